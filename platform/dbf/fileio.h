@@ -1,0 +1,75 @@
+#pragma once
+// All file access and locking of the table engine goes through these two interfaces, so that
+// tests can put a fault-injecting file system underneath (fail the n-th write, drop data that
+// was not synced) and check that nothing is half-written or lost.
+//
+// Errors: every failing call throws dbf::IoError (errno, operation, path). Reads past the end of
+// a file are not errors: readAt returns the number of bytes it could read.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace dbf {
+
+class IoError : public std::runtime_error {
+public:
+    IoError(int osCode, std::string operation, std::string path, const std::string& what)
+        : std::runtime_error(what), osCode_(osCode), operation_(std::move(operation)),
+          path_(std::move(path)) {}
+    int osCode() const { return osCode_; }
+    const std::string& operation() const { return operation_; }
+    const std::string& path() const { return path_; }
+
+private:
+    int osCode_;
+    std::string operation_;
+    std::string path_;
+};
+
+enum class OpenMode {
+    ReadOnly,   // existing file, reads only
+    ReadWrite,  // existing file
+    Create,     // create or truncate, read and write
+};
+
+// One open file. Locks are byte-range locks owned by this open file (not by the process), so
+// two File objects on the same path exclude each other even inside one process.
+class File {
+public:
+    virtual ~File() = default;
+    virtual const std::string& path() const = 0;
+    // Reads up to n bytes at offset; returns how many were read (fewer only at end of file).
+    virtual std::size_t readAt(std::uint64_t offset, void* buffer, std::size_t n) = 0;
+    // Writes all n bytes at offset or throws.
+    virtual void writeAt(std::uint64_t offset, const void* data, std::size_t n) = 0;
+    virtual std::uint64_t size() = 0;
+    virtual void truncate(std::uint64_t newSize) = 0;
+    virtual void sync() = 0;
+    // Tries to lock [offset, offset+length). Returns false when another open file holds a
+    // conflicting lock (never waits). Throws only on real I/O errors.
+    virtual bool tryLock(std::uint64_t offset, std::uint64_t length, bool exclusive) = 0;
+    virtual void unlock(std::uint64_t offset, std::uint64_t length) = 0;
+};
+
+// The folder-level operations. Paths are full paths; resolving a name case-insensitively
+// inside its folder is done by resolve(), which the table engine calls before every open.
+class FileSystem {
+public:
+    virtual ~FileSystem() = default;
+    virtual std::unique_ptr<File> open(const std::string& path, OpenMode mode) = 0;
+    virtual bool exists(const std::string& path) = 0;
+    virtual void remove(const std::string& path) = 0;
+    virtual void rename(const std::string& from, const std::string& to) = 0;
+    // Returns the existing entry whose name equals the last component of path ignoring case
+    // (the exact name wins when there are several), or path unchanged when none exists.
+    virtual std::string resolve(const std::string& path) = 0;
+};
+
+// The real file system: POSIX files with open-file-description locks (F_OFD_SETLK).
+FileSystem& realFileSystem();
+
+}  // namespace dbf

@@ -1,0 +1,168 @@
+#include "platform/runtime/codepage.h"
+
+#include <array>
+#include <unordered_map>
+
+namespace rt {
+namespace {
+
+// Unicode code points of the bytes 0x80..0xFF. 0 marks a byte the code page leaves undefined;
+// such a byte maps to the Unicode code point of the same number so that nothing is lost.
+constexpr std::array<char16_t, 128> kCp850 = {
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,
+    0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,
+    0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,
+    0x00FF, 0x00D6, 0x00DC, 0x00F8, 0x00A3, 0x00D8, 0x00D7, 0x0192,
+    0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA,
+    0x00BF, 0x00AE, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
+    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x00C1, 0x00C2, 0x00C0,
+    0x00A9, 0x2563, 0x2551, 0x2557, 0x255D, 0x00A2, 0x00A5, 0x2510,
+    0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x00E3, 0x00C3,
+    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x00A4,
+    0x00F0, 0x00D0, 0x00CA, 0x00CB, 0x00C8, 0x0131, 0x00CD, 0x00CE,
+    0x00CF, 0x2518, 0x250C, 0x2588, 0x2584, 0x00A6, 0x00CC, 0x2580,
+    0x00D3, 0x00DF, 0x00D4, 0x00D2, 0x00F5, 0x00D5, 0x00B5, 0x00FE,
+    0x00DE, 0x00DA, 0x00DB, 0x00D9, 0x00FD, 0x00DD, 0x00AF, 0x00B4,
+    0x00AD, 0x00B1, 0x2017, 0x00BE, 0x00B6, 0x00A7, 0x00F7, 0x00B8,
+    0x00B0, 0x00A8, 0x00B7, 0x00B9, 0x00B3, 0x00B2, 0x25A0, 0x00A0,
+};
+
+constexpr std::array<char16_t, 128> kCp1252 = {
+    0x20AC, 0x0000, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x0000, 0x017D, 0x0000,
+    0x0000, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x0000, 0x017E, 0x0178,
+    0x00A0, 0x00A1, 0x00A2, 0x00A3, 0x00A4, 0x00A5, 0x00A6, 0x00A7,
+    0x00A8, 0x00A9, 0x00AA, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x00AF,
+    0x00B0, 0x00B1, 0x00B2, 0x00B3, 0x00B4, 0x00B5, 0x00B6, 0x00B7,
+    0x00B8, 0x00B9, 0x00BA, 0x00BB, 0x00BC, 0x00BD, 0x00BE, 0x00BF,
+    0x00C0, 0x00C1, 0x00C2, 0x00C3, 0x00C4, 0x00C5, 0x00C6, 0x00C7,
+    0x00C8, 0x00C9, 0x00CA, 0x00CB, 0x00CC, 0x00CD, 0x00CE, 0x00CF,
+    0x00D0, 0x00D1, 0x00D2, 0x00D3, 0x00D4, 0x00D5, 0x00D6, 0x00D7,
+    0x00D8, 0x00D9, 0x00DA, 0x00DB, 0x00DC, 0x00DD, 0x00DE, 0x00DF,
+    0x00E0, 0x00E1, 0x00E2, 0x00E3, 0x00E4, 0x00E5, 0x00E6, 0x00E7,
+    0x00E8, 0x00E9, 0x00EA, 0x00EB, 0x00EC, 0x00ED, 0x00EE, 0x00EF,
+    0x00F0, 0x00F1, 0x00F2, 0x00F3, 0x00F4, 0x00F5, 0x00F6, 0x00F7,
+    0x00F8, 0x00F9, 0x00FA, 0x00FB, 0x00FC, 0x00FD, 0x00FE, 0x00FF,
+};
+
+const std::array<char16_t, 128>& tableOf(CodePage cp) {
+    return cp == CodePage::Oem850 ? kCp850 : kCp1252;
+}
+
+char32_t highByteToUnicode(CodePage cp, unsigned char b) {
+    char16_t u = tableOf(cp)[b - 0x80];
+    return u != 0 ? u : char32_t(b);
+}
+
+struct ReverseTable {
+    std::unordered_map<char32_t, unsigned char> map;
+    explicit ReverseTable(CodePage cp) {
+        for (int b = 0x80; b < 0x100; ++b) map.emplace(highByteToUnicode(cp, (unsigned char)b), (unsigned char)b);
+    }
+};
+
+const ReverseTable& reverseOf(CodePage cp) {
+    static const ReverseTable r850(CodePage::Oem850);
+    static const ReverseTable r1252(CodePage::Ansi1252);
+    return cp == CodePage::Oem850 ? r850 : r1252;
+}
+
+void appendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out.push_back(char(c));
+    } else if (c < 0x800) {
+        out.push_back(char(0xC0 | (c >> 6)));
+        out.push_back(char(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+        out.push_back(char(0xE0 | (c >> 12)));
+        out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(char(0x80 | (c & 0x3F)));
+    } else {
+        out.push_back(char(0xF0 | (c >> 18)));
+        out.push_back(char(0x80 | ((c >> 12) & 0x3F)));
+        out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(char(0x80 | (c & 0x3F)));
+    }
+}
+
+}  // namespace
+
+char32_t decodeUtf8(std::string_view s, std::size_t& i) {
+    unsigned char c = (unsigned char)s[i];
+    auto cont = [&](std::size_t k) -> int {
+        if (i + k >= s.size()) return -1;
+        unsigned char d = (unsigned char)s[i + k];
+        return (d & 0xC0) == 0x80 ? (d & 0x3F) : -1;
+    };
+    if (c < 0x80) {
+        ++i;
+        return c;
+    }
+    if ((c & 0xE0) == 0xC0) {
+        int a = cont(1);
+        if (a >= 0) {
+            i += 2;
+            return char32_t(((c & 0x1F) << 6) | a);
+        }
+    } else if ((c & 0xF0) == 0xE0) {
+        int a = cont(1), b = cont(2);
+        if (a >= 0 && b >= 0) {
+            i += 3;
+            return char32_t(((c & 0x0F) << 12) | (a << 6) | b);
+        }
+    } else if ((c & 0xF8) == 0xF0) {
+        int a = cont(1), b = cont(2), d = cont(3);
+        if (a >= 0 && b >= 0 && d >= 0) {
+            i += 4;
+            return char32_t(((c & 0x07) << 18) | (a << 12) | (b << 6) | d);
+        }
+    }
+    // Not UTF-8: take the byte as Latin-1 so that nothing is dropped.
+    ++i;
+    return c;
+}
+
+std::string toUtf8(std::string_view bytes, CodePage cp) {
+    std::string out;
+    out.reserve(bytes.size() + bytes.size() / 8);
+    for (unsigned char b : bytes) {
+        if (b < 0x80)
+            out.push_back(char(b));
+        else
+            appendUtf8(out, highByteToUnicode(cp, b));
+    }
+    return out;
+}
+
+std::string fromUtf8(std::string_view utf8, CodePage cp) {
+    std::string out;
+    out.reserve(utf8.size());
+    const auto& rev = reverseOf(cp).map;
+    for (std::size_t i = 0; i < utf8.size();) {
+        char32_t c = decodeUtf8(utf8, i);
+        if (c < 0x80) {
+            out.push_back(char(c));
+            continue;
+        }
+        auto it = rev.find(c);
+        out.push_back(it != rev.end() ? char(it->second) : '?');
+    }
+    return out;
+}
+
+bool isAscii(std::string_view s) {
+    for (unsigned char c : s)
+        if (c >= 0x80) return false;
+    return true;
+}
+
+std::string oemToAnsi(std::string_view oem) {
+    return fromUtf8(toUtf8(oem, CodePage::Oem850), CodePage::Ansi1252);
+}
+
+std::string ansiToOem(std::string_view ansi) {
+    return fromUtf8(toUtf8(ansi, CodePage::Ansi1252), CodePage::Oem850);
+}
+
+}  // namespace rt

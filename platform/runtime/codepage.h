@@ -1,0 +1,29 @@
+#pragma once
+// Code pages at the program's borders. Tables hold text in code page 850 (OEM); files written
+// for other programs use Windows-1252 (ANSI); inside the program every string is UTF-8.
+// Conversion happens only where text enters or leaves the program.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace rt {
+
+enum class CodePage { Oem850, Ansi1252 };
+
+// Bytes in the code page to UTF-8. Every byte has a character, so this never fails.
+std::string toUtf8(std::string_view bytes, CodePage cp);
+// UTF-8 to bytes in the code page; a character the code page lacks becomes '?'.
+// Bytes that are not valid UTF-8 are taken as Latin-1.
+std::string fromUtf8(std::string_view utf8, CodePage cp);
+
+// The conversions between the two single-byte code pages, for INI values kept in OEM.
+std::string oemToAnsi(std::string_view oem);
+std::string ansiToOem(std::string_view ansi);
+
+bool isAscii(std::string_view s);
+
+// Decodes one code point at s[i] and advances i; invalid bytes come back one at a time.
+char32_t decodeUtf8(std::string_view s, std::size_t& i);
+
+}  // namespace rt
