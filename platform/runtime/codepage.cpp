@@ -8,6 +8,7 @@ namespace {
 
 // Unicode code points of the bytes 0x80..0xFF. 0 marks a byte the code page leaves undefined;
 // such a byte maps to the Unicode code point of the same number so that nothing is lost.
+// clang-format off
 constexpr std::array<char16_t, 128> kCp850 = {
     0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,
     0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,
@@ -45,6 +46,7 @@ constexpr std::array<char16_t, 128> kCp1252 = {
     0x00F0, 0x00F1, 0x00F2, 0x00F3, 0x00F4, 0x00F5, 0x00F6, 0x00F7,
     0x00F8, 0x00F9, 0x00FA, 0x00FB, 0x00FC, 0x00FD, 0x00FE, 0x00FF,
 };
+// clang-format on
 
 const std::array<char16_t, 128>& tableOf(CodePage cp) {
     return cp == CodePage::Oem850 ? kCp850 : kCp1252;
@@ -58,7 +60,8 @@ char32_t highByteToUnicode(CodePage cp, unsigned char b) {
 struct ReverseTable {
     std::unordered_map<char32_t, unsigned char> map;
     explicit ReverseTable(CodePage cp) {
-        for (int b = 0x80; b < 0x100; ++b) map.emplace(highByteToUnicode(cp, (unsigned char)b), (unsigned char)b);
+        for (int b = 0x80; b < 0x100; ++b)
+            map.emplace(highByteToUnicode(cp, (unsigned char)b), (unsigned char)b);
     }
 };
 
@@ -67,6 +70,8 @@ const ReverseTable& reverseOf(CodePage cp) {
     static const ReverseTable r1252(CodePage::Ansi1252);
     return cp == CodePage::Oem850 ? r850 : r1252;
 }
+
+}  // namespace
 
 void appendUtf8(std::string& out, char32_t c) {
     if (c < 0x80) {
@@ -85,8 +90,6 @@ void appendUtf8(std::string& out, char32_t c) {
         out.push_back(char(0x80 | (c & 0x3F)));
     }
 }
-
-}  // namespace
 
 char32_t decodeUtf8(std::string_view s, std::size_t& i) {
     unsigned char c = (unsigned char)s[i];

@@ -25,5 +25,7 @@ bool isAscii(std::string_view s);
 
 // Decodes one code point at s[i] and advances i; invalid bytes come back one at a time.
 char32_t decodeUtf8(std::string_view s, std::size_t& i);
+// Appends the UTF-8 form of one code point.
+void appendUtf8(std::string& out, char32_t c);
 
 }  // namespace rt

@@ -1,0 +1,224 @@
+#include "platform/os/profile.h"
+
+#include "platform/os/oserror.h"
+#include "platform/os/paths.h"
+#include "platform/os/profiledocument.h"
+#include "platform/os/replacementfile.h"
+#include "platform/runtime/codepage.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <functional>
+#include <optional>
+
+namespace os {
+namespace {
+
+using detail::ProfileDocument;
+
+// Settings files are small; anything beyond this is not one and is refused rather than read.
+constexpr std::uint64_t kMaxProfileBytes = 16u << 20;
+
+struct LoadedFile {
+    std::string path;
+    std::string bytes;
+    bool exists = false;
+    int error = 0;  // errno when the file exists but cannot be read
+};
+
+LoadedFile load(std::string_view file) {
+    LoadedFile loaded;
+    loaded.path = resolvePath(file);
+    int fd = ::open(loaded.path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno != ENOENT) loaded.error = errno;
+        return loaded;
+    }
+    loaded.exists = true;
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        loaded.error = errno;
+    } else if (!S_ISREG(st.st_mode)) {
+        loaded.error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    } else if (static_cast<std::uint64_t>(st.st_size) > kMaxProfileBytes) {
+        loaded.error = EFBIG;
+    } else {
+        char buffer[8192];
+        for (;;) {
+            ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                loaded.error = errno;
+                break;
+            }
+            if (n == 0) break;
+            loaded.bytes.append(buffer, static_cast<std::size_t>(n));
+            if (loaded.bytes.size() > kMaxProfileBytes) {
+                loaded.error = EFBIG;
+                break;
+            }
+        }
+    }
+    ::close(fd);
+    if (loaded.error != 0) loaded.bytes.clear();
+    return loaded;
+}
+
+// The document of a file for reading; a file that is missing or cannot be read is empty.
+ProfileDocument readDocument(std::string_view file) {
+    return ProfileDocument(load(file).bytes);
+}
+
+std::string toFile(const ProfileDocument& doc, std::string_view utf8) {
+    return doc.isUtf8() ? std::string(utf8) : rt::fromUtf8(utf8, rt::CodePage::Ansi1252);
+}
+
+std::string fromFile(const ProfileDocument& doc, std::string_view bytes) {
+    return doc.isUtf8() ? std::string(bytes) : rt::toUtf8(bytes, rt::CodePage::Ansi1252);
+}
+
+std::string withoutTrailingBlanks(std::string_view s) {
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    return std::string(s);
+}
+
+// Cuts UTF-8 text after maxChars code points.
+std::string cutUtf8(std::string s, std::size_t maxChars) {
+    std::size_t i = 0;
+    for (std::size_t n = 0; n < maxChars && i < s.size(); ++n) rt::decodeUtf8(s, i);
+    s.resize(i);
+    return s;
+}
+
+std::optional<std::string> rawValue(const ProfileDocument& doc, std::string_view section,
+                                    std::string_view key) {
+    return doc.value(toFile(doc, section), toFile(doc, key));
+}
+
+bool hasLineBreakOrNul(std::string_view s) {
+    constexpr std::string_view kBreaks("\r\n\0", 3);
+    return s.find_first_of(kBreaks) != std::string_view::npos;
+}
+
+bool validSection(std::string_view s) {
+    std::string t = withoutTrailingBlanks(s);
+    return t.find_first_not_of(" \t") != std::string::npos && t.find(']') == std::string::npos &&
+           !hasLineBreakOrNul(s);
+}
+
+bool validKey(std::string_view k) {
+    std::size_t first = k.find_first_not_of(" \t");
+    return first != std::string_view::npos && k[first] != '[' && k[first] != ';' &&
+           k.find('=') == std::string_view::npos && !hasLineBreakOrNul(k);
+}
+
+std::string writeFailure(const std::string& path) {
+    return "Die Einstellungsdatei " + detail::inQuotes(path) + " konnte nicht geschrieben werden";
+}
+
+// Reads the file, lets change edit the document and writes the result back when it differs.
+// change returns false when there is nothing to change.
+bool modify(std::string_view file, const std::function<bool(ProfileDocument&)>& change) {
+    LoadedFile loaded = load(file);
+    // A file that exists but cannot be read must not be replaced by what we would make of it.
+    if (loaded.error != 0) return detail::fail(writeFailure(loaded.path), loaded.error);
+    ProfileDocument doc(loaded.bytes);
+    if (!change(doc)) {
+        detail::clearError();
+        return true;
+    }
+    std::string bytes = doc.bytes();
+    if (loaded.exists && bytes == loaded.bytes) {
+        detail::clearError();
+        return true;
+    }
+    return writeFileAtomically(loaded.path, bytes, writeFailure(loaded.path));
+}
+
+bool refuseEntry(std::string_view file, std::string_view section, std::string_view key) {
+    detail::setError("Der Eintrag " + detail::inQuotes(key) + " im Abschnitt " +
+                     detail::inQuotes(section) + " kann nicht in die Datei " +
+                     detail::inQuotes(resolvePath(file)) +
+                     " geschrieben werden (ungültiges Zeichen im Namen oder Wert).");
+    return false;
+}
+
+bool writeEntry(std::string_view file, std::string_view section, std::string_view key,
+                std::string_view value, bool convert) {
+    if (!validSection(section) || !validKey(key) || hasLineBreakOrNul(value)) {
+        return refuseEntry(file, section, key);
+    }
+    return modify(file, [&](ProfileDocument& doc) {
+        doc.set(toFile(doc, section), toFile(doc, key), convert ? toFile(doc, value) : value);
+        return true;
+    });
+}
+
+}  // namespace
+
+std::string getProfileString(std::string_view file, std::string_view section, std::string_view key,
+                             std::string_view defaultValue, std::size_t maxChars) {
+    ProfileDocument doc = readDocument(file);
+    std::optional<std::string> value = rawValue(doc, section, key);
+    if (!value) return cutUtf8(withoutTrailingBlanks(defaultValue), maxChars);
+    if (doc.isUtf8()) return cutUtf8(std::move(*value), maxChars);
+    if (value->size() > maxChars) value->resize(maxChars);
+    return fromFile(doc, *value);
+}
+
+std::string getProfileBytes(std::string_view file, std::string_view section, std::string_view key,
+                            std::string_view defaultBytes, std::size_t maxBytes) {
+    ProfileDocument doc = readDocument(file);
+    std::string value = rawValue(doc, section, key).value_or(withoutTrailingBlanks(defaultBytes));
+    if (value.size() > maxBytes) value.resize(maxBytes);
+    return value;
+}
+
+std::uint32_t getProfileInt(std::string_view file, std::string_view section, std::string_view key,
+                            std::uint32_t defaultValue) {
+    std::optional<std::string> value = rawValue(readDocument(file), section, key);
+    if (!value) return defaultValue;
+    std::string_view v = *value;
+    while (!v.empty() && (v.front() == ' ' || v.front() == '\t')) v.remove_prefix(1);
+    if (!v.empty() && v.front() == '-') return 0;
+    if (!v.empty() && v.front() == '+') v.remove_prefix(1);
+    std::uint32_t number = 0;
+    for (char c : v) {
+        if (c < '0' || c > '9') break;
+        number = number * 10u + static_cast<std::uint32_t>(c - '0');
+    }
+    return number;
+}
+
+std::vector<std::string> getProfileKeys(std::string_view file, std::string_view section) {
+    ProfileDocument doc = readDocument(file);
+    std::vector<std::string> keys = doc.keys(toFile(doc, section));
+    for (std::string& key : keys) key = fromFile(doc, key);
+    return keys;
+}
+
+bool writeProfileString(std::string_view file, std::string_view section, std::string_view key,
+                        std::string_view value) {
+    return writeEntry(file, section, key, value, true);
+}
+
+bool writeProfileBytes(std::string_view file, std::string_view section, std::string_view key,
+                       std::string_view bytes) {
+    return writeEntry(file, section, key, bytes, false);
+}
+
+bool deleteProfileEntry(std::string_view file, std::string_view section, std::string_view key) {
+    return modify(file, [&](ProfileDocument& doc) {
+        return doc.removeEntry(toFile(doc, section), toFile(doc, key));
+    });
+}
+
+bool deleteProfileSection(std::string_view file, std::string_view section) {
+    return modify(file,
+                  [&](ProfileDocument& doc) { return doc.removeSection(toFile(doc, section)); });
+}
+
+}  // namespace os

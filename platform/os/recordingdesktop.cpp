@@ -1,0 +1,30 @@
+#include "platform/os/recordingdesktop.h"
+
+namespace os {
+
+bool RecordingDesktop::openPath(const std::string& path) {
+    calls_.push_back({DesktopCall::Kind::OpenPath, path, {}, {}, {}});
+    return accepting_;
+}
+
+bool RecordingDesktop::openUrl(const std::string& url) {
+    calls_.push_back({DesktopCall::Kind::OpenUrl, url, {}, {}, {}});
+    return accepting_;
+}
+
+bool RecordingDesktop::startProgram(const std::string& program,
+                                    const std::vector<std::string>& arguments,
+                                    const std::string& workingFolder) {
+    calls_.push_back({DesktopCall::Kind::StartProgram, program, arguments, workingFolder, {}});
+    return accepting_;
+}
+
+std::optional<std::string> RecordingDesktop::chooseFolder(const FolderRequest& request) {
+    calls_.push_back({DesktopCall::Kind::ChooseFolder, request.caption, {}, {}, request});
+    if (folders_.empty()) return std::nullopt;
+    std::optional<std::string> answer = std::move(folders_.front());
+    folders_.pop_front();
+    return answer;
+}
+
+}  // namespace os

@@ -1,0 +1,120 @@
+#include "platform/runtime/number.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace rt {
+
+double round(double x, int decimals) {
+    if (!std::isfinite(x) || x == 0.0) return x;
+    // The decimal value a double stands for is its shortest faithful form; 15 significant
+    // digits are always faithful. Rounding is done on those digits, so 1.005 (stored as
+    // 1.00499999999999989...) rounds to 1.01 as a person would expect.
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(x));
+    // buf: d.dddddddddddddde[+-]XX
+    char digits[16];
+    digits[0] = buf[0];
+    std::memcpy(digits + 1, buf + 2, 14);
+    const int exp10 = std::atoi(buf + 17);  // value = 0.d1d2...d15 * 10^(exp10 + 1)
+    const int keep = exp10 + 1 + decimals;  // significant digits left of the cut
+    if (keep >= 15) return x;
+    if (keep < 0) return 0.0;
+    bool up = digits[keep] >= '5';
+    // Rounding up carries through the kept digits, possibly into a new leading digit.
+    char out[40];
+    int len = keep;
+    std::memcpy(out + 1, digits, std::size_t(keep));
+    out[0] = '0';
+    if (up) {
+        int i = keep;  // position in out (1-based over digits)
+        while (i >= 1 && out[i] == '9') out[i--] = '0';
+        if (i >= 1)
+            ++out[i];
+        else
+            out[0] = '1';
+    }
+    // out[0..len] holds the kept digits with a possible carry digit in front; the unit of the
+    // last digit is 10^-decimals.
+    std::snprintf(out + len + 1, sizeof out - std::size_t(len) - 1, "e%d", -decimals);
+    const double r = std::strtod(out, nullptr);
+    return x < 0 && r != 0.0 ? -r : r;
+}
+
+std::string str(double n, int len, int dec) {
+    if (len <= 0) return std::string();
+    if (dec < 0) dec = 0;
+    double r = round(n, dec);
+    if (r == 0.0) r = 0.0;  // no "-0.00"
+    if (!std::isfinite(r) || std::fabs(r) >= 1e64 || dec > 64)
+        return std::string(std::size_t(len), '*');
+    std::string buf(std::size_t(len) + 140, '\0');
+    const int w = std::snprintf(buf.data(), buf.size(), "%*.*f", len, dec, r);
+    if (w < 0 || w > len) return std::string(std::size_t(len), '*');
+    buf.resize(std::size_t(w));
+    return buf;
+}
+
+std::string ntrim(double n, int dec) {
+    if (!std::isfinite(n) || std::fabs(n) >= 1e64) return "*";
+    if (dec > 64) dec = 64;
+    char buf[160];
+    if (dec >= 0) {
+        double r = round(n, dec);
+        if (r == 0.0) r = 0.0;
+        std::snprintf(buf, sizeof buf, "%.*f", dec, r);
+        return buf;
+    }
+    double r = round(n, 10);
+    if (r == 0.0) r = 0.0;
+    std::snprintf(buf, sizeof buf, "%.10f", r);
+    std::string s(buf);
+    while (!s.empty() && s.back() == '0') s.pop_back();
+    if (!s.empty() && s.back() == '.') s.pop_back();
+    return s;
+}
+
+double val(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && text[i] == ' ') ++i;
+    std::string num;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) num.push_back(text[i++]);
+    bool digits = false, point = false;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9') {
+            num.push_back(c);
+            digits = true;
+        } else if (c == '.' && !point) {
+            num.push_back(c);
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (!digits) return 0.0;
+    const double v = std::strtod(num.c_str(), nullptr);
+    return v == 0.0 ? 0.0 : v;
+}
+
+std::int64_t toCents(double amount) {
+    return std::int64_t(std::llround(round(amount, 2) * 100.0));
+}
+
+double fromCents(std::int64_t cents) {
+    return round(double(cents) / 100.0, 2);
+}
+
+void CentSum::add(double amount) {
+    cents_ += toCents(amount);
+}
+void CentSum::subtract(double amount) {
+    cents_ -= toCents(amount);
+}
+double CentSum::total() const {
+    return fromCents(cents_);
+}
+
+}  // namespace rt

@@ -1,0 +1,265 @@
+#include "platform/os/profile.h"
+
+#include "platform/os/oserror.h"
+#include "platform/os/replacementfile.h"
+#include "tests/platform/os/scratchfolder.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <filesystem>
+
+namespace {
+
+using os::testing::listing;
+using os::testing::readBytes;
+using os::testing::ScratchFolder;
+using os::testing::writeBytes;
+
+// Windows-1252 bytes: \xFC is ü, \xE4 is ä, \xC4 is Ä, \xDF is ß.
+const std::string kSample =
+    "; Einstellungen\r\n"
+    "[Start]\r\n"
+    "AndererPfad = Ja \r\n"
+    "Leer=\r\n"
+    "Quoted=\"  mit Blanks  \"\r\n"
+    "Single='x'\r\n"
+    "Unmatched=\"abc\r\n"
+    "Doppelt=erster\r\n"
+    "DOPPELT=zweiter\r\n"
+    "OhneGleich\r\n"
+    "  Eingerueckt  =  wert  \r\n"
+    "\r\n"
+    "[start]\r\n"
+    "Zweite=zweite Sektion gleichen Namens\r\n"
+    "[Umlaute]\r\n"
+    "Ort=M\xFCnchen\r\n"
+    "Stra\xDF"
+    "e=x\r\n"
+    "Sp\xE4ter=sp\xE4t\r\n"
+    "[Zahlen]\r\n"
+    "A=512\r\n"
+    "B= 42abc\r\n"
+    "C=-5\r\n"
+    "D=abc\r\n"
+    "E=+7\r\n"
+    "F=4294967297\r\n"
+    "G=\r\n";
+
+class ProfileTest : public ::testing::Test {
+protected:
+    void SetUp() override { writeBytes(file, kSample); }
+    ScratchFolder dir;
+    std::string file = dir / "Tarvik.ini";
+};
+
+TEST_F(ProfileTest, ReadsStringsWithTheProfileRules) {
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* defaultValue;
+        const char* expected;
+    } cases[] = {
+        {"Start", "AndererPfad", "", "Ja"},
+        {"START", "andererpfad", "", "Ja"},
+        {"Start", "Leer", "Vorgabe", ""},
+        {"Start", "Quoted", "", "  mit Blanks  "},
+        {"Start", "Single", "", "x"},
+        {"Start", "Unmatched", "", "\"abc"},
+        {"Start", "doppelt", "", "erster"},
+        {"Start", "OhneGleich", "Vorgabe", "Vorgabe"},
+        {"Start", "Eingerueckt", "", "wert"},
+        {"Start", "Zweite", "Vorgabe", "Vorgabe"},  // only the first [Start] counts
+        {"Umlaute", "Ort", "", "München"},
+        {"umlaute", "STRAßE", "", "x"},
+        {"Umlaute", "SPÄTER", "", "spät"},
+        {"Fehlt", "x", "Vorgabe  ", "Vorgabe"},
+        {"Start", "Fehlt", "", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(os::getProfileString(file, c.section, c.key, c.defaultValue), c.expected)
+            << "[" << c.section << "] " << c.key;
+    }
+    EXPECT_EQ(os::getProfileString(dir / "fehlt.ini", "Start", "AndererPfad", "nix"), "nix");
+}
+
+TEST_F(ProfileTest, ReadsTheLeadingNumberAsUnsigned32Bits) {
+    struct Case {
+        const char* key;
+        std::uint32_t expected;
+    } cases[] = {
+        {"A", 512}, {"B", 42}, {"C", 0}, {"D", 0}, {"E", 7}, {"F", 1}, {"G", 0}, {"Fehlt", 99},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(os::getProfileInt(file, "zahlen", c.key, 99), c.expected) << c.key;
+    }
+}
+
+TEST_F(ProfileTest, ListsKeyNamesInFileOrder) {
+    EXPECT_EQ(os::getProfileKeys(file, "start"),
+              (std::vector<std::string>{"AndererPfad", "Leer", "Quoted", "Single", "Unmatched",
+                                        "Doppelt", "Eingerueckt"}));
+    EXPECT_EQ(os::getProfileKeys(file, "Umlaute"),
+              (std::vector<std::string>{"Ort", "Straße", "Später"}));
+    EXPECT_TRUE(os::getProfileKeys(file, "Fehlt").empty());
+}
+
+TEST_F(ProfileTest, CutsLongValuesAtTheLimit) {
+    std::string longValue(3000, 'x');
+    ASSERT_TRUE(os::writeProfileString(file, "Lang", "Wert", longValue));
+    EXPECT_EQ(os::getProfileString(file, "Lang", "Wert"), std::string(2047, 'x'));
+    EXPECT_EQ(os::getProfileString(file, "Lang", "Wert", "", 4095), longValue);
+    EXPECT_EQ(os::getProfileBytes(file, "Lang", "Wert").size(), 2047u);
+}
+
+TEST_F(ProfileTest, ReplacingAValueTouchesOnlyItsLine) {
+    ASSERT_TRUE(os::writeProfileString(file, "start", "ANDERERPFAD", "Nein"));
+    ASSERT_TRUE(os::writeProfileString(file, "Umlaute", "Ort", "Köln"));
+    std::string expected = kSample;
+    expected.replace(expected.find("AndererPfad = Ja "), 17, "AndererPfad = Nein");
+    expected.replace(expected.find("Ort=M\xFCnchen"), 11, "Ort=K\xF6ln");
+    EXPECT_EQ(readBytes(file), expected);
+    EXPECT_EQ(os::lastError(), "");
+}
+
+TEST_F(ProfileTest, AddsAMissingEntryAtTheEndOfItsSection) {
+    writeBytes(file, "[A]\r\nx=1\r\n\r\n; zu B\r\n[B]\r\ny=2");
+    ASSERT_TRUE(os::writeProfileString(file, "a", "Neu", "3"));
+    ASSERT_TRUE(os::writeProfileString(file, "B", "Neu", "4"));
+    EXPECT_EQ(readBytes(file), "[A]\r\nx=1\r\nNeu=3\r\n\r\n; zu B\r\n[B]\r\ny=2\r\nNeu=4\r\n");
+}
+
+TEST_F(ProfileTest, AppendsAMissingSectionAtTheEndOfTheFile) {
+    writeBytes(file, "[A]\nx=1");  // LF line ends and no line end at the end
+    ASSERT_TRUE(os::writeProfileString(file, "Neu", "k", "v"));
+    EXPECT_EQ(readBytes(file), "[A]\nx=1\n\n[Neu]\nk=v\n");
+}
+
+TEST_F(ProfileTest, CreatesAMissingFileWithCrLfInWindows1252) {
+    std::string fresh = dir / "Neu.ini";
+    ASSERT_TRUE(os::writeProfileString(fresh, "Sektion", "Schlüssel", "Wärme €"));
+    EXPECT_EQ(readBytes(fresh), "[Sektion]\r\nSchl\xFCssel=W\xE4rme \x80\r\n");
+    EXPECT_EQ(os::getProfileString(fresh, "sektion", "SCHLÜSSEL"), "Wärme €");
+}
+
+TEST_F(ProfileTest, QuotesValuesThatWouldNotReadBackOtherwise) {
+    struct Case {
+        const char* value;
+        const char* line;
+    } cases[] = {
+        {"  x  ", "K=\"  x  \""}, {"'a'", "K=\"'a'\""}, {"\"a\"", "K=\"\"a\"\""},
+        {"a b", "K=a b"},         {"\"", "K=\""},       {"", "K="},
+    };
+    for (const Case& c : cases) {
+        std::string fresh = dir / "quote.ini";
+        std::filesystem::remove(fresh);
+        ASSERT_TRUE(os::writeProfileString(fresh, "S", "K", c.value));
+        EXPECT_EQ(readBytes(fresh), std::string("[S]\r\n") + c.line + "\r\n") << c.value;
+        EXPECT_EQ(os::getProfileString(fresh, "S", "K", "fehlt"), c.value);
+    }
+}
+
+TEST_F(ProfileTest, DeletesEntriesAndSections) {
+    ASSERT_TRUE(os::deleteProfileEntry(file, "START", "doppelt"));
+    EXPECT_EQ(os::getProfileString(file, "Start", "Doppelt", "weg"), "weg")
+        << "every entry of the key goes, so no older duplicate shows through";
+    ASSERT_TRUE(os::deleteProfileSection(file, "start"));
+    EXPECT_EQ(os::getProfileString(file, "Start", "Zweite", "weg"), "weg");
+    std::string text = readBytes(file);
+    EXPECT_EQ(text.substr(0, 28), "; Einstellungen\r\n[Umlaute]\r\n") << "comment kept";
+    EXPECT_EQ(os::getProfileString(file, "Umlaute", "Ort"), "München");
+}
+
+TEST_F(ProfileTest, DeletingWhatIsMissingLeavesTheFileAlone) {
+    std::filesystem::last_write_time(
+        file, std::filesystem::file_time_type::clock::now() - std::chrono::hours(48));
+    auto before = std::filesystem::last_write_time(file);
+    EXPECT_TRUE(os::deleteProfileEntry(file, "Start", "Fehlt"));
+    EXPECT_TRUE(os::deleteProfileEntry(file, "Fehlt", "Fehlt"));
+    EXPECT_TRUE(os::deleteProfileSection(file, "Fehlt"));
+    EXPECT_TRUE(os::writeProfileString(file, "Start", "Leer", ""));  // same content
+    EXPECT_EQ(readBytes(file), kSample);
+    EXPECT_EQ(std::filesystem::last_write_time(file), before);
+    EXPECT_TRUE(os::deleteProfileSection(dir / "nie.ini", "S"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "nie.ini"));
+}
+
+TEST_F(ProfileTest, RefusesNamesAndValuesThatWouldBreakTheFile) {
+    struct Case {
+        const char* section;
+        const char* key;
+        std::string value;
+    } cases[] = {
+        {"A]B", "k", "v"}, {"", "k", "v"},         {"  ", "k", "v"},
+        {"S", "a=b", "v"}, {"S", "[x", "v"},       {"S", ";x", "v"},
+        {"S", "", "v"},    {"S", "k", "a\r\nb=c"}, {"S", "k", "a\nb"},
+        {"S", "k\n", "v"}, {"S\r", "k", "v"},      {"S", "k", std::string("a\0b", 3)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(os::writeProfileString(file, c.section, c.key, c.value))
+            << c.section << " / " << c.key;
+        EXPECT_NE(os::lastError(), "");
+        EXPECT_FALSE(os::writeProfileBytes(file, c.section, c.key, c.value));
+    }
+    EXPECT_EQ(readBytes(file), kSample);
+}
+
+TEST_F(ProfileTest, AFailedWriteLeavesTheOldFileUntouched) {
+    for (os::WriteStep step : {os::WriteStep::CreateTemporary, os::WriteStep::WriteData,
+                               os::WriteStep::Sync, os::WriteStep::Rename}) {
+        os::ScopedWriteFault fault(step, ENOSPC);
+        EXPECT_FALSE(os::writeProfileString(file, "Start", "AndererPfad", "Nein"));
+        EXPECT_EQ(os::lastError(), "Die Einstellungsdatei '" + file +
+                                       "' konnte nicht geschrieben werden (Datenträger ist voll).");
+        EXPECT_FALSE(os::deleteProfileSection(file, "Start"));
+        EXPECT_EQ(readBytes(file), kSample);
+        EXPECT_EQ(listing(dir.path()), "Tarvik.ini") << "no temporary file left";
+    }
+}
+
+TEST_F(ProfileTest, ReadOnlyFilesAndMissingFoldersAreNotWritten) {
+    ::chmod(file.c_str(), 0444);
+    EXPECT_FALSE(os::writeProfileString(file, "Start", "AndererPfad", "Nein"));
+    EXPECT_EQ(readBytes(file), kSample);
+
+    std::string elsewhere = dir / "fehlt/Memo.ini";
+    EXPECT_FALSE(os::writeProfileString(elsewhere, "S", "k", "v"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "fehlt"));
+
+    // A folder where the file should be: it cannot be read, so it is not replaced either.
+    std::filesystem::create_directory(dir / "Ordner.ini");
+    EXPECT_FALSE(os::writeProfileString(dir / "Ordner.ini", "S", "k", "v"));
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "Ordner.ini"));
+}
+
+TEST_F(ProfileTest, KeepsTheFilesPermissionsAndFindsItIgnoringCase) {
+    std::string upper = dir / "WAEHRUNG.INI";
+    writeBytes(upper, "[Land]\r\nCountry=Germany\r\n");
+    ::chmod(upper.c_str(), 0640);
+    ASSERT_TRUE(os::writeProfileString(dir / "Waehrung.ini", "Land", "Country", "Austria"));
+    EXPECT_EQ(readBytes(upper), "[Land]\r\nCountry=Austria\r\n");
+    EXPECT_EQ(listing(dir.path()), "Tarvik.ini WAEHRUNG.INI");
+    struct stat st;
+    ASSERT_EQ(::stat(upper.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+TEST_F(ProfileTest, RawBytesPassUnconverted) {
+    std::string oem =
+        "Gr\x81\xE1"
+        "e";  // "Grüße" in code page 850
+    ASSERT_TRUE(os::writeProfileBytes(file, "Oem", "Text", oem));
+    EXPECT_EQ(os::getProfileBytes(file, "Oem", "Text"), oem);
+    EXPECT_NE(readBytes(file).find("Text=" + oem + "\r\n"), std::string::npos);
+}
+
+TEST_F(ProfileTest, FilesWithAUtf8ByteOrderMarkStayUtf8) {
+    std::string utf8 = dir / "utf8.ini";
+    writeBytes(utf8, "\xEF\xBB\xBF[Sektion]\nOrt=München\n");
+    EXPECT_EQ(os::getProfileString(utf8, "sektion", "ort"), "München");
+    ASSERT_TRUE(os::writeProfileString(utf8, "Sektion", "Straße", "Hauptstraße"));
+    EXPECT_EQ(readBytes(utf8), "\xEF\xBB\xBF[Sektion]\nOrt=München\nStraße=Hauptstraße\n");
+}
+
+}  // namespace

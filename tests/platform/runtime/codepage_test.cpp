@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "platform/runtime/codepage.h"
+
+namespace rt {
+namespace {
+
+TEST(CodePageTest, UmlautsRoundTripThroughBothCodePages) {
+    const std::string utf8 = "üöäÜéß ÄÖ";
+    const std::string oem("\x81\x94\x84\x9A\x82\xE1 \x8E\x99", 9);
+    const std::string ansi("\xFC\xF6\xE4\xDC\xE9\xDF \xC4\xD6", 9);
+    EXPECT_EQ(toUtf8(oem, CodePage::Oem850), utf8);
+    EXPECT_EQ(toUtf8(ansi, CodePage::Ansi1252), utf8);
+    EXPECT_EQ(fromUtf8(utf8, CodePage::Oem850), oem);
+    EXPECT_EQ(fromUtf8(utf8, CodePage::Ansi1252), ansi);
+    EXPECT_EQ(oemToAnsi(oem), ansi);
+    EXPECT_EQ(ansiToOem(ansi), oem);
+    // Every byte survives the trip through UTF-8 in both code pages.
+    std::string all;
+    for (int b = 0; b < 256; ++b) all.push_back(char(b));
+    EXPECT_EQ(fromUtf8(toUtf8(all, CodePage::Oem850), CodePage::Oem850), all);
+    EXPECT_EQ(fromUtf8(toUtf8(all, CodePage::Ansi1252), CodePage::Ansi1252), all);
+    // A character the code page lacks becomes '?'.
+    EXPECT_EQ(fromUtf8("€", CodePage::Oem850), "?");
+    EXPECT_EQ(fromUtf8("€", CodePage::Ansi1252), "\x80");
+}
+
+TEST(CodePageTest, FixtureTableTextReadsAsUtf8) {
+    std::ifstream in(std::string(TARVIK_FIXTURES_DIR) + "/xbase/kunden.dbf", std::ios::binary);
+    ASSERT_TRUE(in);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string utf8 = toUtf8(bytes, CodePage::Oem850);
+    for (const char* name : {"Müller", "Schön", "Schäfer", "Üztürk", "Straßer", "René", "Köln"})
+        EXPECT_NE(utf8.find(name), std::string::npos) << name;
+}
+
+TEST(CodePageTest, Utf8DecodingAndEncoding) {
+    std::string s;
+    appendUtf8(s, U'ß');
+    appendUtf8(s, U'€');
+    appendUtf8(s, U'\U0001F600');
+    std::size_t i = 0;
+    EXPECT_EQ(decodeUtf8(s, i), U'ß');
+    EXPECT_EQ(decodeUtf8(s, i), U'€');
+    EXPECT_EQ(decodeUtf8(s, i), U'\U0001F600');
+    EXPECT_EQ(i, s.size());
+    // A lone byte that is not UTF-8 comes back as itself.
+    const std::string bad("\xFCx", 2);
+    i = 0;
+    EXPECT_EQ(decodeUtf8(bad, i), char32_t(0xFC));
+    EXPECT_EQ(i, 1u);
+    EXPECT_TRUE(isAscii("abc"));
+    EXPECT_FALSE(isAscii("äbc"));
+}
+
+}  // namespace
+}  // namespace rt

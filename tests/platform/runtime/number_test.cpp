@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/runtime/number.h"
+
+namespace rt {
+namespace {
+
+TEST(NumberTest, RoundWorksOnTheDecimalValue) {
+    struct Case {
+        double x;
+        int decimals;
+        double expected;
+    };
+    const Case cases[] = {
+        {400 / 1.95583, 2, 204.52},
+        {0.005, 2, 0.01},
+        {1.005, 2, 1.01},
+        {-2.675, 2, -2.68},
+        {2.675, 2, 2.68},
+        {1.015, 2, 1.02},
+        {0.285, 2, 0.29},
+        {2.5, 0, 3},
+        {-2.5, 0, -3},
+        {0.4999, 0, 0},
+        {1.95583, 2, 1.96},
+        {1234.5678, -2, 1200},
+        {9.995, 2, 10},
+        {-0.004, 2, 0},
+        {0.1 + 0.2, 1, 0.3},
+        {1e20, 2, 1e20},
+        {123.456, 5, 123.456},
+        {0, 2, 0},
+        {999999999.995, 2, 1000000000},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(round(c.x, c.decimals), c.expected) << c.x << " to " << c.decimals;
+    EXPECT_FALSE(std::signbit(round(-0.004, 2)));
+    // The conversion rate of the currency helpers: 1.95583 DEM is one euro and back.
+    EXPECT_EQ(round(1.95583 / 1.95583, 2), 1.0);
+    EXPECT_EQ(round(1.0 * 1.95583, 2), 1.96);
+}
+
+TEST(NumberTest, StrRightAlignsAndOverflowsToAsterisks) {
+    struct Case {
+        double n;
+        int len, dec;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {12.5, 10, 2, "     12.50"},
+        {-1.005, 8, 2, "   -1.01"},
+        {123456, 5, 0, "*****"},
+        {0.5, 3, 0, "  1"},
+        {-0.001, 6, 2, "  0.00"},
+        {42, 10, 0, "        42"},
+        {-99, 3, 0, "-99"},
+        {-100, 3, 0, "***"},
+        {7, 0, 0, ""},
+        {1e300, 10, 2, "**********"},
+        {-998.92, 12, 2, "     -998.92"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(str(c.n, c.len, c.dec), c.expected) << c.n;
+    EXPECT_EQ(str(42), "        42");
+    EXPECT_EQ(ntrim(12), "12");
+    EXPECT_EQ(ntrim(12.5), "12.5");
+    EXPECT_EQ(ntrim(-0.125), "-0.125");
+    EXPECT_EQ(ntrim(1.005, 2), "1.01");
+}
+
+TEST(NumberTest, ValReadsTheLeadingNumber) {
+    struct Case {
+        const char* text;
+        double expected;
+    };
+    const Case cases[] = {
+        {"  12.50abc", 12.5}, {"-3", -3},   {"abc", 0},  {"", 0},
+        {"1,5", 1},           {" .5", 0.5}, {"+7", 7},   {"- 7", 0},
+        {"12.3.4", 12.3},     {"0042", 42}, {"  -0", 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(val(c.text), c.expected) << c.text;
+    EXPECT_FALSE(std::signbit(val("-0")));
+}
+
+TEST(NumberTest, CentSumStaysExactOverLongSums) {
+    CentSum sum;
+    double naive = 0;
+    for (int i = 0; i < 100000; ++i) {
+        sum.add(0.1);
+        naive += 0.1;
+    }
+    EXPECT_EQ(sum.cents(), 1000000);
+    EXPECT_EQ(sum.total(), 10000.0);
+    EXPECT_NE(naive, 10000.0);  // what the sum guards against
+    sum.subtract(9999.99);
+    EXPECT_EQ(sum.total(), 0.01);
+    EXPECT_EQ(toCents(-2.675), -268);
+    EXPECT_EQ(fromCents(-268), -2.68);
+}
+
+}  // namespace
+}  // namespace rt
