@@ -5,6 +5,10 @@
 //
 // Errors: every failing call throws dbf::IoError (errno, operation, path). Reads past the end of
 // a file are not errors: readAt returns the number of bytes it could read.
+//
+// Files in use: every open File holds a shared lock on an in-use byte (FORMAT.md). Removing,
+// renaming (from or onto) or creating anew a file that is open as a File anywhere (this
+// process included) fails as a sharing violation: IoError with osCode() EBUSY.
 
 #include <cstddef>
 #include <cstdint>
@@ -18,7 +22,9 @@ namespace dbf {
 class IoError : public std::runtime_error {
 public:
     IoError(int osCode, std::string operation, std::string path, const std::string& what)
-        : std::runtime_error(what), osCode_(osCode), operation_(std::move(operation)),
+        : std::runtime_error(what),
+          osCode_(osCode),
+          operation_(std::move(operation)),
           path_(std::move(path)) {}
     int osCode() const { return osCode_; }
     const std::string& operation() const { return operation_; }

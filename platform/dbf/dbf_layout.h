@@ -1,0 +1,78 @@
+#pragma once
+// Stored on disk: the byte layout of DBF tables and DBT memo files, and the byte ranges that
+// the engine locks. Reader and writer both take every offset and size from here; FORMAT.md
+// beside this file explains them. All integers on disk are little-endian.
+
+#include <cstdint>
+
+namespace dbf::layout {
+
+// ---- DBF table header (the first 32 bytes) ----------------------------------------------
+inline constexpr std::uint8_t kSignaturePlain = 0x03;     // table without memo fields
+inline constexpr std::uint8_t kSignatureWithMemo = 0x83;  // table with a DBT memo file
+
+inline constexpr std::uint32_t kHeaderPrefixSize = 32;
+inline constexpr std::uint32_t kOffSignature = 0;      // u8
+inline constexpr std::uint32_t kOffUpdateYear = 1;     // u8, year - 1900
+inline constexpr std::uint32_t kOffUpdateMonth = 2;    // u8, 1..12
+inline constexpr std::uint32_t kOffUpdateDay = 3;      // u8, 1..31
+inline constexpr std::uint32_t kOffRecordCount = 4;    // u32
+inline constexpr std::uint32_t kOffHeaderLength = 8;   // u16
+inline constexpr std::uint32_t kOffRecordLength = 10;  // u16
+inline constexpr int kUpdateYearBase = 1900;
+
+// ---- Field descriptors (32 bytes each, from byte 32) ------------------------------------
+inline constexpr std::uint32_t kDescriptorSize = 32;
+inline constexpr std::uint32_t kDescOffName = 0;  // 11 bytes, capitals, NUL-padded
+inline constexpr std::uint32_t kDescNameSize = 11;
+inline constexpr std::uint32_t kMaxFieldNameLength = 10;
+inline constexpr std::uint32_t kDescOffType = 11;      // one of the type letters below
+inline constexpr std::uint32_t kDescOffLength = 16;    // u8
+inline constexpr std::uint32_t kDescOffDecimals = 17;  // u8; high byte of the length for long C
+
+inline constexpr char kTypeCharacter = 'C';
+inline constexpr char kTypeNumeric = 'N';
+inline constexpr char kTypeDate = 'D';
+inline constexpr char kTypeLogical = 'L';
+inline constexpr char kTypeMemo = 'M';
+
+inline constexpr std::uint16_t kDateFieldLength = 8;     // "YYYYMMDD" or blanks
+inline constexpr std::uint16_t kLogicalFieldLength = 1;  // "T", "F" or blank
+inline constexpr std::uint16_t kMemoFieldLength = 10;    // first block, right-aligned digits
+
+// After the last descriptor: the terminator and one NUL, so that header length is
+// 32 + 32 × fields + 2. Tables written by other tools may omit the NUL (+ 1).
+inline constexpr std::uint8_t kHeaderTerminator = 0x0D;
+inline constexpr std::uint32_t kHeaderTrailerSize = 2;
+
+// ---- Records ------------------------------------------------------------------------------
+inline constexpr std::uint8_t kFlagLive = ' ';
+inline constexpr std::uint8_t kFlagDeleted = '*';
+inline constexpr std::uint8_t kEndOfFile = 0x1A;  // one byte after the last record
+inline constexpr std::uint32_t kMaxRecordLength = 0xFFFF;
+
+// ---- DBT memo file ------------------------------------------------------------------------
+inline constexpr std::uint32_t kMemoBlockSize = 512;
+inline constexpr std::uint32_t kMemoOffNextFree = 0;   // u32 in block 0: first unused block
+inline constexpr std::uint8_t kMemoTerminator = 0x1A;  // a memo ends with two of them
+inline constexpr std::uint32_t kMemoTerminatorSize = 2;
+
+// ---- Lock ranges ----------------------------------------------------------------------------
+// Byte ranges far beyond the data of any real table, so that a lock never stands in the way of
+// reading. Every lock is an open-file-description lock tried without waiting.
+//
+//   [kLockBase + recno]            exclusive, 1 byte: record lock (recno 1 .. kMaxLockedRecord)
+//   [kAppendLockOffset]            exclusive, 1 byte: append lock (record number 0 never exists)
+//   [kLockBase, + kFileLockLength) exclusive: file lock; covers every record and the append lock
+//   [kInUseOffset]                 shared by every open file, exclusive for exclusive use and for
+//                                  the probe before a file is removed, renamed or truncated
+//
+// The memo file uses kAppendLockOffset of its own file for the allocation of new blocks.
+inline constexpr std::uint64_t kLockBase = 1'000'000'000;
+inline constexpr std::uint64_t kAppendLockOffset = kLockBase;
+inline constexpr std::uint64_t kFileLockLength = 1'000'000'000;
+inline constexpr std::uint32_t kMaxLockedRecord = 999'999'999;
+inline constexpr std::uint64_t kInUseOffset = 2'000'000'000;
+inline constexpr std::uint64_t kInUseLength = 1;
+
+}  // namespace dbf::layout

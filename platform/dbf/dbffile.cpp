@@ -1,0 +1,407 @@
+#include "platform/dbf/dbffile.h"
+
+#include "platform/dbf/dbf_layout.h"
+#include "platform/dbf/dbfheader.h"
+#include "platform/dbf/endian.h"
+#include "platform/dbf/formaterror.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+
+namespace dbf {
+
+namespace L = layout;
+
+namespace {
+
+// Records an exclusive table reads at once.
+constexpr std::uint32_t kCacheBytes = 64 * 1024;
+
+bool sameNameIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
+        if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
+        if (x != y) return false;
+    }
+    return true;
+}
+
+// Releases the append lock on every way out of an append, if the append took it.
+class AppendLockGuard {
+public:
+    explicit AppendLockGuard(Locks* locks) : locks_(locks) {}
+    ~AppendLockGuard() {
+        if (!locks_) return;
+        try {
+            locks_->unlockAppend();
+        } catch (...) {
+            // The lock goes with the file at the latest; an unlock error must not hide the
+            // append's own result.
+        }
+    }
+    AppendLockGuard(const AppendLockGuard&) = delete;
+    AppendLockGuard& operator=(const AppendLockGuard&) = delete;
+
+private:
+    Locks* locks_;
+};
+
+}  // namespace
+
+DbfFile::DbfFile(std::unique_ptr<File> file, const TableOptions& options)
+    : file_(std::move(file)),
+      locks_(*file_),
+      access_(options.access),
+      today_(options.today),
+      durable_(options.durable) {}
+
+DbfFile::~DbfFile() {
+    try {
+        locks_.unlockAll();
+    } catch (...) {
+        // Closing the file releases every lock anyway.
+    }
+}
+
+std::unique_ptr<DbfFile> DbfFile::open(FileSystem& fs, const std::string& path,
+                                       const TableOptions& options) {
+    std::string real = fs.resolve(path);
+    auto mode = options.access == Access::ReadOnly ? OpenMode::ReadOnly : OpenMode::ReadWrite;
+    std::unique_ptr<DbfFile> table(new DbfFile(fs.open(real, mode), options));
+    if (options.access == Access::Exclusive && !Locks::takeExclusiveUse(*table->file_)) {
+        throw IoError(EBUSY, "open", real, "open " + real + ": the table is in use elsewhere");
+    }
+    table->readHeader();
+    return table;
+}
+
+std::unique_ptr<DbfFile> DbfFile::create(FileSystem& fs, const std::string& path,
+                                         const std::vector<FieldSpec>& fields,
+                                         const TableOptions& options) {
+    if (options.access == Access::ReadOnly) {
+        throw std::invalid_argument("a table cannot be created read-only");
+    }
+    std::vector<std::uint8_t> bytes =
+        detail::buildHeader(fields, options.today ? options.today() : HeaderDate{});
+    bytes.push_back(L::kEndOfFile);
+    std::string real = fs.resolve(path);
+    std::unique_ptr<DbfFile> table(new DbfFile(fs.open(real, OpenMode::Create), options));
+    if (options.access == Access::Exclusive && !Locks::takeExclusiveUse(*table->file_)) {
+        throw IoError(EBUSY, "create", real, "create " + real + ": the table is in use elsewhere");
+    }
+    table->file_->writeAt(0, bytes.data(), bytes.size());
+    // A new table is made durable at once: a crash must not leave an empty or half file.
+    table->file_->sync();
+    table->readHeader();
+    table->dateStamped_ = true;
+    return table;
+}
+
+const std::string& DbfFile::path() const {
+    return file_->path();
+}
+
+void DbfFile::readHeader() {
+    std::uint8_t prefix[L::kHeaderPrefixSize] = {};
+    std::uint64_t size = file_->size();
+    std::size_t got = file_->readAt(0, prefix, sizeof prefix);
+    if (got < sizeof prefix) size = got;  // the file shrank since size() or is tiny
+    std::uint16_t headerLength = detail::checkHeaderPrefix(path(), prefix, size);
+    std::vector<std::uint8_t> header(headerLength);
+    if (file_->readAt(0, header.data(), header.size()) != header.size()) {
+        throw FormatError(path(), "header shorter than its length " + std::to_string(headerLength));
+    }
+    detail::DbfHeader h = detail::parseHeader(path(), header, size);
+    signature_ = h.signature;
+    date_ = h.date;
+    count_ = h.count;
+    headerLength_ = h.headerLength;
+    recordLength_ = h.recordLength;
+    fields_ = std::move(h.fields);
+}
+
+int DbfFile::fieldIndex(std::string_view name) const {
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+        if (sameNameIgnoringCase(fields_[i].name, name)) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+bool DbfFile::hasMemo() const {
+    return std::any_of(fields_.begin(), fields_.end(),
+                       [](const Field& f) { return f.type == L::kTypeMemo; });
+}
+
+void DbfFile::requireWritable(const char* operation) const {
+    if (access_ == Access::ReadOnly) {
+        throw IoError(EBADF, operation, path(),
+                      std::string(operation) + " " + path() + ": the table is open read-only");
+    }
+}
+
+std::uint64_t DbfFile::recordOffset(std::uint32_t recno) const {
+    return headerLength_ + std::uint64_t{recno - 1} * recordLength_;
+}
+
+// Reads the count from the header, and how many records the file holds in full. A writer that
+// follows the append protocol never counts more records than there are; one that does must
+// not make us read or write beyond the data.
+DbfFile::HeaderCount DbfFile::readCountFromHeader() {
+    std::uint8_t prefix[L::kOffRecordLength + 2];
+    if (file_->readAt(0, prefix, sizeof prefix) != sizeof prefix) {
+        throw FormatError(path(), "table header was cut off by another program");
+    }
+    std::uint16_t headerLength = detail::getU16(prefix + L::kOffHeaderLength);
+    std::uint16_t recordLength = detail::getU16(prefix + L::kOffRecordLength);
+    if (headerLength != headerLength_ || recordLength != recordLength_) {
+        throw FormatError(path(), "table structure was changed by another program");
+    }
+    date_ = HeaderDate{L::kUpdateYearBase + prefix[L::kOffUpdateYear], prefix[L::kOffUpdateMonth],
+                       prefix[L::kOffUpdateDay]};
+    HeaderCount result;
+    result.counted = detail::getU32(prefix + L::kOffRecordCount);
+    std::uint64_t size = file_->size();
+    std::uint64_t complete = size > headerLength_ ? (size - headerLength_) / recordLength_ : 0;
+    result.complete = static_cast<std::uint32_t>(std::min<std::uint64_t>(result.counted, complete));
+    return result;
+}
+
+std::uint32_t DbfFile::refreshCount() {
+    if (access_ != Access::Exclusive) count_ = readCountFromHeader().complete;
+    return count_;
+}
+
+void DbfFile::requireRecord(std::uint32_t recno) {
+    if (recno > count_ && recno != 0) refreshCount();
+    if (recno == 0 || recno > count_) {
+        throw std::out_of_range(path() + ": record " + std::to_string(recno) + " does not exist (" +
+                                std::to_string(count_) + " records)");
+    }
+}
+
+const std::uint8_t* DbfFile::cachedRecord(std::uint32_t recno) {
+    if (recno < cacheFirst_ || recno >= cacheFirst_ + cacheRecords_) {
+        std::uint32_t perBlock = std::max<std::uint32_t>(1, kCacheBytes / recordLength_);
+        std::uint32_t first = (recno - 1) / perBlock * perBlock + 1;
+        std::uint32_t n = std::min(perBlock, count_ - first + 1);
+        cache_.resize(std::size_t{n} * recordLength_);
+        dropCache();
+        if (file_->readAt(recordOffset(first), cache_.data(), cache_.size()) != cache_.size()) {
+            throw FormatError(path(), "records " + std::to_string(first) + " to " +
+                                          std::to_string(first + n - 1) +
+                                          " lie beyond the end of the file");
+        }
+        cacheFirst_ = first;
+        cacheRecords_ = n;
+    }
+    return cache_.data() + std::size_t{recno - cacheFirst_} * recordLength_;
+}
+
+void DbfFile::updateCache(std::uint32_t recno, std::uint32_t from, const std::uint8_t* bytes,
+                          std::uint32_t n) {
+    if (recno >= cacheFirst_ && recno < cacheFirst_ + cacheRecords_) {
+        std::memcpy(cache_.data() + std::size_t{recno - cacheFirst_} * recordLength_ + from, bytes,
+                    n);
+    }
+}
+
+void DbfFile::dropCache() {
+    cacheFirst_ = 0;
+    cacheRecords_ = 0;
+}
+
+void DbfFile::readRecord(std::uint32_t recno, std::uint8_t* buffer) {
+    requireRecord(recno);
+    if (access_ == Access::Exclusive) {
+        std::memcpy(buffer, cachedRecord(recno), recordLength_);
+        return;
+    }
+    if (file_->readAt(recordOffset(recno), buffer, recordLength_) != recordLength_) {
+        throw FormatError(path(),
+                          "record " + std::to_string(recno) + " lies beyond the end of the file");
+    }
+}
+
+std::uint32_t DbfFile::readRecords(std::uint32_t first, std::uint32_t count, std::uint8_t* buffer) {
+    if (count == 0) return 0;
+    requireRecord(first);
+    std::uint32_t n = std::min(count, count_ - first + 1);
+    std::size_t bytes = std::size_t{n} * recordLength_;
+    if (file_->readAt(recordOffset(first), buffer, bytes) != bytes) {
+        throw FormatError(
+            path(), "records from " + std::to_string(first) + " on lie beyond the end of the file");
+    }
+    return n;
+}
+
+void DbfFile::writeRecord(std::uint32_t recno, const std::uint8_t* data) {
+    requireWritable("write");
+    requireRecord(recno);
+    stampDate();
+    file_->writeAt(recordOffset(recno), data, recordLength_);
+    updateCache(recno, 0, data, recordLength_);
+}
+
+bool DbfFile::isDeleted(std::uint32_t recno) {
+    requireRecord(recno);
+    if (access_ == Access::Exclusive) return cachedRecord(recno)[0] == L::kFlagDeleted;
+    std::uint8_t flag = 0;
+    if (file_->readAt(recordOffset(recno), &flag, 1) != 1) {
+        throw FormatError(path(),
+                          "record " + std::to_string(recno) + " lies beyond the end of the file");
+    }
+    return flag == L::kFlagDeleted;
+}
+
+void DbfFile::setDeleted(std::uint32_t recno, bool deleted) {
+    requireWritable("delete");
+    requireRecord(recno);
+    stampDate();
+    std::uint8_t flag = deleted ? L::kFlagDeleted : L::kFlagLive;
+    file_->writeAt(recordOffset(recno), &flag, 1);
+    updateCache(recno, 0, &flag, 1);
+}
+
+void DbfFile::blankRecord(std::uint8_t* buffer) const {
+    std::memset(buffer, ' ', recordLength_);
+}
+
+HeaderDate DbfFile::todayOrStored() const {
+    return today_ ? today_() : date_;
+}
+
+void DbfFile::stampDate() {
+    if (dateStamped_) return;
+    dateStamped_ = true;
+    if (today_) {
+        HeaderDate today = today_();
+        if (!(today == date_)) writeHeaderDate(today);
+    }
+}
+
+void DbfFile::writeHeaderDate(const HeaderDate& date) {
+    requireWritable("write header");
+    std::uint8_t bytes[3];
+    detail::putHeaderDate(bytes, date);
+    file_->writeAt(L::kOffUpdateYear, bytes, sizeof bytes);
+    date_ = HeaderDate{L::kUpdateYearBase + bytes[0], bytes[1], bytes[2]};
+}
+
+void DbfFile::setToday(std::function<HeaderDate()> today) {
+    today_ = std::move(today);
+}
+
+// Date and count are neighbours in the header (bytes 1 to 7) and go out in one write.
+void DbfFile::writeCountAndDate(std::uint32_t count, const HeaderDate& date) {
+    std::uint8_t bytes[L::kOffRecordCount + 4 - L::kOffUpdateYear];
+    detail::putHeaderDate(bytes, date);
+    detail::putU32(bytes + (L::kOffRecordCount - L::kOffUpdateYear), count);
+    file_->writeAt(L::kOffUpdateYear, bytes, sizeof bytes);
+    date_ = HeaderDate{L::kUpdateYearBase + bytes[0], bytes[1], bytes[2]};
+}
+
+std::optional<std::uint32_t> DbfFile::append(const std::uint8_t* data) {
+    requireWritable("append");
+    // In an exclusive table nobody else can append, so the lock would only cost calls.
+    const bool shared = access_ != Access::Exclusive;
+    const bool takeLock = shared && !locks_.holdsAppend();
+    if (takeLock && !locks_.lockAppend()) return std::nullopt;
+    AppendLockGuard guard(takeLock ? &locks_ : nullptr);
+
+    std::uint32_t count = count_;
+    if (shared) {
+        HeaderCount header = readCountFromHeader();
+        if (header.counted != header.complete) {
+            throw FormatError(path(), "header counts " + std::to_string(header.counted) +
+                                          " records, the file holds " +
+                                          std::to_string(header.complete));
+        }
+        count = header.counted;
+    }
+    if (count >= L::kMaxLockedRecord) {
+        throw IoError(EFBIG, "append", path(), "append " + path() + ": the table is full");
+    }
+    const HeaderDate oldDate = date_;
+    const HeaderDate date = todayOrStored();
+    std::vector<std::uint8_t> bytes(data, data + recordLength_);
+    bytes.push_back(L::kEndOfFile);
+    const std::uint64_t at = recordOffset(count + 1);
+    try {
+        file_->writeAt(at, bytes.data(), bytes.size());
+        if (durable_) file_->sync();
+        writeCountAndDate(count + 1, date);
+    } catch (...) {
+        // Take back what may have been written, so that the file ends where the old count says.
+        try {
+            file_->truncate(at);
+            file_->writeAt(at, &L::kEndOfFile, 1);
+            writeCountAndDate(count, oldDate);
+        } catch (...) {
+            // The old count still rules: at worst stray bytes follow the last record.
+        }
+        count_ = count;
+        throw;
+    }
+    count_ = count + 1;
+    dateStamped_ = true;
+    return count_;
+}
+
+std::uint32_t DbfFile::pack() {
+    requireWritable("pack");
+    refreshCount();
+    dropCache();
+    const std::uint32_t total = count_;
+    const std::uint32_t perChunk = std::max<std::uint32_t>(1, kCacheBytes / recordLength_);
+    std::vector<std::uint8_t> in(std::size_t{perChunk} * recordLength_);
+    std::vector<std::uint8_t> out;
+    out.reserve(in.size());
+    std::uint32_t kept = 0, outFirst = 1;
+    for (std::uint32_t first = 1; first <= total; first += perChunk) {
+        std::uint32_t n = readRecords(first, perChunk, in.data());
+        for (std::uint32_t i = 0; i < n; ++i) {
+            const std::uint8_t* rec = in.data() + std::size_t{i} * recordLength_;
+            if (rec[0] == L::kFlagDeleted) continue;
+            // Records before the first deleted one stay where they are; from there on every
+            // live record moves down, so the records collected are consecutive.
+            if (first + i != kept + 1) {
+                if (out.empty()) outFirst = kept + 1;
+                out.insert(out.end(), rec, rec + recordLength_);
+            }
+            ++kept;
+        }
+        // They all belong below the next chunk to be read.
+        if (!out.empty()) {
+            file_->writeAt(recordOffset(outFirst), out.data(), out.size());
+            out.clear();
+        }
+    }
+    std::uint64_t end = recordOffset(kept + 1);
+    if (durable_) file_->sync();
+    writeCountAndDate(kept, todayOrStored());
+    file_->writeAt(end, &L::kEndOfFile, 1);
+    file_->truncate(end + 1);
+    count_ = kept;
+    dateStamped_ = true;
+    return total - kept;
+}
+
+void DbfFile::zap() {
+    requireWritable("zap");
+    dropCache();
+    writeCountAndDate(0, todayOrStored());
+    file_->writeAt(headerLength_, &L::kEndOfFile, 1);
+    file_->truncate(std::uint64_t{headerLength_} + 1);
+    count_ = 0;
+    dateStamped_ = true;
+}
+
+void DbfFile::sync() {
+    file_->sync();
+}
+
+}  // namespace dbf

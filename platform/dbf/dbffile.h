@@ -1,0 +1,187 @@
+#pragma once
+// One open DBF table in the dBASE III layout (FORMAT.md): header, field descriptors and
+// fixed-length records, read and written as raw bytes. Values, code pages, memo texts and
+// indexes are the business of the layers above; this class keeps the file sound.
+//
+// Sharing. A table opened Shared may be changed by other programs at any moment. Reading a
+// record then costs one read of the file and nothing else; the record count is read again
+// from the header when it matters: on refreshCount() (the caller's go-bottom), when a record
+// beyond the known count is asked for, and under the append lock before every append. A table
+// opened Exclusive holds the exclusive in-use lock, so nobody else can open it; it keeps the
+// count and reads records in blocks.
+//
+// Writing. Record writes go straight to the file; locking is the caller's duty (locks()).
+// An append writes the record (and the end-of-file byte) first and the header's record count
+// after it, both under the append lock, so that no reader ever counts a record whose bytes are
+// not there. With durable() on, the record is synced before the count is written: after a
+// crash the count may miss the last record but never exceeds the records on disk. A failed
+// append takes its bytes back and leaves the old count in force.
+//
+// Not thread-safe: one object belongs to one thread.
+
+#include "platform/dbf/fileio.h"
+#include "platform/dbf/locks.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dbf {
+
+// A date as the table header stores it. Years outside 1900..2155 do not fit and are clamped.
+struct HeaderDate {
+    int year = 1900;
+    int month = 1;
+    int day = 1;
+    friend bool operator==(const HeaderDate&, const HeaderDate&) = default;
+};
+
+// A field as a caller describes it for a new table. The name is taken in capitals. D, L and M
+// fields get their fixed lengths (8, 1, 10) whatever length is given; C fields may be up to
+// 65535 bytes long (stored with the decimals byte as the high byte of the length).
+struct FieldSpec {
+    std::string name;
+    char type = 'C';
+    std::uint16_t length = 0;
+    std::uint8_t decimals = 0;
+};
+
+// A field of an open table. offset is the position of its first byte in the record; byte 0 of
+// every record is the deleted flag.
+struct Field {
+    std::string name;
+    char type = 'C';
+    std::uint16_t length = 0;
+    std::uint8_t decimals = 0;
+    std::uint32_t offset = 0;
+};
+
+enum class Access {
+    Shared,     // read and write; others may open, read and write it too
+    Exclusive,  // read and write; opening fails with IoError(EBUSY) while anyone else has it open
+    ReadOnly,   // shared, reads only
+};
+
+struct TableOptions {
+    Access access = Access::Shared;
+    // Today's date for the header. The engine never reads the system clock itself: without
+    // this function the date in the header stays as it is (and a new table gets 1900-01-01).
+    std::function<HeaderDate()> today;
+    // Sync the record before the count is written on append (see above). A bulk append may
+    // switch this off and call sync() once at the end.
+    bool durable = true;
+};
+
+class DbfFile {
+public:
+    // Opens an existing table, the name resolved case-insensitively in its folder. Throws
+    // FormatError when the file is damaged or not a dBASE III table, IoError when it cannot be
+    // opened (EBUSY: another program or window has it open exclusively, or Exclusive was asked
+    // for and someone else has it open).
+    static std::unique_ptr<DbfFile> open(FileSystem& fs, const std::string& path,
+                                         const TableOptions& options = {});
+    // Creates an empty table, replacing an existing file of that name (whose case it keeps);
+    // fails with IoError(EBUSY) when that file is open anywhere. Throws std::invalid_argument
+    // for a field list that cannot be stored. The memo file is not created here (DbtFile).
+    static std::unique_ptr<DbfFile> create(FileSystem& fs, const std::string& path,
+                                           const std::vector<FieldSpec>& fields,
+                                           const TableOptions& options = {});
+    ~DbfFile();
+    DbfFile(const DbfFile&) = delete;
+    DbfFile& operator=(const DbfFile&) = delete;
+
+    const std::string& path() const;
+    Access access() const { return access_; }
+    std::uint8_t signature() const { return signature_; }
+    HeaderDate lastUpdate() const { return date_; }
+    std::uint16_t headerLength() const { return headerLength_; }
+    std::uint16_t recordLength() const { return recordLength_; }
+    const std::vector<Field>& fields() const { return fields_; }
+    // Index of the field with this name ignoring case, or -1.
+    int fieldIndex(std::string_view name) const;
+    // True when the table has memo fields and so needs its DBT file.
+    bool hasMemo() const;
+
+    // The record count as last read. refreshCount() reads it again from the header of a shared
+    // table (records counted by another writer whose bytes are not all there yet are left out
+    // until they are); in an exclusive table it costs nothing.
+    std::uint32_t recordCount() const { return count_; }
+    std::uint32_t refreshCount();
+
+    // Records are numbered from 1. A number beyond the known count makes the count be read
+    // again; a record that still does not exist throws std::out_of_range.
+    // readRecord copies recordLength() bytes into buffer.
+    void readRecord(std::uint32_t recno, std::uint8_t* buffer);
+    // Copies up to count records from first on into buffer (count × recordLength() bytes) with
+    // one read; returns how many it copied (fewer at the end of the table).
+    std::uint32_t readRecords(std::uint32_t first, std::uint32_t count, std::uint8_t* buffer);
+    void writeRecord(std::uint32_t recno, const std::uint8_t* data);
+    bool isDeleted(std::uint32_t recno);
+    void setDeleted(std::uint32_t recno, bool deleted);
+    // Fills recordLength() bytes with a live record whose fields are all blank.
+    void blankRecord(std::uint8_t* buffer) const;
+
+    // Appends a record of recordLength() bytes; returns its number, or nothing when another
+    // table holds the append lock or the file lock (nothing was written; try again later).
+    std::optional<std::uint32_t> append(const std::uint8_t* data);
+
+    // Removes the records marked as deleted by moving the live ones down and shortening the
+    // file; returns how many were removed. Zap removes every record. Both need the table to
+    // themselves: the caller opens it exclusively or holds the file lock. Neither is safe
+    // against a crash in the middle (records may then appear twice); keep a copy first.
+    std::uint32_t pack();
+    void zap();
+
+    // Writes the last-update date into the header now.
+    void writeHeaderDate(const HeaderDate& date);
+    void setToday(std::function<HeaderDate()> today);
+    bool durable() const { return durable_; }
+    void setDurable(bool durable) { durable_ = durable; }
+    void sync();
+
+    Locks& locks() { return locks_; }
+
+private:
+    DbfFile(std::unique_ptr<File> file, const TableOptions& options);
+    void readHeader();
+    void requireWritable(const char* operation) const;
+    std::uint64_t recordOffset(std::uint32_t recno) const;
+    void requireRecord(std::uint32_t recno);
+    void stampDate();
+    HeaderDate todayOrStored() const;
+    void writeCountAndDate(std::uint32_t count, const HeaderDate& date);
+    struct HeaderCount {
+        std::uint32_t counted = 0;   // as the header says
+        std::uint32_t complete = 0;  // of those, the records whose bytes are all in the file
+    };
+    HeaderCount readCountFromHeader();
+    const std::uint8_t* cachedRecord(std::uint32_t recno);
+    void updateCache(std::uint32_t recno, std::uint32_t from, const std::uint8_t* bytes,
+                     std::uint32_t n);
+    void dropCache();
+
+    std::unique_ptr<File> file_;
+    Locks locks_;
+    Access access_;
+    std::function<HeaderDate()> today_;
+    bool durable_;
+    bool dateStamped_ = false;
+
+    std::uint8_t signature_ = 0;
+    HeaderDate date_;
+    std::uint32_t count_ = 0;
+    std::uint16_t headerLength_ = 0;
+    std::uint16_t recordLength_ = 0;
+    std::vector<Field> fields_;
+
+    // Exclusive tables only: one aligned block of records.
+    std::vector<std::uint8_t> cache_;
+    std::uint32_t cacheFirst_ = 0;
+    std::uint32_t cacheRecords_ = 0;
+};
+
+}  // namespace dbf

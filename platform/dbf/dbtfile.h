@@ -1,0 +1,76 @@
+#pragma once
+// One open DBT memo file in the dBASE III layout (FORMAT.md): 512-byte blocks, block 0 holding
+// the number of the next free block; a memo starts at the beginning of a block and ends with
+// 0x1A 0x1A. The table's memo field holds the number of the memo's first block, or blanks for
+// no memo (block number 0 here). Texts are raw bytes (code page 850), as stored.
+//
+// Allocation. A new memo goes to the next free block, found under the memo file's append lock
+// with the next-free number read again from the file (never from a cached copy), and never
+// below the end of the file, so that a stale next-free number cannot overwrite memos. The memo
+// is written (and with durable on, synced) before the next-free number moves past it.
+//
+// Reuse. Rewriting a memo whose new text fits into the blocks of the old one writes it there
+// and keeps the block number; the blocks are the record's own, guarded by the caller's record
+// lock. A longer text gets new blocks and the old ones are left unused (pack does not reclaim
+// them; a rebuild that copies the table does).
+
+#include "platform/dbf/dbffile.h"
+#include "platform/dbf/fileio.h"
+#include "platform/dbf/locks.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace dbf {
+
+class DbtFile {
+public:
+    // Opens an existing memo file; options.access and options.durable as for DbfFile. Throws
+    // FormatError for a file shorter than its header block, IoError as DbfFile::open.
+    static std::unique_ptr<DbtFile> open(FileSystem& fs, const std::string& path,
+                                         const TableOptions& options = {});
+    // Creates an empty memo file (replacing one of that name unless it is in use).
+    static std::unique_ptr<DbtFile> create(FileSystem& fs, const std::string& path,
+                                           const TableOptions& options = {});
+    ~DbtFile();
+    DbtFile(const DbtFile&) = delete;
+    DbtFile& operator=(const DbtFile&) = delete;
+
+    const std::string& path() const;
+
+    // The memo starting at block (0: no memo, the empty text). Throws FormatError for a block
+    // beyond the end of the file or a memo without its end mark.
+    std::string read(std::uint32_t block);
+
+    // Stores text and returns the block number for the memo field: 0 for the empty text (no
+    // block is used), oldBlock when the text fits there, else a new block. Returns nothing when
+    // another writer holds the memo file's append lock (nothing written; try again later).
+    // A text with a 0x1A byte cannot be read back whole and throws std::invalid_argument.
+    std::optional<std::uint32_t> write(std::string_view text, std::uint32_t oldBlock = 0);
+
+    // The next free block as the file says now.
+    std::uint32_t nextFreeBlock();
+
+    // Empties the memo file. The caller needs it to itself (exclusive, or the table's file lock).
+    void zap();
+
+    bool durable() const { return durable_; }
+    void setDurable(bool durable) { durable_ = durable; }
+    void sync();
+
+private:
+    DbtFile(std::unique_ptr<File> file, const TableOptions& options);
+    void requireWritable(const char* operation) const;
+    std::optional<std::uint32_t> blocksOf(std::uint32_t block);
+    std::uint32_t appendMemo(std::string_view text);
+
+    std::unique_ptr<File> file_;
+    Locks locks_;
+    Access access_;
+    bool durable_;
+};
+
+}  // namespace dbf

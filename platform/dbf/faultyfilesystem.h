@@ -1,0 +1,73 @@
+#pragma once
+// A file system for tests that puts faults under the table engine: a write that fails, a disk
+// that runs full, and a crash that loses every write not yet made durable by sync(). It wraps
+// another FileSystem (the real one by default), so locks and the in-use protocol stay real.
+//
+// Counters of the calls that reach the files let tests check how many system calls an
+// operation costs (reading a record of a shared table must cost one read).
+//
+// Crash model: the file system keeps, per file, the writes and truncations made since that
+// file's last sync(). crashAfterWrites(n) lets n more writes through; the next write and every
+// later call on any file opened before the crash throw IoError(EIO), as if the program had
+// died there. recover() then puts the files on disk into the state a power loss would leave:
+// the synced content, plus those unsynced changes that the test's keep() chooses to survive
+// (the disk may have written some of them, in any order). Files opened after recover() work
+// normally; files from before stay dead.
+
+#include "platform/dbf/fileio.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace dbf {
+
+class FaultyFileSystem final : public FileSystem {
+public:
+    explicit FaultyFileSystem(FileSystem& inner = realFileSystem());
+    ~FaultyFileSystem() override;
+    FaultyFileSystem(const FaultyFileSystem&) = delete;
+    FaultyFileSystem& operator=(const FaultyFileSystem&) = delete;
+
+    // The n-th writeAt from now (1 = the next one) fails with EIO and writes nothing.
+    void failWriteNumber(int n);
+    // Disk full: from now on the files may grow by `bytes` in total. A write that would grow a
+    // file further writes what still fits and then fails with ENOSPC. Writes inside the
+    // existing size of a file always succeed, as on a real disk.
+    void limitGrowth(std::uint64_t bytes);
+    // After n more successful writes the next write crashes the file system (see above).
+    void crashAfterWrites(int n);
+    bool crashed() const;
+    // Number of unsynced changes that recover() would decide about, in the order they were made.
+    std::size_t unsyncedChanges() const;
+    // Restores the state after a crash; keep(i) says whether unsynced change i survives (none
+    // survives without keep). Also clears every armed fault.
+    void recover(const std::function<bool(std::size_t)>& keep = {});
+    void clearFaults();
+
+    struct Counters {
+        std::uint64_t reads = 0;
+        std::uint64_t writes = 0;
+        std::uint64_t syncs = 0;
+        std::uint64_t sizes = 0;
+        std::uint64_t locks = 0;
+    };
+    const Counters& counters() const;
+    void resetCounters();
+
+    std::unique_ptr<File> open(const std::string& path, OpenMode mode) override;
+    bool exists(const std::string& path) override;
+    void remove(const std::string& path) override;
+    void rename(const std::string& from, const std::string& to) override;
+    std::string resolve(const std::string& path) override;
+
+    struct State;  // shared with the open files; defined in the .cpp
+
+private:
+    FileSystem& inner_;
+    std::shared_ptr<State> state_;
+};
+
+}  // namespace dbf

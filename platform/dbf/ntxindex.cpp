@@ -1,0 +1,556 @@
+#include "platform/dbf/ntxindex.h"
+
+#include "platform/dbf/formaterror.h"
+#include "platform/dbf/ntxfilemap.h"
+
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <stdexcept>
+
+namespace dbf {
+
+using detail::loadU16;
+using detail::loadU32;
+using detail::NtxPage;
+
+namespace {
+
+// A valid tree of pages holding at least one key each has fewer than 32 levels even at 4 GB;
+// a deeper walk can only come from a damaged file.
+constexpr std::size_t kMaxDepth = 32;
+
+std::string readText(const unsigned char* p) {
+    std::size_t n = 0;
+    while (n < kNtxTextSize && p[n] != 0) ++n;
+    return std::string(reinterpret_cast<const char*>(p), n);
+}
+
+bool startsWith(std::string_view text, std::string_view prefix) {
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+}  // namespace
+
+// --- operations ------------------------------------------------------------------------------
+
+NtxIndex::Operation::Operation(NtxIndex& index, bool writes)
+    : index_(index), exceptions_(std::uncaught_exceptions()), writes_(writes) {
+    index_.cache_.trim();
+    index_.refresh();
+}
+
+NtxIndex::Operation::~Operation() {
+    if (std::uncaught_exceptions() <= exceptions_) return;
+    // The cursor's path may be half built: find the position again by its key next time.
+    ++index_.generation_;
+    if (writes_) {
+        // Pages changed in the cache may not be on disk: forget them and read the header anew.
+        index_.dropCache();
+        index_.headerStale_ = true;
+        index_.fileEnd_ = 0;
+    }
+}
+
+// --- opening -----------------------------------------------------------------------------------
+
+NtxIndex::NtxIndex(std::unique_ptr<File> file) : file_(std::move(file)), filePath_(file_->path()) {
+    if (auto* mappable = dynamic_cast<MappableFile*>(file_.get())) {
+        mappedHeader_ = mappable->mapReadOnly(0, kNtxPageSize);
+    }
+}
+
+NtxIndex::~NtxIndex() = default;
+
+std::unique_ptr<NtxIndex> NtxIndex::create(std::unique_ptr<File> file, NtxKeyInfo info,
+                                           std::vector<NtxEntry> entries) {
+    if (info.keySize < 1 || info.keySize > static_cast<int>(kNtxMaxKeySize)) {
+        throw std::invalid_argument("NTX key size must be 1 to 256");
+    }
+    if (info.expression.size() >= kNtxTextSize || info.condition.size() >= kNtxTextSize) {
+        throw std::invalid_argument("NTX key expression or condition longer than 255 bytes");
+    }
+    std::unique_ptr<NtxIndex> index(new NtxIndex(std::move(file)));
+    index->info_ = std::move(info);
+    index->geometry_ = {index->info_.keySize, dbf::maxKeysPerPage(index->info_.keySize)};
+    index->rebuild(std::move(entries));
+    return index;
+}
+
+std::unique_ptr<NtxIndex> NtxIndex::open(std::unique_ptr<File> file) {
+    std::unique_ptr<NtxIndex> index(new NtxIndex(std::move(file)));
+    index->readHeader();
+    index->page(index->root_);
+    return index;
+}
+
+void NtxIndex::fail(const std::string& reason) const {
+    throw FormatError(filePath_, reason);
+}
+
+void NtxIndex::readHeader() {
+    unsigned char h[kNtxPageSize];
+    if (file_->readAt(0, h, sizeof h) < sizeof h) fail("the file is too short for an index header");
+
+    char text[160];
+    unsigned signature = loadU16(h + kNtxHdrSignature);
+    if (signature != kNtxSignature) {
+        std::snprintf(text, sizeof text, "not an NTX index (signature %u)", signature);
+        fail(text);
+    }
+    int keySize = loadU16(h + kNtxHdrKeySize);
+    int itemSize = loadU16(h + kNtxHdrItemSize);
+    int maxKeys = loadU16(h + kNtxHdrMaxKeys);
+    if (keySize < 1 || keySize > static_cast<int>(kNtxMaxKeySize)) {
+        std::snprintf(text, sizeof text, "key size %d is not between 1 and 256", keySize);
+        fail(text);
+    }
+    if (itemSize != keySize + static_cast<int>(kNtxItemOverhead)) {
+        std::snprintf(text, sizeof text, "item size %d does not match key size %d", itemSize,
+                      keySize);
+        fail(text);
+    }
+    // Besides the even maximum that we write, accept the odd one a tool may write without
+    // lowering it: the page holds that many slots just as well.
+    int unlowered = static_cast<int>(kNtxPageSize - kNtxPageOffsets) / (keySize + 10) - 1;
+    if (maxKeys != dbf::maxKeysPerPage(keySize) && maxKeys != unlowered) {
+        std::snprintf(text, sizeof text, "maximum of %d keys per page does not fit key size %d",
+                      maxKeys, keySize);
+        fail(text);
+    }
+    std::uint32_t root = loadU32(h + kNtxHdrRoot);
+    std::uint32_t freePage = loadU32(h + kNtxHdrFreePage);
+    std::uint64_t size = file_->size();
+    if (root == 0 || root % kNtxPageSize != 0 || root + kNtxPageSize > size) {
+        std::snprintf(text, sizeof text, "root page offset %u is not a page of the file",
+                      static_cast<unsigned>(root));
+        fail(text);
+    }
+    if (freePage != 0 && (freePage % kNtxPageSize != 0 || freePage + kNtxPageSize > size)) {
+        std::snprintf(text, sizeof text, "free page offset %u is not a page of the file",
+                      static_cast<unsigned>(freePage));
+        fail(text);
+    }
+
+    info_.expression = readText(h + kNtxHdrExpression);
+    info_.keySize = keySize;
+    info_.decimals = loadU16(h + kNtxHdrKeyDecimals);
+    info_.unique = h[kNtxHdrUnique] != 0;
+    info_.descending = h[kNtxHdrDescending] != 0;
+    info_.condition = readText(h + kNtxHdrCondition);
+    geometry_ = {keySize, maxKeys};
+    counter_ = loadU16(h + kNtxHdrUpdateCounter);
+    root_ = root;
+    freePage_ = freePage;
+    std::memcpy(seenHeader_, h, sizeof seenHeader_);
+    headerStale_ = false;
+}
+
+void NtxIndex::writeHeader() {
+    unsigned char h[kNtxPageSize] = {};
+    detail::storeU16(h + kNtxHdrSignature, kNtxSignature);
+    detail::storeU16(h + kNtxHdrUpdateCounter, counter_);
+    detail::storeU32(h + kNtxHdrRoot, root_);
+    detail::storeU32(h + kNtxHdrFreePage, freePage_);
+    detail::storeU16(h + kNtxHdrItemSize, static_cast<std::uint16_t>(geometry_.itemSize()));
+    detail::storeU16(h + kNtxHdrKeySize, static_cast<std::uint16_t>(info_.keySize));
+    detail::storeU16(h + kNtxHdrKeyDecimals, static_cast<std::uint16_t>(info_.decimals));
+    detail::storeU16(h + kNtxHdrMaxKeys, static_cast<std::uint16_t>(geometry_.maxKeys));
+    detail::storeU16(h + kNtxHdrHalfKeys, static_cast<std::uint16_t>(geometry_.maxKeys / 2));
+    std::memcpy(h + kNtxHdrExpression, info_.expression.data(), info_.expression.size());
+    h[kNtxHdrUnique] = info_.unique ? 1 : 0;
+    h[kNtxHdrDescending] = info_.descending ? 1 : 0;
+    std::memcpy(h + kNtxHdrCondition, info_.condition.data(), info_.condition.size());
+    file_->writeAt(0, h, sizeof h);
+    std::memcpy(seenHeader_, h, sizeof seenHeader_);
+    headerStale_ = false;
+}
+
+// --- the cache ---------------------------------------------------------------------------------
+
+void NtxIndex::refresh() {
+    if (!headerStale_) {
+        unsigned char now[sizeof seenHeader_];
+        if (mappedHeader_ != nullptr) {
+            std::memcpy(now, mappedHeader_, sizeof now);
+        } else if (file_->readAt(0, now, sizeof now) < sizeof now) {
+            fail("the file is too short for an index header");
+        }
+        if (std::memcmp(now, seenHeader_, sizeof now) == 0) return;
+    }
+    // Another program changed the index (or our own write failed half-way): nothing cached
+    // can be trusted any more.
+    dropCache();
+    headerStale_ = true;
+    readHeader();
+}
+
+void NtxIndex::dropCache() {
+    cache_.clear();
+    ++generation_;
+}
+
+detail::NtxPageCache::Page& NtxIndex::loadPage(std::uint32_t offset) {
+    if (auto* cached = cache_.find(offset)) return *cached;
+    char text[120];
+    if (offset == 0 || offset % kNtxPageSize != 0) {
+        std::snprintf(text, sizeof text, "page offset %u is not a page of the file",
+                      static_cast<unsigned>(offset));
+        fail(text);
+    }
+    auto& loaded = cache_.add(offset);
+    std::string problem;
+    try {
+        if (file_->readAt(offset, loaded.bytes.data(), kNtxPageSize) < kNtxPageSize) {
+            std::snprintf(text, sizeof text, "page at offset %u lies beyond the end of the file",
+                          static_cast<unsigned>(offset));
+            problem = text;
+        } else {
+            problem = NtxPage(loaded.bytes.data(), geometry_).problem();
+            if (!problem.empty()) {
+                std::snprintf(text, sizeof text,
+                              "page at offset %u: ", static_cast<unsigned>(offset));
+                problem = text + problem;
+            }
+        }
+    } catch (...) {
+        cache_.erase(offset);
+        throw;
+    }
+    if (!problem.empty()) {
+        cache_.erase(offset);
+        fail(problem);
+    }
+    return loaded;
+}
+
+NtxPage NtxIndex::page(std::uint32_t offset) {
+    return NtxPage(loadPage(offset).bytes.data(), geometry_);
+}
+
+NtxPage NtxIndex::writablePage(std::uint32_t offset) {
+    auto& p = loadPage(offset);
+    p.dirty = true;
+    return NtxPage(p.bytes.data(), geometry_);
+}
+
+std::string NtxIndex::normalizeKey(std::string_view key) const {
+    std::string k(key.substr(0, static_cast<std::size_t>(info_.keySize)));
+    k.resize(static_cast<std::size_t>(info_.keySize), ' ');
+    return k;
+}
+
+void NtxIndex::enter(Path& path, std::uint32_t page, int index) const {
+    for (const Level& level : path) {
+        if (level.page == page) {
+            char text[100];
+            std::snprintf(text, sizeof text, "the page at offset %u is its own descendant",
+                          static_cast<unsigned>(page));
+            fail(text);
+        }
+    }
+    if (path.size() >= kMaxDepth) fail("the tree is deeper than a valid index can be");
+    path.push_back({page, index});
+}
+
+std::int64_t NtxIndex::subtreeKeys(std::uint32_t offset, Path& guard) {
+    NtxPage p = page(offset);
+    if (p.isLeaf()) return p.count();
+    std::int64_t known = cache_.subtreeKeys(offset);
+    if (known >= 0) return known;
+    enter(guard, offset, 0);
+    std::int64_t total = p.count();
+    for (int i = 0; i <= p.count(); ++i) total += subtreeKeys(p.child(i), guard);
+    guard.pop_back();
+    cache_.setSubtreeKeys(offset, total);
+    return total;
+}
+
+// --- the cursor --------------------------------------------------------------------------------
+//
+// path_ runs from the root to the current entry. The last level names the entry (page, index);
+// each level above names the child it descended into, which is also the index of the entry that
+// follows that child's subtree in the order.
+
+void NtxIndex::setEof() {
+    path_.clear();
+    eof_ = true;
+    key_.clear();
+    recno_ = 0;
+    pathGeneration_ = generation_;
+}
+
+void NtxIndex::setCurrent() {
+    const Level& at = path_.back();
+    NtxPage p = page(at.page);
+    key_.assign(p.key(at.index));
+    recno_ = p.recno(at.index);
+    eof_ = false;
+    pathGeneration_ = generation_;
+}
+
+void NtxIndex::settleForward() {
+    while (!path_.empty() && path_.back().index >= page(path_.back().page).count()) {
+        path_.pop_back();
+    }
+    if (path_.empty())
+        setEof();
+    else
+        setCurrent();
+}
+
+void NtxIndex::settleBackward() {
+    while (!path_.empty() && path_.back().index < 0) {
+        path_.pop_back();
+        if (!path_.empty()) path_.back().index -= 1;
+    }
+    if (path_.empty())
+        setEof();
+    else
+        setCurrent();
+}
+
+void NtxIndex::descendFirst(std::uint32_t offset) {
+    for (;;) {
+        NtxPage p = page(offset);
+        enter(path_, offset, 0);
+        if (p.isLeaf()) break;
+        offset = p.child(0);
+    }
+    settleForward();
+}
+
+void NtxIndex::descendLast(std::uint32_t offset) {
+    for (;;) {
+        NtxPage p = page(offset);
+        if (p.isLeaf()) {
+            enter(path_, offset, p.count() - 1);
+            break;
+        }
+        enter(path_, offset, p.count());
+        offset = p.child(p.count());
+    }
+    settleBackward();
+}
+
+bool NtxIndex::lowerBound(const std::string& key, std::uint32_t recno) {
+    path_.clear();
+    std::uint32_t offset = root_;
+    for (;;) {
+        NtxPage p = page(offset);
+        int i = p.lowerBound(key, recno);
+        enter(path_, offset, i);
+        if (i < p.count() && p.compare(i, key, recno) == 0) {
+            setCurrent();
+            return true;
+        }
+        if (p.isLeaf()) break;
+        offset = p.child(i);
+    }
+    settleForward();
+    return false;
+}
+
+void NtxIndex::seekPrefix(std::string_view prefix, bool upper) {
+    path_.clear();
+    std::uint32_t offset = root_;
+    for (;;) {
+        NtxPage p = page(offset);
+        int i = upper ? p.upperBoundPrefix(prefix) : p.lowerBoundPrefix(prefix);
+        enter(path_, offset, i);
+        if (p.isLeaf()) break;
+        offset = p.child(i);
+    }
+    settleForward();
+}
+
+bool NtxIndex::ensurePosition() {
+    if (eof_ || pathGeneration_ == generation_) return true;
+    return lowerBound(normalizeKey(key_), recno_);
+}
+
+void NtxIndex::stepForward() {
+    Level& top = path_.back();
+    NtxPage p = page(top.page);
+    top.index += 1;
+    if (p.isLeaf())
+        settleForward();
+    else
+        descendFirst(p.child(top.index));
+}
+
+void NtxIndex::stepBackward() {
+    Level& top = path_.back();
+    NtxPage p = page(top.page);
+    if (p.isLeaf()) {
+        top.index -= 1;
+        settleBackward();
+    } else {
+        descendLast(p.child(top.index));
+    }
+}
+
+bool NtxIndex::doNext() {
+    bof_ = false;
+    if (eof_) return false;
+    // When the current entry has gone, the cursor already stands on the one that followed it.
+    if (!ensurePosition()) return !eof_;
+    stepForward();
+    return !eof_;
+}
+
+bool NtxIndex::doPrev() {
+    if (!eof_) ensurePosition();
+    if (eof_) {
+        path_.clear();
+        descendLast(root_);
+        bof_ = eof_;
+        return !eof_;
+    }
+    Path saved = path_;
+    stepBackward();
+    if (eof_) {
+        path_ = std::move(saved);
+        setCurrent();
+        bof_ = true;
+        return false;
+    }
+    bof_ = false;
+    return true;
+}
+
+bool NtxIndex::goTop() {
+    Operation op(*this, false);
+    path_.clear();
+    descendFirst(root_);
+    bof_ = eof_;
+    return !eof_;
+}
+
+bool NtxIndex::goBottom() {
+    Operation op(*this, false);
+    path_.clear();
+    descendLast(root_);
+    bof_ = eof_;
+    return !eof_;
+}
+
+bool NtxIndex::seek(std::string_view prefixIn, bool last) {
+    Operation op(*this, false);
+    bof_ = false;
+    std::string_view prefix = prefixIn.substr(0, static_cast<std::size_t>(info_.keySize));
+    if (!last) {
+        seekPrefix(prefix, false);
+        return !eof_ && startsWith(key_, prefix);
+    }
+    // The last entry with the prefix is the one before the first entry beyond it.
+    seekPrefix(prefix, true);
+    Path beyond = path_;
+    bool beyondEof = eof_;
+    if (eof_) {
+        descendLast(root_);
+    } else {
+        stepBackward();
+    }
+    if (!eof_ && startsWith(key_, prefix)) return true;
+    path_ = std::move(beyond);
+    if (beyondEof)
+        setEof();
+    else
+        setCurrent();
+    return false;
+}
+
+bool NtxIndex::locate(std::string_view key, std::uint32_t recno) {
+    Operation op(*this, false);
+    bof_ = false;
+    return lowerBound(normalizeKey(key), recno);
+}
+
+bool NtxIndex::next() {
+    Operation op(*this, false);
+    return doNext();
+}
+
+bool NtxIndex::prev() {
+    Operation op(*this, false);
+    return doPrev();
+}
+
+bool NtxIndex::skip(std::int64_t n) {
+    Operation op(*this, false);
+    for (; n > 0; --n) {
+        if (!doNext()) return false;
+    }
+    for (; n < 0; ++n) {
+        if (!doPrev()) return false;
+    }
+    return !eof_;
+}
+
+std::uint32_t NtxIndex::keyNo() {
+    Operation op(*this, false);
+    if (!eof_) ensurePosition();
+    if (eof_) return 0;
+    Path guard;
+    std::int64_t before = 0;
+    for (std::size_t l = 0; l < path_.size(); ++l) {
+        NtxPage p = page(path_[l].page);
+        int index = path_[l].index;
+        if (p.isLeaf()) {
+            before += index;
+            continue;
+        }
+        for (int k = 0; k < index; ++k) before += subtreeKeys(p.child(k), guard) + 1;
+        if (l + 1 == path_.size()) before += subtreeKeys(p.child(index), guard);
+    }
+    return static_cast<std::uint32_t>(before + 1);
+}
+
+bool NtxIndex::goKeyNo(std::uint32_t n) {
+    Operation op(*this, false);
+    bof_ = false;
+    path_.clear();
+    if (n == 0) {
+        setEof();
+        return false;
+    }
+    std::int64_t rest = static_cast<std::int64_t>(n) - 1;
+    std::uint32_t offset = root_;
+    Path guard;
+    for (;;) {
+        NtxPage p = page(offset);
+        if (p.isLeaf()) {
+            if (rest >= p.count()) break;
+            enter(path_, offset, static_cast<int>(rest));
+            setCurrent();
+            return true;
+        }
+        bool descended = false;
+        for (int k = 0; k <= p.count() && !descended; ++k) {
+            std::int64_t below = subtreeKeys(p.child(k), guard);
+            if (rest < below) {
+                enter(path_, offset, k);
+                offset = p.child(k);
+                descended = true;
+            } else if (k < p.count() && rest == below) {
+                enter(path_, offset, k);
+                setCurrent();
+                return true;
+            } else {
+                rest -= below + 1;
+            }
+        }
+        if (!descended) break;
+    }
+    setEof();
+    return false;
+}
+
+std::uint32_t NtxIndex::keyCount() {
+    Operation op(*this, false);
+    Path guard;
+    return static_cast<std::uint32_t>(subtreeKeys(root_, guard));
+}
+
+}  // namespace dbf

@@ -1,0 +1,222 @@
+#pragma once
+// One NTX index file: a B-tree of 1024-byte pages holding (key, record number) entries in
+// ascending order of the key bytes, equal keys in record-number order. This layer works on key
+// bytes; the table server evaluates the key expression and hands over the bytes.
+//
+// Keys: every key given to this class is brought to the index's key size first, cut or padded
+// with blanks, as the key expression's value is when it is stored.
+//
+// Sharing: other programs may change the file while it is open here. Each public operation
+// that reads pages first compares the header's changing fields (update counter, root, free
+// list) with what it saw last and forgets every cached page when they differ. Writes (rebuild,
+// insert, remove) must run under the table's lock, held by the caller; they write the changed
+// pages first and the header, with the counter raised by one, last.
+//
+// Cursor: the index has one current position, an entry or end of file. It is kept as the
+// entry's (key, record number), so that it survives changes by others and by our own writes:
+// after a change the position is found again by that pair, and when the entry has gone the
+// cursor stands on the entry that followed it.
+//
+// Damaged files: open() refuses a header that does not describe a usable index, and every
+// page is checked when it is read; a fault throws dbf::FormatError and never makes the index
+// read beyond the file or walk in a circle. File errors come as dbf::IoError from the File.
+
+#include "platform/dbf/fileio.h"
+#include "platform/dbf/ntxpage.h"
+#include "platform/dbf/ntxpagecache.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dbf {
+
+// The description of an index that its header keeps.
+struct NtxKeyInfo {
+    std::string expression;   // key expression text as stored (bytes, at most 255)
+    int keySize = 0;          // 1..256
+    int decimals = 0;         // decimals of a numeric key
+    bool unique = false;      // only the first record of each key is in the index
+    bool descending = false;  // kept in the header; the tree itself is always ascending
+    std::string condition;    // condition text as stored (at most 255 bytes), not evaluated here
+};
+
+struct NtxEntry {
+    std::string key;
+    std::uint32_t recno = 0;
+};
+
+class NtxIndex {
+public:
+    // Writes a new index into the (empty or to be replaced) file: the header and the entries,
+    // filled into pages as a bulk build does. Throws std::invalid_argument for a key size
+    // outside 1..256 or a text longer than 255 bytes.
+    static std::unique_ptr<NtxIndex> create(std::unique_ptr<File> file, NtxKeyInfo info,
+                                            std::vector<NtxEntry> entries = {});
+    // Opens an existing index; checks its header and root page (FormatError when damaged).
+    static std::unique_ptr<NtxIndex> open(std::unique_ptr<File> file);
+
+    ~NtxIndex();
+    NtxIndex(const NtxIndex&) = delete;
+    NtxIndex& operator=(const NtxIndex&) = delete;
+
+    const std::string& path() const { return filePath_; }
+    const NtxKeyInfo& info() const { return info_; }
+    int keySize() const { return info_.keySize; }
+    int maxKeysPerPage() const { return geometry_.maxKeys; }
+    int halfKeysPerPage() const { return geometry_.maxKeys / 2; }
+    // The update counter as this object last saw or wrote it.
+    std::uint16_t updateCounter() const { return counter_; }
+
+    // --- writes (under the table's lock) -------------------------------------------------
+    // Replaces the whole index by the given entries: sorted (equal keys by record number),
+    // pages filled completely and the last two of each level shared evenly, the root last.
+    // The update counter becomes 1. In a unique index only the lowest record of a key stays.
+    void rebuild(std::vector<NtxEntry> entries);
+    // Adds an entry. Returns false and changes nothing when the entry is already there or,
+    // in a unique index, when another record has that key.
+    bool insert(std::string_view key, std::uint32_t recno);
+    // Takes out the entry with exactly this key (the one inserted) and record number. Returns
+    // false when there is no such entry.
+    bool remove(std::string_view key, std::uint32_t recno);
+
+    // --- cursor ---------------------------------------------------------------------------
+    // Each returns whether the cursor stands on an entry afterwards (false: end of file).
+    bool goTop();
+    bool goBottom();
+    // Goes to the first entry whose key, compared over the prefix's length, is not less than
+    // the prefix (the last entry with the prefix when `last`) and returns whether that entry
+    // begins with the prefix. When none does, the cursor stands on the first greater entry
+    // or at end of file.
+    bool seek(std::string_view prefix, bool last = false);
+    // Goes to the entry (key, recno), for instance after the record's key changed. Returns
+    // false when it is not there; the cursor then stands on the entry that would follow it.
+    bool locate(std::string_view key, std::uint32_t recno);
+    // One entry forward; at the last entry the cursor goes to end of file and returns false.
+    bool next();
+    // One entry back; from end of file to the last entry. At the first entry it stays there,
+    // sets bof() and returns false.
+    bool prev();
+    // Moves by n entries (negative: back); returns false when it ran off either end.
+    bool skip(std::int64_t n);
+    // The 1-based position of the current entry in the order; 0 at end of file.
+    std::uint32_t keyNo();
+    // Goes to the n-th entry (1-based); end of file and false when there is none.
+    bool goKeyNo(std::uint32_t n);
+    // Number of entries in the index.
+    std::uint32_t keyCount();
+
+    bool eof() const { return eof_; }
+    // Set by prev() at the first entry and by moves in an empty index; cleared by other moves.
+    bool bof() const { return bof_; }
+    std::uint32_t recno() const { return eof_ ? 0 : recno_; }
+    const std::string& key() const { return key_; }
+
+    // --- maintenance ------------------------------------------------------------------------
+    // A full structural check: every page readable, entries in order (record order within
+    // equal keys), every leaf at the same depth, key counts within half and maximum outside
+    // the root, no page used twice, the free list made of unused pages and every page of the
+    // file either in the tree or free. Returns the first fault found, or "" when sound.
+    std::string validate();
+    // How many pages the cache keeps between operations (default 4096, at least 16).
+    void setCacheCapacity(std::size_t pages) { cache_.setCapacity(pages); }
+    // Forces written pages to disk.
+    void sync() { file_->sync(); }
+
+private:
+    struct Level {
+        std::uint32_t page;
+        int index;
+    };
+    using Path = std::vector<Level>;
+    struct ValidationWalk;
+
+    // Opens every public operation: trims the cache and checks the header. When the operation
+    // ends by an exception it makes the cursor find its entry again and, for a write, forgets
+    // the cached pages it may have changed without writing them.
+    class Operation {
+    public:
+        Operation(NtxIndex& index, bool writes);
+        ~Operation();
+        Operation(const Operation&) = delete;
+        Operation& operator=(const Operation&) = delete;
+
+    private:
+        NtxIndex& index_;
+        int exceptions_;
+        bool writes_;
+    };
+
+    explicit NtxIndex(std::unique_ptr<File> file);
+
+    [[noreturn]] void fail(const std::string& reason) const;
+    void readHeader();
+    void writeHeader();
+    void refresh();
+    void dropCache();
+
+    detail::NtxPageCache::Page& loadPage(std::uint32_t offset);
+    detail::NtxPage page(std::uint32_t offset);
+    detail::NtxPage writablePage(std::uint32_t offset);
+    std::uint32_t allocatePage();
+    void freePage(std::uint32_t offset);
+    void commit();
+    std::string normalizeKey(std::string_view key) const;
+
+    void enter(Path& path, std::uint32_t page, int index) const;
+    std::int64_t subtreeKeys(std::uint32_t page, Path& guard);
+
+    void insertInto(Path& path, std::size_t level, std::uint32_t child, std::uint32_t recno,
+                    const std::string& key, std::uint32_t rightChild);
+    void fixUnderflow(Path& path, std::size_t level);
+    void borrowFromLeft(std::uint32_t parent, int index);
+    void borrowFromRight(std::uint32_t parent, int index);
+    void mergeChildren(std::uint32_t parent, int index);
+    bool containsKey(const std::string& key);
+
+    // Cursor steps on path_.
+    void setEof();
+    void setCurrent();
+    void settleForward();
+    void settleBackward();
+    void descendFirst(std::uint32_t page);
+    void descendLast(std::uint32_t page);
+    bool lowerBound(const std::string& key, std::uint32_t recno);
+    void seekPrefix(std::string_view prefix, bool upper);
+    bool ensurePosition();
+    void stepForward();
+    void stepBackward();
+    bool doNext();
+    bool doPrev();
+
+    std::string validateSubtree(ValidationWalk& walk, std::uint32_t page, int depth);
+
+    std::unique_ptr<File> file_;
+    std::string filePath_;
+    const unsigned char* mappedHeader_ = nullptr;
+    NtxKeyInfo info_;
+    detail::NtxGeometry geometry_;
+
+    // The header's changing fields as last seen, and their values.
+    unsigned char seenHeader_[kNtxHdrExpression] = {};
+    bool headerStale_ = false;
+    std::uint16_t counter_ = 0;
+    std::uint32_t root_ = 0;
+    std::uint32_t freePage_ = 0;
+    std::uint64_t fileEnd_ = 0;  // during a write: where the next new page goes, 0 = not asked
+
+    detail::NtxPageCache cache_{4096};
+    // Raised whenever cached pages may no longer match what path_ was built from.
+    std::uint64_t generation_ = 1;
+
+    Path path_;
+    std::uint64_t pathGeneration_ = 0;
+    bool eof_ = true;
+    bool bof_ = false;
+    std::string key_;
+    std::uint32_t recno_ = 0;
+};
+
+}  // namespace dbf

@@ -1,0 +1,391 @@
+// Changing an NTX index: the bulk build and the B-tree insert and remove.
+//
+// Page states during a write (all in the cache until commit):
+//   1. every page the change touches is loaded, checked and marked dirty;
+//   2. splits, borrows and merges rewrite pages in the cache; freed pages join the free list,
+//      new pages come from the free list or from the end of the file;
+//   3. commit writes the dirty pages, then the header with the update counter raised by one.
+// When anything fails before the header is written, the cache is dropped (Operation) and the
+// next operation reads the header and pages from the file again.
+
+#include "platform/dbf/ntxindex.h"
+
+#include "platform/dbf/formaterror.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+
+namespace dbf {
+
+using detail::NtxPage;
+
+namespace {
+
+bool entryLess(const NtxEntry& a, const NtxEntry& b) {
+    int c = a.key.compare(b.key);  // std::string compares as unsigned char
+    return c < 0 || (c == 0 && a.recno < b.recno);
+}
+
+// How many keys each page of one level of a bulk build holds: pages filled completely, one
+// key between two pages going up to the next level; when the last page would hold fewer than
+// half, the last two share their keys evenly.
+std::vector<std::size_t> bulkPageSizes(std::size_t n, std::size_t maxKeys) {
+    if (n <= maxKeys) return {n};
+    std::size_t pages = (n + 1 + maxKeys) / (maxKeys + 1);
+    std::size_t inPages = n - (pages - 1);
+    std::vector<std::size_t> sizes(pages, maxKeys);
+    std::size_t last = inPages - (pages - 1) * maxKeys;
+    sizes.back() = last;
+    if (last < maxKeys / 2) {
+        std::size_t pool = maxKeys + last;
+        sizes[pages - 2] = (pool + 1) / 2;
+        sizes[pages - 1] = pool / 2;
+    }
+    return sizes;
+}
+
+// Writes a page afresh with entries [from, from + n) and the children around them: entry j in
+// slot j and the last child in slot n, as bulk-built pages of other tools are laid out.
+void fillPage(NtxPage page, const std::vector<NtxEntry>& entries,
+              const std::vector<std::uint32_t>& children, std::size_t from, std::size_t n) {
+    page.format();
+    page.setCount(static_cast<int>(n));
+    for (std::size_t j = 0; j < n; ++j) {
+        page.setChild(static_cast<int>(j), children[from + j]);
+        page.setEntry(static_cast<int>(j), entries[from + j].recno, entries[from + j].key);
+    }
+    page.setChild(static_cast<int>(n), children[from + n]);
+}
+
+}  // namespace
+
+// --- bulk build --------------------------------------------------------------------------------
+
+void NtxIndex::rebuild(std::vector<NtxEntry> entries) {
+    try {
+        for (NtxEntry& e : entries) e.key = normalizeKey(e.key);
+        std::sort(entries.begin(), entries.end(), entryLess);
+        auto same = [this](const NtxEntry& a, const NtxEntry& b) {
+            return a.key == b.key && (info_.unique || a.recno == b.recno);
+        };
+        entries.erase(std::unique(entries.begin(), entries.end(), same), entries.end());
+
+        dropCache();
+        file_->truncate(kNtxPageSize);
+        std::uint64_t next = kNtxPageSize;
+        std::vector<std::uint32_t> children(entries.size() + 1, 0);
+        const std::size_t maxKeys = static_cast<std::size_t>(geometry_.maxKeys);
+        // One level at a time, leaves first; the keys between pages form the level above.
+        for (;;) {
+            std::vector<std::size_t> sizes = bulkPageSizes(entries.size(), maxKeys);
+            if (next + sizes.size() * kNtxPageSize > std::numeric_limits<std::uint32_t>::max()) {
+                fail("the index would grow beyond 4 GB");
+            }
+            std::vector<unsigned char> image(sizes.size() * kNtxPageSize);
+            std::vector<NtxEntry> upper;
+            std::vector<std::uint32_t> upperChildren;
+            std::size_t from = 0;
+            for (std::size_t p = 0; p < sizes.size(); ++p) {
+                fillPage(NtxPage(image.data() + p * kNtxPageSize, geometry_), entries, children,
+                         from, sizes[p]);
+                from += sizes[p];
+                upperChildren.push_back(static_cast<std::uint32_t>(next + p * kNtxPageSize));
+                if (p + 1 < sizes.size()) upper.push_back(std::move(entries[from++]));
+            }
+            file_->writeAt(next, image.data(), image.size());
+            next += image.size();
+            if (sizes.size() == 1) break;
+            entries = std::move(upper);
+            children = std::move(upperChildren);
+        }
+        counter_ = 1;
+        root_ = static_cast<std::uint32_t>(next - kNtxPageSize);
+        freePage_ = 0;
+        writeHeader();
+        fileEnd_ = 0;
+        ++generation_;
+    } catch (...) {
+        dropCache();
+        headerStale_ = true;
+        throw;
+    }
+}
+
+// --- pages of a write --------------------------------------------------------------------------
+
+std::uint32_t NtxIndex::allocatePage() {
+    std::uint32_t offset;
+    if (freePage_ != 0) {
+        offset = freePage_;
+        NtxPage p = page(offset);
+        std::uint32_t next = p.child(0);
+        if (p.count() != 0 || offset == root_ || next == offset) {
+            char text[100];
+            std::snprintf(text, sizeof text, "free page at offset %u is in use",
+                          static_cast<unsigned>(offset));
+            fail(text);
+        }
+        freePage_ = next;
+    } else {
+        if (fileEnd_ == 0) {
+            std::uint64_t size = file_->size();
+            fileEnd_ = (size + kNtxPageSize - 1) / kNtxPageSize * kNtxPageSize;
+        }
+        if (fileEnd_ + kNtxPageSize > std::numeric_limits<std::uint32_t>::max()) {
+            fail("the index would grow beyond 4 GB");
+        }
+        offset = static_cast<std::uint32_t>(fileEnd_);
+        fileEnd_ += kNtxPageSize;
+        cache_.add(offset);
+    }
+    writablePage(offset).format();
+    cache_.forgetSubtreeKeys(offset);
+    return offset;
+}
+
+void NtxIndex::freePage(std::uint32_t offset) {
+    writablePage(offset).makeFree(freePage_);
+    freePage_ = offset;
+    cache_.forgetSubtreeKeys(offset);
+}
+
+void NtxIndex::commit() {
+    for (std::uint32_t offset : cache_.dirtyPages()) {
+        file_->writeAt(offset, cache_.find(offset)->bytes.data(), kNtxPageSize);
+    }
+    counter_ = static_cast<std::uint16_t>(counter_ + 1);
+    unsigned char h[kNtxHdrVolatileEnd];
+    detail::storeU16(h + kNtxHdrSignature, kNtxSignature);
+    detail::storeU16(h + kNtxHdrUpdateCounter, counter_);
+    detail::storeU32(h + kNtxHdrRoot, root_);
+    detail::storeU32(h + kNtxHdrFreePage, freePage_);
+    file_->writeAt(0, h, sizeof h);
+    std::copy(h, h + sizeof h, seenHeader_);
+    cache_.clearDirty();
+    fileEnd_ = 0;
+    ++generation_;
+}
+
+// --- insert ------------------------------------------------------------------------------------
+
+bool NtxIndex::containsKey(const std::string& key) {
+    Path guard;
+    std::uint32_t offset = root_;
+    for (;;) {
+        NtxPage p = page(offset);
+        int i = p.lowerBound(key, 0);
+        if (i < p.count() && p.key(i) == key) return true;
+        enter(guard, offset, i);
+        if (p.isLeaf()) return false;
+        offset = p.child(i);
+    }
+}
+
+bool NtxIndex::insert(std::string_view keyIn, std::uint32_t recno) {
+    Operation op(*this, true);
+    std::string key = normalizeKey(keyIn);
+    if (info_.unique && containsKey(key)) return false;
+
+    Path path;
+    std::uint32_t offset = root_;
+    for (;;) {
+        NtxPage p = page(offset);
+        int i = p.lowerBound(key, recno);
+        if (i < p.count() && p.compare(i, key, recno) == 0) return false;
+        enter(path, offset, i);
+        if (p.isLeaf()) break;
+        offset = p.child(i);
+    }
+    // Every page on the way down gains one key below it, whatever splits follow.
+    for (const Level& level : path) cache_.adjustSubtreeKeys(level.page, +1);
+    insertInto(path, path.size() - 1, 0, recno, key, 0);
+    commit();
+    return true;
+}
+
+// Puts (child, recno, key) at path[level]; rightChild, when not 0, becomes the child after the
+// new entry (the right half of a split below). A full page splits: its lower half stays, the
+// upper half moves to a new page, and the middle entry goes up to the parent.
+void NtxIndex::insertInto(Path& path, std::size_t level, std::uint32_t child, std::uint32_t recno,
+                          const std::string& key, std::uint32_t rightChild) {
+    const std::uint32_t offset = path[level].page;
+    const int pos = path[level].index;
+    NtxPage p = writablePage(offset);
+    if (p.count() < geometry_.maxKeys) {
+        p.insertAt(pos, child, recno, key);
+        if (rightChild != 0) p.setChild(pos + 1, rightChild);
+        return;
+    }
+
+    std::vector<NtxEntry> entries;
+    std::vector<std::uint32_t> children;
+    for (int i = 0; i < p.count(); ++i) {
+        entries.push_back({std::string(p.key(i)), p.recno(i)});
+        children.push_back(p.child(i));
+    }
+    children.push_back(p.child(p.count()));
+    entries.insert(entries.begin() + pos, NtxEntry{key, recno});
+    children.insert(children.begin() + pos, child);
+    if (rightChild != 0) children[static_cast<std::size_t>(pos) + 1] = rightChild;
+
+    const std::size_t mid = static_cast<std::size_t>(geometry_.maxKeys / 2);
+    const std::uint32_t right = allocatePage();
+    fillPage(writablePage(offset), entries, children, 0, mid);
+    fillPage(writablePage(right), entries, children, mid + 1, entries.size() - mid - 1);
+    cache_.forgetSubtreeKeys(offset);
+
+    const NtxEntry& middle = entries[mid];
+    if (level == 0) {
+        const std::uint32_t newRoot = allocatePage();
+        NtxPage r = writablePage(newRoot);
+        r.insertAt(0, offset, middle.recno, middle.key);
+        r.setChild(1, right);
+        root_ = newRoot;
+        return;
+    }
+    insertInto(path, level - 1, offset, middle.recno, middle.key, right);
+}
+
+// --- remove ------------------------------------------------------------------------------------
+
+bool NtxIndex::remove(std::string_view keyIn, std::uint32_t recno) {
+    Operation op(*this, true);
+    std::string key = normalizeKey(keyIn);
+
+    Path path;
+    std::uint32_t offset = root_;
+    bool found = false;
+    for (;;) {
+        NtxPage p = page(offset);
+        int i = p.lowerBound(key, recno);
+        enter(path, offset, i);
+        if (i < p.count() && p.compare(i, key, recno) == 0) {
+            found = true;
+            break;
+        }
+        if (p.isLeaf()) break;
+        offset = p.child(i);
+    }
+    if (!found) return false;
+
+    const Level hit = path.back();
+    NtxPage hitPage = writablePage(hit.page);
+    if (hitPage.isLeaf()) {
+        hitPage.removeAt(hit.index);
+    } else {
+        // An inner entry is replaced by its predecessor, the last entry of the leaf that ends
+        // its left subtree; the key then leaves that leaf.
+        offset = hitPage.child(hit.index);
+        for (;;) {
+            NtxPage p = page(offset);
+            if (p.isLeaf()) {
+                enter(path, offset, p.count() - 1);
+                break;
+            }
+            enter(path, offset, p.count());
+            offset = p.child(p.count());
+        }
+        NtxPage leaf = writablePage(path.back().page);
+        if (leaf.count() == 0) fail("an inner entry has an empty leaf below it");
+        const int last = leaf.count() - 1;
+        hitPage.setEntry(hit.index, leaf.recno(last), std::string(leaf.key(last)));
+        leaf.removeAt(last);
+    }
+    for (const Level& level : path) cache_.adjustSubtreeKeys(level.page, -1);
+    fixUnderflow(path, path.size() - 1);
+    commit();
+    return true;
+}
+
+// Restores at least half the maximum in every page from path[level] up: borrow one entry from
+// a sibling that has more than half (through the parent), or merge with a sibling. A root
+// without keys but with a child gives way to that child.
+void NtxIndex::fixUnderflow(Path& path, std::size_t level) {
+    const int half = geometry_.maxKeys / 2;
+    for (; level > 0; --level) {
+        if (page(path[level].page).count() >= half) break;
+        const std::uint32_t parentOffset = path[level - 1].page;
+        const int index = path[level - 1].index;
+        NtxPage parent = page(parentOffset);
+        if (parent.count() == 0) fail("an inner page has no keys");
+        if (index > 0 && page(parent.child(index - 1)).count() > half) {
+            borrowFromLeft(parentOffset, index);
+            break;
+        }
+        if (index < parent.count() && page(parent.child(index + 1)).count() > half) {
+            borrowFromRight(parentOffset, index);
+            break;
+        }
+        mergeChildren(parentOffset, index > 0 ? index - 1 : index);
+    }
+    NtxPage root = page(root_);
+    if (root.count() == 0 && !root.isLeaf()) {
+        const std::uint32_t old = root_;
+        root_ = root.child(0);
+        freePage(old);
+    }
+}
+
+void NtxIndex::borrowFromLeft(std::uint32_t parentOffset, int index) {
+    NtxPage parent = writablePage(parentOffset);
+    const std::uint32_t leftOffset = parent.child(index - 1);
+    const std::uint32_t pageOffset = parent.child(index);
+    NtxPage left = writablePage(leftOffset);
+    NtxPage p = writablePage(pageOffset);
+
+    // The separator comes down in front of the page, the left sibling's last key goes up.
+    const int n = left.count();
+    p.insertAt(0, left.child(n), parent.recno(index - 1), std::string(parent.key(index - 1)));
+    const std::string upKey(left.key(n - 1));
+    const std::uint32_t upRecno = left.recno(n - 1);
+    const std::uint32_t upChild = left.child(n - 1);
+    left.removeAt(n - 1);
+    left.setChild(n - 1, upChild);
+    parent.setEntry(index - 1, upRecno, upKey);
+    cache_.forgetSubtreeKeys(leftOffset);
+    cache_.forgetSubtreeKeys(pageOffset);
+}
+
+void NtxIndex::borrowFromRight(std::uint32_t parentOffset, int index) {
+    NtxPage parent = writablePage(parentOffset);
+    const std::uint32_t pageOffset = parent.child(index);
+    const std::uint32_t rightOffset = parent.child(index + 1);
+    NtxPage p = writablePage(pageOffset);
+    NtxPage right = writablePage(rightOffset);
+
+    // The separator comes down behind the page, the right sibling's first key goes up.
+    const int n = p.count();
+    p.insertAt(n, p.child(n), parent.recno(index), std::string(parent.key(index)));
+    p.setChild(n + 1, right.child(0));
+    parent.setEntry(index, right.recno(0), std::string(right.key(0)));
+    right.removeAt(0);
+    cache_.forgetSubtreeKeys(pageOffset);
+    cache_.forgetSubtreeKeys(rightOffset);
+}
+
+// Merges child index + 1 of the parent into child index, with the separator between them.
+void NtxIndex::mergeChildren(std::uint32_t parentOffset, int index) {
+    NtxPage parent = writablePage(parentOffset);
+    const std::uint32_t leftOffset = parent.child(index);
+    const std::uint32_t rightOffset = parent.child(index + 1);
+    NtxPage left = writablePage(leftOffset);
+    NtxPage right = writablePage(rightOffset);
+    if (left.count() + 1 + right.count() > geometry_.maxKeys) {
+        fail("sibling pages are too full to merge");
+    }
+
+    int n = left.count();
+    left.insertAt(n, left.child(n), parent.recno(index), std::string(parent.key(index)));
+    for (int j = 0; j < right.count(); ++j) {
+        n = left.count();
+        left.insertAt(n, right.child(j), right.recno(j), right.key(j));
+    }
+    left.setChild(left.count(), right.child(right.count()));
+    parent.removeAt(index);
+    parent.setChild(index, leftOffset);
+    freePage(rightOffset);
+    cache_.forgetSubtreeKeys(leftOffset);
+}
+
+}  // namespace dbf

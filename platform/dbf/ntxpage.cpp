@@ -1,0 +1,140 @@
+#include "platform/dbf/ntxpage.h"
+
+#include "platform/dbf/ntx_layout.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace dbf::detail {
+
+namespace {
+
+int compareBytes(std::string_view a, std::string_view b) {
+    // Both have the same length here; memcmp compares as unsigned char.
+    return std::memcmp(a.data(), b.data(), std::min(a.size(), b.size()));
+}
+
+}  // namespace
+
+int NtxPage::compare(int i, std::string_view key, std::uint32_t recno) const {
+    int c = compareBytes(this->key(i), key);
+    if (c != 0) return c;
+    std::uint32_t r = this->recno(i);
+    return r < recno ? -1 : (r > recno ? 1 : 0);
+}
+
+int NtxPage::lowerBound(std::string_view key, std::uint32_t recno) const {
+    int lo = 0, hi = count();
+    while (lo < hi) {
+        int mid = (lo + hi) / 2;
+        if (compare(mid, key, recno) < 0)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
+int NtxPage::lowerBoundPrefix(std::string_view prefix) const {
+    int lo = 0, hi = count();
+    while (lo < hi) {
+        int mid = (lo + hi) / 2;
+        if (compareBytes(key(mid).substr(0, prefix.size()), prefix) < 0)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
+int NtxPage::upperBoundPrefix(std::string_view prefix) const {
+    int lo = 0, hi = count();
+    while (lo < hi) {
+        int mid = (lo + hi) / 2;
+        if (compareBytes(key(mid).substr(0, prefix.size()), prefix) <= 0)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
+void NtxPage::setEntry(int i, std::uint32_t recno, std::string_view key) {
+    unsigned char* it = item(i);
+    storeU32(it + 4, recno);
+    std::memcpy(it + 8, key.data(), static_cast<std::size_t>(g_->keySize));
+}
+
+void NtxPage::insertAt(int i, std::uint32_t child, std::uint32_t recno, std::string_view key) {
+    int n = count();
+    unsigned char* offsets = p_ + kNtxPageOffsets;
+    // Slot n+1 is the first free one; slot n carries the last child and moves up with the rest.
+    std::uint16_t freeSlot = loadU16(offsets + 2 * (n + 1));
+    std::memmove(offsets + 2 * (i + 1), offsets + 2 * i, static_cast<std::size_t>(2 * (n + 1 - i)));
+    storeU16(offsets + 2 * i, freeSlot);
+    setCount(n + 1);
+    setChild(i, child);
+    setEntry(i, recno, key);
+}
+
+void NtxPage::removeAt(int i) {
+    int n = count();
+    unsigned char* offsets = p_ + kNtxPageOffsets;
+    std::uint16_t freed = loadU16(offsets + 2 * i);
+    std::memmove(offsets + 2 * i, offsets + 2 * (i + 1), static_cast<std::size_t>(2 * (n - i)));
+    storeU16(offsets + 2 * n, freed);
+    setCount(n - 1);
+}
+
+void NtxPage::format() {
+    std::memset(p_, 0, kNtxPageSize);
+    for (int i = 0; i <= g_->maxKeys; ++i) {
+        storeU16(p_ + kNtxPageOffsets + 2 * i,
+                 static_cast<std::uint16_t>(g_->slotsBegin() + i * g_->itemSize()));
+    }
+}
+
+void NtxPage::makeFree(std::uint32_t nextFree) {
+    setCount(0);
+    setChild(0, nextFree);
+}
+
+std::string NtxPage::problem() const {
+    char text[120];
+    const int n = count();
+    if (n > g_->maxKeys) {
+        std::snprintf(text, sizeof text, "key count %d exceeds the maximum of %d", n, g_->maxKeys);
+        return text;
+    }
+    std::vector<int> offsets;
+    offsets.reserve(static_cast<std::size_t>(g_->maxKeys) + 1);
+    for (int i = 0; i <= g_->maxKeys; ++i) {
+        int off = loadU16(p_ + kNtxPageOffsets + 2 * i);
+        if (off < g_->slotsBegin() || off + g_->itemSize() > static_cast<int>(kNtxPageSize)) {
+            std::snprintf(text, sizeof text, "item offset %d points outside the item area", off);
+            return text;
+        }
+        offsets.push_back(off);
+    }
+    std::sort(offsets.begin(), offsets.end());
+    for (std::size_t i = 1; i < offsets.size(); ++i) {
+        if (offsets[i] - offsets[i - 1] < g_->itemSize()) return "item slots overlap";
+    }
+    int leaves = 0;
+    for (int i = 0; i <= n; ++i) {
+        std::uint32_t c = child(i);
+        if (c == 0) {
+            ++leaves;
+        } else if (c % kNtxPageSize != 0) {
+            std::snprintf(text, sizeof text, "child offset %u is not a page offset",
+                          static_cast<unsigned>(c));
+            return text;
+        }
+    }
+    if (leaves != 0 && leaves != n + 1) return "leaf and inner entries are mixed";
+    return {};
+}
+
+}  // namespace dbf::detail

@@ -1,0 +1,72 @@
+#include "platform/dbf/ntxpagecache.h"
+
+#include <algorithm>
+
+namespace dbf::detail {
+
+NtxPageCache::Page* NtxPageCache::find(std::uint32_t offset) {
+    auto it = pages_.find(offset);
+    if (it == pages_.end()) return nullptr;
+    it->second->lastUse = ++tick_;
+    return it->second.get();
+}
+
+NtxPageCache::Page& NtxPageCache::add(std::uint32_t offset) {
+    auto& slot = pages_[offset];
+    slot = std::make_unique<Page>();
+    slot->lastUse = ++tick_;
+    return *slot;
+}
+
+void NtxPageCache::erase(std::uint32_t offset) {
+    pages_.erase(offset);
+    subtreeKeys_.erase(offset);
+}
+
+void NtxPageCache::clear() {
+    pages_.clear();
+    subtreeKeys_.clear();
+}
+
+void NtxPageCache::trim() {
+    if (pages_.size() <= capacity_) return;
+    // Keep the newest half of the capacity, so that trimming happens seldom.
+    std::vector<std::uint64_t> uses;
+    uses.reserve(pages_.size());
+    for (const auto& [offset, page] : pages_) uses.push_back(page->lastUse);
+    std::size_t keep = capacity_ / 2;
+    auto cut = uses.end() - static_cast<std::ptrdiff_t>(keep);
+    std::nth_element(uses.begin(), cut, uses.end());
+    std::uint64_t oldestKept = *cut;
+    for (auto it = pages_.begin(); it != pages_.end();) {
+        if (!it->second->dirty && it->second->lastUse < oldestKept)
+            it = pages_.erase(it);
+        else
+            ++it;
+    }
+}
+
+std::vector<std::uint32_t> NtxPageCache::dirtyPages() const {
+    std::vector<std::uint32_t> result;
+    for (const auto& [offset, page] : pages_) {
+        if (page->dirty) result.push_back(offset);
+    }
+    std::sort(result.begin(), result.end());
+    return result;
+}
+
+void NtxPageCache::clearDirty() {
+    for (auto& entry : pages_) entry.second->dirty = false;
+}
+
+std::int64_t NtxPageCache::subtreeKeys(std::uint32_t offset) const {
+    auto it = subtreeKeys_.find(offset);
+    return it == subtreeKeys_.end() ? -1 : it->second;
+}
+
+void NtxPageCache::adjustSubtreeKeys(std::uint32_t offset, int delta) {
+    auto it = subtreeKeys_.find(offset);
+    if (it != subtreeKeys_.end()) it->second += delta;
+}
+
+}  // namespace dbf::detail

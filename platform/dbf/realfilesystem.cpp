@@ -1,0 +1,281 @@
+// The POSIX file system under the table engine.
+//
+// Every file opened here holds a shared open-file-description lock on the in-use byte
+// (layout::kInUseOffset) for as long as it is open. Removing, renaming or truncating a file
+// first takes an exclusive lock on that byte through a file description of its own; when that
+// fails, someone has the file open and the call throws IoError with EBUSY, as the sharing
+// violation of a file server would refuse it. A table opened for exclusive use turns its shared
+// in-use lock into an exclusive one, so that every further open fails with EBUSY as well.
+
+#include "platform/dbf/dbf_layout.h"
+#include "platform/dbf/fileio.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+
+namespace dbf {
+namespace {
+
+[[noreturn]] void throwOs(int code, const std::string& operation, const std::string& path) {
+    throw IoError(code, operation, path, operation + " " + path + ": " + std::strerror(code));
+}
+
+[[noreturn]] void throwInUse(const std::string& operation, const std::string& path) {
+    throw IoError(EBUSY, operation, path,
+                  operation + " " + path + ": the file is in use by another program or window");
+}
+
+// Sets, converts or clears an open-file-description lock without waiting. Returns 0 or the
+// errno of the failure (EAGAIN/EACCES: another file description holds a conflicting lock).
+int setLock(int fd, short type, std::uint64_t offset, std::uint64_t length) {
+    struct flock fl {};
+    fl.l_type = type;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = static_cast<off_t>(offset);
+    fl.l_len = static_cast<off_t>(length);
+    fl.l_pid = 0;
+    while (::fcntl(fd, F_OFD_SETLK, &fl) != 0) {
+        if (errno != EINTR) return errno;
+    }
+    return 0;
+}
+
+bool isConflict(int err) {
+    return err == EAGAIN || err == EACCES;
+}
+
+class RealFile final : public File {
+public:
+    RealFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+    ~RealFile() override { ::close(fd_); }
+    RealFile(const RealFile&) = delete;
+    RealFile& operator=(const RealFile&) = delete;
+
+    const std::string& path() const override { return path_; }
+
+    std::size_t readAt(std::uint64_t offset, void* buffer, std::size_t n) override {
+        auto* out = static_cast<char*>(buffer);
+        std::size_t done = 0;
+        while (done < n) {
+            ssize_t r = ::pread(fd_, out + done, n - done, static_cast<off_t>(offset + done));
+            if (r < 0) {
+                if (errno == EINTR) continue;
+                throwOs(errno, "read", path_);
+            }
+            if (r == 0) break;
+            done += static_cast<std::size_t>(r);
+        }
+        return done;
+    }
+
+    void writeAt(std::uint64_t offset, const void* data, std::size_t n) override {
+        const auto* in = static_cast<const char*>(data);
+        std::size_t done = 0;
+        while (done < n) {
+            ssize_t w = ::pwrite(fd_, in + done, n - done, static_cast<off_t>(offset + done));
+            if (w < 0) {
+                if (errno == EINTR) continue;
+                throwOs(errno, "write", path_);
+            }
+            if (w == 0) throwOs(ENOSPC, "write", path_);
+            done += static_cast<std::size_t>(w);
+        }
+    }
+
+    std::uint64_t size() override {
+        struct stat st {};
+        if (::fstat(fd_, &st) != 0) throwOs(errno, "size", path_);
+        return static_cast<std::uint64_t>(st.st_size);
+    }
+
+    void truncate(std::uint64_t newSize) override {
+        while (::ftruncate(fd_, static_cast<off_t>(newSize)) != 0) {
+            if (errno != EINTR) throwOs(errno, "truncate", path_);
+        }
+    }
+
+    void sync() override {
+        while (::fdatasync(fd_) != 0) {
+            if (errno != EINTR) throwOs(errno, "sync", path_);
+        }
+    }
+
+    bool tryLock(std::uint64_t offset, std::uint64_t length, bool exclusive) override {
+        // A length of 0 would mean "to the end of all offsets" to fcntl: never what we want.
+        if (length == 0) throw std::invalid_argument("tryLock: empty byte range");
+        int err = setLock(fd_, exclusive ? F_WRLCK : F_RDLCK, offset, length);
+        if (err == 0) return true;
+        if (isConflict(err)) return false;
+        throwOs(err, "lock", path_);
+    }
+
+    void unlock(std::uint64_t offset, std::uint64_t length) override {
+        if (length == 0) throw std::invalid_argument("unlock: empty byte range");
+        int err = setLock(fd_, F_UNLCK, offset, length);
+        if (err != 0) throwOs(err, "unlock", path_);
+    }
+
+private:
+    int fd_;
+    std::string path_;
+};
+
+// Holds the exclusive in-use lock of one file while it is removed or renamed, through a file
+// description of its own. A file that cannot be opened for writing is tested without holding
+// the lock (F_OFD_GETLK needs no write access); a file that cannot be opened at all is left to
+// the operation itself, which then reports why.
+class InUseProbe {
+public:
+    InUseProbe(const std::string& path, const std::string& operation) {
+        fd_ = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY);
+        if (fd_ >= 0) {
+            int err = setLock(fd_, F_WRLCK, layout::kInUseOffset, layout::kInUseLength);
+            if (err == 0) return;
+            ::close(fd_);
+            fd_ = -1;
+            if (isConflict(err)) throwInUse(operation, path);
+            throwOs(err, operation, path);
+        }
+        int ro = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+        if (ro < 0) return;
+        struct flock fl {};
+        fl.l_type = F_WRLCK;
+        fl.l_whence = SEEK_SET;
+        fl.l_start = static_cast<off_t>(layout::kInUseOffset);
+        fl.l_len = static_cast<off_t>(layout::kInUseLength);
+        int rc = ::fcntl(ro, F_OFD_GETLK, &fl);
+        ::close(ro);
+        if (rc == 0 && fl.l_type != F_UNLCK) throwInUse(operation, path);
+    }
+    ~InUseProbe() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    InUseProbe(const InUseProbe&) = delete;
+    InUseProbe& operator=(const InUseProbe&) = delete;
+
+private:
+    int fd_ = -1;
+};
+
+// Case folding for file names: ASCII letters and the Latin-1 letters of UTF-8 (Ä/ä, Ö/ö, Ü/ü…).
+bool sameNameIgnoringCase(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        auto x = static_cast<unsigned char>(a[i]);
+        auto y = static_cast<unsigned char>(b[i]);
+        if (x == y) continue;
+        if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x + 32);
+        if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y + 32);
+        if (i > 0 && static_cast<unsigned char>(a[i - 1]) == 0xC3 &&
+            static_cast<unsigned char>(b[i - 1]) == 0xC3) {
+            if (x >= 0x80 && x <= 0x9E && x != 0x97) x = static_cast<unsigned char>(x + 0x20);
+            if (y >= 0x80 && y <= 0x9E && y != 0x97) y = static_cast<unsigned char>(y + 0x20);
+        }
+        if (x != y) return false;
+    }
+    return true;
+}
+
+bool statPath(const std::string& path, struct stat& st) {
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+class RealFileSystem final : public FileSystem {
+public:
+    std::unique_ptr<File> open(const std::string& path, OpenMode mode) override {
+        int flags = O_CLOEXEC | O_NOCTTY;
+        switch (mode) {
+            case OpenMode::ReadOnly:
+                flags |= O_RDONLY;
+                break;
+            case OpenMode::ReadWrite:
+                flags |= O_RDWR;
+                break;
+            case OpenMode::Create:
+                flags |= O_RDWR | O_CREAT;
+                break;
+        }
+        int fd = ::open(path.c_str(), flags, 0666);
+        if (fd < 0) throwOs(errno, "open", path);
+        struct stat st {};
+        if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+            int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
+            ::close(fd);
+            throwOs(err, "open", path);
+        }
+        auto file = std::make_unique<RealFile>(fd, path);  // closes fd on every exit below
+        if (mode == OpenMode::Create) {
+            // Truncate only under the exclusive in-use lock, then fall back to the shared one.
+            int err = setLock(fd, F_WRLCK, layout::kInUseOffset, layout::kInUseLength);
+            if (isConflict(err)) throwInUse("create", path);
+            if (err != 0) throwOs(err, "create", path);
+            file->truncate(0);
+        }
+        int err = setLock(fd, F_RDLCK, layout::kInUseOffset, layout::kInUseLength);
+        if (isConflict(err)) throwInUse("open", path);
+        if (err != 0) throwOs(err, "open", path);
+        return file;
+    }
+
+    bool exists(const std::string& path) override {
+        struct stat st {};
+        return statPath(path, st);
+    }
+
+    void remove(const std::string& path) override {
+        InUseProbe probe(path, "remove");
+        if (::unlink(path.c_str()) != 0) throwOs(errno, "remove", path);
+    }
+
+    void rename(const std::string& from, const std::string& to) override {
+        struct stat a {
+        }, b{};
+        if (!statPath(from, a)) throwOs(errno, "rename", from);
+        InUseProbe probeFrom(from, "rename");
+        bool replaces = statPath(to, b) && !(a.st_dev == b.st_dev && a.st_ino == b.st_ino);
+        if (replaces) {
+            InUseProbe probeTo(to, "rename");
+            if (::rename(from.c_str(), to.c_str()) != 0) throwOs(errno, "rename", from);
+            return;
+        }
+        if (::rename(from.c_str(), to.c_str()) != 0) throwOs(errno, "rename", from);
+    }
+
+    std::string resolve(const std::string& path) override {
+        struct stat st {};
+        if (statPath(path, st)) return path;
+        std::size_t slash = path.rfind('/');
+        std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+        std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+        if (name.empty()) return path;
+        DIR* dir = ::opendir(folder.c_str());
+        if (!dir) return path;
+        // Several entries may differ only in case; take the smallest so that the answer does
+        // not depend on the order of the directory.
+        std::string best;
+        while (const dirent* entry = ::readdir(dir)) {
+            std::string candidate = entry->d_name;
+            if (sameNameIgnoringCase(candidate, name) && (best.empty() || candidate < best)) {
+                best = candidate;
+            }
+        }
+        ::closedir(dir);
+        if (best.empty()) return path;
+        return slash == std::string::npos ? best : path.substr(0, slash + 1) + best;
+    }
+};
+
+}  // namespace
+
+FileSystem& realFileSystem() {
+    static RealFileSystem instance;
+    return instance;
+}
+
+}  // namespace dbf

@@ -1,0 +1,225 @@
+// Thousands of random index operations checked against a brute-force model: an ordered set of
+// (key, record number). Keys of 50 bytes put 16 keys on a page, so the tree has several levels
+// and every split, borrow and merge is exercised.
+
+#include "ntx_testsupport.h"
+
+#include "platform/dbf/ntxindex.h"
+
+#include <gtest/gtest.h>
+
+#include <iterator>
+#include <random>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr int kKeySize = 50;
+using Entry = std::pair<std::string, std::uint32_t>;
+
+class RandomRun {
+public:
+    RandomRun(unsigned seed, std::size_t cachePages) : rng_(seed) {
+        storage_ = std::make_shared<ntxtest::MemoryStorage>();
+        dbf::NtxKeyInfo info;
+        info.expression = "NAME";
+        info.keySize = kKeySize;
+        index_ = dbf::NtxIndex::create(ntxtest::memoryFile(storage_), info);
+        index_->setCacheCapacity(cachePages);
+        // A second object on the same file, as another program that only reads.
+        reader_ = dbf::NtxIndex::open(ntxtest::memoryFile(storage_));
+    }
+
+    void run(int operations) {
+        for (int i = 0; i < 1500; ++i) insertNew();
+        checkAll();
+        for (int op = 1; op <= operations && !::testing::Test::HasFatalFailure(); ++op) {
+            step(op);
+            if (op % 250 == 0) checkAll();
+        }
+        checkAll();
+    }
+
+private:
+    std::string randomKey() {
+        // Short keys over few letters: many equal keys and many shared prefixes.
+        std::string key;
+        int length = 1 + static_cast<int>(rng_() % 4);
+        for (int i = 0; i < length; ++i) key += static_cast<char>('A' + rng_() % 4);
+        if (rng_() % 3 == 0) key += std::to_string(rng_() % 100);
+        key.resize(kKeySize, ' ');
+        return key;
+    }
+
+    std::string randomPrefix() {
+        std::string prefix;
+        int length = static_cast<int>(rng_() % 4);
+        for (int i = 0; i < length; ++i) prefix += static_cast<char>('A' + rng_() % 5);
+        if (rng_() % 8 == 0) prefix += ' ';
+        return prefix;
+    }
+
+    std::size_t randomLive() { return rng_() % live_.size(); }
+
+    void insertNew() {
+        Entry e{randomKey(), ++lastRecno_};
+        ASSERT_TRUE(index_->insert(e.first, e.second));
+        model_.insert(e);
+        live_.push_back(e);
+    }
+
+    void removeLive(std::size_t at) {
+        Entry e = live_[at];
+        ASSERT_TRUE(index_->remove(e.first, e.second)) << "recno " << e.second;
+        model_.erase(e);
+        live_[at] = live_.back();
+        live_.pop_back();
+    }
+
+    void step(int op) {
+        SCOPED_TRACE("operation " + std::to_string(op));
+        unsigned dice = rng_() % 1000;
+        if (live_.empty() || dice < 300) {
+            insertNew();
+        } else if (dice < 400) {  // the record's key changes
+            std::size_t at = randomLive();
+            Entry e = live_[at];
+            removeLive(at);
+            e.first = randomKey();
+            ASSERT_TRUE(index_->insert(e.first, e.second));
+            model_.insert(e);
+            live_.push_back(e);
+        } else if (dice < 520) {
+            removeLive(randomLive());
+        } else if (dice < 670) {
+            checkSeek(randomPrefix(), rng_() % 2 == 0);
+        } else if (dice < 820) {
+            checkSkips();
+        } else if (dice < 900) {
+            const Entry& e = live_[randomLive()];
+            ASSERT_TRUE(index_->locate(e.first, e.second));
+            auto it = model_.find(e);
+            EXPECT_EQ(index_->keyNo(), std::distance(model_.begin(), it) + 1);
+        } else if (dice < 960) {
+            std::uint32_t n = static_cast<std::uint32_t>(rng_() % (model_.size() + 2));
+            bool on = index_->goKeyNo(n);
+            ASSERT_EQ(on, n >= 1 && n <= model_.size()) << "key number " << n;
+            if (on) {
+                EXPECT_EQ(index_->recno(), std::next(model_.begin(), n - 1)->second);
+            }
+        } else if (dice < 990) {
+            // Entries that are or are not there.
+            const Entry& e = live_[randomLive()];
+            EXPECT_FALSE(index_->insert(e.first, e.second));
+            EXPECT_FALSE(index_->remove(e.first, lastRecno_ + 1));
+        } else if (dice < 995) {
+            std::vector<dbf::NtxEntry> entries;
+            for (const Entry& e : live_) entries.push_back({e.first, e.second});
+            index_->rebuild(entries);  // "pack"
+        } else {
+            EXPECT_TRUE(index_->goBottom() || model_.empty());
+            EXPECT_TRUE(index_->prev() || model_.size() < 2);
+            if (model_.size() >= 2) {
+                EXPECT_EQ(index_->recno(), std::prev(model_.end(), 2)->second);
+            }
+        }
+    }
+
+    void checkSeek(const std::string& prefix, bool last) {
+        SCOPED_TRACE("seek '" + prefix + (last ? "' last" : "'"));
+        auto matches = [&](const Entry& e) {
+            return e.first.compare(0, prefix.size(), prefix) == 0;
+        };
+        auto first = model_.lower_bound({prefix, 0});
+        bool found = first != model_.end() && matches(*first);
+        auto expected = first;
+        if (found && last) {
+            while (std::next(expected) != model_.end() && matches(*std::next(expected))) ++expected;
+        }
+        EXPECT_EQ(index_->seek(prefix, last), found);
+        ASSERT_EQ(index_->eof(), expected == model_.end());
+        if (expected != model_.end()) {
+            EXPECT_EQ(index_->recno(), expected->second);
+        }
+    }
+
+    void checkSkips() {
+        const Entry& start = live_[randomLive()];
+        ASSERT_TRUE(index_->locate(start.first, start.second));
+        auto it = model_.find(start);
+        bool atEof = false;
+        for (int n = 0; n < 6; ++n) {
+            if (rng_() % 2 == 0) {
+                bool moved = index_->next();
+                if (atEof) {
+                    EXPECT_FALSE(moved);
+                    continue;
+                }
+                ++it;
+                atEof = it == model_.end();
+                ASSERT_EQ(moved, !atEof);
+            } else {
+                bool moved = index_->prev();
+                if (atEof) {
+                    it = std::prev(model_.end());
+                    atEof = false;
+                    ASSERT_TRUE(moved);
+                } else if (it == model_.begin()) {
+                    ASSERT_FALSE(moved);
+                    EXPECT_TRUE(index_->bof());
+                } else {
+                    --it;
+                    ASSERT_TRUE(moved);
+                }
+            }
+            ASSERT_EQ(index_->eof(), atEof);
+            if (!atEof) {
+                ASSERT_EQ(index_->recno(), it->second);
+            }
+        }
+    }
+
+    void checkAll() {
+        ASSERT_EQ(index_->validate(), "");
+        ASSERT_EQ(index_->keyCount(), model_.size());
+        for (dbf::NtxIndex* index : {index_.get(), reader_.get()}) {
+            std::vector<Entry> walked;
+            for (bool on = index->goTop(); on; on = index->next()) {
+                walked.emplace_back(index->key(), index->recno());
+            }
+            ASSERT_EQ(walked, std::vector<Entry>(model_.begin(), model_.end()));
+        }
+        std::vector<std::uint32_t> backward;
+        for (bool on = reader_->goBottom(); on; on = reader_->prev())
+            backward.push_back(reader_->recno());
+        ASSERT_EQ(backward.size(), model_.size());
+        auto it = model_.rbegin();
+        for (std::uint32_t recno : backward) ASSERT_EQ(recno, (it++)->second);
+    }
+
+    std::mt19937 rng_;
+    std::shared_ptr<ntxtest::MemoryStorage> storage_;
+    std::unique_ptr<dbf::NtxIndex> index_;
+    std::unique_ptr<dbf::NtxIndex> reader_;
+    std::set<Entry> model_;
+    std::vector<Entry> live_;
+    std::uint32_t lastRecno_ = 0;
+};
+
+TEST(NtxRandom, OperationsMatchTheModel) {
+    struct Run {
+        unsigned seed;
+        std::size_t cachePages;
+    };
+    // The last run keeps a tiny cache, so that pages are dropped and read again all the time.
+    for (Run r : {Run{20240611u, 4096}, Run{7u, 4096}, Run{99991u, 16}}) {
+        SCOPED_TRACE("seed " + std::to_string(r.seed));
+        RandomRun(r.seed, r.cachePages).run(4000);
+        if (::testing::Test::HasFatalFailure()) return;
+    }
+}
+
+}  // namespace

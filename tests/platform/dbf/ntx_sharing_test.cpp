@@ -1,0 +1,125 @@
+// Two index objects on one file, as two programs that share an index: the page cache must
+// follow the other's changes, and must spare the file system while nothing changed.
+
+#include "ntx_testsupport.h"
+
+#include "platform/dbf/ntxindex.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string key(int i) {
+    char text[16];
+    std::snprintf(text, sizeof text, "K%05d", i);
+    return text;
+}
+
+struct Shared {
+    explicit Shared(bool mappedReader) {
+        storage = std::make_shared<ntxtest::MemoryStorage>();
+        dbf::NtxKeyInfo info;
+        info.expression = "KEY";
+        info.keySize = 50;  // 16 keys a page: three levels for the keys below
+        std::vector<dbf::NtxEntry> entries;
+        for (int i = 0; i < 1000; ++i)
+            entries.push_back({key(2 * i), static_cast<std::uint32_t>(i + 1)});
+        writer = dbf::NtxIndex::create(ntxtest::memoryFile(storage), info, entries);
+        reader = dbf::NtxIndex::open(ntxtest::memoryFile(storage, mappedReader));
+    }
+    std::shared_ptr<ntxtest::MemoryStorage> storage;
+    std::unique_ptr<dbf::NtxIndex> writer;
+    std::unique_ptr<dbf::NtxIndex> reader;
+};
+
+TEST(NtxSharing, ReaderSeesTheWritersChanges) {
+    for (bool mapped : {false, true}) {
+        SCOPED_TRACE(mapped ? "mapped header" : "header read");
+        Shared s(mapped);
+        EXPECT_FALSE(s.reader->seek(key(7)));
+        ASSERT_TRUE(s.writer->insert(key(7), 5000));
+        EXPECT_TRUE(s.reader->seek(key(7)));
+        EXPECT_EQ(s.reader->recno(), 5000u);
+        EXPECT_EQ(s.reader->keyCount(), 1001u);
+
+        ASSERT_TRUE(s.writer->remove(key(8), 5));
+        EXPECT_FALSE(s.reader->seek(key(8)));
+        EXPECT_EQ(s.reader->keyCount(), 1000u);
+
+        s.writer->rebuild({{key(1), 1}, {key(3), 2}});  // counter back to 1, another root
+        EXPECT_TRUE(s.reader->goTop());
+        EXPECT_EQ(s.reader->key().substr(0, 6), key(1));
+        EXPECT_EQ(s.reader->keyCount(), 2u);
+        EXPECT_EQ(s.reader->validate(), "");
+    }
+}
+
+// The other program takes out the entry our cursor stands on: we move on from where it was.
+TEST(NtxSharing, CursorMovesOnFromAnEntryRemovedElsewhere) {
+    Shared s(false);
+    ASSERT_TRUE(s.reader->locate(key(500), 251));
+    ASSERT_TRUE(s.writer->remove(key(500), 251));
+    ASSERT_TRUE(s.reader->next());
+    EXPECT_EQ(s.reader->recno(), 252u);
+
+    ASSERT_TRUE(s.reader->locate(key(600), 301));
+    ASSERT_TRUE(s.writer->remove(key(600), 301));
+    ASSERT_TRUE(s.reader->prev());
+    EXPECT_EQ(s.reader->recno(), 300u);
+
+    ASSERT_TRUE(s.reader->locate(key(1998), 1000));  // the last entry
+    ASSERT_TRUE(s.writer->remove(key(1998), 1000));
+    EXPECT_FALSE(s.reader->next());
+    EXPECT_TRUE(s.reader->eof());
+
+    ASSERT_TRUE(s.reader->locate(key(700), 351));
+    ASSERT_TRUE(s.writer->insert(key(699), 7000));  // a new neighbour, and the pages change
+    EXPECT_EQ(s.reader->keyNo(), 350u);
+    ASSERT_TRUE(s.reader->prev());
+    EXPECT_EQ(s.reader->recno(), 7000u);
+}
+
+// Once its pages are cached, every cursor operation costs one header read (none with a mapped
+// header), however many keys it passes.
+TEST(NtxSharing, CachedOperationsReadOnlyTheHeader) {
+    for (bool mapped : {false, true}) {
+        SCOPED_TRACE(mapped ? "mapped header" : "header read");
+        Shared s(mapped);
+        for (bool on = s.reader->goTop(); on; on = s.reader->next()) {
+        }
+        ASSERT_EQ(s.reader->keyCount(), 1000u);
+        const std::uint64_t perOperation = mapped ? 0 : 1;
+
+        struct Step {
+            const char* what;
+            std::function<void()> run;
+        };
+        const Step steps[] = {
+            {"seek", [&] { EXPECT_TRUE(s.reader->seek(key(1234))); }},
+            {"seek last", [&] { EXPECT_TRUE(s.reader->seek("K01", true)); }},
+            {"skip 40", [&] { EXPECT_TRUE(s.reader->skip(-40)); }},
+            {"next", [&] { EXPECT_TRUE(s.reader->next()); }},
+            {"key number", [&] { EXPECT_GT(s.reader->keyNo(), 0u); }},
+            {"go to key number", [&] { EXPECT_TRUE(s.reader->goKeyNo(777)); }},
+            {"bottom", [&] { EXPECT_TRUE(s.reader->goBottom()); }},
+        };
+        for (const Step& step : steps) {
+            std::uint64_t before = s.storage->reads;
+            step.run();
+            EXPECT_EQ(s.storage->reads - before, perOperation) << step.what;
+        }
+
+        ASSERT_TRUE(s.writer->insert(key(1235), 9999));
+        std::uint64_t before = s.storage->reads;
+        ASSERT_TRUE(s.reader->seek(key(1235)));
+        EXPECT_EQ(s.reader->recno(), 9999u);
+        EXPECT_GT(s.storage->reads - before, perOperation);  // the pages were read again
+    }
+}
+
+}  // namespace
