@@ -30,26 +30,6 @@ bool sameNameIgnoringCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-// Releases the append lock on every way out of an append, if the append took it.
-class AppendLockGuard {
-public:
-    explicit AppendLockGuard(Locks* locks) : locks_(locks) {}
-    ~AppendLockGuard() {
-        if (!locks_) return;
-        try {
-            locks_->unlockAppend();
-        } catch (...) {
-            // The lock goes with the file at the latest; an unlock error must not hide the
-            // append's own result.
-        }
-    }
-    AppendLockGuard(const AppendLockGuard&) = delete;
-    AppendLockGuard& operator=(const AppendLockGuard&) = delete;
-
-private:
-    Locks* locks_;
-};
-
 }  // namespace
 
 DbfFile::DbfFile(std::unique_ptr<File> file, const TableOptions& options)

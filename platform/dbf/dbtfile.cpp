@@ -23,24 +23,6 @@ std::uint32_t blocksFor(std::uint64_t bytes) {
     return static_cast<std::uint32_t>((bytes + L::kMemoBlockSize - 1) / L::kMemoBlockSize);
 }
 
-class AppendLockGuard {
-public:
-    explicit AppendLockGuard(Locks* locks) : locks_(locks) {}
-    ~AppendLockGuard() {
-        if (!locks_) return;
-        try {
-            locks_->unlockAppend();
-        } catch (...) {
-            // Closing the file releases it at the latest.
-        }
-    }
-    AppendLockGuard(const AppendLockGuard&) = delete;
-    AppendLockGuard& operator=(const AppendLockGuard&) = delete;
-
-private:
-    Locks* locks_;
-};
-
 }  // namespace
 
 DbtFile::DbtFile(std::unique_ptr<File> file, const TableOptions& options)

@@ -89,4 +89,12 @@ bool Locks::takeExclusiveUse(File& file) {
     return file.tryLock(layout::kInUseOffset, layout::kInUseLength, true);
 }
 
+AppendLockGuard::~AppendLockGuard() {
+    if (!locks_) return;
+    try {
+        locks_->unlockAppend();
+    } catch (...) {
+    }
+}
+
 }  // namespace dbf

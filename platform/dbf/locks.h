@@ -60,4 +60,18 @@ private:
     bool appendLocked_ = false;
 };
 
+// Releases the append lock on every way out of an append, if the append took it (a null
+// pointer means it did not). An unlock error is swallowed: closing the file releases the lock
+// at the latest, and it must not hide the append's own result.
+class AppendLockGuard {
+public:
+    explicit AppendLockGuard(Locks* locks) : locks_(locks) {}
+    ~AppendLockGuard();
+    AppendLockGuard(const AppendLockGuard&) = delete;
+    AppendLockGuard& operator=(const AppendLockGuard&) = delete;
+
+private:
+    Locks* locks_;
+};
+
 }  // namespace dbf
