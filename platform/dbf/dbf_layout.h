@@ -75,4 +75,11 @@ inline constexpr std::uint32_t kMaxLockedRecord = 999'999'999;
 inline constexpr std::uint64_t kInUseOffset = 2'000'000'000;
 inline constexpr std::uint64_t kInUseLength = 1;
 
+// In an NTX index file: exclusive while a table server changes the index (an insert and remove
+// pair, a rebuild), shared while a reader reads pages after the index changed. NtxIndex itself
+// assumes its writers are serialised; two programs holding locks on different records of one
+// table would otherwise change the same index at once.
+inline constexpr std::uint64_t kNtxWriteLockOffset = kLockBase;
+inline constexpr std::uint64_t kNtxWriteLockLength = 1;
+
 }  // namespace dbf::layout

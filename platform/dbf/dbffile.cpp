@@ -221,9 +221,10 @@ std::uint32_t DbfFile::readRecords(std::uint32_t first, std::uint32_t count, std
 void DbfFile::writeRecord(std::uint32_t recno, const std::uint8_t* data) {
     requireWritable("write");
     requireRecord(recno);
-    stampDate();
     file_->writeAt(recordOffset(recno), data, recordLength_);
     updateCache(recno, 0, data, recordLength_);
+    // The header goes after the data it describes.
+    stampDate();
 }
 
 bool DbfFile::isDeleted(std::uint32_t recno) {
@@ -240,10 +241,10 @@ bool DbfFile::isDeleted(std::uint32_t recno) {
 void DbfFile::setDeleted(std::uint32_t recno, bool deleted) {
     requireWritable("delete");
     requireRecord(recno);
-    stampDate();
     std::uint8_t flag = deleted ? L::kFlagDeleted : L::kFlagLive;
     file_->writeAt(recordOffset(recno), &flag, 1);
     updateCache(recno, 0, &flag, 1);
+    stampDate();
 }
 
 void DbfFile::blankRecord(std::uint8_t* buffer) const {
@@ -378,6 +379,14 @@ void DbfFile::zap() {
     file_->truncate(std::uint64_t{headerLength_} + 1);
     count_ = 0;
     dateStamped_ = true;
+}
+
+bool DbfFile::tryExclusiveUse() {
+    return Locks::takeExclusiveUse(*file_);
+}
+
+void DbfFile::endExclusiveUse() {
+    file_->tryLock(L::kInUseOffset, L::kInUseLength, false);
 }
 
 void DbfFile::sync() {

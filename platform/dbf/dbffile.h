@@ -145,6 +145,12 @@ public:
 
     Locks& locks() { return locks_; }
 
+    // Turns the shared in-use lock into an exclusive one for a while (pack, zap of a table
+    // opened shared): false when anyone else has the file open. endExclusiveUse() goes back to
+    // the shared lock.
+    bool tryExclusiveUse();
+    void endExclusiveUse();
+
 private:
     DbfFile(std::unique_ptr<File> file, const TableOptions& options);
     void readHeader();

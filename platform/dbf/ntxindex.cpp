@@ -36,11 +36,25 @@ bool startsWith(std::string_view text, std::string_view prefix) {
 
 NtxIndex::Operation::Operation(NtxIndex& index, bool writes)
     : index_(index), exceptions_(std::uncaught_exceptions()), writes_(writes) {
+    index_.writing_ = writes;
     index_.cache_.trim();
-    index_.refresh();
+    if (index_.refresh() && !writes && index_.readLock_) {
+        // Another program changed the index: read what it wrote only once it is done.
+        index_.lockForReading();
+        index_.refresh();
+    }
 }
 
 NtxIndex::Operation::~Operation() {
+    index_.writing_ = false;
+    if (index_.readLockHeld_) {
+        index_.readLockHeld_ = false;
+        try {
+            index_.readUnlock_();
+        } catch (...) {
+            // Closing the file releases it at the latest.
+        }
+    }
     if (std::uncaught_exceptions() <= exceptions_) return;
     // The cursor's path may be half built: find the position again by its key next time.
     ++index_.generation_;
@@ -168,21 +182,56 @@ void NtxIndex::writeHeader() {
 
 // --- the cache ---------------------------------------------------------------------------------
 
-void NtxIndex::refresh() {
-    if (!headerStale_) {
-        unsigned char now[sizeof seenHeader_];
-        if (mappedHeader_ != nullptr) {
-            std::memcpy(now, mappedHeader_, sizeof now);
-        } else if (file_->readAt(0, now, sizeof now) < sizeof now) {
-            fail("the file is too short for an index header");
-        }
-        if (std::memcmp(now, seenHeader_, sizeof now) == 0) return;
+bool NtxIndex::headerMoved() {
+    unsigned char now[sizeof seenHeader_];
+    if (mappedHeader_ != nullptr) {
+        std::memcpy(now, mappedHeader_, sizeof now);
+    } else if (file_->readAt(0, now, sizeof now) < sizeof now) {
+        fail("the file is too short for an index header");
     }
+    return std::memcmp(now, seenHeader_, sizeof now) != 0;
+}
+
+bool NtxIndex::refresh() {
+    if (!headerStale_ && !headerMoved()) return false;
     // Another program changed the index (or our own write failed half-way): nothing cached
     // can be trusted any more.
     dropCache();
     headerStale_ = true;
     readHeader();
+    return true;
+}
+
+void NtxIndex::setReadLock(std::function<void()> lock, std::function<void()> unlock) {
+    readLock_ = std::move(lock);
+    readUnlock_ = std::move(unlock);
+}
+
+void NtxIndex::lockForReading() {
+    if (readLockHeld_ || !readLock_) return;
+    readLock_();
+    readLockHeld_ = true;
+}
+
+template <class F>
+auto NtxIndex::reading(F&& body) -> decltype(body()) {
+    const bool eof = eof_, bof = bof_;
+    const std::string key = key_;
+    const std::uint32_t recno = recno_;
+    for (int attempt = 0;; ++attempt) {
+        try {
+            Operation op(*this, false);
+            return body();
+        } catch (const RestartRead&) {
+            // The cursor goes back to where the operation found it; its path is rebuilt from
+            // the entry, since the pages it ran through have been forgotten.
+            eof_ = eof;
+            bof_ = bof;
+            key_ = key;
+            recno_ = recno;
+            if (attempt >= 16) fail("the index kept changing while it was read");
+        }
+    }
 }
 
 void NtxIndex::dropCache() {
@@ -192,6 +241,16 @@ void NtxIndex::dropCache() {
 
 detail::NtxPageCache::Page& NtxIndex::loadPage(std::uint32_t offset) {
     if (auto* cached = cache_.find(offset)) return *cached;
+    if (readLock_ && !writing_ && !readLockHeld_) {
+        // Pages come from the file only under the read lock; what was cached before it is
+        // good only when nobody changed the index meanwhile.
+        lockForReading();
+        if (headerMoved()) {
+            dropCache();
+            headerStale_ = true;
+            throw RestartRead{};
+        }
+    }
     char text[120];
     if (offset == 0 || offset % kNtxPageSize != 0) {
         std::snprintf(text, sizeof text, "page offset %u is not a page of the file",
@@ -420,137 +479,144 @@ bool NtxIndex::doPrev() {
 }
 
 bool NtxIndex::goTop() {
-    Operation op(*this, false);
-    path_.clear();
-    descendFirst(root_);
-    bof_ = eof_;
-    return !eof_;
+    return reading([&] {
+        path_.clear();
+        descendFirst(root_);
+        bof_ = eof_;
+        return !eof_;
+    });
 }
 
 bool NtxIndex::goBottom() {
-    Operation op(*this, false);
-    path_.clear();
-    descendLast(root_);
-    bof_ = eof_;
-    return !eof_;
+    return reading([&] {
+        path_.clear();
+        descendLast(root_);
+        bof_ = eof_;
+        return !eof_;
+    });
 }
 
 bool NtxIndex::seek(std::string_view prefixIn, bool last) {
-    Operation op(*this, false);
-    bof_ = false;
-    std::string_view prefix = prefixIn.substr(0, static_cast<std::size_t>(info_.keySize));
-    if (!last) {
-        seekPrefix(prefix, false);
-        return !eof_ && startsWith(key_, prefix);
-    }
-    // The last entry with the prefix is the one before the first entry beyond it.
-    seekPrefix(prefix, true);
-    Path beyond = path_;
-    bool beyondEof = eof_;
-    if (eof_) {
-        descendLast(root_);
-    } else {
-        stepBackward();
-    }
-    if (!eof_ && startsWith(key_, prefix)) return true;
-    path_ = std::move(beyond);
-    if (beyondEof)
-        setEof();
-    else
-        setCurrent();
-    return false;
+    return reading([&] {
+        bof_ = false;
+        std::string_view prefix = prefixIn.substr(0, static_cast<std::size_t>(info_.keySize));
+        if (!last) {
+            seekPrefix(prefix, false);
+            return !eof_ && startsWith(key_, prefix);
+        }
+        // The last entry with the prefix is the one before the first entry beyond it.
+        seekPrefix(prefix, true);
+        Path beyond = path_;
+        bool beyondEof = eof_;
+        if (eof_) {
+            descendLast(root_);
+        } else {
+            stepBackward();
+        }
+        if (!eof_ && startsWith(key_, prefix)) return true;
+        path_ = std::move(beyond);
+        if (beyondEof)
+            setEof();
+        else
+            setCurrent();
+        return false;
+    });
 }
 
 bool NtxIndex::locate(std::string_view key, std::uint32_t recno) {
-    Operation op(*this, false);
-    bof_ = false;
-    return lowerBound(normalizeKey(key), recno);
+    return reading([&] {
+        bof_ = false;
+        return lowerBound(normalizeKey(key), recno);
+    });
 }
 
 bool NtxIndex::next() {
-    Operation op(*this, false);
-    return doNext();
+    return reading([&] { return doNext(); });
 }
 
 bool NtxIndex::prev() {
-    Operation op(*this, false);
-    return doPrev();
+    return reading([&] { return doPrev(); });
 }
 
 bool NtxIndex::skip(std::int64_t n) {
-    Operation op(*this, false);
-    for (; n > 0; --n) {
-        if (!doNext()) return false;
-    }
-    for (; n < 0; ++n) {
-        if (!doPrev()) return false;
-    }
-    return !eof_;
+    return reading([&] {
+        std::int64_t left = n;  // a restarted read counts again
+        for (; left > 0; --left) {
+            if (!doNext()) return false;
+        }
+        for (; left < 0; ++left) {
+            if (!doPrev()) return false;
+        }
+        return !eof_;
+    });
 }
 
 std::uint32_t NtxIndex::keyNo() {
-    Operation op(*this, false);
-    if (!eof_) ensurePosition();
-    if (eof_) return 0;
-    Path guard;
-    std::int64_t before = 0;
-    for (std::size_t l = 0; l < path_.size(); ++l) {
-        NtxPage p = page(path_[l].page);
-        int index = path_[l].index;
-        if (p.isLeaf()) {
-            before += index;
-            continue;
+    return reading([&]() -> std::uint32_t {
+        if (!eof_) ensurePosition();
+        if (eof_) return 0;
+        Path guard;
+        std::int64_t before = 0;
+        for (std::size_t l = 0; l < path_.size(); ++l) {
+            NtxPage p = page(path_[l].page);
+            int index = path_[l].index;
+            if (p.isLeaf()) {
+                before += index;
+                continue;
+            }
+            for (int k = 0; k < index; ++k) before += subtreeKeys(p.child(k), guard) + 1;
+            if (l + 1 == path_.size()) before += subtreeKeys(p.child(index), guard);
         }
-        for (int k = 0; k < index; ++k) before += subtreeKeys(p.child(k), guard) + 1;
-        if (l + 1 == path_.size()) before += subtreeKeys(p.child(index), guard);
-    }
-    return static_cast<std::uint32_t>(before + 1);
+        return static_cast<std::uint32_t>(before + 1);
+    });
 }
 
 bool NtxIndex::goKeyNo(std::uint32_t n) {
-    Operation op(*this, false);
-    bof_ = false;
-    path_.clear();
-    if (n == 0) {
-        setEof();
-        return false;
-    }
-    std::int64_t rest = static_cast<std::int64_t>(n) - 1;
-    std::uint32_t offset = root_;
-    Path guard;
-    for (;;) {
-        NtxPage p = page(offset);
-        if (p.isLeaf()) {
-            if (rest >= p.count()) break;
-            enter(path_, offset, static_cast<int>(rest));
-            setCurrent();
-            return true;
+    return reading([&] {
+        bof_ = false;
+        path_.clear();
+        if (n == 0) {
+            setEof();
+            return false;
         }
-        bool descended = false;
-        for (int k = 0; k <= p.count() && !descended; ++k) {
-            std::int64_t below = subtreeKeys(p.child(k), guard);
-            if (rest < below) {
-                enter(path_, offset, k);
-                offset = p.child(k);
-                descended = true;
-            } else if (k < p.count() && rest == below) {
-                enter(path_, offset, k);
+        std::int64_t rest = static_cast<std::int64_t>(n) - 1;
+        std::uint32_t offset = root_;
+        Path guard;
+        for (;;) {
+            NtxPage p = page(offset);
+            if (p.isLeaf()) {
+                if (rest >= p.count()) break;
+                enter(path_, offset, static_cast<int>(rest));
                 setCurrent();
                 return true;
-            } else {
-                rest -= below + 1;
             }
+            bool descended = false;
+            for (int k = 0; k <= p.count() && !descended; ++k) {
+                std::int64_t below = subtreeKeys(p.child(k), guard);
+                if (rest < below) {
+                    enter(path_, offset, k);
+                    offset = p.child(k);
+                    descended = true;
+                } else if (k < p.count() && rest == below) {
+                    enter(path_, offset, k);
+                    setCurrent();
+                    return true;
+                } else {
+                    rest -= below + 1;
+                }
+            }
+            if (!descended) break;
         }
-        if (!descended) break;
-    }
-    setEof();
-    return false;
+        setEof();
+        return false;
+    });
 }
 
 std::uint32_t NtxIndex::keyCount() {
-    Operation op(*this, false);
-    Path guard;
-    return static_cast<std::uint32_t>(subtreeKeys(root_, guard));
+    return reading([&] {
+        Path guard;
+        return static_cast<std::uint32_t>(subtreeKeys(root_, guard));
+    });
 }
 
 }  // namespace dbf

@@ -26,6 +26,7 @@
 #include "platform/dbf/ntxpagecache.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -120,10 +121,21 @@ public:
     // the root, no page used twice, the free list made of unused pages and every page of the
     // file either in the tree or free. Returns the first fault found, or "" when sound.
     std::string validate();
+    // Reading while other programs write (FORMAT.md, index write lock). When a read must take
+    // pages from the file (the header shows a change, or a page is not cached), it first calls
+    // lock(), which takes a shared lock on the index, waiting as its owner sees fit and throwing
+    // when it gives up, and it calls unlock() when the operation ends; a writer holding the
+    // exclusive lock is thus never caught half-way. A change found once the lock is held makes
+    // the operation start again from the header. Without a lock (the default) pages are read
+    // unlocked, for callers that keep readers and writers apart themselves. Writes (insert,
+    // remove) never take it: their caller holds the exclusive lock.
+    void setReadLock(std::function<void()> lock, std::function<void()> unlock);
     // How many pages the cache keeps between operations (default 4096, at least 16).
     void setCacheCapacity(std::size_t pages) { cache_.setCapacity(pages); }
     // Forces written pages to disk.
     void sync() { file_->sync(); }
+    // The open file, for the locks the table server takes around changes (FORMAT.md).
+    File& file() { return *file_; }
 
 private:
     struct Level {
@@ -149,12 +161,23 @@ private:
         bool writes_;
     };
 
+    // Thrown inside a read when the index changed before the read lock was taken.
+    struct RestartRead {};
+
     explicit NtxIndex(std::unique_ptr<File> file);
+    // Runs a read operation (body) under an Operation, starting it again from the same cursor
+    // when RestartRead is thrown.
+    template <class F>
+    auto reading(F&& body) -> decltype(body());
+    void lockForReading();
+    bool headerMoved();
 
     [[noreturn]] void fail(const std::string& reason) const;
     void readHeader();
     void writeHeader();
-    void refresh();
+    // Compares the header with what was seen and reads it again when it changed; returns
+    // whether it did.
+    bool refresh();
     void dropCache();
 
     detail::NtxPageCache::Page& loadPage(std::uint32_t offset);
@@ -206,6 +229,11 @@ private:
     std::uint32_t root_ = 0;
     std::uint32_t freePage_ = 0;
     std::uint64_t fileEnd_ = 0;  // during a write: where the next new page goes, 0 = not asked
+
+    std::function<void()> readLock_;
+    std::function<void()> readUnlock_;
+    bool readLockHeld_ = false;
+    bool writing_ = false;
 
     detail::NtxPageCache cache_{4096};
     // Raised whenever cached pages may no longer match what path_ was built from.

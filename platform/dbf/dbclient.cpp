@@ -1,0 +1,7 @@
+#include "platform/dbf/dbclient.h"
+
+namespace dbf {
+
+DbClient::~DbClient() = default;
+
+}  // namespace dbf

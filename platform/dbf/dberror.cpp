@@ -1,0 +1,114 @@
+#include "platform/dbf/dberror.h"
+
+#include "platform/dbf/dbsettings.h"
+#include "platform/dbf/fileio.h"
+#include "platform/dbf/formaterror.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+
+namespace dbf::detail {
+
+int osCodeOf(int err) {
+    switch (err) {
+        case 0:
+            return 0;
+        case EBUSY:
+            return rt::kOsSharingViolation;
+        case ENOENT:
+            return rt::kOsFileNotFound;
+        case ENOTDIR:
+            return rt::kOsPathNotFound;
+        case EACCES:
+        case EPERM:
+        case EROFS:
+        case EBADF:
+            return rt::kOsAccessDenied;
+        case EAGAIN:
+            return rt::kOsLockViolation;
+        default:
+            return err;
+    }
+}
+
+rt::ErrorObject tableError(int genCode, const std::string& operation, const std::string& fileName,
+                           const std::string& description, int osCode, bool canRetry,
+                           bool canDefault) {
+    rt::ErrorObject e;
+    e.genCode = genCode;
+    e.subSystem = "DBFNTX";
+    e.operation = operation;
+    e.fileName = fileName;
+    e.description = description;
+    e.osCode = osCode;
+    e.canRetry = canRetry;
+    e.canDefault = canDefault;
+    e.severity = rt::kSeverityError;
+    return e;
+}
+
+bool raiseTableError(rt::ErrorObject& e) {
+    return rt::raiseError(e).kind == rt::ErrorAnswer::Retry;
+}
+
+bool waitBriefly(const std::function<bool()>& attempt) {
+    if (attempt()) return true;
+    using Clock = std::chrono::steady_clock;
+    const auto deadline =
+        Clock::now() + std::chrono::milliseconds(std::max(0, dbSettings().lockWaitMilliseconds));
+    auto pause = std::chrono::microseconds(200);
+    while (Clock::now() < deadline) {
+        std::this_thread::sleep_for(pause);
+        if (attempt()) return true;
+        pause = std::min<std::chrono::microseconds>(pause * 2, std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+bool guardedWait(int genCode, int lockGenCode, const std::string& operation,
+                 const std::string& fileName, const std::string& lockDescription,
+                 const std::function<bool()>& attempt) {
+    int tries = 0;
+    for (;;) {
+        bool locked = false;
+        bool ok = guarded(genCode, operation, fileName, [&] { locked = waitBriefly(attempt); });
+        if (!ok) return false;
+        if (locked) return true;
+        rt::ErrorObject e = tableError(lockGenCode, operation, fileName, lockDescription,
+                                       rt::kOsLockViolation, true, true);
+        e.tries = tries;
+        if (!raiseTableError(e)) return false;
+        tries = e.tries;
+    }
+}
+
+bool guarded(int genCode, const std::string& operation, const std::string& fileName,
+             const std::function<void()>& op) {
+    int tries = 0;
+    for (;;) {
+        rt::ErrorObject e;
+        try {
+            op();
+            return true;
+        } catch (const IoError& io) {
+            e = tableError(genCode, operation, io.path().empty() ? fileName : io.path(), io.what(),
+                           osCodeOf(io.osCode()), true, true);
+        } catch (const FormatError& bad) {
+            e = tableError(rt::kGenCorruption, operation,
+                           bad.path().empty() ? fileName : bad.path(),
+                           "damaged file: " + bad.reason(), 0, false, true);
+        } catch (const std::out_of_range& range) {
+            e = tableError(genCode, operation, fileName, range.what(), 0, false, true);
+        } catch (const std::invalid_argument& arg) {
+            e = tableError(genCode, operation, fileName, arg.what(), 0, false, true);
+        }
+        e.tries = tries;
+        if (!raiseTableError(e)) return false;
+        tries = e.tries;
+    }
+}
+
+}  // namespace dbf::detail

@@ -1,0 +1,43 @@
+#pragma once
+// Failures of the table engine as the program's error objects. Every IoError, FormatError and
+// refused lock of a table operation becomes an rt::ErrorObject (subsystem "DBFNTX") that goes to
+// the one installed handler: Retry repeats the operation, Default makes it fail with its default
+// result, Abort throws rt::AbortError, which is left to propagate.
+
+#include "platform/runtime/error.h"
+
+#include <functional>
+#include <string>
+
+namespace dbf::detail {
+
+// The operating-system code of OSCODE for an errno value: EBUSY (a file in use) is the sharing
+// violation 32, ENOENT 2, EACCES/EPERM/EROFS/EBADF 5, a lock conflict 33; others pass as they are.
+int osCodeOf(int err);
+
+// An error object of the table engine with the fields every such object carries.
+rt::ErrorObject tableError(int genCode, const std::string& operation, const std::string& fileName,
+                           const std::string& description, int osCode = 0, bool canRetry = false,
+                           bool canDefault = true);
+
+// Runs op until it succeeds. An IoError becomes an error of genCode (OSCODE from its errno,
+// retry and default allowed), a FormatError a corruption error (32, default allowed), a
+// std::out_of_range or std::invalid_argument an error of genCode with its text. Returns true
+// on success, false when the handler answered Default; Retry runs op again.
+bool guarded(int genCode, const std::string& operation, const std::string& fileName,
+             const std::function<void()>& op);
+
+// Tries attempt (which returns false while another writer holds a short-lived lock) at once and
+// then with brief pauses, for at most dbSettings().lockWaitMilliseconds. True when it succeeded.
+bool waitBriefly(const std::function<bool()>& attempt);
+
+// As guarded, for an operation that first needs such a lock: when the wait runs out, the
+// handler gets an error of lockGenCode (OSCODE 33, retry and default allowed).
+bool guardedWait(int genCode, int lockGenCode, const std::string& operation,
+                 const std::string& fileName, const std::string& lockDescription,
+                 const std::function<bool()>& attempt);
+
+// Raises e once (after filling TRIES) and answers: true for Retry, false for Default.
+bool raiseTableError(rt::ErrorObject& e);
+
+}  // namespace dbf::detail

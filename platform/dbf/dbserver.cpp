@@ -1,0 +1,423 @@
+// DbServer: opening and closing, fields, clients and notifications. Navigation lives in
+// dbserver_nav.cpp, the record buffer and writes in dbserver_write.cpp, indexes in
+// dbserver_index.cpp, append-from and copies in dbserver_copy.cpp.
+
+#include "platform/dbf/dbserver.h"
+
+#include "platform/dbf/dberror.h"
+#include "platform/dbf/dbf_layout.h"
+#include "platform/dbf/dbsettings.h"
+#include "platform/dbf/dbtfile.h"
+#include "platform/dbf/fieldcodec.h"
+#include "platform/dbf/fileio.h"
+#include "platform/dbf/formaterror.h"
+#include "platform/dbf/serverorder.h"
+#include "platform/runtime/codepage.h"
+#include "platform/runtime/error.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace dbf {
+
+namespace L = layout;
+
+namespace {
+
+// A client that moves the server inside its notification makes the server notify again; past
+// this depth the server moves without telling anyone instead of recursing without end.
+constexpr int kMaxNotifyDepth = 16;
+
+// The path with ext appended when its file name has no extension.
+std::string withExtension(const std::string& path, const char* ext) {
+    std::size_t slash = path.rfind('/');
+    std::size_t dot = path.rfind('.');
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) return path;
+    return path + ext;
+}
+
+std::string memoPathOf(const std::string& tablePath) {
+    std::size_t slash = tablePath.rfind('/');
+    std::size_t dot = tablePath.rfind('.');
+    std::string stem = (dot != std::string::npos && (slash == std::string::npos || dot > slash))
+                           ? tablePath.substr(0, dot)
+                           : tablePath;
+    return stem + ".dbt";
+}
+
+class DepthGuard {
+public:
+    explicit DepthGuard(int& depth) : depth_(depth) { ++depth_; }
+    ~DepthGuard() { --depth_; }
+    DepthGuard(const DepthGuard&) = delete;
+    DepthGuard& operator=(const DepthGuard&) = delete;
+
+private:
+    int& depth_;
+};
+
+}  // namespace
+
+DbServer::DbServer(FileSystem* fs) : fs_(fs) {}
+
+DbServer::~DbServer() {
+    if (!used()) {
+        detachRelations();
+        return;
+    }
+    try {
+        flush();
+    } catch (...) {
+        // A destructor cannot report; the handler has seen what went wrong.
+    }
+    detachRelations();
+    closeFiles();
+}
+
+FileSystem& DbServer::fs() const {
+    if (fs_ != nullptr) return *fs_;
+    if (dbSettings().fileSystem != nullptr) return *dbSettings().fileSystem;
+    return realFileSystem();
+}
+
+// --- tables ----------------------------------------------------------------------------------
+
+bool DbServer::create(const std::string& pathIn, const std::vector<FieldSpec>& fields,
+                      FileSystem* fsIn) {
+    FileSystem& fs = fsIn != nullptr                      ? *fsIn
+                     : dbSettings().fileSystem != nullptr ? *dbSettings().fileSystem
+                                                          : realFileSystem();
+    const std::string path = withExtension(pathIn, ".dbf");
+    TableOptions options;
+    options.access = Access::Shared;
+    options.today = headerToday;
+    bool memo = std::any_of(fields.begin(), fields.end(),
+                            [](const FieldSpec& f) { return f.type == 'M' || f.type == 'm'; });
+    return detail::guarded(rt::kGenCreate, "create", path, [&] {
+        std::vector<FieldSpec> upper = fields;
+        for (FieldSpec& f : upper) {
+            if (f.type >= 'a' && f.type <= 'z') f.type = static_cast<char>(f.type - 32);
+        }
+        auto table = DbfFile::create(fs, path, upper, options);
+        if (memo) DbtFile::create(fs, memoPathOf(table->path()), options);
+    });
+}
+
+bool DbServer::open(const std::string& pathIn, std::optional<bool> sharedIn, bool readOnly) {
+    if (used() && !close()) return false;
+    const bool shared = sharedIn.value_or(dbSettings().sharedByDefault);
+    TableOptions options;
+    options.access = readOnly ? Access::ReadOnly : shared ? Access::Shared : Access::Exclusive;
+    options.today = headerToday;
+    options.durable = dbSettings().durable;
+    const std::string path = withExtension(pathIn, ".dbf");
+
+    std::unique_ptr<DbfFile> table;
+    std::unique_ptr<DbtFile> memo;
+    int tries = 0;
+    for (;;) {
+        rt::ErrorObject e;
+        try {
+            table = DbfFile::open(fs(), path, options);
+            if (table->hasMemo()) memo = DbtFile::open(fs(), memoPathOf(table->path()), options);
+            break;
+        } catch (const IoError& io) {
+            table.reset();
+            if (io.osCode() == EBUSY && options.access == Access::Exclusive) {
+                // Someone else has the table: the caller learns it from the result (and netErr).
+                rt::setNetErr(true);
+                return false;
+            }
+            e = detail::tableError(rt::kGenOpen, "open", io.path(), io.what(),
+                                   detail::osCodeOf(io.osCode()), true, true);
+        } catch (const FormatError& bad) {
+            table.reset();
+            e = detail::tableError(rt::kGenCorruption, "open", bad.path(),
+                                   "damaged file: " + bad.reason(), 0, false, true);
+        }
+        e.tries = tries;
+        if (!detail::raiseTableError(e)) {
+            if (e.osCode == rt::kOsSharingViolation) rt::setNetErr(true);
+            return false;
+        }
+        tries = e.tries;
+    }
+    dbf_ = std::move(table);
+    dbt_ = std::move(memo);
+    buffer_.assign(dbf_->recordLength(), ' ');
+    original_ = buffer_;
+    memos_.assign(dbf_->fields().size(), std::nullopt);
+    dirty_ = false;
+    originalFresh_ = false;
+    order_ = 0;
+    found_ = false;
+    topRaw();
+    ++serial_;
+    return true;
+}
+
+bool DbServer::close() {
+    if (!used()) return true;
+    if (!askToMove()) return false;
+    flush();
+    ++serial_;
+    notify(Notification::Close);
+    detachRelations();
+    closeFiles();
+    return true;
+}
+
+void DbServer::closeFiles() {
+    orders_.clear();
+    order_ = 0;
+    dbt_.reset();
+    dbf_.reset();
+    buffer_.clear();
+    original_.clear();
+    memos_.clear();
+    dirty_ = false;
+    recno_ = 0;
+    eof_ = bof_ = true;
+    found_ = false;
+    cursorSynced_ = false;
+    filter_ = nullptr;
+    filterText_.clear();
+}
+
+void DbServer::detachRelations() {
+    for (auto& r : relations_) {
+        if (r->child != nullptr) {
+            r->child->relationParent_ = nullptr;
+            r->child->scope_.reset();
+        }
+    }
+    relations_.clear();
+    if (relationParent_ != nullptr) {
+        auto& siblings = relationParent_->relations_;
+        siblings.erase(std::remove_if(siblings.begin(), siblings.end(),
+                                      [this](const auto& r) { return r->child == this; }),
+                       siblings.end());
+        relationParent_ = nullptr;
+    }
+    scope_.reset();
+}
+
+std::string DbServer::path() const {
+    return dbf_ ? dbf_->path() : std::string();
+}
+
+bool DbServer::isShared() const {
+    return dbf_ && dbf_->access() != Access::Exclusive;
+}
+
+bool DbServer::isReadOnly() const {
+    return dbf_ && dbf_->access() == Access::ReadOnly;
+}
+
+// --- fields ------------------------------------------------------------------------------------
+
+int DbServer::fCount() const {
+    return dbf_ ? static_cast<int>(dbf_->fields().size()) : 0;
+}
+
+const Field* DbServer::fieldAt(int pos) const {
+    if (!dbf_ || pos < 1 || pos > fCount()) return nullptr;
+    return &dbf_->fields()[static_cast<std::size_t>(pos - 1)];
+}
+
+int DbServer::fieldPos(std::string_view name) const {
+    return dbf_ ? dbf_->fieldIndex(name) + 1 : 0;
+}
+
+int DbServer::resolveField(std::string_view name, const char* operation) const {
+    int pos = fieldPos(name);
+    if (pos == 0 && dbf_) {
+        rt::ErrorObject e = detail::tableError(rt::kGenNoVariable, operation, dbf_->path(),
+                                               "no field " + std::string(name) + " in the table");
+        e.args.push_back(rt::Value(std::string(name)));
+        detail::raiseTableError(e);
+    }
+    return pos;
+}
+
+std::string DbServer::fieldName(int pos) const {
+    const Field* f = fieldAt(pos);
+    return f ? f->name : std::string();
+}
+
+rt::Symbol DbServer::fieldSym(int pos) const {
+    return rt::Symbol(fieldName(pos));
+}
+
+std::optional<FieldSpec> DbServer::fieldInfo(int pos) const {
+    const Field* f = fieldAt(pos);
+    if (!f) return std::nullopt;
+    return FieldSpec{f->name, f->type, f->length, f->decimals};
+}
+
+rt::Value DbServer::fieldInfo(FieldInfoKind kind, int pos) const {
+    const Field* f = fieldAt(pos);
+    if (!f) return rt::Value();
+    switch (kind) {
+        case FieldInfoKind::Name:
+            return rt::Value(f->name);
+        case FieldInfoKind::Type:
+            return rt::Value(std::string(1, f->type));
+        case FieldInfoKind::Length:
+            return rt::Value(f->length);
+        case FieldInfoKind::Decimals:
+            return rt::Value(f->decimals);
+    }
+    return rt::Value();
+}
+
+std::vector<FieldSpec> DbServer::structure() const {
+    std::vector<FieldSpec> out;
+    if (!dbf_) return out;
+    for (const Field& f : dbf_->fields()) out.push_back({f.name, f.type, f.length, f.decimals});
+    return out;
+}
+
+rt::Value DbServer::dbStruct() const {
+    rt::Array rows;
+    for (const FieldSpec& f : structure()) {
+        rows.push_back(rt::Value::array({rt::Value(f.name), rt::Value(std::string(1, f.type)),
+                                         rt::Value(f.length), rt::Value(f.decimals)}));
+    }
+    return rt::Value::array(std::move(rows));
+}
+
+rt::Value DbServer::fieldGet(std::string_view name) {
+    int pos = resolveField(name, "fieldGet");
+    return pos == 0 ? rt::Value() : fieldGet(pos);
+}
+
+rt::Value DbServer::fieldGet(int pos) {
+    const Field* f = fieldAt(pos);
+    if (!f) return rt::Value();
+    const std::uint8_t* bytes = buffer_.data() + f->offset;
+    if (f->type != L::kTypeMemo) return detail::decodeField(*f, bytes);
+    const auto& pending = memos_[static_cast<std::size_t>(pos - 1)];
+    if (pending) return rt::Value(rt::toUtf8(*pending, rt::CodePage::Oem850));
+    std::uint32_t block = detail::memoBlock(bytes, f->length);
+    if (block == 0 || !dbt_) return rt::Value(std::string());
+    std::string text;
+    if (!detail::guarded(rt::kGenRead, "memo read", dbt_->path(),
+                         [&] { text = dbt_->read(block); })) {
+        return rt::Value(std::string());
+    }
+    return rt::Value(rt::toUtf8(text, rt::CodePage::Oem850));
+}
+
+bool DbServer::fieldPut(std::string_view name, const rt::Value& value) {
+    int pos = resolveField(name, "fieldPut");
+    return pos != 0 && fieldPut(pos, value);
+}
+
+bool DbServer::fieldPut(int pos, const rt::Value& value) {
+    const Field* f = fieldAt(pos);
+    if (!f || eof_) return false;
+    if (!requireWritable("fieldPut")) return false;
+    if (f->type == L::kTypeMemo) {
+        if (!value.isString()) {
+            rt::ErrorObject e = detail::tableError(rt::kGenDataType, "fieldPut", dbf_->path(),
+                                                   "field " + f->name + " needs a text");
+            e.args.push_back(value);
+            detail::raiseTableError(e);
+            return false;
+        }
+        memos_[static_cast<std::size_t>(pos - 1)] =
+            rt::fromUtf8(value.asString(), rt::CodePage::Oem850);
+    } else {
+        detail::PutResult result = detail::encodeField(*f, value, buffer_.data() + f->offset);
+        if (result != detail::PutResult::Ok) {
+            const bool width = result == detail::PutResult::TooWide;
+            rt::ErrorObject e = detail::tableError(
+                width ? rt::kGenDataWidth : rt::kGenDataType, "fieldPut", dbf_->path(),
+                width ? "the number does not fit field " + f->name
+                      : "the value does not fit the type of field " + f->name);
+            e.args.push_back(value);
+            detail::raiseTableError(e);
+            return false;
+        }
+    }
+    dirty_ = true;
+    ++serial_;
+    notify(Notification::FieldChange, rt::Value(rt::Symbol(f->name)));
+    return true;
+}
+
+std::string DbServer::fieldGetRaw(std::string_view name) const {
+    return fieldGetRaw(fieldPos(name));
+}
+
+std::string DbServer::fieldGetRaw(int pos) const {
+    const Field* f = fieldAt(pos);
+    if (!f) return std::string();
+    return std::string(reinterpret_cast<const char*>(buffer_.data() + f->offset), f->length);
+}
+
+bool DbServer::fieldPutRaw(std::string_view name, std::string_view bytes) {
+    int pos = resolveField(name, "fieldPut");
+    return pos != 0 && fieldPutRaw(pos, bytes);
+}
+
+bool DbServer::fieldPutRaw(int pos, std::string_view bytes) {
+    const Field* f = fieldAt(pos);
+    if (!f || eof_) return false;
+    if (!requireWritable("fieldPut")) return false;
+    if (f->type == L::kTypeMemo) {
+        memos_[static_cast<std::size_t>(pos - 1)] = std::string(bytes);
+    } else {
+        detail::putPadded(bytes, buffer_.data() + f->offset, f->length);
+    }
+    dirty_ = true;
+    ++serial_;
+    notify(Notification::FieldChange, rt::Value(rt::Symbol(f->name)));
+    return true;
+}
+
+// --- clients and notifications ------------------------------------------------------------------
+
+void DbServer::registerClient(DbClient* client) {
+    if (client != nullptr &&
+        std::find(clients_.begin(), clients_.end(), client) == clients_.end()) {
+        clients_.push_back(client);
+    }
+}
+
+bool DbServer::unregisterClient(DbClient* client, bool allowClose) {
+    auto it = std::find(clients_.begin(), clients_.end(), client);
+    if (it == clients_.end()) return false;
+    clients_.erase(it);
+    if (allowClose && clients_.empty() && used()) close();
+    return true;
+}
+
+bool DbServer::notify(Notification code, const rt::Value& description) {
+    if (suspended_ > 0 || clients_.empty()) return true;
+    if (notifyDepth_ >= kMaxNotifyDepth) return true;
+    DepthGuard depth(notifyDepth_);
+    // A client may register, unregister or move the server while it is told: walk a copy and
+    // skip those that left meanwhile.
+    const std::vector<DbClient*> snapshot = clients_;
+    for (DbClient* client : snapshot) {
+        if (std::find(clients_.begin(), clients_.end(), client) == clients_.end()) continue;
+        bool answer = client->notify(code, description);
+        if (code == Notification::IntentToMove && !answer) return false;
+    }
+    return true;
+}
+
+bool DbServer::askToMove() {
+    return notify(Notification::IntentToMove);
+}
+
+void DbServer::afterMove(Notification code) {
+    ++serial_;
+    refreshChildren();
+    notify(code);
+}
+
+}  // namespace dbf

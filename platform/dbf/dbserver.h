@@ -1,0 +1,346 @@
+#pragma once
+// DbServer: one open table — the DBF file, its DBT memo file and any number of NTX indexes, one
+// of them the controlling order — with a current record, a record buffer, locks, filters,
+// clients that hear of every move and change, and selective relations to child tables.
+//
+// Positions. The server stands on a record (recNo() 1 .. lastRec()) or at end of file
+// (recNo() = lastRec() + 1, eof() true, fields read as blank values). Without a controlling
+// order records come in record-number order, with one in the order of the index (equal keys in
+// record order). Records marked as deleted (while dbSettings().hideDeleted is on), records the
+// filter refuses and records outside a relation's scope are hidden from goTop, goBottom, skip
+// and seek; goTo reaches any record. bof() is set when a backward skip ran past the first
+// visible record (the server then stays on it) and on an empty table.
+//
+// Errors go through the runtime's error handler (rt::raiseError) with the codes of
+// dberror.h; an operation that the handler lets fail by default returns false (or an empty
+// value). rt::AbortError is never caught here.
+//
+// Not thread-safe: a server belongs to one thread, the program's message loop.
+
+#include "platform/dbf/dbclient.h"
+#include "platform/dbf/dbffile.h"
+#include "platform/runtime/value.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dbf {
+
+class DbtFile;
+class FileSystem;
+namespace detail {
+struct ServerOrder;
+class KeyBuilder;
+}  // namespace detail
+
+class DbServer;
+
+// A filter or key function written in C++; it reads the record through the server it is given.
+using RecordFilter = std::function<bool(DbServer&)>;
+using KeyFunction = std::function<rt::Value(DbServer&)>;
+
+// The kinds of fieldInfo(kind, position), numbered as the program asks for them.
+enum class FieldInfoKind : int { Name = 1, Type = 2, Length = 3, Decimals = 4 };
+
+// The kinds of orderInfo(kind, order). BagExt (8) is the file extension of an index.
+enum class OrderInfoKind : int {
+    Condition = 1,   // condition text stored in the index ("" in ours)
+    Expression = 2,  // key expression text as stored
+    Position = 3,    // orderKeyNo() of the current record (controlling order only)
+    RecNo = 4,       // record number of the current record
+    Name = 5,        // order name: the file name without folder and extension
+    Number = 6,      // 1-based number of the order
+    BagName = 7,     // file name with extension, without folder
+    BagExt = 8,      // ".ntx"
+    KeyCount = 9,    // number of keys in the index
+    FullPath = 10,   // full path of the index file
+    KeySize = 11,    // key size in bytes
+    Unique = 12,     // unique flag
+};
+
+class DbServer {
+public:
+    // fs: the file system to use; nullptr takes dbSettings().fileSystem (the real one).
+    explicit DbServer(FileSystem* fs = nullptr);
+    // Closes the table (writing the record buffer) without asking the clients.
+    ~DbServer();
+    DbServer(const DbServer&) = delete;
+    DbServer& operator=(const DbServer&) = delete;
+
+    // --- tables ------------------------------------------------------------------------------
+    // Creates an empty table from field descriptors (and its .dbt when it has M fields),
+    // replacing existing files; refused through the handler (create, 20; OSCODE 32) when another
+    // server or program has the file open. A path without extension gets ".dbf".
+    static bool create(const std::string& path, const std::vector<FieldSpec>& fields,
+                       FileSystem* fs = nullptr);
+
+    // Opens the table (name resolved case-insensitively; ".dbf" added when there is no
+    // extension) with its memo file when it has M fields, and stands on its first record.
+    // shared: nullopt takes dbSettings().sharedByDefault. An exclusive open that fails because
+    // someone else has the table open returns false quietly (and sets rt::netErr()); a shared
+    // open of a table held exclusively elsewhere raises open (21) with OSCODE 32, CANDEFAULT.
+    bool open(const std::string& path, std::optional<bool> shared = std::nullopt,
+              bool readOnly = false);
+    // Asks the clients (IntentToMove; a refusal keeps the table open and returns false), writes
+    // the buffer, sends Close, closes every file and releases every lock. A relation to or from
+    // another server ends.
+    bool close();
+    bool used() const { return dbf_ != nullptr; }
+    // The resolved path of the DBF file ("" when closed).
+    std::string path() const;
+    bool isShared() const;
+    bool isReadOnly() const;
+
+    // --- navigation ------------------------------------------------------------------------------
+    // Each move first asks the clients (IntentToMove) and returns false, staying where it is,
+    // when one refuses; then writes the record buffer, moves, and notifies (GoTop, GoBottom,
+    // RecordChange).
+    bool goTop();
+    bool goBottom();
+    bool skip(std::int64_t n = 1);
+    // Any record, deleted or filtered ones included; beyond the last record: end of file.
+    bool goTo(std::uint32_t recno);
+    // Seeks in the controlling order: a text is a (partial) key, a number, date or logical the
+    // key of that value. Not found: end of file, or with soft the next greater visible record.
+    // last: the last record with the key instead of the first. Returns found().
+    bool seek(const rt::Value& key, bool soft = false, bool last = false);
+    bool found() const { return found_; }
+    bool eof() const { return eof_; }
+    bool bof() const { return bof_; }
+    std::uint32_t recNo() const { return recno_; }
+    // Records in the file, hidden ones included (read again from a shared table's header).
+    std::uint32_t lastRec();
+    std::uint32_t recCount() { return lastRec(); }
+    // Visible records: those that navigation reaches with the current order, filter and scope.
+    // The position and the clients are not disturbed.
+    std::uint32_t countVisible();
+    // The current record is marked as deleted (false at end of file).
+    bool deleted() const;
+
+    // --- filters ---------------------------------------------------------------------------------
+    // Hides the records the predicate refuses. text is what filterText() reports.
+    void setFilter(RecordFilter filter, std::string text = {});
+    // Compiles the expression once against the fields; a text that does not compile goes to
+    // the handler (EXPR) and leaves the filter as it was, returning false.
+    bool setFilter(const std::string& expression);
+    void clearFilter();
+    bool hasFilter() const { return static_cast<bool>(filter_); }
+    const std::string& filterText() const { return filterText_; }
+
+    // --- fields -------------------------------------------------------------------------------
+    // Positions are 1-based; 0 or a position beyond fCount() names no field.
+    int fCount() const;
+    int fieldPos(std::string_view name) const;  // case-insensitive; 0 when there is none
+    std::string fieldName(int pos) const;
+    rt::Symbol fieldSym(int pos) const;
+    std::optional<FieldSpec> fieldInfo(int pos) const;
+    rt::Value fieldInfo(FieldInfoKind kind, int pos) const;
+    std::vector<FieldSpec> structure() const;
+    // {{name, type, length, decimals}, ...} as the program's structure arrays.
+    rt::Value dbStruct() const;
+
+    // The value of a field of the current record buffer (blank values at end of file): C as
+    // UTF-8 with trailing blanks, N as number, D as date, L as logical, M as the memo's text.
+    // An unknown field goes to the handler (argument error) and gives nil by default.
+    rt::Value fieldGet(int pos);
+    rt::Value fieldGet(std::string_view name);
+    // Puts a value into the record buffer and notifies FieldChange. A value of the wrong type
+    // (33) or a number too wide for its field (34) goes to the handler and leaves the field as
+    // it was; texts are cut to the field length. Nothing is written before the buffer is.
+    bool fieldPut(int pos, const rt::Value& value);
+    bool fieldPut(std::string_view name, const rt::Value& value);
+    // The field's bytes as stored (scrambled passwords), and putting bytes without conversion
+    // (cut or padded with blanks).
+    std::string fieldGetRaw(int pos) const;
+    std::string fieldGetRaw(std::string_view name) const;
+    bool fieldPutRaw(int pos, std::string_view bytes);
+    bool fieldPutRaw(std::string_view name, std::string_view bytes);
+
+    // --- the record buffer and writes -------------------------------------------------------
+    // Writes the record buffer now (see "The record buffer" in dbserver_write.cpp). Returns
+    // false when the write was refused (the buffer is then discarded).
+    bool commit();
+    // Appends a blank record, which becomes current and locked (the other record locks of this
+    // server are released), with its keys in every open index; sends Append.
+    bool append();
+    // Marks / unmarks the current record; the flag is written with the buffer.
+    bool deleteRecord();
+    bool recall();
+    // Remove the marked records / all records and rebuild every open index. Refused through
+    // the handler (shared, 37) while another server or program has the table open.
+    bool pack();
+    bool zap();
+
+    // --- locks ----------------------------------------------------------------------------------
+    // Locks a record (0: the current one), releasing the other record locks of this server
+    // first, as the program expects; false when another server holds it. The locked current
+    // record is read again, so that what the buffer shows is what the lock protects.
+    bool rlock(std::uint32_t recno = 0);
+    bool flock();
+    // Writes the buffer, then releases every lock / the lock of one record.
+    bool unlock();
+    bool unlock(std::uint32_t recno);
+    // Whether this server holds the record's lock or the file lock (0: current record).
+    bool isLocked(std::uint32_t recno = 0) const;
+    std::vector<std::uint32_t> lockList() const;
+
+    // --- indexes and orders ---------------------------------------------------------------------
+    // Opens an index (".ntx" added when the name has no extension). The first index opened
+    // becomes the controlling order when there is none; the server then stands on the first
+    // record of that order.
+    bool setIndex(const std::string& path);
+    // Builds an index over every record (deleted ones included), replacing the file, opens it
+    // and makes it the controlling order; the server goes to the top. The key text is compiled
+    // (and stored in the index as written); keyFunction, which computes the same key, is used
+    // only when the text does not compile, for as long as this server keeps the index open.
+    // unique: only the first record of each key.
+    bool createIndex(const std::string& path, const std::string& keyText,
+                     KeyFunction keyFunction = {}, bool unique = false);
+    // 1-based; 0 is record order. By name: the index file's name without extension, any case.
+    bool setOrder(int order);
+    bool setOrder(std::string_view name);
+    void clearOrder() { setOrder(0); }
+    // Closes every index (writing the buffer first).
+    bool clearIndexes();
+    int order() const { return order_; }
+    int orderCount() const { return static_cast<int>(orders_.size()); }
+    // order 0: the controlling order. Nil for an unknown order.
+    rt::Value orderInfo(OrderInfoKind kind, int order = 0);
+    // 1-based position of the current record in the controlling order (record number without
+    // one); 0 at end of file.
+    std::uint32_t orderKeyNo();
+    std::uint32_t orderKeyCount();
+    bool goToKeyNo(std::uint32_t keyNo);
+
+    // --- clients and notifications --------------------------------------------------------------
+    void registerClient(DbClient* client);
+    // Removes the client; with allowClose, the server closes when no client is left. Returns
+    // whether the client was registered.
+    bool unregisterClient(DbClient* client, bool allowClose = false);
+    const std::vector<DbClient*>& clients() const { return clients_; }
+    // Sends a notification to every client (as the pages do to show the record again). While
+    // suspended nothing is sent and the answer is true; otherwise false when a client refused.
+    bool notify(Notification code, const rt::Value& description = {});
+    // Nested: notifications flow again when every suspension has been reset.
+    void suspendNotification() { ++suspended_; }
+    void resetNotification() { --suspended_; }
+    int suspended() const { return suspended_; }
+    // Raised by every change of position or content; a grid compares it after a resume.
+    std::uint64_t changeSerial() const { return serial_; }
+
+    // --- selective relation ---------------------------------------------------------------------
+    // Scopes child to the records whose controlling-order key begins with the value of
+    // keyText over this server's record; every move of this server re-seeks the child (which
+    // notifies its own clients). The child needs a controlling order (else: no order, 36).
+    bool setSelectiveRelation(DbServer& child, const std::string& keyText);
+    // Ends every relation this server leads.
+    void clearRelation();
+    // The child side: the key prefix the server is scoped to, if any.
+    const std::optional<std::string>& scope() const { return scope_; }
+
+    // --- copies
+    // ------------------------------------------------------------------------------------- Appends
+    // every visible record of the source, field by field by name (missing fields stay empty, extra
+    // ones are dropped, types converted: C<->N by text, D<->C by yyyymmdd, L<->C by "T"/"F", M<->C
+    // by text). A number too wide for its target goes to the handler (34) and leaves the field
+    // empty by default. No notifications; every open index kept up to date. fields: only these
+    // (names), else all.
+    bool appendFrom(DbServer& source, const std::vector<std::string>& fields = {});
+    bool appendFrom(const std::string& sourcePath, const std::vector<std::string>& fields = {});
+    // A new table (replacing the file) with the visible records and the given fields (all when
+    // empty).
+    bool copyTo(const std::string& path, const std::vector<std::string>& fields = {});
+
+private:
+    friend class DbServerTestAccess;
+    struct Relation;
+    enum class Move { Top, Bottom, Skip, Goto, Seek, KeyNo };
+
+    // dbserver.cpp
+    FileSystem& fs() const;
+    const Field* fieldAt(int pos) const;
+    int resolveField(std::string_view name, const char* operation) const;
+    bool askToMove();
+    void afterMove(Notification code);
+    void closeFiles();
+    void detachRelations();
+
+    // dbserver_nav.cpp
+    void loadRecord(std::uint32_t recno);
+    bool tryLoad(std::uint32_t recno);
+    void setEof();
+    bool visible();
+    bool keyInScope(const std::string& key) const;
+    void topRaw();
+    void bottomRaw();
+    void skipRaw(std::int64_t n);
+    bool stepOrder(bool forward);
+    bool stepNatural(bool forward);
+    bool syncCursor();
+    void seekRaw(const std::string& key, bool soft, bool last);
+    void refreshChildren();
+    void applyScope(std::optional<std::string> scope);
+    std::uint32_t knownCount() const;
+
+    // dbserver_write.cpp
+    bool flush();
+    bool writeBuffer();
+    void discardBuffer();
+    bool lockForWrite(bool& autoLocked);
+    bool writeMemos();
+    void updateIndexes(const std::uint8_t* oldRecord, const std::uint8_t* newRecord,
+                       std::uint32_t recno);
+    bool appendRaw(bool notifyClients);
+    bool requireWritable(const char* operation);
+    bool exclusiveUse(const char* operation, const std::function<void()>& work);
+
+    // dbserver_index.cpp
+    detail::ServerOrder* controlling() const;
+    bool openIndex(const std::string& path, std::unique_ptr<detail::ServerOrder>& out);
+    void rebuildIndexes();
+    std::vector<std::string> indexKeys(detail::ServerOrder& order);
+    void orderKey(detail::ServerOrder& order, const std::uint8_t* record, std::string& out);
+    int orderByName(std::string_view name) const;
+
+    FileSystem* fs_;
+    std::unique_ptr<DbfFile> dbf_;
+    std::unique_ptr<DbtFile> dbt_;
+    std::vector<std::unique_ptr<detail::ServerOrder>> orders_;
+    int order_ = 0;
+
+    // Position.
+    std::uint32_t recno_ = 0;
+    bool eof_ = true;
+    bool bof_ = true;
+    bool found_ = false;
+    // The controlling order's cursor stands on the current record.
+    bool cursorSynced_ = false;
+
+    // The record buffer (see dbserver_write.cpp).
+    std::vector<std::uint8_t> buffer_;
+    std::vector<std::uint8_t> original_;  // the record as read; its keys are in the indexes
+    bool dirty_ = false;
+    bool originalFresh_ = false;                     // original_ read under a lock held since
+    std::vector<std::optional<std::string>> memos_;  // pending memo texts (code page 850)
+    std::string keyScratch_;
+
+    RecordFilter filter_;
+    std::string filterText_;
+
+    // Relations: the children this server leads, and the parent leading this one.
+    std::vector<std::unique_ptr<Relation>> relations_;
+    DbServer* relationParent_ = nullptr;
+    std::optional<std::string> scope_;
+
+    std::vector<DbClient*> clients_;
+    int suspended_ = 0;
+    int notifyDepth_ = 0;
+    std::uint64_t serial_ = 0;
+};
+
+}  // namespace dbf

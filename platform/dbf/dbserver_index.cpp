@@ -1,0 +1,434 @@
+// DbServer: indexes and orders. An index is kept up to date by every write of this server while
+// it is open (dbserver_write.cpp); changes of an index happen under its write lock, so that two
+// servers writing different records never change one index at the same time.
+
+#include "platform/dbf/dbserver.h"
+
+#include "platform/dbf/dberror.h"
+#include "platform/dbf/dbf_layout.h"
+#include "platform/dbf/dbsettings.h"
+#include "platform/dbf/dbtfile.h"
+#include "platform/dbf/fileio.h"
+#include "platform/dbf/serverorder.h"
+#include "platform/runtime/codepage.h"
+#include "platform/runtime/error.h"
+#include "platform/runtime/expr.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace dbf {
+
+namespace L = layout;
+
+namespace detail {
+
+namespace {
+
+std::string fileNameOf(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string stemOf(const std::string& path) {
+    std::string name = fileNameOf(path);
+    std::size_t dot = name.rfind('.');
+    return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+std::string withNtxExtension(const std::string& path) {
+    std::string name = fileNameOf(path);
+    return name.find('.') == std::string::npos ? path + ".ntx" : path;
+}
+
+bool sameText(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
+        if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
+        if (x != y) return false;
+    }
+    return true;
+}
+
+class IndexUnlock {
+public:
+    explicit IndexUnlock(File& file) : file_(file) {}
+    ~IndexUnlock() {
+        try {
+            file_.unlock(L::kNtxWriteLockOffset, L::kNtxWriteLockLength);
+        } catch (...) {
+            // Closing the index releases it at the latest.
+        }
+    }
+    IndexUnlock(const IndexUnlock&) = delete;
+    IndexUnlock& operator=(const IndexUnlock&) = delete;
+
+private:
+    File& file_;
+};
+
+void raiseCompileError(const rt::CompileError& error, const std::string& text,
+                       const std::string& file) {
+    rt::ErrorObject e = tableError(error.genCode != 0 ? error.genCode : rt::kGenSyntax, text, file,
+                                   "key expression: " + error.message);
+    e.subSystem = "EXPR";
+    raiseTableError(e);
+}
+
+}  // namespace
+
+bool underIndexLock(ServerOrder& order, const std::function<void()>& work) {
+    if (order.lockFree) return guarded(rt::kGenWrite, "index write", order.path, work);
+    File& file = order.index->file();
+    return guardedWait(
+        rt::kGenWrite, rt::kGenLock, "index write", order.path,
+        "the index is being changed by another user", [&] {
+            if (!file.tryLock(L::kNtxWriteLockOffset, L::kNtxWriteLockLength, true)) {
+                return false;
+            }
+            IndexUnlock unlock(file);
+            work();
+            return true;
+        });
+}
+
+// Readers of a shared table read changed index pages under a shared lock on the write-lock byte,
+// so that they never see a change of another program half-way.
+void installReadLock(ServerOrder& order) {
+    if (order.lockFree) return;
+    File* file = &order.index->file();
+    const std::string path = order.path;
+    order.index->setReadLock(
+        [file, path] {
+            if (!waitBriefly([&] {
+                    return file->tryLock(L::kNtxWriteLockOffset, L::kNtxWriteLockLength, false);
+                })) {
+                throw IoError(EAGAIN, "read", path,
+                              "read " + path + ": the index is being changed by another user");
+            }
+        },
+        [file] { file->unlock(L::kNtxWriteLockOffset, L::kNtxWriteLockLength); });
+}
+
+}  // namespace detail
+
+detail::ServerOrder* DbServer::controlling() const {
+    if (order_ < 1 || order_ > static_cast<int>(orders_.size())) return nullptr;
+    return orders_[static_cast<std::size_t>(order_ - 1)].get();
+}
+
+int DbServer::orderByName(std::string_view name) const {
+    for (std::size_t i = 0; i < orders_.size(); ++i) {
+        if (detail::sameText(orders_[i]->name, name)) return static_cast<int>(i) + 1;
+    }
+    return 0;
+}
+
+bool DbServer::openIndex(const std::string& pathIn, std::unique_ptr<detail::ServerOrder>& out) {
+    const std::string path = detail::withNtxExtension(pathIn);
+    auto order = std::make_unique<detail::ServerOrder>();
+    if (!detail::guarded(rt::kGenOpen, "setIndex", path, [&] {
+            std::string real = fs().resolve(path);
+            auto file = fs().open(real, isReadOnly() ? OpenMode::ReadOnly : OpenMode::ReadWrite);
+            order->index = NtxIndex::open(std::move(file));
+            order->path = real;
+        })) {
+        return false;
+    }
+    rt::CompileError error;
+    const NtxKeyInfo& info = order->index->info();
+    if (!order->key.compile(info.expression, dbf_->fields(), error)) {
+        detail::raiseCompileError(error, info.expression, order->path);
+        return false;
+    }
+    order->key.setGeometry(info.keySize, info.decimals);
+    order->name = detail::stemOf(order->path);
+    order->lockFree = !isShared();
+    detail::installReadLock(*order);
+    out = std::move(order);
+    return true;
+}
+
+bool DbServer::setIndex(const std::string& path) {
+    if (!used()) return false;
+    flush();
+    std::unique_ptr<detail::ServerOrder> order;
+    if (!openIndex(path, order)) return false;
+    orders_.push_back(std::move(order));
+    if (order_ == 0) {
+        order_ = static_cast<int>(orders_.size());
+        cursorSynced_ = false;
+        if (!detail::guarded(rt::kGenRead, "setIndex", path, [&] { topRaw(); })) setEof();
+        afterMove(Notification::GoTop);
+    }
+    return true;
+}
+
+void DbServer::orderKey(detail::ServerOrder& order, const std::uint8_t* record, std::string& out) {
+    if (!order.function) {
+        order.key.build(record, out, dbt_.get());
+        return;
+    }
+    // The function reads the record through the server: show it this record for the call.
+    rt::Value value;
+    if (record == buffer_.data()) {
+        value = order.function(*this);
+    } else {
+        // The buffer keeps its place in memory: callers hold pointers into it.
+        std::vector<std::uint8_t> saved(buffer_);
+        std::memcpy(buffer_.data(), record, buffer_.size());
+        try {
+            value = order.function(*this);
+        } catch (...) {
+            std::memcpy(buffer_.data(), saved.data(), buffer_.size());
+            throw;
+        }
+        std::memcpy(buffer_.data(), saved.data(), buffer_.size());
+    }
+    order.key.keyOfResult(value, out);
+}
+
+std::vector<std::string> DbServer::indexKeys(detail::ServerOrder& order) {
+    std::vector<std::string> keys;
+    const std::uint32_t count = dbf_->refreshCount();
+    keys.reserve(count);
+    const std::uint32_t length = dbf_->recordLength();
+    const std::uint32_t perChunk = std::max<std::uint32_t>(1, (256 * 1024) / length);
+    std::vector<std::uint8_t> chunk(std::size_t{perChunk} * length);
+    std::string k;
+    for (std::uint32_t first = 1; first <= count; first += perChunk) {
+        std::uint32_t n = dbf_->readRecords(first, perChunk, chunk.data());
+        for (std::uint32_t i = 0; i < n; ++i) {
+            orderKey(order, chunk.data() + std::size_t{i} * length, k);
+            keys.push_back(k);
+        }
+        if (n == 0) break;
+    }
+    return keys;
+}
+
+// The key type of a key function: its values over the table decide (text: the longest).
+namespace {
+void typeFromFunction(DbServer& server, const KeyFunction& fn, detail::KeyBuilder& key,
+                      const std::function<void(const std::function<void()>&)>& eachRecord) {
+    char type = 'C';
+    int size = 1;
+    eachRecord([&] {
+        rt::Value v = fn(server);
+        switch (v.type()) {
+            case rt::ValueType::Number:
+                type = 'N';
+                break;
+            case rt::ValueType::Date:
+                type = 'D';
+                break;
+            case rt::ValueType::Logic:
+                type = 'L';
+                break;
+            default:
+                size = std::max(size, static_cast<int>(
+                                          rt::fromUtf8(v.asString(), rt::CodePage::Oem850).size()));
+        }
+    });
+    if (type == 'N')
+        key.setResultType('N', rt::kDefaultNumericWidth, rt::kDefaultNumericDecimals);
+    else if (type == 'D')
+        key.setResultType('D', 8, 0);
+    else if (type == 'L')
+        key.setResultType('L', 1, 0);
+    else
+        key.setResultType('C', std::min(size, 256), 0);
+}
+}  // namespace
+
+void DbServer::rebuildIndexes() {
+    for (auto& o : orders_) {
+        std::vector<std::string> keys = indexKeys(*o);
+        std::vector<NtxEntry> entries;
+        entries.reserve(keys.size());
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            entries.push_back(NtxEntry{std::move(keys[i]), static_cast<std::uint32_t>(i + 1)});
+        }
+        detail::underIndexLock(*o, [&] { o->index->rebuild(std::move(entries)); });
+    }
+    cursorSynced_ = false;
+}
+
+bool DbServer::createIndex(const std::string& pathIn, const std::string& keyText,
+                           KeyFunction keyFunction, bool unique) {
+    if (!requireWritable("createIndex")) return false;
+    flush();
+    const std::string path = detail::withNtxExtension(pathIn);
+    auto order = std::make_unique<detail::ServerOrder>();
+    rt::CompileError error;
+    if (!order->key.compile(keyText, dbf_->fields(), error)) {
+        if (!keyFunction) {
+            detail::raiseCompileError(error, keyText, path);
+            return false;
+        }
+        order->function = std::move(keyFunction);
+        const bool typed = detail::guarded(rt::kGenRead, "createIndex", this->path(), [&] {
+            typeFromFunction(*this, order->function, order->key,
+                             [&](const std::function<void()>& each) {
+                                 const std::uint32_t n = dbf_->refreshCount();
+                                 for (std::uint32_t r = 1; r <= n; ++r) {
+                                     loadRecord(r);
+                                     each();
+                                 }
+                             });
+        });
+        if (!typed) return false;
+    }
+    NtxKeyInfo info;
+    info.expression = keyText;
+    info.keySize = order->key.size();
+    info.decimals = order->key.decimals();
+    info.unique = unique;
+    // An index of this file that is open here is replaced, so it is closed first.
+    const std::string real = fs().resolve(path);
+    for (std::size_t i = 0; i < orders_.size(); ++i) {
+        if (orders_[i]->path != real) continue;
+        orders_.erase(orders_.begin() + static_cast<std::ptrdiff_t>(i));
+        if (order_ == static_cast<int>(i) + 1)
+            order_ = 0;
+        else if (order_ > static_cast<int>(i) + 1)
+            --order_;
+        break;
+    }
+    std::vector<NtxEntry> entries;
+    if (!detail::guarded(rt::kGenRead, "createIndex", this->path(), [&] {
+            std::vector<std::string> keys = indexKeys(*order);
+            entries.clear();
+            entries.reserve(keys.size());
+            for (std::size_t i = 0; i < keys.size(); ++i) {
+                entries.push_back(NtxEntry{std::move(keys[i]), static_cast<std::uint32_t>(i + 1)});
+            }
+        })) {
+        return false;
+    }
+    if (!detail::guarded(rt::kGenCreate, "createIndex", real, [&] {
+            auto file = fs().open(real, OpenMode::Create);
+            // Nobody can have the new file open yet except through this lock's window.
+            file->tryLock(L::kNtxWriteLockOffset, L::kNtxWriteLockLength, true);
+            File* raw = file.get();
+            detail::IndexUnlock unlock(*raw);
+            order->index = NtxIndex::create(std::move(file), info, std::move(entries));
+        })) {
+        return false;
+    }
+    order->path = real;
+    order->name = detail::stemOf(real);
+    order->lockFree = !isShared();
+    detail::installReadLock(*order);
+    orders_.push_back(std::move(order));
+    order_ = static_cast<int>(orders_.size());
+    cursorSynced_ = false;
+    if (!detail::guarded(rt::kGenRead, "createIndex", this->path(), [&] { topRaw(); })) setEof();
+    afterMove(Notification::GoTop);
+    return true;
+}
+
+bool DbServer::setOrder(int order) {
+    if (!used() || order < 0 || order > static_cast<int>(orders_.size())) return false;
+    if (order != order_) {
+        order_ = order;
+        cursorSynced_ = false;
+        ++serial_;
+    }
+    return true;
+}
+
+bool DbServer::setOrder(std::string_view name) {
+    int n = orderByName(name);
+    return n != 0 && setOrder(n);
+}
+
+bool DbServer::clearIndexes() {
+    if (!used()) return false;
+    flush();
+    orders_.clear();
+    order_ = 0;
+    cursorSynced_ = false;
+    ++serial_;
+    return true;
+}
+
+rt::Value DbServer::orderInfo(OrderInfoKind kind, int order) {
+    if (kind == OrderInfoKind::BagExt) return rt::Value(".ntx");
+    if (order == 0) order = order_;
+    if (!used() || order < 1 || order > static_cast<int>(orders_.size())) return rt::Value();
+    detail::ServerOrder& o = *orders_[static_cast<std::size_t>(order - 1)];
+    switch (kind) {
+        case OrderInfoKind::Condition:
+            return rt::Value(o.index->info().condition);
+        case OrderInfoKind::Expression:
+            return rt::Value(o.index->info().expression);
+        case OrderInfoKind::Position:
+            return rt::Value(order == order_ ? orderKeyNo() : 0u);
+        case OrderInfoKind::RecNo:
+            return rt::Value(recno_);
+        case OrderInfoKind::Name:
+            return rt::Value(o.name);
+        case OrderInfoKind::Number:
+            return rt::Value(order);
+        case OrderInfoKind::BagName:
+            return rt::Value(detail::fileNameOf(o.path));
+        case OrderInfoKind::KeyCount: {
+            std::uint32_t n = 0;
+            detail::guarded(rt::kGenRead, "orderInfo", o.path, [&] { n = o.index->keyCount(); });
+            return rt::Value(n);
+        }
+        case OrderInfoKind::FullPath:
+            return rt::Value(o.path);
+        case OrderInfoKind::KeySize:
+            return rt::Value(o.index->keySize());
+        case OrderInfoKind::Unique:
+            return rt::Value(o.index->info().unique);
+        case OrderInfoKind::BagExt:
+            break;
+    }
+    return rt::Value();
+}
+
+std::uint32_t DbServer::orderKeyNo() {
+    if (!used() || eof_) return 0;
+    detail::ServerOrder* o = controlling();
+    if (o == nullptr) return recno_;
+    std::uint32_t n = 0;
+    detail::guarded(rt::kGenRead, "orderKeyNo", o->path,
+                    [&] { n = syncCursor() ? o->index->keyNo() : 0; });
+    return n;
+}
+
+std::uint32_t DbServer::orderKeyCount() {
+    if (!used()) return 0;
+    detail::ServerOrder* o = controlling();
+    if (o == nullptr) return lastRec();
+    std::uint32_t n = 0;
+    detail::guarded(rt::kGenRead, "orderKeyCount", o->path, [&] { n = o->index->keyCount(); });
+    return n;
+}
+
+bool DbServer::goToKeyNo(std::uint32_t keyNo) {
+    detail::ServerOrder* o = controlling();
+    if (o == nullptr) return goTo(keyNo);
+    if (!askToMove()) return false;
+    flush();
+    bool ok = detail::guarded(rt::kGenRead, "goToKeyNo", o->path, [&] {
+        bof_ = false;
+        found_ = false;
+        if (o->index->goKeyNo(keyNo) && tryLoad(o->index->recno())) {
+            cursorSynced_ = true;
+        } else {
+            setEof();
+        }
+    });
+    if (!ok) setEof();
+    afterMove(Notification::RecordChange);
+    return true;
+}
+
+}  // namespace dbf

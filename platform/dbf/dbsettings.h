@@ -1,0 +1,38 @@
+#pragma once
+// Program-wide switches of the table servers, set once at program start (and by tests).
+//
+// The program hides records marked as deleted for its whole run and opens tables shared unless
+// a caller asks otherwise; every DbServer reads these switches when it needs them, so a change
+// takes effect at the next open (sharing) or the next move (hiding). The header date of a table
+// comes from the runtime's one clock (rt::today()), so that tests can fix it.
+
+#include "platform/dbf/dbffile.h"
+
+namespace dbf {
+
+class FileSystem;
+
+struct DbSettings {
+    // Records marked as deleted are skipped by every navigation, seek, filter, count of visible
+    // records and append-from.
+    bool hideDeleted = true;
+    // open() without an explicit sharing argument opens the table shared.
+    bool sharedByDefault = true;
+    // Sync each appended record and memo before the header count moves (FORMAT.md, appends).
+    // Bulk operations (append-from, copy, pack) switch it off for their run and sync once at
+    // the end.
+    bool durable = true;
+    // How long a write waits for the short-lived locks other writers hold (the append lock of a
+    // table or memo file, the write lock of an index) before the error handler is asked.
+    int lockWaitMilliseconds = 3000;
+    // The file system every server uses unless it is given one; nullptr: the real one.
+    FileSystem* fileSystem = nullptr;
+};
+
+// The one settings object of the program.
+DbSettings& dbSettings();
+
+// Today's date from rt::today(), as the table header stores it.
+HeaderDate headerToday();
+
+}  // namespace dbf

@@ -1,0 +1,99 @@
+#include "platform/dbf/fieldcodec.h"
+
+#include "platform/dbf/dbf_layout.h"
+#include "platform/runtime/codepage.h"
+#include "platform/runtime/date.h"
+#include "platform/runtime/number.h"
+
+#include <cstring>
+
+namespace dbf::detail {
+
+namespace L = layout;
+
+bool isBlank(const std::uint8_t* bytes, std::size_t length) {
+    for (std::size_t i = 0; i < length; ++i) {
+        if (bytes[i] != ' ') return false;
+    }
+    return true;
+}
+
+void putPadded(std::string_view text, std::uint8_t* bytes, std::size_t length) {
+    std::size_t n = text.size() < length ? text.size() : length;
+    std::memcpy(bytes, text.data(), n);
+    std::memset(bytes + n, ' ', length - n);
+}
+
+rt::Value decodeField(const Field& field, const std::uint8_t* bytes) {
+    std::string_view raw(reinterpret_cast<const char*>(bytes), field.length);
+    switch (field.type) {
+        case L::kTypeCharacter:
+            return rt::Value(rt::toUtf8(raw, rt::CodePage::Oem850));
+        case L::kTypeNumeric:
+            return rt::Value(rt::val(raw));
+        case L::kTypeDate:
+            return rt::Value(rt::stod(raw));
+        case L::kTypeLogical: {
+            char c = raw.empty() ? ' ' : raw[0];
+            return rt::Value(c == 'T' || c == 't' || c == 'Y' || c == 'y');
+        }
+        default:
+            return rt::Value();
+    }
+}
+
+std::uint32_t memoBlock(const std::uint8_t* bytes, std::size_t length) {
+    std::uint64_t block = 0;
+    bool digits = false;
+    for (std::size_t i = 0; i < length; ++i) {
+        std::uint8_t c = bytes[i];
+        if (c == ' ' && !digits) continue;
+        if (c < '0' || c > '9') break;
+        digits = true;
+        block = block * 10 + (c - '0');
+        if (block > 0xFFFFFFFFu) return 0;
+    }
+    return static_cast<std::uint32_t>(block);
+}
+
+void putMemoBlock(std::uint32_t block, std::uint8_t* bytes, std::size_t length) {
+    std::memset(bytes, ' ', length);
+    if (block == 0) return;
+    std::string text = std::to_string(block);
+    if (text.size() > length) text = text.substr(text.size() - length);
+    std::memcpy(bytes + (length - text.size()), text.data(), text.size());
+}
+
+PutResult encodeField(const Field& field, const rt::Value& value, std::uint8_t* bytes) {
+    switch (field.type) {
+        case L::kTypeCharacter: {
+            if (!value.isString()) return PutResult::WrongType;
+            putPadded(rt::fromUtf8(value.asString(), rt::CodePage::Oem850), bytes, field.length);
+            return PutResult::Ok;
+        }
+        case L::kTypeNumeric: {
+            if (!value.isNumber()) return PutResult::WrongType;
+            std::string text = rt::str(value.asNumber(), field.length, field.decimals);
+            if (text.size() != field.length || text.find('*') != std::string::npos) {
+                return PutResult::TooWide;
+            }
+            std::memcpy(bytes, text.data(), field.length);
+            return PutResult::Ok;
+        }
+        case L::kTypeDate: {
+            if (!value.isDate()) return PutResult::WrongType;
+            std::string text = rt::dtos(value.asDate());
+            putPadded(text, bytes, field.length);
+            return PutResult::Ok;
+        }
+        case L::kTypeLogical: {
+            if (!value.isLogic()) return PutResult::WrongType;
+            bytes[0] = value.asLogic() ? 'T' : 'F';
+            return PutResult::Ok;
+        }
+        default:
+            return PutResult::WrongType;
+    }
+}
+
+}  // namespace dbf::detail

@@ -1,0 +1,391 @@
+#include "platform/dbf/keybuilder.h"
+
+#include "platform/dbf/dbf_layout.h"
+#include "platform/dbf/ntx_layout.h"
+#include "platform/dbf/recordexpr.h"
+#include "platform/runtime/codepage.h"
+#include "platform/runtime/date.h"
+#include "platform/runtime/number.h"
+
+#include <cstring>
+
+namespace dbf::detail {
+
+namespace L = layout;
+
+namespace {
+
+// A small reader of the key forms the fast path knows. Anything it does not recognise sends the
+// key to the evaluator, so it never has to reject a valid expression.
+class Tokens {
+public:
+    explicit Tokens(std::string_view s) : s_(s) {}
+
+    bool atEnd() {
+        skipBlanks();
+        return i_ >= s_.size();
+    }
+    bool symbol(char c) {
+        skipBlanks();
+        if (i_ < s_.size() && s_[i_] == c) {
+            ++i_;
+            return true;
+        }
+        return false;
+    }
+    bool peekSymbol(char c) {
+        skipBlanks();
+        return i_ < s_.size() && s_[i_] == c;
+    }
+    // A name in capitals, or "" when none follows.
+    std::string name() {
+        skipBlanks();
+        std::size_t j = i_;
+        while (j < s_.size() && (isLetter(s_[j]) || s_[j] == '_' || (j > i_ && isDigit(s_[j])))) {
+            ++j;
+        }
+        std::string out(s_.substr(i_, j - i_));
+        for (char& c : out) {
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+        }
+        i_ = j;
+        return out;
+    }
+    // An integer with an optional minus sign; false when none follows.
+    bool integer(long& value) {
+        skipBlanks();
+        std::size_t j = i_;
+        bool negative = false;
+        if (j < s_.size() && s_[j] == '-') {
+            negative = true;
+            ++j;
+            while (j < s_.size() && s_[j] == ' ') ++j;
+        }
+        std::size_t digitsFrom = j;
+        long v = 0;
+        while (j < s_.size() && isDigit(s_[j]) && v < 100000) v = v * 10 + (s_[j++] - '0');
+        if (j == digitsFrom) return false;
+        i_ = j;
+        value = negative ? -v : v;
+        return true;
+    }
+
+private:
+    static bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+    static bool isDigit(char c) { return c >= '0' && c <= '9'; }
+    void skipBlanks() {
+        while (i_ < s_.size() && (s_[i_] == ' ' || s_[i_] == '\t')) ++i_;
+    }
+    std::string_view s_;
+    std::size_t i_ = 0;
+};
+
+// The runtime accepts a function name abbreviated to four letters.
+bool isFunction(const std::string& name, std::string_view full) {
+    return name == full || (name.size() >= 4 && full.substr(0, name.size()) == name);
+}
+
+const Field* findField(const std::vector<Field>& fields, const std::string& upperName) {
+    for (const Field& f : fields) {
+        if (f.name == upperName) return &f;
+    }
+    return nullptr;
+}
+
+std::uint32_t recordLengthOf(const std::vector<Field>& fields) {
+    std::uint32_t length = 1;
+    for (const Field& f : fields) length = std::max(length, f.offset + f.length);
+    return length;
+}
+
+}  // namespace
+
+bool KeyBuilder::compile(std::string_view text, const std::vector<Field>& fields,
+                         rt::CompileError& error) {
+    text_ = std::string(text);
+    fields_ = &fields;
+    FieldResolver resolver(fields);
+    rt::CompileResult compiled = rt::Expression::compile(text, resolver);
+    if (!compiled.ok()) {
+        error = compiled.error();
+        return false;
+    }
+    expression_ = std::move(compiled.expression());
+    rt::StaticType t = expression_.resultType();
+    type_ = t.type;
+    size_ = t.length;
+    decimals_ = t.decimals;
+    if (type_ == 'U' || (type_ == 'C' && size_ <= 0)) {
+        // Only the value tells: take it from a blank record.
+        std::vector<std::uint8_t> blank(recordLengthOf(fields), ' ');
+        RecordSource source(fields, blank.data(), nullptr);
+        rt::Value v = expression_.eval(source);
+        switch (v.type()) {
+            case rt::ValueType::String:
+                type_ = 'C';
+                size_ = static_cast<int>(rt::fromUtf8(v.asString(), rt::CodePage::Oem850).size());
+                break;
+            case rt::ValueType::Number:
+                type_ = 'N';
+                size_ = rt::kDefaultNumericWidth;
+                decimals_ = rt::kDefaultNumericDecimals;
+                break;
+            case rt::ValueType::Date:
+                type_ = 'D';
+                size_ = 8;
+                break;
+            case rt::ValueType::Logic:
+                type_ = 'L';
+                size_ = 1;
+                break;
+            default:
+                error = rt::CompileError{"the key expression gives no usable key", 1, 0};
+                return false;
+        }
+    }
+    if (type_ == 'D') size_ = 8;
+    if (type_ == 'L') size_ = 1;
+    if (size_ < 1 || size_ > static_cast<int>(kNtxMaxKeySize)) {
+        error = rt::CompileError{"the key is longer than 256 bytes or empty", 1, 0};
+        return false;
+    }
+    if (type_ != 'N') decimals_ = 0;
+    mode_ = Mode::Evaluate;
+    parts_.clear();
+    numericField_ = nullptr;
+    if (!matchFastPath(text, fields)) {
+        mode_ = Mode::Evaluate;
+        parts_.clear();
+        numericField_ = nullptr;
+    }
+    setGeometry(size_, decimals_);
+    return true;
+}
+
+bool KeyBuilder::matchFastPath(std::string_view text, const std::vector<Field>& fields) {
+    Tokens tok(text);
+    std::vector<Part> parts;
+    int terms = 0;
+    char singleType = 0;  // the type of a key that is one plain field
+    for (;;) {
+        ++terms;
+        std::string name = tok.name();
+        if (name.empty()) return false;
+        if (!tok.symbol('(')) {
+            const Field* f = findField(fields, name);
+            if (f == nullptr) return false;
+            if (f->type == L::kTypeCharacter) {
+                parts.push_back({f->offset, f->length, false});
+            } else if (f->type == L::kTypeDate) {
+                parts.push_back({f->offset, 8, false});
+                singleType = 'D';
+            } else if (f->type == L::kTypeNumeric) {
+                numericField_ = f;
+                singleType = 'N';
+            } else {
+                return false;
+            }
+        } else if (isFunction(name, "UPPER")) {
+            const Field* f = findField(fields, tok.name());
+            if (f == nullptr || f->type != L::kTypeCharacter || !tok.symbol(')')) return false;
+            parts.push_back({f->offset, f->length, true});
+        } else if (isFunction(name, "DTOS")) {
+            const Field* f = findField(fields, tok.name());
+            if (f == nullptr || f->type != L::kTypeDate || !tok.symbol(')')) return false;
+            parts.push_back({f->offset, 8, false});
+        } else if (isFunction(name, "SUBSTR")) {
+            // SUBSTR(C field or DTOS(D field), start [, count]) with literal numbers.
+            std::string inner = tok.name();
+            const Field* f = nullptr;
+            long length = 0;
+            if (tok.symbol('(')) {
+                if (!isFunction(inner, "DTOS")) return false;
+                f = findField(fields, tok.name());
+                if (f == nullptr || f->type != L::kTypeDate || !tok.symbol(')')) return false;
+                length = 8;
+            } else {
+                f = findField(fields, inner);
+                if (f == nullptr || f->type != L::kTypeCharacter) return false;
+                length = f->length;
+            }
+            long start = 0, count = -1;
+            if (!tok.symbol(',') || !tok.integer(start)) return false;
+            if (tok.symbol(',') && !tok.integer(count)) return false;
+            if (!tok.symbol(')')) return false;
+            // The same positions as the runtime's SUBSTR on a text of this length.
+            long from = start < 0 ? std::max(0L, length + start) : std::max(0L, start - 1);
+            if (from > length) from = length;
+            long n = count < 0 ? length - from : std::min(count, length - from);
+            if (count == 0 || n <= 0) return false;
+            parts.push_back({f->offset + static_cast<std::uint32_t>(from),
+                             static_cast<std::uint32_t>(n), false});
+        } else if (isFunction(name, "VAL")) {
+            const Field* f = findField(fields, tok.name());
+            if (f == nullptr || f->type != L::kTypeCharacter || !tok.symbol(')')) return false;
+            numericField_ = f;
+            singleType = 'V';
+        } else {
+            return false;
+        }
+        if (tok.atEnd()) break;
+        if (!tok.symbol('+')) return false;
+    }
+    if (singleType == 'N' || singleType == 'V') {
+        if (terms != 1 || type_ != 'N') return false;
+        mode_ = singleType == 'N' ? Mode::NumericField : Mode::ValField;
+        return true;
+    }
+    if (singleType == 'D' && terms == 1) {
+        if (type_ != 'D') return false;
+    } else if (type_ != 'C') {
+        return false;
+    }
+    std::uint32_t total = 0;
+    for (const Part& p : parts) total += p.length;
+    if (static_cast<int>(total) != size_) return false;
+    parts_ = std::move(parts);
+    mode_ = Mode::Parts;
+    return true;
+}
+
+void KeyBuilder::setGeometry(int size, int decimals) {
+    size_ = size;
+    decimals_ = decimals;
+    if (type_ == 'N') {
+        zeroKey_ = ntxNumericKey(0.0, size_, std::min(decimals_, size_));
+        // The field's text is the key only when the index has the field's width and decimals.
+        if (mode_ == Mode::NumericField &&
+            (numericField_->length != size_ || numericField_->decimals != decimals_)) {
+            mode_ = Mode::ValField;
+        }
+    }
+    if (mode_ == Mode::Parts) {
+        std::uint32_t total = 0;
+        for (const Part& p : parts_) total += p.length;
+        if (static_cast<int>(total) != size_) mode_ = Mode::Evaluate;
+    }
+}
+
+void KeyBuilder::numericFromText(const std::uint8_t* text, std::string& out) const {
+    const int width = numericField_->length;
+    const int dec = numericField_->decimals;
+    // Expected: blanks, an optional minus, digits, and the point where the decimals begin.
+    int i = 0;
+    while (i < width && text[i] == ' ') ++i;
+    if (i == width) {
+        out = zeroKey_;
+        return;
+    }
+    bool negative = text[i] == '-';
+    bool sound = true, nonZero = false;
+    const int point = dec > 0 ? width - dec - 1 : -1;
+    for (int j = negative ? i + 1 : i; j < width; ++j) {
+        std::uint8_t c = text[j];
+        if (j == point) {
+            if (c != '.') sound = false;
+        } else if (c >= '0' && c <= '9') {
+            if (c != '0') nonZero = true;
+        } else {
+            sound = false;
+        }
+    }
+    if (negative && i + 1 >= (point >= 0 ? point : width)) sound = false;  // "-" or "-.50"
+    if (!sound) {
+        std::string_view raw(reinterpret_cast<const char*>(text), static_cast<std::size_t>(width));
+        out = ntxNumericKey(rt::val(raw), size_, decimals_);
+        return;
+    }
+    if (!nonZero) negative = false;  // "-0.00" is written without sign
+    out.resize(static_cast<std::size_t>(width));
+    for (int j = 0; j < width; ++j) {
+        char c = static_cast<char>(text[j]);
+        if (c == ' ' || c == '-') c = '0';
+        if (negative && c >= '0' && c <= '9') c = static_cast<char>(92 - c);
+        out[static_cast<std::size_t>(j)] = c;
+    }
+}
+
+void KeyBuilder::build(const std::uint8_t* record, std::string& out, DbtFile* memo) const {
+    switch (mode_) {
+        case Mode::Parts: {
+            out.resize(static_cast<std::size_t>(size_));
+            char* to = out.data();
+            for (const Part& p : parts_) {
+                const std::uint8_t* from = record + p.offset;
+                if (p.upper) {
+                    for (std::uint32_t i = 0; i < p.length; ++i) {
+                        std::uint8_t c = from[i];
+                        to[i] = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+                    }
+                } else {
+                    std::memcpy(to, from, p.length);
+                }
+                to += p.length;
+            }
+            return;
+        }
+        case Mode::NumericField:
+            numericFromText(record + numericField_->offset, out);
+            return;
+        case Mode::ValField: {
+            const Field& f = *numericField_;
+            std::string_view raw(reinterpret_cast<const char*>(record + f.offset), f.length);
+            out = ntxNumericKey(rt::val(raw), size_, decimals_);
+            return;
+        }
+        case Mode::Evaluate: {
+            RecordSource source(*fields_, record, memo);
+            keyOfResult(expression_.eval(source), out);
+            return;
+        }
+    }
+}
+
+void KeyBuilder::keyOfResult(const rt::Value& value, std::string& out) const {
+    const std::size_t size = static_cast<std::size_t>(size_);
+    switch (type_) {
+        case 'N':
+            out = ntxNumericKey(value.asNumber(), size_, decimals_);
+            return;
+        case 'D':
+            out = ntxDateKey(rt::dtos(value.asDate()));
+            return;
+        case 'L':
+            out.assign(1, value.isLogic() && value.asLogic() ? 'T' : 'F');
+            return;
+        default:
+            out = value.isString() ? rt::fromUtf8(value.asString(), rt::CodePage::Oem850)
+                                   : std::string();
+            out.resize(size, ' ');
+            return;
+    }
+}
+
+void KeyBuilder::setResultType(char type, int size, int decimals) {
+    mode_ = Mode::Evaluate;
+    parts_.clear();
+    numericField_ = nullptr;
+    type_ = type;
+    size_ = size;
+    decimals_ = decimals;
+    if (type_ == 'N') zeroKey_ = ntxNumericKey(0.0, size_, std::min(decimals_, size_));
+}
+
+std::string KeyBuilder::keyOfValue(const rt::Value& value) const {
+    std::string key;
+    if (value.isString()) {
+        key = rt::fromUtf8(value.asString(), rt::CodePage::Oem850);
+    } else if (value.isNumber() && type_ == 'N') {
+        key = ntxNumericKey(value.asNumber(), size_, decimals_);
+    } else if (value.isDate()) {
+        key = ntxDateKey(rt::dtos(value.asDate()));
+    } else if (value.isLogic()) {
+        key.assign(1, value.asLogic() ? 'T' : 'F');
+    } else if (value.isNumber()) {
+        key = rt::str(value.asNumber(), size_, decimals_);
+    }
+    if (key.size() > static_cast<std::size_t>(size_)) key.resize(static_cast<std::size_t>(size_));
+    return key;
+}
+
+}  // namespace dbf::detail

@@ -1,0 +1,41 @@
+#pragma once
+// Inside of DbServer: one open index with its compiled key, and one selective relation. Only
+// the dbserver*.cpp files include this.
+
+#include "platform/dbf/dbserver.h"
+#include "platform/dbf/keybuilder.h"
+#include "platform/dbf/ntxindex.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace dbf::detail {
+
+struct ServerOrder {
+    std::unique_ptr<NtxIndex> index;
+    KeyBuilder key;
+    std::string path;       // as resolved when opened
+    std::string name;       // file name without folder and extension
+    bool lockFree = false;  // exclusive table: nobody else writes, no index locks needed
+    // Set when the key text could not be compiled and the creator gave a key function: the
+    // keys come from the function, called with the server showing the record.
+    KeyFunction function;
+};
+
+// Runs work under the index's write lock (an exclusive lock on layout::kNtxWriteLockOffset of the
+// index file), waiting briefly for another writer; when the lock stays taken for a few seconds
+// the handler gets a lock error (41) with retry. Returns false when the handler answered Default.
+// Errors of the work itself go to the handler as writes (24) with retry.
+bool underIndexLock(ServerOrder& order, const std::function<void()>& work);
+
+}  // namespace dbf::detail
+
+namespace dbf {
+
+struct DbServer::Relation {
+    DbServer* child = nullptr;
+    detail::KeyBuilder key;
+};
+
+}  // namespace dbf

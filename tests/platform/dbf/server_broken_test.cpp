@@ -1,0 +1,185 @@
+// Damaged tables, indexes and memo files through the whole server: opening or reading goes to
+// the error handler with a corruption error that names the file and says what is wrong, the
+// default answer leaves the server in a safe state, and nothing crashes.
+
+#include "server_testutil.h"
+
+#include "platform/dbf/dbserver.h"
+#include "platform/runtime/error.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using servertest::TempDir;
+
+// A table with one field NAME C5 and the records "ANNA " and "BERT ".
+const char* const kHeader =
+    "03 7D 01 01  02 00 00 00  42 00  06 00  00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 "
+    "00 00 00 "
+    "4E 41 4D 45 00 00 00 00 00 00 00  43  00 00 00 00  05  00  00 00 00 00 00 00 00 00 00 00 00 "
+    "00 00 00 "
+    "0D 00";
+const char* const kRecords = "20 41 4E 4E 41 20  20 42 45 52 54 20  1A";
+
+class ServerBroken : public ::testing::Test {
+protected:
+    // The handler saw exactly one corruption error for the file, with a description.
+    void expectCorruption(const std::string& file, const std::string& words) {
+        ASSERT_EQ(handler_.seen.size(), 1u);
+        const rt::ErrorObject& e = handler_.seen[0];
+        EXPECT_EQ(e.genCode, rt::kGenCorruption);
+        EXPECT_EQ(e.subSystem, "DBFNTX");
+        EXPECT_NE(e.fileName.find(file), std::string::npos) << e.fileName;
+        EXPECT_NE(e.description.find(words), std::string::npos) << e.description;
+        EXPECT_TRUE(e.canDefault);
+        handler_.seen.clear();
+    }
+    servertest::Settings settings_;
+    servertest::Handler handler_;
+    TempDir dir_;
+};
+
+TEST_F(ServerBroken, DamagedTableHeadersAreRefusedWhenOpening) {
+    using Bytes = std::vector<std::uint8_t>;
+    const Bytes good = storetest::hex(std::string(kHeader) + " " + kRecords);
+    struct Case {
+        const char* name;
+        std::function<void(Bytes&)> damage;
+        const char* words;  // part of the description
+    };
+    const std::vector<Case> cases = {
+        {"count beyond the records", [](Bytes& b) { b[4] = 3; }, "truncated"},
+        {"header length beyond the file", [](Bytes& b) { b[9] = 0x10; }, "beyond the end"},
+        {"header length between descriptors", [](Bytes& b) { b[8] = 0x50; }, "32 x fields"},
+        {"record length not the fields' sum", [](Bytes& b) { b[10] = 7; }, "record length"},
+        {"unknown field type", [](Bytes& b) { b[32 + 11] = 'X'; }, "unknown type"},
+        {"cut inside the header", [](Bytes& b) { b.resize(20); }, "shorter than a table header"},
+        {"not a table", [](Bytes& b) { b[0] = 0; }, "not a dBASE III table"},
+    };
+    // The good table opens and reads.
+    storetest::writeBytes(dir_.file("gut.dbf"), good);
+    dbf::DbServer s;
+    ASSERT_TRUE(s.open(dir_.file("gut.dbf")));
+    EXPECT_EQ(s.lastRec(), 2u);
+    s.goBottom();
+    EXPECT_EQ(s.fieldGet("NAME").asString(), "BERT ");
+    s.close();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path = dir_.file("kaputt.dbf");
+        Bytes bytes = good;
+        c.damage(bytes);
+        storetest::writeBytes(path, bytes);
+        EXPECT_FALSE(s.open(path));
+        EXPECT_FALSE(s.used());
+        expectCorruption("kaputt.dbf", c.words);
+    }
+}
+
+TEST_F(ServerBroken, TableCutShortWhileOpenStopsTheReadNotTheProgram) {
+    std::vector<std::pair<std::string, double>> rows;
+    for (int i = 0; i < 50; ++i) rows.emplace_back("N" + std::to_string(i), i);
+    std::string path = servertest::smallTable(dir_, "t.dbf", rows);
+    dbf::DbServer s;
+    ASSERT_TRUE(s.open(path));
+    std::filesystem::resize_file(path, 600);
+    s.goTo(40);
+    EXPECT_TRUE(s.eof());
+    expectCorruption("t.dbf", "beyond the end");
+    s.goTop();
+    EXPECT_FALSE(s.eof());
+    EXPECT_TRUE(handler_.seen.empty());
+}
+
+TEST_F(ServerBroken, DamagedIndexPagesAreRefused) {
+    std::vector<std::pair<std::string, double>> rows;
+    for (int i = 0; i < 200; ++i) rows.emplace_back("N" + std::to_string(1000 + i), i);
+    std::string path = servertest::smallTable(dir_, "t.dbf", rows);
+    {
+        dbf::DbServer s;
+        ASSERT_TRUE(s.open(path));
+        ASSERT_TRUE(s.createIndex(dir_.file("name.ntx"), "NAME"));
+    }
+    std::vector<std::uint8_t> good = storetest::readBytes(dir_.file("name.ntx"));
+    auto u32 = [&](std::size_t at) {
+        return std::uint32_t(good[at]) | std::uint32_t(good[at + 1]) << 8 |
+               std::uint32_t(good[at + 2]) << 16 | std::uint32_t(good[at + 3]) << 24;
+    };
+    const std::uint32_t root = u32(4);
+    const std::size_t firstItem = root + (good[root + 2] | good[root + 3] << 8);
+    ASSERT_NE(u32(firstItem), 0u) << "the tree needs a second level";
+
+    // A root offset that is no page of the file: refused when the index is opened.
+    std::vector<std::uint8_t> bytes = good;
+    bytes[4] = 0x10;  // offset not a multiple of 1024
+    storetest::writeBytes(dir_.file("wurzel.ntx"), bytes);
+    // A child beyond the end of the file: found when the walk gets there.
+    bytes = good;
+    bytes[firstItem + 2] = 0x40;  // child at 4 MB
+    storetest::writeBytes(dir_.file("kind.ntx"), bytes);
+
+    dbf::DbServer s;
+    ASSERT_TRUE(s.open(path));
+    EXPECT_FALSE(s.setIndex(dir_.file("wurzel.ntx")));
+    expectCorruption("wurzel.ntx", "root page");
+    EXPECT_EQ(s.orderCount(), 0);
+    ASSERT_TRUE(s.setIndex(dir_.file("kind.ntx")));
+    expectCorruption("kind.ntx", "beyond the end of the file");
+    EXPECT_TRUE(s.eof());
+    EXPECT_FALSE(s.seek(rt::Value("N1000")));
+    expectCorruption("kind.ntx", "beyond the end of the file");
+    // Other parts of the tree still serve, and record order is untouched.
+    EXPECT_TRUE(s.seek(rt::Value("N1199")));
+    s.clearOrder();
+    s.goTop();
+    EXPECT_EQ(s.recNo(), 1u);
+    EXPECT_TRUE(handler_.seen.empty());
+}
+
+TEST_F(ServerBroken, DamagedMemoFiles) {
+    std::string path = servertest::smallTable(dir_, "t.dbf", {{"A", 1}, {"B", 2}});
+    {
+        dbf::DbServer s;
+        ASSERT_TRUE(s.open(path));
+        s.fieldPut("NOTIZ", rt::Value("eine Notiz"));
+        s.skip(1);
+        s.fieldPut("NOTIZ", rt::Value("noch eine"));
+    }
+    // Record 2's memo field names block 999, far beyond the end of the memo file.
+    std::vector<std::uint8_t> table = storetest::readBytes(path);
+    const std::size_t header = table[8] | table[9] << 8, length = table[10] | table[11] << 8;
+    const std::size_t memoField = header + length + 1 + 10 + 8 + 8 + 1;
+    const std::string block = "       999";
+    std::copy(block.begin(), block.end(), table.begin() + static_cast<std::ptrdiff_t>(memoField));
+    storetest::writeBytes(path, table);
+
+    dbf::DbServer s;
+    ASSERT_TRUE(s.open(path));
+    EXPECT_EQ(s.fieldGet("NOTIZ").asString(), "eine Notiz");
+    s.goTo(2);
+    EXPECT_EQ(s.fieldGet("NOTIZ").asString(), "");
+    expectCorruption("t.dbt", "beyond the end");
+    // A new text for that record goes to a new block instead of the damaged one.
+    ASSERT_TRUE(s.fieldPut("NOTIZ", rt::Value("repariert")));
+    ASSERT_TRUE(s.commit());
+    EXPECT_EQ(s.fieldGet("NOTIZ").asString(), "repariert");
+    s.close();
+
+    // A memo file shorter than its header block, and a missing one.
+    std::filesystem::resize_file(dir_.file("t.dbt"), 100);
+    EXPECT_FALSE(s.open(path));
+    expectCorruption("t.dbt", "shorter");
+    std::filesystem::remove(dir_.file("t.dbt"));
+    EXPECT_FALSE(s.open(path));
+    ASSERT_EQ(handler_.seen.size(), 1u);
+    EXPECT_EQ(handler_.seen[0].genCode, rt::kGenOpen);
+    EXPECT_EQ(handler_.seen[0].osCode, rt::kOsFileNotFound);
+}
+
+}  // namespace

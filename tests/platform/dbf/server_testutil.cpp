@@ -1,0 +1,45 @@
+#include "server_testutil.h"
+
+#include <fstream>
+
+namespace servertest {
+
+std::vector<std::uint32_t> fixtureOrder(const std::string& orderFile) {
+    std::ifstream in(storetest::fixture(orderFile));
+    std::vector<std::uint32_t> out;
+    std::uint32_t n = 0;
+    while (in >> n) out.push_back(n);
+    return out;
+}
+
+std::vector<std::uint32_t> walkForward(dbf::DbServer& server) {
+    std::vector<std::uint32_t> out;
+    while (!server.eof()) {
+        out.push_back(server.recNo());
+        server.skip(1);
+    }
+    return out;
+}
+
+std::string smallTable(const TempDir& dir, const std::string& name,
+                       const std::vector<std::pair<std::string, double>>& rows) {
+    std::string path = dir.file(name);
+    if (!dbf::DbServer::create(path, {{"NAME", 'C', 10, 0},
+                                      {"NUMMER", 'N', 8, 2},
+                                      {"DATUM", 'D', 8, 0},
+                                      {"FLAG", 'L', 1, 0},
+                                      {"NOTIZ", 'M', 10, 0}})) {
+        throw std::runtime_error("cannot create " + path);
+    }
+    dbf::DbServer s;
+    if (!s.open(path)) throw std::runtime_error("cannot open " + path);
+    for (const auto& [text, number] : rows) {
+        s.append();
+        s.fieldPut("NAME", rt::Value(text));
+        s.fieldPut("NUMMER", rt::Value(number));
+    }
+    s.close();
+    return path;
+}
+
+}  // namespace servertest

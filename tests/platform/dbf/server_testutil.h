@@ -1,0 +1,103 @@
+#pragma once
+// Helpers of the table server tests: scratch folders with fixture copies, an error handler that
+// records what it is asked and answers from a script, the settings restored after each test,
+// and a client that records its notifications.
+
+#include "platform/dbf/dbclient.h"
+#include "platform/dbf/dbserver.h"
+#include "platform/dbf/dbsettings.h"
+#include "platform/runtime/error.h"
+#include "store_testutil.h"
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace servertest {
+
+using storetest::TempDir;
+
+// Installs a handler for the test's lifetime. Every error object is kept; the answer is the
+// next scripted one, else the default answer (Default unless told otherwise).
+class Handler {
+public:
+    explicit Handler(rt::ErrorAnswer::Kind fallback = rt::ErrorAnswer::Default)
+        : fallback_(fallback) {
+        previous_ = rt::setErrorHandler([this](rt::ErrorObject& e) {
+            seen.push_back(e);
+            rt::ErrorAnswer::Kind kind = fallback_;
+            if (!script_.empty()) {
+                kind = script_.front();
+                script_.pop_front();
+            }
+            if (onError) onError(e);
+            return rt::ErrorAnswer{kind, {}};
+        });
+    }
+    ~Handler() { rt::setErrorHandler(std::move(previous_)); }
+    Handler(const Handler&) = delete;
+    Handler& operator=(const Handler&) = delete;
+
+    void script(std::vector<rt::ErrorAnswer::Kind> answers) {
+        script_.assign(answers.begin(), answers.end());
+    }
+    std::vector<rt::ErrorObject> seen;
+    std::function<void(rt::ErrorObject&)> onError;
+
+private:
+    rt::ErrorHandler previous_;
+    rt::ErrorAnswer::Kind fallback_;
+    std::deque<rt::ErrorAnswer::Kind> script_;
+};
+
+// The program-wide settings as the program sets them at start; restored afterwards.
+class Settings {
+public:
+    Settings() : saved_(dbf::dbSettings()) {
+        dbf::dbSettings().hideDeleted = true;
+        dbf::dbSettings().sharedByDefault = true;
+        dbf::dbSettings().durable = false;
+        dbf::dbSettings().lockWaitMilliseconds = 50;
+    }
+    ~Settings() { dbf::dbSettings() = saved_; }
+    Settings(const Settings&) = delete;
+    Settings& operator=(const Settings&) = delete;
+
+private:
+    dbf::DbSettings saved_;
+};
+
+class RecordingClient : public dbf::DbClient {
+public:
+    bool notify(dbf::Notification code, const rt::Value& description) override {
+        log.emplace_back(code, description);
+        return onNotify ? onNotify(code) : true;
+    }
+    std::vector<int> codes() const {
+        std::vector<int> out;
+        for (const auto& entry : log) out.push_back(static_cast<int>(entry.first));
+        return out;
+    }
+    std::vector<std::pair<dbf::Notification, rt::Value>> log;
+    std::function<bool(dbf::Notification)> onNotify;
+};
+
+// Copies the named fixtures into dir.
+inline void copyFixtures(const TempDir& dir, const std::vector<std::string>& names) {
+    for (const std::string& n : names) storetest::copyFixture(dir, n);
+}
+
+// Record numbers of a *.order.txt fixture.
+std::vector<std::uint32_t> fixtureOrder(const std::string& orderFile);
+
+// The record numbers from the current position to the end of file, skipping forward.
+std::vector<std::uint32_t> walkForward(dbf::DbServer& server);
+
+// A table of a few fields in dir, created and filled with the given rows of (NAME, NUMMER)
+// values: NAME C10, NUMMER N8.2, DATUM D, FLAG L, NOTIZ M.
+std::string smallTable(const TempDir& dir, const std::string& name,
+                       const std::vector<std::pair<std::string, double>>& rows);
+
+}  // namespace servertest
