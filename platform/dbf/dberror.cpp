@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
@@ -54,7 +55,7 @@ bool raiseTableError(rt::ErrorObject& e) {
     return rt::raiseError(e).kind == rt::ErrorAnswer::Retry;
 }
 
-bool waitBriefly(const std::function<bool()>& attempt) {
+bool waitBriefly(FunctionRef<bool()> attempt) {
     if (attempt()) return true;
     using Clock = std::chrono::steady_clock;
     const auto deadline =
@@ -68,9 +69,9 @@ bool waitBriefly(const std::function<bool()>& attempt) {
     return false;
 }
 
-bool guardedWait(int genCode, int lockGenCode, const std::string& operation,
-                 const std::string& fileName, const std::string& lockDescription,
-                 const std::function<bool()>& attempt) {
+bool guardedWait(int genCode, int lockGenCode, const char* operation,
+                 const std::string& fileName, const char* lockDescription,
+                 FunctionRef<bool()> attempt) {
     int tries = 0;
     for (;;) {
         bool locked = false;
@@ -85,11 +86,12 @@ bool guardedWait(int genCode, int lockGenCode, const std::string& operation,
     }
 }
 
-bool guarded(int genCode, const std::string& operation, const std::string& fileName,
-             const std::function<void()>& op) {
+bool guarded(int genCode, const char* operation, const std::string& fileName,
+             FunctionRef<void()> op) {
     int tries = 0;
     for (;;) {
-        rt::ErrorObject e;
+        // The error object is built only when something failed: most calls succeed.
+        std::optional<rt::ErrorObject> e;
         try {
             op();
             return true;
@@ -105,9 +107,9 @@ bool guarded(int genCode, const std::string& operation, const std::string& fileN
         } catch (const std::invalid_argument& arg) {
             e = tableError(genCode, operation, fileName, arg.what(), 0, false, true);
         }
-        e.tries = tries;
-        if (!raiseTableError(e)) return false;
-        tries = e.tries;
+        e->tries = tries;
+        if (!raiseTableError(*e)) return false;
+        tries = e->tries;
     }
 }
 

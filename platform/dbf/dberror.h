@@ -6,8 +6,8 @@
 
 #include "platform/runtime/error.h"
 
-#include <functional>
 #include <string>
+#include <type_traits>
 
 namespace dbf::detail {
 
@@ -20,22 +20,45 @@ rt::ErrorObject tableError(int genCode, const std::string& operation, const std:
                            const std::string& description, int osCode = 0, bool canRetry = false,
                            bool canDefault = true);
 
+// A reference to a callable, for the operations handed to guarded(): unlike std::function it
+// never allocates, so the calls of the hot paths (a skip, a seek) stay free of allocations. It
+// must not outlive the callable it refers to.
+template <class Signature>
+class FunctionRef;
+
+template <class R, class... Args>
+class FunctionRef<R(Args...)> {
+public:
+    template <class F>
+    requires(!std::is_same_v<std::remove_cvref_t<F>, FunctionRef>)
+    FunctionRef(F&& f)  // NOLINT: converts implicitly from any callable, as std::function does
+        : object_(const_cast<void*>(static_cast<const void*>(&f))),
+          call_([](void* o, Args... args) -> R {
+              return (*static_cast<std::remove_reference_t<F>*>(o))(args...);
+          }) {}
+    R operator()(Args... args) const { return call_(object_, args...); }
+
+private:
+    void* object_;
+    R (*call_)(void*, Args...);
+};
+
 // Runs op until it succeeds. An IoError becomes an error of genCode (OSCODE from its errno,
 // retry and default allowed), a FormatError a corruption error (32, default allowed), a
 // std::out_of_range or std::invalid_argument an error of genCode with its text. Returns true
 // on success, false when the handler answered Default; Retry runs op again.
-bool guarded(int genCode, const std::string& operation, const std::string& fileName,
-             const std::function<void()>& op);
+bool guarded(int genCode, const char* operation, const std::string& fileName,
+             FunctionRef<void()> op);
 
 // Tries attempt (which returns false while another writer holds a short-lived lock) at once and
 // then with brief pauses, for at most dbSettings().lockWaitMilliseconds. True when it succeeded.
-bool waitBriefly(const std::function<bool()>& attempt);
+bool waitBriefly(FunctionRef<bool()> attempt);
 
 // As guarded, for an operation that first needs such a lock: when the wait runs out, the
 // handler gets an error of lockGenCode (OSCODE 33, retry and default allowed).
-bool guardedWait(int genCode, int lockGenCode, const std::string& operation,
-                 const std::string& fileName, const std::string& lockDescription,
-                 const std::function<bool()>& attempt);
+bool guardedWait(int genCode, int lockGenCode, const char* operation,
+                 const std::string& fileName, const char* lockDescription,
+                 FunctionRef<bool()> attempt);
 
 // Raises e once (after filling TRIES) and answers: true for Retry, false for Default.
 bool raiseTableError(rt::ErrorObject& e);

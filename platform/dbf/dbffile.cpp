@@ -41,6 +41,11 @@ DbfFile::DbfFile(std::unique_ptr<File> file, const TableOptions& options)
 
 DbfFile::~DbfFile() {
     try {
+        flushAppends();
+    } catch (...) {
+        // The records collected are lost; a caller that must know calls flushAppends() first.
+    }
+    try {
         locks_.unlockAll();
     } catch (...) {
         // Closing the file releases every lock anyway.
@@ -164,10 +169,12 @@ void DbfFile::requireRecord(std::uint32_t recno) {
 }
 
 const std::uint8_t* DbfFile::cachedRecord(std::uint32_t recno) {
+    if (buffered(recno)) return pendingRecord(recno);
     if (recno < cacheFirst_ || recno >= cacheFirst_ + cacheRecords_) {
         std::uint32_t perBlock = std::max<std::uint32_t>(1, kCacheBytes / recordLength_);
         std::uint32_t first = (recno - 1) / perBlock * perBlock + 1;
-        std::uint32_t n = std::min(perBlock, count_ - first + 1);
+        const std::uint32_t onDisk = pending_.empty() ? count_ : pendingFirst_ - 1;
+        std::uint32_t n = std::min(perBlock, onDisk - first + 1);
         cache_.resize(std::size_t{n} * recordLength_);
         dropCache();
         if (file_->readAt(recordOffset(first), cache_.data(), cache_.size()) != cache_.size()) {
@@ -208,6 +215,7 @@ void DbfFile::readRecord(std::uint32_t recno, std::uint8_t* buffer) {
 
 std::uint32_t DbfFile::readRecords(std::uint32_t first, std::uint32_t count, std::uint8_t* buffer) {
     if (count == 0) return 0;
+    flushAppends();
     requireRecord(first);
     std::uint32_t n = std::min(count, count_ - first + 1);
     std::size_t bytes = std::size_t{n} * recordLength_;
@@ -221,6 +229,10 @@ std::uint32_t DbfFile::readRecords(std::uint32_t first, std::uint32_t count, std
 void DbfFile::writeRecord(std::uint32_t recno, const std::uint8_t* data) {
     requireWritable("write");
     requireRecord(recno);
+    if (buffered(recno)) {
+        std::memcpy(pendingRecord(recno), data, recordLength_);
+        return;
+    }
     file_->writeAt(recordOffset(recno), data, recordLength_);
     updateCache(recno, 0, data, recordLength_);
     // The header goes after the data it describes.
@@ -242,6 +254,10 @@ void DbfFile::setDeleted(std::uint32_t recno, bool deleted) {
     requireWritable("delete");
     requireRecord(recno);
     std::uint8_t flag = deleted ? L::kFlagDeleted : L::kFlagLive;
+    if (buffered(recno)) {
+        pendingRecord(recno)[0] = flag;
+        return;
+    }
     file_->writeAt(recordOffset(recno), &flag, 1);
     updateCache(recno, 0, &flag, 1);
     stampDate();
@@ -285,8 +301,46 @@ void DbfFile::writeCountAndDate(std::uint32_t count, const HeaderDate& date) {
     date_ = HeaderDate{L::kUpdateYearBase + bytes[0], bytes[1], bytes[2]};
 }
 
+void DbfFile::flushAppends() {
+    if (pending_.empty()) return;
+    const std::uint32_t first = pendingFirst_;
+    const std::uint32_t before = first - 1;
+    const std::uint64_t at = recordOffset(first);
+    const HeaderDate oldDate = date_;
+    pending_.push_back(L::kEndOfFile);
+    try {
+        file_->writeAt(at, pending_.data(), pending_.size());
+        if (durable_) file_->sync();
+        writeCountAndDate(count_, todayOrStored());
+    } catch (...) {
+        try {
+            file_->truncate(at);
+            file_->writeAt(at, &L::kEndOfFile, 1);
+            writeCountAndDate(before, oldDate);
+        } catch (...) {
+            // The old count still rules: at worst stray bytes follow the last record.
+        }
+        count_ = before;
+        pending_.clear();
+        throw;
+    }
+    pending_.clear();
+    dateStamped_ = true;
+}
+
 std::optional<std::uint32_t> DbfFile::append(const std::uint8_t* data) {
     requireWritable("append");
+    if (bufferAppends_ && access_ == Access::Exclusive) {
+        if (count_ >= L::kMaxLockedRecord) {
+            throw IoError(EFBIG, "append", path(), "append " + path() + ": the table is full");
+        }
+        if (pending_.empty()) pendingFirst_ = count_ + 1;
+        pending_.insert(pending_.end(), data, data + recordLength_);
+        ++count_;
+        const std::uint32_t recno = count_;
+        if (pending_.size() >= kCacheBytes) flushAppends();
+        return recno;
+    }
     // In an exclusive table nobody else can append, so the lock would only cost calls.
     const bool shared = access_ != Access::Exclusive;
     const bool takeLock = shared && !locks_.holdsAppend();
@@ -334,6 +388,7 @@ std::optional<std::uint32_t> DbfFile::append(const std::uint8_t* data) {
 
 std::uint32_t DbfFile::pack() {
     requireWritable("pack");
+    flushAppends();
     refreshCount();
     dropCache();
     const std::uint32_t total = count_;
@@ -373,6 +428,7 @@ std::uint32_t DbfFile::pack() {
 
 void DbfFile::zap() {
     requireWritable("zap");
+    flushAppends();
     dropCache();
     writeCountAndDate(0, todayOrStored());
     file_->writeAt(headerLength_, &L::kEndOfFile, 1);
@@ -390,6 +446,7 @@ void DbfFile::endExclusiveUse() {
 }
 
 void DbfFile::sync() {
+    flushAppends();
     file_->sync();
 }
 

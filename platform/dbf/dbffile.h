@@ -129,6 +129,15 @@ public:
     // table holds the append lock or the file lock (nothing was written; try again later).
     std::optional<std::uint32_t> append(const std::uint8_t* data);
 
+    // Exclusive tables only: appended records are collected in memory and written in blocks
+    // of 64 KiB, each block with one write of the header's count after it, so that a bulk load
+    // costs one write per block instead of two per record. Records not written yet are read and
+    // changed in memory; flushAppends() writes them, and so do readRecords, pack, zap, sync and
+    // closing. A block write that fails takes its records back (the count stays with the
+    // records on disk) and throws. Off by default; a shared table ignores it.
+    void setBufferedAppends(bool on) { bufferAppends_ = on; }
+    void flushAppends();
+
     // Removes the records marked as deleted by moving the live ones down and shortening the
     // file; returns how many were removed. Zap removes every record. Both need the table to
     // themselves: the caller opens it exclusively or holds the file lock. Neither is safe
@@ -183,6 +192,18 @@ private:
     std::uint16_t headerLength_ = 0;
     std::uint16_t recordLength_ = 0;
     std::vector<Field> fields_;
+
+    bool buffered(std::uint32_t recno) const {
+        return !pending_.empty() && recno >= pendingFirst_;
+    }
+    std::uint8_t* pendingRecord(std::uint32_t recno) {
+        return pending_.data() + std::size_t{recno - pendingFirst_} * recordLength_;
+    }
+
+    // Exclusive tables with buffered appends: records appended but not written yet.
+    bool bufferAppends_ = false;
+    std::vector<std::uint8_t> pending_;
+    std::uint32_t pendingFirst_ = 0;
 
     // Exclusive tables only: one aligned block of records.
     std::vector<std::uint8_t> cache_;

@@ -145,6 +145,8 @@ bool DbServer::open(const std::string& pathIn, std::optional<bool> sharedIn, boo
     }
     dbf_ = std::move(table);
     dbt_ = std::move(memo);
+    // Nobody else sees an exclusive table before it is closed: appends go out in blocks.
+    dbf_->setBufferedAppends(options.access == Access::Exclusive);
     buffer_.assign(dbf_->recordLength(), ' ');
     original_ = buffer_;
     memos_.assign(dbf_->fields().size(), std::nullopt);
@@ -161,6 +163,7 @@ bool DbServer::close() {
     if (!used()) return true;
     if (!askToMove()) return false;
     flush();
+    detail::guarded(rt::kGenClose, "close", path(), [&] { dbf_->flushAppends(); });
     ++serial_;
     notify(Notification::Close);
     detachRelations();
@@ -203,8 +206,9 @@ void DbServer::detachRelations() {
     scope_.reset();
 }
 
-std::string DbServer::path() const {
-    return dbf_ ? dbf_->path() : std::string();
+const std::string& DbServer::path() const {
+    static const std::string none;
+    return dbf_ ? dbf_->path() : none;
 }
 
 bool DbServer::isShared() const {

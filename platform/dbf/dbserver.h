@@ -33,6 +33,7 @@ namespace dbf {
 
 class DbtFile;
 class FileSystem;
+struct NtxEntry;
 namespace detail {
 struct ServerOrder;
 class KeyBuilder;
@@ -92,7 +93,7 @@ public:
     bool close();
     bool used() const { return dbf_ != nullptr; }
     // The resolved path of the DBF file ("" when closed).
-    std::string path() const;
+    const std::string& path() const;
     bool isShared() const;
     bool isReadOnly() const;
 
@@ -303,7 +304,7 @@ private:
     detail::ServerOrder* controlling() const;
     bool openIndex(const std::string& path, std::unique_ptr<detail::ServerOrder>& out);
     void rebuildIndexes();
-    std::vector<std::string> indexKeys(detail::ServerOrder& order);
+    std::vector<NtxEntry> indexEntries(detail::ServerOrder& order);
     void orderKey(detail::ServerOrder& order, const std::uint8_t* record, std::string& out);
     int orderByName(std::string_view name) const;
 

@@ -9,6 +9,7 @@
 #include "platform/dbf/dbsettings.h"
 #include "platform/dbf/dbtfile.h"
 #include "platform/dbf/fileio.h"
+#include "platform/dbf/ntx_layout.h"
 #include "platform/dbf/serverorder.h"
 #include "platform/runtime/codepage.h"
 #include "platform/runtime/error.h"
@@ -80,7 +81,7 @@ void raiseCompileError(const rt::CompileError& error, const std::string& text,
 
 }  // namespace
 
-bool underIndexLock(ServerOrder& order, const std::function<void()>& work) {
+bool underIndexLock(ServerOrder& order, FunctionRef<void()> work) {
     if (order.lockFree) return guarded(rt::kGenWrite, "index write", order.path, work);
     File& file = order.index->file();
     return guardedWait(
@@ -97,7 +98,18 @@ bool underIndexLock(ServerOrder& order, const std::function<void()>& work) {
 
 // Readers of a shared table read changed index pages under a shared lock on the write-lock byte,
 // so that they never see a change of another program half-way.
+// Keeps every page of an index of up to 32 MB in memory: a seek that finds its pages cached
+// reads nothing but the header's change counter, while a page read from the file costs a
+// lock, a read and an unlock.
+void sizeCache(ServerOrder& order) {
+    constexpr std::uint64_t kMaxPages = 32768;
+    std::uint64_t pages = order.index->file().size() / kNtxPageSize;
+    order.index->setCacheCapacity(static_cast<std::size_t>(
+        std::min(kMaxPages, std::max<std::uint64_t>(4096, pages + pages / 4))));
+}
+
 void installReadLock(ServerOrder& order) {
+    sizeCache(order);
     if (order.lockFree) return;
     File* file = &order.index->file();
     const std::string path = order.path;
@@ -191,23 +203,22 @@ void DbServer::orderKey(detail::ServerOrder& order, const std::uint8_t* record, 
     order.key.keyOfResult(value, out);
 }
 
-std::vector<std::string> DbServer::indexKeys(detail::ServerOrder& order) {
-    std::vector<std::string> keys;
+std::vector<NtxEntry> DbServer::indexEntries(detail::ServerOrder& order) {
+    std::vector<NtxEntry> entries;
     const std::uint32_t count = dbf_->refreshCount();
-    keys.reserve(count);
+    entries.reserve(count);
     const std::uint32_t length = dbf_->recordLength();
     const std::uint32_t perChunk = std::max<std::uint32_t>(1, (256 * 1024) / length);
     std::vector<std::uint8_t> chunk(std::size_t{perChunk} * length);
-    std::string k;
     for (std::uint32_t first = 1; first <= count; first += perChunk) {
         std::uint32_t n = dbf_->readRecords(first, perChunk, chunk.data());
         for (std::uint32_t i = 0; i < n; ++i) {
-            orderKey(order, chunk.data() + std::size_t{i} * length, k);
-            keys.push_back(k);
+            entries.push_back(NtxEntry{std::string(), first + i});
+            orderKey(order, chunk.data() + std::size_t{i} * length, entries.back().key);
         }
         if (n == 0) break;
     }
-    return keys;
+    return entries;
 }
 
 // The key type of a key function: its values over the table decide (text: the longest).
@@ -246,12 +257,7 @@ void typeFromFunction(DbServer& server, const KeyFunction& fn, detail::KeyBuilde
 
 void DbServer::rebuildIndexes() {
     for (auto& o : orders_) {
-        std::vector<std::string> keys = indexKeys(*o);
-        std::vector<NtxEntry> entries;
-        entries.reserve(keys.size());
-        for (std::size_t i = 0; i < keys.size(); ++i) {
-            entries.push_back(NtxEntry{std::move(keys[i]), static_cast<std::uint32_t>(i + 1)});
-        }
+        std::vector<NtxEntry> entries = indexEntries(*o);
         detail::underIndexLock(*o, [&] { o->index->rebuild(std::move(entries)); });
     }
     cursorSynced_ = false;
@@ -300,12 +306,7 @@ bool DbServer::createIndex(const std::string& pathIn, const std::string& keyText
     }
     std::vector<NtxEntry> entries;
     if (!detail::guarded(rt::kGenRead, "createIndex", this->path(), [&] {
-            std::vector<std::string> keys = indexKeys(*order);
-            entries.clear();
-            entries.reserve(keys.size());
-            for (std::size_t i = 0; i < keys.size(); ++i) {
-                entries.push_back(NtxEntry{std::move(keys[i]), static_cast<std::uint32_t>(i + 1)});
-            }
+            entries = indexEntries(*order);
         })) {
         return false;
     }

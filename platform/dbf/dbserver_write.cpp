@@ -204,7 +204,8 @@ void DbServer::updateIndexes(const std::uint8_t* oldRecord, const std::uint8_t* 
 }
 
 bool DbServer::commit() {
-    return flush();
+    if (!flush()) return false;
+    return detail::guarded(rt::kGenWrite, "commit", path(), [&] { dbf_->flushAppends(); });
 }
 
 // --- append -------------------------------------------------------------------------------------

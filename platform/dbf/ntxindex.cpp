@@ -289,7 +289,7 @@ NtxPage NtxIndex::page(std::uint32_t offset) {
 
 NtxPage NtxIndex::writablePage(std::uint32_t offset) {
     auto& p = loadPage(offset);
-    p.dirty = true;
+    cache_.markDirty(offset, p);
     return NtxPage(p.bytes.data(), geometry_);
 }
 

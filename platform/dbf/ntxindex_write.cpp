@@ -64,7 +64,10 @@ void fillPage(NtxPage page, const std::vector<NtxEntry>& entries,
 
 void NtxIndex::rebuild(std::vector<NtxEntry> entries) {
     try {
-        for (NtxEntry& e : entries) e.key = normalizeKey(e.key);
+        const std::size_t keySize = static_cast<std::size_t>(info_.keySize);
+        for (NtxEntry& e : entries) {
+            if (e.key.size() != keySize) e.key.resize(keySize, ' ');
+        }
         std::sort(entries.begin(), entries.end(), entryLess);
         auto same = [this](const NtxEntry& a, const NtxEntry& b) {
             return a.key == b.key && (info_.unique || a.recno == b.recno);
@@ -76,25 +79,34 @@ void NtxIndex::rebuild(std::vector<NtxEntry> entries) {
         std::uint64_t next = kNtxPageSize;
         std::vector<std::uint32_t> children(entries.size() + 1, 0);
         const std::size_t maxKeys = static_cast<std::size_t>(geometry_.maxKeys);
+        constexpr std::size_t kImagePages = 256;
+        std::vector<unsigned char> image;
         // One level at a time, leaves first; the keys between pages form the level above.
         for (;;) {
             std::vector<std::size_t> sizes = bulkPageSizes(entries.size(), maxKeys);
             if (next + sizes.size() * kNtxPageSize > std::numeric_limits<std::uint32_t>::max()) {
                 fail("the index would grow beyond 4 GB");
             }
-            std::vector<unsigned char> image(sizes.size() * kNtxPageSize);
+            // Pages go out in blocks of up to 256, through one buffer for the whole build.
             std::vector<NtxEntry> upper;
             std::vector<std::uint32_t> upperChildren;
             std::size_t from = 0;
+            std::size_t inImage = 0;
+            const std::uint64_t levelStart = next;
             for (std::size_t p = 0; p < sizes.size(); ++p) {
-                fillPage(NtxPage(image.data() + p * kNtxPageSize, geometry_), entries, children,
-                         from, sizes[p]);
+                if (inImage == 0) image.assign(kImagePages * kNtxPageSize, 0);
+                fillPage(NtxPage(image.data() + inImage * kNtxPageSize, geometry_), entries,
+                         children, from, sizes[p]);
+                ++inImage;
                 from += sizes[p];
-                upperChildren.push_back(static_cast<std::uint32_t>(next + p * kNtxPageSize));
+                upperChildren.push_back(static_cast<std::uint32_t>(levelStart + p * kNtxPageSize));
                 if (p + 1 < sizes.size()) upper.push_back(std::move(entries[from++]));
+                if (inImage == kImagePages || p + 1 == sizes.size()) {
+                    file_->writeAt(next, image.data(), inImage * kNtxPageSize);
+                    next += inImage * kNtxPageSize;
+                    inImage = 0;
+                }
             }
-            file_->writeAt(next, image.data(), image.size());
-            next += image.size();
             if (sizes.size() == 1) break;
             entries = std::move(upper);
             children = std::move(upperChildren);

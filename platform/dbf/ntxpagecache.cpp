@@ -26,6 +26,7 @@ void NtxPageCache::erase(std::uint32_t offset) {
 void NtxPageCache::clear() {
     pages_.clear();
     subtreeKeys_.clear();
+    dirty_.clear();
 }
 
 void NtxPageCache::trim() {
@@ -46,17 +47,28 @@ void NtxPageCache::trim() {
     }
 }
 
+void NtxPageCache::markDirty(std::uint32_t offset, Page& page) {
+    if (!page.dirty) dirty_.push_back(offset);
+    page.dirty = true;
+}
+
 std::vector<std::uint32_t> NtxPageCache::dirtyPages() const {
     std::vector<std::uint32_t> result;
-    for (const auto& [offset, page] : pages_) {
-        if (page->dirty) result.push_back(offset);
+    for (std::uint32_t offset : dirty_) {
+        auto it = pages_.find(offset);
+        if (it != pages_.end() && it->second->dirty) result.push_back(offset);
     }
     std::sort(result.begin(), result.end());
+    result.erase(std::unique(result.begin(), result.end()), result.end());
     return result;
 }
 
 void NtxPageCache::clearDirty() {
-    for (auto& entry : pages_) entry.second->dirty = false;
+    for (std::uint32_t offset : dirty_) {
+        auto it = pages_.find(offset);
+        if (it != pages_.end()) it->second->dirty = false;
+    }
+    dirty_.clear();
 }
 
 std::int64_t NtxPageCache::subtreeKeys(std::uint32_t offset) const {

@@ -38,6 +38,9 @@ public:
     void setCapacity(std::size_t pages) { capacity_ = pages < 16 ? 16 : pages; }
     std::size_t size() const { return pages_.size(); }
 
+    // Marks a cached page as changed. The changed pages are kept in a list of their own, so
+    // that a write does not look at every cached page.
+    void markDirty(std::uint32_t offset, Page& page);
     // Offsets of the changed pages in ascending order; clearDirty() after they are written.
     std::vector<std::uint32_t> dirtyPages() const;
     void clearDirty();
@@ -52,6 +55,7 @@ public:
 private:
     std::unordered_map<std::uint32_t, std::unique_ptr<Page>> pages_;
     std::unordered_map<std::uint32_t, std::int64_t> subtreeKeys_;
+    std::vector<std::uint32_t> dirty_;  // offsets marked since the last clearDirty()
     std::uint64_t tick_ = 0;
     std::size_t capacity_ = 16;
 };

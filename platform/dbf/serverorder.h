@@ -2,6 +2,7 @@
 // Inside of DbServer: one open index with its compiled key, and one selective relation. Only
 // the dbserver*.cpp files include this.
 
+#include "platform/dbf/dberror.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/dbf/keybuilder.h"
 #include "platform/dbf/ntxindex.h"
@@ -27,7 +28,7 @@ struct ServerOrder {
 // index file), waiting briefly for another writer; when the lock stays taken for a few seconds
 // the handler gets a lock error (41) with retry. Returns false when the handler answered Default.
 // Errors of the work itself go to the handler as writes (24) with retry.
-bool underIndexLock(ServerOrder& order, const std::function<void()>& work);
+bool underIndexLock(ServerOrder& order, FunctionRef<void()> work);
 
 }  // namespace dbf::detail
 
