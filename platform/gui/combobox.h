@@ -1,0 +1,59 @@
+#pragma once
+// ComboBox: a drop-down list, or with an edit field (editable) in which the user may also
+// type. Items carry a text and an optional value.
+//
+// The user's choice of an item sends LISTBOXSELECT; the program's setCurrentItem, setText and
+// setValue send nothing of that kind. Typing in an editable combo box, and setText on one, send
+// EDITCHANGE.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/gui/control.h"
+
+namespace gui {
+
+class ComboBox : public Control {
+public:
+    ComboBox(Window& owner, int id, std::string_view name = {}, bool editable = false);
+    ControlKind kind() const override { return ControlKind::ComboBox; }
+    // The text shown: the edit's text, or the current item's.
+    std::string text() const override;
+    // Editable: the edit's text. Drop-down list: selects the first item with exactly that text
+    // (trailing blanks ignored), none when no item has it.
+    void setText(std::string_view text) override;
+    // The current item's value (its text when it has none); for an editable combo box whose
+    // text is no item's, the text.
+    rt::Value value() const override;
+    // Selects the first item whose value (or text, for items without one) equals the value;
+    // an editable combo box with no such item shows the value as text.
+    void setValue(const rt::Value& value) override;
+
+    bool isEditable() const;
+    // Sorted: items added with addItem go to their place in the order of their texts.
+    void setSorted(bool sorted) { sorted_ = sorted; }
+    bool isSorted() const { return sorted_; }
+
+    // Returns the position (from 0) the item went to.
+    int addItem(std::string_view text, const rt::Value& value = {});
+    void insertItem(int position, std::string_view text, const rt::Value& value = {});
+    void deleteItem(int position);
+    void clear();
+    int itemCount() const;
+    std::string itemText(int position) const;
+    rt::Value itemValue(int position) const;
+    // -1: no item.
+    int currentItem() const;
+    void setCurrentItem(int position);
+    // The position of the first item with that text (exact, or beginning with it), -1 for none.
+    int findItem(std::string_view text, bool exact = true) const;
+    // Chooses the item as the user does (sends LISTBOXSELECT).
+    void chooseItem(int position);
+
+private:
+    std::vector<rt::Value> values_;
+    bool sorted_ = false;
+};
+
+}  // namespace gui

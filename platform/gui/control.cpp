@@ -1,0 +1,244 @@
+#include "platform/gui/control.h"
+
+#include <QApplication>
+#include <QPalette>
+#include <QPointer>
+#include <QWidget>
+
+#include "platform/gui/menu.h"
+#include "platform/gui/qtconvert.h"
+#include "platform/gui/window.h"
+#include "platform/gui/windowparts.h"
+#include "platform/runtime/picture.h"
+
+namespace gui {
+
+struct Control::Parts {
+    QPointer<QWidget> widget;
+    QObject* context = nullptr;  // owned here, deleted before the widget
+};
+
+std::string ControlEvent::name() const {
+    return control != nullptr ? control->name() : "";
+}
+std::string ListViewEvent::name() const {
+    return control != nullptr ? control->name() : "";
+}
+
+Control::Control(Window& owner, int id, std::string_view name, QWidget* widget)
+    : owner_(&owner), id_(id), name_(name), parts_(std::make_unique<Parts>()) {
+    parts_->widget = widget;
+    parts_->context = new QObject;
+    hyperLabel_.name = name_;
+    widget->setParent(owner.surface());
+    widget->setObjectName(detail::qs(name_));
+    owner.parts().bridge->watchControl(widget, this);
+}
+
+Control::~Control() {
+    delete parts_->context;
+    owner_->parts().bridge->unwatchControl(this);
+    if (owner_->currentControl_ == this) owner_->currentControl_ = nullptr;
+    delete parts_->widget.data();
+}
+
+bool Control::isEdit() const {
+    const ControlKind k = kind();
+    return k == ControlKind::SingleLineEdit || k == ControlKind::MultiLineEdit ||
+           k == ControlKind::RichEdit;
+}
+
+QWidget* Control::widget() const {
+    return parts_->widget;
+}
+QObject* Control::context() const {
+    return parts_->context;
+}
+
+void Control::watch(QObject* part) {
+    owner_->parts().bridge->watchControl(part, this);
+}
+
+void Control::replaceWidget(QWidget* widget) {
+    QWidget* old = parts_->widget;
+    detail::EventBridge& bridge = *owner_->parts().bridge;
+    bridge.unwatchControl(this);
+    widget->setParent(owner_->surface());
+    widget->setObjectName(detail::qs(name_));
+    if (old != nullptr) {
+        widget->setGeometry(old->geometry());
+        widget->setEnabled(old->isEnabled());
+        widget->setVisible(!old->isHidden());
+        widget->stackUnder(old);
+    }
+    parts_->widget = widget;
+    bridge.watchControl(widget, this);
+    delete old;
+}
+
+std::string Control::text() const {
+    const QWidget* w = widget();
+    return w != nullptr ? detail::str(w->windowTitle()) : std::string();
+}
+
+void Control::setText(std::string_view text) {
+    if (QWidget* w = widget()) w->setWindowTitle(detail::qs(text));
+}
+
+rt::Value Control::value() const {
+    return rt::Value(text());
+}
+
+void Control::setValue(const rt::Value& value) {
+    if (value.isString())
+        setText(value.asString());
+    else if (value.isNil())
+        setText("");
+    else
+        setText(rt::transform(value, ""));
+    valueChanged_ = false;
+}
+
+void Control::setEnabled(bool enabled) {
+    if (QWidget* w = widget()) w->setEnabled(enabled);
+}
+
+bool Control::isEnabled() const {
+    const QWidget* w = widget();
+    return w != nullptr && w->isEnabled();
+}
+
+void Control::setVisible(bool visible) {
+    if (QWidget* w = widget()) w->setVisible(visible);
+}
+
+bool Control::isVisible() const {
+    const QWidget* w = widget();
+    return w != nullptr && !w->isHidden();
+}
+
+void Control::setFont(const Font& font) {
+    if (QWidget* w = widget()) w->setFont(detail::toQFont(font));
+}
+
+Font Control::font() const {
+    const QWidget* w = widget();
+    return w != nullptr ? detail::fromQFont(w->font()) : Font{};
+}
+
+void Control::setTextColor(std::optional<Color> color) {
+    textColor_ = color;
+    QWidget* w = widget();
+    if (w == nullptr) return;
+    QPalette p = w->palette();
+    const QPalette defaults = QApplication::palette(w);
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        p.setColor(role, color ? detail::toQColor(*color) : defaults.color(role));
+    w->setPalette(p);
+}
+
+void Control::setBackground(std::optional<Color> color) {
+    background_ = color;
+    QWidget* w = widget();
+    if (w == nullptr) return;
+    QPalette p = w->palette();
+    const QPalette defaults = QApplication::palette(w);
+    for (QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button})
+        p.setColor(role, color ? detail::toQColor(*color) : defaults.color(role));
+    w->setPalette(p);
+    w->setAutoFillBackground(color.has_value());
+}
+
+void Control::setFocus() {
+    if (QWidget* w = widget()) w->setFocus(Qt::OtherFocusReason);
+}
+
+Rect Control::geometry() const {
+    const QWidget* w = widget();
+    return w != nullptr ? detail::fromQRect(w->geometry()) : Rect{};
+}
+
+void Control::setGeometry(const Rect& rect) {
+    if (QWidget* w = widget()) w->setGeometry(detail::toQRect(rect));
+}
+
+void Control::setToolTip(std::string_view text) {
+    if (QWidget* w = widget()) w->setToolTip(detail::qs(text));
+}
+
+std::string Control::toolTip() const {
+    const QWidget* w = widget();
+    return w != nullptr ? detail::str(w->toolTip()) : std::string();
+}
+
+void Control::setCursor(Cursor cursor) {
+    if (QWidget* w = widget()) w->setCursor(detail::toQtCursor(cursor));
+}
+
+void Control::setContextMenu(std::unique_ptr<Menu> menu) {
+    contextMenu_ = std::move(menu);
+    if (contextMenu_) contextMenu_->setWindow(owner_);
+}
+
+void Control::focusChanged(bool gotFocus) {
+    if (focused_ == gotFocus) return;
+    focused_ = gotFocus;
+    FOCUSCHANGE(FocusChangeEvent{this, gotFocus});
+    owner_->controlFocusChanged(*this, gotFocus);
+}
+
+void Control::FOCUSCHANGE(const FocusChangeEvent&) {}
+void Control::KEYDOWN(KeyEvent&) {}
+void Control::KEYUP(KeyEvent&) {}
+void Control::MOUSEBUTTONDOWN(const MouseEvent&) {}
+
+void Control::notifyButtonClick() {
+    if (owner_->eventsQuiet()) return;
+    owner_->BUTTONCLICK(ControlEvent{this});
+}
+
+void Control::notifyEditChange(bool byUser) {
+    if (byUser) valueChanged_ = true;
+    if (owner_->eventsQuiet()) return;
+    owner_->EDITCHANGE(ControlEvent{this});
+}
+
+void Control::notifyListBoxSelect() {
+    if (settingByProgram()) return;
+    valueChanged_ = true;
+    if (owner_->eventsQuiet()) return;
+    owner_->LISTBOXSELECT(ControlEvent{this});
+}
+
+void Control::notifyListBoxClick() {
+    if (owner_->eventsQuiet()) return;
+    owner_->LISTBOXCLICK(ControlEvent{this});
+}
+
+void Control::notifyTabSelect() {
+    if (settingByProgram() || owner_->eventsQuiet()) return;
+    owner_->TABSELECT(ControlEvent{this});
+}
+
+void Control::notifyTreeViewSelectionChanged() {
+    if (settingByProgram() || owner_->eventsQuiet()) return;
+    owner_->TREEVIEWSELECTIONCHANGED(ControlEvent{this});
+}
+
+void Control::notifyListView(ListViewNotice notice, int item, int column, bool selected) {
+    if (owner_->eventsQuiet()) return;
+    const ListViewEvent e{this, item, column, selected};
+    switch (notice) {
+        case ListViewNotice::ItemChanged:
+            if (!settingByProgram()) owner_->LISTVIEWITEMCHANGED(e);
+            break;
+        case ListViewNotice::ColumnClick:
+            owner_->LISTVIEWCOLUMNCLICK(e);
+            break;
+        case ListViewNotice::DoubleClick:
+            owner_->LISTVIEWMOUSEBUTTONDOUBLECLICK(e);
+            break;
+    }
+}
+
+}  // namespace gui

@@ -1,0 +1,205 @@
+#include "platform/gui/datawindow.h"
+
+#include "platform/dbf/dbserver.h"
+#include "platform/gui/checkbox.h"
+#include "platform/gui/singlelineedit.h"
+#include "platform/gui/windowparts.h"
+#include "platform/runtime/date.h"
+#include "platform/runtime/number.h"
+#include "platform/runtime/picture.h"
+#include "platform/runtime/strings.h"
+
+namespace gui {
+
+namespace {
+
+bool bindable(ControlKind kind) {
+    switch (kind) {
+        case ControlKind::FixedText:
+        case ControlKind::SingleLineEdit:
+        case ControlKind::MultiLineEdit:
+        case ControlKind::CheckBox:
+        case ControlKind::RadioButtonGroup:
+        case ControlKind::ComboBox:
+        case ControlKind::ListBox:
+        case ControlKind::RichEdit:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// A control's value as the field's type wants it.
+rt::Value asFieldType(const rt::Value& v, char type) {
+    switch (type) {
+        case 'N':
+            return v.isNumber() ? v : rt::Value(rt::val(v.isString() ? v.asString() : ""));
+        case 'D':
+            if (v.isDate()) return v;
+            return rt::Value(v.isString() ? rt::ctod(v.asString()) : rt::Date());
+        case 'L': {
+            if (v.isLogic()) return v;
+            const std::string s = rt::upper(rt::alltrim(v.isString() ? v.asString() : ""));
+            return rt::Value(!s.empty() && (s[0] == 'T' || s[0] == 'Y' || s[0] == 'J'));
+        }
+        default:
+            if (v.isString()) return v;
+            return rt::Value(v.isNil() ? std::string() : rt::transform(v, ""));
+    }
+}
+
+}  // namespace
+
+const CommandTable& DataWindow::classCommands() {
+    static const CommandTable table =
+        CommandTable::of<DataWindow>("DATAWINDOW", &Window::classCommands(),
+                                     {{"GOTOP", &DataWindow::GOTOP},
+                                      {"GOBOTTOM", &DataWindow::GOBOTTOM},
+                                      {"SKIPNEXT", &DataWindow::SKIPNEXT},
+                                      {"SKIPPREVIOUS", &DataWindow::SKIPPREVIOUS}});
+    return table;
+}
+
+DataWindow::DataWindow(Window* owner, Placement placement) : Window(owner, placement) {}
+
+DataWindow::~DataWindow() {
+    if (server_ != nullptr) server_->unregisterClient(&client_);
+}
+
+QWidget* DataWindow::browser() const {
+    QStackedLayout* pages = parts().host ? parts().host->pages() : nullptr;
+    return pages != nullptr && pages->count() > 1 ? pages->widget(1) : nullptr;
+}
+
+void DataWindow::setBrowser(QWidget* browser) {
+    QStackedLayout* pages = parts().host ? parts().host->pages() : nullptr;
+    if (pages == nullptr) return;
+    if (QWidget* old = this->browser()) {
+        pages->removeWidget(old);
+        delete old;
+    }
+    if (browser != nullptr) pages->insertWidget(1, browser);
+    pages->setCurrentIndex(view_ == View::Browse && browser != nullptr ? 1 : 0);
+    if (browser == nullptr) view_ = View::Form;
+}
+
+bool DataWindow::viewAs(View view) {
+    QStackedLayout* pages = parts().host ? parts().host->pages() : nullptr;
+    if (pages == nullptr) return false;
+    if (view == View::Browse && browser() == nullptr) return false;
+    view_ = view;
+    pages->setCurrentIndex(view == View::Browse ? 1 : 0);
+    return true;
+}
+
+// --- binding ---------------------------------------------------------------------------------
+
+void DataWindow::use(dbf::DbServer* server) {
+    if (server == server_) {
+        refreshControls();
+        return;
+    }
+    if (server_ != nullptr) server_->unregisterClient(&client_);
+    server_ = server;
+    if (server_ != nullptr) server_->registerClient(&client_);
+    refreshControls();
+}
+
+int DataWindow::boundField(const Control& control) const {
+    if (server_ == nullptr || !server_->used() || control.name().empty() ||
+        !bindable(control.kind()))
+        return 0;
+    return server_->fieldPos(control.name());
+}
+
+void DataWindow::showField(Control& control, int field) {
+    const std::optional<dbf::FieldSpec> spec = server_->fieldInfo(field);
+    const char type = spec ? spec->type : 'C';
+    rt::Value v = server_->fieldGet(field);
+    if (v.isString()) v = rt::Value(rt::rtrim(v.asString()));
+    if (auto* edit = dynamic_cast<SingleLineEdit*>(&control)) {
+        edit->setValueType(type);
+        if (type == 'N' && edit->picture().empty() && spec)
+            edit->setText(rt::alltrim(rt::str(v.asNumber(), spec->length, spec->decimals)));
+        else
+            edit->setValue(v);
+    } else {
+        control.setValue(v);
+    }
+    control.setValueChanged(false);
+}
+
+void DataWindow::refreshControls() {
+    if (server_ == nullptr || !server_->used()) return;
+    for (Control* c : controls())
+        if (const int field = boundField(*c)) showField(*c, field);
+}
+
+bool DataWindow::writeControl(Control& control) {
+    const int field = boundField(control);
+    if (field == 0 || !control.valueChanged()) return true;
+    const std::optional<dbf::FieldSpec> spec = server_->fieldInfo(field);
+    if (!server_->fieldPut(field, asFieldType(control.value(), spec ? spec->type : 'C')))
+        return false;
+    control.setValueChanged(false);
+    return true;
+}
+
+bool DataWindow::writeControls() {
+    bool all = true;
+    for (Control* c : controls()) all = writeControl(*c) && all;
+    return all;
+}
+
+bool DataWindow::save() {
+    if (!writeControls()) return false;
+    return server_ == nullptr || server_->commit();
+}
+
+void DataWindow::controlFocusLost(Control& control) {
+    Window::controlFocusLost(control);
+    writeControl(control);
+}
+
+bool DataWindow::goTop() {
+    if (server_ == nullptr) return false;
+    writeControls();
+    return server_->goTop();
+}
+
+bool DataWindow::goBottom() {
+    if (server_ == nullptr) return false;
+    writeControls();
+    return server_->goBottom();
+}
+
+bool DataWindow::skip(int count) {
+    if (server_ == nullptr) return false;
+    writeControls();
+    const bool moved = server_->skip(count);
+    if (moved && server_->eof()) return server_->goBottom();
+    return moved;
+}
+
+bool DataWindow::NOTIFY(dbf::Notification code, const rt::Value&) {
+    switch (code) {
+        case dbf::Notification::IntentToMove:
+            writeControls();
+            break;
+        case dbf::Notification::RecordChange:
+        case dbf::Notification::GoBottom:
+        case dbf::Notification::GoTop:
+        case dbf::Notification::Append:
+            refreshControls();
+            break;
+        case dbf::Notification::Close:
+            if (server_ != nullptr) server_->unregisterClient(&client_);
+            server_ = nullptr;
+            break;
+        default:
+            break;
+    }
+    return true;
+}
+
+}  // namespace gui

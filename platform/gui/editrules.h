@@ -1,0 +1,73 @@
+#pragma once
+// EditRules: what typing does in a single-line edit with a picture, in overwrite mode or with a
+// maximum length. Plain text in, plain text out; the edit control applies it to its widget.
+//
+// With a template ("99.99.9999", "!XXXX", "@R 99999") the text always has the template's
+// length and its literal characters stand in their places: a typed character goes to the next
+// position the user types into, converted or refused as that position's template character
+// says (rt::EditPicture); a typed literal character (the "." of a date) moves the caret past
+// that literal. In insert mode the following characters move one place to the right, and a
+// character that would be pushed out of the template (or land on a place that does not take
+// it) refuses the insertion. Backspace blanks the position before the caret in overwrite mode
+// and closes up the following characters in insert mode; Delete closes up in both. Literals
+// are never touched.
+//
+// Without a template, overwrite mode replaces the character at the caret (and appends at the
+// end); the function "@!" makes typed letters capitals; a maximum length refuses characters
+// that would make the text longer.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "platform/runtime/picture.h"
+
+namespace gui {
+
+// The text of an edit with its caret and selection (positions in code points).
+struct EditState {
+    std::u32string text;
+    std::size_t cursor = 0;
+    std::size_t selectionStart = 0;
+    std::size_t selectionLength = 0;
+};
+
+class EditRules {
+public:
+    void setPicture(std::string_view picture);
+    const rt::EditPicture& picture() const { return picture_; }
+    bool hasTemplate() const { return !picture_.mask.empty(); }
+    void setOverwrite(bool on) { overwrite_ = on; }
+    bool overwrite() const { return overwrite_; }
+    // 0: no limit.
+    void setMaxLength(std::size_t n) { maxLength_ = n; }
+    std::size_t maxLength() const { return maxLength_; }
+    // Whether typing needs these rules at all (else the widget's own editing is the same).
+    bool active() const;
+
+    // The user types c. False when the edit refuses it (the state is then unchanged).
+    bool type(EditState& s, char32_t c) const;
+    // Backspace (backward) or Delete. False when there is nothing to erase.
+    bool erase(EditState& s, bool backward) const;
+
+    // A text the program sets, fitted to the template: literals in their places, the other
+    // positions filled from the text in order of position, blanks where the text is short.
+    // With "@R" a text that holds just the typed characters (no literals) is spread over the
+    // positions the user types into. Without a template the text is returned unchanged.
+    std::u32string format(std::u32string_view text) const;
+    // The text without the template's literals when the picture has "@R", else unchanged.
+    std::u32string unformat(std::u32string_view text) const;
+
+private:
+    bool editable(std::size_t pos) const { return picture_.isEditable(pos); }
+    std::size_t nextEditable(std::size_t from) const;
+    // The template's literal as shown: with "@E" the "," and "." of numbers trade places.
+    char32_t shownLiteral(std::size_t pos) const;
+    void blankSelection(EditState& s) const;
+
+    rt::EditPicture picture_;
+    bool overwrite_ = false;
+    std::size_t maxLength_ = 0;
+};
+
+}  // namespace gui

@@ -1,0 +1,259 @@
+#include "platform/gui/menu.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QPointer>
+
+#include <stdexcept>
+
+#include "platform/gui/accelerator.h"
+#include "platform/gui/qtconvert.h"
+#include "platform/gui/toolbar.h"
+#include "platform/gui/window.h"
+#include "platform/runtime/strings.h"
+
+namespace gui {
+
+struct Menu::Item {
+    int level = 1;
+    int id = 0;
+    std::string text;
+    std::string command;
+    std::string description;
+    bool separator = false;
+    bool popup = false;
+    bool enabled = true;
+    bool checked = false;
+    QPointer<QAction> action;
+};
+
+struct Menu::Parts {
+    std::vector<std::unique_ptr<QMenu>> bar;
+};
+
+Menu::Menu(std::span<const MenuRow> rows) : parts_(std::make_unique<Parts>()) {
+    std::vector<QMenu*> open;  // open[level] = the pop-up that takes rows of level + 1
+    int previous = -1;
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        const MenuRow& r = rows[k];
+        if (r.level < 0 || r.level > previous + 1 ||
+            (r.level > 0 && open.size() < std::size_t(r.level)))
+            throw std::invalid_argument("menu row " + std::to_string(k) +
+                                        " is not inside a pop-up");
+        previous = r.level;
+        open.resize(std::size_t(r.level));
+
+        Item item;
+        item.level = r.level;
+        item.id = r.id;
+        item.text = r.text != nullptr ? r.text : "";
+        item.command = r.command != nullptr ? r.command : "";
+        item.description = r.description != nullptr ? r.description : "";
+        item.separator = r.text == nullptr && r.level > 0;
+        item.popup = r.level == 0 || (k + 1 < rows.size() && rows[k + 1].level > r.level);
+        item.enabled = (r.flags & menuflag::Disabled) == 0;
+        item.checked = (r.flags & menuflag::Checked) != 0;
+
+        QAction* action = nullptr;
+        if (item.popup) {
+            QMenu* m = nullptr;
+            if (r.level == 0) {
+                parts_->bar.push_back(std::make_unique<QMenu>(detail::qs(item.text)));
+                m = parts_->bar.back().get();
+                QObject::connect(m, &QMenu::aboutToShow, m, [this] {
+                    if (window_ != nullptr) window_->MENUINIT(Event{});
+                });
+            } else {
+                m = open.back()->addMenu(detail::qs(item.text));
+            }
+            open.push_back(m);
+            action = m->menuAction();
+        } else if (item.separator) {
+            action = open.back()->addSeparator();
+        } else {
+            action = open.back()->addAction(detail::qs(item.text));
+            const int id = item.id;
+            QObject::connect(action, &QAction::triggered, action, [this, id] {
+                if (const Item* i = find(id)) trigger(*i, window_, false);
+            });
+        }
+        action->setStatusTip(detail::qs(item.description));
+        action->setEnabled(item.enabled);
+        if (item.checked) {
+            action->setCheckable(true);
+            action->setChecked(true);
+        }
+        item.action = action;
+        items_.push_back(std::move(item));
+    }
+}
+
+Menu::~Menu() = default;
+
+const Menu::Item* Menu::find(int id) const {
+    if (id == 0) return nullptr;
+    for (const Item& i : items_)
+        if (i.id == id && !i.separator) return &i;
+    return nullptr;
+}
+
+Menu::Item* Menu::find(int id) {
+    return const_cast<Item*>(static_cast<const Menu*>(this)->find(id));
+}
+
+bool Menu::hasItem(int id) const {
+    return find(id) != nullptr;
+}
+
+std::vector<int> Menu::itemIds() const {
+    std::vector<int> ids;
+    for (const Item& i : items_)
+        if (!i.separator && !i.popup) ids.push_back(i.id);
+    return ids;
+}
+
+std::string Menu::itemText(int id) const {
+    const Item* i = find(id);
+    return i != nullptr ? i->text : std::string();
+}
+
+void Menu::setItemText(int id, std::string_view text) {
+    if (Item* i = find(id)) {
+        i->text = std::string(text);
+        if (i->action) i->action->setText(detail::qs(text));
+    }
+}
+
+std::string Menu::commandName(int id) const {
+    const Item* i = find(id);
+    return i != nullptr && !i->popup ? i->command : std::string();
+}
+
+std::string Menu::description(int id) const {
+    const Item* i = find(id);
+    return i != nullptr ? i->description : std::string();
+}
+
+int Menu::itemId(std::string_view command) const {
+    const std::string key = rt::upper(command);
+    for (const Item& i : items_)
+        if (!i.separator && !i.popup && rt::upper(i.command) == key) return i.id;
+    return 0;
+}
+
+void Menu::setItemEnabled(int id, bool enabled) {
+    if (Item* i = find(id)) {
+        i->enabled = enabled;
+        if (i->action) i->action->setEnabled(enabled);
+    }
+    if (toolBar_) toolBar_->setItemEnabled(id, enabled);
+}
+
+bool Menu::isItemEnabled(int id) const {
+    const Item* i = find(id);
+    return i != nullptr && i->enabled;
+}
+
+void Menu::setItemChecked(int id, bool checked) {
+    if (Item* i = find(id)) {
+        i->checked = checked;
+        if (i->action) {
+            i->action->setCheckable(true);
+            i->action->setChecked(checked);
+        }
+    }
+}
+
+bool Menu::isItemChecked(int id) const {
+    const Item* i = find(id);
+    return i != nullptr && i->checked;
+}
+
+int Menu::popupCount() const {
+    return int(parts_->bar.size());
+}
+
+std::string Menu::popupText(int position) const {
+    int n = 0;
+    for (const Item& i : items_)
+        if (i.level == 0 && n++ == position) return i.text;
+    return std::string();
+}
+
+void Menu::setAccelerator(std::unique_ptr<Accelerator> accelerator) {
+    accelerator_ = std::move(accelerator);
+    if (accelerator_) detail::listenForAccelerators();
+}
+
+void Menu::setToolBar(std::unique_ptr<ToolBar> toolBar) {
+    toolBar_ = std::move(toolBar);
+    if (!toolBar_) return;
+    toolBar_->setMenu(this);
+    for (int id : toolBar_->itemIds())
+        if (hasItem(id)) toolBar_->setItemEnabled(id, isItemEnabled(id));
+}
+
+bool Menu::choose(int id) {
+    const Item* i = find(id);
+    if (i == nullptr || i->popup || !i->enabled || window_ == nullptr) return false;
+    trigger(*i, window_, false);
+    return true;
+}
+
+void Menu::trigger(const Item& item, Window* target, bool asMenuCommand) {
+    if (target == nullptr) return;
+    if (asMenuCommand)
+        target->MENUCOMMAND(MenuCommandEvent{item.id, item.command, this});
+    else
+        target->runMenuItem(item.id, this);
+}
+
+void Menu::showPopup(Window& target, Point screenPosition, int position, bool asMenuCommand) {
+    // A menu of its own for this showing, so that its items know where they go.
+    auto* popup = new QMenu;
+    popup->setAttribute(Qt::WA_DeleteOnClose);
+    std::vector<QMenu*> open{popup};
+    int base = 0;  // level of the rows that go straight into `popup`
+    bool inside = position < 0;
+    int bar = -1;
+    Window* t = &target;
+    for (const Item& i : items_) {
+        if (i.level == 0) {
+            ++bar;
+            inside = position < 0 || bar == position;
+            base = position < 0 ? 0 : 1;
+            if (position >= 0) continue;
+        }
+        if (!inside) continue;
+        const int depth = i.level - base;
+        open.resize(std::size_t(depth) + 1);
+        QMenu* into = open.back();
+        if (i.popup) {
+            open.push_back(into->addMenu(detail::qs(i.text)));
+            open.back()->setEnabled(i.enabled);
+        } else if (i.separator) {
+            into->addSeparator();
+        } else {
+            QAction* a = into->addAction(detail::qs(i.text));
+            a->setEnabled(i.enabled);
+            a->setStatusTip(detail::qs(i.description));
+            if (i.checked) {
+                a->setCheckable(true);
+                a->setChecked(true);
+            }
+            const int id = i.id;
+            QObject::connect(a, &QAction::triggered, popup, [this, id, t, asMenuCommand] {
+                if (const Item* item = find(id)) trigger(*item, t, asMenuCommand);
+            });
+        }
+    }
+    popup->popup(detail::toQPoint(screenPosition));
+}
+
+std::vector<QMenu*> Menu::popupMenus() const {
+    std::vector<QMenu*> list;
+    for (const auto& m : parts_->bar) list.push_back(m.get());
+    return list;
+}
+
+}  // namespace gui

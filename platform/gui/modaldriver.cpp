@@ -1,0 +1,233 @@
+#include "platform/gui/modaldriver.h"
+
+#include <QAbstractButton>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+
+#include "platform/gui/dialogwindow.h"
+#include "platform/gui/qtconvert.h"
+#include "platform/gui/window.h"
+
+namespace gui {
+
+namespace {
+
+constexpr char kAnswerProperty[] = "tarvik.answer";
+
+QWidget* parentOf(Window* owner) {
+    return owner != nullptr && owner->frameWidget() != nullptr ? owner->frameWidget()->window()
+                                                               : nullptr;
+}
+
+QString filterText(const std::vector<FileFilter>& filters) {
+    QStringList parts;
+    for (const FileFilter& f : filters)
+        parts << detail::qs(f.description) + QStringLiteral(" (") + detail::qs(f.patterns) +
+                     QStringLiteral(")");
+    return parts.join(QStringLiteral(";;"));
+}
+
+QString startPath(const FileRequest& r) {
+    if (r.fileName.empty()) return detail::qs(r.folder);
+    if (r.folder.empty()) return detail::qs(r.fileName);
+    return detail::qs(r.folder) + QLatin1Char('/') + detail::qs(r.fileName);
+}
+
+std::optional<std::string> chosen(const QString& path) {
+    if (path.isEmpty()) return std::nullopt;
+    return detail::str(path);
+}
+
+// The desktop's driver: the real dialogs.
+class DesktopModalDriver : public ModalDriver {
+public:
+    BoxAnswer messageBox(Window* owner, const MessageBoxRequest& request) override {
+        std::unique_ptr<QMessageBox> box = detail::makeMessageBox(parentOf(owner), request);
+        box->exec();
+        return detail::answerOfButton(*box);
+    }
+
+    std::optional<std::string> openFile(Window* owner, const FileRequest& r) override {
+        return chosen(QFileDialog::getOpenFileName(parentOf(owner), detail::qs(r.caption),
+                                                   startPath(r), filterText(r.filters)));
+    }
+
+    std::optional<std::string> saveFile(Window* owner, const FileRequest& r) override {
+        return chosen(QFileDialog::getSaveFileName(parentOf(owner), detail::qs(r.caption),
+                                                   startPath(r), filterText(r.filters)));
+    }
+
+    std::optional<std::string> chooseFolder(Window* owner, const os::FolderRequest& r) override {
+        const QString caption = detail::qs(r.caption.empty() ? r.instruction : r.caption);
+        return chosen(
+            QFileDialog::getExistingDirectory(parentOf(owner), caption, detail::qs(r.startFolder)));
+    }
+
+    bool printerSetup(Window* owner, QPrinter& printer) override {
+        QPrintDialog dialog(&printer, parentOf(owner));
+        return dialog.exec() == QDialog::Accepted;
+    }
+
+    std::optional<Color> chooseColor(Window* owner, Color initial) override {
+        const QColor c = QColorDialog::getColor(detail::toQColor(initial), parentOf(owner));
+        if (!c.isValid()) return std::nullopt;
+        return detail::fromQColor(c);
+    }
+
+    int runDialog(DialogWindow& dialog) override { return dialog.execModal(); }
+};
+
+ModalDriver* installed = nullptr;
+
+std::optional<std::string> chooseFolderThroughDriver(const os::FolderRequest& request) {
+    return modalDriver().chooseFolder(nullptr, request);
+}
+
+}  // namespace
+
+ModalDriver::~ModalDriver() = default;
+
+ModalDriver& desktopModalDriver() {
+    static DesktopModalDriver driver;
+    return driver;
+}
+
+ModalDriver& modalDriver() {
+    return installed != nullptr ? *installed : desktopModalDriver();
+}
+
+ScopedModalDriver::ScopedModalDriver(ModalDriver& driver) : previous_(installed) {
+    installed = &driver;
+    connectDesktop();
+}
+
+ScopedModalDriver::~ScopedModalDriver() {
+    installed = previous_;
+}
+
+void connectDesktop() {
+    os::setFolderChooser(&chooseFolderThroughDriver);
+}
+
+BoxAnswer messageBox(Window* owner, BoxKind kind, std::string_view title, std::string_view text,
+                     BoxButtons buttons) {
+    MessageBoxRequest r;
+    r.kind = kind;
+    r.title = std::string(title);
+    r.text = std::string(text);
+    r.buttons = buttons;
+    return modalDriver().messageBox(owner, r);
+}
+
+void infoBox(Window* owner, std::string_view title, std::string_view text) {
+    messageBox(owner, BoxKind::Information, title, text);
+}
+
+void warningBox(Window* owner, std::string_view title, std::string_view text) {
+    messageBox(owner, BoxKind::Warning, title, text);
+}
+
+void errorBox(Window* owner, std::string_view title, std::string_view text) {
+    messageBox(owner, BoxKind::Error, title, text);
+}
+
+BoxAnswer questionBox(Window* owner, std::string_view title, std::string_view text,
+                      BoxButtons buttons) {
+    return messageBox(owner, BoxKind::Question, title, text, buttons);
+}
+
+std::vector<BoxAnswer> answersOf(BoxButtons buttons) {
+    switch (buttons) {
+        case BoxButtons::Ok:
+            return {BoxAnswer::Ok};
+        case BoxButtons::OkCancel:
+            return {BoxAnswer::Ok, BoxAnswer::Cancel};
+        case BoxButtons::YesNo:
+            return {BoxAnswer::Yes, BoxAnswer::No};
+        case BoxButtons::YesNoCancel:
+            return {BoxAnswer::Yes, BoxAnswer::No, BoxAnswer::Cancel};
+        case BoxButtons::RetryCancel:
+            return {BoxAnswer::Retry, BoxAnswer::Cancel};
+        case BoxButtons::AbortRetryIgnore:
+            return {BoxAnswer::Abort, BoxAnswer::Retry, BoxAnswer::Ignore};
+    }
+    return {BoxAnswer::Ok};
+}
+
+std::string buttonText(BoxAnswer answer) {
+    switch (answer) {
+        case BoxAnswer::Ok:
+            return "OK";
+        case BoxAnswer::Cancel:
+        case BoxAnswer::Abort:
+            return "Abbrechen";
+        case BoxAnswer::Yes:
+            return "Ja";
+        case BoxAnswer::No:
+            return "Nein";
+        case BoxAnswer::Retry:
+            return "Wiederholen";
+        case BoxAnswer::Ignore:
+            return "Ignorieren";
+    }
+    return "OK";
+}
+
+BoxAnswer escapeAnswer(BoxButtons buttons) {
+    const std::vector<BoxAnswer> answers = answersOf(buttons);
+    for (BoxAnswer preferred : {BoxAnswer::Cancel, BoxAnswer::No, BoxAnswer::Ignore})
+        for (BoxAnswer a : answers)
+            if (a == preferred) return a;
+    return answers.front();
+}
+
+namespace detail {
+
+std::unique_ptr<QMessageBox> makeMessageBox(QWidget* parent, const MessageBoxRequest& request) {
+    QMessageBox::Icon icon = QMessageBox::Information;
+    switch (request.kind) {
+        case BoxKind::Warning:
+            icon = QMessageBox::Warning;
+            break;
+        case BoxKind::Error:
+            icon = QMessageBox::Critical;
+            break;
+        case BoxKind::Question:
+            icon = QMessageBox::Question;
+            break;
+        case BoxKind::Information:
+            break;
+    }
+    auto box = std::make_unique<QMessageBox>(icon, qs(request.title), qs(request.text),
+                                             QMessageBox::NoButton, parent);
+    const std::vector<BoxAnswer> answers = answersOf(request.buttons);
+    const BoxAnswer escape = escapeAnswer(request.buttons);
+    for (BoxAnswer a : answers) {
+        QMessageBox::ButtonRole role = QMessageBox::AcceptRole;
+        if (a == BoxAnswer::No || a == BoxAnswer::Cancel || a == BoxAnswer::Abort)
+            role = QMessageBox::RejectRole;
+        if (a == BoxAnswer::Yes) role = QMessageBox::YesRole;
+        if (a == BoxAnswer::No) role = QMessageBox::NoRole;
+        QPushButton* b = box->addButton(qs(buttonText(a)), role);
+        b->setProperty(kAnswerProperty, int(a));
+        if (request.defaultButton ? *request.defaultButton == a : a == answers.front())
+            box->setDefaultButton(b);
+        if (a == escape) box->setEscapeButton(b);
+    }
+    return box;
+}
+
+BoxAnswer answerOfButton(const QMessageBox& box) {
+    const QAbstractButton* b = box.clickedButton();
+    if (b == nullptr) b = box.escapeButton();
+    if (b == nullptr) return BoxAnswer::Cancel;
+    return BoxAnswer(b->property(kAnswerProperty).toInt());
+}
+
+}  // namespace detail
+
+}  // namespace gui

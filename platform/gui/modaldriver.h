@@ -1,0 +1,115 @@
+#pragma once
+// ModalDriver: the one seam through which the program waits for the user — message boxes,
+// the standard dialogs (open and save a file, choose a folder, printer set-up, colour) and its
+// own modal dialogs.
+//
+// The program asks modalDriver(); in the program that is the desktop driver, which runs the
+// real dialogs (message boxes with the German buttons "OK", "Abbrechen", "Ja", "Nein",
+// "Wiederholen", "Ignorieren"). Tests install a ScriptedModalDriver (through
+// gui::test::ModalScript) that answers from a script and records what was shown.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/gui/color.h"
+#include "platform/os/desktop.h"
+
+class QMessageBox;
+class QPrinter;
+class QWidget;
+
+namespace gui {
+
+class DialogWindow;
+class Window;
+
+enum class BoxKind { Information, Warning, Error, Question };
+enum class BoxButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
+enum class BoxAnswer { Ok, Cancel, Yes, No, Retry, Abort, Ignore };
+
+struct MessageBoxRequest {
+    BoxKind kind = BoxKind::Information;
+    std::string title;
+    std::string text;
+    BoxButtons buttons = BoxButtons::Ok;
+    // The button Return presses; none: the box's first button.
+    std::optional<BoxAnswer> defaultButton;
+};
+
+struct FileFilter {
+    std::string description;  // "Textdateien"
+    std::string patterns;     // "*.rtf *.txt"
+};
+
+struct FileRequest {
+    std::string caption;
+    std::string folder;    // the folder shown first; empty for the current one
+    std::string fileName;  // the name proposed
+    std::vector<FileFilter> filters;
+};
+
+class ModalDriver {
+public:
+    virtual ~ModalDriver();
+    // owner: the window the box belongs to (nullptr: the program).
+    virtual BoxAnswer messageBox(Window* owner, const MessageBoxRequest& request) = 0;
+    // The chosen file, nothing when the user cancels.
+    virtual std::optional<std::string> openFile(Window* owner, const FileRequest& request) = 0;
+    virtual std::optional<std::string> saveFile(Window* owner, const FileRequest& request) = 0;
+    virtual std::optional<std::string> chooseFolder(Window* owner,
+                                                    const os::FolderRequest& request) = 0;
+    // Lets the user set up the printer; false when cancelled (the printer is then unchanged).
+    virtual bool printerSetup(Window* owner, QPrinter& printer) = 0;
+    virtual std::optional<Color> chooseColor(Window* owner, Color initial) = 0;
+    // Runs a modal dialog until it ends and returns its result.
+    virtual int runDialog(DialogWindow& dialog) = 0;
+};
+
+// The driver in use: the installed one, else the desktop's.
+ModalDriver& modalDriver();
+// The desktop's driver, which runs the real dialogs.
+ModalDriver& desktopModalDriver();
+
+// Installs a driver for its lifetime and puts the previous one back afterwards.
+class ScopedModalDriver {
+public:
+    explicit ScopedModalDriver(ModalDriver& driver);
+    ~ScopedModalDriver();
+    ScopedModalDriver(const ScopedModalDriver&) = delete;
+    ScopedModalDriver& operator=(const ScopedModalDriver&) = delete;
+
+private:
+    ModalDriver* previous_;
+};
+
+// Lets the os layer's folder choice (os::chooseFolder) ask through the modal driver.
+void connectDesktop();
+
+// The program's message boxes.
+BoxAnswer messageBox(Window* owner, BoxKind kind, std::string_view title, std::string_view text,
+                     BoxButtons buttons = BoxButtons::Ok);
+void infoBox(Window* owner, std::string_view title, std::string_view text);
+void warningBox(Window* owner, std::string_view title, std::string_view text);
+void errorBox(Window* owner, std::string_view title, std::string_view text);
+BoxAnswer questionBox(Window* owner, std::string_view title, std::string_view text,
+                      BoxButtons buttons = BoxButtons::YesNo);
+
+// The answers a box offers, in the order of its buttons.
+std::vector<BoxAnswer> answersOf(BoxButtons buttons);
+// The button text of an answer ("Ja", "Nein", "Abbrechen", "OK", ...).
+std::string buttonText(BoxAnswer answer);
+// What closing the box without a button (Escape, close box) answers: Cancel when the box has
+// it, else No, else Ignore, else its only button.
+BoxAnswer escapeAnswer(BoxButtons buttons);
+
+namespace detail {
+// The box the desktop driver shows for a request, built but not shown.
+std::unique_ptr<QMessageBox> makeMessageBox(QWidget* parent, const MessageBoxRequest& request);
+// The answer of a button of such a box.
+BoxAnswer answerOfButton(const QMessageBox& box);
+}  // namespace detail
+
+}  // namespace gui

@@ -1,0 +1,50 @@
+#include "platform/gui/richedit.h"
+
+#include <QTextEdit>
+
+#include "platform/gui/qtconvert.h"
+
+namespace gui {
+
+namespace {
+QTextEdit& edit(QWidget* w) {
+    return *static_cast<QTextEdit*>(w);
+}
+}  // namespace
+
+RichEdit::RichEdit(Window& owner, int id, std::string_view name)
+    : Control(owner, id, name, new QTextEdit) {
+    edit(widget()).setAcceptRichText(true);
+    QObject::connect(&edit(widget()), &QTextEdit::textChanged, context(), [this] {
+        if (!settingByProgram()) notifyEditChange(true);
+    });
+}
+
+std::string RichEdit::text() const {
+    QString s = edit(widget()).toPlainText();
+    s.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    return detail::str(s);
+}
+
+void RichEdit::setText(std::string_view text) {
+    {
+        ProgramSet program(*this);
+        QString s = detail::qs(text);
+        s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        edit(widget()).setPlainText(s);
+    }
+    notifyEditChange(false);
+    setValueChanged(false);
+}
+
+QTextDocument* RichEdit::document() const {
+    return edit(widget()).document();
+}
+void RichEdit::setReadOnly(bool readOnly) {
+    edit(widget()).setReadOnly(readOnly);
+}
+bool RichEdit::isReadOnly() const {
+    return edit(widget()).isReadOnly();
+}
+
+}  // namespace gui

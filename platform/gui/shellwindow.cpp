@@ -1,0 +1,171 @@
+#include "platform/gui/shellwindow.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include <algorithm>
+
+#include "platform/gui/menu.h"
+#include "platform/gui/modaldriver.h"
+#include "platform/gui/qtconvert.h"
+#include "platform/gui/statusbar.h"
+#include "platform/gui/toolbar.h"
+#include "platform/gui/windowparts.h"
+
+namespace gui {
+
+namespace {
+
+ShellWindow* theMainWindow = nullptr;
+constexpr char kWindowListItem[] = "tarvik.windowlist";
+
+QMainWindow& mainFrame(const Window& w) {
+    return *static_cast<QMainWindow*>(w.frameWidget());
+}
+
+}  // namespace
+
+ShellWindow* mainWindow() {
+    return theMainWindow;
+}
+void setMainWindow(ShellWindow* shell) {
+    theMainWindow = shell;
+}
+
+struct ShellWindow::ShellParts {
+    // Context of the shell's connections: they end with it, before the window's parts go.
+    QObject context;
+    QPointer<QToolBar> shownToolBar;
+};
+
+const CommandTable& ShellWindow::classCommands() {
+    static const CommandTable table("SHELLWINDOW", &Window::classCommands(), {});
+    return table;
+}
+
+ShellWindow::ShellWindow(Window* owner)
+    : Window(owner, detail::FrameKind::Shell), shellParts_(std::make_unique<ShellParts>()) {
+    if (theMainWindow == nullptr) theMainWindow = this;
+    connectDesktop();
+    QMdiArea* area = mdiArea();
+    area->setActivationOrder(QMdiArea::CreationOrder);
+    QObject::connect(
+        area, &QMdiArea::subWindowActivated, &shellParts_->context,
+        [this](QMdiSubWindow* sub) { childActivated(sub != nullptr ? Window::of(sub) : nullptr); });
+    mainFrame(*this).menuBar();  // the bar exists from the start, empty until a menu is set
+}
+
+ShellWindow::~ShellWindow() {
+    if (theMainWindow == this) theMainWindow = nullptr;
+}
+
+QMdiArea* ShellWindow::mdiArea() const {
+    return parts().mdiArea;
+}
+
+void ShellWindow::enableStatusBar(bool enable) {
+    QMainWindow& mw = mainFrame(*this);
+    if (enable && !statusBar_) statusBar_ = std::make_unique<StatusBar>(mw.statusBar());
+    if (statusBar_) mw.statusBar()->setVisible(enable);
+}
+
+std::vector<Window*> ShellWindow::mdiChildren() const {
+    std::vector<Window*> list;
+    QMdiArea* area = mdiArea();
+    if (area == nullptr) return list;
+    for (QMdiSubWindow* sub : area->subWindowList(QMdiArea::CreationOrder)) {
+        Window* w = Window::of(sub);
+        if (w != nullptr && w != this && !w->isDestroyed()) list.push_back(w);
+    }
+    return list;
+}
+
+Window* ShellWindow::activeChild() const {
+    QMdiArea* area = mdiArea();
+    QMdiSubWindow* sub = area != nullptr ? area->currentSubWindow() : nullptr;
+    Window* w = sub != nullptr ? Window::of(sub) : nullptr;
+    return w != nullptr && w != this && !w->isDestroyed() ? w : nullptr;
+}
+
+void ShellWindow::cascadeChildren() {
+    if (QMdiArea* area = mdiArea()) area->cascadeSubWindows();
+}
+
+void ShellWindow::tileChildren() {
+    if (QMdiArea* area = mdiArea()) area->tileSubWindows();
+}
+
+void ShellWindow::childActivated(Window* child) {
+    const std::vector<Window*> children = mdiChildren();
+    const bool lastAlive =
+        std::find(children.begin(), children.end(), lastActive_) != children.end();
+    if (child != lastActive_) {
+        if (lastActive_ != nullptr && lastAlive) lastActive_->DEACTIVATE(Event{});
+        lastActive_ = child;
+        if (child != nullptr) child->ACTIVATE(Event{});
+    }
+    refreshMenu();
+}
+
+void ShellWindow::refreshMenu() {
+    QMainWindow& mw = mainFrame(*this);
+    Window* active = activeChild();
+    Menu* m = active != nullptr && active->menu() != nullptr ? active->menu() : menu();
+
+    QMenuBar* bar = mw.menuBar();
+    bar->clear();
+    if (m != nullptr) {
+        const std::vector<QMenu*> popups = m->popupMenus();
+        for (QMenu* p : popups) bar->addMenu(p);
+        const int listAt = m->windowListPopup();
+        if (listAt >= 0 && listAt < int(popups.size()) &&
+            !popups[std::size_t(listAt)]->property(kWindowListItem).toBool()) {
+            QMenu* p = popups[std::size_t(listAt)];
+            p->setProperty(kWindowListItem, true);
+            QObject::connect(p, &QMenu::aboutToShow, &shellParts_->context, [this, p] {
+                for (QAction* a : p->actions())
+                    if (a->property(kWindowListItem).toBool()) p->removeAction(a);
+                const std::vector<Window*> children = mdiChildren();
+                if (children.empty()) return;
+                p->addSeparator()->setProperty(kWindowListItem, true);
+                const Window* current = activeChild();
+                int n = 0;
+                for (Window* w : children) {
+                    QAction* a =
+                        p->addAction(QStringLiteral("&%1 ").arg(++n) + detail::qs(w->caption()));
+                    a->setProperty(kWindowListItem, true);
+                    a->setCheckable(true);
+                    a->setChecked(w == current);
+                    QObject::connect(a, &QAction::triggered, a, [w] { w->toTop(); });
+                }
+            });
+        }
+    }
+
+    QToolBar* wanted = m != nullptr && m->toolBar() != nullptr ? m->toolBar()->widget() : nullptr;
+    QToolBar* shown = shellParts_->shownToolBar;
+    if (shown != wanted) {
+        if (shown != nullptr) mw.removeToolBar(shown);
+        if (wanted != nullptr) {
+            mw.addToolBar(Qt::TopToolBarArea, wanted);
+            wanted->show();
+        }
+        shellParts_->shownToolBar = wanted;
+    }
+}
+
+void ShellWindow::destroy() {
+    const bool wasDestroyed = isDestroyed();
+    Window::destroy();
+    if (!wasDestroyed && theMainWindow == this) QCoreApplication::quit();
+}
+
+}  // namespace gui

@@ -1,0 +1,61 @@
+#pragma once
+// ShellWindow: the program's main window — a frame with menu bar, toolbar, status bar and the
+// MDI area in which the document windows (ChildAppWindow, DataWindow) live.
+//
+// The menu bar shows the menu of the active document window when it has one, else the
+// shell's own; the toolbar follows the menu shown. The first shell created becomes the main
+// window (mainWindow()), the last stop of the command dispatch; destroying the main window
+// ends the program's message loop.
+
+#include <memory>
+#include <vector>
+
+#include "platform/gui/window.h"
+
+class QMdiArea;
+
+namespace gui {
+
+class StatusBar;
+
+class ShellWindow : public Window {
+public:
+    explicit ShellWindow(Window* owner = nullptr);
+    ~ShellWindow() override;
+
+    const CommandTable& commands() const override { return classCommands(); }
+    static const CommandTable& classCommands();
+
+    // Switches the status bar on (creating it on first use) or off.
+    void enableStatusBar(bool enable = true);
+    // nullptr until the status bar was enabled once.
+    StatusBar* statusBar() const { return statusBar_.get(); }
+
+    // The document windows in the MDI area that are not destroyed, in creation order.
+    std::vector<Window*> mdiChildren() const;
+    // The active document window, nullptr for none.
+    Window* activeChild() const;
+    void cascadeChildren();
+    void tileChildren();
+    // Shows in the menu bar and toolbar the menu of the active child, else the shell's own.
+    // Called by the layer when a child is activated or a menu is set.
+    void refreshMenu();
+
+    void destroy() override;
+
+    QMdiArea* mdiArea() const;
+
+private:
+    void childActivated(Window* child);
+
+    struct ShellParts;
+    std::unique_ptr<ShellParts> shellParts_;
+    std::unique_ptr<StatusBar> statusBar_;
+    Window* lastActive_ = nullptr;
+};
+
+// The program's main window: the first shell created and not yet deleted, or the one set.
+ShellWindow* mainWindow();
+void setMainWindow(ShellWindow* shell);
+
+}  // namespace gui

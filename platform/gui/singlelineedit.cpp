@@ -1,0 +1,242 @@
+#include "platform/gui/singlelineedit.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include "platform/gui/editrules.h"
+#include "platform/gui/qtconvert.h"
+#include "platform/runtime/date.h"
+#include "platform/runtime/number.h"
+#include "platform/runtime/picture.h"
+#include "platform/runtime/strings.h"
+
+namespace gui {
+
+namespace {
+
+std::u32string toU32(std::string_view s) {
+    return detail::qs(s).toStdU32String();
+}
+std::string fromU32(const std::u32string& s) {
+    return detail::str(QString::fromStdU32String(s));
+}
+
+}  // namespace
+
+// The widget applies the edit's rules to the keys that type or erase; every other key (caret
+// moves, selection, copy) is the line edit's own.
+class SingleLineEdit::Widget : public QLineEdit {
+public:
+    explicit Widget(SingleLineEdit* edit) : edit_(edit) {}
+    void forget() { edit_ = nullptr; }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        if (edit_ == nullptr || isReadOnly() || !edit_->rules_->active()) {
+            QLineEdit::keyPressEvent(e);
+            return;
+        }
+        const Qt::KeyboardModifiers mods =
+            e->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+        if (e->matches(QKeySequence::Paste)) {
+            apply([](const EditRules& r, EditState& s) {
+                bool any = false;
+                for (char32_t c : QGuiApplication::clipboard()->text().toStdU32String())
+                    any = r.type(s, c) || any;
+                return any;
+            });
+        } else if (e->matches(QKeySequence::Cut)) {
+            copy();
+            apply([](const EditRules& r, EditState& s) {
+                return s.selectionLength > 0 && r.erase(s, true);
+            });
+        } else if (mods == Qt::NoModifier &&
+                   (e->key() == Qt::Key_Backspace || e->key() == Qt::Key_Delete)) {
+            const bool backward = e->key() == Qt::Key_Backspace;
+            apply([backward](const EditRules& r, EditState& s) { return r.erase(s, backward); });
+        } else if (mods == Qt::NoModifier && !e->text().isEmpty() && e->text().at(0).isPrint()) {
+            const std::u32string typed = e->text().toStdU32String();
+            apply([&typed](const EditRules& r, EditState& s) {
+                bool any = false;
+                for (char32_t c : typed) any = r.type(s, c) || any;
+                return any;
+            });
+        } else {
+            QLineEdit::keyPressEvent(e);
+        }
+    }
+
+private:
+    template <class Op>
+    void apply(Op op) {
+        EditState s;
+        s.text = text().toStdU32String();
+        s.cursor = std::size_t(cursorPosition());
+        if (hasSelectedText()) {
+            s.selectionStart = std::size_t(selectionStart());
+            s.selectionLength = std::size_t(selectedText().size());
+        }
+        if (!op(*edit_->rules_, s)) return;
+        setText(QString::fromStdU32String(s.text));
+        setCursorPosition(int(s.cursor));
+        edit_->notifyEditChange(true);
+    }
+
+    SingleLineEdit* edit_;
+};
+
+SingleLineEdit::SingleLineEdit(Window& owner, int id, std::string_view name)
+    : Control(owner, id, name, new Widget(this)), rules_(std::make_unique<EditRules>()) {
+    // Editing the widget's own way (context-menu paste, undo) still keeps the template.
+    QObject::connect(&edit(), &QLineEdit::textEdited, context(), [this](const QString& t) {
+        if (rules_->hasTemplate()) {
+            const std::u32string fitted = rules_->format(t.toStdU32String());
+            if (fitted != t.toStdU32String()) {
+                const int caret = edit().cursorPosition();
+                edit().setText(QString::fromStdU32String(fitted));
+                edit().setCursorPosition(caret);
+            }
+        }
+        notifyEditChange(true);
+    });
+}
+
+SingleLineEdit::~SingleLineEdit() {
+    edit().forget();
+}
+
+SingleLineEdit::Widget& SingleLineEdit::edit() const {
+    return *static_cast<Widget*>(widget());
+}
+
+std::string SingleLineEdit::text() const {
+    return detail::str(edit().text());
+}
+
+void SingleLineEdit::showText(const std::u32string& text) {
+    edit().setText(QString::fromStdU32String(text));
+    notifyEditChange(false);
+}
+
+void SingleLineEdit::setText(std::string_view text) {
+    ProgramSet program(*this);
+    showText(rules_->format(toU32(text)));
+    setValueChanged(false);
+}
+
+rt::Value SingleLineEdit::value() const {
+    const std::string t = text();
+    switch (valueType_) {
+        case 'N': {
+            // The picture's separators out, the decimal mark as "." for val().
+            const bool german = rules_->picture().has('E');
+            std::string digits;
+            for (char c : t) {
+                if (c == (german ? '.' : ',')) continue;
+                digits.push_back(german && c == ',' ? '.' : c);
+            }
+            return rt::Value(rt::val(rt::alltrim(digits)));
+        }
+        case 'D':
+            return rt::Value(rt::ctod(t));
+        case 'L': {
+            const std::string s = rt::upper(rt::alltrim(t));
+            return rt::Value(!s.empty() && (s[0] == 'T' || s[0] == 'Y' || s[0] == 'J'));
+        }
+        default:
+            return rt::Value(fromU32(rules_->unformat(toU32(t))));
+    }
+}
+
+void SingleLineEdit::setValue(const rt::Value& value) {
+    switch (value.type()) {
+        case rt::ValueType::Number:
+            valueType_ = 'N';
+            break;
+        case rt::ValueType::Date:
+            valueType_ = 'D';
+            break;
+        case rt::ValueType::Logic:
+            valueType_ = 'L';
+            break;
+        default:
+            break;
+    }
+    if (value.isNil())
+        setText("");
+    else if (value.isString() && picture_.empty())
+        setText(value.asString());
+    else
+        setText(rt::transform(value, picture_));
+}
+
+void SingleLineEdit::setPicture(std::string_view picture) {
+    picture_ = std::string(picture);
+    rules_->setPicture(picture);
+    const std::u32string current = edit().text().toStdU32String();
+    const std::u32string fitted = rules_->format(current);
+    if (fitted != current) {
+        ProgramSet program(*this);
+        showText(fitted);
+    }
+    setValueChanged(false);
+}
+
+void SingleLineEdit::setOverwrite(bool on) {
+    rules_->setOverwrite(on);
+}
+bool SingleLineEdit::overwrite() const {
+    return rules_->overwrite();
+}
+
+void SingleLineEdit::setPassword(bool on) {
+    edit().setEchoMode(on ? QLineEdit::Password : QLineEdit::Normal);
+}
+
+bool SingleLineEdit::isPassword() const {
+    return edit().echoMode() == QLineEdit::Password;
+}
+
+void SingleLineEdit::setMaxLength(int length) {
+    rules_->setMaxLength(length > 0 ? std::size_t(length) : 0);
+    edit().setMaxLength(length > 0 ? length : 32767);
+}
+
+int SingleLineEdit::maxLength() const {
+    return int(rules_->maxLength());
+}
+
+void SingleLineEdit::setReadOnly(bool readOnly) {
+    edit().setReadOnly(readOnly);
+}
+bool SingleLineEdit::isReadOnly() const {
+    return edit().isReadOnly();
+}
+
+int SingleLineEdit::caretPosition() const {
+    return edit().cursorPosition();
+}
+void SingleLineEdit::setCaretPosition(int position) {
+    edit().setCursorPosition(position);
+}
+
+void SingleLineEdit::setSelection(int start, int length) {
+    if (length <= 0) {
+        edit().deselect();
+        edit().setCursorPosition(start);
+    } else {
+        edit().setSelection(start, length);
+    }
+}
+
+int SingleLineEdit::selectionStart() const {
+    return edit().hasSelectedText() ? edit().selectionStart() : edit().cursorPosition();
+}
+
+int SingleLineEdit::selectionLength() const {
+    return int(edit().selectedText().size());
+}
+
+}  // namespace gui

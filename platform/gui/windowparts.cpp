@@ -1,0 +1,170 @@
+#include "platform/gui/windowparts.h"
+
+#include <QContextMenuEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QResizeEvent>
+
+#include "platform/gui/control.h"
+#include "platform/gui/menu.h"
+#include "platform/gui/qtconvert.h"
+
+namespace gui::detail {
+
+Host::Host(QWidget* parent) : QWidget(parent), pages_(new QStackedLayout(this)) {
+    pages_->setContentsMargins(0, 0, 0, 0);
+}
+
+QSize Host::sizeHint() const {
+    return preferred_.isValid() ? preferred_ : QWidget::sizeHint();
+}
+
+void Host::setPreferredSize(QSize size) {
+    preferred_ = size;
+    updateGeometry();
+}
+
+DialogFrame::DialogFrame(Window* window, QWidget* parent) : QDialog(parent), window_(window) {}
+
+void DialogFrame::reject() {
+    // Escape: the same road as the close box.
+    if (window_ != nullptr) {
+        QCloseEvent close;
+        QCoreApplication::sendEvent(this, &close);
+    } else {
+        QDialog::reject();
+    }
+}
+
+EventBridge::EventBridge(Window* window) : window_(window) {}
+
+void EventBridge::watchControl(QObject* object, Control* control) {
+    controls_[object] = control;
+    object->installEventFilter(this);
+}
+
+void EventBridge::unwatchControl(Control* control) {
+    for (auto it = controls_.begin(); it != controls_.end();) {
+        if (it->second == control) {
+            it->first->removeEventFilter(this);
+            it = controls_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+bool EventBridge::eventFilter(QObject* watched, QEvent* event) {
+    if (window_ == nullptr) return false;
+    const WindowParts& parts = window_->parts();
+    if (watched == parts.frame.data() && frameEvent(event)) return true;
+    if (watched == parts.surface.data()) return surfaceEvent(event);
+    const auto it = controls_.find(watched);
+    if (it != controls_.end()) {
+        // Keys and mouse presses count on the control's own widget only: a key that a part
+        // (the edit inside a combo box) leaves alone travels on to the widget and would be
+        // reported twice.
+        const bool ownWidget = watched == it->second->widget();
+        const QEvent::Type t = event->type();
+        if (!ownWidget && t != QEvent::FocusIn && t != QEvent::FocusOut) return false;
+        return controlEvent(*it->second, event);
+    }
+    return false;
+}
+
+bool EventBridge::frameEvent(QEvent* event) {
+    switch (event->type()) {
+        case QEvent::Close:
+            event->ignore();
+            window_->frameCloseRequested();
+            return true;
+        case QEvent::WindowActivate:
+            if (window_->parts().kind != FrameKind::MdiChild) window_->ACTIVATE(Event{});
+            return false;
+        case QEvent::WindowDeactivate:
+            if (window_->parts().kind != FrameKind::MdiChild) window_->DEACTIVATE(Event{});
+            return false;
+        default:
+            return false;
+    }
+}
+
+bool EventBridge::surfaceEvent(QEvent* event) {
+    QWidget* surface = window_->parts().surface;
+    switch (event->type()) {
+        case QEvent::Resize:
+            window_->RESIZE(ResizeEvent{fromQSize(static_cast<QResizeEvent*>(event)->size())});
+            return false;
+        case QEvent::MouseButtonPress:
+            window_->MOUSEBUTTONDOWN(toMouseEvent(*static_cast<QMouseEvent*>(event), *surface));
+            return false;
+        case QEvent::MouseButtonRelease:
+            window_->MOUSEBUTTONUP(toMouseEvent(*static_cast<QMouseEvent*>(event), *surface));
+            return false;
+        case QEvent::MouseButtonDblClick:
+            window_->MOUSEBUTTONDOUBLECLICK(
+                toMouseEvent(*static_cast<QMouseEvent*>(event), *surface));
+            return false;
+        case QEvent::MouseMove:
+            window_->MOUSEMOVE(toMouseEvent(*static_cast<QMouseEvent*>(event), *surface));
+            return false;
+        case QEvent::KeyPress: {
+            KeyEvent k = toKeyEvent(*static_cast<QKeyEvent*>(event));
+            window_->KEYDOWN(k);
+            return k.consumed;
+        }
+        case QEvent::KeyRelease: {
+            KeyEvent k = toKeyEvent(*static_cast<QKeyEvent*>(event));
+            window_->KEYUP(k);
+            return k.consumed;
+        }
+        case QEvent::FocusIn:
+            window_->FOCUSCHANGE(FocusChangeEvent{nullptr, true});
+            return false;
+        case QEvent::FocusOut:
+            window_->FOCUSCHANGE(FocusChangeEvent{nullptr, false});
+            return false;
+        default:
+            return false;
+    }
+}
+
+bool EventBridge::controlEvent(Control& control, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::FocusIn:
+        case QEvent::FocusOut: {
+            // A drop-down list opening takes the focus for a moment; the control keeps it.
+            const auto* f = static_cast<QFocusEvent*>(event);
+            if (f->reason() == Qt::PopupFocusReason) return false;
+            control.focusChanged(event->type() == QEvent::FocusIn);
+            return false;
+        }
+        case QEvent::KeyPress: {
+            KeyEvent k = toKeyEvent(*static_cast<QKeyEvent*>(event));
+            control.KEYDOWN(k);
+            return k.consumed;
+        }
+        case QEvent::KeyRelease: {
+            KeyEvent k = toKeyEvent(*static_cast<QKeyEvent*>(event));
+            control.KEYUP(k);
+            return k.consumed;
+        }
+        case QEvent::MouseButtonPress:
+            if (QWidget* w = control.widget())
+                control.MOUSEBUTTONDOWN(toMouseEvent(*static_cast<QMouseEvent*>(event), *w));
+            return false;
+        case QEvent::ContextMenu:
+            if (Menu* menu = control.contextMenu()) {
+                menu->showPopup(control.owner(),
+                                fromQPoint(static_cast<QContextMenuEvent*>(event)->globalPos()), -1,
+                                false);
+                return true;
+            }
+            return false;
+        default:
+            return false;
+    }
+}
+
+}  // namespace gui::detail

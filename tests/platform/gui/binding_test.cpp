@@ -1,0 +1,195 @@
+// A data window bound to a table server: controls named after fields show them and write
+// them back into the record buffer.
+
+#include "platform/dbf/dbserver.h"
+#include "platform/gui/checkbox.h"
+#include "platform/gui/datawindow.h"
+#include "platform/gui/multilineedit.h"
+#include "platform/gui/pushbutton.h"
+#include "platform/gui/singlelineedit.h"
+#include "platform/runtime/date.h"
+#include "platform/runtime/strings.h"
+#include "tests/platform/gui/guitest.h"
+
+#include <QLineEdit>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Folder {
+public:
+    Folder() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "tarvik-gui-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+        path_ = pattern;
+    }
+    ~Folder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+class KUNDE : public gui::DataWindow {
+    TARVIK_COMMANDS
+public:
+    using gui::DataWindow::DataWindow;
+    std::string seen;
+    // A command reads the record buffer: what the user typed must be there.
+    void PSHPRUEFEN() { seen = rt::rtrim(server()->fieldGet("NAME").asString()); }
+};
+TARVIK_COMMAND_TABLE(KUNDE, gui::DataWindow, {"PSHPRUEFEN", &KUNDE::PSHPRUEFEN})
+
+class BindingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        path = folder / "Kunde.dbf";
+        ASSERT_TRUE(dbf::DbServer::create(path, {{"NAME", 'C', 20, 0},
+                                                 {"BETRAG", 'N', 10, 2},
+                                                 {"DATUM", 'D', 8, 0},
+                                                 {"AKTIV", 'L', 1, 0},
+                                                 {"NOTIZ", 'M', 10, 0}}));
+        ASSERT_TRUE(server.open(path));
+        addRecord("Meier", 1234.5, rt::makeDate(2003, 2, 1), true, "erste\r\nZeile");
+        addRecord("Schulz", 7, rt::Date(), false, "");
+        ASSERT_TRUE(server.goTop());
+
+        name = add<gui::SingleLineEdit>("NAME");
+        amount = add<gui::SingleLineEdit>("BETRAG");
+        date = add<gui::SingleLineEdit>("DATUM");
+        active = add<gui::CheckBox>("AKTIV");
+        memo = add<gui::MultiLineEdit>("NOTIZ");
+        loose = add<gui::SingleLineEdit>("GIBTESNICHT");
+        loose->setText("bleibt");
+        window.use(&server);
+    }
+    void TearDown() override { window.use(nullptr); }
+
+    void addRecord(const char* n, double betrag, rt::Date d, bool aktiv, const char* notiz) {
+        ASSERT_TRUE(server.append());
+        server.fieldPut("NAME", rt::Value(n));
+        server.fieldPut("BETRAG", rt::Value(betrag));
+        server.fieldPut("DATUM", rt::Value(d));
+        server.fieldPut("AKTIV", rt::Value(aktiv));
+        server.fieldPut("NOTIZ", rt::Value(notiz));
+        ASSERT_TRUE(server.commit());
+    }
+    template <class T>
+    T* add(const char* n) {
+        return static_cast<T*>(&window.addControl(std::make_unique<T>(window, next++, n)));
+    }
+    QLineEdit* line(gui::Control* c) { return static_cast<QLineEdit*>(c->widget()); }
+    std::string field(const char* n) { return rt::rtrim(server.fieldGet(n).asString()); }
+
+    Folder folder;
+    std::string path;
+    dbf::DbServer server;
+    KUNDE window;
+    int next = 100;
+    gui::SingleLineEdit* name = nullptr;
+    gui::SingleLineEdit* amount = nullptr;
+    gui::SingleLineEdit* date = nullptr;
+    gui::CheckBox* active = nullptr;
+    gui::MultiLineEdit* memo = nullptr;
+    gui::SingleLineEdit* loose = nullptr;
+};
+
+TEST_F(BindingTest, ControlsNamedAfterFieldsShowTheCurrentRecord) {
+    EXPECT_EQ(name->text(), "Meier");
+    EXPECT_EQ(amount->text(), "1234.50");
+    EXPECT_EQ(date->text(), "01.02.2003");
+    EXPECT_TRUE(active->isChecked());
+    EXPECT_EQ(memo->text(), "erste\r\nZeile");
+    EXPECT_EQ(loose->text(), "bleibt") << "no such field: left alone";
+    EXPECT_EQ(window.boundField(*loose), 0);
+    EXPECT_FALSE(name->valueChanged());
+
+    // Whoever moves the server, the window shows the record it moved to (3, 4, 5, 7).
+    ASSERT_TRUE(server.goBottom());
+    EXPECT_EQ(name->text(), "Schulz");
+    EXPECT_FALSE(active->isChecked());
+    EXPECT_EQ(memo->text(), "");
+    ASSERT_TRUE(server.goTop());
+    EXPECT_EQ(name->text(), "Meier");
+    ASSERT_TRUE(server.append());
+    EXPECT_EQ(name->text(), "");
+    EXPECT_EQ(amount->text(), "0.00");
+}
+
+TEST_F(BindingTest, WhatTheUserTypedIsWrittenBeforeTheServerLeavesTheRecord) {
+    name->setCaretPosition(5);
+    gui::testing::typeText(line(name), "-Lüdenscheid");
+    active->click();
+    ASSERT_TRUE(server.skip(1)) << "the window refuses nothing";
+    EXPECT_EQ(name->text(), "Schulz");
+    ASSERT_TRUE(server.goTop());
+    EXPECT_EQ(field("NAME"), "Meier-Lüdenscheid");
+    EXPECT_FALSE(server.fieldGet("AKTIV").asLogic());
+}
+
+TEST_F(BindingTest, TheProgramsOwnSettingsAreNotWritten) {
+    name->setText("vom Programm");
+    ASSERT_TRUE(server.skip(1));
+    ASSERT_TRUE(server.goTop());
+    EXPECT_EQ(field("NAME"), "Meier");
+}
+
+TEST_F(BindingTest, ACommandFindsTheEditedValueInTheBuffer) {
+    name->setText("");
+    gui::testing::typeText(line(name), "Neu");
+    window.addControl(std::make_unique<gui::PushButton>(window, 1, "PSHPRUEFEN"));
+    window.control<gui::PushButton>("PSHPRUEFEN")->click();
+    EXPECT_EQ(window.seen, "Neu");
+
+    amount->setText("");
+    gui::testing::typeText(line(amount), "99.95");
+    date->setText("");
+    gui::testing::typeText(line(date), "24.12.2024");
+    EXPECT_TRUE(window.runCommand("PSHPRUEFEN"));
+    EXPECT_DOUBLE_EQ(server.fieldGet("BETRAG").asNumber(), 99.95);
+    EXPECT_EQ(server.fieldGet("DATUM").asDate(), rt::makeDate(2024, 12, 24));
+}
+
+TEST_F(BindingTest, FocusLossWritesTheControl) {
+    gui::testing::activate(window.frameWidget());
+    name->setFocus();
+    name->setCaretPosition(0);
+    gui::testing::typeText(line(name), "X");
+    amount->setFocus();
+    EXPECT_EQ(field("NAME"), "XMeier");
+}
+
+TEST_F(BindingTest, RecordMovesAndSaveOfTheWindow) {
+    EXPECT_TRUE(window.runCommand("SKIPNEXT"));
+    EXPECT_EQ(name->text(), "Schulz");
+    window.SKIPNEXT();
+    EXPECT_EQ(name->text(), "Schulz") << "stays on the last record";
+    EXPECT_FALSE(server.eof());
+    window.GOTOP();
+    EXPECT_EQ(name->text(), "Meier");
+
+    memo->setText("");
+    gui::testing::typeText(memo->widget(), "neu");
+    ASSERT_TRUE(window.save());
+    dbf::DbServer other;
+    ASSERT_TRUE(other.open(path));
+    EXPECT_EQ(other.fieldGet("NOTIZ").asString(), "neu") << "written to the file";
+}
+
+TEST_F(BindingTest, ClosingTheServerReleasesTheWindow) {
+    ASSERT_TRUE(server.close());
+    EXPECT_EQ(window.server(), nullptr);
+    EXPECT_TRUE(server.clients().empty());
+    window.refreshControls();
+    EXPECT_EQ(name->text(), "Meier") << "what was shown stays";
+}
+
+}  // namespace
