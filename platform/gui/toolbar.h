@@ -30,7 +30,7 @@ struct ToolBarRow {
 class ToolBar {
 public:
     explicit ToolBar(std::span<const ToolBarRow> rows = {});
-    ~ToolBar();
+    virtual ~ToolBar();
     ToolBar(const ToolBar&) = delete;
     ToolBar& operator=(const ToolBar&) = delete;
 

@@ -1,0 +1,51 @@
+#include "framework/mlgradienttitel.h"
+
+#include <QPainter>
+#include <QWidget>
+
+#include "framework/systemcolor.h"
+
+namespace fw {
+
+MLGRADIENTTITEL::MLGRADIENTTITEL(gui::Window& owner, int id, const gui::Rect& bounds,
+                                 std::string_view name)
+    : MLTITEL(owner, id, bounds, name), endColor_(backgroundColor()) {}
+
+gui::Color MLGRADIENTTITEL::ENDCOLOR(gui::Color color) {
+    endColor_ = color;
+    return endColor_;
+}
+
+int MLGRADIENTTITEL::STEPSIZE(int pixels) {
+    stepSize_ = pixels;
+    return stepSize_;
+}
+
+void MLGRADIENTTITEL::GRADIENTFILLVERTICAL(const QWidget* window, QPainter& dc,
+                                           gui::Color start) const {
+    if (window == nullptr) return;
+    const int w = window->width();
+    const int h = window->height();
+    // A step below 1 would never reach the left edge.
+    const int s = stepSize_ < 1 ? 1 : stepSize_;
+    int red = start.red;
+    int green = start.green;
+    int blue = start.blue;
+    const auto lower = [](int& channel, int target) {
+        if (channel > target) --channel;
+    };
+    for (int k = 0; k * s < w; ++k) {
+        lower(red, endColor_.red);
+        lower(green, endColor_.green);
+        lower(blue, endColor_.blue);
+        const QRect stripe(QPoint(w - (k + 1) * s, 0), QPoint(w - k * s - 1, h - 1));
+        dc.fillRect(stripe.intersected(QRect(0, 0, w, h)), QColor(red, green, blue));
+    }
+}
+
+void MLGRADIENTTITEL::EXPOSE(QPainter& dc) {
+    GRADIENTFILLVERTICAL(widget(), dc, SYSTEMCOLOR(syscolor::ButtonFace));
+    PAINTTEXT(dc);
+}
+
+}  // namespace fw
