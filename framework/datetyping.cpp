@@ -1,0 +1,180 @@
+#include "framework/datetyping.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <cstdint>
+
+#include "framework/winmessage.h"
+#include "platform/gui/singlelineedit.h"
+#include "platform/runtime/clock.h"
+
+namespace fw {
+
+namespace {
+
+// The field texts are digits, dots and blanks; anything else is carried through unchanged.
+std::string utf8(std::u32string_view s) {
+    std::string out;
+    for (const char32_t c : s) {
+        if (c < 0x80) {
+            out.push_back(char(c));
+        } else if (c < 0x800) {
+            out.push_back(char(0xC0 | (c >> 6)));
+            out.push_back(char(0x80 | (c & 0x3F)));
+        } else if (c < 0x10000) {
+            out.push_back(char(0xE0 | (c >> 12)));
+            out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(char(0x80 | (c & 0x3F)));
+        } else {
+            out.push_back(char(0xF0 | (c >> 18)));
+            out.push_back(char(0x80 | ((c >> 12) & 0x3F)));
+            out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(char(0x80 | (c & 0x3F)));
+        }
+    }
+    return out;
+}
+
+rt::Date dateOf(std::u32string_view text) {
+    return rt::ctod(utf8(text));
+}
+
+DateTyping replaced(std::u32string text, int caret) {
+    DateTyping r;
+    r.textSet = true;
+    r.text = std::move(text);
+    r.caret = caret;
+    return r;
+}
+
+}  // namespace
+
+rt::Date DATE_ADDMONTH(rt::Date date, int months) {
+    if (date.isEmpty()) return rt::Date();
+    // Stepping the month |months| times, with the year carried at each turn, is this sum.
+    const std::int64_t index = std::int64_t(date.year()) * 12 + (date.month() - 1) + months;
+    const std::int64_t year = index >= 0 ? index / 12 : -((-index + 11) / 12);
+    const int month = int(index - year * 12) + 1;
+    if (year < 1 || year > 9999) return rt::Date();
+    for (int back = 0; back <= 3; ++back) {
+        const rt::Date d = rt::Date::fromYmd(int(year), month, date.day() - back);
+        if (!d.isEmpty()) return d;
+    }
+    return rt::Date();
+}
+
+bool isDateText(std::u32string_view text) {
+    return !dateOf(text).isEmpty();
+}
+
+std::u32string dateText(rt::Date date) {
+    if (date.isEmpty()) return std::u32string(kBlankDate);
+    const std::string s = rt::dtoc(date);
+    return std::u32string(s.begin(), s.end());
+}
+
+DateTyping dateTyping(std::u32string_view text, int s, int f, char32_t k, bool readOnly,
+                      rt::Date today) {
+    if (readOnly) return {};
+    const bool digit = k >= U'0' && k <= U'9';
+    const bool erase = k == 8 || k == 46;
+    const bool command = std::u32string_view(U"+-jJmMtT* ").find(k) != std::u32string_view::npos;
+    if (!(digit && s < 10) && !erase && !command) return {};
+
+    // A text shorter than the mask (set by the program) takes the mask's missing characters.
+    std::u32string t(text);
+    if (t.size() < kBlankDate.size()) t += kBlankDate.substr(t.size());
+    const int size = int(t.size());
+    s = std::clamp(s, 0, size);
+    f = std::clamp(f, s, size);
+
+    if (digit || erase) {
+        // The selection becomes the mask: digits turn blank, the dots stay.
+        if (s != f && s < 10)
+            for (int i = s; i < f; ++i)
+                t[std::size_t(i)] = i < 10 ? kBlankDate[std::size_t(i)] : U' ';
+    }
+
+    if (erase) {
+        if (s == f && k == 8) {
+            if (s > 0 && t[std::size_t(s - 1)] == U'.') --s;
+            if (s > 0) {
+                t[std::size_t(s - 1)] = U' ';
+                --s;
+            }
+        } else if (s == f) {
+            // Delete: the digits behind the caret close up within DD.MM.YYYY and a blank
+            // enters at the end of the year.
+            if (s < size) t.erase(std::size_t(s), 1);
+            t.push_back(U' ');
+            std::u32string digits;
+            for (const char32_t c : t)
+                if (c != U'.') digits.push_back(c);
+            digits.resize(8, U' ');
+            t = digits.substr(0, 2) + U"." + digits.substr(2, 2) + U"." + digits.substr(4, 4);
+        }
+        return replaced(std::move(t), s);
+    }
+
+    if (digit) {
+        if (s == 2 || s == 5) ++s;
+        t[std::size_t(s)] = k;
+        int caret = s + 1;
+        if (caret < int(t.size()) && t[std::size_t(caret)] == U'.') ++caret;
+        return replaced(std::move(t), caret);
+    }
+
+    // The commands replace the whole text; the caret goes to the start, where a text set as a
+    // whole leaves it.
+    const rt::Date d = dateOf(text);
+    switch (k) {
+        case U'+':
+        case U'T':
+        case U'-':
+        case U't': {
+            const rt::Date next = d + ((k == U'+' || k == U'T') ? 1 : -1);
+            if (d.isEmpty() || next.isEmpty()) return {};
+            return replaced(dateText(next), 0);
+        }
+        case U'M':
+            return replaced(dateText(DATE_ADDMONTH(d, 1)), 0);
+        case U'm':
+            return replaced(dateText(DATE_ADDMONTH(d, -1)), 0);
+        case U'J':
+            return replaced(dateText(DATE_ADDMONTH(d, 12)), 0);
+        case U'j':
+            return replaced(dateText(DATE_ADDMONTH(d, -12)), 0);
+        case U'*':
+            return replaced(dateText(today), 0);
+        default:  // the blank
+            return replaced(std::u32string(kBlankDate), 0);
+    }
+}
+
+void setTypedText(gui::SingleLineEdit& edit, const std::u32string& text, int caret) {
+    const std::string u8 = QString::fromStdU32String(text).toStdString();
+    if (u8 != edit.text()) {
+        edit.setText(u8);
+        edit.setValueChanged(true);
+    }
+    if (caret >= 0) edit.setSelection(caret, 0);
+}
+
+long dispatchDateTyping(gui::SingleLineEdit& edit, WinEvent& event) {
+    char32_t k = 0;
+    if (event.message == wm::CHAR)
+        k = char32_t(event.wParam);
+    else if (event.message == wm::KEYDOWN && event.wParam == 46)
+        k = 46;
+    else
+        return 0;
+    const int s = edit.selectionStart();
+    const int f = s + edit.selectionLength();
+    const std::u32string text = QString::fromStdString(edit.text()).toStdU32String();
+    const DateTyping r = dateTyping(text, s, f, k, edit.isReadOnly(), rt::today());
+    if (r.textSet) setTypedText(edit, r.text, r.caret);
+    return 1;
+}
+
+}  // namespace fw

@@ -1,0 +1,79 @@
+#pragma once
+// SLENUMERIC: the edit for amounts and other numbers.
+//
+// Its text is always the fixed form that PICTURE gives: an optional "-", one or more integer
+// digits, and for a field with decimals a "." followed by exactly that many digits; no digit
+// grouping, right-aligned. The text is formed again after every key: digits are inserted at
+// the caret (a full integer part drops its last digit, so typing over the decimals overwrites
+// them), "," and "." jump behind the decimal point, "-" and "+" set and clear the sign, the
+// blank resets to zero; a leading zero is refused and every other character is swallowed,
+// Ctrl+V included. Forms give the field its size with SETLEN right after creating it; the
+// windows read and write the number through VALUE.
+//
+// A field made with a type code other than "N" is a plain edit: it types as the platform edit
+// does and shows the number its value is given.
+
+#include <string>
+#include <string_view>
+
+#include "framework/winmessage.h"
+#include "platform/gui/singlelineedit.h"
+
+namespace fw {
+
+// Every occurrence of search replaced, left to right, never searching a replacement again; an
+// empty search leaves the text as it is.
+std::string STR_REPLACE(std::string_view text, std::string_view search,
+                        std::string_view replacement);
+
+class SLENUMERIC : public gui::SingleLineEdit {
+public:
+    // INIT: the platform edit (tab stop, scrolling text, right-aligned for "N").
+    SLENUMERIC(gui::Window& owner, int id, std::string_view name = {}, std::string_view type = "N");
+    ~SLENUMERIC() override;
+
+    const std::string& typeCode() const { return type_; }
+    unsigned decimals() const { return decimals_; }
+    unsigned integerDigits() const { return integerDigits_; }
+
+    // Total length and decimals: the integer digits are the total length, less the decimals
+    // and the decimal point when there are decimals ((12, 2): 9 digits, 2 decimals). The text
+    // takes the new form at once. Returns true.
+    bool SETLEN(unsigned total = 10, unsigned decimals = 0);
+    // A number as text ("." as decimal point, optional leading "-") in the field's form:
+    // surplus digits are cut off, not rounded; an empty integer part is "0".
+    std::string PICTURE(std::string_view number) const;
+
+    // The number the text denotes (an empty text is 0).
+    double VALUE() const;
+    // Shows the number in the field's form; returns it.
+    double VALUE(double number);
+
+    // For the type "N" the number typing; other types leave every message to the edit.
+    long DISPATCH(WinEvent& event);
+    // The number typing: character messages and the Delete key's key-down; answers 1 for them.
+    long NUMDISPATCH(WinEvent& event);
+    // The caret offset adjusted by the separators in the text before it (subtracted with the
+    // flag, added without). The field has no separator, so the offset comes back as it is.
+    int SETPOS(int offset, int otherOffset, bool subtract, std::string_view text) const;
+    // Keeps a copy of the formatted text; returns true.
+    bool SETBUFFER(std::string_view text);
+    const std::string& buffer() const { return buffer_; }
+
+    // The platform edit's text and value, kept in the field's form for the type "N" (a bound
+    // field is filled through these); a text set by the program leaves the caret at the start.
+    void setText(std::string_view text) override;
+    rt::Value value() const override;
+    void setValue(const rt::Value& value) override;
+
+private:
+    unsigned decimals_ = 0;
+    unsigned integerDigits_ = 0;
+    std::string buffer_;
+    std::string type_;
+    unsigned length_ = 0;
+    std::string separator_;
+    MessageHook hook_;
+};
+
+}  // namespace fw

@@ -1,0 +1,14 @@
+#include "framework/sleselection0.h"
+
+#include <QObject>
+
+namespace fw {
+
+SLESELECTION0::SLESELECTION0(gui::Window& owner, int id, std::string_view name)
+    : gui::SingleLineEdit(owner, id, name) {
+    setOverwrite(true);
+    QMetaObject::invokeMethod(
+        context(), [this] { setOverwrite(true); }, Qt::QueuedConnection);
+}
+
+}  // namespace fw

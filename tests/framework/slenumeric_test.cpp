@@ -1,0 +1,177 @@
+// The number field: its fixed form, the typing rules (through real key events), VALUE, and a
+// bound field of a data window.
+
+#include "framework/slenumeric.h"
+#include "platform/dbf/dbserver.h"
+#include "platform/gui/datawindow.h"
+#include "tests/framework/fwtest.h"
+
+#include <QLineEdit>
+
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using fwtest::FieldWindow;
+
+struct Size {
+    unsigned total;
+    unsigned decimals;
+};
+
+TEST(SLENUMERIC, PICTUREFormsTheText) {
+    struct Case {
+        Size size;
+        const char* number;
+        const char* expected;
+    } cases[] = {
+        {{12, 2}, "1234.5", "1234.50"},
+        {{12, 2}, "-7", "-7.00"},
+        {{12, 2}, ".5", "0.50"},
+        {{12, 2}, "", "0.00"},
+        {{12, 2}, "1.239", "1.23"},  // cut, not rounded
+        {{12, 2}, "-", "-0.00"},
+        {{12, 2}, "1234567890123", "123456789.00"},
+        {{7, 5}, "3.14159265", "3.14159"},
+        {{3, 0}, "12.7", "12"},
+        {{3, 0}, "", "0"},
+        {{0, 0}, "42", "0"},
+    };
+    for (const Case& c : cases) {
+        FieldWindow w;
+        auto& field = w.add<fw::SLENUMERIC>(100, "BETRAG");
+        if (c.size.total > 0) {
+            EXPECT_TRUE(field.SETLEN(c.size.total, c.size.decimals));
+        }
+        EXPECT_EQ(field.PICTURE(c.number), c.expected) << c.number;
+    }
+    FieldWindow w;
+    auto& field = w.add<fw::SLENUMERIC>(100, "BETRAG");
+    field.SETLEN(12, 2);
+    EXPECT_EQ(field.integerDigits(), 9u);
+    field.SETLEN(7, 5);
+    EXPECT_EQ(field.integerDigits(), 1u);
+    field.SETLEN(3);
+    EXPECT_EQ(field.integerDigits(), 3u);
+}
+
+TEST(SLENUMERIC, Typing) {
+    struct Case {
+        Size size;
+        const char* text;
+        int start;
+        int length;  // selection
+        const char* keys;
+        const char* expected;
+        int caret;
+    } cases[] = {
+        {{12, 2}, "0.00", 0, 0, "1234,56", "1234.56", 7},
+        {{12, 2}, "0.00", 0, 0, "0", "0.00", 0},  // no leading zero
+        {{12, 2}, "0.00", 0, 0, "5", "5.00", 1},
+        {{12, 2}, "0.00", 0, 0, "-", "-0.00", 1},
+        {{12, 2}, "0.00", 0, 0, "-5", "-5.00", 2},
+        {{12, 2}, "0.00", 0, 0, "-5+", "5.00", 1},
+        {{12, 2}, "-5.00", 2, 0, "-", "-5.00", 2},
+        {{12, 2}, "-5.00", 0, 0, "3", "-35.00", 2},  // nothing in front of the sign
+        {{12, 2}, "1234.56", 3, 0, " ", "0.00", 0},
+        {{12, 2}, "12.50", 3, 0, "\b", "12.50", 2},  // behind the point: only the caret moves
+        {{12, 2}, "12.50", 3, 0, "\b\b", "1.50", 1},
+        {{12, 2}, "5.00", 1, 0, "\b", "0.00", 0},
+        {{12, 2}, "5.00", 0, 0, "~D", "0.00", 0},
+        {{12, 2}, "12.50", 2, 0, "~D", "12.50", 2},  // Delete in front of the point
+        {{12, 2}, "12.50", 0, 5, "7", "7.00", 1},
+        {{12, 2}, "12.50", 1, 0, "x", "12.50", 1},
+        {{12, 2}, "12.50", 0, 2, "x", "0.50", 0},  // a selection goes with any key
+        {{12, 2}, "1234.56", 2, 0, ".", "1234.56", 5},
+        {{12, 2}, "1.23", 2, 0, "9", "1.92", 3},  // typing over the decimals
+        {{12, 2}, "12.50", 5, 0, "~V", "12.50", 5},
+        {{3, 0}, "0", 0, 0, "123", "123", 3},
+        {{3, 0}, "123", 3, 0, "4", "123", 3},  // the integer part is full
+        {{3, 0}, "123", 0, 0, "4", "412", 1},
+        {{3, 0}, "12", 2, 0, ".,", "12", 2},  // no decimals, no point
+        {{0, 0}, "0", 0, 0, "12", "0", 1},    // never given a size
+    };
+    for (const Case& c : cases) {
+        FieldWindow w;
+        auto& field = w.add<fw::SLENUMERIC>(100, "BETRAG");
+        if (c.size.total > 0) field.SETLEN(c.size.total, c.size.decimals);
+        field.setText(c.text);
+        ASSERT_EQ(field.text(), c.text);
+        field.setSelection(c.start, c.length);
+        fwtest::type(field.widget(), c.keys);
+        const std::string label = std::string(c.text) + " [" + std::to_string(c.start) + "," +
+                                  std::to_string(c.length) + "] " + c.keys;
+        EXPECT_EQ(field.text(), c.expected) << label;
+        EXPECT_EQ(field.caretPosition(), c.caret) << label;
+        EXPECT_EQ(field.buffer(), c.expected) << label;
+    }
+}
+
+TEST(SLENUMERIC, VALUEReadsAndWritesTheNumber) {
+    FieldWindow w;
+    auto& field = w.add<fw::SLENUMERIC>(100, "BETRAG");
+    field.SETLEN(12, 2);
+    EXPECT_EQ(field.text(), "0.00");
+    field.setText("1234.56");
+    EXPECT_DOUBLE_EQ(field.VALUE(), 1234.56);
+    field.setText("-0.00");
+    EXPECT_EQ(field.VALUE(), 0.0);
+    EXPECT_FALSE(std::signbit(field.VALUE()));
+    EXPECT_EQ(field.VALUE(1.5), 1.5);
+    EXPECT_EQ(field.text(), "1.50");
+    field.VALUE(2);
+    EXPECT_EQ(field.text(), "2.00");
+    field.VALUE(-0.25);
+    EXPECT_EQ(field.text(), "-0.25");
+    EXPECT_TRUE(field.value().isNumber());
+
+    auto& unsized = w.add<fw::SLENUMERIC>(101, "ZAHL");
+    unsized.VALUE(5);
+    EXPECT_EQ(unsized.text(), "0");
+
+    const auto* edit = qobject_cast<const QLineEdit*>(field.widget());
+    ASSERT_NE(edit, nullptr);
+    EXPECT_TRUE(edit->alignment() & Qt::AlignRight);
+}
+
+TEST(SLENUMERIC, BoundToATableField) {
+    fwtest::ScratchFolder folder;
+    const std::string path = folder / "Betrag.dbf";
+    ASSERT_TRUE(dbf::DbServer::create(path, {{"BETRAG", 'N', 12, 2}}));
+    dbf::DbServer server;
+    ASSERT_TRUE(server.open(path));
+    ASSERT_TRUE(server.append());
+    ASSERT_TRUE(server.fieldPut("BETRAG", rt::Value(1234.5)));
+    ASSERT_TRUE(server.commit());
+
+    gui::DataWindow window;
+    auto& field = static_cast<fw::SLENUMERIC&>(
+        window.addControl(std::make_unique<fw::SLENUMERIC>(window, 100, "BETRAG")));
+    field.SETLEN(12, 2);
+    window.use(&server);
+    EXPECT_EQ(field.text(), "1234.50");
+    field.setSelection(0, int(field.text().size()));
+    fwtest::type(field.widget(), "99,9");
+    EXPECT_EQ(field.text(), "99.90");
+    EXPECT_TRUE(window.save());
+    EXPECT_DOUBLE_EQ(server.fieldGet("BETRAG").asNumber(), 99.9);
+    window.use(nullptr);
+}
+
+TEST(SLENUMERIC, AnotherTypeCodeIsAPlainEdit) {
+    FieldWindow w;
+    auto& field = w.add<fw::SLENUMERIC>(100, "TEXT", "C");
+    field.SETLEN(5, 0);
+    fwtest::type(field.widget(), "a-1");
+    EXPECT_EQ(field.text(), "a-1");
+}
+
+TEST(STR_REPLACE, ReplacesLeftToRightWithoutRescanning) {
+    EXPECT_EQ(fw::STR_REPLACE("1,5", ",", "."), "1.5");
+    EXPECT_EQ(fw::STR_REPLACE("aaa", "a", "aa"), "aaaaaa");
+    EXPECT_EQ(fw::STR_REPLACE("abc", "", "x"), "abc");
+}
+
+}  // namespace
