@@ -69,9 +69,8 @@ bool waitBriefly(FunctionRef<bool()> attempt) {
     return false;
 }
 
-bool guardedWait(int genCode, int lockGenCode, const char* operation,
-                 const std::string& fileName, const char* lockDescription,
-                 FunctionRef<bool()> attempt) {
+bool guardedWait(int genCode, int lockGenCode, const char* operation, const std::string& fileName,
+                 const char* lockDescription, FunctionRef<bool()> attempt) {
     int tries = 0;
     for (;;) {
         bool locked = false;

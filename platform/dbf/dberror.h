@@ -29,8 +29,8 @@ class FunctionRef;
 template <class R, class... Args>
 class FunctionRef<R(Args...)> {
 public:
-    template <class F>
-    requires(!std::is_same_v<std::remove_cvref_t<F>, FunctionRef>)
+    template <class F,
+              class = std::enable_if_t<!std::is_same_v<std::remove_cvref_t<F>, FunctionRef>>>
     FunctionRef(F&& f)  // NOLINT: converts implicitly from any callable, as std::function does
         : object_(const_cast<void*>(static_cast<const void*>(&f))),
           call_([](void* o, Args... args) -> R {
@@ -56,9 +56,8 @@ bool waitBriefly(FunctionRef<bool()> attempt);
 
 // As guarded, for an operation that first needs such a lock: when the wait runs out, the
 // handler gets an error of lockGenCode (OSCODE 33, retry and default allowed).
-bool guardedWait(int genCode, int lockGenCode, const char* operation,
-                 const std::string& fileName, const char* lockDescription,
-                 FunctionRef<bool()> attempt);
+bool guardedWait(int genCode, int lockGenCode, const char* operation, const std::string& fileName,
+                 const char* lockDescription, FunctionRef<bool()> attempt);
 
 // Raises e once (after filling TRIES) and answers: true for Retry, false for Default.
 bool raiseTableError(rt::ErrorObject& e);

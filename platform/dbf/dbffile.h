@@ -193,9 +193,7 @@ private:
     std::uint16_t recordLength_ = 0;
     std::vector<Field> fields_;
 
-    bool buffered(std::uint32_t recno) const {
-        return !pending_.empty() && recno >= pendingFirst_;
-    }
+    bool buffered(std::uint32_t recno) const { return !pending_.empty() && recno >= pendingFirst_; }
     std::uint8_t* pendingRecord(std::uint32_t recno) {
         return pending_.data() + std::size_t{recno - pendingFirst_} * recordLength_;
     }

@@ -68,8 +68,9 @@ DbServer::~DbServer() {
     }
     try {
         flush();
+        detail::guarded(rt::kGenClose, "close", path(), [&] { dbf_->flushAppends(); });
     } catch (...) {
-        // A destructor cannot report; the handler has seen what went wrong.
+        // A destructor cannot report further; the handler has seen what went wrong.
     }
     detachRelations();
     closeFiles();
@@ -162,6 +163,7 @@ bool DbServer::open(const std::string& pathIn, std::optional<bool> sharedIn, boo
 bool DbServer::close() {
     if (!used()) return true;
     if (!askToMove()) return false;
+    if (!used()) return true;  // a client closed it meanwhile
     flush();
     detail::guarded(rt::kGenClose, "close", path(), [&] { dbf_->flushAppends(); });
     ++serial_;
@@ -416,6 +418,14 @@ bool DbServer::notify(Notification code, const rt::Value& description) {
 
 bool DbServer::askToMove() {
     return notify(Notification::IntentToMove);
+}
+
+bool DbServer::beginMove() {
+    if (!used() || !askToMove()) return false;
+    // A client may have closed the server while it was asked.
+    if (!used()) return false;
+    flush();
+    return used();
 }
 
 void DbServer::afterMove(Notification code) {

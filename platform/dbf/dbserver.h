@@ -179,8 +179,9 @@ public:
 
     // --- locks ----------------------------------------------------------------------------------
     // Locks a record (0: the current one), releasing the other record locks of this server
-    // first, as the program expects; false when another server holds it. The locked current
-    // record is read again, so that what the buffer shows is what the lock protects.
+    // first, as the program expects; false when another server holds it (or the table is open
+    // read-only). The locked current record is read again, so that what the buffer shows is
+    // what the lock protects.
     bool rlock(std::uint32_t recno = 0);
     bool flock();
     // Writes the buffer, then releases every lock / the lock of one record.
@@ -267,6 +268,8 @@ private:
     const Field* fieldAt(int pos) const;
     int resolveField(std::string_view name, const char* operation) const;
     bool askToMove();
+    // Steps 1 and 2 of every move (dbserver_nav.cpp): false when refused or closed meanwhile.
+    bool beginMove();
     void afterMove(Notification code);
     void closeFiles();
     void detachRelations();

@@ -305,9 +305,8 @@ bool DbServer::createIndex(const std::string& pathIn, const std::string& keyText
         break;
     }
     std::vector<NtxEntry> entries;
-    if (!detail::guarded(rt::kGenRead, "createIndex", this->path(), [&] {
-            entries = indexEntries(*order);
-        })) {
+    if (!detail::guarded(rt::kGenRead, "createIndex", this->path(),
+                         [&] { entries = indexEntries(*order); })) {
         return false;
     }
     if (!detail::guarded(rt::kGenCreate, "createIndex", real, [&] {
@@ -416,8 +415,7 @@ std::uint32_t DbServer::orderKeyCount() {
 bool DbServer::goToKeyNo(std::uint32_t keyNo) {
     detail::ServerOrder* o = controlling();
     if (o == nullptr) return goTo(keyNo);
-    if (!askToMove()) return false;
-    flush();
+    if (!beginMove() || controlling() != o) return false;
     bool ok = detail::guarded(rt::kGenRead, "goToKeyNo", o->path, [&] {
         bof_ = false;
         found_ = false;

@@ -279,32 +279,28 @@ void DbServer::seekRaw(const std::string& key, bool soft, bool last) {
 // --- public moves ------------------------------------------------------------------------------
 
 bool DbServer::goTop() {
-    if (!used() || !askToMove()) return false;
-    flush();
+    if (!beginMove()) return false;
     if (!detail::guarded(rt::kGenRead, "goTop", path(), [&] { topRaw(); })) setEof();
     afterMove(Notification::GoTop);
     return true;
 }
 
 bool DbServer::goBottom() {
-    if (!used() || !askToMove()) return false;
-    flush();
+    if (!beginMove()) return false;
     if (!detail::guarded(rt::kGenRead, "goBottom", path(), [&] { bottomRaw(); })) setEof();
     afterMove(Notification::GoBottom);
     return true;
 }
 
 bool DbServer::skip(std::int64_t n) {
-    if (!used() || !askToMove()) return false;
-    flush();
+    if (!beginMove()) return false;
     if (!detail::guarded(rt::kGenRead, "skip", path(), [&] { skipRaw(n); })) setEof();
     afterMove(Notification::RecordChange);
     return true;
 }
 
 bool DbServer::goTo(std::uint32_t recno) {
-    if (!used() || !askToMove()) return false;
-    flush();
+    if (!beginMove()) return false;
     bool ok = detail::guarded(rt::kGenRead, "goTo", path(), [&] {
         bof_ = false;
         found_ = false;
@@ -328,9 +324,8 @@ bool DbServer::seek(const rt::Value& key, bool soft, bool last) {
         detail::raiseTableError(e);
         return false;
     }
-    if (!askToMove()) return false;
-    flush();
     std::string bytes = o->key.keyOfValue(key);
+    if (!beginMove() || controlling() != o) return false;
     if (!detail::guarded(rt::kGenRead, "seek", o->path, [&] { seekRaw(bytes, soft, last); })) {
         found_ = false;
         setEof();
@@ -441,7 +436,11 @@ void DbServer::refreshChildren() {
         keys.push_back(std::move(key));
     }
     for (std::size_t i = 0; i < children.size(); ++i) {
-        if (children[i]->relationParent_ == this) children[i]->applyScope(std::move(keys[i]));
+        // Only a child that still follows this server: a notification may have ended the
+        // relation or even destroyed the child (compared by address, never touched then).
+        bool following = false;
+        for (const auto& r : relations_) following = following || r->child == children[i];
+        if (following) children[i]->applyScope(std::move(keys[i]));
     }
 }
 

@@ -195,10 +195,7 @@ void DbServer::updateIndexes(const std::uint8_t* oldRecord, const std::uint8_t* 
         orderKey(o, oldRecord, oldKey);
         orderKey(o, newRecord, newKey);
         if (oldKey == newKey) continue;
-        detail::underIndexLock(o, [&] {
-            o.index->remove(oldKey, recno);
-            o.index->insert(newKey, recno);
-        });
+        detail::underIndexLock(o, [&] { o.index->replace(oldKey, newKey, recno); });
         if (static_cast<int>(i) + 1 == order_) cursorSynced_ = false;
     }
 }
@@ -212,9 +209,7 @@ bool DbServer::commit() {
 
 bool DbServer::append() {
     if (!requireWritable("append")) return false;
-    if (!askToMove()) return false;
-    flush();
-    if (!appendRaw(true)) return false;
+    if (!beginMove() || !appendRaw(true)) return false;
     ++serial_;
     refreshChildren();
     notify(Notification::Append);
@@ -244,7 +239,11 @@ bool DbServer::appendRaw(bool releaseLocks) {
                 throw IoError(EAGAIN, "append", path(),
                               "append " + path() + ": the new record is locked elsewhere");
             }
-            recno = *dbf_->append(blank.data());
+            recno = dbf_->append(blank.data()).value_or(0);
+            if (recno == 0) {
+                throw IoError(EAGAIN, "append", path(),
+                              "append " + path() + ": the table is being extended elsewhere");
+            }
         });
         if (!ok) return false;
     } else {
@@ -353,6 +352,7 @@ bool DbServer::rlock(std::uint32_t recno) {
         recno = recno_;
     }
     if (!isShared()) return true;
+    if (isReadOnly()) return false;  // a file opened for reading takes no exclusive lock
     Locks& locks = dbf_->locks();
     if (locks.holdsFile()) return true;
     flush();
@@ -376,7 +376,7 @@ bool DbServer::rlock(std::uint32_t recno) {
 }
 
 bool DbServer::flock() {
-    if (!used()) return false;
+    if (!used() || isReadOnly()) return false;
     if (!isShared()) return true;
     flush();
     bool got = false;

@@ -88,6 +88,10 @@ std::unique_ptr<NtxIndex> NtxIndex::create(std::unique_ptr<File> file, NtxKeyInf
     index->info_ = std::move(info);
     index->geometry_ = {index->info_.keySize, dbf::maxKeysPerPage(index->info_.keySize)};
     index->rebuild(std::move(entries));
+    // The header page exists now; a view of it spares the header check a read.
+    if (auto* mappable = dynamic_cast<MappableFile*>(index->file_.get())) {
+        index->mappedHeader_ = mappable->mapReadOnly(0, kNtxPageSize);
+    }
     return index;
 }
 
@@ -216,7 +220,7 @@ void NtxIndex::lockForReading() {
 template <class F>
 auto NtxIndex::reading(F&& body) -> decltype(body()) {
     const bool eof = eof_, bof = bof_;
-    const std::string key = key_;
+    restartKey_.assign(key_);  // a member, so that its buffer is reused from call to call
     const std::uint32_t recno = recno_;
     for (int attempt = 0;; ++attempt) {
         try {
@@ -227,7 +231,7 @@ auto NtxIndex::reading(F&& body) -> decltype(body()) {
             // the entry, since the pages it ran through have been forgotten.
             eof_ = eof;
             bof_ = bof;
-            key_ = key;
+            key_.assign(restartKey_);
             recno_ = recno;
             if (attempt >= 16) fail("the index kept changing while it was read");
         }

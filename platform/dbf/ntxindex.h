@@ -82,6 +82,11 @@ public:
     // Takes out the entry with exactly this key (the one inserted) and record number. Returns
     // false when there is no such entry.
     bool remove(std::string_view key, std::uint32_t recno);
+    // A record's key changed: remove (oldKey, recno) and insert (newKey, recno) as one change,
+    // with one write of each page touched and one raise of the counter. Returns whether the new
+    // entry went in (false: it was there already, or another record has the key in a unique
+    // index); a missing old entry is no error.
+    bool replace(std::string_view oldKey, std::string_view newKey, std::uint32_t recno);
 
     // --- cursor ---------------------------------------------------------------------------
     // Each returns whether the cursor stands on an entry afterwards (false: end of file).
@@ -191,6 +196,9 @@ private:
     void enter(Path& path, std::uint32_t page, int index) const;
     std::int64_t subtreeKeys(std::uint32_t page, Path& guard);
 
+    // The bodies of insert and remove, without their commit.
+    bool insertEntry(std::string_view key, std::uint32_t recno);
+    bool removeEntry(std::string_view key, std::uint32_t recno);
     void insertInto(Path& path, std::size_t level, std::uint32_t child, std::uint32_t recno,
                     const std::string& key, std::uint32_t rightChild);
     void fixUnderflow(Path& path, std::size_t level);
@@ -245,6 +253,7 @@ private:
     bool bof_ = false;
     std::string key_;
     std::uint32_t recno_ = 0;
+    std::string restartKey_;  // the cursor's key when the current read began
 };
 
 }  // namespace dbf

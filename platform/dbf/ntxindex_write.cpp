@@ -194,8 +194,29 @@ bool NtxIndex::containsKey(const std::string& key) {
     }
 }
 
-bool NtxIndex::insert(std::string_view keyIn, std::uint32_t recno) {
+bool NtxIndex::insert(std::string_view key, std::uint32_t recno) {
     Operation op(*this, true);
+    if (!insertEntry(key, recno)) return false;
+    commit();
+    return true;
+}
+
+bool NtxIndex::remove(std::string_view key, std::uint32_t recno) {
+    Operation op(*this, true);
+    if (!removeEntry(key, recno)) return false;
+    commit();
+    return true;
+}
+
+bool NtxIndex::replace(std::string_view oldKey, std::string_view newKey, std::uint32_t recno) {
+    Operation op(*this, true);
+    bool removed = removeEntry(oldKey, recno);
+    bool inserted = insertEntry(newKey, recno);
+    if (removed || inserted) commit();
+    return inserted;
+}
+
+bool NtxIndex::insertEntry(std::string_view keyIn, std::uint32_t recno) {
     std::string key = normalizeKey(keyIn);
     if (info_.unique && containsKey(key)) return false;
 
@@ -212,7 +233,6 @@ bool NtxIndex::insert(std::string_view keyIn, std::uint32_t recno) {
     // Every page on the way down gains one key below it, whatever splits follow.
     for (const Level& level : path) cache_.adjustSubtreeKeys(level.page, +1);
     insertInto(path, path.size() - 1, 0, recno, key, 0);
-    commit();
     return true;
 }
 
@@ -261,8 +281,7 @@ void NtxIndex::insertInto(Path& path, std::size_t level, std::uint32_t child, st
 
 // --- remove ------------------------------------------------------------------------------------
 
-bool NtxIndex::remove(std::string_view keyIn, std::uint32_t recno) {
-    Operation op(*this, true);
+bool NtxIndex::removeEntry(std::string_view keyIn, std::uint32_t recno) {
     std::string key = normalizeKey(keyIn);
 
     Path path;
@@ -306,7 +325,6 @@ bool NtxIndex::remove(std::string_view keyIn, std::uint32_t recno) {
     }
     for (const Level& level : path) cache_.adjustSubtreeKeys(level.page, -1);
     fixUnderflow(path, path.size() - 1);
-    commit();
     return true;
 }
 

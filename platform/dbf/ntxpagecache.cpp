@@ -5,9 +5,15 @@
 namespace dbf::detail {
 
 NtxPageCache::Page* NtxPageCache::find(std::uint32_t offset) {
+    Recent& r = recent_[(offset / kNtxPageSize) % kRecent];
+    if (r.page != nullptr && r.offset == offset) {
+        r.page->lastUse = ++tick_;
+        return r.page;
+    }
     auto it = pages_.find(offset);
     if (it == pages_.end()) return nullptr;
     it->second->lastUse = ++tick_;
+    r = Recent{offset, it->second.get()};
     return it->second.get();
 }
 
@@ -15,15 +21,18 @@ NtxPageCache::Page& NtxPageCache::add(std::uint32_t offset) {
     auto& slot = pages_[offset];
     slot = std::make_unique<Page>();
     slot->lastUse = ++tick_;
+    recent_[(offset / kNtxPageSize) % kRecent] = Recent{offset, slot.get()};
     return *slot;
 }
 
 void NtxPageCache::erase(std::uint32_t offset) {
     pages_.erase(offset);
     subtreeKeys_.erase(offset);
+    forgetRecent();
 }
 
 void NtxPageCache::clear() {
+    forgetRecent();
     pages_.clear();
     subtreeKeys_.clear();
     dirty_.clear();
@@ -39,6 +48,7 @@ void NtxPageCache::trim() {
     auto cut = uses.end() - static_cast<std::ptrdiff_t>(keep);
     std::nth_element(uses.begin(), cut, uses.end());
     std::uint64_t oldestKept = *cut;
+    forgetRecent();
     for (auto it = pages_.begin(); it != pages_.end();) {
         if (!it->second->dirty && it->second->lastUse < oldestKept)
             it = pages_.erase(it);

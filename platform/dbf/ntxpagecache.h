@@ -53,6 +53,16 @@ public:
     void adjustSubtreeKeys(std::uint32_t offset, int delta);
 
 private:
+    // The last pages found, by offset: a walk from the root meets the same few pages again and
+    // again, and looking them up here spares the hash map. Cleared whenever pages leave.
+    struct Recent {
+        std::uint32_t offset = 0;
+        Page* page = nullptr;
+    };
+    static constexpr std::size_t kRecent = 64;
+    void forgetRecent() { recent_.fill(Recent{}); }
+
+    std::array<Recent, kRecent> recent_{};
     std::unordered_map<std::uint32_t, std::unique_ptr<Page>> pages_;
     std::unordered_map<std::uint32_t, std::int64_t> subtreeKeys_;
     std::vector<std::uint32_t> dirty_;  // offsets marked since the last clearDirty()

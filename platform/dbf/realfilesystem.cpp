@@ -9,15 +9,20 @@
 
 #include "platform/dbf/dbf_layout.h"
 #include "platform/dbf/fileio.h"
+#include "platform/dbf/ntxfilemap.h"
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace dbf {
 namespace {
@@ -50,10 +55,46 @@ bool isConflict(int err) {
     return err == EAGAIN || err == EACCES;
 }
 
-class RealFile final : public File {
+// File systems whose shared mappings show every writer's change at once: the local ones. On a
+// network share (NFS, SMB) a mapping may show stale bytes, so no view is offered there.
+bool mappingIsCoherent(int fd) {
+    struct statfs fs {};
+    if (::fstatfs(fd, &fs) != 0) return false;
+    switch (static_cast<unsigned long>(fs.f_type)) {
+        case 0xEF53UL:      // ext2, ext3, ext4
+        case 0x58465342UL:  // XFS
+        case 0x9123683EUL:  // Btrfs
+        case 0x01021994UL:  // tmpfs
+            return true;
+        default:
+            return false;
+    }
+}
+
+class RealFile final : public File, public MappableFile {
 public:
     RealFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
-    ~RealFile() override { ::close(fd_); }
+    ~RealFile() override {
+        for (const auto& [address, length] : views_) ::munmap(address, length);
+        ::close(fd_);
+    }
+
+    // A read-only shared mapping of the range, offered only on local file systems and only for
+    // bytes the file holds now. Reading the view faults (SIGBUS) if the file is later cut below
+    // the mapped system page; the engine never does that to a file that is open elsewhere
+    // (create, pack and zap need it to themselves, and an index rebuild keeps its header page),
+    // which is why the index maps nothing but its header page.
+    const unsigned char* mapReadOnly(std::uint64_t offset, std::size_t length) override {
+        if (length == 0 || !mappingIsCoherent(fd_) || offset + length > size()) return nullptr;
+        const std::uint64_t page = static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+        const std::uint64_t start = offset / page * page;
+        const std::size_t span = static_cast<std::size_t>(offset + length - start);
+        void* address =
+            ::mmap(nullptr, span, PROT_READ, MAP_SHARED, fd_, static_cast<off_t>(start));
+        if (address == MAP_FAILED) return nullptr;
+        views_.emplace_back(address, span);
+        return static_cast<const unsigned char*>(address) + (offset - start);
+    }
     RealFile(const RealFile&) = delete;
     RealFile& operator=(const RealFile&) = delete;
 
@@ -124,6 +165,7 @@ public:
 private:
     int fd_;
     std::string path_;
+    std::vector<std::pair<void*, std::size_t>> views_;
 };
 
 // Holds the exclusive in-use lock of one file while it is removed or renamed, through a file

@@ -218,6 +218,41 @@ TEST_F(ServerNotify, ClientsLeavingDuringANotificationAreNotCalled) {
     EXPECT_FALSE(s_.used());
 }
 
+TEST_F(ServerNotify, AClientClosingTheServerInsideANotificationEndsTheMove) {
+    ASSERT_TRUE(s_.createIndex(dir_.file("name.ntx"), "NAME"));
+    servertest::RecordingClient client;
+    client.onNotify = [&](dbf::Notification code) {
+        if (code == dbf::Notification::IntentToMove) s_.close();
+        return true;
+    };
+    s_.registerClient(&client);
+    for (int i = 0; i < 6; ++i) {
+        ASSERT_TRUE(s_.open(path_));
+        s_.setIndex(dir_.file("name.ntx"));
+        switch (i) {
+            case 0:
+                EXPECT_FALSE(s_.skip(1));
+                break;
+            case 1:
+                EXPECT_FALSE(s_.seek(rt::Value("B")));
+                break;
+            case 2:
+                EXPECT_FALSE(s_.append());
+                break;
+            case 3:
+                EXPECT_FALSE(s_.goToKeyNo(2));
+                break;
+            case 4:
+                EXPECT_TRUE(s_.close());
+                break;
+            default:
+                EXPECT_FALSE(s_.goBottom());
+                break;
+        }
+        EXPECT_FALSE(s_.used());
+    }
+}
+
 TEST_F(ServerNotify, FiltersFromTextAndPredicatesHideRecords) {
     EXPECT_TRUE(s_.setFilter("NAME = 'B' .OR. NUMMER > 2.5"));
     EXPECT_EQ(s_.filterText(), "NAME = 'B' .OR. NUMMER > 2.5");

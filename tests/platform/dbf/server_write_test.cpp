@@ -318,6 +318,10 @@ TEST_F(ServerWrite, ReadOnlyTableRefusesWrites) {
     std::string path = servertest::smallTable(dir_, "t.dbf", {{"A", 1}});
     dbf::DbServer s;
     ASSERT_TRUE(s.open(path, true, true));
+    EXPECT_TRUE(s.isReadOnly());
+    EXPECT_FALSE(s.rlock());
+    EXPECT_FALSE(s.flock());
+    EXPECT_TRUE(handler_.seen.empty());
     EXPECT_FALSE(s.fieldPut("NAME", rt::Value("X")));
     EXPECT_FALSE(s.append());
     ASSERT_FALSE(handler_.seen.empty());

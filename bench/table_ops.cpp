@@ -1,0 +1,156 @@
+// table_ops N FOLDER: the table server's hot paths on a table of N records in FOLDER, one line
+// "step milliseconds" per step:
+//   append          create bt.dbf and append N records (table opened exclusively, as a
+//                   builder fills a new table)
+//   index_name      index bt_name.ntx on Upper(NNAME)+Upper(VNAME)
+//   index_2more     indexes bt_geb.ntx on DToS(GEBDAT) and bt_betrag.ntx on BETRAG
+// then with the table reopened shared with all three indexes, order 1:
+//   seek100k        100,000 seeks for a name of the table
+//   skipall         go top and skip to the end
+//   update20k_3idx  20,000 times: go to a record, lock it, change NNAME and BETRAG, unlock
+// Records are written without a sync per record (dbSettings().durable off), as a bulk load does;
+// the files are synced once before the shared steps.
+
+#include "platform/dbf/dbserver.h"
+#include "platform/dbf/dbsettings.h"
+#include "platform/runtime/date.h"
+#include "platform/runtime/error.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include <unistd.h>
+
+namespace {
+
+const char* const kNames[10] = {"Mueller", "Schmidt", "Schneider", "Fischer", "Weber",
+                                "Meyer",   "Wagner",  "Becker",    "Schulz",  "Hoffmann"};
+
+std::string digits(long value, int width) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%0*ld", width, value);
+    return buf;
+}
+
+std::string upper(std::string s) {
+    for (char& c : s) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    }
+    return s;
+}
+
+class Stopwatch {
+public:
+    explicit Stopwatch(const char* step) : step_(step), start_(Clock::now()) {}
+    ~Stopwatch() {
+        auto ms = std::chrono::duration<double, std::milli>(Clock::now() - start_).count();
+        std::printf("%s %.1f\n", step_, ms);
+        std::fflush(stdout);
+    }
+    Stopwatch(const Stopwatch&) = delete;
+    Stopwatch& operator=(const Stopwatch&) = delete;
+
+private:
+    using Clock = std::chrono::steady_clock;
+    const char* step_;
+    Clock::time_point start_;
+};
+
+[[noreturn]] void fail(const std::string& what) {
+    std::fprintf(stderr, "table_ops: %s\n", what.c_str());
+    std::exit(1);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: table_ops N FOLDER\n");
+        return 2;
+    }
+    const long n = std::strtol(argv[1], nullptr, 10);
+    if (n < 1) fail("N must be at least 1");
+    const std::string folder = argv[2];
+    const std::string table = folder + "/bt.dbf";
+    dbf::dbSettings().durable = false;
+    rt::setErrorHandler([](rt::ErrorObject& e) -> rt::ErrorAnswer {
+        fail(e.operation + " " + e.fileName + ": " + e.description);
+    });
+
+    {
+        Stopwatch watch("append");
+        if (!dbf::DbServer::create(table, {{"ADRESSNR", 'C', 6, 0},
+                                           {"NNAME", 'C', 30, 0},
+                                           {"VNAME", 'C', 20, 0},
+                                           {"PLZ", 'C', 5, 0},
+                                           {"GEBDAT", 'D', 8, 0},
+                                           {"BETRAG", 'N', 12, 2}})) {
+            fail("cannot create " + table);
+        }
+        dbf::DbServer s;
+        if (!s.open(table, false)) fail("cannot open " + table);
+        const rt::Date base = rt::Date::fromYmd(1940, 1, 1);
+        char vname[16];
+        for (long i = 1; i <= n; ++i) {
+            s.append();
+            s.fieldPut(1, rt::Value(digits(i % 1000000, 6)));
+            s.fieldPut(2, rt::Value(kNames[i % 10] + digits((i * 7919) % n, 7)));
+            std::snprintf(vname, sizeof vname, "Vorname%3ld", i % 100);
+            s.fieldPut(3, rt::Value(vname));
+            s.fieldPut(4, rt::Value(digits((i * 31) % 99999, 5)));
+            s.fieldPut(5, rt::Value(base + (i * 13) % 25000));
+            s.fieldPut(6, rt::Value(static_cast<double>((i * 7727) % 200001 - 100000) / 100.0));
+        }
+        s.close();
+    }
+
+    dbf::DbServer s;
+    if (!s.open(table, false)) fail("cannot open " + table);
+    {
+        Stopwatch watch("index_name");
+        s.createIndex(folder + "/bt_name.ntx", "Upper(NNAME)+Upper(VNAME)");
+    }
+    {
+        Stopwatch watch("index_2more");
+        s.createIndex(folder + "/bt_geb.ntx", "DToS(GEBDAT)");
+        s.createIndex(folder + "/bt_betrag.ntx", "BETRAG");
+    }
+    s.close();
+    // The kernel writes the freshly built files back to disk in the background; a write into a
+    // page under write-back waits for it. Let that finish before the timed shared steps.
+    ::sync();
+
+    if (!s.open(table, true)) fail("cannot open " + table + " shared");
+    for (const char* index : {"/bt_name.ntx", "/bt_geb.ntx", "/bt_betrag.ntx"}) {
+        if (!s.setIndex(folder + index)) fail("cannot open index " + folder + index);
+    }
+    s.setOrder(1);
+    {
+        Stopwatch watch("seek100k");
+        long found = 0;
+        for (long i = 1; i <= 100000; ++i) {
+            found += s.seek(rt::Value(upper(kNames[i % 10]) + digits((i * 104729) % n, 7)));
+        }
+        if (found == 0) fail("no seek found its record");
+    }
+    {
+        Stopwatch watch("skipall");
+        long count = 0;
+        for (s.goTop(); !s.eof(); s.skip(1)) ++count;
+        if (count != n) fail("skipping met " + std::to_string(count) + " records");
+    }
+    {
+        Stopwatch watch("update20k_3idx");
+        for (long i = 1; i <= 20000; ++i) {
+            s.goTo(static_cast<std::uint32_t>((i * 7) % n + 1));
+            if (!s.rlock()) fail("cannot lock record " + std::to_string(s.recNo()));
+            s.fieldPut(2, rt::Value("Neu" + digits(i, 7)));
+            s.fieldPut(6, rt::Value(static_cast<double>(i)));
+            s.unlock();
+        }
+    }
+    s.close();
+    return 0;
+}

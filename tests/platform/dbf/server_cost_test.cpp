@@ -1,0 +1,115 @@
+// What the hot paths cost in calls to the file system (counted, not timed): a move over cached
+// index pages reads the index header's change counter and the record, nothing else; appends to
+// an exclusive table go out in blocks; a block that cannot be written is reported and leaves the
+// table as sound as before.
+
+#include "server_testutil.h"
+
+#include "platform/dbf/dbserver.h"
+#include "platform/dbf/faultyfilesystem.h"
+#include "platform/runtime/error.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using servertest::TempDir;
+
+class ServerCost : public ::testing::Test {
+protected:
+    servertest::Settings settings_;
+    servertest::Handler handler_;
+    TempDir dir_;
+    dbf::FaultyFileSystem fs_;
+};
+
+TEST_F(ServerCost, MovesOverCachedPagesCostOneHeaderCheckAndOneRecordRead) {
+    std::vector<std::pair<std::string, double>> rows;
+    for (int i = 0; i < 500; ++i) rows.emplace_back("N" + std::to_string((i * 37) % 500), i);
+    std::string path = servertest::smallTable(dir_, "t.dbf", rows);
+    {
+        dbf::DbServer s;
+        ASSERT_TRUE(s.open(path));
+        ASSERT_TRUE(s.createIndex(dir_.file("name.ntx"), "NAME"));
+    }
+    dbf::DbServer s(&fs_);
+    ASSERT_TRUE(s.open(path));
+    ASSERT_TRUE(s.setIndex(dir_.file("name.ntx")));
+    for (s.goTop(); !s.eof(); s.skip(1)) {
+    }  // every page is cached now
+    s.goTop();
+    fs_.resetCounters();
+    for (int i = 0; i < 100; ++i) s.skip(1);
+    EXPECT_EQ(fs_.counters().reads, 200u);
+    EXPECT_EQ(fs_.counters().locks, 0u);
+    EXPECT_EQ(fs_.counters().writes, 0u);
+    fs_.resetCounters();
+    for (int i = 0; i < 100; ++i) s.seek(rt::Value("N" + std::to_string(i)));
+    EXPECT_EQ(fs_.counters().reads, 200u);
+    EXPECT_EQ(fs_.counters().locks, 0u);
+    // Another program's change makes the next move read the changed pages, under a lock.
+    {
+        dbf::DbServer other;
+        ASSERT_TRUE(other.open(path));
+        ASSERT_TRUE(other.setIndex(dir_.file("name.ntx")));
+        other.goTo(1);
+        other.fieldPut("NAME", rt::Value("A0"));
+    }
+    fs_.resetCounters();
+    s.goTop();
+    EXPECT_EQ(s.recNo(), 1u);
+    EXPECT_GT(fs_.counters().locks, 0u);
+}
+
+TEST_F(ServerCost, ExclusiveAppendsGoOutInBlocks) {
+    std::string path = dir_.file("t.dbf");
+    ASSERT_TRUE(dbf::DbServer::create(path, {{"NAME", 'C', 10, 0}, {"NUMMER", 'N', 8, 2}}));
+    dbf::DbServer s(&fs_);
+    ASSERT_TRUE(s.open(path, false));
+    fs_.resetCounters();
+    for (int i = 1; i <= 1000; ++i) {
+        ASSERT_TRUE(s.append());
+        s.fieldPut("NAME", rt::Value("R" + std::to_string(i)));
+        s.fieldPut("NUMMER", rt::Value(double(i)));
+    }
+    // 1000 records of 19 bytes fit one block: nothing written yet, and all of them readable.
+    EXPECT_EQ(fs_.counters().writes, 0u);
+    EXPECT_EQ(s.lastRec(), 1000u);
+    s.goTo(500);
+    EXPECT_EQ(s.fieldGet("NUMMER").asNumber(), 500.0);
+    s.fieldPut("NUMMER", rt::Value(-1.0));
+    s.goTo(1);
+    ASSERT_TRUE(s.close());
+    EXPECT_LE(fs_.counters().writes, 3u);  // the block, the count; nothing per record
+    dbf::DbServer check;
+    ASSERT_TRUE(check.open(path));
+    EXPECT_EQ(check.lastRec(), 1000u);
+    check.goTo(500);
+    EXPECT_EQ(check.fieldGet("NUMMER").asNumber(), -1.0);
+    check.goBottom();
+    EXPECT_EQ(check.fieldGet("NAME").asString(), "R1000     ");
+    EXPECT_TRUE(handler_.seen.empty());
+}
+
+TEST_F(ServerCost, ABlockThatCannotBeWrittenIsReportedAndTakenBack) {
+    std::string path = servertest::smallTable(dir_, "t.dbf", {{"A", 1}, {"B", 2}});
+    dbf::DbServer s(&fs_);
+    ASSERT_TRUE(s.open(path, false));
+    for (int i = 0; i < 5; ++i) s.append();
+    fs_.failWriteNumber(1);
+    s.close();
+    ASSERT_EQ(handler_.seen.size(), 1u);
+    EXPECT_EQ(handler_.seen[0].genCode, rt::kGenClose);
+    EXPECT_EQ(handler_.seen[0].osCode, 5);  // EIO
+    // The table holds what it held before, and takes appends again.
+    dbf::DbServer again;
+    ASSERT_TRUE(again.open(path));
+    EXPECT_EQ(again.lastRec(), 2u);
+    ASSERT_TRUE(again.append());
+    EXPECT_EQ(again.recNo(), 3u);
+}
+
+}  // namespace
