@@ -128,9 +128,12 @@ bool DbServer::appendFrom(DbServer& source, const std::vector<std::string>& fiel
                     break;
                 case L::kTypeMemo: {
                     std::uint32_t block = detail::memoBlock(in, from.length);
-                    if (block != 0 && source.dbt_) {
-                        detail::guarded(rt::kGenRead, "appendFrom", source.dbt_->path(),
-                                        [&] { text = source.dbt_->read(block); });
+                    // A memo that cannot be read fails the append rather than arriving
+                    // empty: the caller must not take the copy for complete.
+                    if (block != 0 && source.dbt_ &&
+                        !detail::guarded(rt::kGenRead, "appendFrom", source.dbt_->path(),
+                                         [&] { text = source.dbt_->read(block); })) {
+                        ok = false;
                     }
                     byText = true;
                     break;
@@ -172,7 +175,11 @@ bool DbServer::appendFrom(DbServer& source, const std::vector<std::string>& fiel
             }
         }
         dirty_ = true;
-        writeBuffer();
+        // A record that could not be written ends the append with false; the caller decides.
+        if (!writeBuffer() || !ok) {
+            ok = false;
+            break;
+        }
         ok = detail::guarded(rt::kGenRead, "appendFrom", source.path(), [&] { source.skipRaw(1); });
     }
 

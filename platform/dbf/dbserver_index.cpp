@@ -314,8 +314,10 @@ bool DbServer::createIndex(const std::string& pathIn, const std::string& keyText
             // Nobody can have the new file open yet except through this lock's window.
             file->tryLock(L::kNtxWriteLockOffset, L::kNtxWriteLockLength, true);
             File* raw = file.get();
-            detail::IndexUnlock unlock(*raw);
             order->index = NtxIndex::create(std::move(file), info, std::move(entries));
+            // Unlocked through the index's file only once the index owns it: a create that
+            // fails has already closed the file (and with it the lock) while unwinding.
+            detail::IndexUnlock unlock(*raw);
         })) {
         return false;
     }

@@ -4,6 +4,7 @@
 #include "server_testutil.h"
 
 #include "platform/dbf/dbserver.h"
+#include "platform/dbf/faultyfilesystem.h"
 #include "platform/dbf/fileio.h"
 #include "platform/dbf/ntxindex.h"
 #include "platform/runtime/date.h"
@@ -182,6 +183,40 @@ TEST_F(ServerCopy, CopyToWritesTheVisibleRecordsIntoANewTable) {
     EXPECT_FALSE(s.copyTo(copy));
     ASSERT_FALSE(handler_.seen.empty());
     EXPECT_EQ(handler_.seen[0].osCode, rt::kOsSharingViolation);
+}
+
+}  // namespace
+
+namespace {
+
+// A record or memo write that fails during the append must make appendFrom report false, so
+// that a rebuild never deletes its backup copy believing the new table complete.
+TEST(ServerCopyFaults, AppendFromReportsAFailedWrite) {
+    servertest::Settings settings;
+    servertest::Handler handler;  // answers Default: the failing operation gives up
+    servertest::TempDir dir;
+    const std::string source = servertest::smallTable(
+        dir, "quelle.dbf", {{"Anna", 1.0}, {"Bernd", 2.0}, {"Clara", 3.0}, {"Dora", 4.0}});
+    const std::string target = dir.file("ziel.dbf");
+    ASSERT_TRUE(dbf::DbServer::create(target, {{"NAME", 'C', 10, 0}, {"NUMMER", 'N', 8, 2}}));
+
+    bool sawFalse = false;
+    for (int n = 1; n <= 24; ++n) {
+        dbf::FaultyFileSystem faulty;
+        dbf::DbServer to(&faulty);
+        ASSERT_TRUE(to.open(target));
+        ASSERT_TRUE(to.zap());
+        faulty.failWriteNumber(n);
+        const std::size_t errorsBefore = handler.seen.size();
+        const bool ok = to.appendFrom(source);
+        if (handler.seen.size() > errorsBefore) {
+            EXPECT_FALSE(ok) << "write " << n << " failed but appendFrom reported success";
+            sawFalse = sawFalse || !ok;
+        }
+        faulty.clearFaults();
+        to.close();
+    }
+    EXPECT_TRUE(sawFalse);
 }
 
 }  // namespace
