@@ -102,9 +102,10 @@ struct TableDecl {
     SeedRecord seed;
 
     // Records the program reads by record number or expects to exist (the one record of a
-    // control table, the selection contexts, the shipped column sets). A builder that finds
-    // fewer records after the build appends the missing ones from this list, numbered on from
-    // the records present; records already there are never changed.
+    // control table, the selection contexts, the shipped column sets). A builder that rebuilt
+    // the table and finds fewer records afterwards appends the missing ones from this list,
+    // numbered on from the records present; records already there are never changed. A table
+    // that no builder writes (the shipped Gesell.dbf) holds them as it is shipped.
     std::vector<SeedRecord> fixedRecords;
 
     bool hasSeed() const { return !seed.values.empty(); }
@@ -123,6 +124,10 @@ const std::vector<TableDecl>& allTables();
 // The table with that file name, compared without regard to case ("ADRESSEN.DBF" finds
 // "Adressen.dbf"); nullptr when there is none.
 const TableDecl* findTable(std::string_view fileName);
+
+// The table with that file name, for code that names a table the declarations hold; throws
+// std::logic_error when there is none, which only a misspelt name in the program can cause.
+const TableDecl& declaredTable(std::string_view fileName);
 
 // ASCII comparison without regard to case, as the program compares table and field names.
 bool sameName(std::string_view a, std::string_view b);

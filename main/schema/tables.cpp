@@ -1,3 +1,5 @@
+#include <stdexcept>
+#include <string>
 #include <utility>
 
 #include "main/schema/tablegroups.h"
@@ -34,6 +36,14 @@ const TableDecl* findTable(std::string_view fileName) {
         if (sameName(t.fileName, fileName)) return &t;
     }
     return nullptr;
+}
+
+const TableDecl& declaredTable(std::string_view fileName) {
+    const TableDecl* table = findTable(fileName);
+    if (table == nullptr) {
+        throw std::logic_error("no table declaration for " + std::string(fileName));
+    }
+    return *table;
 }
 
 }  // namespace schema

@@ -161,7 +161,8 @@ std::vector<TableDecl> insurerTables() {
             {
                 {"Gesell.ntx", "GESELL+SPARTE"},
             },
-        // The placeholder row; the insurers themselves are the content a firm installs.
+        // The placeholder row; the insurers themselves are the content a firm installs. The
+        // builder never writes this table, so the row is for whoever ships the table.
         .fixedRecords = {SeedRecord{}},
     });
 

@@ -1,0 +1,39 @@
+#pragma once
+// Where the builders do their file work: the folders the program settled on at start and the
+// file system underneath the table engine. Passed to every builder explicitly, so that a test
+// builds every table in a scratch folder and can put a fault-injecting file system below.
+
+#include <string>
+#include <string_view>
+
+#include "main/schema/tabledecl.h"
+
+namespace dbf {
+class FileSystem;
+}
+
+namespace schema {
+
+struct BuildContext {
+    // The working folder at start; it holds every table but those of the two folders below.
+    std::string programFolder;
+    // The folder of Adressen.dbf and GesellA.dbf; empty means the program folder.
+    std::string addressFolder;
+    // The mail-template folder ("Mailvorlagen" below the program folder) while Mailer.ini
+    // existed there at start; empty while it is not in use.
+    std::string mailFolder;
+    // The file system of every table and file operation; nullptr takes the table engine's
+    // setting (the real file system unless a test installed another).
+    dbf::FileSystem* fileSystem = nullptr;
+
+    // The folder that holds tables of that kind; empty for the mail-template folder while it is
+    // not in use.
+    std::string folder(Folder which) const;
+    // A file in that folder; empty when the folder is not in use.
+    std::string pathIn(Folder which, std::string_view fileName) const;
+    // The table file of a declaration; empty when its folder is not in use.
+    std::string tablePath(const TableDecl& table) const;
+    dbf::FileSystem& files() const;
+};
+
+}  // namespace schema

@@ -1,0 +1,53 @@
+#pragma once
+// File steps of the builders: exists, copy and delete through the table engine's file system,
+// so that a file that another window or program holds open is refused as a sharing violation
+// and tests can fail the n-th write. Every failure goes to the program-wide error handler with
+// a description that names the file; Retry repeats the step, Default lets it fail.
+
+#include <string>
+#include <string_view>
+
+#include "platform/runtime/error.h"
+
+namespace dbf {
+class FileSystem;
+}
+
+namespace schema::detail {
+
+// Whether the file exists, its name compared without regard to case (the program writes
+// "Steuer.DBF" in one place and "Steuer.dbf" in another).
+bool fileExists(dbf::FileSystem& fs, const std::string& path);
+
+// The memo file beside a table file: the same name with ".dbt".
+std::string memoPathOf(std::string_view tablePath);
+
+// Copies from onto to (replacing it) through a temporary file beside the target that is renamed
+// over it only when it is complete and as long as the source; so a failed copy leaves the old
+// target, never half a file under its name. True when the copy is complete.
+bool copyFileChecked(dbf::FileSystem& fs, const std::string& from, const std::string& to);
+
+// Deletes the file when it exists. True when it is gone (or was never there).
+bool deleteIfExists(dbf::FileSystem& fs, const std::string& path);
+
+// Counts the errors raised while it lives, each passed on to the handler that was installed
+// before it. A bulk operation of the table layer that lets a failed record write go on (the
+// handler answered Default) still returns success; the builder learns of it here.
+class ErrorWatch {
+public:
+    ErrorWatch();
+    ~ErrorWatch();
+    ErrorWatch(const ErrorWatch&) = delete;
+    ErrorWatch& operator=(const ErrorWatch&) = delete;
+    int count() const { return count_; }
+
+private:
+    rt::ErrorHandler previous_;
+    int count_ = 0;
+};
+
+// An error object of a builder step (subsystem DBFNTX), Default allowed.
+rt::ErrorObject buildError(int genCode, const std::string& operation, const std::string& fileName,
+                           const std::string& description);
+
+}  // namespace schema::detail

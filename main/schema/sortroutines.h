@@ -1,0 +1,25 @@
+#pragma once
+// Routines that store a table physically in the order of a key, so that users who search it
+// from the top (the text-block tables have no index) meet the records in that order. No
+// command of the program calls them.
+//
+// Each copies the table's visible records in key order into a sort copy beside the table,
+// checks that every record arrived, and only then puts the copy in the table's place (memo
+// file included); a copy that did not arrive whole is reported and removed, and the table stays
+// as it was. Records marked as deleted are not carried over. There is no limit on the number of
+// records.
+
+#include "main/schema/buildcontext.h"
+
+namespace schema {
+
+// Risiko.dbf in Risikonr order (sort copy Risiko1.dbf), then Risiko.ntx created anew.
+void SORTRISIKODBF(const BuildContext& ctx);
+// PDeckA.dbf in "Sparte+VersSparte+Gesell" order (temporary index PDeckA.ntx, copy PDeckA1.dbf).
+void SORTPDECKADBF(const BuildContext& ctx);
+// ProtbezA.dbf in "VersSparte" order (temporary index ProtbezA.ntx, copy ProtbA1.dbf).
+void SORTPROTBEZADBF(const BuildContext& ctx);
+// Protbezi.dbf in "VersSparte+Gesell" order (temporary index Protbezi.ntx, copy Protbi1.dbf).
+void SORTPROTBEZIDBF(const BuildContext& ctx);
+
+}  // namespace schema

@@ -1,0 +1,228 @@
+#include "main/schema/tablebuilder.h"
+
+#include <cstdint>
+#include <optional>
+
+#include "main/schema/buildfiles.h"
+#include "platform/dbf/dbserver.h"
+#include "platform/dbf/fileio.h"
+#include "platform/runtime/date.h"
+#include "platform/runtime/number.h"
+#include "platform/runtime/strings.h"
+
+namespace schema {
+
+namespace {
+
+std::vector<dbf::FieldSpec> fieldSpecs(const TableDecl& table) {
+    std::vector<dbf::FieldSpec> specs;
+    specs.reserve(table.fields.size());
+    for (const FieldDecl& f : table.fields) {
+        specs.push_back({std::string(f.name), f.type, static_cast<std::uint16_t>(f.len),
+                         static_cast<std::uint8_t>(f.dec)});
+    }
+    return specs;
+}
+
+// The value of a declared text for a field of that type.
+rt::Value typedValue(char type, std::string_view text) {
+    switch (type) {
+        case 'N':
+            return rt::Value(rt::val(text));
+        case 'D':
+            return rt::Value(rt::stod(text));
+        case 'L':
+            return rt::Value(!text.empty() && (text[0] == 'T' || text[0] == 't'));
+        default:
+            return rt::Value(std::string(text));
+    }
+}
+
+class Protocol {
+public:
+    Protocol(const BuildContext& ctx, const TableDecl& table, const BuildSteps& steps)
+        : ctx_(ctx), table_(table), steps_(steps), fs_(ctx.files()), path_(ctx.tablePath(table)) {}
+
+    bool run(std::string_view mode) {
+        if (path_.empty()) return false;  // the mail-template folder is not in use
+        bool ok = true;
+        switch (table_.buildMode) {
+            case BuildMode::RebuiltWithCopy:
+                ok = isFullMode(mode) || (table_.createdInIndexModeWhenMissing && !tableThere())
+                         ? rebuild()
+                         : reindex();
+                break;
+            case BuildMode::RebuiltEveryRun:
+                ok = rebuild();
+                break;
+            case BuildMode::CreatedWhenMissing:
+                ok = (!isFullMode(mode) || tableThere() || create()) && reindex();
+                break;
+            case BuildMode::RecreatedEmpty:
+                ok = detail::deleteIfExists(fs_, path_) && create() && reindex();
+                break;
+            case BuildMode::IndexOnly:
+                ok = !tableThere() || reindex();
+                break;
+        }
+        for (std::string_view name : steps_.scratchFiles) {
+            ok = detail::deleteIfExists(fs_, ctx_.pathIn(table_.folder, name)) && ok;
+        }
+        return ok;
+    }
+
+private:
+    bool tableThere() const { return detail::fileExists(fs_, path_); }
+
+    bool create() { return dbf::DbServer::create(path_, fieldSpecs(table_), &fs_); }
+
+    // Index mode, and the index part of the build modes that do not rebuild.
+    bool reindex() {
+        if (table_.indexes.empty() && !table_.packBothModes) return true;
+        dbf::DbServer server(&fs_);
+        if (!server.open(path_)) return false;
+        return finish(server);
+    }
+
+    // Full mode of a table rebuilt with copy. Until the copy's records have arrived whole in
+    // the new table, a failing step puts the old table back from the copy (when there was an
+    // old table), so that a later full run cannot copy a half-built table over the only
+    // complete copy.
+    bool rebuild() {
+        if (table_.backupName.empty()) return create() && fill(nullptr, {});
+        const std::string copy = ctx_.pathIn(table_.folder, table_.backupName);
+        const bool hadTable = tableThere();
+        if (hadTable && !makeCopy(copy)) return false;
+        const bool copyThere = hadTable || detail::fileExists(fs_, copy);
+        if (copyThere && steps_.prepareCopy && !steps_.prepareCopy(ctx_, copy)) return false;
+        if (hadTable && table_.deleteFirst && !deleteTable()) return putBack(copy, hadTable);
+        if (!create()) return putBack(copy, hadTable);
+        dbf::DbServer server(&fs_);
+        if (!server.open(path_)) return putBack(copy, hadTable);
+        if (copyThere && !takeOver(server, copy)) {
+            server.close();
+            return putBack(copy, hadTable);
+        }
+        return fill(&server, copy);
+    }
+
+    // After the copy arrived: the seed record, the missing fixed records and the index part.
+    bool fill(dbf::DbServer* open, const std::string& copy) {
+        dbf::DbServer own(&fs_);
+        if (open == nullptr) {
+            if (!own.open(path_)) return false;
+            open = &own;
+        }
+        dbf::DbServer& server = *open;
+        bool ok = true;
+        if (!copy.empty() && !table_.copiesKept) {
+            ok = detail::deleteIfExists(fs_, copy) &&
+                 detail::deleteIfExists(fs_, detail::memoPathOf(copy));
+        }
+        if (table_.hasSeed() && server.lastRec() == 0) ok = appendValues(server, table_.seed) && ok;
+        for (std::size_t n = server.lastRec(); n < table_.fixedRecords.size(); ++n) {
+            ok = appendValues(server, table_.fixedRecords[n]) && ok;
+        }
+        return finish(server) && ok;
+    }
+
+    // Copies the table file and its memo file to the backup copy. A stale memo copy is removed
+    // when the table has no memo file, so that the copy never pairs with other memo blocks.
+    bool makeCopy(const std::string& copy) {
+        const std::string memo = detail::memoPathOf(path_);
+        const std::string copyMemo = detail::memoPathOf(copy);
+        if (!detail::copyFileChecked(fs_, path_, copy)) return false;
+        return detail::fileExists(fs_, memo) ? detail::copyFileChecked(fs_, memo, copyMemo)
+                                             : detail::deleteIfExists(fs_, copyMemo);
+    }
+
+    bool deleteTable() {
+        return detail::deleteIfExists(fs_, path_) &&
+               detail::deleteIfExists(fs_, detail::memoPathOf(path_));
+    }
+
+    // A rebuild that failed after the copy was made: the old table comes back from the copy,
+    // which stays on disk. Without an old table (the copy was left by an earlier run) the copy
+    // just stays. Always false: the builder stops here.
+    bool putBack(const std::string& copy, bool hadTable) {
+        if (!hadTable) return false;
+        const std::string copyMemo = detail::memoPathOf(copy);
+        const std::string memo = detail::memoPathOf(path_);
+        if (detail::copyFileChecked(fs_, copy, path_)) {
+            if (detail::fileExists(fs_, copyMemo)) {
+                detail::copyFileChecked(fs_, copyMemo, memo);
+            } else {
+                detail::deleteIfExists(fs_, memo);
+            }
+        }
+        return false;
+    }
+
+    // Appends the backup copy's records and checks that every visible record of it arrived,
+    // and arrived without an error of the table layer on the way. A copy that did not arrive
+    // whole is reported; the caller keeps it.
+    bool takeOver(dbf::DbServer& server, const std::string& copy) {
+        dbf::DbServer source(&fs_);
+        if (!source.open(copy, true, true)) return false;
+        const std::uint32_t expected = source.countVisible();
+        const std::uint32_t before = server.lastRec();
+        detail::ErrorWatch watch;
+        const bool appended = server.appendFrom(source);
+        const std::uint32_t arrived = server.lastRec() - before;
+        source.close();
+        if (appended && arrived == expected && watch.count() == 0) return true;
+        rt::ErrorObject e = detail::buildError(
+            rt::kGenWrite, "appendFrom", path_,
+            "The rebuilt table " + path_ + " did not take the records of its backup copy " + copy +
+                " whole (" + std::to_string(arrived) + " of " + std::to_string(expected) +
+                " records arrived, " + std::to_string(watch.count()) +
+                " errors on the way); the table is put back from the backup copy, which is "
+                "kept.");
+        rt::raiseError(e);
+        return false;
+    }
+
+    // Both modes: PACK, the indexes in declaration order, the table's step after them, close.
+    bool finish(dbf::DbServer& server) {
+        bool ok = true;
+        if (table_.packBothModes) ok = server.pack();
+        for (const IndexDecl& index : table_.indexes) {
+            ok = server.createIndex(ctx_.pathIn(table_.folder, index.fileName),
+                                    std::string(index.key)) &&
+                 ok;
+        }
+        if (steps_.afterIndexes) steps_.afterIndexes(server);
+        return server.close() && ok;
+    }
+
+    const BuildContext& ctx_;
+    const TableDecl& table_;
+    const BuildSteps& steps_;
+    dbf::FileSystem& fs_;
+    std::string path_;
+};
+
+}  // namespace
+
+bool isFullMode(std::string_view mode) {
+    return rt::rtrim(mode) == "Voll";
+}
+
+bool buildTable(const BuildContext& ctx, const TableDecl& table, std::string_view mode,
+                const BuildSteps& steps) {
+    return Protocol(ctx, table, steps).run(mode);
+}
+
+bool appendValues(dbf::DbServer& table, const SeedRecord& record) {
+    if (!table.append()) return false;
+    bool ok = true;
+    for (const FieldValue& v : record.values) {
+        const int pos = table.fieldPos(v.field);
+        if (pos == 0) continue;
+        const std::optional<dbf::FieldSpec> info = table.fieldInfo(pos);
+        ok = table.fieldPut(pos, typedValue(info->type, v.value)) && ok;
+    }
+    return table.unlock() && ok;
+}
+
+}  // namespace schema

@@ -1,0 +1,192 @@
+// Faults during a full rebuild: a backup copy that cannot be made, a write that fails anywhere
+// in the rebuild, a table that another window holds open. Whatever fails, the records of the
+// old table are never lost: either the rebuilt table holds them all, or the old table is back
+// as it was and its backup copy is kept.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "buildtest_support.h"
+#include "main/schema/builders.h"
+#include "main/schema/tabledecl.h"
+#include "platform/dbf/dbserver.h"
+#include "platform/dbf/faultyfilesystem.h"
+
+namespace {
+
+using buildtest::Row;
+using schema::TableDecl;
+
+const std::vector<std::string> kLive = {"R1", "R3", "R5"};
+
+// An old table of R1 to R5 (R2 and R4 marked as deleted), with memo texts where the table has
+// a memo field and contract numbers 1 to 5 where it has V_Nr.
+void writeOldTable(const buildtest::Scratch& scratch, const TableDecl& t, const char* marker) {
+    std::string memo;
+    for (const auto& f : t.fields) {
+        if (f.type == 'M' && memo.empty()) memo = std::string(f.name);
+    }
+    std::vector<Row> rows;
+    int number = 0;
+    for (const char* m : {"R1", "R2", "R3", "R4", "R5"}) {
+        Row r;
+        r.values[marker] = m;
+        if (t.findField("V_Nr") != nullptr) r.values["V_Nr"] = std::to_string(++number);
+        if (!memo.empty()) r.values[memo] = std::string("Notiz ") + m;
+        r.deleted = m == std::string("R2") || m == std::string("R4");
+        rows.push_back(r);
+    }
+    buildtest::writeTable(scratch.tableFile(t), buildtest::specsOf(t), rows);
+}
+
+struct FaultFixture : ::testing::Test {
+    buildtest::EngineSettings settings;
+    buildtest::Scratch scratch;
+    dbf::FaultyFileSystem faulty;
+
+    schema::BuildContext faultyContext() {
+        schema::BuildContext ctx = scratch.context();
+        ctx.fileSystem = &faulty;
+        return ctx;
+    }
+};
+
+// The copy fails: the builder stops before the table is created anew and says which file.
+TEST_F(FaultFixture, FailedBackupCopyStopsTheBuilderAndLeavesTheTable) {
+    struct Case {
+        const char* builder;
+        const char* table;
+        const char* marker;
+        int failingWrite;  // 1: the table file's copy; 2: the memo file's copy
+    };
+    for (const Case& c : {Case{"VHAUSRDBF", "VHausr.dbf", "VersNr", 1},
+                          Case{"ADRESSENDBF", "Adressen.dbf", "Nname", 1},
+                          Case{"ADRESSENDBF", "Adressen.dbf", "Nname", 2},
+                          Case{"ADRTEMPDBF", "AdrTemp.dbf", "Nname", 2}}) {
+        SCOPED_TRACE(std::string(c.builder) + " write " + std::to_string(c.failingWrite));
+        buildtest::Scratch folder;
+        const TableDecl& t = schema::declaredTable(c.table);
+        writeOldTable(folder, t, c.marker);
+        const std::string table = folder.tableFile(t);
+        const std::string memo = buildtest::memoOf(table);
+        const std::string before = buildtest::bytesOf(table);
+        const std::string memoBefore = buildtest::bytesOf(memo);
+
+        buildtest::Handler handler;
+        schema::BuildContext ctx = folder.context();
+        ctx.fileSystem = &faulty;
+        faulty.failWriteNumber(c.failingWrite);
+        schema::runBuilder(ctx, c.builder, "Voll");
+        faulty.clearFaults();
+
+        ASSERT_EQ(handler.seen.size(), 1u) << handler.descriptions();
+        EXPECT_EQ(handler.seen[0].operation, "copy");
+        EXPECT_TRUE(handler.seen[0].canRetry);
+        EXPECT_NE(handler.seen[0].description.find(t.fileName.substr(0, 6)), std::string::npos)
+            << handler.seen[0].description;
+        EXPECT_EQ(buildtest::bytesOf(table), before);
+        EXPECT_EQ(buildtest::bytesOf(memo), memoBefore);
+        // Nothing half-written is left under the copy's name, and no index was built.
+        EXPECT_EQ(buildtest::fileThere(folder.fileBeside(t, t.backupName)), c.failingWrite == 2);
+        EXPECT_FALSE(buildtest::fileThere(folder.fileBeside(t, t.indexes[0].fileName)));
+    }
+}
+
+TEST_F(FaultFixture, FullDiskDuringTheCopyLeavesTheTable) {
+    const TableDecl& t = schema::declaredTable("Vertrag.dbf");
+    writeOldTable(scratch, t, "VersNr");
+    const std::string before = buildtest::bytesOf(scratch.tableFile(t));
+    buildtest::Handler handler;
+    faulty.limitGrowth(100);
+    schema::VERTRAGDBF(faultyContext(), "Voll");
+    faulty.clearFaults();
+    ASSERT_FALSE(handler.seen.empty());
+    EXPECT_EQ(handler.seen[0].operation, "copy");
+    EXPECT_EQ(buildtest::bytesOf(scratch.tableFile(t)), before);
+    EXPECT_EQ(buildtest::physicalCount(scratch.tableFile(t)), 5u);
+}
+
+TEST_F(FaultFixture, RetriedCopyCompletesTheRebuild) {
+    const TableDecl& t = schema::declaredTable("VHausr.dbf");
+    writeOldTable(scratch, t, "VersNr");
+    buildtest::Handler handler;
+    handler.script({rt::ErrorAnswer::Retry});
+    faulty.failWriteNumber(1);
+    schema::VHAUSRDBF(faultyContext(), "Voll");
+    ASSERT_EQ(handler.seen.size(), 1u) << handler.descriptions();
+    EXPECT_EQ(buildtest::column(scratch.tableFile(t), "VersNr"), kLive);
+    EXPECT_EQ(buildtest::physicalCount(scratch.tableFile(t)), 3u);
+    EXPECT_FALSE(buildtest::fileThere(scratch.fileBeside(t, t.backupName)));
+}
+
+// Every write of the rebuild fails once in turn. Afterwards the live records are either all in
+// the rebuilt table or the old table is back byte for byte with its copy beside it.
+TEST_F(FaultFixture, NoFailingWriteLosesARecord) {
+    struct Case {
+        const char* builder;
+        const char* table;
+        const char* marker;
+    };
+    for (const Case& c :
+         {Case{"VERTRAGDBF", "Vertrag.dbf", "VersNr"},
+          Case{"RISIKO2DBF", "Risiko2.dbf", "Risikobez"}, Case{"VGLASDBF", "VGlas.dbf", "Form"}}) {
+        const TableDecl& t = schema::declaredTable(c.table);
+        bool sawCopyFailure = false, sawPutBack = false, completed = false;
+        for (int n = 1; n < 400 && !completed; ++n) {
+            SCOPED_TRACE(std::string(c.builder) + " failing write " + std::to_string(n));
+            buildtest::Scratch folder;
+            writeOldTable(folder, t, c.marker);
+            const std::string table = folder.tableFile(t);
+            const std::string memo = buildtest::memoOf(table);
+            const std::string before = buildtest::bytesOf(table);
+            const std::string memoBefore = buildtest::bytesOf(memo);
+
+            buildtest::Handler handler;
+            dbf::FaultyFileSystem fs;
+            schema::BuildContext ctx = folder.context();
+            ctx.fileSystem = &fs;
+            fs.failWriteNumber(n);
+            schema::runBuilder(ctx, c.builder, "Voll");
+            fs.clearFaults();
+
+            completed = handler.seen.empty();
+            for (const rt::ErrorObject& e : handler.seen) {
+                sawCopyFailure = sawCopyFailure || e.operation == "copy";
+                sawPutBack = sawPutBack || e.description.find("put back") != std::string::npos;
+            }
+            const bool restored =
+                buildtest::bytesOf(table) == before && buildtest::bytesOf(memo) == memoBefore;
+            if (restored) continue;
+            ASSERT_EQ(buildtest::column(table, c.marker), kLive) << handler.descriptions();
+            if (t.hasMemoFields()) {
+                EXPECT_EQ(buildtest::column(table, "Notizen"),
+                          (std::vector<std::string>{"Notiz R1", "Notiz R3", "Notiz R5"}));
+            }
+        }
+        EXPECT_TRUE(completed) << c.builder;
+        EXPECT_TRUE(sawCopyFailure) << c.builder;
+        EXPECT_TRUE(sawPutBack) << c.builder;
+    }
+}
+
+// Another window has the table open: the table cannot be replaced, the builder reports it as
+// a sharing violation and the table keeps its records.
+TEST_F(FaultFixture, TableOpenElsewhereIsLeftAsItWas) {
+    const TableDecl& t = schema::declaredTable("VHausr.dbf");
+    writeOldTable(scratch, t, "VersNr");
+    const std::string table = scratch.tableFile(t);
+    const std::string before = buildtest::bytesOf(table);
+    dbf::DbServer window;
+    ASSERT_TRUE(window.open(table));
+    buildtest::Handler handler;
+    schema::VHAUSRDBF(scratch.context(), "Voll");
+    window.close();
+    ASSERT_FALSE(handler.seen.empty());
+    EXPECT_EQ(handler.seen[0].osCode, rt::kOsSharingViolation) << handler.descriptions();
+    EXPECT_EQ(buildtest::bytesOf(table), before);
+    EXPECT_TRUE(buildtest::fileThere(scratch.fileBeside(t, t.backupName)));
+}
+
+}  // namespace

@@ -1,0 +1,201 @@
+// The steps some builders add to the protocol: one record per contract number in the glass and
+// motor tables, the purge of old calendar days, and the customer flags and claim states
+// carried over from the contracts.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "buildtest_support.h"
+#include "main/schema/builders.h"
+#include "main/schema/migrations.h"
+#include "main/schema/tabledecl.h"
+#include "platform/runtime/clock.h"
+
+namespace {
+
+using buildtest::Row;
+using Strings = std::vector<std::string>;
+
+struct SpecialSteps : ::testing::Test {
+    buildtest::EngineSettings settings;
+    buildtest::Scratch scratch;
+    buildtest::Handler handler;
+
+    std::string file(const char* table) { return scratch.tableFile(schema::declaredTable(table)); }
+    void write(const char* table, const std::vector<Row>& rows) {
+        buildtest::writeTable(file(table), buildtest::specsOf(schema::declaredTable(table)), rows);
+    }
+};
+
+// --- one record per contract number --------------------------------------------------------
+
+TEST_F(SpecialSteps, GlassAndMotorKeepTheFirstRecordOfEachContract) {
+    struct Case {
+        const char* builder;
+        const char* table;
+        const char* marker;
+        const char* scratchIndex;
+    };
+    for (const Case& c : {Case{"VGLASDBF", "VGlas.dbf", "Form", "VNrG.ntx"},
+                          Case{"VKFZDBF", "VKFZ.dbf", "VersNr", "VNrKfz.ntx"}}) {
+        SCOPED_TRACE(c.builder);
+        // Stored in this order: three records of contract 7, one of 9, a deleted record of 5
+        // before a live one, and two of contract 0.
+        const std::vector<Row> rows = {
+            {{{"V_Nr", "7"}, {c.marker, "A"}}},  {{{"V_Nr", "5"}, {c.marker, "D1"}}, true},
+            {{{"V_Nr", "7"}, {c.marker, "B"}}},  {{{"V_Nr", "9"}, {c.marker, "N"}}},
+            {{{"V_Nr", "5"}, {c.marker, "D2"}}}, {{{"V_Nr", "0"}, {c.marker, "Z1"}}},
+            {{{"V_Nr", "7"}, {c.marker, "C"}}},  {{{"V_Nr", "0"}, {c.marker, "Z2"}}},
+        };
+        const std::string indexFile =
+            scratch.context().pathIn(schema::Folder::Program, c.scratchIndex);
+
+        write(c.table, rows);
+        buildtest::writeBytes(indexFile, "left over");
+        schema::runBuilder(scratch.context(), c.builder, "Index");
+        EXPECT_EQ(buildtest::column(file(c.table), c.marker),
+                  (Strings{"A", "B", "N", "D2", "Z1", "C", "Z2"}));
+        EXPECT_FALSE(buildtest::fileThere(indexFile));
+
+        schema::runBuilder(scratch.context(), c.builder, "Voll");
+        EXPECT_EQ(buildtest::column(file(c.table), c.marker), (Strings{"A", "N", "D2", "Z1"}));
+        EXPECT_EQ(buildtest::physicalCount(file(c.table)), 4u);
+        EXPECT_FALSE(buildtest::fileThere(indexFile));
+        EXPECT_FALSE(buildtest::fileThere(scratch.fileBeside(
+            schema::declaredTable(c.table), schema::declaredTable(c.table).backupName)));
+    }
+    EXPECT_TRUE(handler.seen.empty()) << handler.descriptions();
+}
+
+TEST_F(SpecialSteps, PositionsAndAccessoriesAreNeverDeduplicated) {
+    write("VGlasP.dbf", {{{{"V_Nr", "7"}, {"GPosit", "1"}}}, {{{"V_Nr", "7"}, {"GPosit", "2"}}}});
+    write("VKFZSZB.dbf",
+          {{{{"V_Nr", "7"}, {"SZBArt", "Radio"}}}, {{{"V_Nr", "7"}, {"SZBArt", "Dach"}}}});
+    schema::VGLASPDBF(scratch.context(), "Voll");
+    schema::VKFZSZB(scratch.context(), "Voll");
+    EXPECT_EQ(buildtest::physicalCount(file("VGlasP.dbf")), 2u);
+    EXPECT_EQ(buildtest::column(file("VKFZSZB.dbf"), "SZBArt"), (Strings{"Radio", "Dach"}));
+    EXPECT_TRUE(handler.seen.empty()) << handler.descriptions();
+}
+
+// --- the calendar purge ----------------------------------------------------------------------
+
+TEST_F(SpecialSteps, CalendarBuildersMarkDaysOlderThanNinetyDays) {
+    const rt::Date today = rt::Date::fromYmd(2024, 6, 15);
+    rt::FixedClock clock(today, {});
+    rt::ScopedClock useClock(clock);
+    const std::vector<Row> rows = {
+        {{{"Tag", rt::dtos(today - 91)}}}, {{{"Tag", rt::dtos(today - 90)}}},
+        {{{"Tag", rt::dtos(today)}}},      {{{"Tag", ""}}},
+        {{{"Tag", rt::dtos(today + 10)}}},
+    };
+    const Strings kept = {rt::dtos(today - 90), rt::dtos(today), rt::dtos(today + 10)};
+    const std::pair<const char*, const char*> calendars[] = {
+        {"DATERMINDBF", "Datermin.dbf"}, {"DATODODBF", "Datodo.dbf"}, {"DATWVDBF", "Datwv.dbf"}};
+    for (const auto& [builder, table] : calendars) {
+        for (const char* mode : {"Voll", "Index"}) {
+            SCOPED_TRACE(std::string(builder) + " " + mode);
+            write(table, rows);
+            schema::runBuilder(scratch.context(), builder, mode);
+            EXPECT_EQ(buildtest::column(file(table), "Tag"), kept);
+            // Only marked: the file keeps all five records until a full run leaves the marked
+            // ones behind.
+            EXPECT_EQ(buildtest::physicalCount(file(table)), 5u);
+        }
+    }
+    EXPECT_TRUE(handler.seen.empty()) << handler.descriptions();
+}
+
+// --- customer flags from the contracts ---------------------------------------------------------
+
+struct Migrations : SpecialSteps {
+    void SetUp() override {
+        write("Adressen.dbf", {
+                                  {{{"Adressnr", "200001"}, {"Kennz", "K"}}},
+                                  {{{"Adressnr", "200002"}}},
+                                  {{{"Adressnr", "200003"}}},
+                                  {{{"Adressnr", "200004"}, {"Eigen", "T"}, {"Kennz", "K"}}},
+                                  {{{"Adressnr", "200005"}, {"Fremd", "T"}}},
+                                  {{{"Adressnr", "200006"}}},
+                              });
+        write("Vertrag.dbf", {
+                                 {{{"Adressnr", "200001"}, {"Vertrag", "Fremd"}}},
+                                 {{{"Adressnr", "200002"}, {"Vertrag", "Eigen"}}},
+                                 {{{"Adressnr", "200002"}, {"Vertrag", "Fremd"}}},
+                                 {{{"Adressnr", "200003"}, {"Vertrag", "Stornogefahr"}}},
+                                 {{{"Adressnr", "200005"}, {"Vertrag", "Eigen"}}, true},
+                                 {{{"Adressnr", "200006"}, {"Vertrag", "nicht versichert"}}},
+                                 {{{"Adressnr", "299999"}, {"Vertrag", "Eigen"}}},
+                             });
+        schema::ADRESSENDBF(scratch.context(), "Voll");
+        schema::VERTRAGDBF(scratch.context(), "Voll");
+    }
+    Strings flags() {
+        Strings out;
+        const Strings eigen = buildtest::column(file("Adressen.dbf"), "Eigen");
+        const Strings fremd = buildtest::column(file("Adressen.dbf"), "Fremd");
+        const Strings kennz = buildtest::column(file("Adressen.dbf"), "Kennz");
+        for (std::size_t i = 0; i < eigen.size(); ++i)
+            out.push_back(eigen[i] + fremd[i] + kennz[i]);
+        return out;
+    }
+};
+
+TEST_F(Migrations, FullModeRecomputesTheFlagsFromTheContracts) {
+    schema::ADRESSENREPLACE(scratch.context(), "Voll");
+    schema::ADRESSENREPLACE2(scratch.context(), "Voll  ");
+    // Eigen, Fremd and Kennz per address 200001 to 200006.
+    EXPECT_EQ(flags(), (Strings{"FTI", "TTK", "FFK", "FFI", "FFI", "FFI"}));
+    EXPECT_TRUE(handler.seen.empty()) << handler.descriptions();
+}
+
+TEST_F(Migrations, IndexModeChangesNothing) {
+    const std::string before = buildtest::bytesOf(file("Adressen.dbf"));
+    schema::ADRESSENREPLACE(scratch.context(), "Index");
+    schema::ADRESSENREPLACE2(scratch.context(), "");
+    EXPECT_EQ(buildtest::bytesOf(file("Adressen.dbf")), before);
+}
+
+TEST_F(Migrations, MissingContractTableIsReportedAndChangesNothing) {
+    std::remove(file("Vertrag.dbf").c_str());
+    const std::string before = buildtest::bytesOf(file("Adressen.dbf"));
+    schema::ADRESSENREPLACE(scratch.context(), "Voll");
+    EXPECT_FALSE(handler.seen.empty());
+    EXPECT_EQ(buildtest::bytesOf(file("Adressen.dbf")), before);
+}
+
+// --- claim states from the contracts -----------------------------------------------------------
+
+TEST_F(SpecialSteps, ClaimsTakeTheStateOfTheirContractWithOpenClaims) {
+    auto contract = [](const char* nr, const char* policy, const char* state, const char* open) {
+        return Row{{{"Adressnr", nr},
+                    {"Verssparte", "Hausrat"},
+                    {"Gesell", "Alpha Vers"},
+                    {"VersNr", policy},
+                    {"Vertrag", state},
+                    {"Schaden", open}}};
+    };
+    auto claim = [](const char* nr, const char* policy) {
+        return Row{{{"Adressnr", nr},
+                    {"Verssparte", "Hausrat"},
+                    {"Gesell", "Alpha Vers"},
+                    {"VersNr", policy},
+                    {"Vertrag", "alt"}}};
+    };
+    // Two contracts of 200001 with the same policy: the later one in index order wins.
+    write("Vertrag.dbf",
+          {contract("200001", "H-1", "Eigen", "1"), contract("200001", "H-1", "Storno", "2"),
+           contract("200002", "H-3", "Eigen", "0")});
+    write("Schaden.dbf", {claim("200001", "H-1"), claim("200001", "H-2"), claim("200002", "H-3")});
+    schema::VERTRAGDBF(scratch.context(), "Voll");
+    schema::SCHADENDBF(scratch.context(), "Voll");
+    schema::SCHADENREPLACE(scratch.context());
+    EXPECT_EQ(buildtest::column(file("Schaden.dbf"), "Vertrag"), (Strings{"Storno", "alt", "alt"}));
+    EXPECT_TRUE(handler.seen.empty()) << handler.descriptions();
+}
+
+}  // namespace
