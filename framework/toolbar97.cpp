@@ -23,7 +23,11 @@ public:
     FlatToolBarState(QToolBar* bar, TOOLBAR97* owner) : QObject(bar), owner_(owner) {
         bar->installEventFilter(this);
     }
-    bool eventFilter(QObject*, QEvent* event) override { return owner_->DISPATCH(*event); }
+    bool eventFilter(QObject*, QEvent* event) override {
+        return owner_ != nullptr && owner_->DISPATCH(*event);
+    }
+    // The toolbar object goes before its widget: events after that are no longer its own.
+    void forgetOwner() { owner_ = nullptr; }
 
     QBrush background;
     std::uint32_t style = 0;
@@ -56,6 +60,12 @@ TOOLBAR97::TOOLBAR97(const ResourceBitmap* bitmap, bool flat)
         setStrip(bitmap->pixmap(), bitmap->imageWidth());
         state_->imageCount = bitmap->imageCount();
     }
+}
+
+TOOLBAR97::~TOOLBAR97() {
+    // The state lives as long as the widget, which the base deletes after this destructor;
+    // events arriving in between must not reach this half-destroyed object.
+    if (widget() != nullptr) state_->forgetOwner();
 }
 
 bool TOOLBAR97::isFlat() const {

@@ -38,6 +38,7 @@ public:
     // bitmap: the strip the buttons' pictures come from (IMAGECOUNT pictures of equal width),
     // or none yet.
     explicit TOOLBAR97(const ResourceBitmap* bitmap = nullptr, bool flat = true);
+    ~TOOLBAR97() override;
 
     bool isFlat() const;
     // Pictures in the strip given at construction (0 without).

@@ -54,7 +54,7 @@ public:
     // A menu from rows; throws std::invalid_argument when a row goes more than one level
     // deeper than the row before it or an item lies outside every pop-up.
     explicit Menu(std::span<const MenuRow> rows);
-    ~Menu();
+    virtual ~Menu();
     Menu(const Menu&) = delete;
     Menu& operator=(const Menu&) = delete;
 

@@ -1,0 +1,17 @@
+#include "framework/subwindow.h"
+
+namespace fw {
+
+TARVIK_COMMAND_TABLE(SUBWINDOW, DTAABSTRACT)
+
+SUBWINDOW::SUBWINDOW(gui::Window* owner, int resourceId, dbf::DbServer* server)
+    : DTAABSTRACT(owner, resourceId, server) {}
+
+SUBWINDOW::~SUBWINDOW() = default;
+
+void SUBWINDOW::EDITFOCUSCHANGE(const gui::FocusChangeEvent& event) {
+    DTAABSTRACT::EDITFOCUSCHANGE(event);
+    reportFocusedControl(event);
+}
+
+}  // namespace fw
