@@ -1,0 +1,244 @@
+#include "platform/grid/gridview.h"
+
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyle>
+
+#include <algorithm>
+
+namespace grid::detail {
+
+ViewEvents::~ViewEvents() = default;
+
+// The frozen columns: a plain table view that hands double clicks and context menus to the
+// grid's view it lies on.
+class FrozenView final : public QTableView {
+public:
+    explicit FrozenView(GridView* main) : QTableView(main), main_(main) {}
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent* event) override {
+        QTableView::mouseDoubleClickEvent(event);
+        main_->frozenDoubleClicked(event, this);
+    }
+    void contextMenuEvent(QContextMenuEvent* event) override {
+        main_->frozenContextMenu(event, this);
+    }
+
+private:
+    GridView* main_;
+};
+
+namespace {
+
+void configure(QTableView& v) {
+    v.setSelectionBehavior(QAbstractItemView::SelectRows);
+    v.setSelectionMode(QAbstractItemView::SingleSelection);
+    v.setEditTriggers(QAbstractItemView::NoEditTriggers);
+    v.setWordWrap(false);
+    v.setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    v.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    v.verticalHeader()->hide();
+    v.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    v.verticalHeader()->setMinimumSectionSize(1);
+    v.horizontalHeader()->setHighlightSections(false);
+    v.horizontalHeader()->setSectionsClickable(false);
+    v.horizontalHeader()->setStretchLastSection(false);
+}
+
+}  // namespace
+
+GridView::GridView(ViewEvents* events) : events_(events) {
+    configure(*this);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+
+    auto* frozen = new FrozenView(this);
+    frozenView_ = frozen;
+    configure(*frozen);
+    frozen->setFocusPolicy(Qt::NoFocus);
+    frozen->setFrameStyle(QFrame::NoFrame);
+    frozen->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    frozen->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    frozen->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    frozen->hide();
+
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this](int logical, int, int size) {
+                if (frozenView_ && logical < frozen_) frozenView_->setColumnWidth(logical, size);
+                layoutFrozen();
+            });
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+        if (events_ != nullptr) events_->viewCaptionClicked(column);
+    });
+    connect(frozen->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+        if (events_ != nullptr) events_->viewCaptionClicked(column);
+    });
+    connect(frozen->verticalScrollBar(), &QAbstractSlider::valueChanged, verticalScrollBar(),
+            &QAbstractSlider::setValue);
+    connect(verticalScrollBar(), &QAbstractSlider::valueChanged, frozen->verticalScrollBar(),
+            &QAbstractSlider::setValue);
+}
+
+GridView::~GridView() = default;
+
+void GridView::setGridModel(QAbstractItemModel* model) {
+    setModel(model);
+    if (frozenView_) {
+        frozenView_->setModel(model);
+        frozenView_->setSelectionModel(selectionModel());
+    }
+    layoutFrozen();
+}
+
+void GridView::setFrozenColumns(int count) {
+    frozen_ = std::max(0, count);
+    layoutFrozen();
+}
+
+void GridView::setRowHeight(int pixels) {
+    if (pixels <= 0) return;
+    verticalHeader()->setDefaultSectionSize(pixels);
+    if (frozenView_) frozenView_->verticalHeader()->setDefaultSectionSize(pixels);
+}
+
+void GridView::setCaptionHeight(int pixels) {
+    for (QTableView* v : {static_cast<QTableView*>(this), static_cast<QTableView*>(frozenView_)}) {
+        if (v == nullptr) continue;
+        if (pixels > 0) {
+            v->horizontalHeader()->setFixedHeight(pixels);
+        } else {
+            v->horizontalHeader()->setMinimumHeight(0);
+            v->horizontalHeader()->setMaximumHeight(QWIDGETSIZE_MAX);
+        }
+    }
+    layoutFrozen();
+}
+
+void GridView::setGridLines(bool show) {
+    setShowGrid(show);
+    if (frozenView_) frozenView_->setShowGrid(show);
+}
+
+void GridView::setCaptionsClickable(bool clickable) {
+    horizontalHeader()->setSectionsClickable(clickable);
+    if (frozenView_) frozenView_->horizontalHeader()->setSectionsClickable(clickable);
+}
+
+void GridView::setColumnWidthBoth(int column, int pixels) {
+    setColumnWidth(column, pixels);
+    if (frozenView_ && column < frozen_) frozenView_->setColumnWidth(column, pixels);
+}
+
+int GridView::frozenWidth() const {
+    if (model() == nullptr) return 0;
+    const int n = std::min(frozen_, model()->columnCount());
+    int width = 0;
+    for (int c = 0; c < n; ++c) width += columnWidth(c);
+    return width;
+}
+
+void GridView::layoutFrozen() {
+    if (!frozenView_) return;
+    const int columns = model() != nullptr ? model()->columnCount() : 0;
+    if (frozen_ <= 0 || columns == 0) {
+        frozenView_->hide();
+        return;
+    }
+    const int n = std::min(frozen_, columns);
+    for (int c = 0; c < columns; ++c) {
+        frozenView_->setColumnHidden(c, c >= n);
+        if (c < n) frozenView_->setColumnWidth(c, columnWidth(c));
+    }
+    frozenView_->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
+    frozenView_->horizontalHeader()->setFixedHeight(horizontalHeader()->height());
+    const int left = (verticalHeader()->isVisible() ? verticalHeader()->width() : 0) + frameWidth();
+    frozenView_->setGeometry(left, frameWidth(), frozenWidth(),
+                             viewport()->height() + horizontalHeader()->height());
+    frozenView_->verticalScrollBar()->setValue(verticalScrollBar()->value());
+    viewport()->stackUnder(frozenView_);
+    frozenView_->show();
+}
+
+void GridView::frozenDoubleClicked(QMouseEvent* event, QTableView* from) {
+    const QModelIndex index = from->indexAt(event->position().toPoint());
+    if (index.isValid() && events_ != nullptr) events_->viewDoubleClicked(index);
+}
+
+void GridView::frozenContextMenu(QContextMenuEvent* event, QTableView* from) {
+    if (events_ != nullptr)
+        events_->viewContextMenu(event->globalPos(), from->indexAt(event->pos()));
+    event->accept();
+}
+
+void GridView::mouseDoubleClickEvent(QMouseEvent* event) {
+    QTableView::mouseDoubleClickEvent(event);
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (index.isValid() && events_ != nullptr) events_->viewDoubleClicked(index);
+}
+
+void GridView::contextMenuEvent(QContextMenuEvent* event) {
+    if (events_ != nullptr) events_->viewContextMenu(event->globalPos(), indexAt(event->pos()));
+    event->accept();
+}
+
+void GridView::paintEvent(QPaintEvent* event) {
+    if (events_ != nullptr) events_->viewPainting();
+    QTableView::paintEvent(event);
+    if (!gridInEmptyArea_ || !showGrid() || model() == nullptr) return;
+    // Grid lines on below the last row, one row height apart, as far as the columns reach.
+    const int rows = model()->rowCount();
+    const int columns = model()->columnCount();
+    if (columns == 0) return;
+    const int top = rows > 0 ? rowViewportPosition(rows - 1) + rowHeight(rows - 1) : 0;
+    const int step = std::max(1, verticalHeader()->defaultSectionSize());
+    const int bottom = viewport()->height();
+    if (top >= bottom) return;
+    const int right = columnViewportPosition(columns - 1) + columnWidth(columns - 1);
+    QPainter p(viewport());
+    const QColor lineColor = QColor::fromRgba(
+        static_cast<QRgb>(style()->styleHint(QStyle::SH_Table_GridLineColor, nullptr, this)));
+    p.setPen(lineColor.isValid() ? lineColor : palette().color(QPalette::Mid));
+    for (int y = top + step - 1; y < bottom; y += step) p.drawLine(0, y, right - 1, y);
+    for (int c = 0; c < columns; ++c) {
+        if (isColumnHidden(c)) continue;
+        const int x = columnViewportPosition(c) + columnWidth(c) - 1;
+        p.drawLine(x, top, x, bottom);
+    }
+}
+
+void GridView::resizeEvent(QResizeEvent* event) {
+    QTableView::resizeEvent(event);
+    layoutFrozen();
+}
+
+void GridView::updateGeometries() {
+    QTableView::updateGeometries();
+    layoutFrozen();
+}
+
+QModelIndex GridView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    const QModelIndex current = QTableView::moveCursor(action, modifiers);
+    // A column moved to from the right must not end up beneath the frozen ones.
+    if (action == MoveLeft && frozen_ > 0 && current.column() >= frozen_) {
+        const int x = visualRect(current).topLeft().x();
+        if (x < frozenWidth())
+            horizontalScrollBar()->setValue(horizontalScrollBar()->value() + x - frozenWidth());
+    }
+    return current;
+}
+
+void GridView::scrollTo(const QModelIndex& index, ScrollHint hint) {
+    if (frozen_ > 0 && index.isValid() && index.column() < frozen_) {
+        // A frozen cell is always in sight sideways: scroll up or down only.
+        const int h = horizontalScrollBar()->value();
+        QTableView::scrollTo(index, hint);
+        horizontalScrollBar()->setValue(h);
+        return;
+    }
+    QTableView::scrollTo(index, hint);
+}
+
+}  // namespace grid::detail

@@ -1,0 +1,69 @@
+#pragma once
+// Inside of the grid kit: the Qt view of a grid — a table view whose leftmost columns can be
+// frozen. Frozen columns are a second table view laid over the left edge of the first; both
+// share the model and the selection, and scroll up and down together, so that the covered
+// columns scroll sideways beneath it while the frozen ones stay.
+
+#include <QTableView>
+
+#include <QPointer>
+
+namespace grid::detail {
+
+// What the view reports to its grid.
+class ViewEvents {
+public:
+    virtual ~ViewEvents();
+    virtual void viewDoubleClicked(const QModelIndex& index) = 0;
+    virtual void viewContextMenu(const QPoint& globalPosition, const QModelIndex& index) = 0;
+    // Called before each repaint, so that the grid can notice a server changed in silence.
+    virtual void viewPainting() = 0;
+    virtual void viewCaptionClicked(int column) = 0;
+};
+
+class FrozenView;
+
+class GridView final : public QTableView {
+public:
+    explicit GridView(ViewEvents* events);
+    ~GridView() override;
+    // The grid is going; no more reports.
+    void forget() { events_ = nullptr; }
+
+    // Both views take the model and the selection model.
+    void setGridModel(QAbstractItemModel* model);
+    void setFrozenColumns(int count);
+    int frozenColumns() const { return frozen_; }
+    void setRowHeight(int pixels);
+    void setCaptionHeight(int pixels);
+    void setGridInEmptyArea(bool draw) { gridInEmptyArea_ = draw; }
+    void setGridLines(bool show);
+    void setCaptionsClickable(bool clickable);
+    void setColumnWidthBoth(int column, int pixels);
+    // Lays the frozen view out again (after a model reset or a change of the columns).
+    void layoutFrozen();
+
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+
+    // Reports of the frozen view.
+    void frozenDoubleClicked(QMouseEvent* event, QTableView* from);
+    void frozenContextMenu(QContextMenuEvent* event, QTableView* from);
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void updateGeometries() override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+
+private:
+    int frozenWidth() const;
+
+    ViewEvents* events_;
+    QPointer<FrozenView> frozenView_;
+    int frozen_ = 0;
+    bool gridInEmptyArea_ = false;
+};
+
+}  // namespace grid::detail

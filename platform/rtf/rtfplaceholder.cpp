@@ -1,0 +1,321 @@
+#include "platform/rtf/rtfplaceholder.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+#include "platform/rtf/rtfcodepage.h"
+#include "platform/runtime/codepage.h"
+
+namespace rtf {
+namespace {
+
+// The RTF text cut into what matters for finding text: characters (with the character they
+// stand for), breaks, and everything else.
+struct Token {
+    enum Kind : std::uint8_t { Char, Break, Other } kind = Other;
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    char32_t ch = 0;
+    bool searchable = true;  // a character of the document's text
+    bool fallback = false;   // the stand-in after \uN for readers without Unicode
+};
+
+bool isLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool isHex(char c) {
+    return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+int hexValue(char c) {
+    if (isDigit(c)) return c - '0';
+    return (c | 0x20) - 'a' + 10;
+}
+
+bool isBreakWord(std::string_view w) {
+    return w == "par" || w == "line" || w == "tab" || w == "cell" || w == "row" || w == "page" ||
+           w == "sect" || w == "nestcell" || w == "nestrow" || w == "pard";
+}
+
+bool isHiddenDestination(std::string_view w) {
+    static constexpr std::string_view kNames[] = {
+        "fonttbl",   "colortbl",  "stylesheet",        "info",    "pict",
+        "fldinst",   "listtable", "listoverridetable", "revtbl",  "rsidtbl",
+        "objdata",   "pntext",    "listtext",          "pntxta",  "pntxtb",
+        "themedata", "datastore", "latentstyles",      "filetbl", "generator"};
+    for (std::string_view n : kNames)
+        if (n == w) return true;
+    return false;
+}
+
+char32_t specialChar(std::string_view w) {
+    if (w == "lquote") return 0x2018;
+    if (w == "rquote") return 0x2019;
+    if (w == "ldblquote") return 0x201C;
+    if (w == "rdblquote") return 0x201D;
+    if (w == "bullet") return 0x2022;
+    if (w == "endash") return 0x2013;
+    if (w == "emdash") return 0x2014;
+    return 0;
+}
+
+std::vector<Token> tokenize(std::string_view s) {
+    std::vector<Token> out;
+    // Per open group: whether its text is hidden from the search.
+    std::vector<bool> hidden{false};
+    bool starred = false;
+    bool groupStart = false;  // the next control word is the first of its group
+    int skip = 0;             // fallback characters after \uN
+    std::size_t i = 0;
+    auto push = [&](Token t) {
+        t.searchable = t.kind == Token::Char && !hidden.back();
+        out.push_back(t);
+    };
+    while (i < s.size()) {
+        const char c = s[i];
+        const std::size_t start = i;
+        if (c == '{') {
+            ++i;
+            hidden.push_back(hidden.back());
+            push(Token{Token::Other, start, i});
+            groupStart = true;
+            skip = 0;
+            continue;
+        }
+        if (c == '}') {
+            ++i;
+            if (hidden.size() > 1) hidden.pop_back();
+            push(Token{Token::Other, start, i});
+            groupStart = false;
+            skip = 0;
+            continue;
+        }
+        if (c == '\r' || c == '\n') {
+            ++i;
+            push(Token{Token::Other, start, i});
+            continue;
+        }
+        if (c != '\\') {
+            ++i;
+            if (starred) {
+                hidden.back() = true;
+                starred = false;
+            }
+            groupStart = false;
+            Token t{Token::Char, start, i, detail::fromCp1252(static_cast<std::uint8_t>(c))};
+            if (skip > 0) {
+                --skip;
+                t.kind = Token::Other;
+                t.fallback = true;
+            }
+            push(t);
+            continue;
+        }
+        ++i;
+        if (i >= s.size()) {
+            push(Token{Token::Other, start, i});
+            break;
+        }
+        const char d = s[i];
+        if (!isLetter(d)) {
+            ++i;
+            Token t{Token::Other, start, i};
+            if (d == '*') {
+                starred = true;
+            } else if (d == '\'') {
+                if (i + 1 < s.size() && isHex(s[i]) && isHex(s[i + 1])) {
+                    t.ch =
+                        detail::fromCp1252(std::uint8_t(hexValue(s[i]) * 16 + hexValue(s[i + 1])));
+                    i += 2;
+                    t.end = i;
+                    t.kind = Token::Char;
+                }
+            } else if (d == '\\' || d == '{' || d == '}') {
+                t.kind = Token::Char;
+                t.ch = char32_t(d);
+            } else if (d == '~') {
+                t.kind = Token::Char;
+                t.ch = 0xA0;
+            } else if (d == '\r' || d == '\n') {
+                t.kind = Token::Break;
+            }
+            if (t.kind == Token::Char && skip > 0) {
+                --skip;
+                t.kind = Token::Other;
+                t.fallback = true;
+            }
+            push(t);
+            continue;
+        }
+        const std::size_t nameStart = i;
+        while (i < s.size() && isLetter(s[i])) ++i;
+        const std::string_view name = s.substr(nameStart, i - nameStart);
+        bool negative = false;
+        if (i + 1 < s.size() && s[i] == '-' && isDigit(s[i + 1])) {
+            negative = true;
+            ++i;
+        }
+        long long value = 0;
+        while (i < s.size() && isDigit(s[i])) {
+            if (value < 1000000000LL) value = value * 10 + (s[i] - '0');
+            ++i;
+        }
+        if (i < s.size() && s[i] == ' ') ++i;
+        Token t{Token::Other, start, i};
+        if (starred || (groupStart && isHiddenDestination(name))) hidden.back() = true;
+        starred = false;
+        groupStart = false;
+        if (name == "bin") {
+            i = std::min(s.size(), i + std::size_t(value < 0 ? 0 : value));
+            t.end = i;
+        } else if (name == "u") {
+            long long code = negative ? -value : value;
+            if (code < 0) code += 65536;
+            t.kind = Token::Char;
+            t.ch = char32_t(code);
+            push(t);
+            skip = 1;
+            continue;
+        } else if (isBreakWord(name)) {
+            t.kind = Token::Break;
+        } else if (const char32_t ch = specialChar(name)) {
+            t.kind = Token::Char;
+            t.ch = ch;
+        }
+        skip = 0;
+        push(t);
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string escapeText(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size() + 8);
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        const char32_t c = rt::decodeUtf8(utf8, i);
+        switch (c) {
+            case U'\\':
+                out += "\\\\";
+                continue;
+            case U'{':
+                out += "\\{";
+                continue;
+            case U'}':
+                out += "\\}";
+                continue;
+            case U'\t':
+                out += "\\tab ";
+                continue;
+            case U'\r':
+                if (i < utf8.size() && utf8[i] == '\n') ++i;
+                out += "\\par ";
+                continue;
+            case U'\n':
+                out += "\\par ";
+                continue;
+            default:
+                break;
+        }
+        if (c < 0x20 || c == 0x7F) continue;
+        if (c < 0x80) {
+            out += char(c);
+            continue;
+        }
+        char buf[32];
+        const int ansi = detail::toCp1252(c);
+        if (ansi >= 0) {
+            std::snprintf(buf, sizeof buf, "\\'%02x", ansi);
+            out += buf;
+        } else if (c <= 0xFFFF) {
+            std::snprintf(buf, sizeof buf, "\\u%d?", c > 32767 ? int(c) - 65536 : int(c));
+            out += buf;
+        } else {
+            const char32_t v = c - 0x10000;
+            const int high = int(0xD800 + (v >> 10));
+            const int low = int(0xDC00 + (v & 0x3FF));
+            std::snprintf(buf, sizeof buf, "\\u%d?\\u%d?", high - 65536, low - 65536);
+            out += buf;
+        }
+    }
+    return out;
+}
+
+std::optional<TokenMatch> findToken(std::string_view rtf, std::string_view token,
+                                    std::size_t from) {
+    std::vector<char32_t> wanted;
+    for (std::size_t i = 0; i < token.size();) wanted.push_back(rt::decodeUtf8(token, i));
+    if (wanted.empty()) return std::nullopt;
+    const std::vector<Token> tokens = tokenize(rtf);
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        const Token& first = tokens[i];
+        if (first.kind != Token::Char || !first.searchable || first.begin < from ||
+            first.ch != wanted[0])
+            continue;
+        std::size_t k = 1;
+        std::size_t j = i + 1;
+        std::string formatting;
+        bool failed = false;
+        while (k < wanted.size() && j < tokens.size()) {
+            const Token& t = tokens[j];
+            if (t.kind == Token::Break) {
+                failed = true;
+                break;
+            }
+            if (t.kind == Token::Char && t.searchable) {
+                if (t.ch != wanted[k]) {
+                    failed = true;
+                    break;
+                }
+                ++k;
+            } else if (!t.fallback) {
+                // The stand-ins of \uN go with their character; everything else is formatting.
+                formatting.append(rtf.substr(t.begin, t.end - t.begin));
+            }
+            ++j;
+        }
+        if (failed || k < wanted.size()) continue;
+        while (j < tokens.size() && tokens[j].fallback) ++j;
+        TokenMatch m;
+        m.begin = first.begin;
+        m.end = tokens[j - 1].end;
+        m.formatting = std::move(formatting);
+        return m;
+    }
+    return std::nullopt;
+}
+
+std::size_t replaceToken(std::string& rtf, std::string_view token, std::string_view rtfValue,
+                         bool all) {
+    std::size_t count = 0;
+    std::size_t from = 0;
+    while (auto m = findToken(rtf, token, from)) {
+        std::string replacement;
+        // A control word right before the token that ends without its space would run into
+        // the value ("\par" + "Herrn"): give it its delimiter.
+        if (m->begin > 0 && !rtfValue.empty()) {
+            std::size_t k = m->begin;
+            while (k > 0 && isDigit(rtf[k - 1])) --k;
+            if (k > 0 && k < m->begin && rtf[k - 1] == '-') --k;
+            std::size_t letters = k;
+            while (letters > 0 && isLetter(rtf[letters - 1])) --letters;
+            std::size_t slashes = 0;
+            while (letters > slashes && rtf[letters - 1 - slashes] == '\\') ++slashes;
+            if (letters < k && slashes % 2 == 1) replacement += ' ';
+        }
+        replacement.append(rtfValue);
+        replacement += m->formatting;
+        rtf.replace(m->begin, m->end - m->begin, replacement);
+        ++count;
+        from = m->begin + replacement.size();
+        if (!all) break;
+    }
+    return count;
+}
+
+}  // namespace rtf

@@ -1,0 +1,40 @@
+#pragma once
+// Working on the RTF text of a letter template: putting values in, finding placeholders.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace rtf {
+
+// A value (UTF-8) as RTF text to put into a document. "\", "{" and "}" are escaped, characters
+// beyond ASCII become \'xx (code page 1252) or \uN? (the rest of Unicode), a tab becomes \tab
+// and a line break (CR LF, LF or CR) \par; other control characters are dropped. The result
+// is plain ASCII and can be placed anywhere text may stand.
+std::string escapeText(std::string_view utf8);
+
+struct TokenMatch {
+    std::size_t begin = 0;   // first byte of the token's first character
+    std::size_t end = 0;     // one past the last byte of its last character
+    std::string formatting;  // control words, groups and braces between its characters
+};
+
+// Finds the first occurrence at or after byte `from` of `token` (UTF-8 text, such as
+// "\"ANREDE\"") in the text of the RTF document. The characters of the text count whether
+// written plainly or escaped (\'xx, \uN, \{); control words and groups that change only the
+// formatting may stand between them, as where a word processor split a placeholder because
+// part of it was formatted differently. A paragraph, line, tab or cell break between the
+// characters ends the match. Text of the font, colour and style tables, of pictures, of field
+// instructions and of \* groups is not searched.
+std::optional<TokenMatch> findToken(std::string_view rtf, std::string_view token,
+                                    std::size_t from = 0);
+
+// Replaces the first occurrence of `token` (every occurrence when `all`) by `rtfValue`, which
+// is RTF text (escapeText of a value). The formatting found between the token's characters is
+// kept behind the value, so that the text after the token keeps its formatting and the braces
+// stay balanced. Returns the number of replacements.
+std::size_t replaceToken(std::string& rtf, std::string_view token, std::string_view rtfValue,
+                         bool all);
+
+}  // namespace rtf

@@ -1,0 +1,233 @@
+// The array server: rows in memory moved like a table, its orders and their information, and
+// a grid over it sorted by caption clicks.
+
+#include <QHeaderView>
+#include <QTableView>
+
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "platform/grid/arrayserver.h"
+#include "platform/grid/browser.h"
+#include "platform/runtime/date.h"
+#include "platform/runtime/strings.h"
+#include "tests/platform/grid/gridtest.h"
+
+namespace {
+
+using grid::ArrayOrderInfo;
+using grid::ArrayServer;
+using Strings = std::vector<std::string>;
+
+// The rows as a reminder page builds them: {AdressNr, NName, GebDat, Beitrag}.
+rt::Value structure() {
+    auto field = [](const char* name, const char* type, int len, int dec) {
+        return rt::Value::array({name, type, len, dec});
+    };
+    return rt::Value::array({field("AdressNr", "C", 6, 0), field("NName", "C", 10, 0),
+                             field("GebDat", "D", 8, 0), field("Beitrag", "N", 10, 2)});
+}
+
+rt::Value rows() {
+    auto row = [](const char* nr, const char* name, int y, int m, int d, double beitrag) {
+        return rt::Value::array({nr, name, rt::Date::fromYmd(y, m, d), beitrag});
+    };
+    return rt::Value::array(
+        {row("000001", "Weber", 1960, 3, 9, 120.5), row("000002", "Adam", 1971, 12, 1, 80),
+         row("000003", "Keller", 1955, 3, 2, 300), row("000004", "Adam", 1990, 7, 21, 80),
+         row("000005", "Roth", 1948, 1, 30, 45)});
+}
+
+// The values of one field, walking the server from the top as a report does.
+Strings walk(ArrayServer& s, const char* field) {
+    Strings out;
+    s.goTop();
+    while (!s.eof()) {
+        const rt::Value v = s.fieldGet(field);
+        out.push_back(v.isString() ? rt::rtrim(v.asString()) : rt::toDisplayText(v));
+        s.skip(1);
+    }
+    return out;
+}
+
+class ArrayServerTest : public ::testing::Test {
+protected:
+    gridtest::Settings settings;
+    ArrayServer server{structure(), rows(), 2};
+};
+
+TEST_F(ArrayServerTest, MovesLikeATableAndHidesDeletedAndFilteredRows) {
+    EXPECT_EQ(server.fCount(), 4);
+    EXPECT_EQ(server.fieldPos("nname"), 2);
+    EXPECT_EQ(walk(server, "NNAME"), (Strings{"Weber", "Adam", "Keller", "Adam", "Roth"}));
+    EXPECT_TRUE(server.eof());
+    EXPECT_EQ(server.recNo(), 6u);
+
+    server.goTo(2);
+    server.deleteRecord();
+    ASSERT_TRUE(server.setFilter("Beitrag < 200"));
+    EXPECT_EQ(walk(server, "AdressNr"), (Strings{"000001", "000004", "000005"}));
+    EXPECT_EQ(server.countVisible(), 3u);
+
+    // Backwards past the first visible row: bof, standing on it; from the end: the last one.
+    server.goTop();
+    server.skip(-1);
+    EXPECT_TRUE(server.bof());
+    EXPECT_EQ(server.recNo(), 1u);
+    server.goBottom();
+    server.skip(1);
+    EXPECT_TRUE(server.eof());
+    server.skip(-1);
+    EXPECT_EQ(server.recNo(), 5u);
+    // goTo reaches a hidden row.
+    server.goTo(3);
+    EXPECT_EQ(rt::rtrim(server.fieldGet("NName").asString()), "Keller");
+
+    server.clearFilter();
+    server.goTo(2);
+    server.recall();
+    EXPECT_EQ(server.countVisible(), 5u);
+}
+
+TEST_F(ArrayServerTest, OrdersSortByTheirKeyAndReportWhatTheyAre) {
+    EXPECT_EQ(server.OrderInfo(ArrayOrderInfo::Active).asNumber(), 0);
+    EXPECT_FALSE(server.OrderInfo(22).asLogic());
+
+    struct Case {
+        const char* key;
+        bool descending;
+        Strings numbers;
+    };
+    const Case cases[] = {
+        // Equal keys keep their row order in both directions.
+        {"Server:NName", false, {"000002", "000004", "000003", "000005", "000001"}},
+        {"Server:NName", true, {"000001", "000005", "000003", "000002", "000004"}},
+        {"Beitrag", false, {"000005", "000002", "000004", "000001", "000003"}},
+        {"substr(dtos(Server:GebDat),-4)",
+         false,
+         {"000005", "000003", "000001", "000004", "000002"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        ASSERT_TRUE(server.CreateOrder(c.key, {}, {}, c.descending));
+        EXPECT_EQ(walk(server, "AdressNr"), c.numbers);
+        EXPECT_GT(server.OrderInfo(44).asNumber(), 0);
+        EXPECT_EQ(server.OrderInfo(ArrayOrderInfo::Descending).asLogic(), c.descending);
+        EXPECT_EQ(server.OrderInfo(ArrayOrderInfo::Expression).asString(), c.key);
+    }
+    server.goTop();
+    EXPECT_EQ(server.orderKeyNo(), 1u);
+    EXPECT_EQ(server.recNo(), 5u);
+
+    // A changed key takes the row to its new place.
+    server.setOrder(1);
+    server.goTo(1);
+    server.fieldPut("NName", "Aachen");
+    EXPECT_EQ(walk(server, "NName"), (Strings{"Aachen", "Adam", "Adam", "Keller", "Roth"}));
+
+    server.clearOrder();
+    EXPECT_EQ(server.OrderInfo(44).asNumber(), 0);
+    EXPECT_EQ(walk(server, "AdressNr").front(), "000001");
+    EXPECT_EQ(server.orderCount(), 4);
+}
+
+TEST_F(ArrayServerTest, ACaptionClickSortsAndTheNextOneTurnsTheDirection) {
+    ASSERT_TRUE(server.toggleSort("nname"));
+    EXPECT_EQ(walk(server, "AdressNr").front(), "000002");
+    ASSERT_TRUE(server.toggleSort("NNAME"));
+    EXPECT_TRUE(server.OrderInfo(22).asLogic());
+    EXPECT_EQ(walk(server, "NName").front(), "Weber");
+    ASSERT_TRUE(server.toggleSort("Beitrag"));
+    EXPECT_FALSE(server.OrderInfo(22).asLogic());
+    EXPECT_EQ(walk(server, "AdressNr").front(), "000005");
+    EXPECT_FALSE(server.toggleSort("Nix"));
+}
+
+TEST_F(ArrayServerTest, WritesNotifyAndWrongInputIsRefused) {
+    gridtest::Errors errors;
+    gridtest::RecordingClient client;
+    server.registerClient(&client);
+
+    server.goTo(1);
+    EXPECT_FALSE(server.fieldPut("Beitrag", "viel"));
+    EXPECT_FALSE(server.CreateOrder("Server:Nix"));
+    EXPECT_TRUE(server.fieldGet("Nix").isNil());
+    ASSERT_EQ(errors.seen.size(), 3u);
+    EXPECT_EQ(errors.seen[0].genCode, rt::kGenDataType);
+    EXPECT_EQ(errors.seen[1].subSystem, "EXPR");
+    EXPECT_EQ(errors.seen[2].genCode, rt::kGenArgument);
+    EXPECT_DOUBLE_EQ(server.fieldGet("Beitrag").asNumber(), 120.5);
+
+    ASSERT_TRUE(server.fieldPut("NName", "Weberknecht-Mayer"));
+    EXPECT_EQ(server.fieldGet("NName").asString(), "Weberknech");
+    client.codes.clear();
+    ASSERT_TRUE(server.append());
+    EXPECT_EQ(server.recNo(), 6u);
+    EXPECT_EQ(server.fieldGet("AdressNr").asString(), "      ");
+    EXPECT_TRUE(server.fieldGet("GebDat").asDate().isEmpty());
+    ASSERT_TRUE(server.deleteRecord());
+    EXPECT_EQ(client.codes,
+              (std::vector<int>{int(dbf::Notification::IntentToMove),
+                                int(dbf::Notification::Append), int(dbf::Notification::Delete)}));
+
+    // A client that refuses keeps the server where it is.
+    client.refuseMoves = true;
+    EXPECT_FALSE(server.goTop());
+    EXPECT_EQ(server.recNo(), 6u);
+    server.unregisterClient(&client);
+
+    // A column description that is no array is refused and left out.
+    ArrayServer broken(rt::Value::array({rt::Value::array({"Nr", "C", 3, 0}), rt::Value(7)}),
+                       rt::Value::array({rt::Value::array({"abc", "zuviel"})}));
+    EXPECT_EQ(broken.fCount(), 1);
+    EXPECT_EQ(broken.fieldGet("Nr").asString(), "abc");
+    EXPECT_EQ(errors.seen.size(), 4u);
+}
+
+TEST_F(ArrayServerTest, AGridOverTheArrayFollowsItsOrderAndCaptionClicks) {
+    gridtest::OwnerWindow owner;
+    auto& browser = static_cast<grid::Browser&>(
+        owner.addControl(std::make_unique<grid::Browser>(owner, 107, "BBSTORNO")));
+    ASSERT_TRUE(browser.Use(&server, {}));
+    EXPECT_EQ(browser.ColumnCount(), 0);
+    for (const char* field : {"AdressNr", "NName", "Beitrag"})
+        browser.OpenColumn(browser.AddColumn(std::make_unique<grid::Column>(field)));
+    browser.EnableCaptionClick(true);
+    browser.ColorCondition().Add(grid::ColorCondition("Server:OrderKeyNo%2==0", &server,
+                                                      std::nullopt, gui::Color{210, 210, 210}));
+    ASSERT_TRUE(server.CreateOrder("Server:NName"));
+    EXPECT_EQ(gridtest::columnTexts(browser, 2),
+              (Strings{"Adam", "Adam", "Keller", "Roth", "Weber"}));
+    EXPECT_EQ(browser.cellText(1, 3), "80.00");
+    EXPECT_TRUE(browser.rowBackground(2).has_value());
+    EXPECT_FALSE(browser.rowBackground(3).has_value());
+
+    // Clicks on the caption of Beitrag: ascending, then descending.
+    owner.show();
+    QApplication::processEvents();
+    QHeaderView* header = browser.view()->horizontalHeader();
+    emit header->sectionClicked(2);
+    EXPECT_EQ(gridtest::columnTexts(browser, 1),
+              (Strings{"000005", "000002", "000004", "000001", "000003"}));
+    emit header->sectionClicked(2);
+    EXPECT_EQ(gridtest::columnTexts(browser, 1).front(), "000003");
+    EXPECT_TRUE(header->isSortIndicatorShown());
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
+    EXPECT_EQ(owner.events, (Strings{"CAPTIONCLICK BBSTORNO 1", "CAPTIONCLICK BBSTORNO 1"}));
+
+    // The user's row moves the array server; an appended row shows at once.
+    owner.events.clear();
+    QTableView* v = browser.view();
+    v->selectionModel()->setCurrentIndex(
+        v->model()->index(3, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    EXPECT_EQ(rt::rtrim(server.fieldGet("AdressNr").asString()), "000004");
+    EXPECT_EQ(owner.events, Strings{"CELLSELECT BBSTORNO 4"});
+    server.append();
+    server.fieldPut("Beitrag", 500.0);
+    EXPECT_EQ(browser.rowCount(), 6);
+    EXPECT_EQ(browser.CurrentRow(), 1);
+    EXPECT_EQ(browser.cellText(1, 3), "500.00");
+}
+
+}  // namespace

@@ -1,0 +1,264 @@
+// The kit device's jobs: the page loop and its callbacks, the state flags, the outputs (PDF,
+// preview, printer) and the paper.
+
+#include <QPrinter>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/gui/modalscript.h"
+#include "platform/report/previewwindow.h"
+#include "platform/report/printerdevice.h"
+#include "platform/report/units.h"
+#include "tests/platform/report/reporttest.h"
+
+namespace {
+
+using report::OutputKind;
+
+// A report of `pages` pages that logs its callbacks and writes "Seite n" on each page.
+class LoggingDevice : public report::PrinterDevice {
+public:
+    explicit LoggingDevice(int pages) : report::PrinterDevice(nullptr), pages_(pages) {}
+
+    std::vector<std::string> log;
+    int page = 0;  // the report's own position
+    bool endless = false;
+
+    std::string flags() const {
+        return std::string(inPrint() ? "P" : "") + (inPreview() ? "V" : "") +
+               (inExport() ? "E" : "");
+    }
+    // Each text on a line of its own.
+    void text(const std::string& s) {
+        report::TextItem t;
+        t.text = s;
+        t.y = int(output().texts().size()) * 200;
+        output().add(t);
+    }
+
+protected:
+    long callPrintStart() override {
+        log.push_back("start " + flags());
+        return -1;
+    }
+    long callPrintSetPage(int n) override {
+        log.push_back("setpage " + std::to_string(n) + " at " +
+                      std::to_string(currentPageNumber()));
+        // Positioning draws nothing that may reach the page.
+        text("Stray");
+        if (n == 1) page = 0;
+        if (n > pages_ && !endless) return pages_;
+        page = n;
+        return n;
+    }
+    long callPrintPageHeader() override {
+        text("Kopf " + std::to_string(currentPageNumber()));
+        return -1;
+    }
+    long callPrintPageBody() override {
+        log.push_back("body " + std::to_string(page) + " " + flags());
+        text("Seite " + std::to_string(page));
+        return (endless || page < pages_) ? -1 : -2;
+    }
+    long callPrintPageFooter() override {
+        text("Fuss");
+        return -1;
+    }
+    long callPrintEnd() override {
+        log.push_back("end " + flags());
+        return -1;
+    }
+
+private:
+    int pages_;
+};
+
+TEST(PrinterDevice, RunsStartPagesAndEndInOrderAndKeepsPositioningOffThePage) {
+    LoggingDevice d(3);
+    report::Recorder rec;
+    EXPECT_FALSE(d.producesOutput());
+    ASSERT_TRUE(d.run(rec, OutputKind::Export, "Test"));
+    EXPECT_EQ(d.log,
+              (std::vector<std::string>{"start E", "setpage 1 at 1", "body 1 E", "setpage 2 at 1",
+                                        "body 2 E", "setpage 3 at 2", "body 3 E", "end E"}));
+    ASSERT_EQ(rec.pageCount(), 3);
+    for (int n = 1; n <= 3; ++n) {
+        const report::Page& p = rec.page(n);
+        EXPECT_EQ(p.number(), n);
+        std::vector<std::string> texts;
+        for (const auto& t : p.texts()) texts.push_back(t.text);
+        const std::string s = std::to_string(n);
+        EXPECT_EQ(texts, (std::vector<std::string>{"Kopf " + s, "Seite " + s, "Fuss"}));
+    }
+    EXPECT_FALSE(d.producesOutput());
+    ASSERT_EQ(rec.jobs().size(), 1u);
+    EXPECT_EQ(rec.jobs()[0].jobName, "Test");
+}
+
+TEST(PrinterDevice, APageTheReportCannotReachEndsThePass) {
+    // The report answers a lower page when asked for one beyond its end.
+    class Device : public LoggingDevice {
+    public:
+        Device() : LoggingDevice(2) {}
+
+    protected:
+        long callPrintPageBody() override {
+            LoggingDevice::callPrintPageBody();
+            return -1;  // claims more pages than it has
+        }
+    } d;
+    report::Recorder rec;
+    ASSERT_TRUE(d.run(rec, OutputKind::Preview));
+    EXPECT_EQ(rec.pageCount(), 2);
+}
+
+TEST(PrinterDevice, ARunawayReportStopsAtThePageLimit) {
+    LoggingDevice d(1);
+    d.endless = true;
+    report::Recorder rec;
+    ASSERT_TRUE(d.run(rec, OutputKind::Export));
+    EXPECT_EQ(rec.pageCount(), report::PrinterDevice::kMaxPages);
+    EXPECT_EQ(d.log.back(), "end E");
+}
+
+TEST(PrinterDevice, PaperMarginsAndLandscapeGiveThePrintArea) {
+    LoggingDevice d(1);
+    report::PageSetup s = d.pageSetup();
+    EXPECT_EQ(s.paperWidth, 4961);  // A4, 210 mm
+    EXPECT_EQ(s.paperLength, 7016);
+    EXPECT_EQ(s.areaLeft, 450);
+    EXPECT_EQ(s.areaWidth, 4961 - 900);
+    EXPECT_EQ(d.logPrintAreaLength(), 7016 - 900);
+
+    d.setLandscape(true);
+    d.setLeftMargin(1.5 / 2.54);
+    s = d.pageSetup();
+    EXPECT_EQ(s.paperWidth, 7016);
+    EXPECT_EQ(s.areaLeft, 354);
+    EXPECT_EQ(s.areaWidth, 7016 - 354 - 450);
+    // The reports' right edges (16 cm portrait, 25 cm landscape) lie inside the print area.
+    EXPECT_GT(report::cmFromUnits(s.areaWidth), 25.0);
+
+    d.setRightMargin(100);  // no room left: cut down
+    d.setTopMargin(-1);
+    s = d.pageSetup();
+    EXPECT_EQ(s.areaWidth, 1);
+    EXPECT_EQ(s.areaTop, 0);
+    d.setPaperSize(1);
+    d.setLandscape(false);
+    EXPECT_EQ(d.pageSetup().paperWidth, 5100);  // Letter, 8.5 inches
+}
+
+TEST(PrinterDevice, ExportsAPdfThatReadsBack) {
+    reporttest::ScratchFolder dir;
+    LoggingDevice d(3);
+    std::string error;
+    ASSERT_TRUE(d.exportPdf(dir / "bericht.pdf", "Bericht", &error)) << error;
+    const std::string text = reporttest::pdfText(dir / "bericht.pdf");
+    EXPECT_EQ(reporttest::pdfPageCount(text), 3);
+    const auto s1 = text.find("Seite 1");
+    const auto s3 = text.find("Seite 3");
+    ASSERT_NE(s1, std::string::npos) << text;
+    ASSERT_NE(s3, std::string::npos) << text;
+    EXPECT_LT(s1, s3);
+    EXPECT_EQ(text.find("Stray"), std::string::npos);
+
+    EXPECT_FALSE(d.exportPdf(dir / "no/such/folder/x.pdf", "Bericht", &error));
+    EXPECT_NE(error.find("PDF-Datei"), std::string::npos);
+}
+
+TEST(PrinterDevice, PreviewThenPrintRunsThePagesTwiceAndOnlyThePrintPassPrints) {
+    reporttest::ScratchFolder dir;
+    const std::string pdf = dir / "druck.pdf";
+    LoggingDevice d(3);
+    gui::test::ModalScript script;
+    script
+        .expectDialog("RPPRINTPREVIEW",
+                      [&](gui::DialogWindow& w) {
+                          auto& pane = static_cast<report::PreviewDialog&>(w).pane();
+                          EXPECT_EQ(w.caption(), "Vorschau Test");
+                          EXPECT_EQ(pane.pageCount(), 3);
+                          EXPECT_EQ(pane.pageLabel(), "Seite 1 von 3");
+                          EXPECT_FALSE(pane.renderedPage().isNull());
+                          pane.nextPage();
+                          pane.nextPage();
+                          pane.nextPage();  // stays on the last page
+                          EXPECT_EQ(pane.pageLabel(), "Seite 3 von 3");
+                          pane.setZoom(100);
+                          EXPECT_EQ(pane.zoom(), 100);
+                          EXPECT_TRUE(pane.print());
+                          w.close();
+                      })
+        .expectPrinterSetup(true, [&](QPrinter& p) {
+            p.setOutputFormat(QPrinter::PdfFormat);
+            p.setOutputFileName(QString::fromStdString(pdf));
+        });
+    report::PreviewOptions o;
+    o.jobName = "Test";
+    o.title = "Vorschau Test";
+    ASSERT_TRUE(d.printPreview(o));
+    EXPECT_EQ(d.log, (std::vector<std::string>{
+                         "start V", "setpage 1 at 1", "body 1 V", "setpage 2 at 1", "body 2 V",
+                         "setpage 3 at 2", "body 3 V",  // the preview pass
+                         "setpage 1 at 1", "body 1 P", "setpage 2 at 1", "body 2 P",
+                         "setpage 3 at 2", "body 3 P",  // printing from the preview
+                         "end V"}));
+    const std::string text = reporttest::pdfText(pdf);
+    EXPECT_EQ(reporttest::pdfPageCount(text), 3);
+    EXPECT_NE(text.find("Seite 2"), std::string::npos);
+}
+
+TEST(PrinterDevice, PrintsThePageRangeChosenAndNothingWhenCancelled) {
+    reporttest::ScratchFolder dir;
+    const std::string pdf = dir / "teil.pdf";
+    {
+        LoggingDevice d(4);
+        gui::test::ModalScript script;
+        script.expectPrinterSetup(false);
+        EXPECT_FALSE(d.print("Test"));
+        EXPECT_TRUE(d.log.empty());
+    }
+    LoggingDevice d(4);
+    gui::test::ModalScript script;
+    script.expectPrinterSetup(true, [&](QPrinter& p) {
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(QString::fromStdString(pdf));
+        p.setPrintRange(QPrinter::PageRange);
+        p.setFromTo(2, 3);
+    });
+    ASSERT_TRUE(d.print("Test"));
+    const std::string text = reporttest::pdfText(pdf);
+    EXPECT_EQ(reporttest::pdfPageCount(text), 2);
+    EXPECT_EQ(text.find("Seite 1"), std::string::npos);
+    EXPECT_NE(text.find("Seite 2"), std::string::npos);
+    EXPECT_NE(text.find("Seite 3"), std::string::npos);
+    EXPECT_EQ(text.find("Seite 4"), std::string::npos);
+    EXPECT_EQ(d.log.back(), "end P");
+    // The pass stopped after the last page asked for.
+    EXPECT_EQ(std::count(d.log.begin(), d.log.end(), std::string("body 4 P")), 0);
+}
+
+TEST(PrinterDevice, AChildPreviewEndsTheJobWhenItCloses) {
+    LoggingDevice d(2);
+    int shown = 0;
+    report::ScopedChildPreviewRunner runner([&](report::PreviewChildWindow& w) {
+        ++shown;
+        EXPECT_TRUE(w.isA("RPPRINTPREVIEWMDI"));
+        EXPECT_EQ(w.pane().pageCount(), 2);
+        EXPECT_EQ(d.log.back(), "body 2 V");  // the job is still open
+        w.close();
+    });
+    report::PreviewOptions o;
+    o.title = "Kind";
+    o.asChildWindow = true;
+    ASSERT_TRUE(d.printPreview(o));
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(d.log.back(), "end V");
+}
+
+}  // namespace

@@ -1,0 +1,161 @@
+// Values into RTF text, and placeholders found in it even where the formatting splits them.
+
+#include <QTextDocument>
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/rtf/rtfplaceholder.h"
+#include "platform/rtf/rtfreader.h"
+#include "tests/platform/rtf/rtftestsupport.h"
+
+namespace {
+
+using rtf::test::read;
+using rtf::test::text;
+
+struct EscapeCase {
+    const char* name;
+    const char* value;  // UTF-8
+    const char* rtf;
+};
+
+class EscapeText : public ::testing::TestWithParam<EscapeCase> {};
+
+TEST_P(EscapeText, GivesSafeAsciiRtf) {
+    const EscapeCase& c = GetParam();
+    const std::string out = rtf::escapeText(c.value);
+    EXPECT_EQ(out, c.rtf);
+    for (char ch : out) EXPECT_LT(static_cast<unsigned char>(ch), 0x80);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rtf, EscapeText,
+    ::testing::Values(EscapeCase{"plain", "Herrn Dr. Meier", "Herrn Dr. Meier"},
+                      EscapeCase{"braces", "a{b}c\\d", "a\\{b\\}c\\\\d"},
+                      EscapeCase{"controlWordLookalike", "\\par {\\b x}", "\\\\par \\{\\\\b x\\}"},
+                      EscapeCase{"umlauts",
+                                 "M\xC3\xBCller Stra\xC3\x9F"
+                                 "e",
+                                 "M\\'fcller Stra\\'dfe"},
+                      EscapeCase{"euroAndQuotes", "\xE2\x82\xAC \xE2\x80\x9Ex\xE2\x80\x9C",
+                                 "\\'80 \\'84x\\'93"},
+                      EscapeCase{"outside1252",
+                                 "\xC5\x81\xC3\xB3"
+                                 "d\xC5\xBA",
+                                 "\\u321?\\'f3d\\u378?"},
+                      EscapeCase{"beyondBmp", "\xF0\x9F\x98\x80", "\\u-10179?\\u-8704?"},
+                      EscapeCase{"lineBreaks", "a\r\nb\nc\rd", "a\\par b\\par c\\par d"},
+                      EscapeCase{"tabAndControls",
+                                 "a\tb\x01\x7f"
+                                 "c",
+                                 "a\\tab b"
+                                 "c"},
+                      EscapeCase{"empty", "", ""}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST(RtfEscape, ValueReadsBackAsWritten) {
+    const std::string value = "Dr. {Ma\\ier} M\xC3\xBCller \xE2\x82\xAC\xC5\x81\tx";
+    const std::string rtf = "{\\rtf1\\ansi Sehr geehrter " + rtf::escapeText(value) + "!}";
+    EXPECT_EQ(text(*read(rtf)), "Sehr geehrter " + value + "!");
+    auto two = read("{\\rtf1 " + rtf::escapeText("Zeile 1\nZeile 2") + "}");
+    EXPECT_EQ(text(*two), "Zeile 1\nZeile 2");
+}
+
+struct FindCase {
+    const char* name;
+    const char* rtf;
+    const char* token;
+    bool found;
+    const char* matched;  // the bytes of the match
+    const char* formatting;
+};
+
+class FindToken : public ::testing::TestWithParam<FindCase> {};
+
+TEST_P(FindToken, FindsTheTextOfTheDocument) {
+    const FindCase& c = GetParam();
+    const auto m = rtf::findToken(c.rtf, c.token);
+    ASSERT_EQ(m.has_value(), c.found) << c.rtf;
+    if (!m) return;
+    EXPECT_EQ(std::string(c.rtf).substr(m->begin, m->end - m->begin), c.matched);
+    EXPECT_EQ(m->formatting, c.formatting);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rtf, FindToken,
+    ::testing::Values(
+        FindCase{"plain", R"({\rtf1 Sehr "ANREDE" x})", "\"ANREDE\"", true, "\"ANREDE\"", ""},
+        FindCase{"splitByControlWord", R"({\rtf1 "AN\b RE\b0 DE"})", "\"ANREDE\"", true,
+                 R"("AN\b RE\b0 DE")", R"(\b \b0 )"},
+        FindCase{"splitByGroups", R"({\rtf1 {\f1 "ANR}{\f1\lang1031 EDE"}})", "\"ANREDE\"", true,
+                 R"("ANR}{\f1\lang1031 EDE")", R"(}{\f1\lang1031 )"},
+        FindCase{"splitByLineBreakOfTheSource", "{\\rtf1 \"ANRE\r\nDE\"}", "\"ANREDE\"", true,
+                 "\"ANRE\r\nDE\"", "\r\n"},
+        FindCase{"splitByBookmark", R"({\rtf1 "AN{\*\bkmkstart x}REDE"})", "\"ANREDE\"", true,
+                 R"("AN{\*\bkmkstart x}REDE")", R"({\*\bkmkstart x})"},
+        FindCase{"escapedCharacter", R"({\rtf1 "F\'dcHRER"})", "\"F\xC3\x9CHRER\"", true,
+                 R"("F\'dcHRER")", ""},
+        FindCase{"paragraphBreakEndsMatch", R"({\rtf1 "ANRE\par DE"})", "\"ANREDE\"", false, "",
+                 ""},
+        FindCase{"longerWordDoesNotMatch", R"({\rtf1 "ANREDETEXT"})", "\"ANREDE\"", false, "", ""},
+        FindCase{"notInFontTable", R"({\rtf1{\fonttbl{\f0 ORT;}} x})", "ORT", false, "", ""},
+        FindCase{"notInFieldInstruction",
+                 R"({\rtf1{\field{\*\fldinst HYPERLINK "ORT"}{\fldrslt x}}})", "ORT", false, "",
+                 ""},
+        FindCase{"notInPicture", R"({\rtf1{\pict\pngblip\bin3 ORT}})", "ORT", false, "", ""},
+        FindCase{"fallbackOfUnicodeSkipped", R"({\rtf1 \u8364?\u8364?})",
+                 "\xE2\x82\xAC\xE2\x82\xAC", true, R"(\u8364?\u8364?)", ""}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST(RtfPlaceholder, FindFromAPosition) {
+    const std::string rtf = R"({\rtf1 "ORT" und "ORT"})";
+    const auto first = rtf::findToken(rtf, "\"ORT\"");
+    ASSERT_TRUE(first);
+    const auto second = rtf::findToken(rtf, "\"ORT\"", first->end);
+    ASSERT_TRUE(second);
+    EXPECT_GT(second->begin, first->begin);
+    EXPECT_FALSE(rtf::findToken(rtf, "\"ORT\"", second->end));
+    EXPECT_FALSE(rtf::findToken(rtf, ""));
+}
+
+TEST(RtfPlaceholder, ReplaceKeepsTheFormattingAfterTheValue) {
+    // The token is split by a switch to bold that goes on after it.
+    std::string rtf = R"({\rtf1 An "AN\b REDE" weiter\b0  normal})";
+    EXPECT_EQ(rtf::replaceToken(rtf, "\"ANREDE\"", rtf::escapeText("Herrn"), false), 1u);
+    EXPECT_EQ(rtf, R"({\rtf1 An Herrn\b  weiter\b0  normal})");
+    auto doc = read(rtf);
+    EXPECT_EQ(text(*doc), "An Herrn weiter normal");
+}
+
+TEST(RtfPlaceholder, ReplaceEveryOrFirstOccurrence) {
+    const std::string templ = R"({\rtf1 "NAME", {\b "NA}ME" und "NAME"})";
+    std::string all = templ;
+    EXPECT_EQ(rtf::replaceToken(all, "\"NAME\"", rtf::escapeText("M\xC3\xBCller {GmbH}"), true),
+              3u);
+    EXPECT_EQ(text(*read(all)),
+              "M\xC3\xBCller {GmbH}, M\xC3\xBCller {GmbH} und M\xC3\xBCller {GmbH}");
+    std::string first = templ;
+    EXPECT_EQ(rtf::replaceToken(first, "\"NAME\"", "X", false), 1u);
+    EXPECT_EQ(text(*read(first)), "X, \"NAME\" und \"NAME\"");
+    std::string none = templ;
+    EXPECT_EQ(rtf::replaceToken(none, "\"FEHLT\"", "X", true), 0u);
+    EXPECT_EQ(none, templ);
+    // A value that contains the token is not replaced again.
+    std::string self = R"({\rtf1 "A"})";
+    EXPECT_EQ(rtf::replaceToken(self, "\"A\"", "\"A\"\"A\"", true), 1u);
+}
+
+TEST(RtfPlaceholder, ControlWordBeforeTheTokenKeepsItsEnd) {
+    // "\par" ended by the quote itself: the value must not run into the word.
+    std::string rtf = R"({\rtf1 x\par"ORT"})";
+    rtf::replaceToken(rtf, "\"ORT\"", "Berlin", true);
+    EXPECT_EQ(rtf, R"({\rtf1 x\par Berlin})");
+    EXPECT_EQ(text(*read(rtf)), "x\nBerlin");
+    std::string escaped = R"({\rtf1 x\\par"ORT"})";
+    rtf::replaceToken(escaped, "\"ORT\"", "Berlin", true);
+    EXPECT_EQ(escaped, R"({\rtf1 x\\parBerlin})");
+}
+
+}  // namespace
