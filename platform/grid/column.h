@@ -19,8 +19,10 @@ namespace grid {
 
 class Browser;
 
-// Alignment codes as the program writes them; Auto puts numbers right and the rest left.
-enum class ColumnAlignment : int { Auto = 0, Left = 1, Right = 2, Center = 3 };
+// Alignment codes as the program's browser code passes them (a numeric column gets 1, which
+// must put the numbers on the right). Auto, the default of a column nobody aligned, puts
+// numbers right and the rest left.
+enum class ColumnAlignment : int { Auto = -1, Left = 0, Right = 1, Center = 2 };
 
 // The look of a caption (the program's bViewStyle): colours (none: the grid's) and alignment.
 struct ViewStyle {

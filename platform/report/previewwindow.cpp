@@ -2,11 +2,13 @@
 
 #include <QComboBox>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -25,6 +27,16 @@ constexpr int kZoomSteps[] = {50, 75, 100, 150, 200};
 ChildPreviewRunner& installedRunner() {
     static ChildPreviewRunner runner;
     return runner;
+}
+
+// A size that fits the screen's free area, at most `wanted`.
+gui::Size fitting(gui::Size wanted) {
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect free = screen->availableGeometry();
+        wanted.width = std::min(wanted.width, std::max(320, free.width() - 40));
+        wanted.height = std::min(wanted.height, std::max(240, free.height() - 80));
+    }
+    return wanted;
 }
 
 // Puts the pane into the window's surface, filling it.
@@ -198,7 +210,7 @@ PreviewDialog::PreviewDialog(gui::Window* owner, std::shared_ptr<PreviewSession>
     setCaption(session->title);
     pane_ = new PreviewPane(*this, std::move(session));
     fill(*this, pane_);
-    setClientSize({760, 900});
+    setClientSize(fitting({760, 900}));
 }
 
 const gui::CommandTable& PreviewChildWindow::classCommands() {
@@ -212,7 +224,7 @@ PreviewChildWindow::PreviewChildWindow(gui::Window* owner, std::shared_ptr<Previ
     setCaption(session->title);
     pane_ = new PreviewPane(*this, std::move(session));
     fill(*this, pane_);
-    setClientSize({560, 760});
+    setClientSize(fitting({560, 760}));
 }
 
 PreviewChildWindow::~PreviewChildWindow() = default;

@@ -9,9 +9,17 @@
 // white space) is refused.
 //
 // Headers and footers (\header, \footer and their variants) are skipped: a QTextDocument has
-// no page regions, and the letters draw their own page header and footer. Footnotes, comments
-// and index entries are skipped as well; of a field the result is shown (a HYPERLINK field
-// becomes a link). Merged table cells stay separate cells unless they span columns.
+// no page regions, and the word processor window edits the body of a letter only. Footnotes,
+// comments and index entries are skipped as well; of a field the result is shown (a HYPERLINK
+// field becomes a link). A cell as wide as several cells of other rows spans their columns;
+// cells merged by \clmgf/\clmrg or \clvmgf/\clvmrg stay separate cells. Pictures in PNG, JPEG and
+// device-independent bitmaps are shown; other kinds (metafiles) show as a grey box with a cross and
+// keep their bytes for the writer.
+//
+// Paragraph formatting is read as the word processors use it: it stays in force across
+// paragraphs until \pard, and a closing brace restores what was in force at its opening brace.
+// Lists come from \pn (and from \ls with the marker text in \listtext telling numbers from
+// bullets).
 //
 // Lengths in the document (margins, indents, tab stops, column widths, picture sizes) are
 // pixels at 96 per inch, the unit QTextDocument lays out in: one pixel is 15 twips. Font sizes
@@ -22,7 +30,6 @@
 #include <string_view>
 
 class QTextDocument;
-class QString;
 
 namespace rtf {
 

@@ -2,9 +2,18 @@
 // A QTextDocument as RTF.
 //
 // The output is plain 7-bit text in code page 1252 terms: characters of 1252 beyond ASCII as
-// \'xx, others as \uN with a '?' fallback; no line is longer than about 250 characters. The
-// writer writes only what its reader reads back, so that reading its output and writing again
-// gives the same bytes.
+// \'xx, others as \uN with a '?' fallback; no line is longer than 250 characters, and lines
+// break only between control words or after a space, never inside a word of the text (a
+// placeholder of a template stays whole). The writer writes only what its reader reads back,
+// so that reading its output and writing again gives the same bytes.
+//
+// Written are: the font table (the document's default font first, as \f0), the colour table,
+// paper and margins (rtf::pageSetup), character formats (font, size, bold, italic, underline,
+// strike-through, colour, background, super- and subscript), paragraph formats (alignment,
+// indents, spacing, line spacing, tab stops, page breaks), lists as \pn with the marker in
+// \pntext, tables with column widths and borders, hyperlinks as HYPERLINK fields and pictures.
+// A picture read from a file goes back in its own format and bytes (a metafile stays a
+// metafile); any other image resource of the document is written as \pngblip.
 
 #include <string>
 

@@ -2,9 +2,12 @@
 // tables and pictures, and text as other word processors write it.
 
 #include <QBuffer>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFragment>
 #include <QTextList>
@@ -212,6 +215,13 @@ TEST(RtfRead, FontsMapToInstalledFamilies) {
     EXPECT_EQ(families[1], (QStringList{"Times New Roman", "Liberation Serif"}));
     EXPECT_EQ(families[2], (QStringList{"Courier New", "Liberation Mono"}));
     EXPECT_EQ(d->defaultFont().families().first(), "Arial");
+    // Where the Windows fonts are missing, the text is drawn in the Liberation fonts.
+    if (QFontDatabase::hasFamily(QStringLiteral("Liberation Serif")) &&
+        !QFontDatabase::hasFamily(QStringLiteral("Times New Roman"))) {
+        QTextCursor c(d->begin());
+        c.movePosition(QTextCursor::NextCharacter, QTextCursor::MoveAnchor, 2);
+        EXPECT_EQ(QFontInfo(c.charFormat().font()).family(), QStringLiteral("Liberation Serif"));
+    }
 
     // An unknown font falls back by its family class; the font table may also be written
     // without groups and without the closing semicolon.

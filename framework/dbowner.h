@@ -1,0 +1,19 @@
+#pragma once
+// DbOwner: a window that offers its main table server as DB — the customer, broker and insurer
+// windows, whose pages (the column view among them) show that server. A page asks its owner
+// window by a dynamic cast.
+
+namespace dbf {
+class DbServer;
+}  // namespace dbf
+
+namespace fw {
+
+class DbOwner {
+public:
+    virtual ~DbOwner() = default;
+    // The window's main table, open and positioned; nullptr while it has none.
+    virtual dbf::DbServer* DB() const = 0;
+};
+
+}  // namespace fw

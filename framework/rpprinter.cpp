@@ -1,0 +1,608 @@
+#include "framework/rpprinter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "framework/dibmp.h"
+#include "framework/rtf.h"
+#include "platform/report/devicefont.h"
+#include "platform/report/textbox.h"
+
+namespace fw {
+
+namespace {
+
+// Text-position records passed to the output around each text.
+constexpr std::int32_t kTextBegins = 0xFFFE;
+constexpr std::int32_t kTextEnds = 0xFFFF;
+// The position record passed before a bitmap.
+constexpr std::int32_t kBitmapMark = 999999;
+
+// The alignment values the desktop's text call takes.
+constexpr int kSystemLeft = 0;
+constexpr int kSystemRight = 2;
+constexpr int kSystemCenter = 6;
+
+// Characters (code points) of a UTF-8 text.
+int charCount(std::string_view text) {
+    int n = 0;
+    for (unsigned char c : text)
+        if ((c & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+// Rounded to whole device units; absurd values are held to a range that cannot overflow.
+long roundUnits(double v) {
+    if (std::isnan(v)) return 0;
+    return std::lround(std::clamp(v, -1.0e9, 1.0e9));
+}
+
+}  // namespace
+
+// --- PageCallbacks ------------------------------------------------------------------------------
+
+PageCallbacks::~PageCallbacks() = default;
+long PageCallbacks::PRINTSTART(RPPRINTER&) {
+    return -1;
+}
+long PageCallbacks::PRINTSETPAGE(RPPRINTER&, long page) {
+    return page;
+}
+long PageCallbacks::PRINTPAGEHEADER(RPPRINTER&, bool) {
+    return -1;
+}
+long PageCallbacks::PRINTPAGEFOOTER(RPPRINTER&) {
+    return -1;
+}
+long PageCallbacks::PRINTEND() {
+    return -1;
+}
+
+// --- construction and font --------------------------------------------------------------------
+
+RPPRINTER::RPPRINTER(gui::Window* owner, PageCallbacks& report)
+    : report::PrinterDevice(owner), report_(report) {
+    setNoSelection(true);
+    _CREATEFONT();
+}
+
+RPPRINTER::~RPPRINTER() {
+    AXIT();
+}
+
+void RPPRINTER::AXIT() {
+    font_.reset();
+}
+
+RPPRINTER& RPPRINTER::SETFONT(std::string_view face, double pointSize, bool bold, bool italic,
+                              bool underline, int orientation, int escapement) {
+    face_ = std::string(face);
+    pointSize_ = pointSize;
+    bold_ = bold;
+    italic_ = italic;
+    underline_ = underline;
+    orientation_ = orientation;
+    escapement_ = escapement;
+    _CREATEFONT();
+    return *this;
+}
+
+void RPPRINTER::_CREATEFONT() {
+    report::FontSpec spec;
+    spec.face = face_;
+    spec.pointSize = pointSize_;
+    spec.height = report::fontHeightForPoints(pointSize_, logPixelsPerInchY());
+    spec.bold = bold_;
+    spec.italic = italic_;
+    spec.underline = underline_;
+    spec.escapement = escapement_;
+    spec.orientation = orientation_;
+    font_ = std::make_unique<report::DeviceFont>(spec);
+    const report::FontMetrics& m = font_->metrics();
+    // A variable-pitch font counts one and a half times the average width.
+    avgCharWidth_ = m.averageCharWidth;
+    if (!m.fixedPitch) avgCharWidth_ += avgCharWidth_ >> 1;
+    lineHeight_ = m.height() + m.externalLeading;
+}
+
+const report::DeviceFont& RPPRINTER::deviceFont() const {
+    if (!font_) const_cast<RPPRINTER*>(this)->_CREATEFONT();
+    return *font_;
+}
+
+// --- conversions
+// ----------------------------------------------------------------------------------
+
+long RPPRINTER::toUnits(double value, bool horizontal) const {
+    const double perInch = horizontal ? logPixelsPerInchX() : logPixelsPerInchY();
+    switch (unit_) {
+        case unit::Inch:
+            return roundUnits(value * perInch);
+        case unit::Centimetre:
+            return roundUnits(value * perInch / 2.54);
+        case unit::Millimetre:
+            return roundUnits(value * perInch / 25.4);
+        case unit::CharacterCell:
+            return roundUnits(value * (horizontal ? avgCharWidth_ : lineHeight_));
+        default:
+            return roundUnits(value);
+    }
+}
+
+double RPPRINTER::fromUnits(double units, bool horizontal) const {
+    const double perInch = horizontal ? logPixelsPerInchX() : logPixelsPerInchY();
+    switch (unit_) {
+        case unit::Inch:
+            return units / perInch;
+        case unit::Centimetre:
+            return units / perInch * 2.54;
+        case unit::Millimetre:
+            return units / perInch * 25.4;
+        case unit::CharacterCell: {
+            const int cell = horizontal ? avgCharWidth_ : lineHeight_;
+            return cell != 0 ? units / cell : units;
+        }
+        default:
+            return units;
+    }
+}
+
+double RPPRINTER::toInches(double value, bool horizontal) const {
+    const double perInch = horizontal ? logPixelsPerInchX() : logPixelsPerInchY();
+    switch (unit_) {
+        case unit::Inch:
+            return value;
+        case unit::Centimetre:
+            return value / 2.54;
+        case unit::Millimetre:
+            return value / 25.4;
+        case unit::CharacterCell:
+            return value * (horizontal ? avgCharWidth_ : lineHeight_) / perInch;
+        case unit::DeviceUnit:
+            return value / perInch;
+        default:  // taken as inches
+            return value;
+    }
+}
+
+double RPPRINTER::fromInches(double inches, bool horizontal) const {
+    const double perInch = horizontal ? logPixelsPerInchX() : logPixelsPerInchY();
+    switch (unit_) {
+        case unit::Inch:
+            return inches;
+        case unit::Centimetre:
+            return inches * 2.54;
+        case unit::Millimetre:
+            return inches * 25.4;
+        case unit::CharacterCell: {
+            const int cell = horizontal ? avgCharWidth_ : lineHeight_;
+            return cell != 0 ? inches * perInch / cell : inches;
+        }
+        case unit::DeviceUnit:
+            return double(roundUnits(inches * perInch));
+        default:
+            return inches;
+    }
+}
+
+long RPPRINTER::_XLATEHUNITOFMEASURE2LOGICAL(double value) const {
+    return toUnits(value, true);
+}
+long RPPRINTER::_XLATEVUNITOFMEASURE2LOGICAL(double value) const {
+    return toUnits(value, false);
+}
+double RPPRINTER::_XLATEHLOGICAL2UNITOFMEASURE(double units) const {
+    return fromUnits(units, true);
+}
+double RPPRINTER::_XLATEVLOGICAL2UNITOFMEASURE(double units) const {
+    return fromUnits(units, false);
+}
+double RPPRINTER::_XLATEHUNITOFMEASURE2INCHES(double value) const {
+    return toInches(value, true);
+}
+double RPPRINTER::_XLATEVUNITOFMEASURE2INCHES(double value) const {
+    return toInches(value, false);
+}
+double RPPRINTER::_XLATEHINCHES2UNITOFMEASURE(double inches) const {
+    return fromInches(inches, true);
+}
+double RPPRINTER::_XLATEVINCHES2UNITOFMEASURE(double inches) const {
+    return fromInches(inches, false);
+}
+
+// --- metrics, cursor, area ----------------------------------------------------------------------
+
+double RPPRINTER::AVGCHARWIDTH() const {
+    return fromUnits(avgCharWidth_, true);
+}
+double RPPRINTER::AVGCHARHEIGHT() const {
+    return fromUnits(lineHeight_, false);
+}
+double RPPRINTER::PROW() const {
+    return fromUnits(row_, false);
+}
+void RPPRINTER::PROW(double row) {
+    row_ = int(toUnits(row, false));
+}
+double RPPRINTER::PCOL() const {
+    return fromUnits(column_, true);
+}
+void RPPRINTER::PCOL(double column) {
+    column_ = int(toUnits(column, true));
+}
+double RPPRINTER::NEXTPROW() const {
+    return PROW() + AVGCHARHEIGHT();
+}
+double RPPRINTER::PRINTAREAWIDTH() const {
+    return fromUnits(logPrintAreaWidth(), true);
+}
+double RPPRINTER::PRINTAREALENGTH() const {
+    return fromUnits(logPrintAreaLength(), false);
+}
+double RPPRINTER::TOPMARGIN() const {
+    return fromInches(topMargin(), false);
+}
+void RPPRINTER::TOPMARGIN(double margin) {
+    setTopMargin(toInches(margin, false));
+}
+double RPPRINTER::BOTTOMMARGIN() const {
+    return fromInches(bottomMargin(), false);
+}
+void RPPRINTER::BOTTOMMARGIN(double margin) {
+    setBottomMargin(toInches(margin, false));
+}
+double RPPRINTER::LEFTMARGIN() const {
+    return fromInches(leftMargin(), true);
+}
+void RPPRINTER::LEFTMARGIN(double margin) {
+    setLeftMargin(toInches(margin, true));
+}
+double RPPRINTER::RIGHTMARGIN() const {
+    return fromInches(rightMargin(), true);
+}
+void RPPRINTER::RIGHTMARGIN(double margin) {
+    setRightMargin(toInches(margin, true));
+}
+
+// --- text ---------------------------------------------------------------------------------------
+
+void RPPRINTER::textComment(std::int32_t marker, int align, int x, int y, int w, int h) {
+    output().add(report::CommentItem{{marker, align, x, y, w, h}});
+}
+
+RPPRINTER& RPPRINTER::TEXTOUT(std::optional<double> row, std::optional<double> column,
+                              std::string_view text, int alignment, std::optional<gui::Color> color,
+                              std::optional<gui::Color> background) {
+    if (!producesOutput()) return *this;
+    const int y = int(toUnits(row.value_or(PROW()), false));
+    const int x = int(toUnits(column.value_or(PCOL()), true));
+    const report::DeviceFont& font = deviceFont();
+
+    report::TextItem t;
+    t.text = std::string(text);
+    t.font = font.spec();
+    t.width = font.textWidth(text);
+    t.height = font.metrics().height();
+    t.ascent = font.metrics().ascent;
+    t.y = y;
+    t.anchorX = x;
+    t.color = color.value_or(gui::colors::black);
+    t.background = background;
+    int system = kSystemLeft;
+    if (alignment == 2) {
+        system = kSystemRight;
+        t.align = report::TextAlign::Right;
+        t.x = x - t.width;
+    } else if (alignment == 1) {
+        system = kSystemCenter;
+        t.align = report::TextAlign::Center;
+        t.x = x - t.width / 2;
+    } else {
+        t.x = x;
+    }
+
+    const int commentWidth = int(toUnits(AVGCHARWIDTH() * charCount(text), true)) + 1;
+    const int commentHeight = int(toUnits(2 * AVGCHARHEIGHT(), false)) + 1;
+    textComment(kTextBegins, system, x, y, commentWidth, commentHeight);
+    output().add(std::move(t));
+    textComment(kTextEnds, system, x, y, commentWidth, commentHeight);
+
+    row_ = y;
+    // The column moves by the text's width from the point it was placed by, whatever the
+    // alignment: right-aligned text leaves the cursor beyond its own right end.
+    PCOL(fromUnits(x, true) + GETTEXTLENGTH(text));
+    return *this;
+}
+
+RPPRINTER& RPPRINTER::DRAWTEXT(std::optional<double> row, std::optional<double> column,
+                               std::string_view text, std::optional<double> height,
+                               std::optional<double> width, int alignment,
+                               std::optional<gui::Color> seventh,
+                               std::optional<gui::Color> background, bool wrap) {
+    if (!producesOutput()) return *this;
+    const double r = row.value_or(PROW());
+    const double c = column.value_or(PCOL());
+    const double h = height.value_or(AVGCHARHEIGHT());
+    const double w = width.value_or(AVGCHARWIDTH() * charCount(text));
+    if (background)
+        DRAWRECTANGLE(r, c, r + h, c + w, 1, 0, *background, report::brush::Solid, *background);
+
+    const int top = int(toUnits(r, false));
+    const int left = int(toUnits(c, true));
+    const int boxHeight = int(toUnits(h, false)) + 1;
+    const int boxWidth = int(toUnits(w, true)) + 1;
+    const int flags = (alignment == 1 || alignment == 2 || alignment == 4) ? alignment : 0;
+    const int right = left + boxWidth;
+    int bottom = top + boxHeight;
+
+    // Measuring pass, then the drawing pass.
+    const report::DeviceFont& font = deviceFont();
+    // A box whose width the caller left to the device was made to hold the text on one line;
+    // a text a little wider than the average (capitals) stays on that line.
+    const bool wordWrap = wrap && width.has_value();
+    const report::TextBoxLayout laid =
+        report::layoutTextBox(font, text, left, top, right, bottom, flags, wordWrap);
+    const int commentHeight = (laid.lastLineTop - top) + int(toUnits(AVGCHARHEIGHT(), false));
+    // A text longer than its box goes on below it; the box grows to hold it.
+    bottom = std::max(bottom, laid.textBottom + 1);
+
+    textComment(kTextBegins, flags, left, top, boxWidth, commentHeight);
+    for (const report::TextBoxLine& line : laid.lines) {
+        report::TextItem t;
+        t.text = line.text;
+        t.font = font.spec();
+        t.width = line.width;
+        t.height = font.metrics().height();
+        t.ascent = font.metrics().ascent;
+        t.x = line.x;
+        t.y = line.y;
+        if ((flags & report::boxalign::Right) != 0) {
+            t.align = report::TextAlign::Right;
+            t.anchorX = right;
+        } else if ((flags & report::boxalign::Center) != 0) {
+            t.align = report::TextAlign::Center;
+            t.anchorX = left + boxWidth / 2;
+        } else {
+            t.anchorX = left;
+        }
+        t.color = seventh.value_or(gui::colors::black);
+        output().add(std::move(t));
+    }
+    textComment(kTextEnds, flags, left, top, boxWidth, commentHeight);
+
+    row_ = bottom - lineHeight_ - 1;
+    column_ = right - 1;
+    return *this;
+}
+
+double RPPRINTER::GETTEXTLENGTH(std::string_view text) const {
+    if (!producesOutput()) return 0;
+    return fromUnits(deviceFont().textWidth(text), true);
+}
+
+std::string RPPRINTER::GETTEXTFACE() const {
+    if (!inPrint() && !inPreview()) return {};
+    const report::DeviceFont& font = deviceFont();
+    const std::string used = font.familyUsed();
+    std::string face = used == report::installedFamily(face_) ? face_ : used;
+    if (face.size() > 79) {
+        std::size_t cut = 79;
+        while (cut > 0 && (static_cast<unsigned char>(face[cut]) & 0xC0) == 0x80) --cut;
+        face.resize(cut);
+    }
+    return face;
+}
+
+// --- drawing ------------------------------------------------------------------------------------
+
+RPPRINTER::Brush RPPRINTER::_RPCREATEBRUSH(int style, gui::Color color) {
+    return {style, color};
+}
+
+RPPRINTER& RPPRINTER::DRAWLINE(std::optional<double> row1, std::optional<double> column1,
+                               std::optional<double> row2, std::optional<double> column2,
+                               int penWidth, int penStyle, std::optional<gui::Color> color) {
+    if (!producesOutput()) return *this;
+    report::LineItem l;
+    l.y1 = int(toUnits(row1.value_or(PROW()), false));
+    l.x1 = int(toUnits(column1.value_or(PCOL()), true));
+    l.y2 = int(toUnits(row2.value_or(PROW()), false));
+    l.x2 = int(toUnits(column2.value_or(PCOL()), true));
+    l.penWidth = (penStyle == report::pen::Solid || penWidth != 1) ? penWidth : 0;
+    l.penStyle = penStyle;
+    l.color = color.value_or(gui::colors::black);
+    output().add(l);
+    return *this;
+}
+
+RPPRINTER& RPPRINTER::drawShape(bool ellipse, std::optional<double> row1,
+                                std::optional<double> column1, std::optional<double> row2,
+                                std::optional<double> column2, int penWidth, int penStyle,
+                                std::optional<gui::Color> color, std::optional<int> brushStyle,
+                                std::optional<gui::Color> fill) {
+    if (!producesOutput()) return *this;
+    report::ShapeItem s;
+    s.kind = ellipse ? report::ShapeKind::Ellipse : report::ShapeKind::Rectangle;
+    s.top = int(toUnits(row1.value_or(PROW()), false));
+    s.left = int(toUnits(column1.value_or(PCOL()), true));
+    // The caller's lower and right edges belong to the shape.
+    s.bottom = int(toUnits(row2.value_or(PROW()), false)) + 1;
+    s.right = int(toUnits(column2.value_or(PCOL()), true)) + 1;
+    s.penWidth = (penStyle == report::pen::Solid || penWidth != 1) ? penWidth : 0;
+    s.penStyle = penStyle;
+    s.penColor = color.value_or(gui::colors::black);
+    if (brushStyle) {
+        const Brush b = _RPCREATEBRUSH(*brushStyle, fill.value_or(gui::colors::white));
+        s.brushStyle = b.style;
+        s.fillColor = b.color;
+    } else {
+        s.brushStyle = report::brush::Hollow;
+    }
+    output().add(s);
+    return *this;
+}
+
+RPPRINTER& RPPRINTER::DRAWRECTANGLE(std::optional<double> row1, std::optional<double> column1,
+                                    std::optional<double> row2, std::optional<double> column2,
+                                    int penWidth, int penStyle, std::optional<gui::Color> color,
+                                    std::optional<int> brushStyle, std::optional<gui::Color> fill) {
+    return drawShape(false, row1, column1, row2, column2, penWidth, penStyle, color, brushStyle,
+                     fill);
+}
+
+RPPRINTER& RPPRINTER::DRAWELLIPSE(std::optional<double> row1, std::optional<double> column1,
+                                  std::optional<double> row2, std::optional<double> column2,
+                                  int penWidth, int penStyle, std::optional<gui::Color> color,
+                                  std::optional<int> brushStyle, std::optional<gui::Color> fill) {
+    return drawShape(true, row1, column1, row2, column2, penWidth, penStyle, color, brushStyle,
+                     fill);
+}
+
+void RPPRINTER::unreadable(int row, int column, int width, int height, const std::string& text) {
+    // In the place of what could not be read: its frame when its size is known, and the text.
+    const report::DeviceFont& font = deviceFont();
+    if (width > 0 && height > 0) {
+        report::ShapeItem frame;
+        frame.left = column;
+        frame.top = row;
+        frame.right = column + width;
+        frame.bottom = row + height;
+        frame.penWidth = 0;
+        output().add(frame);
+    }
+    report::TextItem t;
+    t.text = text;
+    t.font = font.spec();
+    t.width = font.textWidth(text);
+    t.height = font.metrics().height();
+    t.ascent = font.metrics().ascent;
+    t.x = column;
+    t.anchorX = column;
+    t.y = row;
+    output().add(std::move(t));
+}
+
+RPPRINTER& RPPRINTER::_DRAWBMP(std::optional<double> row, std::optional<double> column,
+                               DIBMP& bitmap, std::optional<double> extent1,
+                               std::optional<double> extent2, std::optional<double> extent3,
+                               std::optional<double> extent4, const rt::Value& further) {
+    if (!producesOutput()) return *this;
+    const int y = int(toUnits(row.value_or(PROW()), false));
+    const int x = int(toUnits(column.value_or(PCOL()), true));
+    auto vertical = [this](std::optional<double> v) -> std::optional<int> {
+        if (!v) return std::nullopt;
+        return int(toUnits(*v, false));
+    };
+    auto horizontal = [this](std::optional<double> v) -> std::optional<int> {
+        if (!v) return std::nullopt;
+        return int(toUnits(*v, true));
+    };
+    output().add(report::CommentItem{{kBitmapMark, y}});
+    bitmap.DrawDIB(output(), y, x, vertical(extent1), horizontal(extent2), vertical(extent3),
+                   horizontal(extent4), further);
+    return *this;
+}
+
+RPPRINTER& RPPRINTER::DRAWBMP(std::optional<double> row, std::optional<double> column,
+                              const std::string& fileName, std::optional<double> extent1,
+                              std::optional<double> extent2, std::optional<double> extent3,
+                              std::optional<double> extent4, const rt::Value& further) {
+    if (!producesOutput()) return *this;
+    DIBMP bitmap;
+    if (bitmap.LoadDIBFromFile(fileName)) {
+        _DRAWBMP(row, column, bitmap, extent1, extent2, extent3, extent4, further);
+    } else {
+        const int y = int(toUnits(row.value_or(PROW()), false));
+        const int x = int(toUnits(column.value_or(PCOL()), true));
+        const int h = extent1 ? int(toUnits(*extent1, false)) : 0;
+        const int w = extent2 ? int(toUnits(*extent2, true)) : 0;
+        unreadable(y, x, w, h, "Bild nicht lesbar: " + fileName);
+    }
+    bitmap.Destroy();
+    return *this;
+}
+
+RPPRINTER& RPPRINTER::_DRAWRTF(std::optional<double> row, std::optional<double> column, RTF& rtf,
+                               std::optional<double> height, std::optional<double> width,
+                               std::optional<long> further, std::optional<bool> flag) {
+    if (!producesOutput()) return *this;
+    const int y = int(toUnits(row.value_or(PROW()), false));
+    const int x = int(toUnits(column.value_or(PCOL()), true));
+    const int h = height ? int(toUnits(*height, false)) : logPrintAreaLength() - y;
+    const int w = width ? int(toUnits(*width, true)) : logPrintAreaWidth() - x;
+    rtf.DrawText(*this, y, x, h, w, further.value_or(1), flag.value_or(true));
+    return *this;
+}
+
+RPPRINTER& RPPRINTER::DRAWRTF(std::optional<double> row, std::optional<double> column,
+                              const std::string& fileName, std::optional<double> height,
+                              std::optional<double> width, std::optional<long> further) {
+    if (!producesOutput()) return *this;
+    RTF rtf;
+    if (rtf.LoadRTFFromFile(fileName)) {
+        _DRAWRTF(row, column, rtf, height, width, further, true);
+    } else {
+        const int y = int(toUnits(row.value_or(PROW()), false));
+        const int x = int(toUnits(column.value_or(PCOL()), true));
+        unreadable(y, x, 0, 0, "RTF-Datei nicht lesbar: " + fileName);
+    }
+    rtf.Destroy();
+    return *this;
+}
+
+// --- page callbacks -----------------------------------------------------------------------------
+
+long RPPRINTER::CALLPRINTSETPAGE(long page) {
+    row_ = 0;
+    column_ = 0;
+    return report_.PRINTSETPAGE(*this, page);
+}
+
+long RPPRINTER::CALLPRINTPAGEHEADER() {
+    row_ = 0;
+    column_ = 0;
+    return report_.PRINTPAGEHEADER(*this, true);
+}
+
+long RPPRINTER::callPrintStart() {
+    return report_.PRINTSTART(*this);
+}
+long RPPRINTER::callPrintSetPage(int page) {
+    return CALLPRINTSETPAGE(page);
+}
+long RPPRINTER::callPrintPageHeader() {
+    return CALLPRINTPAGEHEADER();
+}
+long RPPRINTER::callPrintPageBody() {
+    return report_.PRINTPAGEBODY(*this, true);
+}
+long RPPRINTER::callPrintPageFooter() {
+    return report_.PRINTPAGEFOOTER(*this);
+}
+long RPPRINTER::callPrintEnd() {
+    return report_.PRINTEND();
+}
+
+// --- jobs
+// -----------------------------------------------------------------------------------------
+
+bool RPPRINTER::PRINT(std::string_view jobName, std::string_view printFile, std::string_view,
+                      std::string_view, bool, bool) {
+    return print(std::string(jobName), std::string(printFile));
+}
+
+bool RPPRINTER::PRINTPREVIEW(std::string_view jobName, std::string_view printFile,
+                             std::string_view title, std::string_view progressText, bool, bool,
+                             bool, std::optional<int> kind, const rt::Value&,
+                             report::PreviewWindowFactory windowClass) {
+    report::PreviewOptions options;
+    options.jobName = std::string(jobName);
+    options.printFile = std::string(printFile);
+    options.title = std::string(title);
+    options.progressText = std::string(progressText);
+    options.asChildWindow = kind.has_value() && *kind == 1;
+    options.windowFactory = std::move(windowClass);
+    return printPreview(options);
+}
+
+}  // namespace fw

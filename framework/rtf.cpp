@@ -1,0 +1,74 @@
+#include "framework/rtf.h"
+
+#include <QTextDocument>
+
+#include "framework/rpprinter.h"
+#include "platform/os/paths.h"
+#include "platform/report/richtextslice.h"
+#include "platform/rtf/rtfreader.h"
+
+namespace fw {
+
+RTF::RTF() = default;
+RTF::~RTF() = default;
+
+bool RTF::LoadRTFFromFile(const std::string& fileName) {
+    Destroy();
+    auto doc = std::make_unique<QTextDocument>();
+    std::string error;
+    if (!rtf::readRtfFile(os::resolvePath(os::nativePath(fileName)), *doc, &error)) {
+        error_ = error.empty() ? "RTF-Datei nicht lesbar: " + fileName : error;
+        return false;
+    }
+    doc_ = std::move(doc);
+    return true;
+}
+
+bool RTF::LoadRTFFromString(std::string_view rtfText) {
+    Destroy();
+    auto doc = std::make_unique<QTextDocument>();
+    std::string error;
+    if (!rtf::readRtf(rtfText, *doc, &error)) {
+        error_ = error.empty() ? std::string("Kein lesbarer RTF-Text.") : error;
+        return false;
+    }
+    doc_ = std::move(doc);
+    return true;
+}
+
+long RTF::TextLength() const {
+    return doc_ ? report::richTextLength(*doc_) : 0;
+}
+
+bool RTF::DrawText(RPPRINTER& device, int row, int column, int height, int width, long start,
+                   bool draw) {
+    last_ = 0;
+    placed_.clear();
+    if (!doc_) return false;
+    const long first = std::max(1L, start);
+    report::RichTextSlice slice = report::sliceRichText(*doc_, int(first - 1), width, height);
+    last_ = slice.lastChar + 1;
+    placed_ = slice.placedText;
+    if (!slice.document) return false;
+    if (draw) {
+        report::RichTextItem item;
+        item.x = column;
+        item.y = row;
+        item.width = width;
+        item.height = height;
+        item.scale = slice.scale;
+        item.text = slice.placedText.toStdString();
+        item.document = std::move(slice.document);
+        device.output().add(std::move(item));
+    }
+    return true;
+}
+
+void RTF::Destroy() {
+    doc_.reset();
+    last_ = 0;
+    placed_.clear();
+    error_.clear();
+}
+
+}  // namespace fw

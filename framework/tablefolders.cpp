@@ -1,0 +1,31 @@
+#include "framework/tablefolders.h"
+
+#include "platform/os/paths.h"
+
+namespace fw {
+
+std::string TableFolders::programFolder() const {
+    return program.empty() ? os::currentFolder() : os::nativePath(program);
+}
+
+std::string TableFolders::addressFolder() const {
+    return address.empty() ? programFolder() : os::nativePath(address);
+}
+
+std::string TableFolders::mailFolder() const {
+    return mail.empty() ? os::joinPath(programFolder(), "Mailvorlagen") : os::nativePath(mail);
+}
+
+std::string TableFolders::inProgram(std::string_view fileName) const {
+    return os::joinPath(programFolder(), fileName);
+}
+
+std::string TableFolders::inAddress(std::string_view fileName) const {
+    return os::joinPath(addressFolder(), fileName);
+}
+
+std::string TableFolders::inMail(std::string_view fileName) const {
+    return os::joinPath(mailFolder(), fileName);
+}
+
+}  // namespace fw

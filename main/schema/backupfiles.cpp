@@ -1,0 +1,76 @@
+#include "main/schema/backupfiles.h"
+
+#include <cstdint>
+#include <memory>
+
+#include "main/schema/tabledecl.h"
+#include "platform/dbf/fileio.h"
+#include "platform/os/files.h"
+#include "platform/os/paths.h"
+
+namespace schema::detail {
+
+bool neverBackedUp(const std::string& name) {
+    return sameName(name, "SteuB.dbf") || sameName(name, "Backup.dbf");
+}
+
+std::vector<std::string> backupFilesOf(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const char* mask : {"*.DBT", "*.DBF"}) {
+        for (std::string& name : os::listFiles(folder, mask))
+            if (!neverBackedUp(name)) names.push_back(std::move(name));
+    }
+    return names;
+}
+
+bool holdsBackupFiles(const std::string& folder) {
+    return os::folderExists(folder) && !backupFilesOf(folder).empty();
+}
+
+int ProgressScale::position(std::uint64_t kilobytes) const {
+    const std::uint64_t step = kilobytes / unit;
+    return step >= static_cast<std::uint64_t>(maximum) ? maximum : static_cast<int>(step);
+}
+
+ProgressScale progressScale(std::uint64_t totalKilobytes) {
+    ProgressScale scale;
+    scale.unit = totalKilobytes >= 100 ? 100 : 1;
+    const std::uint64_t steps = totalKilobytes / scale.unit;
+    scale.maximum = steps < 1 ? 1 : steps > 1000000000u ? 1000000000 : static_cast<int>(steps);
+    return scale;
+}
+
+bool copyQuietly(dbf::FileSystem& fs, const std::string& from, const std::string& to) {
+    const std::string target = fs.resolve(to);
+    const std::string scratch =
+        os::joinPath(os::parentFolder(target), "." + os::fileName(target) + ".copy");
+    try {
+        std::unique_ptr<dbf::File> source = fs.open(fs.resolve(from), dbf::OpenMode::ReadOnly);
+        const std::uint64_t size = source->size();
+        {
+            std::unique_ptr<dbf::File> out = fs.open(scratch, dbf::OpenMode::Create);
+            std::vector<unsigned char> block(256 * 1024);
+            std::uint64_t offset = 0;
+            while (offset < size) {
+                const std::size_t got = source->readAt(offset, block.data(), block.size());
+                if (got == 0) break;
+                out->writeAt(offset, block.data(), got);
+                offset += got;
+            }
+            out->sync();
+            if (offset != size || out->size() != size)
+                throw dbf::IoError(5, "copy", to, "short copy");
+        }
+        fs.rename(scratch, target);
+        return true;
+    } catch (const dbf::IoError&) {
+        try {
+            if (fs.exists(scratch)) fs.remove(scratch);
+        } catch (const dbf::IoError&) {
+            // A hidden leftover; the next copy of this file overwrites it.
+        }
+        return false;
+    }
+}
+
+}  // namespace schema::detail

@@ -1,0 +1,25 @@
+#pragma once
+// The log of backups and restores, Backup.dbf with its index Backup.ntx (order LfdNr): one
+// record per run that got as far as its weekday folder.
+
+#include <cstdint>
+
+namespace dbf {
+class DbServer;
+}
+
+namespace schema::detail {
+
+// Appends the entry of a run starting now: LfdNr one above the last in index order (1 in an
+// empty log), Datum today, Zeit "hh:mm:ss Uhr", Zurueck true for a restore. Returns its record
+// number (0 when it could not be written).
+std::uint32_t beginLogEntry(dbf::DbServer& log, bool restore);
+// Writes the outcome into the entry: the message, and on success the space needed.
+void endLogEntry(dbf::DbServer& log, std::uint32_t recno, bool restore, bool ok,
+                 std::uint64_t neededKilobytes);
+// Marks every entry dated seven days before today or earlier as deleted, then packs the log
+// when asked. A pack that another copy of the program prevents (it has the log open) is left
+// for a later run; the old entries stay hidden meanwhile.
+void purgeLog(dbf::DbServer& log, bool pack);
+
+}  // namespace schema::detail

@@ -1,0 +1,122 @@
+#pragma once
+// Backup and restore of the program's tables: one backup a weekday, in the folder the user
+// chose, a log of every run in Backup.dbf, and the restore of one weekday's backup.
+//
+// Layout below the backup folder (created by the backup dialog, never by a run):
+//
+//   <backup folder>/1Montag/ … 7Sonntag/    the tables (*.dbf) and memo files (*.dbt) of the
+//                                           program folder, except SteuB.dbf (the user counter)
+//                                           and Backup.dbf (the log), which a restore must never
+//                                           replace
+//                   <weekday>/Prov/         those of the commission folder
+//                   <weekday>/Adressdaten/  when the address data lies in a folder of its own:
+//                                           its Adressen, GesellA and Steuer tables (the
+//                                           program folder has a Steuer.dbf of its own, so they
+//                                           are kept apart)
+//
+// Index files are not copied: a restore rebuilds every index. Sizes are kilobytes of 1024 bytes
+// in 64 bits.
+//
+// A restore is all or nothing: the backup's files are copied into staging folders beside their
+// targets first, and only when every copy is complete are they moved over the live files
+// together; when one move fails the files moved so far go back. It runs the reorganisation
+// guard before it copies anything and rebuilds every index afterwards.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "main/schema/buildcontext.h"
+#include "platform/runtime/date.h"
+
+namespace dbf {
+class DbServer;
+}
+namespace gui {
+class Window;
+}
+
+namespace schema {
+
+// The folders of a backup, and where the free space of a folder comes from.
+struct BackupContext {
+    BuildContext data;
+    // Free bytes of the file system that holds the folder (native path); nothing when unknown.
+    // Unset: the system's figure for the folder, or for its nearest existing parent.
+    std::function<std::optional<std::uint64_t>(const std::string& folder)> freeBytes;
+
+    // The commission program's folder: "Prov" below the program folder.
+    std::string commissionFolder() const;
+    // The address-data folder when it is not the program folder; empty when it is.
+    std::string separateAddressFolder() const;
+};
+
+// The weekday folders and their sub-folders.
+inline constexpr std::string_view kCommissionSubfolder = "Prov";
+inline constexpr std::string_view kAddressSubfolder = "Adressdaten";
+// "1Montag" … "6Samstag", "7Sonntag" for the day-of-week numbers 2 … 7, 1 (1 = Sunday); empty
+// for any other number.
+std::string weekdayFolderName(int dayOfWeek);
+// The weekday folder of the day below the backup folder (stored or native form), native;
+// empty for the empty date.
+std::string weekdayFolder(std::string_view backupFolder, rt::Date day);
+// The seven weekday folders in the order Monday to Sunday.
+const std::array<std::string_view, 7>& weekdayFolderNames();
+
+// The address tables that travel with a backup when the address data lies elsewhere.
+inline constexpr std::string_view kAddressTables[] = {"Adressen", "GesellA", "Steuer"};
+
+// "0 KB", "999 KB", "1.000 KB", "1.234.567 KB".
+std::string KBGROESSE(std::uint64_t kilobytes);
+
+// The space a backup needs: the *.dbf and *.dbt files of the program and commission folders,
+// each rounded up to whole kilobytes, and the address tables when they lie elsewhere.
+std::uint64_t SPEICHERBEDARF(const BackupContext& ctx);
+// The free kilobytes (rounded down) of the file system holding the folder; 0 for an empty
+// folder text or when the system cannot tell.
+std::uint64_t SPEICHERPLATZ(const BackupContext& ctx, std::string_view folder);
+
+enum class CopyMode { BACKUP, RESTORE };
+
+// Copies every *.dbt and then every *.dbf file of source into target (replacing a file of the
+// same name in any case) behind a progress dialog owned by owner; SteuB.dbf and Backup.dbf are
+// never copied and, in a backup, removed from the target. 1 when every file was copied, 0 when
+// the target cannot be written, the source holds no table or memo file, or a copy failed (the
+// run stops there).
+int COPYALLFILES(const BackupContext& ctx, gui::Window* owner, std::string_view source,
+                 std::string_view target, CopyMode mode);
+
+// One backup into today's weekday folder below folder; log: Backup.dbf with Backup.ntx. True
+// on success. Refused with the message "Datensicherung" when the space needed is not less than
+// the free space (nothing logged). Logs the run, keeps the log to the last seven days (packed),
+// and sends REFRESHBACKUPDATEN to the owner when its class has that method.
+bool DATENBACKUP(const BackupContext& ctx, gui::Window* owner, dbf::DbServer& log,
+                 std::string_view folder);
+
+// Restores the backup of the date's weekday folder below folder (see above) and rebuilds every
+// index. False without a word for the empty date, after the guard's warning when it refuses,
+// and when a copy or the swap failed (logged; the live files are then as before).
+bool DATENRESTORE(const BackupContext& ctx, gui::Window* owner, dbf::DbServer& log,
+                  std::string_view folder, rt::Date date);
+
+// Opens the log as the runs want it: Backup.dbf of the program folder with Backup.ntx, shared.
+// The reorganisation creates both; a folder that lost them gets them back here (BACKUPDBF)
+// rather than going without a log. False when the table cannot be opened (reported through
+// the error handler).
+bool openBackupLog(const BackupContext& ctx, dbf::DbServer& log);
+
+// What the end of the program did about the backup (WINSHELL:DATEIENDE before the main window
+// ends).
+enum class EndOfProgramBackup { None, Automatic, Offered, Declined };
+
+// The backup decision at the end of the program. Reads the user counter (SteuB.dbf), opens the
+// log and reads Backup.ini of the program folder. [Sicherung] Auto "JA" (any case) and exactly
+// one running copy: backs up without asking. Otherwise [Erinnerung] Hinweis "JA" and exactly
+// one copy: asks "Datensicherung am Programmende" and backs up on Yes. The backup's outcome is
+// not shown beyond its own messages.
+EndOfProgramBackup backupAtProgramEnd(const BackupContext& ctx, gui::Window* mainWindow);
+
+}  // namespace schema

@@ -1,0 +1,103 @@
+// Folders and sizes of the backup.
+
+#include <filesystem>
+
+#include "main/schema/backuprestore.h"
+#include "platform/os/files.h"
+#include "platform/os/paths.h"
+#include "support/skarn/skarn.h"
+
+namespace schema {
+
+namespace {
+
+// The folder with a closing separator, as the utility library's sums want it.
+std::string withSeparator(const std::string& folder) {
+    return folder.empty() || folder.back() == '/' ? folder : folder + "/";
+}
+
+std::uint64_t tableFilesKilobytes(const std::string& folder) {
+    const std::string f = withSeparator(folder);
+    return SizeOfAllFiles(f.c_str(), "*.DBF") + SizeOfAllFiles(f.c_str(), "*.DBT");
+}
+
+std::string sameFolderKey(const std::string& folder) {
+    std::error_code ignored;
+    return std::filesystem::weakly_canonical(os::resolvePath(folder), ignored).string();
+}
+
+}  // namespace
+
+std::string BackupContext::commissionFolder() const {
+    return os::resolvePath(os::joinPath(os::nativePath(data.programFolder), kCommissionSubfolder));
+}
+
+std::string BackupContext::separateAddressFolder() const {
+    const std::string address = os::nativePath(data.folder(Folder::AddressData));
+    if (sameFolderKey(address) == sameFolderKey(os::nativePath(data.programFolder))) return {};
+    return os::resolvePath(address);
+}
+
+const std::array<std::string_view, 7>& weekdayFolderNames() {
+    static const std::array<std::string_view, 7> names = {
+        "1Montag", "2Dienstag", "3Mittwoch", "4Donnerstag", "5Freitag", "6Samstag", "7Sonntag"};
+    return names;
+}
+
+std::string weekdayFolderName(int dayOfWeek) {
+    if (dayOfWeek < 1 || dayOfWeek > 7) return {};
+    // Day 1 is Sunday, the last folder; Monday (2) is the first.
+    return std::string(weekdayFolderNames()[std::size_t((dayOfWeek + 5) % 7)]);
+}
+
+std::string weekdayFolder(std::string_view backupFolder, rt::Date day) {
+    const std::string name = day.isEmpty() ? std::string() : weekdayFolderName(day.dow());
+    if (name.empty()) return {};
+    return os::joinPath(os::nativePath(backupFolder), name);
+}
+
+std::string KBGROESSE(std::uint64_t kilobytes) {
+    const std::string digits = std::to_string(kilobytes);
+    std::string text;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) text.push_back('.');
+        text.push_back(digits[i]);
+    }
+    return text + " KB";
+}
+
+std::uint64_t SPEICHERBEDARF(const BackupContext& ctx) {
+    std::uint64_t needed =
+        tableFilesKilobytes(os::resolvePath(os::nativePath(ctx.data.programFolder)));
+    needed += tableFilesKilobytes(ctx.commissionFolder());
+    const std::string address = ctx.separateAddressFolder();
+    if (!address.empty()) {
+        for (std::string_view table : kAddressTables) {
+            for (const char* extension : {".DBF", ".DBT"}) {
+                const std::string file = os::joinPath(address, std::string(table) + extension);
+                needed += SizeOfFiles(file.c_str());
+            }
+        }
+    }
+    return needed;
+}
+
+std::uint64_t SPEICHERPLATZ(const BackupContext& ctx, std::string_view folder) {
+    if (folder.empty()) return 0;
+    // The drive of a folder that does not exist yet is the one of its nearest existing parent.
+    std::string path = os::resolvePath(os::nativePath(folder));
+    while (!os::folderExists(path)) {
+        const std::string parent = os::parentFolder(path);
+        if (parent.empty() || parent == path) return 0;
+        path = parent;
+    }
+    std::optional<std::uint64_t> bytes;
+    if (ctx.freeBytes) {
+        bytes = ctx.freeBytes(path);
+    } else if (const std::optional<os::DiskSpace> space = os::diskSpace(path)) {
+        bytes = space->free;
+    }
+    return bytes ? *bytes / 1024 : 0;
+}
+
+}  // namespace schema

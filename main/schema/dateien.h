@@ -1,0 +1,84 @@
+#pragma once
+// DATEIEN: the reorganisation run. ANLEGEN brings every table of the program into its current
+// structure ("Voll") or re-creates the indexes only (any other mode) behind a progress dialog,
+// in the order and with the steps of reorgsteps.h.
+//
+//   idle ──ANLEGEN──▶ guard ──refused──▶ warning box, no table touched        (Refused)
+//                       │
+//                       ▼
+//                   running: progress dialog shown (ODLGPROGRESS), rows in order;
+//                       │   every update lets the message loop run, so "Abbruch" can be
+//                       │   pressed; the flag is looked at only at the cancel points
+//                       ├──cancel point with the flag set──▶ _PROGRESSENDE      (Cancelled)
+//                       ▼
+//                   step 58, then GESELLORG and the two e-mail lists ──▶ _PROGRESSENDE
+//                                                                              (Completed)
+//
+// A cancelled run leaves the tables before the cancel point in their new state and the others
+// untouched; the next run starts at step 1 again. An error inside a builder goes to the
+// program's error handler; the builder then stops and the run goes on with the next row. An
+// abort from the handler unwinds through ANLEGEN, which ends its progress dialog on the way.
+//
+// The caller (the main window, the backup dialog) makes one DATEIEN per run and drops it after
+// ANLEGEN returns.
+
+#include <functional>
+#include <memory>
+#include <string_view>
+
+#include "main/schema/buildcontext.h"
+
+namespace fw {
+class DLGPROGRESS;
+}
+namespace gui {
+class Window;
+}
+
+namespace schema {
+
+struct ReorgStep;
+
+class DATEIEN {
+public:
+    // creator: the window that makes the run (the program has always passed it and never used
+    // it). ctx: the folders and file system of the tables.
+    DATEIEN(gui::Window* creator, const BuildContext& ctx);
+    ~DATEIEN();
+    DATEIEN(const DATEIEN&) = delete;
+    DATEIEN& operator=(const DATEIEN&) = delete;
+
+    // The run. owner: the window that owns the progress dialog and the warning box.
+    // extraWindows: 1 when the settings window asks, 0 otherwise; the guard counts the data
+    // windows themselves and leaves the start and settings windows out, so the number no
+    // longer changes the verdict. mode: handed unchanged to every builder that takes one.
+    void ANLEGEN(gui::Window* owner, int extraWindows, std::string_view mode);
+
+    // Ends the progress dialog of the run (ENDDIALOG) and drops it; nothing when none is shown.
+    void _PROGRESSENDE();
+    fw::DLGPROGRESS* ODLGPROGRESS() const { return progress_.get(); }
+
+    // The index run after a restore: the restore ran the guard before it replaced any file, and
+    // the restored tables must not keep the indexes of the replaced ones, so this run has no
+    // guard and no cancel point. The log (Backup.dbf), which a restore never replaces and the
+    // backup dialog holds open, keeps its index.
+    void indexAfterRestore(gui::Window* owner);
+
+    enum class Outcome { NotRun, Refused, Cancelled, Completed };
+    Outcome outcome() const { return outcome_; }
+
+    // Called after each progress update, before the row's builder runs (tests watch the run
+    // and press "Abbruch" here).
+    using StepObserver = std::function<void(const ReorgStep& row, fw::DLGPROGRESS& progress)>;
+    void setStepObserver(StepObserver observer) { observer_ = std::move(observer); }
+
+private:
+    void run(gui::Window* owner, std::string_view mode, bool cancellable, bool keepLogIndex);
+
+    BuildContext ctx_;
+    std::unique_ptr<fw::DLGPROGRESS> progress_;
+    StepObserver observer_;
+    Outcome outcome_ = Outcome::NotRun;
+};
+
+}  // namespace schema

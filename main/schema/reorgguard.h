@@ -1,0 +1,48 @@
+#pragma once
+// The guard in front of every reorganisation run and every restore: nothing may rebuild or
+// replace tables while a data window works on them or while another copy of the program runs.
+//
+// A run is refused when
+//   - a data window is open: a window registered with the main window other than the start
+//     window (DTASTART) and the settings window (TABEINSTELL), which do not work on the tables
+//     the run rebuilds;
+//   - the user counter (USER of SteuB.dbf in the program folder) is above 1, or SteuB.dbf is
+//     there but cannot be read;
+//   - Adressen.dbf of the address-data folder exists and cannot be opened exclusively.
+// A missing SteuB.dbf counts no user and a missing Adressen.dbf is held by nobody, so the first
+// run on an empty folder is not refused. The guard holds no lock afterwards.
+
+#include <optional>
+#include <string_view>
+
+#include "main/schema/buildcontext.h"
+
+namespace gui {
+class Window;
+}
+
+namespace schema {
+
+inline constexpr std::string_view kReorgWarningTitle = "Reorganisation";
+inline constexpr std::string_view kReorgWarningText =
+    "Achtung zur Reorganisation dürfen weder Datei-Fenster geöffnet sein, noch andere User an "
+    "anderen Rechnern angemeldet sein!  ";
+
+// The number of running copies of the program: USER of SteuB.dbf in the program folder,
+// trimmed, as a number. 0 when the table is missing (no copy counted); nothing when it exists
+// but cannot be opened (its failure went to the error handler).
+std::optional<int> readUserCounter(const BuildContext& ctx);
+
+// The data windows registered with the main window that owns `owner` (or is it); the start and
+// settings windows are not counted. 0 when no main window is found.
+int openDataWindows(gui::Window* owner);
+
+enum class GuardRefusal { None, DataWindowsOpen, OtherUsers, AddressesInUse };
+
+// The guard's verdict, without showing anything.
+GuardRefusal checkReorganisationGuard(const BuildContext& ctx, gui::Window* owner);
+
+// The guard: on refusal the warning box "Reorganisation" with the owner as parent, and false.
+bool reorganisationGuard(const BuildContext& ctx, gui::Window* owner);
+
+}  // namespace schema

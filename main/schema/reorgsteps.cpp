@@ -1,0 +1,106 @@
+#include "main/schema/reorgsteps.h"
+
+#include "main/schema/builders.h"
+#include "main/schema/migrations.h"
+
+namespace schema {
+
+namespace {
+
+using Gate = ReorgStep::Gate;
+
+constexpr ReorgStep kSteps[] = {
+    {1, "Adressen", "ADRESSENDBF"},
+    {2, "Gesellschaften", "GESELLADBF"},
+    {2, "Steuerdatei", "STEUERDBF"},
+    {2, "Termine", "DATERMINDBF", Gate::AndererPfadNein},
+    {2, "Aufgaben", "DATODODBF", Gate::AndererPfadNein},
+    {2, "Wiedervorlagen", "DATWVDBF", Gate::AndererPfadNein, true},
+    {3, "SteuerB", "STEUERBDBF"},
+    {4, "Filter", "FILTERDBF"},
+    {5, "Adressen Temporär", "ADRTEMPDBF"},
+    {6, "Adressen Vermittler", "ADRESSVDBF"},
+    {7, "Adress Gesellschaften", "ADRESSGDBF"},
+    {8, "Gesellschaften Eigen", "GESELLEIDBF", Gate::Always, true},
+    {9, "Deckungsaufrtäge", "PDECKADBF"},
+    {10, "Protokolle A", "PROTOADBF"},
+    {11, "Protokolle ", "PROTOKOLDBF"},
+    {12, "Protokolltexte a", "PROTBEZADBF"},
+    {13, "Protokolltexte i", "PROTBEZIDBF"},
+    {14, "Risikoschlüssel", "RISIKODBF", Gate::Always, true},
+    {15, "Risikoschlüssel Eigen", "RISIKO2DBF"},
+    {16, "Schaden", "SCHADENDBF"},
+    {17, "Einstellungen Spalten", "SPALTENDBF", Gate::Always, true},
+    {18, "Einstellungen SpaltenA", "SPALTENADBF"},
+    {19, "Einstellungen SpaltenS", "SPALTENSDBF"},
+    {20, "Einstellungen SpaltenV", "SPALTENVDBF"},
+    {21, "Vermittler", "VERMITTDBF"},
+    {22, "Verträge", "VERTRAGDBF", Gate::Always, true},
+    {23, "Vertragb", "VERTRAGBDBF"},
+    {24, "Vertrago", "VERTRAGODBF"},
+    {24, "Daten übertragen '1'", "ADRESSENREPLACE"},
+    {24, "Daten übertragen '2'", "ADRESSENREPLACE2"},
+    {25, "Bausparen", "VBAUSPDBF"},
+    {26, "Berufsunfähigkeit", "VBUSELBSTDBF"},
+    {27, "Fonds", "VFONDSDBF"},
+    {28, "Hausrat", "VHAUSRDBF"},
+    {29, "Glasversicherung Verträge", "VGLASDBF"},
+    {30, "Glasversicherung Positionen", "VGLASPDBF"},
+    {31, "KFZ", "VKFZDBF"},
+    {32, "KFZ-Sonderzubehör", "VKFZSZB"},
+    {33, "KFZ-Sonderzubehör Stammdaten", "SZBTAB"},
+    {34, "Kranken", "VKRANKENDBF", Gate::Always, true},
+    {35, "Leben", "VLVDBF"},
+    {36, "Privathaftpflicht", "VPHVDBF"},
+    {37, "Rente", "VRENTEGDBF"},
+    {38, "Rechtsschutz", "VRSDBF"},
+    {39, "Unfall", "VUNFALLDBF"},
+    {40, "Wohn", "VWOHNDBF"},
+    {41, "Technische Versicherungen", "VTMVDBF", Gate::Always, true},
+    {42, "Dokumente", "DOKUMENTEDBF"},
+    {43, "Dokumente Einstellungen", "SPALTENDDBF"},
+    {44, "Dokumente Ablage", "DOKNAMENDBF"},
+    {45, "Textvorlagen", "TEXTVORLAGENDBF"},
+    {46, "Protokoll Selektion", "SELEKTIONDBF", Gate::Always, true},
+    {47, "Memodatenbank erzeugen", "MEMODBF"},
+    {48, "Tabelle 'Akademische Titel' ", "TABTITELDBF"},
+    {49, "Tabelle 'KFZ-Hersteller' ", "TABHERSTDBF"},
+    {50, "Tabelle 'Ursprung' ", "TABURSPDBF"},
+    {51, "Tabelle 'Rechtsform' ", "TABRFORMDBF"},
+    {52, "Tabelle 'Vertragsart' ", "TABVARTDBF"},
+    {53, "Tabelle 'Funktion' ", "TABFUNKDBF"},
+    {54, "Tabelle 'Selbstbeteiligung' ", "TABSBDBF"},
+    {55, "Tabelle 'Deckungssummen' ", "TABDECKDBF"},
+    {56, "Tabelle 'KFZ Deckung' ", "TABKFZDBF"},
+    {57, "Tabelle 'WKZ' ", "TABWKZDBF"},
+    {58, "Backup", "BACKUPDBF"},
+    {0, "", "GESELLORG"},
+    {0, "", "MAILTABANREDEDBF", Gate::MailFolderInUse},
+    {0, "", "MAILTABGRUSSDBF", Gate::MailFolderInUse},
+};
+
+}  // namespace
+
+std::span<const ReorgStep> reorganisationSteps() {
+    return kSteps;
+}
+
+}  // namespace schema
+
+namespace schema {
+
+bool runReorgStep(const BuildContext& ctx, const ReorgStep& row, std::string_view mode) {
+    // The two transfers from the contracts into the addresses are steps of the run, not
+    // builders of a table.
+    if (row.builder == "ADRESSENREPLACE") {
+        ADRESSENREPLACE(ctx, mode);
+        return true;
+    }
+    if (row.builder == "ADRESSENREPLACE2") {
+        ADRESSENREPLACE2(ctx, mode);
+        return true;
+    }
+    return runBuilder(ctx, row.builder, mode);
+}
+
+}  // namespace schema

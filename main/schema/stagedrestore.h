@@ -1,0 +1,54 @@
+#pragma once
+// StagedRestore: files put into several folders at once, all or nothing.
+//
+//   1. stage: the caller copies each new file into the staging folder of its target folder
+//      (stagingFolder(), a hidden folder inside the target, so the moves below stay on one
+//      file system and cannot fail for want of space);
+//   2. commit(): every live file that a staged one replaces (same name in any case) is moved
+//      aside into a second hidden folder, then every staged file is moved into its place;
+//      when any move fails (a table another program holds open is refused), the files moved so
+//      far are put back and the live files are exactly as before;
+//   3. the object's end removes the staging and set-aside folders, whatever happened, except
+//      a set-aside folder that still holds a live file a failed put-back could not return.
+// A file of the live folder that the backup does not hold is left alone.
+
+#include <string>
+#include <vector>
+
+namespace dbf {
+class FileSystem;
+}
+
+namespace schema::detail {
+
+class StagedRestore {
+public:
+    explicit StagedRestore(dbf::FileSystem& fs);
+    ~StagedRestore();
+    StagedRestore(const StagedRestore&) = delete;
+    StagedRestore& operator=(const StagedRestore&) = delete;
+
+    // The staging folder of a target folder, made empty on first use; empty when it cannot be
+    // made.
+    std::string stagingFolder(const std::string& targetFolder);
+    // Moves every staged file over its target, all or nothing. True when all are in place.
+    bool commit();
+
+private:
+    struct Area {
+        std::string target;
+        std::string staging;
+        std::string setAside;
+    };
+    struct Move {
+        std::string from;
+        std::string to;
+    };
+    void undo(const std::vector<Move>& done);
+
+    dbf::FileSystem& fs_;
+    std::vector<Area> areas_;
+    bool undoFailed_ = false;
+};
+
+}  // namespace schema::detail

@@ -1,0 +1,107 @@
+#include "backuptest_support.h"
+
+#include <filesystem>
+
+#include "main/schema/builders.h"
+#include "platform/os/files.h"
+#include "platform/runtime/date.h"
+
+namespace backuptest {
+
+namespace fs = std::filesystem;
+
+Scene::Scene()
+    : clock_(rt::Date::fromYmd(2024, 3, 11), {14, 5, 9, 0}),  // a Monday
+      useClock_(clock_) {
+    ctx_.data = scratch_.context();
+    ctx_.data.mailFolder.clear();
+    ctx_.freeBytes = [this](const std::string&) -> std::optional<std::uint64_t> {
+        return freeKilobytes_ * 1024;
+    };
+    fs::create_directory(scratch_.path() + "/Prov");
+}
+
+Scene::~Scene() {
+    if (log_) log_->close();
+}
+
+void Scene::prepareWeekdayFolders() {
+    for (std::string_view day : schema::weekdayFolderNames())
+        fs::create_directories(backupRoot_.path() + "/" + std::string(day) + "/Prov");
+}
+
+void Scene::writeSmallData() {
+    const std::vector<dbf::FieldSpec> plain = {{"NAME", 'C', 20, 0}, {"BETRAG", 'N', 10, 2}};
+    const std::vector<dbf::FieldSpec> withMemo = {{"NAME", 'C', 20, 0}, {"NOTIZ", 'M', 10, 0}};
+    buildtest::writeTable(
+        program("Vertrag.dbf"), plain,
+        {{{{"NAME", "Hausrat"}, {"BETRAG", "120.50"}}}, {{{"NAME", "Kfz"}, {"BETRAG", "399"}}}});
+    buildtest::writeTable(program("Steuer.dbf"), plain, {{{{"NAME", "Programm"}}}});
+    buildtest::writeTable(program("Schaden.dbf"), withMemo,
+                          {{{{"NAME", "Glas"}, {"NOTIZ", "Scheibe gesprungen"}}}});
+    buildtest::writeTable(address("Adressen.dbf"), withMemo,
+                          {{{{"NAME", "Huber"}, {"NOTIZ", "Kunde seit 1998"}}}});
+    buildtest::writeTable(address("GesellA.dbf"), plain, {{{{"NAME", "Allgemeine"}}}});
+    buildtest::writeTable(address("Steuer.dbf"), plain, {{{{"NAME", "Adressdaten"}}}});
+    buildtest::writeTable(address("Fremd.dbf"), plain, {{{{"NAME", "andere Anwendung"}}}});
+    buildtest::writeTable(commission("ProvAbr.dbf"), plain, {{{{"NAME", "Abrechnung"}}}});
+    reorgtest::writeUserCounter(ctx_.data, "1");
+    schema::BACKUPDBF(ctx_.data, "Voll");
+}
+
+dbf::DbServer& Scene::log() {
+    if (!log_) {
+        if (!os::fileExists(program("Backup.dbf"))) schema::BACKUPDBF(ctx_.data, "Voll");
+        log_ = std::make_unique<dbf::DbServer>();
+        EXPECT_TRUE(log_->open(program("Backup.dbf")));
+        EXPECT_TRUE(log_->setIndex(program("Backup.ntx")));
+    }
+    return *log_;
+}
+
+std::vector<std::string> Scene::logRecords() {
+    std::vector<std::string> records;
+    const std::string path = program("Backup.dbf");
+    const std::uint32_t count = buildtest::physicalCount(path);
+    for (std::uint32_t r = 1; r <= count; ++r) {
+        std::string line;
+        for (const char* field : {"LfdNr", "Datum", "Zeit", "Zurueck", "Meldung", "Groesse"}) {
+            if (!line.empty()) line += "|";
+            line += buildtest::valueAt(path, r, field);
+        }
+        dbf::DbServer raw;
+        raw.open(path, true, true);
+        raw.goTo(r);
+        records.push_back((raw.deleted() ? "*" : "") + line);
+    }
+    return records;
+}
+
+std::map<std::string, std::string> Scene::tableFiles() const {
+    std::map<std::string, std::string> files;
+    for (const std::string& folder :
+         {scratch_.path(), scratch_.path() + "/Prov", scratch_.path() + "/Orvath"}) {
+        for (const char* mask : {"*.dbf", "*.dbt"}) {
+            for (const std::string& name : os::listFiles(folder, mask)) {
+                if (folder == scratch_.path() && name == "Backup.dbf") continue;
+                files[folder + "/" + name] = buildtest::bytesOf(folder + "/" + name);
+            }
+        }
+    }
+    return files;
+}
+
+std::string Scene::differences(const std::map<std::string, std::string>& a,
+                               const std::map<std::string, std::string>& b) {
+    std::string out;
+    const auto note = [&out](const std::string& file) { out += (out.empty() ? "" : " ") + file; };
+    for (const auto& [file, bytes] : a) {
+        const auto it = b.find(file);
+        if (it == b.end() || it->second != bytes) note(file);
+    }
+    for (const auto& [file, bytes] : b)
+        if (a.find(file) == a.end()) note(file);
+    return out;
+}
+
+}  // namespace backuptest

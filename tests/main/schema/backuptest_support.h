@@ -1,0 +1,76 @@
+#pragma once
+// The scene of the backup and restore tests: a program folder (with the address data in a
+// folder of its own and a commission folder), a backup folder with its weekday folders, a fixed
+// clock, free space set by the test, the main window, and the log table opened as the program
+// opens it.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "buildtest_support.h"
+#include "main/schema/backuprestore.h"
+#include "platform/dbf/dbserver.h"
+#include "platform/runtime/clock.h"
+#include "reorgtest_support.h"
+
+namespace backuptest {
+
+class Scene : public ::testing::Test {
+protected:
+    Scene();
+    ~Scene() override;
+
+    schema::BackupContext& ctx() { return ctx_; }
+    const std::string& programFolder() const { return scratch_.path(); }
+    std::string program(const std::string& name) const { return scratch_.path() + "/" + name; }
+    std::string address(const std::string& name) const {
+        return scratch_.path() + "/Orvath/" + name;
+    }
+    std::string commission(const std::string& name) const {
+        return scratch_.path() + "/Prov/" + name;
+    }
+    const std::string& backupFolder() const { return backupRoot_.path(); }
+    std::string weekday(const std::string& day, const std::string& name = {}) const {
+        return backupRoot_.path() + "/" + day + (name.empty() ? "" : "/" + name);
+    }
+    // Creates the seven weekday folders with their Prov sub-folders.
+    void prepareWeekdayFolders();
+    // A few small tables in all three folders (with memo files), the user counter at 1, and
+    // the log.
+    void writeSmallData();
+    // Opens the log as the program does: Backup.dbf with Backup.ntx (created when missing).
+    dbf::DbServer& log();
+    // Log records as "LfdNr|Datum|Zeit|Zurueck|Meldung|Groesse", deleted ones included with a
+    // leading "*", in record order.
+    std::vector<std::string> logRecords();
+    // The bytes of every table and memo file of the program, commission and address folders,
+    // but the log's (every run writes into it).
+    std::map<std::string, std::string> tableFiles() const;
+    // The files that differ between two such snapshots (missing on one side included), joined
+    // by blanks; empty when they are equal.
+    static std::string differences(const std::map<std::string, std::string>& a,
+                                   const std::map<std::string, std::string>& b);
+
+    void setFreeKilobytes(std::uint64_t kb) { freeKilobytes_ = kb; }
+    void setToday(int year, int month, int day) {
+        clock_.setToday(rt::Date::fromYmd(year, month, day));
+    }
+
+    buildtest::EngineSettings settings_;
+    buildtest::Scratch scratch_;
+    buildtest::Scratch backupRoot_;
+    buildtest::Handler handler_;
+    rt::FixedClock clock_;
+    rt::ScopedClock useClock_;
+    reorgtest::MainWindow main_;
+    schema::BackupContext ctx_;
+    std::uint64_t freeKilobytes_ = 1u << 30;
+    std::unique_ptr<dbf::DbServer> log_;
+};
+
+}  // namespace backuptest

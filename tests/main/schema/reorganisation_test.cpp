@@ -1,0 +1,351 @@
+// The reorganisation run: the guard and its warning, the progress steps with their captions,
+// the gates, the cancel points, a full run on an empty folder and an index run after it, and
+// the choice dialog.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "buildtest_support.h"
+#include "framework/dlgprogress.h"
+#include "main/schema/builders.h"
+#include "main/schema/dateien.h"
+#include "main/schema/dlgreorganisation.h"
+#include "main/schema/reorgguard.h"
+#include "main/schema/reorgsteps.h"
+#include "main/schema/tabledecl.h"
+#include "platform/dbf/dbserver.h"
+#include "platform/gui/modalscript.h"
+#include "platform/gui/pushbutton.h"
+#include "platform/gui/radiobutton.h"
+#include "platform/runtime/clock.h"
+#include "reorgtest_support.h"
+
+namespace {
+
+using reorgtest::MainWindow;
+using reorgtest::RegisteredWindow;
+using schema::DATEIEN;
+using Step = std::pair<int, std::string>;
+
+// The progress lines of a run with the calendar tables of its own, as the user sees them.
+const std::vector<Step> kAllSteps = {
+    {1, "Adressen"},
+    {2, "Gesellschaften"},
+    {2, "Steuerdatei"},
+    {2, "Termine"},
+    {2, "Aufgaben"},
+    {2, "Wiedervorlagen"},
+    {3, "SteuerB"},
+    {4, "Filter"},
+    {5, "Adressen Temporär"},
+    {6, "Adressen Vermittler"},
+    {7, "Adress Gesellschaften"},
+    {8, "Gesellschaften Eigen"},
+    {9, "Deckungsaufrtäge"},
+    {10, "Protokolle A"},
+    {11, "Protokolle "},
+    {12, "Protokolltexte a"},
+    {13, "Protokolltexte i"},
+    {14, "Risikoschlüssel"},
+    {15, "Risikoschlüssel Eigen"},
+    {16, "Schaden"},
+    {17, "Einstellungen Spalten"},
+    {18, "Einstellungen SpaltenA"},
+    {19, "Einstellungen SpaltenS"},
+    {20, "Einstellungen SpaltenV"},
+    {21, "Vermittler"},
+    {22, "Verträge"},
+    {23, "Vertragb"},
+    {24, "Vertrago"},
+    {24, "Daten übertragen '1'"},
+    {24, "Daten übertragen '2'"},
+    {25, "Bausparen"},
+    {26, "Berufsunfähigkeit"},
+    {27, "Fonds"},
+    {28, "Hausrat"},
+    {29, "Glasversicherung Verträge"},
+    {30, "Glasversicherung Positionen"},
+    {31, "KFZ"},
+    {32, "KFZ-Sonderzubehör"},
+    {33, "KFZ-Sonderzubehör Stammdaten"},
+    {34, "Kranken"},
+    {35, "Leben"},
+    {36, "Privathaftpflicht"},
+    {37, "Rente"},
+    {38, "Rechtsschutz"},
+    {39, "Unfall"},
+    {40, "Wohn"},
+    {41, "Technische Versicherungen"},
+    {42, "Dokumente"},
+    {43, "Dokumente Einstellungen"},
+    {44, "Dokumente Ablage"},
+    {45, "Textvorlagen"},
+    {46, "Protokoll Selektion"},
+    {47, "Memodatenbank erzeugen"},
+    {48, "Tabelle 'Akademische Titel' "},
+    {49, "Tabelle 'KFZ-Hersteller' "},
+    {50, "Tabelle 'Ursprung' "},
+    {51, "Tabelle 'Rechtsform' "},
+    {52, "Tabelle 'Vertragsart' "},
+    {53, "Tabelle 'Funktion' "},
+    {54, "Tabelle 'Selbstbeteiligung' "},
+    {55, "Tabelle 'Deckungssummen' "},
+    {56, "Tabelle 'KFZ Deckung' "},
+    {57, "Tabelle 'WKZ' "},
+    {58, "Backup"},
+};
+
+class Reorganisation : public ::testing::Test {
+protected:
+    Reorganisation() : clock_(rt::Date::fromYmd(2024, 3, 11), {14, 5, 9, 0}), useClock_(clock_) {}
+
+    const schema::BuildContext& ctx() const { return scratch_.context(); }
+    std::string programFile(std::string_view name) const {
+        return ctx().pathIn(schema::Folder::Program, name);
+    }
+
+    // Runs ANLEGEN and records the progress lines; press: the step whose line presses
+    // "Abbruch" (0: none).
+    std::vector<Step> run(std::string_view mode, int press = 0, gui::Window* owner = nullptr) {
+        std::vector<Step> trace;
+        DATEIEN run(owner, ctx());
+        run.setStepObserver([&](const schema::ReorgStep& row, fw::DLGPROGRESS& progress) {
+            trace.emplace_back(row.step, std::string(row.caption));
+            if (row.step == press) progress.control<gui::PushButton>("PSHCANCEL")->click();
+        });
+        run.ANLEGEN(owner != nullptr ? owner : &main_, 0, mode);
+        outcome_ = run.outcome();
+        EXPECT_EQ(run.ODLGPROGRESS(), nullptr);  // the dialog is ended in every case
+        return trace;
+    }
+
+    buildtest::EngineSettings settings_;
+    buildtest::Scratch scratch_;
+    buildtest::Handler handler_;
+    rt::FixedClock clock_;
+    rt::ScopedClock useClock_;
+    MainWindow main_;
+    DATEIEN::Outcome outcome_ = DATEIEN::Outcome::NotRun;
+};
+
+TEST_F(Reorganisation, GuardCountsTheDataWindowsAndTheOtherUsers) {
+    using schema::GuardRefusal;
+    struct Case {
+        std::vector<const char*> windows;
+        const char* user;  // nullptr: no SteuB.dbf
+        GuardRefusal verdict;
+    };
+    const Case cases[] = {
+        {{}, nullptr, GuardRefusal::None},
+        {{"DTASTART"}, "1", GuardRefusal::None},
+        {{"DTASTART", "TABEINSTELL"}, "1", GuardRefusal::None},
+        {{"TABEINSTELL"}, "0", GuardRefusal::None},
+        {{"DTASTART", "DTAADRESS"}, "1", GuardRefusal::DataWindowsOpen},
+        // The start window was closed: the one data window still counts.
+        {{"DTAADRESS"}, "1", GuardRefusal::DataWindowsOpen},
+        {{"TABEINSTELL", "DTATERMIN"}, "1", GuardRefusal::DataWindowsOpen},
+        {{"DTASTART"}, "2", GuardRefusal::OtherUsers},
+        {{"DTASTART"}, " 12", GuardRefusal::OtherUsers},
+        {{"DTASTART"}, "", GuardRefusal::None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.windows) + " USER=" + (c.user ? c.user : "none"));
+        std::filesystem::remove(programFile("SteuB.dbf"));
+        if (c.user != nullptr) reorgtest::writeUserCounter(ctx(), c.user);
+        std::vector<std::unique_ptr<RegisteredWindow>> open;
+        for (const char* name : c.windows)
+            open.push_back(std::make_unique<RegisteredWindow>(main_, name));
+        EXPECT_EQ(schema::checkReorganisationGuard(ctx(), &main_), c.verdict);
+        // The owner may be a window of the main window (the backup dialog).
+        gui::Window child(&main_, gui::Placement::TopLevel);
+        EXPECT_EQ(schema::checkReorganisationGuard(ctx(), &child), c.verdict);
+    }
+}
+
+TEST_F(Reorganisation, GuardRefusesWhileTheAddressTableIsOpenElsewhere) {
+    schema::ADRESSENDBF(ctx(), "Voll");
+    dbf::DbServer elsewhere;
+    ASSERT_TRUE(elsewhere.open(ctx().pathIn(schema::Folder::AddressData, "Adressen.dbf")));
+    EXPECT_EQ(schema::checkReorganisationGuard(ctx(), &main_),
+              schema::GuardRefusal::AddressesInUse);
+    elsewhere.close();
+    EXPECT_EQ(schema::checkReorganisationGuard(ctx(), &main_), schema::GuardRefusal::None);
+}
+
+TEST_F(Reorganisation, ARefusedRunShowsTheWarningAndTouchesNoTable) {
+    reorgtest::writeUserCounter(ctx(), "2");
+    const std::string before = buildtest::listing(scratch_.path());
+    gui::test::ModalScript script;
+    script.expectBox(gui::BoxAnswer::Ok, "Reorganisation");
+    EXPECT_TRUE(run("Voll").empty());
+    EXPECT_EQ(outcome_, DATEIEN::Outcome::Refused);
+    ASSERT_EQ(script.shown().size(), 1u);
+    EXPECT_EQ(script.shown()[0].kind, gui::ModalKind::MessageBox);
+    EXPECT_EQ(script.shown()[0].boxKind, gui::BoxKind::Warning);
+    EXPECT_EQ(script.shown()[0].title, "Reorganisation");
+    EXPECT_EQ(script.shown()[0].text,
+              "Achtung zur Reorganisation dürfen weder Datei-Fenster geöffnet sein, noch andere "
+              "User an anderen Rechnern angemeldet sein!  ");
+    EXPECT_EQ(buildtest::listing(scratch_.path()), before);
+}
+
+TEST_F(Reorganisation, ProgressShowsEveryStepCaptionInOrder) {
+    reorgtest::writeAndererPfad(ctx(), "Nein");
+    EXPECT_EQ(run("Voll"), kAllSteps);
+    EXPECT_EQ(outcome_, DATEIEN::Outcome::Completed);
+    EXPECT_TRUE(handler_.seen.empty()) << handler_.descriptions();
+    // The rows without progress ran too: the e-mail lists, as the mail folder is in use.
+    EXPECT_TRUE(buildtest::fileThere(ctx().pathIn(schema::Folder::MailTemplate, "TabAnred.dbf")));
+    EXPECT_TRUE(buildtest::fileThere(programFile("Datermin.dbf")));
+}
+
+TEST_F(Reorganisation, CalendarTablesRunOnlyWhenTheSettingsSayNein) {
+    for (const char* value : {"", "Ja", "nein", "absent"}) {
+        SCOPED_TRACE(value);
+        if (std::string(value) != "absent") reorgtest::writeAndererPfad(ctx(), value);
+        std::vector<Step> expected;
+        for (const Step& s : kAllSteps)
+            if (s.second != "Termine" && s.second != "Aufgaben" && s.second != "Wiedervorlagen")
+                expected.push_back(s);
+        EXPECT_EQ(run("Index"), expected);
+        EXPECT_FALSE(buildtest::fileThere(programFile("Datermin.dbf")));
+        EXPECT_FALSE(buildtest::fileThere(programFile("Datodo.dbf")));
+    }
+}
+
+TEST_F(Reorganisation, CancelStopsAtTheNextCancelPointAndNotAfterStep46) {
+    struct Case {
+        int pressedAt;
+        int lastStep;
+        DATEIEN::Outcome outcome;
+    };
+    const Case cases[] = {
+        {2, 2, DATEIEN::Outcome::Cancelled},   {30, 34, DATEIEN::Outcome::Cancelled},
+        {46, 46, DATEIEN::Outcome::Cancelled}, {47, 58, DATEIEN::Outcome::Completed},
+        {50, 58, DATEIEN::Outcome::Completed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pressedAt);
+        buildtest::Scratch fresh;
+        std::swap(scratch_.context(), fresh.context());
+        const std::vector<Step> trace = run("Voll", c.pressedAt);
+        ASSERT_FALSE(trace.empty());
+        EXPECT_EQ(trace.back().first, c.lastStep);
+        EXPECT_EQ(outcome_, c.outcome);
+        if (c.pressedAt == 30) {
+            // Kranken ran before the cancel point, Leben did not.
+            EXPECT_TRUE(buildtest::fileThere(programFile("VKranken.dbf")));
+            EXPECT_FALSE(buildtest::fileThere(programFile("VLV.dbf")));
+            EXPECT_FALSE(buildtest::fileThere(programFile("Backup.dbf")));
+        }
+        std::swap(scratch_.context(), fresh.context());
+    }
+}
+
+TEST_F(Reorganisation, EveryRowNamesABuilderOfTheProgram) {
+    int rows = 0;
+    for (const schema::ReorgStep& row : schema::reorganisationSteps()) {
+        EXPECT_TRUE(schema::runReorgStep(ctx(), row, "Index")) << row.builder;
+        ++rows;
+    }
+    EXPECT_EQ(rows, 67);
+}
+
+// The tables the run builds, as their declarations give them (the builders of the run only:
+// the shipped SteuB.dbf and the work tables of other commands are not among them).
+std::vector<const schema::TableDecl*> tablesOfTheRun() {
+    std::vector<const schema::TableDecl*> tables;
+    for (const schema::ReorgStep& row : schema::reorganisationSteps()) {
+        for (const schema::TableDecl& t : schema::allTables())
+            if (t.builder == row.builder) tables.push_back(&t);
+    }
+    return tables;
+}
+
+TEST_F(Reorganisation, AFullRunOnAnEmptyFolderBuildsTheDataModelAndAnIndexRunChangesNoRecord) {
+    reorgtest::writeAndererPfad(ctx(), "Nein");
+    run("Voll");
+    ASSERT_EQ(outcome_, DATEIEN::Outcome::Completed);
+    EXPECT_TRUE(handler_.seen.empty()) << handler_.descriptions();
+    const std::vector<const schema::TableDecl*> tables = tablesOfTheRun();
+    EXPECT_EQ(tables.size(), 65u);
+    for (const schema::TableDecl* t : tables) {
+        SCOPED_TRACE(std::string(t->fileName));
+        const std::string file = scratch_.tableFile(*t);
+        if (t->builder == "GESELLORG") {  // only indexes the shipped insurer list
+            EXPECT_FALSE(buildtest::fileThere(file));
+            continue;
+        }
+        ASSERT_TRUE(buildtest::fileThere(file));
+        EXPECT_EQ(buildtest::structureOf(file).size(), t->fields.size());
+        for (const schema::IndexDecl& index : t->indexes)
+            EXPECT_EQ(buildtest::indexFacts(file, scratch_.fileBeside(*t, index.fileName)).key,
+                      index.key);
+    }
+
+    // Records of our own, then the index run.
+    {
+        dbf::DbServer addresses;
+        ASSERT_TRUE(addresses.open(ctx().pathIn(schema::Folder::AddressData, "Adressen.dbf")));
+        for (const char* name : {"Huber", "Abel", "Zorn"}) {
+            ASSERT_TRUE(addresses.append());
+            addresses.fieldPut("NNAME", rt::Value(std::string(name)));
+        }
+        addresses.close();
+    }
+    std::map<std::string, std::string> before;
+    for (const schema::TableDecl* t : tables) {
+        const std::string file = scratch_.tableFile(*t);
+        if (buildtest::fileThere(file)) before[file] = buildtest::bytesOf(file);
+    }
+    run("Index");
+    ASSERT_EQ(outcome_, DATEIEN::Outcome::Completed);
+    for (const auto& [file, bytes] : before) EXPECT_EQ(buildtest::bytesOf(file), bytes) << file;
+    // Every index holds a key for each record, ours included.
+    const schema::TableDecl& addresses = schema::declaredTable("Adressen.dbf");
+    const std::string file = scratch_.tableFile(addresses);
+    EXPECT_GE(buildtest::physicalCount(file), 3u);
+    for (const schema::IndexDecl& index : addresses.indexes) {
+        EXPECT_EQ(buildtest::indexFacts(file, scratch_.fileBeside(addresses, index.fileName)).keys,
+                  buildtest::physicalCount(file))
+            << index.fileName;
+    }
+    EXPECT_TRUE(handler_.seen.empty()) << handler_.descriptions();
+}
+
+TEST(DlgReorganisation, OffersTheIndexRunAndReportsTheChosenMode) {
+    struct Case {
+        const char* choose;  // radio button clicked first, nullptr: none
+        const char* button;
+        int result;
+        std::string mode;
+    };
+    const Case cases[] = {
+        {nullptr, "PSHOK", 1, "Index"},
+        {"RDBVOLL", "PSHOK", 1, "Voll"},
+        {"RDBINDEX", "PSHOK", 1, "Index"},
+        {"RDBVOLL", "PSHABBRECHEN", 2, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.choose ? c.choose : "-") + " " + c.button);
+        gui::test::ModalScript script;
+        schema::DLGREORGANISATION dialog(nullptr);
+        script.expectDialog("DLGREORGANISATION", [&c](gui::DialogWindow& d) {
+            EXPECT_TRUE(d.control<gui::RadioButton>("RDBINDEX")->isChecked());
+            EXPECT_FALSE(d.control<gui::RadioButton>("RDBVOLL")->isChecked());
+            if (c.choose != nullptr) d.control<gui::RadioButton>(c.choose)->click();
+            d.control<gui::PushButton>(c.button)->click();
+        });
+        dialog.show();
+        EXPECT_EQ(dialog.result(), c.result);
+        EXPECT_EQ(dialog.CART(), c.mode);
+        EXPECT_EQ(dialog.caption(), "Datenreorganisation");
+    }
+}
+
+}  // namespace

@@ -1,0 +1,259 @@
+// The restore: every table back byte for byte with its indexes rebuilt, the counter and the log
+// left alone, the guard before anything is copied, and all or nothing when anything fails.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "backuptest_support.h"
+#include "main/schema/backuprestore.h"
+#include "main/schema/dateien.h"
+#include "platform/dbf/dbserver.h"
+#include "platform/dbf/faultyfilesystem.h"
+#include "platform/dbf/fileio.h"
+#include "platform/gui/modalscript.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class Restore : public backuptest::Scene {
+protected:
+    // Changes every kind of table after the backup: a record more, a record changed, a memo
+    // changed, a table gone.
+    void changeLiveData() {
+        buildtest::writeTable(program("Vertrag.dbf"),
+                              {{"NAME", 'C', 20, 0}, {"BETRAG", 'N', 10, 2}},
+                              {{{{"NAME", "neu"}}}, {{{"NAME", "noch neuer"}}}, {{{"NAME", "x"}}}});
+        buildtest::writeTable(address("Adressen.dbf"),
+                              {{"NAME", 'C', 20, 0}, {"NOTIZ", 'M', 10, 0}},
+                              {{{{"NAME", "Huber"}, {"NOTIZ", "umgezogen nach Kiel"}}}});
+        buildtest::writeTable(commission("ProvAbr.dbf"), {{"NAME", 'C', 20, 0}},
+                              {{{{"NAME", "zweite Abrechnung"}}}});
+        fs::remove(program("Schaden.dbf"));
+        fs::remove(program("Schaden.dbt"));
+    }
+
+    bool restore(gui::Window* owner = nullptr) {
+        return schema::DATENRESTORE(ctx(), owner != nullptr ? owner : &main_, log(), backupFolder(),
+                                    rt::today());
+    }
+
+    // No staging or set-aside folder stays behind.
+    void expectNoLeftovers() {
+        for (const std::string& folder :
+             {programFolder(), programFolder() + "/Prov", programFolder() + "/Orvath"})
+            EXPECT_EQ(buildtest::listing(folder).find(".tarvik"), std::string::npos) << folder;
+    }
+
+    std::string lastLogMessage() {
+        const std::vector<std::string> records = logRecords();
+        return records.empty() ? std::string() : records.back();
+    }
+};
+
+TEST_F(Restore, BringsBackEveryTableByteForByteAndRebuildsTheIndexes) {
+    reorgtest::writeUserCounter(ctx().data, "1");
+    reorgtest::writeAndererPfad(ctx().data, "Nein");
+    schema::DATEIEN(&main_, ctx().data).ANLEGEN(&main_, 0, "Voll");
+    {
+        dbf::DbServer contracts;
+        ASSERT_TRUE(contracts.open(program("Vertrag.dbf")));
+        ASSERT_TRUE(contracts.setIndex(program("Vertrag.ntx")));
+        for (const char* line : {"Hausrat", "Kraftfahrt"}) {
+            ASSERT_TRUE(contracts.append());
+            contracts.fieldPut("Verssparte", rt::Value(std::string(line)));
+            contracts.fieldPut("Notizen", rt::Value(std::string("Notiz zu ") + line));
+        }
+        contracts.close();
+    }
+    buildtest::writeTable(commission("ProvAbr.dbf"), {{"NAME", 'C', 20, 0}}, {{{{"NAME", "a"}}}});
+    prepareWeekdayFolders();
+    ASSERT_TRUE(schema::DATENBACKUP(ctx(), &main_, log(), backupFolder()));
+    std::map<std::string, std::string> backedUp = tableFiles();
+    backedUp.erase(program("SteuB.dbf"));
+
+    // Afterwards: a contract more (written with the indexes open), a table gone, the counter
+    // changed by the shell.
+    {
+        dbf::DbServer contracts;
+        ASSERT_TRUE(contracts.open(program("Vertrag.dbf")));
+        ASSERT_TRUE(contracts.setIndex(program("Vertrag.ntx")));
+        ASSERT_TRUE(contracts.append());
+        contracts.fieldPut("Verssparte", rt::Value(std::string("Leben")));
+        contracts.close();
+    }
+    fs::remove(program("VHausr.dbf"));
+    reorgtest::writeUserCounter(ctx().data, " 1");
+    const std::string counter = buildtest::bytesOf(program("SteuB.dbf"));
+
+    ASSERT_TRUE(restore());
+    EXPECT_TRUE(handler_.seen.empty()) << handler_.descriptions();
+    std::map<std::string, std::string> now = tableFiles();
+    EXPECT_EQ(now[program("SteuB.dbf")], counter);
+    now.erase(program("SteuB.dbf"));
+    EXPECT_EQ(differences(now, backedUp), "");
+    // The index that knew the third contract was rebuilt for the two restored ones.
+    EXPECT_EQ(buildtest::indexFacts(program("Vertrag.dbf"), program("Vertrag.ntx")).keys, 2u);
+    EXPECT_EQ(buildtest::indexFacts(program("Vertrag.dbf"), program("Vertrag9.ntx")).keys, 2u);
+    const std::vector<std::string> records = logRecords();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_THAT(records[1], testing::StartsWith(
+                                "2|20240311|14:05:09 Uhr|T|Daten erfolgreich wiederhergestellt|"));
+    expectNoLeftovers();
+}
+
+TEST_F(Restore, ATableHeldOpenElsewhereLeavesEveryLiveFileAsItWas) {
+    writeSmallData();
+    prepareWeekdayFolders();
+    ASSERT_TRUE(schema::DATENBACKUP(ctx(), &main_, log(), backupFolder()));
+    const std::map<std::string, std::string> backedUp = tableFiles();
+    changeLiveData();
+    const std::map<std::string, std::string> live = tableFiles();
+    {
+        // The commission program has its table open: the files of the program folder, moved
+        // first, must go back.
+        dbf::DbServer elsewhere;
+        ASSERT_TRUE(elsewhere.open(commission("ProvAbr.dbf")));
+        EXPECT_FALSE(restore());
+        EXPECT_EQ(differences(tableFiles(), live), "");
+        expectNoLeftovers();
+        EXPECT_EQ(lastLogMessage(),
+                  "2|20240311|14:05:09 Uhr|T|Fehler bei Datenwiederherstellung aufgetreten|");
+        EXPECT_FALSE(buildtest::fileThere(program("Memo.dbf")));  // no index run
+    }
+    ASSERT_TRUE(restore());
+    std::map<std::string, std::string> now = tableFiles();
+    for (const auto& [file, bytes] : backedUp) EXPECT_EQ(now[file], bytes) << file;
+    EXPECT_TRUE(buildtest::fileThere(program("Memo.dbf")));  // the index run followed
+}
+
+// The table engine's file system with the n-th rename failing.
+class FailingRename final : public dbf::FileSystem {
+public:
+    explicit FailingRename(int failAt) : failAt_(failAt) {}
+    std::unique_ptr<dbf::File> open(const std::string& path, dbf::OpenMode mode) override {
+        return inner_.open(path, mode);
+    }
+    bool exists(const std::string& path) override { return inner_.exists(path); }
+    void remove(const std::string& path) override { inner_.remove(path); }
+    void rename(const std::string& from, const std::string& to) override {
+        if (++renames_ == failAt_) throw dbf::IoError(EIO, "rename", from, "injected");
+        inner_.rename(from, to);
+    }
+    std::string resolve(const std::string& path) override { return inner_.resolve(path); }
+    int renames() const { return renames_; }
+
+private:
+    dbf::FileSystem& inner_ = dbf::realFileSystem();
+    int failAt_;
+    int renames_ = 0;
+};
+
+TEST_F(Restore, EveryFailingStepOfCopyOrSwapLeavesTheLiveFilesAsTheyWere) {
+    writeSmallData();
+    prepareWeekdayFolders();
+    ASSERT_TRUE(schema::DATENBACKUP(ctx(), &main_, log(), backupFolder()));
+    changeLiveData();
+    const std::map<std::string, std::string> live = tableFiles();
+    for (int failAt = 1;; ++failAt) {
+        SCOPED_TRACE(failAt);
+        FailingRename files(failAt);
+        ctx().data.fileSystem = &files;
+        const bool restored = restore();
+        ctx().data.fileSystem = nullptr;
+        expectNoLeftovers();
+        if (restored) {
+            EXPECT_GT(failAt, 20);  // staging copies and the swap were all tried
+            break;
+        }
+        ASSERT_EQ(differences(tableFiles(), live), "");
+        ASSERT_LT(failAt, 100);
+    }
+}
+
+TEST_F(Restore, ADiskRunningFullWhileStagingChangesNothing) {
+    writeSmallData();
+    prepareWeekdayFolders();
+    ASSERT_TRUE(schema::DATENBACKUP(ctx(), &main_, log(), backupFolder()));
+    changeLiveData();
+    const std::map<std::string, std::string> live = tableFiles();
+    dbf::FaultyFileSystem faulty;
+    faulty.limitGrowth(600);
+    ctx().data.fileSystem = &faulty;
+    EXPECT_FALSE(restore());
+    ctx().data.fileSystem = nullptr;
+    EXPECT_EQ(differences(tableFiles(), live), "");
+    expectNoLeftovers();
+}
+
+TEST_F(Restore, TheGuardRunsBeforeAnythingIsCopied) {
+    writeSmallData();
+    prepareWeekdayFolders();
+    ASSERT_TRUE(schema::DATENBACKUP(ctx(), &main_, log(), backupFolder()));
+    changeLiveData();
+    const std::map<std::string, std::string> live = tableFiles();
+    const std::size_t entries = logRecords().size();
+    for (int refusal = 0; refusal < 2; ++refusal) {
+        SCOPED_TRACE(refusal);
+        std::unique_ptr<reorgtest::RegisteredWindow> window;
+        if (refusal == 0) {
+            window = std::make_unique<reorgtest::RegisteredWindow>(main_, "DTAADRESS");
+        } else {
+            reorgtest::writeUserCounter(ctx().data, "2");
+        }
+        gui::test::ModalScript script;
+        script.expectBox(gui::BoxAnswer::Ok, "Reorganisation");
+        EXPECT_FALSE(restore());
+        ASSERT_EQ(script.shown().size(), 1u);
+        EXPECT_EQ(script.shown()[0].text,
+                  "Achtung zur Reorganisation dürfen weder Datei-Fenster geöffnet sein, noch "
+                  "andere User an anderen Rechnern angemeldet sein!  ");
+        std::map<std::string, std::string> now = tableFiles();
+        std::map<std::string, std::string> before = live;
+        now.erase(program("SteuB.dbf"));
+        before.erase(program("SteuB.dbf"));
+        EXPECT_EQ(differences(now, before), "");
+        EXPECT_EQ(logRecords().size(), entries);
+    }
+}
+
+TEST_F(Restore, ABackupOfTheOldLayoutBringsBackOnlyTheAddressTableToTheAddressFolder) {
+    writeSmallData();
+    prepareWeekdayFolders();
+    // Such a backup holds the address folder's Adressen among the program folder's tables.
+    for (const char* name : {"Vertrag.dbf", "Steuer.dbf"})
+        fs::copy_file(program(name), weekday("1Montag", name));
+    fs::copy_file(address("Adressen.dbf"), weekday("1Montag", "ADRESSEN.DBF"));
+    fs::copy_file(address("Adressen.dbt"), weekday("1Montag", "ADRESSEN.DBT"));
+    const std::string addressSteuer = buildtest::bytesOf(address("Steuer.dbf"));
+    const std::string addresses = buildtest::bytesOf(address("Adressen.dbf"));
+    changeLiveData();
+    ASSERT_TRUE(restore());
+    EXPECT_EQ(buildtest::bytesOf(address("Adressen.dbf")), addresses);
+    EXPECT_EQ(buildtest::bytesOf(address("Steuer.dbf")), addressSteuer);
+    EXPECT_EQ(buildtest::bytesOf(program("Steuer.dbf")),
+              buildtest::bytesOf(weekday("1Montag", "Steuer.dbf")));
+    expectNoLeftovers();
+}
+
+TEST_F(Restore, AWeekdayWithoutABackupFailsWithoutIndexRunAndAnEmptyDateDoesNothing) {
+    writeSmallData();
+    prepareWeekdayFolders();
+    const std::map<std::string, std::string> live = tableFiles();
+    EXPECT_FALSE(restore());
+    EXPECT_EQ(lastLogMessage(),
+              "1|20240311|14:05:09 Uhr|T|Fehler bei Datenwiederherstellung aufgetreten|");
+    EXPECT_FALSE(buildtest::fileThere(program("Memo.dbf")));
+    EXPECT_EQ(differences(tableFiles(), live), "");
+
+    EXPECT_FALSE(schema::DATENRESTORE(ctx(), &main_, log(), backupFolder(), rt::Date()));
+    EXPECT_EQ(logRecords().size(), 1u);
+}
+
+}  // namespace
