@@ -237,13 +237,13 @@ void DTAABSTRACT::show(gui::ShowState state) {
     gui::DataWindow::show(state);
 }
 
-// Binding to field specifications. Runs only for a server that offers a non-empty FIELDSPECS.
-// For each control, in order, the first specification of the control's name:
-// 1. the control takes the specification (an edit reads its text as the field's type);
+// Binding to field specs. Runs only for a server that offers a non-empty FIELDSPECS.
+// For each control, in order, the first spec of the control's name:
+// 1. the control takes the field spec (an edit reads its text as the field's type);
 // 2. its description and help context stay its own where it has them, else they are the
-//    specification's;
+//    spec's;
 // 3. when description and help context are not both empty, the control's hyperlabel becomes
-//    the specification's name and caption with them; otherwise it keeps its hyperlabel.
+//    the field spec's name and caption with them; otherwise it keeps its hyperlabel.
 // Afterwards the window hears "moved to the first record", so that it shows the record.
 void DTAABSTRACT::bindFieldSpecs() {
     const FieldSpecSource* source = fieldSpecSourceOf(server());

@@ -9,7 +9,7 @@
 // - a modal mode that disables every window of the same level (SETMODAL);
 // - read-only switching of all controls at once (SETREADONLY, SETREADWRITE);
 // - a right-click pop-up menu whose commands run on the window, else on its owner;
-// - the binding of controls to the field specifications of a server that offers them
+// - the binding of controls to the field specs of a server that offers them
 //   (FieldSpecServer) when the window is shown;
 // - the refresh of the window and its sub-forms when another window changed the same table;
 // - a help-request fallback to the help context of the window itself;
@@ -46,7 +46,7 @@ class ShellWindow;
 
 namespace fw {
 
-// One field specification of a server that describes its fields for the forms: the field's
+// One field spec of a server that describes its fields for the forms: the field's
 // name, type and size, and the hyperlabel its controls take (caption, status-bar description,
 // help context).
 struct FieldSpecEntry {
@@ -55,14 +55,14 @@ struct FieldSpecEntry {
     gui::HyperLabel hyperLabel;
 };
 
-// What offers field specifications (FIELDSPECS).
+// What offers field specs (FIELDSPECS).
 class FieldSpecSource {
 public:
     virtual ~FieldSpecSource() = default;
     virtual std::vector<FieldSpecEntry> FIELDSPECS() const = 0;
 };
 
-// A table server that offers field specifications. The program's own servers (a plain
+// A table server that offers field specs. The program's own servers (a plain
 // dbf::DbServer) offer none; a server class that does derives from this one, which makes it
 // known to the data windows for its lifetime (fieldSpecSourceOf). Delete it as what it is, not
 // through a dbf::DbServer pointer.
@@ -72,7 +72,7 @@ public:
     ~FieldSpecServer() override;
 };
 
-// The field specifications a server offers, nullptr for a server without them.
+// The field specs a server offers, nullptr for a server without them.
 const FieldSpecSource* fieldSpecSourceOf(const dbf::DbServer* server);
 
 // A help request for a window (the desktop's context help). helpContext: the context of what
@@ -150,7 +150,7 @@ public:
     void MENUCOMMAND(const gui::MenuCommandEvent& event) override;
 
     // --- showing and refreshing ---------------------------------------------------------------
-    // When the server offers field specifications (FieldSpecServer, not empty), binds the
+    // When the server offers field specs (FieldSpecServer, not empty), binds the
     // controls to them first (see dtaabstract.cpp), then shows the window.
     void show(gui::ShowState state = gui::ShowState::Normal) override;
     // Another window changed data: when its server is on this window's table file, this

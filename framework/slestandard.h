@@ -67,7 +67,7 @@ public:
     // The platform edit's picture; the field then counts as unchanged.
     void PICTURE(std::string_view picture);
 
-    // The field specification: its type decides the overwrite mode on focus ("N" and "D"
+    // The field spec: its type decides the overwrite mode on focus ("N" and "D"
     // overwrite) and the empty value of an unbound field. Also sets the value type.
     void FIELDSPEC(const std::optional<dbf::FieldSpec>& spec);
     const std::optional<dbf::FieldSpec>& FIELDSPEC() const { return fieldSpec_; }
@@ -84,7 +84,7 @@ public:
 
     // Table to field: a field bound to its window's server shows the field's value, a text
     // without its trailing blanks, and counts as unchanged; an unbound field without a value
-    // but with a field specification gets the empty value of the specification's type.
+    // but with a field spec gets the empty value of that field spec's type.
     void __SCATTER();
     // Field to table: a changed field bound to its window's server writes its value into the
     // record buffer and answers whether the server took it; an unchanged or unbound field
@@ -95,7 +95,7 @@ public:
     void showContextMenu(gui::Point screenPosition);
 
 private:
-    // The type letter of the field: its specification's, else its bound field's; 0 for none.
+    // The type letter of the field: its spec's, else its bound field's; 0 for none.
     char fieldType() const;
     void pasteCaption(int itemId);
     void postNextField(bool forward);

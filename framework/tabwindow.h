@@ -35,7 +35,7 @@ public:
     // the page has.
     virtual void LINKSERVER() {}
 
-    // The base's show (binding to field specifications, then the window), then the focus to
+    // The base's show (binding to field specs, then the window), then the focus to
     // the first control. The show state does not apply to a page.
     void show(gui::ShowState state = gui::ShowState::Normal) override;
 };

@@ -1,5 +1,5 @@
 // DTAABSTRACT: binding and moves, validity, modal mode, read-only switching, the pop-up menu
-// and its dispatch, binding to field specifications, refresh of windows on the same table,
+// and its dispatch, binding to field specs, refresh of windows on the same table,
 // help requests and the window functions.
 
 #include "framework/dtaabstract.h"
@@ -320,7 +320,7 @@ public:
     std::vector<fw::FieldSpecEntry> specs;
 };
 
-TEST_F(DtaAbstractTest, ShowBindsControlsToTheServersFieldSpecifications) {
+TEST_F(DtaAbstractTest, ShowBindsControlsToTheServersFieldSpecs) {
     BeschriebenerServer described;
     ASSERT_TRUE(described.open(path));
     described.specs = {
@@ -354,7 +354,7 @@ TEST_F(DtaAbstractTest, ShowBindsControlsToTheServersFieldSpecifications) {
     window.use(nullptr);
 }
 
-TEST_F(DtaAbstractTest, ShowLeavesControlsAloneForServersWithoutFieldSpecifications) {
+TEST_F(DtaAbstractTest, ShowLeavesControlsAloneForServersWithoutFieldSpecs) {
     BeschriebenerServer empty;
     ASSERT_TRUE(empty.open(path));
     for (dbf::DbServer* s : {&server, static_cast<dbf::DbServer*>(&empty)}) {

@@ -265,7 +265,7 @@ TEST_F(SLESTANDARDTest, UnboundFieldsGetTheEmptyValueOfTheirType) {
     }
     auto& plain = add("OHNE");
     plain.__SCATTER();
-    EXPECT_EQ(plain.text(), "") << "no field specification, no value";
+    EXPECT_EQ(plain.text(), "") << "no field spec, no value";
     auto& filled = add("MIT");
     filled.FIELDSPEC(dbf::FieldSpec{"MIT", 'N', 10, 0});
     filled.setText("7");
