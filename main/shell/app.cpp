@@ -1,0 +1,193 @@
+#include "main/shell/app.h"
+
+#include <QApplication>
+#include <QDir>
+
+#include <initializer_list>
+#include <string_view>
+
+#include "framework/inifile.h"
+#include "main/shell/brush.h"
+#include "main/shell/errorreport.h"
+#include "main/shell/globalstore.h"
+#include "main/shell/programvariables.h"
+#include "main/shell/settingsfiles.h"
+#include "main/shell/sharedlists.h"
+#include "main/shell/shippedtables.h"
+#include "main/shell/winshell.h"
+#include "platform/dbf/dbserver.h"
+#include "platform/dbf/dbsettings.h"
+#include "platform/gui/modaldriver.h"
+#include "platform/os/files.h"
+#include "platform/os/paths.h"
+#include "platform/runtime/clock.h"
+#include "platform/runtime/strings.h"
+
+namespace {
+
+std::string withSeparator(std::string folder) {
+    if (folder.empty() || folder.back() != '/') folder.push_back('/');
+    return folder;
+}
+
+std::string joinLines(std::initializer_list<std::string_view> lines) {
+    std::string text;
+    for (std::string_view line : lines) {
+        if (!text.empty()) text.append("\r\n");
+        text.append(line);
+    }
+    return text;
+}
+
+void showNetworkHint() {
+    std::string uncLine = "einem sog. UNC-Pfadnamen versehen (";
+    uncLine.append(PROGRAMMPFAD);
+    uncLine.append(").");
+    gui::infoBox(
+        nullptr, "Netzwerk-Hinweis",
+        joinLines({"Sie haben Tarvik auf einem Netzlaufwerk installiert und dieses Laufwerk mit",
+                   uncLine,
+                   "Damit Tarvik im Netzwerk betrieben werden kann, ist es zwingend erforderlich",
+                   "dem Netzlaufwerk einen eindeutigen freien Laufwerksbuchstaben (C: bis Z:)",
+                   "zuzuordnen!",
+                   "Es wird empfohlen, Tarvik zu beenden und eine korrekte Laufwerkszuordnung",
+                   "vorzunehmen. Fragen Sie ggfls. Ihren Netzwerkadministrator !"}));
+}
+
+// Creates each text folder and the commission folder one level deep when missing; a folder
+// whose parent is missing stays uncreated, without a word.
+void createWorkFolders() {
+    for (const char* folder : {"Texte/Kunden", "Texte/Vermitt", "Texte/Gesell", "Prov"}) {
+        const std::string path = os::joinPath(PROGRAMMPFAD, folder);
+        if (os::folderExists(path)) continue;
+        if (os::folderExists(os::parentFolder(path))) os::makeFolder(path);
+    }
+}
+
+bool readFirstStart(const std::string& steuB) {
+    dbf::DbServer table;
+    if (!table.open(steuB, /*shared=*/true)) return false;
+    table.goTop();
+    const bool first = !table.eof() && table.fieldGet("START").asNumber() == 0;
+    table.close();
+    return first;
+}
+
+int readMasterPasswordFlag(const std::string& steuer) {
+    dbf::DbServer table;
+    if (!table.open(steuer, /*shared=*/true)) return 0;
+    table.goTop();
+    // The scrambled bytes as stored: any byte but a blank means a password is set.
+    const bool set = !table.eof() && !rt::isBlank(rt::trim(table.fieldGetRaw("MPW")));
+    table.close();
+    return set ? 1 : 0;
+}
+
+}  // namespace
+
+namespace shell {
+
+bool isNetworkPathName(const std::string& folder) {
+    const std::string text = rt::ltrim(folder);
+    return text.rfind("\\\\", 0) == 0 || text.rfind("//", 0) == 0;
+}
+
+}  // namespace shell
+
+APP::APP(std::string programFolder) : folder_(std::move(programFolder)) {
+    if (folder_.empty()) folder_ = os::currentFolder();
+}
+
+APP::~APP() {
+    shutDown();
+}
+
+void APP::START() {
+    startUp();
+    WINSHELL& shell = openMainWindow();
+    if (!shell.isDestroyed()) QApplication::exec();
+    shutDown();
+}
+
+void APP::startUp() {
+    if (started_) return;
+    started_ = true;
+    PROGRAMMPFAD = withSeparator(folder_);
+    ERRORLOGFOLDER(PROGRAMMPFAD);
+    // Records marked as deleted are hidden for the whole run; tables open shared.
+    dbf::dbSettings().hideDeleted = true;
+    dbf::dbSettings().sharedByDefault = true;
+
+    if (shell::isNetworkPathName(PROGRAMMPFAD)) showNetworkHint();
+
+    // A new installation: the tables that come with the program.
+    shell::createMissingShippedTables(PROGRAMMPFAD);
+
+    fw::INIFILE tarvikIni(shell::settingsFile(shell::kTarvikIni));
+    const std::string orvath = tarvikIni.GETSTRING("Verzeichnisse", "Orvath");
+    DATENPFAD = orvath.empty() ? std::string() : withSeparator(os::nativePath(orvath));
+
+    GETSETGLOBAL("PATHTEXTE", os::joinPath(PROGRAMMPFAD, "Texte/"));
+    GETSETGLOBAL("PATH", PROGRAMMPFAD);
+    GETSETGLOBAL("PATHORVATH", orvath);
+
+    INFOANZEIGE = shell::infoPanelShown(tarvikIni.GETSTRING("Info", "Anzeige"));
+
+    URSPRUNG.clear();
+    GETSETGLOBAL("DURSPRUNG", URSPRUNG);
+
+    fw::INIFILE waehrungIni(shell::settingsFile(shell::kWaehrungIni));
+    LANDNAME = shell::landNameFor(waehrungIni.GETSTRING("Land", "Country"));
+    WAEHRUNGSANZEIGE =
+        shell::displayCurrencyFor(waehrungIni.GETSTRING("Darstellung", "Anzeige"), LANDNAME);
+
+    SETGLOBAL("BRUSHBB",
+              BRUSH::make(shell::gridBackgroundFor(tarvikIni.GETSTRING("BBColor", "R"),
+                                                   tarvikIni.GETSTRING("BBColor", "G"),
+                                                   tarvikIni.GETSTRING("BBColor", "B"))));
+
+    createWorkFolders();
+    PROVPFAD = os::joinPath(PROGRAMMPFAD, "Prov/");
+    QDir::setCurrent(QString::fromStdString(PROGRAMMPFAD));
+
+    MAILERVORHANDEN = os::fileExists(os::joinPath(PROGRAMMPFAD, "Mailvorlagen/Mailer.ini"));
+    MAILPFAD = MAILERVORHANDEN ? os::joinPath(PROGRAMMPFAD, "Mailvorlagen/") : std::string();
+
+    if (!os::fileExists(os::joinPath(DATENPFAD, "Adressen.dbf"))) {
+        DATENPFAD = PROGRAMMPFAD;
+        settingsDue_ = true;
+    }
+
+    BERUFEEINLESEN();
+    EINLESENVERMITTLER();
+    EINLESENGESELLSCHAFTEN();
+
+    const std::string steuB = os::joinPath(PROGRAMMPFAD, "SteuB.dbf");
+    firstStart_ = readFirstStart(steuB);
+    counter_ = std::make_unique<shell::CopyCounter>(PROGRAMMPFAD);
+    counter_->resetWhenAlone();
+    counter_->countIn();
+
+    MASTERPWAKTIV =
+        firstStart_ ? 0 : readMasterPasswordFlag(os::joinPath(PROGRAMMPFAD, "Steuer.DBF"));
+}
+
+WINSHELL& APP::openMainWindow() {
+    if (!shell_) {
+        shell_ = std::make_unique<WINSHELL>(nullptr, settingsDue_);
+        shell_->setCaption("TARVIK  by  QUENDOR");
+        shell_->SHOW(1);
+    }
+    return *shell_;
+}
+
+void APP::shutDown() {
+    if (!started_ || ended_) return;
+    ended_ = true;
+    fw::INIFILE tarvikIni(shell::settingsFile(shell::kTarvikIni));
+    tarvikIni.WRITESTRING("System", "LetzterZugriff",
+                          shell::lastAccessText(rt::today(), rt::timeOfDay()));
+    if (counter_) counter_->countOut();
+    shell_.reset();
+    AXITGLOBAL();
+}

@@ -1,0 +1,11 @@
+#include "main/shell/bitmapclasses.h"
+
+#include "main/shell/shellpictures.h"
+
+namespace shell {
+
+PicturesRegistered::PicturesRegistered() {
+    registerShellPictures();
+}
+
+}  // namespace shell

@@ -1,0 +1,173 @@
+#include "main/shell/dlgabout.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "framework/aatarvik.h"
+#include "platform/gui/fixedtext.h"
+#include "platform/gui/form.h"
+#include "main/shell/shellpictures.h"
+
+namespace {
+
+constexpr gui::ControlRow kRows[] = {
+    {.id = 100, .kind = gui::ControlKind::GroupBox, .x = 12, .y = 86, .width = 173, .height = 4},
+    {.id = 101,
+     .kind = gui::ControlKind::FixedIcon,
+     .x = 12,
+     .y = 7,
+     .width = 33,
+     .height = 30,
+     .bitmap = "Tarvik"},
+    {.id = 102, .kind = gui::ControlKind::GroupBox, .x = 13, .y = 40, .width = 173, .height = 4},
+    {.id = 103,
+     .kind = gui::ControlKind::FixedText,
+     .name = "TXTAPP",
+     .text = "App",
+     .x = 12,
+     .y = 51,
+     .width = 173,
+     .height = 12},
+    {.id = 104,
+     .kind = gui::ControlKind::FixedText,
+     .name = "TXTVERSION",
+     .text = "Version",
+     .x = 12,
+     .y = 63,
+     .width = 182,
+     .height = 12},
+    {.id = 105,
+     .kind = gui::ControlKind::FixedText,
+     .name = "TXTCOPYRIGHT",
+     .text = "Copyright",
+     .x = 12,
+     .y = 75,
+     .width = 180,
+     .height = 12},
+    {.id = 106,
+     .kind = gui::ControlKind::FixedText,
+     .text = "Arbeitsspeicher:",
+     .x = 13,
+     .y = 97,
+     .width = 73,
+     .height = 12},
+    {.id = 107,
+     .kind = gui::ControlKind::FixedText,
+     .name = "TXTFREEMEMORY",
+     .text = "0000/0000",
+     .x = 135,
+     .y = 97,
+     .width = 63,
+     .height = 12},
+    {.id = 108,
+     .kind = gui::ControlKind::FixedText,
+     .text = "Systemressourcen",
+     .x = 13,
+     .y = 109,
+     .width = 80,
+     .height = 12},
+    {.id = 109,
+     .kind = gui::ControlKind::FixedText,
+     .name = "TXTFREERESSOURCES",
+     .text = "00",
+     .x = 135,
+     .y = 109,
+     .width = 69,
+     .height = 12},
+    {.id = 110,
+     .kind = gui::ControlKind::PushButton,
+     .name = "PSHOK",
+     .text = "&OK",
+     .x = 206,
+     .y = 114,
+     .width = 53,
+     .height = 12,
+     .style = gui::style::DefaultButton},
+};
+
+constexpr gui::FormSpec kForm{.name = "dlgAbout_vo",
+                              .caption = "INFO",
+                              .width = 266,
+                              .height = 132,
+                              .font = {"MS Sans Serif", 8},
+                              .controls = kRows};
+
+void setText(gui::Window& window, std::string_view name, std::string_view text) {
+    if (auto* control = window.control(name)) control->setText(text);
+}
+
+}  // namespace
+
+TARVIK_COMMAND_TABLE(DLGABOUT_VO, gui::DialogWindow, {"PUSHBUTTON1", &DLGABOUT_VO::PUSHBUTTON1})
+TARVIK_COMMAND_TABLE(DLGABOUT, DLGABOUT_VO, {"PSHOK", &DLGABOUT::PSHOK})
+
+DLGABOUT_VO::DLGABOUT_VO(gui::Window* owner) : gui::DialogWindow(owner, /*modal=*/true) {
+    shell::registerShellPictures();
+    gui::buildForm(*this, kForm);
+    fw::AATARVIK().applyTo(*this);
+}
+
+DLGABOUT::DLGABOUT(gui::Window* owner) : DLGABOUT_VO(owner) {
+    const shell::MemoryFigures figures = shell::systemMemoryFigures();
+    setText(*this, "TXTFREEMEMORY", shell::freeMemoryText(figures.freeKilobytes));
+    setText(*this, "TXTFREERESSOURCES", shell::freeResourcesText(figures.freePercent));
+}
+
+void DLGABOUT::APPLICATION(std::string_view text) {
+    setText(*this, "TXTAPP", text);
+}
+
+void DLGABOUT::VERSION(std::string_view text) {
+    setText(*this, "TXTVERSION", text);
+}
+
+void DLGABOUT::COPYRIGHT(std::string_view text) {
+    setText(*this, "TXTCOPYRIGHT", text);
+}
+
+void DLGABOUT::PSHOK() {
+    endDialog(1);
+}
+
+namespace shell {
+
+MemoryFigures systemMemoryFigures() {
+    std::ifstream meminfo("/proc/meminfo");
+    std::string line;
+    std::uint64_t total = 0;
+    std::uint64_t available = 0;
+    while (std::getline(meminfo, line)) {
+        std::istringstream fields(line);
+        std::string key;
+        std::uint64_t value = 0;
+        fields >> key >> value;
+        if (key == "MemTotal:") total = value;
+        if (key == "MemAvailable:") available = value;
+    }
+    MemoryFigures figures;
+    figures.freeKilobytes = available;
+    figures.freePercent = total > 0 ? static_cast<int>(available * 100 / total) : 0;
+    return figures;
+}
+
+std::string freeMemoryText(std::uint64_t kilobytes) {
+    const std::string digits = std::to_string(kilobytes);
+    std::string text;
+    text.reserve(digits.size() * 2 + 8);
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) text.push_back('.');
+        text.push_back(digits[i]);
+    }
+    text.append(" KB frei");
+    return text;
+}
+
+std::string freeResourcesText(int percent) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%3d %% frei", percent);
+    return text;
+}
+
+}  // namespace shell

@@ -1,0 +1,115 @@
+#include "main/shell/dlgpasswortabfrage.h"
+
+#include <optional>
+#include <string>
+
+#include "main/shell/iconclasses.h"
+#include "main/shell/passwordstore.h"
+#include "main/shell/scrambler.h"
+#include "main/shell/shellpictures.h"
+#include "platform/gui/modaldriver.h"
+#include "platform/runtime/strings.h"
+
+namespace {
+
+constexpr gui::ControlRow kRows[] = {
+    {.id = 100,
+     .kind = gui::ControlKind::PushButton,
+     .name = "PSHOK",
+     .text = "&OK",
+     .x = 98,
+     .y = 38,
+     .width = 53,
+     .height = 12},
+    {.id = 101,
+     .kind = gui::ControlKind::SingleLineEdit,
+     .name = "SLEPASSWORT1",
+     .x = 71,
+     .y = 20,
+     .width = 80,
+     .height = 12,
+     .style = gui::style::Password,
+     .className = "SLESELECTION0"},
+    {.id = 102,
+     .kind = gui::ControlKind::FixedText,
+     .text = "Passwort:",
+     .x = 31,
+     .y = 22,
+     .width = 34,
+     .height = 12},
+    {.id = 103,
+     .kind = gui::ControlKind::PushButton,
+     .name = "PSHABBRECHEN",
+     .text = "&Abbrechen",
+     .x = 38,
+     .y = 38,
+     .width = 53,
+     .height = 12},
+    {.id = 104,
+     .kind = gui::ControlKind::FixedText,
+     .text = "Bitte geben Sie Ihr Passwort ein!",
+     .x = 31,
+     .y = 4,
+     .width = 119,
+     .height = 12},
+    {.id = 105,
+     .kind = gui::ControlKind::FixedBitmap,
+     .x = 4,
+     .y = 4,
+     .width = 21,
+     .height = 19,
+     .bitmap = "bmpPWKey"},
+};
+
+constexpr gui::FormSpec kForm{.name = "DLGPASSWORTABFRAGE_VO",
+                              .caption = "Passwort",
+                              .width = 159,
+                              .height = 57,
+                              .font = {"MS Sans Serif", 8},
+                              .controls = kRows};
+
+}  // namespace
+
+TARVIK_COMMAND_TABLE(DLGPASSWORTABFRAGE_VO, gui::DialogWindow)
+TARVIK_COMMAND_TABLE(DLGPASSWORTABFRAGE, DLGPASSWORTABFRAGE_VO,
+                     {"PSHOK", &DLGPASSWORTABFRAGE::PSHOK},
+                     {"PSHABBRECHEN", &DLGPASSWORTABFRAGE::PSHABBRECHEN})
+
+const gui::FormSpec& DLGPASSWORTABFRAGE_VO::form() {
+    return kForm;
+}
+
+DLGPASSWORTABFRAGE_VO::DLGPASSWORTABFRAGE_VO(gui::Window* owner) : gui::DialogWindow(owner, true) {
+    shell::registerShellPictures();
+    gui::buildForm(*this, kForm);
+    ATARVIK().applyTo(*this);
+    setResizable(false);
+}
+
+DLGPASSWORTABFRAGE::DLGPASSWORTABFRAGE(gui::Window* owner) : DLGPASSWORTABFRAGE_VO(owner) {
+    control("PSHOK")->disable();
+}
+
+void DLGPASSWORTABFRAGE::EDITCHANGE(const gui::ControlEvent& event) {
+    DLGPASSWORTABFRAGE_VO::EDITCHANGE(event);
+    if (event.name() == "SLEPASSWORT1")
+        control("PSHOK")->setEnabled(!rt::isBlank(control("SLEPASSWORT1")->text()));
+}
+
+void DLGPASSWORTABFRAGE::PSHOK() {
+    const std::optional<std::string> stored = shell::readMasterPassword();
+    if (!stored) {
+        endDialog(2);
+        return;
+    }
+    if (shell::passwordMatches(*stored, control("SLEPASSWORT1")->text())) {
+        endDialog(1);
+        return;
+    }
+    gui::infoBox(this, "Hinweis", "Das von Ihnen eingegebene Passwort ist nicht korrekt!");
+    endDialog(2);
+}
+
+void DLGPASSWORTABFRAGE::PSHABBRECHEN() {
+    endDialog(2);
+}

@@ -1,0 +1,36 @@
+// brimsel: the main program. The program folder is the working folder at start.
+
+#include <QApplication>
+
+#include "framework/editclasses.h"
+#include "framework/mltitel.h"
+#include "framework/programpictures.h"
+#include "framework/tabstandard.h"
+#include "main/shell/app.h"
+#include "main/shell/errorruntime.h"
+#include "main/shell/shellservices.h"
+#include "main/shell/startpictures.h"
+#include "main/shell/tarvikerrorhandler.h"
+#include "platform/gui/modaldriver.h"
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    QApplication::setApplicationName("Tarvik");
+
+    // Every runtime error of the program, from the first step of start-up on, reaches the
+    // program's own handler.
+    shell::installTarvikErrorHandler();
+    gui::connectDesktop();
+
+    // What the forms of the framework and the shell name by class or picture.
+    fw::registerFrameworkPictures();
+    fw::registerTabStandard();
+    fw::registerEditClasses();
+    fw::registerTitleBarClasses();
+    shell::registerStartPictures();
+    shell::registerShellServices();
+
+    APP app;
+    app.START();
+    return shell::errorLevel();
+}

@@ -1,0 +1,35 @@
+#include "main/shell/programvariables.h"
+
+std::string PROGRAMMPFAD;
+std::string DATENPFAD;
+std::string PROVPFAD;
+std::string MAILPFAD;
+bool MAILERVORHANDEN = false;
+std::string LANDNAME = "Deutschland";
+std::string WAEHRUNGSANZEIGE = "EURO";
+bool INFOANZEIGE = true;
+std::string URSPRUNG;
+int MASTERPWAKTIV = 0;
+int SCHNELLSUCHEADRESSE = 0;
+std::string VERSIONKURZ;
+bool ERSTSTART = false;
+
+namespace shell {
+
+void resetProgramVariables() {
+    PROGRAMMPFAD.clear();
+    DATENPFAD.clear();
+    PROVPFAD.clear();
+    MAILPFAD.clear();
+    MAILERVORHANDEN = false;
+    LANDNAME = "Deutschland";
+    WAEHRUNGSANZEIGE = "EURO";
+    INFOANZEIGE = true;
+    URSPRUNG.clear();
+    MASTERPWAKTIV = 0;
+    SCHNELLSUCHEADRESSE = 0;
+    VERSIONKURZ.clear();
+    ERSTSTART = false;
+}
+
+}  // namespace shell

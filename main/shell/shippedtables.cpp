@@ -1,0 +1,70 @@
+#include "main/shell/shippedtables.h"
+
+#include <vector>
+
+#include "main/schema/tablebuilder.h"
+#include "main/schema/tabledecl.h"
+#include "platform/dbf/dbserver.h"
+#include "platform/os/files.h"
+#include "platform/os/paths.h"
+
+namespace shell {
+
+namespace {
+
+std::vector<dbf::FieldSpec> fieldsOf(const schema::TableDecl& table) {
+    std::vector<dbf::FieldSpec> fields;
+    for (const auto& field : table.fields) {
+        fields.push_back({std::string(field.name), field.type,
+                          static_cast<std::uint16_t>(field.len),
+                          static_cast<std::uint8_t>(field.dec)});
+    }
+    return fields;
+}
+
+// Sample insurers of our own: names and lines of business; a blank line of business puts the
+// insurer into every list.
+const schema::SeedRecord kSampleInsurers[] = {
+    {{{"Gesell", "Alpenland"}, {"Sparte", "KV"}}},
+    {{{"Gesell", "Birkenau Leben"}, {"Sparte", "LV"}}},
+    {{{"Gesell", "Elbufer Bauspar"}, {"Sparte", "Bausp"}}},
+    {{{"Gesell", "Fichtelberg"}, {"Sparte", "Sach"}}},
+    {{{"Gesell", "Hafenstadt"}, {"Sparte", ""}}},
+    {{{"Gesell", "Lindenhof"}, {"Sparte", "KV"}}},
+    {{{"Gesell", "Moorland Invest"}, {"Sparte", "Invest"}}},
+    {{{"Gesell", "Nordlicht"}, {"Sparte", "Sach"}}},
+    {{{"Gesell", "Rheinauen Leben"}, {"Sparte", "LV"}}},
+};
+
+bool createTable(const std::string& folder, const schema::TableDecl& decl,
+                 const std::vector<schema::SeedRecord>& records) {
+    const std::string path = os::joinPath(folder, decl.fileName);
+    if (!dbf::DbServer::create(path, fieldsOf(decl))) return false;
+    dbf::DbServer table;
+    if (!table.open(path, /*shared=*/false)) return false;
+    bool ok = true;
+    for (const auto& record : records) ok = schema::appendValues(table, record) && ok;
+    for (const auto& index : decl.indexes) {
+        ok = table.createIndex(os::joinPath(folder, index.fileName), std::string(index.key)) && ok;
+    }
+    return table.close() && ok;
+}
+
+}  // namespace
+
+bool createMissingShippedTables(const std::string& programFolder) {
+    bool ok = true;
+    const auto& steuB = schema::declaredTable("SteuB.dbf");
+    if (!os::fileExists(os::joinPath(programFolder, steuB.fileName))) {
+        ok = createTable(programFolder, steuB, steuB.fixedRecords) && ok;
+    }
+    const auto& gesell = schema::declaredTable("Gesell.dbf");
+    if (!os::fileExists(os::joinPath(programFolder, gesell.fileName))) {
+        std::vector<schema::SeedRecord> records = gesell.fixedRecords;
+        records.insert(records.end(), std::begin(kSampleInsurers), std::end(kSampleInsurers));
+        ok = createTable(programFolder, gesell, records) && ok;
+    }
+    return ok;
+}
+
+}  // namespace shell

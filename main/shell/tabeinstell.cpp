@@ -1,0 +1,192 @@
+#include "main/shell/tabeinstell.h"
+
+#include <string>
+
+#include "framework/shellhooks.h"
+#include "main/shell/iconclasses.h"
+#include "main/shell/programvariables.h"
+#include "main/shell/settingsfiles.h"
+#include "main/shell/settingspage.h"
+#include "main/shell/shellpictures.h"
+#include "main/shell/tabextras.h"
+#include "main/shell/tabland.h"
+#include "main/shell/tablizenz.h"
+#include "main/shell/tabmemooption.h"
+#include "main/shell/tabpfade.h"
+#include "main/shell/tabwerte.h"
+#include "framework/inifile.h"
+#include "platform/gui/modaldriver.h"
+#include "platform/gui/tabcontrol.h"
+#include "platform/os/files.h"
+#include "platform/os/paths.h"
+
+shell::SettingsWindowHost::~SettingsWindowHost() = default;
+
+namespace {
+
+constexpr gui::ControlRow kRows[] = {
+    {.id = 100,
+     .kind = gui::ControlKind::PushButton,
+     .name = "PSHOK",
+     .text = "&Schließen",
+     .x = 253,
+     .y = 238,
+     .width = 53,
+     .height = 12},
+    {.id = 101,
+     .kind = gui::ControlKind::PushButton,
+     .name = "PSHSPEICHERN",
+     .text = "Speichern",
+     .x = 196,
+     .y = 238,
+     .width = 53,
+     .height = 12},
+    {.id = 102,
+     .kind = gui::ControlKind::TabControl,
+     .name = "TAB1",
+     .x = 4,
+     .y = 9,
+     .width = 301,
+     .height = 221},
+};
+
+constexpr gui::FormSpec kForm{.name = "tabEinstell_vo",
+                              .caption = "Einstellungen",
+                              .width = 309,
+                              .height = 254,
+                              .font = {"MS Shell Dlg", 8},
+                              .controls = kRows};
+
+constexpr const char* kCaptions[] = {"  Pfade  ",  "  Werte  ",   "  Lizenznehmer  ",
+                                     "  Extras  ", "  Währung  ", " Memo "};
+
+}  // namespace
+
+TARVIK_COMMAND_TABLE(TABEINSTELL_VO, gui::DataWindow)
+TARVIK_COMMAND_TABLE(TABEINSTELL, TABEINSTELL_VO, {"PSHOK", &TABEINSTELL::PSHOK},
+                     {"PSHSPEICHERN", &TABEINSTELL::PSHSPEICHERN},
+                     {"FENSTERSCHLIESSEN", &TABEINSTELL::FENSTERSCHLIESSEN})
+
+const gui::FormSpec& TABEINSTELL_VO::form() {
+    return kForm;
+}
+
+TABEINSTELL_VO::TABEINSTELL_VO(gui::Window* owner) : gui::DataWindow(owner) {
+    shell::registerShellPictures();
+    gui::buildForm(*this, kForm);
+    ATARVIK().applyTo(*this);
+}
+
+TABEINSTELL::TABEINSTELL(gui::Window* owner) : TABEINSTELL_VO(owner) {
+    if (owner != nullptr) {
+        const gui::Size area = owner->size();
+        const gui::Size own = size();
+        const int x = (area.width - own.width) / 2;
+        const int y = (area.height - own.height) / 2 - 10;
+        setOrigin({x > 0 ? x : 0, y > 0 ? y : 0});
+    }
+    using PageFactory = shell::SettingsPage* (*)(gui::Window&);
+    const PageFactory factories[] = {
+        [](gui::Window& w) -> shell::SettingsPage* { return new TABPFADE(w); },
+        [](gui::Window& w) -> shell::SettingsPage* { return new TABWERTE(w); },
+        [](gui::Window& w) -> shell::SettingsPage* { return new TABLIZENZ(w); },
+        [](gui::Window& w) -> shell::SettingsPage* { return new TABEXTRAS(w); },
+        [](gui::Window& w) -> shell::SettingsPage* { return new TABLAND(w); },
+        [](gui::Window& w) -> shell::SettingsPage* { return new TABMEMOOPTION(w); },
+    };
+    gui::TabControl& tab = tabs();
+    for (std::size_t i = 0; i < kPages.size(); ++i) {
+        shell::SettingsPage* p = factories[i](*this);
+        p->deleteWhenDestroyed();  // deleted with the window
+        tab.appendTab(kPages[i], kCaptions[i], p);
+        if (i == 0) tab.selectTab(kPages[0]);
+    }
+    // Registered once it is complete: a page whose table error ended the opening leaves no
+    // half-made window in the main window's list.
+    if (fw::ShellHooks* hooks = fw::shellHooks(owner)) {
+        hooks->REGISTERCHILD(this);
+        registered_ = true;
+    }
+}
+
+TABEINSTELL::~TABEINSTELL() {
+    unregister();
+}
+
+gui::TabControl& TABEINSTELL::tabs() const {
+    return *control<gui::TabControl>("TAB1");
+}
+
+shell::SettingsPage* TABEINSTELL::page(const char* symbol) const {
+    return dynamic_cast<shell::SettingsPage*>(tabs().page(symbol));
+}
+
+shell::SettingsPage* TABEINSTELL::currentPage() const {
+    return dynamic_cast<shell::SettingsPage*>(tabs().currentPage());
+}
+
+bool TABEINSTELL::storeAndStep() {
+    gui::TabControl& tab = tabs();
+    const int index = tab.selectedIndex();
+    shell::SettingsPage* front = currentPage();
+    if (index < 0 || front == nullptr) return true;
+    if (!front->PSHOK()) return false;
+    if (std::string(kPages[std::size_t(index)]) == "TABLAND") refreshStatusBar();
+    tab.selectTab(kPages[(std::size_t(index) + 1) % kPages.size()]);
+    return true;
+}
+
+void TABEINSTELL::PSHSPEICHERN() {
+    storeAndStep();
+}
+
+void TABEINSTELL::PSHOK() {
+    if (!storeAndStep()) return;
+    const fw::INIFILE ini(shell::settingsFile(shell::kTarvikIni));
+    if (ini.GETSTRING("Start", "AndererPfad") == "Nein") {
+        shell::SettingsPage* lizenz = page("TABLIZENZ");
+        if (lizenz != nullptr) lizenz->closeTable();
+        reorganise();
+        if (lizenz != nullptr) lizenz->openTable();
+    }
+    if (os::fileExists(os::joinPath(DATENPFAD, "Adressen.dbf"))) {
+        destroy();
+        return;
+    }
+    gui::messageBox(nullptr, gui::BoxKind::Information, "QUENDOR", "Die Pfadangabe ist falsch!");
+    tabs().selectTab(kPages[0]);
+}
+
+void TABEINSTELL::FENSTERSCHLIESSEN() {
+    if (!storeAndStep()) return;
+    refreshStatusBar();
+    destroy();
+}
+
+void TABEINSTELL::destroy() {
+    if (isDestroyed()) return;
+    for (const char* symbol : kPages)
+        if (shell::SettingsPage* p = page(symbol)) p->closeTable();
+    unregister();
+    TABEINSTELL_VO::destroy();
+}
+
+void TABEINSTELL::unregister() {
+    if (!registered_) return;
+    registered_ = false;
+    if (fw::ShellHooks* hooks = fw::shellHooks(owner())) hooks->UNREGISTERCHILD(this);
+}
+
+void TABEINSTELL::refreshStatusBar() {
+    if (auto* host = dynamic_cast<shell::SettingsWindowHost*>(owner()))
+        host->REFRESHSTATUSBAR();
+    else if (owner() != nullptr)
+        owner()->runCommand("REFRESHSTATUSBAR");
+}
+
+void TABEINSTELL::reorganise() {
+    if (auto* host = dynamic_cast<shell::SettingsWindowHost*>(owner()))
+        host->DATEIREORGANISATION(rt::Value("1"));
+    else if (owner() != nullptr)
+        owner()->runCommand("DATEIREORGANISATION");
+}

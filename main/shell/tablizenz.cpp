@@ -1,0 +1,227 @@
+#include "main/shell/tablizenz.h"
+
+#include <utility>
+
+#include "main/shell/programvariables.h"
+#include "platform/dbf/dbserver.h"
+#include "platform/os/paths.h"
+#include "platform/runtime/strings.h"
+
+namespace {
+
+constexpr gui::ControlRow kRows[] = {
+    {.id = 102,
+     .kind = gui::ControlKind::FixedText,
+     .text = "Zeile1:",
+     .x = 5,
+     .y = 27,
+     .width = 53,
+     .height = 12},
+    {.id = 103,
+     .kind = gui::ControlKind::SingleLineEdit,
+     .name = "SLEZEILE1",
+     .x = 70,
+     .y = 27,
+     .width = 216,
+     .height = 12,
+     .className = "SLESELECTION0"},
+    {.id = 104,
+     .kind = gui::ControlKind::FixedText,
+     .text = "Zeile2:",
+     .x = 5,
+     .y = 46,
+     .width = 53,
+     .height = 12},
+    {.id = 105,
+     .kind = gui::ControlKind::SingleLineEdit,
+     .name = "SLEZEILE2",
+     .x = 70,
+     .y = 46,
+     .width = 216,
+     .height = 12,
+     .className = "SLESELECTION0"},
+    {.id = 106,
+     .kind = gui::ControlKind::FixedText,
+     .text = "Straße:",
+     .x = 5,
+     .y = 66,
+     .width = 53,
+     .height = 12},
+    {.id = 107,
+     .kind = gui::ControlKind::SingleLineEdit,
+     .name = "SLESTRASSE",
+     .x = 70,
+     .y = 66,
+     .width = 216,
+     .height = 12,
+     .className = "SLESELECTION0"},
+    {.id = 108,
+     .kind = gui::ControlKind::FixedText,
+     .text = "Land/Plz/Ort:",
+     .x = 7,
+     .y = 87,
+     .width = 53,
+     .height = 12},
+    {.id = 109,
+     .kind = gui::ControlKind::SingleLineEdit,
+     .name = "SLELKZ",
+     .x = 70,
+     .y = 87,
+     .width = 23,
+     .height = 12,
+     .className = "SLESELECTION0"},
+    {.id = 110,
+     .kind = gui::ControlKind::SingleLineEdit,
+     .name = "SLEPLZ",
+     .x = 96,
+     .y = 87,
+     .width = 32,
+     .height = 12,
+     .className = "SLESELECTION0"},
+    {.id = 111,
+     .kind = gui::ControlKind::SingleLineEdit,
+     .name = "SLEORT",
+     .x = 131,
+     .y = 87,
+     .width = 154,
+     .height = 12,
+     .className = "SLESELECTION0"},
+    {.id = 112,
+     .kind = gui::ControlKind::FixedText,
+     .text = "Telefon1:",
+     .x = 5,
+     .y = 107,
+     .width = 53,
+     .height = 12},
+    {.id = 113,
+     .kind = gui::ControlKind::SingleLineEdit,
+     .name = "SLETEL1",
+     .x = 70,
+     .y = 107,
+     .width = 90,
+     .height = 12,
+     .className = "SLESELECTION0"},
+    {.id = 114,
+     .kind = gui::ControlKind::FixedText,
+     .text = "Tel2:",
+     .x = 164,
+     .y = 107,
+     .width = 28,
+     .height = 12},
+    {.id = 115,
+     .kind = gui::ControlKind::SingleLineEdit,
+     .name = "SLETEL2",
+     .x = 196,
+     .y = 107,
+     .width = 90,
+     .height = 12,
+     .className = "SLESELECTION0"},
+    {.id = 116,
+     .kind = gui::ControlKind::FixedText,
+     .text = "Telefax:",
+     .x = 5,
+     .y = 128,
+     .width = 53,
+     .height = 12},
+    {.id = 117,
+     .kind = gui::ControlKind::SingleLineEdit,
+     .name = "SLEFAX",
+     .x = 70,
+     .y = 128,
+     .width = 90,
+     .height = 12,
+     .className = "SLESELECTION0"},
+    {.id = 118,
+     .kind = gui::ControlKind::FixedText,
+     .text = "Internet:",
+     .x = 162,
+     .y = 128,
+     .width = 32,
+     .height = 12},
+    {.id = 119,
+     .kind = gui::ControlKind::SingleLineEdit,
+     .name = "SLEINTERNET",
+     .x = 196,
+     .y = 128,
+     .width = 90,
+     .height = 12,
+     .className = "SLESELECTION0"},
+    {.id = 121,
+     .kind = gui::ControlKind::FixedText,
+     .text = "Die anderen Einträge werden in Ihren Ausdrucken verwendet!",
+     .x = 5,
+     .y = 173,
+     .width = 276,
+     .height = 12},
+    {.id = 122,
+     .kind = gui::ControlKind::FixedText,
+     .text = "Gerichtsstand:",
+     .x = 5,
+     .y = 146,
+     .width = 53,
+     .height = 12},
+    {.id = 123,
+     .kind = gui::ControlKind::SingleLineEdit,
+     .name = "SLEGERICHT",
+     .x = 70,
+     .y = 146,
+     .width = 216,
+     .height = 12,
+     .className = "SLESELECTION0"},
+};
+
+constexpr gui::FormSpec kForm{.name = "tabLizenz_vo",
+                              .width = 296,
+                              .height = 193,
+                              .font = {"MS Sans Serif", 8},
+                              .controls = kRows};
+
+// The edits and their fields, in the order they are filled and stored.
+constexpr std::pair<const char*, const char*> kBound[] = {
+    {"SLEZEILE1", "ZEILE1"},    {"SLEZEILE2", "ZEILE2"}, {"SLESTRASSE", "STRASSE"},
+    {"SLELKZ", "LKZ"},          {"SLEPLZ", "PLZ"},       {"SLEORT", "ORT"},
+    {"SLETEL1", "TEL1"},        {"SLETEL2", "TEL2"},     {"SLEFAX", "FAX"},
+    {"SLEINTERNET", "ANUMMER"},
+};
+
+}  // namespace
+
+TARVIK_COMMAND_TABLE(TABLIZENZ_VO, shell::SettingsPage)
+TARVIK_COMMAND_TABLE(TABLIZENZ, TABLIZENZ_VO)
+
+const gui::FormSpec& TABLIZENZ_VO::form() {
+    return kForm;
+}
+
+TABLIZENZ_VO::TABLIZENZ_VO(gui::Window& owner) : shell::SettingsPage(owner, kForm) {}
+
+TABLIZENZ::TABLIZENZ(gui::Window& owner) : TABLIZENZ_VO(owner) {
+    if (!openTable()) return;
+    dbf::DbServer& steuer = *OSTEUER();
+    if (steuer.eof()) return;  // no record yet: the edits stay empty
+    for (const auto& [edit, field] : kBound)
+        if (steuer.fieldPos(field) > 0)
+            control(edit)->setText(rt::trim(steuer.fieldGet(field).asString()));
+    if (steuer.fieldPos("Gericht") > 0)
+        control("SLEGERICHT")->setText(rt::trim(steuer.fieldGet("GERICHT").asString()));
+}
+
+bool TABLIZENZ::openTable() {
+    return openTableAt(os::joinPath(DATENPFAD, "Steuer.dbf"));
+}
+
+bool TABLIZENZ::PSHOK() {
+    dbf::DbServer* steuer = OSTEUER();
+    if (steuer == nullptr) return true;  // the table could not be opened; nothing to store into
+    if (steuer->eof() && !steuer->append()) return true;
+    // The record is read again under its lock before the letterhead goes into it: the other
+    // fields (the master password, when the address data lie in the program folder) may have
+    // been changed since the page was opened and must not be written back as they were then.
+    const bool locked = steuer->rlock();
+    for (const auto& [edit, field] : kBound)
+        if (steuer->fieldPos(field) > 0) steuer->fieldPut(field, control(edit)->text());
+    if (steuer->fieldPos("Gericht") > 0) steuer->fieldPut("GERICHT", control("SLEGERICHT")->text());
+    steuer->commit();
+    if (locked) steuer->unlock();
+    return true;
+}

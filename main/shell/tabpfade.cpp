@@ -1,0 +1,144 @@
+#include "main/shell/tabpfade.h"
+
+#include "framework/inifile.h"
+#include "main/shell/globalstore.h"
+#include "main/shell/programvariables.h"
+#include "main/shell/settingsfiles.h"
+#include "platform/gui/checkbox.h"
+#include "platform/gui/modaldriver.h"
+#include "platform/gui/multilineedit.h"
+#include "platform/os/files.h"
+#include "platform/os/paths.h"
+
+const char* const shell::kOrvathHint =
+    "Damit Sie Ihre Daten (Kunden/Interessenten, Terminkalender / Wiedervorlagen / Todo's, Ihre "
+    "persönlichen 'Lizenznehmer'-Daten) auch im Tarvik-Verwaltungsprogramm verwenden können, "
+    "sollten Sie obige Checkbox anklicken! Und die Pfadangabe vom Orvath-Vergleichsprogramm genau "
+    "angeben:  z.B: C:\\orvath\\  .  Achtung! Kunden bei denen Sie Verträge angelegt haben dürfen "
+    "Sie im Orvath-Vergleichsprogramm nicht löschen. Ebenso dürfen Sie die 'Adressen.dbf' in Ihrem "
+    "Orvath-Pfad nie löschen.";
+
+namespace {
+
+constexpr gui::FontSpec kWarning{"MS Sans Serif", 12, true};
+
+constexpr gui::ControlRow kRows[] = {
+    {.id = 100,
+     .kind = gui::ControlKind::CheckBox,
+     .name = "CHKANDERERPFAD",
+     .text = "Die Adreßdaten vom Vergleichsprogramm Orvath verwenden ?",
+     .x = 6,
+     .y = 9,
+     .width = 212,
+     .height = 11},
+    {.id = 101,
+     .kind = gui::ControlKind::FixedText,
+     .text = "In welchem Pfad läuft das Programm Orvath.Exe, bzw. wo liegt die Adressen.dbf (ev. "
+             "Netzwerkpfad).",
+     .x = 6,
+     .y = 24,
+     .width = 162,
+     .height = 19},
+    {.id = 102,
+     .kind = gui::ControlKind::SingleLineEdit,
+     .name = "SLEPFADORVATH",
+     .x = 168,
+     .y = 27,
+     .width = 92,
+     .height = 12,
+     .className = "SLESELECTION0"},
+    {.id = 103,
+     .kind = gui::ControlKind::FixedText,
+     .name = "TXTACHTUNG",
+     .text = "ACHTUNG! Hinweis für Orvath Anwender.",
+     .x = 6,
+     .y = 61,
+     .width = 229,
+     .height = 12,
+     .font = &kWarning},
+    {.id = 104,
+     .kind = gui::ControlKind::MultiLineEdit,
+     .name = "MLE1",
+     .x = 6,
+     .y = 75,
+     .width = 222,
+     .height = 72},
+    {.id = 105,
+     .kind = gui::ControlKind::PushButton,
+     .name = "PSHWORKDIR",
+     .text = "Arbeitspfad",
+     .x = 6,
+     .y = 44,
+     .width = 53,
+     .height = 12},
+};
+
+constexpr gui::FormSpec kForm{.name = "tabPfade_vo",
+                              .width = 296,
+                              .height = 193,
+                              .font = {"MS Sans Serif", 8},
+                              .controls = kRows};
+
+// A folder as the program keeps it: native, ending in "/".
+std::string folderForm(std::string_view stored) {
+    std::string folder = os::nativePath(stored);
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    return folder;
+}
+
+}  // namespace
+
+TARVIK_COMMAND_TABLE(TABPFADE_VO, shell::SettingsPage)
+TARVIK_COMMAND_TABLE(TABPFADE, TABPFADE_VO, {"PSHWORKDIR", &TABPFADE::PSHWORKDIR})
+
+const gui::FormSpec& TABPFADE_VO::form() {
+    return kForm;
+}
+
+TABPFADE_VO::TABPFADE_VO(gui::Window& owner) : shell::SettingsPage(owner, kForm) {
+    // The warning line in a signal colour.
+    control("TXTACHTUNG")->setTextColor(gui::colors::red);
+    auto* hint = control<gui::MultiLineEdit>("MLE1");
+    hint->setWordWrap(true);
+}
+
+TABPFADE::TABPFADE(gui::Window& owner) : TABPFADE_VO(owner) {
+    const fw::INIFILE ini(shell::programSettingsFile(shell::kTarvikIni));
+    control<gui::CheckBox>("CHKANDERERPFAD")
+        ->setChecked(ini.GETSTRING("Start", "AndererPfad") != "Nein");
+    control("SLEPFADORVATH")->setText(DATENPFAD);
+    control("MLE1")->setText(shell::kOrvathHint);
+}
+
+void TABPFADE::BUTTONCLICK(const gui::ControlEvent& event) {
+    TABPFADE_VO::BUTTONCLICK(event);
+}
+
+bool TABPFADE::PSHOK() {
+    fw::INIFILE ini(shell::programSettingsFile(shell::kTarvikIni));
+    std::string stored;
+    std::string folder;
+    if (control<gui::CheckBox>("CHKANDERERPFAD")->isChecked()) {
+        stored = control("SLEPFADORVATH")->text();
+        // An empty entry names the program folder, the folder the program runs in.
+        folder = stored.empty() ? PROGRAMMPFAD : folderForm(stored);
+        if (!os::fileExists(os::joinPath(folder, "Adressen.dbf"))) {
+            gui::messageBox(nullptr, gui::BoxKind::Information, "QUENDOR",
+                            "Die Pfadangabe ist falsch!");
+            return false;
+        }
+        ini.WRITESTRING("Start", "AndererPfad", "Ja");
+    } else {
+        stored = PROGRAMMPFAD;
+        folder = PROGRAMMPFAD;
+        ini.WRITESTRING("Start", "AndererPfad", "Nein");
+    }
+    ini.WRITESTRING("Verzeichnisse", "Orvath", stored);
+    DATENPFAD = folder;
+    GETSETGLOBAL("PATHORVATH", DATENPFAD);
+    return true;
+}
+
+void TABPFADE::PSHWORKDIR() {
+    gui::messageBox(nullptr, gui::BoxKind::Information, "QUENDOR", "Arbeitspfad:  " + PROGRAMMPFAD);
+}

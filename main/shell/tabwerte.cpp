@@ -1,0 +1,127 @@
+#include "main/shell/tabwerte.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "framework/inifile.h"
+#include "framework/slenumeric.h"
+#include "main/shell/settingsfiles.h"
+#include "platform/runtime/clock.h"
+#include "platform/runtime/number.h"
+
+namespace {
+
+constexpr gui::FontSpec kBold{"MS Sans Serif", 8, true};
+
+constexpr gui::ControlRow kRows[] = {
+    {.id = 100,
+     .kind = gui::ControlKind::FixedText,
+     .name = "TXTNEUWERTFAKTOR",
+     .text = "gleitender Neuwertfaktor 1997:",
+     .x = 8,
+     .y = 16,
+     .width = 102,
+     .height = 12},
+    {.id = 101,
+     .kind = gui::ControlKind::SingleLineEdit,
+     .name = "SLEFAKTOR",
+     .x = 121,
+     .y = 16,
+     .width = 56,
+     .height = 12,
+     .className = "SLENUMERIC"},
+    {.id = 102,
+     .kind = gui::ControlKind::FixedText,
+     .text = "Haftung:",
+     .x = 8,
+     .y = 48,
+     .width = 43,
+     .height = 12},
+    {.id = 103,
+     .kind = gui::ControlKind::SingleLineEdit,
+     .name = "SLEHAFTUNG",
+     .x = 58,
+     .y = 47,
+     .width = 53,
+     .height = 12,
+     .className = "SLENUMERIC"},
+    {.id = 104,
+     .kind = gui::ControlKind::FixedText,
+     .text = "Haftung Text:",
+     .x = 131,
+     .y = 48,
+     .width = 58,
+     .height = 12,
+     .style = gui::style::AlignRight},
+    {.id = 105,
+     .kind = gui::ControlKind::SingleLineEdit,
+     .name = "SLEHAFTUNGTEXT",
+     .x = 194,
+     .y = 47,
+     .width = 92,
+     .height = 12},
+    {.id = 106,
+     .kind = gui::ControlKind::GroupBox,
+     .name = "GRPHAUSRAT",
+     .text = "Hausrat/Wohngebäudeversicherung",
+     .x = 4,
+     .y = 4,
+     .width = 286,
+     .height = 30,
+     .font = &kBold},
+    {.id = 107,
+     .kind = gui::ControlKind::GroupBox,
+     .text = "Betreuungs-/Maklerauftrag",
+     .x = 4,
+     .y = 35,
+     .width = 286,
+     .height = 30,
+     .font = &kBold},
+};
+
+constexpr gui::FormSpec kForm{.name = "tabWerte_vo",
+                              .width = 296,
+                              .height = 193,
+                              .font = {"MS Sans Serif", 8},
+                              .controls = kRows};
+
+// The numeric edit of a row; a plain edit stands in when the class was not registered, so that
+// the page still shows and stores its values.
+void showNumber(gui::Control* edit, double value, unsigned length, unsigned decimals) {
+    if (auto* numeric = dynamic_cast<fw::SLENUMERIC*>(edit)) {
+        numeric->SETLEN(length, decimals);
+        numeric->VALUE(value);
+    } else if (edit != nullptr) {
+        edit->setText(rt::ntrim(value, int(decimals)));
+    }
+}
+
+}  // namespace
+
+TARVIK_COMMAND_TABLE(TABWERTE_VO, shell::SettingsPage)
+TARVIK_COMMAND_TABLE(TABWERTE, TABWERTE_VO)
+
+const gui::FormSpec& TABWERTE_VO::form() {
+    return kForm;
+}
+
+TABWERTE_VO::TABWERTE_VO(gui::Window& owner) : shell::SettingsPage(owner, kForm) {}
+
+TABWERTE::TABWERTE(gui::Window& owner) : TABWERTE_VO(owner) {
+    char year[16];
+    std::snprintf(year, sizeof year, "%04d", rt::today().year());
+    control("TXTNEUWERTFAKTOR")->setText(std::string("gleitender Neuwertfaktor ") + year + ":");
+    const fw::INIFILE ini(shell::programSettingsFile(shell::kTarvikIni));
+    showNumber(control("SLEFAKTOR"), rt::val(ini.GETSTRING("Werte", "Neuwertfaktor")), 5, 2);
+    showNumber(control("SLEHAFTUNG"), std::trunc(rt::val(ini.GETSTRING("Werte", "Haftung"))), 12,
+               0);
+    control("SLEHAFTUNGTEXT")->setText(ini.GETSTRING("Werte", "HaftungText"));
+}
+
+bool TABWERTE::PSHOK() {
+    fw::INIFILE ini(shell::programSettingsFile(shell::kTarvikIni));
+    ini.WRITESTRING("Werte", "Neuwertfaktor", control("SLEFAKTOR")->text());
+    ini.WRITESTRING("Werte", "Haftung", control("SLEHAFTUNG")->text());
+    ini.WRITESTRING("Werte", "HaftungText", control("SLEHAFTUNGTEXT")->text());
+    return true;
+}

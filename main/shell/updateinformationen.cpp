@@ -1,0 +1,17 @@
+#include "main/shell/updateinformationen.h"
+
+rt::Value UPDATE2() {
+    return {};
+}
+
+rt::Value UPDATE3() {
+    return {};
+}
+
+rt::Value UPDATE4() {
+    return {};
+}
+
+rt::Value UPDATE5() {
+    return {};
+}

@@ -1,0 +1,246 @@
+// Start-up and shut-down of the main program: the first start creates the tables once and only
+// then sets its flag; the settings files fill the program variables and the value stores; the
+// copy counter follows the running copies.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "framework/inifile.h"
+#include "main/shell/app.h"
+#include "main/shell/brush.h"
+#include "main/shell/copycounter.h"
+#include "main/shell/globalstore.h"
+#include "main/shell/programvariables.h"
+#include "main/shell/settingsfiles.h"
+#include "main/shell/shellservices.h"
+#include "main/shell/sharedlists.h"
+#include "main/shell/winshell.h"
+#include "platform/gui/modalscript.h"
+#include "platform/runtime/clock.h"
+#include "platform/runtime/strings.h"
+#include "shelltest.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using shelltest::firstRecordField;
+using shelltest::setFirstRecordField;
+using shelltest::texts;
+
+class StartUpTest : public shelltest::ShellTest {
+protected:
+    std::string steuB() const { return file("SteuB.dbf"); }
+    std::string user() const { return rt::trim(firstRecordField(steuB(), "USER").asString()); }
+    double startFlag() const { return firstRecordField(steuB(), "START").asNumber(); }
+};
+
+TEST_F(StartUpTest, FirstStartOnAnEmptyFolderCreatesTheTablesOnceAndThenSetsTheFlag) {
+    {
+        gui::test::ModalScript script;  // no box: the first start asks nothing
+        APP app(folder().string());
+        app.startUp();
+        EXPECT_TRUE(app.firstStart());
+        EXPECT_EQ(startFlag(), 0);
+        WINSHELL& main = app.openMainWindow();
+        EXPECT_TRUE(main.lastReorganisationCompleted());
+        EXPECT_EQ(startFlag(), 1);
+        // The whole data model is there, the lists read again after the creation.
+        for (const char* table : {"Adressen.dbf", "Vertrag.dbf", "Steuer.dbf", "Backup.dbf",
+                                  "Vermitt.dbf", "Memo.dbf"}) {
+            EXPECT_TRUE(fs::exists(folder() / table) || fs::exists(folder() / rt::upper(table)))
+                << table;
+        }
+        EXPECT_FALSE(GETSETGLOBAL("VERMITTLER").isNil());
+        // The browse settings of the first start.
+        EXPECT_EQ(fw::INIFILE(file("Tarvik.ini")).GETINT("System", "BrowseGranularity"), 512u);
+        // The start window is the first registered child.
+        ASSERT_FALSE(main.CHILDLIST().empty());
+        EXPECT_EQ(main.CHILDLIST().front()->className(), "DTASTART");
+        app.shutDown();
+    }
+    processEvents();
+    // A second start does not create the tables again: a table's content survives.
+    setFirstRecordField(file("Steuer.dbf"), "Zeile1", "Musterfirma");
+    shell::resetGlobalStores();
+    {
+        gui::test::ModalScript script;
+        APP app(folder().string());
+        app.startUp();
+        EXPECT_FALSE(app.firstStart());
+        app.openMainWindow();
+        EXPECT_FALSE(app.mainWindow()->lastReorganisationCompleted());
+        app.shutDown();
+    }
+    EXPECT_EQ(rt::trim(firstRecordField(file("Steuer.dbf"), "Zeile1").asString()), "Musterfirma");
+}
+
+TEST_F(StartUpTest, ARefusedFirstCreationLeavesTheFlagForTheNextStart) {
+    // Another copy is counted and holds the control table: the creation is refused.
+    APP other(folder().string());
+    other.startUp();
+    ASSERT_EQ(user(), "1");
+    gui::test::ModalScript script;
+    script.expectBox(gui::BoxAnswer::Ok, "Achtung zur Reorganisation");
+    APP app(folder().string());
+    app.startUp();
+    EXPECT_EQ(user(), "2");
+    app.openMainWindow();
+    EXPECT_FALSE(app.mainWindow()->lastReorganisationCompleted());
+    EXPECT_EQ(startFlag(), 0);
+    EXPECT_FALSE(fs::exists(folder() / "Adressen.dbf"));
+}
+
+TEST_F(StartUpTest, SettingsFilesFillVariablesAndStores) {
+    fs::create_directories(folder() / "Daten");
+    fs::create_directories(folder() / "Texte");
+    std::ofstream(folder() / "Daten" / "Adressen.dbf") << "";
+    const std::string daten = (folder() / "Daten").string() + "/";
+    writeIni("Tarvik.ini", {"[Verzeichnisse]", "Orvath=" + daten, "[Info]", "Anzeige=Nein",
+                            "[BBColor]", "R=0", "G=0", "B=1"});
+    writeIni("Waehrung.ini", {"[Land]", "Country=Austria", "[Darstellung]", "Anzeige=1"});
+
+    APP app(folder().string());
+    app.startUp();
+    EXPECT_EQ(PROGRAMMPFAD, folder().string() + "/");
+    EXPECT_EQ(DATENPFAD, daten);
+    EXPECT_FALSE(app.settingsDue());
+    EXPECT_FALSE(INFOANZEIGE);
+    EXPECT_EQ(LANDNAME, "Österreich");
+    EXPECT_EQ(WAEHRUNGSANZEIGE, "ATS");
+    EXPECT_EQ(PROVPFAD, PROGRAMMPFAD + "Prov/");
+    EXPECT_EQ(GETSETGLOBAL("PATH").asString(), PROGRAMMPFAD);
+    EXPECT_EQ(GETSETGLOBAL("PATHTEXTE").asString(), PROGRAMMPFAD + "Texte/");
+    EXPECT_EQ(GETSETGLOBAL("PATHORVATH").asString(), daten);
+    EXPECT_EQ(GETSETGLOBAL("DURSPRUNG").asString(), "");
+    EXPECT_EQ(shell::colorOf(GETGLOBAL("BRUSHBB"), {}), (gui::Color{0, 0, 1}));
+    EXPECT_TRUE(GETGLOBAL("BRUSHFOCUS").isNil());
+    EXPECT_EQ(BERUFSGRUPPENNAMEN.size(), 15u);
+    // The text folders below an existing Texte/, and the commission folder.
+    EXPECT_TRUE(fs::is_directory(folder() / "Texte" / "Kunden"));
+    EXPECT_TRUE(fs::is_directory(folder() / "Texte" / "Gesell"));
+    EXPECT_TRUE(fs::is_directory(folder() / "Prov"));
+    EXPECT_FALSE(MAILERVORHANDEN);
+    EXPECT_EQ(MAILPFAD, "");
+}
+
+TEST_F(StartUpTest, MissingSettingsGiveTheDefaultsAndMakeTheSettingsDue) {
+    fs::create_directories(folder() / "Mailvorlagen");
+    writeIni("Mailvorlagen/Mailer.ini", {"[Mailer]"});
+    writeIni("Tarvik.ini", {"[Verzeichnisse]", "Orvath=/gibt/es/nicht/"});
+    APP app(folder().string());
+    app.startUp();
+    // The configured folder stays in the store; the variable falls back.
+    EXPECT_EQ(GETSETGLOBAL("PATHORVATH").asString(), "/gibt/es/nicht/");
+    EXPECT_EQ(DATENPFAD, PROGRAMMPFAD);
+    EXPECT_TRUE(app.settingsDue());
+    EXPECT_TRUE(INFOANZEIGE);
+    EXPECT_EQ(LANDNAME, "Deutschland");
+    EXPECT_EQ(WAEHRUNGSANZEIGE, "EURO");
+    EXPECT_EQ(shell::colorOf(GETGLOBAL("BRUSHBB"), {}), (gui::Color{210, 210, 210}));
+    // No Texte/ folder: its subfolders are not created, the commission folder is.
+    EXPECT_FALSE(fs::exists(folder() / "Texte"));
+    EXPECT_TRUE(fs::is_directory(folder() / "Prov"));
+    EXPECT_TRUE(MAILERVORHANDEN);
+    EXPECT_EQ(MAILPFAD, PROGRAMMPFAD + "Mailvorlagen/");
+}
+
+TEST_F(StartUpTest, SettingsAreReadInTheProgramFolderWhateverTheCurrentFolder) {
+    fs::create_directories(folder() / "elsewhere");
+    writeIni("Waehrung.ini", {"[Land]", "Country=Austria"});
+    { std::ofstream(folder() / "elsewhere" / "Waehrung.ini") << "[Land]\r\nCountry=Germany\r\n"; }
+    fs::current_path(folder() / "elsewhere");
+    APP app(folder().string());
+    app.startUp();
+    EXPECT_EQ(LANDNAME, "Österreich");
+    EXPECT_EQ(fs::current_path(), folder());
+}
+
+TEST_F(StartUpTest, CopyCounterRisesAndFallsWithTwoCopies) {
+    {
+        APP first(folder().string());
+        first.startUp();
+        EXPECT_EQ(user(), "1");
+        {
+            APP second(folder().string());
+            second.startUp();
+            // The first copy holds the table: no reset, the count goes on.
+            EXPECT_EQ(user(), "2");
+            second.shutDown();
+            EXPECT_EQ(user(), "1");
+        }
+        first.shutDown();
+    }
+    EXPECT_EQ(user(), "0");
+    // Shut-down notes the time of the last access.
+    rt::FixedClock clock(rt::makeDate(2024, 3, 5), {9, 5, 7, 0});
+    rt::ScopedClock fixed(clock);
+    {
+        APP app(folder().string());
+        app.startUp();
+    }
+    EXPECT_EQ(fw::INIFILE(file("Tarvik.ini")).GETSTRING("System", "LetzterZugriff"),
+              "05.03.2024 um 09:05:07");
+}
+
+TEST_F(StartUpTest, AStaleCountFromACrashIsResetByTheNextLoneStart) {
+    {
+        APP app(folder().string());
+        app.startUp();
+    }
+    setFirstRecordField(steuB(), "USER", "5");
+    APP app(folder().string());
+    app.startUp();
+    EXPECT_EQ(user(), "1");
+    // A count of 0 at the end goes below zero, as the counter has no lower bound.
+    setFirstRecordField(steuB(), "USER", "0");
+    app.shutDown();
+    EXPECT_EQ(user(), "-1");
+}
+
+TEST_F(StartUpTest, MasterPasswordFlagIsReadOnlyAfterTheFirstStart) {
+    {
+        gui::test::ModalScript script;
+        APP app(folder().string());
+        app.startUp();
+        app.openMainWindow();
+    }
+    processEvents();
+    setFirstRecordField(file("Steuer.dbf"), "MPW", "xyz");
+    APP app(folder().string());
+    app.startUp();
+    EXPECT_EQ(MASTERPWAKTIV, 1);
+    app.shutDown();
+    // The first start never reads it.
+    setFirstRecordField(steuB(), "START", 0);
+    MASTERPWAKTIV = 0;
+    APP again(folder().string());
+    again.startUp();
+    EXPECT_EQ(MASTERPWAKTIV, 0);
+}
+
+TEST_F(StartUpTest, MissingAddressDataOpensTheSettingsWindowAfterTheStartWindow) {
+    shell::registerShellServices();
+    writeIni("Tarvik.ini", {"[Verzeichnisse]", "Orvath=" + (folder() / "fehlt").string() + "/"});
+    gui::test::ModalScript script;
+    APP app(folder().string());
+    app.startUp();
+    ASSERT_TRUE(app.settingsDue());
+    WINSHELL& main = app.openMainWindow();
+    ASSERT_EQ(main.CHILDLIST().size(), 2u);
+    EXPECT_EQ(main.CHILDLIST()[0]->className(), "DTASTART");
+    EXPECT_EQ(main.CHILDLIST()[1]->className(), "TABEINSTELL");
+    // The settings command brings the open settings window to the front.
+    main.DATEIEINSTELLUNGEN();
+    EXPECT_EQ(main.CHILDLIST().size(), 2u);
+}
+
+TEST(NetworkPath, OnlyNetworkPathNamesCount) {
+    EXPECT_TRUE(shell::isNetworkPathName("\\\\server\\tarvik\\"));
+    EXPECT_TRUE(shell::isNetworkPathName("  //server/tarvik/"));
+    EXPECT_FALSE(shell::isNetworkPathName("/home/firma/Tarvik/"));
+    EXPECT_FALSE(shell::isNetworkPathName("C:\\Tarvik\\"));
+}
+
+}  // namespace
