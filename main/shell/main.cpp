@@ -12,6 +12,7 @@
 #include "main/shell/startpictures.h"
 #include "main/shell/tarvikerrorhandler.h"
 #include "platform/gui/modaldriver.h"
+#include "platform/runtime/error.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
@@ -30,7 +31,12 @@ int main(int argc, char** argv) {
     shell::registerStartPictures();
     shell::registerShellServices();
 
+    // Abort in the error dialog without a recover point ends the program with the error's
+    // generic code as exit code; the exception only unwinds to here.
     APP app;
-    app.START();
+    try {
+        app.START();
+    } catch (const rt::AbortError&) {
+    }
     return shell::errorLevel();
 }
