@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <unordered_map>
 #include <utility>
 
 #include "platform/rtf/rtfcodepage.h"
-#include "platform/runtime/codepage.h"
 
 namespace rtf::detail {
 namespace {
@@ -49,7 +49,7 @@ enum class W : std::uint8_t {
     // destinations
     FontTbl, ColorTbl, SkipDest, Pict, Field, FldInst, FldRslt, ListText, Pn, ShpPict, BodyDest,
     // document
-    Ansi, Mac, Pc, Pca, Deff, DefTab, Uc, PaperW, PaperH, MargL, MargR, MargT, MargB,
+    Ansi, AnsiCpg, Mac, Pc, Pca, Deff, DefTab, Uc, PaperW, PaperH, MargL, MargR, MargT, MargB,
     // font table
     F, FNil, FRoman, FSwiss, FModern, FScript, FDecor, FTech, FBidi, FCharset,
     // colour table
@@ -105,6 +105,7 @@ const std::unordered_map<std::string_view, WordEntry>& words() {
         add({"shppict"}, W::ShpPict);
         add({"shp", "shprslt", "result", "object"}, W::BodyDest);
         add({"ansi"}, W::Ansi);
+        add({"ansicpg"}, W::AnsiCpg);
         add({"mac"}, W::Mac);
         add({"pc"}, W::Pc);
         add({"pca"}, W::Pca);
@@ -319,6 +320,7 @@ private:
 
     void openGroup() {
         skipCount_ = 0;
+        pages_.reset();
         if (groups_.size() >= kMaxDepth) {
             ++ignoredDepth_;
             return;
@@ -335,6 +337,7 @@ private:
 
     void closeGroup() {
         skipCount_ = 0;
+        pages_.reset();
         starred_ = false;
         if (ignoredDepth_ > 0) {
             --ignoredDepth_;
@@ -416,7 +419,8 @@ private:
                     return;
                 }
                 if (g().dest == Dest::Picture) return;
-                deliver(QString(QChar(decodeByte(static_cast<std::uint8_t>(byte)))));
+                const char b = static_cast<char>(byte);
+                deliver(pages_.decode(std::string_view(&b, 1), codePage()));
                 return;
             }
             case '\\':
@@ -481,32 +485,26 @@ private:
             default:
                 break;
         }
-        QString text;
-        text.reserve(static_cast<qsizetype>(bytes.size()));
-        for (char b : bytes) {
-            const auto u = static_cast<std::uint8_t>(b);
-            if (u == 0x09) {
-                text += QLatin1Char('\t');
-            } else if (u >= 0x20) {
-                text += QChar(decodeByte(u));
-            }
-        }
-        deliver(text);
+        // Control bytes other than the tab are no text.
+        std::string kept;
+        kept.reserve(bytes.size());
+        for (char b : bytes)
+            if (b == '\t' || static_cast<std::uint8_t>(b) >= 0x20) kept += b;
+        deliver(pages_.decode(kept, codePage()));
     }
 
-    char16_t decodeByte(std::uint8_t b) {
-        if (!oem_ || b < 0x80) return fromCp1252(b);
-        if (oemTable_.empty()) {
-            oemTable_.resize(128);
-            for (int i = 0; i < 128; ++i) {
-                const std::string utf8 =
-                    rt::toUtf8(std::string(1, static_cast<char>(0x80 + i)), rt::CodePage::Oem850);
-                const QString q =
-                    QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-                oemTable_[static_cast<std::size_t>(i)] = q.isEmpty() ? u'?' : q.at(0).unicode();
-            }
+    // The code page of text bytes here: the current font's, else the document's. In the font
+    // table it is the code page of the font being read.
+    int codePage() const {
+        int fromFont = 0;
+        if (groups_.back().dest == Dest::FontTable) {
+            if (fontCharset_ >= 0) fromFont = codePageOfCharset(fontCharset_);
+        } else {
+            const int font = groups_.back().chr.font;
+            const auto it = fontCodePages_.find(font < 0 ? m_.defaultFont : font);
+            if (it != fontCodePages_.end()) fromFont = it->second;
         }
-        return oemTable_[b - 0x80];
+        return fromFont != 0 ? fromFont : documentCodePage_;
     }
 
     // Text for the current destination.
@@ -590,6 +588,7 @@ private:
 
     void controlWord(std::string_view name, bool hasParam, int param) {
         if (groups_.empty()) return;
+        pages_.reset();  // the bytes of a character stand together
         const auto& table = words();
         const auto it = table.find(name);
         if (starred_) {
@@ -663,14 +662,19 @@ private:
 
             // document
             case W::Ansi:
-                oem_ = false;
+                documentCodePage_ = kAnsiCodePage;
+                return;
+            case W::AnsiCpg:
+                documentCodePage_ = knownCodePage(p);
                 return;
             case W::Mac:
-                oem_ = false;
+                documentCodePage_ = 10000;
                 return;
             case W::Pc:
+                documentCodePage_ = 437;
+                return;
             case W::Pca:
-                oem_ = true;
+                documentCodePage_ = 850;
                 return;
             case W::Deff:
                 m_.defaultFont = p;
@@ -706,6 +710,7 @@ private:
                     finishFont();
                     fontIndex_ = p;
                     fontEntry_ = FontEntry{};
+                    fontCharset_ = -1;
                     fontEntryOpen_ = true;
                 } else {
                     grp.chr.font = p;
@@ -737,6 +742,7 @@ private:
                 return;
             case W::FCharset:
                 fontEntry_.charset = std::clamp(p, 0, 255);
+                fontCharset_ = fontEntry_.charset;
                 return;
 
             case W::Red:
@@ -1070,8 +1076,12 @@ private:
             return u < 0x20 || u == 0x7F || u == 0x2028 || u == 0x2029 || u == 0xFFFC;
         });
         entry.name = entry.name.left(kMaxFontName).trimmed();
-        if (!m_.fonts.contains(fontIndex_)) m_.fonts[fontIndex_] = std::move(entry);
+        if (!m_.fonts.contains(fontIndex_)) {
+            m_.fonts[fontIndex_] = std::move(entry);
+            fontCodePages_[fontIndex_] = fontCharset_ < 0 ? 0 : codePageOfCharset(fontCharset_);
+        }
         fontEntry_ = FontEntry{};
+        fontCharset_ = -1;
     }
 
     // ---- paragraphs and tables
@@ -1161,8 +1171,8 @@ private:
     std::size_t ignoredDepth_ = 0;
     bool starred_ = false;
     int skipCount_ = 0;
-    bool oem_ = false;
-    std::vector<char16_t> oemTable_;
+    int documentCodePage_ = kAnsiCodePage;
+    CodePages pages_;
     Model m_;
 
     Paragraph para_;
@@ -1180,7 +1190,9 @@ private:
 
     int fontIndex_ = -1;
     FontEntry fontEntry_;
+    int fontCharset_ = -1;  // \fcharset of the font being read, -1 while none
     bool fontEntryOpen_ = false;
+    std::map<int, int> fontCodePages_;  // font index -> code page, 0 for the document's
 
     int red_ = 0;
     int green_ = 0;

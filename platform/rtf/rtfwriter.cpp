@@ -126,8 +126,17 @@ std::string hex2(int byte) {
     return buf;
 }
 
+// How text beyond ASCII is written in a font: in code page 1252 as \'xx where 1252 has the
+// character; in a symbol font as the byte of the same number; in a font of any other code page
+// as \uN followed by the font's byte (or "?") for readers without Unicode, since \'xx would be
+// read in the font's code page. What has no byte becomes \uN?.
+struct TextEncoding {
+    int codePage = kAnsiCodePage;
+    CodePages* pages = nullptr;  // needed for code pages other than 1252 and symbol
+};
+
 // One character of text, escaped as RTF wants it.
-void writeChar(Out& out, char16_t c) {
+void writeChar(Out& out, char16_t c, const TextEncoding& enc = {}) {
     switch (c) {
         case u'\\':
             out.symbol("\\\\");
@@ -161,18 +170,28 @@ void writeChar(Out& out, char16_t c) {
         out.textChar(static_cast<char>(c));
         return;
     }
-    const int ansi = toCp1252(c);
-    if (ansi >= 0) {
-        out.symbol(hex2(ansi));
+    const bool otherPage = enc.pages && enc.codePage != kAnsiCodePage;
+    int byte = -1;
+    if (!otherPage) {
+        byte = toCp1252(c);
+    } else if (enc.codePage == kSymbolCodePage) {
+        byte = c <= 0xFF ? int(c) : -1;
+    }
+    if (byte >= 0) {
+        out.symbol(hex2(byte));
         return;
     }
     char buf[24];
-    std::snprintf(buf, sizeof buf, "\\u%d?", c > 32767 ? int(c) - 65536 : int(c));
-    out.symbol(buf);
+    std::snprintf(buf, sizeof buf, "\\u%d", c > 32767 ? int(c) - 65536 : int(c));
+    std::string escape = buf;
+    const int fallback =
+        otherPage && enc.codePage != kSymbolCodePage ? enc.pages->encode(c, enc.codePage) : -1;
+    escape += fallback >= 0x80 ? hex2(fallback) : std::string("?");
+    out.symbol(escape);
 }
 
-void writeText(Out& out, const QString& text) {
-    for (QChar c : text) writeChar(out, c.unicode());
+void writeText(Out& out, const QString& text, const TextEncoding& enc = {}) {
+    for (QChar c : text) writeChar(out, c.unicode(), enc);
 }
 
 // The character formatting RTF can say, as the writer tracks it.
@@ -253,7 +272,7 @@ private:
             h.control("f", int(i));
             h.control(familyKeyword(family));
             h.control("fcharset", charset);
-            writeText(h, name.left(64));
+            writeText(h, name.left(64), encodingOf(int(i)));
             h.textChar(';');
             h.brace('}');
         }
@@ -283,6 +302,11 @@ private:
     }
 
     // ---- characters
+
+    TextEncoding encodingOf(int font) {
+        const int codePage = codePageOfCharset(std::get<2>(fonts_[std::size_t(font)]));
+        return TextEncoding{codePage != 0 ? codePage : kAnsiCodePage, &pages_};
+    }
 
     CharState stateOf(const QTextCharFormat& f) {
         CharState s;
@@ -628,7 +652,7 @@ private:
                 continue;
             }
             switchTo(stateOf(f));
-            writeText(out_, fragment.text());
+            writeText(out_, fragment.text(), encodingOf(state_.font));
         }
         if (!href.isEmpty()) closeField(outside);
         if (block.text().isEmpty()) switchTo(stateOf(block.charFormat()));
@@ -662,7 +686,7 @@ private:
         } else {
             writeText(out_, QStringLiteral("HYPERLINK \""));
         }
-        writeText(out_, target);
+        writeText(out_, target, encodingOf(state_.font));
         out_.textChar('"');
         out_.brace('}');
         out_.brace('{');
@@ -735,6 +759,7 @@ private:
     std::vector<FontKey> fonts_;
     std::map<FontKey, int> fontIndex_;
     std::vector<QRgb> colors_;
+    CodePages pages_;
 };
 
 }  // namespace

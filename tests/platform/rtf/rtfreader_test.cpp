@@ -193,6 +193,62 @@ TEST(RtfRead, OemCodePageFiles) {
     EXPECT_EQ(text(*d), "Grün ß");
 }
 
+// A byte stands for a character of the code page of its font (\fcharset), else of the
+// document's (\ansicpg): a Polish or Russian letter from a word processor comes out as written.
+struct CodePageCase {
+    const char* name;
+    const char* head;  // the document's control words
+    std::string body;
+    const char* expected;  // UTF-8
+};
+
+void PrintTo(const CodePageCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ReadCodePages : public ::testing::TestWithParam<CodePageCase> {};
+
+TEST_P(ReadCodePages, DecodeBytesInTheirCodePage) {
+    // f0 Western, f1 Central European (1250), f2 Cyrillic (1251), f3 without charset (the
+    // document's code page), f4 symbol, f5 Japanese (932).
+    const std::string fonts =
+        R"({\fonttbl{\f0\fswiss\fcharset0 Arial;}{\f1\fswiss\fcharset238 Arial CE;})"
+        R"({\f2\froman\fcharset204 Times New Roman CYR;}{\f3\fswiss Arial;})"
+        R"({\f4\ftech\fcharset2 Symbol;}{\f5\fnil\fcharset128 MS Mincho;}})";
+    const CodePageCase& c = GetParam();
+    const std::string rtf = std::string("{\\rtf1") + c.head + fonts + c.body + "}";
+    EXPECT_EQ(text(*read(rtf)), c.expected) << rtf;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rtf, ReadCodePages,
+    ::testing::Values(CodePageCase{"fontCharset1250", R"(\ansi\ansicpg1252\deff0)",
+                                   R"(\f1 Ma\'b3gorzata \'9cr\'f3d \'bf\'f3\'b3w\f0  \'b3\'9c)",
+                                   "Małgorzata śród żółw ³œ"},
+                      CodePageCase{"documentCodePage1250", R"(\ansi\ansicpg1250\deff3)",
+                                   R"(\'b3\'9c\'bf {\f0 \'b3})", "łśż ³"},
+                      CodePageCase{"fontCharset1251InAGroup", R"(\ansi\deff0)",
+                                   R"({\f2 \'cf\'f0\'e8\'e2\'e5\'f2} Gr\'fc\'dfe)", "Привет Grüße"},
+                      CodePageCase{"plainBytesInTheFontsCodePage", R"(\ansi\deff0)",
+                                   "\\f1 \xb3\xf3"
+                                   "d\\f2  \xe4",
+                                   "łód д"},
+                      CodePageCase{"unicodeWithFallbackInTheFontsCodePage", R"(\ansi\deff0)",
+                                   R"(\f1 \u322\'b3\u347\'9c!)", "łś!"},
+                      CodePageCase{"symbolFontKeepsTheByte", R"(\ansi\deff0)", R"(\f4 \'b7\'80)",
+                                   "\xC2\xB7\xC2\x80"},
+                      CodePageCase{"doubleByteCharacters", R"(\ansi\deff0)",
+                                   R"(\f5 \'82\'a0\'83A{\uc2\u12356\'82\'a2})", "あアい"},
+                      CodePageCase{"macintoshDocument", R"(\mac\deff3)", R"(Gr\'9fn \'a7)",
+                                   "Grün ß"},
+                      CodePageCase{"unknownCodePageReadsAs1252", R"(\ansi\ansicpg4711\deff3)",
+                                   R"(Gr\'fc\'dfe \'80)", "Grüße €"}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST(RtfRead, CodePageOfADocumentWithoutFontTable) {
+    EXPECT_EQ(text(*read(R"({\rtf1\ansi\ansicpg1251 \'cf\'f0\'e8\'e2\'e5\'f2})")), "Привет");
+}
+
 TEST(RtfRead, ParagraphStructure) {
     // A last paragraph without \par is a paragraph; an empty one after the last \par is not.
     EXPECT_EQ(read(doc("a"))->blockCount(), 1);

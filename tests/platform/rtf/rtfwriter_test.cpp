@@ -136,6 +136,24 @@ TEST(RtfWrite, CharactersAndEscapes) {
     EXPECT_EQ(text(*read(out)), "a\\b{c}d \u00fc\u20ac\u0141\U0001F600\tx\u2028y\u00a0z");
 }
 
+// Text in a font of another code page is read back in that code page: what 1252 would write
+// as \'e4 must not come back as the Cyrillic letter of that byte.
+TEST(RtfWrite, TextInFontsOfOtherCodePagesReadsBack) {
+    auto doc =
+        read(R"({\rtf1\ansi\ansicpg1252\deff0{\fonttbl{\f0\fswiss\fcharset0 Arial;})"
+             R"({\f1\fswiss\fcharset238 Arial CE;}{\f2\froman\fcharset204 Times New Roman CYR;}})"
+             R"(\f1 \'b3\u228?\u8364?\f2  \'cf\u228?\u322?\f0  \'e4})");
+    const std::string expected = "łä€ Пäł ä";
+    ASSERT_EQ(text(*doc), expected);
+    const std::string out = rtf::writeRtf(*doc);
+    EXPECT_EQ(text(*read(out)), expected) << out;
+    // Unicode with the font's own byte for older readers; 1252 text as before.
+    EXPECT_NE(out.find(R"(\u322\'b3\u228\'e4\u8364\'80)"), std::string::npos) << out;
+    EXPECT_NE(out.find(R"(\u1055\'cf\u228?\u322?)"), std::string::npos) << out;
+    EXPECT_NE(out.find(R"( \'e4)"), std::string::npos) << out;
+    EXPECT_EQ(rtf::writeRtf(*read(out)), out);
+}
+
 TEST(RtfWrite, HeaderAndFontTable) {
     auto doc = read(std::string(kHead) + R"(a\f1 b\f2 c\par})");
     const std::string out = rtf::writeRtf(*doc);
