@@ -33,7 +33,7 @@ std::string INIFILE::GETSTRING(std::string_view section, std::string_view entry)
 }
 
 std::string INIFILE::GETSTRINGUPPER(std::string_view section, std::string_view entry) const {
-    return rt::upper(GETSTRING(section, entry));
+    return rt::upperLatin1(GETSTRING(section, entry));
 }
 
 std::string INIFILE::GETSTRINGPROPER(std::string_view section, std::string_view entry) const {
@@ -75,7 +75,7 @@ INIFILE& INIFILE::WRITESTRING(std::string_view section, std::string_view entry,
 
 INIFILE& INIFILE::WRITESTRINGUPPER(std::string_view section, std::string_view entry,
                                    std::string_view value) {
-    return WRITESTRING(section, entry, rt::upper(value));
+    return WRITESTRING(section, entry, rt::upperLatin1(value));
 }
 
 INIFILE& INIFILE::WRITESTRINGPROPER(std::string_view section, std::string_view entry,

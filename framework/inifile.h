@@ -37,13 +37,15 @@ public:
 
     // The value, trimmed and unquoted, at most 2,047 characters.
     std::string GETSTRING(std::string_view section, std::string_view entry) const;
+    // In upper case, umlauts included ("Müller" -> "MÜLLER"): these values are shown and used
+    // as paths, never as index keys. The same holds for WRITESTRINGUPPER and GETPATH.
     std::string GETSTRINGUPPER(std::string_view section, std::string_view entry) const;
     std::string GETSTRINGPROPER(std::string_view section, std::string_view entry) const;
     // The value of a file that keeps this entry in code page 850.
     std::string GETSTRINGOEM(std::string_view section, std::string_view entry) const;
     // The value unscrambled with DECRYPT_INI.
     std::string GETSTRINGCRYPT(std::string_view section, std::string_view entry) const;
-    // GETSTRING in upper case, ending in a backslash ("c:\daten" -> "C:\DATEN\"; missing ->
+    // GETSTRINGUPPER, ending in a backslash ("c:\daten" -> "C:\DATEN\"; missing ->
     // "\"). The path stays in stored form; os::nativePath() maps it for use.
     std::string GETPATH(std::string_view section, std::string_view entry) const;
     // The number the value begins with (unsigned 32 bits); 0 when missing, negative or no number.

@@ -23,16 +23,7 @@ std::string DECRYPT(std::string_view text, std::string_view key) {
 namespace shell {
 
 std::string passwordNormalForm(std::string_view typed) {
-    const std::string trimmed = rt::trim(typed);
-    std::string out;
-    out.reserve(trimmed.size());
-    std::size_t i = 0;
-    while (i < trimmed.size()) {
-        char32_t c = rt::decodeUtf8(trimmed, i);
-        if ((c >= U'a' && c <= U'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7)) c -= 0x20;
-        rt::appendUtf8(out, c);
-    }
-    return out;
+    return rt::upperLatin1(rt::trim(typed));
 }
 
 std::string scramblePassword(std::string_view typed) {

@@ -22,12 +22,10 @@ std::string encode(std::u32string_view s) {
     return out;
 }
 
+// Display and input formats change umlauts too ("müller" typed into "@!" shows "MÜLLER");
+// only UPPER() in index keys is restricted to a-z.
 char32_t upperChar(char32_t c) {
-    // Display and input formats change umlauts too ("müller" typed into "@!" shows "MÜLLER");
-    // only UPPER() in index keys is restricted to a-z.
-    if (c >= 'a' && c <= 'z') return c - 32;
-    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 32;
-    return c;
+    return upperLatin1(c);
 }
 
 bool isLetter(char32_t c) {

@@ -52,12 +52,6 @@ bool isWordChar(char32_t c) {
     return c >= 0xC0 && c <= 0xFF && c != 0xD7 && c != 0xF7;
 }
 
-char32_t latinUpper(char32_t c) {
-    if (c >= 'a' && c <= 'z') return c - 32;
-    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 32;
-    return c;
-}
-
 char32_t latinLower(char32_t c) {
     if (c >= 'A' && c <= 'Z') return c + 32;
     if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 32;
@@ -188,12 +182,25 @@ std::string lower(std::string_view s) {
     return out;
 }
 
+char32_t upperLatin1(char32_t c) {
+    if (c >= 'a' && c <= 'z') return c - 32;
+    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 32;
+    return c;
+}
+
+std::string upperLatin1(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size();) appendUtf8(out, upperLatin1(decodeUtf8(s, i)));
+    return out;
+}
+
 std::string proper(std::string_view s) {
     std::u32string u = decodeAll(s);
     bool inWord = false;
     for (char32_t& c : u) {
         if (isWordChar(c)) {
-            c = inWord ? latinLower(c) : latinUpper(c);
+            c = inWord ? latinLower(c) : upperLatin1(c);
             inWord = true;
         } else {
             inWord = false;

@@ -44,6 +44,11 @@ std::string strTran(std::string_view s, std::string_view search, std::string_vie
 // written by other tools were built that way, and a different upper case would misplace keys.
 std::string upper(std::string_view s);
 std::string lower(std::string_view s);
+// Upper case for display, input and paths: a-z and the Latin-1 letters as well ("müller" ->
+// "MÜLLER"); ß and ÿ, which have no upper-case letter of their own there, stay. Never for index
+// keys (see upper).
+char32_t upperLatin1(char32_t c);
+std::string upperLatin1(std::string_view s);
 // First letter of each word upper case, the other letters lower case; a word starts after
 // anything that is not a letter or digit. Umlauts also change case here (ä -> Ä), since the
 // result is for display and never an index key.

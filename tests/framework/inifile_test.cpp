@@ -72,19 +72,25 @@ TEST_F(IniFileTest, TextReadsAndTheirConversions) {
                "denscheid  \r\n"  // Windows-1252 bytes
                "Pfad=c:\\daten\r\n"
                "PfadMit=C:\\Daten\\\r\n"
+               "PfadUml=c:\\b\xFC"
+               "ro\\gr\xF6\xDF"
+               "e\r\n"
                "Leer=\r\n");
     INIFILE ini(file);
     EXPECT_EQ(ini.GETSTRING("werte", "name"), "hans MÜLLER-lüdenscheid");
     EXPECT_EQ(ini.GETSTRING("Werte", "Fehlt"), "");
-    EXPECT_EQ(ini.GETSTRINGUPPER("Werte", "Name"), "HANS MÜLLER-LüDENSCHEID")
-        << "upper case changes a-z only";
+    EXPECT_EQ(ini.GETSTRINGUPPER("Werte", "Name"), "HANS MÜLLER-LÜDENSCHEID")
+        << "upper case changes umlauts too";
     EXPECT_EQ(ini.GETSTRINGPROPER("Werte", "Name"), "Hans Müller-Lüdenscheid");
 
     struct Case {
         const char* entry;
         const char* path;
-    } paths[] = {
-        {"Pfad", "C:\\DATEN\\"}, {"PfadMit", "C:\\DATEN\\"}, {"Leer", "\\"}, {"Fehlt", "\\"}};
+    } paths[] = {{"Pfad", "C:\\DATEN\\"},
+                 {"PfadMit", "C:\\DATEN\\"},
+                 {"PfadUml", "C:\\BÜRO\\GRÖßE\\"},  // ß has no upper-case letter of its own
+                 {"Leer", "\\"},
+                 {"Fehlt", "\\"}};
     for (const Case& c : paths) EXPECT_EQ(ini.GETPATH("Werte", c.entry), c.path) << c.entry;
 }
 
@@ -197,8 +203,8 @@ TEST_F(IniFileTest, OemValuesRoundTrip) {
 
 TEST_F(IniFileTest, CaseConvertingWrites) {
     INIFILE ini(file);
-    ini.WRITESTRINGUPPER("S", "U", "abc äöü").WRITESTRINGPROPER("S", "P", "HANS MÜLLER");
-    EXPECT_EQ(ini.GETSTRING("S", "U"), "ABC äöü");
+    ini.WRITESTRINGUPPER("S", "U", "abc äöü é").WRITESTRINGPROPER("S", "P", "HANS MÜLLER");
+    EXPECT_EQ(ini.GETSTRING("S", "U"), "ABC ÄÖÜ É");
     EXPECT_EQ(ini.GETSTRING("S", "P"), "Hans Müller");
 }
 

@@ -65,6 +65,8 @@ TEST(StringsTest, CaseChangesTouchOnlyAsciiLetters) {
     EXPECT_EQ(lower("MÜLLER ÄRGER"), "mÜller Ärger");
     EXPECT_EQ(proper("hans MÜLLER-lüdenscheid"), "Hans Müller-Lüdenscheid");
     EXPECT_EQ(proper("ÄRZTE 2te straße"), "Ärzte 2te Straße");
+    // The display upper case changes the Latin-1 letters as well.
+    EXPECT_EQ(upperLatin1("müller straße é ÿ ø÷"), "MÜLLER STRAßE É ÿ Ø÷");
 }
 
 TEST(StringsTest, TrimPadAndSearch) {
