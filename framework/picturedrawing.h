@@ -1,6 +1,7 @@
 #pragma once
-// Drawing helpers for the pictures of programpictures.h; for the framework's picture sources
-// only.
+// Drawing helpers for the pictures the program draws in code: the framework's
+// (programpictures.h) and the main program's. Each motif fills the box it is given; the painter
+// keeps its state.
 
 #include <QColor>
 #include <QImage>
@@ -12,12 +13,7 @@
 
 class QPainter;
 
-namespace fw::detail {
-
-struct NamedPicture {
-    std::string name;
-    QImage image;
-};
+namespace fw {
 
 // A transparent picture of that size, ready to paint on.
 QImage blankPicture(int width, int height);
@@ -36,11 +32,20 @@ void drawCheck(QPainter& p, const QRectF& box, const QColor& color, qreal width)
 void drawGlobe(QPainter& p, const QRectF& box, const QColor& color);
 void drawPrinter(QPainter& p, const QRectF& box);
 void drawCalendarSheet(QPainter& p, const QRectF& box);
-// A letter or digit, centred in the box, bold, in the given pixel size.
+// A letter or digit, centred in the box, bold, in the given pixel size; underlined: raised a
+// little over a line across the bottom of the box.
 void drawLetter(QPainter& p, const QRectF& box, const QString& text, const QColor& color,
-                int pixelSize);
+                int pixelSize, bool underline = false);
+
+namespace detail {
+
+struct NamedPicture {
+    std::string name;
+    QImage image;
+};
 
 std::vector<NamedPicture> toolbarPictures();     // the strip and the move buttons
 std::vector<NamedPicture> masterDataPictures();  // the master-data forms' pictures
 
-}  // namespace fw::detail
+}  // namespace detail
+}  // namespace fw

@@ -21,8 +21,6 @@ void registerFrameworkPictures() {
             gui::registerBitmap(p.name, QPixmap::fromImage(p.image));
 }
 
-namespace detail {
-
 QImage blankPicture(int width, int height) {
     QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -186,16 +184,23 @@ void drawCalendarSheet(QPainter& p, const QRectF& box) {
 }
 
 void drawLetter(QPainter& p, const QRectF& box, const QString& text, const QColor& color,
-                int pixelSize) {
+                int pixelSize, bool underline) {
     p.save();
     QFont font(QString::fromStdString(gui::fontFamilyFor("Arial")));
     font.setPixelSize(pixelSize);
     font.setBold(true);
     p.setFont(font);
     p.setPen(color);
-    p.drawText(box, Qt::AlignCenter, text);
+    if (underline) {
+        const QRectF above(box.left(), box.top(), box.width(), box.height() - 3);
+        p.drawText(above, Qt::AlignCenter, text);
+        p.setPen(QPen(color, 1.5));
+        p.drawLine(QPointF(box.left() + 3, box.bottom() - 1.5),
+                   QPointF(box.right() - 3, box.bottom() - 1.5));
+    } else {
+        p.drawText(box, Qt::AlignCenter, text);
+    }
     p.restore();
 }
 
-}  // namespace detail
 }  // namespace fw

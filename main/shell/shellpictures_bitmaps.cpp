@@ -148,8 +148,8 @@ void calculatorKeys(QPainter& p, const QRectF& b) {
                 QRectF(b.left() + c * cell + 1, b.top() + r * cell + 1, cell - 2, cell - 2), 1.5,
                 1.5);
         }
-    letter(p, QRectF(b.left() + 3 * cell, b.top(), cell, cell), QStringLiteral("+"), Qt::white,
-           int(cell));
+    fw::drawLetter(p, QRectF(b.left() + 3 * cell, b.top(), cell, cell), QStringLiteral("+"),
+                   Qt::white, int(cell));
 }
 
 void chainLink(QPainter& p, const QRectF& b, const QColor& color) {
@@ -163,7 +163,8 @@ void chainLink(QPainter& p, const QRectF& b, const QColor& color) {
 }
 
 void dateAndTime(QPainter& p, const QRectF& b) {
-    calendarLeaf(p, QRectF(b.left() + 1.5, b.top() + 1.5, b.width() * 0.7, b.height() * 0.7));
+    fw::drawCalendarSheet(p,
+                          QRectF(b.left() + 1.5, b.top() + 1.5, b.width() * 0.7, b.height() * 0.7));
     const qreal c = b.width() * 0.52;
     clockFace(p, QRectF(b.right() - c - 0.5, b.bottom() - c - 0.5, c, c));
 }
@@ -277,8 +278,8 @@ void wasteBasket(QPainter& p, const QRectF& b) {
     for (int i = 0; i < 3; ++i) {
         const qreal a1 = -M_PI / 2 + i * 2 * M_PI / 3 + 0.35;
         const qreal a2 = a1 + 2 * M_PI / 3 - 0.7;
-        arrow(p, QPointF(c.x() + r * std::cos(a1), c.y() + r * std::sin(a1)),
-              QPointF(c.x() + r * std::cos(a2), c.y() + r * std::sin(a2)), kGreen, 1.6);
+        fw::drawArrow(p, QPointF(c.x() + r * std::cos(a1), c.y() + r * std::sin(a1)),
+                      QPointF(c.x() + r * std::cos(a2), c.y() + r * std::sin(a2)), kGreen, 1.6);
     }
 }
 
@@ -319,7 +320,8 @@ void selection(QPainter& p, const QRectF& b, int ticked, bool aktiv) {
     for (int i = 0; i < 3; ++i)
         checkBox(p, QRectF(b.left() + 2.5 + i * 3, b.top() + 2.5 + i * 8, 9, 9), i < ticked);
     if (aktiv)
-        letter(p, QRectF(b.left(), b.bottom() - 9, b.width(), 9), QStringLiteral("aktiv"), kRed, 8);
+        fw::drawLetter(p, QRectF(b.left(), b.bottom() - 9, b.width(), 9), QStringLiteral("aktiv"),
+                       kRed, 8);
 }
 
 // A picture of a line of insurance: the motif above, the line's name below.
@@ -426,9 +428,10 @@ void loopAroundDot(QPainter& p, const QRectF& b) {
     p.setBrush(Qt::NoBrush);
     const QRectF ring = b.adjusted(3, 2, -3, -2);
     p.drawArc(ring, 60 * 16, 280 * 16);
-    arrow(p, QPointF(ring.center().x() + ring.width() * 0.15, ring.top() + 0.5),
-          QPointF(ring.center().x() + ring.width() * 0.42, ring.top() + ring.height() * 0.22), kRed,
-          2);
+    fw::drawArrow(
+        p, QPointF(ring.center().x() + ring.width() * 0.15, ring.top() + 0.5),
+        QPointF(ring.center().x() + ring.width() * 0.42, ring.top() + ring.height() * 0.22), kRed,
+        2);
 }
 
 void viewSymbol(QPainter& p, const QRectF& b, int kind) {
@@ -478,11 +481,13 @@ const std::vector<BitmapEntry>& entries() {
     static const std::vector<BitmapEntry> table = {
         {"bmpBrutto", 16, 16,
          [](QPainter& p, const QRectF& b) {
-             arrow(p, QPointF(b.center().x(), b.bottom() - 1), QPointF(b.center().x(), 1), kRed, 3);
+             fw::drawArrow(p, QPointF(b.center().x(), b.bottom() - 1), QPointF(b.center().x(), 1),
+                           kRed, 3);
          }},
         {"bmpNetto", 16, 16,
          [](QPainter& p, const QRectF& b) {
-             arrow(p, QPointF(b.center().x(), 1), QPointF(b.center().x(), b.bottom() - 1), kRed, 3);
+             fw::drawArrow(p, QPointF(b.center().x(), 1), QPointF(b.center().x(), b.bottom() - 1),
+                           kRed, 3);
          }},
         {"bmpPWKey", 32, 32, key},
         {"bmpReorga", 32, 32, toolbox},
@@ -508,9 +513,13 @@ const std::vector<BitmapEntry>& entries() {
         {"Chain2", 25, 20, [](QPainter& p, const QRectF& b) { chainLink(p, b, kRed); }},
         {"DatTime", 31, 31, dateAndTime},
         {"datum", 26, 20,
-         [](QPainter& p, const QRectF& b) { calendarLeaf(p, b.adjusted(4.5, 1.5, -4.5, -1.5)); }},
+         [](QPainter& p, const QRectF& b) {
+             fw::drawCalendarSheet(p, b.adjusted(4.5, 1.5, -4.5, -1.5));
+         }},
         {"DeckAuftr", 20, 20,
-         [](QPainter& p, const QRectF& b) { letter(p, b, QStringLiteral("D"), kBlue, 17); }},
+         [](QPainter& p, const QRectF& b) {
+             fw::drawLetter(p, b, QStringLiteral("D"), kBlue, 17);
+         }},
         {"disk1", 25, 20,
          [](QPainter& p, const QRectF& b) {
              diskette(p, b.adjusted(4.5, 1.5, -3.5, -1.5), kDark);
@@ -518,7 +527,7 @@ const std::vector<BitmapEntry>& entries() {
         {"disk1ja", 25, 20,
          [](QPainter& p, const QRectF& b) {
              diskette(p, b.adjusted(2.5, 1.5, -5.5, -1.5), kDark);
-             check(p, QRectF(11, 7, 12, 11), kRed, 2.5);
+             fw::drawCheck(p, QRectF(11, 7, 12, 11), kRed, 2.5);
          }},
         {"Diskette1", 30, 31,
          [](QPainter& p, const QRectF& b) {
@@ -526,14 +535,14 @@ const std::vector<BitmapEntry>& entries() {
          }},
         {"EditPicture", 19, 19,
          [](QPainter& p, const QRectF& b) {
-             page(p, QRectF(2.5, 1.5, 11, 16), true);
+             fw::drawPage(p, QRectF(2.5, 1.5, 11, 16), true);
              p.setPen(QPen(kBlue, 2.2, Qt::SolidLine, Qt::FlatCap));
              p.drawLine(QPointF(9, 15), QPointF(b.right() - 1, 4));
          }},
         {"Eigen", 16, 16, state(ContractState::Eigen)},
         {"EMail1", 25, 22,
          [](QPainter& p, const QRectF& b) {
-             envelope(p, b.adjusted(1.5, 3.5, -1.5, -3.5), QColor(250, 240, 200));
+             fw::drawEnvelope(p, b.adjusted(1.5, 3.5, -1.5, -3.5), QColor(250, 240, 200));
          }},
         {"Fax", 29, 26,
          [](QPainter& p, const QRectF& b) { faxMachine(p, b.adjusted(1, 1, -1, -1)); }},
@@ -551,7 +560,9 @@ const std::vector<BitmapEntry>& entries() {
         {"DIVIR", 60, 40, city},
         {"KVVERM", 40, 40, group},
         {"Leer", 16, 16,
-         [](QPainter& p, const QRectF&) { check(p, QRectF(2.5, 2.5, 11, 11), kGrey, 2.2); }},
+         [](QPainter& p, const QRectF&) {
+             fw::drawCheck(p, QRectF(2.5, 2.5, 11, 11), kGrey, 2.2);
+         }},
         {"Memo", 57, 30, paperClip},
         {"nateurop", 20, 20,
          [](QPainter& p, const QRectF& b) { europeanFlag(p, b.adjusted(1, 3, -1, -3)); }},
@@ -588,7 +599,7 @@ const std::vector<BitmapEntry>& entries() {
         {"sphaft", 57, 57,
          [](QPainter& p, const QRectF& b) {
              lineOfInsurance(p, b, QStringLiteral("Haftpflicht"), [](QPainter& q, const QRectF& r) {
-                 letter(q, r, QStringLiteral("§"), kDark, int(r.height()));
+                 fw::drawLetter(q, r, QStringLiteral("§"), kDark, int(r.height()));
              });
          }},
         {"sphausr", 57, 57,
@@ -614,10 +625,10 @@ const std::vector<BitmapEntry>& entries() {
          }},
         {"Sprungm", 13, 13,
          [](QPainter& p, const QRectF& b) {
-             envelope(p, b.adjusted(0.5, 2.5, -0.5, -2.5), kYellow);
+             fw::drawEnvelope(p, b.adjusted(0.5, 2.5, -0.5, -2.5), kYellow);
          }},
         {"telefon", 25, 20,
-         [](QPainter& p, const QRectF& b) { telephone(p, b.adjusted(3, 2, -3, -2), kDark); }},
+         [](QPainter& p, const QRectF& b) { fw::drawHandset(p, b.adjusted(3, 2, -3, -2), kDark); }},
         {"VERLJA", 23, 20, loopAroundDot},
         {"VERLNEIN", 16, 16,
          [](QPainter& p, const QRectF& b) {
@@ -649,7 +660,7 @@ const std::vector<BitmapEntry>& entries() {
 std::vector<ShellPicture> bitmapPictures() {
     std::vector<ShellPicture> pictures;
     for (const BitmapEntry& e : entries()) {
-        QImage image = blank(e.width, e.height);
+        QImage image = fw::blankPicture(e.width, e.height);
         QPainter p(&image);
         p.setRenderHint(QPainter::Antialiasing);
         e.draw(p, QRectF(0, 0, e.width, e.height));

@@ -22,7 +22,7 @@ struct IconEntry {
 };
 
 QImage drawn(int size, const Drawing& draw) {
-    QImage image = blank(size, size);
+    QImage image = fw::blankPicture(size, size);
     if (!draw) return image;
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
@@ -35,8 +35,8 @@ QImage productIcon() {
 }
 
 void letterPage(QPainter& p, const QString& text) {
-    page(p, QRectF(2.5, 0.5, 11, 15), true);
-    letter(p, QRectF(3, 5, 10, 10), text, kRed, text.size() > 1 ? 7 : 9);
+    fw::drawPage(p, QRectF(2.5, 0.5, 11, 15), true);
+    fw::drawLetter(p, QRectF(3, 5, 10, 10), text, kRed, text.size() > 1 ? 7 : 9);
 }
 
 void table(QPainter& p, const QRectF& b) {
@@ -59,19 +59,20 @@ Drawing state(ContractState s) {
 
 const std::vector<IconEntry>& entries() {
     static const std::vector<IconEntry> list = {
-        {"BRIEF", 16, [](QPainter& p, const QRectF&) { page(p, QRectF(2.5, 0.5, 11, 15), true); }},
+        {"BRIEF", 16,
+         [](QPainter& p, const QRectF&) { fw::drawPage(p, QRectF(2.5, 0.5, 11, 15), true); }},
         {"BROWSEVIEW", 15, table},
         {"DOKLEER", 16, {}},
         {"EBRIEF", 16, [](QPainter& p, const QRectF&) { letterPage(p, QStringLiteral("E")); }},
         {"EMAIL", 16,
          [](QPainter& p, const QRectF&) {
-             envelope(p, QRectF(0.5, 3.5, 15, 9), QColor(250, 240, 200));
+             fw::drawEnvelope(p, QRectF(0.5, 3.5, 15, 9), QColor(250, 240, 200));
          }},
         {"ERBRIEF", 16, [](QPainter& p, const QRectF&) { letterPage(p, QStringLiteral("ER")); }},
         {"FAXDOK", 16,
          [](QPainter& p, const QRectF& b) { faxMachine(p, b.adjusted(0.5, 0.5, -0.5, -0.5)); }},
         {"FORMVIEW", 15,
-         [](QPainter& p, const QRectF&) { page(p, QRectF(2.5, 0.5, 10, 14), true); }},
+         [](QPainter& p, const QRectF&) { fw::drawPage(p, QRectF(2.5, 0.5, 10, 14), true); }},
         {"ICOCHKOFF", 16,
          [](QPainter& p, const QRectF&) {
              checkBox(p, QRectF(1.5, 1.5, 13, 13), false);
@@ -80,17 +81,17 @@ const std::vector<IconEntry>& entries() {
         {"ICOCHKON", 16,
          [](QPainter& p, const QRectF&) { checkBox(p, QRectF(1.5, 1.5, 13, 13), true); }},
         {"SCHADEN", 16,
-         [](QPainter& p, const QRectF& b) { letter(p, b, QStringLiteral("S"), kRed, 15); }},
+         [](QPainter& p, const QRectF& b) { fw::drawLetter(p, b, QStringLiteral("S"), kRed, 15); }},
         {"SCHADENERL", 16,
          [](QPainter& p, const QRectF&) {
-             letter(p, QRectF(0, 0, 12, 16), QStringLiteral("S"), kRed, 15);
-             check(p, QRectF(8, 8, 7, 7), kGreen, 2);
+             fw::drawLetter(p, QRectF(0, 0, 12, 16), QStringLiteral("S"), kRed, 15);
+             fw::drawCheck(p, QRectF(8, 8, 7, 7), kGreen, 2);
          }},
         {"SERIEN", 16,
          [](QPainter& p, const QRectF&) {
-             page(p, QRectF(5.5, 0.5, 10, 12), false);
-             page(p, QRectF(3, 2, 10, 12), false);
-             page(p, QRectF(0.5, 3.5, 10, 12), true);
+             fw::drawPage(p, QRectF(5.5, 0.5, 10, 12), false);
+             fw::drawPage(p, QRectF(3, 2, 10, 12), false);
+             fw::drawPage(p, QRectF(0.5, 3.5, 10, 12), true);
          }},
         {"SPARTEALTVERTRAG", 16, state(ContractState::AltVertrag)},
         {"SPARTEANTRAG", 16, state(ContractState::Antrag)},
