@@ -1,13 +1,6 @@
 #include "main/shell/dlgpasswortabfrage.h"
 
-#include <optional>
-#include <string>
-
-#include "main/shell/iconclasses.h"
-#include "main/shell/passwordstore.h"
-#include "main/shell/scrambler.h"
-#include "main/shell/shellpictures.h"
-#include "platform/gui/modaldriver.h"
+#include "main/shell/passwordforms.h"
 #include "platform/runtime/strings.h"
 
 namespace {
@@ -52,13 +45,7 @@ constexpr gui::ControlRow kRows[] = {
      .y = 4,
      .width = 119,
      .height = 12},
-    {.id = 105,
-     .kind = gui::ControlKind::FixedBitmap,
-     .x = 4,
-     .y = 4,
-     .width = 21,
-     .height = 19,
-     .bitmap = "bmpPWKey"},
+    shell::detail::keyPictureRow(105),
 };
 
 constexpr gui::FormSpec kForm{.name = "DLGPASSWORTABFRAGE_VO",
@@ -80,10 +67,7 @@ const gui::FormSpec& DLGPASSWORTABFRAGE_VO::form() {
 }
 
 DLGPASSWORTABFRAGE_VO::DLGPASSWORTABFRAGE_VO(gui::Window* owner) : gui::DialogWindow(owner, true) {
-    shell::registerShellPictures();
-    gui::buildForm(*this, kForm);
-    ATARVIK().applyTo(*this);
-    setResizable(false);
+    shell::detail::buildPasswordForm(*this, kForm);
 }
 
 DLGPASSWORTABFRAGE::DLGPASSWORTABFRAGE(gui::Window* owner) : DLGPASSWORTABFRAGE_VO(owner) {
@@ -97,17 +81,10 @@ void DLGPASSWORTABFRAGE::EDITCHANGE(const gui::ControlEvent& event) {
 }
 
 void DLGPASSWORTABFRAGE::PSHOK() {
-    const std::optional<std::string> stored = shell::readMasterPassword();
-    if (!stored) {
-        endDialog(2);
-        return;
-    }
-    if (shell::passwordMatches(*stored, control("SLEPASSWORT1")->text())) {
+    if (shell::detail::masterPasswordGranted(
+            *this, control("SLEPASSWORT1")->text(),
+            "Das von Ihnen eingegebene Passwort ist nicht korrekt!"))
         endDialog(1);
-        return;
-    }
-    gui::infoBox(this, "Hinweis", "Das von Ihnen eingegebene Passwort ist nicht korrekt!");
-    endDialog(2);
 }
 
 void DLGPASSWORTABFRAGE::PSHABBRECHEN() {

@@ -2,14 +2,12 @@
 
 #include <QWidget>
 
-#include <optional>
 #include <string>
 
 #include "main/shell/globalstore.h"
-#include "main/shell/iconclasses.h"
+#include "main/shell/passwordforms.h"
 #include "main/shell/passwordstore.h"
 #include "main/shell/scrambler.h"
-#include "main/shell/shellpictures.h"
 #include "platform/gui/combobox.h"
 #include "platform/gui/modaldriver.h"
 #include "platform/runtime/strings.h"
@@ -17,13 +15,7 @@
 namespace {
 
 constexpr gui::ControlRow kRows[] = {
-    {.id = 100,
-     .kind = gui::ControlKind::FixedBitmap,
-     .x = 4,
-     .y = 4,
-     .width = 21,
-     .height = 19,
-     .bitmap = "bmpPWKey"},
+    shell::detail::keyPictureRow(100),
     {.id = 101,
      .kind = gui::ControlKind::FixedText,
      .text = "Bitte wählen Sie Ihren Status aus ...",
@@ -129,15 +121,12 @@ const gui::FormSpec& DLGPASSWORTABFRAGEVM_VO::form() {
 
 DLGPASSWORTABFRAGEVM_VO::DLGPASSWORTABFRAGEVM_VO(gui::Window* owner)
     : gui::DialogWindow(owner, true) {
-    shell::registerShellPictures();
-    gui::buildForm(*this, kForm);
+    shell::detail::buildPasswordForm(*this, kForm);
     // The form's height of the drop-down box is that of its open list; closed, it is one line.
     gui::Control* status = control("CMBSTATUS");
     gui::Rect place = status->geometry();
     place.height = status->widget()->sizeHint().height();
     status->setGeometry(place);
-    ATARVIK().applyTo(*this);
-    setResizable(false);
 }
 
 DLGPASSWORTABFRAGEVM::DLGPASSWORTABFRAGEVM(gui::Window* owner) : DLGPASSWORTABFRAGEVM_VO(owner) {
@@ -189,19 +178,11 @@ void DLGPASSWORTABFRAGEVM::updateOk() {
 void DLGPASSWORTABFRAGEVM::PSHOK() {
     const std::string password = control("SLEPASSWORT1")->text();
     if (accessKind_ == 1) {
-        const std::optional<std::string> stored = shell::readMasterPassword();
-        if (!stored) {
-            endDialog(2);
-            return;
-        }
-        if (shell::passwordMatches(*stored, password)) {
+        if (shell::detail::masterPasswordGranted(
+                *this, password, "Das von Ihnen eingegebene Masterpasswort ist nicht korrekt!")) {
             ZUGANGSSTATUS = "Master";
             endDialog(1);
-            return;
         }
-        gui::infoBox(this, "Hinweis",
-                     "Das von Ihnen eingegebene Masterpasswort ist nicht korrekt!");
-        endDialog(2);
         return;
     }
     const std::string number = shell::passwordNormalForm(control("SLEVERMITTNR")->text());

@@ -1,21 +1,21 @@
 #include "main/shell/dlgpasswortbearbeiten.h"
 
+#include <array>
 #include <optional>
 #include <string>
 
-#include "main/shell/iconclasses.h"
+#include "main/shell/passwordforms.h"
 #include "main/shell/passwordstore.h"
 #include "main/shell/programvariables.h"
 #include "main/shell/scrambler.h"
-#include "main/shell/shellpictures.h"
 #include "platform/gui/modaldriver.h"
 #include "platform/runtime/strings.h"
 
 namespace {
 
-constexpr gui::FontSpec kBold{"MS Sans Serif", 8, true};
+using shell::detail::kPasswordBold;
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kOwnRows[] = {
     {.id = 100,
      .kind = gui::ControlKind::SingleLineEdit,
      .name = "SLEPASSWORTALT",
@@ -32,7 +32,7 @@ constexpr gui::ControlRow kRows[] = {
      .y = 60,
      .width = 89,
      .height = 12,
-     .font = &kBold},
+     .font = &kPasswordBold},
     {.id = 102,
      .kind = gui::ControlKind::FixedText,
      .text = "Zum ändern des Masterpasswortes geben Sie bitte zuerst",
@@ -47,66 +47,6 @@ constexpr gui::ControlRow kRows[] = {
      .y = 15,
      .width = 90,
      .height = 12},
-    {.id = 104, .kind = gui::ControlKind::GroupBox, .x = 64, .y = 51, .width = 190, .height = 40},
-    {.id = 105,
-     .kind = gui::ControlKind::FixedBitmap,
-     .x = 1,
-     .y = 1,
-     .width = 60,
-     .height = 150,
-     .bitmap = "bmpTresor"},
-    {.id = 106,
-     .kind = gui::ControlKind::FixedText,
-     .text = "Passwort-Wiederholung:",
-     .x = 71,
-     .y = 76,
-     .width = 92,
-     .height = 12,
-     .font = &kBold},
-    {.id = 107,
-     .kind = gui::ControlKind::SingleLineEdit,
-     .name = "SLEPASSWORT1",
-     .x = 164,
-     .y = 59,
-     .width = 86,
-     .height = 12,
-     .style = gui::style::Password,
-     .maxLength = 20,
-     .className = "SLESELECTION0"},
-    {.id = 108,
-     .kind = gui::ControlKind::SingleLineEdit,
-     .name = "SLEPASSWORT2",
-     .x = 164,
-     .y = 74,
-     .width = 86,
-     .height = 12,
-     .style = gui::style::Password,
-     .maxLength = 20,
-     .className = "SLESELECTION0"},
-    {.id = 109,
-     .kind = gui::ControlKind::FixedText,
-     .text = "Bitte merken Sie sich Ihr Passwort genau oder notieren Sie sich Ihr Passwort "
-             "und bewahren Sie es an einem sicheren Ort auf!",
-     .x = 64,
-     .y = 94,
-     .width = 190,
-     .height = 27},
-    {.id = 110,
-     .kind = gui::ControlKind::PushButton,
-     .name = "PSHABBRECHEN",
-     .text = "&Abbrechen",
-     .x = 142,
-     .y = 138,
-     .width = 53,
-     .height = 12},
-    {.id = 111,
-     .kind = gui::ControlKind::PushButton,
-     .name = "PSHOK",
-     .text = "&OK",
-     .x = 202,
-     .y = 138,
-     .width = 53,
-     .height = 12},
     {.id = 112,
      .kind = gui::ControlKind::PushButton,
      .name = "PSHLOESCHEN",
@@ -117,6 +57,18 @@ constexpr gui::ControlRow kRows[] = {
      .height = 12},
 };
 
+// The rows the master-password dialogs share, numbered as this form numbers them.
+constexpr shell::detail::NewPasswordIds kSharedIds{.ok = 111,
+                                                   .cancel = 110,
+                                                   .picture = 105,
+                                                   .box = 104,
+                                                   .repeatLabel = 106,
+                                                   .first = 107,
+                                                   .second = 108,
+                                                   .advice = 109};
+constexpr auto kRows =
+    shell::detail::joinRows(std::to_array(kOwnRows), shell::detail::newPasswordRows(kSharedIds));
+
 constexpr gui::FormSpec kForm{.name = "DLGPASSWORTBEARBEITEN_VO",
                               .caption = "Master-Passwort ändern",
                               .width = 257,
@@ -124,11 +76,19 @@ constexpr gui::FormSpec kForm{.name = "DLGPASSWORTBEARBEITEN_VO",
                               .font = {"MS Sans Serif", 8},
                               .controls = kRows};
 
-// The stored master password in normal form; nothing when the table could not be read.
-std::optional<std::string> storedMaster() {
+// Whether the old-password field holds the stored master password; nothing when the table
+// could not be read (its error went to the error handler). A wrong entry is answered with
+// `wrong`, and the field is emptied for the next try.
+std::optional<bool> oldPasswordRight(gui::DialogWindow& dialog, const char* wrong) {
     const std::optional<std::string> raw = shell::readMasterPassword();
     if (!raw) return std::nullopt;
-    return shell::unscramblePassword(*raw);
+    const std::string stored = shell::unscramblePassword(*raw);
+    gui::Control* old = dialog.control("SLEPASSWORTALT");
+    if (!stored.empty() && stored == shell::passwordNormalForm(old->text())) return true;
+    gui::infoBox(&dialog, "Hinweis", wrong);
+    old->setText("");
+    old->setFocus();
+    return false;
 }
 
 }  // namespace
@@ -145,10 +105,7 @@ const gui::FormSpec& DLGPASSWORTBEARBEITEN_VO::form() {
 
 DLGPASSWORTBEARBEITEN_VO::DLGPASSWORTBEARBEITEN_VO(gui::Window* owner)
     : gui::DialogWindow(owner, true) {
-    shell::registerShellPictures();
-    gui::buildForm(*this, kForm);
-    ATARVIK().applyTo(*this);
-    setResizable(false);
+    shell::detail::buildPasswordForm(*this, kForm);
 }
 
 DLGPASSWORTBEARBEITEN::DLGPASSWORTBEARBEITEN(gui::Window* owner) : DLGPASSWORTBEARBEITEN_VO(owner) {
@@ -164,54 +121,29 @@ void DLGPASSWORTBEARBEITEN::EDITCHANGE(const gui::ControlEvent& event) {
     // Once the old password is typed, deleting is offered; emptying the field again does not
     // take the offer back.
     if (old) control("PSHLOESCHEN")->enable();
-    const bool all = old && !rt::isBlank(control("SLEPASSWORT1")->text()) &&
-                     !rt::isBlank(control("SLEPASSWORT2")->text());
-    control("PSHOK")->setEnabled(all);
+    control("PSHOK")->setEnabled(old && shell::detail::newPasswordsTyped(*this));
 }
 
 void DLGPASSWORTBEARBEITEN::PSHOK() {
-    const std::string old = shell::passwordNormalForm(control("SLEPASSWORTALT")->text());
-    const std::string first = shell::passwordNormalForm(control("SLEPASSWORT1")->text());
-    const std::string second = shell::passwordNormalForm(control("SLEPASSWORT2")->text());
-    const std::optional<std::string> stored = storedMaster();
-    if (!stored) return;
-    if (stored->empty() || *stored != old) {
-        gui::infoBox(this, "Hinweis",
-                     "Ihr Masterpasswort konnte nicht gesichert werden, da\r\n"
-                     "Ihr altes Masterpasswort nicht korrekt eingegeben wurde.\r\n"
-                     "Bitte versuchen Sie es erneut!");
-        control("SLEPASSWORTALT")->setText("");
-        control("SLEPASSWORTALT")->setFocus();
-        return;
-    }
-    if (first != second) {
-        gui::infoBox(this, "Hinweis",
-                     "Ihr Masterpasswort konnte nicht gesichert werden, da\r\n"
-                     "Passwort und Passwort-Wiederholung unterschiedlich waren.\r\n"
-                     "Bitte versuchen Sie es erneut!");
-        control("SLEPASSWORT1")->setText("");
-        control("SLEPASSWORT2")->setText("");
-        control("SLEPASSWORT1")->setFocus();
-        return;
-    }
-    if (!shell::storeMasterPassword(first)) return;
-    MASTERPWAKTIV = 1;
-    gui::infoBox(this, "Hinweis",
-                 "Ihr geändertes Masterpasswort wurde gesichert und somit aktiviert!");
-    endDialog(0);
+    const std::optional<bool> right =
+        oldPasswordRight(*this,
+                         "Ihr Masterpasswort konnte nicht gesichert werden, da\r\n"
+                         "Ihr altes Masterpasswort nicht korrekt eingegeben wurde.\r\n"
+                         "Bitte versuchen Sie es erneut!");
+    if (!right.value_or(false)) return;
+    if (!shell::detail::newPasswordsAgree(*this)) return;
+    shell::detail::storeNewMasterPassword(
+        *this, "Ihr geändertes Masterpasswort wurde gesichert und somit aktiviert!");
 }
 
 void DLGPASSWORTBEARBEITEN::PSHLOESCHEN() {
-    const std::string old = shell::passwordNormalForm(control("SLEPASSWORTALT")->text());
-    const std::optional<std::string> stored = storedMaster();
-    if (!stored) return;
-    if (stored->empty() || *stored != old) {
-        gui::infoBox(this, "Hinweis",
-                     "Ihr Masterpasswort konnte nicht gelöscht werden, da\r\n"
-                     "Ihr Masterpasswort nicht korrekt eingegeben wurde.\r\n"
-                     "Bitte versuchen Sie es erneut!");
-        control("SLEPASSWORTALT")->setText("");
-        control("SLEPASSWORTALT")->setFocus();
+    const std::optional<bool> right =
+        oldPasswordRight(*this,
+                         "Ihr Masterpasswort konnte nicht gelöscht werden, da\r\n"
+                         "Ihr Masterpasswort nicht korrekt eingegeben wurde.\r\n"
+                         "Bitte versuchen Sie es erneut!");
+    if (!right) return;
+    if (!*right) {
         control("PSHLOESCHEN")->disable();
         return;
     }

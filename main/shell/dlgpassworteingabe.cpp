@@ -1,36 +1,14 @@
 #include "main/shell/dlgpassworteingabe.h"
 
-#include "main/shell/iconclasses.h"
-#include "main/shell/passwordstore.h"
-#include "main/shell/programvariables.h"
-#include "main/shell/scrambler.h"
-#include "main/shell/shellpictures.h"
-#include "platform/gui/modaldriver.h"
-#include "platform/runtime/strings.h"
+#include <array>
+
+#include "main/shell/passwordforms.h"
 
 namespace {
 
-constexpr gui::FontSpec kBold{"MS Sans Serif", 8, true};
+using shell::detail::kPasswordBold;
 
-constexpr gui::ControlRow kRows[] = {
-    {.id = 100,
-     .kind = gui::ControlKind::PushButton,
-     .name = "PSHOK",
-     .text = "&OK",
-     .x = 202,
-     .y = 138,
-     .width = 53,
-     .height = 12},
-    {.id = 101,
-     .kind = gui::ControlKind::SingleLineEdit,
-     .name = "SLEPASSWORT1",
-     .x = 164,
-     .y = 59,
-     .width = 86,
-     .height = 12,
-     .style = gui::style::Password,
-     .maxLength = 20,
-     .className = "SLESELECTION0"},
+constexpr gui::ControlRow kOwnRows[] = {
     {.id = 102,
      .kind = gui::ControlKind::FixedText,
      .text = "Masterpasswort:",
@@ -38,7 +16,7 @@ constexpr gui::ControlRow kRows[] = {
      .y = 60,
      .width = 90,
      .height = 12,
-     .font = &kBold},
+     .font = &kPasswordBold},
     {.id = 103,
      .kind = gui::ControlKind::FixedText,
      .text = "Die Vergabe eines Masterpasswortes (max. 20 Zeichen)",
@@ -67,49 +45,19 @@ constexpr gui::ControlRow kRows[] = {
      .y = 40,
      .width = 127,
      .height = 12},
-    {.id = 107, .kind = gui::ControlKind::GroupBox, .x = 64, .y = 51, .width = 190, .height = 40},
-    {.id = 108,
-     .kind = gui::ControlKind::FixedBitmap,
-     .x = 1,
-     .y = 1,
-     .width = 60,
-     .height = 150,
-     .bitmap = "bmpTresor"},
-    {.id = 109,
-     .kind = gui::ControlKind::FixedText,
-     .text = "Passwort-Wiederholung:",
-     .x = 71,
-     .y = 76,
-     .width = 92,
-     .height = 12,
-     .font = &kBold},
-    {.id = 110,
-     .kind = gui::ControlKind::SingleLineEdit,
-     .name = "SLEPASSWORT2",
-     .x = 164,
-     .y = 74,
-     .width = 86,
-     .height = 12,
-     .style = gui::style::Password,
-     .maxLength = 20,
-     .className = "SLESELECTION0"},
-    {.id = 111,
-     .kind = gui::ControlKind::FixedText,
-     .text = "Bitte merken Sie sich Ihr Passwort genau oder notieren Sie sich Ihr Passwort "
-             "und bewahren Sie es an einem sicheren Ort auf!",
-     .x = 64,
-     .y = 94,
-     .width = 190,
-     .height = 27},
-    {.id = 112,
-     .kind = gui::ControlKind::PushButton,
-     .name = "PSHABBRECHEN",
-     .text = "&Abbrechen",
-     .x = 142,
-     .y = 138,
-     .width = 53,
-     .height = 12},
 };
+
+// The rows the master-password dialogs share, numbered as this form numbers them.
+constexpr shell::detail::NewPasswordIds kSharedIds{.ok = 100,
+                                                   .cancel = 112,
+                                                   .picture = 108,
+                                                   .box = 107,
+                                                   .repeatLabel = 109,
+                                                   .first = 101,
+                                                   .second = 110,
+                                                   .advice = 111};
+constexpr auto kRows =
+    shell::detail::joinRows(std::to_array(kOwnRows), shell::detail::newPasswordRows(kSharedIds));
 
 constexpr gui::FormSpec kForm{.name = "DLGPASSWORTEINGABE_VO",
                               .caption = "Master-Passwort vergeben",
@@ -130,10 +78,7 @@ const gui::FormSpec& DLGPASSWORTEINGABE_VO::form() {
 }
 
 DLGPASSWORTEINGABE_VO::DLGPASSWORTEINGABE_VO(gui::Window* owner) : gui::DialogWindow(owner, true) {
-    shell::registerShellPictures();
-    gui::buildForm(*this, kForm);
-    ATARVIK().applyTo(*this);
-    setResizable(false);
+    shell::detail::buildPasswordForm(*this, kForm);
 }
 
 DLGPASSWORTEINGABE::DLGPASSWORTEINGABE(gui::Window* owner) : DLGPASSWORTEINGABE_VO(owner) {
@@ -142,28 +87,13 @@ DLGPASSWORTEINGABE::DLGPASSWORTEINGABE(gui::Window* owner) : DLGPASSWORTEINGABE_
 
 void DLGPASSWORTEINGABE::EDITCHANGE(const gui::ControlEvent& event) {
     DLGPASSWORTEINGABE_VO::EDITCHANGE(event);
-    const bool filled = !rt::isBlank(control("SLEPASSWORT1")->text()) &&
-                        !rt::isBlank(control("SLEPASSWORT2")->text());
-    control("PSHOK")->setEnabled(filled);
+    control("PSHOK")->setEnabled(shell::detail::newPasswordsTyped(*this));
 }
 
 void DLGPASSWORTEINGABE::PSHOK() {
-    const std::string first = shell::passwordNormalForm(control("SLEPASSWORT1")->text());
-    const std::string second = shell::passwordNormalForm(control("SLEPASSWORT2")->text());
-    if (first != second) {
-        gui::infoBox(this, "Hinweis",
-                     "Ihr Masterpasswort konnte nicht gesichert werden, da\r\n"
-                     "Passwort und Passwort-Wiederholung unterschiedlich waren.\r\n"
-                     "Bitte versuchen Sie es erneut!");
-        control("SLEPASSWORT1")->setText("");
-        control("SLEPASSWORT2")->setText("");
-        control("SLEPASSWORT1")->setFocus();
-        return;
-    }
-    if (!shell::storeMasterPassword(first)) return;
-    MASTERPWAKTIV = 1;
-    gui::infoBox(this, "Hinweis", "Ihr Masterpasswort wurde gesichert und somit aktiviert!");
-    endDialog(0);
+    if (!shell::detail::newPasswordsAgree(*this)) return;
+    shell::detail::storeNewMasterPassword(
+        *this, "Ihr Masterpasswort wurde gesichert und somit aktiviert!");
 }
 
 void DLGPASSWORTEINGABE::PSHABBRECHEN() {
