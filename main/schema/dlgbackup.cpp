@@ -1,12 +1,12 @@
 #include "main/schema/dlgbackup.h"
 
-#include "framework/aatarvik.h"
 #include "framework/dateiordner.h"
 #include "framework/editclasses.h"
 #include "framework/gridbrush.h"
 #include "framework/mlgradienttitel.h"
 #include "framework/sleselection0.h"
 #include "main/schema/backupmessages.h"
+#include "main/schema/dialogframe.h"
 #include "main/schema/reorgguard.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/checkbox.h"
@@ -25,9 +25,8 @@ namespace schema {
 
 namespace {
 
+using detail::kBold;
 using gui::ControlKind;
-
-constexpr gui::FontSpec kBold{.family = "MS Sans Serif", .pointSize = 8, .bold = true};
 
 constexpr gui::ControlRow kRows[] = {
     {.id = 100,
@@ -119,23 +118,8 @@ constexpr gui::ControlRow kRows[] = {
      .y = 131,
      .width = 13,
      .height = 12},
-    {.id = 111,
-     .kind = ControlKind::PushButton,
-     .name = "PSHOK",
-     .text = "&OK",
-     .x = 448,
-     .y = 226,
-     .width = 53,
-     .height = 12,
-     .style = gui::style::DefaultButton},
-    {.id = 112,
-     .kind = ControlKind::PushButton,
-     .name = "PSHABBRECHEN",
-     .text = "&Abbrechen",
-     .x = 388,
-     .y = 226,
-     .width = 53,
-     .height = 12},
+    detail::okButtonRow(111, 448, 226),
+    detail::cancelButtonRow(112, 388, 226),
     {.id = 113,
      .kind = ControlKind::SingleLineEdit,
      .name = "SLEVERZEICHNIS",
@@ -230,7 +214,7 @@ DLGBACKUP_VO::DLGBACKUP_VO(gui::Window* owner) : gui::DialogWindow(owner, true) 
     fw::registerTitleBarClasses();
     fw::registerEditClasses();
     grid::registerGridClasses();
-    gui::buildForm(*this, kForm);
+    detail::buildDialogFrame(*this, kForm);
     ccBackup_ = control<fw::MLGRADIENTTITEL>("CCBACKUP");
     bbBackup_ = control<grid::Browser>("BBBACKUP");
     chkAuto_ = control<gui::CheckBox>("CHKAUTO");
@@ -241,7 +225,6 @@ DLGBACKUP_VO::DLGBACKUP_VO(gui::Window* owner) : gui::DialogWindow(owner, true) 
     sleFolder_ = control<fw::SLESELECTION0>("SLEVERZEICHNIS");
     txtFrei_ = control<gui::FixedText>("TXTFREI");
     txtBedarf_ = control<gui::FixedText>("TXTBEDARF");
-    fw::AATARVIK().applyTo(*this);
 }
 
 TARVIK_COMMAND_TABLE(DLGBACKUP, DLGBACKUP_VO, {"PSHOK", &DLGBACKUP::PSHOK},

@@ -4,9 +4,8 @@
 #include <QPainter>
 #include <QPixmap>
 
-#include "framework/aatarvik.h"
+#include "main/schema/dialogframe.h"
 #include "platform/gui/bitmaps.h"
-#include "platform/gui/form.h"
 #include "platform/gui/radiobutton.h"
 #include "platform/gui/radiobuttongroup.h"
 
@@ -14,20 +13,11 @@ namespace schema {
 
 namespace {
 
+using detail::kBold;
 using gui::ControlKind;
 
-constexpr gui::FontSpec kBold{.family = "MS Sans Serif", .pointSize = 8, .bold = true};
-
 constexpr gui::ControlRow kRows[] = {
-    {.id = 100,
-     .kind = ControlKind::PushButton,
-     .name = "PSHOK",
-     .text = "&OK",
-     .x = 163,
-     .y = 72,
-     .width = 53,
-     .height = 12,
-     .style = gui::style::DefaultButton},
+    detail::okButtonRow(100, 163, 72),
     {.id = 101,
      .kind = ControlKind::FixedText,
      .name = "FIXEDTEXT2",
@@ -36,14 +26,7 @@ constexpr gui::ControlRow kRows[] = {
      .y = 4,
      .width = 140,
      .height = 12},
-    {.id = 102,
-     .kind = ControlKind::PushButton,
-     .name = "PSHABBRECHEN",
-     .text = "&Abbrechen",
-     .x = 104,
-     .y = 72,
-     .width = 53,
-     .height = 12},
+    detail::cancelButtonRow(102, 104, 72),
     {.id = 103,
      .kind = ControlKind::RadioButtonGroup,
      .name = "RDBART",
@@ -126,13 +109,12 @@ TARVIK_COMMAND_TABLE(DLGREORGANISATION_VO, gui::DialogWindow)
 
 DLGREORGANISATION_VO::DLGREORGANISATION_VO(gui::Window* owner) : gui::DialogWindow(owner, true) {
     registerReorgaPicture();
-    gui::buildForm(*this, kForm);
+    detail::buildDialogFrame(*this, kForm);
     rdbArt_ = control<gui::RadioButtonGroup>("RDBART");
     rdbIndex_ = control<gui::RadioButton>("RDBINDEX");
     rdbVoll_ = control<gui::RadioButton>("RDBVOLL");
     rdbArt_->addButton(*rdbIndex_, rt::Value("rdbIndex"));
     rdbArt_->addButton(*rdbVoll_, rt::Value("rdbVoll"));
-    fw::AATARVIK().applyTo(*this);
 }
 
 TARVIK_COMMAND_TABLE(DLGREORGANISATION, DLGREORGANISATION_VO, {"PSHOK", &DLGREORGANISATION::PSHOK},

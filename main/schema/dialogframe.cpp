@@ -1,0 +1,12 @@
+#include "main/schema/dialogframe.h"
+
+#include "framework/aatarvik.h"
+
+namespace schema::detail {
+
+void buildDialogFrame(gui::DialogWindow& dialog, const gui::FormSpec& form) {
+    gui::buildForm(dialog, form);
+    fw::AATARVIK().applyTo(dialog);
+}
+
+}  // namespace schema::detail
