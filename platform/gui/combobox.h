@@ -8,13 +8,12 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "platform/gui/control.h"
+#include "platform/gui/itemcontrol.h"
 
 namespace gui {
 
-class ComboBox : public Control {
+class ComboBox : public ItemControl {
 public:
     ComboBox(Window& owner, int id, std::string_view name = {}, bool editable = false);
     ControlKind kind() const override { return ControlKind::ComboBox; }
@@ -31,29 +30,11 @@ public:
     void setValue(const rt::Value& value) override;
 
     bool isEditable() const;
-    // Sorted: items added with addItem go to their place in the order of their texts.
-    void setSorted(bool sorted) { sorted_ = sorted; }
-    bool isSorted() const { return sorted_; }
 
-    // Returns the position (from 0) the item went to.
-    int addItem(std::string_view text, const rt::Value& value = {});
-    void insertItem(int position, std::string_view text, const rt::Value& value = {});
-    void deleteItem(int position);
-    void clear();
-    int itemCount() const;
-    std::string itemText(int position) const;
-    rt::Value itemValue(int position) const;
-    // -1: no item.
-    int currentItem() const;
-    void setCurrentItem(int position);
-    // The position of the first item with that text (exact, or beginning with it), -1 for none.
-    int findItem(std::string_view text, bool exact = true) const;
+    int currentItem() const override;
+    void setCurrentItem(int position) override;
     // Chooses the item as the user does (sends LISTBOXSELECT).
     void chooseItem(int position);
-
-private:
-    std::vector<rt::Value> values_;
-    bool sorted_ = false;
 };
 
 }  // namespace gui
