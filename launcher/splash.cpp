@@ -18,23 +18,11 @@
 #include "platform/os/desktop.h"
 #include "platform/os/files.h"
 #include "platform/os/paths.h"
-#include "platform/runtime/strings.h"
+#include "platform/os/programnames.h"
 
 namespace launcher {
 
 namespace {
-
-struct ProgramName {
-    const char* windowsName;
-    const char* executable;
-};
-
-constexpr ProgramName kPrograms[] = {
-    {"Brimsel.exe", "brimsel"},
-    {"Dornet.exe", "dornet"},
-    {"Moravel.exe", "moravel"},
-    {"Tarvik.exe", "tarvik"},
-};
 
 // The text of a failed start's code.
 std::string startErrorText(int code, const std::string& exeName) {
@@ -106,14 +94,6 @@ std::uint32_t littleEndian32(const unsigned char* bytes) {
 }
 
 }  // namespace
-
-std::string executableFor(std::string_view windowsName) {
-    for (const ProgramName& p : kPrograms)
-        if (os::sameNameIgnoringCase(windowsName, p.windowsName)) return p.executable;
-    std::string name = rt::lower(windowsName);
-    if (name.size() > 4 && name.ends_with(".exe")) name.resize(name.size() - 4);
-    return name;
-}
 
 std::pair<int, int> splashOrigin(int screenWidth, int screenHeight, int width, int height) {
     return {std::max(0, screenWidth / 2 - width / 2), std::max(0, screenHeight / 2 - height / 2)};
@@ -240,7 +220,7 @@ void SPLASH::GETCMDLINE(std::string text) {
 
 int SPLASH::WINEXEC() {
     GETCMDLINE();
-    const std::string program = os::joinPath(programFolder(), launcher::executableFor(exeName_));
+    const std::string program = os::joinPath(programFolder(), os::executableFor(exeName_));
     int result = 33;
     if (!os::fileExists(program))
         result = 2;

@@ -10,7 +10,7 @@
 //   splash.SHOW();                   // paint, start, wait
 //
 // The program file keeps the name the old program gave it ("Brimsel.exe"); the start maps it to
-// our executable (launcher::executableFor) in the launcher's own folder. A start that fails
+// our executable (os::executableFor) in the launcher's own folder. A start that fails
 // shows a box titled "Error" with the text for its code and ends the wait at the first tick.
 
 #include <QPixmap>
@@ -28,11 +28,6 @@ class QPaintDevice;
 namespace launcher {
 
 class SplashWindow;
-
-// Our executable for a program file name of the old program: "Brimsel.exe" gives "brimsel",
-// "Dornet.exe" "dornet", "Moravel.Exe" "moravel", "Tarvik.exe" "tarvik" (any case); another
-// name loses an ".exe" ending and is written in lower case.
-std::string executableFor(std::string_view windowsName);
 
 // The top-left corner that centres a picture on the screen: half the screen minus half the
 // picture, each half rounded down, never below 0.

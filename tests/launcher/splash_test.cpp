@@ -270,14 +270,7 @@ TEST(SplashPlacement, CentredOnTheScreenNeverBeyondItsCorner) {
     EXPECT_EQ(launcher::splashOrigin(300, 200, 400, 267), P(0, 0));
 }
 
-TEST(LauncherNames, ProgramFilesMapToOurExecutables) {
-    EXPECT_EQ(launcher::executableFor("Brimsel.exe"), "brimsel");
-    EXPECT_EQ(launcher::executableFor("Dornet.exe"), "dornet");
-    EXPECT_EQ(launcher::executableFor("Moravel.Exe"), "moravel");
-    EXPECT_EQ(launcher::executableFor("BRIMSEL.EXE"), "brimsel");
-    EXPECT_EQ(launcher::executableFor("Other.exe"), "other");
-    EXPECT_EQ(launcher::executableFor("tool"), "tool");
-
+TEST(LauncherCommandLine, JoinsAndSplitsArguments) {
     const std::vector<std::string> arguments = {"-a", "b c", "", "d"};
     EXPECT_EQ(launcher::joinCommandLine(arguments), "-a \"b c\" \"\" d");
     EXPECT_EQ(launcher::splitCommandLine(launcher::joinCommandLine(arguments)), arguments);
