@@ -218,6 +218,29 @@ TEST_F(Reorganisation, CalendarTablesRunOnlyWhenTheSettingsSayNein) {
     }
 }
 
+// The first start builds without the calendar tables (the address-data choice is not made
+// yet); the index run that followed the choice "Nein" met them missing and reported each.
+TEST_F(Reorganisation, AnIndexRunBuildsTheTablesAnEarlierRunLeftOut) {
+    run("Voll");
+    ASSERT_EQ(outcome_, DATEIEN::Outcome::Completed);
+    ASSERT_FALSE(buildtest::fileThere(programFile("Datermin.dbf")));
+    std::filesystem::remove(programFile("VBUSelb.dbf"));
+    std::filesystem::remove(programFile("Steuer.dbf"));
+    reorgtest::writeAndererPfad(ctx(), "Nein");
+    run("Index");
+    EXPECT_EQ(outcome_, DATEIEN::Outcome::Completed);
+    EXPECT_TRUE(handler_.seen.empty()) << handler_.descriptions();
+    for (const char* table :
+         {"Datermin.dbf", "Datodo.dbf", "Datwv.dbf", "VBUSelb.dbf", "Steuer.dbf"}) {
+        SCOPED_TRACE(table);
+        const schema::TableDecl& t = schema::declaredTable(table);
+        ASSERT_TRUE(buildtest::fileThere(programFile(table)));
+        EXPECT_EQ(buildtest::structureOf(programFile(table)).size(), t.fields.size());
+        for (const schema::IndexDecl& index : t.indexes)
+            EXPECT_TRUE(buildtest::fileThere(scratch_.fileBeside(t, index.fileName)));
+    }
+}
+
 TEST_F(Reorganisation, CancelStopsAtTheNextCancelPointAndNotAfterStep46) {
     struct Case {
         int pressedAt;
