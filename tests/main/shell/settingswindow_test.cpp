@@ -166,15 +166,16 @@ TEST_F(SettingsWindow, CloseStoresOnlyThePageInFront) {
 TEST_F(SettingsWindow, CloseWithTheAddressDataInTheProgramFolderReorganisesFirst) {
     folder.tarvikIni().WRITESTRING("Start", "AndererPfad", "Nein");
     open();
-    bool lizenzTableOpenDuringRun = true;
+    bool tableOpenDuringRun = true;
     shellWindow.onReorganise = [&] {
-        lizenzTableOpenDuringRun = window->page("TABLIZENZ")->OSTEUER() != nullptr;
+        tableOpenDuringRun = window->page("TABLIZENZ")->OSTEUER() != nullptr ||
+                             window->page("TABEXTRAS")->OSTEUER() != nullptr;
     };
     window->tabs().chooseTab("TABMEMOOPTION");
     click("PSHOK");
     ASSERT_EQ(shellWindow.reorganisations.size(), 1u);
     EXPECT_FALSE(shellWindow.reorganisations[0].isNil());  // one window more is allowed
-    EXPECT_FALSE(lizenzTableOpenDuringRun);
+    EXPECT_FALSE(tableOpenDuringRun);  // the run rebuilds the firm settings table
     EXPECT_TRUE(window->isDestroyed());
 }
 
