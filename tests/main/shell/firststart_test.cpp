@@ -2,7 +2,8 @@
 // settings window and the real reorganisation, with the program's own error handler installed:
 // closing the settings window with either address-data choice and either reorganisation mode
 // sets the folder up without a single error dialog; a run while the settings window stays open
-// replaces the tables its pages hold, and a table still held by a window refuses the run.
+// replaces the tables its pages hold, and a table still held by a window refuses the run; the
+// start window fits into the main window on the smallest supported screen.
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,7 @@
 #include "platform/gui/modalscript.h"
 #include "platform/gui/pushbutton.h"
 #include "platform/gui/radiobutton.h"
+#include "platform/gui/screen.h"
 #include "platform/gui/tabcontrol.h"
 #include "platform/runtime/strings.h"
 #include "shelltest.h"
@@ -181,6 +183,31 @@ TEST_F(FirstStartTest, ARunWhileTheSettingsWindowIsOpenReplacesItsTablesAndAHeld
     main.DATEIREORGANISATION();
     EXPECT_TRUE(main.lastReorganisationCompleted());
     expectNoErrorAsked();
+}
+
+// On a screen of 800 x 600 the main window used to open smaller than the start window, whose
+// right column of tiles was cut off.
+TEST_F(FirstStartTest, TheStartWindowFitsIntoTheMainWindowOnTheSmallestScreen) {
+    for (const gui::Size screen : {gui::Size{800, 600}, gui::Size{1280, 1024}}) {
+        SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height));
+        gui::ScopedScreenSize scoped(screen);
+        gui::test::ModalScript script;
+        WINSHELL& main = start();
+        processEvents();
+        const gui::Size outer = main.size();
+        EXPECT_LE(outer.width, screen.width);
+        EXPECT_LE(outer.height, screen.height);
+        gui::Window* startWindow = main.FINDCHILDCLASS("DTASTART");
+        ASSERT_NE(startWindow, nullptr);
+        const gui::Size area = startWindow->areaSize();
+        const gui::Rect placed{startWindow->origin().x, startWindow->origin().y,
+                               startWindow->size().width, startWindow->size().height};
+        EXPECT_TRUE((gui::Rect{0, 0, area.width, area.height}.contains(placed)))
+            << "start window " << placed.width << "x" << placed.height << " at " << placed.x << ","
+            << placed.y << " in an area of " << area.width << "x" << area.height;
+        app_.reset();
+        processEvents();
+    }
 }
 
 }  // namespace
