@@ -448,6 +448,29 @@ TEST_F(SettingsWindow, CurrencyPageSetsCountryAndDisplayAndDropsTheReminders) {
     EXPECT_EQ(folder.waehrungIni().GETSTRING("Darstellung", "Anzeige"), "1");
 }
 
+// The page showed 0.00000 where Waehrung.ini held no rate, and wrote that back on storing.
+TEST_F(SettingsWindow, CurrencyPageShowsTheFixedRatesWhereNoneIsStored) {
+    struct Case {
+        const char* stored;  // nullptr: no entry
+    };
+    for (const Case c : {Case{nullptr}, Case{""}, Case{"0.00000"}, Case{"kein Kurs"}}) {
+        SCOPED_TRACE(c.stored ? c.stored : "no entry");
+        std::filesystem::remove(folder / "Waehrung.ini");
+        if (c.stored != nullptr) {
+            folder.waehrungIni().WRITESTRING("Kurs", "EuroDM", c.stored);
+            folder.waehrungIni().WRITESTRING("Kurs", "EuroATS", c.stored);
+        }
+        open();
+        EXPECT_EQ(field("TABLAND", "SLEEURODM").text(), "1.95583");
+        EXPECT_EQ(field("TABLAND", "SLEEUROATS").text(), "13.7603");
+        window->tabs().chooseTab("TABLAND");
+        click("PSHSPEICHERN");
+        EXPECT_EQ(folder.waehrungIni().GETSTRING("Kurs", "EuroDM"), "1.95583");
+        EXPECT_EQ(folder.waehrungIni().GETSTRING("Kurs", "EuroATS"), "13.7603");
+        window.reset();
+    }
+}
+
 TEST_F(SettingsWindow, CurrencyPageLeavesAReminderTableThatIsInUse) {
     ASSERT_TRUE(dbf::DbServer::create(folder / "Memo.DBF", {{"MEMOITEM", 'N', 2, 0}}));
     dbf::DbServer memo;
