@@ -302,11 +302,12 @@ void DLGDATENTABELLE::PSHOK() {
             s.goBottom();
             ok = s.append();
         }
-        if (ok && s.fieldPut(kField, rt::Value(text))) {
-            s.commit();
-            s.unlock();
-        }
+        ok = ok && s.fieldPut(kField, rt::Value(text)) && s.commit();
+        s.unlock();
         oBrowser_->Refresh();
+        // A save that failed (another user holds the table or the entry; the error handler has
+        // said so) keeps the text and the mode: OK tries again.
+        if (!ok) return;
         sleEingabe_->setText("");
         sleEingabe_->disable();
         lNeu_ = 0;

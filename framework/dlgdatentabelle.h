@@ -20,7 +20,8 @@
 //             owner and ends the dialog.
 //   typing    after &Neu (LNEU 1) or &Bearbeiten (LBEARBEITEN 1), input field enabled; OK with
 //             a non-blank text saves it (appended when LNEU is 1, else written into the current
-//             entry) and returns to browsing; OK with a blank text does nothing.
+//             entry) and returns to browsing; OK with a blank text does nothing, and a save
+//             that fails (the table or entry held by another user) stays typing with the text.
 // &Abbrechen ends the dialog without telling the owner. &Löschen asks first and never changes
 // the mode.
 //

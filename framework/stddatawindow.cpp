@@ -1,10 +1,22 @@
 #include "framework/stddatawindow.h"
 
+#include <algorithm>
+
 #include "framework/mendata.h"
 #include "framework/tablebrowseview.h"
 #include "platform/dbf/dbserver.h"
 
 namespace fw {
+
+namespace {
+
+// The viewer has no form to give it a size: it takes three quarters of the area it opens in,
+// and never less than a few rows of a few columns.
+gui::Size viewerSize(gui::Size area) {
+    return {std::max(480, area.width * 3 / 4), std::max(320, area.height * 3 / 4)};
+}
+
+}  // namespace
 
 TARVIK_COMMAND_TABLE(STDDATAWINDOW, gui::DataWindow, {"DATEIENDE", &STDDATAWINDOW::DATEIENDE},
                      {"DATENSATZLOESCHEN", &STDDATAWINDOW::DATENSATZLOESCHEN},
@@ -23,6 +35,7 @@ STDDATAWINDOW::STDDATAWINDOW(gui::Window* owner, std::string_view fileName, bool
         setBrowser(new TableBrowseView(server));
     }
     setCaption("Anzeige DBF: " + std::string(fileName));
+    setSize(viewerSize(areaSize()));
 }
 
 // The browse view and the binding let go of the table before a table of the viewer's own goes.

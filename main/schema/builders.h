@@ -70,8 +70,8 @@ void PROTBEZADBF(const BuildContext& ctx, std::string_view mode);
 void PROTBEZIDBF(const BuildContext& ctx, std::string_view mode);
 void SELEKTIONDBF(const BuildContext& ctx);
 
-// Document, filter, link, log and evaluation tables. BACKUPDBF creates its table in index
-// mode too when it is missing; TMPAUS1DBF and TMPERG1DBF are called by the evaluation.
+// Document, filter, link, log and evaluation tables; TMPAUS1DBF and TMPERG1DBF are called by the
+// evaluation.
 void FILTERDBF(const BuildContext& ctx, std::string_view mode);
 void ADRESSVDBF(const BuildContext& ctx, std::string_view mode);
 void ADRESSGDBF(const BuildContext& ctx, std::string_view mode);

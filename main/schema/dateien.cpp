@@ -3,7 +3,6 @@
 #include <string>
 
 #include "framework/dlgprogress.h"
-#include "framework/inifile.h"
 #include "main/schema/reorgguard.h"
 #include "main/schema/reorgsteps.h"
 
@@ -12,18 +11,6 @@ namespace schema {
 namespace {
 
 constexpr std::string_view kProgressCaption = "Dateien Anlegen/Reorganisieren...";
-
-bool gateOpen(const ReorgStep& row, bool calendarsOwn, bool mailFolderInUse) {
-    switch (row.gate) {
-        case ReorgStep::Gate::Always:
-            return true;
-        case ReorgStep::Gate::AndererPfadNein:
-            return calendarsOwn;
-        case ReorgStep::Gate::MailFolderInUse:
-            return mailFolderInUse;
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -34,7 +21,7 @@ DATEIEN::~DATEIEN() {
 }
 
 void DATEIEN::ANLEGEN(gui::Window* owner, int, std::string_view mode) {
-    if (!reorganisationGuard(ctx_, owner)) {
+    if (!reorganisationGuard(ctx_, owner, tablesOfRun(ctx_, readRunGates(ctx_)))) {
         outcome_ = Outcome::Refused;
         return;
     }
@@ -57,17 +44,13 @@ void DATEIEN::run(gui::Window* owner, std::string_view mode, bool cancellable, b
     progress_->show();
     progress_->UPDATE(kReorgFirstStep, "");
 
-    // The calendar tables are the program's own only while Tarvik.ini says so in these words;
-    // an absent or empty value leaves them to the other program as "Ja" does.
-    const fw::INIFILE settings(ctx_.pathIn(Folder::Program, "Tarvik.ini"));
-    const bool calendarsOwn = settings.GETSTRING("Start", "AndererPfad") == "Nein";
-    const bool mailFolderInUse = !ctx_.mailFolder.empty();
+    const RunGates gates = readRunGates(ctx_);
 
     try {
         for (const ReorgStep& row : reorganisationSteps()) {
             // After a restore the log was not replaced, and the backup dialog has it open.
             const bool skipped = keepLogIndex && row.builder == "BACKUPDBF";
-            if (!skipped && gateOpen(row, calendarsOwn, mailFolderInUse)) {
+            if (!skipped && gateOpen(row, gates)) {
                 if (row.step > 0) {
                     progress_->UPDATE(row.step, row.caption);
                     if (observer_) observer_(row, *progress_);

@@ -95,12 +95,10 @@ QPixmap drawReorgaPicture() {
     return QPixmap::fromImage(image);
 }
 
+// The dialog's own picture stands in only where the program has not registered one under the
+// name: the program's set (the shell's) keeps its picture whichever dialog is opened first.
 void registerReorgaPicture() {
-    static const bool registered = [] {
-        gui::registerBitmap("bmpReorga", drawReorgaPicture());
-        return true;
-    }();
-    (void)registered;
+    if (gui::bitmap("bmpReorga").isNull()) gui::registerBitmap("bmpReorga", drawReorgaPicture());
 }
 
 }  // namespace

@@ -14,9 +14,20 @@ namespace schema {
 
 namespace {
 
-// Windows that may stay open during a run: they show no table the run rebuilds.
+// Windows that may stay open during a run: the start window holds no table, and the settings
+// window lets go of its tables while a run goes on (a table still held refuses the run below).
 bool mayStayOpen(const gui::Window& window) {
     return window.isA("DTASTART") || window.isA("TABEINSTELL");
+}
+
+// The table exists and someone (this program included) has it open: an exclusive open fails
+// quietly then.
+bool heldOpen(const BuildContext& ctx, const std::string& path) {
+    if (!detail::fileExists(ctx.files(), path)) return false;
+    dbf::DbServer table(&ctx.files());
+    if (!table.open(path, false)) return true;
+    table.close();
+    return false;
 }
 
 fw::ShellHooks* mainWindowOf(gui::Window* window) {
@@ -50,21 +61,22 @@ int openDataWindows(gui::Window* owner) {
     return count;
 }
 
-GuardRefusal checkReorganisationGuard(const BuildContext& ctx, gui::Window* owner) {
+GuardRefusal checkReorganisationGuard(const BuildContext& ctx, gui::Window* owner,
+                                      std::span<const std::string> replaced) {
     if (openDataWindows(owner) > 0) return GuardRefusal::DataWindowsOpen;
     const std::optional<int> users = readUserCounter(ctx);
     if (!users || *users > 1) return GuardRefusal::OtherUsers;
     const std::string addresses = ctx.pathIn(Folder::AddressData, "Adressen.dbf");
-    if (detail::fileExists(ctx.files(), addresses)) {
-        dbf::DbServer table(&ctx.files());
-        if (!table.open(addresses, false)) return GuardRefusal::AddressesInUse;
-        table.close();
+    if (heldOpen(ctx, addresses)) return GuardRefusal::AddressesInUse;
+    for (const std::string& path : replaced) {
+        if (path != addresses && heldOpen(ctx, path)) return GuardRefusal::TablesInUse;
     }
     return GuardRefusal::None;
 }
 
-bool reorganisationGuard(const BuildContext& ctx, gui::Window* owner) {
-    if (checkReorganisationGuard(ctx, owner) == GuardRefusal::None) return true;
+bool reorganisationGuard(const BuildContext& ctx, gui::Window* owner,
+                         std::span<const std::string> replaced) {
+    if (checkReorganisationGuard(ctx, owner, replaced) == GuardRefusal::None) return true;
     gui::warningBox(owner, kReorgWarningTitle, kReorgWarningText);
     return false;
 }

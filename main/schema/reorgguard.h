@@ -4,15 +4,20 @@
 //
 // A run is refused when
 //   - a data window is open: a window registered with the main window other than the start
-//     window (DTASTART) and the settings window (TABEINSTELL), which do not work on the tables
-//     the run rebuilds;
+//     window (DTASTART), which holds no table, and the settings window (TABEINSTELL), which
+//     lets go of its tables while a run goes on;
 //   - the user counter (USER of SteuB.dbf in the program folder) is above 1, or SteuB.dbf is
 //     there but cannot be read;
-//   - Adressen.dbf of the address-data folder exists and cannot be opened exclusively.
-// A missing SteuB.dbf counts no user and a missing Adressen.dbf is held by nobody, so the first
-// run on an empty folder is not refused. The guard holds no lock afterwards.
+//   - Adressen.dbf of the address-data folder exists and cannot be opened exclusively;
+//   - any other table the caller is about to replace exists and cannot be opened exclusively:
+//     held by a window of this program all the same (the table viewer registers nowhere) or
+//     by another program. A run must never meet a table in use halfway.
+// A missing SteuB.dbf counts no user and a missing table is held by nobody, so the first run on
+// an empty folder is not refused. The guard holds no lock afterwards.
 
 #include <optional>
+#include <span>
+#include <string>
 #include <string_view>
 
 #include "main/schema/buildcontext.h"
@@ -37,12 +42,15 @@ std::optional<int> readUserCounter(const BuildContext& ctx);
 // settings windows are not counted. 0 when no main window is found.
 int openDataWindows(gui::Window* owner);
 
-enum class GuardRefusal { None, DataWindowsOpen, OtherUsers, AddressesInUse };
+enum class GuardRefusal { None, DataWindowsOpen, OtherUsers, AddressesInUse, TablesInUse };
 
-// The guard's verdict, without showing anything.
-GuardRefusal checkReorganisationGuard(const BuildContext& ctx, gui::Window* owner);
+// The guard's verdict, without showing anything. replaced: the table files the caller is about
+// to replace (the reorganisation run: tablesOfRun); empty for none beyond Adressen.dbf.
+GuardRefusal checkReorganisationGuard(const BuildContext& ctx, gui::Window* owner,
+                                      std::span<const std::string> replaced = {});
 
 // The guard: on refusal the warning box "Reorganisation" with the owner as parent, and false.
-bool reorganisationGuard(const BuildContext& ctx, gui::Window* owner);
+bool reorganisationGuard(const BuildContext& ctx, gui::Window* owner,
+                         std::span<const std::string> replaced = {});
 
 }  // namespace schema

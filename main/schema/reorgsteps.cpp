@@ -1,7 +1,9 @@
 #include "main/schema/reorgsteps.h"
 
+#include "framework/inifile.h"
 #include "main/schema/builders.h"
 #include "main/schema/migrations.h"
+#include "main/schema/tabledecl.h"
 
 namespace schema {
 
@@ -83,6 +85,41 @@ constexpr ReorgStep kSteps[] = {
 
 std::span<const ReorgStep> reorganisationSteps() {
     return kSteps;
+}
+
+RunGates readRunGates(const BuildContext& ctx) {
+    // The calendar tables are the program's own only while Tarvik.ini says so in these words;
+    // an absent or empty value leaves them to the other program as "Ja" does.
+    const fw::INIFILE settings(ctx.pathIn(Folder::Program, "Tarvik.ini"));
+    RunGates gates;
+    gates.calendarsOwn = settings.GETSTRING("Start", "AndererPfad") == "Nein";
+    gates.mailFolderInUse = !ctx.mailFolder.empty();
+    return gates;
+}
+
+bool gateOpen(const ReorgStep& row, const RunGates& gates) {
+    switch (row.gate) {
+        case ReorgStep::Gate::Always:
+            return true;
+        case ReorgStep::Gate::AndererPfadNein:
+            return gates.calendarsOwn;
+        case ReorgStep::Gate::MailFolderInUse:
+            return gates.mailFolderInUse;
+    }
+    return true;
+}
+
+std::vector<std::string> tablesOfRun(const BuildContext& ctx, const RunGates& gates) {
+    std::vector<std::string> files;
+    for (const ReorgStep& row : kSteps) {
+        if (!gateOpen(row, gates)) continue;
+        for (const TableDecl& table : allTables()) {
+            if (table.builder != row.builder) continue;
+            const std::string path = ctx.tablePath(table);
+            if (!path.empty()) files.push_back(path);
+        }
+    }
+    return files;
 }
 
 }  // namespace schema

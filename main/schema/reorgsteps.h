@@ -11,7 +11,9 @@
 // of step 2 and at 24 for three rows; no step number is skipped, also when gates leave rows out.
 
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "main/schema/buildcontext.h"
 
@@ -37,6 +39,20 @@ struct ReorgStep {
 
 // Every row of the run in order (64 rows, steps 1 to 58).
 std::span<const ReorgStep> reorganisationSteps();
+
+// What the gates of one run look at, read once when the run starts.
+struct RunGates {
+    bool calendarsOwn = false;     // [Start] AndererPfad of Tarvik.ini is exactly "Nein"
+    bool mailFolderInUse = false;  // the context names a mail-template folder
+};
+// The gates of a run in that context: Tarvik.ini of its program folder, its mail folder.
+RunGates readRunGates(const BuildContext& ctx);
+bool gateOpen(const ReorgStep& row, const RunGates& gates);
+
+// The table files that the rows whose gates are open build, in the order of the run (files that
+// do not exist yet included). The two transfers between addresses and contracts build no table
+// of their own.
+std::vector<std::string> tablesOfRun(const BuildContext& ctx, const RunGates& gates);
 
 // Runs the row's builder (or special step) with the mode, which a builder that takes none
 // ignores. The gate is not looked at here. False when the row names nothing the program has.

@@ -48,15 +48,16 @@ public:
         bool ok = true;
         switch (table_.buildMode) {
             case BuildMode::RebuiltWithCopy:
-                ok = isFullMode(mode) || (table_.createdInIndexModeWhenMissing && !tableThere())
-                         ? rebuild()
-                         : reindex();
+                // A missing table is built as the full mode builds it, in either mode: an index
+                // run is also how tables that an earlier run left out (the calendar tables
+                // before the address-data choice) come into being.
+                ok = isFullMode(mode) || !tableThere() ? rebuild() : reindex();
                 break;
             case BuildMode::RebuiltEveryRun:
                 ok = rebuild();
                 break;
             case BuildMode::CreatedWhenMissing:
-                ok = (!isFullMode(mode) || tableThere() || create()) && reindex();
+                ok = (tableThere() || create()) && reindex();
                 break;
             case BuildMode::RecreatedEmpty:
                 ok = detail::deleteIfExists(fs_, path_) && create() && reindex();

@@ -17,10 +17,14 @@
 //   6. [PACK] ──▶ indexes in declaration order ──▶ [after indexes: the purge] ──▶ closed
 //
 // Index mode opens the table and runs step 6; a table without index and without PACK is left
-// alone. Every failure goes to the program-wide error handler (from the table engine or from
-// the builder); a step that then fails stops the builder without deleting the backup copy, and
-// a failure in steps 3 and 4 puts the old table back first, so that no later full run can copy
-// a half-built table over the only complete copy.
+// alone. A table whose file is missing is built in index mode as in full mode (steps 1 to 6,
+// with the records of a backup copy left by an interrupted run), so that no run, index or
+// full, ends with a table of the program missing.
+//
+// Every failure goes to the program-wide error handler (from the table engine or from the
+// builder); a step that then fails stops the builder without deleting the backup copy, and a
+// failure in steps 3 and 4 puts the old table back first, so that no later full run can copy a
+// half-built table over the only complete copy.
 
 #include <functional>
 #include <string>

@@ -42,9 +42,9 @@ enum class Folder {
 enum class BuildMode {
     // Full mode: copy to the backup copy, create anew, append the copy by field name, delete the
     // copy, create the indexes. Index mode: open and re-create the indexes (nothing at all for a
-    // table without indexes).
+    // table without indexes); a missing table is built as in full mode.
     RebuiltWithCopy,
-    // Full mode creates the table only when its file is missing; both modes re-create the indexes.
+    // Both modes create the table only when its file is missing and re-create the indexes.
     CreatedWhenMissing,
     // Deleted and created empty on every call, then indexed. Takes no mode.
     RecreatedEmpty,
@@ -87,8 +87,6 @@ struct TableDecl {
     bool copiesKept = false;
     // The table is packed in both modes, after opening and before the indexes.
     bool packBothModes = false;
-    // Index mode takes the full-mode path when the table file is missing.
-    bool createdInIndexModeWhenMissing = false;
     // The reorganisation runs the builder only when the mail-template folder is in use.
     bool onlyWhenMailFolderInUse = false;
     // The reorganisation runs the builder only when [Start] AndererPfad of Tarvik.ini is "Nein".

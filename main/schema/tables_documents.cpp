@@ -168,7 +168,6 @@ std::vector<TableDecl> documentTables() {
             {
                 {"Backup.ntx", "LfdNr"},
             },
-        .createdInIndexModeWhenMissing = true,
     });
 
     // Work table of the contract evaluation; its builder is called by the evaluation only.

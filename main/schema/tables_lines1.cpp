@@ -338,8 +338,8 @@ std::vector<TableDecl> lineTablesI() {
             },
     });
 
-    // Stand-alone occupational disability. Only ever created, never restructured: full
-    // mode creates it when missing, index mode never does.
+    // Stand-alone occupational disability. Only ever created, never restructured: both modes
+    // create it when missing.
     tables.push_back({
         .fileName = "VBUSelb.dbf",
         .builder = "VBUSELBSTDBF",

@@ -5,6 +5,8 @@
 
 // The rate of the conversion.
 inline constexpr double kDemPerEuro = 1.95583;
+// The fixed rate of the former Austrian currency, shown by the currency settings.
+inline constexpr double kAtsPerEuro = 13.7603;
 
 double DEM2EURO(double dem);
 double EURO2DEM(double euro);

@@ -2,14 +2,9 @@
 
 #include <QApplication>
 
-#include "framework/editclasses.h"
-#include "framework/mltitel.h"
-#include "framework/programpictures.h"
-#include "framework/tabstandard.h"
 #include "main/shell/app.h"
 #include "main/shell/errorruntime.h"
-#include "main/shell/shellservices.h"
-#include "main/shell/startpictures.h"
+#include "main/shell/programclasses.h"
 #include "main/shell/tarvikerrorhandler.h"
 #include "platform/gui/modaldriver.h"
 #include "platform/runtime/error.h"
@@ -23,13 +18,8 @@ int main(int argc, char** argv) {
     shell::installTarvikErrorHandler();
     gui::connectDesktop();
 
-    // What the forms of the framework and the shell name by class or picture.
-    fw::registerFrameworkPictures();
-    fw::registerTabStandard();
-    fw::registerEditClasses();
-    fw::registerTitleBarClasses();
-    shell::registerStartPictures();
-    shell::registerShellServices();
+    // What the forms, the tab lists and the commands name by class or picture.
+    shell::registerProgramClasses();
 
     // Abort in the error dialog without a recover point ends the program with the error's
     // generic code as exit code; the exception only unwinds to here.

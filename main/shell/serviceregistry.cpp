@@ -60,6 +60,11 @@ void registerRoutine(std::string_view name, Routine routine) {
 bool hasWindowClass(std::string_view className) {
     return find(windows(), className) != nullptr;
 }
+std::vector<std::string> registeredWindowClasses() {
+    std::vector<std::string> names;
+    for (const auto& entry : windows()) names.push_back(entry.first);
+    return names;
+}
 bool hasDialog(std::string_view className) {
     return find(dialogs(), className) != nullptr;
 }

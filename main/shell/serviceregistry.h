@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -39,6 +40,8 @@ void registerDialog(std::string_view className, DialogRunner runner);
 void registerRoutine(std::string_view name, Routine routine);
 
 bool hasWindowClass(std::string_view className);
+// The names of the registered window classes, in capitals, in name order.
+std::vector<std::string> registeredWindowClasses();
 bool hasDialog(std::string_view className);
 bool hasRoutine(std::string_view name);
 

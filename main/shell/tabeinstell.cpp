@@ -144,10 +144,10 @@ void TABEINSTELL::PSHOK() {
     if (!storeAndStep()) return;
     const fw::INIFILE ini(shell::settingsFile(shell::kTarvikIni));
     if (ini.GETSTRING("Start", "AndererPfad") == "Nein") {
-        shell::SettingsPage* lizenz = page("TABLIZENZ");
-        if (lizenz != nullptr) lizenz->closeTable();
+        // The run rebuilds the firm settings table that two pages hold open.
+        const bool released = releaseTables();
         reorganise();
-        if (lizenz != nullptr) lizenz->openTable();
+        if (released) reopenTables();
     }
     if (os::fileExists(os::joinPath(DATENPFAD, "Adressen.dbf"))) {
         destroy();
@@ -155,6 +155,25 @@ void TABEINSTELL::PSHOK() {
     }
     gui::messageBox(nullptr, gui::BoxKind::Information, "QUENDOR", "Die Pfadangabe ist falsch!");
     tabs().selectTab(kPages[0]);
+}
+
+bool TABEINSTELL::releaseTables() {
+    bool any = false;
+    for (const char* symbol : kPages) {
+        shell::SettingsPage* p = page(symbol);
+        if (p == nullptr || p->OSTEUER() == nullptr) continue;
+        p->closeTable();
+        released_.push_back(p);
+        any = true;
+    }
+    return any;
+}
+
+void TABEINSTELL::reopenTables() {
+    std::vector<shell::SettingsPage*> pages;
+    pages.swap(released_);
+    if (isDestroyed()) return;
+    for (shell::SettingsPage* p : pages) p->openTable();
 }
 
 void TABEINSTELL::FENSTERSCHLIESSEN() {

@@ -9,11 +9,13 @@
 // and keeps the window open. Closing by the close box stores nothing.
 //
 // Life: INIT registers the window with the main window (REGISTERCHILD) and opens the two
-// firm-settings tables of the letterhead and extras pages; DESTROY (the layer's destroy())
-// closes them and unregisters. Whoever makes the window with new hands it to the window layer
+// firm-settings tables of the letterhead and extras pages; a reorganisation finds them closed
+// (releaseTables) and reopens them when it is done; DESTROY (the layer's destroy()) closes
+// them and unregisters. Whoever makes the window with new hands it to the window layer
 // (deleteWhenDestroyed).
 
 #include <array>
+#include <vector>
 
 #include "platform/gui/commandtable.h"
 #include "platform/gui/datawindow.h"
@@ -76,6 +78,13 @@ public:
     shell::SettingsPage* page(const char* symbol) const;
     shell::SettingsPage* currentPage() const;
 
+    // A reorganisation replaces the firm settings tables that the letterhead and extras pages
+    // keep open: releaseTables closes every table a page holds (false when none was open), and
+    // reopenTables opens those again afterwards, the letterhead page's in the address-data
+    // folder as it stands then.
+    bool releaseTables();
+    void reopenTables();
+
 private:
     // Stores the page in front and steps on; false when the page refused (it stays in front).
     bool storeAndStep();
@@ -84,4 +93,6 @@ private:
     void unregister();
 
     bool registered_ = false;
+    // The pages whose tables releaseTables closed.
+    std::vector<shell::SettingsPage*> released_;
 };

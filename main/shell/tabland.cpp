@@ -8,6 +8,7 @@
 #include "framework/inifile.h"
 #include "framework/slenumeric.h"
 #include "main/shell/bitmapclasses.h"
+#include "main/shell/funwaehrung.h"
 #include "main/shell/programvariables.h"
 #include "main/shell/settingsfiles.h"
 #include "platform/dbf/dbsettings.h"
@@ -161,6 +162,14 @@ constexpr gui::FormSpec kForm{.name = "tabLand_vo",
                               .font = {"MS Sans Serif", 8},
                               .controls = kRows};
 
+// A stored rate, or the official fixed rate where none is stored: the euro rates of both
+// currencies never changed, so no value but a positive number is a rate (a page that showed no
+// rate once wrote 0 back).
+double rateOf(const std::string& stored, double fixed) {
+    const double rate = rt::val(stored);
+    return rate > 0 ? rate : fixed;
+}
+
 void showRate(gui::Control* edit, double rate, unsigned decimals) {
     if (auto* numeric = dynamic_cast<fw::SLENUMERIC*>(edit)) {
         numeric->SETLEN(7, decimals);
@@ -212,8 +221,8 @@ TABLAND_VO::TABLAND_VO(gui::Window& owner) : shell::SettingsPage(owner, kForm) {
 
 TABLAND::TABLAND(gui::Window& owner) : TABLAND_VO(owner) {
     const fw::INIFILE ini(shell::programSettingsFile(shell::kWaehrungIni));
-    showRate(control("SLEEURODM"), rt::val(ini.GETSTRING("Kurs", "EuroDM")), 5);
-    showRate(control("SLEEUROATS"), rt::val(ini.GETSTRING("Kurs", "EuroATS")), 4);
+    showRate(control("SLEEURODM"), rateOf(ini.GETSTRING("Kurs", "EuroDM"), kDemPerEuro), 5);
+    showRate(control("SLEEUROATS"), rateOf(ini.GETSTRING("Kurs", "EuroATS"), kAtsPerEuro), 4);
     const bool austria = rt::trim(ini.GETSTRING("Land", "Country")) == "Austria";
     control<gui::RadioButton>(austria ? "RDBAUSTRIA" : "RDBGERMAN")->setChecked(true);
     showCountry(austria);

@@ -1,7 +1,8 @@
 #pragma once
 // TABLAND: the page "  Währung  " of the settings window: the country variant (Germany or
 // Austria), whether amounts are shown in the national currency or in euro, and the official
-// euro rates (shown, not typed).
+// euro rates (shown, not typed): those of Waehrung.ini, or the fixed rates 1.95583 DEM and
+// 13.7603 ATS where it holds none.
 //
 // Storing (PSHOK) sets LANDNAME and WAEHRUNGSANZEIGE at once, deletes the reminder table
 // Memo.DBF of the program folder (so that the next memo window builds the reminders anew in the

@@ -7,6 +7,8 @@
 #include <QMdiArea>
 #include <QTimer>
 
+#include <algorithm>
+
 #include "framework/inifile.h"
 #include "main/schema/dateien.h"
 #include "main/shell/brush.h"
@@ -21,6 +23,7 @@
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/cursor.h"
 #include "platform/gui/menu.h"
+#include "platform/gui/screen.h"
 #include "platform/gui/statusbar.h"
 #include "platform/os/files.h"
 #include "platform/os/paths.h"
@@ -65,6 +68,16 @@ constexpr Requirement kRequirements[] = {
     {"DATEITEXTVERARBEITUNG", "RTFEDITOR", nullptr, nullptr},
     {"SCHNELLSUCHEAUSWAHL", "DTASCHNELLSUCHEAUSWAHL", nullptr, nullptr},
 };
+
+// Where the main window opens in its normal state: three quarters of the part of the screen
+// that windows may cover, or more where `wanted` asks for it, never more than that part, and
+// centred in it.
+gui::Rect shellPlacement(const gui::Rect& screen, gui::Size wanted) {
+    const int width = std::min(screen.width, std::max(wanted.width, screen.width * 3 / 4));
+    const int height = std::min(screen.height, std::max(wanted.height, screen.height * 3 / 4));
+    return {screen.x + (screen.width - width) / 2, screen.y + (screen.height - height) / 2, width,
+            height};
+}
 
 }  // namespace
 
@@ -127,6 +140,8 @@ void WINSHELL::updateTime() {
 }
 
 void WINSHELL::SHOW(int showState) {
+    const bool normal = showState != 2 && showState != 3;
+    if (normal) place(shellPlacement(gui::availableScreen(), {}));
     show(showState == 3   ? gui::ShowState::Maximized
          : showState == 2 ? gui::ShowState::Minimized
                           : gui::ShowState::Normal);
@@ -175,7 +190,26 @@ void WINSHELL::SHOW(int showState) {
     setCursor(gui::Cursor::Arrow);
 
     DATEISTART();
+    if (normal) fitStartWindow();
     if (settingsDue_) DATEIEINSTELLUNGEN();
+}
+
+void WINSHELL::place(const gui::Rect& frame) {
+    setSize(frame.size());
+    setOrigin(frame.origin());
+}
+
+void WINSHELL::fitStartWindow() {
+    gui::Window* start = FINDCHILDCLASS("DTASTART");
+    if (start == nullptr) return;
+    const gui::Size area = start->areaSize();
+    const gui::Size need = start->size();
+    const gui::Size outer = size();
+    const gui::Size wanted{outer.width + std::max(0, need.width - area.width),
+                           outer.height + std::max(0, need.height - area.height)};
+    if (wanted == outer) return;
+    place(shellPlacement(gui::availableScreen(), wanted));
+    start->center();
 }
 
 schema::BuildContext WINSHELL::buildContext() const {

@@ -46,7 +46,9 @@ public:
 
     // Shows the window (state 1 normal, 2 minimised, 3 maximised) and runs the start-up
     // dialogue: FARBENDEFINIEREN, the first-start table creation while START of SteuB.dbf is 0,
-    // DATEISTART, and DATEIEINSTELLUNGEN when the settings are due.
+    // DATEISTART, and DATEIEINSTELLUNGEN when the settings are due. In the normal state the
+    // window opens centred on three quarters of the screen, and larger where the start window
+    // needs more room, as far as the screen allows (the start window fits an 800 x 600 screen).
     void SHOW(int showState = 1);
 
     // --- registry (fw::ShellHooks) and the program-wide list of child windows ----------------
@@ -133,6 +135,10 @@ private:
     gui::Window* openOrActivate(std::string_view className, const std::vector<rt::Value>& arguments,
                                 bool centred, bool waitPointer);
     void updateTime();
+    void place(const gui::Rect& frame);
+    // Grows the main window until its document area holds the start window, as far as the
+    // screen allows, and centres the start window in it again.
+    void fitStartWindow();
 
     struct Timer;
     std::string applicationName_;

@@ -250,9 +250,13 @@ void WINSHELL::DATEIREORGANISATION(const rt::Value& argument) {
         kind = dialog.CART();
     }
     gui::ScopedWaitCursor wait;
+    // The settings window may stay open during a run; it lets go of its tables meanwhile.
+    auto* settings = dynamic_cast<TABEINSTELL*>(FINDCHILDCLASS("TABEINSTELL"));
+    const bool released = settings != nullptr && settings->releaseTables();
     schema::DATEIEN run(this, buildContext());
     run.ANLEGEN(this, tolerance, kind);
     lastReorganisationCompleted_ = run.outcome() == schema::DATEIEN::Outcome::Completed;
+    if (released && FINDCHILDCLASS("TABEINSTELL") == settings) settings->reopenTables();
 }
 
 void WINSHELL::DATEISTART() {

@@ -14,6 +14,7 @@
 #include "platform/gui/modalscript.h"
 #include "platform/gui/pushbutton.h"
 #include "platform/gui/singlelineedit.h"
+#include "tests/framework/datawintest.h"
 #include "tests/framework/gframetest.h"
 
 namespace {
@@ -173,6 +174,50 @@ TEST_F(DlgDatenTabelleTest, DeletingAsksFirstAndNoKeepsTheEntry) {
     d.PSHBEARBEITEN();
     EXPECT_NE(input(d).text(), "Dr.");
     EXPECT_FALSE(input(d).text().empty());
+}
+
+// A save that failed (another user held the table) used to clear the typed entry and leave
+// the typing mode, so the user had to type it again.
+TEST_F(DlgDatenTabelleTest, ASaveThatFailsKeepsTheTextAndTheModeForAnotherTry) {
+    const std::string path = makeTitles({"Prof.", "Dr."});
+    fw::DLGDATENTABELLE d(&owner, "TITEL", folders);
+    d.show();
+    dbf::DbServer other;  // another user's window on the same table
+    ASSERT_TRUE(other.open(path));
+    dwtest::QuietErrors errors;
+
+    // A new entry while the other user holds the whole table.
+    ASSERT_TRUE(other.flock());
+    d.PSHNEU();
+    input(d).setText("Mag.");
+    d.PSHOK();
+    EXPECT_GT(errors.count, 0);
+    EXPECT_EQ(d.LNEU(), 1);
+    EXPECT_EQ(input(d).text(), "Mag.");
+    EXPECT_TRUE(input(d).isEnabled());
+    EXPECT_EQ(rows(d), (std::vector<std::string>{"Dr.", "Prof."}));
+    ASSERT_TRUE(other.unlock());
+    d.PSHOK();
+    EXPECT_EQ(d.LNEU(), 0);
+    EXPECT_EQ(input(d).text(), "");
+    EXPECT_EQ(rows(d), (std::vector<std::string>{"Dr.", "Mag.", "Prof."}));
+
+    // A change of the entry the other user holds locked.
+    ASSERT_TRUE(d.OBROWSER()->SetCurrentRow(1));  // "Dr.", record 2
+    d.PSHBEARBEITEN();
+    input(d).setText("Ass.");
+    ASSERT_TRUE(other.rlock(2));
+    const int before = errors.count;
+    d.PSHOK();
+    EXPECT_GT(errors.count, before);
+    EXPECT_EQ(d.LBEARBEITEN(), 1);
+    EXPECT_EQ(input(d).text(), "Ass.");
+    EXPECT_EQ(rt::rtrim(gframe::stored(path, 2, "TABINHALT")), "Dr.");
+    ASSERT_TRUE(other.unlock());
+    d.PSHOK();
+    EXPECT_EQ(d.LBEARBEITEN(), 0);
+    EXPECT_EQ(rt::rtrim(gframe::stored(path, 2, "TABINHALT")), "Ass.");
+    other.close();
 }
 
 TEST_F(DlgDatenTabelleTest, OnAnEmptyTableDeleteAndChangeDoNothing) {

@@ -5,6 +5,8 @@
 
 #include <QApplication>
 
+#include <string>
+
 #include "framework/mendata.h"
 #include "framework/tablebrowseview.h"
 #include "platform/gui/toolbar.h"
@@ -58,6 +60,35 @@ TEST_F(StdDataWindowTest, OpensTheFileAndShowsItInBrowseView) {
     EXPECT_EQ(viewer->server()->recNo(), 3u);
     viewer->destroy();
     QApplication::processEvents();
+}
+
+// Without a form the viewer used to come up as a bare title bar.
+TEST_F(StdDataWindowTest, OpensWithRoomForItsRowsInTheMainWindow) {
+    struct Case {
+        gui::Size shellSize;
+    };
+    for (const Case c : {Case{{1000, 750}}, Case{{560, 420}}}) {
+        SCOPED_TRACE(std::to_string(c.shellSize.width) + "x" + std::to_string(c.shellSize.height));
+        shell.setSize(c.shellSize);
+        shell.show();
+        QApplication::processEvents();
+        fw::STDDATAWINDOW* viewer = shell.NEWDATAWINDOW(path);
+        QApplication::processEvents();
+        const gui::Size area = viewer->areaSize();
+        const gui::Size size = viewer->size();
+        // Never less than a few rows of a few columns, and inside an area that has room.
+        EXPECT_GE(size.width, 480);
+        EXPECT_GE(size.height, 320);
+        if (area.width >= 640) {
+            EXPECT_LE(size.width, area.width);
+        }
+        if (area.height >= 427) {
+            EXPECT_LE(size.height, area.height);
+        }
+        EXPECT_GE(view(*viewer)->height(), 200);
+        viewer->destroy();
+        QApplication::processEvents();
+    }
 }
 
 TEST_F(StdDataWindowTest, DeleteOnTheLastRecordLeavesTheTableAtItsEnd) {

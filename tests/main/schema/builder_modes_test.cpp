@@ -38,7 +38,7 @@ const BuilderCase kBuilders[] = {
     {"FILTERDBF", "Filter.dbf", "Bez"},            // no index
     {"RISIKO2DBF", "Risiko2.dbf", "Risikobez"},    // delete first, backup Risiko3.dbf
     {"PROTOKOLDBF", "Protokol.dbf", "VersNr"},     // copy opened as a table, memo
-    {"BACKUPDBF", "Backup.dbf", "Meldung"},        // created in index mode when missing
+    {"BACKUPDBF", "Backup.dbf", "Meldung"},        // no seed, one index
     {"VBUSELBSTDBF", "VBUSelb.dbf", "VersNr"},     // created when missing
     {"MEMODBF", "Memo.dbf", "Termin"},             // recreated empty
     {"ADRTEMPDBF", "AdrTemp.dbf", "Nname"},        // rebuilt on every run, delete first, seed
@@ -140,7 +140,6 @@ std::string blankText(char type) {
 }
 
 struct Expected {
-    bool error = false;                // the error handler was asked
     bool table = true;                 // the table file exists afterwards
     std::vector<std::string> records;  // markers of the visible records, in record order
     std::uint32_t physical = 0;        // records in the file, marked ones included
@@ -174,37 +173,22 @@ Expected expectedOf(const TableDecl& t, bool fullMode, Prior prior) {
         e.indexesFresh = !t.indexes.empty();
         e.bytesUnchanged = t.indexes.empty() && !t.packBothModes;
     };
-    auto failsToOpen = [&] {
-        e.error = true;
-        e.table = false;
-        e.indexesFresh = false;
-        e.copyLeft = prior == Prior::StaleCopy;
-    };
     switch (t.buildMode) {
         case BuildMode::RebuiltWithCopy:
-        case BuildMode::RebuiltEveryRun: {
-            const bool full = fullMode || t.buildMode == BuildMode::RebuiltEveryRun ||
-                              (t.createdInIndexModeWhenMissing && !hadTable);
-            if (full) {
+        case BuildMode::RebuiltEveryRun:
+            // Index mode builds a missing table as full mode does, the records of a left-over
+            // backup copy included.
+            if (fullMode || t.buildMode == BuildMode::RebuiltEveryRun || !hadTable) {
                 rebuilt();
-            } else if (hadTable) {
-                untouched();
-            } else if (t.indexes.empty() && !t.packBothModes) {
-                e.table = false;  // index mode leaves a table without index alone
-                e.indexesFresh = false;
-                e.copyLeft = prior == Prior::StaleCopy;
             } else {
-                failsToOpen();
+                untouched();
             }
             break;
-        }
         case BuildMode::CreatedWhenMissing:
             if (hadTable) {
                 untouched();
-            } else if (fullMode) {
-                e.physical = 0;
             } else {
-                failsToOpen();
+                e.physical = 0;
             }
             break;
         case BuildMode::RecreatedEmpty:
@@ -271,7 +255,8 @@ TEST_P(BuildProtocol, LeavesTheTableAsTheBuildModePromises) {
     ASSERT_TRUE(schema::runBuilder(scratch.context(), builder.builder, mode.text));
     const Expected e = expectedOf(t, mode.full, prior);
 
-    EXPECT_EQ(!handler.seen.empty(), e.error) << handler.descriptions();
+    // No mode over no prior state asks the error handler: a missing table is built.
+    EXPECT_TRUE(handler.seen.empty()) << handler.descriptions();
     ASSERT_EQ(buildtest::fileThere(table), e.table);
     EXPECT_EQ(!copy.empty() && buildtest::fileThere(copy), e.copyLeft);
     if (e.copyLeft && prior != Prior::StaleCopy) {

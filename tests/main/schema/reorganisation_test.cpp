@@ -177,6 +177,45 @@ TEST_F(Reorganisation, GuardRefusesWhileTheAddressTableIsOpenElsewhere) {
     EXPECT_EQ(schema::checkReorganisationGuard(ctx(), &main_), schema::GuardRefusal::None);
 }
 
+// The settings window kept the firm settings table open while the run it started rebuilt it:
+// the run met the table "in use" halfway. A table the run replaces that anybody holds refuses
+// the run now; a table it does not replace does not.
+TEST_F(Reorganisation, GuardRefusesWhileATableTheRunReplacesIsHeld) {
+    reorgtest::writeAndererPfad(ctx(), "Ja");
+    run("Voll");
+    ASSERT_EQ(outcome_, DATEIEN::Outcome::Completed);
+    schema::DATERMINDBF(ctx(), "Voll");  // there, but the other program's while "Ja"
+    const std::vector<std::string> replaced =
+        schema::tablesOfRun(ctx(), schema::readRunGates(ctx()));
+    struct Case {
+        const char* table;
+        schema::GuardRefusal verdict;
+    };
+    const Case cases[] = {
+        {"Steuer.dbf", schema::GuardRefusal::TablesInUse},
+        {"Vertrag.dbf", schema::GuardRefusal::TablesInUse},
+        {"Memo.dbf", schema::GuardRefusal::TablesInUse},
+        {"Datermin.dbf", schema::GuardRefusal::None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        dbf::DbServer held;
+        ASSERT_TRUE(held.open(programFile(c.table)));
+        EXPECT_EQ(schema::checkReorganisationGuard(ctx(), &main_, replaced), c.verdict);
+        // Without the tables to replace the guard looks at the address table only.
+        EXPECT_EQ(schema::checkReorganisationGuard(ctx(), &main_), schema::GuardRefusal::None);
+    }
+    dbf::DbServer held;
+    ASSERT_TRUE(held.open(programFile("Steuer.dbf")));
+    const std::string before = buildtest::listing(scratch_.path());
+    gui::test::ModalScript script;
+    script.expectBox(gui::BoxAnswer::Ok, "Achtung zur Reorganisation");
+    EXPECT_TRUE(run("Voll").empty());
+    EXPECT_EQ(outcome_, DATEIEN::Outcome::Refused);
+    EXPECT_EQ(buildtest::listing(scratch_.path()), before);
+    EXPECT_TRUE(handler_.seen.empty()) << handler_.descriptions();
+}
+
 TEST_F(Reorganisation, ARefusedRunShowsTheWarningAndTouchesNoTable) {
     reorgtest::writeUserCounter(ctx(), "2");
     const std::string before = buildtest::listing(scratch_.path());
@@ -215,6 +254,29 @@ TEST_F(Reorganisation, CalendarTablesRunOnlyWhenTheSettingsSayNein) {
         EXPECT_EQ(run("Index"), expected);
         EXPECT_FALSE(buildtest::fileThere(programFile("Datermin.dbf")));
         EXPECT_FALSE(buildtest::fileThere(programFile("Datodo.dbf")));
+    }
+}
+
+// The first start builds without the calendar tables (the address-data choice is not made
+// yet); the index run that followed the choice "Nein" met them missing and reported each.
+TEST_F(Reorganisation, AnIndexRunBuildsTheTablesAnEarlierRunLeftOut) {
+    run("Voll");
+    ASSERT_EQ(outcome_, DATEIEN::Outcome::Completed);
+    ASSERT_FALSE(buildtest::fileThere(programFile("Datermin.dbf")));
+    std::filesystem::remove(programFile("VBUSelb.dbf"));
+    std::filesystem::remove(programFile("Steuer.dbf"));
+    reorgtest::writeAndererPfad(ctx(), "Nein");
+    run("Index");
+    EXPECT_EQ(outcome_, DATEIEN::Outcome::Completed);
+    EXPECT_TRUE(handler_.seen.empty()) << handler_.descriptions();
+    for (const char* table :
+         {"Datermin.dbf", "Datodo.dbf", "Datwv.dbf", "VBUSelb.dbf", "Steuer.dbf"}) {
+        SCOPED_TRACE(table);
+        const schema::TableDecl& t = schema::declaredTable(table);
+        ASSERT_TRUE(buildtest::fileThere(programFile(table)));
+        EXPECT_EQ(buildtest::structureOf(programFile(table)).size(), t.fields.size());
+        for (const schema::IndexDecl& index : t.indexes)
+            EXPECT_TRUE(buildtest::fileThere(scratch_.fileBeside(t, index.fileName)));
     }
 }
 

@@ -412,7 +412,6 @@ TEST(SchemaVariants, FlagsMarkExactlyTheListedTables) {
          {"PDeckA.dbf", "ProtoA.dbf", "Protokol.dbf", "ProtbezA.dbf", "Protbezi.dbf"}},
         {"copies kept", &TableDecl::copiesKept, {"Adressen.dbf"}},
         {"pack in both modes", &TableDecl::packBothModes, {"Adressen.dbf", "Vertrag.dbf"}},
-        {"created in index mode", &TableDecl::createdInIndexModeWhenMissing, {"Backup.dbf"}},
         {"mail folder", &TableDecl::onlyWhenMailFolderInUse, {"TabAnred.dbf", "TabGruss.dbf"}},
         {"AndererPfad",
          &TableDecl::onlyWhenAndererPfadNein,

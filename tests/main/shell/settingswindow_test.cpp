@@ -166,15 +166,16 @@ TEST_F(SettingsWindow, CloseStoresOnlyThePageInFront) {
 TEST_F(SettingsWindow, CloseWithTheAddressDataInTheProgramFolderReorganisesFirst) {
     folder.tarvikIni().WRITESTRING("Start", "AndererPfad", "Nein");
     open();
-    bool lizenzTableOpenDuringRun = true;
+    bool tableOpenDuringRun = true;
     shellWindow.onReorganise = [&] {
-        lizenzTableOpenDuringRun = window->page("TABLIZENZ")->OSTEUER() != nullptr;
+        tableOpenDuringRun = window->page("TABLIZENZ")->OSTEUER() != nullptr ||
+                             window->page("TABEXTRAS")->OSTEUER() != nullptr;
     };
     window->tabs().chooseTab("TABMEMOOPTION");
     click("PSHOK");
     ASSERT_EQ(shellWindow.reorganisations.size(), 1u);
     EXPECT_FALSE(shellWindow.reorganisations[0].isNil());  // one window more is allowed
-    EXPECT_FALSE(lizenzTableOpenDuringRun);
+    EXPECT_FALSE(tableOpenDuringRun);  // the run rebuilds the firm settings table
     EXPECT_TRUE(window->isDestroyed());
 }
 
@@ -445,6 +446,29 @@ TEST_F(SettingsWindow, CurrencyPageSetsCountryAndDisplayAndDropsTheReminders) {
     click("PSHSPEICHERN");
     EXPECT_EQ(WAEHRUNGSANZEIGE, "ATS");
     EXPECT_EQ(folder.waehrungIni().GETSTRING("Darstellung", "Anzeige"), "1");
+}
+
+// The page showed 0.00000 where Waehrung.ini held no rate, and wrote that back on storing.
+TEST_F(SettingsWindow, CurrencyPageShowsTheFixedRatesWhereNoneIsStored) {
+    struct Case {
+        const char* stored;  // nullptr: no entry
+    };
+    for (const Case c : {Case{nullptr}, Case{""}, Case{"0.00000"}, Case{"kein Kurs"}}) {
+        SCOPED_TRACE(c.stored ? c.stored : "no entry");
+        std::filesystem::remove(folder / "Waehrung.ini");
+        if (c.stored != nullptr) {
+            folder.waehrungIni().WRITESTRING("Kurs", "EuroDM", c.stored);
+            folder.waehrungIni().WRITESTRING("Kurs", "EuroATS", c.stored);
+        }
+        open();
+        EXPECT_EQ(field("TABLAND", "SLEEURODM").text(), "1.95583");
+        EXPECT_EQ(field("TABLAND", "SLEEUROATS").text(), "13.7603");
+        window->tabs().chooseTab("TABLAND");
+        click("PSHSPEICHERN");
+        EXPECT_EQ(folder.waehrungIni().GETSTRING("Kurs", "EuroDM"), "1.95583");
+        EXPECT_EQ(folder.waehrungIni().GETSTRING("Kurs", "EuroATS"), "13.7603");
+        window.reset();
+    }
 }
 
 TEST_F(SettingsWindow, CurrencyPageLeavesAReminderTableThatIsInUse) {
