@@ -12,7 +12,6 @@
 #include "main/shell/startpictures.h"
 #include "main/shell/tarvikerrorhandler.h"
 #include "platform/gui/modaldriver.h"
-#include "platform/runtime/error.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
@@ -31,12 +30,9 @@ int main(int argc, char** argv) {
     shell::registerStartPictures();
     shell::registerShellServices();
 
-    // Abort in the error dialog without a recover point ends the program with the error's
-    // generic code as exit code; the exception only unwinds to here.
+    // Abort in the error dialog without a recover point ends the run in order (the event loop
+    // returns, shut-down runs) with the error's generic code as exit code.
     APP app;
-    try {
-        app.START();
-    } catch (const rt::AbortError&) {
-    }
+    app.START();
     return shell::errorLevel();
 }

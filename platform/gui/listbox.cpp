@@ -5,6 +5,7 @@
 #include <QListWidget>
 
 #include "platform/gui/qtconvert.h"
+#include "platform/runtime/error.h"
 #include "platform/runtime/strings.h"
 
 namespace gui {
@@ -21,9 +22,9 @@ ListBox::ListBox(Window& owner, int id, std::string_view name, bool multiSelect)
     l.setSelectionMode(multiSelect ? QAbstractItemView::ExtendedSelection
                                    : QAbstractItemView::SingleSelection);
     QObject::connect(&l, &QListWidget::currentRowChanged, context(),
-                     [this] { notifyListBoxSelect(); });
+                     [this] { rt::runFromLoop([this] { notifyListBoxSelect(); }); });
     QObject::connect(&l, &QListWidget::itemDoubleClicked, context(),
-                     [this] { notifyListBoxClick(); });
+                     [this] { rt::runFromLoop([this] { notifyListBoxClick(); }); });
 }
 
 std::string ListBox::text() const {
