@@ -8,6 +8,7 @@
 #include "framework/tabstandard.h"
 #include "main/shell/app.h"
 #include "main/shell/errorruntime.h"
+#include "main/shell/programlog.h"
 #include "main/shell/shellservices.h"
 #include "main/shell/startpictures.h"
 #include "main/shell/tarvikerrorhandler.h"
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     // Every runtime error of the program, from the first step of start-up on, reaches the
     // program's own handler.
     shell::installTarvikErrorHandler();
+    shell::installProgramLog();
     gui::connectDesktop();
 
     // What the forms of the framework and the shell name by class or picture.
