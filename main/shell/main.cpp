@@ -10,6 +10,7 @@
 #include "main/shell/errorruntime.h"
 #include "main/shell/programlog.h"
 #include "main/shell/shellservices.h"
+#include "main/shell/skarnimports.h"
 #include "main/shell/startpictures.h"
 #include "main/shell/tarvikerrorhandler.h"
 #include "platform/gui/modaldriver.h"
@@ -17,6 +18,10 @@
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setApplicationName("Tarvik");
+
+    // A damaged installation does not start: every function of the utility library that the
+    // program imports must be there now, not at its first use.
+    if (!shell::checkSkarnImports(shell::loadedLibraryLookup())) return 1;
 
     // Every runtime error of the program, from the first step of start-up on, reaches the
     // program's own handler.
