@@ -11,6 +11,7 @@
 #include "main/shell/errorreport.h"
 #include "main/shell/errorruntime.h"
 #include "main/shell/globalstore.h"
+#include "main/shell/helpfiles.h"
 #include "main/shell/programvariables.h"
 #include "main/shell/settingsfiles.h"
 #include "main/shell/sharedlists.h"
@@ -155,6 +156,7 @@ void APP::startUp() {
                                                    tarvikIni.GETSTRING("BBColor", "B"))));
 
     createWorkFolders();
+    shell::installHelpFiles(PROGRAMMPFAD);
     PROVPFAD = os::joinPath(PROGRAMMPFAD, "Prov/");
     QDir::setCurrent(QString::fromStdString(PROGRAMMPFAD));
 
