@@ -18,6 +18,7 @@
 #include "platform/gui/font.h"
 #include "platform/gui/window.h"
 #include "platform/runtime/clock.h"
+#include "platform/runtime/error.h"
 
 namespace fw {
 
@@ -142,7 +143,7 @@ protected:
         gui::KeyEvent key;
         key.key = virtualKeyOf(e->key());
         key.autoRepeat = e->isAutoRepeat();
-        calendar_->KEYDOWN(key);
+        rt::runFromLoop([&] { calendar_->KEYDOWN(key); });
         // A control that wants all keys keeps them from the dialog (Return, Escape).
         if (wantsAllKeys())
             e->accept();
@@ -157,12 +158,14 @@ protected:
     }
 
     void mousePressEvent(QMouseEvent* e) override {
-        if (calendar_ != nullptr) calendar_->MOUSEBUTTONDOWN(mouseEvent(*e, *this));
+        if (calendar_ != nullptr)
+            rt::runFromLoop([&] { calendar_->MOUSEBUTTONDOWN(mouseEvent(*e, *this)); });
     }
 
     // The first click of a double-click has already made its day current.
     void mouseDoubleClickEvent(QMouseEvent* e) override {
-        if (calendar_ != nullptr) calendar_->MOUSEBUTTONDOUBLECLICK(mouseEvent(*e, *this));
+        if (calendar_ != nullptr)
+            rt::runFromLoop([&] { calendar_->MOUSEBUTTONDOUBLECLICK(mouseEvent(*e, *this)); });
     }
 
 private:

@@ -74,6 +74,7 @@ DATEIORDNER& DATEIORDNER::BROWSE() {
     request.caption = caption_;
     request.instruction = help_;
     request.startFolder = *root;
+    request.options = browseFlags();
     const std::optional<std::string> chosen = gui::modalDriver().chooseFolder(owner_, request);
     // Cancelled, or nothing with a place in the file system: the last choice stays.
     if (!chosen || chosen->empty()) return *this;

@@ -8,7 +8,8 @@
 //   if (!chooser.FOLDER().empty()) use(chooser.PATH());
 //
 // The dialog runs through the window layer's modal driver (gui::modalDriver().chooseFolder),
-// modal to the owner window; tests answer it with gui::test::ModalScript::expectFolder. The
+// modal to the owner window, with the caption, the HELP text and the option bits of the
+// browse; tests answer it with gui::test::ModalScript::expectFolder. The
 // object can browse any number of times; each confirmed choice replaces the last, a cancelled
 // one leaves FOLDER and PATH as they were (empty on first use), which callers take for "nothing
 // chosen".
@@ -20,6 +21,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "platform/os/desktop.h"
 
 class QWidget;
 
@@ -41,12 +44,14 @@ inline constexpr std::int32_t Drives = 17;
 inline constexpr std::int32_t Profile = 40;
 }  // namespace startfolder
 
-// Option bits of BIFLAGS.
+// Option bits of BIFLAGS: the folder dialog's own (os::folderoption), which a browse hands on
+// to it. WANTFOLDERS sets OnlyFileSystemFolders, WANTCOMPUTERS Computers, WANTPRINTERS
+// Printers; SHOWSTATUS adds StatusText.
 namespace browseflag {
-inline constexpr std::uint16_t OnlyFileSystemFolders = 0x0001;  // WANTFOLDERS
-inline constexpr std::uint16_t StatusText = 0x0004;             // added when SHOWSTATUS
-inline constexpr std::uint16_t Computers = 0x1000;              // WANTCOMPUTERS
-inline constexpr std::uint16_t Printers = 0x2000;               // WANTPRINTERS
+inline constexpr std::uint16_t OnlyFileSystemFolders = os::folderoption::FileSystemOnly;
+inline constexpr std::uint16_t StatusText = os::folderoption::StatusText;
+inline constexpr std::uint16_t Computers = os::folderoption::Computers;
+inline constexpr std::uint16_t Printers = os::folderoption::Printers;
 }  // namespace browseflag
 
 class DATEIORDNER {

@@ -8,6 +8,7 @@
 
 #include "platform/gui/form.h"
 #include "platform/gui/window.h"
+#include "platform/runtime/error.h"
 #include "platform/runtime/number.h"
 
 namespace fw {
@@ -36,7 +37,7 @@ HorizontalSlider::HorizontalSlider(gui::Window& owner, int id, std::string_view 
     s->setRange(0, 0);
     setWidget(s);
     QObject::connect(s, &QSlider::valueChanged, context(), [this](int position) {
-        if (!slidingByProgram_) moved(position);
+        if (!slidingByProgram_) rt::runFromLoop([&] { moved(position); });
     });
 }
 

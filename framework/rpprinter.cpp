@@ -5,6 +5,7 @@
 
 #include "framework/dibmp.h"
 #include "framework/rtf.h"
+#include "platform/os/programlog.h"
 #include "platform/report/devicefont.h"
 #include "platform/report/textbox.h"
 
@@ -458,30 +459,6 @@ RPPRINTER& RPPRINTER::DRAWELLIPSE(std::optional<double> row1, std::optional<doub
                      fill);
 }
 
-void RPPRINTER::unreadable(int row, int column, int width, int height, const std::string& text) {
-    // In the place of what could not be read: its frame when its size is known, and the text.
-    const report::DeviceFont& font = deviceFont();
-    if (width > 0 && height > 0) {
-        report::ShapeItem frame;
-        frame.left = column;
-        frame.top = row;
-        frame.right = column + width;
-        frame.bottom = row + height;
-        frame.penWidth = 0;
-        output().add(frame);
-    }
-    report::TextItem t;
-    t.text = text;
-    t.font = font.spec();
-    t.width = font.textWidth(text);
-    t.height = font.metrics().height();
-    t.ascent = font.metrics().ascent;
-    t.x = column;
-    t.anchorX = column;
-    t.y = row;
-    output().add(std::move(t));
-}
-
 RPPRINTER& RPPRINTER::_DRAWBMP(std::optional<double> row, std::optional<double> column,
                                DIBMP& bitmap, std::optional<double> extent1,
                                std::optional<double> extent2, std::optional<double> extent3,
@@ -509,15 +486,11 @@ RPPRINTER& RPPRINTER::DRAWBMP(std::optional<double> row, std::optional<double> c
                               std::optional<double> extent4, const rt::Value& further) {
     if (!producesOutput()) return *this;
     DIBMP bitmap;
-    if (bitmap.LoadDIBFromFile(fileName)) {
+    // A picture that cannot be read is left out of the page; the program's log tells why.
+    if (bitmap.LoadDIBFromFile(fileName))
         _DRAWBMP(row, column, bitmap, extent1, extent2, extent3, extent4, further);
-    } else {
-        const int y = int(toUnits(row.value_or(PROW()), false));
-        const int x = int(toUnits(column.value_or(PCOL()), true));
-        const int h = extent1 ? int(toUnits(*extent1, false)) : 0;
-        const int w = extent2 ? int(toUnits(*extent2, true)) : 0;
-        unreadable(y, x, w, h, "Bild nicht lesbar: " + fileName);
-    }
+    else
+        os::logNote(bitmap.Error());
     bitmap.Destroy();
     return *this;
 }
@@ -539,12 +512,13 @@ RPPRINTER& RPPRINTER::DRAWRTF(std::optional<double> row, std::optional<double> c
                               std::optional<double> width, std::optional<long> further) {
     if (!producesOutput()) return *this;
     RTF rtf;
+    // An RTF file that cannot be read is left out of the page; the program's log tells why.
     if (rtf.LoadRTFFromFile(fileName)) {
         _DRAWRTF(row, column, rtf, height, width, further, true);
     } else {
-        const int y = int(toUnits(row.value_or(PROW()), false));
-        const int x = int(toUnits(column.value_or(PCOL()), true));
-        unreadable(y, x, 0, 0, "RTF-Datei nicht lesbar: " + fileName);
+        std::string note = "RTF-Datei nicht lesbar: " + fileName;
+        if (!rtf.Error().empty() && rtf.Error() != note) note += " (" + rtf.Error() + ")";
+        os::logNote(note);
     }
     rtf.Destroy();
     return *this;

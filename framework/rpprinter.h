@@ -35,8 +35,8 @@
 #include <string_view>
 
 #include "platform/gui/color.h"
-#include "platform/report/printerdevice.h"
 #include "platform/report/previewwindow.h"
+#include "platform/report/printerdevice.h"
 #include "platform/runtime/value.h"
 
 namespace report {
@@ -165,8 +165,8 @@ public:
                            std::optional<int> brushStyle = {}, std::optional<gui::Color> fill = {});
     // A picture file. The extents: height and width on the page (one left out follows the
     // picture's proportions; both left out: its own size), then a height and width the
-    // picture is shrunk to fit into, keeping its proportions. A file that cannot be read
-    // prints "Bild nicht lesbar: <name>" in its place.
+    // picture is shrunk to fit into, keeping its proportions. A file that cannot be read is
+    // left out; the program's log (os::logNote) gets "Bild nicht lesbar: <name> (<reason>)".
     RPPRINTER& DRAWBMP(std::optional<double> row, std::optional<double> column,
                        const std::string& fileName, std::optional<double> extent1 = {},
                        std::optional<double> extent2 = {}, std::optional<double> extent3 = {},
@@ -176,8 +176,8 @@ public:
                         std::optional<double> extent3 = {}, std::optional<double> extent4 = {},
                         const rt::Value& further = {});
     // An RTF file in a box (height left out: to the bottom of the print area; width: to its
-    // right edge), from character `further` (1 = the start). A file that cannot be read
-    // prints "RTF-Datei nicht lesbar: <name>" in its place.
+    // right edge), from character `further` (1 = the start). A file that cannot be read is
+    // left out; the program's log gets "RTF-Datei nicht lesbar: <name>" and the reason.
     RPPRINTER& DRAWRTF(std::optional<double> row, std::optional<double> column,
                        const std::string& fileName, std::optional<double> height = {},
                        std::optional<double> width = {}, std::optional<long> further = {});
@@ -260,7 +260,6 @@ private:
                          std::optional<double> row2, std::optional<double> column2, int penWidth,
                          int penStyle, std::optional<gui::Color> color,
                          std::optional<int> brushStyle, std::optional<gui::Color> fill);
-    void unreadable(int row, int column, int width, int height, const std::string& text);
 
     PageCallbacks& report_;
     int unit_ = unit::Inch;

@@ -4,6 +4,7 @@
 
 #include "framework/stddatawindow.h"
 #include "platform/gui/window.h"
+#include "platform/runtime/error.h"
 #include "platform/runtime/strings.h"
 
 namespace fw {
@@ -27,7 +28,11 @@ gui::Window* ShellHooks::FINDCHILDCLASS(std::string_view className) const {
 }
 
 STDDATAWINDOW* ShellHooks::NEWDATAWINDOW(std::string_view fileName) {
-    auto* viewer = new STDDATAWINDOW(dynamic_cast<gui::Window*>(this), fileName);
+    auto* shell = dynamic_cast<gui::Window*>(this);
+    // The viewer opens the table as it is made; an error log names this step.
+    RT_ACTIVATION((shell != nullptr ? shell->className() : std::string("SHELLHOOKS")) +
+                  ":NEWDATAWINDOW");
+    auto* viewer = new STDDATAWINDOW(shell, fileName);
     viewer->deleteWhenDestroyed();
     viewer->viewAs(gui::DataWindow::View::Browse);
     viewer->show(gui::ShowState::Normal);

@@ -10,6 +10,7 @@
 #include "platform/gui/datawindow.h"
 #include "platform/gui/menu.h"
 #include "platform/gui/window.h"
+#include "platform/runtime/error.h"
 #include "platform/runtime/number.h"
 #include "platform/runtime/strings.h"
 
@@ -252,8 +253,10 @@ void SLESTANDARD::showContextMenu(gui::Point screenPosition) {
         QAction* a = popup->addAction(QString::fromStdString(menu->itemText(id)));
         a->setEnabled(menu->isItemEnabled(id));
         QObject::connect(a, &QAction::triggered, context(), [this, id] {
-            WinEvent e{wm::COMMAND, std::uintptr_t(id)};
-            DISPATCH(e);
+            rt::runFromLoop([&] {
+                WinEvent e{wm::COMMAND, std::uintptr_t(id)};
+                DISPATCH(e);
+            });
         });
     }
     popup->popup(QPoint(screenPosition.x, screenPosition.y));

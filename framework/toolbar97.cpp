@@ -12,6 +12,8 @@
 #include "framework/resourcebitmap.h"
 #include "framework/systemcolor.h"
 
+#include "platform/runtime/error.h"
+
 namespace fw {
 
 namespace detail {
@@ -24,7 +26,10 @@ public:
         bar->installEventFilter(this);
     }
     bool eventFilter(QObject*, QEvent* event) override {
-        return owner_ != nullptr && owner_->DISPATCH(*event);
+        if (owner_ == nullptr) return false;
+        bool consumed = false;
+        if (!rt::runFromLoop([&] { consumed = owner_->DISPATCH(*event); })) return true;
+        return consumed;
     }
     // The toolbar object goes before its widget: events after that are no longer its own.
     void forgetOwner() { owner_ = nullptr; }

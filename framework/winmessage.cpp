@@ -9,6 +9,7 @@
 
 #include "platform/gui/control.h"
 #include "platform/gui/event.h"
+#include "platform/runtime/error.h"
 
 namespace fw {
 
@@ -116,6 +117,14 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched != control_.widget()) return false;
+        bool consumed = false;
+        // A message whose work was aborted counts as handled.
+        if (!rt::runFromLoop([&] { consumed = route(event); })) return true;
+        return consumed;
+    }
+
+private:
+    bool route(QEvent* event) {
         switch (event->type()) {
             case QEvent::KeyPress:
                 return key(*static_cast<QKeyEvent*>(event));
@@ -149,7 +158,6 @@ public:
         }
     }
 
-private:
     bool send(WinEvent e) { return dispatch_(e) == 1; }
 
     static WinEvent mouse(unsigned message, const QMouseEvent& m) {

@@ -1,5 +1,6 @@
 #include "main/schema/builders.h"
 #include "main/schema/tabledecl.h"
+#include "platform/runtime/error.h"
 
 namespace schema {
 
@@ -81,6 +82,8 @@ const std::vector<BuilderEntry>& builderList() {
 bool runBuilder(const BuildContext& ctx, std::string_view name, std::string_view mode) {
     for (const BuilderEntry& entry : builderList()) {
         if (!sameName(entry.name, name)) continue;
+        // An error log names the builder that was running.
+        RT_ACTIVATION(entry.name);
         if (entry.withMode != nullptr) {
             entry.withMode(ctx, mode);
         } else {

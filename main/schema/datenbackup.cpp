@@ -6,17 +6,18 @@
 #include "main/schema/backuplog.h"
 #include "main/schema/backupmessages.h"
 #include "main/schema/backuprestore.h"
-#include "platform/dbf/fileio.h"
 #include "main/schema/dateien.h"
 #include "main/schema/reorgguard.h"
 #include "main/schema/stagedrestore.h"
 #include "platform/dbf/dbserver.h"
+#include "platform/dbf/fileio.h"
 #include "platform/gui/commandtable.h"
 #include "platform/gui/modaldriver.h"
 #include "platform/gui/window.h"
 #include "platform/os/files.h"
 #include "platform/os/paths.h"
 #include "platform/runtime/clock.h"
+#include "platform/runtime/error.h"
 
 namespace schema {
 
@@ -53,6 +54,7 @@ bool copyAddressTables(const BackupContext& ctx, const std::string& from, const 
 
 bool DATENBACKUP(const BackupContext& ctx, gui::Window* owner, dbf::DbServer& log,
                  std::string_view folder) {
+    RT_ACTIVATION("DATENBACKUP");
     const std::uint64_t needed = SPEICHERBEDARF(ctx);
     if (needed >= SPEICHERPLATZ(ctx, folder)) {
         gui::infoBox(owner, backuptext::kSpaceTitle, backuptext::kSpaceText);
@@ -87,6 +89,7 @@ bool DATENBACKUP(const BackupContext& ctx, gui::Window* owner, dbf::DbServer& lo
 
 bool DATENRESTORE(const BackupContext& ctx, gui::Window* owner, dbf::DbServer& log,
                   std::string_view folder, rt::Date date) {
+    RT_ACTIVATION("DATENRESTORE");
     const std::uint64_t needed = SPEICHERBEDARF(ctx);
     const std::string weekday = weekdayFolder(folder, date);
     if (weekday.empty()) return false;

@@ -4,6 +4,7 @@
 #include "main/schema/builders.h"
 #include "main/schema/migrations.h"
 #include "main/schema/tabledecl.h"
+#include "platform/runtime/error.h"
 
 namespace schema {
 
@@ -130,10 +131,12 @@ bool runReorgStep(const BuildContext& ctx, const ReorgStep& row, std::string_vie
     // The two transfers from the contracts into the addresses are steps of the run, not
     // builders of a table.
     if (row.builder == "ADRESSENREPLACE") {
+        RT_ACTIVATION("ADRESSENREPLACE");
         ADRESSENREPLACE(ctx, mode);
         return true;
     }
     if (row.builder == "ADRESSENREPLACE2") {
+        RT_ACTIVATION("ADRESSENREPLACE2");
         ADRESSENREPLACE2(ctx, mode);
         return true;
     }

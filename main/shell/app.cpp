@@ -9,7 +9,9 @@
 #include "framework/inifile.h"
 #include "main/shell/brush.h"
 #include "main/shell/errorreport.h"
+#include "main/shell/errorruntime.h"
 #include "main/shell/globalstore.h"
+#include "main/shell/helpfiles.h"
 #include "main/shell/programvariables.h"
 #include "main/shell/settingsfiles.h"
 #include "main/shell/sharedlists.h"
@@ -21,6 +23,7 @@
 #include "platform/os/files.h"
 #include "platform/os/paths.h"
 #include "platform/runtime/clock.h"
+#include "platform/runtime/error.h"
 #include "platform/runtime/strings.h"
 
 namespace {
@@ -103,9 +106,15 @@ APP::~APP() {
 }
 
 void APP::START() {
-    startUp();
-    WINSHELL& shell = openMainWindow();
-    if (!shell.isDestroyed()) QApplication::exec();
+    try {
+        startUp();
+        WINSHELL& shell = openMainWindow();
+        // An error aborted during start-up may already have asked for the end.
+        if (!shell.isDestroyed() && !shell::quitRequested()) QApplication::exec();
+    } catch (const rt::AbortError&) {
+        // An error aborted while no event loop ran (during start-up): the program ends here,
+        // through its shut-down like every other end.
+    }
     shutDown();
 }
 
@@ -147,6 +156,7 @@ void APP::startUp() {
                                                    tarvikIni.GETSTRING("BBColor", "B"))));
 
     createWorkFolders();
+    shell::installHelpFiles(PROGRAMMPFAD);
     PROVPFAD = os::joinPath(PROGRAMMPFAD, "Prov/");
     QDir::setCurrent(QString::fromStdString(PROGRAMMPFAD));
 

@@ -31,7 +31,9 @@ public:
     APP(const APP&) = delete;
     APP& operator=(const APP&) = delete;
 
-    // The whole run; returns when the main window has closed and shut-down has run.
+    // The whole run; returns when the main window has closed and shut-down has run. An error
+    // the user aborts (without a recover point) ends the run the same way: the event loop
+    // returns, or start-up stops where the error was, and shut-down runs.
     void START();
 
     // Steps of start-up up to the main window.

@@ -8,7 +8,6 @@
 #include <QThread>
 
 #include <cerrno>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -24,6 +23,7 @@ struct State {
     int fError = 0;
     std::string fPathName;
     int errorLevel = 0;
+    bool quitRequested = false;
     std::string runtimeDefault;
     std::string runtimeSearchPath;
 };
@@ -69,13 +69,10 @@ void ErrorRuntime::tone(int hertz, int duration) {
 }
 
 void ErrorRuntime::quit(int exitCode) {
-    // A running loop returns to the program's main, which ends with the exit code; before the
-    // loop runs (an error during start-up) nothing would return there, so the process ends.
-    if (QCoreApplication::instance() != nullptr && QThread::currentThread()->loopLevel() > 0) {
+    // Every running loop returns, a modal dialog's as well as the main loop; the start routine
+    // then shuts down and the program's main ends with the exit code.
+    if (QCoreApplication::instance() != nullptr && QThread::currentThread()->loopLevel() > 0)
         QCoreApplication::exit(exitCode);
-        return;
-    }
-    std::exit(exitCode);
 }
 
 std::string ErrorRuntime::moduleFileName() const {
@@ -157,6 +154,14 @@ int errorLevel() {
 }
 void setErrorLevel(int code) {
     state().errorLevel = code;
+}
+void quitProgram(int code) {
+    setErrorLevel(code);
+    state().quitRequested = true;
+    errorRuntime().quit(code);
+}
+bool quitRequested() {
+    return state().quitRequested;
 }
 const std::string& runtimeDefault() {
     return state().runtimeDefault;

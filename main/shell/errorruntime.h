@@ -38,9 +38,10 @@ public:
     // One tone of the given pitch; duration in the runtime's tone unit (one eighteenth of a
     // second). The desktop can only ring its bell, so the pitch is not kept.
     virtual void tone(int hertz, int duration);
-    // Ends the program in order with the exit code: the running event loop is asked to return
-    // (the program's main then returns errorLevel()); without a running loop the process ends
-    // at once.
+    // Ends the program in order with the exit code: every running event loop is asked to
+    // return with it, so that the start routine goes on to its shut-down and the program's
+    // main returns errorLevel(). Without a running loop (an error during start-up) it does
+    // nothing: the abort unwinds to the start routine, which then skips the loop.
     virtual void quit(int exitCode);
 
     // The path of the running program, its command line (program and arguments, separated by
@@ -81,6 +82,12 @@ void setFPathName(std::string path);
 // The process exit code the runtime holds (ErrorLevel); 0 at start.
 int errorLevel();
 void setErrorLevel(int code);
+// The orderly end after an error the user aborted without a recover point (_Quit): the exit
+// code becomes `code`, the running event loop is asked to return (ErrorRuntime::quit), and the
+// end is noted for the start routine, which does not enter its loop once the end is asked for.
+void quitProgram(int code);
+// quitProgram ran since start (or since resetErrorState).
+bool quitRequested();
 // The runtime's default-path setting (GetDefault) and search-path setting; empty unless set.
 const std::string& runtimeDefault();
 void setRuntimeDefault(std::string path);

@@ -5,28 +5,31 @@
 #include "main/shell/app.h"
 #include "main/shell/errorruntime.h"
 #include "main/shell/programclasses.h"
+#include "main/shell/programlog.h"
+#include "main/shell/skarnimports.h"
 #include "main/shell/tarvikerrorhandler.h"
 #include "platform/gui/modaldriver.h"
-#include "platform/runtime/error.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setApplicationName("Tarvik");
 
+    // A damaged installation does not start: every function of the utility library that the
+    // program imports must be there now, not at its first use.
+    if (!shell::checkSkarnImports(shell::loadedLibraryLookup())) return 1;
+
     // Every runtime error of the program, from the first step of start-up on, reaches the
     // program's own handler.
     shell::installTarvikErrorHandler();
+    shell::installProgramLog();
     gui::connectDesktop();
 
     // What the forms, the tab lists and the commands name by class or picture.
     shell::registerProgramClasses();
 
-    // Abort in the error dialog without a recover point ends the program with the error's
-    // generic code as exit code; the exception only unwinds to here.
+    // Abort in the error dialog without a recover point ends the run in order (the event loop
+    // returns, shut-down runs) with the error's generic code as exit code.
     APP app;
-    try {
-        app.START();
-    } catch (const rt::AbortError&) {
-    }
+    app.START();
     return shell::errorLevel();
 }

@@ -148,10 +148,9 @@ rt::ErrorAnswer handleTarvikError(rt::ErrorObject& e) {
     if (choice == 2) return rt::ErrorAnswer::retry();
 
     std::feclearexcept(FE_ALL_EXCEPT);
-    if (!canBreak()) {
-        setErrorLevel(e.genCode);
-        system.quit(e.genCode);
-    }
+    // Without a recover point the program ends: the event loop is asked to return now, and the
+    // exception ends the failing work up to where Qt called the program (rt::runFromLoop).
+    if (!canBreak()) quitProgram(e.genCode);
     throw rt::AbortError(e);
 }
 

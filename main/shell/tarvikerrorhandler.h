@@ -14,8 +14,9 @@
 // - The answer: ignore gives the operation its default result (an empty value of the
 //   substitute type where one is allowed), retry repeats it, anything else aborts: the error
 //   unwinds as rt::AbortError to the innermost shell::RecoverPoint; without one, the exit code
-//   becomes the generic code and the program ends in order (shell::errorRuntime().quit), the
-//   AbortError still leaving the failing operation.
+//   becomes the generic code and the program ends in order (shell::quitProgram: the event loop
+//   returns and the start routine shuts down), the AbortError still ending the failing work up
+//   to the point where Qt called the program (rt::runFromLoop).
 //
 // Before the report is written, the failing operation's OS code and file name become the
 // runtime's last DOS error and problem file (shell::dosError, shell::fPathName), which the

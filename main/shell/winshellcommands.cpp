@@ -17,6 +17,7 @@
 #include "main/shell/dtastart.h"
 #include "main/shell/fundiv.h"
 #include "main/shell/globalstore.h"
+#include "main/shell/helpfiles.h"
 #include "main/shell/programnames.h"
 #include "main/shell/programvariables.h"
 #include "main/shell/serviceregistry.h"
@@ -337,11 +338,12 @@ void WINSHELL::FENSTERUNTEREINANDER() {
 }
 
 void WINSHELL::HILFEINDEX() {
-    os::openDocument(os::joinPath(PROGRAMMPFAD, "Tarvik.hlp"));
+    shell::showHelpFile(this, os::joinPath(PROGRAMMPFAD, shell::kManualFile), "Tarvik - Handbuch");
 }
 
 void WINSHELL::HILFEUPDATE() {
-    os::openDocument(os::joinPath(PROGRAMMPFAD, "Tarvik_up.hlp"));
+    shell::showHelpFile(this, os::joinPath(PROGRAMMPFAD, shell::kReleaseNotesFile),
+                        "Tarvik - Neuerungen");
 }
 
 void WINSHELL::HILFEUEBER() {

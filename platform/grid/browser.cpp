@@ -13,6 +13,7 @@
 #include "platform/gui/datawindow.h"
 #include "platform/gui/form.h"
 #include "platform/gui/menu.h"
+#include "platform/runtime/error.h"
 
 namespace grid {
 
@@ -144,7 +145,9 @@ Browser::Browser(gui::Window& owner, int id, std::string_view name)
         view->selectionModel(), &QItemSelectionModel::currentChanged, impl->context.get(),
         [impl](const QModelIndex& current, const QModelIndex& previous) {
             if (current.row() == previous.row() && previous.isValid()) return;
-            impl->userChangedRow(current.isValid() ? current.row() : -1, current.column());
+            rt::runFromLoop([&] {
+                impl->userChangedRow(current.isValid() ? current.row() : -1, current.column());
+            });
         });
     impl_->applyLayout();
 }

@@ -376,7 +376,7 @@ void Browser::Impl::scheduleSync(bool force) {
     if (syncPosted) return;
     syncPosted = true;
     QMetaObject::invokeMethod(
-        context.get(), [this] { syncNow(); }, Qt::QueuedConnection);
+        context.get(), [this] { rt::runFromLoop([this] { syncNow(); }); }, Qt::QueuedConnection);
 }
 
 void Browser::Impl::syncNow() {
@@ -527,12 +527,9 @@ bool Browser::Impl::notify(dbf::Notification code, const rt::Value&) {
 void Browser::Impl::readRows(const std::vector<std::uint32_t>& ids, std::size_t first,
                              std::size_t last, std::vector<detail::RowData>& rows) {
     if (!source) return;
-    try {
-        readRowsOrThrow(ids, first, last, rows);
-    } catch (const rt::AbortError&) {
-        // Rows are read while Qt paints, where no command can be ended: the rows not read
-        // show empty, and the handler has already told the user.
-    }
+    // Rows are read while Qt paints, where no command can be ended: after an abort the rows
+    // not read show empty, and the handler has already told the user.
+    rt::runFromLoop([&] { readRowsOrThrow(ids, first, last, rows); });
 }
 
 void Browser::Impl::readRowsOrThrow(const std::vector<std::uint32_t>& ids, std::size_t first,

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+#include "platform/runtime/error.h"
+
 namespace grid::detail {
 
 ViewEvents::~ViewEvents() = default;
@@ -71,10 +73,10 @@ GridView::GridView(ViewEvents* events) : events_(events) {
                 layoutFrozen();
             });
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
-        if (events_ != nullptr) events_->viewCaptionClicked(column);
+        if (events_ != nullptr) rt::runFromLoop([&] { events_->viewCaptionClicked(column); });
     });
     connect(frozen->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
-        if (events_ != nullptr) events_->viewCaptionClicked(column);
+        if (events_ != nullptr) rt::runFromLoop([&] { events_->viewCaptionClicked(column); });
     });
     connect(frozen->verticalScrollBar(), &QAbstractSlider::valueChanged, verticalScrollBar(),
             &QAbstractSlider::setValue);
@@ -164,28 +166,33 @@ void GridView::layoutFrozen() {
 
 void GridView::frozenDoubleClicked(QMouseEvent* event, QTableView* from) {
     const QModelIndex index = from->indexAt(event->position().toPoint());
-    if (index.isValid() && events_ != nullptr) events_->viewDoubleClicked(index);
+    if (index.isValid() && events_ != nullptr)
+        rt::runFromLoop([&] { events_->viewDoubleClicked(index); });
 }
 
 void GridView::frozenContextMenu(QContextMenuEvent* event, QTableView* from) {
     if (events_ != nullptr)
-        events_->viewContextMenu(event->globalPos(), from->indexAt(event->pos()));
+        rt::runFromLoop(
+            [&] { events_->viewContextMenu(event->globalPos(), from->indexAt(event->pos())); });
     event->accept();
 }
 
 void GridView::mouseDoubleClickEvent(QMouseEvent* event) {
     QTableView::mouseDoubleClickEvent(event);
     const QModelIndex index = indexAt(event->position().toPoint());
-    if (index.isValid() && events_ != nullptr) events_->viewDoubleClicked(index);
+    if (index.isValid() && events_ != nullptr)
+        rt::runFromLoop([&] { events_->viewDoubleClicked(index); });
 }
 
 void GridView::contextMenuEvent(QContextMenuEvent* event) {
-    if (events_ != nullptr) events_->viewContextMenu(event->globalPos(), indexAt(event->pos()));
+    if (events_ != nullptr)
+        rt::runFromLoop(
+            [&] { events_->viewContextMenu(event->globalPos(), indexAt(event->pos())); });
     event->accept();
 }
 
 void GridView::paintEvent(QPaintEvent* event) {
-    if (events_ != nullptr) events_->viewPainting();
+    if (events_ != nullptr) rt::runFromLoop([this] { events_->viewPainting(); });
     QTableView::paintEvent(event);
     if (!gridInEmptyArea_ || !showGrid() || model() == nullptr) return;
     // Grid lines on below the last row, one row height apart, as far as the columns reach.

@@ -11,6 +11,7 @@
 #include "platform/gui/qtconvert.h"
 #include "platform/gui/shellwindow.h"
 #include "platform/gui/window.h"
+#include "platform/runtime/error.h"
 
 namespace gui {
 
@@ -55,7 +56,8 @@ public:
             if (menu == nullptr || menu->accelerator() == nullptr) continue;
             const int item = menu->accelerator()->itemFor(combination);
             if (item == 0) continue;
-            if (menu->isItemEnabled(item) || !menu->hasItem(item)) w->runMenuItem(item, menu);
+            if (menu->isItemEnabled(item) || !menu->hasItem(item))
+                rt::runFromLoop([&] { w->runMenuItem(item, menu); });
             return true;
         }
         return false;

@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "platform/gui/qtconvert.h"
+#include "platform/runtime/error.h"
 #include "platform/runtime/value.h"
 
 namespace gui {
@@ -28,7 +29,7 @@ CheckBox::CheckBox(Window& owner, int id, std::string_view name, bool toggleButt
     : Control(owner, id, name, makeButton(toggleButton)) {
     QObject::connect(&button(widget()), &QAbstractButton::clicked, context(), [this] {
         setValueChanged(true);
-        notifyButtonClick();
+        rt::runFromLoop([this] { notifyButtonClick(); });
     });
 }
 

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 
 #include "platform/gui/qtconvert.h"
+#include "platform/runtime/error.h"
 #include "platform/runtime/picture.h"
 #include "platform/runtime/strings.h"
 
@@ -46,11 +47,11 @@ ComboBox::ComboBox(Window& owner, int id, std::string_view name, bool editable)
     c.setInsertPolicy(QComboBox::NoInsert);
     c.setMaxVisibleItems(12);
     QObject::connect(&c, &QComboBox::currentIndexChanged, context(),
-                     [this] { notifyListBoxSelect(); });
+                     [this] { rt::runFromLoop([this] { notifyListBoxSelect(); }); });
     if (QLineEdit* edit = c.lineEdit()) {
         watch(edit);
         QObject::connect(edit, &QLineEdit::textEdited, context(),
-                         [this] { notifyEditChange(true); });
+                         [this] { rt::runFromLoop([this] { notifyEditChange(true); }); });
     }
 }
 

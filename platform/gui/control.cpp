@@ -9,6 +9,7 @@
 #include "platform/gui/qtconvert.h"
 #include "platform/gui/window.h"
 #include "platform/gui/windowparts.h"
+#include "platform/runtime/error.h"
 #include "platform/runtime/picture.h"
 
 namespace gui {
@@ -194,12 +195,14 @@ void Control::MOUSEBUTTONDOWN(const MouseEvent&) {}
 
 void Control::notifyButtonClick() {
     if (owner_->eventsQuiet()) return;
+    RT_ACTIVATION(owner_->className() + ":BUTTONCLICK");
     owner_->BUTTONCLICK(ControlEvent{this});
 }
 
 void Control::notifyEditChange(bool byUser) {
     if (byUser) valueChanged_ = true;
     if (owner_->eventsQuiet()) return;
+    RT_ACTIVATION(owner_->className() + ":EDITCHANGE");
     owner_->EDITCHANGE(ControlEvent{this});
 }
 
@@ -207,21 +210,25 @@ void Control::notifyListBoxSelect() {
     if (settingByProgram()) return;
     valueChanged_ = true;
     if (owner_->eventsQuiet()) return;
+    RT_ACTIVATION(owner_->className() + ":LISTBOXSELECT");
     owner_->LISTBOXSELECT(ControlEvent{this});
 }
 
 void Control::notifyListBoxClick() {
     if (owner_->eventsQuiet()) return;
+    RT_ACTIVATION(owner_->className() + ":LISTBOXCLICK");
     owner_->LISTBOXCLICK(ControlEvent{this});
 }
 
 void Control::notifyTabSelect() {
     if (settingByProgram() || owner_->eventsQuiet()) return;
+    RT_ACTIVATION(owner_->className() + ":TABSELECT");
     owner_->TABSELECT(ControlEvent{this});
 }
 
 void Control::notifyTreeViewSelectionChanged() {
     if (settingByProgram() || owner_->eventsQuiet()) return;
+    RT_ACTIVATION(owner_->className() + ":TREEVIEWSELECTIONCHANGED");
     owner_->TREEVIEWSELECTIONCHANGED(ControlEvent{this});
 }
 
@@ -230,14 +237,21 @@ void Control::notifyListView(ListViewNotice notice, int item, int column, bool s
     const ListViewEvent e{this, item, column, selected};
     switch (notice) {
         case ListViewNotice::ItemChanged:
-            if (!settingByProgram()) owner_->LISTVIEWITEMCHANGED(e);
+            if (!settingByProgram()) {
+                RT_ACTIVATION(owner_->className() + ":LISTVIEWITEMCHANGED");
+                owner_->LISTVIEWITEMCHANGED(e);
+            }
             break;
-        case ListViewNotice::ColumnClick:
+        case ListViewNotice::ColumnClick: {
+            RT_ACTIVATION(owner_->className() + ":LISTVIEWCOLUMNCLICK");
             owner_->LISTVIEWCOLUMNCLICK(e);
             break;
-        case ListViewNotice::DoubleClick:
+        }
+        case ListViewNotice::DoubleClick: {
+            RT_ACTIVATION(owner_->className() + ":LISTVIEWMOUSEBUTTONDOUBLECLICK");
             owner_->LISTVIEWMOUSEBUTTONDOUBLECLICK(e);
             break;
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 #include "platform/gui/singlelineedit.h"
 #include "platform/gui/windowparts.h"
 #include "platform/runtime/date.h"
+#include "platform/runtime/error.h"
 #include "platform/runtime/number.h"
 #include "platform/runtime/picture.h"
 #include "platform/runtime/strings.h"
@@ -138,6 +139,7 @@ void DataWindow::refreshControls() {
 bool DataWindow::writeControl(Control& control) {
     const int field = boundField(control);
     if (field == 0 || !control.valueChanged()) return true;
+    RT_ACTIVATION("DATAWINDOW:WRITECONTROL");
     const std::optional<dbf::FieldSpec> spec = server_->fieldInfo(field);
     if (!server_->fieldPut(field, asFieldType(control.value(), spec ? spec->type : 'C')))
         return false;
@@ -152,6 +154,7 @@ bool DataWindow::writeControls() {
 }
 
 bool DataWindow::save() {
+    RT_ACTIVATION("DATAWINDOW:SAVE");
     if (!writeControls()) return false;
     return server_ == nullptr || server_->commit();
 }
@@ -163,18 +166,21 @@ void DataWindow::controlFocusLost(Control& control) {
 
 bool DataWindow::goTop() {
     if (server_ == nullptr) return false;
+    RT_ACTIVATION("DATAWINDOW:GOTOP");
     writeControls();
     return server_->goTop();
 }
 
 bool DataWindow::goBottom() {
     if (server_ == nullptr) return false;
+    RT_ACTIVATION("DATAWINDOW:GOBOTTOM");
     writeControls();
     return server_->goBottom();
 }
 
 bool DataWindow::skip(int count) {
     if (server_ == nullptr) return false;
+    RT_ACTIVATION("DATAWINDOW:SKIP");
     writeControls();
     const bool moved = server_->skip(count);
     if (moved && server_->eof()) return server_->goBottom();

@@ -12,6 +12,10 @@
 // notifications "record changed", "moved to last", "moved to first" and "appended" (3, 4, 5, 7)
 // NOTIFY shows the current record again; it refuses no move. The server is not the window's:
 // it must outlive the binding or be released with use(nullptr) first.
+//
+// The window's own table operations (writing a control, saving, the record moves) name
+// themselves in the activation stack (DATAWINDOW:SAVE ...), so that an error log shows which
+// of them failed.
 
 #include <memory>
 

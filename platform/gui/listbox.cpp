@@ -5,6 +5,7 @@
 #include <QListWidget>
 
 #include "platform/gui/qtconvert.h"
+#include "platform/runtime/error.h"
 
 namespace gui {
 
@@ -41,9 +42,9 @@ ListBox::ListBox(Window& owner, int id, std::string_view name, bool multiSelect)
     l.setSelectionMode(multiSelect ? QAbstractItemView::ExtendedSelection
                                    : QAbstractItemView::SingleSelection);
     QObject::connect(&l, &QListWidget::currentRowChanged, context(),
-                     [this] { notifyListBoxSelect(); });
+                     [this] { rt::runFromLoop([this] { notifyListBoxSelect(); }); });
     QObject::connect(&l, &QListWidget::itemDoubleClicked, context(),
-                     [this] { notifyListBoxClick(); });
+                     [this] { rt::runFromLoop([this] { notifyListBoxClick(); }); });
 }
 
 int ListBox::currentItem() const {

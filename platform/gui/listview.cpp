@@ -6,6 +6,7 @@
 #include <QTreeWidget>
 
 #include "platform/gui/qtconvert.h"
+#include "platform/runtime/error.h"
 #include "platform/runtime/strings.h"
 
 namespace gui {
@@ -52,21 +53,25 @@ ListView::ListView(Window& owner, int id, std::string_view name)
     t.header()->setStretchLastSection(false);
     QObject::connect(&t, &QTreeWidget::currentItemChanged, context(),
                      [this](QTreeWidgetItem* now, QTreeWidgetItem* before) {
-                         QTreeWidget& tw = tree(widget());
-                         if (before != nullptr)
-                             notifyListView(ListViewNotice::ItemChanged,
-                                            tw.indexOfTopLevelItem(before), -1, false);
-                         if (now != nullptr)
-                             notifyListView(ListViewNotice::ItemChanged,
-                                            tw.indexOfTopLevelItem(now), -1, true);
+                         rt::runFromLoop([&] {
+                             QTreeWidget& tw = tree(widget());
+                             if (before != nullptr)
+                                 notifyListView(ListViewNotice::ItemChanged,
+                                                tw.indexOfTopLevelItem(before), -1, false);
+                             if (now != nullptr)
+                                 notifyListView(ListViewNotice::ItemChanged,
+                                                tw.indexOfTopLevelItem(now), -1, true);
+                         });
                      });
     QObject::connect(&t, &QTreeWidget::itemDoubleClicked, context(),
                      [this](QTreeWidgetItem* item, int column) {
-                         notifyListView(ListViewNotice::DoubleClick,
-                                        tree(widget()).indexOfTopLevelItem(item), column, true);
+                         rt::runFromLoop([&] {
+                             notifyListView(ListViewNotice::DoubleClick,
+                                            tree(widget()).indexOfTopLevelItem(item), column, true);
+                         });
                      });
     QObject::connect(t.header(), &QHeaderView::sectionClicked, context(), [this](int column) {
-        notifyListView(ListViewNotice::ColumnClick, -1, column, false);
+        rt::runFromLoop([&] { notifyListView(ListViewNotice::ColumnClick, -1, column, false); });
     });
 }
 

@@ -10,6 +10,7 @@
 #include "platform/gui/qtconvert.h"
 #include "platform/gui/toolbar.h"
 #include "platform/gui/window.h"
+#include "platform/runtime/error.h"
 #include "platform/runtime/strings.h"
 
 namespace gui {
@@ -61,7 +62,11 @@ Menu::Menu(std::span<const MenuRow> rows) : parts_(std::make_unique<Parts>()) {
                 parts_->bar.push_back(std::make_unique<QMenu>(detail::qs(item.text)));
                 m = parts_->bar.back().get();
                 QObject::connect(m, &QMenu::aboutToShow, m, [this] {
-                    if (window_ != nullptr) window_->MENUINIT(Event{});
+                    if (window_ == nullptr) return;
+                    rt::runFromLoop([this] {
+                        RT_ACTIVATION(window_->className() + ":MENUINIT");
+                        window_->MENUINIT(Event{});
+                    });
                 });
             } else {
                 m = open.back()->addMenu(detail::qs(item.text));
@@ -74,7 +79,7 @@ Menu::Menu(std::span<const MenuRow> rows) : parts_(std::make_unique<Parts>()) {
             action = open.back()->addAction(detail::qs(item.text));
             const int id = item.id;
             QObject::connect(action, &QAction::triggered, action, [this, id] {
-                if (const Item* i = find(id)) trigger(*i, window_, false);
+                if (const Item* i = find(id)) rt::runFromLoop([&] { trigger(*i, window_, false); });
             });
         }
         action->setStatusTip(detail::qs(item.description));
@@ -202,10 +207,12 @@ bool Menu::choose(int id) {
 
 void Menu::trigger(const Item& item, Window* target, bool asMenuCommand) {
     if (target == nullptr) return;
-    if (asMenuCommand)
+    if (asMenuCommand) {
+        RT_ACTIVATION(target->className() + ":MENUCOMMAND");
         target->MENUCOMMAND(MenuCommandEvent{item.id, item.command, this});
-    else
+    } else {
         target->runMenuItem(item.id, this);
+    }
 }
 
 void Menu::showPopup(Window& target, Point screenPosition, int position, bool asMenuCommand) {
@@ -243,7 +250,8 @@ void Menu::showPopup(Window& target, Point screenPosition, int position, bool as
             }
             const int id = i.id;
             QObject::connect(a, &QAction::triggered, popup, [this, id, t, asMenuCommand] {
-                if (const Item* item = find(id)) trigger(*item, t, asMenuCommand);
+                if (const Item* item = find(id))
+                    rt::runFromLoop([&] { trigger(*item, t, asMenuCommand); });
             });
         }
     }

@@ -3,10 +3,12 @@
 #include <QAbstractButton>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include "platform/gui/dialogwindow.h"
 #include "platform/gui/qtconvert.h"
@@ -62,9 +64,11 @@ public:
     }
 
     std::optional<std::string> chooseFolder(Window* owner, const os::FolderRequest& r) override {
-        const QString caption = detail::qs(r.caption.empty() ? r.instruction : r.caption);
-        return chosen(
-            QFileDialog::getExistingDirectory(parentOf(owner), caption, detail::qs(r.startFolder)));
+        std::unique_ptr<QDialog> dialog = detail::makeFolderDialog(parentOf(owner), r);
+        if (dialog->exec() != QDialog::Accepted) return std::nullopt;
+        const std::string folder = detail::chosenFolder(*dialog);
+        if (folder.empty()) return std::nullopt;
+        return folder;
     }
 
     bool printerSetup(Window* owner, QPrinter& printer) override {
@@ -219,6 +223,46 @@ std::unique_ptr<QMessageBox> makeMessageBox(QWidget* parent, const MessageBoxReq
         if (a == escape) box->setEscapeButton(b);
     }
     return box;
+}
+
+std::unique_ptr<QDialog> makeFolderDialog(QWidget* parent, const os::FolderRequest& request) {
+    auto dialog = std::make_unique<QDialog>(parent);
+    dialog->setWindowTitle(request.caption.empty() ? QStringLiteral("Ordner suchen")
+                                                   : qs(request.caption));
+    auto* layout = new QVBoxLayout(dialog.get());
+
+    auto* instruction = new QLabel(qs(request.instruction));
+    instruction->setObjectName(QStringLiteral("instruction"));
+    instruction->setWordWrap(true);
+    instruction->setVisible(!request.instruction.empty());
+    layout->addWidget(instruction);
+
+    // The file dialog's own widgets as part of this dialog: its accept and cancel end it.
+    auto* folders = new QFileDialog(nullptr, QString(), qs(request.startFolder));
+    folders->setObjectName(QStringLiteral("folders"));
+    folders->setWindowFlags(Qt::Widget);
+    folders->setOption(QFileDialog::DontUseNativeDialog, true);
+    folders->setFileMode(QFileDialog::Directory);
+    folders->setOption(QFileDialog::ShowDirsOnly, true);
+    layout->addWidget(folders, 1);
+    QObject::connect(folders, &QDialog::accepted, dialog.get(), &QDialog::accept);
+    QObject::connect(folders, &QDialog::rejected, dialog.get(), &QDialog::reject);
+
+    if ((request.options & os::folderoption::StatusText) != 0) {
+        auto* status = new QLabel(qs(request.startFolder));
+        status->setObjectName(QStringLiteral("status"));
+        layout->addWidget(status);
+        QObject::connect(folders, &QFileDialog::currentChanged, status, &QLabel::setText);
+        QObject::connect(folders, &QFileDialog::directoryEntered, status, &QLabel::setText);
+    }
+    return dialog;
+}
+
+std::string chosenFolder(const QDialog& dialog) {
+    const auto* folders = dialog.findChild<QFileDialog*>(QStringLiteral("folders"));
+    if (folders == nullptr) return {};
+    const QStringList files = folders->selectedFiles();
+    return files.isEmpty() ? std::string() : str(files.front());
 }
 
 BoxAnswer answerOfButton(const QMessageBox& box) {

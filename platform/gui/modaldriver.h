@@ -17,6 +17,7 @@
 #include "platform/gui/color.h"
 #include "platform/os/desktop.h"
 
+class QDialog;
 class QMessageBox;
 class QPrinter;
 class QWidget;
@@ -110,6 +111,15 @@ namespace detail {
 std::unique_ptr<QMessageBox> makeMessageBox(QWidget* parent, const MessageBoxRequest& request);
 // The answer of a button of such a box.
 BoxAnswer answerOfButton(const QMessageBox& box);
+// The folder dialog the desktop driver shows for a request, built but not shown: the caption
+// as its title ("Ordner suchen" without one), the instruction above the folders in any case,
+// a status line naming the current folder when the request asks for one
+// (os::folderoption::StatusText). Only folders of the file system are listed and can be
+// chosen, which is what FileSystemOnly asks for; computers and printers have no place in the
+// file system and are not offered.
+std::unique_ptr<QDialog> makeFolderDialog(QWidget* parent, const os::FolderRequest& request);
+// The folder chosen in such a dialog after it was accepted; empty when none was.
+std::string chosenFolder(const QDialog& dialog);
 }  // namespace detail
 
 }  // namespace gui

@@ -4,6 +4,7 @@
 #include <QTextCursor>
 
 #include "platform/gui/qtconvert.h"
+#include "platform/runtime/error.h"
 
 namespace gui {
 
@@ -36,7 +37,7 @@ MultiLineEdit::MultiLineEdit(Window& owner, int id, std::string_view name)
             c.removeSelectedText();
             return;
         }
-        if (!settingByProgram()) notifyEditChange(true);
+        if (!settingByProgram()) rt::runFromLoop([this] { notifyEditChange(true); });
     });
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/gui/bitmaps.h"
 #include "platform/gui/qtconvert.h"
+#include "platform/runtime/error.h"
 
 namespace gui {
 
@@ -18,7 +19,7 @@ PushButton::PushButton(Window& owner, int id, std::string_view name)
     : Control(owner, id, name, new QPushButton) {
     button(widget()).setAutoDefault(false);
     QObject::connect(&button(widget()), &QPushButton::clicked, context(),
-                     [this] { notifyButtonClick(); });
+                     [this] { rt::runFromLoop([this] { notifyButtonClick(); }); });
 }
 
 std::string PushButton::text() const {

@@ -5,6 +5,7 @@
 
 #include "platform/gui/qtconvert.h"
 #include "platform/gui/window.h"
+#include "platform/runtime/error.h"
 
 namespace gui {
 
@@ -22,7 +23,7 @@ RadioButton::RadioButton(Window& owner, int id, std::string_view name)
         // A click on a checked radio button leaves it checked, as with every radio button.
         if (!isChecked()) radio(widget()).setChecked(true);
         setValueChanged(true);
-        notifyButtonClick();
+        rt::runFromLoop([this] { notifyButtonClick(); });
     });
 }
 

@@ -3,6 +3,7 @@
 #include <QTextEdit>
 
 #include "platform/gui/qtconvert.h"
+#include "platform/runtime/error.h"
 
 namespace gui {
 
@@ -16,7 +17,7 @@ RichEdit::RichEdit(Window& owner, int id, std::string_view name)
     : Control(owner, id, name, new QTextEdit) {
     edit(widget()).setAcceptRichText(true);
     QObject::connect(&edit(widget()), &QTextEdit::textChanged, context(), [this] {
-        if (!settingByProgram()) notifyEditChange(true);
+        if (!settingByProgram()) rt::runFromLoop([this] { notifyEditChange(true); });
     });
 }
 

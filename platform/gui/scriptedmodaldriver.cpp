@@ -179,6 +179,8 @@ std::optional<std::string> ScriptedModalDriver::chooseFolder(Window*,
     s.kind = ModalKind::Folder;
     s.title = request.caption;
     s.text = request.instruction;
+    s.folder = request.startFolder;
+    s.options = request.options;
     const std::optional<Expectation> e = take(s);
     return e ? e->path : std::nullopt;
 }

@@ -11,6 +11,7 @@
 // anything at all once the queue is empty — is reported to the failure reporter and answered
 // as cancel, so that the code under test ends instead of waiting.
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -30,7 +31,9 @@ struct ShownModal {
     std::string text;   // box text, folder instruction
     BoxKind boxKind = BoxKind::Information;
     BoxButtons buttons = BoxButtons::Ok;
-    std::string dialogClass;  // class name of a dialog
+    std::string dialogClass;    // class name of a dialog
+    std::string folder;         // the folder a folder dialog starts at
+    std::uint16_t options = 0;  // the option bits of a folder dialog (os::folderoption)
 };
 
 class ScriptedModalDriver : public ModalDriver {

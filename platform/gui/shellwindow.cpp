@@ -19,6 +19,7 @@
 #include "platform/gui/statusbar.h"
 #include "platform/gui/toolbar.h"
 #include "platform/gui/windowparts.h"
+#include "platform/runtime/error.h"
 
 namespace gui {
 
@@ -58,8 +59,9 @@ ShellWindow::ShellWindow(Window* owner)
     QMdiArea* area = mdiArea();
     area->setActivationOrder(QMdiArea::CreationOrder);
     QObject::connect(
-        area, &QMdiArea::subWindowActivated, &shellParts_->context,
-        [this](QMdiSubWindow* sub) { childActivated(sub != nullptr ? Window::of(sub) : nullptr); });
+        area, &QMdiArea::subWindowActivated, &shellParts_->context, [this](QMdiSubWindow* sub) {
+            rt::runFromLoop([&] { childActivated(sub != nullptr ? Window::of(sub) : nullptr); });
+        });
     mainFrame(*this).menuBar();  // the bar exists from the start, empty until a menu is set
 }
 

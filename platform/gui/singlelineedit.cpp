@@ -8,6 +8,7 @@
 #include "platform/gui/editrules.h"
 #include "platform/gui/qtconvert.h"
 #include "platform/runtime/date.h"
+#include "platform/runtime/error.h"
 #include "platform/runtime/number.h"
 #include "platform/runtime/picture.h"
 #include "platform/runtime/strings.h"
@@ -81,7 +82,8 @@ private:
         if (!op(*edit_->rules_, s)) return;
         setText(QString::fromStdU32String(s.text));
         setCursorPosition(int(s.cursor));
-        edit_->notifyEditChange(true);
+        // A key press reaches here from Qt.
+        rt::runFromLoop([this] { edit_->notifyEditChange(true); });
     }
 
     SingleLineEdit* edit_;
@@ -99,7 +101,7 @@ SingleLineEdit::SingleLineEdit(Window& owner, int id, std::string_view name)
                 edit().setCursorPosition(caret);
             }
         }
-        notifyEditChange(true);
+        rt::runFromLoop([this] { notifyEditChange(true); });
     });
 }
 

@@ -11,6 +11,7 @@
 #include "platform/gui/bitmaps.h"
 #include "platform/gui/qtconvert.h"
 #include "platform/gui/window.h"
+#include "platform/runtime/error.h"
 #include "platform/runtime/strings.h"
 
 namespace gui {
@@ -43,8 +44,10 @@ TabControl::TabControl(Window& owner, int id, std::string_view name)
     : Control(owner, id, name, new QTabWidget), tabParts_(std::make_unique<Parts>()) {
     QObject::connect(&tabs(widget()), &QTabWidget::currentChanged, context(), [this] {
         if (settingByProgram()) return;
-        syncPages();
-        notifyTabSelect();
+        rt::runFromLoop([this] {
+            syncPages();
+            notifyTabSelect();
+        });
     });
 }
 

@@ -9,6 +9,7 @@
 #include "platform/gui/menu.h"
 #include "platform/gui/qtconvert.h"
 #include "platform/gui/window.h"
+#include "platform/runtime/error.h"
 
 namespace gui {
 
@@ -57,7 +58,7 @@ void ToolBar::appendItem(int picture, int itemId, std::string_view tooltip) {
         b.action->setToolTip(detail::qs(tooltip));
         QObject::connect(b.action, &QAction::triggered, b.action, [this, itemId] {
             if (menu_ != nullptr && menu_->window() != nullptr)
-                menu_->window()->runMenuItem(itemId, menu_);
+                rt::runFromLoop([&] { menu_->window()->runMenuItem(itemId, menu_); });
         });
     }
     applyPicture(b);

@@ -4,6 +4,7 @@
 #include <QTreeWidget>
 
 #include "platform/gui/qtconvert.h"
+#include "platform/runtime/error.h"
 
 namespace gui {
 
@@ -29,7 +30,7 @@ TreeView::TreeView(Window& owner, int id, std::string_view name)
     t.setHeaderHidden(true);
     t.setSelectionMode(QAbstractItemView::SingleSelection);
     QObject::connect(&t, &QTreeWidget::currentItemChanged, context(),
-                     [this] { notifyTreeViewSelectionChanged(); });
+                     [this] { rt::runFromLoop([this] { notifyTreeViewSelectionChanged(); }); });
 }
 
 QTreeWidgetItem* TreeView::item(int handle) const {

@@ -15,6 +15,7 @@
 #include "platform/gui/screen.h"
 #include "platform/gui/shellwindow.h"
 #include "platform/gui/windowparts.h"
+#include "platform/runtime/error.h"
 #include "platform/runtime/strings.h"
 
 namespace gui {
@@ -450,6 +451,13 @@ void Window::setMenu(std::unique_ptr<Menu> menu) {
 
 namespace {
 
+// Runs a window's method by name, marked in the activation stack as CLASS:METHOD for as long
+// as it runs, so that an error log names the command that was running.
+void runMethod(const CommandTable::Handler& method, Window& w, std::string_view name) {
+    RT_ACTIVATION(w.className() + ":" + rt::upper(name));
+    method(w);
+}
+
 // The window whose control has the keyboard focus, when it is `w` or lies inside it.
 Window* editingWindowWithin(Window* w) {
     Window* focused = Window::of(QApplication::focusWidget());
@@ -467,7 +475,7 @@ bool Window::runCommand(std::string_view name) {
     std::weak_ptr<int> alive = parts_->alive;
     for (Window* w = this; w != nullptr; w = w->owner_) {
         if (const CommandTable::Handler* h = w->commands().find(name)) {
-            (*h)(*w);
+            runMethod(*h, *w, name);
             return true;
         }
     }
@@ -477,7 +485,7 @@ bool Window::runCommand(std::string_view name) {
     for (Window* w = this; w != nullptr; w = w->owner_)
         if (w == main) return false;  // asked already
     if (const CommandTable::Handler* h = main->commands().find(name)) {
-        (*h)(*main);
+        runMethod(*h, *main, name);
         return true;
     }
     return false;
@@ -487,6 +495,7 @@ void Window::runMenuItem(int itemId, Menu* menu) {
     Menu* m = menu != nullptr ? menu : menu_.get();
     const std::string name = m != nullptr ? m->commandName(itemId) : std::string();
     if (!name.empty() && runCommand(name)) return;
+    RT_ACTIVATION(className() + ":MENUCOMMAND");
     MENUCOMMAND(MenuCommandEvent{itemId, name, m});
 }
 
@@ -526,7 +535,7 @@ void Window::BUTTONCLICK(const ControlEvent& event) {
         commitEdits();
         if (Window* editing = editingWindowWithin(this); editing != nullptr && editing != this)
             editing->commitEdits();
-        (*h)(*this);
+        runMethod(*h, *this, event.control->name());
     } else if (placement() == Placement::Embedded && owner_ != nullptr) {
         owner_->BUTTONCLICK(event);
     }

@@ -20,7 +20,9 @@
 //
 // Events reach the virtual methods named as the program names them (BUTTONCLICK, EDITCHANGE
 // ...). Each default does what the rest of the layer relies on and is documented below; an
-// override that wants that behaviour calls the base first.
+// override that wants that behaviour calls the base first. Where Qt hands an event or a signal
+// to the layer, the program's work runs through rt::runFromLoop: an error the user aborts ends
+// that work there and never travels into Qt.
 
 #include <memory>
 #include <string>
@@ -149,7 +151,9 @@ public:
     bool hasCommand(std::string_view name) const { return commands().find(name) != nullptr; }
     // Runs the method of that name on this window, else on its owner, and so on up the owner
     // chain, else on the main window. Before it runs, the window writes the control being
-    // edited (commitEdits). Returns whether a method ran.
+    // edited (commitEdits). While it runs, the activation stack names it as CLASS:NAME of the
+    // window that runs it ("WINSHELL:DATEIENDE"), as it does a button's method and the event
+    // methods the controls send. Returns whether a method ran.
     bool runCommand(std::string_view name);
     // The menu item's command: by name as runCommand, else MENUCOMMAND of this window.
     // menu: the menu the item belongs to; nullptr for this window's menu.

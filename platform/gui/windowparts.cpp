@@ -9,6 +9,7 @@
 #include "platform/gui/control.h"
 #include "platform/gui/menu.h"
 #include "platform/gui/qtconvert.h"
+#include "platform/runtime/error.h"
 
 namespace gui::detail {
 
@@ -57,6 +58,13 @@ void EventBridge::unwatchControl(Control* control) {
 
 bool EventBridge::eventFilter(QObject* watched, QEvent* event) {
     if (window_ == nullptr) return false;
+    bool consumed = false;
+    // An event whose work was aborted counts as handled: Qt does nothing more with it.
+    if (!rt::runFromLoop([&] { consumed = routeEvent(watched, event); })) return true;
+    return consumed;
+}
+
+bool EventBridge::routeEvent(QObject* watched, QEvent* event) {
     const WindowParts& parts = window_->parts();
     if (watched == parts.frame.data() && frameEvent(event)) return true;
     if (watched == parts.surface.data()) return surfaceEvent(event);

@@ -53,6 +53,7 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool routeEvent(QObject* watched, QEvent* event);
     bool controlEvent(Control& control, QEvent* event);
     bool surfaceEvent(QEvent* event);
     bool frameEvent(QEvent* event);

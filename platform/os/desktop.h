@@ -11,6 +11,7 @@
 // Nothing here passes text through a shell: addresses are encoded, program arguments are handed
 // over one by one.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,11 +19,21 @@
 
 namespace os {
 
+// Option bits of the folder dialog, numbered as the program's folder chooser keeps them. Bits
+// not named here are passed on unchanged.
+namespace folderoption {
+inline constexpr std::uint16_t FileSystemOnly = 0x0001;  // only folders of the file system
+inline constexpr std::uint16_t StatusText = 0x0004;      // a status line under the folders
+inline constexpr std::uint16_t Computers = 0x1000;       // computers of the network
+inline constexpr std::uint16_t Printers = 0x2000;        // printers
+}  // namespace folderoption
+
 // What the folder dialog shows.
 struct FolderRequest {
-    std::string caption;      // window title; empty keeps the dialog's own
-    std::string instruction;  // text above the folder tree
-    std::string startFolder;  // folder shown first; empty for the dialog's default
+    std::string caption;        // window title; empty keeps the dialog's own
+    std::string instruction;    // text above the folder tree, shown with or without a caption
+    std::string startFolder;    // folder shown first; empty for the dialog's default
+    std::uint16_t options = 0;  // folderoption bits
 };
 
 class Desktop {

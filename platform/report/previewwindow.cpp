@@ -17,6 +17,7 @@
 
 #include "platform/report/pagerenderer.h"
 #include "platform/report/units.h"
+#include "platform/runtime/error.h"
 
 namespace report {
 
@@ -94,14 +95,17 @@ PreviewPane::PreviewPane(gui::Window& host, std::shared_ptr<PreviewSession> sess
     layout->addLayout(bar);
     layout->addWidget(scroll_, 1);
 
-    connect(printButton, &QPushButton::clicked, this, [this] { print(); });
+    // Printing runs the report again, which reads the program's tables.
+    connect(printButton, &QPushButton::clicked, this,
+            [this] { rt::runFromLoop([this] { print(); }); });
     connect(first, &QPushButton::clicked, this, [this] { showPage(1); });
     connect(previous_, &QPushButton::clicked, this, [this] { previousPage(); });
     connect(next_, &QPushButton::clicked, this, [this] { nextPage(); });
     connect(last, &QPushButton::clicked, this, [this] { showPage(pageCount()); });
     connect(zoomBox_, &QComboBox::activated, this,
             [this](int index) { setZoom(zoomBox_->itemData(index).toInt()); });
-    connect(closeButton, &QPushButton::clicked, this, [this] { host_.close(); });
+    connect(closeButton, &QPushButton::clicked, this,
+            [this] { rt::runFromLoop([this] { host_.close(); }); });
 
     current_ = pageCount() > 0 ? 1 : 0;
     refresh();

@@ -14,6 +14,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/runtime/value.h"
@@ -129,6 +130,22 @@ public:
 private:
     ErrorObject error_;
 };
+
+// Runs work that the message loop started: an event, a signal, a timer, a deferred call. An
+// abort ends that work here, as the loop ends a command, and goes no further: the loop belongs
+// to Qt, which does not let exceptions pass through its event handling. Every place where Qt
+// calls into the program's code runs that code through this function. Returns false when the
+// work ended by an abort. What the abort means for the program (ending it, say) is the
+// installed handler's business: it has decided before the exception was thrown.
+template <class Work>
+bool runFromLoop(Work&& work) {
+    try {
+        std::forward<Work>(work)();
+        return true;
+    } catch (const AbortError&) {
+        return false;
+    }
+}
 
 // Installs the handler (an empty function removes it) and returns the previous one.
 ErrorHandler setErrorHandler(ErrorHandler handler);

@@ -3,7 +3,10 @@
 #include "framework/dateiordner.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QWidget>
+
+#include <cstdint>
 
 #include <gtest/gtest.h>
 
@@ -78,6 +81,36 @@ TEST(DATEIORDNER, OptionsSetTheirBitsAndMoveTheStartFolder) {
     chooser.SHOWSTATUS(true);
     EXPECT_EQ(chooser.browseFlags(), 0x1044);
     EXPECT_EQ(chooser.BIFLAGS(), 0x1040);
+}
+
+TEST(DATEIORDNER, CaptionHelpAndOptionsReachTheDialog) {
+    struct Case {
+        const char* what;
+        bool folders, computers, status;
+        std::uint16_t options;
+    };
+    const Case cases[] = {
+        {"folders only", true, false, false, 0x0001},
+        {"folders with status line", true, false, true, 0x0005},
+        {"computers with status line", false, true, true, 0x1004},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fw::DATEIORDNER chooser;
+        chooser.WANTFOLDERS(c.folders);
+        chooser.WANTCOMPUTERS(c.computers);
+        chooser.SHOWSTATUS(c.status);
+        chooser.CAPTION("Export-Verzeichnis");
+        chooser.HELP("Bitte wählen Sie das Zielverzeichnis");
+        gui::test::ModalScript script;
+        script.expectFolder(std::nullopt);
+        chooser.SHOW();
+        ASSERT_EQ(script.shown().size(), 1u);
+        EXPECT_EQ(script.shown()[0].title, "Export-Verzeichnis");
+        EXPECT_EQ(script.shown()[0].text, "Bitte wählen Sie das Zielverzeichnis");
+        EXPECT_EQ(script.shown()[0].options, c.options);
+        EXPECT_EQ(script.shown()[0].folder, QDir::homePath().toStdString());
+    }
 }
 
 TEST(DATEIORDNER, StartFolderDecidesWhereTheDialogOpens) {

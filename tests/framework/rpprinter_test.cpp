@@ -17,6 +17,7 @@
 #include "platform/report/pagetarget.h"
 #include "platform/report/units.h"
 #include "tests/platform/report/reporttest.h"
+#include "tests/support/qtmessages.h"
 
 namespace {
 
@@ -438,7 +439,7 @@ TEST(RpPrinter, LinesAndShapesTakeTheCursorAndTheirEdges) {
     EXPECT_EQ(b.color, gui::colors::red);
 }
 
-TEST(RpPrinter, DrawsBitmapsAndPrintsWhatCannotBeReadInItsPlace) {
+TEST(RpPrinter, DrawsBitmapsAndLeavesOutWhatCannotBeReadWithANoteInTheLog) {
     reporttest::ScratchFolder dir;
     QImage picture(96, 48, QImage::Format_RGB32);
     picture.fill(Qt::blue);
@@ -455,6 +456,7 @@ TEST(RpPrinter, DrawsBitmapsAndPrintsWhatCannotBeReadInItsPlace) {
         std::fclose(f);
     }
     double prowAfter = 0;
+    tarvik_test::QtMessages messages;
     const report::Page page = runOnePage([&](RPPRINTER& d) {
         d.PROW(20);
         d.DRAWBMP(1, 1, dir / "logo.png");                  // its own size: 1 x 0.5 inch
@@ -476,16 +478,15 @@ TEST(RpPrinter, DrawsBitmapsAndPrintsWhatCannotBeReadInItsPlace) {
     // The bitmap record before each picture.
     EXPECT_EQ(page.comments()[0].values, (std::vector<std::int32_t>{999999, cm(1)}));
 
-    const report::TextItem* kaputt = page.findTextContaining("kaputt.png");
-    ASSERT_NE(kaputt, nullptr);
-    EXPECT_EQ(kaputt->text, "Bild nicht lesbar: " + (dir / "kaputt.png"));
-    EXPECT_EQ(kaputt->y, cm(15));
-    const report::TextItem* fehlt = page.findTextContaining("fehlt.png");
-    ASSERT_NE(fehlt, nullptr);
-    EXPECT_EQ(fehlt->text.rfind("Bild nicht lesbar: ", 0), 0u);
-    // The place the broken picture was to fill stays marked by its frame.
-    ASSERT_EQ(page.shapes().size(), 1u);
-    EXPECT_EQ(page.shapes()[0].right - page.shapes()[0].left, cm(2));
+    // The customer's page shows nothing of the two that cannot be read; the log names them.
+    EXPECT_TRUE(page.texts().empty());
+    EXPECT_TRUE(page.shapes().empty());
+    const std::vector<std::string> notes = messages.texts("tarvik");
+    ASSERT_EQ(notes.size(), 2u);
+    EXPECT_EQ(notes[0].rfind("Bild nicht lesbar: " + (dir / "kaputt.png") + " (", 0), 0u)
+        << notes[0];
+    EXPECT_EQ(notes[1].rfind("Bild nicht lesbar: " + (dir / "fehlt.png") + " (", 0), 0u)
+        << notes[1];
 }
 
 // --- a list report of several pages ---------------------------------------------------------
@@ -698,6 +699,7 @@ TEST(RpPrinter, DrawsALetterFromAnRtfFileIntoThePrintArea) {
     reporttest::ScratchFolder dir;
     writeFile(dir / "brief.rtf", letterRtf(3));
     writeFile(dir / "kaputt.rtf", "kein RTF");
+    tarvik_test::QtMessages messages;
     const report::Page page = runOnePage([&](RPPRINTER& d) {
         d.PROW(9);
         d.DRAWRTF(2, 1, dir / "brief.rtf");
@@ -718,13 +720,12 @@ TEST(RpPrinter, DrawsALetterFromAnRtfFileIntoThePrintArea) {
     EXPECT_NE(letter.text.find("Sehr geehrte Frau Müller,"), std::string::npos);
     EXPECT_NE(letter.text.find("Mit freundlichen Grüßen"), std::string::npos);
 
-    const report::TextItem* broken = page.findTextContaining("kaputt.rtf");
-    ASSERT_NE(broken, nullptr);
-    EXPECT_EQ(broken->text, "RTF-Datei nicht lesbar: " + (dir / "kaputt.rtf"));
-    EXPECT_EQ(broken->y, cm(20));
-    const report::TextItem* missing = page.findTextContaining("fehlt.rtf");
-    ASSERT_NE(missing, nullptr);
-    EXPECT_EQ(missing->y, cm(9));  // at the cursor
+    // The files that cannot be read are left out of the page and noted in the log.
+    EXPECT_TRUE(page.texts().empty());
+    const std::vector<std::string> notes = messages.texts("tarvik");
+    ASSERT_EQ(notes.size(), 2u);
+    EXPECT_EQ(notes[0].rfind("RTF-Datei nicht lesbar: " + (dir / "kaputt.rtf"), 0), 0u) << notes[0];
+    EXPECT_EQ(notes[1].rfind("RTF-Datei nicht lesbar: " + (dir / "fehlt.rtf"), 0), 0u) << notes[1];
 }
 
 TEST(RpPrinter, ALongLetterContinuesPageByPageWithoutLosingAWord) {

@@ -13,6 +13,7 @@
 #include "main/schema/tabledecl.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/dbf/faultyfilesystem.h"
+#include "platform/runtime/error.h"
 
 namespace {
 
@@ -92,6 +93,25 @@ TEST_F(FaultFixture, FailedBackupCopyStopsTheBuilderAndLeavesTheTable) {
         EXPECT_EQ(buildtest::fileThere(folder.fileBeside(t, t.backupName)), c.failingWrite == 2);
         EXPECT_FALSE(buildtest::fileThere(folder.fileBeside(t, t.indexes[0].fileName)));
     }
+}
+
+// An error during a builder reaches the handler while the activation stack names the builder,
+// so that the error log tells which table the reorganisation was at.
+TEST_F(FaultFixture, AnErrorInABuilderNamesTheBuilderInTheActivationStack) {
+    const TableDecl& t = schema::declaredTable("Vertrag.dbf");
+    writeOldTable(scratch, t, "VersNr");
+    buildtest::Handler handler;
+    std::vector<std::string> names;
+    handler.onError = [&names](rt::ErrorObject&) {
+        if (!names.empty()) return;
+        for (const rt::ActivationInfo& a : rt::activationStack()) names.push_back(a.procName);
+    };
+    faulty.failWriteNumber(1);
+    EXPECT_TRUE(schema::runBuilder(faultyContext(), "VERTRAGDBF", "Voll"));
+    faulty.clearFaults();
+    ASSERT_FALSE(handler.seen.empty());
+    EXPECT_EQ(names, std::vector<std::string>{"VERTRAGDBF"});
+    EXPECT_TRUE(rt::activationStack().empty());
 }
 
 TEST_F(FaultFixture, FullDiskDuringTheCopyLeavesTheTable) {

@@ -9,7 +9,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
+#include <string_view>
+#include <vector>
 
 #include "framework/inifile.h"
 #include "framework/stddatawindow.h"
@@ -19,6 +22,7 @@
 #include "main/shell/dlgabout.h"
 #include "main/shell/dtastart.h"
 #include "main/shell/globalstore.h"
+#include "main/shell/helpfiles.h"
 #include "main/shell/mdiclientbackground.h"
 #include "main/shell/menshell.h"
 #include "main/shell/programvariables.h"
@@ -281,28 +285,73 @@ TEST_F(MainWindowTest, NewTextsAreNumberedPerRun) {
     EXPECT_EQ(editors[1]->arguments().at(0).asString(), "Unbenannt 2");
 }
 
-TEST_F(MainWindowTest, HelpPortalAndCommissionProgramGoThroughTheDesktop) {
+// The manual and the release notes come with the program: start-up writes them into the
+// program folder (again when they are older than the program's), and the help commands show
+// them in the help window; a help file that is missing is reported, not passed over.
+TEST_F(MainWindowTest, HelpCommandsShowTheProgramsOwnHelpFilesAndReportAMissingOne) {
+    std::ofstream(folder() / "Tarvik_up.hlp") << "<html><body>Alte Fassung</body></html>";
+    shell::installHelpFiles(PROGRAMMPFAD);
+    for (std::string_view name : {shell::kManualFile, shell::kReleaseNotesFile}) {
+        std::ifstream in(folder() / name, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+        EXPECT_FALSE(text.empty()) << name;
+        EXPECT_EQ(text, shell::builtInHelp(name)) << name;
+    }
+
     WINSHELL& main = open(false);
+    const auto helpWindows = [&main] {
+        std::vector<shell::HelpWindow*> list;
+        for (gui::Window* w : main.children())
+            if (auto* h = dynamic_cast<shell::HelpWindow*>(w); h != nullptr && !h->isDestroyed())
+                list.push_back(h);
+        return list;
+    };
     main.HILFEINDEX();
+    ASSERT_EQ(helpWindows().size(), 1u);
+    shell::HelpWindow& manual = *helpWindows()[0];
+    EXPECT_EQ(manual.caption(), "Tarvik - Handbuch");
+    EXPECT_TRUE(manual.isVisible());
+    EXPECT_EQ(manual.text().rfind("Tarvik - Handbuch", 0), 0u) << manual.text();
+    EXPECT_NE(manual.text().find("Datenreorganisation"), std::string::npos);
+    // F1 again brings the same window to the front.
+    main.HILFEINDEX();
+    EXPECT_EQ(helpWindows().size(), 1u);
     main.HILFEUPDATE();
+    ASSERT_EQ(helpWindows().size(), 2u);
+    EXPECT_EQ(helpWindows()[1]->caption(), "Tarvik - Neuerungen");
+    EXPECT_NE(helpWindows()[1]->text().find("Neu in dieser Fassung"), std::string::npos);
+    EXPECT_TRUE(desktop_.calls().empty());
+
+    // A missing help file: a message that names it, no window.
+    helpWindows()[1]->close();
+    fs::remove(folder() / "Tarvik_up.hlp");
+    gui::test::ModalScript script;
+    script.expectBox(gui::BoxAnswer::Ok, "Die Hilfedatei \"Tarvik_up.hlp\" ist nicht vorhanden.");
+    main.HILFEUPDATE();
+    EXPECT_EQ(helpWindows().size(), 1u);
+    ASSERT_EQ(script.shown().size(), 1u);
+    EXPECT_EQ(script.shown()[0].boxKind, gui::BoxKind::Warning);
+}
+
+TEST_F(MainWindowTest, PortalAndCommissionProgramGoThroughTheDesktop) {
+    WINSHELL& main = open(false);
     main.DATEIASSEKURANZ();
-    ASSERT_EQ(desktop_.calls().size(), 3u);
-    EXPECT_EQ(desktop_.calls()[0].target, file("Tarvik.hlp"));
-    EXPECT_EQ(desktop_.calls()[1].target, file("Tarvik_up.hlp"));
-    EXPECT_EQ(desktop_.calls()[2].kind, os::DesktopCall::Kind::OpenUrl);
+    ASSERT_EQ(desktop_.calls().size(), 1u);
+    EXPECT_EQ(desktop_.calls()[0].kind, os::DesktopCall::Kind::OpenUrl);
 
     // Without the commission program's launcher: the hint, nothing started.
     gui::test::ModalScript script;
     script.expectBox(gui::BoxAnswer::Ok, "Das Tarvik-Provisionsprogramm konnte nicht");
     main.DATEIABRECHNUNG();
-    EXPECT_EQ(desktop_.calls().size(), 3u);
+    EXPECT_EQ(desktop_.calls().size(), 1u);
     // With it: started in the program folder, the program goes on.
     std::ofstream(folder() / "bin" / "moravel") << "";
     main.DATEIABRECHNUNG();
-    ASSERT_EQ(desktop_.calls().size(), 4u);
-    EXPECT_EQ(desktop_.calls()[3].kind, os::DesktopCall::Kind::StartProgram);
-    EXPECT_EQ(desktop_.calls()[3].target, (folder() / "bin" / "moravel").string());
-    EXPECT_TRUE(desktop_.calls()[3].arguments.empty());
+    ASSERT_EQ(desktop_.calls().size(), 2u);
+    EXPECT_EQ(desktop_.calls()[1].kind, os::DesktopCall::Kind::StartProgram);
+    EXPECT_EQ(desktop_.calls()[1].target, (folder() / "bin" / "moravel").string());
+    EXPECT_TRUE(desktop_.calls()[1].arguments.empty());
     EXPECT_FALSE(main.isDestroyed());
     // The printer set-up goes through the modal driver; a cancel changes nothing.
     script.expectPrinterSetup(false);

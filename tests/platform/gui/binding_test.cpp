@@ -8,11 +8,13 @@
 #include "platform/gui/pushbutton.h"
 #include "platform/gui/singlelineedit.h"
 #include "platform/runtime/date.h"
+#include "platform/runtime/error.h"
 #include "platform/runtime/strings.h"
 #include "tests/platform/gui/guitest.h"
 
 #include <QLineEdit>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -182,6 +184,53 @@ TEST_F(BindingTest, RecordMovesAndSaveOfTheWindow) {
     dbf::DbServer other;
     ASSERT_TRUE(other.open(path));
     EXPECT_EQ(other.fieldGet("NOTIZ").asString(), "neu") << "written to the file";
+}
+
+// A write of the window that fails (its table is open read-only) reaches the error handler
+// while the activation stack names the window's operation and the command that ran it.
+TEST_F(BindingTest, AFailingWriteNamesTheWindowsOperationInTheActivationStack) {
+    dbf::DbServer readOnly;
+    ASSERT_TRUE(readOnly.open(path, true, true));
+    window.use(&readOnly);
+    std::vector<std::vector<std::string>> stacks;
+    struct HandlerGuard {
+        rt::ErrorHandler previous;
+        ~HandlerGuard() { rt::setErrorHandler(previous); }
+    } guard{rt::setErrorHandler([&stacks](rt::ErrorObject& e) {
+        std::vector<std::string> names;
+        for (const rt::ActivationInfo& a : rt::activationStack()) names.push_back(a.procName);
+        stacks.push_back(names);
+        return e.canDefault ? rt::ErrorAnswer::byDefault() : rt::ErrorAnswer::abort();
+    })};
+    const auto contains = [](const std::vector<std::string>& names, const char* name) {
+        return std::find(names.begin(), names.end(), name) != names.end();
+    };
+
+    memo->setText("");
+    gui::testing::typeText(memo->widget(), "nicht erlaubt");
+    try {
+        window.save();
+    } catch (const rt::AbortError&) {
+    }
+    ASSERT_FALSE(stacks.empty()) << "a read-only table must refuse the write";
+    EXPECT_TRUE(contains(stacks.front(), "DATAWINDOW:WRITECONTROL"));
+    EXPECT_TRUE(contains(stacks.front(), "DATAWINDOW:SAVE"))
+        << ::testing::PrintToString(stacks.front());
+
+    stacks.clear();
+    name->setText("");
+    gui::testing::typeText(line(name), "Neu");
+    try {
+        window.runCommand("SKIPNEXT");
+    } catch (const rt::AbortError&) {
+    }
+    // The edits are written before the command runs, and again as the record is left.
+    ASSERT_FALSE(stacks.empty());
+    EXPECT_TRUE(std::any_of(stacks.begin(), stacks.end(), [&](const auto& names) {
+        return contains(names, "DATAWINDOW:SKIP") && contains(names, "KUNDE:SKIPNEXT");
+    })) << ::testing::PrintToString(stacks);
+    window.use(nullptr);
+    EXPECT_TRUE(rt::activationStack().empty());
 }
 
 TEST_F(BindingTest, ClosingTheServerReleasesTheWindow) {

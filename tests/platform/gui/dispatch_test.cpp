@@ -6,7 +6,15 @@
 #include "platform/gui/menu.h"
 #include "platform/gui/pushbutton.h"
 #include "platform/gui/shellwindow.h"
+#include "platform/runtime/error.h"
 #include "tests/platform/gui/guitest.h"
+#include "tests/support/qtmessages.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QPushButton>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -141,6 +149,87 @@ TEST_F(DispatchTest, MenuItemsRunTheirCommandsOrReachMENUCOMMAND) {
     EXPECT_EQ(calls, (std::vector<std::string>{"DTAKUNDE:DATENSATZNEU", "WINSHELL:DATEIADRESSEN"}));
     EXPECT_EQ(window.menuCommands, (std::vector<std::string>{"103 DATEIINFO"}))
         << "nobody has DATEIINFO: the window's MENUCOMMAND hears of it";
+}
+
+// The procedures the activation stack names while a method runs, innermost first.
+std::vector<std::string> stackNames() {
+    std::vector<std::string> names;
+    for (const rt::ActivationInfo& a : rt::activationStack()) names.push_back(a.procName);
+    return names;
+}
+
+// A window whose methods note the activation stack, and one whose method fails with an error
+// that nobody takes (without a handler the answer is abort).
+class DLGSTACK : public gui::DialogWindow {
+    TARVIK_COMMANDS
+public:
+    using gui::DialogWindow::DialogWindow;
+    void PSHZEIGEN() { seen = stackNames(); }
+    void PSHFEHLER() {
+        rt::ErrorObject e;
+        e.genCode = rt::kGenOpen;
+        rt::raiseError(e);
+        reachedAfterError = true;
+    }
+    void MENUCOMMAND(const gui::MenuCommandEvent&) override { seen = stackNames(); }
+    std::vector<std::string> seen;
+    bool reachedAfterError = false;
+};
+TARVIK_COMMAND_TABLE(DLGSTACK, gui::DialogWindow, {"PSHZEIGEN", &DLGSTACK::PSHZEIGEN},
+                     {"PSHFEHLER", &DLGSTACK::PSHFEHLER})
+
+TEST_F(DispatchTest, WhileAMethodRunsTheActivationStackNamesItAndTheEventThatCalledIt) {
+    gui::testing::RecordingWindow owner;
+    DLGSTACK dialog(&owner, false);
+    static constexpr gui::MenuRow rows[] = {
+        {.level = 0, .id = 100, .text = "&Datei", .command = "FILE"},
+        {.level = 1, .id = 101, .text = "&Zeigen", .command = "PSHZEIGEN"},
+        {.level = 1, .id = 102, .text = "&Sonstiges", .command = "SONSTIGES"},
+    };
+    dialog.setMenu(std::make_unique<gui::Menu>(rows));
+    const auto startsWith = [](const std::vector<std::string>& names,
+                               std::vector<std::string> top) {
+        return names.size() >= top.size() && std::equal(top.begin(), top.end(), names.begin());
+    };
+
+    // A click that Qt reports: the button's method inside the click event.
+    static_cast<QPushButton*>(button(dialog, 1, "PSHZEIGEN").widget())->click();
+    EXPECT_TRUE(startsWith(dialog.seen, {"DLGSTACK:PSHZEIGEN", "DLGSTACK:BUTTONCLICK"}))
+        << ::testing::PrintToString(dialog.seen);
+    // A menu item chosen in Qt's menu.
+    dialog.seen.clear();
+    dialog.menu()->popupMenus().at(0)->actions().at(0)->trigger();
+    EXPECT_TRUE(startsWith(dialog.seen, {"DLGSTACK:PSHZEIGEN"}))
+        << ::testing::PrintToString(dialog.seen);
+    dialog.seen.clear();
+    dialog.menu()->popupMenus().at(0)->actions().at(1)->trigger();
+    EXPECT_TRUE(startsWith(dialog.seen, {"DLGSTACK:MENUCOMMAND"}))
+        << ::testing::PrintToString(dialog.seen);
+    // A command by name; the records go when the method ends.
+    dialog.seen.clear();
+    EXPECT_TRUE(dialog.runCommand("pshzeigen"));
+    EXPECT_TRUE(startsWith(dialog.seen, {"DLGSTACK:PSHZEIGEN"}));
+    EXPECT_TRUE(rt::activationStack().empty());
+}
+
+TEST_F(DispatchTest, AnAbortedErrorEndsTheWorkWhereQtCalledTheProgram) {
+    tarvik_test::QtMessages messages;
+    gui::testing::RecordingWindow owner;
+    DLGSTACK dialog(&owner, false);
+    static constexpr gui::MenuRow rows[] = {
+        {.level = 0, .id = 100, .text = "&Datei", .command = "FILE"},
+        {.level = 1, .id = 101, .text = "&Fehler", .command = "PSHFEHLER"},
+    };
+    dialog.setMenu(std::make_unique<gui::Menu>(rows));
+    // Through a button's click and a menu item: nothing travels into Qt, and the failing
+    // method goes no further.
+    EXPECT_NO_THROW(static_cast<QPushButton*>(button(dialog, 1, "PSHFEHLER").widget())->click());
+    EXPECT_NO_THROW(dialog.menu()->popupMenus().at(0)->actions().at(0)->trigger());
+    EXPECT_FALSE(dialog.reachedAfterError);
+    EXPECT_TRUE(rt::activationStack().empty());
+    // Called by the program itself, the abort goes on to the caller.
+    EXPECT_THROW(dialog.runCommand("PSHFEHLER"), rt::AbortError);
+    EXPECT_FALSE(messages.contains("exception")) << messages.all().front().text;
 }
 
 }  // namespace

@@ -7,10 +7,15 @@
 #include "platform/gui/singlelineedit.h"
 #include "tests/platform/gui/guitest.h"
 
+#include <QFileDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPrinter>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
+
+#include <cstdint>
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
@@ -197,6 +202,68 @@ TEST(DesktopDriver, MessageBoxAnswersWithTheClickedButton) {
     });
     EXPECT_EQ(gui::questionBox(nullptr, "Frage", "Löschen?", BoxButtons::YesNoCancel),
               BoxAnswer::No);
+}
+
+// The folder dialog shows the instruction also under a caption of its own, and a status line
+// when the options ask for one.
+TEST(DesktopDriver, FolderDialogShowsCaptionInstructionAndAskedForStatusLine) {
+    struct Case {
+        const char* caption;
+        std::uint16_t options;
+        const char* title;
+        bool status;
+    };
+    const Case cases[] = {
+        {"Backup-Verzeichnis", os::folderoption::FileSystemOnly, "Backup-Verzeichnis", false},
+        {"Backup-Verzeichnis", os::folderoption::FileSystemOnly | os::folderoption::StatusText,
+         "Backup-Verzeichnis", true},
+        {"", os::folderoption::StatusText, "Ordner suchen", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        const os::FolderRequest request{c.caption, "Bitte wählen Sie das Verzeichnis", "/tmp",
+                                        c.options};
+        const std::unique_ptr<QDialog> dialog = gui::detail::makeFolderDialog(nullptr, request);
+        EXPECT_EQ(dialog->windowTitle().toStdString(), c.title);
+        const auto* instruction = dialog->findChild<QLabel*>("instruction");
+        ASSERT_NE(instruction, nullptr);
+        EXPECT_EQ(instruction->text().toStdString(), "Bitte wählen Sie das Verzeichnis");
+        EXPECT_FALSE(instruction->isHidden());
+        const auto* status = dialog->findChild<QLabel*>("status");
+        EXPECT_EQ(status != nullptr, c.status);
+        if (status != nullptr) {
+            EXPECT_EQ(status->text().toStdString(), "/tmp");
+        }
+        const auto* folders = dialog->findChild<QFileDialog*>("folders");
+        ASSERT_NE(folders, nullptr);
+        EXPECT_EQ(folders->fileMode(), QFileDialog::Directory);
+        EXPECT_TRUE(folders->testOption(QFileDialog::ShowDirsOnly));
+    }
+}
+
+TEST(DesktopDriver, FolderDialogGivesTheFolderItEndedIn) {
+    gui::ScopedModalDriver real(gui::desktopModalDriver());
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QString shownTitle;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        shownTitle = dialog->windowTitle();
+        auto* folders = dialog->findChild<QFileDialog*>("folders");
+        ASSERT_NE(folders, nullptr);
+        static_cast<QDialog*>(folders)->accept();  // the file dialog's own OK
+    });
+    const os::FolderRequest request{"Sicherung", "Bitte wählen", dir.path().toStdString(), 0};
+    EXPECT_EQ(gui::modalDriver().chooseFolder(nullptr, request), dir.path().toStdString());
+    EXPECT_EQ(shownTitle.toStdString(), "Sicherung");
+
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->reject();
+    });
+    EXPECT_EQ(gui::modalDriver().chooseFolder(nullptr, request), std::nullopt);
 }
 
 TEST(DesktopDriver, ModalDialogRunsUntilItsButtonEndsIt) {
