@@ -134,7 +134,13 @@ DialogUnits DialogUnits::of(const Font& font) {
         QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
     DialogUnits u;
     u.charWidth = (alphabet / 26 + 1) / 2;
-    u.charHeight = fm.height();
+    // The height of a line as labels lay their text out: the first line's height, or the step
+    // to the next line where that is more. The layout rounds a line up (QFontMetrics::height
+    // rounds to the nearest pixel: 12 where a line takes 13). Eight units down are one line of
+    // text, so a text of two lines fits a control of 16 units.
+    const int oneLine = fm.size(0, QStringLiteral("X")).height();
+    const int twoLines = fm.size(0, QStringLiteral("X\nX")).height();
+    u.charHeight = std::max(oneLine, twoLines - oneLine);
     return u;
 }
 

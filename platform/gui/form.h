@@ -92,7 +92,7 @@ struct FormSpec {
 // Dialog units of one font, in pixels.
 struct DialogUnits {
     int charWidth = 0;   // average width of a character
-    int charHeight = 0;  // height of a line
+    int charHeight = 0;  // height of a line of text as it is laid out
 
     static DialogUnits of(const Font& font);
     // Rounded to the nearest pixel.
