@@ -173,6 +173,8 @@ DialogUnits buildForm(Window& window, const FormSpec& form) {
     const Font font = form.font.font();
     const DialogUnits u = DialogUnits::of(font);
     window.surface()->setFont(detail::toQFont(font));
+    // The surface carries the form's name, as each control's widget carries the control's.
+    if (form.name != nullptr) window.surface()->setObjectName(detail::qs(form.name));
     window.setClientSize({u.x(form.width), u.y(form.height)});
     if (form.caption != nullptr) window.setCaption(form.caption);
 
