@@ -190,6 +190,10 @@ TARVIK_COMMAND_TABLE(DLGDATENTABELLE, DLGDATENTABELLE_VO, {"PSHNEU", &DLGDATENTA
                      {"PSHABBRECHEN", &DLGDATENTABELLE::PSHABBRECHEN},
                      {"PSHOK", &DLGDATENTABELLE::PSHOK})
 
+std::span<const LookupTable> DLGDATENTABELLE::lookupTables() {
+    return kTables;
+}
+
 const LookupTable* DLGDATENTABELLE::lookupTable(std::string_view key) {
     const std::string k = rt::upper(key);
     for (const LookupTable& t : kTables)

@@ -29,6 +29,7 @@
 // new, changed and deleted entries do nothing.
 
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -108,6 +109,7 @@ public:
         const char* refresh;
     };
     static const LookupTable* lookupTable(std::string_view key);
+    static std::span<const LookupTable> lookupTables();
 
 private:
     // The current entry, trimmed; nothing when the table stands on no entry.

@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -47,6 +48,14 @@ Qt::Alignment horizontal(ColumnAlignment a, char type) {
             break;
     }
     return type == 'N' ? Qt::AlignRight : Qt::AlignLeft;
+}
+
+// A column's caption as its header shows it: CR LF and CR break lines.
+QString captionText(const Column& column) {
+    QString text = qs(column.Caption());
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QChar('\r'), QChar('\n'));
+    return text;
 }
 
 // The text of a value as a cell shows it without a picture.
@@ -270,10 +279,21 @@ int Browser::Impl::derivedWidth(const Column& column) const {
                 break;
         }
     }
-    chars = std::max<int>(chars, static_cast<int>(rt::length(column.Caption())));
     chars = std::min(chars, kMaxDerivedChars);
-    const QFontMetrics fm(view ? view->font() : QApplication::font());
-    return chars * std::max(1, fm.averageCharWidth()) + kCellPadding;
+    const QFontMetrics cells(view ? view->font() : QApplication::font());
+    const int charWidth = std::max(1, cells.averageCharWidth());
+    const int data = chars * charWidth + kCellPadding;
+    if (!view) return data;
+    // The caption as its header shows it: the widest line in the header's font, between the
+    // style's margins, with room for the sort mark where the header shows one. Capitals are
+    // wider than the average character, so a count of characters is not enough ("ADRESSNR").
+    const QHeaderView* header = view->horizontalHeader();
+    const QStyle* style = header->style();
+    const int margin = style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    int title = QFontMetrics(header->font()).size(0, captionText(column)).width() + 2 * margin;
+    if (header->isSortIndicatorShown())
+        title += style->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header) + margin;
+    return std::max(data, std::min(title, kMaxDerivedChars * charWidth + kCellPadding));
 }
 
 void Browser::Impl::applyLayout() {
@@ -598,12 +618,8 @@ QVariant Browser::Impl::caption(int column, int role) const {
     const Column& col = *open[std::size_t(column)];
     const ViewStyle& style = col.CaptionView();
     switch (role) {
-        case Qt::DisplayRole: {
-            QString text = qs(col.Caption());
-            text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-            text.replace(QChar('\r'), QChar('\n'));
-            return text;
-        }
+        case Qt::DisplayRole:
+            return captionText(col);
         case Qt::ForegroundRole:
             return style.foreground ? QVariant(QBrush(qcolor(*style.foreground))) : QVariant();
         case Qt::BackgroundRole:

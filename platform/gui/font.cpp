@@ -10,10 +10,15 @@ std::string fontFamilyFor(std::string_view family) {
         const char* to;
     };
     static constexpr Mapping mappings[] = {
-        {"MS SANS SERIF", "Liberation Sans"},  {"MS SHELL DLG", "Liberation Sans"},
-        {"MS SHELL DLG 2", "Liberation Sans"}, {"ARIAL", "Liberation Sans"},
-        {"TAHOMA", "Liberation Sans"},         {"TIMES NEW ROMAN", "Liberation Serif"},
-        {"COURIER NEW", "Liberation Mono"},    {"COURIER", "Liberation Mono"},
+        {"MS SANS SERIF", "Liberation Sans"},
+        {"MS SHELL DLG", "Liberation Sans"},
+        {"MS SHELL DLG 2", "Liberation Sans"},
+        {"MICROSOFT SANS SERIF", "Liberation Sans"},
+        {"ARIAL", "Liberation Sans"},
+        {"TAHOMA", "Liberation Sans"},
+        {"TIMES NEW ROMAN", "Liberation Serif"},
+        {"COURIER NEW", "Liberation Mono"},
+        {"COURIER", "Liberation Mono"},
     };
     const std::string key = rt::upper(rt::alltrim(family));
     for (const Mapping& m : mappings)

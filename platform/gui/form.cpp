@@ -134,7 +134,13 @@ DialogUnits DialogUnits::of(const Font& font) {
         QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
     DialogUnits u;
     u.charWidth = (alphabet / 26 + 1) / 2;
-    u.charHeight = fm.height();
+    // The height of a line as labels lay their text out: the first line's height, or the step
+    // to the next line where that is more. The layout rounds a line up (QFontMetrics::height
+    // rounds to the nearest pixel: 12 where a line takes 13). Eight units down are one line of
+    // text, so a text of two lines fits a control of 16 units.
+    const int oneLine = fm.size(0, QStringLiteral("X")).height();
+    const int twoLines = fm.size(0, QStringLiteral("X\nX")).height();
+    u.charHeight = std::max(oneLine, twoLines - oneLine);
     return u;
 }
 
@@ -167,6 +173,8 @@ DialogUnits buildForm(Window& window, const FormSpec& form) {
     const Font font = form.font.font();
     const DialogUnits u = DialogUnits::of(font);
     window.surface()->setFont(detail::toQFont(font));
+    // The surface carries the form's name, as each control's widget carries the control's.
+    if (form.name != nullptr) window.surface()->setObjectName(detail::qs(form.name));
     window.setClientSize({u.x(form.width), u.y(form.height)});
     if (form.caption != nullptr) window.setCaption(form.caption);
 

@@ -92,7 +92,7 @@ struct FormSpec {
 // Dialog units of one font, in pixels.
 struct DialogUnits {
     int charWidth = 0;   // average width of a character
-    int charHeight = 0;  // height of a line
+    int charHeight = 0;  // height of a line of text as it is laid out
 
     static DialogUnits of(const Font& font);
     // Rounded to the nearest pixel.
@@ -105,7 +105,8 @@ struct DialogUnits {
 Rect pixelRect(const FormSpec& form, const ControlRow& row, const DialogUnits& units);
 
 // Creates the form's controls on the window in id order, sets the window's client size,
-// caption (when the form has one) and font. Returns the dialog units it used.
+// caption (when the form has one) and font, and names the window's surface widget after the
+// form. Returns the dialog units it used.
 DialogUnits buildForm(Window& window, const FormSpec& form);
 
 // A control class a row may name. The factory makes the control on the window; the builder

@@ -15,6 +15,7 @@
 #include "platform/gui/form.h"
 #include "platform/runtime/strings.h"
 #include "tests/platform/grid/gridtest.h"
+#include "tests/support/formcheck.h"
 
 namespace {
 
@@ -333,6 +334,37 @@ public:
     void CELLDOUBLECLICK() { ++doubleClicks; }
 };
 TARVIK_COMMAND_TABLE(DLGLISTE, gui::Window, {"CELLDOUBLECLICK", &DLGLISTE::CELLDOUBLECLICK})
+
+// Captions in capitals are wider than as many average characters: "ADRESSNR" over a field of
+// six lost its last letter. A grid's own widths show each caption whole, with the font in use.
+TEST_F(BrowserTableTest, DerivedWidthsShowEveryCaptionWhole) {
+    const std::string addresses = folder / "Adressen.dbf";
+    ASSERT_TRUE(dbf::DbServer::create(addresses, {{"ADRESSNR", 'C', 6, 0},
+                                                  {"ANREDE", 'C', 11, 0},
+                                                  {"GEBDAT", 'D', 8, 0},
+                                                  {"PLZ", 'C', 5, 0},
+                                                  {"BERUFNR", 'C', 4, 0},
+                                                  {"WERBUNG", 'L', 1, 0},
+                                                  {"VERDIENST", 'N', 3, 0}}));
+    dbf::DbServer table;
+    ASSERT_TRUE(table.open(addresses));
+    ASSERT_TRUE(browser->Use(&table));
+    browser->GetColumn("PLZ")->Caption("Post-\r\nleitzahl");
+    browser->GetColumn("PLZ")->Width(0);
+    browser->Recalculate();
+    const auto clipped = [&] {
+        std::vector<std::string> columns;
+        for (const gui::test::Misfit& m : gui::test::misfits(owner))
+            if (m.problem == "clipped") columns.push_back(m.control + " " + m.text);
+        return columns;
+    };
+    EXPECT_EQ(clipped(), Strings{});
+
+    browser->GetColumn("ADRESSNR")->Width(40);
+    browser->Recalculate();
+    EXPECT_EQ(clipped(), Strings{"BBKUNDE[1] ADRESSNR"}) << "the check sees a narrow column";
+    browser->Use(static_cast<dbf::DbServer*>(nullptr));
+}
 
 TEST_F(BrowserTableTest, AFormRowMakesTheGridAndTheCommandTableHearsItsDoubleClick) {
     DLGLISTE dialog;

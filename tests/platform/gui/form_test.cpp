@@ -5,10 +5,12 @@
 #include "platform/gui/customcontrol.h"
 #include "platform/gui/fixedtext.h"
 #include "platform/gui/pushbutton.h"
+#include "platform/gui/qtconvert.h"
 #include "platform/gui/radiobutton.h"
 #include "platform/gui/singlelineedit.h"
 #include "tests/platform/gui/guitest.h"
 
+#include <QFontMetrics>
 #include <QImage>
 #include <QPixmap>
 #include <QSet>
@@ -137,6 +139,24 @@ TEST(DialogUnits, ConvertFromTheFontsAverageCharacterSize) {
     const gui::DialogUnits larger = gui::DialogUnits::of(gui::Font{"MS Sans Serif", 14});
     EXPECT_GT(larger.charWidth, u.charWidth);
     EXPECT_GT(larger.charHeight, u.charHeight);
+}
+
+// A label of n lines needs n times eight units down, in every font the forms use; the text
+// layout rounds a line's height up, so a unit from the font's rounded height comes out short.
+TEST(DialogUnits, EightUnitsDownHoldALineOfText) {
+    const gui::Font fonts[] = {{"MS Sans Serif", 8}, {"MS Sans Serif", 8, true},
+                               {"MS Shell Dlg", 8},  {"MS Sans Serif", 12, true},
+                               {"Arial", 18, true},  {"Courier New", 10}};
+    for (const gui::Font& font : fonts) {
+        const gui::DialogUnits u = gui::DialogUnits::of(font);
+        const QFontMetrics fm(gui::detail::toQFont(font));
+        QString text = QStringLiteral("Xg");
+        for (int lines = 1; lines <= 4; ++lines, text += QStringLiteral("\nXg")) {
+            const int needed = fm.boundingRect(QRect(0, 0, 1000, 1000), 0, text).height();
+            EXPECT_LE(needed, u.y(8 * lines))
+                << font.family << " " << font.pointSize << ", " << lines << " lines";
+        }
+    }
 }
 
 class FormTest : public ::testing::Test {

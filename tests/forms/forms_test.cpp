@@ -1,0 +1,142 @@
+// Every form of the program's catalogue, built offscreen with the fonts the program uses: each
+// caption fits its control, with the texts the program puts in at run time at their longest.
+// A new form joins with one line in its library's list (addForms in framework/forms.cpp,
+// main/schema/forms.cpp, main/shell/forms.cpp); a form table missing from those lists fails
+// here too. TARVIK_FORM_SHOTS=build/screenshots build/bin/test_forms saves every form as built.
+
+#include <QApplication>
+#include <QDir>
+#include <QPixmap>
+#include <QWidget>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "framework/editclasses.h"
+#include "framework/forms.h"
+#include "framework/mltitel.h"
+#include "framework/programpictures.h"
+#include "framework/tabstandard.h"
+#include "main/schema/forms.h"
+#include "main/shell/forms.h"
+#include "main/shell/startpictures.h"
+#include "platform/gui/control.h"
+#include "platform/gui/window.h"
+#include "tests/support/formcheck.h"
+
+namespace {
+
+// The catalogue of every level that defines forms.
+gui::FormCatalog everyForm() {
+    gui::FormCatalog forms;
+    fw::addForms(forms);
+    schema::addForms(forms);
+    shell::addForms(forms);
+    return forms;
+}
+
+// What the program registers before it builds its first form.
+void registerClasses() {
+    fw::registerFrameworkPictures();
+    fw::registerTabStandard();
+    fw::registerEditClasses();
+    fw::registerTitleBarClasses();
+    shell::registerStartPictures();
+}
+
+std::string sourceFolder() {
+    return std::filesystem::path(TARVIK_FIXTURES_DIR).parent_path().parent_path().string();
+}
+
+// The names of the forms defined in the program's sources (constexpr gui::FormSpec tables).
+std::set<std::string> formsInSources() {
+    static const std::regex definition(R"re(gui::FormSpec\s+\w+\s*\{\s*\.name\s*=\s*"([^"]+)")re");
+    std::set<std::string> names;
+    for (const char* level : {"framework", "main", "commission", "launcher"}) {
+        const std::filesystem::path folder = std::filesystem::path(sourceFolder()) / level;
+        if (!std::filesystem::exists(folder)) continue;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+            if (entry.path().extension() != ".cpp") continue;
+            std::ifstream in(entry.path());
+            std::stringstream text;
+            text << in.rdbuf();
+            const std::string s = text.str();
+            for (std::sregex_iterator m(s.begin(), s.end(), definition), end; m != end; ++m)
+                names.insert((*m)[1].str());
+        }
+    }
+    return names;
+}
+
+// The misfits of a built form: its own texts first, then each text the program puts in.
+std::vector<std::string> checkForm(gui::Window& window, const gui::CatalogForm& entry) {
+    const std::string form = gui::test::formName(window) + " (" + entry.layoutClass + ")";
+    std::vector<std::string> found;
+    for (const gui::test::Misfit& m : gui::test::misfits(window))
+        found.push_back(gui::test::describe(form, m));
+    for (const gui::SampleText& sample : entry.samples) {
+        gui::Control* control = window.control(sample.control);
+        if (control == nullptr) {
+            found.push_back(form + ": no control " + sample.control + " for its sample text");
+            continue;
+        }
+        control->setText(sample.text);
+        for (const gui::test::Misfit& m : gui::test::misfits(window)) {
+            const std::string line = gui::test::describe(form, m);
+            const bool involved =
+                m.control == control->name() || m.problem == "runs into " + control->name();
+            if (involved && std::find(found.begin(), found.end(), line) == found.end())
+                found.push_back(line);
+        }
+    }
+    return found;
+}
+
+// With TARVIK_FORM_SHOTS naming a folder, each form is also drawn there as it was checked
+// (name.png), to look at.
+void saveShot(const gui::Window& window) {
+    const QString folder = qEnvironmentVariable("TARVIK_FORM_SHOTS");
+    if (folder.isEmpty()) return;
+    QWidget* surface = window.surface();
+    surface->resize(window.clientWidget()->sizeHint());
+    QDir().mkpath(folder);
+    surface->grab().save(folder + "/" + surface->objectName() + ".png");
+}
+
+TEST(Forms, EveryCaptionFitsItsControl) {
+    registerClasses();
+    std::vector<std::string> misfits;
+    for (const gui::CatalogForm& entry : everyForm()) {
+        gui::Window host;
+        std::unique_ptr<gui::Window> window = entry.build(host);
+        ASSERT_NE(window, nullptr) << entry.layoutClass;
+        for (std::string& line : checkForm(*window, entry)) misfits.push_back(std::move(line));
+        saveShot(*window);
+    }
+    std::string report;
+    for (const std::string& line : misfits) report += line + "\n";
+    EXPECT_TRUE(misfits.empty()) << misfits.size() << " captions do not fit:\n" << report;
+}
+
+// A form missing from the catalogue would escape the check above.
+TEST(Forms, EveryFormOfTheSourcesIsCatalogued) {
+    registerClasses();
+    std::set<std::string> built;
+    for (const gui::CatalogForm& entry : everyForm()) {
+        gui::Window host;
+        const std::unique_ptr<gui::Window> window = entry.build(host);
+        built.insert(gui::test::formName(*window));
+    }
+    const std::set<std::string> defined = formsInSources();
+    ASSERT_FALSE(defined.empty()) << "no form tables found below " << sourceFolder();
+    for (const std::string& name : defined)
+        EXPECT_TRUE(built.count(name) == 1) << "form " << name << " is not in the catalogue";
+}
+
+}  // namespace

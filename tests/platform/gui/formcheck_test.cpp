@@ -1,0 +1,199 @@
+// The form check on a deliberately bad form: it names every caption that does not fit, and
+// none of the captions that do.
+
+#include "tests/support/formcheck.h"
+
+#include <set>
+#include <utility>
+
+#include <gtest/gtest.h>
+
+#include "platform/gui/form.h"
+#include "tests/platform/gui/guitest.h"
+
+namespace {
+
+using gui::ControlKind;
+
+constexpr gui::FontSpec kUnknownFont{"Quendor Grotesk", 8};
+
+constexpr gui::ControlRow kBadRows[] = {
+    // Too narrow: the "=" wraps onto a second line the height does not show.
+    {.id = 100,
+     .kind = ControlKind::FixedText,
+     .name = "TXTKURS",
+     .text = "Umtauschkurs:  1 EUR =",
+     .x = 4,
+     .y = 4,
+     .width = 60,
+     .height = 12},
+    // Wraps onto more lines than it has, down into the button below it.
+    {.id = 101,
+     .kind = ControlKind::FixedText,
+     .name = "TXTPFAD",
+     .text = "In welchem Pfad läuft das Programm Orvath.Exe, bzw. wo liegt die Adressen.dbf "
+             "(ev. Netzwerkpfad).",
+     .x = 4,
+     .y = 20,
+     .width = 100,
+     .height = 19},
+    {.id = 102,
+     .kind = ControlKind::PushButton,
+     .name = "PSHWORKDIR",
+     .text = "Arbeitspfad",
+     .x = 4,
+     .y = 40,
+     .width = 53,
+     .height = 12},
+    // Fits, but meets the text beside it: "Fehler vom31.12.2026".
+    {.id = 103,
+     .kind = ControlKind::FixedText,
+     .name = "TXTVOM",
+     .text = "Fehler vom",
+     .x = 4,
+     .y = 56,
+     .width = 38,
+     .height = 11},
+    {.id = 104,
+     .kind = ControlKind::FixedText,
+     .name = "TXTDATUM",
+     .text = "31.12.2026",
+     .x = 41,
+     .y = 56,
+     .width = 60,
+     .height = 11},
+    {.id = 105,
+     .kind = ControlKind::CheckBox,
+     .name = "CHKAUTO",
+     .text = "Automatische Datensicherung bei Programmende",
+     .x = 4,
+     .y = 70,
+     .width = 150,
+     .height = 11},
+    {.id = 106,
+     .kind = ControlKind::RadioButton,
+     .name = "RDBZENTRIERT",
+     .text = "zentriert",
+     .x = 110,
+     .y = 4,
+     .width = 30,
+     .height = 11},
+    {.id = 107,
+     .kind = ControlKind::PushButton,
+     .name = "PSHMEMO",
+     .text = "Anzuzeigende Memobereiche auswählen",
+     .x = 110,
+     .y = 20,
+     .width = 100,
+     .height = 12},
+    {.id = 108,
+     .kind = ControlKind::GroupBox,
+     .name = "GRPHAUSRAT",
+     .text = "Hausrat/Wohngebäudeversicherung",
+     .x = 110,
+     .y = 36,
+     .width = 60,
+     .height = 30},
+    // Inside the group box: where it belongs.
+    {.id = 109,
+     .kind = ControlKind::FixedText,
+     .name = "TXTWERT",
+     .text = "Wert:",
+     .x = 114,
+     .y = 48,
+     .width = 30,
+     .height = 12},
+    // Beyond the right edge of the form.
+    {.id = 110,
+     .kind = ControlKind::FixedText,
+     .name = "TXTRAND",
+     .text = "Rand",
+     .x = 200,
+     .y = 4,
+     .width = 40,
+     .height = 12},
+    // A right-aligned label before its edit, with room to spare.
+    {.id = 111,
+     .kind = ControlKind::FixedText,
+     .name = "TXTHAFTUNG",
+     .text = "Haftung Text:",
+     .x = 110,
+     .y = 86,
+     .width = 58,
+     .height = 12,
+     .style = gui::style::AlignRight},
+    {.id = 112,
+     .kind = ControlKind::SingleLineEdit,
+     .name = "SLEHAFTUNG",
+     .x = 172,
+     .y = 85,
+     .width = 50,
+     .height = 12},
+    {.id = 113,
+     .kind = ControlKind::CheckBox,
+     .name = "CHKJA",
+     .text = "Ja",
+     .x = 4,
+     .y = 86,
+     .width = 30,
+     .height = 11},
+    // A family nobody installed: drawn in another font than the one it was measured for.
+    {.id = 114,
+     .kind = ControlKind::FixedText,
+     .name = "TXTSCHRIFT",
+     .text = "Schrift",
+     .x = 40,
+     .y = 86,
+     .width = 40,
+     .height = 12,
+     .font = &kUnknownFont},
+};
+
+constexpr gui::FormSpec kBadForm{.name = "dlgSchlecht_vo",
+                                 .width = 230,
+                                 .height = 100,
+                                 .font = {"MS Sans Serif", 8},
+                                 .controls = kBadRows};
+
+using Finding = std::pair<std::string, std::string>;  // control, problem
+
+std::set<Finding> findings(const gui::Window& window) {
+    std::set<Finding> out;
+    for (const gui::test::Misfit& m : gui::test::misfits(window)) {
+        // "clipped (489 wide in one line)" counts as "clipped", "drawn in DejaVu Sans for
+        // missing ..." as "drawn in".
+        const std::size_t detail = m.problem.rfind("drawn in", 0) == 0 ? 8 : m.problem.find(" (");
+        out.insert({m.control, m.problem.substr(0, detail)});
+    }
+    return out;
+}
+
+TEST(FormCheck, NamesEveryCaptionThatDoesNotFitAndNoneThatDoes) {
+    gui::testing::RecordingWindow window;
+    gui::buildForm(window, kBadForm);
+    EXPECT_EQ(gui::test::formName(window), "dlgSchlecht_vo");
+    const std::set<Finding> expected{
+        {"TXTKURS", "clipped"},
+        {"TXTPFAD", "clipped"},
+        {"TXTPFAD", "runs into PSHWORKDIR"},
+        {"TXTVOM", "runs into TXTDATUM"},
+        {"CHKAUTO", "clipped"},
+        {"RDBZENTRIERT", "clipped"},
+        {"PSHMEMO", "clipped"},
+        {"GRPHAUSRAT", "clipped"},
+        {"TXTRAND", "outside the form"},
+        {"TXTSCHRIFT", "drawn in"},
+    };
+    EXPECT_EQ(findings(window), expected);
+}
+
+TEST(FormCheck, ATextTheProgramPutsInIsMeasuredAsShown) {
+    gui::testing::RecordingWindow window;
+    gui::buildForm(window, kBadForm);
+    window.control("TXTDATUM")->setText("31.12.2026-23:59:59 und noch viel mehr Text");
+    EXPECT_TRUE(findings(window).count({"TXTDATUM", "clipped"}));
+    window.control("TXTKURS")->setText("Kurs:");
+    EXPECT_FALSE(findings(window).count({"TXTKURS", "clipped"}));
+}
+
+}  // namespace

@@ -1,0 +1,271 @@
+#include "tests/support/formcheck.h"
+
+#include <QAbstractItemModel>
+#include <QCheckBox>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
+#include <QTableView>
+
+#include <algorithm>
+#include <climits>
+#include <optional>
+
+#include "platform/gui/control.h"
+#include "platform/gui/window.h"
+
+namespace gui::test {
+
+namespace {
+
+std::string str(const QString& s) {
+    return s.toStdString();
+}
+
+Size sizeOf(const QSize& s) {
+    return {s.width(), s.height()};
+}
+
+std::string nameOf(const Control& c) {
+    return c.name().empty() ? "#" + std::to_string(c.id()) : c.name();
+}
+
+// Controls that hold others: a text inside one is where it belongs.
+bool isContainer(const Control& c) {
+    return c.kind() == ControlKind::GroupBox || c.kind() == ControlKind::RadioButtonGroup ||
+           c.kind() == ControlKind::TabControl;
+}
+
+// A caption as the check sees it: the room it needs and, for the neighbour test, where its
+// text lies on the surface, alone and with a blank on the side where a neighbour would follow.
+struct Caption {
+    QString text;
+    QSize needed;
+    QSize available;
+    QRect ink;        // empty: the caption stays inside its control
+    QRect extent;     // ink with the blank
+    int oneLine = 0;  // a wrapping text: its width in one line
+};
+
+Caption fixedText(const QLabel& label) {
+    Caption c;
+    c.text = label.text();
+    const QRect inner = label.contentsRect();
+    const Qt::Alignment horizontal = label.alignment() & Qt::AlignHorizontal_Mask;
+    const int flags =
+        int(horizontal | Qt::AlignTop) | (label.wordWrap() ? int(Qt::TextWordWrap) : 0);
+    const QFontMetrics fm = label.fontMetrics();
+    // Laid out as the label paints it: wrapped to its width, as many lines as that takes.
+    const QRect text = fm.boundingRect(QRect(0, 0, inner.width(), INT_MAX / 4), flags, c.text);
+    c.needed = text.size();
+    c.available = inner.size();
+    if (label.wordWrap()) c.oneLine = fm.size(0, c.text).width();
+    const int blank = fm.horizontalAdvance(QLatin1Char(' '));
+    c.ink = text.translated(label.geometry().topLeft() + inner.topLeft());
+    QRect extent = c.ink;
+    if (horizontal & Qt::AlignRight)
+        extent.setLeft(extent.left() - blank);
+    else if (horizontal & Qt::AlignHCenter)
+        extent.adjust(-blank, 0, blank, 0);
+    else
+        extent.setRight(extent.right() + blank);
+    c.extent = extent;
+    return c;
+}
+
+Caption checkOrRadio(const QAbstractButton& button, bool radio) {
+    Caption c;
+    c.text = button.text();
+    // Across: the style's indicator, spacing and text (what the button's size hint asks for).
+    // Down: the indicator or a line of text, whichever is higher; the hint's room for a focus
+    // frame above and below the text is not needed.
+    const QStyle* style = button.style();
+    const int indicator = style->pixelMetric(
+        radio ? QStyle::PM_ExclusiveIndicatorHeight : QStyle::PM_IndicatorHeight, nullptr, &button);
+    const int line = button.fontMetrics().size(Qt::TextShowMnemonic, c.text).height();
+    c.needed = QSize(button.sizeHint().width(), std::max(indicator, line));
+    c.available = button.size();
+    const QRect r = button.geometry();
+    const int blank = button.fontMetrics().horizontalAdvance(QLatin1Char(' '));
+    const int h = std::min(c.needed.height(), r.height());
+    c.ink = QRect(r.x(), r.y() + (r.height() - h) / 2, c.needed.width(), h);
+    c.extent = c.ink.adjusted(0, 0, blank, 0);
+    return c;
+}
+
+Caption pushButton(const QPushButton& button) {
+    Caption c;
+    c.text = button.text();
+    const QStyle* style = button.style();
+    const QFontMetrics fm = button.fontMetrics();
+    QSize text = fm.size(Qt::TextShowMnemonic, c.text);
+    if (!button.icon().isNull()) text.rwidth() += button.iconSize().width() + 4;
+    // The style's button margin across, its frame on every side (not the minimum width some
+    // styles give a button laid out by a layout).
+    const int frame = style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &button);
+    int width =
+        text.width() + style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, &button) + 2 * frame;
+    if (button.isDefault() || button.autoDefault())
+        width += 2 * style->pixelMetric(QStyle::PM_ButtonDefaultIndicator, nullptr, &button);
+    c.needed = QSize(width, text.height() + 2 * frame);
+    c.available = button.size();
+    return c;
+}
+
+Caption groupTitle(const QGroupBox& box) {
+    Caption c;
+    c.text = box.title();
+    QStyleOptionGroupBox option;
+    option.initFrom(&box);
+    option.text = c.text;
+    option.textAlignment = box.alignment();
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    option.lineWidth = 1;
+    option.features = box.isFlat() ? QStyleOptionFrame::Flat : QStyleOptionFrame::None;
+    // Where the style puts the title: its indent and its width in the title's font.
+    const QRect label =
+        box.style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, &box);
+    c.needed = QSize(label.x() + label.width(), label.y() + label.height());
+    c.available = box.size();
+    return c;
+}
+
+bool fits(const Caption& c) {
+    return c.needed.width() <= c.available.width() && c.needed.height() <= c.available.height();
+}
+
+void addMisfit(std::vector<Misfit>& out, std::string control, const Caption& c,
+               std::string problem) {
+    out.push_back({std::move(control), str(c.text), std::move(problem), sizeOf(c.needed),
+                   sizeOf(c.available)});
+}
+
+// The caption of a control, when it has one the check measures.
+std::optional<Caption> captionOf(const Control& control) {
+    QWidget* w = control.widget();
+    if (auto* label = qobject_cast<QLabel*>(w)) {
+        if (label->text().isEmpty()) return std::nullopt;
+        return fixedText(*label);
+    }
+    const bool radio = qobject_cast<QRadioButton*>(w) != nullptr;
+    if (radio || qobject_cast<QCheckBox*>(w) != nullptr) {
+        auto* button = static_cast<QAbstractButton*>(w);
+        if (button->text().isEmpty()) return std::nullopt;
+        return checkOrRadio(*button, radio);
+    }
+    if (auto* button = qobject_cast<QPushButton*>(w)) {
+        if (button->text().isEmpty()) return std::nullopt;
+        return pushButton(*button);
+    }
+    if (auto* box = qobject_cast<QGroupBox*>(w)) {
+        if (box->title().isEmpty()) return std::nullopt;
+        return groupTitle(*box);
+    }
+    return std::nullopt;
+}
+
+// The column captions of the grids inside a control.
+void checkColumnCaptions(const Control& control, std::vector<Misfit>& out) {
+    QWidget* w = control.widget();
+    QList<QTableView*> views = w->findChildren<QTableView*>();
+    if (auto* self = qobject_cast<QTableView*>(w)) views.prepend(self);
+    for (const QTableView* view : views) {
+        // A view hidden inside the control (the frozen columns while none are) shows nothing.
+        if (view != w && !view->isVisibleTo(w)) continue;
+        const QHeaderView* header = view->horizontalHeader();
+        const QAbstractItemModel* model = view->model();
+        if (model == nullptr || header->isHidden()) continue;
+        const QStyle* style = header->style();
+        const int margin = style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+        // A header not laid out yet gets the height it asks for, within its limits.
+        const int height = header->isVisible()
+                               ? header->height()
+                               : std::clamp(header->sizeHint().height(), header->minimumHeight(),
+                                            header->maximumHeight());
+        for (int section = 0; section < model->columnCount(); ++section) {
+            if (header->isSectionHidden(section)) continue;
+            const QString text = model->headerData(section, Qt::Horizontal).toString();
+            if (text.isEmpty()) continue;
+            const QVariant font = model->headerData(section, Qt::Horizontal, Qt::FontRole);
+            const QFontMetrics fm(font.isValid() ? font.value<QFont>() : header->font());
+            const QSize size = fm.size(0, text);  // a caption may have several lines
+            int width = size.width() + 2 * margin;
+            if (header->isSortIndicatorShown() && header->sortIndicatorSection() == section)
+                width += style->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header) + margin;
+            Caption c;
+            c.text = text;
+            c.needed = QSize(width, size.height());
+            c.available = QSize(header->sectionSize(section), height);
+            if (!fits(c))
+                addMisfit(out, nameOf(control) + "[" + std::to_string(section + 1) + "]", c,
+                          "clipped");
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<Misfit> misfits(const Window& window) {
+    std::vector<Misfit> out;
+    const std::vector<Control*> controls = window.controls();
+    // The client size the form asked for (the frame may not be laid out before it is shown).
+    const QRect form(QPoint(0, 0), window.clientWidget()->sizeHint());
+    for (const Control* control : controls) {
+        const QRect r = control->widget()->geometry();
+        if (!form.contains(r)) {
+            out.push_back({nameOf(*control),
+                           {},
+                           "outside the form",
+                           sizeOf(QSize(r.right() + 1, r.bottom() + 1)),
+                           sizeOf(form.size())});
+        }
+        checkColumnCaptions(*control, out);
+        const std::optional<Caption> caption = captionOf(*control);
+        if (!caption) continue;
+        // A family the system does not have is drawn in whatever stands in for it, with other
+        // widths than the ones measured for.
+        const QFont font = control->widget()->font();
+        const QString shown = QFontInfo(font).family();
+        if (shown != font.family())
+            addMisfit(out, nameOf(*control), *caption,
+                      "drawn in " + str(shown) + " for missing " + str(font.family()));
+        if (!fits(*caption)) {
+            std::string problem = "clipped";
+            if (caption->oneLine > caption->needed.width())
+                problem += " (" + std::to_string(caption->oneLine) + " wide in one line)";
+            addMisfit(out, nameOf(*control), *caption, problem);
+        }
+        if (caption->ink.isEmpty()) continue;
+        // The text, with a blank after it, must not run into a neighbour: a text behind a
+        // button or an edit is hidden, two texts that meet read as one. Texts paint no
+        // background, so a neighbouring text counts where its letters show (inside its own
+        // control), any other control over its whole rectangle.
+        for (const Control* other : controls) {
+            if (other == control) continue;
+            const QRect o = other->widget()->geometry();
+            if (isContainer(*other) && o.contains(r)) continue;
+            const std::optional<Caption> theirs = captionOf(*other);
+            const QRect obstacle = theirs && !theirs->ink.isEmpty() ? theirs->ink & o : o;
+            if (obstacle.intersects(caption->extent))
+                addMisfit(out, nameOf(*control), *caption, "runs into " + nameOf(*other));
+        }
+    }
+    return out;
+}
+
+std::string describe(const std::string& form, const Misfit& m) {
+    return form + ": " + m.control + " \"" + m.text + "\" " + m.problem + ": needs " +
+           std::to_string(m.needed.width) + "x" + std::to_string(m.needed.height) + ", has " +
+           std::to_string(m.available.width) + "x" + std::to_string(m.available.height);
+}
+
+std::string formName(const Window& window) {
+    return str(window.surface()->objectName());
+}
+
+}  // namespace gui::test

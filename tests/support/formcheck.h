@@ -1,0 +1,41 @@
+#pragma once
+// The form check: every caption on a built form fits its control, measured with the fonts and
+// the style the controls are shown with.
+//
+// Measured are fixed texts (wrapped to their width, so a text that needs one line more than its
+// height holds is clipped), check boxes and radio buttons (indicator and spacing included),
+// push buttons with a caption (the style's button margin and frame included), group box titles
+// (the style's title indent on both sides) and the column captions of grids. A fixed text, check
+// box or radio button whose text, with a blank after it, runs into a neighbouring control is
+// reported too (a text hidden behind a button, two texts run together), as is a control that
+// lies partly outside its form and a caption whose font family is not installed.
+
+#include <string>
+#include <vector>
+
+#include "platform/gui/geometry.h"
+
+namespace gui {
+class Window;
+}
+
+namespace gui::test {
+
+struct Misfit {
+    std::string control;  // the control's name, "#id" when it has none; a grid's column: "GRID[2]"
+    std::string text;     // the caption as shown
+    std::string problem;  // "clipped", "runs into NAME", "outside the form", "drawn in ..."
+    Size needed;          // pixels
+    Size available;
+};
+
+// Every caption of the window's controls that does not fit.
+std::vector<Misfit> misfits(const Window& window);
+
+// "tabPfade_vo: #101 \"In welchem ...\" clipped: needs 243x36, has 243x28".
+std::string describe(const std::string& form, const Misfit& misfit);
+
+// The name of the form the window was built from (empty when none).
+std::string formName(const Window& window);
+
+}  // namespace gui::test
