@@ -12,6 +12,7 @@
 #include "platform/dbf/dbclient.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/runtime/date.h"
+#include "platform/runtime/error.h"
 #include "platform/runtime/number.h"
 #include "platform/runtime/strings.h"
 
@@ -188,7 +189,8 @@ TableBrowseView::TableBrowseView(dbf::DbServer* server, QWidget* parent)
                 if (following_) return;
                 dbf::DbServer* s = model_->server();
                 const std::uint32_t recno = model_->record(current.row());
-                if (s != nullptr && s->used() && recno != 0 && recno != s->recNo()) s->goTo(recno);
+                if (s != nullptr && s->used() && recno != 0 && recno != s->recNo())
+                    rt::runFromLoop([&] { s->goTo(recno); });
             });
 }
 
@@ -209,14 +211,15 @@ void TableBrowseView::refresh() {
 
 void TableBrowseView::showEvent(QShowEvent* event) {
     QTableView::showEvent(event);
-    refresh();
+    // Qt calls in here: an abort of a failed read ends the work, not the event handler.
+    rt::runFromLoop([this] { refresh(); });
 }
 
 void TableBrowseView::scheduleRefresh() {
     if (refreshPending_) return;
     refreshPending_ = true;
     QTimer::singleShot(0, this, [this] {
-        if (refreshPending_) refresh();
+        if (refreshPending_) rt::runFromLoop([this] { refresh(); });
     });
 }
 
