@@ -5,10 +5,11 @@
 // the kill there and the change in flight either all there or not at all. A power loss is
 // simulated by the fault-injecting file system: everything not synced may be lost, in any order.
 //
-// The short forms run in CI. The long form is run by hand:
+// The short forms run in CI. The long forms are run by hand:
 //   TARVIK_KILLS=2000 build/bin/test_dbf --gtest_also_run_disabled_tests
 //       --gtest_filter='ServerCrash.DISABLED_*'
-// TARVIK_CRASH_SEED repeats a run whose seed a failure printed.
+// and the kill run ends with a line that says where the kills landed (the kind of change in
+// flight, "+" when it made it). TARVIK_CRASH_SEED repeats a run whose seed a failure printed.
 
 #include "crash_workload.h"
 #include "server_testutil.h"
@@ -28,9 +29,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <random>
 #include <stdexcept>
@@ -54,9 +57,10 @@ unsigned seedFromEnvironment() {
 
 // The writer in the child process: changes the table until it is killed, logging each change
 // before it starts ("B" and the change) and after it was committed ("D"; "F" when refused, "E"
-// for every error the handler saw). No test assertions here.
-[[noreturn]] void writer(const Files& files, const std::string& logPath, std::uint64_t firstId,
-                         unsigned seed, bool exclusive, bool durable) {
+// for every error the handler saw). It tells through ready when it has opened the table and its
+// indexes. No test assertions here.
+[[noreturn]] void writer(const Files& files, const std::string& logPath, int ready,
+                         std::uint64_t firstId, unsigned seed, bool exclusive, bool durable) {
     const int fd = ::open(logPath.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
     auto log = [&](const std::string& text) {
         const std::string line = text + "\n";
@@ -73,6 +77,7 @@ unsigned seedFromEnvironment() {
     for (const std::string& index : files.indexes) {
         if (!s.setIndex(index)) _exit(2);
     }
+    if (::write(ready, "R", 1) != 1) _exit(4);
     for (std::uint64_t id = firstId; id < firstId + 100000; ++id) {
         const Op op = crashtest::choose(rng, id, s.lastRec(), exclusive);
         log("B " + crashtest::encode(op));
@@ -165,7 +170,7 @@ Model checkAfterCrash(const TempDir& dir, const Files& files, const std::vector<
 
 // Now and then the next writer opens the table right after a kill, without the test opening it
 // in between: then that writer repairs what the last one left, and may be killed doing so.
-void killRepeatedly(int kills) {
+void killRepeatedly(int kills, bool summary) {
     servertest::Settings settings;
     servertest::Handler handler;
     const unsigned seed = seedFromEnvironment();
@@ -175,21 +180,34 @@ void killRepeatedly(int kills) {
     const std::string logPath = dir.file("writer.log");
     std::mt19937 rng(seed);
     std::vector<Model> states{Model{}};
+    std::map<std::string, int> hits;
     for (int kill = 0; kill < kills; ++kill) {
         const bool exclusive = rng() % 3 == 0;
         const bool durable = rng() % 4 == 0;
         const unsigned childSeed = static_cast<unsigned>(rng());
-        const auto delay = std::chrono::microseconds(100 + rng() % (rng() % 2 ? 3000 : 15000));
+        // Most kills land among the changes, the others while the writer opens the table (and
+        // repairs what the last one left, when the test did not open it in between).
+        const bool duringChanges = rng() % 4 != 0;
+        const auto delay = std::chrono::microseconds(duringChanges ? rng() % 6000 : rng() % 4000);
         const bool check = kill + 1 == kills || states.size() > 1 || rng() % 4 != 0;
         std::filesystem::remove(logPath);
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
         const pid_t pid = ::fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
-            writer(files, logPath, std::uint64_t(kill + 1) * 1000000, childSeed, exclusive,
-                   durable);
+            ::close(ready[0]);
+            writer(files, logPath, ready[1], std::uint64_t(kill + 1) * 1000000, childSeed,
+                   exclusive, durable);
+        }
+        ::close(ready[1]);
+        char signal = 0;
+        if (duringChanges && ::read(ready[0], &signal, 1) != 1) {
+            ADD_FAILURE() << "the writer did not open the table";
         }
         std::this_thread::sleep_for(delay);
         ::kill(pid, SIGKILL);
+        ::close(ready[0]);
         int status = 0;
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
         const std::string context =
@@ -198,24 +216,42 @@ void killRepeatedly(int kills) {
         ASSERT_TRUE(WIFSIGNALED(status))
             << context << ": the writer ended by itself with " << WEXITSTATUS(status);
         const Replay r = replay(logPath);
+        const std::vector<Model> before = states;
         states = outcomes(states, r);
         if (check) {
             states = {checkAfterCrash(dir, files, states, r, context)};
+            // Whether the change in flight made it, for the summary.
+            const char kind = r.inFlight ? r.inFlight->kind : '-';
+            bool applied = false;
+            if (r.inFlight && before.size() == 1) {
+                Model whole = before.front();
+                for (const Op& op : r.done) crashtest::apply(whole, op);
+                crashtest::apply(whole, *r.inFlight);
+                applied = whole == states.front();
+            }
+            ++hits[std::string(1, kind) + (applied ? "+" : "")];
         } else {
             ASSERT_FALSE(states.empty()) << context << ": no state fits the writer's log";
+            ++hits["unchecked"];
         }
         if (::testing::Test::HasFailure()) return;
     }
     EXPECT_TRUE(handler.seen.empty());
+    if (summary) {
+        // Where the kills landed: the kind of change in flight, "+" when it made it.
+        std::string line = "seed " + std::to_string(seed) + ", kills by change in flight:";
+        for (const auto& [what, count] : hits) line += " " + what + " " + std::to_string(count);
+        std::printf("%s\n", line.c_str());
+    }
 }
 
 TEST(ServerCrash, KilledWriterLeavesEveryCommittedChangeAndNoHalfChange) {
-    killRepeatedly(150);
+    killRepeatedly(150, false);
 }
 
 TEST(ServerCrash, DISABLED_KilledWriterLongRun) {
     const char* count = std::getenv("TARVIK_KILLS");
-    killRepeatedly(count != nullptr ? std::atoi(count) : 2000);
+    killRepeatedly(count != nullptr ? std::atoi(count) : 2000, true);
 }
 
 // A power loss at every moment: the writer's file system crashes after a random number of writes,
