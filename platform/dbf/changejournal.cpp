@@ -210,9 +210,9 @@ bool ChangeJournal::allClean() {
 }
 
 void ChangeJournal::writeIndexList(const std::vector<std::string>& indexPaths) {
-    if (slot_ < 0 || dirty_) throw std::logic_error("the index list is written into a clean slot");
+    if (slot_ < 0) throw std::logic_error("the index list is written into an own slot");
     std::vector<std::uint8_t> bytes(L::kJournalSlotSize, 0);
-    bytes[L::kJournalOffState] = L::kJournalClean;
+    bytes[L::kJournalOffState] = dirty_ ? L::kJournalDirty : L::kJournalClean;
     std::size_t at = L::kJournalOffList;
     for (const std::string& full : indexPaths) {
         // Names in the table's folder are kept without it, so that the folder may move.

@@ -13,7 +13,7 @@
 // Slot states of this object's own slot:
 //
 //     none ──claimSlot()──▶ clean ──markDirty()──▶ dirty ──markClean()──▶ clean
-//                             │ writeIndexList() (only while clean: a torn list never counts)
+//                             │ writeIndexList() (while clean: a torn list never counts)
 //
 // The marker exists only while it is needed: the last server to close the table removes it when
 // every slot is clean. A writer that opened it just as it was being removed would write into a
@@ -77,8 +77,9 @@ public:
     bool claimSlot();
     bool hasSlot() const { return slot_ >= 0; }
     int slot() const { return slot_; }
-    // Writes the names of the index files a change may touch into the own slot, which must be
-    // clean. Throws std::invalid_argument when they do not fit.
+    // Writes the names of the index files a change may touch into the own slot; the state stays
+    // as it is. Written while the slot is clean, a torn write of the names never counts. Throws
+    // std::invalid_argument when they do not fit.
     void writeIndexList(const std::vector<std::string>& indexPaths);
     void markDirty();
     void markClean();

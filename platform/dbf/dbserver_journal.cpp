@@ -65,8 +65,16 @@ void DbServer::markChangeBegun(const std::string& alsoIndex) {
             list.push_back(alsoIndex);
         }
         if (list != journalList_ || !journalListWritten_) {
-            // The names go into a clean slot only: a torn write of them never counts.
+            // The names go into a clean slot, so that a torn write of them never counts. A slot
+            // that stays dirty for a repair keeps naming what it named, and names more.
             if (journal_->dirty()) settleNow();
+            if (journal_->dirty()) {
+                for (const std::string& name : journalList_) {
+                    if (std::find(list.begin(), list.end(), name) == list.end()) {
+                        list.push_back(name);
+                    }
+                }
+            }
             journal_->writeIndexList(list);
             journalList_ = std::move(list);
             journalListWritten_ = true;

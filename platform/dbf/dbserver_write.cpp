@@ -153,12 +153,21 @@ bool DbServer::lockForWrite(bool& autoLocked) {
 }
 
 // Writes the pending memo texts into fresh blocks and puts their numbers into record; the texts
-// stay pending until the whole write succeeded.
+// stay pending until the whole write succeeded. A text equal to the record's memo keeps its
+// blocks, so that saving a form again does not make the memo file grow.
 bool DbServer::writeMemos(std::vector<std::uint8_t>& record) {
     const auto& fields = dbf_->fields();
     for (std::size_t i = 0; i < fields.size(); ++i) {
         if (!memos_[i]) continue;
         const Field& f = fields[i];
+        const std::uint32_t old = detail::memoBlock(original_.data() + f.offset, f.length);
+        if (old != 0 && dbt_) {
+            try {
+                if (dbt_->read(old) == *memos_[i]) continue;
+            } catch (const std::runtime_error&) {
+                // A memo that cannot be read is replaced.
+            }
+        }
         std::optional<std::uint32_t> block;
         bool ok = detail::guardedWait(
             rt::kGenWrite, rt::kGenAppendLock, "memo write", dbt_ ? dbt_->path() : path(),
