@@ -9,7 +9,8 @@
 //   skipall         go top and skip to the end
 //   update20k_3idx  20,000 times: go to a record, lock it, change NNAME and BETRAG, unlock
 // Records are written without a sync per record (dbSettings().durable off), as a bulk load does;
-// the files are synced once before the shared steps.
+// the files are synced once before the shared steps. Then, reopened with durable on:
+//   update200_3idx_durable  200 such updates, each synced to disk before it counts as done
 
 #include "platform/dbf/dbserver.h"
 #include "platform/dbf/dbsettings.h"
@@ -122,11 +123,15 @@ int main(int argc, char** argv) {
     // page under write-back waits for it. Let that finish before the timed shared steps.
     ::sync();
 
-    if (!s.open(table, true)) fail("cannot open " + table + " shared");
-    for (const char* index : {"/bt_name.ntx", "/bt_geb.ntx", "/bt_betrag.ntx"}) {
-        if (!s.setIndex(folder + index)) fail("cannot open index " + folder + index);
-    }
-    s.setOrder(1);
+    // The table shared, with its three indexes, order 1.
+    auto openShared = [&] {
+        if (!s.open(table, true)) fail("cannot open " + table + " shared");
+        for (const char* index : {"/bt_name.ntx", "/bt_geb.ntx", "/bt_betrag.ntx"}) {
+            if (!s.setIndex(folder + index)) fail("cannot open index " + folder + index);
+        }
+        s.setOrder(1);
+    };
+    openShared();
     {
         Stopwatch watch("seek100k");
         long found = 0;
@@ -141,15 +146,27 @@ int main(int argc, char** argv) {
         for (s.goTop(); !s.eof(); s.skip(1)) ++count;
         if (count != n) fail("skipping met " + std::to_string(count) + " records");
     }
-    {
-        Stopwatch watch("update20k_3idx");
-        for (long i = 1; i <= 20000; ++i) {
-            s.goTo(static_cast<std::uint32_t>((i * 7) % n + 1));
+    // Locked updates of two of the three keys.
+    auto updates = [&](long count, long step, const char* prefix) {
+        for (long i = 1; i <= count; ++i) {
+            s.goTo(static_cast<std::uint32_t>((i * step) % n + 1));
             if (!s.rlock()) fail("cannot lock record " + std::to_string(s.recNo()));
-            s.fieldPut(2, rt::Value("Neu" + digits(i, 7)));
+            s.fieldPut(2, rt::Value(prefix + digits(i, 7)));
             s.fieldPut(6, rt::Value(static_cast<double>(i)));
             s.unlock();
         }
+    };
+    {
+        Stopwatch watch("update20k_3idx");
+        updates(20000, 7, "Neu");
+    }
+    s.close();
+
+    dbf::dbSettings().durable = true;
+    openShared();
+    {
+        Stopwatch watch("update200_3idx_durable");
+        updates(200, 11, "Dauer");
     }
     s.close();
     return 0;

@@ -82,4 +82,21 @@ inline constexpr std::uint64_t kInUseLength = 1;
 inline constexpr std::uint64_t kNtxWriteLockOffset = kLockBase;
 inline constexpr std::uint64_t kNtxWriteLockLength = 1;
 
+// ---- Change marker (.dbj, FORMAT.md "Crash safety") -----------------------------------------
+// Slot n of the marker lies at n × kJournalSlotSize; byte kJournalSlotLockBase + n of the marker
+// is locked exclusively by the slot's owner for as long as it has the table open for writing.
+//
+//   [kJournalGateOffset]          exclusive while a pack or zap renames the table's files;
+//                                 shared while a server opens the table
+//   [kJournalSlotLockBase + n]    exclusive: slot n is owned
+inline constexpr std::uint32_t kJournalSlotSize = 1024;
+inline constexpr std::uint32_t kJournalMaxSlots = 1024;
+inline constexpr std::uint32_t kJournalOffState = 0;       // u8: kJournalClean or kJournalDirty
+inline constexpr std::uint32_t kJournalOffListLength = 2;  // u16: bytes of the index names
+inline constexpr std::uint32_t kJournalOffList = 8;        // names, each ended by a NUL
+inline constexpr std::uint8_t kJournalClean = 'C';         // any other byte but 'D' reads clean
+inline constexpr std::uint8_t kJournalDirty = 'D';
+inline constexpr std::uint64_t kJournalGateOffset = kLockBase;
+inline constexpr std::uint64_t kJournalSlotLockBase = kLockBase + 1;
+
 }  // namespace dbf::layout

@@ -61,6 +61,8 @@ std::unique_ptr<DbfFile> DbfFile::open(FileSystem& fs, const std::string& path,
         throw IoError(EBUSY, "open", real, "open " + real + ": the table is in use elsewhere");
     }
     table->readHeader();
+    // Nobody else has the table now: the remains of an interrupted append can go.
+    if (options.access == Access::Exclusive) table->cutBeyondCount();
     return table;
 }
 
@@ -150,6 +152,7 @@ DbfFile::HeaderCount DbfFile::readCountFromHeader() {
     HeaderCount result;
     result.counted = detail::getU32(prefix + L::kOffRecordCount);
     std::uint64_t size = file_->size();
+    result.fileSize = size;
     std::uint64_t complete = size > headerLength_ ? (size - headerLength_) / recordLength_ : 0;
     result.complete = static_cast<std::uint32_t>(std::min<std::uint64_t>(result.counted, complete));
     return result;
@@ -348,6 +351,7 @@ std::optional<std::uint32_t> DbfFile::append(const std::uint8_t* data) {
     AppendLockGuard guard(takeLock ? &locks_ : nullptr);
 
     std::uint32_t count = count_;
+    std::uint64_t size = 0;
     if (shared) {
         HeaderCount header = readCountFromHeader();
         if (header.counted != header.complete) {
@@ -356,6 +360,7 @@ std::optional<std::uint32_t> DbfFile::append(const std::uint8_t* data) {
                                           std::to_string(header.complete));
         }
         count = header.counted;
+        size = header.fileSize;
     }
     if (count >= L::kMaxLockedRecord) {
         throw IoError(EFBIG, "append", path(), "append " + path() + ": the table is full");
@@ -366,6 +371,8 @@ std::optional<std::uint32_t> DbfFile::append(const std::uint8_t* data) {
     bytes.push_back(L::kEndOfFile);
     const std::uint64_t at = recordOffset(count + 1);
     try {
+        // An interrupted append of another writer may have left more than our record covers.
+        if (size > at + bytes.size()) file_->truncate(at);
         file_->writeAt(at, bytes.data(), bytes.size());
         if (durable_) file_->sync();
         writeCountAndDate(count + 1, date);
@@ -386,55 +393,68 @@ std::optional<std::uint32_t> DbfFile::append(const std::uint8_t* data) {
     return count_;
 }
 
-std::uint32_t DbfFile::pack() {
-    requireWritable("pack");
-    flushAppends();
-    refreshCount();
-    dropCache();
-    const std::uint32_t total = count_;
-    const std::uint32_t perChunk = std::max<std::uint32_t>(1, kCacheBytes / recordLength_);
-    std::vector<std::uint8_t> in(std::size_t{perChunk} * recordLength_);
-    std::vector<std::uint8_t> out;
-    out.reserve(in.size());
-    std::uint32_t kept = 0, outFirst = 1;
-    for (std::uint32_t first = 1; first <= total; first += perChunk) {
-        std::uint32_t n = readRecords(first, perChunk, in.data());
-        for (std::uint32_t i = 0; i < n; ++i) {
-            const std::uint8_t* rec = in.data() + std::size_t{i} * recordLength_;
-            if (rec[0] == L::kFlagDeleted) continue;
-            // Records before the first deleted one stay where they are; from there on every
-            // live record moves down, so the records collected are consecutive.
-            if (first + i != kept + 1) {
-                if (out.empty()) outFirst = kept + 1;
-                out.insert(out.end(), rec, rec + recordLength_);
-            }
-            ++kept;
-        }
-        // They all belong below the next chunk to be read.
-        if (!out.empty()) {
-            file_->writeAt(recordOffset(outFirst), out.data(), out.size());
-            out.clear();
-        }
+void DbfFile::takeBackAppend(std::uint32_t recno) {
+    requireWritable("append");
+    if (recno == 0 || recno != count_) {
+        throw std::logic_error("only the last record appended can be taken back");
     }
-    std::uint64_t end = recordOffset(kept + 1);
-    if (durable_) file_->sync();
-    writeCountAndDate(kept, todayOrStored());
-    file_->writeAt(end, &L::kEndOfFile, 1);
-    file_->truncate(end + 1);
-    count_ = kept;
-    dateStamped_ = true;
-    return total - kept;
+    dropCache();
+    if (buffered(recno)) {
+        pending_.resize(pending_.size() - recordLength_);
+        --count_;
+        return;
+    }
+    const std::uint64_t at = recordOffset(recno);
+    writeCountAndDate(recno - 1, date_);
+    count_ = recno - 1;
+    file_->truncate(at + 1);
+    file_->writeAt(at, &L::kEndOfFile, 1);
 }
 
-void DbfFile::zap() {
-    requireWritable("zap");
+bool DbfFile::cutBeyondCount() {
+    requireWritable("cut");
+    const std::uint32_t counted =
+        access_ == Access::Exclusive ? countOnDisk() : readCountFromHeader().counted;
+    const std::uint64_t end = recordOffset(counted + 1);
+    if (file_->size() <= end + 1) return false;
+    file_->truncate(end + 1);
+    file_->writeAt(end, &L::kEndOfFile, 1);
+    return true;
+}
+
+std::uint32_t DbfFile::writeCopy(File& out, bool liveRecords) {
     flushAppends();
-    dropCache();
-    writeCountAndDate(0, todayOrStored());
-    file_->writeAt(headerLength_, &L::kEndOfFile, 1);
-    file_->truncate(std::uint64_t{headerLength_} + 1);
-    count_ = 0;
-    dateStamped_ = true;
+    refreshCount();
+    std::vector<std::uint8_t> header(headerLength_);
+    if (file_->readAt(0, header.data(), header.size()) != header.size()) {
+        throw FormatError(path(), "table header was cut off by another program");
+    }
+    std::uint32_t kept = 0;
+    std::uint64_t at = headerLength_;
+    if (liveRecords) {
+        const std::uint32_t total = count_;
+        const std::uint32_t perChunk = std::max<std::uint32_t>(1, kCacheBytes / recordLength_);
+        std::vector<std::uint8_t> in(std::size_t{perChunk} * recordLength_);
+        std::vector<std::uint8_t> live;
+        live.reserve(in.size());
+        for (std::uint32_t first = 1; first <= total; first += perChunk) {
+            const std::uint32_t n = readRecords(first, perChunk, in.data());
+            live.clear();
+            for (std::uint32_t i = 0; i < n; ++i) {
+                const std::uint8_t* rec = in.data() + std::size_t{i} * recordLength_;
+                if (rec[0] != L::kFlagDeleted) live.insert(live.end(), rec, rec + recordLength_);
+            }
+            if (!live.empty()) out.writeAt(at, live.data(), live.size());
+            at += live.size();
+            kept += static_cast<std::uint32_t>(live.size() / recordLength_);
+            if (n == 0) break;
+        }
+    }
+    out.writeAt(at, &L::kEndOfFile, 1);
+    detail::putHeaderDate(header.data() + L::kOffUpdateYear, todayOrStored());
+    detail::putU32(header.data() + L::kOffRecordCount, kept);
+    out.writeAt(0, header.data(), header.size());
+    return kept;
 }
 
 bool DbfFile::tryExclusiveUse() {

@@ -10,12 +10,13 @@
 // opened Exclusive holds the exclusive in-use lock, so nobody else can open it; it keeps the
 // count and reads records in blocks.
 //
-// Writing. Record writes go straight to the file; locking is the caller's duty (locks()).
-// An append writes the record (and the end-of-file byte) first and the header's record count
-// after it, both under the append lock, so that no reader ever counts a record whose bytes are
-// not there. With durable() on, the record is synced before the count is written: after a
-// crash the count may miss the last record but never exceeds the records on disk. A failed
-// append takes its bytes back and leaves the old count in force.
+// Writing. Record writes go straight to the file, each record in one write; locking is the
+// caller's duty (locks()). An append writes the record (and the end-of-file byte) first and the
+// header's record count after it, both under the append lock, so that no reader ever counts a
+// record whose bytes are not there. With durable() on, the record is synced before the count is
+// written: after a crash the count may miss the last record but never exceeds the records on
+// disk. A failed append takes its bytes back and leaves the old count in force; bytes beyond the
+// count that an interrupted append left are cut before the next append and at an exclusive open.
 //
 // Not thread-safe: one object belongs to one thread.
 
@@ -132,18 +133,35 @@ public:
     // Exclusive tables only: appended records are collected in memory and written in blocks
     // of 64 KiB, each block with one write of the header's count after it, so that a bulk load
     // costs one write per block instead of two per record. Records not written yet are read and
-    // changed in memory; flushAppends() writes them, and so do readRecords, pack, zap, sync and
+    // changed in memory; flushAppends() writes them, and so do readRecords, writeCopy, sync and
     // closing. A block write that fails takes its records back (the count stays with the
     // records on disk) and throws. Off by default; a shared table ignores it.
     void setBufferedAppends(bool on) { bufferAppends_ = on; }
     void flushAppends();
 
-    // Removes the records marked as deleted by moving the live ones down and shortening the
-    // file; returns how many were removed. Zap removes every record. Both need the table to
-    // themselves: the caller opens it exclusively or holds the file lock. Neither is safe
-    // against a crash in the middle (records may then appear twice); keep a copy first.
-    std::uint32_t pack();
-    void zap();
+    // Appended records still waiting in memory (exclusive tables with buffered appends).
+    std::uint32_t pendingAppends() const {
+        return static_cast<std::uint32_t>(pending_.size() / recordLength_);
+    }
+
+    // Takes back the record this object appended last (recno must be the last record): the count
+    // goes back first, then its bytes are cut, so that a crash in between leaves nothing counted
+    // that should not be. The caller of a shared table still holds the append lock it appended
+    // under. Throws std::logic_error for another record.
+    void takeBackAppend(std::uint32_t recno);
+
+    // Cuts the bytes that follow the last counted record (the remains of an append that was
+    // interrupted, which another xBase program might count) and puts the end-of-file byte back.
+    // A shared table's caller holds the append lock; an exclusive open does this by itself.
+    // Returns whether anything was cut.
+    bool cutBeyondCount();
+
+    // Writes the table as a pack leaves it (liveRecords: the records not marked as deleted, in
+    // order) or as a zap leaves it (no records) into out, an empty file: the header bytes as
+    // they stand with the count and the date set anew, the records, the end-of-file byte. This
+    // table is not changed; the caller replaces the file by the copy (DbServer renames it over
+    // the table, so that a crash leaves the old table or the new one). Returns the records written.
+    std::uint32_t writeCopy(File& out, bool liveRecords);
 
     // Writes the last-update date into the header now.
     void writeHeaderDate(const HeaderDate& date);
@@ -172,8 +190,10 @@ private:
     struct HeaderCount {
         std::uint32_t counted = 0;   // as the header says
         std::uint32_t complete = 0;  // of those, the records whose bytes are all in the file
+        std::uint64_t fileSize = 0;
     };
     HeaderCount readCountFromHeader();
+    std::uint32_t countOnDisk() const { return pending_.empty() ? count_ : pendingFirst_ - 1; }
     const std::uint8_t* cachedRecord(std::uint32_t recno);
     void updateCache(std::uint32_t recno, std::uint32_t from, const std::uint8_t* bytes,
                      std::uint32_t n);

@@ -4,6 +4,7 @@
 
 #include "platform/dbf/dbserver.h"
 
+#include "platform/dbf/changejournal.h"
 #include "platform/dbf/dberror.h"
 #include "platform/dbf/dbf_layout.h"
 #include "platform/dbf/dbsettings.h"
@@ -12,6 +13,7 @@
 #include "platform/dbf/fileio.h"
 #include "platform/dbf/formaterror.h"
 #include "platform/dbf/serverorder.h"
+#include "platform/dbf/tablefiles.h"
 #include "platform/runtime/codepage.h"
 #include "platform/runtime/error.h"
 
@@ -38,12 +40,7 @@ std::string withExtension(const std::string& path, const char* ext) {
 }
 
 std::string memoPathOf(const std::string& tablePath) {
-    std::size_t slash = tablePath.rfind('/');
-    std::size_t dot = tablePath.rfind('.');
-    std::string stem = (dot != std::string::npos && (slash == std::string::npos || dot > slash))
-                           ? tablePath.substr(0, dot)
-                           : tablePath;
-    return stem + ".dbt";
+    return detail::companionPath(tablePath, ".dbt");
 }
 
 class DepthGuard {
@@ -67,8 +64,8 @@ DbServer::~DbServer() {
         return;
     }
     try {
-        flush();
-        detail::guarded(rt::kGenClose, "close", path(), [&] { dbf_->flushAppends(); });
+        if (!flush()) discardBuffer();
+        settle(rt::kGenClose, "close");
     } catch (...) {
         // A destructor cannot report further; the handler has seen what went wrong.
     }
@@ -102,6 +99,9 @@ bool DbServer::create(const std::string& pathIn, const std::vector<FieldSpec>& f
         }
         auto table = DbfFile::create(fs, path, upper, options);
         if (memo) DbtFile::create(fs, memoPathOf(table->path()), options);
+        // The change marker of a table that was here before names its indexes, not ours.
+        const std::string marker = fs.resolve(detail::companionPath(table->path(), ".dbj"));
+        if (fs.exists(marker)) fs.remove(marker);
     });
 }
 
@@ -116,14 +116,31 @@ bool DbServer::open(const std::string& pathIn, std::optional<bool> sharedIn, boo
 
     std::unique_ptr<DbfFile> table;
     std::unique_ptr<DbtFile> memo;
+    std::unique_ptr<ChangeJournal> journal;
     int tries = 0;
     for (;;) {
         rt::ErrorObject e;
         try {
             table = DbfFile::open(fs(), path, options);
             if (table->hasMemo()) memo = DbtFile::open(fs(), memoPathOf(table->path()), options);
-            break;
+            // Not while another server renames the table's files (pack, zap): what was opened
+            // may be the new table before its indexes are. Close, wait, open again.
+            journal = ChangeJournal::open(fs(), table->path(), options.access == Access::ReadOnly);
+            if (!journal || journal->tryGate(false)) break;
+            memo.reset();
+            table.reset();
+            const bool free = detail::waitBriefly([&] {
+                if (!journal->tryGate(false)) return false;
+                journal->releaseGate();
+                return true;
+            });
+            journal.reset();
+            if (free) continue;
+            throw IoError(EBUSY, "open", path,
+                          "open " + path + ": the table is being reorganised by another user");
         } catch (const IoError& io) {
+            journal.reset();
+            memo.reset();
             table.reset();
             if (io.osCode() == EBUSY && options.access == Access::Exclusive) {
                 // Someone else has the table: the caller learns it from the result (and netErr).
@@ -133,6 +150,8 @@ bool DbServer::open(const std::string& pathIn, std::optional<bool> sharedIn, boo
             e = detail::tableError(rt::kGenOpen, "open", io.path(), io.what(),
                                    detail::osCodeOf(io.osCode()), true, true);
         } catch (const FormatError& bad) {
+            journal.reset();
+            memo.reset();
             table.reset();
             e = detail::tableError(rt::kGenCorruption, "open", bad.path(),
                                    "damaged file: " + bad.reason(), 0, false, true);
@@ -146,8 +165,16 @@ bool DbServer::open(const std::string& pathIn, std::optional<bool> sharedIn, boo
     }
     dbf_ = std::move(table);
     dbt_ = std::move(memo);
+    journal_ = std::move(journal);
     // Nobody else sees an exclusive table before it is closed: appends go out in blocks.
     dbf_->setBufferedAppends(options.access == Access::Exclusive);
+    // What writers that died in the middle of a change left half done is repaired before
+    // anything is read, while the gate keeps pack and zap away.
+    if (options.access != Access::ReadOnly) recoverOrphans();
+    if (journal_) {
+        detail::guarded(rt::kGenOpen, "open", journal_->path(), [&] { journal_->releaseGate(); });
+        if (options.access == Access::ReadOnly) journal_.reset();
+    }
     buffer_.assign(dbf_->recordLength(), ' ');
     original_ = buffer_;
     memos_.assign(dbf_->fields().size(), std::nullopt);
@@ -164,8 +191,8 @@ bool DbServer::close() {
     if (!used()) return true;
     if (!askToMove()) return false;
     if (!used()) return true;  // a client closed it meanwhile
-    flush();
-    detail::guarded(rt::kGenClose, "close", path(), [&] { dbf_->flushAppends(); });
+    if (!flush()) discardBuffer();
+    settle(rt::kGenClose, "close");
     ++serial_;
     notify(Notification::Close);
     detachRelations();
@@ -176,11 +203,19 @@ bool DbServer::close() {
 void DbServer::closeFiles() {
     orders_.clear();
     order_ = 0;
+    // A slot still dirty now belongs to nobody: the next open repairs what it names.
+    releaseJournal();
+    journalList_.clear();
+    journalListStale_ = true;
+    journalListWritten_ = false;
+    journalHold_ = 0;
+    journalBroken_ = false;
     dbt_.reset();
     dbf_.reset();
     buffer_.clear();
     original_.clear();
     memos_.clear();
+    memosPending_ = false;
     dirty_ = false;
     recno_ = 0;
     eof_ = bof_ = true;
@@ -335,6 +370,7 @@ bool DbServer::fieldPut(int pos, const rt::Value& value) {
         }
         memos_[static_cast<std::size_t>(pos - 1)] =
             rt::fromUtf8(value.asString(), rt::CodePage::Oem850);
+        memosPending_ = true;
     } else {
         detail::PutResult result = detail::encodeField(*f, value, buffer_.data() + f->offset);
         if (result != detail::PutResult::Ok) {
@@ -375,6 +411,7 @@ bool DbServer::fieldPutRaw(int pos, std::string_view bytes) {
     if (!requireWritable("fieldPut")) return false;
     if (f->type == L::kTypeMemo) {
         memos_[static_cast<std::size_t>(pos - 1)] = std::string(bytes);
+        memosPending_ = true;
     } else {
         detail::putPadded(bytes, buffer_.data() + f->offset, f->length);
     }
@@ -424,7 +461,9 @@ bool DbServer::beginMove() {
     if (!used() || !askToMove()) return false;
     // A client may have closed the server while it was asked.
     if (!used()) return false;
-    flush();
+    // A write that fails has been reported through the handler; the move goes on without the
+    // edit (a window that must keep it commits before it agrees to the move).
+    if (!flush()) discardBuffer();
     return used();
 }
 

@@ -31,6 +31,7 @@
 
 namespace dbf {
 
+class ChangeJournal;
 class DbtFile;
 class FileSystem;
 struct NtxEntry;
@@ -163,17 +164,23 @@ public:
     bool fieldPutRaw(std::string_view name, std::string_view bytes);
 
     // --- the record buffer and writes -------------------------------------------------------
-    // Writes the record buffer now (see "The record buffer" in dbserver_write.cpp). Returns
-    // false when the write was refused (the buffer is then discarded).
+    // Writes the record buffer now (see "The record buffer" in dbserver_write.cpp) and, in an
+    // exclusive table, the appended records still in memory; with durable on, everything this
+    // server wrote is on disk when it returns. Returns false when the write failed: a refused
+    // record lock discards the buffer, any other failure keeps it (and the memo texts put) for
+    // another try, with nothing of the change left in the files.
     bool commit();
     // Appends a blank record, which becomes current and locked (the other record locks of this
-    // server are released), with its keys in every open index; sends Append.
+    // server are released), with its keys in every open index; sends Append. When an index
+    // cannot take the new keys, the record is taken back and false returned.
     bool append();
     // Marks / unmarks the current record; the flag is written with the buffer.
     bool deleteRecord();
     bool recall();
     // Remove the marked records / all records and rebuild every open index. Refused through
-    // the handler (shared, 37) while another server or program has the table open.
+    // the handler (shared, 37) while another server or program has the table open. The new
+    // files replace the old ones by renaming (dbserver_reorg.cpp), so that a crash leaves the old
+    // set of files or the new one; every lock of this server ends with the old table.
     bool pack();
     bool zap();
 
@@ -196,10 +203,11 @@ public:
     // becomes the controlling order when there is none; the server then stands on the first
     // record of that order.
     bool setIndex(const std::string& path);
-    // Builds an index over every record (deleted ones included), replacing the file, opens it
-    // and makes it the controlling order; the server goes to the top. The key text is compiled
-    // (and stored in the index as written); keyFunction, which computes the same key, is used
-    // only when the text does not compile, for as long as this server keeps the index open.
+    // Builds an index over every record (deleted ones included) into a new file that replaces
+    // the old one by renaming, opens it and makes it the controlling order; the server goes to
+    // the top. An index file open elsewhere is not replaced (create error, OSCODE 32). The key text
+    // is compiled (and stored in the index as written); keyFunction, which computes the same key,
+    // is used only when the text does not compile, for as long as this server keeps the index open.
     // unique: only the first record of each key.
     bool createIndex(const std::string& path, const std::string& keyText,
                      KeyFunction keyFunction = {}, bool unique = false);
@@ -294,20 +302,46 @@ private:
     // dbserver_write.cpp
     bool flush();
     bool writeBuffer();
+    bool writeChange();
     void discardBuffer();
+    void dropPendingMemos();
     bool lockForWrite(bool& autoLocked);
-    bool writeMemos();
-    void updateIndexes(const std::uint8_t* oldRecord, const std::uint8_t* newRecord,
+    bool writeMemos(std::vector<std::uint8_t>& record);
+    bool updateIndexes(const std::uint8_t* oldRecord, const std::uint8_t* newRecord,
                        std::uint32_t recno);
+    bool undoIndexes(std::size_t count, const std::uint8_t* oldRecord,
+                     const std::uint8_t* newRecord, std::uint32_t recno);
     bool appendRaw(bool notifyClients);
+    bool takeBackAppend(std::size_t indexed, const std::uint8_t* record, std::uint32_t recno);
     bool requireWritable(const char* operation);
     bool exclusiveUse(const char* operation, const std::function<void()>& work);
+
+    // dbserver_journal.cpp: crash safety (FORMAT.md, "Crash safety")
+    bool beginChange(const std::string& alsoIndex = {});
+    void markChangeBegun(const std::string& alsoIndex);
+    void endChange(bool sound);
+    bool settle(int genCode, const char* operation);
+    void settleNow();
+    void syncData();
+    void recoverOrphans();
+    bool repairAfter(int slot, const std::vector<std::string>& indexes);
+    bool rebuildInPlace(const std::string& indexPath);
+    bool namedByOrphan(const std::string& indexPath);
+    bool holdsChanges() const;
+    void releaseJournal();
+
+    // dbserver_reorg.cpp: pack and zap
+    bool reorganise(const char* operation, bool zap);
+    void swapInNewFiles(const char* operation, bool zap);
+    void reopenFiles(const std::string& tablePath, const std::string& memoPath, Access access,
+                     bool durable);
 
     // dbserver_index.cpp
     detail::ServerOrder* controlling() const;
     bool openIndex(const std::string& path, std::unique_ptr<detail::ServerOrder>& out);
-    void rebuildIndexes();
     std::vector<NtxEntry> indexEntries(detail::ServerOrder& order);
+    std::vector<NtxEntry> entriesOf(
+        DbfFile& table, const std::function<void(const std::uint8_t*, std::string&)>& keyOf);
     void orderKey(detail::ServerOrder& order, const std::uint8_t* record, std::string& out);
     int orderByName(std::string_view name) const;
 
@@ -331,7 +365,17 @@ private:
     bool dirty_ = false;
     bool originalFresh_ = false;                     // original_ read under a lock held since
     std::vector<std::optional<std::string>> memos_;  // pending memo texts (code page 850)
+    bool memosPending_ = false;                      // some memos_ entry holds a text
+    std::vector<std::uint8_t> written_;              // the record as a write with memos stores it
     std::string keyScratch_;
+
+    // Crash safety (dbserver_journal.cpp): this server's slot of the table's change marker.
+    std::unique_ptr<ChangeJournal> journal_;
+    std::vector<std::string> journalList_;  // the index files the slot names
+    bool journalListStale_ = true;          // the open indexes changed since it was written
+    bool journalListWritten_ = false;       // the slot names this server's indexes at all
+    int journalHold_ = 0;                   // > 0: a bulk operation leaves the slot dirty
+    bool journalBroken_ = false;  // something stayed half done: the slot stays dirty until close
 
     RecordFilter filter_;
     std::string filterText_;

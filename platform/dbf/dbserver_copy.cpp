@@ -68,10 +68,12 @@ bool DbServer::appendFrom(DbServer& source, const std::vector<std::string>& fiel
         if (s != 0) transfers.push_back({t, s});
     }
 
-    // Bulk: no sync per record, one at the end.
+    // Bulk: no sync per record, and the change marker's slot dirty from the first record to
+    // the end, when everything is synced at once.
     const bool durable = dbf_->durable();
     dbf_->setDurable(false);
     if (dbt_) dbt_->setDurable(false);
+    ++journalHold_;
 
     const std::uint32_t savedRecno = source.recno_;
     const bool savedEof = source.eof_, savedBof = source.bof_, savedFound = source.found_;
@@ -167,7 +169,10 @@ bool DbServer::appendFrom(DbServer& source, const std::vector<std::string>& fiel
                     break;
                 case L::kTypeMemo: {
                     std::string memo = from.type == L::kTypeMemo ? text : rt::rtrim(text);
-                    if (!memo.empty()) memos_[static_cast<std::size_t>(tr.target - 1)] = memo;
+                    if (!memo.empty()) {
+                        memos_[static_cast<std::size_t>(tr.target - 1)] = memo;
+                        memosPending_ = true;
+                    }
                     break;
                 }
                 default:
@@ -183,14 +188,10 @@ bool DbServer::appendFrom(DbServer& source, const std::vector<std::string>& fiel
         ok = detail::guarded(rt::kGenRead, "appendFrom", source.path(), [&] { source.skipRaw(1); });
     }
 
+    --journalHold_;
     dbf_->setDurable(durable);
     if (dbt_) dbt_->setDurable(durable);
-    if (durable) {
-        detail::guarded(rt::kGenWrite, "appendFrom", path(), [&] {
-            dbf_->sync();
-            if (dbt_) dbt_->sync();
-        });
-    }
+    if (!settle(rt::kGenWrite, "appendFrom")) ok = false;
     detail::guarded(rt::kGenRead, "appendFrom", source.path(), [&] {
         if (savedEof || savedRecno > source.dbf_->refreshCount())
             source.setEof();

@@ -4,6 +4,7 @@
 
 #include "platform/dbf/dbserver.h"
 
+#include "platform/dbf/changejournal.h"
 #include "platform/dbf/dberror.h"
 #include "platform/dbf/dbf_layout.h"
 #include "platform/dbf/dbsettings.h"
@@ -54,23 +55,6 @@ bool sameText(std::string_view a, std::string_view b) {
     return true;
 }
 
-class IndexUnlock {
-public:
-    explicit IndexUnlock(File& file) : file_(file) {}
-    ~IndexUnlock() {
-        try {
-            file_.unlock(L::kNtxWriteLockOffset, L::kNtxWriteLockLength);
-        } catch (...) {
-            // Closing the index releases it at the latest.
-        }
-    }
-    IndexUnlock(const IndexUnlock&) = delete;
-    IndexUnlock& operator=(const IndexUnlock&) = delete;
-
-private:
-    File& file_;
-};
-
 void raiseCompileError(const rt::CompileError& error, const std::string& text,
                        const std::string& file) {
     rt::ErrorObject e = tableError(error.genCode != 0 ? error.genCode : rt::kGenSyntax, text, file,
@@ -81,6 +65,25 @@ void raiseCompileError(const rt::CompileError& error, const std::string& text,
 
 }  // namespace
 
+IndexUnlock::~IndexUnlock() {
+    if (file_ == nullptr) return;
+    try {
+        file_->unlock(L::kNtxWriteLockOffset, L::kNtxWriteLockLength);
+    } catch (...) {
+        // Closing the index releases it at the latest.
+    }
+}
+
+std::string folderOf(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+bool lockIndexBriefly(File& file) {
+    return waitBriefly(
+        [&] { return file.tryLock(L::kNtxWriteLockOffset, L::kNtxWriteLockLength, true); });
+}
+
 bool underIndexLock(ServerOrder& order, FunctionRef<void()> work) {
     if (order.lockFree) return guarded(rt::kGenWrite, "index write", order.path, work);
     File& file = order.index->file();
@@ -90,7 +93,7 @@ bool underIndexLock(ServerOrder& order, FunctionRef<void()> work) {
             if (!file.tryLock(L::kNtxWriteLockOffset, L::kNtxWriteLockLength, true)) {
                 return false;
             }
-            IndexUnlock unlock(file);
+            IndexUnlock unlock(&file);
             work();
             return true;
         });
@@ -103,7 +106,12 @@ bool underIndexLock(ServerOrder& order, FunctionRef<void()> work) {
 // lock, a read and an unlock.
 void sizeCache(ServerOrder& order) {
     constexpr std::uint64_t kMaxPages = 32768;
-    std::uint64_t pages = order.index->file().size() / kNtxPageSize;
+    std::uint64_t pages = 0;
+    try {
+        pages = order.index->file().size() / kNtxPageSize;
+    } catch (const IoError&) {
+        // The default size serves; the next operation on the file reports its error.
+    }
     order.index->setCacheCapacity(static_cast<std::size_t>(
         std::min(kMaxPages, std::max<std::uint64_t>(4096, pages + pages / 4))));
 }
@@ -142,6 +150,13 @@ int DbServer::orderByName(std::string_view name) const {
 bool DbServer::openIndex(const std::string& pathIn, std::unique_ptr<detail::ServerOrder>& out) {
     const std::string path = detail::withNtxExtension(pathIn);
     auto order = std::make_unique<detail::ServerOrder>();
+    // A writer that died while changing the index left it to be rebuilt: a server that can write
+    // rebuilds it now, a read-only one refuses it.
+    if (isReadOnly()) {
+        if (namedByOrphan(fs().resolve(path))) return false;
+    } else {
+        recoverOrphans();
+    }
     if (!detail::guarded(rt::kGenOpen, "setIndex", path, [&] {
             std::string real = fs().resolve(path);
             auto file = fs().open(real, isReadOnly() ? OpenMode::ReadOnly : OpenMode::ReadWrite);
@@ -170,6 +185,7 @@ bool DbServer::setIndex(const std::string& path) {
     std::unique_ptr<detail::ServerOrder> order;
     if (!openIndex(path, order)) return false;
     orders_.push_back(std::move(order));
+    journalListStale_ = true;
     if (order_ == 0) {
         order_ = static_cast<int>(orders_.size());
         cursorSynced_ = false;
@@ -204,17 +220,23 @@ void DbServer::orderKey(detail::ServerOrder& order, const std::uint8_t* record, 
 }
 
 std::vector<NtxEntry> DbServer::indexEntries(detail::ServerOrder& order) {
+    return entriesOf(
+        *dbf_, [&](const std::uint8_t* record, std::string& key) { orderKey(order, record, key); });
+}
+
+std::vector<NtxEntry> DbServer::entriesOf(
+    DbfFile& table, const std::function<void(const std::uint8_t*, std::string&)>& keyOf) {
     std::vector<NtxEntry> entries;
-    const std::uint32_t count = dbf_->refreshCount();
+    const std::uint32_t count = table.refreshCount();
     entries.reserve(count);
-    const std::uint32_t length = dbf_->recordLength();
+    const std::uint32_t length = table.recordLength();
     const std::uint32_t perChunk = std::max<std::uint32_t>(1, (256 * 1024) / length);
     std::vector<std::uint8_t> chunk(std::size_t{perChunk} * length);
     for (std::uint32_t first = 1; first <= count; first += perChunk) {
-        std::uint32_t n = dbf_->readRecords(first, perChunk, chunk.data());
+        std::uint32_t n = table.readRecords(first, perChunk, chunk.data());
         for (std::uint32_t i = 0; i < n; ++i) {
             entries.push_back(NtxEntry{std::string(), first + i});
-            orderKey(order, chunk.data() + std::size_t{i} * length, entries.back().key);
+            keyOf(chunk.data() + std::size_t{i} * length, entries.back().key);
         }
         if (n == 0) break;
     }
@@ -255,14 +277,6 @@ void typeFromFunction(DbServer& server, const KeyFunction& fn, detail::KeyBuilde
 }
 }  // namespace
 
-void DbServer::rebuildIndexes() {
-    for (auto& o : orders_) {
-        std::vector<NtxEntry> entries = indexEntries(*o);
-        detail::underIndexLock(*o, [&] { o->index->rebuild(std::move(entries)); });
-    }
-    cursorSynced_ = false;
-}
-
 bool DbServer::createIndex(const std::string& pathIn, const std::string& keyText,
                            KeyFunction keyFunction, bool unique) {
     if (!requireWritable("createIndex")) return false;
@@ -298,6 +312,7 @@ bool DbServer::createIndex(const std::string& pathIn, const std::string& keyText
     for (std::size_t i = 0; i < orders_.size(); ++i) {
         if (orders_[i]->path != real) continue;
         orders_.erase(orders_.begin() + static_cast<std::ptrdiff_t>(i));
+        journalListStale_ = true;
         if (order_ == static_cast<int>(i) + 1)
             order_ = 0;
         else if (order_ > static_cast<int>(i) + 1)
@@ -309,23 +324,40 @@ bool DbServer::createIndex(const std::string& pathIn, const std::string& keyText
                          [&] { entries = indexEntries(*order); })) {
         return false;
     }
-    if (!detail::guarded(rt::kGenCreate, "createIndex", real, [&] {
-            auto file = fs().open(real, OpenMode::Create);
-            // Nobody can have the new file open yet except through this lock's window.
-            file->tryLock(L::kNtxWriteLockOffset, L::kNtxWriteLockLength, true);
-            File* raw = file.get();
-            order->index = NtxIndex::create(std::move(file), info, std::move(entries));
-            // Unlocked through the index's file only once the index owns it: a create that
-            // fails has already closed the file (and with it the lock) while unwinding.
-            detail::IndexUnlock unlock(*raw);
-        })) {
+    // The index is built into a file of its own and renamed over the old one, so that a crash
+    // leaves the old index or the new one; the change marker names it meanwhile.
+    if (!beginChange(real)) return false;
+    const std::string temp = ChangeJournal::tempPath(real, journal_->slot());
+    const bool durable = dbf_->durable();
+    bool firstTry = true;
+    const bool built = detail::guarded(rt::kGenCreate, "createIndex", real, [&] {
+        if (!firstTry) entries = indexEntries(*order);
+        firstTry = false;
+        {
+            auto index =
+                NtxIndex::create(fs().open(temp, OpenMode::Create), info, std::move(entries));
+            if (durable) index->sync();
+        }
+        fs().rename(temp, real);
+        if (durable) fs().syncFolder(detail::folderOf(real));
+        order->index = NtxIndex::open(fs().open(real, OpenMode::ReadWrite));
+    });
+    if (!built) {
+        try {
+            if (fs().exists(temp)) fs().remove(temp);
+        } catch (...) {
+            // A temporary file left behind goes with the next build or repair of this slot.
+        }
+        endChange(true);
         return false;
     }
+    endChange(true);
     order->path = real;
     order->name = detail::stemOf(real);
     order->lockFree = !isShared();
     detail::installReadLock(*order);
     orders_.push_back(std::move(order));
+    journalListStale_ = true;
     order_ = static_cast<int>(orders_.size());
     cursorSynced_ = false;
     if (!detail::guarded(rt::kGenRead, "createIndex", this->path(), [&] { topRaw(); })) setEof();
@@ -352,6 +384,7 @@ bool DbServer::clearIndexes() {
     if (!used()) return false;
     flush();
     orders_.clear();
+    journalListStale_ = true;
     order_ = 0;
     cursorSynced_ = false;
     ++serial_;

@@ -54,6 +54,7 @@ bool DbServer::deleted() const {
 
 void DbServer::loadRecord(std::uint32_t recno) {
     dbf_->readRecord(recno, buffer_.data());
+    if (memosPending_) dropPendingMemos();
     std::memcpy(original_.data(), buffer_.data(), buffer_.size());
     recno_ = recno;
     eof_ = false;
@@ -71,6 +72,7 @@ void DbServer::setEof() {
     originalFresh_ = false;
     std::memset(buffer_.data(), ' ', buffer_.size());
     std::memcpy(original_.data(), buffer_.data(), buffer_.size());
+    if (memosPending_) dropPendingMemos();
 }
 
 bool DbServer::keyInScope(const std::string& key) const {

@@ -1,4 +1,4 @@
-// DbServer: the record buffer, writes, appends, deletion marks, pack and zap, locks.
+// DbServer: the record buffer, writes, appends, deletion marks, locks.
 //
 // The record buffer
 // -----------------
@@ -16,11 +16,20 @@
 //         Default refuses the write: the buffer is discarded, nothing is written.
 //      b. The record is read again under the lock unless the lock was held since it was read,
 //         so that the old keys taken out of the indexes are the ones the file has.
-//      c. Memo blocks, then the record bytes, then each index whose key changed (old key
-//         removed, new key inserted) under that index's write lock, then the headers (the
-//         table's date with its first change, each index's counter with its pages).
+//      c. The change marker's slot goes dirty (dbserver_journal.cpp).
+//      d. Memo blocks (always fresh ones), then the record bytes in one write, then each index
+//         whose key changed (old key removed, new key inserted) under that index's write lock,
+//         then the headers (the table's date with its first change, each index's counter with
+//         its pages); the slot goes clean.
+//      e. A failure after the lock fails the whole write: the index changes made so far are
+//         taken back in reverse order, the old record bytes are written back, and the buffer
+//         keeps the edit and the memo texts (Dirty) for another try; false is returned. An old
+//         key that is not in its index is damage (corruption, 32, through the handler). When
+//         taking back fails too, the slot stays dirty and the next open rebuilds the indexes.
 //   4. Clean again; the auto lock is released.
-// At end of file the buffer is blank and puts are ignored.
+// A move whose write failed goes on without the edit (the handler has reported it); a window
+// that must keep the edit commits first and refuses the move when that fails. At end of file the
+// buffer is blank and puts are ignored.
 //
 //              put / delete / recall
 //     Clean ─────────────────────────▶ Dirty
@@ -30,6 +39,9 @@
 //       │                          │ yes                 │ got it                  │ Retry: again
 //       │                          ▼                     ▼                         │ Default:
 //       └── release auto lock ◀── memo → record → index pages → headers        discard ──▶ Clean
+//                                          │ fails
+//                                          ▼
+//                     take back index changes and record ──▶ Dirty (false)
 //
 // Locks of this server: the record locks it holds (rlock releases the others first, append locks
 // the new record after releasing the others), the file lock (flock), and for the length of one
@@ -38,12 +50,14 @@
 
 #include "platform/dbf/dbserver.h"
 
+#include "platform/dbf/changejournal.h"
 #include "platform/dbf/dberror.h"
 #include "platform/dbf/dbf_layout.h"
 #include "platform/dbf/dbsettings.h"
 #include "platform/dbf/dbtfile.h"
 #include "platform/dbf/fieldcodec.h"
 #include "platform/dbf/fileio.h"
+#include "platform/dbf/formaterror.h"
 #include "platform/dbf/locks.h"
 #include "platform/dbf/serverorder.h"
 #include "platform/runtime/error.h"
@@ -102,8 +116,13 @@ bool DbServer::flush() {
 
 void DbServer::discardBuffer() {
     std::memcpy(buffer_.data(), original_.data(), buffer_.size());
-    for (auto& m : memos_) m.reset();
+    dropPendingMemos();
     dirty_ = false;
+}
+
+void DbServer::dropPendingMemos() {
+    for (auto& m : memos_) m.reset();
+    memosPending_ = false;
 }
 
 bool DbServer::lockForWrite(bool& autoLocked) {
@@ -133,23 +152,32 @@ bool DbServer::lockForWrite(bool& autoLocked) {
     }
 }
 
-bool DbServer::writeMemos() {
+// Writes the pending memo texts into fresh blocks and puts their numbers into record; the texts
+// stay pending until the whole write succeeded. A text equal to the record's memo keeps its
+// blocks, so that saving a form again does not make the memo file grow.
+bool DbServer::writeMemos(std::vector<std::uint8_t>& record) {
     const auto& fields = dbf_->fields();
     for (std::size_t i = 0; i < fields.size(); ++i) {
         if (!memos_[i]) continue;
         const Field& f = fields[i];
         const std::uint32_t old = detail::memoBlock(original_.data() + f.offset, f.length);
+        if (old != 0 && dbt_) {
+            try {
+                if (dbt_->read(old) == *memos_[i]) continue;
+            } catch (const std::runtime_error&) {
+                // A memo that cannot be read is replaced.
+            }
+        }
         std::optional<std::uint32_t> block;
         bool ok = detail::guardedWait(
             rt::kGenWrite, rt::kGenAppendLock, "memo write", dbt_ ? dbt_->path() : path(),
             "the memo file is being extended by another user", [&] {
                 if (!dbt_) throw std::invalid_argument("the table has no memo file");
-                block = dbt_->write(*memos_[i], old);
+                block = dbt_->write(*memos_[i]);
                 return block.has_value();
             });
         if (!ok) return false;
-        detail::putMemoBlock(*block, buffer_.data() + f.offset, f.length);
-        memos_[i].reset();
+        detail::putMemoBlock(*block, record.data() + f.offset, f.length);
     }
     return true;
 }
@@ -173,21 +201,87 @@ bool DbServer::writeBuffer() {
         }
         originalFresh_ = true;
     }
-    if (!writeMemos() || !detail::guarded(rt::kGenWrite, "write", path(),
-                                          [&] { dbf_->writeRecord(recno_, buffer_.data()); })) {
-        discardBuffer();
-        if (autoLocked) originalFresh_ = false;
-        return false;
-    }
-    updateIndexes(original_.data(), buffer_.data(), recno_);
+    const bool written = beginChange() && writeChange();
+    if (autoLocked) originalFresh_ = false;
+    if (!written) return false;
     std::memcpy(original_.data(), buffer_.data(), buffer_.size());
     dirty_ = false;
-    if (autoLocked) originalFresh_ = false;
     ++serial_;
     return true;
 }
 
-void DbServer::updateIndexes(const std::uint8_t* oldRecord, const std::uint8_t* newRecord,
+// One change, all or nothing: memos, record, index entries. On failure the files are as they
+// were (or the slot stays dirty for a repair) and the buffer and memo texts are untouched.
+bool DbServer::writeChange() {
+    const std::uint8_t* record = buffer_.data();
+    if (memosPending_) {
+        written_ = buffer_;
+        if (!writeMemos(written_)) {
+            endChange(true);  // fresh blocks that nothing names are harmless
+            return false;
+        }
+        record = written_.data();
+    }
+    // A record write that broke off may have left part of it, and a record whose index change
+    // failed is new: either way the old bytes go back.
+    const bool written =
+        detail::guarded(rt::kGenWrite, "write", path(), [&] { dbf_->writeRecord(recno_, record); });
+    if (!written || !updateIndexes(original_.data(), record, recno_)) {
+        bool restored = true;
+        try {
+            dbf_->writeRecord(recno_, original_.data());
+        } catch (const std::exception&) {
+            restored = false;
+        }
+        endChange(restored);
+        return false;
+    }
+    if (memosPending_) {
+        std::memcpy(buffer_.data(), written_.data(), buffer_.size());
+        dropPendingMemos();
+    }
+    endChange(true);
+    return true;
+}
+
+namespace {
+
+// Changes one record's entry of an index from its old key to its new one. The old entry must be
+// there: a missing one is damage, unless a unique index holds the old key under another record,
+// or the index already holds the new entry (it was rebuilt after the record was written, by the
+// repair that followed another writer's crash).
+void changeKey(detail::ServerOrder& o, const std::string& oldKey, const std::string& newKey,
+               std::uint32_t recno) {
+    NtxIndex& index = *o.index;
+    if (index.replace(oldKey, newKey, recno).removed) return;
+    if (index.info().unique && index.seek(oldKey)) {
+        index.insert(newKey, recno);
+        return;
+    }
+    if (index.locate(newKey, recno)) return;
+    throw FormatError(o.path, "record " + std::to_string(recno) +
+                                  " is not in the index under its key before the change");
+}
+
+// Puts an entry back the way it was before a change that is being taken back, under the index's
+// write lock but without asking the handler. False when that could not be done.
+bool revertKey(detail::ServerOrder& o, const std::string& removeKey, const std::string& insertKey,
+               std::uint32_t recno) {
+    try {
+        File& file = o.index->file();
+        if (!o.lockFree && !detail::lockIndexBriefly(file)) return false;
+        detail::IndexUnlock unlock(o.lockFree ? nullptr : &file);
+        if (!removeKey.empty()) o.index->remove(removeKey, recno);
+        if (!insertKey.empty()) o.index->insert(insertKey, recno);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+}  // namespace
+
+bool DbServer::updateIndexes(const std::uint8_t* oldRecord, const std::uint8_t* newRecord,
                              std::uint32_t recno) {
     std::string oldKey, newKey;
     for (std::size_t i = 0; i < orders_.size(); ++i) {
@@ -195,14 +289,43 @@ void DbServer::updateIndexes(const std::uint8_t* oldRecord, const std::uint8_t* 
         orderKey(o, oldRecord, oldKey);
         orderKey(o, newRecord, newKey);
         if (oldKey == newKey) continue;
-        detail::underIndexLock(o, [&] { o.index->replace(oldKey, newKey, recno); });
         if (static_cast<int>(i) + 1 == order_) cursorSynced_ = false;
+        const bool changed = detail::underIndexLock(o, [&] {
+            try {
+                changeKey(o, oldKey, newKey, recno);
+            } catch (const IoError&) {
+                // Pages may have gone out half: this index is rebuilt at the next open.
+                journalBroken_ = true;
+                throw;
+            }
+        });
+        if (!changed) {
+            if (!undoIndexes(i, oldRecord, newRecord, recno)) journalBroken_ = true;
+            return false;
+        }
     }
+    return true;
+}
+
+// Takes back the key changes of the first count indexes, the last one first.
+bool DbServer::undoIndexes(std::size_t count, const std::uint8_t* oldRecord,
+                           const std::uint8_t* newRecord, std::uint32_t recno) {
+    bool undone = true;
+    std::string oldKey, newKey;
+    for (std::size_t i = count; i-- > 0;) {
+        detail::ServerOrder& o = *orders_[i];
+        orderKey(o, oldRecord, oldKey);
+        orderKey(o, newRecord, newKey);
+        if (oldKey == newKey) continue;
+        if (static_cast<int>(i) + 1 == order_) cursorSynced_ = false;
+        undone = revertKey(o, newKey, oldKey, recno) && undone;
+    }
+    return undone;
 }
 
 bool DbServer::commit() {
     if (!flush()) return false;
-    return detail::guarded(rt::kGenWrite, "commit", path(), [&] { dbf_->flushAppends(); });
+    return settle(rt::kGenWrite, "commit");
 }
 
 // --- append -------------------------------------------------------------------------------------
@@ -218,57 +341,108 @@ bool DbServer::append() {
 
 bool DbServer::appendRaw(bool releaseLocks) {
     std::vector<std::uint8_t> blank(buffer_.size(), ' ');
+    if (!beginChange()) return false;
     std::uint32_t recno = 0;
     Locks& locks = dbf_->locks();
-    if (isShared()) {
-        // The append lock is held across the append, so that the new record's number is known
-        // (and locked) before the record exists.
-        if (!detail::guardedWait(rt::kGenWrite, rt::kGenAppendLock, "append", path(),
-                                 "the table is being extended by another user",
-                                 [&] { return locks.lockAppend(); })) {
-            return false;
+    const bool shared = isShared();
+    // The append lock is held until the new record's keys are in every index, so that the new
+    // record's number is known (and locked) before the record exists, and so that it can be
+    // taken back when an index refuses its keys.
+    if (shared && !detail::guardedWait(rt::kGenWrite, rt::kGenAppendLock, "append", path(),
+                                       "the table is being extended by another user",
+                                       [&] { return locks.lockAppend(); })) {
+        endChange(true);
+        return false;
+    }
+    AppendLockGuard appendLock(shared ? &locks : nullptr);
+    std::uint32_t lockedNew = 0;  // the record lock taken for the new record
+    const bool appended = detail::guarded(rt::kGenWrite, "append", path(), [&] {
+        if (!shared) {
+            recno = dbf_->append(blank.data()).value_or(0);
+            return;
         }
-        AppendLockGuard appendLock(&locks);
-        bool ok = detail::guarded(rt::kGenWrite, "append", path(), [&] {
-            const std::uint32_t next = dbf_->refreshCount() + 1;
-            if (releaseLocks) {
-                std::vector<std::uint32_t> held = locks.records();
-                for (std::uint32_t r : held) locks.unlockRecord(r);
-            }
-            if (!locks.holdsFile() && !locks.lockRecord(next)) {
+        const std::uint32_t next = dbf_->refreshCount() + 1;
+        if (releaseLocks) {
+            std::vector<std::uint32_t> held = locks.records();
+            for (std::uint32_t r : held) locks.unlockRecord(r);
+            originalFresh_ = false;
+        }
+        if (!locks.holdsFile() && !locks.holdsRecord(next)) {
+            if (!locks.lockRecord(next)) {
                 throw IoError(EAGAIN, "append", path(),
                               "append " + path() + ": the new record is locked elsewhere");
             }
-            recno = dbf_->append(blank.data()).value_or(0);
-            if (recno == 0) {
-                throw IoError(EAGAIN, "append", path(),
-                              "append " + path() + ": the table is being extended elsewhere");
+            lockedNew = next;
+        }
+        recno = dbf_->append(blank.data()).value_or(0);
+        if (recno == 0) {
+            throw IoError(EAGAIN, "append", path(),
+                          "append " + path() + ": the table is being extended elsewhere");
+        }
+    });
+    if (!appended) {
+        if (lockedNew != 0) {
+            detail::guarded(rt::kGenLock, "append", path(), [&] { locks.unlockRecord(lockedNew); });
+        }
+        endChange(true);
+        return false;
+    }
+    std::string key;
+    for (std::size_t i = 0; i < orders_.size(); ++i) {
+        detail::ServerOrder& o = *orders_[i];
+        orderKey(o, blank.data(), key);
+        const bool inserted = detail::underIndexLock(o, [&] {
+            try {
+                o.index->insert(key, recno);
+            } catch (const IoError&) {
+                journalBroken_ = true;  // pages may have gone out half
+                throw;
             }
         });
-        if (!ok) return false;
-    } else {
-        if (!detail::guarded(rt::kGenWrite, "append", path(),
-                             [&] { recno = dbf_->append(blank.data()).value_or(0); })) {
+        if (!inserted) {
+            endChange(takeBackAppend(i, blank.data(), recno));
+            if (lockedNew != 0) {
+                detail::guarded(rt::kGenLock, "append", path(),
+                                [&] { locks.unlockRecord(lockedNew); });
+            }
             return false;
         }
     }
     std::memcpy(buffer_.data(), blank.data(), blank.size());
     std::memcpy(original_.data(), blank.data(), blank.size());
-    for (auto& m : memos_) m.reset();
+    dropPendingMemos();
     recno_ = recno;
     eof_ = bof_ = found_ = false;
     dirty_ = false;
     originalFresh_ = true;
     cursorSynced_ = false;
-    std::string key;
-    for (auto& o : orders_) {
-        orderKey(*o, blank.data(), key);
-        detail::underIndexLock(*o, [&] { o->index->insert(key, recno); });
-    }
+    endChange(true);
+    // A block of buffered appends just went out: a flush point of an exclusive table.
+    if (!shared && journalHold_ == 0 && dbf_->pendingAppends() == 0)
+        settle(rt::kGenWrite, "append");
     return true;
 }
 
-// --- deletion marks, pack, zap -------------------------------------------------------------------
+// An append whose keys did not go into every index: the entries of the first indexed indexes
+// come out again, and the record goes. False when that could not be done.
+bool DbServer::takeBackAppend(std::size_t indexed, const std::uint8_t* record,
+                              std::uint32_t recno) {
+    bool undone = true;
+    std::string key;
+    for (std::size_t i = indexed; i-- > 0;) {
+        detail::ServerOrder& o = *orders_[i];
+        orderKey(o, record, key);
+        undone = revertKey(o, key, std::string(), recno) && undone;
+    }
+    try {
+        dbf_->takeBackAppend(recno);
+    } catch (const std::exception&) {
+        undone = false;
+    }
+    return undone;
+}
+
+// --- deletion marks ------------------------------------------------------------------------------
 
 bool DbServer::deleteRecord() {
     if (!used() || eof_ || !requireWritable("delete")) return false;
@@ -285,61 +459,6 @@ bool DbServer::recall() {
     dirty_ = true;
     ++serial_;
     return true;
-}
-
-bool DbServer::exclusiveUse(const char* operation, const std::function<void()>& work) {
-    if (!isShared()) return detail::guarded(rt::kGenWrite, operation, path(), work);
-    int tries = 0;
-    for (;;) {
-        bool mine = false;
-        if (!detail::guarded(rt::kGenWrite, operation, path(),
-                             [&] { mine = dbf_->tryExclusiveUse(); })) {
-            return false;
-        }
-        if (mine) break;
-        rt::ErrorObject e = detail::tableError(
-            rt::kGenShared, operation, path(),
-            std::string(operation) + " needs the table to itself; it is open elsewhere",
-            rt::kOsSharingViolation, true, true);
-        e.tries = tries;
-        if (!detail::raiseTableError(e)) return false;
-        tries = e.tries;
-    }
-    struct BackToShared {
-        DbfFile& table;
-        ~BackToShared() {
-            try {
-                table.endExclusiveUse();
-            } catch (...) {
-            }
-        }
-    } back{*dbf_};
-    return detail::guarded(rt::kGenWrite, operation, path(), work);
-}
-
-bool DbServer::pack() {
-    if (!requireWritable("pack")) return false;
-    flush();
-    bool ok = exclusiveUse("pack", [&] {
-        dbf_->pack();
-        rebuildIndexes();
-    });
-    if (!detail::guarded(rt::kGenRead, "pack", path(), [&] { topRaw(); })) setEof();
-    afterMove(Notification::RecordChange);
-    return ok;
-}
-
-bool DbServer::zap() {
-    if (!requireWritable("zap")) return false;
-    flush();
-    bool ok = exclusiveUse("zap", [&] {
-        dbf_->zap();
-        if (dbt_) dbt_->zap();
-        rebuildIndexes();
-    });
-    if (!detail::guarded(rt::kGenRead, "zap", path(), [&] { topRaw(); })) setEof();
-    afterMove(Notification::RecordChange);
-    return ok;
 }
 
 // --- locks

@@ -18,9 +18,9 @@ struct DbSettings {
     bool hideDeleted = true;
     // open() without an explicit sharing argument opens the table shared.
     bool sharedByDefault = true;
-    // Sync each appended record and memo before the header count moves (FORMAT.md, appends).
-    // Bulk operations (append-from, copy, pack) switch it off for their run and sync once at
-    // the end.
+    // Make every change survive a power loss (FORMAT.md, "Crash safety"): the change marker is
+    // synced before a change, the files it wrote before it counts as done, each appended record
+    // and memo before the count moves. Bulk operations (append-from, copy) sync once at the end.
     bool durable = true;
     // How long a write waits for the short-lived locks other writers hold (the append lock of a
     // table or memo file, the write lock of an index) before the error handler is asked.

@@ -103,31 +103,12 @@ std::string DbtFile::read(std::uint32_t block) {
     }
 }
 
-// How many blocks the memo at block occupies, or nothing when it cannot be read.
-std::optional<std::uint32_t> DbtFile::blocksOf(std::uint32_t block) {
-    try {
-        return blocksFor(read(block).size() + L::kMemoTerminatorSize);
-    } catch (const FormatError&) {
-        return std::nullopt;
-    }
-}
-
-std::optional<std::uint32_t> DbtFile::write(std::string_view text, std::uint32_t oldBlock) {
+std::optional<std::uint32_t> DbtFile::write(std::string_view text) {
     requireWritable("write memo");
     if (text.find(static_cast<char>(L::kMemoTerminator)) != std::string_view::npos) {
         throw std::invalid_argument("a memo text must not contain the byte 0x1A");
     }
     if (text.empty()) return 0u;
-    const std::uint32_t need = blocksFor(text.size() + L::kMemoTerminatorSize);
-    if (oldBlock != 0) {
-        std::optional<std::uint32_t> old = blocksOf(oldBlock);
-        if (old && need <= *old) {
-            std::string bytes(text);
-            bytes.append(L::kMemoTerminatorSize, static_cast<char>(L::kMemoTerminator));
-            file_->writeAt(std::uint64_t{oldBlock} * L::kMemoBlockSize, bytes.data(), bytes.size());
-            return oldBlock;
-        }
-    }
     const bool shared = access_ != Access::Exclusive;
     const bool takeLock = shared && !locks_.holdsAppend();
     if (takeLock && !locks_.lockAppend()) return std::nullopt;
@@ -174,14 +155,6 @@ std::uint32_t DbtFile::nextFreeBlock() {
         throw FormatError(path(), "memo file is shorter than its header block");
     }
     return detail::getU32(raw);
-}
-
-void DbtFile::zap() {
-    requireWritable("zap memo");
-    std::uint8_t pointer[4];
-    detail::putU32(pointer, 1);
-    file_->writeAt(L::kMemoOffNextFree, pointer, sizeof pointer);
-    file_->truncate(L::kMemoBlockSize);
 }
 
 void DbtFile::sync() {

@@ -9,10 +9,11 @@
 // below the end of the file, so that a stale next-free number cannot overwrite memos. The memo
 // is written (and with durable on, synced) before the next-free number moves past it.
 //
-// Reuse. Rewriting a memo whose new text fits into the blocks of the old one writes it there
-// and keeps the block number; the blocks are the record's own, guarded by the caller's record
-// lock. A longer text gets new blocks and the old ones are left unused (pack does not reclaim
-// them; a rebuild that copies the table does).
+// No reuse. Every memo written goes to fresh blocks, never over the blocks of the memo it
+// replaces: until the record that names the new memo is written, the record names the old memo,
+// complete, so that a crash between the two leaves the record at its old state with its old
+// text. The old blocks are left unused (pack does not reclaim them; a rebuild that copies the
+// table does).
 
 #include "platform/dbf/dbffile.h"
 #include "platform/dbf/fileio.h"
@@ -45,17 +46,14 @@ public:
     // beyond the end of the file or a memo without its end mark.
     std::string read(std::uint32_t block);
 
-    // Stores text and returns the block number for the memo field: 0 for the empty text (no
-    // block is used), oldBlock when the text fits there, else a new block. Returns nothing when
-    // another writer holds the memo file's append lock (nothing written; try again later).
-    // A text with a 0x1A byte cannot be read back whole and throws std::invalid_argument.
-    std::optional<std::uint32_t> write(std::string_view text, std::uint32_t oldBlock = 0);
+    // Stores text in fresh blocks and returns the block number for the memo field: 0 for the
+    // empty text (no block is used). Returns nothing when another writer holds the memo file's
+    // append lock (nothing written; try again later). A text with a 0x1A byte cannot be read
+    // back whole and throws std::invalid_argument.
+    std::optional<std::uint32_t> write(std::string_view text);
 
     // The next free block as the file says now.
     std::uint32_t nextFreeBlock();
-
-    // Empties the memo file. The caller needs it to itself (exclusive, or the table's file lock).
-    void zap();
 
     bool durable() const { return durable_; }
     void setDurable(bool durable) { durable_ = durable; }
@@ -64,7 +62,6 @@ public:
 private:
     DbtFile(std::unique_ptr<File> file, const TableOptions& options);
     void requireWritable(const char* operation) const;
-    std::optional<std::uint32_t> blocksOf(std::uint32_t block);
     std::uint32_t appendMemo(std::string_view text);
 
     std::unique_ptr<File> file_;

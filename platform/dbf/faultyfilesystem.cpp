@@ -8,15 +8,21 @@ namespace dbf {
 
 namespace {
 
-// One change to a file that no sync() has made durable yet, with what it replaced.
+// One change to a file that no sync() has made durable yet, with what it replaced; or a rename
+// that no syncFolder() has made durable yet. Files are named by an identity that follows them
+// through renames.
 struct Change {
-    enum class Kind { Write, Truncate };
-    std::string path;
+    enum class Kind { Write, Truncate, Rename };
+    std::uint64_t file = 0;
     Kind kind = Kind::Write;
     std::uint64_t offset = 0;  // write: where; truncate: the new size
     std::vector<std::uint8_t> newBytes;
     std::uint64_t oldSize = 0;
     std::vector<std::uint8_t> oldBytes;  // write: the bytes overwritten; truncate: bytes cut off
+    // Rename: the names, and the file it replaced with its bytes at that moment.
+    std::string from, to;
+    std::uint64_t replaced = 0;
+    std::vector<std::uint8_t> replacedBytes;
 };
 
 [[noreturn]] void fail(int code, const std::string& operation, const std::string& path,
@@ -30,6 +36,16 @@ std::vector<std::uint8_t> readRange(File& file, std::uint64_t from, std::uint64_
     return bytes;
 }
 
+std::string folderOf(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+std::string withoutTrailingSlash(std::string folder) {
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    return folder;
+}
+
 }  // namespace
 
 struct FaultyFileSystem::State {
@@ -41,9 +57,20 @@ struct FaultyFileSystem::State {
     bool crashed = false;
     std::uint64_t generation = 0;
     std::vector<Change> journal;
+    std::map<std::string, std::uint64_t> files;  // path -> identity
+    std::uint64_t nextFile = 1;
+    bool realSyncs = true;
 
-    void forget(const std::string& path) {
-        std::erase_if(journal, [&](const Change& c) { return c.path == path; });
+    std::uint64_t identityOf(const std::string& path) {
+        auto it = files.find(path);
+        if (it != files.end()) return it->second;
+        return files[path] = nextFile++;
+    }
+    // The file's own changes become durable (or irrelevant); renames stay.
+    void forgetData(std::uint64_t file) {
+        std::erase_if(journal, [&](const Change& c) {
+            return c.file == file && c.kind != Change::Kind::Rename;
+        });
     }
 };
 
@@ -52,7 +79,10 @@ namespace {
 class FaultyFile final : public File {
 public:
     FaultyFile(std::unique_ptr<File> inner, std::shared_ptr<FaultyFileSystem::State> state)
-        : inner_(std::move(inner)), state_(std::move(state)), generation_(state_->generation) {}
+        : inner_(std::move(inner)),
+          state_(std::move(state)),
+          generation_(state_->generation),
+          identity_(state_->identityOf(inner_->path())) {}
 
     const std::string& path() const override { return inner_->path(); }
 
@@ -85,7 +115,7 @@ public:
         }
         if (fits > 0) {
             Change change;
-            change.path = path();
+            change.file = identity_;
             change.kind = Change::Kind::Write;
             change.offset = offset;
             const auto* bytes = static_cast<const std::uint8_t*>(data);
@@ -110,7 +140,7 @@ public:
     void truncate(std::uint64_t newSize) override {
         alive("truncate");
         Change change;
-        change.path = path();
+        change.file = identity_;
         change.kind = Change::Kind::Truncate;
         change.offset = newSize;
         change.oldSize = inner_->size();
@@ -122,8 +152,8 @@ public:
     void sync() override {
         alive("sync");
         ++state_->counters.syncs;
-        inner_->sync();
-        state_->forget(path());
+        if (state_->realSyncs) inner_->sync();
+        state_->forgetData(identity_);
     }
 
     bool tryLock(std::uint64_t offset, std::uint64_t length, bool exclusive) override {
@@ -148,6 +178,7 @@ private:
     std::unique_ptr<File> inner_;
     std::shared_ptr<FaultyFileSystem::State> state_;
     std::uint64_t generation_;
+    std::uint64_t identity_;
 };
 
 }  // namespace
@@ -159,6 +190,10 @@ FaultyFileSystem::~FaultyFileSystem() = default;
 
 void FaultyFileSystem::failWriteNumber(int n) {
     state_->failWriteCountdown = n;
+}
+
+void FaultyFileSystem::setRealSyncs(bool on) {
+    state_->realSyncs = on;
 }
 
 void FaultyFileSystem::limitGrowth(std::uint64_t bytes) {
@@ -186,17 +221,40 @@ void FaultyFileSystem::clearFaults() {
 }
 
 void FaultyFileSystem::recover(const std::function<bool(std::size_t)>& keep) {
-    std::map<std::string, std::unique_ptr<File>> files;
-    auto fileFor = [&](const std::string& path) -> File* {
-        auto it = files.find(path);
-        if (it != files.end()) return it->second.get();
-        if (!inner_.exists(path)) return nullptr;
-        return (files[path] = inner_.open(path, OpenMode::ReadWrite)).get();
+    std::map<std::uint64_t, std::string> where;  // identity -> the path it has now
+    for (const auto& [path, file] : state_->files) where[file] = path;
+    std::map<std::string, std::unique_ptr<File>> open;
+    auto fileAt = [&](std::uint64_t identity) -> File* {
+        auto at = where.find(identity);
+        if (at == where.end()) return nullptr;
+        auto it = open.find(at->second);
+        if (it != open.end()) return it->second.get();
+        if (!inner_.exists(at->second)) return nullptr;
+        return (open[at->second] = inner_.open(at->second, OpenMode::ReadWrite)).get();
+    };
+    auto moveFile = [&](std::uint64_t identity, const std::string& from, const std::string& to) {
+        open.erase(from);
+        open.erase(to);
+        if (!inner_.exists(from)) return false;
+        inner_.rename(from, to);
+        for (auto it = where.begin(); it != where.end();) {
+            it = it->second == to ? where.erase(it) : std::next(it);
+        }
+        where[identity] = to;
+        return true;
     };
     const auto& journal = state_->journal;
     // Back to the synced state: undo every change, newest first ...
     for (auto it = journal.rbegin(); it != journal.rend(); ++it) {
-        File* file = fileFor(it->path);
+        if (it->kind == Change::Kind::Rename) {
+            if (!moveFile(it->file, it->to, it->from) || it->replaced == 0) continue;
+            auto back = inner_.open(it->to, OpenMode::Create);
+            if (!it->replacedBytes.empty())
+                back->writeAt(0, it->replacedBytes.data(), it->replacedBytes.size());
+            where[it->replaced] = it->to;
+            continue;
+        }
+        File* file = fileAt(it->file);
         if (!file) continue;
         if (it->kind == Change::Kind::Write) {
             if (!it->oldBytes.empty())
@@ -211,15 +269,22 @@ void FaultyFileSystem::recover(const std::function<bool(std::size_t)>& keep) {
     // ... then let the chosen changes survive, in the order they were made.
     for (std::size_t i = 0; keep && i < journal.size(); ++i) {
         if (!keep(i)) continue;
-        File* file = fileFor(journal[i].path);
+        const Change& change = journal[i];
+        if (change.kind == Change::Kind::Rename) {
+            moveFile(change.file, change.from, change.to);
+            continue;
+        }
+        File* file = fileAt(change.file);
         if (!file) continue;
-        if (journal[i].kind == Change::Kind::Write) {
-            file->writeAt(journal[i].offset, journal[i].newBytes.data(),
-                          journal[i].newBytes.size());
+        if (change.kind == Change::Kind::Write) {
+            file->writeAt(change.offset, change.newBytes.data(), change.newBytes.size());
         } else {
-            file->truncate(journal[i].offset);
+            file->truncate(change.offset);
         }
     }
+    open.clear();
+    state_->files.clear();
+    for (const auto& [file, path] : where) state_->files[path] = file;
     state_->journal.clear();
     state_->crashed = false;
     ++state_->generation;
@@ -236,20 +301,25 @@ void FaultyFileSystem::resetCounters() {
 
 std::unique_ptr<File> FaultyFileSystem::open(const std::string& path, OpenMode mode) {
     if (state_->crashed) fail(EIO, "open", path, "file system of a crashed program");
+    const bool existed = inner_.exists(path);
+    // A new file, or one cut to nothing, is journalled as a truncation to nothing.
+    const bool journalCreate =
+        mode == OpenMode::Create || (mode == OpenMode::OpenOrCreate && !existed);
     Change change;
-    bool journalCreate = mode == OpenMode::Create;
     if (journalCreate) {
-        change.path = path;
         change.kind = Change::Kind::Truncate;
         change.offset = 0;
-        if (inner_.exists(path)) {
+        if (existed) {
             auto old = inner_.open(path, OpenMode::ReadOnly);
             change.oldSize = old->size();
             change.oldBytes = readRange(*old, 0, change.oldSize);
         }
     }
     auto file = std::make_unique<FaultyFile>(inner_.open(path, mode), state_);
-    if (journalCreate) state_->journal.push_back(std::move(change));
+    if (journalCreate) {
+        change.file = state_->identityOf(path);
+        state_->journal.push_back(std::move(change));
+    }
     return file;
 }
 
@@ -258,16 +328,41 @@ bool FaultyFileSystem::exists(const std::string& path) {
 }
 
 void FaultyFileSystem::remove(const std::string& path) {
+    if (state_->crashed) fail(EIO, "remove", path, "file system of a crashed program");
     inner_.remove(path);
-    state_->forget(path);
+    auto it = state_->files.find(path);
+    if (it == state_->files.end()) return;
+    state_->forgetData(it->second);
+    state_->files.erase(it);
 }
 
 void FaultyFileSystem::rename(const std::string& from, const std::string& to) {
-    inner_.rename(from, to);
-    state_->forget(to);
-    for (auto& change : state_->journal) {
-        if (change.path == from) change.path = to;
+    if (state_->crashed) fail(EIO, "rename", from, "file system of a crashed program");
+    Change change;
+    change.kind = Change::Kind::Rename;
+    change.from = from;
+    change.to = to;
+    if (inner_.exists(to)) {
+        change.replaced = state_->identityOf(to);
+        auto old = inner_.open(to, OpenMode::ReadOnly);
+        change.replacedBytes = readRange(*old, 0, old->size());
     }
+    inner_.rename(from, to);
+    change.file = state_->identityOf(from);
+    if (change.replaced != 0) state_->forgetData(change.replaced);
+    state_->files.erase(from);
+    state_->files[to] = change.file;
+    state_->journal.push_back(std::move(change));
+}
+
+void FaultyFileSystem::syncFolder(const std::string& folder) {
+    if (state_->crashed) fail(EIO, "sync folder", folder, "file system of a crashed program");
+    ++state_->counters.folderSyncs;
+    if (state_->realSyncs) inner_.syncFolder(folder);
+    const std::string synced = withoutTrailingSlash(folder);
+    std::erase_if(state_->journal, [&](const Change& c) {
+        return c.kind == Change::Kind::Rename && withoutTrailingSlash(folderOf(c.to)) == synced;
+    });
 }
 
 std::string FaultyFileSystem::resolve(const std::string& path) {

@@ -7,12 +7,16 @@
 // operation costs (reading a record of a shared table must cost one read).
 //
 // Crash model: the file system keeps, per file, the writes and truncations made since that
-// file's last sync(). crashAfterWrites(n) lets n more writes through; the next write and every
-// later call on any file opened before the crash throw IoError(EIO), as if the program had
-// died there. recover() then puts the files on disk into the state a power loss would leave:
-// the synced content, plus those unsynced changes that the test's keep() chooses to survive
-// (the disk may have written some of them, in any order). Files opened after recover() work
-// normally; files from before stay dead.
+// file's last sync(), and the renames made since their folder's last syncFolder(). A file keeps
+// its identity across renames: sync() through a file opened under its old name makes its data
+// durable under the new one too. crashAfterWrites(n) lets n more writes through; the next write
+// and every later call on any file opened before the crash throw IoError(EIO), as if the program
+// had died there. recover() then puts the files on disk into the state a power loss would leave:
+// the synced content and the synced renames, plus those unsynced changes that the test's keep()
+// chooses to survive (the disk may have written some of them, in any order); a rename that does
+// not survive puts the file back under its old name and the file it replaced back in place, with
+// the bytes that file had when it was replaced. Files opened after recover() work normally; files
+// from before stay dead. Removing a file is final.
 
 #include "platform/dbf/fileio.h"
 
@@ -46,6 +50,9 @@ public:
     // survives without keep). Also clears every armed fault.
     void recover(const std::function<bool(std::size_t)>& keep = {});
     void clearFaults();
+    // Whether sync() and syncFolder() also reach the disk underneath (by default they do). The
+    // crash model needs only the bookkeeping; tests that sync a lot switch the real syncs off.
+    void setRealSyncs(bool on);
 
     struct Counters {
         std::uint64_t reads = 0;
@@ -53,6 +60,7 @@ public:
         std::uint64_t syncs = 0;
         std::uint64_t sizes = 0;
         std::uint64_t locks = 0;
+        std::uint64_t folderSyncs = 0;
     };
     const Counters& counters() const;
     void resetCounters();
@@ -61,6 +69,7 @@ public:
     bool exists(const std::string& path) override;
     void remove(const std::string& path) override;
     void rename(const std::string& from, const std::string& to) override;
+    void syncFolder(const std::string& folder) override;
     std::string resolve(const std::string& path) override;
 
     struct State;  // shared with the open files; defined in the .cpp

@@ -37,9 +37,10 @@ private:
 };
 
 enum class OpenMode {
-    ReadOnly,   // existing file, reads only
-    ReadWrite,  // existing file
-    Create,     // create or truncate, read and write
+    ReadOnly,      // existing file, reads only
+    ReadWrite,     // existing file
+    Create,        // create or truncate, read and write
+    OpenOrCreate,  // read and write; created empty when missing, else kept as it is
 };
 
 // One open file. Locks are byte-range locks owned by this open file (not by the process), so
@@ -70,6 +71,9 @@ public:
     virtual bool exists(const std::string& path) = 0;
     virtual void remove(const std::string& path) = 0;
     virtual void rename(const std::string& from, const std::string& to) = 0;
+    // Makes the folder's entries durable: files created, renamed or removed in it survive a
+    // power loss once this returns (a file's own bytes need File::sync()).
+    virtual void syncFolder(const std::string& folder) = 0;
     // Returns the existing entry whose name equals the last component of path ignoring case
     // (the exact name wins when there are several), or path unchanged when none exists.
     virtual std::string resolve(const std::string& path) = 0;

@@ -106,10 +106,12 @@ void NtxIndex::fail(const std::string& reason) const {
     throw FormatError(filePath_, reason);
 }
 
-void NtxIndex::readHeader() {
-    unsigned char h[kNtxPageSize];
-    if (file_->readAt(0, h, sizeof h) < sizeof h) fail("the file is too short for an index header");
+namespace {
 
+// Checks the key geometry of a header page and takes the key's description from it; returns the
+// maximum of keys per page. Throws FormatError.
+int parseKeyInfo(const unsigned char* h, const std::string& path, NtxKeyInfo& info) {
+    auto fail = [&](const std::string& reason) { throw FormatError(path, reason); };
     char text[160];
     unsigned signature = loadU16(h + kNtxHdrSignature);
     if (signature != kNtxSignature) {
@@ -136,6 +138,34 @@ void NtxIndex::readHeader() {
                       maxKeys, keySize);
         fail(text);
     }
+    info.expression = readText(h + kNtxHdrExpression);
+    info.keySize = keySize;
+    info.decimals = loadU16(h + kNtxHdrKeyDecimals);
+    info.unique = h[kNtxHdrUnique] != 0;
+    info.descending = h[kNtxHdrDescending] != 0;
+    info.condition = readText(h + kNtxHdrCondition);
+    return maxKeys;
+}
+
+}  // namespace
+
+NtxKeyInfo NtxIndex::readKeyInfo(File& file) {
+    unsigned char h[kNtxPageSize];
+    if (file.readAt(0, h, sizeof h) < sizeof h) {
+        throw FormatError(file.path(), "the file is too short for an index header");
+    }
+    NtxKeyInfo info;
+    parseKeyInfo(h, file.path(), info);
+    return info;
+}
+
+void NtxIndex::readHeader() {
+    unsigned char h[kNtxPageSize];
+    if (file_->readAt(0, h, sizeof h) < sizeof h) fail("the file is too short for an index header");
+
+    NtxKeyInfo info;
+    const int maxKeys = parseKeyInfo(h, filePath_, info);
+    char text[160];
     std::uint32_t root = loadU32(h + kNtxHdrRoot);
     std::uint32_t freePage = loadU32(h + kNtxHdrFreePage);
     std::uint64_t size = file_->size();
@@ -150,13 +180,8 @@ void NtxIndex::readHeader() {
         fail(text);
     }
 
-    info_.expression = readText(h + kNtxHdrExpression);
-    info_.keySize = keySize;
-    info_.decimals = loadU16(h + kNtxHdrKeyDecimals);
-    info_.unique = h[kNtxHdrUnique] != 0;
-    info_.descending = h[kNtxHdrDescending] != 0;
-    info_.condition = readText(h + kNtxHdrCondition);
-    geometry_ = {keySize, maxKeys};
+    info_ = std::move(info);
+    geometry_ = {info_.keySize, maxKeys};
     counter_ = loadU16(h + kNtxHdrUpdateCounter);
     root_ = root;
     freePage_ = freePage;

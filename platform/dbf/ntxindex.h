@@ -58,6 +58,11 @@ public:
                                             std::vector<NtxEntry> entries = {});
     // Opens an existing index; checks its header and root page (FormatError when damaged).
     static std::unique_ptr<NtxIndex> open(std::unique_ptr<File> file);
+    // The description an index file's header keeps, read without the checks of the tree that
+    // open() makes, for rebuilding a file whose tree is not to be trusted (a rebuild cut short
+    // leaves a root beyond the end of the file). Throws FormatError when even the key geometry
+    // is unusable.
+    static NtxKeyInfo readKeyInfo(File& file);
 
     ~NtxIndex();
     NtxIndex(const NtxIndex&) = delete;
@@ -82,11 +87,17 @@ public:
     // Takes out the entry with exactly this key (the one inserted) and record number. Returns
     // false when there is no such entry.
     bool remove(std::string_view key, std::uint32_t recno);
-    // A record's key changed: remove (oldKey, recno) and insert (newKey, recno) as one change,
-    // with one write of each page touched and one raise of the counter. Returns whether the new
-    // entry went in (false: it was there already, or another record has the key in a unique
-    // index); a missing old entry is no error.
-    bool replace(std::string_view oldKey, std::string_view newKey, std::uint32_t recno);
+    // What replace() did.
+    struct Replaced {
+        bool removed = false;   // the old entry was there and is gone
+        bool inserted = false;  // the new entry went in
+    };
+    // A record's key changed: removes (oldKey, recno) and inserts (newKey, recno) as one change,
+    // with one write of each page touched and one raise of the counter. When the old entry is
+    // not there nothing changes (removed false), and the caller decides whether that is damage.
+    // inserted is false when the new entry was there already or, in a unique index, another
+    // record has the key.
+    Replaced replace(std::string_view oldKey, std::string_view newKey, std::uint32_t recno);
 
     // --- cursor ---------------------------------------------------------------------------
     // Each returns whether the cursor stands on an entry afterwards (false: end of file).

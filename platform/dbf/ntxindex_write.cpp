@@ -208,12 +208,15 @@ bool NtxIndex::remove(std::string_view key, std::uint32_t recno) {
     return true;
 }
 
-bool NtxIndex::replace(std::string_view oldKey, std::string_view newKey, std::uint32_t recno) {
+NtxIndex::Replaced NtxIndex::replace(std::string_view oldKey, std::string_view newKey,
+                                     std::uint32_t recno) {
     Operation op(*this, true);
-    bool removed = removeEntry(oldKey, recno);
-    bool inserted = insertEntry(newKey, recno);
-    if (removed || inserted) commit();
-    return inserted;
+    Replaced done;
+    done.removed = removeEntry(oldKey, recno);
+    if (!done.removed) return done;
+    done.inserted = insertEntry(newKey, recno);
+    commit();
+    return done;
 }
 
 bool NtxIndex::insertEntry(std::string_view keyIn, std::uint32_t recno) {

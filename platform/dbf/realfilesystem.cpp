@@ -240,6 +240,7 @@ public:
                 flags |= O_RDWR;
                 break;
             case OpenMode::Create:
+            case OpenMode::OpenOrCreate:
                 flags |= O_RDWR | O_CREAT;
                 break;
         }
@@ -287,6 +288,18 @@ public:
             return;
         }
         if (::rename(from.c_str(), to.c_str()) != 0) throwOs(errno, "rename", from);
+    }
+
+    void syncFolder(const std::string& folder) override {
+        const std::string name = folder.empty() ? "." : folder;
+        int fd = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) throwOs(errno, "sync folder", name);
+        int rc;
+        while ((rc = ::fsync(fd)) != 0 && errno == EINTR) {
+        }
+        int err = errno;
+        ::close(fd);
+        if (rc != 0) throwOs(err, "sync folder", name);
     }
 
     std::string resolve(const std::string& path) override {

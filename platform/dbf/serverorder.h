@@ -30,6 +30,29 @@ struct ServerOrder {
 // Errors of the work itself go to the handler as writes (24) with retry.
 bool underIndexLock(ServerOrder& order, FunctionRef<void()> work);
 
+// Takes the write lock of an index file, waiting briefly for another writer, without asking the
+// handler: for repairs and for taking back a change that failed. True when it is held.
+bool lockIndexBriefly(File& file);
+
+// Gives the write lock of an index file back on every way out.
+class IndexUnlock {
+public:
+    explicit IndexUnlock(File* file) : file_(file) {}
+    ~IndexUnlock();
+    IndexUnlock(const IndexUnlock&) = delete;
+    IndexUnlock& operator=(const IndexUnlock&) = delete;
+
+private:
+    File* file_;  // null: nothing to give back
+};
+
+// Keeps the read lock and the cache size of an index as a table server wants them (the lock is
+// taken only in a shared table).
+void installReadLock(ServerOrder& order);
+
+// The folder of a path, for syncing it after a rename ("" for a bare file name).
+std::string folderOf(const std::string& path);
+
 }  // namespace dbf::detail
 
 namespace dbf {

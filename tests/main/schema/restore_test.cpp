@@ -146,6 +146,7 @@ public:
         if (++renames_ == failAt_) throw dbf::IoError(EIO, "rename", from, "injected");
         inner_.rename(from, to);
     }
+    void syncFolder(const std::string& folder) override { inner_.syncFolder(folder); }
     std::string resolve(const std::string& path) override { return inner_.resolve(path); }
     int renames() const { return renames_; }
 

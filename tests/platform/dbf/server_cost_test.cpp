@@ -75,15 +75,17 @@ TEST_F(ServerCost, ExclusiveAppendsGoOutInBlocks) {
         s.fieldPut("NAME", rt::Value("R" + std::to_string(i)));
         s.fieldPut("NUMMER", rt::Value(double(i)));
     }
-    // 1000 records of 19 bytes fit one block: nothing written yet, and all of them readable.
-    EXPECT_EQ(fs_.counters().writes, 0u);
+    // 1000 records of 19 bytes fit one block: nothing written yet but the change marker's slot
+    // (its index list and its dirty mark, once), and all of them readable.
+    EXPECT_EQ(fs_.counters().writes, 2u);
     EXPECT_EQ(s.lastRec(), 1000u);
     s.goTo(500);
     EXPECT_EQ(s.fieldGet("NUMMER").asNumber(), 500.0);
     s.fieldPut("NUMMER", rt::Value(-1.0));
     s.goTo(1);
     ASSERT_TRUE(s.close());
-    EXPECT_LE(fs_.counters().writes, 3u);  // the block, the count; nothing per record
+    // The block, the count, the slot marked clean; nothing per record.
+    EXPECT_LE(fs_.counters().writes, 5u);
     dbf::DbServer check;
     ASSERT_TRUE(check.open(path));
     EXPECT_EQ(check.lastRec(), 1000u);

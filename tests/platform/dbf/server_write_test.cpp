@@ -436,6 +436,28 @@ TEST_F(ServerWrite, DeletionMarksAreWrittenWithTheBufferAndHideRecords) {
     EXPECT_EQ(servertest::walkForward(other), (std::vector<std::uint32_t>{1, 2, 3}));
 }
 
+// A changed memo goes to fresh blocks (the record names its old memo, whole, until the record
+// itself is written); the same text put again keeps its blocks.
+TEST_F(ServerWrite, MemoGoesToFreshBlocksOnlyWhenItsTextChanged) {
+    std::string path = servertest::smallTable(dir_, "t.dbf", {{"A", 1}});
+    dbf::DbServer s;
+    ASSERT_TRUE(s.open(path));
+    s.goTo(1);
+    s.fieldPut("NOTIZ", rt::Value("erste Fassung"));
+    ASSERT_TRUE(s.commit());
+    const std::string block = s.fieldGetRaw("NOTIZ");
+    const auto size = std::filesystem::file_size(dir_.file("t.dbt"));
+    s.fieldPut("NOTIZ", rt::Value("erste Fassung"));
+    ASSERT_TRUE(s.commit());
+    EXPECT_EQ(s.fieldGetRaw("NOTIZ"), block);
+    EXPECT_EQ(std::filesystem::file_size(dir_.file("t.dbt")), size);
+    s.fieldPut("NOTIZ", rt::Value("zweite"));
+    ASSERT_TRUE(s.commit());
+    EXPECT_NE(s.fieldGetRaw("NOTIZ"), block);
+    EXPECT_GT(std::filesystem::file_size(dir_.file("t.dbt")), size);
+    EXPECT_EQ(s.fieldGet("NOTIZ").asString(), "zweite");
+}
+
 TEST_F(ServerWrite, PackAndZapNeedTheTableToThemselves) {
     std::string path =
         servertest::smallTable(dir_, "t.dbf", {{"D", 4}, {"A", 1}, {"C", 3}, {"B", 2}});

@@ -124,8 +124,8 @@ TEST(BrokenMemoTest, DamagedMemoFilesAreRefused) {
     auto memo = DbtFile::open(realFileSystem(), path);
     EXPECT_THROW(memo->read(1), FormatError);
     EXPECT_THROW(memo->read(4000000000u), FormatError);
-    // A rewrite of a memo that cannot be read takes new blocks instead of failing.
-    EXPECT_EQ(memo->write("neu", 7), 2u);
+    // A new memo goes after the end of the file, whatever the next-free number says.
+    EXPECT_EQ(memo->write("neu"), 2u);
     EXPECT_EQ(memo->read(2), "neu");
     memo.reset();
 

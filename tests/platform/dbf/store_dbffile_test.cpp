@@ -169,6 +169,52 @@ TEST(DbfFileTest, SharedReaderDoesNotCountARecordWhoseBytesAreMissing) {
     EXPECT_EQ(readText(*table, 3), recordText(3));
 }
 
+// An append that was interrupted leaves bytes beyond the count, which another xBase program might
+// count as records: the next append and an exclusive open cut them.
+TEST(DbfFileTest, BytesBeyondTheCountAreCutBeforeTheNextAppendAndAtAnExclusiveOpen) {
+    TempDir dir;
+    const std::string path = dir.file("Rest.dbf");
+    auto table = tableWith(realFileSystem(), path, 2);
+    const std::uint32_t length = table->recordLength();
+    const std::uint64_t end = table->headerLength() + 2u * length;
+    auto strayAfter = [&](std::uint64_t at) {
+        std::string stray = recordText(8) + recordText(9);
+        realFileSystem().open(path, OpenMode::ReadWrite)->writeAt(at, stray.data(), stray.size());
+    };
+    strayAfter(end);
+    EXPECT_EQ(table->append(bytesOf(recordText(3))), 3u);
+    EXPECT_EQ(storetest::readBytes(path).size(), end + length + 1);
+    EXPECT_EQ(storetest::readBytes(path).back(), 0x1A);
+    table.reset();
+
+    strayAfter(end + length);
+    TableOptions exclusive;
+    exclusive.access = Access::Exclusive;
+    table = DbfFile::open(realFileSystem(), path, exclusive);
+    EXPECT_EQ(table->recordCount(), 3u);
+    EXPECT_EQ(storetest::readBytes(path).size(), end + length + 1);
+    EXPECT_EQ(readText(*table, 3), recordText(3));
+}
+
+TEST(DbfFileTest, TakingBackTheLastAppendLeavesTheTableAsBefore) {
+    for (bool buffered : {false, true}) {
+        TempDir dir;
+        const std::string path = dir.file("Zurueck.dbf");
+        TableOptions options;
+        options.access = buffered ? Access::Exclusive : Access::Shared;
+        auto table = tableWith(realFileSystem(), path, 3, options);
+        table->setBufferedAppends(buffered);
+        const std::vector<std::uint8_t> before = storetest::readBytes(path);
+        ASSERT_EQ(table->append(bytesOf(recordText(4))), 4u);
+        EXPECT_THROW(table->takeBackAppend(3), std::logic_error);
+        table->takeBackAppend(4);
+        EXPECT_EQ(table->recordCount(), 3u);
+        table->flushAppends();
+        EXPECT_EQ(storetest::readBytes(path), before);
+        EXPECT_EQ(table->append(bytesOf(recordText(5))), 4u);
+    }
+}
+
 struct PackCase {
     const char* name;
     std::vector<bool> deleted;  // one per record
@@ -180,7 +226,7 @@ void PrintTo(const PackCase& c, std::ostream* os) {
 
 class PackTest : public ::testing::TestWithParam<PackCase> {};
 
-TEST_P(PackTest, KeepsTheLiveRecordsInOrderAndShortensTheFile) {
+TEST_P(PackTest, PackedCopyKeepsTheLiveRecordsInOrderAndTheHeader) {
     TempDir dir;
     const std::string path = dir.file("Pack.dbf");
     const std::vector<bool>& deleted = GetParam().deleted;
@@ -193,15 +239,21 @@ TEST_P(PackTest, KeepsTheLiveRecordsInOrderAndShortensTheFile) {
             live.push_back(recordText(i));
         }
     }
-    EXPECT_EQ(table->pack(), deleted.size() - live.size());
-    table.reset();
+    const std::vector<std::uint8_t> before = storetest::readBytes(path);
+    const std::string copyPath = dir.file("Pack.neu");
+    EXPECT_EQ(table->writeCopy(*realFileSystem().open(copyPath, OpenMode::Create), true),
+              live.size());
+    EXPECT_EQ(storetest::readBytes(path), before);  // the table itself is not touched
 
-    table = DbfFile::open(realFileSystem(), path);
-    ASSERT_EQ(table->recordCount(), live.size());
-    for (std::uint32_t i = 1; i <= live.size(); ++i) EXPECT_EQ(readText(*table, i), live[i - 1]);
-    std::vector<std::uint8_t> file = storetest::readBytes(path);
-    EXPECT_EQ(file.size(), table->headerLength() + live.size() * table->recordLength() + 1);
+    auto copy = DbfFile::open(realFileSystem(), copyPath);
+    ASSERT_EQ(copy->recordCount(), live.size());
+    for (std::uint32_t i = 1; i <= live.size(); ++i) EXPECT_EQ(readText(*copy, i), live[i - 1]);
+    std::vector<std::uint8_t> file = storetest::readBytes(copyPath);
+    EXPECT_EQ(file.size(), copy->headerLength() + live.size() * copy->recordLength() + 1);
     EXPECT_EQ(file.back(), 0x1A);
+    // The header is the table's own (field descriptors byte for byte), the count aside.
+    EXPECT_TRUE(
+        std::equal(before.begin() + 8, before.begin() + table->headerLength(), file.begin() + 8));
 }
 
 std::vector<bool> every(std::size_t n, std::size_t step) {
@@ -221,18 +273,20 @@ INSTANTIATE_TEST_SUITE_P(
                       PackCase{"ManyChunks", every(5000, 7)}),
     [](const ::testing::TestParamInfo<PackCase>& c) { return std::string(c.param.name); });
 
-TEST(DbfFileTest, ZapLeavesAnEmptyTableThatTakesNewRecords) {
+TEST(DbfFileTest, EmptyCopyIsATableThatTakesNewRecords) {
     TempDir dir;
     const std::string path = dir.file("Zap.dbf");
     auto table = tableWith(realFileSystem(), path, 20);
-    table->zap();
-    EXPECT_EQ(table->recordCount(), 0u);
-    EXPECT_EQ(storetest::readBytes(path).size(), table->headerLength() + 1u);
-    EXPECT_EQ(table->append(bytesOf(recordText(7))), 1u);
-    table.reset();
-    table = DbfFile::open(realFileSystem(), path);
-    ASSERT_EQ(table->recordCount(), 1u);
-    EXPECT_EQ(readText(*table, 1), recordText(7));
+    const std::string copyPath = dir.file("Zap.neu");
+    EXPECT_EQ(table->writeCopy(*realFileSystem().open(copyPath, OpenMode::Create), false), 0u);
+    auto copy = DbfFile::open(realFileSystem(), copyPath);
+    EXPECT_EQ(copy->recordCount(), 0u);
+    EXPECT_EQ(storetest::readBytes(copyPath).size(), copy->headerLength() + 1u);
+    EXPECT_EQ(copy->append(bytesOf(recordText(7))), 1u);
+    copy.reset();
+    copy = DbfFile::open(realFileSystem(), copyPath);
+    ASSERT_EQ(copy->recordCount(), 1u);
+    EXPECT_EQ(readText(*copy, 1), recordText(7));
 }
 
 TEST(DbfFileTest, HeaderDateComesOnlyFromTheInjectedToday) {
@@ -334,8 +388,8 @@ TEST(DbfFileTest, ReadOnlyTableRefusesEveryWrite) {
     expectRefused([&] { table->writeRecord(1, bytesOf(record)); });
     expectRefused([&] { table->setDeleted(1, true); });
     expectRefused([&] { table->append(bytesOf(record)); });
-    expectRefused([&] { table->pack(); });
-    expectRefused([&] { table->zap(); });
+    expectRefused([&] { table->takeBackAppend(2); });
+    expectRefused([&] { table->cutBeyondCount(); });
     EXPECT_EQ(readText(*table, 2), recordText(2));
 }
 

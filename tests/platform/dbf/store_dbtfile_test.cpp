@@ -53,7 +53,6 @@ TEST(DbtFileTest, EmptyTextTakesNoBlockAndBlockZeroIsNoMemo) {
     TempDir dir;
     auto memo = DbtFile::create(realFileSystem(), dir.file("Leer.dbt"));
     EXPECT_EQ(memo->write(""), 0u);
-    EXPECT_EQ(memo->write("", 1), 0u);
     EXPECT_EQ(memo->nextFreeBlock(), 1u);
     EXPECT_EQ(memo->read(0), "");
     EXPECT_EQ(storetest::readBytes(dir.file("Leer.dbt")).size(), 512u);
@@ -62,23 +61,21 @@ TEST(DbtFileTest, EmptyTextTakesNoBlockAndBlockZeroIsNoMemo) {
                  std::invalid_argument);
 }
 
-TEST(DbtFileTest, RewriteReusesTheOldBlocksOnlyWhenTheTextFits) {
+// A record names its old memo, complete, until the record itself is written: memos never go
+// over the blocks of another, even when the new text would fit there.
+TEST(DbtFileTest, EveryMemoGoesToFreshBlocks) {
     TempDir dir;
     auto memo = DbtFile::create(realFileSystem(), dir.file("Wieder.dbt"));
     std::uint32_t first = *memo->write(text(900, 1));   // blocks 1-2
     std::uint32_t second = *memo->write(text(100, 2));  // block 3
     ASSERT_EQ(second, 3u);
-
-    EXPECT_EQ(memo->write(text(1000, 3), first), first);  // still two blocks
-    EXPECT_EQ(memo->read(first), text(1000, 3));
-    EXPECT_EQ(memo->write("kurz", first), first);
-    EXPECT_EQ(memo->read(first), "kurz");
-    EXPECT_EQ(memo->nextFreeBlock(), 4u);
-    // Longer than the old blocks: new blocks, the neighbour stays intact.
-    EXPECT_EQ(memo->write(text(1100, 4), first), 4u);
-    EXPECT_EQ(memo->read(4), text(1100, 4));
+    EXPECT_EQ(memo->write("kurz"), 4u);
+    EXPECT_EQ(memo->write(text(1100, 4)), 5u);
+    EXPECT_EQ(memo->read(first), text(900, 1));
     EXPECT_EQ(memo->read(second), text(100, 2));
-    EXPECT_EQ(memo->nextFreeBlock(), 7u);
+    EXPECT_EQ(memo->read(4), "kurz");
+    EXPECT_EQ(memo->read(5), text(1100, 4));
+    EXPECT_EQ(memo->nextFreeBlock(), 8u);
 }
 
 TEST(DbtFileTest, TwoWritersTakeTurnsWithoutOverlapping) {
@@ -102,8 +99,6 @@ TEST(DbtFileTest, TwoWritersTakeTurnsWithoutOverlapping) {
     auto other = realFileSystem().open(path, OpenMode::ReadWrite);
     ASSERT_TRUE(other->tryLock(layout::kAppendLockOffset, 1, true));
     EXPECT_EQ(b->write("wartet"), std::nullopt);
-    // A rewrite in place needs no allocation and so no append lock.
-    EXPECT_EQ(b->write("ok", written[0].first), written[0].first);
     other->unlock(layout::kAppendLockOffset, 1);
     EXPECT_TRUE(b->write("wartet"));
 }

@@ -8,6 +8,7 @@
 #include "platform/dbf/formaterror.h"
 #include "store_testutil.h"
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -207,6 +208,31 @@ TEST(MemoFaultTest, CrashNeverLeavesANextFreeNumberBeforeAWrittenMemo) {
                     EXPECT_EQ(memo->read(old), text);
                 }
             }
+        }
+    }
+}
+
+// A rename reaches the disk only with a sync of its folder: before that, a power loss may put the
+// file back under its old name and the file it replaced back in place. The data written under
+// the old name and synced under the new one stays.
+TEST(CrashTest, RenameSurvivesAPowerLossOnlyOnceItsFolderIsSynced) {
+    for (bool folderSynced : {false, true}) {
+        TempDir dir;
+        const std::string target = dir.file("Ziel.dat");
+        const std::string temp = dir.file("Ziel.dat.0.tmp");
+        storetest::writeBytes(target, {'a', 'l', 't'});
+        FaultyFileSystem fs;
+        fs.setRealSyncs(false);
+        fs.open(temp, OpenMode::Create)->writeAt(0, "neu", 3);
+        fs.rename(temp, target);
+        fs.open(target, OpenMode::ReadWrite)->sync();
+        if (folderSynced) fs.syncFolder(dir.path().string());
+        fs.recover();
+        SCOPED_TRACE(folderSynced ? "folder synced" : "folder not synced");
+        EXPECT_EQ(storetest::asText(storetest::readBytes(target)), folderSynced ? "neu" : "alt");
+        EXPECT_EQ(std::filesystem::exists(temp), !folderSynced);
+        if (!folderSynced) {
+            EXPECT_EQ(storetest::asText(storetest::readBytes(temp)), "neu");
         }
     }
 }

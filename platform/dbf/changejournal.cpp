@@ -1,0 +1,254 @@
+#include "platform/dbf/changejournal.h"
+
+#include "platform/dbf/dberror.h"
+#include "platform/dbf/dbf_layout.h"
+#include "platform/dbf/endian.h"
+#include "platform/dbf/tablefiles.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+
+namespace dbf {
+
+namespace L = layout;
+
+namespace {
+
+std::string markerPathOf(FileSystem& fs, const std::string& tablePath) {
+    return fs.resolve(detail::companionPath(tablePath, ".dbj"));
+}
+
+// Opens the marker, waiting briefly while the last server of the table removes it (the removal
+// holds it exclusively for a moment).
+std::unique_ptr<File> openMarker(FileSystem& fs, const std::string& path, OpenMode mode) {
+    std::unique_ptr<File> file;
+    detail::waitBriefly([&] {
+        try {
+            file = fs.open(path, mode);
+            return true;
+        } catch (const IoError& e) {
+            if (e.osCode() != EBUSY) throw;
+            return false;
+        }
+    });
+    if (!file) file = fs.open(path, mode);  // still in use: its error tells why
+    return file;
+}
+
+std::uint64_t slotOffset(int slot) {
+    return std::uint64_t{static_cast<std::uint32_t>(slot)} * L::kJournalSlotSize;
+}
+
+std::uint64_t slotLock(int slot) {
+    return L::kJournalSlotLockBase + static_cast<std::uint64_t>(slot);
+}
+
+}  // namespace
+
+ChangeJournal::ChangeJournal(FileSystem& fs, std::unique_ptr<File> file,
+                             const std::string& tablePath)
+    : fs_(fs), file_(std::move(file)) {
+    std::size_t slash = tablePath.rfind('/');
+    if (slash != std::string::npos) folder_ = tablePath.substr(0, slash + 1);
+}
+
+ChangeJournal::~ChangeJournal() = default;
+
+std::unique_ptr<ChangeJournal> ChangeJournal::open(FileSystem& fs, const std::string& tablePath,
+                                                   bool readOnly) {
+    const std::string path = markerPathOf(fs, tablePath);
+    if (!fs.exists(path)) return nullptr;
+    std::unique_ptr<File> file;
+    try {
+        file = openMarker(fs, path, readOnly ? OpenMode::ReadOnly : OpenMode::ReadWrite);
+    } catch (const IoError& e) {
+        if (e.osCode() == ENOENT) return nullptr;  // removed meanwhile
+        throw;
+    }
+    return std::unique_ptr<ChangeJournal>(new ChangeJournal(fs, std::move(file), tablePath));
+}
+
+std::string ChangeJournal::pathFor(FileSystem& fs, const std::string& tablePath) {
+    return markerPathOf(fs, tablePath);
+}
+
+std::unique_ptr<ChangeJournal> ChangeJournal::openOrCreate(FileSystem& fs,
+                                                           const std::string& tablePath) {
+    const std::string path = markerPathOf(fs, tablePath);
+    return std::unique_ptr<ChangeJournal>(
+        new ChangeJournal(fs, openMarker(fs, path, OpenMode::OpenOrCreate), tablePath));
+}
+
+const std::string& ChangeJournal::path() const {
+    return file_->path();
+}
+
+void ChangeJournal::sync() {
+    file_->sync();
+}
+
+bool ChangeJournal::tryGate(bool exclusive) {
+    if (!file_->tryLock(L::kJournalGateOffset, 1, exclusive)) return false;
+    gateHeld_ = true;
+    return true;
+}
+
+void ChangeJournal::releaseGate() {
+    if (!gateHeld_) return;
+    gateHeld_ = false;
+    file_->unlock(L::kJournalGateOffset, 1);
+}
+
+std::vector<std::uint8_t> ChangeJournal::readAll() {
+    const std::uint64_t size =
+        std::min<std::uint64_t>(file_->size(), slotOffset(static_cast<int>(L::kJournalMaxSlots)));
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    bytes.resize(file_->readAt(0, bytes.data(), bytes.size()));
+    // Whole slots only: a slot cut short reads as clean.
+    bytes.resize(bytes.size() / L::kJournalSlotSize * L::kJournalSlotSize);
+    return bytes;
+}
+
+std::vector<std::string> ChangeJournal::listOf(const std::uint8_t* slot) const {
+    std::vector<std::string> names;
+    std::size_t length = detail::getU16(slot + L::kJournalOffListLength);
+    length = std::min<std::size_t>(length, L::kJournalSlotSize - L::kJournalOffList);
+    const char* text = reinterpret_cast<const char*>(slot + L::kJournalOffList);
+    for (std::size_t from = 0; from < length;) {
+        std::size_t end = from;
+        while (end < length && text[end] != '\0') ++end;
+        std::string name(text + from, end - from);
+        if (!name.empty())
+            names.push_back(name.find('/') == std::string::npos ? folder_ + name : name);
+        from = end + 1;
+    }
+    return names;
+}
+
+std::vector<ChangeJournal::Orphan> ChangeJournal::claimOrphans() {
+    std::vector<Orphan> orphans;
+    const std::vector<std::uint8_t> bytes = readAll();
+    for (std::size_t at = 0; at < bytes.size(); at += L::kJournalSlotSize) {
+        const int slot = static_cast<int>(at / L::kJournalSlotSize);
+        if (bytes[at + L::kJournalOffState] != L::kJournalDirty || slot == slot_) continue;
+        if (!file_->tryLock(slotLock(slot), 1, true)) continue;  // its writer is alive
+        // Read the slot again under its lock: another opener may have repaired it meanwhile.
+        std::uint8_t now[L::kJournalSlotSize];
+        if (file_->readAt(at, now, sizeof now) != sizeof now ||
+            now[L::kJournalOffState] != L::kJournalDirty) {
+            file_->unlock(slotLock(slot), 1);
+            continue;
+        }
+        orphans.push_back({slot, listOf(now)});
+    }
+    return orphans;
+}
+
+void ChangeJournal::releaseOrphan(int slot, bool repaired) {
+    if (repaired) file_->writeAt(slotOffset(slot) + L::kJournalOffState, &L::kJournalClean, 1);
+    file_->unlock(slotLock(slot), 1);
+}
+
+std::vector<std::string> ChangeJournal::orphanIndexes() {
+    std::vector<std::string> names;
+    const std::vector<std::uint8_t> bytes = readAll();
+    for (std::size_t at = 0; at < bytes.size(); at += L::kJournalSlotSize) {
+        const int slot = static_cast<int>(at / L::kJournalSlotSize);
+        if (bytes[at + L::kJournalOffState] != L::kJournalDirty || slot == slot_) continue;
+        // A shared lock conflicts only with a live owner's exclusive one.
+        if (!file_->tryLock(slotLock(slot), 1, false)) continue;
+        file_->unlock(slotLock(slot), 1);
+        for (std::string& name : listOf(bytes.data() + at)) names.push_back(std::move(name));
+    }
+    return names;
+}
+
+bool ChangeJournal::claimSlot() {
+    if (slot_ >= 0) return true;
+    for (int slot = 0; slot < static_cast<int>(L::kJournalMaxSlots); ++slot) {
+        if (!file_->tryLock(slotLock(slot), 1, true)) continue;
+        std::uint8_t state = 0;
+        if (file_->readAt(slotOffset(slot) + L::kJournalOffState, &state, 1) == 1 &&
+            state == L::kJournalDirty) {
+            // An orphan that appeared after the last repair: left for the next opener.
+            file_->unlock(slotLock(slot), 1);
+            continue;
+        }
+        if (!slotIsInTheNamedFile(slot)) {
+            file_->unlock(slotLock(slot), 1);
+            return false;
+        }
+        slot_ = slot;
+        dirty_ = false;
+        return true;
+    }
+    return false;
+}
+
+// Whether the lock this object holds on the slot's byte is a lock of the file that the marker's
+// name leads to now: a second open of the name conflicts with it exactly then.
+bool ChangeJournal::slotIsInTheNamedFile(int slot) {
+    std::unique_ptr<File> named;
+    try {
+        named = fs_.open(path(), OpenMode::ReadWrite);
+    } catch (const IoError&) {
+        return false;
+    }
+    if (!named->tryLock(slotLock(slot), 1, true)) return true;
+    named->unlock(slotLock(slot), 1);
+    return false;
+}
+
+bool ChangeJournal::allClean() {
+    const std::vector<std::uint8_t> bytes = readAll();
+    for (std::size_t at = 0; at < bytes.size(); at += L::kJournalSlotSize) {
+        if (bytes[at + L::kJournalOffState] == L::kJournalDirty) return false;
+    }
+    return true;
+}
+
+void ChangeJournal::writeIndexList(const std::vector<std::string>& indexPaths) {
+    if (slot_ < 0) throw std::logic_error("the index list is written into an own slot");
+    std::vector<std::uint8_t> bytes(L::kJournalSlotSize, 0);
+    bytes[L::kJournalOffState] = dirty_ ? L::kJournalDirty : L::kJournalClean;
+    std::size_t at = L::kJournalOffList;
+    for (const std::string& full : indexPaths) {
+        // Names in the table's folder are kept without it, so that the folder may move.
+        std::string name = full;
+        if (!folder_.empty() && full.compare(0, folder_.size(), folder_) == 0 &&
+            full.find('/', folder_.size()) == std::string::npos) {
+            name = full.substr(folder_.size());
+        }
+        if (at + name.size() + 1 > bytes.size()) {
+            throw std::invalid_argument(
+                "the names of the open indexes do not fit the change marker " + path());
+        }
+        std::memcpy(bytes.data() + at, name.data(), name.size());
+        at += name.size() + 1;
+    }
+    detail::putU16(bytes.data() + L::kJournalOffListLength,
+                   static_cast<std::uint16_t>(at - L::kJournalOffList));
+    file_->writeAt(slotOffset(slot_), bytes.data(), bytes.size());
+}
+
+void ChangeJournal::writeState(std::uint8_t state) {
+    file_->writeAt(slotOffset(slot_) + L::kJournalOffState, &state, 1);
+}
+
+void ChangeJournal::markDirty() {
+    writeState(L::kJournalDirty);
+    dirty_ = true;
+}
+
+void ChangeJournal::markClean() {
+    writeState(L::kJournalClean);
+    dirty_ = false;
+}
+
+std::string ChangeJournal::tempPath(const std::string& target, int slot) {
+    return target + "." + std::to_string(slot) + ".tmp";
+}
+
+}  // namespace dbf

@@ -1,0 +1,109 @@
+#pragma once
+// The change marker of a table (FORMAT.md, "Crash safety"): a side file <stem>.dbj beside the
+// DBF. Every server that writes the table owns one slot of it for as long as the table is open;
+// the slot says "dirty" while the server's change (record, memos, index entries) is not complete
+// in the files, and names the index files that change may touch.
+//
+// Ownership of a slot is an open-file-description lock on one byte of the marker, so it ends
+// with the owner: a dirty slot whose lock can be taken belongs to a writer that died in the
+// middle of a change (an orphan). The next server that opens the table for writing takes the
+// orphan's lock, repairs what the dead writer may have left half done (DbServer rebuilds the
+// indexes the slot names) and marks the slot clean.
+//
+// Slot states of this object's own slot:
+//
+//     none ──claimSlot()──▶ clean ──markDirty()──▶ dirty ──markClean()──▶ clean
+//                             │ writeIndexList() (while clean: a torn list never counts)
+//
+// The marker exists only while it is needed: the last server to close the table removes it when
+// every slot is clean. A writer that opened it just as it was being removed would write into a
+// file nobody else sees; claimSlot() therefore checks that the slot it holds is the slot of the
+// file the name leads to.
+//
+// The gate: a pack or zap that swaps the table's files holds the gate byte exclusively while
+// the files are renamed; an opener holds it shared after opening the DBF, so that it never works
+// on a new table with old indexes (it closes and waits instead).
+//
+// Not thread-safe: one object belongs to one server.
+
+#include "platform/dbf/fileio.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace dbf {
+
+class ChangeJournal {
+public:
+    // Opens the marker of the table at tablePath when it exists; nullptr when it does not. A
+    // read-only marker serves the gate and orphanIndexes() only.
+    static std::unique_ptr<ChangeJournal> open(FileSystem& fs, const std::string& tablePath,
+                                               bool readOnly);
+    // The marker's path for the table (resolved case-insensitively; it need not exist).
+    static std::string pathFor(FileSystem& fs, const std::string& tablePath);
+    // Opens the marker, creating an empty one when there is none.
+    static std::unique_ptr<ChangeJournal> openOrCreate(FileSystem& fs,
+                                                       const std::string& tablePath);
+    ~ChangeJournal();
+    ChangeJournal(const ChangeJournal&) = delete;
+    ChangeJournal& operator=(const ChangeJournal&) = delete;
+
+    const std::string& path() const;
+    void sync();
+
+    // The gate (see above). tryGate never waits.
+    bool tryGate(bool exclusive);
+    void releaseGate();
+
+    // A slot left dirty by a writer that died, with the index files it named (full paths).
+    struct Orphan {
+        int slot = 0;
+        std::vector<std::string> indexes;
+    };
+    // Takes the lock of every orphan slot; each stays locked by this object until
+    // releaseOrphan(), so that no other opener repairs the same slot at the same time.
+    std::vector<Orphan> claimOrphans();
+    // Marks the orphan clean when repaired, and gives its lock back.
+    void releaseOrphan(int slot, bool repaired);
+    // The index files named by orphan slots, tested without keeping their locks (a read-only
+    // marker can do that much).
+    std::vector<std::string> orphanIndexes();
+
+    // Takes the first slot that is free and clean for this object; false when every slot is in
+    // use, or when the file was removed under this object (open it again). The slot stays this
+    // object's until it is destroyed.
+    bool claimSlot();
+    bool hasSlot() const { return slot_ >= 0; }
+    int slot() const { return slot_; }
+    // Writes the names of the index files a change may touch into the own slot; the state stays
+    // as it is. Written while the slot is clean, a torn write of the names never counts. Throws
+    // std::invalid_argument when they do not fit.
+    void writeIndexList(const std::vector<std::string>& indexPaths);
+    void markDirty();
+    void markClean();
+    bool dirty() const { return dirty_; }
+    // No slot is dirty: nothing for a repair to do, and the marker may go.
+    bool allClean();
+
+    // Where a pack, zap or index build of the slot's owner writes the new file that replaces
+    // target: beside it, named after the slot, so that a repair after a crash finds it.
+    static std::string tempPath(const std::string& target, int slot);
+
+private:
+    ChangeJournal(FileSystem& fs, std::unique_ptr<File> file, const std::string& tablePath);
+    bool slotIsInTheNamedFile(int slot);
+    std::vector<std::uint8_t> readAll();
+    std::vector<std::string> listOf(const std::uint8_t* slotBytes) const;
+    void writeState(std::uint8_t state);
+
+    FileSystem& fs_;
+    std::unique_ptr<File> file_;
+    std::string folder_;  // the table's folder with its slash, "" for the working folder
+    int slot_ = -1;
+    bool dirty_ = false;
+    bool gateHeld_ = false;
+};
+
+}  // namespace dbf

@@ -1,0 +1,245 @@
+// DbServer: crash safety. One commit point per change: the change of a record, its memos and its
+// index entries is all there after a crash, or none of it, or the next open repairs the indexes
+// before anyone uses them (FORMAT.md, "Crash safety").
+//
+// The server's slot of the change marker (ChangeJournal) runs through these states:
+//
+//   1. No slot: nothing written since the table was opened. The first change claims a slot
+//      (after repairing what dead writers left) and writes the names of the open indexes.
+//   2. Clean, between changes.
+//   3. Dirty, from beginChange() until the change is complete in the files: memos (always fresh
+//      blocks) → record (one write) → index pages → headers. endChange() cleans it at once in a
+//      shared table (durable: after syncing what the change wrote). An exclusive table keeps it
+//      dirty until a flush point (commit, close, a block of appends written: settle()), so that
+//      bulk loads pay nothing per record; so does a bulk operation of a shared table
+//      (journalHold_).
+//   4. Broken: something could not be completed or taken back. The slot stays dirty until the
+//      server closes; then it is an orphan, and the next open rebuilds the indexes it names.
+//
+// A writer that dies leaves its slot dirty and its lock free. Whoever opens the table for writing
+// next (or opens an index, or claims a slot) cuts the bytes beyond the record count, rebuilds
+// every index the orphan names that exists and whose key compiles, removes the temporary files of
+// a pack, zap or index build the dead writer left, and marks the slot clean.
+
+#include "platform/dbf/dbserver.h"
+
+#include "platform/dbf/changejournal.h"
+#include "platform/dbf/dberror.h"
+#include "platform/dbf/dbtfile.h"
+#include "platform/dbf/formaterror.h"
+#include "platform/dbf/keybuilder.h"
+#include "platform/dbf/locks.h"
+#include "platform/dbf/serverorder.h"
+#include "platform/runtime/error.h"
+
+#include <algorithm>
+#include <cerrno>
+
+namespace dbf {
+
+bool DbServer::holdsChanges() const {
+    return journalHold_ > 0 || !isShared();
+}
+
+bool DbServer::beginChange(const std::string& alsoIndex) {
+    return detail::guarded(rt::kGenWrite, "write", path(), [&] { markChangeBegun(alsoIndex); });
+}
+
+void DbServer::markChangeBegun(const std::string& alsoIndex) {
+    for (int attempt = 1; !journal_ || !journal_->hasSlot(); ++attempt) {
+        if (!journal_) journal_ = ChangeJournal::openOrCreate(fs(), path());
+        recoverOrphans();
+        journalListWritten_ = false;
+        if (journal_->claimSlot()) break;
+        const std::string marker = journal_->path();
+        journal_.reset();  // removed under us (open it anew), or full
+        if (attempt == 3) {
+            throw IoError(EAGAIN, "write", marker,
+                          "write " + marker + ": every slot of the change marker is in use");
+        }
+    }
+    if (journalListStale_ || !journalListWritten_ || !alsoIndex.empty()) {
+        std::vector<std::string> list;
+        for (const auto& o : orders_) list.push_back(o->path);
+        if (!alsoIndex.empty() && std::find(list.begin(), list.end(), alsoIndex) == list.end()) {
+            list.push_back(alsoIndex);
+        }
+        if (list != journalList_ || !journalListWritten_) {
+            // The names go into a clean slot, so that a torn write of them never counts. A slot
+            // that stays dirty for a repair keeps naming what it named, and names more.
+            if (journal_->dirty()) settleNow();
+            if (journal_->dirty()) {
+                for (const std::string& name : journalList_) {
+                    if (std::find(list.begin(), list.end(), name) == list.end()) {
+                        list.push_back(name);
+                    }
+                }
+            }
+            journal_->writeIndexList(list);
+            journalList_ = std::move(list);
+            journalListWritten_ = true;
+        }
+        journalListStale_ = !alsoIndex.empty();
+    }
+    if (!journal_->dirty()) {
+        journal_->markDirty();
+        // The mark is on disk before anything it guards.
+        if (dbf_->durable()) journal_->sync();
+    }
+}
+
+void DbServer::endChange(bool sound) {
+    if (!sound) journalBroken_ = true;
+    if (journalBroken_ || holdsChanges() || !journal_ || !journal_->dirty()) return;
+    detail::guarded(rt::kGenWrite, "write", path(), [&] {
+        // What the change wrote is on disk before the mark says it is complete.
+        if (dbf_->durable()) syncData();
+        journal_->markClean();
+    });
+}
+
+void DbServer::syncData() {
+    dbf_->sync();
+    if (dbt_) dbt_->sync();
+    for (auto& o : orders_) o->index->sync();
+}
+
+void DbServer::settleNow() {
+    try {
+        dbf_->flushAppends();
+    } catch (...) {
+        // The records of the block are gone, their index entries not: repaired at the next open.
+        journalBroken_ = true;
+        throw;
+    }
+    if (journalBroken_ || !journal_ || !journal_->dirty()) return;
+    if (dbf_->durable()) syncData();
+    journal_->markClean();
+}
+
+bool DbServer::settle(int genCode, const char* operation) {
+    if (!used()) return true;
+    return detail::guarded(genCode, operation, path(), [&] { settleNow(); });
+}
+
+void DbServer::recoverOrphans() {
+    if (!journal_ && !detail::guarded(rt::kGenOpen, "open", path(), [&] {
+            journal_ = ChangeJournal::open(fs(), path(), false);
+        })) {
+        return;
+    }
+    if (!journal_) return;
+    std::vector<ChangeJournal::Orphan> orphans;
+    if (!detail::guarded(rt::kGenOpen, "open", journal_->path(),
+                         [&] { orphans = journal_->claimOrphans(); })) {
+        return;
+    }
+    for (const ChangeJournal::Orphan& orphan : orphans) {
+        const bool repaired = repairAfter(orphan.slot, orphan.indexes);
+        detail::guarded(rt::kGenWrite, "open", journal_->path(),
+                        [&] { journal_->releaseOrphan(orphan.slot, repaired); });
+    }
+}
+
+bool DbServer::repairAfter(int slot, const std::vector<std::string>& indexes) {
+    // The new files of a pack, zap or index build that the dead writer did not finish.
+    std::vector<std::string> targets = indexes;
+    targets.push_back(path());
+    if (dbt_) targets.push_back(dbt_->path());
+    for (const std::string& target : targets) {
+        const std::string temp = ChangeJournal::tempPath(target, slot);
+        try {
+            if (fs().exists(temp)) fs().remove(temp);
+        } catch (const IoError&) {
+            // Left for the next repair; nothing reads it.
+        }
+    }
+    bool repaired = detail::guarded(rt::kGenWrite, "open", path(), [&] {
+        Locks& locks = dbf_->locks();
+        const bool lock = isShared() && !locks.holdsAppend();
+        if (lock && !detail::waitBriefly([&] { return locks.lockAppend(); })) {
+            throw IoError(EAGAIN, "open", path(),
+                          "open " + path() + ": the table is being extended by another user");
+        }
+        AppendLockGuard guard(lock ? &locks : nullptr);
+        if (dbf_->cutBeyondCount() && dbf_->durable()) dbf_->sync();
+    });
+    for (const std::string& index : indexes) repaired = rebuildInPlace(index) && repaired;
+    return repaired;
+}
+
+// Rebuilds an index from the table in its own file, under its write lock, so that servers that
+// have it open see the new tree at their next operation. A kill in the middle leaves the slot
+// dirty and the rebuild runs again.
+bool DbServer::rebuildInPlace(const std::string& indexPath) {
+    const std::string real = fs().resolve(indexPath);
+    return detail::guarded(rt::kGenWrite, "open", real, [&] {
+        if (!fs().exists(real)) return;
+        auto file = fs().open(real, OpenMode::ReadWrite);
+        NtxKeyInfo info;
+        detail::KeyBuilder key;
+        rt::CompileError error;
+        try {
+            info = NtxIndex::readKeyInfo(*file);
+        } catch (const FormatError&) {
+            return;  // not an index that can be rebuilt; opening it reports the damage
+        }
+        // A key that only a program's function computes cannot be rebuilt here.
+        if (!key.compile(info.expression, dbf_->fields(), error)) return;
+        key.setGeometry(info.keySize, info.decimals);
+        File* raw = file.get();
+        if (isShared() && !detail::lockIndexBriefly(*raw)) {
+            throw IoError(EAGAIN, "open", real,
+                          "open " + real + ": the index is being changed by another user");
+        }
+        std::vector<NtxEntry> entries =
+            entriesOf(*dbf_, [&](const std::uint8_t* record, std::string& out) {
+                key.build(record, out, dbt_.get());
+            });
+        // The index owns the file from here; the lock goes back while it still does.
+        auto index = NtxIndex::create(std::move(file), info, std::move(entries));
+        detail::IndexUnlock unlock(isShared() ? raw : nullptr);
+        if (dbf_->durable()) index->sync();
+    });
+}
+
+void DbServer::releaseJournal() {
+    if (!journal_) return;
+    // The last server of the table takes the marker away when nothing is left to repair; one
+    // that still has it open keeps it.
+    bool clean = false;
+    try {
+        clean = journal_->allClean();
+    } catch (const IoError&) {
+    }
+    const std::string marker = journal_->path();
+    journal_.reset();
+    if (!clean) return;
+    try {
+        fs().remove(marker);
+    } catch (const IoError&) {
+        // In use elsewhere, or gone already.
+    }
+}
+
+bool DbServer::namedByOrphan(const std::string& indexPath) {
+    std::vector<std::string> names;
+    detail::guarded(rt::kGenOpen, "setIndex", path(), [&] {
+        names.clear();
+        if (auto journal = ChangeJournal::open(fs(), path(), true))
+            names = journal->orphanIndexes();
+    });
+    for (const std::string& name : names) {
+        if (fs().resolve(name) != indexPath) continue;
+        rt::ErrorObject e = detail::tableError(
+            rt::kGenCorruption, "setIndex", indexPath,
+            "a program that was changing the index ended in the middle; opening the table for "
+            "writing repairs it",
+            0, false, true);
+        detail::raiseTableError(e);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace dbf
