@@ -33,7 +33,7 @@ namespace dbf {
 
 class DbtFile;
 class FileSystem;
-struct NtxEntry;
+class NtxKeyBatch;
 namespace detail {
 struct ServerOrder;
 class KeyBuilder;
@@ -307,7 +307,7 @@ private:
     detail::ServerOrder* controlling() const;
     bool openIndex(const std::string& path, std::unique_ptr<detail::ServerOrder>& out);
     void rebuildIndexes();
-    std::vector<NtxEntry> indexEntries(detail::ServerOrder& order);
+    NtxKeyBatch indexEntries(detail::ServerOrder& order);
     void orderKey(detail::ServerOrder& order, const std::uint8_t* record, std::string& out);
     int orderByName(std::string_view name) const;
 

@@ -4,6 +4,7 @@
 
 #include "platform/dbf/dbserver.h"
 
+#include "platform/dbf/bigbuffer.h"
 #include "platform/dbf/dberror.h"
 #include "platform/dbf/dbf_layout.h"
 #include "platform/dbf/dbsettings.h"
@@ -203,18 +204,24 @@ void DbServer::orderKey(detail::ServerOrder& order, const std::uint8_t* record, 
     order.key.keyOfResult(value, out);
 }
 
-std::vector<NtxEntry> DbServer::indexEntries(detail::ServerOrder& order) {
-    std::vector<NtxEntry> entries;
+NtxKeyBatch DbServer::indexEntries(detail::ServerOrder& order) {
+    NtxKeyBatch entries(order.key.size());
     const std::uint32_t count = dbf_->refreshCount();
     entries.reserve(count);
     const std::uint32_t length = dbf_->recordLength();
     const std::uint32_t perChunk = std::max<std::uint32_t>(1, (256 * 1024) / length);
-    std::vector<std::uint8_t> chunk(std::size_t{perChunk} * length);
+    detail::BigBuffer chunk(std::size_t{perChunk} * length);
+    std::string key;
     for (std::uint32_t first = 1; first <= count; first += perChunk) {
         std::uint32_t n = dbf_->readRecords(first, perChunk, chunk.data());
         for (std::uint32_t i = 0; i < n; ++i) {
-            entries.push_back(NtxEntry{std::string(), first + i});
-            orderKey(order, chunk.data() + std::size_t{i} * length, entries.back().key);
+            const std::uint8_t* record = chunk.data() + std::size_t{i} * length;
+            if (order.function) {
+                orderKey(order, record, key);
+                entries.add(key, first + i);
+            } else {
+                order.key.build(record, entries.add(first + i), dbt_.get());
+            }
         }
         if (n == 0) break;
     }
@@ -257,8 +264,8 @@ void typeFromFunction(DbServer& server, const KeyFunction& fn, detail::KeyBuilde
 
 void DbServer::rebuildIndexes() {
     for (auto& o : orders_) {
-        std::vector<NtxEntry> entries = indexEntries(*o);
-        detail::underIndexLock(*o, [&] { o->index->rebuild(std::move(entries)); });
+        NtxKeyBatch entries = indexEntries(*o);
+        detail::underIndexLock(*o, [&] { o->index->rebuild(entries); });
     }
     cursorSynced_ = false;
 }
@@ -304,7 +311,7 @@ bool DbServer::createIndex(const std::string& pathIn, const std::string& keyText
             --order_;
         break;
     }
-    std::vector<NtxEntry> entries;
+    NtxKeyBatch entries(order->key.size());
     if (!detail::guarded(rt::kGenRead, "createIndex", this->path(),
                          [&] { entries = indexEntries(*order); })) {
         return false;
@@ -314,7 +321,7 @@ bool DbServer::createIndex(const std::string& pathIn, const std::string& keyText
             // Nobody can have the new file open yet except through this lock's window.
             file->tryLock(L::kNtxWriteLockOffset, L::kNtxWriteLockLength, true);
             File* raw = file.get();
-            order->index = NtxIndex::create(std::move(file), info, std::move(entries));
+            order->index = NtxIndex::create(std::move(file), info, entries);
             // Unlocked through the index's file only once the index owns it: a create that
             // fails has already closed the file (and with it the lock) while unwinding.
             detail::IndexUnlock unlock(*raw);

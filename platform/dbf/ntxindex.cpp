@@ -78,6 +78,15 @@ NtxIndex::~NtxIndex() = default;
 
 std::unique_ptr<NtxIndex> NtxIndex::create(std::unique_ptr<File> file, NtxKeyInfo info,
                                            std::vector<NtxEntry> entries) {
+    NtxKeyBatch batch(
+        info.keySize >= 1 && info.keySize <= static_cast<int>(kNtxMaxKeySize) ? info.keySize : 1);
+    batch.reserve(entries.size());
+    for (const NtxEntry& e : entries) batch.add(e.key, e.recno);
+    return create(std::move(file), std::move(info), batch);
+}
+
+std::unique_ptr<NtxIndex> NtxIndex::create(std::unique_ptr<File> file, NtxKeyInfo info,
+                                           const NtxKeyBatch& entries) {
     if (info.keySize < 1 || info.keySize > static_cast<int>(kNtxMaxKeySize)) {
         throw std::invalid_argument("NTX key size must be 1 to 256");
     }
@@ -87,7 +96,7 @@ std::unique_ptr<NtxIndex> NtxIndex::create(std::unique_ptr<File> file, NtxKeyInf
     std::unique_ptr<NtxIndex> index(new NtxIndex(std::move(file)));
     index->info_ = std::move(info);
     index->geometry_ = {index->info_.keySize, dbf::maxKeysPerPage(index->info_.keySize)};
-    index->rebuild(std::move(entries));
+    index->rebuild(entries);
     // The header page exists now; a view of it spares the header check a read.
     if (auto* mappable = dynamic_cast<MappableFile*>(index->file_.get())) {
         index->mappedHeader_ = mappable->mapReadOnly(0, kNtxPageSize);
@@ -352,65 +361,114 @@ void NtxIndex::setCurrent() {
     pathGeneration_ = generation_;
 }
 
-void NtxIndex::settleForward() {
-    while (!path_.empty() && path_.back().index >= page(path_.back().page).count()) {
-        path_.pop_back();
-    }
-    if (path_.empty())
-        setEof();
-    else
+void NtxIndex::land(bool onEntry) {
+    if (onEntry)
         setCurrent();
+    else
+        setEof();
 }
 
-void NtxIndex::settleBackward() {
-    while (!path_.empty() && path_.back().index < 0) {
-        path_.pop_back();
-        if (!path_.empty()) path_.back().index -= 1;
-    }
-    if (path_.empty())
-        setEof();
-    else
-        setCurrent();
+bool NtxIndex::settleForward(Path& path) {
+    while (!path.empty() && path.back().index >= page(path.back().page).count()) path.pop_back();
+    return !path.empty();
 }
 
-void NtxIndex::descendFirst(std::uint32_t offset) {
+bool NtxIndex::settleBackward(Path& path) {
+    while (!path.empty() && path.back().index < 0) {
+        path.pop_back();
+        if (!path.empty()) path.back().index -= 1;
+    }
+    return !path.empty();
+}
+
+bool NtxIndex::descendFirst(Path& path, std::uint32_t offset) {
     for (;;) {
         NtxPage p = page(offset);
-        enter(path_, offset, 0);
+        enter(path, offset, 0);
         if (p.isLeaf()) break;
         offset = p.child(0);
     }
-    settleForward();
+    return settleForward(path);
 }
 
-void NtxIndex::descendLast(std::uint32_t offset) {
+bool NtxIndex::descendLast(Path& path, std::uint32_t offset) {
     for (;;) {
         NtxPage p = page(offset);
         if (p.isLeaf()) {
-            enter(path_, offset, p.count() - 1);
+            enter(path, offset, p.count() - 1);
             break;
         }
-        enter(path_, offset, p.count());
+        enter(path, offset, p.count());
         offset = p.child(p.count());
     }
-    settleBackward();
+    return settleBackward(path);
 }
 
-bool NtxIndex::lowerBound(const std::string& key, std::uint32_t recno) {
-    path_.clear();
+bool NtxIndex::stepForward(Path& path) {
+    Level& top = path.back();
+    NtxPage p = page(top.page);
+    top.index += 1;
+    return p.isLeaf() ? settleForward(path) : descendFirst(path, p.child(top.index));
+}
+
+bool NtxIndex::stepBackward(Path& path) {
+    Level& top = path.back();
+    NtxPage p = page(top.page);
+    if (!p.isLeaf()) return descendLast(path, p.child(top.index));
+    top.index -= 1;
+    return settleBackward(path);
+}
+
+bool NtxIndex::findEntry(const std::string& key, std::uint32_t recno, Path& path) {
+    path.clear();
     std::uint32_t offset = root_;
     for (;;) {
         NtxPage p = page(offset);
         int i = p.lowerBound(key, recno);
-        enter(path_, offset, i);
-        if (i < p.count() && p.compare(i, key, recno) == 0) {
-            setCurrent();
-            return true;
-        }
+        enter(path, offset, i);
+        if (i < p.count() && p.compare(i, key, recno) == 0) return true;
         if (p.isLeaf()) break;
         offset = p.child(i);
     }
-    settleForward();
+    // Not where record order puts it. Another program may have kept the index with equal keys
+    // out of record order (a key changed to a value that other records have goes after them),
+    // so the entry may stand anywhere in the run of its key: walk the run outwards from here,
+    // both ways at once, across pages.
+    Path ahead = path;
+    Path behind = path;
+    behind.back().index -= 1;
+    bool forward = settleForward(ahead);
+    bool backward = settleBackward(behind);
+    auto matches = [&](const Path& at, bool& inRun) {
+        NtxPage p = page(at.back().page);
+        inRun = p.key(at.back().index) == key;
+        return inRun && p.recno(at.back().index) == recno;
+    };
+    while (forward || backward) {
+        if (forward) {
+            if (matches(ahead, forward)) {
+                path = std::move(ahead);
+                return true;
+            }
+            forward = forward && stepForward(ahead);
+        }
+        if (backward) {
+            if (matches(behind, backward)) {
+                path = std::move(behind);
+                return true;
+            }
+            backward = backward && stepBackward(behind);
+        }
+    }
+    return false;
+}
+
+bool NtxIndex::lowerBound(const std::string& key, std::uint32_t recno) {
+    if (findEntry(key, recno, path_)) {
+        setCurrent();
+        return true;
+    }
+    land(settleForward(path_));
     return false;
 }
 
@@ -424,7 +482,7 @@ void NtxIndex::seekPrefix(std::string_view prefix, bool upper) {
         if (p.isLeaf()) break;
         offset = p.child(i);
     }
-    settleForward();
+    land(settleForward(path_));
 }
 
 bool NtxIndex::ensurePosition() {
@@ -432,33 +490,12 @@ bool NtxIndex::ensurePosition() {
     return lowerBound(normalizeKey(key_), recno_);
 }
 
-void NtxIndex::stepForward() {
-    Level& top = path_.back();
-    NtxPage p = page(top.page);
-    top.index += 1;
-    if (p.isLeaf())
-        settleForward();
-    else
-        descendFirst(p.child(top.index));
-}
-
-void NtxIndex::stepBackward() {
-    Level& top = path_.back();
-    NtxPage p = page(top.page);
-    if (p.isLeaf()) {
-        top.index -= 1;
-        settleBackward();
-    } else {
-        descendLast(p.child(top.index));
-    }
-}
-
 bool NtxIndex::doNext() {
     bof_ = false;
     if (eof_) return false;
     // When the current entry has gone, the cursor already stands on the one that followed it.
     if (!ensurePosition()) return !eof_;
-    stepForward();
+    land(stepForward(path_));
     return !eof_;
 }
 
@@ -466,12 +503,12 @@ bool NtxIndex::doPrev() {
     if (!eof_) ensurePosition();
     if (eof_) {
         path_.clear();
-        descendLast(root_);
+        land(descendLast(path_, root_));
         bof_ = eof_;
         return !eof_;
     }
     Path saved = path_;
-    stepBackward();
+    land(stepBackward(path_));
     if (eof_) {
         path_ = std::move(saved);
         setCurrent();
@@ -485,7 +522,7 @@ bool NtxIndex::doPrev() {
 bool NtxIndex::goTop() {
     return reading([&] {
         path_.clear();
-        descendFirst(root_);
+        land(descendFirst(path_, root_));
         bof_ = eof_;
         return !eof_;
     });
@@ -494,7 +531,7 @@ bool NtxIndex::goTop() {
 bool NtxIndex::goBottom() {
     return reading([&] {
         path_.clear();
-        descendLast(root_);
+        land(descendLast(path_, root_));
         bof_ = eof_;
         return !eof_;
     });
@@ -512,11 +549,7 @@ bool NtxIndex::seek(std::string_view prefixIn, bool last) {
         seekPrefix(prefix, true);
         Path beyond = path_;
         bool beyondEof = eof_;
-        if (eof_) {
-            descendLast(root_);
-        } else {
-            stepBackward();
-        }
+        land(eof_ ? descendLast(path_, root_) : stepBackward(path_));
         if (!eof_ && startsWith(key_, prefix)) return true;
         path_ = std::move(beyond);
         if (beyondEof)

@@ -22,6 +22,7 @@
 // read beyond the file or walk in a circle. File errors come as dbf::IoError from the File.
 
 #include "platform/dbf/fileio.h"
+#include "platform/dbf/ntxkeybatch.h"
 #include "platform/dbf/ntxpage.h"
 #include "platform/dbf/ntxpagecache.h"
 
@@ -56,6 +57,8 @@ public:
     // outside 1..256 or a text longer than 255 bytes.
     static std::unique_ptr<NtxIndex> create(std::unique_ptr<File> file, NtxKeyInfo info,
                                             std::vector<NtxEntry> entries = {});
+    static std::unique_ptr<NtxIndex> create(std::unique_ptr<File> file, NtxKeyInfo info,
+                                            const NtxKeyBatch& entries);
     // Opens an existing index; checks its header and root page (FormatError when damaged).
     static std::unique_ptr<NtxIndex> open(std::unique_ptr<File> file);
 
@@ -76,16 +79,21 @@ public:
     // pages filled completely and the last two of each level shared evenly, the root last.
     // The update counter becomes 1. In a unique index only the lowest record of a key stays.
     void rebuild(std::vector<NtxEntry> entries);
+    void rebuild(const NtxKeyBatch& entries);
     // Adds an entry. Returns false and changes nothing when the entry is already there or,
     // in a unique index, when another record has that key.
     bool insert(std::string_view key, std::uint32_t recno);
     // Takes out the entry with exactly this key (the one inserted) and record number. Returns
-    // false when there is no such entry.
+    // false when there is no such entry. The entry is looked for where record order puts it
+    // and, when it is not there, in the whole run of its key: indexes kept by other programs
+    // do not always hold equal keys in record order.
     bool remove(std::string_view key, std::uint32_t recno);
     // A record's key changed: remove (oldKey, recno) and insert (newKey, recno) as one change,
     // with one write of each page touched and one raise of the counter. Returns whether the new
     // entry went in (false: it was there already, or another record has the key in a unique
-    // index); a missing old entry is no error.
+    // index). A missing old entry means the index does not match the table: FormatError, and
+    // nothing changes (in a unique index, where only the first record of a key is held, it is
+    // no error).
     bool replace(std::string_view oldKey, std::string_view newKey, std::uint32_t recno);
 
     // --- cursor ---------------------------------------------------------------------------
@@ -207,18 +215,29 @@ private:
     void mergeChildren(std::uint32_t parent, int index);
     bool containsKey(const std::string& key);
 
+    // Walks along a path (the cursor's or a write's own). Each returns whether the path stands
+    // on an entry afterwards; an empty path has run off either end of the index. The settle
+    // steps bring a last level that stands beyond its page's entries (forward) or before them
+    // (backward) to the entry that follows (precedes) that place.
+    bool settleForward(Path& path);
+    bool settleBackward(Path& path);
+    bool descendFirst(Path& path, std::uint32_t page);
+    bool descendLast(Path& path, std::uint32_t page);
+    bool stepForward(Path& path);
+    bool stepBackward(Path& path);
+
     // Cursor steps on path_.
     void setEof();
     void setCurrent();
-    void settleForward();
-    void settleBackward();
-    void descendFirst(std::uint32_t page);
-    void descendLast(std::uint32_t page);
+    void land(bool onEntry);
+    // The path to the entry (key, recno), key normalised. False when the index does not hold
+    // it; the path then leads to where record order would put it.
+    bool findEntry(const std::string& key, std::uint32_t recno, Path& path);
+    // Puts the cursor on (key, recno), or when that entry is missing on the entry that would
+    // follow it; returns whether it was there.
     bool lowerBound(const std::string& key, std::uint32_t recno);
     void seekPrefix(std::string_view prefix, bool upper);
     bool ensurePosition();
-    void stepForward();
-    void stepBackward();
     bool doNext();
     bool doPrev();
 
