@@ -3,6 +3,7 @@
 #include "platform/dbf/formaterror.h"
 #include "platform/dbf/ntxfilemap.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -19,6 +20,9 @@ namespace {
 // A valid tree of pages holding at least one key each has fewer than 32 levels even at 4 GB;
 // a deeper walk can only come from a damaged file.
 constexpr std::size_t kMaxDepth = 32;
+
+// Pages read from the file at once when one is missing from the cache.
+constexpr std::size_t kReadAheadPages = 16;
 
 std::string readText(const unsigned char* p) {
     std::size_t n = 0;
@@ -70,6 +74,15 @@ NtxIndex::Operation::~Operation() {
 
 NtxIndex::NtxIndex(std::unique_ptr<File> file) : file_(std::move(file)), filePath_(file_->path()) {
     if (auto* mappable = dynamic_cast<MappableFile*>(file_.get())) {
+        // Page offsets are 32 bits: a view of 4 GB covers every page the index can have.
+        view_ = mappable->mapReadWrite(0, std::size_t{1} << 32);
+    }
+}
+
+void NtxIndex::viewHeader() {
+    if (view_ != nullptr) {
+        mappedHeader_ = view_;
+    } else if (auto* mappable = dynamic_cast<MappableFile*>(file_.get())) {
         mappedHeader_ = mappable->mapReadOnly(0, kNtxPageSize);
     }
 }
@@ -98,15 +111,14 @@ std::unique_ptr<NtxIndex> NtxIndex::create(std::unique_ptr<File> file, NtxKeyInf
     index->geometry_ = {index->info_.keySize, dbf::maxKeysPerPage(index->info_.keySize)};
     index->rebuild(entries);
     // The header page exists now; a view of it spares the header check a read.
-    if (auto* mappable = dynamic_cast<MappableFile*>(index->file_.get())) {
-        index->mappedHeader_ = mappable->mapReadOnly(0, kNtxPageSize);
-    }
+    index->viewHeader();
     return index;
 }
 
 std::unique_ptr<NtxIndex> NtxIndex::open(std::unique_ptr<File> file) {
     std::unique_ptr<NtxIndex> index(new NtxIndex(std::move(file)));
     index->readHeader();
+    index->viewHeader();
     index->page(index->root_);
     return index;
 }
@@ -148,6 +160,7 @@ void NtxIndex::readHeader() {
     std::uint32_t root = loadU32(h + kNtxHdrRoot);
     std::uint32_t freePage = loadU32(h + kNtxHdrFreePage);
     std::uint64_t size = file_->size();
+    knownSize_ = size;
     if (root == 0 || root % kNtxPageSize != 0 || root + kNtxPageSize > size) {
         std::snprintf(text, sizeof text, "root page offset %u is not a page of the file",
                       static_cast<unsigned>(root));
@@ -270,40 +283,43 @@ detail::NtxPageCache::Page& NtxIndex::loadPage(std::uint32_t offset) {
                       static_cast<unsigned>(offset));
         fail(text);
     }
-    auto& loaded = cache_.add(offset);
-    std::string problem;
-    try {
-        if (file_->readAt(offset, loaded.bytes.data(), kNtxPageSize) < kNtxPageSize) {
-            std::snprintf(text, sizeof text, "page at offset %u lies beyond the end of the file",
-                          static_cast<unsigned>(offset));
-            problem = text;
-        } else {
-            problem = NtxPage(loaded.bytes.data(), geometry_).problem();
-            if (!problem.empty()) {
-                std::snprintf(text, sizeof text,
-                              "page at offset %u: ", static_cast<unsigned>(offset));
-                problem = text + problem;
-            }
-        }
-    } catch (...) {
-        cache_.erase(offset);
-        throw;
+    // The page comes with the pages after it, as far as the cache has room: they are read
+    // under the same lock and header, and a cold index then costs one read per run of pages.
+    const std::size_t pages = cache_.hasRoom(kReadAheadPages) ? kReadAheadPages : 1;
+    readAhead_.resize(pages * kNtxPageSize);
+    const std::size_t got = file_->readAt(offset, readAhead_.data(), readAhead_.size());
+    if (got < kNtxPageSize) {
+        std::snprintf(text, sizeof text, "page at offset %u lies beyond the end of the file",
+                      static_cast<unsigned>(offset));
+        fail(text);
     }
+    knownSize_ = std::max(knownSize_, std::uint64_t{offset} + got / kNtxPageSize * kNtxPageSize);
+    std::string problem = NtxPage(readAhead_.data(), geometry_).problem();
     if (!problem.empty()) {
-        cache_.erase(offset);
-        fail(problem);
+        std::snprintf(text, sizeof text, "page at offset %u: ", static_cast<unsigned>(offset));
+        fail(text + problem);
     }
+    for (std::size_t i = 1; i < got / kNtxPageSize; ++i) {
+        // Pages that are cached already (perhaps changed) stay as they are; free pages and
+        // damaged ones are left to be read when something asks for them.
+        const auto next = static_cast<std::uint32_t>(offset + i * kNtxPageSize);
+        unsigned char* bytes = readAhead_.data() + i * kNtxPageSize;
+        if (cache_.find(next) != nullptr || !NtxPage(bytes, geometry_).problem().empty()) continue;
+        std::memcpy(cache_.add(next).bytes, bytes, kNtxPageSize);
+    }
+    auto& loaded = cache_.add(offset);
+    std::memcpy(loaded.bytes, readAhead_.data(), kNtxPageSize);
     return loaded;
 }
 
 NtxPage NtxIndex::page(std::uint32_t offset) {
-    return NtxPage(loadPage(offset).bytes.data(), geometry_);
+    return NtxPage(loadPage(offset).bytes, geometry_);
 }
 
 NtxPage NtxIndex::writablePage(std::uint32_t offset) {
     auto& p = loadPage(offset);
-    cache_.markDirty(offset, p);
-    return NtxPage(p.bytes.data(), geometry_);
+    cache_.markDirty(p);
+    return NtxPage(p.bytes, geometry_);
 }
 
 std::string NtxIndex::normalizeKey(std::string_view key) const {

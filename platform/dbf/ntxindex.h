@@ -186,6 +186,8 @@ private:
     bool headerMoved();
 
     [[noreturn]] void fail(const std::string& reason) const;
+    // Points the header check at a view of the header page, once the file holds one.
+    void viewHeader();
     void readHeader();
     void writeHeader();
     // Compares the header with what was seen and reads it again when it changed; returns
@@ -245,6 +247,10 @@ private:
 
     std::unique_ptr<File> file_;
     std::string filePath_;
+    // A view of the whole file to read and write pages in without a system call each, where the
+    // File offers one (ntxfilemap.h); only bytes below knownSize_ are touched through it.
+    unsigned char* view_ = nullptr;
+    std::uint64_t knownSize_ = 0;  // the file holds at least this many bytes
     const unsigned char* mappedHeader_ = nullptr;
     NtxKeyInfo info_;
     detail::NtxGeometry geometry_;
@@ -263,6 +269,7 @@ private:
     bool writing_ = false;
 
     detail::NtxPageCache cache_{4096};
+    std::vector<unsigned char> readAhead_;  // the pages read at once on a miss
     // Raised whenever cached pages may no longer match what path_ was built from.
     std::uint64_t generation_ = 1;
 

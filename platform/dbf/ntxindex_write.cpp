@@ -15,6 +15,8 @@
 #include "platform/dbf/ntxkeybatch.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstring>
 #include <cstdio>
 #include <limits>
 #include <utility>
@@ -88,6 +90,7 @@ void NtxIndex::rebuild(const NtxKeyBatch& batch) {
 
         dropCache();
         file_->truncate(kNtxPageSize);
+        knownSize_ = kNtxPageSize;
         std::uint64_t next = kNtxPageSize;
         const std::size_t maxKeys = static_cast<std::size_t>(geometry_.maxKeys);
         // Pages go out in blocks of up to 256 KB, through one buffer for the whole build.
@@ -120,6 +123,7 @@ void NtxIndex::rebuild(const NtxKeyBatch& batch) {
                 if (inImage == imagePages || p + 1 == sizes.size()) {
                     file_->writeAt(next, image.data(), inImage * kNtxPageSize);
                     next += inImage * kNtxPageSize;
+                    knownSize_ = next;
                     inImage = 0;
                 }
             }
@@ -181,8 +185,20 @@ void NtxIndex::freePage(std::uint32_t offset) {
 }
 
 void NtxIndex::commit() {
-    for (std::uint32_t offset : cache_.dirtyPages()) {
-        file_->writeAt(offset, cache_.find(offset)->bytes.data(), kNtxPageSize);
+    // Pages new at the end of the file go first: until a page that is in use names them, a
+    // failure leaves the index as it was. Pages the file holds already go through the view
+    // where there is one, and the header last.
+    const std::vector<detail::NtxPageCache::Page*> dirty = cache_.dirtyPages();
+    const std::uint64_t viewable = view_ != nullptr ? knownSize_ : 0;
+    for (const auto* page : dirty) {
+        const std::uint64_t end = std::uint64_t{page->offset} + kNtxPageSize;
+        if (end <= viewable) continue;
+        file_->writeAt(page->offset, page->bytes, kNtxPageSize);
+        knownSize_ = std::max(knownSize_, end);
+    }
+    for (const auto* page : dirty) {
+        if (std::uint64_t{page->offset} + kNtxPageSize > viewable) continue;
+        std::memcpy(view_ + page->offset, page->bytes, kNtxPageSize);
     }
     counter_ = static_cast<std::uint16_t>(counter_ + 1);
     unsigned char h[kNtxHdrVolatileEnd];
@@ -190,7 +206,13 @@ void NtxIndex::commit() {
     detail::storeU16(h + kNtxHdrUpdateCounter, counter_);
     detail::storeU32(h + kNtxHdrRoot, root_);
     detail::storeU32(h + kNtxHdrFreePage, freePage_);
-    file_->writeAt(0, h, sizeof h);
+    if (view_ != nullptr) {
+        // The pages are in the file before the header that announces them.
+        std::atomic_thread_fence(std::memory_order_release);
+        std::memcpy(view_, h, sizeof h);
+    } else {
+        file_->writeAt(0, h, sizeof h);
+    }
     std::copy(h, h + sizeof h, seenHeader_);
     cache_.clearDirty();
     fileEnd_ = 0;
