@@ -250,7 +250,9 @@ private:
     // A view of the whole file to read and write pages in without a system call each, where the
     // File offers one (ntxfilemap.h); only bytes below knownSize_ are touched through it.
     unsigned char* view_ = nullptr;
-    std::uint64_t knownSize_ = 0;  // the file holds at least this many bytes
+    // The file's size as read with the header and grown by our own writes and reads: the file
+    // holds at least this many bytes, and no more unless another program changed the index.
+    std::uint64_t knownSize_ = 0;
     const unsigned char* mappedHeader_ = nullptr;
     NtxKeyInfo info_;
     detail::NtxGeometry geometry_;

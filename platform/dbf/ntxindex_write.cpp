@@ -163,8 +163,9 @@ std::uint32_t NtxIndex::allocatePage() {
         freePage_ = next;
     } else {
         if (fileEnd_ == 0) {
-            std::uint64_t size = file_->size();
-            fileEnd_ = (size + kNtxPageSize - 1) / kNtxPageSize * kNtxPageSize;
+            // The size read with the header, grown by our own writes: another program that
+            // added pages has changed the header, which made this operation read both again.
+            fileEnd_ = (knownSize_ + kNtxPageSize - 1) / kNtxPageSize * kNtxPageSize;
         }
         if (fileEnd_ + kNtxPageSize > std::numeric_limits<std::uint32_t>::max()) {
             fail("the index would grow beyond 4 GB");

@@ -25,7 +25,14 @@ int NtxPage::compare(int i, std::string_view key, std::uint32_t recno) const {
     return r < recno ? -1 : (r > recno ? 1 : 0);
 }
 
+void NtxPage::prefetch() const {
+    // A search reads the offset table and then items all over the page, each read waiting for
+    // the one before; asking for every line of the page at once costs one wait instead.
+    for (std::size_t at = 0; at < kNtxPageSize; at += 64) __builtin_prefetch(p_ + at);
+}
+
 int NtxPage::lowerBound(std::string_view key, std::uint32_t recno) const {
+    prefetch();
     int lo = 0, hi = count();
     while (lo < hi) {
         int mid = (lo + hi) / 2;
@@ -38,6 +45,7 @@ int NtxPage::lowerBound(std::string_view key, std::uint32_t recno) const {
 }
 
 int NtxPage::lowerBoundPrefix(std::string_view prefix) const {
+    prefetch();
     int lo = 0, hi = count();
     while (lo < hi) {
         int mid = (lo + hi) / 2;
@@ -50,6 +58,7 @@ int NtxPage::lowerBoundPrefix(std::string_view prefix) const {
 }
 
 int NtxPage::upperBoundPrefix(std::string_view prefix) const {
+    prefetch();
     int lo = 0, hi = count();
     while (lo < hi) {
         int mid = (lo + hi) / 2;
