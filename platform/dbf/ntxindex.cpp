@@ -300,8 +300,8 @@ detail::NtxPageCache::Page& NtxIndex::loadPage(std::uint32_t offset) {
         fail(text + problem);
     }
     for (std::size_t i = 1; i < got / kNtxPageSize; ++i) {
-        // Pages that are cached already (perhaps changed) stay as they are; free pages and
-        // damaged ones are left to be read when something asks for them.
+        // Pages that are cached already (perhaps changed) stay as they are; one that fails its
+        // check is left to be read, and reported, when something asks for it.
         const auto next = static_cast<std::uint32_t>(offset + i * kNtxPageSize);
         unsigned char* bytes = readAhead_.data() + i * kNtxPageSize;
         if (cache_.find(next) != nullptr || !NtxPage(bytes, geometry_).problem().empty()) continue;
