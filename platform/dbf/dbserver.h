@@ -34,7 +34,7 @@ namespace dbf {
 class ChangeJournal;
 class DbtFile;
 class FileSystem;
-struct NtxEntry;
+class NtxKeyBatch;
 namespace detail {
 struct ServerOrder;
 class KeyBuilder;
@@ -339,9 +339,11 @@ private:
     // dbserver_index.cpp
     detail::ServerOrder* controlling() const;
     bool openIndex(const std::string& path, std::unique_ptr<detail::ServerOrder>& out);
-    std::vector<NtxEntry> indexEntries(detail::ServerOrder& order);
-    std::vector<NtxEntry> entriesOf(
-        DbfFile& table, const std::function<void(const std::uint8_t*, std::string&)>& keyOf);
+    NtxKeyBatch indexEntries(detail::ServerOrder& order);
+    // The entries of an index over every record of table: keys built by key, or, when byFunction
+    // is given, by its key function with this server showing the record.
+    NtxKeyBatch entriesOf(DbfFile& table, const detail::KeyBuilder& key,
+                          detail::ServerOrder* byFunction);
     void orderKey(detail::ServerOrder& order, const std::uint8_t* record, std::string& out);
     int orderByName(std::string_view name) const;
 

@@ -4,6 +4,7 @@
 
 #include "platform/dbf/dbserver.h"
 
+#include "platform/dbf/bigbuffer.h"
 #include "platform/dbf/changejournal.h"
 #include "platform/dbf/dberror.h"
 #include "platform/dbf/dbf_layout.h"
@@ -219,24 +220,29 @@ void DbServer::orderKey(detail::ServerOrder& order, const std::uint8_t* record, 
     order.key.keyOfResult(value, out);
 }
 
-std::vector<NtxEntry> DbServer::indexEntries(detail::ServerOrder& order) {
-    return entriesOf(
-        *dbf_, [&](const std::uint8_t* record, std::string& key) { orderKey(order, record, key); });
+NtxKeyBatch DbServer::indexEntries(detail::ServerOrder& order) {
+    return entriesOf(*dbf_, order.key, order.function ? &order : nullptr);
 }
 
-std::vector<NtxEntry> DbServer::entriesOf(
-    DbfFile& table, const std::function<void(const std::uint8_t*, std::string&)>& keyOf) {
-    std::vector<NtxEntry> entries;
+NtxKeyBatch DbServer::entriesOf(DbfFile& table, const detail::KeyBuilder& keyBuilder,
+                                detail::ServerOrder* byFunction) {
+    NtxKeyBatch entries(keyBuilder.size());
     const std::uint32_t count = table.refreshCount();
     entries.reserve(count);
     const std::uint32_t length = table.recordLength();
     const std::uint32_t perChunk = std::max<std::uint32_t>(1, (256 * 1024) / length);
-    std::vector<std::uint8_t> chunk(std::size_t{perChunk} * length);
+    detail::BigBuffer chunk(std::size_t{perChunk} * length);
+    std::string key;
     for (std::uint32_t first = 1; first <= count; first += perChunk) {
         std::uint32_t n = table.readRecords(first, perChunk, chunk.data());
         for (std::uint32_t i = 0; i < n; ++i) {
-            entries.push_back(NtxEntry{std::string(), first + i});
-            keyOf(chunk.data() + std::size_t{i} * length, entries.back().key);
+            const std::uint8_t* record = chunk.data() + std::size_t{i} * length;
+            if (byFunction != nullptr) {
+                orderKey(*byFunction, record, key);
+                entries.add(key, first + i);
+            } else {
+                keyBuilder.build(record, entries.add(first + i), dbt_.get());
+            }
         }
         if (n == 0) break;
     }
@@ -319,7 +325,7 @@ bool DbServer::createIndex(const std::string& pathIn, const std::string& keyText
             --order_;
         break;
     }
-    std::vector<NtxEntry> entries;
+    NtxKeyBatch entries(order->key.size());
     if (!detail::guarded(rt::kGenRead, "createIndex", this->path(),
                          [&] { entries = indexEntries(*order); })) {
         return false;
@@ -335,7 +341,7 @@ bool DbServer::createIndex(const std::string& pathIn, const std::string& keyText
         firstTry = false;
         {
             auto index =
-                NtxIndex::create(fs().open(temp, OpenMode::Create), info, std::move(entries));
+                NtxIndex::create(fs().open(temp, OpenMode::Create), info, entries);
             if (durable) index->sync();
         }
         fs().rename(temp, real);

@@ -192,12 +192,9 @@ bool DbServer::rebuildInPlace(const std::string& indexPath) {
             throw IoError(EAGAIN, "open", real,
                           "open " + real + ": the index is being changed by another user");
         }
-        std::vector<NtxEntry> entries =
-            entriesOf(*dbf_, [&](const std::uint8_t* record, std::string& out) {
-                key.build(record, out, dbt_.get());
-            });
+        NtxKeyBatch entries = entriesOf(*dbf_, key, nullptr);
         // The index owns the file from here; the lock goes back while it still does.
-        auto index = NtxIndex::create(std::move(file), info, std::move(entries));
+        auto index = NtxIndex::create(std::move(file), info, entries);
         detail::IndexUnlock unlock(isShared() ? raw : nullptr);
         if (dbf_->durable()) index->sync();
     });

@@ -179,11 +179,9 @@ void DbServer::swapInNewFiles(const char* operation, bool zap) {
         for (auto& o : orders_) {
             indexTemps.push_back(ChangeJournal::tempPath(o->path, slot));
             temps.add(indexTemps.back());
-            std::vector<NtxEntry> entries = entriesOf(
-                *fresh,
-                [&](const std::uint8_t* record, std::string& key) { orderKey(*o, record, key); });
+            NtxKeyBatch entries = entriesOf(*fresh, o->key, o->function ? o.get() : nullptr);
             auto index = NtxIndex::create(fs().open(indexTemps.back(), OpenMode::Create),
-                                          o->index->info(), std::move(entries));
+                                          o->index->info(), entries);
             if (durable) index->sync();
         }
     }

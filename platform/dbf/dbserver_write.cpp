@@ -254,10 +254,9 @@ void changeKey(detail::ServerOrder& o, const std::string& oldKey, const std::str
                std::uint32_t recno) {
     NtxIndex& index = *o.index;
     if (index.replace(oldKey, newKey, recno).removed) return;
-    if (index.info().unique && index.seek(oldKey)) {
-        index.insert(newKey, recno);
-        return;
-    }
+    // A unique index holds the old key under another record (the first of that key); the new
+    // entry went in with the replace.
+    if (index.info().unique && index.seek(oldKey)) return;
     if (index.locate(newKey, recno)) return;
     throw FormatError(o.path, "record " + std::to_string(recno) +
                                   " is not in the index under its key before the change");

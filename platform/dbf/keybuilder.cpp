@@ -7,6 +7,7 @@
 #include "platform/runtime/date.h"
 #include "platform/runtime/number.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace dbf::detail {
@@ -103,7 +104,7 @@ std::uint32_t recordLengthOf(const std::vector<Field>& fields) {
 bool KeyBuilder::compile(std::string_view text, const std::vector<Field>& fields,
                          rt::CompileError& error) {
     text_ = std::string(text);
-    fields_ = &fields;
+    fields_ = fields;
     FieldResolver resolver(fields);
     rt::CompileResult compiled = rt::Expression::compile(text, resolver);
     if (!compiled.ok()) {
@@ -152,11 +153,11 @@ bool KeyBuilder::compile(std::string_view text, const std::vector<Field>& fields
     if (type_ != 'N') decimals_ = 0;
     mode_ = Mode::Evaluate;
     parts_.clear();
-    numericField_ = nullptr;
+    numericField_.reset();
     if (!matchFastPath(text, fields)) {
         mode_ = Mode::Evaluate;
         parts_.clear();
-        numericField_ = nullptr;
+        numericField_.reset();
     }
     setGeometry(size_, decimals_);
     return true;
@@ -180,7 +181,7 @@ bool KeyBuilder::matchFastPath(std::string_view text, const std::vector<Field>& 
                 parts.push_back({f->offset, 8, false});
                 singleType = 'D';
             } else if (f->type == L::kTypeNumeric) {
-                numericField_ = f;
+                numericField_ = *f;
                 singleType = 'N';
             } else {
                 return false;
@@ -222,7 +223,7 @@ bool KeyBuilder::matchFastPath(std::string_view text, const std::vector<Field>& 
         } else if (isFunction(name, "VAL")) {
             const Field* f = findField(fields, tok.name());
             if (f == nullptr || f->type != L::kTypeCharacter || !tok.symbol(')')) return false;
-            numericField_ = f;
+            numericField_ = *f;
             singleType = 'V';
         } else {
             return false;
@@ -266,14 +267,14 @@ void KeyBuilder::setGeometry(int size, int decimals) {
     }
 }
 
-void KeyBuilder::numericFromText(const std::uint8_t* text, std::string& out) const {
+void KeyBuilder::numericFromText(const std::uint8_t* text, char* out) const {
     const int width = numericField_->length;
     const int dec = numericField_->decimals;
     // Expected: blanks, an optional minus, digits, and the point where the decimals begin.
     int i = 0;
     while (i < width && text[i] == ' ') ++i;
     if (i == width) {
-        out = zeroKey_;
+        std::memcpy(out, zeroKey_.data(), zeroKey_.size());
         return;
     }
     bool negative = text[i] == '-';
@@ -292,24 +293,34 @@ void KeyBuilder::numericFromText(const std::uint8_t* text, std::string& out) con
     if (negative && i + 1 >= (point >= 0 ? point : width)) sound = false;  // "-" or "-.50"
     if (!sound) {
         std::string_view raw(reinterpret_cast<const char*>(text), static_cast<std::size_t>(width));
-        out = ntxNumericKey(rt::val(raw), size_, decimals_);
+        copyKey(ntxNumericKey(rt::val(raw), size_, decimals_), out);
         return;
     }
     if (!nonZero) negative = false;  // "-0.00" is written without sign
-    out.resize(static_cast<std::size_t>(width));
     for (int j = 0; j < width; ++j) {
         char c = static_cast<char>(text[j]);
         if (c == ' ' || c == '-') c = '0';
         if (negative && c >= '0' && c <= '9') c = static_cast<char>(92 - c);
-        out[static_cast<std::size_t>(j)] = c;
+        out[j] = c;
     }
 }
 
+void KeyBuilder::copyKey(std::string_view key, char* out) const {
+    const std::size_t size = static_cast<std::size_t>(size_);
+    const std::size_t n = std::min(size, key.size());
+    std::memcpy(out, key.data(), n);
+    std::memset(out + n, ' ', size - n);
+}
+
 void KeyBuilder::build(const std::uint8_t* record, std::string& out, DbtFile* memo) const {
+    out.resize(static_cast<std::size_t>(size_));
+    build(record, out.data(), memo);
+}
+
+void KeyBuilder::build(const std::uint8_t* record, char* out, DbtFile* memo) const {
     switch (mode_) {
         case Mode::Parts: {
-            out.resize(static_cast<std::size_t>(size_));
-            char* to = out.data();
+            char* to = out;
             for (const Part& p : parts_) {
                 const std::uint8_t* from = record + p.offset;
                 if (p.upper) {
@@ -330,12 +341,14 @@ void KeyBuilder::build(const std::uint8_t* record, std::string& out, DbtFile* me
         case Mode::ValField: {
             const Field& f = *numericField_;
             std::string_view raw(reinterpret_cast<const char*>(record + f.offset), f.length);
-            out = ntxNumericKey(rt::val(raw), size_, decimals_);
+            copyKey(ntxNumericKey(rt::val(raw), size_, decimals_), out);
             return;
         }
         case Mode::Evaluate: {
-            RecordSource source(*fields_, record, memo);
-            keyOfResult(expression_.eval(source), out);
+            RecordSource source(fields_, record, memo);
+            std::string key;
+            keyOfResult(expression_.eval(source), key);
+            copyKey(key, out);
             return;
         }
     }
@@ -364,7 +377,7 @@ void KeyBuilder::keyOfResult(const rt::Value& value, std::string& out) const {
 void KeyBuilder::setResultType(char type, int size, int decimals) {
     mode_ = Mode::Evaluate;
     parts_.clear();
-    numericField_ = nullptr;
+    numericField_.reset();
     type_ = type;
     size_ = size;
     decimals_ = decimals;

@@ -15,6 +15,7 @@
 #include "platform/runtime/expr.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +47,8 @@ public:
     // The key of a record (recordLength bytes) into out, exactly size() bytes. memo serves
     // memo fields of evaluated expressions (may be null).
     void build(const std::uint8_t* record, std::string& out, DbtFile* memo) const;
+    // The same into size() bytes at out, as a bulk build collects its keys.
+    void build(const std::uint8_t* record, char* out, DbtFile* memo) const;
 
     // For keys that a function computes instead of the text: the key's type and size, taken
     // from the function's values. build() must not be called then; keyOfResult() converts.
@@ -69,14 +72,17 @@ private:
     };
 
     bool matchFastPath(std::string_view text, const std::vector<Field>& fields);
-    void numericFromText(const std::uint8_t* text, std::string& out) const;
+    void numericFromText(const std::uint8_t* text, char* out) const;
+    // A key cut or padded with blanks to size() bytes at out.
+    void copyKey(std::string_view key, char* out) const;
 
     std::string text_;
-    const std::vector<Field>* fields_ = nullptr;
+    // Copies, not pointers: a pack or zap opens the table file anew while its orders live on.
+    std::vector<Field> fields_;
     rt::Expression expression_;
     Mode mode_ = Mode::Evaluate;
     std::vector<Part> parts_;
-    const Field* numericField_ = nullptr;  // NumericField and ValField
+    std::optional<Field> numericField_;  // NumericField and ValField
     char type_ = 'C';
     int size_ = 0;
     int decimals_ = 0;

@@ -3,6 +3,7 @@
 #include "platform/dbf/formaterror.h"
 #include "platform/dbf/ntxfilemap.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -19,6 +20,9 @@ namespace {
 // A valid tree of pages holding at least one key each has fewer than 32 levels even at 4 GB;
 // a deeper walk can only come from a damaged file.
 constexpr std::size_t kMaxDepth = 32;
+
+// Pages read from the file at once when one is missing from the cache.
+constexpr std::size_t kReadAheadPages = 16;
 
 std::string readText(const unsigned char* p) {
     std::size_t n = 0;
@@ -70,6 +74,15 @@ NtxIndex::Operation::~Operation() {
 
 NtxIndex::NtxIndex(std::unique_ptr<File> file) : file_(std::move(file)), filePath_(file_->path()) {
     if (auto* mappable = dynamic_cast<MappableFile*>(file_.get())) {
+        // Page offsets are 32 bits: a view of 4 GB covers every page the index can have.
+        view_ = mappable->mapReadWrite(0, std::size_t{1} << 32);
+    }
+}
+
+void NtxIndex::viewHeader() {
+    if (view_ != nullptr) {
+        mappedHeader_ = view_;
+    } else if (auto* mappable = dynamic_cast<MappableFile*>(file_.get())) {
         mappedHeader_ = mappable->mapReadOnly(0, kNtxPageSize);
     }
 }
@@ -78,6 +91,15 @@ NtxIndex::~NtxIndex() = default;
 
 std::unique_ptr<NtxIndex> NtxIndex::create(std::unique_ptr<File> file, NtxKeyInfo info,
                                            std::vector<NtxEntry> entries) {
+    NtxKeyBatch batch(
+        info.keySize >= 1 && info.keySize <= static_cast<int>(kNtxMaxKeySize) ? info.keySize : 1);
+    batch.reserve(entries.size());
+    for (const NtxEntry& e : entries) batch.add(e.key, e.recno);
+    return create(std::move(file), std::move(info), batch);
+}
+
+std::unique_ptr<NtxIndex> NtxIndex::create(std::unique_ptr<File> file, NtxKeyInfo info,
+                                           const NtxKeyBatch& entries) {
     if (info.keySize < 1 || info.keySize > static_cast<int>(kNtxMaxKeySize)) {
         throw std::invalid_argument("NTX key size must be 1 to 256");
     }
@@ -87,17 +109,16 @@ std::unique_ptr<NtxIndex> NtxIndex::create(std::unique_ptr<File> file, NtxKeyInf
     std::unique_ptr<NtxIndex> index(new NtxIndex(std::move(file)));
     index->info_ = std::move(info);
     index->geometry_ = {index->info_.keySize, dbf::maxKeysPerPage(index->info_.keySize)};
-    index->rebuild(std::move(entries));
+    index->rebuild(entries);
     // The header page exists now; a view of it spares the header check a read.
-    if (auto* mappable = dynamic_cast<MappableFile*>(index->file_.get())) {
-        index->mappedHeader_ = mappable->mapReadOnly(0, kNtxPageSize);
-    }
+    index->viewHeader();
     return index;
 }
 
 std::unique_ptr<NtxIndex> NtxIndex::open(std::unique_ptr<File> file) {
     std::unique_ptr<NtxIndex> index(new NtxIndex(std::move(file)));
     index->readHeader();
+    index->viewHeader();
     index->page(index->root_);
     return index;
 }
@@ -169,6 +190,7 @@ void NtxIndex::readHeader() {
     std::uint32_t root = loadU32(h + kNtxHdrRoot);
     std::uint32_t freePage = loadU32(h + kNtxHdrFreePage);
     std::uint64_t size = file_->size();
+    knownSize_ = size;
     if (root == 0 || root % kNtxPageSize != 0 || root + kNtxPageSize > size) {
         std::snprintf(text, sizeof text, "root page offset %u is not a page of the file",
                       static_cast<unsigned>(root));
@@ -286,40 +308,43 @@ detail::NtxPageCache::Page& NtxIndex::loadPage(std::uint32_t offset) {
                       static_cast<unsigned>(offset));
         fail(text);
     }
-    auto& loaded = cache_.add(offset);
-    std::string problem;
-    try {
-        if (file_->readAt(offset, loaded.bytes.data(), kNtxPageSize) < kNtxPageSize) {
-            std::snprintf(text, sizeof text, "page at offset %u lies beyond the end of the file",
-                          static_cast<unsigned>(offset));
-            problem = text;
-        } else {
-            problem = NtxPage(loaded.bytes.data(), geometry_).problem();
-            if (!problem.empty()) {
-                std::snprintf(text, sizeof text,
-                              "page at offset %u: ", static_cast<unsigned>(offset));
-                problem = text + problem;
-            }
-        }
-    } catch (...) {
-        cache_.erase(offset);
-        throw;
+    // The page comes with the pages after it, as far as the cache has room: they are read
+    // under the same lock and header, and a cold index then costs one read per run of pages.
+    const std::size_t pages = cache_.hasRoom(kReadAheadPages) ? kReadAheadPages : 1;
+    readAhead_.resize(pages * kNtxPageSize);
+    const std::size_t got = file_->readAt(offset, readAhead_.data(), readAhead_.size());
+    if (got < kNtxPageSize) {
+        std::snprintf(text, sizeof text, "page at offset %u lies beyond the end of the file",
+                      static_cast<unsigned>(offset));
+        fail(text);
     }
+    knownSize_ = std::max(knownSize_, std::uint64_t{offset} + got / kNtxPageSize * kNtxPageSize);
+    std::string problem = NtxPage(readAhead_.data(), geometry_).problem();
     if (!problem.empty()) {
-        cache_.erase(offset);
-        fail(problem);
+        std::snprintf(text, sizeof text, "page at offset %u: ", static_cast<unsigned>(offset));
+        fail(text + problem);
     }
+    for (std::size_t i = 1; i < got / kNtxPageSize; ++i) {
+        // Pages that are cached already (perhaps changed) stay as they are; one that fails its
+        // check is left to be read, and reported, when something asks for it.
+        const auto next = static_cast<std::uint32_t>(offset + i * kNtxPageSize);
+        unsigned char* bytes = readAhead_.data() + i * kNtxPageSize;
+        if (cache_.find(next) != nullptr || !NtxPage(bytes, geometry_).problem().empty()) continue;
+        std::memcpy(cache_.add(next).bytes, bytes, kNtxPageSize);
+    }
+    auto& loaded = cache_.add(offset);
+    std::memcpy(loaded.bytes, readAhead_.data(), kNtxPageSize);
     return loaded;
 }
 
 NtxPage NtxIndex::page(std::uint32_t offset) {
-    return NtxPage(loadPage(offset).bytes.data(), geometry_);
+    return NtxPage(loadPage(offset).bytes, geometry_);
 }
 
 NtxPage NtxIndex::writablePage(std::uint32_t offset) {
     auto& p = loadPage(offset);
-    cache_.markDirty(offset, p);
-    return NtxPage(p.bytes.data(), geometry_);
+    cache_.markDirty(p);
+    return NtxPage(p.bytes, geometry_);
 }
 
 std::string NtxIndex::normalizeKey(std::string_view key) const {
@@ -377,65 +402,114 @@ void NtxIndex::setCurrent() {
     pathGeneration_ = generation_;
 }
 
-void NtxIndex::settleForward() {
-    while (!path_.empty() && path_.back().index >= page(path_.back().page).count()) {
-        path_.pop_back();
-    }
-    if (path_.empty())
-        setEof();
-    else
+void NtxIndex::land(bool onEntry) {
+    if (onEntry)
         setCurrent();
+    else
+        setEof();
 }
 
-void NtxIndex::settleBackward() {
-    while (!path_.empty() && path_.back().index < 0) {
-        path_.pop_back();
-        if (!path_.empty()) path_.back().index -= 1;
-    }
-    if (path_.empty())
-        setEof();
-    else
-        setCurrent();
+bool NtxIndex::settleForward(Path& path) {
+    while (!path.empty() && path.back().index >= page(path.back().page).count()) path.pop_back();
+    return !path.empty();
 }
 
-void NtxIndex::descendFirst(std::uint32_t offset) {
+bool NtxIndex::settleBackward(Path& path) {
+    while (!path.empty() && path.back().index < 0) {
+        path.pop_back();
+        if (!path.empty()) path.back().index -= 1;
+    }
+    return !path.empty();
+}
+
+bool NtxIndex::descendFirst(Path& path, std::uint32_t offset) {
     for (;;) {
         NtxPage p = page(offset);
-        enter(path_, offset, 0);
+        enter(path, offset, 0);
         if (p.isLeaf()) break;
         offset = p.child(0);
     }
-    settleForward();
+    return settleForward(path);
 }
 
-void NtxIndex::descendLast(std::uint32_t offset) {
+bool NtxIndex::descendLast(Path& path, std::uint32_t offset) {
     for (;;) {
         NtxPage p = page(offset);
         if (p.isLeaf()) {
-            enter(path_, offset, p.count() - 1);
+            enter(path, offset, p.count() - 1);
             break;
         }
-        enter(path_, offset, p.count());
+        enter(path, offset, p.count());
         offset = p.child(p.count());
     }
-    settleBackward();
+    return settleBackward(path);
 }
 
-bool NtxIndex::lowerBound(const std::string& key, std::uint32_t recno) {
-    path_.clear();
+bool NtxIndex::stepForward(Path& path) {
+    Level& top = path.back();
+    NtxPage p = page(top.page);
+    top.index += 1;
+    return p.isLeaf() ? settleForward(path) : descendFirst(path, p.child(top.index));
+}
+
+bool NtxIndex::stepBackward(Path& path) {
+    Level& top = path.back();
+    NtxPage p = page(top.page);
+    if (!p.isLeaf()) return descendLast(path, p.child(top.index));
+    top.index -= 1;
+    return settleBackward(path);
+}
+
+bool NtxIndex::findEntry(const std::string& key, std::uint32_t recno, Path& path) {
+    path.clear();
     std::uint32_t offset = root_;
     for (;;) {
         NtxPage p = page(offset);
         int i = p.lowerBound(key, recno);
-        enter(path_, offset, i);
-        if (i < p.count() && p.compare(i, key, recno) == 0) {
-            setCurrent();
-            return true;
-        }
+        enter(path, offset, i);
+        if (i < p.count() && p.compare(i, key, recno) == 0) return true;
         if (p.isLeaf()) break;
         offset = p.child(i);
     }
-    settleForward();
+    // Not where record order puts it. Another program may have kept the index with equal keys
+    // out of record order (a key changed to a value that other records have goes after them),
+    // so the entry may stand anywhere in the run of its key: walk the run outwards from here,
+    // both ways at once, across pages.
+    Path ahead = path;
+    Path behind = path;
+    behind.back().index -= 1;
+    bool forward = settleForward(ahead);
+    bool backward = settleBackward(behind);
+    auto matches = [&](const Path& at, bool& inRun) {
+        NtxPage p = page(at.back().page);
+        inRun = p.key(at.back().index) == key;
+        return inRun && p.recno(at.back().index) == recno;
+    };
+    while (forward || backward) {
+        if (forward) {
+            if (matches(ahead, forward)) {
+                path = std::move(ahead);
+                return true;
+            }
+            forward = forward && stepForward(ahead);
+        }
+        if (backward) {
+            if (matches(behind, backward)) {
+                path = std::move(behind);
+                return true;
+            }
+            backward = backward && stepBackward(behind);
+        }
+    }
+    return false;
+}
+
+bool NtxIndex::lowerBound(const std::string& key, std::uint32_t recno) {
+    if (findEntry(key, recno, path_)) {
+        setCurrent();
+        return true;
+    }
+    land(settleForward(path_));
     return false;
 }
 
@@ -449,7 +523,7 @@ void NtxIndex::seekPrefix(std::string_view prefix, bool upper) {
         if (p.isLeaf()) break;
         offset = p.child(i);
     }
-    settleForward();
+    land(settleForward(path_));
 }
 
 bool NtxIndex::ensurePosition() {
@@ -457,33 +531,12 @@ bool NtxIndex::ensurePosition() {
     return lowerBound(normalizeKey(key_), recno_);
 }
 
-void NtxIndex::stepForward() {
-    Level& top = path_.back();
-    NtxPage p = page(top.page);
-    top.index += 1;
-    if (p.isLeaf())
-        settleForward();
-    else
-        descendFirst(p.child(top.index));
-}
-
-void NtxIndex::stepBackward() {
-    Level& top = path_.back();
-    NtxPage p = page(top.page);
-    if (p.isLeaf()) {
-        top.index -= 1;
-        settleBackward();
-    } else {
-        descendLast(p.child(top.index));
-    }
-}
-
 bool NtxIndex::doNext() {
     bof_ = false;
     if (eof_) return false;
     // When the current entry has gone, the cursor already stands on the one that followed it.
     if (!ensurePosition()) return !eof_;
-    stepForward();
+    land(stepForward(path_));
     return !eof_;
 }
 
@@ -491,12 +544,12 @@ bool NtxIndex::doPrev() {
     if (!eof_) ensurePosition();
     if (eof_) {
         path_.clear();
-        descendLast(root_);
+        land(descendLast(path_, root_));
         bof_ = eof_;
         return !eof_;
     }
     Path saved = path_;
-    stepBackward();
+    land(stepBackward(path_));
     if (eof_) {
         path_ = std::move(saved);
         setCurrent();
@@ -510,7 +563,7 @@ bool NtxIndex::doPrev() {
 bool NtxIndex::goTop() {
     return reading([&] {
         path_.clear();
-        descendFirst(root_);
+        land(descendFirst(path_, root_));
         bof_ = eof_;
         return !eof_;
     });
@@ -519,7 +572,7 @@ bool NtxIndex::goTop() {
 bool NtxIndex::goBottom() {
     return reading([&] {
         path_.clear();
-        descendLast(root_);
+        land(descendLast(path_, root_));
         bof_ = eof_;
         return !eof_;
     });
@@ -537,11 +590,7 @@ bool NtxIndex::seek(std::string_view prefixIn, bool last) {
         seekPrefix(prefix, true);
         Path beyond = path_;
         bool beyondEof = eof_;
-        if (eof_) {
-            descendLast(root_);
-        } else {
-            stepBackward();
-        }
+        land(eof_ ? descendLast(path_, root_) : stepBackward(path_));
         if (!eof_ && startsWith(key_, prefix)) return true;
         path_ = std::move(beyond);
         if (beyondEof)

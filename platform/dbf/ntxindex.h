@@ -22,6 +22,7 @@
 // read beyond the file or walk in a circle. File errors come as dbf::IoError from the File.
 
 #include "platform/dbf/fileio.h"
+#include "platform/dbf/ntxkeybatch.h"
 #include "platform/dbf/ntxpage.h"
 #include "platform/dbf/ntxpagecache.h"
 
@@ -56,6 +57,8 @@ public:
     // outside 1..256 or a text longer than 255 bytes.
     static std::unique_ptr<NtxIndex> create(std::unique_ptr<File> file, NtxKeyInfo info,
                                             std::vector<NtxEntry> entries = {});
+    static std::unique_ptr<NtxIndex> create(std::unique_ptr<File> file, NtxKeyInfo info,
+                                            const NtxKeyBatch& entries);
     // Opens an existing index; checks its header and root page (FormatError when damaged).
     static std::unique_ptr<NtxIndex> open(std::unique_ptr<File> file);
     // The description an index file's header keeps, read without the checks of the tree that
@@ -81,11 +84,14 @@ public:
     // pages filled completely and the last two of each level shared evenly, the root last.
     // The update counter becomes 1. In a unique index only the lowest record of a key stays.
     void rebuild(std::vector<NtxEntry> entries);
+    void rebuild(const NtxKeyBatch& entries);
     // Adds an entry. Returns false and changes nothing when the entry is already there or,
     // in a unique index, when another record has that key.
     bool insert(std::string_view key, std::uint32_t recno);
     // Takes out the entry with exactly this key (the one inserted) and record number. Returns
-    // false when there is no such entry.
+    // false when there is no such entry. The entry is looked for where record order puts it
+    // and, when it is not there, in the whole run of its key: indexes kept by other programs
+    // do not always hold equal keys in record order.
     bool remove(std::string_view key, std::uint32_t recno);
     // What replace() did.
     struct Replaced {
@@ -94,7 +100,8 @@ public:
     };
     // A record's key changed: removes (oldKey, recno) and inserts (newKey, recno) as one change,
     // with one write of each page touched and one raise of the counter. When the old entry is
-    // not there nothing changes (removed false), and the caller decides whether that is damage.
+    // not there nothing changes (removed false), and the caller decides whether that is damage;
+    // a unique index, which holds only the first record of a key, still takes the new entry.
     // inserted is false when the new entry was there already or, in a unique index, another
     // record has the key.
     Replaced replace(std::string_view oldKey, std::string_view newKey, std::uint32_t recno);
@@ -189,6 +196,8 @@ private:
     bool headerMoved();
 
     [[noreturn]] void fail(const std::string& reason) const;
+    // Points the header check at a view of the header page, once the file holds one.
+    void viewHeader();
     void readHeader();
     void writeHeader();
     // Compares the header with what was seen and reads it again when it changed; returns
@@ -218,18 +227,29 @@ private:
     void mergeChildren(std::uint32_t parent, int index);
     bool containsKey(const std::string& key);
 
+    // Walks along a path (the cursor's or a write's own). Each returns whether the path stands
+    // on an entry afterwards; an empty path has run off either end of the index. The settle
+    // steps bring a last level that stands beyond its page's entries (forward) or before them
+    // (backward) to the entry that follows (precedes) that place.
+    bool settleForward(Path& path);
+    bool settleBackward(Path& path);
+    bool descendFirst(Path& path, std::uint32_t page);
+    bool descendLast(Path& path, std::uint32_t page);
+    bool stepForward(Path& path);
+    bool stepBackward(Path& path);
+
     // Cursor steps on path_.
     void setEof();
     void setCurrent();
-    void settleForward();
-    void settleBackward();
-    void descendFirst(std::uint32_t page);
-    void descendLast(std::uint32_t page);
+    void land(bool onEntry);
+    // The path to the entry (key, recno), key normalised. False when the index does not hold
+    // it; the path then leads to where record order would put it.
+    bool findEntry(const std::string& key, std::uint32_t recno, Path& path);
+    // Puts the cursor on (key, recno), or when that entry is missing on the entry that would
+    // follow it; returns whether it was there.
     bool lowerBound(const std::string& key, std::uint32_t recno);
     void seekPrefix(std::string_view prefix, bool upper);
     bool ensurePosition();
-    void stepForward();
-    void stepBackward();
     bool doNext();
     bool doPrev();
 
@@ -237,6 +257,12 @@ private:
 
     std::unique_ptr<File> file_;
     std::string filePath_;
+    // A view of the whole file to read and write pages in without a system call each, where the
+    // File offers one (ntxfilemap.h); only bytes below knownSize_ are touched through it.
+    unsigned char* view_ = nullptr;
+    // The file's size as read with the header and grown by our own writes and reads: the file
+    // holds at least this many bytes, and no more unless another program changed the index.
+    std::uint64_t knownSize_ = 0;
     const unsigned char* mappedHeader_ = nullptr;
     NtxKeyInfo info_;
     detail::NtxGeometry geometry_;
@@ -255,6 +281,7 @@ private:
     bool writing_ = false;
 
     detail::NtxPageCache cache_{4096};
+    std::vector<unsigned char> readAhead_;  // the pages read at once on a miss
     // Raised whenever cached pages may no longer match what path_ was built from.
     std::uint64_t generation_ = 1;
 

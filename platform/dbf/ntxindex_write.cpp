@@ -10,22 +10,22 @@
 
 #include "platform/dbf/ntxindex.h"
 
+#include "platform/dbf/bigbuffer.h"
 #include "platform/dbf/formaterror.h"
+#include "platform/dbf/ntxkeybatch.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstring>
 #include <cstdio>
 #include <limits>
+#include <utility>
 
 namespace dbf {
 
 using detail::NtxPage;
 
 namespace {
-
-bool entryLess(const NtxEntry& a, const NtxEntry& b) {
-    int c = a.key.compare(b.key);  // std::string compares as unsigned char
-    return c < 0 || (c == 0 && a.recno < b.recno);
-}
 
 // How many keys each page of one level of a bulk build holds: pages filled completely, one
 // key between two pages going up to the next level; when the last page would hold fewer than
@@ -45,17 +45,19 @@ std::vector<std::size_t> bulkPageSizes(std::size_t n, std::size_t maxKeys) {
     return sizes;
 }
 
-// Writes a page afresh with entries [from, from + n) and the children around them: entry j in
-// slot j and the last child in slot n, as bulk-built pages of other tools are laid out.
-void fillPage(NtxPage page, const std::vector<NtxEntry>& entries,
-              const std::vector<std::uint32_t>& children, std::size_t from, std::size_t n) {
+// Writes a page afresh with n entries, entry j being entryAt(j) (a record number and its key),
+// and the children around them (children[0..n], or none in a leaf): entry j in slot j and the
+// last child in slot n, as bulk-built pages of other tools are laid out.
+template <class EntryAt>
+void fillPage(NtxPage page, std::size_t n, const std::uint32_t* children, EntryAt entryAt) {
     page.format();
     page.setCount(static_cast<int>(n));
     for (std::size_t j = 0; j < n; ++j) {
-        page.setChild(static_cast<int>(j), children[from + j]);
-        page.setEntry(static_cast<int>(j), entries[from + j].recno, entries[from + j].key);
+        const auto [recno, key] = entryAt(j);
+        if (children != nullptr) page.setChild(static_cast<int>(j), children[j]);
+        page.setEntry(static_cast<int>(j), recno, key);
     }
-    page.setChild(static_cast<int>(n), children[from + n]);
+    if (children != nullptr) page.setChild(static_cast<int>(n), children[n]);
 }
 
 }  // namespace
@@ -63,52 +65,72 @@ void fillPage(NtxPage page, const std::vector<NtxEntry>& entries,
 // --- bulk build --------------------------------------------------------------------------------
 
 void NtxIndex::rebuild(std::vector<NtxEntry> entries) {
+    NtxKeyBatch batch(info_.keySize);
+    batch.reserve(entries.size());
+    for (const NtxEntry& e : entries) batch.add(e.key, e.recno);
+    rebuild(batch);
+}
+
+void NtxIndex::rebuild(const NtxKeyBatch& batch) {
+    if (batch.keySize() != info_.keySize) {
+        NtxKeyBatch fitted(info_.keySize);
+        fitted.reserve(batch.size());
+        for (std::size_t i = 0; i < batch.size(); ++i) fitted.add(batch.key(i), batch.recno(i));
+        rebuild(fitted);
+        return;
+    }
     try {
-        const std::size_t keySize = static_cast<std::size_t>(info_.keySize);
-        for (NtxEntry& e : entries) {
-            if (e.key.size() != keySize) e.key.resize(keySize, ' ');
-        }
-        std::sort(entries.begin(), entries.end(), entryLess);
-        auto same = [this](const NtxEntry& a, const NtxEntry& b) {
-            return a.key == b.key && (info_.unique || a.recno == b.recno);
-        };
-        entries.erase(std::unique(entries.begin(), entries.end(), same), entries.end());
+        // The level being written: positions in the batch, and the children around them
+        // (none for the leaves).
+        const NtxKeyBatch::Order order = batch.sortedOrder(info_.unique);
+        const std::uint32_t* level = order.data();
+        std::size_t count = order.size();
+        std::vector<std::uint32_t> levelStore;
+        std::vector<std::uint32_t> children;
 
         dropCache();
         file_->truncate(kNtxPageSize);
+        knownSize_ = kNtxPageSize;
         std::uint64_t next = kNtxPageSize;
-        std::vector<std::uint32_t> children(entries.size() + 1, 0);
         const std::size_t maxKeys = static_cast<std::size_t>(geometry_.maxKeys);
+        // Pages go out in blocks of up to 256 KB, through one buffer for the whole build.
         constexpr std::size_t kImagePages = 256;
-        std::vector<unsigned char> image;
+        const std::size_t imagePages = std::min(kImagePages, count / maxKeys + 1);
+        detail::BigBuffer image(imagePages * kNtxPageSize);
         // One level at a time, leaves first; the keys between pages form the level above.
         for (;;) {
-            std::vector<std::size_t> sizes = bulkPageSizes(entries.size(), maxKeys);
+            std::vector<std::size_t> sizes = bulkPageSizes(count, maxKeys);
             if (next + sizes.size() * kNtxPageSize > std::numeric_limits<std::uint32_t>::max()) {
                 fail("the index would grow beyond 4 GB");
             }
-            // Pages go out in blocks of up to 256, through one buffer for the whole build.
-            std::vector<NtxEntry> upper;
+            std::vector<std::uint32_t> upper;
             std::vector<std::uint32_t> upperChildren;
+            upper.reserve(sizes.size());
+            upperChildren.reserve(sizes.size());
             std::size_t from = 0;
             std::size_t inImage = 0;
             const std::uint64_t levelStart = next;
             for (std::size_t p = 0; p < sizes.size(); ++p) {
-                if (inImage == 0) image.assign(kImagePages * kNtxPageSize, 0);
-                fillPage(NtxPage(image.data() + inImage * kNtxPageSize, geometry_), entries,
-                         children, from, sizes[p]);
+                const std::uint32_t* pos = level + from;
+                fillPage(NtxPage(image.data() + inImage * kNtxPageSize, geometry_), sizes[p],
+                         children.empty() ? nullptr : children.data() + from, [&](std::size_t j) {
+                             return std::pair(batch.recno(pos[j]), batch.key(pos[j]));
+                         });
                 ++inImage;
                 from += sizes[p];
                 upperChildren.push_back(static_cast<std::uint32_t>(levelStart + p * kNtxPageSize));
-                if (p + 1 < sizes.size()) upper.push_back(std::move(entries[from++]));
-                if (inImage == kImagePages || p + 1 == sizes.size()) {
+                if (p + 1 < sizes.size()) upper.push_back(level[from++]);
+                if (inImage == imagePages || p + 1 == sizes.size()) {
                     file_->writeAt(next, image.data(), inImage * kNtxPageSize);
                     next += inImage * kNtxPageSize;
+                    knownSize_ = next;
                     inImage = 0;
                 }
             }
             if (sizes.size() == 1) break;
-            entries = std::move(upper);
+            levelStore = std::move(upper);
+            level = levelStore.data();
+            count = levelStore.size();
             children = std::move(upperChildren);
         }
         counter_ = 1;
@@ -141,8 +163,9 @@ std::uint32_t NtxIndex::allocatePage() {
         freePage_ = next;
     } else {
         if (fileEnd_ == 0) {
-            std::uint64_t size = file_->size();
-            fileEnd_ = (size + kNtxPageSize - 1) / kNtxPageSize * kNtxPageSize;
+            // The size read with the header, grown by our own writes: another program that
+            // added pages has changed the header, which made this operation read both again.
+            fileEnd_ = (knownSize_ + kNtxPageSize - 1) / kNtxPageSize * kNtxPageSize;
         }
         if (fileEnd_ + kNtxPageSize > std::numeric_limits<std::uint32_t>::max()) {
             fail("the index would grow beyond 4 GB");
@@ -163,8 +186,20 @@ void NtxIndex::freePage(std::uint32_t offset) {
 }
 
 void NtxIndex::commit() {
-    for (std::uint32_t offset : cache_.dirtyPages()) {
-        file_->writeAt(offset, cache_.find(offset)->bytes.data(), kNtxPageSize);
+    // Pages new at the end of the file go first: until a page that is in use names them, a
+    // failure leaves the index as it was. Pages the file holds already go through the view
+    // where there is one, and the header last.
+    const std::vector<detail::NtxPageCache::Page*> dirty = cache_.dirtyPages();
+    const std::uint64_t viewable = view_ != nullptr ? knownSize_ : 0;
+    for (const auto* page : dirty) {
+        const std::uint64_t end = std::uint64_t{page->offset} + kNtxPageSize;
+        if (end <= viewable) continue;
+        file_->writeAt(page->offset, page->bytes, kNtxPageSize);
+        knownSize_ = std::max(knownSize_, end);
+    }
+    for (const auto* page : dirty) {
+        if (std::uint64_t{page->offset} + kNtxPageSize > viewable) continue;
+        std::memcpy(view_ + page->offset, page->bytes, kNtxPageSize);
     }
     counter_ = static_cast<std::uint16_t>(counter_ + 1);
     unsigned char h[kNtxHdrVolatileEnd];
@@ -172,7 +207,13 @@ void NtxIndex::commit() {
     detail::storeU16(h + kNtxHdrUpdateCounter, counter_);
     detail::storeU32(h + kNtxHdrRoot, root_);
     detail::storeU32(h + kNtxHdrFreePage, freePage_);
-    file_->writeAt(0, h, sizeof h);
+    if (view_ != nullptr) {
+        // The pages are in the file before the header that announces them.
+        std::atomic_thread_fence(std::memory_order_release);
+        std::memcpy(view_, h, sizeof h);
+    } else {
+        file_->writeAt(0, h, sizeof h);
+    }
     std::copy(h, h + sizeof h, seenHeader_);
     cache_.clearDirty();
     fileEnd_ = 0;
@@ -213,9 +254,12 @@ NtxIndex::Replaced NtxIndex::replace(std::string_view oldKey, std::string_view n
     Operation op(*this, true);
     Replaced done;
     done.removed = removeEntry(oldKey, recno);
-    if (!done.removed) return done;
+    // A unique index holds only the first record of a key, so others are missing by right; in
+    // any other index a missing entry means the index does not match the table, and nothing
+    // changes so that the caller can report it.
+    if (!done.removed && !info_.unique) return done;
     done.inserted = insertEntry(newKey, recno);
-    commit();
+    if (done.removed || done.inserted) commit();
     return done;
 }
 
@@ -266,8 +310,15 @@ void NtxIndex::insertInto(Path& path, std::size_t level, std::uint32_t child, st
 
     const std::size_t mid = static_cast<std::size_t>(geometry_.maxKeys / 2);
     const std::uint32_t right = allocatePage();
-    fillPage(writablePage(offset), entries, children, 0, mid);
-    fillPage(writablePage(right), entries, children, mid + 1, entries.size() - mid - 1);
+    auto entryAt = [&](std::size_t from) {
+        return [&, from](std::size_t j) {
+            const NtxEntry& e = entries[from + j];
+            return std::pair(e.recno, std::string_view(e.key));
+        };
+    };
+    fillPage(writablePage(offset), mid, children.data(), entryAt(0));
+    fillPage(writablePage(right), entries.size() - mid - 1, children.data() + mid + 1,
+             entryAt(mid + 1));
     cache_.forgetSubtreeKeys(offset);
 
     const NtxEntry& middle = entries[mid];
@@ -285,23 +336,8 @@ void NtxIndex::insertInto(Path& path, std::size_t level, std::uint32_t child, st
 // --- remove ------------------------------------------------------------------------------------
 
 bool NtxIndex::removeEntry(std::string_view keyIn, std::uint32_t recno) {
-    std::string key = normalizeKey(keyIn);
-
     Path path;
-    std::uint32_t offset = root_;
-    bool found = false;
-    for (;;) {
-        NtxPage p = page(offset);
-        int i = p.lowerBound(key, recno);
-        enter(path, offset, i);
-        if (i < p.count() && p.compare(i, key, recno) == 0) {
-            found = true;
-            break;
-        }
-        if (p.isLeaf()) break;
-        offset = p.child(i);
-    }
-    if (!found) return false;
+    if (!findEntry(normalizeKey(keyIn), recno, path)) return false;
 
     const Level hit = path.back();
     NtxPage hitPage = writablePage(hit.page);
@@ -310,7 +346,7 @@ bool NtxIndex::removeEntry(std::string_view keyIn, std::uint32_t recno) {
     } else {
         // An inner entry is replaced by its predecessor, the last entry of the leaf that ends
         // its left subtree; the key then leaves that leaf.
-        offset = hitPage.child(hit.index);
+        std::uint32_t offset = hitPage.child(hit.index);
         for (;;) {
             NtxPage p = page(offset);
             if (p.isLeaf()) {

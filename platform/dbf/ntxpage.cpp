@@ -3,9 +3,9 @@
 #include "platform/dbf/ntx_layout.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
-#include <vector>
 
 namespace dbf::detail {
 
@@ -25,7 +25,14 @@ int NtxPage::compare(int i, std::string_view key, std::uint32_t recno) const {
     return r < recno ? -1 : (r > recno ? 1 : 0);
 }
 
+void NtxPage::prefetch() const {
+    // A search reads the offset table and then items all over the page, each read waiting for
+    // the one before; asking for every line of the page at once costs one wait instead.
+    for (std::size_t at = 0; at < kNtxPageSize; at += 64) __builtin_prefetch(p_ + at);
+}
+
 int NtxPage::lowerBound(std::string_view key, std::uint32_t recno) const {
+    prefetch();
     int lo = 0, hi = count();
     while (lo < hi) {
         int mid = (lo + hi) / 2;
@@ -38,6 +45,7 @@ int NtxPage::lowerBound(std::string_view key, std::uint32_t recno) const {
 }
 
 int NtxPage::lowerBoundPrefix(std::string_view prefix) const {
+    prefetch();
     int lo = 0, hi = count();
     while (lo < hi) {
         int mid = (lo + hi) / 2;
@@ -50,6 +58,7 @@ int NtxPage::lowerBoundPrefix(std::string_view prefix) const {
 }
 
 int NtxPage::upperBoundPrefix(std::string_view prefix) const {
+    prefetch();
     int lo = 0, hi = count();
     while (lo < hi) {
         int mid = (lo + hi) / 2;
@@ -108,19 +117,23 @@ std::string NtxPage::problem() const {
         std::snprintf(text, sizeof text, "key count %d exceeds the maximum of %d", n, g_->maxKeys);
         return text;
     }
-    std::vector<int> offsets;
-    offsets.reserve(static_cast<std::size_t>(g_->maxKeys) + 1);
-    for (int i = 0; i <= g_->maxKeys; ++i) {
+    // At most (1024 - 2) / 11 slots fit a page: key size 1 and 10 bytes per slot.
+    std::array<int, kNtxPageSize / 11> offsets{};
+    const int slots = g_->maxKeys + 1;
+    for (int i = 0; i < slots; ++i) {
         int off = loadU16(p_ + kNtxPageOffsets + 2 * i);
         if (off < g_->slotsBegin() || off + g_->itemSize() > static_cast<int>(kNtxPageSize)) {
             std::snprintf(text, sizeof text, "item offset %d points outside the item area", off);
             return text;
         }
-        offsets.push_back(off);
+        offsets[static_cast<std::size_t>(i)] = off;
     }
-    std::sort(offsets.begin(), offsets.end());
-    for (std::size_t i = 1; i < offsets.size(); ++i) {
-        if (offsets[i] - offsets[i - 1] < g_->itemSize()) return "item slots overlap";
+    std::sort(offsets.begin(), offsets.begin() + slots);
+    for (int i = 1; i < slots; ++i) {
+        if (offsets[static_cast<std::size_t>(i)] - offsets[static_cast<std::size_t>(i - 1)] <
+            g_->itemSize()) {
+            return "item slots overlap";
+        }
     }
     int leaves = 0;
     for (int i = 0; i <= n; ++i) {

@@ -80,6 +80,7 @@ public:
 
 private:
     unsigned char* item(int i) const { return p_ + loadU16(p_ + 2 + 2 * i); }
+    void prefetch() const;
 
     unsigned char* p_;
     const NtxGeometry* g_;

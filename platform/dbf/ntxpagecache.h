@@ -3,7 +3,14 @@
 // again for pages it has. NtxIndex drops the whole cache when the header shows that another
 // program changed the index; this class only keeps the bytes, the dirty marks and the known
 // key counts of subtrees.
+//
+// Memory: the page bytes live in slabs that grow from 16 pages to 2048 pages (2 MB, taken in
+// huge pages, see bigbuffer.h), found through one flat table by file offset. A cache of
+// thousands of pages thus touches few memory pages and needs few address translations, which
+// on virtual machines cost far more than the lookups themselves. Slabs are kept until the
+// cache goes: pages that leave it are reused.
 
+#include "platform/dbf/bigbuffer.h"
 #include "platform/dbf/ntx_layout.h"
 
 #include <array>
@@ -18,17 +25,20 @@ namespace dbf::detail {
 class NtxPageCache {
 public:
     struct Page {
-        std::array<unsigned char, kNtxPageSize> bytes{};
+        unsigned char* bytes = nullptr;  // kNtxPageSize bytes in a slab
+        std::uint32_t offset = 0;        // 0 while the page is not in use
         bool dirty = false;
         std::uint64_t lastUse = 0;
     };
 
     explicit NtxPageCache(std::size_t capacity) { setCapacity(capacity); }
+    NtxPageCache(const NtxPageCache&) = delete;
+    NtxPageCache& operator=(const NtxPageCache&) = delete;
 
     // The cached page at a file offset, or nullptr. The returned object stays at its address
     // until it is erased, cleared or trimmed away.
     Page* find(std::uint32_t offset);
-    // A new zeroed page at the offset (replacing any cached one).
+    // A new zeroed page at the offset (replacing any cached one). The offset is never 0.
     Page& add(std::uint32_t offset);
     void erase(std::uint32_t offset);
     void clear();
@@ -36,13 +46,15 @@ public:
     // between operations only, never while an operation holds page references.
     void trim();
     void setCapacity(std::size_t pages) { capacity_ = pages < 16 ? 16 : pages; }
-    std::size_t size() const { return pages_.size(); }
+    std::size_t size() const { return used_; }
+    // Whether that many pages more stay within the capacity.
+    bool hasRoom(std::size_t pages) const { return used_ + pages <= capacity_; }
 
     // Marks a cached page as changed. The changed pages are kept in a list of their own, so
     // that a write does not look at every cached page.
-    void markDirty(std::uint32_t offset, Page& page);
-    // Offsets of the changed pages in ascending order; clearDirty() after they are written.
-    std::vector<std::uint32_t> dirtyPages() const;
+    void markDirty(Page& page);
+    // The changed pages in ascending order of offset; clearDirty() after they are written.
+    std::vector<Page*> dirtyPages();
     void clearDirty();
 
     // Known numbers of keys below inner pages (the page's own keys included), kept apart from
@@ -53,8 +65,27 @@ public:
     void adjustSubtreeKeys(std::uint32_t offset, int delta);
 
 private:
+    struct Slab {
+        BigBuffer bytes;
+        std::unique_ptr<Page[]> pages;
+    };
+    // One entry of the table: open addressing with linear probing; offset 0 marks a free entry
+    // (page 0 is the header, never cached).
+    struct Slot {
+        std::uint32_t offset = 0;
+        Page* page = nullptr;
+    };
+
+    std::size_t home(std::uint32_t offset) const;
+    void insert(Page* page);
+    void removeSlot(std::size_t at);
+    // Takes the page at the offset out of the table and gives it back to the free pages.
+    void drop(std::uint32_t offset);
+    void growTable();
+    void addSlab();
+
     // The last pages found, by offset: a walk from the root meets the same few pages again and
-    // again, and looking them up here spares the hash map. Cleared whenever pages leave.
+    // again, and looking them up here spares the table. Cleared whenever pages leave.
     struct Recent {
         std::uint32_t offset = 0;
         Page* page = nullptr;
@@ -63,7 +94,10 @@ private:
     void forgetRecent() { recent_.fill(Recent{}); }
 
     std::array<Recent, kRecent> recent_{};
-    std::unordered_map<std::uint32_t, std::unique_ptr<Page>> pages_;
+    std::vector<Slab> slabs_;
+    std::vector<Page*> free_;  // pages of the slabs not in use
+    std::vector<Slot> table_;  // a power of two, at least twice the pages of all slabs
+    std::size_t used_ = 0;
     std::unordered_map<std::uint32_t, std::int64_t> subtreeKeys_;
     std::vector<std::uint32_t> dirty_;  // offsets marked since the last clearDirty()
     std::uint64_t tick_ = 0;

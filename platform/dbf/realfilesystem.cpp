@@ -55,25 +55,36 @@ bool isConflict(int err) {
     return err == EAGAIN || err == EACCES;
 }
 
+// The local file systems a view is offered on, as statfs names them.
+constexpr unsigned long kExt = 0xEF53UL;  // ext2, ext3, ext4
+constexpr unsigned long kXfs = 0x58465342UL;
+constexpr unsigned long kBtrfs = 0x9123683EUL;
+constexpr unsigned long kTmpfs = 0x01021994UL;
+
+unsigned long fileSystemOf(int fd) {
+    struct statfs fs {};
+    return ::fstatfs(fd, &fs) == 0 ? static_cast<unsigned long>(fs.f_type) : 0;
+}
+
 // File systems whose shared mappings show every writer's change at once: the local ones. On a
 // network share (NFS, SMB) a mapping may show stale bytes, so no view is offered there.
 bool mappingIsCoherent(int fd) {
-    struct statfs fs {};
-    if (::fstatfs(fd, &fs) != 0) return false;
-    switch (static_cast<unsigned long>(fs.f_type)) {
-        case 0xEF53UL:      // ext2, ext3, ext4
-        case 0x58465342UL:  // XFS
-        case 0x9123683EUL:  // Btrfs
-        case 0x01021994UL:  // tmpfs
-            return true;
-        default:
-            return false;
-    }
+    const unsigned long type = fileSystemOf(fd);
+    return type == kExt || type == kXfs || type == kBtrfs || type == kTmpfs;
+}
+
+// Of those, the ones that overwrite a file's bytes in place, so that a write through a shared
+// mapping needs no new block and cannot fail for want of space: not those that copy blocks on
+// write (Btrfs, and XFS for blocks a copy shares with another file).
+bool overwritesInPlace(int fd) {
+    const unsigned long type = fileSystemOf(fd);
+    return type == kExt || type == kTmpfs;
 }
 
 class RealFile final : public File, public MappableFile {
 public:
-    RealFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+    RealFile(int fd, std::string path, bool writable)
+        : fd_(fd), path_(std::move(path)), writable_(writable) {}
     ~RealFile() override {
         for (const auto& [address, length] : views_) ::munmap(address, length);
         ::close(fd_);
@@ -82,19 +93,18 @@ public:
     // A read-only shared mapping of the range, offered only on local file systems and only for
     // bytes the file holds now. Reading the view faults (SIGBUS) if the file is later cut below
     // the mapped system page; the engine never does that to a file that is open elsewhere
-    // (create, pack and zap need it to themselves, and an index rebuild keeps its header page),
-    // which is why the index maps nothing but its header page.
+    // (create, pack and zap need it to themselves, and an index is rebuilt only then).
     const unsigned char* mapReadOnly(std::uint64_t offset, std::size_t length) override {
         if (length == 0 || !mappingIsCoherent(fd_) || offset + length > size()) return nullptr;
-        const std::uint64_t page = static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
-        const std::uint64_t start = offset / page * page;
-        const std::size_t span = static_cast<std::size_t>(offset + length - start);
-        void* address =
-            ::mmap(nullptr, span, PROT_READ, MAP_SHARED, fd_, static_cast<off_t>(start));
-        if (address == MAP_FAILED) return nullptr;
-        views_.emplace_back(address, span);
-        return static_cast<const unsigned char*>(address) + (offset - start);
+        return static_cast<const unsigned char*>(map(offset, length, PROT_READ));
     }
+
+    // A shared mapping to read and write, on local file systems that overwrite in place.
+    unsigned char* mapReadWrite(std::uint64_t offset, std::size_t length) override {
+        if (!writable_ || length == 0 || !overwritesInPlace(fd_)) return nullptr;
+        return static_cast<unsigned char*>(map(offset, length, PROT_READ | PROT_WRITE));
+    }
+
     RealFile(const RealFile&) = delete;
     RealFile& operator=(const RealFile&) = delete;
 
@@ -163,8 +173,20 @@ public:
     }
 
 private:
+    void* map(std::uint64_t offset, std::size_t length, int protection) {
+        const std::uint64_t page = static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+        const std::uint64_t start = offset / page * page;
+        const std::size_t span = static_cast<std::size_t>(offset + length - start);
+        void* address =
+            ::mmap(nullptr, span, protection, MAP_SHARED, fd_, static_cast<off_t>(start));
+        if (address == MAP_FAILED) return nullptr;
+        views_.emplace_back(address, span);
+        return static_cast<unsigned char*>(address) + (offset - start);
+    }
+
     int fd_;
     std::string path_;
+    bool writable_;
     std::vector<std::pair<void*, std::size_t>> views_;
 };
 
@@ -252,7 +274,8 @@ public:
             ::close(fd);
             throwOs(err, "open", path);
         }
-        auto file = std::make_unique<RealFile>(fd, path);  // closes fd on every exit below
+        // closes fd on every exit below
+        auto file = std::make_unique<RealFile>(fd, path, mode != OpenMode::ReadOnly);
         if (mode == OpenMode::Create) {
             // Truncate only under the exclusive in-use lock, then fall back to the shared one.
             int err = setLock(fd, F_WRLCK, layout::kInUseOffset, layout::kInUseLength);

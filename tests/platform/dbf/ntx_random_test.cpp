@@ -1,13 +1,17 @@
 // Thousands of random index operations checked against a brute-force model: an ordered set of
 // (key, record number). Keys of 50 bytes put 16 keys on a page, so the tree has several levels
-// and every split, borrow and merge is exercised.
+// and every split, borrow and merge is exercised. A second run starts from an index whose equal
+// keys are out of record order, as other programs leave them.
 
 #include "ntx_testsupport.h"
 
+#include "platform/dbf/formaterror.h"
 #include "platform/dbf/ntxindex.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <iterator>
 #include <random>
 #include <set>
@@ -219,6 +223,124 @@ TEST(NtxRandom, OperationsMatchTheModel) {
         SCOPED_TRACE("seed " + std::to_string(r.seed));
         RandomRun(r.seed, r.cachePages).run(4000);
         if (::testing::Test::HasFatalFailure()) return;
+    }
+}
+
+// --- equal keys out of record order -----------------------------------------------------------
+
+unsigned u16At(const std::vector<std::uint8_t>& f, std::size_t at) {
+    return f.at(at) | (f.at(at + 1) << 8);
+}
+std::uint32_t u32At(const std::vector<std::uint8_t>& f, std::size_t at) {
+    return u16At(f, at) | (static_cast<std::uint32_t>(u16At(f, at + 2)) << 16);
+}
+
+// Shuffles the record numbers within every run of equal keys, straight in the page bytes and
+// across pages, so that the index looks like one another program kept record by record.
+void scrambleEqualRuns(ntxtest::MemoryStorage& storage, std::mt19937& rng) {
+    std::vector<std::uint8_t> file = storage.bytes();
+    const std::size_t keySize = u16At(file, 14);
+    std::vector<std::pair<std::string, std::size_t>> items;  // key, where its recno is
+    std::function<void(std::uint32_t)> walk = [&](std::uint32_t page) {
+        const unsigned n = u16At(file, page);
+        for (unsigned i = 0; i <= n; ++i) {
+            const std::size_t item = page + u16At(file, page + 2 + 2 * i);
+            if (std::uint32_t child = u32At(file, item); child != 0) walk(child);
+            if (i < n) {
+                items.emplace_back(
+                    std::string(file.begin() + static_cast<long>(item + 8),
+                                file.begin() + static_cast<long>(item + 8 + keySize)),
+                    item + 4);
+            }
+        }
+    };
+    walk(u32At(file, 4));
+    for (std::size_t from = 0; from < items.size();) {
+        std::size_t to = from;
+        while (to < items.size() && items[to].first == items[from].first) ++to;
+        std::vector<std::uint32_t> recnos;
+        for (std::size_t i = from; i < to; ++i) recnos.push_back(u32At(file, items[i].second));
+        std::shuffle(recnos.begin(), recnos.end(), rng);
+        for (std::size_t i = from; i < to; ++i) {
+            for (int b = 0; b < 4; ++b) {
+                file[items[i].second + b] = static_cast<std::uint8_t>(recnos[i - from] >> (8 * b));
+            }
+        }
+        from = to;
+    }
+    storage.assign(file);
+}
+
+TEST(NtxRandom, RemovesFindEntriesAnywhereInRunsOfEqualKeys) {
+    for (unsigned seed : {5u, 271828u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 rng(seed);
+        auto storage = std::make_shared<ntxtest::MemoryStorage>();
+        dbf::NtxKeyInfo info;
+        info.keySize = kKeySize;
+        // Seven keys over 1500 records: runs of some 200 entries, each over a dozen pages and
+        // through inner pages.
+        auto keyOf = [&](unsigned v) {
+            return std::string(1, char('A' + v)) + std::string(49, ' ');
+        };
+        std::set<Entry> model;
+        std::vector<dbf::NtxEntry> entries;
+        for (std::uint32_t r = 1; r <= 1500; ++r) {
+            Entry e{keyOf(rng() % 7), r};
+            model.insert(e);
+            entries.push_back({e.first, e.second});
+        }
+        dbf::NtxIndex::create(ntxtest::memoryFile(storage), info, entries);
+        scrambleEqualRuns(*storage, rng);
+        auto index = dbf::NtxIndex::open(ntxtest::memoryFile(storage));
+        ASSERT_NE(index->validate(), "") << "the runs should be out of record order now";
+
+        std::vector<Entry> live(model.begin(), model.end());
+        std::uint32_t next = 1501;
+        auto check = [&] {
+            std::vector<Entry> walked;
+            std::string previous;
+            for (bool on = index->goTop(); on; on = index->next()) {
+                ASSERT_LE(previous, index->key());
+                previous = index->key();
+                walked.emplace_back(index->key(), index->recno());
+            }
+            std::sort(walked.begin(), walked.end());
+            ASSERT_EQ(walked, std::vector<Entry>(model.begin(), model.end()));
+            ASSERT_EQ(index->keyCount(), model.size());
+        };
+        for (int op = 1; op <= 3000 && !::testing::Test::HasFatalFailure(); ++op) {
+            const std::size_t at = rng() % live.size();
+            const Entry e = live[at];
+            const unsigned dice = rng() % 10;
+            if (dice < 5) {  // the record's key changes
+                Entry changed{keyOf(rng() % 7), e.second};
+                ASSERT_TRUE(index->replace(e.first, changed.first, e.second).removed);
+                model.erase(e);
+                model.insert(changed);
+                live[at] = changed;
+            } else if (dice < 8) {
+                ASSERT_TRUE(index->remove(e.first, e.second)) << "recno " << e.second;
+                model.erase(e);
+                live[at] = Entry{keyOf(rng() % 7), next++};
+                ASSERT_TRUE(index->insert(live[at].first, live[at].second));
+                model.insert(live[at]);
+            } else {
+                // Entries that are not there: the remove and the replace say so and change
+                // nothing.
+                const std::string other = keyOf((e.first[0] - 'A' + 1) % 7);
+                EXPECT_FALSE(index->remove(other, e.second));
+                const std::vector<std::uint8_t> before = storage->bytes();
+                EXPECT_FALSE(index->replace(other, e.first, e.second).removed);
+                EXPECT_EQ(storage->bytes(), before);
+            }
+            if (op % 500 == 0) check();
+        }
+        check();
+        // Every entry can still be taken out; what is left is a sound, empty tree.
+        for (const Entry& e : live) ASSERT_TRUE(index->remove(e.first, e.second));
+        EXPECT_EQ(index->keyCount(), 0u);
+        EXPECT_EQ(index->validate(), "");
     }
 }
 

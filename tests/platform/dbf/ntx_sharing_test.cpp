@@ -1,14 +1,19 @@
 // Two index objects on one file, as two programs that share an index: the page cache must
-// follow the other's changes, and must spare the file system while nothing changed.
+// follow the other's changes, and must spare the file system while nothing changed. On a real
+// file the writers change pages through a shared view of the file instead of writes; readers
+// that read the file see those changes as they see written ones.
 
 #include "ntx_testsupport.h"
 
+#include "platform/dbf/fileio.h"
 #include "platform/dbf/ntxindex.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <functional>
+#include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -120,6 +125,51 @@ TEST(NtxSharing, CachedOperationsReadOnlyTheHeader) {
         EXPECT_EQ(s.reader->recno(), 9999u);
         EXPECT_GT(s.storage->reads - before, perOperation);  // the pages were read again
     }
+}
+
+// Two writers take turns on one real file (each through its own view; splits make the file
+// grow under the other), and a reader that reads the file with plain reads follows both.
+TEST(NtxSharing, WritersThroughViewsAndAReaderOfTheFileAgree) {
+    ntxtest::TempDir dir;
+    const std::string path = dir.file("geteilt.ntx");
+    dbf::NtxKeyInfo info;
+    info.expression = "KEY";
+    info.keySize = 50;
+    auto open = [&](dbf::OpenMode mode) {
+        return dbf::NtxIndex::open(dbf::realFileSystem().open(path, mode));
+    };
+    std::unique_ptr<dbf::NtxIndex> writers[2];
+    writers[0] =
+        dbf::NtxIndex::create(dbf::realFileSystem().open(path, dbf::OpenMode::Create), info);
+    writers[1] = open(dbf::OpenMode::ReadWrite);
+    auto reader = open(dbf::OpenMode::ReadOnly);
+    std::mt19937 rng(3);
+    using Entries = std::vector<std::pair<std::string, std::uint32_t>>;
+    std::set<std::pair<std::string, std::uint32_t>> model;
+    std::uint32_t recno = 0;
+    for (int round = 0; round < 40; ++round) {
+        dbf::NtxIndex& w = *writers[round % 2];
+        for (int i = 0; i < 50; ++i) {
+            if (!model.empty() && rng() % 3 == 0) {
+                auto it = std::next(model.begin(), static_cast<long>(rng() % model.size()));
+                ASSERT_TRUE(w.remove(it->first, it->second));
+                model.erase(it);
+            } else {
+                std::string k = key(static_cast<int>(rng() % 500));
+                ASSERT_TRUE(w.insert(k, ++recno));
+                k.resize(50, ' ');
+                model.emplace(k, recno);
+            }
+        }
+        for (dbf::NtxIndex* index : {writers[0].get(), writers[1].get(), reader.get()}) {
+            Entries walked;
+            for (bool on = index->goTop(); on; on = index->next()) {
+                walked.emplace_back(index->key(), index->recno());
+            }
+            ASSERT_EQ(walked, Entries(model.begin(), model.end())) << "round " << round;
+        }
+    }
+    EXPECT_EQ(reader->validate(), "");
 }
 
 }  // namespace

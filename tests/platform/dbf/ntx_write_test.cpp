@@ -219,6 +219,10 @@ TEST(NtxWrite, UniqueIndexKeepsTheFirstRecordOfEachKey) {
     EXPECT_FALSE(index->insert("CC", 4));
     EXPECT_TRUE(index->insert("DD", 4));
     EXPECT_EQ(walk(*index), (std::vector<std::uint32_t>{5, 3, 1, 4}));
+    // A key change of a record the index does not hold (not the first of its key) is no error.
+    EXPECT_TRUE(index->replace("AA", "EE", 9).inserted);
+    EXPECT_FALSE(index->replace("AA", "BB", 5).inserted);  // BB is held by 3: AA goes, 5 stays out
+    EXPECT_EQ(walk(*index), (std::vector<std::uint32_t>{3, 1, 4, 9}));
     EXPECT_EQ(index->validate(), "");
     EXPECT_EQ(storage->bytes()[278], 1);  // the unique flag as stored
     EXPECT_TRUE(dbf::NtxIndex::open(ntxtest::memoryFile(storage))->info().unique);

@@ -1,18 +1,22 @@
 // The table server over the tables and indexes another xBase tool wrote (tests/fixtures/xbase):
-// every order runs as the tool's order files say, seeks land where the keys say, and fields
-// read as the README's formulas give them.
+// every order runs as the tool's order files say, seeks land where the keys say, fields read as
+// the README's formulas give them, and changes keep indexes sound that the tool kept otherwise
+// than we do.
 
 #include "ntx_testsupport.h"
 #include "server_testutil.h"
 
 #include "platform/dbf/dbserver.h"
+#include "platform/dbf/fileio.h"
 #include "platform/dbf/ntx_layout.h"
+#include "platform/dbf/ntxindex.h"
 #include "platform/runtime/date.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -288,6 +292,117 @@ TEST_F(KundenTables, VertragOrdersAndFields) {
         EXPECT_EQ(s.orderKeyNo(), k);
     }
     EXPECT_TRUE(handler_.seen.empty());
+}
+
+// gruppen.dbf's indexes were kept record by record by another program: a key changed to a value
+// that other records had went in after them, so runs of equal keys are out of record order.
+// Changing every record (and marking some deleted) through the server must take each old key
+// out wherever it stands in its run: the indexes then hold every record exactly once, under its
+// current key, as a brute-force model says.
+TEST(ForeignIndexes, ChangesFindOldKeysInRunsOutOfRecordOrder) {
+    servertest::Settings settings;
+    servertest::Handler handler;
+    TempDir dir;
+    servertest::copyFixtures(dir, {"gruppen.dbf", "gruppen_grp.ntx", "gruppen_name.ntx"});
+    const char* const kGroups[8] = {"AAAA", "BBBB", "CCCC", "DDDD", "EEEE", "FFFF", "GGGG", "HHHH"};
+    struct Row {
+        std::string group;  // GRUPPE as stored
+        std::string name;   // NAME as stored
+    };
+    std::vector<Row> model(401);
+    auto upper = [](std::string text) {
+        for (char& c : text) c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+        return text;
+    };
+    // Every entry each index must hold, sorted, against what a fresh reader of the file finds.
+    auto expectIndexesMatch = [&] {
+        for (const char* file : {"gruppen_grp.ntx", "gruppen_name.ntx"}) {
+            SCOPED_TRACE(file);
+            const bool byGroup = file == std::string("gruppen_grp.ntx");
+            std::vector<std::pair<std::string, std::uint32_t>> expected, got;
+            for (std::uint32_t r = 1; r <= 400; ++r) {
+                expected.emplace_back(byGroup ? model[r].group : upper(model[r].name), r);
+            }
+            auto index = dbf::NtxIndex::open(
+                dbf::realFileSystem().open(dir.file(file), dbf::OpenMode::ReadOnly));
+            for (bool on = index->goTop(); on; on = index->next()) {
+                got.emplace_back(index->key(), index->recno());
+            }
+            std::sort(expected.begin(), expected.end());
+            std::sort(got.begin(), got.end());
+            EXPECT_EQ(got, expected);
+        }
+    };
+
+    dbf::DbServer s;
+    ASSERT_TRUE(s.open(dir.file("gruppen.dbf")));
+    ASSERT_TRUE(s.setIndex(dir.file("gruppen_grp.ntx")));
+    ASSERT_TRUE(s.setIndex(dir.file("gruppen_name.ntx")));
+    s.goTop();
+    ASSERT_EQ(servertest::walkForward(s), servertest::fixtureOrder("gruppen_grp.order.txt"));
+    for (std::uint32_t r = 1; r <= 400; ++r) {
+        ASSERT_TRUE(s.goTo(r));
+        model[r] = {s.fieldGetRaw("GRUPPE"), s.fieldGetRaw("NAME")};
+    }
+    expectIndexesMatch();
+
+    // Each record once, in an order that jumps across the runs; every third is marked deleted.
+    for (std::uint32_t k = 0; k < 400; ++k) {
+        const std::uint32_t r = (k * 157) % 400 + 1;
+        SCOPED_TRACE("record " + std::to_string(r));
+        ASSERT_TRUE(s.goTo(r));
+        ASSERT_TRUE(s.rlock());
+        std::string group = kGroups[(r * 3 + k) % 8];
+        if (group == model[r].group) group = kGroups[(r * 3 + k + 1) % 8];
+        char name[8];
+        std::snprintf(name, sizeof name, "neu%02u", (r * 13) % 50);
+        ASSERT_TRUE(s.fieldPut("GRUPPE", rt::Value(group)));
+        ASSERT_TRUE(s.fieldPut("NAME", rt::Value(std::string(name))));
+        if (r % 3 == 0) {
+            ASSERT_TRUE(s.deleteRecord());
+        }
+        ASSERT_TRUE(s.unlock());
+        model[r] = {group, std::string(name) + std::string(20 - std::strlen(name), ' ')};
+        if (k % 100 == 99) {
+            expectIndexesMatch();
+            if (::testing::Test::HasFailure()) return;
+        }
+    }
+    // Each group's live records, and only those, follow a seek; and a skip from any record,
+    // however it stands in its run, goes on to the record that follows it in the index.
+    for (int order = 1; order <= 2; ++order) {
+        SCOPED_TRACE(order);
+        s.setOrder(order);
+        s.goTop();
+        const std::vector<std::uint32_t> walked = servertest::walkForward(s);
+        std::vector<std::uint32_t> live, sorted = walked;
+        for (std::uint32_t r = 1; r <= 400; ++r) {
+            if (r % 3 != 0) live.push_back(r);
+        }
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_EQ(sorted, live);
+        for (std::size_t i = 0; i + 1 < walked.size(); ++i) {
+            ASSERT_TRUE(s.goTo(walked[i]));
+            s.skip(1);
+            ASSERT_EQ(s.recNo(), walked[i + 1]) << "after record " << walked[i];
+            s.skip(-1);
+            ASSERT_EQ(s.recNo(), walked[i]) << "back from record " << walked[i + 1];
+        }
+    }
+    s.setOrder(1);
+    for (const char* group : kGroups) {
+        std::vector<std::uint32_t> expected;
+        for (std::uint32_t r = 1; r <= 400; ++r) {
+            if (model[r].group == group && r % 3 != 0) expected.push_back(r);
+        }
+        std::vector<std::uint32_t> found;
+        for (s.seek(rt::Value(group)); !s.eof() && s.fieldGetRaw("GRUPPE") == group; s.skip(1)) {
+            found.push_back(s.recNo());
+        }
+        std::sort(found.begin(), found.end());
+        EXPECT_EQ(found, expected) << group;
+    }
+    EXPECT_TRUE(handler.seen.empty());
 }
 
 }  // namespace

@@ -1,0 +1,185 @@
+#include "platform/dbf/ntxkeybatch.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <stdexcept>
+
+namespace dbf {
+
+namespace {
+
+// One entry while sorting: eight key bytes from the depth being sorted on, read as a
+// big-endian number so that comparing numbers compares the bytes, and the entry's record
+// number and position in the batch.
+struct Item {
+    std::uint64_t prefix;
+    std::uint32_t recno;
+    std::uint32_t pos;
+};
+
+bool itemLess(const Item& a, const Item& b) {
+    if (a.prefix != b.prefix) return a.prefix < b.prefix;
+    if (a.recno != b.recno) return a.recno < b.recno;
+    return a.pos < b.pos;
+}
+
+bool recordLess(const Item& a, const Item& b) {
+    return a.recno < b.recno || (a.recno == b.recno && a.pos < b.pos);
+}
+
+// Ranges shorter than this are sorted by comparison; longer ones by radix.
+constexpr std::size_t kRadixFrom = 96;
+
+class Sorter {
+public:
+    // spare: room for as many items as the longest range to be sorted.
+    Sorter(const unsigned char* keys, std::size_t keySize, Item* spare)
+        : keys_(keys), keySize_(keySize), spare_(spare) {}
+
+    // Sorts items by (key bytes from depth on, recno, pos). Requires the items to be in
+    // (recno, pos) order already: the radix passes keep that order among equal bytes.
+    void sort(Item* items, std::size_t n, std::size_t depth) {
+        for (;;) {
+            loadPrefixes(items, n, depth);
+            if (n < kRadixFrom)
+                std::sort(items, items + n, itemLess);
+            else
+                radixSort(items, n);
+            depth += 8;
+            if (depth >= keySize_) return;
+            // Runs of equal prefixes are sorted on by the next eight bytes; they are in
+            // (recno, pos) order among themselves, as the next round requires.
+            std::size_t from = 0;
+            while (from < n) {
+                std::size_t to = from + 1;
+                while (to < n && items[to].prefix == items[from].prefix) ++to;
+                if (from == 0 && to == n) break;  // one run: go on with the whole range
+                if (to - from > 1) sort(items + from, to - from, depth);
+                from = to;
+            }
+            if (from != 0 || n <= 1) return;
+        }
+    }
+
+private:
+    void loadPrefixes(Item* items, std::size_t n, std::size_t depth) const {
+        const std::size_t bytes = std::min<std::size_t>(8, keySize_ - depth);
+        for (std::size_t i = 0; i < n; ++i) {
+            unsigned char b[8] = {};
+            std::memcpy(b, keys_ + std::size_t{items[i].pos} * keySize_ + depth, bytes);
+            std::uint64_t v;
+            std::memcpy(&v, b, 8);
+            if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap64(v);
+            items[i].prefix = v;
+        }
+    }
+
+    // A stable least-significant-digit radix sort on the prefix, one pass per byte; a pass
+    // whose byte is the same in every item is skipped.
+    void radixSort(Item* items, std::size_t n) {
+        std::size_t counts[8][256] = {};
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::uint64_t p = items[i].prefix;
+            for (int b = 0; b < 8; ++b) ++counts[b][(p >> (8 * b)) & 0xFF];
+        }
+        Item* from = items;
+        Item* to = spare_;
+        for (int b = 0; b < 8; ++b) {
+            std::size_t* count = counts[b];
+            if (count[(from[0].prefix >> (8 * b)) & 0xFF] == n) continue;
+            std::size_t sum = 0;
+            for (int v = 0; v < 256; ++v) {
+                const std::size_t c = count[v];
+                count[v] = sum;
+                sum += c;
+            }
+            for (std::size_t i = 0; i < n; ++i) {
+                to[count[(from[i].prefix >> (8 * b)) & 0xFF]++] = from[i];
+            }
+            std::swap(from, to);
+        }
+        if (from != items) std::copy(from, from + n, items);
+    }
+
+    const unsigned char* keys_;
+    std::size_t keySize_;
+    Item* spare_;
+};
+
+}  // namespace
+
+NtxKeyBatch::NtxKeyBatch(int keySize) : keySize_(static_cast<std::size_t>(keySize)) {
+    if (keySize < 1 || keySize > 256) throw std::invalid_argument("NTX key size must be 1 to 256");
+}
+
+void NtxKeyBatch::reserve(std::size_t entries) {
+    if (entries > keys_.size() / keySize_) grow(entries);
+    if (!recnos_.empty()) recnos_.reserve(entries);
+}
+
+void NtxKeyBatch::grow(std::size_t entries) {
+    detail::BigBuffer bigger(entries * keySize_);
+    std::memcpy(bigger.data(), keys_.data(), size_ * keySize_);
+    keys_ = std::move(bigger);
+}
+
+char* NtxKeyBatch::add(std::uint32_t recno) {
+    if (size_ >= 0xFFFFFFFFu) throw std::length_error("too many entries for an index");
+    if (size_ == keys_.size() / keySize_) grow(std::max<std::size_t>(64, size_ * 2));
+    if (recnos_.empty()) {
+        if (size_ == 0) firstRecno_ = recno;
+        if (recno != firstRecno_ + static_cast<std::uint32_t>(size_)) {
+            // The numbers no longer run on by one: from now on each is stored.
+            recnos_.reserve(keys_.size() / keySize_);
+            for (std::size_t i = 0; i < size_; ++i) {
+                recnos_.push_back(firstRecno_ + static_cast<std::uint32_t>(i));
+            }
+        }
+    }
+    if (!recnos_.empty()) recnos_.push_back(recno);
+    return reinterpret_cast<char*>(keys_.data()) + size_++ * keySize_;
+}
+
+void NtxKeyBatch::add(std::string_view key, std::uint32_t recno) {
+    char* out = add(recno);
+    const std::size_t n = std::min(key.size(), keySize_);
+    std::memcpy(out, key.data(), n);
+    std::memset(out + n, ' ', keySize_ - n);
+}
+
+NtxKeyBatch::Order NtxKeyBatch::sortedOrder(bool unique) const {
+    const std::size_t n = size_;
+    Order order;
+    // One block for the items and as many spare ones for the radix passes; the spare half
+    // takes the positions in the end.
+    order.memory_ = detail::BigBuffer(2 * n * sizeof(Item));
+    Item* items = reinterpret_cast<Item*>(order.memory_.data());
+    Item* spare = items + n;
+    bool byRecord = true;
+    for (std::size_t i = 0; i < n; ++i) {
+        items[i] = Item{0, recno(i), static_cast<std::uint32_t>(i)};
+        if (i > 0 && items[i].recno < items[i - 1].recno) byRecord = false;
+    }
+    // Entries of a table come in record order; others are brought into it first.
+    if (!byRecord) std::sort(items, items + n, recordLess);
+    Sorter(keys_.data(), keySize_, spare).sort(items, n, 0);
+
+    auto* positions = reinterpret_cast<std::uint32_t*>(spare);
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (kept > 0) {
+            const std::uint32_t last = positions[kept - 1];
+            // Equal keys stand together, lowest record first.
+            if ((unique || recno(last) == items[i].recno) && key(last) == key(items[i].pos)) {
+                continue;
+            }
+        }
+        positions[kept++] = items[i].pos;
+    }
+    order.positions_ = positions;
+    order.size_ = kept;
+    return order;
+}
+
+}  // namespace dbf
