@@ -3,6 +3,7 @@
 #include "platform/dbf/dberror.h"
 #include "platform/dbf/dbf_layout.h"
 #include "platform/dbf/endian.h"
+#include "platform/dbf/ntxfilemap.h"
 #include "platform/dbf/tablefiles.h"
 
 #include <algorithm>
@@ -234,7 +235,18 @@ void ChangeJournal::writeIndexList(const std::vector<std::string>& indexPaths) {
 }
 
 void ChangeJournal::writeState(std::uint8_t state) {
-    file_->writeAt(slotOffset(slot_) + L::kJournalOffState, &state, 1);
+    if (stateView_ != nullptr) {
+        *stateView_ = state;
+        return;
+    }
+    const std::uint64_t at = slotOffset(slot_) + L::kJournalOffState;
+    file_->writeAt(at, &state, 1);
+    // Once the file holds the whole slot, a view of its state byte can never reach past the end:
+    // nobody shortens the marker while it is open (removing it needs it to itself).
+    if (auto* mappable = dynamic_cast<MappableFile*>(file_.get())) {
+        if (file_->size() >= slotOffset(slot_) + L::kJournalSlotSize)
+            stateView_ = mappable->mapReadWrite(at, 1);
+    }
 }
 
 void ChangeJournal::markDirty() {

@@ -103,6 +103,10 @@ private:
     std::string folder_;  // the table's folder with its slash, "" for the working folder
     int slot_ = -1;
     bool dirty_ = false;
+    // The own slot's state byte as a view of the file, where the file offers one: marking a
+    // change then costs a store instead of a system call (what is stored reaches the file as a
+    // write would, and a sync covers it).
+    unsigned char* stateView_ = nullptr;
     bool gateHeld_ = false;
 };
 
