@@ -1,0 +1,78 @@
+#pragma once
+// What the data pages of the customer window share: the firm-customer rule, the name line a
+// page title addresses, the owner window's address server, the grey/coloured icon pairs, the
+// hover links over icons, and the input limit of the bound edits.
+
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/gui/geometry.h"
+
+namespace dbf {
+class DbServer;
+enum class Notification : int;
+}  // namespace dbf
+
+namespace gui {
+class Window;
+}  // namespace gui
+
+namespace fw {
+class TABWINDOW;
+}  // namespace fw
+
+namespace customers {
+
+// A firm customer: the salutation begins with "Firma" or with "An" (untrimmed, as stored).
+bool isFirmSalutation(std::string_view anrede);
+bool isFirmCustomer(dbf::DbServer& server);
+
+// A text field of the current record as stored (trailing blanks kept); "" for another type.
+std::string fieldText(dbf::DbServer& server, std::string_view field);
+
+// "Herrn Müller", "Frau Meier", "Firma Müller GmbH": "Herrn" when the salutation begins with
+// "Herr", else the trimmed salutation; then the first-name line for a firm customer, else the
+// last name; the whole trimmed.
+std::string addressedName(dbf::DbServer& server);
+
+// A text picture of n places: "!" and n - 1 times "X".
+std::string textPicture(int places);
+
+// The window's main table as its owner offers it (fw::DbOwner); nullptr when it has none.
+dbf::DbServer* ownerDb(const gui::Window* owner);
+
+// The notifications on which a page shows the record now current: 3, 4, 5 and 7.
+bool isRecordChange(dbf::Notification code);
+
+// What the pages do each time they are shown: use the owner window's DB, hold the bound edits
+// to their field widths, and send the server "record changed" so that every view of it shows
+// the current record. Returns the server, nullptr when the owner has none.
+dbf::DbServer* linkOwnerServer(fw::TABWINDOW& page);
+
+// A communication field with its icon pair: the grey icon while the field is empty after
+// trimming, the coloured one while it is filled.
+struct IconPair {
+    const char* field;
+    const char* grey;
+    const char* coloured;
+};
+void refreshIconPairs(gui::Window& page, dbf::DbServer& server, std::span<const IconPair> pairs);
+
+// Shows the grey icon of a pair when the field is empty after trimming, else the coloured one.
+void showIconPair(gui::Window& page, std::string_view grey, std::string_view coloured, bool filled);
+
+// The position of the first icon (named control) whose rectangle holds the point, from 0; -1
+// when none does.
+int iconAt(const gui::Window& page, gui::Point point, std::initializer_list<const char*> icons);
+
+// The hand pointer (CURHAND) over the page while over a link, else the arrow.
+void showLinkPointer(gui::Window& page, bool overLink);
+
+// Gives every edit bound to a character field of the server at most the field's width, so that
+// nothing typed is cut silently when the record is written. An edit whose picture allows fewer
+// places keeps that limit.
+void limitEditsToFields(gui::Window& page, dbf::DbServer& server);
+
+}  // namespace customers
