@@ -3,7 +3,11 @@
 #include "framework/curhand.h"
 #include "framework/dbowner.h"
 #include "framework/tabwindow.h"
+#include <QComboBox>
+#include <QLineEdit>
+
 #include "platform/dbf/dbserver.h"
+#include "platform/gui/combobox.h"
 #include "platform/gui/cursor.h"
 #include "platform/gui/control.h"
 #include "platform/gui/singlelineedit.h"
@@ -102,6 +106,12 @@ void limitEditsToFields(gui::Window& page, dbf::DbServer& server) {
         if (auto* edit = dynamic_cast<gui::SingleLineEdit*>(c)) {
             const int pictured = static_cast<int>(edit->picture().size());
             if (pictured == 0 || pictured > spec->length) edit->setMaxLength(spec->length);
+        } else if (auto* list = dynamic_cast<gui::ComboBox*>(c); list && list->isEditable()) {
+            // A title list offers the lookup table's 25 characters; the selection table keeps
+            // 17 of them.
+            auto* box = qobject_cast<QComboBox*>(list->widget());
+            if (box != nullptr && box->lineEdit() != nullptr)
+                box->lineEdit()->setMaxLength(spec->length);
         }
     }
 }

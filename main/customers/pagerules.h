@@ -70,9 +70,10 @@ int iconAt(const gui::Window& page, gui::Point point, std::initializer_list<cons
 // The hand pointer (CURHAND) over the page while over a link, else the arrow.
 void showLinkPointer(gui::Window& page, bool overLink);
 
-// Gives every edit bound to a character field of the server at most the field's width, so that
-// nothing typed is cut silently when the record is written. An edit whose picture allows fewer
-// places keeps that limit.
+// Gives every edit and editable list bound to a character field of the server at most the
+// field's width, so that nothing typed is cut silently when the record is written (the title
+// lists hold 25 characters in Adressen.dbf, 17 in the selection table AdrTemp.dbf). An edit
+// whose picture allows fewer places keeps that limit.
 void limitEditsToFields(gui::Window& page, dbf::DbServer& server);
 
 }  // namespace customers

@@ -6,6 +6,9 @@
 
 #include <algorithm>
 
+#include <QComboBox>
+#include <QLineEdit>
+
 #include "main/customers/subkinder.h"
 #include "main/shell/programvariables.h"
 #include "platform/gui/checkbox.h"
@@ -176,6 +179,34 @@ TEST_F(TabFamilieTest, TitleListComesFromTheTitleTable) {
     EXPECT_EQ(items.back(), " ");
     EXPECT_NE(std::find(items.begin(), items.end(), "Dr."), items.end());
     EXPECT_EQ(l->text(), "Mag.");  // a title the table does not hold stays
+}
+
+TEST_F(TabFamilieTest, ATitleIsHeldToTheSelectionTablesWidth) {
+    schema::BuildContext ctx{.programFolder = folder / ""};
+    ASSERT_TRUE(schema::buildTable(ctx, schema::declaredTable("AdrTemp.dbf"), "Voll"));
+    dbf::DbServer selection;
+    ASSERT_TRUE(selection.open(folder / "AdrTemp.dbf"));
+    ASSERT_TRUE(selection.goTop());
+    const auto rec = selection.recNo();
+    {
+        pagetest::Host window(&selection);
+        auto* page = window.open<customers::TABFAMILIE>("TABFAMILIE");
+        ASSERT_NE(page, nullptr);
+        auto* box = qobject_cast<QComboBox*>(page->control("EHETITEL")->widget());
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->lineEdit()->maxLength(), 17);
+        fwtest::activate(window);
+        page->control("EHETITEL")->setFocus();
+        fwtest::type(box->lineEdit(), "Prof. Dr. Dr. h.c. mult.");
+        EXPECT_EQ(page->control("EHETITEL")->text(), "Prof. Dr. Dr. h.c");
+        page->control("EHETITEL")->setValueChanged(true);
+        ASSERT_TRUE(page->save());
+    }
+    selection.close();
+    dbf::DbServer check;
+    ASSERT_TRUE(check.open(folder / "AdrTemp.dbf"));
+    check.goTo(rec);
+    EXPECT_EQ(check.fieldGet("EHETITEL").asString(), "Prof. Dr. Dr. h.c");
 }
 
 TEST_F(TabFamilieTest, Screenshot) {
