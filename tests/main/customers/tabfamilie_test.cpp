@@ -157,6 +157,20 @@ TEST_F(TabFamilieTest, ChildrenGenderAndCodes) {
     EXPECT_EQ(list(panel, "KI2_BSTAT2")->itemCount(), 1);
 }
 
+TEST_F(TabFamilieTest, ChildrenFollowTheRecordInFront) {
+    const auto tim = add({{"KIND1", V("Tim")}, {"KIND1GESCH", V("m")}, {"KI1_BSTAT1", V("Kind")}});
+    const auto lea = add({{"KIND1", V("Lea")}, {"KIND1GESCH", V("w")}});
+    family();
+    customers::SUBKINDER& panel = children();
+    db.goTo(tim);
+    EXPECT_TRUE(panel.control<gui::RadioButton>("RDBGESCHL1M")->isChecked());
+    EXPECT_EQ(list(panel, "KI1_BSTAT2")->itemCount(), 5);  // the group "Kind"
+    db.goTo(lea);
+    EXPECT_FALSE(panel.control<gui::RadioButton>("RDBGESCHL1M")->isChecked());
+    EXPECT_TRUE(panel.control<gui::RadioButton>("RDBGESCHL1W")->isChecked());
+    EXPECT_EQ(list(panel, "KI1_BSTAT2")->itemCount(), 15);  // no status 1: every row
+}
+
 TEST_F(TabFamilieTest, TitleListComesFromTheTitleTable) {
     schema::BuildContext ctx{.programFolder = folder / ""};
     ASSERT_TRUE(schema::buildTable(ctx, schema::declaredTable("TabTitel.dbf"), "Voll"));

@@ -68,6 +68,33 @@ TEST_F(TabNotizTest, TypingLeavesTheCaptionAndTheStampKeepsTheText) {
     EXPECT_EQ(text("MEMO"), "02.01.2027 um 09:30:00 -> \r\nalt");
 }
 
+TEST_F(TabNotizTest, ABrokerWindowHostsThePageOverItsOwnTable) {
+    schema::BuildContext ctx{.programFolder = folder / ""};
+    ASSERT_TRUE(schema::buildTable(ctx, schema::declaredTable("Vermitt.dbf"), "Voll"));
+    dbf::DbServer brokers;
+    ASSERT_TRUE(brokers.open(folder / "Vermitt.dbf"));
+    ASSERT_TRUE(brokers.append());
+    brokers.fieldPut("ANREDE", rt::Value("Frau"));
+    brokers.fieldPut("NNAME", rt::Value("Lindner"));
+    ASSERT_TRUE(brokers.commit());
+    const auto rec = brokers.recNo();
+    rt::FixedClock clock(rt::Date::fromYmd(2026, 12, 10), {7, 8, 9, 0});
+    rt::ScopedClock scope(clock);
+    {
+        pagetest::Host window(&brokers);
+        auto* page = window.open<customers::TABNOTIZ>("TABNOTIZ", " Historie ");
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->control("TXTMEMO")->text(), "Notizen von Frau Lindner");
+        page->PSHDATUM();
+        ASSERT_TRUE(page->save());
+    }
+    brokers.close();
+    dbf::DbServer check;
+    ASSERT_TRUE(check.open(folder / "Vermitt.dbf"));
+    check.goTo(rec);
+    EXPECT_EQ(check.fieldGet("MEMO").asString(), "10.12.2026 um 07:08:09 -> \r\n");
+}
+
 TEST_F(TabNotizTest, Screenshot) {
     add({{"ANREDE", rt::Value("Herr")},
          {"NNAME", rt::Value("Müller")},
