@@ -16,13 +16,9 @@
 
 namespace customers {
 
-namespace {
-
 bool beginsWith(std::string_view text, std::string_view prefix) {
     return text.substr(0, prefix.size()) == prefix;
 }
-
-}  // namespace
 
 bool isFirmSalutation(std::string_view anrede) {
     return beginsWith(anrede, "Firma") || beginsWith(anrede, "An");
@@ -79,22 +75,29 @@ void showIconPair(gui::Window& page, std::string_view grey, std::string_view col
     if (gui::Control* c = page.control(coloured)) c->setVisible(filled);
 }
 
-int iconAt(const gui::Window& page, gui::Point point, std::initializer_list<const char*> icons) {
-    int position = 0;
-    for (const char* name : icons) {
-        if (const gui::Control* c = page.control(name);
+void HoverLinks::add(const char* icon, std::function<void()> action) {
+    links_.emplace_back(icon, std::move(action));
+}
+
+int HoverLinks::linkAt(const gui::Window& page, gui::Point point) const {
+    for (std::size_t i = 0; i < links_.size(); ++i)
+        if (const gui::Control* c = page.control(links_[i].first);
             c != nullptr && c->geometry().contains(point))
-            return position;
-        ++position;
-    }
+            return static_cast<int>(i);
     return -1;
 }
 
-void showLinkPointer(gui::Window& page, bool overLink) {
-    if (overLink)
+void HoverLinks::moved(gui::Window& page, gui::Point position) {
+    last_ = position;
+    if (linkAt(page, last_) >= 0)
         fw::CURHAND().applyTo(page);
     else
         page.setCursor(gui::Cursor::Arrow);
+}
+
+void HoverLinks::pressed(const gui::Window& page, const gui::MouseEvent& event) const {
+    if (event.button != gui::MouseButton::Left) return;
+    if (const int at = linkAt(page, last_); at >= 0) links_[static_cast<std::size_t>(at)].second();
 }
 
 void limitEditsToFields(gui::Window& page, dbf::DbServer& server) {

@@ -3,11 +3,14 @@
 // page title addresses, the owner window's address server, the grey/coloured icon pairs, the
 // hover links over icons, and the input limit of the bound edits.
 
-#include <initializer_list>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
+#include "platform/gui/event.h"
 #include "platform/gui/geometry.h"
 
 namespace dbf {
@@ -24,6 +27,10 @@ class TABWINDOW;
 }  // namespace fw
 
 namespace customers {
+
+// The text begins with the prefix: the program's comparison of a field with a literal (the
+// field's trailing blanks need no trimming; the empty prefix matches everything).
+bool beginsWith(std::string_view text, std::string_view prefix);
 
 // A firm customer: the salutation begins with "Firma" or with "An" (untrimmed, as stored).
 bool isFirmSalutation(std::string_view anrede);
@@ -63,12 +70,22 @@ void refreshIconPairs(gui::Window& page, dbf::DbServer& server, std::span<const 
 // Shows the grey icon of a pair when the field is empty after trimming, else the coloured one.
 void showIconPair(gui::Window& page, std::string_view grey, std::string_view coloured, bool filled);
 
-// The position of the first icon (named control) whose rectangle holds the point, from 0; -1
-// when none does.
-int iconAt(const gui::Window& page, gui::Point point, std::initializer_list<const char*> icons);
+// Hover links: icons of a page that show the hand pointer (CURHAND) while the mouse is over
+// them and act on a left click. A link's rectangle is its icon's, whether the icon shows grey
+// or coloured; the click acts on the position the last mouse move recorded.
+class HoverLinks {
+public:
+    void add(const char* icon, std::function<void()> action);
+    // Records the position; the hand over a link, the arrow everywhere else.
+    void moved(gui::Window& page, gui::Point position);
+    // A left button runs the action of the link under the recorded position.
+    void pressed(const gui::Window& page, const gui::MouseEvent& event) const;
 
-// The hand pointer (CURHAND) over the page while over a link, else the arrow.
-void showLinkPointer(gui::Window& page, bool overLink);
+private:
+    int linkAt(const gui::Window& page, gui::Point point) const;
+    std::vector<std::pair<const char*, std::function<void()>>> links_;
+    gui::Point last_;
+};
 
 // Gives every edit and editable list bound to a character field of the server at most the
 // field's width, so that nothing typed is cut silently when the record is written (the title

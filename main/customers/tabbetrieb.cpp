@@ -219,13 +219,6 @@ constexpr IconPair kIcons[] = {
     {"BGFAX", "VERWFAX2", "VERWFAX2B"},      {"BGMAIL", "VERWMAIL2", "VERWMAIL2B"},
 };
 
-// The hover links: the grey icon's place (the coloured one lies on it) and its action.
-constexpr const char* kLinkIcons[] = {"VERWTEL1", "VERWMAIL1", "VERWTEL2", "VERWMAIL2"};
-
-bool beginsWith(std::string_view text, std::string_view prefix) {
-    return text.substr(0, prefix.size()) == prefix;
-}
-
 }  // namespace
 
 TARVIK_COMMAND_TABLE(TABBETRIEB_VO, fw::TABTAB)
@@ -246,6 +239,10 @@ TARVIK_COMMAND_TABLE(TABBETRIEB, TABBETRIEB_VO, {"PSHBETRTEL", &TABBETRIEB::PSHB
 
 TABBETRIEB::TABBETRIEB(gui::Window* owner, int id, dbf::DbServer* server)
     : TABBETRIEB_VO(owner, id, server) {
+    links_.add("VERWTEL1", [this] { PSHBETRTEL(); });
+    links_.add("VERWMAIL1", [this] { PSHBETRMAIL(); });
+    links_.add("VERWTEL2", [this] { PSHBGTEL(); });
+    links_.add("VERWMAIL2", [this] { PSHBGMAIL(); });
     auto* rdb1 = control<gui::RadioButton>("RDB1");
     auto* rdb2 = control<gui::RadioButton>("RDB2");
     rdb1->groupWith(*rdb2);
@@ -296,32 +293,12 @@ void TABBETRIEB::REFRESHBITMAPS() {
 
 void TABBETRIEB::MOUSEMOVE(const gui::MouseEvent& event) {
     TABBETRIEB_VO::MOUSEMOVE(event);
-    lastMouse_ = event.position;
-    showLinkPointer(*this,
-                    iconAt(*this, lastMouse_,
-                           {kLinkIcons[0], kLinkIcons[1], kLinkIcons[2], kLinkIcons[3]}) >= 0);
+    links_.moved(*this, event.position);
 }
 
 void TABBETRIEB::MOUSEBUTTONDOWN(const gui::MouseEvent& event) {
     TABBETRIEB_VO::MOUSEBUTTONDOWN(event);
-    if (event.button != gui::MouseButton::Left) return;
-    switch (
-        iconAt(*this, lastMouse_, {kLinkIcons[0], kLinkIcons[1], kLinkIcons[2], kLinkIcons[3]})) {
-        case 0:
-            PSHBETRTEL();
-            break;
-        case 1:
-            PSHBETRMAIL();
-            break;
-        case 2:
-            PSHBGTEL();
-            break;
-        case 3:
-            PSHBGMAIL();
-            break;
-        default:
-            break;
-    }
+    links_.pressed(*this, event);
 }
 
 void TABBETRIEB::PSHBETRTEL() {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "framework/tabtab.h"
+#include "main/customers/pagerules.h"
 #include "platform/gui/form.h"
 
 namespace customers {
@@ -65,7 +66,7 @@ public:
 
 private:
     void setCaptions();
-    gui::Point lastMouse_;
+    HoverLinks links_;
 };
 
 }  // namespace customers

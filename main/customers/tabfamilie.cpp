@@ -222,10 +222,6 @@ constexpr std::pair<const char*, const char*> kChecks[] = {
     {"IMMOZVERM", "IMMOZVERM"},
 };
 
-bool beginsWith(std::string_view text, std::string_view prefix) {
-    return text.substr(0, prefix.size()) == prefix;
-}
-
 }  // namespace
 
 TARVIK_COMMAND_TABLE(TABFAMILIE_VO, fw::TABTAB)

@@ -173,10 +173,6 @@ constexpr IconPair kIcons[] = {
     {"STEMAIL", "VERWMAIL1", "VERWMAIL2"},
 };
 
-int linkAt(const gui::Window& page, gui::Point p) {
-    return iconAt(page, p, {"VERWTEL1", "VERWTEL2", "VERWMAIL1"});
-}
-
 }  // namespace
 
 TARVIK_COMMAND_TABLE(TABSTEUERBERATER_VO, fw::TABTAB)
@@ -198,6 +194,9 @@ TARVIK_COMMAND_TABLE(TABSTEUERBERATER, TABSTEUERBERATER_VO,
 
 TABSTEUERBERATER::TABSTEUERBERATER(gui::Window* owner, int id, dbf::DbServer* server)
     : TABSTEUERBERATER_VO(owner, id, server) {
+    links_.add("VERWTEL1", [this] { PSHSTTEL1(); });
+    links_.add("VERWTEL2", [this] { PSHSTTEL2(); });
+    links_.add("VERWMAIL1", [this] { PSHSTMAIL(); });
     for (const auto& [name, places] : kTextPictures)
         control<gui::SingleLineEdit>(name)->setPicture(textPicture(places));
     control<gui::SingleLineEdit>("STLAND")->setPicture("!!!");
@@ -223,26 +222,12 @@ void TABSTEUERBERATER::REFRESHBITMAPS() {
 
 void TABSTEUERBERATER::MOUSEMOVE(const gui::MouseEvent& event) {
     TABSTEUERBERATER_VO::MOUSEMOVE(event);
-    lastMouse_ = event.position;
-    showLinkPointer(*this, linkAt(*this, lastMouse_) >= 0);
+    links_.moved(*this, event.position);
 }
 
 void TABSTEUERBERATER::MOUSEBUTTONDOWN(const gui::MouseEvent& event) {
     TABSTEUERBERATER_VO::MOUSEBUTTONDOWN(event);
-    if (event.button != gui::MouseButton::Left) return;
-    switch (linkAt(*this, lastMouse_)) {
-        case 0:
-            PSHSTTEL1();
-            break;
-        case 1:
-            PSHSTTEL2();
-            break;
-        case 2:
-            PSHSTMAIL();
-            break;
-        default:
-            break;
-    }
+    links_.pressed(*this, event);
 }
 
 void TABSTEUERBERATER::PSHSTTEL1() {

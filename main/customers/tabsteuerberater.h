@@ -6,6 +6,7 @@
 // customers, whose caption names the firm's name line.
 
 #include "framework/tabtab.h"
+#include "main/customers/pagerules.h"
 #include "platform/gui/form.h"
 
 namespace customers {
@@ -41,7 +42,7 @@ public:
     void DATEITEXTVERARBEITUNG() {}
 
 private:
-    gui::Point lastMouse_;
+    HoverLinks links_;
 };
 
 }  // namespace customers
