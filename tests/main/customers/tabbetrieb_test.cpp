@@ -4,6 +4,8 @@
 
 #include "main/customers/tabbetrieb.h"
 
+#include <QWidget>
+
 #include "platform/gui/radiobutton.h"
 #include "platform/os/recordingdesktop.h"
 #include "tests/main/customers/pagetest.h"
@@ -57,6 +59,17 @@ TEST_F(TabBetriebTest, IconsFollowTheFieldsAndTheLinksDialAndMail) {
     EXPECT_FALSE(page()->control("VERWTEL1")->isVisible());
     EXPECT_TRUE(page()->control("VERWTEL2A")->isVisible());
     EXPECT_TRUE(page()->control("VERWMAIL2B")->isVisible());
+
+    // The hand pointer over a link, the arrow again right of it.
+    const gui::Rect tel = page()->control("VERWTEL1")->geometry();
+    gui::MouseEvent move;
+    move.position = {tel.x + 2, tel.y + 2};
+    page()->MOUSEMOVE(move);
+    QWidget* surface = static_cast<customers::TABBETRIEB*>(page())->SURFACE();
+    EXPECT_EQ(surface->cursor().shape(), Qt::BitmapCursor);
+    move.position = {tel.x + tel.width + 40, tel.y + 2};
+    page()->MOUSEMOVE(move);
+    EXPECT_EQ(surface->cursor().shape(), Qt::ArrowCursor);
 
     clickOn("VERWTEL1");
     clickOn("VERWMAIL2");
