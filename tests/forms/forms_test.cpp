@@ -23,6 +23,8 @@
 #include "framework/mltitel.h"
 #include "framework/programpictures.h"
 #include "framework/tabstandard.h"
+#include "main/customers/forms.h"
+#include "main/customers/pagesregistry.h"
 #include "main/schema/forms.h"
 #include "main/shell/forms.h"
 #include "main/shell/startpictures.h"
@@ -38,6 +40,7 @@ gui::FormCatalog everyForm() {
     fw::addForms(forms);
     schema::addForms(forms);
     shell::addForms(forms);
+    customers::addForms(forms);
     return forms;
 }
 
@@ -48,6 +51,7 @@ void registerClasses() {
     fw::registerEditClasses();
     fw::registerTitleBarClasses();
     shell::registerStartPictures();
+    customers::registerPageClasses();
 }
 
 std::string sourceFolder() {

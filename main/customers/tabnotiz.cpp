@@ -1,0 +1,87 @@
+#include "main/customers/tabnotiz.h"
+
+#include "main/customers/pagerules.h"
+#include "platform/dbf/dbserver.h"
+#include "platform/runtime/clock.h"
+#include "platform/runtime/date.h"
+
+namespace customers {
+
+namespace {
+
+using gui::ControlKind;
+constexpr gui::FontSpec kBold{"MS Sans Serif", 8, true};
+
+constexpr gui::ControlRow kRows[] = {
+    {.id = 100,
+     .kind = ControlKind::FixedText,
+     .name = "TXTMEMO",
+     .text = "Notizen von",
+     .x = 7,
+     .y = 5,
+     .width = 479,
+     .height = 10,
+     .font = &kBold},
+    {.id = 101,
+     .kind = ControlKind::MultiLineEdit,
+     .name = "MEMO",
+     .x = 7,
+     .y = 18,
+     .width = 479,
+     .height = 202},
+    {.id = 102,
+     .kind = ControlKind::PushButton,
+     .name = "PSHDATUM",
+     .x = 7,
+     .y = 226,
+     .width = 22,
+     .height = 20,
+     .bitmap = "DatTime",
+     .tooltip = "fügt in die Notizen das aktuelle Datum ein"},
+};
+
+constexpr gui::FormSpec kForm{.name = "tabNotiz_vo",
+                              .caption = "Notizen",
+                              .width = 492,
+                              .height = 254,
+                              .font = {"MS Shell Dlg", 8},
+                              .controls = kRows};
+
+}  // namespace
+
+TARVIK_COMMAND_TABLE(TABNOTIZ_VO, fw::TABTAB)
+
+const gui::FormSpec& TABNOTIZ_VO::form() {
+    return kForm;
+}
+
+TABNOTIZ_VO::TABNOTIZ_VO(gui::Window* owner, int id, dbf::DbServer* server)
+    : fw::TABTAB(owner, id, server) {
+    gui::buildForm(*this, kForm);
+}
+
+TARVIK_COMMAND_TABLE(TABNOTIZ, TABNOTIZ_VO, {"PSHDATUM", &TABNOTIZ::PSHDATUM})
+
+TABNOTIZ::TABNOTIZ(gui::Window* owner, int id, dbf::DbServer* server)
+    : TABNOTIZ_VO(owner, id, server) {}
+
+void TABNOTIZ::LINKSERVER() {
+    linkOwnerServer(*this);
+}
+
+bool TABNOTIZ::NOTIFY(dbf::Notification code, const rt::Value& description) {
+    const bool answer = TABNOTIZ_VO::NOTIFY(code, description);
+    if (isRecordChange(code) && server() != nullptr)
+        control("TXTMEMO")->setText("Notizen von " + addressedName(*server()));
+    return answer;
+}
+
+void TABNOTIZ::PSHDATUM() {
+    gui::Control* memo = control("MEMO");
+    const std::string stamp =
+        rt::dtoc(rt::today()) + " um " + rt::timeOfDay().text() + " -> " + "\r\n";
+    memo->setText(stamp + memo->text());
+    memo->setValueChanged(true);
+}
+
+}  // namespace customers
