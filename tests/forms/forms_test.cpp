@@ -23,6 +23,7 @@
 #include "framework/mltitel.h"
 #include "framework/programpictures.h"
 #include "framework/tabstandard.h"
+#include "main/customers/firmforms.h"
 #include "main/schema/forms.h"
 #include "main/shell/forms.h"
 #include "main/shell/startpictures.h"
@@ -38,6 +39,7 @@ gui::FormCatalog everyForm() {
     fw::addForms(forms);
     schema::addForms(forms);
     shell::addForms(forms);
+    customers::addFirmForms(forms);
     return forms;
 }
 
