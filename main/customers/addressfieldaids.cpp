@@ -3,7 +3,10 @@
 #include "main/customers/addressdeletion.h"
 #include "main/customers/fieldtext.h"
 #include "main/customers/managingdirectors.h"
+#include "main/shell/fundiv.h"
+#include "main/shell/globalstore.h"
 #include "platform/dbf/dbserver.h"
+#include "platform/gui/window.h"
 #include "platform/gui/modaldriver.h"
 #include "platform/runtime/strings.h"
 
@@ -100,6 +103,21 @@ FilterResult setAddressFilter(gui::Window* owner, dbf::DbServer& addresses, std:
     // The pages show the record the filter left in front.
     addresses.notify(dbf::Notification::RecordChange);
     return result;
+}
+
+void dialField(dbf::DbServer& addresses, std::string_view field) {
+    TELEFONIEREN(fieldText(addresses, field), fieldText(addresses, "NNAME"));
+}
+
+void openCustomerWeb(dbf::DbServer& addresses) {
+    OPENWWW(rt::trim(fieldText(addresses, "INTERNET")));
+}
+
+bool showBroker(gui::Window& window, dbf::DbServer& addresses) {
+    const std::string broker = rt::trim(fieldText(addresses, "VERMITTNR"));
+    if (broker.empty()) return false;
+    GETSETGLOBAL("VERMITTLERADRESSE", rt::Value(broker));
+    return window.runCommand("DATEIVERMITTLER");
 }
 
 }  // namespace customers

@@ -57,4 +57,15 @@ struct FilterResult {
 FilterResult setAddressFilter(gui::Window* owner, dbf::DbServer& addresses, std::string_view name,
                               std::string_view expression);
 
+// --- the panels' actions on the current record ----------------------------------------------
+
+// Dials TELEFONA, TELEFONB or TELEFONC (field) with NNAME as the called party.
+void dialField(dbf::DbServer& addresses, std::string_view field);
+// Opens the record's INTERNET address in the browser.
+void openCustomerWeb(dbf::DbServer& addresses);
+// Shows the customer's broker: VERMITTNR under the key VERMITTLERADRESSE, then the main
+// window's DATEIVERMITTLER through the window's command chain. An empty broker number does
+// nothing; answers whether the broker window was asked for.
+bool showBroker(gui::Window& window, dbf::DbServer& addresses);
+
 }  // namespace customers

@@ -4,7 +4,10 @@
 
 #include "main/customers/addressfieldaids.h"
 
+#include "main/shell/globalstore.h"
 #include "platform/gui/modalscript.h"
+#include "platform/gui/window.h"
+#include "platform/os/desktop.h"
 #include "tests/main/customers/custtables.h"
 
 namespace {
@@ -106,6 +109,62 @@ TEST_F(FieldAids, AFilterTellsItsCountAndOneWithoutRecordsIsCleared) {
     r = customers::setAddressFilter(nullptr, addresses, customers::kAllRecords, "");
     EXPECT_FALSE(r.set);
     EXPECT_EQ(r.count, 3);
+}
+
+// The desktop of a test: writes down the addresses it is asked to open.
+class RecordingDesktop : public os::Desktop {
+public:
+    bool openPath(const std::string&) override { return false; }
+    bool openUrl(const std::string& url) override {
+        urls.push_back(url);
+        return true;
+    }
+    bool startProgram(const std::string&, const std::vector<std::string>&,
+                      const std::string&) override {
+        return false;
+    }
+    std::optional<std::string> chooseFolder(const os::FolderRequest&) override { return {}; }
+    std::vector<std::string> urls;
+};
+
+// The main window as the page reaches it: records the broker command.
+class BrokerShell : public gui::Window {
+public:
+    static const gui::CommandTable& classCommands() {
+        static const gui::CommandTable table = gui::CommandTable::of<BrokerShell>(
+            "BROKERSHELL", &gui::Window::classCommands(),
+            {{"DATEIVERMITTLER", &BrokerShell::DATEIVERMITTLER}});
+        return table;
+    }
+    const gui::CommandTable& commands() const override { return classCommands(); }
+    void DATEIVERMITTLER() { ++opened; }
+    int opened = 0;
+};
+
+TEST_F(FieldAids, PanelActionsDialBrowseAndShowTheBroker) {
+    RecordingDesktop desk;
+    os::ScopedDesktop scope(desk);
+    appendRow(addresses, {{"ADRESSNR", "200002"},
+                          {"NNAME", "Berger"},
+                          {"TELEFONB", "0421 4711"},
+                          {"INTERNET", "www.berger-bau.de   "},
+                          {"VERMITTNR", "12"}});
+    customers::dialField(addresses, "TELEFONB");
+    customers::openCustomerWeb(addresses);
+    ASSERT_EQ(desk.urls.size(), 2u);
+    EXPECT_EQ(desk.urls[0].rfind("tel:", 0), 0u);
+    EXPECT_NE(desk.urls[0].find("4711"), std::string::npos);
+    EXPECT_NE(desk.urls[1].find("www.berger-bau.de"), std::string::npos);
+    EXPECT_EQ(desk.urls[1].find(' '), std::string::npos);
+
+    shell::resetGlobalStores();
+    BrokerShell main;
+    EXPECT_TRUE(customers::showBroker(main, addresses));
+    EXPECT_EQ(main.opened, 1);
+    EXPECT_EQ(GETSETGLOBAL("VERMITTLERADRESSE").asString(), "12");
+    ASSERT_TRUE(addresses.seek(rt::Value("200001")));
+    EXPECT_FALSE(customers::showBroker(main, addresses));
+    EXPECT_EQ(main.opened, 1);
 }
 
 }  // namespace
