@@ -8,6 +8,7 @@
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/window.h"
 #include "platform/gui/modaldriver.h"
+#include "platform/os/files.h"
 #include "platform/runtime/strings.h"
 
 namespace customers {
@@ -57,6 +58,31 @@ rt::Value chooseManagingDirector(const fw::TableFolders& folders, std::string_vi
         }
     }
     return managingDirectorsList(contacts, key);
+}
+
+std::vector<FilterEntry> filterEntries(const fw::TableFolders& folders) {
+    std::vector<FilterEntry> entries;
+    dbf::DbServer filters;
+    const std::string file = folders.inProgram("Filter.dbf");
+    if (os::fileExists(file) && filters.open(file)) {
+        for (filters.goTop(); !filters.eof(); filters.skip(1)) {
+            const rt::Value offered = filters.fieldGet("SELECT");
+            const std::string expression = rt::alltrim(fieldText(filters, "FILTER1"));
+            if (offered.isLogic() && offered.asLogic() && !expression.empty())
+                entries.push_back({rt::trim(fieldText(filters, "BEZ")), expression});
+        }
+    }
+    entries.push_back({kAllRecords, {}});
+    return entries;
+}
+
+std::string shownFilterEntry(const std::vector<FilterEntry>& entries, std::string_view filter) {
+    const std::string wanted = rt::alltrim(filter);
+    if (!wanted.empty()) {
+        for (const FilterEntry& e : entries)
+            if (!e.expression.empty() && e.expression == wanted) return e.name;
+    }
+    return kAllRecords;
 }
 
 FilterResult setAddressFilter(gui::Window* owner, dbf::DbServer& addresses, std::string_view name,

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "framework/tablefolders.h"
 #include "platform/runtime/value.h"
@@ -42,6 +43,18 @@ rt::Value chooseManagingDirector(const fw::TableFolders& folders, std::string_vi
 
 // The entry of the filter list that sets no filter.
 inline constexpr const char* kAllRecords = " alle Datensätze";
+
+// One entry of the address page's filter list.
+struct FilterEntry {
+    std::string name;        // BEZ, shown
+    std::string expression;  // FILTER1
+};
+// The stored filters of Filter.dbf (program folder) flagged SELECT with an expression that is
+// not blank, in table order, then kAllRecords with no expression.
+std::vector<FilterEntry> filterEntries(const fw::TableFolders& folders);
+// The entry the list shows while the filter text is set on the server: the first stored filter
+// with that expression (blanks around it not counting), kAllRecords for none.
+std::string shownFilterEntry(const std::vector<FilterEntry>& entries, std::string_view filter);
 
 struct FilterResult {
     // A filter is set now (the menu item "&Filter setzen" is checked and its button pressed).

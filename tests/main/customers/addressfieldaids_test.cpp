@@ -111,6 +111,23 @@ TEST_F(FieldAids, AFilterTellsItsCountAndOneWithoutRecordsIsCleared) {
     EXPECT_EQ(r.count, 3);
 }
 
+TEST_F(FieldAids, TheFilterListOffersTheFlaggedFiltersWithAnExpression) {
+    tables.build("FILTERDBF");
+    dbf::DbServer f;
+    ASSERT_TRUE(f.open(tables.program("Filter.dbf")));
+    appendRow(f, {{"BEZ", "Bremer"}, {"FILTER1", "ORT = 'Bremen'"}, {"SELECT", "T"}});
+    appendRow(f, {{"BEZ", "Versteckt"}, {"FILTER1", "ORT = 'Kiel'"}, {"SELECT", "F"}});
+    appendRow(f, {{"BEZ", "Leer"}, {"FILTER1", "   "}, {"SELECT", "T"}});
+    appendRow(f, {{"BEZ", "Kunden"}, {"FILTER1", "KENNZ = 'K'"}, {"SELECT", "T"}});
+    const std::vector<customers::FilterEntry> entries = customers::filterEntries(tables.folders());
+    std::vector<std::string> names;
+    for (const auto& e : entries) names.push_back(e.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Bremer", "Kunden", customers::kAllRecords}));
+    EXPECT_EQ(customers::shownFilterEntry(entries, " KENNZ = 'K' "), "Kunden");
+    EXPECT_EQ(customers::shownFilterEntry(entries, "ORT = 'Kiel'"), customers::kAllRecords);
+    EXPECT_EQ(customers::shownFilterEntry(entries, ""), customers::kAllRecords);
+}
+
 // The desktop of a test: writes down the addresses it is asked to open.
 class RecordingDesktop : public os::Desktop {
 public:
