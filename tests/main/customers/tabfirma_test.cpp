@@ -6,13 +6,16 @@
 #include "main/customers/tabfirma.h"
 
 #include "framework/dbowner.h"
+#include "framework/dlgdatentabelle.h"
 #include "framework/editclasses.h"
+#include "framework/tabstandard.h"
 #include "main/customers/dlgfirmaneu.h"
 #include "main/customers/managingdirectors.h"
 #include "main/customers/subfirma.h"
 #include "main/shell/globalstore.h"
 #include "main/shell/shellpictures.h"
 #include "platform/grid/browser.h"
+#include "platform/gui/combobox.h"
 #include "platform/gui/modalscript.h"
 #include "platform/gui/pushbutton.h"
 #include "tests/main/customers/custtables.h"
@@ -195,6 +198,24 @@ TEST_F(FirmPage, LeavingANameBoxOnNoRowAsksForNeuFirst) {
     d.EDITFOCUSCHANGE({d.control("SLENNAME"), false});
     d.EDITFOCUSCHANGE({d.control("CMBTITEL"), false});
     EXPECT_EQ(script.shown().size(), 1u);
+}
+
+TEST_F(FirmPage, LegalFormsMaintainedFromThePageAndThePageRegisteredByName) {
+    customers::registerFirmClasses();
+    EXPECT_TRUE(fw::isPageClassRegistered("TabFirma"));
+    auto* box = page->control<gui::ComboBox>("RECHTSFORM");
+    EXPECT_EQ(box->itemCount(), 1);  // the blank entry of an empty table
+    press(*page, "PSHRECHTSFORM");
+    fw::DLGDATENTABELLE* dialog = nullptr;
+    for (gui::Window* w : page->children())
+        if (auto* d = dynamic_cast<fw::DLGDATENTABELLE*>(w)) dialog = d;
+    ASSERT_NE(dialog, nullptr);
+    dialog->PSHNEU();
+    dialog->control("SLEEINGABE")->setText("GmbH & Co. KG");
+    dialog->PSHOK();
+    dialog->PSHOK();  // RECHTSFORMREFRESH on the page
+    ASSERT_EQ(box->itemCount(), 2);
+    EXPECT_GE(box->findItem("GmbH & Co. KG"), 0);
 }
 
 }  // namespace
