@@ -5,6 +5,7 @@
 #include "main/customers/addresslinks.h"
 #include "main/customers/fieldtext.h"
 #include "platform/dbf/dbserver.h"
+#include "platform/gui/cursor.h"
 #include "platform/gui/modaldriver.h"
 #include "platform/os/files.h"
 #include "platform/runtime/strings.h"
@@ -120,6 +121,7 @@ DeleteOutcome DATENSATZLOESCHEN(gui::Window* owner, gui::ModalDriver& driver,
         return DeleteOutcome::NotConfirmed;
     }
 
+    const gui::ScopedWaitCursor wait;
     if (real && !deleteCurrent(*real)) return DeleteOutcome::Failed;
     if (!deleteCurrent(addresses)) return DeleteOutcome::Failed;
     if (!selection || real) deleteDependents(folders, links, number);
