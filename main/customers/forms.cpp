@@ -1,5 +1,6 @@
 #include "main/customers/forms.h"
 
+#include "main/customers/firmforms.h"
 #include "main/customers/subkinder.h"
 #include "main/customers/tabbank.h"
 #include "main/customers/tabbetrieb.h"
@@ -31,6 +32,8 @@ void addForms(gui::FormCatalog& forms) {
     gui::CatalogForm notes{"TABNOTIZ_VO", gui::withOwner<TABNOTIZ_VO>};
     notes.samples.push_back({"TXTMEMO", "Notizen von Firma Mustermann Gebäudereinigung GmbH"});
     forms.push_back(std::move(notes));
+
+    addFirmForms(forms);
 }
 
 }  // namespace customers

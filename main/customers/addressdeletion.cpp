@@ -1,0 +1,134 @@
+#include "main/customers/addressdeletion.h"
+
+#include <memory>
+
+#include "main/customers/addresslinks.h"
+#include "main/customers/fieldtext.h"
+#include "platform/dbf/dbserver.h"
+#include "platform/gui/cursor.h"
+#include "platform/gui/modaldriver.h"
+#include "platform/os/files.h"
+#include "platform/runtime/strings.h"
+
+namespace customers {
+
+namespace {
+
+bool beginsWith(std::string_view s, std::string_view prefix) {
+    return s.substr(0, prefix.size()) == prefix;
+}
+
+// Deletes the records the seek of the number finds, one after the other, until none is left.
+int deleteBySeek(dbf::DbServer& table, std::string_view number) {
+    int deleted = 0;
+    while (table.seek(rt::Value(std::string(number))) && table.deleteRecord() && table.commit())
+        ++deleted;
+    return deleted;
+}
+
+// Opens a table of its folder with its index; false when either is missing or fails.
+bool openIndexed(dbf::DbServer& table, const std::string& file, const std::string& index) {
+    return os::fileExists(file) && table.open(file) && table.setIndex(index);
+}
+
+gui::BoxAnswer box(gui::ModalDriver& driver, gui::Window* owner, gui::BoxKind kind,
+                   std::string title, std::string text,
+                   gui::BoxButtons buttons = gui::BoxButtons::Ok,
+                   std::optional<gui::BoxAnswer> defaultButton = std::nullopt) {
+    gui::MessageBoxRequest request;
+    request.kind = kind;
+    request.title = std::move(title);
+    request.text = std::move(text);
+    request.buttons = buttons;
+    request.defaultButton = defaultButton;
+    return driver.messageBox(owner, request);
+}
+
+// The number lies among the first five of a young table, where the last address must stay.
+bool amongFirstNumbers(std::string_view number) {
+    return number > std::string_view("200000") && number <= std::string_view("200005");
+}
+
+bool deleteCurrent(dbf::DbServer& table) {
+    table.suspendNotification();
+    const bool ok = table.deleteRecord() && table.commit();
+    table.resetNotification();
+    return ok;
+}
+
+}  // namespace
+
+bool isFirmSalutation(std::string_view anrede) {
+    return beginsWith(anrede, "Firma") || beginsWith(anrede, "An");
+}
+
+bool hasContracts(const fw::TableFolders& folders, std::string_view number) {
+    dbf::DbServer contracts;
+    if (!openIndexed(contracts, folders.inProgram("Vertrag.dbf"), folders.inProgram("Vertrag.ntx")))
+        return false;
+    return contracts.seek(rt::Value(std::string(number)));
+}
+
+DependentRows deleteDependents(const fw::TableFolders& folders, dbf::DbServer& links,
+                               std::string_view number) {
+    DependentRows rows;
+    rows.links = deleteLinksOf(links, number);
+    dbf::DbServer contacts;
+    if (openIndexed(contacts, folders.inProgram("AdressG.dbf"), folders.inProgram("AdressG.ntx")))
+        rows.contacts = deleteBySeek(contacts, number);
+    dbf::DbServer companion;
+    if (openIndexed(companion, folders.inAddress("Adrw.dbf"), folders.inAddress("Adrwnr.ntx")))
+        rows.companions = deleteBySeek(companion, number);
+    return rows;
+}
+
+DeleteOutcome DATENSATZLOESCHEN(gui::Window* owner, gui::ModalDriver& driver,
+                                dbf::DbServer& addresses, dbf::DbServer& links,
+                                const fw::TableFolders& folders, bool selection) {
+    if (addresses.eof()) return DeleteOutcome::Failed;
+    const std::string number = fieldText(addresses, "ADRESSNR");
+    const std::string anrede = fieldText(addresses, "ANREDE");
+    const std::string name = fieldText(addresses, "NNAME");
+
+    if (hasContracts(folders, number)) {
+        box(driver, owner, gui::BoxKind::Information, "QUENDOR",
+            "Dieser Kunde hat noch Verträge gespeichert! Löschen Sie zuerst diese!");
+        return DeleteOutcome::HasContracts;
+    }
+
+    // The table that holds the customer itself: in selection mode the address table, found by
+    // the number (a copy whose customer is gone already has nothing else to delete).
+    std::unique_ptr<dbf::DbServer> real;
+    if (selection) {
+        real = std::make_unique<dbf::DbServer>();
+        if (!openIndexed(*real, folders.inAddress("Adressen.dbf"),
+                         folders.inAddress("Adressnr.ntx")) ||
+            !real->seek(rt::Value(number)))
+            real.reset();
+    }
+    dbf::DbServer& customerTable = real ? *real : addresses;
+    if (amongFirstNumbers(number) && (!selection || real) && customerTable.countVisible() == 1) {
+        box(driver, owner, gui::BoxKind::Information, "Löschen",
+            "Achtung! Mindestens eine Adresse muß in der Datenbank erhalten bleiben!");
+        return DeleteOutcome::LastAddress;
+    }
+
+    const std::string question = "Den Versicherungskunden " + rt::trim(anrede) + " " +
+                                 rt::trim(name) + " (" + number + ")  löschen ?";
+    if (box(driver, owner, gui::BoxKind::Question, "Löschen", question, gui::BoxButtons::YesNo,
+            gui::BoxAnswer::No) != gui::BoxAnswer::Yes) {
+        if (addresses.eof()) addresses.goBottom();
+        return DeleteOutcome::NotConfirmed;
+    }
+
+    const gui::ScopedWaitCursor wait;
+    if (real && !deleteCurrent(*real)) return DeleteOutcome::Failed;
+    if (!deleteCurrent(addresses)) return DeleteOutcome::Failed;
+    if (!selection || real) deleteDependents(folders, links, number);
+
+    addresses.skip(1);
+    if (addresses.eof()) addresses.goBottom();
+    return DeleteOutcome::Deleted;
+}
+
+}  // namespace customers

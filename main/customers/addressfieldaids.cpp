@@ -1,0 +1,149 @@
+#include "main/customers/addressfieldaids.h"
+
+#include "main/customers/addressdeletion.h"
+#include "main/customers/fieldtext.h"
+#include "main/customers/managingdirectors.h"
+#include "main/shell/fundiv.h"
+#include "main/shell/globalstore.h"
+#include "platform/dbf/dbserver.h"
+#include "platform/gui/window.h"
+#include "platform/gui/modaldriver.h"
+#include "platform/os/files.h"
+#include "platform/runtime/strings.h"
+
+namespace customers {
+
+namespace {
+
+bool filled(dbf::DbServer& s, std::string_view field) {
+    return !rt::trim(fieldText(s, field)).empty();
+}
+
+std::string contactEntry(dbf::DbServer& contacts) {
+    std::string entry = rt::trim(fieldText(contacts, "ANREDE")) + " ";
+    const std::string title = rt::trim(fieldText(contacts, "TITEL"));
+    if (!title.empty()) entry += title + " ";
+    return entry + rt::trim(fieldText(contacts, "VNAME")) + " " +
+           rt::trim(fieldText(contacts, "NNAME"));
+}
+
+}  // namespace
+
+SalutationChoice chooseSalutation(dbf::DbServer& addresses, std::string_view chosen) {
+    if (isFirmSalutation(chosen)) {
+        if (filled(addresses, "FMST")) return {"Achtung! Der Familienstand ist gefüllt!"};
+        if (filled(addresses, "EHEGATTE")) return {"Achtung! Ein Ehegatte ist vorhanden!"};
+        if (filled(addresses, "KIND1")) return {"Achtung! Ein Kind ist vorhanden!"};
+        return {{}, true, true};
+    }
+    if (rt::trim(chosen) == "Eheleute")
+        return {"Achtung! Erfassen Sie den Mann auf dieser Seite und die Ehefrau unter Familie.",
+                false, true};
+    return {{}, false, true};
+}
+
+rt::Value chooseManagingDirector(const fw::TableFolders& folders, std::string_view firmNumber,
+                                 std::string_view chosen) {
+    dbf::DbServer contacts;
+    const std::string key = rt::padR(firmNumber, 6);
+    if (!contacts.open(folders.inProgram("AdressG.dbf")) ||
+        !contacts.setIndex(folders.inProgram("AdressG.ntx")))
+        return managingDirectorsList(contacts, key);
+    const std::string wanted = rt::alltrim(chosen);
+    if (contacts.seek(rt::Value(key))) {
+        while (!contacts.eof() && fieldText(contacts, "ADRESSNR") == key) {
+            contacts.fieldPut("WAHL", rt::Value(contactEntry(contacts) == wanted));
+            contacts.commit();
+            contacts.skip(1);
+        }
+    }
+    return managingDirectorsList(contacts, key);
+}
+
+std::vector<FilterEntry> filterEntries(const fw::TableFolders& folders) {
+    std::vector<FilterEntry> entries;
+    dbf::DbServer filters;
+    const std::string file = folders.inProgram("Filter.dbf");
+    if (os::fileExists(file) && filters.open(file)) {
+        for (filters.goTop(); !filters.eof(); filters.skip(1)) {
+            const rt::Value offered = filters.fieldGet("SELECT");
+            const std::string expression = rt::alltrim(fieldText(filters, "FILTER1"));
+            if (offered.isLogic() && offered.asLogic() && !expression.empty())
+                entries.push_back({rt::trim(fieldText(filters, "BEZ")), expression});
+        }
+    }
+    entries.push_back({kAllRecords, {}});
+    return entries;
+}
+
+std::string shownFilterEntry(const std::vector<FilterEntry>& entries, std::string_view filter) {
+    const std::string wanted = rt::alltrim(filter);
+    if (!wanted.empty()) {
+        for (const FilterEntry& e : entries)
+            if (!e.expression.empty() && e.expression == wanted) return e.name;
+    }
+    return kAllRecords;
+}
+
+FilterResult setAddressFilter(gui::Window* owner, dbf::DbServer& addresses, std::string_view name,
+                              std::string_view expression) {
+    FilterResult result;
+    const auto none = [&] {
+        addresses.clearFilter();
+        addresses.goTop();
+        result.set = false;
+        result.count = static_cast<int>(addresses.countVisible());
+        result.shownEntry = kAllRecords;
+    };
+    if (name == kAllRecords) {
+        none();
+        return result;
+    }
+    const std::string title = rt::trim(name);
+    addresses.suspendNotification();
+    addresses.setFilter(rt::alltrim(expression));
+    addresses.goTop();
+    result.set = true;
+    result.shownEntry = std::string(name);
+    if (addresses.eof()) {
+        addresses.goTop();
+        if (addresses.eof()) {
+            gui::infoBox(owner, "Filter setzen",
+                         "Filter:  " + title + "  keine Einträge vorhanden !");
+            none();
+        }
+    } else {
+        result.count = static_cast<int>(addresses.countVisible());
+        if (result.count != 0) {
+            addresses.goTop();
+            gui::infoBox(owner, "Filter setzen",
+                         "Filter:  " + title + "  " + std::to_string(result.count) +
+                             "  Einträge vorhanden !");
+        } else {
+            gui::infoBox(owner, "Filter setzen",
+                         "0 Filter:  " + title + "  keine Einträge vorhanden !");
+            none();
+        }
+    }
+    addresses.resetNotification();
+    // The pages show the record the filter left in front.
+    addresses.notify(dbf::Notification::RecordChange);
+    return result;
+}
+
+void dialField(dbf::DbServer& addresses, std::string_view field) {
+    TELEFONIEREN(fieldText(addresses, field), fieldText(addresses, "NNAME"));
+}
+
+void openCustomerWeb(dbf::DbServer& addresses) {
+    OPENWWW(rt::trim(fieldText(addresses, "INTERNET")));
+}
+
+bool showBroker(gui::Window& window, dbf::DbServer& addresses) {
+    const std::string broker = rt::trim(fieldText(addresses, "VERMITTNR"));
+    if (broker.empty()) return false;
+    GETSETGLOBAL("VERMITTLERADRESSE", rt::Value(broker));
+    return window.runCommand("DATEIVERMITTLER");
+}
+
+}  // namespace customers

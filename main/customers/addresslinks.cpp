@@ -1,0 +1,112 @@
+#include "main/customers/addresslinks.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "main/customers/fieldtext.h"
+#include "platform/dbf/dbserver.h"
+#include "platform/runtime/strings.h"
+
+namespace customers {
+
+namespace {
+
+constexpr long kNumberWidth = 6;
+constexpr long kNameTextWidth = 45;
+constexpr long kNameFieldWidth = 35;
+
+std::string number(std::string_view s) {
+    return rt::trim(rt::left(s, kNumberWidth));
+}
+
+// Visits every visible row of the table, in its order; the visitor sees the server on the row.
+void eachRow(dbf::DbServer& links, const std::function<void(dbf::DbServer&)>& visit) {
+    links.goTop();
+    while (!links.eof()) {
+        visit(links);
+        if (!links.skip(1)) break;
+    }
+}
+
+bool appendRow(dbf::DbServer& links, const LinkParty& first, const LinkParty& second) {
+    if (!links.append()) return false;
+    bool ok = links.fieldPut("ADRESSNR1", rt::Value(first.number));
+    ok = links.fieldPut("NAME1", rt::Value(rt::left(first.name, kNameFieldWidth))) && ok;
+    ok = links.fieldPut("ADRESSNR2", rt::Value(second.number)) && ok;
+    ok = links.fieldPut("NAME2", rt::Value(rt::left(second.name, kNameFieldWidth))) && ok;
+    return links.commit() && ok;
+}
+
+int deleteRows(dbf::DbServer& links, const std::vector<std::uint32_t>& rows) {
+    int deleted = 0;
+    for (std::uint32_t recno : rows) {
+        if (links.goTo(recno) && links.deleteRecord() && links.commit()) ++deleted;
+    }
+    links.goTop();
+    return deleted;
+}
+
+}  // namespace
+
+std::string addressText(dbf::DbServer& addresses) {
+    return fieldText(addresses, "ADRESSNR") + " " + rt::trim(fieldText(addresses, "VNAME")) + " " +
+           rt::trim(fieldText(addresses, "NNAME"));
+}
+
+LinkParty partyOf(std::string_view addressText) {
+    return {number(addressText), rt::substr(addressText, kNumberWidth + 2, kNameTextWidth)};
+}
+
+std::vector<std::string> linkEntries(dbf::DbServer& links, std::string_view nr) {
+    const std::string wanted = number(nr);
+    std::vector<std::string> entries;
+    eachRow(links, [&](dbf::DbServer& row) {
+        if (number(fieldText(row, "ADRESSNR1")) == wanted)
+            entries.push_back(fieldText(row, "ADRESSNR2") + " " + fieldText(row, "NAME2"));
+    });
+    std::sort(entries.begin(), entries.end());
+    return entries;
+}
+
+bool hasLinks(dbf::DbServer& links, std::string_view nr) {
+    return !linkEntries(links, nr).empty();
+}
+
+std::vector<std::uint32_t> linkRows(dbf::DbServer& links, std::string_view from,
+                                    std::string_view to) {
+    const std::string a = number(from);
+    const std::string b = number(to);
+    std::vector<std::uint32_t> rows;
+    eachRow(links, [&](dbf::DbServer& row) {
+        if (number(fieldText(row, "ADRESSNR1")) == a && number(fieldText(row, "ADRESSNR2")) == b)
+            rows.push_back(row.recNo());
+    });
+    return rows;
+}
+
+LinkResult makeLink(dbf::DbServer& links, const LinkParty& current, const LinkParty& remembered) {
+    if (number(current.number) == number(remembered.number)) return LinkResult::SameAddress;
+    if (!linkRows(links, current.number, remembered.number).empty()) return LinkResult::Exists;
+    const bool ok = appendRow(links, current, remembered) && appendRow(links, remembered, current);
+    return ok ? LinkResult::Made : LinkResult::Failed;
+}
+
+int deleteLink(dbf::DbServer& links, std::string_view a, std::string_view b) {
+    std::vector<std::uint32_t> rows = linkRows(links, a, b);
+    const std::vector<std::uint32_t> back = linkRows(links, b, a);
+    rows.insert(rows.end(), back.begin(), back.end());
+    return deleteRows(links, rows);
+}
+
+int deleteLinksOf(dbf::DbServer& links, std::string_view nr) {
+    const std::string wanted = number(nr);
+    std::vector<std::uint32_t> rows;
+    eachRow(links, [&](dbf::DbServer& row) {
+        if (number(fieldText(row, "ADRESSNR1")) == wanted ||
+            number(fieldText(row, "ADRESSNR2")) == wanted)
+            rows.push_back(row.recNo());
+    });
+    return deleteRows(links, rows);
+}
+
+}  // namespace customers

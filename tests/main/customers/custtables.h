@@ -1,0 +1,117 @@
+#pragma once
+// The tables of the customer tests, built by the schema's own builders in a scratch folder
+// (program folder, address folder "Orvath" below it), with the engine's switches as the program
+// sets them, and small writers for the few records a case needs.
+
+#include <QCoreApplication>
+#include <QPixmap>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "framework/tablefolders.h"
+#include "main/schema/buildcontext.h"
+#include "main/schema/builders.h"
+#include "platform/dbf/dbserver.h"
+#include "platform/dbf/dbsettings.h"
+#include "platform/runtime/date.h"
+#include "platform/runtime/strings.h"
+
+namespace custtest {
+
+class Tables {
+public:
+    Tables() : saved_(dbf::dbSettings()) {
+        dbf::dbSettings().hideDeleted = true;
+        dbf::dbSettings().sharedByDefault = true;
+        dbf::dbSettings().durable = false;
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "tarvik-cust-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+        path_ = pattern;
+        std::filesystem::create_directory(path_ + "/Orvath");
+        ctx_.programFolder = path_;
+        ctx_.addressFolder = path_ + "/Orvath";
+        folders_.program = path_ + "/";
+        folders_.address = path_ + "/Orvath/";
+    }
+    ~Tables() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+        dbf::dbSettings() = saved_;
+    }
+    Tables(const Tables&) = delete;
+    Tables& operator=(const Tables&) = delete;
+
+    // Runs the schema's builder of that name ("ADRESSVDBF") in full mode.
+    void build(std::string_view builder) {
+        ASSERT_TRUE(schema::runBuilder(ctx_, builder, "Voll")) << builder;
+    }
+    const fw::TableFolders& folders() const { return folders_; }
+    std::string program(std::string_view file) const { return folders_.inProgram(file); }
+    std::string address(std::string_view file) const { return folders_.inAddress(file); }
+
+    // Opens a table of the program folder (or the address folder) with one index.
+    static void open(dbf::DbServer& s, const std::string& table, const std::string& index) {
+        ASSERT_TRUE(s.open(table)) << table;
+        ASSERT_TRUE(s.setIndex(index)) << index;
+    }
+
+private:
+    dbf::DbSettings saved_;
+    std::string path_;
+    schema::BuildContext ctx_;
+    fw::TableFolders folders_;
+};
+
+// A field value given as text: N a number, D "yyyymmdd", L "T" or "F", else the text.
+inline rt::Value valueFor(dbf::DbServer& s, std::string_view field, const std::string& text) {
+    const rt::Value type = s.fieldInfo(dbf::FieldInfoKind::Type, s.fieldPos(field));
+    const std::string t = type.isString() ? type.asString() : std::string("C");
+    if (t == "N") return rt::Value(std::stod(text));
+    if (t == "D") return rt::Value(rt::stod(text));
+    if (t == "L") return rt::Value(text == "T");
+    return rt::Value(text);
+}
+
+// Appends a record with the values by field name, commits it and releases its lock.
+inline void appendRow(dbf::DbServer& s, const std::map<std::string, std::string>& values) {
+    ASSERT_TRUE(s.append());
+    for (const auto& [field, value] : values)
+        ASSERT_TRUE(s.fieldPut(field, valueFor(s, field, value))) << field;
+    ASSERT_TRUE(s.commit());
+    ASSERT_TRUE(s.unlock());
+}
+
+// The trimmed text of a field of the current record.
+inline std::string field(dbf::DbServer& s, std::string_view name) {
+    const rt::Value v = s.fieldGet(name);
+    return v.isString() ? rt::trim(v.asString()) : std::string();
+}
+
+// Every visible row's values of one field, in the server's order.
+inline std::vector<std::string> column(dbf::DbServer& s, std::string_view name) {
+    std::vector<std::string> out;
+    for (s.goTop(); !s.eof(); s.skip(1)) out.push_back(field(s, name));
+    return out;
+}
+
+// Saves a picture of the widget as build/screenshots/<name>.png, for the closing note.
+inline void saveShot(QWidget* widget, const std::string& name) {
+    const QPixmap shot = widget->grab();
+    ASSERT_FALSE(shot.isNull());
+    const std::filesystem::path out =
+        std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()).parent_path() /
+        "screenshots" / (name + ".png");
+    std::filesystem::create_directories(out.parent_path());
+    EXPECT_TRUE(shot.save(QString::fromStdString(out.string()), "PNG"));
+}
+
+}  // namespace custtest

@@ -1,0 +1,221 @@
+// The firm page over real tables: enabled with its title for a firm and disabled for a person,
+// the contact grid scoped to the customer in front, AdressG.dbf opened once however often the
+// page is shown, and the managing-directors dialog creating, browsing, editing and deleting
+// contacts, with the list GF rebuilt after "Schließen" and left alone after the close box.
+
+#include "main/customers/tabfirma.h"
+
+#include "framework/dbowner.h"
+#include "framework/dlgdatentabelle.h"
+#include "framework/editclasses.h"
+#include "framework/tabstandard.h"
+#include "main/customers/dlgfirmaneu.h"
+#include "main/customers/managingdirectors.h"
+#include "main/customers/subfirma.h"
+#include "main/shell/globalstore.h"
+#include "main/shell/shellpictures.h"
+#include "platform/grid/browser.h"
+#include "platform/gui/combobox.h"
+#include "platform/gui/modalscript.h"
+#include "platform/gui/pushbutton.h"
+#include "tests/main/customers/custtables.h"
+
+namespace {
+
+using custtest::appendRow;
+using custtest::column;
+using custtest::field;
+
+// The customer window as the page sees it: the owner of the address server.
+class Host : public gui::Window, public fw::DbOwner {
+public:
+    explicit Host(dbf::DbServer* db) : db_(db) {}
+    dbf::DbServer* DB() const override { return db_; }
+
+private:
+    dbf::DbServer* db_;
+};
+
+// A picture edit's text without the blanks the picture pads it with.
+std::string shown(gui::Window& w, const char* name) {
+    return rt::trim(w.control(name)->text());
+}
+
+std::vector<std::string> texts(const rt::Value& list) {
+    std::vector<std::string> out;
+    if (list.isArray())
+        for (const rt::Value& v : *list.asArray()) out.push_back(v.asString());
+    return out;
+}
+
+class FirmPage : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fw::registerEditClasses();
+        shell::registerShellPictures();
+        shell::resetGlobalStores();
+        for (const char* b :
+             {"ADRESSENDBF", "ADRESSGDBF", "TABRFORMDBF", "TABTITELDBF", "TABFUNKDBF"})
+            tables.build(b);
+        custtest::Tables::open(addresses, tables.address("Adressen.dbf"),
+                               tables.address("Adressnr.ntx"));
+        appendRow(addresses, {{"ADRESSNR", "200002"},
+                              {"ANREDE", "Firma"},
+                              {"VNAME", "Bau GmbH"},
+                              {"UMSATZ", "500000"}});
+        appendRow(addresses, {{"ADRESSNR", "200003"}, {"ANREDE", "Herr"}, {"NNAME", "Conrad"}});
+        appendRow(addresses, {{"ADRESSNR", "200005"}, {"ANREDE", "Firma"}, {"VNAME", "Neu AG"}});
+        dbf::DbServer g;
+        custtest::Tables::open(g, tables.program("AdressG.dbf"), tables.program("AdressG.ntx"));
+        appendRow(
+            g, {{"ADRESSNR", "200002"}, {"ANREDE", "Herr"}, {"VNAME", "Otto"}, {"NNAME", "Eins"}});
+        appendRow(g, {{"ADRESSNR", "200003"}, {"NNAME", "Fremd"}});
+        appendRow(g, {{"ADRESSNR", "200002"},
+                      {"ANREDE", "Frau"},
+                      {"TITEL", "Dr."},
+                      {"VNAME", "Ute"},
+                      {"NNAME", "Zwei"},
+                      {"WAHL", "T"}});
+        goTo("200002");
+        page = new customers::TABFIRMA(&host, tables.folders());
+    }
+    void TearDown() override { delete page; }
+    void goTo(const std::string& nr) { ASSERT_TRUE(addresses.seek(rt::Value(nr))); }
+    int gridRows() {
+        page->EXPOSE();
+        return page->contactList().BROWSER().rowCount();
+    }
+    static void press(gui::Window& w, const char* button) {
+        w.control<gui::PushButton>(button)->click();
+    }
+
+    custtest::Tables tables;
+    dbf::DbServer addresses;
+    Host host{&addresses};
+    customers::TABFIRMA* page = nullptr;
+};
+
+TEST_F(FirmPage, AFirmIsEnabledWithItsContactsAndAPersonIsDisabled) {
+    page->show();
+    EXPECT_EQ(page->control("TXT1")->text(), "Firma Bau GmbH");
+    EXPECT_EQ(page->control("UMSATZ")->text().find("500000") != std::string::npos, true);
+    EXPECT_TRUE(page->control("PSHGF")->isEnabled());
+    EXPECT_EQ(gridRows(), 2);
+    host.setClientSize(page->clientSize());
+    host.show();
+    custtest::saveShot(page->surface(), "customer_firm_page");
+
+    goTo("200003");
+    EXPECT_EQ(page->control("TXT1")->text(), "");
+    EXPECT_FALSE(page->control("PSHGF")->isEnabled());
+    EXPECT_FALSE(page->control("PSHRECHTSFORM")->isEnabled());
+    EXPECT_FALSE(page->control("RECHTSFORM")->isEnabled());
+    EXPECT_EQ(gridRows(), 1);
+
+    goTo("200005");
+    EXPECT_EQ(page->control("TXT1")->text(), "Firma Neu AG");
+    EXPECT_TRUE(page->control("MAFEST")->isEnabled());
+    EXPECT_EQ(gridRows(), 0);
+}
+
+// The page opened a new AdressG.dbf and a new relation on every showing and never closed the
+// old ones.
+TEST_F(FirmPage, ShowingThePageAgainKeepsItsOneContactTable) {
+    for (int i = 0; i < 3; ++i) {
+        page->show();
+        page->hide();
+    }
+    page->show();
+    EXPECT_EQ(page->contactOpens(), 1);
+    EXPECT_EQ(gridRows(), 2);
+}
+
+TEST_F(FirmPage, NewContactAfterSchliessenRebuildsTheList) {
+    goTo("200005");
+    page->show();
+    gui::test::ModalScript script;
+    script.expectDialog("DLGFIRMANEU", [](gui::DialogWindow& d) {
+        EXPECT_EQ(d.caption(), "Ansprechpartner");
+        EXPECT_FALSE(d.control("SLEVNAME")->isEnabled());
+        EXPECT_FALSE(d.control("PSHTITEL")->isEnabled());
+        press(d, "PSHNEU");
+        EXPECT_TRUE(d.control("SLEVNAME")->isEnabled());
+        d.control("CMBANREDE")->setText("Frau");
+        d.control("SLEVNAME")->setText("Erika");
+        d.control("SLENNAME")->setText("Muster");
+        d.control("CMBFUNKTION")->setText("Geschäftsführerin der Gesellschaft");
+        press(d, "PSHOK");
+    });
+    page->PSHGF();
+    dbf::DbServer g;
+    custtest::Tables::open(g, tables.program("AdressG.dbf"), tables.program("AdressG.ntx"));
+    ASSERT_TRUE(g.seek(rt::Value("200005")));
+    EXPECT_EQ(field(g, "NNAME"), "Muster");
+    EXPECT_EQ(field(g, "FUNKTION"), "Geschäftsführerin de");  // the box took 20 characters
+    EXPECT_EQ(texts(GETSETGLOBAL("GF")), (std::vector<std::string>{" 200005" + std::string(50, ' '),
+                                                                   " 200005Frau Erika Muster"}));
+}
+
+TEST_F(FirmPage, BrowsingSavesEditsAndTheCloseBoxKeepsTheOldList) {
+    page->show();
+    GETSETGLOBAL("GF", customers::managingDirectorsList(*page->OADRESSG(), "200002"));
+    EXPECT_EQ(texts(GETSETGLOBAL("GF")),
+              (std::vector<std::string>{" 200002" + std::string(50, ' '), " 200002Herr Otto Eins",
+                                        "X200002Frau Dr. Ute Zwei"}));
+    gui::test::ModalScript script;
+    script.expectDialog("DLGFIRMANEU", [](gui::DialogWindow& d) {
+        EXPECT_EQ(shown(d, "SLENNAME"), "Eins");
+        press(d, "PSHRUECK");  // on the first row: stays
+        EXPECT_EQ(shown(d, "SLENNAME"), "Eins");
+        d.control("SLEVNAME")->setText("Otto-Karl");
+        press(d, "PSHVOR");
+        EXPECT_EQ(shown(d, "SLENNAME"), "Zwei");
+        press(d, "PSHVOR");  // on the last row: stays
+        EXPECT_EQ(shown(d, "SLENNAME"), "Zwei");
+        press(d, "PSHLOESCHEN");
+        EXPECT_EQ(shown(d, "SLENNAME"), "Eins");
+        press(d, "PSHGOBOTTOM");
+        EXPECT_EQ(shown(d, "SLEVNAME"), "Otto-Karl");
+        d.control("SLENNAME")->setText("Verworfen");
+        d.close();  // the close box: the shown edit is lost
+    });
+    page->PSHGF();
+    EXPECT_EQ(texts(GETSETGLOBAL("GF")).size(), 3u);  // not rebuilt
+    dbf::DbServer g;
+    custtest::Tables::open(g, tables.program("AdressG.dbf"), tables.program("AdressG.ntx"));
+    g.setFilter("ADRESSNR = '200002'");
+    EXPECT_EQ(column(g, "NNAME"), std::vector<std::string>{"Eins"});
+    EXPECT_EQ(column(g, "VNAME"), std::vector<std::string>{"Otto-Karl"});
+}
+
+TEST_F(FirmPage, LeavingANameBoxOnNoRowAsksForNeuFirst) {
+    goTo("200005");
+    page->show();
+    customers::DLGFIRMANEU d(page, *page->OADRESSG(), "200005", tables.folders());
+    gui::test::ModalScript script;
+    script.expectBox(gui::BoxAnswer::Ok,
+                     "Zum Anlegen eines neuen Geschäftsführers bitte zuerst auf 'NEU' drücken!");
+    d.EDITFOCUSCHANGE({d.control("SLENNAME"), false});
+    d.EDITFOCUSCHANGE({d.control("CMBTITEL"), false});
+    EXPECT_EQ(script.shown().size(), 1u);
+}
+
+TEST_F(FirmPage, LegalFormsMaintainedFromThePageAndThePageRegisteredByName) {
+    customers::registerFirmClasses();
+    EXPECT_TRUE(fw::isPageClassRegistered("TabFirma"));
+    auto* box = page->control<gui::ComboBox>("RECHTSFORM");
+    EXPECT_EQ(box->itemCount(), 1);  // the blank entry of an empty table
+    press(*page, "PSHRECHTSFORM");
+    fw::DLGDATENTABELLE* dialog = nullptr;
+    for (gui::Window* w : page->children())
+        if (auto* d = dynamic_cast<fw::DLGDATENTABELLE*>(w)) dialog = d;
+    ASSERT_NE(dialog, nullptr);
+    dialog->PSHNEU();
+    dialog->control("SLEEINGABE")->setText("GmbH & Co. KG");
+    dialog->PSHOK();
+    dialog->PSHOK();  // RECHTSFORMREFRESH on the page
+    ASSERT_EQ(box->itemCount(), 2);
+    EXPECT_GE(box->findItem("GmbH & Co. KG"), 0);
+}
+
+}  // namespace
