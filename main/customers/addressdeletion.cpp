@@ -4,6 +4,7 @@
 
 #include "main/customers/addresslinks.h"
 #include "main/customers/fieldtext.h"
+#include "main/customers/pagerules.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/cursor.h"
 #include "platform/gui/modaldriver.h"
@@ -13,10 +14,6 @@
 namespace customers {
 
 namespace {
-
-bool beginsWith(std::string_view s, std::string_view prefix) {
-    return s.substr(0, prefix.size()) == prefix;
-}
 
 // Deletes the records the seek of the number finds, one after the other, until none is left.
 int deleteBySeek(dbf::DbServer& table, std::string_view number) {
@@ -57,10 +54,6 @@ bool deleteCurrent(dbf::DbServer& table) {
 }
 
 }  // namespace
-
-bool isFirmSalutation(std::string_view anrede) {
-    return beginsWith(anrede, "Firma") || beginsWith(anrede, "An");
-}
 
 bool hasContracts(const fw::TableFolders& folders, std::string_view number) {
     dbf::DbServer contracts;

@@ -33,9 +33,6 @@ class Window;
 
 namespace customers {
 
-// A firm customer: the salutation begins with "Firma" or with "An".
-bool isFirmSalutation(std::string_view anrede);
-
 // Whether Vertrag.dbf of the program folder holds a contract of the address.
 bool hasContracts(const fw::TableFolders& folders, std::string_view number);
 

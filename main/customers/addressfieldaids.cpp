@@ -3,6 +3,7 @@
 #include "main/customers/addressdeletion.h"
 #include "main/customers/fieldtext.h"
 #include "main/customers/managingdirectors.h"
+#include "main/customers/pagerules.h"
 #include "main/shell/fundiv.h"
 #include "main/shell/globalstore.h"
 #include "platform/dbf/dbserver.h"

@@ -28,11 +28,6 @@ bool isFirmCustomer(dbf::DbServer& server) {
     return isFirmSalutation(fieldText(server, "ANREDE"));
 }
 
-std::string fieldText(dbf::DbServer& server, std::string_view field) {
-    const rt::Value v = server.fieldGet(field);
-    return v.isString() ? v.asString() : std::string();
-}
-
 std::string addressedName(dbf::DbServer& server) {
     const std::string anrede = fieldText(server, "ANREDE");
     const std::string salutation = beginsWith(anrede, "Herr") ? "Herrn" : rt::alltrim(anrede);

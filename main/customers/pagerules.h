@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "main/customers/fieldtext.h"
 #include "platform/gui/event.h"
 #include "platform/gui/geometry.h"
 
@@ -36,8 +37,6 @@ bool beginsWith(std::string_view text, std::string_view prefix);
 bool isFirmSalutation(std::string_view anrede);
 bool isFirmCustomer(dbf::DbServer& server);
 
-// A text field of the current record as stored (trailing blanks kept); "" for another type.
-std::string fieldText(dbf::DbServer& server, std::string_view field);
 
 // "Herrn Müller", "Frau Meier", "Firma Müller GmbH": "Herrn" when the salutation begins with
 // "Herr", else the trimmed salutation; then the first-name line for a firm customer, else the

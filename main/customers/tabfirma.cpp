@@ -6,6 +6,7 @@
 #include "main/customers/dlgfirmaneu.h"
 #include "main/customers/lookuplists.h"
 #include "main/customers/managingdirectors.h"
+#include "main/customers/pagerules.h"
 #include "main/customers/subfirma.h"
 #include "main/shell/globalstore.h"
 #include "main/customers/fieldtext.h"
