@@ -1,7 +1,8 @@
 // Every form of the program's catalogue, built offscreen with the fonts the program uses: each
 // caption fits its control, with the texts the program puts in at run time at their longest.
 // A new form joins with one line in its library's list (addForms in framework/forms.cpp,
-// main/schema/forms.cpp, main/shell/forms.cpp); a form table missing from those lists fails
+// main/schema/forms.cpp, main/shell/forms.cpp,
+// main/customers/forms.cpp); a form table missing from those lists fails
 // here too. TARVIK_FORM_SHOTS=build/screenshots build/bin/test_forms saves every form as built.
 
 #include <QApplication>
@@ -23,6 +24,7 @@
 #include "framework/mltitel.h"
 #include "framework/programpictures.h"
 #include "framework/tabstandard.h"
+#include "main/customers/forms.h"
 #include "main/schema/forms.h"
 #include "main/shell/forms.h"
 #include "main/shell/startpictures.h"
@@ -38,6 +40,7 @@ gui::FormCatalog everyForm() {
     fw::addForms(forms);
     schema::addForms(forms);
     shell::addForms(forms);
+    customers::addForms(forms);
     return forms;
 }
 

@@ -1,0 +1,24 @@
+#include "main/customers/forms.h"
+
+#include "main/customers/dtaadress.h"
+#include "main/customers/tabadress1.h"
+
+namespace customers {
+
+void addForms(gui::FormCatalog& forms) {
+    forms.push_back({"DTAADRESS_VO", gui::withOwner<DTAADRESS_VO>});
+    // The captions the record display gives a firm, and the longest number.
+    forms.push_back({"TABADRESS1_VO",
+                     gui::withOwner<TABADRESS1_VO>,
+                     {{"TXTBSTATUS1", "Anspr.partner:"},
+                      {"TXTBSTATUS1", "BerufStatus A:"},
+                      {"TXTVNAME", "Vorname:"},
+                      {"TXTNNAME", "Nachname:"},
+                      {"TXTBERUF", "Branche:"},
+                      {"TXTINFO", "999999"},
+                      {"CHKINFO", "Info - Aus"},
+                      {"TXTTERMIN", "28.12.2026"},
+                      {"TXTWV", "28.12.2026"}}});
+}
+
+}  // namespace customers
