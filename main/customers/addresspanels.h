@@ -2,11 +2,11 @@
 // The four panels of the address page, each a data window of its own on a placeholder's
 // rectangle of the page and linked to the customer window's address server:
 //   SUBADRESSE2       address supplement (shares its rectangle with the communication panel)
-//   SUBKOMMUNIKATION  communication data
+//   SUBKOMMUNIKATION  communication data (subkommunikation.h)
 //   SUBINFO           portfolio info column
 //   SUBVERGLEICH      comparison buttons (on the info column's rectangle, hidden on the page)
-// Their contents come with their own work; here they are empty frames that answer what the
-// page calls on them (SPEICHERN, REFRESH, REFRESHINFOANZEIGE).
+// The contents of the other three come with their own work; here they are empty frames that answer
+// what the page calls on them (SPEICHERN, REFRESH, REFRESHINFOANZEIGE).
 
 #include <string>
 
@@ -30,12 +30,6 @@ class SUBADRESSE2 : public customers::AddressPanel {
     TARVIK_COMMANDS
 public:
     explicit SUBADRESSE2(gui::Window* owner);
-};
-
-class SUBKOMMUNIKATION : public customers::AddressPanel {
-    TARVIK_COMMANDS
-public:
-    explicit SUBKOMMUNIKATION(gui::Window* owner);
 };
 
 class SUBINFO : public customers::AddressPanel {

@@ -1,12 +1,16 @@
 #include "main/customers/forms.h"
 
 #include "main/customers/dtaadress.h"
+#include "main/customers/subkommunikation.h"
 #include "main/customers/tabadress1.h"
 
 namespace customers {
 
 void addForms(gui::FormCatalog& forms) {
     forms.push_back({"DTAADRESS_VO", gui::withOwner<DTAADRESS_VO>});
+    forms.push_back({"SUBKOMMUNIKATION_VO",
+                     gui::withOwner<SUBKOMMUNIKATION_VO>,
+                     {{"TELEFOND", "kunde.mit.langem.namen@beispiel-versicherung.de"}}});
     // The captions the record display gives a firm, and the longest number.
     forms.push_back({"TABADRESS1_VO",
                      gui::withOwner<TABADRESS1_VO>,

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "framework/curhand.h"
 #include "framework/inifile.h"
 #include "main/customers/addresspanels.h"
 #include "main/customers/dtaadress.h"
 #include "main/customers/newaddressnumber.h"
+#include "main/customers/subkommunikation.h"
 #include "framework/mendata.h"
 #include "main/shell/globalstore.h"
 #include "main/shell/serviceregistry.h"
@@ -1234,43 +1234,22 @@ void TABADRESS1::BUTTONCLICK(const gui::ControlEvent& event) {
     }
 }
 
-// The links lie over the pictures they act on, wherever the form put them: each rectangle is
-// the union of its two pictures.
-std::vector<TABADRESS1::HoverLink> TABADRESS1::hoverLinks() const {
-    auto around = [this](const char* a, const char* b) {
-        const gui::Rect r1 = control(a)->geometry();
-        const gui::Rect r2 = control(b)->geometry();
-        const int x = std::min(r1.x, r2.x);
-        const int y = std::min(r1.y, r2.y);
-        return gui::Rect{x, y, std::max(r1.x + r1.width, r2.x + r2.width) - x,
-                         std::max(r1.y + r1.height, r2.y + r2.height) - y};
-    };
-    return {{around("VERWLIN1", "VERWLIN2"), "PSHVERKNUEPFUNG"},
-            {around("VERWSPR1C", "VERWSPR2C"), "DATEITERMIN"},
-            {around("VERWSPR1D", "VERWSPR2D"), "DATEITERMIN"}};
+std::vector<customers::HoverLink> TABADRESS1::hoverLinks() const {
+    return {{customers::around(*this, "VERWLIN1", "VERWLIN2"), "PSHVERKNUEPFUNG"},
+            {customers::around(*this, "VERWSPR1C", "VERWSPR2C"), "DATEITERMIN"},
+            {customers::around(*this, "VERWSPR1D", "VERWSPR2D"), "DATEITERMIN"}};
 }
 
 void TABADRESS1::MOUSEMOVE(const gui::MouseEvent& event) {
     TABADRESS1_VO::MOUSEMOVE(event);
     lastMouse_ = event.position;
-    for (const HoverLink& link : hoverLinks()) {
-        if (link.rect.contains(lastMouse_)) {
-            fw::CURHAND().applyTo(*this);
-            return;
-        }
-    }
-    setCursor(gui::Cursor::Arrow);
+    customers::showPointer(*this, hoverLinks(), lastMouse_);
 }
 
 void TABADRESS1::MOUSEBUTTONDOWN(const gui::MouseEvent& event) {
     TABADRESS1_VO::MOUSEBUTTONDOWN(event);
     if (event.button != gui::MouseButton::Left) return;
-    for (const HoverLink& link : hoverLinks()) {
-        if (link.rect.contains(lastMouse_)) {
-            runLink(link.action);
-            return;
-        }
-    }
+    if (const auto action = customers::linkAt(hoverLinks(), lastMouse_)) runLink(*action);
 }
 
 void TABADRESS1::runLink(const char* action) {

@@ -26,6 +26,7 @@
 
 #include "framework/tabtab.h"
 #include "main/customers/customerpages.h"
+#include "main/customers/hoverlinks.h"
 #include "platform/gui/form.h"
 
 namespace dbf {
@@ -94,11 +95,7 @@ public:
     bool readOnlyShown() const { return readOnlyShown_; }
 
     // The hover links of the page, computed from the pictures they cover, in pixels of the page.
-    struct HoverLink {
-        gui::Rect rect;
-        const char* action;
-    };
-    std::vector<HoverLink> hoverLinks() const;
+    std::vector<customers::HoverLink> hoverLinks() const;
 
 private:
     dbf::DbServer* db() const;

@@ -10,11 +10,13 @@
 
 #include <filesystem>
 
+#include "framework/inifile.h"
 #include "framework/mendata.h"
 #include "framework/tabstandard.h"
 #include "main/customers/tabadress1.h"
 #include "main/shell/globalstore.h"
 #include "main/shell/programvariables.h"
+#include "main/shell/serviceregistry.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/menu.h"
 #include "platform/gui/modalscript.h"
@@ -131,6 +133,87 @@ TEST_F(CustomerWindowTest, ScreenshotOfTheAddressPage) {
     QWidget* frame = w.FORMFRAME();
     ASSERT_NE(frame, nullptr);
     EXPECT_TRUE(frame->grab().save(folder + "/customer_window_address_page.png"));
+}
+
+}  // namespace
+
+namespace {
+
+// The main window as far as the customer window's pages reach it: its calendar command.
+class CalendarOwner : public gui::Window {
+public:
+    static const gui::CommandTable& classCommands() {
+        static const gui::CommandTable table =
+            gui::CommandTable::of<CalendarOwner>("CALENDAROWNER", &gui::Window::classCommands(),
+                                                 {{"DATEITERMIN", &CalendarOwner::DATEITERMIN}});
+        return table;
+    }
+    const gui::CommandTable& commands() const override { return classCommands(); }
+    void DATEITERMIN() { ++calendarOpened; }
+    int calendarOpened = 0;
+};
+
+TEST_F(CustomerWindowTest, RegisteredForTheMainWindowAndOpensOnTheRequestedPage) {
+    build(5);
+    ASSERT_TRUE(shell::hasWindowClass("DTAADRESS"));
+    gui::Window host;
+    const struct {
+        int code;
+        const char* tab;
+    } cases[] = {{8, "TABVERTRAEGE"}, {9, "TABDOKUMENTE"}, {1, "TABADRESS1"}, {0, "TABADRESS1"}};
+    for (const auto& c : cases) {
+        gui::Window* made = shell::createWindow("DTAADRESS", host, {rt::Value(c.code)});
+        auto* w = dynamic_cast<DTAADRESS*>(made);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->selectedTab(), c.tab) << c.code;
+        w->destroy();
+        QApplication::processEvents();
+    }
+}
+
+TEST_F(CustomerWindowTest, HoverLinksLieOverTheirPicturesAndOpenTheCalendar) {
+    build(5);
+    CalendarOwner owner;
+    window_ = new DTAADRESS(&owner, rt::Value(1));
+    window_->show();
+    TABADRESS1& p = page();
+    const auto links = p.hoverLinks();
+    ASSERT_EQ(links.size(), 3u);
+    for (const char* picture : {"VERWLIN1", "VERWSPR1C", "VERWSPR2D"}) {
+        const gui::Rect r = p.control(picture)->geometry();
+        bool covered = false;
+        for (const auto& link : links) covered = covered || link.rect.contains(r.origin());
+        EXPECT_TRUE(covered) << picture;
+    }
+    const gui::Rect appointment = links[1].rect;
+    gui::MouseEvent move;
+    move.position = {appointment.x + 2, appointment.y + 2};
+    p.MOUSEMOVE(move);
+    gui::MouseEvent right = move;
+    right.button = gui::MouseButton::Right;
+    p.MOUSEBUTTONDOWN(right);  // only the left button acts
+    EXPECT_EQ(owner.calendarOpened, 0);
+    gui::MouseEvent left = move;
+    left.button = gui::MouseButton::Left;
+    p.MOUSEBUTTONDOWN(left);
+    EXPECT_EQ(owner.calendarOpened, 1);
+    // Outside every link a click does nothing.
+    move.position = {1, 1};
+    p.MOUSEMOVE(move);
+    p.MOUSEBUTTONDOWN(left);
+    EXPECT_EQ(owner.calendarOpened, 1);
+}
+
+TEST_F(CustomerWindowTest, InfoSwitchWritesTheSettingAndNamesTheNextAction) {
+    build(5);
+    INFOANZEIGE = true;
+    openWindow();
+    EXPECT_EQ(page().control("CHKINFO")->text(), "Info - Aus");
+    EXPECT_EQ(fw::INIFILE(file("Tarvik.ini")).GETSTRING("Info", "Anzeige"), "Ja");
+    page().INFOPASSIV();
+    EXPECT_FALSE(INFOANZEIGE);
+    EXPECT_EQ(page().control("CHKINFO")->text(), "Info - Ein");
+    EXPECT_EQ(fw::INIFILE(file("Tarvik.ini")).GETSTRING("Info", "Anzeige"), "Nein");
 }
 
 }  // namespace
