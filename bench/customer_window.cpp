@@ -1,8 +1,9 @@
-// customer_window N FOLDER: the customer window offscreen on N customers built in FOLDER by the
-// shared test data builder, one line "step milliseconds" per step:
+// customer_window N FOLDER: the customer window offscreen on N customers (two contracts each)
+// built in FOLDER by the shared test data builder, one line "step milliseconds" per step:
 //   build         the data folder (not a figure of the window)
 //   open          create the window and show it until the first customer is displayed
-//   next          page to the next customer (the address page's command), average of 200
+//   next          page to the next customer (the address page's command: lock, display, panels,
+//                 info totals), average of 200
 //   seek_name     position on a customer found by name (order 2), average of 200
 //   new_and_save  a new address appended with its number, a field typed, saved by the move
 //                 to the next record, average of 50
@@ -54,11 +55,14 @@ int main(int argc, char** argv) {
     if (folder.back() != '/') folder += '/';
 
     auto start = Clock::now();
-    const auto customers = testdata::buildCustomerData(folder, {n, false});
+    const auto customers = testdata::buildCustomerData(folder, {n, false, 2});
     line("build", since(start));
 
     PROGRAMMPFAD = folder;
     DATENPFAD = folder;
+    // The info column computes its totals on every record (two contracts a customer).
+    INFOANZEIGE = true;
+    WAEHRUNGSANZEIGE = "EURO";
     GETSETGLOBAL("ADRTEMP", false);
     GETSETGLOBAL("GESELLADRESSNR", "");
     GETSETGLOBAL("GF", rt::Value::array({rt::Value(" 000000")}));

@@ -22,13 +22,7 @@ void AddressPanel::REFRESH() {
 }  // namespace customers
 
 TARVIK_COMMAND_TABLE(SUBADRESSE2, customers::AddressPanel)
-TARVIK_COMMAND_TABLE(SUBINFO, customers::AddressPanel)
 TARVIK_COMMAND_TABLE(SUBVERGLEICH, customers::AddressPanel)
 
 SUBADRESSE2::SUBADRESSE2(gui::Window* owner) : AddressPanel(owner, "subAdresse2_vo") {}
-SUBINFO::SUBINFO(gui::Window* owner) : AddressPanel(owner, "subInfo_vo") {}
 SUBVERGLEICH::SUBVERGLEICH(gui::Window* owner) : AddressPanel(owner, "subVergleich_vo") {}
-
-void SUBINFO::REFRESHINFOANZEIGE(const std::string& addressNumber) {
-    shown_ = addressNumber;
-}

@@ -3,7 +3,7 @@
 // rectangle of the page and linked to the customer window's address server:
 //   SUBADRESSE2       address supplement (shares its rectangle with the communication panel)
 //   SUBKOMMUNIKATION  communication data (subkommunikation.h)
-//   SUBINFO           portfolio info column
+//   SUBINFO           portfolio info column (subinfo.h)
 //   SUBVERGLEICH      comparison buttons (on the info column's rectangle, hidden on the page)
 // The contents of the other three come with their own work; here they are empty frames that answer
 // what the page calls on them (SPEICHERN, REFRESH, REFRESHINFOANZEIGE).
@@ -30,19 +30,6 @@ class SUBADRESSE2 : public customers::AddressPanel {
     TARVIK_COMMANDS
 public:
     explicit SUBADRESSE2(gui::Window* owner);
-};
-
-class SUBINFO : public customers::AddressPanel {
-    TARVIK_COMMANDS
-public:
-    explicit SUBINFO(gui::Window* owner);
-    // Computes and shows the portfolio figures of the customer (placeholders while the info
-    // display is off).
-    void REFRESHINFOANZEIGE(const std::string& addressNumber);
-    const std::string& shownNumber() const { return shown_; }
-
-private:
-    std::string shown_;
 };
 
 class SUBVERGLEICH : public customers::AddressPanel {

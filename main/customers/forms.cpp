@@ -1,6 +1,7 @@
 #include "main/customers/forms.h"
 
 #include "main/customers/dtaadress.h"
+#include "main/customers/subinfo.h"
 #include "main/customers/subkommunikation.h"
 #include "main/customers/tabadress1.h"
 
@@ -8,6 +9,16 @@ namespace customers {
 
 void addForms(gui::FormCatalog& forms) {
     forms.push_back({"DTAADRESS_VO", gui::withOwner<DTAADRESS_VO>});
+    // The widest figures the info column shows.
+    forms.push_back({"SUBINFO_VO",
+                     gui::withOwner<SUBINFO_VO>,
+                     {{"TXTJNETTODM", "ATS 9999999,99"},
+                      {"TXTJBRUTTODM", "EUR 9999999,99"},
+                      {"TXTJBRUTTOFREMDDM", "ATS 9999999,99"},
+                      {"TXTRUECKDM", "ATS 999999,99"},
+                      {"TXTANZAHLVEIGEN", "999"},
+                      {"TXTANZAHLVFREMD", "999"},
+                      {"TXTANZAHLVSTORNOG", "999"}}});
     forms.push_back({"SUBKOMMUNIKATION_VO",
                      gui::withOwner<SUBKOMMUNIKATION_VO>,
                      {{"TELEFOND", "kunde.mit.langem.namen@beispiel-versicherung.de"}}});

@@ -6,6 +6,7 @@
 #include "main/customers/addresspanels.h"
 #include "main/customers/dtaadress.h"
 #include "main/customers/newaddressnumber.h"
+#include "main/customers/subinfo.h"
 #include "main/customers/subkommunikation.h"
 #include "framework/mendata.h"
 #include "main/shell/globalstore.h"
@@ -403,15 +404,15 @@ constexpr gui::ControlRow kRows[] = {
      .x = 416,
      .y = 20,
      .width = 74,
-     .height = 154,
+     .height = 156,
      .font = &kBold},
     {.id = 146,
      .kind = gui::ControlKind::FixedText,
      .name = "PLATZHALTER146",
-     .x = 419,
-     .y = 30,
-     .width = 68,
-     .height = 142},
+     .x = 417,
+     .y = 28,
+     .width = 72,
+     .height = 146},
     {.id = 147,
      .kind = gui::ControlKind::PushButton,
      .name = "PSHOK",
@@ -470,10 +471,10 @@ constexpr gui::ControlRow kRows[] = {
     {.id = 154,
      .kind = gui::ControlKind::FixedText,
      .name = "PLATZHALTER154",
-     .x = 419,
-     .y = 30,
-     .width = 68,
-     .height = 142},
+     .x = 417,
+     .y = 28,
+     .width = 72,
+     .height = 146},
     {.id = 155,
      .kind = gui::ControlKind::FixedBitmap,
      .name = "VERWLIN2",

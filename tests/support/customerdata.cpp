@@ -206,8 +206,29 @@ std::vector<Customer> buildCustomerData(const std::string& folder, const Custome
         }
         require(addresses.commit() && links.commit() && contacts.commit(), "commit");
     }
+    if (spec.contractsEach > 0) {
+        const BulkLoad bulk;
+        dbf::DbServer contracts;
+        require(contracts.open(dir + "Vertrag.dbf", false), "Vertrag.dbf");
+        constexpr const char* kStates[] = {"Eigen", "Fremd", "Antrag"};
+        constexpr const char* kPeriods[] = {"1/12", "1/1 ", "1/4"};
+        for (const Customer& c : result) {
+            for (int k = 0; k < spec.contractsEach; ++k) {
+                require(contracts.append(), "contract");
+                put(contracts, "Adressnr", c.number);
+                put(contracts, "Nname", c.nname);
+                put(contracts, "Vertrag", kStates[k % 3]);
+                put(contracts, "Zahlweise", kPeriods[k % 3]);
+                put(contracts, "Waehrung", k % 2 == 0 ? "EUR" : "DEM");
+                put(contracts, "Beitrag", 12.5 * (k + 1));
+                put(contracts, "JahrNetto", 120.0 * (k + 1));
+            }
+        }
+        require(contracts.commit(), "commit");
+    }
     // The indexes of the filled tables, as a reorganisation builds them.
-    for (auto builder : {schema::ADRESSENDBF, schema::ADRESSVDBF, schema::ADRESSGDBF})
+    for (auto builder :
+         {schema::ADRESSENDBF, schema::ADRESSVDBF, schema::ADRESSGDBF, schema::VERTRAGDBF})
         builder(ctx, "Index");
 
     if (spec.selection) {

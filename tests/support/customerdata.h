@@ -11,7 +11,8 @@
 // - AdressV.dbf: links, each as its pair of rows (one per direction);
 // - AdressG.dbf: contact persons of the firms, one of them marked (WAHL);
 // - AdrTemp.dbf: a selection, every third customer, when asked for;
-// - Filter.dbf, the lookup tables, Vertrag.dbf, ProtoA.dbf, SpaltenA.dbf, TextVor.dbf as the
+// - Vertrag.dbf with contractsEach contracts per customer when asked for;
+// - Filter.dbf, the lookup tables, ProtoA.dbf, SpaltenA.dbf, TextVor.dbf as the
 //   builders make them (empty or with their shipped rows).
 //
 // The content is a pure function of the row number, so tests can name what they expect
@@ -27,6 +28,9 @@ struct CustomerDataSpec {
     int customers = 40;
     // Copy every third customer into the selection table AdrTemp.dbf.
     bool selection = false;
+    // Contracts of each customer in Vertrag.dbf (states "Eigen", "Fremd", "Antrag" in turn,
+    // premiums in EUR and DEM); none by default.
+    int contractsEach = 0;
 };
 
 // One customer as the builder writes it.

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/dbf/dbserver.h"
+#include "platform/runtime/error.h"
 #include "platform/runtime/strings.h"
 #include "tests/support/customerdata.h"
 
@@ -76,14 +77,25 @@ TEST_F(AddressNumberTest, TwoProcessesCreatingAtOnceNeverShareANumber) {
         child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            dbf::DbServer table;
-            if (!table.open(folder_ + "Adressen.dbf") || !table.setIndex(folder_ + "Adressnr.ntx"))
-                _exit(2);
+            // The workstation's user answers a short wait for the other's append with Retry.
+            rt::setErrorHandler([](rt::ErrorObject& e) {
+                if (!e.canRetry || e.tries > 500) return rt::ErrorAnswer::abort();
+                usleep(2000);
+                return rt::ErrorAnswer::retry();
+            });
             int ok = 0;
-            for (int i = 0; i < kEach; ++i)
-                ok += customers::appendNextAddress(table).outcome ==
-                      customers::NewAddressOutcome::Appended;
-            table.close();
+            try {
+                dbf::DbServer table;
+                if (table.open(folder_ + "Adressen.dbf") &&
+                    table.setIndex(folder_ + "Adressnr.ntx")) {
+                    for (int i = 0; i < kEach; ++i)
+                        ok += customers::appendNextAddress(table).outcome ==
+                              customers::NewAddressOutcome::Appended;
+                    table.close();
+                }
+            } catch (...) {
+                _exit(3);
+            }
             _exit(ok == kEach ? 0 : 1);
         }
     }
