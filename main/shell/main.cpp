@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "main/customers/customerclasses.h"
 #include "main/shell/app.h"
 #include "main/shell/errorruntime.h"
 #include "main/shell/programclasses.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
 
     // What the forms, the tab lists and the commands name by class or picture.
     shell::registerProgramClasses();
+    customers::registerCustomerClasses();
 
     // Abort in the error dialog without a recover point ends the run in order (the event loop
     // returns, shut-down runs) with the error's generic code as exit code.

@@ -1,7 +1,8 @@
 // Every form of the program's catalogue, built offscreen with the fonts the program uses: each
 // caption fits its control, with the texts the program puts in at run time at their longest.
 // A new form joins with one line in its library's list (addForms in framework/forms.cpp,
-// main/schema/forms.cpp, main/shell/forms.cpp); a form table missing from those lists fails
+// main/schema/forms.cpp, main/shell/forms.cpp,
+// main/customers/forms.cpp); a form table missing from those lists fails
 // here too. TARVIK_FORM_SHOTS=build/screenshots build/bin/test_forms saves every form as built.
 
 #include <QApplication>

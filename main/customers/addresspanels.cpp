@@ -1,0 +1,28 @@
+#include "main/customers/addresspanels.h"
+
+#include "platform/dbf/dbserver.h"
+
+namespace customers {
+
+TARVIK_COMMAND_TABLE(AddressPanel, fw::SUBWINDOW, {"SPEICHERN", &AddressPanel::SPEICHERN},
+                     {"REFRESH", &AddressPanel::REFRESH})
+
+AddressPanel::AddressPanel(gui::Window* owner, const char* formName) : fw::SUBWINDOW(owner) {
+    setCaption(formName);
+}
+
+void AddressPanel::SPEICHERN() {
+    if (server() != nullptr && server()->used()) writeControls();
+}
+
+void AddressPanel::REFRESH() {
+    if (server() != nullptr && server()->used()) refreshControls();
+}
+
+}  // namespace customers
+
+TARVIK_COMMAND_TABLE(SUBADRESSE2, customers::AddressPanel)
+TARVIK_COMMAND_TABLE(SUBVERGLEICH, customers::AddressPanel)
+
+SUBADRESSE2::SUBADRESSE2(gui::Window* owner) : AddressPanel(owner, "subAdresse2_vo") {}
+SUBVERGLEICH::SUBVERGLEICH(gui::Window* owner) : AddressPanel(owner, "subVergleich_vo") {}

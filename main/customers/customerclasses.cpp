@@ -1,0 +1,23 @@
+#include "main/customers/customerclasses.h"
+
+#include "framework/tabstandard.h"
+#include "main/customers/dtaadress.h"
+#include "main/customers/pagesregistry.h"
+#include "main/customers/tabfirma.h"
+#include "main/customers/tabadress1.h"
+#include "main/shell/serviceregistry.h"
+
+namespace customers {
+
+void registerCustomerClasses() {
+    shell::registerWindowClass("DTAADRESS", [](gui::Window& owner, const shell::Arguments& args) {
+        auto* window = new DTAADRESS(&owner, args.empty() ? rt::Value() : args.front());
+        window->deleteWhenDestroyed();
+        return static_cast<gui::Window*>(window);
+    });
+    fw::registerPageClass<TABADRESS1>("TABADRESS1");
+    registerPageClasses();
+    registerFirmClasses();
+}
+
+}  // namespace customers

@@ -1,0 +1,33 @@
+#pragma once
+// What the customer window asks of its pages beyond methods without arguments (which it runs by
+// name): the calendar's two dates, and the filter count of the address page. A page that offers
+// them derives from these interfaces; the window looks for them on the page in front and leaves
+// a page without them alone.
+
+#include "platform/gui/window.h"
+#include "platform/runtime/value.h"
+
+namespace customers {
+
+class AddressDatesTarget {
+public:
+    virtual ~AddressDatesTarget() = default;
+    // The calendar entered an appointment / a resubmission for the customer with that number.
+    virtual void ADRESSTERMINEINTRAGEN(const rt::Value& date, const rt::Value& number) = 0;
+    virtual void ADRESSWVEINTRAGEN(const rt::Value& date, const rt::Value& number) = 0;
+};
+
+class FilterCounter {
+public:
+    virtual ~FilterCounter() = default;
+    // The number of records in the page's current filter.
+    virtual int NFILTERS() const = 0;
+};
+
+// The filter count of a page, 0 for a page without one.
+inline int filterCount(const gui::Window* page) {
+    const auto* counter = dynamic_cast<const FilterCounter*>(page);
+    return counter != nullptr ? counter->NFILTERS() : 0;
+}
+
+}  // namespace customers

@@ -1,0 +1,373 @@
+#include "main/customers/dtaadress.h"
+
+#include <QIcon>
+#include <optional>
+#include <QWidget>
+
+#include "framework/mendata.h"
+#include "framework/tabstandard.h"
+#include "main/customers/customerpages.h"
+#include "main/shell/globalstore.h"
+#include "main/shell/programvariables.h"
+#include "main/shell/serviceregistry.h"
+#include "platform/dbf/dbserver.h"
+#include "platform/gui/bitmaps.h"
+#include "platform/gui/cursor.h"
+#include "platform/gui/form.h"
+#include "platform/runtime/error.h"
+#include "platform/runtime/strings.h"
+
+namespace customers {
+
+const std::vector<fw::PageRow>& customerPageRows() {
+    static const std::vector<fw::PageRow> rows{
+        {"TABADRESS1", "Adressen", 1, "Eingabemaske für Kunden und Interessenten"},
+        {"TABBROWSER", "", 2, "Spaltendarstellung"},
+        {"TABFIRMA", " Firma ", std::nullopt, "Firmendaten"},
+        {"TABFAMILIE", " Familie ", std::nullopt, "Daten zum Ehegatten und Kindern"},
+        {"TABBETRIEB", " Betrieb ", std::nullopt, "Daten zur Arbeitsstelle"},
+        {"TABBANK", " Bank ", std::nullopt, "Bankverbindungen"},
+        {"TABSTEUERBERATER", " Steuer/Sonstiges ", std::nullopt,
+         "Daten zum Steuerberater und sonstiges"},
+        {"TABNOTIZ", " Historie ", std::nullopt, "Notizen zu Kunden und Interessenten"},
+        {"TABVERTRAEGE", " Verträge ", std::nullopt, "Verträge des aktuellen Kunden"},
+        {"TABDOKUMENTE", " Dokumente ", std::nullopt, "Dokumente zum aktuellen Kunden"},
+        {"TABPROTOKOLL", " Protokoll ", std::nullopt, "Protokolle des aktuellen Kunden"},
+    };
+    return rows;
+}
+
+AddressServerHolder::AddressServerHolder() : db_(std::make_unique<dbf::DbServer>()) {}
+AddressServerHolder::~AddressServerHolder() = default;
+
+CustomerFolders customerFolders() {
+    return {PROGRAMMPFAD, DATENPFAD.empty() ? PROGRAMMPFAD : DATENPFAD};
+}
+
+}  // namespace customers
+
+namespace {
+
+constexpr gui::ControlRow kRows[] = {
+    {.id = 100,
+     .kind = gui::ControlKind::TabControl,
+     .name = "TABCONTROL",
+     .x = 0,
+     .y = 0,
+     .width = 507,
+     .height = 274,
+     .className = "TABSTANDARD"},
+};
+
+constexpr gui::FormSpec kForm{.name = "dtaAdress_vo",
+                              .caption = "Interessenten und Kunden",
+                              .width = 507,
+                              .height = 276,
+                              .font = {"MS Sans Serif", 8},
+                              .controls = kRows};
+
+// The index files of each mode, as orders 1 to 5.
+constexpr const char* kAddressIndexes[] = {"Adressnr.ntx", "Adrename.ntx", "Adresplz.ntx",
+                                           "Adresstr.ntx", "Adresort.ntx"};
+struct SelectionIndex {
+    const char* file;
+    const char* key;
+};
+constexpr SelectionIndex kSelectionIndexes[] = {{"AdrTemp1.ntx", "Adressnr+Nname"},
+                                                {"AdrTemp2.ntx", "Upper(Nname)+Upper(Vname)"},
+                                                {"AdrTemp3.ntx", "PLZ+Nname"},
+                                                {"AdrTemp4.ntx", "Upper(Strasse)"},
+                                                {"AdrTemp5.ntx", "Upper(Ort)"}};
+
+}  // namespace
+
+// --- DTAADRESS_VO ------------------------------------------------------------------------------
+
+TARVIK_COMMAND_TABLE(DTAADRESS_VO, fw::DTAWINDOW)
+
+const gui::FormSpec& DTAADRESS_VO::form() {
+    return kForm;
+}
+
+DTAADRESS_VO::DTAADRESS_VO(gui::Window* owner, int id, dbf::DbServer*) : fw::DTAWINDOW(owner, id) {
+    fw::registerTabStandard();
+    gui::buildForm(*this, kForm);
+    tabControl_ = control<fw::TABSTANDARD>("TABCONTROL");
+    setCaption("Interessenten und Kunden");
+    setMenu(std::make_unique<fw::MENDATA>(this));
+    FIELDKEYS(true);
+    const QPixmap icon = gui::bitmap("ATARVIK");
+    if (!icon.isNull() && frameWidget() != nullptr) frameWidget()->setWindowIcon(QIcon(icon));
+}
+
+DTAADRESS_VO::~DTAADRESS_VO() = default;
+
+// --- DTAADRESS ---------------------------------------------------------------------------------
+
+TARVIK_COMMAND_TABLE(
+    DTAADRESS, DTAADRESS_VO, {"TOTOP", &DTAADRESS::TOTOP},
+    {"REFRESHSUCHE", &DTAADRESS::REFRESHSUCHE},
+    {"FENSTERSCHLIESSEN", &DTAADRESS::FENSTERSCHLIESSEN}, {"ABBRECHEN", &DTAADRESS::ABBRECHEN},
+    {"DATEIFILTER", &DTAADRESS::DATEIFILTER}, {"DATEISELEKTION", &DTAADRESS::DATEISELEKTION},
+    {"DATEITERMIN", &DTAADRESS::DATEITERMIN},
+    {"DATEITEXTVERARBEITUNG", &DTAADRESS::DATEITEXTVERARBEITUNG},
+    {"DATENSATZNEU", &DTAADRESS::DATENSATZNEU},
+    {"DATENSATZLOESCHEN", &DTAADRESS::DATENSATZLOESCHEN},
+    {"DATENSATZDRUCKEN", &DTAADRESS::DATENSATZDRUCKEN},
+    {"DATENSATZSUCHEN", &DTAADRESS::DATENSATZSUCHEN}, {"SKIPNEXT", &DTAADRESS::SKIPNEXT},
+    {"DATEITEXTVERARBEITUNGSERIENEMAIL", &DTAADRESS::DATEITEXTVERARBEITUNGSERIENEMAIL},
+    {"PSHMAKLERAUFTRAG", &DTAADRESS::PSHMAKLERAUFTRAG}, {"PSHPROTOKOLL", &DTAADRESS::PSHPROTOKOLL},
+    {"REFRESHNEU", &DTAADRESS::REFRESHNEU}, {"REFRESHVERTRAEGE", &DTAADRESS::REFRESHVERTRAEGE},
+    {"REFRESHDOKUMENTE", &DTAADRESS::REFRESHDOKUMENTE})
+
+DTAADRESS::DTAADRESS(gui::Window* owner, const rt::Value& startPage, int id)
+    : DTAADRESS_VO(owner, id), folders_(customers::customerFolders()) {
+    RT_ACTIVATION("DTAADRESS:INIT");
+    selectionMode_ = GETSETGLOBAL("ADRTEMP").asLogic();
+    openTable();
+    use(db_.get());
+    if (selectionMode_) {
+        setCaption("Interessenten und Kunden - Temporär selektierte Datei");
+        if (menu() != nullptr) menu()->disableItem(fw::mendata::DATEISELEKTION);
+    }
+    TABCONTROL().addImage("FORMVIEW");
+    TABCONTROL().addImage("BROWSEVIEW");
+    ADDTABPAGES(TABCONTROL(), customers::customerPageRows());
+    SETNONRESIZE(false);
+    CENTER2();
+    aDruckAuswahl_ = rt::Value::array();
+    aDruckAuswahlMail_ = rt::Value::array();
+    URSPRUNG.assign(1, 'K');
+    GETSETGLOBAL("DURSPRUNG", "K");
+    const int page = startPage.isNumber() ? static_cast<int>(startPage.asNumber()) : 0;
+    if (page == 8) selectPage("TABVERTRAEGE");
+    if (page == 9) selectPage("TABDOKUMENTE");
+}
+
+DTAADRESS::~DTAADRESS() = default;
+
+void DTAADRESS::openTable() {
+    if (!selectionMode_) {
+        if (!db_->open(folders_.addressFolder + "Adressen.dbf")) return;
+        for (const char* index : kAddressIndexes) db_->setIndex(folders_.addressFolder + index);
+    } else {
+        if (!db_->open(folders_.programFolder + "AdrTemp.dbf")) return;
+        for (const SelectionIndex& index : kSelectionIndexes)
+            db_->createIndex(folders_.programFolder + index.file, index.key);
+        db_->clearIndexes();
+        for (const SelectionIndex& index : kSelectionIndexes)
+            db_->setIndex(folders_.programFolder + index.file);
+    }
+    db_->setOrder(1);
+    db_->goTop();
+}
+
+void DTAADRESS::show(gui::ShowState state) {
+    dbf::DbServer* db = DB();
+    if (db != nullptr && db->used()) {
+        db->suspendNotification();
+        std::optional<std::uint32_t> found;
+        const std::string number = GETSETGLOBAL("GESELLADRESSNR").asString();
+        if (!number.empty()) {
+            db->setOrder(1);
+            db->goTop();
+            if (db->seek(rt::Value(number))) found = db->recNo();
+        }
+        if (SCHNELLSUCHEADRESSE == 1) {
+            db->setOrder(2);
+            if (found) db->goTo(*found);
+            SCHNELLSUCHEADRESSE = 0;
+        }
+        // A number that is not in the table leaves the window where it stood, never on the
+        // blank end of the table.
+        if (db->eof()) db->goTop();
+        db->resetNotification();
+        db->notify(dbf::Notification::RecordChange);
+    }
+    DTAADRESS_VO::show(state);
+}
+
+void DTAADRESS::TOTOP() {
+    dbf::DbServer* db = DB();
+    const std::string number = GETSETGLOBAL("GESELLADRESSNR").asString();
+    if (db != nullptr && db->used() && !number.empty()) {
+        const std::uint32_t before = db->recNo();
+        db->setOrder(1);
+        if (!db->seek(rt::Value(number)) && before > 0) db->goTo(before);
+    }
+    toTop();
+}
+
+void DTAADRESS::REFRESHSUCHE() {
+    dbf::DbServer* db = DB();
+    if (db == nullptr || !db->used()) return;
+    const std::string number = GETSETGLOBAL("GESELLADRESSNR").asString();
+    std::uint32_t recno = db->recNo();
+    if (!number.empty()) {
+        db->setOrder(1);
+        db->goTop();
+        db->seek(rt::Value(number));
+        if (!db->eof()) recno = db->recNo();
+    }
+    if (SCHNELLSUCHEADRESSE == 1) {
+        db->setOrder(2);
+        db->goTo(recno);
+        SCHNELLSUCHEADRESSE = 0;
+    }
+}
+
+void DTAADRESS::destroy() {
+    if (db_->used()) db_->close();
+    aDruckAuswahl_ = rt::Value();
+    aDruckAuswahlMail_ = rt::Value();
+    URSPRUNG.clear();
+    DTAADRESS_VO::destroy();
+}
+
+void DTAADRESS::FENSTERSCHLIESSEN() {
+    destroy();
+}
+
+void DTAADRESS::ABBRECHEN() {
+    // What the user typed and the buffer not yet written go; the record stays as stored.
+    if (gui::Window* page = currentPage()) {
+        if (auto* data = dynamic_cast<gui::DataWindow*>(page)) data->refreshControls();
+    }
+    if (db_ != nullptr && db_->used()) {
+        db_->suspendNotification();
+        db_->goTo(db_->recNo());
+        db_->resetNotification();
+    }
+    destroy();
+}
+
+DTAADRESS& DTAADRESS::ADRUCKAUSWAHL(const rt::Value& choice) {
+    aDruckAuswahl_ = choice;
+    return *this;
+}
+
+DTAADRESS& DTAADRESS::ADRUCKAUSWAHLMAIL(const rt::Value& choice) {
+    aDruckAuswahlMail_ = choice;
+    return *this;
+}
+
+gui::Window* DTAADRESS::currentPage() const {
+    return TABCONTROL().CURRENTPAGE();
+}
+
+std::string DTAADRESS::selectedTab() const {
+    return rt::upper(TABCONTROL().selectedTab());
+}
+
+gui::Window* DTAADRESS::selectPage(std::string_view pageClass) {
+    TABCONTROL().SELECTTAB(pageClass);
+    return TABCONTROL().GETPAGESYM(pageClass);
+}
+
+bool DTAADRESS::forward(gui::Window* page, std::string_view method) {
+    if (page == nullptr || !page->hasCommand(method)) return false;
+    return page->runCommand(method);
+}
+
+void DTAADRESS::DATEIFILTER() {
+    forward(selectPage("TABADRESS1"), "DATEIFILTER");
+}
+
+void DTAADRESS::DATEISELEKTION() {
+    forward(selectPage("TABADRESS1"), "DATEISELEKTION");
+}
+
+void DTAADRESS::DATEITERMIN() {
+    forward(selectPage("TABADRESS1"), "DATEITERMIN");
+}
+
+void DTAADRESS::DATEITEXTVERARBEITUNG() {
+    if (selectedTab() == "TABVERTRAEGE") return;
+    gui::Window* page = selectPage("TABADRESS1");
+    // The letter template dialog and the letter come with their own windows; until they are
+    // registered the command stops here.
+    const std::optional<int> result = shell::runDialog(
+        "DLGDRUCKAUSWAHL1MAIL", this, {rt::Value(customers::filterCount(page)), rt::Value()});
+    if (!result) return;
+    forward(page, "DATEITEXTVERARBEITUNG");
+}
+
+void DTAADRESS::DATENSATZNEU() {
+    forward(selectPage("TABADRESS1"), "DATENSATZNEU");
+}
+
+void DTAADRESS::DATENSATZLOESCHEN() {
+    forward(selectPage("TABADRESS1"), "DATENSATZLOESCHEN");
+}
+
+void DTAADRESS::DATENSATZDRUCKEN() {
+    const std::string tab = selectedTab();
+    if (tab == "TABVERTRAEGE" || tab == "TABPROTOKOLL") {
+        forward(currentPage(), "DATENSATZDRUCKEN");
+        return;
+    }
+    gui::Window* page = selectPage("TABADRESS1");
+    const std::optional<int> result =
+        shell::runDialog("DLGDRUCKAUSWAHL1", this, {rt::Value(customers::filterCount(page))});
+    if (!result) return;
+    forward(selectPage("TABADRESS1"), "DATENSATZDRUCKEN");
+}
+
+void DTAADRESS::DATENSATZSUCHEN() {
+    if (selectedTab() == "TABVERTRAEGE") {
+        forward(currentPage(), "DATENSATZSUCHEN");
+        return;
+    }
+    forward(selectPage("TABADRESS1"), "DATENSATZSUCHEN");
+}
+
+void DTAADRESS::SKIPNEXT() {
+    if (selectedTab() == "TABADRESS1" && forward(currentPage(), "SKIPNEXT")) return;
+    DTAADRESS_VO::SKIPNEXT();
+}
+
+void DTAADRESS::DATEITEXTVERARBEITUNGSERIENEMAIL() {
+    forward(selectPage("TABADRESS1"), "DATEITEXTVERARBEITUNGEMAIL");
+}
+
+void DTAADRESS::PSHMAKLERAUFTRAG() {
+    forward(selectPage("TABPROTOKOLL"), "DATENSATZDRUCKEN");
+}
+
+void DTAADRESS::PSHPROTOKOLL() {
+    dbf::DbServer* db = DB();
+    if (db == nullptr) return;
+    shell::runDialog("DLGARCHIVZEIGEN", this, {db->fieldGet("ADRESSNR"), rt::Value(0)});
+}
+
+void DTAADRESS::REFRESHNEU() {
+    gui::Window* page = currentPage();
+    auto* data = dynamic_cast<gui::DataWindow*>(page);
+    if (data != nullptr && data->currentView() == gui::DataWindow::View::Browse) {
+        data->refreshControls();
+    } else if (dbf::DbServer* db = DB(); db != nullptr && db->used()) {
+        db->notify(dbf::Notification::RecordChange);
+    }
+    forward(page, "REFRESHTERMINWV");
+}
+
+void DTAADRESS::REFRESHVERTRAEGE() {
+    gui::Window* page = currentPage();
+    if (page == nullptr || !page->hasCommand("DELETELISTVIEWITEMS")) return;
+    page->runCommand("DELETELISTVIEWITEMS");
+    page->runCommand("BUILDLISTVIEWITEMS");
+}
+
+void DTAADRESS::REFRESHDOKUMENTE() {
+    REFRESHVERTRAEGE();
+}
+
+void DTAADRESS::ADRESSTERMINEINTRAGEN(const rt::Value& date, const rt::Value& number) {
+    if (auto* target = dynamic_cast<customers::AddressDatesTarget*>(currentPage()))
+        target->ADRESSTERMINEINTRAGEN(date, number);
+}
+
+void DTAADRESS::ADRESSWVEINTRAGEN(const rt::Value& date, const rt::Value& number) {
+    if (auto* target = dynamic_cast<customers::AddressDatesTarget*>(currentPage()))
+        target->ADRESSWVEINTRAGEN(date, number);
+}

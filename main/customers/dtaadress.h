@@ -1,0 +1,129 @@
+#pragma once
+// DTAADRESS: the customer window "Interessenten und Kunden". It owns the one address server
+// through which every tab page sees the current customer, builds the eleven tab rows (pages of
+// other subsystems appear when their classes are registered; until then their tabs stay empty),
+// and is the target of the data-window menu: it forwards the record commands to the page that
+// handles them.
+//
+// Modes, fixed at creation by the value-store key ADRTEMP:
+//   normal     Adressen.dbf of the address-data folder with its five existing indexes;
+//   selection  AdrTemp.dbf of the program folder; its five indexes are built anew first, the
+//              caption says so and "Selektion auf Vertragsdaten" is greyed.
+//
+// There is at most one customer window: the main window finds an open one by its class and
+// brings it to the front (TOTOP), which positions it on GESELLADRESSNR.
+//
+// Other windows reach it through the main window's list of registered windows and call the
+// refresh entry points REFRESHNEU, REFRESHVERTRAEGE, REFRESHDOKUMENTE, ADRESSTERMINEINTRAGEN
+// and ADRESSWVEINTRAGEN; each is forwarded to the current page when the page has the method.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "framework/dbowner.h"
+#include "framework/dtawindow.h"
+#include "platform/gui/form.h"
+#include "platform/runtime/value.h"
+
+namespace fw {
+class TABSTANDARD;
+}
+
+namespace customers {
+// The page rows of the window, in tab order.
+const std::vector<fw::PageRow>& customerPageRows();
+// Where the tables of a customer window lie; by default the program's folders.
+struct CustomerFolders {
+    std::string programFolder;  // AdrTemp.dbf, AdressV.dbf, Filter.dbf ... (ends with '/')
+    std::string addressFolder;  // Adressen.dbf and its indexes (ends with '/')
+};
+CustomerFolders customerFolders();
+
+// The window's address server, held in a base that is built before the window and destroyed
+// after it, so that every page and grid bound to the server is gone before the server goes.
+class AddressServerHolder {
+protected:
+    AddressServerHolder();
+    ~AddressServerHolder();
+    std::unique_ptr<dbf::DbServer> db_;
+};
+}  // namespace customers
+
+class DTAADRESS_VO : public fw::DTAWINDOW {
+    TARVIK_COMMANDS
+public:
+    DTAADRESS_VO(gui::Window* owner, int id = 0, dbf::DbServer* server = nullptr);
+    ~DTAADRESS_VO() override;
+    static const gui::FormSpec& form();
+
+    fw::TABSTANDARD& TABCONTROL() const { return *tabControl_; }
+
+private:
+    fw::TABSTANDARD* tabControl_ = nullptr;
+};
+
+class DTAADRESS : private customers::AddressServerHolder, public DTAADRESS_VO, public fw::DbOwner {
+    TARVIK_COMMANDS
+public:
+    // startPage: 8 opens on the contract page, 9 on the document page, anything else on the
+    // address page.
+    DTAADRESS(gui::Window* owner, const rt::Value& startPage = {}, int id = 0);
+    ~DTAADRESS() override;
+
+    dbf::DbServer* DB() const override { return db_.get(); }
+    bool selectionMode() const { return selectionMode_; }
+    const customers::CustomerFolders& folders() const { return folders_; }
+
+    // Positions on GESELLADRESSNR (name order after a quick search), then shows the window.
+    void show(gui::ShowState state = gui::ShowState::Normal) override;
+    void TOTOP();
+    void REFRESHSUCHE();
+    void destroy() override;
+    void FENSTERSCHLIESSEN();
+    // Discards what was not yet written into the record, then ends the window.
+    void ABBRECHEN();
+
+    const rt::Value& ADRUCKAUSWAHL() const { return aDruckAuswahl_; }
+    DTAADRESS& ADRUCKAUSWAHL(const rt::Value& choice);
+    const rt::Value& ADRUCKAUSWAHLMAIL() const { return aDruckAuswahlMail_; }
+    DTAADRESS& ADRUCKAUSWAHLMAIL(const rt::Value& choice);
+
+    // Record commands of the menu.
+    void DATEIFILTER();
+    void DATEISELEKTION();
+    void DATEITERMIN();
+    void DATEITEXTVERARBEITUNG();
+    void DATENSATZNEU();
+    void DATENSATZLOESCHEN();
+    void DATENSATZDRUCKEN();
+    void DATENSATZSUCHEN();
+    void SKIPNEXT();
+    void DATEITEXTVERARBEITUNGSERIENEMAIL();
+    void PSHMAKLERAUFTRAG();
+    void PSHPROTOKOLL();
+
+    // Refresh entry points of other windows.
+    void REFRESHNEU();
+    void REFRESHVERTRAEGE();
+    void REFRESHDOKUMENTE();
+    void ADRESSTERMINEINTRAGEN(const rt::Value& date, const rt::Value& number);
+    void ADRESSWVEINTRAGEN(const rt::Value& date, const rt::Value& number);
+
+    // The page of the selected tab, and the symbol of that tab.
+    gui::Window* currentPage() const;
+    std::string selectedTab() const;
+    // Selects the tab of the class (creating its page on first use) and returns its page.
+    gui::Window* selectPage(std::string_view pageClass);
+
+private:
+    void openTable();
+    // Runs the page's method of that name when it has one; false when not.
+    bool forward(gui::Window* page, std::string_view method);
+
+    customers::CustomerFolders folders_;
+    bool selectionMode_ = false;
+    rt::Value aDruckAuswahl_;
+    rt::Value aDruckAuswahlMail_;
+};

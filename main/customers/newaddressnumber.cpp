@@ -1,0 +1,94 @@
+#include "main/customers/newaddressnumber.h"
+
+#include <cctype>
+
+#include "platform/dbf/dbserver.h"
+#include "platform/runtime/strings.h"
+
+namespace customers {
+
+namespace {
+
+constexpr int kAttempts = 20;
+constexpr long kFirstNumber = 200001;
+constexpr long kLastNumber = 999999;
+
+// The last address number of the table, empty when the last record has none.
+std::string lastNumber(dbf::DbServer& table) {
+    table.setOrder(1);
+    table.goBottom();
+    if (table.eof() || table.bof()) return {};
+    return rt::trim(table.fieldGet("ADRESSNR").asString());
+}
+
+// Another visible record than `self` carries the number.
+bool takenElsewhere(dbf::DbServer& table, const std::string& number, std::uint32_t self) {
+    table.setOrder(1);
+    if (!table.seek(rt::Value(number))) return false;
+    while (!table.eof() && rt::trim(table.fieldGet("ADRESSNR").asString()) == number) {
+        if (table.recNo() != self) return true;
+        table.skip(1);
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string nextAddressNumber(const std::string& last) {
+    const std::string digits = rt::trim(last);
+    if (digits.empty()) return std::to_string(kFirstNumber);
+    for (char c : digits)
+        if (!std::isdigit(static_cast<unsigned char>(c))) return {};
+    const long value = std::stol(digits);
+    if (value >= kLastNumber) return {};
+    return std::to_string(value + 1);
+}
+
+NewAddress appendNextAddress(dbf::DbServer& table) {
+    NewAddress result;
+    std::uint32_t self = 0;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        std::string last = lastNumber(table);
+        if (last.empty() && self == 0 && table.lastRec() > 10) {
+            result.outcome = NewAddressOutcome::IndexSuspect;
+            return result;
+        }
+        const std::string number = nextAddressNumber(last);
+        if (number.empty()) {
+            if (self != 0) {
+                table.goTo(self);
+                table.deleteRecord();
+                table.commit();
+            }
+            result.outcome = NewAddressOutcome::LimitReached;
+            return result;
+        }
+        if (self == 0) {
+            if (!table.append()) return result;
+            self = table.recNo();
+        } else {
+            table.goTo(self);
+            table.rlock();
+        }
+        table.fieldPut("ADRESSNR", rt::Value(number));
+        if (!table.commit()) return result;
+        const bool taken = takenElsewhere(table, number, self);
+        table.goTo(self);
+        table.rlock();
+        if (!taken) {
+            result.outcome = NewAddressOutcome::Appended;
+            result.number = number;
+            return result;
+        }
+    }
+    // Every candidate was taken meanwhile: the record goes rather than keep a duplicate.
+    if (self != 0) {
+        table.fieldPut("ADRESSNR", rt::Value(""));
+        table.deleteRecord();
+        table.commit();
+    }
+    result.outcome = NewAddressOutcome::Busy;
+    return result;
+}
+
+}  // namespace customers

@@ -1,0 +1,46 @@
+#pragma once
+// The number of a new address, and the new record that carries it.
+//
+// Address numbers are six decimal digits, the first "200001"; a new address takes the highest
+// number in the address-number order plus one. Several workstations append to the same table,
+// and each shows its current customer locked, so a file lock around reading the last number
+// and appending is not to be had. The number is therefore taken optimistically and checked:
+//
+//   1. read the last number (order 1, bottom); empty or no record: see NewAddressOutcome
+//   2. append the record and write the candidate number into it at once (commit)
+//   3. look for another record with the same number: none → the number is ours
+//      found → this record yields: back to 1 with the number read again (at most kAttempts)
+//
+// Every writer that finds a duplicate yields, so two records never keep the same number: of
+// two writers with the same candidate, the one that checks last sees the other and moves on.
+
+#include <string>
+
+namespace dbf {
+class DbServer;
+}
+
+namespace customers {
+
+enum class NewAddressOutcome {
+    Appended,      // the record is current, locked and carries `number`
+    IndexSuspect,  // no last number although the table holds more than 10 records: nothing done
+    LimitReached,  // the last number is 999999: nothing done
+    Busy,          // other writers took every candidate (record appended, left without number
+                   // and marked as deleted)
+};
+
+struct NewAddress {
+    NewAddressOutcome outcome = NewAddressOutcome::Busy;
+    std::string number;
+};
+
+// The table must have the address-number index as order 1 (it is set). Notifications of the
+// table are sent as usual; callers that repaint suspend them around the call.
+NewAddress appendNextAddress(dbf::DbServer& addresses);
+
+// The number after `last` ("200001" for an empty text); empty when `last` is "999999" or no
+// number.
+std::string nextAddressNumber(const std::string& last);
+
+}  // namespace customers

@@ -1,0 +1,158 @@
+#include "main/customers/subkommunikation.h"
+
+#include "framework/dbowner.h"
+#include "platform/dbf/dbserver.h"
+#include "platform/runtime/strings.h"
+
+namespace {
+
+constexpr gui::FontSpec kBold{"MS Sans Serif", 8, true};
+constexpr gui::FontSpec kLarge{"MS Sans Serif", 14};
+
+// One channel: its field, its plain and its lit icon, and the page's command of its link.
+struct Channel {
+    const char* field;
+    const char* plain;
+    const char* lit;
+    const char* command;  // nullptr: no link
+};
+constexpr Channel kChannels[] = {
+    {"TELEFONA", "VERWTEL1A", "VERWTEL2A", "PSHTELEFONA"},
+    {"TELEFONB", "VERWTEL1B", "VERWTEL2B", "PSHTELEFONB"},
+    {"TELEFONC", "VERWTEL1C", "VERWTEL2C", "PSHTELEFONC"},
+    {"TELEFOND", "VERWMAIL1", "VERWMAIL2", "PSHEMAIL"},
+    {"FAX", "VERWFAX1", "VERWFAX2", nullptr},
+    {"INTERNET", "VERWINT1", "VERWINT2", "PSHINTERNETKUNDE"},
+};
+
+#define TARVIK_CHANNEL_ROWS(idPlain, idLit, idEdit, plainName, litName, plainBitmap, litBitmap, \
+                            editName, top)                                                      \
+    {.id = idPlain,                                                                             \
+     .kind = gui::ControlKind::FixedBitmap,                                                     \
+     .name = plainName,                                                                         \
+     .x = 8,                                                                                    \
+     .y = top,                                                                                  \
+     .width = 22,                                                                               \
+     .height = 20,                                                                              \
+     .bitmap = plainBitmap},                                                                    \
+        {.id = idLit,                                                                           \
+         .kind = gui::ControlKind::FixedBitmap,                                                 \
+         .name = litName,                                                                       \
+         .x = 8,                                                                                \
+         .y = top,                                                                              \
+         .width = 22,                                                                           \
+         .height = 20,                                                                          \
+         .bitmap = litBitmap},                                                                  \
+    {                                                                                           \
+        .id = idEdit, .kind = gui::ControlKind::SingleLineEdit, .name = editName, .x = 34,      \
+        .y = top + 2, .width = 118, .height = 16, .font = &kLarge, .className = "SLESELECTION0" \
+    }
+
+constexpr gui::ControlRow kRows[] = {
+    {.id = 100,
+     .kind = gui::ControlKind::GroupBox,
+     .name = "GRPKOMMUNIKATION",
+     .text = "       Telekommunikation",
+     .x = 2,
+     .y = 2,
+     .width = 154,
+     .height = 202,
+     .font = &kBold},
+    {.id = 101,
+     .kind = gui::ControlKind::FixedBitmap,
+     .name = "BMPSUBWECHSEL",
+     .x = 8,
+     .y = 0,
+     .width = 14,
+     .height = 13,
+     .bitmap = "SubOff"},
+    TARVIK_CHANNEL_ROWS(102, 114, 108, "VERWTEL1A", "VERWTEL2A", "VerwTel1a", "VerwTel2a",
+                        "TELEFONA", 22),
+    TARVIK_CHANNEL_ROWS(103, 115, 109, "VERWTEL1B", "VERWTEL2B", "VerwTel1b", "VerwTel2b",
+                        "TELEFONB", 52),
+    TARVIK_CHANNEL_ROWS(104, 116, 110, "VERWTEL1C", "VERWTEL2C", "VerwTel1c", "VerwTel2c",
+                        "TELEFONC", 82),
+    TARVIK_CHANNEL_ROWS(105, 117, 111, "VERWFAX1", "VERWFAX2", "VerwFax1", "VerwFax2", "FAX", 112),
+    TARVIK_CHANNEL_ROWS(106, 118, 112, "VERWMAIL1", "VERWMAIL2", "VerwMail1", "VerwMail2",
+                        "TELEFOND", 142),
+    TARVIK_CHANNEL_ROWS(107, 119, 113, "VERWINT1", "VERWINT2", "VerwInt1", "VerwInt2", "INTERNET",
+                        172),
+};
+#undef TARVIK_CHANNEL_ROWS
+
+constexpr gui::FormSpec kForm{.name = "SubKommunikation_vo",
+                              .width = 158,
+                              .height = 206,
+                              .font = {"MS Sans Serif", 8},
+                              .controls = kRows};
+
+dbf::DbServer* addressServer(const gui::Window* panel) {
+    const gui::Window* page = panel->owner();
+    const auto* window =
+        page != nullptr ? dynamic_cast<const fw::DbOwner*>(page->owner()) : nullptr;
+    return window != nullptr ? window->DB() : nullptr;
+}
+
+}  // namespace
+
+TARVIK_COMMAND_TABLE(SUBKOMMUNIKATION_VO, customers::AddressPanel)
+
+const gui::FormSpec& SUBKOMMUNIKATION_VO::form() {
+    return kForm;
+}
+
+SUBKOMMUNIKATION_VO::SUBKOMMUNIKATION_VO(gui::Window* owner)
+    : customers::AddressPanel(owner, "SubKommunikation_vo") {
+    gui::buildForm(*this, kForm);
+    for (const Channel& c : kChannels) control(c.field)->setTextColor(gui::colors::black);
+}
+
+TARVIK_COMMAND_TABLE(SUBKOMMUNIKATION, SUBKOMMUNIKATION_VO)
+
+SUBKOMMUNIKATION::SUBKOMMUNIKATION(gui::Window* owner) : SUBKOMMUNIKATION_VO(owner) {
+    REFRESH();
+}
+
+void SUBKOMMUNIKATION::SPEICHERN() {
+    dbf::DbServer* db = server();
+    if (db == nullptr || !db->used() || db->eof()) return;
+    writeControls();
+    db->commit();
+}
+
+void SUBKOMMUNIKATION::REFRESH() {
+    dbf::DbServer* db = addressServer(this);
+    if (db == nullptr || !db->used()) return;
+    if (server() != db) use(db);
+    refreshControls();
+    for (const Channel& c : kChannels) {
+        const bool filled = !rt::trim(db->fieldGet(c.field).asString()).empty();
+        control(c.plain)->setVisible(!filled);
+        control(c.lit)->setVisible(filled);
+    }
+}
+
+std::vector<customers::HoverLink> SUBKOMMUNIKATION::hoverLinks() const {
+    std::vector<customers::HoverLink> links{
+        {control("BMPSUBWECHSEL")->geometry(), "PSHSUBADRESSE2AN"}};
+    for (const Channel& c : kChannels)
+        if (c.command != nullptr)
+            links.push_back({customers::around(*this, c.plain, c.lit), c.command});
+    return links;
+}
+
+void SUBKOMMUNIKATION::MOUSEMOVE(const gui::MouseEvent& event) {
+    SUBKOMMUNIKATION_VO::MOUSEMOVE(event);
+    lastMouse_ = event.position;
+    customers::showPointer(*this, hoverLinks(), lastMouse_);
+}
+
+void SUBKOMMUNIKATION::MOUSEBUTTONDOWN(const gui::MouseEvent& event) {
+    SUBKOMMUNIKATION_VO::MOUSEBUTTONDOWN(event);
+    if (event.button != gui::MouseButton::Left) return;
+    const auto action = customers::linkAt(hoverLinks(), lastMouse_);
+    // The page's commands of the channels come with the field aids; a page without them is
+    // left alone.
+    gui::Window* page = owner();
+    if (action && page != nullptr && page->hasCommand(*action)) page->runCommand(*action);
+}

@@ -1,0 +1,122 @@
+#pragma once
+// TABADRESS1: the address page, the first tab of the customer window, through which a customer
+// or prospect record is edited.
+//
+// Record lock on display. Every display of a record begins by locking it, so the record in
+// front stays locked while it is shown; the lock passes on with the next display and ends with
+// OK or the window's table.
+//
+//   display(record)
+//     lock granted ──▶ shown editable, published in the value store
+//     lock refused ──▶ "Der Kundensatz von  ... gesperrt!" once, then one pass forward
+//                      (wrapping to the first record) to a record that can be locked:
+//                        found     ──▶ that record is displayed
+//                        none      ──▶ back on the refused record, shown read-only (a
+//                                      neutral state: nothing published, nothing written)
+//
+// The walk runs with the table's notifications suspended and ends with one record-changed
+// notification, so the pages hear of one move, and no nesting of the walk can start again.
+//
+// Change date. Any change of a field through the server sets the modified flag; leaving the
+// record (notification 2) and OK write today's date into DATUM2 when the flag is set.
+// Automatic changes of the page itself (an appointment in the past dropped) do not count.
+
+#include <memory>
+#include <string>
+
+#include "framework/tabtab.h"
+#include "main/customers/customerpages.h"
+#include "main/customers/hoverlinks.h"
+#include "platform/gui/form.h"
+
+namespace dbf {
+class DbServer;
+}
+
+class SUBADRESSE2;
+class SUBKOMMUNIKATION;
+class SUBINFO;
+class SUBVERGLEICH;
+
+class TABADRESS1_VO : public fw::TABTAB {
+    TARVIK_COMMANDS
+public:
+    TABADRESS1_VO(gui::Window* owner, int id = 0, dbf::DbServer* server = nullptr);
+    ~TABADRESS1_VO() override;
+    static const gui::FormSpec& form();
+
+    SUBADRESSE2* subAdresse2() const { return subAdresse2_; }
+    SUBKOMMUNIKATION* subKommunikation() const { return subKommunikation_; }
+    SUBINFO* subInfo() const { return subInfo_; }
+    SUBVERGLEICH* subVergleich() const { return subVergleich_; }
+
+private:
+    SUBADRESSE2* subAdresse2_ = nullptr;
+    SUBKOMMUNIKATION* subKommunikation_ = nullptr;
+    SUBINFO* subInfo_ = nullptr;
+    SUBVERGLEICH* subVergleich_ = nullptr;
+};
+
+class TABADRESS1 : public TABADRESS1_VO,
+                   public customers::AddressDatesTarget,
+                   public customers::FilterCounter {
+    TARVIK_COMMANDS
+public:
+    TABADRESS1(gui::Window* owner, int id = 0, dbf::DbServer* server = nullptr);
+    ~TABADRESS1() override;
+
+    void LINKSERVER() override;
+    bool NOTIFY(dbf::Notification code, const rt::Value& description) override;
+
+    void PSHOK();
+    void PSHABBRECHEN();
+    void SKIPNEXT();
+    void DATENSATZSUCHEN();
+    void DATENSATZNEU();
+    void DATEITERMIN();
+    void REFRESHTERMINWV();
+    void NOTIFYBITMAPS();
+    void ADRESSTERMINEINTRAGEN(const rt::Value& date, const rt::Value& number) override;
+    void ADRESSWVEINTRAGEN(const rt::Value& date, const rt::Value& number) override;
+
+    // Panels and info display.
+    void PSHSUBADRESSE2AN();
+    void PSHSUBKOMMUNIKATIONAN();
+    void INFOAKTIV();
+    void INFOPASSIV();
+    void BUTTONCLICK(const gui::ControlEvent& event) override;
+    void MOUSEMOVE(const gui::MouseEvent& event) override;
+    void MOUSEBUTTONDOWN(const gui::MouseEvent& event) override;
+
+    int NFILTERS() const override { return nFilters_; }
+    void NFILTERS(int count) { nFilters_ = count; }
+    bool modified() const { return modified_; }
+    // The record in front is shown without its lock (locked elsewhere on every row).
+    bool readOnlyShown() const { return readOnlyShown_; }
+
+    // The hover links of the page, computed from the pictures they cover, in pixels of the page.
+    std::vector<customers::HoverLink> hoverLinks() const;
+
+private:
+    dbf::DbServer* db() const;
+    void display();
+    void showCurrent();
+    void leaveRecord();
+    void stampIfModified();
+    void firmLayout(bool firm);
+    void fillManagingDirectors();
+    void showPair(const char* first, const char* second, bool secondShown);
+    void runLink(const char* action);
+    void takeDate(const char* field, const rt::Value& date, const rt::Value& number);
+    void infoDisplay(bool on);
+
+    std::unique_ptr<dbf::DbServer> links_;
+    bool modified_ = false;
+    bool programWrite_ = false;
+    bool inLockWalk_ = false;
+    bool readOnlyShown_ = false;
+    std::uint32_t readOnlyRecord_ = 0;
+    int nFilters_ = 0;
+    std::string statusText_;
+    gui::Point lastMouse_{};
+};

@@ -1,0 +1,88 @@
+#include "tests/main/customers/customertest.h"
+
+#include <QApplication>
+
+#include "framework/programpictures.h"
+#include "framework/tabbrowser.h"
+#include "framework/tabstandard.h"
+#include "framework/editclasses.h"
+#include "main/customers/customerclasses.h"
+#include "main/customers/dtaadress.h"
+#include "main/customers/tabadress1.h"
+#include "main/shell/globalstore.h"
+#include "main/shell/programvariables.h"
+#include "platform/dbf/dbserver.h"
+#include "platform/runtime/strings.h"
+
+namespace custtest {
+
+void CustomerTest::SetUp() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::filesystem::path dir =
+        std::filesystem::path(::testing::TempDir()) /
+        (std::string("cust_") + info->test_suite_name() + "_" + info->name());
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    folder_ = dir.string() + "/";
+    shell::resetProgramVariables();
+    shell::resetGlobalStores();
+    PROGRAMMPFAD = folder_;
+    DATENPFAD = folder_;
+    GETSETGLOBAL("ADRTEMP", false);
+    GETSETGLOBAL("GESELLADRESSNR", "");
+    GETSETGLOBAL("GF", rt::Value::array({rt::Value(" 000000")}));
+    clockGuard_ = std::make_unique<rt::ScopedClock>(clock_);
+    fw::registerFrameworkPictures();
+    fw::registerTabStandard();
+    fw::registerEditClasses();
+    fw::registerTabBrowser();
+    customers::registerCustomerClasses();
+}
+
+void CustomerTest::TearDown() {
+    closeWindow();
+    QApplication::processEvents();
+    clockGuard_.reset();
+    shell::resetProgramVariables();
+    shell::resetGlobalStores();
+    std::filesystem::remove_all(folder_);
+}
+
+void CustomerTest::build(int customers, bool selection) {
+    customers_ = testdata::buildCustomerData(folder_, {customers, selection});
+}
+
+DTAADRESS& CustomerTest::openWindow(bool selection) {
+    if (customers_.empty()) build(30, selection);
+    GETSETGLOBAL("ADRTEMP", selection);
+    window_ = new DTAADRESS(nullptr, rt::Value(1));
+    window_->show();
+    return *window_;
+}
+
+void CustomerTest::closeWindow() {
+    if (window_ == nullptr) return;
+    window_->destroy();
+    delete window_;
+    window_ = nullptr;
+}
+
+TABADRESS1& CustomerTest::page() const {
+    auto* p = dynamic_cast<TABADRESS1*>(window_->TABCONTROL().GETPAGESYM("TABADRESS1"));
+    EXPECT_NE(p, nullptr);
+    return *p;
+}
+
+rt::Value CustomerTest::value(const std::string& number, const char* name) const {
+    dbf::DbServer table;
+    if (!table.open(folder_ + "Adressen.dbf") || !table.setIndex(folder_ + "Adressnr.ntx"))
+        return {};
+    if (!table.seek(rt::Value(number))) return {};
+    return table.fieldGet(name);
+}
+
+std::string CustomerTest::field(const std::string& number, const char* name) const {
+    return rt::trim(value(number, name).asString());
+}
+
+}  // namespace custtest

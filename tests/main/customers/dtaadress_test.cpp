@@ -1,0 +1,219 @@
+// The customer window over real tables: both modes, its eleven tabs, positioning on a customer,
+// paging, the record commands forwarded to the address page, and a picture of it.
+
+#include "main/customers/dtaadress.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPixmap>
+#include <QWidget>
+
+#include <filesystem>
+
+#include "framework/inifile.h"
+#include "framework/mendata.h"
+#include "framework/tabstandard.h"
+#include "main/customers/tabadress1.h"
+#include "main/shell/globalstore.h"
+#include "main/shell/programvariables.h"
+#include "main/shell/serviceregistry.h"
+#include "platform/dbf/dbserver.h"
+#include "platform/gui/menu.h"
+#include "platform/gui/modalscript.h"
+#include "tests/main/customers/customertest.h"
+
+namespace {
+
+using custtest::CustomerTest;
+
+class CustomerWindowTest : public CustomerTest {};
+
+TEST_F(CustomerWindowTest, OpensTheAddressTableWithElevenTabsOnTheFirstCustomer) {
+    DTAADRESS& w = openWindow();
+    EXPECT_EQ(w.caption(), "Interessenten und Kunden");
+    ASSERT_NE(w.DB(), nullptr);
+    EXPECT_EQ(w.DB()->orderCount(), 5);
+    EXPECT_EQ(w.DB()->order(), 1);
+    EXPECT_NE(w.DB()->path().find("Adressen.dbf"), std::string::npos);
+    const auto tabs = w.TABCONTROL().PAGES();
+    ASSERT_EQ(tabs.size(), 11u);
+    EXPECT_EQ(tabs[0].caption, "Adressen");
+    EXPECT_EQ(tabs[8].caption, " Verträge ");
+    EXPECT_EQ(w.TABCONTROL().tipText("TABSTEUERBERATER"), "Daten zum Steuerberater und sonstiges");
+    EXPECT_EQ(w.selectedTab(), "TABADRESS1");
+    EXPECT_EQ(page().control("TXTINFO")->text(), "200001");
+    EXPECT_TRUE(w.DB()->isLocked());
+    EXPECT_EQ(GETSETGLOBAL("DURSPRUNG").asString(), "K");
+    EXPECT_EQ(URSPRUNG, "K");
+
+    // Every tab can be shown; pages of other work stay empty placeholders without errors.
+    for (const auto& tab : tabs) w.selectPage(tab.symbol);
+    w.selectPage("TABADRESS1");
+    EXPECT_EQ(page().control("TXTINFO")->text(), "200001");
+
+    closeWindow();
+    EXPECT_EQ(URSPRUNG, "");
+}
+
+TEST_F(CustomerWindowTest, SelectionModeBuildsItsFiveIndexesAndGreysTheSelection) {
+    build(30, /*selection=*/true);
+    std::filesystem::remove(file("AdrTemp2.ntx"));
+    DTAADRESS& w = openWindow(/*selection=*/true);
+    EXPECT_TRUE(w.selectionMode());
+    EXPECT_EQ(w.caption(), "Interessenten und Kunden - Temporär selektierte Datei");
+    EXPECT_NE(w.DB()->path().find("AdrTemp.dbf"), std::string::npos);
+    for (const char* index :
+         {"AdrTemp1.ntx", "AdrTemp2.ntx", "AdrTemp3.ntx", "AdrTemp4.ntx", "AdrTemp5.ntx"})
+        EXPECT_TRUE(std::filesystem::exists(file(index))) << index;
+    EXPECT_EQ(w.DB()->orderCount(), 5);
+    EXPECT_FALSE(w.menu()->isItemEnabled(fw::mendata::DATEISELEKTION));
+    EXPECT_EQ(w.DB()->lastRec(), 10u);
+    // Name order works over the fresh index.
+    w.DB()->setOrder(2);
+    w.DB()->goTop();
+    EXPECT_FALSE(w.DB()->eof());
+}
+
+TEST_F(CustomerWindowTest, PositionsOnTheRequestedCustomerAndPagesWithWrap) {
+    build(12);
+    GETSETGLOBAL("GESELLADRESSNR", "200007");
+    DTAADRESS& w = openWindow();
+    EXPECT_EQ(page().control("TXTINFO")->text(), "200007");
+
+    // A number that is not there leaves the window on a real record, never on the blank end.
+    GETSETGLOBAL("GESELLADRESSNR", "299999");
+    w.TOTOP();
+    EXPECT_FALSE(w.DB()->eof());
+    EXPECT_EQ(page().control("TXTINFO")->text(), "200007");
+
+    GETSETGLOBAL("GESELLADRESSNR", "200012");
+    w.TOTOP();
+    EXPECT_EQ(page().control("TXTINFO")->text(), "200012");
+    w.runCommand("SKIPNEXT");  // the last customer: on to the first
+    EXPECT_EQ(page().control("TXTINFO")->text(), "200001");
+    w.runCommand("SKIPNEXT");
+    EXPECT_EQ(page().control("TXTINFO")->text(), "200002");
+    EXPECT_TRUE(w.DB()->isLocked());
+
+    // After a quick search the customer is shown in name order and the flag is spent.
+    GETSETGLOBAL("GESELLADRESSNR", "200005");
+    SCHNELLSUCHEADRESSE = 1;
+    w.TOTOP();
+    w.REFRESHSUCHE();
+    EXPECT_EQ(w.DB()->order(), 2);
+    EXPECT_EQ(SCHNELLSUCHEADRESSE, 0);
+    EXPECT_EQ(page().control("TXTINFO")->text(), "200005");
+}
+
+TEST_F(CustomerWindowTest, RefreshEntryPointsReachTheAddressPage) {
+    build(5);
+    DTAADRESS& w = openWindow();
+    const rt::Date date = rt::makeDate(2026, 4, 2);
+    w.ADRESSTERMINEINTRAGEN(rt::Value(date), rt::Value("200004"));  // not the one shown
+    EXPECT_EQ(page().control("TXTTERMIN")->text(), "  .  .    ");
+    w.ADRESSTERMINEINTRAGEN(rt::Value(date), rt::Value("200001"));
+    EXPECT_EQ(page().control("TXTTERMIN")->text(), "02.04.2026");
+    w.ADRESSWVEINTRAGEN(rt::Value(date + 1), rt::Value("200001"));
+    w.REFRESHNEU();
+    EXPECT_EQ(page().control("TXTWV")->text(), "03.04.2026");
+    EXPECT_TRUE(page().control("VERWSPR2C")->isVisible());
+    // Pages without list methods are left alone.
+    w.REFRESHVERTRAEGE();
+    w.REFRESHDOKUMENTE();
+}
+
+TEST_F(CustomerWindowTest, ScreenshotOfTheAddressPage) {
+    DTAADRESS& w = openWindow();
+    w.runCommand("SKIPNEXT");
+    w.runCommand("SKIPNEXT");
+    w.runCommand("SKIPNEXT");
+    QApplication::processEvents();
+    const QString folder = QCoreApplication::applicationDirPath() + "/../screenshots";
+    QDir().mkpath(folder);
+    QWidget* frame = w.FORMFRAME();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->grab().save(folder + "/customer_window_address_page.png"));
+}
+
+}  // namespace
+
+namespace {
+
+// The main window as far as the customer window's pages reach it: its calendar command.
+class CalendarOwner : public gui::Window {
+public:
+    static const gui::CommandTable& classCommands() {
+        static const gui::CommandTable table =
+            gui::CommandTable::of<CalendarOwner>("CALENDAROWNER", &gui::Window::classCommands(),
+                                                 {{"DATEITERMIN", &CalendarOwner::DATEITERMIN}});
+        return table;
+    }
+    const gui::CommandTable& commands() const override { return classCommands(); }
+    void DATEITERMIN() { ++calendarOpened; }
+    int calendarOpened = 0;
+};
+
+TEST_F(CustomerWindowTest, RegisteredForTheMainWindowAndOpensOnTheRequestedPage) {
+    build(5);
+    ASSERT_TRUE(shell::hasWindowClass("DTAADRESS"));
+    gui::Window host;
+    const struct {
+        int code;
+        const char* tab;
+    } cases[] = {{8, "TABVERTRAEGE"}, {9, "TABDOKUMENTE"}, {1, "TABADRESS1"}, {0, "TABADRESS1"}};
+    for (const auto& c : cases) {
+        gui::Window* made = shell::createWindow("DTAADRESS", host, {rt::Value(c.code)});
+        auto* w = dynamic_cast<DTAADRESS*>(made);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->selectedTab(), c.tab) << c.code;
+        w->destroy();
+        QApplication::processEvents();
+    }
+}
+
+TEST_F(CustomerWindowTest, HoverLinksLieOverTheirPicturesAndOpenTheCalendar) {
+    build(5);
+    CalendarOwner owner;
+    window_ = new DTAADRESS(&owner, rt::Value(1));
+    window_->show();
+    TABADRESS1& p = page();
+    const auto links = p.hoverLinks();
+    ASSERT_EQ(links.size(), 3u);
+    for (const char* picture : {"VERWLIN1", "VERWSPR1C", "VERWSPR2D"}) {
+        const gui::Rect r = p.control(picture)->geometry();
+        bool covered = false;
+        for (const auto& link : links) covered = covered || link.rect.contains(r.origin());
+        EXPECT_TRUE(covered) << picture;
+    }
+    const gui::Rect appointment = links[1].rect;
+    gui::MouseEvent move;
+    move.position = {appointment.x + 2, appointment.y + 2};
+    p.MOUSEMOVE(move);
+    gui::MouseEvent right = move;
+    right.button = gui::MouseButton::Right;
+    p.MOUSEBUTTONDOWN(right);  // only the left button acts
+    EXPECT_EQ(owner.calendarOpened, 0);
+    gui::MouseEvent left = move;
+    left.button = gui::MouseButton::Left;
+    p.MOUSEBUTTONDOWN(left);
+    EXPECT_EQ(owner.calendarOpened, 1);
+    // Outside every link a click does nothing.
+    move.position = {1, 1};
+    p.MOUSEMOVE(move);
+    p.MOUSEBUTTONDOWN(left);
+    EXPECT_EQ(owner.calendarOpened, 1);
+}
+
+TEST_F(CustomerWindowTest, InfoSwitchWritesTheSettingAndNamesTheNextAction) {
+    build(5);
+    INFOANZEIGE = true;
+    openWindow();
+    EXPECT_EQ(page().control("CHKINFO")->text(), "Info - Aus");
+    EXPECT_EQ(fw::INIFILE(file("Tarvik.ini")).GETSTRING("Info", "Anzeige"), "Ja");
+    page().INFOPASSIV();
+    EXPECT_FALSE(INFOANZEIGE);
+    EXPECT_EQ(page().control("CHKINFO")->text(), "Info - Ein");
+    EXPECT_EQ(fw::INIFILE(file("Tarvik.ini")).GETSTRING("Info", "Anzeige"), "Nein");
+}
+
+}  // namespace
