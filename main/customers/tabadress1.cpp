@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "framework/inifile.h"
+#include "main/customers/addressdeletion.h"
 #include "main/customers/addresspanels.h"
 #include "main/customers/dtaadress.h"
+#include "main/customers/lookuplists.h"
 #include "main/customers/newaddressnumber.h"
 #include "main/customers/subinfo.h"
 #include "main/customers/subkommunikation.h"
@@ -726,6 +728,8 @@ TARVIK_COMMAND_TABLE(TABADRESS1, TABADRESS1_VO, {"PSHOK", &TABADRESS1::PSHOK},
                      {"DATEITERMIN", &TABADRESS1::DATEITERMIN},
                      {"REFRESHTERMINWV", &TABADRESS1::REFRESHTERMINWV},
                      {"NOTIFYBITMAPS", &TABADRESS1::NOTIFYBITMAPS},
+                     {"DATENSATZLOESCHEN", &TABADRESS1::DATENSATZLOESCHEN},
+                     {"PSHVERKNUEPFUNG", &TABADRESS1::PSHVERKNUEPFUNG},
                      {"PSHSUBADRESSE2AN", &TABADRESS1::PSHSUBADRESSE2AN},
                      {"PSHSUBKOMMUNIKATIONAN", &TABADRESS1::PSHSUBKOMMUNIKATIONAN},
                      {"INFOAKTIV", &TABADRESS1::INFOAKTIV}, {"INFOPASSIV", &TABADRESS1::INFOPASSIV})
@@ -1022,6 +1026,25 @@ void TABADRESS1::fillManagingDirectors() {
     }
     combo->show();
     combo->setText(marked);
+}
+
+void TABADRESS1::DATENSATZLOESCHEN() {
+    RT_ACTIVATION("TABADRESS1:DATENSATZLOESCHEN");
+    dbf::DbServer* addresses = server();
+    if (addresses == nullptr || !addresses->used() || links_ == nullptr || !links_->used()) return;
+    const customers::CustomerFolders own = foldersOf(owner());
+    fw::TableFolders folders = customers::programFolders();
+    folders.program = own.programFolder;
+    folders.address = own.addressFolder;
+    const auto* window = dynamic_cast<const DTAADRESS*>(owner());
+    customers::DATENSATZLOESCHEN(this, gui::modalDriver(), *addresses, *links_, folders,
+                                 window != nullptr && window->selectionMode());
+}
+
+void TABADRESS1::PSHVERKNUEPFUNG() {
+    RT_ACTIVATION("TABADRESS1:PSHVERKNUEPFUNG");
+    if (server() == nullptr || links_ == nullptr || !links_->used()) return;
+    customers::PSHVERKNUEPFUNG(*this, *links_);
 }
 
 void TABADRESS1::NOTIFYBITMAPS() {

@@ -25,6 +25,7 @@
 #include <string>
 
 #include "framework/tabtab.h"
+#include "main/customers/dlgverknuepfung.h"
 #include "main/customers/customerpages.h"
 #include "main/customers/hoverlinks.h"
 #include "platform/gui/form.h"
@@ -59,7 +60,8 @@ private:
 
 class TABADRESS1 : public TABADRESS1_VO,
                    public customers::AddressDatesTarget,
-                   public customers::FilterCounter {
+                   public customers::FilterCounter,
+                   public customers::LinkMemory {
     TARVIK_COMMANDS
 public:
     TABADRESS1(gui::Window* owner, int id = 0, dbf::DbServer* server = nullptr);
@@ -76,6 +78,12 @@ public:
     void DATEITERMIN();
     void REFRESHTERMINWV();
     void NOTIFYBITMAPS();
+    // Deleting the address in front, and its links to other addresses.
+    void DATENSATZLOESCHEN();
+    void PSHVERKNUEPFUNG();
+    std::string CVERKNUEPFUNG() const override { return linkMemory_; }
+    void CVERKNUEPFUNG(std::string text) override { linkMemory_ = std::move(text); }
+    dbf::DbServer* SERVER() const override { return server(); }
     void ADRESSTERMINEINTRAGEN(const rt::Value& date, const rt::Value& number) override;
     void ADRESSWVEINTRAGEN(const rt::Value& date, const rt::Value& number) override;
 
@@ -111,6 +119,7 @@ private:
     void infoDisplay(bool on);
 
     std::unique_ptr<dbf::DbServer> links_;
+    std::string linkMemory_;  // the address the links dialog remembered for the next link
     bool modified_ = false;
     bool programWrite_ = false;
     bool inLockWalk_ = false;

@@ -13,6 +13,7 @@
 #include "framework/inifile.h"
 #include "framework/mendata.h"
 #include "framework/tabstandard.h"
+#include "main/customers/addresslinks.h"
 #include "main/customers/tabadress1.h"
 #include "main/shell/globalstore.h"
 #include "main/shell/programvariables.h"
@@ -214,6 +215,34 @@ TEST_F(CustomerWindowTest, InfoSwitchWritesTheSettingAndNamesTheNextAction) {
     EXPECT_FALSE(INFOANZEIGE);
     EXPECT_EQ(page().control("CHKINFO")->text(), "Info - Ein");
     EXPECT_EQ(fw::INIFILE(file("Tarvik.ini")).GETSTRING("Info", "Anzeige"), "Nein");
+}
+
+}  // namespace
+
+namespace {
+
+// The window's delete command reaches the address page, which deletes the customer in front
+// with its links after the question, and shows the next one.
+TEST_F(CustomerWindowTest, DeleteCommandRemovesTheCustomerWithItsLinks) {
+    build(12);
+    GETSETGLOBAL("GESELLADRESSNR", "200003");
+    DTAADRESS& w = openWindow();
+    ASSERT_EQ(page().control("TXTINFO")->text(), "200003");
+    gui::test::ModalScript script;
+    script.expectBox(gui::BoxAnswer::Yes, "(200003)");
+    w.runCommand("DATENSATZLOESCHEN");
+    EXPECT_EQ(script.shown().size(), 1u);
+    EXPECT_NE(page().control("TXTINFO")->text(), "200003");
+    closeWindow();
+
+    dbf::DbServer addresses;
+    ASSERT_TRUE(addresses.open(file("Adressen.dbf")));
+    ASSERT_TRUE(addresses.setIndex(file("Adressnr.ntx")));
+    EXPECT_FALSE(addresses.seek(rt::Value("200003")));
+    dbf::DbServer links;
+    ASSERT_TRUE(links.open(file("AdressV.dbf")));
+    ASSERT_TRUE(links.setIndex(file("AdressV.ntx")));
+    EXPECT_FALSE(customers::hasLinks(links, "200003"));
 }
 
 }  // namespace
