@@ -2,6 +2,10 @@
 
 set(TARVIK_WARNINGS -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor
     -Wno-missing-field-initializers -Werror)
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  # The fuzzing build (TARVIK_FUZZ): GCC is the compiler whose warnings gate a change.
+  set(TARVIK_WARNINGS -Wall -Wextra -Wno-missing-field-initializers)
+endif()
 
 # tarvik_library(name SOURCES ... [PUBLIC_LINK ...] [PRIVATE_LINK ...])
 function(tarvik_library name)
