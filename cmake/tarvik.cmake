@@ -2,6 +2,17 @@
 
 set(TARVIK_WARNINGS -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor
     -Wno-missing-field-initializers -Werror)
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  # The fuzzing build (TARVIK_FUZZ): GCC is the compiler whose warnings gate a change.
+  set(TARVIK_WARNINGS -Wall -Wextra -Wno-missing-field-initializers)
+endif()
+
+# Shared libraries name every symbol they need, except in the fuzzing build, where the
+# sanitizers' runtime lives in the executable.
+set(TARVIK_NO_UNDEFINED -Wl,--no-undefined)
+if(TARVIK_FUZZ)
+  set(TARVIK_NO_UNDEFINED "")
+endif()
 
 # tarvik_library(name SOURCES ... [PUBLIC_LINK ...] [PRIVATE_LINK ...])
 function(tarvik_library name)

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <exception>
+#include <new>
 #include <optional>
 #include <stdexcept>
 #include <thread>
@@ -49,6 +51,14 @@ rt::ErrorObject tableError(int genCode, const std::string& operation, const std:
     e.canDefault = canDefault;
     e.severity = rt::kSeverityError;
     return e;
+}
+
+rt::ErrorObject unexpectedError(int genCode, const std::string& operation,
+                                const std::string& fileName, const std::exception& failure) {
+    if (dynamic_cast<const std::bad_alloc*>(&failure) != nullptr) {
+        return tableError(rt::kGenMemory, operation, fileName, "not enough memory", 0, false, true);
+    }
+    return tableError(genCode, operation, fileName, failure.what(), 0, false, true);
 }
 
 bool raiseTableError(rt::ErrorObject& e) {
@@ -101,10 +111,10 @@ bool guarded(int genCode, const char* operation, const std::string& fileName,
             e = tableError(rt::kGenCorruption, operation,
                            bad.path().empty() ? fileName : bad.path(),
                            "damaged file: " + bad.reason(), 0, false, true);
-        } catch (const std::out_of_range& range) {
-            e = tableError(genCode, operation, fileName, range.what(), 0, false, true);
-        } catch (const std::invalid_argument& arg) {
-            e = tableError(genCode, operation, fileName, arg.what(), 0, false, true);
+        } catch (const rt::AbortError&) {
+            throw;  // the handler's own answer, on its way to the message loop
+        } catch (const std::exception& other) {
+            e = unexpectedError(genCode, operation, fileName, other);
         }
         e->tries = tries;
         if (!raiseTableError(*e)) return false;

@@ -6,6 +6,7 @@
 
 #include "platform/runtime/error.h"
 
+#include <exception>
 #include <string>
 #include <type_traits>
 
@@ -19,6 +20,13 @@ int osCodeOf(int err);
 rt::ErrorObject tableError(int genCode, const std::string& operation, const std::string& fileName,
                            const std::string& description, int osCode = 0, bool canRetry = false,
                            bool canDefault = true);
+
+// The error object for a std::exception other than IoError and FormatError (std::bad_alloc,
+// std::out_of_range, std::length_error ...): a memory error (11) for std::bad_alloc, else an
+// error of genCode with the exception's text; default allowed, no retry. The caller of a table
+// operation sees the engine's errors only.
+rt::ErrorObject unexpectedError(int genCode, const std::string& operation,
+                                const std::string& fileName, const std::exception& failure);
 
 // A reference to a callable, for the operations handed to guarded(): unlike std::function it
 // never allocates, so the calls of the hot paths (a skip, a seek) stay free of allocations. It
@@ -44,9 +52,11 @@ private:
 };
 
 // Runs op until it succeeds. An IoError becomes an error of genCode (OSCODE from its errno,
-// retry and default allowed), a FormatError a corruption error (32, default allowed), a
-// std::out_of_range or std::invalid_argument an error of genCode with its text. Returns true
-// on success, false when the handler answered Default; Retry runs op again.
+// retry and default allowed), a FormatError a corruption error (32, default allowed),
+// std::bad_alloc a memory error (11), any other std::exception (std::out_of_range,
+// std::invalid_argument, std::length_error ...) an error of genCode with its text, all through
+// the handler; only rt::AbortError passes through. Returns true on success, false when the
+// handler answered Default; Retry runs op again.
 bool guarded(int genCode, const char* operation, const std::string& fileName,
              FunctionRef<void()> op);
 

@@ -56,6 +56,10 @@ inline constexpr std::uint32_t kMemoBlockSize = 512;
 inline constexpr std::uint32_t kMemoOffNextFree = 0;   // u32 in block 0: first unused block
 inline constexpr std::uint8_t kMemoTerminator = 0x1A;  // a memo ends with two of them
 inline constexpr std::uint32_t kMemoTerminatorSize = 2;
+// The longest memo text the engine writes or reads. No note the program keeps comes near it; a
+// block number that points into a run of zeros (a damaged field or file) would otherwise make a
+// read run through gigabytes.
+inline constexpr std::uint32_t kMaxMemoLength = 16 * 1024 * 1024;
 
 // ---- Lock ranges ----------------------------------------------------------------------------
 // Byte ranges far beyond the data of any real table, so that a lock never stands in the way of

@@ -33,6 +33,10 @@ char upperAscii(char c) {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
 }
 
+std::string fieldLabel(std::uint32_t index, const std::string& name) {
+    return "field " + num(index + 1) + (name.empty() ? "" : " (" + name + ")");
+}
+
 // Fields fit in the header when 32 + 32 × n + 1 or + 2 is the header length.
 std::uint32_t fieldCountFor(std::uint32_t headerLength) {
     std::uint32_t rest = headerLength - L::kHeaderPrefixSize;
@@ -95,7 +99,7 @@ DbfHeader parseHeader(const std::string& path, const std::vector<std::uint8_t>& 
         for (std::uint32_t k = 0; k < L::kDescNameSize && d[L::kDescOffName + k] != 0; ++k) {
             name += upperAscii(static_cast<char>(d[L::kDescOffName + k]));
         }
-        const std::string label = "field " + num(i + 1) + (name.empty() ? "" : " (" + name + ")");
+        const std::string label = fieldLabel(i, name);
         if (name.empty()) throw FormatError(path, label + " has no name");
         for (char c : name) {
             auto u = static_cast<unsigned char>(c);
@@ -160,6 +164,8 @@ DbfHeader parseHeader(const std::string& path, const std::vector<std::uint8_t>& 
         Field& f = h.fields[i];
         if (shortReading && f.type == L::kTypeCharacter) {
             f.length = p[L::kHeaderPrefixSize + i * L::kDescriptorSize + L::kDescOffLength];
+            // Length byte 0 with the decimals byte ignored: no field at all.
+            if (f.length == 0) throw FormatError(path, fieldLabel(i, f.name) + " has length 0");
         }
         f.offset = offset;
         offset += f.length;

@@ -155,6 +155,11 @@ bool DbServer::open(const std::string& pathIn, std::optional<bool> sharedIn, boo
             table.reset();
             e = detail::tableError(rt::kGenCorruption, "open", bad.path(),
                                    "damaged file: " + bad.reason(), 0, false, true);
+        } catch (const rt::AbortError&) {
+            throw;
+        } catch (const std::exception& other) {
+            table.reset();
+            e = detail::unexpectedError(rt::kGenOpen, "open", path, other);
         }
         e.tries = tries;
         if (!detail::raiseTableError(e)) {

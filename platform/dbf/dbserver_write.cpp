@@ -164,7 +164,9 @@ bool DbServer::writeMemos(std::vector<std::uint8_t>& record) {
         if (old != 0 && dbt_) {
             try {
                 if (dbt_->read(old) == *memos_[i]) continue;
-            } catch (const std::runtime_error&) {
+            } catch (const rt::AbortError&) {
+                throw;
+            } catch (const std::exception&) {
                 // A memo that cannot be read is replaced.
             }
         }

@@ -81,32 +81,43 @@ void DbtFile::requireWritable(const char* operation) const {
 
 std::string DbtFile::read(std::uint32_t block) {
     if (block == 0) return {};
-    std::uint64_t at = std::uint64_t{block} * L::kMemoBlockSize;
+    // The text grows only by what was read, so a read never holds more than the file has, and
+    // it gives up after the longest memo there may be (with its end mark).
+    const std::uint64_t start = std::uint64_t{block} * L::kMemoBlockSize;
+    const std::uint64_t limit = std::uint64_t{L::kMaxMemoLength} + 1;
     std::string text;
     std::vector<char> chunk(kReadChunk);
-    for (;;) {
-        std::size_t got = file_->readAt(at, chunk.data(), chunk.size());
-        if (got == 0 && text.empty()) {
+    for (std::uint64_t at = start; at - start < limit;) {
+        const std::size_t want =
+            static_cast<std::size_t>(std::min<std::uint64_t>(chunk.size(), limit - (at - start)));
+        const std::size_t got = file_->readAt(at, chunk.data(), want);
+        if (got == 0 && at == start) {
             throw FormatError(path(), "memo block " + std::to_string(block) +
                                           " lies beyond the end of the memo file");
         }
         // The first 0x1A ends the memo, as the classic readers take it.
-        auto end = std::find(chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(got),
-                             static_cast<char>(L::kMemoTerminator));
-        text.append(chunk.begin(), end);
-        if (end != chunk.begin() + static_cast<std::ptrdiff_t>(got)) return text;
-        if (got < chunk.size()) {
+        const char* end =
+            std::find(chunk.data(), chunk.data() + got, static_cast<char>(L::kMemoTerminator));
+        text.append(chunk.data(), static_cast<std::size_t>(end - chunk.data()));
+        if (end != chunk.data() + got) return text;
+        if (got < want) {
             throw FormatError(path(), "memo at block " + std::to_string(block) +
                                           " has no end mark before the end of the file");
         }
         at += got;
     }
+    throw FormatError(path(), "memo at block " + std::to_string(block) + " runs longer than " +
+                                  std::to_string(L::kMaxMemoLength) + " bytes without an end mark");
 }
 
 std::optional<std::uint32_t> DbtFile::write(std::string_view text) {
     requireWritable("write memo");
     if (text.find(static_cast<char>(L::kMemoTerminator)) != std::string_view::npos) {
         throw std::invalid_argument("a memo text must not contain the byte 0x1A");
+    }
+    if (text.size() > L::kMaxMemoLength) {
+        throw std::invalid_argument("a memo text may hold at most " +
+                                    std::to_string(L::kMaxMemoLength) + " bytes");
     }
     if (text.empty()) return 0u;
     const bool shared = access_ != Access::Exclusive;
@@ -118,8 +129,13 @@ std::optional<std::uint32_t> DbtFile::write(std::string_view text) {
 
 std::uint32_t DbtFile::appendMemo(std::string_view text) {
     const std::uint64_t size = file_->size();
+    // The memo goes to the first block after the end of the file, whatever the header says:
+    // a next-free number below it is stale (a memo of another writer lies there), one beyond
+    // it is damaged (nothing we or another tool writes leaves one there) and would put the memo
+    // gigabytes into the file. Writing there keeps the user's text and mends the number, where
+    // refusing would throw the record's change away and refuse every memo until a repair.
     const std::uint32_t nextFree = nextFreeBlock();
-    const std::uint64_t block = std::max<std::uint64_t>({nextFree, blocksFor(size), 1});
+    const std::uint64_t block = std::max<std::uint64_t>(blocksFor(size), 1);
     const std::uint32_t need = blocksFor(text.size() + L::kMemoTerminatorSize);
     if (block + need > std::numeric_limits<std::uint32_t>::max()) {
         throw IoError(EFBIG, "write memo", path(),

@@ -4,10 +4,11 @@
 // 0x1A 0x1A. The table's memo field holds the number of the memo's first block, or blanks for
 // no memo (block number 0 here). Texts are raw bytes (code page 850), as stored.
 //
-// Allocation. A new memo goes to the next free block, found under the memo file's append lock
-// with the next-free number read again from the file (never from a cached copy), and never
-// below the end of the file, so that a stale next-free number cannot overwrite memos. The memo
-// is written (and with durable on, synced) before the next-free number moves past it.
+// Allocation. A new memo goes to the first block after the end of the file, found under the
+// memo file's append lock. The next-free number in the header is written past the memo for other
+// tools but never trusted for placing: a stale one would overwrite memos, a damaged one far
+// beyond the end would put the memo gigabytes into the file. The memo is written (and with
+// durable on, synced) before the next-free number moves past it.
 //
 // No reuse. Every memo written goes to fresh blocks, never over the blocks of the memo it
 // replaces: until the record that names the new memo is written, the record names the old memo,
@@ -43,13 +44,14 @@ public:
     const std::string& path() const;
 
     // The memo starting at block (0: no memo, the empty text). Throws FormatError for a block
-    // beyond the end of the file or a memo without its end mark.
+    // beyond the end of the file, a memo without its end mark before the end of the file, or
+    // one longer than layout::kMaxMemoLength. Reads in chunks; never holds more than it read.
     std::string read(std::uint32_t block);
 
     // Stores text in fresh blocks and returns the block number for the memo field: 0 for the
     // empty text (no block is used). Returns nothing when another writer holds the memo file's
     // append lock (nothing written; try again later). A text with a 0x1A byte cannot be read
-    // back whole and throws std::invalid_argument.
+    // back whole, nor one longer than layout::kMaxMemoLength: both throw std::invalid_argument.
     std::optional<std::uint32_t> write(std::string_view text);
 
     // The next free block as the file says now.

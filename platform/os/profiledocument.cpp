@@ -8,8 +8,10 @@ namespace {
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 constexpr std::size_t npos = std::string::npos;
 
+// A CR counts as a blank: a line that ends in CR CR LF, or a last line ended by a bare CR,
+// keeps no CR in its names and value.
 bool isBlank(char c) {
-    return c == ' ' || c == '\t';
+    return c == ' ' || c == '\t' || c == '\r';
 }
 
 std::string_view trimmed(std::string_view s) {
@@ -49,8 +51,11 @@ ProfileDocument::ProfileDocument(std::string_view bytes) {
         bytes.remove_prefix(kUtf8Bom.size());
     }
     while (!bytes.empty()) {
+        // A line ends at the next LF; where no LF follows in the rest of the file, at the next
+        // bare CR (a last line ended by CR alone, or lines of a file that uses CR only).
         std::size_t lf = bytes.find('\n');
-        std::string_view text = lf == npos ? bytes : bytes.substr(0, lf);
+        std::size_t end = lf != npos ? lf : bytes.find('\r');
+        std::string_view text = end == npos ? bytes : bytes.substr(0, end);
         std::string eol;
         if (lf != npos) {
             eol = "\n";
@@ -58,10 +63,12 @@ ProfileDocument::ProfileDocument(std::string_view bytes) {
                 text.remove_suffix(1);
                 eol = "\r\n";
             }
+        } else if (end != npos) {
+            eol = "\r";
         }
         if (newline_.empty() && !eol.empty()) newline_ = eol;
         lines_.push_back(parse(std::string(text), std::move(eol)));
-        bytes.remove_prefix(lf == npos ? bytes.size() : lf + 1);
+        bytes.remove_prefix(end == npos ? bytes.size() : end + 1);
     }
     if (newline_.empty()) newline_ = "\r\n";
 }
@@ -142,16 +149,36 @@ std::vector<std::string> ProfileDocument::keys(std::string_view section) const {
     if (header == npos) return names;
     std::size_t end = sectionEnd(header);
     for (std::size_t i = header + 1; i < end; ++i) {
-        if (lines_[i].kind != Kind::Entry) continue;
-        bool seen = false;
-        for (const std::string& name : names) seen = seen || sameName(name, lines_[i].name);
-        if (!seen) names.push_back(lines_[i].name);
+        if (lines_[i].kind == Kind::Entry) addOnce(names, lines_[i].name);
     }
     return names;
 }
 
+std::vector<std::string> ProfileDocument::sections() const {
+    std::vector<std::string> names;
+    for (const Line& line : lines_) {
+        if (line.kind == Kind::Section) addOnce(names, line.name);
+    }
+    return names;
+}
+
+void ProfileDocument::addOnce(std::vector<std::string>& names, const std::string& name) const {
+    for (const std::string& seen : names) {
+        if (sameName(seen, name)) return;
+    }
+    names.push_back(name);
+}
+
 void ProfileDocument::endLastLine() {
     if (!lines_.empty() && lines_.back().eol.empty()) lines_.back().eol = newline_;
+}
+
+void ProfileDocument::keepBareCrLineEnds() {
+    bool lfFollows = false;
+    for (std::size_t i = lines_.size(); i-- > 0;) {
+        if (lfFollows && lines_[i].eol == "\r") lines_[i].eol = "\r\n";
+        lfFollows = lfFollows || lines_[i].eol.find('\n') != npos;
+    }
 }
 
 void ProfileDocument::set(std::string_view section, std::string_view key, std::string_view value) {
@@ -168,6 +195,7 @@ void ProfileDocument::set(std::string_view section, std::string_view key, std::s
         }
         lines_.push_back(parse("[" + std::string(trimmed(section)) + "]", newline_));
         lines_.push_back(parse(std::string(trimmed(key)) + "=" + written, newline_));
+        keepBareCrLineEnds();
         return;
     }
 
@@ -191,6 +219,7 @@ void ProfileDocument::set(std::string_view section, std::string_view key, std::s
     if (lines_[at - 1].eol.empty()) lines_[at - 1].eol = newline_;
     lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at),
                   parse(std::string(trimmed(key)) + "=" + written, newline_));
+    keepBareCrLineEnds();
 }
 
 bool ProfileDocument::removeEntry(std::string_view section, std::string_view key) {

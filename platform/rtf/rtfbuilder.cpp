@@ -400,14 +400,17 @@ private:
     };
 
     void table(QTextCursor& cursor, const Table& t, bool atFrameStart) {
-        int left = t.rows.front().def.left;
-        for (const Row& row : t.rows) left = std::min(left, row.def.left);
-
-        // The right edges of every row's cells; the columns of the table are the distinct
-        // edges of all rows, so that a cell wider than the ones above spans their columns.
+        // The left edge and the cells' right edges of every row: as the file gives them, or one
+        // inch after the cell before where it gives none, each at least 15 twips after the one
+        // before. Edges past the longest length the reader takes are pulled back before it (the
+        // row's left edge with them), so that what the writer writes reads back the same. The
+        // columns of the table are the distinct edges of all rows, so that a cell wider than
+        // the ones above spans their columns.
+        std::vector<int> lefts;
         std::vector<std::vector<int>> rights;
         std::vector<int> bounds;
         std::size_t maxCells = 0;
+        std::size_t widest = 0;
         for (const Row& row : t.rows) {
             std::vector<int> r;
             int prev = row.def.left;
@@ -415,12 +418,20 @@ private:
                 int x = i < row.def.cellRight.size() ? row.def.cellRight[i] : prev + 1440;
                 x = std::max(x, prev + 15);
                 r.push_back(x);
-                bounds.push_back(x);
                 prev = x;
             }
+            int limit = kMaxLength;
+            for (auto x = r.rbegin(); x != r.rend(); ++x) {
+                *x = std::min(*x, limit);
+                limit = *x - 15;
+            }
+            lefts.push_back(std::min(row.def.left, limit));
+            bounds.insert(bounds.end(), r.begin(), r.end());
+            if (row.cells.size() > maxCells) widest = rights.size();
             maxCells = std::max(maxCells, row.cells.size());
             rights.push_back(std::move(r));
         }
+        const int left = *std::min_element(lefts.begin(), lefts.end());
         std::sort(bounds.begin(), bounds.end());
         bounds.erase(std::unique(bounds.begin(), bounds.end()), bounds.end());
 
@@ -434,7 +445,7 @@ private:
             }
             for (std::size_t r = 0; r < t.rows.size(); ++r) {
                 std::vector<Placement> row;
-                int prevRight = t.rows[r].def.left;
+                int prevRight = lefts[r];
                 for (int x : rights[r]) {
                     const int first = int(
                         std::upper_bound(bounds.begin(), bounds.end(), prevRight) - bounds.begin());
@@ -448,15 +459,10 @@ private:
         } else {
             // Rows too ragged for common columns: cells side by side, the last one filling up.
             const std::size_t columns = std::min(maxCells, kMaxColumns);
-            const Row* widest = &t.rows.front();
-            for (const Row& row : t.rows)
-                if (row.cells.size() > widest->cells.size()) widest = &row;
-            int prev = widest->def.left;
+            int prev = lefts[widest];
             for (std::size_t i = 0; i < columns; ++i) {
-                const int x =
-                    i < widest->def.cellRight.size() ? widest->def.cellRight[i] : prev + 1440;
-                widths.push_back(std::max(15, x - prev));
-                prev = std::max(x, prev + 15);
+                widths.push_back(rights[widest][i] - prev);
+                prev = rights[widest][i];
             }
             for (const Row& row : t.rows) {
                 std::vector<Placement> placed;

@@ -16,6 +16,10 @@
 
 namespace rtf::detail {
 
+// The longest length the reader takes, in twips (about 3.5 m); larger lengths are damage and
+// are cut to it. The writer keeps what it writes within it, so that it reads back unchanged.
+inline constexpr int kMaxLength = 200000;
+
 enum class Underline : std::uint8_t { None, Single, Dotted, Dashed, Wave };
 enum class VerticalPos : std::uint8_t { Normal, Super, Sub };
 

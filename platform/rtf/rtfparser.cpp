@@ -18,7 +18,6 @@ namespace {
 constexpr std::size_t kMaxDepth = 400;
 constexpr std::size_t kMaxCells = 63;  // cells in a row, as far as word processors go
 constexpr std::size_t kMaxTabs = 64;
-constexpr int kMaxLength = 200000;  // twips, about 3.5 m; larger lengths are damage
 constexpr qsizetype kMaxFontName = 64;
 
 // Where the text of a group goes.

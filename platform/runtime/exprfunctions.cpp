@@ -29,6 +29,11 @@ struct FunctionDef {
 namespace {
 
 constexpr int kMaxArgs = 3;
+// What evaluation cuts the widths and counts of its functions to; the static types follow.
+constexpr long kWidestStr = 255;
+constexpr long kLongestPad = 65535;
+constexpr long kMostRoundDecimals = 20;
+constexpr long kLongestText = 1L << 24;  // REPLICATE's result, the longest text there is
 
 // Helpers for static types ------------------------------------------------------------------
 
@@ -36,10 +41,17 @@ const Value* literal(const Args& a, std::size_t i) {
     return i < a.size() ? a[i]->constant() : nullptr;
 }
 
+// The whole part of d, held within ±2e9 (no text or count is longer); NaN counts as -2e9.
+long wholeNumber(double d) {
+    if (!(d > -2e9)) return -2000000000L;
+    if (!(d < 2e9)) return 2000000000L;
+    return long(std::trunc(d));
+}
+
 // A literal whole number argument, or fallback.
 long literalLong(const Args& a, std::size_t i, long fallback) {
     const Value* v = literal(a, i);
-    return v && v->isNumber() ? long(std::trunc(v->asNumber())) : fallback;
+    return v && v->isNumber() ? wholeNumber(v->asNumber()) : fallback;
 }
 
 int argLength(const Args& a, std::size_t i) {
@@ -47,7 +59,7 @@ int argLength(const Args& a, std::size_t i) {
 }
 
 StaticType textOf(long len) {
-    return {'C', int(std::max(0L, len)), 0};
+    return {'C', int(std::clamp(len, 0L, kLongestText)), 0};
 }
 StaticType sameText(const Args& a) {
     return textOf(argLength(a, 0));
@@ -80,11 +92,11 @@ StaticType substrType(const Args& a) {
     const int len = argLength(a, 0);
     const Value* start = literal(a, 1);
     if (!start || !start->isNumber()) return textOf(len);
-    const long s = long(std::trunc(start->asNumber()));
+    const long s = wholeNumber(start->asNumber());
     if (a.size() > 2) {
         const Value* count = literal(a, 2);
         if (!count || !count->isNumber()) return textOf(len);
-        return textOf(cutLength(long(std::trunc(count->asNumber())), len));
+        return textOf(cutLength(wholeNumber(count->asNumber()), len));
     }
     if (s < 0) return textOf(cutLength(-s, len));
     if (len > 0) return textOf(std::max(0L, len - std::max(1L, s) + 1));
@@ -96,14 +108,15 @@ StaticType leftRightType(const Args& a) {
     return n < 0 ? textOf(argLength(a, 0)) : textOf(cutLength(n, argLength(a, 0)));
 }
 
+// The widths as evaluation cuts them (fnStr, padLen).
 StaticType strType(const Args& a) {
-    return textOf(literalLong(a, 1, 0));
+    return textOf(std::min(literalLong(a, 1, 0), kWidestStr));
 }
 StaticType padType(const Args& a) {
-    return textOf(literalLong(a, 1, 0));
+    return textOf(std::min(literalLong(a, 1, 0), kLongestPad));
 }
 StaticType spaceType(const Args& a) {
-    return textOf(literalLong(a, 0, 0));
+    return textOf(std::min(literalLong(a, 0, 0), kLongestPad));
 }
 
 StaticType replicateType(const Args& a) {
@@ -125,7 +138,7 @@ StaticType intType(const Args& a) {
 StaticType roundType(const Args& a) {
     StaticType t = sameNumber(a);
     const long dec = literalLong(a, 1, -1);
-    if (dec >= 0) t.decimals = int(dec);
+    if (dec >= 0) t.decimals = int(std::min(dec, kMostRoundDecimals));
     return t;
 }
 
@@ -150,10 +163,7 @@ StaticType cmonthType(const Args&) {
 // Helpers for evaluation --------------------------------------------------------------------
 
 long asLong(const Value& v) {
-    const double d = v.asNumber();
-    if (!(d > -2e9)) return -2000000000L;
-    if (!(d < 2e9)) return 2000000000L;
-    return long(std::trunc(d));
+    return wholeNumber(v.asNumber());
 }
 
 const std::string& s0(const Value* v) {
@@ -210,7 +220,7 @@ Value fnVal(const Value* v, int) {
 Value fnStr(const Value* v, int n) {
     const int len = n > 1 ? int(asLong(v[1])) : 10;
     const int dec = n > 2 ? int(asLong(v[2])) : 0;
-    return Value(str(v[0].asNumber(), std::min(len, 255), std::min(dec, 64)));
+    return Value(str(v[0].asNumber(), std::min(len, int(kWidestStr)), std::min(dec, 64)));
 }
 Value fnTrim(const Value* v, int) {
     return Value(trim(s0(v)));
@@ -250,7 +260,7 @@ char32_t fillOf(const Value* v, int n) {
     return decodeUtf8(v[2].asString(), i);
 }
 long padLen(const Value& v) {
-    return std::min(asLong(v), 65535L);
+    return std::min(asLong(v), kLongestPad);
 }
 Value fnPadr(const Value* v, int n) {
     return Value(padR(asText(v[0]), padLen(v[1]), fillOf(v, n)));
@@ -266,7 +276,7 @@ Value fnSpace(const Value* v, int) {
 }
 Value fnReplicate(const Value* v, int) {
     const long n = asLong(v[1]);
-    if (n > 0 && s0(v).size() * std::size_t(n) > (1u << 24))
+    if (n > 0 && s0(v).size() * std::size_t(n) > std::size_t(kLongestText))
         return evalError(kGenStringOverflow, "REPLICATE", {v[0], v[1]}, Value(std::string()));
     return Value(replicate(s0(v), n));
 }
@@ -277,7 +287,8 @@ Value fnInt(const Value* v, int) {
     return Value(std::trunc(v[0].asNumber()) + 0.0);
 }
 Value fnRound(const Value* v, int) {
-    return Value(round(v[0].asNumber(), int(std::clamp(asLong(v[1]), -20L, 20L))));
+    return Value(round(v[0].asNumber(),
+                       int(std::clamp(asLong(v[1]), -kMostRoundDecimals, kMostRoundDecimals))));
 }
 Value minMax(const Value* v, bool wantMax, const char* name) {
     const std::optional<int> c = xbaseCompare(v[0], v[1]);

@@ -42,6 +42,15 @@ private:
     int slot_;
 };
 
+// Days to add to a date: the whole part of d, held far beyond the calendar's range (which
+// gives the empty date) so that no number converts out of range; NaN counts as too few.
+std::int64_t wholeDays(double d) {
+    constexpr double kFar = 1e15;
+    if (!(d > -kFar)) return -std::int64_t(kFar);
+    if (!(d < kFar)) return std::int64_t(kFar);
+    return std::int64_t(std::trunc(d));
+}
+
 Value typeError(const char* op, Value a, Value b) {
     std::vector<Value> args{std::move(a), std::move(b)};
     return evalError(kGenArgument, op, std::move(args), Value());
@@ -105,9 +114,9 @@ Value arithmetic(BinOp op, const Value& a, const Value& b) {
         if (ta == ValueType::String && tb == ValueType::String)
             return Value(a.asString() + b.asString());
         if (ta == ValueType::Date && tb == ValueType::Number)
-            return Value(a.asDate() + std::int64_t(std::trunc(b.asNumber())));
+            return Value(a.asDate() + wholeDays(b.asNumber()));
         if (ta == ValueType::Number && tb == ValueType::Date)
-            return Value(b.asDate() + std::int64_t(std::trunc(a.asNumber())));
+            return Value(b.asDate() + wholeDays(a.asNumber()));
     } else if (op == BinOp::Sub) {
         if (ta == ValueType::String && tb == ValueType::String) {
             // Text minus text: the trailing blanks of the left text move to the end.
@@ -121,7 +130,7 @@ Value arithmetic(BinOp op, const Value& a, const Value& b) {
         if (ta == ValueType::Date && tb == ValueType::Date)
             return Value(double(a.asDate() - b.asDate()));
         if (ta == ValueType::Date && tb == ValueType::Number)
-            return Value(a.asDate() - std::int64_t(std::trunc(b.asNumber())));
+            return Value(a.asDate() - wholeDays(b.asNumber()));
     }
     return typeError(opText(op), a, b);
 }

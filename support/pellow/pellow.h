@@ -43,8 +43,16 @@ typedef struct PellowClass {
     const PellowPicture* (*init)(void); /* the constructor */
 } PellowClass;
 
+/* The symbol holds a colon: GCC writes the label as given, so it must be quoted for the
+   assembler; clang quotes it itself and would keep quotes given here in the name. */
+#if defined(__clang__)
+#define PELLOW_INIT_SYMBOL "bmpStartBS:Init"
+#else
+#define PELLOW_INIT_SYMBOL "\"bmpStartBS:Init\""
+#endif
+
 /* The constructor of BMPSTARTBS. Never null. */
-PELLOW_API const PellowPicture* pellowStartBitmapInit(void) __asm__("\"bmpStartBS:Init\"");
+PELLOW_API const PellowPicture* pellowStartBitmapInit(void) __asm__(PELLOW_INIT_SYMBOL);
 /* The class record of BMPSTARTBS. */
 PELLOW_API extern const PellowClass pellowStartBitmapClass __asm__("bmpStartBS");
 /* " " */

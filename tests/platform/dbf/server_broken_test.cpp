@@ -11,6 +11,9 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -180,6 +183,111 @@ TEST_F(ServerBroken, DamagedMemoFiles) {
     ASSERT_EQ(handler_.seen.size(), 1u);
     EXPECT_EQ(handler_.seen[0].genCode, rt::kGenOpen);
     EXPECT_EQ(handler_.seen[0].osCode, rt::kOsFileNotFound);
+}
+
+// A file system whose memo files throw a chosen exception from every read while armed, as a
+// shortage of memory or a fault of a library deep inside a read would.
+class ThrowingFileSystem : public dbf::FileSystem {
+public:
+    std::function<void()> onMemoRead;
+
+    std::unique_ptr<dbf::File> open(const std::string& path, dbf::OpenMode mode) override {
+        return std::make_unique<ThrowingFile>(inner_.open(path, mode), *this);
+    }
+    bool exists(const std::string& path) override { return inner_.exists(path); }
+    void remove(const std::string& path) override { inner_.remove(path); }
+    void rename(const std::string& from, const std::string& to) override {
+        inner_.rename(from, to);
+    }
+    void syncFolder(const std::string& folder) override { inner_.syncFolder(folder); }
+    std::string resolve(const std::string& path) override { return inner_.resolve(path); }
+
+private:
+    class ThrowingFile : public dbf::File {
+    public:
+        ThrowingFile(std::unique_ptr<dbf::File> inner, ThrowingFileSystem& fs)
+            : inner_(std::move(inner)), fs_(fs) {}
+        const std::string& path() const override { return inner_->path(); }
+        std::size_t readAt(std::uint64_t offset, void* buffer, std::size_t n) override {
+            if (fs_.onMemoRead && path().ends_with(".dbt")) fs_.onMemoRead();
+            return inner_->readAt(offset, buffer, n);
+        }
+        void writeAt(std::uint64_t offset, const void* data, std::size_t n) override {
+            inner_->writeAt(offset, data, n);
+        }
+        std::uint64_t size() override { return inner_->size(); }
+        void truncate(std::uint64_t size) override { inner_->truncate(size); }
+        void sync() override { inner_->sync(); }
+        bool tryLock(std::uint64_t offset, std::uint64_t length, bool exclusive) override {
+            return inner_->tryLock(offset, length, exclusive);
+        }
+        void unlock(std::uint64_t offset, std::uint64_t length) override {
+            inner_->unlock(offset, length);
+        }
+
+    private:
+        std::unique_ptr<dbf::File> inner_;
+        ThrowingFileSystem& fs_;
+    };
+    dbf::FileSystem& inner_ = dbf::realFileSystem();
+};
+
+// A std::bad_alloc from a memo read (a damaged memo file once made one run through gigabytes)
+// escaped commit(). Every exception but the handler's own abort becomes an error through the
+// handler, in writes and reads alike.
+TEST_F(ServerBroken, StandardExceptionsInsideAnOperationGoToTheHandler) {
+    std::string path = servertest::smallTable(dir_, "t.dbf", {{"A", 1}});
+    ThrowingFileSystem fs;
+    dbf::DbServer s(&fs);
+    ASSERT_TRUE(s.open(path));
+    ASSERT_TRUE(s.fieldPut("NOTIZ", rt::Value("eine Notiz")));
+    ASSERT_TRUE(s.commit());
+
+    struct Case {
+        const char* name;
+        std::function<void()> fault;
+        int genCode;
+        const char* words;
+    };
+    const std::vector<Case> cases = {
+        {"out of memory", [] { throw std::bad_alloc(); }, rt::kGenMemory, "not enough memory"},
+        {"string too long", [] { throw std::length_error("basic_string::_M_create"); },
+         rt::kGenWrite, "_M_create"},
+    };
+    dbf::DbServer reader(&fs);
+    ASSERT_TRUE(reader.open(path));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs.onMemoRead = c.fault;
+        ASSERT_TRUE(s.fieldPut("NOTIZ", rt::Value(std::string(2000, 'x'))));
+        EXPECT_FALSE(s.commit());
+        ASSERT_EQ(handler_.seen.size(), 1u);
+        EXPECT_EQ(handler_.seen[0].genCode, c.genCode);
+        EXPECT_EQ(handler_.seen[0].subSystem, "DBFNTX");
+        EXPECT_NE(handler_.seen[0].description.find(c.words), std::string::npos);
+        handler_.seen.clear();
+        // The failed write keeps the edit for a retry.
+        EXPECT_EQ(s.fieldGet("NOTIZ").asString(), std::string(2000, 'x'));
+        EXPECT_TRUE(handler_.seen.empty());
+        // A read of the memo from the file fails through the handler with the empty text.
+        EXPECT_EQ(reader.fieldGet("NOTIZ").asString(), "");
+        ASSERT_EQ(handler_.seen.size(), 1u);
+        EXPECT_EQ(handler_.seen[0].operation, "memo read");
+        handler_.seen.clear();
+    }
+    // The handler's abort still reaches the caller.
+    fs.onMemoRead = [] {
+        rt::ErrorObject e;
+        throw rt::AbortError(e);
+    };
+    EXPECT_THROW(reader.fieldGet("NOTIZ"), rt::AbortError);
+    EXPECT_TRUE(handler_.seen.empty());
+    fs.onMemoRead = nullptr;
+    EXPECT_EQ(reader.fieldGet("NOTIZ").asString(), "eine Notiz");
+    // Once the fault is gone the kept edit goes out.
+    EXPECT_TRUE(s.commit());
+    reader.goTo(1);
+    EXPECT_EQ(reader.fieldGet("NOTIZ").asString(), std::string(2000, 'x'));
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 #include "platform/dbf/formaterror.h"
 #include "store_testutil.h"
 
+#include <filesystem>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -85,6 +87,16 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenTable{"NoTerminatorAfterTheFields", [](Bytes& b) { b[64] = ' '; }, "0x0D"},
         BrokenTable{"FieldWithoutName", [](Bytes& b) { b[32] = 0; }, "has no name"},
         BrokenTable{"DateFieldOfWrongLength", [](Bytes& b) { b[32 + 11] = 'D'; }, "instead of 8"},
+        // Length byte 0 and a decimals byte: the record length fits only with the decimals
+        // byte ignored, which would leave a field of no bytes.
+        BrokenTable{"CharacterFieldOfLengthZeroWithADecimalsByte",
+                    [](Bytes& b) {
+                        b[32 + 16] = 0;
+                        b[32 + 17] = 5;
+                        put16(b, 10, 1);
+                        b.erase(b.begin() + 67, b.begin() + 70);
+                    },
+                    "has length 0"},
         BrokenTable{"MoreDecimalsThanPlaces",
                     [](Bytes& b) {
                         b[32 + 11] = 'N';
@@ -124,9 +136,11 @@ TEST(BrokenMemoTest, DamagedMemoFilesAreRefused) {
     auto memo = DbtFile::open(realFileSystem(), path);
     EXPECT_THROW(memo->read(1), FormatError);
     EXPECT_THROW(memo->read(4000000000u), FormatError);
-    // A new memo goes after the end of the file, whatever the next-free number says.
-    EXPECT_EQ(memo->write("neu"), 2u);
-    EXPECT_EQ(memo->read(2), "neu");
+    // A new memo goes to the first block after the end of the file, not to the next free block
+    // beyond it, and the next free number follows it.
+    EXPECT_EQ(memo->write("neu"), 1u);
+    EXPECT_EQ(memo->read(1), "neu");
+    EXPECT_EQ(memo->nextFreeBlock(), 2u);
     memo.reset();
 
     // Block 1 holds text without its end mark, running to the end of the file.
@@ -142,6 +156,46 @@ TEST(BrokenMemoTest, DamagedMemoFilesAreRefused) {
             EXPECT_NE(e.reason().find("no end mark"), std::string::npos) << e.reason();
         }
     }
+}
+
+// A next-free block far beyond the end of the file (412 GB in): the new memo goes to the end of
+// the file instead, and the header gets a sound number again.
+TEST(BrokenMemoTest, DamagedNextFreeBlockPlacesTheMemoAtTheEndOfTheFile) {
+    TempDir dir;
+    const std::string path = dir.file("Kaputt.dbt");
+    Bytes bytes(1024, 0);
+    bytes[3] = 0x30;  // next free block 0x30000000
+    bytes[512] = 'a';
+    bytes[513] = bytes[514] = 0x1A;
+    storetest::writeBytes(path, bytes);
+    auto memo = DbtFile::open(realFileSystem(), path);
+    ASSERT_EQ(memo->write("neu"), 2u);
+    EXPECT_EQ(memo->nextFreeBlock(), 3u);
+    EXPECT_EQ(std::filesystem::file_size(path), 3u * 512);
+    EXPECT_EQ(memo->read(1), "a");
+    EXPECT_EQ(memo->read(2), "neu");
+}
+
+// A memo block in a long run of zeros (a sparse file, as a memo written far into the file
+// leaves): the read stops after the longest memo there may be instead of reading and holding
+// everything up to the end of the file.
+TEST(BrokenMemoTest, MemoRunningIntoZerosStopsAtTheLongestMemo) {
+    TempDir dir;
+    const std::string path = dir.file("Loch.dbt");
+    Bytes header(512, 0);
+    header[0] = 2;
+    storetest::writeBytes(path, header);
+    std::filesystem::resize_file(path, std::uint64_t{64} * 1024 * 1024);
+    auto memo = DbtFile::open(realFileSystem(), path);
+    try {
+        memo->read(1);
+        FAIL() << "read a memo of zeros";
+    } catch (const FormatError& e) {
+        EXPECT_NE(e.reason().find("runs longer than 16777216 bytes"), std::string::npos)
+            << e.reason();
+    }
+    // Nothing that long is written either.
+    EXPECT_THROW(memo->write(std::string(16 * 1024 * 1024 + 1, 'x')), std::invalid_argument);
 }
 
 }  // namespace

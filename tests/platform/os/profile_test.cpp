@@ -136,6 +136,34 @@ TEST_F(ProfileTest, AppendsAMissingSectionAtTheEndOfTheFile) {
     EXPECT_EQ(readBytes(file), "[A]\nx=1\n\n[Neu]\nk=v\n");
 }
 
+// A bare CR ends a line where no LF follows it, and a CR at the end of a value is no part of
+// it: the value of a last line ended by CR alone kept the CR, and adding an entry behind it
+// made that CR part of a CR LF, which changed the value.
+TEST_F(ProfileTest, ProfileLastLineEndedByABareCr) {
+    struct Case {
+        const char* before;
+        const char* after;  // once Neu=1 is added to [Start]
+    } cases[] = {
+        {"[Start]\r\nPfad=C:\\Daten\r", "[Start]\r\nPfad=C:\\Daten\r\nNeu=1\r\n"},
+        {"[Start]\nPfad=C:\\Daten\r", "[Start]\nPfad=C:\\Daten\r\nNeu=1\n"},
+        {"[Start]\rPfad=C:\\Daten\r", "[Start]\rPfad=C:\\Daten\rNeu=1\r"},
+        {"[Start]\r\nPfad=C:\\Daten\r\r\n", "[Start]\r\nPfad=C:\\Daten\r\r\nNeu=1\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.before);
+        writeBytes(file, c.before);
+        EXPECT_EQ(os::getProfileString(file, "Start", "Pfad"), "C:\\Daten");
+        ASSERT_TRUE(os::writeProfileString(file, "Start", "Neu", "1"));
+        EXPECT_EQ(readBytes(file), c.after);
+        EXPECT_EQ(os::getProfileString(file, "Start", "Pfad"), "C:\\Daten");
+        EXPECT_EQ(os::getProfileString(file, "Start", "Neu"), "1");
+    }
+    // A CR with an LF later in the file is part of its line, as the profile functions take it.
+    writeBytes(file, "[Start]\r\nA=1\rB=2\r\n");
+    EXPECT_EQ(os::getProfileString(file, "Start", "A"), "1\rB=2");
+    EXPECT_EQ(os::getProfileString(file, "Start", "B", "fehlt"), "fehlt");
+}
+
 TEST_F(ProfileTest, CreatesAMissingFileWithCrLfInWindows1252) {
     std::string fresh = dir / "Neu.ini";
     ASSERT_TRUE(os::writeProfileString(fresh, "Sektion", "Schlüssel", "Wärme €"));

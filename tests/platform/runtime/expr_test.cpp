@@ -166,6 +166,30 @@ TEST(ExpressionTest, IndexKeysCompileWithTheirKeyLength) {
     }
 }
 
+// A width of 96 digits, far beyond any whole number, was converted out of range while the
+// compiler worked out the result's length. Widths and counts are cut as evaluation cuts them,
+// so the length the compiler gives is the length the value has.
+TEST(ExpressionTest, WidthsBeyondTheRangeOfWholeNumbers) {
+    const std::string huge(96, '2');
+    const struct Case {
+        std::string text;
+        int length;
+    } cases[] = {
+        {"STR(BETRAG, " + huge + ", 2)", 255},
+        {"PADR(NNAME, " + huge + ")", 65535},
+        {"LEFT(NNAME, " + huge + ")", 30},
+        {"SPACE(-" + huge + ")", 0},
+    };
+    const FakeRecord rec;
+    for (const Case& c : cases) {
+        const Expression e = compiled(c.text);
+        EXPECT_EQ(e.resultType().length, c.length) << c.text;
+        EXPECT_EQ(length(e.eval(rec).asString()), std::size_t(c.length)) << c.text;
+    }
+    EXPECT_EQ(compiled("ROUND(BETRAG, " + huge + ")").resultType().decimals, 20);
+    EXPECT_TRUE(compiled("DATUM + " + huge).eval(rec).asDate().isEmpty());
+}
+
 TEST(ExpressionTest, FiltersAndConditions) {
     struct Case {
         const char* text;

@@ -1,0 +1,100 @@
+// The profile harness: an INI file of any content, through the document the profile functions
+// read and write with.
+
+#include "fuzz/harness.h"
+#include "platform/os/profiledocument.h"
+
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+
+namespace fuzz {
+
+namespace {
+
+using os::detail::ProfileDocument;
+using Values = std::map<std::pair<std::string, std::string>, std::string>;
+
+// Every entry the document offers (the first section of a name and the first entry of a key
+// count), by section and key as the document spells them first.
+Values valuesOf(const ProfileDocument& doc) {
+    Values values;
+    for (const std::string& section : doc.sections()) {
+        for (const std::string& key : doc.keys(section)) {
+            values[{section, key}] = doc.value(section, key).value_or("<missing>");
+        }
+    }
+    return values;
+}
+
+// A name the profile functions would accept for writing.
+bool writable(const std::string& name) {
+    return !name.empty() && name.find_first_of(std::string("\r\n\0", 3)) == std::string::npos;
+}
+
+// After a change of (section, key): every other entry reads as before, and the written bytes
+// read back as the changed document. An entry that reads as the value just set is the changed
+// one under another spelling of its names.
+std::string compare(const Values& before, const ProfileDocument& doc, const std::string& section,
+                    const std::string& key, const std::optional<std::string>& setTo,
+                    const char* change) {
+    const Values after = valuesOf(doc);
+    const ProfileDocument again(doc.bytes());
+    if (valuesOf(again) != after) {
+        return std::string("the bytes written after ") + change + " read back differently";
+    }
+    for (const auto& [name, value] : before) {
+        if (name == std::pair(section, key)) continue;
+        std::optional<std::string> now = doc.value(name.first, name.second);
+        if (now != value && !(setTo && now == setTo)) {
+            return std::string(change) + " changed the entry [" + name.first + "] " + name.second;
+        }
+    }
+    return {};
+}
+
+std::string setAndCheck(std::string_view input, const std::string& section, const std::string& key,
+                        const std::string& value) {
+    ProfileDocument doc(input);
+    const Values before = valuesOf(doc);
+    doc.set(section, key, value);
+    if (doc.value(section, key) != value) return "a value set does not read back";
+    return compare(before, doc, section, key, value, "setting a value");
+}
+
+}  // namespace
+
+std::string checkProfile(std::string_view input) {
+    const ProfileDocument doc(input);
+    if (doc.bytes() != input) return "reading and writing back changes the file";
+
+    // A new section, a new entry in the first section, a changed and a removed entry.
+    if (std::string fault = setAndCheck(input, "FuzzNeu", "Schluessel", "Wert"); !fault.empty()) {
+        return fault;
+    }
+    const Values values = valuesOf(doc);
+    for (const auto& [name, value] : values) {
+        const auto& [section, key] = name;
+        if (!writable(section) || !writable(key)) continue;
+        if (std::string fault = setAndCheck(input, section, "FuzzSchluessel", " mit Blanks ");
+            !fault.empty()) {
+            return fault;
+        }
+        if (std::string fault = setAndCheck(input, section, key, "ge\xE4ndert"); !fault.empty()) {
+            return fault;
+        }
+        ProfileDocument removed(input);
+        removed.removeEntry(section, key);
+        if (removed.value(section, key)) return "a removed entry is still there";
+        if (std::string fault =
+                compare(values, removed, section, key, std::nullopt, "removing an entry");
+            !fault.empty()) {
+            return fault;
+        }
+        break;
+    }
+    return {};
+}
+
+}  // namespace fuzz

@@ -1,0 +1,100 @@
+// Inputs that showed faults of the readers, run through the fuzz harnesses exactly as the
+// fuzzers run them (fuzz/README.md), and sound files that every harness must pass. Each
+// regression case is named after the fault it pins down.
+
+#include "fuzz/harness.h"
+#include "tests/platform/dbf/store_testutil.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+std::string hex(const std::string& text) {
+    return storetest::asText(storetest::hex(text));
+}
+
+std::string fixture(const std::string& name) {
+    return storetest::asText(storetest::readBytes(storetest::fixture(name)));
+}
+
+// A memo file: the header block with the given next free block, block 1 holding "alt".
+std::string memoFile(const std::string& nextFree) {
+    std::string bytes = hex(nextFree);
+    bytes.resize(512, '\0');
+    bytes += "alt\x1A\x1A";
+    bytes.resize(1024, '\0');
+    return bytes;
+}
+
+struct Input {
+    const char* name;
+    std::string (*harness)(std::string_view);
+    std::string bytes;
+};
+
+void PrintTo(const Input& input, std::ostream* os) {
+    *os << input.name;
+}
+
+class HarnessInput : public ::testing::TestWithParam<Input> {};
+
+TEST_P(HarnessInput, PassesEveryCheck) {
+    EXPECT_EQ(GetParam().harness(GetParam().bytes), "");
+}
+
+std::string inputName(const ::testing::TestParamInfo<Input>& info) {
+    return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Regression, HarnessInput,
+    ::testing::Values(
+        // A next-free block of 0x30000000 in a memo file of two blocks: a new memo went 412 GB
+        // into the file. Record 1 points at block 1; texts of 700 bytes need new blocks.
+        Input{"MemoNextFreeBlockFarBeyondTheEndOfTheFile", fuzz::checkMemo,
+              hex("01 00 00 00  64") + memoFile("00 00 00 30")},
+        // The last line ends in a bare CR: its value kept the CR, and adding an entry behind it
+        // made that CR part of a CR LF, which changed the value.
+        Input{"ProfileLastLineEndedByABareCr", fuzz::checkProfile, "[Start]\nPfad=C:\\Daten\r"},
+        // Field A: C, length byte 0, decimals byte 5. The record length (4) fits only with the
+        // decimals byte ignored, which left a field of length 0.
+        Input{"CharacterFieldOfLengthZeroWithADecimalsByte", fuzz::checkTable,
+              hex("03 7e 0c 0c  01 00 00 00  62 00  04 00  00 00 00 00 00 00 00 00 00 00 00 00 "
+                  "00 00 00 00 00 00 00 00 "
+                  "41 00 00 00 00 00 00 00 00 00 00  43  00 00 00 00  00  05  00 00 00 00 00 00 "
+                  "00 00 00 00 00 00 00 00 "
+                  "42 00 00 00 00 00 00 00 00 00 00  43  00 00 00 00  03  00  00 00 00 00 00 00 "
+                  "00 00 00 00 00 00 00 00 "
+                  "0d 00  20 61 62 63  1a")},
+        // Cells whose right edges lie at or past the longest length the reader takes (200000
+        // twips): the writer wrote edges beyond it, which read back as other widths and spans.
+        Input{"RtfCellPastTheLongestLength", fuzz::checkRtf, "{\\rtf\\cellx200000\\intbl\\cell n"},
+        Input{"RtfRowsPastTheLongestLength", fuzz::checkRtf,
+              "{\\rtf\\cellx1000002\\cell3l\\row\\cellx\\cell\\cell"},
+        // A width of 96 digits was converted to a whole number out of range (found by the
+        // undefined-behaviour sanitizer of the fuzzer).
+        Input{"ExpressionWidthBeyondTheRangeOfWholeNumbers", fuzz::checkExpression,
+              "IIF(EIGEN, STR(BETRAG, " + std::string(96, '2') + ", 22), SPACE(12))"}),
+    inputName);
+
+INSTANTIATE_TEST_SUITE_P(
+    SoundFiles, HarnessInput,
+    ::testing::Values(
+        Input{"CustomerTable", fuzz::checkTable, fixture("kunden.dbf")},
+        Input{"EmptyTable", fuzz::checkTable, fixture("leer.dbf")},
+        Input{"MemoFile", fuzz::checkMemo, hex("01 00 00 00  03") + memoFile("02 00 00 00")},
+        Input{"CustomerNumberIndex", fuzz::checkIndex, fixture("kunden_nr.ntx")},
+        Input{"EmptyIndex", fuzz::checkIndex, fixture("leer.ntx")},
+        Input{"ProfileFile", fuzz::checkProfile,
+              "; Kommentar\r\n[Start]\r\nPfad = \"C:\\Daten\" \r\nLeer=\r\n\r\n[Drucker]\r\n"
+              "Name=PDF\r\n"},
+        Input{"Letter", fuzz::checkRtf,
+              "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard\\qc\\b Sehr geehrte\\b0  Damen"
+              "\\par\\trowd\\cellx2000\\pard\\intbl A\\cell\\row}"},
+        Input{"IndexKey", fuzz::checkExpression, "UPPER(NNAME) + DTOS(DATUM) + STR(BETRAG, 12, 2)"},
+        Input{"Filter", fuzz::checkExpression, "EIGEN .AND. !DELETED() .OR. \"M\" $ NOTIZ"}),
+    inputName);
+
+}  // namespace
