@@ -1,6 +1,9 @@
 #include "main/customers/newaddressnumber.h"
 
 #include <cctype>
+#include <chrono>
+#include <random>
+#include <thread>
 
 #include "platform/dbf/dbserver.h"
 #include "platform/runtime/strings.h"
@@ -30,6 +33,14 @@ bool takenElsewhere(dbf::DbServer& table, const std::string& number, std::uint32
         table.skip(1);
     }
     return false;
+}
+
+// Two workstations that wrote the same number both step back; without a pause of a length of its
+// own each would take the next number at the same moment again, round after round.
+void pauseAfterCollision(std::uint32_t self, int attempt) {
+    std::minstd_rand random(self * 7919u + static_cast<std::uint32_t>(attempt));
+    std::uniform_int_distribution<int> micros(0, 2000 * (attempt + 1));
+    std::this_thread::sleep_for(std::chrono::microseconds(micros(random)));
 }
 
 }  // namespace
@@ -80,6 +91,7 @@ NewAddress appendNextAddress(dbf::DbServer& table) {
             result.number = number;
             return result;
         }
+        pauseAfterCollision(self, attempt);
     }
     // Every candidate was taken meanwhile: the record goes rather than keep a duplicate.
     if (self != 0) {

@@ -94,14 +94,17 @@ const std::string& DbfFile::path() const {
 
 void DbfFile::readHeader() {
     std::uint8_t prefix[L::kHeaderPrefixSize] = {};
-    std::uint64_t size = file_->size();
     std::size_t got = file_->readAt(0, prefix, sizeof prefix);
-    if (got < sizeof prefix) size = got;  // the file shrank since size() or is tiny
+    std::uint64_t size = got < sizeof prefix ? got : file_->size();
     std::uint16_t headerLength = detail::checkHeaderPrefix(path(), prefix, size);
     std::vector<std::uint8_t> header(headerLength);
     if (file_->readAt(0, header.data(), header.size()) != header.size()) {
         throw FormatError(path(), "header shorter than its length " + std::to_string(headerLength));
     }
+    // The size is taken after the count: another writer appends a record before it raises the
+    // count, so a size read later covers every record the count names (read the other way
+    // round, an append in between made a sound table look cut short).
+    if (got == sizeof prefix) size = file_->size();
     detail::DbfHeader h = detail::parseHeader(path(), header, size);
     signature_ = h.signature;
     date_ = h.date;
