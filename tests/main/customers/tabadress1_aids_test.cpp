@@ -12,6 +12,7 @@
 #include "framework/mendata.h"
 #include "main/customers/dtaadress.h"
 #include "main/customers/tabadress1.h"
+#include "main/shell/globalstore.h"
 #include "main/shell/sharedlists.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/checkbox.h"
@@ -229,6 +230,22 @@ TEST_F(AddressAids, AdvertisingMailBoxAndBirthDateCheck) {
             EXPECT_EQ(date->text(), c.text);
         }
     }
+}
+
+TEST_F(AddressAids, ChoosingAContactPersonMarksItForTheFirm) {
+    build(10);
+    GETSETGLOBAL("GESELLADRESSNR", "200005");  // row 4: a firm with contacts
+    openWindow();
+    ASSERT_GE(customers_[4].contacts, 2);
+    gui::ComboBox& list = box("CMBGF");
+    ASSERT_EQ(list.itemCount(), 1 + customers_[4].contacts);
+    const std::string second = list.itemText(2);
+    list.chooseItem(2);
+    const auto gf = GETSETGLOBAL("GF").asArray();
+    ASSERT_NE(gf, nullptr);
+    ASSERT_EQ(gf->size(), std::size_t(1 + customers_[4].contacts));
+    EXPECT_EQ((*gf)[1].asString()[0], ' ');
+    EXPECT_EQ((*gf)[2].asString(), "X200005" + second);
 }
 
 }  // namespace
