@@ -1,8 +1,5 @@
 #include "main/customers/dlgfirmaneu.h"
 
-#include <QComboBox>
-#include <QLineEdit>
-
 #include "main/customers/lookuplists.h"
 #include "main/customers/fieldtext.h"
 #include "platform/dbf/dbserver.h"
@@ -231,9 +228,7 @@ DLGFIRMANEU::DLGFIRMANEU(gui::Window* owner, dbf::DbServer& contacts, std::strin
     auto* salutation = control<gui::ComboBox>("CMBANREDE");
     salutation->addItem("Herr");
     salutation->addItem("Frau");
-    if (auto* box = qobject_cast<QComboBox*>(control("CMBFUNKTION")->widget());
-        box != nullptr && box->lineEdit() != nullptr)
-        box->lineEdit()->setMaxLength(kFunctionWidth);
+    limitInput(*control<gui::ComboBox>("CMBFUNKTION"), kFunctionWidth);
     if (!contacts_.seek(rt::Value(number_)) || !sameFirm()) {
         enableBoxes(false);
         contacts_.goBottom();

@@ -1,5 +1,8 @@
 #include "main/customers/lookuplists.h"
 
+#include <QComboBox>
+#include <QLineEdit>
+
 #include "framework/dlgdatentabelle.h"
 #include "main/shell/programvariables.h"
 #include "platform/dbf/dbserver.h"
@@ -40,6 +43,12 @@ void refillLookup(gui::ComboBox& box, const fw::TableFolders& folders, std::stri
     box.clear();
     for (const std::string& entry : lookupEntries(folders, table)) box.addItem(entry);
     box.setText(shown);
+}
+
+void limitInput(gui::ComboBox& box, int width) {
+    if (auto* combo = qobject_cast<QComboBox*>(box.widget());
+        combo != nullptr && combo->lineEdit() != nullptr)
+        combo->lineEdit()->setMaxLength(width);
 }
 
 void openLookupMaintenance(gui::Window& owner, std::string_view kind,

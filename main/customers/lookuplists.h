@@ -31,6 +31,9 @@ std::vector<std::string> lookupEntries(const fw::TableFolders& folders, std::str
 // Refills the combo box with the table's entries and puts its text back.
 void refillLookup(gui::ComboBox& box, const fw::TableFolders& folders, std::string_view table);
 
+// Typing in the combo box stops at that many characters (the width of the field it goes to).
+void limitInput(gui::ComboBox& box, int width);
+
 // Opens the maintenance dialog of a lookup table kind ("TITEL", "RFORM", "FUNKTION" ...) with
 // the window as owner; OK there runs the owner's refill method (TITELREFRESH ...). The dialog
 // belongs to the window layer and is deleted after it ends.

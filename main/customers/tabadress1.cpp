@@ -4,6 +4,7 @@
 
 #include "framework/inifile.h"
 #include "main/customers/addressdeletion.h"
+#include "main/customers/addressfieldaids.h"
 #include "main/customers/addresspanels.h"
 #include "main/customers/dtaadress.h"
 #include "main/customers/lookuplists.h"
@@ -655,7 +656,7 @@ constexpr const char* kNations[] = {
     "tschechisch", "slowakisch",      "amerikanisch",   "afrikanisch",   "australisch",
     "kanadisch",   "südamerikanisch", "schottisch",     "irisch",        "portugiesisch"};
 
-constexpr const char* kAllRecords = " alle Datensätze";
+using customers::kAllRecords;
 
 bool beginsWith(const std::string& field, std::string_view literal) {
     return field.compare(0, literal.size(), literal) == 0;
@@ -720,19 +721,23 @@ TABADRESS1_VO::~TABADRESS1_VO() = default;
 
 // --- TABADRESS1 --------------------------------------------------------------------------------
 
-TARVIK_COMMAND_TABLE(TABADRESS1, TABADRESS1_VO, {"PSHOK", &TABADRESS1::PSHOK},
-                     {"PSHABBRECHEN", &TABADRESS1::PSHABBRECHEN},
-                     {"SKIPNEXT", &TABADRESS1::SKIPNEXT},
-                     {"DATENSATZSUCHEN", &TABADRESS1::DATENSATZSUCHEN},
-                     {"DATENSATZNEU", &TABADRESS1::DATENSATZNEU},
-                     {"DATEITERMIN", &TABADRESS1::DATEITERMIN},
-                     {"REFRESHTERMINWV", &TABADRESS1::REFRESHTERMINWV},
-                     {"NOTIFYBITMAPS", &TABADRESS1::NOTIFYBITMAPS},
-                     {"DATENSATZLOESCHEN", &TABADRESS1::DATENSATZLOESCHEN},
-                     {"PSHVERKNUEPFUNG", &TABADRESS1::PSHVERKNUEPFUNG},
-                     {"PSHSUBADRESSE2AN", &TABADRESS1::PSHSUBADRESSE2AN},
-                     {"PSHSUBKOMMUNIKATIONAN", &TABADRESS1::PSHSUBKOMMUNIKATIONAN},
-                     {"INFOAKTIV", &TABADRESS1::INFOAKTIV}, {"INFOPASSIV", &TABADRESS1::INFOPASSIV})
+TARVIK_COMMAND_TABLE(
+    TABADRESS1, TABADRESS1_VO, {"PSHOK", &TABADRESS1::PSHOK},
+    {"PSHABBRECHEN", &TABADRESS1::PSHABBRECHEN}, {"SKIPNEXT", &TABADRESS1::SKIPNEXT},
+    {"DATENSATZSUCHEN", &TABADRESS1::DATENSATZSUCHEN}, {"DATENSATZNEU", &TABADRESS1::DATENSATZNEU},
+    {"DATEITERMIN", &TABADRESS1::DATEITERMIN}, {"REFRESHTERMINWV", &TABADRESS1::REFRESHTERMINWV},
+    {"NOTIFYBITMAPS", &TABADRESS1::NOTIFYBITMAPS},
+    {"DATENSATZLOESCHEN", &TABADRESS1::DATENSATZLOESCHEN},
+    {"PSHVERKNUEPFUNG", &TABADRESS1::PSHVERKNUEPFUNG},
+    {"PSHSUBADRESSE2AN", &TABADRESS1::PSHSUBADRESSE2AN},
+    {"PSHSUBKOMMUNIKATIONAN", &TABADRESS1::PSHSUBKOMMUNIKATIONAN},
+    {"INFOAKTIV", &TABADRESS1::INFOAKTIV}, {"INFOPASSIV", &TABADRESS1::INFOPASSIV},
+    {"TITELREFRESH", &TABADRESS1::TITELREFRESH}, {"URSPRUNGREFRESH", &TABADRESS1::URSPRUNGREFRESH},
+    {"PSHTITEL", &TABADRESS1::PSHTITEL}, {"PSHURSPRUNG", &TABADRESS1::PSHURSPRUNG},
+    {"BERUFSCHECK", &TABADRESS1::BERUFSCHECK}, {"BERUFSCHECK2", &TABADRESS1::BERUFSCHECK2},
+    {"PSHTELEFONA", &TABADRESS1::PSHTELEFONA}, {"PSHTELEFONB", &TABADRESS1::PSHTELEFONB},
+    {"PSHTELEFONC", &TABADRESS1::PSHTELEFONC}, {"PSHINTERNETKUNDE", &TABADRESS1::PSHINTERNETKUNDE},
+    {"PSHVERMITTLER", &TABADRESS1::PSHVERMITTLER})
 
 TABADRESS1::TABADRESS1(gui::Window* owner, int id, dbf::DbServer* server)
     : TABADRESS1_VO(owner, id, server) {
@@ -754,6 +759,7 @@ TABADRESS1::TABADRESS1(gui::Window* owner, int id, dbf::DbServer* server)
     auto* fmst = control<gui::ComboBox>("FMST");
     for (const char* s : {" ", "verh", "ledig", "gesch", "verw.", "getr."}) fmst->addItem(s);
     auto* status1 = control<gui::ComboBox>("BSTATUS1");
+    if (BERUFSGRUPPENNAMEN.empty()) BERUFEEINLESEN();
     for (const std::string& s : BERUFSGRUPPENNAMEN) status1->addItem(s);
     if (status1->itemCount() > 0) status1->setCurrentItem(0);
     control("BSTATUS2")->disable();
@@ -761,22 +767,18 @@ TABADRESS1::TABADRESS1(gui::Window* owner, int id, dbf::DbServer* server)
 
     // The stored filters offered in the list, then "all records", which is chosen.
     auto* filters = control<gui::ComboBox>("CMBFILTER");
-    dbf::DbServer filterTable;
-    if (filterTable.open(folders.programFolder + "Filter.dbf")) {
-        int n = 0;
-        for (filterTable.goTop(); !filterTable.eof() && n < 1000; filterTable.skip(1)) {
-            const std::string expression = filterTable.fieldGet("FILTER1").asString();
-            if (!filterTable.fieldGet("SELECT").asLogic() || expression.empty() ||
-                expression[0] == ' ')
-                continue;
-            filters->addItem(rt::trim(filterTable.fieldGet("BEZ").asString()),
-                             rt::Value(expression));
-            ++n;
+    for (const customers::FilterEntry& entry : customers::filterEntries(tableFolders())) {
+        if (entry.expression.empty()) {
+            filters->addItem(entry.name);
+        } else {
+            filters->addItem(entry.name, rt::Value(entry.expression));
         }
-        filterTable.close();
     }
-    filters->addItem(kAllRecords);
-    filters->setText(kAllRecords);
+    // By its position, not only its text: a later choice of any other entry must change the
+    // current item, or the list would not tell that it was chosen.
+    filters->setCurrentItem(filters->findItem(kAllRecords));
+    TITELREFRESH();
+    URSPRUNGREFRESH();
 
     auto* nation = control<gui::ComboBox>("NATION");
     for (const char* s : kNations) nation->addItem(s);
@@ -794,6 +796,7 @@ dbf::DbServer* TABADRESS1::db() const {
 void TABADRESS1::LINKSERVER() {
     dbf::DbServer* server = db();
     fw::TABTAB::LINKSERVER(server);
+    limitLookupInput();
     if (server != nullptr && server->used()) server->notify(dbf::Notification::RecordChange);
     if (INFOANZEIGE) {
         INFOAKTIV();
@@ -943,7 +946,7 @@ void TABADRESS1::display() {
     const std::string status = rt::trim(server->fieldGet("BSTATUS1").asString());
     status1->setCurrentItem(status.empty() ? -1 : status1->findItem(status));
     statusText_ = status1->text();
-    control("BSTATUS2")->setText(server->fieldGet("BSTATUS2").asString());
+    BERUFSCHECK();
 
     const bool firm = isFirm(server->fieldGet("ANREDE").asString());
     firmLayout(firm);
@@ -1032,12 +1035,8 @@ void TABADRESS1::DATENSATZLOESCHEN() {
     RT_ACTIVATION("TABADRESS1:DATENSATZLOESCHEN");
     dbf::DbServer* addresses = server();
     if (addresses == nullptr || !addresses->used() || links_ == nullptr || !links_->used()) return;
-    const customers::CustomerFolders own = foldersOf(owner());
-    fw::TableFolders folders = customers::programFolders();
-    folders.program = own.programFolder;
-    folders.address = own.addressFolder;
     const auto* window = dynamic_cast<const DTAADRESS*>(owner());
-    customers::DATENSATZLOESCHEN(this, gui::modalDriver(), *addresses, *links_, folders,
+    customers::DATENSATZLOESCHEN(this, gui::modalDriver(), *addresses, *links_, tableFolders(),
                                  window != nullptr && window->selectionMode());
 }
 
@@ -1141,7 +1140,8 @@ void TABADRESS1::DATENSATZNEU() {
 
     server->suspendNotification();
     server->clearFilter();
-    control("CMBFILTER")->setText(kAllRecords);
+    auto* filters = control<gui::ComboBox>("CMBFILTER");
+    filters->setCurrentItem(filters->findItem(kAllRecords));
     if (owner() != nullptr && owner()->menu() != nullptr)
         owner()->menu()->uncheckItem(fw::mendata::DATEIFILTER);
 
@@ -1250,6 +1250,14 @@ void TABADRESS1::infoDisplay(bool on) {
 
 void TABADRESS1::BUTTONCLICK(const gui::ControlEvent& event) {
     TABADRESS1_VO::BUTTONCLICK(event);
+    if (event.name() == "WERBEMAIL") {
+        const bool ticked = control<gui::CheckBox>("WERBEMAIL")->isChecked();
+        dbf::DbServer* server = db();
+        if (server != nullptr && server->used() && !server->eof() && !readOnlyShown_)
+            server->fieldPut("WERBEMAIL", rt::Value(ticked));
+        control("WERBEMAIL")->setTextColor(ticked ? gui::colors::red : gui::colors::black);
+        return;
+    }
     if (event.name() != "CHKINFO") return;
     if (control<gui::CheckBox>("CHKINFO")->isChecked()) {
         INFOAKTIV();
@@ -1285,4 +1293,185 @@ void TABADRESS1::runLink(const char* action) {
     }
     // The address links dialog comes with its own work; a page that has the command runs it.
     if (hasCommand(action)) runCommand(action);
+}
+
+// --- field aids --------------------------------------------------------------------------------
+
+fw::TableFolders TABADRESS1::tableFolders() const {
+    const customers::CustomerFolders own = foldersOf(owner());
+    fw::TableFolders folders = customers::programFolders();
+    folders.program = own.programFolder;
+    folders.address = own.addressFolder;
+    return folders;
+}
+
+void TABADRESS1::TITELREFRESH() {
+    customers::refillLookup(*control<gui::ComboBox>("TITEL"), tableFolders(), "TabTitel");
+}
+
+void TABADRESS1::URSPRUNGREFRESH() {
+    customers::refillLookup(*control<gui::ComboBox>("URSPRUNG"), tableFolders(), "TabUrsp");
+}
+
+void TABADRESS1::PSHTITEL() {
+    customers::openLookupMaintenance(*this, "TITEL", tableFolders());
+}
+
+void TABADRESS1::PSHURSPRUNG() {
+    customers::openLookupMaintenance(*this, "URSPRUNG", tableFolders());
+}
+
+// The lookup tables' entries are wider than some tables' fields (a title has 25 characters, the
+// selection table keeps 17): the input stops at the width of the field it goes to, rather than
+// being cut when it is stored.
+void TABADRESS1::limitLookupInput() {
+    dbf::DbServer* server = db();
+    if (server == nullptr || !server->used()) return;
+    for (const char* name : {"TITEL", "URSPRUNG"}) {
+        const int position = server->fieldPos(name);
+        if (position == 0) continue;
+        if (const auto spec = server->fieldInfo(position))
+            customers::limitInput(*control<gui::ComboBox>(name), spec->length);
+    }
+}
+
+void TABADRESS1::LISTBOXSELECT(const gui::ControlEvent& event) {
+    TABADRESS1_VO::LISTBOXSELECT(event);
+    dbf::DbServer* server = db();
+    auto* box = dynamic_cast<gui::ComboBox*>(event.control);
+    if (server == nullptr || !server->used() || box == nullptr) return;
+    const std::string name = event.name();
+    if (name == "CMBFILTER") {
+        chooseFilter(box->currentItem());
+        return;
+    }
+    // The rest changes the record in front, which a read-only display never does.
+    if (server->eof() || readOnlyShown_) return;
+    const std::string chosen = box->text();
+    if (name == "ANREDE") {
+        server->fieldPut("ANREDE", rt::Value(chosen));
+        chooseSalutation(chosen);
+    } else if (name == "FMST" || name == "TITEL") {
+        server->fieldPut(name, rt::Value(chosen));
+        server->notify(dbf::Notification::RecordChange);
+    } else if (name == "BSTATUS1") {
+        chooseStatusA(box->currentItem());
+    } else if (name == "BSTATUS2") {
+        server->fieldPut("BSTATUS2", rt::Value(chosen));
+        BERUFSCHECK2();
+    } else if (name == "CMBGF") {
+        GETSETGLOBAL("GF", customers::chooseManagingDirector(
+                               tableFolders(), server->fieldGet("ADRESSNR").asString(), chosen));
+    }
+}
+
+void TABADRESS1::chooseSalutation(const std::string& chosen) {
+    dbf::DbServer* server = db();
+    const customers::SalutationChoice choice = customers::chooseSalutation(*server, chosen);
+    if (!choice.message.empty()) gui::infoBox(this, "QUENDOR", choice.message);
+    if (choice.firmLayout) {
+        for (const char* name : {"TITEL", "TXTGEBDAT", "GEBDAT", "FMST", "TXTBSTATUS1",
+                                 "TXTBSTATUS2", "BSTATUS1", "BSTATUS2"})
+            control(name)->disable();
+    }
+    if (choice.notify) server->notify(dbf::Notification::RecordChange);
+}
+
+// A new status A: its one-letter code is the profession code until a status B refines it; the
+// status B of the previous group does not belong to the new one and is cleared.
+void TABADRESS1::chooseStatusA(int position) {
+    dbf::DbServer* server = db();
+    auto* status1 = control<gui::ComboBox>("BSTATUS1");
+    statusText_ = status1->text();
+    professionCode_ = position >= 0 && position < static_cast<int>(BERUFSGRUPPEN.size())
+                          ? rt::trim(BERUFSGRUPPEN[static_cast<std::size_t>(position)].second)
+                          : std::string();
+    server->fieldPut("BSTATUS1", rt::Value(rt::trim(statusText_)));
+    server->fieldPut("BSTATUS2", rt::Value(std::string()));
+    control("BSTATUS2")->setText(" ");
+    BERUFSCHECK();
+    server->notify(dbf::Notification::RecordChange);
+    control("BSTATUS2")->setFocus();
+}
+
+void TABADRESS1::BERUFSCHECK() {
+    if (!rt::trim(statusText_).empty()) {
+        std::string code;
+        for (const auto& [group, letter] : BERUFSGRUPPEN)
+            if (group == statusText_) code = rt::trim(letter);
+        const std::vector<std::string>* list = nullptr;
+        if (code == "D") list = &BERUFED;
+        if (code == "E") list = &BERUFEE;
+        if (code == "G") list = &BERUFEG;
+        if (code == "H") list = &BERUFEH;
+        if (code == "J") list = &BERUFEJ;
+        if (code == "K") list = &BERUFEK;
+        if (code == "M") list = &BERUFEM;
+        if (list != nullptr) {
+            auto* status2 = control<gui::ComboBox>("BSTATUS2");
+            status2->clear();
+            for (const std::string& entry : *list) status2->addItem(entry);
+        }
+    }
+    BERUFSCHECK2();
+}
+
+void TABADRESS1::BERUFSCHECK2() {
+    dbf::DbServer* server = db();
+    if (server == nullptr || !server->used() || server->eof()) return;
+    control("BSTATUS2")->setText(rt::trim(server->fieldGet("BSTATUS2").asString()));
+    const std::string code =
+        customers::GETBERUFNR(control("BSTATUS1")->text(), control("BSTATUS2")->text(), codes_);
+    if (code.empty()) return;
+    professionCode_ = code;
+    if (!readOnlyShown_ && rt::trim(server->fieldGet("BERUFNR").asString()) != code)
+        server->fieldPut("BERUFNR", rt::Value(code));
+}
+
+void TABADRESS1::chooseFilter(int position) {
+    dbf::DbServer* server = db();
+    const auto* window = dynamic_cast<const DTAADRESS*>(owner());
+    if (window != nullptr && window->selectionMode()) return;
+    auto* list = control<gui::ComboBox>("CMBFILTER");
+    const std::string name = list->text();
+    const std::string expression =
+        position >= 0 && name != kAllRecords ? list->value().asString() : std::string();
+    const customers::FilterResult result =
+        customers::setAddressFilter(this, *server, name, expression);
+    nFilters_ = result.count;
+    list->setCurrentItem(list->findItem(result.shownEntry));
+    if (owner() != nullptr && owner()->menu() != nullptr) {
+        if (result.set) {
+            owner()->menu()->checkItem(fw::mendata::DATEIFILTER);
+        } else {
+            owner()->menu()->uncheckItem(fw::mendata::DATEIFILTER);
+        }
+    }
+}
+
+void TABADRESS1::EDITFOCUSCHANGE(const gui::FocusChangeEvent& event) {
+    TABADRESS1_VO::EDITFOCUSCHANGE(event);
+    if (event.gotFocus || event.control == nullptr || event.control->name() != "GEBDAT") return;
+    if (!customers::checkBirthDate(this, rt::ctod(event.control->text())))
+        event.control->setFocus();
+}
+
+void TABADRESS1::PSHTELEFONA() {
+    if (dbf::DbServer* server = db()) customers::dialField(*server, "TELEFONA");
+}
+
+void TABADRESS1::PSHTELEFONB() {
+    if (dbf::DbServer* server = db()) customers::dialField(*server, "TELEFONB");
+}
+
+void TABADRESS1::PSHTELEFONC() {
+    if (dbf::DbServer* server = db()) customers::dialField(*server, "TELEFONC");
+}
+
+void TABADRESS1::PSHINTERNETKUNDE() {
+    if (dbf::DbServer* server = db()) customers::openCustomerWeb(*server);
+}
+
+void TABADRESS1::PSHVERMITTLER() {
+    if (dbf::DbServer* server = db()) customers::showBroker(*this, *server);
 }

@@ -24,10 +24,12 @@
 #include <memory>
 #include <string>
 
+#include "framework/tablefolders.h"
 #include "framework/tabtab.h"
 #include "main/customers/dlgverknuepfung.h"
 #include "main/customers/customerpages.h"
 #include "main/customers/hoverlinks.h"
+#include "main/customers/professioncodes.h"
 #include "platform/gui/form.h"
 
 namespace dbf {
@@ -96,6 +98,26 @@ public:
     void MOUSEMOVE(const gui::MouseEvent& event) override;
     void MOUSEBUTTONDOWN(const gui::MouseEvent& event) override;
 
+    // Field aids: the lookup lists of titles and origins with their maintenance, the choices
+    // in the page's combo boxes, the birth-date check and the profession code.
+    void TITELREFRESH();
+    void URSPRUNGREFRESH();
+    void PSHTITEL();
+    void PSHURSPRUNG();
+    void LISTBOXSELECT(const gui::ControlEvent& event) override;
+    void EDITFOCUSCHANGE(const gui::FocusChangeEvent& event) override;
+    // Refills the status-B list for the status A shown, then BERUFSCHECK2.
+    void BERUFSCHECK();
+    // Shows the record's status B and derives BERUFNR from the two texts shown.
+    void BERUFSCHECK2();
+    const std::string& professionCode() const { return professionCode_; }
+    // The panels' actions on the record in front.
+    void PSHTELEFONA();
+    void PSHTELEFONB();
+    void PSHTELEFONC();
+    void PSHINTERNETKUNDE();
+    void PSHVERMITTLER();
+
     int NFILTERS() const override { return nFilters_; }
     void NFILTERS(int count) { nFilters_ = count; }
     bool modified() const { return modified_; }
@@ -117,6 +139,11 @@ private:
     void runLink(const char* action);
     void takeDate(const char* field, const rt::Value& date, const rt::Value& number);
     void infoDisplay(bool on);
+    fw::TableFolders tableFolders() const;
+    void limitLookupInput();
+    void chooseSalutation(const std::string& chosen);
+    void chooseStatusA(int position);
+    void chooseFilter(int position);
 
     std::unique_ptr<dbf::DbServer> links_;
     std::string linkMemory_;  // the address the links dialog remembered for the next link
@@ -126,6 +153,8 @@ private:
     bool readOnlyShown_ = false;
     std::uint32_t readOnlyRecord_ = 0;
     int nFilters_ = 0;
-    std::string statusText_;
+    std::string statusText_;      // the status A last chosen or shown
+    std::string professionCode_;  // its code, or the full code after the status-B check
+    customers::ProfessionTable codes_ = customers::masterProfessionCodes();
     gui::Point lastMouse_{};
 };
