@@ -2,6 +2,7 @@
 
 #include "main/customers/dtaadress.h"
 #include "main/customers/firmforms.h"
+#include "main/customers/subadresse2.h"
 #include "main/customers/subinfo.h"
 #include "main/customers/subkinder.h"
 #include "main/customers/subkommunikation.h"
@@ -26,6 +27,14 @@ void addForms(gui::FormCatalog& forms) {
                       {"TXTANZAHLVEIGEN", "999"},
                       {"TXTANZAHLVFREMD", "999"},
                       {"TXTANZAHLVSTORNOG", "999"}}});
+    // The longest mandate kind, a usual mail address, a broker of the archive.
+    forms.push_back({"SUBADRESSE2_VO",
+                     gui::withOwner<SUBADRESSE2_VO>,
+                     {{"TXTKOMMUNIKATION", "info@mustermann-gmbh.de"},
+                      {"MAKLERAUF", "Honorarvereinb."},
+                      {"TXTPRTVOM", "28.12.2026"},
+                      {"TXTPRTZURUECK", "28.12.2026"},
+                      {"TXTPRTVON", "V123456789"}}});
     forms.push_back({"SUBKOMMUNIKATION_VO",
                      gui::withOwner<SUBKOMMUNIKATION_VO>,
                      {{"TELEFOND", "kunde.mit.langem.namen@beispiel-versicherung.de"}}});

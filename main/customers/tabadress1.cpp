@@ -8,6 +8,7 @@
 #include "main/customers/dtaadress.h"
 #include "main/customers/lookuplists.h"
 #include "main/customers/newaddressnumber.h"
+#include "main/customers/subadresse2.h"
 #include "main/customers/subinfo.h"
 #include "main/customers/subkommunikation.h"
 #include "framework/mendata.h"
