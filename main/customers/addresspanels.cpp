@@ -21,6 +21,4 @@ void AddressPanel::REFRESH() {
 
 }  // namespace customers
 
-TARVIK_COMMAND_TABLE(SUBVERGLEICH, customers::AddressPanel)
 
-SUBVERGLEICH::SUBVERGLEICH(gui::Window* owner) : AddressPanel(owner, "subVergleich_vo") {}

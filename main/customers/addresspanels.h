@@ -5,8 +5,8 @@
 //                     (subadresse2.h)
 //   SUBKOMMUNIKATION  communication data (subkommunikation.h)
 //   SUBINFO           portfolio info column (subinfo.h)
-//   SUBVERGLEICH      comparison buttons (on the info column's rectangle, hidden on the page)
-// SUBVERGLEICH is an empty frame here that answers what the page calls on it.
+//   SUBVERGLEICH      comparison buttons (on the info column's rectangle, hidden on the page;
+//                     subvergleich.h)
 
 #include <string>
 
@@ -25,9 +25,3 @@ public:
 };
 
 }  // namespace customers
-
-class SUBVERGLEICH : public customers::AddressPanel {
-    TARVIK_COMMANDS
-public:
-    explicit SUBVERGLEICH(gui::Window* owner);
-};

@@ -6,6 +6,7 @@
 #include "main/customers/subinfo.h"
 #include "main/customers/subkinder.h"
 #include "main/customers/subkommunikation.h"
+#include "main/customers/subvergleich.h"
 #include "main/customers/tabadress1.h"
 #include "main/customers/tabbank.h"
 #include "main/customers/tabbetrieb.h"
@@ -35,6 +36,8 @@ void addForms(gui::FormCatalog& forms) {
                       {"TXTPRTVOM", "28.12.2026"},
                       {"TXTPRTZURUECK", "28.12.2026"},
                       {"TXTPRTVON", "V123456789"}}});
+    forms.push_back({"SUBVERGLEICH_VO", gui::withOwner<SUBVERGLEICH_VO>});
+    forms.push_back({"DLGMELDUNG", gui::withOwner<DLGMELDUNG>});
     forms.push_back({"SUBKOMMUNIKATION_VO",
                      gui::withOwner<SUBKOMMUNIKATION_VO>,
                      {{"TELEFOND", "kunde.mit.langem.namen@beispiel-versicherung.de"}}});

@@ -11,6 +11,7 @@
 #include "main/customers/subadresse2.h"
 #include "main/customers/subinfo.h"
 #include "main/customers/subkommunikation.h"
+#include "main/customers/subvergleich.h"
 #include "framework/mendata.h"
 #include "main/shell/globalstore.h"
 #include "main/shell/serviceregistry.h"
