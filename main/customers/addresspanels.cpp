@@ -21,8 +21,4 @@ void AddressPanel::REFRESH() {
 
 }  // namespace customers
 
-TARVIK_COMMAND_TABLE(SUBADRESSE2, customers::AddressPanel)
-TARVIK_COMMAND_TABLE(SUBVERGLEICH, customers::AddressPanel)
 
-SUBADRESSE2::SUBADRESSE2(gui::Window* owner) : AddressPanel(owner, "subAdresse2_vo") {}
-SUBVERGLEICH::SUBVERGLEICH(gui::Window* owner) : AddressPanel(owner, "subVergleich_vo") {}

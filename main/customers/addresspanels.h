@@ -1,12 +1,12 @@
 #pragma once
 // The four panels of the address page, each a data window of its own on a placeholder's
 // rectangle of the page and linked to the customer window's address server:
-//   SUBADRESSE2       address supplement (shares its rectangle with the communication panel)
+//   SUBADRESSE2       address supplement, shares its rectangle with the communication panel
+//                     (subadresse2.h)
 //   SUBKOMMUNIKATION  communication data (subkommunikation.h)
 //   SUBINFO           portfolio info column (subinfo.h)
-//   SUBVERGLEICH      comparison buttons (on the info column's rectangle, hidden on the page)
-// The contents of the other three come with their own work; here they are empty frames that answer
-// what the page calls on them (SPEICHERN, REFRESH, REFRESHINFOANZEIGE).
+//   SUBVERGLEICH      comparison buttons (on the info column's rectangle, hidden on the page;
+//                     subvergleich.h)
 
 #include <string>
 
@@ -25,15 +25,3 @@ public:
 };
 
 }  // namespace customers
-
-class SUBADRESSE2 : public customers::AddressPanel {
-    TARVIK_COMMANDS
-public:
-    explicit SUBADRESSE2(gui::Window* owner);
-};
-
-class SUBVERGLEICH : public customers::AddressPanel {
-    TARVIK_COMMANDS
-public:
-    explicit SUBVERGLEICH(gui::Window* owner);
-};

@@ -3,6 +3,7 @@
 #include "framework/tabstandard.h"
 #include "main/customers/dtaadress.h"
 #include "main/customers/pagesregistry.h"
+#include "main/customers/subvergleich.h"
 #include "main/customers/tabfirma.h"
 #include "main/customers/tabadress1.h"
 #include "main/shell/serviceregistry.h"
@@ -16,6 +17,12 @@ void registerCustomerClasses() {
         return static_cast<gui::Window*>(window);
     });
     fw::registerPageClass<TABADRESS1>("TABADRESS1");
+    // The main window's comparison command shows the notice.
+    shell::registerDialog("DLGMELDUNG", [](gui::Window* owner, const shell::Arguments&) {
+        DLGMELDUNG dialog(owner);
+        dialog.show();
+        return dialog.result();
+    });
     registerPageClasses();
     registerFirmClasses();
 }

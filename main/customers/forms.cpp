@@ -2,9 +2,11 @@
 
 #include "main/customers/dtaadress.h"
 #include "main/customers/firmforms.h"
+#include "main/customers/subadresse2.h"
 #include "main/customers/subinfo.h"
 #include "main/customers/subkinder.h"
 #include "main/customers/subkommunikation.h"
+#include "main/customers/subvergleich.h"
 #include "main/customers/tabadress1.h"
 #include "main/customers/tabbank.h"
 #include "main/customers/tabbetrieb.h"
@@ -26,6 +28,16 @@ void addForms(gui::FormCatalog& forms) {
                       {"TXTANZAHLVEIGEN", "999"},
                       {"TXTANZAHLVFREMD", "999"},
                       {"TXTANZAHLVSTORNOG", "999"}}});
+    // The longest mandate kind, a usual mail address, a broker of the archive.
+    forms.push_back({"SUBADRESSE2_VO",
+                     gui::withOwner<SUBADRESSE2_VO>,
+                     {{"TXTKOMMUNIKATION", "info@mustermann-gmbh.de"},
+                      {"MAKLERAUF", "Honorarvereinb."},
+                      {"TXTPRTVOM", "28.12.2026"},
+                      {"TXTPRTZURUECK", "28.12.2026"},
+                      {"TXTPRTVON", "V123456789"}}});
+    forms.push_back({"SUBVERGLEICH_VO", gui::withOwner<SUBVERGLEICH_VO>});
+    forms.push_back({"DLGMELDUNG", gui::withOwner<DLGMELDUNG>});
     forms.push_back({"SUBKOMMUNIKATION_VO",
                      gui::withOwner<SUBKOMMUNIKATION_VO>,
                      {{"TELEFOND", "kunde.mit.langem.namen@beispiel-versicherung.de"}}});

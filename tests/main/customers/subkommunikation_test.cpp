@@ -3,7 +3,7 @@
 
 #include "main/customers/subkommunikation.h"
 
-#include "main/customers/addresspanels.h"
+#include "main/customers/subadresse2.h"
 #include "main/customers/dtaadress.h"
 #include "main/customers/tabadress1.h"
 #include "main/shell/globalstore.h"
