@@ -90,7 +90,9 @@ std::string webUrl(std::string_view address) {
     if (text.empty()) return {};
     QUrl url =
         QUrl::fromUserInput(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-    if (!url.isValid()) return {};
+    // A web address of a customer record opens a web page and nothing else: no local file, no
+    // script, no other program's scheme.
+    if (!url.isValid() || (url.scheme() != "http" && url.scheme() != "https")) return {};
     return url.toEncoded().toStdString();
 }
 

@@ -88,7 +88,7 @@ std::string mailUrl(std::string_view address);
 std::string telUrl(std::string_view number);
 // A web address as typed ("www.firma.de") as a full, encoded address ("http://www.firma.de");
 // blanks around it are dropped, international domain names are converted. Empty for an empty
-// address.
+// address and for anything but an http or https address.
 std::string webUrl(std::string_view address);
 
 // The program's calls. Each returns whether the desktop accepted the request.

@@ -47,6 +47,10 @@ TEST(DesktopAddresses, WebAddressesGetASchemeAndAreEncoded) {
     EXPECT_EQ(os::webUrl("https://www.firma.de/a b?x=ä"), "https://www.firma.de/a%20b?x=%C3%A4");
     EXPECT_EQ(os::webUrl("müller.de"), "http://xn--mller-kva.de");
     EXPECT_EQ(os::webUrl("   "), "");
+    // Only web pages: a stored address naming a file, a script or another scheme opens nothing.
+    for (const char* other : {"file:///etc/passwd", "/etc/passwd", "javascript:alert(1)",
+                              "ftp://server/datei", "smb://server/freigabe"})
+        EXPECT_EQ(os::webUrl(other), "") << other;
 }
 
 TEST(RecordingDesktop, RecordsWhatWouldHaveBeenOpened) {
