@@ -1,5 +1,6 @@
 #include "main/customers/addresspanels.h"
 
+#include "main/customers/pagerules.h"
 #include "platform/dbf/dbserver.h"
 
 namespace customers {
@@ -12,7 +13,19 @@ AddressPanel::AddressPanel(gui::Window* owner, const char* formName) : fw::SUBWI
 }
 
 void AddressPanel::SPEICHERN() {
-    if (server() != nullptr && server()->used()) writeControls();
+    dbf::DbServer* db = server();
+    if (db == nullptr || !db->used() || db->eof()) return;
+    writeControls();
+    db->commit();
+}
+
+gui::Window* AddressPanel::customerWindow() const {
+    gui::Window* page = owner();
+    return page != nullptr ? page->owner() : nullptr;
+}
+
+dbf::DbServer* AddressPanel::addressServer() const {
+    return ownerDb(customerWindow());
 }
 
 void AddressPanel::REFRESH() {
@@ -20,5 +33,3 @@ void AddressPanel::REFRESH() {
 }
 
 }  // namespace customers
-
-

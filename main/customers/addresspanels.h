@@ -18,10 +18,17 @@ class AddressPanel : public fw::SUBWINDOW {
     TARVIK_COMMANDS
 public:
     AddressPanel(gui::Window* owner, const char* formName);
-    // Writes what the panel edits into the address server's record (commit).
-    virtual void SPEICHERN();
+    // Writes what the panel edits into the address server's record and commits it (nothing at
+    // end of file).
+    void SPEICHERN();
     // Shows the current record again.
     virtual void REFRESH();
+
+protected:
+    // The customer window's address server: the panel's owner is the page, whose owner is the
+    // window.
+    gui::Window* customerWindow() const;
+    dbf::DbServer* addressServer() const;
 };
 
 }  // namespace customers

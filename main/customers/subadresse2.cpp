@@ -181,15 +181,6 @@ constexpr gui::FormSpec kForm{.name = "SubAdresse2_vo",
                               .font = {"MS Sans Serif", 8},
                               .controls = kRows};
 
-gui::Window* customerWindow(const gui::Window* panel) {
-    gui::Window* page = panel->owner();
-    return page != nullptr ? page->owner() : nullptr;
-}
-
-dbf::DbServer* addressServer(const gui::Window* panel) {
-    return customers::ownerDb(customerWindow(panel));
-}
-
 std::string trimmed(dbf::DbServer& db, const char* field) {
     return rt::trim(db.fieldGet(field).asString());
 }
@@ -235,15 +226,8 @@ SUBADRESSE2::SUBADRESSE2(gui::Window* owner) : SUBADRESSE2_VO(owner) {
 
 SUBADRESSE2::~SUBADRESSE2() = default;
 
-void SUBADRESSE2::SPEICHERN() {
-    dbf::DbServer* db = server();
-    if (db == nullptr || !db->used() || db->eof()) return;
-    writeControls();
-    db->commit();
-}
-
 void SUBADRESSE2::REFRESH() {
-    dbf::DbServer* db = addressServer(this);
+    dbf::DbServer* db = addressServer();
     if (db == nullptr || !db->used()) return;
     if (server() != db) use(db);
     refreshControls();
@@ -264,7 +248,7 @@ void SUBADRESSE2::REFRESH() {
 // with the first record shown (a panel without records needs none).
 void SUBADRESSE2::openArchive() {
     archiveTried_ = true;
-    const auto* window = dynamic_cast<const DTAADRESS*>(customerWindow(this));
+    const auto* window = dynamic_cast<const DTAADRESS*>(customerWindow());
     const std::string folder = window != nullptr ? window->folders().programFolder
                                                  : customers::customerFolders().programFolder;
     archive_ = std::make_unique<dbf::DbServer>();
@@ -339,6 +323,6 @@ void SUBADRESSE2::MOUSEBUTTONDOWN(const gui::MouseEvent& event) {
 // mandate print and the protocol archive are the customer window's, which hands them to the
 // protocol subsystem by name. A holder without the command is left alone.
 void SUBADRESSE2::runLink(const char* action) {
-    gui::Window* target = isWindowCommand(action) ? customerWindow(this) : owner();
+    gui::Window* target = isWindowCommand(action) ? customerWindow() : owner();
     if (target != nullptr && target->hasCommand(action)) target->runCommand(action);
 }

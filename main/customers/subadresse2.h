@@ -35,7 +35,6 @@ public:
     explicit SUBADRESSE2(gui::Window* owner);
     ~SUBADRESSE2() override;
 
-    void SPEICHERN() override;
     void REFRESH() override;
     void MOUSEMOVE(const gui::MouseEvent& event) override;
     void MOUSEBUTTONDOWN(const gui::MouseEvent& event) override;

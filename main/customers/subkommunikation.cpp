@@ -86,13 +86,6 @@ constexpr gui::FormSpec kForm{.name = "SubKommunikation_vo",
                               .font = {"MS Sans Serif", 8},
                               .controls = kRows};
 
-dbf::DbServer* addressServer(const gui::Window* panel) {
-    const gui::Window* page = panel->owner();
-    const auto* window =
-        page != nullptr ? dynamic_cast<const fw::DbOwner*>(page->owner()) : nullptr;
-    return window != nullptr ? window->DB() : nullptr;
-}
-
 }  // namespace
 
 TARVIK_COMMAND_TABLE(SUBKOMMUNIKATION_VO, customers::AddressPanel)
@@ -113,15 +106,8 @@ SUBKOMMUNIKATION::SUBKOMMUNIKATION(gui::Window* owner) : SUBKOMMUNIKATION_VO(own
     REFRESH();
 }
 
-void SUBKOMMUNIKATION::SPEICHERN() {
-    dbf::DbServer* db = server();
-    if (db == nullptr || !db->used() || db->eof()) return;
-    writeControls();
-    db->commit();
-}
-
 void SUBKOMMUNIKATION::REFRESH() {
-    dbf::DbServer* db = addressServer(this);
+    dbf::DbServer* db = addressServer();
     if (db == nullptr || !db->used()) return;
     if (server() != db) use(db);
     refreshControls();

@@ -26,7 +26,6 @@ class SUBKOMMUNIKATION : public SUBKOMMUNIKATION_VO {
 public:
     explicit SUBKOMMUNIKATION(gui::Window* owner);
 
-    void SPEICHERN() override;
     void REFRESH() override;
     void MOUSEMOVE(const gui::MouseEvent& event) override;
     void MOUSEBUTTONDOWN(const gui::MouseEvent& event) override;

@@ -9,6 +9,7 @@
 #include "main/customers/dtaadress.h"
 #include "main/customers/lookuplists.h"
 #include "main/customers/newaddressnumber.h"
+#include "main/customers/pagerules.h"
 #include "main/customers/subadresse2.h"
 #include "main/customers/subinfo.h"
 #include "main/customers/subkommunikation.h"
@@ -660,14 +661,7 @@ constexpr const char* kNations[] = {
 
 using customers::kAllRecords;
 
-bool beginsWith(const std::string& field, std::string_view literal) {
-    return field.compare(0, literal.size(), literal) == 0;
-}
-
-// A firm: the salutation begins with "Firma" or "An".
-bool isFirm(const std::string& anrede) {
-    return beginsWith(anrede, "Firma") || beginsWith(anrede, "An");
-}
+using customers::beginsWith;
 
 std::string dateText(const rt::Value& date) {
     return rt::dtoc(date.asDate());
@@ -950,7 +944,7 @@ void TABADRESS1::display() {
     statusText_ = status1->text();
     BERUFSCHECK();
 
-    const bool firm = isFirm(server->fieldGet("ANREDE").asString());
+    const bool firm = customers::isFirmCustomer(*server);
     firmLayout(firm);
     if (firm) fillManagingDirectors();
     if (currentView() == View::Form) NOTIFYBITMAPS();
