@@ -1,5 +1,7 @@
 #include "framework/dtawindow.h"
 
+#include <algorithm>
+
 #include <utility>
 
 #include "framework/inifile.h"
@@ -100,7 +102,17 @@ void DTAWINDOW::CENTER() {
 }
 
 void DTAWINDOW::CENTER2() {
-    setOrigin(detail::center2Origin({gui::screenWidth(), gui::screenHeight()}, size()));
+    gui::Point at = detail::center2Origin({gui::screenWidth(), gui::screenHeight()}, size());
+    // A document window's origin counts in the main window's area, which is smaller than the
+    // screen unless the main window is maximised: keep the window inside that area as far as it
+    // fits, so that its right and lower edges are not cut off.
+    if (gui::Window* o = owner(); o != nullptr && placement() != gui::Placement::TopLevel) {
+        const gui::Size area = o->clientSize();
+        const gui::Size own = size();
+        at.x = std::max(0, std::min(at.x, area.width - own.width));
+        at.y = std::max(0, std::min(at.y, area.height - own.height));
+    }
+    setOrigin(at);
 }
 
 void DTAWINDOW::SETNONRESIZE(bool resizable) {

@@ -2,6 +2,7 @@
 // window, placement, TOKEN; and the list of the main window's hooks.
 
 #include "framework/dtawindow.h"
+#include "platform/gui/screen.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -144,6 +145,22 @@ TEST(DtaWindowTest, CenterFirstRestoresAnOwnerSmallerThanTheWindow) {
     const gui::Size area = shell.clientSize();
     small.CENTER();
     EXPECT_EQ(small.origin(), fw::detail::centerOrigin(area, small.size()));
+}
+
+TEST(DtaWindowTest, CenterOnTheScreenKeepsADocumentWindowInsideTheMainWindow) {
+    const gui::ScopedScreenSize screen({1280, 1024});
+    dwtest::TestShell shell;
+    shell.setClientSize({600, 400});
+    shell.show(gui::ShowState::Normal);
+    QApplication::processEvents();
+    const gui::Size area = shell.clientSize();
+    DTATEST window(&shell);
+    window.setSize({400, 300});
+    window.CENTER2();
+    // Centred on the screen it would start at (440, 362), beyond the main window's area.
+    EXPECT_EQ(window.origin(), (gui::Point{area.width - 400, area.height - 300}));
+    EXPECT_LE(window.origin().x + 400, area.width);
+    EXPECT_LE(window.origin().y + 300, area.height);
 }
 
 TEST(DtaWindowTest, NonResizeSwitch) {
