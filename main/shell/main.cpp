@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "main/contracts/contractclasses.h"
 #include "main/customers/customerclasses.h"
 #include "main/shell/app.h"
 #include "main/shell/errorruntime.h"
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
     // What the forms, the tab lists and the commands name by class or picture.
     shell::registerProgramClasses();
     customers::registerCustomerClasses();
+    contracts::registerContractClasses();
 
     // Abort in the error dialog without a recover point ends the run in order (the event loop
     // returns, shut-down runs) with the error's generic code as exit code.

@@ -1,0 +1,8 @@
+#include "main/contracts/contractclasses.h"
+
+namespace contracts {
+
+void registerContractClasses() {
+}
+
+}  // namespace contracts
