@@ -4,6 +4,7 @@
 
 #include "main/contracts/contractclasses.h"
 #include "main/customers/customerclasses.h"
+#include "main/documents/documentclasses.h"
 #include "main/shell/app.h"
 #include "main/shell/errorruntime.h"
 #include "main/shell/programclasses.h"
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
     shell::registerProgramClasses();
     customers::registerCustomerClasses();
     contracts::registerContractClasses();
+    documents::registerDocumentClasses();
 
     // Abort in the error dialog without a recover point ends the run in order (the event loop
     // returns, shut-down runs) with the error's generic code as exit code.

@@ -1,0 +1,8 @@
+#include "main/documents/documentclasses.h"
+
+namespace documents {
+
+void registerDocumentClasses() {
+}
+
+}  // namespace documents
