@@ -342,6 +342,7 @@ rt::Value DbServer::fieldGet(std::string_view name) {
 rt::Value DbServer::fieldGet(int pos) {
     const Field* f = fieldAt(pos);
     if (!f) return rt::Value();
+    ensureLoaded();
     const std::uint8_t* bytes = buffer_.data() + f->offset;
     if (f->type != L::kTypeMemo) return detail::decodeField(*f, bytes);
     const auto& pending = memos_[static_cast<std::size_t>(pos - 1)];
@@ -365,6 +366,8 @@ bool DbServer::fieldPut(int pos, const rt::Value& value) {
     const Field* f = fieldAt(pos);
     if (!f || eof_) return false;
     if (!requireWritable("fieldPut")) return false;
+    ensureLoaded();
+    if (eof_) return false;
     if (f->type == L::kTypeMemo) {
         if (!value.isString()) {
             rt::ErrorObject e = detail::tableError(rt::kGenDataType, "fieldPut", dbf_->path(),
@@ -402,6 +405,7 @@ std::string DbServer::fieldGetRaw(std::string_view name) const {
 std::string DbServer::fieldGetRaw(int pos) const {
     const Field* f = fieldAt(pos);
     if (!f) return std::string();
+    ensureLoaded();
     return std::string(reinterpret_cast<const char*>(buffer_.data() + f->offset), f->length);
 }
 
@@ -414,6 +418,8 @@ bool DbServer::fieldPutRaw(int pos, std::string_view bytes) {
     const Field* f = fieldAt(pos);
     if (!f || eof_) return false;
     if (!requireWritable("fieldPut")) return false;
+    ensureLoaded();
+    if (eof_) return false;
     if (f->type == L::kTypeMemo) {
         memos_[static_cast<std::size_t>(pos - 1)] = std::string(bytes);
         memosPending_ = true;

@@ -112,7 +112,11 @@ public:
     // last: the last record with the key instead of the first. Returns found().
     bool seek(const rt::Value& key, bool soft = false, bool last = false);
     bool found() const { return found_; }
-    bool eof() const { return eof_; }
+    // A record that cannot be read (the table cut short under the server) ends the table.
+    bool eof() const {
+        if (loadPending_) ensureLoaded();
+        return eof_;
+    }
     bool bof() const { return bof_; }
     std::uint32_t recNo() const { return recno_; }
     // Records in the file, hidden ones included (read again from a shared table's header).
@@ -284,6 +288,10 @@ private:
 
     // dbserver_nav.cpp
     void loadRecord(std::uint32_t recno);
+    void deferLoad(std::uint32_t recno);
+    // Reads the record a move deferred (goTo): every use of the buffer calls it first.
+    void ensureLoaded();
+    void ensureLoaded() const { const_cast<DbServer*>(this)->ensureLoaded(); }
     bool tryLoad(std::uint32_t recno);
     void setEof();
     bool visible();
@@ -365,6 +373,8 @@ private:
     std::vector<std::uint8_t> buffer_;
     std::vector<std::uint8_t> original_;  // the record as read; its keys are in the indexes
     bool dirty_ = false;
+    // goTo names the record without reading it: a locked update reads it once, under the lock.
+    bool loadPending_ = false;
     bool originalFresh_ = false;                     // original_ read under a lock held since
     std::vector<std::optional<std::string>> memos_;  // pending memo texts (code page 850)
     bool memosPending_ = false;                      // some memos_ entry holds a text

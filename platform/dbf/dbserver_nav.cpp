@@ -47,12 +47,15 @@ std::uint32_t DbServer::lastRec() {
 }
 
 bool DbServer::deleted() const {
-    return used() && !eof_ && buffer_[0] == L::kFlagDeleted;
+    if (!used() || eof_) return false;
+    ensureLoaded();
+    return !eof_ && buffer_[0] == L::kFlagDeleted;
 }
 
 // --- the raw moves -----------------------------------------------------------------------------
 
 void DbServer::loadRecord(std::uint32_t recno) {
+    loadPending_ = false;
     dbf_->readRecord(recno, buffer_.data());
     if (memosPending_) dropPendingMemos();
     std::memcpy(original_.data(), buffer_.data(), buffer_.size());
@@ -64,7 +67,24 @@ void DbServer::loadRecord(std::uint32_t recno) {
     originalFresh_ = !isShared() || locks.holdsFile() || locks.holdsRecord(recno);
 }
 
+void DbServer::deferLoad(std::uint32_t recno) {
+    if (memosPending_) dropPendingMemos();
+    recno_ = recno;
+    eof_ = false;
+    dirty_ = false;
+    cursorSynced_ = false;
+    originalFresh_ = false;
+    loadPending_ = true;
+}
+
+void DbServer::ensureLoaded() {
+    if (!loadPending_) return;
+    loadPending_ = false;
+    if (!detail::guarded(rt::kGenRead, "goTo", path(), [&] { loadRecord(recno_); })) setEof();
+}
+
 void DbServer::setEof() {
+    loadPending_ = false;
     recno_ = knownCount() + 1;
     eof_ = true;
     dirty_ = false;
@@ -103,6 +123,8 @@ bool DbServer::tryLoad(std::uint32_t recno) {
 
 bool DbServer::syncCursor() {
     if (cursorSynced_) return true;
+    ensureLoaded();
+    if (eof_) return false;
     detail::ServerOrder* o = controlling();
     // The index holds the keys of the record as written, which the original image shows.
     orderKey(*o, original_.data(), keyScratch_);
@@ -308,7 +330,7 @@ bool DbServer::goTo(std::uint32_t recno) {
         found_ = false;
         if (recno > knownCount()) dbf_->refreshCount();
         if (recno >= 1 && recno <= knownCount())
-            loadRecord(recno);
+            deferLoad(recno);
         else
             setEof();
     });
@@ -375,6 +397,7 @@ bool DbServer::setFilter(const std::string& expression) {
     std::optional<rt::Expression> compiled = rt::Expression::compileOrRaise(expression, resolver);
     if (!compiled) return false;
     filter_ = [e = std::move(*compiled)](DbServer& server) {
+        server.ensureLoaded();
         detail::RecordSource source(server.dbf_->fields(), server.buffer_.data(),
                                     server.dbt_.get());
         return e.evalLogic(source);
@@ -428,6 +451,7 @@ void DbServer::clearRelation() {
 
 void DbServer::refreshChildren() {
     if (relations_.empty()) return;
+    ensureLoaded();
     // A child's notification may end a relation: walk the children by pointer, not the list.
     std::vector<DbServer*> children;
     std::vector<std::string> keys;

@@ -447,6 +447,8 @@ bool DbServer::takeBackAppend(std::size_t indexed, const std::uint8_t* record,
 
 bool DbServer::deleteRecord() {
     if (!used() || eof_ || !requireWritable("delete")) return false;
+    ensureLoaded();
+    if (eof_) return false;
     buffer_[0] = L::kFlagDeleted;
     dirty_ = true;
     ++serial_;
@@ -456,6 +458,8 @@ bool DbServer::deleteRecord() {
 
 bool DbServer::recall() {
     if (!used() || eof_ || !requireWritable("recall")) return false;
+    ensureLoaded();
+    if (eof_) return false;
     buffer_[0] = L::kFlagLive;
     dirty_ = true;
     ++serial_;

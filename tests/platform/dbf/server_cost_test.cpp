@@ -1,5 +1,6 @@
 // What the hot paths cost in calls to the file system (counted, not timed): a move over cached
-// index pages reads the index header's change counter and the record, nothing else; appends to
+// index pages reads the index header's change counter and the record, nothing else; a locked
+// update reads its record once, under the lock; appends to
 // an exclusive table go out in blocks; a block that cannot be written is reported and leaves the
 // table as sound as before.
 
@@ -62,6 +63,43 @@ TEST_F(ServerCost, MovesOverCachedPagesCostOneHeaderCheckAndOneRecordRead) {
     s.goTop();
     EXPECT_EQ(s.recNo(), 1u);
     EXPECT_GT(fs_.counters().locks, 0u);
+}
+
+TEST_F(ServerCost, ALockedUpdateReadsTheRecordOnceUnderItsLock) {
+    std::string path = servertest::smallTable(dir_, "t.dbf", {{"A", 1}, {"B", 2}, {"C", 3}});
+    dbf::DbServer s(&fs_);
+    ASSERT_TRUE(s.open(path));
+    dbf::DbServer other;
+    ASSERT_TRUE(other.open(path));
+    // The first change of a server claims its slot in the change marker; count from the second.
+    s.goTo(1);
+    ASSERT_TRUE(s.rlock());
+    s.fieldPut("NUMMER", rt::Value(10.0));
+    s.unlock();
+    fs_.resetCounters();
+    s.goTo(2);
+    EXPECT_EQ(fs_.counters().reads, 0u);
+    // Another workstation changes the record between the move and the lock: the lock's read
+    // is the one the update starts from, so that change is kept.
+    other.goTo(2);
+    other.fieldPut("NAME", rt::Value("ANDERS"));
+    ASSERT_TRUE(other.commit());
+    ASSERT_TRUE(s.rlock());
+    EXPECT_EQ(fs_.counters().reads, 1u);
+    EXPECT_EQ(s.fieldGet("NAME").asString().substr(0, 6), "ANDERS");
+    s.fieldPut("NUMMER", rt::Value(20.0));
+    s.unlock();
+    EXPECT_EQ(fs_.counters().reads, 1u);
+    other.goTo(2);
+    EXPECT_EQ(other.fieldGet("NAME").asString().substr(0, 6), "ANDERS");
+    EXPECT_EQ(other.fieldGet("NUMMER").asNumber(), 20.0);
+    // A move without a lock reads the record at its first use, once.
+    fs_.resetCounters();
+    s.goTo(3);
+    EXPECT_FALSE(s.deleted());
+    EXPECT_EQ(s.fieldGet("NUMMER").asNumber(), 3.0);
+    EXPECT_EQ(fs_.counters().reads, 1u);
+    EXPECT_TRUE(handler_.seen.empty());
 }
 
 TEST_F(ServerCost, ExclusiveAppendsGoOutInBlocks) {
