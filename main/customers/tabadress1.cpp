@@ -24,7 +24,9 @@
 #include "platform/gui/checkbox.h"
 #include "platform/gui/combobox.h"
 #include "platform/gui/cursor.h"
+#include "platform/gui/menu.h"
 #include "platform/gui/modaldriver.h"
+#include "platform/gui/toolbar.h"
 #include "platform/gui/singlelineedit.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/date.h"
@@ -1138,8 +1140,7 @@ void TABADRESS1::DATENSATZNEU() {
     server->clearFilter();
     auto* filters = control<gui::ComboBox>("CMBFILTER");
     filters->setCurrentItem(filters->findItem(kAllRecords));
-    if (owner() != nullptr && owner()->menu() != nullptr)
-        owner()->menu()->uncheckItem(fw::mendata::DATEIFILTER);
+    showFilterSet(false);
 
     const customers::NewAddress added = customers::appendNextAddress(*server);
     switch (added.outcome) {
@@ -1436,13 +1437,18 @@ void TABADRESS1::chooseFilter(int position) {
         customers::setAddressFilter(this, *server, name, expression);
     nFilters_ = result.count;
     list->setCurrentItem(list->findItem(result.shownEntry));
-    if (owner() != nullptr && owner()->menu() != nullptr) {
-        if (result.set) {
-            owner()->menu()->checkItem(fw::mendata::DATEIFILTER);
-        } else {
-            owner()->menu()->uncheckItem(fw::mendata::DATEIFILTER);
-        }
+    showFilterSet(result.set);
+}
+
+void TABADRESS1::showFilterSet(bool set) {
+    gui::Menu* menu = owner() != nullptr ? owner()->menu() : nullptr;
+    if (menu == nullptr) return;
+    if (set) {
+        menu->checkItem(fw::mendata::DATEIFILTER);
+    } else {
+        menu->uncheckItem(fw::mendata::DATEIFILTER);
     }
+    if (gui::ToolBar* bar = menu->toolBar()) bar->setItemPressed(fw::mendata::DATEIFILTER, set);
 }
 
 void TABADRESS1::EDITFOCUSCHANGE(const gui::FocusChangeEvent& event) {

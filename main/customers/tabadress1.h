@@ -144,6 +144,8 @@ private:
     void chooseSalutation(const std::string& chosen);
     void chooseStatusA(int position);
     void chooseFilter(int position);
+    // The menu item "&Filter setzen" checked and its toolbar button pressed while a filter is set.
+    void showFilterSet(bool set);
 
     std::unique_ptr<dbf::DbServer> links_;
     std::string linkMemory_;  // the address the links dialog remembered for the next link

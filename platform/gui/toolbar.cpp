@@ -18,6 +18,7 @@ struct ToolBar::Button {
     int itemId = 0;
     std::string tooltip;
     QPointer<QAction> action;
+    bool pressed = false;
 };
 
 struct ToolBar::Parts {
@@ -57,6 +58,10 @@ void ToolBar::appendItem(int picture, int itemId, std::string_view tooltip) {
         b.action = bar->addAction(QString());
         b.action->setToolTip(detail::qs(tooltip));
         QObject::connect(b.action, &QAction::triggered, b.action, [this, itemId] {
+            // Qt turns a checkable button over on a click; the command decides instead.
+            for (Button& button : buttons_)
+                if (button.itemId == itemId && button.action)
+                    button.action->setChecked(button.pressed);
             if (menu_ != nullptr && menu_->window() != nullptr)
                 rt::runFromLoop([&] { menu_->window()->runMenuItem(itemId, menu_); });
         });
@@ -132,6 +137,22 @@ void ToolBar::setItemEnabled(int itemId, bool enabled) {
 bool ToolBar::isItemEnabled(int itemId) const {
     for (const Button& b : buttons_)
         if (b.itemId == itemId) return b.action && b.action->isEnabled();
+    return false;
+}
+
+void ToolBar::setItemPressed(int itemId, bool pressed) {
+    for (Button& b : buttons_) {
+        if (b.itemId != itemId) continue;
+        b.pressed = pressed;
+        if (!b.action) continue;
+        b.action->setCheckable(true);
+        b.action->setChecked(pressed);
+    }
+}
+
+bool ToolBar::isItemPressed(int itemId) const {
+    for (const Button& b : buttons_)
+        if (b.itemId == itemId) return b.pressed && b.action && b.action->isChecked();
     return false;
 }
 

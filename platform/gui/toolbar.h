@@ -50,6 +50,11 @@ public:
     void setTipText(int itemId, std::string_view text);
     void setItemEnabled(int itemId, bool enabled);
     bool isItemEnabled(int itemId) const;
+    // A button shown pressed while a state its command sets is on (a filter set): the program
+    // presses and releases it (CLICKITEM, UNCLICKITEM); a click runs the command and leaves
+    // the button as the command puts it.
+    void setItemPressed(int itemId, bool pressed);
+    bool isItemPressed(int itemId) const;
     // Clicks the button of the item as the user does; false when there is none, it is disabled
     // or the toolbar belongs to no menu with a window.
     bool click(int itemId);

@@ -18,6 +18,7 @@
 #include "platform/gui/checkbox.h"
 #include "platform/gui/combobox.h"
 #include "platform/gui/menu.h"
+#include "platform/gui/toolbar.h"
 #include "platform/gui/modalscript.h"
 #include "platform/gui/singlelineedit.h"
 #include "platform/runtime/strings.h"
@@ -184,11 +185,14 @@ TEST_F(AddressAids, FilterListSetsAndClearsTheFilterWithItsMenuItem) {
     choose("CMBFILTER", "Ortsfilter");
     EXPECT_EQ(page().NFILTERS(), inTown);
     EXPECT_TRUE(menu->isItemChecked(fw::mendata::DATEIFILTER));
+    ASSERT_NE(menu->toolBar(), nullptr);
+    EXPECT_TRUE(menu->toolBar()->isItemPressed(fw::mendata::DATEIFILTER));
     EXPECT_EQ(box("CMBFILTER").text(), "Ortsfilter");
 
     script.expectBox(gui::BoxAnswer::Ok, "Filter:  Niemand  keine Einträge vorhanden !");
     choose("CMBFILTER", "Niemand");
     EXPECT_FALSE(menu->isItemChecked(fw::mendata::DATEIFILTER));
+    EXPECT_FALSE(menu->toolBar()->isItemPressed(fw::mendata::DATEIFILTER));
     // The list is put back on "all records" (by its item: the edit shows the choice until the
     // user's selection has ended).
     EXPECT_EQ(box("CMBFILTER").currentItem(), box("CMBFILTER").findItem(" alle Datensätze"));

@@ -223,6 +223,23 @@ TEST_F(ShellMenuTest, ToolbarButtonsSendTheirItemsWithPicturesFromTheStrip) {
               (std::vector<std::string>{"Document:FENSTERSCHLIESSEN", "Shell:DATEIADRESSEN"}));
 }
 
+TEST_F(ShellMenuTest, APressedButtonStaysAsTheProgramPutsIt) {
+    gui::ToolBar& bar = *document.menu()->toolBar();
+    QAction* action = bar.widget()->actions()[2];
+    EXPECT_FALSE(bar.isItemPressed(27002));
+    bar.setItemPressed(27002, true);
+    EXPECT_TRUE(bar.isItemPressed(27002));
+    EXPECT_TRUE(action->isChecked());
+    // The click runs the command; the command (here) leaves the state alone, so the button does.
+    EXPECT_TRUE(bar.click(27002));
+    EXPECT_TRUE(action->isChecked());
+    bar.setItemPressed(27002, false);
+    EXPECT_TRUE(bar.click(27002));
+    EXPECT_FALSE(action->isChecked());
+    EXPECT_FALSE(bar.isItemPressed(27002));
+    EXPECT_EQ(calls, (std::vector<std::string>{"Shell:DATEIADRESSEN", "Shell:DATEIADRESSEN"}));
+}
+
 TEST_F(ShellMenuTest, WindowPopupListsTheOpenDocuments) {
     document.setCaption("Kunden");
     Document second(&shell);
