@@ -120,7 +120,7 @@ Contract contractAt(int index, const ContractDataSpec& spec) {
             c.claims = 1 + (index / 9) % 7;
             c.openClaims = (c.claims + 1) / 2;
         }
-        if (index % 6 == 1) c.places = 1 + index % 3;
+        if (index % 4 == 2) c.places = 1 + index % 3;
         c.protocol = index % 5 == 0;
         c.detail = startsWith(c.line, "Hausrat") || startsWith(c.line, "Kraftfahrt");
         if (startsWith(c.line, "Kraftfahrt")) c.specialEquipment = 3;
