@@ -880,7 +880,7 @@ void TABADRESS1::showCurrent() {
                      "derzeit nicht möglich.");
     // One pass forward, wrapping once, to a record this window can lock.
     inLockWalk_ = true;
-    passToLockableRecord(*server);
+    customers::passToLockableRecord(*server);
     server->notify(dbf::Notification::RecordChange);
     inLockWalk_ = false;
 }
