@@ -15,7 +15,8 @@ constexpr gui::ControlRow kRows[] = {
     {.id = 100,
      .kind = ControlKind::PushButton,
      .name = "PSHDECKUNGSAUFTRAG",
-     .text = "Deckungsauftrag aus aktuell markierten Vertrag erstellen und Daten 1:1 in "
+     // The long captions stand on two lines.
+     .text = "Deckungsauftrag aus aktuell markierten Vertrag erstellen\nund Daten 1:1 in "
              "Deckungsauftrag kopieren.",
      .x = 8,
      .y = 70,
@@ -41,7 +42,7 @@ constexpr gui::ControlRow kRows[] = {
     {.id = 103,
      .kind = ControlKind::PushButton,
      .name = "PSHALTVERTRAG",
-     .text = "Neuvertrag aus aktuell markierten Vertrag (künftig 'Altvertrag') erstellen und "
+     .text = "Neuvertrag aus aktuell markierten Vertrag (künftig 'Altvertrag')\nerstellen und "
              "'Altvertrag'sdaten 1:1 in Neuvertrag kopieren.",
      .x = 8,
      .y = 32,
