@@ -140,7 +140,7 @@ constexpr gui::ControlRow kRows[] = {
      .x = 166,
      .y = 210,
      .width = 88,
-     .height = 40,
+     .height = 12,
      .style = style::Sorted},
     {.id = 113,
      .kind = ControlKind::FixedText,
@@ -163,7 +163,7 @@ constexpr gui::ControlRow kRows[] = {
      .x = 166,
      .y = 230,
      .width = 88,
-     .height = 22,
+     .height = 12,
      .style = style::Sorted},
     {.id = 116,
      .kind = ControlKind::RadioButton,
@@ -599,10 +599,15 @@ void TABVERTRAEGE::BUILDSPALTENARRAY() {
 
 void TABVERTRAEGE::BUILDLISTVIEWCOLUMNS() {
     gui::ListView& list = listView();
+    bool first = true;
     for (const schema::ColumnSetting& c : columns_.columns) {
-        // Widths count characters; a character is as wide as the form's average one.
-        list.addColumn(rt::upper(c.field), std::max(1, c.width) * units_.charWidth + 8,
-                       alignmentOf(c.alignment));
+        // Widths count characters; a character is as wide as the form's average one. The
+        // first column also holds the row's state picture.
+        const int picture = first ? 20 : 0;
+        first = false;
+        const std::string caption = rt::upper(c.field);
+        const int chars = std::max(c.width, static_cast<int>(caption.size())) + 2;
+        list.addColumn(caption, chars * units_.charWidth + 8 + picture, alignmentOf(c.alignment));
     }
 }
 
