@@ -305,7 +305,8 @@ TARVIK_COMMAND_TABLE(TABVERTRAEGE, TABVERTRAEGE_VO, {"REFRESH", &TABVERTRAEGE::R
                      {"PSHBEARBEITEN",
                       static_cast<void (TABVERTRAEGE::*)()>(&TABVERTRAEGE::PSHBEARBEITEN)},
                      {"PSHNEU", &TABVERTRAEGE::PSHNEU}, {"PSHSCHADEN", &TABVERTRAEGE::PSHSCHADEN},
-                     {"PSHLOESCHEN", &TABVERTRAEGE::PSHLOESCHEN}, {"PSHOK", &TABVERTRAEGE::PSHOK})
+                     {"PSHLOESCHEN", &TABVERTRAEGE::PSHLOESCHEN}, {"PSHOK", &TABVERTRAEGE::PSHOK},
+                     {"DATENSATZSUCHEN", &TABVERTRAEGE::DATENSATZSUCHEN})
 
 TABVERTRAEGE::TABVERTRAEGE(gui::Window* owner, int id, dbf::DbServer* server)
     : TABVERTRAEGE_VO(owner, id, server) {
@@ -858,6 +859,10 @@ void TABVERTRAEGE::PSHLOESCHEN() {
 void TABVERTRAEGE::PSHOK() {
     if (dbf::DbServer* db = server()) db->unlock();
     if (gui::Window* w = owner()) w->runCommand("FENSTERSCHLIESSEN");
+}
+
+void TABVERTRAEGE::DATENSATZSUCHEN() {
+    shell::runDialog("DLGSEEK", this, {rt::Value("tabVertraege")});
 }
 
 void TABVERTRAEGE::BUTTONCLICK(const gui::ControlEvent& event) {

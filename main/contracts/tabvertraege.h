@@ -95,6 +95,10 @@ public:
     void PSHLOESCHEN();
     // "Schliessen": unlocks the owner record and closes the owner window.
     void PSHOK();
+    // The search command while the page is in front: the contract search DLGSEEK, which moves
+    // the owner window to the customer of the contract found; nothing while it is not
+    // registered.
+    void DATENSATZSUCHEN();
 
     void BUTTONCLICK(const gui::ControlEvent& event) override;
     void LISTBOXSELECT(const gui::ControlEvent& event) override;

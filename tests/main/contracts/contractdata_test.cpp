@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <map>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "platform/dbf/dbserver.h"
@@ -19,7 +21,8 @@ namespace fs = std::filesystem;
 class ContractDataTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder_ = fs::path(::testing::TempDir()) / "contractdata_builder";
+        folder_ =
+            fs::path(::testing::TempDir()) / ("contractdata_builder_" + std::to_string(::getpid()));
         fs::remove_all(folder_);
     }
     void TearDown() override { fs::remove_all(folder_); }

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <set>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "platform/dbf/dbserver.h"
@@ -132,7 +134,10 @@ TEST(ContractCells, TextsOfEachType) {
 class ContractRowsTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        folder_ = (fs::path(::testing::TempDir()) / "contract_rows").string() + "/";
+        // Each test runs in a process of its own, side by side: a folder per process.
+        folder_ = (fs::path(::testing::TempDir()) / ("contract_rows_" + std::to_string(::getpid())))
+                      .string() +
+                  "/";
         fs::remove_all(folder_);
         testdata::buildCustomerData(folder_, {12});
         spec_.contracts = 400;
