@@ -5,57 +5,24 @@
 #include <QPixmap>
 #include <QWidget>
 
-#include "framework/editclasses.h"
-#include "framework/programpictures.h"
-#include "framework/tabbrowser.h"
 #include "framework/tabstandard.h"
 #include "main/contracts/contractclasses.h"
 #include "main/contracts/tabvertraege.h"
-#include "main/customers/customerclasses.h"
 #include "main/customers/dtaadress.h"
 #include "main/shell/globalstore.h"
-#include "main/shell/programvariables.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/listview.h"
 
 namespace ctrtest {
 
 void ContractWindowTest::SetUp() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::filesystem::path dir =
-        std::filesystem::path(::testing::TempDir()) /
-        (std::string("ctr_") + info->test_suite_name() + "_" + info->name());
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    folder_ = dir.string() + "/";
-    shell::resetProgramVariables();
-    shell::resetGlobalStores();
-    PROGRAMMPFAD = folder_;
-    DATENPFAD = folder_;
-    GETSETGLOBAL("ADRTEMP", false);
-    GETSETGLOBAL("GESELLADRESSNR", "");
+    CustomerTest::SetUp();
     GETSETGLOBAL("SORT", false);
-    GETSETGLOBAL("GF", rt::Value::array({rt::Value(" 000000")}));
-    clockGuard_ = std::make_unique<rt::ScopedClock>(clock_);
-    fw::registerFrameworkPictures();
-    fw::registerTabStandard();
-    fw::registerEditClasses();
-    fw::registerTabBrowser();
-    customers::registerCustomerClasses();
     contracts::registerContractClasses();
 }
 
-void ContractWindowTest::TearDown() {
-    closeWindow();
-    QApplication::processEvents();
-    clockGuard_.reset();
-    shell::resetProgramVariables();
-    shell::resetGlobalStores();
-    std::filesystem::remove_all(folder_);
-}
-
 void ContractWindowTest::build(int customers, int focus, int total) {
-    testdata::buildCustomerData(folder_, {customers});
+    CustomerTest::build(customers);
     spec_.customers = customers;
     spec_.contracts = total;
     spec_.focusCustomer = 0;
@@ -64,18 +31,10 @@ void ContractWindowTest::build(int customers, int focus, int total) {
 }
 
 DTAADRESS& ContractWindowTest::openWindow() {
-    if (spec_.contracts == 0 || !std::filesystem::exists(folder_ + "Vertrag.dbf"))
-        build(12, 30, 150);
-    window_ = new DTAADRESS(nullptr, rt::Value(8));
-    window_->show();
-    return *window_;
-}
-
-void ContractWindowTest::closeWindow() {
-    if (window_ == nullptr) return;
-    window_->destroy();
-    delete window_;
-    window_ = nullptr;
+    if (customers_.empty()) build(12, 30, 150);
+    DTAADRESS& w = CustomerTest::openWindow();
+    w.selectPage("TABVERTRAEGE");
+    return w;
 }
 
 contracts::TABVERTRAEGE& ContractWindowTest::page() const {

@@ -1,21 +1,14 @@
 #pragma once
-// Support for the window tests of the contract list: a data folder of its own filled by the
-// shared customer and contract data builders, the program folders pointed at it, the customer
-// and contract classes registered, and the program-wide state put back afterwards.
+// Support for the window tests of the contract list: the customer window's test support (a
+// data folder of its own, the program folders pointed at it, the classes registered, the
+// program-wide state put back) with the contracts of the shared contract data builder added
+// and the contract classes registered.
 
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
-#include "platform/runtime/clock.h"
-#include "platform/runtime/date.h"
+#include "tests/main/customers/customertest.h"
 #include "tests/support/contractdata.h"
-#include "tests/support/customerdata.h"
-
-class DTAADRESS;
 
 namespace contracts {
 class TABVERTRAEGE;
@@ -23,17 +16,16 @@ class TABVERTRAEGE;
 
 namespace ctrtest {
 
-class ContractWindowTest : public ::testing::Test {
+class ContractWindowTest : public custtest::CustomerTest {
 protected:
     void SetUp() override;
-    void TearDown() override;
 
     // Fills the folder: `customers` customers, the first one with `focus` contracts, `total`
     // contracts in all.
     void build(int customers, int focus, int total);
-    // The customer window on its first customer, opened on the contract page.
+    // The customer window on its first customer, on the contract page (built with 12
+    // customers and 150 contracts when nothing was built).
     DTAADRESS& openWindow();
-    void closeWindow();
     contracts::TABVERTRAEGE& page() const;
     // The contract numbers of the list in the order shown.
     std::vector<int> shownNumbers() const;
@@ -43,13 +35,7 @@ protected:
     int rowsWith(const char* table, int contractNumber) const;
     void screenshot(const std::string& name) const;
 
-    std::string folder_;
     testdata::ContractDataSpec spec_;
-    DTAADRESS* window_ = nullptr;
-    rt::FixedClock clock_{rt::makeDate(2026, 3, 17), rt::TimeOfDay{9, 30, 0}};
-
-private:
-    std::unique_ptr<rt::ScopedClock> clockGuard_;
 };
 
 }  // namespace ctrtest
