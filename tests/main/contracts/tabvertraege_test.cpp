@@ -198,6 +198,31 @@ TEST_F(ContractWindowTest, CopyOfTheMarkedContractIsOpenedAndMarkedInTheList) {
     EXPECT_EQ(rowsWith("Vertrag.dbf", motor), 1);
 }
 
+TEST_F(ContractWindowTest, CopyIsRefusedWithAMessageWhenNoNumberIsLeft) {
+    openWindow();
+    {
+        dbf::DbServer counter;
+        ASSERT_TRUE(counter.open(folder_ + "SteuerB.dbf"));
+        counter.fieldPut("V_NR", 999999);
+        counter.commit();
+    }
+    TABVERTRAEGE& p = page();
+    p.listView().chooseRow(0);
+    const std::size_t rows = shownNumbers().size();
+    gui::test::ModalScript script;
+    script
+        .expectDialog(
+            "Verträge anlegen",
+            [](gui::DialogWindow& d) { d.control<gui::PushButton>("PSHALTVERTRAG")->click(); })
+        .expectBox(gui::BoxAnswer::Ok, "999999");
+    p.control<gui::PushButton>("PSHNEU")->click();
+    EXPECT_EQ(shownNumbers().size(), rows);
+    EXPECT_EQ(rowsWith("Vertrag.dbf", 0), 0);
+    dbf::DbServer contracts;
+    ASSERT_TRUE(contracts.open(folder_ + "Vertrag.dbf"));
+    EXPECT_EQ(contracts.lastRec(), static_cast<std::uint32_t>(spec_.contracts));
+}
+
 TEST_F(ContractWindowTest, DeletionAsksAndLeavesNoRowOfTheContract) {
     openWindow();
     TABVERTRAEGE& p = page();
