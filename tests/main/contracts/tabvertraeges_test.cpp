@@ -7,14 +7,10 @@
 #include <memory>
 #include <set>
 
-#include "framework/dbowner.h"
-#include "framework/dtawindow.h"
-#include "framework/tabstandard.h"
 #include "main/contracts/tabvertraege.h"
 #include "main/customers/dtaadress.h"
 #include "main/shell/globalstore.h"
 #include "platform/dbf/dbserver.h"
-#include "platform/gui/commandtable.h"
 #include "platform/gui/dialogwindow.h"
 #include "platform/gui/listview.h"
 #include "platform/gui/modalscript.h"
@@ -22,6 +18,7 @@
 #include "platform/gui/radiobutton.h"
 #include "platform/runtime/strings.h"
 #include "tests/main/contracts/contractwindowtest.h"
+#include "tests/main/customers/pagetest.h"
 
 namespace {
 
@@ -30,31 +27,8 @@ using ctrtest::ContractWindowTest;
 
 // A data window of the insurer class over Gesell.dbf that makes its pages through its tab
 // control, as the insurer window will.
-class InsurerHost : public fw::DTAWINDOW, public fw::DbOwner {
-public:
-    explicit InsurerHost(dbf::DbServer* db) : fw::DTAWINDOW(nullptr), db_(db) {
-        setClientSize({760, 440});
-        tabs = static_cast<fw::TABSTANDARD*>(
-            &addControl(std::make_unique<fw::TABSTANDARD>(*this, 100, "TABCONTROL")));
-        tabs->setGeometry({0, 0, 760, 440});
-    }
-    dbf::DbServer* DB() const override { return db_; }
-    static const gui::CommandTable& classCommands() {
-        static const gui::CommandTable table =
-            gui::CommandTable::of<InsurerHost>("DTAGESELL", &fw::DTAWINDOW::classCommands(), {});
-        return table;
-    }
-    const gui::CommandTable& commands() const override { return classCommands(); }
-    TABVERTRAEGE* open(const char* className, const char* caption) {
-        tabs->APPENDTAB(className, caption);
-        tabs->SELECTTAB(className);
-        return dynamic_cast<TABVERTRAEGE*>(tabs->CURRENTPAGE());
-    }
-    fw::TABSTANDARD* tabs = nullptr;
-
-private:
-    dbf::DbServer* db_;
-};
+inline constexpr char kInsurerWindow[] = "DTAGESELL";
+using InsurerHost = pagetest::HostOf<kInsurerWindow>;
 
 class InsurerPageTest : public ContractWindowTest {
 protected:
@@ -95,7 +69,7 @@ protected:
 };
 
 TEST_F(InsurerPageTest, ListsTheInsurersContractsAndAllOfThemAfterTheQuestion) {
-    TABVERTRAEGE* p = host->open("TABVERTRAEGE", " Verträge ");
+    TABVERTRAEGE* p = host->open<TABVERTRAEGE>("TABVERTRAEGE", " Verträge ");
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->kind(), contracts::PageKind::Insurer);
     EXPECT_EQ(p->control("TXTNAME")->text(), "Allbruck");
@@ -136,7 +110,7 @@ TEST_F(InsurerPageTest, ListsTheInsurersContractsAndAllOfThemAfterTheQuestion) {
 }
 
 TEST_F(InsurerPageTest, ClaimsPageStartsWithAllClaimsAndDeletesOneClaim) {
-    TABVERTRAEGE* p = host->open("TABVERTRAEGES", " Schäden ");
+    TABVERTRAEGE* p = host->open<TABVERTRAEGE>("TABVERTRAEGES", " Schäden ");
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->kind(), contracts::PageKind::Claims);
     EXPECT_TRUE(p->allRows());
