@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <functional>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "platform/dbf/dbserver.h"
@@ -22,9 +24,10 @@ class CascadeTest : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder_ =
-            (fs::path(::testing::TempDir()) / (std::string("cascade_") + info->name())).string() +
-            "/";
+        folder_ = (fs::path(::testing::TempDir()) /
+                   (std::string("cascade_") + info->name() + "_" + std::to_string(::getpid())))
+                      .string() +
+                  "/";
         fs::remove_all(folder_);
         testdata::buildCustomerData(folder_, {10});
         spec_.contracts = 300;
