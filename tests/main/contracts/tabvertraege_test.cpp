@@ -115,6 +115,12 @@ TEST_F(ContractWindowTest, FiltersByStateAndLineAndEveryCustomerPageSharesThem) 
     EXPECT_EQ(GETSETGLOBAL("VERSSPARTESELEKTIONADRESS").asString(), "Hausrat");
     EXPECT_GT(expect([](const auto& c) { return c.line == "Hausrat"; }), 0u);
 
+    // Another window's change of the filter shows when the customer window rebuilds its page.
+    GETSETGLOBAL("VERSSPARTESELEKTIONADRESS", "Glas");
+    w.REFRESHVERTRAEGE();
+    expect([](const auto& c) { return c.line == "Glas"; });
+    GETSETGLOBAL("VERSSPARTESELEKTIONADRESS", "Hausrat");
+
     // The next customer is listed through the same filters.
     w.DB()->skip(1);
     QApplication::processEvents();
