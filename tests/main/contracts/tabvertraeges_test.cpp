@@ -10,6 +10,7 @@
 #include "main/contracts/tabvertraege.h"
 #include "main/customers/dtaadress.h"
 #include "main/shell/globalstore.h"
+#include "main/shell/serviceregistry.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/dialogwindow.h"
 #include "platform/gui/listview.h"
@@ -174,6 +175,39 @@ TEST_F(ContractWindowTest, DoubleClickOpensTheContractDialogOnTheRow) {
     // The claims button does nothing while the claims dialog is not there.
     EXPECT_FALSE(p.control("PSHSCHADEN")->isEnabled());
     p.PSHSCHADEN();
+}
+
+TEST_F(ContractWindowTest, ClaimsDialogByNameAndTheCountsItLeavesInTheContract) {
+    // A stand-in for the claims dialog of the claims work: it receives the contract's values
+    // and stores the counts in the page, as the real one does when closed by its button.
+    std::vector<rt::Value> received;
+    shell::registerDialog("DLGTABSCHADEN", [&](gui::Window* owner, const shell::Arguments& a) {
+        received = a;
+        auto* page = dynamic_cast<TABVERTRAEGE*>(owner);
+        page->DWSCHADZAHLENOFFEN(2);
+        page->DWSCHADZAHLENGESAMT(5);
+        return 1;
+    });
+    openWindow();
+    TABVERTRAEGE& p = page();
+    EXPECT_TRUE(p.control("PSHSCHADEN")->isEnabled());
+    p.listView().chooseRow(2);
+    const testdata::Contract c = testdata::contractAt(p.shownRow(2).contractNumber - 1, spec_);
+    p.control<gui::PushButton>("PSHSCHADEN")->click();
+    shell::registerDialog("DLGTABSCHADEN", {});
+    ASSERT_EQ(received.size(), 8u);
+    EXPECT_EQ(received[0].asString(), c.adressnr);
+    EXPECT_EQ(received[3].asString(), rt::padR(c.line, 21));
+    EXPECT_EQ(received[4].asNumber(), c.number);
+    EXPECT_EQ(received[5].asString(), rt::padR(c.insurer, 15));
+    EXPECT_EQ(received[7].asSymbol(), rt::Symbol(c.number % 10 == 0 ? "DEM" : "EUR"));
+
+    dbf::DbServer contracts;
+    ASSERT_TRUE(contracts.open(folder_ + "Vertrag.dbf"));
+    for (contracts.goTop(); !contracts.eof(); contracts.skip())
+        if (static_cast<int>(contracts.fieldGet("V_NR").asNumber()) == c.number) break;
+    EXPECT_EQ(contracts.fieldGet("SCHADEN").asNumber(), 2);
+    EXPECT_EQ(contracts.fieldGet("GESSCHADEN").asNumber(), 5);
 }
 
 TEST_F(ContractWindowTest, ColumnChoiceRebuildsTheColumnsFromTheSet) {
