@@ -6,15 +6,13 @@ namespace contracts {
 
 TARVIK_COMMAND_TABLE(DLGTABVERTRAEGE_VO, gui::DialogWindow)
 
-DLGTABVERTRAEGE_VO::DLGTABVERTRAEGE_VO(gui::Window* owner) : gui::DialogWindow(owner) {
-}
+DLGTABVERTRAEGE_VO::DLGTABVERTRAEGE_VO(gui::Window* owner) : gui::DialogWindow(owner) {}
 
 TARVIK_COMMAND_TABLE(DLGTABVERTRAEGE, DLGTABVERTRAEGE_VO)
 
 DLGTABVERTRAEGE::DLGTABVERTRAEGE(gui::Window* owner, dbf::DbServer&, const std::string&,
                                  const std::string&, const rt::Date&, const std::string&, double,
                                  const rt::Symbol&, bool)
-    : DLGTABVERTRAEGE_VO(owner) {
-}
+    : DLGTABVERTRAEGE_VO(owner) {}
 
 }  // namespace contracts

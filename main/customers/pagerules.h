@@ -37,7 +37,6 @@ bool beginsWith(std::string_view text, std::string_view prefix);
 bool isFirmSalutation(std::string_view anrede);
 bool isFirmCustomer(dbf::DbServer& server);
 
-
 // "Herrn Müller", "Frau Meier", "Firma Müller GmbH": "Herrn" when the salutation begins with
 // "Herr", else the trimmed salutation; then the first-name line for a firm customer, else the
 // last name; the whole trimmed.
@@ -85,6 +84,11 @@ private:
     std::vector<std::pair<const char*, std::function<void()>>> links_;
     gui::Point last_;
 };
+
+// After a refused lock: one pass forward from the current record, wrapping once past the end, to
+// the first record the server can lock, without telling its clients; when the pass finds none,
+// the server goes back to the record it started from. True when it stands on a locked record.
+bool passToLockableRecord(dbf::DbServer& server);
 
 // Gives every edit and editable list bound to a character field of the server at most the
 // field's width, so that nothing typed is cut silently when the record is written (the title

@@ -882,21 +882,7 @@ void TABADRESS1::showCurrent() {
                      "derzeit nicht möglich.");
     // One pass forward, wrapping once, to a record this window can lock.
     inLockWalk_ = true;
-    const std::uint32_t start = server->recNo();
-    bool wrapped = false;
-    server->suspendNotification();
-    for (;;) {
-        server->skip(1);
-        if (server->eof()) {
-            if (wrapped) break;
-            wrapped = true;
-            server->goTop();
-        }
-        if (server->eof() || server->recNo() == start) break;
-        if (server->rlock()) break;
-    }
-    if (server->eof() || !server->isLocked()) server->goTo(start);
-    server->resetNotification();
+    customers::passToLockableRecord(*server);
     server->notify(dbf::Notification::RecordChange);
     inLockWalk_ = false;
 }

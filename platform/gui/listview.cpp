@@ -3,7 +3,10 @@
 #include <algorithm>
 
 #include <QHeaderView>
+#include <QIcon>
+#include <QPixmap>
 #include <QTreeWidget>
+#include <QVariant>
 
 #include "platform/gui/qtconvert.h"
 #include "platform/runtime/error.h"
@@ -120,6 +123,42 @@ int ListView::columnWidth(int column) const {
 }
 void ListView::setColumnWidth(int column, int width) {
     tree(widget()).setColumnWidth(column, width);
+}
+
+void ListView::clearColumns() {
+    ProgramSet program(*this);
+    QTreeWidget& t = tree(widget());
+    t.clear();
+    t.setColumnCount(0);
+    t.setHeaderLabels({});
+}
+
+namespace {
+constexpr int kImageRole = Qt::UserRole + 1;
+constexpr const char* kImagesProperty = "tarvikImages";
+}  // namespace
+
+void ListView::setImageList(const std::vector<QPixmap>& images) {
+    QVariantList list;
+    for (const QPixmap& p : images) list.push_back(QVariant::fromValue(p));
+    tree(widget()).setProperty(kImagesProperty, list);
+    if (!images.empty()) tree(widget()).setIconSize(images.front().size());
+}
+
+void ListView::setRowImage(int position, int image) {
+    Item* item = itemAt(widget(), position);
+    if (item == nullptr) return;
+    const QVariantList list = tree(widget()).property(kImagesProperty).toList();
+    item->setData(0, kImageRole, image);
+    if (image >= 1 && image <= list.size())
+        item->setIcon(0, QIcon(list[image - 1].value<QPixmap>()));
+    else
+        item->setIcon(0, QIcon());
+}
+
+int ListView::rowImage(int position) const {
+    const Item* item = itemAt(widget(), position);
+    return item != nullptr ? item->data(0, kImageRole).toInt() : 0;
 }
 
 int ListView::addRow(const std::vector<std::string>& texts, const rt::Value& value) {

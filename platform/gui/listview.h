@@ -15,6 +15,8 @@
 #include "platform/gui/control.h"
 #include "platform/gui/fixedtext.h"
 
+class QPixmap;
+
 namespace gui {
 
 class ListView : public Control {
@@ -42,6 +44,8 @@ public:
     std::string columnCaption(int column) const;
     int columnWidth(int column) const;
     void setColumnWidth(int column, int width);
+    // Removes every row and every column.
+    void clearColumns();
 
     // --- rows --------------------------------------------------------------------------------
     // Returns the new row's position (the end).
@@ -60,6 +64,13 @@ public:
     int selectedRow() const;
     void selectRow(int position);
     void ensureVisible(int position);
+
+    // --- images ------------------------------------------------------------------------------
+    // The small pictures a row can show before its first text, numbered from 1.
+    void setImageList(const std::vector<QPixmap>& images);
+    // Shows picture n of the image list in the row (0 or a number outside the list: none).
+    void setRowImage(int position, int image);
+    int rowImage(int position) const;
 
     // --- order (the sorting hook) --------------------------------------------------------------
     // Rows are reordered by the given order (stable: equal rows keep their order).

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 
+#include <unistd.h>
+
 #include "framework/programpictures.h"
 #include "framework/tabbrowser.h"
 #include "framework/tabstandard.h"
@@ -18,9 +20,9 @@ namespace custtest {
 
 void CustomerTest::SetUp() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::filesystem::path dir =
-        std::filesystem::path(::testing::TempDir()) /
-        (std::string("cust_") + info->test_suite_name() + "_" + info->name());
+    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) /
+                                      (std::string("cust_") + info->test_suite_name() + "_" +
+                                       info->name() + "_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     folder_ = dir.string() + "/";

@@ -33,10 +33,12 @@ namespace pagetest {
 
 using Fields = std::map<std::string, rt::Value>;
 
-// The test's data window: DB is the address table, pages come from the tab control.
-class Host : public fw::DTAWINDOW, public fw::DbOwner {
+// The test's data window of the class named (DTAADRESS: the customer window): DB is the table
+// it is given, pages come from the tab control.
+template <const char* ClassName>
+class HostOf : public fw::DTAWINDOW, public fw::DbOwner {
 public:
-    explicit Host(dbf::DbServer* db) : fw::DTAWINDOW(nullptr), db_(db) {
+    explicit HostOf(dbf::DbServer* db) : fw::DTAWINDOW(nullptr), db_(db) {
         setClientSize({760, 440});
         tabs = static_cast<fw::TABSTANDARD*>(
             &addControl(std::make_unique<fw::TABSTANDARD>(*this, 100, "TABCONTROL")));
@@ -45,7 +47,7 @@ public:
     dbf::DbServer* DB() const override { return db_; }
     static const gui::CommandTable& classCommands() {
         static const gui::CommandTable table =
-            gui::CommandTable::of<Host>("DTAADRESS", &fw::DTAWINDOW::classCommands(), {});
+            gui::CommandTable::of<HostOf>(ClassName, &fw::DTAWINDOW::classCommands(), {});
         return table;
     }
     const gui::CommandTable& commands() const override { return classCommands(); }
@@ -63,6 +65,9 @@ public:
 private:
     dbf::DbServer* db_;
 };
+
+inline constexpr char kCustomerWindow[] = "DTAADRESS";
+using Host = HostOf<kCustomerWindow>;
 
 class PageTest : public ::testing::Test {
 protected:

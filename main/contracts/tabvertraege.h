@@ -1,0 +1,173 @@
+#pragma once
+// TABVERTRAEGE: the tab page " Verträge " of the customer, insurer and broker windows. It lists
+// the contracts of the window's current record (the owner record) from Vertrag.dbf, filtered by
+// state and line and shown in one of four stored column sets, and starts the work on them: open,
+// new or copied contract, claims, deletion. TABVERTRAEGES is the same page listing the claims of
+// Schaden.dbf (the insurer window's " Schäden ").
+//
+// The page keeps its own servers on Vertrag.dbf (nine indexes) and Schaden.dbf (two) for its
+// life; the dialogs it opens work on them. The list is never changed row by row: every change
+// (showing, another owner record, a filter, a column set, the all-rows mode, the return from a
+// dialog) rebuilds it from the tables, marking the contract last worked on again.
+//
+// Owner record lock, while the page is shown:
+//   arrival at a record ──rlock──▶ granted: rows listed, actions enabled
+//                        └────────▶ refused: "Hinweis" box, then one pass forward (wrapping once)
+//                                   to a record that can be locked; when the pass finds none,
+//                                   the record in front is listed read-only (actions disabled)
+//                                   without a further box until the user moves on
+//   leaving the record (intent to move), "Schliessen" ──▶ unlocked
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/tabtab.h"
+#include "main/contracts/contractlist.h"
+#include "platform/gui/form.h"
+
+namespace dbf {
+class DbServer;
+}  // namespace dbf
+
+namespace gui {
+class ListView;
+}  // namespace gui
+
+namespace contracts {
+
+// Form "tabVertraege_vo", 492 x 254 dialog units: the owner title and pictures above the list
+// LISTVIEW1, below it the column sets, the two filters, "Alle" and the contract buttons.
+class TABVERTRAEGE_VO : public fw::TABTAB {
+    TARVIK_COMMANDS
+public:
+    TABVERTRAEGE_VO(gui::Window* owner, int id = 0, dbf::DbServer* server = nullptr);
+    static const gui::FormSpec& form();
+
+protected:
+    // The form's dialog units; column widths in characters convert with them.
+    gui::DialogUnits units_;
+};
+
+class TABVERTRAEGE : public TABVERTRAEGE_VO {
+    TARVIK_COMMANDS
+public:
+    TABVERTRAEGE(gui::Window* owner, int id = 0, dbf::DbServer* server = nullptr);
+    ~TABVERTRAEGE() override;
+
+    PageKind kind() const { return kind_; }
+    dbf::DbServer& contractServer() const { return *contracts_; }
+    dbf::DbServer& DBSCHADEN() const { return *claims_; }
+    gui::ListView& listView() const;
+    // The rows shown, in the order of the list.
+    const ListRow& shownRow(int position) const;
+    bool readOnly() const { return readOnly_; }
+    bool allRows() const { return allRows_; }
+    int markedContract() const { return markedNumber_; }
+    const std::string& markedLine() const { return markedLine_; }
+
+    using fw::TABTAB::LINKSERVER;
+    // The owner window's DB becomes the page's server.
+    void LINKSERVER() override;
+    // Links, shows, then takes up the owner record: lock, title, rows.
+    void show(gui::ShowState state = gui::ShowState::Normal) override;
+    bool NOTIFY(dbf::Notification code, const rt::Value& description) override;
+    void destroy() override;
+
+    // Rebuilds the list, then asks the open windows of the other owner kinds to rebuild theirs.
+    void REFRESH();
+    void DELETELISTVIEWITEMS();
+    void BUILDLISTVIEWITEMS();
+    // The icon of the contract server's current row.
+    int BUILDLISTVIEWITEMS2();
+
+    // Column sets and sorting.
+    void BUILDSPALTENARRAY();
+    void BUILDLISTVIEWCOLUMNS();
+    void BUILDSPALTENNEU();
+    void PSHSPALTENWAHL();
+
+    // Row actions.
+    void PSHBEARBEITEN();
+    void PSHBEARBEITEN(bool isNew);
+    void PSHNEU();
+    void PSHSCHADEN();
+    void PSHLOESCHEN();
+    // "Schliessen": unlocks the owner record and closes the owner window.
+    void PSHOK();
+    // The search command while the page is in front: the contract search DLGSEEK, which moves
+    // the owner window to the customer of the contract found; nothing while it is not
+    // registered.
+    void DATENSATZSUCHEN();
+
+    void BUTTONCLICK(const gui::ControlEvent& event) override;
+    void LISTBOXSELECT(const gui::ControlEvent& event) override;
+    void LISTVIEWITEMCHANGED(const gui::ListViewEvent& event) override;
+    void LISTVIEWCOLUMNCLICK(const gui::ListViewEvent& event) override;
+    void LISTVIEWMOUSEBUTTONDOUBLECLICK(const gui::ListViewEvent& event) override;
+
+    void ADRUCKAUSWAHL(const rt::Value& choice) { aDruckAuswahl_ = choice; }
+    const rt::Value& ADRUCKAUSWAHL() const { return aDruckAuswahl_; }
+    // The claim counts the claims dialog stores for the contract it showed.
+    void DWSCHADZAHLENOFFEN(unsigned open);
+    void DWSCHADZAHLENGESAMT(unsigned all);
+
+protected:
+    // TABVERTRAEGES: the claims page.
+    TABVERTRAEGE(gui::Window* owner, int id, dbf::DbServer* server, PageKind kind);
+    void setAllRows(bool on) { allRows_ = on; }
+
+private:
+    void init();
+    void openTables();
+    void fillFilters();
+    void takeUpOwnerRecord();
+    void walkToLockableRecord();
+    void setOwnerTitle();
+    void setReadOnly(bool readOnly);
+    // The button 1 to 4 pressed, 0 for none.
+    int pressedSet() const;
+    // What the marked row gives: address number, name and birth date of the owner or the row.
+    struct Party {
+        std::string addressNumber;
+        std::string name;
+        rt::Date birthDate;
+    };
+    Party ownerParty() const;
+    Party rowParty(const ListRow& row) const;
+    // The marked row, nullptr for none.
+    const ListRow* markedRow() const;
+    std::string cellOf(const ListRow& row, const char* field) const;
+    // Moves the contract server onto the contract with that number of that customer; false when
+    // it is not there.
+    bool findContract(int contractNumber, const std::string& addressNumber);
+    void openContractDialog(const Party& party, bool isNew);
+
+    PageKind kind_ = PageKind::Address;
+    std::string folder_;
+    std::unique_ptr<dbf::DbServer> contracts_;
+    std::unique_ptr<dbf::DbServer> claims_;
+    schema::ColumnSet columns_;
+    std::vector<int> decimals_;
+    std::vector<ListRow> rows_;
+    rt::Value aDruckAuswahl_;
+    unsigned claimsOpen_ = 0;
+    unsigned claimsAll_ = 0;
+    bool claimCountsStored_ = false;
+    int markedNumber_ = 0;
+    std::string markedLine_;
+    bool allRows_ = false;
+    std::string sortField_ = "VERSSPARTE";
+    bool readOnly_ = false;
+    std::uint32_t readOnlyRecord_ = 0;
+    bool inLockWalk_ = false;
+};
+
+// The insurer window's claims page " Schäden ": all claims of every insurer at first.
+class TABVERTRAEGES : public TABVERTRAEGE {
+    TARVIK_COMMANDS
+public:
+    TABVERTRAEGES(gui::Window* owner, int id = 0, dbf::DbServer* server = nullptr);
+};
+
+}  // namespace contracts

@@ -1,0 +1,325 @@
+// The contract list page in the customer window over real tables: the customer's contracts with
+// their icons and columns, sorting by each column, the filters, the column sets, following the
+// customer, new, copied and deleted contracts, and a customer locked by another workstation.
+
+#include "main/contracts/tabvertraege.h"
+
+#include <QApplication>
+
+#include <memory>
+#include <set>
+
+#include "main/customers/dtaadress.h"
+#include "main/shell/globalstore.h"
+#include "platform/dbf/dbserver.h"
+#include "platform/gui/combobox.h"
+#include "platform/gui/dialogwindow.h"
+#include "platform/gui/listview.h"
+#include "platform/gui/modalscript.h"
+#include "platform/gui/pushbutton.h"
+#include "platform/gui/radiobutton.h"
+#include "platform/runtime/strings.h"
+#include "tests/main/contracts/contractwindowtest.h"
+
+namespace {
+
+using contracts::TABVERTRAEGE;
+using ctrtest::ContractWindowTest;
+
+std::set<int> numbersOf(const std::vector<testdata::Contract>& list) {
+    std::set<int> n;
+    for (const auto& c : list) n.insert(c.number);
+    return n;
+}
+
+void choose(gui::ComboBox& box, const char* text) {
+    const int item = box.findItem(text);
+    ASSERT_GE(item, 0) << text;
+    box.chooseItem(item);
+}
+
+TEST_F(ContractWindowTest, ListsTheCustomersContractsWithIconsAndTheFirstColumnSet) {
+    DTAADRESS& w = openWindow();
+    EXPECT_EQ(w.selectedTab(), "TABVERTRAEGE");
+    TABVERTRAEGE& p = page();
+    const auto own = testdata::contractsOf(0, spec_);
+    const std::vector<int> shown = shownNumbers();
+    EXPECT_EQ(std::set<int>(shown.begin(), shown.end()), numbersOf(own));
+    EXPECT_EQ(shown.size(), own.size());
+
+    const testdata::Customer first = testdata::customerAt(0, spec_.customers);
+    EXPECT_EQ(p.control("TXTNAME")->text(), first.anrede + " " + first.nname);
+    EXPECT_TRUE(p.control("OPMANN")->isVisible());
+    EXPECT_FALSE(p.control("FIRMA")->isVisible());
+    EXPECT_FALSE(p.control("RDBALLE")->isVisible());
+    EXPECT_EQ(p.control("GRP1")->text(), "Übersichten:Übersicht");
+    EXPECT_TRUE(w.DB()->isLocked());
+
+    gui::ListView& list = p.listView();
+    ASSERT_GE(list.columnCount(), 6);
+    EXPECT_EQ(list.columnCaption(0), "ADRESSNR");
+    for (int r = 0; r < list.rowCount(); ++r) {
+        const testdata::Contract c = testdata::contractAt(p.shownRow(r).contractNumber - 1, spec_);
+        EXPECT_EQ(list.rowImage(r), contracts::contractStateIcon(c.insurer, c.state)) << c.state;
+        EXPECT_EQ(list.rowText(r, 2), c.line);
+    }
+    screenshot("contract_list_page");
+}
+
+TEST_F(ContractWindowTest, SortsByEachColumnAscendingThenDescending) {
+    openWindow();
+    TABVERTRAEGE& p = page();
+    gui::ListView& list = p.listView();
+    const int columns = list.columnCount();
+    std::string lastSorted = "VERSSPARTE";
+    for (int col = 0; col < columns; ++col) {
+        const std::string caption = list.columnCaption(col);
+        SCOPED_TRACE(caption);
+        const auto sortField = contracts::sortFieldOfColumn(caption);
+        if (sortField) lastSorted = *sortField;
+        int sortedColumn = -1;
+        for (int c = 0; c < columns; ++c)
+            if (list.columnCaption(c) == lastSorted) sortedColumn = c;
+        ASSERT_GE(sortedColumn, 0);
+        for (bool descending : {false, true}) {
+            EXPECT_EQ(GETSETGLOBAL("SORT").asLogic(), descending);
+            list.clickColumn(col);
+            for (int r = 1; r < list.rowCount(); ++r) {
+                const int cmp =
+                    contracts::compareCells(p.shownRow(r - 1).cells[std::size_t(sortedColumn)],
+                                            p.shownRow(r).cells[std::size_t(sortedColumn)]);
+                EXPECT_TRUE(descending ? cmp >= 0 : cmp <= 0) << "row " << r;
+            }
+        }
+    }
+}
+
+TEST_F(ContractWindowTest, FiltersByStateAndLineAndEveryCustomerPageSharesThem) {
+    DTAADRESS& w = openWindow();
+    TABVERTRAEGE& p = page();
+    const auto own = testdata::contractsOf(0, spec_);
+    auto expect = [&](auto pred) {
+        std::set<int> n;
+        for (const auto& c : own)
+            if (pred(c)) n.insert(c.number);
+        const auto shown = shownNumbers();
+        EXPECT_EQ(std::set<int>(shown.begin(), shown.end()), n);
+        return n.size();
+    };
+    choose(*p.control<gui::ComboBox>("CMBVERTRAG"), "Storno");
+    EXPECT_EQ(GETSETGLOBAL("VERTRAGSELEKTIONADRESS").asString(), "Storno");
+    EXPECT_GT(expect([](const auto& c) { return c.state == "Storno"; }), 0u);
+
+    choose(*p.control<gui::ComboBox>("CMBVERTRAG"), "alle");
+    choose(*p.control<gui::ComboBox>("CMBVERSSPARTE"), "Hausrat");
+    EXPECT_EQ(GETSETGLOBAL("VERSSPARTESELEKTIONADRESS").asString(), "Hausrat");
+    EXPECT_GT(expect([](const auto& c) { return c.line == "Hausrat"; }), 0u);
+
+    // Another window's change of the filter shows when the customer window rebuilds its page.
+    GETSETGLOBAL("VERSSPARTESELEKTIONADRESS", "Glas");
+    w.REFRESHVERTRAEGE();
+    expect([](const auto& c) { return c.line == "Glas"; });
+    GETSETGLOBAL("VERSSPARTESELEKTIONADRESS", "Hausrat");
+
+    // The next customer is listed through the same filters.
+    w.DB()->skip(1);
+    QApplication::processEvents();
+    const std::string second = testdata::customerAt(1, spec_.customers).number;
+    for (int n : shownNumbers()) {
+        const testdata::Contract c = testdata::contractAt(n - 1, spec_);
+        EXPECT_EQ(c.adressnr, second);
+        EXPECT_EQ(c.line, "Hausrat");
+    }
+}
+
+TEST_F(ContractWindowTest, ColumnSetsKeepTheMarkedContract) {
+    openWindow();
+    TABVERTRAEGE& p = page();
+    gui::ListView& list = p.listView();
+    list.chooseRow(3);
+    const int marked = p.shownRow(3).contractNumber;
+    const int before = list.columnCount();
+    p.control<gui::RadioButton>("RDBSPALTEN2")->click();
+    EXPECT_EQ(p.control("GRP1")->text(), "Übersichten:Beiträge");
+    EXPECT_NE(list.columnCount(), before);
+    ASSERT_GE(list.selectedRow(), 0);
+    EXPECT_EQ(p.shownRow(list.selectedRow()).contractNumber, marked);
+}
+
+TEST_F(ContractWindowTest, NewContractOpensTheContractDialogAsNew) {
+    openWindow();
+    TABVERTRAEGE& p = page();
+    const std::size_t rows = shownNumbers().size();
+    {
+        gui::test::ModalScript script;
+        script
+            .expectDialog("Verträge anlegen",
+                          [](gui::DialogWindow& d) {
+                              // Nothing marked: only a new contract can be made.
+                              EXPECT_FALSE(d.control("PSHALTVERTRAG")->isEnabled());
+                              d.control<gui::PushButton>("PSHNEU")->click();
+                          })
+            .expectDialog("DLGTABVERTRAEGE", [](gui::DialogWindow& d) { d.endDialog(0); });
+        p.control<gui::PushButton>("PSHNEU")->click();
+    }
+    EXPECT_EQ(p.markedLine(), " ");
+    EXPECT_EQ(shownNumbers().size(), rows);
+
+    // "&Abbruch" leaves everything as it was.
+    gui::test::ModalScript script;
+    script.expectDialog("Verträge anlegen", [](gui::DialogWindow& d) {
+        d.control<gui::PushButton>("PSHABBRUCH")->click();
+    });
+    p.control<gui::PushButton>("PSHNEU")->click();
+    EXPECT_EQ(shownNumbers().size(), rows);
+}
+
+TEST_F(ContractWindowTest, CopyOfTheMarkedContractIsOpenedAndMarkedInTheList) {
+    openWindow();
+    TABVERTRAEGE& p = page();
+    const auto own = testdata::contractsOf(0, spec_);
+    int motor = 0;
+    for (const auto& c : own)
+        if (c.line == "Kraftfahrt") motor = c.number;
+    ASSERT_GT(motor, 0);
+    p.listView().chooseRow(positionOf(motor));
+    const int next = spec_.contracts + 1;
+    {
+        gui::test::ModalScript script;
+        script
+            .expectDialog("Verträge anlegen",
+                          [](gui::DialogWindow& d) {
+                              d.control<gui::PushButton>("PSHDECKUNGSAUFTRAG")->click();
+                          })
+            .expectDialog("DLGTABVERTRAEGE", [](gui::DialogWindow& d) { d.endDialog(0); });
+        p.control<gui::PushButton>("PSHNEU")->click();
+    }
+    EXPECT_EQ(p.markedContract(), next);
+    const int at = positionOf(next);
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(p.listView().selectedRow(), at);
+    EXPECT_EQ(p.listView().rowImage(at), 10) << "Deckungsauftrag";
+    EXPECT_EQ(rowsWith("VKFZSZB.dbf", next), 3);
+    EXPECT_EQ(rowsWith("VKFZ.dbf", next), 1);
+    EXPECT_EQ(rowsWith("Vertrag.dbf", motor), 1);
+}
+
+TEST_F(ContractWindowTest, CopyIsRefusedWithAMessageWhenNoNumberIsLeft) {
+    openWindow();
+    {
+        dbf::DbServer counter;
+        ASSERT_TRUE(counter.open(folder_ + "SteuerB.dbf"));
+        counter.fieldPut("V_NR", 999999);
+        counter.commit();
+    }
+    TABVERTRAEGE& p = page();
+    p.listView().chooseRow(0);
+    const std::size_t rows = shownNumbers().size();
+    gui::test::ModalScript script;
+    script
+        .expectDialog(
+            "Verträge anlegen",
+            [](gui::DialogWindow& d) { d.control<gui::PushButton>("PSHALTVERTRAG")->click(); })
+        .expectBox(gui::BoxAnswer::Ok, "999999");
+    p.control<gui::PushButton>("PSHNEU")->click();
+    EXPECT_EQ(shownNumbers().size(), rows);
+    EXPECT_EQ(rowsWith("Vertrag.dbf", 0), 0);
+    dbf::DbServer contracts;
+    ASSERT_TRUE(contracts.open(folder_ + "Vertrag.dbf"));
+    EXPECT_EQ(contracts.lastRec(), static_cast<std::uint32_t>(spec_.contracts));
+}
+
+TEST_F(ContractWindowTest, DeletionAsksAndLeavesNoRowOfTheContract) {
+    openWindow();
+    TABVERTRAEGE& p = page();
+    const auto own = testdata::contractsOf(0, spec_);
+    testdata::Contract victim;
+    for (const auto& c : own)
+        if (c.claims > 0 && c.places > 0) victim = c;
+    ASSERT_GT(victim.number, 0);
+    {
+        gui::test::ModalScript script;
+        script.expectBox(gui::BoxAnswer::Ok, "Bitte klicken Sie zuerst einen Vertrag an!");
+        p.control<gui::PushButton>("PSHLOESCHEN")->click();
+    }
+    p.listView().chooseRow(positionOf(victim.number));
+    const std::string question = "Möchten Sie den Vertrag: " + victim.line + "/" + victim.policy +
+                                 " bei der " + victim.insurer + " wirklich löschen?";
+    {
+        gui::test::ModalScript script;
+        script.expectBox(gui::BoxAnswer::No, question);
+        p.control<gui::PushButton>("PSHLOESCHEN")->click();
+        EXPECT_EQ(script.shown()[0].title, "Löschen");
+    }
+    EXPECT_EQ(rowsWith("Vertrag.dbf", victim.number), 1);
+    EXPECT_EQ(rowsWith("Schaden.dbf", victim.number), victim.claims);
+    {
+        gui::test::ModalScript script;
+        script.expectBox(gui::BoxAnswer::Yes, question);
+        p.control<gui::PushButton>("PSHLOESCHEN")->click();
+    }
+    EXPECT_EQ(positionOf(victim.number), -1);
+    EXPECT_EQ(shownNumbers().size(), own.size() - 1);
+    for (const char* table :
+         {"Vertrag.dbf", "Schaden.dbf", "Vertrago.dbf", "Protokol.dbf", "VHausr.dbf", "VKFZ.dbf",
+          "VKFZSZB.dbf", "VGlas.dbf", "VGlasP.dbf", "VTMV.dbf"})
+        EXPECT_EQ(rowsWith(table, victim.number), 0) << table;
+
+    // While the customer window works on the selection table nothing is deleted.
+    GETSETGLOBAL("ADRTEMP", true);
+    gui::test::ModalScript script;
+    script.expectBox(gui::BoxAnswer::Ok, "'AdrTemp.dbf' geöffnet");
+    p.control<gui::PushButton>("PSHLOESCHEN")->click();
+}
+
+TEST_F(ContractWindowTest, CustomerLockedElsewhereIsPassedOverAndAllLockedShowsReadOnly) {
+    build(5, 6, 40);
+    DTAADRESS& w = openWindow();
+    TABVERTRAEGE& p = page();
+    // Another workstation holds the second customer.
+    std::vector<std::unique_ptr<dbf::DbServer>> others;
+    auto lockRecord = [&](std::uint32_t recno) {
+        auto other = std::make_unique<dbf::DbServer>();
+        ASSERT_TRUE(other->open(folder_ + "Adressen.dbf"));
+        ASSERT_TRUE(other->rlock(recno));
+        others.push_back(std::move(other));
+    };
+    lockRecord(2);
+    {
+        gui::test::ModalScript script;
+        script.expectBox(gui::BoxAnswer::Ok, "wird durch einen anderen Benutzer gesperrt!");
+        w.DB()->skip(1);
+        ASSERT_EQ(script.shown().size(), 1u);
+        EXPECT_EQ(script.shown()[0].title, "Hinweis");
+        EXPECT_EQ(script.shown()[0].text.rfind("Der Kundensatz von  ", 0), 0u);
+    }
+    EXPECT_EQ(w.DB()->recNo(), 3u);
+    EXPECT_FALSE(p.readOnly());
+    const std::string third = testdata::customerAt(2, spec_.customers).number;
+    for (int n : shownNumbers()) EXPECT_EQ(testdata::contractAt(n - 1, spec_).adressnr, third);
+
+    // Every customer locked elsewhere, the one in front too (taken over while this window let
+    // go of it): one message, one pass, then the page lists it read-only.
+    for (std::uint32_t r : {1u, 4u, 5u}) lockRecord(r);
+    w.DB()->unlock();
+    lockRecord(3);
+    {
+        gui::test::ModalScript script;
+        script.expectBox(gui::BoxAnswer::Ok, "gesperrt");
+        w.DB()->notify(dbf::Notification::RecordChange);
+    }
+    EXPECT_TRUE(p.readOnly());
+    EXPECT_EQ(w.DB()->recNo(), 3u);
+    EXPECT_FALSE(p.control("PSHNEU")->isEnabled());
+    EXPECT_FALSE(p.control("PSHLOESCHEN")->isEnabled());
+    ASSERT_FALSE(shownNumbers().empty());
+    for (int n : shownNumbers()) EXPECT_EQ(testdata::contractAt(n - 1, spec_).adressnr, third);
+
+    // Released again: the next arrival lists it for work.
+    others.clear();
+    w.DB()->notify(dbf::Notification::RecordChange);
+    EXPECT_FALSE(p.readOnly());
+    EXPECT_TRUE(p.control("PSHNEU")->isEnabled());
+}
+
+}  // namespace
