@@ -2,7 +2,7 @@
 // caption fits its control, with the texts the program puts in at run time at their longest.
 // A new form joins with one line in its library's list (addForms in framework/forms.cpp,
 // main/schema/forms.cpp, main/shell/forms.cpp,
-// main/customers/forms.cpp); a form table missing from those lists fails
+// main/customers/forms.cpp, main/documents/forms.cpp); a form table missing from those lists fails
 // here too. TARVIK_FORM_SHOTS=build/screenshots build/bin/test_forms saves every form as built.
 
 #include <QApplication>
@@ -26,6 +26,7 @@
 #include "framework/tabstandard.h"
 #include "main/customers/forms.h"
 #include "main/customers/pagesregistry.h"
+#include "main/documents/forms.h"
 #include "main/schema/forms.h"
 #include "main/shell/forms.h"
 #include "main/shell/startpictures.h"
@@ -42,6 +43,7 @@ gui::FormCatalog everyForm() {
     schema::addForms(forms);
     shell::addForms(forms);
     customers::addForms(forms);
+    documents::addForms(forms);
     return forms;
 }
 
