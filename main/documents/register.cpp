@@ -6,6 +6,7 @@
 
 #include "main/shell/programvariables.h"
 #include "platform/dbf/dbserver.h"
+#include "platform/dbf/dbsettings.h"
 #include "platform/os/files.h"
 #include "platform/os/paths.h"
 #include "platform/runtime/strings.h"
@@ -23,6 +24,20 @@ bool openWithIndexes(dbf::DbServer& table, const fw::TableFolders& folders, cons
         if (!table.setIndex(folders.inProgram(index))) return false;
     return table.setOrder(1);
 }
+
+// Lets the table servers see rows marked deleted for as long as it lives.
+class DeletedRowsInView {
+public:
+    DeletedRowsInView() : hidden_(dbf::dbSettings().hideDeleted) {
+        dbf::dbSettings().hideDeleted = false;
+    }
+    ~DeletedRowsInView() { dbf::dbSettings().hideDeleted = hidden_; }
+    DeletedRowsInView(const DeletedRowsInView&) = delete;
+    DeletedRowsInView& operator=(const DeletedRowsInView&) = delete;
+
+private:
+    bool hidden_;
+};
 
 }  // namespace
 
@@ -61,9 +76,15 @@ std::optional<std::uint32_t> appendNumbered(dbf::DbServer& table, std::string_vi
     // stations appended included.
     const int previousOrder = table.order();
     table.setOrder(numberOrder);
-    table.goBottom();
-    const std::uint32_t last =
-        table.eof() ? 0 : static_cast<std::uint32_t>(table.fieldGet(numberField).asNumber());
+    std::uint32_t last = 0;
+    {
+        // Rows marked deleted keep their numbers: the highest number ever given is read with
+        // them in view, so that a number freed by a delete is never given again (a resubmission
+        // still names it).
+        const DeletedRowsInView inView;
+        table.goBottom();
+        if (!table.eof()) last = static_cast<std::uint32_t>(table.fieldGet(numberField).asNumber());
+    }
     const std::uint32_t number = last + 1;
     const bool appended = table.append();
     const bool ok = appended && table.fieldPut(numberField, rt::Value(number)) && table.commit();

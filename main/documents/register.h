@@ -3,7 +3,8 @@
 // them: the document register DokVW.dbf (numbered by DOKNR) and the text-template register
 // TextVor.dbf (numbered by VORNR), both in the program folder.
 //
-// Numbers. A new row takes the highest number plus 1. Several workstations file at once, so
+// Numbers. A new row takes the highest number plus 1, rows marked deleted included, so that a
+// number is never given twice, not even after a delete. Several workstations file at once, so
 // the number is taken under the table's file lock: lock, read the last number in number order
 // afresh, append the row with its number, commit, unlock. A second station waits for the lock
 // and then reads the number the first one wrote, so no two rows share a number.

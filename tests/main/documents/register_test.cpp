@@ -5,6 +5,7 @@
 #include "main/documents/register.h"
 
 #include "platform/dbf/dbserver.h"
+#include "platform/dbf/dbsettings.h"
 #include "tests/main/documents/doctest.h"
 
 namespace {
@@ -25,6 +26,18 @@ TEST_F(RegisterTest, NumbersStartAtOneAndFollowTheHighest) {
     dbf::DbServer templates;
     ASSERT_TRUE(documents::openTemplateRegister(templates, folders()));
     EXPECT_EQ(appendNumbered(templates, "VORNR", documents::kTemplateNumberOrder), 1u);
+}
+
+// A deleted last row keeps its number: the next filing does not give it again.
+TEST_F(RegisterTest, ANumberFreedByADeleteIsNotGivenAgain) {
+    dbf::DbServer table;
+    ASSERT_TRUE(documents::openDocumentRegister(table, folders()));
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(appendNumbered(table, "DOKNR", kDocumentNumberOrder));
+    ASSERT_TRUE(table.deleteRecord());
+    ASSERT_TRUE(table.commit());
+    EXPECT_EQ(documentCount(), 2);
+    EXPECT_EQ(appendNumbered(table, "DOKNR", kDocumentNumberOrder), 4u);
+    EXPECT_TRUE(dbf::dbSettings().hideDeleted);
 }
 
 // Two workstations, each with its register open since before the other filed: every filing

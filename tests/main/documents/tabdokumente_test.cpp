@@ -188,6 +188,28 @@ TEST_F(TabDokumenteTest, RenamesAndDeletesThroughItsDialogs) {
     EXPECT_EQ(p.list().rowCount(), 2);
 }
 
+// After the column chooser the page reads its layout record again: a column shown there now
+// appears, with its cells, at the place its key gives it.
+TEST_F(TabDokumenteTest, ChosenColumnsAreReadAgainAfterTheChooser) {
+    TABDOKUMENTE& p = page();
+    gui::test::ModalScript script;
+    script.expectDialog("DLGSPALTENWAHL", [this](gui::DialogWindow& d) {
+        dbf::DbServer layouts;
+        ASSERT_TRUE(layouts.open(file("SpaltenD.dbf")));
+        ASSERT_TRUE(layouts.goTo(1));
+        layouts.fieldPut("ABLAGE", rt::Value("120 0 "));   // key " 0": the first column
+        layouts.fieldPut("WVDATUM", rt::Value("010 71"));  // hidden
+        ASSERT_TRUE(layouts.commit());
+        layouts.close();
+        d.endDialog(0);
+    });
+    p.control<gui::PushButton>("PSHSPALTEN")->click();
+    EXPECT_EQ(p.columnFields(), (std::vector<std::string>{"ABLAGE", "DOKNR", "DATUM", "DOKTITEL",
+                                                          "VERSSPARTE", "GESELL", "VERSANDART"}));
+    EXPECT_EQ(p.list().columnCount(), 7);
+    EXPECT_EQ(column(p, "ABLAGE"), (std::vector<std::string>{"/tmp/angebot.rtf", "", ""}));
+}
+
 TEST_F(TabDokumenteTest, Screenshot) {
     page();
     screenshot(*window_, "documents_register_page");
