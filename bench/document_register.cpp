@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench/benchline.h"
 #include "framework/editclasses.h"
 #include "framework/mltitel.h"
 #include "framework/programpictures.h"
@@ -39,16 +40,9 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double since(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-void line(const char* step, double ms) {
-    std::printf("%s %.2f\n", step, ms);
-    std::fflush(stdout);
-}
+using bench::Clock;
+using bench::line;
+using bench::since;
 
 constexpr const char* kKinds[] = {"Brief", "Fax", "E-Mail", "", "Serienbrief"};
 
