@@ -4,6 +4,8 @@
 #include <QGuiApplication>
 
 #include <fstream>
+#include <iterator>
+#include <sstream>
 
 #include "framework/dlgdatentabelle.h"
 #include "framework/mltitel.h"
@@ -18,6 +20,7 @@
 #include "platform/os/desktop.h"
 #include "platform/os/files.h"
 #include "platform/runtime/clock.h"
+#include "platform/runtime/codepage.h"
 #include "platform/runtime/strings.h"
 
 namespace documents {
@@ -271,12 +274,23 @@ std::string replaced(std::string text,
     return text;
 }
 
+// The text of a template file: UTF-8 as it is; a file of the Windows code page (as the mail
+// templates of older installations are written) converted, so that its umlauts survive.
+std::string textOf(const std::string& bytes) {
+    const QByteArray data = QByteArray::fromStdString(bytes);
+    const QString decoded = QString::fromUtf8(data);
+    const bool valid =
+        !decoded.contains(QChar::ReplacementCharacter) || data.contains("\xEF\xBF\xBD");
+    return valid ? bytes : rt::toUtf8(bytes, rt::CodePage::Ansi1252);
+}
+
 }  // namespace
 
 MailTemplate LESETEXT(const std::string& file, const MailContract& contract) {
     MailTemplate result;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return result;
+    std::ifstream raw(file, std::ios::binary);
+    if (!raw) return result;
+    std::stringstream in(textOf(std::string(std::istreambuf_iterator<char>(raw), {})));
     const std::string line = rt::trim(contract.line);
     const std::string insurer = rt::trim(contract.insurer);
     std::string text;

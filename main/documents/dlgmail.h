@@ -6,10 +6,10 @@
 // program took it over is the mail filed in the document register (when its box is ticked)
 // and the contract dialog closed through its OK.
 //
-// Mail text templates (*.txt): at most 200 lines of at most 100 characters, each trimmed. A
-// line beginning with "#BETREFF#" (any case) is the subject (the last one wins) with
-// #VERSSPARTE# and #GESELL# replaced; every other line is a message line with #VERSSPARTE#,
-// #GESELL#, #DECKVON#, #DECKBIS# and #ADRESSNR# replaced.
+// Mail text templates (*.txt, UTF-8 or the Windows code page): at most 200 lines of at most 100
+// characters, each trimmed. A line beginning with "#BETREFF#" (any case) is the subject (the last
+// one wins) with #VERSSPARTE# and #GESELL# replaced; every other line is a message line with
+// #VERSSPARTE#, #GESELL#, #DECKVON#, #DECKBIS# and #ADRESSNR# replaced.
 
 #include <string>
 #include <vector>

@@ -1,5 +1,7 @@
 #include "main/documents/dlgvergleich.h"
 
+#include <QTreeWidget>
+
 #include "framework/mltitel.h"
 #include "framework/aatarvik.h"
 #include "platform/gui/listview.h"
@@ -123,6 +125,9 @@ void DLGVERGLEICH::PROGRAMMEANZEIGEN() {
         list->addColumn("Aufruf", 0);
         list->setColumnWidth(1, 0);
     }
+    // Every second row on the grids' background, as the program's other lists.
+    if (auto* tree = qobject_cast<QTreeWidget*>(list->widget()))
+        tree->setAlternatingRowColors(true);
     for (const ComparisonProgram& p : programs_) list->addRow({p.description, p.call});
     if (list->rowCount() > 0) list->selectRow(0);
 }

@@ -16,8 +16,11 @@ std::string textOf(const shell::Arguments& args, std::size_t i) {
     return i < args.size() && args[i].isString() ? args[i].asString() : std::string();
 }
 
+// A date handed as a date or as its text ("dd.mm.yyyy").
 rt::Date dateOf(const shell::Arguments& args, std::size_t i) {
-    return i < args.size() && args[i].isDate() ? args[i].asDate() : rt::Date();
+    if (i >= args.size()) return {};
+    if (args[i].isDate()) return args[i].asDate();
+    return args[i].isString() ? rt::ctod(args[i].asString()) : rt::Date();
 }
 
 }  // namespace

@@ -58,6 +58,15 @@ TEST_F(MailTest, TemplateLinesAndPlaceholders) {
     EXPECT_EQ(t.lines.back(), "Zeile 196");
 }
 
+TEST_F(MailTest, TemplatesInTheWindowsCodePageKeepTheirUmlauts) {
+    const std::string path = folder_ + "Mailvorlagen/Alt.txt";
+    std::ofstream(path, std::ios::binary) << "#BETREFF# K\xFCndigung\r\nGr\xFC\xDF"
+                                             "e\r\n";
+    const documents::MailTemplate t = documents::LESETEXT(path, contract_);
+    EXPECT_EQ(t.subject, "Kündigung");
+    EXPECT_EQ(t.lines, (std::vector<std::string>{"Grüße"}));
+}
+
 TEST_F(MailTest, SendsThroughTheDesktopAndFilesAfterwards) {
     os::RecordingDesktop desktop;
     os::ScopedDesktop guard(desktop);
