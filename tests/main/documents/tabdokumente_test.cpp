@@ -10,6 +10,8 @@
 #include "main/customers/dtaadress.h"
 #include "main/shell/globalstore.h"
 #include "main/shell/serviceregistry.h"
+#include "main/shell/winshell.h"
+#include "platform/gui/commandtable.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/checkbox.h"
 #include "platform/gui/dialogwindow.h"
@@ -208,6 +210,50 @@ TEST_F(TabDokumenteTest, ChosenColumnsAreReadAgainAfterTheChooser) {
                                                           "VERSSPARTE", "GESELL", "VERSANDART"}));
     EXPECT_EQ(p.list().columnCount(), 7);
     EXPECT_EQ(column(p, "ABLAGE"), (std::vector<std::string>{"/tmp/angebot.rtf", "", ""}));
+}
+
+// An insurer window as the main window lists it: counts the refresh requests it receives.
+class InsurerStandIn : public gui::Window {
+public:
+    explicit InsurerStandIn(gui::Window* owner) : gui::Window(owner) {}
+    static const gui::CommandTable& classCommands() {
+        static const gui::CommandTable table = gui::CommandTable::of<InsurerStandIn>(
+            "DTAGESELL", &gui::Window::classCommands(),
+            {{"REFRESHDOKUMENTE", &InsurerStandIn::REFRESHDOKUMENTE}});
+        return table;
+    }
+    const gui::CommandTable& commands() const override { return classCommands(); }
+    void REFRESHDOKUMENTE() { ++refreshed; }
+    int refreshed = 0;
+};
+
+// Under the main window: a refresh reaches the open insurer window, and a document opens through
+// the main window's word-processor command.
+TEST_F(TabDokumenteTest, UnderTheMainWindow) {
+    std::vector<std::string> opened;
+    shell::registerWindowClass("RTFEDITOR", [&opened](gui::Window&, const shell::Arguments& a) {
+        opened.push_back(a.at(0).asString());
+        return static_cast<gui::Window*>(nullptr);
+    });
+    auto main = std::make_unique<WINSHELL>(nullptr, false);
+    InsurerStandIn insurer(main.get());
+    main->REGISTERCHILD(&insurer);
+    window_ = new DTAADRESS(main.get(), rt::Value(1));
+    window_->show();
+    TABDOKUMENTE& p = page();
+    const int before = insurer.refreshed;
+    gui::test::ModalScript script;
+    script.expectDialog("DLGDOKRENAME", [](gui::DialogWindow& d) {
+        d.control("SLEDOKTITELNEU")->setText("Angebot");
+        d.control<gui::PushButton>("PSHOK")->click();
+    });
+    p.list().chooseRow(rowOf(p, "Angebot Hausrat"));
+    p.PSHUMBENENNEN();
+    EXPECT_GT(insurer.refreshed, before);
+    p.list().doubleClickRow(rowOf(p, "Angebot"));
+    EXPECT_EQ(opened, (std::vector<std::string>{"/tmp/angebot.rtf"}));
+    main->UNREGISTERCHILD(&insurer);
+    closeCustomerWindow();
 }
 
 TEST_F(TabDokumenteTest, Screenshot) {
