@@ -4,6 +4,11 @@
 
 #include "main/documents/register.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <set>
+
 #include "platform/dbf/dbserver.h"
 #include "platform/dbf/dbsettings.h"
 #include "tests/main/documents/doctest.h"
@@ -60,6 +65,40 @@ TEST_F(RegisterTest, TwoServersFilingInTurnNeverShareANumber) {
     }
     EXPECT_EQ(numbers, (std::vector<std::uint32_t>{1, 2, 3, 4, 5, 6}));
     EXPECT_EQ(documentCount(), 6);
+}
+
+// Two programs filing at the same moment, as two workstations on one share: every number once.
+TEST_F(RegisterTest, TwoProcessesFilingAtOnceNeverShareANumber) {
+    constexpr int kEach = 40;
+    std::vector<pid_t> children;
+    for (int child = 0; child < 2; ++child) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            dbf::DbServer table;
+            if (!documents::openDocumentRegister(table, folders())) ::_exit(2);
+            for (int i = 0; i < kEach; ++i)
+                if (!appendNumbered(table, "DOKNR", kDocumentNumberOrder, 20000)) ::_exit(3);
+            table.close();
+            ::_exit(0);
+        }
+        children.push_back(pid);
+    }
+    for (pid_t pid : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
+    std::set<int> numbers;
+    dbf::DbServer table;
+    ASSERT_TRUE(table.open(file("DokVW.dbf")));
+    for (table.goTop(); !table.eof(); table.skip())
+        numbers.insert(static_cast<int>(table.fieldGet("DOKNR").asNumber()));
+    EXPECT_EQ(table.countVisible(), 2u * kEach);
+    EXPECT_EQ(numbers.size(), 2u * kEach);
+    EXPECT_EQ(*numbers.begin(), 1);
+    EXPECT_EQ(*numbers.rbegin(), 2 * kEach);
 }
 
 // While another station holds the lock (it is between reading its number and appending), a
