@@ -256,6 +256,12 @@ TEST_F(TabDokumenteTest, UnderTheMainWindow) {
     closeCustomerWindow();
 }
 
+TEST_F(TabDokumenteTest, CloseEndsTheCustomerWindow) {
+    TABDOKUMENTE& p = page();
+    p.control<gui::PushButton>("PSHOK")->click();
+    EXPECT_TRUE(window_->isDestroyed());
+}
+
 TEST_F(TabDokumenteTest, Screenshot) {
     page();
     screenshot(*window_, "documents_register_page");
