@@ -726,7 +726,7 @@ TARVIK_COMMAND_TABLE(
     {"DATEITERMIN", &TABADRESS1::DATEITERMIN}, {"REFRESHTERMINWV", &TABADRESS1::REFRESHTERMINWV},
     {"NOTIFYBITMAPS", &TABADRESS1::NOTIFYBITMAPS},
     {"DATENSATZLOESCHEN", &TABADRESS1::DATENSATZLOESCHEN},
-    {"PSHVERKNUEPFUNG", &TABADRESS1::PSHVERKNUEPFUNG},
+    {"PSHVERKNUEPFUNG", &TABADRESS1::PSHVERKNUEPFUNG}, {"PSHVERGLEICH", &TABADRESS1::PSHVERGLEICH},
     {"PSHSUBADRESSE2AN", &TABADRESS1::PSHSUBADRESSE2AN},
     {"PSHSUBKOMMUNIKATIONAN", &TABADRESS1::PSHSUBKOMMUNIKATIONAN},
     {"INFOAKTIV", &TABADRESS1::INFOAKTIV}, {"INFOPASSIV", &TABADRESS1::INFOPASSIV},
@@ -1028,6 +1028,14 @@ void TABADRESS1::PSHVERKNUEPFUNG() {
     RT_ACTIVATION("TABADRESS1:PSHVERKNUEPFUNG");
     if (server() == nullptr || links_ == nullptr || !links_->used()) return;
     customers::PSHVERKNUEPFUNG(*this, *links_);
+}
+
+void TABADRESS1::PSHVERGLEICH() {
+    // The comparison program receives the customer's number: a record number would name
+    // another customer in the selection table, or after the table was packed.
+    dbf::DbServer* server = db();
+    if (server == nullptr || server->recNo() == 0 || server->eof()) return;
+    shell::runDialog("DLGVERGLEICH", this, {server->fieldGet("ADRESSNR")});
 }
 
 void TABADRESS1::NOTIFYBITMAPS() {

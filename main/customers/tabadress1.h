@@ -83,6 +83,8 @@ public:
     // Deleting the address in front, and its links to other addresses.
     void DATENSATZLOESCHEN();
     void PSHVERKNUEPFUNG();
+    // The chooser of the installed comparison programs for the customer in front.
+    void PSHVERGLEICH();
     std::string CVERKNUEPFUNG() const override { return linkMemory_; }
     void CVERKNUEPFUNG(std::string text) override { linkMemory_ = std::move(text); }
     dbf::DbServer* SERVER() const override { return server(); }

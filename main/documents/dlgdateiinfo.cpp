@@ -1,15 +1,523 @@
 #include "main/documents/dlgdateiinfo.h"
 
+#include "main/documents/register.h"
+#include "main/documents/valuelists.h"
+#include "main/shell/globalstore.h"
+#include "platform/dbf/dbserver.h"
+#include "platform/gui/checkbox.h"
+#include "platform/gui/combobox.h"
+#include "platform/gui/modaldriver.h"
+#include "platform/os/files.h"
+#include "platform/runtime/clock.h"
+#include "platform/runtime/strings.h"
+
 namespace documents {
+
+namespace {
+
+using gui::ControlKind;
+namespace st = gui::style;
+constexpr std::uint32_t kBox = st::Editable | st::Sorted;
+
+constexpr gui::ControlRow kRows[] = {
+    {.id = 100,
+     .kind = ControlKind::GroupBox,
+     .name = "GRPDATEIINFO",
+     .text = "Das Dokument ist einzuordnen bei:",
+     .x = 4,
+     .y = 57,
+     .width = 373,
+     .height = 71},
+    {.id = 101,
+     .kind = ControlKind::FixedText,
+     .name = "TXTKUNDE",
+     .text = "Kundenname:",
+     .x = 11,
+     .y = 68,
+     .width = 49,
+     .height = 12},
+    {.id = 102,
+     .kind = ControlKind::ComboBox,
+     .name = "CMBKUNDENNAME",
+     .x = 68,
+     .y = 68,
+     .width = 303,
+     .height = 12,
+     .style = kBox},
+    {.id = 103,
+     .kind = ControlKind::FixedText,
+     .name = "TXTGESELLSCHAFT",
+     .text = "Gesellschaft:",
+     .x = 11,
+     .y = 87,
+     .width = 48,
+     .height = 12},
+    {.id = 104,
+     .kind = ControlKind::ComboBox,
+     .name = "CMBGESELLSCHAFT",
+     .x = 68,
+     .y = 87,
+     .width = 303,
+     .height = 12,
+     .style = kBox},
+    {.id = 105,
+     .kind = ControlKind::FixedText,
+     .name = "TXTBETREUER",
+     .text = "Betreuer:",
+     .x = 11,
+     .y = 105,
+     .width = 44,
+     .height = 12},
+    {.id = 106,
+     .kind = ControlKind::ComboBox,
+     .name = "CMBBETREUER",
+     .x = 68,
+     .y = 105,
+     .width = 303,
+     .height = 12,
+     .style = kBox},
+    {.id = 107,
+     .kind = ControlKind::GroupBox,
+     .name = "GRPSELEKTIONSKRITERIEN",
+     .text = "Selektionskriterien:",
+     .x = 4,
+     .y = 130,
+     .width = 373,
+     .height = 32},
+    {.id = 108,
+     .kind = ControlKind::FixedText,
+     .name = "TXTVERSANDART",
+     .text = "Versandart:",
+     .x = 11,
+     .y = 142,
+     .width = 47,
+     .height = 12},
+    {.id = 109,
+     .kind = ControlKind::ComboBox,
+     .name = "CMBVERSANDART",
+     .x = 68,
+     .y = 142,
+     .width = 86,
+     .height = 12,
+     .style = kBox},
+    {.id = 110,
+     .kind = ControlKind::FixedText,
+     .name = "TXTVERSSPARTE",
+     .text = "Versicherungssparte:",
+     .x = 218,
+     .y = 142,
+     .width = 70,
+     .height = 12},
+    {.id = 111,
+     .kind = ControlKind::ComboBox,
+     .name = "CMBVERSSPARTE",
+     .x = 292,
+     .y = 141,
+     .width = 79,
+     .height = 12,
+     .style = kBox},
+    {.id = 112,
+     .kind = ControlKind::GroupBox,
+     .name = "GRPDOKUMENTINFORMATION",
+     .text = "Dokumentinformation:",
+     .x = 4,
+     .y = 164,
+     .width = 373,
+     .height = 67},
+    {.id = 113,
+     .kind = ControlKind::FixedText,
+     .name = "TXTDOKTITEL",
+     .text = "Dokumenttitel:",
+     .x = 11,
+     .y = 177,
+     .width = 53,
+     .height = 12},
+    {.id = 114,
+     .kind = ControlKind::SingleLineEdit,
+     .name = "SLEDOKTITEL",
+     .x = 68,
+     .y = 177,
+     .width = 303,
+     .height = 12,
+     .className = "SLESELECTION0"},
+    {.id = 115,
+     .kind = ControlKind::FixedText,
+     .name = "TXTABLAGE",
+     .text = "Dateiablage:",
+     .x = 11,
+     .y = 195,
+     .width = 50,
+     .height = 12},
+    {.id = 116,
+     .kind = ControlKind::SingleLineEdit,
+     .name = "SLEABLAGE",
+     .x = 68,
+     .y = 195,
+     .width = 303,
+     .height = 12,
+     .className = "SLESELECTION0"},
+    {.id = 117,
+     .kind = ControlKind::FixedText,
+     .name = "TXTDATUM",
+     .text = "Erstellungsdatum:",
+     .x = 11,
+     .y = 214,
+     .width = 59,
+     .height = 12},
+    {.id = 118,
+     .kind = ControlKind::FixedText,
+     .name = "TXTANZAHLSEITEN",
+     .text = "Seitenanzahl:",
+     .x = 296,
+     .y = 214,
+     .width = 45,
+     .height = 12},
+    {.id = 119,
+     .kind = ControlKind::SingleLineEdit,
+     .name = "SLEDATUM",
+     .x = 73,
+     .y = 214,
+     .width = 53,
+     .height = 12,
+     .className = "SLEDATUM"},
+    {.id = 120,
+     .kind = ControlKind::SingleLineEdit,
+     .name = "SLEANZSEITEN",
+     .x = 344,
+     .y = 213,
+     .width = 26,
+     .height = 12,
+     .className = "SLESELECTION0"},
+    {.id = 121,
+     .kind = ControlKind::PushButton,
+     .name = "PSHABBRUCH",
+     .text = "&Abbrechen",
+     .x = 264,
+     .y = 312,
+     .width = 53,
+     .height = 12},
+    {.id = 122,
+     .kind = ControlKind::PushButton,
+     .name = "PSHOK",
+     .text = "&Schließen",
+     .x = 324,
+     .y = 312,
+     .width = 53,
+     .height = 12},
+    {.id = 123,
+     .kind = ControlKind::GroupBox,
+     .name = "GRPWIEDERVORLAGE",
+     .text = "Wiedervorlage",
+     .x = 4,
+     .y = 234,
+     .width = 373,
+     .height = 71},
+    {.id = 124,
+     .kind = ControlKind::CheckBox,
+     .name = "CHKWVJA",
+     .text = "Das angefertigte Dokument soll zusätzlich in den Wiedervorlage-Ordner "
+             "übernommen werden!",
+     .x = 11,
+     .y = 246,
+     .width = 360,
+     .height = 11},
+    {.id = 125,
+     .kind = ControlKind::FixedText,
+     .name = "TXTWVDATUM",
+     .text = "Wiedervorlagedatum:",
+     .x = 11,
+     .y = 265,
+     .width = 70,
+     .height = 12},
+    {.id = 126,
+     .kind = ControlKind::SingleLineEdit,
+     .name = "SLEWVDATUM",
+     .x = 84,
+     .y = 265,
+     .width = 53,
+     .height = 12,
+     .className = "PEDATESLE"},
+    {.id = 127,
+     .kind = ControlKind::FixedText,
+     .name = "TXTWVGRUND",
+     .text = "Wiedervorlagegrund:",
+     .x = 11,
+     .y = 283,
+     .width = 68,
+     .height = 12},
+    {.id = 128,
+     .kind = ControlKind::SingleLineEdit,
+     .name = "SLEWVGRUND",
+     .x = 84,
+     .y = 283,
+     .width = 286,
+     .height = 12,
+     .className = "SLESELECTION0"},
+    {.id = 129,
+     .kind = ControlKind::CheckBox,
+     .name = "CHKVORLAGE",
+     .text = "Das angefertigte Dokument soll als Vorlagedatei gespeichert werden!",
+     .x = 11,
+     .y = 15,
+     .width = 245,
+     .height = 11},
+    {.id = 130,
+     .kind = ControlKind::GroupBox,
+     .name = "GRPVORLAGE",
+     .text = "Dokumentvorlage",
+     .x = 4,
+     .y = 1,
+     .width = 373,
+     .height = 52},
+    {.id = 131,
+     .kind = ControlKind::FixedText,
+     .name = "FIXEDTEXT11",
+     .text = "Die Vorlage dient als Vorlagetyp für",
+     .x = 11,
+     .y = 34,
+     .width = 120,
+     .height = 12},
+    {.id = 132,
+     .kind = ControlKind::ComboBox,
+     .name = "CMBVORLAGETYP",
+     .x = 136,
+     .y = 33,
+     .width = 103,
+     .height = 12,
+     .style = kBox},
+};
+
+constexpr gui::FormSpec kForm{.name = "DLGDATEIINFO_VO",
+                              .caption = "Datei Info zu:",
+                              .width = 382,
+                              .height = 329,
+                              .controls = kRows};
+
+// The boxes the template box switches off, and the resubmission details.
+constexpr const char* kFilingControls[] = {"CMBKUNDENNAME", "CMBGESELLSCHAFT", "CMBBETREUER",
+                                           "CMBVERSANDART", "CMBVERSSPARTE",   "CHKWVJA"};
+constexpr const char* kResubmissionControls[] = {"TXTWVDATUM", "SLEWVDATUM", "TXTWVGRUND",
+                                                 "SLEWVGRUND"};
+
+std::string raw(dbf::DbServer& table, const char* field) {
+    return table.fieldGet(field).asString();
+}
+
+}  // namespace
 
 TARVIK_COMMAND_TABLE(DLGDATEIINFO_VO, gui::DialogWindow)
 
-DLGDATEIINFO_VO::DLGDATEIINFO_VO(gui::Window* owner) : gui::DialogWindow(owner) {
+const gui::FormSpec& DLGDATEIINFO_VO::form() {
+    return kForm;
 }
 
-TARVIK_COMMAND_TABLE(DLGDATEIINFO, DLGDATEIINFO_VO)
+DLGDATEIINFO_VO::DLGDATEIINFO_VO(gui::Window* owner) : gui::DialogWindow(owner) {
+    gui::buildForm(*this, kForm);
+}
 
-DLGDATEIINFO::DLGDATEIINFO(gui::Window* owner, const std::string&) : DLGDATEIINFO_VO(owner) {
+TARVIK_COMMAND_TABLE(DLGDATEIINFO, DLGDATEIINFO_VO, {"PSHOK", &DLGDATEIINFO::PSHOK},
+                     {"PSHABBRUCH", &DLGDATEIINFO::PSHABBRUCH})
+
+DLGDATEIINFO::DLGDATEIINFO(gui::Window* owner, const std::string& path)
+    : DLGDATEIINFO(owner, path, programFolders()) {}
+
+DLGDATEIINFO::DLGDATEIINFO(gui::Window* owner, const std::string& path,
+                           const fw::TableFolders& folders)
+    : DLGDATEIINFO_VO(owner), folders_(folders), path_(path), created_(rt::today()) {
+    const rt::Value origin = GETSETGLOBAL("DURSPRUNG");
+    origin_ = origin.isString() ? rt::left(origin.asString(), 1) : std::string();
+    const rt::Value caller = GETSETGLOBAL("DOKAUFRUF");
+    const std::string call = caller.isString() ? caller.asString() : std::string();
+    const std::string kind = rt::left(call, 1);
+    const std::string key = call.size() > 1 ? call.substr(1) : std::string();
+    fillCustomer(kind == "K" ? key : std::string());
+    fillInsurers(kind == "G" ? key : std::string());
+    fillBetreuer(kind == "B" || kind == "V" ? key : std::string());
+
+    fileName_ = DATEINAME(path_);
+    setCaption("Dokumentinformation zu: " + rt::trim(fileName_));
+    auto* types = control<gui::ComboBox>("CMBVORLAGETYP");
+    fillBox(*types, {" ", "Kunden", "Gesellschaften", "Betreuer"});
+    fillBox(*control<gui::ComboBox>("CMBVERSANDART"), dispatchKinds());
+    fillBox(*control<gui::ComboBox>("CMBVERSSPARTE"), insuranceLines());
+    for (const char* name : {"CMBVORLAGETYP", "CMBVERSANDART", "CMBVERSSPARTE"})
+        control<gui::ComboBox>(name)->setCurrentItem(-1);
+    enableStates();
+}
+
+DLGDATEIINFO::~DLGDATEIINFO() = default;
+
+void DLGDATEIINFO::fillCustomer(const std::string& key) {
+    auto* box = control<gui::ComboBox>("CMBKUNDENNAME");
+    box->addItem(" ");
+    if (key.empty()) {
+        box->setText(" ");
+        return;
+    }
+    dbf::DbServer addresses;
+    if (seekCustomer(addresses, folders_, key))
+        box->setText(raw(addresses, "ADRESSNR") + " " + raw(addresses, "NNAME") + " " +
+                     raw(addresses, "VNAME"));
+}
+
+void DLGDATEIINFO::fillInsurers(const std::string& key) {
+    auto* box = control<gui::ComboBox>("CMBGESELLSCHAFT");
+    const auto entry = [](dbf::DbServer& t) {
+        return raw(t, "GESELL") + " " + raw(t, "SPARTE") + " " + raw(t, "GESNR");
+    };
+    dbf::DbServer insurers;
+    const std::string file = folders_.inAddress("GesellA.dbf");
+    if (!os::fileExists(file) || !insurers.open(file) ||
+        !insurers.setIndex(folders_.inAddress("GesellA.ntx")) ||
+        !insurers.setIndex(folders_.inAddress("GesellA2.ntx")))
+        return;
+    for (insurers.goTop(); !insurers.eof(); insurers.skip()) box->addItem(entry(insurers));
+    box->setCurrentItem(-1);
+    if (key.empty()) return;
+    insurers.setOrder(2);
+    if (insurers.seek(rt::Value(key))) box->setText(entry(insurers));
+}
+
+void DLGDATEIINFO::fillBetreuer(const std::string& key) {
+    auto* box = control<gui::ComboBox>("CMBBETREUER");
+    const auto entry = [](dbf::DbServer& t) {
+        return raw(t, "BETREUNR") + " " + raw(t, "NNAME") + " " + raw(t, "VNAME");
+    };
+    dbf::DbServer brokers;
+    if (!openBetreuer(brokers, folders_)) return;
+    for (brokers.goTop(); !brokers.eof(); brokers.skip()) box->addItem(entry(brokers));
+    box->setCurrentItem(-1);
+    if (!key.empty() && brokers.seek(rt::Value(key))) box->setText(entry(brokers));
+}
+
+void DLGDATEIINFO::enableStates() {
+    const bool asTemplate = control<gui::CheckBox>("CHKVORLAGE")->isChecked();
+    const bool resubmit = control<gui::CheckBox>("CHKWVJA")->isChecked();
+    for (const char* name : kFilingControls) control(name)->setEnabled(!asTemplate);
+    for (const char* name : kResubmissionControls)
+        control(name)->setEnabled(!asTemplate && resubmit);
+    control("CMBVORLAGETYP")->setEnabled(asTemplate);
+    control("SLEABLAGE")->setText(rt::trim(path_));
+    control("SLEDATUM")->setText(rt::dtoc(created_));
+    control("SLEANZSEITEN")->setText("");
+    for (const char* name : {"SLEABLAGE", "SLEDATUM", "SLEANZSEITEN"}) control(name)->disable();
+}
+
+void DLGDATEIINFO::BUTTONCLICK(const gui::ControlEvent& event) {
+    DLGDATEIINFO_VO::BUTTONCLICK(event);
+    enableStates();
+}
+
+std::string DLGDATEIINFO::boxText(const char* name) const {
+    return control(name)->text();
+}
+
+void DLGDATEIINFO::PSHOK() {
+    const bool asTemplate = control<gui::CheckBox>("CHKVORLAGE")->isChecked();
+    if (asTemplate ? fileTemplate() : fileDocument()) endDialog(1);
+}
+
+void DLGDATEIINFO::PSHABBRUCH() {
+    endDialog(0);
+}
+
+std::optional<std::string> DLGDATEIINFO::storedPath() {
+    std::optional<std::string> stored = storedDocumentPath(path_, folders_);
+    if (!stored)
+        gui::infoBox(this, "Dateiablage",
+                     "Der Pfad der Datei ist zu lang für die Ablage:\r\n" + path_ +
+                         "\r\nBitte speichern Sie das Dokument im Textordner oder unter einem "
+                         "kürzeren Pfad.");
+    return stored;
+}
+
+void DLGDATEIINFO::registerLocked(const char* what) {
+    gui::infoBox(this, "Dateiablage",
+                 std::string("Das ") + what +
+                     " ist an einem anderen Arbeitsplatz gesperrt.\r\nBitte versuchen Sie es "
+                     "gleich noch einmal.");
+}
+
+bool DLGDATEIINFO::fileTemplate() {
+    const std::optional<std::string> stored = storedPath();
+    if (!stored) return false;
+    dbf::DbServer templates;
+    if (!openTemplateRegister(templates, folders_)) return false;
+    const std::optional<std::uint32_t> number =
+        appendNumbered(templates, "VORNR", kTemplateNumberOrder);
+    if (!number) {
+        registerLocked("Vorlagenregister");
+        return false;
+    }
+    templates.fieldPut("VORTYP", rt::Value(rt::left(rt::trim(boxText("CMBVORLAGETYP")), 1)));
+    templates.fieldPut("TXTVLDATEI", rt::Value(fileName_));
+    templates.fieldPut("TXTVLTITEL", rt::Value(rt::trim(boxText("SLEDOKTITEL"))));
+    templates.fieldPut("DATUM", rt::Value(created_));
+    templates.fieldPut("ABLAGE", rt::Value(*stored));
+    templates.commit();
+    filedNumber_ = *number;
+    return true;
+}
+
+bool DLGDATEIINFO::fileDocument() {
+    const std::optional<std::string> stored = storedPath();
+    if (!stored) return false;
+    // The owners as typed or chosen, with their texts looked up.
+    const std::string customerText = rt::trim(boxText("CMBKUNDENNAME"));
+    const std::string customer = rt::left(customerText, 6);
+    std::string kunde;
+    if (!customerText.empty()) {
+        dbf::DbServer addresses;
+        if (seekCustomer(addresses, folders_, customer)) kunde = personText(addresses);
+    }
+    const std::string insurer = rt::left(rt::trim(boxText("CMBGESELLSCHAFT")), 15);
+    const std::string betreuer = rt::left(rt::trim(boxText("CMBBETREUER")), 12);
+    std::string vermittler;
+    if (!betreuer.empty()) {
+        dbf::DbServer brokers;
+        if (seekBetreuer(brokers, folders_, betreuer)) vermittler = personText(brokers);
+    }
+    const bool resubmit = control<gui::CheckBox>("CHKWVJA")->isChecked();
+    const rt::Date resubmitOn = rt::ctod(control("SLEWVDATUM")->text());
+
+    dbf::DbServer documents;
+    if (!openDocumentRegister(documents, folders_)) return false;
+    const std::optional<std::uint32_t> number =
+        appendNumbered(documents, "DOKNR", kDocumentNumberOrder);
+    if (!number) {
+        registerLocked("Dokumentregister");
+        return false;
+    }
+    documents.fieldPut("DURSPRUNG", rt::Value(origin_));
+    documents.fieldPut("ADRESSNR", rt::Value(customer));
+    documents.fieldPut("KUNDE", rt::Value(kunde));
+    documents.fieldPut("GESELL", rt::Value(insurer));
+    documents.fieldPut("VERMITTNR", rt::Value(betreuer));
+    documents.fieldPut("VERMITTLER", rt::Value(vermittler));
+    documents.fieldPut("VERSSPARTE", rt::Value(boxText("CMBVERSSPARTE")));
+    documents.fieldPut("VERSANDART", rt::Value(boxText("CMBVERSANDART")));
+    documents.fieldPut("DATUM", rt::Value(created_));
+    documents.fieldPut("DOKNAME", rt::Value(fileName_));
+    documents.fieldPut("DOKTITEL", rt::Value(rt::trim(boxText("SLEDOKTITEL"))));
+    documents.fieldPut("ABLAGE", rt::Value(*stored));
+    if (resubmit) documents.fieldPut("WVDATUM", rt::Value(resubmitOn));
+    documents.commit();
+    filedNumber_ = *number;
+
+    if (resubmit) {
+        dbf::DbServer resubmissions;
+        if (resubmissions.open(folders_.inAddress("Datwv.dbf")) &&
+            resubmissions.setIndex(folders_.inAddress("Datwv.ntx")) && resubmissions.append()) {
+            resubmissions.fieldPut("TAG", rt::Value(resubmitOn));
+            resubmissions.fieldPut("WV", rt::Value(rt::trim(fileName_)));
+            resubmissions.fieldPut("WVGRUND", rt::Value(rt::trim(control("SLEWVGRUND")->text())));
+            resubmissions.fieldPut("DURSPRUNG", rt::Value(origin_));
+            resubmissions.fieldPut("DABLAGE", rt::Value(*stored));
+            resubmissions.fieldPut("DDOKNR", rt::Value(*number));
+            resubmissions.commit();
+        }
+    }
+    return true;
 }
 
 }  // namespace documents

@@ -1,10 +1,26 @@
 #pragma once
 // DLGDATEIINFO: files a document the word processor has just written, under a customer, an
-// insurer and a Betreuer in the document register, or as a text template.
+// insurer and a Betreuer in the document register DokVW.dbf (with an optional resubmission in
+// DatWV.dbf), or, with the template box ticked, as a text template in TextVor.dbf. The file
+// itself is neither copied nor moved: the dialog records its path and name.
+//
+// The owner of the record in front comes from the value store: DOKAUFRUF ("K" + address
+// number, "G" + insurer number, "B" or "V" + Betreuer number) preselects the matching box, and
+// DURSPRUNG is the origin code written with the row.
 
+#include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 
+#include "framework/tablefolders.h"
+#include "platform/runtime/date.h"
 #include "platform/gui/dialogwindow.h"
+#include "platform/gui/form.h"
+
+namespace dbf {
+class DbServer;
+}
 
 namespace documents {
 
@@ -12,6 +28,7 @@ class DLGDATEIINFO_VO : public gui::DialogWindow {
     TARVIK_COMMANDS
 public:
     explicit DLGDATEIINFO_VO(gui::Window* owner);
+    static const gui::FormSpec& form();
 };
 
 class DLGDATEIINFO : public DLGDATEIINFO_VO {
@@ -19,6 +36,40 @@ class DLGDATEIINFO : public DLGDATEIINFO_VO {
 public:
     // path: the full path of the file just written. Shown modally by the caller.
     DLGDATEIINFO(gui::Window* owner, const std::string& path);
+    // folders: where the tables lie (the program's folders by default).
+    DLGDATEIINFO(gui::Window* owner, const std::string& path, const fw::TableFolders& folders);
+    ~DLGDATEIINFO() override;
+
+    // "&Schließen": files the document and ends the dialog. A path that the register cannot
+    // hold, or a register locked by another station for too long, gives a message and keeps
+    // the dialog open with nothing written.
+    void PSHOK();
+    // "&Abbrechen": ends the dialog; nothing is written.
+    void PSHABBRUCH();
+    // The two check boxes switch the boxes they stand for on and off.
+    void BUTTONCLICK(const gui::ControlEvent& event) override;
+
+    const std::string& fileName() const { return fileName_; }
+    // The number the last filing gave (DOKNR or VORNR), 0 before.
+    std::uint32_t filedNumber() const { return filedNumber_; }
+
+private:
+    void fillCustomer(const std::string& key);
+    void fillInsurers(const std::string& key);
+    void fillBetreuer(const std::string& key);
+    void enableStates();
+    bool fileDocument();
+    bool fileTemplate();
+    std::string boxText(const char* name) const;
+    std::optional<std::string> storedPath();
+    void registerLocked(const char* what);
+
+    fw::TableFolders folders_;
+    std::string path_;
+    std::string fileName_;
+    std::string origin_;
+    rt::Date created_;
+    std::uint32_t filedNumber_ = 0;
 };
 
 }  // namespace documents

@@ -1,8 +1,53 @@
 #include "main/documents/documentclasses.h"
 
+#include "framework/tabstandard.h"
+#include "main/documents/dlgmail.h"
+#include "main/documents/dlgvergleich.h"
+#include "main/documents/dlgvexport.h"
+#include "main/documents/register.h"
+#include "main/documents/tabdokumente.h"
+#include "main/shell/serviceregistry.h"
+
 namespace documents {
 
+namespace {
+
+std::string textOf(const shell::Arguments& args, std::size_t i) {
+    return i < args.size() && args[i].isString() ? args[i].asString() : std::string();
+}
+
+// A date handed as a date or as its text ("dd.mm.yyyy").
+rt::Date dateOf(const shell::Arguments& args, std::size_t i) {
+    if (i >= args.size()) return {};
+    if (args[i].isDate()) return args[i].asDate();
+    return args[i].isString() ? rt::ctod(args[i].asString()) : rt::Date();
+}
+
+}  // namespace
+
 void registerDocumentClasses() {
+    // The document register page of the customer, insurer and broker windows.
+    fw::registerPageClass<TABDOKUMENTE>("TABDOKUMENTE");
+    // The contract dialog's mail: {address number, line, insurer, cover from, cover until}.
+    shell::registerDialog("DLGMAIL", [](gui::Window* owner, const shell::Arguments& args) {
+        const MailContract contract{textOf(args, 0), textOf(args, 1), textOf(args, 2),
+                                    dateOf(args, 3), dateOf(args, 4)};
+        DLGMAIL dialog(owner, contract, programFolders());
+        dialog.show();
+        return dialog.result();
+    });
+    // The address page's comparison programs: {address number}.
+    shell::registerDialog("DLGVERGLEICH", [](gui::Window* owner, const shell::Arguments& args) {
+        DLGVERGLEICH dialog(owner, textOf(args, 0), programFolders());
+        dialog.show();
+        return dialog.result();
+    });
+    // The main window's "Datenexport Betreuer".
+    shell::registerDialog("DLGVEXPORT", [](gui::Window* owner, const shell::Arguments&) {
+        DLGVEXPORT dialog(owner, programFolders());
+        dialog.show();
+        return dialog.result();
+    });
 }
 
 }  // namespace documents

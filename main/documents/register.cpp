@@ -1,0 +1,156 @@
+#include "main/documents/register.h"
+
+#include <chrono>
+#include <initializer_list>
+#include <thread>
+
+#include "main/shell/programvariables.h"
+#include "platform/dbf/dbserver.h"
+#include "platform/dbf/dbsettings.h"
+#include "platform/os/files.h"
+#include "platform/os/paths.h"
+#include "platform/runtime/strings.h"
+
+namespace documents {
+
+namespace {
+
+constexpr std::size_t kAblageWidth = 60;
+
+bool openWithIndexes(dbf::DbServer& table, const fw::TableFolders& folders, const char* file,
+                     std::initializer_list<const char*> indexes) {
+    if (!table.open(folders.inProgram(file))) return false;
+    for (const char* index : indexes)
+        if (!table.setIndex(folders.inProgram(index))) return false;
+    return table.setOrder(1);
+}
+
+// Lets the table servers see rows marked deleted for as long as it lives.
+class DeletedRowsInView {
+public:
+    DeletedRowsInView() : hidden_(dbf::dbSettings().hideDeleted) {
+        dbf::dbSettings().hideDeleted = false;
+    }
+    ~DeletedRowsInView() { dbf::dbSettings().hideDeleted = hidden_; }
+    DeletedRowsInView(const DeletedRowsInView&) = delete;
+    DeletedRowsInView& operator=(const DeletedRowsInView&) = delete;
+
+private:
+    bool hidden_;
+};
+
+}  // namespace
+
+fw::TableFolders programFolders() {
+    fw::TableFolders folders;
+    folders.program = PROGRAMMPFAD;
+    folders.address = DATENPFAD;
+    folders.mail = MAILPFAD;
+    return folders;
+}
+
+std::string textsFolder(const fw::TableFolders& folders) {
+    return os::joinPath(folders.programFolder(), "Texte/");
+}
+
+bool openDocumentRegister(dbf::DbServer& table, const fw::TableFolders& folders) {
+    return openWithIndexes(table, folders, "DokVW.dbf",
+                           {"DokVW.ntx", "DokVW2.ntx", "DokVW3.ntx", "DokVW4.ntx", "DokVW5.ntx",
+                            "DokVW6.ntx", "DokVW7.ntx"});
+}
+
+bool openTemplateRegister(dbf::DbServer& table, const fw::TableFolders& folders) {
+    return openWithIndexes(table, folders, "TextVor.dbf",
+                           {"TextVor.ntx", "TextVor2.ntx", "TextVor3.ntx", "TextVor4.ntx"});
+}
+
+std::optional<std::uint32_t> appendNumbered(dbf::DbServer& table, std::string_view numberField,
+                                            int numberOrder, int waitMilliseconds) {
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMilliseconds);
+    while (!table.flock()) {
+        if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    // Under the lock the last number is read from the files as they are now, rows that other
+    // stations appended included.
+    const int previousOrder = table.order();
+    table.setOrder(numberOrder);
+    std::uint32_t last = 0;
+    {
+        // Rows marked deleted keep their numbers: the highest number ever given is read with
+        // them in view, so that a number freed by a delete is never given again (a resubmission
+        // still names it).
+        const DeletedRowsInView inView;
+        table.goBottom();
+        if (!table.eof()) last = static_cast<std::uint32_t>(table.fieldGet(numberField).asNumber());
+    }
+    const std::uint32_t number = last + 1;
+    const bool appended = table.append();
+    const bool ok = appended && table.fieldPut(numberField, rt::Value(number)) && table.commit();
+    if (appended && !ok) {
+        // A row without its number would take the number 0: it goes again.
+        table.deleteRecord();
+        table.commit();
+    }
+    const std::uint32_t recno = table.recNo();
+    table.setOrder(previousOrder);
+    table.unlock();
+    if (!ok) return std::nullopt;
+    table.goTo(recno);
+    return number;
+}
+
+std::optional<std::string> storedDocumentPath(std::string_view path,
+                                              const fw::TableFolders& folders) {
+    if (rt::length(path) <= kAblageWidth) return std::string(path);
+    const std::string texts = textsFolder(folders);
+    const std::string full = os::nativePath(path);
+    if (full.size() > texts.size() && full.compare(0, texts.size(), texts) == 0) {
+        std::string relative = full.substr(texts.size());
+        if (rt::length(relative) <= kAblageWidth) return relative;
+    }
+    return std::nullopt;
+}
+
+std::string documentPathOf(std::string_view ablage, const fw::TableFolders& folders) {
+    const std::string stored = rt::alltrim(ablage);
+    if (stored.empty()) return {};
+    const std::string native = os::nativePath(stored);
+    if (!native.empty() && native.front() == '/') return native;
+    return os::joinPath(textsFolder(folders), native);
+}
+
+std::string DATEINAME(std::string_view path) {
+    const std::size_t slash = path.find_last_of("\\/");
+    if (slash != std::string_view::npos) return std::string(path.substr(slash + 1));
+    const std::size_t colon = path.find(':');
+    if (colon != std::string_view::npos) return std::string(path.substr(colon + 1));
+    return std::string(path);
+}
+
+bool seekCustomer(dbf::DbServer& table, const fw::TableFolders& folders, std::string_view number) {
+    return table.open(folders.inAddress("Adressen.dbf")) &&
+           table.setIndex(folders.inAddress("Adressnr.ntx")) &&
+           table.seek(rt::Value(std::string(number)));
+}
+
+bool openBetreuer(dbf::DbServer& table, const fw::TableFolders& folders) {
+    const std::string file = folders.inProgram("Vermitt.dbf");
+    return os::fileExists(file) && table.open(file) &&
+           table.setIndex(folders.inProgram("Vermitt.ntx")) &&
+           table.setIndex(folders.inProgram("Vermitt2.ntx")) && table.setOrder(2);
+}
+
+bool seekBetreuer(dbf::DbServer& table, const fw::TableFolders& folders, std::string_view number) {
+    return openBetreuer(table, folders) && table.seek(rt::Value(std::string(number)));
+}
+
+std::string personText(dbf::DbServer& table) {
+    return rt::trim(table.fieldGet("ANREDE").asString()) + " " +
+           rt::trim(table.fieldGet("TITEL").asString()) + " " +
+           rt::trim(table.fieldGet("VNAME").asString()) + " " +
+           rt::trim(table.fieldGet("NNAME").asString());
+}
+
+}  // namespace documents

@@ -1,0 +1,74 @@
+#pragma once
+// The two registers of filed documents and their numbers, shared by every window that writes
+// them: the document register DokVW.dbf (numbered by DOKNR) and the text-template register
+// TextVor.dbf (numbered by VORNR), both in the program folder.
+//
+// Numbers. A new row takes the highest number plus 1, rows marked deleted included, so that a
+// number is never given twice, not even after a delete. Several workstations file at once, so
+// the number is taken under the table's file lock: lock, read the last number in number order
+// afresh, append the row with its number, commit, unlock. A second station waits for the lock
+// and then reads the number the first one wrote, so no two rows share a number.
+//
+// Stored paths. ABLAGE holds 60 characters. A path that fits is stored as it is; a longer one
+// that lies inside the texts folder is stored relative to it ("Kunden/K200001_0001.RTF"); any
+// other longer path cannot be stored (a cut path would name a wrong file).
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "framework/tablefolders.h"
+
+namespace dbf {
+class DbServer;
+}
+
+namespace documents {
+
+// The program's folders (program folder, address-data folder, mail folder) as set at start.
+fw::TableFolders programFolders();
+// The texts folder: the program folder's "Texte/".
+std::string textsFolder(const fw::TableFolders& folders);
+
+// DokVW.dbf with DokVW.ntx ... DokVW7.ntx (order 1 ADRESSNR, 3 GESELL, 4 VERMITTNR,
+// 7 DOKNR). False when the table cannot be opened (reported through the error handler).
+bool openDocumentRegister(dbf::DbServer& table, const fw::TableFolders& folders);
+// TextVor.dbf with TextVor.ntx ... TextVor4.ntx (order 4 VORNR).
+bool openTemplateRegister(dbf::DbServer& table, const fw::TableFolders& folders);
+
+inline constexpr int kDocumentNumberOrder = 7;
+inline constexpr int kTemplateNumberOrder = 4;
+
+// Appends a row numbered with the highest number in the order plus 1 (1 for an empty table),
+// under the table's file lock as described above; the new row is current and committed with
+// its number. waitMilliseconds: how long to wait for a lock another station holds. Nothing
+// when the lock was not granted in time or the append failed; nothing is appended then.
+std::optional<std::uint32_t> appendNumbered(dbf::DbServer& table, std::string_view numberField,
+                                            int numberOrder, int waitMilliseconds = 5000);
+
+// The form of a document path stored in ABLAGE (see above); nothing when it cannot be stored.
+std::optional<std::string> storedDocumentPath(std::string_view path,
+                                              const fw::TableFolders& folders);
+// The file a stored ABLAGE names: a relative one inside the texts folder, trimmed; empty for
+// an empty field.
+std::string documentPathOf(std::string_view ablage, const fw::TableFolders& folders);
+
+// The file-name part of a path: after the last backslash or slash, else after the first colon,
+// else the whole text; nothing trimmed.
+std::string DATEINAME(std::string_view path);
+
+// Adressen.dbf of the address-data folder in number order, standing on the customer with the
+// number; false when the table cannot be opened or the customer is not there.
+bool seekCustomer(dbf::DbServer& table, const fw::TableFolders& folders, std::string_view number);
+// Vermitt.dbf of the program folder in Betreuer-number order (BETREUNR); false when the firm has
+// no such table.
+bool openBetreuer(dbf::DbServer& table, const fw::TableFolders& folders);
+// The same, standing on the Betreuer with the number; false when he is not there.
+bool seekBetreuer(dbf::DbServer& table, const fw::TableFolders& folders, std::string_view number);
+
+// trim(a) + " " + trim(b) + ...: the person texts of the register (salutation, title, first
+// and last name, each trimmed and joined by one blank, so an empty title leaves two blanks).
+std::string personText(dbf::DbServer& table);
+
+}  // namespace documents

@@ -1,0 +1,177 @@
+// The filing dialog: what it preselects from the record in front, the register, template and
+// resubmission rows it writes, and what it refuses.
+
+#include "main/documents/dlgdateiinfo.h"
+
+#include "main/documents/register.h"
+#include "main/shell/globalstore.h"
+#include "platform/dbf/dbserver.h"
+#include "platform/gui/checkbox.h"
+#include "platform/gui/combobox.h"
+#include "platform/gui/modalscript.h"
+#include "platform/runtime/strings.h"
+#include "tests/main/documents/doctest.h"
+
+namespace {
+
+using documents::DLGDATEIINFO;
+
+class DateiInfoTest : public doctest::DocTest {
+protected:
+    std::unique_ptr<DLGDATEIINFO> open(const std::string& path) {
+        return std::make_unique<DLGDATEIINFO>(nullptr, path, folders());
+    }
+    std::string texts() const { return documents::textsFolder(folders()); }
+};
+
+TEST_F(DateiInfoTest, FilesUnderTheCustomerInFront) {
+    const testdata::Customer& c = customers_.at(0);
+    setCustomer(c.number, {{"ANREDE", rt::Value("Herr")}, {"TITEL", rt::Value("Dr.")}});
+    addDocument({{"DOKNR", rt::Value(4)}});
+    GETSETGLOBAL("DOKAUFRUF", rt::Value("K" + c.number));
+    GETSETGLOBAL("DURSPRUNG", rt::Value("K"));
+    auto dialog = open(texts() + "Kunden/K" + c.number + "_0001.RTF");
+    EXPECT_EQ(dialog->caption(), "Dokumentinformation zu: K" + c.number + "_0001.RTF");
+    const std::string shown = dialog->control("CMBKUNDENNAME")->text();
+    EXPECT_EQ(rt::left(shown, 7), c.number + " ");
+    EXPECT_NE(shown.find(c.nname), std::string::npos);
+    EXPECT_FALSE(dialog->control("SLEABLAGE")->isEnabled());
+    EXPECT_EQ(dialog->control("SLEDATUM")->text(), "17.03.2026");
+    EXPECT_FALSE(dialog->control("CMBVORLAGETYP")->isEnabled());
+    EXPECT_FALSE(dialog->control("SLEWVDATUM")->isEnabled());
+
+    dialog->control("SLEDOKTITEL")->setText("Angebot Hausrat   ");
+    dialog->control("CMBVERSANDART")->setText("Brief");
+    dialog->control("CMBVERSSPARTE")->setText("Hausrat");
+    dialog->PSHOK();
+    EXPECT_TRUE(dialog->isEnded());
+    const doctest::RegisterRow row = document(5);
+    ASSERT_TRUE(row.present);
+    EXPECT_EQ(row.text.at("DURSPRUNG"), "K");
+    EXPECT_EQ(row.text.at("ADRESSNR"), c.number);
+    EXPECT_EQ(row.text.at("KUNDE"), "Herr Dr. " + c.vname + " " + c.nname);
+    EXPECT_EQ(row.text.at("DOKTITEL"), "Angebot Hausrat");
+    EXPECT_EQ(row.text.at("VERSANDART"), "Brief");
+    EXPECT_EQ(row.text.at("VERSSPARTE"), "Hausrat");
+    EXPECT_EQ(row.text.at("DOKNAME"), "K" + c.number + "_0001.RTF");
+    EXPECT_EQ(row.text.at("ABLAGE"), "Kunden/K" + c.number + "_0001.RTF");
+    EXPECT_EQ(row.text.at("DATUM"), "17.03.2026");
+    EXPECT_EQ(row.text.at("WVDATUM"), "");
+    EXPECT_EQ(rowCount("Datwv.dbf"), 0);
+}
+
+TEST_F(DateiInfoTest, FilesUnderInsurerAndBetreuer) {
+    addInsurer({{"GESNR", rt::Value("0042")},
+                {"GESELL", rt::Value("Hanse Leben")},
+                {"SPARTE", rt::Value("Leben")}});
+    addBroker({{"VERMITTNR", rt::Value("V100")},
+               {"BETREUNR", rt::Value("BT07")},
+               {"ANREDE", rt::Value("Frau")},
+               {"VNAME", rt::Value("Ute")},
+               {"NNAME", rt::Value("Lorenz")}});
+    GETSETGLOBAL("DOKAUFRUF", rt::Value("G0042"));
+    GETSETGLOBAL("DURSPRUNG", rt::Value("G"));
+    auto dialog = open("/tmp/Brief.rtf");
+    EXPECT_EQ(rt::trim(dialog->control("CMBGESELLSCHAFT")->text()).substr(0, 11), "Hanse Leben");
+    EXPECT_EQ(dialog->control("CMBKUNDENNAME")->text(), " ");  // no customer key
+    dialog->control("CMBBETREUER")->setText("BT07         Lorenz");
+    dialog->PSHOK();
+    const doctest::RegisterRow row = document(1);
+    ASSERT_TRUE(row.present);
+    EXPECT_EQ(row.text.at("GESELL"), "Hanse Leben");
+    EXPECT_EQ(row.text.at("VERMITTNR"), "BT07");
+    EXPECT_EQ(row.text.at("VERMITTLER"), "Frau  Ute Lorenz");  // no title: two blanks
+    EXPECT_EQ(row.text.at("DURSPRUNG"), "G");
+    EXPECT_EQ(row.text.at("ADRESSNR"), "");
+    EXPECT_EQ(row.text.at("KUNDE"), "");
+
+    // "V" names a Betreuer as "B" does.
+    GETSETGLOBAL("DOKAUFRUF", rt::Value("VBT07"));
+    auto second = open("/tmp/Brief2.rtf");
+    EXPECT_EQ(rt::left(second->control("CMBBETREUER")->text(), 4), "BT07");
+}
+
+TEST_F(DateiInfoTest, ResubmissionRowCarriesTheNewNumber) {
+    GETSETGLOBAL("DOKAUFRUF", rt::Value(""));
+    auto dialog = open(texts() + "Kunden/Mahnung.rtf");
+    EXPECT_EQ(dialog->control("CMBKUNDENNAME")->text(), " ");
+    dialog->control<gui::CheckBox>("CHKWVJA")->click();
+    EXPECT_TRUE(dialog->control("SLEWVDATUM")->isEnabled());
+    dialog->control("SLEWVDATUM")->setText("01.04.2026");
+    dialog->control("SLEWVGRUND")->setText("Antwort abwarten  ");
+    dialog->PSHOK();
+    const doctest::RegisterRow row = document(1);
+    ASSERT_TRUE(row.present);
+    EXPECT_EQ(row.text.at("WVDATUM"), "01.04.2026");
+    EXPECT_EQ(row.text.at("ADRESSNR"), "");
+    dbf::DbServer resubmissions;
+    ASSERT_TRUE(resubmissions.open(file("Datwv.dbf")));
+    ASSERT_EQ(resubmissions.countVisible(), 1u);
+    resubmissions.goTop();
+    EXPECT_EQ(rt::dtoc(resubmissions.fieldGet("TAG").asDate()), "01.04.2026");
+    EXPECT_EQ(rt::trim(resubmissions.fieldGet("WV").asString()), "Mahnung.rtf");
+    EXPECT_EQ(rt::trim(resubmissions.fieldGet("WVGRUND").asString()), "Antwort abwarten");
+    EXPECT_EQ(resubmissions.fieldGet("DDOKNR").asNumber(), 1);
+    EXPECT_EQ(rt::trim(resubmissions.fieldGet("DABLAGE").asString()), "Kunden/Mahnung.rtf");
+}
+
+TEST_F(DateiInfoTest, TemplateBoxFilesATemplateOnly) {
+    auto dialog = open(texts() + "Vorlage Kündigung.rtf");
+    dialog->control<gui::CheckBox>("CHKWVJA")->click();
+    dialog->control<gui::CheckBox>("CHKVORLAGE")->click();
+    for (const char* name : {"CMBKUNDENNAME", "CMBGESELLSCHAFT", "CMBBETREUER", "CMBVERSANDART",
+                             "CMBVERSSPARTE", "CHKWVJA", "SLEWVDATUM"})
+        EXPECT_FALSE(dialog->control(name)->isEnabled()) << name;
+    EXPECT_TRUE(dialog->control("CMBVORLAGETYP")->isEnabled());
+    EXPECT_TRUE(dialog->control<gui::CheckBox>("CHKWVJA")->isChecked());
+    dialog->control("CMBVORLAGETYP")->setText("Kunden");
+    dialog->control("SLEDOKTITEL")->setText("Kündigung");
+    dialog->PSHOK();
+    EXPECT_EQ(documentCount(), 0);
+    EXPECT_EQ(rowCount("Datwv.dbf"), 0);
+    dbf::DbServer templates;
+    ASSERT_TRUE(templates.open(file("TextVor.dbf")));
+    ASSERT_EQ(templates.countVisible(), 1u);
+    templates.goTop();
+    EXPECT_EQ(templates.fieldGet("VORNR").asNumber(), 1);
+    EXPECT_EQ(rt::trim(templates.fieldGet("VORTYP").asString()), "K");
+    EXPECT_EQ(rt::trim(templates.fieldGet("TXTVLDATEI").asString()), "Vorlage Kündigung.rtf");
+    EXPECT_EQ(rt::trim(templates.fieldGet("TXTVLTITEL").asString()), "Kündigung");
+    // Unticked again, the filing boxes come back and the resubmission details with them.
+    dialog = open(texts() + "x.rtf");
+    dialog->control<gui::CheckBox>("CHKWVJA")->click();
+    dialog->control<gui::CheckBox>("CHKVORLAGE")->click();
+    dialog->control<gui::CheckBox>("CHKVORLAGE")->click();
+    EXPECT_TRUE(dialog->control("CMBBETREUER")->isEnabled());
+    EXPECT_TRUE(dialog->control("SLEWVDATUM")->isEnabled());
+    EXPECT_FALSE(dialog->control("CMBVORLAGETYP")->isEnabled());
+}
+
+TEST_F(DateiInfoTest, CancelWritesNothingAndAPathTooLongIsRefused) {
+    auto dialog = open(texts() + "a.rtf");
+    dialog->PSHABBRUCH();
+    EXPECT_TRUE(dialog->isEnded());
+    EXPECT_EQ(documentCount(), 0);
+
+    // Outside the texts folder and longer than ABLAGE: a message, nothing filed, still open.
+    const std::string outside = "/srv/freigabe/" + std::string(60, 'k') + "/Brief.rtf";
+    auto refused = open(outside);
+    gui::test::ModalScript script;
+    script.expectBox(gui::BoxAnswer::Ok, "zu lang");
+    refused->PSHOK();
+    EXPECT_FALSE(refused->isEnded());
+    EXPECT_EQ(documentCount(), 0);
+}
+
+TEST_F(DateiInfoTest, Screenshot) {
+    const testdata::Customer& c = customers_.at(0);
+    GETSETGLOBAL("DOKAUFRUF", rt::Value("K" + c.number));
+    GETSETGLOBAL("DURSPRUNG", rt::Value("K"));
+    auto dialog = open(texts() + "Kunden/K" + c.number + "_0001.RTF");
+    dialog->control("SLEDOKTITEL")->setText("Angebot Hausratversicherung");
+    dialog->control("CMBVERSANDART")->setText("Brief");
+    dialog->control("CMBVERSSPARTE")->setText("Hausrat");
+    screenshot(*dialog, "documents_filing_dialog");
+}
+
+}  // namespace

@@ -1,0 +1,75 @@
+// The two rename dialogs: the entry found by its number through the caller's server, its title
+// shown trimmed and replaced by the new one, trimmed and cut to the field; nothing else changes.
+
+#include "main/documents/dlgdokrename.h"
+
+#include "main/documents/register.h"
+#include "platform/dbf/dbserver.h"
+#include "platform/runtime/strings.h"
+#include "tests/main/documents/doctest.h"
+
+namespace {
+
+using documents::DLGDOKRENAME;
+using documents::DLGVORLAGERENAME;
+
+class RenameTest : public doctest::DocTest {};
+
+TEST_F(RenameTest, RenamesTheDocumentOfTheNumber) {
+    addDocument({{"DOKNR", rt::Value(3)}, {"DOKTITEL", rt::Value("  Alter Titel")}});
+    addDocument({{"DOKNR", rt::Value(8)}, {"DOKTITEL", rt::Value("Anderer")}});
+    dbf::DbServer table;
+    ASSERT_TRUE(documents::openDocumentRegister(table, folders()));
+    struct Case {
+        std::string typed;
+        std::string stored;
+    };
+    const Case cases[] = {
+        {"  Neuer Titel  ", "Neuer Titel"}, {"", ""}, {std::string(70, 'x'), std::string(60, 'x')}};
+    for (const Case& c : cases) {
+        DLGDOKRENAME dialog(nullptr, table, 3);
+        EXPECT_FALSE(dialog.control("SLEDOKTITELALT")->isEnabled());
+        dialog.control("SLEDOKTITELNEU")->setText(c.typed);
+        dialog.PSHOK();
+        EXPECT_TRUE(dialog.isEnded());
+        EXPECT_EQ(document(3).text.at("DOKTITEL"), c.stored) << c.typed;
+    }
+    EXPECT_EQ(document(8).text.at("DOKTITEL"), "Anderer");
+    EXPECT_EQ(table.order(), 7);  // left on the number order
+
+    DLGDOKRENAME shown(nullptr, table, 8);
+    EXPECT_EQ(shown.control("SLEDOKTITELALT")->text(), "Anderer");
+    shown.control("SLEDOKTITELNEU")->setText("Verworfen");
+    shown.PSHABBRUCH();
+    EXPECT_EQ(document(8).text.at("DOKTITEL"), "Anderer");
+}
+
+TEST_F(RenameTest, ANumberNotInTheRegisterChangesNothing) {
+    addDocument({{"DOKNR", rt::Value(1)}, {"DOKTITEL", rt::Value("Eins")}});
+    dbf::DbServer table;
+    ASSERT_TRUE(documents::openDocumentRegister(table, folders()));
+    DLGDOKRENAME dialog(nullptr, table, 0);
+    EXPECT_EQ(dialog.control("SLEDOKTITELALT")->text(), "");
+    dialog.control("SLEDOKTITELNEU")->setText("Neu");
+    dialog.PSHOK();
+    EXPECT_EQ(document(1).text.at("DOKTITEL"), "Eins");
+}
+
+TEST_F(RenameTest, RenamesATemplateTitleOnly) {
+    dbf::DbServer templates;
+    ASSERT_TRUE(documents::openTemplateRegister(templates, folders()));
+    ASSERT_EQ(documents::appendNumbered(templates, "VORNR", documents::kTemplateNumberOrder), 1u);
+    templates.fieldPut("TXTVLDATEI", rt::Value("Kuendigung.rtf"));
+    templates.fieldPut("TXTVLTITEL", rt::Value("Kündigung"));
+    ASSERT_TRUE(templates.commit());
+    DLGVORLAGERENAME dialog(nullptr, templates, 1);
+    EXPECT_EQ(dialog.caption(), "Umbennen Textvorlage ...");
+    EXPECT_EQ(dialog.control("SLEVORLAGETITELALT")->text(), "Kündigung");
+    dialog.control("SLEVORLAGETITELNEU")->setText("Kündigung zum Ablauf");
+    dialog.PSHOK();
+    templates.goTop();
+    EXPECT_EQ(rt::trim(templates.fieldGet("TXTVLTITEL").asString()), "Kündigung zum Ablauf");
+    EXPECT_EQ(rt::trim(templates.fieldGet("TXTVLDATEI").asString()), "Kuendigung.rtf");
+}
+
+}  // namespace
