@@ -59,6 +59,8 @@ void ToolBar::appendItem(int picture, int itemId, std::string_view tooltip) {
         QObject::connect(b.action, &QAction::triggered, b.action, [this, itemId] {
             if (menu_ != nullptr && menu_->window() != nullptr)
                 rt::runFromLoop([&] { menu_->window()->runMenuItem(itemId, menu_); });
+            else if (window_ != nullptr)
+                rt::runFromLoop([&] { window_->runMenuItem(itemId); });
         });
     }
     applyPicture(b);
@@ -135,11 +137,26 @@ bool ToolBar::isItemEnabled(int itemId) const {
     return false;
 }
 
+void ToolBar::setItemPressed(int itemId, bool pressed) {
+    for (Button& b : buttons_) {
+        if (b.itemId != itemId || !b.action) continue;
+        // Checkable only for the state: a click still sends the item and the owner decides.
+        b.action->setCheckable(true);
+        b.action->setChecked(pressed);
+    }
+}
+
+bool ToolBar::isItemPressed(int itemId) const {
+    for (const Button& b : buttons_)
+        if (b.itemId == itemId) return b.action && b.action->isChecked();
+    return false;
+}
+
 bool ToolBar::click(int itemId) {
     for (Button& b : buttons_) {
         if (b.itemId != itemId) continue;
-        if (!b.action || !b.action->isEnabled() || menu_ == nullptr || menu_->window() == nullptr)
-            return false;
+        const bool routed = (menu_ != nullptr && menu_->window() != nullptr) || window_ != nullptr;
+        if (!b.action || !b.action->isEnabled() || !routed) return false;
         b.action->trigger();
         return true;
     }
