@@ -128,14 +128,14 @@ struct Sign {
 };
 
 constexpr Sign kSigns[] = {
-    {1, "\u2795", QFont::Normal, false, false},   {2, "\u2197", QFont::Normal, false, false},
+    {1, "+", QFont::Normal, false, false},        {2, "\u2197", QFont::Normal, false, false},
     {3, "\u2715", QFont::Normal, false, false},   {4, "\u2913", QFont::Normal, false, false},
-    {5, "\u2399", QFont::Normal, false, false},   {6, "\u2315", QFont::Normal, false, false},
+    {5, "\u25A6", QFont::Normal, false, false},   {6, "\u2315", QFont::Normal, false, false},
     {8, "F", QFont::Bold, false, false},          {9, "K", QFont::Normal, true, false},
     {10, "U", QFont::Normal, false, true},        {21, "\u2261", QFont::Normal, false, false},
     {22, "\u2263", QFont::Normal, false, false},  {23, "\u2262", QFont::Normal, false, false},
-    {31, "\u2398", QFont::Normal, false, false},  {101, "\u2702", QFont::Normal, false, false},
-    {102, "\u2399", QFont::Normal, false, false}, {104, "\u2022", QFont::Bold, false, false},
+    {31, "\u2750", QFont::Normal, false, false},  {101, "\u2702", QFont::Normal, false, false},
+    {102, "\u25A3", QFont::Normal, false, false}, {104, "\u2022", QFont::Bold, false, false},
     {105, "\u21E4", QFont::Normal, false, false}, {106, "\u21E5", QFont::Normal, false, false},
     {126, "?", QFont::Bold, false, false},
 };

@@ -283,7 +283,7 @@ void RTFEDITOR::RESIZE(const gui::ResizeEvent& event) {
 
 void RTFEDITOR::ADJUSTFORMATBAR() {
     const gui::Size client = clientSize();
-    const int h = formatBar_ && formatBar_->widget()->isVisible() ? kBarHeight : 0;
+    const int h = formatBar_ && !formatBar_->widget()->isHidden() ? kBarHeight : 0;
     fontBox_->setGeometry({kFontBoxLeft, 2, kFontBoxWidth, h - 4});
     sizeBox_->setGeometry({kSizeBoxLeft, 2, kSizeBoxWidth, h - 4});
     formatBar_->widget()->setGeometry(kButtonsLeft, 0, std::max(0, client.width - kButtonsLeft), h);

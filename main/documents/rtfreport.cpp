@@ -38,7 +38,7 @@ RTFREPORT::RTFREPORT(gui::Window* owner, const std::string& source, bool preview
 
 RTFREPORT::~RTFREPORT() = default;
 
-void RTFREPORT::setUp(fw::RPPRINTER& device) const {
+void RTFREPORT::setUp(fw::RPPRINTER& device) {
     device.UNITOFMEASURE(fw::unit::Centimetre);
     device.PAPERSIZE(kPaperSize);
 }

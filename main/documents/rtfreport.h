@@ -26,6 +26,8 @@ class RTFREPORT : public fw::PageCallbacks {
 public:
     // Runs the whole preview (preview true) or print inside the constructor.
     RTFREPORT(gui::Window* owner, const std::string& source, bool preview);
+    // Only loads the document, for a device and job of the caller's own.
+    explicit RTFREPORT(const std::string& source);
     ~RTFREPORT() override;
 
     // Positions NNEXTCHAR at the first character of the page and answers the page the next
@@ -46,13 +48,14 @@ public:
     static bool exportPdf(const std::string& source, const std::string& pdfPath,
                           std::string* error = nullptr);
 
+    // The device as the report sets it up: centimetres, paper code 10.
+    static void setUp(fw::RPPRINTER& device);
+
 private:
-    explicit RTFREPORT(const std::string& source);
     void load(const std::string& source);
     static bool isRtfText(const std::string& source);
     // The page from NNEXTCHAR; false when nothing more could be placed.
     bool layOut(fw::RPPRINTER& device, bool draw);
-    void setUp(fw::RPPRINTER& device) const;
 
     std::unique_ptr<fw::RTF> ORTF;
     long nextChar_ = 1;
