@@ -2,8 +2,9 @@
 // caption fits its control, with the texts the program puts in at run time at their longest.
 // A new form joins with one line in its library's list (addForms in framework/forms.cpp,
 // main/schema/forms.cpp, main/shell/forms.cpp,
-// main/customers/forms.cpp); a form table missing from those lists fails
-// here too. TARVIK_FORM_SHOTS=build/screenshots build/bin/test_forms saves every form as built.
+// main/customers/forms.cpp, main/documents/editorforms.cpp); a form table missing from those lists
+// fails here too. TARVIK_FORM_SHOTS=build/screenshots build/bin/test_forms saves every form as
+// built.
 
 #include <QApplication>
 #include <QDir>
@@ -26,6 +27,7 @@
 #include "framework/tabstandard.h"
 #include "main/customers/forms.h"
 #include "main/customers/pagesregistry.h"
+#include "main/documents/editorforms.h"
 #include "main/schema/forms.h"
 #include "main/shell/forms.h"
 #include "main/shell/startpictures.h"
@@ -42,6 +44,7 @@ gui::FormCatalog everyForm() {
     schema::addForms(forms);
     shell::addForms(forms);
     customers::addForms(forms);
+    documents::addEditorForms(forms);
     return forms;
 }
 
