@@ -40,9 +40,9 @@ std::string today() {
 }
 
 // [title + " "] + first name + " " + surname, each trimmed.
-std::string namesLine(std::string_view titel, std::string_view vname, std::string_view nname) {
-    const std::string t = rt::trim(titel);
-    return (t.empty() ? "" : t + " ") + rt::trim(vname) + " " + rt::trim(nname);
+std::string namesLine(const LetterAddress& a) {
+    const std::string t = rt::trim(a.titel);
+    return (t.empty() ? "" : t + " ") + rt::trim(a.vname) + " " + rt::trim(a.nname);
 }
 
 // [country code + " "] + postcode + " " + place, each trimmed.
@@ -316,7 +316,7 @@ bool RTFREPLACE(gui::Window*, const GeneralLetter& l) {
         const std::string anrede = rt::trim(l.anrede);
         std::vector<QuotedValue> values = {
             {"ANREDE", anrede == "Herr" ? anrede + "n" : anrede},
-            {"NAMEN", namesLine(l.titel, l.vname, l.nname)},
+            {"NAMEN", namesLine(l.address)},
         };
         if (!l.geschaeftsfuehrer.empty()) {
             std::string gf = l.geschaeftsfuehrer;
@@ -324,14 +324,15 @@ bool RTFREPLACE(gui::Window*, const GeneralLetter& l) {
                 gf.insert(at + 4, "n");
             values.push_back({"GESCHAEFTSFUEHRER", gf});
         }
-        values.insert(values.end(),
-                      {{"STRASSE", rt::trim(l.strasse)},
-                       {"ORT", placeLine(l.land, l.plz, l.ort)},
-                       {"DATUM", today()},
-                       {"KUNDENNUMMER", rt::trim(l.customerNumber)},
-                       {"ANREDETEXT", rt::trim(ANREDETEXT(l.anrede, l.titel, l.nname))},
-                       {"ANSPRECHPARTNER", rt::trim(contact)},
-                       {"LIZENZNEHMER", rt::trim(l.lizenznehmer)}});
+        values.insert(
+            values.end(),
+            {{"STRASSE", rt::trim(l.address.strasse)},
+             {"ORT", placeLine(l.address.land, l.address.plz, l.address.ort)},
+             {"DATUM", today()},
+             {"KUNDENNUMMER", rt::trim(l.customerNumber)},
+             {"ANREDETEXT", rt::trim(ANREDETEXT(l.anrede, l.address.titel, l.address.nname))},
+             {"ANSPRECHPARTNER", rt::trim(contact)},
+             {"LIZENZNEHMER", rt::trim(l.lizenznehmer)}});
         rtf = fillQuoted(std::move(rtf), values);
         // Last, so that placeholders inside the block stay as they are.
         return withBlock ? mergeTextBlock(std::move(rtf), blockText)
@@ -359,11 +360,11 @@ bool fillMandate(const MandateLetter& l, bool secondForm) {
             db.close();
         }
     }
-    const std::string names = namesLine(l.titel, l.vname, l.nname);
-    const std::string place = placeLine(l.land, l.plz, l.ort);
+    const std::string names = namesLine(l.address);
+    const std::string place = placeLine(l.address.land, l.address.plz, l.address.ort);
     std::vector<FramedStep> steps = {
         {"NAMEN", names, 2},
-        {"STRASSE", rt::trim(l.strasse), 2},
+        {"STRASSE", rt::trim(l.address.strasse), 2},
         {"ORT", place, secondForm ? 2 : 1},
         {"PRIVATGEWERBLICH", l.privatGewerblich, 2},
     };
@@ -377,7 +378,7 @@ bool fillMandate(const MandateLetter& l, bool secondForm) {
     steps.insert(steps.end(), {{"HAFTUNG", rt::trim(l.haftung), 2},
                                {"HAFTUNGTEXT", "(" + rt::trim(l.haftungText) + ")", 2},
                                {"NAMEN", names, 2},
-                               {"STRASSE", rt::trim(l.strasse), 2},
+                               {"STRASSE", rt::trim(l.address.strasse), 2},
                                {"ORT", place, 2}});
     return fillTemplate(l.templateName,
                         [&](std::string rtf) { return fillFramed(std::move(rtf), steps); });

@@ -61,11 +61,8 @@ std::string mergeTextBlock(std::string letter, std::string_view block);
 // "Temp.rtf" there. A missing template or a failed write answers false and leaves an existing
 // "Temp.rtf" as it was. Tables are read from the program folder (key PATH).
 
-struct GeneralLetter {
-    std::string textBlock;     // full path of an RTF text block, or empty
-    std::string templateName;  // "Brief1.rtf", "Brief1GF.rtf", "BProtok1.rtf"
-    std::string customerNumber;
-    std::string anrede;
+// The addressee's names and address as the letters place them ("NAMEN", "STRASSE", "ORT").
+struct LetterAddress {
     std::string titel;
     std::string vname;
     std::string nname;
@@ -73,6 +70,14 @@ struct GeneralLetter {
     std::string land;
     std::string plz;
     std::string ort;
+};
+
+struct GeneralLetter {
+    std::string textBlock;     // full path of an RTF text block, or empty
+    std::string templateName;  // "Brief1.rtf", "Brief1GF.rtf", "BProtok1.rtf"
+    std::string customerNumber;
+    std::string anrede;
+    LetterAddress address;
     std::string vermittNr;          // the broker whose contact line the letter names
     std::string lizenznehmer;       // the firm line
     std::string geschaeftsfuehrer;  // the managing director; empty keeps the placeholder
@@ -86,13 +91,7 @@ std::string contactLine(const std::string& programFolder, const std::string& ver
 struct MandateLetter {
     std::string templateName;  // "BMakler.rtf", "BMaklerQ.rtf"
     std::string anrede;        // not used
-    std::string titel;
-    std::string vname;
-    std::string nname;
-    std::string strasse;
-    std::string land;
-    std::string plz;
-    std::string ort;
+    LetterAddress address;
     std::string privatGewerblich;
     std::string national;
     std::string haftung;

@@ -72,11 +72,11 @@ protected:
         documents::GeneralLetter l;
         l.templateName = "Brief1.rtf";
         l.anrede = "Herr";
-        l.vname = "Hans";
-        l.nname = "Müller";
-        l.strasse = "Hauptstr. 5";
-        l.plz = "53111";
-        l.ort = "Bonn";
+        l.address.vname = "Hans";
+        l.address.nname = "Müller";
+        l.address.strasse = "Hauptstr. 5";
+        l.address.plz = "53111";
+        l.address.ort = "Bonn";
         EXPECT_TRUE(documents::RTFREPLACE(nullptr, l));
         return documents::filledLetterPath();
     }

@@ -145,13 +145,13 @@ documents::GeneralLetter generalLetter() {
     l.templateName = "Brief1.rtf";
     l.customerNumber = "200001";
     l.anrede = "Herr";
-    l.titel = "Dr.                      ";
-    l.vname = "Hans";
-    l.nname = "Müller";
-    l.strasse = "Hauptstr. 5 ";
-    l.land = "D";
-    l.plz = "53111";
-    l.ort = "Bonn";
+    l.address.titel = "Dr.                      ";
+    l.address.vname = "Hans";
+    l.address.nname = "Müller";
+    l.address.strasse = "Hauptstr. 5 ";
+    l.address.land = "D";
+    l.address.plz = "53111";
+    l.address.ort = "Bonn";
     l.vermittNr = "V100";
     return l;
 }
@@ -262,11 +262,11 @@ TEST_F(LetterFill, MandateTakesTheLetterheadAndCountsTheFirmLines) {
     writeText(texts("BMakler.rtf"), body);
     documents::MandateLetter l;
     l.templateName = "BMakler.rtf";
-    l.vname = "Eva";
-    l.nname = "Roth";
-    l.strasse = "Weg 2";
-    l.plz = "10115";
-    l.ort = "Berlin";
+    l.address.vname = "Eva";
+    l.address.nname = "Roth";
+    l.address.strasse = "Weg 2";
+    l.address.plz = "10115";
+    l.address.ort = "Berlin";
     l.privatGewerblich = "privat ";
     l.national = "bundesweit";
     l.haftung = "1 Mio";
