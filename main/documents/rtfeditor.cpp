@@ -198,10 +198,13 @@ RTFEDITOR::RTFEDITOR(gui::Window* owner, const std::string& file, bool readOnly)
     QTextDocument& doc = *editor_->document();
     bool loaded = false;
     if (rt::left(caption, 9) != "Unbenannt") {
+        // A path as the register stores it (backslashes, any letter case) names the file on
+        // the disk.
+        const std::string path = os::resolvePath(os::nativePath(file));
         std::string error;
-        loaded = rtf::readRtfFile(file, doc, &error);
+        loaded = rtf::readRtfFile(path, doc, &error);
         if (loaded) {
-            fileName_ = file;
+            fileName_ = path;
         } else {
             // The window opens empty as a new text, so that saving it can never overwrite the
             // file that could not be read.

@@ -1,6 +1,10 @@
 #include "main/documents/rtfreplace.h"
 
+#include <QByteArray>
+#include <QFile>
+
 #include <cctype>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -24,10 +28,17 @@ std::string folderOf(std::string_view key) {
     return GETSETGLOBAL(key).asString();
 }
 
+// The bytes of a regular file; nothing for a folder or a file that cannot be read.
 std::optional<std::string> readBytes(const std::string& path) {
-    std::ifstream in(os::resolvePath(path), std::ios::binary);
+    const std::string resolved = os::resolvePath(path);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(resolved, ec)) return std::nullopt;
+    std::ifstream in(resolved, std::ios::binary);
     if (!in) return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return std::move(bytes).str();
 }
 
 std::string fieldText(dbf::DbServer& db, std::string_view name) {
@@ -51,11 +62,22 @@ std::string placeLine(std::string_view land, std::string_view plz, std::string_v
     return (l.empty() ? "" : l + " ") + rt::trim(plz) + " " + rt::trim(ort);
 }
 
+// The program's own template of that name into the texts folder, where it is missing.
+void installTemplate(const std::string& texts, const std::string& templateName) {
+    const std::string path = os::joinPath(texts, templateName);
+    if (os::fileExists(path)) return;
+    QFile builtIn(QStringLiteral(":/letters/") + QString::fromStdString(templateName));
+    if (!builtIn.open(QIODevice::ReadOnly)) return;
+    const QByteArray bytes = builtIn.readAll();
+    os::writeFileAtomically(path, std::string_view(bytes.constData(), std::size_t(bytes.size())));
+}
+
 // Copies nothing and writes nothing unless the template can be read; the letter is written in
 // one piece, so a failed write leaves the earlier "Temp.rtf" whole.
 template <class Fill>
 bool fillTemplate(const std::string& templateName, Fill&& fill) {
     const std::string texts = folderOf("PATHTEXTE");
+    installTemplate(texts, templateName);
     const std::optional<std::string> source = readBytes(os::joinPath(texts, templateName));
     if (!source || !rtf::looksLikeRtf(*source)) return false;
     const std::string filled = fill(*source);

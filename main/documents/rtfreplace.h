@@ -58,8 +58,12 @@ std::string mergeTextBlock(std::string letter, std::string_view block);
 
 // --- the fill-ins of the letters --------------------------------------------------------------
 // Each reads the template from the texts folder (value-store key PATHTEXTE) and writes
-// "Temp.rtf" there. A missing template or a failed write answers false and leaves an existing
-// "Temp.rtf" as it was. Tables are read from the program folder (key PATH).
+// "Temp.rtf" there. A template the folder lacks is first written there from the program's own
+// templates of the same name (Brief1.rtf, Brief1GF.rtf, BProtok1.rtf, BriefB.rtf, BMakler.rtf,
+// BMaklerQ.rtf, BGes_VS.rtf, BGes_Ber.rtf, BGes_HV.rtf), so that a new installation writes
+// letters at once; a template the user changed is never replaced. A template that is still
+// missing, or a failed write, answers false and leaves an existing "Temp.rtf" as it was. Tables
+// are read from the program folder (key PATH).
 
 // The addressee's names and address as the letters place them ("NAMEN", "STRASSE", "ORT").
 struct LetterAddress {

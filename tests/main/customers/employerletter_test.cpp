@@ -89,22 +89,24 @@ TEST_F(EmployerLetterTest, TheSpousesEmployerGetsTheLetterUnderHerOwnName) {
     editor->destroy();
 }
 
+// The program's own template serves where the texts folder has none.
 TEST_F(EmployerLetterTest, TheCustomersEmployer) {
-    writeTemplate();
     DTAADRESS& w = openOnEmployee();
     w.runCommand("DATEITEXTVERARBEITUNG");
     documents::RTFEDITOR* editor = editorOf(w);
     ASSERT_NE(editor, nullptr);
     const std::string text = editor->ORICHEDIT()->document()->toPlainText().toStdString();
-    EXPECT_NE(text.find("Korn & Co\nz.H. Frau Lang\nRing 1\n50667 Köln"), std::string::npos)
+    EXPECT_NE(text.find("Korn & Co\nz. Hd. Frau Lang\nRing 1\n50667 Köln"), std::string::npos)
         << text;
-    EXPECT_NE(text.find("Betrifft: Herrn Dr. Hans Müller"), std::string::npos) << text;
+    EXPECT_NE(text.find("Ihr Mitarbeiter: Herrn Dr. Hans Müller"), std::string::npos) << text;
     EXPECT_NE(text.find("Sehr geehrter Herr Dr. Müller,"), std::string::npos) << text;
     editor->destroy();
 }
 
-TEST_F(EmployerLetterTest, WithoutTheTemplateAMessageAndNoOldLetter) {
+TEST_F(EmployerLetterTest, AnUnreadableTemplateGivesAMessageAndNoOldLetter) {
     std::ofstream(folder_ + "Texte/Temp.rtf") << "{\\rtf1 Brief an einen anderen Kunden}";
+    // A folder in the template's place: it can neither be read nor replaced.
+    std::filesystem::create_directories(folder_ + "Texte/BriefB.rtf");
     DTAADRESS& w = openOnEmployee();
     gui::test::ModalScript script;
     script.expectBox(gui::BoxAnswer::Ok, "BriefB.rtf");

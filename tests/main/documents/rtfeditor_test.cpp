@@ -252,7 +252,9 @@ TEST_F(EditorTest, SavingAFiledDocumentUpdatesItsRegisterDateWithoutADialog) {
         db.commit();
         db.close();
     }
-    RTFEDITOR& e = open(path);
+    // Named as the register may store it: backslashes, another letter case.
+    RTFEDITOR& e = open(folder_ + "texte\\kunden\\200001hm2026_0004.rtf");
+    EXPECT_EQ(e.CFILENAME(), path);
     type(e, " und mehr");
     gui::test::ModalScript script;  // no dialog
     EXPECT_TRUE(e.SAVE());

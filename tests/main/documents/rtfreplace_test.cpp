@@ -327,4 +327,95 @@ TEST_F(LetterFill, InsurerLetterKeepsItsFormatting) {
               "Sehr geehrte Damen und Herren,");
 }
 
+// The program's own templates, written into an empty texts folder by the first letter that
+// needs them: every placeholder filled, the RTF whole.
+TEST_F(LetterFill, TheProgramsOwnTemplatesFillCompletely) {
+    {
+        dbf::DbServer db;
+        ASSERT_TRUE(db.open(file("Steuer.dbf")));
+        db.fieldPut("ZEILE1", rt::Value("Kühn Makler"));
+        db.fieldPut("GERICHT", rt::Value("AG Köln"));
+        db.commit();
+        db.close();
+    }
+    addBroker("V100", "Herr ", "0228 1234", "");
+    const std::string placeholders[] = {"ANREDE",
+                                        "NAMEN",
+                                        "STRASSE",
+                                        "ORT",
+                                        "DATUM",
+                                        "KUNDENNUMMER",
+                                        "ANSPRECHPARTNER",
+                                        "LIZENZ",
+                                        "GESCHAEFTSFUEHRER",
+                                        "VORLAGE",
+                                        "BETRIEB",
+                                        "PRIVATGEWERBLICH",
+                                        "NATIONAL",
+                                        "GERICHT",
+                                        "HAFTUNG",
+                                        "FELD1",
+                                        "FELD2",
+                                        "[",
+                                        "]",
+                                        "\""};
+    auto check = [&](const char* name, bool written, const std::string& expected) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(written);
+        EXPECT_TRUE(std::filesystem::exists(texts(name)));
+        const std::string out = letter();
+        EXPECT_TRUE(bracesBalance(out));
+        const std::string text = plainText(out);
+        for (const std::string& p : placeholders)
+            EXPECT_EQ(text.find(p), std::string::npos) << p << " in\n" << text;
+        EXPECT_NE(text.find(expected), std::string::npos) << text;
+    };
+    for (const char* name : {"Brief1.rtf", "Brief1GF.rtf", "BProtok1.rtf"}) {
+        auto l = generalLetter();
+        l.templateName = name;
+        l.geschaeftsfuehrer = "Herr Ernst Roth";
+        l.lizenznehmer = "Kühn Makler";
+        l.vermittNr = "V100";
+        check(name, documents::RTFREPLACE(nullptr, l), "Sehr geehrter Herr Dr. Müller,");
+    }
+    for (const char* name : {"BMakler.rtf", "BMaklerQ.rtf"}) {
+        documents::MandateLetter l;
+        l.templateName = name;
+        l.address = generalLetter().address;
+        l.privatGewerblich = "privat";
+        l.national = "bundesweit";
+        l.haftung = "1 Mio EUR";
+        l.haftungText = "eine Million";
+        const bool written = std::string(name) == "BMakler.rtf"
+                                 ? documents::RTFREPLACEMAKLER(nullptr, l)
+                                 : documents::RTFREPLACEMAKLER2(nullptr, l);
+        check(name, written, "1 Mio EUR (eine Million).");
+    }
+    documents::EmployerLetterValues b;
+    b.templateName = "BriefB.rtf";
+    b.anrede = "Herrn";
+    b.namen = "Hans Müller";
+    b.betrieb = "Korn KG";
+    b.ansprechpartner = "Frau Lang";
+    b.strasse = "Ring 1";
+    b.ort = "50667 Köln";
+    b.anredeText = "Sehr geehrte Damen und Herren";
+    check("BriefB.rtf", documents::RTFREPLACEBETRIEB(nullptr, b),
+          "Ihr Mitarbeiter: Herrn Hans Müller");
+    for (const char* name : {"BGes_VS.rtf", "BGes_Ber.rtf", "BGes_HV.rtf"}) {
+        documents::InsurerLetter g;
+        g.templateName = name;
+        g.feld1 = "Allgemeine Vers. AG";
+        g.feld2 = "Verwaltung";
+        g.strasse = "Allee 9";
+        g.ort = "80331 München";
+        g.anredeText = "Sehr geehrte Damen und Herren";
+        check(name, documents::RTFREPLACEGESELL(nullptr, g), "Sehr geehrte Damen und Herren,");
+    }
+    // A template of the user's own is never replaced.
+    writeText(texts("Brief1.rtf"), "{\\rtf1 eigene \"NAMEN\"}");
+    ASSERT_TRUE(documents::RTFREPLACE(nullptr, generalLetter()));
+    EXPECT_EQ(plainText(letter()), "eigene Dr. Hans Müller");
+}
+
 }  // namespace
