@@ -25,6 +25,7 @@
 #include "platform/dbf/dbsettings.h"
 #include "platform/gui/menu.h"
 #include "platform/gui/modalscript.h"
+#include "platform/gui/toolbar.h"
 #include "platform/os/paths.h"
 #include "platform/os/recordingdesktop.h"
 
@@ -106,6 +107,11 @@ TEST_F(MainWindowTest, TheWordProcessingCommandsOpenTheEditor) {
     ASSERT_EQ(editors(main).size(), 2u);
     EXPECT_EQ(editors(main)[1]->caption(), "Unbenannt 1");
     EXPECT_EQ(script.shown().back().title, "Hinweis zu Textvorlagen");
+    // The editor bar's button "Neuen Text" sends the main window's own item.
+    script.expectBox(gui::BoxAnswer::Ok, "Textvorlage");
+    EXPECT_TRUE(e.menu()->toolBar()->click(documents::cmd::DateiNeu));
+    ASSERT_EQ(editors(main).size(), 3u);
+    EXPECT_EQ(editors(main)[2]->caption(), "Unbenannt 2");
 }
 
 }  // namespace
