@@ -20,6 +20,7 @@
 #include "framework/programpictures.h"
 #include "framework/tabbrowser.h"
 #include "framework/tabstandard.h"
+#include "bench/benchline.h"
 #include "main/customers/customerclasses.h"
 #include "main/customers/dtaadress.h"
 #include "main/shell/globalstore.h"
@@ -30,16 +31,9 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double since(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-void line(const char* step, double ms) {
-    std::printf("%s %.2f\n", step, ms);
-    std::fflush(stdout);
-}
+using bench::Clock;
+using bench::line;
+using bench::since;
 
 }  // namespace
 

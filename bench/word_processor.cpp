@@ -15,6 +15,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/benchline.h"
 #include "main/documents/rtfeditor.h"
 #include "main/documents/rtfreplace.h"
 #include "main/documents/rtfreport.h"
@@ -23,16 +24,9 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double since(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-void line(const char* step, double ms) {
-    std::printf("%s %.2f\n", step, ms);
-    std::fflush(stdout);
-}
+using bench::Clock;
+using bench::line;
+using bench::since;
 
 // Forty placeholders over two pages of text.
 std::string twoPageTemplate() {

@@ -469,6 +469,8 @@ bool RTFEDITOR::SAVEAS() {
     gui::FileRequest request;
     request.caption = "Speichern als...";
     request.folder = os::joinPath(path_, docFolder_);
+    // The owner kind's folder may not be there yet in a new installation.
+    if (!docFolder_.empty() && !os::folderExists(request.folder)) os::makeFolder(request.folder);
     if (!docName_.empty()) request.fileName = docName_ + ".RTF";
     request.filters = {{"Dokumente *.RTF", "*.RTF"}};
     const std::optional<std::string> chosen = gui::modalDriver().saveFile(this, request);
