@@ -1,5 +1,6 @@
 #pragma once
-// What every benchmark prints: one line "step milliseconds" per step, timed on the steady clock.
+// What every benchmark of the program prints: one line "step milliseconds" per step, timed on
+// the steady clock.
 
 #include <chrono>
 #include <cstdio>

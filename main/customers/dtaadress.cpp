@@ -283,6 +283,12 @@ void DTAADRESS::DATEITERMIN() {
 
 void DTAADRESS::DATEITEXTVERARBEITUNG() {
     if (selectedTab() == "TABVERTRAEGE") return;
+    // With the employer page in front the letter goes to the employer chosen there; it needs
+    // no template choice.
+    if (selectedTab() == "TABBETRIEB") {
+        forward(currentPage(), "DATEITEXTVERARBEITUNG");
+        return;
+    }
     gui::Window* page = selectPage("TABADRESS1");
     // The letter template dialog and the letter come with their own windows; until they are
     // registered the command stops here.

@@ -1,8 +1,11 @@
 #include "main/customers/tabbetrieb.h"
 
 #include "main/customers/pagerules.h"
+#include "main/documents/rtfreplace.h"
+#include "main/documents/wordprocessor.h"
 #include "main/shell/fundiv.h"
 #include "platform/dbf/dbserver.h"
+#include "platform/gui/modaldriver.h"
 #include "platform/gui/radiobutton.h"
 #include "platform/gui/singlelineedit.h"
 #include "platform/runtime/strings.h"
@@ -347,9 +350,23 @@ EmployerLetter TABBETRIEB::letterFor(dbf::DbServer& db, bool spouse) {
 void TABBETRIEB::DATEITEXTVERARBEITUNG() {
     if (server() == nullptr) return;
     const bool spouse = !control<gui::RadioButton>("RDB1")->isChecked();
-    [[maybe_unused]] const EmployerLetter letter = letterFor(*server(), spouse);
-    // The letter template's fill-in ("BriefB.rtf" into Temp.rtf) joins here when the documents
-    // subsystem provides it.
+    const EmployerLetter letter = letterFor(*server(), spouse);
+    documents::EmployerLetterValues values;
+    values.templateName = "BriefB.rtf";
+    values.anrede = letter.addressLine;
+    values.namen = letter.name;
+    values.betrieb = letter.business;
+    values.ansprechpartner = letter.contact;
+    values.strasse = letter.street;
+    values.ort = letter.place;
+    values.anredeText = letter.salutationLine;
+    if (!documents::RTFREPLACEBETRIEB(this, values)) {
+        gui::errorBox(this, "Brief an den Arbeitgeber",
+                      "Der Brief kann nicht geschrieben werden: die Vorlage BriefB.rtf fehlt im "
+                      "Textordner, oder Temp.rtf kann dort nicht geschrieben werden.");
+        return;
+    }
+    documents::openInWordProcessor(*this, documents::filledLetterPath());
 }
 
 }  // namespace customers

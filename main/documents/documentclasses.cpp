@@ -6,6 +6,8 @@
 #include "main/documents/dlgvexport.h"
 #include "main/documents/register.h"
 #include "main/documents/tabdokumente.h"
+#include "main/documents/rtfeditor.h"
+#include "main/documents/rtfreport.h"
 #include "main/shell/serviceregistry.h"
 
 namespace documents {
@@ -47,6 +49,20 @@ void registerDocumentClasses() {
         DLGVEXPORT dialog(owner, programFolders());
         dialog.show();
         return dialog.result();
+    });
+    // The register page's "Vorschau/Drucken": {path of the RTF file, preview}.
+    shell::registerDialog("RTFREPORT", [](gui::Window* owner, const shell::Arguments& args) {
+        const bool preview = args.size() < 2 || !args[1].isLogic() || args[1].asLogic();
+        RTFREPORT report(owner, textOf(args, 0), preview);
+        return 1;
+    });
+    // RTFEDITOR (owner, file or "Unbenannt n", read-only): the word processor.
+    shell::registerWindowClass("RTFEDITOR", [](gui::Window& owner, const shell::Arguments& a) {
+        const std::string file = !a.empty() && a[0].isString() ? a[0].asString() : std::string();
+        const bool readOnly = a.size() > 1 && a[1].isLogic() && a[1].asLogic();
+        auto* editor = new RTFEDITOR(&owner, file, readOnly);
+        editor->deleteWhenDestroyed();
+        return static_cast<gui::Window*>(editor);
     });
 }
 

@@ -3,6 +3,7 @@
 #include "main/documents/dlgdateiinfo.h"
 #include "main/documents/dlgdokloeschen.h"
 #include "main/documents/dlgdokrename.h"
+#include "main/documents/dlgmargins.h"
 #include "main/documents/dlgmail.h"
 #include "main/documents/dlgvergleich.h"
 #include "main/documents/dlgvexport.h"
@@ -11,6 +12,10 @@
 namespace documents {
 
 void addForms(gui::FormCatalog& forms) {
+    // The word processor's paragraph dialog, with the widest values its fields show.
+    forms.push_back({"_DLGMARGINS",
+                     gui::withOwner<_DLGMARGINS>,
+                     {{"LEFTMARGINSLE", "10.00 cm"}, {"ALIGNMENTCB", "Centre"}}});
     forms.push_back({"DLGDATEIINFO_VO", gui::withOwner<DLGDATEIINFO_VO>});
     forms.push_back({"TABDOKUMENTE_VO",
                      gui::withOwner<TABDOKUMENTE_VO>,

@@ -64,6 +64,8 @@ void ToolBar::appendItem(int picture, int itemId, std::string_view tooltip) {
                     button.action->setChecked(button.pressed);
             if (menu_ != nullptr && menu_->window() != nullptr)
                 rt::runFromLoop([&] { menu_->window()->runMenuItem(itemId, menu_); });
+            else if (window_ != nullptr)
+                rt::runFromLoop([&] { window_->runMenuItem(itemId); });
         });
     }
     applyPicture(b);
@@ -159,8 +161,8 @@ bool ToolBar::isItemPressed(int itemId) const {
 bool ToolBar::click(int itemId) {
     for (Button& b : buttons_) {
         if (b.itemId != itemId) continue;
-        if (!b.action || !b.action->isEnabled() || menu_ == nullptr || menu_->window() == nullptr)
-            return false;
+        const bool routed = (menu_ != nullptr && menu_->window() != nullptr) || window_ != nullptr;
+        if (!b.action || !b.action->isEnabled() || !routed) return false;
         b.action->trigger();
         return true;
     }

@@ -20,6 +20,7 @@ class QToolBar;
 namespace gui {
 
 class Menu;
+class Window;
 
 struct ToolBarRow {
     int picture = 0;
@@ -50,13 +51,16 @@ public:
     void setTipText(int itemId, std::string_view text);
     void setItemEnabled(int itemId, bool enabled);
     bool isItemEnabled(int itemId) const;
-    // A button shown pressed while a state its command sets is on (a filter set): the program
-    // presses and releases it (CLICKITEM, UNCLICKITEM); a click runs the command and leaves
-    // the button as the command puts it.
+    // A button shown pressed while a state is on (a filter set, a format of the selection): the
+    // program presses and releases it (CLICKITEM, UNCLICKITEM); a click runs the command and
+    // leaves the button as the command puts it.
     void setItemPressed(int itemId, bool pressed);
     bool isItemPressed(int itemId) const;
+    // A toolbar that belongs to a window rather than to a menu (a bar inside a document
+    // window): its buttons run their items through that window (Window::runMenuItem).
+    void setWindow(Window* window) { window_ = window; }
     // Clicks the button of the item as the user does; false when there is none, it is disabled
-    // or the toolbar belongs to no menu with a window.
+    // or the toolbar belongs to no menu with a window and to no window.
     bool click(int itemId);
 
     Menu* menu() const { return menu_; }
@@ -72,6 +76,7 @@ private:
     std::vector<Button> buttons_;
     std::unique_ptr<Parts> parts_;
     Menu* menu_ = nullptr;
+    Window* window_ = nullptr;
 };
 
 }  // namespace gui

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <vector>
 
 #include "platform/rtf/rtfcodepage.h"
@@ -17,8 +18,9 @@ struct Token {
     std::size_t begin = 0;
     std::size_t end = 0;
     char32_t ch = 0;
-    bool searchable = true;  // a character of the document's text
-    bool fallback = false;   // the stand-in after \uN for readers without Unicode
+    bool searchable = true;                // a character of the document's text
+    bool fallback = false;                 // the stand-in after \uN for readers without Unicode
+    int codePage = detail::kAnsiCodePage;  // the code page in force where the token stands
 };
 
 bool isLetter(char c) {
@@ -62,16 +64,47 @@ char32_t specialChar(std::string_view w) {
     return 0;
 }
 
+// What a group knows: whether its text is hidden from the search, the font in force, and
+// whether it is (inside) the font table.
+struct GroupState {
+    bool hidden = false;
+    int font = -1;
+    bool fontTable = false;
+};
+
 std::vector<Token> tokenize(std::string_view s) {
     std::vector<Token> out;
-    // Per open group: whether its text is hidden from the search.
-    std::vector<bool> hidden{false};
+    std::vector<GroupState> groups{GroupState{}};
+    // A byte of text is a character of its font's code page (\fcharset), else of the
+    // document's (\ansicpg).
+    int documentCodePage = detail::kAnsiCodePage;
+    int defaultFont = -1;
+    int definingFont = -1;         // the font whose entry the font table is describing
+    std::map<int, int> fontPages;  // font number -> code page its charset names (0: none)
+    detail::CodePages pages;
+    auto codePage = [&] {
+        const int font = groups.back().font >= 0 ? groups.back().font : defaultFont;
+        const auto it = fontPages.find(font);
+        return it != fontPages.end() && it->second != 0 ? it->second : documentCodePage;
+    };
+    // The character of one byte of text, 0 while a multi-byte character is not complete.
+    auto charOf = [&](std::uint8_t byte) -> char32_t {
+        const int cp = codePage();
+        if (byte < 0x80 || cp == detail::kAnsiCodePage) return detail::fromCp1252(byte);
+        const char b = char(byte);
+        const QString text = pages.decode(std::string_view(&b, 1), cp);
+        if (text.isEmpty()) return 0;
+        if (text.size() >= 2 && text.at(0).isHighSurrogate())
+            return QChar::surrogateToUcs4(text.at(0), text.at(1));
+        return char32_t(text.at(0).unicode());
+    };
     bool starred = false;
     bool groupStart = false;  // the next control word is the first of its group
     int skip = 0;             // fallback characters after \uN
     std::size_t i = 0;
     auto push = [&](Token t) {
-        t.searchable = t.kind == Token::Char && !hidden.back();
+        t.searchable = t.kind == Token::Char && !groups.back().hidden;
+        t.codePage = codePage();
         out.push_back(t);
     };
     while (i < s.size()) {
@@ -79,7 +112,7 @@ std::vector<Token> tokenize(std::string_view s) {
         const std::size_t start = i;
         if (c == '{') {
             ++i;
-            hidden.push_back(hidden.back());
+            groups.push_back(groups.back());
             push(Token{Token::Other, start, i});
             groupStart = true;
             skip = 0;
@@ -87,7 +120,7 @@ std::vector<Token> tokenize(std::string_view s) {
         }
         if (c == '}') {
             ++i;
-            if (hidden.size() > 1) hidden.pop_back();
+            if (groups.size() > 1) groups.pop_back();
             push(Token{Token::Other, start, i});
             groupStart = false;
             skip = 0;
@@ -101,11 +134,13 @@ std::vector<Token> tokenize(std::string_view s) {
         if (c != '\\') {
             ++i;
             if (starred) {
-                hidden.back() = true;
+                groups.back().hidden = true;
                 starred = false;
             }
             groupStart = false;
-            Token t{Token::Char, start, i, detail::fromCp1252(static_cast<std::uint8_t>(c))};
+            const char32_t ch = groups.back().fontTable ? detail::fromCp1252(std::uint8_t(c))
+                                                        : charOf(std::uint8_t(c));
+            Token t{ch != 0 ? Token::Char : Token::Other, start, i, ch};
             if (skip > 0) {
                 --skip;
                 t.kind = Token::Other;
@@ -127,11 +162,11 @@ std::vector<Token> tokenize(std::string_view s) {
                 starred = true;
             } else if (d == '\'') {
                 if (i + 1 < s.size() && isHex(s[i]) && isHex(s[i + 1])) {
-                    t.ch =
-                        detail::fromCp1252(std::uint8_t(hexValue(s[i]) * 16 + hexValue(s[i + 1])));
+                    const auto byte = std::uint8_t(hexValue(s[i]) * 16 + hexValue(s[i + 1]));
+                    t.ch = groups.back().fontTable ? detail::fromCp1252(byte) : charOf(byte);
                     i += 2;
                     t.end = i;
-                    t.kind = Token::Char;
+                    if (t.ch != 0) t.kind = Token::Char;
                 }
             } else if (d == '\\' || d == '{' || d == '}') {
                 t.kind = Token::Char;
@@ -165,9 +200,25 @@ std::vector<Token> tokenize(std::string_view s) {
         }
         if (i < s.size() && s[i] == ' ') ++i;
         Token t{Token::Other, start, i};
-        if (starred || (groupStart && isHiddenDestination(name))) hidden.back() = true;
+        if (starred || (groupStart && isHiddenDestination(name))) groups.back().hidden = true;
         starred = false;
         groupStart = false;
+        const int number = int(negative ? -value : value);
+        if (name == "fonttbl") {
+            groups.back().fontTable = true;
+        } else if (groups.back().fontTable) {
+            if (name == "f") definingFont = number;
+            if (name == "fcharset" && definingFont >= 0)
+                fontPages[definingFont] = detail::codePageOfCharset(number);
+        } else if (name == "f") {
+            groups.back().font = number;
+        } else if (name == "deff") {
+            defaultFont = number;
+        } else if (name == "plain") {
+            groups.back().font = -1;
+        } else if (name == "ansicpg") {
+            documentCodePage = detail::knownCodePage(number);
+        }
         if (name == "bin") {
             i = std::min(s.size(), i + std::size_t(value < 0 ? 0 : value));
             t.end = i;
@@ -193,7 +244,7 @@ std::vector<Token> tokenize(std::string_view s) {
 
 }  // namespace
 
-std::string escapeText(std::string_view utf8) {
+std::string escapeText(std::string_view utf8, int codePage) {
     std::string out;
     out.reserve(utf8.size() + 8);
     std::size_t i = 0;
@@ -228,7 +279,7 @@ std::string escapeText(std::string_view utf8) {
             continue;
         }
         char buf[32];
-        const int ansi = detail::toCp1252(c);
+        const int ansi = codePage == detail::kAnsiCodePage ? detail::toCp1252(c) : -1;
         if (ansi >= 0) {
             std::snprintf(buf, sizeof buf, "\\'%02x", ansi);
             out += buf;
@@ -246,12 +297,20 @@ std::string escapeText(std::string_view utf8) {
     return out;
 }
 
-std::optional<TokenMatch> findToken(std::string_view rtf, std::string_view token,
-                                    std::size_t from) {
+namespace {
+
+// The token's match in the tokens: the index of its first and one past its last token.
+struct TokenSpan {
+    std::size_t first = 0;
+    std::size_t end = 0;
+    TokenMatch match;
+};
+
+std::optional<TokenSpan> findSpan(const std::vector<Token>& tokens, std::string_view rtf,
+                                  std::string_view token, std::size_t from) {
     std::vector<char32_t> wanted;
     for (std::size_t i = 0; i < token.size();) wanted.push_back(rt::decodeUtf8(token, i));
     if (wanted.empty()) return std::nullopt;
-    const std::vector<Token> tokens = tokenize(rtf);
     for (std::size_t i = 0; i < tokens.size(); ++i) {
         const Token& first = tokens[i];
         if (first.kind != Token::Char || !first.searchable || first.begin < from ||
@@ -281,13 +340,100 @@ std::optional<TokenMatch> findToken(std::string_view rtf, std::string_view token
         }
         if (failed || k < wanted.size()) continue;
         while (j < tokens.size() && tokens[j].fallback) ++j;
-        TokenMatch m;
-        m.begin = first.begin;
-        m.end = tokens[j - 1].end;
-        m.formatting = std::move(formatting);
-        return m;
+        TokenSpan span;
+        span.first = i;
+        span.end = j;
+        span.match.begin = first.begin;
+        span.match.end = tokens[j - 1].end;
+        span.match.formatting = std::move(formatting);
+        span.match.codePage = first.codePage;
+        return span;
     }
     return std::nullopt;
+}
+
+// A control word that ends right before `pos` without its delimiter would run into text put
+// there ("\par" + "Herrn").
+bool needsDelimiter(std::string_view rtf, std::size_t pos) {
+    if (pos == 0) return false;
+    std::size_t k = pos;
+    while (k > 0 && isDigit(rtf[k - 1])) --k;
+    if (k > 0 && k < pos && rtf[k - 1] == '-') --k;
+    std::size_t letters = k;
+    while (letters > 0 && isLetter(rtf[letters - 1])) --letters;
+    std::size_t slashes = 0;
+    while (letters > slashes && rtf[letters - 1 - slashes] == '\\') ++slashes;
+    return letters < k && slashes % 2 == 1;
+}
+
+}  // namespace
+
+std::optional<TokenMatch> findToken(std::string_view rtf, std::string_view token,
+                                    std::size_t from) {
+    const std::vector<Token> tokens = tokenize(rtf);
+    if (auto span = findSpan(tokens, rtf, token, from)) return std::move(span->match);
+    return std::nullopt;
+}
+
+std::optional<FramedMatch> findFramedToken(std::string_view rtf, std::string_view token, int before,
+                                           int after, std::size_t from) {
+    const std::vector<Token> tokens = tokenize(rtf);
+    auto span = findSpan(tokens, rtf, token, from);
+    if (!span) return std::nullopt;
+    FramedMatch m;
+    static_cast<TokenMatch&>(m) = span->match;
+    // Back over the frame before the token: its characters go, the formatting among them
+    // stays in front of the value.
+    std::size_t first = span->first;
+    std::size_t k = first;
+    int taken = 0;
+    while (taken < before && k > 0) {
+        const Token& t = tokens[k - 1];
+        if (t.kind == Token::Break || (t.kind == Token::Char && !t.searchable)) break;
+        --k;
+        if (t.kind == Token::Char && !t.fallback) {
+            ++taken;
+            first = k;
+        }
+    }
+    for (std::size_t x = first; x < span->first; ++x)
+        if (tokens[x].kind == Token::Other && !tokens[x].fallback)
+            m.prefix.append(rtf.substr(tokens[x].begin, tokens[x].end - tokens[x].begin));
+    m.begin = tokens[first].begin;
+    // On over the frame after it.
+    std::size_t j = span->end;
+    std::size_t last = span->end;
+    taken = 0;
+    std::string trailing;
+    while (taken < after && j < tokens.size()) {
+        const Token& t = tokens[j];
+        if (t.kind == Token::Break || (t.kind == Token::Char && !t.searchable)) break;
+        if (t.kind == Token::Char && !t.fallback) {
+            ++taken;
+            m.formatting += trailing;
+            trailing.clear();
+            last = j + 1;
+            while (last < tokens.size() && tokens[last].fallback) ++last;
+            j = last;
+            continue;
+        }
+        if (!t.fallback) trailing.append(rtf.substr(t.begin, t.end - t.begin));
+        ++j;
+    }
+    m.end = last > span->end ? tokens[last - 1].end : m.end;
+    return m;
+}
+
+std::size_t replaceMatch(std::string& rtf, const TokenMatch& match, std::string_view rtfValue,
+                         std::string_view prefix) {
+    std::string replacement;
+    // The delimiter is eaten by the control word, so adding it never changes the text.
+    if (needsDelimiter(rtf, match.begin)) replacement += ' ';
+    replacement.append(prefix);
+    replacement.append(rtfValue);
+    replacement += match.formatting;
+    rtf.replace(match.begin, match.end - match.begin, replacement);
+    return match.begin + replacement.size();
 }
 
 std::size_t replaceToken(std::string& rtf, std::string_view token, std::string_view rtfValue,
@@ -295,24 +441,8 @@ std::size_t replaceToken(std::string& rtf, std::string_view token, std::string_v
     std::size_t count = 0;
     std::size_t from = 0;
     while (auto m = findToken(rtf, token, from)) {
-        std::string replacement;
-        // A control word right before the token that ends without its space would run into
-        // the value ("\par" + "Herrn"): give it its delimiter.
-        if (m->begin > 0 && !rtfValue.empty()) {
-            std::size_t k = m->begin;
-            while (k > 0 && isDigit(rtf[k - 1])) --k;
-            if (k > 0 && k < m->begin && rtf[k - 1] == '-') --k;
-            std::size_t letters = k;
-            while (letters > 0 && isLetter(rtf[letters - 1])) --letters;
-            std::size_t slashes = 0;
-            while (letters > slashes && rtf[letters - 1 - slashes] == '\\') ++slashes;
-            if (letters < k && slashes % 2 == 1) replacement += ' ';
-        }
-        replacement.append(rtfValue);
-        replacement += m->formatting;
-        rtf.replace(m->begin, m->end - m->begin, replacement);
+        from = replaceMatch(rtf, *m, rtfValue);
         ++count;
-        from = m->begin + replacement.size();
         if (!all) break;
     }
     return count;

@@ -11,13 +11,16 @@ namespace rtf {
 // A value (UTF-8) as RTF text to put into a document. "\", "{" and "}" are escaped, characters
 // beyond ASCII become \'xx (code page 1252) or \uN? (the rest of Unicode), a tab becomes \tab
 // and a line break (CR LF, LF or CR) \par; other control characters are dropped. The result
-// is plain ASCII and can be placed anywhere text may stand.
-std::string escapeText(std::string_view utf8);
+// is plain ASCII and can be placed anywhere text may stand. Where the text around the value is
+// in another code page (a font with its own \fcharset), `codePage` names it and characters
+// beyond ASCII go as \uN? only, which means the same character whatever the font.
+std::string escapeText(std::string_view utf8, int codePage = 1252);
 
 struct TokenMatch {
     std::size_t begin = 0;   // first byte of the token's first character
     std::size_t end = 0;     // one past the last byte of its last character
     std::string formatting;  // control words, groups and braces between its characters
+    int codePage = 1252;     // the code page of the text where the token begins
 };
 
 // Finds the first occurrence at or after byte `from` of `token` (UTF-8 text, such as
@@ -25,10 +28,27 @@ struct TokenMatch {
 // written plainly or escaped (\'xx, \uN, \{); control words and groups that change only the
 // formatting may stand between them, as where a word processor split a placeholder because
 // part of it was formatted differently. A paragraph, line, tab or cell break between the
-// characters ends the match. Text of the font, colour and style tables, of pictures, of field
-// instructions and of \* groups is not searched.
+// characters ends the match. A byte of text (plain or \'xx) is the character of the code page
+// in force: its font's \fcharset, else the document's \ansicpg. Text of the font, colour and style
+// tables, of pictures, of field instructions and of \* groups is not searched.
 std::optional<TokenMatch> findToken(std::string_view rtf, std::string_view token,
                                     std::size_t from = 0);
+
+// As findToken for a token with a frame around it: up to `before` characters of text before the
+// token and `after` characters after it belong to the match (fewer where a break, hidden text
+// or the end of the text comes first). The formatting between the frame's first character and
+// the token is in `prefix`, to be kept before the value; the rest in `formatting`.
+struct FramedMatch : TokenMatch {
+    std::string prefix;
+};
+std::optional<FramedMatch> findFramedToken(std::string_view rtf, std::string_view token, int before,
+                                           int after, std::size_t from = 0);
+
+// Replaces the match by the value (RTF text) with the formatting found inside the match kept
+// around it, and a delimiter for a control word right before the match where needed. Returns
+// the position just after what was put in.
+std::size_t replaceMatch(std::string& rtf, const TokenMatch& match, std::string_view rtfValue,
+                         std::string_view prefix = {});
 
 // Replaces the first occurrence of `token` (every occurrence when `all`) by `rtfValue`, which
 // is RTF text (escapeText of a value). The formatting found between the token's characters is

@@ -3,7 +3,8 @@
 // A new form joins with one line in its library's list (addForms in framework/forms.cpp,
 // main/schema/forms.cpp, main/shell/forms.cpp, main/customers/forms.cpp,
 // main/contracts/forms.cpp, main/documents/forms.cpp); a form table missing from those lists
-// fails here too. TARVIK_FORM_SHOTS=build/screenshots build/bin/test_forms saves every form as built.
+// fails here too. TARVIK_FORM_SHOTS=build/screenshots build/bin/test_forms saves every form as
+// built.
 
 #include <QApplication>
 #include <QDir>

@@ -106,8 +106,38 @@ INSTANTIATE_TEST_SUITE_P(
                  ""},
         FindCase{"notInPicture", R"({\rtf1{\pict\pngblip\bin3 ORT}})", "ORT", false, "", ""},
         FindCase{"fallbackOfUnicodeSkipped", R"({\rtf1 \u8364?\u8364?})",
-                 "\xE2\x82\xAC\xE2\x82\xAC", true, R"(\u8364?\u8364?)", ""}),
+                 "\xE2\x82\xAC\xE2\x82\xAC", true, R"(\u8364?\u8364?)", ""},
+        // A byte of text is a character of its font's code page: \'d8 is "Ø" in 1252 but
+        // "Ř" in the Central European page 1250 (\fcharset238).
+        FindCase{"byteInTheFontsCodePage",
+                 R"({\rtf1\ansi{\fonttbl{\f0 Arial;}{\f1\fcharset238 Arial CE;}}\f1 "\'d8EZ"})",
+                 "\"\xC5\x98"
+                 "EZ\"",
+                 true, R"("\'d8EZ")", ""},
+        FindCase{"byteOfTheFontTableFontNotAnsi",
+                 R"({\rtf1\ansi{\fonttbl{\f0 Arial;}{\f1\fcharset238 Arial CE;}}\f1 "\'d8EZ"})",
+                 "\"\xC3\x98"
+                 "EZ\"",
+                 false, "", ""},
+        FindCase{"documentCodePage", R"({\rtf1\ansi\ansicpg1251 "\'c4"})", "\"\xD0\x94\"", true,
+                 R"("\'c4")", ""},
+        FindCase{"groupEndRestoresTheFont",
+                 R"({\rtf1{\fonttbl{\f0 Arial;}{\f1\fcharset238 Arial CE;}}{\f1 x}"\'d8"})",
+                 "\"\xC3\x98\"", true, R"("\'d8")", ""}),
     [](const auto& param) { return std::string(param.param.name); });
+
+TEST(RtfPlaceholder, ValueInAFontOfAnotherCodePageGoesAsUnicode) {
+    const std::string rtf =
+        R"({\rtf1\ansi{\fonttbl{\f0 Arial;}{\f1\fcharset238 Arial CE;}}\f1 "NAMEN"})";
+    const auto m = rtf::findToken(rtf, "\"NAMEN\"");
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->codePage, 1250);
+    EXPECT_EQ(rtf::escapeText("M\xC3\xBCller", m->codePage), "M\\u252?ller");
+    EXPECT_EQ(rtf::escapeText("M\xC3\xBCller"), "M\\'fcller");
+    std::string filled = rtf;
+    rtf::replaceToken(filled, "\"NAMEN\"", rtf::escapeText("M\xC3\xBCller", m->codePage), false);
+    EXPECT_EQ(text(*read(filled)), "M\xC3\xBCller");
+}
 
 TEST(RtfPlaceholder, FindFromAPosition) {
     const std::string rtf = R"({\rtf1 "ORT" und "ORT"})";
@@ -157,5 +187,40 @@ TEST(RtfPlaceholder, ControlWordBeforeTheTokenKeepsItsEnd) {
     rtf::replaceToken(escaped, "\"ORT\"", "Berlin", true);
     EXPECT_EQ(escaped, R"({\rtf1 x\\parBerlin})");
 }
+
+struct FramedCase {
+    const char* name;
+    const char* rtf;
+    int before;
+    int after;
+    const char* filled;  // with the value "X"
+};
+
+class FramedToken : public ::testing::TestWithParam<FramedCase> {};
+
+TEST_P(FramedToken, FrameGoesWithTheToken) {
+    const FramedCase& c = GetParam();
+    std::string rtf = c.rtf;
+    const auto m = rtf::findFramedToken(rtf, "ORT", c.before, c.after);
+    ASSERT_TRUE(m);
+    rtf::replaceMatch(rtf, *m, "X", m->prefix);
+    EXPECT_EQ(rtf, c.filled);
+    EXPECT_TRUE(read(rtf)) << rtf;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rtf, FramedToken,
+    ::testing::Values(
+        FramedCase{"plain", R"({\rtf1 a[ORT]] b})", 1, 2, R"({\rtf1 aX b})"},
+        FramedCase{"escapedFrame", R"({\rtf1 a\'abORT\'bb, b})", 1, 1, R"({\rtf1 aX, b})"},
+        // The value takes the formatting of the word; the frame's groups stay, emptied.
+        FramedCase{"formattingInsideTheFrameStays", R"({\rtf1 a{\b [}ORT{\i ]]} b})", 1, 2,
+                   R"({\rtf1 a{\b }X{\i } b})"},
+        FramedCase{"breakEndsTheFrame", R"({\rtf1 a\par ORT]\par b})", 1, 2,
+                   R"({\rtf1 a\par X\par b})"},
+        FramedCase{"controlWordBeforeKeepsItsEnd", R"({\rtf1 \b[ORT]])", 1, 2, R"({\rtf1 \b X)"},
+        FramedCase{"unicodeFrameWithFallback", R"({\rtf1 \u171?ORT\u187?x})", 1, 1,
+                   R"({\rtf1 Xx})"}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace

@@ -1,0 +1,452 @@
+#include "main/documents/rtfreplace.h"
+
+#include <QByteArray>
+#include <QFile>
+
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+
+#include "main/shell/globalstore.h"
+#include "platform/dbf/dbserver.h"
+#include "platform/os/files.h"
+#include "platform/os/paths.h"
+#include "platform/os/replacementfile.h"
+#include "platform/rtf/rtfplaceholder.h"
+#include "platform/rtf/rtfreader.h"
+#include "platform/runtime/clock.h"
+#include "platform/runtime/date.h"
+#include "platform/runtime/strings.h"
+
+namespace documents {
+namespace {
+
+std::string folderOf(std::string_view key) {
+    return GETSETGLOBAL(key).asString();
+}
+
+// The bytes of a regular file; nothing for a folder or a file that cannot be read.
+std::optional<std::string> readBytes(const std::string& path) {
+    const std::string resolved = os::resolvePath(path);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(resolved, ec)) return std::nullopt;
+    std::ifstream in(resolved, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return std::move(bytes).str();
+}
+
+std::string fieldText(dbf::DbServer& db, std::string_view name) {
+    if (db.fieldPos(name) == 0) return {};
+    return db.fieldGet(name).asString();
+}
+
+std::string today() {
+    return rt::dtoc(rt::today());
+}
+
+// [title + " "] + first name + " " + surname, each trimmed.
+std::string namesLine(const LetterAddress& a) {
+    const std::string t = rt::trim(a.titel);
+    return (t.empty() ? "" : t + " ") + rt::trim(a.vname) + " " + rt::trim(a.nname);
+}
+
+// [country code + " "] + postcode + " " + place, each trimmed.
+std::string placeLine(std::string_view land, std::string_view plz, std::string_view ort) {
+    const std::string l = rt::trim(land);
+    return (l.empty() ? "" : l + " ") + rt::trim(plz) + " " + rt::trim(ort);
+}
+
+// The program's own template of that name into the texts folder, where it is missing.
+void installTemplate(const std::string& texts, const std::string& templateName) {
+    const std::string path = os::joinPath(texts, templateName);
+    if (os::fileExists(path)) return;
+    QFile builtIn(QStringLiteral(":/letters/") + QString::fromStdString(templateName));
+    if (!builtIn.open(QIODevice::ReadOnly)) return;
+    const QByteArray bytes = builtIn.readAll();
+    os::writeFileAtomically(path, std::string_view(bytes.constData(), std::size_t(bytes.size())));
+}
+
+// Copies nothing and writes nothing unless the template can be read; the letter is written in
+// one piece, so a failed write leaves the earlier "Temp.rtf" whole.
+template <class Fill>
+bool fillTemplate(const std::string& templateName, Fill&& fill) {
+    const std::string texts = folderOf("PATHTEXTE");
+    installTemplate(texts, templateName);
+    const std::optional<std::string> source = readBytes(os::joinPath(texts, templateName));
+    if (!source || !rtf::looksLikeRtf(*source)) return false;
+    const std::string filled = fill(*source);
+    return os::writeFileAtomically(os::joinPath(texts, "Temp.rtf"), filled);
+}
+
+// --- text blocks ----------------------------------------------------------------------------
+
+bool isLetter(char c) {
+    return std::isalpha(static_cast<unsigned char>(c)) != 0;
+}
+bool isDigit(char c) {
+    return std::isdigit(static_cast<unsigned char>(c)) != 0;
+}
+
+// One past the brace that closes the group opening at `open` (escaped braces skipped); the
+// end of the text for a group that is never closed.
+std::size_t groupEnd(std::string_view s, std::size_t open) {
+    int depth = 0;
+    for (std::size_t i = open; i < s.size(); ++i) {
+        if (s[i] == '\\') {
+            ++i;
+            continue;
+        }
+        if (s[i] == '{') ++depth;
+        if (s[i] == '}' && --depth == 0) return i + 1;
+    }
+    return s.size();
+}
+
+struct ControlWord {
+    std::size_t begin = 0;
+    std::size_t nameEnd = 0;  // where the number begins
+    std::size_t end = 0;      // after the number (the delimiter not included)
+    std::string name;
+    std::optional<int> number;
+};
+
+// Calls f for every control word of s, in order.
+template <class F>
+void forEachControlWord(std::string_view s, F&& f) {
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] != '\\' || i + 1 >= s.size()) continue;
+        if (!isLetter(s[i + 1])) {
+            ++i;  // \\ \{ \} \'xx and the other symbols
+            continue;
+        }
+        ControlWord w;
+        w.begin = i;
+        std::size_t k = i + 1;
+        while (k < s.size() && isLetter(s[k])) ++k;
+        w.name = std::string(s.substr(i + 1, k - i - 1));
+        w.nameEnd = k;
+        std::size_t n = k;
+        if (n < s.size() && s[n] == '-') ++n;
+        const std::size_t digits = n;
+        while (n < s.size() && isDigit(s[n])) ++n;
+        if (n > digits) {
+            w.number = std::stoi(std::string(s.substr(k, n - k)));
+            w.end = n;
+        } else {
+            w.end = k;
+        }
+        f(w);
+        i = w.end - 1;
+    }
+}
+
+// Every \fN of s as \f(N + offset).
+std::string renumberFonts(std::string_view s, int offset) {
+    std::string out;
+    std::size_t copied = 0;
+    forEachControlWord(s, [&](const ControlWord& w) {
+        if (w.name != "f" || !w.number) return;
+        out.append(s.substr(copied, w.nameEnd - copied));
+        out += std::to_string(*w.number + offset);
+        copied = w.end;
+    });
+    out.append(s.substr(copied));
+    return out;
+}
+
+struct FontTable {
+    std::size_t begin = std::string::npos;  // the "{" of "{\fonttbl"
+    std::size_t end = 0;                    // after its closing brace
+};
+
+FontTable findFontTable(std::string_view s) {
+    FontTable t;
+    const std::size_t at = s.find("{\\fonttbl");
+    if (at == std::string_view::npos) return t;
+    t.begin = at;
+    t.end = groupEnd(s, at);
+    return t;
+}
+
+bool isHeaderGroup(std::string_view group) {
+    static constexpr std::string_view kNames[] = {
+        "{\\colortbl",  "{\\stylesheet",        "{\\info",   "{\\*",
+        "{\\listtable", "{\\listoverridetable", "{\\rsidtbl"};
+    for (std::string_view n : kNames)
+        if (group.substr(0, n.size()) == n) return true;
+    return false;
+}
+
+// Control words of the block's document that would change the letter's page.
+bool isDocumentWord(const std::string& name) {
+    static constexpr std::string_view kNames[] = {
+        "paperw",   "paperh", "margl", "margr",   "margt", "margb",   "deftab",
+        "viewkind", "uc",     "ansi",  "ansicpg", "deff",  "deflang", "landscape"};
+    for (std::string_view n : kNames)
+        if (n == name) return true;
+    return false;
+}
+
+}  // namespace
+
+std::string ANREDETEXT(std::string_view anrede, std::string_view titel, std::string_view nname) {
+    const std::string t = rt::trim(titel);
+    const std::string title = t.empty() ? "" : t + " ";
+    const std::string surname = rt::trim(nname);
+    const std::string word = rt::trim(anrede);
+    if (word == "Herr") return "Sehr geehrter Herr " + title + surname;
+    if (word == "Frau") return "Sehr geehrte Frau " + title + surname;
+    if (word == "Eheleute")
+        return "Sehr geehrte Frau " + surname + ", sehr geehrter Herr " + title + surname;
+    if (word == "An" || word == "Firma") return "Sehr geehrte Damen und Herren";
+    if (word == "Fräulein") return "Sehr geehrtes Fräulein " + title + surname;
+    return {};
+}
+
+std::string fillQuoted(std::string rtf, const std::vector<QuotedValue>& values) {
+    for (const QuotedValue& v : values) {
+        const std::string token = "\"" + v.word + "\"";
+        std::size_t from = 0;
+        while (const auto m = rtf::findToken(rtf, token, from))
+            from = rtf::replaceMatch(rtf, *m, rtf::escapeText(v.value, m->codePage));
+    }
+    return rtf;
+}
+
+std::string fillFramed(std::string rtf, const std::vector<FramedStep>& steps) {
+    for (const FramedStep& s : steps) {
+        if (const auto m = rtf::findFramedToken(rtf, s.word, s.before, s.after))
+            rtf::replaceMatch(rtf, *m, rtf::escapeText(s.value, m->codePage), m->prefix);
+    }
+    return rtf;
+}
+
+std::string mergeTextBlock(std::string letter, std::string_view block) {
+    std::string body;
+    if (!rtf::looksLikeRtf(block)) {
+        // Plain text: as it stands, without trailing blanks and line ends.
+        std::string text(block);
+        while (!text.empty() && (text.back() == ' ' || text.back() == '\r' || text.back() == '\n'))
+            text.pop_back();
+        body = rtf::escapeText(text);
+    } else {
+        const std::size_t open = block.find('{');
+        const std::size_t close = groupEnd(block, open);
+        // The document's own closing brace is not part of the body.
+        std::string_view inner = block.substr(open + 1, close - open - 1);
+        if (close <= block.size() && close > open && block[close - 1] == '}')
+            inner = block.substr(open + 1, close - open - 2);
+        const FontTable blockFonts = findFontTable(inner);
+        const FontTable letterFonts = findFontTable(letter);
+        int offset = 0;
+        int blockDefault = 0;
+        std::string_view rest = inner;
+        if (blockFonts.begin != std::string::npos) {
+            forEachControlWord(inner.substr(0, blockFonts.begin), [&](const ControlWord& w) {
+                if (w.name == "deff" && w.number) blockDefault = *w.number;
+            });
+            // The letter's fonts keep their numbers; the block's follow them.
+            if (letterFonts.begin != std::string::npos) {
+                const std::string_view table(letter.data() + letterFonts.begin,
+                                             letterFonts.end - letterFonts.begin);
+                forEachControlWord(table, [&](const ControlWord& w) {
+                    if (w.name == "f" && w.number) offset = std::max(offset, *w.number + 1);
+                });
+            }
+            const std::string_view entries = inner.substr(
+                blockFonts.begin + 9, blockFonts.end - blockFonts.begin - 10);  // "{\fonttbl" … "}"
+            const std::string added = renumberFonts(entries, offset);
+            if (letterFonts.begin != std::string::npos)
+                letter.insert(letterFonts.end - 1, added);
+            else if (const std::size_t start = letter.find("{\\rtf1"); start != std::string::npos)
+                letter.insert(start + 6, "{\\fonttbl" + added + "}");
+            rest = inner.substr(blockFonts.end);
+        } else {
+            // No font table: the body is what follows the header words.
+            const std::size_t words = inner.find_first_of("{ \r\n");
+            rest = words == std::string_view::npos ? std::string_view() : inner.substr(words);
+        }
+        // Header groups of the block (colours, styles, document information) are not text.
+        std::size_t pos = 0;
+        for (;;) {
+            while (pos < rest.size() &&
+                   (rest[pos] == ' ' || rest[pos] == '\r' || rest[pos] == '\n'))
+                ++pos;
+            if (pos < rest.size() && rest[pos] == '{' && isHeaderGroup(rest.substr(pos))) {
+                pos = groupEnd(rest, pos);
+                continue;
+            }
+            break;
+        }
+        std::string text = renumberFonts(rest.substr(pos), offset);
+        std::string cleaned;
+        std::size_t copied = 0;
+        forEachControlWord(text, [&](const ControlWord& w) {
+            if (!isDocumentWord(w.name)) return;
+            cleaned.append(text, copied, w.begin - copied);
+            copied = w.end;
+            if (copied < text.size() && text[copied] == ' ') ++copied;
+        });
+        cleaned.append(text, copied);
+        while (!cleaned.empty() &&
+               (cleaned.back() == ' ' || cleaned.back() == '\r' || cleaned.back() == '\n'))
+            cleaned.pop_back();
+        body = "{\\plain\\f" + std::to_string(blockDefault + offset) + " " + cleaned + "}";
+    }
+    std::size_t from = 0;
+    while (const auto m = rtf::findToken(letter, "\"VORLAGE\"", from))
+        from = rtf::replaceMatch(letter, *m, body);
+    return letter;
+}
+
+std::string contactLine(const std::string& programFolder, const std::string& vermittNr) {
+    if (rt::trim(vermittNr).empty()) return {};
+    const std::string table = os::joinPath(programFolder, "Vermitt.dbf");
+    if (!os::fileExists(table)) return {};
+    dbf::DbServer db;
+    if (!db.open(table)) return {};
+    std::string line;
+    if (db.setIndex(os::joinPath(programFolder, "Vermitt.ntx")) && db.seek(rt::Value(vermittNr)) &&
+        !rt::trim(fieldText(db, "TELEFONC")).empty()) {
+        const std::string titel = rt::trim(fieldText(db, "TITEL"));
+        line = "Ihr Ansprechpartner: " + fieldText(db, "ANREDE") +
+               (titel.empty() ? "" : titel + " ") + rt::trim(fieldText(db, "VNAME")) + " " +
+               rt::trim(fieldText(db, "NNAME")) + ", Tel.:" + rt::trim(fieldText(db, "TELEFONC"));
+        if (!rt::trim(fieldText(db, "TELEFOND")).empty())
+            line += ", Tel.:" + rt::trim(fieldText(db, "TELEFOND"));
+    }
+    db.close();
+    return line;
+}
+
+bool RTFREPLACE(gui::Window*, const GeneralLetter& l) {
+    const std::string contact = contactLine(folderOf("PATH"), l.vermittNr);
+    return fillTemplate(l.templateName, [&](std::string rtf) {
+        std::string blockText;
+        bool withBlock = false;
+        if (!rt::alltrim(l.textBlock).empty()) {
+            // A block that cannot be read leaves the placeholder empty.
+            blockText = readBytes(l.textBlock).value_or(std::string());
+            withBlock = true;
+        }
+        const std::string anrede = rt::trim(l.anrede);
+        std::vector<QuotedValue> values = {
+            {"ANREDE", anrede == "Herr" ? anrede + "n" : anrede},
+            {"NAMEN", namesLine(l.address)},
+        };
+        if (!l.geschaeftsfuehrer.empty()) {
+            std::string gf = l.geschaeftsfuehrer;
+            if (const std::size_t at = gf.find("Herr"); at != std::string::npos)
+                gf.insert(at + 4, "n");
+            values.push_back({"GESCHAEFTSFUEHRER", gf});
+        }
+        values.insert(
+            values.end(),
+            {{"STRASSE", rt::trim(l.address.strasse)},
+             {"ORT", placeLine(l.address.land, l.address.plz, l.address.ort)},
+             {"DATUM", today()},
+             {"KUNDENNUMMER", rt::trim(l.customerNumber)},
+             {"ANREDETEXT", rt::trim(ANREDETEXT(l.anrede, l.address.titel, l.address.nname))},
+             {"ANSPRECHPARTNER", rt::trim(contact)},
+             {"LIZENZNEHMER", rt::trim(l.lizenznehmer)}});
+        rtf = fillQuoted(std::move(rtf), values);
+        // Last, so that placeholders inside the block stay as they are.
+        return withBlock ? mergeTextBlock(std::move(rtf), blockText)
+                         : fillQuoted(std::move(rtf), {{"VORLAGE", ""}});
+    });
+}
+
+namespace {
+
+bool fillMandate(const MandateLetter& l, bool secondForm) {
+    struct Letterhead {
+        std::string zeile1, zeile2, strasse, ort, gericht;
+        bool hasGericht = false;
+    } head;
+    const std::string steuer = os::joinPath(folderOf("PATH"), "Steuer.dbf");
+    if (os::fileExists(steuer)) {
+        dbf::DbServer db;
+        if (db.open(steuer)) {
+            head.zeile1 = rt::trim(fieldText(db, "ZEILE1"));
+            head.zeile2 = rt::trim(fieldText(db, "ZEILE2"));
+            head.strasse = rt::trim(fieldText(db, "STRASSE"));
+            head.ort = placeLine(fieldText(db, "LKZ"), fieldText(db, "PLZ"), fieldText(db, "ORT"));
+            head.hasGericht = db.fieldPos("GERICHT") != 0;
+            head.gericht = rt::trim(fieldText(db, "GERICHT"));
+            db.close();
+        }
+    }
+    const std::string names = namesLine(l.address);
+    const std::string place = placeLine(l.address.land, l.address.plz, l.address.ort);
+    std::vector<FramedStep> steps = {
+        {"NAMEN", names, 2},
+        {"STRASSE", rt::trim(l.address.strasse), 2},
+        {"ORT", place, secondForm ? 2 : 1},
+        {"PRIVATGEWERBLICH", l.privatGewerblich, 2},
+    };
+    for (int i = 0; i < (secondForm ? 16 : 15); ++i)
+        steps.push_back({"LIZENZNEHMER", head.zeile1, 1});
+    steps.insert(steps.end(), {{"LIZENZZEILE2", head.zeile2, 1},
+                               {"LIZENZSTRASSE", head.strasse, 2},
+                               {"LIZENZORT", head.ort, 2},
+                               {"NATIONAL", rt::trim(l.national), 2}});
+    if (head.hasGericht) steps.push_back({"GERICHT", head.gericht, 2});
+    steps.insert(steps.end(), {{"HAFTUNG", rt::trim(l.haftung), 2},
+                               {"HAFTUNGTEXT", "(" + rt::trim(l.haftungText) + ")", 2},
+                               {"NAMEN", names, 2},
+                               {"STRASSE", rt::trim(l.address.strasse), 2},
+                               {"ORT", place, 2}});
+    return fillTemplate(l.templateName,
+                        [&](std::string rtf) { return fillFramed(std::move(rtf), steps); });
+}
+
+}  // namespace
+
+bool RTFREPLACEMAKLER(gui::Window*, const MandateLetter& letter) {
+    return fillMandate(letter, false);
+}
+
+bool RTFREPLACEMAKLER2(gui::Window*, const MandateLetter& letter) {
+    return fillMandate(letter, true);
+}
+
+bool RTFREPLACEBETRIEB(gui::Window*, const EmployerLetterValues& l) {
+    const std::vector<FramedStep> steps = {
+        {"ANREDE", rt::trim(l.anrede), 2},
+        {"NAMEN", l.namen, 2},
+        {"BETRIEB", l.betrieb, 2},
+        {"ANSPRECHPARTNER", l.ansprechpartner, 2},
+        {"STRASSE", rt::trim(l.strasse), 2},
+        {"ORT", l.ort, 2},
+        {"DATUM", today(), 2},
+        {"ANREDETEXT", l.anredeText, 1},
+    };
+    return fillTemplate(l.templateName,
+                        [&](std::string rtf) { return fillFramed(std::move(rtf), steps); });
+}
+
+bool RTFREPLACEGESELL(gui::Window*, const InsurerLetter& l) {
+    const std::vector<FramedStep> steps = {
+        {"FELD1", rt::trim(l.feld1), 2},
+        {"FELD2", rt::trim(l.feld2), 2},
+        {"STRASSE", rt::trim(l.strasse), 2},
+        {"ORT", rt::trim(l.ort), 2},
+        {"DATUM", today(), 2},
+        {"ANREDETEXT", rt::trim(l.anredeText), 1},
+        {"VORLAGE", "", 0, 2},
+    };
+    return fillTemplate(l.templateName,
+                        [&](std::string rtf) { return fillFramed(std::move(rtf), steps); });
+}
+
+std::string filledLetterPath() {
+    return os::joinPath(folderOf("PATHTEXTE"), "Temp.rtf");
+}
+
+}  // namespace documents

@@ -1,0 +1,109 @@
+#include "main/documents/rtfreport.h"
+
+#include "framework/rtf.h"
+#include "platform/rtf/rtfreader.h"
+
+namespace documents {
+
+namespace {
+// The platform's paper-size code of the report (A4 small).
+constexpr int kPaperSize = 10;
+}  // namespace
+
+bool RTFREPORT::isRtfText(const std::string& source) {
+    return rtf::looksLikeRtf(source);
+}
+
+RTFREPORT::RTFREPORT(const std::string& source) {
+    load(source);
+}
+
+RTFREPORT::RTFREPORT(gui::Window* owner, const std::string& source, bool preview) {
+    fw::RPPRINTER device(owner, *this);
+    setUp(device);
+    if (!device.ISVALID()) return;
+    load(source);
+    if (loaded_) {
+        const bool text = isRtfText(source);
+        const std::string job = text      ? "RTF Printing"
+                                : preview ? "Vorschau Dokument"
+                                          : "Druck Dokument";
+        if (preview)
+            device.PRINTPREVIEW(job, "PRINT.PRN", "RTF", "Drucken...", true, false, false);
+        else
+            device.PRINT(job, "PRINT.PRN", "RTF", "Drucken...", false, false);
+    }
+    ORTF.reset();
+}
+
+RTFREPORT::~RTFREPORT() = default;
+
+void RTFREPORT::setUp(fw::RPPRINTER& device) {
+    device.UNITOFMEASURE(fw::unit::Centimetre);
+    device.PAPERSIZE(kPaperSize);
+}
+
+void RTFREPORT::load(const std::string& source) {
+    ORTF = std::make_unique<fw::RTF>();
+    loaded_ = isRtfText(source) ? ORTF->LoadRTFFromString(source) : ORTF->LoadRTFFromFile(source);
+    if (!loaded_) ORTF.reset();
+    nextChar_ = 1;
+}
+
+bool RTFREPORT::layOut(fw::RPPRINTER& device, bool draw) {
+    if (!ORTF) return false;
+    ORTF->DrawText(device, 0, 0, device.LOGPRINTAREALENGTH(), device.LOGPRINTAREAWIDTH(), nextChar_,
+                   draw);
+    // A page on which nothing could be placed would repeat for ever: the text ends there.
+    if (ORTF->LastChar() < nextChar_) {
+        nextChar_ = ORTF->TextLength() + 1;
+        return false;
+    }
+    nextChar_ = ORTF->LastChar() + 1;
+    return true;
+}
+
+long RTFREPORT::PRINTSETPAGE(fw::RPPRINTER& device, long page) {
+    long p = device.CURRENTPAGENUMBER();
+    if (page <= 1 || page < p) {
+        nextChar_ = 1;
+        p = 1;
+    } else {
+        p = p + 1;
+    }
+    if (p == page) return page;
+    while (p < page) {
+        const long remembered = nextChar_;
+        if (!layOut(device, false) || nextChar_ > (ORTF ? ORTF->TextLength() : 0)) {
+            nextChar_ = remembered;
+            break;
+        }
+        ++p;
+    }
+    return p;
+}
+
+long RTFREPORT::PRINTPAGEBODY(fw::RPPRINTER& device, bool draw) {
+    ++pagesMade_;
+    if (!layOut(device, draw)) return -2;
+    return nextChar_ > ORTF->TextLength() ? -2 : -1;
+}
+
+long RTFREPORT::PRINTEND() {
+    ORTF.reset();
+    return -1;
+}
+
+bool RTFREPORT::exportPdf(const std::string& source, const std::string& pdfPath,
+                          std::string* error) {
+    RTFREPORT report(source);
+    if (!report.loaded_) {
+        if (error != nullptr) *error = "Das Dokument kann nicht gelesen werden.";
+        return false;
+    }
+    fw::RPPRINTER device(nullptr, report);
+    report.setUp(device);
+    return device.exportPdf(pdfPath, isRtfText(source) ? "RTF Printing" : "Druck Dokument", error);
+}
+
+}  // namespace documents

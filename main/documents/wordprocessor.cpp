@@ -1,0 +1,25 @@
+#include "main/documents/wordprocessor.h"
+
+#include "main/documents/rtfeditor.h"
+#include "main/shell/winshell.h"
+#include "platform/gui/shellwindow.h"
+
+namespace documents {
+
+gui::Window* openInWordProcessor(gui::Window& caller, const std::string& path) {
+    if (WINSHELL* main = mainShell()) {
+        main->DATEITEXTVERARBEITUNG(path);
+        const std::vector<gui::Window*> children = main->mdiChildren();
+        for (auto it = children.rbegin(); it != children.rend(); ++it)
+            if ((*it)->isA("RTFEDITOR")) return *it;
+        return nullptr;
+    }
+    gui::Window* top = &caller;
+    while (top->owner() != nullptr) top = top->owner();
+    auto* editor = new RTFEDITOR(top, path, false);
+    editor->deleteWhenDestroyed();
+    editor->show();
+    return editor;
+}
+
+}  // namespace documents

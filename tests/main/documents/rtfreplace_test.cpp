@@ -1,0 +1,421 @@
+// The letter fill-in: placeholders of both styles, the salutation line, the data the letters
+// take from the tables, text blocks, and what the letter looks like to an RTF reader.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "main/documents/rtfreplace.h"
+#include "platform/dbf/dbserver.h"
+#include "tests/main/documents/wordtest.h"
+
+namespace {
+
+using doctest::bracesBalance;
+using doctest::plainText;
+using documents::FramedStep;
+using documents::QuotedValue;
+
+struct SalutationCase {
+    const char* anrede;
+    const char* titel;
+    const char* nname;
+    const char* expected;
+};
+
+TEST(Anredetext, EverySalutationWord) {
+    const SalutationCase cases[] = {
+        {"Herr", "Dr.", "Müller   ", "Sehr geehrter Herr Dr. Müller"},
+        {"Herr", "", "Müller", "Sehr geehrter Herr Müller"},
+        {"Frau", "Prof. ", "Kühn", "Sehr geehrte Frau Prof. Kühn"},
+        {"Eheleute", "Dr.", "Berg", "Sehr geehrte Frau Berg, sehr geehrter Herr Dr. Berg"},
+        {"Firma", "Dr.", "Berg", "Sehr geehrte Damen und Herren"},
+        {"An", "", "", "Sehr geehrte Damen und Herren"},
+        {"Fräulein", "", "Roth", "Sehr geehrtes Fräulein Roth"},
+        {"Herrn", "", "Roth", ""},
+        {"", "", "Roth", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(documents::ANREDETEXT(c.anrede, c.titel, c.nname), c.expected) << c.anrede;
+}
+
+struct QuotedCase {
+    const char* name;
+    const char* rtf;
+    const char* value;
+    const char* text;  // the letter's text afterwards
+};
+
+TEST(FillQuoted, ValuesGoInAsText) {
+    const QuotedCase cases[] = {
+        {"everyOccurrence", R"({\rtf1 "NAMEN" und "NAMEN"})", "Jörg", "Jörg und Jörg"},
+        {"splitByFormatting", R"({\rtf1 {\b "NA}{\i MEN"} x})", "Kühn", "Kühn x"},
+        {"escapedInTheTemplate", R"({\rtf1 "N\'41MEN"!})", "A", "A!"},
+        {"rtfSpecialsInTheValue", R"({\rtf1 "NAMEN"})", "a{b}\\c", "a{b}\\c"},
+        {"lineBreakBecomesParagraph", R"({\rtf1 "NAMEN"})", "Zeile 1\nZeile 2", "Zeile 1\nZeile 2"},
+        {"longerWordUntouched", R"({\rtf1 "NAMENX" "NAMEN"})", "B", "\"NAMENX\" B"},
+        {"missingPlaceholder", R"({\rtf1 nichts})", "B", "nichts"},
+        {"afterControlWord", R"({\rtf1 \par"NAMEN"})", "Ärger", "\nÄrger"},
+    };
+    for (const auto& c : cases) {
+        const std::string out = documents::fillQuoted(c.rtf, {{"NAMEN", c.value}});
+        EXPECT_EQ(plainText(out), c.text) << c.name << ": " << out;
+        EXPECT_TRUE(bracesBalance(out)) << c.name;
+    }
+}
+
+TEST(FillQuoted, UmlautInAFontOfAnotherCodePage) {
+    const char* rtf =
+        R"({\rtf1\ansi{\fonttbl{\f0 Arial;}{\f1\fcharset238 Arial CE;}}\f1 "NAMEN" \'d8})";
+    const std::string out = documents::fillQuoted(rtf, {{"NAMEN", "Müller"}});
+    EXPECT_EQ(plainText(out), "Müller Ř");
+}
+
+struct FramedCase {
+    const char* name;
+    const char* rtf;
+    std::vector<FramedStep> steps;
+    const char* text;
+};
+
+TEST(FillFramed, FrameAndWordGiveWayToTheValue) {
+    const FramedCase cases[] = {
+        {"oneAfter",
+         R"({\rtf1 [ANREDETEXT],\par x})",
+         {{"ANREDETEXT", "Sehr geehrte Frau A", 1}},
+         "Sehr geehrte Frau A,\nx"},
+        {"twoAfter", R"({\rtf1 [NAMEN]] x})", {{"NAMEN", "Hans Kühn", 2}}, "Hans Kühn x"},
+        {"firstOccurrenceOnly", R"({\rtf1 [ORT]]/[ORT]]})", {{"ORT", "Bonn", 2}}, "Bonn/[ORT]]"},
+        {"twoStepsForTwoWords",
+         R"({\rtf1 [ORT]]/[ORT]]})",
+         {{"ORT", "Bonn", 2}, {"ORT", "Köln", 2}},
+         "Bonn/Köln"},
+        {"shorterWordFirst",
+         R"({\rtf1 [ANREDE]] [ANREDETEXT],})",
+         {{"ANREDE", "Herrn", 2}, {"ANREDETEXT", "Sehr geehrter Herr B", 1}},
+         "Herrn Sehr geehrter Herr B,"},
+        {"guillemetFrame",
+         R"({\rtf1 \'abDATUM\'bb\'bb x})",
+         {{"DATUM", "17.03.2026", 2}},
+         "17.03.2026 x"},
+        {"removedWithTwoBefore", R"({\rtf1 a--VORLAGE b})", {{"VORLAGE", "", 0, 2}}, "a b"},
+        {"missingWord", R"({\rtf1 x})", {{"NAMEN", "B", 2}}, "x"},
+        {"caseSensitive", R"({\rtf1 [namen]]})", {{"NAMEN", "B", 2}}, "[namen]]"},
+    };
+    for (const auto& c : cases) {
+        const std::string out = documents::fillFramed(c.rtf, c.steps);
+        EXPECT_EQ(plainText(out), c.text) << c.name << ": " << out;
+        EXPECT_TRUE(bracesBalance(out)) << c.name;
+    }
+}
+
+class LetterFill : public doctest::DocumentTest {
+protected:
+    void SetUp() override {
+        DocumentTest::SetUp();
+        buildTables();
+    }
+    void addBroker(const char* number, const char* anrede, const char* telc, const char* teld) {
+        dbf::DbServer db;
+        ASSERT_TRUE(db.open(file("Vermitt.dbf")));
+        ASSERT_TRUE(db.setIndex(file("Vermitt.ntx")));
+        ASSERT_TRUE(db.append());
+        db.fieldPut("VERMITTNR", rt::Value(number));
+        db.fieldPut("ANREDE", rt::Value(anrede));
+        db.fieldPut("TITEL", rt::Value("Dr."));
+        db.fieldPut("VNAME", rt::Value("Jörg"));
+        db.fieldPut("NNAME", rt::Value("Weiß"));
+        db.fieldPut("TELEFONC", rt::Value(telc));
+        db.fieldPut("TELEFOND", rt::Value(teld));
+        db.commit();
+        db.close();
+    }
+    std::string letter() const { return readText(texts("Temp.rtf")); }
+};
+
+constexpr const char* kGeneralTemplate =
+    "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\n"
+    "\\f0\\fs22 \"ANREDE\"\\par \"NAMEN\"\\par \"STRASSE\"\\par \"ORT\"\\par "
+    "Datum: \"DATUM\" Kd.-Nr. \"KUNDENNUMMER\"\\par \"ANREDETEXT\",\\par "
+    "{\\b \"VORLAGE\"}\\par \"ANSPRECHPARTNER\"\\par \"LIZENZNEHMER\"\\par "
+    "\"GESCHAEFTSFUEHRER\"\\par \"ANREDE\"}";
+
+documents::GeneralLetter generalLetter() {
+    documents::GeneralLetter l;
+    l.templateName = "Brief1.rtf";
+    l.customerNumber = "200001";
+    l.anrede = "Herr";
+    l.address.titel = "Dr.                      ";
+    l.address.vname = "Hans";
+    l.address.nname = "Müller";
+    l.address.strasse = "Hauptstr. 5 ";
+    l.address.land = "D";
+    l.address.plz = "53111";
+    l.address.ort = "Bonn";
+    l.vermittNr = "V100";
+    return l;
+}
+
+TEST_F(LetterFill, GeneralLetterFillsEveryPlaceholder) {
+    writeText(texts("Brief1.rtf"), kGeneralTemplate);
+    addBroker("V100", "Herr ", "0228 1234", "0171 555");
+    ASSERT_TRUE(documents::RTFREPLACE(nullptr, generalLetter()));
+    const std::string out = letter();
+    EXPECT_TRUE(bracesBalance(out));
+    EXPECT_EQ(plainText(out),
+              "Herrn\nDr. Hans Müller\nHauptstr. 5\nD 53111 Bonn\n"
+              "Datum: 17.03.2026 Kd.-Nr. 200001\nSehr geehrter Herr Dr. Müller,\n\n"
+              "Ihr Ansprechpartner: Herr Dr. Jörg Weiß, Tel.:0228 1234, Tel.:0171 555\n\n"
+              "\"GESCHAEFTSFUEHRER\"\nHerrn");
+    // The template is never changed.
+    EXPECT_EQ(readText(texts("Brief1.rtf")), kGeneralTemplate);
+}
+
+TEST_F(LetterFill, ContactLineNeedsTheFirstTelephone) {
+    addBroker("V100", "Frau ", "", "0171 555");
+    addBroker("V101", "Frau ", "0228 1", "");
+    EXPECT_EQ(documents::contactLine(folder_, "V100"), "");
+    EXPECT_EQ(documents::contactLine(folder_, "V101"),
+              "Ihr Ansprechpartner: Frau Dr. Jörg Weiß, Tel.:0228 1");
+    EXPECT_EQ(documents::contactLine(folder_, "V999"), "");
+    EXPECT_EQ(documents::contactLine(folder_, ""), "");
+}
+
+TEST_F(LetterFill, ManagingDirectorAndFirmLine) {
+    writeText(texts("Brief1GF.rtf"), "{\\rtf1 \"GESCHAEFTSFUEHRER\"/\"LIZENZNEHMER\"}");
+    auto l = generalLetter();
+    l.templateName = "Brief1GF.rtf";
+    l.geschaeftsfuehrer = "Herr Ernst Roth";
+    l.lizenznehmer = "Makler & Söhne {GmbH}   ";
+    ASSERT_TRUE(documents::RTFREPLACE(nullptr, l));
+    EXPECT_EQ(plainText(letter()), "Herrn Ernst Roth/Makler & Söhne {GmbH}");
+}
+
+TEST_F(LetterFill, MissingTemplateWritesNothing) {
+    writeText(texts("Temp.rtf"), "{\\rtf1 alt}");
+    auto l = generalLetter();
+    l.templateName = "Fehlt.rtf";
+    EXPECT_FALSE(documents::RTFREPLACE(nullptr, l));
+    EXPECT_EQ(letter(), "{\\rtf1 alt}");
+    documents::EmployerLetterValues b;
+    b.templateName = "Fehlt.rtf";
+    EXPECT_FALSE(documents::RTFREPLACEBETRIEB(nullptr, b));
+    EXPECT_EQ(letter(), "{\\rtf1 alt}");
+}
+
+TEST_F(LetterFill, TextBlockBringsItsFontsAndKeepsItsPlaceholders) {
+    writeText(texts("Brief1.rtf"),
+              "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}{\\f1 Courier New;}}\n"
+              "\\f0 \"NAMEN\"\\par \"VORLAGE\"\\par Ende}");
+    writeText(file("Block.rtf"),
+              "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}"
+              "{\\f1\\fcharset238 Arial CE;}}{\\colortbl;\\red255\\green0\\blue0;}"
+              "\\paperw11906\\margl1000 \\f0 Block \\cf1 \"NAMEN\"\\par {\\f1 \\'d8}}");
+    auto l = generalLetter();
+    l.textBlock = file("Block.rtf");
+    ASSERT_TRUE(documents::RTFREPLACE(nullptr, l));
+    const std::string out = letter();
+    EXPECT_TRUE(bracesBalance(out)) << out;
+    EXPECT_EQ(plainText(out), "Dr. Hans Müller\nBlock \"NAMEN\"\nŘ\nEnde");
+    // The block's fonts follow the letter's under new numbers; its page stays out.
+    EXPECT_NE(out.find("{\\f2\\froman Times New Roman;}{\\f3\\fcharset238 Arial CE;}}"),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(out.find("\\paperw"), std::string::npos);
+    EXPECT_EQ(out.find("colortbl"), std::string::npos);
+}
+
+TEST_F(LetterFill, WithoutTextBlockTheTemplateKeepsItsHeader) {
+    writeText(texts("Brief1.rtf"), "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 a\"VORLAGE\"b}");
+    ASSERT_TRUE(documents::RTFREPLACE(nullptr, generalLetter()));
+    EXPECT_EQ(letter(), "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 ab}");
+}
+
+TEST_F(LetterFill, TextBlockThatIsNotRtfGoesInAsText) {
+    writeText(texts("Brief1.rtf"), "{\\rtf1 \"VORLAGE\"}");
+    writeText(file("Block.txt"), "Text {roh}\r\n");
+    auto l = generalLetter();
+    l.textBlock = file("Block.txt");
+    ASSERT_TRUE(documents::RTFREPLACE(nullptr, l));
+    EXPECT_EQ(plainText(letter()), "Text {roh}");
+}
+
+TEST_F(LetterFill, MandateTakesTheLetterheadAndCountsTheFirmLines) {
+    {
+        dbf::DbServer db;
+        ASSERT_TRUE(db.open(file("Steuer.dbf")));
+        db.fieldPut("ZEILE1", rt::Value("Kühn Makler"));
+        db.fieldPut("ZEILE2", rt::Value("GmbH"));
+        db.fieldPut("STRASSE", rt::Value("Ring 1"));
+        db.fieldPut("LKZ", rt::Value("D"));
+        db.fieldPut("PLZ", rt::Value("50667"));
+        db.fieldPut("ORT", rt::Value("Köln"));
+        db.fieldPut("GERICHT", rt::Value("AG Köln"));
+        db.commit();
+        db.close();
+    }
+    std::string body = "{\\rtf1 [NAMEN]]|[STRASSE]]|[ORT]]|[PRIVATGEWERBLICH]]|";
+    for (int i = 0; i < 17; ++i) body += "[LIZENZNEHMER]";
+    body +=
+        "|[LIZENZZEILE2]|[LIZENZSTRASSE]]|[LIZENZORT]]|[NATIONAL]]|[GERICHT]]|[HAFTUNG]]|"
+        "[HAFTUNGTEXT]]|[NAMEN]]|[STRASSE]]|[ORT]]}";
+    writeText(texts("BMakler.rtf"), body);
+    documents::MandateLetter l;
+    l.templateName = "BMakler.rtf";
+    l.address.vname = "Eva";
+    l.address.nname = "Roth";
+    l.address.strasse = "Weg 2";
+    l.address.plz = "10115";
+    l.address.ort = "Berlin";
+    l.privatGewerblich = "privat ";
+    l.national = "bundesweit";
+    l.haftung = "1 Mio";
+    l.haftungText = "eine Million";
+    std::string firm15;
+    for (int i = 0; i < 15; ++i) firm15 += "Kühn Makler";
+    ASSERT_TRUE(documents::RTFREPLACEMAKLER(nullptr, l));
+    EXPECT_EQ(plainText(letter()), "Eva Roth|Weg 2|10115 Berlin]|privat |" + firm15 +
+                                       "[LIZENZNEHMER][LIZENZNEHMER]|GmbH|Ring 1|D 50667 Köln|"
+                                       "bundesweit|AG Köln|1 Mio|(eine Million)|Eva Roth|Weg 2|"
+                                       "10115 Berlin");
+    writeText(texts("BMakler.rtf"), body);
+    ASSERT_TRUE(documents::RTFREPLACEMAKLER2(nullptr, l));
+    EXPECT_EQ(plainText(letter()), "Eva Roth|Weg 2|10115 Berlin|privat |" + firm15 +
+                                       "Kühn Makler[LIZENZNEHMER]|GmbH|Ring 1|D 50667 Köln|"
+                                       "bundesweit|AG Köln|1 Mio|(eine Million)|Eva Roth|Weg 2|"
+                                       "10115 Berlin");
+}
+
+TEST_F(LetterFill, EmployerLetter) {
+    writeText(texts("BriefB.rtf"),
+              "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 [BETRIEB]]\\par z.H. [ANSPRECHPARTNER]]"
+              "\\par [STRASSE]]\\par [ORT]]\\par [DATUM]]\\par [ANREDE]] [NAMEN]]\\par "
+              "{\\b [ANREDETEXT]},}");
+    documents::EmployerLetterValues l;
+    l.templateName = "BriefB.rtf";
+    l.anrede = "Frau";
+    l.namen = "Eva Groß";
+    l.betrieb = "Bäckerei Groß & Co";
+    l.ansprechpartner = "Herr Kern";
+    l.strasse = "Markt 1";
+    l.ort = "99084 Erfurt";
+    l.anredeText = "Sehr geehrte Frau Groß";
+    ASSERT_TRUE(documents::RTFREPLACEBETRIEB(nullptr, l));
+    const std::string out = letter();
+    EXPECT_TRUE(bracesBalance(out));
+    EXPECT_EQ(plainText(out),
+              "Bäckerei Groß & Co\nz.H. Herr Kern\nMarkt 1\n99084 Erfurt\n17.03.2026\n"
+              "Frau Eva Groß\nSehr geehrte Frau Groß,");
+}
+
+TEST_F(LetterFill, InsurerLetterKeepsItsFormatting) {
+    writeText(texts("BGes_VS.rtf"),
+              "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 {\\b [FELD1]]}\\par [FELD2]]\\par "
+              "[STRASSE]]\\par [ORT]]\\par [DATUM]]\\par [ANREDETEXT],\\par ..VORLAGE}");
+    documents::InsurerLetter l;
+    l.templateName = "BGes_VS.rtf";
+    l.feld1 = "Allgemeine Vers. AG";
+    l.feld2 = "Verwaltung";
+    l.strasse = "Allee 9";
+    l.ort = "80331 München";
+    l.anredeText = "Sehr geehrte Damen und Herren";
+    ASSERT_TRUE(documents::RTFREPLACEGESELL(nullptr, l));
+    const std::string out = letter();
+    EXPECT_NE(out.find("{\\b Allgemeine Vers. AG}"), std::string::npos) << out;
+    EXPECT_EQ(plainText(out),
+              "Allgemeine Vers. AG\nVerwaltung\nAllee 9\n80331 München\n17.03.2026\n"
+              "Sehr geehrte Damen und Herren,");
+}
+
+// The program's own templates, written into an empty texts folder by the first letter that
+// needs them: every placeholder filled, the RTF whole.
+TEST_F(LetterFill, TheProgramsOwnTemplatesFillCompletely) {
+    {
+        dbf::DbServer db;
+        ASSERT_TRUE(db.open(file("Steuer.dbf")));
+        db.fieldPut("ZEILE1", rt::Value("Kühn Makler"));
+        db.fieldPut("GERICHT", rt::Value("AG Köln"));
+        db.commit();
+        db.close();
+    }
+    addBroker("V100", "Herr ", "0228 1234", "");
+    const std::string placeholders[] = {"ANREDE",
+                                        "NAMEN",
+                                        "STRASSE",
+                                        "ORT",
+                                        "DATUM",
+                                        "KUNDENNUMMER",
+                                        "ANSPRECHPARTNER",
+                                        "LIZENZ",
+                                        "GESCHAEFTSFUEHRER",
+                                        "VORLAGE",
+                                        "BETRIEB",
+                                        "PRIVATGEWERBLICH",
+                                        "NATIONAL",
+                                        "GERICHT",
+                                        "HAFTUNG",
+                                        "FELD1",
+                                        "FELD2",
+                                        "[",
+                                        "]",
+                                        "\""};
+    auto check = [&](const char* name, bool written, const std::string& expected) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(written);
+        EXPECT_TRUE(std::filesystem::exists(texts(name)));
+        const std::string out = letter();
+        EXPECT_TRUE(bracesBalance(out));
+        const std::string text = plainText(out);
+        for (const std::string& p : placeholders)
+            EXPECT_EQ(text.find(p), std::string::npos) << p << " in\n" << text;
+        EXPECT_NE(text.find(expected), std::string::npos) << text;
+    };
+    for (const char* name : {"Brief1.rtf", "Brief1GF.rtf", "BProtok1.rtf"}) {
+        auto l = generalLetter();
+        l.templateName = name;
+        l.geschaeftsfuehrer = "Herr Ernst Roth";
+        l.lizenznehmer = "Kühn Makler";
+        l.vermittNr = "V100";
+        check(name, documents::RTFREPLACE(nullptr, l), "Sehr geehrter Herr Dr. Müller,");
+    }
+    for (const char* name : {"BMakler.rtf", "BMaklerQ.rtf"}) {
+        documents::MandateLetter l;
+        l.templateName = name;
+        l.address = generalLetter().address;
+        l.privatGewerblich = "privat";
+        l.national = "bundesweit";
+        l.haftung = "1 Mio EUR";
+        l.haftungText = "eine Million";
+        const bool written = std::string(name) == "BMakler.rtf"
+                                 ? documents::RTFREPLACEMAKLER(nullptr, l)
+                                 : documents::RTFREPLACEMAKLER2(nullptr, l);
+        check(name, written, "1 Mio EUR (eine Million).");
+    }
+    documents::EmployerLetterValues b;
+    b.templateName = "BriefB.rtf";
+    b.anrede = "Herrn";
+    b.namen = "Hans Müller";
+    b.betrieb = "Korn KG";
+    b.ansprechpartner = "Frau Lang";
+    b.strasse = "Ring 1";
+    b.ort = "50667 Köln";
+    b.anredeText = "Sehr geehrte Damen und Herren";
+    check("BriefB.rtf", documents::RTFREPLACEBETRIEB(nullptr, b),
+          "Ihr Mitarbeiter: Herrn Hans Müller");
+    for (const char* name : {"BGes_VS.rtf", "BGes_Ber.rtf", "BGes_HV.rtf"}) {
+        documents::InsurerLetter g;
+        g.templateName = name;
+        g.feld1 = "Allgemeine Vers. AG";
+        g.feld2 = "Verwaltung";
+        g.strasse = "Allee 9";
+        g.ort = "80331 München";
+        g.anredeText = "Sehr geehrte Damen und Herren";
+        check(name, documents::RTFREPLACEGESELL(nullptr, g), "Sehr geehrte Damen und Herren,");
+    }
+    // A template of the user's own is never replaced.
+    writeText(texts("Brief1.rtf"), "{\\rtf1 eigene \"NAMEN\"}");
+    ASSERT_TRUE(documents::RTFREPLACE(nullptr, generalLetter()));
+    EXPECT_EQ(plainText(letter()), "eigene Dr. Hans Müller");
+}
+
+}  // namespace

@@ -1,0 +1,119 @@
+// The RTF print report: a document page by page into a PDF, through the print dialog and the
+// preview, and its positioning on a page.
+
+#include <QPrinter>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "framework/rpprinter.h"
+#include "main/documents/rtfreport.h"
+#include "platform/gui/dialogwindow.h"
+#include "platform/gui/modalscript.h"
+#include "platform/report/pagetarget.h"
+#include "platform/report/previewwindow.h"
+#include "tests/platform/report/reporttest.h"
+
+namespace {
+
+using documents::RTFREPORT;
+
+// A letter of `paragraphs` numbered paragraphs, each long enough to wrap.
+std::string letter(int paragraphs) {
+    std::string rtf =
+        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs22 "
+        "Sehr geehrte Frau M\\'fcller,\\par ";
+    for (int i = 1; i <= paragraphs; ++i)
+        rtf += "Absatz " + std::to_string(i) +
+               ": Wir bedanken uns f\\'fcr Ihr Schreiben und best\\'e4tigen den Eingang der "
+               "Unterlagen zu Ihrem Vertrag.\\par ";
+    return rtf + "Mit freundlichen Gr\\'fc\\'dfen}";
+}
+
+void writeFile(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+TEST(RtfReport, AMultiPageLetterIntoAPdfPageByPage) {
+    reporttest::ScratchFolder dir;
+    writeFile(dir / "brief.rtf", letter(80));
+    std::string error;
+    ASSERT_TRUE(RTFREPORT::exportPdf(dir / "brief.rtf", dir / "brief.pdf", &error)) << error;
+    const std::string text = reporttest::pdfText(dir / "brief.pdf");
+    const int pages = reporttest::pdfPageCount(text);
+    EXPECT_GE(pages, 3) << text;
+    // Every paragraph once, in order, the greeting on the last page.
+    std::size_t at = 0;
+    for (int i = 1; i <= 80; ++i) {
+        const std::size_t next = text.find("Absatz " + std::to_string(i) + ":", at);
+        ASSERT_NE(next, std::string::npos) << i;
+        EXPECT_EQ(text.find("Absatz " + std::to_string(i) + ":", next + 1), std::string::npos);
+        at = next;
+    }
+    EXPECT_GT(text.find("Mit freundlichen Grüßen"), text.rfind('\f', text.size() - 2));
+    EXPECT_LT(text.find("Sehr geehrte Frau Müller"), text.find('\f'));
+
+    // The same document as RTF text prints the same pages.
+    ASSERT_TRUE(RTFREPORT::exportPdf(letter(80), dir / "text.pdf", &error)) << error;
+    EXPECT_EQ(reporttest::pdfPageCount(reporttest::pdfText(dir / "text.pdf")), pages);
+}
+
+TEST(RtfReport, PrintGoesThroughThePrintDialog) {
+    reporttest::ScratchFolder dir;
+    const std::string pdf = dir / "gedruckt.pdf";
+    gui::test::ModalScript script;
+    script.expectPrinterSetup(true, [&](QPrinter& p) {
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(QString::fromStdString(pdf));
+    });
+    RTFREPORT report(nullptr, letter(40), false);
+    EXPECT_TRUE(report.loaded());
+    const std::string text = reporttest::pdfText(pdf);
+    EXPECT_GE(reporttest::pdfPageCount(text), 2);
+    EXPECT_NE(text.find("Absatz 40:"), std::string::npos);
+}
+
+TEST(RtfReport, PreviewShowsThePages) {
+    reporttest::ScratchFolder dir;
+    writeFile(dir / "brief.rtf", letter(40));
+    int pages = 0;
+    gui::test::ModalScript script;
+    script.expectDialog("RPPRINTPREVIEW", [&](gui::DialogWindow& w) {
+        pages = static_cast<report::PreviewDialog&>(w).pane().pageCount();
+        w.close();
+    });
+    RTFREPORT report(nullptr, dir / "brief.rtf", true);
+    EXPECT_GE(pages, 2);
+}
+
+TEST(RtfReport, WhatCannotBeLoadedPrintsNothing) {
+    reporttest::ScratchFolder dir;
+    writeFile(dir / "kaputt.rtf", "kein RTF");
+    gui::test::ModalScript script;  // no dialog may appear
+    for (const std::string& source : {dir / "kaputt.rtf", dir / "fehlt.rtf", std::string()}) {
+        RTFREPORT report(nullptr, source, false);
+        EXPECT_FALSE(report.loaded()) << source;
+    }
+    std::string error;
+    EXPECT_FALSE(RTFREPORT::exportPdf(dir / "fehlt.rtf", dir / "x.pdf", &error));
+    EXPECT_FALSE(error.empty());
+}
+
+// Runs the report's page protocol by hand on a device that records.
+class Pages : public ::testing::Test {
+protected:
+    static int bodies(const std::string& rtf) {
+        reporttest::ScratchFolder dir;
+        std::string error;
+        EXPECT_TRUE(RTFREPORT::exportPdf(rtf, dir / "p.pdf", &error)) << error;
+        return reporttest::pdfPageCount(reporttest::pdfText(dir / "p.pdf"));
+    }
+};
+
+TEST_F(Pages, OnePageDocumentEndsAfterTheFirstBody) {
+    EXPECT_EQ(bodies(letter(1)), 1);
+    EXPECT_EQ(bodies("{\\rtf1 }"), 1);
+}
+
+}  // namespace
