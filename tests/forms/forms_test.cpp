@@ -24,6 +24,7 @@
 #include "framework/mltitel.h"
 #include "framework/programpictures.h"
 #include "framework/tabstandard.h"
+#include "main/contracts/premiumforms.h"
 #include "main/customers/forms.h"
 #include "main/customers/pagesregistry.h"
 #include "main/schema/forms.h"
@@ -42,6 +43,7 @@ gui::FormCatalog everyForm() {
     schema::addForms(forms);
     shell::addForms(forms);
     customers::addForms(forms);
+    contracts::addPremiumForms(forms);
     return forms;
 }
 
