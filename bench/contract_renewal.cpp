@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "main/contracts/contractrenewal.h"
@@ -52,7 +53,12 @@ int main(int argc, char** argv) {
     rt::ScopedClock clock(fixed);
 
     auto start = Clock::now();
-    std::remove((folder + "Tarvik.ini").c_str());
+    // A fresh contract table: a full rebuild would keep the rows of an earlier run.
+    std::filesystem::create_directories(folder);
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("Vertrag", 0) == 0 || name == "Tarvik.ini") std::filesystem::remove(entry);
+    }
     testdata::buildCustomerData(folder, {.customers = n / 20, .contractsEach = 20});
     line("build", since(start));
 

@@ -127,6 +127,8 @@ RenewalReport renewContracts(const std::string& programFolder, rt::Date today,
     // Record order, so that a renewed record, which moves in the end-date index, is not met
     // again.
     t.setOrder(0);
+    // One daily batch: the writes are synced once at the end of the pass.
+    t.beginBulk();
     for (t.goTop(); !t.eof(); t.skip(1)) {
         ++report.visited;
         if (due(t, f, today)) {
@@ -143,7 +145,7 @@ RenewalReport renewContracts(const std::string& programFolder, rt::Date today,
         }
         if (progress && report.visited % 100 == 0) progress(report.visited);
     }
-    t.commit();
+    t.endBulk();
     t.close();
     return report;
 }
