@@ -117,8 +117,11 @@ bool renewingState(std::string_view state) {
 RenewalReport renewContracts(const std::string& programFolder, rt::Date today,
                              const RenewalProgress& progress) {
     RenewalReport report;
+    // Before the first reorganisation there is no contract table and nothing to renew.
+    const std::string table = programFolder + "Vertrag.dbf";
+    if (!files().exists(files().resolve(table))) return report;
     dbf::DbServer t;
-    if (!t.open(programFolder + "Vertrag.dbf", true)) return report;
+    if (!t.open(table, true)) return report;
     for (const char* index : kIndexes)
         if (!t.setIndex(programFolder + index)) return report;
     const Fields f(t);
@@ -156,10 +159,10 @@ DailyRenewal runDailyRenewal(const std::string& programFolder, rt::Date today,
     if (!guard.held()) return DailyRenewal::Busy;
     fw::INIFILE ini(programFolder + "Tarvik.ini");
     if (rt::ctod(ini.GETSTRING(kSection, kEntry)) == today) return DailyRenewal::AlreadyDone;
-    if (options.starting) {
+    const std::string table = programFolder + "Vertrag.dbf";
+    if (options.starting && files().exists(files().resolve(table))) {
         dbf::DbServer count;
-        if (count.open(programFolder + "Vertrag.dbf", true, true))
-            options.starting(count.lastRec());
+        if (count.open(table, true, true)) options.starting(count.lastRec());
     }
     report = renewContracts(programFolder, today, options.progress);
     ini.WRITESTRING(kSection, kEntry, rt::dtoc(today));

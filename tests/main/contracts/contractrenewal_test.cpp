@@ -187,6 +187,17 @@ TEST_F(RenewalTest, TheGuardRunsThePassOncePerDay) {
     EXPECT_EQ(endOf(row), "20260310");
 }
 
+// Before the first reorganisation there is no contract table: nothing to do, no error.
+TEST_F(RenewalTest, WithoutAContractTableTheDayIsDoneQuietly) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder_))
+        if (entry.path().filename().string().rfind("Vertrag", 0) == 0)
+            std::filesystem::remove(entry);
+    RenewalReport report;
+    EXPECT_EQ(contracts::runDailyRenewal(folder_, today(), report), DailyRenewal::Ran);
+    EXPECT_FALSE(report.opened);
+    EXPECT_EQ(report.visited, 0u);
+}
+
 // While another workstation's pass holds the guard, this one waits; when the wait runs out it
 // runs nothing and records nothing.
 TEST_F(RenewalTest, TheGuardHeldElsewhereRunsNothing) {
