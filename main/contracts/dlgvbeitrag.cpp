@@ -11,7 +11,6 @@
 #include "main/contracts/premium.h"
 #include "main/contracts/savedpremiums.h"
 #include "main/shell/programvariables.h"
-#include "main/shell/serviceregistry.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/checkbox.h"
 #include "platform/gui/combobox.h"
@@ -430,9 +429,9 @@ DLGVBEITRAG::DLGVBEITRAG(gui::Window* owner, dbf::DbServer& contracts, const std
     for (const char* l : kValuedLines) valued = valued || storedIs(stored, l);
     for (const char* name : {"TXTBEWSUMME", "SLEBEWSUMME", "TXTSTORESERVE", "SLESTORESERVE"})
         control(name)->setEnabled(valued);
-    // The software path dialog belongs to the insurers; without it the button is offered only
-    // where it answers with its notice.
-    control("PSHSOFTWARE")->setEnabled(shell::hasDialog("DLGSOFTWARE") || statutory(line_));
+    // The path dialog of the insurers' own software is not built yet: the button is offered
+    // only where its answer is the notice that no such software exists.
+    control("PSHSOFTWARE")->setEnabled(statutory(line_));
 
     ready_ = true;
     // The caption follows the entry mode from the start.
@@ -702,12 +701,7 @@ void DLGVBEITRAG::PSHCALC() {
 }
 
 void DLGVBEITRAG::PSHSOFTWARE() {
-    if (statutory(line_)) {
-        gui::infoBox(this, "HINWEIS", "Keine Gesellschaftssoftware möglich!");
-        return;
-    }
-    shell::runDialog("DLGSOFTWARE", this,
-                     {rt::Value(insurer_), rt::Value(softwareCategory(line_))});
+    if (statutory(line_)) gui::infoBox(this, "HINWEIS", "Keine Gesellschaftssoftware möglich!");
 }
 
 void DLGVBEITRAG::PSHSPEICHERNB() {

@@ -52,12 +52,4 @@ bool deleteSavedPremium(dbf::DbServer& saved, const SavedPremium& row) {
     return done;
 }
 
-std::string softwareCategory(std::string_view line) {
-    if (line == "Kranken-PKV") return "KV";
-    if (line == "Leben" || line == "Rente-privat") return "LV";
-    if (line == "Bausparen") return "Bausp";
-    if (line == "Fonds") return "Invest";
-    return "Sach";
-}
-
 }  // namespace contracts

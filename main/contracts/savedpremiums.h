@@ -1,8 +1,7 @@
 #pragma once
 // The saved yearly nets of Vertragb.dbf: the proposals the premium dialog stores per line of
-// insurance, insurer and risk key, and the insurer software category of a line. The table has
-// no index; rows are found by a walk from the top, where a stored, blank-padded value matches
-// a given text when it begins with it.
+// insurance, insurer and risk key. The table has no index; rows are found by a walk from the
+// top, where a stored, blank-padded value matches a given text when it begins with it.
 
 #include <cstdint>
 #include <string>
@@ -37,8 +36,5 @@ std::vector<SavedPremium> savedPremiumRows(dbf::DbServer& saved);
 // Deletes the row with that record number, provided it is still the row listed (not deleted
 // meanwhile, same line, insurer and risk name). Returns whether it was deleted.
 bool deleteSavedPremium(dbf::DbServer& saved, const SavedPremium& row);
-
-// The category of an insurer's software for a line: "KV", "LV", "Bausp", "Invest" or "Sach".
-std::string softwareCategory(std::string_view line);
 
 }  // namespace contracts
