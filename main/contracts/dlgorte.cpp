@@ -178,6 +178,12 @@ void DLGORTE::CELLSELECT(const grid::BrowserEvent&) {
     PSHEINLESEN();
 }
 
+void DLGORTE::EDITCHANGE(const gui::ControlEvent& event) {
+    DLGORTE_VO::EDITCHANGE(event);
+    if (event.name() == "SLEORTE" && rows_ && !rows_->eof() && rows_->recNo() == shown_)
+        PSHSPEICHERN();
+}
+
 void DLGORTE::PSHNEU() {
     control("TXT1")->enable();
     control("SLEORTE")->enable();

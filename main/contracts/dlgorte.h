@@ -55,6 +55,8 @@ public:
     void PSHSPEICHERN();
 
     void CELLSELECT(const grid::BrowserEvent& event) override;
+    // The grid shows the text as it is typed.
+    void EDITCHANGE(const gui::ControlEvent& event) override;
     // The close box and Escape write back as "Schließen" does.
     bool QUERYCLOSE(const gui::Event& event) override;
 

@@ -15,6 +15,9 @@ namespace {
 
 using gui::ControlKind;
 
+// The list entries are columns of fixed width.
+constexpr gui::FontSpec kListFont{"Courier New", 8};
+
 constexpr const char* kDescriptionPicture =
     "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX";  // 45 characters
 
@@ -59,7 +62,8 @@ constexpr gui::ControlRow kRows[] = {
      .x = 6,
      .y = 34,
      .width = 236,
-     .height = 156},
+     .height = 156,
+     .font = &kListFont},
     {.id = 105,
      .kind = ControlKind::PushButton,
      .name = "PSHOK",
