@@ -4,7 +4,10 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <string>
 
 #include "framework/editclasses.h"
 #include "framework/programpictures.h"
@@ -20,9 +23,9 @@ namespace ctrtest {
 
 void ContractTest::SetUp() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::filesystem::path dir =
-        std::filesystem::path(::testing::TempDir()) /
-        (std::string("ctr_") + info->test_suite_name() + "_" + info->name());
+    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) /
+                                      (std::string("ctr_") + info->test_suite_name() + "_" +
+                                       info->name() + "_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     folder_ = dir.string() + "/";
