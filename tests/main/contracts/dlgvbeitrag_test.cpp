@@ -224,6 +224,12 @@ TEST_F(PremiumDialog, PaymentPeriodAndPaymentKindRules) {
         EXPECT_EQ(cents(d, "SLEBEITRAG"), 30122);
         EXPECT_EQ(cents(d, "SLEJAHRNETTO"), 300000);
         EXPECT_TRUE(d.control<gui::RadioButton>("RDBG")->isChecked());
+        // A fee counts from the next change of the focus on.
+        num(d, "SLEGEBUEHR").VALUE(10.00);
+        EXPECT_EQ(cents(d, "SLEBEITRAG"), 30122);
+        dynamic_cast<DLGVBEITRAG&>(d).EDITFOCUSCHANGE({d.control("SLEGEBUEHR"), false});
+        EXPECT_EQ(cents(d, "SLERATENZU"), 1300);
+        EXPECT_EQ(cents(d, "SLEBEITRAG"), 31327);
         pick(d, "CMBZAHLWEISE", "1/1 ");
         EXPECT_FALSE(d.control("CMBRATENPRO")->isEnabled());
         EXPECT_EQ(d.control<gui::ComboBox>("CMBRATENPRO")->text(), "0,00");
