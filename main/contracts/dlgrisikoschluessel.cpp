@@ -6,6 +6,7 @@
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/listbox.h"
 #include "platform/gui/modaldriver.h"
+#include "platform/os/files.h"
 #include "platform/os/paths.h"
 #include "platform/runtime/strings.h"
 
@@ -170,7 +171,8 @@ DLGRISIKOSCHLUESSEL::DLGRISIKOSCHLUESSEL(gui::Window* owner, const std::string& 
     setCaption("Eingabe von Risikoschlüsseln zur Sparte: " + line_);
     const char* table = own_ ? "Risiko2.dbf" : "Risiko.dbf";
     const char* index = own_ ? "Risiko2.ntx" : "Risiko.ntx";
-    if (keys_->open(programFile(table)) && keys_->setIndex(programFile(index)) && !keys_->eof() &&
+    if (os::fileExists(programFile(table)) && keys_->open(programFile(table)) &&
+        keys_->setIndex(programFile(index)) && !keys_->eof() &&
         rt::rtrim(stored(*keys_, "VERSSPARTE")) == line_) {
         // The table's first key in number order is shown when it is one of the line's.
         control("SLERISIKONR")->setText(rt::rtrim(stored(*keys_, "RISIKONR")));
@@ -227,7 +229,8 @@ void DLGRISIKOSCHLUESSEL::REFRESH() {
         appendEntries(t, line_, entries_);
         if (own_) {
             dbf::DbServer standard;
-            if (standard.open(programFile("Risiko.dbf")) &&
+            if (os::fileExists(programFile("Risiko.dbf")) &&
+                standard.open(programFile("Risiko.dbf")) &&
                 standard.setIndex(programFile("Risiko.ntx")))
                 appendEntries(standard, line_, entries_);
         }

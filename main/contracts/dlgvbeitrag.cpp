@@ -17,6 +17,7 @@
 #include "platform/gui/modaldriver.h"
 #include "platform/gui/radiobutton.h"
 #include "platform/os/desktop.h"
+#include "platform/os/files.h"
 #include "platform/os/paths.h"
 #include "platform/runtime/number.h"
 #include "platform/runtime/strings.h"
@@ -412,7 +413,9 @@ DLGVBEITRAG::DLGVBEITRAG(gui::Window* owner, dbf::DbServer& contracts, const std
       riskName_(riskName),
       saved_(std::make_unique<dbf::DbServer>()) {
     std::string folder = os::nativePath(PROGRAMMPFAD.empty() ? os::currentFolder() : PROGRAMMPFAD);
-    if (saved_->open(os::joinPath(folder, "Vertragb.dbf"))) findSavedRow();
+    // Without the table (before the first reorganisation) there is nothing to propose or save.
+    const std::string savedTable = os::joinPath(folder, "Vertragb.dbf");
+    if (os::fileExists(savedTable) && saved_->open(savedTable)) findSavedRow();
 
     fill(list("CMBZAHLWEISE"), kPeriods);
     for (const char* name : {"CMBNACHTEXT1", "CMBNACHTEXT2", "CMBNACHTEXT3"})
