@@ -1,21 +1,49 @@
 #pragma once
-// DLGVBEITRAG: the premium dialog of one contract (premium, payment period, discounts,
-// surcharges, tax, collection and commission data), opened from the general contract page.
+// DLGVBEITRAG: "Beiträge", the premium dialog of one contract (premium, payment period,
+// discounts, surcharges, tax, due dates, payment and collection kind, commission data), opened
+// from the general contract page.
+//
+// The dialog recomputes the dependent amounts after every relevant input (premium.h), forward
+// from the net premium (net entry, CHKNETTO) or back from the gross premium (gross entry,
+// CHKBRUTTO). "&Schliessen" writes every field into the contract row through the caller's
+// server (the contract dialog holds the row's lock and commits); any other way of closing
+// writes nothing.
+//
+// The yearly net can be saved per line, insurer and risk as the proposal for later contracts
+// (Vertragb.dbf, "s&peichern"); a contract without a net premium opens with that proposal.
+//
+//   loading (ready false: no recomputation) --creation done--> ready, net or gross entry
+//   ready --CHKNETTO/CHKBRUTTO--> the other entry mode (recomputed at once)
 
+#include <memory>
 #include <string>
 
 #include "platform/gui/dialogwindow.h"
+#include "platform/gui/form.h"
 
 namespace dbf {
 class DbServer;
 }  // namespace dbf
 
+namespace fw {
+class SLENUMERIC;
+}  // namespace fw
+
+namespace gui {
+class ComboBox;
+}  // namespace gui
+
 namespace contracts {
 
+// The layout: form "dlgVBeitrag_vo", caption "Beiträge".
 class DLGVBEITRAG_VO : public gui::DialogWindow {
     TARVIK_COMMANDS
 public:
     explicit DLGVBEITRAG_VO(gui::Window* owner);
+    static const gui::FormSpec& form();
+
+    // "?": the information on insurance-tax rates.
+    void PSHINFOVSTEUER();
 };
 
 class DLGVBEITRAG : public DLGVBEITRAG_VO {
@@ -26,6 +54,49 @@ public:
     DLGVBEITRAG(gui::Window* owner, dbf::DbServer& contracts, const std::string& line,
                 const std::string& insurer, const std::string& riskKey,
                 const std::string& riskName);
+    ~DLGVBEITRAG() override;
+
+    void PSHEINLESEN();
+    void PSHSPEICHERN();
+    void BEITRAGBERECHNEN();
+    void PSHCALC();
+    void PSHSOFTWARE();
+    void PSHSPEICHERNB();
+    void PSHLISTEBEITRAG();
+    void PSHOK();
+
+    void EDITCHANGE(const gui::ControlEvent& event) override;
+    void EDITFOCUSCHANGE(const gui::FocusChangeEvent& event) override;
+    void LISTBOXSELECT(const gui::ControlEvent& event) override;
+    void BUTTONCLICK(const gui::ControlEvent& event) override;
+
+    bool netEntry() const { return netEntry_; }
+    // The saved-premium table the dialog and its list dialog share.
+    dbf::DbServer& savedPremiums() { return *saved_; }
+
+private:
+    fw::SLENUMERIC& number(const char* name) const;
+    gui::ComboBox& list(const char* name) const;
+    // A rate list's number: its chosen text, or the stored rate when no entry shows it.
+    double rate(const char* name, double stored) const;
+    void setEntryMode(bool net, bool focus);
+    bool findSavedRow();
+
+    dbf::DbServer& contracts_;
+    std::string line_;
+    std::string insurer_;
+    std::string riskKey_;
+    std::string riskName_;
+    std::unique_ptr<dbf::DbServer> saved_;
+    bool ready_ = false;
+    bool netEntry_ = true;
+    bool computing_ = false;
+    double storedInstalmentRate_ = 0;
+    double storedTaxRate_ = 0;
 };
+
+// The calculator the premium dialog starts: the first of the usual calculator programs found
+// on the search path; empty when none is installed.
+std::string findCalculator();
 
 }  // namespace contracts

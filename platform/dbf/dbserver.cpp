@@ -196,6 +196,10 @@ bool DbServer::close() {
     if (!used()) return true;
     if (!askToMove()) return false;
     if (!used()) return true;  // a client closed it meanwhile
+    if (bulk_ > 0) {
+        bulk_ = 1;
+        endBulk();
+    }
     if (!flush()) discardBuffer();
     settle(rt::kGenClose, "close");
     ++serial_;
@@ -214,6 +218,7 @@ void DbServer::closeFiles() {
     journalListStale_ = true;
     journalListWritten_ = false;
     journalHold_ = 0;
+    bulk_ = 0;
     journalBroken_ = false;
     dbt_.reset();
     dbf_.reset();

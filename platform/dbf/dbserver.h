@@ -174,6 +174,14 @@ public:
     // record lock discards the buffer, any other failure keeps it (and the memo texts put) for
     // another try, with nothing of the change left in the files.
     bool commit();
+    // A run of writes that pays for crash safety once, as the bulk loads do: from beginBulk()
+    // until endBulk() no write is synced on its own and this server's slot of the change
+    // marker stays dirty, so that a crash in between makes the next open rebuild the indexes it
+    // names; endBulk() writes the buffer, syncs what the run wrote (when durable) and marks the
+    // slot clean, returning false when that failed. Locks work as always. Calls nest; close()
+    // ends a run still open.
+    void beginBulk();
+    bool endBulk();
     // Appends a blank record, which becomes current and locked (the other record locks of this
     // server are released), with its keys in every open index; sends Append. When an index
     // cannot take the new keys, the record is taken back and false returned.
@@ -387,6 +395,8 @@ private:
     bool journalListStale_ = true;          // the open indexes changed since it was written
     bool journalListWritten_ = false;       // the slot names this server's indexes at all
     int journalHold_ = 0;                   // > 0: a bulk operation leaves the slot dirty
+    int bulk_ = 0;                          // beginBulk() calls not yet ended
+    bool bulkDurable_ = false;              // the table's durability before the run
     bool journalBroken_ = false;  // something stayed half done: the slot stays dirty until close
 
     RecordFilter filter_;

@@ -98,6 +98,25 @@ void DbServer::endChange(bool sound) {
     });
 }
 
+void DbServer::beginBulk() {
+    if (!used()) return;
+    if (bulk_++ > 0) return;
+    bulkDurable_ = dbf_->durable();
+    dbf_->setDurable(false);
+    if (dbt_) dbt_->setDurable(false);
+    ++journalHold_;
+}
+
+bool DbServer::endBulk() {
+    if (!used() || bulk_ == 0) return true;
+    if (--bulk_ > 0) return true;
+    bool ok = flush();
+    --journalHold_;
+    dbf_->setDurable(bulkDurable_);
+    if (dbt_) dbt_->setDurable(bulkDurable_);
+    return settle(rt::kGenWrite, "commit") && ok;
+}
+
 void DbServer::syncData() {
     dbf_->sync();
     if (dbt_) dbt_->sync();

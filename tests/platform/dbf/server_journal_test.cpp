@@ -9,6 +9,8 @@
 #include "platform/dbf/changejournal.h"
 #include "platform/dbf/dbf_layout.h"
 #include "platform/dbf/dbserver.h"
+#include "platform/dbf/dbsettings.h"
+#include "platform/dbf/faultyfilesystem.h"
 #include "platform/dbf/fileio.h"
 #include "platform/dbf/ntxindex.h"
 #include "platform/dbf/tablecheck.h"
@@ -217,6 +219,41 @@ TEST_F(Journal, PackAndZapKeepTheWayTheTableWasOpened) {
     ASSERT_TRUE(s.zap());
     EXPECT_EQ(s.lastRec(), 0u);
     EXPECT_EQ(std::filesystem::file_size(dir_.file("t.dbt")), 512u);
+    EXPECT_EQ(problems(), std::vector<std::string>{});
+    EXPECT_TRUE(handler_.seen.empty());
+}
+
+// A run of record writes in a shared, durable table syncs once at its end: until then the
+// server's slot stays dirty (a crash would make the next open rebuild the indexes); afterwards
+// it is clean and the table sound.
+TEST_F(Journal, ABulkRunSyncsOnceAtItsEnd) {
+    dbf::dbSettings().durable = true;
+    dbf::FaultyFileSystem fs;
+    fs.setRealSyncs(false);
+    dbf::DbServer s(&fs);
+    ASSERT_TRUE(s.open(path_));
+    ASSERT_TRUE(s.setIndex(dir_.file("name.ntx")));
+    ASSERT_TRUE(s.setIndex(dir_.file("nummer.ntx")));
+    s.setOrder(0);
+    s.beginBulk();
+    fs.resetCounters();
+    for (std::uint32_t r = 1; r <= 4; ++r) {
+        ASSERT_TRUE(s.rlock(r));
+        s.fieldPut("NAME", rt::Value("X" + std::to_string(r)));
+        ASSERT_TRUE(s.unlock(r));
+    }
+    EXPECT_EQ(fs.counters().syncs, 0u);
+    EXPECT_TRUE(slotDirty(0));
+    EXPECT_TRUE(s.endBulk());
+    EXPECT_GT(fs.counters().syncs, 0u);
+    EXPECT_FALSE(slotDirty(0));
+    // Outside a run every write pays for itself again.
+    fs.resetCounters();
+    ASSERT_TRUE(s.rlock(1));
+    s.fieldPut("NAME", rt::Value("ANNA"));
+    ASSERT_TRUE(s.unlock(1));
+    EXPECT_GT(fs.counters().syncs, 0u);
+    s.close();
     EXPECT_EQ(problems(), std::vector<std::string>{});
     EXPECT_TRUE(handler_.seen.empty());
 }

@@ -1,0 +1,179 @@
+#include "main/contracts/premium.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+
+#include "platform/runtime/number.h"
+#include "platform/runtime/strings.h"
+
+namespace contracts {
+
+namespace {
+
+using Cents = std::int64_t;
+
+// How far round the first net reaching a gross the search looks for a better one, in cents.
+constexpr Cents kNeighbourhood = 30;
+
+// A percentage in hundredths of a percent (14.75 -> 1475).
+Cents hundredths(double percent) {
+    return rt::toCents(percent);
+}
+
+// num / den rounded half away from zero; den > 0.
+Cents roundDiv(Cents num, Cents den) {
+    const Cents q = num / den;
+    const Cents r = num % den;
+    if (2 * std::llabs(r) >= den) return num < 0 ? q - 1 : q + 1;
+    return q;
+}
+
+// The share `rate` (hundredths of a percent) of an amount in cents, rounded to a cent.
+Cents share(Cents amount, Cents rate) {
+    return roundDiv(amount * rate, 10000);
+}
+
+struct CentRates {
+    std::array<Cents, 3> discount{};
+    Cents surcharge = 0;
+    Cents surcharge2 = 0;
+    Cents fee = 0;
+    Cents instalment = 0;
+    Cents tax = 0;
+    int payments = 1;
+};
+
+CentRates centRates(const PremiumRates& r) {
+    CentRates c;
+    for (std::size_t k = 0; k < 3; ++k) c.discount[k] = hundredths(r.discountRates[k]);
+    c.surcharge = hundredths(r.surchargeRate);
+    c.surcharge2 = rt::toCents(r.surcharge2);
+    c.fee = rt::toCents(r.fee);
+    c.instalment = hundredths(r.instalmentRate);
+    c.tax = hundredths(r.taxRate);
+    c.payments = r.paymentsPerYear;
+    return c;
+}
+
+struct CentBlock {
+    Cents net = 0;
+    std::array<Cents, 3> discounts{};
+    Cents surcharge1 = 0;
+    Cents instalment = 0;
+    Cents tax = 0;
+    Cents gross = 0;
+};
+
+CentBlock forward(Cents net, const CentRates& r) {
+    CentBlock b;
+    b.net = net;
+    Cents n = net;
+    for (std::size_t k = 0; k < 3; ++k) {
+        b.discounts[k] = -share(net, r.discount[k]);
+        n += b.discounts[k];
+    }
+    b.surcharge1 = share(net, r.surcharge);
+    n += b.surcharge1 + r.surcharge2 + r.fee;
+    b.instalment = share(n, r.instalment);
+    const Cents v = n + b.instalment;
+    b.tax = share(v, r.tax);
+    b.gross = v + b.tax;
+    return b;
+}
+
+PremiumBlock toBlock(const CentBlock& b, const CentRates& r) {
+    PremiumBlock out;
+    out.net = rt::fromCents(b.net);
+    Cents discountSum = 0;
+    for (std::size_t k = 0; k < 3; ++k) {
+        out.discounts[k] = rt::fromCents(b.discounts[k]);
+        discountSum += b.discounts[k];
+    }
+    out.discountSum = rt::fromCents(discountSum);
+    out.surcharge1 = rt::fromCents(b.surcharge1);
+    out.surcharge2 = rt::fromCents(r.surcharge2);
+    out.surchargeSum = rt::fromCents(b.surcharge1 + r.surcharge2);
+    out.fee = rt::fromCents(r.fee);
+    out.instalment = rt::fromCents(b.instalment);
+    out.tax = rt::fromCents(b.tax);
+    out.gross = rt::fromCents(b.gross);
+    out.yearlyNet = rt::fromCents(b.net * r.payments);
+    return out;
+}
+
+Cents grossOf(Cents net, const CentRates& r) {
+    return forward(net, r).gross;
+}
+
+// The smallest net in [lo, hi] whose gross is at least `gross`; the gross grows with the net.
+Cents firstNetReaching(Cents gross, Cents lo, Cents hi, const CentRates& r) {
+    while (lo < hi) {
+        const Cents mid = lo + (hi - lo) / 2;
+        if (grossOf(mid, r) >= gross)
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    return lo;
+}
+
+}  // namespace
+
+int paymentsPerYear(std::string_view period) {
+    if (rt::equalsPrefix(period, "1/1 ")) return 1;
+    if (rt::equalsPrefix(period, "1/2")) return 2;
+    if (rt::equalsPrefix(period, "1/4")) return 4;
+    if (rt::equalsPrefix(period, "1/12")) return 12;
+    return 1;
+}
+
+PremiumBlock premiumFromNet(double net, const PremiumRates& rates) {
+    const CentRates r = centRates(rates);
+    return toBlock(forward(rt::toCents(net), r), r);
+}
+
+PremiumBlock premiumFromGross(double gross, const PremiumRates& rates) {
+    const CentRates r = centRates(rates);
+    const Cents target = rt::toCents(gross);
+    // How much of the net reaches the amount before instalment and tax; with discounts of
+    // 100 % or more the gross no longer depends on the net, and the net is 0.
+    const double factor =
+        1.0 - static_cast<double>(r.discount[0] + r.discount[1] + r.discount[2]) / 10000.0 +
+        static_cast<double>(r.surcharge) / 10000.0;
+    if (factor <= 0.0) {
+        PremiumBlock block = toBlock(forward(0, r), r);
+        block.gross = rt::fromCents(target);
+        return block;
+    }
+    const double beforeTax = static_cast<double>(target) /
+                             (1.0 + static_cast<double>(r.instalment) / 10000.0) /
+                             (1.0 + static_cast<double>(r.tax) / 10000.0);
+    const double estimate = (beforeTax - static_cast<double>(r.surcharge2 + r.fee)) / factor;
+    const Cents guess = std::llround(estimate);
+
+    // Bracket the target between two nets, then search the first net that reaches it.
+    Cents lo = guess - 2;
+    Cents hi = guess + 2;
+    for (Cents step = 4; grossOf(lo, r) > target && step < (Cents{1} << 50); step *= 2) lo -= step;
+    for (Cents step = 4; grossOf(hi, r) < target && step < (Cents{1} << 50); step *= 2) hi += step;
+    const Cents first = firstNetReaching(target, lo, hi, r);
+    // Each discount is rounded on its own, so the gross can step back by a cent where the net
+    // steps on: look round the first net found for the one whose gross is the target (or
+    // nearest to it), and among several the one nearest the estimate.
+    Cents net = first;
+    Cents distance = std::llabs(grossOf(first, r) - target);
+    for (Cents c = first - kNeighbourhood; c <= first + kNeighbourhood; ++c) {
+        const Cents d = std::llabs(grossOf(c, r) - target);
+        if (d < distance || (d == distance && std::llabs(c - guess) < std::llabs(net - guess))) {
+            net = c;
+            distance = d;
+        }
+    }
+    PremiumBlock block = toBlock(forward(net, r), r);
+    block.gross = rt::fromCents(target);
+    return block;
+}
+
+}  // namespace contracts

@@ -1,0 +1,420 @@
+// The premium dialog over the test data builder's contracts: computing in both entry modes and
+// writing back into the contract row, the proposal of a saved yearly net, the list of saved
+// premiums, the calculator, and what closing without "Schliessen" leaves.
+
+#include <QWidget>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "framework/slenumeric.h"
+#include "main/contracts/dlgvbeitrag.h"
+#include "main/shell/globalstore.h"
+#include "platform/dbf/dbserver.h"
+#include "platform/gui/checkbox.h"
+#include "platform/gui/combobox.h"
+#include "platform/gui/listview.h"
+#include "platform/gui/modalscript.h"
+#include "platform/gui/pushbutton.h"
+#include "platform/gui/radiobutton.h"
+#include "platform/os/recordingdesktop.h"
+#include "platform/runtime/number.h"
+#include "tests/main/contracts/contracttest.h"
+#include "tests/support/customerdata.h"
+
+namespace {
+
+using contracts::DLGVBEITRAG;
+
+fw::SLENUMERIC& num(gui::DialogWindow& d, const char* name) {
+    return *d.control<fw::SLENUMERIC>(name);
+}
+std::int64_t cents(gui::DialogWindow& d, const char* name) {
+    return rt::toCents(num(d, name).VALUE());
+}
+void pick(gui::DialogWindow& d, const char* list, const char* entry) {
+    auto* box = d.control<gui::ComboBox>(list);
+    const int i = box->findItem(entry);
+    ASSERT_GE(i, 0) << list << " " << entry;
+    box->chooseItem(i);
+}
+void press(gui::DialogWindow& d, const char* button) {
+    d.control<gui::PushButton>(button)->click();
+}
+
+class PremiumDialog : public ctrtest::ContractTest {
+protected:
+    void SetUp() override {
+        ContractTest::SetUp();
+        testdata::buildCustomerData(folder_, {.customers = 3, .contractsEach = 2});
+        buildTables({"VERTRAGBDBF"});
+        ASSERT_TRUE(contracts_.open(file("Vertrag.dbf")));
+        // The first contract as the general page leaves it: line, insurer, risk, net entry.
+        edit(1, [](dbf::DbServer& t) {
+            t.fieldPut("VERSSPARTE", rt::Value("Hausrat"));
+            t.fieldPut("GESELL", rt::Value("Allgemeine"));
+            t.fieldPut("RISIKONR", rt::Value("120"));
+            t.fieldPut("ERFNETTO", rt::Value(true));
+            t.fieldPut("BEWSUMME", rt::Value(5000.0));
+        });
+    }
+    void TearDown() override {
+        contracts_.close();
+        ContractTest::TearDown();
+    }
+    template <class F>
+    void edit(std::uint32_t recno, F change) {
+        ASSERT_TRUE(contracts_.goTo(recno));
+        ASSERT_TRUE(contracts_.rlock());
+        change(contracts_);
+        ASSERT_TRUE(contracts_.commit());
+        ASSERT_TRUE(contracts_.unlock());
+    }
+    // Runs the dialog on contract row 1 as the general page does (the row locked by the
+    // contract dialog, committed afterwards). inner queues what the dialog shows in turn.
+    void run(gui::test::ModalScript& modal, const gui::ScriptedModalDriver::DialogScript& script,
+             const std::function<void()>& inner = {}, const std::string& line = "Hausrat") {
+        ASSERT_TRUE(contracts_.goTo(1));
+        ASSERT_TRUE(contracts_.rlock());
+        modal.expectDialog("DLGVBEITRAG", script);
+        if (inner) inner();
+        DLGVBEITRAG dialog(nullptr, contracts_, line, "Allgemeine", "120  ", "Einfamilienhaus");
+        dialog.show();
+        ASSERT_TRUE(contracts_.commit());
+        ASSERT_TRUE(contracts_.unlock());
+    }
+    double number(const char* field) {
+        contracts_.goTo(1);
+        return contracts_.fieldGet(field).asNumber();
+    }
+    std::string text(const char* field) {
+        return (contracts_.goTo(1), ctrtest::text(contracts_, field));
+    }
+    std::uint32_t savedRow(const std::string& line, const std::string& insurer, double net,
+                           const std::string& riskNumber, const std::string& riskName) {
+        dbf::DbServer saved;
+        EXPECT_TRUE(saved.open(file("Vertragb.dbf")));
+        return ctrtest::appendRow(saved, {{"VERSSPARTE", line},
+                                          {"GESELL", insurer},
+                                          {"NETTO", rt::ntrim(net, 2)},
+                                          {"RISIKONR", riskNumber},
+                                          {"RISIKOBEZ", riskName},
+                                          {"WAEHRUNG", "EUR"}});
+    }
+
+    dbf::DbServer contracts_;
+};
+
+// The worked example, typed in net entry, saved into the contract row.
+TEST_F(PremiumDialog, NetEntryComputesAndWritesTheContract) {
+    gui::test::ModalScript modal;
+    run(modal, [](gui::DialogWindow& d) {
+        EXPECT_EQ(d.caption(), "Beiträge");
+        EXPECT_TRUE(d.control("SLENETTO")->isEnabled());
+        EXPECT_FALSE(d.control("SLEBEITRAG")->isEnabled());
+        EXPECT_FALSE(d.control("SLEZUPRO2")->isEnabled());
+        // Hausrat: valuation sum and reserve are not edited, yet kept.
+        EXPECT_FALSE(d.control("SLEBEWSUMME")->isEnabled());
+        pick(d, "CMBZAHLWEISE", "1/4");
+        num(d, "SLEZUSCHLAG2").VALUE(2.00);
+        num(d, "SLEGEBUEHR").VALUE(3.00);
+        pick(d, "CMBRATENPRO", "3,00");
+        pick(d, "CMBVSTEUER", "16,00");
+        num(d, "SLENACHPRO1").VALUE(10);
+        pick(d, "CMBNACHTEXT1", "Dauerrabatt");
+        num(d, "SLEZUPRO1").VALUE(5);
+        d.control("SLEZUTEXT1")->setText("Glasbruch");
+        num(d, "SLENETTO").VALUE(100.00);
+        EXPECT_EQ(cents(d, "SLENACHLASS1"), -1000);
+        EXPECT_EQ(cents(d, "SLENACHLASSSU"), -1000);
+        EXPECT_EQ(cents(d, "SLEZUSCHLAG1"), 500);
+        EXPECT_EQ(cents(d, "SLEZUSCHLAGSU"), 700);
+        EXPECT_EQ(cents(d, "SLERATENZU"), 300);
+        EXPECT_EQ(cents(d, "SLEVSTEUERDM"), 1648);
+        EXPECT_EQ(cents(d, "SLEBEITRAG"), 11948);
+        EXPECT_EQ(cents(d, "SLEJAHRNETTO"), 40000);
+        pick(d, "CMBZAHLART", "Einzug");
+        ctrtest::saveShot(d.frameWidget(), "premium_dialog_net");
+        press(d, "PSHOK");
+    });
+    EXPECT_EQ(rt::toCents(number("NETTO")), 10000);
+    EXPECT_EQ(rt::toCents(number("BEITRAG")), 11948);
+    EXPECT_EQ(rt::toCents(number("VSTEUERDM")), 1648);
+    EXPECT_EQ(rt::toCents(number("JAHRNETTO")), 40000);
+    EXPECT_EQ(rt::toCents(number("NACHLASS1")), -1000);
+    EXPECT_EQ(rt::toCents(number("ZUSCHLAGSU")), 700);
+    EXPECT_EQ(number("RATENPRO"), 3.0);
+    EXPECT_EQ(number("VSTEUER"), 16.0);
+    EXPECT_EQ(number("BEWSUMME"), 5000.0);
+    EXPECT_EQ(text("ZAHLWEISE"), "1/4");
+    EXPECT_EQ(text("NACHTEXT1"), "Dauerrabatt");
+    EXPECT_EQ(text("ZUTEXT1"), "Glasbruch");
+    EXPECT_EQ(text("ZAHLART"), "Einzug");
+    // "Einzug" with no account chosen is a private account; no collection kind was stored.
+    EXPECT_EQ(text("KONTOPG"), "privat");
+    EXPECT_EQ(text("INKASSO"), "Zentrale");
+    contracts_.goTo(1);
+    EXPECT_TRUE(contracts_.fieldGet("ERFNETTO").asLogic());
+}
+
+// Gross entry of the gross the net entry gave: the net of 100,00 comes back (it used to come
+// back as 83,40), and the contract reopens in gross entry.
+TEST_F(PremiumDialog, GrossEntryGivesTheNetBackAndIsKept) {
+    edit(1, [](dbf::DbServer& t) {
+        t.fieldPut("ZAHLWEISE", rt::Value("1/4"));
+        t.fieldPut("NACHPRO1", rt::Value(10.0));
+        t.fieldPut("ZUPRO1", rt::Value(5.0));
+        t.fieldPut("ZUSCHLAG2", rt::Value(2.0));
+        t.fieldPut("GEBUEHR", rt::Value(3.0));
+        t.fieldPut("RATENPRO", rt::Value(3.0));
+        t.fieldPut("VSTEUER", rt::Value(16.0));
+        t.fieldPut("KONTOPG", rt::Value("G"));
+        t.fieldPut("INKASSO", rt::Value("Vermittler"));
+    });
+    gui::test::ModalScript modal;
+    run(modal, [](gui::DialogWindow& d) {
+        EXPECT_EQ(d.control<gui::ComboBox>("CMBRATENPRO")->text(), "3,00");
+        EXPECT_TRUE(d.control<gui::RadioButton>("RDBINKASSOV")->isChecked());
+        d.control<gui::CheckBox>("CHKBRUTTO")->click();
+        EXPECT_FALSE(d.control<gui::CheckBox>("CHKNETTO")->isChecked());
+        EXPECT_FALSE(d.control("SLENETTO")->isEnabled());
+        EXPECT_EQ(d.control("GRPNACHZU")->text(), "Nachlässe/Zuschläge bezogen auf Bruttobeitrag");
+        num(d, "SLEBEITRAG").VALUE(119.48);
+        EXPECT_EQ(cents(d, "SLENETTO"), 10000);
+        EXPECT_EQ(cents(d, "SLENACHLASS1"), -1000);
+        EXPECT_EQ(cents(d, "SLEZUSCHLAG1"), 500);
+        EXPECT_EQ(cents(d, "SLERATENZU"), 300);
+        EXPECT_EQ(cents(d, "SLEVSTEUERDM"), 1648);
+        EXPECT_EQ(cents(d, "SLEJAHRNETTO"), 40000);
+        ctrtest::saveShot(d.frameWidget(), "premium_dialog_gross");
+        press(d, "PSHOK");
+    });
+    EXPECT_EQ(rt::toCents(number("NETTO")), 10000);
+    EXPECT_EQ(rt::toCents(number("BEITRAG")), 11948);
+    EXPECT_EQ(text("KONTOPG"), "");  // no account for the payment kind stored ("Abbuchung" none)
+    EXPECT_EQ(text("INKASSO"), "Vermittler");
+    contracts_.goTo(1);
+    EXPECT_FALSE(contracts_.fieldGet("ERFNETTO").asLogic());
+
+    run(modal, [](gui::DialogWindow& d) {
+        EXPECT_TRUE(d.control<gui::CheckBox>("CHKBRUTTO")->isChecked());
+        EXPECT_TRUE(d.control("SLEBEITRAG")->isEnabled());
+        EXPECT_EQ(d.control("GRPNACHZU")->text(), "Nachlässe/Zuschläge bezogen auf Bruttobeitrag");
+        EXPECT_EQ(cents(d, "SLENETTO"), 10000);
+        d.close();  // the close box writes nothing
+    });
+}
+
+TEST_F(PremiumDialog, PaymentPeriodAndPaymentKindRules) {
+    edit(1, [](dbf::DbServer& t) {
+        t.fieldPut("NETTO", rt::Value(250.0));
+        t.fieldPut("RATENPRO", rt::Value(5.0));
+        t.fieldPut("VSTEUER", rt::Value(14.75));
+        t.fieldPut("ZAHLWEISE", rt::Value("1/12"));
+        t.fieldPut("ZAHLART", rt::Value("Abbuchung"));
+        t.fieldPut("KONTOPG", rt::Value("gesch."));
+    });
+    gui::test::ModalScript modal;
+    run(modal, [](gui::DialogWindow& d) {
+        // Opening computes from the stored inputs.
+        EXPECT_EQ(cents(d, "SLERATENZU"), 1250);
+        EXPECT_EQ(cents(d, "SLEVSTEUERDM"), 3872);
+        EXPECT_EQ(cents(d, "SLEBEITRAG"), 30122);
+        EXPECT_EQ(cents(d, "SLEJAHRNETTO"), 300000);
+        EXPECT_TRUE(d.control<gui::RadioButton>("RDBG")->isChecked());
+        // A fee counts from the next change of the focus on.
+        num(d, "SLEGEBUEHR").VALUE(10.00);
+        EXPECT_EQ(cents(d, "SLEBEITRAG"), 30122);
+        dynamic_cast<DLGVBEITRAG&>(d).EDITFOCUSCHANGE({d.control("SLEGEBUEHR"), false});
+        EXPECT_EQ(cents(d, "SLERATENZU"), 1300);
+        EXPECT_EQ(cents(d, "SLEBEITRAG"), 31327);
+        pick(d, "CMBZAHLWEISE", "1/1 ");
+        EXPECT_FALSE(d.control("CMBRATENPRO")->isEnabled());
+        EXPECT_EQ(d.control<gui::ComboBox>("CMBRATENPRO")->text(), "0,00");
+        EXPECT_EQ(cents(d, "SLERATENZU"), 0);
+        EXPECT_EQ(cents(d, "SLEJAHRNETTO"), 25000);
+        pick(d, "CMBZAHLWEISE", "1/12");
+        EXPECT_TRUE(d.control("CMBRATENPRO")->isEnabled());
+        pick(d, "CMBZAHLART", "Rechnung");
+        EXPECT_FALSE(d.control("RDBG")->isEnabled());
+        press(d, "PSHOK");
+    });
+    EXPECT_EQ(number("RATENPRO"), 0.0);
+    EXPECT_EQ(text("KONTOPG"), "");
+    EXPECT_EQ(text("ZAHLART"), "Rechnung");
+}
+
+// A stored rate that no list entry shows stays the rate, in the computation and on saving.
+TEST_F(PremiumDialog, AStoredRateOutsideTheListIsKept) {
+    edit(1, [](dbf::DbServer& t) {
+        t.fieldPut("NETTO", rt::Value(100.0));
+        t.fieldPut("VSTEUER", rt::Value(19.0));
+        t.fieldPut("ZAHLWEISE", rt::Value("1/1 "));
+    });
+    gui::test::ModalScript modal;
+    run(modal, [](gui::DialogWindow& d) {
+        EXPECT_EQ(d.control<gui::ComboBox>("CMBVSTEUER")->currentItem(), -1);
+        EXPECT_EQ(cents(d, "SLEBEITRAG"), 11900);
+        press(d, "PSHOK");
+    });
+    EXPECT_EQ(number("VSTEUER"), 19.0);
+    EXPECT_EQ(rt::toCents(number("BEITRAG")), 11900);
+}
+
+// A contract without a net opens with the saved yearly net of its line, insurer and risk; the
+// yearly net is saved back into that row (not a new one) after the list was looked at.
+TEST_F(PremiumDialog, SavedYearlyNetIsProposedAndSavedAgain) {
+    savedRow("Leben", "Allgemeine", 99.0, "120", "Kapital");
+    const std::uint32_t row = savedRow("Hausrat", "Allgemeine", 1200.0, "120", "Einfamilienhaus");
+    edit(1, [](dbf::DbServer& t) {
+        t.fieldPut("NETTO", rt::Value(0.0));
+        t.fieldPut("ZAHLWEISE", rt::Value("1/1 "));
+        t.fieldPut("WAEHRUNG", rt::Value("EUR"));
+    });
+    gui::test::ModalScript modal;
+    run(
+        modal,
+        [](gui::DialogWindow& d) {
+            EXPECT_EQ(cents(d, "SLENETTO"), 120000);
+            EXPECT_EQ(cents(d, "SLEJAHRNETTO"), 120000);
+            num(d, "SLENETTO").VALUE(1250.00);
+            press(d, "PSHLISTEBEITRAG");
+            press(d, "PSHSPEICHERNB");
+            press(d, "PSHOK");
+        },
+        [&] {
+            modal.expectDialog("DLGLISTEBEITRAG", [](gui::DialogWindow& l) {
+                EXPECT_EQ(l.control<gui::ListView>("LISTVIEW1")->rowCount(), 2);
+                press(l, "PSHOK");
+            });
+            modal.expectBox(gui::BoxAnswer::Ok,
+                            "Das Jahresnetto von EUR 1250.00 der Allgemeine und dem Risiko "
+                            "Einfamilienhaus wurde gespeichert. Beim Anlegen eines Vertrags mit "
+                            "gleichem Risiko wird der Betrag automatisch eingefügt.");
+        });
+    EXPECT_EQ(modal.shown().back().title, "QUENDOR");
+    dbf::DbServer saved;
+    ASSERT_TRUE(saved.open(file("Vertragb.dbf")));
+    EXPECT_EQ(saved.lastRec(), 2u);
+    saved.goTo(row);
+    EXPECT_EQ(rt::toCents(saved.fieldGet("NETTO").asNumber()), 125000);
+    EXPECT_EQ(ctrtest::text(saved, "RISIKOBEZ"), "Einfamilienhaus");
+}
+
+// The list of saved premiums: sorted by line at opening, by amount on each click the other
+// way, and deleting exactly the row of the item chosen, even beside a row with the same line,
+// insurer and risk.
+TEST_F(PremiumDialog, SavedPremiumsListedSortedAndDeletedByRecordNumber) {
+    savedRow("Leben", "Allgemeine", 300.0, "1", "Risikoleben");
+    savedRow("Hausrat", "Allgemeine", 120.0, "120", "Einfamilienhaus");
+    const std::uint32_t second = savedRow("Hausrat", "Allgemeine", 80.0, "120", "Einfamilienhaus");
+    GETSETGLOBAL("SORT", false);
+    gui::test::ModalScript modal;
+    run(
+        modal,
+        [](gui::DialogWindow& d) {
+            press(d, "PSHLISTEBEITRAG");
+            press(d, "PSHOK");
+        },
+        [&] {
+            modal.expectDialog("DLGLISTEBEITRAG", [](gui::DialogWindow& l) {
+                auto* list = l.control<gui::ListView>("LISTVIEW1");
+                EXPECT_EQ(l.caption(), "gespeicherte Beiträge");
+                ASSERT_EQ(list->columnCount(), 5);
+                EXPECT_EQ(list->columnCaption(4), "Risikobez");
+                EXPECT_EQ(list->rowText(0, 0), "Hausrat");
+                EXPECT_EQ(list->rowText(2, 0), "Leben");
+                press(l, "PSHLOESCHEN");  // nothing chosen
+                list->clickColumn(2);
+                EXPECT_EQ(list->rowText(0, 2), "80,00");
+                list->clickColumn(2);
+                EXPECT_EQ(list->rowText(0, 2), "300,00");
+                EXPECT_FALSE(GETSETGLOBAL("SORT").asLogic());
+                // 300, 120, 80: the second Hausrat row is the last.
+                list->chooseRow(2);
+                press(l, "PSHLOESCHEN");  // answered No
+                EXPECT_EQ(list->rowCount(), 3);
+                list->chooseRow(2);
+                press(l, "PSHLOESCHEN");
+                EXPECT_EQ(list->rowCount(), 2);
+                EXPECT_EQ(list->columnCount(), 5);
+                press(l, "PSHOK");
+            });
+            modal.expectBox(gui::BoxAnswer::Ok, "Bitte klicken Sie zuerst einen Eintrag an!");
+            modal.expectBox(
+                gui::BoxAnswer::No,
+                "Möchten Sie den Eintrag: Hausrat bei der Allgemeine EUR 80,00 wirklich "
+                "löschen?");
+            modal.expectBox(gui::BoxAnswer::Yes, "EUR 80,00");
+        });
+    dbf::DbServer saved;
+    ASSERT_TRUE(saved.open(file("Vertragb.dbf")));
+    std::vector<double> left;
+    for (saved.goTop(); !saved.eof(); saved.skip(1))
+        left.push_back(saved.fieldGet("NETTO").asNumber());
+    EXPECT_EQ(left, (std::vector<double>{300.0, 120.0}));
+    saved.goTo(second);
+    EXPECT_TRUE(saved.deleted());
+}
+
+TEST_F(PremiumDialog, TaxInformationAndInsurerSoftwareNotice) {
+    gui::test::ModalScript modal;
+    run(
+        modal,
+        [](gui::DialogWindow& d) {
+            press(d, "PSHINFOVSTEUER");
+            // For the statutory lines the notice is all the button gives.
+            EXPECT_TRUE(d.control("PSHSOFTWARE")->isEnabled());
+            press(d, "PSHSOFTWARE");
+            press(d, "PSHOK");
+        },
+        [&] {
+            modal.expectDialog("DLGINFOVSTEUER", [](gui::DialogWindow& i) {
+                EXPECT_EQ(i.caption(), "Info zur Versicherungssteuer");
+                EXPECT_EQ(i.control("TXTWOHNGEBPRO")->text(), "14,75%");
+                press(i, "PSHOK");
+            });
+            modal.expectBox(gui::BoxAnswer::Ok, "Keine Gesellschaftssoftware möglich!");
+        },
+        "Kranken-GKV");
+    EXPECT_EQ(modal.shown().back().title, "HINWEIS");
+}
+
+// The calculator starts as one program found on the search path, without a shell and without
+// arguments; without one the user is told.
+TEST_F(PremiumDialog, CalculatorStartedDirectlyOrMissingTold) {
+    const std::filesystem::path bin = std::filesystem::path(folder_) / "bin";
+    std::filesystem::create_directories(bin);
+    const std::string saved = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+    os::RecordingDesktop desktop;
+    os::ScopedDesktop guard(desktop);
+    gui::test::ModalScript modal;
+
+    ::setenv("PATH", bin.c_str(), 1);
+    run(
+        modal,
+        [](gui::DialogWindow& d) {
+            press(d, "PSHCALC");
+            press(d, "PSHOK");
+        },
+        [&] { modal.expectBox(gui::BoxAnswer::Ok, "Es wurde kein Taschenrechner gefunden."); });
+    EXPECT_TRUE(desktop.calls().empty());
+
+    const std::filesystem::path calc = bin / "kcalc";
+    std::ofstream(calc) << "#!/bin/sh\n";
+    std::filesystem::permissions(calc, std::filesystem::perms::owner_all);
+    EXPECT_EQ(contracts::findCalculator(), calc.string());
+    run(modal, [](gui::DialogWindow& d) {
+        press(d, "PSHCALC");
+        press(d, "PSHOK");
+    });
+    ::setenv("PATH", saved.c_str(), 1);
+    ASSERT_EQ(desktop.calls().size(), 1u);
+    EXPECT_EQ(desktop.calls()[0].kind, os::DesktopCall::Kind::StartProgram);
+    EXPECT_EQ(desktop.calls()[0].target, calc.string());
+    EXPECT_TRUE(desktop.calls()[0].arguments.empty());
+}
+
+}  // namespace

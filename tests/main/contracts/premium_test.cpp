@@ -1,0 +1,199 @@
+// The premium block in both entry modes: the worked examples, and round trips between the two
+// directions over many nets and rates.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "main/contracts/premium.h"
+#include "platform/runtime/number.h"
+
+namespace {
+
+using contracts::PremiumBlock;
+using contracts::PremiumRates;
+
+std::int64_t cents(double amount) {
+    return rt::toCents(amount);
+}
+
+TEST(PaymentsPerYear, PeriodTexts) {
+    struct Case {
+        const char* period;
+        int payments;
+    };
+    const Case cases[] = {
+        {"1/1 ", 1},           {"1/1           ", 1}, {"1/2", 2},
+        {"1/4           ", 4}, {"1/12", 12},          {"1/12          ", 12},
+        {"Einmalbeitrag", 1},  {"beitragsfrei", 1},   {"", 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(contracts::paymentsPerYear(c.period), c.payments) << c.period;
+}
+
+struct Example {
+    const char* name;
+    double net;
+    PremiumRates rates;
+    PremiumBlock expected;  // every amount
+};
+
+const Example kExamples[] = {
+    {"all zero", 0, {}, {}},
+    {"tax only",
+     100.00,
+     {.taxRate = 16.00},
+     {.net = 100.00, .tax = 16.00, .gross = 116.00, .yearlyNet = 100.00}},
+    {"instalment and tax, monthly",
+     250.00,
+     {.instalmentRate = 5.00, .taxRate = 14.75, .paymentsPerYear = 12},
+     {.net = 250.00, .instalment = 12.50, .tax = 38.72, .gross = 301.22, .yearlyNet = 3000.00}},
+    {"discount, surcharges, fee, quarterly",
+     100.00,
+     {.discountRates = {10, 0, 0},
+      .surchargeRate = 5,
+      .surcharge2 = 2.00,
+      .fee = 3.00,
+      .instalmentRate = 3.00,
+      .taxRate = 16.00,
+      .paymentsPerYear = 4},
+     {.net = 100.00,
+      .discounts = {-10.00, 0, 0},
+      .discountSum = -10.00,
+      .surcharge1 = 5.00,
+      .surcharge2 = 2.00,
+      .surchargeSum = 7.00,
+      .fee = 3.00,
+      .instalment = 3.00,
+      .tax = 16.48,
+      .gross = 119.48,
+      .yearlyNet = 400.00}},
+    {"three discounts rounded half away from zero",
+     33.33,
+     {.discountRates = {2.5, 1.5, 7.75}, .taxRate = 19},
+     {.net = 33.33,
+      .discounts = {-0.83, -0.50, -2.58},
+      .discountSum = -3.91,
+      .tax = 5.59,
+      .gross = 35.01,
+      .yearlyNet = 33.33}},
+};
+
+void expectBlock(const PremiumBlock& got, const PremiumBlock& want, const std::string& what) {
+    EXPECT_EQ(cents(got.net), cents(want.net)) << what << ": net";
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(cents(got.discounts[k]), cents(want.discounts[k])) << what << ": discount " << k;
+    EXPECT_EQ(cents(got.discountSum), cents(want.discountSum)) << what << ": discount sum";
+    EXPECT_EQ(cents(got.surcharge1), cents(want.surcharge1)) << what << ": surcharge 1";
+    EXPECT_EQ(cents(got.surcharge2), cents(want.surcharge2)) << what << ": surcharge 2";
+    EXPECT_EQ(cents(got.surchargeSum), cents(want.surchargeSum)) << what << ": surcharge sum";
+    EXPECT_EQ(cents(got.fee), cents(want.fee)) << what << ": fee";
+    EXPECT_EQ(cents(got.instalment), cents(want.instalment)) << what << ": instalment";
+    EXPECT_EQ(cents(got.tax), cents(want.tax)) << what << ": tax";
+    EXPECT_EQ(cents(got.gross), cents(want.gross)) << what << ": gross";
+    EXPECT_EQ(cents(got.yearlyNet), cents(want.yearlyNet)) << what << ": yearly net";
+}
+
+TEST(PremiumFromNet, WorkedExamples) {
+    for (const Example& e : kExamples)
+        expectBlock(contracts::premiumFromNet(e.net, e.rates), e.expected, e.name);
+}
+
+// The gross entry of each example's gross gives the whole block of the net entry back; the
+// old back-computation gave net 83,40 for the gross 119,48 of the third example.
+TEST(PremiumFromGross, GivesTheNetEntryBlockBack) {
+    for (const Example& e : kExamples)
+        expectBlock(contracts::premiumFromGross(e.expected.gross, e.rates), e.expected, e.name);
+}
+
+TEST(PremiumFromGross, PeriodsWithoutInstalmentsTakeTheNetOnce) {
+    for (const char* period : {"Einmalbeitrag", "beitragsfrei", ""}) {
+        const PremiumRates rates{.taxRate = 0,
+                                 .paymentsPerYear = contracts::paymentsPerYear(period)};
+        const PremiumBlock b = contracts::premiumFromGross(87.65, rates);
+        EXPECT_EQ(cents(b.net), 8765) << period;
+        EXPECT_EQ(cents(b.tax), 0) << period;
+        EXPECT_EQ(cents(b.yearlyNet), 8765) << period;
+    }
+}
+
+TEST(PremiumFromGross, DiscountsOfAHundredPercentLeaveTheNetAtZero) {
+    const PremiumRates rates{.discountRates = {60, 40, 0}, .fee = 5, .taxRate = 16};
+    const PremiumBlock b = contracts::premiumFromGross(10.00, rates);
+    EXPECT_EQ(cents(b.net), 0);
+    EXPECT_EQ(cents(b.gross), 1000);
+}
+
+// Rate sets that exercise every step: discounts, a surcharge, fee, instalment and tax.
+const PremiumRates kRateSets[] = {
+    {},
+    {.taxRate = 19},
+    {.instalmentRate = 3, .taxRate = 14.75, .paymentsPerYear = 12},
+    {.discountRates = {10, 0, 0},
+     .surchargeRate = 5,
+     .surcharge2 = 2,
+     .fee = 3,
+     .instalmentRate = 3,
+     .taxRate = 16,
+     .paymentsPerYear = 4},
+    {.discountRates = {25, 12.5, 3.33}, .taxRate = 11},
+    {.discountRates = {70, 20, 0}, .surchargeRate = 0, .taxRate = 3},
+    {.surchargeRate = 150, .surcharge2 = 12.34, .instalmentRate = 8, .taxRate = 19},
+};
+
+std::int64_t grossOf(std::int64_t net, const PremiumRates& rates) {
+    return cents(contracts::premiumFromNet(rt::fromCents(net), rates).gross);
+}
+
+// Net entry, then gross entry of its gross: the same gross again, and the same net wherever no
+// other net near it makes that gross.
+TEST(PremiumRoundTrip, NetThenGrossAgreesToTheCent) {
+    int unique = 0;
+    for (const PremiumRates& rates : kRateSets) {
+        for (std::int64_t c = 0; c <= 250000; c += 997) {
+            const std::int64_t gross = grossOf(c, rates);
+            const PremiumBlock back = contracts::premiumFromGross(rt::fromCents(gross), rates);
+            ASSERT_EQ(grossOf(cents(back.net), rates), gross)
+                << "net " << c << " tax " << rates.taxRate;
+            bool alone = true;
+            for (std::int64_t o = c - 15; o <= c + 15 && alone; ++o)
+                alone = o == c || grossOf(o, rates) != gross;
+            if (alone) {
+                EXPECT_EQ(cents(back.net), c) << "net " << c << " tax " << rates.taxRate;
+                ++unique;
+            }
+        }
+    }
+    EXPECT_GT(unique, 500);
+}
+
+// Any gross entered stays as entered; the net found gives that gross again, or the gross
+// nearest to it that any net gives.
+TEST(PremiumRoundTrip, AnyGrossFindsTheNearestNet) {
+    for (const PremiumRates& rates : kRateSets) {
+        for (std::int64_t g = 0; g <= 400000; g += 1013) {
+            const PremiumBlock back = contracts::premiumFromGross(rt::fromCents(g), rates);
+            EXPECT_EQ(cents(back.gross), g);
+            const std::int64_t n = cents(back.net);
+            const std::int64_t found = std::llabs(grossOf(n, rates) - g);
+            std::int64_t nearest = found;
+            for (std::int64_t o = n - 60; o <= n + 60; ++o)
+                nearest = std::min<std::int64_t>(nearest, std::llabs(grossOf(o, rates) - g));
+            EXPECT_EQ(found, nearest) << "gross " << g << " tax " << rates.taxRate;
+            if (rates.surchargeRate < 100) {
+                EXPECT_LE(found, 1) << "gross " << g;
+            }
+        }
+    }
+}
+
+TEST(PremiumRoundTrip, NegativeAmountsRoundSymmetrically) {
+    const PremiumRates rates{.discountRates = {10, 0, 0}, .taxRate = 16};
+    const PremiumBlock b = contracts::premiumFromNet(-100.05, rates);
+    EXPECT_EQ(cents(b.discounts[0]), 1001);  // -(-10.005) rounds away from zero
+    EXPECT_EQ(cents(contracts::premiumFromGross(b.gross, rates).net), -10005);
+}
+
+}  // namespace
