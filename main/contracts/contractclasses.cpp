@@ -2,7 +2,6 @@
 
 namespace contracts {
 
-void registerContractClasses() {
-}
+void registerContractClasses() {}
 
 }  // namespace contracts
