@@ -1,7 +1,11 @@
 #include "main/contracts/contractclasses.h"
 
+#include "main/contracts/verticalspinner.h"
+
 namespace contracts {
 
-void registerContractClasses() {}
+void registerContractClasses() {
+    registerSpinnerClass();
+}
 
 }  // namespace contracts

@@ -519,7 +519,7 @@ void DLGVERTRAEGE1::EDITCHANGE(const gui::ControlEvent& event) {
     if (fillIn_ || event.control == nullptr) return;
     const std::string name = event.control->name();
     if (name == "SLEVERSNR") {
-        if (lineHasPages()) dialog_.UEBERGEBENNR(event.control->text());
+        if (lineHasPages()) dialog_.UEBERGEBENNR(rt::rtrim(event.control->text()));
     } else if (name == "SLEBEGINN") {
         setDate("SLEENDE", endFromBegin(dateOf("SLEBEGINN")));
     } else if (name == "SLELZJAHRE") {
