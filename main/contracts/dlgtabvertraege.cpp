@@ -1,5 +1,8 @@
 #include "main/contracts/dlgtabvertraege.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "framework/dtaabstract.h"
 #include "framework/shellhooks.h"
 #include "main/contracts/contractcurrency.h"
@@ -159,6 +162,13 @@ DLGTABVERTRAEGE::DLGTABVERTRAEGE(gui::Window* owner, dbf::DbServer& contracts,
 
 DLGTABVERTRAEGE::~DLGTABVERTRAEGE() {
     releaseRow();
+    // The pages go before the detail servers they were given.
+    std::vector<gui::Window*> made;
+    for (gui::Window* page : pages_)
+        if (page != nullptr && std::find(made.begin(), made.end(), page) == made.end())
+            made.push_back(page);
+    if (general_ != nullptr) made.push_back(general_);
+    for (gui::Window* page : made) delete page;
     closeDetailTables();
 }
 
@@ -173,10 +183,9 @@ void DLGTABVERTRAEGE::openDetailTables() {
 }
 
 void DLGTABVERTRAEGE::closeDetailTables() {
-    for (auto* server : {&glass_, &motor_, &household_}) {
-        if (*server) (*server)->close();
-        server->reset();
-    }
+    // Closed, not dropped: the line pages keep their pointers until the dialog is deleted.
+    for (auto* server : {&glass_, &motor_, &household_})
+        if (*server && (*server)->used()) (*server)->close();
 }
 
 void DLGTABVERTRAEGE::buildCaption(const std::string& name) {
@@ -261,8 +270,6 @@ void DLGTABVERTRAEGE::PSHOK() {
     }
     closeDetailTables();
     releaseRow();
-    pages_ = {};
-    contracts_ = nullptr;
     endDialog(1);
 }
 

@@ -11,7 +11,9 @@
 // them: the commands PSHOK (save into the detail row, close the page's table, end the page),
 // PSHSPEICHERN (save), PSHDEM2EUR and PSHEUR2DEM (convert the page's amounts) are looked up in
 // the page's command table; the hand-over of a value (insurer, policy number, insured person
-// into the detail row) goes to pages that implement LinePageHandOver.
+// into the detail row) goes to pages that implement LinePageHandOver. While the contract row is
+// locked elsewhere (DLGTABVERTRAEGE::READONLY) the dialog sends none of them; a page should
+// then show its row without letting it be changed.
 
 #include <array>
 #include <functional>

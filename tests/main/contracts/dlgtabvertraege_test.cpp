@@ -118,7 +118,7 @@ protected:
         host_ = std::make_unique<gui::DataWindow>();
     }
     void TearDown() override {
-        for (const char* page : {"DLGKFZ", "DLGKFZ2", "DLGKFZ3"})
+        for (const char* page : {"DLGKFZ", "DLGKFZ2", "DLGKFZ3", "DLGHAUSRAT", "DLGGLAS"})
             contracts::registerLinePage(page, {});
         shell::registerDialog("DLGMAIL", {});
         host_.reset();
@@ -416,6 +416,120 @@ TEST_F(ContractDialogTest, AnEmptyContractKeptOnYesStays) {
     dialog->show();
     EXPECT_FALSE(dialog->LDELETE());
     EXPECT_EQ(rowsWith("Vertrag.dbf", 4), 1);
+}
+
+// --- the page's lists and date questions ------------------------------------------------------
+
+TEST_F(ContractDialogTest, ReasonsFollowTheStateAndDefaultsShowForEmptyFields) {
+    prepare(2, {{"VERTRAG", rt::Value("Eigen")},
+                {"ABGGRUND", rt::Value("eigener Grund")},
+                {"VRPRO", rt::Value(0.0)},
+                {"VRSTATUS", rt::Value("")}});
+    auto dialog = open(2);
+    DLGVERTRAEGE1& general = page(*dialog);
+    auto* reasons = general.control<gui::ComboBox>("CMBABGGRUND");
+    EXPECT_EQ(general.control("TXTABGGRUND")->text(), "Änderungsgrund:");
+    EXPECT_EQ(reasons->itemCount(), 35);
+    EXPECT_EQ(reasons->text(), "eigener Grund");
+    EXPECT_EQ(general.control("CMBVRSTATUS")->text(), "Alleinbestand");
+    EXPECT_EQ(rt::trim(general.control("SLEVRPRO")->text()), "100");
+
+    auto* states = general.control<gui::ComboBox>("CMBVERTRAG");
+    states->chooseItem(states->findItem("Storno"));
+    EXPECT_EQ(general.control("TXTABGGRUND")->text(), "Abgangsgrund:");
+    EXPECT_EQ(reasons->itemCount(), 27);
+    EXPECT_EQ(reasons->text(), "eigener Grund");
+    EXPECT_EQ(rt::trim(table_.fieldGet("VERTRAG").asString()), "Storno") << "written at once";
+    states->chooseItem(states->findItem("Stornogefahr"));
+    EXPECT_EQ(reasons->itemCount(), 35);
+    states->chooseItem(states->findItem("Deckungsauftrag"));
+    EXPECT_TRUE(dialog->control("PSHDECKUNGSAUFTRAG")->isVisible());
+
+    gui::test::ModalScript script;
+    script.expectDialog("DLGTABVERTRAEGE", closeIt);
+    dialog->show();
+    EXPECT_DOUBLE_EQ(stored(2, "VRPRO").asNumber(), 100);
+    EXPECT_EQ(rt::trim(stored(2, "VRSTATUS").asString()), "Alleinbestand");
+    EXPECT_EQ(rt::trim(stored(2, "VERTRAG").asString()), "Deckungsauftrag");
+}
+
+TEST_F(ContractDialogTest, InsuredPersonsOfAFirmAndOfAPrivateCustomer) {
+    // Contract 13 belongs to customer row 4, a firm with contact persons.
+    const testdata::Customer firm = customers_.at(std::size_t(contract(13).customer));
+    ASSERT_TRUE(firm.firm);
+    ASSERT_GT(firm.contacts, 0);
+    {
+        auto dialog = open(13);
+        auto* persons = page(*dialog).control<gui::ComboBox>("CMBPERSON");
+        EXPECT_EQ(persons->itemCount(), firm.contacts + 1);
+        EXPECT_EQ(rt::trim(persons->itemText(firm.contacts)), rt::trim(firm.vname));
+    }
+    auto dialog = open(1);
+    auto* persons = page(*dialog).control<gui::ComboBox>("CMBPERSON");
+    EXPECT_EQ(persons->itemCount(), 13);
+    EXPECT_EQ(persons->itemText(1), "beide Ehepartner");
+    EXPECT_EQ(persons->itemText(6), rt::trim(customers_.at(0).vname) + " + Lebenspartner");
+}
+
+TEST_F(ContractDialogTest, ACancellationBeforeTheEndMovesTheEndWhenKept) {
+    prepare(3, {{"ENDE", rt::Value(rt::makeDate(2030, 12, 31))},
+                {"KUEFRIST", rt::Value(3.0)},
+                {"GEKUENDIGT", rt::Value(false)}});
+    auto dialog = open(3);
+    DLGVERTRAEGE1& general = page(*dialog);
+    general.control<gui::CheckBox>("CHKKUENDIGUNG")->click();
+    EXPECT_EQ(general.control("SLEKUENDZUM")->text(), "31.12.2030");
+    EXPECT_TRUE(general.control("CMBKUEGRUND")->isEnabled());
+    gui::test::ModalScript script;
+    script.expectBox(gui::BoxAnswer::Yes, "Möchten Sie das Kündigungsdatum beibehalten?");
+    general.control("SLEKUENDZUM")->setText("30.06.2030");
+    general.EDITFOCUSCHANGE({general.control("SLEKUENDZUM"), false});
+    EXPECT_EQ(general.control("SLEENDE")->text(), "30.06.2030");
+    EXPECT_TRUE(general.control<gui::CheckBox>("CHKKUENDIGUNG")->isChecked());
+    EXPECT_EQ(script.shown().at(0).title, "Hinweis");
+
+    // Unchecking empties date and reason and leaves renewal off.
+    general.control<gui::CheckBox>("CHKKUENDIGUNG")->click();
+    EXPECT_EQ(general.control("SLEKUENDZUM")->text(), "  .  .    ");
+    EXPECT_FALSE(general.control("CMBKUEGRUND")->isEnabled());
+    EXPECT_FALSE(general.renewal());
+    general.control<gui::PushButton>("PSHVERLNEIN")->click();
+    EXPECT_TRUE(general.renewal());
+    EXPECT_TRUE(general.control("PSHVERLJA")->isVisible());
+}
+
+TEST_F(ContractDialogTest, TheGlassPageComesAndGoesAndStillSavesAtClose) {
+    for (const char* name : {"DLGHAUSRAT", "DLGGLAS"})
+        contracts::registerLinePage(name, [this, name](const contracts::LinePageContext& c) {
+            return new FakeLinePage(c.dialog, log_, name);
+        });
+    int withGlass = 0, withoutGlass = 0;
+    for (const auto& c : rows_) {
+        if (c.line != "Hausrat" || c.insurer.empty()) continue;
+        (c.glass ? withGlass : withoutGlass) = c.number;
+    }
+    ASSERT_NE(withGlass, 0);
+    ASSERT_NE(withoutGlass, 0);
+    {
+        auto dialog = open(withGlass);
+        EXPECT_EQ(dialog->tabs().tabCount(), 3);
+        EXPECT_EQ(dialog->tabs().tabCaption("DLGGLAS"), "  Glasversicherung ");
+    }
+    auto dialog = open(withoutGlass);
+    EXPECT_EQ(dialog->tabs().tabCount(), 2);
+    EXPECT_EQ(dialog->tabs().tabCaption("DLGHAUSRAT"), "  Hausratdaten  ");
+    dialog->PSHTABGLASJA();
+    EXPECT_EQ(dialog->tabs().tabCount(), 3);
+    dialog->tabs().selectTab("DLGGLAS");
+    dialog->PSHTABGLASNEIN();
+    EXPECT_EQ(dialog->tabs().tabCount(), 2);
+    EXPECT_EQ(dialog->tabs().selectedTab(), "DLGHAUSRAT");
+    ASSERT_NE(dialog->linePage(1), nullptr);
+    log_.clear();
+    gui::test::ModalScript script;
+    script.expectDialog("DLGTABVERTRAEGE", closeIt);
+    dialog->show();
+    EXPECT_EQ(log_, (std::vector<std::string>{"DLGHAUSRAT PSHOK", "DLGGLAS PSHSPEICHERN"}));
 }
 
 // --- the customer's flags ----------------------------------------------------------------------
