@@ -34,7 +34,7 @@ protected:
     void SetUp() override {
         folders_.program =
             (fs::path(::testing::TempDir()) /
-             ("ctrnumber_" +
+             ("ctrnumber_" + std::to_string(getpid()) + "_" +
               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())))
                 .string() +
             "/";
@@ -119,7 +119,9 @@ TEST_F(ContractNumberTest, TwoProcessesDrawingAtOnceNeverShareANumber) {
         ASSERT_GE(children[c], 0);
         if (children[c] == 0) {
             rt::setErrorHandler([](rt::ErrorObject& e) {
+                // The workstation's user answers a long wait for the other's draw with Retry.
                 if (!e.canRetry || e.tries > 500) return rt::ErrorAnswer::abort();
+                usleep(5000);
                 return rt::ErrorAnswer::retry();
             });
             std::ofstream out(folders_.inProgram("drawn" + std::to_string(c) + ".txt"));

@@ -2,6 +2,8 @@
 // leaving reasons, the customer flags at close, the currency of a row and its claims, and the
 // discard of an empty contract with what hangs on it.
 
+#include <unistd.h>
+
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -172,7 +174,7 @@ protected:
     void SetUp() override {
         folders_.program =
             (fs::path(::testing::TempDir()) /
-             ("ctrrules_" +
+             ("ctrrules_" + std::to_string(getpid()) + "_" +
               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())))
                 .string() +
             "/";

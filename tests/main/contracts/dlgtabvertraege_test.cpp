@@ -10,6 +10,8 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <memory>
 
@@ -87,7 +89,7 @@ class ContractDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
         folder_ = (fs::path(::testing::TempDir()) /
-                   ("ctrdlg_" +
+                   ("ctrdlg_" + std::to_string(getpid()) + "_" +
                     std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())))
                       .string() +
                   "/";
@@ -702,6 +704,22 @@ TEST_F(ContractDialogTest, TheMailButtonRunsTheRegisteredMailerWithTheContractsV
     EXPECT_EQ(rt::trim(seen[1].asString()), contract(8).line);
     EXPECT_EQ(seen[2].asString(), contract(8).insurer);
     EXPECT_EQ(seen[3].asDate(), rt::makeDate(2026, 4, 1));
+
+    // The cover-order texts, shown for a contract in state "Deckungsauftrag".
+    auto* states = page(*dialog).control<gui::ComboBox>("CMBVERTRAG");
+    states->chooseItem(states->findItem("Deckungsauftrag"));
+    dialog->control<gui::PushButton>("PSHDECKUNGSAUFTRAG")->click();  // not registered yet
+    shell::registerDialog("DLGDECKUNGSAUFTRAG",
+                          [&](gui::Window* owner, const shell::Arguments& arguments) {
+                              EXPECT_EQ(owner, dialog->general());
+                              seen = arguments;
+                              return 1;
+                          });
+    dialog->control<gui::PushButton>("PSHDECKUNGSAUFTRAG")->click();
+    shell::registerDialog("DLGDECKUNGSAUFTRAG", {});
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].asString(), contract(8).adressnr);
+    EXPECT_EQ(seen[1].asNumber(), 8);
 }
 
 TEST_F(ContractDialogTest, ScreenshotOfTheGeneralPage) {
