@@ -357,8 +357,9 @@ void DLGTABVERTRAEGE::PSHMAIL() {
                       rt::Value(coverFrom_), rt::Value(coverUntil_)});
 }
 
-void DLGTABVERTRAEGE::switchLinePages(bool toEuro) {
-    runOnPages(0, 2, toEuro ? "PSHDEM2EUR" : "PSHEUR2DEM");
+void DLGTABVERTRAEGE::switchCurrency(bool toEuro, bool linePages) {
+    if (readOnly_) return;
+    if (linePages) runOnPages(0, 2, toEuro ? "PSHDEM2EUR" : "PSHEUR2DEM");
     const std::string path = folders_.inProgram("Schaden.dbf");
     dbf::DbServer claims;
     if (!os::fileExists(path) || !claims.open(path)) return;
@@ -367,11 +368,11 @@ void DLGTABVERTRAEGE::switchLinePages(bool toEuro) {
 }
 
 void DLGTABVERTRAEGE::SPARTEDEM2EUR() {
-    if (!readOnly_) switchLinePages(true);
+    switchCurrency(true, true);
 }
 
 void DLGTABVERTRAEGE::SPARTEEUR2DEM() {
-    if (!readOnly_) switchLinePages(false);
+    switchCurrency(false, true);
 }
 
 }  // namespace contracts

@@ -88,6 +88,10 @@ public:
     // The currency switch of the line pages and of the contract's claims.
     void SPARTEDEM2EUR();
     void SPARTEEUR2DEM();
+    // The same; linePages false leaves the line pages alone (the contract row was in the
+    // target currency already, so their amounts are too). Claims are converted row by row
+    // wherever their own currency differs.
+    void switchCurrency(bool toEuro, bool linePages);
 
     // The row is locked elsewhere: nothing is written.
     bool READONLY() const { return readOnly_; }
@@ -108,7 +112,6 @@ private:
     void lockRow();
     void updateCustomer();
     void runOnPages(int first, int last, const char* command);
-    void switchLinePages(bool toEuro);
     void closeDetailTables();
     void releaseRow();
 

@@ -636,14 +636,13 @@ void DLGVERTRAEGE1::showCurrency(bool euro) {
 void DLGVERTRAEGE1::switchCurrency(bool toEuro) {
     if (!hasRow_ || readOnly_) return;
     const Currency target = toEuro ? Currency::EUR : Currency::DEM;
-    convertContractRow(*contracts_, target);
+    // The row says which currency the contract's amounts are in: a contract in the target
+    // currency already keeps its own and its line pages' amounts.
+    const bool converted = convertContractRow(*contracts_, target);
     contracts_->commit();
     control<gui::CheckBox>("CHKEURO")->setChecked(toEuro);
     showCurrency(toEuro);
-    if (toEuro)
-        dialog_.SPARTEDEM2EUR();
-    else
-        dialog_.SPARTEEUR2DEM();
+    dialog_.switchCurrency(toEuro, converted);
     dialog_.REFRESHTITEL(currencyCode(target));
     PSHEINLESEN();
 }

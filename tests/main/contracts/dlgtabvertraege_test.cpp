@@ -55,6 +55,7 @@ public:
     void PSHOK() { log_.push_back(name_ + " PSHOK"); }
     void PSHSPEICHERN() { log_.push_back(name_ + " PSHSPEICHERN"); }
     void PSHDEM2EUR() { log_.push_back(name_ + " PSHDEM2EUR"); }
+    void PSHEUR2DEM() { log_.push_back(name_ + " PSHEUR2DEM"); }
     void ZWISCHENSPEICHERNGES(const std::string& v) override {
         log_.push_back(name_ + " GES " + v);
     }
@@ -82,7 +83,8 @@ private:
 
 TARVIK_COMMAND_TABLE(FakeLinePage, gui::Window, {"PSHOK", &FakeLinePage::PSHOK},
                      {"PSHSPEICHERN", &FakeLinePage::PSHSPEICHERN},
-                     {"PSHDEM2EUR", &FakeLinePage::PSHDEM2EUR})
+                     {"PSHDEM2EUR", &FakeLinePage::PSHDEM2EUR},
+                     {"PSHEUR2DEM", &FakeLinePage::PSHEUR2DEM})
 TARVIK_COMMAND_TABLE(FakeShortPage, gui::Window, {"PSHOK", &FakeShortPage::PSHOK})
 
 class ContractDialogTest : public ::testing::Test {
@@ -275,6 +277,20 @@ TEST_F(ContractDialogTest, LinePagesAreMadeByClassNameAndHearTheirOperations) {
               (std::vector<std::string>{"DLGKFZ GES " + insurers->itemText(1), "DLGKFZ NR K-4711",
                                         "DLGKFZ PSHOK", "DLGKFZ3 PSHSPEICHERN"}));
     EXPECT_EQ(rt::trim(stored(number, "VERSNR").asString()), "K-4711");
+}
+
+TEST_F(ContractDialogTest, LinePagesConvertOnlyWhenTheContractChangesCurrency) {
+    registerMotorPages();
+    const int number = firstOfLine("Kraftfahrt");
+    prepare(number, {{"WAEHRUNG", rt::Value("EUR")}});
+    auto dialog = open(number);
+    DLGVERTRAEGE1& general = page(*dialog);
+    general.control<gui::PushButton>("PSHEUR2DEM")->click();
+    general.control<gui::PushButton>("PSHDEM2EUR")->click();
+    // Pressed again on a contract in euro already: neither row nor pages change.
+    general.PSHDEM2EUR();
+    EXPECT_EQ(log_, (std::vector<std::string>{"DLGKFZ PSHEUR2DEM", "DLGKFZ3 PSHEUR2DEM",
+                                              "DLGKFZ PSHDEM2EUR", "DLGKFZ3 PSHDEM2EUR"}));
 }
 
 // --- editing and saving ------------------------------------------------------------------------
