@@ -411,10 +411,21 @@ bool DLGVERTRAEGE1::brokerChangeRefused() {
     return true;
 }
 
+void DLGVERTRAEGE1::restoreBroker() {
+    auto* brokers = control<gui::ComboBox>("CMBVERMITTLER");
+    for (int i = 0; i < brokers->itemCount(); ++i) {
+        if (rt::trim(brokers->itemText(i)) == brokerReadIn_) {
+            brokers->setCurrentItem(i);
+            break;
+        }
+    }
+    brokers->setText(brokerReadIn_);
+}
+
 void DLGVERTRAEGE1::PSHSPEICHERN() {
     if (!hasRow_ || readOnly_) return;
     // A broker typed rather than chosen from the list is checked here, at the latest.
-    if (brokerChangeRefused()) control("CMBVERMITTLER")->setText(brokerReadIn_);
+    if (brokerChangeRefused()) restoreBroker();
     dbf::DbServer& row = *contracts_;
     auto text = [this](const char* name) { return rt::Value(control(name)->text()); };
     auto date = [this](const char* name) { return rt::Value(dateOf(name)); };
@@ -510,7 +521,7 @@ void DLGVERTRAEGE1::LISTBOXSELECT(const gui::ControlEvent& event) {
         if (!readOnly_) contracts_->fieldPut("VERTRAG", rt::Value(text));
         PSHEINLESENGDV();
     } else if (name == "CMBVERMITTLER") {
-        if (brokerChangeRefused()) control("CMBVERMITTLER")->setText(brokerReadIn_);
+        if (brokerChangeRefused()) restoreBroker();
     }
 }
 

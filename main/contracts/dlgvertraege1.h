@@ -98,6 +98,7 @@ private:
     void cancellationDateLeft();
     // The broker differs from the one read in, and the master password was not given.
     bool brokerChangeRefused();
+    void restoreBroker();
     bool lineHasPages() const;
     void discardEmptyContract();
     rt::Date dateOf(const char* control) const;

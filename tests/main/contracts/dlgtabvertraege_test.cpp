@@ -702,6 +702,62 @@ TEST_F(ContractDialogTest, ATypedBrokerIsCheckedAgainstTheMasterPasswordAtSaving
     EXPECT_EQ(rt::trim(stored(1, "VERMITTLER").asString()), "V101");
 }
 
+TEST_F(ContractDialogTest, ABrokerChosenFromTheListIsCheckedAtOnceAndAgainAtSaving) {
+    MASTERPWAKTIV = 1;
+    auto refuse = [](gui::DialogWindow& d) { d.endDialog(2); };
+    auto give = [](gui::DialogWindow& d) { d.endDialog(1); };
+    {
+        auto dialog = open(1);
+        auto* brokers = page(*dialog).control<gui::ComboBox>("CMBVERMITTLER");
+        gui::test::ModalScript script;
+        script.expectDialog("DLGPASSWORTABFRAGE", refuse);
+        brokers->chooseItem(brokers->findItem("V101      "));
+        EXPECT_EQ(script.pending(), 0u) << "asked at the choice";
+        script.expectDialog("DLGTABVERTRAEGE", closeIt).expectDialog("DLGPASSWORTABFRAGE", refuse);
+        dialog->show();
+        EXPECT_EQ(rt::trim(stored(1, "VERMITTLER").asString()), "V100");
+    }
+    auto dialog = open(1);
+    auto* brokers = page(*dialog).control<gui::ComboBox>("CMBVERMITTLER");
+    gui::test::ModalScript script;
+    script.expectDialog("DLGPASSWORTABFRAGE", give);
+    brokers->chooseItem(brokers->findItem("V102      "));
+    // Given once, the same broker is not asked for again when the dialog saves.
+    script.expectDialog("DLGTABVERTRAEGE", closeIt);
+    dialog->show();
+    EXPECT_EQ(rt::trim(stored(1, "VERMITTLER").asString()), "V102");
+}
+
+// --- the sub-dialogs -----------------------------------------------------------------------------
+
+TEST_F(ContractDialogTest, TheButtonsSaveFirstAndOpenTheirDialogs) {
+    auto dialog = open(2);
+    DLGVERTRAEGE1& general = page(*dialog);
+    general.control("SLEVERSNR")->setText("VOR-BEITRAG");
+    gui::test::ModalScript script;
+    script.expectDialog("DLGVBEITRAG", [this](gui::DialogWindow& d) {
+        // The premium dialog works on the row the page has just saved.
+        EXPECT_EQ(rt::trim(table_.fieldGet("VERSNR").asString()), "VOR-BEITRAG");
+        table_.fieldPut("BEITRAG", rt::Value(123.45));
+        d.endDialog(1);
+    });
+    general.control<gui::PushButton>("PSHBEITRAG")->click();
+    EXPECT_EQ(general.control("SLEBEITRAG")->text(), "123.45");
+
+    script.expectDialog("DLGORTE", [](gui::DialogWindow& d) { d.endDialog(2); });
+    general
+        .control<gui::PushButton>(general.control("PSHORTE1")->isVisible() ? "PSHORTE1"
+                                                                           : "PSHORTE2")
+        ->click();
+    EXPECT_TRUE(general.control("PSHORTE2")->isVisible());
+    EXPECT_FALSE(general.control("PSHORTE1")->isVisible());
+
+    script.expectDialog("DLGRISIKOSCHLUESSEL", [](gui::DialogWindow& d) { d.endDialog(0); });
+    general.control<gui::PushButton>("PSHRISIKOSCHLUESSEL")->click();
+    script.expectDialog("DLGTABVERTRAEGE", closeIt);
+    dialog->show();
+}
+
 // --- mailer and picture ------------------------------------------------------------------------
 
 TEST_F(ContractDialogTest, TheMailButtonRunsTheRegisteredMailerWithTheContractsValues) {
