@@ -6,10 +6,12 @@ namespace contracts {
 
 TARVIK_COMMAND_TABLE(DLGORTE_VO, gui::DialogWindow)
 
-DLGORTE_VO::DLGORTE_VO(gui::Window* owner) : gui::DialogWindow(owner) {}
+DLGORTE_VO::DLGORTE_VO(gui::Window* owner) : gui::DialogWindow(owner) {
+}
 
 TARVIK_COMMAND_TABLE(DLGORTE, DLGORTE_VO)
 
-DLGORTE::DLGORTE(gui::Window* owner, dbf::DbServer&, dbf::DbServer&) : DLGORTE_VO(owner) {}
+DLGORTE::DLGORTE(gui::Window* owner, dbf::DbServer&, dbf::DbServer&) : DLGORTE_VO(owner) {
+}
 
 }  // namespace contracts

@@ -4,11 +4,13 @@ namespace contracts {
 
 TARVIK_COMMAND_TABLE(DLGRISIKOSCHLUESSEL_VO, gui::DialogWindow)
 
-DLGRISIKOSCHLUESSEL_VO::DLGRISIKOSCHLUESSEL_VO(gui::Window* owner) : gui::DialogWindow(owner) {}
+DLGRISIKOSCHLUESSEL_VO::DLGRISIKOSCHLUESSEL_VO(gui::Window* owner) : gui::DialogWindow(owner) {
+}
 
 TARVIK_COMMAND_TABLE(DLGRISIKOSCHLUESSEL, DLGRISIKOSCHLUESSEL_VO)
 
 DLGRISIKOSCHLUESSEL::DLGRISIKOSCHLUESSEL(gui::Window* owner, const std::string&, bool)
-    : DLGRISIKOSCHLUESSEL_VO(owner) {}
+    : DLGRISIKOSCHLUESSEL_VO(owner) {
+}
 
 }  // namespace contracts
