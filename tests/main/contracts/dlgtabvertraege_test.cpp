@@ -251,6 +251,11 @@ TEST_F(ContractDialogTest, CaptionsFollowTheOwnerAndTheCurrency) {
         auto dialog = open(2, "SCHADEN");
         EXPECT_EQ(dialog->caption(), "Verträge (in DM)");
     }
+    // A customer that is not in the address table.
+    position(2);
+    DLGTABVERTRAEGE unknown(host_.get(), table_, "999999", "X", {}, contract(2).line, 2.0,
+                            rt::Symbol("ADRESS"), false);
+    EXPECT_EQ(unknown.caption(), "Verträge (in DM)");
 }
 
 TEST_F(ContractDialogTest, LinePagesAreMadeByClassNameAndHearTheirOperations) {
@@ -587,16 +592,18 @@ TEST_F(ContractDialogTest, ClosingTellsTheCustomerRowWhatTheContractMakesOfIt) {
 // --- a row locked elsewhere ---------------------------------------------------------------------
 
 TEST_F(ContractDialogTest, AContractLockedByAnotherServerOpensReadOnly) {
-    position(6);
+    registerMotorPages();
+    const int number = firstOfLine("Kraftfahrt");
+    position(number);
     const std::uint32_t row = table_.recNo();
     dbf::DbServer other;
     ASSERT_TRUE(other.open(folder_ + "Vertrag.dbf"));
     ASSERT_TRUE(other.rlock(row));
-    const rt::Value changed = stored(6, "GEAENDERT");
+    const rt::Value changed = stored(number, "GEAENDERT");
 
     gui::test::ModalScript script;
     script.expectBox(gui::BoxAnswer::Ok, "wird durch einen anderen Benutzer gesperrt!");
-    auto dialog = open(6);
+    auto dialog = open(number);
     EXPECT_TRUE(dialog->READONLY());
     EXPECT_EQ(script.shown().at(0).title, "Hinweis");
     DLGVERTRAEGE1& general = page(*dialog);
@@ -606,8 +613,9 @@ TEST_F(ContractDialogTest, AContractLockedByAnotherServerOpensReadOnly) {
     script.expectDialog("DLGTABVERTRAEGE", closeIt);
     dialog->show();
     other.close();
-    EXPECT_EQ(stored(6, "GEAENDERT").asDate(), changed.asDate()) << "nothing was written";
-    EXPECT_EQ(stored(6, "NETTO").asNumber(), table_.fieldGet("NETTO").asNumber());
+    EXPECT_EQ(stored(number, "GEAENDERT").asDate(), changed.asDate()) << "nothing was written";
+    EXPECT_EQ(stored(number, "NETTO").asNumber(), table_.fieldGet("NETTO").asNumber());
+    EXPECT_TRUE(log_.empty()) << "the line pages were sent " << log_.front();
 }
 
 // --- the currency switch -------------------------------------------------------------------------
