@@ -1,18 +1,378 @@
 #include "main/contracts/dlgtabvertraege.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "framework/dtaabstract.h"
+#include "framework/shellhooks.h"
+#include "main/contracts/contractcurrency.h"
+#include "main/contracts/customerflags.h"
+#include "main/contracts/dlgvertraege1.h"
+#include "main/contracts/linepages.h"
+#include "main/customers/lookuplists.h"
+#include "main/shell/iconclasses.h"
+#include "main/shell/serviceregistry.h"
 #include "platform/dbf/dbserver.h"
+#include "platform/gui/datawindow.h"
+#include "platform/gui/modaldriver.h"
+#include "platform/gui/pushbutton.h"
+#include "platform/gui/shellwindow.h"
+#include "platform/gui/tabcontrol.h"
+#include "platform/os/files.h"
+#include "platform/runtime/number.h"
+#include "platform/runtime/strings.h"
 
 namespace contracts {
 
+namespace {
+
+using gui::ControlKind;
+
+constexpr gui::ControlRow kRows[] = {
+    {.id = 100,
+     .kind = ControlKind::TabControl,
+     .name = "TAB1",
+     .x = 4,
+     .y = 4,
+     .width = 414,
+     .height = 300},
+    {.id = 101,
+     .kind = ControlKind::PushButton,
+     .name = "PSHOK",
+     .text = "&Schließen",
+     .x = 358,
+     .y = 309,
+     .width = 60,
+     .height = 14},
+    {.id = 102,
+     .kind = ControlKind::PushButton,
+     .name = "PSHDECKUNGSAUFTRAG",
+     .text = "Textbausteine Deckungsauftrag...",
+     .x = 132,
+     .y = 309,
+     .width = 130,
+     .height = 14,
+     .style = gui::style::Hidden},
+    {.id = 103,
+     .kind = ControlKind::PushButton,
+     .name = "PSHMAIL",
+     .text = "Schließen ZK - Mail senden",
+     .x = 4,
+     .y = 309,
+     .width = 120,
+     .height = 14},
+};
+
+constexpr gui::FormSpec kForm{.name = "dlgTabVertraege_vo",
+                              .caption = "Verträge",
+                              .width = 422,
+                              .height = 328,
+                              .font = {"MS Sans Serif", 8},
+                              .controls = kRows};
+
+constexpr const char* kGeneralTab = "DLGVERTRAEGE1";
+
+std::string trimmedField(dbf::DbServer& table, const char* field) {
+    return rt::trim(table.fieldGet(field).asString());
+}
+
+std::unique_ptr<dbf::DbServer> openDetail(const fw::TableFolders& folders, const char* table,
+                                          std::initializer_list<const char*> indexes) {
+    const std::string path = folders.inProgram(table);
+    if (!os::fileExists(path)) return nullptr;
+    auto server = std::make_unique<dbf::DbServer>();
+    if (!server->open(path)) return nullptr;
+    for (const char* index : indexes) {
+        const std::string indexPath = folders.inProgram(index);
+        if (os::fileExists(indexPath)) server->setIndex(indexPath);
+    }
+    return server;
+}
+
+}  // namespace
+
+bool isOwnerKind(const rt::Symbol& kind, std::string_view name) {
+    std::string k = rt::upper(kind.name());
+    if (!k.empty() && k.front() == '#') k.erase(0, 1);
+    return k == rt::upper(name);
+}
+
+// --- DLGTABVERTRAEGE_VO ---------------------------------------------------------------------
+
 TARVIK_COMMAND_TABLE(DLGTABVERTRAEGE_VO, gui::DialogWindow)
 
-DLGTABVERTRAEGE_VO::DLGTABVERTRAEGE_VO(gui::Window* owner) : gui::DialogWindow(owner) {}
+const gui::FormSpec& DLGTABVERTRAEGE_VO::form() {
+    return kForm;
+}
 
-TARVIK_COMMAND_TABLE(DLGTABVERTRAEGE, DLGTABVERTRAEGE_VO)
+DLGTABVERTRAEGE_VO::DLGTABVERTRAEGE_VO(gui::Window* owner) : gui::DialogWindow(owner) {
+    gui::buildForm(*this, kForm);
+    ATARVIK().applyTo(*this);
+}
 
-DLGTABVERTRAEGE::DLGTABVERTRAEGE(gui::Window* owner, dbf::DbServer&, const std::string&,
-                                 const std::string&, const rt::Date&, const std::string&, double,
-                                 const rt::Symbol&, bool)
-    : DLGTABVERTRAEGE_VO(owner) {}
+// --- DLGTABVERTRAEGE ------------------------------------------------------------------------
+
+TARVIK_COMMAND_TABLE(DLGTABVERTRAEGE, DLGTABVERTRAEGE_VO, {"PSHOK", &DLGTABVERTRAEGE::PSHOK},
+                     {"PSHOK2", &DLGTABVERTRAEGE::PSHOK2},
+                     {"PSHDECKUNGSAUFTRAG", &DLGTABVERTRAEGE::PSHDECKUNGSAUFTRAG},
+                     {"PSHDECKUNGSAUFTRAGSHOW", &DLGTABVERTRAEGE::PSHDECKUNGSAUFTRAGSHOW},
+                     {"PSHDECKUNGSAUFTRAGHIDE", &DLGTABVERTRAEGE::PSHDECKUNGSAUFTRAGHIDE},
+                     {"PSHTABGLASJA", &DLGTABVERTRAEGE::PSHTABGLASJA},
+                     {"PSHTABGLASNEIN", &DLGTABVERTRAEGE::PSHTABGLASNEIN},
+                     {"PSHMAIL", &DLGTABVERTRAEGE::PSHMAIL},
+                     {"SPARTEDEM2EUR", &DLGTABVERTRAEGE::SPARTEDEM2EUR},
+                     {"SPARTEEUR2DEM", &DLGTABVERTRAEGE::SPARTEEUR2DEM})
+
+DLGTABVERTRAEGE::DLGTABVERTRAEGE(gui::Window* owner, dbf::DbServer& contracts,
+                                 const std::string& addressNumber, const std::string& name,
+                                 const rt::Date& birthDate, const std::string& line,
+                                 double contractNumber, const rt::Symbol& ownerKind, bool isNew)
+    : DLGTABVERTRAEGE_VO(owner),
+      contracts_(&contracts),
+      folders_(customers::programFolders()),
+      addressNumber_(addressNumber),
+      contractNumber_(contractNumber),
+      ownerKind_(ownerKind),
+      isNew_(isNew) {
+    openDetailTables();
+    if (!isNew_ && household_) {
+        household_->setOrder(1);
+        if (household_->seek(rt::Value(contractNumber_)))
+            glassInsured_ = household_->fieldGet("GLASINDI").asLogic();
+    }
+    buildCaption(name);
+    REFRESHTITEL(isNew_ ? "DEM" : rt::trim(contracts_->fieldGet("WAEHRUNG").asString()));
+    if (!isNew_) lockRow();
+
+    auto* page = new DLGVERTRAEGE1(*this, contracts, addressNumber, name, birthDate, line,
+                                   contractNumber, ownerKind, isNew, readOnly_);
+    page->deleteWhenDestroyed();
+    general_ = page;
+    tabs().appendTab(kGeneralTab, "  Vertragsdaten / Allgemein  ", page);
+    tabs().selectTab(kGeneralTab);
+    if (page->hasRow()) {
+        contractNumber_ = page->contractNumber();
+        row_ = contracts_->recNo();
+        // A new row is locked by its append.
+        if (isNew_) lockTaken_ = contracts_->isLocked(row_);
+    }
+    INIT2(line);
+    discarded_ = false;
+}
+
+DLGTABVERTRAEGE::~DLGTABVERTRAEGE() {
+    releaseRow();
+    // The pages go before the detail servers they were given.
+    std::vector<gui::Window*> made;
+    for (gui::Window* page : pages_)
+        if (page != nullptr && std::find(made.begin(), made.end(), page) == made.end())
+            made.push_back(page);
+    if (general_ != nullptr) made.push_back(general_);
+    for (gui::Window* page : made) delete page;
+    closeDetailTables();
+}
+
+gui::TabControl& DLGTABVERTRAEGE::tabs() const {
+    return *control<gui::TabControl>("TAB1");
+}
+
+void DLGTABVERTRAEGE::openDetailTables() {
+    motor_ = openDetail(folders_, "VKFZ.dbf", {"VKFZ.ntx", "VKFZ2.ntx"});
+    household_ = openDetail(folders_, "VHausr.dbf", {"VHausr2.ntx"});
+    glass_ = openDetail(folders_, "VGlas.dbf", {"VGlas.ntx"});
+}
+
+void DLGTABVERTRAEGE::closeDetailTables() {
+    // Closed, not dropped: the line pages keep their pointers until the dialog is deleted.
+    for (auto* server : {&glass_, &motor_, &household_})
+        if (*server && (*server)->used()) (*server)->close();
+}
+
+void DLGTABVERTRAEGE::buildCaption(const std::string& name) {
+    if (isOwnerKind(ownerKind_, "ADRESS")) {
+        const std::string path = folders_.inAddress("Adressen.dbf");
+        dbf::DbServer addresses;
+        if (os::fileExists(path) && addresses.open(path)) {
+            addresses.setIndex(folders_.inAddress("Adressnr.ntx"));
+            addresses.setOrder(1);
+            addresses.goTop();
+            if (addresses.seek(rt::Value(addressNumber_))) {
+                baseCaption_ = "Vertrag von " + trimmedField(addresses, "VNAME") + " " +
+                               trimmedField(addresses, "NNAME");
+            }
+            addresses.close();
+        }
+    } else if (isOwnerKind(ownerKind_, "GESELL")) {
+        baseCaption_ = "Vertrag von " + name + " bei " + trimmedField(*contracts_, "GESELL");
+    } else if (isOwnerKind(ownerKind_, "VERMITT")) {
+        baseCaption_ = "Vertrag von " + name + " durch " + trimmedField(*contracts_, "VERMITTLER");
+    }
+}
+
+void DLGTABVERTRAEGE::lockRow() {
+    if (contracts_->eof()) return;
+    row_ = contracts_->recNo();
+    if (contracts_->isLocked(row_)) return;  // the list page holds it already
+    if (contracts_->rlock(row_)) {
+        lockTaken_ = true;
+        return;
+    }
+    readOnly_ = true;
+    gui::infoBox(this, "Hinweis",
+                 "Der Vertrag Nr. " + rt::alltrim(rt::str(contractNumber_, 6, 0)) + " von  " +
+                     trimmedField(*contracts_, "NNAME") +
+                     "\r\nwird durch einen anderen "
+                     "Benutzer gesperrt! \r\nEine Bearbeitung ist derzeit nicht möglich.");
+}
+
+void DLGTABVERTRAEGE::releaseRow() {
+    if (!lockTaken_ || contracts_ == nullptr) return;
+    lockTaken_ = false;
+    contracts_->unlock(row_);
+}
+
+void DLGTABVERTRAEGE::INIT2(const std::string& line) {
+    if (linePagesMade_) return;
+    const auto planned = linePagesFor(line, glassInsured_);
+    LinePageContext context{*this, *contracts_, motor_.get(), glass_.get(), line};
+    for (std::size_t i = 0; i < planned.size(); ++i) {
+        if (planned[i].empty()) continue;
+        gui::Window* page = createLinePage(planned[i].className, context);
+        if (page == nullptr) continue;
+        page->deleteWhenDestroyed();
+        pages_[i] = page;
+        linePagesMade_ = true;
+        tabs().appendTab(planned[i].className, planned[i].caption, page);
+    }
+}
+
+void DLGTABVERTRAEGE::REFRESHTITEL(const std::string& currency) {
+    setCaption(baseCaption_ + (rt::upper(currency).starts_with("EUR") ? " (in Euro)" : " (in DM)"));
+}
+
+void DLGTABVERTRAEGE::runOnPages(int first, int last, const char* command) {
+    for (int i = first; i <= last; ++i) {
+        gui::Window* page = pages_.at(std::size_t(i));
+        if (page != nullptr && page->hasCommand(command)) page->runCommand(command);
+    }
+}
+
+void DLGTABVERTRAEGE::PSHOK2() {
+    runOnPages(0, 0, "PSHOK");
+    runOnPages(1, 2, "PSHSPEICHERN");
+}
+
+void DLGTABVERTRAEGE::PSHOK() {
+    if (general_ != nullptr) general_->PSHOK();
+    if (!readOnly_ && general_ != nullptr && general_->hasRow()) {
+        if (isOwnerKind(ownerKind_, "ADRESS")) updateCustomer();
+        if (!discarded_) PSHOK2();
+    }
+    closeDetailTables();
+    releaseRow();
+    endDialog(1);
+}
+
+void DLGTABVERTRAEGE::updateCustomer() {
+    // The state is read even from a row just discarded: the customer keeps what it said.
+    const std::string state = contracts_->fieldGet("VERTRAG").asString();
+    dbf::DbServer* addresses = nullptr;
+    if (auto* page = dynamic_cast<gui::DataWindow*>(owner()); page != nullptr)
+        addresses = page->server();
+    dbf::DbServer own;
+    if (addresses == nullptr || addresses->fieldPos("KENNZ") == 0) {
+        const std::string path = folders_.inAddress("Adressen.dbf");
+        if (!os::fileExists(path) || !own.open(path)) return;
+        own.setIndex(folders_.inAddress("Adressnr.ntx"));
+        if (!own.seek(rt::Value(addressNumber_))) return;
+        addresses = &own;
+    }
+    const CustomerFlagsChange change = updateCustomerFlags(*addresses, state);
+    if (own.used()) {
+        own.commit();
+        own.close();
+    }
+    if (!change.refreshWindows) return;
+    if (fw::ShellHooks* hooks = fw::shellHooks(fw::GETSHELL(*this))) {
+        const std::vector<gui::Window*> windows = hooks->registeredChildren();
+        for (gui::Window* window : windows)
+            if (window->isA("DTAADRESS")) window->runCommand("REFRESHNEU");
+    }
+}
+
+void DLGTABVERTRAEGE::UEBERGEBENGES(const std::string& insurer) {
+    if (auto* page = dynamic_cast<LinePageHandOver*>(pages_[0]))
+        page->ZWISCHENSPEICHERNGES(insurer);
+}
+
+void DLGTABVERTRAEGE::UEBERGEBENNR(const std::string& policyNumber) {
+    if (auto* page = dynamic_cast<LinePageHandOver*>(pages_[0]))
+        page->ZWISCHENSPEICHERNNR(policyNumber);
+}
+
+void DLGTABVERTRAEGE::UEBERGEBENPERSON(const std::string& person) {
+    if (auto* page = dynamic_cast<LinePageHandOver*>(pages_[0]))
+        page->ZWISCHENSPEICHERNPERSON(person);
+}
+
+void DLGTABVERTRAEGE::PSHDECKUNGSAUFTRAG() {
+    if (general_ != nullptr) general_->PSHDECKUNGSAUFTRAG();
+}
+
+void DLGTABVERTRAEGE::PSHDECKUNGSAUFTRAGSHOW() {
+    control("PSHDECKUNGSAUFTRAG")->show();
+}
+
+void DLGTABVERTRAEGE::PSHDECKUNGSAUFTRAGHIDE() {
+    control("PSHDECKUNGSAUFTRAG")->hide();
+}
+
+void DLGTABVERTRAEGE::PSHTABGLASJA() {
+    const LinePageSlot slot = glassPage();
+    if (tabs().tabIndex(slot.className) >= 0) return;
+    gui::Window* page = pages_[1];
+    if (page == nullptr || !page->isA(slot.className)) {
+        LinePageContext context{*this,        *contracts_,      motor_.get(),
+                                glass_.get(), general_->line(), true};
+        page = createLinePage(slot.className, context);
+        if (page == nullptr) return;
+        page->deleteWhenDestroyed();
+        pages_[1] = page;
+    }
+    tabs().appendTab(slot.className, slot.caption, page);
+}
+
+void DLGTABVERTRAEGE::PSHTABGLASNEIN() {
+    // The page stays the second line page (it still saves at close); only its tab goes.
+    const LinePageSlot slot = glassPage();
+    if (tabs().tabIndex(slot.className) < 0) return;
+    tabs().deleteTab(slot.className);
+    if (pages_[1] != nullptr) pages_[1]->hide();
+    if (tabs().tabIndex("DLGHAUSRAT") >= 0) tabs().selectTab("DLGHAUSRAT");
+}
+
+void DLGTABVERTRAEGE::PSHMAIL() {
+    shell::runDialog("DLGMAIL", this,
+                     {rt::Value(addressNumber_), rt::Value(mailLine_), rt::Value(mailInsurer_),
+                      rt::Value(coverFrom_), rt::Value(coverUntil_)});
+}
+
+void DLGTABVERTRAEGE::switchCurrency(bool toEuro, bool linePages) {
+    if (readOnly_) return;
+    if (linePages) runOnPages(0, 2, toEuro ? "PSHDEM2EUR" : "PSHEUR2DEM");
+    const std::string path = folders_.inProgram("Schaden.dbf");
+    dbf::DbServer claims;
+    if (!os::fileExists(path) || !claims.open(path)) return;
+    convertClaims(claims, contractNumber_, toEuro ? Currency::EUR : Currency::DEM);
+    claims.close();
+}
+
+void DLGTABVERTRAEGE::SPARTEDEM2EUR() {
+    switchCurrency(true, true);
+}
+
+void DLGTABVERTRAEGE::SPARTEEUR2DEM() {
+    switchCurrency(false, true);
+}
 
 }  // namespace contracts

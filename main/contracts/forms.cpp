@@ -5,12 +5,23 @@
 #include "main/contracts/dlgneuanlegen.h"
 #include "main/contracts/dlgorte.h"
 #include "main/contracts/dlgrisikoschluessel.h"
+#include "main/contracts/dlgtabvertraege.h"
 #include "main/contracts/dlgvbeitrag.h"
+#include "main/contracts/dlgvertraege1.h"
 #include "main/contracts/tabvertraege.h"
 
 namespace contracts {
 
 void addForms(gui::FormCatalog& forms) {
+    // The longest caption: a customer with long names; the widest premium and dates.
+    forms.push_back({"DLGTABVERTRAEGE_VO", gui::withOwner<DLGTABVERTRAEGE_VO>});
+    forms.push_back({"DLGVERTRAEGE1_VO",
+                     gui::withOwner<DLGVERTRAEGE1_VO>,
+                     {{"TXTABGGRUND", "Änderungsgrund:"},
+                      {"TXTANGELEGT", "28.12.2026"},
+                      {"TXTGEAENDERT", "28.12.2026"},
+                      {"SLEBEITRAG", "9999999999.99"},
+                      {"SLELZJAHRE", "99 Jahre"}}});
     // The title of a long firm name and the caption of a set with the longest name.
     gui::CatalogForm list{"TABVERTRAEGE_VO", gui::withOwner<TABVERTRAEGE_VO>};
     list.samples.push_back({"TXTNAME", "Eheleute Mustermann-Lüdensch"});

@@ -159,10 +159,14 @@ TEST_F(ContractWindowTest, NewContractOpensTheContractDialogAsNew) {
                               EXPECT_FALSE(d.control("PSHALTVERTRAG")->isEnabled());
                               d.control<gui::PushButton>("PSHNEU")->click();
                           })
-            .expectDialog("DLGTABVERTRAEGE", [](gui::DialogWindow& d) { d.endDialog(0); });
+            .expectDialog("DLGTABVERTRAEGE",
+                          [](gui::DialogWindow& d) {
+                              d.control<gui::PushButton>("PSHOK")->click();
+                          })
+            // Closed without insurer and risk: the new contract is not kept.
+            .expectBox(gui::BoxAnswer::No, "relevanten Felder leer gelassen");
         p.control<gui::PushButton>("PSHNEU")->click();
     }
-    EXPECT_EQ(p.markedLine(), " ");
     EXPECT_EQ(shownNumbers().size(), rows);
 
     // "&Abbruch" leaves everything as it was.

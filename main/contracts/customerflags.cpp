@@ -1,0 +1,34 @@
+#include "main/contracts/customerflags.h"
+
+#include "platform/dbf/dbserver.h"
+#include "platform/runtime/strings.h"
+
+namespace contracts {
+
+CustomerFlagsChange customerFlagsAtClose(std::string_view state, bool eigen, bool fremd) {
+    CustomerFlagsChange change;
+    for (const char* customerState :
+         {"Eigen", "Antrag", "Deckungsauftrag", "nicht zustandegek.", "Stornogefahr", "Storno"}) {
+        if (rt::equalsPrefix(state, customerState)) change.customer = true;
+    }
+    if (rt::equalsPrefix(state, "Eigen") && !eigen) {
+        change.setEigen = true;
+        change.refreshWindows = true;
+    } else if (rt::equalsPrefix(state, "Fremd") && !fremd) {
+        change.setFremd = true;
+    }
+    return change;
+}
+
+CustomerFlagsChange updateCustomerFlags(dbf::DbServer& addresses, std::string_view state) {
+    if (addresses.eof()) return {};
+    const CustomerFlagsChange change = customerFlagsAtClose(
+        state, addresses.fieldGet("EIGEN").asLogic(), addresses.fieldGet("FREMD").asLogic());
+    if (change.customer) addresses.fieldPut("KENNZ", rt::Value("K"));
+    if (change.setEigen) addresses.fieldPut("EIGEN", rt::Value(true));
+    if (change.setFremd) addresses.fieldPut("FREMD", rt::Value(true));
+    if (change.setEigen || change.setFremd) addresses.commit();
+    return change;
+}
+
+}  // namespace contracts

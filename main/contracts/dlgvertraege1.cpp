@@ -1,0 +1,709 @@
+#include "main/contracts/dlgvertraege1.h"
+
+#include "framework/slenumeric.h"
+#include "main/contracts/contractcurrency.h"
+#include "main/contracts/contractdates.h"
+#include "main/contracts/contractdiscard.h"
+#include "main/contracts/contractnumber.h"
+#include "main/contracts/contractreasons.h"
+#include "main/contracts/dlgorte.h"
+#include "main/contracts/dlgrisikoschluessel.h"
+#include "main/contracts/dlgtabvertraege.h"
+#include "main/contracts/dlgvbeitrag.h"
+#include "main/contracts/linepages.h"
+#include "main/shell/dlgpasswortabfrage.h"
+#include "main/shell/globalstore.h"
+#include "main/shell/programvariables.h"
+#include "main/shell/serviceregistry.h"
+#include "platform/dbf/dbserver.h"
+#include "platform/gui/checkbox.h"
+#include "platform/gui/combobox.h"
+#include "platform/gui/modaldriver.h"
+#include "platform/gui/singlelineedit.h"
+#include "platform/os/files.h"
+#include "platform/runtime/clock.h"
+#include "platform/runtime/number.h"
+#include "platform/runtime/strings.h"
+
+namespace contracts {
+
+namespace {
+
+constexpr const char* kVrStatus[] = {" ", "Alleinbestand", "Führungsgeschäft", "Beteiligung"};
+constexpr const char* kCancelReasons[] = {" ",
+                                          "gem. §8,Abs.3 VVG",
+                                          "VN ordentlich",
+                                          "VN BAP",
+                                          "VN sonstiges",
+                                          "VR Schaden",
+                                          "VR Obliegenheitsverletzung",
+                                          "VR §38",
+                                          "VR §39",
+                                          "VR sonstiges",
+                                          "Makler ordentlich",
+                                          "Makler Schaden",
+                                          "Makler BAP",
+                                          "Makler sonstiges"};
+
+// The insurer list of a line (value-store key), by leading text.
+const char* insurerListOf(std::string_view line) {
+    if (rt::equalsPrefix(line, "Kranken-GKV")) return "GESELLGKV";
+    if (rt::equalsPrefix(line, "Kranken-PKV") || rt::equalsPrefix(line, "Reisekranken"))
+        return "GESELLPKV";
+    if (rt::equalsPrefix(line, "Leben") || rt::equalsPrefix(line, "Rente-privat") ||
+        rt::equalsPrefix(line, "Berufsunfähigkeit"))
+        return "GESELLLV";
+    if (rt::equalsPrefix(line, "Rente-gesetzlich")) return "GESELLRENTE";
+    if (rt::equalsPrefix(line, "Bausparen")) return "GESELLBAUSP";
+    if (rt::equalsPrefix(line, "Fonds")) return "GESELLINVEST";
+    return "GESELLSACH";
+}
+
+// The texts of a value-store list, from the element `from` (0-based) on.
+std::vector<std::string> storedList(const char* key, std::size_t from = 0) {
+    std::vector<std::string> texts;
+    const rt::Value list = GETSETGLOBAL(key);
+    if (!list.isArray() || !list.asArray()) return texts;
+    const auto& elements = *list.asArray();
+    for (std::size_t i = from; i < elements.size(); ++i) texts.push_back(elements[i].asString());
+    return texts;
+}
+
+std::string trimmedField(dbf::DbServer& table, const char* field) {
+    return rt::trim(table.fieldGet(field).asString());
+}
+
+gui::BoxAnswer askNo(gui::Window* owner, const char* title, const std::string& text) {
+    gui::MessageBoxRequest request;
+    request.kind = gui::BoxKind::Question;
+    request.title = title;
+    request.text = text;
+    request.buttons = gui::BoxButtons::YesNo;
+    request.defaultButton = gui::BoxAnswer::No;
+    return gui::modalDriver().messageBox(owner, request);
+}
+
+// Shows a stored text in a pick list; a text that is not among its entries is added, so that
+// saving without touching the list keeps what was stored.
+void showChoice(gui::ComboBox& box, const std::string& text) {
+    const std::string trimmed = rt::trim(text);
+    if (!box.isEditable() && !trimmed.empty() && box.findItem(trimmed) < 0) box.addItem(trimmed);
+    box.setText(trimmed);
+}
+
+// Restores a flag when the scope ends.
+class FlagScope {
+public:
+    FlagScope(bool& flag, bool value) : flag_(flag), saved_(flag) { flag_ = value; }
+    ~FlagScope() { flag_ = saved_; }
+    FlagScope(const FlagScope&) = delete;
+    FlagScope& operator=(const FlagScope&) = delete;
+
+private:
+    bool& flag_;
+    bool saved_;
+};
+
+}  // namespace
+
+// --- DLGVERTRAEGE1_VO ---------------------------------------------------------------------
+
+TARVIK_COMMAND_TABLE(DLGVERTRAEGE1_VO, gui::Window)
+
+DLGVERTRAEGE1_VO::DLGVERTRAEGE1_VO(gui::Window* owner)
+    : gui::Window(owner, gui::Placement::Embedded) {
+    registerSpinnerClass();
+    gui::buildForm(*this, form());
+}
+
+// --- DLGVERTRAEGE1 ------------------------------------------------------------------------
+
+TARVIK_COMMAND_TABLE(DLGVERTRAEGE1, DLGVERTRAEGE1_VO, {"PSHANLEGEN", &DLGVERTRAEGE1::PSHANLEGEN},
+                     {"PSHEINLESEN", &DLGVERTRAEGE1::PSHEINLESEN},
+                     {"PSHEINLESENGDV", &DLGVERTRAEGE1::PSHEINLESENGDV},
+                     {"PSHSPEICHERN", &DLGVERTRAEGE1::PSHSPEICHERN},
+                     {"PSHOK", &DLGVERTRAEGE1::PSHOK}, {"PSHBEITRAG", &DLGVERTRAEGE1::PSHBEITRAG},
+                     {"PSHORTE1", &DLGVERTRAEGE1::PSHORTE1}, {"PSHORTE2", &DLGVERTRAEGE1::PSHORTE2},
+                     {"PSHRISIKOSCHLUESSEL", &DLGVERTRAEGE1::PSHRISIKOSCHLUESSEL},
+                     {"PSHDECKUNGSAUFTRAG", &DLGVERTRAEGE1::PSHDECKUNGSAUFTRAG},
+                     {"PSHDATUM", &DLGVERTRAEGE1::PSHDATUM},
+                     {"PSHVERLJA", &DLGVERTRAEGE1::PSHVERLJA},
+                     {"PSHVERLNEIN", &DLGVERTRAEGE1::PSHVERLNEIN},
+                     {"PSHDEM2EUR", &DLGVERTRAEGE1::PSHDEM2EUR},
+                     {"PSHEUR2DEM", &DLGVERTRAEGE1::PSHEUR2DEM})
+
+DLGVERTRAEGE1::DLGVERTRAEGE1(DLGTABVERTRAEGE& dialog, dbf::DbServer& contracts,
+                             const std::string& addressNumber, const std::string& name,
+                             const rt::Date& birthDate, const std::string& line,
+                             double contractNumber, const rt::Symbol& ownerKind, bool isNew,
+                             bool readOnly)
+    : DLGVERTRAEGE1_VO(&dialog),
+      dialog_(dialog),
+      contracts_(&contracts),
+      addressNumber_(addressNumber),
+      name_(name),
+      birthDate_(birthDate),
+      line_(line),
+      contractNumber_(contractNumber),
+      ownerKind_(ownerKind),
+      isNew_(isNew),
+      readOnly_(readOnly) {
+    const QuietEvents quiet(*this);
+    if (!isNew_) control("CMBVERSSPARTE")->disable();
+    const FlagScope fillIn(fillIn_, true);
+    fillFixedLists();
+    fillPersons();
+    const std::string places = dialog_.folders().inProgram("Vertrago.dbf");
+    bool hasPlaces = false;
+    if (os::fileExists(places)) {
+        places_ = std::make_unique<dbf::DbServer>();
+        if (places_->open(places)) {
+            places_->setIndex(dialog_.folders().inProgram("Vertrago.ntx"));
+            if (!isNew_) {
+                places_->setOrder(0);
+                for (places_->goTop(); !places_->eof() && !hasPlaces; places_->skip(1))
+                    hasPlaces = places_->fieldGet("V_NR").asNumber() == contractNumber_;
+                places_->setOrder(1);
+                places_->goTop();
+            }
+        } else {
+            places_.reset();
+        }
+    }
+    control("PSHORTE1")->setVisible(!hasPlaces);
+    control("PSHORTE2")->setVisible(hasPlaces);
+    PSHANLEGEN();
+    if (hasRow_) PSHEINLESENGDV();
+    dialog_.CMAILVERSSPARTE(line_);
+    if (readOnly_) {
+        for (gui::Control* c : controls()) c->disable();
+    }
+}
+
+DLGVERTRAEGE1::~DLGVERTRAEGE1() {
+    if (places_) places_->close();
+}
+
+void DLGVERTRAEGE1::fillFixedLists() {
+    auto* lines = control<gui::ComboBox>("CMBVERSSPARTE");
+    for (const std::string& text : storedList("VERSSPARTE", 1)) lines->addItem(text);
+    if (!isOwnerKind(ownerKind_, "ADRESS")) lines->disable();
+    auto* states = control<gui::ComboBox>("CMBVERTRAG");
+    for (const std::string& text : storedList("VERTRAG", 1)) states->addItem(text);
+    control<VerticalSpinner>("VSPLAUFZEIT")->setRange(0, 99, 1);
+    control<VerticalSpinner>("VSPKUEFRIST")->setRange(0, 12, 1);
+    for (const char* text : kVrStatus) control<gui::ComboBox>("CMBVRSTATUS")->addItem(text);
+    for (const char* text : kCancelReasons) control<gui::ComboBox>("CMBKUEGRUND")->addItem(text);
+    auto* brokers = control<gui::ComboBox>("CMBVERMITTLER");
+    for (const std::string& text : storedList("VERMITTLER")) brokers->addItem(text);
+    control<fw::SLENUMERIC>("SLEVRPRO")->SETLEN(3, 0);
+    control<fw::SLENUMERIC>("SLERUECKSTAND")->SETLEN(9, 2);
+    control<fw::SLENUMERIC>("SLEKUEFRIST")->SETLEN(2, 0);
+}
+
+void DLGVERTRAEGE1::fillPersons() {
+    auto* persons = control<gui::ComboBox>("CMBPERSON");
+    const fw::TableFolders& folders = dialog_.folders();
+    const std::string path = folders.inAddress("Adressen.dbf");
+    dbf::DbServer addresses;
+    if (!os::fileExists(path) || !addresses.open(path)) return;
+    addresses.setIndex(folders.inAddress("Adressnr.ntx"));
+    addresses.goTop();
+    if (addresses.seek(rt::Value(addressNumber_))) {
+        const std::string salutation = addresses.fieldGet("ANREDE").asString();
+        if (rt::equalsPrefix(salutation, "Firma") || rt::equalsPrefix(salutation, "An")) {
+            dbf::DbServer contacts;
+            const std::string contactsPath = folders.inProgram("AdressG.dbf");
+            if (os::fileExists(contactsPath) && contacts.open(contactsPath)) {
+                contacts.setIndex(folders.inProgram("AdressG.ntx"));
+                const std::string number = rt::trim(addressNumber_);
+                if (contacts.seek(rt::Value(number))) {
+                    while (!contacts.eof() && trimmedField(contacts, "ADRESSNR") == number) {
+                        persons->addItem(contacts.fieldGet("NNAME").asString());
+                        contacts.skip(1);
+                    }
+                }
+                contacts.close();
+            }
+            persons->addItem(addresses.fieldGet("VNAME").asString());
+        } else {
+            for (const char* text :
+                 {" ", "beide Ehepartner", "ganze Familie", "Teil der Familie", "Kinder"})
+                persons->addItem(text);
+            const std::string first = addresses.fieldGet("VNAME").asString();
+            persons->addItem(first);
+            persons->addItem(rt::trim(first) + " + Lebenspartner");
+            for (const char* field : {"EHEGATTE", "KIND1", "KIND2", "KIND3", "KIND4", "KIND5"})
+                persons->addItem(addresses.fieldGet(field).asString());
+        }
+    }
+    addresses.close();
+}
+
+void DLGVERTRAEGE1::PSHANLEGEN() {
+    if (isNew_) {
+        if (!isOwnerKind(ownerKind_, "ADRESS")) {
+            gui::infoBox(this, "QUENDOR",
+                         "Das Anlegen eines neuen Vertrags ist nur vom Adressfenster aus möglich!");
+            hasRow_ = false;
+            readOnly_ = true;
+            return;
+        }
+        // The number first: a refused number leaves no blank row behind.
+        const ContractNumber drawn = takeContractNumber(dialog_.folders().program);
+        if (!drawn.taken()) {
+            gui::infoBox(this, "QUENDOR", contractNumberMessage(drawn));
+            hasRow_ = false;
+            readOnly_ = true;
+            return;
+        }
+        if (!contracts_->append()) {
+            hasRow_ = false;
+            readOnly_ = true;
+            return;
+        }
+        contractNumber_ = drawn.number;
+        contracts_->fieldPut("V_NR", rt::Value(contractNumber_));
+        contracts_->fieldPut("WAEHRUNG",
+                             rt::Value(rt::upper(WAEHRUNGSANZEIGE) == "EURO" ? "EUR" : "DEM"));
+        contracts_->commit();
+        dialog_.REFRESHTITEL(WAEHRUNGSANZEIGE);
+    }
+    if (!readOnly_ && !contracts_->eof()) {
+        const rt::Date today = rt::today();
+        contracts_->fieldPut("ADRESSNR", rt::Value(addressNumber_));
+        contracts_->fieldPut("NNAME", rt::Value(name_));
+        if (birthDate_ != today) contracts_->fieldPut("GEBDAT", rt::Value(birthDate_));
+        contracts_->fieldPut("VERSSPARTE", rt::Value(line_));
+        if (contracts_->fieldGet("ANGELEGT").asDate().isEmpty())
+            contracts_->fieldPut("ANGELEGT", rt::Value(today));
+        contracts_->fieldPut("GEAENDERT", rt::Value(today));
+        contracts_->commit();
+    }
+    PSHEINLESEN();
+}
+
+void DLGVERTRAEGE1::fillInsurers() {
+    auto* insurers = control<gui::ComboBox>("CMBGESELL");
+    insurers->clear();
+    for (const std::string& text : storedList(insurerListOf(line_))) insurers->addItem(text);
+}
+
+void DLGVERTRAEGE1::fillRisks() {
+    auto* risks = control<gui::ComboBox>("CMBRISIKO");
+    risks->clear();
+    const std::string line = rt::trim(line_);
+    for (const char* table : {"Risiko", "Risiko2"}) {
+        const std::string path = dialog_.folders().inProgram(std::string(table) + ".dbf");
+        dbf::DbServer keys;
+        if (!os::fileExists(path) || !keys.open(path)) continue;
+        keys.setIndex(dialog_.folders().inProgram(std::string(table) + ".ntx"));
+        const bool standard = std::string_view(table) == "Risiko";
+        for (keys.goTop(); !keys.eof(); keys.skip(1)) {
+            if (trimmedField(keys, "VERSSPARTE") != line) continue;
+            const std::string name = keys.fieldGet("RISIKOBEZ").asString();
+            if (standard && rt::equalsPrefix(name, "reserviert")) continue;
+            risks->addItem(keys.fieldGet("RISIKONR").asString() + " " + name);
+        }
+        keys.close();
+    }
+}
+
+void DLGVERTRAEGE1::PSHEINLESEN() {
+    if (!hasRow_) return;
+    const FlagScope fillIn(fillIn_, true);
+    dbf::DbServer& row = *contracts_;
+    control<gui::CheckBox>("CHKKUENDIGUNG")->setChecked(false);
+    setCaption("Verträge bearbeiten der Sparte: " + line_);
+    fillInsurers();
+    fillRisks();
+
+    showChoice(*control<gui::ComboBox>("CMBVERSSPARTE"), row.fieldGet("VERSSPARTE").asString());
+    const std::string state = row.fieldGet("VERTRAG").asString();
+    showChoice(*control<gui::ComboBox>("CMBVERTRAG"), state);
+    if (rt::equalsPrefix(state, "Deckungsauftrag"))
+        dialog_.PSHDECKUNGSAUFTRAGSHOW();
+    else
+        dialog_.PSHDECKUNGSAUFTRAGHIDE();
+    const std::string risk =
+        row.fieldGet("RISIKONR").asString() + " " + row.fieldGet("RISIKOBEZ").asString();
+    showChoice(*control<gui::ComboBox>("CMBRISIKO"), rt::isBlank(risk) ? "" : risk);
+    showChoice(*control<gui::ComboBox>("CMBGESELL"), row.fieldGet("GESELL").asString());
+    brokerReadIn_ = trimmedField(row, "VERMITTLER");
+    brokerAllowed_ = brokerReadIn_;
+    control("CMBVERMITTLER")->setText(brokerReadIn_);
+    auto* policy = control<gui::SingleLineEdit>("SLEVERSNR");
+    policy->setText(trimmedField(row, "VERSNR"));
+    control("CMBABGGRUND")->setText(trimmedField(row, "ABGGRUND"));
+    control("SLETARIFBEZ")->setText(trimmedField(row, "TARIFBEZ"));
+    const std::string status = trimmedField(row, "VRSTATUS");
+    showChoice(*control<gui::ComboBox>("CMBVRSTATUS"), status.empty() ? "Alleinbestand" : status);
+    const double share = row.fieldGet("VRPRO").asNumber();
+    control<fw::SLENUMERIC>("SLEVRPRO")->VALUE(share == 0 ? 100 : share);
+    control("SLEORT_S_FZKZ")->setText(trimmedField(row, "ORT_S_FZKZ"));
+    showChoice(*control<gui::ComboBox>("CMBPERSON"), row.fieldGet("PERSON").asString());
+    for (const char* field :
+         {"VORLDECKAM", "VORLDECKV", "VORLDECKB", "DATANTRAG", "DATFRIST", "BEGINN"})
+        setDate(("SLE" + std::string(field)).c_str(), row.fieldGet(field).asDate());
+    dialog_.DDECKUNGVON(row.fieldGet("VORLDECKV").asDate());
+    dialog_.DDECKUNGBIS(row.fieldGet("VORLDECKB").asDate());
+    dialog_.CMAILGESELL(trimmedField(row, "GESELL"));
+    control("SLELZJAHRE")->setText(trimmedField(row, "LAUFZEIT"));
+    setDate("SLEENDE", row.fieldGet("ENDE").asDate());
+    control("SLEBEITRAG")->setText(rt::ltrim(rt::str(row.fieldGet("BEITRAG").asNumber(), 13, 2)));
+    control("SLEDATHAUPT")->setText(rt::dtoc(row.fieldGet("DATHAUPT").asDate()));
+    control("SLEDATNAECHST")->setText(rt::dtoc(row.fieldGet("DATNAECHST").asDate()));
+    setDate("SLERUECKDAT", row.fieldGet("RUECKDAT").asDate());
+    control<fw::SLENUMERIC>("SLERUECKSTAND")->VALUE(row.fieldGet("RUECKSTAND").asNumber());
+    control<fw::SLENUMERIC>("SLEKUEFRIST")->VALUE(row.fieldGet("KUEFRIST").asNumber());
+    const bool cancelled = row.fieldGet("GEKUENDIGT").asLogic();
+    control<gui::CheckBox>("CHKKUENDIGUNG")->setChecked(cancelled);
+    setDate("SLEKUENDZUM", row.fieldGet("KUENDZUM").asDate());
+    control("CMBKUEGRUND")->setText(trimmedField(row, "KUEGRUND"));
+    for (const char* field : {"FELD1", "FELD2", "FELD3", "FELD4"})
+        control(("SLE" + std::string(field)).c_str())->setText(trimmedField(row, field));
+    control("MLENOTIZEN")->setText(row.fieldGet("NOTIZEN").asString());
+    renewal_ = row.fieldGet("VTGVERL").asLogic();
+    control("TXTANGELEGT")->setText(rt::dtoc(row.fieldGet("ANGELEGT").asDate()));
+    control("TXTGEAENDERT")->setText(rt::dtoc(row.fieldGet("GEAENDERT").asDate()));
+
+    for (const char* name : {"SLEKUENDZUM", "TXTKUEGRUND", "CMBKUEGRUND"})
+        control(name)->setEnabled(cancelled && !readOnly_);
+    setRenewal(renewal_);
+    const bool euro = currencyOf(row.fieldGet("WAEHRUNG").asString()) == Currency::EUR;
+    control<gui::CheckBox>("CHKEURO")->setChecked(euro);
+    showCurrency(euro);
+}
+
+void DLGVERTRAEGE1::PSHEINLESENGDV() {
+    const std::string state = hasRow_ ? contracts_->fieldGet("VERTRAG").asString() : "";
+    const ReasonList reasons = reasonsFor(state);
+    control("TXTABGGRUND")->setText(reasons.label);
+    auto* box = control<gui::ComboBox>("CMBABGGRUND");
+    box->clear();
+    for (const char* text : reasons.entries) box->addItem(text);
+    box->setText(hasRow_ ? trimmedField(*contracts_, "ABGGRUND") : "");
+}
+
+rt::Date DLGVERTRAEGE1::dateOf(const char* name) const {
+    return rt::ctod(rt::trim(control(name)->text()));
+}
+
+void DLGVERTRAEGE1::setDate(const char* name, rt::Date date) {
+    control(name)->setValue(rt::Value(date));
+}
+
+bool DLGVERTRAEGE1::brokerChangeRefused() {
+    const std::string chosen = rt::trim(control("CMBVERMITTLER")->text());
+    if (MASTERPWAKTIV != 1 || brokerReadIn_.empty() || chosen == brokerReadIn_ ||
+        chosen == brokerAllowed_)
+        return false;
+    DLGPASSWORTABFRAGE question(this);
+    question.show();
+    if (question.RESULT() == 1) {
+        brokerAllowed_ = chosen;
+        return false;
+    }
+    return true;
+}
+
+void DLGVERTRAEGE1::restoreBroker() {
+    auto* brokers = control<gui::ComboBox>("CMBVERMITTLER");
+    for (int i = 0; i < brokers->itemCount(); ++i) {
+        if (rt::trim(brokers->itemText(i)) == brokerReadIn_) {
+            brokers->setCurrentItem(i);
+            break;
+        }
+    }
+    brokers->setText(brokerReadIn_);
+}
+
+void DLGVERTRAEGE1::PSHSPEICHERN() {
+    if (!hasRow_ || readOnly_) return;
+    // A broker typed rather than chosen from the list is checked here, at the latest.
+    if (brokerChangeRefused()) restoreBroker();
+    dbf::DbServer& row = *contracts_;
+    auto text = [this](const char* name) { return rt::Value(control(name)->text()); };
+    auto date = [this](const char* name) { return rt::Value(dateOf(name)); };
+    auto number = [this](const char* name) {
+        return rt::Value(control<fw::SLENUMERIC>(name)->VALUE());
+    };
+    const std::string risk = control("CMBRISIKO")->text();
+    row.fieldPut("VERSSPARTE", rt::Value(line_));
+    row.fieldPut("VERTRAG", text("CMBVERTRAG"));
+    row.fieldPut("RISIKONR", rt::Value(rt::left(risk, 5)));
+    row.fieldPut("RISIKOBEZ", rt::Value(rt::substr(risk, 7, 45)));
+    row.fieldPut("GESELL", text("CMBGESELL"));
+    row.fieldPut("VERMITTLER", text("CMBVERMITTLER"));
+    row.fieldPut("VERSNR", text("SLEVERSNR"));
+    row.fieldPut("ABGGRUND", text("CMBABGGRUND"));
+    row.fieldPut("BEGINN", date("SLEBEGINN"));
+    row.fieldPut("LAUFZEIT", text("SLELZJAHRE"));
+    row.fieldPut("ENDE", date("SLEENDE"));
+    row.fieldPut("GEKUENDIGT", rt::Value(control<gui::CheckBox>("CHKKUENDIGUNG")->isChecked()));
+    row.fieldPut("KUENDZUM", date("SLEKUENDZUM"));
+    row.fieldPut("KUEGRUND", text("CMBKUEGRUND"));
+    row.fieldPut("KUEFRIST", number("SLEKUEFRIST"));
+    row.fieldPut("ORT_S_FZKZ", text("SLEORT_S_FZKZ"));
+    row.fieldPut("TARIFBEZ", text("SLETARIFBEZ"));
+    row.fieldPut("DATANTRAG", date("SLEDATANTRAG"));
+    row.fieldPut("DATFRIST", date("SLEDATFRIST"));
+    row.fieldPut("PERSON", text("CMBPERSON"));
+    row.fieldPut("RUECKSTAND", number("SLERUECKSTAND"));
+    row.fieldPut("RUECKDAT", date("SLERUECKDAT"));
+    row.fieldPut("VRSTATUS", text("CMBVRSTATUS"));
+    row.fieldPut("VRPRO", number("SLEVRPRO"));
+    row.fieldPut("NOTIZEN", text("MLENOTIZEN"));
+    for (const char* field : {"FELD1", "FELD2", "FELD3", "FELD4"})
+        row.fieldPut(field, text(("SLE" + std::string(field)).c_str()));
+    row.fieldPut("VORLDECKAM", date("SLEVORLDECKAM"));
+    row.fieldPut("VORLDECKV", date("SLEVORLDECKV"));
+    row.fieldPut("VORLDECKB", date("SLEVORLDECKB"));
+    row.fieldPut("VTGVERL", rt::Value(renewal_));
+    row.fieldPut("WAEHRUNG",
+                 rt::Value(control<gui::CheckBox>("CHKEURO")->isChecked() ? "EUR" : "DEM"));
+}
+
+void DLGVERTRAEGE1::PSHOK() {
+    PSHSPEICHERN();
+    if (hasRow_ && !readOnly_ && rt::isBlank(contracts_->fieldGet("RISIKONR").asString()) &&
+        rt::isBlank(contracts_->fieldGet("GESELL").asString())) {
+        const gui::BoxAnswer answer =
+            askNo(this, "QUENDOR",
+                  "Sie haben die relevanten Felder leer gelassen! Soll dieser Vertrag trotzdem "
+                  "gespeichert werden?");
+        if (answer != gui::BoxAnswer::Yes) discardEmptyContract();
+    }
+    if (places_) places_->close();
+    places_.reset();
+}
+
+void DLGVERTRAEGE1::discardEmptyContract() {
+    dialog_.PSHOK2();
+    dialog_.LDELETE(true);
+    discardContract(dialog_.folders(), *contracts_, line_);
+}
+
+bool DLGVERTRAEGE1::lineHasPages() const {
+    const std::vector<std::string> lines = storedList("VERSFENSTER2");
+    if (lines.empty()) return hasLinePages(line_);
+    const std::string line = rt::rtrim(line_);
+    for (const std::string& entry : lines)
+        if (entry == line) return true;
+    return false;
+}
+
+void DLGVERTRAEGE1::LISTBOXSELECT(const gui::ControlEvent& event) {
+    DLGVERTRAEGE1_VO::LISTBOXSELECT(event);
+    if (event.control == nullptr || !hasRow_) return;
+    const std::string name = event.control->name();
+    const std::string text = event.control->text();
+    if (name == "CMBVERSSPARTE") {
+        line_ = text;
+        PSHEINLESEN();
+        control("CMBVERSSPARTE")->setText(line_);
+        if (lineHasPages()) dialog_.INIT2(line_);
+        control("CMBVERSSPARTE")->disable();
+        dialog_.CMAILVERSSPARTE(line_);
+    } else if (name == "CMBGESELL") {
+        if (lineHasPages()) dialog_.UEBERGEBENGES(text);
+    } else if (name == "CMBPERSON") {
+        if (lineHasPages()) dialog_.UEBERGEBENPERSON(text);
+    } else if (name == "CMBVERTRAG") {
+        if (rt::equalsPrefix(text, "Deckungsauftrag"))
+            dialog_.PSHDECKUNGSAUFTRAGSHOW();
+        else
+            dialog_.PSHDECKUNGSAUFTRAGHIDE();
+        if (!readOnly_) contracts_->fieldPut("VERTRAG", rt::Value(text));
+        PSHEINLESENGDV();
+    } else if (name == "CMBVERMITTLER") {
+        if (brokerChangeRefused()) restoreBroker();
+    }
+}
+
+void DLGVERTRAEGE1::EDITCHANGE(const gui::ControlEvent& event) {
+    DLGVERTRAEGE1_VO::EDITCHANGE(event);
+    if (fillIn_ || event.control == nullptr) return;
+    const std::string name = event.control->name();
+    if (name == "SLEVERSNR") {
+        if (lineHasPages()) dialog_.UEBERGEBENNR(rt::rtrim(event.control->text()));
+    } else if (name == "SLEBEGINN") {
+        setDate("SLEENDE", endFromBegin(dateOf("SLEBEGINN")));
+    } else if (name == "SLELZJAHRE") {
+        const std::string term = event.control->text();
+        if (!rt::rtrim(term).empty())
+            setDate("SLEENDE", endFromTerm(dateOf("SLEBEGINN"), termYears(term)));
+    }
+}
+
+void DLGVERTRAEGE1::EDITFOCUSCHANGE(const gui::FocusChangeEvent& event) {
+    DLGVERTRAEGE1_VO::EDITFOCUSCHANGE(event);
+    if (event.gotFocus || event.control == nullptr) return;
+    const std::string name = event.control->name();
+    if (name == "SLELZJAHRE") {
+        const std::string term = event.control->text();
+        const std::string completed = completedTerm(term);
+        if (completed != term) event.control->setText(completed);
+    } else if (name == "SLEKUENDZUM") {
+        cancellationDateLeft();
+    } else if (name == "SLEENDE") {
+        if (control<gui::CheckBox>("CHKKUENDIGUNG")->isChecked())
+            control("SLEKUENDZUM")->setText(control("SLEENDE")->text());
+    } else if (name == "SLEVORLDECKV") {
+        dialog_.DDECKUNGVON(dateOf("SLEVORLDECKV"));
+    } else if (name == "SLEVORLDECKB") {
+        dialog_.DDECKUNGBIS(dateOf("SLEVORLDECKB"));
+    }
+}
+
+void DLGVERTRAEGE1::cancellationDateLeft() {
+    if (cancellationBeforeEnd(dateOf("SLEKUENDZUM"), dateOf("SLEENDE"))) {
+        const gui::BoxAnswer keep =
+            askNo(this, "Hinweis",
+                  "Das Kündigungsdatum kann i.d.R. nicht vor dem Vertragsendedatum liegen!\r\n"
+                  "Wenn Sie das eingegebene Kündigungsdatum dennoch beibehalten möchten,  \r\n"
+                  "wird automatisch das Vertragsendedatum entsprechend angepaßt.\r\n"
+                  "Möchten Sie das Kündigungsdatum beibehalten?");
+        if (keep == gui::BoxAnswer::Yes) {
+            control("SLEENDE")->setText(control("SLEKUENDZUM")->text());
+            control("SLEENDE")->setFocus();
+        } else {
+            control("SLEKUENDZUM")->setFocus();
+        }
+    }
+    const int notice = static_cast<int>(control<fw::SLENUMERIC>("SLEKUEFRIST")->VALUE());
+    if (noticeMissed(dateOf("SLEENDE"), notice, rt::today())) {
+        gui::infoBox(this, "Quendor",
+                     "Eine Kündigung zum eingegebenen Termin ist aufgrund\r\n"
+                     "der überschrittenen Kündigungsfrist nicht möglich!");
+        control<gui::CheckBox>("CHKKUENDIGUNG")->setChecked(false);
+        setDate("SLEKUENDZUM", {});
+        control("CMBKUEGRUND")->setText("");
+        control("SLEENDE")->setFocus();
+    }
+}
+
+void DLGVERTRAEGE1::cancellationBoxChanged(bool checked) {
+    if (checked) {
+        for (const char* name : {"TXTKUEGRUND", "SLEKUENDZUM", "CMBKUEGRUND"})
+            control(name)->enable();
+        control("SLEKUENDZUM")->setText(control("SLEENDE")->text());
+        setRenewal(renewalAfterCancellationBox(true, renewal_));
+        control("SLEKUENDZUM")->setFocus();
+    } else {
+        control("TXTKUEGRUND")->disable();
+        setDate("SLEKUENDZUM", {});
+        control("CMBKUEGRUND")->setText("");
+        control("SLEKUENDZUM")->disable();
+        control("CMBKUEGRUND")->disable();
+    }
+}
+
+void DLGVERTRAEGE1::BUTTONCLICK(const gui::ControlEvent& event) {
+    const std::string name = event.control != nullptr ? event.control->name() : "";
+    if (name == "CHKKUENDIGUNG") {
+        cancellationBoxChanged(control<gui::CheckBox>("CHKKUENDIGUNG")->isChecked());
+    } else if (name == "CHKEURO") {
+        const bool euro = control<gui::CheckBox>("CHKEURO")->isChecked();
+        showCurrency(euro);
+        dialog_.REFRESHTITEL(euro ? "EUR" : "DEM");
+    } else {
+        DLGVERTRAEGE1_VO::BUTTONCLICK(event);
+    }
+}
+
+void DLGVERTRAEGE1::VERTICALSPIN(const SpinEvent& event) {
+    if (event.spinner == nullptr) return;
+    if (event.spinner->name() == "VSPLAUFZEIT") {
+        control("SLELZJAHRE")->setText(termFromSpinner(event.value));
+    } else if (event.spinner->name() == "VSPKUEFRIST") {
+        control<fw::SLENUMERIC>("SLEKUEFRIST")->VALUE(event.value);
+    }
+}
+
+void DLGVERTRAEGE1::setRenewal(bool on) {
+    renewal_ = on;
+    control("PSHVERLJA")->setVisible(on);
+    control("PSHVERLNEIN")->setVisible(!on);
+}
+
+void DLGVERTRAEGE1::PSHVERLJA() {
+    setRenewal(false);
+}
+
+void DLGVERTRAEGE1::PSHVERLNEIN() {
+    setRenewal(true);
+}
+
+void DLGVERTRAEGE1::showCurrency(bool euro) {
+    control("PSHDEM2EUR")->setVisible(!euro);
+    control("PSHEUR2DEM")->setVisible(euro);
+}
+
+void DLGVERTRAEGE1::switchCurrency(bool toEuro) {
+    if (!hasRow_ || readOnly_) return;
+    const Currency target = toEuro ? Currency::EUR : Currency::DEM;
+    // The row says which currency the contract's amounts are in: a contract in the target
+    // currency already keeps its own and its line pages' amounts.
+    const bool converted = convertContractRow(*contracts_, target);
+    contracts_->commit();
+    control<gui::CheckBox>("CHKEURO")->setChecked(toEuro);
+    showCurrency(toEuro);
+    dialog_.switchCurrency(toEuro, converted);
+    dialog_.REFRESHTITEL(currencyCode(target));
+    PSHEINLESEN();
+}
+
+void DLGVERTRAEGE1::PSHDEM2EUR() {
+    switchCurrency(true);
+}
+
+void DLGVERTRAEGE1::PSHEUR2DEM() {
+    switchCurrency(false);
+}
+
+void DLGVERTRAEGE1::PSHBEITRAG() {
+    if (!hasRow_ || readOnly_) return;
+    PSHSPEICHERN();
+    const std::string risk = control("CMBRISIKO")->text();
+    DLGVBEITRAG premium(this, *contracts_, line_, control("CMBGESELL")->text(), rt::left(risk, 5),
+                        rt::substr(risk, 7, 45));
+    premium.show();
+    control("SLEBEITRAG")
+        ->setText(rt::ltrim(rt::str(contracts_->fieldGet("BEITRAG").asNumber(), 13, 2)));
+    control("SLEDATHAUPT")->setText(rt::dtoc(contracts_->fieldGet("DATHAUPT").asDate()));
+    control("SLEDATNAECHST")->setText(rt::dtoc(contracts_->fieldGet("DATNAECHST").asDate()));
+}
+
+void DLGVERTRAEGE1::PSHORTE() {
+    if (!hasRow_ || readOnly_ || !places_) return;
+    PSHSPEICHERN();
+    DLGORTE places(this, *contracts_, *places_);
+    places.show();
+    const bool further = places.result() == 2;
+    control("PSHORTE1")->setVisible(!further);
+    control("PSHORTE2")->setVisible(further);
+}
+
+void DLGVERTRAEGE1::PSHRISIKOSCHLUESSEL() {
+    if (!hasRow_ || readOnly_) return;
+    PSHSPEICHERN();
+    DLGRISIKOSCHLUESSEL keys(this, line_, true);
+    keys.show();
+    PSHEINLESEN();
+}
+
+void DLGVERTRAEGE1::PSHDECKUNGSAUFTRAG() {
+    if (!hasRow_ || readOnly_) return;
+    PSHSPEICHERN();
+    shell::runDialog("DLGDECKUNGSAUFTRAG", this,
+                     {rt::Value(addressNumber_), rt::Value(contractNumber_)});
+}
+
+void DLGVERTRAEGE1::PSHDATUM() {
+    auto* notes = control("MLENOTIZEN");
+    notes->setText(rt::dtoc(rt::today()) + " um " + rt::timeOfDay().text() + " -> " + "\r\n" +
+                   notes->text());
+}
+
+}  // namespace contracts

@@ -1,0 +1,822 @@
+// The contract dialog with its general page, driven over real tables built by the shared
+// customer and contract data, with the modal script answering every box and dialog: captions,
+// line pages by class name, saving, new and discarded contracts, the customer's flags, a row
+// locked elsewhere, the currency switch with claims and the master-password guard.
+
+#include "main/contracts/dlgtabvertraege.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QPixmap>
+#include <QWidget>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "framework/editclasses.h"
+#include "framework/programpictures.h"
+#include "main/contracts/dlgvertraege1.h"
+#include "main/contracts/linepages.h"
+#include "main/contracts/verticalspinner.h"
+#include "main/shell/globalstore.h"
+#include "main/shell/programvariables.h"
+#include "main/shell/serviceregistry.h"
+#include "main/shell/sharedlists.h"
+#include "main/shell/shellpictures.h"
+#include "platform/dbf/dbserver.h"
+#include "platform/gui/checkbox.h"
+#include "platform/gui/combobox.h"
+#include "platform/gui/datawindow.h"
+#include "platform/gui/modalscript.h"
+#include "platform/gui/pushbutton.h"
+#include "platform/gui/tabcontrol.h"
+#include "platform/runtime/clock.h"
+#include "platform/runtime/number.h"
+#include "platform/runtime/strings.h"
+#include "tests/support/contractdata.h"
+#include "tests/support/customerdata.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using contracts::DLGTABVERTRAEGE;
+using contracts::DLGVERTRAEGE1;
+
+// A line page as the line subsystems will make them: it notes every operation it receives.
+class FakeLinePage : public gui::Window, public contracts::LinePageHandOver {
+    TARVIK_COMMANDS
+public:
+    FakeLinePage(gui::Window& owner, std::vector<std::string>& log, std::string name)
+        : gui::Window(&owner, gui::Placement::Embedded), log_(log), name_(std::move(name)) {}
+    void PSHOK() { log_.push_back(name_ + " PSHOK"); }
+    void PSHSPEICHERN() { log_.push_back(name_ + " PSHSPEICHERN"); }
+    void PSHDEM2EUR() { log_.push_back(name_ + " PSHDEM2EUR"); }
+    void PSHEUR2DEM() { log_.push_back(name_ + " PSHEUR2DEM"); }
+    void ZWISCHENSPEICHERNGES(const std::string& v) override {
+        log_.push_back(name_ + " GES " + v);
+    }
+    void ZWISCHENSPEICHERNNR(const std::string& v) override { log_.push_back(name_ + " NR " + v); }
+    void ZWISCHENSPEICHERNPERSON(const std::string& v) override {
+        log_.push_back(name_ + " PERSON " + v);
+    }
+
+private:
+    std::vector<std::string>& log_;
+    std::string name_;
+};
+
+// The second motor page has only PSHOK, as some line pages do.
+class FakeShortPage : public gui::Window {
+    TARVIK_COMMANDS
+public:
+    FakeShortPage(gui::Window& owner, std::vector<std::string>& log)
+        : gui::Window(&owner, gui::Placement::Embedded), log_(log) {}
+    void PSHOK() { log_.push_back("DLGKFZ2 PSHOK"); }
+
+private:
+    std::vector<std::string>& log_;
+};
+
+TARVIK_COMMAND_TABLE(FakeLinePage, gui::Window, {"PSHOK", &FakeLinePage::PSHOK},
+                     {"PSHSPEICHERN", &FakeLinePage::PSHSPEICHERN},
+                     {"PSHDEM2EUR", &FakeLinePage::PSHDEM2EUR},
+                     {"PSHEUR2DEM", &FakeLinePage::PSHEUR2DEM})
+TARVIK_COMMAND_TABLE(FakeShortPage, gui::Window, {"PSHOK", &FakeShortPage::PSHOK})
+
+class ContractDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = (fs::path(::testing::TempDir()) /
+                   ("ctrdlg_" + std::to_string(getpid()) + "_" +
+                    std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())))
+                      .string() +
+                  "/";
+        fs::remove_all(folder_);
+        shell::resetProgramVariables();
+        shell::resetGlobalStores();
+        PROGRAMMPFAD = folder_;
+        DATENPFAD = folder_;
+        WAEHRUNGSANZEIGE = "EURO";
+        clockGuard_ = std::make_unique<rt::ScopedClock>(clock_);
+        fw::registerFrameworkPictures();
+        fw::registerEditClasses();
+        shell::registerShellPictures();
+        contracts::registerSpinnerClass();
+        customers_ = testdata::buildCustomerData(folder_, {12});
+        spec_.customers = 12;
+        spec_.focusContracts = 8;
+        rows_ = testdata::buildContractData(folder_, spec_);
+        GETSETGLOBAL("VERSSPARTE", shell::versSparteList());
+        GETSETGLOBAL("VERTRAG", shell::vertragList());
+        GETSETGLOBAL("VERSFENSTER2", shell::versFenster2List());
+        EINLESENVERMITTLER();
+        EINLESENGESELLSCHAFTEN();
+        ASSERT_TRUE(addresses_.open(folder_ + "Adressen.dbf"));
+        ASSERT_TRUE(addresses_.setIndex(folder_ + "Adressnr.ntx"));
+        ASSERT_TRUE(table_.open(folder_ + "Vertrag.dbf"));
+        ASSERT_TRUE(table_.setIndex(folder_ + "Vertrag.ntx"));
+        host_ = std::make_unique<gui::DataWindow>();
+    }
+    void TearDown() override {
+        for (const char* page : {"DLGKFZ", "DLGKFZ2", "DLGKFZ3", "DLGHAUSRAT", "DLGGLAS"})
+            contracts::registerLinePage(page, {});
+        shell::registerDialog("DLGMAIL", {});
+        host_.reset();
+        QApplication::processEvents();
+        table_.close();
+        addresses_.close();
+        clockGuard_.reset();
+        shell::resetProgramVariables();
+        shell::resetGlobalStores();
+        fs::remove_all(folder_);
+    }
+
+    const testdata::Contract& contract(int number) const {
+        return rows_.at(static_cast<std::size_t>(number - 1));
+    }
+    // Puts the contract server on the row (as the list page does) and the owner window on the
+    // contract's customer, locked as the list page keeps it.
+    void position(int number) {
+        table_.setOrder(0);
+        for (table_.goTop(); !table_.eof(); table_.skip(1))
+            if (table_.fieldGet("V_NR").asNumber() == number) break;
+        ASSERT_FALSE(table_.eof()) << number;
+        table_.setOrder(1);
+        ASSERT_TRUE(addresses_.seek(rt::Value(contract(number).adressnr)));
+        ASSERT_TRUE(addresses_.rlock());
+        host_->use(&addresses_);
+    }
+    // Changes fields of the contract's row before the dialog opens.
+    void prepare(int number, const std::vector<std::pair<const char*, rt::Value>>& fields) {
+        position(number);
+        for (const auto& [field, value] : fields) ASSERT_TRUE(table_.fieldPut(field, value));
+        ASSERT_TRUE(table_.commit());
+        table_.unlock();
+    }
+    std::unique_ptr<DLGTABVERTRAEGE> open(int number, const char* kind = "ADRESS",
+                                          const std::string& name = "") {
+        position(number);
+        const testdata::Contract& c = contract(number);
+        return std::make_unique<DLGTABVERTRAEGE>(
+            host_.get(), table_, c.adressnr, name.empty() ? c.nname : name,
+            rt::makeDate(1970, 5, 5), c.line, double(number), rt::Symbol(kind), false);
+    }
+    std::unique_ptr<DLGTABVERTRAEGE> openNew(const char* kind = "ADRESS") {
+        const testdata::Contract& c = contract(1);
+        addresses_.seek(rt::Value(c.adressnr));
+        host_->use(&addresses_);
+        return std::make_unique<DLGTABVERTRAEGE>(host_.get(), table_, c.adressnr, c.nname,
+                                                 rt::makeDate(1970, 5, 5), " ", 0.0,
+                                                 rt::Symbol(kind), true);
+    }
+    // A field of the contract row as stored, read through a server of its own.
+    rt::Value stored(int number, const char* field, const char* file = "Vertrag.dbf") {
+        dbf::DbServer t;
+        if (!t.open(folder_ + file)) return {};
+        for (t.goTop(); !t.eof(); t.skip(1))
+            if (t.fieldGet("V_NR").asNumber() == number) return t.fieldGet(field);
+        return {};
+    }
+    int rowsWith(const char* file, int number) {
+        dbf::DbServer t;
+        if (!t.open(folder_ + file)) return -1;
+        int n = 0;
+        for (t.goTop(); !t.eof(); t.skip(1)) n += t.fieldGet("V_NR").asNumber() == number;
+        return n;
+    }
+    static DLGVERTRAEGE1& page(DLGTABVERTRAEGE& dialog) { return *dialog.general(); }
+    static void close(DLGTABVERTRAEGE& dialog) {
+        dialog.control<gui::PushButton>("PSHOK")->click();
+    }
+    // The script of a shown contract dialog that closes it with "&Schließen".
+    static void closeIt(gui::DialogWindow& dialog) { close(static_cast<DLGTABVERTRAEGE&>(dialog)); }
+    void registerMotorPages() {
+        contracts::registerLinePage("DLGKFZ", [this](const contracts::LinePageContext& c) {
+            return new FakeLinePage(c.dialog, log_, "DLGKFZ");
+        });
+        contracts::registerLinePage("DLGKFZ2", [this](const contracts::LinePageContext& c) {
+            return new FakeShortPage(c.dialog, log_);
+        });
+        contracts::registerLinePage("DLGKFZ3", [this](const contracts::LinePageContext& c) {
+            return new FakeLinePage(c.dialog, log_, "DLGKFZ3");
+        });
+    }
+    // The first contract of the line in the data (number).
+    int firstOfLine(const std::string& line, int minClaims = 0) const {
+        for (const auto& c : rows_)
+            if (c.line == line && c.claims >= minClaims && !c.insurer.empty()) return c.number;
+        ADD_FAILURE() << "no contract of line " << line;
+        return 1;
+    }
+
+    std::string folder_;
+    rt::FixedClock clock_{rt::makeDate(2026, 3, 17), rt::TimeOfDay{9, 30, 0}};
+    std::unique_ptr<rt::ScopedClock> clockGuard_;
+    std::vector<testdata::Customer> customers_;
+    testdata::ContractDataSpec spec_;
+    std::vector<testdata::Contract> rows_;
+    dbf::DbServer addresses_;
+    dbf::DbServer table_;
+    std::unique_ptr<gui::DataWindow> host_;
+    std::vector<std::string> log_;
+};
+
+// --- opening ---------------------------------------------------------------------------------
+
+TEST_F(ContractDialogTest, CaptionsFollowTheOwnerAndTheCurrency) {
+    const testdata::Customer owner = customers_.at(0);
+    {
+        auto dialog = open(1);  // a euro contract of the first customer
+        EXPECT_EQ(dialog->caption(), "Vertrag von " + rt::trim(owner.vname) + " " +
+                                         rt::trim(owner.nname) + " (in Euro)");
+        EXPECT_EQ(dialog->tabs().tabCount(), 1) << "no line page is registered";
+        EXPECT_EQ(dialog->tabs().tabCaption("DLGVERTRAEGE1"), "  Vertragsdaten / Allgemein  ");
+    }
+    prepare(2, {{"WAEHRUNG", rt::Value("DEM")}});
+    {
+        auto dialog = open(2, "GESELL", "Schönberger");
+        EXPECT_EQ(dialog->caption(),
+                  "Vertrag von Schönberger bei " + contract(2).insurer + " (in DM)");
+    }
+    {
+        auto dialog = open(2, "VERMITT", "Schönberger");
+        EXPECT_EQ(dialog->caption(),
+                  "Vertrag von Schönberger durch " + contract(2).broker + " (in DM)");
+    }
+    {
+        auto dialog = open(2, "SCHADEN");
+        EXPECT_EQ(dialog->caption(), "Verträge (in DM)");
+    }
+    // A customer that is not in the address table.
+    position(2);
+    DLGTABVERTRAEGE unknown(host_.get(), table_, "999999", "X", {}, contract(2).line, 2.0,
+                            rt::Symbol("ADRESS"), false);
+    EXPECT_EQ(unknown.caption(), "Verträge (in DM)");
+}
+
+TEST_F(ContractDialogTest, LinePagesAreMadeByClassNameAndHearTheirOperations) {
+    registerMotorPages();
+    const int number = firstOfLine("Kraftfahrt");
+    auto dialog = open(number);
+    gui::TabControl& tabs = dialog->tabs();
+    ASSERT_EQ(tabs.tabCount(), 4);
+    EXPECT_EQ(tabs.tabCaption("DLGKFZ"), "  KFZ-Daten I ");
+    EXPECT_EQ(tabs.tabCaption("DLGKFZ2"), " KFZ-Daten II ");
+    EXPECT_EQ(tabs.tabCaption("DLGKFZ3"), " Haftpflicht/Fahrzeug/Insassenunfall ");
+    EXPECT_EQ(tabs.selectedTab(), "DLGVERTRAEGE1");
+
+    // The general page hands the insurer and the policy number to the first line page.
+    auto* insurers = page(*dialog).control<gui::ComboBox>("CMBGESELL");
+    ASSERT_GT(insurers->itemCount(), 1);
+    insurers->chooseItem(1);
+    page(*dialog).control("SLEVERSNR")->setText("K-4711");
+
+    gui::test::ModalScript script;
+    script.expectDialog("DLGTABVERTRAEGE", closeIt);
+    dialog->show();
+    EXPECT_EQ(log_,
+              (std::vector<std::string>{"DLGKFZ GES " + insurers->itemText(1), "DLGKFZ NR K-4711",
+                                        "DLGKFZ PSHOK", "DLGKFZ3 PSHSPEICHERN"}));
+    EXPECT_EQ(rt::trim(stored(number, "VERSNR").asString()), "K-4711");
+}
+
+TEST_F(ContractDialogTest, LinePagesConvertOnlyWhenTheContractChangesCurrency) {
+    registerMotorPages();
+    const int number = firstOfLine("Kraftfahrt");
+    prepare(number, {{"WAEHRUNG", rt::Value("EUR")}});
+    auto dialog = open(number);
+    DLGVERTRAEGE1& general = page(*dialog);
+    general.control<gui::PushButton>("PSHEUR2DEM")->click();
+    general.control<gui::PushButton>("PSHDEM2EUR")->click();
+    // Pressed again on a contract in euro already: neither row nor pages change.
+    general.PSHDEM2EUR();
+    EXPECT_EQ(log_, (std::vector<std::string>{"DLGKFZ PSHEUR2DEM", "DLGKFZ3 PSHEUR2DEM",
+                                              "DLGKFZ PSHDEM2EUR", "DLGKFZ3 PSHDEM2EUR"}));
+}
+
+// --- editing and saving ------------------------------------------------------------------------
+
+TEST_F(ContractDialogTest, EditedFieldsReachTheRowWhenTheDialogCloses) {
+    const std::string changedBefore = rt::dtoc(stored(3, "GEAENDERT").asDate());
+    auto dialog = open(3);
+    DLGVERTRAEGE1& general = page(*dialog);
+    EXPECT_EQ(general.control("TXTGEAENDERT")->text(), "17.03.2026") << "stamped on opening";
+    EXPECT_NE(changedBefore, "17.03.2026");
+
+    general.control("SLEBEGINN")->setText("15.03.2005");
+    EXPECT_EQ(general.control("SLEENDE")->text(), "31.12.2006");
+    general.control<contracts::VerticalSpinner>("VSPLAUFZEIT")->spin(3);
+    EXPECT_EQ(rt::trim(general.control("SLELZJAHRE")->text()), "3 Jahre");
+    EXPECT_EQ(general.control("SLEENDE")->text(), "15.03.2008");
+    general.control("SLEBEGINN")->setText("29.02.2004");
+    general.control("SLELZJAHRE")->setText("1 Jahre");
+    EXPECT_EQ(general.control("SLEENDE")->text(), "28.02.2005");
+    general.control("SLEVERSNR")->setText("NEU-123");
+    general.control("SLEFELD2")->setText("frei zwei");
+    general.control("MLENOTIZEN")->setText("");
+    general.PSHDATUM();
+    EXPECT_EQ(general.control("MLENOTIZEN")->text(), "17.03.2026 um 09:30:00 -> \r\n");
+
+    // Checking the cancellation takes the end date and switches renewal off.
+    general.control<gui::CheckBox>("CHKKUENDIGUNG")->click();
+    EXPECT_EQ(general.control("SLEKUENDZUM")->text(), "28.02.2005");
+    EXPECT_TRUE(general.control("PSHVERLNEIN")->isVisible());
+    EXPECT_FALSE(general.renewal());
+    // Too late for that end: the notice check takes the cancellation back.
+    gui::test::ModalScript script;
+    script.expectBox(gui::BoxAnswer::Ok, "überschrittenen Kündigungsfrist");
+    general.EDITFOCUSCHANGE({general.control("SLEKUENDZUM"), false});
+    EXPECT_FALSE(general.control<gui::CheckBox>("CHKKUENDIGUNG")->isChecked());
+    EXPECT_EQ(general.control("SLEKUENDZUM")->text(), "  .  .    ");
+
+    script.expectDialog("DLGTABVERTRAEGE", closeIt);
+    dialog->show();
+    EXPECT_EQ(rt::trim(stored(3, "VERSNR").asString()), "NEU-123");
+    EXPECT_EQ(rt::trim(stored(3, "FELD2").asString()), "frei zwei");
+    EXPECT_EQ(rt::trim(stored(3, "LAUFZEIT").asString()), "1 Jahre");
+    EXPECT_EQ(stored(3, "BEGINN").asDate(), rt::makeDate(2004, 2, 29));
+    EXPECT_EQ(stored(3, "ENDE").asDate(), rt::makeDate(2005, 2, 28));
+    EXPECT_FALSE(stored(3, "GEKUENDIGT").asLogic());
+    EXPECT_FALSE(stored(3, "VTGVERL").asLogic());
+    EXPECT_EQ(stored(3, "GEAENDERT").asDate(), rt::makeDate(2026, 3, 17));
+    EXPECT_FALSE(table_.isLocked()) << "the row's lock ends with the dialog";
+}
+
+TEST_F(ContractDialogTest, ANewContractIsAppendedWithTheNextNumber) {
+    const double last = stored(0, "V_NR", "SteuerB.dbf").asNumber();  // unused row: nil
+    (void)last;
+    dbf::DbServer counter;
+    ASSERT_TRUE(counter.open(folder_ + "SteuerB.dbf"));
+    const double before = counter.fieldGet("V_NR").asNumber();
+    counter.close();
+
+    auto dialog = openNew();
+    const int number = static_cast<int>(before) + 1;
+    EXPECT_EQ(dialog->general()->contractNumber(), number);
+    EXPECT_EQ(rowsWith("Vertrag.dbf", number), 1);
+    EXPECT_EQ(rt::trim(stored(number, "WAEHRUNG").asString()), "EUR");
+    EXPECT_EQ(stored(number, "ANGELEGT").asDate(), rt::makeDate(2026, 3, 17));
+    ASSERT_TRUE(counter.open(folder_ + "SteuerB.dbf"));
+    EXPECT_EQ(counter.fieldGet("V_NR").asNumber(), number);
+    counter.close();
+    EXPECT_EQ(dialog->caption().substr(dialog->caption().size() - 10), " (in Euro)");
+
+    DLGVERTRAEGE1& general = page(*dialog);
+    auto* lines = general.control<gui::ComboBox>("CMBVERSSPARTE");
+    EXPECT_TRUE(lines->isEnabled());
+    lines->chooseItem(lines->findItem("Hausrat"));
+    EXPECT_FALSE(lines->isEnabled()) << "the line is chosen once";
+    EXPECT_EQ(dialog->mailLine(), "Hausrat");
+    auto* insurers = general.control<gui::ComboBox>("CMBGESELL");
+    ASSERT_GT(insurers->itemCount(), 0);
+    insurers->chooseItem(0);
+    const std::string insurer = insurers->text();
+
+    gui::test::ModalScript script;
+    script.expectDialog("DLGTABVERTRAEGE", closeIt);
+    dialog->show();
+    EXPECT_EQ(rt::trim(stored(number, "VERSSPARTE").asString()), "Hausrat");
+    EXPECT_EQ(rt::trim(stored(number, "GESELL").asString()), rt::trim(insurer));
+    EXPECT_EQ(rt::trim(stored(number, "ADRESSNR").asString()), contract(1).adressnr);
+}
+
+TEST_F(ContractDialogTest, ANewContractFromAnInsurerWindowIsRefused) {
+    const std::uint32_t rows = table_.lastRec();
+    gui::test::ModalScript script;
+    script.expectBox(gui::BoxAnswer::Ok, "nur vom Adressfenster aus möglich");
+    auto dialog = openNew("GESELL");
+    EXPECT_FALSE(dialog->general()->hasRow());
+    script.expectDialog("DLGTABVERTRAEGE", closeIt);
+    dialog->show();
+    EXPECT_EQ(table_.lastRec(), rows);
+    dbf::DbServer counter;
+    ASSERT_TRUE(counter.open(folder_ + "SteuerB.dbf"));
+    EXPECT_EQ(counter.fieldGet("V_NR").asNumber(), spec_.contracts);
+}
+
+// --- discarding an empty contract --------------------------------------------------------------
+
+TEST_F(ContractDialogTest, AnEmptyContractIsDiscardedWithEverythingThatHangsOnItAtClose) {
+    registerMotorPages();
+    const int number = firstOfLine("Kraftfahrt");
+    prepare(number,
+            {{"GESELL", rt::Value("")}, {"RISIKONR", rt::Value("")}, {"RISIKOBEZ", rt::Value("")}});
+    {
+        dbf::DbServer claims;
+        ASSERT_TRUE(claims.open(folder_ + "Schaden.dbf"));
+        for (int k = 0; k < 7; ++k) {
+            ASSERT_TRUE(claims.append());
+            claims.fieldPut("V_NR", rt::Value(number));
+        }
+        claims.commit();
+    }
+    auto dialog = open(number);
+    // The sub-dialogs' saving asks nothing: only the close does.
+    page(*dialog).PSHSPEICHERN();
+
+    gui::test::ModalScript script;
+    script.expectDialog("DLGTABVERTRAEGE", closeIt)
+        .expectBox(gui::BoxAnswer::No, "relevanten Felder leer gelassen");
+    dialog->show();
+    EXPECT_TRUE(dialog->LDELETE());
+    for (const char* file :
+         {"Vertrag.dbf", "VKFZ.dbf", "VKFZSZB.dbf", "Schaden.dbf", "Vertrago.dbf", "Protokol.dbf"})
+        EXPECT_EQ(rowsWith(file, number), 0) << file;
+    // The line pages saved once, before the rows went.
+    EXPECT_EQ(log_, (std::vector<std::string>{"DLGKFZ PSHOK", "DLGKFZ3 PSHSPEICHERN"}));
+}
+
+TEST_F(ContractDialogTest, AnEmptyContractKeptOnYesStays) {
+    prepare(4, {{"GESELL", rt::Value("")}, {"RISIKONR", rt::Value("")}});
+    auto dialog = open(4);
+    gui::test::ModalScript script;
+    script.expectDialog("DLGTABVERTRAEGE", closeIt)
+        .expectBox(gui::BoxAnswer::Yes, "trotzdem gespeichert");
+    dialog->show();
+    EXPECT_FALSE(dialog->LDELETE());
+    EXPECT_EQ(rowsWith("Vertrag.dbf", 4), 1);
+}
+
+// --- the page's lists and date questions ------------------------------------------------------
+
+TEST_F(ContractDialogTest, ReasonsFollowTheStateAndDefaultsShowForEmptyFields) {
+    prepare(2, {{"VERTRAG", rt::Value("Eigen")},
+                {"ABGGRUND", rt::Value("eigener Grund")},
+                {"VRPRO", rt::Value(0.0)},
+                {"VRSTATUS", rt::Value("")}});
+    auto dialog = open(2);
+    DLGVERTRAEGE1& general = page(*dialog);
+    auto* reasons = general.control<gui::ComboBox>("CMBABGGRUND");
+    EXPECT_EQ(general.control("TXTABGGRUND")->text(), "Änderungsgrund:");
+    EXPECT_EQ(reasons->itemCount(), 35);
+    EXPECT_EQ(reasons->text(), "eigener Grund");
+    EXPECT_EQ(general.control("CMBVRSTATUS")->text(), "Alleinbestand");
+    EXPECT_EQ(rt::trim(general.control("SLEVRPRO")->text()), "100");
+
+    auto* states = general.control<gui::ComboBox>("CMBVERTRAG");
+    states->chooseItem(states->findItem("Storno"));
+    EXPECT_EQ(general.control("TXTABGGRUND")->text(), "Abgangsgrund:");
+    EXPECT_EQ(reasons->itemCount(), 27);
+    EXPECT_EQ(reasons->text(), "eigener Grund");
+    EXPECT_EQ(rt::trim(table_.fieldGet("VERTRAG").asString()), "Storno") << "written at once";
+    states->chooseItem(states->findItem("Stornogefahr"));
+    EXPECT_EQ(reasons->itemCount(), 35);
+    states->chooseItem(states->findItem("Deckungsauftrag"));
+    EXPECT_TRUE(dialog->control("PSHDECKUNGSAUFTRAG")->isVisible());
+
+    gui::test::ModalScript script;
+    script.expectDialog("DLGTABVERTRAEGE", closeIt);
+    dialog->show();
+    EXPECT_DOUBLE_EQ(stored(2, "VRPRO").asNumber(), 100);
+    EXPECT_EQ(rt::trim(stored(2, "VRSTATUS").asString()), "Alleinbestand");
+    EXPECT_EQ(rt::trim(stored(2, "VERTRAG").asString()), "Deckungsauftrag");
+}
+
+TEST_F(ContractDialogTest, InsuredPersonsOfAFirmAndOfAPrivateCustomer) {
+    // Contract 13 belongs to customer row 4, a firm with contact persons.
+    const testdata::Customer firm = customers_.at(std::size_t(contract(13).customer));
+    ASSERT_TRUE(firm.firm);
+    ASSERT_GT(firm.contacts, 0);
+    {
+        auto dialog = open(13);
+        auto* persons = page(*dialog).control<gui::ComboBox>("CMBPERSON");
+        EXPECT_EQ(persons->itemCount(), firm.contacts + 1);
+        EXPECT_EQ(rt::trim(persons->itemText(firm.contacts)), rt::trim(firm.vname));
+    }
+    auto dialog = open(1);
+    auto* persons = page(*dialog).control<gui::ComboBox>("CMBPERSON");
+    EXPECT_EQ(persons->itemCount(), 13);
+    EXPECT_EQ(persons->itemText(1), "beide Ehepartner");
+    EXPECT_EQ(persons->itemText(6), rt::trim(customers_.at(0).vname) + " + Lebenspartner");
+}
+
+TEST_F(ContractDialogTest, ACancellationBeforeTheEndMovesTheEndWhenKept) {
+    prepare(3, {{"ENDE", rt::Value(rt::makeDate(2030, 12, 31))},
+                {"KUEFRIST", rt::Value(3.0)},
+                {"GEKUENDIGT", rt::Value(false)}});
+    auto dialog = open(3);
+    DLGVERTRAEGE1& general = page(*dialog);
+    general.control<gui::CheckBox>("CHKKUENDIGUNG")->click();
+    EXPECT_EQ(general.control("SLEKUENDZUM")->text(), "31.12.2030");
+    EXPECT_TRUE(general.control("CMBKUEGRUND")->isEnabled());
+    gui::test::ModalScript script;
+    script.expectBox(gui::BoxAnswer::Yes, "Möchten Sie das Kündigungsdatum beibehalten?");
+    general.control("SLEKUENDZUM")->setText("30.06.2030");
+    general.EDITFOCUSCHANGE({general.control("SLEKUENDZUM"), false});
+    EXPECT_EQ(general.control("SLEENDE")->text(), "30.06.2030");
+    EXPECT_TRUE(general.control<gui::CheckBox>("CHKKUENDIGUNG")->isChecked());
+    EXPECT_EQ(script.shown().at(0).title, "Hinweis");
+
+    // Unchecking empties date and reason and leaves renewal off.
+    general.control<gui::CheckBox>("CHKKUENDIGUNG")->click();
+    EXPECT_EQ(general.control("SLEKUENDZUM")->text(), "  .  .    ");
+    EXPECT_FALSE(general.control("CMBKUEGRUND")->isEnabled());
+    EXPECT_FALSE(general.renewal());
+    general.control<gui::PushButton>("PSHVERLNEIN")->click();
+    EXPECT_TRUE(general.renewal());
+    EXPECT_TRUE(general.control("PSHVERLJA")->isVisible());
+}
+
+TEST_F(ContractDialogTest, TheGlassPageComesAndGoesAndStillSavesAtClose) {
+    for (const char* name : {"DLGHAUSRAT", "DLGGLAS"})
+        contracts::registerLinePage(name, [this, name](const contracts::LinePageContext& c) {
+            return new FakeLinePage(c.dialog, log_, name);
+        });
+    int withGlass = 0, withoutGlass = 0;
+    for (const auto& c : rows_) {
+        if (c.line != "Hausrat" || c.insurer.empty()) continue;
+        (c.glass ? withGlass : withoutGlass) = c.number;
+    }
+    ASSERT_NE(withGlass, 0);
+    ASSERT_NE(withoutGlass, 0);
+    {
+        auto dialog = open(withGlass);
+        EXPECT_EQ(dialog->tabs().tabCount(), 3);
+        EXPECT_EQ(dialog->tabs().tabCaption("DLGGLAS"), "  Glasversicherung ");
+    }
+    auto dialog = open(withoutGlass);
+    EXPECT_EQ(dialog->tabs().tabCount(), 2);
+    EXPECT_EQ(dialog->tabs().tabCaption("DLGHAUSRAT"), "  Hausratdaten  ");
+    dialog->PSHTABGLASJA();
+    EXPECT_EQ(dialog->tabs().tabCount(), 3);
+    dialog->tabs().selectTab("DLGGLAS");
+    dialog->PSHTABGLASNEIN();
+    EXPECT_EQ(dialog->tabs().tabCount(), 2);
+    EXPECT_EQ(dialog->tabs().selectedTab(), "DLGHAUSRAT");
+    ASSERT_NE(dialog->linePage(1), nullptr);
+    log_.clear();
+    gui::test::ModalScript script;
+    script.expectDialog("DLGTABVERTRAEGE", closeIt);
+    dialog->show();
+    EXPECT_EQ(log_, (std::vector<std::string>{"DLGHAUSRAT PSHOK", "DLGGLAS PSHSPEICHERN"}));
+}
+
+// --- the customer's flags ----------------------------------------------------------------------
+
+TEST_F(ContractDialogTest, ClosingTellsTheCustomerRowWhatTheContractMakesOfIt) {
+    const struct {
+        const char* state;
+        const char* kind;
+        bool eigen, fremd;
+        const char* kennz;
+        bool eigenAfter, fremdAfter;
+    } cases[] = {
+        {"Antrag an VN", "ADRESS", false, false, "K", false, false},
+        {"Eigen", "ADRESS", false, false, "K", true, false},
+        {"Eigen", "ADRESS", true, false, "K", true, false},
+        {"Fremd", "ADRESS", false, false, "I", false, true},
+        {"beendet", "ADRESS", false, false, "I", false, false},
+        {"Eigen", "GESELL", false, false, "I", false, false},
+    };
+    for (const auto& c : cases) {
+        prepare(5, {{"VERTRAG", rt::Value(c.state)}});
+        addresses_.fieldPut("KENNZ", rt::Value("I"));
+        addresses_.fieldPut("EIGEN", rt::Value(c.eigen));
+        addresses_.fieldPut("FREMD", rt::Value(c.fremd));
+        addresses_.commit();
+        auto dialog = open(5, c.kind);
+        gui::test::ModalScript script;
+        script.expectDialog("DLGTABVERTRAEGE", closeIt);
+        dialog->show();
+        const std::string what = std::string(c.state) + " from " + c.kind;
+        EXPECT_EQ(rt::trim(addresses_.fieldGet("KENNZ").asString()), c.kennz) << what;
+        EXPECT_EQ(addresses_.fieldGet("EIGEN").asLogic(), c.eigenAfter) << what;
+        EXPECT_EQ(addresses_.fieldGet("FREMD").asLogic(), c.fremdAfter) << what;
+    }
+}
+
+// --- a row locked elsewhere ---------------------------------------------------------------------
+
+TEST_F(ContractDialogTest, AContractLockedByAnotherServerOpensReadOnly) {
+    registerMotorPages();
+    const int number = firstOfLine("Kraftfahrt");
+    position(number);
+    const std::uint32_t row = table_.recNo();
+    dbf::DbServer other;
+    ASSERT_TRUE(other.open(folder_ + "Vertrag.dbf"));
+    ASSERT_TRUE(other.rlock(row));
+    const rt::Value changed = stored(number, "GEAENDERT");
+
+    gui::test::ModalScript script;
+    script.expectBox(gui::BoxAnswer::Ok, "wird durch einen anderen Benutzer gesperrt!");
+    auto dialog = open(number);
+    EXPECT_TRUE(dialog->READONLY());
+    EXPECT_EQ(script.shown().at(0).title, "Hinweis");
+    DLGVERTRAEGE1& general = page(*dialog);
+    EXPECT_FALSE(general.control("SLEVERSNR")->isEnabled());
+    EXPECT_FALSE(general.control("PSHDEM2EUR")->isEnabled());
+    general.PSHDEM2EUR();
+    script.expectDialog("DLGTABVERTRAEGE", closeIt);
+    dialog->show();
+    other.close();
+    EXPECT_EQ(stored(number, "GEAENDERT").asDate(), changed.asDate()) << "nothing was written";
+    EXPECT_EQ(stored(number, "NETTO").asNumber(), table_.fieldGet("NETTO").asNumber());
+    EXPECT_TRUE(log_.empty()) << "the line pages were sent " << log_.front();
+}
+
+// --- the currency switch -------------------------------------------------------------------------
+
+TEST_F(ContractDialogTest, TheCurrencySwitchConvertsTheRowAndItsClaimsBothWays) {
+    const int number = firstOfLine(contract(14).line, 2);
+    const int claims = contract(number).claims;
+    ASSERT_GE(claims, 2);
+    prepare(number, {{"WAEHRUNG", rt::Value("DEM")},
+                     {"NETTO", rt::Value(100.0)},
+                     {"ZUSCHLAG1", rt::Value(10.0)},
+                     {"BEITRAG", rt::Value(195.58)},
+                     {"BEWSUMME", rt::Value(1955.83)}});
+    auto dialog = open(number);
+    DLGVERTRAEGE1& general = page(*dialog);
+    EXPECT_TRUE(general.control("PSHDEM2EUR")->isVisible());
+    EXPECT_TRUE(dialog->caption().ends_with(" (in DM)"));
+    // Claims are in euro already (the builder's): a DM to euro switch leaves them alone.
+    general.control<gui::PushButton>("PSHDEM2EUR")->click();
+    EXPECT_DOUBLE_EQ(table_.fieldGet("NETTO").asNumber(), 51.13);
+    EXPECT_DOUBLE_EQ(table_.fieldGet("ZUSCHLAG1").asNumber(), 5.11);
+    EXPECT_DOUBLE_EQ(table_.fieldGet("BEWSUMME").asNumber(), 1000.00);
+    EXPECT_EQ(general.control("SLEBEITRAG")->text(), "100.00");
+    EXPECT_TRUE(dialog->caption().ends_with(" (in Euro)"));
+    EXPECT_TRUE(general.control("PSHEUR2DEM")->isVisible());
+    EXPECT_FALSE(general.control("PSHDEM2EUR")->isVisible());
+    EXPECT_DOUBLE_EQ(stored(number, "SCHADEN", "Schaden.dbf").asNumber(), 250.0);
+
+    general.control<gui::PushButton>("PSHEUR2DEM")->click();
+    EXPECT_DOUBLE_EQ(table_.fieldGet("NETTO").asNumber(), 100.00);
+    EXPECT_DOUBLE_EQ(table_.fieldGet("ZUSCHLAG1").asNumber(), 9.99);
+    EXPECT_TRUE(dialog->caption().ends_with(" (in DM)"));
+    dbf::DbServer t;
+    ASSERT_TRUE(t.open(folder_ + "Schaden.dbf"));
+    int converted = 0;
+    for (t.goTop(); !t.eof(); t.skip(1)) {
+        if (t.fieldGet("V_NR").asNumber() != number) continue;
+        EXPECT_EQ(rt::trim(t.fieldGet("WAEHRUNG").asString()), "DEM");
+        const double k = t.fieldGet("SCHADZAHL").asNumber();
+        EXPECT_DOUBLE_EQ(t.fieldGet("SCHADEN").asNumber(), rt::round(250.0 * k * 1.95583, 2));
+        ++converted;
+    }
+    EXPECT_EQ(converted, claims);
+
+    gui::test::ModalScript script;
+    script.expectDialog("DLGTABVERTRAEGE", closeIt);
+    dialog->show();
+    EXPECT_EQ(rt::trim(stored(number, "WAEHRUNG").asString()), "DEM");
+}
+
+TEST_F(ContractDialogTest, TheEuroBoxAloneChangesOnlyTheCaptionAndTheStoredCurrency) {
+    prepare(7, {{"WAEHRUNG", rt::Value("DEM")}, {"NETTO", rt::Value(100.0)}});
+    auto dialog = open(7);
+    page(*dialog).control<gui::CheckBox>("CHKEURO")->click();
+    EXPECT_TRUE(dialog->caption().ends_with(" (in Euro)"));
+    EXPECT_TRUE(page(*dialog).control("PSHEUR2DEM")->isVisible());
+    gui::test::ModalScript script;
+    script.expectDialog("DLGTABVERTRAEGE", closeIt);
+    dialog->show();
+    EXPECT_EQ(rt::trim(stored(7, "WAEHRUNG").asString()), "EUR");
+    EXPECT_DOUBLE_EQ(stored(7, "NETTO").asNumber(), 100.0);
+}
+
+// --- the master password
+// --------------------------------------------------------------------------
+
+TEST_F(ContractDialogTest, ATypedBrokerIsCheckedAgainstTheMasterPasswordAtSaving) {
+    MASTERPWAKTIV = 1;
+    ASSERT_EQ(contract(1).broker, "V100");
+    for (const bool given : {false, true}) {
+        auto dialog = open(1);
+        // Typed, not chosen from the list: no selection event.
+        page(*dialog).control("CMBVERMITTLER")->setText("V102");
+        gui::test::ModalScript script;
+        script.expectDialog("DLGTABVERTRAEGE", closeIt)
+            .expectDialog("DLGPASSWORTABFRAGE", [given](gui::DialogWindow& d) {
+                if (given)
+                    d.endDialog(1);
+                else
+                    d.control<gui::PushButton>("PSHABBRECHEN")->click();
+            });
+        dialog->show();
+        EXPECT_EQ(rt::trim(stored(1, "VERMITTLER").asString()), given ? "V102" : "V100");
+    }
+    // Without a master password nothing is asked.
+    MASTERPWAKTIV = 0;
+    auto dialog = open(1);
+    page(*dialog).control("CMBVERMITTLER")->setText("V101");
+    gui::test::ModalScript script;
+    script.expectDialog("DLGTABVERTRAEGE", closeIt);
+    dialog->show();
+    EXPECT_EQ(rt::trim(stored(1, "VERMITTLER").asString()), "V101");
+}
+
+TEST_F(ContractDialogTest, ABrokerChosenFromTheListIsCheckedAtOnceAndAgainAtSaving) {
+    MASTERPWAKTIV = 1;
+    auto refuse = [](gui::DialogWindow& d) { d.endDialog(2); };
+    auto give = [](gui::DialogWindow& d) { d.endDialog(1); };
+    {
+        auto dialog = open(1);
+        auto* brokers = page(*dialog).control<gui::ComboBox>("CMBVERMITTLER");
+        gui::test::ModalScript script;
+        script.expectDialog("DLGPASSWORTABFRAGE", refuse);
+        brokers->chooseItem(brokers->findItem("V101      "));
+        EXPECT_EQ(script.pending(), 0u) << "asked at the choice";
+        script.expectDialog("DLGTABVERTRAEGE", closeIt).expectDialog("DLGPASSWORTABFRAGE", refuse);
+        dialog->show();
+        EXPECT_EQ(rt::trim(stored(1, "VERMITTLER").asString()), "V100");
+    }
+    auto dialog = open(1);
+    auto* brokers = page(*dialog).control<gui::ComboBox>("CMBVERMITTLER");
+    gui::test::ModalScript script;
+    script.expectDialog("DLGPASSWORTABFRAGE", give);
+    brokers->chooseItem(brokers->findItem("V102      "));
+    // Given once, the same broker is not asked for again when the dialog saves.
+    script.expectDialog("DLGTABVERTRAEGE", closeIt);
+    dialog->show();
+    EXPECT_EQ(rt::trim(stored(1, "VERMITTLER").asString()), "V102");
+}
+
+// --- the sub-dialogs -----------------------------------------------------------------------------
+
+TEST_F(ContractDialogTest, TheButtonsSaveFirstAndOpenTheirDialogs) {
+    auto dialog = open(2);
+    DLGVERTRAEGE1& general = page(*dialog);
+    general.control("SLEVERSNR")->setText("VOR-BEITRAG");
+    gui::test::ModalScript script;
+    script.expectDialog("DLGVBEITRAG", [this](gui::DialogWindow& d) {
+        // The premium dialog works on the row the page has just saved.
+        EXPECT_EQ(rt::trim(table_.fieldGet("VERSNR").asString()), "VOR-BEITRAG");
+        table_.fieldPut("BEITRAG", rt::Value(123.45));
+        d.endDialog(1);
+    });
+    general.control<gui::PushButton>("PSHBEITRAG")->click();
+    EXPECT_EQ(general.control("SLEBEITRAG")->text(), "123.45");
+
+    script.expectDialog("DLGORTE", [](gui::DialogWindow& d) { d.endDialog(2); });
+    general
+        .control<gui::PushButton>(general.control("PSHORTE1")->isVisible() ? "PSHORTE1"
+                                                                           : "PSHORTE2")
+        ->click();
+    EXPECT_TRUE(general.control("PSHORTE2")->isVisible());
+    EXPECT_FALSE(general.control("PSHORTE1")->isVisible());
+
+    script.expectDialog("DLGRISIKOSCHLUESSEL", [](gui::DialogWindow& d) { d.endDialog(0); });
+    general.control<gui::PushButton>("PSHRISIKOSCHLUESSEL")->click();
+    script.expectDialog("DLGTABVERTRAEGE", closeIt);
+    dialog->show();
+}
+
+// --- mailer and picture ------------------------------------------------------------------------
+
+TEST_F(ContractDialogTest, TheMailButtonRunsTheRegisteredMailerWithTheContractsValues) {
+    auto dialog = open(8);
+    dialog->control<gui::PushButton>("PSHMAIL")->click();  // not registered: nothing happens
+    shell::Arguments seen;
+    shell::registerDialog("DLGMAIL", [&](gui::Window*, const shell::Arguments& arguments) {
+        seen = arguments;
+        return 1;
+    });
+    page(*dialog).control("SLEVORLDECKV")->setText("01.04.2026");
+    page(*dialog).EDITFOCUSCHANGE({page(*dialog).control("SLEVORLDECKV"), false});
+    dialog->control<gui::PushButton>("PSHMAIL")->click();
+    ASSERT_EQ(seen.size(), 5u);
+    EXPECT_EQ(seen[0].asString(), contract(8).adressnr);
+    EXPECT_EQ(rt::trim(seen[1].asString()), contract(8).line);
+    EXPECT_EQ(seen[2].asString(), contract(8).insurer);
+    EXPECT_EQ(seen[3].asDate(), rt::makeDate(2026, 4, 1));
+
+    // The cover-order texts, shown for a contract in state "Deckungsauftrag".
+    auto* states = page(*dialog).control<gui::ComboBox>("CMBVERTRAG");
+    states->chooseItem(states->findItem("Deckungsauftrag"));
+    dialog->control<gui::PushButton>("PSHDECKUNGSAUFTRAG")->click();  // not registered yet
+    shell::registerDialog("DLGDECKUNGSAUFTRAG",
+                          [&](gui::Window* owner, const shell::Arguments& arguments) {
+                              EXPECT_EQ(owner, dialog->general());
+                              seen = arguments;
+                              return 1;
+                          });
+    dialog->control<gui::PushButton>("PSHDECKUNGSAUFTRAG")->click();
+    shell::registerDialog("DLGDECKUNGSAUFTRAG", {});
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].asString(), contract(8).adressnr);
+    EXPECT_EQ(seen[1].asNumber(), 8);
+}
+
+TEST_F(ContractDialogTest, ScreenshotOfTheGeneralPage) {
+    auto dialog = open(1);
+    gui::test::ModalScript script;
+    script.expectDialog("DLGTABVERTRAEGE", [](gui::DialogWindow& d) {
+        QApplication::processEvents();
+        const QPixmap shot = d.frameWidget()->grab();
+        ASSERT_FALSE(shot.isNull());
+        const fs::path out =
+            fs::path(QCoreApplication::applicationDirPath().toStdString()).parent_path() /
+            "screenshots" / "contract_general_page.png";
+        fs::create_directories(out.parent_path());
+        EXPECT_TRUE(shot.save(QString::fromStdString(out.string()), "PNG"));
+        close(static_cast<DLGTABVERTRAEGE&>(d));
+    });
+    dialog->show();
+}
+
+}  // namespace
