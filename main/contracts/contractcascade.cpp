@@ -1,5 +1,7 @@
 #include "main/contracts/contractcascade.h"
 
+#include <algorithm>
+
 #include "main/schema/tabledecl.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/os/files.h"
@@ -211,18 +213,28 @@ DeleteOutcome deleteContract(dbf::DbServer& contracts, dbf::DbServer& claims,
     claims.setOrder(1);
     claims.resetNotification();
 
-    std::vector<std::string> visited;
+    outcome.dependentRows += deleteDependentRows(programFolder, contractNumber, addressNumber,
+                                                 false, outcome.lockedRows);
+    return outcome;
+}
+
+int deleteDependentRows(const std::string& programFolder, int contractNumber,
+                        const std::string& addressNumber, bool withClaims, int& locked) {
+    std::vector<std::string> names;
+    if (withClaims) names.push_back("Schaden.dbf");
     for (const DependentTable& d : dependentTables()) {
-        const std::string name = d.table;
-        bool seen = false;
-        for (const std::string& v : visited) seen = seen || v == name;
-        if (seen) continue;
-        visited.push_back(name);
+        if (std::find(names.begin(), names.end(), d.table) == names.end())
+            names.push_back(d.table);
+    }
+    int deleted = 0;
+    for (const std::string& name : names) {
         dbf::DbServer table;
         if (!openDependent(table, programFolder, name)) continue;
-        deleteAll(table);
+        for (std::uint32_t recno : rowsOfContract(table, contractNumber, addressNumber)) {
+            if (deleteChecked(table, recno, contractNumber, locked)) ++deleted;
+        }
     }
-    return outcome;
+    return deleted;
 }
 
 bool deleteClaim(dbf::DbServer& claims, const std::string& addressNumber, int contractNumber,

@@ -83,6 +83,12 @@ DeleteOutcome deleteContract(dbf::DbServer& contracts, dbf::DbServer& claims,
                              const std::string& programFolder, const std::string& addressNumber,
                              int contractNumber);
 
+// Deletes every row with the contract number from every dependent table of the program folder
+// (each table once, whatever the line), and with withClaims also from Schaden.dbf there. Rows
+// another workstation holds are left and counted in `locked`. Returns the rows deleted.
+int deleteDependentRows(const std::string& programFolder, int contractNumber,
+                        const std::string& addressNumber, bool withClaims, int& locked);
+
 // Deletes the one claim of the contract with that claim number from the claims server.
 // False when it is not there or locked elsewhere.
 bool deleteClaim(dbf::DbServer& claims, const std::string& addressNumber, int contractNumber,

@@ -481,7 +481,7 @@ void DLGVERTRAEGE1::PSHOK() {
 void DLGVERTRAEGE1::discardEmptyContract() {
     dialog_.PSHOK2();
     dialog_.LDELETE(true);
-    discardContract(dialog_.folders(), *contracts_, line_);
+    discardContract(dialog_.folders(), *contracts_);
 }
 
 bool DLGVERTRAEGE1::lineHasPages() const {

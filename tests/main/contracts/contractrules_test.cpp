@@ -10,6 +10,7 @@
 
 #include "main/contracts/contractcurrency.h"
 #include "main/contracts/contractdates.h"
+#include "main/contracts/contractcascade.h"
 #include "main/contracts/contractdiscard.h"
 #include "main/contracts/contractreasons.h"
 #include "main/contracts/customerflags.h"
@@ -309,7 +310,8 @@ TEST_F(ContractTables, DiscardingLeavesNoRowWithTheContractNumber) {
         // Claims and places for the discarded contract, whatever the builder gave it.
         for (const char* name : {"Schaden.dbf", "Vertrago.dbf"}) {
             dbf::DbServer extra;
-            ASSERT_TRUE(extra.open(file(name)));
+            // With its indexes, as the program keeps them.
+            ASSERT_TRUE(contracts::openDependent(extra, folders_.program, name));
             for (int k = 0; k < 6; ++k) {
                 ASSERT_TRUE(extra.append());
                 extra.fieldPut("V_NR", rt::Value(c->number));
@@ -319,7 +321,7 @@ TEST_F(ContractTables, DiscardingLeavesNoRowWithTheContractNumber) {
         }
         dbf::DbServer table;
         ASSERT_TRUE(onContract(table, "Vertrag.dbf", c->number));
-        const int deleted = contracts::discardContract(folders_, table, c->line);
+        const int deleted = contracts::discardContract(folders_, table);
         EXPECT_GE(deleted, 12);
         table.close();
         for (const char* name : {"Vertrag.dbf", "VHausr.dbf", "VGlas.dbf", "VGlasP.dbf", "VKFZ.dbf",

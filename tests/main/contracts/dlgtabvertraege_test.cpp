@@ -3,6 +3,7 @@
 // line pages by class name, saving, new and discarded contracts, the customer's flags, a row
 // locked elsewhere, the currency switch with claims and the master-password guard.
 
+#include "main/contracts/contractcascade.h"
 #include "main/contracts/dlgtabvertraege.h"
 
 #include <QApplication>
@@ -407,10 +408,21 @@ TEST_F(ContractDialogTest, AnEmptyContractIsDiscardedWithEverythingThatHangsOnIt
             {{"GESELL", rt::Value("")}, {"RISIKONR", rt::Value("")}, {"RISIKOBEZ", rt::Value("")}});
     {
         dbf::DbServer claims;
-        ASSERT_TRUE(claims.open(folder_ + "Schaden.dbf"));
+        // With its indexes, as the program keeps them.
+        ASSERT_TRUE(contracts::openDependent(claims, folder_, "Schaden.dbf"));
+        // A claim carries its contract's customer.
+        std::string customer;
+        {
+            dbf::DbServer contractRows;
+            ASSERT_TRUE(contractRows.open(folder_ + "Vertrag.dbf"));
+            for (contractRows.goTop(); !contractRows.eof(); contractRows.skip(1))
+                if (contractRows.fieldGet("V_NR").asNumber() == number)
+                    customer = contractRows.fieldGet("ADRESSNR").asString();
+        }
         for (int k = 0; k < 7; ++k) {
             ASSERT_TRUE(claims.append());
             claims.fieldPut("V_NR", rt::Value(number));
+            claims.fieldPut("ADRESSNR", rt::Value(customer));
         }
         claims.commit();
     }
