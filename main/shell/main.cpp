@@ -5,6 +5,8 @@
 #include "main/contracts/contractclasses.h"
 #include "main/customers/customerclasses.h"
 #include "main/documents/documentclasses.h"
+#include "main/lines/lineclasses.h"
+#include "main/memo/memoclasses.h"
 #include "main/shell/app.h"
 #include "main/shell/errorruntime.h"
 #include "main/shell/programclasses.h"
@@ -32,6 +34,8 @@ int main(int argc, char** argv) {
     customers::registerCustomerClasses();
     contracts::registerContractClasses();
     documents::registerDocumentClasses();
+    lines::registerLineClasses();
+    memo::registerMemoClasses();
 
     // Abort in the error dialog without a recover point ends the run in order (the event loop
     // returns, shut-down runs) with the error's generic code as exit code.

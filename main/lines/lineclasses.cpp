@@ -1,0 +1,8 @@
+#include "main/lines/lineclasses.h"
+
+namespace lines {
+
+void registerLineClasses() {
+}
+
+}  // namespace lines

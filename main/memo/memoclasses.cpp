@@ -1,0 +1,8 @@
+#include "main/memo/memoclasses.h"
+
+namespace memo {
+
+void registerMemoClasses() {
+}
+
+}  // namespace memo
