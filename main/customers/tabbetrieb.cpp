@@ -360,13 +360,15 @@ void TABBETRIEB::DATEITEXTVERARBEITUNG() {
     values.strasse = letter.street;
     values.ort = letter.place;
     values.anredeText = letter.salutationLine;
-    if (!documents::RTFREPLACEBETRIEB(this, values)) {
+    const documents::FilledLetter filled = documents::RTFREPLACEBETRIEB(this, values);
+    if (!filled) {
         gui::errorBox(this, "Brief an den Arbeitgeber",
                       "Der Brief kann nicht geschrieben werden: die Vorlage BriefB.rtf fehlt im "
-                      "Textordner, oder Temp.rtf kann dort nicht geschrieben werden.");
+                      "Textordner oder kann nicht gelesen werden, oder der Brief kann nicht "
+                      "gespeichert werden.");
         return;
     }
-    documents::openInWordProcessor(*this, documents::filledLetterPath());
+    documents::openInWordProcessor(*this, *filled);
 }
 
 }  // namespace customers

@@ -57,9 +57,9 @@ public:
     void PSHBGMAIL();
 
     // The employer letter of the chosen person (RDB1 the customer, RDB2 the spouse): BriefB.rtf
-    // of the texts folder filled into Temp.rtf and opened in the word processor. When the
-    // letter cannot be written (no template) a message says so and nothing is opened, so that
-    // an earlier letter is never shown in its place.
+    // of the texts folder filled into a letter file of its own and opened in the word
+    // processor. When the letter cannot be written (no template) a message says so and nothing
+    // is opened, so that an earlier letter is never shown in its place.
     void DATEITEXTVERARBEITUNG();
     // The letter's values for the current record; spouse: the spouse's salutation, title, first
     // name and employer, under the spouse's own last name when EHENNAME holds one.

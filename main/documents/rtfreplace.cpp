@@ -2,8 +2,14 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QStandardPaths>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -72,16 +78,46 @@ void installTemplate(const std::string& texts, const std::string& templateName) 
     os::writeFileAtomically(path, std::string_view(bytes.constData(), std::size_t(bytes.size())));
 }
 
-// Copies nothing and writes nothing unless the template can be read; the letter is written in
-// one piece, so a failed write leaves the earlier "Temp.rtf" whole.
+// A new file for one letter in the private folder, created exclusively so that no other
+// window's letter is ever overwritten.
+std::optional<std::string> newLetterFile() {
+    namespace fs = std::filesystem;
+    const fs::path folder = lettersFolder();
+    std::error_code ec;
+    const auto weekAgo = fs::file_time_type::clock::now() - std::chrono::hours(24 * 7);
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        if (entry.is_regular_file(ec) && entry.last_write_time(ec) < weekAgo)
+            fs::remove(entry.path(), ec);
+    }
+    const std::string stem = "Brief-" + std::to_string(::getpid()) + "-";
+    for (int k = 1; k <= 100000; ++k) {
+        const fs::path path = folder / (stem + std::to_string(k) + ".rtf");
+        const int fd = ::open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            ::close(fd);
+            return path.string();
+        }
+        if (errno != EEXIST) return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// Copies nothing and writes nothing unless the template can be read.
 template <class Fill>
-bool fillTemplate(const std::string& templateName, Fill&& fill) {
+FilledLetter fillTemplate(const std::string& templateName, Fill&& fill) {
     const std::string texts = folderOf("PATHTEXTE");
     installTemplate(texts, templateName);
     const std::optional<std::string> source = readBytes(os::joinPath(texts, templateName));
-    if (!source || !rtf::looksLikeRtf(*source)) return false;
+    if (!source || !rtf::looksLikeRtf(*source)) return std::nullopt;
     const std::string filled = fill(*source);
-    return os::writeFileAtomically(os::joinPath(texts, "Temp.rtf"), filled);
+    const std::optional<std::string> path = newLetterFile();
+    if (!path) return std::nullopt;
+    if (!os::writeFileAtomically(*path, filled)) {
+        std::error_code ec;
+        std::filesystem::remove(*path, ec);
+        return std::nullopt;
+    }
+    return path;
 }
 
 // --- text blocks ----------------------------------------------------------------------------
@@ -325,7 +361,7 @@ std::string contactLine(const std::string& programFolder, const std::string& ver
     return line;
 }
 
-bool RTFREPLACE(gui::Window*, const GeneralLetter& l) {
+FilledLetter RTFREPLACE(gui::Window*, const GeneralLetter& l) {
     const std::string contact = contactLine(folderOf("PATH"), l.vermittNr);
     return fillTemplate(l.templateName, [&](std::string rtf) {
         std::string blockText;
@@ -364,7 +400,7 @@ bool RTFREPLACE(gui::Window*, const GeneralLetter& l) {
 
 namespace {
 
-bool fillMandate(const MandateLetter& l, bool secondForm) {
+FilledLetter fillMandate(const MandateLetter& l, bool secondForm) {
     struct Letterhead {
         std::string zeile1, zeile2, strasse, ort, gericht;
         bool hasGericht = false;
@@ -408,15 +444,15 @@ bool fillMandate(const MandateLetter& l, bool secondForm) {
 
 }  // namespace
 
-bool RTFREPLACEMAKLER(gui::Window*, const MandateLetter& letter) {
+FilledLetter RTFREPLACEMAKLER(gui::Window*, const MandateLetter& letter) {
     return fillMandate(letter, false);
 }
 
-bool RTFREPLACEMAKLER2(gui::Window*, const MandateLetter& letter) {
+FilledLetter RTFREPLACEMAKLER2(gui::Window*, const MandateLetter& letter) {
     return fillMandate(letter, true);
 }
 
-bool RTFREPLACEBETRIEB(gui::Window*, const EmployerLetterValues& l) {
+FilledLetter RTFREPLACEBETRIEB(gui::Window*, const EmployerLetterValues& l) {
     const std::vector<FramedStep> steps = {
         {"ANREDE", rt::trim(l.anrede), 2},
         {"NAMEN", l.namen, 2},
@@ -431,7 +467,7 @@ bool RTFREPLACEBETRIEB(gui::Window*, const EmployerLetterValues& l) {
                         [&](std::string rtf) { return fillFramed(std::move(rtf), steps); });
 }
 
-bool RTFREPLACEGESELL(gui::Window*, const InsurerLetter& l) {
+FilledLetter RTFREPLACEGESELL(gui::Window*, const InsurerLetter& l) {
     const std::vector<FramedStep> steps = {
         {"FELD1", rt::trim(l.feld1), 2},
         {"FELD2", rt::trim(l.feld2), 2},
@@ -445,8 +481,16 @@ bool RTFREPLACEGESELL(gui::Window*, const InsurerLetter& l) {
                         [&](std::string rtf) { return fillFramed(std::move(rtf), steps); });
 }
 
-std::string filledLetterPath() {
-    return os::joinPath(folderOf("PATHTEXTE"), "Temp.rtf");
+std::string lettersFolder() {
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    const std::filesystem::path folder =
+        std::filesystem::path(cache.isEmpty() ? std::string("/tmp") : cache.toStdString()) /
+        "Briefe";
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::replace, ec);
+    return folder.string();
 }
 
 }  // namespace documents

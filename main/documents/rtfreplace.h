@@ -18,6 +18,7 @@
 // characters beyond ASCII in the code page of the text around them), so a value never changes
 // the structure of the letter. A placeholder the template lacks changes nothing.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,12 +58,17 @@ std::string fillFramed(std::string rtf, const std::vector<FramedStep>& steps);
 std::string mergeTextBlock(std::string letter, std::string_view block);
 
 // --- the fill-ins of the letters --------------------------------------------------------------
-// Each reads the template from the texts folder (value-store key PATHTEXTE) and writes
-// "Temp.rtf" there. A template the folder lacks is first written there from the program's own
+// The path of a filled letter, nothing when it could not be written.
+using FilledLetter = std::optional<std::string>;
+
+// Each reads the template from the texts folder (value-store key PATHTEXTE) and writes the
+// filled letter into a file of its own in the user's private letter folder (lettersFolder), so
+// that two windows or workstations never write into each other's letter; it answers the file's
+// path. A template the folder lacks is first written there from the program's own
 // templates of the same name (Brief1.rtf, Brief1GF.rtf, BProtok1.rtf, BriefB.rtf, BMakler.rtf,
 // BMaklerQ.rtf, BGes_VS.rtf, BGes_Ber.rtf, BGes_HV.rtf), so that a new installation writes
 // letters at once; a template the user changed is never replaced. A template that is still
-// missing, or a failed write, answers false and leaves an existing "Temp.rtf" as it was. Tables
+// missing, or a failed write, answers nothing and writes nothing. Tables
 // are read from the program folder (key PATH).
 
 // The addressee's names and address as the letters place them ("NAMEN", "STRASSE", "ORT").
@@ -87,7 +93,7 @@ struct GeneralLetter {
     std::string geschaeftsfuehrer;  // the managing director; empty keeps the placeholder
 };
 // The general letter to a customer or broker and the protocol cover letter.
-bool RTFREPLACE(gui::Window* caller, const GeneralLetter& letter);
+FilledLetter RTFREPLACE(gui::Window* caller, const GeneralLetter& letter);
 // The contact line of the general letter for a broker number ("" when the broker is unknown or
 // has no first telephone number).
 std::string contactLine(const std::string& programFolder, const std::string& vermittNr);
@@ -103,8 +109,8 @@ struct MandateLetter {
 };
 // The broker mandate with the firm's letterhead from Steuer.dbf; the second form replaces the
 // firm line 16 times instead of 15 and removes two characters after the first place line.
-bool RTFREPLACEMAKLER(gui::Window* caller, const MandateLetter& letter);
-bool RTFREPLACEMAKLER2(gui::Window* caller, const MandateLetter& letter);
+FilledLetter RTFREPLACEMAKLER(gui::Window* caller, const MandateLetter& letter);
+FilledLetter RTFREPLACEMAKLER2(gui::Window* caller, const MandateLetter& letter);
 
 struct EmployerLetterValues {
     std::string templateName;  // "BriefB.rtf"
@@ -117,7 +123,7 @@ struct EmployerLetterValues {
     std::string anredeText;
 };
 // The letter to a customer's employer; the caller builds every value.
-bool RTFREPLACEBETRIEB(gui::Window* caller, const EmployerLetterValues& letter);
+FilledLetter RTFREPLACEBETRIEB(gui::Window* caller, const EmployerLetterValues& letter);
 
 struct InsurerLetter {
     std::string templateName;  // "BGes_VS.rtf", "BGes_Ber.rtf", "BGes_HV.rtf"
@@ -129,9 +135,10 @@ struct InsurerLetter {
 };
 // The letter to an insurer's office or account manager. Worked on the RTF text like the
 // others, so the template keeps its formatting.
-bool RTFREPLACEGESELL(gui::Window* caller, const InsurerLetter& letter);
+FilledLetter RTFREPLACEGESELL(gui::Window* caller, const InsurerLetter& letter);
 
-// The path of the filled letter: the texts folder's "Temp.rtf".
-std::string filledLetterPath();
+// The user's private folder of filled letters (created when missing): "Briefe" in the user's
+// cache folder. Letters older than a week are removed from it when the next one is written.
+std::string lettersFolder();
 
 }  // namespace documents

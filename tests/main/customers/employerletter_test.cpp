@@ -1,5 +1,5 @@
 // The employer letter from the customer window: with the employer page in front the letter
-// command fills BriefB.rtf for the customer's or the spouse's employer into Temp.rtf and opens
+// command fills BriefB.rtf for the customer's or the spouse's employer into a letter file and opens
 // it in the word processor; without the template a message and nothing opened.
 
 #include <QApplication>
@@ -10,6 +10,7 @@
 #include "framework/tabstandard.h"
 #include "main/customers/dtaadress.h"
 #include "main/documents/rtfeditor.h"
+#include "main/documents/rtfreplace.h"
 #include "main/shell/globalstore.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/modalscript.h"
@@ -80,7 +81,8 @@ TEST_F(EmployerLetterTest, TheSpousesEmployerGetsTheLetterUnderHerOwnName) {
     w.runCommand("DATEITEXTVERARBEITUNG");
     documents::RTFEDITOR* editor = editorOf(w);
     ASSERT_NE(editor, nullptr);
-    EXPECT_EQ(editor->CFILENAME(), folder_ + "Texte/Temp.rtf");
+    // A letter file of its own, never the shared texts folder's.
+    EXPECT_EQ(editor->CFILENAME().rfind(documents::lettersFolder(), 0), 0u) << editor->CFILENAME();
     const std::string text = editor->ORICHEDIT()->document()->toPlainText().toStdString();
     EXPECT_NE(text.find("Stadt\nz.H. \nMarkt 2\n10115 Berlin"), std::string::npos) << text;
     EXPECT_NE(text.find("Köln, 17.03.2026"), std::string::npos) << text;

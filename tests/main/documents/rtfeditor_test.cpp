@@ -77,8 +77,9 @@ protected:
         l.address.strasse = "Hauptstr. 5";
         l.address.plz = "53111";
         l.address.ort = "Bonn";
-        EXPECT_TRUE(documents::RTFREPLACE(nullptr, l));
-        return documents::filledLetterPath();
+        const documents::FilledLetter filled = documents::RTFREPLACE(nullptr, l);
+        EXPECT_TRUE(filled);
+        return filled.value_or(std::string());
     }
     // As the main window's command opens a file.
     RTFEDITOR& open(const std::string& file, bool readOnly = false) {
@@ -114,8 +115,9 @@ protected:
 
 TEST_F(EditorTest, FilledLetterEditedSavedFiledReopenedAndPrinted) {
     GETSETGLOBAL("DOKNAMENEU", "K200001HM2026");
-    RTFEDITOR& e = open(fillLetter());
-    EXPECT_EQ(e.caption(), texts("Temp.rtf"));
+    const std::string letter = fillLetter();
+    RTFEDITOR& e = open(letter);
+    EXPECT_EQ(e.caption(), letter);
     EXPECT_EQ(e.CDOKNAME(), "200001HM2026_0001");
     EXPECT_EQ(e.CDOKFOLDER(), "Texte/Kunden/");
     EXPECT_FALSE(e.LCHANGED());

@@ -5,6 +5,8 @@
 
 #include <filesystem>
 
+#include <unistd.h>
+
 #include "main/documents/rtfreplace.h"
 #include "platform/dbf/dbserver.h"
 #include "tests/main/documents/wordtest.h"
@@ -130,7 +132,21 @@ protected:
         db.commit();
         db.close();
     }
-    std::string letter() const { return readText(texts("Temp.rtf")); }
+    // The newest letter this process filled (each fill writes a file of its own).
+    std::string letter() const {
+        namespace fs = std::filesystem;
+        const std::string mine = "Brief-" + std::to_string(::getpid()) + "-";
+        fs::path newest;
+        fs::file_time_type when{};
+        for (const auto& e : fs::directory_iterator(documents::lettersFolder())) {
+            if (e.path().filename().string().rfind(mine, 0) != 0) continue;
+            if (newest.empty() || e.last_write_time() >= when) {
+                newest = e.path();
+                when = e.last_write_time();
+            }
+        }
+        return newest.empty() ? std::string() : readText(newest.string());
+    }
 };
 
 constexpr const char* kGeneralTemplate =
@@ -192,15 +208,41 @@ TEST_F(LetterFill, ManagingDirectorAndFirmLine) {
 }
 
 TEST_F(LetterFill, MissingTemplateWritesNothing) {
-    writeText(texts("Temp.rtf"), "{\\rtf1 alt}");
+    auto count = [] {
+        std::size_t n = 0;
+        for ([[maybe_unused]] const auto& e :
+             std::filesystem::directory_iterator(documents::lettersFolder()))
+            ++n;
+        return n;
+    };
+    const std::size_t before = count();
     auto l = generalLetter();
     l.templateName = "Fehlt.rtf";
     EXPECT_FALSE(documents::RTFREPLACE(nullptr, l));
-    EXPECT_EQ(letter(), "{\\rtf1 alt}");
     documents::EmployerLetterValues b;
     b.templateName = "Fehlt.rtf";
     EXPECT_FALSE(documents::RTFREPLACEBETRIEB(nullptr, b));
-    EXPECT_EQ(letter(), "{\\rtf1 alt}");
+    EXPECT_EQ(count(), before);
+}
+
+TEST_F(LetterFill, EveryLetterGetsAFileOfItsOwnOutsideTheSharedTextsFolder) {
+    writeText(texts("Brief1.rtf"), "{\\rtf1 \"NAMEN\"}");
+    auto first = generalLetter();
+    first.templateName = "Brief1.rtf";
+    first.address.nname = "Erster";
+    auto second = first;
+    second.address.nname = "Zweiter";
+    const documents::FilledLetter a = documents::RTFREPLACE(nullptr, first);
+    const documents::FilledLetter b = documents::RTFREPLACE(nullptr, second);
+    ASSERT_TRUE(a && b);
+    EXPECT_NE(*a, *b);
+    EXPECT_NE(readText(*a).find("Erster"), std::string::npos) << "the first letter stays as it was";
+    EXPECT_NE(readText(*b).find("Zweiter"), std::string::npos);
+    EXPECT_EQ(a->rfind(documents::lettersFolder(), 0), 0u);
+    EXPECT_FALSE(std::filesystem::exists(texts("Temp.rtf")));
+    EXPECT_EQ(std::filesystem::status(documents::lettersFolder()).permissions() &
+                  std::filesystem::perms::others_all,
+              std::filesystem::perms::none);
 }
 
 TEST_F(LetterFill, TextBlockBringsItsFontsAndKeepsItsPlaceholders) {
@@ -359,11 +401,12 @@ TEST_F(LetterFill, TheProgramsOwnTemplatesFillCompletely) {
                                         "[",
                                         "]",
                                         "\""};
-    auto check = [&](const char* name, bool written, const std::string& expected) {
+    auto check = [&](const char* name, const documents::FilledLetter& written,
+                     const std::string& expected) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(written);
         EXPECT_TRUE(std::filesystem::exists(texts(name)));
-        const std::string out = letter();
+        const std::string out = readText(*written);
         EXPECT_TRUE(bracesBalance(out));
         const std::string text = plainText(out);
         for (const std::string& p : placeholders)
@@ -386,7 +429,7 @@ TEST_F(LetterFill, TheProgramsOwnTemplatesFillCompletely) {
         l.national = "bundesweit";
         l.haftung = "1 Mio EUR";
         l.haftungText = "eine Million";
-        const bool written = std::string(name) == "BMakler.rtf"
+        const documents::FilledLetter written = std::string(name) == "BMakler.rtf"
                                  ? documents::RTFREPLACEMAKLER(nullptr, l)
                                  : documents::RTFREPLACEMAKLER2(nullptr, l);
         check(name, written, "1 Mio EUR (eine Million).");
