@@ -66,23 +66,32 @@ int main(int argc, char** argv) {
 
     constexpr int kRuns = 20;
     auto start = Clock::now();
-    for (int i = 0; i < kRuns; ++i) documents::RTFREPLACE(nullptr, letter);
+    documents::FilledLetter filled;
+    for (int i = 0; i < kRuns; ++i) {
+        if (filled) std::filesystem::remove(*filled);
+        filled = documents::RTFREPLACE(nullptr, letter);
+    }
     line("fill", since(start) / kRuns);
+    if (!filled) {
+        std::fprintf(stderr, "the letter could not be filled\n");
+        return 1;
+    }
 
     start = Clock::now();
     for (int i = 0; i < kRuns; ++i) {
-        documents::RTFEDITOR editor(nullptr, documents::filledLetterPath());
+        documents::RTFEDITOR editor(nullptr, *filled);
         editor.show();
         QApplication::processEvents();
         editor.destroy();
     }
     line("open", since(start) / kRuns);
 
-    documents::RTFEDITOR editor(nullptr, documents::filledLetterPath());
+    documents::RTFEDITOR editor(nullptr, *filled);
     start = Clock::now();
     for (int i = 0; i < kRuns; ++i)
         rtf::writeRtfFile(*editor.ORICHEDIT()->document(), folder + "Brief.rtf");
     line("save", since(start) / kRuns);
+    std::filesystem::remove(*filled);
 
     constexpr int kPrints = 5;
     start = Clock::now();
