@@ -2,6 +2,9 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontDatabase>
+#include <QIcon>
+#include <QImage>
+#include <QPainter>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -19,6 +22,7 @@
 #include "main/documents/rtfreport.h"
 #include "main/shell/globalstore.h"
 #include "platform/dbf/dbserver.h"
+#include "platform/gui/bitmaps.h"
 #include "platform/gui/combobox.h"
 #include "platform/gui/menu.h"
 #include "platform/gui/modaldriver.h"
@@ -37,6 +41,28 @@
 namespace documents {
 
 namespace {
+
+// RTFDOC, the editor window's icon: a white page with a folded corner and lines of text.
+const QPixmap& documentIcon() {
+    static const QPixmap picture = [] {
+        QImage image(32, 32, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        p.setPen(QPen(Qt::black, 1));
+        p.setBrush(Qt::white);
+        const QPoint page[] = {{6, 2}, {20, 2}, {26, 8}, {26, 29}, {6, 29}};
+        p.drawPolygon(page, 5);
+        p.drawLine(20, 2, 20, 8);
+        p.drawLine(20, 8, 26, 8);
+        p.setPen(QPen(QColor(0, 0, 128), 1));
+        for (int y = 12; y <= 26; y += 3) p.drawLine(9, y, y == 26 ? 17 : 23, y);
+        p.end();
+        QPixmap pixmap = QPixmap::fromImage(image);
+        gui::registerBitmap("RTFDOC", pixmap);
+        return pixmap;
+    }();
+    return picture;
+}
 
 // Lengths in the editor's document are pixels at 96 per inch: 15 twips each.
 constexpr double kTwipsPerPixel = 15.0;
@@ -191,6 +217,8 @@ RTFEDITOR::RTFEDITOR(gui::Window* owner, const std::string& file, bool readOnly)
         &addControl(std::make_unique<gui::ComboBox>(*this, 5001, "POINTSIZECB", true)));
     sizeBox_->setSorted(true);
     for (const char* s : kSizes) sizeBox_->addItem(s);
+
+    if (QWidget* frame = frameWidget()) frame->setWindowIcon(QIcon(documentIcon()));
 
     readOnly_ = readOnly;
     const std::string caption = file.empty() ? std::string("Unbenannt") : file;

@@ -118,6 +118,7 @@ TEST_F(EditorTest, FilledLetterEditedSavedFiledReopenedAndPrinted) {
     const std::string letter = fillLetter();
     RTFEDITOR& e = open(letter);
     EXPECT_EQ(e.caption(), letter);
+    EXPECT_FALSE(e.frameWidget()->windowIcon().isNull()) << "the document icon";
     EXPECT_EQ(e.CDOKNAME(), "200001HM2026_0001");
     EXPECT_EQ(e.CDOKFOLDER(), "Texte/Kunden/");
     EXPECT_FALSE(e.LCHANGED());
