@@ -2,6 +2,7 @@
 
 #include "main/contracts/linepages.h"
 #include "main/lines/dlghausrat.h"
+#include "main/lines/dlgtmv.h"
 
 namespace lines {
 
@@ -9,6 +10,8 @@ void registerLineClasses() {
     contracts::registerLinePage("DLGHAUSRAT", [](const contracts::LinePageContext& context) {
         return new DLGHAUSRAT(context);
     });
+    contracts::registerLinePage(
+        "DLGTMV", [](const contracts::LinePageContext& context) { return new DLGTMV(context); });
 }
 
 }  // namespace lines
