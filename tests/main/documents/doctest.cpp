@@ -1,5 +1,7 @@
 #include "tests/main/documents/doctest.h"
 
+#include <unistd.h>
+
 #include <QApplication>
 
 #include "framework/editclasses.h"
@@ -43,7 +45,8 @@ void DocTest::SetUp() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     const std::filesystem::path dir =
         std::filesystem::path(::testing::TempDir()) /
-        (std::string("docs_") + info->test_suite_name() + "_" + info->name());
+        (std::string("docs_") + std::to_string(::getpid()) + "_" + info->test_suite_name() + "_" +
+         info->name());
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     folder_ = dir.string() + "/";

@@ -4,6 +4,8 @@
 #include <QTextDocument>
 
 #include <filesystem>
+
+#include <unistd.h>
 #include <fstream>
 #include <iterator>
 
@@ -19,7 +21,8 @@ void DocumentTest::SetUp() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     const std::filesystem::path dir =
         std::filesystem::path(::testing::TempDir()) /
-        (std::string("docs_") + info->test_suite_name() + "_" + info->name());
+        (std::string("docs_") + std::to_string(::getpid()) + "_" + info->test_suite_name() + "_" +
+         info->name());
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir / "Texte" / "Kunden");
     std::filesystem::create_directories(dir / "Texte" / "Gesell");
