@@ -1,8 +1,22 @@
 #include "main/lines/lineclasses.h"
 
+#include "main/contracts/dlgtabvertraege.h"
+#include "main/contracts/linepages.h"
+#include "main/lines/dlgkfz.h"
+#include "main/lines/dlgkfz2.h"
+
 namespace lines {
 
 void registerLineClasses() {
+    // The motor pages share the dialog's VKFZ.dbf; without it they are left out.
+    contracts::registerLinePage("DLGKFZ", [](const contracts::LinePageContext& c) -> gui::Window* {
+        if (c.motor == nullptr) return nullptr;
+        return new DLGKFZ(c.dialog, c.contracts, *c.motor, c.dialog.folders(), c.dialog.READONLY());
+    });
+    contracts::registerLinePage("DLGKFZ2", [](const contracts::LinePageContext& c) -> gui::Window* {
+        if (c.motor == nullptr) return nullptr;
+        return new DLGKFZ2(c.dialog, *c.motor, c.dialog.folders(), c.dialog.READONLY());
+    });
 }
 
 }  // namespace lines
