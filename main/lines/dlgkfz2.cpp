@@ -109,10 +109,11 @@ void DLGKFZ2::destroy() {
 }
 
 void DLGKFZ2::closeAccessoryDialogs() {
-    // Copy first: deleting a dialog takes it out of children().
+    // Ended here, deleted by the window layer with the page (they were handed to it).
     const std::vector<gui::Window*> children = this->children();
     for (gui::Window* child : children)
-        if (auto* dialog = dynamic_cast<DLGKFZSZB*>(child)) delete dialog;
+        if (auto* dialog = dynamic_cast<DLGKFZSZB*>(child); dialog && !dialog->isDestroyed())
+            dialog->endDialog(0);
 }
 
 bool DLGKFZ2::onRow() {

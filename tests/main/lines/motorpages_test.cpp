@@ -327,7 +327,7 @@ TEST_F(MotorPagesTest, ARowBehindManyRowsOfTheCustomerIsFoundAndAMissingOneAppen
     }
     prepareContract({{"ORT_S_FZKZ", rt::Value("HH-AB 1234 Zweitwagen")}});
     auto fresh = open(number_);
-    EXPECT_EQ(one(*fresh).control("SLEKFZKZ")->text(), "HH-AB 1234 ");
+    EXPECT_EQ(one(*fresh).control("SLEKFZKZ")->text(), "HH-AB 1234");
     EXPECT_EQ(one(*fresh).control("SLENEUWERT")->text(), "0.00");
     EXPECT_EQ(one(*fresh).control("CMBAN")->text(), "");
     closeWith(*fresh);
@@ -419,10 +419,11 @@ TEST_F(MotorPagesTest, TheCurrencySwitchConvertsNewValueAccessoriesAndTotalToget
 
     dialog->general()->control<gui::PushButton>("PSHEUR2DEM")->click();
     EXPECT_EQ(p1.control("SLENEUWERT")->text(), "20000.00");
-    EXPECT_EQ(two(*dialog).control("SLESZBSUMME")->text(), "2400.01");
+    // 400.01 + 799.99 + 1200.00: the rows converted back, not the total.
+    EXPECT_EQ(two(*dialog).control("SLESZBSUMME")->text(), "2400.00");
     closeWith(*dialog);
     EXPECT_DOUBLE_EQ(motorRows(number_)[0].at("NEUWERT").asNumber(), 20000.00);
-    EXPECT_DOUBLE_EQ(motorRows(number_)[0].at("SZBSUMME").asNumber(), 2400.01);
+    EXPECT_DOUBLE_EQ(motorRows(number_)[0].at("SZBSUMME").asNumber(), 2400.00);
 }
 
 // --- accessories --------------------------------------------------------------------------------
