@@ -391,6 +391,68 @@ TEST_F(MotorPagesTest, PickListsKeepStoredValuesTheyDoNotOfferAndFitTheirFields)
     closeWith(*again);
 }
 
+TEST_F(MotorPagesTest, AContractLockedElsewhereShowsItsRowAndWritesNothing) {
+    // The stored row is shown; nothing reaches it while the contract is locked elsewhere.
+    {
+        dbf::DbServer t;
+        ASSERT_TRUE(t.open(folder_ + "VKFZ.dbf"));
+        for (t.goTop(); !t.eof(); t.skip(1))
+            if (t.fieldGet("V_NR").asNumber() == number_) t.fieldPut("TYPREIHE", rt::Value("Alt"));
+        t.commit();
+    }
+    position(number_);
+    dbf::DbServer other;
+    ASSERT_TRUE(other.open(folder_ + "Vertrag.dbf"));
+    ASSERT_TRUE(other.rlock(table_.recNo()));
+    gui::test::ModalScript script;
+    script.expectBox(gui::BoxAnswer::Ok, "gesperrt");
+    auto dialog = open(number_);
+    ASSERT_TRUE(dialog->READONLY());
+    EXPECT_EQ(one(*dialog).control("SLETYPREIHE")->text().substr(0, 3), "Alt");
+    EXPECT_FALSE(one(*dialog).control("SLETYPREIHE")->isEnabled());
+    EXPECT_FALSE(two(*dialog).control("PSHSZBNEU")->isEnabled());
+    one(*dialog).control("SLETYPREIHE")->setText("Neu");
+    one(*dialog).ZWISCHENSPEICHERNNR("X-1");
+    one(*dialog).PSHSPEICHERN();
+    two(*dialog).PSHDEM2EUR();
+    script.expectDialog("DLGTABVERTRAEGE",
+                        [](gui::DialogWindow& d) { d.control<gui::PushButton>("PSHOK")->click(); });
+    dialog->show();
+    other.close();
+    const auto rows = motorRows(number_);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(text(rows[0].at("TYPREIHE")), "Alt");
+    EXPECT_NE(text(rows[0].at("VERSNR")), "X-1");
+    EXPECT_DOUBLE_EQ(motorRows(number_, "VKFZSZB.dbf")[0].at("SZBWERT").asNumber(), 400);
+}
+
+// --- lookup lists --------------------------------------------------------------------------------
+
+TEST_F(MotorPagesTest, TheMakerListIsReloadedAfterItsLookupDialogKeepingTheShownMaker) {
+    auto dialog = open(number_);
+    DLGKFZ& p1 = one(*dialog);
+    auto* makers = p1.control<gui::ComboBox>("CMBHERSTELLER");
+    EXPECT_EQ(makers->itemCount(), 4);
+    p1.control<gui::PushButton>("PSHHERSTELLER")->click();
+    int lookups = 0;
+    for (gui::Window* w : p1.children()) lookups += w->isA("DLGDATENTABELLE");
+    EXPECT_EQ(lookups, 1);
+    {
+        dbf::DbServer t;
+        ASSERT_TRUE(t.open(folder_ + "TabHerst.dbf"));
+        ASSERT_TRUE(t.setIndex(folder_ + "TabHerst.ntx"));
+        ASSERT_TRUE(t.append());
+        t.fieldPut("TABINHALT", rt::Value("Bergwagen"));
+        t.commit();
+    }
+    // What the lookup dialog sends when it is left with OK.
+    ASSERT_TRUE(p1.runCommand("HERSTELLERREFRESH"));
+    EXPECT_EQ(makers->itemCount(), 5);
+    EXPECT_EQ(makers->itemText(2), "Bergwagen");
+    EXPECT_EQ(makers->text(), "Wolfsberg");
+    closeWith(*dialog);
+}
+
 // --- currency ----------------------------------------------------------------------------------
 
 TEST_F(MotorPagesTest, TheCurrencySwitchConvertsNewValueAccessoriesAndTotalTogether) {
