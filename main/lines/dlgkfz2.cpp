@@ -2,6 +2,7 @@
 
 #include "framework/editclasses.h"
 #include "framework/slenumeric.h"
+#include "main/contracts/dlgtabvertraege.h"
 #include "main/lines/dlgkfzszb.h"
 #include "main/lines/motoraccessories.h"
 #include "main/lines/motorforms.h"
@@ -31,27 +32,20 @@ const std::vector<std::string> kParking{
     "öffentliche Tiefgarage", "privater Innenhof",       "Carport",
     "private Einfahrt",       "öffentl.Parkplatz/Straße"};
 
-constexpr const char* kChecks[][2] = {{"CHKWEGFAHR", "WEGFAHR"},
-                                      {"CHKKAT", "KAT"},
-                                      {"CHKERSTBESITZ", "ERSTBESITZ"},
-                                      {"CHKJAHRESWAG", "JAHRESWAG"},
-                                      {"CHKHALTER", "HALTER"}};
-
-struct Edit {
-    const char* control;
-    const char* field;
-    int width;
+constexpr FieldBinding kBindings[] = {
+    {"CMBNUTZER", "NUTZER", Bind::Choice},
+    {"CHKWEGFAHR", "WEGFAHR", Bind::Check},
+    {"CHKKAT", "KAT", Bind::Check},
+    {"CHKERSTBESITZ", "ERSTBESITZ", Bind::Check},
+    {"CHKJAHRESWAG", "JAHRESWAG", Bind::Check},
+    {"CHKHALTER", "HALTER", Bind::Check},
+    {"SLEVORGES", "VORGES"},
+    {"SLEVORVERSNR", "VORVERSNR"},
+    {"SLEVORSCHAD", "VORSCHAD"},
 };
-constexpr Edit kEdits[] = {{"SLEVORGES", "VORGES", 15},
-                           {"SLEVORVERSNR", "VORVERSNR", 25},
-                           {"SLEVORSCHAD", "VORSCHAD", 30}};
 
 std::string textOf(const rt::Value& value) {
     return value.isString() ? rt::trim(value.asString()) : std::string();
-}
-
-bool isYes(const rt::Value& value) {
-    return value.isLogic() && value.asLogic();
 }
 
 std::string amountText(double value) {
@@ -60,31 +54,25 @@ std::string amountText(double value) {
 
 }  // namespace
 
-TARVIK_COMMAND_TABLE(DLGKFZ2_VO, gui::Window)
+TARVIK_COMMAND_TABLE(DLGKFZ2_VO, LinePage)
 
-DLGKFZ2_VO::DLGKFZ2_VO(gui::Window* owner) : gui::Window(owner, gui::Placement::Embedded) {
-    fw::registerEditClasses();
-    gui::buildForm(*this, form());
-}
+DLGKFZ2_VO::DLGKFZ2_VO(gui::Window* owner) : LinePage(owner, form()) {}
 
 const gui::FormSpec& DLGKFZ2_VO::form() {
+    fw::registerEditClasses();
     return motorPageTwoForm();
 }
 
-TARVIK_COMMAND_TABLE(DLGKFZ2, DLGKFZ2_VO, {"PSHEINLESEN", &DLGKFZ2::PSHEINLESEN},
-                     {"PSHSPEICHERN", &DLGKFZ2::PSHSPEICHERN}, {"PSHOK", &DLGKFZ2::PSHOK},
-                     {"PSHDEM2EUR", &DLGKFZ2::PSHDEM2EUR}, {"PSHEUR2DEM", &DLGKFZ2::PSHEUR2DEM},
-                     {"REFRESH", &DLGKFZ2::REFRESH}, {"PSHSZBNEU", &DLGKFZ2::PSHSZBNEU},
+TARVIK_COMMAND_TABLE(DLGKFZ2, DLGKFZ2_VO, {"REFRESH", &DLGKFZ2::REFRESH},
+                     {"PSHSZBNEU", &DLGKFZ2::PSHSZBNEU},
                      {"PSHSZBBEARBEITEN", &DLGKFZ2::PSHSZBBEARBEITEN},
                      {"PSHSZBLOESCHEN", &DLGKFZ2::PSHSZBLOESCHEN})
 
-DLGKFZ2::DLGKFZ2(gui::Window& owner, dbf::DbServer& motor, const fw::TableFolders& folders,
-                 bool readOnly)
-    : DLGKFZ2_VO(&owner),
+DLGKFZ2::DLGKFZ2(const contracts::LinePageContext& context, dbf::DbServer& motor)
+    : DLGKFZ2_VO(&context.dialog),
       motor_(motor),
       accessories_(std::make_unique<dbf::DbServer>()),
-      folders_(folders),
-      readOnly_(readOnly) {
+      folders_(context.dialog.folders()) {
     record_ = static_cast<std::uint32_t>(GETSETGLOBAL("KFZAKTSATZ").asNumber());
     if (onRow()) contractNumber_ = motor_.fieldGet("V_NR").asNumber();
     if (accessories_->open(folders_.inProgram("VKFZSZB.dbf"))) {
@@ -92,11 +80,16 @@ DLGKFZ2::DLGKFZ2(gui::Window& owner, dbf::DbServer& motor, const fw::TableFolder
         accessories_->setIndex(folders_.inProgram("VKFZSZB2.ntx"));
         accessories_->setOrder(1);
     }
-    PSHEINLESEN();
     BUILDLISTVIEWCOLUMNS();
-    BUILDLISTVIEWITEMS();
-    if (readOnly_)
-        for (gui::Control* c : controls()) c->disable();
+    control<fw::SLENUMERIC>("SLESZBSUMME")->SETLEN(10, 2);
+    LinePageSettings settings;
+    settings.table = "VKFZ.dbf";
+    settings.line = "Kraftfahrt";
+    settings.fields = kBindings;
+    settings.keyBlock = false;
+    settings.commitOnSave = true;
+    settings.shared = &motor;
+    start(context, std::move(settings));
 }
 
 DLGKFZ2::~DLGKFZ2() {
@@ -121,50 +114,45 @@ bool DLGKFZ2::onRow() {
 }
 
 void DLGKFZ2::PSHEINLESEN() {
-    const bool row = onRow();
+    // The row motor page I published; without one the page shows the empty row at the end.
+    if (!onRow()) {
+        motor_.goBottom();
+        motor_.skip(1);
+    }
+    LinePage::PSHEINLESEN();
+}
+
+void DLGKFZ2::fillLists() {
+    fillList("CMBNUTZER",
+             {"nur der VN", "VN+Partner", "VN+Partner+Kinder", "gelegentlich auch andere"});
+}
+
+void DLGKFZ2::afterRead() {
+    const bool row = !motor_.eof();
     auto text = [&](const char* field) {
         return row ? textOf(motor_.fieldGet(field)) : std::string();
     };
+    // Long parking texts are stored cut to the field; they are shown as their pick again.
     showPick(*control<gui::ComboBox>("CMBNUTZUNG"), kUses, text("NUTZUNG"), 25);
     showPick(*control<gui::ComboBox>("CMBSTELLPLATZ"), kParking, text("STELLPLATZ"), 25);
-    auto* drivers = control<gui::ComboBox>("CMBNUTZER");
-    drivers->clear();
-    for (const std::string& d : kDrivers) drivers->addItem(d);
-    drivers->setText(text("NUTZER"));
-    for (const auto& [box, field] : kChecks)
-        control<gui::CheckBox>(box)->setChecked(row && isYes(motor_.fieldGet(field)));
-    for (const Edit& e : kEdits) {
-        auto* edit = control<gui::SingleLineEdit>(e.control);
-        edit->setPicture(std::string(std::size_t(e.width), 'X'));
-        edit->setText(text(e.field));
-    }
-    auto* sum = control<fw::SLENUMERIC>("SLESZBSUMME");
-    sum->SETLEN(10, 2);
-    sum->VALUE(0);
+    BUILDLISTVIEWITEMS();
 }
 
 void DLGKFZ2::PSHSPEICHERN() {
-    if (readOnly_ || !onRow()) return;
-    motor_.fieldPut("NUTZUNG", rt::Value(pickToStore(*control<gui::ComboBox>("CMBNUTZUNG"), 25)));
-    motor_.fieldPut("NUTZER", rt::Value(rt::left(control("CMBNUTZER")->text(), 25)));
-    motor_.fieldPut("STELLPLATZ",
-                    rt::Value(pickToStore(*control<gui::ComboBox>("CMBSTELLPLATZ"), 25)));
-    for (const auto& [box, field] : kChecks)
-        motor_.fieldPut(field, rt::Value(control<gui::CheckBox>(box)->isChecked()));
-    for (const Edit& e : kEdits)
-        motor_.fieldPut(e.field, rt::Value(rt::left(control(e.control)->text(), e.width)));
-    // The total of the rows as they stand now, not what the field showed.
-    motor_.fieldPut("SZBSUMME",
-                    rt::Value(accessoryTotal(accessoriesOf(*accessories_, contractNumber_))));
-    motor_.commit();
+    if (onRow()) LinePage::PSHSPEICHERN();
 }
 
-void DLGKFZ2::PSHOK() {
-    PSHSPEICHERN();
+void DLGKFZ2::saveExtras() {
+    motor_.fieldPut("NUTZUNG", rt::Value(pickToStore(*control<gui::ComboBox>("CMBNUTZUNG"), 25)));
+    motor_.fieldPut("STELLPLATZ",
+                    rt::Value(pickToStore(*control<gui::ComboBox>("CMBSTELLPLATZ"), 25)));
+    // The total of the rows as they stand now.
+    motor_.fieldPut("SZBSUMME",
+                    rt::Value(accessoryTotal(accessoriesOf(*accessories_, contractNumber_))));
 }
 
 void DLGKFZ2::convert(bool toEuro) {
-    if (readOnly_) return;
+    if (readOnly()) return;
     const double total = convertAccessories(*accessories_, contractNumber_, toEuro);
     if (onRow()) {
         motor_.fieldPut("SZBSUMME", rt::Value(total));
@@ -225,7 +213,7 @@ void DLGKFZ2::openAccessory(std::uint32_t record, bool edit) {
 }
 
 void DLGKFZ2::PSHSZBNEU() {
-    if (readOnly_) return;
+    if (readOnly()) return;
     if (onRow()) contractNumber_ = motor_.fieldGet("V_NR").asNumber();
     if (contractNumber_ == 0) contractNumber_ = GETSETGLOBAL("KFZAKTVNR").asNumber();
     openAccessory(0, false);
@@ -233,7 +221,7 @@ void DLGKFZ2::PSHSZBNEU() {
 }
 
 void DLGKFZ2::PSHSZBBEARBEITEN() {
-    if (readOnly_) return;
+    if (readOnly()) return;
     std::string kind;
     std::uint32_t listed = 0;
     if (!selected(kind, listed)) return;
@@ -242,7 +230,7 @@ void DLGKFZ2::PSHSZBBEARBEITEN() {
 }
 
 void DLGKFZ2::PSHSZBLOESCHEN() {
-    if (readOnly_) return;
+    if (readOnly()) return;
     std::string kind;
     std::uint32_t listed = 0;
     if (!selected(kind, listed)) return;

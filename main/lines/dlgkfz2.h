@@ -16,16 +16,11 @@
 #include <string>
 
 #include "framework/tablefolders.h"
-#include "platform/gui/form.h"
-#include "platform/gui/window.h"
-
-namespace dbf {
-class DbServer;
-}
+#include "main/lines/linepage.h"
 
 namespace lines {
 
-class DLGKFZ2_VO : public gui::Window {
+class DLGKFZ2_VO : public LinePage {
     TARVIK_COMMANDS
 public:
     explicit DLGKFZ2_VO(gui::Window* owner);
@@ -35,15 +30,13 @@ public:
 class DLGKFZ2 : public DLGKFZ2_VO {
     TARVIK_COMMANDS
 public:
-    DLGKFZ2(gui::Window& owner, dbf::DbServer& motor, const fw::TableFolders& folders,
-            bool readOnly);
+    DLGKFZ2(const contracts::LinePageContext& context, dbf::DbServer& motor);
     ~DLGKFZ2() override;
 
-    void PSHEINLESEN();
-    void PSHSPEICHERN();
-    void PSHOK();
-    void PSHDEM2EUR();
-    void PSHEUR2DEM();
+    void PSHEINLESEN() override;
+    void PSHSPEICHERN() override;
+    void PSHDEM2EUR() override;
+    void PSHEUR2DEM() override;
     void BUILDLISTVIEWCOLUMNS();
     void BUILDLISTVIEWITEMS();
     void DELETELISTVIEWITEMS();
@@ -60,6 +53,11 @@ public:
     double contractNumber() const { return contractNumber_; }
     dbf::DbServer& accessories() const { return *accessories_; }
 
+protected:
+    void fillLists() override;
+    void afterRead() override;
+    void saveExtras() override;
+
 private:
     bool onRow();
     // The selected line's kind and record; nothing selected: the message, and false.
@@ -71,7 +69,6 @@ private:
     dbf::DbServer& motor_;
     std::unique_ptr<dbf::DbServer> accessories_;
     fw::TableFolders folders_;
-    bool readOnly_;
     std::uint32_t record_ = 0;
     double contractNumber_ = 0;
     double total_ = 0;

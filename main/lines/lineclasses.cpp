@@ -11,11 +11,11 @@ void registerLineClasses() {
     // The motor pages share the dialog's VKFZ.dbf; without it they are left out.
     contracts::registerLinePage("DLGKFZ", [](const contracts::LinePageContext& c) -> gui::Window* {
         if (c.motor == nullptr) return nullptr;
-        return new DLGKFZ(c.dialog, c.contracts, *c.motor, c.dialog.folders(), c.dialog.READONLY());
+        return new DLGKFZ(c, *c.motor);
     });
     contracts::registerLinePage("DLGKFZ2", [](const contracts::LinePageContext& c) -> gui::Window* {
         if (c.motor == nullptr) return nullptr;
-        return new DLGKFZ2(c.dialog, *c.motor, c.dialog.folders(), c.dialog.READONLY());
+        return new DLGKFZ2(c, *c.motor);
     });
 }
 

@@ -44,8 +44,7 @@
 #include "platform/gui/tabcontrol.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/strings.h"
-#include "tests/support/contractdata.h"
-#include "tests/support/customerdata.h"
+#include "tests/main/lines/linetest.h"
 
 namespace {
 
@@ -58,60 +57,14 @@ using lines::DLGKFZSZB;
 const std::string kLongKind =
     "12 Personenkraftwagen mit Anhänger und Wohnwagen für Urlaubsreisen im In- und Ausland";
 
-class MotorPagesTest : public ::testing::Test {
+class MotorPagesTest : public linetest::LinePageTest {
 protected:
     void SetUp() override {
-        folder_ = (fs::path(::testing::TempDir()) /
-                   ("kfz_" + std::to_string(getpid()) + "_" +
-                    std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())))
-                      .string() +
-                  "/";
-        fs::remove_all(folder_);
-        shell::resetProgramVariables();
-        shell::resetGlobalStores();
-        PROGRAMMPFAD = folder_;
-        DATENPFAD = folder_;
-        WAEHRUNGSANZEIGE = "EURO";
-        clockGuard_ = std::make_unique<rt::ScopedClock>(clock_);
-        fw::registerFrameworkPictures();
-        fw::registerEditClasses();
-        shell::registerShellPictures();
-        contracts::registerSpinnerClass();
-        lines::registerLineClasses();
-        testdata::buildCustomerData(folder_, {12});
-        spec_.customers = 12;
-        spec_.focusContracts = 8;
-        rows_ = testdata::buildContractData(folder_, spec_);
+        linetest::LinePageTest::SetUp();
         fillLookup("TABHERSTDBF", "TabHerst.dbf", {"Wolfsberg", "Adlerwerk", "Zebra Motoren"});
         fillLookup("TABWKZDBF", "TabWKZ.dbf", {"112 Lieferwagen", kLongKind, "3 Krad"});
         fillLookup("SZBTAB", "SZBTAB.dbf", {"Navigationssystem", "Radio", "Radio mit CD"});
-        GETSETGLOBAL("VERSSPARTE", shell::versSparteList());
-        GETSETGLOBAL("VERTRAG", shell::vertragList());
-        GETSETGLOBAL("VERSFENSTER2", shell::versFenster2List());
-        EINLESENVERMITTLER();
-        EINLESENGESELLSCHAFTEN();
-        ASSERT_TRUE(addresses_.open(folder_ + "Adressen.dbf"));
-        ASSERT_TRUE(addresses_.setIndex(folder_ + "Adressnr.ntx"));
-        ASSERT_TRUE(table_.open(folder_ + "Vertrag.dbf"));
-        ASSERT_TRUE(table_.setIndex(folder_ + "Vertrag.ntx"));
-        host_ = std::make_unique<gui::DataWindow>();
-        for (const auto& c : rows_)
-            if (c.line == "Kraftfahrt" && !c.insurer.empty()) {
-                number_ = c.number;
-                break;
-            }
-        ASSERT_NE(number_, 0);
-    }
-    void TearDown() override {
-        for (const char* page : {"DLGKFZ", "DLGKFZ2"}) contracts::registerLinePage(page, {});
-        host_.reset();
-        QApplication::processEvents();
-        table_.close();
-        addresses_.close();
-        clockGuard_.reset();
-        shell::resetProgramVariables();
-        shell::resetGlobalStores();
-        fs::remove_all(folder_);
+        number_ = firstOfLine("Kraftfahrt");
     }
 
     // A lookup table made by its builder, with these entries.
@@ -138,32 +91,8 @@ protected:
         t.commit();
     }
 
-    const testdata::Contract& contract(int number) const {
-        return rows_.at(static_cast<std::size_t>(number - 1));
-    }
-    void position(int number) {
-        table_.setOrder(0);
-        for (table_.goTop(); !table_.eof(); table_.skip(1))
-            if (table_.fieldGet("V_NR").asNumber() == number) break;
-        ASSERT_FALSE(table_.eof()) << number;
-        table_.setOrder(1);
-        ASSERT_TRUE(addresses_.seek(rt::Value(contract(number).adressnr)));
-        ASSERT_TRUE(addresses_.rlock());
-        host_->use(&addresses_);
-    }
-    // Changes fields of the contract's row before the dialog opens.
     void prepareContract(const std::vector<std::pair<const char*, rt::Value>>& fields) {
-        position(number_);
-        for (const auto& [field, value] : fields) ASSERT_TRUE(table_.fieldPut(field, value));
-        ASSERT_TRUE(table_.commit());
-        table_.unlock();
-    }
-    std::unique_ptr<DLGTABVERTRAEGE> open(int number) {
-        position(number);
-        const testdata::Contract& c = contract(number);
-        return std::make_unique<DLGTABVERTRAEGE>(host_.get(), table_, c.adressnr, c.nname,
-                                                 rt::makeDate(1970, 5, 5), c.line, double(number),
-                                                 rt::Symbol("ADRESS"), false);
+        prepare(number_, fields);
     }
     // Shows the dialog modally and closes it with "&Schließen" after the action.
     void closeWith(DLGTABVERTRAEGE& dialog,
@@ -210,14 +139,6 @@ protected:
         EXPECT_TRUE(shot.save(QString::fromStdString(out.string()), "PNG"));
     }
 
-    std::string folder_;
-    rt::FixedClock clock_{rt::makeDate(2026, 3, 17), rt::TimeOfDay{9, 30, 0}};
-    std::unique_ptr<rt::ScopedClock> clockGuard_;
-    testdata::ContractDataSpec spec_;
-    std::vector<testdata::Contract> rows_;
-    dbf::DbServer addresses_;
-    dbf::DbServer table_;
-    std::unique_ptr<gui::DataWindow> host_;
     int number_ = 0;
 };
 
@@ -400,7 +321,7 @@ TEST_F(MotorPagesTest, AContractLockedElsewhereShowsItsRowAndWritesNothing) {
             if (t.fieldGet("V_NR").asNumber() == number_) t.fieldPut("TYPREIHE", rt::Value("Alt"));
         t.commit();
     }
-    position(number_);
+    prepare(number_, {});
     dbf::DbServer other;
     ASSERT_TRUE(other.open(folder_ + "Vertrag.dbf"));
     ASSERT_TRUE(other.rlock(table_.recNo()));
