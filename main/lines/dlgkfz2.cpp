@@ -3,6 +3,7 @@
 #include "framework/editclasses.h"
 #include "framework/slenumeric.h"
 #include "main/contracts/dlgtabvertraege.h"
+#include "main/customers/lookuplists.h"
 #include "main/lines/dlgkfzszb.h"
 #include "main/lines/motoraccessories.h"
 #include "main/lines/motorforms.h"
@@ -82,6 +83,7 @@ DLGKFZ2::DLGKFZ2(const contracts::LinePageContext& context, dbf::DbServer& motor
     }
     BUILDLISTVIEWCOLUMNS();
     control<fw::SLENUMERIC>("SLESZBSUMME")->SETLEN(10, 2);
+    customers::limitInput(*control<gui::ComboBox>("CMBNUTZER"), 25);
     LinePageSettings settings;
     settings.table = "VKFZ.dbf";
     settings.line = "Kraftfahrt";
