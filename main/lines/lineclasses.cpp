@@ -1,13 +1,19 @@
 #include "main/lines/lineclasses.h"
 
-#include "main/contracts/dlgtabvertraege.h"
 #include "main/contracts/linepages.h"
+#include "main/lines/dlghausrat.h"
 #include "main/lines/dlgkfz.h"
 #include "main/lines/dlgkfz2.h"
+#include "main/lines/dlgtmv.h"
 
 namespace lines {
 
 void registerLineClasses() {
+    contracts::registerLinePage("DLGHAUSRAT", [](const contracts::LinePageContext& context) {
+        return new DLGHAUSRAT(context);
+    });
+    contracts::registerLinePage(
+        "DLGTMV", [](const contracts::LinePageContext& context) { return new DLGTMV(context); });
     // The motor pages share the dialog's VKFZ.dbf; without it they are left out.
     contracts::registerLinePage("DLGKFZ", [](const contracts::LinePageContext& c) -> gui::Window* {
         if (c.motor == nullptr) return nullptr;

@@ -1,0 +1,96 @@
+#pragma once
+// Rows of the line pages' forms, as the pages lay them out: a label whose text stands level
+// with the field beside it, numeric edits (SLENUMERIC, given their size by the bindings),
+// picture edits (SLESELECTION0), date edits (PEDATESLE), pick lists and check boxes, in dialog
+// units.
+
+#include <cstdint>
+
+#include "platform/gui/form.h"
+
+namespace lines::formrows {
+
+constexpr gui::ControlRow label(int id, const char* name, const char* caption, int x, int y,
+                                int w) {
+    return {.id = id,
+            .kind = gui::ControlKind::FixedText,
+            .name = name,
+            .text = caption,
+            .x = x,
+            .y = y + 2,
+            .width = w,
+            .height = 9};
+}
+constexpr gui::ControlRow edit(int id, const char* name, int x, int y, int w, const char* className,
+                               const char* picture = nullptr) {
+    return {.id = id,
+            .kind = gui::ControlKind::SingleLineEdit,
+            .name = name,
+            .x = x,
+            .y = y,
+            .width = w,
+            .height = 12,
+            .picture = picture,
+            .className = className};
+}
+constexpr gui::ControlRow number(int id, const char* name, int x, int y, int w) {
+    return edit(id, name, x, y, w, "SLENUMERIC");
+}
+constexpr gui::ControlRow text(int id, const char* name, int x, int y, int w, const char* picture) {
+    return edit(id, name, x, y, w, "SLESELECTION0", picture);
+}
+constexpr gui::ControlRow pick(int id, const char* name, int x, int y, int w,
+                               std::uint32_t style = 0) {
+    return {.id = id,
+            .kind = gui::ControlKind::ComboBox,
+            .name = name,
+            .x = x,
+            .y = y,
+            .width = w,
+            .height = 12,
+            .style = style};
+}
+constexpr gui::ControlRow check(int id, const char* name, const char* caption, int x, int y,
+                                int w) {
+    return {.id = id,
+            .kind = gui::ControlKind::CheckBox,
+            .name = name,
+            .text = caption,
+            .x = x,
+            .y = y,
+            .width = w,
+            .height = 10};
+}
+
+constexpr gui::ControlRow date(int id, const char* name, int x, int y, int w = 50) {
+    return edit(id, name, x, y, w, "PEDATESLE");
+}
+
+inline constexpr gui::FontSpec kBold{"MS Sans Serif", 8, true};
+
+// A group box with its caption in bold, as the line pages frame their parts.
+constexpr gui::ControlRow group(int id, const char* name, const char* caption, int x, int y, int w,
+                                int h) {
+    return {.id = id,
+            .kind = gui::ControlKind::GroupBox,
+            .name = name,
+            .text = caption,
+            .x = x,
+            .y = y,
+            .width = w,
+            .height = h,
+            .font = &kBold};
+}
+constexpr gui::ControlRow button(int id, const char* name, const char* caption, int x, int y,
+                                 int w = 56) {
+    return {.id = id,
+            .kind = gui::ControlKind::PushButton,
+            .name = name,
+            .text = caption,
+            .x = x,
+            .y = y,
+            .width = w,
+            .height = 14};
+}
+
+}  // namespace lines::formrows
