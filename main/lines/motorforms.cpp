@@ -2,107 +2,43 @@
 
 #include "main/lines/motorforms.h"
 
+#include "main/lines/formrows.h"
+
 namespace lines {
 
 namespace {
 
 using K = gui::ControlKind;
 namespace st = gui::style;
+using formrows::button;
+using formrows::check;
+using formrows::date;
+using formrows::group;
+using formrows::label;
+using formrows::number;
+using formrows::pick;
+using formrows::text;
 
-constexpr gui::FontSpec kBold{"MS Sans Serif", 8, true};
-
-constexpr gui::ControlRow label(int id, const char* name, const char* caption, int x, int y, int w,
-                                const gui::FontSpec* font = nullptr) {
-    return {.id = id,
-            .kind = K::FixedText,
-            .name = name,
-            .text = caption,
-            .x = x,
-            .y = y + 2,
-            .width = w,
-            .height = 9,
-            .font = font};
+// A row with a style added (read-only, ...), or shown in the bold font.
+constexpr gui::ControlRow styled(gui::ControlRow row, std::uint32_t style) {
+    row.style |= style;
+    return row;
 }
-constexpr gui::ControlRow pick(int id, const char* name, int x, int y, int w,
-                               std::uint32_t style = 0) {
-    return {.id = id,
-            .kind = K::ComboBox,
-            .name = name,
-            .x = x,
-            .y = y,
-            .width = w,
-            .height = 12,
-            .style = style};
+constexpr gui::ControlRow bold(gui::ControlRow row) {
+    row.font = &formrows::kBold;
+    return row;
 }
-constexpr gui::ControlRow text(int id, const char* name, int x, int y, int w, const char* picture,
-                               std::uint32_t style = 0) {
-    return {.id = id,
-            .kind = K::SingleLineEdit,
-            .name = name,
-            .x = x,
-            .y = y,
-            .width = w,
-            .height = 12,
-            .style = style,
-            .picture = picture,
-            .className = "SLESELECTION0"};
+// The "..." button beside a lookup list, as high as the list.
+constexpr gui::ControlRow lookupButton(int id, const char* name, int x, int y) {
+    gui::ControlRow row = button(id, name, "...", x, y, 14);
+    row.height = 12;
+    return row;
 }
-constexpr gui::ControlRow number(int id, const char* name, int x, int y, int w,
-                                 std::uint32_t style = 0, const gui::FontSpec* font = nullptr) {
-    return {.id = id,
-            .kind = K::SingleLineEdit,
-            .name = name,
-            .x = x,
-            .y = y,
-            .width = w,
-            .height = 12,
-            .font = font,
-            .style = style,
-            .className = "SLENUMERIC"};
-}
-constexpr gui::ControlRow date(int id, const char* name, int x, int y) {
-    return {.id = id,
-            .kind = K::SingleLineEdit,
-            .name = name,
-            .x = x,
-            .y = y,
-            .width = 50,
-            .height = 12,
-            .className = "PEDATESLE"};
-}
-constexpr gui::ControlRow button(int id, const char* name, const char* caption, int x, int y, int w,
-                                 int h = 14) {
-    return {.id = id,
-            .kind = K::PushButton,
-            .name = name,
-            .text = caption,
-            .x = x,
-            .y = y,
-            .width = w,
-            .height = h};
-}
-constexpr gui::ControlRow check(int id, const char* name, const char* caption, int x, int y,
-                                int w) {
-    return {.id = id,
-            .kind = K::CheckBox,
-            .name = name,
-            .text = caption,
-            .x = x,
-            .y = y,
-            .width = w,
-            .height = 12};
-}
-constexpr gui::ControlRow group(int id, const char* name, const char* caption, int x, int y, int w,
-                                int h, const gui::FontSpec* font = nullptr) {
-    return {.id = id,
-            .kind = K::GroupBox,
-            .name = name,
-            .text = caption,
-            .x = x,
-            .y = y,
-            .width = w,
-            .height = h,
-            .font = font};
+constexpr gui::ControlRow plainGroup(int id, const char* name, const char* caption, int x, int y,
+                                     int w, int h) {
+    gui::ControlRow row = group(id, name, caption, x, y, w, h);
+    row.font = nullptr;
+    return row;
 }
 constexpr gui::ControlRow list(int id, const char* name, int x, int y, int w, int h) {
     return {.id = id, .kind = K::ListView, .name = name, .x = x, .y = y, .width = w, .height = h};
@@ -135,7 +71,7 @@ constexpr gui::ControlRow kPageOne[] = {
     text(115, "SLEBEHOERDE", 228, 50, 173, kX40),
     pick(116, "CMBKFZART", kF, 68, 313),
     text(117, "SLEABWSTO", kF, 82, 329, kX80),
-    text(118, "SLEKFZKZ", kF, 100, kFW, nullptr, st::ReadOnly),
+    styled(text(118, "SLEKFZKZ", kF, 100, kFW, nullptr), st::ReadOnly),
     text(119, "SLEFAHRGESTEL", kRF, 100, kRFW, kX25),
     date(121, "SLEERSTZULASS", kF, 114),
     pick(122, "CMBHERSTELLER", kRF, 114, kRFW - 16, st::Sorted | st::Editable),
@@ -156,8 +92,8 @@ constexpr gui::ControlRow kPageOne[] = {
     number(148, "SLEKMPROJAHR", kRF, 202, 50),
     label(153, "TXTBEHOERDE", "Behörde:", 172, 50, 54),
     label(157, "TXTGEWICHTNUTZLAST", "Gewicht/Nutzlast:", kR, 156, kRW),
-    button(160, "PSHHERSTELLER", "...", kRF + kRFW - 14, 114, 14, 12),
-    button(161, "PSHWKZ", "...", 387, 68, 14, 12),
+    lookupButton(160, "PSHHERSTELLER", kRF + kRFW - 14, 114),
+    lookupButton(161, "PSHWKZ", 387, 68),
     // Plain labels of the form.
     label(201, "FIXEDTEXT201", "Deck.-Karte Nr.:", kL, 4, kLW),
     label(202, "FIXEDTEXT202", "ausgehändigt:", 172, 4, 54),
@@ -204,7 +140,7 @@ constexpr gui::ControlRow kPageTwo[] = {
     check(104, "CHKERSTBESITZ", "Der VN ist Erstbesitzer", 5, 82, 195),
     check(105, "CHKJAHRESWAG", "Das versicherte KFZ ist ein Jahreswagen", 5, 95, 195),
     check(106, "CHKHALTER", "Der VN ist zugleich Halter des KFZ", 5, 108, 195),
-    group(107, "GRP1", "Vorversicherung", 5, 126, 195, 62),
+    plainGroup(107, "GRP1", "Vorversicherung", 5, 126, 195, 62),
     label(108, "TXT17", "Gesellschaft:", 10, 139, 86),
     text(109, "SLEVORGES", 98, 139, 97, kX15),
     label(110, "TXT18", "Vers. #:", 10, 154, 86),
@@ -216,12 +152,12 @@ constexpr gui::ControlRow kPageTwo[] = {
     label(203, "FIXEDTEXT203", "Stellplatz:", 5, 34, 46),
     pick(115, "CMBSTELLPLATZ", 53, 34, 147, st::Sorted),
     list(116, "LVSZB", 212, 17, 184, 140),
-    group(117, "GRPSONDERZUBEHOER", "Sonderzubehör", 206, 4, 196, 198, &kBold),
+    group(117, "GRPSONDERZUBEHOER", "Sonderzubehör", 206, 4, 196, 198),
     button(118, "PSHSZBBEARBEITEN", "&Bearbeiten", 273, 162, 58),
     button(119, "PSHSZBLOESCHEN", "&Löschen", 337, 162, 58),
     button(120, "PSHSZBNEU", "&Neu", 212, 162, 55),
-    label(121, "TXTGESAMTSUMME", "Gesamtsumme Sonderzubehör:", 212, 183, 118, &kBold),
-    number(122, "SLESZBSUMME", 332, 183, 64, st::ReadOnly, &kBold),
+    bold(label(121, "TXTGESAMTSUMME", "Gesamtsumme Sonderzubehör:", 212, 183, 118)),
+    bold(styled(number(122, "SLESZBSUMME", 332, 183, 64), st::ReadOnly)),
 };
 
 constexpr gui::FormSpec kPageTwoForm{.name = "DLGKFZ2_VO",
@@ -232,8 +168,8 @@ constexpr gui::FormSpec kPageTwoForm{.name = "DLGKFZ2_VO",
                                      .controls = kPageTwo};
 
 constexpr gui::ControlRow kAccessory[] = {
-    group(101, "GRPSZB", "Stammdaten Sonderzubehör", 5, 4, 250, 150, &kBold),
-    group(102, "GRPARTSZB", "Zur Übernahme in Vertrag", 5, 158, 250, 48, &kBold),
+    group(101, "GRPSZB", "Stammdaten Sonderzubehör", 5, 4, 250, 150),
+    group(102, "GRPARTSZB", "Zur Übernahme in Vertrag", 5, 158, 250, 48),
     list(103, "LVSZBTAB", 11, 17, 238, 110),
     label(104, "TXTSZBART", "Art Sonderzubehör:", 11, 171, 72),
     text(105, "SLESZBART", 85, 171, 164, nullptr),
