@@ -3,6 +3,7 @@
 #include "main/lines/dlghausrat.h"
 #include "main/lines/dlgtmv.h"
 #include "main/lines/dlgtvmasch.h"
+#include "main/lines/motorformcatalog.h"
 
 namespace lines {
 
@@ -17,6 +18,7 @@ void addForms(gui::FormCatalog& forms) {
     forms.push_back({"DLGTVMASCH_VO",
                      gui::withOwner<DLGTVMASCH_VO>,
                      {{"SLEMVSUNEU", "999999999.99"}, {"SLEMNTOJP", "9999999.99"}}});
+    addMotorForms(forms);
 }
 
 }  // namespace lines

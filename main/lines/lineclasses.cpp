@@ -2,6 +2,8 @@
 
 #include "main/contracts/linepages.h"
 #include "main/lines/dlghausrat.h"
+#include "main/lines/dlgkfz.h"
+#include "main/lines/dlgkfz2.h"
 #include "main/lines/dlgtmv.h"
 
 namespace lines {
@@ -12,6 +14,15 @@ void registerLineClasses() {
     });
     contracts::registerLinePage(
         "DLGTMV", [](const contracts::LinePageContext& context) { return new DLGTMV(context); });
+    // The motor pages share the dialog's VKFZ.dbf; without it they are left out.
+    contracts::registerLinePage("DLGKFZ", [](const contracts::LinePageContext& c) -> gui::Window* {
+        if (c.motor == nullptr) return nullptr;
+        return new DLGKFZ(c, *c.motor);
+    });
+    contracts::registerLinePage("DLGKFZ2", [](const contracts::LinePageContext& c) -> gui::Window* {
+        if (c.motor == nullptr) return nullptr;
+        return new DLGKFZ2(c, *c.motor);
+    });
 }
 
 }  // namespace lines

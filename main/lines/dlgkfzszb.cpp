@@ -1,0 +1,249 @@
+#include "main/lines/dlgkfzszb.h"
+
+#include "framework/aatarvik.h"
+#include "framework/editclasses.h"
+#include "framework/slenumeric.h"
+#include "main/lines/motorforms.h"
+#include "platform/dbf/dbserver.h"
+#include "platform/gui/control.h"
+#include "platform/gui/groupbox.h"
+#include "platform/gui/listview.h"
+#include "platform/gui/modaldriver.h"
+#include "platform/gui/pushbutton.h"
+#include "platform/runtime/strings.h"
+#include "platform/runtime/value.h"
+
+namespace lines {
+
+namespace {
+
+constexpr long kKindWidth = 50;
+constexpr const char* kPickFirst = "Bitte klicken Sie zuerst ein Sonderzubehör an!";
+
+// The controls a master mode switches off.
+constexpr const char* kMasterControls[] = {
+    "GRPSZB",       "LVSZBTAB",         "PSHBEARBEITENSZBTAB", "PSHLOESCHENSZBTAB",
+    "PSHNEUSZBTAB", "PSHAUSWAHLSZBTAB", "TXTWERTSZB",          "SLESZBWERT"};
+
+}  // namespace
+
+TARVIK_COMMAND_TABLE(DLGKFZSZB_VO, gui::DialogWindow)
+
+DLGKFZSZB_VO::DLGKFZSZB_VO(gui::Window* owner) : gui::DialogWindow(owner, false) {
+    fw::registerEditClasses();
+    gui::buildForm(*this, form());
+    fw::AATARVIK().applyTo(*this);
+}
+
+const gui::FormSpec& DLGKFZSZB_VO::form() {
+    return accessoryDialogForm();
+}
+
+TARVIK_COMMAND_TABLE(DLGKFZSZB, DLGKFZSZB_VO, {"AENDERUNG", &DLGKFZSZB::AENDERUNG},
+                     {"REFRESH", &DLGKFZSZB::REFRESH}, {"PSHNEUSZBTAB", &DLGKFZSZB::PSHNEUSZBTAB},
+                     {"PSHBEARBEITENSZBTAB", &DLGKFZSZB::PSHBEARBEITENSZBTAB},
+                     {"PSHLOESCHENSZBTAB", &DLGKFZSZB::PSHLOESCHENSZBTAB},
+                     {"PSHAUSWAHLSZBTAB", &DLGKFZSZB::PSHAUSWAHLSZBTAB},
+                     {"PSHOK", &DLGKFZSZB::PSHOK}, {"PSHABBRUCH", &DLGKFZSZB::PSHABBRUCH})
+
+DLGKFZSZB::DLGKFZSZB(gui::Window* owner, dbf::DbServer& accessories, double contractNumber,
+                     std::uint32_t record, bool edit, const fw::TableFolders& folders)
+    : DLGKFZSZB_VO(owner),
+      accessories_(accessories),
+      master_(std::make_unique<dbf::DbServer>()),
+      contractNumber_(contractNumber),
+      record_(record),
+      edit_(edit) {
+    if (master_->open(folders.inProgram("SZBTAB.dbf")))
+        master_->setIndex(folders.inProgram("SZBTAB.ntx"));
+    BUILDLISTVIEWCOLUMNS();
+    BUILDLISTVIEWITEMS();
+    auto* value = control<fw::SLENUMERIC>("SLESZBWERT");
+    value->SETLEN(9, 2);
+    value->VALUE(0);
+    if (edit_) {
+        // Record 0 (no row found) leaves the server at its end, whose fields read empty.
+        if (record_ == 0 || !accessories_.goTo(record_)) {
+            accessories_.goBottom();
+            accessories_.skip(1);
+        }
+        AENDERUNG();
+    }
+}
+
+DLGKFZSZB::~DLGKFZSZB() = default;
+
+void DLGKFZSZB::destroy() {
+    DLGKFZSZB_VO::destroy();
+    if (master_) master_->close();
+}
+
+void DLGKFZSZB::AENDERUNG() {
+    mode_ = Mode::AccessoryChange;
+    control("SLESZBART")->setText(rt::trim(accessories_.fieldGet("SZBART").asString()));
+    control<fw::SLENUMERIC>("SLESZBWERT")->VALUE(accessories_.fieldGet("SZBWERT").asNumber());
+    for (const char* name : {"GRPSZB", "LVSZBTAB", "PSHBEARBEITENSZBTAB", "PSHLOESCHENSZBTAB",
+                             "PSHNEUSZBTAB", "PSHAUSWAHLSZBTAB", "SLESZBART"})
+        control(name)->disable();
+    control("SLESZBWERT")->setFocus();
+}
+
+void DLGKFZSZB::BUILDLISTVIEWCOLUMNS() {
+    auto* list = control<gui::ListView>("LVSZBTAB");
+    list->clearColumns();
+    list->addColumn("Art Sonderzubehör", 230);
+}
+
+void DLGKFZSZB::BUILDLISTVIEWITEMS() {
+    auto* list = control<gui::ListView>("LVSZBTAB");
+    if (!master_->used()) return;
+    for (master_->goTop(); !master_->eof(); master_->skip(1))
+        list->addRow({rt::trim(master_->fieldGet("SZBTABART").asString())});
+}
+
+void DLGKFZSZB::DELETELISTVIEWITEMS() {
+    control<gui::ListView>("LVSZBTAB")->clear();
+}
+
+void DLGKFZSZB::REFRESH() {
+    DELETELISTVIEWITEMS();
+    BUILDLISTVIEWITEMS();
+}
+
+bool DLGKFZSZB::selectedKind(std::string& kind) {
+    const auto* list = control<gui::ListView>("LVSZBTAB");
+    const int row = list->selectedRow();
+    if (row < 0) {
+        gui::infoBox(this, "QUENDOR", kPickFirst);
+        return false;
+    }
+    kind = rt::trim(rt::left(list->rowText(row, 0), kKindWidth));
+    return true;
+}
+
+void DLGKFZSZB::PSHAUSWAHLSZBTAB() {
+    std::string kind;
+    if (!selectedKind(kind)) return;
+    control("SLESZBART")->setText(kind);
+    control("SLESZBWERT")->setFocus();
+}
+
+void DLGKFZSZB::setMasterControls(bool enabled) {
+    for (const char* name : kMasterControls) control(name)->setEnabled(enabled);
+}
+
+void DLGKFZSZB::enterMasterMode(Mode mode) {
+    mode_ = mode;
+    setMasterControls(false);
+    control("GRPARTSZB")->setText("Zur Übernahme in Stammdaten");
+    control("PSHOK")->setText("&Speichern");
+    control("SLESZBART")->setFocus();
+}
+
+void DLGKFZSZB::PSHNEUSZBTAB() {
+    enterMasterMode(Mode::NewEntry);
+    REFRESH();
+}
+
+void DLGKFZSZB::PSHBEARBEITENSZBTAB() {
+    std::string kind;
+    if (!selectedKind(kind)) return;
+    masterKey_ = kind;
+    enterMasterMode(Mode::EntryChange);
+    control("SLESZBART")->setText(masterKey_);
+}
+
+void DLGKFZSZB::PSHLOESCHENSZBTAB() {
+    std::string kind;
+    if (!selectedKind(kind)) return;
+    gui::MessageBoxRequest question;
+    question.kind = gui::BoxKind::Question;
+    question.title = "Löschen";
+    question.text = "Möchten Sie das Sonderzubehör \r\n" + kind + "\r\nwirklich löschen?";
+    question.buttons = gui::BoxButtons::YesNo;
+    question.defaultButton = gui::BoxAnswer::No;
+    if (gui::modalDriver().messageBox(this, question) != gui::BoxAnswer::Yes) return;
+    if (master_->used() && master_->seek(rt::Value(rt::padR(kind, kKindWidth)))) {
+        master_->deleteRecord();
+        master_->commit();
+    }
+    REFRESH();
+}
+
+void DLGKFZSZB::backToTakeOver() {
+    mode_ = Mode::TakeOver;
+    setMasterControls(true);
+    control("GRPARTSZB")->setText("Zur Übernahme in Vertrag");
+    control("PSHOK")->setText("Übe&rnehmen");
+    control("SLESZBART")->setText("");
+    REFRESH();
+}
+
+void DLGKFZSZB::PSHOK() {
+    const std::string kind = rt::left(control("SLESZBART")->text(), kKindWidth);
+    switch (mode_) {
+        case Mode::EntryChange:
+            if (master_->used() && master_->seek(rt::Value(masterKey_))) {
+                master_->fieldPut("SZBTABART", rt::Value(kind));
+                master_->commit();
+            }
+            backToTakeOver();
+            return;
+        case Mode::NewEntry:
+            if (master_->used() && master_->append()) {
+                master_->fieldPut("SZBTABART", rt::Value(kind));
+                master_->commit();
+            }
+            backToTakeOver();
+            return;
+        case Mode::TakeOver:
+        case Mode::AccessoryChange:
+            takeOver();
+            return;
+    }
+}
+
+void DLGKFZSZB::takeOver() {
+    auto* value = control<fw::SLENUMERIC>("SLESZBWERT");
+    if (value->VALUE() <= 0) {
+        gui::infoBox(this, "QUENDOR",
+                     "Ein Sonderzubehör kann nicht ohne Wert\r\nin einen Vertrag übernommen "
+                     "werden!");
+        value->setFocus();
+        return;
+    }
+    const std::string kind = rt::left(control("SLESZBART")->text(), kKindWidth);
+    if (rt::isBlank(kind)) {
+        gui::infoBox(this, "QUENDOR",
+                     "Bitte wählen Sie vorher ein Sonderzubehör für\r\ndie Übernahme in einen "
+                     "Vertrag aus oder beenden\r\nSie die Sonderzubehör-Auswahl durch drücken "
+                     "des\r\nButtons 'Abbrechen'!");
+        control("SLESZBART")->setFocus();
+        return;
+    }
+    const bool placed = mode_ == Mode::AccessoryChange
+                            ? record_ != 0 && accessories_.goTo(record_) && !accessories_.eof()
+                            : accessories_.append();
+    if (!placed) return;
+    accessories_.fieldPut("V_NR", rt::Value(contractNumber_));
+    accessories_.fieldPut("SZBART", rt::Value(kind));
+    accessories_.fieldPut("SZBWERT", rt::Value(value->VALUE()));
+    accessories_.commit();
+    if (owner() != nullptr) owner()->runCommand("REFRESH");
+    endDialog(1);
+}
+
+void DLGKFZSZB::PSHABBRUCH() {
+    if (mode_ == Mode::NewEntry || mode_ == Mode::EntryChange) {
+        backToTakeOver();
+        return;
+    }
+    endDialog(0);
+}
+
+void DLGKFZSZB::LISTVIEWMOUSEBUTTONDOUBLECLICK(const gui::ListViewEvent& event) {
+    PSHAUSWAHLSZBTAB();
+    DLGKFZSZB_VO::LISTVIEWMOUSEBUTTONDOUBLECLICK(event);
+}
+
+}  // namespace lines
