@@ -66,4 +66,31 @@ constexpr gui::ControlRow date(int id, const char* name, int x, int y, int w = 5
     return edit(id, name, x, y, w, "PEDATESLE");
 }
 
+inline constexpr gui::FontSpec kBold{"MS Sans Serif", 8, true};
+
+// A group box with its caption in bold, as the line pages frame their parts.
+constexpr gui::ControlRow group(int id, const char* name, const char* caption, int x, int y, int w,
+                                int h) {
+    return {.id = id,
+            .kind = gui::ControlKind::GroupBox,
+            .name = name,
+            .text = caption,
+            .x = x,
+            .y = y,
+            .width = w,
+            .height = h,
+            .font = &kBold};
+}
+constexpr gui::ControlRow button(int id, const char* name, const char* caption, int x, int y,
+                                 int w = 56) {
+    return {.id = id,
+            .kind = gui::ControlKind::PushButton,
+            .name = name,
+            .text = caption,
+            .x = x,
+            .y = y,
+            .width = w,
+            .height = 14};
+}
+
 }  // namespace lines::formrows

@@ -6,6 +6,8 @@
 #include "main/lines/dlgkranken.h"
 #include "main/lines/dlgkrankenzusatz.h"
 #include "main/lines/dlgrenteg.h"
+#include "main/lines/dlgtmv.h"
+#include "main/lines/dlgtvmasch.h"
 #include "main/lines/dlgwohn.h"
 
 namespace lines {
@@ -28,6 +30,12 @@ void addForms(gui::FormCatalog& forms) {
     forms.push_back({"DLGBAUSP_VO", gui::withOwner<DLGBAUSP_VO>});
     forms.push_back({"DLGRENTEG_VO", gui::withOwner<DLGRENTEG_VO>});
     forms.push_back({"DLGFONDS_VO", gui::withOwner<DLGFONDS_VO>});
+    forms.push_back({"DLGTMV_VO",
+                     gui::withOwner<DLGTMV_VO>,
+                     {{"SLETMVSUMMENTOJP", "999999999.99"}, {"SLESBTMV", "9999999.99"}}});
+    forms.push_back({"DLGTVMASCH_VO",
+                     gui::withOwner<DLGTVMASCH_VO>,
+                     {{"SLEMVSUNEU", "999999999.99"}, {"SLEMNTOJP", "9999999.99"}}});
 }
 
 }  // namespace lines

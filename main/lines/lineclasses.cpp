@@ -6,6 +6,7 @@
 #include "main/lines/dlghausrat.h"
 #include "main/lines/dlgkranken.h"
 #include "main/lines/dlgrenteg.h"
+#include "main/lines/dlgtmv.h"
 #include "main/lines/dlgwohn.h"
 
 namespace lines {
@@ -28,6 +29,8 @@ void registerLineClasses() {
     contracts::registerLinePage("DLGFONDS", [](const contracts::LinePageContext& context) {
         return new DLGFONDS(context);
     });
+    contracts::registerLinePage(
+        "DLGTMV", [](const contracts::LinePageContext& context) { return new DLGTMV(context); });
 }
 
 }  // namespace lines

@@ -1,7 +1,7 @@
 #pragma once
 // More rows of the line pages' forms, beside those of formrows.h: choice-only lists sorted by
-// the control, plain edits, read-only numbers, check boxes over several lines, push buttons and
-// group boxes, and the pictures of n characters of any kind.
+// the control, plain edits, read-only numbers, check boxes over several lines, and the pictures of
+// n characters of any kind.
 
 #include "main/lines/formrows.h"
 
@@ -29,29 +29,6 @@ constexpr gui::ControlRow wrappedCheck(int id, const char* name, const char* cap
     row.height = 9 * lines + 2;
     return row;
 }
-constexpr gui::ControlRow button(int id, const char* name, const char* caption, int x, int y,
-                                 int w) {
-    return {.id = id,
-            .kind = gui::ControlKind::PushButton,
-            .name = name,
-            .text = caption,
-            .x = x,
-            .y = y,
-            .width = w,
-            .height = 14};
-}
-constexpr gui::ControlRow group(int id, const char* name, const char* caption, int x, int y, int w,
-                                int h) {
-    return {.id = id,
-            .kind = gui::ControlKind::GroupBox,
-            .name = name,
-            .text = caption,
-            .x = x,
-            .y = y,
-            .width = w,
-            .height = h};
-}
-
 inline constexpr const char* kX10 = "XXXXXXXXXX";
 inline constexpr const char* kX15 = "XXXXXXXXXXXXXXX";
 inline constexpr const char* kX25 = "XXXXXXXXXXXXXXXXXXXXXXXXX";
