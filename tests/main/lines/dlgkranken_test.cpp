@@ -71,6 +71,7 @@ TEST_F(HealthPageTest, SavesThePageAndShowsItAgain) {
         p.control<fw::SLENUMERIC>("SLETGKARR2")->VALUE(42);
         p.control<fw::SLENUMERIC>("SLETGK2BETRAG")->VALUE(100.5);
         p.control("CMBTG2GESELL")->setText("Mittelrhein");
+        dialog->tabs().selectTab("DLGKRANKEN");
         linetest::saveShot(dialog->frameWidget(), "lines_dlgkranken");
         close(*dialog);
     }

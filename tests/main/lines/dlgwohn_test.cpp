@@ -86,6 +86,7 @@ TEST_F(BuildingPageTest, ComputesTheValueWhileTypingAndSavesEveryField) {
         p.control("SLEGRUNDDAT")->setValue(rt::Value(rt::makeDate(2025, 11, 3)));
         p.control("SLEKRITERIEN")->setText("Erstbezug nach 2020");
         p.control("SLEVORGES")->setText("Altversicherer");
+        dialog->tabs().selectTab("DLGWOHN");
         linetest::saveShot(dialog->frameWidget(), "lines_dlgwohn");
         close(*dialog);
     }

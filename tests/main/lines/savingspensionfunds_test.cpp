@@ -65,6 +65,7 @@ protected:
             ASSERT_NE(dialog->linePage(0), nullptr) << line;
             EXPECT_EQ(dialog->tabs().tabCaption(pageClass), caption);
             for (const Entry& e : entries) enter(*dialog->linePage(0), e);
+            dialog->tabs().selectTab(pageClass);
             linetest::saveShot(dialog->frameWidget(), shot);
             close(*dialog);
         }
