@@ -1,8 +1,14 @@
 #include "main/lines/forms.h"
 
+#include "main/lines/dlgbausp.h"
+#include "main/lines/dlgfonds.h"
 #include "main/lines/dlghausrat.h"
+#include "main/lines/dlgkranken.h"
+#include "main/lines/dlgkrankenzusatz.h"
+#include "main/lines/dlgrenteg.h"
 #include "main/lines/dlgtmv.h"
 #include "main/lines/dlgtvmasch.h"
+#include "main/lines/dlgwohn.h"
 #include "main/lines/motorformcatalog.h"
 
 namespace lines {
@@ -12,6 +18,19 @@ void addForms(gui::FormCatalog& forms) {
     forms.push_back({"DLGHAUSRAT_VO",
                      gui::withOwner<DLGHAUSRAT_VO>,
                      {{"SLEHVERSSUMME", "99999999"}, {"SLEFAHRWERT", "99999.99"}}});
+    // The building page with the widest value and factor and this year's labels.
+    forms.push_back({"DLGWOHN_VO",
+                     gui::withOwner<DLGWOHN_VO>,
+                     {{"TXTNEUWERTFAKTOR", "gleitender Neuwertfaktor 2026:"},
+                      {"TXTVERSICHERUNGSWERT", "Versicherungswert 2026:"},
+                      {"SLEWERT1914", "999999999.99"},
+                      {"SLEFAKTOR", "99.99"},
+                      {"SLEWERT", "9999999999.99"}}});
+    forms.push_back({"DLGKRANKEN_VO", gui::withOwner<DLGKRANKEN_VO>});
+    forms.push_back({"DLGKRANKENZUSATZ_VO", gui::withOwner<DLGKRANKENZUSATZ_VO>});
+    forms.push_back({"DLGBAUSP_VO", gui::withOwner<DLGBAUSP_VO>});
+    forms.push_back({"DLGRENTEG_VO", gui::withOwner<DLGRENTEG_VO>});
+    forms.push_back({"DLGFONDS_VO", gui::withOwner<DLGFONDS_VO>});
     forms.push_back({"DLGTMV_VO",
                      gui::withOwner<DLGTMV_VO>,
                      {{"SLETMVSUMMENTOJP", "999999999.99"}, {"SLESBTMV", "9999999.99"}}});

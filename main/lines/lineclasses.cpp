@@ -1,16 +1,35 @@
 #include "main/lines/lineclasses.h"
 
 #include "main/contracts/linepages.h"
+#include "main/lines/dlgbausp.h"
+#include "main/lines/dlgfonds.h"
 #include "main/lines/dlghausrat.h"
 #include "main/lines/dlgkfz.h"
 #include "main/lines/dlgkfz2.h"
+#include "main/lines/dlgkranken.h"
+#include "main/lines/dlgrenteg.h"
 #include "main/lines/dlgtmv.h"
+#include "main/lines/dlgwohn.h"
 
 namespace lines {
 
 void registerLineClasses() {
     contracts::registerLinePage("DLGHAUSRAT", [](const contracts::LinePageContext& context) {
         return new DLGHAUSRAT(context);
+    });
+    contracts::registerLinePage(
+        "DLGWOHN", [](const contracts::LinePageContext& context) { return new DLGWOHN(context); });
+    contracts::registerLinePage("DLGKRANKEN", [](const contracts::LinePageContext& context) {
+        return new DLGKRANKEN(context);
+    });
+    contracts::registerLinePage("DLGBAUSP", [](const contracts::LinePageContext& context) {
+        return new DLGBAUSP(context);
+    });
+    contracts::registerLinePage("DLGRENTEG", [](const contracts::LinePageContext& context) {
+        return new DLGRENTEG(context);
+    });
+    contracts::registerLinePage("DLGFONDS", [](const contracts::LinePageContext& context) {
+        return new DLGFONDS(context);
     });
     contracts::registerLinePage(
         "DLGTMV", [](const contracts::LinePageContext& context) { return new DLGTMV(context); });

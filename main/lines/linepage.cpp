@@ -136,6 +136,50 @@ std::string shownState(const gui::Control& c) {
 
 }  // namespace
 
+void showBinding(gui::Control& c, const FieldBinding& b, const rt::Value& value) {
+    switch (b.kind) {
+        case Bind::Text:
+            c.setText(rt::trim(value.asString()));
+            break;
+        case Bind::Number:
+            if (auto* number = dynamic_cast<fw::SLENUMERIC*>(&c)) {
+                number->SETLEN(b.length, b.decimals);
+                number->VALUE(value.asNumber());
+            } else {
+                c.setText(rt::ltrim(rt::str(value.asNumber(), int(b.length), int(b.decimals))));
+            }
+            break;
+        case Bind::Check:
+            if (auto* box = dynamic_cast<gui::CheckBox*>(&c)) box->setChecked(value.asLogic());
+            break;
+        case Bind::Choice:
+            if (auto* box = dynamic_cast<gui::ComboBox*>(&c)) showChoice(*box, value.asString());
+            break;
+        case Bind::Date:
+            c.setValue(rt::Value(value.asDate()));
+            break;
+    }
+}
+
+rt::Value bindingValue(const gui::Control& c, const FieldBinding& b) {
+    switch (b.kind) {
+        case Bind::Number:
+            if (auto* number = dynamic_cast<const fw::SLENUMERIC*>(&c))
+                return rt::Value(number->VALUE());
+            return rt::Value(rt::val(c.text()));
+        case Bind::Check:
+            if (auto* box = dynamic_cast<const gui::CheckBox*>(&c))
+                return rt::Value(box->isChecked());
+            return rt::Value(false);
+        case Bind::Date:
+            return rt::Value(rt::ctod(rt::trim(c.text())));
+        case Bind::Text:
+        case Bind::Choice:
+            break;
+    }
+    return rt::Value(c.text());
+}
+
 void LinePage::PSHEINLESEN() {
     fillLists();
     dbf::DbServer* table = detail();
@@ -146,29 +190,7 @@ void LinePage::PSHEINLESEN() {
         if (c == nullptr) continue;
         const rt::Value value =
             table != nullptr && !table->eof() ? table->fieldGet(b.field) : rt::Value();
-        switch (b.kind) {
-            case Bind::Text:
-                c->setText(rt::trim(value.asString()));
-                break;
-            case Bind::Number:
-                if (auto* number = dynamic_cast<fw::SLENUMERIC*>(c)) {
-                    number->SETLEN(b.length, b.decimals);
-                    number->VALUE(value.asNumber());
-                } else {
-                    c->setText(
-                        rt::ltrim(rt::str(value.asNumber(), int(b.length), int(b.decimals))));
-                }
-                break;
-            case Bind::Check:
-                if (auto* box = dynamic_cast<gui::CheckBox*>(c)) box->setChecked(value.asLogic());
-                break;
-            case Bind::Choice:
-                if (auto* box = dynamic_cast<gui::ComboBox*>(c)) showChoice(*box, value.asString());
-                break;
-            case Bind::Date:
-                c->setValue(rt::Value(value.asDate()));
-                break;
-        }
+        showBinding(*c, b, value);
         shown_[i] = shownState(*c);
     }
     afterRead();
@@ -183,25 +205,7 @@ void LinePage::PSHSPEICHERN() {
         // A control the user left as it was shown keeps the stored value as it is: an edit
         // narrower than its field or a list without the stored text must not rewrite it.
         if (c == nullptr || (i < shown_.size() && shownState(*c) == shown_[i])) continue;
-        switch (b.kind) {
-            case Bind::Text:
-            case Bind::Choice:
-                table->fieldPut(b.field, rt::Value(c->text()));
-                break;
-            case Bind::Number:
-                if (auto* number = dynamic_cast<fw::SLENUMERIC*>(c))
-                    table->fieldPut(b.field, rt::Value(number->VALUE()));
-                else
-                    table->fieldPut(b.field, rt::Value(rt::val(c->text())));
-                break;
-            case Bind::Check:
-                if (auto* box = dynamic_cast<gui::CheckBox*>(c))
-                    table->fieldPut(b.field, rt::Value(box->isChecked()));
-                break;
-            case Bind::Date:
-                table->fieldPut(b.field, rt::Value(rt::ctod(rt::trim(c->text()))));
-                break;
-        }
+        table->fieldPut(b.field, bindingValue(*c, b));
     }
     saveExtras();
     if (settings_.commitOnSave) table->commit();

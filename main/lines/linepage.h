@@ -38,6 +38,10 @@ class DbServer;
 }
 namespace gui {
 class ComboBox;
+class Control;
+}  // namespace gui
+namespace rt {
+class Value;
 }
 
 namespace lines {
@@ -143,5 +147,11 @@ private:
 
 // Shows a stored text in a combo box; a drop-down list that lacks it gets it as an entry.
 void showChoice(gui::ComboBox& box, const std::string& text);
+
+// One bound control and its field, both ways, by the kind of the binding: what the read-in and
+// the save do per control, also for dialogs bound to a row they are handed (nil: the empty
+// field).
+void showBinding(gui::Control& control, const FieldBinding& binding, const rt::Value& value);
+rt::Value bindingValue(const gui::Control& control, const FieldBinding& binding);
 
 }  // namespace lines
