@@ -6,7 +6,11 @@
 #include "main/memo/memoclasses.h"
 #include "main/shell/programvariables.h"
 #include "main/shell/serviceregistry.h"
+#include <cerrno>
+
 #include "platform/dbf/dbserver.h"
+#include "platform/dbf/dbsettings.h"
+#include "platform/dbf/fileio.h"
 #include "platform/gui/modalscript.h"
 #include "platform/gui/window.h"
 #include "tests/main/memo/memotest.h"
@@ -123,6 +127,46 @@ TEST_F(ReminderDriver, SecondWorkstationHoldingTheTable) {
     EXPECT_EQ(indexed.orderKeyCount(), 2u);
     for (const auto& entry : std::filesystem::directory_iterator(folder_))
         EXPECT_EQ(entry.path().filename().string().find(".memoneu"), std::string::npos);
+}
+
+// The real file system, except that renaming onto the shared Memo.dbf fails as when another
+// workstation opened the table between the check and the swap.
+class OpenedInBetween final : public dbf::FileSystem {
+public:
+    std::unique_ptr<dbf::File> open(const std::string& path, dbf::OpenMode mode) override {
+        return real().open(path, mode);
+    }
+    bool exists(const std::string& path) override { return real().exists(path); }
+    void remove(const std::string& path) override { real().remove(path); }
+    void rename(const std::string& from, const std::string& to) override {
+        if (to.ends_with("/Memo.dbf") && from.find(".memoneu") != std::string::npos)
+            throw dbf::IoError(EBUSY, "rename", to, "in use");
+        real().rename(from, to);
+    }
+    void syncFolder(const std::string& folder) override { real().syncFolder(folder); }
+    std::string resolve(const std::string& path) override { return real().resolve(path); }
+
+private:
+    static dbf::FileSystem& real() { return dbf::realFileSystem(); }
+};
+
+TEST_F(ReminderDriver, ATableOpenedDuringTheSwapKeepsTheOldSetWhole) {
+    switchOn({3});
+    horizonDays(7);
+    add("Datodo.dbf", {{"TAG", "20260317"}, {"TODO", "alt"}});
+    ASSERT_EQ(run().outcome, memo::Replacement::Replaced);
+    add("Datodo.dbf", {{"TAG", "20260318"}, {"TODO", "neu"}});
+    OpenedInBetween files;
+    dbf::dbSettings().fileSystem = &files;
+    const memo::ReplaceResult result = run();
+    dbf::dbSettings().fileSystem = nullptr;
+    EXPECT_EQ(result.outcome, memo::Replacement::Busy);
+    EXPECT_EQ(key("ToDoBis"), "1");
+    dbf::DbServer old;
+    ASSERT_TRUE(old.open(file("Memo.dbf")));
+    ASSERT_TRUE(old.setIndex(file("Memo.ntx")));
+    EXPECT_EQ(old.orderKeyCount(), 1u);
+    EXPECT_EQ(old.lastRec(), 1u);
 }
 
 // The routine of the shell's memo commands, registered by the memo classes, with the notice
