@@ -1,6 +1,9 @@
 #include "main/memo/memodatenerzeugen.h"
 
+#include <signal.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <filesystem>
 #include <system_error>
@@ -17,11 +20,34 @@ namespace memo {
 
 namespace {
 
-// A folder of the program folder that no other workstation or run uses.
-std::string workFolderIn(const std::string& programFolder) {
+constexpr std::string_view kWorkPrefix = ".memoneu-";
+
+std::string hostName() {
     char host[64] = {};
     if (::gethostname(host, sizeof host - 1) != 0) host[0] = '\0';
-    return programFolder + ".memoneu-" + host + "-" + std::to_string(::getpid()) + "/";
+    return host;
+}
+
+// A folder of the program folder that no other workstation or run uses.
+std::string workFolderIn(const std::string& programFolder) {
+    return programFolder + std::string(kWorkPrefix) + hostName() + "-" +
+           std::to_string(::getpid()) + "/";
+}
+
+// Work folders that runs of this computer left behind when they died: their process is gone.
+// Those of other computers are left alone, for their runs may still be going.
+void removeAbandonedWorkFolders(const std::string& programFolder) {
+    const std::string mine = std::string(kWorkPrefix) + hostName() + "-";
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(programFolder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(mine, 0) != 0) continue;
+        const std::string pid = name.substr(mine.size());
+        if (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos) continue;
+        if (::kill(static_cast<pid_t>(std::stol(pid)), 0) == 0 || errno != ESRCH) continue;
+        std::error_code ignored;
+        std::filesystem::remove_all(entry.path(), ignored);
+    }
 }
 
 struct WorkFolder {
@@ -59,6 +85,7 @@ ReplaceResult generateReminders(const GenerationOptions& options) {
         on[kind] = kindSwitchedOn(switches.GETSTRING("Katalog", switchKey(kind)));
 
     // 2. The new table in the work folder.
+    removeAbandonedWorkFolders(run.programFolder);
     WorkFolder work{workFolderIn(run.programFolder)};
     std::error_code made;
     std::filesystem::remove_all(work.path, made);

@@ -13,7 +13,8 @@
 //      the collected kinds and StandTag, StandZeit and Aktuell written into Memo.ini [Daten]:
 //      the counts of kinds switched off keep their values. When the shared table is held
 //      open elsewhere, the old rows and all keys stay as they were.
-//   4. The work folder is removed.
+//   4. The work folder is removed, and with it, at the next run, any that a run of this
+//      computer left behind when it died.
 
 #include <functional>
 #include <string>

@@ -1,13 +1,14 @@
 // The generation driver: switches, progress steps, the INI files, and the shared reminder
 // table held open by another workstation.
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <filesystem>
 
 #include "main/memo/memoclasses.h"
 #include "main/shell/programvariables.h"
 #include "main/shell/serviceregistry.h"
-#include <cerrno>
-
 #include "platform/dbf/dbserver.h"
 #include "platform/dbf/dbsettings.h"
 #include "platform/dbf/fileio.h"
@@ -127,6 +128,22 @@ TEST_F(ReminderDriver, SecondWorkstationHoldingTheTable) {
     EXPECT_EQ(indexed.orderKeyCount(), 2u);
     for (const auto& entry : std::filesystem::directory_iterator(folder_))
         EXPECT_EQ(entry.path().filename().string().find(".memoneu"), std::string::npos);
+}
+
+// A run that died left its work folder; the next run of the same computer removes it, but not
+// the folder of a run on another computer.
+TEST_F(ReminderDriver, WorkFoldersOfDeadRunsAreRemoved) {
+    char host[64] = {};
+    ASSERT_EQ(::gethostname(host, sizeof host - 1), 0);
+    const std::string dead = file(".memoneu-" + std::string(host) + "-999999999");
+    const std::string elsewhere = file(".memoneu-anderer-pc-1");
+    for (const std::string& folder : {dead, elsewhere}) {
+        std::filesystem::create_directories(folder);
+        std::filesystem::copy_file(file("Datodo.dbf"), folder + "/Memo.dbf");
+    }
+    ASSERT_EQ(run().outcome, memo::Replacement::Replaced);
+    EXPECT_FALSE(std::filesystem::exists(dead));
+    EXPECT_TRUE(std::filesystem::exists(elsewhere + "/Memo.dbf"));
 }
 
 // The real file system, except that renaming onto the shared Memo.dbf fails as when another
