@@ -1,0 +1,68 @@
+#include "main/memo/memoreplace.h"
+
+#include <cerrno>
+
+#include "platform/dbf/dbserver.h"
+#include "platform/dbf/dbsettings.h"
+#include "platform/dbf/fileio.h"
+
+namespace memo {
+
+namespace {
+
+dbf::FileSystem& files() {
+    return dbf::dbSettings().fileSystem != nullptr ? *dbf::dbSettings().fileSystem
+                                                   : dbf::realFileSystem();
+}
+
+bool busy(const dbf::IoError& e) {
+    return e.osCode() == EBUSY;
+}
+
+}  // namespace
+
+ReplaceResult replaceMemoTable(const std::string& workFolder, const std::string& programFolder) {
+    dbf::FileSystem& fs = files();
+    auto target = [&](const char* name) { return fs.resolve(programFolder + name); };
+    const std::string table = target("Memo.dbf");
+    const std::string mainIndex = target("Memo.ntx");
+    const std::string parkedIndex = workFolder + "Memo.alt.ntx";
+    bool parked = false;
+    try {
+        // 1. Nobody may hold the shared table.
+        if (fs.exists(table)) {
+            dbf::DbServer probe;
+            if (!probe.open(table, false)) return {Replacement::Busy, {}};
+            probe.close();
+        }
+        // 2. The old main index out of the way.
+        if (fs.exists(mainIndex)) {
+            try {
+                fs.rename(mainIndex, parkedIndex);
+            } catch (const dbf::IoError& e) {
+                if (busy(e)) return {Replacement::Busy, {}};
+                throw;
+            }
+            parked = true;
+        }
+        // 3. The table.
+        try {
+            fs.rename(workFolder + "Memo.dbf", table);
+        } catch (const dbf::IoError& e) {
+            if (parked) fs.rename(parkedIndex, mainIndex);
+            if (busy(e)) return {Replacement::Busy, {}};
+            throw;
+        }
+        // 4. The further indexes, and the main index last.
+        fs.rename(workFolder + "Memo2.ntx", target("Memo2.ntx"));
+        fs.rename(workFolder + "Memo3.ntx", target("Memo3.ntx"));
+        fs.rename(workFolder + "Memo.ntx", mainIndex);
+        fs.syncFolder(programFolder);
+        if (parked) fs.remove(parkedIndex);
+    } catch (const dbf::IoError& e) {
+        return {Replacement::Failed, e.what()};
+    }
+    return {Replacement::Replaced, {}};
+}
+
+}  // namespace memo

@@ -1,0 +1,72 @@
+#include "main/memo/memosettings.h"
+
+#include <cctype>
+
+#include "main/shell/fundatum.h"
+#include "platform/runtime/clock.h"
+#include "platform/runtime/strings.h"
+
+rt::Date EOM(const rt::Value& date) {
+    rt::Date d = date.isDate() ? date.asDate() : rt::Date();
+    if (d.isEmpty()) d = rt::today();
+    rt::Date last = MAKEDATE(d.year(), d.month(), 28);
+    while ((last + 1).month() == d.month()) last += 1;
+    return last;
+}
+
+namespace memo {
+
+rt::Date horizonDate(const HorizonSettings& settings, rt::Date today) {
+    rt::Date horizon;
+    if (rt::trim(settings.standard) == "Ja") horizon = EOM(rt::Value(today));
+    if (rt::trim(settings.datum) == "Ja") horizon = rt::ctod(rt::trim(settings.datumBis));
+    if (rt::trim(settings.persAuswahl) == "Ja") {
+        long days = 0;
+        for (char c : rt::alltrim(settings.auswahl)) {
+            if (!std::isdigit(static_cast<unsigned char>(c))) break;
+            days = days * 10 + (c - '0');
+            if (days > 100000) break;
+        }
+        horizon = today + days;
+    }
+    return horizon;
+}
+
+int noticeLeadDays(std::string_view kuendigung) {
+    const std::string value = rt::trim(kuendigung);
+    if (value.empty()) return 0;
+    const char first = value.front();
+    const int days = std::isdigit(static_cast<unsigned char>(first)) ? first - '0' : 0;
+    return value.find("Woche") != std::string::npos ? days * 7 : days;
+}
+
+bool kindSwitchedOn(std::string_view value) {
+    return rt::upper(rt::alltrim(value)) == "JA";
+}
+
+const std::array<KindInfo, 14>& reminderKinds() {
+    static const std::array<KindInfo, 14> kinds{{
+        {1, "01 Termine", 2, "... Termine"},
+        {2, "02 Wiedervorlagen", 3, "... Wiedervorlagen"},
+        {3, "03 to do", 4, "... To do's"},
+        {4, "04 Ablauf Deckungszusagen", 5, "... Ablauf Deckungszusagen"},
+        {5, "05 Geburtstage", 6, "... Geburtstage"},
+        {6, "06 anstehende Kündigungen", 7, "... anstehende Kündigungen"},
+        {7, "07 stornogefährdete Verträge", 8, " ... Verträge"},
+        {8, "08 laufende Antragsvorgänge", 8, " ... Verträge"},
+        {9, "09 laufende Deckungsaufträge", 8, " ... Verträge"},
+        {10, "10 fehlende Makleraufträge", 9, " ... fehlende Makleraufträge"},
+        {11, "11 fehlende Protokolle", 10, " ... fehlende Protokolle"},
+        {12, "12 unerledigte Schadenfälle", 11, " ... unerledigte Schadensfälle"},
+        {13, "13 Prämienrückstände", 12, " ... Prämienrückstände"},
+        {14, "14 abgelaufene, nicht gekündigte Verträge", 13,
+         "... ungekündigte, nicht verlängerte Verträge"},
+    }};
+    return kinds;
+}
+
+std::string switchKey(int kind) {
+    return std::string(kind < 10 ? "Top0" : "Top") + std::to_string(kind);
+}
+
+}  // namespace memo

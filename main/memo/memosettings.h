@@ -1,0 +1,59 @@
+#pragma once
+// The settings of the reminder engine and the rules that read them: the horizon date from
+// Memo.ini [Kalender], the notice lead time from [Vertrag] Kuendigung, the switches of the
+// fourteen kinds from MemoAus.ini [Katalog], and the month end EOM.
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "platform/runtime/date.h"
+#include "platform/runtime/value.h"
+
+// The last day of the month of the date; a value that is no date (or the empty date) counts
+// as today.
+rt::Date EOM(const rt::Value& date = {});
+
+namespace memo {
+
+// The five horizon keys of Memo.ini [Kalender], as read.
+struct HorizonSettings {
+    std::string standard;     // "Ja": the last day of the current month
+    std::string datum;        // "Ja": the fixed date Datumbis
+    std::string datumBis;     // dd.mm.yyyy
+    std::string persAuswahl;  // "Ja": today + Auswahl days
+    std::string auswahl;      // a number of days
+};
+
+// Standard, then Datum, then PersAuswahl, each when its value (trailing blanks removed) is
+// exactly "Ja"; a later rule overrides an earlier one. None: the empty date.
+rt::Date horizonDate(const HorizonSettings& settings, rt::Date today);
+
+// "3 Tage" gives 3, "1 Woche" 7, "8 Wochen" 56: the first character as a digit (anything else
+// 0), times 7 when the text holds "Woche".
+int noticeLeadDays(std::string_view kuendigung);
+
+// A kind is on when its switch, trimmed on both sides and in capitals, is exactly "JA".
+bool kindSwitchedOn(std::string_view value);
+
+// One reminder kind: its number, the text of the lists, the progress step and text of its
+// collector and the switch key of MemoAus.ini.
+struct KindInfo {
+    int kind;
+    std::string_view listText;
+    int step;
+    std::string_view progressText;
+};
+const std::array<KindInfo, 14>& reminderKinds();
+
+// "Top01" ... "Top14".
+std::string switchKey(int kind);
+
+// The section and file names the engine and the memo window share.
+inline constexpr std::string_view kMemoIni = "Memo.ini";
+inline constexpr std::string_view kMemoAusIni = "MemoAus.ini";
+inline constexpr int kProgressSteps = 13;
+inline constexpr std::string_view kFirstStepText = "Memodaten werden eingelesen";
+inline constexpr std::string_view kProgressCaption = "Memoanzeige vorbereiten...";
+
+}  // namespace memo
