@@ -1,8 +1,22 @@
 #include "main/lines/lineclasses.h"
 
+#include "main/contracts/dlgtabvertraege.h"
+#include "main/contracts/linepages.h"
+#include "main/lines/dlgglas.h"
+#include "main/lines/dlgkfz3.h"
+
 namespace lines {
 
 void registerLineClasses() {
+    // The third motor page works on the dialog's shared VKFZ.dbf; without it, it is left out.
+    contracts::registerLinePage("DLGKFZ3", [](const contracts::LinePageContext& c) -> gui::Window* {
+        if (c.motor == nullptr) return nullptr;
+        return new DLGKFZ3(c.dialog, *c.motor, c.contracts, c.dialog.READONLY());
+    });
+    // The glass page opens its own VGlas.dbf and VGlasP.dbf.
+    contracts::registerLinePage("DLGGLAS", [](const contracts::LinePageContext& c) -> gui::Window* {
+        return new DLGGLAS(c.dialog, c.contracts, c.dialog.folders(), c.dialog.READONLY());
+    });
 }
 
 }  // namespace lines
