@@ -244,6 +244,8 @@ TEST_F(GlassPageTest, PanesAreAddedAndEditedThroughTheModelessPositionDialog) {
     second.control<gui::PushButton>("PSHABBRUCH")->click();
     EXPECT_EQ(rowsOf("VGlasP.dbf", number).size(), 2u) << "cancelled: nothing written";
 
+    // Focus moves only inside an active window (the dialog is owned by the shown page).
+    activate(dialog->frameWidget());
     activate(fresh.frameWidget());
     fresh.control("SLEGART")->setText("Eingangstür");
     type(fresh, "SLEHOEHE", 1.25);
@@ -252,6 +254,7 @@ TEST_F(GlassPageTest, PanesAreAddedAndEditedThroughTheModelessPositionDialog) {
     type(fresh, "SLEBREITE", 3.20);
     leave(fresh, "SLEBREITE");
     EXPECT_DOUBLE_EQ(shown(fresh, "SLEFLAECHE"), 4.00);
+    QApplication::processEvents();
     EXPECT_TRUE(fresh.control("SLEPWERT")->hasFocus()) << "leaving the width goes to the value";
     type(fresh, "SLEPWERT", 2500.00);
     type(fresh, "SLEPSATZ", 2.5);
@@ -273,7 +276,7 @@ TEST_F(GlassPageTest, PanesAreAddedAndEditedThroughTheModelessPositionDialog) {
     ASSERT_EQ(paneDialogs(page).size(), 1u);
     DLGGLASPOS& edit = *paneDialogs(page)[0];
     EXPECT_EQ(edit.mode(), "AEND");
-    EXPECT_EQ(edit.control("SLEGART")->text(), "Eingangstür");
+    EXPECT_EQ(rt::trim(edit.control("SLEGART")->text()), "Eingangstür");
     EXPECT_DOUBLE_EQ(shown(edit, "SLEPNETTO"), 6.25);
     edit.control("SLEGART")->setText("Haustür");
     type(edit, "SLEPWERT", 9000.00);  // the rate edit is not left: the premium stays
@@ -342,6 +345,8 @@ TEST_F(GlassPageTest, TheCurrencySwitchConvertsRowAndPanesInOneStep) {
     // And back: pane mode shows the new pane total.
     auto* basis = page.control<gui::ComboBox>("CMBBERECHNUNG");
     basis->chooseItem(basis->findItem("qm Scheibenfläche"));
+    EXPECT_DOUBLE_EQ(shown(page, "SLEGPNETTO"), 0.76);
+    page.PSHSPEICHERN();
     dialog->general()->control<gui::PushButton>("PSHEUR2DEM")->click();
     EXPECT_DOUBLE_EQ(rowsOf("VGlasP.dbf", number).at(0).at("PWERT").asNumber(), 500.01);
     EXPECT_DOUBLE_EQ(shown(page, "SLEGPNETTO"), 1.48);

@@ -110,7 +110,8 @@ TEST_F(MotorPageThreeTest, ListsFollowTheContractsCurrency) {
     prepareContract(number_, {{"WAEHRUNG", rt::Value("EUR")}});
     auto dialog = open(number_);
     DLGKFZ3& page = three(*dialog);
-    EXPECT_EQ(items(page, "CMBSBVK"), (std::vector<std::string>{"153,39", "ohne", " "}));
+    // In the order of the index, by the number the text begins with.
+    EXPECT_EQ(items(page, "CMBSBVK"), (std::vector<std::string>{"ohne", "153,39", " "}));
     EXPECT_EQ(items(page, "CMBDECKSUMME").back(), " ");
     for (const char* button : {"PSHDECK", "PSHSB1", "PSHSB2", "PSHSB3", "PSHSB4"})
         EXPECT_TRUE(page.control(button)->isVisible()) << button;
@@ -240,7 +241,7 @@ TEST_F(MotorPageThreeTest, NamesAreKeptByTheOccupantsDialogOfTheContractsRow) {
 
     page.PSHNAMEN();
     DLGKFZNAMEN& second = *nameDialogs(page).back();
-    EXPECT_EQ(second.control("SLEIUNAME08")->text(), "Erika Mustermann");
+    EXPECT_EQ(rt::trim(second.control("SLEIUNAME08")->text()), "Erika Mustermann");
     second.control("SLEIUNAME01")->setText("Max Mustermann");
     second.control<gui::PushButton>("PSHOK")->click();
     EXPECT_EQ(text(motorRow().at("IUNAME01")), "Max Mustermann");

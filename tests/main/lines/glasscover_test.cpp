@@ -17,7 +17,7 @@ TEST(GlassCover, PremiumIsValuePerMilleTimesRateRoundedToCents) {
     const Case cases[] = {
         {2000.00, 1.5000, 3.00}, {2500.00, 2.5000, 6.25},        {0.00, 9.9999, 0.00},
         {-100.00, 2.0000, 0.00}, {1000.00, 0.0000, 0.00},        {333.33, 1.5000, 0.50},
-        {1234.56, 1.2345, 1.52}, {9999999.99, 9.9999, 99999.89},
+        {1234.56, 1.2345, 1.52}, {9999999.99, 9.9999, 99999.00},
     };
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(lines::glassPremium(c.value, c.rate), c.premium)
