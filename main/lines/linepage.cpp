@@ -1,0 +1,250 @@
+#include "main/lines/linepage.h"
+
+#include "framework/slenumeric.h"
+#include "main/contracts/dlgtabvertraege.h"
+#include "main/customers/lookuplists.h"
+#include "main/shell/funwaehrung.h"
+#include "platform/dbf/dbserver.h"
+#include "platform/gui/checkbox.h"
+#include "platform/gui/combobox.h"
+#include "platform/gui/control.h"
+#include "platform/os/files.h"
+#include "platform/runtime/date.h"
+#include "platform/runtime/number.h"
+#include "platform/runtime/strings.h"
+
+namespace lines {
+
+void showChoice(gui::ComboBox& box, const std::string& text) {
+    const std::string trimmed = rt::trim(text);
+    if (!box.isEditable() && !trimmed.empty() && box.findItem(trimmed) < 0) box.addItem(trimmed);
+    box.setText(trimmed);
+}
+
+TARVIK_COMMAND_TABLE(LinePage, gui::Window, {"PSHANLEGEN", &LinePage::PSHANLEGEN},
+                     {"PSHEINLESEN", &LinePage::PSHEINLESEN},
+                     {"PSHSPEICHERN", &LinePage::PSHSPEICHERN}, {"PSHOK", &LinePage::PSHOK},
+                     {"PSHDEM2EUR", &LinePage::PSHDEM2EUR}, {"PSHEUR2DEM", &LinePage::PSHEUR2DEM})
+
+LinePage::LinePage(gui::Window* owner, const gui::FormSpec& form)
+    : gui::Window(owner, gui::Placement::Embedded) {
+    gui::buildForm(*this, form);
+}
+
+LinePage::~LinePage() {
+    if (own_ && own_->used()) own_->close();
+}
+
+dbf::DbServer* LinePage::detail() const {
+    return detail_ != nullptr && detail_->used() ? detail_ : nullptr;
+}
+
+void LinePage::start(const contracts::LinePageContext& context, LinePageSettings settings) {
+    dialog_ = &context.dialog;
+    contracts_ = &context.contracts;
+    settings_ = std::move(settings);
+    readOnly_ = dialog_->READONLY();
+    if (settings_.shared != nullptr) {
+        detail_ = settings_.shared;
+    } else {
+        const fw::TableFolders& folders = dialog_->folders();
+        const std::string path = folders.inProgram(settings_.table);
+        own_ = std::make_unique<dbf::DbServer>();
+        if (os::fileExists(path) && own_->open(path)) {
+            for (const char* index : settings_.indexes) own_->setIndex(folders.inProgram(index));
+            if (!settings_.indexes.empty()) own_->setOrder(1);
+            detail_ = own_.get();
+        }
+    }
+    if (readOnly_)
+        for (gui::Control* c : controls()) c->setEnabled(false);
+    if (settings_.keyBlock)
+        PSHANLEGEN();
+    else
+        PSHEINLESEN();
+}
+
+bool LinePage::findRow(const std::string& customer, double contractNumber) {
+    // All rows of the customer stand together in the first index; each is looked at, so a
+    // customer with many rows of this line still finds the contract's row.
+    dbf::DbServer& table = *detail_;
+    if (!table.seek(rt::Value(customer))) return false;
+    const std::string wanted = rt::trim(customer);
+    for (; !table.eof(); table.skip(1)) {
+        if (rt::trim(table.fieldGet("ADRESSNR").asString()) != wanted) return false;
+        if (table.fieldGet("V_NR").asNumber() == contractNumber) return true;
+    }
+    return false;
+}
+
+void LinePage::PSHANLEGEN() {
+    dbf::DbServer* table = detail();
+    if (table == nullptr) return;
+    dbf::DbServer& contract = *contracts_;
+    const std::string customer = contract.fieldGet("ADRESSNR").asString();
+    const double number = contract.fieldGet("V_NR").asNumber();
+    const bool found = findRow(customer, number);
+    if (readOnly_) {
+        // Nothing is written: a missing row is shown empty.
+        if (!found) {
+            table->goBottom();
+            table->skip(1);
+        }
+        PSHEINLESEN();
+        return;
+    }
+    if (!found) table->append();
+    table->fieldPut("ADRESSNR", rt::Value(customer));
+    table->fieldPut("NNAME", contract.fieldGet("NNAME"));
+    table->fieldPut("GEBDAT", contract.fieldGet("GEBDAT"));
+    table->fieldPut("VERSSPARTE", rt::Value(settings_.line));
+    table->fieldPut("V_NR", rt::Value(number));
+    table->fieldPut("GESELL", contract.fieldGet("GESELL"));
+    table->fieldPut("VERSNR", contract.fieldGet("VERSNR"));
+    writeKeyExtras();
+    table->fieldPut("PERSON", contract.fieldGet("PERSON"));
+    PSHEINLESEN();
+}
+
+void LinePage::fillList(const char* box, std::initializer_list<const char*> entries) {
+    auto* list = control<gui::ComboBox>(box);
+    if (list == nullptr) return;
+    list->clear();
+    for (const char* entry : entries) list->addItem(entry);
+}
+
+namespace {
+
+// What a control shows, to tell later whether the user changed it.
+std::string shownState(const gui::Control& c) {
+    if (const auto* box = dynamic_cast<const gui::CheckBox*>(&c))
+        return box->isChecked() ? "T" : "F";
+    return c.text();
+}
+
+}  // namespace
+
+void LinePage::PSHEINLESEN() {
+    fillLists();
+    dbf::DbServer* table = detail();
+    shown_.assign(settings_.fields.size(), std::string());
+    for (std::size_t i = 0; i < settings_.fields.size(); ++i) {
+        const FieldBinding& b = settings_.fields[i];
+        gui::Control* c = control(b.control);
+        if (c == nullptr) continue;
+        const rt::Value value =
+            table != nullptr && !table->eof() ? table->fieldGet(b.field) : rt::Value();
+        switch (b.kind) {
+            case Bind::Text:
+                c->setText(rt::trim(value.asString()));
+                break;
+            case Bind::Number:
+                if (auto* number = dynamic_cast<fw::SLENUMERIC*>(c)) {
+                    number->SETLEN(b.length, b.decimals);
+                    number->VALUE(value.asNumber());
+                } else {
+                    c->setText(
+                        rt::ltrim(rt::str(value.asNumber(), int(b.length), int(b.decimals))));
+                }
+                break;
+            case Bind::Check:
+                if (auto* box = dynamic_cast<gui::CheckBox*>(c)) box->setChecked(value.asLogic());
+                break;
+            case Bind::Choice:
+                if (auto* box = dynamic_cast<gui::ComboBox*>(c)) showChoice(*box, value.asString());
+                break;
+            case Bind::Date:
+                c->setValue(rt::Value(value.asDate()));
+                break;
+        }
+        shown_[i] = shownState(*c);
+    }
+    afterRead();
+}
+
+void LinePage::PSHSPEICHERN() {
+    dbf::DbServer* table = detail();
+    if (table == nullptr || readOnly_ || table->eof()) return;
+    for (std::size_t i = 0; i < settings_.fields.size(); ++i) {
+        const FieldBinding& b = settings_.fields[i];
+        gui::Control* c = control(b.control);
+        // A control the user left as it was shown keeps the stored value as it is: an edit
+        // narrower than its field or a list without the stored text must not rewrite it.
+        if (c == nullptr || (i < shown_.size() && shownState(*c) == shown_[i])) continue;
+        switch (b.kind) {
+            case Bind::Text:
+            case Bind::Choice:
+                table->fieldPut(b.field, rt::Value(c->text()));
+                break;
+            case Bind::Number:
+                if (auto* number = dynamic_cast<fw::SLENUMERIC*>(c))
+                    table->fieldPut(b.field, rt::Value(number->VALUE()));
+                else
+                    table->fieldPut(b.field, rt::Value(rt::val(c->text())));
+                break;
+            case Bind::Check:
+                if (auto* box = dynamic_cast<gui::CheckBox*>(c))
+                    table->fieldPut(b.field, rt::Value(box->isChecked()));
+                break;
+            case Bind::Date:
+                table->fieldPut(b.field, rt::Value(rt::ctod(rt::trim(c->text()))));
+                break;
+        }
+    }
+    saveExtras();
+    if (settings_.commitOnSave) table->commit();
+}
+
+void LinePage::PSHOK() {
+    PSHSPEICHERN();
+    // Closing the own server writes the buffered row; a shared server stays the dialog's.
+    if (own_ && own_->used()) own_->close();
+    detail_ = nullptr;
+}
+
+void LinePage::convert(bool toEuro) {
+    dbf::DbServer* table = detail();
+    if (settings_.amounts.empty()) return;
+    if (table != nullptr && !readOnly_ && !table->eof()) {
+        for (const char* field : settings_.amounts) {
+            const double amount = table->fieldGet(field).asNumber();
+            table->fieldPut(field, rt::Value(toEuro ? DEM2EURO(amount) : EURO2DEM(amount)));
+        }
+    }
+    PSHEINLESEN();
+}
+
+void LinePage::PSHDEM2EUR() {
+    convert(true);
+}
+
+void LinePage::PSHEUR2DEM() {
+    convert(false);
+}
+
+void LinePage::handOver(const char* field, const std::string& text) {
+    dbf::DbServer* table = detail();
+    if (table == nullptr || readOnly_ || !settings_.keyBlock || table->eof()) return;
+    table->fieldPut(field, rt::Value(text));
+}
+
+void LinePage::ZWISCHENSPEICHERNGES(const std::string& insurer) {
+    handOver("GESELL", insurer);
+}
+
+void LinePage::ZWISCHENSPEICHERNNR(const std::string& policyNumber) {
+    handOver("VERSNR", policyNumber);
+}
+
+void LinePage::ZWISCHENSPEICHERNPERSON(const std::string& person) {
+    handOver("PERSON", person);
+}
+
+void LinePage::refreshPickLists(std::string_view table, std::initializer_list<const char*> boxes) {
+    const fw::TableFolders folders =
+        dialog_ != nullptr ? dialog_->folders() : customers::programFolders();
+    for (const char* name : boxes)
+        if (auto* box = control<gui::ComboBox>(name)) customers::refillLookup(*box, folders, table);
+}
+
+}  // namespace lines

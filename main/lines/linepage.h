@@ -1,0 +1,140 @@
+#pragma once
+// LinePage: what every line page of the contract dialog does in common, so that a page class
+// adds only its form, its field bindings and its computations.
+//
+// A page is a pair as every window is: the layout class NAME_VO derives from LinePage and
+// builds its form through LinePage's constructor; the behaviour class NAME derives from the
+// layout class and, in its constructor, calls start() with the contract dialog's context and
+// the page's settings (its detail table, the line text of its key block, its bindings and its
+// amount fields).
+//
+// Life of a page over its detail row:
+//   1. start(): opens the detail table server (program folder, shared, the index files in the
+//      settings' order, first one controlling) and runs PSHANLEGEN, or PSHEINLESEN for a page
+//      without a key block.
+//   2. PSHANLEGEN: finds the contract's row among the customer's rows by its contract number
+//      (every row of the customer is looked at, however many there are) or appends one, writes
+//      the key block (ADRESSNR, NNAME, GEBDAT, VERSSPARTE, V_NR, GESELL, VERSNR, PERSON and
+//      what writeKeyExtras adds) and shows the row. The server then stays on that row.
+//   3. open: the controls are the user's; only the hand-over (ZWISCHENSPEICHERNGES/NR/PERSON)
+//      and the currency conversion write into the row at once, without commit.
+//   4. PSHSPEICHERN writes the bound controls into the row (committing where the settings say);
+//      PSHOK saves, closes the page's own server (which writes the row) and ends the page.
+// While the dialog shows a contract locked elsewhere (READONLY) the page finds its row but
+// appends nothing, writes nothing and shows its controls disabled.
+
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "main/contracts/linepages.h"
+#include "platform/gui/form.h"
+#include "platform/gui/window.h"
+
+namespace dbf {
+class DbServer;
+}
+namespace gui {
+class ComboBox;
+}
+
+namespace lines {
+
+// How a control shows its field and how it is saved.
+enum class Bind {
+    Text,    // an edit: the trimmed text; saved as its text
+    Number,  // an SLENUMERIC: SETLEN(length, decimals), then the value; saved as the number shown
+    Check,   // a check box over a logical field
+    Choice,  // a combo box over a character field: the stored text is selected (and added to a
+             // drop-down list that lacks it, so that a save keeps it)
+    Date,    // a date edit: the date; saved as the date its trimmed text gives
+};
+
+struct FieldBinding {
+    const char* control;
+    const char* field;
+    Bind kind = Bind::Text;
+    unsigned length = 0;  // Number: the places given to SETLEN
+    unsigned decimals = 0;
+};
+
+struct LinePageSettings {
+    const char* table = "";                // the detail table in the program folder
+    std::vector<const char*> indexes;      // its index files, opened in this order
+    std::string line;                      // VERSSPARTE of the key block
+    std::span<const FieldBinding> fields;  // read and saved one to one, in this order
+    std::span<const char* const> amounts;  // converted DEM <-> EUR; empty: no conversion
+    bool keyBlock = true;                  // find-or-append by customer and contract number
+    bool commitOnSave = false;             // PSHSPEICHERN commits the row
+    dbf::DbServer* shared = nullptr;       // a server of the dialog instead of an own one
+};
+
+class LinePage : public gui::Window, public contracts::LinePageHandOver {
+    TARVIK_COMMANDS
+public:
+    ~LinePage() override;
+
+    // The detail table server (nullptr: the table could not be opened, or the page ended).
+    dbf::DbServer* detail() const;
+    dbf::DbServer& contracts() const { return *contracts_; }
+    contracts::DLGTABVERTRAEGE* dialog() const { return dialog_; }
+    const LinePageSettings& settings() const { return settings_; }
+    // The contract row is locked elsewhere: the page writes nothing.
+    bool readOnly() const { return readOnly_; }
+
+    virtual void PSHANLEGEN();
+    // Fills the pick lists (fillLists), shows the bound fields, then afterRead.
+    virtual void PSHEINLESEN();
+    // Writes the bound controls that differ from what the read-in showed (then saveExtras)
+    // into the row; commits when set to.
+    virtual void PSHSPEICHERN();
+    virtual void PSHOK();
+    // Each amount field converted with DEM2EURO / EURO2DEM, then PSHEINLESEN; a page without
+    // amounts does nothing (not even the read-in), as if it had no such operation.
+    virtual void PSHDEM2EUR();
+    virtual void PSHEUR2DEM();
+    void ZWISCHENSPEICHERNGES(const std::string& insurer) override;
+    void ZWISCHENSPEICHERNNR(const std::string& policyNumber) override;
+    void ZWISCHENSPEICHERNPERSON(const std::string& person) override;
+
+    // Refills the combo boxes from a lookup table ("TabDeck": TABINHALT of every row in index
+    // order and a single blank last), each keeping its shown text.
+    void refreshPickLists(std::string_view table, std::initializer_list<const char*> boxes);
+
+protected:
+    // The layout: builds the form as an embedded page of the owner.
+    LinePage(gui::Window* owner, const gui::FormSpec& form);
+
+    // The behaviour constructor's last step (see the life of a page above).
+    void start(const contracts::LinePageContext& context, LinePageSettings settings);
+
+    // Hooks of the page classes; each does nothing here.
+    virtual void fillLists() {}
+    virtual void afterRead() {}
+    virtual void saveExtras() {}
+    // Fields of the key block beyond the eight (the motor page's licence plate).
+    virtual void writeKeyExtras() {}
+
+    // A fixed pick list: the entries in this order.
+    void fillList(const char* box, std::initializer_list<const char*> entries);
+
+private:
+    void convert(bool toEuro);
+    void handOver(const char* field, const std::string& text);
+    bool findRow(const std::string& customer, double contractNumber);
+
+    contracts::DLGTABVERTRAEGE* dialog_ = nullptr;
+    dbf::DbServer* contracts_ = nullptr;
+    std::unique_ptr<dbf::DbServer> own_;
+    dbf::DbServer* detail_ = nullptr;
+    LinePageSettings settings_;
+    std::vector<std::string> shown_;  // per binding: what the read-in showed
+    bool readOnly_ = false;
+};
+
+// Shows a stored text in a combo box; a drop-down list that lacks it gets it as an entry.
+void showChoice(gui::ComboBox& box, const std::string& text);
+
+}  // namespace lines
