@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "framework/slenumeric.h"
+#include "main/contracts/dlgtabvertraege.h"
 #include "main/customers/lookuplists.h"
 #include "main/lines/dlgglaspos.h"
 #include "main/lines/glasscover.h"
@@ -22,31 +23,21 @@ namespace lines {
 
 namespace {
 
-struct NumberEdit {
-    const char* edit;
-    const char* field;
-    unsigned places;
-    unsigned decimals;
+// The controls and their fields, in the order of reading and saving.
+constexpr FieldBinding kBindings[] = {
+    {"CMBFORM", "FORM", Bind::Choice},
+    {"CMBBERECHNUNG", "BERECHNUNG", Bind::Choice},
+    {"SLEAUSSCHLUSS", "AUSSCHLUSS", Bind::Text},
+    {"CMBART", "ART", Bind::Choice},
+    {"SLESBPROZ", "SBPROZ", Bind::Number, 5, 2},
+    {"SLESBDM", "SBDM", Bind::Number, 10, 2},
+    {"SLEGPWERT", "GPWERT", Bind::Number, 10, 2},
+    {"SLEGPSATZ", "GPSATZ", Bind::Number, 6, 4},
+    {"SLEGPNETTO", "GPNETTO", Bind::Number, 10, 2},
+    {"SLEGPAPROZ", "GPAPROZ", Bind::Number, 5, 2},
+    {"SLEGPADM", "GPADM", Bind::Number, 10, 2},
+    {"SLEGPALETZTE", "GPALETZTE", Bind::Date},
 };
-
-// In the order they are read.
-constexpr NumberEdit kNumbers[] = {
-    {"SLESBPROZ", "SBPROZ", 5, 2},    {"SLESBDM", "SBDM", 10, 2},
-    {"SLEGPWERT", "GPWERT", 10, 2},   {"SLEGPSATZ", "GPSATZ", 6, 4},
-    {"SLEGPNETTO", "GPNETTO", 10, 2}, {"SLEGPAPROZ", "GPAPROZ", 5, 2},
-    {"SLEGPADM", "GPADM", 10, 2},
-};
-
-struct TextBox {
-    const char* control;
-    const char* field;
-    int width;
-};
-
-constexpr TextBox kTexts[] = {{"CMBFORM", "FORM", 15},
-                              {"CMBBERECHNUNG", "BERECHNUNG", 40},
-                              {"SLEAUSSCHLUSS", "AUSSCHLUSS", 60},
-                              {"CMBART", "ART", 35}};
 
 // The pane list: caption, width in characters, field and decimals (-1: text).
 struct Column {
@@ -68,13 +59,13 @@ constexpr const char* kPaneAmounts[] = {"PWERT", "PNETTO"};
 
 constexpr const char* kNoPane = "Bitte klicken Sie zuerst eine Position an!";
 
-std::unique_ptr<dbf::DbServer> openTable(const fw::TableFolders& folders, const char* table,
-                                         std::initializer_list<const char*> indexes) {
-    const std::string path = folders.inProgram(table);
+std::unique_ptr<dbf::DbServer> openPanes(const fw::TableFolders& folders) {
+    const std::string path = folders.inProgram("VGlasP.dbf");
     if (!os::fileExists(path)) return nullptr;
     auto server = std::make_unique<dbf::DbServer>();
     if (!server->open(path)) return nullptr;
-    for (const char* index : indexes) server->setIndex(folders.inProgram(index));
+    for (const char* index : {"VGlasP.ntx", "VGlasP2.ntx"})
+        server->setIndex(folders.inProgram(index));
     server->setOrder(1);
     return server;
 }
@@ -87,47 +78,36 @@ double converted(double amount, bool toEuro) {
 
 // --- DLGGLAS_VO -----------------------------------------------------------------------------
 
-TARVIK_COMMAND_TABLE(DLGGLAS_VO, gui::Window)
+TARVIK_COMMAND_TABLE(DLGGLAS_VO, LinePage)
 
-DLGGLAS_VO::DLGGLAS_VO(gui::Window* owner) : gui::Window(owner, gui::Placement::Embedded) {
-    gui::buildForm(*this, form());
+DLGGLAS_VO::DLGGLAS_VO(gui::Window* owner) : LinePage(owner, form()) {
     control<gui::RadioButton>("RDBNEIN")->groupWith(*control<gui::RadioButton>("RDBJA"));
 }
 
 // --- DLGGLAS --------------------------------------------------------------------------------
 
-TARVIK_COMMAND_TABLE(DLGGLAS, DLGGLAS_VO, {"PSHEINLESEN", &DLGGLAS::PSHEINLESEN},
-                     {"PSHSPEICHERN", &DLGGLAS::PSHSPEICHERN}, {"PSHOK", &DLGGLAS::PSHOK},
-                     {"PSHDEM2EUR", &DLGGLAS::PSHDEM2EUR}, {"PSHEUR2DEM", &DLGGLAS::PSHEUR2DEM},
-                     {"BUILDLISTVIEWCOLUMNS", &DLGGLAS::BUILDLISTVIEWCOLUMNS},
+TARVIK_COMMAND_TABLE(DLGGLAS, DLGGLAS_VO, {"BUILDLISTVIEWCOLUMNS", &DLGGLAS::BUILDLISTVIEWCOLUMNS},
                      {"BUILDLISTVIEWITEMS", &DLGGLAS::BUILDLISTVIEWITEMS},
                      {"DELETELISTVIEWITEMS", &DLGGLAS::DELETELISTVIEWITEMS},
                      {"REFRESH", &DLGGLAS::REFRESH}, {"PSHGLASPOSNEU", &DLGGLAS::PSHGLASPOSNEU},
                      {"PSHGLASPOSBEARBEITEN", &DLGGLAS::PSHGLASPOSBEARBEITEN},
                      {"PSHGLASPOSLOESCHEN", &DLGGLAS::PSHGLASPOSLOESCHEN})
 
-DLGGLAS::DLGGLAS(gui::Window& owner, dbf::DbServer& contracts, const fw::TableFolders& folders,
-                 bool readOnly)
-    : DLGGLAS_VO(&owner), contracts_(contracts), readOnly_(readOnly) {
-    contractNumber_ = contracts_.fieldGet("V_NR").asNumber();
-    panes_ = openTable(folders, "VGlasP.dbf", {"VGlasP.ntx", "VGlasP2.ntx"});
-    glass_ = openTable(folders, "VGlas.dbf", {"VGlas.ntx"});
-    if (glass_ && contractNumber_ > 0) {
-        if (glass_->seek(rt::Value(contractNumber_))) {
-            record_ = glass_->recNo();
-        } else if (!readOnly_ && glass_->append()) {
-            glass_->fieldPut("V_NR", rt::Value(contractNumber_));
-            record_ = glass_->recNo();
-        }
-    }
+DLGGLAS::DLGGLAS(const contracts::LinePageContext& context) : DLGGLAS_VO(&context.dialog) {
+    contractNumber_ = context.contracts.fieldGet("V_NR").asNumber();
+    panes_ = openPanes(context.dialog.folders());
     customers::limitInput(*control<gui::ComboBox>("CMBFORM"), 15);
     customers::limitInput(*control<gui::ComboBox>("CMBBERECHNUNG"), 40);
     customers::limitInput(*control<gui::ComboBox>("CMBART"), 35);
-    PSHEINLESEN();
+    // The row is found (or appended) by the contract number alone, at the first read-in.
+    start(context, {.table = "VGlas.dbf",
+                    .indexes = {"VGlas.ntx"},
+                    .fields = kBindings,
+                    .amounts = kGlassAmounts,
+                    .keyBlock = false,
+                    .commitOnSave = true});
     BUILDLISTVIEWCOLUMNS();
     BUILDLISTVIEWITEMS();
-    if (readOnly_ || record_ == 0)
-        for (gui::Control* c : controls()) c->disable();
 }
 
 DLGGLAS::~DLGGLAS() {
@@ -138,9 +118,20 @@ DLGGLAS::~DLGGLAS() {
 }
 
 bool DLGGLAS::onRow() {
-    if (record_ == 0 || !glass_) return false;
-    if (glass_->recNo() == record_ && !glass_->eof()) return true;
-    return glass_->goTo(record_);
+    dbf::DbServer* glass = detail();
+    if (glass == nullptr) return false;
+    if (record_ == 0) {
+        if (contractNumber_ <= 0) return false;
+        if (glass->seek(rt::Value(contractNumber_))) {
+            record_ = glass->recNo();
+        } else if (!readOnly() && glass->append()) {
+            glass->fieldPut("V_NR", rt::Value(contractNumber_));
+            record_ = glass->recNo();
+        }
+        return record_ != 0;
+    }
+    if (glass->recNo() == record_ && !glass->eof()) return true;
+    return glass->goTo(record_);
 }
 
 bool DLGGLAS::paneMode() const {
@@ -152,7 +143,7 @@ void DLGGLAS::showPremium(double premium) {
     control<fw::SLENUMERIC>("SLEGPNETTO")->VALUE(premium);
 }
 
-void DLGGLAS::PSHEINLESEN() {
+void DLGGLAS::fillLists() {
     const std::pair<const char*, std::span<const char* const>> lists[] = {
         {"CMBFORM", glassForms()}, {"CMBBERECHNUNG", glassBases()}, {"CMBART", glassKinds()}};
     for (const auto& [name, entries] : lists) {
@@ -160,28 +151,32 @@ void DLGGLAS::PSHEINLESEN() {
         box->clear();
         for (const char* entry : entries) box->addItem(entry);
     }
-    const bool row = onRow();
-    const auto field = [&](const char* name) { return row ? glass_->fieldGet(name) : rt::Value(); };
     control<gui::SingleLineEdit>("SLEAUSSCHLUSS")->setPicture(std::string(60, 'X'));
-    for (const TextBox& t : kTexts) {
-        const rt::Value v = field(t.field);
-        control(t.control)->setText(v.isString() ? rt::trim(v.asString()) : "");
-    }
-    for (const NumberEdit& n : kNumbers) {
-        auto* edit = control<fw::SLENUMERIC>(n.edit);
-        edit->SETLEN(n.places, n.decimals);
-        edit->VALUE(field(n.field).asNumber());
-    }
-    netPremium_ = field("GPNETTO").asNumber();
-    const bool adjusted = field("GPAJANEIN").asLogic();
+}
+
+void DLGGLAS::PSHEINLESEN() {
+    // Without a row the controls show the blank values of the end of the table.
+    if (!onRow())
+        if (dbf::DbServer* glass = detail()) {
+            glass->goBottom();
+            glass->skip(1);
+        }
+    LinePage::PSHEINLESEN();
+}
+
+void DLGGLAS::afterRead() {
+    dbf::DbServer* glass = detail();
+    const bool row = glass != nullptr && !glass->eof();
+    netPremium_ = row ? glass->fieldGet("GPNETTO").asNumber() : 0.0;
+    const bool adjusted = row && glass->fieldGet("GPAJANEIN").asLogic();
     control<gui::RadioButton>(adjusted ? "RDBJA" : "RDBNEIN")->setChecked(true);
-    const rt::Value last = field("GPALETZTE");
-    control("SLEGPALETZTE")->setValue(last.isDate() ? last : rt::Value(rt::Date()));
     modeRule();
+    if (readOnly() || record_ == 0)
+        for (gui::Control* c : controls()) c->disable();
 }
 
 void DLGGLAS::modeRule() {
-    if (readOnly_ || record_ == 0) return;
+    if (readOnly() || record_ == 0) return;
     const bool panes = paneMode();
     for (const char* name :
          {"LVGLASPOS", "PSHGLASPOSBEARBEITEN", "PSHGLASPOSNEU", "PSHGLASPOSLOESCHEN"})
@@ -191,15 +186,13 @@ void DLGGLAS::modeRule() {
 }
 
 void DLGGLAS::PSHSPEICHERN() {
-    if (readOnly_ || !onRow()) return;
-    glass_->fieldPut("V_NR", rt::Value(contractNumber_));
-    for (const TextBox& t : kTexts)
-        glass_->fieldPut(t.field, rt::Value(rt::left(control(t.control)->text(), t.width)));
-    for (const NumberEdit& n : kNumbers)
-        glass_->fieldPut(n.field, rt::Value(control<fw::SLENUMERIC>(n.edit)->VALUE()));
-    glass_->fieldPut("GPAJANEIN", rt::Value(control<gui::RadioButton>("RDBJA")->isChecked()));
-    glass_->fieldPut("GPALETZTE", rt::Value(rt::ctod(rt::trim(control("SLEGPALETZTE")->text()))));
-    glass_->commit();
+    if (!readOnly() && onRow()) LinePage::PSHSPEICHERN();
+}
+
+void DLGGLAS::saveExtras() {
+    dbf::DbServer& glass = *detail();
+    glass.fieldPut("V_NR", rt::Value(contractNumber_));
+    glass.fieldPut("GPAJANEIN", rt::Value(control<gui::RadioButton>("RDBJA")->isChecked()));
 }
 
 // --- the pane list ----------------------------------------------------------------------------
@@ -268,7 +261,7 @@ std::uint32_t DLGGLAS::paneRecord(double position) {
 }
 
 void DLGGLAS::openPane(std::uint32_t record, const char* mode) {
-    if (!panes_ || readOnly_) return;
+    if (!panes_ || readOnly()) return;
     auto* dialog = new DLGGLASPOS(this, *panes_, std::uint32_t(contractNumber_), record, mode);
     dialog->deleteWhenDestroyed();
     dialog->show();
@@ -276,7 +269,7 @@ void DLGGLAS::openPane(std::uint32_t record, const char* mode) {
 }
 
 void DLGGLAS::PSHGLASPOSNEU() {
-    if (onRow()) contractNumber_ = glass_->fieldGet("V_NR").asNumber();
+    if (onRow()) contractNumber_ = detail()->fieldGet("V_NR").asNumber();
     openPane(0, "NEU");
 }
 
@@ -290,7 +283,7 @@ void DLGGLAS::PSHGLASPOSBEARBEITEN() {
 void DLGGLAS::PSHGLASPOSLOESCHEN() {
     double position = 0;
     std::string kind;
-    if (!selectedPane(position, kind) || !panes_ || readOnly_) return;
+    if (!selectedPane(position, kind) || !panes_ || readOnly()) return;
     gui::MessageBoxRequest question;
     question.kind = gui::BoxKind::Question;
     question.title = "Löschen";
@@ -347,19 +340,22 @@ void DLGGLAS::premiumByValue() {
     const double premium = glassPremium(control<fw::SLENUMERIC>("SLEGPWERT")->VALUE(),
                                         control<fw::SLENUMERIC>("SLEGPSATZ")->VALUE());
     showPremium(premium);
-    if (!readOnly_) contracts_.fieldPut("NETTO", rt::Value(premium));
+    if (!readOnly()) contracts().fieldPut("NETTO", rt::Value(premium));
 }
 
 // --- currency ---------------------------------------------------------------------------------
 
 void DLGGLAS::convert(bool toEuro) {
-    if (readOnly_ || !onRow()) return;
-    contractNumber_ = glass_->fieldGet("V_NR").asNumber();
-    for (const char* field : kGlassAmounts)
-        glass_->fieldPut(field, rt::Value(converted(glass_->fieldGet(field).asNumber(), toEuro)));
+    if (readOnly() || !onRow()) return;
+    contractNumber_ = detail()->fieldGet("V_NR").asNumber();
+    // The row's amounts, shown again.
+    if (toEuro)
+        LinePage::PSHDEM2EUR();
+    else
+        LinePage::PSHEUR2DEM();
     // The contract row is stored in its new currency already: the glass row and its panes
     // follow in the same step, so that no way of closing leaves them in different currencies.
-    glass_->commit();
+    if (onRow()) detail()->commit();
     if (panes_) {
         panes_->setOrder(1);
         panes_->seek(rt::Value(contractNumber_));
@@ -371,7 +367,6 @@ void DLGGLAS::convert(bool toEuro) {
             panes_->commit();
         }
     }
-    PSHEINLESEN();
     REFRESH();
 }
 

@@ -24,9 +24,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "framework/tablefolders.h"
-#include "platform/gui/form.h"
-#include "platform/gui/window.h"
+#include "main/lines/linepage.h"
 
 namespace dbf {
 class DbServer;
@@ -35,7 +33,7 @@ class DbServer;
 namespace lines {
 
 // The layout: form "dlgGlas_vo", a page embedded in the contract dialog's tab control.
-class DLGGLAS_VO : public gui::Window {
+class DLGGLAS_VO : public LinePage {
     TARVIK_COMMANDS
 public:
     explicit DLGGLAS_VO(gui::Window* owner);
@@ -45,16 +43,18 @@ public:
 class DLGGLAS : public DLGGLAS_VO {
     TARVIK_COMMANDS
 public:
-    // contracts: the contract dialog's Vertrag.dbf server on the contract row.
-    DLGGLAS(gui::Window& owner, dbf::DbServer& contracts, const fw::TableFolders& folders,
-            bool readOnly);
+    // The context's contract server stands on the contract row; the page opens its own tables
+    // (the dialog's VGlas.dbf server is not used).
+    explicit DLGGLAS(const contracts::LinePageContext& context);
     ~DLGGLAS() override;
 
-    void PSHEINLESEN();
-    void PSHSPEICHERN();
-    void PSHOK() { PSHSPEICHERN(); }
-    void PSHDEM2EUR();
-    void PSHEUR2DEM();
+    void PSHEINLESEN() override;
+    void PSHSPEICHERN() override;
+    // Saves; the page's tables stay open and the page stays (it is saved again when the
+    // household page removed and added its tab).
+    void PSHOK() override { PSHSPEICHERN(); }
+    void PSHDEM2EUR() override;
+    void PSHEUR2DEM() override;
     void BUILDLISTVIEWCOLUMNS();
     void BUILDLISTVIEWITEMS();
     void DELETELISTVIEWITEMS();
@@ -74,6 +74,11 @@ public:
     std::uint32_t glassRecord() const { return record_; }
     dbf::DbServer* panes() const { return panes_.get(); }
 
+protected:
+    void fillLists() override;
+    void afterRead() override;
+    void saveExtras() override;
+
 private:
     void modeRule();
     void showPremium(double premium);
@@ -87,10 +92,7 @@ private:
     void convert(bool toEuro);
     bool onRow();
 
-    dbf::DbServer& contracts_;
-    std::unique_ptr<dbf::DbServer> glass_;
     std::unique_ptr<dbf::DbServer> panes_;
-    bool readOnly_;
     double contractNumber_ = 0;
     std::uint32_t record_ = 0;
     double netPremium_ = 0;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "framework/slenumeric.h"
 #include "main/contracts/contractcurrency.h"
+#include "main/contracts/dlgtabvertraege.h"
 #include "main/customers/lookuplists.h"
 #include "main/lines/dlgkfznamen.h"
 #include "main/lines/motorcover.h"
@@ -19,40 +19,19 @@ namespace lines {
 
 namespace {
 
-// The picks of the page and the fields they show, in the order of reading and saving.
-enum class Kind { Date, Pick, Number };
-
-struct Binding {
-    const char* control;
-    const char* field;
-    Kind kind;
-    int width;  // field width (text), places (number)
-    int decimals = 0;
-};
-
-constexpr Binding kBindings[] = {
-    {"SLEHSFRDAT", "HSFRDAT", Kind::Date, 8},
-    {"CMBHSFRKLASSE", "HSFRKLASSE", Kind::Pick, 30},
-    {"CMBHPROZENT", "HPROZENT", Kind::Pick, 4},
-    {"CMBDECKSUMME", "DECKSUMME", Kind::Pick, 15},
-    {"CMBKASKOTYP", "KASKOTYP", Kind::Pick, 9},
-    {"CMBSBVK", "SBVK", Kind::Pick, 10},
-    {"SLEFSFRDAT", "FSFRDAT", Kind::Date, 8},
-    {"CMBFSFRKLASSE", "FSFRKLASSE", Kind::Pick, 30},
-    {"CMBFPROZENT", "FPROZENT", Kind::Pick, 4},
-    {"CMBSBTK", "SBTK", Kind::Pick, 10},
-    {"CMBKASKOGRUND", "KASKOGRUND", Kind::Pick, 25},
-    {"CMBSBGRUND", "SBGRUND", Kind::Pick, 10},
-    {"CMBSBUNFALL", "SBUNFALL", Kind::Pick, 10},
-    {"CMBSFRGRUND", "SFRGRUND", Kind::Pick, 30},
-    {"CMBSFRGRUNDP", "SFRGRUNDP", Kind::Pick, 4},
-    {"SLESFRGRUNDD", "SFRGRUNDD", Kind::Date, 8},
-    {"CMBIUART", "IUNFART", Kind::Pick, 30},
-    {"SLEIUVSTOD", "IUVSTOD", Kind::Number, 10, 2},
-    {"SLEIUVSINV", "IUVSINV", Kind::Number, 10, 2},
-    {"SLEIUKHTG", "IUKHTG", Kind::Number, 9, 2},
-    {"SLEIUKTG", "IUKTG", Kind::Number, 9, 2},
-    {"SLEIUGEN", "IUGENG", Kind::Number, 9, 2},
+// The controls and their fields, in the order of reading and saving.
+constexpr FieldBinding kBindings[] = {
+    {"SLEHSFRDAT", "HSFRDAT", Bind::Date},          {"CMBHSFRKLASSE", "HSFRKLASSE", Bind::Choice},
+    {"CMBHPROZENT", "HPROZENT", Bind::Choice},      {"CMBDECKSUMME", "DECKSUMME", Bind::Choice},
+    {"CMBKASKOTYP", "KASKOTYP", Bind::Choice},      {"CMBSBVK", "SBVK", Bind::Choice},
+    {"SLEFSFRDAT", "FSFRDAT", Bind::Date},          {"CMBFSFRKLASSE", "FSFRKLASSE", Bind::Choice},
+    {"CMBFPROZENT", "FPROZENT", Bind::Choice},      {"CMBSBTK", "SBTK", Bind::Choice},
+    {"CMBKASKOGRUND", "KASKOGRUND", Bind::Choice},  {"CMBSBGRUND", "SBGRUND", Bind::Choice},
+    {"CMBSBUNFALL", "SBUNFALL", Bind::Choice},      {"CMBSFRGRUND", "SFRGRUND", Bind::Choice},
+    {"CMBSFRGRUNDP", "SFRGRUNDP", Bind::Choice},    {"SLESFRGRUNDD", "SFRGRUNDD", Bind::Date},
+    {"CMBIUART", "IUNFART", Bind::Choice},          {"SLEIUVSTOD", "IUVSTOD", Bind::Number, 10, 2},
+    {"SLEIUVSINV", "IUVSINV", Bind::Number, 10, 2}, {"SLEIUKHTG", "IUKHTG", Bind::Number, 9, 2},
+    {"SLEIUKTG", "IUKTG", Bind::Number, 9, 2},      {"SLEIUGEN", "IUGENG", Bind::Number, 9, 2},
 };
 
 constexpr const char* kDeductibleBoxes[] = {"CMBSBVK", "CMBSBTK", "CMBSBGRUND", "CMBSBUNFALL"};
@@ -81,19 +60,11 @@ void fill(gui::ComboBox& box, const List& entries) {
     for (const auto& entry : entries) box.addItem(entry);
 }
 
-// Shows a stored text: a free-entry box takes it as it is; a list selects its entry, and a
-// text it does not offer becomes one more entry, so that saving writes it back unchanged.
-void showStored(gui::ComboBox& box, std::string_view stored) {
-    const std::string text = rt::rtrim(stored);
-    if (!box.isEditable() && !rt::isBlank(text) && box.findItem(text) < 0) box.addItem(text);
-    box.setText(text);
-}
-
 // Refills a list from a lookup table and shows its text again.
 void refill(gui::ComboBox& box, const std::vector<std::string>& entries) {
     const std::string shown = box.text();
     fill(box, entries);
-    showStored(box, shown);
+    showChoice(box, shown);
 }
 
 }  // namespace
@@ -122,42 +93,37 @@ std::uint32_t contractMotorRow(dbf::DbServer& motor, double contractNumber) {
 
 // --- DLGKFZ3_VO -----------------------------------------------------------------------------
 
-TARVIK_COMMAND_TABLE(DLGKFZ3_VO, gui::Window)
+TARVIK_COMMAND_TABLE(DLGKFZ3_VO, LinePage)
 
-DLGKFZ3_VO::DLGKFZ3_VO(gui::Window* owner) : gui::Window(owner, gui::Placement::Embedded) {
-    gui::buildForm(*this, form());
-}
+DLGKFZ3_VO::DLGKFZ3_VO(gui::Window* owner) : LinePage(owner, form()) {}
 
 // --- DLGKFZ3 --------------------------------------------------------------------------------
 
-TARVIK_COMMAND_TABLE(DLGKFZ3, DLGKFZ3_VO, {"PSHEINLESEN", &DLGKFZ3::PSHEINLESEN},
-                     {"PSHSPEICHERN", &DLGKFZ3::PSHSPEICHERN}, {"PSHOK", &DLGKFZ3::PSHOK},
-                     {"PSHDEM2EUR", &DLGKFZ3::PSHDEM2EUR}, {"PSHEUR2DEM", &DLGKFZ3::PSHEUR2DEM},
-                     {"PSHNAMEN", &DLGKFZ3::PSHNAMEN}, {"PSHNAMENJA", &DLGKFZ3::PSHNAMENJA},
-                     {"REFRESHNAMEN", &DLGKFZ3::REFRESHNAMEN}, {"PSHDECK", &DLGKFZ3::PSHDECK},
-                     {"PSHSB", &DLGKFZ3::PSHSB}, {"PSHSB1", &DLGKFZ3::PSHSB1},
-                     {"PSHSB2", &DLGKFZ3::PSHSB2}, {"PSHSB3", &DLGKFZ3::PSHSB3},
-                     {"PSHSB4", &DLGKFZ3::PSHSB4}, {"DECKREFRESH", &DLGKFZ3::DECKREFRESH},
-                     {"SBREFRESH", &DLGKFZ3::SBREFRESH}, {"KFZREFRESH", &DLGKFZ3::KFZREFRESH})
+TARVIK_COMMAND_TABLE(DLGKFZ3, DLGKFZ3_VO, {"PSHNAMEN", &DLGKFZ3::PSHNAMEN},
+                     {"PSHNAMENJA", &DLGKFZ3::PSHNAMENJA}, {"REFRESHNAMEN", &DLGKFZ3::REFRESHNAMEN},
+                     {"PSHDECK", &DLGKFZ3::PSHDECK}, {"PSHSB", &DLGKFZ3::PSHSB},
+                     {"PSHSB1", &DLGKFZ3::PSHSB1}, {"PSHSB2", &DLGKFZ3::PSHSB2},
+                     {"PSHSB3", &DLGKFZ3::PSHSB3}, {"PSHSB4", &DLGKFZ3::PSHSB4},
+                     {"DECKREFRESH", &DLGKFZ3::DECKREFRESH}, {"SBREFRESH", &DLGKFZ3::SBREFRESH},
+                     {"KFZREFRESH", &DLGKFZ3::KFZREFRESH})
 
-DLGKFZ3::DLGKFZ3(gui::Window& owner, dbf::DbServer& motor, dbf::DbServer& contracts, bool readOnly)
-    : DLGKFZ3_VO(&owner), motor_(motor), contracts_(contracts), readOnly_(readOnly) {
-    contractNumber_ = contracts_.fieldGet("V_NR").asNumber();
-    record_ = contractMotorRow(motor_, contractNumber_);
+DLGKFZ3::DLGKFZ3(const contracts::LinePageContext& context)
+    : DLGKFZ3_VO(&context.dialog), motor_(context.motor) {
+    contractNumber_ = context.contracts.fieldGet("V_NR").asNumber();
+    record_ = contractMotorRow(*motor_, contractNumber_);
     for (const char* free : {"CMBSBGRUND", "CMBSBUNFALL"})
         customers::limitInput(*control<gui::ComboBox>(free), 10);
     customers::limitInput(*control<gui::ComboBox>("CMBSFRGRUND"), 30);
     customers::limitInput(*control<gui::ComboBox>("CMBSFRGRUNDP"), 4);
-    PSHEINLESEN();
-    if (readOnly_ || record_ == 0)
-        for (gui::Control* c : controls()) c->disable();
+    start(context, {.table = "VKFZ.dbf",
+                    .fields = kBindings,
+                    .amounts = kAmountFields,
+                    .keyBlock = false,
+                    .commitOnSave = true,
+                    .shared = motor_});
 }
 
 DLGKFZ3::~DLGKFZ3() {
-    closeOccupants();
-}
-
-void DLGKFZ3::closeOccupants() {
     // An open occupants dialog goes with its page; it never writes through a closed server.
     const std::vector<gui::Window*> open = children();
     for (gui::Window* child : open)
@@ -165,17 +131,17 @@ void DLGKFZ3::closeOccupants() {
 }
 
 bool DLGKFZ3::onRow() {
-    if (record_ == 0 || !motor_.used()) return false;
-    if (motor_.recNo() == record_ && !motor_.eof()) return true;
-    return motor_.goTo(record_);
+    if (record_ == 0 || !motor_->used()) return false;
+    if (motor_->recNo() == record_ && !motor_->eof()) return true;
+    return motor_->goTo(record_);
 }
 
 bool DLGKFZ3::euroLists() const {
-    return contracts::currencyOf(textOf(contracts_.fieldGet("WAEHRUNG"))) !=
+    return contracts::currencyOf(textOf(contracts().fieldGet("WAEHRUNG"))) !=
            contracts::Currency::DEM;
 }
 
-void DLGKFZ3::fillAmountLists() {
+void DLGKFZ3::fillLists() {
     if (euroLists()) {
         DECKREFRESH();
         SBREFRESH();
@@ -185,10 +151,6 @@ void DLGKFZ3::fillAmountLists() {
             fill(*control<gui::ComboBox>(box), dmDeductibles());
     }
     for (const char* button : kMaintenance) control(button)->setVisible(euroLists());
-}
-
-void DLGKFZ3::PSHEINLESEN() {
-    fillAmountLists();
     fill(*control<gui::ComboBox>("CMBKASKOTYP"), previousCoverTypes());
     fill(*control<gui::ComboBox>("CMBHSFRKLASSE"), liabilityClasses());
     fill(*control<gui::ComboBox>("CMBHPROZENT"), liabilityPercentages());
@@ -196,58 +158,28 @@ void DLGKFZ3::PSHEINLESEN() {
     fill(*control<gui::ComboBox>("CMBFPROZENT"), ownDamagePercentages());
     fill(*control<gui::ComboBox>("CMBIUART"), occupantKinds());
     fill(*control<gui::ComboBox>("CMBKASKOGRUND"), newCoverTypes());
+}
 
+void DLGKFZ3::PSHEINLESEN() {
     // Without a row the controls show the blank values of the end of the table.
-    if (!onRow()) {
-        motor_.goBottom();
-        motor_.skip(1);
+    if (!onRow() && motor_->used()) {
+        motor_->goBottom();
+        motor_->skip(1);
     }
-    for (const Binding& b : kBindings) {
-        gui::Control* c = control(b.control);
-        const rt::Value value = motor_.fieldGet(b.field);
-        switch (b.kind) {
-            case Kind::Date:
-                c->setValue(value.isDate() ? value : rt::Value(rt::Date()));
-                break;
-            case Kind::Pick:
-                showStored(*static_cast<gui::ComboBox*>(c), textOf(value));
-                break;
-            case Kind::Number: {
-                auto* edit = static_cast<fw::SLENUMERIC*>(c);
-                edit->SETLEN(unsigned(b.width), unsigned(b.decimals));
-                edit->VALUE(value.asNumber());
-                break;
-            }
-        }
-    }
-    control("SLEIUNAMEN")
-        ->setText(rt::isBlank(textOf(motor_.fieldGet("IUNAME01"))) ? kAbsent : kPresent);
-    if (record_ != 0) onRow();
+    LinePage::PSHEINLESEN();
+}
+
+void DLGKFZ3::afterRead() {
+    const bool named = !motor_->eof() && !rt::isBlank(textOf(motor_->fieldGet("IUNAME01")));
+    control("SLEIUNAMEN")->setText(named ? kPresent : kAbsent);
     occupantRule();
     ownDamageOnReading();
+    if (readOnly() || record_ == 0)
+        for (gui::Control* c : controls()) c->disable();
 }
 
 void DLGKFZ3::PSHSPEICHERN() {
-    if (readOnly_ || !onRow()) return;
-    for (const Binding& b : kBindings) {
-        gui::Control* c = control(b.control);
-        switch (b.kind) {
-            case Kind::Date:
-                motor_.fieldPut(b.field, rt::Value(rt::ctod(rt::trim(c->text()))));
-                break;
-            case Kind::Pick:
-                motor_.fieldPut(b.field, rt::Value(rt::left(c->text(), b.width)));
-                break;
-            case Kind::Number:
-                motor_.fieldPut(b.field, rt::Value(static_cast<fw::SLENUMERIC*>(c)->VALUE()));
-                break;
-        }
-    }
-    motor_.commit();
-}
-
-void DLGKFZ3::PSHOK() {
-    PSHSPEICHERN();
+    if (onRow()) LinePage::PSHSPEICHERN();
 }
 
 bool DLGKFZ3::chosen(const char* box) const {
@@ -303,15 +235,13 @@ void DLGKFZ3::LISTBOXSELECT(const gui::ControlEvent& event) {
 void DLGKFZ3::REFRESHNAMEN() {
     if (rt::trim(control("CMBIUART")->text()) == kNamedOccupants && onRow())
         control("SLEIUNAMEN")
-            ->setText(rt::isBlank(textOf(motor_.fieldGet("IUNAME01"))) ? kAbsent : kPresent);
+            ->setText(rt::isBlank(textOf(motor_->fieldGet("IUNAME01"))) ? kAbsent : kPresent);
     occupantRule();
 }
 
 void DLGKFZ3::PSHNAMEN() {
-    if (readOnly_) return;
-    record_ = record_ != 0 ? record_ : contractMotorRow(motor_, contractNumber_);
-    if (record_ == 0) return;
-    auto* dialog = new DLGKFZNAMEN(this, motor_, record_);
+    if (readOnly() || record_ == 0 || !motor_->used()) return;
+    auto* dialog = new DLGKFZNAMEN(this, *motor_, record_);
     dialog->deleteWhenDestroyed();
     dialog->show();
     REFRESHNAMEN();
@@ -337,18 +267,18 @@ void DLGKFZ3::SBREFRESH() {
 }
 
 void DLGKFZ3::convert(bool toEuro) {
-    if (readOnly_ || !onRow()) return;
-    motor_.fieldPut("DECKSUMME",
-                    rt::Value(coverSumIn(textOf(motor_.fieldGet("DECKSUMME")), toEuro)));
+    if (readOnly() || !onRow()) return;
+    motor_->fieldPut("DECKSUMME",
+                     rt::Value(coverSumIn(textOf(motor_->fieldGet("DECKSUMME")), toEuro)));
     for (const char* field : kDeductibleFields)
-        motor_.fieldPut(field, rt::Value(deductibleIn(textOf(motor_.fieldGet(field)), toEuro)));
-    for (const char* field : kAmountFields) {
-        const double amount = motor_.fieldGet(field).asNumber();
-        motor_.fieldPut(field, rt::Value(toEuro ? DEM2EURO(amount) : EURO2DEM(amount)));
-    }
+        motor_->fieldPut(field, rt::Value(deductibleIn(textOf(motor_->fieldGet(field)), toEuro)));
+    // The amounts, then the row shown again with the lists of the new currency.
+    if (toEuro)
+        LinePage::PSHDEM2EUR();
+    else
+        LinePage::PSHEUR2DEM();
     // The contract row is stored in its new currency already: the motor row follows at once.
-    motor_.commit();
-    PSHEINLESEN();
+    if (onRow()) motor_->commit();
     gui::infoBox(this, "Hinweis",
                  "Bitte überprüfen Sie Selbstbeteiligung und Deckungssummen,\r\nda einzelne "
                  "Werte nicht umgestellt werden konnten!");

@@ -22,8 +22,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/gui/form.h"
-#include "platform/gui/window.h"
+#include "main/lines/linepage.h"
 
 namespace dbf {
 class DbServer;
@@ -32,7 +31,7 @@ class DbServer;
 namespace lines {
 
 // The layout: form "dlgKFZ3_vo", a page embedded in the contract dialog's tab control.
-class DLGKFZ3_VO : public gui::Window {
+class DLGKFZ3_VO : public LinePage {
     TARVIK_COMMANDS
 public:
     explicit DLGKFZ3_VO(gui::Window* owner);
@@ -42,16 +41,15 @@ public:
 class DLGKFZ3 : public DLGKFZ3_VO {
     TARVIK_COMMANDS
 public:
-    // motor: the dialog's VKFZ.dbf server; contracts: its Vertrag.dbf server on the contract
-    // row (WAEHRUNG chooses the lists). readOnly: the contract is locked elsewhere.
-    DLGKFZ3(gui::Window& owner, dbf::DbServer& motor, dbf::DbServer& contracts, bool readOnly);
+    // The context's motor server (the dialog's VKFZ.dbf) must be there; the contract row's
+    // WAEHRUNG chooses the lists.
+    explicit DLGKFZ3(const contracts::LinePageContext& context);
     ~DLGKFZ3() override;
 
-    void PSHEINLESEN();
-    void PSHSPEICHERN();
-    void PSHOK();
-    void PSHDEM2EUR();
-    void PSHEUR2DEM();
+    void PSHEINLESEN() override;
+    void PSHSPEICHERN() override;
+    void PSHDEM2EUR() override;
+    void PSHEUR2DEM() override;
     void PSHNAMEN();
     void PSHNAMENJA() { PSHNAMEN(); }
     void REFRESHNAMEN();
@@ -69,21 +67,21 @@ public:
     // The record number of the contract's motor row, 0 for none.
     std::uint32_t motorRecord() const { return record_; }
 
+protected:
+    void fillLists() override;
+    void afterRead() override;
+
 private:
     bool onRow();
     bool euroLists() const;
-    void fillAmountLists();
     void occupantRule();
     void ownDamageOnReading();
     void enablePrevious(bool on);
     void enableNew(bool on);
     bool chosen(const char* box) const;
     void convert(bool toEuro);
-    void closeOccupants();
 
-    dbf::DbServer& motor_;
-    dbf::DbServer& contracts_;
-    bool readOnly_;
+    dbf::DbServer* motor_;
     double contractNumber_ = 0;
     std::uint32_t record_ = 0;
 };

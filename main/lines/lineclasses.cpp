@@ -11,11 +11,11 @@ void registerLineClasses() {
     // The third motor page works on the dialog's shared VKFZ.dbf; without it, it is left out.
     contracts::registerLinePage("DLGKFZ3", [](const contracts::LinePageContext& c) -> gui::Window* {
         if (c.motor == nullptr) return nullptr;
-        return new DLGKFZ3(c.dialog, *c.motor, c.contracts, c.dialog.READONLY());
+        return new DLGKFZ3(c);
     });
     // The glass page opens its own VGlas.dbf and VGlasP.dbf.
     contracts::registerLinePage("DLGGLAS", [](const contracts::LinePageContext& c) -> gui::Window* {
-        return new DLGGLAS(c.dialog, c.contracts, c.dialog.folders(), c.dialog.READONLY());
+        return new DLGGLAS(c);
     });
 }
 

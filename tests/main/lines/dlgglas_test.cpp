@@ -315,7 +315,7 @@ TEST_F(GlassPageTest, PanesAreAddedAndEditedThroughTheModelessPositionDialog) {
 
 TEST_F(GlassPageTest, TheCurrencySwitchConvertsRowAndPanesInOneStep) {
     const int number = firstOf("Glas");
-    prepareContract(number, {{"WAEHRUNG", rt::Value("DEM")}});
+    prepare(number, {{"WAEHRUNG", rt::Value("DEM")}});
     prepareGlass(number, "Wert der Scheiben", {0.75, 0.75}, 500.00);
     writeRows("VGlas.dbf", number,
               {{"GPWERT", rt::Value(1000.0)},
@@ -359,12 +359,12 @@ TEST_F(GlassPageTest, Screenshots) {
     auto* basis = page.control<gui::ComboBox>("CMBBERECHNUNG");
     basis->chooseItem(basis->findItem("qm Scheibenfläche"));
     dialog->tabs().selectTab("DLGGLAS");
-    screenshot(dialog->frameWidget(), "lines_dlgglas.png");
+    screenshot(dialog->frameWidget(), "lines_dlgglas");
     page.control<gui::ListView>("LVGLASPOS")->chooseRow(0);
     page.control<gui::PushButton>("PSHGLASPOSBEARBEITEN")->click();
     ASSERT_FALSE(paneDialogs(page).empty());
     paneDialogs(page)[0]->show();
-    screenshot(paneDialogs(page)[0]->frameWidget(), "lines_dlgglaspos.png");
+    screenshot(paneDialogs(page)[0]->frameWidget(), "lines_dlgglaspos");
 }
 
 }  // namespace

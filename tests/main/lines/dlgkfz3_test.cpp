@@ -7,11 +7,14 @@
 
 #include <QPointer>
 
+#include <filesystem>
+
 #include "framework/slenumeric.h"
 #include "main/contracts/dlgvertraege1.h"
 #include "main/lines/dlgkfznamen.h"
 #include "main/schema/buildcontext.h"
 #include "main/schema/builders.h"
+#include "main/shell/globalstore.h"
 #include "platform/gui/combobox.h"
 #include "tests/main/lines/contractdialogfixture.h"
 
@@ -29,17 +32,17 @@ protected:
         fillLookup("TabSB.dbf", {"153,39", "ohne"});
         number_ = firstOf("Kraftfahrt");
     }
-    void fillLookup(const char* file, const std::vector<std::string>& texts) {
+    void fillLookup(const char* table, const std::vector<std::string>& texts) {
         schema::BuildContext ctx;
         ctx.programFolder = folder_;
-        if (std::string_view(file) == "TabDeck.dbf")
+        if (std::string_view(table) == "TabDeck.dbf")
             schema::TABDECKDBF(ctx, "Voll");
         else
             schema::TABSBDBF(ctx, "Voll");
         dbf::DbServer t;
-        ASSERT_TRUE(t.open(folder_ + file));
+        ASSERT_TRUE(t.open(file(table)));
         ASSERT_TRUE(
-            t.setIndex(folder_ + linetest::fs::path(file).replace_extension(".ntx").string()));
+            t.setIndex(file(std::filesystem::path(table).replace_extension(".ntx").string())));
         t.zap();
         for (const std::string& entry : texts) {
             ASSERT_TRUE(t.append());
@@ -87,7 +90,7 @@ protected:
 };
 
 TEST_F(MotorPageThreeTest, ListsFollowTheContractsCurrency) {
-    prepareContract(number_, {{"WAEHRUNG", rt::Value("DEM")}});
+    prepare(number_, {{"WAEHRUNG", rt::Value("DEM")}});
     {
         auto dialog = open(number_);
         ASSERT_EQ(dialog->tabs().tabCaption("DLGKFZ3"), " Haftpflicht/Fahrzeug/Insassenunfall ");
@@ -107,7 +110,7 @@ TEST_F(MotorPageThreeTest, ListsFollowTheContractsCurrency) {
         EXPECT_EQ(items(page, "CMBHSFRKLASSE").size(), 33u);
         EXPECT_EQ(items(page, "CMBFSFRKLASSE").size(), 31u);
     }
-    prepareContract(number_, {{"WAEHRUNG", rt::Value("EUR")}});
+    prepare(number_, {{"WAEHRUNG", rt::Value("EUR")}});
     auto dialog = open(number_);
     DLGKFZ3& page = three(*dialog);
     // In the order of the index, by the number the text begins with.
@@ -124,7 +127,7 @@ TEST_F(MotorPageThreeTest, ListsFollowTheContractsCurrency) {
 }
 
 TEST_F(MotorPageThreeTest, TheCoverPartIsSavedShownAgainAndUnknownTextsAreKept) {
-    prepareContract(number_, {{"WAEHRUNG", rt::Value("EUR")}});
+    prepare(number_, {{"WAEHRUNG", rt::Value("EUR")}});
     // A cover sum the lookup table does not hold (converted earlier, say).
     writeRows("VKFZ.dbf", number_, {{"DECKSUMME", rt::Value("3.834.689,11")}});
     {
@@ -265,7 +268,7 @@ TEST_F(MotorPageThreeTest, NamesAreKeptByTheOccupantsDialogOfTheContractsRow) {
 }
 
 TEST_F(MotorPageThreeTest, TheCurrencySwitchConvertsTextsByTheirPairsAndTheAmounts) {
-    prepareContract(number_, {{"WAEHRUNG", rt::Value("DEM")}});
+    prepare(number_, {{"WAEHRUNG", rt::Value("DEM")}});
     writeRows("VKFZ.dbf", number_,
               {{"DECKSUMME", rt::Value("1 Mio")},
                {"SBVK", rt::Value("10000")},
@@ -314,10 +317,10 @@ TEST_F(MotorPageThreeTest, Screenshots) {
     auto dialog = open(number_);
     DLGKFZ3& page = three(*dialog);
     dialog->tabs().selectTab("DLGKFZ3");
-    screenshot(dialog->frameWidget(), "lines_dlgkfz3.png");
+    screenshot(dialog->frameWidget(), "lines_dlgkfz3");
     page.PSHNAMEN();
     ASSERT_FALSE(nameDialogs(page).empty());
-    screenshot(nameDialogs(page)[0]->frameWidget(), "lines_dlgkfznamen.png");
+    screenshot(nameDialogs(page)[0]->frameWidget(), "lines_dlgkfznamen");
 }
 
 }  // namespace
