@@ -46,7 +46,7 @@ constexpr gui::ControlRow kPageRows[] = {
     text(110, "TXTGLASWERT", "Glaswert:", 12, 48, 42),
     number(111, "SLESBDM", 310, 32, 60),
     number(112, "SLEGPWERT", 58, 48, 60),
-    number(113, "SLEGPSATZ", 190, 48, 40),
+    number(113, "SLEGPSATZ", 198, 48, 40),
     number(114, "SLEGPNETTO", 310, 48, 60, st::ReadOnly),
     {.id = 115,
      .kind = K::SingleLineEdit,
@@ -107,9 +107,9 @@ constexpr gui::ControlRow kPageRows[] = {
     button(126, "PSHGLASPOSLOESCHEN", "&Löschen", 122, 262),
     button(127, "PSHGLASPOSBEARBEITEN", "&Bearbeiten", 64, 262),
     button(128, "PSHGLASPOSNEU", "&Neu", 6, 262, st::DefaultButton),
-    text(129, "TXTPSATZ", "Prämiensatz", 130, 48, 44),
-    text(130, "TXTPROM1", "o", 174, 45, 5),
-    text(131, "TXTPROM2", "/oo:", 178, 48, 12),
+    text(129, "TXTPSATZ", "Prämiensatz", 126, 48, 44),
+    text(130, "TXTPROM1", "o", 172, 45, 6),
+    text(131, "TXTPROM2", "/oo:", 180, 48, 16),
     text(132, "TXTNETTO", "Netto-Beitrag:", 256, 48, 52),
     text(133, "TXTAUSSCHLUESSE", "Ausschlüsse:", 12, 66, 44),
 };
@@ -160,8 +160,8 @@ constexpr gui::ControlRow kPaneRows[] = {
     button(124, "PSHABBRUCH", "&Abbrechen", 330, 86),
     text(125, "FIXEDTEXT17", "x", 88, 100, 8),
     text(126, "FIXEDTEXT18", "=", 180, 100, 8, &kBold),
-    text(127, "TXTO", "o", 146, 97, 5),
-    text(128, "TXTO1", "/oo", 150, 100, 12),
+    text(127, "TXTO", "o", 145, 99, 6),
+    text(128, "TXTO1", "/oo", 152, 100, 14),
 };
 
 constexpr gui::FormSpec kPaneForm{.name = "dlgGlasPos_vo",

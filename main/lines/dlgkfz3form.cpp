@@ -21,8 +21,9 @@ constexpr gui::ControlRow dots(int id, const char* name, int x, int y) {
 // The label column and the field column of a group that starts at x.
 constexpr int kLabel = 6;
 constexpr int kField = 78;
-constexpr int kLeft = 6;     // left half of the page
-constexpr int kRight = 204;  // right half
+constexpr int kWideField = 86;  // beside the long labels of the occupant sums
+constexpr int kLeft = 6;        // left half of the page
+constexpr int kRight = 204;     // right half
 
 constexpr gui::ControlRow kRows[] = {
     // Liability.
@@ -53,11 +54,11 @@ constexpr gui::ControlRow kRows[] = {
     pick(133, "CMBIUART", kLeft + kField, 150, 124, st::Sorted),
     edit(134, "SLEIUNAMEN", kRight + 72, 150, 70, "SLESELECTION0", st::ReadOnly),
     dots(135, "PSHNAMEN", kRight + 146, 150),
-    edit(136, "SLEIUVSTOD", kLeft + kField, 166, 60, "SLENUMERIC"),
+    edit(136, "SLEIUVSTOD", kLeft + kWideField, 166, 60, "SLENUMERIC"),
     edit(137, "SLEIUVSINV", kRight + 72, 166, 60, "SLENUMERIC"),
-    edit(138, "SLEIUKHTG", kLeft + kField, 182, 56, "SLENUMERIC"),
+    edit(138, "SLEIUKHTG", kLeft + kWideField, 182, 56, "SLENUMERIC"),
     edit(139, "SLEIUKTG", kRight + 72, 182, 56, "SLENUMERIC"),
-    edit(140, "SLEIUGEN", kLeft + kField, 198, 56, "SLENUMERIC"),
+    edit(140, "SLEIUGEN", kLeft + kWideField, 198, 56, "SLENUMERIC"),
     {.id = 141,
      .kind = gui::ControlKind::PushButton,
      .name = "PSHNAMENJA",
@@ -87,7 +88,7 @@ constexpr gui::ControlRow kRows[] = {
     label(162, "TXTNAMEN", "Namen:", kRight + kLabel, 150, 60),
     label(163, "TXTVSTOD", "VS bei Tod:", kLeft + kLabel, 166, 70),
     label(164, "TXTVSTOD1", "VS bei Invalidität:", kRight + kLabel, 166, 64),
-    label(165, "TXTKHTG", "Krankenhaustagegeld:", kLeft + kLabel, 182, 72),
+    label(165, "TXTKHTG", "Krankenhaustagegeld:", kLeft + kLabel, 182, 78),
     label(166, "TXTKTG", "Krankentagegeld:", kRight + kLabel, 182, 64),
     label(167, "TXTGEN", "Genesungsgeld:", kLeft + kLabel, 198, 70),
 };
