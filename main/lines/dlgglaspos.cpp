@@ -5,6 +5,8 @@
 #include "main/shell/iconclasses.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/control.h"
+#include "platform/gui/modaldriver.h"
+#include "platform/runtime/number.h"
 #include "platform/runtime/strings.h"
 
 namespace lines {
@@ -130,7 +132,15 @@ void DLGGLASPOS::EDITFOCUSCHANGE(const gui::FocusChangeEvent& event) {
     if (event.gotFocus || event.control == nullptr) return;
     const std::string& name = event.control->name();
     if (name == "SLEHOEHE" || name == "SLEBREITE") {
-        setNumber("SLEFLAECHE", paneArea(number("SLEHOEHE"), number("SLEBREITE")));
+        double area = paneArea(number("SLEHOEHE"), number("SLEBREITE"));
+        // The area field holds 9999.99: a larger area is reported, never shown or stored cut.
+        if (rt::str(area, 7, 2).find('*') != std::string::npos) {
+            gui::infoBox(this, "Hinweis",
+                         "Die Fläche des Glases ist größer als 9999.99 qm!\r\nBitte überprüfen "
+                         "Sie Höhe und Breite.");
+            area = 0;
+        }
+        setNumber("SLEFLAECHE", area);
         if (name == "SLEBREITE") control("SLEPWERT")->setFocus();
     } else if (name == "SLEPSATZ") {
         setNumber("SLEPNETTO", glassPremium(number("SLEPWERT"), number("SLEPSATZ")));

@@ -11,7 +11,7 @@
 //
 // The dialog belongs to its page: it is deleted with it, and it writes nothing once the pane
 // server is closed or when it stands for no row ("AEND" with record number 0: the pane was
-// not found any more). Numbers too wide for their field are reported and not stored.
+// not found any more). An area too wide for its field is reported and taken as 0.
 
 #include <cstdint>
 #include <string>

@@ -256,6 +256,22 @@ TEST_F(GlassPageTest, PanesAreAddedAndEditedThroughTheModelessPositionDialog) {
     EXPECT_DOUBLE_EQ(shown(fresh, "SLEFLAECHE"), 4.00);
     QApplication::processEvents();
     EXPECT_TRUE(fresh.control("SLEPWERT")->hasFocus()) << "leaving the width goes to the value";
+    // An area too wide for its field is reported, not cut.
+    type(fresh, "SLEHOEHE", 999.99);
+    type(fresh, "SLEBREITE", 20.00);
+    {
+        gui::test::ModalScript script;
+        script.expectBox(gui::BoxAnswer::Ok, "größer als 9999.99 qm");
+        leave(fresh, "SLEBREITE");
+    }
+    EXPECT_DOUBLE_EQ(shown(fresh, "SLEFLAECHE"), 0.00);
+    type(fresh, "SLEHOEHE", 1.33);
+    type(fresh, "SLEBREITE", 2.11);
+    leave(fresh, "SLEHOEHE");
+    EXPECT_DOUBLE_EQ(shown(fresh, "SLEFLAECHE"), 2.81);
+    type(fresh, "SLEHOEHE", 1.25);
+    type(fresh, "SLEBREITE", 3.20);
+    leave(fresh, "SLEBREITE");
     type(fresh, "SLEPWERT", 2500.00);
     type(fresh, "SLEPSATZ", 2.5);
     leave(fresh, "SLEPSATZ");
