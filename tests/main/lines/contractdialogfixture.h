@@ -56,7 +56,8 @@ protected:
         }
         return rows;
     }
-    // Writes fields into every stored row of the contract.
+    // Writes fields into every stored row of the contract; the indexes are not opened, so key
+    // fields (V_NR) must not be changed this way.
     void writeRows(const char* name, int number,
                    const std::vector<std::pair<const char*, rt::Value>>& fields) const {
         dbf::DbServer t;

@@ -383,4 +383,31 @@ TEST_F(GlassPageTest, Screenshots) {
     screenshot(paneDialogs(page)[0]->frameWidget(), "lines_dlgglaspos");
 }
 
+TEST_F(GlassPageTest, AContractLockedElsewhereGetsNoGlassRowAndNoPaneDialog) {
+    int number = 0;
+    for (const auto& c : rows_)
+        if (c.line == "Hausrat" && !c.glass && !c.insurer.empty()) number = c.number;
+    ASSERT_NE(number, 0);
+    dbf::DbServer other;
+    ASSERT_TRUE(other.open(file("Vertrag.dbf")));
+    for (other.goTop(); !other.eof(); other.skip(1))
+        if (other.fieldGet("V_NR").asNumber() == number) break;
+    ASSERT_TRUE(other.rlock(other.recNo()));
+    {
+        gui::test::ModalScript script;
+        script.expectBox(gui::BoxAnswer::Ok, "wird durch einen anderen Benutzer gesperrt!");
+        auto dialog = open(number);
+        dialog->PSHTABGLASJA();
+        DLGGLAS& page = glass(*dialog, 1);
+        EXPECT_EQ(page.glassRecord(), 0u);
+        EXPECT_FALSE(page.control("CMBBERECHNUNG")->isEnabled());
+        page.PSHGLASPOSNEU();
+        EXPECT_TRUE(paneDialogs(page).empty());
+        page.PSHSPEICHERN();
+        dialog->switchCurrency(true, true);
+    }
+    EXPECT_TRUE(rowsOf("VGlas.dbf", number).empty());
+    other.close();
+}
+
 }  // namespace
