@@ -99,12 +99,13 @@ DLGGLAS::DLGGLAS(const contracts::LinePageContext& context) : DLGGLAS_VO(&contex
     customers::limitInput(*control<gui::ComboBox>("CMBFORM"), 15);
     customers::limitInput(*control<gui::ComboBox>("CMBBERECHNUNG"), 40);
     customers::limitInput(*control<gui::ComboBox>("CMBART"), 35);
-    // The row is found (or appended) by the contract number alone, at the first read-in.
+    // The row is found (or appended holding only V_NR) by the contract number alone.
     start(context, {.table = "VGlas.dbf",
                     .indexes = {"VGlas.ntx"},
                     .fields = kBindings,
                     .amounts = kGlassAmounts,
                     .keyBlock = false,
+                    .contractKeyed = true,
                     .commitOnSave = true});
     BUILDLISTVIEWCOLUMNS();
     BUILDLISTVIEWITEMS();
@@ -121,14 +122,10 @@ bool DLGGLAS::onRow() {
     dbf::DbServer* glass = detail();
     if (glass == nullptr) return false;
     if (record_ == 0) {
-        if (contractNumber_ <= 0) return false;
-        if (glass->seek(rt::Value(contractNumber_))) {
-            record_ = glass->recNo();
-        } else if (!readOnly() && glass->append()) {
-            glass->fieldPut("V_NR", rt::Value(contractNumber_));
-            record_ = glass->recNo();
-        }
-        return record_ != 0;
+        // The base found or appended the row by the contract number when the page started.
+        if (glass->eof() || glass->fieldGet("V_NR").asNumber() != contractNumber_) return false;
+        record_ = glass->recNo();
+        return true;
     }
     if (glass->recNo() == record_ && !glass->eof()) return true;
     return glass->goTo(record_);

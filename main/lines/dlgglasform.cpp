@@ -3,37 +3,37 @@
 
 #include "main/lines/dlgglas.h"
 #include "main/lines/dlgglaspos.h"
-#include "main/lines/linerows.h"
+#include "main/lines/formrows.h"
 
 namespace lines {
 
 namespace {
 
 using K = gui::ControlKind;
-using rows::kBold;
+using formrows::kBold;
 namespace st = gui::style;
 
 constexpr gui::ControlRow text(int id, const char* name, const char* caption, int x, int y, int w,
                                const gui::FontSpec* font = nullptr) {
-    return rows::label(id, name, caption, x, y, w, font);
+    return formrows::label(id, name, caption, x, y, w, font);
 }
 constexpr gui::ControlRow number(int id, const char* name, int x, int y, int w,
                                  std::uint32_t style = 0) {
-    return rows::edit(id, name, x, y, w, "SLENUMERIC", style);
+    return formrows::edit(id, name, x, y, w, "SLENUMERIC", nullptr, style);
 }
 // A drop-down combo with an edit field, its entries sorted.
 constexpr gui::ControlRow combo(int id, const char* name, int x, int y, int w) {
-    return rows::pick(id, name, x, y, w, st::Editable | st::Sorted);
+    return formrows::pick(id, name, x, y, w, st::Editable | st::Sorted);
 }
 constexpr gui::ControlRow button(int id, const char* name, const char* caption, int x, int y,
                                  std::uint32_t style = 0) {
-    return rows::button(id, name, caption, x, y, 54, 14, style);
+    return formrows::button(id, name, caption, x, y, 54, 14, style);
 }
 
 // --- the glass page ----------------------------------------------------------------------------
 
 constexpr gui::ControlRow kPageRows[] = {
-    rows::group(100, "GRPGLASVERSICHERUNG", "Individuelle Glasversicherung", 6, 4, 394, 86),
+    formrows::group(100, "GRPGLASVERSICHERUNG", "Individuelle Glasversicherung", 6, 4, 394, 86),
     text(101, "TXTFORM", "Form:", 12, 16, 42),
     text(102, "TXTBERECHNUNG", "Berechnung:", 12, 32, 42),
     text(103, "TXTART3", "Art:", 204, 16, 24),
@@ -124,7 +124,7 @@ constexpr gui::FormSpec kPageForm{.name = "dlgGlas_vo",
 // --- the position dialog -----------------------------------------------------------------------
 
 constexpr gui::ControlRow kPaneRows[] = {
-    rows::group(100, "GRPGLASBEZEICHNUNG", "Glasbezeichnung", 6, 4, 318, 46),
+    formrows::group(100, "GRPGLASBEZEICHNUNG", "Glasbezeichnung", 6, 4, 318, 46),
     text(101, "TXTPOS", "laufende Position:", 12, 16, 90),
     text(102, "TXTART", "Glas-Art oder Bezeichung:", 12, 32, 90),
     text(103, "TXTHOEHE", "Höhe des Glases:", 12, 62, 70),
@@ -148,7 +148,7 @@ constexpr gui::ControlRow kPaneRows[] = {
     number(112, "SLEPSATZ", 100, 100, 44),
     number(113, "SLEPNETTO", 196, 100, 64, st::ReadOnly),
     text(114, "TXTWERT", "Wert des Glases:", 12, 90, 70),
-    rows::group(115, "GRPBERECHNUNF", "Berechnung", 6, 52, 318, 66),
+    formrows::group(115, "GRPBERECHNUNF", "Berechnung", 6, 52, 318, 66),
     text(116, "TXTPRAEMIENSATZ", "Prämiensatz:", 100, 90, 70),
     text(117, "TXTNETTO", "Jahresnetto-Beitrag:", 196, 90, 84, &kBold),
     text(118, "TXTM1", "m", 58, 72, 8),

@@ -266,13 +266,16 @@ void DLGKFZ3::SBREFRESH() {
     for (const char* box : kDeductibleBoxes) refill(*control<gui::ComboBox>(box), entries);
 }
 
-void DLGKFZ3::convert(bool toEuro) {
-    if (readOnly() || !onRow()) return;
+void DLGKFZ3::convertExtras(bool toEuro) {
     motor_->fieldPut("DECKSUMME",
                      rt::Value(coverSumIn(textOf(motor_->fieldGet("DECKSUMME")), toEuro)));
     for (const char* field : kDeductibleFields)
         motor_->fieldPut(field, rt::Value(deductibleIn(textOf(motor_->fieldGet(field)), toEuro)));
-    // The amounts, then the row shown again with the lists of the new currency.
+}
+
+void DLGKFZ3::convert(bool toEuro) {
+    if (readOnly() || !onRow()) return;
+    // The amounts and the pick texts, then the row shown with the lists of the new currency.
     if (toEuro)
         LinePage::PSHDEM2EUR();
     else

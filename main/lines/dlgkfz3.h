@@ -70,6 +70,8 @@ public:
 protected:
     void fillLists() override;
     void afterRead() override;
+    // The cover-sum and deductible texts by their DM/euro pairs (none: empty).
+    void convertExtras(bool toEuro) override;
 
 private:
     bool onRow();

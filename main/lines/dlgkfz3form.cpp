@@ -2,20 +2,20 @@
 // cover, with their controls, places and German texts.
 
 #include "main/lines/dlgkfz3.h"
-#include "main/lines/linerows.h"
+#include "main/lines/formrows.h"
 
 namespace lines {
 
 namespace {
 
-using rows::edit;
-using rows::group;
-using rows::label;
-using rows::pick;
+using formrows::edit;
+using formrows::group;
+using formrows::label;
+using formrows::pick;
 namespace st = gui::style;
 
 constexpr gui::ControlRow dots(int id, const char* name, int x, int y) {
-    return rows::button(id, name, "...", x, y, 14, 12);
+    return formrows::button(id, name, "...", x, y, 14, 12);
 }
 
 // The label column and the field column of a group that starts at x.
@@ -52,7 +52,7 @@ constexpr gui::ControlRow kRows[] = {
     group(125, "GRP3", "Insassenunfall", kLeft, 138, 392, 84),
     // Occupant accident.
     pick(133, "CMBIUART", kLeft + kField, 150, 124, st::Sorted),
-    edit(134, "SLEIUNAMEN", kRight + 72, 150, 70, "SLESELECTION0", st::ReadOnly),
+    edit(134, "SLEIUNAMEN", kRight + 72, 150, 70, "SLESELECTION0", nullptr, st::ReadOnly),
     dots(135, "PSHNAMEN", kRight + 146, 150),
     edit(136, "SLEIUVSTOD", kLeft + kWideField, 166, 60, "SLENUMERIC"),
     edit(137, "SLEIUVSINV", kRight + 72, 166, 60, "SLENUMERIC"),

@@ -1,7 +1,7 @@
 // The form of the occupants dialog: fourteen name places in two columns and its one button.
 
 #include "main/lines/dlgkfznamen.h"
-#include "main/lines/linerows.h"
+#include "main/lines/formrows.h"
 
 namespace lines {
 
@@ -29,7 +29,8 @@ constexpr const char* kLabelTexts[] = {"01:", "02:", "03:", "04:", "05:", "06:",
                                        "08:", "09:", "10:", "11:", "12:", "13:", "14:"};
 
 constexpr gui::ControlRow placeLabel(int n) {
-    return rows::label(labelId(n), kLabelNames[n - 1], kLabelTexts[n - 1], columnX(n), rowY(n), 12);
+    return formrows::label(labelId(n), kLabelNames[n - 1], kLabelTexts[n - 1], columnX(n), rowY(n),
+                           12);
 }
 constexpr gui::ControlRow placeEdit(int n) {
     return {.id = editId(n),
@@ -45,7 +46,7 @@ constexpr gui::ControlRow placeEdit(int n) {
 }
 
 constexpr gui::ControlRow kRows[] = {
-    rows::group(100, "GRPNAMEN", "Namen", 6, 4, 288, 130),
+    formrows::group(100, "GRPNAMEN", "Namen", 6, 4, 288, 130),
     placeLabel(1),
     placeEdit(1),
     placeEdit(2),
@@ -74,7 +75,7 @@ constexpr gui::ControlRow kRows[] = {
     placeEdit(12),
     placeEdit(13),
     placeEdit(14),
-    rows::button(129, "PSHOK", "&Schließen", 234, 140, 60, 14),
+    formrows::button(129, "PSHOK", "&Schließen", 234, 140, 60, 14),
 };
 
 constexpr gui::FormSpec kForm{.name = "dlgKFZNamen_vo",

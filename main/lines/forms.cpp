@@ -2,8 +2,11 @@
 
 #include "main/lines/dlgglas.h"
 #include "main/lines/dlgglaspos.h"
+#include "main/lines/dlghausrat.h"
 #include "main/lines/dlgkfz3.h"
 #include "main/lines/dlgkfznamen.h"
+#include "main/lines/dlgtmv.h"
+#include "main/lines/dlgtvmasch.h"
 
 namespace lines {
 
@@ -24,6 +27,15 @@ void addForms(gui::FormCatalog& forms) {
     forms.push_back({"DLGGLASPOS_VO",
                      gui::withOwner<DLGGLASPOS_VO>,
                      {{"SLEPWERT", "9999999.99"}, {"SLEFLAECHE", "9999.99"}}});
+    forms.push_back({"DLGHAUSRAT_VO",
+                     gui::withOwner<DLGHAUSRAT_VO>,
+                     {{"SLEHVERSSUMME", "99999999"}, {"SLEFAHRWERT", "99999.99"}}});
+    forms.push_back({"DLGTMV_VO",
+                     gui::withOwner<DLGTMV_VO>,
+                     {{"SLETMVSUMMENTOJP", "999999999.99"}, {"SLESBTMV", "9999999.99"}}});
+    forms.push_back({"DLGTVMASCH_VO",
+                     gui::withOwner<DLGTVMASCH_VO>,
+                     {{"SLEMVSUNEU", "999999999.99"}, {"SLEMNTOJP", "9999999.99"}}});
 }
 
 }  // namespace lines

@@ -1,9 +1,10 @@
 #include "main/lines/lineclasses.h"
 
-#include "main/contracts/dlgtabvertraege.h"
 #include "main/contracts/linepages.h"
 #include "main/lines/dlgglas.h"
+#include "main/lines/dlghausrat.h"
 #include "main/lines/dlgkfz3.h"
+#include "main/lines/dlgtmv.h"
 
 namespace lines {
 
@@ -17,6 +18,11 @@ void registerLineClasses() {
     contracts::registerLinePage("DLGGLAS", [](const contracts::LinePageContext& c) -> gui::Window* {
         return new DLGGLAS(c);
     });
+    contracts::registerLinePage("DLGHAUSRAT", [](const contracts::LinePageContext& context) {
+        return new DLGHAUSRAT(context);
+    });
+    contracts::registerLinePage(
+        "DLGTMV", [](const contracts::LinePageContext& context) { return new DLGTMV(context); });
 }
 
 }  // namespace lines

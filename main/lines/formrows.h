@@ -1,17 +1,17 @@
 #pragma once
-// Row makers for the forms of the line pages and their dialogs: the kinds of controls they
-// repeat (labels, edits of a control class, combo boxes, push buttons, group boxes), as
-// constexpr rows of gui::ControlRow.
+// Rows of the line pages' forms, as the pages lay them out: a label whose text stands level
+// with the field beside it, numeric edits (SLENUMERIC, given their size by the bindings),
+// picture edits (SLESELECTION0), date edits (PEDATESLE), pick lists and check boxes, in dialog
+// units.
 
 #include <cstdint>
 
 #include "platform/gui/form.h"
 
-namespace lines::rows {
+namespace lines::formrows {
 
 inline constexpr gui::FontSpec kBold{"MS Sans Serif", 8, true};
 
-// A label beside a control of the row at y (two units lower, to line up with the text).
 constexpr gui::ControlRow label(int id, const char* name, const char* caption, int x, int y, int w,
                                 const gui::FontSpec* font = nullptr) {
     return {.id = id,
@@ -24,10 +24,8 @@ constexpr gui::ControlRow label(int id, const char* name, const char* caption, i
             .height = 9,
             .font = font};
 }
-
-// A single-line edit of a registered control class ("SLENUMERIC", "PEDATESLE" ...).
 constexpr gui::ControlRow edit(int id, const char* name, int x, int y, int w, const char* className,
-                               std::uint32_t style = 0) {
+                               const char* picture = nullptr, std::uint32_t style = 0) {
     return {.id = id,
             .kind = gui::ControlKind::SingleLineEdit,
             .name = name,
@@ -36,10 +34,15 @@ constexpr gui::ControlRow edit(int id, const char* name, int x, int y, int w, co
             .width = w,
             .height = 12,
             .style = style,
+            .picture = picture,
             .className = className};
 }
-
-// A drop-down list; with gui::style::Editable a combo box with free entry.
+constexpr gui::ControlRow number(int id, const char* name, int x, int y, int w) {
+    return edit(id, name, x, y, w, "SLENUMERIC");
+}
+constexpr gui::ControlRow text(int id, const char* name, int x, int y, int w, const char* picture) {
+    return edit(id, name, x, y, w, "SLESELECTION0", picture);
+}
 constexpr gui::ControlRow pick(int id, const char* name, int x, int y, int w,
                                std::uint32_t style = 0) {
     return {.id = id,
@@ -51,21 +54,23 @@ constexpr gui::ControlRow pick(int id, const char* name, int x, int y, int w,
             .height = 12,
             .style = style};
 }
-
-constexpr gui::ControlRow button(int id, const char* name, const char* caption, int x, int y, int w,
-                                 int h, std::uint32_t style = 0) {
+constexpr gui::ControlRow check(int id, const char* name, const char* caption, int x, int y,
+                                int w) {
     return {.id = id,
-            .kind = gui::ControlKind::PushButton,
+            .kind = gui::ControlKind::CheckBox,
             .name = name,
             .text = caption,
             .x = x,
             .y = y,
             .width = w,
-            .height = h,
-            .style = style};
+            .height = 10};
 }
 
-// A group box with its caption in bold.
+constexpr gui::ControlRow date(int id, const char* name, int x, int y, int w = 50) {
+    return edit(id, name, x, y, w, "PEDATESLE");
+}
+
+// A group box with its caption in bold, as the line pages frame their parts.
 constexpr gui::ControlRow group(int id, const char* name, const char* caption, int x, int y, int w,
                                 int h) {
     return {.id = id,
@@ -78,5 +83,17 @@ constexpr gui::ControlRow group(int id, const char* name, const char* caption, i
             .height = h,
             .font = &kBold};
 }
+constexpr gui::ControlRow button(int id, const char* name, const char* caption, int x, int y,
+                                 int w = 56, int h = 14, std::uint32_t style = 0) {
+    return {.id = id,
+            .kind = gui::ControlKind::PushButton,
+            .name = name,
+            .text = caption,
+            .x = x,
+            .y = y,
+            .width = w,
+            .height = h,
+            .style = style};
+}
 
-}  // namespace lines::rows
+}  // namespace lines::formrows

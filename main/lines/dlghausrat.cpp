@@ -1,0 +1,173 @@
+#include "main/lines/dlghausrat.h"
+
+#include "main/contracts/dlgtabvertraege.h"
+#include "main/lines/formrows.h"
+#include "platform/gui/checkbox.h"
+#include "platform/gui/control.h"
+
+namespace lines {
+
+namespace {
+
+using namespace formrows;
+using K = gui::ControlKind;
+namespace st = gui::style;
+
+// Two columns of label and field, the extra risks below, the previous insurance last.
+constexpr int kL = 8, kLF = 100, kR = 212, kRF = 312;
+
+constexpr gui::ControlRow kRows[] = {
+    label(100, nullptr, "Wohnfläche qm", kL, 8, 90),
+    text(101, "SLEQM", kLF, 8, 30, "9999"),
+    label(102, nullptr, "Versicherungssumme:", kL, 22, 90),
+    number(103, "SLEHVERSSUMME", kLF, 22, 50),
+    label(104, nullptr, "Bedingungen:", kL, 36, 90),
+    pick(105, "CMBBEDINGUNG", kLF, 36, 55),
+    label(106, nullptr, "Untervers.verzicht bis:", kL, 50, 90),
+    number(107, "SLEUVERZICHTD", kLF, 50, 45),
+    label(108, "TXT4", "Selbstbeteiligung:", kL, 64, 90),
+    number(109, "SLESB", kLF, 64, 50),
+    label(110, "TXT11", "Eigentümer o.Mieter", kL, 78, 90),
+    pick(111, "CMBWOHNUNG", kLF, 78, 65, st::Sorted),
+    label(112, "TXT12", "Ein- o.Mehrfamilienhaus", kL, 92, 90),
+    pick(113, "CMBHAUS", kLF, 92, 65, st::Sorted),
+    label(114, "TXT13", "Bauartklasse/Tarifzone:", kL, 106, 90),
+    pick(115, "CMBBAUART", kLF, 106, 32),
+    pick(116, "CMBTARIFZONE", kLF + 36, 106, 32, st::Sorted),
+    label(117, "TXT5", "Wertsachen Anteil in %:", kR, 8, 96),
+    number(118, "SLEWERTSACHEN", kRF, 8, 20),
+    label(119, "TXT6", "Räder/Anz./Wert/%VSu.:", kR, 22, 96),
+    number(120, "SLEFAHRRAEDER", kRF, 22, 20),
+    number(121, "SLEFAHRWERT", kRF + 23, 22, 45),
+    number(122, "SLEFAHRPROVSU", kRF + 71, 22, 20),
+    label(123, "TXT7", "Aquarien Anzahl/Liter:", kR, 36, 96),
+    number(124, "SLEAQUARIUM", kRF, 36, 20),
+    number(125, "SLELITER", kRF + 23, 36, 30),
+    label(126, "TXT20", "Überspannungsschäden:", kR, 50, 96),
+    number(127, "SLEUBER", kRF, 50, 22),
+    label(128, "TXT10", "% der VSu.", kRF + 26, 50, 50),
+    check(129, "CHKGLAS", "Glasversicherung pauschal", kR, 66, 110),
+    check(130, "CHKGLASINDI", "individuell", kR + 116, 66, 60),
+    label(131, nullptr, "Kochkeramikflächen Anzahl:", kR, 78, 96),
+    number(132, "SLEKERAMIK", kRF, 78, 16),
+    label(133, nullptr, "KFZ-Außenversicherung %", kR, 92, 96),
+    number(134, "SLEKFZAUSSENP", kRF, 92, 20),
+    check(135, "CHKTELMISSBR", "Telefonmißbrauch ?", kL, 126, 110),
+    check(136, "CHKELEMENTAR", "Elementarschäden ?", 128, 126, 110),
+    check(137, "CHKIMPLOSION", "Implosionsschäden ?", 248, 126, 110),
+    check(138, "CHKARBEITSZIM", "Mitversicherung von rein beruflich genutzten Arbeitszimmern ?", kL,
+          140, 330),
+    check(139, "CHKGEFRIER", "Gefriergutschäden durch Unterbrechung an Energiezufuhr ?", kL, 154,
+          330),
+    {.id = 140,
+     .kind = K::GroupBox,
+     .name = "GRP1",
+     .text = "Vorversicherung",
+     .x = kL,
+     .y = 170,
+     .width = 394,
+     .height = 62},
+    label(141, "TXT17", "Gesellschaft:", kL + 8, 182, 84),
+    text(142, "SLEVORGES", kLF, 182, 80, "XXXXXXXXXXXXXXX"),
+    label(143, "TXT18", "Vers. #:", kL + 8, 197, 84),
+    text(144, "SLEVORVERSNR", kLF, 197, 120, "XXXXXXXXXXXXXXXXXXXXXXXXX"),
+    label(145, "TXT19", "Schäden Zahl/Art/Höhe:", kL + 8, 212, 84),
+    text(146, "SLEVORSCHAD", kLF, 212, 140, "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXX"),
+};
+
+constexpr gui::FormSpec kForm{.name = "dlgHausrat_vo",
+                              .caption = "",
+                              .width = 410,
+                              .height = 240,
+                              .font = {"MS Sans Serif", 8},
+                              .controls = kRows};
+
+using B = Bind;
+
+// In the order the page saves them.
+constexpr FieldBinding kFields[] = {
+    {"SLEQM", "QM"},
+    {"SLEHVERSSUMME", "HVERSSUMME", B::Number, 8, 0},
+    {"CMBBEDINGUNG", "BEDINGUNG", B::Choice},
+    {"SLEUVERZICHTD", "UVERZICHTD", B::Number, 6, 0},
+    {"SLESB", "SB", B::Number, 8, 2},
+    {"CMBWOHNUNG", "WOHNUNG", B::Choice},
+    {"CMBHAUS", "HAUS", B::Choice},
+    {"CMBBAUART", "BAUART", B::Choice},
+    {"CMBTARIFZONE", "TARIFZONE", B::Choice},
+    {"SLEWERTSACHEN", "WERTSACHEN", B::Number, 2, 0},
+    {"SLEFAHRRAEDER", "FAHRRAEDER", B::Number, 2, 0},
+    {"SLEFAHRWERT", "FAHRWERT", B::Number, 8, 2},
+    {"SLEFAHRPROVSU", "FAHRPROVSU", B::Number, 2, 0},
+    {"SLEAQUARIUM", "AQUARIUM", B::Number, 2, 0},
+    {"SLELITER", "LITER", B::Number, 5, 0},
+    {"SLEUBER", "UBER", B::Number, 3, 0},
+    {"CHKGLAS", "GLAS", B::Check},
+    {"CHKGLASINDI", "GLASINDI", B::Check},
+    {"SLEKERAMIK", "KERAMIK", B::Number, 1, 0},
+    {"SLEKFZAUSSENP", "KFZAUSSENP", B::Number, 2, 0},
+    {"CHKTELMISSBR", "TELMISSBR", B::Check},
+    {"CHKELEMENTAR", "ELEMENTAR", B::Check},
+    {"CHKARBEITSZIM", "ARBEITSZIM", B::Check},
+    {"CHKIMPLOSION", "IMPLOSION", B::Check},
+    {"CHKGEFRIER", "GEFRIER", B::Check},
+    {"SLEVORGES", "VORGES"},
+    {"SLEVORVERSNR", "VORVERSNR"},
+    {"SLEVORSCHAD", "VORSCHAD"},
+};
+
+constexpr const char* kAmounts[] = {"HVERSSUMME", "UVERZICHTD", "SB", "FAHRWERT"};
+
+}  // namespace
+
+TARVIK_COMMAND_TABLE(DLGHAUSRAT_VO, LinePage)
+
+const gui::FormSpec& DLGHAUSRAT_VO::form() {
+    return kForm;
+}
+
+DLGHAUSRAT_VO::DLGHAUSRAT_VO(gui::Window* owner) : LinePage(owner, kForm) {}
+
+TARVIK_COMMAND_TABLE(DLGHAUSRAT, DLGHAUSRAT_VO)
+
+DLGHAUSRAT::DLGHAUSRAT(const contracts::LinePageContext& context) : DLGHAUSRAT_VO(&context.dialog) {
+    start(context, {.table = "VHausr.dbf",
+                    .indexes = {"VHausr.ntx", "VHausr2.ntx"},
+                    .line = "Hausrat",
+                    .fields = kFields,
+                    .amounts = kAmounts,
+                    .commitOnSave = true});
+}
+
+void DLGHAUSRAT::fillLists() {
+    fillList("CMBBEDINGUNG",
+             {"VHB 74", "VHB 84", "VHB 92", "VHB 95", "VHB 96", "VHB 98", "VHB 2000"});
+    fillList("CMBWOHNUNG", {"Eigentümer", "Mieter"});
+    fillList("CMBHAUS", {"Einfamilien", "Mehrfamilien"});
+    fillList("CMBBAUART", {"  I", " II", "III", "IV"});
+    fillList("CMBTARIFZONE", {"A", "B", "I", "II", "III", "IV", "V", "VI"});
+}
+
+void DLGHAUSRAT::BUTTONCLICK(const gui::ControlEvent& event) {
+    DLGHAUSRAT_VO::BUTTONCLICK(event);
+    const std::string name = event.name();
+    auto* flat = control<gui::CheckBox>("CHKGLAS");
+    auto* individual = control<gui::CheckBox>("CHKGLASINDI");
+    contracts::DLGTABVERTRAEGE* owner = dialog();
+    if (name == "CHKGLAS") {
+        // Flat-rate glass cover replaces individual cover and its page.
+        if (individual->isChecked()) {
+            individual->setChecked(false);
+            if (owner != nullptr) owner->PSHTABGLASNEIN();
+        }
+    } else if (name == "CHKGLASINDI") {
+        if (flat->isChecked()) flat->setChecked(false);
+        if (owner == nullptr) return;
+        if (individual->isChecked())
+            owner->PSHTABGLASJA();
+        else
+            owner->PSHTABGLASNEIN();
+    }
+}
+
+}  // namespace lines
