@@ -320,6 +320,14 @@ TEST_F(GlassPageTest, PanesAreAddedAndEditedThroughTheModelessPositionDialog) {
     page.control<gui::PushButton>("PSHGLASPOSNEU")->click();
     EXPECT_DOUBLE_EQ(shown(*paneDialogs(page).back(), "SLEGPOSIT"), 2.0);
 
+    // A pane no longer found opens empty and writes nothing.
+    {
+        DLGGLASPOS lost(&page, *page.panes(), std::uint32_t(number), 0, "AEND");
+        EXPECT_EQ(rt::trim(lost.control("SLEGART")->text()), "");
+        EXPECT_FALSE(lost.PSHSPEICHERN());
+    }
+    EXPECT_EQ(rowsOf("VGlasP.dbf", number).size(), 1u);
+
     // An open position dialog goes with its page and writes nothing afterwards.
     QPointer<QWidget> frame = paneDialogs(page).back()->frameWidget();
     ASSERT_FALSE(frame.isNull());
