@@ -10,8 +10,10 @@
 
 namespace lines::formrows {
 
-constexpr gui::ControlRow label(int id, const char* name, const char* caption, int x, int y,
-                                int w) {
+inline constexpr gui::FontSpec kBold{"MS Sans Serif", 8, true};
+
+constexpr gui::ControlRow label(int id, const char* name, const char* caption, int x, int y, int w,
+                                const gui::FontSpec* font = nullptr) {
     return {.id = id,
             .kind = gui::ControlKind::FixedText,
             .name = name,
@@ -19,10 +21,11 @@ constexpr gui::ControlRow label(int id, const char* name, const char* caption, i
             .x = x,
             .y = y + 2,
             .width = w,
-            .height = 9};
+            .height = 9,
+            .font = font};
 }
 constexpr gui::ControlRow edit(int id, const char* name, int x, int y, int w, const char* className,
-                               const char* picture = nullptr) {
+                               const char* picture = nullptr, std::uint32_t style = 0) {
     return {.id = id,
             .kind = gui::ControlKind::SingleLineEdit,
             .name = name,
@@ -30,6 +33,7 @@ constexpr gui::ControlRow edit(int id, const char* name, int x, int y, int w, co
             .y = y,
             .width = w,
             .height = 12,
+            .style = style,
             .picture = picture,
             .className = className};
 }
@@ -66,8 +70,6 @@ constexpr gui::ControlRow date(int id, const char* name, int x, int y, int w = 5
     return edit(id, name, x, y, w, "PEDATESLE");
 }
 
-inline constexpr gui::FontSpec kBold{"MS Sans Serif", 8, true};
-
 // A group box with its caption in bold, as the line pages frame their parts.
 constexpr gui::ControlRow group(int id, const char* name, const char* caption, int x, int y, int w,
                                 int h) {
@@ -82,7 +84,7 @@ constexpr gui::ControlRow group(int id, const char* name, const char* caption, i
             .font = &kBold};
 }
 constexpr gui::ControlRow button(int id, const char* name, const char* caption, int x, int y,
-                                 int w = 56) {
+                                 int w = 56, int h = 14, std::uint32_t style = 0) {
     return {.id = id,
             .kind = gui::ControlKind::PushButton,
             .name = name,
@@ -90,7 +92,8 @@ constexpr gui::ControlRow button(int id, const char* name, const char* caption, 
             .x = x,
             .y = y,
             .width = w,
-            .height = 14};
+            .height = h,
+            .style = style};
 }
 
 }  // namespace lines::formrows

@@ -387,6 +387,10 @@ TEST_F(MotorPagesTest, TheCurrencySwitchConvertsNewValueAccessoriesAndTotalToget
     }
     auto dialog = open(number_);
     DLGKFZ& p1 = one(*dialog);
+    // The third motor page converts its cover texts too and asks to check those it could not.
+    gui::test::ModalScript script;
+    script.expectBox(gui::BoxAnswer::Ok, "Selbstbeteiligung und Deckungssummen")
+        .expectBox(gui::BoxAnswer::Ok, "Selbstbeteiligung und Deckungssummen");
     // Typed but not saved: replaced by the converted stored value.
     p1.control<fw::SLENUMERIC>("SLENEUWERT")->VALUE(5);
     dialog->general()->control<gui::PushButton>("PSHDEM2EUR")->click();

@@ -1,0 +1,378 @@
+#include "main/lines/dlgglas.h"
+
+#include <string>
+#include <vector>
+
+#include "framework/slenumeric.h"
+#include "main/contracts/dlgtabvertraege.h"
+#include "main/customers/lookuplists.h"
+#include "main/lines/dlgglaspos.h"
+#include "main/lines/glasscover.h"
+#include "main/shell/funwaehrung.h"
+#include "platform/dbf/dbserver.h"
+#include "platform/gui/combobox.h"
+#include "platform/gui/listview.h"
+#include "platform/gui/modaldriver.h"
+#include "platform/gui/radiobutton.h"
+#include "platform/gui/singlelineedit.h"
+#include "platform/os/files.h"
+#include "platform/runtime/number.h"
+#include "platform/runtime/strings.h"
+
+namespace lines {
+
+namespace {
+
+// The controls and their fields, in the order of reading and saving.
+constexpr FieldBinding kBindings[] = {
+    {"CMBFORM", "FORM", Bind::Choice},
+    {"CMBBERECHNUNG", "BERECHNUNG", Bind::Choice},
+    {"SLEAUSSCHLUSS", "AUSSCHLUSS", Bind::Text},
+    {"CMBART", "ART", Bind::Choice},
+    {"SLESBPROZ", "SBPROZ", Bind::Number, 5, 2},
+    {"SLESBDM", "SBDM", Bind::Number, 10, 2},
+    {"SLEGPWERT", "GPWERT", Bind::Number, 10, 2},
+    {"SLEGPSATZ", "GPSATZ", Bind::Number, 6, 4},
+    {"SLEGPNETTO", "GPNETTO", Bind::Number, 10, 2},
+    {"SLEGPAPROZ", "GPAPROZ", Bind::Number, 5, 2},
+    {"SLEGPADM", "GPADM", Bind::Number, 10, 2},
+    {"SLEGPALETZTE", "GPALETZTE", Bind::Date},
+};
+
+// The pane list: caption, width in characters, field and decimals (-1: text).
+struct Column {
+    const char* caption;
+    int width;
+    const char* field;
+    int decimals;
+};
+
+constexpr Column kColumns[] = {
+    {"Pos.", 4, "GPOSIT", 0},  {"Art/Bezeichnung", 28, "GART", -1},
+    {"Höhe", 6, "HOEHE", 2},   {"Breite", 6, "BREITE", 2},
+    {"qm", 6, "FLAECHE", 2},   {"Wert", 6, "PWERT", 2},
+    {"P.Satz", 6, "PSATZ", 4}, {"nto.JP", 7, "PNETTO", 2},
+};
+
+constexpr const char* kGlassAmounts[] = {"GPWERT", "GPNETTO", "SBDM", "GPADM"};
+constexpr const char* kPaneAmounts[] = {"PWERT", "PNETTO"};
+
+constexpr const char* kNoPane = "Bitte klicken Sie zuerst eine Position an!";
+
+std::unique_ptr<dbf::DbServer> openPanes(const fw::TableFolders& folders) {
+    const std::string path = folders.inProgram("VGlasP.dbf");
+    if (!os::fileExists(path)) return nullptr;
+    auto server = std::make_unique<dbf::DbServer>();
+    if (!server->open(path)) return nullptr;
+    for (const char* index : {"VGlasP.ntx", "VGlasP2.ntx"})
+        server->setIndex(folders.inProgram(index));
+    server->setOrder(1);
+    return server;
+}
+
+double converted(double amount, bool toEuro) {
+    return toEuro ? DEM2EURO(amount) : EURO2DEM(amount);
+}
+
+}  // namespace
+
+// --- DLGGLAS_VO -----------------------------------------------------------------------------
+
+TARVIK_COMMAND_TABLE(DLGGLAS_VO, LinePage)
+
+DLGGLAS_VO::DLGGLAS_VO(gui::Window* owner) : LinePage(owner, form()) {
+    control<gui::RadioButton>("RDBNEIN")->groupWith(*control<gui::RadioButton>("RDBJA"));
+}
+
+// --- DLGGLAS --------------------------------------------------------------------------------
+
+TARVIK_COMMAND_TABLE(DLGGLAS, DLGGLAS_VO, {"BUILDLISTVIEWCOLUMNS", &DLGGLAS::BUILDLISTVIEWCOLUMNS},
+                     {"BUILDLISTVIEWITEMS", &DLGGLAS::BUILDLISTVIEWITEMS},
+                     {"DELETELISTVIEWITEMS", &DLGGLAS::DELETELISTVIEWITEMS},
+                     {"REFRESH", &DLGGLAS::REFRESH}, {"PSHGLASPOSNEU", &DLGGLAS::PSHGLASPOSNEU},
+                     {"PSHGLASPOSBEARBEITEN", &DLGGLAS::PSHGLASPOSBEARBEITEN},
+                     {"PSHGLASPOSLOESCHEN", &DLGGLAS::PSHGLASPOSLOESCHEN})
+
+DLGGLAS::DLGGLAS(const contracts::LinePageContext& context) : DLGGLAS_VO(&context.dialog) {
+    contractNumber_ = context.contracts.fieldGet("V_NR").asNumber();
+    panes_ = openPanes(context.dialog.folders());
+    customers::limitInput(*control<gui::ComboBox>("CMBFORM"), 15);
+    customers::limitInput(*control<gui::ComboBox>("CMBBERECHNUNG"), 40);
+    customers::limitInput(*control<gui::ComboBox>("CMBART"), 35);
+    // The row is found (or appended holding only V_NR) by the contract number alone.
+    start(context, {.table = "VGlas.dbf",
+                    .indexes = {"VGlas.ntx"},
+                    .fields = kBindings,
+                    .amounts = kGlassAmounts,
+                    .keyBlock = false,
+                    .contractKeyed = true,
+                    .commitOnSave = true});
+    BUILDLISTVIEWCOLUMNS();
+    BUILDLISTVIEWITEMS();
+}
+
+DLGGLAS::~DLGGLAS() {
+    // Open position dialogs go first: they write through the page's pane server.
+    const std::vector<gui::Window*> open = children();
+    for (gui::Window* child : open)
+        if (child->isA("DLGGLASPOS")) delete child;
+}
+
+bool DLGGLAS::onRow() {
+    dbf::DbServer* glass = detail();
+    if (glass == nullptr) return false;
+    if (record_ == 0) {
+        // The base found or appended the row by the contract number when the page started.
+        if (glass->eof() || glass->fieldGet("V_NR").asNumber() != contractNumber_) return false;
+        record_ = glass->recNo();
+        return true;
+    }
+    if (glass->recNo() == record_ && !glass->eof()) return true;
+    return glass->goTo(record_);
+}
+
+bool DLGGLAS::paneMode() const {
+    return isPaneBasis(control("CMBBERECHNUNG")->text());
+}
+
+void DLGGLAS::showPremium(double premium) {
+    netPremium_ = premium;
+    control<fw::SLENUMERIC>("SLEGPNETTO")->VALUE(premium);
+}
+
+void DLGGLAS::fillLists() {
+    const std::pair<const char*, std::span<const char* const>> lists[] = {
+        {"CMBFORM", glassForms()}, {"CMBBERECHNUNG", glassBases()}, {"CMBART", glassKinds()}};
+    for (const auto& [name, entries] : lists) {
+        auto* box = control<gui::ComboBox>(name);
+        box->clear();
+        for (const char* entry : entries) box->addItem(entry);
+    }
+    control<gui::SingleLineEdit>("SLEAUSSCHLUSS")->setPicture(std::string(60, 'X'));
+}
+
+void DLGGLAS::PSHEINLESEN() {
+    // Without a row the controls show the blank values of the end of the table.
+    if (!onRow())
+        if (dbf::DbServer* glass = detail()) {
+            glass->goBottom();
+            glass->skip(1);
+        }
+    LinePage::PSHEINLESEN();
+}
+
+void DLGGLAS::afterRead() {
+    dbf::DbServer* glass = detail();
+    const bool row = glass != nullptr && !glass->eof();
+    netPremium_ = row ? glass->fieldGet("GPNETTO").asNumber() : 0.0;
+    const bool adjusted = row && glass->fieldGet("GPAJANEIN").asLogic();
+    control<gui::RadioButton>(adjusted ? "RDBJA" : "RDBNEIN")->setChecked(true);
+    modeRule();
+    if (readOnly() || record_ == 0)
+        for (gui::Control* c : controls()) c->disable();
+}
+
+void DLGGLAS::modeRule() {
+    if (readOnly() || record_ == 0) return;
+    const bool panes = paneMode();
+    for (const char* name :
+         {"LVGLASPOS", "PSHGLASPOSBEARBEITEN", "PSHGLASPOSNEU", "PSHGLASPOSLOESCHEN"})
+        control(name)->setEnabled(panes);
+    for (const char* name : {"SLEGPWERT", "SLEGPSATZ", "TXTPSATZ", "TXTGLASWERT"})
+        control(name)->setEnabled(!panes);
+}
+
+void DLGGLAS::PSHSPEICHERN() {
+    if (!readOnly() && onRow()) LinePage::PSHSPEICHERN();
+}
+
+void DLGGLAS::saveExtras() {
+    dbf::DbServer& glass = *detail();
+    glass.fieldPut("V_NR", rt::Value(contractNumber_));
+    glass.fieldPut("GPAJANEIN", rt::Value(control<gui::RadioButton>("RDBJA")->isChecked()));
+}
+
+// --- the pane list ----------------------------------------------------------------------------
+
+void DLGGLAS::BUILDLISTVIEWCOLUMNS() {
+    auto* list = control<gui::ListView>("LVGLASPOS");
+    list->clearColumns();
+    const gui::DialogUnits units = gui::DialogUnits::of(list->font());
+    for (const Column& c : kColumns) list->addColumn(c.caption, units.charWidth * (c.width + 2));
+}
+
+void DLGGLAS::BUILDLISTVIEWITEMS() {
+    auto* list = control<gui::ListView>("LVGLASPOS");
+    const rt::Value selected = list->value();
+    rt::CentSum total;
+    if (panes_ && contractNumber_ > 0) {
+        panes_->setOrder(1);
+        panes_->seek(rt::Value(contractNumber_));
+        for (; !panes_->eof() && panes_->fieldGet("V_NR").asNumber() == contractNumber_;
+             panes_->skip(1)) {
+            std::vector<std::string> cells;
+            for (const Column& c : kColumns) {
+                const rt::Value v = panes_->fieldGet(c.field);
+                cells.push_back(c.decimals < 0 ? rt::trim(v.asString())
+                                               : rt::ntrim(v.asNumber(), c.decimals));
+            }
+            const int row = list->addRow(cells, rt::Value(double(panes_->recNo())));
+            if (!selected.isNil() && selected.asNumber() == panes_->recNo()) list->selectRow(row);
+            total.add(panes_->fieldGet("PNETTO").asNumber());
+        }
+    }
+    // Pane mode prices by the panes alone, with no pane left at 0.00; value mode keeps its own.
+    if (paneMode()) showPremium(total.total());
+}
+
+void DLGGLAS::DELETELISTVIEWITEMS() {
+    control<gui::ListView>("LVGLASPOS")->clear();
+}
+
+void DLGGLAS::REFRESH() {
+    DELETELISTVIEWITEMS();
+    BUILDLISTVIEWITEMS();
+}
+
+bool DLGGLAS::selectedPane(double& position, std::string& kind) {
+    auto* list = control<gui::ListView>("LVGLASPOS");
+    const int row = list->selectedRow();
+    if (row < 0) {
+        gui::infoBox(this, "QUENDOR", kNoPane);
+        return false;
+    }
+    position = rt::val(list->rowText(row, 0));
+    kind = rt::rtrim(rt::padR(list->rowText(row, 1), 35));
+    return true;
+}
+
+std::uint32_t DLGGLAS::paneRecord(double position) {
+    std::uint32_t found = 0;
+    if (!panes_) return found;
+    panes_->setOrder(1);
+    panes_->seek(rt::Value(contractNumber_));
+    for (; !panes_->eof() && panes_->fieldGet("V_NR").asNumber() == contractNumber_;
+         panes_->skip(1))
+        if (panes_->fieldGet("GPOSIT").asNumber() == position) found = panes_->recNo();
+    return found;
+}
+
+void DLGGLAS::openPane(std::uint32_t record, const char* mode) {
+    if (!panes_ || readOnly()) return;
+    auto* dialog = new DLGGLASPOS(this, *panes_, std::uint32_t(contractNumber_), record, mode);
+    dialog->deleteWhenDestroyed();
+    dialog->show();
+    REFRESH();
+}
+
+void DLGGLAS::PSHGLASPOSNEU() {
+    if (onRow()) contractNumber_ = detail()->fieldGet("V_NR").asNumber();
+    openPane(0, "NEU");
+}
+
+void DLGGLAS::PSHGLASPOSBEARBEITEN() {
+    double position = 0;
+    std::string kind;
+    if (!selectedPane(position, kind)) return;
+    openPane(paneRecord(position), "AEND");
+}
+
+void DLGGLAS::PSHGLASPOSLOESCHEN() {
+    double position = 0;
+    std::string kind;
+    if (!selectedPane(position, kind) || !panes_ || readOnly()) return;
+    gui::MessageBoxRequest question;
+    question.kind = gui::BoxKind::Question;
+    question.title = "Löschen";
+    question.text =
+        "Möchten Sie die Position \r\n" + kind + "\r\nwirklich aus dem Vertrag löschen?";
+    question.buttons = gui::BoxButtons::YesNo;
+    question.defaultButton = gui::BoxAnswer::No;
+    if (gui::modalDriver().messageBox(this, question) != gui::BoxAnswer::Yes) return;
+    // Deleted rows drop out of the order, so the scan starts again after each deletion.
+    for (std::uint32_t record = paneRecord(position); record != 0; record = paneRecord(position)) {
+        if (!panes_->goTo(record) || !panes_->deleteRecord() || !panes_->commit()) break;
+        panes_->unlock();
+    }
+    panes_->skip(1);
+    if (panes_->eof()) panes_->goBottom();
+    REFRESH();
+}
+
+// --- events -----------------------------------------------------------------------------------
+
+void DLGGLAS::show(gui::ShowState state) {
+    DLGGLAS_VO::show(state);
+    REFRESH();
+}
+
+void DLGGLAS::BUTTONCLICK(const gui::ControlEvent& event) {
+    DLGGLAS_VO::BUTTONCLICK(event);
+    REFRESH();
+}
+
+void DLGGLAS::LISTBOXSELECT(const gui::ControlEvent& event) {
+    DLGGLAS_VO::LISTBOXSELECT(event);
+    if (event.name() == "CMBBERECHNUNG") {
+        const bool wasPanes = !control("SLEGPWERT")->isEnabled();
+        modeRule();
+        // Back in value mode the premium is the value's again, not the panes' total.
+        if (wasPanes && !paneMode()) premiumByValue();
+    }
+    REFRESH();
+}
+
+void DLGGLAS::LISTVIEWMOUSEBUTTONDOUBLECLICK(const gui::ListViewEvent& event) {
+    PSHGLASPOSBEARBEITEN();
+    DLGGLAS_VO::LISTVIEWMOUSEBUTTONDOUBLECLICK(event);
+}
+
+void DLGGLAS::EDITFOCUSCHANGE(const gui::FocusChangeEvent& event) {
+    DLGGLAS_VO::EDITFOCUSCHANGE(event);
+    if (!event.gotFocus && event.control != nullptr && event.control->name() == "SLEGPSATZ")
+        premiumByValue();
+}
+
+void DLGGLAS::premiumByValue() {
+    const double premium = glassPremium(control<fw::SLENUMERIC>("SLEGPWERT")->VALUE(),
+                                        control<fw::SLENUMERIC>("SLEGPSATZ")->VALUE());
+    showPremium(premium);
+    if (!readOnly()) contracts().fieldPut("NETTO", rt::Value(premium));
+}
+
+// --- currency ---------------------------------------------------------------------------------
+
+void DLGGLAS::convert(bool toEuro) {
+    if (readOnly() || !onRow()) return;
+    contractNumber_ = detail()->fieldGet("V_NR").asNumber();
+    // The row's amounts, shown again.
+    if (toEuro)
+        LinePage::PSHDEM2EUR();
+    else
+        LinePage::PSHEUR2DEM();
+    // The contract row is stored in its new currency already: the glass row and its panes
+    // follow in the same step, so that no way of closing leaves them in different currencies.
+    if (onRow()) detail()->commit();
+    if (panes_) {
+        panes_->setOrder(1);
+        panes_->seek(rt::Value(contractNumber_));
+        for (; !panes_->eof() && panes_->fieldGet("V_NR").asNumber() == contractNumber_;
+             panes_->skip(1)) {
+            for (const char* field : kPaneAmounts)
+                panes_->fieldPut(field,
+                                 rt::Value(converted(panes_->fieldGet(field).asNumber(), toEuro)));
+            panes_->commit();
+        }
+    }
+    REFRESH();
+}
+
+void DLGGLAS::PSHDEM2EUR() {
+    convert(true);
+}
+
+void DLGGLAS::PSHEUR2DEM() {
+    convert(false);
+}
+
+}  // namespace lines

@@ -1,0 +1,67 @@
+#include "main/lines/dlgkfznamen.h"
+
+#include "main/shell/iconclasses.h"
+#include "platform/dbf/dbserver.h"
+#include "platform/gui/control.h"
+#include "platform/gui/singlelineedit.h"
+#include "platform/runtime/strings.h"
+
+namespace lines {
+
+namespace {
+
+constexpr const char* kThirtyCharacters = "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXX";
+
+}  // namespace
+
+// --- DLGKFZNAMEN_VO -------------------------------------------------------------------------
+
+TARVIK_COMMAND_TABLE(DLGKFZNAMEN_VO, gui::DialogWindow)
+
+DLGKFZNAMEN_VO::DLGKFZNAMEN_VO(gui::Window* owner) : gui::DialogWindow(owner, false) {
+    gui::buildForm(*this, form());
+    ATARVIK().applyTo(*this);
+}
+
+// --- DLGKFZNAMEN ----------------------------------------------------------------------------
+
+TARVIK_COMMAND_TABLE(DLGKFZNAMEN, DLGKFZNAMEN_VO, {"PSHOK", &DLGKFZNAMEN::PSHOK},
+                     {"PSHEINLESEN", &DLGKFZNAMEN::PSHEINLESEN})
+
+DLGKFZNAMEN::DLGKFZNAMEN(gui::Window* owner, dbf::DbServer& motor, std::uint32_t recordNumber)
+    : DLGKFZNAMEN_VO(owner), motor_(&motor), recordNumber_(recordNumber) {
+    PSHEINLESEN();
+}
+
+bool DLGKFZNAMEN::onRow() {
+    if (recordNumber_ == 0 || !motor_->used()) return false;
+    if (motor_->recNo() == recordNumber_ && !motor_->eof()) return true;
+    return motor_->goTo(recordNumber_);
+}
+
+void DLGKFZNAMEN::PSHEINLESEN() {
+    const bool row = onRow();
+    for (std::size_t n = 0; n < std::size(kNameEdits); ++n) {
+        auto* edit = control<gui::SingleLineEdit>(kNameEdits[n]);
+        edit->setPicture(kThirtyCharacters);
+        edit->setText(row ? rt::trim(motor_->fieldGet(kNameFields[n]).asString()) : "");
+    }
+}
+
+bool DLGKFZNAMEN::PSHSPEICHERN() {
+    if (!onRow()) return false;
+    for (std::size_t n = 0; n < std::size(kNameEdits); ++n)
+        motor_->fieldPut(kNameFields[n], rt::Value(control(kNameEdits[n])->text()));
+    return motor_->commit();
+}
+
+void DLGKFZNAMEN::PSHOK() {
+    const bool written = PSHSPEICHERN();
+    if (gui::Window* page = owner(); written && page != nullptr) {
+        if (page->hasCommand("PSHSPEICHERN")) page->runCommand("PSHSPEICHERN");
+        if (page->hasCommand("REFRESHNAMEN")) page->runCommand("REFRESHNAMEN");
+    }
+    endDialog(1);
+}
+
+}  // namespace lines

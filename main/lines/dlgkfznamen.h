@@ -1,0 +1,62 @@
+#pragma once
+// DLGKFZNAMEN: "Insassenunfallversicherung mit 'Namensnennung'", the modeless dialog of the
+// persons named by a motor contract's occupant accident cover: fourteen places, IUNAME01 to
+// IUNAME14 of the contract's motor row, at most 30 characters each.
+//
+// Motor page III opens it on the shared motor server with the record number of the motor row.
+// "&Schließen" writes the fourteen names and commits, then has the page save its own controls
+// into the same row (PSHSPEICHERN) and refresh its names indicator (REFRESHNAMEN); the close
+// box writes nothing. The dialog belongs to its page and is deleted with it; once the motor
+// server is closed (the contract dialog ended), or when the record number is no row of the
+// server, it writes nothing.
+
+#include <cstdint>
+
+#include "platform/gui/dialogwindow.h"
+#include "platform/gui/form.h"
+
+namespace dbf {
+class DbServer;
+}
+
+namespace lines {
+
+// The name places: edit n shows field n.
+inline constexpr const char* kNameEdits[] = {
+    "SLEIUNAME01", "SLEIUNAME02", "SLEIUNAME03", "SLEIUNAME04", "SLEIUNAME05",
+    "SLEIUNAME06", "SLEIUNAME07", "SLEIUNAME08", "SLEIUNAME09", "SLEIUNAME10",
+    "SLEIUNAME11", "SLEIUNAME12", "SLEIUNAME13", "SLEIUNAME14"};
+inline constexpr const char* kNameFields[] = {
+    "IUNAME01", "IUNAME02", "IUNAME03", "IUNAME04", "IUNAME05", "IUNAME06", "IUNAME07",
+    "IUNAME08", "IUNAME09", "IUNAME10", "IUNAME11", "IUNAME12", "IUNAME13", "IUNAME14"};
+
+// The layout: form "dlgKFZNamen_vo", modeless.
+class DLGKFZNAMEN_VO : public gui::DialogWindow {
+    TARVIK_COMMANDS
+public:
+    explicit DLGKFZNAMEN_VO(gui::Window* owner);
+    static const gui::FormSpec& form();
+};
+
+class DLGKFZNAMEN : public DLGKFZNAMEN_VO {
+    TARVIK_COMMANDS
+public:
+    // owner: motor page III; motor: the shared VKFZ.dbf server; recordNumber: the motor row.
+    // The caller shows the dialog.
+    DLGKFZNAMEN(gui::Window* owner, dbf::DbServer& motor, std::uint32_t recordNumber);
+
+    void PSHEINLESEN();
+    // Writes the names into the row and commits; false when nothing was written.
+    bool PSHSPEICHERN();
+    void PSHOK();
+
+    std::uint32_t recordNumber() const { return recordNumber_; }
+
+private:
+    bool onRow();
+
+    dbf::DbServer* motor_;
+    std::uint32_t recordNumber_;
+};
+
+}  // namespace lines
