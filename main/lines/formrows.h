@@ -66,4 +66,34 @@ constexpr gui::ControlRow date(int id, const char* name, int x, int y, int w = 5
     return edit(id, name, x, y, w, "PEDATESLE");
 }
 
+// A label over several lines (its text wraps within the width).
+constexpr gui::ControlRow tallLabel(int id, const char* name, const char* caption, int x, int y,
+                                    int w, int h) {
+    gui::ControlRow row = label(id, name, caption, x, y, w);
+    row.height = h;
+    return row;
+}
+constexpr gui::ControlRow button(int id, const char* name, const char* caption, int x, int y, int w,
+                                 int h = 12) {
+    return {.id = id,
+            .kind = gui::ControlKind::PushButton,
+            .name = name,
+            .text = caption,
+            .x = x,
+            .y = y,
+            .width = w,
+            .height = h};
+}
+constexpr gui::ControlRow group(int id, const char* name, const char* caption, int x, int y, int w,
+                                int h) {
+    return {.id = id,
+            .kind = gui::ControlKind::GroupBox,
+            .name = name,
+            .text = caption,
+            .x = x,
+            .y = y,
+            .width = w,
+            .height = h};
+}
+
 }  // namespace lines::formrows

@@ -1,6 +1,11 @@
 #include "main/lines/forms.h"
 
+#include "main/lines/dlgbuselb.h"
 #include "main/lines/dlghausrat.h"
+#include "main/lines/dlgleben.h"
+#include "main/lines/dlgphv.h"
+#include "main/lines/dlgrs.h"
+#include "main/lines/dlgunfall.h"
 
 namespace lines {
 
@@ -9,6 +14,17 @@ void addForms(gui::FormCatalog& forms) {
     forms.push_back({"DLGHAUSRAT_VO",
                      gui::withOwner<DLGHAUSRAT_VO>,
                      {{"SLEHVERSSUMME", "99999999"}, {"SLEFAHRWERT", "99999.99"}}});
+    forms.push_back({"DLGLEBEN_VO",
+                     gui::withOwner<DLGLEBEN_VO>,
+                     {{"SLEVERSSUMME", "99999999.99"}, {"SLEBURENTE", "999999.99"}}});
+    forms.push_back({"DLGPHV_VO",
+                     gui::withOwner<DLGPHV_VO>,
+                     {{"CMBDECKSUMME", "5.112.918,81"}, {"SLEKLEINGEBIN", "9999999.99"}}});
+    forms.push_back({"DLGUNFALL_VO",
+                     gui::withOwner<DLGUNFALL_VO>,
+                     {{"SLETODESFALL", "99999999.99"}, {"SLEKOSMETISCH", "999999.99"}}});
+    forms.push_back({"DLGRS_VO", gui::withOwner<DLGRS_VO>, {{"SLEDECKSUMME", "99999999.99"}}});
+    forms.push_back({"DLGBUSELB_VO", gui::withOwner<DLGBUSELB_VO>, {{"SLEBURENTE", "9999999.99"}}});
 }
 
 }  // namespace lines
