@@ -11,28 +11,17 @@
 #include "platform/gui/combobox.h"
 #include "platform/gui/tabcontrol.h"
 #include "platform/runtime/strings.h"
-#include "tests/main/lines/linetest.h"
+#include "tests/main/lines/pagetest.h"
 
 namespace {
 
 using contracts::DLGTABVERTRAEGE;
 
-class DisabilityPage : public linetest::LinePageTest {
+class DisabilityPage : public linetest::PageTest<lines::DLGBUSELB> {
 protected:
     void SetUp() override {
-        LinePageTest::SetUp();
+        PageTest::SetUp();
         number_ = firstOfLine("Berufsunfähigkeit");
-    }
-    static lines::DLGBUSELB& page(DLGTABVERTRAEGE& dialog) {
-        auto* p = dynamic_cast<lines::DLGBUSELB*>(dialog.linePage(0));
-        EXPECT_NE(p, nullptr);
-        return *p;
-    }
-    static fw::SLENUMERIC& number(DLGTABVERTRAEGE& dialog, const char* name) {
-        return *page(dialog).control<fw::SLENUMERIC>(name);
-    }
-    static gui::ComboBox& combo(DLGTABVERTRAEGE& dialog, const char* name) {
-        return *page(dialog).control<gui::ComboBox>(name);
     }
     rt::Value field(const char* name) { return stored("VBUSelb.dbf", number_, name); }
     int number_ = 0;

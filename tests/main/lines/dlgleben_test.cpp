@@ -10,22 +10,14 @@
 #include "platform/gui/checkbox.h"
 #include "platform/gui/tabcontrol.h"
 #include "platform/runtime/strings.h"
-#include "tests/main/lines/linetest.h"
+#include "tests/main/lines/pagetest.h"
 
 namespace {
 
 using contracts::DLGTABVERTRAEGE;
 
-class LifePage : public linetest::LinePageTest {
+class LifePage : public linetest::PageTest<lines::DLGLEBEN> {
 protected:
-    static lines::DLGLEBEN& page(DLGTABVERTRAEGE& dialog) {
-        auto* p = dynamic_cast<lines::DLGLEBEN*>(dialog.linePage(0));
-        EXPECT_NE(p, nullptr);
-        return *p;
-    }
-    static fw::SLENUMERIC& number(DLGTABVERTRAEGE& dialog, const char* name) {
-        return *page(dialog).control<fw::SLENUMERIC>(name);
-    }
     double storedNumber(int contract, const char* field) {
         return stored("VLV.dbf", contract, field).asNumber();
     }

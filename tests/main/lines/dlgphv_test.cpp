@@ -16,7 +16,7 @@
 #include "platform/gui/modalscript.h"
 #include "platform/gui/tabcontrol.h"
 #include "platform/runtime/strings.h"
-#include "tests/main/lines/linetest.h"
+#include "tests/main/lines/pagetest.h"
 
 namespace {
 
@@ -31,27 +31,16 @@ Items items(const gui::ComboBox& box) {
     return out;
 }
 
-class LiabilityPage : public linetest::LinePageTest {
+class LiabilityPage : public linetest::PageTest<lines::DLGPHV> {
 protected:
     void SetUp() override {
-        LinePageTest::SetUp();
+        PageTest::SetUp();
         schema::BuildContext ctx;
         ctx.programFolder = folder_;
         schema::TABDECKDBF(ctx, "Voll");
         for (const char* entry : {"2000000", "500000", "unbegrenzt"})
             appendRow("TabDeck.dbf", {{"TABINHALT", rt::Value(entry)}}, {"TabDeck.ntx"});
         number_ = firstOfLine("Haftpflicht");
-    }
-    static lines::DLGPHV& page(DLGTABVERTRAEGE& dialog) {
-        auto* p = dynamic_cast<lines::DLGPHV*>(dialog.linePage(0));
-        EXPECT_NE(p, nullptr);
-        return *p;
-    }
-    static gui::ComboBox& combo(DLGTABVERTRAEGE& dialog, const char* name) {
-        return *page(dialog).control<gui::ComboBox>(name);
-    }
-    static fw::SLENUMERIC& number(DLGTABVERTRAEGE& dialog, const char* name) {
-        return *page(dialog).control<fw::SLENUMERIC>(name);
     }
     std::string storedText(const char* field) {
         return rt::trim(stored("VPHV.dbf", number_, field).asString());

@@ -11,28 +11,17 @@
 #include "platform/gui/checkbox.h"
 #include "platform/gui/tabcontrol.h"
 #include "platform/runtime/strings.h"
-#include "tests/main/lines/linetest.h"
+#include "tests/main/lines/pagetest.h"
 
 namespace {
 
 using contracts::DLGTABVERTRAEGE;
 
-class LegalPage : public linetest::LinePageTest {
+class LegalPage : public linetest::PageTest<lines::DLGRS> {
 protected:
     void SetUp() override {
-        LinePageTest::SetUp();
+        PageTest::SetUp();
         number_ = firstOfLine("Rechtsschutz");
-    }
-    static lines::DLGRS& page(DLGTABVERTRAEGE& dialog) {
-        auto* p = dynamic_cast<lines::DLGRS*>(dialog.linePage(0));
-        EXPECT_NE(p, nullptr);
-        return *p;
-    }
-    static fw::SLENUMERIC& number(DLGTABVERTRAEGE& dialog, const char* name) {
-        return *page(dialog).control<fw::SLENUMERIC>(name);
-    }
-    static gui::CheckBox& box(DLGTABVERTRAEGE& dialog, const char* name) {
-        return *page(dialog).control<gui::CheckBox>(name);
     }
     rt::Value field(const char* name) { return stored("VRS.dbf", number_, name); }
     int number_ = 0;

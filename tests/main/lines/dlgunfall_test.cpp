@@ -11,25 +11,17 @@
 #include "platform/gui/combobox.h"
 #include "platform/gui/tabcontrol.h"
 #include "platform/runtime/strings.h"
-#include "tests/main/lines/linetest.h"
+#include "tests/main/lines/pagetest.h"
 
 namespace {
 
 using contracts::DLGTABVERTRAEGE;
 
-class AccidentPage : public linetest::LinePageTest {
+class AccidentPage : public linetest::PageTest<lines::DLGUNFALL> {
 protected:
     void SetUp() override {
-        LinePageTest::SetUp();
+        PageTest::SetUp();
         number_ = firstOfLine("Unfall");
-    }
-    static lines::DLGUNFALL& page(DLGTABVERTRAEGE& dialog) {
-        auto* p = dynamic_cast<lines::DLGUNFALL*>(dialog.linePage(0));
-        EXPECT_NE(p, nullptr);
-        return *p;
-    }
-    static fw::SLENUMERIC& number(DLGTABVERTRAEGE& dialog, const char* name) {
-        return *page(dialog).control<fw::SLENUMERIC>(name);
     }
     int number_ = 0;
 };
