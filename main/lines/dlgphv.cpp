@@ -113,9 +113,9 @@ void DLGPHV::PSHDECK() {
     customers::openLookupMaintenance(*this, "DECK", dialog()->folders());
 }
 
-void DLGPHV::convertCovers(bool toEuro) {
+void DLGPHV::convertExtras(bool toEuro) {
     dbf::DbServer* table = detail();
-    if (table == nullptr || readOnly() || table->eof()) return;
+    if (table == nullptr) return;
     // From euro back to DM the pairs are read the other way, so that no euro text stays in a
     // DM contract.
     for (const char* field : kPairedFields) {
@@ -127,13 +127,11 @@ void DLGPHV::convertCovers(bool toEuro) {
 }
 
 void DLGPHV::PSHDEM2EUR() {
-    convertCovers(true);
     DLGPHV_VO::PSHDEM2EUR();
     gui::infoBox(nullptr, "Hinweis", kCheckCovers);
 }
 
 void DLGPHV::PSHEUR2DEM() {
-    convertCovers(false);
     DLGPHV_VO::PSHEUR2DEM();
     gui::infoBox(nullptr, "Hinweis", kCheckCovers);
 }

@@ -38,6 +38,7 @@ public:
     void PSHDECK4() { PSHDECK(); }
     void PSHDECK5() { PSHDECK(); }
 
+    // The conversion of the base, then the "Hinweis" to check deductible and cover sums.
     void PSHDEM2EUR() override;
     void PSHEUR2DEM() override;
 
@@ -46,9 +47,8 @@ public:
 
 protected:
     void fillLists() override;
-
-private:
-    void convertCovers(bool toEuro);
+    // The paired cover texts turned into the other currency's texts.
+    void convertExtras(bool toEuro) override;
 };
 
 }  // namespace lines

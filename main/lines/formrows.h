@@ -66,24 +66,9 @@ constexpr gui::ControlRow date(int id, const char* name, int x, int y, int w = 5
     return edit(id, name, x, y, w, "PEDATESLE");
 }
 
-// A label over several lines (its text wraps within the width).
-constexpr gui::ControlRow tallLabel(int id, const char* name, const char* caption, int x, int y,
-                                    int w, int h) {
-    gui::ControlRow row = label(id, name, caption, x, y, w);
-    row.height = h;
-    return row;
-}
-constexpr gui::ControlRow button(int id, const char* name, const char* caption, int x, int y, int w,
-                                 int h = 12) {
-    return {.id = id,
-            .kind = gui::ControlKind::PushButton,
-            .name = name,
-            .text = caption,
-            .x = x,
-            .y = y,
-            .width = w,
-            .height = h};
-}
+inline constexpr gui::FontSpec kBold{"MS Sans Serif", 8, true};
+
+// A group box with its caption in bold, as the line pages frame their parts.
 constexpr gui::ControlRow group(int id, const char* name, const char* caption, int x, int y, int w,
                                 int h) {
     return {.id = id,
@@ -93,7 +78,27 @@ constexpr gui::ControlRow group(int id, const char* name, const char* caption, i
             .x = x,
             .y = y,
             .width = w,
-            .height = h};
+            .height = h,
+            .font = &kBold};
+}
+constexpr gui::ControlRow button(int id, const char* name, const char* caption, int x, int y,
+                                 int w = 56) {
+    return {.id = id,
+            .kind = gui::ControlKind::PushButton,
+            .name = name,
+            .text = caption,
+            .x = x,
+            .y = y,
+            .width = w,
+            .height = 14};
+}
+
+// A label over several lines (its text wraps within the width).
+constexpr gui::ControlRow tallLabel(int id, const char* name, const char* caption, int x, int y,
+                                    int w, int h) {
+    gui::ControlRow row = label(id, name, caption, x, y, w);
+    row.height = h;
+    return row;
 }
 
 }  // namespace lines::formrows

@@ -6,6 +6,8 @@
 #include "main/lines/dlgphv.h"
 #include "main/lines/dlgrs.h"
 #include "main/lines/dlgunfall.h"
+#include "main/lines/dlgtmv.h"
+#include "main/lines/dlgtvmasch.h"
 
 namespace lines {
 
@@ -25,6 +27,12 @@ void addForms(gui::FormCatalog& forms) {
                      {{"SLETODESFALL", "99999999.99"}, {"SLEKOSMETISCH", "999999.99"}}});
     forms.push_back({"DLGRS_VO", gui::withOwner<DLGRS_VO>, {{"SLEDECKSUMME", "99999999.99"}}});
     forms.push_back({"DLGBUSELB_VO", gui::withOwner<DLGBUSELB_VO>, {{"SLEBURENTE", "9999999.99"}}});
+    forms.push_back({"DLGTMV_VO",
+                     gui::withOwner<DLGTMV_VO>,
+                     {{"SLETMVSUMMENTOJP", "999999999.99"}, {"SLESBTMV", "9999999.99"}}});
+    forms.push_back({"DLGTVMASCH_VO",
+                     gui::withOwner<DLGTVMASCH_VO>,
+                     {{"SLEMVSUNEU", "999999999.99"}, {"SLEMNTOJP", "9999999.99"}}});
 }
 
 }  // namespace lines

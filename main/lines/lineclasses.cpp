@@ -7,6 +7,7 @@
 #include "main/lines/dlgphv.h"
 #include "main/lines/dlgrs.h"
 #include "main/lines/dlgunfall.h"
+#include "main/lines/dlgtmv.h"
 
 namespace lines {
 
@@ -27,6 +28,8 @@ void registerLineClasses() {
     contracts::registerLinePage("DLGBUSELB", [](const contracts::LinePageContext& context) {
         return new DLGBUSELB(context);
     });
+    contracts::registerLinePage(
+        "DLGTMV", [](const contracts::LinePageContext& context) { return new DLGTMV(context); });
 }
 
 }  // namespace lines

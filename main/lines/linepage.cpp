@@ -58,10 +58,22 @@ void LinePage::start(const contracts::LinePageContext& context, LinePageSettings
     }
     if (readOnly_)
         for (gui::Control* c : controls()) c->setEnabled(false);
-    if (settings_.keyBlock)
+    if (settings_.keyBlock) {
         PSHANLEGEN();
-    else
-        PSHEINLESEN();
+        return;
+    }
+    if (settings_.contractKeyed) findOrAppendByNumber();
+    PSHEINLESEN();
+}
+
+void LinePage::findOrAppendByNumber() {
+    dbf::DbServer* table = detail();
+    if (table == nullptr) return;
+    const double number = contracts_->fieldGet("V_NR").asNumber();
+    if (table->seek(rt::Value(number))) return;
+    if (readOnly_) return;  // shown empty, nothing appended
+    table->append();
+    table->fieldPut("V_NR", rt::Value(number));
 }
 
 bool LinePage::findRow(const std::string& customer, double contractNumber) {
@@ -210,6 +222,7 @@ void LinePage::convert(bool toEuro) {
             const double amount = table->fieldGet(field).asNumber();
             table->fieldPut(field, rt::Value(toEuro ? DEM2EURO(amount) : EURO2DEM(amount)));
         }
+        convertExtras(toEuro);
     }
     PSHEINLESEN();
 }

@@ -10,8 +10,8 @@
 //
 // Life of a page over its detail row:
 //   1. start(): opens the detail table server (program folder, shared, the index files in the
-//      settings' order, first one controlling) and runs PSHANLEGEN, or PSHEINLESEN for a page
-//      without a key block.
+//      settings' order, first one controlling) and runs PSHANLEGEN; a page without a key block
+//      finds or appends its row by the contract number alone (contractKeyed) or just reads in.
 //   2. PSHANLEGEN: finds the contract's row among the customer's rows by its contract number
 //      (every row of the customer is looked at, however many there are) or appends one, writes
 //      the key block (ADRESSNR, NNAME, GEBDAT, VERSSPARTE, V_NR, GESELL, VERSNR, PERSON and
@@ -67,8 +67,11 @@ struct LinePageSettings {
     std::span<const FieldBinding> fields;  // read and saved one to one, in this order
     std::span<const char* const> amounts;  // converted DEM <-> EUR; empty: no conversion
     bool keyBlock = true;                  // find-or-append by customer and contract number
-    bool commitOnSave = false;             // PSHSPEICHERN commits the row
-    dbf::DbServer* shared = nullptr;       // a server of the dialog instead of an own one
+    // Without a key block: the row is found by the contract number in the controlling order
+    // (an index on V_NR) or appended holding only V_NR (the glass table).
+    bool contractKeyed = false;
+    bool commitOnSave = false;        // PSHSPEICHERN commits the row
+    dbf::DbServer* shared = nullptr;  // a server of the dialog instead of an own one
 };
 
 class LinePage : public gui::Window, public contracts::LinePageHandOver {
@@ -116,6 +119,9 @@ protected:
     virtual void saveExtras() {}
     // Fields of the key block beyond the eight (the motor page's licence plate).
     virtual void writeKeyExtras() {}
+    // What a conversion changes besides the amount fields (pick texts of amounts), on the
+    // stored row, before the read-in.
+    virtual void convertExtras(bool toEuro) { (void)toEuro; }
 
     // A fixed pick list: the entries in this order.
     void fillList(const char* box, std::initializer_list<const char*> entries);
@@ -124,6 +130,7 @@ private:
     void convert(bool toEuro);
     void handOver(const char* field, const std::string& text);
     bool findRow(const std::string& customer, double contractNumber);
+    void findOrAppendByNumber();
 
     contracts::DLGTABVERTRAEGE* dialog_ = nullptr;
     dbf::DbServer* contracts_ = nullptr;

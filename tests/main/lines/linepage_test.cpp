@@ -97,6 +97,38 @@ public:
     }
 };
 
+// A page keyed by the contract number alone, as the glass page is.
+constexpr gui::ControlRow kGlassRows[] = {
+    {.id = 100,
+     .kind = ControlKind::SingleLineEdit,
+     .name = "SLEGPWERT",
+     .x = 10,
+     .y = 10,
+     .width = 60,
+     .height = 12,
+     .className = "SLENUMERIC"},
+};
+constexpr gui::FormSpec kGlassForm{.name = "testGlass_vo",
+                                   .width = 200,
+                                   .height = 40,
+                                   .font = {"MS Sans Serif", 8},
+                                   .controls = kGlassRows};
+constexpr lines::FieldBinding kGlassFields[] = {
+    {"SLEGPWERT", "GPWERT", lines::Bind::Number, 10, 2}};
+
+class TESTGLASS : public lines::LinePage {
+public:
+    explicit TESTGLASS(const contracts::LinePageContext& c)
+        : lines::LinePage(&c.dialog, kGlassForm) {
+        start(c, {.table = "VGlas.dbf",
+                  .indexes = {"VGlas.ntx"},
+                  .fields = kGlassFields,
+                  .keyBlock = false,
+                  .contractKeyed = true,
+                  .commitOnSave = true});
+    }
+};
+
 class LinePageProtocol : public linetest::LinePageTest {
 protected:
     void SetUp() override {
@@ -108,6 +140,7 @@ protected:
     void TearDown() override {
         lines::registerLineClasses();  // the real page again, where there is one
         contracts::registerLinePage("DLGBAUSP", {});
+        contracts::registerLinePage("DLGGLAS", {});
         lines::registerLineClasses();
         LinePageTest::TearDown();
     }
@@ -236,6 +269,37 @@ TEST_F(LinePageProtocol, AnUntouchedControlKeepsTheStoredValue) {
         close(*dialog);
         EXPECT_DOUBLE_EQ(stored("VBausp.dbf", number_, "TILGUNG").asNumber(), expected);
     }
+}
+
+// A row keyed by the contract number alone is found by it, or appended holding it.
+TEST_F(LinePageProtocol, AContractKeyedRowIsFoundOrAppended) {
+    contracts::registerLinePage(
+        "DLGGLAS", [](const contracts::LinePageContext& c) { return new TESTGLASS(c); });
+    const int glass = firstOfLine("Glas");
+    {
+        auto dialog = open(glass);
+        auto* p = dynamic_cast<TESTGLASS*>(dialog->linePage(0));
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->control("SLEGPWERT")->text(), "1800.00");
+        close(*dialog);
+    }
+    EXPECT_EQ(rowsWith("VGlas.dbf", glass), 1);
+
+    int household = 0;
+    for (const auto& c : rows_)
+        if (c.line == "Hausrat" && !c.glass && !c.insurer.empty()) household = c.number;
+    ASSERT_EQ(rowsWith("VGlas.dbf", household), 0);
+    {
+        auto dialog = open(household);
+        dialog->linePage(0)->control<gui::CheckBox>("CHKGLASINDI")->click();
+        auto* p = dynamic_cast<TESTGLASS*>(dialog->linePage(1));
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->control("SLEGPWERT")->text(), "0.00");
+        p->control<fw::SLENUMERIC>("SLEGPWERT")->VALUE(99);
+        close(*dialog);
+    }
+    EXPECT_EQ(rowsWith("VGlas.dbf", household), 1);
+    EXPECT_DOUBLE_EQ(stored("VGlas.dbf", household, "GPWERT").asNumber(), 99);
 }
 
 // A contract locked by another workstation: the page shows nothing new and writes nothing.

@@ -1,0 +1,236 @@
+#include "main/lines/dlgtvmasch.h"
+
+#include "framework/slenumeric.h"
+#include "main/lines/dlgtmv.h"
+#include "main/lines/formrows.h"
+#include "main/lines/machinery.h"
+#include "platform/dbf/dbserver.h"
+#include "platform/gui/control.h"
+#include "platform/runtime/strings.h"
+
+namespace lines {
+
+namespace {
+
+using namespace formrows;
+using K = gui::ControlKind;
+
+constexpr const char* kText50 = "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX";
+
+constexpr gui::ControlRow sign(int id, const char* name, const char* caption, int x, int y,
+                               int w = 10, const gui::FontSpec* font = nullptr) {
+    return {.id = id,
+            .kind = K::FixedText,
+            .name = name,
+            .text = caption,
+            .x = x,
+            .y = y + 2,
+            .width = w,
+            .height = 9,
+            .font = font};
+}
+
+// The machine data from top to bottom, the computation below as a written multiplication.
+constexpr int kF = 126;
+constexpr gui::ControlRow kRows[] = {
+    group(100, "GRPMASCHINENDATEN", "Maschinendaten", 6, 4, 288, 122),
+    label(101, "TXTPOS", "laufende Position:", 14, 16, 110),
+    label(102, "TXTART", "Maschinen-Art oder Bezeichung:", 14, 30, 110),
+    label(103, "TXTNR", "Maschinen-Nr/Seriennummer:", 14, 72, 110),
+    label(104, "TXTBAUJAHR", "Baujahr:", 14, 86, 110),
+    label(105, "TXTVSUNEU", "Listenpreis:", 14, 110, 110),
+    label(106, "TXTVSU371", "Versicherungsumme 3/71:", 26, 142, 98),
+    label(107, "TXTPRAEMIENSATZ", "Prämiensatz:", 26, 156, 98),
+    {.id = 108,
+     .kind = K::FixedText,
+     .name = "TXTNTOJP",
+     .text = "Netto-Jahresprämie:",
+     .x = 26,
+     .y = 186,
+     .width = 98,
+     .height = 9,
+     .font = &kBold},
+    {.id = 109,
+     .kind = K::SingleLineEdit,
+     .name = "SLEMPOSIT",
+     .x = kF,
+     .y = 16,
+     .width = 30,
+     .height = 12,
+     .style = gui::style::ReadOnly,
+     .className = "SLENUMERIC"},
+    text(110, "SLEMART", kF, 30, 160, kText50),
+    text(111, "SLEMHERST", kF, 44, 160, kText50),
+    text(112, "SLEMTYP", kF, 58, 160, kText50),
+    text(113, "SLEMNR", kF, 72, 160, kText50),
+    text(114, "SLEMBJ", kF, 86, 30, "9999"),
+    number(115, "SLEMSF", kF, 98, 50),
+    number(116, "SLEMVSUNEU", kF, 110, 70),
+    number(117, "SLEMVSU371", kF, 140, 70),
+    number(118, "SLEMPS", kF, 154, 50),
+    number(119, "SLEMPF", kF, 168, 50),
+    {.id = 120,
+     .kind = K::SingleLineEdit,
+     .name = "SLEMNTOJP",
+     .x = kF,
+     .y = 184,
+     .width = 70,
+     .height = 12,
+     .font = &kBold,
+     .className = "SLENUMERIC"},
+    label(121, "TXTPRAEMIENFAKTOR", "Prämienfaktor:", 26, 168, 98),
+    group(122, "GRPBERECHNUNF", "Berechnung", 6, 128, 288, 76),
+    sign(123, "TXTO", "o", kF + 53, 152, 6),
+    sign(124, "TXTO1", "/oo", kF + 61, 156, 14),
+    sign(125, "FIXEDTEXT14", "x", 14, 156),
+    sign(126, "FIXEDTEXT15", "x", 14, 168),
+    sign(127, "FIXEDTEXT16", "=", 14, 184, 10, &kBold),
+    label(128, "TXTSUMMENFAKTOR", "Summenfaktor:", 14, 98, 110),
+    label(129, "TXTHERSTELLER", "Hersteller:", 14, 44, 110),
+    label(130, "TXTMTYP", "Maschinen-Typ:", 14, 58, 110),
+    button(131, "PSHABBRUCH", "&Abbrechen", 170, 210, 58),
+    button(132, "PSHOK", "&Schließen", 236, 210, 58),
+};
+
+constexpr gui::FormSpec kForm{.name = "DLGTVMASCH_VO",
+                              .caption = "Maschinenversicherung",
+                              .width = 300,
+                              .height = 230,
+                              .font = {"MS Sans Serif", 8},
+                              .controls = kRows};
+
+struct NumberField {
+    const char* control;
+    const char* field;
+    unsigned length;
+    unsigned decimals;
+};
+constexpr NumberField kNumbers[] = {
+    {"SLEMSF", "MSF", 7, 4}, {"SLEMVSUNEU", "MVSUNEU", 12, 2}, {"SLEMVSU371", "MVSU371", 12, 2},
+    {"SLEMPS", "MPS", 7, 4}, {"SLEMPF", "MPF", 7, 4},          {"SLEMNTOJP", "MNTOJP", 10, 2},
+};
+constexpr std::pair<const char*, const char*> kTexts[] = {
+    {"SLEMART", "MART"}, {"SLEMHERST", "MHERST"}, {"SLEMTYP", "MTYP"},
+    {"SLEMNR", "MNR"},   {"SLEMBJ", "MBJ"},
+};
+
+}  // namespace
+
+TARVIK_COMMAND_TABLE(DLGTVMASCH_VO, gui::DialogWindow)
+
+const gui::FormSpec& DLGTVMASCH_VO::form() {
+    return kForm;
+}
+
+DLGTVMASCH_VO::DLGTVMASCH_VO(gui::Window* owner) : gui::DialogWindow(owner, false) {
+    gui::buildForm(*this, kForm);
+}
+
+TARVIK_COMMAND_TABLE(DLGTVMASCH, DLGTVMASCH_VO, {"PSHOK", &DLGTVMASCH::PSHOK},
+                     {"PSHABBRUCH", &DLGTVMASCH::PSHABBRUCH})
+
+DLGTVMASCH::DLGTVMASCH(DLGTMV& page, dbf::DbServer& positions, double contractNumber,
+                       std::uint32_t record, std::string mode)
+    : DLGTVMASCH_VO(&page),
+      page_(&page),
+      positions_(&positions),
+      contractNumber_(contractNumber),
+      record_(record),
+      mode_(std::move(mode)) {
+    control<fw::SLENUMERIC>("SLEMPOSIT")->SETLEN(5, 0);
+    control<fw::SLENUMERIC>("SLEMPOSIT")->VALUE(0);
+    for (const NumberField& n : kNumbers) {
+        control<fw::SLENUMERIC>(n.control)->SETLEN(n.length, n.decimals);
+        control<fw::SLENUMERIC>(n.control)->VALUE(0);
+    }
+    control("SLEMART")->setFocus();
+    if (mode_ == "AEND") {
+        if (record_ != 0 && positions_->goTo(record_)) PSHBEARBEITEN();
+    } else {
+        PSHANLEGEN();
+    }
+}
+
+DLGTVMASCH::~DLGTVMASCH() {
+    if (page_ != nullptr) page_->editorClosed(this);
+}
+
+void DLGTVMASCH::PSHANLEGEN() {
+    control<fw::SLENUMERIC>("SLEMPOSIT")
+        ->VALUE(proposeMachinePosition(*positions_, contractNumber_));
+}
+
+void DLGTVMASCH::PSHBEARBEITEN() {
+    id_ = positions_->fieldGet("MSATZ").asNumber();
+    control<fw::SLENUMERIC>("SLEMPOSIT")->VALUE(positions_->fieldGet("MPOSIT").asNumber());
+    for (const auto& [name, field] : kTexts)
+        control(name)->setText(rt::trim(positions_->fieldGet(field).asString()));
+    for (const NumberField& n : kNumbers)
+        control<fw::SLENUMERIC>(n.control)->VALUE(positions_->fieldGet(n.field).asNumber());
+}
+
+void DLGTVMASCH::PSHSPEICHERN() {
+    // Nothing is written once the page has let go of its table.
+    if (page_ == nullptr || page_->positions() != positions_) return;
+    dbf::DbServer& table = *positions_;
+    if (mode_ == "NEU") {
+        const double id = nextMachineId(table);
+        table.goBottom();
+        if (!table.append()) return;
+        table.fieldPut("MSATZ", rt::Value(id));
+        table.fieldPut("V_NR", rt::Value(contractNumber_));
+        table.fieldPut("MPOSIT", rt::Value(control<fw::SLENUMERIC>("SLEMPOSIT")->VALUE()));
+    } else {
+        // Only the row this dialog showed, and only while it is still that machine's.
+        if (record_ == 0 || !table.goTo(record_) || table.eof() ||
+            table.fieldGet("V_NR").asNumber() != contractNumber_ ||
+            table.fieldGet("MSATZ").asNumber() != id_)
+            return;
+    }
+    for (const auto& [name, field] : kTexts)
+        table.fieldPut(field, rt::Value(control(name)->text()));
+    for (const NumberField& n : kNumbers)
+        table.fieldPut(n.field, rt::Value(control<fw::SLENUMERIC>(n.control)->VALUE()));
+    table.commit();
+}
+
+void DLGTVMASCH::finish() {
+    DLGTMV* page = page_;
+    page_ = nullptr;
+    if (page != nullptr) {
+        page->editorClosed(this);
+        page->REFRESH();
+    }
+    endDialog(0);
+}
+
+void DLGTVMASCH::PSHOK() {
+    PSHSPEICHERN();
+    finish();
+}
+
+void DLGTVMASCH::PSHABBRUCH() {
+    finish();
+}
+
+void DLGTVMASCH::detach() {
+    page_ = nullptr;
+    positions_ = nullptr;
+    endDialog(0);
+}
+
+void DLGTVMASCH::EDITFOCUSCHANGE(const gui::FocusChangeEvent& event) {
+    DLGTVMASCH_VO::EDITFOCUSCHANGE(event);
+    if (event.control == nullptr || event.gotFocus) return;
+    const auto value = [this](const char* name) { return control<fw::SLENUMERIC>(name)->VALUE(); };
+    const std::string name = event.control->name();
+    if (name == "SLEMVSUNEU") {
+        control<fw::SLENUMERIC>("SLEMVSU371")
+            ->VALUE(machineSum371(value("SLEMVSUNEU"), value("SLEMSF")));
+    } else if (name == "SLEMPF") {
+        control<fw::SLENUMERIC>("SLEMNTOJP")
+            ->VALUE(machinePremium(value("SLEMVSU371"), value("SLEMPS"), value("SLEMPF")));
+    }
+}
+
+}  // namespace lines
