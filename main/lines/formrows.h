@@ -96,4 +96,12 @@ constexpr gui::ControlRow button(int id, const char* name, const char* caption, 
             .style = style};
 }
 
+// A label over several lines (its text wraps within the width).
+constexpr gui::ControlRow tallLabel(int id, const char* name, const char* caption, int x, int y,
+                                    int w, int h) {
+    gui::ControlRow row = label(id, name, caption, x, y, w);
+    row.height = h;
+    return row;
+}
+
 }  // namespace lines::formrows

@@ -1,6 +1,7 @@
 #include "main/lines/forms.h"
 
 #include "main/lines/dlgbausp.h"
+#include "main/lines/dlgbuselb.h"
 #include "main/lines/dlgfonds.h"
 #include "main/lines/dlgglas.h"
 #include "main/lines/dlgglaspos.h"
@@ -9,7 +10,11 @@
 #include "main/lines/dlgkfznamen.h"
 #include "main/lines/dlgkranken.h"
 #include "main/lines/dlgkrankenzusatz.h"
+#include "main/lines/dlgleben.h"
+#include "main/lines/dlgphv.h"
 #include "main/lines/dlgrenteg.h"
+#include "main/lines/dlgrs.h"
+#include "main/lines/dlgunfall.h"
 #include "main/lines/dlgtmv.h"
 #include "main/lines/dlgtvmasch.h"
 #include "main/lines/dlgwohn.h"
@@ -50,6 +55,17 @@ void addForms(gui::FormCatalog& forms) {
     forms.push_back({"DLGBAUSP_VO", gui::withOwner<DLGBAUSP_VO>});
     forms.push_back({"DLGRENTEG_VO", gui::withOwner<DLGRENTEG_VO>});
     forms.push_back({"DLGFONDS_VO", gui::withOwner<DLGFONDS_VO>});
+    forms.push_back({"DLGLEBEN_VO",
+                     gui::withOwner<DLGLEBEN_VO>,
+                     {{"SLEVERSSUMME", "99999999.99"}, {"SLEBURENTE", "999999.99"}}});
+    forms.push_back({"DLGPHV_VO",
+                     gui::withOwner<DLGPHV_VO>,
+                     {{"CMBDECKSUMME", "5.112.918,81"}, {"SLEKLEINGEBIN", "9999999.99"}}});
+    forms.push_back({"DLGUNFALL_VO",
+                     gui::withOwner<DLGUNFALL_VO>,
+                     {{"SLETODESFALL", "99999999.99"}, {"SLEKOSMETISCH", "999999.99"}}});
+    forms.push_back({"DLGRS_VO", gui::withOwner<DLGRS_VO>, {{"SLEDECKSUMME", "99999999.99"}}});
+    forms.push_back({"DLGBUSELB_VO", gui::withOwner<DLGBUSELB_VO>, {{"SLEBURENTE", "9999999.99"}}});
     forms.push_back({"DLGTMV_VO",
                      gui::withOwner<DLGTMV_VO>,
                      {{"SLETMVSUMMENTOJP", "999999999.99"}, {"SLESBTMV", "9999999.99"}}});

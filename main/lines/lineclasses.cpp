@@ -2,6 +2,7 @@
 
 #include "main/contracts/linepages.h"
 #include "main/lines/dlgbausp.h"
+#include "main/lines/dlgbuselb.h"
 #include "main/lines/dlgfonds.h"
 #include "main/lines/dlgglas.h"
 #include "main/lines/dlghausrat.h"
@@ -9,7 +10,11 @@
 #include "main/lines/dlgkfz2.h"
 #include "main/lines/dlgkfz3.h"
 #include "main/lines/dlgkranken.h"
+#include "main/lines/dlgleben.h"
+#include "main/lines/dlgphv.h"
 #include "main/lines/dlgrenteg.h"
+#include "main/lines/dlgrs.h"
+#include "main/lines/dlgunfall.h"
 #include "main/lines/dlgtmv.h"
 #include "main/lines/dlgwohn.h"
 
@@ -27,6 +32,19 @@ void registerLineClasses() {
     });
     contracts::registerLinePage("DLGHAUSRAT", [](const contracts::LinePageContext& context) {
         return new DLGHAUSRAT(context);
+    });
+    contracts::registerLinePage("DLGLEBEN", [](const contracts::LinePageContext& context) {
+        return new DLGLEBEN(context);
+    });
+    contracts::registerLinePage(
+        "DLGPHV", [](const contracts::LinePageContext& context) { return new DLGPHV(context); });
+    contracts::registerLinePage("DLGUNFALL", [](const contracts::LinePageContext& context) {
+        return new DLGUNFALL(context);
+    });
+    contracts::registerLinePage(
+        "DLGRS", [](const contracts::LinePageContext& context) { return new DLGRS(context); });
+    contracts::registerLinePage("DLGBUSELB", [](const contracts::LinePageContext& context) {
+        return new DLGBUSELB(context);
     });
     contracts::registerLinePage(
         "DLGWOHN", [](const contracts::LinePageContext& context) { return new DLGWOHN(context); });
