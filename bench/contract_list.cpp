@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <string>
 
+#include "bench/benchline.h"
 #include "framework/editclasses.h"
 #include "framework/programpictures.h"
 #include "framework/tabbrowser.h"
@@ -33,16 +34,9 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double since(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-void line(const char* step, double ms) {
-    std::printf("%s %.2f\n", step, ms);
-    std::fflush(stdout);
-}
+using bench::Clock;
+using bench::line;
+using bench::since;
 
 }  // namespace
 

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/benchline.h"
 #include "main/contracts/contractrenewal.h"
 #include "main/schema/buildcontext.h"
 #include "main/schema/builders.h"
@@ -27,16 +28,9 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double since(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-void line(const char* step, double ms) {
-    std::printf("%s %.2f\n", step, ms);
-    std::fflush(stdout);
-}
+using bench::Clock;
+using bench::line;
+using bench::since;
 
 }  // namespace
 

@@ -21,7 +21,6 @@
 #include "framework/programpictures.h"
 #include "framework/tabbrowser.h"
 #include "framework/tabstandard.h"
-#include "bench/benchline.h"
 #include "main/customers/customerclasses.h"
 #include "main/customers/dtaadress.h"
 #include "main/shell/globalstore.h"

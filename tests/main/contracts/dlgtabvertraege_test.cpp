@@ -18,16 +18,12 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/editclasses.h"
-#include "framework/programpictures.h"
 #include "main/contracts/dlgvertraege1.h"
 #include "main/contracts/linepages.h"
 #include "main/contracts/verticalspinner.h"
 #include "main/shell/globalstore.h"
 #include "main/shell/programvariables.h"
 #include "main/shell/serviceregistry.h"
-#include "main/shell/sharedlists.h"
-#include "main/shell/shellpictures.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/checkbox.h"
 #include "platform/gui/combobox.h"
@@ -39,6 +35,7 @@
 #include "platform/runtime/number.h"
 #include "platform/runtime/strings.h"
 #include "tests/support/contractdata.h"
+#include "tests/support/contractdialogdata.h"
 #include "tests/support/customerdata.h"
 
 namespace {
@@ -96,26 +93,12 @@ protected:
                     std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())))
                       .string() +
                   "/";
-        fs::remove_all(folder_);
-        shell::resetProgramVariables();
-        shell::resetGlobalStores();
-        PROGRAMMPFAD = folder_;
-        DATENPFAD = folder_;
-        WAEHRUNGSANZEIGE = "EURO";
         clockGuard_ = std::make_unique<rt::ScopedClock>(clock_);
-        fw::registerFrameworkPictures();
-        fw::registerEditClasses();
-        shell::registerShellPictures();
-        contracts::registerSpinnerClass();
-        customers_ = testdata::buildCustomerData(folder_, {12});
         spec_.customers = 12;
         spec_.focusContracts = 8;
-        rows_ = testdata::buildContractData(folder_, spec_);
-        GETSETGLOBAL("VERSSPARTE", shell::versSparteList());
-        GETSETGLOBAL("VERTRAG", shell::vertragList());
-        GETSETGLOBAL("VERSFENSTER2", shell::versFenster2List());
-        EINLESENVERMITTLER();
-        EINLESENGESELLSCHAFTEN();
+        testdata::ContractDialogData data = testdata::prepareContractDialogFolder(folder_, 12, spec_);
+        customers_ = std::move(data.customers);
+        rows_ = std::move(data.contracts);
         ASSERT_TRUE(addresses_.open(folder_ + "Adressen.dbf"));
         ASSERT_TRUE(addresses_.setIndex(folder_ + "Adressnr.ntx"));
         ASSERT_TRUE(table_.open(folder_ + "Vertrag.dbf"));

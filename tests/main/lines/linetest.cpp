@@ -9,17 +9,13 @@
 
 #include <filesystem>
 
-#include "framework/editclasses.h"
-#include "framework/programpictures.h"
 #include "main/contracts/dlgtabvertraege.h"
-#include "main/contracts/verticalspinner.h"
 #include "main/lines/lineclasses.h"
 #include "main/shell/globalstore.h"
 #include "main/shell/programvariables.h"
-#include "main/shell/sharedlists.h"
-#include "main/shell/shellpictures.h"
 #include "platform/gui/datawindow.h"
 #include "platform/gui/pushbutton.h"
+#include "tests/support/contractdialogdata.h"
 
 namespace linetest {
 
@@ -31,27 +27,13 @@ void LinePageTest::SetUp() {
                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())))
                   .string() +
               "/";
-    fs::remove_all(folder_);
-    shell::resetProgramVariables();
-    shell::resetGlobalStores();
-    PROGRAMMPFAD = folder_;
-    DATENPFAD = folder_;
-    WAEHRUNGSANZEIGE = "EURO";
     clockGuard_ = std::make_unique<rt::ScopedClock>(clock_);
-    fw::registerFrameworkPictures();
-    fw::registerEditClasses();
-    shell::registerShellPictures();
-    contracts::registerSpinnerClass();
     lines::registerLineClasses();
-    customers_ = testdata::buildCustomerData(folder_, {12});
     spec_.customers = 12;
     spec_.contracts = 60;
-    rows_ = testdata::buildContractData(folder_, spec_);
-    GETSETGLOBAL("VERSSPARTE", shell::versSparteList());
-    GETSETGLOBAL("VERTRAG", shell::vertragList());
-    GETSETGLOBAL("VERSFENSTER2", shell::versFenster2List());
-    EINLESENVERMITTLER();
-    EINLESENGESELLSCHAFTEN();
+    testdata::ContractDialogData data = testdata::prepareContractDialogFolder(folder_, 12, spec_);
+    customers_ = std::move(data.customers);
+    rows_ = std::move(data.contracts);
     ASSERT_TRUE(addresses_.open(folder_ + "Adressen.dbf"));
     ASSERT_TRUE(addresses_.setIndex(folder_ + "Adressnr.ntx"));
     ASSERT_TRUE(table_.open(folder_ + "Vertrag.dbf"));
