@@ -2,7 +2,7 @@
 
 #include "main/contracts/dlgtabvertraege.h"
 
-#include "main/lines/pageformrows.h"
+#include "main/lines/formrows.h"
 
 namespace lines {
 

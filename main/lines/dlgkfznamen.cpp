@@ -1,5 +1,6 @@
 #include "main/lines/dlgkfznamen.h"
 
+#include "main/lines/formrows.h"
 #include "main/shell/iconclasses.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/control.h"
@@ -7,12 +8,6 @@
 #include "platform/runtime/strings.h"
 
 namespace lines {
-
-namespace {
-
-constexpr const char* kThirtyCharacters = "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXX";
-
-}  // namespace
 
 // --- DLGKFZNAMEN_VO -------------------------------------------------------------------------
 
@@ -43,7 +38,7 @@ void DLGKFZNAMEN::PSHEINLESEN() {
     const bool row = onRow();
     for (std::size_t n = 0; n < std::size(kNameEdits); ++n) {
         auto* edit = control<gui::SingleLineEdit>(kNameEdits[n]);
-        edit->setPicture(kThirtyCharacters);
+        edit->setPicture(formrows::kX30);
         edit->setText(row ? rt::trim(motor_->fieldGet(kNameFields[n]).asString()) : "");
     }
 }

@@ -3,7 +3,7 @@
 #include "main/contracts/dlgtabvertraege.h"
 
 #include "main/lines/dlgkrankenzusatz.h"
-#include "main/lines/pageformrows.h"
+#include "main/lines/formrows.h"
 #include "main/shell/globalstore.h"
 #include "platform/gui/combobox.h"
 #include "platform/runtime/strings.h"

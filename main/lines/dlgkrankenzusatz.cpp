@@ -1,7 +1,7 @@
 #include "main/lines/dlgkrankenzusatz.h"
 
 #include "main/lines/linepage.h"
-#include "main/lines/pageformrows.h"
+#include "main/lines/formrows.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/combobox.h"
 #include "platform/runtime/strings.h"

@@ -10,8 +10,6 @@ namespace {
 
 using namespace formrows;
 
-constexpr const char* kX20 = "XXXXXXXXXXXXXXXXXXXX";
-constexpr const char* kX50 = "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX";
 
 constexpr gui::ControlRow kRows[] = {
     label(100, nullptr, "Tarifbezeichnung:", 8, 10, 108),

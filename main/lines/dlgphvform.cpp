@@ -10,11 +10,6 @@ namespace {
 
 using namespace formrows;
 
-constexpr const char* kX10 = "XXXXXXXXXX";
-constexpr const char* kX12 = "XXXXXXXXXXXX";
-constexpr const char* kX15 = "XXXXXXXXXXXXXXX";
-constexpr const char* kX25 = "XXXXXXXXXXXXXXXXXXXXXXXXX";
-constexpr const char* kX30 = "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXX";
 constexpr std::uint32_t kCover = gui::style::Editable;
 
 // Left: the cover sums with their "..." buttons, the deductible and two included risks;

@@ -10,9 +10,6 @@ namespace {
 
 using namespace formrows;
 
-constexpr const char* kX15 = "XXXXXXXXXXXXXXX";
-constexpr const char* kX25 = "XXXXXXXXXXXXXXXXXXXXXXXXX";
-constexpr const char* kX30 = "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXX";
 
 // Top: the cover sum with "Deckung unbegrenzt" under it and the deductible, the previous
 // insurance beside them; below: the features, one line each, and the discount.

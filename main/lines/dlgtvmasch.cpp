@@ -15,7 +15,6 @@ namespace {
 using namespace formrows;
 using K = gui::ControlKind;
 
-constexpr const char* kText50 = "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX";
 
 constexpr gui::ControlRow sign(int id, const char* name, const char* caption, int x, int y,
                                int w = 10, const gui::FontSpec* font = nullptr) {
@@ -59,10 +58,10 @@ constexpr gui::ControlRow kRows[] = {
      .height = 12,
      .style = gui::style::ReadOnly,
      .className = "SLENUMERIC"},
-    text(110, "SLEMART", kF, 30, 160, kText50),
-    text(111, "SLEMHERST", kF, 44, 160, kText50),
-    text(112, "SLEMTYP", kF, 58, 160, kText50),
-    text(113, "SLEMNR", kF, 72, 160, kText50),
+    text(110, "SLEMART", kF, 30, 160, kX50),
+    text(111, "SLEMHERST", kF, 44, 160, kX50),
+    text(112, "SLEMTYP", kF, 58, 160, kX50),
+    text(113, "SLEMNR", kF, 72, 160, kX50),
     text(114, "SLEMBJ", kF, 86, 30, "9999"),
     number(115, "SLEMSF", kF, 98, 50),
     number(116, "SLEMVSUNEU", kF, 110, 70),

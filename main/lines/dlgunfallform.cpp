@@ -10,9 +10,6 @@ namespace {
 
 using namespace formrows;
 
-constexpr const char* kX15 = "XXXXXXXXXXXXXXX";
-constexpr const char* kX25 = "XXXXXXXXXXXXXXXXXXXXXXXXX";
-constexpr const char* kX50 = "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX";
 
 // Left: limb table, danger group, the sums and the allowances with their notes; right: the
 // cost benefits, the accident pension and the previous insurance.

@@ -9,7 +9,7 @@
 #include "framework/inifile.h"
 #include "framework/slenumeric.h"
 #include "main/lines/buildingvalue.h"
-#include "main/lines/pageformrows.h"
+#include "main/lines/formrows.h"
 #include "main/shell/settingsfiles.h"
 #include "main/shell/settingspage.h"
 #include "platform/dbf/dbserver.h"

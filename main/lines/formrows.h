@@ -1,8 +1,9 @@
 #pragma once
 // Rows of the line pages' forms, as the pages lay them out: a label whose text stands level
 // with the field beside it, numeric edits (SLENUMERIC, given their size by the bindings),
-// picture edits (SLESELECTION0), date edits (PEDATESLE), pick lists and check boxes, in dialog
-// units.
+// picture edits (SLESELECTION0), date edits (PEDATESLE), pick lists (also sorted, choice
+// only), plain and read-only edits, check boxes (also over several lines) and the pictures of n
+// characters of any kind, in dialog units.
 
 #include <cstdint>
 
@@ -103,5 +104,40 @@ constexpr gui::ControlRow tallLabel(int id, const char* name, const char* captio
     row.height = h;
     return row;
 }
+
+
+// A drop-down list whose entries the control sorts alphabetically.
+constexpr gui::ControlRow choice(int id, const char* name, int x, int y, int w) {
+    return pick(id, name, x, y, w, gui::style::Sorted);
+}
+// The platform's edit (no framework class) with its picture.
+constexpr gui::ControlRow plainText(int id, const char* name, int x, int y, int w,
+                                    const char* picture) {
+    return edit(id, name, x, y, w, nullptr, picture);
+}
+// A number the page computes: shown, not typed in.
+constexpr gui::ControlRow readOnlyNumber(int id, const char* name, int x, int y, int w) {
+    gui::ControlRow row = number(id, name, x, y, w);
+    row.style = gui::style::ReadOnly;
+    return row;
+}
+// A check box whose text runs over `lines` lines (broken with "\n").
+constexpr gui::ControlRow wrappedCheck(int id, const char* name, const char* caption, int x, int y,
+                                       int w, int lines) {
+    gui::ControlRow row = check(id, name, caption, x, y, w);
+    row.height = 9 * lines + 2;
+    return row;
+}
+
+// Pictures of n characters of any kind.
+inline constexpr const char* kX10 = "XXXXXXXXXX";
+inline constexpr const char* kX12 = "XXXXXXXXXXXX";
+inline constexpr const char* kX15 = "XXXXXXXXXXXXXXX";
+inline constexpr const char* kX20 = "XXXXXXXXXXXXXXXXXXXX";
+inline constexpr const char* kX25 = "XXXXXXXXXXXXXXXXXXXXXXXXX";
+inline constexpr const char* kX30 = "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXX";
+inline constexpr const char* kX35 = "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX";
+inline constexpr const char* kX40 = "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX";
+inline constexpr const char* kX50 = "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX";
 
 }  // namespace lines::formrows

@@ -11,6 +11,11 @@ namespace {
 using K = gui::ControlKind;
 namespace st = gui::style;
 using formrows::button;
+using formrows::kX15;
+using formrows::kX20;
+using formrows::kX25;
+using formrows::kX30;
+using formrows::kX40;
 using formrows::check;
 using formrows::date;
 using formrows::group;
@@ -44,11 +49,6 @@ constexpr gui::ControlRow list(int id, const char* name, int x, int y, int w, in
     return {.id = id, .kind = K::ListView, .name = name, .x = x, .y = y, .width = w, .height = h};
 }
 
-constexpr const char* kX20 = "XXXXXXXXXXXXXXXXXXXX";
-constexpr const char* kX25 = "XXXXXXXXXXXXXXXXXXXXXXXXX";
-constexpr const char* kX15 = "XXXXXXXXXXXXXXX";
-constexpr const char* kX30 = "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXX";
-constexpr const char* kX40 = "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX";
 constexpr const char* kX80 =
     "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX";
 
