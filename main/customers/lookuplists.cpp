@@ -14,14 +14,6 @@
 
 namespace customers {
 
-fw::TableFolders programFolders() {
-    fw::TableFolders folders;
-    folders.program = PROGRAMMPFAD;
-    folders.address = DATENPFAD;
-    folders.mail = MAILPFAD;
-    return folders;
-}
-
 std::vector<std::string> lookupEntries(const fw::TableFolders& folders, std::string_view table) {
     std::vector<std::string> entries;
     dbf::DbServer server;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "framework/tablefolders.h"
+#include "main/shell/programvariables.h"
 #include "platform/runtime/date.h"
 
 namespace gui {
@@ -20,8 +21,7 @@ class Window;
 
 namespace customers {
 
-// The folders the program settled on at start (program folder, address-data folder).
-fw::TableFolders programFolders();
+using shell::programFolders;
 
 // The entries of a lookup table ("TabTitel" names TabTitel.DBF with TabTitel.NTX in the
 // program folder): TABINHALT of every row in index order, trimmed, and one entry of a single

@@ -41,14 +41,6 @@ private:
 
 }  // namespace
 
-fw::TableFolders programFolders() {
-    fw::TableFolders folders;
-    folders.program = PROGRAMMPFAD;
-    folders.address = DATENPFAD;
-    folders.mail = MAILPFAD;
-    return folders;
-}
-
 std::string textsFolder(const fw::TableFolders& folders) {
     return os::joinPath(folders.programFolder(), "Texte/");
 }

@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "framework/tablefolders.h"
+#include "main/shell/programvariables.h"
 
 namespace dbf {
 class DbServer;
@@ -26,8 +27,7 @@ class DbServer;
 
 namespace documents {
 
-// The program's folders (program folder, address-data folder, mail folder) as set at start.
-fw::TableFolders programFolders();
+using shell::programFolders;
 // The texts folder: the program folder's "Texte/".
 std::string textsFolder(const fw::TableFolders& folders);
 

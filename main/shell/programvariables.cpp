@@ -32,4 +32,12 @@ void resetProgramVariables() {
     ERSTSTART = false;
 }
 
+fw::TableFolders programFolders() {
+    fw::TableFolders folders;
+    folders.program = PROGRAMMPFAD;
+    folders.address = DATENPFAD;
+    folders.mail = MAILPFAD;
+    return folders;
+}
+
 }  // namespace shell

@@ -11,6 +11,8 @@
 
 #include <string>
 
+#include "framework/tablefolders.h"
+
 // The program folder: the working folder at start.
 extern std::string PROGRAMMPFAD;
 // The folder of the shared address and calendar tables: [Verzeichnisse] Orvath of Tarvik.ini,
@@ -42,5 +44,8 @@ namespace shell {
 
 // Puts every variable above back to its value before start-up (for tests).
 void resetProgramVariables();
+
+// The folders the program settled on at start: program folder, address-data folder, mail folder.
+fw::TableFolders programFolders();
 
 }  // namespace shell
