@@ -11,6 +11,7 @@
 #include "main/contracts/dlgtabvertraege.h"
 #include "main/contracts/dlgvbeitrag.h"
 #include "main/contracts/linepages.h"
+#include "main/contracts/storedchoice.h"
 #include "main/shell/dlgpasswortabfrage.h"
 #include "main/shell/globalstore.h"
 #include "main/shell/programvariables.h"
@@ -81,14 +82,6 @@ gui::BoxAnswer askNo(gui::Window* owner, const char* title, const std::string& t
     request.buttons = gui::BoxButtons::YesNo;
     request.defaultButton = gui::BoxAnswer::No;
     return gui::modalDriver().messageBox(owner, request);
-}
-
-// Shows a stored text in a pick list; a text that is not among its entries is added, so that
-// saving without touching the list keeps what was stored.
-void showChoice(gui::ComboBox& box, const std::string& text) {
-    const std::string trimmed = rt::trim(text);
-    if (!box.isEditable() && !trimmed.empty() && box.findItem(trimmed) < 0) box.addItem(trimmed);
-    box.setText(trimmed);
 }
 
 // Restores a flag when the scope ends.

@@ -15,12 +15,6 @@
 
 namespace lines {
 
-void showChoice(gui::ComboBox& box, const std::string& text) {
-    const std::string trimmed = rt::trim(text);
-    if (!box.isEditable() && !trimmed.empty() && box.findItem(trimmed) < 0) box.addItem(trimmed);
-    box.setText(trimmed);
-}
-
 TARVIK_COMMAND_TABLE(LinePage, gui::Window, {"PSHANLEGEN", &LinePage::PSHANLEGEN},
                      {"PSHEINLESEN", &LinePage::PSHEINLESEN},
                      {"PSHSPEICHERN", &LinePage::PSHSPEICHERN}, {"PSHOK", &LinePage::PSHOK},

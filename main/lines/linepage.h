@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "main/contracts/linepages.h"
+#include "main/contracts/storedchoice.h"
 #include "platform/gui/form.h"
 #include "platform/gui/window.h"
 
@@ -145,8 +146,7 @@ private:
     bool readOnly_ = false;
 };
 
-// Shows a stored text in a combo box; a drop-down list that lacks it gets it as an entry.
-void showChoice(gui::ComboBox& box, const std::string& text);
+using contracts::showChoice;
 
 // One bound control and its field, both ways, by the kind of the binding: what the read-in and
 // the save do per control, also for dialogs bound to a row they are handed (nil: the empty
