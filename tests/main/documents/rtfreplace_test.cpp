@@ -208,11 +208,12 @@ TEST_F(LetterFill, ManagingDirectorAndFirmLine) {
 }
 
 TEST_F(LetterFill, MissingTemplateWritesNothing) {
+    // Only this process's letters: tests in other processes fill the same folder meanwhile.
     auto count = [] {
+        const std::string mine = "Brief-" + std::to_string(::getpid()) + "-";
         std::size_t n = 0;
-        for ([[maybe_unused]] const auto& e :
-             std::filesystem::directory_iterator(documents::lettersFolder()))
-            ++n;
+        for (const auto& e : std::filesystem::directory_iterator(documents::lettersFolder()))
+            n += e.path().filename().string().rfind(mine, 0) == 0 ? 1 : 0;
         return n;
     };
     const std::size_t before = count();

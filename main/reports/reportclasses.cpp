@@ -1,0 +1,11 @@
+#include "main/reports/reportclasses.h"
+
+#include "main/shell/serviceregistry.h"
+
+namespace reports {
+
+void registerReportClasses() {
+    // Each report and dialog registers itself here under its class name.
+}
+
+}  // namespace reports
