@@ -176,6 +176,8 @@ std::vector<NamedPicture> masterDataPictures() {
     add("VerwInf1", picture(36, 36, [](QPainter& p) { infoSign(p, QRectF(4, 4, 28, 28), 22); }),
         "VerwInf2");
     add("VerwVgl", picture(40, 33, scales));
+    add("verwKal1",
+        picture(34, 30, [](QPainter& p) { drawCalendarSheet(p, QRectF(7.5, 3.5, 19, 23)); }));
     add("VerwPf", picture(11, 6, marker));
     add("Eigen2",
         picture(28, 25, [](QPainter& p) { drawCheck(p, QRectF(5, 5, 18, 15), kGreen, 4); }));

@@ -1,5 +1,9 @@
 #include "main/memo/memoclasses.h"
 
+#include "main/memo/dlgmemoauswahl.h"
+#include "main/memo/dlgmemodatenabfrage.h"
+#include "main/memo/dlgmemokalender.h"
+#include "main/memo/dtamemo.h"
 #include "main/memo/memodatenerzeugen.h"
 #include "main/shell/serviceregistry.h"
 
@@ -7,6 +11,30 @@ namespace memo {
 
 void registerMemoClasses() {
     shell::registerRoutine("MEMODATENERZEUGEN", &MEMODATENERZEUGEN);
+    // The memo window, opened by the main window's DATEIMEMO2 with itself as owner.
+    shell::registerWindowClass("DTAMEMO", [](gui::Window& owner, const shell::Arguments&) {
+        auto* window = new DTAMEMO(&owner);
+        window->deleteWhenDestroyed();
+        return static_cast<gui::Window*>(window);
+    });
+    // The main window's memo command when today's data are there: {0}.
+    shell::registerDialog("DLGMEMODATENABFRAGE", [](gui::Window* owner, const shell::Arguments&) {
+        DLGMEMODATENABFRAGE dialog(owner);
+        dialog.show();
+        return dialog.result();
+    });
+    // The main window's DATEIMEMOKALENDER: {0}.
+    shell::registerDialog("DLGMEMOKALENDER", [](gui::Window* owner, const shell::Arguments&) {
+        DLGMEMOKALENDER dialog(owner);
+        dialog.show();
+        return dialog.result();
+    });
+    // The settings window's memo page.
+    shell::registerDialog("DLGMEMOAUSWAHL", [](gui::Window* owner, const shell::Arguments&) {
+        DLGMEMOAUSWAHL dialog(owner);
+        dialog.show();
+        return dialog.result();
+    });
 }
 
 }  // namespace memo

@@ -71,18 +71,10 @@ ReplaceResult generateReminders(const GenerationOptions& options) {
     run.currency = options.currency;
 
     // 1. The settings, always from the program folder.
-    const fw::INIFILE memoIni(os::joinPath(run.programFolder, kMemoIni));
-    const fw::INIFILE switches(os::joinPath(run.programFolder, kMemoAusIni));
-    HorizonSettings horizonKeys;
-    horizonKeys.standard = memoIni.GETSTRING("Kalender", "Standard");
-    horizonKeys.datum = memoIni.GETSTRING("Kalender", "Datum");
-    horizonKeys.datumBis = memoIni.GETSTRING("Kalender", "Datumbis");
-    horizonKeys.persAuswahl = memoIni.GETSTRING("Kalender", "PersAuswahl");
-    horizonKeys.auswahl = memoIni.GETSTRING("Kalender", "Auswahl");
-    run.kuendigung = memoIni.GETSTRING("Vertrag", "Kuendigung");
-    bool on[15] = {};
-    for (int kind = 1; kind <= 14; ++kind)
-        on[kind] = kindSwitchedOn(switches.GETSTRING("Katalog", switchKey(kind)));
+    const std::string memoIniPath = os::joinPath(run.programFolder, kMemoIni);
+    const HorizonSettings horizonKeys = readHorizonSettings(memoIniPath);
+    run.kuendigung = fw::INIFILE(memoIniPath).GETSTRING("Vertrag", "Kuendigung");
+    const std::array<bool, 15> on = readKindSwitches(os::joinPath(run.programFolder, kMemoAusIni));
 
     // 2. The new table in the work folder.
     removeAbandonedWorkFolders(run.programFolder);

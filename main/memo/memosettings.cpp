@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "framework/inifile.h"
 #include "main/shell/fundatum.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/strings.h"
@@ -15,6 +16,17 @@ rt::Date EOM(const rt::Value& date) {
 }
 
 namespace memo {
+
+HorizonSettings readHorizonSettings(const std::string& memoIni) {
+    const fw::INIFILE ini(memoIni);
+    HorizonSettings settings;
+    settings.standard = ini.GETSTRING("Kalender", "Standard");
+    settings.datum = ini.GETSTRING("Kalender", "Datum");
+    settings.datumBis = ini.GETSTRING("Kalender", "Datumbis");
+    settings.persAuswahl = ini.GETSTRING("Kalender", "PersAuswahl");
+    settings.auswahl = ini.GETSTRING("Kalender", "Auswahl");
+    return settings;
+}
 
 rt::Date horizonDate(const HorizonSettings& settings, rt::Date today) {
     rt::Date horizon;
@@ -44,23 +56,36 @@ bool kindSwitchedOn(std::string_view value) {
     return rt::upper(rt::alltrim(value)) == "JA";
 }
 
+std::array<bool, 15> readKindSwitches(const std::string& memoAusIni) {
+    const fw::INIFILE ini(memoAusIni);
+    std::array<bool, 15> on{};
+    for (int kind = 1; kind <= 14; ++kind)
+        on[kind] = kindSwitchedOn(ini.GETSTRING("Katalog", switchKey(kind)));
+    return on;
+}
+
 const std::array<KindInfo, 14>& reminderKinds() {
     static const std::array<KindInfo, 14> kinds{{
-        {1, "01 Termine", 2, "... Termine"},
-        {2, "02 Wiedervorlagen", 3, "... Wiedervorlagen"},
-        {3, "03 to do", 4, "... To do's"},
-        {4, "04 Ablauf Deckungszusagen", 5, "... Ablauf Deckungszusagen"},
-        {5, "05 Geburtstage", 6, "... Geburtstage"},
-        {6, "06 anstehende Kündigungen", 7, "... anstehende Kündigungen"},
-        {7, "07 stornogefährdete Verträge", 8, " ... Verträge"},
-        {8, "08 laufende Antragsvorgänge", 8, " ... Verträge"},
-        {9, "09 laufende Deckungsaufträge", 8, " ... Verträge"},
-        {10, "10 fehlende Makleraufträge", 9, " ... fehlende Makleraufträge"},
-        {11, "11 fehlende Protokolle", 10, " ... fehlende Protokolle"},
-        {12, "12 unerledigte Schadenfälle", 11, " ... unerledigte Schadensfälle"},
-        {13, "13 Prämienrückstände", 12, " ... Prämienrückstände"},
+        {1, "01 Termine", 2, "... Termine", "01 Termine"},
+        {2, "02 Wiedervorlagen", 3, "... Wiedervorlagen", "02 Wiedervorlagen"},
+        {3, "03 to do", 4, "... To do's", "03 to do"},
+        {4, "04 Ablauf Deckungszusagen", 5, "... Ablauf Deckungszusagen",
+         "04 Ablauf Deckungszusagen"},
+        {5, "05 Geburtstage", 6, "... Geburtstage", "05 Geburtstage"},
+        {6, "06 anstehende Kündigungen", 7, "... anstehende Kündigungen",
+         "06 anstehende Kündigungen"},
+        {7, "07 stornogefährdete Verträge", 8, " ... Verträge", "07 stornogefährdete Verträge"},
+        {8, "08 laufende Antragsvorgänge", 8, " ... Verträge", "08 lfd. Antragsvorgänge"},
+        {9, "09 laufende Deckungsaufträge", 8, " ... Verträge", "09 lfd. Deckungsaufträge"},
+        {10, "10 fehlende Makleraufträge", 9, " ... fehlende Makleraufträge",
+         "10 fehlende Makleraufträge"},
+        {11, "11 fehlende Protokolle", 10, " ... fehlende Protokolle", "11 fehlende Protokolle"},
+        {12, "12 unerledigte Schadenfälle", 11, " ... unerledigte Schadensfälle",
+         "12 unerledigte Schadenfälle"},
+        {13, "13 Prämienrückstände", 12, " ... Prämienrückstände", "13 Prämienrückstände"},
         {14, "14 abgelaufene, nicht gekündigte Verträge", 13,
-         "... ungekündigte, nicht verlängerte Verträge"},
+         "... ungekündigte, nicht verlängerte Verträge",
+         "14 abgelaufene, nicht gekündigte Verträge"},
     }};
     return kinds;
 }

@@ -25,6 +25,9 @@ struct HorizonSettings {
     std::string auswahl;      // a number of days
 };
 
+// The five keys as they stand in the file (a missing file or key reads as "").
+HorizonSettings readHorizonSettings(const std::string& memoIni);
+
 // Standard, then Datum, then PersAuswahl, each when its value (trailing blanks removed) is
 // exactly "Ja"; a later rule overrides an earlier one. None: the empty date.
 rt::Date horizonDate(const HorizonSettings& settings, rt::Date today);
@@ -35,14 +38,18 @@ int noticeLeadDays(std::string_view kuendigung);
 
 // A kind is on when its switch, trimmed on both sides and in capitals, is exactly "JA".
 bool kindSwitchedOn(std::string_view value);
+// The switches of MemoAus.ini [Katalog], index 1 to 14 (index 0 unused); a missing file or key
+// switches its kind off.
+std::array<bool, 15> readKindSwitches(const std::string& memoAusIni);
 
-// One reminder kind: its number, the text of the lists, the progress step and text of its
-// collector and the switch key of MemoAus.ini.
+// One reminder kind: its number, the text of the lists (the areas choice), the progress step
+// and text of its collector, and the title of its row on the overview.
 struct KindInfo {
     int kind;
     std::string_view listText;
     int step;
     std::string_view progressText;
+    std::string_view overviewText;
 };
 const std::array<KindInfo, 14>& reminderKinds();
 

@@ -63,6 +63,7 @@ const BitmapCase kCases[] = {
     {"VERWINF1", maker<fw::VERWINF1>(), "VerwInf1", 36, 36},
     {"VERWINF2", maker<fw::VERWINF2>(), "VerwInf2", 36, 36},
     {"VERWVGL", maker<fw::VERWVGL>(), "VerwVgl", 40, 33},
+    {"VERWKAL1", maker<fw::VERWKAL1>(), "verwKal1", 34, 30},
     {"VERWPF1A", maker<fw::VERWPF1A>(), "VerwPf", 11, 6},
     {"VERWPF1B", maker<fw::VERWPF1B>(), "VerwPf", 11, 6},
     {"VERWPF1C", maker<fw::VERWPF1C>(), "VerwPf", 11, 6},
