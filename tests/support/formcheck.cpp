@@ -245,8 +245,11 @@ std::vector<Misfit> misfits(const Window& window) {
         // button or an edit is hidden, two texts that meet read as one. Texts paint no
         // background, so a neighbouring text counts where its letters show (inside its own
         // control), any other control over its whole rectangle.
+        // Two controls of which the form hides one never show together: the window shows
+        // one in place of the other.
         for (const Control* other : controls) {
             if (other == control) continue;
+            if (control->widget()->isHidden() || other->widget()->isHidden()) continue;
             const QRect o = other->widget()->geometry();
             if (isContainer(*other) && o.contains(r)) continue;
             const std::optional<Caption> theirs = captionOf(*other);
