@@ -243,23 +243,22 @@ void reportPageTooSmall(gui::Window* owner, bool& alreadyTold) {
 // --- positioning on a page ----------------------------------------------------------------------
 
 long runToPage(fw::RPPRINTER& device, fw::PageCallbacks& report, long wanted,
-               const std::function<void()>& restart) {
-    long reached = device.CURRENTPAGENUMBER();
-    // The device stands after page `reached`; the report at the start of the page after it.
-    if (wanted <= 1 || wanted <= reached) {
+               long pagesLaidOut, const std::function<void()>& restart) {
+    // The device's page number is not the report's place: before its first page the device
+    // also says 1. The report's own count says where it stands.
+    long done = pagesLaidOut;
+    if (wanted <= done || wanted <= 1) {
         restart();
-        reached = 1;
-    } else {
-        ++reached;
+        done = 0;
     }
-    while (reached < wanted) {
+    while (done + 1 < wanted) {
         device.PROW(0);
         device.PCOL(0);
         report.PRINTPAGEHEADER(device, false);
-        if (report.PRINTPAGEBODY(device, false) != -1) break;
-        ++reached;
+        if (report.PRINTPAGEBODY(device, false) != -1) return done + 1;
+        ++done;
     }
-    return reached;
+    return wanted;
 }
 
 }  // namespace reports

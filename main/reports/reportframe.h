@@ -178,12 +178,13 @@ void reportPageTooSmall(gui::Window* owner, bool& alreadyTold);
 
 // --- positioning on a page ----------------------------------------------------------------------
 
-// PRINTSETPAGE of every report that lays out its pages in sequence. `restart` puts the
-// report back at the state before its first page, every state of a run included. A page at or
-// before the one reached starts again from page 1; the next page is where the report already
-// stands; a later one is reached by running through the pages between (header and body with
-// the draw flag false) until the body says the document ended. Returns the page reached.
+// PRINTSETPAGE of every report that lays out its pages in sequence. The report counts the
+// pages it has laid out (every body, drawn or not); `restart` puts it back at the state before
+// its first page with every state of a run cleared (the count 0). A page at or before the
+// ones laid out starts again from page 1; a later one is reached by running through the pages
+// between (header and body with the draw flag false) until the body says the document ended.
+// Returns the page reached: the wanted one, or the last page of a shorter document.
 long runToPage(fw::RPPRINTER& device, fw::PageCallbacks& report, long wanted,
-               const std::function<void()>& restart);
+               long pagesLaidOut, const std::function<void()>& restart);
 
 }  // namespace reports
