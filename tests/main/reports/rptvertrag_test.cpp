@@ -414,6 +414,24 @@ TEST_F(SheetTest, AContractWithoutDetailRowPrintsBlanksNeverAnotherContractsData
     EXPECT_NE(find(p, "Notizen:"), nullptr);
 }
 
+TEST_F(SheetTest, SixFurtherPlacesOfTheContractFollowItsOwn) {
+    const testdata::Contract& c = contractOf("Ausstellung");
+    ASSERT_EQ(c.places, 0);
+    for (int k = 1; k <= 7; ++k)
+        add("Vertrago.dbf", {{"ADRESSNR", c.adressnr},
+                             {"V_NR", std::to_string(c.number)},
+                             {"ORT_S_FZKZ", "  Ort " + std::to_string(k)}});
+    // A place of another contract of the customer is not one of them.
+    add("Vertrago.dbf", {{"ADRESSNR", c.adressnr}, {"V_NR", "9999"}, {"ORT_S_FZKZ", "Fremd"}});
+    const report::Page page = print(c).page(1);
+    std::vector<std::string> places;
+    for (const report::TextItem& t : page.texts())
+        if (t.text.starts_with("Ort ")) places.push_back(t.text);
+    EXPECT_EQ(places, (std::vector<std::string>{"Ort 1", "Ort 2", "Ort 3", "Ort 4", "Ort 5",
+                                                "Ort 6"}));
+    EXPECT_EQ(find(page, "Fremd"), nullptr);
+}
+
 // Each line's section: its rows, a value from the contract's detail row, and its pages.
 TEST_F(SheetTest, EveryLinePrintsItsSection) {
     struct Case {
