@@ -70,10 +70,9 @@ void LinePage::findOrAppendByNumber() {
     table->fieldPut("V_NR", rt::Value(number));
 }
 
-bool LinePage::findRow(const std::string& customer, double contractNumber) {
+bool findContractRow(dbf::DbServer& table, const std::string& customer, double contractNumber) {
     // All rows of the customer stand together in the first index; each is looked at, so a
     // customer with many rows of this line still finds the contract's row.
-    dbf::DbServer& table = *detail_;
     if (!table.seek(rt::Value(customer))) return false;
     const std::string wanted = rt::trim(customer);
     for (; !table.eof(); table.skip(1)) {
@@ -81,6 +80,10 @@ bool LinePage::findRow(const std::string& customer, double contractNumber) {
         if (table.fieldGet("V_NR").asNumber() == contractNumber) return true;
     }
     return false;
+}
+
+bool LinePage::findRow(const std::string& customer, double contractNumber) {
+    return findContractRow(*detail_, customer, contractNumber);
 }
 
 void LinePage::PSHANLEGEN() {

@@ -79,6 +79,11 @@ struct LinePageSettings {
     dbf::DbServer* shared = nullptr;  // a server of the dialog instead of an own one
 };
 
+// Finds the row of a contract in a line table whose controlling order begins with the customer
+// number: every row of the customer is looked at, however many there are. Not found, the
+// table stands somewhere behind the customer's rows.
+bool findContractRow(dbf::DbServer& table, const std::string& customer, double contractNumber);
+
 class LinePage : public gui::Window, public contracts::LinePageHandOver {
     TARVIK_COMMANDS
 public:

@@ -1,0 +1,190 @@
+#pragma once
+// What every printout of the program shares: the words and formats of printed values, the
+// print date of the footers, the room test of a page, the page flow that breaks long blocks
+// over pages, and the positioning on a page by number (PRINTSETPAGE).
+//
+// Positions are centimetres (unit of measure 2), rows from the top and columns from the left of
+// the print area.
+//
+// One pagination. A report lays its pages out the same way whether the device draws them or
+// only runs through them to reach a later page: while a report positions itself the device
+// keeps whatever is drawn off the output, so a report draws (and moves its cursor) exactly as
+// on a drawn page, and page n reached by positioning is page n of a full run.
+
+#include <cstddef>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/runtime/date.h"
+
+namespace dbf {
+class DbServer;
+}
+namespace fw {
+class RPPRINTER;
+class PageCallbacks;
+}  // namespace fw
+namespace gui {
+class Window;
+}
+
+namespace reports {
+
+// --- printed values ---------------------------------------------------------------------------
+
+// The currency word printed before the amounts of one record, from the record's own WAEHRUNG:
+// "EUR" for euro (any case, also "EURO"), "DM" for a record kept in DM ("DEM", "DM"), "ATS" for
+// one kept in schillings. A record without a currency is in the installation's own currency:
+// `national` ("ATS" in an Austrian installation, else "DM").
+std::string currencyWord(std::string_view waehrung, std::string_view national = "DM");
+// The national currency word of the running program: "ATS" when its display currency is the
+// schilling or its country Austria, else "DM".
+std::string nationalCurrencyWord();
+
+// "Druck: " and the date as "12. Dezember 2026" (day without leading zero, month in full).
+std::string printDateText(rt::Date date);
+// The same for today (the program's clock).
+std::string printDateText();
+
+// A date as day.month.four-digit year; the empty date "  .  .    ".
+std::string dateText(rt::Date date);
+// "Ja" or "Nein".
+std::string yesNo(bool value);
+// A number in a width and decimals, right-aligned (rounded half away from zero).
+std::string numberText(double value, int width, int decimals);
+
+// Values of a field of a table's current record, formatted by the field's own definition.
+// A field that the table does not have prints as blank text (and zero, "Nein", empty date).
+class FieldFormat {
+public:
+    explicit FieldFormat(dbf::DbServer& table) : table_(table) {}
+
+    // The field as stored: a text with its trailing blanks; other types in their printed form.
+    std::string text(std::string_view field) const;
+    // Trimmed on both sides.
+    std::string trimmed(std::string_view field) const;
+    // A number in the field's own width and decimals, right-aligned.
+    std::string number(std::string_view field) const;
+    // The number without blanks.
+    std::string bare(std::string_view field) const;
+    // The currency word, one blank and the number (or a text field as stored).
+    std::string amount(std::string_view field, std::string_view word) const;
+    // The currency word, one blank and the amount rounded to a whole number in 9 places.
+    std::string wholeAmount(std::string_view field, std::string_view word) const;
+    std::string date(std::string_view field) const;
+    std::string yesNo(std::string_view field) const;
+    // The number formatted with a picture ("9,999,999.99").
+    std::string picture(std::string_view field, std::string_view picture) const;
+
+    double value(std::string_view field) const;
+    bool logic(std::string_view field) const;
+    rt::Date dateValue(std::string_view field) const;
+
+private:
+    dbf::DbServer& table_;
+};
+
+// --- tables a printout opens itself ------------------------------------------------------------
+
+// A table opened shared and read-only for one printout, with its indexes in the order given
+// (the first is the controlling order), closed when it goes. A table or index that cannot be
+// opened is reported through the program's error handler; the table then reads blank.
+class ReadTable {
+public:
+    ReadTable(std::string_view folder, std::string_view name,
+              std::initializer_list<std::string_view> indexes = {});
+    ~ReadTable();
+    ReadTable(const ReadTable&) = delete;
+    ReadTable& operator=(const ReadTable&) = delete;
+
+    dbf::DbServer& operator*() const { return *table_; }
+    dbf::DbServer* operator->() const { return table_.get(); }
+    bool isOpen() const { return open_; }
+
+private:
+    std::unique_ptr<dbf::DbServer> table_;
+    bool open_ = false;
+};
+
+// --- detail rows --------------------------------------------------------------------------------
+
+// Finds the row of a contract in a table whose controlling order begins with the customer
+// number: seeks the customer and looks at every row of that customer (however many) for the
+// contract number. Not found, the table stands at its end, so that every field reads blank.
+bool seekCustomerRow(dbf::DbServer& table, std::string_view customer, double contractNumber);
+// Finds the first row of a contract in a table whose controlling order is the contract number.
+// Not found, the table stands at its end.
+bool seekContractRows(dbf::DbServer& table, double contractNumber);
+// Puts the table at its end (every field reads blank).
+void toBlankRow(dbf::DbServer& table);
+
+// --- room and page flow -------------------------------------------------------------------------
+
+// Whether `height` centimetres below the current row still lie inside the print area.
+bool hasRoom(const fw::RPPRINTER& device, double height = 1.0);
+
+// A flow of blocks laid out page by page. Each block is drawn at the cursor when there is room
+// for it; a block that does not fit goes to the next page, where the block's group heading (the
+// table header of a list, "Notizen:" of notes) is drawn again before it. A block may ask for a
+// page of its own (a stage of a section). The flow keeps its place between pages.
+class PageFlow {
+public:
+    using Draw = std::function<void(fw::RPPRINTER&)>;
+    // Room a block needs below the current row, in the current font.
+    using Measure = std::function<double(const fw::RPPRINTER&)>;
+
+    enum class Fill {
+        Complete,     // every block is on a page
+        NextPage,     // more follows on the next page
+        NothingFits,  // the page took no block at all: the flow cannot go on
+    };
+
+    // A heading drawn again at the top of a page that continues its group; returns its number.
+    int addHeading(Draw draw);
+    // A block; `group` is the number of its heading (-1: none).
+    void add(Draw draw, Measure room, int group = -1, bool newPage = false);
+    // Room for `rows` rows of the current font after a gap, below the current row.
+    static Measure rows(double gap, int rows = 1);
+
+    // Draws blocks from the current place while they fit.
+    Fill fill(fw::RPPRINTER& device);
+    // Back to the first block (the blocks stay).
+    void rewind() { next_ = 0; }
+    void clear();
+    bool complete() const { return next_ >= blocks_.size(); }
+    bool empty() const { return blocks_.empty(); }
+    std::size_t size() const { return blocks_.size(); }
+    std::size_t position() const { return next_; }
+
+private:
+    struct Block {
+        Draw draw;
+        Measure room;
+        int group = -1;
+        bool newPage = false;
+    };
+    std::vector<Block> blocks_;
+    std::vector<Draw> headings_;
+    std::size_t next_ = 0;
+};
+
+// Tells the user once that a page of the report holds nothing (a print area too small for a
+// single line) and that printing stops there.
+void reportPageTooSmall(gui::Window* owner, bool& alreadyTold);
+
+// --- positioning on a page ----------------------------------------------------------------------
+
+// PRINTSETPAGE of every report that lays out its pages in sequence. The report counts the
+// pages it has laid out (every body, drawn or not); `restart` puts it back at the state before
+// its first page with every state of a run cleared (the count 0). A page at or before the
+// ones laid out starts again from page 1; a later one is reached by running through the pages
+// between (header and body with the draw flag false) until the body says the document ended.
+// Returns the page reached: the wanted one, or the last page of a shorter document.
+long runToPage(fw::RPPRINTER& device, fw::PageCallbacks& report, long wanted,
+               long pagesLaidOut, const std::function<void()>& restart);
+
+}  // namespace reports

@@ -1,0 +1,407 @@
+#include "main/reports/rptvertrag.h"
+
+#include "main/reports/sheetwriter.h"
+#include "main/shell/programvariables.h"
+#include "platform/dbf/dbserver.h"
+#include "platform/runtime/strings.h"
+
+namespace reports {
+
+namespace {
+
+constexpr const char* kJobName = "rptVertrag";
+constexpr const char* kTitle = "Report Verträge";
+constexpr int kFurtherPlaces = 6;
+
+std::string textOf(dbf::DbServer& table, std::string_view field) {
+    return FieldFormat(table).text(field);
+}
+
+bool startsWith(std::string_view text, std::string_view prefix) {
+    return rt::equalsPrefix(text, prefix);
+}
+
+// Code points of a UTF-8 text, one string each.
+std::vector<std::string> codePoints(std::string_view text) {
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t n = 1;
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0xF0)
+            n = 4;
+        else if (c >= 0xE0)
+            n = 3;
+        else if (c >= 0xC0)
+            n = 2;
+        out.emplace_back(text.substr(i, n));
+        i += n;
+    }
+    return out;
+}
+
+}  // namespace
+
+// --- the preview window -----------------------------------------------------------------------
+
+MY_RPPRINTPREVIEWMDI::MY_RPPRINTPREVIEWMDI(gui::Window* owner,
+                                           std::shared_ptr<report::PreviewSession> session)
+    : fw::RPPRINTPREVIEWMDI(owner, std::move(session)) {
+    setOrigin({0, 0});
+    setSize({380, 510});
+}
+
+// --- construction and job ---------------------------------------------------------------------
+
+RPTVERTRAG::RPTVERTRAG(dbf::DbServer& address, dbf::DbServer& contracts, std::string customerKey,
+                       bool all)
+    : address_(address),
+      contracts_(contracts),
+      key_(std::move(customerKey)),
+      all_(all),
+      folder_(PROGRAMMPFAD),
+      national_(nationalCurrencyWord()) {}
+
+RPTVERTRAG::RPTVERTRAG(gui::Window* owner, dbf::DbServer& address, int mode,
+                       dbf::DbServer& contracts, std::string customerKey, bool all,
+                       bool previewAsChild)
+    : RPTVERTRAG(address, contracts, std::move(customerKey), all) {
+    start(owner, mode, previewAsChild);
+}
+
+RPTVERTRAG::~RPTVERTRAG() = default;
+
+void RPTVERTRAG::setUp(fw::RPPRINTER& device) {
+    device.UNITOFMEASURE(fw::unit::Centimetre);
+}
+
+void RPTVERTRAG::start(gui::Window* owner, int mode, bool previewAsChild) {
+    owner_ = owner;
+    if (mode != 1 && mode != 2) return;
+    fw::RPPRINTER device(owner, *this);
+    if (!device.ISVALID()) return;
+    setUp(device);
+    if (mode == 1) {
+        device.PRINT(kJobName, "PRINT.PRN", kTitle, "Drucken...", false, false);
+    } else if (previewAsChild) {
+        device.PRINTPREVIEW(kJobName, "PRINT.PRN", kTitle, "Drucken...", false, false, false, 1,
+                            {}, [](gui::Window* o, std::shared_ptr<report::PreviewSession> s) {
+                                return std::make_unique<MY_RPPRINTPREVIEWMDI>(o, std::move(s));
+                            });
+    } else {
+        device.PRINTPREVIEW(kJobName, "PRINT.PRN", kTitle, "Drucken...", false, false, false);
+    }
+}
+
+bool RPTVERTRAG::exportPdf(const std::string& path, std::string* error) {
+    fw::RPPRINTER device(owner_, *this);
+    setUp(device);
+    return device.exportPdf(path, kJobName, error);
+}
+
+// --- page callbacks ---------------------------------------------------------------------------
+
+long RPTVERTRAG::PRINTSTART(fw::RPPRINTER&) {
+    // Windows showing the contracts must not follow the pages through the table.
+    contracts_.suspendNotification();
+    savedRecord_ = contracts_.recNo();
+    restart();
+    return -1;
+}
+
+long RPTVERTRAG::PRINTEND() {
+    if (savedRecord_ != 0) contracts_.goTo(savedRecord_);
+    contracts_.resetNotification();
+    flow_.clear();
+    return -1;
+}
+
+void RPTVERTRAG::restart() {
+    pagesLaidOut_ = 0;
+    if (savedRecord_ != 0) contracts_.goTo(savedRecord_);
+    flow_.clear();
+    laidOutRecord_ = 0;
+    word_.clear();
+    angelegt_ = {};
+    geaendert_ = {};
+}
+
+long RPTVERTRAG::PRINTSETPAGE(fw::RPPRINTER& device, long page) {
+    return runToPage(device, *this, page, pagesLaidOut_, [this] { restart(); });
+}
+
+long RPTVERTRAG::PRINTPAGEHEADER(fw::RPPRINTER& device, bool) {
+    device.SETFONT("Courier New", 14, true);
+    device.PROW(0);
+    device.TEXTOUT(0, 0,
+                   textOf(contracts_, "VERSSPARTE") + textOf(contracts_, "RISIKONR") +
+                       textOf(contracts_, "RISIKOBEZ") + std::string(8, ' '));
+    device.SETFONT("Arial", 10);
+    // The body starts one Arial-10 row below the title.
+    device.TEXTOUT(device.NEXTPROW(), 0, "");
+    return -1;
+}
+
+long RPTVERTRAG::PRINTPAGEFOOTER(fw::RPPRINTER& device) {
+    device.SETFONT("Arial", 8);
+    const double row = device.PRINTAREALENGTH() + device.AVGCHARHEIGHT() / 2;
+    device.DRAWTEXT(row, 0,
+                    "angelegt: " + dateText(angelegt_) + " geändert: " + dateText(geaendert_), {},
+                    10, 0, gui::colors::black, {}, true);
+    device.DRAWTEXT(row, 0, printDateText(), {}, 15.927, 2, gui::colors::black, {}, true);
+    return -1;
+}
+
+bool RPTVERTRAG::belongsToCustomer() {
+    return !contracts_.eof() &&
+           rt::trim(contracts_.fieldGet("ADRESSNR").asString()) == rt::trim(key_);
+}
+
+long RPTVERTRAG::PRINTPAGEBODY(fw::RPPRINTER& device, bool) {
+    ++pagesLaidOut_;
+    return layOutPage(device);
+}
+
+long RPTVERTRAG::layOutPage(fw::RPPRINTER& device) {
+    // The page top: broker mandate and account manager, an empty line, the customer.
+    device.SETFONT("Arial", 8);
+    device.TEXTOUT(device.NEXTPROW(), 0,
+                   "Maklerauftrag: " + MAKLERAUFTRAGTEXT(textOf(address_, "MAKLERAUF")) +
+                       " / Betreuer: " + textOf(address_, "BETREUNR"));
+    device.TEXTOUT(device.NEXTPROW(), 0, "");
+    device.SETFONT("Arial", 10);
+    device.TEXTOUT(device.NEXTPROW(), 0, customerLine(address_));
+
+    angelegt_ = FieldFormat(contracts_).dateValue("ANGELEGT");
+    geaendert_ = FieldFormat(contracts_).dateValue("GEAENDERT");
+    if (!belongsToCustomer()) return -2;
+
+    if (laidOutRecord_ != contracts_.recNo()) layOutContract();
+    switch (flow_.fill(device)) {
+        case PageFlow::Fill::NextPage:
+            return -1;
+        case PageFlow::Fill::NothingFits:
+            // A page that takes nothing would come again and again: the job ends here.
+            reportPageTooSmall(owner_, told_);
+            return -2;
+        case PageFlow::Fill::Complete:
+            break;
+    }
+    if (!all_) return -2;
+    contracts_.skip(1);
+    flow_.clear();
+    laidOutRecord_ = 0;
+    return belongsToCustomer() ? -1 : -2;
+}
+
+// --- the contract's sheet ---------------------------------------------------------------------
+
+void RPTVERTRAG::layOutContract() {
+    flow_.clear();
+    laidOutRecord_ = contracts_.recNo();
+    word_ = reports::currencyWord(contracts_.fieldGet("WAEHRUNG").asString(), national_);
+    SheetWriter sheet(flow_);
+    writeGeneral(sheet);
+    writePremium(sheet);
+    writeSection(sheet);
+    writeNotes(sheet);
+    sheet.finish();
+}
+
+void RPTVERTRAG::writeGeneral(SheetWriter& sheet) {
+    const FieldFormat f(contracts_);
+    sheet.line("Vertrag:", f.text("VERTRAG"), 0.5);
+    sheet.line("Gesellschaft:", f.text("GESELL"));
+    sheet.line("Versicherungsnr:", f.text("VERSNR"));
+    sheet.line("Beginn:", f.date("BEGINN")).same(8.5, "Ende:", 10, f.date("ENDE"));
+    sheet.line("Tarifbezeichnung:", f.text("TARIFBEZ"));
+    sheet.line("Vorl. Deckungszusage erteilt am:", f.date("VORLDECKAM"))
+        .same(8.5, "von:", 10, f.date("VORLDECKV"))
+        .same(12, "bis:", 13.5, f.date("VORLDECKB"));
+    sheet.line("Vermittler / Vertrag:", f.text("VERMITTLER"));
+    sheet.line("Versicherungsort/Sache - FZ/Kennz.:", f.trimmed("ORT_S_FZKZ"));
+
+    // The further places of the contract: every row of the customer is looked at.
+    ReadTable places(folder_, "Vertrago.dbf", {"Vertrago.ntx"});
+    const double number = f.value("V_NR");
+    int shown = 0;
+    const std::string customer = rt::trim(key_);
+    if (places.isOpen() && !customer.empty() && places->seek(rt::Value(customer))) {
+        for (; !places->eof() && shown < kFurtherPlaces; places->skip(1)) {
+            if (rt::trim(places->fieldGet("ADRESSNR").asString()) != customer) break;
+            if (places->fieldGet("V_NR").asNumber() != number) continue;
+            sheet.value(rt::alltrim(places->fieldGet("ORT_S_FZKZ").asString()));
+            ++shown;
+        }
+    }
+    sheet.line("versicherte Person/en:", f.text("PERSON"));
+}
+
+void RPTVERTRAG::writePremium(SheetWriter& sheet) {
+    const FieldFormat f(contracts_);
+    const std::string& w = word_;
+    sheet.line("Netto:", f.amount("NETTO", w), 0.3);
+    for (int i = 1; i <= 3; ++i) {
+        const std::string n = std::to_string(i);
+        sheet.line("Nachlaß: " + f.number("NACHPRO" + n) + "%",
+                   f.wholeAmount("NACHLASS" + n, w) + "  " + f.text("NACHTEXT" + n));
+    }
+    sheet.line("Zuschlag: " + f.number("ZUPRO1") + "%",
+               f.wholeAmount("ZUSCHLAG1", w) + "  " + f.text("ZUTEXT1"));
+    sheet.line("Zuschlag: ", f.wholeAmount("ZUSCHLAG2", w) + "  " + f.text("ZUTEXT2"));
+    sheet.line("Gebühr:", f.wholeAmount("GEBUEHR", w));
+    sheet.line("Vers.Steuer: " + f.number("VSTEUER") + "%", f.wholeAmount("VSTEUERDM", w));
+    sheet.line("Beitrag:", f.amount("BEITRAG", w));
+    const std::string account = f.text("KONTOPG");
+    const bool fromAccount = startsWith(account, "privat") || startsWith(account, "gesch.");
+    sheet.line(std::string("Zahlweise/Art") + (fromAccount ? "/vonKonto:" : ":"),
+               f.text("ZAHLWEISE") + "  " + f.text("ZAHLART") + "  " + account);
+    sheet.line("Rückstand/per:", f.amount("RUECKSTAND", w) + "  " + f.date("RUECKDAT"));
+    if (startsWith(f.text("VERSSPARTE"), "technische Vers."))
+        sheet.line("Selbstbeteiligung:", f.amount("SBTMV", w), 0.3);
+    sheet.line("Feld1:", f.text("FELD1"), 0.3);
+    for (int i = 2; i <= 4; ++i) {
+        const std::string n = std::to_string(i);
+        sheet.line("Feld" + n + ":", f.text("FELD" + n));
+    }
+}
+
+void RPTVERTRAG::writeSection(SheetWriter& sheet) {
+    const std::string line = textOf(contracts_, "VERSSPARTE");
+    using Section = void (RPTVERTRAG::*)(SheetWriter&);
+    struct Entry {
+        const char* line;
+        Section section;
+    };
+    // Tried in this order; the first line the contract's begins with wins.
+    static const Entry kSections[] = {
+        {"Bausparen", &RPTVERTRAG::printBausparen},
+        {"Fonds", &RPTVERTRAG::printFonds},
+        {"Berufsunfähigkeit", &RPTVERTRAG::PRINTBUSELB},
+        {"Hausrat", &RPTVERTRAG::PRINTHAUSRAT},
+        {"Haftpflicht", &RPTVERTRAG::PRINTHAFTPFLICHT},
+        {"Kraftfahrt", &RPTVERTRAG::PRINTKRAFTFAHRT},
+        {"Kranken-PKV", &RPTVERTRAG::PRINTKRANKEN},
+        {"technische Vers.", &RPTVERTRAG::PRINTTMV},
+        {"Glas", &RPTVERTRAG::PRINTGV},
+        {"Leben", &RPTVERTRAG::PRINTLEBEN},
+        {"Rente-privat", &RPTVERTRAG::PRINTLEBEN},
+        {"Rente-gesetzlich", &RPTVERTRAG::printRenteGesetzlich},
+        {"Rechtsschutz", &RPTVERTRAG::printRechtsschutz},
+        {"Unfall", &RPTVERTRAG::printUnfall},
+        {"Wohngebäude", &RPTVERTRAG::printWohngebaeude},
+    };
+    for (const Entry& e : kSections) {
+        if (startsWith(line, e.line)) {
+            (this->*e.section)(sheet);
+            return;
+        }
+    }
+}
+
+void RPTVERTRAG::writeNotes(SheetWriter& sheet) {
+    const std::vector<std::string> lines = noteLines(textOf(contracts_, "NOTIZEN"));
+    auto heading = [](fw::RPPRINTER& d) {
+        d.SETFONT("Arial", 10);
+        drawLabel(d, d.NEXTPROW() + 0.5, 0, "Notizen:");
+    };
+    auto noteLine = [](fw::RPPRINTER& d, const std::string& text) {
+        d.DRAWTEXT(d.PROW(), 6, text, d.AVGCHARHEIGHT(), 9.93, 0, gui::colors::black, {}, true);
+        d.TEXTOUT(d.NEXTPROW(), 6, "");
+    };
+    const int group = sheet.heading(heading);
+    if (lines.empty()) {
+        sheet.block(heading, PageFlow::rows(0.5));
+        return;
+    }
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string text = rt::alltrim(lines[i]);
+        if (i == 0) {
+            // The heading stays with the first line.
+            sheet.block(
+                [=](fw::RPPRINTER& d) {
+                    heading(d);
+                    noteLine(d, text);
+                },
+                PageFlow::rows(0.5), group);
+        } else {
+            sheet.block([=](fw::RPPRINTER& d) { noteLine(d, text); },
+                        [](const fw::RPPRINTER& d) { return d.AVGCHARHEIGHT(); }, group);
+        }
+    }
+}
+
+// --- texts --------------------------------------------------------------------------------------
+
+std::string RPTVERTRAG::MAKLERAUFTRAGTEXT(std::string_view code) {
+    static const std::pair<const char*, const char*> kTexts[] = {
+        {"fehlt", "fehlt"},
+        {"privat nat.", "privat national"},
+        {"privat int.", "privat international"},
+        {"privat gew.nat.", "privat gewerblich national"},
+        {"privat gew.int.", "privat gewerblich international"},
+        {"gewerblich nat.", "gewerblich national"},
+        {"gewerblich int.", "gewerblich international"},
+        {"Honorarvereinb.", "Honorarvereinbarung"},
+    };
+    for (const auto& [stored, text] : kTexts)
+        if (startsWith(code, stored)) return text;
+    return {};
+}
+
+std::string RPTVERTRAG::customerLine(dbf::DbServer& address) {
+    const FieldFormat f(address);
+    const std::string salutation = f.text("ANREDE");
+    std::string line = f.text("ADRESSNR") + " / Vertrag von " + rt::trim(salutation);
+    if (startsWith(salutation, "Herr")) line += "n";
+    line += " ";
+    const std::string title = rt::trim(f.text("TITEL"));
+    if (!title.empty()) line += title + " ";
+    line += rt::trim(f.text("VNAME")) + " " + rt::trim(f.text("NNAME"));
+    if (!startsWith(salutation, "Firma")) line += ", geboren am: " + f.date("GEBDAT");
+    return line;
+}
+
+std::vector<std::string> RPTVERTRAG::noteLines(std::string_view notes, std::size_t width) {
+    std::vector<std::string> lines;
+    std::vector<std::string> chars = codePoints(notes);
+    std::vector<std::string> current;
+    auto takeLine = [&](std::size_t count) {
+        std::string text;
+        for (std::size_t i = 0; i < count; ++i) text += current[i];
+        lines.push_back(text);
+        current.erase(current.begin(), current.begin() + std::ptrdiff_t(count));
+    };
+    bool pending = false;  // text since the last hard break
+    for (std::size_t i = 0; i < chars.size(); ++i) {
+        const std::string& c = chars[i];
+        if (c == "\r" || c == "\n") {
+            // CR LF counts as one break.
+            if (c == "\r" && i + 1 < chars.size() && chars[i + 1] == "\n") ++i;
+            takeLine(current.size());
+            pending = false;
+            continue;
+        }
+        current.push_back(c);
+        pending = true;
+        if (current.size() > width) {
+            // Break at the last blank within the width, else cut the word.
+            std::size_t cut = width;
+            for (std::size_t k = width; k > 0; --k) {
+                if (current[k] == " ") {
+                    cut = k;
+                    break;
+                }
+            }
+            if (current[cut] == " ") {
+                takeLine(cut);
+                current.erase(current.begin());  // the blank at the break
+            } else {
+                takeLine(width);
+            }
+        }
+    }
+    if (pending && !current.empty()) takeLine(current.size());
+    return lines;
+}
+
+}  // namespace reports
