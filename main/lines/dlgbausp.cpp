@@ -18,7 +18,7 @@ constexpr int y(int row) {
 constexpr gui::ControlRow kRows[] = {
     label(100, nullptr, "Bausparsumme:", kL, y(0), kLW),
     number(101, "SLEBAUSPSUMME", kF, y(0), 60),
-    check(102, "CHKOPTION", "Optionstarif", kL, 4, 60),
+    leftCheck(102, "CHKOPTION", "Optionstarif", kL, 4, 60),
     label(103, nullptr, "Regelsparbeitrag:", kL, y(1), kLW),
     number(104, "SLEREGELSPAR", kF, y(1), 50),
     label(105, nullptr, "Tilgungsbeitrag Promille der Bausparsumme:", kL, y(2), kLW),

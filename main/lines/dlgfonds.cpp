@@ -21,7 +21,7 @@ constexpr gui::ControlRow kRows[] = {
     choice(105, "CMBRISIKO", kF, 34, 50),
     label(106, "TXT6", "persönliche Ziele:", kL, 48, kLW),
     text(107, "SLEZIELE", kF, 48, 210, kX50),
-    check(108, "CHKINFOBRIEF", "Info-Brief", kL, 62, 60),
+    leftCheck(108, "CHKINFOBRIEF", "Info-Brief", kL, 62, 60),
 };
 
 constexpr gui::FormSpec kForm{.name = "dlgFonds_vo",

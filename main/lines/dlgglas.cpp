@@ -15,7 +15,7 @@
 #include "platform/gui/modaldriver.h"
 #include "platform/gui/radiobutton.h"
 #include "platform/gui/singlelineedit.h"
-#include "platform/os/files.h"
+
 #include "platform/runtime/number.h"
 #include "platform/runtime/strings.h"
 
@@ -40,14 +40,7 @@ constexpr FieldBinding kBindings[] = {
 };
 
 // The pane list: caption, width in characters, field and decimals (-1: text).
-struct Column {
-    const char* caption;
-    int width;
-    const char* field;
-    int decimals;
-};
-
-constexpr Column kColumns[] = {
+constexpr PositionColumn kColumns[] = {
     {"Pos.", 4, "GPOSIT", 0},  {"Art/Bezeichnung", 28, "GART", -1},
     {"Höhe", 6, "HOEHE", 2},   {"Breite", 6, "BREITE", 2},
     {"qm", 6, "FLAECHE", 2},   {"Wert", 6, "PWERT", 2},
@@ -56,22 +49,19 @@ constexpr Column kColumns[] = {
 
 constexpr const char* kGlassAmounts[] = {"GPWERT", "GPNETTO", "SBDM", "GPADM"};
 constexpr const char* kPaneAmounts[] = {"PWERT", "PNETTO"};
+constexpr const char* kPaneTotal[] = {"PNETTO"};
 
-constexpr const char* kNoPane = "Bitte klicken Sie zuerst eine Position an!";
-
-std::unique_ptr<dbf::DbServer> openPanes(const fw::TableFolders& folders) {
-    const std::string path = folders.inProgram("VGlasP.dbf");
-    if (!os::fileExists(path)) return nullptr;
-    auto server = std::make_unique<dbf::DbServer>();
-    if (!server->open(path)) return nullptr;
-    for (const char* index : {"VGlasP.ntx", "VGlasP2.ntx"})
-        server->setIndex(folders.inProgram(index));
-    server->setOrder(1);
-    return server;
-}
-
-double converted(double amount, bool toEuro) {
-    return toEuro ? DEM2EURO(amount) : EURO2DEM(amount);
+PositionListSettings paneList() {
+    return {.table = "VGlasP.dbf",
+            .indexes = {"VGlasP.ntx", "VGlasP2.ntx"},
+            .byContract = 1,
+            .list = "LVGLASPOS",
+            .columns = kColumns,
+            .padChars = 2,
+            .totals = kPaneTotal,
+            .amounts = kPaneAmounts,
+            .pickFirst = "Bitte klicken Sie zuerst eine Position an!",
+            .deleteWhat = "die Position "};
 }
 
 }  // namespace
@@ -93,9 +83,9 @@ TARVIK_COMMAND_TABLE(DLGGLAS, DLGGLAS_VO, {"BUILDLISTVIEWCOLUMNS", &DLGGLAS::BUI
                      {"PSHGLASPOSBEARBEITEN", &DLGGLAS::PSHGLASPOSBEARBEITEN},
                      {"PSHGLASPOSLOESCHEN", &DLGGLAS::PSHGLASPOSLOESCHEN})
 
-DLGGLAS::DLGGLAS(const contracts::LinePageContext& context) : DLGGLAS_VO(&context.dialog) {
-    contractNumber_ = context.contracts.fieldGet("V_NR").asNumber();
-    panes_ = openPanes(context.dialog.folders());
+DLGGLAS::DLGGLAS(const contracts::LinePageContext& context)
+    : DLGGLAS_VO(&context.dialog), panes_(*this, context.dialog.folders(), paneList()) {
+    panes_.setContractNumber(context.contracts.fieldGet("V_NR").asNumber());
     customers::limitInput(*control<gui::ComboBox>("CMBFORM"), 15);
     customers::limitInput(*control<gui::ComboBox>("CMBBERECHNUNG"), 40);
     customers::limitInput(*control<gui::ComboBox>("CMBART"), 35);
@@ -111,19 +101,15 @@ DLGGLAS::DLGGLAS(const contracts::LinePageContext& context) : DLGGLAS_VO(&contex
     BUILDLISTVIEWITEMS();
 }
 
-DLGGLAS::~DLGGLAS() {
-    // Open position dialogs go first: they write through the page's pane server.
-    const std::vector<gui::Window*> open = children();
-    for (gui::Window* child : open)
-        if (child->isA("DLGGLASPOS")) delete child;
-}
+DLGGLAS::~DLGGLAS() = default;
 
 bool DLGGLAS::onRow() {
     dbf::DbServer* glass = detail();
     if (glass == nullptr) return false;
     if (record_ == 0) {
         // The base found or appended the row by the contract number when the page started.
-        if (glass->eof() || glass->fieldGet("V_NR").asNumber() != contractNumber_) return false;
+        if (glass->eof() || glass->fieldGet("V_NR").asNumber() != panes_.contractNumber())
+            return false;
         record_ = glass->recNo();
         return true;
     }
@@ -188,45 +174,24 @@ void DLGGLAS::PSHSPEICHERN() {
 
 void DLGGLAS::saveExtras() {
     dbf::DbServer& glass = *detail();
-    glass.fieldPut("V_NR", rt::Value(contractNumber_));
+    glass.fieldPut("V_NR", rt::Value(panes_.contractNumber()));
     glass.fieldPut("GPAJANEIN", rt::Value(control<gui::RadioButton>("RDBJA")->isChecked()));
 }
 
 // --- the pane list ----------------------------------------------------------------------------
 
 void DLGGLAS::BUILDLISTVIEWCOLUMNS() {
-    auto* list = control<gui::ListView>("LVGLASPOS");
-    list->clearColumns();
-    const gui::DialogUnits units = gui::DialogUnits::of(list->font());
-    for (const Column& c : kColumns) list->addColumn(c.caption, units.charWidth * (c.width + 2));
+    panes_.buildColumns();
 }
 
 void DLGGLAS::BUILDLISTVIEWITEMS() {
-    auto* list = control<gui::ListView>("LVGLASPOS");
-    const rt::Value selected = list->value();
-    rt::CentSum total;
-    if (panes_ && contractNumber_ > 0) {
-        panes_->setOrder(1);
-        panes_->seek(rt::Value(contractNumber_));
-        for (; !panes_->eof() && panes_->fieldGet("V_NR").asNumber() == contractNumber_;
-             panes_->skip(1)) {
-            std::vector<std::string> cells;
-            for (const Column& c : kColumns) {
-                const rt::Value v = panes_->fieldGet(c.field);
-                cells.push_back(c.decimals < 0 ? rt::trim(v.asString())
-                                               : rt::ntrim(v.asNumber(), c.decimals));
-            }
-            const int row = list->addRow(cells, rt::Value(double(panes_->recNo())));
-            if (!selected.isNil() && selected.asNumber() == panes_->recNo()) list->selectRow(row);
-            total.add(panes_->fieldGet("PNETTO").asNumber());
-        }
-    }
+    panes_.fill();
     // Pane mode prices by the panes alone, with no pane left at 0.00; value mode keeps its own.
-    if (paneMode()) showPremium(total.total());
+    if (paneMode()) showPremium(panes_.total());
 }
 
 void DLGGLAS::DELETELISTVIEWITEMS() {
-    control<gui::ListView>("LVGLASPOS")->clear();
+    panes_.clear();
 }
 
 void DLGGLAS::REFRESH() {
@@ -235,38 +200,32 @@ void DLGGLAS::REFRESH() {
 }
 
 bool DLGGLAS::selectedPane(double& position, std::string& kind) {
-    auto* list = control<gui::ListView>("LVGLASPOS");
-    const int row = list->selectedRow();
-    if (row < 0) {
-        gui::infoBox(this, "QUENDOR", kNoPane);
-        return false;
-    }
-    position = rt::val(list->rowText(row, 0));
-    kind = rt::rtrim(rt::padR(list->rowText(row, 1), 35));
+    const int line = panes_.selectedLine();
+    if (line < 0) return false;
+    position = rt::val(panes_.lineText(line, 0));
+    kind = rt::rtrim(rt::padR(panes_.lineText(line, 1), 35));
     return true;
 }
 
-std::uint32_t DLGGLAS::paneRecord(double position) {
-    std::uint32_t found = 0;
-    if (!panes_) return found;
-    panes_->setOrder(1);
-    panes_->seek(rt::Value(contractNumber_));
-    for (; !panes_->eof() && panes_->fieldGet("V_NR").asNumber() == contractNumber_;
-         panes_->skip(1))
-        if (panes_->fieldGet("GPOSIT").asNumber() == position) found = panes_->recNo();
-    return found;
+std::vector<std::uint32_t> DLGGLAS::paneRecords(double position) {
+    std::vector<std::uint32_t> records;
+    dbf::DbServer* panes = panes_.table();
+    if (panes == nullptr) return records;
+    forEachPosition(panes_.rows(), panes_.contractNumber(), [&] {
+        if (panes->fieldGet("GPOSIT").asNumber() == position) records.push_back(panes->recNo());
+    });
+    return records;
 }
 
 void DLGGLAS::openPane(std::uint32_t record, const char* mode) {
-    if (!panes_ || readOnly()) return;
-    auto* dialog = new DLGGLASPOS(this, *panes_, std::uint32_t(contractNumber_), record, mode);
-    dialog->deleteWhenDestroyed();
-    dialog->show();
+    dbf::DbServer* panes = panes_.table();
+    if (panes == nullptr || readOnly()) return;
+    panes_.open(new DLGGLASPOS(this, *panes, std::uint32_t(panes_.contractNumber()), record, mode));
     REFRESH();
 }
 
 void DLGGLAS::PSHGLASPOSNEU() {
-    if (onRow()) contractNumber_ = detail()->fieldGet("V_NR").asNumber();
+    if (onRow()) panes_.setContractNumber(detail()->fieldGet("V_NR").asNumber());
     openPane(0, "NEU");
 }
 
@@ -274,28 +233,17 @@ void DLGGLAS::PSHGLASPOSBEARBEITEN() {
     double position = 0;
     std::string kind;
     if (!selectedPane(position, kind)) return;
-    openPane(paneRecord(position), "AEND");
+    // The last of the contract's panes with that number.
+    const std::vector<std::uint32_t> records = paneRecords(position);
+    openPane(records.empty() ? 0 : records.back(), "AEND");
 }
 
 void DLGGLAS::PSHGLASPOSLOESCHEN() {
     double position = 0;
     std::string kind;
-    if (!selectedPane(position, kind) || !panes_ || readOnly()) return;
-    gui::MessageBoxRequest question;
-    question.kind = gui::BoxKind::Question;
-    question.title = "Löschen";
-    question.text =
-        "Möchten Sie die Position \r\n" + kind + "\r\nwirklich aus dem Vertrag löschen?";
-    question.buttons = gui::BoxButtons::YesNo;
-    question.defaultButton = gui::BoxAnswer::No;
-    if (gui::modalDriver().messageBox(this, question) != gui::BoxAnswer::Yes) return;
-    // Deleted rows drop out of the order, so the scan starts again after each deletion.
-    for (std::uint32_t record = paneRecord(position); record != 0; record = paneRecord(position)) {
-        if (!panes_->goTo(record) || !panes_->deleteRecord() || !panes_->commit()) break;
-        panes_->unlock();
-    }
-    panes_->skip(1);
-    if (panes_->eof()) panes_->goBottom();
+    if (!selectedPane(position, kind) || panes_.table() == nullptr || readOnly()) return;
+    if (!panes_.confirmDelete(kind)) return;
+    panes_.remove(paneRecords(position));
     REFRESH();
 }
 
@@ -344,7 +292,7 @@ void DLGGLAS::premiumByValue() {
 
 void DLGGLAS::convert(bool toEuro) {
     if (readOnly() || !onRow()) return;
-    contractNumber_ = detail()->fieldGet("V_NR").asNumber();
+    panes_.setContractNumber(detail()->fieldGet("V_NR").asNumber());
     // The row's amounts, shown again.
     if (toEuro)
         LinePage::PSHDEM2EUR();
@@ -353,17 +301,7 @@ void DLGGLAS::convert(bool toEuro) {
     // The contract row is stored in its new currency already: the glass row and its panes
     // follow in the same step, so that no way of closing leaves them in different currencies.
     if (onRow()) detail()->commit();
-    if (panes_) {
-        panes_->setOrder(1);
-        panes_->seek(rt::Value(contractNumber_));
-        for (; !panes_->eof() && panes_->fieldGet("V_NR").asNumber() == contractNumber_;
-             panes_->skip(1)) {
-            for (const char* field : kPaneAmounts)
-                panes_->fieldPut(field,
-                                 rt::Value(converted(panes_->fieldGet(field).asNumber(), toEuro)));
-            panes_->commit();
-        }
-    }
+    panes_.convert(toEuro);
     REFRESH();
 }
 

@@ -18,13 +18,15 @@
 // is written and committed by PSHSPEICHERN (PSHOK does nothing else). The currency switch
 // converts the glass row's and the panes' amounts and writes them together.
 //
-// Position dialogs belong to the page: they are deleted with it, before its tables close.
+// The pane list and its position dialogs are a PositionList: the dialogs end with the page,
+// without writing, before its pane table closes.
 // Read-only (the contract is locked elsewhere): no row is appended and nothing is written.
 
 #include <cstdint>
-#include <memory>
+#include <vector>
 
 #include "main/lines/linepage.h"
+#include "main/lines/positionlist.h"
 
 namespace dbf {
 class DbServer;
@@ -72,7 +74,7 @@ public:
     bool paneMode() const;
     double netPremium() const { return netPremium_; }
     std::uint32_t glassRecord() const { return record_; }
-    dbf::DbServer* panes() const { return panes_.get(); }
+    dbf::DbServer* panes() const { return panes_.table(); }
 
 protected:
     void fillLists() override;
@@ -84,16 +86,15 @@ private:
     void showPremium(double premium);
     // The premium of value mode, shown and written into the contract's NETTO.
     void premiumByValue();
-    // The pane row to edit: the last of the contract's rows with that number, 0 for none.
-    std::uint32_t paneRecord(double position);
+    // The contract's pane rows with that running number.
+    std::vector<std::uint32_t> paneRecords(double position);
     // The running number and kind of the selected pane; false (with the box) for none.
     bool selectedPane(double& position, std::string& kind);
     void openPane(std::uint32_t record, const char* mode);
     void convert(bool toEuro);
     bool onRow();
 
-    std::unique_ptr<dbf::DbServer> panes_;
-    double contractNumber_ = 0;
+    PositionList panes_;
     std::uint32_t record_ = 0;
     double netPremium_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "framework/slenumeric.h"
 #include "main/lines/glasscover.h"
+#include "main/lines/linepage.h"
 #include "main/shell/iconclasses.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/control.h"
@@ -13,17 +14,16 @@ namespace lines {
 
 namespace {
 
-// The numeric edits with their places and decimals, in the order they are prepared.
-struct NumberEdit {
-    const char* edit;
-    const char* field;
-    unsigned places;
-    unsigned decimals;
-};
-
-constexpr NumberEdit kNumbers[] = {
-    {"SLEHOEHE", "HOEHE", 6, 2}, {"SLEBREITE", "BREITE", 6, 2}, {"SLEFLAECHE", "FLAECHE", 7, 2},
-    {"SLEPSATZ", "PSATZ", 6, 4}, {"SLEPWERT", "PWERT", 10, 2},  {"SLEPNETTO", "PNETTO", 10, 2},
+// The pane's edits and fields, shown and written one to one (the running number apart: it is
+// written only with a new pane).
+constexpr FieldBinding kFields[] = {
+    {"SLEGART", "GART"},
+    {"SLEHOEHE", "HOEHE", Bind::Number, 6, 2},
+    {"SLEBREITE", "BREITE", Bind::Number, 6, 2},
+    {"SLEFLAECHE", "FLAECHE", Bind::Number, 7, 2},
+    {"SLEPSATZ", "PSATZ", Bind::Number, 6, 4},
+    {"SLEPWERT", "PWERT", Bind::Number, 10, 2},
+    {"SLEPNETTO", "PNETTO", Bind::Number, 10, 2},
 };
 
 }  // namespace
@@ -47,20 +47,17 @@ TARVIK_COMMAND_TABLE(DLGGLASPOS, DLGGLASPOS_VO, {"PSHOK", &DLGGLASPOS::PSHOK},
 DLGGLASPOS::DLGGLASPOS(gui::Window* owner, dbf::DbServer& panes, std::uint32_t contractNumber,
                        std::uint32_t recordNumber, const std::string& mode)
     : DLGGLASPOS_VO(owner),
-      panes_(&panes),
+      PositionEditor(panes),
       recordNumber_(recordNumber),
       contractNumber_(contractNumber),
       mode_(mode) {
     control<fw::SLENUMERIC>("SLEGPOSIT")->SETLEN(5, 0);
     setNumber("SLEGPOSIT", 0);
-    control("SLEGART")->setText("");
-    for (const NumberEdit& n : kNumbers) {
-        control<fw::SLENUMERIC>(n.edit)->SETLEN(n.places, n.decimals);
-        setNumber(n.edit, 0);
-    }
+    showRow(*this, kFields, nullptr);
     control("SLEGART")->setFocus();
     if (mode_ == "AEND") {
-        if (recordNumber_ != 0 && panes_->used() && panes_->goTo(recordNumber_)) PSHBEARBEITEN();
+        if (recordNumber_ != 0 && positions() != nullptr && panes.goTo(recordNumber_))
+            PSHBEARBEITEN();
     } else {
         PSHANLEGEN();
     }
@@ -75,55 +72,45 @@ void DLGGLASPOS::setNumber(const char* edit, double value) {
 }
 
 void DLGGLASPOS::PSHANLEGEN() {
-    double last = 0;
-    if (panes_->used()) {
-        panes_->setOrder(1);
-        panes_->seek(rt::Value(double(contractNumber_)));
-        while (!panes_->eof() && panes_->fieldGet("V_NR").asNumber() == contractNumber_) {
-            last = panes_->fieldGet("GPOSIT").asNumber();
-            panes_->skip(1);
-        }
-    }
-    setNumber("SLEGPOSIT", last + 1);
+    double next = 1;
+    if (dbf::DbServer* panes = positions())
+        next = nextPositionNumber({*panes, 1}, contractNumber_, "GPOSIT");
+    setNumber("SLEGPOSIT", next);
 }
 
 void DLGGLASPOS::PSHBEARBEITEN() {
-    setNumber("SLEGPOSIT", panes_->fieldGet("GPOSIT").asNumber());
-    control("SLEGART")->setText(rt::trim(panes_->fieldGet("GART").asString()));
-    for (const NumberEdit& n : kNumbers) setNumber(n.edit, panes_->fieldGet(n.field).asNumber());
+    dbf::DbServer* panes = positions();
+    if (panes == nullptr) return;
+    setNumber("SLEGPOSIT", panes->fieldGet("GPOSIT").asNumber());
+    showRow(*this, kFields, panes);
 }
 
 bool DLGGLASPOS::PSHSPEICHERN() {
-    if (!panes_->used()) return false;
+    dbf::DbServer* panes = positions();
+    if (panes == nullptr) return false;
     if (mode_ == "NEU") {
-        panes_->goBottom();
-        if (!panes_->append()) return false;
-        panes_->fieldPut("V_NR", rt::Value(double(contractNumber_)));
-        panes_->fieldPut("GPOSIT", rt::Value(number("SLEGPOSIT")));
+        panes->goBottom();
+        if (!panes->append()) return false;
+        panes->fieldPut("V_NR", rt::Value(double(contractNumber_)));
+        panes->fieldPut("GPOSIT", rt::Value(number("SLEGPOSIT")));
         // From now on the dialog edits the row it made: a second save changes it.
         mode_ = "AEND";
-        recordNumber_ = panes_->recNo();
+        recordNumber_ = panes->recNo();
     } else {
-        if (recordNumber_ == 0 || !panes_->goTo(recordNumber_)) return false;
+        if (recordNumber_ == 0 || !panes->goTo(recordNumber_)) return false;
     }
-    panes_->fieldPut("GART", rt::Value(control("SLEGART")->text()));
-    for (const NumberEdit& n : kNumbers) panes_->fieldPut(n.field, rt::Value(number(n.edit)));
-    return panes_->commit();
-}
-
-void DLGGLASPOS::refreshOwner() {
-    if (gui::Window* page = owner(); page != nullptr && page->hasCommand("REFRESH"))
-        page->runCommand("REFRESH");
+    putRow(*this, kFields, *panes);
+    return panes->commit();
 }
 
 void DLGGLASPOS::PSHOK() {
     PSHSPEICHERN();
-    refreshOwner();
+    refreshPage(owner());
     endDialog(1);
 }
 
 void DLGGLASPOS::PSHABBRUCH() {
-    refreshOwner();
+    refreshPage(owner());
     endDialog(0);
 }
 

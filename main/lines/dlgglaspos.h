@@ -9,13 +9,14 @@
 // recomputes them. "&Schließen" writes and commits the row, "&Abbrechen" writes nothing; both
 // have the page rebuild its list. Closing by the close box only ends the dialog.
 //
-// The dialog belongs to its page: it is deleted with it, and it writes nothing once the pane
+// The dialog belongs to its page: it ends with it, and it writes nothing once the pane
 // server is closed or when it stands for no row ("AEND" with record number 0: the pane was
 // not found any more). An area too wide for its field is reported and taken as 0.
 
 #include <cstdint>
 #include <string>
 
+#include "main/lines/positionlist.h"
 #include "platform/gui/dialogwindow.h"
 #include "platform/gui/form.h"
 
@@ -33,7 +34,7 @@ public:
     static const gui::FormSpec& form();
 };
 
-class DLGGLASPOS : public DLGGLASPOS_VO {
+class DLGGLASPOS : public DLGGLASPOS_VO, public PositionEditor {
     TARVIK_COMMANDS
 public:
     // owner: the glass page (it hears REFRESH); panes: its VGlasP.dbf server (order 1 by V_NR);
@@ -55,9 +56,7 @@ public:
 private:
     double number(const char* edit) const;
     void setNumber(const char* edit, double value);
-    void refreshOwner();
 
-    dbf::DbServer* panes_;
     std::uint32_t recordNumber_;
     std::uint32_t contractNumber_;
     std::string mode_;

@@ -49,8 +49,22 @@ std::string textOf(const rt::Value& value) {
     return value.isString() ? rt::trim(value.asString()) : std::string();
 }
 
-std::string amountText(double value) {
-    return rt::str(value, 10, 2);
+constexpr PositionColumn kColumns[] = {
+    {"Sonderzubehör Art", 25, "SZBART", -1},
+    {"Wert", 7, "SZBWERT", 2, gui::Alignment::Right},
+};
+constexpr const char* kValue[] = {"SZBWERT"};
+
+PositionListSettings accessoryList() {
+    return {.table = "VKFZSZB.dbf",
+            .indexes = {"VKFZSZB.ntx", "VKFZSZB2.ntx"},
+            .byContract = 1,
+            .list = "LVSZB",
+            .columns = kColumns,
+            .totals = kValue,
+            .amounts = kValue,
+            .pickFirst = "Bitte klicken Sie zuerst ein Sonderzubehör an!",
+            .deleteWhat = "das Sonderzubehör "};
 }
 
 }  // namespace
@@ -72,15 +86,10 @@ TARVIK_COMMAND_TABLE(DLGKFZ2, DLGKFZ2_VO, {"REFRESH", &DLGKFZ2::REFRESH},
 DLGKFZ2::DLGKFZ2(const contracts::LinePageContext& context, dbf::DbServer& motor)
     : DLGKFZ2_VO(&context.dialog),
       motor_(motor),
-      accessories_(std::make_unique<dbf::DbServer>()),
+      accessories_(*this, context.dialog.folders(), accessoryList()),
       folders_(context.dialog.folders()) {
     record_ = static_cast<std::uint32_t>(GETSETGLOBAL("KFZAKTSATZ").asNumber());
-    if (onRow()) contractNumber_ = motor_.fieldGet("V_NR").asNumber();
-    if (accessories_->open(folders_.inProgram("VKFZSZB.dbf"))) {
-        accessories_->setIndex(folders_.inProgram("VKFZSZB.ntx"));
-        accessories_->setIndex(folders_.inProgram("VKFZSZB2.ntx"));
-        accessories_->setOrder(1);
-    }
+    if (onRow()) accessories_.setContractNumber(motor_.fieldGet("V_NR").asNumber());
     BUILDLISTVIEWCOLUMNS();
     control<fw::SLENUMERIC>("SLESZBSUMME")->SETLEN(10, 2);
     customers::limitInput(*control<gui::ComboBox>("CMBNUTZER"), 25);
@@ -94,21 +103,11 @@ DLGKFZ2::DLGKFZ2(const contracts::LinePageContext& context, dbf::DbServer& motor
     start(context, std::move(settings));
 }
 
-DLGKFZ2::~DLGKFZ2() {
-    closeAccessoryDialogs();
-}
+DLGKFZ2::~DLGKFZ2() = default;
 
 void DLGKFZ2::destroy() {
-    closeAccessoryDialogs();
+    accessories_.closeEditors();
     DLGKFZ2_VO::destroy();
-}
-
-void DLGKFZ2::closeAccessoryDialogs() {
-    // Ended here, deleted by the window layer with the page (they were handed to it).
-    const std::vector<gui::Window*> children = this->children();
-    for (gui::Window* child : children)
-        if (auto* dialog = dynamic_cast<DLGKFZSZB*>(child); dialog && !dialog->isDestroyed())
-            dialog->endDialog(0);
 }
 
 bool DLGKFZ2::onRow() {
@@ -149,18 +148,20 @@ void DLGKFZ2::saveExtras() {
     motor_.fieldPut("STELLPLATZ",
                     rt::Value(pickToStore(*control<gui::ComboBox>("CMBSTELLPLATZ"), 25)));
     // The total of the rows as they stand now.
-    motor_.fieldPut("SZBSUMME",
-                    rt::Value(accessoryTotal(accessoriesOf(*accessories_, contractNumber_))));
+    dbf::DbServer* table = accessories_.table();
+    const double total =
+        table ? accessoryTotal(accessoriesOf(*table, accessories_.contractNumber())) : 0.0;
+    motor_.fieldPut("SZBSUMME", rt::Value(total));
 }
 
 void DLGKFZ2::convert(bool toEuro) {
     if (readOnly()) return;
-    const double total = convertAccessories(*accessories_, contractNumber_, toEuro);
+    accessories_.convert(toEuro);
+    REFRESH();
     if (onRow()) {
-        motor_.fieldPut("SZBSUMME", rt::Value(total));
+        motor_.fieldPut("SZBSUMME", rt::Value(accessories_.total()));
         motor_.commit();
     }
-    REFRESH();
 }
 
 void DLGKFZ2::PSHDEM2EUR() {
@@ -172,23 +173,16 @@ void DLGKFZ2::PSHEUR2DEM() {
 }
 
 void DLGKFZ2::BUILDLISTVIEWCOLUMNS() {
-    auto* list = control<gui::ListView>("LVSZB");
-    list->clearColumns();
-    list->addColumn("Sonderzubehör Art", 125);
-    list->addColumn("Wert", 50, gui::Alignment::Right);
+    accessories_.buildColumns();
 }
 
 void DLGKFZ2::BUILDLISTVIEWITEMS() {
-    auto* list = control<gui::ListView>("LVSZB");
-    const std::vector<Accessory> rows = accessoriesOf(*accessories_, contractNumber_);
-    for (const Accessory& a : rows)
-        list->addRow({a.kind, rt::alltrim(amountText(a.value))}, rt::Value(double(a.record)));
-    total_ = accessoryTotal(rows);
-    control<fw::SLENUMERIC>("SLESZBSUMME")->VALUE(total_);
+    accessories_.fill();
+    control<fw::SLENUMERIC>("SLESZBSUMME")->VALUE(accessories_.total());
 }
 
 void DLGKFZ2::DELETELISTVIEWITEMS() {
-    control<gui::ListView>("LVSZB")->clear();
+    accessories_.clear();
 }
 
 void DLGKFZ2::REFRESH() {
@@ -197,27 +191,24 @@ void DLGKFZ2::REFRESH() {
 }
 
 bool DLGKFZ2::selected(std::string& kind, std::uint32_t& record) {
-    const auto* list = control<gui::ListView>("LVSZB");
-    const int row = list->selectedRow();
-    if (row < 0) {
-        gui::infoBox(this, "QUENDOR", "Bitte klicken Sie zuerst ein Sonderzubehör an!");
-        return false;
-    }
-    kind = rt::trim(rt::left(list->rowText(row, 0), 50));
-    record = static_cast<std::uint32_t>(list->rowValue(row).asNumber());
+    const int line = accessories_.selectedLine();
+    if (line < 0) return false;
+    kind = rt::trim(rt::left(accessories_.lineText(line, 0), 50));
+    record = accessories_.lineRecord(line);
     return true;
 }
 
 void DLGKFZ2::openAccessory(std::uint32_t record, bool edit) {
-    auto* dialog = new DLGKFZSZB(this, *accessories_, contractNumber_, record, edit, folders_);
-    dialog->deleteWhenDestroyed();
-    dialog->show();
+    if (dbf::DbServer* table = accessories_.table())
+        accessories_.open(new DLGKFZSZB(this, *table, accessories_.contractNumber(), record,
+                                        edit, folders_));
 }
 
 void DLGKFZ2::PSHSZBNEU() {
     if (readOnly()) return;
-    if (onRow()) contractNumber_ = motor_.fieldGet("V_NR").asNumber();
-    if (contractNumber_ == 0) contractNumber_ = GETSETGLOBAL("KFZAKTVNR").asNumber();
+    if (onRow()) accessories_.setContractNumber(motor_.fieldGet("V_NR").asNumber());
+    if (accessories_.contractNumber() == 0)
+        accessories_.setContractNumber(GETSETGLOBAL("KFZAKTVNR").asNumber());
     openAccessory(0, false);
     REFRESH();
 }
@@ -226,8 +217,10 @@ void DLGKFZ2::PSHSZBBEARBEITEN() {
     if (readOnly()) return;
     std::string kind;
     std::uint32_t listed = 0;
-    if (!selected(kind, listed)) return;
-    openAccessory(accessoryRecord(*accessories_, contractNumber_, kind, listed), true);
+    if (!selected(kind, listed) || accessories_.table() == nullptr) return;
+    openAccessory(
+        accessoryRecord(*accessories_.table(), accessories_.contractNumber(), kind, listed),
+        true);
     REFRESH();
 }
 
@@ -235,16 +228,9 @@ void DLGKFZ2::PSHSZBLOESCHEN() {
     if (readOnly()) return;
     std::string kind;
     std::uint32_t listed = 0;
-    if (!selected(kind, listed)) return;
-    gui::MessageBoxRequest question;
-    question.kind = gui::BoxKind::Question;
-    question.title = "Löschen";
-    question.text =
-        "Möchten Sie das Sonderzubehör \r\n" + kind + "\r\nwirklich aus dem Vertrag löschen?";
-    question.buttons = gui::BoxButtons::YesNo;
-    question.defaultButton = gui::BoxAnswer::No;
-    if (gui::modalDriver().messageBox(this, question) != gui::BoxAnswer::Yes) return;
-    deleteAccessories(*accessories_, contractNumber_, kind);
+    if (!selected(kind, listed) || accessories_.table() == nullptr) return;
+    if (!accessories_.confirmDelete(kind)) return;
+    deleteAccessories(*accessories_.table(), accessories_.contractNumber(), kind);
     REFRESH();
 }
 

@@ -17,6 +17,7 @@
 
 #include "framework/tablefolders.h"
 #include "main/lines/linepage.h"
+#include "main/lines/positionlist.h"
 
 namespace lines {
 
@@ -50,8 +51,8 @@ public:
     void LISTVIEWMOUSEBUTTONDOUBLECLICK(const gui::ListViewEvent& event) override;
     void destroy() override;
 
-    double contractNumber() const { return contractNumber_; }
-    dbf::DbServer& accessories() const { return *accessories_; }
+    double contractNumber() const { return accessories_.contractNumber(); }
+    dbf::DbServer* accessories() const { return accessories_.table(); }
 
 protected:
     void fillLists() override;
@@ -63,15 +64,12 @@ private:
     // The selected line's kind and record; nothing selected: the message, and false.
     bool selected(std::string& kind, std::uint32_t& record);
     void openAccessory(std::uint32_t record, bool edit);
-    void closeAccessoryDialogs();
     void convert(bool toEuro);
 
     dbf::DbServer& motor_;
-    std::unique_ptr<dbf::DbServer> accessories_;
+    PositionList accessories_;
     fw::TableFolders folders_;
     std::uint32_t record_ = 0;
-    double contractNumber_ = 0;
-    double total_ = 0;
 };
 
 }  // namespace lines

@@ -1,9 +1,9 @@
 #include "main/lines/dlgkfzszb.h"
 
-#include "framework/aatarvik.h"
 #include "framework/editclasses.h"
 #include "framework/slenumeric.h"
 #include "main/lines/motorforms.h"
+#include "main/shell/iconclasses.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/control.h"
 #include "platform/gui/groupbox.h"
@@ -32,7 +32,7 @@ TARVIK_COMMAND_TABLE(DLGKFZSZB_VO, gui::DialogWindow)
 DLGKFZSZB_VO::DLGKFZSZB_VO(gui::Window* owner) : gui::DialogWindow(owner, false) {
     fw::registerEditClasses();
     gui::buildForm(*this, form());
-    fw::AATARVIK().applyTo(*this);
+    ATARVIK().applyTo(*this);
 }
 
 const gui::FormSpec& DLGKFZSZB_VO::form() {
@@ -49,7 +49,7 @@ TARVIK_COMMAND_TABLE(DLGKFZSZB, DLGKFZSZB_VO, {"AENDERUNG", &DLGKFZSZB::AENDERUN
 DLGKFZSZB::DLGKFZSZB(gui::Window* owner, dbf::DbServer& accessories, double contractNumber,
                      std::uint32_t record, bool edit, const fw::TableFolders& folders)
     : DLGKFZSZB_VO(owner),
-      accessories_(accessories),
+      PositionEditor(accessories),
       master_(std::make_unique<dbf::DbServer>()),
       contractNumber_(contractNumber),
       record_(record),
@@ -63,9 +63,9 @@ DLGKFZSZB::DLGKFZSZB(gui::Window* owner, dbf::DbServer& accessories, double cont
     value->VALUE(0);
     if (edit_) {
         // Record 0 (no row found) leaves the server at its end, whose fields read empty.
-        if (record_ == 0 || !accessories_.goTo(record_)) {
-            accessories_.goBottom();
-            accessories_.skip(1);
+        if (record_ == 0 || !accessories.goTo(record_)) {
+            accessories.goBottom();
+            accessories.skip(1);
         }
         AENDERUNG();
     }
@@ -80,8 +80,10 @@ void DLGKFZSZB::destroy() {
 
 void DLGKFZSZB::AENDERUNG() {
     mode_ = Mode::AccessoryChange;
-    control("SLESZBART")->setText(rt::trim(accessories_.fieldGet("SZBART").asString()));
-    control<fw::SLENUMERIC>("SLESZBWERT")->VALUE(accessories_.fieldGet("SZBWERT").asNumber());
+    if (dbf::DbServer* accessories = positions()) {
+        control("SLESZBART")->setText(rt::trim(accessories->fieldGet("SZBART").asString()));
+        control<fw::SLENUMERIC>("SLESZBWERT")->VALUE(accessories->fieldGet("SZBWERT").asNumber());
+    }
     for (const char* name : {"GRPSZB", "LVSZBTAB", "PSHBEARBEITENSZBTAB", "PSHLOESCHENSZBTAB",
                              "PSHNEUSZBTAB", "PSHAUSWAHLSZBTAB", "SLESZBART"})
         control(name)->disable();
@@ -221,15 +223,18 @@ void DLGKFZSZB::takeOver() {
         control("SLESZBART")->setFocus();
         return;
     }
+    // Nothing is written once the page has taken its server back.
+    dbf::DbServer* accessories = positions();
+    if (accessories == nullptr) return;
     const bool placed = mode_ == Mode::AccessoryChange
-                            ? record_ != 0 && accessories_.goTo(record_) && !accessories_.eof()
-                            : accessories_.append();
+                            ? record_ != 0 && accessories->goTo(record_) && !accessories->eof()
+                            : accessories->append();
     if (!placed) return;
-    accessories_.fieldPut("V_NR", rt::Value(contractNumber_));
-    accessories_.fieldPut("SZBART", rt::Value(kind));
-    accessories_.fieldPut("SZBWERT", rt::Value(value->VALUE()));
-    accessories_.commit();
-    if (owner() != nullptr) owner()->runCommand("REFRESH");
+    accessories->fieldPut("V_NR", rt::Value(contractNumber_));
+    accessories->fieldPut("SZBART", rt::Value(kind));
+    accessories->fieldPut("SZBWERT", rt::Value(value->VALUE()));
+    accessories->commit();
+    refreshPage(owner());
     endDialog(1);
 }
 

@@ -12,14 +12,15 @@
 // "&Speichern" and "&Abbrechen" in the two master modes return to take-over mode. Taking an
 // accessory over writes and commits the row, tells the owner (REFRESH) and ends the dialog.
 //
-// The dialog belongs to its page: it writes only through the page's accessory server, and the
-// page ends its open dialogs before that server goes (DLGKFZ2).
+// The dialog belongs to its page: it writes only through the page's accessory server, and
+// only while the page lends it; the page ends its open dialogs before that server goes.
 
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "framework/tablefolders.h"
+#include "main/lines/positionlist.h"
 #include "platform/gui/dialogwindow.h"
 #include "platform/gui/form.h"
 
@@ -36,7 +37,7 @@ public:
     static const gui::FormSpec& form();
 };
 
-class DLGKFZSZB : public DLGKFZSZB_VO {
+class DLGKFZSZB : public DLGKFZSZB_VO, public PositionEditor {
     TARVIK_COMMANDS
 public:
     enum class Mode { TakeOver, AccessoryChange, NewEntry, EntryChange };
@@ -72,7 +73,6 @@ private:
     void setMasterControls(bool enabled);
     void takeOver();
 
-    dbf::DbServer& accessories_;
     std::unique_ptr<dbf::DbServer> master_;
     double contractNumber_;
     std::uint32_t record_;

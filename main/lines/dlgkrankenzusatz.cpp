@@ -2,6 +2,7 @@
 
 #include "main/lines/linepage.h"
 #include "main/lines/formrows.h"
+#include "main/shell/iconclasses.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/combobox.h"
 #include "platform/runtime/strings.h"
@@ -132,6 +133,7 @@ const gui::FormSpec& DLGKRANKENZUSATZ_VO::form() {
 
 DLGKRANKENZUSATZ_VO::DLGKRANKENZUSATZ_VO(gui::Window* owner) : gui::DialogWindow(owner, true) {
     gui::buildForm(*this, kForm);
+    ATARVIK().applyTo(*this);
 }
 
 TARVIK_COMMAND_TABLE(DLGKRANKENZUSATZ, DLGKRANKENZUSATZ_VO, {"PSHOK", &DLGKRANKENZUSATZ::PSHOK})
@@ -149,15 +151,11 @@ DLGKRANKENZUSATZ::DLGKRANKENZUSATZ(gui::Window* owner, dbf::DbServer& table,
 }
 
 void DLGKRANKENZUSATZ::read() {
-    const bool onRow = table_->used() && !table_->eof();
-    for (const FieldBinding& b : kFields)
-        showBinding(*control(b.control), b, onRow ? table_->fieldGet(b.field) : rt::Value());
+    showRow(*this, kFields, table_);
 }
 
 void DLGKRANKENZUSATZ::PSHOK() {
-    if (!readOnly_ && table_->used() && !table_->eof())
-        for (const FieldBinding& b : kFields)
-            table_->fieldPut(b.field, bindingValue(*control(b.control), b));
+    if (!readOnly_ && table_->used() && !table_->eof()) putRow(*this, kFields, *table_);
     endDialog(1);
 }
 

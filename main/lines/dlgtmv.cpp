@@ -1,18 +1,16 @@
 #include "main/lines/dlgtmv.h"
 
-#include <algorithm>
+#include <iterator>
 
 #include "framework/slenumeric.h"
 #include "main/contracts/dlgtabvertraege.h"
 #include "main/lines/dlgtvmasch.h"
 #include "main/lines/formrows.h"
 #include "main/lines/machinery.h"
-#include "main/shell/funwaehrung.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/fixedtext.h"
 #include "platform/gui/listview.h"
 #include "platform/gui/modaldriver.h"
-#include "platform/os/files.h"
 #include "platform/runtime/number.h"
 #include "platform/runtime/strings.h"
 
@@ -66,33 +64,42 @@ constexpr gui::FormSpec kForm{.name = "DLGTMV_VO",
                               .font = {"MS Sans Serif", 8},
                               .controls = kRows};
 
-struct Column {
-    const char* caption;
-    int chars;
-    gui::Alignment alignment;
-    const char* field;
-    int decimals;  // numbers: shown with these decimals; -1: text
-};
-
-constexpr Column kColumns[] = {
-    {"Pos.", 4, gui::Alignment::Right, "MPOSIT", 0},
-    {"Maschinen-Art/Bezeichnung", 12, gui::Alignment::Left, "MART", -1},
-    {"Hersteller", 10, gui::Alignment::Left, "MHERST", -1},
-    {"Typ", 5, gui::Alignment::Left, "MTYP", -1},
-    {"Maschinen-Nr.", 8, gui::Alignment::Left, "MNR", -1},
-    {"BJ", 3, gui::Alignment::Left, "MBJ", -1},
-    {"SF", 3, gui::Alignment::Left, "MSF", 4},
-    {"LP", 7, gui::Alignment::Right, "MVSUNEU", 2},
-    {"VSU 3/71", 7, gui::Alignment::Right, "MVSU371", 2},
-    {"PS", 5, gui::Alignment::Right, "MPS", 4},
-    {"PF", 5, gui::Alignment::Right, "MPF", 4},
-    {"JPrämie", 7, gui::Alignment::Right, "MNTOJP", 2},
-    {"", 0, gui::Alignment::Left, "MSATZ", 0},
+constexpr auto kLeft = gui::Alignment::Left;
+constexpr auto kRight = gui::Alignment::Right;
+constexpr PositionColumn kColumns[] = {
+    {"Pos.", 4, "MPOSIT", 0, kRight},
+    {"Maschinen-Art/Bezeichnung", 12, "MART", -1, kLeft},
+    {"Hersteller", 10, "MHERST", -1, kLeft},
+    {"Typ", 5, "MTYP", -1, kLeft},
+    {"Maschinen-Nr.", 8, "MNR", -1, kLeft},
+    {"BJ", 3, "MBJ", -1, kLeft},
+    {"SF", 3, "MSF", 4, kLeft},
+    {"LP", 7, "MVSUNEU", 2, kRight},
+    {"VSU 3/71", 7, "MVSU371", 2, kRight},
+    {"PS", 5, "MPS", 4, kRight},
+    {"PF", 5, "MPF", 4, kRight},
+    {"JPrämie", 7, "MNTOJP", 2, kRight},
+    {"", 0, "MSATZ", 0, kLeft},
 };
 constexpr int kArt = 1;
 constexpr int kSatz = 12;
 
+// List price, 3/71 sum and premium: summed under the list and converted with the currency.
 constexpr const char* kAmounts[] = {"MVSUNEU", "MVSU371", "MNTOJP"};
+constexpr const char* kTotalEdits[] = {"SLETMVSUMMEVSUNEU", "SLETMVSUMMEVSU371",
+                                       "SLETMVSUMMENTOJP"};
+
+PositionListSettings machineList() {
+    return {.table = "VTMV.dbf",
+            .indexes = {"VTMV.ntx", "VTMV2.ntx"},
+            .byContract = 2,
+            .list = "LVTMV",
+            .columns = kColumns,
+            .totals = kAmounts,
+            .amounts = kAmounts,
+            .pickFirst = "Bitte klicken Sie zuerst eine Maschine an!",
+            .deleteWhat = "die Maschine "};
+}
 
 gui::ListView& listOf(const gui::Window& page) {
     return *page.control<gui::ListView>("LVTMV");
@@ -121,16 +128,12 @@ TARVIK_COMMAND_TABLE(DLGTMV, DLGTMV_VO, {"REFRESH", &DLGTMV::REFRESH},
                      {"PSHDEM2EUR", &DLGTMV::PSHDEM2EUR}, {"PSHEUR2DEM", &DLGTMV::PSHEUR2DEM})
 
 DLGTMV::DLGTMV(const contracts::LinePageContext& context)
-    : DLGTMV_VO(&context.dialog), dialog_(&context.dialog), contracts_(&context.contracts) {
-    contractNumber_ = contracts_->fieldGet("V_NR").asNumber();
-    const fw::TableFolders& folders = dialog_->folders();
-    const std::string path = folders.inProgram("VTMV.dbf");
-    positions_ = std::make_unique<dbf::DbServer>();
-    if (os::fileExists(path) && positions_->open(path)) {
-        positions_->setIndex(folders.inProgram("VTMV.ntx"));
-        positions_->setIndex(folders.inProgram("VTMV2.ntx"));
-    }
-    for (const char* name : {"SLETMVSUMMEVSUNEU", "SLETMVSUMMEVSU371", "SLETMVSUMMENTOJP"}) {
+    : DLGTMV_VO(&context.dialog),
+      dialog_(&context.dialog),
+      contracts_(&context.contracts),
+      positions_(*this, context.dialog.folders(), machineList()) {
+    positions_.setContractNumber(contracts_->fieldGet("V_NR").asNumber());
+    for (const char* name : kTotalEdits) {
         numberOf(*this, name).SETLEN(12, 2);
         numberOf(*this, name).VALUE(0);
     }
@@ -142,57 +145,31 @@ DLGTMV::DLGTMV(const contracts::LinePageContext& context)
     BUILDLISTVIEWITEMS();
 }
 
-DLGTMV::~DLGTMV() {
-    closeEditors();
-}
+DLGTMV::~DLGTMV() = default;
 
 dbf::DbServer* DLGTMV::positions() const {
-    return positions_ && positions_->used() ? positions_.get() : nullptr;
+    return positions_.table();
+}
+
+std::vector<DLGTVMASCH*> DLGTMV::editors() const {
+    std::vector<DLGTVMASCH*> open;
+    for (gui::DialogWindow* editor : positions_.editors())
+        if (auto* machine = dynamic_cast<DLGTVMASCH*>(editor)) open.push_back(machine);
+    return open;
 }
 
 void DLGTMV::BUILDLISTVIEWCOLUMNS() {
-    const gui::DialogUnits units = gui::DialogUnits::of(kForm.font.font());
-    gui::ListView& list = listOf(*this);
-    for (const Column& c : kColumns) {
-        const int column = list.addColumn(c.caption, c.chars * units.charWidth, c.alignment);
-        if (c.chars == 0) list.setColumnWidth(column, 0);
-    }
+    positions_.buildColumns();
 }
 
 void DLGTMV::DELETELISTVIEWITEMS() {
-    listOf(*this).clear();
+    positions_.clear();
 }
 
 void DLGTMV::BUILDLISTVIEWITEMS() {
-    listPriceTotal_ = sum371Total_ = premiumTotal_ = 0;
-    dbf::DbServer* table = positions();
-    if (table != nullptr) {
-        gui::ListView& list = listOf(*this);
-        table->setOrder(2);
-        if (table->seek(rt::Value(contractNumber_))) {
-            for (; !table->eof() && table->fieldGet("V_NR").asNumber() == contractNumber_;
-                 table->skip(1)) {
-                std::vector<std::string> texts;
-                for (const Column& c : kColumns) {
-                    const rt::Value v = table->fieldGet(c.field);
-                    texts.push_back(c.decimals < 0
-                                        ? rt::trim(v.asString())
-                                        : rt::alltrim(rt::str(v.asNumber(), 14, c.decimals)));
-                }
-                list.addRow(texts, table->fieldGet("MSATZ"));
-                listPriceTotal_ += table->fieldGet("MVSUNEU").asNumber();
-                sum371Total_ += table->fieldGet("MVSU371").asNumber();
-                premiumTotal_ += table->fieldGet("MNTOJP").asNumber();
-            }
-        }
-        // Sums of amounts add in whole cents.
-        listPriceTotal_ = rt::round(listPriceTotal_, 2);
-        sum371Total_ = rt::round(sum371Total_, 2);
-        premiumTotal_ = rt::round(premiumTotal_, 2);
-    }
-    numberOf(*this, "SLETMVSUMMEVSUNEU").VALUE(listPriceTotal_);
-    numberOf(*this, "SLETMVSUMMEVSU371").VALUE(sum371Total_);
-    numberOf(*this, "SLETMVSUMMENTOJP").VALUE(premiumTotal_);
+    positions_.fill();
+    for (std::size_t i = 0; i < std::size(kTotalEdits); ++i)
+        numberOf(*this, kTotalEdits[i]).VALUE(positions_.total(i));
 }
 
 void DLGTMV::REFRESH() {
@@ -201,32 +178,14 @@ void DLGTMV::REFRESH() {
 }
 
 double DLGTMV::selectedId() {
-    const gui::ListView& list = listOf(*this);
-    const int row = list.selectedRow();
-    if (row < 0) {
-        gui::infoBox(this, "QUENDOR", "Bitte klicken Sie zuerst eine Maschine an!");
-        return 0;
-    }
-    return rt::val(list.rowText(row, kSatz));
+    const int line = positions_.selectedLine();
+    return line < 0 ? 0 : rt::val(positions_.lineText(line, kSatz));
 }
 
 void DLGTMV::openEditor(std::uint32_t record, const char* mode) {
     dbf::DbServer* table = positions();
     if (table == nullptr || dialog_->READONLY()) return;
-    auto* editor = new DLGTVMASCH(*this, *table, contractNumber_, record, mode);
-    editor->deleteWhenDestroyed();
-    editors_.push_back(editor);
-    editor->show();
-}
-
-void DLGTMV::editorClosed(DLGTVMASCH* editor) {
-    editors_.erase(std::remove(editors_.begin(), editors_.end(), editor), editors_.end());
-}
-
-void DLGTMV::closeEditors() {
-    const std::vector<DLGTVMASCH*> open = editors_;
-    editors_.clear();
-    for (DLGTVMASCH* editor : open) editor->detach();
+    positions_.open(new DLGTVMASCH(*this, *table, positions_.contractNumber(), record, mode));
 }
 
 void DLGTMV::PSHTMVNEU() {
@@ -239,7 +198,8 @@ void DLGTMV::PSHTMVBEARBEITEN() {
     if (id == 0) return;
     dbf::DbServer* table = positions();
     std::uint32_t record = 0;
-    if (table != nullptr && findMachine(*table, contractNumber_, id)) record = table->recNo();
+    if (table != nullptr && findMachine(*table, positions_.contractNumber(), id))
+        record = table->recNo();
     openEditor(record, "AEND");
     REFRESH();
 }
@@ -247,43 +207,26 @@ void DLGTMV::PSHTMVBEARBEITEN() {
 void DLGTMV::PSHTMVLOESCHEN() {
     const double id = selectedId();
     if (id == 0) return;
-    const gui::ListView& list = listOf(*this);
-    const std::string name = rt::trim(rt::left(list.rowText(list.selectedRow(), kArt), 35));
-    gui::MessageBoxRequest question{
-        gui::BoxKind::Question, "Löschen",
-        "Möchten Sie die Maschine \r\n" + name + "\r\n" + "wirklich aus dem Vertrag löschen?",
-        gui::BoxButtons::YesNo, gui::BoxAnswer::No};
-    if (gui::modalDriver().messageBox(this, question) != gui::BoxAnswer::Yes) return;
+    const std::string name =
+        rt::trim(rt::left(positions_.lineText(listOf(*this).selectedRow(), kArt), 35));
+    if (!positions_.confirmDelete(name)) return;
     dbf::DbServer* table = positions();
-    if (table != nullptr && !dialog_->READONLY() && findMachine(*table, contractNumber_, id)) {
-        table->deleteRecord();
-        table->commit();
-    }
+    if (table != nullptr && !dialog_->READONLY() &&
+        findMachine(*table, positions_.contractNumber(), id))
+        positions_.remove({table->recNo()});
     REFRESH();
 }
 
 void DLGTMV::PSHOK() {
-    closeEditors();
+    positions_.closeEditors();
     if (dialog_->READONLY()) return;
     contracts_->fieldPut("SBTMV", rt::Value(numberOf(*this, "SLESBTMV").VALUE()));
     contracts_->fieldPut("NETTO", rt::Value(numberOf(*this, "SLETMVSUMMENTOJP").VALUE()));
 }
 
 void DLGTMV::convert(bool toEuro) {
-    dbf::DbServer* table = positions();
-    if (table == nullptr || dialog_->READONLY()) return;
-    table->setOrder(2);
-    table->goTop();
-    if (table->seek(rt::Value(contractNumber_))) {
-        for (; !table->eof() && table->fieldGet("V_NR").asNumber() == contractNumber_;
-             table->skip(1)) {
-            for (const char* field : kAmounts) {
-                const double amount = table->fieldGet(field).asNumber();
-                table->fieldPut(field, rt::Value(toEuro ? DEM2EURO(amount) : EURO2DEM(amount)));
-            }
-        }
-        table->commit();
-    }
+    if (positions() == nullptr || dialog_->READONLY()) return;
+    positions_.convert(toEuro);
     numberOf(*this, "SLESBTMV").VALUE(contracts_->fieldGet("SBTMV").asNumber());
     REFRESH();
 }

@@ -5,13 +5,13 @@
 // total into the contract row (SBTMV, NETTO). Machines are added and changed in the modeless
 // position dialog DLGTVMASCH and deleted here, each written at once.
 //
-// The page owns its VTMV.dbf server and the position dialogs it opened: they write only
-// through that server and close (without writing) when the page is confirmed or goes away.
+// The page keeps its machines as a PositionList: its own VTMV.dbf server, lent to the position
+// dialogs it opened, which close (without writing) when the page is confirmed or goes away.
 
-#include <memory>
 #include <vector>
 
 #include "main/contracts/linepages.h"
+#include "main/lines/positionlist.h"
 #include "platform/gui/form.h"
 #include "platform/gui/window.h"
 
@@ -52,30 +52,22 @@ public:
     void LISTVIEWMOUSEBUTTONDOUBLECLICK(const gui::ListViewEvent& event) override;
 
     dbf::DbServer* positions() const;
-    double contractNumber() const { return contractNumber_; }
-    double listPriceTotal() const { return listPriceTotal_; }
-    double sum371Total() const { return sum371Total_; }
-    double premiumTotal() const { return premiumTotal_; }
-    // The position dialogs open now.
-    const std::vector<DLGTVMASCH*>& editors() const { return editors_; }
-    // A position dialog ended (its own call).
-    void editorClosed(DLGTVMASCH* editor);
+    double contractNumber() const { return positions_.contractNumber(); }
+    double listPriceTotal() const { return positions_.total(0); }
+    double sum371Total() const { return positions_.total(1); }
+    double premiumTotal() const { return positions_.total(2); }
+    // The position dialogs open now, in the order they were opened.
+    std::vector<DLGTVMASCH*> editors() const;
 
 private:
     void convert(bool toEuro);
     // The selected machine's identifier; 0 with the box shown when none is selected.
     double selectedId();
     void openEditor(std::uint32_t record, const char* mode);
-    void closeEditors();
 
     contracts::DLGTABVERTRAEGE* dialog_;
     dbf::DbServer* contracts_;
-    std::unique_ptr<dbf::DbServer> positions_;
-    double contractNumber_ = 0;
-    double listPriceTotal_ = 0;
-    double sum371Total_ = 0;
-    double premiumTotal_ = 0;
-    std::vector<DLGTVMASCH*> editors_;
+    PositionList positions_;
 };
 
 }  // namespace lines

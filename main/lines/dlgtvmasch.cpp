@@ -3,7 +3,9 @@
 #include "framework/slenumeric.h"
 #include "main/lines/dlgtmv.h"
 #include "main/lines/formrows.h"
+#include "main/lines/linepage.h"
 #include "main/lines/machinery.h"
+#include "main/shell/iconclasses.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/control.h"
 #include "platform/runtime/strings.h"
@@ -98,19 +100,19 @@ constexpr gui::FormSpec kForm{.name = "DLGTVMASCH_VO",
                               .font = {"MS Sans Serif", 8},
                               .controls = kRows};
 
-struct NumberField {
-    const char* control;
-    const char* field;
-    unsigned length;
-    unsigned decimals;
-};
-constexpr NumberField kNumbers[] = {
-    {"SLEMSF", "MSF", 7, 4}, {"SLEMVSUNEU", "MVSUNEU", 12, 2}, {"SLEMVSU371", "MVSU371", 12, 2},
-    {"SLEMPS", "MPS", 7, 4}, {"SLEMPF", "MPF", 7, 4},          {"SLEMNTOJP", "MNTOJP", 10, 2},
-};
-constexpr std::pair<const char*, const char*> kTexts[] = {
-    {"SLEMART", "MART"}, {"SLEMHERST", "MHERST"}, {"SLEMTYP", "MTYP"},
-    {"SLEMNR", "MNR"},   {"SLEMBJ", "MBJ"},
+// The machine's edits and fields, shown and written one to one.
+constexpr FieldBinding kFields[] = {
+    {"SLEMART", "MART"},
+    {"SLEMHERST", "MHERST"},
+    {"SLEMTYP", "MTYP"},
+    {"SLEMNR", "MNR"},
+    {"SLEMBJ", "MBJ"},
+    {"SLEMSF", "MSF", Bind::Number, 7, 4},
+    {"SLEMVSUNEU", "MVSUNEU", Bind::Number, 12, 2},
+    {"SLEMVSU371", "MVSU371", Bind::Number, 12, 2},
+    {"SLEMPS", "MPS", Bind::Number, 7, 4},
+    {"SLEMPF", "MPF", Bind::Number, 7, 4},
+    {"SLEMNTOJP", "MNTOJP", Bind::Number, 10, 2},
 };
 
 }  // namespace
@@ -123,6 +125,7 @@ const gui::FormSpec& DLGTVMASCH_VO::form() {
 
 DLGTVMASCH_VO::DLGTVMASCH_VO(gui::Window* owner) : gui::DialogWindow(owner, false) {
     gui::buildForm(*this, kForm);
+    ATARVIK().applyTo(*this);
 }
 
 TARVIK_COMMAND_TABLE(DLGTVMASCH, DLGTVMASCH_VO, {"PSHOK", &DLGTVMASCH::PSHOK},
@@ -131,47 +134,39 @@ TARVIK_COMMAND_TABLE(DLGTVMASCH, DLGTVMASCH_VO, {"PSHOK", &DLGTVMASCH::PSHOK},
 DLGTVMASCH::DLGTVMASCH(DLGTMV& page, dbf::DbServer& positions, double contractNumber,
                        std::uint32_t record, std::string mode)
     : DLGTVMASCH_VO(&page),
-      page_(&page),
-      positions_(&positions),
+      PositionEditor(positions),
       contractNumber_(contractNumber),
       record_(record),
       mode_(std::move(mode)) {
     control<fw::SLENUMERIC>("SLEMPOSIT")->SETLEN(5, 0);
     control<fw::SLENUMERIC>("SLEMPOSIT")->VALUE(0);
-    for (const NumberField& n : kNumbers) {
-        control<fw::SLENUMERIC>(n.control)->SETLEN(n.length, n.decimals);
-        control<fw::SLENUMERIC>(n.control)->VALUE(0);
-    }
+    showRow(*this, kFields, nullptr);
     control("SLEMART")->setFocus();
     if (mode_ == "AEND") {
-        if (record_ != 0 && positions_->goTo(record_)) PSHBEARBEITEN();
+        if (record_ != 0 && positions.goTo(record_)) PSHBEARBEITEN();
     } else {
         PSHANLEGEN();
     }
 }
 
-DLGTVMASCH::~DLGTVMASCH() {
-    if (page_ != nullptr) page_->editorClosed(this);
-}
-
 void DLGTVMASCH::PSHANLEGEN() {
-    control<fw::SLENUMERIC>("SLEMPOSIT")
-        ->VALUE(proposeMachinePosition(*positions_, contractNumber_));
+    if (dbf::DbServer* positions = this->positions())
+        control<fw::SLENUMERIC>("SLEMPOSIT")
+            ->VALUE(proposeMachinePosition(*positions, contractNumber_));
 }
 
 void DLGTVMASCH::PSHBEARBEITEN() {
-    id_ = positions_->fieldGet("MSATZ").asNumber();
-    control<fw::SLENUMERIC>("SLEMPOSIT")->VALUE(positions_->fieldGet("MPOSIT").asNumber());
-    for (const auto& [name, field] : kTexts)
-        control(name)->setText(rt::trim(positions_->fieldGet(field).asString()));
-    for (const NumberField& n : kNumbers)
-        control<fw::SLENUMERIC>(n.control)->VALUE(positions_->fieldGet(n.field).asNumber());
+    dbf::DbServer* table = positions();
+    if (table == nullptr) return;
+    id_ = table->fieldGet("MSATZ").asNumber();
+    control<fw::SLENUMERIC>("SLEMPOSIT")->VALUE(table->fieldGet("MPOSIT").asNumber());
+    showRow(*this, kFields, table);
 }
 
 void DLGTVMASCH::PSHSPEICHERN() {
     // Nothing is written once the page has let go of its table.
-    if (page_ == nullptr || page_->positions() != positions_) return;
-    dbf::DbServer& table = *positions_;
+    if (positions() == nullptr) return;
+    dbf::DbServer& table = *positions();
     if (mode_ == "NEU") {
         const double id = nextMachineId(table);
         table.goBottom();
@@ -186,21 +181,13 @@ void DLGTVMASCH::PSHSPEICHERN() {
             table.fieldGet("MSATZ").asNumber() != id_)
             return;
     }
-    for (const auto& [name, field] : kTexts)
-        table.fieldPut(field, rt::Value(control(name)->text()));
-    for (const NumberField& n : kNumbers)
-        table.fieldPut(n.field, rt::Value(control<fw::SLENUMERIC>(n.control)->VALUE()));
+    putRow(*this, kFields, table);
     table.commit();
 }
 
 void DLGTVMASCH::finish() {
-    DLGTMV* page = page_;
-    page_ = nullptr;
-    if (page != nullptr) {
-        page->editorClosed(this);
-        page->REFRESH();
-    }
     endDialog(0);
+    refreshPage(owner());
 }
 
 void DLGTVMASCH::PSHOK() {
@@ -210,12 +197,6 @@ void DLGTVMASCH::PSHOK() {
 
 void DLGTVMASCH::PSHABBRUCH() {
     finish();
-}
-
-void DLGTVMASCH::detach() {
-    page_ = nullptr;
-    positions_ = nullptr;
-    endDialog(0);
 }
 
 void DLGTVMASCH::EDITFOCUSCHANGE(const gui::FocusChangeEvent& event) {

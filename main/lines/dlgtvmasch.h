@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 
+#include "main/lines/positionlist.h"
 #include "platform/gui/dialogwindow.h"
 #include "platform/gui/form.h"
 
@@ -30,13 +31,12 @@ public:
     static const gui::FormSpec& form();
 };
 
-class DLGTVMASCH : public DLGTVMASCH_VO {
+class DLGTVMASCH : public DLGTVMASCH_VO, public PositionEditor {
     TARVIK_COMMANDS
 public:
     // record: the row to change in mode "AEND" (0: none).
     DLGTVMASCH(DLGTMV& page, dbf::DbServer& positions, double contractNumber, std::uint32_t record,
                std::string mode);
-    ~DLGTVMASCH() override;
 
     void PSHANLEGEN();
     void PSHBEARBEITEN();
@@ -45,14 +45,9 @@ public:
     void PSHABBRUCH();
     void EDITFOCUSCHANGE(const gui::FocusChangeEvent& event) override;
 
-    // The page goes: the dialog ends without writing.
-    void detach();
-
 private:
     void finish();
 
-    DLGTMV* page_;
-    dbf::DbServer* positions_;
     double contractNumber_;
     std::uint32_t record_;
     std::string mode_;

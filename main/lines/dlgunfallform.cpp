@@ -14,7 +14,7 @@ using namespace formrows;
 // Left: limb table, danger group, the sums and the allowances with their notes; right: the
 // cost benefits, the accident pension and the previous insurance.
 constexpr gui::ControlRow kRows[] = {
-    check(100, "CHKGLIEDERTAX", "verbesserte Gliedertaxe", 8, 10, 110),
+    leftCheck(100, "CHKGLIEDERTAX", "verbesserte Gliedertaxe", 8, 10, 110),
     label(101, nullptr, "Gefahrengruppe:", 8, 24, 84),
     pick(102, "CMBGEFAHREN", 94, 24, 30, gui::style::Sorted),
     label(103, nullptr, "Todesf.-/Übergangssum.:", 8, 40, 84),

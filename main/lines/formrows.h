@@ -67,6 +67,14 @@ constexpr gui::ControlRow check(int id, const char* name, const char* caption, i
             .height = 10};
 }
 
+// A check box with its text on the left and the box at the right edge of its width.
+constexpr gui::ControlRow leftCheck(int id, const char* name, const char* caption, int x, int y,
+                                    int w) {
+    gui::ControlRow row = check(id, name, caption, x, y, w);
+    row.style = gui::style::TextLeft;
+    return row;
+}
+
 constexpr gui::ControlRow date(int id, const char* name, int x, int y, int w = 50) {
     return edit(id, name, x, y, w, "PEDATESLE");
 }
@@ -121,10 +129,11 @@ constexpr gui::ControlRow readOnlyNumber(int id, const char* name, int x, int y,
     row.style = gui::style::ReadOnly;
     return row;
 }
+
 // A check box whose text runs over `lines` lines (broken with "\n").
 constexpr gui::ControlRow wrappedCheck(int id, const char* name, const char* caption, int x, int y,
                                        int w, int lines) {
-    gui::ControlRow row = check(id, name, caption, x, y, w);
+    gui::ControlRow row = leftCheck(id, name, caption, x, y, w);
     row.height = 9 * lines + 2;
     return row;
 }

@@ -177,6 +177,20 @@ rt::Value bindingValue(const gui::Control& c, const FieldBinding& b) {
     return rt::Value(c.text());
 }
 
+void showRow(gui::Window& window, std::span<const FieldBinding> bindings, dbf::DbServer* row) {
+    const bool onRow = row != nullptr && row->used() && !row->eof();
+    for (const FieldBinding& b : bindings)
+        if (gui::Control* c = window.control(b.control))
+            showBinding(*c, b, onRow ? row->fieldGet(b.field) : rt::Value());
+}
+
+void putRow(const gui::Window& window, std::span<const FieldBinding> bindings,
+            dbf::DbServer& row) {
+    for (const FieldBinding& b : bindings)
+        if (const gui::Control* c = window.control(b.control))
+            row.fieldPut(b.field, bindingValue(*c, b));
+}
+
 void LinePage::PSHEINLESEN() {
     fillLists();
     dbf::DbServer* table = detail();

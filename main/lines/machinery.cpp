@@ -1,5 +1,6 @@
 #include "main/lines/machinery.h"
 
+#include "main/lines/positionrows.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/runtime/number.h"
 #include "platform/runtime/value.h"
@@ -16,14 +17,7 @@ double machinePremium(double sum371, double ratePerMille, double premiumFactor) 
 }
 
 int proposeMachinePosition(dbf::DbServer& positions, double contractNumber) {
-    double number = 0;
-    positions.setOrder(2);
-    if (positions.seek(rt::Value(contractNumber))) {
-        for (; !positions.eof() && positions.fieldGet("V_NR").asNumber() == contractNumber;
-             positions.skip(1))
-            number = positions.fieldGet("MPOSIT").asNumber();
-    }
-    return int(number) + 1;
+    return int(nextPositionNumber({positions, 2}, contractNumber, "MPOSIT"));
 }
 
 double nextMachineId(dbf::DbServer& positions) {

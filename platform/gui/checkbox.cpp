@@ -54,6 +54,15 @@ void CheckBox::setChecked(bool checked) {
     button(widget()).setChecked(checked);
 }
 
+void CheckBox::setTextLeft(bool left) {
+    // Mirrored, a box draws its text first and the box at the far end.
+    widget()->setLayoutDirection(left ? Qt::RightToLeft : Qt::LeftToRight);
+}
+
+bool CheckBox::textLeft() const {
+    return widget()->layoutDirection() == Qt::RightToLeft;
+}
+
 void CheckBox::click() {
     button(widget()).click();
 }

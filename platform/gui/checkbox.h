@@ -18,6 +18,9 @@ public:
     void setValue(const rt::Value& value) override;
     bool isChecked() const;
     void setChecked(bool checked);
+    // The text stands left of the box (the box at the right edge) instead of right of it.
+    void setTextLeft(bool left);
+    bool textLeft() const;
     // Clicks the box as the user does.
     void click();
 };

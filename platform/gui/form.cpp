@@ -115,6 +115,8 @@ void applyRow(Control& c, const ControlRow& row) {
         if (s & style::AlignCenter) label->setAlignment(Alignment::Center);
     } else if (auto* image = dynamic_cast<FixedImage*>(&c)) {
         if (row.bitmap != nullptr) image->setPicture(row.bitmap);
+    } else if (auto* check = dynamic_cast<CheckBox*>(&c)) {
+        check->setTextLeft((s & style::TextLeft) != 0);
     }
     if (row.text != nullptr) {
         c.setText(row.text);

@@ -49,6 +49,7 @@ inline constexpr std::uint32_t AlignCenter = 1u << 9;    // fixed text
 inline constexpr std::uint32_t Group = 1u << 10;         // radio button: starts a new group
 inline constexpr std::uint32_t MultiSelect = 1u << 11;   // list box
 inline constexpr std::uint32_t Overwrite = 1u << 12;     // single-line edit starts overwriting
+inline constexpr std::uint32_t TextLeft = 1u << 13;      // check box: its text left of the box
 }  // namespace style
 
 // A font as constexpr data.

@@ -5,6 +5,8 @@
 
 #include "main/lines/dlgkranken.h"
 
+#include <QWidget>
+
 #include <gtest/gtest.h>
 
 #include "framework/slenumeric.h"
@@ -13,6 +15,7 @@
 #include "main/shell/globalstore.h"
 #include "platform/gui/checkbox.h"
 #include "platform/gui/combobox.h"
+#include "main/shell/iconclasses.h"
 #include "platform/gui/modalscript.h"
 #include "platform/gui/tabcontrol.h"
 #include "platform/gui/pushbutton.h"
@@ -163,6 +166,11 @@ TEST_F(HealthPageTest, SupplementDialogShot) {
     gui::test::ModalScript script;
     script.expectDialog("Zusatzversicherungen", [](gui::DialogWindow& d) {
         linetest::saveShot(d.frameWidget(), "lines_dlgkrankenzusatz");
+        // The program icon in its title bar, as every dialog of a line page has.
+        const QIcon icon = d.frameWidget()->windowIcon();
+        ASSERT_FALSE(icon.isNull());
+        EXPECT_EQ(icon.pixmap(16, 16).toImage(),
+                  ATARVIK().icon().pixmap(16, 16).toImage());
         d.endDialog(0);
     });
     page(*dialog).PSHKRANKENZUSATZ();

@@ -14,6 +14,8 @@
 #include <QImage>
 #include <QPixmap>
 #include <QSet>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 #include <gtest/gtest.h>
 
@@ -296,3 +298,51 @@ TEST(Form, RowsNamingARegisteredClassGetIt) {
 }
 
 }  // namespace
+
+// The box of a check box drawn with its text on the left stands at the right edge; the box
+// still ticks as before.
+TEST(Form, CheckBoxesCanShowTheirTextLeftOfTheBox) {
+    static constexpr gui::ControlRow rows[] = {
+        {.id = 1,
+         .kind = ControlKind::CheckBox,
+         .name = "LINKS",
+         .text = "Unterversicherungsverzicht",
+         .x = 5,
+         .y = 5,
+         .width = 120,
+         .height = 10,
+         .style = style::TextLeft},
+        {.id = 2,
+         .kind = ControlKind::CheckBox,
+         .name = "RECHTS",
+         .text = "Unterversicherungsverzicht",
+         .x = 5,
+         .y = 20,
+         .width = 120,
+         .height = 10},
+    };
+    static constexpr gui::FormSpec form{.name = "DLGCHECK", .width = 130, .height = 35,
+                                        .controls = rows};
+    gui::testing::RecordingWindow window;
+    gui::buildForm(window, form);
+    window.show();
+    QApplication::processEvents();
+    const auto boxCentre = [&](const char* name) {
+        auto* check = window.control<gui::CheckBox>(name);
+        QStyleOptionButton option;
+        option.initFrom(check->widget());
+        option.text = check->widget()->property("text").toString();
+        const QRect box = check->widget()->style()->subElementRect(QStyle::SE_CheckBoxIndicator,
+                                                                   &option, check->widget());
+        return box.center().x();
+    };
+    auto* left = window.control<gui::CheckBox>("LINKS");
+    auto* right = window.control<gui::CheckBox>("RECHTS");
+    EXPECT_TRUE(left->textLeft());
+    EXPECT_FALSE(right->textLeft());
+    EXPECT_GT(boxCentre("LINKS"), left->geometry().width / 2) << "the box at the right edge";
+    EXPECT_LT(boxCentre("RECHTS"), right->geometry().width / 2);
+    EXPECT_EQ(left->text(), "Unterversicherungsverzicht");
+    left->click();
+    EXPECT_TRUE(left->isChecked());
+}
