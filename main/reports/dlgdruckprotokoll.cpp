@@ -26,7 +26,7 @@ constexpr gui::ControlRow kRows[] = {
     group(112, "GRP2", "Maklerauftrag", 14, 52, 235, 102),
     check(113, "CHKMAKLERHONORAR", "Honorarvereinbarung", 25, 139, 131),
     check(114, "CHKQUITTUNG", "Die Quittung soll mit auf den Maklerauftrag gedruckt werden", 25,
-          168, 209),
+          168, 216),
     group(115, "GRPQUITTUNG", "Quittung", 14, 158, 235, 25),
 };
 

@@ -30,6 +30,7 @@
 #include "main/customers/pagesregistry.h"
 #include "main/documents/forms.h"
 #include "main/lines/forms.h"
+#include "main/reports/listforms.h"
 #include "main/schema/forms.h"
 #include "main/shell/forms.h"
 #include "main/shell/startpictures.h"
@@ -49,6 +50,7 @@ gui::FormCatalog everyForm() {
     contracts::addForms(forms);
     lines::addForms(forms);
     documents::addForms(forms);
+    reports::addListForms(forms);
     return forms;
 }
 
