@@ -99,6 +99,9 @@ public:
     // the owner window to the customer of the contract found; nothing while it is not
     // registered.
     void DATENSATZSUCHEN();
+    // The print command: the print choice "Druckauswahl Verträge", then what it names, one
+    // after the other; nothing when the choice was cancelled or closed.
+    void DATENSATZDRUCKEN();
 
     void BUTTONCLICK(const gui::ControlEvent& event) override;
     void LISTBOXSELECT(const gui::ControlEvent& event) override;
@@ -142,6 +145,14 @@ private:
     // it is not there.
     bool findContract(int contractNumber, const std::string& addressNumber);
     void openContractDialog(const Party& party, bool isNew);
+    // What the print choice can name, in the order the print command works through them.
+    enum class PrintItem { DataSheet, AllDataSheets, RiskKeys, ClaimSheets, ClaimNotice,
+                           AllClaimSheets, PolicyLetter, List };
+    // Prints one item of the choice; false when the command ends there (an empty copy).
+    bool printItem(PrintItem item, const rt::Value& choice, int mode);
+    // Copies the shown rows (contracts or claims) into Temp.dbf in the program folder; the
+    // copy's path, empty when it holds no row.
+    std::string copyShownRows();
 
     PageKind kind_ = PageKind::Address;
     std::string folder_;

@@ -24,6 +24,14 @@ public:
     virtual int NFILTERS() const = 0;
 };
 
+// A page that prints what a print choice names (the address page).
+class ChoicePrinter {
+public:
+    virtual ~ChoicePrinter() = default;
+    // choice: the print choice's array; mode: 1 print, 2 preview.
+    virtual void DATENSATZDRUCKEN(const rt::Value& choice, int mode) = 0;
+};
+
 // The filter count of a page, 0 for a page without one.
 inline int filterCount(const gui::Window* page) {
     const auto* counter = dynamic_cast<const FilterCounter*>(page);

@@ -313,10 +313,13 @@ void DTAADRESS::DATENSATZDRUCKEN() {
         return;
     }
     gui::Window* page = selectPage("TABADRESS1");
+    // A choice closed without a button must not print the choice of an earlier run.
+    aDruckAuswahl_ = rt::Value();
     const std::optional<int> result =
         shell::runDialog("DLGDRUCKAUSWAHL1", this, {rt::Value(customers::filterCount(page))});
-    if (!result) return;
-    forward(selectPage("TABADRESS1"), "DATENSATZDRUCKEN");
+    if (!result || *result == 0 || !aDruckAuswahl_.isArray()) return;
+    if (auto* printer = dynamic_cast<customers::ChoicePrinter*>(selectPage("TABADRESS1")))
+        printer->DATENSATZDRUCKEN(aDruckAuswahl_, *result);
 }
 
 void DTAADRESS::DATENSATZSUCHEN() {

@@ -63,6 +63,7 @@ private:
 class TABADRESS1 : public TABADRESS1_VO,
                    public customers::AddressDatesTarget,
                    public customers::FilterCounter,
+                   public customers::ChoicePrinter,
                    public customers::LinkMemory {
     TARVIK_COMMANDS
 public:
@@ -82,6 +83,10 @@ public:
     void NOTIFYBITMAPS();
     // Deleting the address in front, and its links to other addresses.
     void DATENSATZLOESCHEN();
+    // Commits the address, then prints what the customer print choice names: the record sheets
+    // (elements 1 to 3), the customer list (4, with the column set of element 12) and the
+    // change notices (5 to 10), each by its registered report.
+    void DATENSATZDRUCKEN(const rt::Value& choice, int mode) override;
     void PSHVERKNUEPFUNG();
     // The chooser of the installed comparison programs for the customer in front.
     void PSHVERGLEICH();

@@ -2,6 +2,7 @@
 
 #include "main/reports/rptvertrag.h"
 #include "main/shell/programvariables.h"
+#include "main/reports/listregistrations.h"
 #include "main/shell/serviceregistry.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/runtime/strings.h"
@@ -52,6 +53,7 @@ int printDataSheet(gui::Window* owner, const shell::Arguments& args) {
 void registerReportClasses() {
     // Each report and dialog registers itself here under its class name.
     shell::registerDialog("RPTVERTRAG", &printDataSheet);
+    registerListReports();
 }
 
 }  // namespace reports

@@ -31,6 +31,7 @@
 #include "main/documents/forms.h"
 #include "main/lines/forms.h"
 #include "main/memo/forms.h"
+#include "main/reports/listforms.h"
 #include "main/schema/forms.h"
 #include "main/shell/forms.h"
 #include "main/shell/startpictures.h"
@@ -51,6 +52,7 @@ gui::FormCatalog everyForm() {
     lines::addForms(forms);
     documents::addForms(forms);
     memo::addForms(forms);
+    reports::addListForms(forms);
     return forms;
 }
 

@@ -1,0 +1,114 @@
+#include "main/reports/listcolumns.h"
+
+#include "main/reports/listframe.h"
+#include "main/schema/columnset.h"
+#include "platform/dbf/dbserver.h"
+#include "platform/runtime/number.h"
+#include "platform/runtime/strings.h"
+
+namespace reports {
+
+std::vector<ListColumn> listColumns(const std::string& layoutTable, std::uint32_t record,
+                                    dbf::DbServer& data) {
+    std::vector<ListColumn> columns;
+    const std::optional<schema::ColumnSet> set = schema::readColumnSet(layoutTable, record);
+    if (!set) return columns;
+    const bool hasCurrency = data.fieldPos("WAEHRUNG") != 0;
+    for (const schema::ColumnSetting& setting : set->columns) {
+        const int pos = data.fieldPos(setting.field);
+        if (pos == 0 || isPasswordField(setting.field)) continue;
+        const std::optional<dbf::FieldSpec> info = data.fieldInfo(pos);
+        if (!info) continue;
+        ListColumn column;
+        column.caption = data.fieldName(pos);
+        column.fieldPos = pos;
+        column.width = setting.width;
+        column.type = info->type;
+        column.decimals = info->decimals;
+        column.amount = hasCurrency && info->type == 'N' && info->decimals == 2;
+        columns.push_back(std::move(column));
+    }
+    return columns;
+}
+
+std::string listCellText(dbf::DbServer& data, const ListColumn& column) {
+    const rt::Value value = data.fieldGet(column.fieldPos);
+    if (value.isNumber()) {
+        const std::optional<dbf::FieldSpec> info = data.fieldInfo(column.fieldPos);
+        const int length = info ? info->length : 10;
+        return rt::alltrim(rt::str(value.asNumber(), length, column.decimals));
+    }
+    if (value.isDate()) return dateText(value.asDate());
+    if (value.isLogic()) return value.asLogic() ? "T" : "F";
+    if (value.isString()) {
+        const std::string& text = value.asString();
+        const std::size_t end = text.find_first_of("\r\n");
+        return rt::rtrim(end == std::string::npos ? text : text.substr(0, end));
+    }
+    return {};
+}
+
+double ListPainter::columnWidth(fw::RPPRINTER& device, const ListColumn& column) const {
+    return column.width * device.AVGCHARWIDTH() * factor_;
+}
+
+void ListPainter::drawCaptions(fw::RPPRINTER& device, double row) const {
+    const double acw = device.AVGCHARWIDTH();
+    const double h = device.AVGCHARHEIGHT();
+    double x = acw / 2;
+    for (const ListColumn& column : columns_) {
+        const double w = columnWidth(device, column);
+        device.DRAWTEXT(row, x, column.caption, {}, w, 1);
+        device.DRAWLINE(row + h, x, row + h, x + w);
+        x += w + acw;
+    }
+}
+
+void ListPainter::drawRow(fw::RPPRINTER& device, dbf::DbServer& data, double row) const {
+    const double acw = device.AVGCHARWIDTH();
+    double x = 0;
+    for (const ListColumn& column : columns_) {
+        const double w = columnWidth(device, column);
+        device.DRAWTEXT(row, x + cellOffset_ * acw, listCellText(data, column), {}, w,
+                        column.type == 'N' ? 2 : 0);
+        x += w + acw;
+    }
+}
+
+void ListPainter::addToSums(dbf::DbServer& data) {
+    if (!hasAmounts()) return;
+    std::vector<std::int64_t>& sums = sums_[currencyWordOf(data)];
+    sums.resize(columns_.size(), 0);
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+        if (!columns_[i].amount) continue;
+        const rt::Value value = data.fieldGet(columns_[i].fieldPos);
+        if (value.isNumber()) sums[i] += rt::toCents(value.asNumber());
+    }
+}
+
+bool ListPainter::hasAmounts() const {
+    for (const ListColumn& column : columns_)
+        if (column.amount) return true;
+    return false;
+}
+
+void ListPainter::drawSums(fw::RPPRINTER& device, double row) const {
+    const double acw = device.AVGCHARWIDTH();
+    const double h = device.AVGCHARHEIGHT();
+    for (const auto& [word, sums] : sums_) {
+        device.DRAWTEXT(row, 0.0, "Summe " + word);
+        double x = 0;
+        for (std::size_t i = 0; i < columns_.size(); ++i) {
+            const double w = columnWidth(device, columns_[i]);
+            if (columns_[i].amount) {
+                device.DRAWLINE(row, x + cellOffset_ * acw, row, x + cellOffset_ * acw + w);
+                device.DRAWTEXT(row, x + cellOffset_ * acw,
+                                rt::alltrim(rt::str(rt::fromCents(sums[i]), 15, 2)), {}, w, 2);
+            }
+            x += w + acw;
+        }
+        row += h;
+    }
+}
+
+}  // namespace reports

@@ -1,0 +1,66 @@
+#pragma once
+// The column engine of the printed lists: the shown columns of one column set (a record of a
+// layout table) over a data table, their captions and their cells, and the sums of the amount
+// columns by currency.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "framework/rpprinter.h"
+
+namespace dbf {
+class DbServer;
+}
+
+namespace reports {
+
+struct ListColumn {
+    std::string caption;  // the data field's name as the data table gives it
+    int fieldPos = 0;     // in the data table
+    int width = 0;        // characters
+    char type = 'C';
+    int decimals = 0;
+    // A number with decimals in a table that names its currency: summed per currency word.
+    bool amount = false;
+};
+
+// The shown columns of record `record` of the layout table, in position order: only fields the
+// data table has, never a password field. Empty when the record does not exist.
+std::vector<ListColumn> listColumns(const std::string& layoutTable, std::uint32_t record,
+                                    dbf::DbServer& data);
+
+// The text of a cell as the lists print it: texts as stored without trailing blanks (a memo
+// by its first line), numbers with their field's decimals, dates day.month.year, logicals T/F.
+std::string listCellText(dbf::DbServer& data, const ListColumn& column);
+
+// Draws the columns of a list page. `factor` widens every column (1.25 in the contract list).
+class ListPainter {
+public:
+    ListPainter(const std::vector<ListColumn>& columns, double factor, double cellOffset)
+        : columns_(columns), factor_(factor), cellOffset_(cellOffset) {}
+
+    double columnWidth(fw::RPPRINTER& device, const ListColumn& column) const;
+    // Captions centred over their columns with a line under each; the device's font is in use.
+    void drawCaptions(fw::RPPRINTER& device, double row) const;
+    // One record's cells at the row.
+    void drawRow(fw::RPPRINTER& device, dbf::DbServer& data, double row) const;
+    // Adds the amount cells of the current record to the sums of its currency word.
+    void addToSums(dbf::DbServer& data);
+    bool hasAmounts() const;
+    // The rows the sums need (one per currency met).
+    int sumRows() const { return int(sums_.size()); }
+    // "Summe EUR" / "Summe DM" rows under the amount columns, from the row on.
+    void drawSums(fw::RPPRINTER& device, double row) const;
+    void clearSums() { sums_.clear(); }
+
+private:
+    const std::vector<ListColumn>& columns_;
+    double factor_;
+    double cellOffset_;
+    // Currency word -> cents per column (index as in columns_).
+    std::map<std::string, std::vector<std::int64_t>> sums_;
+};
+
+}  // namespace reports

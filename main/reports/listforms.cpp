@@ -1,0 +1,24 @@
+#include "main/reports/listforms.h"
+
+#include "main/reports/dlgdruckauswahl1.h"
+#include "main/reports/dlgdruckprotokoll.h"
+#include "main/reports/dlgdrucktermin.h"
+#include "main/reports/dlgdruckvermittler.h"
+#include "main/reports/dlgdruckvertraege.h"
+
+namespace reports {
+
+void addListForms(gui::FormCatalog& forms) {
+    forms.push_back({"DLGDRUCKVERTRAEGE_VO", gui::withOwner<DLGDRUCKVERTRAEGE_VO>});
+    // The widest count the selection shows.
+    forms.push_back({"DLGDRUCKAUSWAHL1_VO",
+                     gui::withOwner<DLGDRUCKAUSWAHL1_VO>,
+                     {{"TXTRECCOUNT", "( 99999 )"}}});
+    forms.push_back({"DLGDRUCKVERMITTLER_VO",
+                     gui::withOwner<DLGDRUCKVERMITTLER_VO>,
+                     {{"TXTRECCOUNT", "( 999 )"}}});
+    forms.push_back({"DLGDRUCKPROTOKOLL_VO", gui::withOwner<DLGDRUCKPROTOKOLL_VO>});
+    forms.push_back({"DLGDRUCKTERMIN_VO", gui::withOwner<DLGDRUCKTERMIN_VO>});
+}
+
+}  // namespace reports

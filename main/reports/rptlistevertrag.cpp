@@ -1,0 +1,155 @@
+#include "main/reports/rptlistevertrag.h"
+
+#include "main/shell/programvariables.h"
+#include "platform/dbf/dbserver.h"
+#include "platform/gui/datawindow.h"
+#include "platform/runtime/strings.h"
+
+namespace reports {
+
+namespace {
+
+dbf::DbServer* serverOf(gui::Window* owner) {
+    auto* data = dynamic_cast<gui::DataWindow*>(owner);
+    return data != nullptr ? data->server() : nullptr;
+}
+
+std::string textField(dbf::DbServer& server, const char* field) {
+    if (server.fieldPos(field) == 0) return {};
+    const rt::Value value = server.fieldGet(field);
+    return value.isString() ? value.asString() : std::string();
+}
+
+}  // namespace
+
+RPTLISTEVERTRAG::RPTLISTEVERTRAG(gui::Window* owner, int mode, dbf::DbServer* server,
+                                 std::string name, int columnSet, std::string kind, bool all,
+                                 std::string selection, std::string line,
+                                 dbf::DbServer* ownerRecord)
+    : ReportJob(owner, {.jobName = "rptListe",
+                        .title = "Report Verträge",
+                        .landscape = true,
+                        .childPreview = true}),
+      server_(server),
+      ownerRecord_(ownerRecord != nullptr ? ownerRecord : serverOf(owner)),
+      name_(std::move(name)),
+      kind_(rt::upper(kind)),
+      all_(all),
+      selection_(std::move(selection)),
+      line_(std::move(line)),
+      painter_(columns_, 1.25, 0.625) {
+    if (server_ == nullptr || !server_->used()) return;
+    const char* layout = kind_ == "SCHADEN" ? "SpaltenS.dbf" : "Spalten.dbf";
+    columns_ = listColumns(shell::programFolders().inProgram(layout),
+                           std::uint32_t(std::max(columnSet, 0)), *server_);
+    server_->goTop();
+    start(mode);
+}
+
+std::string RPTLISTEVERTRAG::title(long page) const {
+    const std::string n = std::to_string(page);
+    const std::string name = rt::rtrim(name_);
+    if (kind_ == "ADRESS") return "Versicherungsverträge für Kunde " + name + "     Seite: " + n;
+    if (kind_ == "GESELL")
+        return all_ ? "Versicherungsverträge aller Gesellschaften      Seite: " + n
+                    : "Versicherungsverträge der Gesellschaft " + name + "     Seite: " + n;
+    if (kind_ == "VERMITT")
+        return all_ ? "Versicherungsverträge aller Vermittler      Seite: " + n
+                    : "Versicherungsverträge für Vermittler " + name + "     Seite: " + n;
+    if (kind_ == "SCHADEN")
+        return all_ ? "Schäden aller Gesellschaften" : "Schäden zu der Gesellschaft " + name;
+    return {};
+}
+
+std::string RPTLISTEVERTRAG::ownerLine() const {
+    const bool person = kind_ == "ADRESS" || (kind_ == "VERMITT" && !all_);
+    if (!person || ownerRecord_ == nullptr || !ownerRecord_->used() || ownerRecord_->eof())
+        return {};
+    dbf::DbServer& o = *ownerRecord_;
+    const std::string anrede = rt::alltrim(textField(o, "ANREDE"));
+    const std::string titel = rt::alltrim(textField(o, "TITEL"));
+    std::string text = "Verträge von " + anrede + (anrede == "Herr" ? "n" : "") + " " +
+                       (titel.empty() ? std::string() : titel + " ") +
+                       rt::alltrim(textField(o, "VNAME")) + " " +
+                       rt::alltrim(textField(o, "NNAME"));
+    if (kind_ == "ADRESS" && !rt::equalsPrefix(anrede, "Firma") && !rt::equalsPrefix(anrede, "An") &&
+        o.fieldPos("GEBDAT") != 0) {
+        const rt::Value born = o.fieldGet("GEBDAT");
+        text += ", geboren am: " + dateText(born.isDate() ? born.asDate() : rt::Date());
+    }
+    return text;
+}
+
+long RPTLISTEVERTRAG::PRINTSTART(fw::RPPRINTER&) {
+    // A preview that is printed runs the job again: nothing of the first run carries over.
+    painter_.clearSums();
+    sumsDrawn_ = false;
+    return -1;
+}
+
+void RPTLISTEVERTRAG::rewind() {
+    server_->goTop();
+    painter_.clearSums();
+    sumsDrawn_ = false;
+}
+
+bool RPTLISTEVERTRAG::dataAtEnd() {
+    return server_->eof() && (sumsDrawn_ || !painter_.hasAmounts());
+}
+
+std::uint32_t RPTLISTEVERTRAG::position() {
+    return server_->recNo();
+}
+
+void RPTLISTEVERTRAG::returnTo(std::uint32_t position) {
+    server_->goTo(position);
+}
+
+long RPTLISTEVERTRAG::PRINTPAGEHEADER(fw::RPPRINTER& d, bool) {
+    d.SETFONT("Courier New", 14, true);
+    d.PROW(0);
+    d.TEXTOUT(0, 0, title(d.CURRENTPAGENUMBER()));
+    d.SETFONT("Courier New", 10);
+    d.TEXTOUT(d.NEXTPROW(), 0, "");
+    return -1;
+}
+
+long RPTLISTEVERTRAG::PRINTPAGEBODY(fw::RPPRINTER& d, bool) {
+    d.SETFONT("Arial", 8);
+    std::string mandate;
+    if (kind_ == "ADRESS" && ownerRecord_ != nullptr && ownerRecord_->used() &&
+        ownerRecord_->fieldPos("MAKLERAUF") != 0)
+        mandate = "Maklerauftrag: " + brokerMandateText(textField(*ownerRecord_, "MAKLERAUF"));
+    d.TEXTOUT(d.NEXTPROW(), 0, mandate);
+    d.TEXTOUT(d.NEXTPROW(), 0, "Selektion: " + selection_ + ";  Sparte: " + line_);
+    d.SETFONT("Arial", 10);
+    d.TEXTOUT(d.NEXTPROW(), 0, ownerLine());
+    d.TEXTOUT(d.NEXTPROW(), 0, "");
+    d.TEXTOUT(d.NEXTPROW(), 0, "");
+    painter_.drawCaptions(d, d.PROW());
+    const double h = d.AVGCHARHEIGHT();
+    double row = d.PROW() + 2 * h;
+    int placed = 0;
+    while (!server_->eof() && hasRoom(d, row)) {
+        painter_.drawRow(d, *server_, row);
+        painter_.addToSums(*server_);
+        row += h;
+        ++placed;
+        server_->skip(1);
+    }
+    if (!server_->eof()) return placed == 0 ? endForLackOfRoom() : -1;
+    if (!painter_.hasAmounts() || sumsDrawn_) return -2;
+    // The sums stand together under the last rows, or alone on a page of their own.
+    if (!hasRoom(d, row + h * painter_.sumRows())) return placed == 0 ? endForLackOfRoom() : -1;
+    painter_.drawSums(d, row + h / 2);
+    sumsDrawn_ = true;
+    return -2;
+}
+
+long RPTLISTEVERTRAG::PRINTPAGEFOOTER(fw::RPPRINTER& d) {
+    d.SETFONT("Arial", 8);
+    drawPrintDate(d, 25.0);
+    return -1;
+}
+
+}  // namespace reports

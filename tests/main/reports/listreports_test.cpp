@@ -1,0 +1,221 @@
+// The column-configured lists: customers and brokers (RPTLISTEADRESS), contracts
+// (RPTLISTEVERTRAG) through the recorder on the shared builders' data, into a PDF, and the
+// guards of the page loop.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+
+#include "main/reports/rptlisteadress.h"
+#include "main/reports/rptlistevertrag.h"
+#include "platform/dbf/dbserver.h"
+#include "platform/gui/modalscript.h"
+#include "platform/runtime/number.h"
+#include "platform/runtime/strings.h"
+#include "tests/main/reports/reporttest.h"
+
+namespace {
+
+using reports::RPTLISTEADRESS;
+using reports::RPTLISTEVERTRAG;
+
+class ListReportTest : public rpttest::ReportTest {
+protected:
+    // Adressen.dbf opened as the customer window opens it (name order 2 needs its indexes).
+    void openAddresses() {
+        ASSERT_TRUE(addresses_.open(file("Adressen.dbf")));
+        for (const char* index :
+             {"Adressnr.ntx", "Adrename.ntx", "Adresplz.ntx", "Adresstr.ntx", "Adresort.ntx"})
+            ASSERT_TRUE(addresses_.setIndex(file(index)));
+        addresses_.setOrder(1);
+    }
+    void TearDown() override {
+        if (addresses_.used()) addresses_.close();
+        ReportTest::TearDown();
+    }
+    dbf::DbServer addresses_;
+};
+
+// Centres of the texts, in page order, of the captions named.
+std::vector<int> centresOf(const report::Page& page, std::initializer_list<const char*> names) {
+    std::vector<int> centres;
+    for (const char* name : names) {
+        const report::TextItem* t = page.findText(name);
+        EXPECT_NE(t, nullptr) << name;
+        centres.push_back(t != nullptr ? t->x + t->width / 2 : 0);
+    }
+    return centres;
+}
+
+TEST_F(ListReportTest, CustomerListPrintsTheChosenColumnsOnEveryPageUnderTheirCaptions) {
+    build(70);
+    rpttest::writeColumnSet(file("SpaltenA.dbf"), 2,
+                            {{"Adressnr", "1 8 1 "}, {"Nname", "120 2 "}, {"Ort", "11510 "},
+                             {"PLZ", "1 6 9 "}, {"Vname", "020 3 "}});
+    openAddresses();
+    addresses_.goTo(5);
+    RPTLISTEADRESS list(nullptr, 0, &addresses_, 2, "ADRESS");
+    // Positions sort as text: " 9" before "10"; the hidden first name is no column.
+    ASSERT_EQ(list.columns().size(), 4u);
+    EXPECT_EQ(rt::upper(list.columns()[2].caption), "PLZ");
+    EXPECT_EQ(rt::upper(list.columns()[3].caption), "ORT");
+    EXPECT_EQ(list.columns()[1].width, 20);
+
+    const report::Recorder rec = rpttest::recordOf(list);
+    ASSERT_GE(rec.pageCount(), 2);
+    // The title's total is the real number of pages.
+    EXPECT_EQ(list.pageTotal(), rec.pageCount());
+    const std::string total = "/" + std::to_string(rec.pageCount());
+    std::vector<std::string> numbers;
+    for (int p = 1; p <= rec.pageCount(); ++p) {
+        const report::Page& page = rec.page(p);
+        EXPECT_TRUE(page.setup().landscape);
+        const report::TextItem* title = page.findTextContaining("Interessenten und Kundenliste");
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->text, "Interessenten und Kundenliste    Seite: " + std::to_string(p) + total);
+        EXPECT_EQ(title->font.face, "Courier New");
+        EXPECT_TRUE(title->font.bold);
+        EXPECT_NE(page.findText("Filter Adressen:  alle Datensätze"), nullptr) << p;
+        EXPECT_NE(page.findText(list.columns()[0].caption), nullptr) << "captions on page " << p;
+        EXPECT_NE(page.findText("Druck: 17. März 2026"), nullptr) << p;
+        // The rows stay inside the print area.
+        for (const report::TextItem& t : page.texts()) {
+            if (t.text.rfind("Druck:", 0) == 0) continue;
+            EXPECT_LE(rpttest::cm(t.y) + 1.0, rpttest::cm(page.setup().areaLength) + 0.01)
+                << t.text << " on page " << p;
+        }
+        for (const report::TextItem& t : page.texts())
+            if (t.text.size() == 6 && t.text[0] == '2' && t.text.find_first_not_of("0123456789") ==
+                                                              std::string::npos)
+                numbers.push_back(t.text);
+    }
+    // Every customer once, in name order.
+    EXPECT_EQ(numbers.size(), 70u);
+    EXPECT_EQ(std::set<std::string>(numbers.begin(), numbers.end()).size(), 70u);
+    // The window's record and order stay as the list leaves them: on the record it stood on.
+    EXPECT_EQ(addresses_.recNo(), 5u);
+    EXPECT_EQ(addresses_.order(), 2);
+
+    // Widths: captions are centred in boxes of width x average character width, one average
+    // width apart: (8/2 + 1 + 20/2) against (20/2 + 1 + 6/2) average widths.
+    const report::Page& first = rec.page(1);
+    const std::vector<int> c =
+        centresOf(first, {list.columns()[0].caption.c_str(), list.columns()[1].caption.c_str(),
+                          list.columns()[2].caption.c_str()});
+    EXPECT_NEAR(double(c[1] - c[0]) / (c[2] - c[1]), 15.0 / 14.0, 0.02);
+    // A line under each caption.
+    EXPECT_GE(first.lines().size(), 4u);
+}
+
+TEST_F(ListReportTest, ContractListSumsItsAmountsByTheCurrencyOfEachRecord) {
+    build(12, 30, 150);
+    rpttest::writeColumnSet(file("Spalten.dbf"), 13,
+                            {{"Adressnr", "1 6 11"}, {"V_Nr", "1 6 2 "}, {"Beitrag", "113 3 "},
+                             {"Waehrung", "1 4 4 "}});
+    dbf::DbServer contracts;
+    ASSERT_TRUE(contracts.open(file("Vertrag.dbf")));
+    // What the sums must be.
+    std::map<std::string, std::int64_t> expected;
+    for (contracts.goTop(); !contracts.eof(); contracts.skip(1))
+        expected[reports::currencyWordOf(contracts)] +=
+            rt::toCents(contracts.fieldGet("BEITRAG").asNumber());
+    ASSERT_EQ(expected.size(), 2u) << "the builder mixes EUR and DEM premiums";
+
+    dbf::DbServer owner;
+    ASSERT_TRUE(owner.open(file("Adressen.dbf")));
+    RPTLISTEVERTRAG list(nullptr, 0, &contracts, "200001", 13, "ADRESS", false, "alle", "alle",
+                         &owner);
+    ASSERT_EQ(list.columns().size(), 4u);
+    EXPECT_TRUE(list.columns()[2].amount);
+    const report::Recorder rec = rpttest::recordOf(list);
+    ASSERT_GE(rec.pageCount(), 4);
+    const report::Page& page1 = rec.page(1);
+    EXPECT_NE(page1.findText("Versicherungsverträge für Kunde 200001     Seite: 1"), nullptr);
+    EXPECT_NE(page1.findText("Selektion: alle;  Sparte: alle"), nullptr);
+    EXPECT_NE(page1.findTextContaining("Verträge von "), nullptr);
+    EXPECT_NE(rec.page(2).findText("Versicherungsverträge für Kunde 200001     Seite: 2"), nullptr);
+    // Contract list columns are 1.25 average widths per character.
+    const std::vector<int> c = centresOf(page1, {list.columns()[0].caption.c_str(),
+                                                 list.columns()[1].caption.c_str(),
+                                                 list.columns()[2].caption.c_str()});
+    EXPECT_NEAR(double(c[1] - c[0]) / (c[2] - c[1]), (3.75 + 1 + 3.75) / (3.75 + 1 + 8.125), 0.02);
+
+    const report::Page& last = rec.page(rec.pageCount());
+    for (const auto& [word, cents] : expected) {
+        const report::TextItem* label = last.findText("Summe " + word);
+        ASSERT_NE(label, nullptr) << word;
+        bool found = false;
+        for (const report::TextItem& t : last.texts())
+            found = found || (t.y == label->y && t.text == rt::alltrim(rt::str(rt::fromCents(cents), 15, 2)));
+        EXPECT_TRUE(found) << "sum of " << word;
+    }
+    // A second run (printing from the preview) starts afresh: the same pages, the same sums.
+    const report::Recorder again = rpttest::recordOf(list);
+    ASSERT_EQ(again.pageCount(), rec.pageCount());
+    EXPECT_EQ(rpttest::textsOf(again.page(again.pageCount())), rpttest::textsOf(last));
+}
+
+TEST_F(ListReportTest, BrokerListNeverPrintsThePassword) {
+    build(5, 0, 10);
+    ASSERT_TRUE(dbf::DbServer::create(file("SpaltenV.dbf"), {{"VermittNr", 'C', 6, 0},
+                                                            {"Nname", 'C', 6, 0},
+                                                            {"PW", 'C', 6, 0},
+                                                            {"Sp_bez", 'C', 15, 0}}));
+    rpttest::writeColumnSet(file("SpaltenV.dbf"), 1,
+                            {{"VermittNr", "110 1 "}, {"Nname", "120 2 "}, {"PW", "120 3 "}});
+    dbf::DbServer brokers;
+    ASSERT_TRUE(brokers.open(file("Vermitt.dbf")));
+    for (brokers.goTop(); !brokers.eof(); brokers.skip(1)) {
+        brokers.fieldPut("PW", rt::Value("geheim"));
+        brokers.commit();
+    }
+    brokers.unlock();
+    RPTLISTEADRESS list(nullptr, 0, &brokers, 1, "VERMITT");
+    ASSERT_EQ(list.columns().size(), 2u);
+    const report::Recorder rec = rpttest::recordOf(list);
+    EXPECT_NE(rec.page(1).findText("Vermittlerliste    Seite: 1/1"), nullptr);
+    EXPECT_NE(rec.page(1).findText("V100"), nullptr);
+    for (int p = 1; p <= rec.pageCount(); ++p) {
+        EXPECT_EQ(rec.page(p).findTextContaining("geheim"), nullptr);
+        EXPECT_EQ(rec.page(p).findText("PW"), nullptr);
+    }
+}
+
+// A list whose header leaves no room for a single row.
+class CrowdedList : public RPTLISTEADRESS {
+public:
+    using RPTLISTEADRESS::RPTLISTEADRESS;
+    long PRINTPAGEHEADER(fw::RPPRINTER& d, bool draw) override {
+        RPTLISTEADRESS::PRINTPAGEHEADER(d, draw);
+        d.PROW(d.PRINTAREALENGTH() - 1.5);
+        return -1;
+    }
+};
+
+TEST_F(ListReportTest, APageWhereNothingFitsEndsTheJobWithAMessage) {
+    build(10);
+    rpttest::writeColumnSet(file("SpaltenA.dbf"), 1, {{"Adressnr", "1 8 1 "}});
+    openAddresses();
+    CrowdedList list(nullptr, 0, &addresses_, 1, "ADRESS");
+    gui::test::ModalScript script;
+    script.expectBox(gui::BoxAnswer::Ok, "kein Platz");
+    const report::Recorder rec = rpttest::recordOf(list);
+    EXPECT_EQ(rec.pageCount(), 1);
+}
+
+TEST_F(ListReportTest, ListsWriteAReadablePdf) {
+    build(40);
+    rpttest::writeColumnSet(file("SpaltenA.dbf"), 1,
+                            {{"Adressnr", "1 8 1 "}, {"Nname", "120 2 "}, {"Ort", "115 3 "}});
+    openAddresses();
+    RPTLISTEADRESS list(nullptr, 0, &addresses_, 1, "ADRESS");
+    const std::string text = rpttest::pdfOf(list, "rptlisteadress");
+    EXPECT_NE(text.find("Interessenten und Kundenliste"), std::string::npos) << text;
+    EXPECT_NE(text.find("Seite: 1/" + std::to_string(list.pageTotal())), std::string::npos);
+    EXPECT_NE(text.find("Druck: 17. März 2026"), std::string::npos);
+    EXPECT_NE(text.find(customers_.front().number), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,123 @@
+// The print commands of the real windows: the customer window's print choice leads to the
+// record sheet's preview and to the customer list on the printer; the contract list page's
+// choice to the risk-key list and the contract list; a closed choice prints nothing.
+
+#include <QPrinter>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "main/contracts/tabvertraege.h"
+#include "main/customers/dtaadress.h"
+#include "platform/gui/checkbox.h"
+#include "platform/gui/modalscript.h"
+#include "platform/gui/pushbutton.h"
+#include "platform/report/previewwindow.h"
+#include "tests/main/reports/reporttest.h"
+#include "tests/platform/report/reporttest.h"
+
+namespace {
+
+class PrintCommandTest : public rpttest::ReportTest {
+protected:
+    // The customer window on its address page.
+    DTAADRESS& customerWindow() {
+        build(12, 30, 150);
+        DTAADRESS& w = custtest::CustomerTest::openWindow();
+        w.selectPage("TABADRESS1");
+        return w;
+    }
+};
+
+TEST_F(PrintCommandTest, CustomerWindowPreviewsTheRecordSheetAndPrintsTheList) {
+    DTAADRESS& w = customerWindow();
+    int previewPages = 0;
+    gui::test::ModalScript script;
+    script
+        .expectDialog("Druckauswahl Interessenten und Kunden",
+                      [](gui::DialogWindow& d) {
+                          d.control<gui::CheckBox>("CHKAKTUELL")->click();
+                          d.control<gui::PushButton>("PSHPREVIEW")->click();
+                      })
+        .expectDialog("RPPRINTPREVIEW", [&](gui::DialogWindow& d) {
+            EXPECT_EQ(d.caption(), "Report Interessenten und Kunden");
+            previewPages = static_cast<report::PreviewDialog&>(d).pane().pageCount();
+            d.close();
+        });
+    w.DATENSATZDRUCKEN();
+    EXPECT_EQ(previewPages, 2);
+
+    const reporttest::ScratchFolder scratch;
+    const std::string pdf = scratch / "liste.pdf";
+    script
+        .expectDialog("Druckauswahl Interessenten und Kunden",
+                      [](gui::DialogWindow& d) {
+                          d.control<gui::CheckBox>("CHKLISTE")->click();
+                          d.control<gui::PushButton>("PSHDRUCKEN")->click();
+                      })
+        .expectPrinterSetup(true, [&](QPrinter& p) {
+            p.setOutputFormat(QPrinter::PdfFormat);
+            p.setOutputFileName(QString::fromStdString(pdf));
+        });
+    w.DATENSATZDRUCKEN();
+    const std::string text = reporttest::pdfText(pdf);
+    EXPECT_NE(text.find("Interessenten und Kundenliste"), std::string::npos) << text;
+    EXPECT_NE(text.find("Druck: 17. März 2026"), std::string::npos);
+}
+
+TEST_F(PrintCommandTest, AClosedCustomerChoicePrintsNothing) {
+    DTAADRESS& w = customerWindow();
+    // An earlier choice must not come back when the next one is closed.
+    w.ADRUCKAUSWAHL(rt::Value::array({rt::Value(true), rt::Value(false), rt::Value(false)}));
+    gui::test::ModalScript script;
+    script.expectDialog("Druckauswahl Interessenten und Kunden",
+                        [](gui::DialogWindow& d) { d.close(); });
+    w.DATENSATZDRUCKEN();
+    EXPECT_TRUE(w.ADRUCKAUSWAHL().isNil());
+}
+
+TEST_F(PrintCommandTest, ContractPagePrintsTheRiskKeysAndTheListOfItsContracts) {
+    DTAADRESS& w = openWindow();
+    int riskPages = 0;
+    int listPages = 0;
+    std::string listCaption;
+    report::ScopedChildPreviewRunner runner([&](report::PreviewChildWindow& preview) {
+        listCaption = preview.caption();
+        listPages = preview.pane().pageCount();
+        preview.close();
+    });
+    gui::test::ModalScript script;
+    script
+        .expectDialog("Druckauswahl Verträge",
+                      [](gui::DialogWindow& d) {
+                          d.control<gui::CheckBox>("CHKRISIKOSCHLUESSEL")->click();
+                          d.control<gui::CheckBox>("CHKLISTE")->click();
+                          d.control<gui::PushButton>("PSHPREVIEW")->click();
+                      })
+        .expectDialog("RPPRINTPREVIEW", [&](gui::DialogWindow& d) {
+            EXPECT_EQ(d.caption(), "Report Risikoschlüssel");
+            riskPages = static_cast<report::PreviewDialog&>(d).pane().pageCount();
+            d.close();
+        });
+    w.DATENSATZDRUCKEN();
+    EXPECT_GE(riskPages, 1);
+    EXPECT_EQ(listCaption, "Report Verträge");
+    EXPECT_GE(listPages, 1);
+    EXPECT_TRUE(std::filesystem::exists(file("Temp.dbf")));
+}
+
+TEST_F(PrintCommandTest, AClosedContractChoicePrintsNothing) {
+    DTAADRESS& w = openWindow();
+    page().ADRUCKAUSWAHL(rt::Value::array(std::vector<rt::Value>(18, rt::Value(true))));
+    gui::test::ModalScript script;
+    script.expectDialog("Druckauswahl Verträge", [](gui::DialogWindow& d) {
+        d.control<gui::CheckBox>("CHKRISIKOSCHLUESSEL")->click();
+        d.close();
+    });
+    w.DATENSATZDRUCKEN();
+    EXPECT_TRUE(page().ADRUCKAUSWAHL().isNil());
+    EXPECT_FALSE(std::filesystem::exists(file("Temp.dbf")));
+}
+
+}  // namespace

@@ -1,0 +1,94 @@
+#include "tests/main/reports/reporttest.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+
+#include <cmath>
+
+#include "main/reports/listframe.h"
+#include "main/reports/reportclasses.h"
+#include "platform/dbf/dbserver.h"
+#include "platform/report/units.h"
+#include "tests/platform/report/reporttest.h"
+
+namespace rpttest {
+
+void ReportTest::SetUp() {
+    ContractWindowTest::SetUp();
+    reports::registerReportClasses();
+}
+
+report::Recorder recordOf(reports::ReportJob& job) {
+    report::Recorder recorder;
+    EXPECT_TRUE(job.record(recorder));
+    return recorder;
+}
+
+std::vector<std::string> textsOf(const report::Page& page) {
+    std::vector<std::string> texts;
+    for (const report::TextItem& t : page.texts()) texts.push_back(t.text);
+    return texts;
+}
+
+bool pageHas(const report::Page& page, const std::string& part) {
+    return page.findTextContaining(part) != nullptr;
+}
+
+double cm(int units) {
+    return units * 2.54 / report::kUnitsPerInch;
+}
+
+std::string pdfOf(reports::ReportJob& job, const std::string& name) {
+    const QString dir = QCoreApplication::applicationDirPath() + "/../screenshots";
+    QDir().mkpath(dir);
+    const std::string pdf = (dir + "/" + QString::fromStdString(name) + ".pdf").toStdString();
+    std::string error;
+    EXPECT_TRUE(job.exportPdf(pdf, &error)) << error;
+    QProcess render;
+    render.start(QStringLiteral("pdftoppm"),
+                 {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"),
+                  QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                  QStringLiteral("1"), QStringLiteral("-singlefile"), QString::fromStdString(pdf),
+                  dir + "/" + QString::fromStdString(name) + "-1"});
+    EXPECT_TRUE(render.waitForFinished(30000) && render.exitCode() == 0) << "pdftoppm failed";
+    return reporttest::pdfText(pdf);
+}
+
+std::uint32_t appendRow(dbf::DbServer& table, const std::map<std::string, std::string>& values) {
+    EXPECT_TRUE(table.append());
+    for (const auto& [field, text] : values) {
+        const int pos = table.fieldPos(field);
+        EXPECT_NE(pos, 0) << field;
+        const auto info = table.fieldInfo(pos);
+        switch (info ? info->type : 'C') {
+        case 'N': table.fieldPut(pos, rt::Value(std::stod(text))); break;
+        case 'D': table.fieldPut(pos, rt::Value(rt::stod(text))); break;
+        case 'L': table.fieldPut(pos, rt::Value(text == "T")); break;
+        default: table.fieldPut(pos, rt::Value(text)); break;
+        }
+    }
+    EXPECT_TRUE(table.commit());
+    table.unlock();
+    return table.recNo();
+}
+
+void writeColumnSet(const std::string& layoutTable, std::uint32_t record,
+                    const std::map<std::string, std::string>& values) {
+    dbf::DbServer t;
+    ASSERT_TRUE(t.open(layoutTable));
+    while (t.lastRec() < record) {
+        ASSERT_TRUE(t.append());
+        t.commit();
+    }
+    ASSERT_TRUE(t.goTo(record));
+    // Every column off first, so only the named ones are shown.
+    for (int f = 1; f <= t.fCount(); ++f)
+        if (t.fieldName(f) != "SP_BEZ") t.fieldPut(f, rt::Value("0     "));
+    for (const auto& [field, value] : values) ASSERT_TRUE(t.fieldPut(field, rt::Value(value)));
+    ASSERT_TRUE(t.commit());
+    t.unlock();
+    t.close();
+}
+
+}  // namespace rpttest
