@@ -113,6 +113,10 @@ DLGSCHADENAUSWAHL_VO::DLGSCHADENAUSWAHL_VO(gui::Window* owner) : gui::DialogWind
     fw::AATARVIK().applyTo(*this);
 }
 
+void addClaimChooserForm(gui::FormCatalog& forms) {
+    forms.push_back({"DLGSCHADENAUSWAHL_VO", gui::withOwner<DLGSCHADENAUSWAHL_VO>});
+}
+
 // --- DLGSCHADENAUSWAHL --------------------------------------------------------------------------
 
 TARVIK_COMMAND_TABLE(DLGSCHADENAUSWAHL, DLGSCHADENAUSWAHL_VO,

@@ -11,6 +11,7 @@
 #include "platform/grid/browser.h"
 #include "platform/gui/dialogwindow.h"
 #include "platform/gui/form.h"
+#include "platform/gui/formcatalog.h"
 #include "platform/runtime/value.h"
 
 namespace dbf {
@@ -30,6 +31,9 @@ public:
     explicit DLGSCHADENAUSWAHL_VO(gui::Window* owner);
     static const gui::FormSpec& form();
 };
+
+// The chooser's form, for the catalogue of the program's forms.
+void addClaimChooserForm(gui::FormCatalog& forms);
 
 class DLGSCHADENAUSWAHL : public DLGSCHADENAUSWAHL_VO, public grid::BrowserOwner {
     TARVIK_COMMANDS

@@ -2,9 +2,9 @@
 // caption fits its control, with the texts the program puts in at run time at their longest.
 // A new form joins with one line in its library's list (addForms in framework/forms.cpp,
 // main/schema/forms.cpp, main/shell/forms.cpp, main/customers/forms.cpp,
-// main/contracts/forms.cpp, main/lines/forms.cpp, main/documents/forms.cpp); a form table missing
-// from those lists fails here too. TARVIK_FORM_SHOTS=build/screenshots build/bin/test_forms saves
-// every form as built.
+// main/contracts/forms.cpp, main/lines/forms.cpp, main/documents/forms.cpp, the claim chooser
+// of main/reports); a form table missing from those lists fails here too.
+// TARVIK_FORM_SHOTS=build/screenshots build/bin/test_forms saves every form as built.
 
 #include <QApplication>
 #include <QDir>
@@ -30,6 +30,7 @@
 #include "main/customers/pagesregistry.h"
 #include "main/documents/forms.h"
 #include "main/lines/forms.h"
+#include "main/reports/dlgschadenauswahl.h"
 #include "main/schema/forms.h"
 #include "main/shell/forms.h"
 #include "main/shell/startpictures.h"
@@ -49,6 +50,7 @@ gui::FormCatalog everyForm() {
     contracts::addForms(forms);
     lines::addForms(forms);
     documents::addForms(forms);
+    reports::addClaimChooserForm(forms);
     return forms;
 }
 
