@@ -61,7 +61,8 @@ std::vector<std::string> memoLines(std::string_view text, int width) {
     source.reserve(text.size());
     for (char c : text)
         if (c != '\r') source += c;
-    source = rt::trim(source);
+    // Blanks and line breaks at the end make no lines.
+    while (!source.empty() && (source.back() == ' ' || source.back() == '\n')) source.pop_back();
     if (source.empty()) return lines;
     const auto widthOf = [](std::string_view s) { return long(rt::length(s)); };
     std::size_t start = 0;

@@ -58,7 +58,7 @@ inline constexpr std::string_view kPasswordMask = "********";
 std::string passwordMask(std::string_view stored, std::string_view whenEmpty = {});
 // Word-wrapped lines of at most `width` characters: a line ends at a line break or at the last
 // blank that keeps it within the width; a word longer than the width is cut. Carriage returns
-// are dropped. Trailing blanks of the text do not make lines.
+// are dropped. Blanks and line breaks at the end of the text make no lines.
 std::vector<std::string> memoLines(std::string_view text, int width);
 // The long text of a broker-mandate code (MAKLERAUF); empty for an unknown code.
 std::string MAKLERAUFTRAGTEXT(dbf::DbServer& server);
