@@ -2,8 +2,8 @@
 // caption fits its control, with the texts the program puts in at run time at their longest.
 // A new form joins with one line in its library's list (addForms in framework/forms.cpp,
 // main/schema/forms.cpp, main/shell/forms.cpp, main/customers/forms.cpp,
-// main/contracts/forms.cpp, main/lines/forms.cpp, main/documents/forms.cpp, main/memo/forms.cpp);
-// a form table missing from those lists fails here too.
+// main/contracts/forms.cpp, main/lines/forms.cpp, main/documents/forms.cpp, main/memo/forms.cpp,
+// main/reports' print choices and claim chooser); a form table missing from those lists fails here too.
 // TARVIK_FORM_SHOTS=build/screenshots build/bin/test_forms saves every form as built.
 
 #include <QApplication>
@@ -31,6 +31,7 @@
 #include "main/documents/forms.h"
 #include "main/lines/forms.h"
 #include "main/memo/forms.h"
+#include "main/reports/dlgschadenauswahl.h"
 #include "main/reports/listforms.h"
 #include "main/schema/forms.h"
 #include "main/shell/forms.h"
@@ -53,6 +54,7 @@ gui::FormCatalog everyForm() {
     documents::addForms(forms);
     memo::addForms(forms);
     reports::addListForms(forms);
+    reports::addClaimChooserForm(forms);
     return forms;
 }
 

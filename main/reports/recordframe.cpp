@@ -1,0 +1,379 @@
+#include "main/reports/recordframe.h"
+
+#include <algorithm>
+
+#include "main/documents/register.h"
+#include "platform/dbf/dbserver.h"
+#include "platform/runtime/clock.h"
+#include "platform/gui/modaldriver.h"
+#include "platform/os/files.h"
+#include "platform/os/paths.h"
+#include "platform/runtime/strings.h"
+
+namespace reports {
+
+// --- texts -------------------------------------------------------------------------------------
+
+std::string currencyWord(std::string_view waehrung) {
+    const std::string code = rt::alltrim(waehrung);
+    if (code == "EUR") return "EUR";
+    if (code.empty() || code == "DEM" || code == "DM") return "DM";
+    return code;
+}
+
+std::string printDateText(rt::Date date) {
+    return "Druck: " + std::to_string(date.day()) + ". " + rt::trim(rt::monthName(date.month())) +
+           " " + std::to_string(date.year());
+}
+
+std::string dateText(const rt::Value& value) {
+    if (!value.isDate() || value.asDate().isEmpty()) return std::string(10, ' ');
+    return rt::dtoc(value.asDate());
+}
+
+std::string fieldText(dbf::DbServer& table, std::string_view field) {
+    const rt::Value v = table.fieldGet(field);
+    return v.isString() ? v.asString() : std::string();
+}
+
+std::string trimmedField(dbf::DbServer& table, std::string_view field) {
+    return rt::alltrim(fieldText(table, field));
+}
+
+std::string sheetAddressLine(std::string_view land, std::string_view plz, std::string_view ort) {
+    const std::string country = rt::trim(land);
+    return country + (country.empty() ? "" : "  ") + std::string(plz) + "  " + std::string(ort);
+}
+
+std::string townLine(std::string_view land, std::string_view plz, std::string_view ort) {
+    const std::string country = rt::alltrim(land);
+    return (country.empty() ? std::string() : country + " ") + rt::alltrim(plz) + " " +
+           rt::alltrim(ort);
+}
+
+std::string passwordMask(std::string_view stored, std::string_view whenEmpty) {
+    return rt::trim(stored).empty() ? std::string(whenEmpty) : std::string(kPasswordMask);
+}
+
+std::vector<std::string> memoLines(std::string_view text, int width) {
+    std::vector<std::string> lines;
+    std::string source;
+    source.reserve(text.size());
+    for (char c : text)
+        if (c != '\r') source += c;
+    // Blanks and line breaks at the end make no lines.
+    while (!source.empty() && (source.back() == ' ' || source.back() == '\n')) source.pop_back();
+    if (source.empty()) return lines;
+    const auto widthOf = [](std::string_view s) { return long(rt::length(s)); };
+    std::size_t start = 0;
+    while (start <= source.size()) {
+        const std::size_t end = source.find('\n', start);
+        std::string paragraph =
+            source.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (paragraph.empty()) lines.emplace_back();
+        while (!paragraph.empty()) {
+            if (widthOf(paragraph) <= width) {
+                lines.push_back(paragraph);
+                break;
+            }
+            // The last blank that keeps the line within the width, else a hard cut.
+            const std::string head = rt::left(paragraph, width + 1);
+            const std::size_t blank = head.rfind(' ');
+            std::string line;
+            std::string rest;
+            if (blank != std::string::npos && blank > 0) {
+                line = head.substr(0, blank);
+                rest = paragraph.substr(blank + 1);
+            } else {
+                line = rt::left(paragraph, width);
+                rest = rt::substr(paragraph, width + 1);
+            }
+            lines.push_back(line);
+            paragraph = rest;
+        }
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return lines;
+}
+
+std::string MAKLERAUFTRAGTEXT(dbf::DbServer& server) {
+    static const std::pair<const char*, const char*> kTexts[] = {
+        {"fehlt", "fehlt"},
+        {"privat nat.", "privat national"},
+        {"privat int.", "privat international"},
+        {"privat gew.nat.", "privat gewerblich national"},
+        {"privat gew.int.", "privat gewerblich international"},
+        {"gewerblich nat.", "gewerblich national"},
+        {"gewerblich int.", "gewerblich international"},
+        {"Honorarvereinb.", "Honorarvereinbarung"},
+    };
+    const std::string code = fieldText(server, "MAKLERAUF");
+    for (const auto& [prefix, text] : kTexts)
+        if (rt::equalsPrefix(code, prefix)) return text;
+    return {};
+}
+
+bool choiceSet(const rt::Value& choice, std::size_t element) {
+    if (!choice.isArray() || !choice.asArray() || element == 0) return false;
+    const rt::Array& a = *choice.asArray();
+    return element <= a.size() && a[element - 1].isLogic() && a[element - 1].asLogic();
+}
+
+// --- the job -----------------------------------------------------------------------------------
+
+void setUpDevice(fw::RPPRINTER& device, const JobFrame& frame) {
+    device.UNITOFMEASURE(fw::unit::Centimetre);
+    if (frame.leftMargin) device.LEFTMARGIN(*frame.leftMargin);
+}
+
+bool startJob(gui::Window* owner, fw::PageCallbacks& report, int mode, const JobFrame& frame) {
+    if (mode != 1 && mode != 2) return false;
+    fw::RPPRINTER device(owner, report);
+    if (!device.ISVALID()) return false;
+    setUpDevice(device, frame);
+    if (mode == 2)
+        return device.PRINTPREVIEW(frame.jobName, "PRINT.PRN", frame.title, "Drucken...", false,
+                                   false, false,
+                                   frame.childPreview ? std::optional<int>(1) : std::nullopt);
+    return device.PRINT(frame.jobName, "PRINT.PRN", frame.title, "Drucken...", false, false);
+}
+
+bool runJob(fw::PageCallbacks& report, const JobFrame& frame, report::PageTarget& target,
+            report::OutputKind kind, const std::function<void(fw::RPPRINTER&)>& adjust) {
+    fw::RPPRINTER device(nullptr, report);
+    setUpDevice(device, frame);
+    if (adjust) adjust(device);
+    return device.run(target, kind, frame.jobName);
+}
+
+bool exportJobPdf(fw::PageCallbacks& report, const JobFrame& frame, const std::string& path,
+                  std::string* error) {
+    fw::RPPRINTER device(nullptr, report);
+    setUpDevice(device, frame);
+    return device.exportPdf(path, frame.jobName, error);
+}
+
+void drawSheetHeader(fw::RPPRINTER& d, const std::string& title, std::string_view bodyFace) {
+    d.SETFONT("Courier New", 14, true);
+    d.PROW(0);
+    d.TEXTOUT(0, 0, title);
+    d.SETFONT(bodyFace, 10);
+    d.TEXTOUT(d.NEXTPROW(), 0, "");
+}
+
+void drawPrintDate(fw::RPPRINTER& device, double width) {
+    device.SETFONT("Arial", 8);
+    device.DRAWTEXT(device.PRINTAREALENGTH() + device.AVGCHARHEIGHT() / 2, 0,
+                    printDateText(rt::today()), {}, width, 2, gui::colors::black, {}, true);
+}
+
+// --- the page flow -------------------------------------------------------------------------------
+
+void RowFlow::clear() {
+    lines_.clear();
+    next_ = 0;
+}
+
+Line& RowFlow::add(double gap, FontChoice font, std::vector<Cell> cells) {
+    lines_.push_back(Line{gap, false, std::move(font), std::move(cells), false, false});
+    return lines_.back();
+}
+
+Line& RowFlow::addSameRow(FontChoice font, std::vector<Cell> cells) {
+    lines_.push_back(Line{0, true, std::move(font), std::move(cells), false, false});
+    return lines_.back();
+}
+
+void RowFlow::draw(fw::RPPRINTER& d, const Line& line) {
+    d.SETFONT(line.font.face, line.font.size, line.font.bold);
+    const double row = line.sameRow   ? d.PROW()
+                       : line.fromRow ? d.PROW() + line.gap
+                                      : d.NEXTPROW() + line.gap;
+    if (line.cells.empty()) {
+        d.TEXTOUT(row, 0, "");
+        return;
+    }
+    double lowest = row;
+    for (const Cell& cell : line.cells) {
+        if (cell.text.empty() && !cell.width)
+            d.TEXTOUT(row, cell.column, "");
+        else
+            d.DRAWTEXT(row, cell.column, cell.text, {}, cell.width, cell.alignment,
+                       gui::colors::black, {}, true);
+        lowest = std::max(lowest, d.PROW());
+    }
+    d.PROW(lowest);
+}
+
+int RowFlow::place(fw::RPPRINTER& d) {
+    int drawn = 0;
+    while (next_ < lines_.size()) {
+        std::size_t last = next_;
+        double further = 0;
+        while (last + 1 < lines_.size() && lines_[last].keepWithNext) {
+            ++last;
+            const Line& l = lines_[last];
+            if (!l.sameRow) {
+                d.SETFONT(l.font.face, l.font.size, l.font.bold);
+                further += d.AVGCHARHEIGHT() + l.gap;
+            }
+        }
+        if (d.PROW() + 1 + further > d.PRINTAREALENGTH() + 1e-9) break;
+        for (; next_ <= last; ++next_, ++drawn) draw(d, lines_[next_]);
+    }
+    return drawn;
+}
+
+void RowFlow::placeAll(fw::RPPRINTER& d) {
+    for (; next_ < lines_.size(); ++next_) draw(d, lines_[next_]);
+}
+
+long FlowReport::PRINTSTART(fw::RPPRINTER&) {
+    resetRun();
+    return -1;
+}
+
+void FlowReport::resetRun() {
+    flow_.clear();
+    built_ = false;
+    pageOfRecord_ = 0;
+}
+
+long FlowReport::PRINTSETPAGE(fw::RPPRINTER& d, long page) {
+    long reached = d.CURRENTPAGENUMBER();
+    if (page <= 1 || page < reached) {
+        resetRun();
+        rewind();
+        reached = 1;
+    } else {
+        ++reached;
+    }
+    if (reached == page) return page;
+    while (reached < page && (built_ || !atEnd())) {
+        d.PROW(0);
+        d.PCOL(0);
+        PRINTPAGEHEADER(d, false);
+        if (PRINTPAGEBODY(d, false) != -1) break;
+        ++reached;
+    }
+    return reached;
+}
+
+long FlowReport::PRINTPAGEBODY(fw::RPPRINTER& d, bool draw) {
+    if (!built_) {
+        if (atEnd()) {
+            emptyPage(d);
+            return -2;
+        }
+        flow_.clear();
+        buildRecord(flow_);
+        built_ = true;
+        pageOfRecord_ = 0;
+    }
+    ++pageOfRecord_;
+    RowFlow top;
+    pageTop(top, pageOfRecord_, flow_.next());
+    top.placeAll(d);
+    const int placed = flow_.place(d);
+    if (!flow_.done()) {
+        if (placed > 0) return -1;
+        gui::infoBox(d.owner(), "QUENDOR", kNoRoomText);
+        resetRun();
+        return -2;
+    }
+    recordDone(d, draw);
+    built_ = false;
+    return advance() ? -1 : -2;
+}
+
+// --- letters -------------------------------------------------------------------------------------
+
+std::string insurerCategory(std::string_view versSparte) {
+    if (rt::equalsPrefix(versSparte, "Kranken-PKV")) return "KV";
+    if (rt::equalsPrefix(versSparte, "Leben") || rt::equalsPrefix(versSparte, "Rente")) return "LV";
+    if (rt::equalsPrefix(versSparte, "Bausparen")) return "Bausp";
+    if (rt::equalsPrefix(versSparte, "Fonds")) return "Invest";
+    return "Sach";
+}
+
+InsurerAddress insurerAddressIn(const std::string& tablePath, std::string_view gesell,
+                                std::string_view category, bool headOffice) {
+    InsurerAddress address;
+    dbf::DbServer t;
+    if (!os::fileExists(os::resolvePath(tablePath)) || !t.open(tablePath, true, true))
+        return address;
+    const std::string name = rt::alltrim(gesell);
+    const std::string line = rt::alltrim(category);
+    for (t.goTop(); !t.eof(); t.skip()) {
+        if (trimmedField(t, "GESELL") != name || trimmedField(t, "SPARTE") != line) continue;
+        const char* p = headOffice ? "HV" : "VS";
+        const auto f = [&](const char* suffix) { return fieldText(t, std::string(p) + suffix); };
+        address.found = true;
+        address.name1 = rt::trim(f("FIRMA1"));
+        address.name2 = rt::trim(f("FIRMA2"));
+        address.street = rt::trim(f("STRASSE"));
+        address.town = townLine(f("LKZ"), f("PLZ"), f("ORT"));
+        if (t.fieldPos("AGENTURNR1") > 0) {
+            address.agency1 = trimmedField(t, "AGENTURNR1");
+            address.agency2 = trimmedField(t, "AGENTURNR2");
+        }
+        break;
+    }
+    return address;
+}
+
+InsurerAddress headOfficeOf(const fw::TableFolders& folders, std::string_view gesell,
+                            std::string_view category) {
+    InsurerAddress a = insurerAddressIn(folders.inAddress("Gesell.dbf"), gesell, category, true);
+    if (!a.found) a = insurerAddressIn(folders.inProgram("GesellEi.dbf"), gesell, category, true);
+    return a;
+}
+
+InsurerAddress managingOfficeOf(const fw::TableFolders& folders, std::string_view gesell,
+                                std::string_view category) {
+    return insurerAddressIn(folders.inAddress("GesellA.dbf"), gesell, category, false);
+}
+
+std::string letterheadLine(const fw::TableFolders& folders) {
+    dbf::DbServer t;
+    const std::string path = folders.inAddress("Steuer.dbf");
+    if (!os::fileExists(os::resolvePath(path)) || !t.open(path, true, true)) return {};
+    t.goTop();
+    return rt::trim(fieldText(t, "ZEILE1"));
+}
+
+void drawLetterHeader(fw::RPPRINTER& d) {
+    d.SETFONT("Courier New", 14, true);
+    d.PROW(0);
+    d.SETFONT("Arial", 10);
+    d.TEXTOUT(d.NEXTPROW(), 0, "");
+}
+
+void selectLetterFooter(fw::RPPRINTER& d) {
+    d.SETFONT("Arial", 8);
+}
+
+std::optional<std::uint32_t> registerLetter(const fw::TableFolders& folders,
+                                            const RegisterEntry& entry) {
+    dbf::DbServer t;
+    if (!documents::openDocumentRegister(t, folders)) return std::nullopt;
+    const auto number = documents::appendNumbered(t, "DOKNR", documents::kDocumentNumberOrder);
+    if (!number) return std::nullopt;
+    t.fieldPut("DURSPRUNG", rt::Value(entry.origin));
+    t.fieldPut("ADRESSNR", rt::Value(entry.adressnr));
+    t.fieldPut("GESELL", rt::Value(entry.gesell));
+    t.fieldPut("KUNDE", rt::Value(rt::left(entry.kunde, 87)));
+    t.fieldPut("VERSSPARTE", rt::Value(entry.versSparte));
+    t.fieldPut("VERSANDART", rt::Value(std::string("Brief")));
+    t.fieldPut("DATUM", rt::Value(rt::today()));
+    t.fieldPut("DOKTITEL", rt::Value(rt::left(entry.title, 60)));
+    if (!t.commit()) return std::nullopt;
+    return number;
+}
+
+void FlowReport::pageTop(RowFlow&, int, std::size_t) {}
+void FlowReport::recordDone(fw::RPPRINTER&, bool) {}
+void FlowReport::emptyPage(fw::RPPRINTER&) {}
+
+}  // namespace reports

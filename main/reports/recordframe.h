@@ -1,0 +1,235 @@
+#pragma once
+// What the record sheets and letters share beyond the report frame: the texts every one of them
+// prints the same way, the start of a job, and a page flow that breaks a record's rows over as
+// many pages as they need.
+//
+// The page flow. A record (an insurer row, a broker, a claim, a letter) is a list of lines; a
+// page draws the lines of the page top (title rows, blocks every page repeats) and then as many
+// lines of the record as fit, and the next page goes on with the first line that did not fit.
+// The same code runs whether a page is drawn or only passed over to reach a later one (the
+// device keeps what is drawn while passing over off the output), so passing over counts
+// exactly the pages that printing makes. A page on which not one line of the record fits ends
+// the job with a message instead of repeating the same page without end.
+//
+//   rewind ──► build record ──► page: top lines, record lines that fit ──┐
+//                  ▲                    ▲         lines left: next page ─┘
+//                  │                    └──────────────────────────────────
+//                  └── all lines drawn: recordDone, advance (none left: last page)
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "framework/rpprinter.h"
+#include "framework/tablefolders.h"
+#include "platform/report/pagetarget.h"
+#include "platform/runtime/date.h"
+#include "platform/runtime/value.h"
+
+namespace dbf {
+class DbServer;
+}
+
+namespace reports {
+
+// --- texts -------------------------------------------------------------------------------------
+
+// The word written before an amount of one record: "EUR" for the euro, "DM" for the mark (the
+// stored "DEM", "DM" or nothing), any other stored currency by its own code ("ATS").
+std::string currencyWord(std::string_view waehrung);
+// "Druck: 5. Mai 2006" for the date.
+std::string printDateText(rt::Date date);
+// The date as dd.mm.yyyy; the empty date as blanks of that width.
+std::string dateText(const rt::Value& value);
+// Text of a field as stored (nil and non-texts as "").
+std::string fieldText(dbf::DbServer& table, std::string_view field);
+std::string trimmedField(dbf::DbServer& table, std::string_view field);
+// The record sheets' address line: country trimmed, two blanks unless it is empty, postcode as
+// stored, two blanks, town as stored.
+std::string sheetAddressLine(std::string_view land, std::string_view plz, std::string_view ort);
+// The letters' town line: country and a blank (left out without a country), postcode, a blank,
+// town, each trimmed.
+std::string townLine(std::string_view land, std::string_view plz, std::string_view ort);
+// What a record sheet prints for a stored password: never the password itself.
+inline constexpr std::string_view kPasswordMask = "********";
+std::string passwordMask(std::string_view stored, std::string_view whenEmpty = {});
+// Word-wrapped lines of at most `width` characters: a line ends at a line break or at the last
+// blank that keeps it within the width; a word longer than the width is cut. Carriage returns
+// are dropped. Blanks and line breaks at the end of the text make no lines.
+std::vector<std::string> memoLines(std::string_view text, int width);
+// The long text of a broker-mandate code (MAKLERAUF); empty for an unknown code.
+std::string MAKLERAUFTRAGTEXT(dbf::DbServer& server);
+// An element of a choice array counts only when it is the logical true (from 1).
+bool choiceSet(const rt::Value& choice, std::size_t element);
+
+// --- the job -----------------------------------------------------------------------------------
+
+struct JobFrame {
+    std::string jobName;
+    std::string title;
+    // Preview as a child window of the main window (kind 1) instead of the modal dialog.
+    bool childPreview = false;
+    std::optional<double> leftMargin;  // centimetres
+};
+
+// Centimetres and the frame's margins.
+void setUpDevice(fw::RPPRINTER& device, const JobFrame& frame);
+// The job of a report's constructor: mode 2 previews, mode 1 prints, any other mode and a
+// device that is not valid do nothing. True when a job ran.
+bool startJob(gui::Window* owner, fw::PageCallbacks& report, int mode, const JobFrame& frame);
+// The whole job into a target (tests, PDF files); `adjust` may change the device after the
+// frame set it up.
+bool runJob(fw::PageCallbacks& report, const JobFrame& frame, report::PageTarget& target,
+            report::OutputKind kind, const std::function<void(fw::RPPRINTER&)>& adjust = {});
+bool exportJobPdf(fw::PageCallbacks& report, const JobFrame& frame, const std::string& path,
+                  std::string* error = nullptr);
+
+// The page head of the record sheets: the title in "Courier New" 14 bold at row 0, then the body
+// font (face, 10 points) one row below it.
+void drawSheetHeader(fw::RPPRINTER& device, const std::string& title, std::string_view bodyFace);
+// The page foot of the record sheets: "Druck: ..." right-aligned in a box of `width` from
+// column 0, half a row below the print area, in "Arial" 8.
+void drawPrintDate(fw::RPPRINTER& device, double width);
+
+// --- the page flow -------------------------------------------------------------------------------
+
+struct Cell {
+    double column = 0;
+    std::string text;
+    std::optional<double> width;  // centimetres; the device's default when left out
+    int alignment = 0;
+};
+
+struct FontChoice {
+    std::string face = "Arial";
+    double size = 10;
+    bool bold = false;
+};
+
+// One printed row: its cells stand on one row, `gap` centimetres below the next row (or on the
+// row of the last line with sameRow). keepWithNext holds it on one page with the line after it.
+struct Line {
+    double gap = 0;
+    bool sameRow = false;
+    FontChoice font;
+    std::vector<Cell> cells;
+    bool keepWithNext = false;
+    // The gap counts from the row of the last line instead of the next row.
+    bool fromRow = false;
+};
+
+class RowFlow {
+public:
+    void clear();
+    Line& add(double gap, FontChoice font, std::vector<Cell> cells);
+    Line& addSameRow(FontChoice font, std::vector<Cell> cells);
+    std::size_t size() const { return lines_.size(); }
+    std::size_t next() const { return next_; }
+    bool done() const { return next_ >= lines_.size(); }
+    const std::vector<Line>& lines() const { return lines_; }
+    Line& line(std::size_t i) { return lines_.at(i); }
+
+    // Draws from the next line on while the lines fit (the row of the last drawn line plus 1 cm
+    // within the print area; a kept-together run counts its further lines too). Returns the
+    // number of lines drawn.
+    int place(fw::RPPRINTER& device);
+    // Draws every line, whatever the room (the few lines on top of a page).
+    void placeAll(fw::RPPRINTER& device);
+
+private:
+    static void draw(fw::RPPRINTER& device, const Line& line);
+    std::vector<Line> lines_;
+    std::size_t next_ = 0;
+};
+
+// A report of records, each drawn by the page flow. The device's page protocol (set page,
+// header, body) is implemented here once; a report names its records and their lines.
+class FlowReport : public fw::PageCallbacks {
+public:
+    long PRINTSTART(fw::RPPRINTER& device) override;
+    // Rewinds for page 1 or an earlier page, else passes over the pages up to the one wanted.
+    long PRINTSETPAGE(fw::RPPRINTER& device, long page) override;
+    long PRINTPAGEBODY(fw::RPPRINTER& device, bool draw) override;
+
+protected:
+    // To the first record of the run (also at every restart).
+    virtual void rewind() = 0;
+    // No record left to print.
+    virtual bool atEnd() = 0;
+    // On to the next record of the run; false when the run ends.
+    virtual bool advance() = 0;
+    // The lines of the current record.
+    virtual void buildRecord(RowFlow& flow) = 0;
+    // The lines on top of each page of the current record (after the page header); page is the
+    // page within the record from 1, position the first record line this page draws.
+    virtual void pageTop(RowFlow& top, int page, std::size_t position);
+    // All lines of the record are drawn (letters register here).
+    virtual void recordDone(fw::RPPRINTER& device, bool draw);
+    // The body of a page that holds no record (the run is empty).
+    virtual void emptyPage(fw::RPPRINTER& device);
+
+    int pageOfRecord() const { return pageOfRecord_; }
+
+private:
+    void resetRun();
+    RowFlow flow_;
+    bool built_ = false;
+    int pageOfRecord_ = 0;
+};
+
+// --- letters -------------------------------------------------------------------------------------
+
+// The insurer category of a line of insurance, by which the insurer lists are keyed:
+// "Kranken-PKV" KV, "Leben"/"Rente" LV, "Bausparen" Bausp, "Fonds" Invest, anything else Sach.
+std::string insurerCategory(std::string_view versSparte);
+
+// Four address lines of an insurer; all empty when the insurer has no row.
+struct InsurerAddress {
+    bool found = false;
+    std::string name1;
+    std::string name2;
+    std::string street;
+    std::string town;
+    std::string agency1;  // the managing office's agency numbers, trimmed
+    std::string agency2;
+};
+// The first row of the table with the insurer's name and category (trimmed, exact), the whole
+// table read; the head-office fields (HV...) or the managing-office fields (VS...).
+InsurerAddress insurerAddressIn(const std::string& tablePath, std::string_view gesell,
+                                std::string_view category, bool headOffice);
+// The head office from the insurer lists themselves: the shipped Gesell.dbf (address-data
+// folder), then the firm's own GesellEi.dbf (program folder). Nothing is written.
+InsurerAddress headOfficeOf(const fw::TableFolders& folders, std::string_view gesell,
+                            std::string_view category);
+// The managing office of GesellA.dbf (address-data folder).
+InsurerAddress managingOfficeOf(const fw::TableFolders& folders, std::string_view gesell,
+                                std::string_view category);
+// The firm's letterhead line ZEILE1 of Steuer.dbf (address-data folder).
+std::string letterheadLine(const fw::TableFolders& folders);
+
+// The page head and foot of the letters: no title, no date, no page number.
+void drawLetterHeader(fw::RPPRINTER& device);
+void selectLetterFooter(fw::RPPRINTER& device);
+
+// One row of the document register DokVW.dbf for a printed letter.
+struct RegisterEntry {
+    std::string origin;  // DURSPRUNG
+    std::string adressnr;
+    std::string gesell;
+    std::string kunde;
+    std::string versSparte;
+    std::string title;  // DOKTITEL
+};
+// Appends the row under the next document number (VERSANDART "Brief", DATUM today); the
+// number, nothing when the register cannot be written (reported through the error handler).
+std::optional<std::uint32_t> registerLetter(const fw::TableFolders& folders,
+                                            const RegisterEntry& entry);
+
+// The text of the message that ends a job whose page has no room for a single line.
+inline constexpr std::string_view kNoRoomText =
+    "Auf der Seite ist kein Platz für eine einzige Zeile. Der Druck wird beendet.";
+
+}  // namespace reports
