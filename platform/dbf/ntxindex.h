@@ -156,8 +156,14 @@ public:
     void setReadLock(std::function<void()> lock, std::function<void()> unlock);
     // How many pages the cache keeps between operations (default 4096, at least 16).
     void setCacheCapacity(std::size_t pages) { cache_.setCapacity(pages); }
-    // Forces written pages to disk.
-    void sync() { file_->sync(); }
+    // Forces written pages to disk. An index that is synced writes its pages with writeAt from
+    // then on, not through the view: a sync takes the write permission back from every page
+    // written through the view, so that the next store into each of them faults again, and a
+    // write that is synced after every change is cheaper as a plain write.
+    void sync() {
+        writeThroughView_ = false;
+        file_->sync();
+    }
     // The open file, for the locks the table server takes around changes (FORMAT.md).
     File& file() { return *file_; }
 
@@ -285,6 +291,7 @@ private:
     // A view of the whole file to read and write pages in without a system call each, where the
     // File offers one (ntxfilemap.h); only bytes below knownSize_ are touched through it.
     unsigned char* view_ = nullptr;
+    bool writeThroughView_ = true;  // until the first sync()
     // The file's size as read with the header and grown by our own writes and reads: the file
     // holds at least this many bytes, and no more unless another program changed the index.
     std::uint64_t knownSize_ = 0;

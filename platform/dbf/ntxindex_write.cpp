@@ -192,7 +192,8 @@ void NtxIndex::commit() {
     // where there is one, and the header last.
     cache_.dirtyPages(dirty_);
     const std::vector<detail::NtxPageCache::Page*>& dirty = dirty_;
-    const std::uint64_t viewable = view_ != nullptr ? knownSize_ : 0;
+    const bool throughView = view_ != nullptr && writeThroughView_;
+    const std::uint64_t viewable = throughView ? knownSize_ : 0;
     for (const auto* page : dirty) {
         const std::uint64_t end = std::uint64_t{page->offset} + kNtxPageSize;
         if (end <= viewable) continue;
@@ -209,7 +210,7 @@ void NtxIndex::commit() {
     detail::storeU16(h + kNtxHdrUpdateCounter, counter_);
     detail::storeU32(h + kNtxHdrRoot, root_);
     detail::storeU32(h + kNtxHdrFreePage, freePage_);
-    if (view_ != nullptr) {
+    if (throughView) {
         // The pages are in the file before the header that announces them.
         std::atomic_thread_fence(std::memory_order_release);
         std::memcpy(view_, h, sizeof h);
