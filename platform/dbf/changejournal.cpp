@@ -87,6 +87,9 @@ const std::string& ChangeJournal::path() const {
 }
 
 void ChangeJournal::sync() {
+    // A synced state byte goes out with writeAt from now on: the sync takes the write
+    // permission back from the view, and the next store into it would fault.
+    synced_ = true;
     file_->sync();
 }
 
@@ -235,12 +238,13 @@ void ChangeJournal::writeIndexList(const std::vector<std::string>& indexPaths) {
 }
 
 void ChangeJournal::writeState(std::uint8_t state) {
-    if (stateView_ != nullptr) {
+    if (stateView_ != nullptr && !synced_) {
         *stateView_ = state;
         return;
     }
     const std::uint64_t at = slotOffset(slot_) + L::kJournalOffState;
     file_->writeAt(at, &state, 1);
+    if (synced_) return;
     // Once the file holds the whole slot, a view of its state byte can never reach past the end:
     // nobody shortens the marker while it is open (removing it needs it to itself).
     if (auto* mappable = dynamic_cast<MappableFile*>(file_.get())) {

@@ -107,6 +107,7 @@ private:
     // change then costs a store instead of a system call (what is stored reaches the file as a
     // write would, and a sync covers it).
     unsigned char* stateView_ = nullptr;
+    bool synced_ = false;  // the marker was synced: the state byte goes out with writeAt
     bool gateHeld_ = false;
 };
 

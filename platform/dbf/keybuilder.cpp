@@ -305,6 +305,39 @@ void KeyBuilder::numericFromText(const std::uint8_t* text, char* out) const {
     }
 }
 
+namespace {
+
+// Upper() of a key: a to z become A to Z, every other byte (digits, blanks, the letters of code
+// page 850 above 127) stays. Eight bytes at a time: a byte is a small letter when its low seven
+// bits lie in a..z and its high bit is clear; adding constants to the seven bits never carries
+// into the next byte.
+void upperAscii(const std::uint8_t* from, char* to, std::size_t length) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
+    auto eight = [&](std::size_t at) {
+        std::uint64_t w;
+        std::memcpy(&w, from + at, 8);
+        const std::uint64_t low = w & ~kHigh;
+        const std::uint64_t fromA = low + (0x80 - 'a') * kOnes;      // high bit: at least 'a'
+        const std::uint64_t pastZ = low + (0x80 - 'z' - 1) * kOnes;  // high bit: beyond 'z'
+        const std::uint64_t small = fromA & ~pastZ & ~w & kHigh;
+        w -= small >> 2;  // 0x80 >> 2 is the 32 between a small letter and its capital
+        std::memcpy(to + at, &w, 8);
+    };
+    if (length < 8) {
+        for (std::size_t i = 0; i < length; ++i) {
+            const std::uint8_t c = from[i];
+            to[i] = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+        }
+        return;
+    }
+    for (std::size_t i = 0; i + 8 <= length; i += 8) eight(i);
+    // The last bytes as the eight that end the text: bytes done twice come out the same.
+    if (length % 8 != 0) eight(length - 8);
+}
+
+}  // namespace
+
 void KeyBuilder::copyKey(std::string_view key, char* out) const {
     const std::size_t size = static_cast<std::size_t>(size_);
     const std::size_t n = std::min(size, key.size());
@@ -324,10 +357,7 @@ void KeyBuilder::build(const std::uint8_t* record, char* out, DbtFile* memo) con
             for (const Part& p : parts_) {
                 const std::uint8_t* from = record + p.offset;
                 if (p.upper) {
-                    for (std::uint32_t i = 0; i < p.length; ++i) {
-                        std::uint8_t c = from[i];
-                        to[i] = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
-                    }
+                    upperAscii(from, to, p.length);
                 } else {
                     std::memcpy(to, from, p.length);
                 }

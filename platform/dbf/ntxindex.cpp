@@ -17,9 +17,6 @@ using detail::NtxPage;
 
 namespace {
 
-// A valid tree of pages holding at least one key each has fewer than 32 levels even at 4 GB;
-// a deeper walk can only come from a damaged file.
-constexpr std::size_t kMaxDepth = 32;
 
 // Pages read from the file at once when one is missing from the cache.
 constexpr std::size_t kReadAheadPages = 16;
@@ -353,6 +350,12 @@ std::string NtxIndex::normalizeKey(std::string_view key) const {
     return k;
 }
 
+std::string_view NtxIndex::fittedKey(std::string_view key, std::string& storage) const {
+    if (key.size() == static_cast<std::size_t>(info_.keySize)) return key;
+    storage = normalizeKey(key);
+    return storage;
+}
+
 void NtxIndex::enter(Path& path, std::uint32_t page, int index) const {
     for (const Level& level : path) {
         if (level.page == page) {
@@ -362,7 +365,7 @@ void NtxIndex::enter(Path& path, std::uint32_t page, int index) const {
             fail(text);
         }
     }
-    if (path.size() >= kMaxDepth) fail("the tree is deeper than a valid index can be");
+    if (path.size() >= Path::kMaxDepth) fail("the tree is deeper than a valid index can be");
     path.push_back({page, index});
 }
 
@@ -460,7 +463,7 @@ bool NtxIndex::stepBackward(Path& path) {
     return settleBackward(path);
 }
 
-bool NtxIndex::findEntry(const std::string& key, std::uint32_t recno, Path& path) {
+bool NtxIndex::findEntry(std::string_view key, std::uint32_t recno, Path& path) {
     path.clear();
     std::uint32_t offset = root_;
     for (;;) {

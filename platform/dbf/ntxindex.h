@@ -26,6 +26,7 @@
 #include "platform/dbf/ntxpage.h"
 #include "platform/dbf/ntxpagecache.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -155,8 +156,14 @@ public:
     void setReadLock(std::function<void()> lock, std::function<void()> unlock);
     // How many pages the cache keeps between operations (default 4096, at least 16).
     void setCacheCapacity(std::size_t pages) { cache_.setCapacity(pages); }
-    // Forces written pages to disk.
-    void sync() { file_->sync(); }
+    // Forces written pages to disk. An index that is synced writes its pages with writeAt from
+    // then on, not through the view: a sync takes the write permission back from every page
+    // written through the view, so that the next store into each of them faults again, and a
+    // write that is synced after every change is cheaper as a plain write.
+    void sync() {
+        writeThroughView_ = false;
+        file_->sync();
+    }
     // The open file, for the locks the table server takes around changes (FORMAT.md).
     File& file() { return *file_; }
 
@@ -165,7 +172,28 @@ private:
         std::uint32_t page;
         int index;
     };
-    using Path = std::vector<Level>;
+    // A walk from the root, one level per page. A valid tree of pages holding at least one key
+    // each has fewer than 32 levels even at 4 GB, so a deeper walk can only come from a damaged
+    // file (enter() refuses it); the levels live inline and a walk allocates nothing.
+    class Path {
+    public:
+        static constexpr std::size_t kMaxDepth = 32;
+        void clear() { size_ = 0; }
+        void push_back(const Level& level) { levels_[size_++] = level; }
+        void pop_back() { --size_; }
+        bool empty() const { return size_ == 0; }
+        std::size_t size() const { return size_; }
+        Level& back() { return levels_[size_ - 1]; }
+        const Level& back() const { return levels_[size_ - 1]; }
+        Level& operator[](std::size_t i) { return levels_[i]; }
+        const Level& operator[](std::size_t i) const { return levels_[i]; }
+        const Level* begin() const { return levels_.data(); }
+        const Level* end() const { return levels_.data() + size_; }
+
+    private:
+        std::array<Level, kMaxDepth> levels_{};
+        std::size_t size_ = 0;
+    };
     struct ValidationWalk;
 
     // Opens every public operation: trims the cache and checks the header. When the operation
@@ -212,6 +240,9 @@ private:
     void freePage(std::uint32_t offset);
     void commit();
     std::string normalizeKey(std::string_view key) const;
+    // The key as normalizeKey() gives it, without a copy when it has the key size already
+    // (storage keeps the copy when one is needed).
+    std::string_view fittedKey(std::string_view key, std::string& storage) const;
 
     void enter(Path& path, std::uint32_t page, int index) const;
     std::int64_t subtreeKeys(std::uint32_t page, Path& guard);
@@ -220,12 +251,12 @@ private:
     bool insertEntry(std::string_view key, std::uint32_t recno);
     bool removeEntry(std::string_view key, std::uint32_t recno);
     void insertInto(Path& path, std::size_t level, std::uint32_t child, std::uint32_t recno,
-                    const std::string& key, std::uint32_t rightChild);
+                    std::string_view key, std::uint32_t rightChild);
     void fixUnderflow(Path& path, std::size_t level);
     void borrowFromLeft(std::uint32_t parent, int index);
     void borrowFromRight(std::uint32_t parent, int index);
     void mergeChildren(std::uint32_t parent, int index);
-    bool containsKey(const std::string& key);
+    bool containsKey(std::string_view key);
 
     // Walks along a path (the cursor's or a write's own). Each returns whether the path stands
     // on an entry afterwards; an empty path has run off either end of the index. The settle
@@ -244,7 +275,7 @@ private:
     void land(bool onEntry);
     // The path to the entry (key, recno), key normalised. False when the index does not hold
     // it; the path then leads to where record order would put it.
-    bool findEntry(const std::string& key, std::uint32_t recno, Path& path);
+    bool findEntry(std::string_view key, std::uint32_t recno, Path& path);
     // Puts the cursor on (key, recno), or when that entry is missing on the entry that would
     // follow it; returns whether it was there.
     bool lowerBound(const std::string& key, std::uint32_t recno);
@@ -260,6 +291,7 @@ private:
     // A view of the whole file to read and write pages in without a system call each, where the
     // File offers one (ntxfilemap.h); only bytes below knownSize_ are touched through it.
     unsigned char* view_ = nullptr;
+    bool writeThroughView_ = true;  // until the first sync()
     // The file's size as read with the header and grown by our own writes and reads: the file
     // holds at least this many bytes, and no more unless another program changed the index.
     std::uint64_t knownSize_ = 0;
@@ -282,6 +314,7 @@ private:
 
     detail::NtxPageCache cache_{4096};
     std::vector<unsigned char> readAhead_;  // the pages read at once on a miss
+    std::vector<detail::NtxPageCache::Page*> dirty_;  // the pages commit() writes
     // Raised whenever cached pages may no longer match what path_ was built from.
     std::uint64_t generation_ = 1;
 

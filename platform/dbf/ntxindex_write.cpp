@@ -15,6 +15,7 @@
 #include "platform/dbf/ntxkeybatch.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstring>
 #include <cstdio>
@@ -189,8 +190,10 @@ void NtxIndex::commit() {
     // Pages new at the end of the file go first: until a page that is in use names them, a
     // failure leaves the index as it was. Pages the file holds already go through the view
     // where there is one, and the header last.
-    const std::vector<detail::NtxPageCache::Page*> dirty = cache_.dirtyPages();
-    const std::uint64_t viewable = view_ != nullptr ? knownSize_ : 0;
+    cache_.dirtyPages(dirty_);
+    const std::vector<detail::NtxPageCache::Page*>& dirty = dirty_;
+    const bool throughView = view_ != nullptr && writeThroughView_;
+    const std::uint64_t viewable = throughView ? knownSize_ : 0;
     for (const auto* page : dirty) {
         const std::uint64_t end = std::uint64_t{page->offset} + kNtxPageSize;
         if (end <= viewable) continue;
@@ -207,7 +210,7 @@ void NtxIndex::commit() {
     detail::storeU16(h + kNtxHdrUpdateCounter, counter_);
     detail::storeU32(h + kNtxHdrRoot, root_);
     detail::storeU32(h + kNtxHdrFreePage, freePage_);
-    if (view_ != nullptr) {
+    if (throughView) {
         // The pages are in the file before the header that announces them.
         std::atomic_thread_fence(std::memory_order_release);
         std::memcpy(view_, h, sizeof h);
@@ -222,7 +225,7 @@ void NtxIndex::commit() {
 
 // --- insert ------------------------------------------------------------------------------------
 
-bool NtxIndex::containsKey(const std::string& key) {
+bool NtxIndex::containsKey(std::string_view key) {
     Path guard;
     std::uint32_t offset = root_;
     for (;;) {
@@ -264,7 +267,8 @@ NtxIndex::Replaced NtxIndex::replace(std::string_view oldKey, std::string_view n
 }
 
 bool NtxIndex::insertEntry(std::string_view keyIn, std::uint32_t recno) {
-    std::string key = normalizeKey(keyIn);
+    std::string storage;
+    const std::string_view key = fittedKey(keyIn, storage);
     if (info_.unique && containsKey(key)) return false;
 
     Path path;
@@ -287,7 +291,7 @@ bool NtxIndex::insertEntry(std::string_view keyIn, std::uint32_t recno) {
 // new entry (the right half of a split below). A full page splits: its lower half stays, the
 // upper half moves to a new page, and the middle entry goes up to the parent.
 void NtxIndex::insertInto(Path& path, std::size_t level, std::uint32_t child, std::uint32_t recno,
-                          const std::string& key, std::uint32_t rightChild) {
+                          std::string_view key, std::uint32_t rightChild) {
     const std::uint32_t offset = path[level].page;
     const int pos = path[level].index;
     NtxPage p = writablePage(offset);
@@ -297,47 +301,50 @@ void NtxIndex::insertInto(Path& path, std::size_t level, std::uint32_t child, st
         return;
     }
 
-    std::vector<NtxEntry> entries;
-    std::vector<std::uint32_t> children;
-    for (int i = 0; i < p.count(); ++i) {
-        entries.push_back({std::string(p.key(i)), p.recno(i)});
-        children.push_back(p.child(i));
+    // The full page's entries with the new one at pos, read from a copy of the page (the keys
+    // are views into it), and the children around them.
+    unsigned char copy[kNtxPageSize];
+    std::memcpy(copy, loadPage(offset).bytes, kNtxPageSize);
+    const NtxPage old(copy, geometry_);
+    const int total = old.count() + 1;
+    auto entry = [&](int j) {
+        if (j == pos) return std::pair(recno, key);
+        const int i = j < pos ? j : j - 1;
+        return std::pair(old.recno(i), old.key(i));
+    };
+    std::array<std::uint32_t, kNtxPageSize / kNtxItemOverhead + 2> children{};
+    for (int j = 0, i = 0; j <= total; ++j) {
+        children[static_cast<std::size_t>(j)] = j == pos ? child : old.child(i++);
     }
-    children.push_back(p.child(p.count()));
-    entries.insert(entries.begin() + pos, NtxEntry{key, recno});
-    children.insert(children.begin() + pos, child);
     if (rightChild != 0) children[static_cast<std::size_t>(pos) + 1] = rightChild;
 
-    const std::size_t mid = static_cast<std::size_t>(geometry_.maxKeys / 2);
+    const int mid = geometry_.maxKeys / 2;
     const std::uint32_t right = allocatePage();
-    auto entryAt = [&](std::size_t from) {
-        return [&, from](std::size_t j) {
-            const NtxEntry& e = entries[from + j];
-            return std::pair(e.recno, std::string_view(e.key));
-        };
-    };
-    fillPage(writablePage(offset), mid, children.data(), entryAt(0));
-    fillPage(writablePage(right), entries.size() - mid - 1, children.data() + mid + 1,
-             entryAt(mid + 1));
+    fillPage(writablePage(offset), static_cast<std::size_t>(mid), children.data(),
+             [&](std::size_t j) { return entry(static_cast<int>(j)); });
+    fillPage(writablePage(right), static_cast<std::size_t>(total - mid - 1),
+             children.data() + mid + 1,
+             [&](std::size_t j) { return entry(mid + 1 + static_cast<int>(j)); });
     cache_.forgetSubtreeKeys(offset);
 
-    const NtxEntry& middle = entries[mid];
+    const auto [middleRecno, middleKey] = entry(mid);
     if (level == 0) {
         const std::uint32_t newRoot = allocatePage();
         NtxPage r = writablePage(newRoot);
-        r.insertAt(0, offset, middle.recno, middle.key);
+        r.insertAt(0, offset, middleRecno, middleKey);
         r.setChild(1, right);
         root_ = newRoot;
         return;
     }
-    insertInto(path, level - 1, offset, middle.recno, middle.key, right);
+    insertInto(path, level - 1, offset, middleRecno, middleKey, right);
 }
 
 // --- remove ------------------------------------------------------------------------------------
 
 bool NtxIndex::removeEntry(std::string_view keyIn, std::uint32_t recno) {
     Path path;
-    if (!findEntry(normalizeKey(keyIn), recno, path)) return false;
+    std::string storage;
+    if (!findEntry(fittedKey(keyIn, storage), recno, path)) return false;
 
     const Level hit = path.back();
     NtxPage hitPage = writablePage(hit.page);

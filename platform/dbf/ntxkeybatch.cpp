@@ -75,31 +75,42 @@ private:
         }
     }
 
-    // A stable least-significant-digit radix sort on the prefix, one pass per byte; a pass
-    // whose byte is the same in every item is skipped.
-    void radixSort(Item* items, std::size_t n) {
-        std::size_t counts[8][256] = {};
-        for (std::size_t i = 0; i < n; ++i) {
-            const std::uint64_t p = items[i].prefix;
-            for (int b = 0; b < 8; ++b) ++counts[b][(p >> (8 * b)) & 0xFF];
-        }
-        Item* from = items;
-        Item* to = spare_;
-        for (int b = 0; b < 8; ++b) {
-            std::size_t* count = counts[b];
-            if (count[(from[0].prefix >> (8 * b)) & 0xFF] == n) continue;
+    // A stable most-significant-digit radix sort on the prefix, one byte at a time from the
+    // highest: a range is spread into buckets by one byte, each bucket goes on with the next
+    // byte, and a bucket shorter than kRadixFrom is sorted by comparison. A byte that is the
+    // same in the whole range costs one counting pass and no move. Keys that share long
+    // beginnings (names, dates of one year) are thus told apart after a few moves of each item.
+    void radixSort(Item* items, std::size_t n, int byte = 7) {
+        for (;;) {
+            if (n < kRadixFrom) {
+                std::sort(items, items + n, itemLess);
+                return;
+            }
+            if (byte < 0) return;  // equal prefixes, in (recno, pos) order already
+            const int shift = 8 * byte;
+            std::size_t count[256] = {};
+            for (std::size_t i = 0; i < n; ++i) ++count[(items[i].prefix >> shift) & 0xFF];
+            if (count[(items[0].prefix >> shift) & 0xFF] == n) {
+                --byte;
+                continue;
+            }
+            std::size_t start[256];
             std::size_t sum = 0;
             for (int v = 0; v < 256; ++v) {
-                const std::size_t c = count[v];
-                count[v] = sum;
-                sum += c;
+                start[v] = sum;
+                sum += count[v];
             }
+            std::size_t next[256];
+            std::copy(start, start + 256, next);
             for (std::size_t i = 0; i < n; ++i) {
-                to[count[(from[i].prefix >> (8 * b)) & 0xFF]++] = from[i];
+                spare_[next[(items[i].prefix >> shift) & 0xFF]++] = items[i];
             }
-            std::swap(from, to);
+            std::copy(spare_, spare_ + n, items);
+            for (int v = 0; v < 256; ++v) {
+                if (count[v] > 1) radixSort(items + start[v], count[v], byte - 1);
+            }
+            return;
         }
-        if (from != items) std::copy(from, from + n, items);
     }
 
     const unsigned char* keys_;

@@ -33,10 +33,13 @@ void NtxPage::prefetch() const {
 
 int NtxPage::lowerBound(std::string_view key, std::uint32_t recno) const {
     prefetch();
+    const std::size_t size = std::min(key.size(), static_cast<std::size_t>(g_->keySize));
     int lo = 0, hi = count();
     while (lo < hi) {
-        int mid = (lo + hi) / 2;
-        if (compare(mid, key, recno) < 0)
+        const int mid = (lo + hi) / 2;
+        const unsigned char* at = item(mid);
+        const int c = std::memcmp(at + 8, key.data(), size);
+        if (c < 0 || (c == 0 && loadU32(at + 4) < recno))
             lo = mid + 1;
         else
             hi = mid;

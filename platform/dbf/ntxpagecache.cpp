@@ -172,15 +172,19 @@ void NtxPageCache::markDirty(Page& page) {
 }
 
 std::vector<NtxPageCache::Page*> NtxPageCache::dirtyPages() {
+    std::vector<Page*> result;
+    dirtyPages(result);
+    return result;
+}
+
+void NtxPageCache::dirtyPages(std::vector<Page*>& out) {
     std::sort(dirty_.begin(), dirty_.end());
     dirty_.erase(std::unique(dirty_.begin(), dirty_.end()), dirty_.end());
-    std::vector<Page*> result;
-    result.reserve(dirty_.size());
+    out.clear();
     for (std::uint32_t offset : dirty_) {
         Page* page = find(offset);
-        if (page != nullptr && page->dirty) result.push_back(page);
+        if (page != nullptr && page->dirty) out.push_back(page);
     }
-    return result;
 }
 
 void NtxPageCache::clearDirty() {

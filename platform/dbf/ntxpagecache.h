@@ -55,6 +55,7 @@ public:
     void markDirty(Page& page);
     // The changed pages in ascending order of offset; clearDirty() after they are written.
     std::vector<Page*> dirtyPages();
+    void dirtyPages(std::vector<Page*>& out);
     void clearDirty();
 
     // Known numbers of keys below inner pages (the page's own keys included), kept apart from

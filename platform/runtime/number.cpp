@@ -1,6 +1,7 @@
 #include "platform/runtime/number.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -43,9 +44,52 @@ double round(double x, int decimals) {
     return x < 0 && r != 0.0 ? -r : r;
 }
 
+namespace {
+
+// str() for the usual amounts without going through the decimal text of the number: when
+// n × 10^dec lies below 10^12 and not near the middle between two whole numbers, the decimal
+// rounding of round() gives the nearest whole number of units, whose digits are the text. An
+// amount near the middle (1.005 to 2 places) and large or odd values take the full way.
+bool strQuickly(double n, int len, int dec, std::string& out) {
+    static constexpr double kScale[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    if (dec > 9 || !std::isfinite(n)) return false;
+    const double v = std::fabs(n) * kScale[dec];
+    // Below 10^12 the value's 15 significant digits and the product differ by less than 0.01.
+    if (!(v < 1e12)) return false;
+    const double whole = std::floor(v);
+    const double fraction = v - whole;
+    if (std::fabs(fraction - 0.5) < 0.01) return false;
+    auto units = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+    const bool zero = units == 0;  // written without sign, as "-0.00" never is
+    char digits[32];
+    int at = sizeof digits;
+    for (int i = 0; i < dec; ++i) {
+        digits[--at] = static_cast<char>('0' + units % 10);
+        units /= 10;
+    }
+    if (dec > 0) digits[--at] = '.';
+    do {
+        digits[--at] = static_cast<char>('0' + units % 10);
+        units /= 10;
+    } while (units != 0);
+    if (n < 0 && !zero) digits[--at] = '-';
+    const int width = static_cast<int>(sizeof digits) - at;
+    if (width > len) {
+        out.assign(std::size_t(len), '*');
+    } else {
+        out.assign(std::size_t(len - width), ' ');
+        out.append(digits + at, std::size_t(width));
+    }
+    return true;
+}
+
+}  // namespace
+
 std::string str(double n, int len, int dec) {
     if (len <= 0) return std::string();
     if (dec < 0) dec = 0;
+    std::string quick;
+    if (strQuickly(n, len, dec, quick)) return quick;
     double r = round(n, dec);
     if (r == 0.0) r = 0.0;  // no "-0.00"
     if (!std::isfinite(r) || std::fabs(r) >= 1e64 || dec > 64)

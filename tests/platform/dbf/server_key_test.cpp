@@ -47,6 +47,8 @@ TEST(ServerKeys, FastPathGivesTheEvaluatorsKeys) {
         record("x         ", "**********", "  3.0", "20000101", "1.234567"),
         record("y         ", "1234567.89", "00012", "20000101", "00000042"),
         record("q         ", "-123456.78", "  - 1", "20000101", "--5     "),
+        // The bytes around a..z, and letters of code page 850, which Upper leaves alone.
+        record("`az{@AZ[\xE1\xFA", "      0.01", "    1", "20000101", "\x84\xA0yz`{Aa"),
     };
     const std::vector<std::string> expressions = {
         "NAME",

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <string>
 
 #include "platform/runtime/number.h"
 
@@ -67,6 +70,44 @@ TEST(NumberTest, StrRightAlignsAndOverflowsToAsterisks) {
     EXPECT_EQ(ntrim(12.5), "12.5");
     EXPECT_EQ(ntrim(-0.125), "-0.125");
     EXPECT_EQ(ntrim(1.005, 2), "1.01");
+}
+
+// str() writes common amounts without the decimal text of round(); whatever way it takes, the
+// text must be the rounded value as printf writes it.
+TEST(NumberTest, StrMatchesTheRoundedValueOverManyAmounts) {
+    auto reference = [](double n, int len, int dec) {
+        double r = round(n, dec);
+        if (r == 0.0) r = 0.0;
+        char buf[400];
+        const int w = std::snprintf(buf, sizeof buf, "%*.*f", len, dec, r);
+        return w > len ? std::string(std::size_t(len), '*') : std::string(buf);
+    };
+    std::uint64_t seed = 12345;
+    auto next = [&] {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        return seed >> 11;
+    };
+    for (int i = 0; i < 200000; ++i) {
+        const int dec = static_cast<int>(next() % 6);
+        const int len = 1 + static_cast<int>(next() % 16);
+        double n;
+        switch (i % 4) {
+            case 0:  // cents and thousandths, exactly halfway ones included
+                n = static_cast<double>(static_cast<std::int64_t>(next() % 20000001) - 10000000) /
+                    (i % 8 == 0 ? 1000.0 : 100.0);
+                break;
+            case 1:  // results of arithmetic, as a conversion leaves them
+                n = static_cast<double>(next() % 1000000) / 1.95583;
+                break;
+            case 2:  // whole numbers and large values up to the limit of the quick way
+                n = static_cast<double>(next() % 2000000000000ULL) / (i % 3 == 0 ? 1.0 : 7.0);
+                break;
+            default:  // anything from tiny to huge
+                n = std::ldexp(static_cast<double>(next() % 1000000) - 500000.0,
+                               static_cast<int>(next() % 80) - 60);
+        }
+        ASSERT_EQ(str(n, len, dec), reference(n, len, dec)) << n << " " << len << " " << dec;
+    }
 }
 
 TEST(NumberTest, ValReadsTheLeadingNumber) {

@@ -1,0 +1,112 @@
+// The order of a bulk build: keys as unsigned bytes, equal keys by record number, each entry
+// once and, in a unique index, only the lowest record of a key. Batches large enough for the
+// radix passes, with keys that share long beginnings, differ only far back, or use bytes above
+// 127, in record order and out of it.
+
+#include "platform/dbf/ntxkeybatch.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+struct Entry {
+    std::string key;
+    std::uint32_t recno;
+};
+
+std::vector<std::pair<std::string, std::uint32_t>> expectedOrder(std::vector<Entry> entries,
+                                                                 bool unique) {
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        return std::tie(a.key, a.recno) < std::tie(b.key, b.recno);
+    });
+    std::vector<std::pair<std::string, std::uint32_t>> out;
+    for (const Entry& e : entries) {
+        if (!out.empty() && out.back().first == e.key &&
+            (unique || out.back().second == e.recno)) {
+            continue;
+        }
+        out.emplace_back(e.key, e.recno);
+    }
+    return out;
+}
+
+TEST(NtxKeyBatch, SortedOrderIsKeyThenRecordOverManyShapesOfKeys) {
+    std::uint64_t seed = 99;
+    auto next = [&] {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<std::uint32_t>(seed >> 33);
+    };
+    const char* const names[] = {"MUELLER", "MEYER", "SCHMIDT", "SCHNEIDER", "SCHULZ",
+                                 "M\x9A"
+                                 "LLER",
+                                 "\xE1"
+                                 "ber"};
+    struct Shape {
+        const char* what;
+        int keySize;
+        std::size_t count;
+        bool shuffled;  // record numbers out of order, some given twice
+    };
+    const Shape shapes[] = {
+        {"names and numbers", 50, 6000, false},
+        {"names and numbers, records out of order", 50, 6000, true},
+        {"few distinct keys", 12, 5000, true},
+        {"differing only after 40 bytes", 48, 3000, false},
+        {"one byte", 1, 4000, true},
+        {"all bytes random", 9, 5000, false},
+        {"equal keys", 20, 500, true},
+    };
+    for (const Shape& shape : shapes) {
+        for (bool unique : {false, true}) {
+            SCOPED_TRACE(std::string(shape.what) + (unique ? ", unique" : ""));
+            std::vector<Entry> entries;
+            for (std::size_t i = 0; i < shape.count; ++i) {
+                std::string key;
+                switch (&shape - shapes) {
+                    case 0:
+                    case 1:
+                        key = names[next() % 7] + std::to_string(next() % 100000);
+                        break;
+                    case 2:
+                        key = "K" + std::to_string(next() % 7);
+                        break;
+                    case 3:
+                        key = std::string(40, 'x') + std::to_string(next() % 5000);
+                        break;
+                    case 4:
+                        key = std::string(1, static_cast<char>(next() % 256));
+                        break;
+                    case 5:
+                        for (int b = 0; b < 9; ++b) key += static_cast<char>(next() % 256);
+                        break;
+                    default:
+                        key = "same";
+                }
+                key.resize(static_cast<std::size_t>(shape.keySize), ' ');
+                std::uint32_t recno = static_cast<std::uint32_t>(i + 1);
+                if (shape.shuffled) recno = 1 + next() % static_cast<std::uint32_t>(shape.count);
+                entries.push_back({key, recno});
+            }
+            dbf::NtxKeyBatch batch(shape.keySize);
+            for (const Entry& e : entries) batch.add(e.key, e.recno);
+            const dbf::NtxKeyBatch::Order order = batch.sortedOrder(unique);
+            std::vector<std::pair<std::string, std::uint32_t>> got;
+            for (std::size_t i = 0; i < order.size(); ++i) {
+                got.emplace_back(std::string(batch.key(order[i])), batch.recno(order[i]));
+            }
+            const auto expected = expectedOrder(entries, unique);
+            ASSERT_EQ(got.size(), expected.size());
+            for (std::size_t i = 0; i < got.size(); ++i) {
+                ASSERT_EQ(got[i], expected[i]) << "at " << i;
+            }
+        }
+    }
+}
+
+}  // namespace
