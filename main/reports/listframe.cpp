@@ -12,20 +12,10 @@
 
 namespace reports {
 
-std::string currencyWord(std::string_view waehrung) {
-    return rt::equalsPrefix(waehrung, "EUR") ? "EUR" : "DM";
-}
-
 std::string currencyWordOf(dbf::DbServer& server) {
     if (server.fieldPos("WAEHRUNG") == 0 || server.eof()) return "DM";
     const rt::Value value = server.fieldGet("WAEHRUNG");
     return currencyWord(value.isString() ? value.asString() : std::string());
-}
-
-std::string printDateText(rt::Date day) {
-    if (day.isEmpty()) return "Druck: ";
-    return "Druck: " + std::to_string(day.day()) + ". " + std::string(rt::monthName(day.month())) +
-           " " + std::to_string(day.year());
 }
 
 std::string brokerMandateText(std::string_view code) {
@@ -47,10 +37,6 @@ std::string brokerMandateText(std::string_view code) {
 bool isPasswordField(std::string_view field) {
     const std::string name = rt::upper(rt::alltrim(field));
     return name == "PW" || name == "PASSWORT" || name == "PASSWORD" || name == "VSURLPW";
-}
-
-std::string dateText(rt::Date day) {
-    return rt::dtoc(day);
 }
 
 std::vector<std::string> memoLines(std::string_view text, std::size_t width) {

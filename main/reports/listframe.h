@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "framework/rpprinter.h"
+#include "main/reports/reportframe.h"
 #include "platform/report/pagetarget.h"
 #include "platform/runtime/date.h"
 
@@ -32,14 +33,9 @@ class Window;
 
 namespace reports {
 
-// "EUR" when the currency field says EUR, else "DM".
-std::string currencyWord(std::string_view waehrung);
 // The currency word of the server's current record (its WAEHRUNG field; "DM" without one).
 // Read afresh for every record: a list of mixed records never carries one record's word over.
 std::string currencyWordOf(dbf::DbServer& server);
-
-// "Druck: 5. Mai 2006": the print-date text of the page footers.
-std::string printDateText(rt::Date day);
 
 // The long text of a broker-mandate code (MAKLERAUF); the empty text for an unknown code.
 std::string brokerMandateText(std::string_view code);
@@ -47,8 +43,6 @@ std::string brokerMandateText(std::string_view code);
 // Fields that hold a password; no list or sheet prints them.
 bool isPasswordField(std::string_view field);
 
-// A date as day.month.four-digit year, blanks for the empty date.
-std::string dateText(rt::Date day);
 
 // A memo broken into lines of at most `width` characters: a line ends at a hard line break or
 // at the last blank that keeps it within the width (a word longer than the width is cut).

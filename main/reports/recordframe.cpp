@@ -14,18 +14,6 @@ namespace reports {
 
 // --- texts -------------------------------------------------------------------------------------
 
-std::string currencyWord(std::string_view waehrung) {
-    const std::string code = rt::alltrim(waehrung);
-    if (code == "EUR") return "EUR";
-    if (code.empty() || code == "DEM" || code == "DM") return "DM";
-    return code;
-}
-
-std::string printDateText(rt::Date date) {
-    return "Druck: " + std::to_string(date.day()) + ". " + rt::trim(rt::monthName(date.month())) +
-           " " + std::to_string(date.year());
-}
-
 std::string dateText(const rt::Value& value) {
     if (!value.isDate() || value.asDate().isEmpty()) return std::string(10, ' ');
     return rt::dtoc(value.asDate());

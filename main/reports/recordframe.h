@@ -25,6 +25,7 @@
 
 #include "framework/rpprinter.h"
 #include "framework/tablefolders.h"
+#include "main/reports/reportframe.h"
 #include "platform/report/pagetarget.h"
 #include "platform/runtime/date.h"
 #include "platform/runtime/value.h"
@@ -37,11 +38,6 @@ namespace reports {
 
 // --- texts -------------------------------------------------------------------------------------
 
-// The word written before an amount of one record: "EUR" for the euro, "DM" for the mark (the
-// stored "DEM", "DM" or nothing), any other stored currency by its own code ("ATS").
-std::string currencyWord(std::string_view waehrung);
-// "Druck: 5. Mai 2006" for the date.
-std::string printDateText(rt::Date date);
 // The date as dd.mm.yyyy; the empty date as blanks of that width.
 std::string dateText(const rt::Value& value);
 // Text of a field as stored (nil and non-texts as "").

@@ -23,7 +23,9 @@ std::string currencyWord(std::string_view waehrung, std::string_view national) {
     if (code.starts_with("EUR")) return "EUR";
     if (code == "ATS") return "ATS";
     if (code == "DEM" || code == "DM") return "DM";
-    return std::string(national);
+    // Any other stored currency is named by its own code; only a record without one is in the
+    // installation's currency.
+    return code.empty() ? std::string(national) : code;
 }
 
 std::string nationalCurrencyWord() {

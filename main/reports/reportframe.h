@@ -38,8 +38,8 @@ namespace reports {
 
 // The currency word printed before the amounts of one record, from the record's own WAEHRUNG:
 // "EUR" for euro (any case, also "EURO"), "DM" for a record kept in DM ("DEM", "DM"), "ATS" for
-// one kept in schillings. A record without a currency is in the installation's own currency:
-// `national` ("ATS" in an Austrian installation, else "DM").
+// one kept in schillings, any other code as itself. A record without a currency is in the
+// installation's own currency: `national` ("ATS" in an Austrian installation, else "DM").
 std::string currencyWord(std::string_view waehrung, std::string_view national = "DM");
 // The national currency word of the running program: "ATS" when its display currency is the
 // schilling or its country Austria, else "DM".

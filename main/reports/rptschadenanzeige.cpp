@@ -65,7 +65,7 @@ void RPTSCHADENANZEIGE::buildRecord(RowFlow& flow) {
         return claimFound ? fieldText(claims_, f) : std::string();
     };
     const auto date = [&](std::string_view f) {
-        return claimFound ? dateText(claims_.fieldGet(f)) : dateText({});
+        return claimFound ? dateText(claims_.fieldGet(f)) : dateText(rt::Value());
     };
 
     const std::string gesell = rt::trim(c("GESELL"));
