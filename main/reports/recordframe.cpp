@@ -39,107 +39,10 @@ std::string townLine(std::string_view land, std::string_view plz, std::string_vi
            rt::alltrim(ort);
 }
 
-std::string passwordMask(std::string_view stored, std::string_view whenEmpty) {
-    return rt::trim(stored).empty() ? std::string(whenEmpty) : std::string(kPasswordMask);
-}
-
-std::vector<std::string> memoLines(std::string_view text, int width) {
-    std::vector<std::string> lines;
-    std::string source;
-    source.reserve(text.size());
-    for (char c : text)
-        if (c != '\r') source += c;
-    // Blanks and line breaks at the end make no lines.
-    while (!source.empty() && (source.back() == ' ' || source.back() == '\n')) source.pop_back();
-    if (source.empty()) return lines;
-    const auto widthOf = [](std::string_view s) { return long(rt::length(s)); };
-    std::size_t start = 0;
-    while (start <= source.size()) {
-        const std::size_t end = source.find('\n', start);
-        std::string paragraph =
-            source.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (paragraph.empty()) lines.emplace_back();
-        while (!paragraph.empty()) {
-            if (widthOf(paragraph) <= width) {
-                lines.push_back(paragraph);
-                break;
-            }
-            // The last blank that keeps the line within the width, else a hard cut.
-            const std::string head = rt::left(paragraph, width + 1);
-            const std::size_t blank = head.rfind(' ');
-            std::string line;
-            std::string rest;
-            if (blank != std::string::npos && blank > 0) {
-                line = head.substr(0, blank);
-                rest = paragraph.substr(blank + 1);
-            } else {
-                line = rt::left(paragraph, width);
-                rest = rt::substr(paragraph, width + 1);
-            }
-            lines.push_back(line);
-            paragraph = rest;
-        }
-        if (end == std::string::npos) break;
-        start = end + 1;
-    }
-    return lines;
-}
-
-std::string MAKLERAUFTRAGTEXT(dbf::DbServer& server) {
-    static const std::pair<const char*, const char*> kTexts[] = {
-        {"fehlt", "fehlt"},
-        {"privat nat.", "privat national"},
-        {"privat int.", "privat international"},
-        {"privat gew.nat.", "privat gewerblich national"},
-        {"privat gew.int.", "privat gewerblich international"},
-        {"gewerblich nat.", "gewerblich national"},
-        {"gewerblich int.", "gewerblich international"},
-        {"Honorarvereinb.", "Honorarvereinbarung"},
-    };
-    const std::string code = fieldText(server, "MAKLERAUF");
-    for (const auto& [prefix, text] : kTexts)
-        if (rt::equalsPrefix(code, prefix)) return text;
-    return {};
-}
-
 bool choiceSet(const rt::Value& choice, std::size_t element) {
     if (!choice.isArray() || !choice.asArray() || element == 0) return false;
     const rt::Array& a = *choice.asArray();
     return element <= a.size() && a[element - 1].isLogic() && a[element - 1].asLogic();
-}
-
-// --- the job -----------------------------------------------------------------------------------
-
-void setUpDevice(fw::RPPRINTER& device, const JobFrame& frame) {
-    device.UNITOFMEASURE(fw::unit::Centimetre);
-    if (frame.leftMargin) device.LEFTMARGIN(*frame.leftMargin);
-}
-
-bool startJob(gui::Window* owner, fw::PageCallbacks& report, int mode, const JobFrame& frame) {
-    if (mode != 1 && mode != 2) return false;
-    fw::RPPRINTER device(owner, report);
-    if (!device.ISVALID()) return false;
-    setUpDevice(device, frame);
-    if (mode == 2)
-        return device.PRINTPREVIEW(frame.jobName, "PRINT.PRN", frame.title, "Drucken...", false,
-                                   false, false,
-                                   frame.childPreview ? std::optional<int>(1) : std::nullopt);
-    return device.PRINT(frame.jobName, "PRINT.PRN", frame.title, "Drucken...", false, false);
-}
-
-bool runJob(fw::PageCallbacks& report, const JobFrame& frame, report::PageTarget& target,
-            report::OutputKind kind, const std::function<void(fw::RPPRINTER&)>& adjust) {
-    fw::RPPRINTER device(nullptr, report);
-    setUpDevice(device, frame);
-    if (adjust) adjust(device);
-    return device.run(target, kind, frame.jobName);
-}
-
-bool exportJobPdf(fw::PageCallbacks& report, const JobFrame& frame, const std::string& path,
-                  std::string* error) {
-    fw::RPPRINTER device(nullptr, report);
-    setUpDevice(device, frame);
-    return device.exportPdf(path, frame.jobName, error);
 }
 
 void drawSheetHeader(fw::RPPRINTER& d, const std::string& title, std::string_view bodyFace) {
@@ -148,12 +51,6 @@ void drawSheetHeader(fw::RPPRINTER& d, const std::string& title, std::string_vie
     d.TEXTOUT(0, 0, title);
     d.SETFONT(bodyFace, 10);
     d.TEXTOUT(d.NEXTPROW(), 0, "");
-}
-
-void drawPrintDate(fw::RPPRINTER& device, double width) {
-    device.SETFONT("Arial", 8);
-    device.DRAWTEXT(device.PRINTAREALENGTH() + device.AVGCHARHEIGHT() / 2, 0,
-                    printDateText(rt::today()), {}, width, 2, gui::colors::black, {}, true);
 }
 
 // --- the page flow -------------------------------------------------------------------------------
@@ -195,22 +92,33 @@ void RowFlow::draw(fw::RPPRINTER& d, const Line& line) {
 }
 
 int RowFlow::place(fw::RPPRINTER& d) {
-    int drawn = 0;
-    while (next_ < lines_.size()) {
-        std::size_t last = next_;
-        double further = 0;
-        while (last + 1 < lines_.size() && lines_[last].keepWithNext) {
-            ++last;
-            const Line& l = lines_[last];
-            if (!l.sameRow) {
-                d.SETFONT(l.font.face, l.font.size, l.font.bold);
-                further += d.AVGCHARHEIGHT() + l.gap;
-            }
-        }
-        if (d.PROW() + 1 + further > d.PRINTAREALENGTH() + 1e-9) break;
-        for (; next_ <= last; ++next_, ++drawn) draw(d, lines_[next_]);
+    // The lines from the next one on go through the page flow of every printout, a run of lines
+    // held together as one block: its first line needs one centimetre below its row, each
+    // further line its own font's height and gap.
+    PageFlow flow;
+    for (std::size_t first = next_; first < lines_.size();) {
+        std::size_t last = first;
+        while (last + 1 < lines_.size() && lines_[last].keepWithNext) ++last;
+        flow.add(
+            [this, first, last](fw::RPPRINTER& device) {
+                for (std::size_t i = first; i <= last; ++i) draw(device, lines_[i]);
+                next_ = last + 1;
+            },
+            [this, first, last](fw::RPPRINTER& device) {
+                double further = 0;
+                for (std::size_t i = first + 1; i <= last; ++i) {
+                    const Line& l = lines_[i];
+                    if (l.sameRow) continue;
+                    device.SETFONT(l.font.face, l.font.size, l.font.bold);
+                    further += device.AVGCHARHEIGHT() + l.gap;
+                }
+                return 1.0 + further;
+            });
+        first = last + 1;
     }
-    return drawn;
+    const std::size_t from = next_;
+    flow.fill(d);
+    return int(next_ - from);
 }
 
 void RowFlow::placeAll(fw::RPPRINTER& d) {
@@ -229,23 +137,14 @@ void FlowReport::resetRun() {
 }
 
 long FlowReport::PRINTSETPAGE(fw::RPPRINTER& d, long page) {
-    long reached = d.CURRENTPAGENUMBER();
-    if (page <= 1 || page < reached) {
-        resetRun();
-        rewind();
-        reached = 1;
-    } else {
-        ++reached;
-    }
-    if (reached == page) return page;
-    while (reached < page && (built_ || !atEnd())) {
-        d.PROW(0);
-        d.PCOL(0);
-        PRINTPAGEHEADER(d, false);
-        if (PRINTPAGEBODY(d, false) != -1) break;
-        ++reached;
-    }
-    return reached;
+    return runToPage(d, *this, page,
+                     {.laidOut = d.CURRENTPAGENUMBER(),
+                      .restart =
+                          [this] {
+                              resetRun();
+                              rewind();
+                          },
+                      .more = [this] { return built_ || !atEnd(); }});
 }
 
 long FlowReport::PRINTPAGEBODY(fw::RPPRINTER& d, bool draw) {
@@ -266,7 +165,7 @@ long FlowReport::PRINTPAGEBODY(fw::RPPRINTER& d, bool draw) {
     const int placed = flow_.place(d);
     if (!flow_.done()) {
         if (placed > 0) return -1;
-        gui::infoBox(d.owner(), "QUENDOR", kNoRoomText);
+        reportPageTooSmall(d.owner(), told_);
         resetRun();
         return -2;
     }

@@ -1,7 +1,7 @@
 #pragma once
 // What the record sheets and letters share beyond the report frame: the texts every one of them
-// prints the same way, the start of a job, and a page flow that breaks a record's rows over as
-// many pages as they need.
+// prints the same way and a report of records laid out as lines through the frame's page flow
+// (PageFlow), so that a record's rows break over as many pages as they need.
 //
 // The page flow. A record (an insurer row, a broker, a claim, a letter) is a list of lines; a
 // page draws the lines of the page top (title rows, blocks every page repeats) and then as many
@@ -49,46 +49,12 @@ std::string sheetAddressLine(std::string_view land, std::string_view plz, std::s
 // The letters' town line: country and a blank (left out without a country), postcode, a blank,
 // town, each trimmed.
 std::string townLine(std::string_view land, std::string_view plz, std::string_view ort);
-// What a record sheet prints for a stored password: never the password itself.
-inline constexpr std::string_view kPasswordMask = "********";
-std::string passwordMask(std::string_view stored, std::string_view whenEmpty = {});
-// Word-wrapped lines of at most `width` characters: a line ends at a line break or at the last
-// blank that keeps it within the width; a word longer than the width is cut. Carriage returns
-// are dropped. Blanks and line breaks at the end of the text make no lines.
-std::vector<std::string> memoLines(std::string_view text, int width);
-// The long text of a broker-mandate code (MAKLERAUF); empty for an unknown code.
-std::string MAKLERAUFTRAGTEXT(dbf::DbServer& server);
 // An element of a choice array counts only when it is the logical true (from 1).
 bool choiceSet(const rt::Value& choice, std::size_t element);
-
-// --- the job -----------------------------------------------------------------------------------
-
-struct JobFrame {
-    std::string jobName;
-    std::string title;
-    // Preview as a child window of the main window (kind 1) instead of the modal dialog.
-    bool childPreview = false;
-    std::optional<double> leftMargin;  // centimetres
-};
-
-// Centimetres and the frame's margins.
-void setUpDevice(fw::RPPRINTER& device, const JobFrame& frame);
-// The job of a report's constructor: mode 2 previews, mode 1 prints, any other mode and a
-// device that is not valid do nothing. True when a job ran.
-bool startJob(gui::Window* owner, fw::PageCallbacks& report, int mode, const JobFrame& frame);
-// The whole job into a target (tests, PDF files); `adjust` may change the device after the
-// frame set it up.
-bool runJob(fw::PageCallbacks& report, const JobFrame& frame, report::PageTarget& target,
-            report::OutputKind kind, const std::function<void(fw::RPPRINTER&)>& adjust = {});
-bool exportJobPdf(fw::PageCallbacks& report, const JobFrame& frame, const std::string& path,
-                  std::string* error = nullptr);
 
 // The page head of the record sheets: the title in "Courier New" 14 bold at row 0, then the body
 // font (face, 10 points) one row below it.
 void drawSheetHeader(fw::RPPRINTER& device, const std::string& title, std::string_view bodyFace);
-// The page foot of the record sheets: "Druck: ..." right-aligned in a box of `width` from
-// column 0, half a row below the print area, in "Arial" 8.
-void drawPrintDate(fw::RPPRINTER& device, double width);
 
 // --- the page flow -------------------------------------------------------------------------------
 
@@ -172,6 +138,7 @@ protected:
 private:
     void resetRun();
     RowFlow flow_;
+    bool told_ = false;
     bool built_ = false;
     int pageOfRecord_ = 0;
 };
@@ -223,9 +190,5 @@ struct RegisterEntry {
 // number, nothing when the register cannot be written (reported through the error handler).
 std::optional<std::uint32_t> registerLetter(const fw::TableFolders& folders,
                                             const RegisterEntry& entry);
-
-// The text of the message that ends a job whose page has no room for a single line.
-inline constexpr std::string_view kNoRoomText =
-    "Auf der Seite ist kein Platz für eine einzige Zeile. Der Druck wird beendet.";
 
 }  // namespace reports

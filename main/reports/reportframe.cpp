@@ -7,6 +7,7 @@
 #include "main/lines/linepage.h"
 #include "main/shell/programvariables.h"
 #include "platform/dbf/dbserver.h"
+#include "platform/gui/color.h"
 #include "platform/gui/modaldriver.h"
 #include "platform/os/paths.h"
 #include "platform/runtime/clock.h"
@@ -53,6 +54,77 @@ std::string yesNo(bool value) {
 
 std::string numberText(double value, int width, int decimals) {
     return rt::str(value, width, decimals);
+}
+
+// --- texts every printout prints the same way --------------------------------------------------
+
+std::string MAKLERAUFTRAGTEXT(std::string_view code) {
+    static constexpr std::pair<const char*, const char*> kTexts[] = {
+        {"fehlt", "fehlt"},
+        {"privat nat.", "privat national"},
+        {"privat int.", "privat international"},
+        {"privat gew.nat.", "privat gewerblich national"},
+        {"privat gew.int.", "privat gewerblich international"},
+        {"gewerblich nat.", "gewerblich national"},
+        {"gewerblich int.", "gewerblich international"},
+        {"Honorarvereinb.", "Honorarvereinbarung"},
+    };
+    for (const auto& [stored, text] : kTexts)
+        if (rt::equalsPrefix(code, stored)) return text;
+    return {};
+}
+
+bool isPasswordField(std::string_view field) {
+    const std::string name = rt::upper(rt::alltrim(field));
+    return name == "PW" || name == "PASSWORT" || name == "PASSWORD" || name == "VSURLPW";
+}
+
+std::string passwordMask(std::string_view stored, std::string_view whenEmpty) {
+    return rt::trim(stored).empty() ? std::string(whenEmpty) : std::string(kPasswordMask);
+}
+
+std::vector<std::string> memoLines(std::string_view text, std::size_t width) {
+    std::vector<std::string> lines;
+    // CR LF and a lone CR break a line as LF does.
+    std::string source;
+    source.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r') {
+            source += text[i];
+        } else if (i + 1 >= text.size() || text[i + 1] != '\n') {
+            source += '\n';
+        }
+    }
+    // Blanks and line breaks at the end make no lines.
+    while (!source.empty() && (source.back() == ' ' || source.back() == '\n')) source.pop_back();
+    if (source.empty()) return lines;
+    const long wide = long(width);
+    std::size_t start = 0;
+    while (start <= source.size()) {
+        const std::size_t end = source.find('\n', start);
+        std::string paragraph =
+            source.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (paragraph.empty()) lines.emplace_back();
+        while (!paragraph.empty()) {
+            if (long(rt::length(paragraph)) <= wide) {
+                lines.push_back(paragraph);
+                break;
+            }
+            // The last blank that keeps the line within the width, else a hard cut.
+            const std::string head = rt::left(paragraph, wide + 1);
+            const std::size_t blank = head.rfind(' ');
+            if (blank != std::string::npos && blank > 0) {
+                lines.push_back(head.substr(0, blank));
+                paragraph = paragraph.substr(blank + 1);
+            } else {
+                lines.push_back(rt::left(paragraph, wide));
+                paragraph = rt::substr(paragraph, wide + 1);
+            }
+        }
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return lines;
 }
 
 // --- FieldFormat --------------------------------------------------------------------------------
@@ -192,8 +264,22 @@ bool seekContractRows(dbf::DbServer& table, double contractNumber) {
 
 // --- room and page flow -------------------------------------------------------------------------
 
+bool roomAt(const fw::RPPRINTER& device, double row, double height) {
+    // A hair of tolerance: a block that ends exactly at the print area's edge fits.
+    return row + height <= device.PRINTAREALENGTH() + 1e-9;
+}
+
 bool hasRoom(const fw::RPPRINTER& device, double height) {
-    return device.PROW() + height <= device.PRINTAREALENGTH();
+    return roomAt(device, device.PROW(), height);
+}
+
+double footerRow(const fw::RPPRINTER& device) {
+    return device.PRINTAREALENGTH() + device.AVGCHARHEIGHT() / 2;
+}
+
+void drawPrintDate(fw::RPPRINTER& device, double width) {
+    device.DRAWTEXT(footerRow(device), 0.0, printDateText(), {}, width, 2, gui::colors::black, {},
+                    true);
 }
 
 int PageFlow::addHeading(Draw draw) {
@@ -239,28 +325,67 @@ void reportPageTooSmall(gui::Window* owner, bool& alreadyTold) {
     if (alreadyTold) return;
     alreadyTold = true;
     gui::infoBox(owner, "QUENDOR",
-                 "Auf der Seite ist kein Platz für den Ausdruck. Der Druck endet hier.");
+                 "Auf der Seite ist kein Platz für eine einzige Zeile. Der Druck wird beendet.");
+}
+
+// --- the job ------------------------------------------------------------------------------------
+
+void setUpDevice(fw::RPPRINTER& device, const JobFrame& frame) {
+    device.UNITOFMEASURE(fw::unit::Centimetre);
+    if (frame.landscape) device.LANDSCAPE(true);
+    if (frame.leftMargin) device.LEFTMARGIN(*frame.leftMargin);
+}
+
+bool startJob(gui::Window* owner, fw::PageCallbacks& report, int mode, const JobFrame& frame) {
+    if (mode != 1 && mode != 2) return false;
+    fw::RPPRINTER device(owner, report);
+    if (!device.ISVALID()) return false;
+    setUpDevice(device, frame);
+    if (mode == 1)
+        return device.PRINT(frame.jobName, "PRINT.PRN", frame.title, "Drucken...", false, false);
+    return device.PRINTPREVIEW(frame.jobName, "PRINT.PRN", frame.title, "Drucken...", false,
+                               false, false,
+                               frame.childPreview ? std::optional<int>(1) : std::nullopt, {},
+                               frame.childPreview ? frame.previewWindow
+                                                  : report::PreviewWindowFactory{});
+}
+
+bool runJob(fw::PageCallbacks& report, const JobFrame& frame, report::PageTarget& target,
+            report::OutputKind kind, const std::function<void(fw::RPPRINTER&)>& adjust,
+            gui::Window* owner) {
+    fw::RPPRINTER device(owner, report);
+    setUpDevice(device, frame);
+    if (adjust) adjust(device);
+    return device.run(target, kind, frame.jobName);
+}
+
+bool exportJobPdf(fw::PageCallbacks& report, const JobFrame& frame, const std::string& path,
+                  std::string* error, gui::Window* owner) {
+    fw::RPPRINTER device(owner, report);
+    setUpDevice(device, frame);
+    return device.exportPdf(path, frame.jobName, error);
 }
 
 // --- positioning on a page ----------------------------------------------------------------------
 
 long runToPage(fw::RPPRINTER& device, fw::PageCallbacks& report, long wanted,
-               long pagesLaidOut, const std::function<void()>& restart) {
-    // The device's page number is not the report's place: before its first page the device
-    // also says 1. The report's own count says where it stands.
-    long done = pagesLaidOut;
+               const PageWalk& walk) {
+    long done = walk.laidOut;
     if (wanted <= done || wanted <= 1) {
-        restart();
+        walk.restart();
         done = 0;
     }
-    while (done + 1 < wanted) {
+    const auto more = [&] { return !walk.more || walk.more(); };
+    while (done + 1 < wanted && more()) {
+        if (walk.beforePage) walk.beforePage();
         device.PROW(0);
         device.PCOL(0);
         report.PRINTPAGEHEADER(device, false);
-        if (report.PRINTPAGEBODY(device, false) != -1) return done + 1;
+        if (report.PRINTPAGEBODY(device, false) != -1) break;
         ++done;
     }
-    return wanted;
+    if (walk.ranOut && !more()) walk.ranOut();
+    return done + 1;
 }
 
 }  // namespace reports

@@ -1,7 +1,9 @@
 #pragma once
 // What every printout of the program shares: the words and formats of printed values, the
-// print date of the footers, the room test of a page, the page flow that breaks long blocks
-// over pages, and the positioning on a page by number (PRINTSETPAGE).
+// print date of the footers, the texts printed the same way everywhere (broker mandate,
+// password mask, memo lines), the start of a job (print, preview, PDF, recorder runs), the
+// room test of a page, the page flow that breaks long blocks over pages with the one message
+// when nothing fits, and the positioning on a page by number (PRINTSETPAGE).
 //
 // Positions are centimetres (unit of measure 2), rows from the top and columns from the left of
 // the print area.
@@ -15,10 +17,13 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/report/pagetarget.h"
+#include "platform/report/printerdevice.h"
 #include "platform/runtime/date.h"
 
 namespace dbf {
@@ -88,6 +93,24 @@ private:
     dbf::DbServer& table_;
 };
 
+// --- texts every printout prints the same way --------------------------------------------------
+
+// The long text of a broker-mandate code (MAKLERAUF); the empty text for an unknown code.
+std::string MAKLERAUFTRAGTEXT(std::string_view code);
+
+// Fields that hold a password: no list prints them as a column, and a sheet prints the mask
+// instead of what is stored.
+bool isPasswordField(std::string_view field);
+inline constexpr std::string_view kPasswordMask = "********";
+// What a sheet prints for a stored password: the mask, or `whenEmpty` when none is stored.
+std::string passwordMask(std::string_view stored, std::string_view whenEmpty = {});
+
+// Memos and notes word-wrapped into lines of at most `width` characters (not bytes): a line
+// ends at a line break (CR LF, LF or CR) or at the last blank that keeps it within the width,
+// the blank at the break dropped; a word longer than the width is cut. Blanks and line breaks
+// at the end of the text make no lines.
+std::vector<std::string> memoLines(std::string_view text, std::size_t width);
+
 // --- tables a printout opens itself ------------------------------------------------------------
 
 // A table opened shared and read-only for one printout, with its indexes in the order given
@@ -124,8 +147,17 @@ void toBlankRow(dbf::DbServer& table);
 
 // --- room and page flow -------------------------------------------------------------------------
 
-// Whether `height` centimetres below the current row still lie inside the print area.
+// The room test of every printout: whether `height` centimetres below `row` still lie inside
+// the print area (a line needs one centimetre below its row).
+bool roomAt(const fw::RPPRINTER& device, double row, double height = 1.0);
+// The same below the current row.
 bool hasRoom(const fw::RPPRINTER& device, double height = 1.0);
+
+// The footer row: half a line of the current font below the print area.
+double footerRow(const fw::RPPRINTER& device);
+// The print date ("Druck: ..."), right-aligned in a box `width` wide from column 0 at the
+// footer row, in the current font.
+void drawPrintDate(fw::RPPRINTER& device, double width);
 
 // A flow of blocks laid out page by page. Each block is drawn at the cursor when there is room
 // for it; a block that does not fit goes to the next page, where the block's group heading (the
@@ -134,8 +166,8 @@ bool hasRoom(const fw::RPPRINTER& device, double height = 1.0);
 class PageFlow {
 public:
     using Draw = std::function<void(fw::RPPRINTER&)>;
-    // Room a block needs below the current row, in the current font.
-    using Measure = std::function<double(const fw::RPPRINTER&)>;
+    // Room a block needs below the current row (it may select the fonts it measures with).
+    using Measure = std::function<double(fw::RPPRINTER&)>;
 
     enum class Fill {
         Complete,     // every block is on a page
@@ -172,19 +204,61 @@ private:
     std::size_t next_ = 0;
 };
 
-// Tells the user once that a page of the report holds nothing (a print area too small for a
-// single line) and that printing stops there.
+// Tells the user once per job that a page of the report holds nothing (a print area too small
+// for a single line) and that printing stops there. A report's body then ends the job (-2)
+// instead of asking for the same empty page again and again.
 void reportPageTooSmall(gui::Window* owner, bool& alreadyTold);
+
+// --- the job ------------------------------------------------------------------------------------
+
+// How a report's job runs on the device.
+struct JobFrame {
+    std::string jobName;  // "rptListe"
+    std::string title;    // "Report Adressen"
+    // Preview as a child window of the main window (kind 1) instead of the modal dialog.
+    bool childPreview = false;
+    std::optional<double> leftMargin;  // centimetres
+    bool landscape = false;
+    // The child preview's own window class (the kit's window when left out).
+    report::PreviewWindowFactory previewWindow = {};
+};
+
+// Centimetres, the frame's orientation and margins.
+void setUpDevice(fw::RPPRINTER& device, const JobFrame& frame);
+// The job of a report's constructor: mode 1 prints, mode 2 previews, any other mode and a
+// device that is not valid do nothing. True when a job ran.
+bool startJob(gui::Window* owner, fw::PageCallbacks& report, int mode, const JobFrame& frame);
+// The whole job into a target (tests, recorder runs); `adjust` may change the device after the
+// frame set it up.
+bool runJob(fw::PageCallbacks& report, const JobFrame& frame, report::PageTarget& target,
+            report::OutputKind kind, const std::function<void(fw::RPPRINTER&)>& adjust = {},
+            gui::Window* owner = nullptr);
+// The whole job into a PDF file; false with a German message in *error when it fails.
+bool exportJobPdf(fw::PageCallbacks& report, const JobFrame& frame, const std::string& path,
+                  std::string* error = nullptr, gui::Window* owner = nullptr);
 
 // --- positioning on a page ----------------------------------------------------------------------
 
-// PRINTSETPAGE of every report that lays out its pages in sequence. The report counts the
-// pages it has laid out (every body, drawn or not); `restart` puts it back at the state before
-// its first page with every state of a run cleared (the count 0). A page at or before the
-// ones laid out starts again from page 1; a later one is reached by running through the pages
-// between (header and body with the draw flag false) until the body says the document ended.
-// Returns the page reached: the wanted one, or the last page of a shorter document.
+// Where a report stands and how it goes back to its start, for runToPage.
+struct PageWalk {
+    // The pages the report has laid out since its start (drawn or not).
+    long laidOut = 0;
+    // Back to the state before the first page with every state of a run cleared.
+    std::function<void()> restart;
+    // Whether data is left to lay out (always, when left out: the body says when it ends).
+    std::function<bool()> more = {};
+    // Before each page passed over.
+    std::function<void()> beforePage = {};
+    // The data ran out before the wanted page.
+    std::function<void()> ranOut = {};
+};
+
+// PRINTSETPAGE of every report: one pagination for pages passed over and pages drawn. A page
+// at or before the ones laid out starts again from page 1; a later one is reached by running
+// through the pages between (cursor at 0, 0, header and body with the draw flag false) until
+// the body says the document ended or no data is left. Returns the page reached: the wanted
+// one, or the last page of a shorter document.
 long runToPage(fw::RPPRINTER& device, fw::PageCallbacks& report, long wanted,
-               long pagesLaidOut, const std::function<void()>& restart);
+               const PageWalk& walk);
 
 }  // namespace reports

@@ -259,7 +259,7 @@ void RPTADRESS1::drawFirstPage(fw::RPPRINTER& d) {
                {}, {}, 0, {}, {}, true);
     d.DRAWTEXT(d.NEXTPROW(), 0.0, "Ursprung:  " + text(s, "URSPRUNG"), {}, {}, 0, {}, {}, true);
     d.DRAWTEXT(d.NEXTPROW(), 0.0,
-               "Maklerauftrag: " + brokerMandateText(text(s, "MAKLERAUF")) + "  vom:" +
+               "Maklerauftrag: " + MAKLERAUFTRAGTEXT(text(s, "MAKLERAUF")) + "  vom:" +
                    text(s, "MABEGINN") + " bis: " + text(s, "MAENDE"),
                {}, {}, 0, {}, {}, true);
     d.SETFONT("Arial", 10);
@@ -342,7 +342,7 @@ bool RPTADRESS1::drawSecondPage(fw::RPPRINTER& d) {
                     std::size_t index = 0;
                     for (; !g.eof() && text(g, "ADRESSNR") == number; g.skip(1), ++index) {
                         if (index < nextContact_) continue;
-                        if (!hasRoom(d, d.PROW() + h)) {
+                        if (!roomAt(d, d.PROW() + h)) {
                             nextContact_ = index;
                             g.close();
                             return false;
@@ -363,7 +363,7 @@ bool RPTADRESS1::drawSecondPage(fw::RPPRINTER& d) {
         }
     }
     // Miscellaneous, nationality and tax adviser: about fifteen rows that stand together.
-    if (!hasRoom(d, d.NEXTPROW() + 0.8 + 14 * h)) {
+    if (!roomAt(d, d.NEXTPROW() + 0.8 + 14 * h)) {
         restPending_ = true;
         return false;
     }
@@ -388,7 +388,7 @@ int RPTADRESS1::drawNotes(fw::RPPRINTER& d) {
     const std::vector<std::string> lines = memoLines(text(*server_, "MEMO"), 80);
     d.DRAWTEXT(d.NEXTPROW() + 0.5, 0.0, "Notizen:", {}, {}, 0, {}, {}, true);
     int drawn = 0;
-    while (nextNote_ <= lines.size() && hasRoom(d, d.NEXTPROW())) {
+    while (nextNote_ <= lines.size() && roomAt(d, d.NEXTPROW())) {
         d.DRAWTEXT(d.NEXTPROW(), 3.5, rt::alltrim(lines[nextNote_ - 1]), d.AVGCHARHEIGHT(), 12.43,
                    0, {}, {}, true);
         ++nextNote_;

@@ -106,6 +106,7 @@ long RPTGESELL1::PRINTPAGEHEADER(fw::RPPRINTER& d, bool) {
 }
 
 long RPTGESELL1::PRINTPAGEFOOTER(fw::RPPRINTER& d) {
+    d.SETFONT("Arial", 8);
     drawPrintDate(d, 17.5);
     return -1;
 }

@@ -26,8 +26,8 @@ RPTLISTEADRESS::RPTLISTEADRESS(gui::Window* owner, int mode, dbf::DbServer* serv
                                int columnSet, std::string kind)
     : ReportJob(owner, {.jobName = "rptListe",
                         .title = "Report Adressen",
-                        .landscape = true,
-                        .childPreview = true}),
+                        .childPreview = true,
+                        .landscape = true}),
       server_(server),
       kind_(rt::upper(kind)),
       painter_(columns_, 1.0, 0.5) {
@@ -123,7 +123,7 @@ long RPTLISTEADRESS::PRINTPAGEBODY(fw::RPPRINTER& d, bool) {
     double row = drawHead(d);
     const double h = d.AVGCHARHEIGHT();
     int placed = 0;
-    while (!server_->eof() && hasRoom(d, row)) {
+    while (!server_->eof() && roomAt(d, row)) {
         painter_.drawRow(d, *server_, row);
         row += h;
         ++placed;

@@ -28,8 +28,8 @@ RPTLISTEVERTRAG::RPTLISTEVERTRAG(gui::Window* owner, int mode, dbf::DbServer* se
                                  dbf::DbServer* ownerRecord)
     : ReportJob(owner, {.jobName = "rptListe",
                         .title = "Report Verträge",
-                        .landscape = true,
-                        .childPreview = true}),
+                        .childPreview = true,
+                        .landscape = true}),
       server_(server),
       ownerRecord_(ownerRecord != nullptr ? ownerRecord : serverOf(owner)),
       name_(std::move(name)),
@@ -119,7 +119,7 @@ long RPTLISTEVERTRAG::PRINTPAGEBODY(fw::RPPRINTER& d, bool) {
     std::string mandate;
     if (kind_ == "ADRESS" && ownerRecord_ != nullptr && ownerRecord_->used() &&
         ownerRecord_->fieldPos("MAKLERAUF") != 0)
-        mandate = "Maklerauftrag: " + brokerMandateText(textField(*ownerRecord_, "MAKLERAUF"));
+        mandate = "Maklerauftrag: " + MAKLERAUFTRAGTEXT(textField(*ownerRecord_, "MAKLERAUF"));
     d.TEXTOUT(d.NEXTPROW(), 0, mandate);
     d.TEXTOUT(d.NEXTPROW(), 0, "Selektion: " + selection_ + ";  Sparte: " + line_);
     d.SETFONT("Arial", 10);
@@ -130,7 +130,7 @@ long RPTLISTEVERTRAG::PRINTPAGEBODY(fw::RPPRINTER& d, bool) {
     const double h = d.AVGCHARHEIGHT();
     double row = d.PROW() + 2 * h;
     int placed = 0;
-    while (!server_->eof() && hasRoom(d, row)) {
+    while (!server_->eof() && roomAt(d, row)) {
         painter_.drawRow(d, *server_, row);
         painter_.addToSums(*server_);
         row += h;
@@ -140,7 +140,7 @@ long RPTLISTEVERTRAG::PRINTPAGEBODY(fw::RPPRINTER& d, bool) {
     if (!server_->eof()) return placed == 0 ? endForLackOfRoom() : -1;
     if (!painter_.hasAmounts() || sumsDrawn_) return -2;
     // The sums stand together under the last rows, or alone on a page of their own.
-    if (!hasRoom(d, row + h * painter_.sumRows())) return placed == 0 ? endForLackOfRoom() : -1;
+    if (!roomAt(d, row + h * painter_.sumRows())) return placed == 0 ? endForLackOfRoom() : -1;
     painter_.drawSums(d, row + h / 2);
     sumsDrawn_ = true;
     return -2;

@@ -126,7 +126,7 @@ std::size_t RPTRISIKO::layPage(fw::RPPRINTER& d, std::size_t from, bool draw) {
         if (row.kind == Row::Kind::Blank && (at + 1 >= rows_.size() ||
                                              rows_[at + 1].kind == Row::Kind::Heading)) {
             ++at;  // the blank closing a group is not carried to the next page
-        } else if (hasRoom(d, d.NEXTPROW())) {
+        } else if (roomAt(d, d.NEXTPROW())) {
             put(rows_[row.heading].text, true);
             put({}, false);
             if (row.kind == Row::Kind::OwnKey) put("Eigenschlüssel:", false);
@@ -138,8 +138,8 @@ std::size_t RPTRISIKO::layPage(fw::RPPRINTER& d, std::size_t from, bool draw) {
         const Row& row = rows_[at];
         if (row.kind == Row::Kind::Heading || row.kind == Row::Kind::Key ||
             row.kind == Row::Kind::OwnKey) {
-            if (!hasRoom(d, d.PROW())) break;
-        } else if (!hasRoom(d, d.NEXTPROW())) {
+            if (!roomAt(d, d.PROW())) break;
+        } else if (!roomAt(d, d.NEXTPROW())) {
             break;
         }
         put(row.text, row.kind == Row::Kind::Heading);

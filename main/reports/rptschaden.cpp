@@ -101,6 +101,7 @@ long RPTSCHADEN::PRINTPAGEFOOTER(fw::RPPRINTER& d) {
     d.SETFONT("Arial", 8);
     const double row = d.PRINTAREALENGTH() + d.AVGCHARHEIGHT() / 2;
     d.DRAWTEXT(row, 0, footerDates_, {}, 10, 0, gui::colors::black, {}, true);
+    d.SETFONT("Arial", 8);
     drawPrintDate(d, 15.927);
     return -1;
 }
@@ -210,7 +211,7 @@ void RPTSCHADEN::buildRecord(RowFlow& flow) {
 
 void RPTSCHADEN::pageTop(RowFlow& top, int page, std::size_t position) {
     top.add(0, kArial8,
-            {{0, customerList() ? "Maklerauftrag: " + MAKLERAUFTRAGTEXT(*ownerRecord_) : ""}});
+            {{0, customerList() ? "Maklerauftrag: " + MAKLERAUFTRAGTEXT(fieldText(*ownerRecord_, "MAKLERAUF")) : ""}});
     top.add(0, kArial8, {});
     if (customerList()) top.add(0, kArial10, {{0, customerLine()}});
     if (page > 1 && position >= policeEnd_) {

@@ -60,6 +60,7 @@ long RPTVERMITTLER::PRINTPAGEHEADER(fw::RPPRINTER& d, bool) {
 }
 
 long RPTVERMITTLER::PRINTPAGEFOOTER(fw::RPPRINTER& d) {
+    d.SETFONT("Arial", 8);
     drawPrintDate(d, 15.927);
     return -1;
 }

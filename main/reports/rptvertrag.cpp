@@ -9,9 +9,16 @@ namespace reports {
 
 namespace {
 
-constexpr const char* kJobName = "rptVertrag";
-constexpr const char* kTitle = "Report Verträge";
+JobFrame sheetFrame(bool previewAsChild) {
+    JobFrame frame{"rptVertrag", "Report Verträge", previewAsChild, std::nullopt};
+    frame.previewWindow = [](gui::Window* o, std::shared_ptr<report::PreviewSession> s) {
+        return std::make_unique<MY_RPPRINTPREVIEWMDI>(o, std::move(s));
+    };
+    return frame;
+}
 constexpr int kFurtherPlaces = 6;
+// Characters of a line of the notes.
+constexpr std::size_t kNoteWidth = 45;
 
 std::string textOf(dbf::DbServer& table, std::string_view field) {
     return FieldFormat(table).text(field);
@@ -19,24 +26,6 @@ std::string textOf(dbf::DbServer& table, std::string_view field) {
 
 bool startsWith(std::string_view text, std::string_view prefix) {
     return rt::equalsPrefix(text, prefix);
-}
-
-// Code points of a UTF-8 text, one string each.
-std::vector<std::string> codePoints(std::string_view text) {
-    std::vector<std::string> out;
-    for (std::size_t i = 0; i < text.size();) {
-        std::size_t n = 1;
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c >= 0xF0)
-            n = 4;
-        else if (c >= 0xE0)
-            n = 3;
-        else if (c >= 0xC0)
-            n = 2;
-        out.emplace_back(text.substr(i, n));
-        i += n;
-    }
-    return out;
 }
 
 }  // namespace
@@ -71,31 +60,16 @@ RPTVERTRAG::RPTVERTRAG(gui::Window* owner, dbf::DbServer& address, int mode,
 RPTVERTRAG::~RPTVERTRAG() = default;
 
 void RPTVERTRAG::setUp(fw::RPPRINTER& device) {
-    device.UNITOFMEASURE(fw::unit::Centimetre);
+    setUpDevice(device, sheetFrame(false));
 }
 
 void RPTVERTRAG::start(gui::Window* owner, int mode, bool previewAsChild) {
     owner_ = owner;
-    if (mode != 1 && mode != 2) return;
-    fw::RPPRINTER device(owner, *this);
-    if (!device.ISVALID()) return;
-    setUp(device);
-    if (mode == 1) {
-        device.PRINT(kJobName, "PRINT.PRN", kTitle, "Drucken...", false, false);
-    } else if (previewAsChild) {
-        device.PRINTPREVIEW(kJobName, "PRINT.PRN", kTitle, "Drucken...", false, false, false, 1,
-                            {}, [](gui::Window* o, std::shared_ptr<report::PreviewSession> s) {
-                                return std::make_unique<MY_RPPRINTPREVIEWMDI>(o, std::move(s));
-                            });
-    } else {
-        device.PRINTPREVIEW(kJobName, "PRINT.PRN", kTitle, "Drucken...", false, false, false);
-    }
+    startJob(owner, *this, mode, sheetFrame(previewAsChild));
 }
 
 bool RPTVERTRAG::exportPdf(const std::string& path, std::string* error) {
-    fw::RPPRINTER device(owner_, *this);
-    setUp(device);
-    return device.exportPdf(path, kJobName, error);
+    return exportJobPdf(*this, sheetFrame(false), path, error, owner_);
 }
 
 // --- page callbacks ---------------------------------------------------------------------------
@@ -126,7 +100,7 @@ void RPTVERTRAG::restart() {
 }
 
 long RPTVERTRAG::PRINTSETPAGE(fw::RPPRINTER& device, long page) {
-    return runToPage(device, *this, page, pagesLaidOut_, [this] { restart(); });
+    return runToPage(device, *this, page, {.laidOut = pagesLaidOut_, .restart = [this] { restart(); }});
 }
 
 long RPTVERTRAG::PRINTPAGEHEADER(fw::RPPRINTER& device, bool) {
@@ -143,11 +117,10 @@ long RPTVERTRAG::PRINTPAGEHEADER(fw::RPPRINTER& device, bool) {
 
 long RPTVERTRAG::PRINTPAGEFOOTER(fw::RPPRINTER& device) {
     device.SETFONT("Arial", 8);
-    const double row = device.PRINTAREALENGTH() + device.AVGCHARHEIGHT() / 2;
-    device.DRAWTEXT(row, 0,
+    device.DRAWTEXT(footerRow(device), 0,
                     "angelegt: " + dateText(angelegt_) + " geändert: " + dateText(geaendert_), {},
                     10, 0, gui::colors::black, {}, true);
-    device.DRAWTEXT(row, 0, printDateText(), {}, 15.927, 2, gui::colors::black, {}, true);
+    drawPrintDate(device, 15.927);
     return -1;
 }
 
@@ -299,7 +272,7 @@ void RPTVERTRAG::writeSection(SheetWriter& sheet) {
 }
 
 void RPTVERTRAG::writeNotes(SheetWriter& sheet) {
-    const std::vector<std::string> lines = noteLines(textOf(contracts_, "NOTIZEN"));
+    const std::vector<std::string> lines = memoLines(textOf(contracts_, "NOTIZEN"), kNoteWidth);
     auto heading = [](fw::RPPRINTER& d) {
         d.SETFONT("Arial", 10);
         drawLabel(d, d.NEXTPROW() + 0.5, 0, "Notizen:");
@@ -332,22 +305,6 @@ void RPTVERTRAG::writeNotes(SheetWriter& sheet) {
 
 // --- texts --------------------------------------------------------------------------------------
 
-std::string RPTVERTRAG::MAKLERAUFTRAGTEXT(std::string_view code) {
-    static const std::pair<const char*, const char*> kTexts[] = {
-        {"fehlt", "fehlt"},
-        {"privat nat.", "privat national"},
-        {"privat int.", "privat international"},
-        {"privat gew.nat.", "privat gewerblich national"},
-        {"privat gew.int.", "privat gewerblich international"},
-        {"gewerblich nat.", "gewerblich national"},
-        {"gewerblich int.", "gewerblich international"},
-        {"Honorarvereinb.", "Honorarvereinbarung"},
-    };
-    for (const auto& [stored, text] : kTexts)
-        if (startsWith(code, stored)) return text;
-    return {};
-}
-
 std::string RPTVERTRAG::customerLine(dbf::DbServer& address) {
     const FieldFormat f(address);
     const std::string salutation = f.text("ANREDE");
@@ -359,49 +316,6 @@ std::string RPTVERTRAG::customerLine(dbf::DbServer& address) {
     line += rt::trim(f.text("VNAME")) + " " + rt::trim(f.text("NNAME"));
     if (!startsWith(salutation, "Firma")) line += ", geboren am: " + f.date("GEBDAT");
     return line;
-}
-
-std::vector<std::string> RPTVERTRAG::noteLines(std::string_view notes, std::size_t width) {
-    std::vector<std::string> lines;
-    std::vector<std::string> chars = codePoints(notes);
-    std::vector<std::string> current;
-    auto takeLine = [&](std::size_t count) {
-        std::string text;
-        for (std::size_t i = 0; i < count; ++i) text += current[i];
-        lines.push_back(text);
-        current.erase(current.begin(), current.begin() + std::ptrdiff_t(count));
-    };
-    bool pending = false;  // text since the last hard break
-    for (std::size_t i = 0; i < chars.size(); ++i) {
-        const std::string& c = chars[i];
-        if (c == "\r" || c == "\n") {
-            // CR LF counts as one break.
-            if (c == "\r" && i + 1 < chars.size() && chars[i + 1] == "\n") ++i;
-            takeLine(current.size());
-            pending = false;
-            continue;
-        }
-        current.push_back(c);
-        pending = true;
-        if (current.size() > width) {
-            // Break at the last blank within the width, else cut the word.
-            std::size_t cut = width;
-            for (std::size_t k = width; k > 0; --k) {
-                if (current[k] == " ") {
-                    cut = k;
-                    break;
-                }
-            }
-            if (current[cut] == " ") {
-                takeLine(cut);
-                current.erase(current.begin());  // the blank at the break
-            } else {
-                takeLine(width);
-            }
-        }
-    }
-    if (pending && !current.empty()) takeLine(current.size());
-    return lines;
 }
 
 }  // namespace reports

@@ -89,12 +89,8 @@ public:
     void printUnfall(SheetWriter& sheet);
     void printWohngebaeude(SheetWriter& sheet);
 
-    // The long text of a broker-mandate code (MAKLERAUF); empty for an unknown code.
-    static std::string MAKLERAUFTRAGTEXT(std::string_view code);
     // The customer line of the page top.
     static std::string customerLine(dbf::DbServer& address);
-    // The notes broken into lines of at most `width` characters.
-    static std::vector<std::string> noteLines(std::string_view notes, std::size_t width = 45);
 
     // The currency word of the contract being laid out.
     const std::string& currencyWord() const { return word_; }

@@ -491,9 +491,9 @@ TEST_F(SheetTest, EveryLinePrintsItsSection) {
 // --- texts of the frame ---------------------------------------------------------------------------
 
 TEST(SheetTexts, BrokerMandateCustomerLineAndNoteLines) {
-    EXPECT_EQ(RPTVERTRAG::MAKLERAUFTRAGTEXT("privat gew.int."), "privat gewerblich international");
-    EXPECT_EQ(RPTVERTRAG::MAKLERAUFTRAGTEXT("Honorarvereinb."), "Honorarvereinbarung");
-    EXPECT_EQ(RPTVERTRAG::MAKLERAUFTRAGTEXT("unbekannt"), "");
+    EXPECT_EQ(reports::MAKLERAUFTRAGTEXT("privat gew.int."), "privat gewerblich international");
+    EXPECT_EQ(reports::MAKLERAUFTRAGTEXT("Honorarvereinb."), "Honorarvereinbarung");
+    EXPECT_EQ(reports::MAKLERAUFTRAGTEXT("unbekannt"), "");
 
     const std::string word45(45, 'x');
     struct Case {
@@ -509,7 +509,7 @@ TEST(SheetTexts, BrokerMandateCustomerLineAndNoteLines) {
         {"Äußerst lange Notiz über die Glasversicherung des Kunden mit Zusatz",
          {"Äußerst lange Notiz über die Glasversicherung", "des Kunden mit Zusatz"}},
     };
-    for (const Case& c : cases) EXPECT_EQ(RPTVERTRAG::noteLines(c.notes), c.lines) << c.notes;
+    for (const Case& c : cases) EXPECT_EQ(reports::memoLines(c.notes, 45), c.lines) << c.notes;
 }
 
 // --- real output ------------------------------------------------------------------------------------
