@@ -22,6 +22,8 @@ TEST(RecordFrame, PrintDateAndLines) {
     EXPECT_EQ(reports::townLine("", " 80331", "München  "), "80331 München");
     EXPECT_EQ(reports::passwordMask("  "), "");
     EXPECT_EQ(reports::passwordMask("x", "-"), reports::kPasswordMask);
+    EXPECT_TRUE(reports::isPasswordField(" vsurlpw "));
+    EXPECT_FALSE(reports::isPasswordField("PWZUSATZ"));
 }
 
 TEST(RecordFrame, NotesWrapAtTheLastBlankWithinTheWidth) {
@@ -31,6 +33,8 @@ TEST(RecordFrame, NotesWrapAtTheLastBlankWithinTheWidth) {
     EXPECT_EQ(reports::memoLines("abcdefghijkl", 5), (Lines{"abcde", "fghij", "kl"}));
     EXPECT_EQ(reports::memoLines("Grüße über Öfen", 10), (Lines{"Grüße über", "Öfen"}));
     EXPECT_TRUE(reports::memoLines("   ", 80).empty());
+    // A lone carriage return breaks the line as well; the blank at a break is not printed.
+    EXPECT_EQ(reports::memoLines("eins\rzwei drei", 8), (Lines{"eins", "zwei", "drei"}));
 }
 
 TEST(RecordFrame, TheInsurerCategoryOfALine) {
