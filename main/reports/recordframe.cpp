@@ -45,14 +45,6 @@ bool choiceSet(const rt::Value& choice, std::size_t element) {
     return element <= a.size() && a[element - 1].isLogic() && a[element - 1].asLogic();
 }
 
-void drawSheetHeader(fw::RPPRINTER& d, const std::string& title, std::string_view bodyFace) {
-    d.SETFONT("Courier New", 14, true);
-    d.PROW(0);
-    d.TEXTOUT(0, 0, title);
-    d.SETFONT(bodyFace, 10);
-    d.TEXTOUT(d.NEXTPROW(), 0, "");
-}
-
 // --- the page flow -------------------------------------------------------------------------------
 
 void RowFlow::clear() {

@@ -52,10 +52,6 @@ std::string townLine(std::string_view land, std::string_view plz, std::string_vi
 // An element of a choice array counts only when it is the logical true (from 1).
 bool choiceSet(const rt::Value& choice, std::size_t element);
 
-// The page head of the record sheets: the title in "Courier New" 14 bold at row 0, then the body
-// font (face, 10 points) one row below it.
-void drawSheetHeader(fw::RPPRINTER& device, const std::string& title, std::string_view bodyFace);
-
 // --- the page flow -------------------------------------------------------------------------------
 
 struct Cell {

@@ -273,6 +273,22 @@ bool hasRoom(const fw::RPPRINTER& device, double height) {
     return roomAt(device, device.PROW(), height);
 }
 
+void drawSheetHeader(fw::RPPRINTER& d, const std::string& title, std::string_view bodyFace) {
+    d.SETFONT("Courier New", 14, true);
+    d.PROW(0);
+    d.TEXTOUT(0, 0, title);
+    d.SETFONT(bodyFace, 10);
+    d.TEXTOUT(d.NEXTPROW(), 0, "");
+}
+
+void drawSheetFooter(fw::RPPRINTER& d, std::string_view created, std::string_view changed) {
+    d.SETFONT("Arial", 8);
+    d.DRAWTEXT(footerRow(d), 0,
+               "angelegt: " + std::string(created) + " geändert: " + std::string(changed), {}, 10,
+               0, gui::colors::black, {}, true);
+    drawPrintDate(d, 15.927);
+}
+
 double footerRow(const fw::RPPRINTER& device) {
     return device.PRINTAREALENGTH() + device.AVGCHARHEIGHT() / 2;
 }

@@ -153,6 +153,13 @@ bool roomAt(const fw::RPPRINTER& device, double row, double height = 1.0);
 // The same below the current row.
 bool hasRoom(const fw::RPPRINTER& device, double height = 1.0);
 
+// The page head of the sheets: the title in "Courier New" 14 bold at row 0, then the body font
+// (face, 10 points) one row below it.
+void drawSheetHeader(fw::RPPRINTER& device, const std::string& title, std::string_view bodyFace);
+// The page foot of the sheets in "Arial" 8: "angelegt: <created> geändert: <changed>" in a box
+// 10 cm wide and the print date right-aligned, both at the footer row.
+void drawSheetFooter(fw::RPPRINTER& device, std::string_view created, std::string_view changed);
+
 // The footer row: half a line of the current font below the print area.
 double footerRow(const fw::RPPRINTER& device);
 // The print date ("Druck: ..."), right-aligned in a box `width` wide from column 0 at the

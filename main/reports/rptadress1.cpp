@@ -191,25 +191,19 @@ bool RPTADRESS1::isFirm() {
 }
 
 long RPTADRESS1::PRINTPAGEHEADER(fw::RPPRINTER& d, bool) {
-    d.SETFONT("Courier New", 14, true);
-    d.PROW(0);
     const bool onRecord = !server_->eof();
-    d.TEXTOUT(0, 0, "Kunden-Stammdaten " + (onRecord ? text(*server_, "ADRESSNR") : std::string()) +
-                        std::string(29, ' '));
     // The footer names the address this page prints, also after the body moved on.
     pageCreated_ = onRecord ? text(*server_, "DATUM1") : std::string();
     pageChanged_ = onRecord ? text(*server_, "DATUM2") : std::string();
-    d.SETFONT("Courier New", 10);
-    d.TEXTOUT(d.NEXTPROW(), 0, "");
+    drawSheetHeader(d,
+                    "Kunden-Stammdaten " + (onRecord ? text(*server_, "ADRESSNR") : std::string()) +
+                        std::string(29, ' '),
+                    "Courier New");
     return -1;
 }
 
 long RPTADRESS1::PRINTPAGEFOOTER(fw::RPPRINTER& d) {
-    d.SETFONT("Arial", 8);
-    const double row = footerRow(d);
-    d.DRAWTEXT(row, 0.0, "angelegt: " + pageCreated_ + " geändert: " + pageChanged_, {}, 10.0, 0,
-               {}, {}, true);
-    drawPrintDate(d, 15.927);
+    drawSheetFooter(d, pageCreated_, pageChanged_);
     return -1;
 }
 

@@ -100,13 +100,10 @@ long RPTRISIKO::PRINTSTART(fw::RPPRINTER& d) {
 }
 
 long RPTRISIKO::PRINTPAGEHEADER(fw::RPPRINTER& d, bool) {
-    d.SETFONT("Courier New", 14, true);
-    d.PROW(0);
-    d.TEXTOUT(0, 0,
-              "Risikoschlüssel  Seite: " + std::to_string(d.CURRENTPAGENUMBER()) + "/" +
-                  std::to_string(pageTotal_) + std::string(17, ' '));
-    d.SETFONT("Courier New", 10);
-    d.TEXTOUT(d.NEXTPROW(), 0, "");
+    drawSheetHeader(d,
+                    "Risikoschlüssel  Seite: " + std::to_string(d.CURRENTPAGENUMBER()) + "/" +
+                        std::to_string(pageTotal_) + std::string(17, ' '),
+                    "Courier New");
     return -1;
 }
 

@@ -98,11 +98,7 @@ long RPTSCHADEN::PRINTPAGEHEADER(fw::RPPRINTER& d, bool) {
 }
 
 long RPTSCHADEN::PRINTPAGEFOOTER(fw::RPPRINTER& d) {
-    d.SETFONT("Arial", 8);
-    const double row = d.PRINTAREALENGTH() + d.AVGCHARHEIGHT() / 2;
-    d.DRAWTEXT(row, 0, footerDates_, {}, 10, 0, gui::colors::black, {}, true);
-    d.SETFONT("Arial", 8);
-    drawPrintDate(d, 15.927);
+    drawSheetFooter(d, footerCreated_, footerChanged_);
     return -1;
 }
 
@@ -148,7 +144,8 @@ void RPTSCHADEN::buildRecord(RowFlow& flow) {
         flow.add(0, kArial10, {{6, rt::substr(text, 51, 50)}});
         flow.add(0, kArial10, {{6, rt::substr(text, 101, 50)}});
     };
-    footerDates_ = "angelegt: " + date("ANGELEGT") + " geändert: " + date("GEAENDERT");
+    footerCreated_ = date("ANGELEGT");
+    footerChanged_ = date("GEAENDERT");
 
     const auto [place, persons] = contractOf(claims_);
     row(0.5, "interne Schadennummer:", c("INTERNENR"));

@@ -44,7 +44,8 @@ private:
     dbf::DbServer* ownerRecord_ = nullptr;
     std::uint32_t savedRecord_ = 0;
     std::size_t policeEnd_ = 0;
-    std::string footerDates_;
+    std::string footerCreated_;
+    std::string footerChanged_;
 };
 
 }  // namespace reports

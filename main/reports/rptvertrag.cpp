@@ -104,23 +104,16 @@ long RPTVERTRAG::PRINTSETPAGE(fw::RPPRINTER& device, long page) {
 }
 
 long RPTVERTRAG::PRINTPAGEHEADER(fw::RPPRINTER& device, bool) {
-    device.SETFONT("Courier New", 14, true);
-    device.PROW(0);
-    device.TEXTOUT(0, 0,
-                   textOf(contracts_, "VERSSPARTE") + textOf(contracts_, "RISIKONR") +
-                       textOf(contracts_, "RISIKOBEZ") + std::string(8, ' '));
-    device.SETFONT("Arial", 10);
     // The body starts one Arial-10 row below the title.
-    device.TEXTOUT(device.NEXTPROW(), 0, "");
+    drawSheetHeader(device,
+                    textOf(contracts_, "VERSSPARTE") + textOf(contracts_, "RISIKONR") +
+                        textOf(contracts_, "RISIKOBEZ") + std::string(8, ' '),
+                    "Arial");
     return -1;
 }
 
 long RPTVERTRAG::PRINTPAGEFOOTER(fw::RPPRINTER& device) {
-    device.SETFONT("Arial", 8);
-    device.DRAWTEXT(footerRow(device), 0,
-                    "angelegt: " + dateText(angelegt_) + " geändert: " + dateText(geaendert_), {},
-                    10, 0, gui::colors::black, {}, true);
-    drawPrintDate(device, 15.927);
+    drawSheetFooter(device, dateText(angelegt_), dateText(geaendert_));
     return -1;
 }
 
