@@ -9,6 +9,7 @@
 #include "framework/mailchoiceowner.h"
 #include "framework/mendata.h"
 #include "main/documents/dlgdokrename.h"
+#include "main/documents/listcells.h"
 #include "main/documents/register.h"
 #include "main/documents/wordprocessor.h"
 #include "main/reports/choiceforms.h"
@@ -85,18 +86,6 @@ int columnOf(std::string_view field) {
 constexpr const char* kTemplateButtons[] = {"GRPVORLAGEBUTTON", "PSHVORBEARBEITEN", "PSHUMBENENNEN",
                                             "PSHVORLOESCHEN"};
 constexpr const char* kNoTemplate = "Bitte klicken Sie zuerst eine Textvorlage an!";
-
-std::string cellText(const rt::Value& v) {
-    if (v.isDate()) return v.asDate().isEmpty() ? std::string() : rt::dtoc(v.asDate());
-    if (v.isNumber()) return rt::ntrim(v.asNumber(), 0);
-    if (v.isString()) return rt::trim(v.asString());
-    return {};
-}
-
-bool sortDescending() {
-    const rt::Value sort = GETSETGLOBAL("SORT");
-    return sort.isLogic() && sort.asLogic();
-}
 
 rt::Value cancelChoice() {
     return rt::Value::array({rt::Value(false), rt::Value(false), rt::Value("")});
@@ -190,7 +179,7 @@ void DLGDRUCKVERMITTLERMAIL::BUILDLISTVIEWITEMS() {
         std::vector<std::string> texts;
         for (const Column& c : kColumns) {
             values.push_back(templates_.fieldGet(c.field));
-            texts.push_back(cellText(values.back()));
+            texts.push_back(documents::listCellText(values.back()));
         }
         view.addRow(texts, rt::Value::array(std::move(values)));
     }
@@ -214,7 +203,7 @@ void DLGDRUCKVERMITTLERMAIL::LISTVIEWCOLUMNCLICK(const gui::ListViewEvent& event
     else if (caption == "Vorlagetitel")
         sortKey_ = "TXTVLTITEL";
     const auto column = static_cast<std::size_t>(columnOf(sortKey_));
-    const bool descending = sortDescending();
+    const bool descending = documents::listSortDescending();
     list().sort([=](const gui::ListView::Row& a, const gui::ListView::Row& b) {
         if (!a.value.isArray() || !b.value.isArray()) return false;
         const int cmp =
