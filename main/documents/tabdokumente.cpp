@@ -10,6 +10,7 @@
 #include "framework/mendata.h"
 #include "main/documents/dlgdokloeschen.h"
 #include "main/documents/dlgdokrename.h"
+#include "main/documents/listcells.h"
 #include "main/documents/register.h"
 #include "main/documents/valuelists.h"
 #include "main/shell/globalstore.h"
@@ -203,18 +204,6 @@ bool isRecordChange(dbf::Notification code) {
     return code == N::RecordChange || code == N::GoBottom || code == N::GoTop || code == N::Append;
 }
 
-std::string cellText(const rt::Value& v) {
-    if (v.isDate()) return v.asDate().isEmpty() ? std::string() : rt::dtoc(v.asDate());
-    if (v.isNumber()) return rt::ntrim(v.asNumber(), 0);
-    if (v.isString()) return rt::trim(v.asString());
-    return {};
-}
-
-bool sortDescending() {
-    const rt::Value sort = GETSETGLOBAL("SORT");
-    return sort.isLogic() && sort.asLogic();
-}
-
 bool isAll(const std::string& filter) {
     return rt::upper(rt::trim(filter)) == "ALLE";
 }
@@ -390,7 +379,7 @@ void TABDOKUMENTE::BUILDLISTVIEWITEMS() {
             continue;
         std::vector<std::string> texts;
         for (const std::string& name : columnFields_)
-            texts.push_back(cellText(documents_->fieldGet(name)));
+            texts.push_back(listCellText(documents_->fieldGet(name)));
         const int row = view.addRow(texts, rt::Value(documents_->recNo()));
         const int icon = BUILDLISTVIEWITEMS2();
         if (icon > 0 && tree != nullptr && tree->topLevelItem(row) != nullptr &&
@@ -403,7 +392,7 @@ void TABDOKUMENTE::sortBy(const std::string& field) {
     const auto found = std::find(columnFields_.begin(), columnFields_.end(), field);
     if (found == columnFields_.end()) return;  // not shown: every row compares equal
     const auto column = static_cast<std::size_t>(found - columnFields_.begin());
-    const bool descending = sortDescending();
+    const bool descending = listSortDescending();
     const int type = field == "DOKNR" ? 'N' : (field == "DATUM" || field == "WVDATUM") ? 'D' : 'C';
     list().sort([=](const gui::ListView::Row& a, const gui::ListView::Row& b) {
         const std::string& x = a.texts[column];
@@ -513,7 +502,7 @@ void TABDOKUMENTE::LISTVIEWCOLUMNCLICK(const gui::ListViewEvent& event) {
             sortField_ = field;
     }
     sortBy(sortField_);
-    GETSETGLOBAL("SORT", rt::Value(!sortDescending()));
+    GETSETGLOBAL("SORT", rt::Value(!listSortDescending()));
 }
 
 void TABDOKUMENTE::LISTVIEWMOUSEBUTTONDOUBLECLICK(const gui::ListViewEvent& event) {

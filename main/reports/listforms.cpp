@@ -4,6 +4,7 @@
 #include "main/reports/dlgdruckprotokoll.h"
 #include "main/reports/dlgdrucktermin.h"
 #include "main/reports/dlgdruckvermittler.h"
+#include "main/reports/dlgdruckvermittlermail.h"
 #include "main/reports/dlgdruckvertraege.h"
 
 namespace reports {
@@ -16,6 +17,9 @@ void addListForms(gui::FormCatalog& forms) {
                      {{"TXTRECCOUNT", "( 99999 )"}}});
     forms.push_back({"DLGDRUCKVERMITTLER_VO",
                      gui::withOwner<DLGDRUCKVERMITTLER_VO>,
+                     {{"TXTRECCOUNT", "( 999 )"}}});
+    forms.push_back({"DLGDRUCKVERMITTLERMAIL_VO",
+                     gui::withOwner<DLGDRUCKVERMITTLERMAIL_VO>,
                      {{"TXTRECCOUNT", "( 999 )"}}});
     forms.push_back({"DLGDRUCKPROTOKOLL_VO", gui::withOwner<DLGDRUCKPROTOKOLL_VO>});
     forms.push_back({"DLGDRUCKTERMIN_VO", gui::withOwner<DLGDRUCKTERMIN_VO>});

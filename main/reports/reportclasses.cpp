@@ -1,5 +1,6 @@
 #include "main/reports/reportclasses.h"
 
+#include "main/reports/dlgdruckvermittlermail.h"
 #include "main/reports/rptvertrag.h"
 #include "main/shell/programvariables.h"
 #include "main/reports/listregistrations.h"
@@ -54,6 +55,7 @@ void registerReportClasses() {
     // Each report and dialog registers itself here under its class name.
     shell::registerDialog("RPTVERTRAG", &printDataSheet);
     registerListReports();
+    registerBrokerLetterDialog();
 }
 
 }  // namespace reports

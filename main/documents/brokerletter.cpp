@@ -1,0 +1,72 @@
+#include "main/documents/brokerletter.h"
+
+#include "main/documents/register.h"
+#include "main/documents/wordprocessor.h"
+#include "platform/dbf/dbserver.h"
+#include "platform/gui/modaldriver.h"
+#include "platform/os/files.h"
+#include "platform/runtime/strings.h"
+#include "platform/runtime/value.h"
+
+namespace documents {
+
+namespace {
+
+std::string text(dbf::DbServer& table, const char* field) {
+    if (table.fieldPos(field) == 0) return {};
+    const rt::Value v = table.fieldGet(field);
+    return v.isString() ? v.asString() : std::string();
+}
+
+// The letterhead line of the firm settings (Steuer.dbf, first record).
+std::string firmLine(const fw::TableFolders& folders) {
+    const std::string path = folders.inAddress("Steuer.dbf");
+    if (!os::fileExists(path)) return {};
+    dbf::DbServer steuer;
+    if (!steuer.open(path, true, true)) return {};
+    steuer.goTop();
+    std::string line = steuer.eof() ? std::string() : rt::trim(text(steuer, "ZEILE1"));
+    steuer.close();
+    return line;
+}
+
+bool isTrue(const rt::Array& a, std::size_t i) {
+    return i < a.size() && a[i].isLogic() && a[i].asLogic();
+}
+
+}  // namespace
+
+FilledLetter brokerLetter(gui::Window* caller, dbf::DbServer& brokers,
+                          const std::string& templatePath) {
+    const fw::TableFolders folders = programFolders();
+    GeneralLetter letter;
+    letter.templateName = "Brief1.rtf";
+    letter.textBlock = documentPathOf(rt::trim(templatePath), folders);
+    // A chosen template that is gone would leave the letter without its text.
+    if (!letter.textBlock.empty() && !os::fileExists(letter.textBlock)) return std::nullopt;
+    letter.customerNumber = rt::trim(text(brokers, "VERMITTNR"));
+    letter.anrede = text(brokers, "ANREDE");
+    letter.address = {text(brokers, "TITEL"),   text(brokers, "VNAME"), text(brokers, "NNAME"),
+                      text(brokers, "STRASSE"), text(brokers, "LAND"),  text(brokers, "PLZ"),
+                      text(brokers, "ORT")};
+    letter.lizenznehmer = firmLine(folders);
+    return RTFREPLACE(caller, letter);
+}
+
+gui::Window* startBrokerLetter(gui::Window& caller, dbf::DbServer& brokers,
+                               const rt::Value& choice) {
+    if (!choice.isArray()) return nullptr;
+    const rt::Array& a = *choice.asArray();
+    if (!isTrue(a, 0)) return nullptr;
+    const std::string path = a.size() > 2 && a[2].isString() ? a[2].asString() : std::string();
+    const FilledLetter letter = brokerLetter(&caller, brokers, path);
+    if (!letter) {
+        gui::infoBox(&caller, "QUENDOR",
+                     "Der Brief konnte nicht erstellt werden: die Vorlage fehlt oder die Datei "
+                     "ließ sich nicht schreiben.");
+        return nullptr;
+    }
+    return openInWordProcessor(caller, *letter);
+}
+
+}  // namespace documents
