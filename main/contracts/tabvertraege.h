@@ -20,6 +20,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/tabtab.h"
@@ -153,6 +154,14 @@ private:
     // Copies the shown rows (contracts or claims) into Temp.dbf in the program folder; the
     // copy's path, empty when it holds no row.
     std::string copyShownRows();
+    // Copies the claims of the rows' contracts into Temp.dbf, contract by contract in the
+    // order given, each contract's claims in the order they were entered; the copy's path and
+    // the number of claims (empty and 0 when there are none).
+    std::pair<std::string, std::size_t> copyClaimsOf(const std::vector<const ListRow*>& rows);
+    // Copies those records of the table into Temp.dbf; the copy's path, empty when none.
+    std::string copyToTemp(dbf::DbServer& table, const std::vector<std::uint32_t>& records);
+    // The customer the row's contract belongs to.
+    std::string addressOf(const ListRow& row) const;
 
     PageKind kind_ = PageKind::Address;
     std::string folder_;

@@ -2,8 +2,10 @@
 
 #include "main/contracts/tabvertraege.h"
 
+#include <algorithm>
 #include <filesystem>
 
+#include "main/contracts/contractcascade.h"
 #include "main/shell/globalstore.h"
 #include "main/shell/serviceregistry.h"
 #include "platform/dbf/dbserver.h"
@@ -24,6 +26,15 @@ bool ticked(const rt::Value& choice, std::size_t n) {
 int numberAt(const rt::Value& choice, std::size_t n) {
     if (!choice.isArray() || !choice.asArray() || choice.asArray()->size() < n) return 0;
     const rt::Value& v = (*choice.asArray())[n - 1];
+    return v.isNumber() ? int(v.asNumber()) : 0;
+}
+
+// The running number of the first claim of the copy (the only one, when it holds one).
+int onlyClaimNumber(const std::string& copy) {
+    dbf::DbServer claims;
+    if (!claims.open(copy, true, true)) return 0;
+    claims.goTop();
+    const rt::Value v = claims.eof() ? rt::Value() : claims.fieldGet("SCHADZAHL");
     return v.isNumber() ? int(v.asNumber()) : 0;
 }
 
@@ -51,29 +62,74 @@ void TABVERTRAEGE::DATENSATZDRUCKEN() {
 
 bool TABVERTRAEGE::printItem(PrintItem item, const rt::Value& choice, int mode) {
     const rt::Value modeValue(mode);
+    const rt::Value kindValue(kindSymbol(kind_));
+    const ListRow* marked = markedRow();
     switch (item) {
     case PrintItem::DataSheet:
-        // The data sheet of the marked contract (RPTVERTRAG) comes with the data-sheet report.
+        if (!ticked(choice, 1) || marked == nullptr) return true;
+        shell::runDialog("RPTVERTRAG", this,
+                         {modeValue, rt::Value(addressOf(*marked)),
+                          rt::Value(marked->contractNumber), rt::Value(false), rt::Value(false),
+                          rt::Value(std::string())});
         return true;
-    case PrintItem::AllDataSheets:
-        // The data sheets of all selected contracts over the copy (RPTVERTRAG, all flag true)
-        // come with the data-sheet report; an empty selection already ends the command here.
+    case PrintItem::AllDataSheets: {
         if (!ticked(choice, 2)) return true;
-        if (copyShownRows().empty()) {
+        const std::string copy = copyShownRows();
+        if (copy.empty()) {
             gui::infoBox(this, "QUENDOR", "Es sind keine Verträge vorhanden!");
             return false;
         }
+        shell::runDialog("RPTVERTRAG", this,
+                         {modeValue, rt::Value(ownerParty().addressNumber), rt::Value(0),
+                          rt::Value(true), rt::Value(false), rt::Value(copy)});
         return true;
+    }
     case PrintItem::RiskKeys:
         if (ticked(choice, 3)) shell::runDialog("RPTRISIKO", this, {modeValue});
         return true;
     case PrintItem::PolicyLetter:
+        if (!ticked(choice, 17) || marked == nullptr) return true;
+        shell::runDialog("RPTPOLICENVERSAND", this,
+                         {modeValue, rt::Value(addressOf(*marked)),
+                          rt::Value(marked->contractNumber)});
+        return true;
     case PrintItem::ClaimSheets:
     case PrintItem::ClaimNotice:
-    case PrintItem::AllClaimSheets:
-        // Letters and claim sheets come with their reports (RPTPOLICENVERSAND, RPTSCHADEN,
-        // RPTSCHADENANZEIGE).
+    case PrintItem::AllClaimSheets: {
+        const bool sheets = item == PrintItem::ClaimSheets && ticked(choice, 11);
+        // The notice is written when the record sheets of the same claims are not asked for.
+        const bool notice =
+            item == PrintItem::ClaimNotice && ticked(choice, 12) && !ticked(choice, 11);
+        const bool all = item == PrintItem::AllClaimSheets && ticked(choice, 13);
+        if (!sheets && !notice && !all) return true;
+        std::pair<std::string, std::size_t> copy;
+        if (all && kind_ == PageKind::Claims) {
+            copy.first = copyShownRows();
+            copy.second = rows_.size();
+        } else if (all) {
+            std::vector<const ListRow*> shown;
+            for (const ListRow& row : rows_) shown.push_back(&row);
+            copy = copyClaimsOf(shown);
+        } else if (marked != nullptr) {
+            copy = copyClaimsOf({marked});
+        }
+        if (copy.first.empty()) {
+            gui::infoBox(this, "QUENDOR", "Es sind keine Schäden vorhanden!");
+            return false;
+        }
+        const rt::Value claims(copy.first);
+        if (!notice) {
+            shell::runDialog("RPTSCHADEN", this, {modeValue, claims, kindValue});
+        } else if (copy.second > 1) {
+            shell::runDialog("DLGSCHADENAUSWAHL", this,
+                             {modeValue, claims, kindValue, rt::Value(ticked(choice, 16))});
+        } else {
+            shell::runDialog("RPTSCHADENANZEIGE", this,
+                             {modeValue, claims, kindValue, rt::Value(ticked(choice, 16)),
+                              rt::Value(onlyClaimNumber(copy.first))});
+        }
         return true;
+    }
     case PrintItem::List: {
         if (!ticked(choice, 14)) return true;
         const std::string copy = copyShownRows();
@@ -93,7 +149,7 @@ bool TABVERTRAEGE::printItem(PrintItem item, const rt::Value& choice, int mode) 
         }
         shell::runDialog("RPTLISTEVERTRAG", this,
                          {modeValue, rt::Value(copy), rt::Value(name),
-                          rt::Value(numberAt(choice, 15)), rt::Value(kindSymbol(kind_)),
+                          rt::Value(numberAt(choice, 15)), kindValue,
                           rt::Value(allRows_), rt::Value(filterText(info.firstFilterKey)),
                           rt::Value(filterText(info.secondFilterKey))});
         return true;
@@ -102,9 +158,36 @@ bool TABVERTRAEGE::printItem(PrintItem item, const rt::Value& choice, int mode) 
     return true;
 }
 
+std::string TABVERTRAEGE::addressOf(const ListRow& row) const {
+    return kind_ == PageKind::Address ? ownerParty().addressNumber : rowParty(row).addressNumber;
+}
+
 std::string TABVERTRAEGE::copyShownRows() {
-    if (rows_.empty()) return {};
-    dbf::DbServer& table = kind_ == PageKind::Claims ? *claims_ : *contracts_;
+    std::vector<std::uint32_t> records;
+    records.reserve(rows_.size());
+    for (const ListRow& row : rows_) records.push_back(row.recno);
+    return copyToTemp(kind_ == PageKind::Claims ? *claims_ : *contracts_, records);
+}
+
+std::pair<std::string, std::size_t> TABVERTRAEGE::copyClaimsOf(
+    const std::vector<const ListRow*>& rows) {
+    dbf::DbServer& claims = *claims_;
+    if (!claims.used()) return {};
+    const std::uint32_t standing = claims.recNo();
+    std::vector<std::uint32_t> records;
+    for (const ListRow* row : rows) {
+        std::vector<std::uint32_t> found =
+            rowsOfContract(claims, row->contractNumber, addressOf(*row));
+        std::sort(found.begin(), found.end());
+        records.insert(records.end(), found.begin(), found.end());
+    }
+    claims.goTo(standing);
+    return {copyToTemp(claims, records), records.size()};
+}
+
+std::string TABVERTRAEGE::copyToTemp(dbf::DbServer& table,
+                                     const std::vector<std::uint32_t>& records) {
+    if (records.empty() || !table.used()) return {};
     const std::string path = os::joinPath(folder_, "Temp.dbf");
     const std::uint32_t standing = table.recNo();
     if (!dbf::DbServer::create(path, table.structure())) return {};
@@ -112,8 +195,8 @@ std::string TABVERTRAEGE::copyShownRows() {
     if (!copy.open(path, false)) return {};
     const std::vector<dbf::FieldSpec> fields = table.structure();
     copy.beginBulk();
-    for (const ListRow& row : rows_) {
-        if (!table.goTo(row.recno) || !copy.append()) continue;
+    for (const std::uint32_t recno : records) {
+        if (!table.goTo(recno) || !copy.append()) continue;
         for (int f = 1; f <= int(fields.size()); ++f) {
             // Memo texts move by value: the copy has a memo file of its own.
             if (fields[std::size_t(f - 1)].type == 'M')

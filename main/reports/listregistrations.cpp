@@ -9,6 +9,7 @@
 #include "main/reports/dlgdrucktermin.h"
 #include "main/reports/dlgdruckvermittler.h"
 #include "main/reports/dlgdruckvertraege.h"
+#include "main/reports/registrationargs.h"
 #include "main/reports/rptadress1.h"
 #include "main/reports/rptlisteadress.h"
 #include "main/reports/rptlistevertrag.h"
@@ -20,27 +21,6 @@
 namespace reports {
 
 namespace {
-
-const rt::Value& argument(const shell::Arguments& args, std::size_t n) {
-    static const rt::Value nil;
-    return n < args.size() ? args[n] : nil;
-}
-
-int number(const shell::Arguments& args, std::size_t n) {
-    const rt::Value& v = argument(args, n);
-    return v.isNumber() ? int(v.asNumber()) : 0;
-}
-
-std::string text(const shell::Arguments& args, std::size_t n) {
-    const rt::Value& v = argument(args, n);
-    if (v.isSymbol()) return v.asSymbol().name();
-    return v.isString() ? v.asString() : std::string();
-}
-
-bool logic(const shell::Arguments& args, std::size_t n) {
-    const rt::Value& v = argument(args, n);
-    return v.isLogic() && v.asLogic();
-}
 
 // The owner's property ADRUCKAUSWAHL, where the owner has one.
 void storeChoice(gui::Window* owner, const rt::Value& choice) {

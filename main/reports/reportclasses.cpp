@@ -1,8 +1,9 @@
 #include "main/reports/reportclasses.h"
 
+#include "main/reports/contractprintregistrations.h"
+#include "main/reports/registrationargs.h"
 #include "main/reports/dlgdruckvermittlermail.h"
 #include "main/reports/rptvertrag.h"
-#include "main/shell/programvariables.h"
 #include "main/reports/listregistrations.h"
 #include "main/shell/serviceregistry.h"
 #include "platform/dbf/dbserver.h"
@@ -11,10 +12,6 @@
 namespace reports {
 
 namespace {
-
-rt::Value argument(const shell::Arguments& args, std::size_t i) {
-    return i < args.size() ? args[i] : rt::Value();
-}
 
 // The data sheet by name, for windows built before the printouts: arguments mode (1 print,
 // 2 preview), customer number, contract number (V_NR), all flag, preview as a child window,
@@ -28,18 +25,12 @@ int printDataSheet(gui::Window* owner, const shell::Arguments& args) {
     const bool all = argument(args, 3).asLogic();
     const bool asChild = argument(args, 4).asLogic();
     const std::string copy = argument(args, 5).asString();
-    const fw::TableFolders folders = shell::programFolders();
-
     dbf::DbServer address;
-    if (!address.open(folders.inAddress("Adressen.dbf"), true, true)) return 0;
-    address.setIndex(folders.inAddress("Adressnr.ntx"));
-    if (!address.seek(rt::Value(customer))) return 0;
+    if (!openCustomer(address, customer)) return 0;
 
     dbf::DbServer contracts;
     if (copy.empty()) {
-        if (!contracts.open(folders.inProgram("Vertrag.dbf"), true, true)) return 0;
-        contracts.setIndex(folders.inProgram("Vertrag.ntx"));
-        if (!seekCustomerRow(contracts, customer, number)) return 0;
+        if (!openContract(contracts, customer, number)) return 0;
     } else {
         if (!contracts.open(copy, true, true)) return 0;
         contracts.goTop();
@@ -55,6 +46,7 @@ void registerReportClasses() {
     // Each report and dialog registers itself here under its class name.
     shell::registerDialog("RPTVERTRAG", &printDataSheet);
     registerListReports();
+    registerContractPrints();
     registerBrokerLetterDialog();
 }
 

@@ -1,0 +1,238 @@
+// The contract list page's print command reaching the data sheets, the claim record sheets,
+// the claim notice (through the claim chooser when the contract has several claims) and the
+// policy cover letter, in preview and on the printer as a PDF. The list stays on the contract
+// it stood on; an empty claim copy or a cancelled choice prints nothing.
+
+#include <QPrinter>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "main/contracts/tabvertraege.h"
+#include "main/customers/dtaadress.h"
+#include "main/reports/dlgschadenauswahl.h"
+#include "main/schema/buildcontext.h"
+#include "main/schema/tablebuilder.h"
+#include "main/schema/tabledecl.h"
+#include "platform/dbf/dbserver.h"
+#include "platform/grid/browser.h"
+#include "platform/gui/checkbox.h"
+#include "platform/gui/listview.h"
+#include "platform/gui/modalscript.h"
+#include "platform/gui/pushbutton.h"
+#include "platform/gui/scriptedmodaldriver.h"
+#include "platform/report/previewwindow.h"
+#include "tests/main/reports/reporttest.h"
+#include "tests/platform/report/reporttest.h"
+
+namespace {
+
+class ContractPrints : public rpttest::ReportTest {
+protected:
+    void SetUp() override {
+        ReportTest::SetUp();
+        build(12, 30, 150);
+        // The letters enter themselves in the document register when printed.
+        schema::BuildContext ctx{.programFolder = folder_, .addressFolder = folder_};
+        for (const char* table : {"DokVW.dbf", "Steuer.dbf"})
+            if (!std::filesystem::exists(file(table))) {
+                ASSERT_TRUE(schema::buildTable(ctx, schema::declaredTable(table), "Voll"));
+            }
+        for (const testdata::Contract& c : testdata::contractsOf(0, spec_)) {
+            if (c.claims == 0 && !none_) none_ = c;
+            if (c.claims == 1 && !one_) one_ = c;
+            if (c.claims >= 3 && !several_ && !c.insurer.empty()) several_ = c;
+        }
+        ASSERT_TRUE(none_ && one_ && several_);
+    }
+
+    // The window on the contract page with the contract marked.
+    DTAADRESS& openOn(int contractNumber) {
+        DTAADRESS& w = openWindow();
+        page().listView().chooseRow(positionOf(contractNumber));
+        EXPECT_EQ(page().shownRow(page().listView().selectedRow()).contractNumber,
+                  contractNumber);
+        return w;
+    }
+
+    // Ticks the boxes in the print choice and presses the button.
+    static gui::ScriptedModalDriver::DialogScript choose(std::vector<std::string> boxes, std::string button) {
+        return [boxes, button](gui::DialogWindow& d) {
+            for (const std::string& box : boxes) d.control<gui::CheckBox>(box)->click();
+            d.control<gui::PushButton>(button)->click();
+        };
+    }
+
+    // The list still marks the contract, and the page's contract server stands where it stood.
+    void expectStillOn(int contractNumber, std::uint32_t record) {
+        const int row = page().listView().selectedRow();
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(page().shownRow(row).contractNumber, contractNumber);
+        EXPECT_EQ(page().contractServer().recNo(), record);
+    }
+
+    std::optional<testdata::Contract> none_;
+    std::optional<testdata::Contract> one_;
+    std::optional<testdata::Contract> several_;
+};
+
+TEST_F(ContractPrints, EveryChoicePreviewsItsReportAndTheListStaysOnTheContract) {
+    struct Case {
+        std::vector<std::string> boxes;
+        const char* caption;
+        int minPages;  // 0: as many pages as the marked contract has claims
+        bool oneClaim;
+        bool child;  // the preview is a child window of the main window
+    };
+    const std::vector<Case> cases{
+        {{"CHKVERTRAG"}, "Report Verträge", 1, false, false},
+        {{"CHKVERTRAGALLE"}, "Report Verträge", 30, false, false},
+        {{"CHKSCHADEN"}, "Report Schäden", 0, false, true},
+        {{"CHKSCHADENALLE"}, "Report Schäden", 0, false, true},
+        {{"CHKPOLICENVERSAND"}, "Report Policenversand", 1, false, true},
+        {{"CHKSCHADENMELDUNG"}, "Report Schadenanzeige", 1, true, true},
+    };
+    int allClaims = 0;
+    for (const testdata::Contract& c : testdata::contractsOf(0, spec_)) allClaims += c.claims;
+    const testdata::Contract marked = *several_;
+    DTAADRESS& w = openOn(marked.number);
+    for (const Case& c : cases) {
+        const testdata::Contract& contract = c.oneClaim ? *one_ : marked;
+        page().listView().chooseRow(positionOf(contract.number));
+        const std::uint32_t record = page().contractServer().recNo();
+        std::string caption;
+        int pages = 0;
+        int previews = 0;
+        report::ScopedChildPreviewRunner runner([&](report::PreviewChildWindow& preview) {
+            ++previews;
+            caption = preview.caption();
+            pages = preview.pane().pageCount();
+            preview.close();
+        });
+        gui::test::ModalScript script;
+        script.expectDialog("Druckauswahl Verträge", choose(c.boxes, "PSHPREVIEW"));
+        if (!c.child) {
+            script.expectDialog("RPPRINTPREVIEW", [&](gui::DialogWindow& d) {
+                ++previews;
+                caption = d.caption();
+                pages = static_cast<report::PreviewDialog&>(d).pane().pageCount();
+                d.close();
+            });
+        }
+        w.DATENSATZDRUCKEN();
+        EXPECT_EQ(previews, 1) << c.boxes[0];
+        const int minPages = c.minPages > 0                   ? c.minPages
+                             : c.boxes[0] == "CHKSCHADENALLE" ? allClaims
+                                                              : contract.claims;
+        EXPECT_EQ(caption, c.caption) << c.boxes[0];
+        EXPECT_GE(pages, minPages) << c.boxes[0];
+        expectStillOn(contract.number, record);
+    }
+}
+
+TEST_F(ContractPrints, SeveralClaimsAskWhichOneAndTheNoticeReportsTheChosenClaim) {
+    {
+        dbf::DbServer claims;
+        ASSERT_TRUE(claims.open(file("Schaden.dbf")));
+        for (claims.goTop(); !claims.eof(); claims.skip()) {
+            if (claims.fieldGet("V_NR").asNumber() != several_->number) continue;
+            const int n = int(claims.fieldGet("SCHADZAHL").asNumber());
+            claims.fieldPut("SCHADENNR", rt::Value("S-" + std::to_string(n) + "-4711"));
+        }
+        claims.commit();
+    }
+    DTAADRESS& w = openOn(several_->number);
+    const std::uint32_t record = page().contractServer().recNo();
+    const reporttest::ScratchFolder scratch;
+    const std::string pdf = scratch / "anzeige.pdf";
+    int chooserRows = 0;
+    gui::test::ModalScript script;
+    script.expectDialog("Druckauswahl Verträge", choose({"CHKSCHADENMELDUNG"}, "PSHDRUCKEN"))
+        .expectDialog("Schadenauswahl zum Vertrag",
+                      [&](gui::DialogWindow& d) {
+                          auto& chooser = dynamic_cast<reports::DLGSCHADENAUSWAHL&>(d);
+                          chooserRows = chooser.browser()->rowCount();
+                          ASSERT_TRUE(chooser.browser()->SetCurrentRow(2));
+                          d.control<gui::PushButton>("PSHDRUCKEN")->click();
+                      })
+        .expectPrinterSetup(true, [&](QPrinter& p) {
+            p.setOutputFormat(QPrinter::PdfFormat);
+            p.setOutputFileName(QString::fromStdString(pdf));
+        });
+    w.DATENSATZDRUCKEN();
+    EXPECT_EQ(chooserRows, several_->claims);
+    const std::string text = reporttest::pdfText(pdf);
+    EXPECT_NE(text.find("S-2-4711"), std::string::npos) << text;
+    EXPECT_EQ(text.find("S-1-4711"), std::string::npos);
+    expectStillOn(several_->number, record);
+
+    // Cancelling the chooser prints no notice.
+    script.expectDialog("Druckauswahl Verträge", choose({"CHKSCHADENMELDUNG"}, "PSHPREVIEW"))
+        .expectDialog("Schadenauswahl zum Vertrag", [](gui::DialogWindow& d) {
+            d.control<gui::PushButton>("PSHABBRECHEN")->click();
+        });
+    w.DATENSATZDRUCKEN();
+    expectStillOn(several_->number, record);
+}
+
+TEST_F(ContractPrints, TheDataSheetsAndThePolicyLetterPrintIntoPdf) {
+    DTAADRESS& w = openOn(several_->number);
+    const reporttest::ScratchFolder scratch;
+    const auto printTo = [&](const std::vector<std::string>& boxes, const std::string& name) {
+        const std::string pdf = scratch / name;
+        gui::test::ModalScript script;
+        script.expectDialog("Druckauswahl Verträge", choose(boxes, "PSHDRUCKEN"))
+            .expectPrinterSetup(true, [&](QPrinter& p) {
+                p.setOutputFormat(QPrinter::PdfFormat);
+                p.setOutputFileName(QString::fromStdString(pdf));
+            });
+        w.DATENSATZDRUCKEN();
+        return reporttest::pdfText(pdf);
+    };
+    const std::string all = printTo({"CHKVERTRAGALLE"}, "alle.pdf");
+    for (const testdata::Contract& c : testdata::contractsOf(0, spec_))
+        if (!c.policy.empty()) {
+            EXPECT_NE(all.find(c.policy), std::string::npos) << c.policy;
+        }
+
+    const std::string one = printTo({"CHKVERTRAG"}, "einer.pdf");
+    EXPECT_NE(one.find(several_->policy), std::string::npos) << one;
+    for (const testdata::Contract& c : testdata::contractsOf(0, spec_))
+        if (c.number != several_->number && !c.policy.empty()) {
+            EXPECT_EQ(one.find(c.policy), std::string::npos) << c.policy;
+        }
+
+    const std::string letter = printTo({"CHKPOLICENVERSAND"}, "police.pdf");
+    EXPECT_NE(letter.find(several_->policy), std::string::npos) << letter;
+}
+
+TEST_F(ContractPrints, AContractWithoutClaimsSaysSoAndTheCommandEndsThere) {
+    DTAADRESS& w = openOn(none_->number);
+    gui::test::ModalScript script;
+    // The record sheets of all claims would follow; the message ends the command before them.
+    script
+        .expectDialog("Druckauswahl Verträge",
+                      choose({"CHKSCHADEN", "CHKSCHADENALLE"}, "PSHPREVIEW"))
+        .expectBox(gui::BoxAnswer::Ok, "Es sind keine Schäden vorhanden!");
+    w.DATENSATZDRUCKEN();
+    ASSERT_EQ(script.shown().size(), 2u);
+    EXPECT_EQ(script.shown()[1].title, "QUENDOR");
+}
+
+TEST_F(ContractPrints, ACancelledChoicePrintsNothing) {
+    DTAADRESS& w = openOn(several_->number);
+    const std::uint32_t record = page().contractServer().recNo();
+    gui::test::ModalScript script;
+    script.expectDialog("Druckauswahl Verträge",
+                        choose({"CHKVERTRAG", "CHKSCHADEN", "CHKPOLICENVERSAND"}, "PSHABBRUCH"));
+    w.DATENSATZDRUCKEN();
+    EXPECT_FALSE(std::filesystem::exists(file("Temp.dbf")));
+    expectStillOn(several_->number, record);
+}
+
+}  // namespace
