@@ -1,10 +1,10 @@
 #include "main/reports/reportclasses.h"
 
 #include "main/reports/contractprintregistrations.h"
-#include "main/reports/registrationargs.h"
 #include "main/reports/dlgdruckvermittlermail.h"
-#include "main/reports/rptvertrag.h"
 #include "main/reports/listregistrations.h"
+#include "main/reports/registrationargs.h"
+#include "main/reports/rptvertrag.h"
 #include "main/shell/serviceregistry.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/runtime/strings.h"
