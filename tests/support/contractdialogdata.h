@@ -19,7 +19,7 @@ struct ContractDialogData {
 };
 
 // Empties the folder (ends with '/') and builds it with that many customers and the contracts
-// of the spec.
+// that `spec` describes.
 ContractDialogData prepareContractDialogFolder(const std::string& folder, int customers,
                                                const ContractDataSpec& spec);
 
