@@ -89,6 +89,7 @@ PreviewPane::PreviewPane(gui::Window& host, std::shared_ptr<PreviewSession> sess
     image_->setAlignment(Qt::AlignCenter);
     scroll_->setWidget(image_);
     scroll_->setWidgetResizable(true);
+    scroll_->viewport()->installEventFilter(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
@@ -197,9 +198,10 @@ void PreviewPane::keyPressEvent(QKeyEvent* event) {
     }
 }
 
-void PreviewPane::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    if (zoom_ == kWholePage) refresh();
+bool PreviewPane::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == scroll_->viewport() && event->type() == QEvent::Resize && zoom_ == kWholePage)
+        refresh();
+    return QWidget::eventFilter(watched, event);
 }
 
 // --- the windows --------------------------------------------------------------------------------

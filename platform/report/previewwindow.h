@@ -61,7 +61,9 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    // The whole-page zoom follows the size of the scroll area's viewport, which is laid out
+    // after the pane itself.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void refresh();
