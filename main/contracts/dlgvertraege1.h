@@ -59,6 +59,8 @@ public:
     double contractNumber() const { return contractNumber_; }
     const std::string& line() const { return line_; }
     bool isReadOnly() const { return readOnly_; }
+    // The contract dialog's server on Vertrag.dbf, standing on the contract.
+    dbf::DbServer& contractServer() const { return *contracts_; }
 
     void PSHANLEGEN();
     void PSHEINLESEN();

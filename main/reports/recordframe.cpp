@@ -1,6 +1,7 @@
 #include "main/reports/recordframe.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "main/documents/register.h"
 #include "platform/dbf/dbserver.h"
@@ -97,6 +98,7 @@ int RowFlow::place(fw::RPPRINTER& d) {
                 next_ = last + 1;
             },
             [this, first, last](fw::RPPRINTER& device) {
+                if (exact_) return exactRoom(device, first, last);
                 double further = 0;
                 for (std::size_t i = first + 1; i <= last; ++i) {
                     const Line& l = lines_[i];
@@ -105,12 +107,35 @@ int RowFlow::place(fw::RPPRINTER& d) {
                     further += device.AVGCHARHEIGHT() + l.gap;
                 }
                 return 1.0 + further;
-            });
+            },
+            -1, lines_[first].newPage);
         first = last + 1;
     }
     const std::size_t from = next_;
     flow.fill(d);
     return int(next_ - from);
+}
+
+double RowFlow::exactRoom(fw::RPPRINTER& d, std::size_t first, std::size_t last) const {
+    // From the current row to the foot of the run's last row.
+    double room = 0;
+    double height = 0;
+    for (std::size_t i = first; i <= last; ++i) {
+        const Line& l = lines_[i];
+        d.SETFONT(l.font.face, l.font.size, l.font.bold);
+        height = d.AVGCHARHEIGHT();
+        int rows = 1;
+        for (const Cell& cell : l.cells) {
+            if (!cell.width || *cell.width <= 0) continue;
+            const double length = d.GETTEXTLENGTH(cell.text);
+            if (length <= *cell.width) continue;
+            // Words do not break exactly at the box's edge: one row more than the bare width.
+            rows = std::max(rows, int(std::ceil(length / *cell.width)) + 1);
+        }
+        if (!l.sameRow) room += (l.fromRow ? 0.0 : height) + l.gap;
+        room += (rows - 1) * height;
+    }
+    return room + height;
 }
 
 void RowFlow::placeAll(fw::RPPRINTER& d) {

@@ -77,6 +77,8 @@ struct Line {
     bool keepWithNext = false;
     // The gap counts from the row of the last line instead of the next row.
     bool fromRow = false;
+    // The line starts a page of its own (a section that takes a page).
+    bool newPage = false;
 };
 
 class RowFlow {
@@ -96,11 +98,17 @@ public:
     int place(fw::RPPRINTER& device);
     // Draws every line, whatever the room (the few lines on top of a page).
     void placeAll(fw::RPPRINTER& device);
+    // A kept-together run is measured exactly (each line's gap and height, a boxed text by the
+    // rows it wraps into) instead of by the one centimetre of its first line; for letters whose
+    // closing block must stand whole on a page.
+    void measureExactly(bool on) { exact_ = on; }
 
 private:
     static void draw(fw::RPPRINTER& device, const Line& line);
+    double exactRoom(fw::RPPRINTER& device, std::size_t first, std::size_t last) const;
     std::vector<Line> lines_;
     std::size_t next_ = 0;
+    bool exact_ = false;
 };
 
 // A report of records, each drawn by the page flow. The device's page protocol (set page,

@@ -1,6 +1,7 @@
 #include "main/reports/reportclasses.h"
 
 #include "main/reports/contractprintregistrations.h"
+#include "main/reports/coverorderregistration.h"
 #include "main/reports/dlgdruckvermittlermail.h"
 #include "main/reports/listregistrations.h"
 #include "main/reports/registrationargs.h"
@@ -48,6 +49,7 @@ void registerReportClasses() {
     registerListReports();
     registerContractPrints();
     registerBrokerLetterDialog();
+    registerCoverOrder();
 }
 
 }  // namespace reports

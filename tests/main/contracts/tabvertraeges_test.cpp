@@ -172,9 +172,8 @@ TEST_F(ContractWindowTest, DoubleClickOpensTheContractDialogOnTheRow) {
     ASSERT_GE(p.listView().selectedRow(), 0);
     EXPECT_EQ(p.shownRow(p.listView().selectedRow()).contractNumber, number);
 
-    // The claims button does nothing while the claims dialog is not there.
-    EXPECT_FALSE(p.control("PSHSCHADEN")->isEnabled());
-    p.PSHSCHADEN();
+    // The claims dialog is registered with the contract classes: the claims button is live.
+    EXPECT_TRUE(p.control("PSHSCHADEN")->isEnabled());
 }
 
 TEST_F(ContractWindowTest, ClaimsDialogByNameAndTheCountsItLeavesInTheContract) {

@@ -1,0 +1,414 @@
+#include "main/contracts/dlgschaden1.h"
+
+#include <array>
+
+#include "framework/editclasses.h"
+#include "main/contracts/dlgschadenregu.h"
+#include "main/customers/lookuplists.h"
+#include "platform/dbf/dbserver.h"
+#include "platform/gui/combobox.h"
+#include "platform/gui/modaldriver.h"
+#include "platform/gui/singlelineedit.h"
+#include "platform/os/files.h"
+#include "platform/runtime/clock.h"
+#include "platform/runtime/number.h"
+#include "platform/runtime/strings.h"
+
+namespace contracts {
+
+namespace {
+
+using gui::ControlKind;
+namespace st = gui::style;
+constexpr const char* kOverwrite = "SLESELECTION0";
+constexpr const char* kDate = "PEDATESLE";
+
+#define CLAIM_LABEL(i, n, t, xx, yy, w)                                                        \
+    {                                                                                          \
+        .id = i, .kind = ControlKind::FixedText, .name = n, .text = t, .x = xx, .y = (yy) + 2, \
+        .width = w, .height = 8                                                                \
+    }
+#define CLAIM_EDIT(i, n, xx, yy, w, cls, s)                                                    \
+    {                                                                                          \
+        .id = i, .kind = ControlKind::SingleLineEdit, .name = n, .x = xx, .y = yy, .width = w, \
+        .height = 12, .style = s, .className = cls                                             \
+    }
+#define CLAIM_COMBO(i, n, xx, yy, w, s)                                                              \
+    {                                                                                                \
+        .id = i, .kind = ControlKind::ComboBox, .name = n, .x = xx, .y = yy, .width = w, .height = 90, \
+        .style = s                                                                                   \
+    }
+
+constexpr gui::ControlRow kRows[] = {
+    CLAIM_EDIT(101, "SLEVERSSPARTE", 36, 6, 92, nullptr, st::ReadOnly),
+    CLAIM_EDIT(103, "SLEGESELL", 156, 6, 72, nullptr, st::ReadOnly),
+    CLAIM_EDIT(105, "SLEVERSNR", 264, 6, 150, kOverwrite, st::ReadOnly),
+    CLAIM_COMBO(107, "CMBSCHADZAHL", 60, 22, 100, 0),
+    CLAIM_COMBO(109, "CMBERLEDIGT", 232, 22, 80, st::Sorted),
+    CLAIM_EDIT(111, "SLESCHADENNR", 60, 38, 190, kOverwrite, 0),
+    CLAIM_COMBO(113, "CMBSCHADENART", 60, 54, 120, st::Sorted | st::Editable),
+    CLAIM_EDIT(115, "SLEZUSTAENDIG", 232, 54, 80, kOverwrite, 0),
+    CLAIM_EDIT(117, "SLESCHADENTAG", 60, 70, 54, kDate, 0),
+    CLAIM_EDIT(118, "SLESCHADENZEI", 118, 70, 28, kOverwrite, 0),
+    CLAIM_COMBO(120, "CMBVON", 60, 86, 120, st::Editable),
+    CLAIM_EDIT(122, "SLEGEMELDET", 232, 86, 54, kDate, 0),
+    CLAIM_COMBO(124, "CMBPER", 312, 86, 102, st::Sorted | st::Editable),
+    CLAIM_EDIT(126, "SLEVON2", 60, 102, 120, kOverwrite, 0),
+    CLAIM_EDIT(128, "SLEGEMELDET2", 232, 102, 54, kDate, 0),
+    CLAIM_EDIT(130, "SLEINTERNENR", 312, 38, 102, kOverwrite, 0),
+    CLAIM_EDIT(132, "SLEGESSCHADEN", 100, 120, 64, nullptr, st::ReadOnly),
+    CLAIM_EDIT(134, "SLEUNTERLAGEN", 76, 138, 338, kOverwrite, 0),
+    CLAIM_EDIT(136, "SLESCHADENORT", 76, 154, 338, kOverwrite, 0),
+    CLAIM_EDIT(138, "SLEANSPRUCHST", 76, 170, 338, kOverwrite, 0),
+    CLAIM_EDIT(140, "SLEVERURSACHE", 76, 186, 338, kOverwrite, 0),
+    {.id = 141,
+     .kind = ControlKind::PushButton,
+     .name = "PSHSCHADENREGU",
+     .text = "Regulierung",
+     .x = 6,
+     .y = 119,
+     .width = 50,
+     .height = 14},
+    CLAIM_EDIT(143, "SLEGESREGUBET", 216, 120, 64, nullptr, st::ReadOnly),
+    CLAIM_COMBO(144, "CMBSCHADKFZ", 232, 70, 90, st::Sorted),
+    CLAIM_LABEL(145, "TXTSCHADKFZ", "KFZ-Schaden:", 184, 70, 46),
+    CLAIM_LABEL(146, "TXTVERSSPARTE", "Sparte:", 6, 6, 28),
+    CLAIM_LABEL(147, "TXTGESELL", "Ges.:", 134, 6, 20),
+    CLAIM_LABEL(148, "TXTVERSNR", "Vers. #:", 232, 6, 30),
+    CLAIM_LABEL(149, "TXT24", "Schadenzahl:", 6, 22, 52),
+    CLAIM_LABEL(150, "TXTERLEDIGT", "Stand:", 184, 22, 46),
+    CLAIM_LABEL(151, "TXTSCHADENNR", "Schaden#:", 6, 38, 52),
+    CLAIM_LABEL(152, "TXTINTERNENR", "interne #:", 270, 38, 40),
+    CLAIM_LABEL(153, "TXTSCHADENART", "Schadenart:", 6, 54, 52),
+    CLAIM_LABEL(154, "TXTZUSTAENDIG", "zuständig:", 184, 54, 46),
+    CLAIM_LABEL(155, "TXTSCHADENTAG", "Schadentag/Zeit:", 6, 70, 54),
+    CLAIM_LABEL(156, "TXT14", "gemeldet von:", 6, 86, 52),
+    CLAIM_LABEL(157, "TXTGEMELDET", "an uns am:", 184, 86, 46),
+    CLAIM_LABEL(158, "TXTPER", "per:", 292, 86, 18),
+    CLAIM_LABEL(159, "TXT15", "gemeldet von:", 6, 102, 52),
+    CLAIM_LABEL(160, "TXTGEMELDET2", "an Ges am:", 184, 102, 46),
+    CLAIM_LABEL(161, "TXTGESSCHADEN", "Schaden:", 62, 120, 36),
+    CLAIM_LABEL(162, "TXTGESREGUBET", "Zahlungen:", 172, 120, 42),
+    CLAIM_LABEL(163, "TXTUNTERLAGEN", "Unterlagen fehlen:", 6, 138, 68),
+    CLAIM_LABEL(164, "TXTSCHADENORT", "Schadenort:", 6, 154, 68),
+    CLAIM_LABEL(165, "TXTANSPRUCHST", "Anspruchsteller:", 6, 170, 68),
+    CLAIM_LABEL(166, "TXTVERURSACHE", "Schadenverursacher:", 6, 186, 68),
+};
+
+constexpr gui::FormSpec kForm{.name = "dlgSchaden1_vo",
+                              .caption = "Schäden bearbeiten",
+                              .width = 420,
+                              .height = 204,
+                              .font = {"MS Sans Serif", 8},
+                              .controls = kRows};
+
+constexpr std::array kStates{"erledigt", "unerledigt", "abgelehnt"};
+constexpr std::array kKinds{"Feuer",
+                            "Blitzschlag",
+                            "Explosion",
+                            "ED,Beraubung",
+                            "LW",
+                            "Sturm,Hagel",
+                            "Entwendung KFZ",
+                            "Entwend.aus KFZ",
+                            "Betriebsunterbrechung",
+                            "Haarwild",
+                            "Be-/Entladeschaden",
+                            "Vandalismus",
+                            "Erdbeben",
+                            "Erdsenkung",
+                            "Erdrutsch",
+                            "Frost,Eisgang",
+                            "Gewässerverunreinigung",
+                            "Glasschaden",
+                            "Überspannung",
+                            "Kochwasser",
+                            "Überschwemmung",
+                            "Implosion",
+                            "Leckage",
+                            "Leitungsschäden",
+                            "Luftverunreinigung (Emission)",
+                            "Verbindungsschäden",
+                            "Aufsichtspflichtverletzung"};
+constexpr std::array kMotorKinds{" ",           "Insassenunfall", "KFZ-Haftpflicht", "KFZ-Teilkasko",
+                                 "KFZ-Vollkasko", "Grundkasko",     "Unfallkasko"};
+constexpr std::array kMeans{"Fax", "Telefon", "Brief", "E-Mail", "persönlich"};
+
+// Edits and the field each shows, with the picture it gets before.
+struct EditField {
+    const char* control;
+    const char* field;
+    const char* picture;
+};
+const std::string k150(150, 'X');
+const std::string k50(50, 'X');
+const std::string k20(20, 'X');
+const std::array kTexts{
+    EditField{"SLESCHADENNR", "SCHADENNR", k50.c_str()},
+    EditField{"SLEZUSTAENDIG", "ZUSTAENDIG", "XXXXXXXXXXXXXXX"},
+    EditField{"SLEINTERNENR", "INTERNENR", k20.c_str()},
+    EditField{"SLESCHADENZEI", "SCHADENZEI", "99:99"},
+    EditField{"SLEVON2", "VON2", "XXXXXXXXXXXXXXX"},
+    EditField{"SLEUNTERLAGEN", "UNTERLAGEN", k150.c_str()},
+    EditField{"SLESCHADENORT", "SCHADENORT", k150.c_str()},
+    EditField{"SLEANSPRUCHST", "ANSPRUCHST", k150.c_str()},
+    EditField{"SLEVERURSACHE", "VERURSACHE", k150.c_str()},
+};
+constexpr std::array<std::pair<const char*, const char*>, 3> kDates{{
+    {"SLESCHADENTAG", "SCHADENTAG"},
+    {"SLEGEMELDET", "GEMELDET"},
+    {"SLEGEMELDET2", "GEMELDET2"},
+}};
+constexpr std::array<std::pair<const char*, const char*>, 4> kChoices{{
+    {"CMBSCHADENART", "SCHADENART"},
+    {"CMBSCHADKFZ", "SCHADKFZ"},
+    {"CMBVON", "VON"},
+    {"CMBPER", "PER"},
+}};
+
+std::string stored(dbf::DbServer& t, const char* field) {
+    const rt::Value v = t.fieldGet(field);
+    return v.isString() ? rt::rtrim(v.asString()) : std::string();
+}
+
+std::string dateOf(dbf::DbServer& t, const char* field) {
+    const rt::Value v = t.fieldGet(field);
+    return v.isDate() && !v.asDate().isEmpty() ? rt::dtoc(v.asDate()) : std::string();
+}
+
+// An edit holds something beyond the blanks and separators its picture shows ("  :  ").
+bool hasInput(std::string_view text) {
+    return text.find_first_not_of(" :./-") != std::string_view::npos;
+}
+
+std::string totalText(double value) {
+    return rt::alltrim(rt::str(value, 12, 2));
+}
+
+}  // namespace
+
+// --- DLGSCHADEN1_VO -----------------------------------------------------------------------------
+
+TARVIK_COMMAND_TABLE(DLGSCHADEN1_VO, gui::Window)
+
+const gui::FormSpec& DLGSCHADEN1_VO::form() {
+    return kForm;
+}
+
+DLGSCHADEN1_VO::DLGSCHADEN1_VO(gui::Window* owner) : gui::Window(owner, gui::Placement::Embedded) {
+    fw::registerEditClasses();
+    gui::buildForm(*this, kForm);
+}
+
+// --- DLGSCHADEN1 --------------------------------------------------------------------------------
+
+TARVIK_COMMAND_TABLE(DLGSCHADEN1, DLGSCHADEN1_VO, {"PSHANLEGEN", &DLGSCHADEN1::PSHANLEGEN},
+                     {"PSHEINLESEN", &DLGSCHADEN1::PSHEINLESEN},
+                     {"PSHSPEICHERN", &DLGSCHADEN1::PSHSPEICHERN},
+                     {"PSHSCHADENREGU", &DLGSCHADEN1::PSHSCHADENREGU})
+
+DLGSCHADEN1::DLGSCHADEN1(DLGTABSCHADEN& dialog, dbf::DbServer& claims, const ClaimKey& key)
+    : DLGSCHADEN1_VO(&dialog), dialog_(dialog), claims_(claims), key_(key) {
+    fillPickLists();
+    fillReporters();
+    const bool motor = rt::equalsPrefix(key_.line, "Kraftfahrt");
+    control("CMBSCHADKFZ")->setVisible(motor);
+    control("TXTSCHADKFZ")->setVisible(motor);
+    rows_ = claimsOfContract(claims_, key_.addressNumber, key_.contractNumber);
+    number_ = rows_.empty() ? 1 : rows_.front().number;
+    PSHANLEGEN();
+}
+
+void DLGSCHADEN1::fillPickLists() {
+    auto fill = [this](const char* name, const auto& items) {
+        auto* box = control<gui::ComboBox>(name);
+        for (const char* item : items) box->addItem(item);
+    };
+    fill("CMBERLEDIGT", kStates);
+    fill("CMBSCHADENART", kKinds);
+    fill("CMBSCHADKFZ", kMotorKinds);
+    fill("CMBPER", kMeans);
+}
+
+void DLGSCHADEN1::fillReporters() {
+    // Who may have reported the claim: a firm's contacts and its name, else the family.
+    std::vector<std::string> names;
+    const fw::TableFolders folders = customers::programFolders();
+    dbf::DbServer addresses;
+    bool found = false;
+    const std::string path = folders.inAddress("Adressen.dbf");
+    if (os::fileExists(path) && addresses.open(path, true, true)) {
+        const std::string index = folders.inAddress("Adressnr.ntx");
+        if (os::fileExists(index)) addresses.setIndex(index);
+        found = addresses.seek(rt::Value(key_.addressNumber)) &&
+                rt::trim(addresses.fieldGet("ADRESSNR").asString()) == rt::trim(key_.addressNumber);
+    }
+    const auto field = [&](const char* name) {
+        return found ? rt::rtrim(addresses.fieldGet(name).asString()) : std::string();
+    };
+    const std::string salutation = field("ANREDE");
+    if (found && (rt::equalsPrefix(salutation, "Firma") || rt::equalsPrefix(salutation, "An"))) {
+        dbf::DbServer contacts;
+        const std::string contactPath = folders.inProgram("AdressG.dbf");
+        if (os::fileExists(contactPath) && contacts.open(contactPath, true, true)) {
+            const std::string index = folders.inProgram("AdressG.ntx");
+            if (os::fileExists(index)) contacts.setIndex(index);
+            const std::string wanted = rt::trim(key_.addressNumber);
+            int taken = 0;
+            if (contacts.seek(rt::Value(wanted)))
+                for (; !contacts.eof() && taken < 100; contacts.skip(1), ++taken) {
+                    if (rt::trim(contacts.fieldGet("ADRESSNR").asString()) != wanted) break;
+                    names.push_back(rt::rtrim(contacts.fieldGet("NNAME").asString()));
+                }
+        }
+        names.push_back(field("VNAME"));
+    } else {
+        names = {"beide Ehepartner", "Familie", field("VNAME"), field("EHEGATTE"), field("KIND1"),
+                 field("KIND2"), field("KIND3"), field("KIND4"), field("KIND5")};
+    }
+    auto* box = control<gui::ComboBox>("CMBVON");
+    for (const std::string& name : names) box->addItem(name);
+}
+
+void DLGSCHADEN1::rebuildList() {
+    rows_ = claimsOfContract(claims_, key_.addressNumber, key_.contractNumber);
+    entries_ = claimListEntries(rows_);
+    auto* box = control<gui::ComboBox>("CMBSCHADZAHL");
+    box->clear();
+    for (const std::string& entry : entries_) box->addItem(entry);
+}
+
+std::vector<std::string> DLGSCHADEN1::listEntries() const {
+    return entries_;
+}
+
+void DLGSCHADEN1::PSHANLEGEN() {
+    rebuildList();
+    record_ = claimRecord(rows_, number_);
+    if (record_ != 0) {
+        claims_.goTo(record_);
+    } else {
+        // A new claim: the number after the highest, and no row until it is saved.
+        number_ = nextClaimNumber(rows_);
+        claims_.goBottom();
+        if (!claims_.eof()) claims_.skip(1);
+    }
+    PSHEINLESEN();
+}
+
+void DLGSCHADEN1::PSHEINLESEN() {
+    const QuietEvents quiet(*this);
+    const bool onRow = record_ != 0;
+    control("SLEVERSSPARTE")->setText(onRow ? stored(claims_, "VERSSPARTE") : rt::rtrim(key_.line));
+    control("SLEGESELL")->setText(onRow ? stored(claims_, "GESELL") : rt::rtrim(key_.insurer));
+    control("SLEVERSNR")->setText(onRow ? stored(claims_, "VERSNR") : rt::rtrim(key_.policy));
+    auto* list = control<gui::ComboBox>("CMBSCHADZAHL");
+    const std::string entry = std::to_string(number_) + ". Schaden";
+    int position = list->findItem(entry);
+    if (position < 0) position = list->findItem(entry + " <neu>");
+    list->setCurrentItem(position);
+    const std::string state = stored(claims_, "ERLEDIGT");
+    control("CMBERLEDIGT")->setText(rt::trim(state).empty() ? "unerledigt" : rt::trim(state));
+    for (const EditField& e : kTexts) {
+        auto* edit = control<gui::SingleLineEdit>(e.control);
+        edit->setPicture(e.picture);
+        edit->setText(stored(claims_, e.field));
+    }
+    for (const auto& [name, field] : kDates) control(name)->setText(dateOf(claims_, field));
+    for (const auto& [name, field] : kChoices) {
+        const std::string value = rt::trim(stored(claims_, field));
+        control(name)->setText(value.empty() && std::string(name) == "CMBSCHADKFZ" ? " " : value);
+    }
+    showTotals();
+}
+
+void DLGSCHADEN1::showTotals() {
+    control("SLEGESSCHADEN")->setText(totalText(claims_.fieldGet("GESSCHADEN").asNumber()));
+    control("SLEGESREGUBET")->setText(totalText(claims_.fieldGet("GESREGUBET").asNumber()));
+}
+
+bool DLGSCHADEN1::isBlank() const {
+    for (const EditField& e : kTexts)
+        if (hasInput(control(e.control)->text())) return false;
+    for (const auto& [name, field] : kDates)
+        if (!rt::ctod(control(name)->text()).isEmpty()) return false;
+    for (const auto& [name, field] : kChoices)
+        if (!rt::trim(control(name)->text()).empty()) return false;
+    const std::string state = rt::trim(control("CMBERLEDIGT")->text());
+    return state.empty() || state == "unerledigt";
+}
+
+bool DLGSCHADEN1::createRow() {
+    if (record_ != 0) return true;
+    if (number_ > kHighestClaimNumber) {
+        gui::infoBox(this, "QUENDOR",
+                     "Zu diesem Vertrag sind bereits 99 Schäden erfasst. Ein weiterer Schaden kann "
+                     "nicht gespeichert werden.");
+        return false;
+    }
+    if (!claims_.append()) return false;
+    claims_.fieldPut("WAEHRUNG", rt::Value(std::string(
+                                     rt::upper(key_.currency.name()) == "EUR" ? "EUR" : "DEM")));
+    record_ = claims_.recNo();
+    writeKeys(true);
+    return true;
+}
+
+void DLGSCHADEN1::writeKeys(bool created) {
+    claims_.fieldPut("SCHADZAHL", rt::Value(static_cast<double>(number_)));
+    claims_.fieldPut("ADRESSNR", rt::Value(key_.addressNumber));
+    claims_.fieldPut("NNAME", rt::Value(key_.name));
+    if (key_.birthDate != rt::today()) claims_.fieldPut("GEBDAT", rt::Value(key_.birthDate));
+    claims_.fieldPut("VERSSPARTE", rt::Value(key_.line));
+    claims_.fieldPut("GESELL", rt::Value(key_.insurer));
+    claims_.fieldPut("VERSNR", rt::Value(key_.policy));
+    claims_.fieldPut("V_NR", rt::Value(key_.contractNumber));
+    if (created || claims_.fieldGet("ANGELEGT").asDate().isEmpty())
+        claims_.fieldPut("ANGELEGT", rt::Value(rt::today()));
+    claims_.fieldPut("GEAENDERT", rt::Value(rt::today()));
+}
+
+void DLGSCHADEN1::forgetRow() {
+    record_ = 0;
+}
+
+void DLGSCHADEN1::PSHSPEICHERN() {
+    if (record_ == 0) return;
+    claims_.fieldPut("SCHADZAHL", rt::Value(static_cast<double>(number_)));
+    claims_.fieldPut("SCHADENART", rt::Value(control("CMBSCHADENART")->text()));
+    claims_.fieldPut("SCHADKFZ", rt::Value(control("CMBSCHADKFZ")->text()));
+    claims_.fieldPut("ERLEDIGT", rt::Value(control("CMBERLEDIGT")->text()));
+    for (const EditField& e : kTexts) claims_.fieldPut(e.field, rt::Value(control(e.control)->text()));
+    for (const auto& [name, field] : kDates)
+        claims_.fieldPut(field, rt::Value(rt::ctod(control(name)->text())));
+    claims_.fieldPut("VON", rt::Value(control("CMBVON")->text()));
+    claims_.fieldPut("PER", rt::Value(control("CMBPER")->text()));
+}
+
+void DLGSCHADEN1::chooseClaim(int number) {
+    dialog_.saveShownClaim(true);
+    number_ = number;
+    PSHANLEGEN();
+    dialog_.SCHADEN2EINLESEN();
+    dialog_.SCHADEN3EINLESEN();
+}
+
+void DLGSCHADEN1::LISTBOXSELECT(const gui::ControlEvent& event) {
+    DLGSCHADEN1_VO::LISTBOXSELECT(event);
+    if (event.control == nullptr || event.control->name() != "CMBSCHADZAHL") return;
+    const int chosen = claimNumberOfEntry(event.control->text());
+    if (chosen > 0) chooseClaim(chosen);
+}
+
+void DLGSCHADEN1::PSHSCHADENREGU() {
+    // The settlement works on the claim's row: a new claim gets it now.
+    if (!dialog_.saveShownClaim(false, true)) return;
+    DLGSCHADENREGU settlement(this, claims_);
+    settlement.show();
+    if (settlement.result() == 1) {
+        claims_.commit();
+        showTotals();
+    }
+}
+
+}  // namespace contracts

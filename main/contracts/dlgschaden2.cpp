@@ -1,0 +1,113 @@
+#include "main/contracts/dlgschaden2.h"
+
+#include "platform/dbf/dbserver.h"
+#include "platform/gui/multilineedit.h"
+#include "platform/runtime/clock.h"
+#include "platform/runtime/strings.h"
+
+namespace contracts {
+
+namespace {
+
+using gui::ControlKind;
+
+constexpr gui::ControlRow kRows[] = {
+    {.id = 100,
+     .kind = ControlKind::FixedText,
+     .name = "TXT1",
+     .text = "Hergang:",
+     .x = 6,
+     .y = 6,
+     .width = 60,
+     .height = 8},
+    {.id = 101,
+     .kind = ControlKind::MultiLineEdit,
+     .name = "MLEHERGANG",
+     .x = 6,
+     .y = 16,
+     .width = 408,
+     .height = 80},
+    {.id = 102,
+     .kind = ControlKind::FixedText,
+     .name = "TXT2",
+     .text = "Notizen:",
+     .x = 6,
+     .y = 102,
+     .width = 60,
+     .height = 8},
+    {.id = 103,
+     .kind = ControlKind::MultiLineEdit,
+     .name = "MLENOTIZEN",
+     .x = 6,
+     .y = 112,
+     .width = 384,
+     .height = 86},
+    {.id = 104,
+     .kind = ControlKind::PushButton,
+     .name = "PSHDATUM",
+     .text = "Datu",
+     .x = 394,
+     .y = 112,
+     .width = 20,
+     .height = 20,
+     .bitmap = "DATTIME",
+     .tooltip = "fügt in die Notizen das aktuelle Datum ein"},
+};
+
+constexpr gui::FormSpec kForm{.name = "dlgSchaden2_vo",
+                              .caption = "Hergang Notizen",
+                              .width = 420,
+                              .height = 204,
+                              .font = {"MS Sans Serif", 8},
+                              .controls = kRows};
+
+std::string memoOf(dbf::DbServer& t, const char* field) {
+    const rt::Value v = t.fieldGet(field);
+    return v.isString() ? v.asString() : std::string();
+}
+
+}  // namespace
+
+TARVIK_COMMAND_TABLE(DLGSCHADEN2_VO, gui::Window)
+
+const gui::FormSpec& DLGSCHADEN2_VO::form() {
+    return kForm;
+}
+
+DLGSCHADEN2_VO::DLGSCHADEN2_VO(gui::Window* owner) : gui::Window(owner, gui::Placement::Embedded) {
+    gui::buildForm(*this, kForm);
+}
+
+TARVIK_COMMAND_TABLE(DLGSCHADEN2, DLGSCHADEN2_VO, {"PSHEINLESEN", &DLGSCHADEN2::PSHEINLESEN},
+                     {"PSHSPEICHERN", &DLGSCHADEN2::PSHSPEICHERN},
+                     {"PSHDATUM", &DLGSCHADEN2::PSHDATUM})
+
+DLGSCHADEN2::DLGSCHADEN2(gui::Window* owner, dbf::DbServer& claims)
+    : DLGSCHADEN2_VO(owner), claims_(claims) {
+    PSHEINLESEN();
+}
+
+void DLGSCHADEN2::PSHEINLESEN() {
+    const QuietEvents quiet(*this);
+    control("MLEHERGANG")->setText(memoOf(claims_, "HERGANG"));
+    control("MLENOTIZEN")->setText(memoOf(claims_, "NOTIZEN"));
+    control("MLEHERGANG")->setFocus();
+}
+
+void DLGSCHADEN2::PSHSPEICHERN() {
+    claims_.fieldPut("HERGANG", rt::Value(control("MLEHERGANG")->text()));
+    claims_.fieldPut("NOTIZEN", rt::Value(control("MLENOTIZEN")->text()));
+}
+
+void DLGSCHADEN2::PSHDATUM() {
+    auto* notes = control("MLENOTIZEN");
+    notes->setText(rt::dtoc(rt::today()) + " um " + rt::timeOfDay().text() + " -> " + "\r\n" +
+                   notes->text());
+}
+
+bool DLGSCHADEN2::isBlank() const {
+    return rt::trim(control("MLEHERGANG")->text()).empty() &&
+           rt::trim(control("MLENOTIZEN")->text()).empty();
+}
+
+}  // namespace contracts

@@ -1,0 +1,236 @@
+#include "main/contracts/dlgschaden3.h"
+
+#include <array>
+
+#include "framework/editclasses.h"
+#include "main/shell/fundiv.h"
+#include "platform/dbf/dbserver.h"
+#include "platform/gui/singlelineedit.h"
+#include "platform/runtime/strings.h"
+
+namespace contracts {
+
+namespace {
+
+using gui::ControlKind;
+constexpr gui::FontSpec kBold{"MS Sans Serif", 8, true};
+constexpr const char* kEdit = "SLESELECTION0";
+
+#define EXPERT_EDIT(i, n, xx, yy, w)                                                           \
+    {                                                                                          \
+        .id = i, .kind = ControlKind::SingleLineEdit, .name = n, .x = xx, .y = yy, .width = w, \
+        .height = 12, .className = kEdit                                                       \
+    }
+#define EXPERT_LABEL(i, n, t, yy)                                                                 \
+    {                                                                                             \
+        .id = i, .kind = ControlKind::FixedText, .name = n, .text = t, .x = 2, .y = (yy) + 2,     \
+        .width = 38, .height = 8                                                                  \
+    }
+#define EXPERT_ICON(i, n, b, xx, yy, h)                                                          \
+    {                                                                                            \
+        .id = i, .kind = ControlKind::FixedBitmap, .name = n, .x = xx, .y = yy, .width = 24,     \
+        .height = h, .bitmap = b                                                                 \
+    }
+#define EXPERT_GROUP(i, n, t, xx, yy, h)                                                         \
+    {                                                                                            \
+        .id = i, .kind = ControlKind::GroupBox, .name = n, .text = t, .x = xx, .y = yy,          \
+        .width = 182, .height = h, .font = &kBold                                                \
+    }
+
+constexpr int kLeft = 42;    // the loss adjuster's column
+constexpr int kRight = 228;  // the police column
+
+constexpr gui::ControlRow kRows[] = {
+    EXPERT_EDIT(101, "SLESANREDE", kLeft + 4, 12, 90),
+    EXPERT_EDIT(103, "SLESZEILE1", kLeft + 4, 26, 174),
+    EXPERT_EDIT(105, "SLESZEILE2", kLeft + 4, 40, 174),
+    EXPERT_EDIT(107, "SLESSTRASSE", kLeft + 4, 54, 174),
+    EXPERT_EDIT(109, "SLESLAND", kLeft + 4, 68, 22),
+    EXPERT_EDIT(110, "SLESPLZ", kLeft + 28, 68, 30),
+    EXPERT_EDIT(111, "SLESORT", kLeft + 60, 68, 118),
+    EXPERT_EDIT(113, "SLESTEL1", kLeft + 28, 114, 150),
+    EXPERT_EDIT(115, "SLESTEL2", kLeft + 28, 136, 150),
+    EXPERT_EDIT(117, "SLESFAX", kLeft + 28, 157, 150),
+    EXPERT_EDIT(118, "SLESAKTZEICH", kLeft + 4, 176, 174),
+    EXPERT_EDIT(119, "SLEPANREDE", kRight + 4, 12, 90),
+    EXPERT_EDIT(120, "SLEPZEILE1", kRight + 4, 26, 174),
+    EXPERT_EDIT(121, "SLEPZEILE2", kRight + 4, 40, 174),
+    EXPERT_EDIT(122, "SLEPSTRASSE", kRight + 4, 54, 174),
+    EXPERT_EDIT(123, "SLEPLAND", kRight + 4, 68, 22),
+    EXPERT_EDIT(124, "SLEPPLZ", kRight + 28, 68, 30),
+    EXPERT_EDIT(125, "SLEPORT", kRight + 60, 68, 118),
+    EXPERT_EDIT(126, "SLEPTEL1", kRight + 28, 114, 150),
+    EXPERT_EDIT(127, "SLEPTEL2", kRight + 28, 136, 150),
+    EXPERT_EDIT(128, "SLEPFAX", kRight + 28, 157, 150),
+    EXPERT_EDIT(129, "SLEPAKTZEICH", kRight + 4, 176, 174),
+    EXPERT_ICON(131, "STEL1A", "VerwTel1a", kLeft, 110, 22),
+    EXPERT_GROUP(132, "GROUPBOX1", "Anschrift Sachverständiger", kLeft, 0, 86),
+    EXPERT_GROUP(133, "GROUPBOX2", "Anschrift Polizei", kRight, 0, 86),
+    EXPERT_GROUP(134, "GROUPBOX3", "Kommunikation Sachverständiger", kLeft, 98, 95),
+    EXPERT_GROUP(135, "GROUPBOX4", "Kommunikation Polizei", kRight, 98, 95),
+    EXPERT_ICON(136, "STEL2A", "VerwTel1a", kLeft, 132, 22),
+    EXPERT_ICON(137, "SFAX1A", "VerwFax1", kLeft, 155, 17),
+    EXPERT_ICON(138, "PTEL1A", "VerwTel1a", kRight, 110, 22),
+    EXPERT_ICON(139, "PTEL2A", "VerwTel1a", kRight, 132, 22),
+    EXPERT_ICON(140, "PFAX1A", "VerwFax1", kRight, 155, 17),
+    EXPERT_ICON(141, "STEL1B", "VerwTel2a", kLeft, 110, 22),
+    EXPERT_ICON(142, "STEL2B", "VerwTel2a", kLeft, 132, 22),
+    EXPERT_ICON(143, "SFAX1B", "VerwFax2", kLeft, 155, 17),
+    EXPERT_ICON(144, "PTEL1B", "VerwTel2a", kRight, 110, 22),
+    EXPERT_ICON(145, "PTEL2B", "VerwTel2a", kRight, 132, 22),
+    EXPERT_ICON(146, "PFAX1B", "VerwFax2", kRight, 155, 17),
+    EXPERT_LABEL(150, "TXTANREDE", "Anrede:", 12),
+    EXPERT_LABEL(151, "TXTZEILE1", "Zeile1:", 26),
+    EXPERT_LABEL(152, "TXTZEILE2", "Zeile2:", 40),
+    EXPERT_LABEL(153, "TXTSTRASSE", "Straße:", 54),
+    EXPERT_LABEL(154, "TXTORT", "L/PLZ/Ort:", 68),
+    EXPERT_LABEL(155, "TXTTEL1", "Telefon:", 114),
+    EXPERT_LABEL(156, "TXTTEL2", "Telefon:", 136),
+    EXPERT_LABEL(157, "TXTFAX", "Fax.:", 157),
+    EXPERT_LABEL(158, "TXTAKTZEICH", "Aktenz.:", 176),
+};
+
+constexpr gui::FormSpec kForm{.name = "dlgSchaden3_vo",
+                              .caption = nullptr,
+                              .width = 411,
+                              .height = 193,
+                              .font = {"MS Sans Serif", 8},
+                              .controls = kRows};
+
+constexpr const char* kName = "!XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX";
+constexpr const char* kNumber = "XXXXXXXXXXXXXXX";
+
+struct ExpertField {
+    const char* field;
+    const char* picture;
+};
+// The fields of one column in the order of the table, without their prefix letter.
+constexpr std::array<ExpertField, 11> kColumn{{{"ANREDE", kNumber},
+                                               {"ZEILE1", kName},
+                                               {"ZEILE2", kName},
+                                               {"STRASSE", kName},
+                                               {"LAND", "!!!"},
+                                               {"PLZ", "99999"},
+                                               {"ORT", kName},
+                                               {"TEL1", kNumber},
+                                               {"TEL2", kNumber},
+                                               {"FAX", kNumber},
+                                               {"AKTZEICH", kName}}};
+
+// The six numbers with their edit and grey and red pictures.
+struct NumberIcons {
+    const char* edit;
+    const char* grey;
+    const char* red;
+};
+constexpr std::array<NumberIcons, 6> kIcons{{{"SLESTEL1", "STEL1A", "STEL1B"},
+                                             {"SLESTEL2", "STEL2A", "STEL2B"},
+                                             {"SLESFAX", "SFAX1A", "SFAX1B"},
+                                             {"SLEPTEL1", "PTEL1A", "PTEL1B"},
+                                             {"SLEPTEL2", "PTEL2A", "PTEL2B"},
+                                             {"SLEPFAX", "PFAX1A", "PFAX1B"}}};
+
+template <class Each>
+void forEachField(Each each) {
+    for (const char prefix : {'S', 'P'})
+        for (const ExpertField& f : kColumn) {
+            const std::string field = std::string(1, prefix) + f.field;
+            each(field, "SLE" + field, f.picture);
+        }
+}
+
+}  // namespace
+
+TARVIK_COMMAND_TABLE(DLGSCHADEN3_VO, gui::Window)
+
+const gui::FormSpec& DLGSCHADEN3_VO::form() {
+    return kForm;
+}
+
+DLGSCHADEN3_VO::DLGSCHADEN3_VO(gui::Window* owner) : gui::Window(owner, gui::Placement::Embedded) {
+    fw::registerEditClasses();
+    gui::buildForm(*this, kForm);
+}
+
+TARVIK_COMMAND_TABLE(DLGSCHADEN3, DLGSCHADEN3_VO, {"PSHEINLESEN", &DLGSCHADEN3::PSHEINLESEN},
+                     {"PSHSPEICHERN", &DLGSCHADEN3::PSHSPEICHERN},
+                     {"REFRESHBITMAPS", &DLGSCHADEN3::REFRESHBITMAPS},
+                     {"PSHSTEL1", &DLGSCHADEN3::PSHSTEL1}, {"PSHSTEL2", &DLGSCHADEN3::PSHSTEL2},
+                     {"PSHPTEL1", &DLGSCHADEN3::PSHPTEL1}, {"PSHPTEL2", &DLGSCHADEN3::PSHPTEL2})
+
+DLGSCHADEN3::DLGSCHADEN3(gui::Window* owner, dbf::DbServer& claims)
+    : DLGSCHADEN3_VO(owner), claims_(claims) {
+    // The telephone pictures dial, grey or red; the fax pictures do nothing.
+    links_.add("STEL1A", [this] { PSHSTEL1(); });
+    links_.add("STEL2A", [this] { PSHSTEL2(); });
+    links_.add("PTEL1A", [this] { PSHPTEL1(); });
+    links_.add("PTEL2A", [this] { PSHPTEL2(); });
+    PSHEINLESEN();
+}
+
+void DLGSCHADEN3::PSHEINLESEN() {
+    const QuietEvents quiet(*this);
+    forEachField([this](const std::string& field, const std::string& edit, const char* picture) {
+        auto* control = this->control<gui::SingleLineEdit>(edit);
+        control->setPicture(picture);
+        const rt::Value v = claims_.fieldGet(field);
+        control->setText(v.isString() ? rt::rtrim(v.asString()) : std::string());
+    });
+    REFRESHBITMAPS();
+}
+
+void DLGSCHADEN3::PSHSPEICHERN() {
+    forEachField([this](const std::string& field, const std::string& edit, const char*) {
+        claims_.fieldPut(field, rt::Value(control(edit)->text()));
+    });
+}
+
+void DLGSCHADEN3::REFRESHBITMAPS() {
+    for (const NumberIcons& n : kIcons)
+        customers::showIconPair(*this, n.grey, n.red, !rt::trim(control(n.edit)->text()).empty());
+}
+
+void DLGSCHADEN3::EDITCHANGE(const gui::ControlEvent& event) {
+    DLGSCHADEN3_VO::EDITCHANGE(event);
+    REFRESHBITMAPS();
+}
+
+void DLGSCHADEN3::MOUSEMOVE(const gui::MouseEvent& event) {
+    DLGSCHADEN3_VO::MOUSEMOVE(event);
+    links_.moved(*this, event.position);
+}
+
+void DLGSCHADEN3::MOUSEBUTTONDOWN(const gui::MouseEvent& event) {
+    DLGSCHADEN3_VO::MOUSEBUTTONDOWN(event);
+    links_.pressed(*this, event);
+}
+
+void DLGSCHADEN3::dial(const char* number, const char* name) {
+    const rt::Value n = claims_.fieldGet(number);
+    const rt::Value who = claims_.fieldGet(name);
+    TELEFONIEREN(n.isString() ? n.asString() : std::string(),
+                 who.isString() ? rt::rtrim(who.asString()) : std::string());
+}
+
+void DLGSCHADEN3::PSHSTEL1() {
+    dial("STEL1", "SZEILE1");
+}
+void DLGSCHADEN3::PSHSTEL2() {
+    dial("STEL2", "SZEILE1");
+}
+void DLGSCHADEN3::PSHPTEL1() {
+    dial("PTEL1", "PZEILE1");
+}
+void DLGSCHADEN3::PSHPTEL2() {
+    dial("PTEL2", "PZEILE1");
+}
+
+bool DLGSCHADEN3::isBlank() const {
+    bool blank = true;
+    forEachField([&](const std::string&, const std::string& edit, const char*) {
+        if (!rt::trim(control(edit)->text()).empty()) blank = false;
+    });
+    return blank;
+}
+
+}  // namespace contracts

@@ -1,0 +1,280 @@
+#include "main/contracts/dlgschadenregu.h"
+
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "framework/aatarvik.h"
+#include "framework/editclasses.h"
+#include "framework/slenumeric.h"
+#include "platform/dbf/dbserver.h"
+#include "platform/gui/combobox.h"
+#include "platform/gui/modaldriver.h"
+#include "platform/runtime/number.h"
+#include "platform/runtime/strings.h"
+
+namespace contracts {
+
+namespace {
+
+using gui::ControlKind;
+namespace st = gui::style;
+constexpr gui::FontSpec kBold{"MS Sans Serif", 8, true};
+
+#define REGU_TEXT(i, n, t, xx, yy, w)                                                          \
+    {                                                                                          \
+        .id = i, .kind = ControlKind::FixedText, .name = n, .text = t, .x = xx, .y = (yy) + 2, \
+        .width = w, .height = 8                                                                \
+    }
+#define REGU_EDIT(i, n, xx, yy, w, cls, s)                                                     \
+    {                                                                                          \
+        .id = i, .kind = ControlKind::SingleLineEdit, .name = n, .x = xx, .y = yy, .width = w, \
+        .height = 12, .style = s, .className = cls                                             \
+    }
+#define REGU_COMBO(i, n, xx, yy, w)                                                                 \
+    {                                                                                               \
+        .id = i, .kind = ControlKind::ComboBox, .name = n, .x = xx, .y = yy, .width = w, .height = 70, \
+        .style = st::Sorted | st::Editable                                                          \
+    }
+#define REGU_GROUP(i, n, t, yy, h)                                                                \
+    {                                                                                             \
+        .id = i, .kind = ControlKind::GroupBox, .name = n, .text = t, .x = 4, .y = yy,            \
+        .width = 352, .height = h, .font = &kBold                                                 \
+    }
+
+constexpr const char* kDate = "PEDATESLE";
+constexpr const char* kNumber = "SLENUMERIC";
+
+constexpr gui::ControlRow kRows[] = {
+    REGU_GROUP(100, "GRP1", "Schadenhöhe", 2, 88),
+    REGU_TEXT(101, "TXTERST", "Erstmeldung", 10, 12, 50),
+    REGU_EDIT(102, "SLEMELDUNG", 84, 12, 54, kDate, 0),
+    REGU_EDIT(103, "SLESCHADEN", 160, 12, 60, kNumber, 0),
+    REGU_TEXT(104, "TXTAM", "am:", 66, 12, 16),
+    REGU_TEXT(105, "TXTNACH1", "1.Nachmeldung", 10, 27, 54),
+    REGU_EDIT(106, "SLEMELDUNG1", 84, 27, 54, kDate, 0),
+    REGU_EDIT(107, "SLESCHADEN1", 160, 27, 60, kNumber, 0),
+    REGU_TEXT(108, "TXTVON", "von:", 142, 12, 16),
+    REGU_TEXT(109, "TXTNACH2", "2.Nachmeldung", 10, 42, 54),
+    REGU_EDIT(110, "SLEMELDUNG2", 84, 42, 54, kDate, 0),
+    REGU_EDIT(111, "SLESCHADEN2", 160, 42, 60, kNumber, 0),
+    REGU_TEXT(113, "TXTNACH3", "3.Nachmeldung", 10, 57, 54),
+    REGU_EDIT(114, "SLEMELDUNG3", 84, 57, 54, kDate, 0),
+    REGU_EDIT(115, "SLESCHADEN3", 160, 57, 60, kNumber, 0),
+    REGU_TEXT(117, "TXTNACH4", "4.Nachmeldung", 10, 72, 54),
+    REGU_EDIT(118, "SLEMELDUNG4", 84, 72, 54, kDate, 0),
+    REGU_EDIT(119, "SLESCHADEN4", 160, 72, 60, kNumber, 0),
+    REGU_GROUP(120, "GRP2", "Zahlungen", 94, 78),
+    REGU_TEXT(121, "TXTZ1", "1.", 10, 104, 8),
+    REGU_COMBO(122, "CMBZAHLTEXT1", 20, 104, 80),
+    REGU_TEXT(123, "TXTZAM", "am:", 104, 104, 14),
+    REGU_EDIT(124, "SLEREGU_DATUM", 120, 104, 54, kDate, 0),
+    REGU_TEXT(125, "TXTZVON", "von:", 178, 104, 16),
+    REGU_EDIT(126, "SLEREGUBETRAG", 196, 104, 60, kNumber, 0),
+    REGU_COMBO(127, "CMBZAHLAN1", 274, 104, 76),
+    REGU_TEXT(128, "TXTZ2", "2.", 10, 119, 8),
+    REGU_COMBO(129, "CMBZAHLTEXT2", 20, 119, 80),
+    REGU_EDIT(131, "SLEREGUDATU2", 120, 119, 54, kDate, 0),
+    REGU_EDIT(132, "SLEREGUBETR2", 196, 119, 60, kNumber, 0),
+    REGU_COMBO(133, "CMBZAHLAN2", 274, 119, 76),
+    REGU_TEXT(134, "TXTZ3", "3.", 10, 134, 8),
+    REGU_COMBO(135, "CMBZAHLTEXT3", 20, 134, 80),
+    REGU_EDIT(137, "SLEREGUDATU3", 120, 134, 54, kDate, 0),
+    REGU_EDIT(138, "SLEREGUBETR3", 196, 134, 60, kNumber, 0),
+    REGU_COMBO(139, "CMBZAHLAN3", 274, 134, 76),
+    REGU_TEXT(140, "TXTZ4", "4.", 10, 149, 8),
+    REGU_COMBO(141, "CMBZAHLTEXT4", 20, 149, 80),
+    REGU_EDIT(143, "SLEREGUDATU4", 120, 149, 54, kDate, 0),
+    REGU_EDIT(144, "SLEREGUBETR4", 196, 149, 60, kNumber, 0),
+    REGU_COMBO(145, "CMBZAHLAN4", 274, 149, 76),
+    REGU_EDIT(146, "SLESBVERRDAT", 84, 186, 54, kDate, 0),
+    REGU_EDIT(147, "SLESBVERRBETR", 160, 186, 60, kNumber, 0),
+    REGU_TEXT(148, "TXT20", "Anspruchsteller ist zu", 10, 240, 80),
+    REGU_GROUP(149, "GROUPBOX2", "Selbstbehalt", 176, 28),
+    REGU_EDIT(150, "SLEMWST_ANTEI", 92, 240, 24, kNumber, 0),
+    {.id = 151,
+     .kind = ControlKind::PushButton,
+     .name = "PSHOK",
+     .text = "Schließen",
+     .x = 296,
+     .y = 258,
+     .width = 60,
+     .height = 14},
+    REGU_EDIT(152, "SLEGESSCHADEN", 10, 218, 60, nullptr, st::ReadOnly),
+    REGU_TEXT(153, "TXTMINUS1", "-", 74, 218, 6),
+    REGU_EDIT(154, "SLEGESREGUBET", 84, 218, 60, nullptr, st::ReadOnly),
+    REGU_TEXT(155, "TXTMINUS2", "-", 148, 218, 6),
+    REGU_EDIT(156, "SLEGESSBVERR", 158, 218, 60, nullptr, st::ReadOnly),
+    REGU_EDIT(157, "SLEDIFFERENZ", 282, 218, 68, nullptr, st::ReadOnly),
+    REGU_TEXT(158, "TXTSBAM", "verrechnet am:", 10, 186, 54),
+    REGU_TEXT(159, "TXTSBVON", "von:", 142, 186, 16),
+    REGU_TEXT(160, "TXTGLEICH", "= Differenz", 224, 218, 54),
+    REGU_TEXT(161, "TXTMWST", "% MwSt abzugsfähig", 120, 240, 80),
+    REGU_TEXT(162, "TXTSUMMEN", "Schaden - Zahlungen - Selbstbehalt", 10, 206, 160),
+};
+
+constexpr gui::FormSpec kForm{.name = "dlgSchadenRegu_vo",
+                              .caption = "Regulierung",
+                              .width = 360,
+                              .height = 276,
+                              .font = {"MS Sans Serif", 8},
+                              .controls = kRows};
+
+constexpr std::array kClaims{"SLESCHADEN", "SLESCHADEN1", "SLESCHADEN2", "SLESCHADEN3",
+                             "SLESCHADEN4"};
+constexpr std::array kPayments{"SLEREGUBETRAG", "SLEREGUBETR2", "SLEREGUBETR3", "SLEREGUBETR4"};
+constexpr std::array kKinds{"Gesamtregulierung", "Teilzahlung", "Kulanzzahlung", "Schlußzahlung"};
+constexpr std::array kPayees{"Geschädigten", "Rechtsanwalt", "Andere"};
+
+// Controls and fields in the order they are saved.
+struct Bound {
+    const char* control;
+    const char* field;
+    char type;  // 'D' date, 'N' amount, 'C' text
+};
+constexpr Bound kBound[] = {
+    {"SLEMELDUNG", "MELDUNG", 'D'},      {"SLESCHADEN", "SCHADEN", 'N'},
+    {"SLEMELDUNG1", "MELDUNG1", 'D'},    {"SLESCHADEN1", "SCHADEN1", 'N'},
+    {"SLEMELDUNG2", "MELDUNG2", 'D'},    {"SLESCHADEN2", "SCHADEN2", 'N'},
+    {"SLEMELDUNG3", "MELDUNG3", 'D'},    {"SLESCHADEN3", "SCHADEN3", 'N'},
+    {"SLEMELDUNG4", "MELDUNG4", 'D'},    {"SLESCHADEN4", "SCHADEN4", 'N'},
+    {"CMBZAHLTEXT1", "ZAHLTEXT1", 'C'},  {"SLEREGU_DATUM", "REGU_DATUM", 'D'},
+    {"SLEREGUBETRAG", "REGUBETRAG", 'N'}, {"CMBZAHLTEXT2", "ZAHLTEXT2", 'C'},
+    {"SLEREGUDATU2", "REGUDATU2", 'D'},  {"SLEREGUBETR2", "REGUBETR2", 'N'},
+    {"CMBZAHLTEXT3", "ZAHLTEXT3", 'C'},  {"SLEREGUDATU3", "REGUDATU3", 'D'},
+    {"SLEREGUBETR3", "REGUBETR3", 'N'},  {"CMBZAHLTEXT4", "ZAHLTEXT4", 'C'},
+    {"SLEREGUDATU4", "REGUDATU4", 'D'},  {"SLEREGUBETR4", "REGUBETR4", 'N'},
+    {"CMBZAHLAN1", "ZAHLAN1", 'C'},      {"CMBZAHLAN2", "ZAHLAN2", 'C'},
+    {"CMBZAHLAN3", "ZAHLAN3", 'C'},      {"CMBZAHLAN4", "ZAHLAN4", 'C'},
+    {"SLESBVERRDAT", "SBVERRDAT", 'D'},  {"SLESBVERRBETR", "SBVERRBETR", 'N'},
+    {"SLEMWST_ANTEI", "MWST_ANTEI", 'N'},
+};
+
+bool isAmountEdit(std::string_view name) {
+    for (const char* c : kClaims)
+        if (name == c) return true;
+    for (const char* p : kPayments)
+        if (name == p) return true;
+    return name == "SLESBVERRBETR";
+}
+
+}  // namespace
+
+Settlement settle(const double (&claims)[5], const double (&payments)[4], double deductible) {
+    Settlement s;
+    // In whole cents, so that long sums of amounts stay exact.
+    long long claimCents = 0;
+    long long paymentCents = 0;
+    for (double c : claims) claimCents += std::llround(c * 100);
+    for (double p : payments) paymentCents += std::llround(p * 100);
+    const long long deductibleCents = std::llround(deductible * 100);
+    s.claimTotal = double(claimCents) / 100;
+    s.paymentsTotal = double(paymentCents) / 100;
+    s.deductible = double(deductibleCents) / 100;
+    s.difference = double(claimCents - paymentCents - deductibleCents) / 100;
+    return s;
+}
+
+TARVIK_COMMAND_TABLE(DLGSCHADENREGU_VO, gui::DialogWindow)
+
+const gui::FormSpec& DLGSCHADENREGU_VO::form() {
+    return kForm;
+}
+
+DLGSCHADENREGU_VO::DLGSCHADENREGU_VO(gui::Window* owner) : gui::DialogWindow(owner) {
+    fw::registerEditClasses();
+    gui::buildForm(*this, kForm);
+    fw::AATARVIK().applyTo(*this);
+}
+
+TARVIK_COMMAND_TABLE(DLGSCHADENREGU, DLGSCHADENREGU_VO, {"PSHOK", &DLGSCHADENREGU::PSHOK},
+                     {"PSHEINLESEN", &DLGSCHADENREGU::PSHEINLESEN},
+                     {"PSHSPEICHERNSCHADENREGU", &DLGSCHADENREGU::PSHSPEICHERNSCHADENREGU},
+                     {"BEITRAGBERECHNEN", &DLGSCHADENREGU::BEITRAGBERECHNEN})
+
+DLGSCHADENREGU::DLGSCHADENREGU(gui::Window* owner, dbf::DbServer& claims)
+    : DLGSCHADENREGU_VO(owner), claims_(claims) {
+    calculate_ = false;
+    for (int n = 1; n <= 4; ++n) {
+        auto* kind = control<gui::ComboBox>("CMBZAHLTEXT" + std::to_string(n));
+        for (const char* k : kKinds) kind->addItem(k);
+        auto* payee = control<gui::ComboBox>("CMBZAHLAN" + std::to_string(n));
+        for (const char* p : kPayees) payee->addItem(p);
+    }
+    PSHEINLESEN();
+    calculate_ = true;
+    BEITRAGBERECHNEN();
+}
+
+double DLGSCHADENREGU::amount(const char* edit) const {
+    auto* numeric = dynamic_cast<fw::SLENUMERIC*>(control(edit));
+    return numeric != nullptr ? numeric->VALUE() : rt::val(control(edit)->text());
+}
+
+void DLGSCHADENREGU::PSHEINLESEN() {
+    for (const Bound& b : kBound) {
+        const rt::Value v = claims_.fieldGet(b.field);
+        if (b.type == 'D') {
+            control(b.control)->setText(v.isDate() && !v.asDate().isEmpty() ? rt::dtoc(v.asDate())
+                                                                            : std::string());
+        } else if (b.type == 'N') {
+            auto* numeric = dynamic_cast<fw::SLENUMERIC*>(control(b.control));
+            const bool share = std::string_view(b.control) == "SLEMWST_ANTEI";
+            if (numeric != nullptr) {
+                numeric->SETLEN(share ? 3 : 11, share ? 0 : 2);
+                numeric->VALUE(v.asNumber());
+            }
+        } else {
+            control(b.control)->setText(v.isString() ? rt::rtrim(v.asString()) : std::string());
+        }
+    }
+}
+
+void DLGSCHADENREGU::BEITRAGBERECHNEN() {
+    if (!calculate_) return;
+    double claims[5];
+    double payments[4];
+    for (std::size_t i = 0; i < 5; ++i) claims[i] = amount(kClaims[i]);
+    for (std::size_t i = 0; i < 4; ++i) payments[i] = amount(kPayments[i]);
+    const Settlement s = settle(claims, payments, amount("SLESBVERRBETR"));
+    control("SLEGESSCHADEN")->setText(rt::alltrim(rt::str(s.claimTotal, 13, 2)));
+    control("SLEGESREGUBET")->setText(rt::alltrim(rt::str(s.paymentsTotal, 13, 2)));
+    control("SLEGESSBVERR")->setText(rt::alltrim(rt::str(s.deductible, 11, 2)));
+    control("SLEDIFFERENZ")->setText(rt::alltrim(rt::str(s.difference, 13, 2)));
+}
+
+void DLGSCHADENREGU::EDITCHANGE(const gui::ControlEvent& event) {
+    DLGSCHADENREGU_VO::EDITCHANGE(event);
+    if (event.control == nullptr) return;
+    const std::string name = event.control->name();
+    if (isAmountEdit(name)) BEITRAGBERECHNEN();
+    if (name == "SLEMWST_ANTEI" && amount("SLEMWST_ANTEI") > 100)
+        gui::infoBox(this, "Hinweis",
+                     "Der Anspruchsteller kann max. zu 100% MWST-abzugsfähig sein!");
+}
+
+void DLGSCHADENREGU::PSHSPEICHERNSCHADENREGU() {
+    for (const Bound& b : kBound) {
+        if (b.type == 'D')
+            claims_.fieldPut(b.field, rt::Value(rt::ctod(control(b.control)->text())));
+        else if (b.type == 'N')
+            claims_.fieldPut(b.field, rt::Value(amount(b.control)));
+        else
+            claims_.fieldPut(b.field, rt::Value(control(b.control)->text()));
+        // The totals stand in the order of the fields: after the claims, after the payments.
+        const std::string_view field = b.field;
+        if (field == "SCHADEN4")
+            claims_.fieldPut("GESSCHADEN", rt::Value(rt::val(control("SLEGESSCHADEN")->text())));
+        if (field == "SBVERRBETR") {
+            claims_.fieldPut("GESREGUBET", rt::Value(rt::val(control("SLEGESREGUBET")->text())));
+            claims_.fieldPut("DIFFERENZ", rt::Value(rt::val(control("SLEDIFFERENZ")->text())));
+        }
+    }
+}
+
+void DLGSCHADENREGU::PSHOK() {
+    PSHSPEICHERNSCHADENREGU();
+    endDialog(1);
+}
+
+}  // namespace contracts

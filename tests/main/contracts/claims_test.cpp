@@ -1,0 +1,433 @@
+// The claims of a contract: the lookup over every claim of the customer, the claims dialog
+// driven from the contract page (numbers by SCHADZAHL, a new claim created on its first save
+// only, the question about an empty claim number, 150 claims), the settlement with its totals,
+// and the loss adjuster and police page with its pictures and dialling.
+
+#include <functional>
+#include <set>
+
+#include "main/contracts/claimrecords.h"
+#include "main/contracts/dlgschaden1.h"
+#include "main/contracts/dlgschaden2.h"
+#include "main/contracts/dlgschaden3.h"
+#include "main/contracts/dlgschadenregu.h"
+#include "main/contracts/dlgtabschaden.h"
+#include "main/contracts/tabvertraege.h"
+#include "platform/dbf/dbserver.h"
+#include "platform/gui/combobox.h"
+#include "platform/gui/dialogwindow.h"
+#include "platform/gui/listview.h"
+#include "platform/gui/modalscript.h"
+#include "platform/gui/pushbutton.h"
+#include "platform/os/recordingdesktop.h"
+#include "platform/runtime/clock.h"
+#include "platform/runtime/strings.h"
+#include "tests/main/contracts/contractwindowtest.h"
+
+namespace {
+
+using contracts::DLGTABSCHADEN;
+using ctrtest::ContractWindowTest;
+
+struct StoredClaim {
+    int number = 0;
+    std::string schadennr;
+    std::string ort;
+    std::string waehrung;
+    bool keysSet = false;
+};
+
+class ClaimsTest : public ContractWindowTest {
+protected:
+    // A contract of the first customer with exactly `claims` claims (from the shared data).
+    testdata::Contract contractWith(int claims) {
+        for (const testdata::Contract& c : testdata::contractsOf(0, spec_))
+            if (c.claims == claims && !c.insurer.empty() &&
+                (window_ == nullptr || positionOf(c.number) >= 0))
+                return c;
+        ADD_FAILURE() << "no contract with " << claims << " claims";
+        return {};
+    }
+
+    // The claims of the contract in Schaden.dbf, read without index, deleted rows hidden.
+    std::vector<StoredClaim> stored(int contract) const {
+        std::vector<StoredClaim> rows;
+        dbf::DbServer t;
+        EXPECT_TRUE(t.open(folder_ + "Schaden.dbf"));
+        for (t.goTop(); !t.eof(); t.skip()) {
+            if (int(t.fieldGet("V_NR").asNumber()) != contract) continue;
+            rows.push_back({int(t.fieldGet("SCHADZAHL").asNumber()),
+                            rt::trim(t.fieldGet("SCHADENNR").asString()),
+                            rt::trim(t.fieldGet("SCHADENORT").asString()),
+                            rt::trim(t.fieldGet("WAEHRUNG").asString()),
+                            !rt::trim(t.fieldGet("ADRESSNR").asString()).empty() &&
+                                !t.fieldGet("ANGELEGT").asDate().isEmpty()});
+        }
+        return rows;
+    }
+
+    // Appends claims 1..n of a contract (place "Ort <n>") to Schaden.dbf with its indexes,
+    // with `others` claims of another contract of the same customer in between.
+    void addClaims(const testdata::Contract& c, int n, const testdata::Contract& other, int others) {
+        dbf::DbServer t;
+        ASSERT_TRUE(t.open(folder_ + "Schaden.dbf"));
+        ASSERT_TRUE(t.setIndex(folder_ + "Schaden.ntx"));
+        ASSERT_TRUE(t.setIndex(folder_ + "Schaden2.ntx"));
+        const auto add = [&](const testdata::Contract& k, int number) {
+            ASSERT_TRUE(t.append());
+            t.fieldPut("ADRESSNR", rt::Value(k.adressnr));
+            t.fieldPut("NNAME", rt::Value(k.nname));
+            t.fieldPut("VERSSPARTE", rt::Value(k.line));
+            t.fieldPut("V_NR", rt::Value(double(k.number)));
+            t.fieldPut("SCHADZAHL", rt::Value(double(number)));
+            t.fieldPut("SCHADENNR", rt::Value("N-" + std::to_string(number)));
+            t.fieldPut("SCHADENORT", rt::Value("Ort " + std::to_string(number)));
+            t.fieldPut("ERLEDIGT", rt::Value(std::string(number % 3 == 0 ? "unerledigt" : "erledigt")));
+        };
+        for (int i = 1; i <= n; ++i) {
+            add(c, i);
+            if (i <= others) add(other, i);
+        }
+        ASSERT_TRUE(t.commit());
+    }
+
+    // Opens the claims dialog of the contract from the contract page; the script acts in it.
+    void openClaims(int contract, const std::function<void(DLGTABSCHADEN&)>& script,
+                    const std::function<void(gui::test::ModalScript&)>& more = {}) {
+        contracts::TABVERTRAEGE& p = page();
+        const int row = positionOf(contract);
+        ASSERT_GE(row, 0);
+        p.listView().chooseRow(row);
+        gui::test::ModalScript modal;
+        modal.expectDialog("DLGTABSCHADEN", [&](gui::DialogWindow& d) {
+            auto* dialog = dynamic_cast<DLGTABSCHADEN*>(&d);
+            ASSERT_NE(dialog, nullptr);
+            script(*dialog);
+            if (!d.isEnded()) d.endDialog(0);
+        });
+        if (more) more(modal);
+        p.control<gui::PushButton>("PSHSCHADEN")->click();
+    }
+
+    static void choose(DLGTABSCHADEN& d, const std::string& entry) {
+        auto* list = d.claimPage().control<gui::ComboBox>("CMBSCHADZAHL");
+        const int at = list->findItem(entry);
+        ASSERT_GE(at, 0) << entry;
+        list->chooseItem(at);
+    }
+    static void type(gui::Window& page, const char* control, const std::string& text) {
+        page.control(control)->setText(text);
+    }
+    static void close(DLGTABSCHADEN& d) { d.control<gui::PushButton>("PSHOK")->click(); }
+    // An edit's text without the blanks its picture pads it with.
+    static std::string shown(gui::Window& page, const char* control) {
+        return rt::rtrim(page.control(control)->text());
+    }
+};
+
+TEST_F(ClaimsTest, LookupWalksEveryClaimOfTheCustomerAndNumbersAfterTheHighest) {
+    build(12, 30, 150);
+    const testdata::Contract c = contractWith(0);
+    testdata::Contract other = c;
+    for (const testdata::Contract& k : testdata::contractsOf(0, spec_))
+        if (k.number != c.number) other = k;
+    // 150 claim rows of the customer: the contract's lie far beyond the first hundred.
+    addClaims(c, 90, other, 60);
+    dbf::DbServer t;
+    ASSERT_TRUE(t.open(folder_ + "Schaden.dbf"));
+    ASSERT_TRUE(t.setIndex(folder_ + "Schaden.ntx"));
+    const auto rows = contracts::claimsOfContract(t, c.adressnr, c.number);
+    ASSERT_EQ(rows.size(), 90u);
+    for (int i = 0; i < 90; ++i) EXPECT_EQ(rows[std::size_t(i)].number, i + 1);
+    EXPECT_EQ(contracts::nextClaimNumber(rows), 91);
+    t.goTo(contracts::claimRecord(rows, 90));
+    EXPECT_EQ(rt::trim(t.fieldGet("SCHADENORT").asString()), "Ort 90");
+    const contracts::ClaimCounts counts = contracts::countClaims(t, c.adressnr, c.number);
+    EXPECT_EQ(counts.all, 90u);
+    EXPECT_EQ(counts.open, 30u);
+
+    // A gap keeps the numbers: deleted claim 7 is not listed, the next is still 91.
+    t.goTo(contracts::claimRecord(rows, 7));
+    t.deleteRecord();
+    t.commit();
+    const auto left = contracts::claimsOfContract(t, c.adressnr, c.number);
+    EXPECT_EQ(left.size(), 89u);
+    EXPECT_EQ(contracts::claimRecord(left, 7), 0u);
+    const auto entries = contracts::claimListEntries(left);
+    EXPECT_EQ(entries.front(), "1. Schaden");
+    EXPECT_EQ(entries.back(), "91. Schaden <neu>");
+    EXPECT_EQ(contracts::claimNumberOfEntry("91. Schaden <neu>"), 91);
+
+    // Claim 99 is the last a contract can take (two digits): no new claim is offered after it.
+    const std::vector<contracts::ClaimRow> full{{98, 1}, {99, 2}};
+    EXPECT_EQ(contracts::claimListEntries(full).back(), "99. Schaden");
+}
+
+TEST_F(ClaimsTest, LookingAtAContractWithoutClaimsCreatesNothing) {
+    openWindow();
+    const testdata::Contract c = contractWith(0);
+    // Closed by the button without input, and by the close box.
+    openClaims(c.number, [&](DLGTABSCHADEN& d) {
+        EXPECT_EQ(d.claimPage().listEntries(), std::vector<std::string>{"1. Schaden <neu>"});
+        EXPECT_TRUE(d.claimPage().isNewClaim());
+        EXPECT_EQ(shown(d.claimPage(), "SLEVERSSPARTE"), c.line);
+        close(d);
+        EXPECT_EQ(d.allClaims(), 0u);
+    });
+    openClaims(c.number, [&](DLGTABSCHADEN& d) {
+        type(d.claimPage(), "SLESCHADENNR", "typed, then the close box");
+        type(d.notesPage(), "MLEHERGANG", "Wasser im Keller");
+        d.close();
+    });
+    EXPECT_TRUE(stored(c.number).empty());
+}
+
+TEST_F(ClaimsTest, ANewClaimIsCreatedOnItsFirstSaveWithTheNextNumber) {
+    openWindow();
+    const testdata::Contract c = contractWith(0);
+    openClaims(c.number, [&](DLGTABSCHADEN& d) {
+        type(d.claimPage(), "SLESCHADENNR", "S-4711");
+        type(d.claimPage(), "SLESCHADENORT", "Keller");
+        d.claimPage().control("CMBERLEDIGT")->setText("unerledigt");
+        type(d.notesPage(), "MLENOTIZEN", "Gutachter bestellt");
+        type(d.expertPage(), "SLEPZEILE1", "Polizei Nord");
+        close(d);
+        EXPECT_EQ(d.openClaims(), 1u);
+        EXPECT_EQ(d.allClaims(), 1u);
+    });
+    auto rows = stored(c.number);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].number, 1);
+    EXPECT_EQ(rows[0].schadennr, "S-4711");
+    EXPECT_EQ(rows[0].waehrung, c.number % 10 == 0 ? "DEM" : "EUR");
+    EXPECT_TRUE(rows[0].keysSet);
+    // The contract keeps the counts the dialog handed to the page.
+    dbf::DbServer contracts;
+    ASSERT_TRUE(contracts.open(folder_ + "Vertrag.dbf"));
+    for (contracts.goTop(); !contracts.eof(); contracts.skip())
+        if (int(contracts.fieldGet("V_NR").asNumber()) == c.number) break;
+    EXPECT_EQ(contracts.fieldGet("GESSCHADEN").asNumber(), 1);
+    EXPECT_EQ(contracts.fieldGet("SCHADEN").asNumber(), 1);
+
+    // Shown again: the list names it by its number and offers 2 as new; the saved pages read back.
+    openClaims(c.number, [&](DLGTABSCHADEN& d) {
+        EXPECT_EQ(d.claimPage().listEntries(),
+                  (std::vector<std::string>{"1. Schaden", "2. Schaden <neu>"}));
+        EXPECT_EQ(shown(d.claimPage(), "SLESCHADENORT"), "Keller");
+        EXPECT_EQ(shown(d.notesPage(), "MLENOTIZEN"), "Gutachter bestellt");
+        EXPECT_EQ(shown(d.expertPage(), "SLEPZEILE1"), "Polizei Nord");
+        choose(d, "2. Schaden <neu>");
+        EXPECT_EQ(d.claimPage().claimNumber(), 2);
+        EXPECT_EQ(shown(d.notesPage(), "MLENOTIZEN"), "");
+        type(d.claimPage(), "SLESCHADENNR", "S-2");
+        close(d);
+    });
+    rows = stored(c.number);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1].number, 2);
+}
+
+TEST_F(ClaimsTest, AClaimWithoutClaimNumberIsKeptOnlyWhenTheUserSaysSo) {
+    openWindow();
+    testdata::Contract c;
+    for (const testdata::Contract& k : testdata::contractsOf(0, spec_))
+        if (k.claims >= 3 && positionOf(k.number) >= 0) {
+            c = k;
+            break;
+        }
+    ASSERT_GE(c.claims, 3);
+    const int n = c.claims;
+    // The shared data: claims 1..n without claim numbers. Claim 2 is removed by answering "Nein".
+    openClaims(
+        c.number,
+        [&](DLGTABSCHADEN& d) {
+            std::vector<std::string> entries;
+            for (int i = 1; i <= n; ++i) entries.push_back(std::to_string(i) + ". Schaden");
+            entries.push_back(std::to_string(n + 1) + ". Schaden <neu>");
+            EXPECT_EQ(d.claimPage().listEntries(), entries);
+            EXPECT_EQ(d.claimPage().claimNumber(), 1);
+            type(d.claimPage(), "SLESCHADENNR", "S-1");
+            choose(d, "2. Schaden");
+            EXPECT_EQ(shown(d.claimPage(), "SLESCHADENNR"), "");
+            choose(d, "3. Schaden");  // leaving claim 2 asks
+            entries.erase(entries.begin() + 1);
+            EXPECT_EQ(d.claimPage().listEntries(), entries);
+            // A new claim after the deletion takes the number after the highest, not the gap.
+            choose(d, std::to_string(n + 1) + ". Schaden <neu>");  // claim 3 asks too: kept
+            EXPECT_EQ(d.claimPage().claimNumber(), n + 1);
+            type(d.claimPage(), "SLESCHADENORT", "Garage");
+            close(d);  // no claim number: asked again, kept
+            EXPECT_EQ(d.allClaims(), unsigned(n));
+        },
+        [](gui::test::ModalScript& m) {
+            m.expectBox(gui::BoxAnswer::No, "Schadennummer leer");
+            m.expectBox(gui::BoxAnswer::Yes, "Schadennummer leer");
+            m.expectBox(gui::BoxAnswer::Yes, "Schadennummer leer");
+        });
+    std::set<int> numbers;
+    for (const StoredClaim& s : stored(c.number)) numbers.insert(s.number);
+    std::set<int> expected;
+    for (int i = 1; i <= n + 1; ++i)
+        if (i != 2) expected.insert(i);
+    EXPECT_EQ(numbers, expected);
+}
+
+TEST_F(ClaimsTest, AHundredAndFiftyClaimRowsOfTheCustomerAreAllFoundAndTheChosenOneIsShown) {
+    build(12, 30, 150);
+    const testdata::Contract c = contractWith(0);
+    testdata::Contract other = c;
+    for (const testdata::Contract& k : testdata::contractsOf(0, spec_))
+        if (k.number != c.number && k.claims == 0) other = k;
+    addClaims(c, 90, other, 60);
+    openWindow();
+    openClaims(c.number, [&](DLGTABSCHADEN& d) {
+        const auto entries = d.claimPage().listEntries();
+        ASSERT_EQ(entries.size(), 91u);
+        EXPECT_EQ(entries.back(), "91. Schaden <neu>");
+        choose(d, "90. Schaden");
+        EXPECT_EQ(shown(d.claimPage(), "SLESCHADENORT"), "Ort 90");
+        EXPECT_EQ(shown(d.claimPage(), "SLESCHADENNR"), "N-90");
+        choose(d, "75. Schaden");
+        EXPECT_EQ(shown(d.claimPage(), "SLESCHADENORT"), "Ort 75");
+        choose(d, "91. Schaden <neu>");
+        type(d.claimPage(), "SLESCHADENNR", "N-91");
+        close(d);
+        EXPECT_EQ(d.allClaims(), 91u);
+    });
+    std::multiset<int> numbers;
+    for (const StoredClaim& s : stored(c.number)) numbers.insert(s.number);
+    EXPECT_EQ(numbers.size(), 91u);
+    for (int n = 1; n <= 91; ++n) EXPECT_EQ(numbers.count(n), 1u) << n;
+    EXPECT_EQ(stored(other.number).size(), 60u);
+}
+
+// --- settlement ---------------------------------------------------------------------------------
+
+TEST(ClaimSettlement, TotalsAndDifference) {
+    struct Case {
+        double claims[5];
+        double payments[4];
+        double deductible;
+        double total, paid, difference;
+    };
+    const Case cases[] = {
+        {{0, 0, 0, 0, 0}, {0, 0, 0, 0}, 0, 0, 0, 0},
+        {{1000, 200, 0, 0, 0}, {300, 0, 0, 0}, 150, 1200, 300, 750},
+        {{100, 0, 0, 0, 0}, {80, 40, 0, 0}, 0, 100, 120, -20},
+        {{0.1, 0.2, 0, 0, 0}, {0.3, 0, 0, 0}, 0, 0.3, 0.3, 0},
+    };
+    for (const Case& c : cases) {
+        const contracts::Settlement s = contracts::settle(c.claims, c.payments, c.deductible);
+        EXPECT_DOUBLE_EQ(s.claimTotal, c.total);
+        EXPECT_DOUBLE_EQ(s.paymentsTotal, c.paid);
+        EXPECT_DOUBLE_EQ(s.difference, c.difference);
+    }
+}
+
+TEST_F(ClaimsTest, SettlementFromTheClaimPageStoresTheTotals) {
+    openWindow();
+    const testdata::Contract c = contractWith(0);
+    openClaims(
+        c.number,
+        [&](DLGTABSCHADEN& d) {
+            type(d.claimPage(), "SLESCHADENNR", "R-1");
+            // The settlement of a new claim creates its row first.
+            d.claimPage().control<gui::PushButton>("PSHSCHADENREGU")->click();
+            EXPECT_FALSE(d.claimPage().isNewClaim());
+            EXPECT_EQ(shown(d.claimPage(), "SLEGESSCHADEN"), "1200.00");
+            EXPECT_EQ(shown(d.claimPage(), "SLEGESREGUBET"), "300.00");
+            // Closed by the close box, the settlement writes nothing.
+            d.claimPage().control<gui::PushButton>("PSHSCHADENREGU")->click();
+            EXPECT_EQ(shown(d.claimPage(), "SLEGESSCHADEN"), "1200.00");
+            close(d);
+        },
+        [](gui::test::ModalScript& m) {
+            m.expectDialog("DLGSCHADENREGU", [](gui::DialogWindow& r) {
+                EXPECT_EQ(r.control("SLEGESSCHADEN")->text(), "0.00");
+                r.control("SLESCHADEN")->setText("1000.00");
+                r.control("SLESCHADEN1")->setText("200.00");
+                r.control("SLEREGUBETRAG")->setText("300.00");
+                r.control("SLESBVERRBETR")->setText("150.00");
+                EXPECT_EQ(r.control("SLEGESSCHADEN")->text(), "1200.00");
+                EXPECT_EQ(r.control("SLEDIFFERENZ")->text(), "750.00");
+                r.control("SLEMWST_ANTEI")->setText("120");  // the hint, the value stays
+                r.control<gui::PushButton>("PSHOK")->click();
+            });
+            m.expectBox(gui::BoxAnswer::Ok, "max. zu 100% MWST");
+            // The stored share above 100 is hinted at while the second settlement fills in.
+            m.expectBox(gui::BoxAnswer::Ok, "max. zu 100% MWST");
+            m.expectDialog("DLGSCHADENREGU", [](gui::DialogWindow& r) {
+                r.control("SLESCHADEN")->setText("5.00");
+                r.close();
+            });
+        });
+    dbf::DbServer t;
+    ASSERT_TRUE(t.open(folder_ + "Schaden.dbf"));
+    for (t.goTop(); !t.eof(); t.skip())
+        if (int(t.fieldGet("V_NR").asNumber()) == c.number) break;
+    ASSERT_FALSE(t.eof());
+    EXPECT_EQ(t.fieldGet("GESSCHADEN").asNumber(), 1200);
+    EXPECT_EQ(t.fieldGet("GESREGUBET").asNumber(), 300);
+    EXPECT_EQ(t.fieldGet("DIFFERENZ").asNumber(), 750);
+    EXPECT_EQ(t.fieldGet("SCHADEN").asNumber(), 1000);
+    EXPECT_EQ(t.fieldGet("MWST_ANTEI").asNumber(), 120);
+}
+
+// --- loss adjuster and police -------------------------------------------------------------------
+
+TEST_F(ClaimsTest, NumberPicturesFollowTheTypingAndTheStoredNumberIsDialled) {
+    openWindow();
+    const testdata::Contract c = contractWith(0);
+    os::RecordingDesktop desktop;
+    os::ScopedDesktop guard(desktop);
+    const auto clickOn = [](gui::Window& page, const char* icon) {
+        const gui::Rect r = page.control(icon)->geometry();
+        gui::MouseEvent move;
+        move.position = {r.x + r.width / 2, r.y + r.height / 2};
+        page.MOUSEMOVE(move);
+        gui::MouseEvent down = move;
+        down.button = gui::MouseButton::Left;
+        page.MOUSEBUTTONDOWN(down);
+    };
+    openClaims(c.number, [&](DLGTABSCHADEN& d) {
+        contracts::DLGSCHADEN3& p = d.expertPage();
+        for (const char* grey : {"STEL1A", "STEL2A", "SFAX1A", "PTEL1A", "PTEL2A", "PFAX1A"})
+            EXPECT_TRUE(p.control(grey)->isVisible()) << grey;
+        type(p, "SLESTEL1", "0221 555");
+        EXPECT_FALSE(p.control("STEL1A")->isVisible());
+        EXPECT_TRUE(p.control("STEL1B")->isVisible());
+        type(p, "SLEPTEL2", "   ");
+        EXPECT_TRUE(p.control("PTEL2A")->isVisible());
+        clickOn(p, "STEL1A");  // typed, not yet stored: nothing to dial
+        EXPECT_TRUE(desktop.calls().empty());
+        type(d.claimPage(), "SLESCHADENNR", "T-1");
+        close(d);
+    });
+    openClaims(c.number, [&](DLGTABSCHADEN& d) {
+        contracts::DLGSCHADEN3& p = d.expertPage();
+        EXPECT_EQ(shown(p, "SLESTEL1"), "0221 555");
+        EXPECT_TRUE(p.control("STEL1B")->isVisible());
+        type(p, "SLESTEL1", "0999 1");  // the stored number is dialled, not the typed one
+        clickOn(p, "STEL1B");
+        clickOn(p, "SFAX1A");  // the fax picture dials nothing
+        d.close();
+    });
+    ASSERT_EQ(desktop.calls().size(), 1u);
+    EXPECT_EQ(desktop.calls()[0].target, "tel:0221555");
+}
+
+TEST_F(ClaimsTest, DateButtonPutsTheStampBeforeTheNotes) {
+    openWindow();
+    const testdata::Contract c = contractWith(0);
+    openClaims(c.number, [&](DLGTABSCHADEN& d) {
+        type(d.notesPage(), "MLENOTIZEN", "abc");
+        d.notesPage().PSHDATUM();
+        const std::string notes = d.notesPage().control("MLENOTIZEN")->text();
+        EXPECT_EQ(notes.rfind(rt::dtoc(rt::today()) + " um ", 0), 0u) << notes;
+        EXPECT_NE(notes.find(" -> "), std::string::npos);
+        EXPECT_EQ(notes.substr(notes.size() - 3), "abc");
+        d.close();
+    });
+}
+
+}  // namespace
