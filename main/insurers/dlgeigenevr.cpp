@@ -155,6 +155,7 @@ void DLGEIGENEVR::PSHLOESCHEN() {
     for (agencies_.goTop(); !agencies_.eof(); agencies_.skip(1)) {
         if (upperTrim(agencies_, "GESELL") == name && upperTrim(agencies_, "SPARTE") == category) {
             agencies_.deleteRecord();
+            agencies_.commit();
             break;
         }
     }
@@ -162,6 +163,7 @@ void DLGEIGENEVR::PSHLOESCHEN() {
     if (agencies_.eof()) agencies_.goBottom();
     agencies_.resetNotification();
     own_->deleteRecord();
+    own_->commit();
     own_->skip(1);
     if (own_->eof()) own_->goBottom();
     PSHEINLESEN();
@@ -215,7 +217,11 @@ void DLGEIGENEVR::finish() {
     list_.appendFrom(PROGRAMMPFAD + "GesellEi.dbf");
     list_.commit();
     if (recno != 0) list_.goTo(recno);
-    if (list_.eof()) list_.goTop();
+    // The row in front may have been an own insurer just deleted: then the first real row.
+    if (list_.eof() || list_.deleted()) {
+        list_.goTop();
+        if (!list_.eof() && list_.recNo() == 1) list_.skip(1);
+    }
     list_.resetNotification();
 }
 

@@ -250,8 +250,12 @@ void TABGESELL1::DATENSATZLOESCHEN() {
         "Den Versicherer " + trimmed(*db, "GESNR") + " " + trimmed(*db, "GESELL") + "  löschen ?";
     if (gui::questionBox(this, "Löschen", text) != gui::BoxAnswer::Yes) return;
     dbf::DbServer* dba = agencies();
-    if (dba != nullptr && agencyMatches(*db, *dba)) dba->deleteRecord();
+    if (dba != nullptr && agencyMatches(*db, *dba)) {
+        dba->deleteRecord();
+        dba->commit();
+    }
     db->deleteRecord();
+    db->commit();
 }
 
 void TABGESELL1::DATENSATZSUCHEN() {

@@ -99,14 +99,17 @@ BuildResult EIGENEEINLESEN(const std::string& folder) {
 
 bool writeBackOwnInsurers(dbf::DbServer& list, const std::string& folder, std::string& error) {
     if (!list.used()) return true;
-    const std::uint32_t recno = list.recNo();
     const std::string scratch = scratchName(folder, "GesellEi");
-    list.suspendNotification();
-    list.setFilter([](dbf::DbServer& t) { return t.fieldGet("EIGENE").asLogic(); }, "EIGENE");
-    bool ok = list.copyTo(scratch);
-    list.clearFilter();
-    list.goTo(recno);
-    list.resetNotification();
+    // The list's rows as written, read through a server of their own: the window's list keeps
+    // its position and its category filter.
+    list.commit();
+    dbf::DbServer rows;
+    bool ok = rows.open(list.path(), true, true);
+    if (ok) {
+        rows.setFilter([](dbf::DbServer& t) { return t.fieldGet("EIGENE").asLogic(); }, "EIGENE");
+        ok = rows.copyTo(scratch);
+        rows.close();
+    }
     const std::string target = folder + "GesellEi.dbf";
     if (ok) ok = os::moveFile(scratch, target, true);
     if (ok) {

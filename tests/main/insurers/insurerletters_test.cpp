@@ -43,12 +43,17 @@ protected:
         addAgency({{"GESELL", rt::Value("Elbtal")}, {"SPARTE", rt::Value("Sach")},
                    {"VSFIRMA1", rt::Value("Elbtal Sach")}, {"VSLKZ", rt::Value("A")},
                    {"VSPLZ", rt::Value("1010")}, {"VSORT", rt::Value("Wien")},
-                   {"BANREDE", rt::Value("Herr")}, {"BTITEL", rt::Value("Dr.")},
+                   {"BLKZ", rt::Value("A")}, {"BPLZ", rt::Value("1010")},
+                   {"BORT", rt::Value("Wien")}, {"BANREDE", rt::Value("Herr")}, {"BTITEL", rt::Value("Dr.")},
                    {"BNAME1", rt::Value("Jörg")}, {"BNAME2", rt::Value("Brandt")}});
         addAgency({{"GESELL", rt::Value("Nordstern")}, {"SPARTE", rt::Value("KV")},
                    {"VSFIRMA1", rt::Value("Nordstern KV")}, {"ANRVER", rt::Value("")},
                    {"VERTRIEB", rt::Value("Otto Kern")}});
         ASSERT_TRUE(insurers::EIGENEEINLESEN(folder_).ok);
+        // The office letter's template, with the framed placeholders the fill-in replaces.
+        std::filesystem::create_directories(folder_ + "Texte");
+        std::ofstream(folder_ + "Texte/BGes_VS.rtf")
+            << "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0 [FELD1]]\\par [ORT]]\\par}";
         ASSERT_TRUE(list.open(folder_ + "GesTemp.dbf"));
         list.setIndex(folder_ + "GesTemp.ntx");
         ASSERT_TRUE(agencies.open(folder_ + "GesellA.dbf"));

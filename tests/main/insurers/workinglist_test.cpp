@@ -94,6 +94,7 @@ TEST_F(InsurerTest, WriteBackTakesEveryOwnRowWhateverTheCategoryFilter) {
     EXPECT_EQ(list.recNo(), row);
     EXPECT_TRUE(list.hasFilter());
     list.close();
+    // In the order of the list's rows.
     EXPECT_EQ(column("GesellEi.dbf", "GESELL"),
               (std::vector<std::string>{"Eigenheim Vers", "Aalener Leben"}));
 }
