@@ -10,6 +10,10 @@
 
 #include <string>
 
+namespace dbf {
+class DbServer;
+}
+
 namespace customers {
 
 struct PortfolioTotals {
@@ -31,6 +35,12 @@ struct DisplayCurrency {
     // A contract amount in the currency `stored` ("DEM", "EUR" or empty), shown in this one.
     double convert(double amount, const std::string& stored) const;
 };
+
+// Adds the contract row the table stands on (any table with the contract fields).
+void addContract(PortfolioTotals& totals, dbf::DbServer& contracts,
+                 const DisplayCurrency& currency);
+// The sums of amounts in whole cents.
+void roundTotals(PortfolioTotals& totals);
 
 // Reads Vertrag.dbf of the folder with its first index for the customer's rows.
 PortfolioTotals portfolioTotals(const std::string& programFolder, const std::string& number,

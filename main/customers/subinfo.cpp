@@ -198,21 +198,31 @@ customers::DisplayCurrency SUBINFO::displayCurrency() {
 void SUBINFO::REFRESHINFOANZEIGE(const std::string& addressNumber) {
     shown_ = addressNumber;
     if (!INFOANZEIGE) {
-        for (const char* name : kAmounts) control(name)->setText("---");
-        for (const char* name : kCounts) control(name)->setText("---");
+        SHOWTOTALS(*this, nullptr, {});
         return;
     }
     const customers::DisplayCurrency currency = displayCurrency();
     totals_ = BERECHNUNG(addressNumber, currency);
-    const std::string label = currency.label() + " ";
-    control("TXTJNETTODM")->setText(label + rt::ntrim(totals_.yearlyNet, 2));
-    control("TXTJBRUTTODM")->setText(label + rt::ntrim(totals_.yearlyGross, 2));
-    control("TXTJBRUTTOFREMDDM")->setText(label + rt::ntrim(totals_.foreignGross, 2));
-    control("TXTRUECKDM")->setText(label + rt::ntrim(totals_.arrears, 2));
-    control("TXTSCHADENOFFENANZAHL")->setText(rt::ntrim(totals_.openClaims, 0));
-    control("TXTANZAHLVEIGEN")->setText(rt::ntrim(totals_.own, 0));
-    control("TXTANZAHLVFREMD")->setText(rt::ntrim(totals_.foreign, 0));
-    control("TXTANZAHLVSTORNOG")->setText(rt::ntrim(totals_.endangered, 0));
+    SHOWTOTALS(*this, &totals_, currency.label());
+}
+
+void SUBINFO::SHOWTOTALS(gui::Window& panel, const customers::PortfolioTotals* totals,
+                         const std::string& label) {
+    if (totals == nullptr) {
+        for (const char* name : kAmounts) panel.control(name)->setText("---");
+        for (const char* name : kCounts) panel.control(name)->setText("---");
+        return;
+    }
+    const customers::PortfolioTotals& t = *totals;
+    const std::string prefix = label + " ";
+    panel.control("TXTJNETTODM")->setText(prefix + rt::ntrim(t.yearlyNet, 2));
+    panel.control("TXTJBRUTTODM")->setText(prefix + rt::ntrim(t.yearlyGross, 2));
+    panel.control("TXTJBRUTTOFREMDDM")->setText(prefix + rt::ntrim(t.foreignGross, 2));
+    panel.control("TXTRUECKDM")->setText(prefix + rt::ntrim(t.arrears, 2));
+    panel.control("TXTSCHADENOFFENANZAHL")->setText(rt::ntrim(t.openClaims, 0));
+    panel.control("TXTANZAHLVEIGEN")->setText(rt::ntrim(t.own, 0));
+    panel.control("TXTANZAHLVFREMD")->setText(rt::ntrim(t.foreign, 0));
+    panel.control("TXTANZAHLVSTORNOG")->setText(rt::ntrim(t.endangered, 0));
 }
 
 customers::PortfolioTotals SUBINFO::BERECHNUNG(const std::string& addressNumber,

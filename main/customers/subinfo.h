@@ -31,6 +31,10 @@ public:
     // The display currency of the program (WAEHRUNGSANZEIGE), with the schilling rate of
     // Waehrung.ini.
     static customers::DisplayCurrency displayCurrency();
+    // The figures into the value texts of a panel of this form ("---" in each without totals),
+    // the amounts after the currency label.
+    static void SHOWTOTALS(gui::Window& panel, const customers::PortfolioTotals* totals,
+                           const std::string& label);
 
 private:
     std::string shown_;

@@ -5,7 +5,10 @@
 #include "main/reports/dlgdruckvermittlermail.h"
 #include "main/reports/listregistrations.h"
 #include "main/reports/registrationargs.h"
+#include "main/reports/rptgesell1.h"
 #include "main/reports/rptvertrag.h"
+#include "main/shell/programvariables.h"
+#include "platform/gui/datawindow.h"
 #include "main/shell/serviceregistry.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/runtime/strings.h"
@@ -41,11 +44,29 @@ int printDataSheet(gui::Window* owner, const shell::Arguments& args) {
     return mode;
 }
 
+// The insurer record sheets, for the insurer window's office page (the owner; its server is the
+// working insurer list): arguments mode and the seven-element choice. The agency records are
+// read through a server of the sheet's own.
+int printInsurerSheets(gui::Window* owner, const shell::Arguments& args) {
+    auto* page = dynamic_cast<gui::DataWindow*>(owner);
+    dbf::DbServer* insurers = page != nullptr ? page->server() : nullptr;
+    if (insurers == nullptr) return 0;
+    const std::string folder = DATENPFAD.empty() ? PROGRAMMPFAD : DATENPFAD;
+    dbf::DbServer offices;
+    if (!offices.open(folder + "GesellA.dbf", true, true)) return 0;
+    offices.setIndex(folder + "GesellA.ntx");
+    const int mode = number(args, 0);
+    RPTGESELL1 sheet(owner, mode, *insurers, offices, argument(args, 1));
+    offices.close();
+    return mode;
+}
+
 }  // namespace
 
 void registerReportClasses() {
     // Each report and dialog registers itself here under its class name.
     shell::registerDialog("RPTVERTRAG", &printDataSheet);
+    shell::registerDialog("RPTGESELL1", &printInsurerSheets);
     registerListReports();
     registerContractPrints();
     registerBrokerLetterDialog();

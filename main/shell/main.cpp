@@ -5,6 +5,7 @@
 #include "main/contracts/contractclasses.h"
 #include "main/customers/customerclasses.h"
 #include "main/documents/documentclasses.h"
+#include "main/insurers/insurerclasses.h"
 #include "main/lines/lineclasses.h"
 #include "main/memo/memoclasses.h"
 #include "main/reports/reportclasses.h"
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
     customers::registerCustomerClasses();
     contracts::registerContractClasses();
     documents::registerDocumentClasses();
+    insurers::registerInsurerClasses();
     lines::registerLineClasses();
     memo::registerMemoClasses();
     reports::registerReportClasses();

@@ -1,5 +1,6 @@
 #include "tests/support/contractdata.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 
@@ -100,6 +101,12 @@ const std::vector<std::string>& contractInsurers() {
     return insurers;
 }
 
+std::string insurerName(int index) {
+    const std::vector<std::string>& named = contractInsurers();
+    if (index < static_cast<int>(named.size())) return named[static_cast<std::size_t>(index)];
+    return "Versicherer " + std::to_string(index + 1);
+}
+
 Contract contractAt(int index, const ContractDataSpec& spec) {
     Contract c;
     c.number = index + 1;
@@ -110,7 +117,8 @@ Contract contractAt(int index, const ContractDataSpec& spec) {
     // Lines and states rotate with different periods, so every pair meets.
     c.line = pick(contractLines(), index);
     c.state = pick(contractStates(), index / 2 + index / 24);
-    c.insurer = index % 13 == 12 ? std::string() : pick(contractInsurers(), index * 7 / 5);
+    c.insurer = index % 13 == 12 ? std::string()
+                                 : insurerName((index * 7 / 5) % std::max(1, spec.insurerNames));
     c.policy = c.insurer.empty()
                    ? std::string()
                    : std::to_string(4000000 + index * 97) + "-" + std::to_string(index % 100);
@@ -346,7 +354,8 @@ std::vector<Contract> buildContractData(const std::string& folder, const Contrac
         require(insurers.append(), "insurer");
         const char* const categories[] = {"Sach", "LV", "KV"};
         int number = 1;
-        for (const std::string& name : contractInsurers()) {
+        for (int n = 0; n < spec.insurerNames; ++n) {
+            const std::string name = insurerName(n);
             for (const char* category : categories) {
                 require(insurers.append(), "insurer");
                 put(insurers, "GesNr", std::to_string(number++));
@@ -364,6 +373,23 @@ std::vector<Contract> buildContractData(const std::string& folder, const Contrac
     for (Builder builder : filled) builder(ctx, "Index");
     schema::GESELLORG(ctx, "Index");
     return result;
+}
+
+void appendContracts(const std::string& folder, const std::vector<ContractFields>& rows) {
+    std::string dir = folder;
+    if (dir.back() != '/') dir += '/';
+    dbf::DbServer contracts;
+    require(contracts.open(dir + "Vertrag.dbf", false), "Vertrag.dbf");
+    for (int i = 1; i <= 9; ++i) {
+        const std::string index = dir + "Vertrag" + (i == 1 ? "" : std::to_string(i)) + ".ntx";
+        if (std::filesystem::exists(index)) contracts.setIndex(index);
+    }
+    for (const ContractFields& row : rows) {
+        require(contracts.append(), "contract");
+        for (const auto& [name, value] : row) contracts.fieldPut(name, value);
+    }
+    require(contracts.commit(), "Vertrag.dbf");
+    contracts.close();
 }
 
 }  // namespace testdata

@@ -25,7 +25,10 @@
 // (contractAt) without reading the tables.
 
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "platform/runtime/value.h"
 
 namespace testdata {
 
@@ -39,6 +42,9 @@ struct ContractDataSpec {
     int focusContracts = 0;
     // Claims, places, protocol and detail rows; off for a bare contract table.
     bool dependents = true;
+    // Insurer names the contracts go round and Gesell.dbf lists (each in three categories):
+    // the eleven of contractInsurers(), then "Versicherer 12", "Versicherer 13" ...
+    int insurerNames = 11;
 };
 
 // One contract as the builder writes it.
@@ -66,6 +72,14 @@ struct Contract {
 const std::vector<std::string>& contractLines();
 const std::vector<std::string>& contractStates();
 const std::vector<std::string>& contractInsurers();
+
+// The insurer name of that position (from 0), as the builder writes it.
+std::string insurerName(int index);
+
+// One row to append: field names of Vertrag.dbf and their values.
+using ContractFields = std::vector<std::pair<std::string, rt::Value>>;
+// Appends the rows to Vertrag.dbf of the folder (built by buildContractData), its indexes kept.
+void appendContracts(const std::string& folder, const std::vector<ContractFields>& rows);
 
 // The contract of row `index` (from 0).
 Contract contractAt(int index, const ContractDataSpec& spec);

@@ -1,0 +1,93 @@
+#include "main/insurers/dlgsoftware.h"
+
+#include "framework/aatarvik.h"
+#include "platform/dbf/dbserver.h"
+#include "platform/gui/modaldriver.h"
+#include "platform/os/desktop.h"
+#include "platform/os/files.h"
+#include "platform/os/paths.h"
+#include "platform/runtime/strings.h"
+
+namespace insurers {
+
+namespace {
+
+using gui::ControlKind;
+
+constexpr gui::ControlRow kRows[] = {
+    {.id = 100, .kind = ControlKind::FixedText,
+     .text = "Eingabe incl. Laufwerk, Pfad und EXE-Datei, ", .x = 8, .y = 8, .width = 180,
+     .height = 8},
+    {.id = 101, .kind = ControlKind::FixedText, .name = "TXT2", .x = 8, .y = 18, .width = 220,
+     .height = 8},
+    {.id = 102, .kind = ControlKind::SingleLineEdit, .name = "SLEDOSPFAD", .x = 8, .y = 30,
+     .width = 240, .height = 12, .maxLength = 40, .className = "SLESELECTION0"},
+    {.id = 103, .kind = ControlKind::PushButton, .name = "PSHSTART", .text = "Starten", .x = 136,
+     .y = 50, .width = 54, .height = 14},
+    {.id = 104, .kind = ControlKind::PushButton, .name = "PSHOK", .text = "&Schließen", .x = 194,
+     .y = 50, .width = 54, .height = 14},
+};
+
+constexpr gui::FormSpec kForm{.name = "dlgSoftware_vo",
+                              .width = 256,
+                              .height = 70,
+                              .font = {"MS Sans Serif", 8},
+                              .controls = kRows};
+
+}  // namespace
+
+bool SOFTWARESTART(gui::Window* owner, const std::string& path) {
+    const std::string program = os::nativePath(rt::trim(path));
+    if (program.empty() || !os::fileExists(program)) {
+        gui::infoBox(owner, "QUENDOR", rt::trim(path) + " nicht gefunden !");
+        return false;
+    }
+    const std::string folder = os::parentFolder(program);
+    if (!os::startProgram(program, {}, folder)) {
+        gui::infoBox(owner, "QUENDOR", rt::trim(path) + " konnte nicht gestartet werden.");
+        return false;
+    }
+    return true;
+}
+
+TARVIK_COMMAND_TABLE(DLGSOFTWARE_VO, gui::DialogWindow)
+
+const gui::FormSpec& DLGSOFTWARE_VO::form() {
+    return kForm;
+}
+
+DLGSOFTWARE_VO::DLGSOFTWARE_VO(gui::Window* owner) : gui::DialogWindow(owner) {
+    gui::buildForm(*this, kForm);
+    fw::AATARVIK().applyTo(*this);
+}
+
+TARVIK_COMMAND_TABLE(DLGSOFTWARE, DLGSOFTWARE_VO, {"PSHOK", &DLGSOFTWARE::PSHOK},
+                     {"PSHSTART", &DLGSOFTWARE::PSHSTART})
+
+DLGSOFTWARE::DLGSOFTWARE(gui::Window* owner, dbf::DbServer& agencies)
+    : DLGSOFTWARE_VO(owner), agencies_(agencies) {
+    control("SLEDOSPFAD")->setText(rt::rtrim(agencies_.fieldGet("DOSPFAD").asString()));
+    control("TXT2")->setText("z.B.: C:\\Programme\\Tarif\\TARIF.EXE");
+    setCaption("Anwendungs-Pfad der Gesellschaftssoftware für " +
+               rt::trim(agencies_.fieldGet("GESELL").asString()) + " " +
+               agencies_.fieldGet("SPARTE").asString());
+    control("PSHOK")->setFocus();
+}
+
+void DLGSOFTWARE::store() {
+    if (agencies_.eof()) return;
+    agencies_.fieldPut("DOSPFAD", rt::Value(control("SLEDOSPFAD")->text()));
+    agencies_.commit();
+}
+
+void DLGSOFTWARE::PSHOK() {
+    store();
+    endDialog(1);
+}
+
+void DLGSOFTWARE::PSHSTART() {
+    store();
+    SOFTWARESTART(this, control("SLEDOSPFAD")->text());
+}
+
+}  // namespace insurers

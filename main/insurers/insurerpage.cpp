@@ -1,0 +1,89 @@
+#include "main/insurers/insurerpage.h"
+
+#include "framework/dbowner.h"
+#include "main/insurers/workinglist.h"
+#include "platform/dbf/dbserver.h"
+#include "platform/runtime/strings.h"
+
+namespace insurers {
+
+bool choiceElement(const rt::Value& choice, std::size_t n) {
+    if (!choice.isArray() || choice.asArray()->size() <= n) return false;
+    const rt::Value& v = (*choice.asArray())[n];
+    return v.isLogic() && v.asLogic();
+}
+
+TARVIK_COMMAND_TABLE(InsurerPage, fw::TABTAB)
+
+InsurerPage::InsurerPage(gui::Window* owner, int id, dbf::DbServer* server)
+    : fw::TABTAB(owner, id, server) {}
+
+InsurerHost* InsurerPage::host() const {
+    return dynamic_cast<InsurerHost*>(owner());
+}
+
+dbf::DbServer* InsurerPage::list() const {
+    dbf::DbServer* db = customers::ownerDb(owner());
+    return db != nullptr && db->used() ? db : nullptr;
+}
+
+dbf::DbServer* InsurerPage::agencies() const {
+    InsurerHost* h = host();
+    dbf::DbServer* dba = h != nullptr ? h->DBA() : nullptr;
+    return dba != nullptr && dba->used() ? dba : nullptr;
+}
+
+void InsurerPage::LINKSERVER() {
+    dbf::DbServer* db = list();
+    if (db == nullptr) return;
+    // The page alone: its panels keep their own servers (the contacts show the agency records).
+    use(db);
+    customers::limitEditsToFields(*this, *db);
+    db->notify(dbf::Notification::RecordChange);
+}
+
+void InsurerPage::GESELLAANLEGEN() {
+    if (list() != nullptr && agencies() != nullptr) insurers::GESELLAANLEGEN(*list(), *agencies());
+}
+
+void InsurerPage::fillEdits(std::span<const EditField> edits) {
+    Filling guard(*this);
+    dbf::DbServer* dba = agencies();
+    for (const EditField& e : edits) {
+        gui::Control* c = control(e.control);
+        if (c == nullptr) continue;
+        c->setText(dba != nullptr && !dba->eof() ? rt::rtrim(dba->fieldGet(e.field).asString())
+                                                 : std::string());
+        c->setValueChanged(false);
+    }
+}
+
+bool InsurerPage::writeEdit(const gui::ControlEvent& event, std::span<const EditField> edits) {
+    const std::string name = event.name();
+    for (const EditField& e : edits) {
+        if (name != e.control) continue;
+        dbf::DbServer* dba = agencies();
+        if (filling() || dba == nullptr || dba->eof() || list() == nullptr) return true;
+        // Only ever into the record of the insurer in front.
+        if (!agencyMatches(*list(), *dba)) return true;
+        dba->fieldPut(e.field, rt::Value(control(e.control)->text()));
+        return true;
+    }
+    return false;
+}
+
+void InsurerPage::showCategory(const std::string& text) {
+    if (gui::Control* c = control("TXTSPARTE")) c->setText(text + ":");
+}
+
+void InsurerPage::MOUSEMOVE(const gui::MouseEvent& event) {
+    fw::TABTAB::MOUSEMOVE(event);
+    links_.moved(*this, event.position);
+}
+
+void InsurerPage::MOUSEBUTTONDOWN(const gui::MouseEvent& event) {
+    fw::TABTAB::MOUSEBUTTONDOWN(event);
+    links_.pressed(*this, event);
+}
+
+}  // namespace insurers

@@ -1,0 +1,359 @@
+// The insurer window driven as the user drives it: where it opens, the pages showing and saving
+// the agency record through the real window, viewing that changes nothing stored, department
+// contacts kept on every way out, notes with the stamp, deleting with a question, the own
+// insurers, the statistics panel, printing through a recorder, the software start and a
+// screenshot.
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QPixmap>
+#include <QWidget>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <unistd.h>
+
+#include "framework/tabstandard.h"
+#include "main/insurers/dlgeigenevr.h"
+#include "main/insurers/dlgsoftware.h"
+#include "main/insurers/dtagesell.h"
+#include "main/insurers/insurerpages.h"
+#include "main/insurers/subinfog.h"
+#include "main/insurers/subvsansp.h"
+#include "main/insurers/tabgesell1.h"
+#include "main/shell/globalstore.h"
+#include "main/shell/programvariables.h"
+#include "main/shell/serviceregistry.h"
+#include "platform/dbf/dbserver.h"
+#include "platform/gui/checkbox.h"
+#include "platform/gui/modalscript.h"
+#include "platform/gui/pushbutton.h"
+#include "platform/gui/singlelineedit.h"
+#include "platform/os/profile.h"
+#include "platform/os/recordingdesktop.h"
+#include "platform/runtime/number.h"
+#include "platform/runtime/strings.h"
+#include "tests/main/insurers/insurertest.h"
+
+namespace {
+
+using instest::InsurerTest;
+
+class WindowTest : public InsurerTest {
+protected:
+    void SetUp() override {
+        InsurerTest::SetUp();
+        build(60, {{"7000", "EIG", "Eigenheim Vers", "Sach"}});
+        addAgency({{"GESNR", rt::Value("9")},
+                   {"GESELL", rt::Value("Elbtal")},
+                   {"SPARTE", rt::Value("Sach")},
+                   {"VSFIRMA1", rt::Value("kleine firma ag")},
+                   {"VSURLPW", rt::Value("geheim")},
+                   {"BEMAIL1", rt::Value("ein.sehr.langer.name@versicherung-elbtal-sach.de")},
+                   {"ANGEBOT", rt::Value("Alt")},
+                   {"NOTIZEN", rt::Value("alte Notiz")}});
+    }
+    // The window standing on the insurer and category.
+    DTAGESELL& openOn(const std::string& gesell, const std::string& sparte) {
+        GETSETGLOBAL("GESELLSCHAFT", rt::padR(gesell, 15) + sparte);
+        return openWindow();
+    }
+    template <class Page>
+    Page* page(const char* name) {
+        return dynamic_cast<Page*>(window_->selectPage(name));
+    }
+    std::string current(const char* field) {
+        return rt::trim(window_->DB()->fieldGet(field).asString());
+    }
+};
+
+TEST_F(WindowTest, OpensOnTheCallersInsurerOrTheFirstRealRowAndOnTheChosenPage) {
+    GETSETGLOBAL("GESELLSCHAFT", "Nordstern");
+    DTAGESELL& w = openWindow(rt::Value(5));
+    EXPECT_EQ(current("GESELL"), "Nordstern");
+    EXPECT_EQ(w.selectedTab(), "TABVERTRAEGE");
+    EXPECT_EQ(w.caption(), "Gesellschaften");
+    EXPECT_EQ(rt::Value(GETSETGLOBAL("DURSPRUNG")).asString(), "G");
+    GETSETGLOBAL("GESELLSCHAFT", "Gibt es nicht");
+    w.TOTOP();
+    EXPECT_NE(w.DB()->recNo(), 1u);
+    EXPECT_FALSE(current("GESELL").empty());
+    w.SKIPPREVIOUS();
+    EXPECT_NE(w.DB()->recNo(), 1u);
+    closeWindow();
+    openWindow(rt::Value(7));
+    EXPECT_EQ(window_->selectedTab(), "TABVERTRAEGES");
+    closeWindow();
+    openWindow();
+    EXPECT_EQ(window_->selectedTab(), "TABBROWSER");
+}
+
+TEST_F(WindowTest, LookingAtTheInsurerChangesNothingStored) {
+    DTAGESELL& w = openOn("Elbtal", "Sach");
+    for (const char* name : {"TABGESELL1", "TABBETREUER", "TABHV", "TABNOTIZEN"}) {
+        w.selectPage(name);
+        w.DB()->skip(1);
+        w.DB()->skip(-1);
+    }
+    auto* office = page<insurers::TABGESELL1>("TABGESELL1");
+    ASSERT_NE(office, nullptr);
+    auto* password = office->control<gui::SingleLineEdit>("SLEVSURLPW");
+    EXPECT_TRUE(password->isPassword());
+    EXPECT_TRUE(password->isReadOnly());
+    closeWindow();
+    EXPECT_EQ(agency("Elbtal", "Sach", "VSFIRMA1"), "kleine firma ag");
+    EXPECT_EQ(agency("Elbtal", "Sach", "VSURLPW"), "geheim");
+    EXPECT_EQ(agency("Elbtal", "Sach", "BEMAIL1"),
+              "ein.sehr.langer.name@versicherung-elbtal-sach.de");
+    // Rows merely passed got their agency record, with only the key fields.
+    EXPECT_EQ(agency("Hanseatica", "KV", "VSFIRMA1"), "");
+}
+
+TEST_F(WindowTest, EditsOnThePagesReachTheAgencyRecord) {
+    DTAGESELL& w = openOn("Elbtal", "Sach");
+    auto* office = page<insurers::TABGESELL1>("TABGESELL1");
+    office->control("SLEVSORT")->setText("Dresden");
+    office->PSHPASSWORT();
+    office->control("SLEVSURLPW")->setText("neuesPW");
+    auto* manager = page<insurers::TABBETREUER>("TABBETREUER");
+    manager->control("SLEBNAME2")->setText("Brandt");
+    auto* head = page<insurers::TABHV>("TABHV");
+    head->control("SLEAGENTURNR1")->setText("4711");
+    EXPECT_TRUE(head->control("VERWTEL1C")->isVisible());  // no contact telephone yet
+    head->control("SLEANTEL1")->setText("0351 1234");
+    EXPECT_FALSE(head->control("VERWTEL1C")->isVisible());
+    EXPECT_TRUE(head->control("VERWTEL2C")->isVisible());
+    (void)w;
+    closeWindow();
+    EXPECT_EQ(agency("Elbtal", "Sach", "VSORT"), "Dresden");
+    EXPECT_EQ(agency("Elbtal", "Sach", "VSURLPW"), "neuesPW");
+    EXPECT_EQ(agency("Elbtal", "Sach", "BNAME2"), "Brandt");
+    EXPECT_EQ(agency("Elbtal", "Sach", "AGENTURNR1"), "4711");
+    EXPECT_EQ(agency("Elbtal", "Sach", "ANTEL1"), "0351 1234");
+}
+
+TEST_F(WindowTest, DepartmentContactsAreKeptOnEveryWayOut) {
+    struct Way {
+        const char* name;
+        std::function<void(DTAGESELL&)> close;
+    };
+    const Way ways[] = {
+        {"Ctrl+F4", [](DTAGESELL& w) { w.FENSTERSCHLIESSEN(); }},
+        {"close box", [](DTAGESELL& w) { w.close(); }},
+        {"Schließen", [](DTAGESELL& w) { w.selectPage("TABGESELL1")->runCommand("PSHOK"); }},
+        {"Alle schliessen", [](DTAGESELL& w) { w.destroy(); }},
+        {"move", [](DTAGESELL& w) {
+             w.DB()->skip(1);
+             w.destroy();
+         }},
+    };
+    int n = 0;
+    for (const Way& way : ways) {
+        DTAGESELL& w = openOn("Elbtal", "Sach");
+        auto* office = page<insurers::TABGESELL1>("TABGESELL1");
+        gui::Control* name = office->contacts()->control("ANGEBOT");
+        name->setText("Kontakt " + std::to_string(++n));
+        name->setValueChanged(true);
+        way.close(w);
+        closeWindow();
+        EXPECT_EQ(agency("Elbtal", "Sach", "ANGEBOT"), "Kontakt " + std::to_string(n)) << way.name;
+    }
+}
+
+TEST_F(WindowTest, NotesTakeTheStampOnTop) {
+    openOn("Elbtal", "Sach");
+    auto* notes = page<insurers::TABNOTIZEN>("TABNOTIZEN");
+    ASSERT_NE(notes, nullptr);
+    EXPECT_EQ(notes->control("TXTSPARTE")->text(), ":");
+    EXPECT_EQ(notes->control("MLE1")->text(), "alte Notiz");
+    notes->PSHDATUM();
+    closeWindow();
+    EXPECT_EQ(agency("Elbtal", "Sach", "NOTIZEN"), "17.03.2026 um 09:30:00 -> \r\nalte Notiz");
+}
+
+TEST_F(WindowTest, CategoryFilterAndDeletingAskFirst) {
+    DTAGESELL& w = openOn("Elbtal", "Sach");
+    auto* office = page<insurers::TABGESELL1>("TABGESELL1");
+    office->control("CMBGESELLSELEKTION")->setText("Krankenversicherer");
+    office->LISTBOXSELECT(gui::ControlEvent{office->control("CMBGESELLSELEKTION")});
+    EXPECT_EQ(w.CSPARTE(), "KV");
+    EXPECT_EQ(w.caption(), "Krankenversicherungsgesellschaften");
+    w.GOTOP();
+    EXPECT_EQ(current("SPARTE"), "KV");
+    const std::string name = current("GESELL");
+
+    gui::test::ModalScript script;
+    script.expectBox(gui::BoxAnswer::No, "Den Versicherer");
+    w.DATENSATZLOESCHEN();
+    EXPECT_EQ(script.shown().back().text,
+              "Den Versicherer " + current("GESNR") + " " + name + "  löschen ?");
+    EXPECT_EQ(current("GESELL"), name);
+    script.expectBox(gui::BoxAnswer::Yes, "Den Versicherer");
+    w.DATENSATZLOESCHEN();
+    EXPECT_TRUE(w.DB()->deleted());
+    EXPECT_EQ(agency(name, "KV", "GESELL"), "(no record)");
+    closeWindow();
+
+    GETSETGLOBAL("GESELLSCHAFT", "Eigenheim Vers");
+    openWindow();
+    script.expectBox(gui::BoxAnswer::Ok, "Eigene Gesellschaften bitte");
+    window_->DATENSATZLOESCHEN();
+    EXPECT_FALSE(window_->DB()->deleted());
+}
+
+TEST_F(WindowTest, OwnInsurersDialogAsksBeforeDeletingAndKeepsEachOwnRowOnce) {
+    openOn("Eigenheim Vers", "Sach");
+    auto* head = page<insurers::TABHV>("TABHV");
+    ASSERT_NE(head, nullptr);
+    gui::test::ModalScript script;
+    script.expectDialog("DLGEIGENEVR", [](gui::DialogWindow& d) {
+        auto& dialog = static_cast<insurers::DLGEIGENEVR&>(d);
+        dialog.PSHNEU();
+        EXPECT_EQ(dialog.control("SLEGESNR")->text(), "7001");
+        dialog.control("SLEGESELL")->setText("Zweite Eigene");
+        dialog.control("CMBSPARTE")->setText("LV");
+        dialog.PSHGOTOP();
+        dialog.PSHOK();
+    });
+    head->PSHEIGENE();
+    closeWindow();
+    EXPECT_EQ(column("GesellEi.dbf", "GESELL"),
+              (std::vector<std::string>{"Eigenheim Vers", "Zweite Eigene"}));
+
+    openOn("Eigenheim Vers", "Sach");
+    script.expectDialog("DLGEIGENEVR", [&](gui::DialogWindow& d) {
+        auto& dialog = static_cast<insurers::DLGEIGENEVR&>(d);
+        script.expectBox(gui::BoxAnswer::No, "Löschen");
+        dialog.PSHLOESCHEN();
+        EXPECT_EQ(rt::trim(dialog.control("SLEGESELL")->text()), "Eigenheim Vers");
+        script.expectBox(gui::BoxAnswer::Yes, "Löschen");
+        dialog.PSHLOESCHEN();
+        dialog.close();
+    });
+    page<insurers::TABHV>("TABHV")->PSHEIGENE();
+    const std::vector<std::string> list = [&] {
+        std::vector<std::string> names;
+        dbf::DbServer* db = window_->DB();
+        db->clearFilter();
+        for (db->goTop(); !db->eof(); db->skip(1))
+            if (db->fieldGet("EIGENE").asLogic()) names.push_back(current("GESELL"));
+        return names;
+    }();
+    EXPECT_EQ(list, (std::vector<std::string>{"Zweite Eigene"}));
+    EXPECT_EQ(agency("Eigenheim Vers", "Sach", "GESELL"), "(no record)");
+}
+
+TEST_F(WindowTest, StatisticsPanelFollowsTheSwitch) {
+    testdata::appendContracts(folder_, {{{"GESELL", rt::Value("Elbtal")},
+                                         {"VERSSPARTE", rt::Value("Hausrat")},
+                                         {"VERTRAG", rt::Value("Eigen")},
+                                         {"ZAHLWEISE", rt::Value("1/1")},
+                                         {"WAEHRUNG", rt::Value("EUR")},
+                                         {"BEITRAG", rt::Value(100.0)},
+                                         {"JAHRNETTO", rt::Value(90.0)}}});
+    openOn("Elbtal", "Sach");
+    auto* head = page<insurers::TABHV>("TABHV");
+    insurers::SUBINFOG* info = head->info();
+    EXPECT_EQ(info->control("TXTJNETTODM")->text(), "---");
+    EXPECT_EQ(os::getProfileString(file("Tarvik.ini"), "Info", "AnzeigeG", ""), "Nein");
+    head->control<gui::CheckBox>("CHKINFOG")->click();
+    EXPECT_TRUE(insurers::contractInfoSwitch());
+    EXPECT_EQ(head->control("CHKINFOG")->text(), "Vertragsinfo - Aus");
+    EXPECT_EQ(os::getProfileString(file("Tarvik.ini"), "Info", "AnzeigeG", ""), "Ja");
+    const customers::PortfolioTotals& t = info->totals();
+    EXPECT_GT(t.own + t.foreign + t.endangered + t.openClaims, 0);
+    EXPECT_EQ(info->control("TXTJNETTODM")->text(), "EUR " + rt::ntrim(t.yearlyNet, 2));
+    EXPECT_EQ(info->control("TXTANZAHLVEIGEN")->text(), std::to_string(t.own));
+    head->INFOPASSIV();
+    EXPECT_EQ(info->control("TXTANZAHLVEIGEN")->text(), "---");
+}
+
+TEST_F(WindowTest, PrintingHandsTheChoiceToTheRecordSheet) {
+    struct Call {
+        int mode = -1;
+        rt::Value choice;
+        std::string insurer;
+    };
+    Call call;
+    shell::registerDialog("RPTGESELL1", [&](gui::Window* owner, const shell::Arguments& a) {
+        call.mode = static_cast<int>(a.at(0).asNumber());
+        call.choice = a.at(1);
+        auto* data = dynamic_cast<gui::DataWindow*>(owner);
+        call.insurer = data != nullptr ? rt::trim(data->server()->fieldGet("GESELL").asString()) : "";
+        return call.mode;
+    });
+    DTAGESELL& w = openOn("Elbtal", "Sach");
+    gui::test::ModalScript script;
+    script.expectDialog("DLGDRUCKAUSGESELL", [](gui::DialogWindow& d) {
+        EXPECT_EQ(d.control("CHKSTAMMDATEN")->text(), "Stammdaten der Elbtal         ");
+        d.control<gui::CheckBox>("CHKSTAMMALLE")->click();
+        EXPECT_FALSE(d.control<gui::CheckBox>("CHKSTAMMDATEN")->isChecked());
+        d.control<gui::PushButton>("PSHPREVIEW")->click();
+    });
+    w.DATENSATZDRUCKEN();
+    EXPECT_EQ(w.selectedTab(), "TABGESELL1");
+    EXPECT_EQ(call.mode, 2);
+    ASSERT_TRUE(call.choice.isArray());
+    ASSERT_EQ(call.choice.asArray()->size(), 7u);
+    EXPECT_TRUE((*call.choice.asArray())[2].asLogic());
+    EXPECT_EQ(call.insurer, "Elbtal");
+
+    call = Call{};
+    script.expectDialog("DLGDRUCKAUSGESELL", [](gui::DialogWindow& d) {
+        d.control<gui::PushButton>("PSHABBRUCH")->click();
+    });
+    w.DATENSATZDRUCKEN();
+    EXPECT_EQ(call.mode, -1);
+    EXPECT_EQ(w.ADRUCKAUSWAHL().asArray()->size(), 6u);
+    EXPECT_EQ(current("GESELL"), "Elbtal");
+    shell::registerDialog("RPTGESELL1", {});
+}
+
+TEST_F(WindowTest, TheSoftwareStartsAsItsOwnProcessWithoutChangingTheFolder) {
+    // The stored path holds 40 characters: a short folder of its own.
+    const std::string base = "/tmp/insw" + std::to_string(::getpid()) + "/";
+    const std::string program = base + "Tarif Prg/tarif.sh";
+    std::filesystem::create_directories(base + "Tarif Prg");
+    { std::ofstream(program) << "#!/bin/sh\n"; }
+    openOn("Elbtal", "Sach");
+    auto* office = page<insurers::TABGESELL1>("TABGESELL1");
+    EXPECT_TRUE(office->control("VERWD1")->isVisible());
+    os::RecordingDesktop fake;
+    os::ScopedDesktop guard(fake);
+    const std::string before = std::filesystem::current_path().string();
+    gui::test::ModalScript script;
+    script.expectDialog("DLGSOFTWARE", [&](gui::DialogWindow& d) {
+        d.control("SLEDOSPFAD")->setText(program);
+        d.runCommand("PSHSTART");
+        d.runCommand("PSHOK");
+    });
+    office->PSHSOFTWARE();
+    ASSERT_EQ(fake.calls().size(), 1u);
+    EXPECT_EQ(fake.calls()[0].target, program);
+    EXPECT_TRUE(fake.calls()[0].arguments.empty());
+    EXPECT_EQ(fake.calls()[0].workingFolder, base + "Tarif Prg");
+    EXPECT_EQ(std::filesystem::current_path().string(), before);
+    EXPECT_TRUE(office->control("VERWD11")->isVisible());
+    EXPECT_EQ(agency("Elbtal", "Sach", "DOSPFAD"), program);
+    std::filesystem::remove_all(base);
+
+    script.expectBox(gui::BoxAnswer::Ok, " nicht gefunden !");
+    EXPECT_FALSE(insurers::SOFTWARESTART(nullptr, folder_ + "fehlt.exe"));
+    EXPECT_EQ(fake.calls().size(), 1u);
+}
+
+TEST_F(WindowTest, Screenshot) {
+    DTAGESELL& w = openOn("Elbtal", "Sach");
+    w.selectPage("TABGESELL1");
+    QApplication::processEvents();
+    const QPixmap shot = w.frameWidget()->grab();
+    ASSERT_FALSE(shot.isNull());
+    const std::filesystem::path out =
+        std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()).parent_path() /
+        "screenshots" / "insurer_window.png";
+    std::filesystem::create_directories(out.parent_path());
+    EXPECT_TRUE(shot.save(QString::fromStdString(out.string()), "PNG"));
+}
+
+}  // namespace
