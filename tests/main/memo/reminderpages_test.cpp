@@ -171,6 +171,64 @@ TEST_F(ReminderPages, ContractPagesListSortFilterAndTotal) {
     EXPECT_EQ(column(arrears, "NName"), names);
 }
 
+// The contract-state boxes of the cancellation pages: "Alle" lists every row; unchecking it
+// with no state checked lists none; checked states are or-ed and combine with the lists; the
+// print command gets the flags in its own order.
+TEST_F(ReminderPages, ContractStateBoxes) {
+    switchOn({14});
+    int number = 900;
+    for (const char* state : {"Eigen", "Fremd", "Stornogefahr", "Eigen"})
+        add("Vertrag.dbf", {{"ADRESSNR", "200001"},
+                            {"NNAME", "Müller"},
+                            {"WAEHRUNG", "EUR"},
+                            {"VERSSPARTE", "Hausrat"},
+                            {"ENDE", "19990101"},
+                            {"VERTRAG", state},
+                            {"GEKUENDIGT", "F"},
+                            {"KUENDSCHR", "F"},
+                            {"VTGVERL", "F"},
+                            {"KUEFRIST", "3"},
+                            {"V_NR", std::to_string(++number)},
+                            {"BEITRAG", "50"}});
+    ASSERT_EQ(run().outcome, memo::Replacement::Replaced);
+    open();
+    memo::ReminderPage& p = page(14);
+    const std::vector<std::string> states = column(p, "Vertrag");
+    const auto count = [&](const char* state) {
+        return std::size_t(std::count(states.begin(), states.end(), state));
+    };
+    ASSERT_GE(count("Eigen"), 2u);
+    EXPECT_TRUE(p.control<gui::CheckBox>("CHKALLE")->isChecked());
+
+    clickBox(p, "CHKALLE");  // unchecked, no state checked: nothing
+    EXPECT_EQ(p.ARRAYSERVER()->countVisible(), 0u);
+    EXPECT_EQ(p.control("TXTANZAHLSELEKT")->text(), "0");
+    EXPECT_EQ(p.control("TXTANZAHLGESAMT")->text(), std::to_string(states.size()));
+    EXPECT_EQ(p.browser()->footerText(8), "0.00");
+    EXPECT_FALSE(p.control("PSHMEMOABLKUENDDRUCKEN")->isEnabled());
+
+    clickBox(p, "CHKEIGEN");
+    EXPECT_EQ(column(p, "Vertrag"), std::vector<std::string>(count("Eigen"), "Eigen"));
+    clickBox(p, "CHKSTORNOGEFAHR");
+    EXPECT_EQ(p.ARRAYSERVER()->countVisible(), count("Eigen") + count("Stornogefahr"));
+    EXPECT_FALSE(p.control<gui::CheckBox>("CHKALLE")->isChecked());
+
+    record("RPTMEMOABLKUEND");
+    p.control<gui::PushButton>("PSHMEMOABLKUENDDRUCKEN")->click();
+    ASSERT_EQ(printed.size(), 1u);
+    const shell::Arguments& a = printed[0].second;
+    ASSERT_EQ(a.size(), 13u);
+    // Alle, Eigen, Fremd, ruht-Anwartschaft, ruht-beitragsfrei, Stornogefahr; the total.
+    const std::vector<bool> flags{a[6].asLogic(), a[7].asLogic(),  a[8].asLogic(),
+                                  a[9].asLogic(), a[10].asLogic(), a[11].asLogic()};
+    EXPECT_EQ(flags, (std::vector<bool>{false, true, false, false, false, true}));
+    EXPECT_DOUBLE_EQ(a[12].asNumber(), p.BEITRAGSUMME());
+
+    clickBox(p, "CHKALLE");
+    EXPECT_FALSE(p.control<gui::CheckBox>("CHKEIGEN")->isChecked());
+    EXPECT_EQ(p.ARRAYSERVER()->countVisible(), states.size());
+}
+
 // The contract rule opens the customer window on its contract list page; the address pages
 // open its first page; the print buttons hand rows, filter texts and totals to the report.
 TEST_F(ReminderPages, JumpsAndListPrints) {
