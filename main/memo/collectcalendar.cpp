@@ -34,6 +34,9 @@ Counts openEntries(const MemoRun& run, rt::Date horizon, const char* table, cons
             countDay(buckets, day < run.today ? run.today : day, run.today);
             rows.add(kind);
             rows.date("TAG", day);
+            // The calendar row the reminder came from, so that a done mark given on the
+            // reminder page reaches exactly this row.
+            rows.number("V_NR", double(src.db().recNo()));
             fill(src, rows);
         }
     }

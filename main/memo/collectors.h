@@ -13,7 +13,8 @@ namespace memo {
 
 // Calendar (kinds 1 to 3). Appointments start at the first day record on or after today, so
 // that a day without a record does not hide the appointments of later days; resubmissions and
-// to-dos start at the oldest open entry, and overdue ones count under today.
+// to-dos start at the oldest open entry, and overdue ones count under today. A resubmission's
+// or to-do's row keeps the record number of its calendar row in V_NR.
 Counts MEMOZUORDNENTERMINE(const MemoRun& run, rt::Date horizon);
 Counts MEMOZUORDNENWV(const MemoRun& run, rt::Date horizon);
 Counts MEMOZUORDNENTODO(const MemoRun& run, rt::Date horizon);

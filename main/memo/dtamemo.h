@@ -16,10 +16,18 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "platform/runtime/date.h"
+#include "platform/runtime/value.h"
 
 #include "framework/dtawindow.h"
 #include "main/memo/tabmemo.h"
 #include "platform/gui/form.h"
+
+namespace grid {
+class ArrayServer;
+}  // namespace grid
 
 namespace fw {
 class DLGLADEZEIT;
@@ -69,6 +77,18 @@ public:
     void DESTRUCT();
     // The title bar shows the title without leading and trailing blanks.
     void REFRESHUEBERSCHRIFT(std::string_view title) override;
+
+    // --- the print commands of the reminder pages (memoprint.cpp) --------------------------------
+    // Up to six calendar reports, one per chosen entry (today's appointments, resubmissions,
+    // to-dos; the lists of each up to the horizon), in mode result (1 print, 2 preview). A
+    // choice that is not six entries long (the dialog was closed by its frame) or another
+    // result prints nothing.
+    void MEMOTERMINEDRUCKEN(const std::vector<bool>& choice, int result, grid::ArrayServer& list,
+                            rt::Date until, std::string_view dayChoice);
+    // A list page's command (MEMOSTORNODRUCKEN ...): its report in preview over the page's
+    // rows and filter texts (further, in the order the page hands them over).
+    void printList(std::string_view command, grid::ArrayServer& list,
+                   const std::vector<rt::Value>& further);
 
     // The wait box while the window is built (nullptr once shown).
     fw::DLGLADEZEIT* waitBox() const { return wait_.get(); }

@@ -2,8 +2,10 @@
 
 #include "main/memo/dlgmemoauswahl.h"
 #include "main/memo/dlgmemodatenabfrage.h"
+#include "main/memo/dlgdruckmemotermine.h"
 #include "main/memo/dlgmemokalender.h"
 #include "main/memo/dtamemo.h"
+#include "main/memo/reminderpage.h"
 #include "main/memo/tabmemo.h"
 
 namespace memo {
@@ -27,6 +29,17 @@ void addForms(gui::FormCatalog& forms) {
          gui::withOwner<DLGMEMODATENABFRAGE_VO>,
          {{"RDBDATENVOM", "Memo-Daten mit Stand vom 28.12.2026 - 23:58:58 Uhr anzeigen"}}});
     forms.push_back({"DLGMEMOAUSWAHL_VO", gui::withOwner<DLGMEMOAUSWAHL_VO>});
+    forms.push_back({"DLGDRUCKMEMOTERMINE_VO",
+                     gui::withOwner<DLGDRUCKMEMOTERMINE_VO>,
+                     {{"CHKWVAKTUELL", "Wiedervorlagen vom 28.12.2026 drucken"}}});
+    // The reminder pages, with the longest texts their day buttons get.
+    for (const PageSpec* spec : pageSpecs()) {
+        forms.push_back({std::string(spec->pageClass) + "_VO",
+                         [spec](gui::Window& host) -> std::unique_ptr<gui::Window> {
+                             return std::make_unique<ReminderPageLayout>(&host, *spec);
+                         },
+                         {}});
+    }
 }
 
 }  // namespace memo

@@ -5,11 +5,14 @@
 #include "main/memo/dlgmemokalender.h"
 #include "main/memo/dtamemo.h"
 #include "main/memo/memodatenerzeugen.h"
+#include "main/memo/reminderpage.h"
 #include "main/shell/serviceregistry.h"
 
 namespace memo {
 
 void registerMemoClasses() {
+    // The fourteen reminder pages, made by the memo window as its tabs.
+    registerReminderPages();
     shell::registerRoutine("MEMODATENERZEUGEN", &MEMODATENERZEUGEN);
     // The memo window, opened by the main window's DATEIMEMO2 with itself as owner.
     shell::registerWindowClass("DTAMEMO", [](gui::Window& owner, const shell::Arguments&) {

@@ -230,6 +230,7 @@ Column* Browser::GetOpenColumn(int n) const {
 void Browser::columnChanged(Column& column, bool layout) {
     if (std::find(impl_->open.begin(), impl_->open.end(), &column) == impl_->open.end()) return;
     if (layout) impl_->applyLayout();
+    if (impl_->view) impl_->view->updateFooter();
     impl_->model->dropCache();
     const int n = ColumnCount();
     if (n > 0) emit impl_->model->headerDataChanged(Qt::Horizontal, 0, n - 1);
@@ -284,6 +285,20 @@ int Browser::CaptionHeight() const {
 void Browser::CaptionHeight(int pixels) {
     impl_->captionHeight = std::max(0, pixels);
     impl_->applyLayout();
+}
+
+int Browser::FooterHeight() const {
+    return impl_->footerHeight;
+}
+void Browser::FooterHeight(int pixels) {
+    impl_->footerHeight = std::max(0, pixels);
+    impl_->applyLayout();
+}
+
+std::string Browser::footerText(int column) const {
+    const Column* c = GetOpenColumn(column);
+    if (c == nullptr || impl_->footerHeight <= 0 || !c->FooterVisible()) return {};
+    return c->Footer();
 }
 
 int Browser::Grid() const {

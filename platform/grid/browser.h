@@ -148,6 +148,10 @@ public:
     void RowHeight(int pixels);
     int CaptionHeight() const;
     void CaptionHeight(int pixels);
+    // The footer row below the rows, in pixels; 0 (the default) shows none. It stays in place
+    // while the rows scroll and follows the columns sideways (frozen ones stay).
+    int FooterHeight() const;
+    void FooterHeight(int pixels);
     // Grid lines: style 0 none, any other style solid lines.
     int Grid() const;
     void Grid(int style);
@@ -192,6 +196,9 @@ public:
     int rowOfRecNo(std::uint32_t recno) const;
     // What a cell shows (1-based), "" for none; a logical cell shows no text.
     std::string cellText(int row, int column) const;
+    // What the footer row shows below the shown column (1-based): "" without a footer row or
+    // when the column's footer is not visible.
+    std::string footerText(int column) const;
     // A logical cell's value; nullopt for other cells.
     std::optional<bool> cellCheck(int row, int column) const;
     // The colours the colour conditions give the row; nullopt where none applies.

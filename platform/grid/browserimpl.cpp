@@ -313,6 +313,18 @@ void Browser::Impl::applyLayout() {
                                              QAbstractItemView::AnyKeyPressed
                                        : QAbstractItemView::NoEditTriggers);
     view->setFrozenColumns(freeze);
+    view->setFooter(footerHeight, [this](int column) -> std::optional<detail::FooterCell> {
+        if (column < 0 || std::size_t(column) >= open.size()) return std::nullopt;
+        const Column& col = *open[std::size_t(column)];
+        if (!col.FooterVisible()) return std::nullopt;
+        const ViewStyle& style = col.FooterView();
+        detail::FooterCell cell;
+        cell.text = QString::fromStdString(col.Footer());
+        cell.alignment = horizontal(style.alignment, 'C');
+        if (style.foreground) cell.foreground = qcolor(*style.foreground);
+        if (style.background) cell.background = qcolor(*style.background);
+        return cell;
+    });
     if (!open.empty())
         emit model->headerDataChanged(Qt::Horizontal, 0, static_cast<int>(open.size()) - 1);
     updateSortIndicator();

@@ -126,6 +126,7 @@ struct Browser::Impl final : dbf::DbClient, detail::ModelCore, detail::ViewEvent
     int freeze = 0;
     int rowHeight = 0;
     int captionHeight = 0;
+    int footerHeight = 0;
     int gridStyle = 1;
     int viewLogicAs = 0;
     bool captionClick = false;

@@ -55,6 +55,21 @@ void Column::CaptionView(const ViewStyle& style) {
     changed(false);
 }
 
+void Column::FooterVisible(bool visible) {
+    footerVisible_ = visible;
+    changed(false);
+}
+
+void Column::Footer(std::string_view text) {
+    footer_ = std::string(text);
+    changed(false);
+}
+
+void Column::FooterView(const ViewStyle& style) {
+    footerView_ = style;
+    changed(false);
+}
+
 void Column::changed(bool layout) {
     if (browser_ != nullptr) browser_->columnChanged(*this, layout);
 }

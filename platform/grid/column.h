@@ -71,6 +71,14 @@ public:
     void Editable(bool editable);
     const ViewStyle& CaptionView() const { return captionView_; }
     void CaptionView(const ViewStyle& style);
+    // The footer cell below the column (a total, say): shown while FooterVisible and the grid
+    // has a footer row (Browser::FooterHeight greater than 0).
+    bool FooterVisible() const { return footerVisible_; }
+    void FooterVisible(bool visible);
+    const std::string& Footer() const { return footer_; }
+    void Footer(std::string_view text);
+    const ViewStyle& FooterView() const { return footerView_; }
+    void FooterView(const ViewStyle& style);
 
     // The grid that owns the column, nullptr before it is added.
     Browser* browser() const { return browser_; }
@@ -89,6 +97,9 @@ private:
     std::string picture_;
     bool editable_ = true;
     ViewStyle captionView_;
+    bool footerVisible_ = false;
+    std::string footer_;
+    ViewStyle footerView_;
     Browser* browser_ = nullptr;
 };
 

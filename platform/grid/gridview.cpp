@@ -34,6 +34,41 @@ private:
     GridView* main_;
 };
 
+// The footer row: painted from the view's columns, below its viewport.
+class FooterBar final : public QWidget {
+public:
+    explicit FooterBar(GridView* view) : QWidget(view), view_(view) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), palette().button());
+        const int columns = view_->model() != nullptr ? view_->model()->columnCount() : 0;
+        // Scrolling columns first, the frozen ones over them.
+        for (int pass = 0; pass < 2; ++pass) {
+            for (int c = 0; c < columns; ++c) {
+                if ((c < view_->frozenColumns()) != (pass == 1)) continue;
+                const QRect cell(view_->footerColumnX(c), 0, view_->columnWidth(c), height());
+                if (cell.right() < 0 || cell.left() > width()) continue;
+                p.fillRect(cell, palette().button());
+                const std::optional<FooterCell> f = view_->footerCell(c);
+                if (f) {
+                    if (f->background.isValid()) p.fillRect(cell, f->background);
+                    p.setPen(f->foreground.isValid() ? f->foreground
+                                                     : palette().color(QPalette::ButtonText));
+                    p.drawText(cell.adjusted(3, 0, -3, 0), int(f->alignment | Qt::AlignVCenter),
+                               f->text);
+                }
+                p.setPen(palette().color(QPalette::Mid));
+                p.drawRect(cell.adjusted(0, 0, -1, -1));
+            }
+        }
+    }
+
+private:
+    GridView* view_;
+};
+
 namespace {
 
 void configure(QTableView& v) {
@@ -216,14 +251,68 @@ void GridView::paintEvent(QPaintEvent* event) {
     }
 }
 
+void GridView::setFooter(int height, FooterProvider provider) {
+    footer_ = std::move(provider);
+    footerHeight_ = std::max(0, height);
+    if (!footerBar_) {
+        footerBar_ = new FooterBar(this);
+        connect(horizontalScrollBar(), &QScrollBar::valueChanged, footerBar_.data(),
+                [this] { footerBar_->update(); });
+        connect(horizontalHeader(), &QHeaderView::sectionResized, footerBar_.data(),
+                [this] { footerBar_->update(); });
+    }
+    setViewportMargins(0, 0, 0, footerHeight_);
+    footerBar_->setVisible(footerHeight_ > 0);
+    updateGeometries();
+    footerBar_->update();
+}
+
+void GridView::updateFooter() {
+    if (footerBar_) footerBar_->update();
+}
+
+std::optional<FooterCell> GridView::footerCell(int column) const {
+    if (!footer_ || footerHeight_ <= 0) return std::nullopt;
+    return footer_(column);
+}
+
+int GridView::footerColumnX(int column) const {
+    if (column < frozen_) {
+        int x = 0;
+        for (int c = 0; c < column; ++c) x += columnWidth(c);
+        return x;
+    }
+    return columnViewportPosition(column);
+}
+
 void GridView::resizeEvent(QResizeEvent* event) {
     QTableView::resizeEvent(event);
     layoutFrozen();
 }
 
 void GridView::updateGeometries() {
+    // The table view sets the viewport's margins for its headers every time; the footer row
+    // takes its room below the viewport afterwards. A nested call while the margins change
+    // would undo that and is left out.
+    if (placingFooter_) return;
+    placingFooter_ = true;
     QTableView::updateGeometries();
+    const QMargins m = viewportMargins();
+    if (m.bottom() != footerHeight_) {
+        setViewportMargins(m.left(), m.top(), m.right(), footerHeight_);
+        // The ranges were computed for the taller viewport.
+        if (footerHeight_ > 0)
+            verticalScrollBar()->setRange(
+                0, std::max(0, verticalHeader()->length() - viewport()->height()));
+    }
     layoutFrozen();
+    if (footerBar_ && footerHeight_ > 0) {
+        const QRect v = viewport()->geometry();
+        footerBar_->setGeometry(v.left(), v.bottom() + 1, v.width(), footerHeight_);
+        footerBar_->raise();
+        footerBar_->update();
+    }
+    placingFooter_ = false;
 }
 
 QModelIndex GridView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {

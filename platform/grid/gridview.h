@@ -8,6 +8,9 @@
 
 #include <QPointer>
 
+#include <functional>
+#include <optional>
+
 namespace grid::detail {
 
 // What the view reports to its grid.
@@ -22,6 +25,17 @@ public:
 };
 
 class FrozenView;
+class FooterBar;
+
+// What the footer row shows below one column; invalid colours leave the view's own.
+struct FooterCell {
+    QString text;
+    Qt::Alignment alignment = Qt::AlignLeft;
+    QColor foreground;
+    QColor background;
+};
+// The footer of a column (0-based), nothing for a column without one.
+using FooterProvider = std::function<std::optional<FooterCell>(int column)>;
 
 class GridView final : public QTableView {
 public:
@@ -40,6 +54,13 @@ public:
     void setGridLines(bool show);
     void setCaptionsClickable(bool clickable);
     void setColumnWidthBoth(int column, int pixels);
+    // A footer row of that height (0: none) below the rows, its cells from the provider.
+    void setFooter(int height, FooterProvider provider);
+    int footerHeight() const { return footerHeight_; }
+    void updateFooter();
+    std::optional<FooterCell> footerCell(int column) const;
+    // Where a column starts in the footer (frozen columns do not scroll sideways).
+    int footerColumnX(int column) const;
     // Lays the frozen view out again (after a model reset or a change of the columns).
     void layoutFrozen();
 
@@ -62,6 +83,10 @@ private:
 
     ViewEvents* events_;
     QPointer<FrozenView> frozenView_;
+    QPointer<FooterBar> footerBar_;
+    FooterProvider footer_;
+    int footerHeight_ = 0;
+    bool placingFooter_ = false;
     int frozen_ = 0;
     bool gridInEmptyArea_ = false;
 };

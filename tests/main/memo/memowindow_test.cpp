@@ -59,9 +59,12 @@ TEST_F(MemoWindow, OverviewShowsTheCountsOfTheKeysAndTheStandOfTheData) {
     EXPECT_EQ(w.caption(), "Memo - Übersicht");
     EXPECT_EQ(w.waitBox(), nullptr);  // closed once the window is shown
     const auto tabs = w.TABCONTROL().PAGES();
-    ASSERT_EQ(tabs.size(), 1u);  // no reminder page is registered
+    ASSERT_EQ(tabs.size(), 15u);  // the overview and the fourteen reminder pages
     EXPECT_EQ(tabs[0].symbol, "TABMEMO");
     EXPECT_EQ(tabs[0].caption, "   Memo   ");
+    EXPECT_EQ(tabs[7].symbol, "TABMEMOSTORNO");
+    EXPECT_EQ(tabs[7].caption, "   7   ");
+    EXPECT_EQ(tabs[14].caption, "   14   ");
     EXPECT_EQ(w.control<fw::MLTITEL>("CCUEBERSCHRIFT")->title(), "Memo-Gesamtübersicht");
 
     TABMEMO& page = *w.overview();
