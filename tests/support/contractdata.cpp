@@ -5,6 +5,7 @@
 
 #include "main/schema/buildcontext.h"
 #include "main/schema/builders.h"
+#include "main/schema/tablebuilder.h"
 #include "main/schema/tabledecl.h"
 #include "main/shell/sharedlists.h"
 #include "platform/dbf/dbserver.h"
@@ -364,6 +365,19 @@ std::vector<Contract> buildContractData(const std::string& folder, const Contrac
     for (Builder builder : filled) builder(ctx, "Index");
     schema::GESELLORG(ctx, "Index");
     return result;
+}
+
+void buildProtocolTables(const std::string& folder) {
+    std::string dir = folder;
+    if (dir.back() != '/') dir += '/';
+    schema::BuildContext ctx;
+    ctx.programFolder = dir;
+    ctx.addressFolder = dir;
+    for (std::string_view name :
+         {"Selekt.dbf", "ProtbezA.dbf", "Protbezi.dbf", "ProtoA.dbf", "DokVW.dbf"}) {
+        removeTable(dir, name);
+        require(schema::buildTable(ctx, schema::declaredTable(name), "Voll"), std::string(name));
+    }
 }
 
 }  // namespace testdata
