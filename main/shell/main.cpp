@@ -8,6 +8,7 @@
 #include "main/insurers/insurerclasses.h"
 #include "main/lines/lineclasses.h"
 #include "main/memo/memoclasses.h"
+#include "main/protocols/protocolclasses.h"
 #include "main/reports/reportclasses.h"
 #include "main/shell/app.h"
 #include "main/shell/errorruntime.h"
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
     lines::registerLineClasses();
     memo::registerMemoClasses();
     reports::registerReportClasses();
+    protocols::registerProtocolClasses();
 
     // Abort in the error dialog without a recover point ends the run in order (the event loop
     // returns, shut-down runs) with the error's generic code as exit code.

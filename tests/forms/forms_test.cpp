@@ -31,6 +31,7 @@
 #include "main/documents/forms.h"
 #include "main/lines/forms.h"
 #include "main/memo/forms.h"
+#include "main/protocols/forms.h"
 #include "main/reports/dlgschadenauswahl.h"
 #include "main/reports/listforms.h"
 #include "main/schema/forms.h"
@@ -54,6 +55,7 @@ gui::FormCatalog everyForm() {
     documents::addForms(forms);
     memo::addForms(forms);
     reports::addListForms(forms);
+    protocols::addForms(forms);
     reports::addClaimChooserForm(forms);
     return forms;
 }

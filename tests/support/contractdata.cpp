@@ -6,6 +6,7 @@
 
 #include "main/schema/buildcontext.h"
 #include "main/schema/builders.h"
+#include "main/schema/tablebuilder.h"
 #include "main/schema/tabledecl.h"
 #include "main/shell/sharedlists.h"
 #include "platform/dbf/dbserver.h"
@@ -390,6 +391,19 @@ void appendContracts(const std::string& folder, const std::vector<ContractFields
     }
     require(contracts.commit(), "Vertrag.dbf");
     contracts.close();
+}
+
+void buildProtocolTables(const std::string& folder) {
+    std::string dir = folder;
+    if (dir.back() != '/') dir += '/';
+    schema::BuildContext ctx;
+    ctx.programFolder = dir;
+    ctx.addressFolder = dir;
+    for (std::string_view name :
+         {"Selekt.dbf", "ProtbezA.dbf", "Protbezi.dbf", "ProtoA.dbf", "DokVW.dbf"}) {
+        removeTable(dir, name);
+        require(schema::buildTable(ctx, schema::declaredTable(name), "Voll"), std::string(name));
+    }
 }
 
 }  // namespace testdata

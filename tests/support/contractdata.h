@@ -91,4 +91,10 @@ std::vector<Contract> contractsOf(int customer, const ContractDataSpec& spec);
 // these names are replaced. Returns the contracts in row order.
 std::vector<Contract> buildContractData(const std::string& folder, const ContractDataSpec& spec);
 
+// The tables of the consultation protocols beside the contracts, as their builders make them:
+// Selekt.dbf with its four selection rows (each the standard selection: Eigen, Fremd, Antrag,
+// Deckungsauftrag, Stornogefahr and both "ruht" states), the empty block tables ProtbezA.dbf
+// and Protbezi.dbf, an empty archive ProtoA.dbf and an empty document register DokVW.dbf.
+void buildProtocolTables(const std::string& folder);
+
 }  // namespace testdata

@@ -1,0 +1,306 @@
+// Faults of the protocols that must not come back: archiving through a shared scratch table,
+// contracts looked up among the first 100 rows only, a broker dialog closed by its frame, a
+// success message when nothing was archived, a second protocol row for a contract far down the
+// customer's list, an invalid return date erasing the stored one, the protocol mark cleared by
+// deleting an older archive, and letters opened or filed although they were not filled.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "main/customers/dtaadress.h"
+#include "main/protocols/dlgarchivzeigen.h"
+#include "main/protocols/protocoldialogs.h"
+#include "main/protocols/protocolrules.h"
+#include "main/protocols/tabprotokoll.h"
+#include "main/shell/serviceregistry.h"
+#include "platform/dbf/dbserver.h"
+#include "platform/gui/checkbox.h"
+#include "main/shell/globalstore.h"
+#include "platform/gui/listbox.h"
+#include "platform/gui/listview.h"
+#include "platform/gui/modalscript.h"
+#include "platform/gui/pushbutton.h"
+#include "platform/runtime/clock.h"
+#include "platform/runtime/number.h"
+#include "platform/runtime/strings.h"
+#include "tests/main/protocols/protocoltest.h"
+
+namespace {
+
+using protocols::TABPROTOKOLL;
+
+class ProtocolFaultTest : public prottest::ProtocolTest {
+protected:
+    // Appends an archive row of the first customer.
+    void archiveRow(int contract, rt::Date datum, rt::Date returned) {
+        dbf::DbServer t;
+        ASSERT_TRUE(protocols::openArchive(t, folder_));
+        ASSERT_TRUE(t.append());
+        t.fieldPut("ADRESSNR", rt::Value(firstNumber()));
+        t.fieldPut("V_NR", rt::Value(double(contract)));
+        t.fieldPut("DATUM", rt::Value(datum));
+        t.fieldPut("DATUMZ", rt::Value(returned));
+        t.fieldPut("VERMITTNR", rt::Value(std::string("V101")));
+        ASSERT_TRUE(t.commit());
+        t.close();
+    }
+    rt::Date mark() { return protocolPage().customer()->fieldGet("PROTOZ").asDate(); }
+    int registerRows() {
+        dbf::DbServer t;
+        if (!t.open(file("DokVW.dbf"))) return -1;
+        int n = 0;
+        for (t.goTop(); !t.eof(); t.skip()) ++n;
+        return n;
+    }
+};
+
+// A customer with 120 contracts: the ones far down the customer's rows are found by number.
+TEST_F(ProtocolFaultTest, ContractsFarDownTheCustomersRowsAreFoundByNumber) {
+    buildProtocolData(3, 120, 130);
+    // 110 protocol rows of the customer that sort before those of its contracts.
+    {
+        dbf::DbServer protokol;
+        ASSERT_TRUE(protokol.open(file("Protokol.dbf")));
+        ASSERT_TRUE(protokol.setIndex(file("Protokol.ntx")));
+        const std::string nname = testdata::contractsOf(0, spec_).at(0).nname;
+        for (int i = 0; i < 110; ++i) {
+            ASSERT_TRUE(protokol.append());
+            protokol.fieldPut("ADRESSNR", rt::Value(firstNumber()));
+            protokol.fieldPut("NNAME", rt::Value(nname));
+            protokol.fieldPut("VERSSPARTE", rt::Value(std::string("AAA")));
+            protokol.fieldPut("V_NR", rt::Value(double(9000 + i)));
+        }
+        ASSERT_TRUE(protokol.commit());
+        protokol.close();
+    }
+    TABPROTOKOLL& page = openProtocolPage();
+    gui::ListView& list = page.list();
+    ASSERT_GT(list.rowCount(), 50);
+    // The last listed contract, chosen twice: one protocol row, never a second.
+    const int last = list.rowCount() - 1;
+    list.chooseRow(last);
+    const int number = int(rt::val(list.rowText(last, 3)));
+    const int before = customerRows("Protokol.dbf", number);
+    EXPECT_EQ(before, 1);
+    list.chooseRow(0);
+    list.chooseRow(last);
+    EXPECT_EQ(customerRows("Protokol.dbf", number), 1);
+
+    // The data sheet is asked for that contract.
+    double asked = 0;
+    shell::registerDialog("RPTVERTRAG", [&](gui::Window*, const shell::Arguments& a) {
+        asked = a.at(2).asNumber();
+        return 2;
+    });
+    page.PSHPREVIEW();
+    EXPECT_EQ(asked, number);
+
+    // Archiving copies each row's own contract data, also for contracts beyond the 100th.
+    dbf::DbServer archive;
+    ASSERT_TRUE(protocols::openArchive(archive, folder_));
+    const int written = protocols::archiveProtocol(
+        page.OPROTO(), page.OVERTRAG(), archive, firstNumber(),
+        protocols::selectedStates(protocols::standardSelection()), "V100", rt::today());
+    EXPECT_GT(written, 0);
+    int checked = 0;
+    for (archive.goTop(); !archive.eof(); archive.skip()) {
+        const int n = int(archive.fieldGet("V_NR").asNumber());
+        const testdata::Contract c = testdata::contractAt(n - 1, spec_);
+        EXPECT_EQ(rt::trim(archive.fieldGet("VERTRAG").asString()), c.state) << n;
+        EXPECT_EQ(rt::trim(archive.fieldGet("VERSSPARTE").asString()), c.line) << n;
+        EXPECT_EQ(rt::trim(archive.fieldGet("ADRESSNR").asString()), firstNumber());
+        checked += n > 100;
+    }
+    EXPECT_GT(checked, 0) << "no archived contract beyond the 100th";
+}
+
+// Two customers archived one after the other: each archive holds only its own customer's rows.
+TEST_F(ProtocolFaultTest, ArchivesOfTwoCustomersStayApart) {
+    buildProtocolData(4, 20, 60);
+    TABPROTOKOLL& page = openProtocolPage();
+    const auto states = protocols::selectedStates(
+        {true, true, true, true, true, true, true, true, true, true, true, true, true});
+    dbf::DbServer archive;
+    ASSERT_TRUE(protocols::openArchive(archive, folder_));
+    const std::string second = customers_.at(1).number;
+    const int a = protocols::archiveProtocol(page.OPROTO(), page.OVERTRAG(), archive, firstNumber(),
+                                             states, "V100", rt::today());
+    const int b = protocols::archiveProtocol(page.OPROTO(), page.OVERTRAG(), archive, second,
+                                             states, "V101", rt::today());
+    EXPECT_GT(a, 0);
+    EXPECT_GT(b, 0);
+    int mine = 0, theirs = 0;
+    for (archive.goTop(); !archive.eof(); archive.skip()) {
+        const std::string who = rt::trim(archive.fieldGet("ADRESSNR").asString());
+        const std::string broker = rt::trim(archive.fieldGet("VERMITTNR").asString());
+        if (who == firstNumber()) {
+            ++mine;
+            EXPECT_EQ(broker, "V100");
+        }
+        if (who == second) {
+            ++theirs;
+            EXPECT_EQ(broker, "V101");
+        }
+    }
+    EXPECT_EQ(mine, a);
+    EXPECT_EQ(theirs, b);
+    EXPECT_FALSE(std::filesystem::exists(file("Temp.dbf")));
+}
+
+TEST_F(ProtocolFaultTest, ClosingTheBrokerDialogCancelsTheArchiving) {
+    TABPROTOKOLL& page = openProtocolPage();
+    page.CARCHIVVERMITTNR("V999");
+    gui::test::ModalScript script;
+    script.expectBox(gui::BoxAnswer::Yes, "jetzt archivieren?")
+        .expectDialog("DLGARCHIVVERMITTNR",
+                      [](gui::DialogWindow& d) {
+                          // "Weiter" without a choice is refused, then the frame is closed.
+                          d.control<gui::PushButton>("PSHOK")->click();
+                          d.close();
+                      })
+        .expectBox(gui::BoxAnswer::Ok, "Bitte wählen Sie Ihre Vermittler-Nummer.");
+    page.PSHARCHIVIEREN();
+    EXPECT_EQ(customerRows("ProtoA.dbf"), 0);
+}
+
+TEST_F(ProtocolFaultTest, NothingQualifyingIsReportedAsNothingArchived) {
+    TABPROTOKOLL& page = openProtocolPage();
+    // No state selected: no contract qualifies.
+    page.OSELEKT().goTo(protocols::kProtocolSelectionRecord);
+    protocols::writeSelection(page.OSELEKT(), protocols::StateSelection{});
+    archiveRow(1, rt::today(), rt::Date());
+    gui::test::ModalScript script;
+    script.expectBox(gui::BoxAnswer::Yes, "jetzt archivieren?")
+        .expectDialog("DLGARCHIVVERMITTNR",
+                      [](gui::DialogWindow& d) {
+                          d.control("CMBVERMITTNR")->setText("V100      ");
+                          static_cast<protocols::DLGARCHIVVERMITTNR&>(d).PSHOK();
+                      })
+        .expectBox(gui::BoxAnswer::Yes, "jetzt überschreiben?")
+        .expectBox(gui::BoxAnswer::Ok, "Es wurde nichts archiviert");
+    page.PSHARCHIVIEREN();
+    EXPECT_EQ(customerRows("ProtoA.dbf"), 0);
+    for (const auto& shown : script.shown()) EXPECT_NE(shown.dialogClass, "DLGARCHIVIERENOK");
+}
+
+TEST_F(ProtocolFaultTest, InvalidReturnDateIsRefusedAndTheStoredOneKept) {
+    TABPROTOKOLL& page = openProtocolPage();
+    archiveRow(1, rt::makeDate(2003, 2, 3), rt::makeDate(2003, 2, 20));
+    protocols::DLGARCHIVZEIGEN dialog(window_, firstNumber(), page.customer(), 0);
+    gui::test::ModalScript script;
+    script.expectBox(gui::BoxAnswer::Ok, "kein gültiges Datum");
+    dialog.control("SLEDATUMZ")->setText("31.02.2003");
+    dialog.DATUMREPLACE();
+    EXPECT_EQ(protocolField("ProtoA.dbf", 1, "DATUMZ"), "20.02.2003");
+    EXPECT_EQ(dialog.control("SLEDATUMZ")->text(), "20.02.2003");
+    // An emptied field does clear it.
+    dialog.control("SLEDATUMZ")->setText("");
+    dialog.DATUMREPLACE();
+    EXPECT_EQ(protocolField("ProtoA.dbf", 1, "DATUMZ"), "  .  .    ");
+    dialog.PSHOK();
+}
+
+TEST_F(ProtocolFaultTest, TheProtocolMarkFollowsTheNewestArchive) {
+    TABPROTOKOLL& page = openProtocolPage();
+    archiveRow(1, rt::makeDate(2003, 2, 3), rt::Date());
+    archiveRow(2, rt::makeDate(2003, 2, 3), rt::Date());
+    archiveRow(1, rt::makeDate(2003, 3, 10), rt::Date());
+    protocols::DLGARCHIVZEIGEN dialog(window_, firstNumber(), page.customer(), 0);
+    ASSERT_EQ(dialog.entries().size(), 2u);
+    EXPECT_EQ(dialog.control<gui::ListBox>("LSTARCHIV")->currentItem(), 1);
+
+    // The newest archive comes back.
+    dialog.control("SLEDATUMZ")->setText("15.03.2003");
+    dialog.DATUMREPLACE();
+    EXPECT_EQ(rt::dtoc(mark()), "15.03.2003");
+    // A return date of the older archive does not move the mark.
+    dialog.control<gui::ListBox>("LSTARCHIV")->setCurrentItem(0);
+    dialog.LISTBOXSELECT2();
+    dialog.control("SLEDATUMZ")->setText("01.03.2003");
+    dialog.DATUMREPLACE();
+    EXPECT_EQ(rt::dtoc(mark()), "15.03.2003");
+    // Deleting the older archive keeps the newest one's return date as the mark.
+    dialog.control<gui::ListBox>("LSTARCHIV")->setCurrentItem(0);
+    gui::test::ModalScript script;
+    script.expectBox(gui::BoxAnswer::Yes, "vom 03.02.2003 jetzt löschen?");
+    dialog.PSHLOESCHEN();
+    ASSERT_EQ(dialog.entries().size(), 1u);
+    EXPECT_EQ(rt::dtoc(mark()), "15.03.2003");
+    // Deleting the last archive leaves no mark.
+    script.expectBox(gui::BoxAnswer::Yes, "vom 10.03.2003 jetzt löschen?");
+    dialog.PSHLOESCHEN();
+    EXPECT_TRUE(mark().isEmpty());
+    script.expectBox(gui::BoxAnswer::Ok, "Klicken Sie zuerst ein Archiv an!");
+    dialog.PSHLOESCHEN();
+    dialog.PSHOK();
+}
+
+TEST_F(ProtocolFaultTest, LettersAreFilledIntoFilesOfTheirOwnAndOnlyFilledOnesAreFiled) {
+    openProtocolPage();
+    {
+        gui::test::ModalScript script;
+        script.expectDialog("Druckauswahl Protokoll und Maklerauftrag", [](gui::DialogWindow& d) {
+            d.control<gui::CheckBox>("CHKANSCHREIBEN")->click();
+            d.control<gui::CheckBox>("CHKMAKLER4")->click();
+            d.control<gui::PushButton>("PSHDRUCKEN")->click();
+        });
+        window_->DATENSATZDRUCKEN();
+    }
+    EXPECT_EQ(registerRows(), 2);
+
+    // The texts folder cannot take letters: both are reported, nothing is filed.
+    GETSETGLOBAL("PATHTEXTE", file("Protokol.dbf") + "/");
+    {
+        gui::test::ModalScript script;
+        script
+            .expectDialog("Druckauswahl Protokoll und Maklerauftrag",
+                          [](gui::DialogWindow& d) {
+                              d.control<gui::CheckBox>("CHKANSCHREIBEN")->click();
+                              d.control<gui::CheckBox>("CHKMAKLER4")->click();
+                              d.control<gui::PushButton>("PSHDRUCKEN")->click();
+                          })
+            .expectBox(gui::BoxAnswer::Ok, "Das Anschreiben zum Protokoll konnte nicht erstellt")
+            .expectBox(gui::BoxAnswer::Ok, "Der Maklerauftrag konnte nicht erstellt");
+        window_->DATENSATZDRUCKEN();
+    }
+    EXPECT_EQ(registerRows(), 2);
+}
+
+TEST_F(ProtocolFaultTest, StateSelectionKeepsItsSummaryFlags) {
+    TABPROTOKOLL& page = openProtocolPage();
+    struct Case {
+        const char* button;
+        bool alle;
+        bool filter;
+    };
+    for (const Case& c : {Case{"PSHALLESETZEN", true, false}, Case{"PSHALLEAUFHEBEN", false, false},
+                          Case{"PSHSTANDARD", false, true}}) {
+        gui::test::ModalScript script;
+        script.expectDialog("DLGPROTOKOLLSELEKTION", [&](gui::DialogWindow& d) {
+            d.control<gui::PushButton>(c.button)->click();
+            d.close();
+        });
+        page.PSHSELEKTION();
+        dbf::DbServer& s = page.OSELEKT();
+        s.goTo(protocols::kProtocolSelectionRecord);
+        EXPECT_EQ(s.fieldGet("ALLE").asLogic(), c.alle) << c.button;
+        EXPECT_EQ(s.fieldGet("FILTER").asLogic(), c.filter) << c.button;
+    }
+    // One state ticked by hand and "Schließen": some, not all.
+    gui::test::ModalScript script;
+    script.expectDialog("DLGPROTOKOLLSELEKTION", [](gui::DialogWindow& d) {
+        d.control<gui::PushButton>("PSHALLEAUFHEBEN")->click();
+        d.control<gui::CheckBox>("CHKVTYP10")->click();
+        d.control<gui::PushButton>("PSHOK")->click();
+    });
+    page.PSHSELEKTION();
+    // Only "Storno" selected lists "Storno" and "Stornogefahr" contracts, nothing else.
+    for (int r = 0; r < page.list().rowCount(); ++r) {
+        const int n = int(rt::val(page.list().rowText(r, 3)));
+        EXPECT_EQ(testdata::contractAt(n - 1, spec_).state.rfind("Storno", 0), 0u);
+    }
+    EXPECT_TRUE(page.OSELEKT().fieldGet("FILTER").asLogic());
+}
+
+}  // namespace
