@@ -225,6 +225,8 @@ void DLGDECKUNGSAUFTRAG::INIT2() {
         for (int n = 1; n <= 4; ++n)
             blocks_->fieldPut(blockField(n), rt::Value(std::string(kDefaults[n - 1])));
         blocks_->commit();
+        // The row is the text-block editor's to write: the append's lock goes.
+        blocks_->unlock();
         blockRow_ = blocks_->recNo();
     }
     for (int n = 1; n <= 4; ++n)

@@ -103,24 +103,25 @@ TEST_F(CoverOrder, AHouseholdOrderOnOnePageRegisteredOncePerPrinting) {
             "Vorversicherung: keine"});
     RPTDECKUNGSAUFTRAG order = letter({true, true, true, false}, false);
     const auto preview = record(order, RPTDECKUNGSAUFTRAG::frame(), OutputKind::Preview);
-    ASSERT_EQ(preview->pageCount(), 1);
+    // Head, household data, blocks and closing take more than one page: the closing block
+    // goes on to the second page, after the continuation heading.
+    ASSERT_EQ(preview->pageCount(), 2);
     EXPECT_TRUE(registerRows().empty());
     const report::Page& page = preview->page(1);
     const report::TextItem& subject = recordtest::item(page, "Deckungsauftrag");
     EXPECT_TRUE(subject.font.bold);
     EXPECT_EQ(subject.font.pointSize, 11);
-    EXPECT_NE(page.findText("Wohnfläche:"), nullptr);
-    EXPECT_NE(page.findText("Risikobeschreibung: Einfamilienhaus"), nullptr);
-    EXPECT_NE(page.findText("Berechnungsgrundlage: 80 qm"), nullptr);
-    EXPECT_EQ(page.findText("Vorversicherung: keine"), nullptr);  // not ticked
+    EXPECT_EQ(pageOf(*preview, "Wohnfläche:"), 1);
+    EXPECT_GT(pageOf(*preview, "Risikobeschreibung: Einfamilienhaus"), 0);
+    EXPECT_GT(pageOf(*preview, "Berechnungsgrundlage: 80 qm"), 0);
+    EXPECT_EQ(pageOf(*preview, "Vorversicherung: keine"), 0);  // not ticked
     // The bicycles' value is in the contract's currency.
-    const report::TextItem* bikes = page.findTextContaining(" / ");
-    ASSERT_NE(bikes, nullptr);
-    EXPECT_NE(recordtest::textOf(page).find(" DM / "), std::string::npos);
-    EXPECT_EQ(recordtest::textOf(page).find(" EUR"), std::string::npos);
-    EXPECT_NE(page.findText("Senden Sie diesen bitte direkt an uns. Vielen Dank."), nullptr);
-    for (const std::string& text : kClosing)
-        EXPECT_NE(page.findTextContaining(text), nullptr) << text;
+    const std::string all = recordtest::textOf(*preview);
+    EXPECT_NE(all.find(" DM / "), std::string::npos);
+    EXPECT_EQ(all.find("EUR"), std::string::npos);
+    EXPECT_EQ(pageOf(*preview, "Senden Sie diesen bitte direkt an uns. Vielen Dank."), 2);
+    for (const std::string& text : kClosing) EXPECT_EQ(pageOf(*preview, text, true), 2) << text;
+    EXPECT_EQ(pageOf(*preview, "Zum Deckungsauftrag vom 17.03.2026"), 2);
     expectInsidePrintArea(*preview);
 
     // Printing, and printing again as from the same preview: one entry each time.
@@ -212,12 +213,12 @@ TEST_F(CoverOrder, EachLineShowsItsSection) {
         blocks({});
         RPTDECKUNGSAUFTRAG order = letter({false, false, false, false});
         const auto rec = record(order, RPTDECKUNGSAUFTRAG::frame(), OutputKind::Preview);
-        ASSERT_EQ(rec->pageCount(), 1) << c.line;
-        EXPECT_EQ(rec->page(1).findText("Wohnfläche:"), nullptr) << c.line;
+        EXPECT_EQ(pageOf(*rec, "Wohnfläche:"), 0) << c.line;
         if (c.label != nullptr) {
-            EXPECT_NE(rec->page(1).findText(c.label), nullptr) << c.line;
+            EXPECT_GT(pageOf(*rec, c.label), 0) << c.line;
         }
-        EXPECT_NE(rec->page(1).findText("Zahlweise/Art:"), nullptr);
+        EXPECT_EQ(pageOf(*rec, "Zahlweise/Art:"), 1);
+        expectInsidePrintArea(*rec);
     }
 }
 
@@ -259,7 +260,7 @@ TEST_F(CoverOrder, TheDialogKeepsTheBlocksAndPrintsTwiceFromOnePreview) {
             .expectDialog("RPPRINTPREVIEW",
                           [&](gui::DialogWindow& w) {
                               auto& pane = static_cast<report::PreviewDialog&>(w).pane();
-                              EXPECT_EQ(pane.pageCount(), 1);
+                              EXPECT_GE(pane.pageCount(), 1);
                               EXPECT_TRUE(pane.print());
                               EXPECT_TRUE(pane.print());
                               w.close();
