@@ -157,18 +157,29 @@ CopyOutcome copyContract(dbf::DbServer& contracts, const std::string& programFol
         table.commit();
     }
 
+    const std::uint32_t marked = contracts.recNo();
     if (!appendRow(contracts, contract)) return outcome;
     contracts.fieldPut("V_NR", newNumber);
     contracts.fieldPut("ANGELEGT", today);
     contracts.fieldPut("GEAENDERT", today);
-    if (kind == CopyKind::OldContract) {
-        contracts.fieldPut("VERTRAG", "Altvertrag");
-    } else {
+    if (kind == CopyKind::CoverOrder) {
         contracts.fieldPut("VERTRAG", "Deckungsauftrag");
         contracts.fieldPut("VERSNR", "Deckungsauftrag");
     }
     contracts.commit();
     contracts.unlock();
+    if (kind == CopyKind::OldContract) {
+        // "künftig 'Altvertrag'": the marked contract becomes the old one; the new contract
+        // carries on in the state the marked one had.
+        const std::uint32_t copy = contracts.recNo();
+        if (contracts.goTo(marked)) {
+            contracts.fieldPut("VERTRAG", "Altvertrag");
+            contracts.fieldPut("GEAENDERT", today);
+            contracts.commit();
+            contracts.unlock();
+        }
+        contracts.goTo(copy);
+    }
     return outcome;
 }
 

@@ -47,7 +47,7 @@ bool openDependent(dbf::DbServer& table, const std::string& programFolder,
                    const std::string& fileName);
 
 enum class CopyKind {
-    OldContract,  // the copy becomes "Altvertrag"
+    OldContract,  // the marked contract becomes "Altvertrag", the copy keeps its state
     CoverOrder,   // the copy becomes "Deckungsauftrag", also its policy number
 };
 

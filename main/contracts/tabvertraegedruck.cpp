@@ -55,7 +55,8 @@ void TABVERTRAEGE::DATENSATZDRUCKEN() {
     const rt::Value choice = aDruckAuswahl_;
     if (!choice.isArray() || !choice.asArray() || choice.asArray()->size() < 17) return;
     for (PrintItem item : {PrintItem::DataSheet, PrintItem::AllDataSheets, PrintItem::RiskKeys,
-                           PrintItem::PolicyLetter, PrintItem::ClaimSheets, PrintItem::ClaimNotice,
+                           PrintItem::Cancellation, PrintItem::CoverConfirmation,
+                           PrintItem::PortfolioTransfer, PrintItem::PolicyLetter, PrintItem::ClaimSheets, PrintItem::ClaimNotice,
                            PrintItem::AllClaimSheets, PrintItem::List})
         if (!printItem(item, choice, *result)) return;
 }
@@ -86,6 +87,26 @@ bool TABVERTRAEGE::printItem(PrintItem item, const rt::Value& choice, int mode) 
     }
     case PrintItem::RiskKeys:
         if (ticked(choice, 3)) shell::runDialog("RPTRISIKO", this, {modeValue});
+        return true;
+    case PrintItem::Cancellation:
+        // "VN an VR" and "Makler an VR" together make one letter, in the customer's name.
+        if ((!ticked(choice, 4) && !ticked(choice, 5)) || marked == nullptr) return true;
+        shell::runDialog("RPTKUEND", this,
+                         {modeValue, rt::Value(addressOf(*marked)),
+                          rt::Value(marked->contractNumber), rt::Value(ticked(choice, 4)),
+                          rt::Value(ticked(choice, 6)), rt::Value(ticked(choice, 7))});
+        return true;
+    case PrintItem::CoverConfirmation:
+        if (!ticked(choice, 8) || marked == nullptr) return true;
+        shell::runDialog("RPTDECKBEST", this,
+                         {modeValue, rt::Value(addressOf(*marked)),
+                          rt::Value(marked->contractNumber), rt::Value(ticked(choice, 9))});
+        return true;
+    case PrintItem::PortfolioTransfer:
+        if (!ticked(choice, 10) || marked == nullptr) return true;
+        shell::runDialog("RPTBESTUBER", this,
+                         {modeValue, rt::Value(addressOf(*marked)),
+                          rt::Value(marked->contractNumber)});
         return true;
     case PrintItem::PolicyLetter:
         if (!ticked(choice, 17) || marked == nullptr) return true;

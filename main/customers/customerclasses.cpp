@@ -1,6 +1,7 @@
 #include "main/customers/customerclasses.h"
 
 #include "framework/tabstandard.h"
+#include "main/customers/dlgdruckauswahl1mail.h"
 #include "main/customers/dtaadress.h"
 #include "main/customers/pagesregistry.h"
 #include "main/customers/subvergleich.h"
@@ -25,6 +26,7 @@ void registerCustomerClasses() {
     });
     registerPageClasses();
     registerFirmClasses();
+    registerLetterChoiceDialog();
 }
 
 }  // namespace customers

@@ -4,6 +4,9 @@
 // them derives from these interfaces; the window looks for them on the page in front and leaves
 // a page without them alone.
 
+#include <optional>
+#include <string>
+
 #include "platform/gui/window.h"
 #include "platform/runtime/value.h"
 
@@ -30,6 +33,15 @@ public:
     virtual ~ChoicePrinter() = default;
     // choice: the print choice's array; mode: 1 print, 2 preview.
     virtual void DATENSATZDRUCKEN(const rt::Value& choice, int mode) = 0;
+};
+
+// A page that writes the letter to the customer in front (the address page).
+class LetterWriter {
+public:
+    virtual ~LetterWriter() = default;
+    // textBlock: the stored path of a text template, or empty. The filled letter's path, or
+    // nothing when none was written (the page has told the user why).
+    virtual std::optional<std::string> DATEITEXTVERARBEITUNG(const std::string& textBlock) = 0;
 };
 
 // The filter count of a page, 0 for a page without one.

@@ -7,6 +7,7 @@
 #include "framework/mendata.h"
 #include "framework/tabstandard.h"
 #include "main/customers/customerpages.h"
+#include "main/documents/wordprocessor.h"
 #include "main/shell/globalstore.h"
 #include "main/shell/programvariables.h"
 #include "main/shell/serviceregistry.h"
@@ -290,12 +291,24 @@ void DTAADRESS::DATEITEXTVERARBEITUNG() {
         return;
     }
     gui::Window* page = selectPage("TABADRESS1");
-    // The letter template dialog and the letter come with their own windows; until they are
-    // registered the command stops here.
+    // A dialog that hands no choice writes nothing.
+    aDruckAuswahlMail_ = rt::Value();
     const std::optional<int> result = shell::runDialog(
         "DLGDRUCKAUSWAHL1MAIL", this, {rt::Value(customers::filterCount(page)), rt::Value()});
-    if (!result) return;
-    forward(page, "DATEITEXTVERARBEITUNG");
+    if (!result || !aDruckAuswahlMail_.isArray() || aDruckAuswahlMail_.asArray()->size() < 3)
+        return;
+    const rt::Array choice = *aDruckAuswahlMail_.asArray();
+    const auto ticked = [&](std::size_t i) { return choice[i].isLogic() && choice[i].asLogic(); };
+    if (ticked(0)) {
+        const std::string textBlock =
+            choice[2].isString() ? rt::trim(choice[2].asString()) : std::string();
+        auto* writer = dynamic_cast<customers::LetterWriter*>(page);
+        // The page tells the user when no letter could be written; no older letter is opened.
+        if (const std::optional<std::string> letter =
+                writer != nullptr ? writer->DATEITEXTVERARBEITUNG(textBlock) : std::nullopt)
+            documents::openInWordProcessor(*this, *letter);
+    }
+    if (ticked(1)) forward(selectPage("TABADRESS1"), "DATEITEXTVERARBEITUNGMAIL");
 }
 
 void DTAADRESS::DATENSATZNEU() {

@@ -1,5 +1,6 @@
 #include "main/customers/forms.h"
 
+#include "main/customers/dlgdruckauswahl1mail.h"
 #include "main/customers/dtaadress.h"
 #include "main/customers/firmforms.h"
 #include "main/customers/subadresse2.h"
@@ -38,6 +39,9 @@ void addForms(gui::FormCatalog& forms) {
                       {"TXTPRTVON", "V123456789"}}});
     forms.push_back({"SUBVERGLEICH_VO", gui::withOwner<SUBVERGLEICH_VO>});
     forms.push_back({"DLGMELDUNG", gui::withOwner<DLGMELDUNG>});
+    forms.push_back({"DLGDRUCKAUSWAHL1MAIL_VO",
+                     gui::withOwner<DLGDRUCKAUSWAHL1MAIL_VO>,
+                     {{"TXTFILTERS", "( 99999 )"}}});
     forms.push_back({"SUBKOMMUNIKATION_VO",
                      gui::withOwner<SUBKOMMUNIKATION_VO>,
                      {{"TELEFOND", "kunde.mit.langem.namen@beispiel-versicherung.de"}}});

@@ -22,6 +22,7 @@
 // Automatic changes of the page itself (an appointment in the past dropped) do not count.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "framework/tablefolders.h"
@@ -64,6 +65,7 @@ class TABADRESS1 : public TABADRESS1_VO,
                    public customers::AddressDatesTarget,
                    public customers::FilterCounter,
                    public customers::ChoicePrinter,
+                   public customers::LetterWriter,
                    public customers::LinkMemory {
     TARVIK_COMMANDS
 public:
@@ -87,6 +89,18 @@ public:
     // (elements 1 to 3), the customer list (4, with the column set of element 12) and the
     // change notices (5 to 10), each by its registered report.
     void DATENSATZDRUCKEN(const rt::Value& choice, int mode) override;
+    // The letter to the customer in front: Brief1.rtf, or Brief1GF.rtf for a firm with a
+    // managing director chosen in CMBGF, with the text template (a stored ABLAGE path, or
+    // empty) as its body. The filled letter's path; nothing, after a message, when the template
+    // is missing or the letter cannot be written.
+    std::optional<std::string> DATEITEXTVERARBEITUNG(const std::string& textBlock) override;
+    // The serial-letter data files Uber<n>.txt of the addresses the window shows, in the
+    // program folder (or, when it takes no files, a folder the user chooses).
+    void DATEITEXTVERARBEITUNGMAIL();
+    // The serial e-mail list EMail1.txt of the addresses the window shows.
+    void DATEITEXTVERARBEITUNGEMAIL();
+    // A new mail to the customer in front (after a question when he wants no advertising).
+    void PSHEMAIL();
     void PSHVERKNUEPFUNG();
     // The chooser of the installed comparison programs for the customer in front.
     void PSHVERGLEICH();

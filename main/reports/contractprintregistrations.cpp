@@ -2,6 +2,9 @@
 
 #include "main/reports/dlgschadenauswahl.h"
 #include "main/reports/registrationargs.h"
+#include "main/reports/rptbestuber.h"
+#include "main/reports/rptdeckbest.h"
+#include "main/reports/rptkuend.h"
 #include "main/reports/rptpolicenversand.h"
 #include "main/reports/rptschaden.h"
 #include "main/reports/rptschadenanzeige.h"
@@ -59,9 +62,45 @@ int policyLetter(gui::Window* owner, const shell::Arguments& a) {
     return number(a, 0);
 }
 
+// The contract letters: arguments mode, customer number, contract number, then each letter's
+// own flags.
+int cancellation(gui::Window* owner, const shell::Arguments& a) {
+    const std::string customer = rt::trim(text(a, 1));
+    dbf::DbServer address;
+    dbf::DbServer contract;
+    // Printed, the letter marks its contract (KUENDSCHR).
+    if (!openCustomer(address, customer) || !openContract(contract, customer, number(a, 2), false))
+        return 0;
+    RPTKUEND letter(owner, address, number(a, 0), contract, logic(a, 3), logic(a, 4), logic(a, 5));
+    return number(a, 0);
+}
+
+int coverConfirmation(gui::Window* owner, const shell::Arguments& a) {
+    const std::string customer = rt::trim(text(a, 1));
+    dbf::DbServer address;
+    dbf::DbServer contract;
+    if (!openCustomer(address, customer) || !openContract(contract, customer, number(a, 2)))
+        return 0;
+    RPTDECKBEST letter(owner, address, number(a, 0), contract, logic(a, 3));
+    return number(a, 0);
+}
+
+int portfolioTransfer(gui::Window* owner, const shell::Arguments& a) {
+    const std::string customer = rt::trim(text(a, 1));
+    dbf::DbServer address;
+    dbf::DbServer contract;
+    if (!openCustomer(address, customer) || !openContract(contract, customer, number(a, 2)))
+        return 0;
+    RPTBESTUBER letter(owner, address, number(a, 0), contract);
+    return number(a, 0);
+}
+
 }  // namespace
 
 void registerContractPrints() {
+    shell::registerDialog("RPTKUEND", &cancellation);
+    shell::registerDialog("RPTDECKBEST", &coverConfirmation);
+    shell::registerDialog("RPTBESTUBER", &portfolioTransfer);
     shell::registerDialog("RPTSCHADEN", &claimSheets);
     shell::registerDialog("DLGSCHADENAUSWAHL", &claimChooser);
     shell::registerDialog("RPTSCHADENANZEIGE", &claimNotice);

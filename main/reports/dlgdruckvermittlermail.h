@@ -2,29 +2,14 @@
 // DLGDRUCKVERMITTLERMAIL: the broker window's letter choice. It asks whether a letter goes to
 // the shown broker ("aktuellen Datensatz") or a serial letter to all brokers ("alle
 // Datensätze"), and for the single letter whether it is written from one of the broker text
-// templates of TextVor.dbf (category "B"). Around that it manages those templates: lists them,
-// sorts the list by a column, opens a template in the word processor, retitles it and removes
-// it from the register.
+// templates of TextVor.dbf (category "B"). The template part is the shared TemplateChoice.
 //
-// The choice goes to the owner as the three-element array ADRUCKAUSWAHLMAIL
-// {letter to the shown broker, serial letter, template path (ABLAGE padded to 60)}: an owner
-// that is a fw::MailChoiceOwner receives it, and CHOICE() keeps it. "&Brief erstellen" ends
-// with 1 after a passed template check; "&Abbruch", the close box, Escape and the edit command
-// end with 0 and hand {false, false, ""}.
-//
-// The template part has three states:
-//   single letter, no template  (start, "aktuellen Datensatz", box unticked)
-//       box enabled, unticked; list disabled and empty; "Vorlage" buttons hidden
-//   single letter with template (box ticked while "aktuellen Datensatz" is pressed)
-//       box ticked; list enabled and filled from the table; buttons shown
-//   serial letter               ("alle Datensätze")
-//       box disabled and unticked; list disabled and empty; buttons hidden
-// The list is read afresh from the table after every button event, so templates that other
-// workstations add, retitle or delete show at once.
+// "&Brief erstellen" ends with 1 after a passed template check; "&Abbruch", the close box,
+// Escape and the edit command end with 0 and hand {false, false, ""} to the owner.
 
 #include <string>
 
-#include "platform/dbf/dbserver.h"
+#include "main/documents/templatechoice.h"
 #include "platform/gui/dialogwindow.h"
 #include "platform/gui/form.h"
 #include "platform/runtime/value.h"
@@ -67,24 +52,13 @@ public:
     bool QUERYCLOSE(const gui::Event& event) override;
 
     // The array last handed to the owner (nil before any).
-    const rt::Value& CHOICE() const { return choice_; }
+    const rt::Value& CHOICE() const { return templates_.choice(); }
     // The column the list is sorted by when a header is clicked: "DATUM", "VORTYP" or
     // "TXTVLTITEL".
-    const std::string& sortKey() const { return sortKey_; }
+    const std::string& sortKey() const { return templates_.sortKey(); }
 
 private:
-    gui::ListView& list() const;
-    void handOver(const rt::Value& choice);
-    void cancel();
-    // The selected item's text in the named column; false (after the message) without one.
-    bool selectedText(const char* column, std::string& text, const char* message);
-    void showTemplatePart(bool shown);
-
-    dbf::DbServer templates_;
-    std::string chosenPath_;
-    int checkPassed_ = 1;
-    std::string sortKey_ = "DATUM";
-    rt::Value choice_;
+    documents::TemplateChoice templates_;
 };
 
 // Registers DLGDRUCKVERMITTLERMAIL {count, extra} under its class name; the runner answers the

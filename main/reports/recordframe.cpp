@@ -269,7 +269,7 @@ std::optional<std::uint32_t> registerLetter(const fw::TableFolders& folders,
     t.fieldPut("GESELL", rt::Value(entry.gesell));
     t.fieldPut("KUNDE", rt::Value(rt::left(entry.kunde, 87)));
     t.fieldPut("VERSSPARTE", rt::Value(entry.versSparte));
-    t.fieldPut("VERSANDART", rt::Value(std::string("Brief")));
+    t.fieldPut("VERSANDART", rt::Value(entry.dispatch));
     t.fieldPut("DATUM", rt::Value(rt::today()));
     t.fieldPut("DOKTITEL", rt::Value(rt::left(entry.title, 60)));
     if (!t.commit()) return std::nullopt;

@@ -189,8 +189,9 @@ struct RegisterEntry {
     std::string kunde;
     std::string versSparte;
     std::string title;  // DOKTITEL
+    std::string dispatch = "Brief";  // VERSANDART
 };
-// Appends the row under the next document number (VERSANDART "Brief", DATUM today); the
+// Appends the row under the next document number (DATUM today); the
 // number, nothing when the register cannot be written (reported through the error handler).
 std::optional<std::uint32_t> registerLetter(const fw::TableFolders& folders,
                                             const RegisterEntry& entry);

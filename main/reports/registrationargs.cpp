@@ -2,7 +2,10 @@
 
 #include "main/reports/reportframe.h"
 #include "main/shell/programvariables.h"
+#include "main/schema/tabledecl.h"
 #include "platform/dbf/dbserver.h"
+#include "platform/os/files.h"
+#include "platform/os/paths.h"
 
 namespace reports {
 
@@ -34,9 +37,19 @@ bool openCustomer(dbf::DbServer& address, const std::string& customer) {
     return address.seek(rt::Value(customer));
 }
 
-bool openContract(dbf::DbServer& contracts, const std::string& customer, double contractNumber) {
+bool openContract(dbf::DbServer& contracts, const std::string& customer, double contractNumber,
+                  bool readOnly) {
     const fw::TableFolders folders = shell::programFolders();
-    if (!contracts.open(folders.inProgram("Vertrag.dbf"), true, true)) return false;
+    if (!contracts.open(folders.inProgram("Vertrag.dbf"), true, readOnly)) return false;
+    if (!readOnly) {
+        // A writer keeps every index of the table up to date.
+        for (const schema::IndexDecl& index : schema::declaredTable("Vertrag.dbf").indexes) {
+            const std::string path = folders.inProgram(std::string(index.fileName));
+            if (os::fileExists(os::resolvePath(path))) contracts.setIndex(path);
+        }
+        contracts.setOrder(1);
+        return seekCustomerRow(contracts, customer, contractNumber);
+    }
     contracts.setIndex(folders.inProgram("Vertrag.ntx"));
     return seekCustomerRow(contracts, customer, contractNumber);
 }

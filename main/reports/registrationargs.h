@@ -23,8 +23,10 @@ bool logic(const shell::Arguments& args, std::size_t n);
 // Adressen.dbf of the address-data folder, read-only, standing on the customer; false when the
 // table cannot be opened or the customer is not there.
 bool openCustomer(dbf::DbServer& address, const std::string& customer);
-// Vertrag.dbf of the program folder, read-only, standing on the customer's contract; false when
-// the table cannot be opened or the contract is not there.
-bool openContract(dbf::DbServer& contracts, const std::string& customer, double contractNumber);
+// Vertrag.dbf of the program folder, read-only (shared and writable for a letter that marks its
+// contract), standing on the customer's contract; false when the table cannot be opened or the
+// contract is not there.
+bool openContract(dbf::DbServer& contracts, const std::string& customer, double contractNumber,
+                  bool readOnly = true);
 
 }  // namespace reports

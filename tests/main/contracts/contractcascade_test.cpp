@@ -161,8 +161,19 @@ TEST_F(CascadeTest, CopiesTakeTheRowsOfTheirLineUnderTheNewNumber) {
         EXPECT_EQ(rt::trim(contracts.fieldGet("VERSSPARTE").asString()), c.line);
         EXPECT_EQ(contracts.fieldGet("ANGELEGT").asDate(), today_);
         const bool cover = k.kind == contracts::CopyKind::CoverOrder;
+        // The copy for an old contract goes on in the marked contract's state; the marked
+        // contract becomes "Altvertrag" (the button: "künftig 'Altvertrag'").
         EXPECT_EQ(rt::trim(contracts.fieldGet("VERTRAG").asString()),
-                  cover ? "Deckungsauftrag" : "Altvertrag");
+                  cover ? "Deckungsauftrag" : c.state);
+        {
+            dbf::DbServer again;
+            ASSERT_TRUE(again.open(folder_ + "Vertrag.dbf", true, true));
+            std::string oldState;
+            for (again.goTop(); !again.eof(); again.skip())
+                if (int(again.fieldGet("V_NR").asNumber()) == c.number)
+                    oldState = rt::trim(again.fieldGet("VERTRAG").asString());
+            EXPECT_EQ(oldState, cover ? c.state : "Altvertrag");
+        }
         EXPECT_EQ(rt::trim(contracts.fieldGet("VERSNR").asString()),
                   cover ? "Deckungsauftrag" : c.policy);
 

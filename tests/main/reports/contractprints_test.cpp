@@ -96,6 +96,12 @@ TEST_F(ContractPrints, EveryChoicePreviewsItsReportAndTheListStaysOnTheContract)
         {{"CHKSCHADENALLE"}, "Report Schäden", 0, false, true},
         {{"CHKPOLICENVERSAND"}, "Report Policenversand", 1, false, true},
         {{"CHKSCHADENMELDUNG"}, "Report Schadenanzeige", 1, true, true},
+        {{"CHKKUENDVN"}, "Report Kündigung", 1, false, true},
+        {{"CHKKUENDMAKLER"}, "Report Kündigung", 1, false, true},
+        // Both ticked: one letter.
+        {{"CHKKUENDVN", "CHKKUENDMAKLER"}, "Report Kündigung", 1, false, true},
+        {{"CHKDECK"}, "Report Deckungsbestätigung", 1, false, true},
+        {{"CHKBESTUBER"}, "Report Bestandsübertragung", 1, false, true},
     };
     int allClaims = 0;
     for (const testdata::Contract& c : testdata::contractsOf(0, spec_)) allClaims += c.claims;
@@ -209,6 +215,64 @@ TEST_F(ContractPrints, TheDataSheetsAndThePolicyLetterPrintIntoPdf) {
 
     const std::string letter = printTo({"CHKPOLICENVERSAND"}, "police.pdf");
     EXPECT_NE(letter.find(several_->policy), std::string::npos) << letter;
+}
+
+TEST_F(ContractPrints, TheContractLettersPrintForTheMarkedContractAndAreRegisteredOnce) {
+    const auto registerCount = [&] {
+        dbf::DbServer t;
+        EXPECT_TRUE(t.open(file("DokVW.dbf"), true, true));
+        return t.countVisible();
+    };
+    const auto cancelled = [&] {
+        dbf::DbServer t;
+        EXPECT_TRUE(t.open(file("Vertrag.dbf"), true, true));
+        for (t.goTop(); !t.eof(); t.skip())
+            if (t.fieldGet("V_NR").asNumber() == several_->number)
+                return t.fieldGet("KUENDSCHR").asLogic();
+        return false;
+    };
+    DTAADRESS& w = openOn(several_->number);
+    const std::uint32_t record = page().contractServer().recNo();
+    const reporttest::ScratchFolder scratch;
+    const auto printTo = [&](const std::vector<std::string>& boxes, const std::string& name) {
+        const std::string pdf = scratch / name;
+        gui::test::ModalScript script;
+        script.expectDialog("Druckauswahl Verträge", choose(boxes, "PSHDRUCKEN"))
+            .expectPrinterSetup(true, [&](QPrinter& p) {
+                p.setOutputFormat(QPrinter::PdfFormat);
+                p.setOutputFileName(QString::fromStdString(pdf));
+            });
+        w.DATENSATZDRUCKEN();
+        return reporttest::pdfText(pdf);
+    };
+    const std::size_t before = registerCount();
+    const std::string kuend = printTo({"CHKKUENDVN", "CHKKUENDMAKLER"}, "kuend.pdf");
+    EXPECT_NE(kuend.find("Versicherungs-Nr.: " + several_->policy), std::string::npos) << kuend;
+    EXPECT_EQ(kuend.find("Versicherungsnehmer:"), std::string::npos) << "in the customer's name";
+    EXPECT_EQ(registerCount(), before + 1);
+    EXPECT_TRUE(cancelled());
+
+    const std::string deck = printTo({"CHKDECK"}, "deck.pdf");
+    EXPECT_NE(deck.find("Deckungsbestätigung"), std::string::npos);
+    const std::string uber = printTo({"CHKBESTUBER"}, "uber.pdf");
+    EXPECT_NE(uber.find("Bestandsübertragung"), std::string::npos);
+    EXPECT_EQ(registerCount(), before + 3);
+    expectStillOn(several_->number, record);
+
+    // The close box and "&Abbruch" make no letter and register nothing.
+    for (const bool closeBox : {true, false}) {
+        gui::test::ModalScript script;
+        script.expectDialog("Druckauswahl Verträge", [closeBox](gui::DialogWindow& d) {
+            for (const char* box : {"CHKKUENDVN", "CHKDECK", "CHKBESTUBER"})
+                d.control<gui::CheckBox>(box)->click();
+            if (closeBox)
+                d.close();
+            else
+                d.control<gui::PushButton>("PSHABBRUCH")->click();
+        });
+        w.DATENSATZDRUCKEN();
+        EXPECT_EQ(registerCount(), before + 3);
+    }
 }
 
 TEST_F(ContractPrints, AContractWithoutClaimsSaysSoAndTheCommandEndsThere) {

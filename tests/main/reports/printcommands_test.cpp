@@ -77,6 +77,25 @@ TEST_F(PrintCommandTest, AClosedCustomerChoicePrintsNothing) {
     EXPECT_TRUE(w.ADRUCKAUSWAHL().isNil());
 }
 
+TEST_F(PrintCommandTest, ACancelledCustomerChoiceMakesNoReportAndRegistersNoLetter) {
+    DTAADRESS& w = customerWindow();
+    gui::test::ModalScript script;
+    // A report or preview here would be a dialog the script does not expect.
+    script.expectDialog("Druckauswahl Interessenten und Kunden", [](gui::DialogWindow& d) {
+        for (const char* box : {"CHKAKTUELL", "CHKLISTE", "CHKADRESSE", "CHKNAMEN"})
+            d.control<gui::CheckBox>(box)->click();
+        d.control<gui::PushButton>("PSHABBRUCH")->click();
+    });
+    w.DATENSATZDRUCKEN();
+    EXPECT_EQ(script.pending(), 0u);
+    // No register, or an empty one: nothing was entered.
+    if (std::filesystem::exists(file("DokVW.dbf"))) {
+        dbf::DbServer documents;
+        ASSERT_TRUE(documents.open(file("DokVW.dbf"), true, true));
+        EXPECT_EQ(documents.countVisible(), 0u);
+    }
+}
+
 TEST_F(PrintCommandTest, ContractPagePrintsTheRiskKeysAndTheListOfItsContracts) {
     DTAADRESS& w = openWindow();
     int riskPages = 0;

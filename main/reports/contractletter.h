@@ -1,0 +1,59 @@
+#pragma once
+// What the letters about one contract share (the cancellation to the insurer, the cover
+// confirmation to the customer, the portfolio transfer request): one page laid out through the
+// page flow, the letter page head and foot, and the entry in the document register.
+//
+// A letter is entered in the register each time it really goes to the printer (a print from the
+// preview counts, the preview itself does not), once per print. The register is opened for each
+// entry and closed again, so a second print from the same preview writes a second entry into an
+// open register. The caller's servers stand on the customer and the contract; the letter neither
+// moves nor closes them.
+
+#include <string>
+#include <string_view>
+
+#include "main/reports/recordframe.h"
+
+namespace reports {
+
+// The insurer category of the cancellation, which knows no "Invest": a funds contract is
+// looked up as "Sach".
+std::string cancellationCategory(std::string_view versSparte);
+
+class ContractLetter : public FlowReport {
+public:
+    long PRINTPAGEHEADER(fw::RPPRINTER& device, bool draw) override;
+    long PRINTPAGEFOOTER(fw::RPPRINTER& device) override;
+
+    // The register entry the letter writes when printed (filled once the page is laid out).
+    const RegisterEntry& entry() const { return entry_; }
+
+protected:
+    ContractLetter(dbf::DbServer& customer, dbf::DbServer& contract);
+
+    void rewind() override { finished_ = false; }
+    bool atEnd() override { return finished_; }
+    bool advance() override;
+    void recordDone(fw::RPPRINTER& device, bool draw) override;
+    // After the entry was written (the cancellation marks its contract here).
+    virtual void registered() {}
+
+    // Field texts as stored of the customer (a) and the contract (v).
+    std::string a(std::string_view field) const;
+    std::string v(std::string_view field) const;
+    // ANREDE trimmed + " " + TITEL; VNAME trimmed + " " + NNAME.
+    std::string salutationLine() const;
+    std::string nameLine() const;
+    std::string customerTown() const;
+    // The register entry of this letter: customer, insurer and line from the servers.
+    void setEntry(std::string origin, std::string dispatch, std::string title);
+
+    dbf::DbServer& customer_;
+    dbf::DbServer& contract_;
+
+private:
+    bool finished_ = false;
+    RegisterEntry entry_;
+};
+
+}  // namespace reports

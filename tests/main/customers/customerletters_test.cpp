@@ -1,0 +1,326 @@
+// The customer window's letter command through the real letter choice DLGDRUCKAUSWAHL1MAIL:
+// the letter to the customer in front (with or without a text template, a firm's letter to its
+// managing director) filled, read back through the word processor's RTF reader; a missing
+// template told and no older letter opened; cancel and the close box write nothing; the serial
+// letter writes the data files of the shown addresses (another folder when the program folder
+// takes none); the serial e-mail button in developer mode; and the template maintenance:
+// delete (refused while another station holds the row), edit, retitle, sort.
+
+#include <QApplication>
+#include <QTextDocument>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "main/customers/dtaadress.h"
+#include "main/customers/tabadress1.h"
+#include "main/documents/register.h"
+#include "main/documents/rtfeditor.h"
+#include "main/schema/buildcontext.h"
+#include "main/schema/tablebuilder.h"
+#include "main/schema/tabledecl.h"
+#include "main/shell/globalstore.h"
+#include "platform/dbf/dbserver.h"
+#include "platform/gui/checkbox.h"
+#include "platform/gui/combobox.h"
+#include "platform/gui/listview.h"
+#include "platform/gui/modalscript.h"
+#include "platform/gui/pushbutton.h"
+#include "platform/gui/radiobutton.h"
+#include "platform/runtime/codepage.h"
+#include "platform/runtime/strings.h"
+#include "tests/main/customers/customertest.h"
+
+namespace {
+
+constexpr const char* kCaption = "Interessenten und Kunden";
+
+class CustomerLetters : public custtest::CustomerTest {
+protected:
+    void SetUp() override {
+        CustomerTest::SetUp();
+        std::filesystem::create_directories(folder_ + "Texte/Kunden");
+        GETSETGLOBAL("PATH", folder_);
+        GETSETGLOBAL("PATHTEXTE", folder_ + "Texte/");
+        GETSETGLOBAL("DOKNAMENEU", "");
+        GETSETGLOBAL("SORT", false);
+        build(6);
+        schema::BuildContext ctx{.programFolder = folder_, .addressFolder = folder_};
+        ASSERT_TRUE(schema::buildTable(ctx, schema::declaredTable("TextVor.dbf"), "Voll"));
+        addTemplate("20250310", "Jubiläum", "Jubilaeum.rtf", "Herzlichen Glückwunsch zum Jubiläum");
+        addTemplate("20240115", "Beitragserhöhung", "Beitrag.rtf", "Ihr Beitrag steigt");
+    }
+
+    // A customer template with its file in the texts folder.
+    void addTemplate(const char* date, const std::string& title, const std::string& name,
+                     const std::string& body, const char* type = "K") {
+        const std::string path = folder_ + "Texte/Kunden/" + name;
+        std::ofstream(path, std::ios::binary)
+            << "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\f0 "
+            << rt::fromUtf8(body, rt::CodePage::Ansi1252) << "\\par}";
+        dbf::DbServer t;
+        ASSERT_TRUE(documents::openTemplateRegister(t, documents::programFolders()));
+        ASSERT_TRUE(documents::appendNumbered(t, "VORNR", documents::kTemplateNumberOrder));
+        t.fieldPut("VORTYP", rt::Value(type));
+        t.fieldPut("DATUM", rt::Value(rt::stod(date)));
+        t.fieldPut("TXTVLTITEL", rt::Value(title));
+        t.fieldPut("TXTVLDATEI", rt::Value(name));
+        t.fieldPut("ABLAGE",
+                   rt::Value(*documents::storedDocumentPath(path, documents::programFolders())));
+        ASSERT_TRUE(t.commit());
+    }
+    std::vector<std::string> templateTitles() const {
+        std::vector<std::string> out;
+        dbf::DbServer t;
+        EXPECT_TRUE(documents::openTemplateRegister(t, documents::programFolders()));
+        for (t.goTop(); !t.eof(); t.skip())
+            out.push_back(rt::trim(t.fieldGet("TXTVLTITEL").asString()));
+        return out;
+    }
+
+    DTAADRESS& openOn(bool firm) {
+        std::size_t index = 0;
+        while (index < customers_.size() && customers_[index].firm != firm) ++index;
+        customer_ = customers_.at(index);
+        GETSETGLOBAL("GESELLADRESSNR", customer_.number);
+        DTAADRESS& w = openWindow();
+        EXPECT_EQ(rt::trim(w.DB()->fieldGet("ADRESSNR").asString()), customer_.number);
+        return w;
+    }
+    documents::RTFEDITOR* editorOf(DTAADRESS& w) {
+        for (gui::Window* child : w.children())
+            if (auto* e = dynamic_cast<documents::RTFEDITOR*>(child))
+                if (!e->isDestroyed()) return e;
+        return nullptr;
+    }
+    static std::string textOf(documents::RTFEDITOR& editor) {
+        return editor.ORICHEDIT()->document()->toPlainText().toStdString();
+    }
+    static gui::ListView& listOf(gui::DialogWindow& d) {
+        return *d.control<gui::ListView>("LVTEXTVORLAGEN");
+    }
+    static int rowWithTitle(gui::DialogWindow& d, const std::string& title) {
+        for (int r = 0; r < listOf(d).rowCount(); ++r)
+            if (listOf(d).rowText(r, 2) == title) return r;
+        return -1;
+    }
+    std::string bytes(const std::string& path) const {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    // Runs the letter command with the script for the letter choice.
+    void letterCommand(DTAADRESS& w, gui::test::ModalScript& script,
+                       gui::ScriptedModalDriver::DialogScript choice) {
+        script.expectDialog(kCaption, std::move(choice));
+        w.runCommand("DATEITEXTVERARBEITUNG");
+    }
+
+    testdata::Customer customer_;
+};
+
+TEST_F(CustomerLetters, TheLetterToTheCustomerInFrontOpensFilledInTheWordProcessor) {
+    DTAADRESS& w = openOn(false);
+    gui::test::ModalScript script;
+    letterCommand(w, script, [&](gui::DialogWindow& d) {
+        EXPECT_EQ(d.control("TXTFILTERS")->text(),
+                  "( " + std::to_string(customers_.size()) + " )");
+        EXPECT_FALSE(d.control("PSHSERIENEMAIL")->isVisible());
+        EXPECT_EQ(listOf(d).rowCount(), 0) << "the list is empty until the box is ticked";
+        d.control<gui::PushButton>("PSHPREVIEW")->click();
+    });
+    documents::RTFEDITOR* editor = editorOf(w);
+    ASSERT_NE(editor, nullptr);
+    const std::string text = textOf(*editor);
+    EXPECT_NE(text.find(customer_.nname), std::string::npos) << text;
+    EXPECT_NE(text.find(customer_.ort), std::string::npos) << text;
+    EXPECT_NE(text.find("17.03.2026"), std::string::npos) << text;
+    EXPECT_NE(text.find(customer_.number), std::string::npos) << text;
+    EXPECT_EQ(text.find("\"NAMEN\""), std::string::npos) << "every placeholder filled";
+    EXPECT_FALSE(std::filesystem::exists(folder_ + "Uber1.txt")) << "no serial letter";
+    editor->destroy();
+}
+
+TEST_F(CustomerLetters, AChosenTextTemplateBecomesTheBodyAndAFirmWritesToItsDirector) {
+    DTAADRESS& w = openOn(true);
+    page().control<gui::ComboBox>("CMBGF")->setText("Herr Max Leitner");
+    gui::test::ModalScript script;
+    letterCommand(w, script, [&](gui::DialogWindow& d) {
+        d.control<gui::CheckBox>("CHKVORLAGE")->click();
+        ASSERT_EQ(listOf(d).rowCount(), 2);
+        const int row = rowWithTitle(d, "Jubiläum");
+        ASSERT_GE(row, 0);
+        listOf(d).chooseRow(row);
+        d.control<gui::PushButton>("PSHPREVIEW")->click();
+    });
+    documents::RTFEDITOR* editor = editorOf(w);
+    ASSERT_NE(editor, nullptr);
+    const std::string text = textOf(*editor);
+    EXPECT_NE(text.find("Herzlichen Glückwunsch zum Jubiläum"), std::string::npos) << text;
+    EXPECT_NE(text.find("Max Leitner"), std::string::npos) << "Brief1GF.rtf names the director";
+    EXPECT_EQ(text.find("\"VORLAGE\""), std::string::npos);
+    editor->destroy();
+}
+
+TEST_F(CustomerLetters, AMissingTemplateIsToldAndNoOlderLetterOpens) {
+    std::ofstream(folder_ + "Texte/Temp.rtf") << "{\\rtf1 Brief an einen anderen Kunden}";
+    // A folder in the template's place: it can neither be read nor replaced.
+    std::filesystem::create_directories(folder_ + "Texte/Brief1.rtf");
+    DTAADRESS& w = openOn(false);
+    gui::test::ModalScript script;
+    script.expectDialog(kCaption, [](gui::DialogWindow& d) {
+        d.control<gui::PushButton>("PSHPREVIEW")->click();
+    });
+    script.expectBox(gui::BoxAnswer::Ok, "Brief1.rtf");
+    w.runCommand("DATEITEXTVERARBEITUNG");
+    EXPECT_EQ(editorOf(w), nullptr);
+}
+
+TEST_F(CustomerLetters, CancelAndTheCloseBoxWriteNothing) {
+    DTAADRESS& w = openOn(false);
+    for (const bool closeBox : {false, true}) {
+        gui::test::ModalScript script;
+        letterCommand(w, script, [closeBox](gui::DialogWindow& d) {
+            d.control<gui::RadioButton>("RDBALLE")->click();
+            if (closeBox)
+                d.close();
+            else
+                d.control<gui::PushButton>("PSHABBRUCH")->click();
+        });
+        const rt::Value& choice = w.ADRUCKAUSWAHLMAIL();
+        ASSERT_TRUE(choice.isArray());
+        ASSERT_EQ(choice.asArray()->size(), 3u);
+        EXPECT_FALSE(choice.asArray()->at(0).asLogic());
+        EXPECT_FALSE(choice.asArray()->at(1).asLogic());
+        EXPECT_EQ(choice.asArray()->at(2).asString(), "");
+    }
+    EXPECT_EQ(editorOf(w), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(folder_ + "Uber1.txt"));
+}
+
+TEST_F(CustomerLetters, TheSerialLetterWritesTheShownAddressesAndTheWindowStaysOnItsCustomer) {
+    DTAADRESS& w = openOn(false);
+    const std::uint32_t record = w.DB()->recNo();
+    gui::test::ModalScript script;
+    script.expectDialog(kCaption, [](gui::DialogWindow& d) {
+        d.control<gui::CheckBox>("CHKVORLAGE")->click();
+        d.control<gui::RadioButton>("RDBALLE")->click();
+        EXPECT_FALSE(d.control("CHKVORLAGE")->isEnabled());
+        d.control<gui::PushButton>("PSHPREVIEW")->click();
+    });
+    script.expectBox(gui::BoxAnswer::Ok, "Es wurde 1 Datei  'Uber1.txt' im Verzeichnis " +
+                                             folder_ + " erstellt - mit insgesamt " +
+                                             std::to_string(customers_.size()) + " Datensätzen.");
+    w.runCommand("DATEITEXTVERARBEITUNG");
+    const std::string text = bytes(folder_ + "Uber1.txt");
+    EXPECT_EQ(text.rfind("A,AdrNr,Anrede,Namen,Strasse,Ort,BAnrede,\r\n", 0), 0u);
+    for (const testdata::Customer& c : customers_)
+        EXPECT_NE(text.find("," + rt::padR(c.number, 6) + ","), std::string::npos) << c.number;
+    EXPECT_EQ(w.DB()->recNo(), record);
+    EXPECT_EQ(editorOf(w), nullptr);
+
+    // A program folder that takes no file: the user chooses another, and the files go there.
+    std::filesystem::remove(folder_ + "Uber1.txt");
+    std::filesystem::create_directories(folder_ + "Uber1.txt");
+    const std::string other = folder_ + "Serienbriefe/";
+    std::filesystem::create_directories(other);
+    script.expectDialog(kCaption, [](gui::DialogWindow& d) {
+        d.control<gui::RadioButton>("RDBALLE")->click();
+        d.control<gui::PushButton>("PSHPREVIEW")->click();
+    });
+    script.expectFolder(other);
+    script.expectBox(gui::BoxAnswer::Ok, "im Verzeichnis " + other + " erstellt");
+    w.runCommand("DATEITEXTVERARBEITUNG");
+    EXPECT_EQ(bytes(other + "Uber1.txt"), text);
+}
+
+TEST_F(CustomerLetters, TheSerialMailButtonIsThereInDeveloperModeAndWritesTheList) {
+    std::ofstream(folder_ + "qjw.exe") << "";
+    DTAADRESS& w = openOn(false);
+    gui::test::ModalScript script;
+    script.expectDialog(kCaption, [](gui::DialogWindow& d) {
+        ASSERT_TRUE(d.control("PSHSERIENEMAIL")->isVisible());
+        d.control<gui::PushButton>("PSHSERIENEMAIL")->click();
+        EXPECT_FALSE(d.isEnded()) << "the dialog stays open";
+        d.control<gui::PushButton>("PSHABBRUCH")->click();
+    });
+    script.expectBox(gui::BoxAnswer::Ok, "Serien E-Mail Datei erfolgreich vorbereitet. \r\n"
+                                         "Es wurden insgesamt ");
+    w.runCommand("DATEITEXTVERARBEITUNG");
+    EXPECT_EQ(bytes(folder_ + "EMail1.txt").rfind("Adressnr;Anrede;EMailanrede;", 0), 0u);
+    ASSERT_EQ(script.shown().size(), 2u);
+    EXPECT_EQ(script.shown()[1].title, "QUENDORs E-Mail Serienfunktion");
+}
+
+TEST_F(CustomerLetters, DeletingATemplateAsksRemovesOnlyItsRowAndIsRefusedWhileItIsHeld) {
+    DTAADRESS& w = openOn(false);
+    const std::string file = folder_ + "Texte/Kunden/Beitrag.rtf";
+    // Held by another station (or window) while the user deletes it.
+    dbf::DbServer other;
+    ASSERT_TRUE(documents::openTemplateRegister(other, documents::programFolders()));
+    other.setOrder(documents::kTemplateNumberOrder);
+    ASSERT_TRUE(other.seek(rt::Value(2)));
+    ASSERT_TRUE(other.rlock());
+    gui::test::ModalScript script;
+    script.expectDialog(kCaption, [&](gui::DialogWindow& d) {
+        d.control<gui::CheckBox>("CHKVORLAGE")->click();
+        d.control<gui::PushButton>("PSHVORLOESCHEN")->click();  // nothing marked
+        listOf(d).chooseRow(rowWithTitle(d, "Beitragserhöhung"));
+        d.control<gui::PushButton>("PSHVORLOESCHEN")->click();
+        EXPECT_EQ(listOf(d).rowCount(), 2) << "refused: nothing half done";
+        other.unlock();
+        // No: nothing changes.
+        listOf(d).chooseRow(rowWithTitle(d, "Beitragserhöhung"));
+        d.control<gui::PushButton>("PSHVORLOESCHEN")->click();
+        EXPECT_EQ(listOf(d).rowCount(), 2);
+        // Yes: the row goes, the file stays.
+        listOf(d).chooseRow(rowWithTitle(d, "Beitragserhöhung"));
+        d.control<gui::PushButton>("PSHVORLOESCHEN")->click();
+        EXPECT_EQ(listOf(d).rowCount(), 1);
+        EXPECT_EQ(rowWithTitle(d, "Beitragserhöhung"), -1);
+        d.control<gui::PushButton>("PSHABBRUCH")->click();
+    });
+    script.expectBox(gui::BoxAnswer::Ok, "Bitte klicken Sie zuerst eine Textvorlage an!")
+        .expectBox(gui::BoxAnswer::Yes, "'Beitragserhöhung'")
+        .expectBox(gui::BoxAnswer::Ok, "anderen Arbeitsplatz")
+        .expectBox(gui::BoxAnswer::No, "wirklich löschen?")
+        .expectBox(gui::BoxAnswer::Yes, "wirklich löschen?");
+    w.runCommand("DATEITEXTVERARBEITUNG");
+    EXPECT_EQ(templateTitles(), std::vector<std::string>{"Jubiläum"});
+    EXPECT_TRUE(std::filesystem::exists(file));
+    EXPECT_EQ(editorOf(w), nullptr);
+}
+
+TEST_F(CustomerLetters, EditOpensTheTemplateWritesNoLetterAndRetitleAndSortWork) {
+    DTAADRESS& w = openOn(false);
+    gui::test::ModalScript script;
+    script.expectDialog(kCaption, [&](gui::DialogWindow& d) {
+        d.control<gui::CheckBox>("CHKVORLAGE")->click();
+        // Sorted by date, ascending on the first click (SORT false), then descending.
+        listOf(d).clickColumn(1);
+        EXPECT_EQ(listOf(d).rowText(0, 2), "Beitragserhöhung");
+        listOf(d).clickColumn(1);
+        EXPECT_EQ(listOf(d).rowText(0, 2), "Jubiläum");
+        // Retitled through the rename dialog.
+        listOf(d).chooseRow(rowWithTitle(d, "Jubiläum"));
+        d.control<gui::PushButton>("PSHUMBENENNEN")->click();
+        ASSERT_GE(rowWithTitle(d, "Firmenjubiläum"), 0);
+        listOf(d).chooseRow(rowWithTitle(d, "Firmenjubiläum"));
+        d.control<gui::PushButton>("PSHVORBEARBEITEN")->click();
+    });
+    script.expectDialog("DLGVORLAGERENAME", [](gui::DialogWindow& r) {
+        EXPECT_EQ(r.control("SLEVORLAGETITELALT")->text(), "Jubiläum");
+        r.control("SLEVORLAGETITELNEU")->setText("  Firmenjubiläum ");
+        r.control<gui::PushButton>("PSHOK")->click();
+    });
+    w.runCommand("DATEITEXTVERARBEITUNG");
+    documents::RTFEDITOR* editor = editorOf(w);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->CFILENAME(), folder_ + "Texte/Kunden/Jubilaeum.rtf");
+    EXPECT_NE(textOf(*editor).find("Herzlichen Glückwunsch zum Jubiläum"), std::string::npos);
+    // The choice of an edit is no letter.
+    EXPECT_FALSE(w.ADRUCKAUSWAHLMAIL().asArray()->at(0).asLogic());
+    editor->destroy();
+}
+
+}  // namespace
