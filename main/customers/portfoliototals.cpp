@@ -45,6 +45,26 @@ double DisplayCurrency::convert(double amount, const std::string& stored) const 
     return amount;
 }
 
+void addContract(PortfolioTotals& t, dbf::DbServer& contracts, const DisplayCurrency& currency) {
+    t.openClaims += static_cast<int>(contracts.fieldGet("SCHADEN").asNumber());
+    const std::string state = rt::trim(contracts.fieldGet("VERTRAG").asString());
+    const std::string period = rt::trim(contracts.fieldGet("ZAHLWEISE").asString());
+    const std::string stored = contracts.fieldGet("WAEHRUNG").asString();
+    const double premium = contracts.fieldGet("BEITRAG").asNumber();
+    if (isLive(state) && paysPremium(period)) {
+        t.yearlyNet += currency.convert(contracts.fieldGet("JAHRNETTO").asNumber(), stored);
+        t.yearlyGross += currency.convert(yearly(premium, period), stored);
+    }
+    t.arrears += currency.convert(contracts.fieldGet("RUECKSTAND").asNumber(), stored);
+    if (state == "Eigen") ++t.own;
+    if (state == "Stornogefahr") ++t.endangered;
+    if (state == "Fremd") {
+        if (paysPremium(period))
+            t.foreignGross += currency.convert(yearly(premium, period), stored);
+        ++t.foreign;
+    }
+}
+
 PortfolioTotals portfolioTotals(const std::string& programFolder, const std::string& number,
                                 const DisplayCurrency& currency) {
     PortfolioTotals t;
@@ -58,23 +78,7 @@ PortfolioTotals portfolioTotals(const std::string& programFolder, const std::str
     contracts.seek(rt::Value(wanted));
     for (; !contracts.eof() && rt::trim(contracts.fieldGet("ADRESSNR").asString()) == wanted;
          contracts.skip(1)) {
-        t.openClaims += static_cast<int>(contracts.fieldGet("SCHADEN").asNumber());
-        const std::string state = rt::trim(contracts.fieldGet("VERTRAG").asString());
-        const std::string period = rt::trim(contracts.fieldGet("ZAHLWEISE").asString());
-        const std::string stored = contracts.fieldGet("WAEHRUNG").asString();
-        const double premium = contracts.fieldGet("BEITRAG").asNumber();
-        if (isLive(state) && paysPremium(period)) {
-            t.yearlyNet += currency.convert(contracts.fieldGet("JAHRNETTO").asNumber(), stored);
-            t.yearlyGross += currency.convert(yearly(premium, period), stored);
-        }
-        t.arrears += currency.convert(contracts.fieldGet("RUECKSTAND").asNumber(), stored);
-        if (state == "Eigen") ++t.own;
-        if (state == "Stornogefahr") ++t.endangered;
-        if (state == "Fremd") {
-            if (paysPremium(period))
-                t.foreignGross += currency.convert(yearly(premium, period), stored);
-            ++t.foreign;
-        }
+        addContract(t, contracts, currency);
     }
     contracts.close();
     // Sums of amounts in whole cents.

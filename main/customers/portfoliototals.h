@@ -10,6 +10,10 @@
 
 #include <string>
 
+namespace dbf {
+class DbServer;
+}
+
 namespace customers {
 
 struct PortfolioTotals {
@@ -31,6 +35,11 @@ struct DisplayCurrency {
     // A contract amount in the currency `stored` ("DEM", "EUR" or empty), shown in this one.
     double convert(double amount, const std::string& stored) const;
 };
+
+// Adds the contract row the server stands on to the totals (amounts unrounded; callers round
+// the sums once at the end).
+void addContract(PortfolioTotals& totals, dbf::DbServer& contracts,
+                 const DisplayCurrency& currency);
 
 // Reads Vertrag.dbf of the folder with its first index for the customer's rows.
 PortfolioTotals portfolioTotals(const std::string& programFolder, const std::string& number,

@@ -25,6 +25,7 @@
 #include "framework/mltitel.h"
 #include "framework/programpictures.h"
 #include "framework/tabstandard.h"
+#include "main/brokers/forms.h"
 #include "main/contracts/forms.h"
 #include "main/customers/forms.h"
 #include "main/customers/pagesregistry.h"
@@ -55,6 +56,7 @@ gui::FormCatalog everyForm() {
     memo::addForms(forms);
     reports::addListForms(forms);
     reports::addClaimChooserForm(forms);
+    brokers::addForms(forms);
     return forms;
 }
 
