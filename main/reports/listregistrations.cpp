@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "framework/printchoiceowner.h"
 #include "main/contracts/tabvertraege.h"
 #include "main/customers/dtaadress.h"
 #include "main/reports/dlgdruckauswahl1.h"
@@ -27,6 +28,7 @@ void storeChoice(gui::Window* owner, const rt::Value& choice) {
     if (choice.isNil()) return;
     if (auto* page = dynamic_cast<contracts::TABVERTRAEGE*>(owner)) page->ADRUCKAUSWAHL(choice);
     if (auto* window = dynamic_cast<DTAADRESS*>(owner)) window->ADRUCKAUSWAHL(choice);
+    if (auto* window = dynamic_cast<fw::PrintChoiceOwner*>(owner)) window->ADRUCKAUSWAHL(choice);
 }
 
 dbf::DbServer* serverOf(gui::Window* owner) {

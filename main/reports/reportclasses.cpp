@@ -6,11 +6,12 @@
 #include "main/reports/listregistrations.h"
 #include "main/reports/registrationargs.h"
 #include "main/reports/rptgesell1.h"
+#include "main/reports/rptvermittler.h"
 #include "main/reports/rptvertrag.h"
 #include "main/shell/programvariables.h"
-#include "platform/gui/datawindow.h"
 #include "main/shell/serviceregistry.h"
 #include "platform/dbf/dbserver.h"
+#include "platform/gui/datawindow.h"
 #include "platform/runtime/strings.h"
 
 namespace reports {
@@ -61,6 +62,17 @@ int printInsurerSheets(gui::Window* owner, const shell::Arguments& args) {
     return mode;
 }
 
+// The broker record sheet by name, for the broker page: arguments mode and the choice of the
+// broker print dialog; the owner's server is the broker table.
+int printBrokerSheet(gui::Window* owner, const shell::Arguments& args) {
+    auto* data = dynamic_cast<gui::DataWindow*>(owner);
+    dbf::DbServer* brokers = data != nullptr ? data->server() : nullptr;
+    if (brokers == nullptr || !brokers->used()) return 0;
+    const int mode = number(args, 0);
+    RPTVERMITTLER sheet(owner, mode, *brokers, argument(args, 1));
+    return mode;
+}
+
 }  // namespace
 
 void registerReportClasses() {
@@ -71,6 +83,7 @@ void registerReportClasses() {
     registerContractPrints();
     registerBrokerLetterDialog();
     registerCoverOrder();
+    shell::registerDialog("RPTVERMITTLER", &printBrokerSheet);
 }
 
 }  // namespace reports

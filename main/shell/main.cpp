@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "main/brokers/brokerclasses.h"
 #include "main/contracts/contractclasses.h"
 #include "main/customers/customerclasses.h"
 #include "main/documents/documentclasses.h"
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
     memo::registerMemoClasses();
     reports::registerReportClasses();
     protocols::registerProtocolClasses();
+    brokers::registerBrokerClasses();
 
     // Abort in the error dialog without a recover point ends the run in order (the event loop
     // returns, shut-down runs) with the error's generic code as exit code.

@@ -25,6 +25,7 @@
 #include "framework/mltitel.h"
 #include "framework/programpictures.h"
 #include "framework/tabstandard.h"
+#include "main/brokers/forms.h"
 #include "main/contracts/forms.h"
 #include "main/customers/forms.h"
 #include "main/customers/pagesregistry.h"
@@ -57,6 +58,7 @@ gui::FormCatalog everyForm() {
     reports::addListForms(forms);
     protocols::addForms(forms);
     reports::addClaimChooserForm(forms);
+    brokers::addForms(forms);
     return forms;
 }
 

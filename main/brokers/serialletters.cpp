@@ -1,0 +1,96 @@
+#include "main/brokers/serialletters.h"
+
+#include <QSaveFile>
+
+#include "platform/dbf/dbserver.h"
+#include "platform/runtime/codepage.h"
+#include "platform/runtime/strings.h"
+
+namespace brokers {
+
+namespace {
+
+constexpr int kPerFile = 500;
+constexpr const char* kHeader = "A,AdrNr,Anrede,Namen,Strasse,Ort,BAnrede,\r\n";
+
+std::string text(dbf::DbServer& table, const char* field) {
+    return table.fieldGet(field).asString();
+}
+
+std::string quoted(const std::string& value) {
+    if (value.find_first_of(",\"\r\n") == std::string::npos) return value;
+    return "\"" + rt::strTran(value, "\"", "\"\"") + "\"";
+}
+
+bool writeWhole(const std::string& path, const std::string& utf8) {
+    QSaveFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    const std::string ansi = rt::fromUtf8(utf8, rt::CodePage::Ansi1252);
+    if (file.write(ansi.data(), static_cast<qint64>(ansi.size())) !=
+        static_cast<qint64>(ansi.size()))
+        return false;
+    return file.commit();
+}
+
+}  // namespace
+
+std::string serialLetterLine(dbf::DbServer& brokers) {
+    const std::string anrede = rt::rtrim(text(brokers, "ANREDE"));
+    const std::string titel = rt::rtrim(text(brokers, "TITEL"));
+    const std::string land = rt::rtrim(text(brokers, "LAND"));
+    const bool herr = rt::equalsPrefix(anrede, "Herr");
+    const std::string names = (titel.empty() ? "" : titel + " ") +
+                              rt::rtrim(text(brokers, "VNAME")) + " " +
+                              rt::rtrim(text(brokers, "NNAME"));
+    const std::string place = (land.empty() ? "" : land + " ") + rt::rtrim(text(brokers, "PLZ")) +
+                              " " + rt::rtrim(text(brokers, "ORT"));
+    const std::string salutation = std::string("Sehr geehrte") + (herr ? "r " : " ") + anrede +
+                                   " " + (titel.empty() ? "" : titel + " ") +
+                                   rt::rtrim(text(brokers, "NNAME"));
+    const std::string fields[] = {
+        " ",       rt::padR(text(brokers, "VERMITTNR"), 10), herr ? anrede + "n" : anrede,
+        names,     rt::rtrim(text(brokers, "STRASSE")),      place,
+        salutation};
+    std::string line;
+    for (const std::string& f : fields) line += quoted(f) + ",";
+    return line;
+}
+
+SerialLetterRun writeSerialLetterFiles(dbf::DbServer& brokers, const std::string& folder) {
+    SerialLetterRun run;
+    brokers.goTop();
+    while (!brokers.eof()) {
+        std::string content = kHeader;
+        int lines = 0;
+        while (!brokers.eof() && lines < kPerFile) {
+            content += serialLetterLine(brokers) + "\r";
+            ++lines;
+            brokers.skip(1);
+        }
+        const std::string name = "Uber" + std::to_string(run.files + 1) + ".txt";
+        if (!writeWhole(folder + name, content)) {
+            run.failedFile = folder + name;
+            return run;
+        }
+        ++run.files;
+        run.brokers += lines;
+        run.fileNames.push_back(name);
+    }
+    return run;
+}
+
+std::string serialLetterMessage(const SerialLetterRun& run, const std::string& folder) {
+    std::string text = "Übertrag erfolgreich beendet. ";
+    if (run.files == 1) {
+        text += "Es wurde 1 Datei  'Uber1.txt' im Verzeichnis " + folder + " erstellt";
+    } else {
+        const std::string n = std::to_string(run.files);
+        text += "Es wurden " + n + " Dateien  Uber1.txt  bis  Uber" + n + ".txt erstellt";
+    }
+    text += " - mit insgesamt " + std::to_string(run.brokers) + " Datensätzen. ";
+    text += run.files == 1 ? "Diese kann" : "Diese können";
+    text += " für den SerienDruck Ihrer Textverarbeitung verwendet werden.";
+    return text;
+}
+
+}  // namespace brokers

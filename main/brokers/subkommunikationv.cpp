@@ -1,0 +1,153 @@
+#include "main/brokers/subkommunikationv.h"
+
+#include "platform/dbf/dbserver.h"
+#include "platform/runtime/strings.h"
+
+namespace {
+
+using gui::ControlKind;
+constexpr gui::FontSpec kBold{"MS Sans Serif", 8, true};
+constexpr gui::FontSpec kLarge{"MS Sans Serif", 14};
+
+struct Channel {
+    const char* field;
+    const char* plain;
+    const char* lit;
+    const char* command;  // nullptr: the fax, no link
+};
+constexpr Channel kChannels[] = {
+    {"TELEFONA", "VERWTEL1A", "VERWTEL2A", "PSHTELEFONA"},
+    {"TELEFONB", "VERWTEL1B", "VERWTEL2B", "PSHTELEFONB"},
+    {"TELEFONC", "VERWTEL1C", "VERWTEL2C", "PSHTELEFONC"},
+    {"TELEFOND", "VERWTEL1D", "VERWTEL2D", "PSHTELEFOND"},
+    {"FAX", "VERWFAX1", "VERWFAX2", nullptr},
+    {"VERMEMAIL1", "VERWMAIL1", "VERWMAIL2", "PSHVERMEMAIL"},
+    {"VERMURL", "VERWINT1", "VERWINT2", "PSHINTERNETVERMITTLER"},
+};
+
+constexpr gui::ControlRow picture(int id, const char* name, const char* bitmap, int y) {
+    return {.id = id,
+            .kind = ControlKind::FixedBitmap,
+            .name = name,
+            .x = 8,
+            .y = y,
+            .width = 22,
+            .height = 20,
+            .bitmap = bitmap};
+}
+constexpr gui::ControlRow edit(int id, const char* name, int y) {
+    return {.id = id,
+            .kind = ControlKind::SingleLineEdit,
+            .name = name,
+            .x = 34,
+            .y = y + 2,
+            .width = 128,
+            .height = 16,
+            .font = &kLarge,
+            .className = "SLESELECTION0"};
+}
+constexpr int rowY(int i) {
+    return 18 + i * 28;
+}
+
+constexpr gui::ControlRow kRows[] = {
+    {.id = 100,
+     .kind = ControlKind::GroupBox,
+     .name = "GRPTELEKOMMUNIKATION",
+     .text = "        Telekommunikation",
+     .x = 2,
+     .y = 2,
+     .width = 164,
+     .height = 214,
+     .font = &kBold},
+    {.id = 101,
+     .kind = ControlKind::FixedBitmap,
+     .name = "BMPSUBWECHSEL",
+     .x = 8,
+     .y = 0,
+     .width = 14,
+     .height = 13,
+     .bitmap = "VerwOp2"},
+    picture(102, "VERWTEL1A", "VerwTel1a", rowY(0)),
+    picture(103, "VERWTEL1B", "VerwTel1a", rowY(1)),
+    picture(104, "VERWTEL1C", "VerwTel1a", rowY(2)),
+    picture(105, "VERWTEL1D", "VerwTel1a", rowY(3)),
+    picture(106, "VERWFAX1", "VerwFax1", rowY(4)),
+    picture(107, "VERWMAIL1", "VerwMail1", rowY(5)),
+    picture(108, "VERWINT1", "VerwInt1", rowY(6)),
+    edit(109, "TELEFONA", rowY(0)),
+    edit(110, "TELEFONB", rowY(1)),
+    edit(111, "TELEFONC", rowY(2)),
+    edit(112, "TELEFOND", rowY(3)),
+    edit(113, "FAX", rowY(4)),
+    edit(114, "VERMEMAIL1", rowY(5)),
+    edit(115, "VERMURL", rowY(6)),
+    picture(116, "VERWTEL2A", "VerwTel2a", rowY(0)),
+    picture(117, "VERWTEL2B", "VerwTel2a", rowY(1)),
+    picture(118, "VERWTEL2C", "VerwTel2a", rowY(2)),
+    picture(119, "VERWTEL2D", "VerwTel2a", rowY(3)),
+    picture(120, "VERWFAX2", "VerwFax2", rowY(4)),
+    picture(121, "VERWMAIL2", "VerwMail2", rowY(5)),
+    picture(122, "VERWINT2", "VerwInt2", rowY(6)),
+};
+
+constexpr gui::FormSpec kForm{.name = "subKommunikationV_vo",
+                              .width = 168,
+                              .height = 220,
+                              .font = {"MS Sans Serif", 8},
+                              .controls = kRows};
+
+}  // namespace
+
+TARVIK_COMMAND_TABLE(SUBKOMMUNIKATIONV_VO, customers::AddressPanel)
+
+const gui::FormSpec& SUBKOMMUNIKATIONV_VO::form() {
+    return kForm;
+}
+
+SUBKOMMUNIKATIONV_VO::SUBKOMMUNIKATIONV_VO(gui::Window* owner)
+    : customers::AddressPanel(owner, "subKommunikationV_vo") {
+    gui::buildForm(*this, kForm);
+    for (const Channel& c : kChannels) control(c.field)->setTextColor(gui::colors::black);
+}
+
+TARVIK_COMMAND_TABLE(SUBKOMMUNIKATIONV, SUBKOMMUNIKATIONV_VO)
+
+SUBKOMMUNIKATIONV::SUBKOMMUNIKATIONV(gui::Window* owner) : SUBKOMMUNIKATIONV_VO(owner) {
+    REFRESH();
+}
+
+void SUBKOMMUNIKATIONV::REFRESH() {
+    dbf::DbServer* db = addressServer();
+    if (db == nullptr || !db->used()) return;
+    if (server() != db) use(db);
+    refreshControls();
+    for (const Channel& c : kChannels) {
+        const bool filled = !db->eof() && !rt::isBlank(db->fieldGet(c.field).asString());
+        control(c.plain)->setVisible(!filled);
+        control(c.lit)->setVisible(filled);
+    }
+}
+
+std::vector<customers::HoverLink> SUBKOMMUNIKATIONV::hoverLinks() const {
+    std::vector<customers::HoverLink> links{
+        {control("BMPSUBWECHSEL")->geometry(), "PSHSUBVERMITTLERAN"}};
+    for (const Channel& c : kChannels)
+        if (c.command != nullptr)
+            links.push_back({customers::around(*this, c.plain, c.lit), c.command});
+    return links;
+}
+
+void SUBKOMMUNIKATIONV::MOUSEMOVE(const gui::MouseEvent& event) {
+    SUBKOMMUNIKATIONV_VO::MOUSEMOVE(event);
+    lastMouse_ = event.position;
+    customers::showPointer(*this, hoverLinks(), lastMouse_);
+}
+
+void SUBKOMMUNIKATIONV::MOUSEBUTTONDOWN(const gui::MouseEvent& event) {
+    SUBKOMMUNIKATIONV_VO::MOUSEBUTTONDOWN(event);
+    if (event.button != gui::MouseButton::Left) return;
+    const auto action = customers::linkAt(hoverLinks(), lastMouse_);
+    gui::Window* page = owner();
+    if (action && page != nullptr && page->hasCommand(*action)) page->runCommand(*action);
+}

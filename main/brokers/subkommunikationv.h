@@ -1,0 +1,33 @@
+#pragma once
+// SUBKOMMUNIKATIONV: the communication panel of the broker page — four telephone numbers, fax,
+// e-mail and web address of the broker in front, each editable beside its icon. The icons of
+// the telephones, the e-mail and the web address and the corner picture are hover links whose
+// clicks go to the broker page as commands; the fax icon is no link. The icons follow the
+// record on REFRESH only.
+
+#include <vector>
+
+#include "main/customers/addresspanels.h"
+#include "main/customers/hoverlinks.h"
+#include "platform/gui/form.h"
+
+class SUBKOMMUNIKATIONV_VO : public customers::AddressPanel {
+    TARVIK_COMMANDS
+public:
+    explicit SUBKOMMUNIKATIONV_VO(gui::Window* owner);
+    static const gui::FormSpec& form();
+};
+
+class SUBKOMMUNIKATIONV : public SUBKOMMUNIKATIONV_VO {
+    TARVIK_COMMANDS
+public:
+    explicit SUBKOMMUNIKATIONV(gui::Window* owner);
+
+    void REFRESH() override;
+    void MOUSEMOVE(const gui::MouseEvent& event) override;
+    void MOUSEBUTTONDOWN(const gui::MouseEvent& event) override;
+    std::vector<customers::HoverLink> hoverLinks() const;
+
+private:
+    gui::Point lastMouse_{};
+};
