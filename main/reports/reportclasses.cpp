@@ -3,6 +3,7 @@
 #include "main/reports/contractprintregistrations.h"
 #include "main/reports/dlgdruckvermittlermail.h"
 #include "main/reports/listregistrations.h"
+#include "main/reports/memoreportregistrations.h"
 #include "main/reports/registrationargs.h"
 #include "main/reports/rptvertrag.h"
 #include "main/shell/serviceregistry.h"
@@ -48,6 +49,7 @@ void registerReportClasses() {
     registerListReports();
     registerContractPrints();
     registerBrokerLetterDialog();
+    registerMemoReports();
 }
 
 }  // namespace reports
