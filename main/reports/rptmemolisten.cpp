@@ -95,7 +95,9 @@ int ageAtListedBirthday(rt::Date birth, rt::Date today) {
 MemoList::MemoList(gui::Window* owner, int mode, JobFrame job, std::string headerTitle,
                    grid::ArrayServer* rows, MemoListLayout layout)
     : MemoReport(owner, std::move(job),
-                 {.headerTitle = std::move(headerTitle), .rightEdge = kRightEdge}),
+                 {.headerTitle = std::move(headerTitle),
+                  .rightEdge = kRightEdge,
+                  .footerWidth = kRightEdge}),
       server_(rows),
       layout_(std::move(layout)) {
     start(mode);

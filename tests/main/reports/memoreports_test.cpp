@@ -135,7 +135,10 @@ TEST_F(MemoReportTest, LongListBreaksOverPagesWithItsHeadingsAndEndsWithTheTotal
         EXPECT_NE(pg.findText("Nordstern"), nullptr) << p;
         EXPECT_NE(pg.findText("Beitrag in EUR"), nullptr) << p;
         EXPECT_NE(pg.findText("Risikobezeichnung"), nullptr) << p;
-        EXPECT_TRUE(pageHas(pg, "Druck: 17. März 2026")) << p;
+        // The print date right-aligned at the right edge of the landscape page (25 cm).
+        const report::TextItem* printDate = pg.findText("Druck: 17. März 2026");
+        ASSERT_NE(printDate, nullptr) << p;
+        EXPECT_NEAR(rpttest::cm(printDate->x + printDate->width), 25.0, 0.1) << p;
         expectInsidePrintArea(pg);
         for (const std::string& t : textsOf(pg))
             if (begins(t, "P-")) printed.push_back(rt::trim(t));
