@@ -4,6 +4,7 @@
 #include "main/reports/coverorderregistration.h"
 #include "main/reports/dlgdruckvermittlermail.h"
 #include "main/reports/listregistrations.h"
+#include "main/reports/memoreportregistrations.h"
 #include "main/reports/registrationargs.h"
 #include "main/reports/rptgesell1.h"
 #include "main/reports/rptvermittler.h"
@@ -84,6 +85,7 @@ void registerReportClasses() {
     registerBrokerLetterDialog();
     registerCoverOrder();
     shell::registerDialog("RPTVERMITTLER", &printBrokerSheet);
+    registerMemoReports();
 }
 
 }  // namespace reports

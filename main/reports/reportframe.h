@@ -193,6 +193,10 @@ public:
     Fill fill(fw::RPPRINTER& device);
     // Back to the first block (the blocks stay).
     void rewind() { next_ = 0; }
+    // On from the block at `position` (one that position() answered before).
+    void resume(std::size_t position) {
+        next_ = position < blocks_.size() ? position : blocks_.size();
+    }
     void clear();
     bool complete() const { return next_ >= blocks_.size(); }
     bool empty() const { return blocks_.empty(); }

@@ -1,0 +1,17 @@
+#include "platform/grid/arrayserverobject.h"
+
+#include <memory>
+
+namespace grid {
+
+rt::Value asValue(ArrayServer& server) {
+    return rt::Value(rt::ObjectPtr(std::make_shared<ArrayServerObject>(server)));
+}
+
+ArrayServer* arrayServerOf(const rt::Value& value) {
+    if (!value.isObject()) return nullptr;
+    auto* object = dynamic_cast<const ArrayServerObject*>(value.asObject().get());
+    return object != nullptr ? &object->server() : nullptr;
+}
+
+}  // namespace grid
