@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "main/calendar/calendarclasses.h"
 #include "main/contracts/contractclasses.h"
 #include "main/customers/customerclasses.h"
 #include "main/documents/documentclasses.h"
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
     lines::registerLineClasses();
     memo::registerMemoClasses();
     reports::registerReportClasses();
+    calendar::registerCalendarClasses();
 
     // Abort in the error dialog without a recover point ends the run in order (the event loop
     // returns, shut-down runs) with the error's generic code as exit code.

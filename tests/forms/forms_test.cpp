@@ -31,6 +31,7 @@
 #include "main/documents/forms.h"
 #include "main/lines/forms.h"
 #include "main/memo/forms.h"
+#include "main/calendar/forms.h"
 #include "main/reports/dlgschadenauswahl.h"
 #include "main/reports/listforms.h"
 #include "main/schema/forms.h"
@@ -53,6 +54,7 @@ gui::FormCatalog everyForm() {
     lines::addForms(forms);
     documents::addForms(forms);
     memo::addForms(forms);
+    calendar::addForms(forms);
     reports::addListForms(forms);
     reports::addClaimChooserForm(forms);
     return forms;
