@@ -74,7 +74,7 @@ std::vector<gui::ControlRow> buildRows() {
                         .x = 2,
                         .y = s.y,
                         .width = 38,
-                        .height = 60,
+                        .height = 12,
                         .style = gui::style::Sorted});
         rows.push_back({.id = s.editId,
                         .kind = K::SingleLineEdit,
