@@ -71,8 +71,9 @@ std::vector<TableDecl> calendarTables() {
                 {"Datodo.ntx", "Tag"},
             },
         .onlyWhenAndererPfadNein = true,
-        .specialStep = "purge in both modes, after the index: every record whose Tag lies more "
-                       "than 90 days before today is marked as deleted (not packed)",
+        .specialStep = "purge in both modes, after the index: every done record (erledigt "
+                       "\"X\") whose Tag lies more than 90 days before today is marked as "
+                       "deleted (not packed); open records stay",
     });
 
     // Resubmissions.
@@ -95,8 +96,9 @@ std::vector<TableDecl> calendarTables() {
                 {"Datwv.ntx", "Tag"},
             },
         .onlyWhenAndererPfadNein = true,
-        .specialStep = "purge in both modes, after the index: every record whose Tag lies more "
-                       "than 90 days before today is marked as deleted (not packed)",
+        .specialStep = "purge in both modes, after the index: every done record (erledigt "
+                       "\"X\") whose Tag lies more than 90 days before today is marked as "
+                       "deleted (not packed); open records stay",
     });
 
     // The generated reminders, one record per hit; MemoItem is the kind (1 to 14).

@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "main/brokers/brokerclasses.h"
+#include "main/calendar/calendarclasses.h"
 #include "main/contracts/contractclasses.h"
 #include "main/customers/customerclasses.h"
 #include "main/documents/documentclasses.h"
@@ -44,6 +45,7 @@ int main(int argc, char** argv) {
     reports::registerReportClasses();
     protocols::registerProtocolClasses();
     brokers::registerBrokerClasses();
+    calendar::registerCalendarClasses();
 
     // Abort in the error dialog without a recover point ends the run in order (the event loop
     // returns, shut-down runs) with the error's generic code as exit code.

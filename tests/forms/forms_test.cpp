@@ -33,6 +33,7 @@
 #include "main/lines/forms.h"
 #include "main/memo/forms.h"
 #include "main/protocols/forms.h"
+#include "main/calendar/forms.h"
 #include "main/reports/dlgschadenauswahl.h"
 #include "main/reports/listforms.h"
 #include "main/schema/forms.h"
@@ -55,6 +56,7 @@ gui::FormCatalog everyForm() {
     lines::addForms(forms);
     documents::addForms(forms);
     memo::addForms(forms);
+    calendar::addForms(forms);
     reports::addListForms(forms);
     protocols::addForms(forms);
     reports::addClaimChooserForm(forms);

@@ -84,7 +84,7 @@ TEST_F(SpecialSteps, PositionsAndAccessoriesAreNeverDeduplicated) {
 
 // --- the calendar purge ----------------------------------------------------------------------
 
-TEST_F(SpecialSteps, CalendarBuildersMarkDaysOlderThanNinetyDays) {
+TEST_F(SpecialSteps, DayRecordsOlderThanNinetyDaysAreMarked) {
     const rt::Date today = rt::Date::fromYmd(2024, 6, 15);
     rt::FixedClock clock(today, {});
     rt::ScopedClock useClock(clock);
@@ -94,17 +94,43 @@ TEST_F(SpecialSteps, CalendarBuildersMarkDaysOlderThanNinetyDays) {
         {{{"Tag", rt::dtos(today + 10)}}},
     };
     const Strings kept = {rt::dtos(today - 90), rt::dtos(today), rt::dtos(today + 10)};
-    const std::pair<const char*, const char*> calendars[] = {
-        {"DATERMINDBF", "Datermin.dbf"}, {"DATODODBF", "Datodo.dbf"}, {"DATWVDBF", "Datwv.dbf"}};
+    for (const char* mode : {"Voll", "Index"}) {
+        SCOPED_TRACE(mode);
+        write("Datermin.dbf", rows);
+        schema::runBuilder(scratch.context(), "DATERMINDBF", mode);
+        EXPECT_EQ(buildtest::column(file("Datermin.dbf"), "Tag"), kept);
+        // Only marked: the file keeps all five records until a full run leaves the marked
+        // ones behind.
+        EXPECT_EQ(buildtest::physicalCount(file("Datermin.dbf")), 5u);
+    }
+    EXPECT_TRUE(handler.seen.empty()) << handler.descriptions();
+}
+
+// Regression: the purge deleted open to-dos and resubmissions too, so overdue open items
+// vanished; only done ones older than 90 days go.
+TEST_F(SpecialSteps, OnlyDoneToDosAndResubmissionsOlderThanNinetyDaysAreMarked) {
+    const rt::Date today = rt::Date::fromYmd(2024, 6, 15);
+    rt::FixedClock clock(today, {});
+    rt::ScopedClock useClock(clock);
+    const std::string old = rt::dtos(today - 91);
+    const std::vector<Row> rows = {
+        {{{"Tag", old}, {"erledigt", "X"}}},
+        {{{"Tag", old}, {"erledigt", ""}}},
+        {{{"Tag", rt::dtos(today - 90)}, {"erledigt", "X"}}},
+        {{{"Tag", ""}, {"erledigt", "X"}}},
+        {{{"Tag", ""}, {"erledigt", ""}}},
+        {{{"Tag", rt::dtos(today + 10)}, {"erledigt", "X"}}},
+    };
+    const Strings kept = {old, rt::dtos(today - 90), "        ", rt::dtos(today + 10)};
+    const std::pair<const char*, const char*> calendars[] = {{"DATODODBF", "Datodo.dbf"},
+                                                             {"DATWVDBF", "Datwv.dbf"}};
     for (const auto& [builder, table] : calendars) {
         for (const char* mode : {"Voll", "Index"}) {
             SCOPED_TRACE(std::string(builder) + " " + mode);
             write(table, rows);
             schema::runBuilder(scratch.context(), builder, mode);
             EXPECT_EQ(buildtest::column(file(table), "Tag"), kept);
-            // Only marked: the file keeps all five records until a full run leaves the marked
-            // ones behind.
-            EXPECT_EQ(buildtest::physicalCount(file(table)), 5u);
+            EXPECT_EQ(buildtest::physicalCount(file(table)), 6u);
         }
     }
     EXPECT_TRUE(handler.seen.empty()) << handler.descriptions();

@@ -1,0 +1,98 @@
+#include "tests/main/calendar/calendartest.h"
+
+#include <unistd.h>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QPixmap>
+#include <QWidget>
+
+#include <filesystem>
+
+#include "main/calendar/calendarclasses.h"
+#include "main/calendar/dtatermin.h"
+#include "main/shell/globalstore.h"
+#include "main/shell/programvariables.h"
+#include "main/shell/serviceregistry.h"
+#include "tests/support/customerdata.h"
+
+namespace caltest {
+
+BrokerWindowRecorder::BrokerWindowRecorder(gui::Window* owner) : gui::Window(owner) {
+    if (fw::ShellHooks* hooks = fw::shellHooks(owner)) hooks->REGISTERCHILD(this);
+}
+
+BrokerWindowRecorder::~BrokerWindowRecorder() {
+    if (fw::ShellHooks* hooks = fw::shellHooks(owner())) hooks->UNREGISTERCHILD(this);
+}
+
+const gui::CommandTable& BrokerWindowRecorder::classCommands() {
+    static const gui::CommandTable table = gui::CommandTable::of<BrokerWindowRecorder>(
+        "DTAVERMITTLER", &gui::Window::classCommands(),
+        {{"REFRESHNEU", &BrokerWindowRecorder::REFRESHNEU}});
+    return table;
+}
+
+void CalendarTest::SetUp() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) /
+                                      (std::string("cal_") + info->test_suite_name() + "_" +
+                                       info->name() + "_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    folder_ = dir.string() + "/";
+    clockGuard_ = std::make_unique<rt::ScopedClock>(clock_);
+    testdata::buildCustomerData(folder_, {.customers = 6});
+    testdata::buildCalendarData(folder_);
+    shell::resetGlobalStores();
+    shell::clearServiceRegistry();
+    PROGRAMMPFAD = folder_;
+    DATENPFAD = folder_;
+    calendar::registerCalendarClasses();
+    shell_ = std::make_unique<TestShell>();
+}
+
+void CalendarTest::TearDown() {
+    close();
+    processEvents();
+    shell_.reset();
+    processEvents();
+    shell::clearServiceRegistry();
+    shell::resetGlobalStores();
+    shell::resetProgramVariables();
+    clockGuard_.reset();
+    std::filesystem::remove_all(folder_);
+}
+
+DTATERMIN& CalendarTest::open() {
+    shell_->show();
+    gui::Window* w = shell::createWindow("DTATERMIN", *shell_);
+    window_ = dynamic_cast<DTATERMIN*>(w);
+    EXPECT_NE(window_, nullptr);
+    window_->show();
+    return *window_;
+}
+
+void CalendarTest::close() {
+    if (window_ == nullptr) return;
+    window_->FENSTERSCHLIESSEN();
+    window_ = nullptr;
+    processEvents();
+}
+
+void CalendarTest::processEvents() {
+    for (int i = 0; i < 3; ++i) {
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    }
+}
+
+bool CalendarTest::screenshot(QWidget* widget, const std::string& name) {
+    if (widget == nullptr) return false;
+    const QString folder = QCoreApplication::applicationDirPath() + "/../screenshots";
+    QDir().mkpath(folder);
+    return widget->grab().save(folder + "/" + QString::fromStdString(name) + ".png");
+}
+
+}  // namespace caltest

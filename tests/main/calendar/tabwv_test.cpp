@@ -1,0 +1,220 @@
+// The resubmission page through the real calendar window: its filters, entries linked to a
+// customer and to a broker by their whole keys, done, undone and deleted with the master
+// records' dates following, the document register's date, lines bound to their own rows, and
+// the right-click entry of the address last shown.
+
+#include <gtest/gtest.h>
+
+#include "framework/tabstandard.h"
+#include "main/calendar/dtatermin.h"
+#include "main/calendar/rightclick.h"
+#include "main/calendar/tabwv.h"
+#include "main/shell/globalstore.h"
+#include "platform/dbf/dbserver.h"
+#include "platform/gui/checkbox.h"
+#include "platform/gui/listbox.h"
+#include "platform/gui/modalscript.h"
+#include "platform/gui/pushbutton.h"
+#include "platform/gui/radiobutton.h"
+#include "platform/gui/singlelineedit.h"
+#include "platform/runtime/strings.h"
+#include "tests/main/calendar/calendartest.h"
+
+namespace {
+
+using caltest::CalendarTest;
+
+class ResubmissionPage : public CalendarTest {
+protected:
+    TABWV& page() {
+        if (window_ == nullptr) open();
+        window_->TABCONTROL().SELECTTAB("TABWV");
+        return *window_->resubmissionPage();
+    }
+    std::vector<std::string> texts(TABWV& p) {
+        std::vector<std::string> out;
+        for (int line = 1; line <= p.lists().count(); ++line)
+            out.push_back(rt::trim(p.lists().text(line, 2)));
+        return out;
+    }
+    void select(TABWV& p, int line) { p.control<gui::ListBox>("LSTWV")->chooseItem(line - 1); }
+    void tick(TABWV& p) { p.control<gui::CheckBox>("CHKERLEDIGT")->click(); }
+    // Types into a field of the edit row and leaves it.
+    void type(TABWV& p, const char* field, const std::string& text) {
+        auto* edit = p.control<gui::SingleLineEdit>(field);
+        p.EDITFOCUSCHANGE({edit, true});
+        edit->setText(text);
+        p.EDITFOCUSCHANGE({edit, false});
+    }
+};
+
+TEST_F(ResubmissionPage, FiltersFollowTheDay) {
+    testdata::addResubmission(folder_, {date(2026, 3, 10), "alt offen", "a"});
+    testdata::addResubmission(folder_, {date(2026, 3, 12), "alt erledigt", "b", true});
+    testdata::addResubmission(folder_, {date(2026, 3, 17), "heute", "c"});
+    testdata::addResubmission(folder_, {date(2026, 3, 20), "später offen", "d"});
+    testdata::addResubmission(folder_, {date(2026, 3, 25), "später erledigt", "e", true});
+    TABWV& p = page();
+    EXPECT_EQ(texts(p), std::vector<std::string>({"heute"}));
+    EXPECT_EQ(p.control("RDBWVVOMDATUM")->text(), "Wiedervorlagen vom 17.03.2026");
+    EXPECT_EQ(p.control("TXTWV")->text(), "Wiedervorlagen  -  vom 17.03.2026");
+    EXPECT_TRUE(p.control("PSHNEU")->isEnabled());
+
+    p.control<gui::RadioButton>("RDBWVUNERLEDIGTEBIS")->click();
+    EXPECT_EQ(texts(p), std::vector<std::string>({"alt offen", "heute"}));
+    EXPECT_FALSE(p.control("PSHNEU")->isEnabled());
+    p.control<gui::RadioButton>("RDBWVALLEUNERLEDIGTE")->click();
+    EXPECT_EQ(texts(p), std::vector<std::string>({"alt offen", "heute", "später offen"}));
+    p.control<gui::RadioButton>("RDBWVERLEDIGTE")->click();
+    EXPECT_EQ(texts(p), std::vector<std::string>({"alt erledigt", "später erledigt"}));
+
+    // Another day chosen in the day planner takes effect when the page is shown again.
+    p.control<gui::RadioButton>("RDBWVVOMDATUM")->click();
+    window_->TABCONTROL().SELECTTAB("DTATERMIN1");
+    window_->SKIPPREVIOUS();
+    window_->SKIPPREVIOUS();
+    window_->SKIPPREVIOUS();
+    window_->SKIPPREVIOUS();
+    window_->SKIPPREVIOUS();
+    window_->SKIPPREVIOUS();
+    window_->SKIPPREVIOUS();
+    TABWV& again = page();
+    EXPECT_EQ(texts(again), std::vector<std::string>({"alt offen"}));
+    EXPECT_EQ(again.control("SLEWV")->text().substr(0, 9), "alt offen");
+}
+
+// Regression: a line was found again by its date and text, and a fallback took a row of any
+// date with the same text; each line now leads to its own row.
+TEST_F(ResubmissionPage, EqualLinesLeadToTheirOwnRows) {
+    testdata::addResubmission(folder_, {date(2026, 3, 1), "Anruf", "Grund"});
+    const unsigned first =
+        testdata::addResubmission(folder_, {date(2026, 3, 17), "Anruf", "Grund"});
+    const unsigned second =
+        testdata::addResubmission(folder_, {date(2026, 3, 17), "Anruf", "Grund"});
+    TABWV& p = page();
+    ASSERT_EQ(p.lists().count(), 2);
+    EXPECT_EQ(p.currentRecord(), first);
+    select(p, 2);
+    EXPECT_EQ(p.currentRecord(), second);
+    type(p, "SLEWVGRUND", "zweiter");
+    tick(p);
+    EXPECT_EQ(testdata::fieldOf(folder_, "Datwv.dbf", "WVGRUND", "zweiter", "ERLEDIGT"), "X");
+    EXPECT_EQ(texts(p), std::vector<std::string>({"Anruf", "Anruf"}));
+    EXPECT_EQ(rt::trim(p.lists().text(1, 3)), "Grund");
+    EXPECT_EQ(rt::trim(p.lists().text(1, 4)), "");
+}
+
+TEST_F(ResubmissionPage, CustomerDateFollowsDoneUndoneAndDeletedEntries) {
+    const std::string customer = "K 200001 Hans Muster";
+    testdata::addResubmission(folder_, {date(2026, 5, 3), customer, "eins"});
+    testdata::addResubmission(folder_, {date(2026, 5, 10), customer, "zwei"});
+    // The same six digits as a broker entry count for nobody's customer date.
+    testdata::addResubmission(folder_, {date(2026, 4, 1), "V 200001 Vermittler", "x"});
+    TABWV& p = page();
+    p.control<gui::RadioButton>("RDBWVALLEUNERLEDIGTE")->click();
+    ASSERT_EQ(p.lists().count(), 3);
+    select(p, 2);  // 03.05.
+    EXPECT_EQ(customerField("200001", "WV"), "03.05.2026");
+
+    tick(p);
+    EXPECT_EQ(customerField("200001", "WV"), "10.05.2026");
+    tick(p);  // undone
+    EXPECT_EQ(customerField("200001", "WV"), "03.05.2026");
+    EXPECT_EQ(testdata::fieldOf(folder_, "Datwv.dbf", "WVGRUND", "eins", "ERLEDIGT"), "");
+
+    gui::test::ModalScript script;
+    script
+        .expectBox(gui::BoxAnswer::No,
+                   "Die Wiedervorlage  vom 03.05.2026 K 200001 Hans Muster / eins löschen ?")
+        .expectBox(gui::BoxAnswer::Yes, "löschen ?");
+    p.PSHLOESCHEN();
+    EXPECT_EQ(p.lists().count(), 3);
+    p.PSHLOESCHEN();
+    EXPECT_EQ(customerField("200001", "WV"), "10.05.2026");
+    EXPECT_EQ(p.lists().count(), 2);
+    EXPECT_EQ(p.currentRecord(), 0u);
+
+    select(p, 2);
+    tick(p);
+    EXPECT_EQ(customerField("200001", "WV"), "");
+}
+
+TEST_F(ResubmissionPage, BrokerDateAndReasonFollowTheWholeBrokerNumber) {
+    testdata::addBroker(folder_, "4711000012", "Jan", "Vogt");
+    testdata::addBroker(folder_, "4711000099", "Ute", "Vogt");
+    caltest::BrokerWindowRecorder broker(shell_.get());
+    testdata::addResubmission(folder_, {date(2026, 3, 17), "V 4711000099 Ute Vogt", "Provision"});
+    testdata::addResubmission(folder_,
+                              {date(2026, 3, 30), "V 4711000012 Jan Vogt", "Jahresgespräch"});
+    TABWV& p = page();
+    EXPECT_EQ(brokerField("4711000099", "WV"), "17.03.2026");
+    EXPECT_EQ(brokerField("4711000099", "WVGRUND"), "Provision");
+    EXPECT_EQ(brokerField("4711000012", "WV"), "");
+    EXPECT_GT(broker.refreshed, 0);
+
+    type(p, "SLEWVGRUND", "Provision neu");
+    EXPECT_EQ(brokerField("4711000099", "WVGRUND"), "Provision neu");
+    tick(p);
+    EXPECT_EQ(brokerField("4711000099", "WV"), "");
+    EXPECT_EQ(brokerField("4711000099", "WVGRUND"), "");
+
+    // A new date moves the entry out of the day's list and the broker's date with it.
+    tick(p);
+    type(p, "SLETAG", "01.04.2026");
+    EXPECT_EQ(brokerField("4711000099", "WV"), "01.04.2026");
+    EXPECT_EQ(p.lists().count(), 0);
+    EXPECT_EQ(p.control("SLEWV")->text(), "");
+}
+
+TEST_F(ResubmissionPage, InvalidDateIsIgnoredAndDoneClearsTheDocumentsDate) {
+    testdata::addDocument(folder_, 7, date(2026, 3, 17));
+    testdata::addResubmission(folder_, {date(2026, 3, 17), "Angebot.rtf", "prüfen", false, "K", 7});
+    TABWV& p = page();
+    EXPECT_EQ(rt::trim(p.lists().text(1, 1)), "K");
+    type(p, "SLETAG", "30.02.2026");
+    EXPECT_EQ(p.lists().count(), 1);
+    EXPECT_EQ(testdata::fieldOf(folder_, "Datwv.dbf", "WV", "Angebot.rtf", "TAG"), "17.03.2026");
+    tick(p);
+    EXPECT_EQ(testdata::fieldOf(folder_, "DokVW.dbf", "DOKNR", "7", "WVDATUM"), "");
+}
+
+TEST_F(ResubmissionPage, NewEntryAndDeleteWithoutSelection) {
+    TABWV& p = page();
+    gui::test::ModalScript script;
+    script.expectBox(gui::BoxAnswer::Ok, "Bitte zuerst eine Wiedervorlage anklicken!");
+    p.PSHLOESCHEN();
+    p.control<gui::PushButton>("PSHNEU")->click();
+    ASSERT_EQ(p.lists().count(), 1);
+    EXPECT_NE(p.currentRecord(), 0u);
+    type(p, "SLEWV", "Rückruf Müller");
+    EXPECT_EQ(testdata::fieldOf(folder_, "Datwv.dbf", "WV", "Rückruf Müller", "TAG"), "17.03.2026");
+}
+
+TEST_F(ResubmissionPage, RightClickEntersTheAddressLastShown) {
+    TABWV& p = page();
+    auto* column = p.control<calendar::LSTRIGHTWV>("LSTWV");
+    ASSERT_NE(column, nullptr);
+    gui::MouseEvent right;
+    right.button = gui::MouseButton::Right;
+    {
+        gui::test::ModalScript script;
+        script.expectBox(gui::BoxAnswer::Ok, "Der Adressspeicher ist leer !");
+        column->MOUSEBUTTONDOWN(right);
+        EXPECT_EQ(p.lists().count(), 0);
+    }
+    GETSETGLOBAL("TERMINADRESSE", rt::Value("K 200002 Eva Berg"));
+    column->MOUSEBUTTONDOWN(right);
+    ASSERT_EQ(p.lists().count(), 1);
+    EXPECT_EQ(rt::trim(p.control("SLEWV")->text()), "K 200002 Eva Berg");
+    EXPECT_EQ(customerField("200002", "WV"), "17.03.2026");
+    // A later entry leaves the earlier date alone.
+    window_->TABCONTROL().SELECTTAB("DTATERMIN1");
+    window_->SKIPNEXT();
+    page();
+    column->MOUSEBUTTONDOWN(right);
+    EXPECT_EQ(customerField("200002", "WV"), "17.03.2026");
+    EXPECT_EQ(p.lists().count(), 1);
+    EXPECT_EQ(p.lists().text(1, 0), "18.03.2026");
+}
+
+}  // namespace
