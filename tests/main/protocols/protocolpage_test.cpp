@@ -113,6 +113,7 @@ TEST_F(ProtocolPageTest, ProtocolWithBlocksPerLineIsPrintedArchivedReprintedAndF
               std::string::npos)
         << page.control("TXTAKTUELL")->text();
     EXPECT_EQ(rt::alltrim(protocolField("Protokol.dbf", first, "TEXT1")), "Allgemein " + firstLine);
+    screenshot("protocol-page");
 
     const int otherRow = rowOfOtherLine(page, firstLine);
     ASSERT_GE(otherRow, 0);
@@ -234,7 +235,6 @@ TEST_F(ProtocolPageTest, ProtocolWithBlocksPerLineIsPrintedArchivedReprintedAndF
         EXPECT_EQ(rt::dtoc(address().fieldGet("PROTOZ").asDate()), "20.03.2026");
         dialog.PSHOK();
     }
-    screenshot("protocol-page");
 }
 
 }  // namespace
