@@ -25,7 +25,7 @@ constexpr gui::ControlRow check(int id, const char* name, const char* text, int 
 }
 constexpr gui::ControlRow button(int id, const char* name, const char* text, int x, int y) {
     return {.id = id, .kind = ControlKind::PushButton, .name = name, .text = text, .x = x, .y = y,
-            .width = 80, .height = 14};
+            .width = 92, .height = 14};
 }
 
 constexpr gui::ControlRow kRows[] = {
@@ -53,10 +53,10 @@ constexpr gui::ControlRow kRows[] = {
     check(117, "CHKTARIFEALLE", "Alle", 258, 92),
     button(118, "PSHALLE", "alle Gesellschaften", 8, 162),
     button(119, "PSHALLENICHT", "nicht alle Gesellschaften", 8, 178),
-    button(120, "PSHAENDERN", "Gesellschaft wählen", 92, 162),
-    button(121, "PSHDRUCKEN", "&Drucken", 322, 146),
-    button(122, "PSHABBRUCH", "&Abbruch", 322, 178),
-    button(123, "PSHPREVIEW", "&Vorschau", 322, 162),
+    button(120, "PSHAENDERN", "Gesellschaft wählen", 104, 162),
+    button(121, "PSHDRUCKEN", "&Drucken", 310, 146),
+    button(122, "PSHABBRUCH", "&Abbruch", 310, 178),
+    button(123, "PSHPREVIEW", "&Vorschau", 310, 162),
 };
 
 constexpr gui::FormSpec kForm{.name = "dlgDruckAusGesell_vo",

@@ -32,7 +32,7 @@ constexpr gui::ControlRow kRows[] = {
     {.id = 106, .kind = ControlKind::FixedText, .text = "Sparte:", .x = 8, .y = 58, .width = 100,
      .height = 8},
     {.id = 107, .kind = ControlKind::ComboBox, .name = "CMBSPARTE", .x = 112, .y = 56,
-     .width = 60, .height = 70, .style = gui::style::Sorted | gui::style::Editable},
+     .width = 60, .height = 50, .style = gui::style::Sorted | gui::style::Editable},
     {.id = 108, .kind = ControlKind::PushButton, .name = "PSHOK", .text = "Schließen", .x = 150,
      .y = 96, .width = 50, .height = 14},
     {.id = 109, .kind = ControlKind::PushButton, .name = "PSHNEU", .text = "Neu", .x = 8, .y = 96,

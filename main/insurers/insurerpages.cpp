@@ -187,7 +187,7 @@ constexpr gui::ControlRow kNotesRows[] = {
     INSURER_HEAD,
     {.id = 104, .kind = ControlKind::MultiLineEdit, .name = "MLE1", .x = 8, .y = 22,
      .width = 478, .height = 200},
-    {.id = 105, .kind = ControlKind::PushButton, .name = "PSHDATUM", .text = "Datu", .x = 8,
+    {.id = 105, .kind = ControlKind::PushButton, .name = "PSHDATUM", .x = 8,
      .y = 226, .width = 22, .height = 20, .bitmap = "DatTime",
      .tooltip = "fügt in die Notizen das aktuelle Datum ein"},
 };

@@ -23,7 +23,7 @@ using gui::ControlKind;
 
 constexpr gui::ControlRow kRows[] = {
     {.id = 100, .kind = ControlKind::ComboBox, .name = "CMBGESELLSELEKTION", .x = 34, .y = 6,
-     .width = 110, .height = 90},
+     .width = 110, .height = 50},
     textRow(101, "TXTSPARTE", "Sparte:", 152, 8, 40, &kBold),
     editRow(102, "GESNR", 196, 6, 24, nullptr, gui::style::ReadOnly),
     editRow(103, "GKURZ", 222, 6, 20, nullptr, gui::style::ReadOnly),

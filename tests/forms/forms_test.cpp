@@ -30,6 +30,7 @@
 #include "main/customers/forms.h"
 #include "main/customers/pagesregistry.h"
 #include "main/documents/forms.h"
+#include "main/insurers/forms.h"
 #include "main/lines/forms.h"
 #include "main/memo/forms.h"
 #include "main/protocols/forms.h"
@@ -50,6 +51,7 @@ gui::FormCatalog everyForm() {
     gui::FormCatalog forms;
     fw::addForms(forms);
     schema::addForms(forms);
+    insurers::addForms(forms);
     shell::addForms(forms);
     customers::addForms(forms);
     contracts::addForms(forms);

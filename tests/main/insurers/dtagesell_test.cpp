@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <unistd.h>
 
 #include "framework/tabstandard.h"
@@ -29,6 +30,7 @@
 #include "platform/gui/checkbox.h"
 #include "platform/gui/modalscript.h"
 #include "platform/gui/pushbutton.h"
+#include "platform/gui/radiobutton.h"
 #include "platform/gui/singlelineedit.h"
 #include "platform/os/profile.h"
 #include "platform/os/recordingdesktop.h"
@@ -308,6 +310,27 @@ TEST_F(WindowTest, PrintingHandsTheChoiceToTheRecordSheet) {
     EXPECT_EQ(w.ADRUCKAUSWAHL().asArray()->size(), 6u);
     EXPECT_EQ(current("GESELL"), "Elbtal");
     shell::registerDialog("RPTGESELL1", {});
+}
+
+TEST_F(WindowTest, SerialLetterDataFromTheOfficePageGoesToTheChosenDepartment) {
+    DTAGESELL& w = openOn("Elbtal", "Sach");
+    w.selectPage("TABGESELL1");
+    gui::test::ModalScript script;
+    script.expectDialog("DLGDRUCKAUSGESELL", [](gui::DialogWindow& d) {
+        EXPECT_EQ(d.caption(), "Druckauswahl Gesellschaften für Serienbriefe");
+        EXPECT_TRUE(d.control("RDBVERTRIEB")->isVisible());
+        d.control<gui::RadioButton>("RDBVERTRIEB")->click();
+        d.control<gui::CheckBox>("CHKSTAMMALLE")->click();
+        d.control<gui::PushButton>("PSHDRUCKEN")->click();
+    });
+    script.expectBox(gui::BoxAnswer::Ok, "Steuerdatei 'Uber.txt'");
+    w.DATEITEXTVERARBEITUNG();
+    EXPECT_EQ(w.CDRUCKAUSWAHLABTEILUNG(), "Vertrieb");
+    std::ifstream in(file("Uber.txt"), std::ios::binary);
+    const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(data.rfind("A,Firma1,Firma2,Strasse,Ort,Briefanrede,\r\n", 0), 0u);
+    EXPECT_NE(data.find("\"kleine firma ag\""), std::string::npos) << data;
+    EXPECT_EQ(current("GESELL"), "Elbtal");
 }
 
 TEST_F(WindowTest, TheSoftwareStartsAsItsOwnProcessWithoutChangingTheFolder) {
