@@ -49,7 +49,7 @@ FormRows::FormRows(const PageSpec& spec) : names_(std::make_unique<Names>()) {
     };
     // Combo boxes take the height of their closed field; the list drops down below it.
     auto lists = [&](int id) {
-        add(id, K::ComboBox, "CMBGESELL", nullptr, 46, 1, 103, 12);
+        add(id, K::ComboBox, "CMBGESELL", nullptr, 49, 1, 100, 12);
         add(id + 1, K::ComboBox, "CMBVERMITTLER", nullptr, 223, 1, 79, 12);
         add(id + 2, K::ComboBox, "CMBSPARTE", nullptr, 380, 1, 103, 12);
     };
@@ -74,12 +74,12 @@ FormRows::FormRows(const PageSpec& spec) : names_(std::make_unique<Names>()) {
             lists(104);
             add(107, K::CustomControl, grid, nullptr, 2, 31, 481, 146, 0, "bBrowser");
             add(108, K::FixedText, "TXTVERTRAG", "Verträge:", 2, 17, 37, 12);
-            add(109, K::CheckBox, "CHKALLE", "Alle", 46, 17, 27, 11);
-            add(110, K::CheckBox, "CHKEIGEN", "Eigen", 100, 17, 35, 11);
-            add(111, K::CheckBox, "CHKFREMD", "Fremd", 160, 17, 35, 11);
+            add(109, K::CheckBox, "CHKALLE", "Alle", 46, 17, 31, 11);
+            add(110, K::CheckBox, "CHKEIGEN", "Eigen", 100, 17, 39, 11);
+            add(111, K::CheckBox, "CHKFREMD", "Fremd", 160, 17, 41, 11);
             add(112, K::CheckBox, "CHKSTORNOGEFAHR", "Stornogefahr", 223, 17, 59, 11);
-            add(113, K::CheckBox, "CHKRUHTA", "ruht-Anwartschaft", 308, 17, 73, 11);
-            add(114, K::CheckBox, "CHKRUHTB", "ruht-beitragsfrei", 421, 17, 64, 11);
+            add(113, K::CheckBox, "CHKRUHTA", "ruht-Anwartschaft", 304, 17, 78, 11);
+            add(114, K::CheckBox, "CHKRUHTB", "ruht-beitragsfrei", 414, 17, 73, 11);
             counts(115, 181);
             break;
         case Layout::Calendar: {
@@ -119,9 +119,9 @@ FormRows::FormRows(const PageSpec& spec) : names_(std::make_unique<Names>()) {
                 25, 0, nullptr, &kBold);
             add(101, K::PushButton, print, "&Drucken", 432, 181, 53, 12);
             add(102, K::FixedText, "TXTFUNKTION", "Funktion =", 159, 5, 38, 10);
-            add(103, K::FixedText, "TXTBETREUER", "Betreuer =", 2, 5, 34, 10);
+            add(103, K::FixedText, "TXTBETREUER", "Betreuer =", 2, 5, 38, 10);
             add(104, K::CustomControl, grid, nullptr, 1, 19, 484, 151, 0, "bBrowser");
-            add(105, K::ComboBox, "CMBVERMITTLER", nullptr, 39, 4, 117, 12);
+            add(105, K::ComboBox, "CMBVERMITTLER", nullptr, 41, 4, 115, 12);
             add(106, K::ComboBox, "CMBFUNKTION", nullptr, 196, 4, 187, 12);
             add(107, K::CheckBox, "CHKGEBURTHEUTE", "Heute", 117, 181, 66, 12,
                 gui::style::ToggleButton);
