@@ -35,7 +35,7 @@ constexpr const char* kDate = "PEDATESLE";
     }
 #define CLAIM_COMBO(i, n, xx, yy, w, s)                                                              \
     {                                                                                                \
-        .id = i, .kind = ControlKind::ComboBox, .name = n, .x = xx, .y = yy, .width = w, .height = 90, \
+        .id = i, .kind = ControlKind::ComboBox, .name = n, .x = xx, .y = yy, .width = w, .height = 12, \
         .style = s                                                                                   \
     }
 
@@ -48,7 +48,7 @@ constexpr gui::ControlRow kRows[] = {
     CLAIM_EDIT(111, "SLESCHADENNR", 60, 38, 190, kOverwrite, 0),
     CLAIM_COMBO(113, "CMBSCHADENART", 60, 54, 120, st::Sorted | st::Editable),
     CLAIM_EDIT(115, "SLEZUSTAENDIG", 232, 54, 80, kOverwrite, 0),
-    CLAIM_EDIT(117, "SLESCHADENTAG", 60, 70, 54, kDate, 0),
+    CLAIM_EDIT(117, "SLESCHADENTAG", 61, 70, 54, kDate, 0),
     CLAIM_EDIT(118, "SLESCHADENZEI", 118, 70, 28, kOverwrite, 0),
     CLAIM_COMBO(120, "CMBVON", 60, 86, 120, st::Editable),
     CLAIM_EDIT(122, "SLEGEMELDET", 232, 86, 54, kDate, 0),
@@ -71,7 +71,7 @@ constexpr gui::ControlRow kRows[] = {
      .height = 14},
     CLAIM_EDIT(143, "SLEGESREGUBET", 216, 120, 64, nullptr, st::ReadOnly),
     CLAIM_COMBO(144, "CMBSCHADKFZ", 232, 70, 90, st::Sorted),
-    CLAIM_LABEL(145, "TXTSCHADKFZ", "KFZ-Schaden:", 184, 70, 46),
+    CLAIM_LABEL(145, "TXTSCHADKFZ", "KFZ-Schaden:", 182, 70, 49),
     CLAIM_LABEL(146, "TXTVERSSPARTE", "Sparte:", 6, 6, 28),
     CLAIM_LABEL(147, "TXTGESELL", "Ges.:", 134, 6, 20),
     CLAIM_LABEL(148, "TXTVERSNR", "Vers. #:", 232, 6, 30),
@@ -81,7 +81,7 @@ constexpr gui::ControlRow kRows[] = {
     CLAIM_LABEL(152, "TXTINTERNENR", "interne #:", 270, 38, 40),
     CLAIM_LABEL(153, "TXTSCHADENART", "Schadenart:", 6, 54, 52),
     CLAIM_LABEL(154, "TXTZUSTAENDIG", "zuständig:", 184, 54, 46),
-    CLAIM_LABEL(155, "TXTSCHADENTAG", "Schadentag/Zeit:", 6, 70, 54),
+    CLAIM_LABEL(155, "TXTSCHADENTAG", "Schadentag/Zeit:", 2, 70, 57),
     CLAIM_LABEL(156, "TXT14", "gemeldet von:", 6, 86, 52),
     CLAIM_LABEL(157, "TXTGEMELDET", "an uns am:", 184, 86, 46),
     CLAIM_LABEL(158, "TXTPER", "per:", 292, 86, 18),
@@ -89,10 +89,10 @@ constexpr gui::ControlRow kRows[] = {
     CLAIM_LABEL(160, "TXTGEMELDET2", "an Ges am:", 184, 102, 46),
     CLAIM_LABEL(161, "TXTGESSCHADEN", "Schaden:", 62, 120, 36),
     CLAIM_LABEL(162, "TXTGESREGUBET", "Zahlungen:", 172, 120, 42),
-    CLAIM_LABEL(163, "TXTUNTERLAGEN", "Unterlagen fehlen:", 6, 138, 68),
-    CLAIM_LABEL(164, "TXTSCHADENORT", "Schadenort:", 6, 154, 68),
-    CLAIM_LABEL(165, "TXTANSPRUCHST", "Anspruchsteller:", 6, 170, 68),
-    CLAIM_LABEL(166, "TXTVERURSACHE", "Schadenverursacher:", 6, 186, 68),
+    CLAIM_LABEL(163, "TXTUNTERLAGEN", "Unterlagen fehlen:", 4, 138, 71),
+    CLAIM_LABEL(164, "TXTSCHADENORT", "Schadenort:", 4, 154, 71),
+    CLAIM_LABEL(165, "TXTANSPRUCHST", "Anspruchsteller:", 4, 170, 71),
+    CLAIM_LABEL(166, "TXTVERURSACHE", "Schadenverursacher:", 4, 186, 71),
 };
 
 constexpr gui::FormSpec kForm{.name = "dlgSchaden1_vo",

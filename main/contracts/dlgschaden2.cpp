@@ -45,7 +45,6 @@ constexpr gui::ControlRow kRows[] = {
     {.id = 104,
      .kind = ControlKind::PushButton,
      .name = "PSHDATUM",
-     .text = "Datu",
      .x = 394,
      .y = 112,
      .width = 20,

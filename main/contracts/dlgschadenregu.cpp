@@ -33,7 +33,7 @@ constexpr gui::FontSpec kBold{"MS Sans Serif", 8, true};
     }
 #define REGU_COMBO(i, n, xx, yy, w)                                                                 \
     {                                                                                               \
-        .id = i, .kind = ControlKind::ComboBox, .name = n, .x = xx, .y = yy, .width = w, .height = 70, \
+        .id = i, .kind = ControlKind::ComboBox, .name = n, .x = xx, .y = yy, .width = w, .height = 12, \
         .style = st::Sorted | st::Editable                                                          \
     }
 #define REGU_GROUP(i, n, t, yy, h)                                                                \

@@ -1,10 +1,16 @@
 #include "main/contracts/forms.h"
 
+#include "main/contracts/dlgdeckungsauftrag.h"
 #include "main/contracts/dlginfovsteuer.h"
 #include "main/contracts/dlglistebeitrag.h"
 #include "main/contracts/dlgneuanlegen.h"
 #include "main/contracts/dlgorte.h"
 #include "main/contracts/dlgrisikoschluessel.h"
+#include "main/contracts/dlgschaden1.h"
+#include "main/contracts/dlgschaden2.h"
+#include "main/contracts/dlgschaden3.h"
+#include "main/contracts/dlgschadenregu.h"
+#include "main/contracts/dlgtabschaden.h"
 #include "main/contracts/dlgtabvertraege.h"
 #include "main/contracts/dlgvbeitrag.h"
 #include "main/contracts/dlgvertraege1.h"
@@ -43,6 +49,12 @@ void addForms(gui::FormCatalog& forms) {
     forms.push_back({"DLGRISIKOSCHLUESSEL_VO",
                      gui::withOwner<DLGRISIKOSCHLUESSEL_VO>,
                      {{"SLERISIKOBEZ", "Betriebshaftpflicht für Handwerksbetriebe ohne"}}});
+    forms.push_back({"DLGTABSCHADEN_VO", gui::withOwner<DLGTABSCHADEN_VO>});
+    forms.push_back({"DLGSCHADEN1_VO", gui::withOwner<DLGSCHADEN1_VO>});
+    forms.push_back({"DLGSCHADEN2_VO", gui::withOwner<DLGSCHADEN2_VO>});
+    forms.push_back({"DLGSCHADEN3_VO", gui::withOwner<DLGSCHADEN3_VO>});
+    forms.push_back({"DLGSCHADENREGU_VO", gui::withOwner<DLGSCHADENREGU_VO>});
+    forms.push_back({"DLGDECKUNGSAUFTRAG_VO", gui::withOwner<DLGDECKUNGSAUFTRAG_VO>});
 }
 
 }  // namespace contracts
