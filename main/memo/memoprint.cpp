@@ -1,8 +1,8 @@
 // The memo window's print commands. Reports are reached by name through the class registry
 // (shell::runDialog), each with these arguments:
-//   list reports  {mode 2, structure, rows, filter texts ..., further values ...}
-//     structure: {{name, type, length, decimals}, ...} of the page's list;
-//     rows: {{value, ...}, ...} in the order the page shows them.
+//   list reports  {mode 2, list, filter texts ..., further values ...}
+//     list: the page's array server as a value (grid::asValue); the report reads the rows the
+//     page shows, in its order, without moving, filtering or sorting it.
 //   RPTMEMOTERMIN, RPTMEMOWV, RPTMEMOTODO            {mode, day}        (today's reports)
 //   RPTMEMOTERMINLISTEBIS, RPTMEMOWVLISTEBIS,
 //   RPTMEMOTODOLISTEBIS                              {mode, from, until} (lists to the horizon)
@@ -13,6 +13,7 @@
 #include "main/memo/tabmemo.h"
 #include "main/shell/serviceregistry.h"
 #include "platform/grid/arrayserver.h"
+#include "platform/grid/arrayserverobject.h"
 #include "platform/gui/cursor.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/strings.h"
@@ -37,24 +38,6 @@ constexpr const char* kCalendarReports[] = {"RPTMEMOTERMIN",     "RPTMEMOWV",
                                             "RPTMEMOTODO",       "RPTMEMOTERMINLISTEBIS",
                                             "RPTMEMOWVLISTEBIS", "RPTMEMOTODOLISTEBIS"};
 
-rt::Value structureOf(const grid::ArrayServer& list) {
-    rt::Array fields;
-    for (const grid::ArrayField& f : list.structure())
-        fields.push_back(rt::Value::array({rt::Value(f.name), rt::Value(std::string(1, f.type)),
-                                           rt::Value(f.length), rt::Value(f.decimals)}));
-    return rt::Value::array(std::move(fields));
-}
-
-rt::Value rowsOf(grid::ArrayServer& list) {
-    rt::Array rows;
-    for (std::uint32_t recno : list.visibleRecNos()) {
-        rt::Array row;
-        for (int pos = 1; pos <= list.fCount(); ++pos) row.push_back(list.valueAt(recno, pos));
-        rows.push_back(rt::Value::array(std::move(row)));
-    }
-    return rt::Value::array(std::move(rows));
-}
-
 }  // namespace
 
 void DTAMEMO::MEMOTERMINEDRUCKEN(const std::vector<bool>& choice, int result, grid::ArrayServer&,
@@ -77,7 +60,7 @@ void DTAMEMO::printList(std::string_view command, grid::ArrayServer& list,
         if (rt::upper(command) == r.command) report = &r;
     if (report == nullptr) return;
     gui::ScopedWaitCursor wait;
-    shell::Arguments args{rt::Value(2), structureOf(list), rowsOf(list)};
+    shell::Arguments args{rt::Value(2), grid::asValue(list)};
     args.insert(args.end(), further.begin(), further.end());
     shell::runDialog(report->report, this, args);
 }

@@ -17,6 +17,7 @@
 #include "main/shell/winshell.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/grid/arrayserver.h"
+#include "platform/grid/arrayserverobject.h"
 #include "platform/gui/checkbox.h"
 #include "platform/gui/combobox.h"
 #include "platform/gui/modalscript.h"
@@ -217,12 +218,13 @@ TEST_F(ReminderPages, ContractStateBoxes) {
     p.control<gui::PushButton>("PSHMEMOABLKUENDDRUCKEN")->click();
     ASSERT_EQ(printed.size(), 1u);
     const shell::Arguments& a = printed[0].second;
-    ASSERT_EQ(a.size(), 13u);
+    ASSERT_EQ(a.size(), 12u);
+    EXPECT_EQ(grid::arrayServerOf(a[1]), p.ARRAYSERVER());
     // Alle, Eigen, Fremd, ruht-Anwartschaft, ruht-beitragsfrei, Stornogefahr; the total.
-    const std::vector<bool> flags{a[6].asLogic(), a[7].asLogic(),  a[8].asLogic(),
-                                  a[9].asLogic(), a[10].asLogic(), a[11].asLogic()};
+    const std::vector<bool> flags{a[5].asLogic(), a[6].asLogic(), a[7].asLogic(),
+                                  a[8].asLogic(), a[9].asLogic(), a[10].asLogic()};
     EXPECT_EQ(flags, (std::vector<bool>{false, true, false, false, false, true}));
-    EXPECT_DOUBLE_EQ(a[12].asNumber(), p.BEITRAGSUMME());
+    EXPECT_DOUBLE_EQ(a[11].asNumber(), p.BEITRAGSUMME());
 
     clickBox(p, "CHKALLE");
     EXPECT_FALSE(p.control<gui::CheckBox>("CHKEIGEN")->isChecked());
@@ -264,20 +266,20 @@ TEST_F(ReminderPages, JumpsAndListPrints) {
     mandates.control<gui::PushButton>("PSHMEMOFEHLMAKLERDRUCKEN")->click();
     ASSERT_EQ(printed.size(), 2u);
     const shell::Arguments& a = printed[0].second;
-    ASSERT_EQ(a.size(), 8u);
+    ASSERT_EQ(a.size(), 7u);
     EXPECT_EQ(a[0].asNumber(), 2);  // preview
-    EXPECT_EQ(a[1].asArray()->size(), 12u);
-    EXPECT_EQ(a[2].asArray()->size(), arrears.ARRAYSERVER()->countVisible());
+    EXPECT_EQ(grid::arrayServerOf(a[1]), arrears.ARRAYSERVER());
+    EXPECT_EQ(a[2].asString(), "<Alle>");
     EXPECT_EQ(a[3].asString(), "<Alle>");
     EXPECT_EQ(a[4].asString(), "<Alle>");
-    EXPECT_EQ(a[5].asString(), "<Alle>");
-    EXPECT_DOUBLE_EQ(a[6].asNumber(), arrears.BEITRAGSUMME());
-    EXPECT_DOUBLE_EQ(a[7].asNumber(), arrears.RUECKSTANDSUMME());
+    EXPECT_DOUBLE_EQ(a[5].asNumber(), arrears.BEITRAGSUMME());
+    EXPECT_DOUBLE_EQ(a[6].asNumber(), arrears.RUECKSTANDSUMME());
     const shell::Arguments& m = printed[1].second;
-    ASSERT_EQ(m.size(), 4u);
-    EXPECT_EQ(m[3].asString(), "Z9");
-    ASSERT_EQ(m[2].asArray()->size(), 1u);
-    EXPECT_EQ(rt::trim(m[2].asArray()->at(0).asArray()->at(0).asString()), "200099");
+    ASSERT_EQ(m.size(), 3u);
+    EXPECT_EQ(m[2].asString(), "Z9");
+    // The report is handed the page's list as it shows it: the broker's one row.
+    ASSERT_EQ(grid::arrayServerOf(m[1]), mandates.ARRAYSERVER());
+    EXPECT_EQ(column(mandates, "AdressNr"), std::vector<std::string>{"200099"});
 }
 
 // Two resubmissions with the same day and text: the done mark reaches the row of the chosen
@@ -437,11 +439,11 @@ TEST_F(ReminderPages, BirthdaysOverTheYearEnd) {
     p.control<gui::PushButton>("PSHMEMOGEBURTDRUCKEN")->click();
     ASSERT_EQ(printed.size(), 1u);
     const shell::Arguments& a = printed[0].second;
-    ASSERT_EQ(a.size(), 7u);
+    ASSERT_EQ(a.size(), 6u);
+    EXPECT_EQ(a[2].asString(), "<Alle>");
     EXPECT_EQ(a[3].asString(), "<Alle>");
-    EXPECT_EQ(a[4].asString(), "<Alle>");
-    EXPECT_EQ(a[5].asDate(), rt::makeDate(2026, 12, 21));
-    EXPECT_EQ(a[6].asSymbol().name(), "MORGEN");
+    EXPECT_EQ(a[4].asDate(), rt::makeDate(2026, 12, 21));
+    EXPECT_EQ(a[5].asSymbol().name(), "MORGEN");
     EXPECT_EQ(column(p, "NName"), before);
 
     w.TABCONTROL().SELECTTAB("TABMEMOGEBURT");
