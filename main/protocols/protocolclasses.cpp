@@ -3,6 +3,7 @@
 #include "framework/dbowner.h"
 #include "framework/tabstandard.h"
 #include "main/protocols/dlgarchivzeigen.h"
+#include "main/protocols/protocoldialogs.h"
 #include "main/protocols/tabprotokoll.h"
 #include "main/shell/serviceregistry.h"
 #include "platform/dbf/dbserver.h"
@@ -21,6 +22,20 @@ void registerProtocolClasses() {
         DLGARCHIVZEIGEN dialog(owner, number, address, show);
         dialog.show();
         return dialog.result();
+    });
+    // The text-block editor for a row of another table (the cover order's blocks): {table path,
+    // record number, block number, general}. It works on a server of its own on that row.
+    shell::registerDialog("DLGTEXTEDIT", [](gui::Window* owner, const shell::Arguments& a) {
+        if (a.size() < 3 || !a[0].isString() || !a[1].isNumber() || !a[2].isNumber()) return 0;
+        dbf::DbServer table;
+        if (!table.open(a[0].asString(), true)) return 0;
+        if (!table.goTo(std::uint32_t(a[1].asNumber())) || table.eof()) return 0;
+        const bool general = a.size() < 4 || !a[3].isLogic() || a[3].asLogic();
+        DLGTEXTEDIT dialog(owner, table, long(a[2].asNumber()), general);
+        dialog.show();
+        const int result = dialog.result();
+        table.close();
+        return result;
     });
 }
 

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "main/contracts/dlgdeckungsauftrag.h"
+#include "main/protocols/protocolclasses.h"
 #include "main/reports/coverorderregistration.h"
 #include "main/reports/rptdeckungsauftrag.h"
 #include "main/shell/serviceregistry.h"
@@ -290,6 +291,29 @@ TEST_F(CoverOrder, TheDialogKeepsTheBlocksAndPrintsTwiceFromOnePreview) {
                       rt::trim(t.fieldGet("VERSSPARTE").asString()) == household_.line;
     EXPECT_EQ(rowsOfKind, 1);
     shell::registerDialog("RPTDECKUNGSAUFTRAG", {});
+}
+
+// The edit buttons open the text-block editor on the order's block row; what it saves shows in
+// the dialog at once.
+TEST_F(CoverOrder, AnEditButtonEditsTheBlockInTheEditor) {
+    protocols::registerProtocolClasses();
+    standOn(household_);
+    contracts::DLGDECKUNGSAUFTRAG dialog(nullptr, contract_, household_.adressnr,
+                                         household_.number);
+    ASSERT_GT(dialog.blockRow(), 0u);
+    gui::test::ModalScript script;
+    script.expectDialog("DLGTEXTEDIT", [](gui::DialogWindow& d) {
+        d.control("MLE1")->setText("Vorversicherung: keine");
+        d.control<gui::PushButton>("PSHOK")->click();
+    });
+    dialog.control<gui::PushButton>("PSHEDIT4")->click();
+    EXPECT_EQ(script.pending(), 0u);
+    EXPECT_EQ(dialog.control("CHKTEXT4")->text(), "Vorversicherung: keine");
+    dbf::DbServer t;
+    open(t, "PDeckA.dbf");
+    t.goTo(dialog.blockRow());
+    EXPECT_EQ(t.fieldGet("TEXT4").asString(), "Vorversicherung: keine");
+    shell::clearServiceRegistry();
 }
 
 TEST_F(CoverOrder, RenderedPage) {
