@@ -8,9 +8,11 @@
 #include "framework/slenumeric.h"
 #include "main/contracts/dlginfovsteuer.h"
 #include "main/contracts/dlglistebeitrag.h"
+#include "main/contracts/insurercategory.h"
 #include "main/contracts/premium.h"
 #include "main/contracts/savedpremiums.h"
 #include "main/shell/programvariables.h"
+#include "main/shell/serviceregistry.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/checkbox.h"
 #include "platform/gui/combobox.h"
@@ -432,9 +434,9 @@ DLGVBEITRAG::DLGVBEITRAG(gui::Window* owner, dbf::DbServer& contracts, const std
     for (const char* l : kValuedLines) valued = valued || storedIs(stored, l);
     for (const char* name : {"TXTBEWSUMME", "SLEBEWSUMME", "TXTSTORESERVE", "SLESTORESERVE"})
         control(name)->setEnabled(valued);
-    // The path dialog of the insurers' own software is not built yet: the button is offered
-    // only where its answer is the notice that no such software exists.
-    control("PSHSOFTWARE")->setEnabled(statutory(line_));
+    // Without the insurer window's path dialog the button is offered only where its answer is
+    // the notice that no such software exists.
+    control("PSHSOFTWARE")->setEnabled(statutory(line_) || shell::hasDialog("DLGSOFTWARE"));
 
     ready_ = true;
     // The caption follows the entry mode from the start.
@@ -704,7 +706,13 @@ void DLGVBEITRAG::PSHCALC() {
 }
 
 void DLGVBEITRAG::PSHSOFTWARE() {
-    if (statutory(line_)) gui::infoBox(this, "HINWEIS", "Keine Gesellschaftssoftware möglich!");
+    if (statutory(line_)) {
+        gui::infoBox(this, "HINWEIS", "Keine Gesellschaftssoftware möglich!");
+        return;
+    }
+    // The path dialog of the insurer window, on the agency record of the insurer and category.
+    shell::runDialog("DLGSOFTWARE", this,
+                     {rt::Value(insurer_), rt::Value(contracts::insurerCategory(line_))});
 }
 
 void DLGVBEITRAG::PSHSPEICHERNB() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "main/contracts/insurercategory.h"
 #include "main/documents/register.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/runtime/clock.h"
@@ -194,11 +195,7 @@ long FlowReport::PRINTPAGEBODY(fw::RPPRINTER& d, bool draw) {
 // --- letters -------------------------------------------------------------------------------------
 
 std::string insurerCategory(std::string_view versSparte) {
-    if (rt::equalsPrefix(versSparte, "Kranken-PKV")) return "KV";
-    if (rt::equalsPrefix(versSparte, "Leben") || rt::equalsPrefix(versSparte, "Rente")) return "LV";
-    if (rt::equalsPrefix(versSparte, "Bausparen")) return "Bausp";
-    if (rt::equalsPrefix(versSparte, "Fonds")) return "Invest";
-    return "Sach";
+    return contracts::insurerCategory(versSparte);
 }
 
 InsurerAddress insurerAddressIn(const std::string& tablePath, std::string_view gesell,

@@ -366,6 +366,23 @@ TEST_F(WindowTest, TheSoftwareStartsAsItsOwnProcessWithoutChangingTheFolder) {
     EXPECT_EQ(fake.calls().size(), 1u);
 }
 
+// The contract's premium dialog reaches the path dialog by name with insurer and category: it
+// edits that agency record, and says so when there is none.
+TEST_F(WindowTest, TheSoftwarePathIsReachedByNameForAnInsurerAndCategory) {
+    openOn("Elbtal", "Sach");
+    gui::test::ModalScript script;
+    script.expectDialog("DLGSOFTWARE", [&](gui::DialogWindow& d) {
+        EXPECT_NE(d.caption().find("Elbtal Sach"), std::string::npos) << d.caption();
+        d.control("SLEDOSPFAD")->setText("C:\\Tarif\\tarif.exe");
+        d.runCommand("PSHOK");
+    });
+    shell::runDialog("DLGSOFTWARE", nullptr, {rt::Value("Elbtal"), rt::Value("Sach")});
+    EXPECT_EQ(agency("Elbtal", "Sach", "DOSPFAD"), "C:\\Tarif\\tarif.exe");
+    script.expectBox(gui::BoxAnswer::Ok, "noch keine Verwaltungsdaten");
+    EXPECT_EQ(shell::runDialog("DLGSOFTWARE", nullptr, {rt::Value("Nirgendwo"), rt::Value("Sach")}),
+              0);
+}
+
 TEST_F(WindowTest, Screenshot) {
     DTAGESELL& w = openOn("Elbtal", "Sach");
     w.selectPage("TABGESELL1");
