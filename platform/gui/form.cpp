@@ -155,7 +155,12 @@ int DialogUnits::y(int dlu) const {
 
 Rect pixelRect(const FormSpec& form, const ControlRow& row, const DialogUnits& u) {
     const int top = form.yFromBottom ? form.height - row.y - row.height : row.y;
-    return {u.x(row.x), u.y(top), u.x(row.width), u.y(row.height)};
+    // A drop-down list's height in a form is the height of its opened list; closed it is one
+    // line high, so that it neither covers the controls below it nor stretches its box.
+    const int height = row.kind == ControlKind::ComboBox && row.height > kComboLineHeight
+                           ? kComboBoxHeight
+                           : row.height;
+    return {u.x(row.x), u.y(top), u.x(row.width), u.y(height)};
 }
 
 void registerControlClass(std::string_view className, ControlFactory factory) {

@@ -102,7 +102,11 @@ struct DialogUnits {
 };
 
 // The pixel rectangle of a row on a form: y counted from the top edge, or converted from the
-// bottom edge when the form says so.
+// bottom edge when the form says so. A drop-down list given more than one line
+// (kComboLineHeight dialog units) is given the height of its opened list: its closed box is
+// kComboBoxHeight units high.
+constexpr int kComboLineHeight = 14;
+constexpr int kComboBoxHeight = 12;
 Rect pixelRect(const FormSpec& form, const ControlRow& row, const DialogUnits& units);
 
 // Creates the form's controls on the window in id order, sets the window's client size,

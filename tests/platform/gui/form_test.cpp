@@ -177,9 +177,11 @@ TEST_F(FormTest, ControlsAreCreatedInIdOrderAtTheirConvertedPlaces) {
     EXPECT_EQ(client.height, units.y(90));
     EXPECT_EQ(window.caption(), "Test-Formular");
     for (const gui::ControlRow& row : kRows) {
+        // The drop-down list's 60 units are its opened list; closed it is one line high.
+        const int height = row.kind == ControlKind::ComboBox ? gui::kComboBoxHeight : row.height;
         const gui::Rect expected{
             (row.x * units.charWidth * 2 + 4) / 8, (row.y * units.charHeight + 4) / 8,
-            (row.width * units.charWidth * 2 + 4) / 8, (row.height * units.charHeight + 4) / 8};
+            (row.width * units.charWidth * 2 + 4) / 8, (height * units.charHeight + 4) / 8};
         EXPECT_EQ(window.control(row.id)->geometry(), expected) << row.name;
     }
     EXPECT_TRUE(window.events.empty()) << "building sends the window no events";
