@@ -307,6 +307,7 @@ void TABVERMITTLER1::DATENSATZNEU() {
         server->fieldPut("ANREDE", rt::Value("Herr"));
         server->fieldPut("ANGELEGT", rt::Value(rt::today()));
         server->commit();
+        server->unlock();
     }
     const std::uint32_t added = server->recNo();
     server->resetNotification();

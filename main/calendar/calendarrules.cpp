@@ -92,7 +92,9 @@ bool seekOrAppendDay(dbf::DbServer& days, rt::Date day) {
     if (days.seek(rt::Value(day))) return false;
     if (!days.append()) return false;
     days.fieldPut("TAG", rt::Value(day));
+    // The new day is not kept locked: every workstation enters appointments into it.
     days.commit();
+    days.unlock();
     return true;
 }
 

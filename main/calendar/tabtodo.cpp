@@ -392,6 +392,7 @@ void TABTODO::PSHNEU() {
     if (!todos_.append()) return;
     todos_.fieldPut("TAG", rt::Value(day()));
     todos_.commit();
+    todos_.unlock();
     const std::uint32_t added = todos_.recNo();
     LISTBOXREFRESH();
     lists_.select(lists_.lineOf(added));

@@ -463,6 +463,7 @@ void TABWV::PSHNEU() {
     if (!resubmissions_.append()) return;
     resubmissions_.fieldPut("TAG", rt::Value(day()));
     resubmissions_.commit();
+    resubmissions_.unlock();
     const std::uint32_t added = resubmissions_.recNo();
     LISTBOXREFRESH();
     lists_.select(lists_.lineOf(added));
@@ -513,6 +514,7 @@ void TABWV::RIGHTCLICKENTRY() {
     resubmissions_.fieldPut("TAG", rt::Value(d));
     resubmissions_.fieldPut("WV", rt::Value(rt::left(address, 40)));
     resubmissions_.commit();
+    resubmissions_.unlock();
     const std::uint32_t added = resubmissions_.recNo();
 
     const calendar::AddressLink link = calendar::parseAddressLink(address);

@@ -127,6 +127,7 @@ void DLGEIGENEVR::PSHSPEICHERN() {
     own_->fieldPut("SPARTE", rt::Value(control("CMBSPARTE")->text()));
     own_->fieldPut("EIGENE", rt::Value(true));
     own_->commit();
+    own_->unlock();
 }
 
 void DLGEIGENEVR::PSHNEU() {
@@ -139,6 +140,7 @@ void DLGEIGENEVR::PSHNEU() {
     own_->fieldPut("GESNR", rt::Value(number));
     own_->fieldPut("EIGENE", rt::Value(true));
     own_->commit();
+    own_->unlock();
     PSHEINLESEN();
     control("SLEGKURZ")->setFocus();
 }

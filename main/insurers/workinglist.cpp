@@ -145,7 +145,9 @@ bool GESELLAANLEGEN(dbf::DbServer& list, dbf::DbServer& agencies) {
     if (!agencies.append()) return false;
     for (const char* field : {"GESNR", "GESELL", "GKURZ", "SPARTE"})
         agencies.fieldPut(field, list.fieldGet(field));
+    // The new row is not kept locked: the pages and other workstations write it.
     agencies.commit();
+    agencies.unlock();
     return true;
 }
 

@@ -154,6 +154,7 @@ void findGeneralRow(dbf::DbServer& protbezA, const std::string& versSparte) {
     protbezA.append();
     protbezA.fieldPut("VERSSPARTE", rt::Value(versSparte));
     protbezA.commit();
+    protbezA.unlock();
 }
 
 void findIndividualRow(dbf::DbServer& protbezI, const ChosenContract& c) {
@@ -170,6 +171,7 @@ void findIndividualRow(dbf::DbServer& protbezI, const ChosenContract& c) {
     protbezI.fieldPut("GESELL", rt::Value(c.gesell));
     protbezI.fieldPut("RISIKOBEZ", rt::Value(c.risikoBez));
     protbezI.commit();
+    protbezI.unlock();
 }
 
 void findProtocolRow(dbf::DbServer& protokol, const std::string& adressnr, const std::string& nname,
@@ -185,6 +187,7 @@ void findProtocolRow(dbf::DbServer& protokol, const std::string& adressnr, const
     protokol.fieldPut("GESELL", rt::Value(c.gesell));
     protokol.fieldPut("VERSNR", rt::Value(c.versNr));
     protokol.commit();
+    protokol.unlock();
 }
 
 std::string blockCaption(const std::string& t) {
@@ -284,6 +287,7 @@ int archiveProtocol(dbf::DbServer& protokol, dbf::DbServer& contracts, dbf::DbSe
         archive.commit();
         ++written;
     }
+    archive.unlock();
     protokol.setOrder(keptOrder);
     if (kept > 0) protokol.goTo(kept);
     return written;

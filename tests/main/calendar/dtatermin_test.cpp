@@ -57,6 +57,10 @@ TEST_F(CalendarTest, OpeningCreatesTheDaysAroundTodayAndKeepsExistingOnes) {
     ASSERT_TRUE(calendar::openDeclared(t, folder_, "Datermin.dbf"));
     ASSERT_TRUE(t.seek(rt::Value(date(2026, 3, 9))));
     EXPECT_EQ(rt::trim(t.fieldGet("TERMIN09").asString()), "Termin 09.03.2026 09");
+    // Another workstation can enter appointments into the days this one created.
+    ASSERT_TRUE(t.seek(rt::Value(date(2026, 3, 26))));
+    EXPECT_TRUE(t.rlock());
+    t.unlock();
 
     EXPECT_EQ(shownDay(w), "17.03.2026");
     EXPECT_EQ(w.TABCONTROL().selectedTab(), "DTATERMIN1");

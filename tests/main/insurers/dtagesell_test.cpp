@@ -100,6 +100,16 @@ TEST_F(WindowTest, LookingAtTheInsurerChangesNothingStored) {
     }
     auto* office = page<insurers::TABGESELL1>("TABGESELL1");
     ASSERT_NE(office, nullptr);
+    // The agency records created on the way are not kept locked: another workstation can
+    // write them while this window is open.
+    {
+        dbf::DbServer other;
+        ASSERT_TRUE(other.open(file("GesellA.dbf"), true));
+        other.goBottom();
+        ASSERT_FALSE(other.eof());
+        EXPECT_TRUE(other.rlock());
+        other.unlock();
+    }
     auto* password = office->control<gui::SingleLineEdit>("SLEVSURLPW");
     EXPECT_TRUE(password->isPassword());
     EXPECT_TRUE(password->isReadOnly());
