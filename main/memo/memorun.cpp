@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/os/files.h"
 #include "platform/os/paths.h"
 #include "platform/runtime/number.h"
 #include "platform/runtime/strings.h"
@@ -33,6 +34,9 @@ Counts DayBuckets::counts(std::string_view prefix) const {
 }
 
 bool Source::open(const std::string& table, const std::vector<std::string>& indexes) {
+    // A table the firm does not have (the calendar of another program's address data) gives
+    // no reminders of its kinds.
+    if (!os::fileExists(table)) return false;
     if (!db_.open(table, true, true)) return false;
     for (const std::string& index : indexes) {
         if (!db_.setIndex(index)) return false;

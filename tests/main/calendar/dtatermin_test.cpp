@@ -3,6 +3,7 @@
 // grid with ISO week numbers, holidays and Sundays, choosing days, the record commands and
 // the print choice.
 
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include "framework/inifile.h"
@@ -11,6 +12,7 @@
 #include "main/calendar/calendarrules.h"
 #include "main/calendar/dtatermin.h"
 #include "main/calendar/dtatermin1.h"
+#include "main/shell/serviceregistry.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/combobox.h"
 #include "platform/gui/dialogwindow.h"
@@ -67,6 +69,17 @@ TEST_F(CalendarTest, OpeningCreatesTheDaysAroundTodayAndKeepsExistingOnes) {
     EXPECT_EQ(plan(w).control("TXTTAG")->text(), "Dienstag, 17. März 2026");
     EXPECT_EQ(plan(w).control("PSHTODAY")->text(), "heute = 17.03.2026");
     EXPECT_EQ(w.caption(), "Termine");
+}
+
+// Address data of another program without its calendar tables: a message, no window and no
+// runtime error.
+TEST_F(CalendarTest, WithoutTheCalendarTablesTheWindowDoesNotOpen) {
+    testdata::buildCalendarData(folder_, {.from = date(2026, 3, 5), .days = 5});
+    std::filesystem::remove(file("Datwv.dbf"));
+    shell_->show();
+    gui::test::ModalScript script;
+    script.expectBox(gui::BoxAnswer::Ok, "Datwv.dbf fehlt");
+    EXPECT_EQ(shell::createWindow("DTATERMIN", *shell_), nullptr);
 }
 
 TEST_F(CalendarTest, SlotsOfferQuarterHoursAndAnEmptyTimeShowsTheFullHour) {

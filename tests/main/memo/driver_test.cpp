@@ -76,6 +76,18 @@ TEST_F(ReminderDriver, KindsSwitchedOffKeepTheirCounts) {
     EXPECT_EQ(progress_.size(), 3u);
 }
 
+// The calendar tables of another program's address data may be missing: their kinds stay
+// empty and the other kinds are built, without a runtime error.
+TEST_F(ReminderDriver, WithoutTheCalendarTables) {
+    horizonDays(7);
+    switchOn({1, 2, 3, 12});
+    for (const char* name : {"Datermin.dbf", "Datwv.dbf", "Datodo.dbf"})
+        std::filesystem::remove(file(name));
+    ASSERT_EQ(run().outcome, memo::Replacement::Replaced);
+    EXPECT_EQ(key("ToDoHeute"), "0");
+    EXPECT_EQ(key("Aktuell"), "Ja");
+}
+
 TEST_F(ReminderDriver, WithoutSettingsFiles) {
     add("Datodo.dbf", {{"TAG", "20260317"}, {"TODO", "heute"}});
     // No MemoAus.ini: every kind off, an empty table and the stand keys only.
