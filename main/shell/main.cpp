@@ -10,6 +10,7 @@
 #include "main/insurers/insurerclasses.h"
 #include "main/lines/lineclasses.h"
 #include "main/memo/memoclasses.h"
+#include "main/search/searchclasses.h"
 #include "main/protocols/protocolclasses.h"
 #include "main/reports/reportclasses.h"
 #include "main/shell/app.h"
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
     protocols::registerProtocolClasses();
     brokers::registerBrokerClasses();
     calendar::registerCalendarClasses();
+    search::registerSearchClasses();
 
     // Abort in the error dialog without a recover point ends the run in order (the event loop
     // returns, shut-down runs) with the error's generic code as exit code.

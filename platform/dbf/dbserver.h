@@ -19,6 +19,7 @@
 
 #include "platform/dbf/dbclient.h"
 #include "platform/dbf/dbffile.h"
+#include "platform/runtime/expr.h"
 #include "platform/runtime/value.h"
 
 #include <cstdint>
@@ -47,6 +48,10 @@ using RecordFilter = std::function<bool(DbServer&)>;
 using KeyFunction = std::function<rt::Value(DbServer&)>;
 
 // The kinds of fieldInfo(kind, position), numbered as the program asks for them.
+// Where the text of an expression comes from: the program itself, or a shared table or a
+// user's input, which compiles with a restricted set of functions (see setFilter).
+enum class ExprScope { Program, Stored };
+
 enum class FieldInfoKind : int { Name = 1, Type = 2, Length = 3, Decimals = 4 };
 
 // The kinds of orderInfo(kind, order). BagExt (8) is the file extension of an index.
@@ -132,8 +137,15 @@ public:
     // Hides the records the predicate refuses. text is what filterText() reports.
     void setFilter(RecordFilter filter, std::string text = {});
     // Compiles the expression once against the fields; a text that does not compile goes to
-    // the handler (EXPR) and leaves the filter as it was, returning false.
-    bool setFilter(const std::string& expression);
+    // the handler (EXPR) and leaves the filter as it was, returning false. With
+    // ExprScope::Stored (a condition read from a shared table or built from what a user
+    // typed) only field names, constants, comparisons, .and./.or./.not. and a few date and
+    // text functions compile.
+    bool setFilter(const std::string& expression, ExprScope scope = ExprScope::Program);
+    // Compiles the expression as setFilter would, without applying it or calling the handler:
+    // nullopt when it compiles, else what is wrong. A closed server answers an error too.
+    std::optional<rt::CompileError> checkExpression(const std::string& expression,
+                                                    ExprScope scope = ExprScope::Program) const;
     void clearFilter();
     bool hasFilter() const { return static_cast<bool>(filter_); }
     const std::string& filterText() const { return filterText_; }

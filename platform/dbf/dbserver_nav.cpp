@@ -391,9 +391,9 @@ void DbServer::setFilter(RecordFilter filter, std::string text) {
     ++serial_;
 }
 
-bool DbServer::setFilter(const std::string& expression) {
+bool DbServer::setFilter(const std::string& expression, ExprScope scope) {
     if (!used()) return false;
-    detail::FieldResolver resolver(dbf_->fields());
+    detail::FieldResolver resolver(dbf_->fields(), scope == ExprScope::Stored);
     std::optional<rt::Expression> compiled = rt::Expression::compileOrRaise(expression, resolver);
     if (!compiled) return false;
     filter_ = [e = std::move(*compiled)](DbServer& server) {
@@ -405,6 +405,15 @@ bool DbServer::setFilter(const std::string& expression) {
     filterText_ = expression;
     ++serial_;
     return true;
+}
+
+std::optional<rt::CompileError> DbServer::checkExpression(const std::string& expression,
+                                                          ExprScope scope) const {
+    if (!used()) return rt::CompileError{"the table is not open", 0, rt::kGenArgument};
+    detail::FieldResolver resolver(dbf_->fields(), scope == ExprScope::Stored);
+    rt::CompileResult result = rt::Expression::compile(expression, resolver);
+    if (result.ok()) return std::nullopt;
+    return result.error();
 }
 
 void DbServer::clearFilter() {

@@ -35,7 +35,21 @@ std::optional<rt::SlotInfo> FieldResolver::field(std::string_view name) const {
 }
 
 std::optional<rt::SlotInfo> FieldResolver::deletedFlag() const {
+    if (stored_) return std::nullopt;
     return rt::SlotInfo{static_cast<int>(fields_.size()), 'L', 1, 0};
+}
+
+bool storedConditionFunction(std::string_view upperName) {
+    static constexpr std::string_view kAllowed[] = {
+        "CTOD", "DTOC", "DTOS", "DAY",   "MONTH", "YEAR",  "DATE",
+        "UPPER", "LOWER", "TRIM", "RTRIM", "LTRIM", "ALLTRIM", "EMPTY"};
+    for (std::string_view allowed : kAllowed)
+        if (allowed == upperName) return true;
+    return false;
+}
+
+bool FieldResolver::allowsFunction(std::string_view upperName) const {
+    return !stored_ || storedConditionFunction(upperName);
 }
 
 rt::Value RecordSource::value(int slot) const {

@@ -18,14 +18,23 @@ namespace dbf::detail {
 
 class FieldResolver final : public rt::Resolver {
 public:
-    // The fields must outlive the resolver.
-    explicit FieldResolver(const std::vector<Field>& fields) : fields_(fields) {}
+    // The fields must outlive the resolver. stored: the text comes from a shared table (a
+    // stored filter or selection), so only the functions such conditions are written with may
+    // be called.
+    explicit FieldResolver(const std::vector<Field>& fields, bool stored = false)
+        : fields_(fields), stored_(stored) {}
     std::optional<rt::SlotInfo> field(std::string_view name) const override;
     std::optional<rt::SlotInfo> deletedFlag() const override;
+    bool allowsFunction(std::string_view upperName) const override;
 
 private:
     const std::vector<Field>& fields_;
+    bool stored_;
 };
+
+// The functions a stored condition may call: dates written as text and their parts, and the
+// case and blank handling of text comparisons.
+bool storedConditionFunction(std::string_view upperName);
 
 // The values of one record. Memo fields are read from the memo file when it is given (else
 // they read as the empty text); a memo that cannot be read gives the empty text too, since an

@@ -15,6 +15,10 @@ std::optional<SlotInfo> Resolver::deletedFlag() const {
     return std::nullopt;
 }
 
+bool Resolver::allowsFunction(std::string_view) const {
+    return true;
+}
+
 Source::~Source() = default;
 
 Expression::Expression() = default;

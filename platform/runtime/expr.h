@@ -48,6 +48,10 @@ public:
     // The slot of the record's deletion mark (a logical), for DELETED(); nullopt when the
     // expression's context has none.
     virtual std::optional<SlotInfo> deletedFlag() const;
+    // Whether the expression may call the function (name upper-cased, IIF and DELETED
+    // included). Texts from shared tables are compiled against a resolver that allows only the
+    // few functions such texts need; everything else may call every function.
+    virtual bool allowsFunction(std::string_view upperName) const;
 };
 
 // Gives the current value of a slot during evaluation.

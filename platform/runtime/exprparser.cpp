@@ -454,6 +454,9 @@ private:
     }
 
     NodePtr parseCall(const Token& name) {
+        if (!r_.allowsFunction(name.text))
+            throw ParseError{"function " + name.text + " is not allowed here", name.pos,
+                             kGenNoFunction};
         std::vector<NodePtr> args = parseArgs();
         if (name.text == "IIF" || name.text == "IF") {
             if (args.size() != 3)

@@ -38,6 +38,7 @@
 #include "main/reports/dlgschadenauswahl.h"
 #include "main/reports/listforms.h"
 #include "main/schema/forms.h"
+#include "main/search/forms.h"
 #include "main/shell/forms.h"
 #include "main/shell/startpictures.h"
 #include "platform/gui/control.h"
@@ -63,6 +64,7 @@ gui::FormCatalog everyForm() {
     protocols::addForms(forms);
     reports::addClaimChooserForm(forms);
     brokers::addForms(forms);
+    search::addForms(forms);
     return forms;
 }
 

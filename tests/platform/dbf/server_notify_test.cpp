@@ -286,6 +286,41 @@ TEST_F(ServerNotify, FiltersFromTextAndPredicatesHideRecords) {
     EXPECT_EQ(s_.recNo(), 5u);
 }
 
+// A condition from a shared table compiles with fields, constants, comparisons and a few date
+// and text functions only; whatever else it names is refused before it sees a record.
+TEST_F(ServerNotify, StoredConditionsCompileOnlyWithTheirFunctions) {
+    struct Case {
+        const char* text;
+        bool compiles;
+    };
+    const Case cases[] = {
+        {"NAME = 'B' .AND. .NOT. NUMMER >= 3", true},
+        {"UPPER(ALLTRIM(NAME)) == 'B' .OR. EMPTY(NAME)", true},
+        {"NUMMER > 1 .AND. DTOS(CTOD('01.02.2020')) = '2020'", true},
+        {"IIF(NUMMER > 1, .T., .F.)", false},
+        {"DELETED()", false},
+        {"REPLICATE(NAME, 100000) = 'B'", false},
+        {"SUBSTR(NAME, 1, 1) = 'B'", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(!s_.checkExpression(c.text, dbf::ExprScope::Stored).has_value(), c.compiles);
+        // The program's own expressions may call every function.
+        EXPECT_FALSE(s_.checkExpression(c.text).has_value());
+    }
+    const auto refused = s_.checkExpression("IIF(.T., .T., .F.)", dbf::ExprScope::Stored);
+    ASSERT_TRUE(refused.has_value());
+    EXPECT_EQ(refused->position, 1u);
+    EXPECT_TRUE(handler_.seen.empty());
+
+    // Applied as a filter, a refused condition goes to the handler and keeps the filter.
+    ASSERT_TRUE(s_.setFilter("NAME = 'B'", dbf::ExprScope::Stored));
+    EXPECT_FALSE(s_.setFilter("SUBSTR(NAME, 1, 1) = 'A'", dbf::ExprScope::Stored));
+    ASSERT_EQ(handler_.seen.size(), 1u);
+    EXPECT_EQ(s_.filterText(), "NAME = 'B'");
+    EXPECT_EQ(names(), (std::vector<std::string>{"B", "B"}));
+}
+
 TEST_F(ServerNotify, BofAndEofAtTheEdges) {
     s_.goTop();
     EXPECT_FALSE(s_.bof());

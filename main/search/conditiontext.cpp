@@ -1,0 +1,18 @@
+#include "main/search/conditiontext.h"
+
+namespace search {
+
+std::optional<std::string> textConstant(std::string_view value) {
+    const bool doubleQuote = value.find('"') != std::string_view::npos;
+    const bool singleQuote = value.find('\'') != std::string_view::npos;
+    if (doubleQuote && singleQuote) return std::nullopt;
+    const char quote = doubleQuote ? '\'' : '"';
+    std::string text;
+    text.reserve(value.size() + 2);
+    text += quote;
+    text += value;
+    text += quote;
+    return text;
+}
+
+}  // namespace search

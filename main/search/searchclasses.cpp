@@ -1,0 +1,8 @@
+#include "main/search/searchclasses.h"
+
+namespace search {
+
+void registerSearchClasses() {
+}
+
+}  // namespace search
