@@ -12,6 +12,7 @@
 #include <cmath>
 #include <vector>
 
+#include "framework/progressevents.h"
 #include "platform/gui/bitmaps.h"
 #include "platform/gui/customcontrol.h"
 #include "platform/gui/fixedtext.h"
@@ -200,7 +201,7 @@ DLGPROGRESS::~DLGPROGRESS() = default;
 DLGPROGRESS& DLGPROGRESS::UPDATE(int position, std::string_view text) {
     bar_->setPosition(position);
     statusLine_->setText(text);
-    QCoreApplication::processEvents();
+    processProgressEvents(frameWidget());
     return *this;
 }
 

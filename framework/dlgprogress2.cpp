@@ -4,6 +4,7 @@
 #include <QIcon>
 #include <QWidget>
 
+#include "framework/progressevents.h"
 #include "platform/gui/bitmaps.h"
 #include "platform/gui/fixedtext.h"
 #include "platform/gui/form.h"
@@ -63,7 +64,7 @@ DLGPROGRESS2::DLGPROGRESS2(gui::Window* owner, int minimum, int maximum, std::st
 DLGPROGRESS2& DLGPROGRESS2::UPDATE(int position, std::string_view text) {
     bar_->setPosition(position);
     statusLine_->setText(text);
-    QCoreApplication::processEvents();
+    processProgressEvents(frameWidget());
     return *this;
 }
 

@@ -4,7 +4,9 @@
 #include "framework/dlgprogress.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QProgressBar>
 #include <QTimer>
 #include <QWidget>
@@ -105,6 +107,40 @@ TEST(DLGPROGRESS, ClickOnAbbruchCountsFromTheNextUpdate) {
     dlg.UPDATE(3, "drei");
     EXPECT_TRUE(dlg.CANCEL());  // never reset
     dlg.ENDDIALOG();
+}
+
+// While a job runs, a click or key meant for another window is dropped: a command there could
+// close the window whose tables the job writes. The job's own dialog still takes its clicks.
+TEST(DLGPROGRESS, InputForOtherWindowsIsDroppedWhileTheJobRuns) {
+    QWidget other;
+    auto* button = new QPushButton("Schließen", &other);
+    button->resize(80, 24);
+    other.show();
+    int clicked = 0;
+    QObject::connect(button, &QPushButton::clicked, [&clicked] { ++clicked; });
+
+    fw::DLGPROGRESS dlg(nullptr, 0, 3, "a");
+    fw::DLGPROGRESS2 dlg2(nullptr, 0, 3, "b");
+    dlg.show();
+    dlg2.show();
+    postClick(button);
+    dlg.UPDATE(1, "");
+    postClick(button);
+    QCoreApplication::postEvent(button, new QKeyEvent(QEvent::KeyPress, Qt::Key_Space,
+                                                      Qt::NoModifier, " "));
+    dlg2.UPDATE(1, "");
+    postClick(dlg.control("PSHCANCEL")->widget());
+    dlg.UPDATE(2, "");
+    EXPECT_TRUE(dlg.CANCEL());
+    dlg.ENDDIALOG();
+    dlg2.ENDDIALOG();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(clicked, 0);
+
+    // After the job the window takes input again.
+    postClick(button);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(clicked, 1);
 }
 
 TEST(DLGPROGRESS, UpdateLetsOtherPendingEventsRun) {
