@@ -439,6 +439,7 @@ void TABVERTRAEGE::takeUpOwnerRecord() {
         setReadOnly(false);
         REFRESH();
         setOwnerTitle();
+        if (SCHNELLSUCHEVERTRAG != 0) PSHBEARBEITEN_SCHNELLSUCHE();
         return;
     }
     if (inLockWalk_ || (readOnly_ && db->recNo() == readOnlyRecord_)) {
@@ -718,6 +719,21 @@ void TABVERTRAEGE::PSHBEARBEITEN(bool isNew) {
         REFRESH();
         return;
     }
+    markedLine_ = contracts_->fieldGet("VERSSPARTE").asString();
+    openContractDialog(party, false);
+}
+
+void TABVERTRAEGE::PSHBEARBEITEN_SCHNELLSUCHE() {
+    if (SCHNELLSUCHEVERTRAG == 0 || readOnly_ || kind_ != PageKind::Address) return;
+    const Party party = ownerParty();
+    // The number belongs to the customer the quick search handed over; while the window is
+    // still on its way there, another customer in front leaves it for later.
+    const std::string wanted = rt::trim(GETSETGLOBAL("GESELLADRESSNR").asString());
+    if (!wanted.empty() && rt::trim(party.addressNumber) != wanted) return;
+    const int number = SCHNELLSUCHEVERTRAG;
+    SCHNELLSUCHEVERTRAG = 0;
+    if (!findContract(number, party.addressNumber)) return;
+    markedNumber_ = number;
     markedLine_ = contracts_->fieldGet("VERSSPARTE").asString();
     openContractDialog(party, false);
 }

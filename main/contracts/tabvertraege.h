@@ -91,6 +91,10 @@ public:
     // Row actions.
     void PSHBEARBEITEN();
     void PSHBEARBEITEN(bool isNew);
+    // The contract chosen in the quick search's result list (SCHNELLSUCHEVERTRAG): once the
+    // page shows the customer the quick search handed over, it opens that contract of the
+    // customer in the contract dialog and resets the number to 0.
+    void PSHBEARBEITEN_SCHNELLSUCHE();
     void PSHNEU();
     void PSHSCHADEN();
     void PSHLOESCHEN();

@@ -11,6 +11,7 @@ bool INFOANZEIGE = true;
 std::string URSPRUNG;
 int MASTERPWAKTIV = 0;
 int SCHNELLSUCHEADRESSE = 0;
+int SCHNELLSUCHEVERTRAG = 0;
 std::string VERSIONKURZ;
 bool ERSTSTART = false;
 
@@ -28,6 +29,7 @@ void resetProgramVariables() {
     URSPRUNG.clear();
     MASTERPWAKTIV = 0;
     SCHNELLSUCHEADRESSE = 0;
+    SCHNELLSUCHEVERTRAG = 0;
     VERSIONKURZ.clear();
     ERSTSTART = false;
 }

@@ -35,6 +35,9 @@ extern std::string URSPRUNG;
 extern int MASTERPWAKTIV;
 // 1 after the quick search chose a customer; the customer window resets it to 0.
 extern int SCHNELLSUCHEADRESSE;
+// The contract chosen in the quick search's result list; the customer's contract list opens it
+// once and resets it to 0.
+extern int SCHNELLSUCHEVERTRAG;
 // The short version text the start window shows ("V 3.2 R3").
 extern std::string VERSIONKURZ;
 // TRUE only while the main window runs the first-start table creation.
