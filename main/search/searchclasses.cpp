@@ -1,8 +1,11 @@
 #include "main/search/searchclasses.h"
 
+#include "main/search/seekregistration.h"
+
 namespace search {
 
 void registerSearchClasses() {
+    registerSeekDialogs();
 }
 
 }  // namespace search
