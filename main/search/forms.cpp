@@ -6,7 +6,6 @@
 namespace search {
 
 void addForms(gui::FormCatalog& forms) {
-    (void)forms;
     forms.push_back({"DLGSUCHADRESSE_VO", gui::withOwner<search::DLGSUCHADRESSE_VO>,
                      {{"TXTTREFFER", "Es wurden 9999 übereinstimmende Einträge gefunden!"}}});
     forms.push_back({"DLGSEEK_VO", gui::withOwner<search::DLGSEEK_VO>,

@@ -10,6 +10,7 @@
 #include "main/brokers/dtavermittler.h"
 #include "main/calendar/dtatermin.h"
 #include "main/customers/dtaadress.h"
+#include "main/customers/tabadress1.h"
 #include "main/insurers/dtagesell.h"
 #include "main/search/dlgseek.h"
 #include "main/search/seekregistration.h"
@@ -18,6 +19,7 @@
 #include "platform/gui/listbox.h"
 #include "platform/gui/modalscript.h"
 #include "platform/gui/pushbutton.h"
+#include "platform/gui/radiobutton.h"
 #include "platform/runtime/date.h"
 #include "platform/runtime/strings.h"
 #include "tests/main/brokers/brokertest.h"
@@ -241,6 +243,96 @@ TEST_F(SeekContracts, OneMatchMovesStraightAndNoneIsTold) {
         EXPECT_EQ(shownCustomer(), customers_[4].number) << text;
         EXPECT_FALSE(server_->eof());
     }
+}
+
+// --- the address context and the full-text search ----------------------------------------------
+
+// No window passes the address context; the dialog is run here on the address page directly.
+class SeekAddressContext : public seektest::SeekCustomerTest {
+protected:
+    void SetUp() override {
+        SeekCustomerTest::SetUp();
+        build(6);
+        people_ = seektest::addSearchPeople(folder_, "Adressen.dbf");
+        openWindow();
+        server_ = page().SERVER();
+        server_->setOrder(1);
+        server_->goTop();
+    }
+    void run() { search::runIndexSeek(&page(), "dtaAdressen"); }
+    // The list of matches: its lines kept, line `line` (1-based) taken.
+    void choose(gui::test::ModalScript& script, int line, std::vector<std::string>* shown) {
+        script.expectDialog("DLGAUSWAHL", [line, shown](gui::DialogWindow& d) {
+            auto* list = d.control<gui::ListBox>("LST1");
+            for (int i = 0; i < list->itemCount(); ++i) shown->push_back(list->itemText(i));
+            list->doubleClickItem(line - 1);
+            EXPECT_TRUE(d.isEnded());
+        });
+    }
+
+    seektest::SearchPeople people_;
+    dbf::DbServer* server_ = nullptr;
+};
+
+TEST_F(SeekAddressContext, NameListAndNumberSeek) {
+    gui::test::ModalScript script;
+    std::vector<std::string> lines;
+    seekStep(script, "quapp", 0, [](DLGSEEK& d) {
+        EXPECT_EQ(entries(d).size(), 5u);
+        EXPECT_EQ(d.control<gui::ListBox>("LSTINDEX")->currentItem(), 1) << "nach Nachnamen";
+        EXPECT_EQ(d.control("TXTSUCHENNACH")->text(), "Kundensuche nach...");
+        EXPECT_TRUE(d.control("PSHVOLLTEXT")->isEnabled());
+    });
+    choose(script, 2, &lines);
+    run();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "300001  Annegret Quappendorf am Ringwall 3 10115 Zwergental");
+    EXPECT_EQ(server_->recNo(), people_.berit);
+    EXPECT_EQ(server_->order(), 2);
+    EXPECT_EQ(server_->suspended(), 0);
+
+    seekStep(script, "300003", 1);
+    run();
+    EXPECT_EQ(server_->recNo(), people_.firm);
+}
+
+TEST_F(SeekAddressContext, FullTextSearchInBothNameLines) {
+    const std::uint32_t start = server_->recNo();
+    gui::test::ModalScript script;
+    std::vector<std::string> lines;
+    // Nothing found: told, the dialog stays; "&Abbruch" puts the server back.
+    script.expectDialog("DLGSEEK", [](gui::DialogWindow& d) {
+        d.control("SLESUCHBEGRIFF")->setText("xyzzy");
+        d.control<gui::PushButton>("PSHVOLLTEXT")->click();
+        EXPECT_FALSE(d.isEnded());
+        d.control<gui::PushButton>("PSHABBRUCH")->click();
+    });
+    script.expectDialog("DLGSEEK2", [](gui::DialogWindow& d) {
+        EXPECT_EQ(d.control("SLESUCHBEGRIFF")->text(), "xyzzy");
+        EXPECT_TRUE(d.control<gui::RadioButton>("RDBGESAMT")->isChecked());
+        d.control<gui::PushButton>("PSHSUCHEN")->click();
+        EXPECT_FALSE(d.isEnded());
+        d.control<gui::PushButton>("PSHABBRUCH")->click();
+    });
+    script.expectBox(gui::BoxAnswer::Ok, "Keinen Eintrag gefunden!");
+    run();
+    EXPECT_EQ(server_->recNo(), start);
+
+    // Found inside a name in any case: the list, then the dialog goes with the choice.
+    script.expectDialog("DLGSEEK", [](gui::DialogWindow& d) {
+        d.control("SLESUCHBEGRIFF")->setText("BAU");
+        d.control<gui::PushButton>("PSHVOLLTEXT")->click();
+        EXPECT_TRUE(d.isEnded());
+    });
+    script.expectDialog("DLGSEEK2", [](gui::DialogWindow& d) {
+        d.control<gui::PushButton>("PSHSUCHEN")->click();
+        EXPECT_EQ(d.result(), 1);
+    });
+    choose(script, 1, &lines);
+    run();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(server_->recNo(), people_.firm);
+    EXPECT_EQ(server_->suspended(), 0);
 }
 
 TEST(SeekContexts, NamesAndChoices) {
