@@ -69,7 +69,8 @@ std::vector<FilterEntry> filterEntries(const fw::TableFolders& folders) {
     dbf::DbServer filters;
     const std::string file = folders.inProgram("Filter.dbf");
     if (os::fileExists(file) && filters.open(file)) {
-        for (filters.goTop(); !filters.eof(); filters.skip(1)) {
+        // The list offers the first 1000 of them, as the other lists of stored filters do.
+        for (filters.goTop(); !filters.eof() && entries.size() < 1000; filters.skip(1)) {
             const rt::Value offered = filters.fieldGet("SELECT");
             const std::string expression = rt::alltrim(fieldText(filters, "FILTER1"));
             if (offered.isLogic() && offered.asLogic() && !expression.empty())

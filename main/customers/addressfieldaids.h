@@ -52,7 +52,7 @@ struct FilterEntry {
     std::string expression;  // FILTER1
 };
 // The stored filters of Filter.dbf (program folder) flagged SELECT with an expression that is
-// not blank, in table order, then kAllRecords with no expression.
+// not blank, in table order (the first 1000), then kAllRecords with no expression.
 std::vector<FilterEntry> filterEntries(const fw::TableFolders& folders);
 // The entry the list shows while the filter text is set on the server: the first stored filter
 // with that expression (blanks around it not counting), kAllRecords for none.
