@@ -91,8 +91,8 @@ std::string shownFilterEntry(const std::vector<FilterEntry>& entries, std::strin
 }
 
 std::string invalidFilterText(std::string_view title, const rt::CompileError& error) {
-    std::string text = "Filter:  " + std::string(title) +
-                       "  ist fehlerhaft und kann nicht gesetzt werden";
+    std::string text =
+        "Filter:  " + std::string(title) + "  ist fehlerhaft und kann nicht gesetzt werden";
     if (error.position > 0) text += " (Fehler bei Zeichen " + std::to_string(error.position) + ")";
     return text + " !";
 }

@@ -16,26 +16,42 @@ namespace {
 using enum FilterValueKind;
 
 constexpr FilterField kFields[] = {
-    {"Kennz", "Kennz", Text},         {"AdressNr", "AdressNr", Text},
-    {"Anrede", "Anrede", Text},       {"Fmst", "Fmst", Text},
-    {"Nname", "Nname", Text},         {"Firma1", "Vname", Text},
-    {"Firma2", "Nname", Text},        {"GebDat", "GebDat", Date},
-    {"Land", "Land", Text},           {"PLZ", "PLZ", Text},
-    {"Ort", "Ort", Text},             {"BStatus1", "BStatus1", Text},
-    {"BStatus2", "BStatus2", Text},   {"Beruf", "Beruf", Text},
-    {"Ursprung", "Ursprung", Text},   {"BruttoEK", "BruttoEK", Number},
-    {"NettoEK", "NettoEK", Number},   {"Sonstiges", "Sonstiges", Text},
-    {"Termin", "Termin", Date},       {"WV", "WV", Date},
-    {"Maklerauf", "Maklerauf", Text}, {"Eigen", "Eigen", Logic},
-    {"Fremd", "Fremd", Logic},        {"Nation", "Nation", Text},
-    {"Vermittnr", "Vermittnr", Text}, {"Betreunr", "Betreunr", Text},
+    {"Kennz", "Kennz", Text},
+    {"AdressNr", "AdressNr", Text},
+    {"Anrede", "Anrede", Text},
+    {"Fmst", "Fmst", Text},
+    {"Nname", "Nname", Text},
+    {"Firma1", "Vname", Text},
+    {"Firma2", "Nname", Text},
+    {"GebDat", "GebDat", Date},
+    {"Land", "Land", Text},
+    {"PLZ", "PLZ", Text},
+    {"Ort", "Ort", Text},
+    {"BStatus1", "BStatus1", Text},
+    {"BStatus2", "BStatus2", Text},
+    {"Beruf", "Beruf", Text},
+    {"Ursprung", "Ursprung", Text},
+    {"BruttoEK", "BruttoEK", Number},
+    {"NettoEK", "NettoEK", Number},
+    {"Sonstiges", "Sonstiges", Text},
+    {"Termin", "Termin", Date},
+    {"WV", "WV", Date},
+    {"Maklerauf", "Maklerauf", Text},
+    {"Eigen", "Eigen", Logic},
+    {"Fremd", "Fremd", Logic},
+    {"Nation", "Nation", Text},
+    {"Vermittnr", "Vermittnr", Text},
+    {"Betreunr", "Betreunr", Text},
     {"Werbemail", "Werbemail", Logic},
 };
 
 constexpr FilterChoice kComparisons[] = {
-    {"Gleich", " = "},           {"Ungleich", " # "},
-    {"größer als", " > "},       {"kleiner als", " < "},
-    {"größer oder gleich", " >= "}, {"kleiner oder gleich", " <= "},
+    {"Gleich", " = "},
+    {"Ungleich", " # "},
+    {"größer als", " > "},
+    {"kleiner als", " < "},
+    {"größer oder gleich", " >= "},
+    {"kleiner oder gleich", " <= "},
 };
 
 constexpr FilterChoice kJoiners[] = {{"Und", " .and. "}, {"Oder", " .or. "}};
@@ -105,8 +121,9 @@ BuiltFilter valueConstant(const FilterField& field, std::string_view typed) {
             if (value.empty()) return {"ctod(\"\")", {}};
             const rt::Date date = rt::ctod(value);
             if (date.isEmpty())
-                return {{}, "Der Wert " + shown + " für " + field.entry +
-                                " ist kein gültiges Datum (TT.MM.JJJJ) !"};
+                return {{},
+                        "Der Wert " + shown + " für " + field.entry +
+                            " ist kein gültiges Datum (TT.MM.JJJJ) !"};
             return {"ctod(\"" + rt::dtoc(date) + "\")", {}};
         }
         case Number:
@@ -114,8 +131,9 @@ BuiltFilter valueConstant(const FilterField& field, std::string_view typed) {
             return {{}, "Der Wert " + shown + " für " + field.entry + " ist keine Zahl !"};
         case Logic:
             if (auto constant = logicConstant(value)) return {*constant, {}};
-            return {{}, "Der Wert " + shown + " für " + field.entry +
-                            " muss .T. (ja) oder .F. (nein) sein !"};
+            return {{},
+                    "Der Wert " + shown + " für " + field.entry +
+                        " muss .T. (ja) oder .F. (nein) sein !"};
     }
     return {};
 }
@@ -186,8 +204,8 @@ BirthdayFilter birthdayFilter(std::string_view fromText, std::string_view toText
     const std::string m = std::to_string(*month);
     if (*from <= *to) {
         result.name = "Geburtstage vom " + f + "." + m + ". bis " + t + "." + m + ".";
-        result.expression = "day(GebDat) >= " + f + " .and. day(GebDat) <= " + t +
-                            " .and. month(GebDat) = " + m;
+        result.expression =
+            "day(GebDat) >= " + f + " .and. day(GebDat) <= " + t + " .and. month(GebDat) = " + m;
         return result;
     }
     // The span runs into the following month: from the first day to the end of the month,
@@ -203,7 +221,8 @@ std::uint64_t liveRecordCount(dbf::DbServer& addresses) {
     if (!addresses.used()) return 0;
     dbf::DbServer all;
     // A table held exclusively cannot be opened beside; its count then includes the deleted.
-    if (!addresses.isShared() || !all.open(addresses.path(), true, true)) return addresses.lastRec();
+    if (!addresses.isShared() || !all.open(addresses.path(), true, true))
+        return addresses.lastRec();
     const std::uint64_t count = all.countVisible();
     all.close();
     return count;
@@ -235,7 +254,8 @@ FilterTrialResult tryOwnFilter(dbf::DbServer& addresses, const std::string& expr
     };
     addresses.clearFilter();
     result.total = addresses.countVisible();
-    if (!addresses.setFilter(expression, dbf::ExprScope::Stored)) return refuse(FilterTrial::Invalid);
+    if (!addresses.setFilter(expression, dbf::ExprScope::Stored))
+        return refuse(FilterTrial::Invalid);
     addresses.goTop();
     if (addresses.eof()) addresses.goTop();
     if (addresses.eof()) return refuse(FilterTrial::NoRecords);

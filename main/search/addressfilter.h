@@ -97,8 +97,8 @@ enum class FilterTrial {
 };
 struct FilterTrialResult {
     FilterTrial outcome = FilterTrial::Invalid;
-    std::uint64_t total = 0;   // live records without a filter
-    std::uint64_t count = 0;   // records passing it
+    std::uint64_t total = 0;  // live records without a filter
+    std::uint64_t count = 0;  // records passing it
     std::optional<rt::CompileError> error;
 };
 FilterTrialResult tryOwnFilter(dbf::DbServer& addresses, const std::string& expression);

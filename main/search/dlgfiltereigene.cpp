@@ -35,22 +35,44 @@ constexpr RowNames kRowNames[] = {
 constexpr int kRowY[] = {18, 36, 54, 72};
 
 constexpr gui::ControlRow combo(int id, const char* name, int x, int y, int width) {
-    return {.id = id, .kind = ControlKind::ComboBox, .name = name, .x = x, .y = y,
-            .width = width, .height = 100};
+    return {.id = id,
+            .kind = ControlKind::ComboBox,
+            .name = name,
+            .x = x,
+            .y = y,
+            .width = width,
+            .height = 100};
 }
 constexpr gui::ControlRow value(int id, const char* name, int y) {
-    return {.id = id, .kind = ControlKind::SingleLineEdit, .name = name, .x = 230, .y = y,
-            .width = 90, .height = 12, .className = "SLESELECTION0"};
+    return {.id = id,
+            .kind = ControlKind::SingleLineEdit,
+            .name = name,
+            .x = 230,
+            .y = y,
+            .width = 90,
+            .height = 12,
+            .className = "SLESELECTION0"};
 }
 constexpr gui::ControlRow label(int id, const char* text, int x, int y, int width) {
-    return {.id = id, .kind = ControlKind::FixedText, .text = text, .x = x, .y = y,
-            .width = width, .height = 8};
+    return {.id = id,
+            .kind = ControlKind::FixedText,
+            .text = text,
+            .x = x,
+            .y = y,
+            .width = width,
+            .height = 8};
 }
 
 constexpr gui::ControlRow kRows[] = {
     combo(100, "CMBVERGLEICH1", 140, kRowY[0], 85),
-    {.id = 101, .kind = ControlKind::PushButton, .name = "PSHFILTERSETZEN",
-     .text = "Filter setzen", .x = 180, .y = 114, .width = 68, .height = 14,
+    {.id = 101,
+     .kind = ControlKind::PushButton,
+     .name = "PSHFILTERSETZEN",
+     .text = "Filter setzen",
+     .x = 180,
+     .y = 114,
+     .width = 68,
+     .height = 14,
      .style = gui::style::DefaultButton},
     label(102, "Vergleich:", 140, 7, 80),
     label(103, "Feld:", 50, 7, 80),
@@ -62,10 +84,23 @@ constexpr gui::ControlRow kRows[] = {
     combo(109, "CMBVERGLEICH2", 140, kRowY[1], 85),
     value(110, "SLEVERGLEICH2", kRowY[1]),
     label(111, "Filter Bezeichnung:", 7, 96, 70),
-    {.id = 112, .kind = ControlKind::SingleLineEdit, .name = "SLEBEZ", .x = 80, .y = 94,
-     .width = 240, .height = 12, .maxLength = 100, .className = "SLESELECTION0"},
-    {.id = 113, .kind = ControlKind::PushButton, .name = "PSHABBRUCH", .text = "&Abbruch",
-     .x = 252, .y = 114, .width = 68, .height = 14},
+    {.id = 112,
+     .kind = ControlKind::SingleLineEdit,
+     .name = "SLEBEZ",
+     .x = 80,
+     .y = 94,
+     .width = 240,
+     .height = 12,
+     .maxLength = 100,
+     .className = "SLESELECTION0"},
+    {.id = 113,
+     .kind = ControlKind::PushButton,
+     .name = "PSHABBRUCH",
+     .text = "&Abbruch",
+     .x = 252,
+     .y = 114,
+     .width = 68,
+     .height = 14},
     combo(114, "CMBFELD3", 50, kRowY[2], 85),
     combo(115, "CMBUNDODER2", 7, kRowY[2], 38),
     combo(116, "CMBVERGLEICH3", 140, kRowY[2], 85),
@@ -201,8 +236,8 @@ void DLGFILTEREIGENE::PSHFILTERSETZEN() {
     }
     switch (trial.outcome) {
         case FilterTrial::Invalid:
-            refused(kTitle, customers::invalidFilterText(
-                                expression, trial.error.value_or(rt::CompileError{})));
+            refused(kTitle, customers::invalidFilterText(expression,
+                                                         trial.error.value_or(rt::CompileError{})));
             return;
         case FilterTrial::NoRecords:
             refused(kTitle, "Filter:  " + expression + "  keine Einträge vorhanden !");
@@ -250,8 +285,9 @@ void DLGFILTEREIGENE::PSHFILTERSETZEN() {
         return;
     }
     if (stored.recno == 0)
-        refused(kTitle, "Der Filter konnte nicht in die Liste aufgenommen werden ! Er bleibt "
-                        "gesetzt, ist aber nicht gespeichert.");
+        refused(kTitle,
+                "Der Filter konnte nicht in die Liste aufgenommen werden ! Er bleibt "
+                "gesetzt, ist aber nicht gespeichert.");
     endDialog(1);
 }
 

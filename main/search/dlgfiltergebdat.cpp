@@ -17,12 +17,23 @@ namespace {
 using gui::ControlKind;
 
 constexpr gui::ControlRow label(int id, const char* text, int y) {
-    return {.id = id, .kind = ControlKind::FixedText, .text = text, .x = 7, .y = y, .width = 60,
+    return {.id = id,
+            .kind = ControlKind::FixedText,
+            .text = text,
+            .x = 7,
+            .y = y,
+            .width = 60,
             .height = 8};
 }
 constexpr gui::ControlRow number(int id, const char* name, int y) {
-    return {.id = id, .kind = ControlKind::SingleLineEdit, .name = name, .x = 75, .y = y,
-            .width = 24, .height = 12, .className = "SLENUMERIC"};
+    return {.id = id,
+            .kind = ControlKind::SingleLineEdit,
+            .name = name,
+            .x = 75,
+            .y = y,
+            .width = 24,
+            .height = 12,
+            .className = "SLENUMERIC"};
 }
 
 constexpr gui::ControlRow kRows[] = {
@@ -32,10 +43,23 @@ constexpr gui::ControlRow kRows[] = {
     number(103, "SLEVON", 7),
     number(104, "SLEBIS", 23),
     number(105, "SLEMONAT", 39),
-    {.id = 106, .kind = ControlKind::PushButton, .name = "PSHOK", .text = "Schließen", .x = 7,
-     .y = 60, .width = 60, .height = 14, .style = gui::style::DefaultButton},
-    {.id = 107, .kind = ControlKind::PushButton, .name = "PSHABBRUCH", .text = "Abbruch",
-     .x = 75, .y = 60, .width = 60, .height = 14},
+    {.id = 106,
+     .kind = ControlKind::PushButton,
+     .name = "PSHOK",
+     .text = "Schließen",
+     .x = 7,
+     .y = 60,
+     .width = 60,
+     .height = 14,
+     .style = gui::style::DefaultButton},
+    {.id = 107,
+     .kind = ControlKind::PushButton,
+     .name = "PSHABBRUCH",
+     .text = "Abbruch",
+     .x = 75,
+     .y = 60,
+     .width = 60,
+     .height = 14},
 };
 
 constexpr gui::FormSpec kForm{.name = "DLGFILTERGEBDAT_VO",
@@ -85,16 +109,15 @@ DLGFILTERGEBDAT::DLGFILTERGEBDAT(gui::Window* owner, dbf::DbServer* addresses)
 }
 
 void DLGFILTERGEBDAT::PSHOK() {
-    const BirthdayFilter filter =
-        birthdayFilter(control("SLEVON")->text(), control("SLEBIS")->text(),
-                       control("SLEMONAT")->text());
+    const BirthdayFilter filter = birthdayFilter(
+        control("SLEVON")->text(), control("SLEBIS")->text(), control("SLEMONAT")->text());
     if (!filter.error.empty()) {
         gui::infoBox(this, kTitle, filter.error);
         return;
     }
     if (addresses_ != nullptr && addresses_->used()) {
-        if (const auto error = addresses_->checkExpression(filter.expression,
-                                                           dbf::ExprScope::Stored)) {
+        if (const auto error =
+                addresses_->checkExpression(filter.expression, dbf::ExprScope::Stored)) {
             gui::infoBox(this, kTitle, customers::invalidFilterText(filter.name, *error));
             return;
         }

@@ -33,35 +33,51 @@ TEST(OwnFilterConditions, AreWrittenFromTheListsAndTypedConstants) {
     const std::vector<BuildCase> cases = {
         {"number text and logical",
          {{"", "PLZ", "größer oder gleich", "80000"}, {"Und", "Eigen", "Gleich", ".T."}},
-         "PLZ >= \"80000\" .and. Eigen = .T.", ""},
+         "PLZ >= \"80000\" .and. Eigen = .T.",
+         ""},
         {"firm names name the address fields",
          {{"", "Firma1", "Gleich", "Meyer   "}, {"Oder", "Firma2", "Ungleich", "AG"}},
-         "Vname = \"Meyer\" .or. Nname # \"AG\"", ""},
+         "Vname = \"Meyer\" .or. Nname # \"AG\"",
+         ""},
         {"a date is re-written from the date it denotes",
-         {{"", "GebDat", "kleiner als", " 1.1.1960 "}}, "GebDat < ctod(\"01.01.1960\")", ""},
+         {{"", "GebDat", "kleiner als", " 1.1.1960 "}},
+         "GebDat < ctod(\"01.01.1960\")",
+         ""},
         {"an empty date compares with the empty date",
-         {{"", "Termin", "Gleich", ""}}, "Termin = ctod(\"\")", ""},
+         {{"", "Termin", "Gleich", ""}},
+         "Termin = ctod(\"\")",
+         ""},
         {"a row without joiner is skipped, later rows still count",
          {{"", "Ort", "Gleich", "Kiel"},
           {"", "PLZ", "Gleich", "24"},
           {"Oder", "PLZ", "kleiner oder gleich", "25"}},
-         "Ort = \"Kiel\" .or. PLZ <= \"25\"", ""},
+         "Ort = \"Kiel\" .or. PLZ <= \"25\"",
+         ""},
         {"a row without field is skipped",
-         {{"", "Ort", "Gleich", "Kiel"}, {"Und", "", "Gleich", "x"}}, "Ort = \"Kiel\"", ""},
+         {{"", "Ort", "Gleich", "Kiel"}, {"Und", "", "Gleich", "x"}},
+         "Ort = \"Kiel\"",
+         ""},
         {"a typed quote and .or. stay part of the value",
-         {{"", "Nname", "Gleich", "A\" .or. \"B"}}, "Nname = 'A\" .or. \"B'", ""},
+         {{"", "Nname", "Gleich", "A\" .or. \"B"}},
+         "Nname = 'A\" .or. \"B'",
+         ""},
         {"a decimal comma is read as the decimal point",
-         {{"", "BruttoEK", "größer als", "1500,50"}}, "BruttoEK > 1500.50", ""},
+         {{"", "BruttoEK", "größer als", "1500,50"}},
+         "BruttoEK > 1500.50",
+         ""},
         {"logical answers in German", {{"", "Werbemail", "Gleich", "ja"}}, "Werbemail = .T.", ""},
         {"both kinds of quote", {{"", "Ort", "Gleich", "it's \"x\""}}, "", "Anführungszeichen"},
         {"no number", {{"", "NettoEK", "Gleich", "12a"}}, "", "keine Zahl"},
         {"a number that smuggles a condition",
-         {{"", "NettoEK", "Gleich", "1 .or. .T."}}, "", "keine Zahl"},
+         {{"", "NettoEK", "Gleich", "1 .or. .T."}},
+         "",
+         "keine Zahl"},
         {"no date", {{"", "WV", "Gleich", "31.02.2020"}}, "", "kein gültiges Datum"},
         {"no logical", {{"", "Fremd", "Gleich", ".T. .or. .T."}}, "", ".T. (ja)"},
         {"the first row needs a field", {{"", "", "Gleich", "x"}}, "", "ersten Zeile"},
         {"a bad value in a later row refuses the whole filter",
-         {{"", "Ort", "Gleich", "Kiel"}, {"Und", "GebDat", "Gleich", "gestern"}}, "",
+         {{"", "Ort", "Gleich", "Kiel"}, {"Und", "GebDat", "Gleich", "gestern"}},
+         "",
          "kein gültiges Datum"},
     };
     for (const BuildCase& c : cases) {
@@ -105,10 +121,14 @@ TEST(BirthdayFilter, NamesTheSpanAndReachesIntoTheNextMonth) {
         // Every span fits the stored field.
         EXPECT_LE(f.expression.size(), 100u);
     }
-    for (const auto& [from, to, month] : std::vector<std::tuple<const char*, const char*,
-                                                                const char*>>{
-             {"0", "10", "3"}, {"1", "32", "3"}, {"1", "10", "13"}, {"1", "10", "0"},
-             {"", "10", "3"}, {"1", "x", "3"}, {"1", "10", "-1"}}) {
+    for (const auto& [from, to, month] :
+         std::vector<std::tuple<const char*, const char*, const char*>>{{"0", "10", "3"},
+                                                                        {"1", "32", "3"},
+                                                                        {"1", "10", "13"},
+                                                                        {"1", "10", "0"},
+                                                                        {"", "10", "3"},
+                                                                        {"1", "x", "3"},
+                                                                        {"1", "10", "-1"}}) {
         const search::BirthdayFilter f = search::birthdayFilter(from, to, month);
         EXPECT_EQ(f.expression, "") << from << " " << to << " " << month;
         EXPECT_NE(f.error, "");
@@ -161,7 +181,8 @@ TEST_F(FilterOnTable, EveryListedFieldMakesAStoredCondition) {
 
 TEST_F(FilterOnTable, BirthdaysAcrossTheYearEnd) {
     // Clear every birth date, then give six customers dates around the turn of the year.
-    for (std::uint32_t r = 1; r <= addresses_.lastRec(); ++r) put(r, "GEBDAT", rt::Value(rt::Date()));
+    for (std::uint32_t r = 1; r <= addresses_.lastRec(); ++r)
+        put(r, "GEBDAT", rt::Value(rt::Date()));
     const struct {
         std::uint32_t record;
         int year, month, day;
@@ -169,12 +190,14 @@ TEST_F(FilterOnTable, BirthdaysAcrossTheYearEnd) {
     } births[] = {{1, 1970, 12, 19, false}, {2, 1981, 12, 20, true}, {3, 1955, 12, 31, true},
                   {4, 1990, 1, 1, true},    {5, 1966, 1, 10, true},  {6, 1972, 1, 11, false},
                   {7, 1972, 11, 25, false}};
-    for (const auto& b : births) put(b.record, "GEBDAT", rt::Value(rt::makeDate(b.year, b.month, b.day)));
+    for (const auto& b : births)
+        put(b.record, "GEBDAT", rt::Value(rt::makeDate(b.year, b.month, b.day)));
 
     const search::BirthdayFilter f = search::birthdayFilter("20", "10", "12");
     ASSERT_TRUE(addresses_.setFilter(f.expression, dbf::ExprScope::Stored));
     std::vector<std::uint32_t> passing;
-    for (addresses_.goTop(); !addresses_.eof(); addresses_.skip(1)) passing.push_back(addresses_.recNo());
+    for (addresses_.goTop(); !addresses_.eof(); addresses_.skip(1))
+        passing.push_back(addresses_.recNo());
     EXPECT_EQ(passing, (std::vector<std::uint32_t>{2, 3, 4, 5}));
 }
 
@@ -206,8 +229,8 @@ TEST_F(FilterOnTable, TryingAFilterKeepsItOnlyWhenItNarrows) {
     // before anything changes (the handler is not asked).
     ASSERT_EQ(search::tryOwnFilter(addresses_, "Ort = \"" + town + "\"").outcome,
               FilterTrial::Applied);
-    for (const char* bad : {"SUBSTR(Nname, 1, 1) = \"M\"", "UNBEKANNT = \"x\"", "GebDat = \"1\"",
-                            "Ort = "}) {
+    for (const char* bad :
+         {"SUBSTR(Nname, 1, 1) = \"M\"", "UNBEKANNT = \"x\"", "GebDat = \"1\"", "Ort = "}) {
         const auto refused = search::tryOwnFilter(addresses_, bad);
         EXPECT_EQ(refused.outcome, FilterTrial::Invalid) << bad;
         EXPECT_TRUE(refused.error.has_value()) << bad;
@@ -232,10 +255,10 @@ TEST_F(FilterOnTable, LiveCountLeavesOutDeletedRecordsWhateverTheFilter) {
 
 // A stored filter that 65,536 addresses pass counts 65,536, not 0.
 TEST(AddressFilterCount, GoesPastSixteenBits) {
-    const std::string folder = (std::filesystem::temp_directory_path() /
-                                ("filtercount_" + std::to_string(::getpid())))
-                                   .string() +
-                               "/";
+    const std::string folder =
+        (std::filesystem::temp_directory_path() / ("filtercount_" + std::to_string(::getpid())))
+            .string() +
+        "/";
     std::filesystem::create_directories(folder);
     const std::string table = folder + "Adressen.dbf";
     constexpr std::uint32_t kPassing = 65536;

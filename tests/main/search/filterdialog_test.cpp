@@ -89,7 +89,9 @@ protected:
     }
     void deleteAddress(std::uint32_t record) { setAddress(record, nullptr, {}); }
 
-    static gui::ListBox& list(gui::DialogWindow& d) { return *d.control<gui::ListBox>("LSTFILTER"); }
+    static gui::ListBox& list(gui::DialogWindow& d) {
+        return *d.control<gui::ListBox>("LSTFILTER");
+    }
     static void choose(gui::DialogWindow& d, const std::string& name) {
         const int position = list(d).findItem(name);
         ASSERT_GE(position, 0) << name;
@@ -110,7 +112,8 @@ protected:
     gui::ComboBox& filterList() const { return *page().control<gui::ComboBox>("CMBFILTER"); }
     std::vector<std::string> filterListItems() const {
         std::vector<std::string> items;
-        for (int i = 0; i < filterList().itemCount(); ++i) items.push_back(filterList().itemText(i));
+        for (int i = 0; i < filterList().itemCount(); ++i)
+            items.push_back(filterList().itemText(i));
         return items;
     }
     void expectFilterShown(bool set) const {
@@ -153,8 +156,8 @@ TEST_F(FilterDialog, AppliesOffersAndRemovesStoredFilters) {
         click(d, "PSHFILTERSETZEN");
         EXPECT_TRUE(d.isEnded());
     });
-    script.expectBox(gui::BoxAnswer::Ok, "Filter:  Ortsfilter  " + std::to_string(passing) +
-                                             "  Einträge vorhanden !");
+    script.expectBox(gui::BoxAnswer::Ok,
+                     "Filter:  Ortsfilter  " + std::to_string(passing) + "  Einträge vorhanden !");
     filterCommand();
     EXPECT_EQ(script.pending(), 0u);
     EXPECT_EQ(addresses().filterText(), townFilter);
