@@ -6,9 +6,12 @@
 #include "main/customers/pagerules.h"
 #include "main/shell/fundiv.h"
 #include "main/shell/globalstore.h"
+#include "framework/mendata.h"
 #include "platform/dbf/dbserver.h"
-#include "platform/gui/window.h"
+#include "platform/gui/menu.h"
 #include "platform/gui/modaldriver.h"
+#include "platform/gui/toolbar.h"
+#include "platform/gui/window.h"
 #include "platform/os/files.h"
 #include "platform/runtime/strings.h"
 
@@ -66,7 +69,8 @@ std::vector<FilterEntry> filterEntries(const fw::TableFolders& folders) {
     dbf::DbServer filters;
     const std::string file = folders.inProgram("Filter.dbf");
     if (os::fileExists(file) && filters.open(file)) {
-        for (filters.goTop(); !filters.eof(); filters.skip(1)) {
+        // The list offers the first 1000 of them, as the other lists of stored filters do.
+        for (filters.goTop(); !filters.eof() && entries.size() < 1000; filters.skip(1)) {
             const rt::Value offered = filters.fieldGet("SELECT");
             const std::string expression = rt::alltrim(fieldText(filters, "FILTER1"));
             if (offered.isLogic() && offered.asLogic() && !expression.empty())
@@ -86,6 +90,13 @@ std::string shownFilterEntry(const std::vector<FilterEntry>& entries, std::strin
     return kAllRecords;
 }
 
+std::string invalidFilterText(std::string_view title, const rt::CompileError& error) {
+    std::string text =
+        "Filter:  " + std::string(title) + "  ist fehlerhaft und kann nicht gesetzt werden";
+    if (error.position > 0) text += " (Fehler bei Zeichen " + std::to_string(error.position) + ")";
+    return text + " !";
+}
+
 FilterResult setAddressFilter(gui::Window* owner, dbf::DbServer& addresses, std::string_view name,
                               std::string_view expression) {
     FilterResult result;
@@ -93,7 +104,7 @@ FilterResult setAddressFilter(gui::Window* owner, dbf::DbServer& addresses, std:
         addresses.clearFilter();
         addresses.goTop();
         result.set = false;
-        result.count = static_cast<int>(addresses.countVisible());
+        result.count = addresses.countVisible();
         result.shownEntry = kAllRecords;
     };
     if (name == kAllRecords) {
@@ -101,8 +112,19 @@ FilterResult setAddressFilter(gui::Window* owner, dbf::DbServer& addresses, std:
         return result;
     }
     const std::string title = rt::trim(name);
+    const std::string text = rt::alltrim(expression);
+    // The expression comes from a shared table: it is read with the restricted set of
+    // functions, and one that does not compile is reported here instead of by the handler.
+    if (const auto error = addresses.checkExpression(text, dbf::ExprScope::Stored)) {
+        gui::infoBox(owner, "Filter setzen", invalidFilterText(title, *error));
+        addresses.suspendNotification();
+        none();
+        addresses.resetNotification();
+        addresses.notify(dbf::Notification::RecordChange);
+        return result;
+    }
     addresses.suspendNotification();
-    addresses.setFilter(rt::alltrim(expression));
+    addresses.setFilter(text, dbf::ExprScope::Stored);
     addresses.goTop();
     result.set = true;
     result.shownEntry = std::string(name);
@@ -114,7 +136,7 @@ FilterResult setAddressFilter(gui::Window* owner, dbf::DbServer& addresses, std:
             none();
         }
     } else {
-        result.count = static_cast<int>(addresses.countVisible());
+        result.count = addresses.countVisible();
         if (result.count != 0) {
             addresses.goTop();
             gui::infoBox(owner, "Filter setzen",
@@ -130,6 +152,13 @@ FilterResult setAddressFilter(gui::Window* owner, dbf::DbServer& addresses, std:
     // The pages show the record the filter left in front.
     addresses.notify(dbf::Notification::RecordChange);
     return result;
+}
+
+void showFilterSet(gui::Window* window, bool set) {
+    gui::Menu* menu = window != nullptr ? window->menu() : nullptr;
+    if (menu == nullptr) return;
+    menu->setItemChecked(fw::mendata::DATEIFILTER, set);
+    if (gui::ToolBar* bar = menu->toolBar()) bar->setItemPressed(fw::mendata::DATEIFILTER, set);
 }
 
 void dialField(dbf::DbServer& addresses, std::string_view field) {

@@ -4,11 +4,13 @@
 // the window's server. The page shows the boxes (through the modal driver), switches its
 // controls and its menu item by the results.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "framework/tablefolders.h"
+#include "platform/runtime/expr.h"
 #include "platform/runtime/value.h"
 
 namespace dbf {
@@ -50,7 +52,7 @@ struct FilterEntry {
     std::string expression;  // FILTER1
 };
 // The stored filters of Filter.dbf (program folder) flagged SELECT with an expression that is
-// not blank, in table order, then kAllRecords with no expression.
+// not blank, in table order (the first 1000), then kAllRecords with no expression.
 std::vector<FilterEntry> filterEntries(const fw::TableFolders& folders);
 // The entry the list shows while the filter text is set on the server: the first stored filter
 // with that expression (blanks around it not counting), kAllRecords for none.
@@ -60,15 +62,22 @@ struct FilterResult {
     // A filter is set now (the menu item "&Filter setzen" is checked and its button pressed).
     bool set = false;
     // Records under the filter (all records without one).
-    int count = 0;
+    std::uint64_t count = 0;
     // The entry the filter list shows now.
     std::string shownEntry;
 };
+// The message for a filter that does not compile as a stored condition: "Filter:  ", the
+// title, "  ist fehlerhaft und kann nicht gesetzt werden" with the place where it goes wrong.
+std::string invalidFilterText(std::string_view title, const rt::CompileError& error);
 // Sets the stored filter of that name and expression on the window's address server, or
 // clears it for kAllRecords, and tells the user how many records it shows ("Filter setzen").
-// A filter that shows no record is cleared again.
+// The expression is compiled as a stored condition (restricted functions); one that does not
+// compile is reported and, like a filter that shows no record, leaves the server unfiltered.
 FilterResult setAddressFilter(gui::Window* owner, dbf::DbServer& addresses, std::string_view name,
                               std::string_view expression);
+// The data window's menu item "&Filter setzen" (26998) checked and its toolbar button pressed
+// while a filter is set; released and unchecked otherwise.
+void showFilterSet(gui::Window* window, bool set);
 
 // --- the panels' actions on the current record ----------------------------------------------
 

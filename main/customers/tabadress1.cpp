@@ -738,7 +738,8 @@ TARVIK_COMMAND_TABLE(
     {"PSHVERMITTLER", &TABADRESS1::PSHVERMITTLER},
     {"DATEITEXTVERARBEITUNGMAIL", &TABADRESS1::DATEITEXTVERARBEITUNGMAIL},
     {"DATEITEXTVERARBEITUNGEMAIL", &TABADRESS1::DATEITEXTVERARBEITUNGEMAIL},
-    {"PSHEMAIL", &TABADRESS1::PSHEMAIL})
+    {"PSHEMAIL", &TABADRESS1::PSHEMAIL},
+    {"DATEIFILTER", &TABADRESS1::DATEIFILTER})
 
 TABADRESS1::TABADRESS1(gui::Window* owner, int id, dbf::DbServer* server)
     : TABADRESS1_VO(owner, id, server) {
@@ -767,14 +768,8 @@ TABADRESS1::TABADRESS1(gui::Window* owner, int id, dbf::DbServer* server)
     control("TXTBSTATUS2")->disable();
 
     // The stored filters offered in the list, then "all records", which is chosen.
+    fillFilterList();
     auto* filters = control<gui::ComboBox>("CMBFILTER");
-    for (const customers::FilterEntry& entry : customers::filterEntries(tableFolders())) {
-        if (entry.expression.empty()) {
-            filters->addItem(entry.name);
-        } else {
-            filters->addItem(entry.name, rt::Value(entry.expression));
-        }
-    }
     // By its position, not only its text: a later choice of any other entry must change the
     // current item, or the list would not tell that it was chosen.
     filters->setCurrentItem(filters->findItem(kAllRecords));
@@ -1432,20 +1427,48 @@ void TABADRESS1::chooseFilter(int position) {
         position >= 0 && name != kAllRecords ? list->value().asString() : std::string();
     const customers::FilterResult result =
         customers::setAddressFilter(this, *server, name, expression);
-    nFilters_ = result.count;
+    nFilters_ = static_cast<int>(result.count);
     list->setCurrentItem(list->findItem(result.shownEntry));
     showFilterSet(result.set);
 }
 
 void TABADRESS1::showFilterSet(bool set) {
-    gui::Menu* menu = owner() != nullptr ? owner()->menu() : nullptr;
-    if (menu == nullptr) return;
-    if (set) {
-        menu->checkItem(fw::mendata::DATEIFILTER);
-    } else {
-        menu->uncheckItem(fw::mendata::DATEIFILTER);
+    customers::showFilterSet(owner(), set);
+}
+
+void TABADRESS1::fillFilterList() {
+    auto* filters = control<gui::ComboBox>("CMBFILTER");
+    filters->clear();
+    for (const customers::FilterEntry& entry : customers::filterEntries(tableFolders())) {
+        if (entry.expression.empty()) {
+            filters->addItem(entry.name);
+        } else {
+            filters->addItem(entry.name, rt::Value(entry.expression));
+        }
     }
-    if (gui::ToolBar* bar = menu->toolBar()) bar->setItemPressed(fw::mendata::DATEIFILTER, set);
+}
+
+void TABADRESS1::DATEIFILTER() {
+    dbf::DbServer* server = db();
+    if (server == nullptr || !server->used()) return;
+    // However the dialog ends, the list and its shown entry follow what it left on the server.
+    shell::runDialog("DLGFILTERAUSWAHL", this);
+    fillFilterList();
+    auto* filters = control<gui::ComboBox>("CMBFILTER");
+    int shown = filters->findItem(kAllRecords);
+    if (server->hasFilter()) {
+        // The entry with exactly the filter now set; none when the filter is not offered.
+        const std::string active = rt::alltrim(server->filterText());
+        shown = -1;
+        for (int i = 0; i < filters->itemCount() && shown < 0; ++i) {
+            const rt::Value value = filters->itemValue(i);
+            if (value.isString() && value.asString() == active) shown = i;
+        }
+    }
+    filters->setCurrentItem(shown);
+    nFilters_ = static_cast<int>(server->countVisible());
+    showFilterSet(server->hasFilter());
+    server->notify(dbf::Notification::RecordChange);
 }
 
 void TABADRESS1::EDITFOCUSCHANGE(const gui::FocusChangeEvent& event) {

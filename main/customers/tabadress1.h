@@ -83,6 +83,11 @@ public:
     void DATEITERMIN();
     void REFRESHTERMINWV();
     void NOTIFYBITMAPS();
+    // The address filter dialog (DLGFILTERAUSWAHL) on the page's server; afterwards the filter
+    // list is read again and shows the entry of the filter now set (none when that filter is
+    // not offered, " alle Datensätze" without a filter), the row count is taken again, the menu
+    // item shows whether a filter is set, and the pages show the current record again.
+    void DATEIFILTER();
     // Deleting the address in front, and its links to other addresses.
     void DATENSATZLOESCHEN();
     // Commits the address, then prints what the customer print choice names: the record sheets
@@ -167,6 +172,7 @@ private:
     void chooseFilter(int position);
     // The menu item "&Filter setzen" checked and its toolbar button pressed while a filter is set.
     void showFilterSet(bool set);
+    void fillFilterList();
 
     std::unique_ptr<dbf::DbServer> links_;
     std::string linkMemory_;  // the address the links dialog remembered for the next link

@@ -3,6 +3,9 @@
 #include "main/search/dlgschnellsuche.h"
 #include "main/search/dlgseek.h"
 #include "main/search/dlgsuchadresse.h"
+#include "main/search/dlgfilterauswahl.h"
+#include "main/search/dlgfiltereigene.h"
+#include "main/search/dlgfiltergebdat.h"
 
 namespace search {
 
@@ -15,6 +18,9 @@ void addForms(gui::FormCatalog& forms) {
                      {{"TXTSUCHENNACH", "Kundensuche nach..."}}});
     forms.push_back({"DLGAUSWAHL_VO", gui::withOwner<search::DLGAUSWAHL_VO>});
     forms.push_back({"DLGSEEK2_VO", gui::withOwner<search::DLGSEEK2_VO>});
+    forms.push_back({"DLGFILTERAUSWAHL_VO", gui::withOwner<DLGFILTERAUSWAHL_VO>});
+    forms.push_back({"DLGFILTEREIGENE_VO", gui::withOwner<DLGFILTEREIGENE_VO>});
+    forms.push_back({"DLGFILTERGEBDAT_VO", gui::withOwner<DLGFILTERGEBDAT_VO>});
 }
 
 }  // namespace search

@@ -2,12 +2,14 @@
 
 #include "main/search/dlgschnellsuche.h"
 #include "main/search/seekregistration.h"
+#include "main/search/dlgfilterauswahl.h"
 
 namespace search {
 
 void registerSearchClasses() {
     registerQuickSearch();
     registerSeekDialogs();
+    registerAddressFilterDialogs();
 }
 
 }  // namespace search
