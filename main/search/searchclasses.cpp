@@ -1,8 +1,11 @@
 #include "main/search/searchclasses.h"
 
+#include "main/search/dlgselektion.h"
+
 namespace search {
 
 void registerSearchClasses() {
+    registerSelectionClasses();
 }
 
 }  // namespace search
