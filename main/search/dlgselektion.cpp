@@ -11,6 +11,7 @@
 #include "platform/gui/datawindow.h"
 #include "platform/gui/listbox.h"
 #include "platform/gui/modaldriver.h"
+#include "platform/os/files.h"
 #include "platform/os/paths.h"
 #include "platform/runtime/strings.h"
 
@@ -22,17 +23,17 @@ using gui::ControlKind;
 
 constexpr gui::ControlRow kRows[] = {
     {.id = 100, .kind = ControlKind::ListBox, .name = "LSTSELEKTION", .x = 7, .y = 18,
-     .width = 206, .height = 104, .style = gui::style::Sorted},
+     .width = 198, .height = 104, .style = gui::style::Sorted},
     {.id = 101, .kind = ControlKind::PushButton, .name = "PSHSELEKTION",
-     .text = "&Selektion ausführen", .x = 220, .y = 18, .width = 86, .height = 14},
+     .text = "&Selektion ausführen", .x = 210, .y = 18, .width = 96, .height = 14},
     {.id = 102, .kind = ControlKind::PushButton, .name = "PSHSELEKTIONEIGENE",
-     .text = "eige&ne Selektion erstellen", .x = 220, .y = 37, .width = 86, .height = 22},
+     .text = "eige&ne Selektion erstellen", .x = 210, .y = 37, .width = 96, .height = 22},
     {.id = 103, .kind = ControlKind::PushButton, .name = "PSHLOESCHEN",
-     .text = "Selektion l&öschen", .x = 220, .y = 64, .width = 86, .height = 14},
+     .text = "Selektion l&öschen", .x = 210, .y = 64, .width = 96, .height = 14},
     {.id = 104, .kind = ControlKind::MultiLineEdit, .name = "MLESELEKTION", .x = 7, .y = 128,
      .width = 299, .height = 44, .style = gui::style::ReadOnly},
-    {.id = 105, .kind = ControlKind::PushButton, .name = "PSHOK", .text = "&Schließen", .x = 220,
-     .y = 179, .width = 86, .height = 14},
+    {.id = 105, .kind = ControlKind::PushButton, .name = "PSHOK", .text = "&Schließen", .x = 210,
+     .y = 179, .width = 96, .height = 14},
     {.id = 106, .kind = ControlKind::FixedText, .name = "TXTGESPEICHERT",
      .text = "bereits gespeicherte Selektionen:", .x = 7, .y = 7, .width = 150, .height = 8},
 };
@@ -100,7 +101,8 @@ DLGSELEKTION::DLGSELEKTION(gui::Window* owner, dbf::DbServer* addresses)
       filters_(std::make_unique<dbf::DbServer>()),
       folder_(selectionFolder()) {
     list_ = control<gui::ListBox>("LSTSELEKTION");
-    filters_->open(folder_ + kFilterTable);
+    // Without Filter.dbf (before the first reorganisation) the list stays empty.
+    if (os::fileExists(folder_ + kFilterTable)) filters_->open(folder_ + kFilterTable);
     LISTBOXREFRESH();
     result_ = 0;
 }

@@ -80,8 +80,8 @@ constexpr gui::ControlRow kRows[] = {
     edit(132, "SLEBEZ", 110, 216, 213, 100),
     push(133, "PSHABBRUCH", "&Abbruch", 270, 53),
     label(134, "Bezeichnung der Selektion:", 7, 218, 100),
-    push(135, "PSHTEST", "Selektion testen", 114, 70),
-    push(136, "PSHSELEKTION", "Selektion übernehmen", 188, 78, gui::style::Disabled),
+    push(135, "PSHTEST", "Selektion testen", 106, 70),
+    push(136, "PSHSELEKTION", "Selektion übernehmen", 180, 86, gui::style::Disabled),
     push(137, "PSHLEER", "<-- Selektion leeren", 7, 80),
 };
 
