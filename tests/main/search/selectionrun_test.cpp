@@ -250,3 +250,38 @@ TEST_F(SelectionRun, LeavesTheAddressTableAsItStood) {
 }
 
 }  // namespace
+
+namespace {
+
+// The builder's risk list: the whole keys of exactly the chosen line (all lines for none), the
+// shipped keys described as "reserviert" left out, the firm's own keys after them.
+TEST_F(SelectionRun, RiskKeysOfTheChosenLine) {
+    auto add = [&](const char* table, const char* line, const char* number, const char* text) {
+        dbf::DbServer keys;
+        const std::string name(table);
+        ASSERT_TRUE(keys.open(folder_ + name));
+        ASSERT_TRUE(keys.setIndex(folder_ + name.substr(0, name.size() - 4) + ".ntx"));
+        ASSERT_TRUE(keys.append());
+        keys.fieldPut("VERSSPARTE", rt::Value(line));
+        keys.fieldPut("RISIKONR", rt::Value(number));
+        keys.fieldPut("RISIKOBEZ", rt::Value(text));
+        ASSERT_TRUE(keys.commit());
+    };
+    add("Risiko.dbf", "Hausrat", "10002", "reserviert");
+    add("Risiko.dbf", "Hausrat", "10001", "Einfamilienhaus");
+    add("Risiko.dbf", "Hausratversicherung", "10003", "Altvertrag");
+    add("Risiko.dbf", "Kraftfahrt", "20001", "PKW");
+    add("Risiko2.dbf", "Hausrat", "90001", "reserviert");
+    auto numbers = [&](const char* line) {
+        std::vector<std::string> list;
+        for (const std::string& entry : search::riskKeyEntries(folder_, line))
+            list.push_back(rt::left(entry, 5));
+        return list;
+    };
+    EXPECT_EQ(numbers("Hausrat"), (std::vector<std::string>{"10001", "90001"}));
+    EXPECT_EQ(numbers(""), (std::vector<std::string>{"10001", "10003", "20001", "90001"}));
+    EXPECT_EQ(search::riskKeyEntries(folder_, "Hausrat").front().substr(0, 21),
+              "10001 Einfamilienhaus");
+}
+
+}  // namespace
