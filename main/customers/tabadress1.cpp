@@ -740,6 +740,7 @@ TARVIK_COMMAND_TABLE(
     {"DATEITEXTVERARBEITUNGEMAIL", &TABADRESS1::DATEITEXTVERARBEITUNGEMAIL},
     {"PSHEMAIL", &TABADRESS1::PSHEMAIL},
     {"DATEIFILTER", &TABADRESS1::DATEIFILTER})
+    {"DATEISELEKTION", &TABADRESS1::DATEISELEKTION})
 
 TABADRESS1::TABADRESS1(gui::Window* owner, int id, dbf::DbServer* server)
     : TABADRESS1_VO(owner, id, server) {
@@ -1097,6 +1098,18 @@ void TABADRESS1::PSHOK() {
     }
     server->unlock();
     if (auto* window = dynamic_cast<DTAADRESS*>(owner())) window->FENSTERSCHLIESSEN();
+}
+
+void TABADRESS1::DATEISELEKTION() {
+    dbf::DbServer* server = db();
+    if (server != nullptr && server->used()) server->setOrder(1);
+    const std::optional<int> result = shell::runDialog("DLGSELEKTION", this);
+    if (!result || *result != 1) return;
+    // The window goes; what is needed afterwards is taken first.
+    gui::Window* window = owner();
+    gui::Window* mainWindow = window != nullptr ? window->owner() : nullptr;
+    if (auto* customers = dynamic_cast<DTAADRESS*>(window)) customers->FENSTERSCHLIESSEN();
+    if (mainWindow != nullptr) mainWindow->runCommand("DATEIADRESSENSELEKTION");
 }
 
 void TABADRESS1::PSHABBRECHEN() {

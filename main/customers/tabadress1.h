@@ -79,6 +79,9 @@ public:
     void PSHABBRECHEN();
     void SKIPNEXT();
     void DATENSATZSUCHEN();
+    // The contract selection (DLGSELEKTION) over the page's table in number order; when it ends
+    // with 1 the window closes and the main window opens it again over the selection table.
+    void DATEISELEKTION();
     void DATENSATZNEU();
     void DATEITERMIN();
     void REFRESHTERMINWV();

@@ -6,6 +6,8 @@
 #include "main/search/dlgfilterauswahl.h"
 #include "main/search/dlgfiltereigene.h"
 #include "main/search/dlgfiltergebdat.h"
+#include "main/search/dlgselektion.h"
+#include "main/search/dlgselektioneigene.h"
 
 namespace search {
 
@@ -21,6 +23,8 @@ void addForms(gui::FormCatalog& forms) {
     forms.push_back({"DLGFILTERAUSWAHL_VO", gui::withOwner<DLGFILTERAUSWAHL_VO>});
     forms.push_back({"DLGFILTEREIGENE_VO", gui::withOwner<DLGFILTEREIGENE_VO>});
     forms.push_back({"DLGFILTERGEBDAT_VO", gui::withOwner<DLGFILTERGEBDAT_VO>});
+    forms.push_back({"DLGSELEKTION_VO", gui::withOwner<DLGSELEKTION_VO>});
+    forms.push_back({"DLGSELEKTIONEIGENE_VO", gui::withOwner<DLGSELEKTIONEIGENE_VO>});
 }
 
 }  // namespace search

@@ -3,6 +3,7 @@
 #include "main/search/dlgschnellsuche.h"
 #include "main/search/seekregistration.h"
 #include "main/search/dlgfilterauswahl.h"
+#include "main/search/dlgselektion.h"
 
 namespace search {
 
@@ -10,6 +11,7 @@ void registerSearchClasses() {
     registerQuickSearch();
     registerSeekDialogs();
     registerAddressFilterDialogs();
+    registerSelectionClasses();
 }
 
 }  // namespace search
