@@ -1,8 +1,11 @@
 #include "main/search/searchclasses.h"
 
+#include "main/search/dlgauswertungen.h"
+
 namespace search {
 
 void registerSearchClasses() {
+    registerEvaluationClasses();
 }
 
 }  // namespace search
