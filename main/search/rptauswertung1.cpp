@@ -36,9 +36,11 @@ void rules(fw::RPPRINTER& d, double top, double bottom, std::initializer_list<do
 
 RPTAUSWERTUNG1::RPTAUSWERTUNG1(gui::Window* owner, int mode, StatisticsSelection selection,
                                std::vector<StatisticsRow> rows, std::string currency)
-    : ReportJob(owner, {.jobName = "rptAuswertung1",
+    : EvaluationReport(owner,
+                       {.jobName = "rptAuswertung1",
                         .title = "Report Auswertung1",
-                        .landscape = true}),
+                        .landscape = true},
+                       "Vertragsstatistik nach Versicherungssparten", kRight),
       selection_(std::move(selection)),
       rows_(std::move(rows)),
       currency_(std::move(currency)) {
@@ -49,51 +51,13 @@ std::string RPTAUSWERTUNG1::currencyNote() const {
     return "alle Werte in " + (currency_ == "DM" || currency_ == "ATS" ? currency_ : "EURO");
 }
 
-void RPTAUSWERTUNG1::rewind() {
-    state_ = State{};
-}
-
-bool RPTAUSWERTUNG1::dataAtEnd() {
-    return state_.ended;
-}
-
-std::uint32_t RPTAUSWERTUNG1::position() {
+std::uint32_t RPTAUSWERTUNG1::noteRun() {
     noted_.push_back(state_);
     return std::uint32_t(noted_.size() - 1);
 }
 
-void RPTAUSWERTUNG1::returnTo(std::uint32_t position) {
-    if (position < noted_.size()) state_ = noted_[position];
-}
-
-long RPTAUSWERTUNG1::PRINTSTART(fw::RPPRINTER&) {
-    rewind();
-    noted_.clear();
-    return -1;
-}
-
-long RPTAUSWERTUNG1::PRINTSETPAGE(fw::RPPRINTER& d, long page) {
-    std::uint32_t noted = position();
-    return reports::runToPage(d, *this, page,
-                              {.laidOut = state_.pages,
-                               .restart = [this] { rewind(); },
-                               .more = [this] { return !dataAtEnd(); },
-                               .beforePage = [&] { noted = position(); },
-                               .ranOut = [&] { returnTo(noted); }});
-}
-
-long RPTAUSWERTUNG1::PRINTPAGEHEADER(fw::RPPRINTER& d, bool) {
-    d.PROW(0);
-    d.SETFONT("Arial", 16, true);
-    d.TEXTOUT(0, 0, "Vertragsstatistik nach Versicherungssparten");
-    // The page this report lays out (also when it passes over pages to reach a later one).
-    d.TEXTOUT(0, kRight, "Seite " + std::to_string(state_.pages + 1), 2);
-    const double rule = d.NEXTPROW();
-    d.DRAWLINE(rule, 0, rule, kRight);
-    d.PROW(rule);
-    d.SETFONT("Arial", 10);
-    d.TEXTOUT(d.NEXTPROW(), 0, "");
-    return -1;
+void RPTAUSWERTUNG1::restoreRun(std::uint32_t note) {
+    if (note < noted_.size()) state_ = noted_[note];
 }
 
 void RPTAUSWERTUNG1::drawTopBlock(fw::RPPRINTER& d) {
@@ -209,7 +173,7 @@ void RPTAUSWERTUNG1::addToTotals(const StatisticsRow& r) {
 
 long RPTAUSWERTUNG1::PRINTPAGEBODY(fw::RPPRINTER& d, bool) {
     State& s = state_;
-    ++s.pages;
+    pageLaidOut();
     drawTopBlock(d);
     if (s.firstPage) {
         s.line = s.next < rows_.size() ? rows_[s.next].line : std::string();
@@ -250,7 +214,7 @@ long RPTAUSWERTUNG1::PRINTPAGEBODY(fw::RPPRINTER& d, bool) {
         }
     }
     drawLineTotal(d);
-    s.ended = true;
+    reportEnded();
     return -2;
 }
 

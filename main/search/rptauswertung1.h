@@ -12,22 +12,18 @@
 #include <string>
 #include <vector>
 
-#include "main/reports/listframe.h"
+#include "main/search/evaluationreport.h"
 #include "main/search/evaluationstatistics.h"
 
 namespace search {
 
-class RPTAUSWERTUNG1 : public reports::ReportJob {
+class RPTAUSWERTUNG1 : public EvaluationReport {
 public:
     // mode 1 prints, 2 previews, anything else builds the report only (record, exportPdf).
     // currency: the display currency the amounts are in ("EURO", "DM", "ATS").
     RPTAUSWERTUNG1(gui::Window* owner, int mode, StatisticsSelection selection,
                    std::vector<StatisticsRow> rows, std::string currency);
 
-    long PRINTSTART(fw::RPPRINTER& device) override;
-    // Passes over the pages before the one wanted, laid out as drawn pages are.
-    long PRINTSETPAGE(fw::RPPRINTER& device, long page) override;
-    long PRINTPAGEHEADER(fw::RPPRINTER& device, bool draw) override;
     long PRINTPAGEBODY(fw::RPPRINTER& device, bool draw) override;
     long PRINTPAGEFOOTER(fw::RPPRINTER& device) override;
 
@@ -35,10 +31,10 @@ public:
     std::string currencyNote() const;
 
 protected:
-    void rewind() override;
-    bool dataAtEnd() override;
-    std::uint32_t position() override;
-    void returnTo(std::uint32_t position) override;
+    void resetRun() override { state_ = State{}; }
+    std::uint32_t noteRun() override;
+    void restoreRun(std::uint32_t note) override;
+    void dropNotes() override { noted_.clear(); }
 
 private:
     // Where the list stands: the next row, the line being printed and its running totals.
@@ -46,10 +42,8 @@ private:
         std::size_t next = 0;
         bool firstPage = true;
         bool newLine = false;
-        bool ended = false;
         std::string line;
         StatisticsRow totals;
-        long pages = 0;  // pages laid out since the start
     };
 
     void drawTopBlock(fw::RPPRINTER& d);
@@ -62,7 +56,7 @@ private:
     std::vector<StatisticsRow> rows_;
     std::string currency_;
     State state_;
-    // The states noted by position(), for returnTo.
+    // The states noted for the page walk.
     std::vector<State> noted_;
 };
 

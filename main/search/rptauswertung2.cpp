@@ -14,54 +14,12 @@ constexpr double kRowRoom = 1.5;
 }  // namespace
 
 RPTAUSWERTUNG2::RPTAUSWERTUNG2(gui::Window* owner, int mode, CrossSellingFigures figures)
-    : ReportJob(owner, {.jobName = "rptAuswertung2", .title = "Report Auswertung2"}),
+    : EvaluationReport(owner, {.jobName = "rptAuswertung2", .title = "Report Auswertung2"},
+                       "Cross-Selling Auswertung QUENDOR", kRight),
       figures_(std::move(figures)) {
     std::stable_sort(figures_.combinations.begin(), figures_.combinations.end(),
                      [](const auto& a, const auto& b) { return a.second > b.second; });
     start(mode);
-}
-
-void RPTAUSWERTUNG2::rewind() {
-    state_ = State{};
-}
-
-std::uint32_t RPTAUSWERTUNG2::position() {
-    noted_.push_back(state_);
-    return std::uint32_t(noted_.size() - 1);
-}
-
-void RPTAUSWERTUNG2::returnTo(std::uint32_t position) {
-    if (position < noted_.size()) state_ = noted_[position];
-}
-
-long RPTAUSWERTUNG2::PRINTSTART(fw::RPPRINTER&) {
-    rewind();
-    noted_.clear();
-    return -1;
-}
-
-long RPTAUSWERTUNG2::PRINTSETPAGE(fw::RPPRINTER& d, long page) {
-    std::uint32_t noted = position();
-    return reports::runToPage(d, *this, page,
-                              {.laidOut = state_.pages,
-                               .restart = [this] { rewind(); },
-                               .more = [this] { return !dataAtEnd(); },
-                               .beforePage = [&] { noted = position(); },
-                               .ranOut = [&] { returnTo(noted); }});
-}
-
-long RPTAUSWERTUNG2::PRINTPAGEHEADER(fw::RPPRINTER& d, bool) {
-    d.PROW(0);
-    d.SETFONT("Arial", 16, true);
-    d.TEXTOUT(0, 0, "Cross-Selling Auswertung QUENDOR");
-    // The page this report lays out (also when it passes over pages to reach a later one).
-    d.TEXTOUT(0, kRight, "Seite " + std::to_string(state_.pages + 1), 2);
-    const double rule = d.NEXTPROW();
-    d.DRAWLINE(rule, 0, rule, kRight);
-    d.PROW(rule);
-    d.SETFONT("Arial", 10);
-    d.TEXTOUT(d.NEXTPROW(), 0, "");
-    return -1;
 }
 
 void RPTAUSWERTUNG2::drawSummary(fw::RPPRINTER& d) {
@@ -100,12 +58,11 @@ void RPTAUSWERTUNG2::drawSummary(fw::RPPRINTER& d) {
 }
 
 long RPTAUSWERTUNG2::PRINTPAGEBODY(fw::RPPRINTER& d, bool) {
-    State& s = state_;
-    ++s.pages;
-    if (s.next == 0) {
+    pageLaidOut();
+    if (next_ == 0) {
         // The combinations always begin on page 2.
         drawSummary(d);
-        s.next = 1;
+        next_ = 1;
         return -1;
     }
     d.SETFONT("Arial", 11);
@@ -113,20 +70,20 @@ long RPTAUSWERTUNG2::PRINTPAGEBODY(fw::RPPRINTER& d, bool) {
                gui::colors::black, {}, true);
     const auto& combinations = figures_.combinations;
     bool placed = false;
-    while (s.next <= combinations.size()) {
+    while (next_ <= combinations.size()) {
         if (d.PROW() + kRowRoom > d.PRINTAREALENGTH()) {
             if (!placed) return endForLackOfRoom();
             return -1;
         }
-        const auto& [letters, count] = combinations[s.next - 1];
+        const auto& [letters, count] = combinations[next_ - 1];
         const double row = d.NEXTPROW() + 0.2;
         d.DRAWTEXT(row, 0.1, combinationText(letters), {}, 17.4, 0, gui::colors::black, {},
                    true);
         d.DRAWTEXT(row, 16, std::to_string(count), {}, 1.5, 2, gui::colors::black, {}, true);
-        ++s.next;
+        ++next_;
         placed = true;
     }
-    s.ended = true;
+    reportEnded();
     return -2;
 }
 

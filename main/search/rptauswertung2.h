@@ -13,20 +13,16 @@
 #include <utility>
 #include <vector>
 
-#include "main/reports/listframe.h"
+#include "main/search/evaluationreport.h"
 #include "main/search/evaluationcrossselling.h"
 
 namespace search {
 
-class RPTAUSWERTUNG2 : public reports::ReportJob {
+class RPTAUSWERTUNG2 : public EvaluationReport {
 public:
     // mode 1 prints, 2 previews, anything else builds the report only (record, exportPdf).
     RPTAUSWERTUNG2(gui::Window* owner, int mode, CrossSellingFigures figures);
 
-    long PRINTSTART(fw::RPPRINTER& device) override;
-    // Passes over the pages before the one wanted, laid out as drawn pages are.
-    long PRINTSETPAGE(fw::RPPRINTER& device, long page) override;
-    long PRINTPAGEHEADER(fw::RPPRINTER& device, bool draw) override;
     long PRINTPAGEBODY(fw::RPPRINTER& device, bool draw) override;
     long PRINTPAGEFOOTER(fw::RPPRINTER& device) override;
 
@@ -36,24 +32,18 @@ public:
     }
 
 protected:
-    void rewind() override;
-    bool dataAtEnd() override { return state_.ended; }
-    std::uint32_t position() override;
-    void returnTo(std::uint32_t position) override;
+    // The run state is where the list goes on: 0 the summary page comes next, n the
+    // combinations from the n-th (from 1) on.
+    void resetRun() override { next_ = 0; }
+    std::uint32_t noteRun() override { return std::uint32_t(next_); }
+    void restoreRun(std::uint32_t note) override { next_ = note; }
+    void dropNotes() override {}
 
 private:
     void drawSummary(fw::RPPRINTER& d);
 
     CrossSellingFigures figures_;
-    struct State {
-        // 0: the summary page comes next; n: the combinations from the n-th (from 1) on.
-        std::size_t next = 0;
-        bool ended = false;
-        long pages = 0;  // pages laid out since the start
-    };
-    State state_;
-    // The states noted by position(), for returnTo.
-    std::vector<State> noted_;
+    std::size_t next_ = 0;
 };
 
 }  // namespace search
