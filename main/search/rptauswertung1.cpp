@@ -136,7 +136,9 @@ void RPTAUSWERTUNG1::drawValues(fw::RPPRINTER& d, const StatisticsRow& r, bool b
     d.TEXTOUT(row, 22.8, amountText(r.netYear), 2);
     d.TEXTOUT(row, 25.5, amountText(r.grossYear), 2);
     const double bottom = row + d.AVGCHARHEIGHT();
-    for (double c : kValueRules) d.DRAWLINE(row, c, bottom, c);
+    // A total row's "Gesamt" and line name run across the risk-number column.
+    for (double c : kValueRules)
+        if (!bold || c != 1.4) d.DRAWLINE(row, c, bottom, c);
     d.PROW(row);
 }
 

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
+#include <filesystem>
+
 #include <string>
 #include <vector>
 
@@ -305,6 +309,28 @@ TEST_F(EvaluationReports, CrossSellingPagesReachedByAJumpEqualAFullRun) {
     const report::Recorder full = fullRun(report);
     ASSERT_GE(full.pageCount(), 4);
     expectJumpsEqualFullRun(report, full);
+}
+
+// Both reports as real PDF files (kept in build/screenshots for a look).
+TEST_F(EvaluationReports, BothReportsWriteAPdf) {
+    const std::filesystem::path dir =
+        std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()).parent_path() /
+        "screenshots";
+    std::filesystem::create_directories(dir);
+    RPTAUSWERTUNG1 statistics(nullptr, 0, {.month = 3},
+                              {row("Hausrat", "40100", "Hausrat Basis", 3, 100)}, "EURO");
+    RPTAUSWERTUNG2 crossSelling(nullptr, 0, figures(30));
+    struct Case {
+        reports::ReportJob& job;
+        const char* file;
+    };
+    for (const Case& c : {Case{statistics, "evaluation_statistics.pdf"},
+                          Case{crossSelling, "evaluation_crossselling.pdf"}}) {
+        const std::string path = (dir / c.file).string();
+        std::string error;
+        ASSERT_TRUE(c.job.exportPdf(path, &error)) << error;
+        EXPECT_GT(std::filesystem::file_size(path), 1000u) << c.file;
+    }
 }
 
 }  // namespace
