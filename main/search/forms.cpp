@@ -8,6 +8,7 @@
 #include "main/search/dlgfiltergebdat.h"
 #include "main/search/dlgselektion.h"
 #include "main/search/dlgselektioneigene.h"
+#include "main/search/dlgauswertungen.h"
 
 namespace search {
 
@@ -25,6 +26,7 @@ void addForms(gui::FormCatalog& forms) {
     forms.push_back({"DLGFILTERGEBDAT_VO", gui::withOwner<DLGFILTERGEBDAT_VO>});
     forms.push_back({"DLGSELEKTION_VO", gui::withOwner<DLGSELEKTION_VO>});
     forms.push_back({"DLGSELEKTIONEIGENE_VO", gui::withOwner<DLGSELEKTIONEIGENE_VO>});
+    addEvaluationForms(forms);
 }
 
 }  // namespace search

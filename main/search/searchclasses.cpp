@@ -4,6 +4,7 @@
 #include "main/search/seekregistration.h"
 #include "main/search/dlgfilterauswahl.h"
 #include "main/search/dlgselektion.h"
+#include "main/search/dlgauswertungen.h"
 
 namespace search {
 
@@ -12,6 +13,7 @@ void registerSearchClasses() {
     registerSeekDialogs();
     registerAddressFilterDialogs();
     registerSelectionClasses();
+    registerEvaluationClasses();
 }
 
 }  // namespace search

@@ -1,0 +1,176 @@
+#include "main/search/evaluationstatistics.h"
+
+#include <map>
+#include <utility>
+
+#include "main/customers/portfoliototals.h"
+#include "platform/dbf/dbserver.h"
+#include "platform/os/paths.h"
+#include "platform/runtime/number.h"
+#include "platform/runtime/strings.h"
+
+namespace search {
+
+namespace {
+
+bool beginsWith(std::string_view text, std::string_view start) {
+    return text.substr(0, start.size()) == start;
+}
+
+// A selection value that filters nothing.
+bool isAll(std::string_view value) {
+    return rt::alltrim(value) == kAlle;
+}
+
+std::string textOf(dbf::DbServer& table, int pos) {
+    if (pos == 0) return {};
+    const rt::Value value = table.fieldGet(pos);
+    return value.isString() ? value.asString() : std::string();
+}
+
+double numberOf(dbf::DbServer& table, int pos) {
+    if (pos == 0) return 0;
+    const rt::Value value = table.fieldGet(pos);
+    return value.isNumber() ? value.asNumber() : 0;
+}
+
+// The running sums of one group.
+struct Group {
+    StatisticsRow row;
+    rt::CentSum netCancelled, grossCancelled, netMonth, grossMonth, netYear, grossYear;
+
+    void add(bool cancelled, bool inMonth, double net, double gross) {
+        ++row.contracts;
+        if (cancelled) {
+            ++row.cancelled;
+            netCancelled.add(net);
+            grossCancelled.add(gross);
+        }
+        if (inMonth) {
+            ++row.inMonth;
+            netMonth.add(net);
+            grossMonth.add(gross);
+        }
+        netYear.add(net);
+        grossYear.add(gross);
+    }
+    StatisticsRow result() const {
+        StatisticsRow r = row;
+        r.netCancelled = netCancelled.total();
+        r.grossCancelled = grossCancelled.total();
+        r.netMonth = netMonth.total();
+        r.grossMonth = grossMonth.total();
+        r.netYear = netYear.total();
+        r.grossYear = grossYear.total();
+        return r;
+    }
+};
+
+}  // namespace
+
+RiskBounds riskBounds(std::string_view lineGroup) {
+    // The group's text is the selection dialog's entry: its beginning names the range.
+    if (beginsWith(lineGroup, "Bausp")) return {23, 23};
+    if (beginsWith(lineGroup, "Invest")) return {22, 22};
+    if (beginsWith(lineGroup, "Kranken")) return {10, 19};
+    if (beginsWith(lineGroup, "Leben")) return {20, 39};
+    if (beginsWith(lineGroup, "Sach")) return {40, 99};
+    return {0, 99};
+}
+
+int riskNumber(std::string_view riskKey) {
+    return int(rt::val(rt::left(rt::alltrim(riskKey), 2)));
+}
+
+int paymentsPerYear(std::string_view zahlweise) {
+    const std::string mode = rt::alltrim(rt::left(zahlweise, 4));
+    if (mode == "1/2") return 2;
+    if (mode == "1/4") return 4;
+    if (mode == "1/12") return 12;
+    return 1;
+}
+
+std::vector<StatisticsRow> AUSWERTUNG1(dbf::DbServer& t, const StatisticsSelection& selection,
+                                       const customers::DisplayCurrency& currency,
+                                       const EvaluationProgress& progress) {
+    const RiskBounds bounds = riskBounds(selection.lineGroup);
+    const std::string state = rt::alltrim(selection.state);
+    const std::string insurer = rt::alltrim(selection.insurer);
+    const std::string broker = rt::alltrim(selection.broker);
+    const bool allInsurers = isAll(insurer);
+    const bool allBrokers = isAll(broker);
+
+    const int fLine = t.fieldPos("VERSSPARTE");
+    const int fBegin = t.fieldPos("BEGINN");
+    const int fCancelled = t.fieldPos("GEKUENDIGT");
+    const int fCurrency = t.fieldPos("WAEHRUNG");
+    const int fNet = t.fieldPos("JAHRNETTO");
+    const int fGross = t.fieldPos("BEITRAG");
+    const int fKey = t.fieldPos("RISIKONR");
+    const int fText = t.fieldPos("RISIKOBEZ");
+    const int fInsurer = t.fieldPos("GESELL");
+    const int fBroker = t.fieldPos("VERMITTLER");
+    const int fMode = t.fieldPos("ZAHLWEISE");
+    const int fState = t.fieldPos("VERTRAG");
+
+    // Groups by the padded line and key (the order the rows are printed in); a key's
+    // descriptions in the order first met.
+    std::map<std::string, std::vector<Group>> groups;
+    const std::uint64_t total = t.lastRec();
+    std::uint64_t done = 0;
+    t.clearOrder();
+    for (t.goTop(); !t.eof(); t.skip(1)) {
+        if (progress && ++done % 1000 == 0) progress(done, total);
+        if (t.deleted()) continue;
+        if (rt::alltrim(textOf(t, fState)) != state) continue;
+        const std::string key = rt::rtrim(textOf(t, fKey));
+        const int number = riskNumber(key);
+        if (number < bounds.lowest || number > bounds.highest) continue;
+        if (!allInsurers && rt::alltrim(textOf(t, fInsurer)) != insurer) continue;
+        if (!allBrokers && rt::alltrim(textOf(t, fBroker)) != broker) continue;
+
+        const std::string stored = rt::upper(rt::alltrim(textOf(t, fCurrency)));
+        const double net = currency.convert(numberOf(t, fNet), stored);
+        const double instalment = currency.convert(numberOf(t, fGross), stored);
+        const double gross = rt::round(instalment * paymentsPerYear(textOf(t, fMode)), 2);
+        const rt::Value begin = fBegin != 0 ? t.fieldGet(fBegin) : rt::Value();
+        const bool inMonth = begin.isDate() && !begin.asDate().isEmpty() &&
+                             begin.asDate().month() == selection.month;
+        const rt::Value cancelledValue = fCancelled != 0 ? t.fieldGet(fCancelled) : rt::Value();
+        const bool cancelled = cancelledValue.isLogic() && cancelledValue.asLogic();
+
+        const std::string line = rt::alltrim(textOf(t, fLine));
+        const std::string text = rt::alltrim(textOf(t, fText));
+        std::vector<Group>& ofKey = groups[rt::padR(line, 21) + rt::padR(key, 5)];
+        Group* group = nullptr;
+        for (Group& g : ofKey)
+            if (g.row.riskText == text) group = &g;
+        if (group == nullptr) {
+            ofKey.emplace_back();
+            group = &ofKey.back();
+            group->row.line = line;
+            group->row.riskKey = key;
+            group->row.riskText = text;
+        }
+        group->add(cancelled, inMonth, net, gross);
+    }
+    if (progress) progress(total, total);
+
+    std::vector<StatisticsRow> rows;
+    for (const auto& [key, ofKey] : groups)
+        for (const Group& g : ofKey) rows.push_back(g.result());
+    return rows;
+}
+
+std::optional<std::vector<StatisticsRow>> AUSWERTUNG1(const std::string& programFolder,
+                                                      const StatisticsSelection& selection,
+                                                      const customers::DisplayCurrency& currency,
+                                                      const EvaluationProgress& progress) {
+    dbf::DbServer contracts;
+    if (!contracts.open(os::joinPath(programFolder, "Vertrag.dbf"), std::nullopt, true)) return std::nullopt;
+    std::vector<StatisticsRow> rows = AUSWERTUNG1(contracts, selection, currency, progress);
+    contracts.close();
+    return rows;
+}
+
+}  // namespace search

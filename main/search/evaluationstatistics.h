@@ -1,0 +1,87 @@
+#pragma once
+// The contract statistics of the evaluation list (AUSWERTUNG1): for every line of insurance and
+// risk key, the contracts in the chosen state, how many of them are cancelled, how many began in
+// the chosen month (of any year), and the annual net and gross premiums of each of these sets.
+//
+// Computed in memory in one pass over the contract table and handed to the report as rows: no
+// work table is written, so a second run, or another station, never changes what a preview that
+// is still open shows.
+//
+// Selection. State, insurer and broker are compared trimmed and exactly ("Storno" does not take
+// "Stornogefahr", broker "1" not "12"); the pick-list entry "Alle" filters nothing. The line
+// group chooses a range of the number formed by the first two characters of the risk key
+// (riskBounds). Amounts are shown in the display currency: every amount is converted (also to
+// schillings), the gross instalment is multiplied by the payments per year.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dbf {
+class DbServer;
+}
+namespace customers {
+struct DisplayCurrency;
+}
+
+namespace search {
+
+// The pick-list entry that filters nothing.
+inline constexpr std::string_view kAlle = "Alle";
+
+struct StatisticsSelection {
+    int month = 1;  // 1 January ... 12 December
+    std::string state = "Eigen";
+    std::string lineGroup = std::string(kAlle);  // "Krankenversicherer" ... or "Alle"
+    std::string insurer = std::string(kAlle);
+    std::string broker = std::string(kAlle);
+};
+
+// One result row: a line of insurance with one risk key and description.
+struct StatisticsRow {
+    std::string line;      // VERSSPARTE, trimmed
+    std::string riskKey;   // RISIKONR, all five characters (trailing blanks removed)
+    std::string riskText;  // RISIKOBEZ, trimmed
+    std::int64_t contracts = 0;
+    std::int64_t cancelled = 0;
+    std::int64_t inMonth = 0;
+    double netCancelled = 0;
+    double grossCancelled = 0;
+    double netMonth = 0;
+    double grossMonth = 0;
+    double netYear = 0;
+    double grossYear = 0;
+};
+
+// The inclusive range of the two-digit risk number a line group counts: "Bausp..." 23,
+// "Invest..." 22, "Kranken..." 10-19, "Leben..." 20-39, "Sach..." 40-99, anything else 0-99.
+struct RiskBounds {
+    int lowest = 0;
+    int highest = 99;
+};
+RiskBounds riskBounds(std::string_view lineGroup);
+// The number of the first two characters of the trimmed key ("1" gives 1, "A1" gives 0).
+int riskNumber(std::string_view riskKey);
+// Payments per year of a payment mode: "1/2" 2, "1/4" 4, "1/12" 12, any other 1.
+int paymentsPerYear(std::string_view zahlweise);
+
+// Called now and then with the records read and the records of the table.
+using EvaluationProgress = std::function<void(std::uint64_t done, std::uint64_t total)>;
+
+// The rows in the order of line and risk key (as texts), a key's descriptions in the order
+// first met; deleted records are left out. The table's position is left at its end.
+std::vector<StatisticsRow> AUSWERTUNG1(dbf::DbServer& contracts,
+                                       const StatisticsSelection& selection,
+                                       const customers::DisplayCurrency& currency,
+                                       const EvaluationProgress& progress = {});
+// The same over Vertrag.dbf of the folder, opened shared and read-only; nullopt when it cannot
+// be opened.
+std::optional<std::vector<StatisticsRow>> AUSWERTUNG1(const std::string& programFolder,
+                                                      const StatisticsSelection& selection,
+                                                      const customers::DisplayCurrency& currency,
+                                                      const EvaluationProgress& progress = {});
+
+}  // namespace search

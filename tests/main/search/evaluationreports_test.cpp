@@ -1,0 +1,336 @@
+// The printed evaluations over row sets made in the test: the statistics list with its line
+// blocks, totals running on over a page end, the selection and the currency in its frame; the
+// cross-selling summary and its combinations, the most frequent first. For both: a page reached
+// by a jump (pages passed over laid out, not drawn) is the same page as in a full run.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+#include <filesystem>
+
+#include <string>
+#include <vector>
+
+#include "framework/rpprinter.h"
+#include "main/search/rptauswertung1.h"
+#include "main/search/rptauswertung2.h"
+#include "platform/report/pagetarget.h"
+#include "platform/runtime/clock.h"
+
+namespace {
+
+using search::CrossSellingFigures;
+using search::RPTAUSWERTUNG1;
+using search::RPTAUSWERTUNG2;
+using search::StatisticsRow;
+
+report::Recorder fullRun(reports::ReportJob& job) {
+    report::Recorder rec;
+    EXPECT_TRUE(job.record(rec));
+    return rec;
+}
+
+std::vector<std::string> texts(const report::Page& page) {
+    std::vector<std::string> all;
+    for (const report::TextItem& t : page.texts()) all.push_back(t.text);
+    return all;
+}
+
+bool has(const report::Page& page, const std::string& text) {
+    for (const report::TextItem& t : page.texts())
+        if (t.text == text) return true;
+    return false;
+}
+
+std::string withoutLeadingBlanks(const std::string& text) {
+    const auto first = text.find_first_not_of(' ');
+    return first == std::string::npos ? std::string() : text.substr(first);
+}
+
+// The texts on the row of the first text that is `text` (leading blanks aside), from the left,
+// each without its leading blanks.
+std::vector<std::string> rowOf(const report::Page& page, const std::string& text) {
+    int y = -1;
+    for (const report::TextItem& t : page.texts())
+        if (withoutLeadingBlanks(t.text) == text && y < 0) y = t.y;
+    std::vector<std::string> row;
+    for (const report::TextItem& t : page.texts())
+        if (y >= 0 && std::abs(t.y - y) < 20 && !t.text.empty())
+            row.push_back(withoutLeadingBlanks(t.text));
+    return row;
+}
+
+// Runs the report with the device asking for page `page` first: the report passes over the
+// pages before it and the device draws that one page.
+class FromPage : public fw::PageCallbacks {
+public:
+    FromPage(reports::ReportJob& job, long page) : job_(job), page_(page) {}
+    long PRINTSTART(fw::RPPRINTER& d) override { return job_.PRINTSTART(d); }
+    long PRINTSETPAGE(fw::RPPRINTER& d, long) override {
+        reached = job_.PRINTSETPAGE(d, page_);
+        return reached == page_ ? 1 : -1;
+    }
+    long PRINTPAGEHEADER(fw::RPPRINTER& d, bool draw) override {
+        return job_.PRINTPAGEHEADER(d, draw);
+    }
+    long PRINTPAGEBODY(fw::RPPRINTER& d, bool draw) override {
+        job_.PRINTPAGEBODY(d, draw);
+        return -2;
+    }
+    long PRINTPAGEFOOTER(fw::RPPRINTER& d) override { return job_.PRINTPAGEFOOTER(d); }
+    long PRINTEND() override { return job_.PRINTEND(); }
+    long reached = 0;
+
+private:
+    reports::ReportJob& job_;
+    long page_;
+};
+
+report::Recorder jumpTo(reports::ReportJob& job, long page, long& reached) {
+    FromPage jump(job, page);
+    fw::RPPRINTER device(nullptr, jump);
+    reports::setUpDevice(device, job.frame());
+    report::Recorder rec;
+    EXPECT_TRUE(device.run(rec, report::OutputKind::Preview));
+    reached = jump.reached;
+    return rec;
+}
+
+void expectSamePage(const report::Page& a, const report::Page& b) {
+    ASSERT_EQ(a.texts().size(), b.texts().size());
+    for (std::size_t i = 0; i < a.texts().size(); ++i) {
+        const report::TextItem& x = a.texts()[i];
+        const report::TextItem& y = b.texts()[i];
+        EXPECT_EQ(x.text, y.text) << i;
+        EXPECT_EQ(x.x, y.x) << x.text;
+        EXPECT_EQ(x.y, y.y) << x.text;
+        EXPECT_EQ(x.font.bold, y.font.bold) << x.text;
+    }
+    EXPECT_EQ(a.lines().size(), b.lines().size());
+}
+
+// Every page of the report reached by a jump equals the page of the full run; a page beyond the
+// last is not reached.
+void expectJumpsEqualFullRun(reports::ReportJob& job, const report::Recorder& full) {
+    for (long page = full.pageCount(); page >= 1; --page) {
+        SCOPED_TRACE(page);
+        long reached = 0;
+        const report::Recorder one = jumpTo(job, page, reached);
+        EXPECT_EQ(reached, page);
+        ASSERT_EQ(one.pageCount(), 1);
+        expectSamePage(one.page(1), full.page(int(page)));
+    }
+    long reached = 0;
+    const report::Recorder beyond = jumpTo(job, full.pageCount() + 2, reached);
+    EXPECT_EQ(reached, full.pageCount());
+    EXPECT_EQ(beyond.pageCount(), 0);
+}
+
+StatisticsRow row(const std::string& line, const std::string& key, const std::string& text,
+                  std::int64_t contracts, double net) {
+    StatisticsRow r{.line = line, .riskKey = key, .riskText = text};
+    r.contracts = contracts;
+    r.cancelled = 1;
+    r.inMonth = contracts - 1;
+    r.netCancelled = 10;
+    r.grossCancelled = 12;
+    r.netMonth = net / 2;
+    r.grossMonth = net / 2 + 1;
+    r.netYear = net;
+    r.grossYear = net + 5;
+    return r;
+}
+
+class EvaluationReports : public ::testing::Test {
+protected:
+    rt::FixedClock clock_{rt::makeDate(2026, 3, 17), rt::TimeOfDay{9, 30, 0}};
+    rt::ScopedClock guard_{clock_};
+};
+
+TEST_F(EvaluationReports, StatisticsPrintLineBlocksWithTheirTotalsAndTheSelection) {
+    const std::vector<StatisticsRow> rows = {
+        row("Hausrat", "40100", "Hausrat Basis mit sehr langer Bezeichnung", 3, 100.25),
+        row("Hausrat", "40200", "Hausrat Komfort", 2, 200.50),
+        row("Unfall", "45000", "Unfall Einzel", 1, 30),
+    };
+    RPTAUSWERTUNG1 report(nullptr, 0,
+                          {.month = 3, .state = "Eigen", .lineGroup = "Sachversicherer",
+                           .insurer = "Alle", .broker = "V100"},
+                          rows, "EURO");
+    const report::Recorder rec = fullRun(report);
+    ASSERT_EQ(rec.pageCount(), 1);
+    const report::Page& page = rec.page(1);
+    EXPECT_TRUE(has(page, "Vertragsstatistik nach Versicherungssparten"));
+    EXPECT_TRUE(has(page, "Seite 1"));
+    EXPECT_TRUE(has(page, "Sachversicherer"));
+    EXPECT_TRUE(has(page, "V100"));
+    EXPECT_TRUE(has(page, "Vertragsstatus: \"Eigen\""));
+    EXPECT_TRUE(has(page, "Vertragsbeginn im Monat \"März\""));
+    EXPECT_TRUE(has(page, "davon Status \"gekündigt\""));
+    EXPECT_TRUE(has(page, "HAUSRAT"));
+    EXPECT_TRUE(has(page, "UNFALL"));
+    // The description cut to 24 characters.
+    EXPECT_TRUE(has(page, "Hausrat Basis mit sehr l"));
+    EXPECT_EQ(rowOf(page, "40200"),
+              (std::vector<std::string>{"2", "1", "10.00", "12.00", "1", "100.25", "101.25",
+                                        "200.50", "205.50", "40200", "Hausrat Komfort"}));
+    EXPECT_EQ(rowOf(page, "Gesamt Hausrat"),
+              (std::vector<std::string>{"5", "2", "20.00", "24.00", "3", "150.38", "152.38",
+                                        "300.75", "310.75", "Gesamt Hausrat"}));
+    EXPECT_EQ(rowOf(page, "Gesamt Unfall").at(0), "1");
+    EXPECT_TRUE(has(page, "alle Werte in EURO"));
+    EXPECT_TRUE(has(page, "Druck: 17. März 2026"));
+    // The blocks come in the order of the rows: the first line's total before the second.
+    const auto all = texts(page);
+    const auto at = [&](const std::string& t) { return std::find(all.begin(), all.end(), t); };
+    EXPECT_LT(at("Gesamt Hausrat"), at("UNFALL"));
+    EXPECT_LT(at("UNFALL"), at("Gesamt Unfall"));
+}
+
+// The footer names the currency the amounts were converted into.
+TEST_F(EvaluationReports, FooterNamesTheCurrencyUsed) {
+    struct Case {
+        const char* currency;
+        const char* footer;
+    };
+    for (const Case& c : {Case{"EURO", "alle Werte in EURO"}, Case{"DM", "alle Werte in DM"},
+                          Case{"ATS", "alle Werte in ATS"}}) {
+        RPTAUSWERTUNG1 report(nullptr, 0, {}, {}, c.currency);
+        const report::Recorder rec = fullRun(report);
+        ASSERT_EQ(rec.pageCount(), 1);
+        EXPECT_TRUE(has(rec.page(1), c.footer)) << c.currency;
+    }
+}
+
+TEST_F(EvaluationReports, EmptyStatisticsPrintOnePageWithAZeroTotal) {
+    RPTAUSWERTUNG1 report(nullptr, 0, {.month = 7}, {}, "EURO");
+    const report::Recorder rec = fullRun(report);
+    ASSERT_EQ(rec.pageCount(), 1);
+    EXPECT_EQ(rowOf(rec.page(1), "Gesamt "),
+              (std::vector<std::string>{"0", "0", "0.00", "0.00", "0", "0.00", "0.00", "0.00",
+                                        "0.00", "Gesamt "}));
+    EXPECT_TRUE(has(rec.page(1), "Vertragsbeginn im Monat \"Juli\""));
+}
+
+TEST_F(EvaluationReports, StatisticsOverSeveralPagesContinueTheirLineAndJumpLikeAFullRun) {
+    std::vector<StatisticsRow> rows;
+    for (int i = 0; i < 45; ++i)
+        rows.push_back(row("Hausrat", std::to_string(40000 + i), "Risiko " + std::to_string(i), 1,
+                           10));
+    for (int i = 0; i < 30; ++i)
+        rows.push_back(row("Kraftfahrt", std::to_string(50000 + i), "Kfz " + std::to_string(i),
+                           2, 1));
+    RPTAUSWERTUNG1 report(nullptr, 0, {.month = 3}, rows, "DM");
+    const report::Recorder full = fullRun(report);
+    ASSERT_GE(full.pageCount(), 3);
+    // The line running over the page end is headed again and its total counts all its rows.
+    EXPECT_TRUE(has(full.page(2), "HAUSRAT") || has(full.page(2), "KRAFTFAHRT"));
+    int totals = 0;
+    for (int p = 1; p <= full.pageCount(); ++p) {
+        if (has(full.page(p), "Gesamt Hausrat")) {
+            EXPECT_EQ(rowOf(full.page(p), "Gesamt Hausrat").at(0), "45");
+            EXPECT_EQ(rowOf(full.page(p), "Gesamt Hausrat").at(7), "450.00");
+            ++totals;
+        }
+        if (has(full.page(p), "Gesamt Kraftfahrt")) {
+            EXPECT_EQ(rowOf(full.page(p), "Gesamt Kraftfahrt").at(0), "60");
+            ++totals;
+        }
+    }
+    EXPECT_EQ(totals, 2);
+    expectJumpsEqualFullRun(report, full);
+    // Back to page 1 after a later page: the same first page, the same totals.
+    const report::Recorder again = fullRun(report);
+    ASSERT_EQ(again.pageCount(), full.pageCount());
+    expectSamePage(again.page(full.pageCount()), full.page(full.pageCount()));
+}
+
+CrossSellingFigures figures(int combinations) {
+    CrossSellingFigures f;
+    f.customers = 12;
+    f.ownContracts = 20;
+    f.withoutOwn = 4;
+    f.withContracts = {3, 2, 1, 0, 0, 0, 0, 0, 0, 1};
+    f.moreThanTen = 1;
+    const std::string letters = "KLNUHPRWZEBS";
+    for (int i = 0; i < combinations; ++i) {
+        std::string combination;
+        for (int bit = 0; bit < 12; ++bit)
+            if ((i + 1) & (1 << bit)) combination += letters[std::size_t(bit)];
+        f.combinations.emplace_back(combination, 1 + i % 5);
+    }
+    return f;
+}
+
+TEST_F(EvaluationReports, CrossSellingSummaryFirstThenCombinationsMostFrequentFirst) {
+    CrossSellingFigures f = figures(0);
+    f.combinations = {{"H", 2}, {"", 4}, {"HP", 5}, {"L", 2}};
+    RPTAUSWERTUNG2 report(nullptr, 0, f);
+    const report::Recorder rec = fullRun(report);
+    ASSERT_EQ(rec.pageCount(), 2);
+    const report::Page& summary = rec.page(1);
+    EXPECT_TRUE(has(summary, "Cross-Selling Auswertung QUENDOR"));
+    EXPECT_EQ(rowOf(summary, "Gesamtanzahl Kunden/Interessenten:"),
+              (std::vector<std::string>{"Gesamtanzahl Kunden/Interessenten:", "12"}));
+    EXPECT_EQ(rowOf(summary, "Gesamtanzahl Verträge(Eigen):").at(1), "20");
+    EXPECT_EQ(rowOf(summary, "keinen Vertrag"),
+              (std::vector<std::string>{"keinen Vertrag", "-", "4"}));
+    EXPECT_EQ(rowOf(summary, "1 Vertrag").at(2), "3");
+    EXPECT_EQ(rowOf(summary, "10 Verträge").at(2), "1");
+    EXPECT_EQ(rowOf(summary, ">10 Verträge").at(2), "1");
+    EXPECT_FALSE(has(summary, "Vorhandene Spartenkombinationen"));
+    EXPECT_TRUE(has(summary, "Druck: 17. März 2026"));
+
+    const report::Page& list = rec.page(2);
+    std::vector<std::string> printed;
+    for (const std::string& t : texts(list))
+        if (t.rfind("Kombination:", 0) == 0) printed.push_back(t);
+    // Most customers first; equal numbers in the order first met.
+    EXPECT_EQ(printed, (std::vector<std::string>{"Kombination:  (HR)  (PHV) ", "Kombination: ",
+                                                 "Kombination:  (HR) ",
+                                                 "Kombination:  (LV) "}));
+    EXPECT_EQ(rowOf(list, "Kombination:  (HR)  (PHV) ").at(1), "5");
+}
+
+TEST_F(EvaluationReports, CrossSellingWithoutContractsHasAnEmptySecondPage) {
+    RPTAUSWERTUNG2 report(nullptr, 0, CrossSellingFigures{});
+    const report::Recorder rec = fullRun(report);
+    ASSERT_EQ(rec.pageCount(), 2);
+    EXPECT_EQ(rowOf(rec.page(1), "keinen Vertrag").at(2), "0");
+    EXPECT_TRUE(has(rec.page(2), "Vorhandene Spartenkombinationen"));
+    EXPECT_FALSE(has(rec.page(2), "Kombination: "));
+}
+
+// Regression: pages passed over on the way to a later page were not laid out, so a jump in the
+// preview showed the combinations of page 2 again.
+TEST_F(EvaluationReports, CrossSellingPagesReachedByAJumpEqualAFullRun) {
+    RPTAUSWERTUNG2 report(nullptr, 0, figures(120));
+    const report::Recorder full = fullRun(report);
+    ASSERT_GE(full.pageCount(), 4);
+    expectJumpsEqualFullRun(report, full);
+}
+
+// Both reports as real PDF files (kept in build/screenshots for a look).
+TEST_F(EvaluationReports, BothReportsWriteAPdf) {
+    const std::filesystem::path dir =
+        std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()).parent_path() /
+        "screenshots";
+    std::filesystem::create_directories(dir);
+    RPTAUSWERTUNG1 statistics(nullptr, 0, {.month = 3},
+                              {row("Hausrat", "40100", "Hausrat Basis", 3, 100)}, "EURO");
+    RPTAUSWERTUNG2 crossSelling(nullptr, 0, figures(30));
+    struct Case {
+        reports::ReportJob& job;
+        const char* file;
+    };
+    for (const Case& c : {Case{statistics, "evaluation_statistics.pdf"},
+                          Case{crossSelling, "evaluation_crossselling.pdf"}}) {
+        const std::string path = (dir / c.file).string();
+        std::string error;
+        ASSERT_TRUE(c.job.exportPdf(path, &error)) << error;
+        EXPECT_GT(std::filesystem::file_size(path), 1000u) << c.file;
+    }
+}
+
+}  // namespace
