@@ -228,8 +228,7 @@ DLGSEEK_VO::DLGSEEK_VO(gui::Window* owner) : gui::DialogWindow(owner) {
 }
 
 TARVIK_COMMAND_TABLE(DLGSEEK, DLGSEEK_VO, {"PSHSUCHEN", &DLGSEEK::PSHSUCHEN},
-                     {"PSHABBRUCH", &DLGSEEK::PSHABBRUCH},
-                     {"PSHVOLLTEXT", &DLGSEEK::PSHVOLLTEXT})
+                     {"PSHABBRUCH", &DLGSEEK::PSHABBRUCH}, {"PSHVOLLTEXT", &DLGSEEK::PSHVOLLTEXT})
 
 DLGSEEK::DLGSEEK(gui::Window* owner, std::string_view context)
     : DLGSEEK_VO(owner), context_(seekContextOf(context)) {
@@ -242,7 +241,8 @@ DLGSEEK::DLGSEEK(gui::Window* owner, std::string_view context)
     auto* list = control<gui::ListBox>("LSTINDEX");
     const std::vector<std::string> choices = seekIndexChoices(context_);
     for (const std::string& choice : choices) list->addItem(choice);
-    if (context_ == SeekContext::Addresses) control("TXTSUCHENNACH")->setText("Kundensuche nach...");
+    if (context_ == SeekContext::Addresses)
+        control("TXTSUCHENNACH")->setText("Kundensuche nach...");
     // The entry of the server's order; one the list does not have selects the first.
     int entry = startOrder_;
     if (context_ == SeekContext::Contracts) entry = 1;

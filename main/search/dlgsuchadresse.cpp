@@ -242,8 +242,7 @@ DLGSUCHADRESSE_VO::DLGSUCHADRESSE_VO(gui::Window* owner) : gui::DialogWindow(own
 
 // --- DLGSUCHADRESSE ------------------------------------------------------------------------------
 
-TARVIK_COMMAND_TABLE(DLGSUCHADRESSE, DLGSUCHADRESSE_VO,
-                     {"PSHSUCHEN", &DLGSUCHADRESSE::PSHSUCHEN},
+TARVIK_COMMAND_TABLE(DLGSUCHADRESSE, DLGSUCHADRESSE_VO, {"PSHSUCHEN", &DLGSUCHADRESSE::PSHSUCHEN},
                      {"PSHUEBERNEHMEN", &DLGSUCHADRESSE::PSHUEBERNEHMEN},
                      {"PSHABBRECHEN", &DLGSUCHADRESSE::PSHABBRECHEN})
 
@@ -271,8 +270,7 @@ grid::Browser* DLGSUCHADRESSE::BBADRESSEN() const {
 }
 
 void DLGSUCHADRESSE::giveBack() {
-    if (grid::Browser* grid = BBADRESSEN())
-        grid->Use(static_cast<grid::ArrayServer*>(nullptr));
+    if (grid::Browser* grid = BBADRESSEN()) grid->Use(static_cast<grid::ArrayServer*>(nullptr));
     if (hold_ != nullptr) hold_->restore();
 }
 
@@ -430,8 +428,7 @@ bool DLGSUCHADRESSE::ANZEIGEN(std::uint32_t record) {
         return false;
     }
     handedOver_ = record;
-    if (grid::Browser* grid = BBADRESSEN())
-        grid->Use(static_cast<grid::ArrayServer*>(nullptr));
+    if (grid::Browser* grid = BBADRESSEN()) grid->Use(static_cast<grid::ArrayServer*>(nullptr));
     hold_->handOver();
     server_->notify(dbf::Notification::RecordChange);
     endDialog(1);

@@ -165,9 +165,9 @@ std::string notFoundText(AddressCriterion criterion, std::string_view text) {
 }
 
 std::vector<grid::ArrayField> addressHitStructure() {
-    return {{"Record", 'N', 7, 0},   {"AdressNr", 'C', 6, 0},  {"Anrede", 'C', 11, 0},
-            {"NName", 'C', 15, 0},   {"VName", 'C', 30, 0},    {"Funktion", 'C', 20, 0},
-            {"Strasse", 'C', 35, 0}, {"PLZ", 'C', 5, 0},       {"Ort", 'C', 30, 0},
+    return {{"Record", 'N', 7, 0},   {"AdressNr", 'C', 6, 0}, {"Anrede", 'C', 11, 0},
+            {"NName", 'C', 15, 0},   {"VName", 'C', 30, 0},   {"Funktion", 'C', 20, 0},
+            {"Strasse", 'C', 35, 0}, {"PLZ", 'C', 5, 0},      {"Ort", 'C', 30, 0},
             {"EMail", 'C', 50, 0}};
 }
 

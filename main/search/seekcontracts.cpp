@@ -74,8 +74,8 @@ std::string choiceNumber(std::string_view line) {
 
 std::string addressLine(dbf::DbServer& addresses) {
     return field(addresses, "ADRESSNR") + "  " + rt::trim(field(addresses, "VNAME")) + " " +
-           rt::trim(field(addresses, "NNAME")) + " " + rt::trim(field(addresses, "STRASSE")) +
-           " " + rt::trim(field(addresses, "PLZ")) + " " + rt::trim(field(addresses, "ORT"));
+           rt::trim(field(addresses, "NNAME")) + " " + rt::trim(field(addresses, "STRASSE")) + " " +
+           rt::trim(field(addresses, "PLZ")) + " " + rt::trim(field(addresses, "ORT"));
 }
 
 std::vector<std::string> nameLines(dbf::DbServer& addresses, std::string_view text) {

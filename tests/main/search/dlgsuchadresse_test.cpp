@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QTableView>
+#include <QWidget>
 
 #include <set>
 
@@ -151,6 +153,10 @@ TEST_F(CustomerSearch, SeveralHitsAreListedAndTheChosenRowTaken) {
         d.CAPTIONCLICK({&grid, 0, 4});
         EXPECT_EQ(rt::trim(grid.cellText(1, 8)), "Berit@Quapp.de");
 
+        const QString shots = QCoreApplication::applicationDirPath() + "/../screenshots";
+        QDir().mkpath(shots);
+        EXPECT_TRUE(d.frameWidget()->grab().save(shots + "/dlgsuchadresse_list.png"));
+
         selectRow(d, 3);
         EXPECT_TRUE(d.control("PSHUEBERNEHMEN")->isEnabled());
         EXPECT_EQ(rt::trim(grid.cellText(3, 3)), "Peterus");
@@ -163,15 +169,16 @@ TEST_F(CustomerSearch, SeveralHitsAreListedAndTheChosenRowTaken) {
 TEST_F(CustomerSearch, NoCriterionAndNoHitAreTold) {
     open();
     gui::test::ModalScript script;
-    script.expectDialog("DLGSUCHADRESSE",
-                        [](gui::DialogWindow& d) {
-                            auto& s = dynamic_cast<DLGSUCHADRESSE&>(d);
-                            s.PSHSUCHEN();
-                            s.control("SLEORT")->setText("Atlantis");
-                            s.PSHSUCHEN();
-                            EXPECT_FALSE(s.isEnded());
-                            s.PSHABBRECHEN();
-                        })
+    script
+        .expectDialog("DLGSUCHADRESSE",
+                      [](gui::DialogWindow& d) {
+                          auto& s = dynamic_cast<DLGSUCHADRESSE&>(d);
+                          s.PSHSUCHEN();
+                          s.control("SLEORT")->setText("Atlantis");
+                          s.PSHSUCHEN();
+                          EXPECT_FALSE(s.isEnded());
+                          s.PSHABBRECHEN();
+                      })
         .expectBox(gui::BoxAnswer::Ok, "Bitte geben Sie zuerst ein Suchkriterium ein!")
         .expectBox(gui::BoxAnswer::Ok, "Der von Ihnen gesuchte Ort «Atlantis» wurde nicht");
     window_->DATENSATZSUCHEN();
@@ -224,15 +231,16 @@ TEST_F(CustomerSearch, RecordLockedElsewhereIsRefused) {
     const std::uint32_t start = server.recNo();
     const auto other = lockElsewhere(people_.berit, "Adressen.dbf");
     gui::test::ModalScript script;
-    script.expectDialog("DLGSUCHADRESSE",
-                        [](gui::DialogWindow& d) {
-                            auto& s = dynamic_cast<DLGSUCHADRESSE&>(d);
-                            s.control("SLEEMAIL")->setText("BERIT");
-                            s.PSHSUCHEN();
-                            EXPECT_FALSE(s.isEnded()) << "another row can be chosen";
-                            EXPECT_EQ(s.handedOver(), 0u);
-                            s.PSHABBRECHEN();
-                        })
+    script
+        .expectDialog("DLGSUCHADRESSE",
+                      [](gui::DialogWindow& d) {
+                          auto& s = dynamic_cast<DLGSUCHADRESSE&>(d);
+                          s.control("SLEEMAIL")->setText("BERIT");
+                          s.PSHSUCHEN();
+                          EXPECT_FALSE(s.isEnded()) << "another row can be chosen";
+                          EXPECT_EQ(s.handedOver(), 0u);
+                          s.PSHABBRECHEN();
+                      })
         .expectBox(gui::BoxAnswer::Ok,
                    "Der Kundensatz von  Quappendorf Berit\r\nwird durch einen anderen Benutzer "
                    "gesperrt! \r\nEine Bearbeitung ist derzeit nicht möglich.");

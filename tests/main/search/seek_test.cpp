@@ -108,9 +108,8 @@ TEST_F(SeekBroker, FindsTheFirstNumberBeginningWithTheText) {
     // In another order than the list offers, the one entry is chosen and its order set.
     w.DB()->setOrder(3);
     gui::test::ModalScript script;
-    seekStep(script, "12", 0, [](DLGSEEK& d) {
-        EXPECT_EQ(d.control<gui::ListBox>("LSTINDEX")->currentItem(), 0);
-    });
+    seekStep(script, "12", 0,
+             [](DLGSEEK& d) { EXPECT_EQ(d.control<gui::ListBox>("LSTINDEX")->currentItem(), 0); });
     w.DATENSATZSUCHEN();
     EXPECT_EQ(rt::trim(w.DB()->fieldGet("VERMITTNR").asString()), "1200");
     EXPECT_EQ(w.DB()->order(), 1);
@@ -135,9 +134,8 @@ TEST_F(SeekCalendar, SeeksTheDayTyped) {
     DTATERMIN& w = open();
     const rt::Date today = w.dayTable().fieldGet("TAG").asDate();
     gui::test::ModalScript script;
-    seekStep(script, "20.03.2026", 0, [](DLGSEEK& d) {
-        EXPECT_EQ(entries(d), std::vector<std::string>{"Datum"});
-    });
+    seekStep(script, "20.03.2026", 0,
+             [](DLGSEEK& d) { EXPECT_EQ(entries(d), std::vector<std::string>{"Datum"}); });
     w.DATENSATZSUCHEN();
     EXPECT_EQ(w.dayTable().fieldGet("TAG").asDate(), date(2026, 3, 20));
 
@@ -161,12 +159,11 @@ protected:
         build(12, 3, 40);
         // A policy number shared by three customers' contracts, one of them stored in small
         // letters, a plate, and a contract whose customer is gone.
-        testdata::appendContracts(
-            folder_, {contract(customers_[4].number, "QX-777-A", "B-ZZ 100"),
-                      contract(customers_[2].number, "QX-777-B", ""),
-                      contract(customers_[6].number, "qx-777-c", ""),
-                      contract(customers_[8].number, "SOLO-1", ""),
-                      contract("999999", "WAISE-1", "")});
+        testdata::appendContracts(folder_, {contract(customers_[4].number, "QX-777-A", "B-ZZ 100"),
+                                            contract(customers_[2].number, "QX-777-B", ""),
+                                            contract(customers_[6].number, "qx-777-c", ""),
+                                            contract(customers_[8].number, "SOLO-1", ""),
+                                            contract("999999", "WAISE-1", "")});
         openWindow();
         server_ = page_server();
     }
@@ -179,9 +176,7 @@ protected:
                 {"V_NR", rt::Value(900.0)}};
     }
     dbf::DbServer* page_server() const { return window_->DB(); }
-    std::string shownCustomer() const {
-        return server_->fieldGet("ADRESSNR").asString();
-    }
+    std::string shownCustomer() const { return server_->fieldGet("ADRESSNR").asString(); }
     // The list of matches answered: line `line` (1-based) taken, or 0 for "Abbruch".
     void answerList(gui::test::ModalScript& script, int line, std::vector<std::string>* shown) {
         script.expectDialog("DLGAUSWAHL", [line, shown](gui::DialogWindow& d) {

@@ -58,9 +58,8 @@ TEST_F(SeekContractRules, ListHoldsTheFirstHundredMatches) {
         rows.push_back(row("200001", "LIM-" + n, "HH-LIM " + n));
     }
     testdata::appendContracts(folder_, rows);
-    const search::ContractMatches matches =
-        search::findContracts(open(search::ContractKey::Place), search::ContractKey::Place,
-                              "hh-lim");
+    const search::ContractMatches matches = search::findContracts(
+        open(search::ContractKey::Place), search::ContractKey::Place, "hh-lim");
     ASSERT_EQ(matches.lines.size(), search::kContractListLimit);
     EXPECT_EQ(matches.firstAddress, "200001");
     EXPECT_EQ(contracts_.recNo(), matches.first);

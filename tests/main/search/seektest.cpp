@@ -8,8 +8,7 @@
 
 namespace seektest {
 
-std::uint32_t appendRow(const std::string& folder, const std::string& table,
-                        const Fields& fields) {
+std::uint32_t appendRow(const std::string& folder, const std::string& table, const Fields& fields) {
     dbf::DbServer t;
     EXPECT_TRUE(t.open(folder + table)) << table;
     if (const schema::TableDecl* decl = schema::findTable(table))

@@ -16,8 +16,7 @@ using Fields = std::map<std::string, rt::Value>;
 
 // Appends a row to the table of the folder, every index the schema declares for it (and the
 // folder holds) kept up to date. The new record's number.
-std::uint32_t appendRow(const std::string& folder, const std::string& table,
-                        const Fields& fields);
+std::uint32_t appendRow(const std::string& folder, const std::string& table, const Fields& fields);
 
 // The people of the customer search, appended after the builder's customers:
 //   Annegret Quappendorf, partner Peterus with her surname, "am Ringwall 3", "annegret@quapp.de"
