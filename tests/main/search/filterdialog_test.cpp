@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QWidget>
+
 #include <string>
 #include <tuple>
 #include <vector>
@@ -174,6 +178,9 @@ TEST_F(FilterDialog, AppliesOffersAndRemovesStoredFilters) {
         EXPECT_EQ(list(d).itemText(list(d).currentItem()), "Ortsfilter");
         EXPECT_EQ(d.control("MLEFILTER")->text(), townFilter);
         EXPECT_EQ(d.control("TXTFILTERCOUNT")->text(), rt::padL(std::to_string(passing), 5));
+        const QString folder = QCoreApplication::applicationDirPath() + "/../screenshots";
+        QDir().mkpath(folder);
+        EXPECT_TRUE(d.frameWidget()->grab().save(folder + "/address_filter_dialog.png"));
         click(d, "PSHFILTERDESELECT");
         click(d, "PSHFILTERAUFHEBEN");
     });
