@@ -219,6 +219,9 @@ TEST_F(SelectionDialog, BuilderSavesOnlyATestedCondition) {
         auto* save = d.control<gui::PushButton>("PSHSELEKTION");
         EXPECT_FALSE(save->isEnabled());
         choose("CMBVERTRAG", "Storno");
+        // The blank broker adds no clause (it would take every contract).
+        choose("CMBVERMITTLER", " ");
+        EXPECT_EQ(b.condition(), "ALLTRIM(VERTRAG) == \"Storno\"");
         // A joiner first in a row, a field, a comparison and a typed value.
         choose("CMBUNDODER1", "Und");
         choose("CMBFELD1", "Beginn");
