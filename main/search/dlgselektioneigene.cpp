@@ -12,6 +12,7 @@
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/combobox.h"
 #include "platform/gui/modaldriver.h"
+#include "platform/os/files.h"
 #include "platform/runtime/strings.h"
 
 namespace search {
@@ -250,12 +251,13 @@ void DLGSELEKTIONEIGENE::PSHTEST() {
         info(title, "Bitte stellen Sie zuerst eine Selektion zusammen.");
         return;
     }
-    std::size_t width = 200;
-    {
+    std::size_t width = 0;
+    if (os::fileExists(folder_ + kFilterTable)) {
         dbf::DbServer filters;
         if (filters.open(folder_ + kFilterTable, /*shared=*/true, /*readOnly=*/true))
             width = storedExpressionWidth(filters, StoredKind::Selection);
     }
+    if (width == 0) width = 200;  // the field's width in the table's structure
     if (rt::length(condition) > width) {
         info(title, "Die Selektion ist mit " + std::to_string(rt::length(condition)) +
                         " Zeichen zu lang; gespeichert werden können höchstens " +
@@ -263,7 +265,8 @@ void DLGSELEKTIONEIGENE::PSHTEST() {
         return;
     }
     dbf::DbServer contracts;
-    if (!contracts.open(folder_ + kContractTable, /*shared=*/true, /*readOnly=*/true)) {
+    if (!os::fileExists(folder_ + kContractTable) ||
+        !contracts.open(folder_ + kContractTable, /*shared=*/true, /*readOnly=*/true)) {
         info(title, "Die Vertragsdatei 'Vertrag.dbf' konnte nicht geöffnet werden.");
         return;
     }
@@ -289,7 +292,7 @@ void DLGSELEKTIONEIGENE::PSHSELEKTION() {
         return;
     }
     dbf::DbServer filters;
-    if (!filters.open(folder_ + kFilterTable)) {
+    if (!os::fileExists(folder_ + kFilterTable) || !filters.open(folder_ + kFilterTable)) {
         gui::errorBox(this, title, "Die Datei 'Filter.dbf' konnte nicht geöffnet werden.");
         return;
     }

@@ -273,7 +273,8 @@ SelectionResult runContractSelection(dbf::DbServer& addresses, const std::string
         return failure(SelectionOutcome::Failed, "Die Adressdatei ist nicht geöffnet.");
 
     dbf::DbServer contracts;
-    if (!contracts.open(programFolder + kContractTable))
+    const std::string contractPath = files().resolve(programFolder + kContractTable);
+    if (!files().exists(contractPath) || !contracts.open(contractPath))
         return failure(SelectionOutcome::Failed,
                        "Die Vertragsdatei 'Vertrag.dbf' konnte nicht geöffnet werden.");
     if (const std::optional<rt::CompileError> error =

@@ -167,10 +167,14 @@ TEST_F(SelectionDialog, RunsThatEndWithoutReopening) {
         const std::uint32_t other = store("Storno", search::standardClause(
                                                         search::StandardField::State, "Storno").text);
         std::set<std::string> before = selected();
-        std::unique_ptr<dbf::DbServer> holder;
+        // A customer window showing the selection (as on another station).
+        std::unique_ptr<DTAADRESS> holder;
         if (c.holdSelection) {
-            holder = std::make_unique<dbf::DbServer>();
-            ASSERT_TRUE(holder->open(file("AdrTemp.dbf")));
+            GETSETGLOBAL("ADRTEMP", true);
+            holder = std::make_unique<DTAADRESS>(nullptr, rt::Value(1));
+            holder->show();
+            GETSETGLOBAL("ADRTEMP", false);
+            ASSERT_TRUE(holder->selectionMode());
         }
         gui::test::ModalScript script;
         bool stillOpen = false;
@@ -200,8 +204,9 @@ TEST_F(SelectionDialog, RunsThatEndWithoutReopening) {
         } else {
             EXPECT_EQ(selected(), before);
         }
-        // The window's table is in number order afterwards and shows the same customer.
+        // The window's table is in number order afterwards.
         EXPECT_EQ(window_->DB()->order(), 1);
+        if (holder) holder->destroy();
     }
 }
 
@@ -219,6 +224,9 @@ TEST_F(SelectionDialog, BuilderSavesOnlyATestedCondition) {
         auto* save = d.control<gui::PushButton>("PSHSELEKTION");
         EXPECT_FALSE(save->isEnabled());
         choose("CMBVERTRAG", "Storno");
+        // The blank broker adds no clause (it would take every contract).
+        choose("CMBVERMITTLER", " ");
+        EXPECT_EQ(b.condition(), "ALLTRIM(VERTRAG) == \"Storno\"");
         // A joiner first in a row, a field, a comparison and a typed value.
         choose("CMBUNDODER1", "Und");
         choose("CMBFELD1", "Beginn");
