@@ -1124,8 +1124,10 @@ void TABADRESS1::SKIPNEXT() {
 }
 
 void TABADRESS1::DATENSATZSUCHEN() {
-    // The search dialog comes with the search subsystem; it positions this page's table.
+    // The search positions this page's table; a hit handed over clears the filter the page
+    // had, so the list and the menu item follow what the search left.
     shell::runDialog("DLGSUCHADRESSE", this);
+    showActiveFilter();
 }
 
 void TABADRESS1::DATENSATZNEU() {
@@ -1467,6 +1469,13 @@ void TABADRESS1::DATEIFILTER() {
     // However the dialog ends, the list and its shown entry follow what it left on the server.
     shell::runDialog("DLGFILTERAUSWAHL", this);
     fillFilterList();
+    showActiveFilter();
+    server->notify(dbf::Notification::RecordChange);
+}
+
+void TABADRESS1::showActiveFilter() {
+    dbf::DbServer* server = db();
+    if (server == nullptr || !server->used()) return;
     auto* filters = control<gui::ComboBox>("CMBFILTER");
     int shown = filters->findItem(kAllRecords);
     if (server->hasFilter()) {
@@ -1481,7 +1490,6 @@ void TABADRESS1::DATEIFILTER() {
     filters->setCurrentItem(shown);
     nFilters_ = static_cast<int>(server->countVisible());
     showFilterSet(server->hasFilter());
-    server->notify(dbf::Notification::RecordChange);
 }
 
 void TABADRESS1::EDITFOCUSCHANGE(const gui::FocusChangeEvent& event) {

@@ -176,6 +176,10 @@ private:
     // The menu item "&Filter setzen" checked and its toolbar button pressed while a filter is set.
     void showFilterSet(bool set);
     void fillFilterList();
+    // The filter list's entry, the count and the menu item after a dialog set or cleared the
+    // server's filter: the entry with exactly that expression, none when the filter is not
+    // offered, " alle Datensätze" without a filter.
+    void showActiveFilter();
 
     std::unique_ptr<dbf::DbServer> links_;
     std::string linkMemory_;  // the address the links dialog remembered for the next link

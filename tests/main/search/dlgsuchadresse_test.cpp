@@ -18,6 +18,9 @@
 #include "main/customers/dtaadress.h"
 #include "main/customers/tabadress1.h"
 #include "main/search/dlgsuchadresse.h"
+#include "framework/mendata.h"
+#include "platform/gui/combobox.h"
+#include "platform/gui/menu.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/grid/browser.h"
 #include "platform/gui/modalscript.h"
@@ -182,6 +185,23 @@ TEST_F(CustomerSearch, NoCriterionAndNoHitAreTold) {
         .expectBox(gui::BoxAnswer::Ok, "Bitte geben Sie zuerst ein Suchkriterium ein!")
         .expectBox(gui::BoxAnswer::Ok, "Der von Ihnen gesuchte Ort «Atlantis» wurde nicht");
     window_->DATENSATZSUCHEN();
+}
+
+// A hand-over clears the filter the page had: its filter list and menu item say so.
+TEST_F(CustomerSearch, HandOverShowsTheFilterCleared) {
+    dbf::DbServer& server = open();
+    ASSERT_TRUE(server.setFilter("KENNZ = \"K\"", dbf::ExprScope::Stored));
+    gui::Menu* menu = window_->menu();
+    menu->setItemChecked(fw::mendata::DATEIFILTER, true);
+    gui::test::ModalScript script;
+    search(script, [](DLGSUCHADRESSE& d) {
+        type(d, "SLENACHNAME", "meyerhaus");
+        click(d, "PSHSUCHEN");
+    });
+    expectShown(people_.berit);
+    EXPECT_FALSE(server.hasFilter());
+    EXPECT_FALSE(menu->isItemChecked(fw::mendata::DATEIFILTER));
+    EXPECT_EQ(page().control<gui::ComboBox>("CMBFILTER")->text(), " alle Datensätze");
 }
 
 // Every way out without a hand-over puts back what the search changed.
