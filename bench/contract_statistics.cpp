@@ -30,10 +30,9 @@
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    std::string folder = argc > 1 ? argv[1]
-                                  : (std::filesystem::temp_directory_path() /
-                                     "tarvik_contract_statistics")
-                                        .string();
+    std::string folder =
+        argc > 1 ? argv[1]
+                 : (std::filesystem::temp_directory_path() / "tarvik_contract_statistics").string();
     if (folder.back() != '/') folder += '/';
     std::filesystem::create_directories(folder);
 
@@ -63,8 +62,7 @@ int main(int argc, char** argv) {
     ats.code = "ATS";
     statistics("statistics_ats", all, ats);
     statistics("statistics_narrow",
-               {.month = 3, .state = "Eigen", .lineGroup = "Krankenversicherer",
-                .broker = "V101"},
+               {.month = 3, .state = "Eigen", .lineGroup = "Krankenversicherer", .broker = "V101"},
                euro);
 
     start = bench::Clock::now();

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "platform/dbf/dbserver.h"
+#include "platform/os/files.h"
 #include "platform/os/paths.h"
 #include "platform/runtime/strings.h"
 
@@ -19,12 +20,12 @@ struct Letter {
 
 // In the order the report prints a combination's lines.
 constexpr Letter kLetters[] = {
-    {"KRANKEN-PKV", 'K', " (PKV) "},        {"LEBEN", 'L', " (LV) "},
-    {"RENTE-PRIVAT", 'N', " (RENTE) "},     {"UNFALL", 'U', " (UV) "},
-    {"HAUSRAT", 'H', " (HR) "},             {"HAFTPFLICHT", 'P', " (PHV) "},
-    {"RECHTSSCHUTZ", 'R', " (RS) "},        {"WOHNGEBÄUDE", 'W', " (WOHNG) "},
-    {"KRAFTFAHRT", 'Z', " (KFZ) "},         {"REISEKRANKEN", 'E', " (REISEK) "},
-    {"BERUFSUNFÄHIGKEIT", 'B', " (BU) "},   {nullptr, 'S', " (ANDERE) "},
+    {"KRANKEN-PKV", 'K', " (PKV) "},      {"LEBEN", 'L', " (LV) "},
+    {"RENTE-PRIVAT", 'N', " (RENTE) "},   {"UNFALL", 'U', " (UV) "},
+    {"HAUSRAT", 'H', " (HR) "},           {"HAFTPFLICHT", 'P', " (PHV) "},
+    {"RECHTSSCHUTZ", 'R', " (RS) "},      {"WOHNGEBÄUDE", 'W', " (WOHNG) "},
+    {"KRAFTFAHRT", 'Z', " (KFZ) "},       {"REISEKRANKEN", 'E', " (REISEK) "},
+    {"BERUFSUNFÄHIGKEIT", 'B', " (BU) "}, {nullptr, 'S', " (ANDERE) "},
 };
 
 std::string textOf(dbf::DbServer& table, int pos) {
@@ -103,9 +104,10 @@ CrossSellingFigures crossSellingFigures(dbf::DbServer& t, const EvaluationProgre
 
 std::optional<CrossSellingFigures> crossSellingFigures(const std::string& programFolder,
                                                        const EvaluationProgress& progress) {
+    // A missing table is told by the caller, not as an error of the table layer.
+    const std::string table = os::joinPath(programFolder, "Vertrag.dbf");
     dbf::DbServer contracts;
-    if (!contracts.open(os::joinPath(programFolder, "Vertrag.dbf"), std::nullopt, true))
-        return std::nullopt;
+    if (!os::fileExists(table) || !contracts.open(table, std::nullopt, true)) return std::nullopt;
     CrossSellingFigures f = crossSellingFigures(contracts, progress);
     contracts.close();
     return f;

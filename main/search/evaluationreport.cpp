@@ -4,8 +4,8 @@
 
 namespace search {
 
-EvaluationReport::EvaluationReport(gui::Window* owner, reports::JobFrame frame,
-                                   std::string title, double rightEdge)
+EvaluationReport::EvaluationReport(gui::Window* owner, reports::JobFrame frame, std::string title,
+                                   double rightEdge)
     : ReportJob(owner, std::move(frame)), title_(std::move(title)), rightEdge_(rightEdge) {}
 
 void EvaluationReport::rewind() {

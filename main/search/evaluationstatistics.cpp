@@ -5,6 +5,7 @@
 
 #include "main/customers/portfoliototals.h"
 #include "platform/dbf/dbserver.h"
+#include "platform/os/files.h"
 #include "platform/os/paths.h"
 #include "platform/runtime/number.h"
 #include "platform/runtime/strings.h"
@@ -166,8 +167,10 @@ std::optional<std::vector<StatisticsRow>> AUSWERTUNG1(const std::string& program
                                                       const StatisticsSelection& selection,
                                                       const customers::DisplayCurrency& currency,
                                                       const EvaluationProgress& progress) {
+    // A missing table is told by the caller, not as an error of the table layer.
+    const std::string table = os::joinPath(programFolder, "Vertrag.dbf");
     dbf::DbServer contracts;
-    if (!contracts.open(os::joinPath(programFolder, "Vertrag.dbf"), std::nullopt, true)) return std::nullopt;
+    if (!os::fileExists(table) || !contracts.open(table, std::nullopt, true)) return std::nullopt;
     std::vector<StatisticsRow> rows = AUSWERTUNG1(contracts, selection, currency, progress);
     contracts.close();
     return rows;

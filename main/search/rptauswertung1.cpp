@@ -36,11 +36,9 @@ void rules(fw::RPPRINTER& d, double top, double bottom, std::initializer_list<do
 
 RPTAUSWERTUNG1::RPTAUSWERTUNG1(gui::Window* owner, int mode, StatisticsSelection selection,
                                std::vector<StatisticsRow> rows, std::string currency)
-    : EvaluationReport(owner,
-                       {.jobName = "rptAuswertung1",
-                        .title = "Report Auswertung1",
-                        .landscape = true},
-                       "Vertragsstatistik nach Versicherungssparten", kRight),
+    : EvaluationReport(
+          owner, {.jobName = "rptAuswertung1", .title = "Report Auswertung1", .landscape = true},
+          "Vertragsstatistik nach Versicherungssparten", kRight),
       selection_(std::move(selection)),
       rows_(std::move(rows)),
       currency_(std::move(currency)) {

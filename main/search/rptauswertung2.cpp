@@ -49,10 +49,10 @@ void RPTAUSWERTUNG2::drawSummary(fw::RPPRINTER& d) {
     distribution(row, "keinen Vertrag", f.withoutOwn);
     for (int n = 1; n <= 10; ++n) {
         const std::string number = std::to_string(n);
-        distribution(d.NEXTPROW(),
-                     std::string(3 - number.size(), ' ') + number +
-                         (n == 1 ? " Vertrag" : " Verträge"),
-                     f.withContracts[std::size_t(n - 1)]);
+        distribution(
+            d.NEXTPROW(),
+            std::string(3 - number.size(), ' ') + number + (n == 1 ? " Vertrag" : " Verträge"),
+            f.withContracts[std::size_t(n - 1)]);
     }
     distribution(d.NEXTPROW(), ">10 Verträge", f.moreThanTen);
 }
@@ -77,8 +77,7 @@ long RPTAUSWERTUNG2::PRINTPAGEBODY(fw::RPPRINTER& d, bool) {
         }
         const auto& [letters, count] = combinations[next_ - 1];
         const double row = d.NEXTPROW() + 0.2;
-        d.DRAWTEXT(row, 0.1, combinationText(letters), {}, 17.4, 0, gui::colors::black, {},
-                   true);
+        d.DRAWTEXT(row, 0.1, combinationText(letters), {}, 17.4, 0, gui::colors::black, {}, true);
         d.DRAWTEXT(row, 16, std::to_string(count), {}, 1.5, 2, gui::colors::black, {}, true);
         ++next_;
         placed = true;

@@ -42,10 +42,10 @@ struct Row {
 class Evaluation : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder_ = (std::filesystem::temp_directory_path() /
-                   ("evaluation_" + std::to_string(::getpid())))
-                      .string() +
-                  "/";
+        folder_ =
+            (std::filesystem::temp_directory_path() / ("evaluation_" + std::to_string(::getpid())))
+                .string() +
+            "/";
         testdata::buildCustomerData(folder_, {.customers = 3});
     }
     void TearDown() override { std::filesystem::remove_all(folder_); }
@@ -99,16 +99,31 @@ TEST_F(Evaluation, StatisticsGroupLineKeyAndDescriptionWithHandComputedFigures) 
         {.begin = rt::makeDate(1998, 3, 1)},
         // Kept in DM: 195.58 DM are 100.00 EUR, 19.56 DM half-yearly 20.00 EUR; cancelled;
         // began on the last day of March of another year.
-        {.currency = "DEM", .net = 195.58, .instalment = 19.56, .mode = "1/2",
-         .begin = rt::makeDate(2004, 3, 31), .cancelled = true},
+        {.currency = "DEM",
+         .net = 195.58,
+         .instalment = 19.56,
+         .mode = "1/2",
+         .begin = rt::makeDate(2004, 3, 31),
+         .cancelled = true},
         // Same key, other description: a row of its own; yearly payment, April.
-        {.text = "Hausrat Komfort", .net = 50, .instalment = 50, .mode = "jährlich",
+        {.text = "Hausrat Komfort",
+         .net = 50,
+         .instalment = 50,
+         .mode = "jährlich",
          .begin = rt::makeDate(2020, 4, 15)},
         // Health, quarterly, no start date.
-        {.line = "Kranken-PKV", .key = "10500", .text = "Vollversicherung", .net = 300,
-         .instalment = 30, .mode = "1/4"},
+        {.line = "Kranken-PKV",
+         .key = "10500",
+         .text = "Vollversicherung",
+         .net = 300,
+         .instalment = 30,
+         .mode = "1/4"},
         // The same key under another line is that line's row, not added to the first.
-        {.line = "Unfall", .key = "40100", .text = "Hausrat Basis", .net = 7, .instalment = 7,
+        {.line = "Unfall",
+         .key = "40100",
+         .text = "Hausrat Basis",
+         .net = 7,
+         .instalment = 7,
          .mode = ""},
         // Other states, and a deleted contract, are not counted.
         {.state = "Fremd"},
@@ -185,7 +200,7 @@ TEST_F(Evaluation, StateInsurerAndBrokerSelectExactly) {
 
 // The line group counts the risk keys whose first two characters lie in its range.
 TEST_F(Evaluation, LineGroupsCountTheirRiskKeys) {
-    const std::vector<std::string> keys = {"10500", "19999", "1",     "A1",   "22000",
+    const std::vector<std::string> keys = {"10500", "19999", "1",     "A1",    "22000",
                                            "23000", "25000", "39999", "40000", "99000"};
     std::vector<Row> rows;
     for (const std::string& k : keys) rows.push_back({.key = k, .text = "R" + k});
@@ -264,8 +279,7 @@ TEST_F(Evaluation, CrossSellingCountsCustomersAndTheirCombinations) {
     EXPECT_EQ(f.moreThanTen, 1);
     EXPECT_EQ(f.withoutOwn, 1);
     using Combination = std::pair<std::string, std::int64_t>;
-    const std::vector<Combination> expected = {
-        {"HP", 2}, {"H", 1}, {"", 1}, {"BEKNSUWZ", 1}};
+    const std::vector<Combination> expected = {{"HP", 2}, {"H", 1}, {"", 1}, {"BEKNSUWZ", 1}};
     EXPECT_EQ(f.combinations, expected);
     EXPECT_EQ(search::combinationText("HP"), "Kombination:  (HR)  (PHV) ");
     EXPECT_EQ(search::combinationText(""), "Kombination: ");

@@ -68,9 +68,9 @@ protected:
                                           {{"Gesell", 'C', 15, 0}, {"Sparte", 'C', 6, 0}}));
         dbf::DbServer t;
         ASSERT_TRUE(t.open(folder_ + "GesTemp.dbf", false));
-        for (auto [name, category] : {std::pair{"Gamma", "Bausp"}, std::pair{"Alpha", "LV"},
-                                      std::pair{"Delta", "Sach"}, std::pair{"Alpha", "KV"},
-                                      std::pair{"Beta", "LV"}}) {
+        for (auto [name, category] :
+             {std::pair{"Gamma", "Bausp"}, std::pair{"Alpha", "LV"}, std::pair{"Delta", "Sach"},
+              std::pair{"Alpha", "KV"}, std::pair{"Beta", "LV"}}) {
             ASSERT_TRUE(t.append());
             t.fieldPut("Gesell", rt::Value(name));
             t.fieldPut("Sparte", rt::Value(category));
@@ -221,6 +221,27 @@ TEST_F(EvaluationDialogs, ADoubleClickOnTheCrossSellingRowShowsItsReport) {
     }
     EXPECT_EQ(pages, 2);
     EXPECT_EQ(list.selectedEvaluation(), 2);
+    EXPECT_TRUE(list.isEnabled());
+}
+
+// Without a contract table the evaluation says so and opens no report.
+TEST_F(EvaluationDialogs, AMissingContractTableIsToldAndNoReportOpens) {
+    std::ofstream(folder_ + "QDCS.txt") << "";
+    main_->DATEIAUSWERTUNGEN();
+    ASSERT_EQ(lists().size(), 1u);
+    DLGAUSWERTUNGEN& list = *lists()[0];
+    std::filesystem::remove(folder_ + "Vertrag.dbf");
+    gui::test::ModalScript script;
+    script.expectBox(gui::BoxAnswer::Ok, "Vertrag.dbf")
+        .expectBox(gui::BoxAnswer::Ok, "Vertrag.dbf");
+    choose(list, 2);
+    list.PSHAUSFUEHREN();
+    choose(list, 1);
+    list.PSHAUSFUEHREN();
+    DLGAUSWERTUNGDATUM* selection = selectionOf(list);
+    ASSERT_NE(selection, nullptr);
+    selection->PSHOK();
+    EXPECT_TRUE(selection->isVisible());  // the selection stays for another try
     EXPECT_TRUE(list.isEnabled());
 }
 

@@ -155,8 +155,11 @@ TEST_F(EvaluationReports, StatisticsPrintLineBlocksWithTheirTotalsAndTheSelectio
         row("Unfall", "45000", "Unfall Einzel", 1, 30),
     };
     RPTAUSWERTUNG1 report(nullptr, 0,
-                          {.month = 3, .state = "Eigen", .lineGroup = "Sachversicherer",
-                           .insurer = "Alle", .broker = "V100"},
+                          {.month = 3,
+                           .state = "Eigen",
+                           .lineGroup = "Sachversicherer",
+                           .insurer = "Alle",
+                           .broker = "V100"},
                           rows, "EURO");
     const report::Recorder rec = fullRun(report);
     ASSERT_EQ(rec.pageCount(), 1);
@@ -216,11 +219,11 @@ TEST_F(EvaluationReports, EmptyStatisticsPrintOnePageWithAZeroTotal) {
 TEST_F(EvaluationReports, StatisticsOverSeveralPagesContinueTheirLineAndJumpLikeAFullRun) {
     std::vector<StatisticsRow> rows;
     for (int i = 0; i < 45; ++i)
-        rows.push_back(row("Hausrat", std::to_string(40000 + i), "Risiko " + std::to_string(i), 1,
-                           10));
+        rows.push_back(
+            row("Hausrat", std::to_string(40000 + i), "Risiko " + std::to_string(i), 1, 10));
     for (int i = 0; i < 30; ++i)
-        rows.push_back(row("Kraftfahrt", std::to_string(50000 + i), "Kfz " + std::to_string(i),
-                           2, 1));
+        rows.push_back(
+            row("Kraftfahrt", std::to_string(50000 + i), "Kfz " + std::to_string(i), 2, 1));
     RPTAUSWERTUNG1 report(nullptr, 0, {.month = 3}, rows, "DM");
     const report::Recorder full = fullRun(report);
     ASSERT_GE(full.pageCount(), 3);
@@ -288,8 +291,7 @@ TEST_F(EvaluationReports, CrossSellingSummaryFirstThenCombinationsMostFrequentFi
         if (t.rfind("Kombination:", 0) == 0) printed.push_back(t);
     // Most customers first; equal numbers in the order first met.
     EXPECT_EQ(printed, (std::vector<std::string>{"Kombination:  (HR)  (PHV) ", "Kombination: ",
-                                                 "Kombination:  (HR) ",
-                                                 "Kombination:  (LV) "}));
+                                                 "Kombination:  (HR) ", "Kombination:  (LV) "}));
     EXPECT_EQ(rowOf(list, "Kombination:  (HR)  (PHV) ").at(1), "5");
 }
 
