@@ -347,6 +347,8 @@ TEST_F(QuickSearchWindows, ResultWindowSortsByCaptionAndFollowsItsSize) {
 TEST_F(QuickSearchWindows, Screenshot) {
     DLGSCHNELLSUCHE& d = openSearch();
     type("SLEPKNACHNAME", "Sch");
+    // Set by the program the caret stands behind the blanks of the mask; typed it would not.
+    d.control<gui::SingleLineEdit>("SLEPKNACHNAME")->setCaretPosition(3);
     screenshot(d, "quick_search");
     search();
     ASSERT_NE(results(), nullptr);
