@@ -1,5 +1,7 @@
 #include "main/search/quickhandover.h"
 
+#include "main/customers/dtaadress.h"
+
 #include "main/shell/globalstore.h"
 #include "main/shell/programvariables.h"
 #include "main/shell/winshell.h"
@@ -24,6 +26,11 @@ bool handOverHit(gui::Window& from, const QuickHandOver& hit) {
             if (hit.nameOrder) SCHNELLSUCHEADRESSE = 1;
             if (hit.contract > 0) SCHNELLSUCHEVERTRAG = hit.contract;
             shell->DATEIADRESSEN(rt::Value(hit.page));
+            // A customer window that was open already keeps the page it showed; the contract
+            // is opened from the contract page, so bring that page to the front.
+            if (hit.contract > 0 && SCHNELLSUCHEVERTRAG != 0)
+                if (auto* customers = dynamic_cast<DTAADRESS*>(shell->FINDCHILDCLASS("DTAADRESS")))
+                    customers->selectPage("TABVERTRAEGE");
             break;
         case QuickTarget::Insurer:
             GETSETGLOBAL("GESELLSCHAFT", hit.key);

@@ -4,7 +4,8 @@
 // program-wide hand-over variables are set (SCHNELLSUCHEADRESSE for name order,
 // SCHNELLSUCHEVERTRAG for the contract to open), then the main window's DATEIADRESSEN,
 // DATEIGESELLSCHAFTEN or DATEIVERMITTLER opens the window. The flags are set only here, when a
-// hit really is handed over.
+// hit really is handed over. A contract goes to the customer window's contract page, also in a
+// customer window that was open already on another page.
 
 #include "main/search/quicksearch.h"
 

@@ -46,6 +46,9 @@ protected:
              {"VNAME", "Ede"},
              {"ORT", "KÖLN"},
              {"PLZ", "50667"}});
+        // A name in capitals with an umlaut right after the names beginning with "B".
+        add("Adressen.dbf", {"Adressnr", "Adrename", "Adresplz", "Adresstr", "Adresort"},
+            {{"ADRESSNR", "200901"}, {"ANREDE", "Frau"}, {"NNAME", "CÄSAR"}, {"VNAME", "Ida"}});
         // Policy number and plate stored in lower case, and a contract whose customer is gone.
         add("Vertrag.dbf", kContractIndexes,
             {{"ADRESSNR", "200002"},
@@ -166,7 +169,8 @@ TEST_F(QuickSearchRules, CustomerWalksFindEverySpellingAndOnlyMatches) {
 }
 
 // A surname search lists in index order (surname, then first name) and stops at the first
-// name that does not begin with the text, whatever umlauts the following names hold.
+// name that does not begin with the text, whatever umlauts the following names hold ("CÄSAR"
+// follows the names beginning with "B").
 TEST_F(QuickSearchRules, SurnameHitsComeInNameOrderWithoutStrayNames) {
     const search::QuickHits hits = run(QuickCriterion::PKNACHNAME, "b");
     const std::vector<std::string> names = column(hits, "NName");

@@ -260,6 +260,35 @@ TEST_F(QuickSearchWindows, PlateHitOpensTheContractOnTheContractPage) {
     EXPECT_EQ(customerWindow()->selectedTab(), "TABVERTRAEGE");
 }
 
+// A customer window open already on its address page turns to the contract page, which opens
+// the chosen contract of the customer handed over.
+TEST_F(QuickSearchWindows, PlateHitTurnsAnOpenCustomerWindowToTheContract) {
+    GETSETGLOBAL("GESELLADRESSNR", "200001");
+    main_->DATEIADRESSEN(rt::Value(1));
+    ASSERT_NE(customerWindow(), nullptr);
+    EXPECT_EQ(customerWindow()->selectedTab(), "TABADRESS1");
+    openSearch();
+    type("SLEVTGORT", "B-QS 7");
+    search();
+    ASSERT_NE(results(), nullptr);
+    int opened = 0;
+    {
+        gui::test::ModalScript script;
+        script.expectDialog("DLGTABVERTRAEGE", [&](gui::DialogWindow& dialog) {
+            auto* page = dynamic_cast<contracts::TABVERTRAEGE*>(
+                customerWindow()->TABCONTROL().GETPAGESYM("TABVERTRAEGE"));
+            ASSERT_NE(page, nullptr);
+            opened = page->markedContract();
+            dialog.endDialog(0);
+        });
+        results()->PSHGEHEZU();
+    }
+    EXPECT_EQ(opened, 501);
+    EXPECT_EQ(SCHNELLSUCHEVERTRAG, 0);
+    EXPECT_EQ(shownCustomer(), "200003");
+    EXPECT_EQ(customerWindow()->selectedTab(), "TABVERTRAEGE");
+}
+
 // Insurer hits go to the insurer window, a single account manager straight to the broker
 // window, each with its key in the value store as stored.
 TEST_F(QuickSearchWindows, InsurersAndAccountManagersOpenTheirWindows) {
@@ -347,6 +376,8 @@ TEST_F(QuickSearchWindows, ResultWindowSortsByCaptionAndFollowsItsSize) {
 TEST_F(QuickSearchWindows, Screenshot) {
     DLGSCHNELLSUCHE& d = openSearch();
     type("SLEPKNACHNAME", "Sch");
+    // Set by the program the caret stands behind the blanks of the mask; typed it would not.
+    d.control<gui::SingleLineEdit>("SLEPKNACHNAME")->setCaretPosition(3);
     screenshot(d, "quick_search");
     search();
     ASSERT_NE(results(), nullptr);
