@@ -173,6 +173,9 @@ DLGAUSWERTUNGEN::DLGAUSWERTUNGEN(gui::Window* owner) : DLGAUSWERTUNGEN_VO(owner)
     if (auto* title = dynamic_cast<fw::MLTITEL*>(control("CCUEBERSCHRIFT")))
         title->TITEL("Auswertungen");
     AUSWERTUNGAUFNEHMEN();
+    // The grid opens with its first row current and marked; a click on a row that is already
+    // current selects nothing new, so the marked row counts as chosen from the start.
+    CELLSELECT(grid::BrowserEvent{browser_, 1, 1});
 }
 
 DLGAUSWERTUNGEN::~DLGAUSWERTUNGEN() {

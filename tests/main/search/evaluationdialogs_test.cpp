@@ -128,8 +128,9 @@ TEST_F(EvaluationDialogs, TheCommandAndTheStartTileOpenTheListWithItsCatalogue) 
     EXPECT_EQ(list.caption(), "Tarvik - Auswertungen");
     EXPECT_FALSE(list.isModal());
     EXPECT_EQ(list.catalogue()->lastRec(), 1u);
-    EXPECT_FALSE(list.control("PSHAUSFUEHREN")->isEnabled());
     EXPECT_EQ(list.browser()->cellText(1, 1).substr(0, 19), "Vertragsstatistik: ");
+    // The row the grid marks on opening is the chosen one: a click on it changes nothing.
+    EXPECT_TRUE(list.control("PSHAUSFUEHREN")->isEnabled());
 
     choose(list, 1);
     EXPECT_TRUE(list.control("PSHAUSFUEHREN")->isEnabled());
