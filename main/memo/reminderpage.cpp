@@ -1,3 +1,4 @@
+#include "main/shell/gridcaptions.h"
 #include "main/memo/reminderpage.h"
 
 #include <algorithm>
@@ -395,20 +396,7 @@ void ReminderPage::CAPTIONCLICK(const grid::BrowserEvent& event) {
     for (const GridColumn& c : spec_.columns)
         if (c.sortKey != nullptr && field == c.field) entry = &c;
     if (entry == nullptr) return;
-    grid::Browser* grid = browser();
-    grid->SuspendNotification();
-    if (list_->order() > 0) {
-        list_->clearOrder();
-        list_->goTop();
-    }
-    SORTIERUNG(entry->sortKey);
-    for (grid::Column* c : grid->ColumnOpenList())
-        c->CaptionView({globalColour("COLORFGHEADLINE", kHeadline), std::nullopt,
-                        grid::ColumnAlignment::Auto});
-    clicked->CaptionView({globalColour("COLORFGSORTIERUNG", kSortColour), std::nullopt,
-                          grid::ColumnAlignment::Auto});
-    grid->ResetNotification();
-    grid->Refresh(true);
+    shell::resortByCaption(*browser(), *list_, *clicked, [&] { SORTIERUNG(entry->sortKey); });
 }
 
 // --- events --------------------------------------------------------------------------------------

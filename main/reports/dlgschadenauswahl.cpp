@@ -1,3 +1,4 @@
+#include "main/shell/gridcaptions.h"
 #include "main/reports/dlgschadenauswahl.h"
 
 #include "framework/aatarvik.h"
@@ -206,18 +207,7 @@ void DLGSCHADENAUSWAHL::CAPTIONCLICK(const grid::BrowserEvent& event) {
     for (const ColumnSpec& c : kColumns)
         if (c.key != nullptr && rt::Symbol(c.field) == clicked->FieldSym()) spec = &c;
     if (spec == nullptr) return;
-    const rt::Value active = rows_->OrderInfo(grid::ArrayOrderInfo::Active);
-    if (active.isNumber() && active.asNumber() > 0) {
-        rows_->clearOrder();
-        rows_->goTop();
-    }
-    SORTIERUNG(spec->key);
-    for (grid::Column* column : browser_->ColumnOpenList())
-        column->CaptionView({globalColor("COLORFGHEADLINE", kHeadlineColor), std::nullopt,
-                             column->CaptionView().alignment});
-    clicked->CaptionView({globalColor("COLORFGSORTIERUNG", kSortColor), std::nullopt,
-                          clicked->CaptionView().alignment});
-    browser_->Refresh(true);
+    shell::resortByCaption(*browser_, *rows_, *clicked, [&] { SORTIERUNG(spec->key); });
 }
 
 void DLGSCHADENAUSWAHL::CELLDOUBLECLICK(const grid::BrowserEvent&) {

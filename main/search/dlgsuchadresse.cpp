@@ -1,3 +1,4 @@
+#include "main/shell/gridcaptions.h"
 #include "main/search/dlgsuchadresse.h"
 
 #include <algorithm>
@@ -194,16 +195,6 @@ constexpr gui::FormSpec kForm{.name = "DLGSUCHADRESSE_VO",
 constexpr const char* kEdits[] = {"SLEKUNDENNUMMER", "SLENACHNAME", "SLESTRASSE",
                                   "SLEPLZ",          "SLEORT",      "SLEEMAIL"};
 
-const gui::Color kHeadline{0, 0, 147};
-const gui::Color kSortColour{255, 0, 0};
-
-gui::Color headline() {
-    return shell::colorOf(GETGLOBAL("COLORFGHEADLINE"), kHeadline);
-}
-gui::Color sortColour() {
-    return shell::colorOf(GETGLOBAL("COLORFGSORTIERUNG"), kSortColour);
-}
-
 // The list's columns: field, caption, width, and the order a caption click sets ("" for none).
 struct HitColumn {
     const char* field;
@@ -346,8 +337,9 @@ void DLGSUCHADRESSE::ANZEIGESUCHERGEBNIS() {
         column->Caption(c.caption);
         column->Width(c.width);
         column->Editable(false);
-        column->CaptionView({std::string_view(c.field) == "NNAME" ? sortColour() : headline(),
-                             std::nullopt, grid::ColumnAlignment::Auto});
+        column->CaptionView(
+            {std::string_view(c.field) == "NNAME" ? shell::sortColour() : shell::headlineColour(),
+             std::nullopt, grid::ColumnAlignment::Auto});
         grid->OpenColumn(grid->AddColumn(std::move(column)));
     }
     grid->CaptionHeight(35);
@@ -378,17 +370,7 @@ void DLGSUCHADRESSE::CAPTIONCLICK(const grid::BrowserEvent& event) {
     for (const HitColumn& c : kColumns)
         if (field == c.field && *c.order != '\0') entry = &c;
     if (entry == nullptr) return;
-    grid->SuspendNotification();
-    if (list_->order() > 0) {
-        list_->clearOrder();
-        list_->goTop();
-    }
-    SORTIERUNG(entry->order);
-    for (grid::Column* c : grid->ColumnOpenList())
-        c->CaptionView({headline(), std::nullopt, grid::ColumnAlignment::Auto});
-    clicked->CaptionView({sortColour(), std::nullopt, grid::ColumnAlignment::Auto});
-    grid->ResetNotification();
-    grid->Refresh(true);
+    shell::resortByCaption(*grid, *list_, *clicked, [&] { SORTIERUNG(entry->order); });
 }
 
 void DLGSUCHADRESSE::CELLSELECT(const grid::BrowserEvent&) {

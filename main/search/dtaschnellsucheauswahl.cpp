@@ -1,3 +1,4 @@
+#include "main/shell/gridcaptions.h"
 #include "main/search/dtaschnellsucheauswahl.h"
 
 #include "framework/mltitel.h"
@@ -254,13 +255,6 @@ std::string nameOf(const rt::Value& v) {
     return {};
 }
 
-gui::Color sortColor() {
-    return shell::colorOf(GETGLOBAL("COLORFGSORTIERUNG"), gui::Color{255, 0, 0});
-}
-gui::Color headlineColor() {
-    return shell::colorOf(GETGLOBAL("COLORFGHEADLINE"), gui::Color{0, 0, 147});
-}
-
 }  // namespace
 
 // --- DTASCHNELLSUCHEAUSWAHL_VO -------------------------------------------------------------
@@ -343,8 +337,8 @@ void DTASCHNELLSUCHEAUSWAHL::ANZEIGEAUFBAUEN() {
         column->Caption(spec.caption);
         column->Width(spec.width);
         column->Alignment(grid::ColumnAlignment::Left);
-        column->CaptionView(
-            {spec.sort ? sortColor() : headlineColor(), std::nullopt, grid::ColumnAlignment::Left});
+        column->CaptionView({spec.sort ? shell::sortColour() : shell::headlineColour(),
+                             std::nullopt, grid::ColumnAlignment::Left});
         browser_->OpenColumn(browser_->AddColumn(std::move(column)));
         if (spec.sort) {
             sortKey = spec.key;
@@ -374,16 +368,8 @@ void DTASCHNELLSUCHEAUSWAHL::CAPTIONCLICK(const grid::BrowserEvent& event) {
     for (const GridColumn& c : gridColumns(*criterion_))
         if (c.key != nullptr && rt::Symbol(c.field) == clicked->FieldSym()) spec = &c;
     if (spec == nullptr) return;
-    if (hits_->order() > 0) {
-        hits_->clearOrder();
-        hits_->goTop();
-    }
-    SORTIERUNG(spec->key);
+    shell::resortByCaption(*browser_, *hits_, *clicked, [&] { SORTIERUNG(spec->key); });
     sortField_ = spec->field;
-    for (grid::Column* column : browser_->ColumnOpenList())
-        column->CaptionView({headlineColor(), std::nullopt, column->CaptionView().alignment});
-    clicked->CaptionView({sortColor(), std::nullopt, clicked->CaptionView().alignment});
-    browser_->Refresh(true);
 }
 
 void DTASCHNELLSUCHEAUSWAHL::CELLDOUBLECLICK(const grid::BrowserEvent&) {
