@@ -111,8 +111,8 @@ public:
     void destroy() override;
 
     // The keyboard navigation between fields that the framework's edits look at; off until set.
-    bool FIELDKEYS() const override { return fieldKeys_; }
-    void FIELDKEYS(bool on) override { fieldKeys_ = on; }
+    bool FIELDKEYS() const override { return fieldKeys(); }
+    void FIELDKEYS(bool on) override { setFieldKeys(on); }
 
     // --- current control, edit and read-only state --------------------------------------------
     gui::Control* CURRENTCONTROL() const { return currentControl(); }
@@ -196,7 +196,6 @@ private:
     bool modal_ = false;
     bool readOnly_ = false;
     bool valid_ = true;
-    bool fieldKeys_ = false;
     std::uint32_t popupMenuNo_ = 0;
     std::unique_ptr<gui::Menu> popupMenu_;
     std::vector<std::pair<int, rt::Value>> keys_;

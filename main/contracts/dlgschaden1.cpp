@@ -196,6 +196,7 @@ const gui::FormSpec& DLGSCHADEN1_VO::form() {
 }
 
 DLGSCHADEN1_VO::DLGSCHADEN1_VO(gui::Window* owner) : gui::Window(owner, gui::Placement::Embedded) {
+    setFieldKeys(true);
     fw::registerEditClasses();
     gui::buildForm(*this, kForm);
 }

@@ -148,6 +148,7 @@ const gui::FormSpec& DLGSCHADEN3_VO::form() {
 }
 
 DLGSCHADEN3_VO::DLGSCHADEN3_VO(gui::Window* owner) : gui::Window(owner, gui::Placement::Embedded) {
+    setFieldKeys(true);
     fw::registerEditClasses();
     gui::buildForm(*this, kForm);
 }

@@ -182,6 +182,7 @@ const gui::FormSpec& DLGSCHADENREGU_VO::form() {
 }
 
 DLGSCHADENREGU_VO::DLGSCHADENREGU_VO(gui::Window* owner) : gui::DialogWindow(owner) {
+    setFieldKeys(true);
     fw::registerEditClasses();
     gui::buildForm(*this, kForm);
     fw::AATARVIK().applyTo(*this);

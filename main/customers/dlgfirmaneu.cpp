@@ -206,6 +206,7 @@ const gui::FormSpec& DLGFIRMANEU_VO::form() {
 }
 
 DLGFIRMANEU_VO::DLGFIRMANEU_VO(gui::Window* owner) : gui::DialogWindow(owner) {
+    setFieldKeys(true);
     gui::buildForm(*this, kForm);
 }
 

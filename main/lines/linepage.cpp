@@ -23,6 +23,7 @@ TARVIK_COMMAND_TABLE(LinePage, gui::Window, {"PSHANLEGEN", &LinePage::PSHANLEGEN
 LinePage::LinePage(gui::Window* owner, const gui::FormSpec& form)
     : gui::Window(owner, gui::Placement::Embedded) {
     gui::buildForm(*this, form);
+    setFieldKeys(true);
 }
 
 LinePage::~LinePage() {

@@ -108,6 +108,7 @@ const gui::FormSpec& DLGSCHADENAUSWAHL_VO::form() {
 }
 
 DLGSCHADENAUSWAHL_VO::DLGSCHADENAUSWAHL_VO(gui::Window* owner) : gui::DialogWindow(owner) {
+    setFieldKeys(true);
     fw::registerTitleBarClasses();
     grid::registerGridClasses();
     gui::buildForm(*this, kForm);

@@ -136,6 +136,7 @@ const gui::FormSpec& DLGFILTEREIGENE_VO::form() {
 }
 
 DLGFILTEREIGENE_VO::DLGFILTEREIGENE_VO(gui::Window* owner) : gui::DialogWindow(owner) {
+    setFieldKeys(true);
     gui::buildForm(*this, kForm);
     ATARVIK().applyTo(*this);
 }

@@ -82,6 +82,7 @@ const gui::FormSpec& DLGFILTERGEBDAT_VO::form() {
 }
 
 DLGFILTERGEBDAT_VO::DLGFILTERGEBDAT_VO(gui::Window* owner) : gui::DialogWindow(owner) {
+    setFieldKeys(true);
     gui::buildForm(*this, kForm);
     ATARVIK().applyTo(*this);
 }

@@ -134,6 +134,7 @@ const gui::FormSpec& DLGSELEKTIONEIGENE_VO::form() {
 }
 
 DLGSELEKTIONEIGENE_VO::DLGSELEKTIONEIGENE_VO(gui::Window* owner) : gui::DialogWindow(owner) {
+    setFieldKeys(true);
     fw::registerEditClasses();
     gui::buildForm(*this, kForm);
     fw::AATARVIK().applyTo(*this);

@@ -67,6 +67,7 @@ const gui::FormSpec& DLGPASSWORTABFRAGE_VO::form() {
 }
 
 DLGPASSWORTABFRAGE_VO::DLGPASSWORTABFRAGE_VO(gui::Window* owner) : gui::DialogWindow(owner, true) {
+    setFieldKeys(true);
     shell::detail::buildPasswordForm(*this, kForm);
 }
 

@@ -121,6 +121,7 @@ const gui::FormSpec& DLGPASSWORTABFRAGEVM_VO::form() {
 
 DLGPASSWORTABFRAGEVM_VO::DLGPASSWORTABFRAGEVM_VO(gui::Window* owner)
     : gui::DialogWindow(owner, true) {
+    setFieldKeys(true);
     shell::detail::buildPasswordForm(*this, kForm);
     // The form's height of the drop-down box is that of its open list; closed, it is one line.
     gui::Control* status = control("CMBSTATUS");

@@ -105,6 +105,7 @@ const gui::FormSpec& DLGPASSWORTBEARBEITEN_VO::form() {
 
 DLGPASSWORTBEARBEITEN_VO::DLGPASSWORTBEARBEITEN_VO(gui::Window* owner)
     : gui::DialogWindow(owner, true) {
+    setFieldKeys(true);
     shell::detail::buildPasswordForm(*this, kForm);
 }
 

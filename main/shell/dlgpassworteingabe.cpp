@@ -78,6 +78,7 @@ const gui::FormSpec& DLGPASSWORTEINGABE_VO::form() {
 }
 
 DLGPASSWORTEINGABE_VO::DLGPASSWORTEINGABE_VO(gui::Window* owner) : gui::DialogWindow(owner, true) {
+    setFieldKeys(true);
     shell::detail::buildPasswordForm(*this, kForm);
 }
 

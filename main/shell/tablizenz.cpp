@@ -196,6 +196,7 @@ const gui::FormSpec& TABLIZENZ_VO::form() {
 TABLIZENZ_VO::TABLIZENZ_VO(gui::Window& owner) : shell::SettingsPage(owner, kForm) {}
 
 TABLIZENZ::TABLIZENZ(gui::Window& owner) : TABLIZENZ_VO(owner) {
+    setFieldKeys(true);
     if (!openTable()) return;
     dbf::DbServer& steuer = *OSTEUER();
     if (steuer.eof()) return;  // no record yet: the edits stay empty

@@ -66,6 +66,7 @@ const gui::FormSpec& TABMEMOOPTION_VO::form() {
 TABMEMOOPTION_VO::TABMEMOOPTION_VO(gui::Window& owner) : shell::SettingsPage(owner, kForm) {}
 
 TABMEMOOPTION::TABMEMOOPTION(gui::Window& owner) : TABMEMOOPTION_VO(owner) {
+    setFieldKeys(true);
     const fw::INIFILE ini(shell::programSettingsFile(shell::kTarvikIni));
     control<gui::CheckBox>("CHKMEMOSTART")->setChecked(ini.GETSTRING("Memo", "Start") == "Ja");
     control("PSHMEMO")->setEnabled(shell::hasDialog(kChoiceDialog));

@@ -96,6 +96,7 @@ const gui::FormSpec& TABPFADE_VO::form() {
 }
 
 TABPFADE_VO::TABPFADE_VO(gui::Window& owner) : shell::SettingsPage(owner, kForm) {
+    setFieldKeys(true);
     // The warning line in a signal colour.
     control("TXTACHTUNG")->setTextColor(gui::colors::red);
     auto* hint = control<gui::MultiLineEdit>("MLE1");

@@ -501,6 +501,14 @@ void Window::runMenuItem(int itemId, Menu* menu) {
 
 // --- Qt ------------------------------------------------------------------------------------------
 
+bool Window::fieldKeysInEffect() const {
+    for (const Window* w = this; w != nullptr; w = w->owner_) {
+        if (w->fieldKeys_) return true;
+        if (w->parts_->kind != detail::FrameKind::Embedded) return false;
+    }
+    return false;
+}
+
 QWidget* Window::frameWidget() const {
     return parts_->frame;
 }

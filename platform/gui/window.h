@@ -172,6 +172,16 @@ public:
     };
     bool eventsQuiet() const { return quiet_ > 0; }
 
+    // The keyboard mode of data pages and entry dialogs: Return moves from a single-line edit or
+    // a closed drop-down list to the next field, the arrow keys down and up move from a
+    // single-line edit to the next and the previous field (instead of pressing the default
+    // button). It holds for the window's own controls and those of the pages embedded in it.
+    void setFieldKeys(bool on) { fieldKeys_ = on; }
+    bool fieldKeys() const { return fieldKeys_; }
+    // Whether the mode holds for this window's controls: its own setting, or that of the window
+    // it is embedded in.
+    bool fieldKeysInEffect() const;
+
     // --- Qt -----------------------------------------------------------------------------------
     QWidget* frameWidget() const;
     QWidget* clientWidget() const;
@@ -255,6 +265,7 @@ private:
     bool closing_ = false;
     bool closeEnabled_ = true;
     bool resizable_ = true;
+    bool fieldKeys_ = false;
 };
 
 }  // namespace gui

@@ -1,6 +1,9 @@
 #include "platform/gui/windowparts.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -138,6 +141,44 @@ bool EventBridge::surfaceEvent(QEvent* event) {
     }
 }
 
+namespace {
+
+// The field keys of a window whose keyboard mode moves between fields: the key goes on as the
+// Tab key would, so that the move follows the window's tab order. Returns whether it moved.
+bool moveByFieldKey(Control& control, const QKeyEvent& key) {
+    QWidget* widget = control.widget();
+    if (widget == nullptr || !control.owner().fieldKeysInEffect()) return false;
+    const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
+    if (modifiers != Qt::NoModifier) return false;
+    const bool edit = control.kind() == ControlKind::SingleLineEdit;
+    const bool list = control.kind() == ControlKind::ComboBox;
+    bool forward = true;
+    switch (key.key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (!edit && !list) return false;
+            if (auto* combo = qobject_cast<QComboBox*>(widget);
+                combo != nullptr && combo->view() != nullptr && combo->view()->isVisible())
+                return false;  // an open list takes its choice with Return
+            break;
+        case Qt::Key_Down:
+            if (!edit) return false;
+            break;
+        case Qt::Key_Up:
+            if (!edit) return false;
+            forward = false;
+            break;
+        default:
+            return false;
+    }
+    QKeyEvent tab(QEvent::KeyPress, forward ? Qt::Key_Tab : Qt::Key_Backtab,
+                  forward ? Qt::NoModifier : Qt::ShiftModifier);
+    QCoreApplication::sendEvent(widget, &tab);
+    return true;
+}
+
+}  // namespace
+
 bool EventBridge::controlEvent(Control& control, QEvent* event) {
     switch (event->type()) {
         case QEvent::FocusIn:
@@ -151,7 +192,8 @@ bool EventBridge::controlEvent(Control& control, QEvent* event) {
         case QEvent::KeyPress: {
             KeyEvent k = toKeyEvent(*static_cast<QKeyEvent*>(event));
             control.KEYDOWN(k);
-            return k.consumed;
+            if (k.consumed) return true;
+            return moveByFieldKey(control, *static_cast<QKeyEvent*>(event));
         }
         case QEvent::KeyRelease: {
             KeyEvent k = toKeyEvent(*static_cast<QKeyEvent*>(event));

@@ -3,8 +3,8 @@
 // A new form joins with one line in its library's list (addForms in framework/forms.cpp,
 // main/schema/forms.cpp, main/shell/forms.cpp, main/customers/forms.cpp,
 // main/contracts/forms.cpp, main/lines/forms.cpp, main/documents/forms.cpp, main/memo/forms.cpp,
-// main/reports' print choices and claim chooser); a form table missing from those lists fails here too.
-// TARVIK_FORM_SHOTS=build/screenshots build/bin/test_forms saves every form as built.
+// main/reports' print choices and claim chooser); a form table missing from those lists fails here
+// too. TARVIK_FORM_SHOTS=build/screenshots build/bin/test_forms saves every form as built.
 
 #include <QApplication>
 #include <QDir>
@@ -165,6 +165,32 @@ TEST(Forms, EveryFormOfTheSourcesIsCatalogued) {
     ASSERT_FALSE(defined.empty()) << "no form tables found below " << sourceFolder();
     for (const std::string& name : defined)
         EXPECT_TRUE(built.count(name) == 1) << "form " << name << " is not in the catalogue";
+}
+
+}  // namespace
+
+namespace {
+
+// The entry forms whose fields are walked with Return and the arrow keys, and two dialogs where
+// Return keeps its usual meaning (a search field starts the search).
+TEST(Forms, EntryFormsMoveBetweenFieldsOnReturn) {
+    registerClasses();
+    const std::set<std::string> moving = {
+        "DLGFILTEREIGENE_VO", "DLGFILTERGEBDAT_VO",    "DLGSELEKTIONEIGENE_VO",   "DLGSCHADEN1_VO",
+        "DLGSCHADENREGU_VO",  "DLGSCHADEN3_VO",        "DLGSCHADENAUSWAHL_VO",    "DLGFIRMANEU_VO",
+        "TABPFADE_VO",        "DLGPASSWORTEINGABE_VO", "DLGPASSWORTABFRAGEVM_VO", "DLGHAUSRAT_VO"};
+    const std::set<std::string> staying = {"DLGSUCHADRESSE_VO", "DLGSCHNELLSUCHE_VO"};
+    std::set<std::string> seen;
+    for (const gui::CatalogForm& entry : everyForm()) {
+        const bool moves = moving.count(entry.layoutClass) == 1;
+        if (!moves && staying.count(entry.layoutClass) == 0) continue;
+        gui::Window host;
+        const std::unique_ptr<gui::Window> window = entry.build(host);
+        ASSERT_NE(window, nullptr) << entry.layoutClass;
+        EXPECT_EQ(window->fieldKeysInEffect(), moves) << entry.layoutClass;
+        seen.insert(entry.layoutClass);
+    }
+    EXPECT_EQ(seen.size(), moving.size() + staying.size());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // keys, pointers.
 
 #include "platform/gui/childappwindow.h"
+#include "platform/gui/combobox.h"
 #include "platform/gui/cursor.h"
 #include "platform/gui/datawindow.h"
 #include "platform/gui/fixedimage.h"
@@ -11,7 +12,9 @@
 #include "platform/gui/tabcontrol.h"
 #include "tests/platform/gui/guitest.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -225,6 +228,52 @@ TEST(TabPages, ImagesAndTooltipsPerTab) {
     EXPECT_EQ(tabs.tipText("TABBROWSER"), "Spaltendarstellung");
     EXPECT_EQ(tabs.tabIndex("TABBROWSER"), 1);
     EXPECT_EQ(tabs.tabIndex("TABX"), -1);
+}
+
+// The keyboard mode of entry pages: Return and the arrow keys move between fields, in the
+// window's tab order, also on a page embedded in the window that switched it on; without it
+// the keys stay with the field.
+TEST(Focus, FieldKeysMoveBetweenFields) {
+    RecordingWindow window;
+    auto& first = window.addControl(std::make_unique<gui::SingleLineEdit>(window, 1, "VNAME"));
+    auto& list = window.addControl(std::make_unique<gui::ComboBox>(window, 2, "ANREDE"));
+    static_cast<gui::ComboBox&>(list).addItem("Herr");
+    static_cast<gui::ComboBox&>(list).addItem("Frau");
+    auto& last = window.addControl(std::make_unique<gui::SingleLineEdit>(window, 3, "NNAME"));
+    RecordingWindow page(&window, gui::Placement::Embedded);
+    auto& onPage = page.addControl(std::make_unique<gui::SingleLineEdit>(page, 4, "ORT"));
+    page.frameWidget()->show();
+    gui::testing::activate(window.frameWidget());
+    const auto press = [](gui::Control& c, Qt::Key key) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(c.widget(), &event);
+    };
+
+    first.setFocus();
+    press(first, Qt::Key_Return);
+    EXPECT_TRUE(first.hasFocus()) << "the mode is off";
+
+    window.setFieldKeys(true);
+    press(first, Qt::Key_Return);
+    EXPECT_TRUE(list.hasFocus());
+    press(list, Qt::Key_Return);
+    EXPECT_TRUE(last.hasFocus());
+    press(last, Qt::Key_Up);
+    EXPECT_TRUE(list.hasFocus());
+    press(list, Qt::Key_Up);  // the arrows choose in a drop-down list
+    EXPECT_TRUE(list.hasFocus());
+    list.setFocus();
+    last.setFocus();
+    press(last, Qt::Key_Down);
+    EXPECT_FALSE(last.hasFocus());
+
+    // A page embedded in the window follows the window's mode.
+    EXPECT_TRUE(page.fieldKeysInEffect());
+    onPage.setFocus();
+    press(onPage, Qt::Key_Enter);
+    EXPECT_FALSE(onPage.hasFocus());
+    window.setFieldKeys(false);
+    EXPECT_FALSE(page.fieldKeysInEffect());
 }
 
 TEST(Focus, ControlsReportFocusAndTheWindowKeepsTheCurrentControl) {
