@@ -510,7 +510,7 @@ void DLGSCHNELLSUCHE::MEHRFACHAUSWAHL() {
     if (auto* shell = dynamic_cast<WINSHELL*>(owner())) {
         shell->SCHNELLSUCHEAUSWAHL(
             rt::Value(rt::Symbol(topic_)), rt::Value(rt::Symbol(criterionName(*criterion_))),
-            rt::Value(text_), columnSpecification(*criterion_), hitArray(hits_));
+            rt::Value(text_), columnArray(*criterion_), hitArray(hits_));
     }
     DESTRUCT();
 }

@@ -556,7 +556,7 @@ QuickHits quickSearch(QuickCriterion criterion, std::string_view typed,
     return hits;
 }
 
-rt::Value columnSpecification(QuickCriterion criterion) {
+rt::Value columnArray(QuickCriterion criterion) {
     rt::Array columns;
     for (const QuickColumn& c : quickColumns(criterion))
         columns.push_back(rt::Value::array({rt::Value(c.name), rt::Value(std::string(1, c.type)),

@@ -1,6 +1,6 @@
 #pragma once
 // The quick search's rules: fourteen criteria over the customers, contracts, claims, insurers
-// and account managers, each giving a hit list — a column specification and hit rows whose
+// and account managers, each giving a hit list — its columns and hit rows whose
 // first element is the record number of the row's main record. The tables are opened read
 // only, shared, for the one search; nothing is written and no record is locked.
 //
@@ -75,7 +75,7 @@ struct QuickHits {
 QuickHits quickSearch(QuickCriterion criterion, std::string_view text, const QuickFolders& folders);
 
 // The program's arrays: {{name, type, width, 0}, ...} and {{value, ...}, ...}.
-rt::Value columnSpecification(QuickCriterion criterion);
+rt::Value columnArray(QuickCriterion criterion);
 rt::Value hitArray(const QuickHits& hits);
 
 // Whether a single hit is shown in the result window all the same (the place/plate search,

@@ -306,9 +306,9 @@ TEST_F(QuickSearchRules, HandOverAndNotFoundTexts) {
     EXPECT_EQ(search::notFoundText(QuickCriterion::GESELLANSP, "X"),
               "Der von Ihnen gesuchte Ansprechpartner «X» wurde nicht gefunden!");
 
-    const rt::Value spec = search::columnSpecification(QuickCriterion::INTSCHADENNR);
-    ASSERT_EQ(spec.asArray()->size(), 7u);
-    const rt::Array& fourth = *spec.asArray()->at(3).asArray();
+    const rt::Value columns = search::columnArray(QuickCriterion::INTSCHADENNR);
+    ASSERT_EQ(columns.asArray()->size(), 7u);
+    const rt::Array& fourth = *columns.asArray()->at(3).asArray();
     EXPECT_EQ(fourth[0].asString(), "InterneNr");
     EXPECT_EQ(fourth[1].asString(), "C");
     EXPECT_EQ(fourth[2].asNumber(), 20);

@@ -324,7 +324,7 @@ TEST_F(QuickSearchWindows, ResultWindowSortsByCaptionAndFollowsItsSize) {
     // frame really changes size.
     auto* list = new DTASCHNELLSUCHEAUSWAHL(
         nullptr, rt::Value(rt::Symbol("PK")), rt::Value(rt::Symbol("PKNACHNAME")), "a",
-        search::columnSpecification(search::QuickCriterion::PKNACHNAME), hits);
+        search::columnArray(search::QuickCriterion::PKNACHNAME), hits);
     list->deleteWhenDestroyed();
     list->show();
     grid::Browser& b = *list->browser();
