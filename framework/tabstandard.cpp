@@ -99,4 +99,25 @@ void TABSTANDARD::CURRENTPAGE(gui::Window* page) {
     recordedPage_ = page;
 }
 
+gui::Window* TABSTANDARD::SELECTPAGE(std::string_view symbol) {
+    SELECTTAB(symbol);
+    return GETPAGESYM(symbol);
+}
+
+std::string TABSTANDARD::SELECTEDSYMBOL() const {
+    return rt::upper(selectedTab());
+}
+
+bool TABSTANDARD::FORWARD(gui::Window* page, std::string_view method) {
+    if (page == nullptr || !page->hasCommand(method)) return false;
+    return page->runCommand(method);
+}
+
+void TABSTANDARD::REFRESHLISTPAGE() const {
+    gui::Window* page = CURRENTPAGE();
+    if (page == nullptr || !page->hasCommand("DELETELISTVIEWITEMS")) return;
+    page->runCommand("DELETELISTVIEWITEMS");
+    page->runCommand("BUILDLISTVIEWITEMS");
+}
+
 }  // namespace fw

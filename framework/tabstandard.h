@@ -84,6 +84,15 @@ public:
     const std::string& CURRENTTAB() const { return currentTab_; }
     void CURRENTTAB(std::string_view symbol) { currentTab_ = std::string(symbol); }
 
+    // What the data windows with pages do with them: select a tab and answer its page (made
+    // on demand), the selected tab's symbol in capitals, and a command run on a page only
+    // when the page itself has it (false for no page or no such method).
+    gui::Window* SELECTPAGE(std::string_view symbol);
+    std::string SELECTEDSYMBOL() const;
+    static bool FORWARD(gui::Window* page, std::string_view method);
+    // A list page in front (contracts, documents) builds its list again.
+    void REFRESHLISTPAGE() const;
+
 private:
     std::string currentTab_;
     gui::Window* recordedPage_ = nullptr;

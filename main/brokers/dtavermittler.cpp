@@ -205,24 +205,19 @@ gui::Window* DTAVERMITTLER::currentPage() const {
 }
 
 std::string DTAVERMITTLER::selectedTab() const {
-    return rt::upper(TABCONTROL().selectedTab());
+    return TABCONTROL().SELECTEDSYMBOL();
 }
 
 gui::Window* DTAVERMITTLER::selectPage(std::string_view pageClass) {
-    TABCONTROL().SELECTTAB(pageClass);
-    return TABCONTROL().GETPAGESYM(pageClass);
+    return TABCONTROL().SELECTPAGE(pageClass);
 }
 
 bool DTAVERMITTLER::forward(gui::Window* page, std::string_view method) {
-    if (page == nullptr || !page->hasCommand(method)) return false;
-    return page->runCommand(method);
+    return fw::TABSTANDARD::FORWARD(page, method);
 }
 
 void DTAVERMITTLER::REFRESHVERTRAEGE() {
-    gui::Window* page = currentPage();
-    if (page == nullptr || !page->hasCommand("DELETELISTVIEWITEMS")) return;
-    page->runCommand("DELETELISTVIEWITEMS");
-    page->runCommand("BUILDLISTVIEWITEMS");
+    TABCONTROL().REFRESHLISTPAGE();
 }
 
 void DTAVERMITTLER::REFRESHDOKUMENTE() {

@@ -257,17 +257,15 @@ gui::Window* DTAADRESS::currentPage() const {
 }
 
 std::string DTAADRESS::selectedTab() const {
-    return rt::upper(TABCONTROL().selectedTab());
+    return TABCONTROL().SELECTEDSYMBOL();
 }
 
 gui::Window* DTAADRESS::selectPage(std::string_view pageClass) {
-    TABCONTROL().SELECTTAB(pageClass);
-    return TABCONTROL().GETPAGESYM(pageClass);
+    return TABCONTROL().SELECTPAGE(pageClass);
 }
 
 bool DTAADRESS::forward(gui::Window* page, std::string_view method) {
-    if (page == nullptr || !page->hasCommand(method)) return false;
-    return page->runCommand(method);
+    return fw::TABSTANDARD::FORWARD(page, method);
 }
 
 void DTAADRESS::DATEIFILTER() {
@@ -374,10 +372,7 @@ void DTAADRESS::REFRESHNEU() {
 }
 
 void DTAADRESS::REFRESHVERTRAEGE() {
-    gui::Window* page = currentPage();
-    if (page == nullptr || !page->hasCommand("DELETELISTVIEWITEMS")) return;
-    page->runCommand("DELETELISTVIEWITEMS");
-    page->runCommand("BUILDLISTVIEWITEMS");
+    TABCONTROL().REFRESHLISTPAGE();
 }
 
 void DTAADRESS::REFRESHDOKUMENTE() {

@@ -209,24 +209,19 @@ gui::Window* DTAGESELL::currentPage() const {
 }
 
 std::string DTAGESELL::selectedTab() const {
-    return rt::upper(TABCONTROL().selectedTab());
+    return TABCONTROL().SELECTEDSYMBOL();
 }
 
 gui::Window* DTAGESELL::selectPage(std::string_view pageClass) {
-    TABCONTROL().SELECTTAB(pageClass);
-    return TABCONTROL().GETPAGESYM(pageClass);
+    return TABCONTROL().SELECTPAGE(pageClass);
 }
 
 bool DTAGESELL::forward(gui::Window* page, std::string_view method) {
-    if (page == nullptr || !page->hasCommand(method)) return false;
-    return page->runCommand(method);
+    return fw::TABSTANDARD::FORWARD(page, method);
 }
 
 void DTAGESELL::REFRESHVERTRAEGE() {
-    gui::Window* page = currentPage();
-    if (page == nullptr || !page->hasCommand("DELETELISTVIEWITEMS")) return;
-    page->runCommand("DELETELISTVIEWITEMS");
-    page->runCommand("BUILDLISTVIEWITEMS");
+    TABCONTROL().REFRESHLISTPAGE();
 }
 
 void DTAGESELL::REFRESHDOKUMENTE() {
@@ -270,10 +265,9 @@ void DTAGESELL::DATEITEXTVERARBEITUNG() {
         return;
     if (!db_->used() || !dba_->used()) return;
     const bool office = tab == "TABGESELL1";
-    const std::string name =
-        (tab == "TABHV" ? *db_ : *dba_).eof()
-            ? std::string()
-            : (tab == "TABHV" ? *db_ : *dba_).fieldGet("GESELL").asString();
+    const std::string name = (tab == "TABHV" ? *db_ : *dba_).eof()
+                                 ? std::string()
+                                 : (tab == "TABHV" ? *db_ : *dba_).fieldGet("GESELL").asString();
     aDruckAuswahl_ = rt::Value::array();
     {
         insurers::DLGDRUCKAUSGESELL dialog(this, this, name, *dba_, csparte_, "Mail", office);
