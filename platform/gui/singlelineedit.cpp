@@ -2,7 +2,9 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLineEdit>
 
 #include "platform/gui/editrules.h"
@@ -69,7 +71,27 @@ protected:
         }
     }
 
+    // A click (or the focus) in a picture field puts the caret no further than the end of what
+    // stands in it: the blanks the picture pads an empty or short entry with are no place to
+    // type at, and typing there would land behind them or be refused.
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        QLineEdit::mouseReleaseEvent(e);
+        keepCaretInEntry();
+    }
+    void focusInEvent(QFocusEvent* e) override {
+        QLineEdit::focusInEvent(e);
+        keepCaretInEntry();
+    }
+
 private:
+    void keepCaretInEntry() {
+        if (edit_ == nullptr || !edit_->rules_->hasTemplate() || hasSelectedText()) return;
+        const QString shown = text();
+        int end = int(shown.size());
+        while (end > 0 && shown.at(end - 1) == QLatin1Char(' ')) --end;
+        if (cursorPosition() > end) setCursorPosition(end);
+    }
+
     template <class Op>
     void apply(Op op) {
         EditState s;

@@ -4,9 +4,13 @@
 #include "platform/gui/singlelineedit.h"
 #include "tests/platform/gui/guitest.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QMouseEvent>
 
 #include <gtest/gtest.h>
+
+#include "platform/runtime/strings.h"
 
 namespace {
 
@@ -143,6 +147,31 @@ TEST_F(SingleLineEditTest, PictureRefusesWhatItsPlacesDoNotTake) {
     edit.setCaretPosition(0);
     gui::testing::typeText(line(), "berlin");
     EXPECT_EQ(edit.text(), "Berlin    ") << "first letter capital, the rest as typed";
+}
+
+// A blank picture field takes what is typed wherever the user clicks into it.
+TEST_F(SingleLineEditTest, ClearedPictureFieldTakesWhatIsTyped) {
+    for (const bool overwrite : {true, false}) {
+        SCOPED_TRACE(overwrite ? "overwrite" : "insert");
+        edit.setOverwrite(overwrite);
+        edit.setPicture("999999");
+        edit.setText("");
+        for (const int x : {2, line()->width() / 2, line()->width() - 2}) {
+            edit.setText("");
+            for (const QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+                QMouseEvent click(
+                    t, QPointF(x, 5), line()->mapToGlobal(QPointF(x, 5)), Qt::LeftButton,
+                    t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+                QApplication::sendEvent(line(), &click);
+            }
+            gui::testing::typeText(line(), "2001");
+            EXPECT_EQ(rt::trim(edit.text()), "2001") << "[" << edit.text() << "] click at " << x;
+        }
+        edit.setText("");
+        line()->selectAll();
+        gui::testing::typeText(line(), "2001");
+        EXPECT_EQ(rt::trim(edit.text()), "2001") << "[" << edit.text() << "] selected";
+    }
 }
 
 TEST_F(SingleLineEditTest, MaximumLengthHoldsForTypingInBothModes) {
