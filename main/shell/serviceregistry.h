@@ -1,60 +1,26 @@
 #pragma once
-// The windows, dialogs and routines of later subsystems that the shell's commands open or run
-// (the customer window DTAADRESS, the quick search DLGSCHNELLSUCHE, the contract renewal
-// VERTRAGSVERLAENGERUNG ...). The shell is built before those subsystems and never includes
-// them; each subsystem registers what it offers under the program's class or routine name at
-// program start, and the shell's commands look the name up here.
-//
-// A command whose window, dialog or routine is not registered is not offered: its menu item
-// and start tile are disabled (WINSHELL::commandAvailable) and the command itself does nothing.
+// The main program's shell reaches later subsystems through the framework's registry of
+// windows, dialogs and routines by name; the names stay available in the shell's namespace.
 
-#include <functional>
-#include <optional>
-#include <string>
-#include <string_view>
-#include <vector>
-
-#include "platform/runtime/value.h"
-
-namespace gui {
-class Window;
-}
+#include "framework/serviceregistry.h"
 
 namespace shell {
 
-using Arguments = std::vector<rt::Value>;
+using fw::Arguments;
+using fw::DialogRunner;
+using fw::Routine;
+using fw::WindowFactory;
 
-// Creates a window of the class with the owner and the further arguments, not yet shown. The
-// window is made with new and handed to the window layer (deleteWhenDestroyed).
-using WindowFactory = std::function<gui::Window*(gui::Window& owner, const Arguments& arguments)>;
-// Creates the dialog with the owner (nullptr: none) and the further arguments, shows it
-// modally and returns its RESULT.
-using DialogRunner = std::function<int(gui::Window* owner, const Arguments& arguments)>;
-// A routine run with an owner window (the reminder rebuild, the contract renewal).
-using Routine = std::function<void(gui::Window& owner)>;
-
-// Registers under the name (any case); a later registration replaces an earlier one. An empty
-// function removes the entry.
-void registerWindowClass(std::string_view className, WindowFactory factory);
-void registerDialog(std::string_view className, DialogRunner runner);
-void registerRoutine(std::string_view name, Routine routine);
-
-bool hasWindowClass(std::string_view className);
-// The names of the registered window classes, in capitals, in name order.
-std::vector<std::string> registeredWindowClasses();
-bool hasDialog(std::string_view className);
-bool hasRoutine(std::string_view name);
-
-// nullptr when the class is not registered.
-gui::Window* createWindow(std::string_view className, gui::Window& owner,
-                          const Arguments& arguments = {});
-// The dialog's RESULT; nothing when the dialog is not registered.
-std::optional<int> runDialog(std::string_view className, gui::Window* owner,
-                             const Arguments& arguments = {});
-// False when the routine is not registered.
-bool runRoutine(std::string_view name, gui::Window& owner);
-
-// Removes every registration (for tests).
-void clearServiceRegistry();
+using fw::clearServiceRegistry;
+using fw::createWindow;
+using fw::hasDialog;
+using fw::hasRoutine;
+using fw::hasWindowClass;
+using fw::registerDialog;
+using fw::registerRoutine;
+using fw::registerWindowClass;
+using fw::registeredWindowClasses;
+using fw::runDialog;
+using fw::runRoutine;
 
 }  // namespace shell

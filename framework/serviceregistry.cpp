@@ -1,4 +1,4 @@
-#include "main/shell/serviceregistry.h"
+#include "framework/serviceregistry.h"
 
 #include <map>
 #include <string>
@@ -6,7 +6,7 @@
 
 #include "platform/runtime/strings.h"
 
-namespace shell {
+namespace fw {
 
 namespace {
 
@@ -98,4 +98,4 @@ void clearServiceRegistry() {
     routines().clear();
 }
 
-}  // namespace shell
+}  // namespace fw
