@@ -1,4 +1,4 @@
-#include "main/shell/globalstore.h"
+#include "framework/globalstore.h"
 
 #include <optional>
 #include <utility>
@@ -96,6 +96,14 @@ rt::Value SETGLOBAL(const rt::Symbol& key, const rt::Value& value) {
 
 rt::Value SETGLOBAL(std::string_view key, const rt::Value& value) {
     return SETGLOBAL(rt::Symbol(key), value);
+}
+
+rt::Value ADDGLOBAL(const rt::Symbol& key, const rt::Value& value) {
+    return FUNGLOBAL(key, value, rt::Symbol("ADD"));
+}
+
+rt::Value ADDGLOBAL(std::string_view key, const rt::Value& value) {
+    return ADDGLOBAL(rt::Symbol(key), value);
 }
 
 rt::Value GETGLOBAL(const rt::Symbol& key) {
