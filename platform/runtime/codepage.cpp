@@ -139,10 +139,15 @@ std::string toUtf8(std::string_view bytes, CodePage cp) {
 }
 
 std::string fromUtf8(std::string_view utf8, CodePage cp) {
-    std::string out;
+    // Field values are mostly plain ASCII, which is the same in every code page: copy the run
+    // before the first other byte in one go.
+    std::size_t ascii = 0;
+    while (ascii < utf8.size() && static_cast<unsigned char>(utf8[ascii]) < 0x80) ++ascii;
+    std::string out(utf8.substr(0, ascii));
+    if (ascii == utf8.size()) return out;
     out.reserve(utf8.size());
     const auto& rev = reverseOf(cp).map;
-    for (std::size_t i = 0; i < utf8.size();) {
+    for (std::size_t i = ascii; i < utf8.size();) {
         char32_t c = decodeUtf8(utf8, i);
         if (c < 0x80) {
             out.push_back(char(c));
