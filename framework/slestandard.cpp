@@ -23,26 +23,6 @@ EditLook& lookStore() {
     return look;
 }
 
-// The caption a menu entry shows: without its access-key marks and without the key text
-// behind a tab.
-std::string captionOf(std::string_view itemText) {
-    std::string out;
-    for (std::size_t i = 0; i < itemText.size(); ++i) {
-        const char c = itemText[i];
-        if (c == '\t') break;
-        if (c == '&') {
-            // "&&" shows one "&"; a single "&" only marks the access key.
-            if (i + 1 < itemText.size() && itemText[i + 1] == '&') {
-                out.push_back('&');
-                ++i;
-            }
-            continue;
-        }
-        out.push_back(c);
-    }
-    return out;
-}
-
 // Moves the keyboard focus to the next (or previous) field of the form that takes the focus by
 // Tab, wrapping around at the end, as the dialog manager's next-field request does.
 void moveFieldFocus(QWidget* surface, bool forward) {
@@ -65,6 +45,24 @@ bool isTrue(const rt::Value& v) {
 }
 
 }  // namespace
+
+std::string captionOf(std::string_view itemText) {
+    std::string out;
+    for (std::size_t i = 0; i < itemText.size(); ++i) {
+        const char c = itemText[i];
+        if (c == '\t') break;
+        if (c == '&') {
+            // "&&" shows one "&"; a single "&" only marks the access key.
+            if (i + 1 < itemText.size() && itemText[i + 1] == '&') {
+                out.push_back('&');
+                ++i;
+            }
+            continue;
+        }
+        out.push_back(c);
+    }
+    return out;
+}
 
 void setEditLook(const EditLook& look) {
     lookStore() = look;
