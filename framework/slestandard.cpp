@@ -1,7 +1,6 @@
 #include "framework/slestandard.h"
 
 #include <QApplication>
-#include <QMenu>
 #include <QPointer>
 #include <QWidget>
 
@@ -243,21 +242,7 @@ bool SLESTANDARD::__GATHER() {
 }
 
 void SLESTANDARD::showContextMenu(gui::Point screenPosition) {
-    gui::Menu* menu = contextMenu();
-    if (menu == nullptr) return;
-    auto* popup = new QMenu;
-    popup->setAttribute(Qt::WA_DeleteOnClose);
-    for (const int id : menu->itemIds()) {
-        QAction* a = popup->addAction(QString::fromStdString(menu->itemText(id)));
-        a->setEnabled(menu->isItemEnabled(id));
-        QObject::connect(a, &QAction::triggered, context(), [this, id] {
-            rt::runFromLoop([&] {
-                WinEvent e{wm::COMMAND, std::uintptr_t(id)};
-                DISPATCH(e);
-            });
-        });
-    }
-    popup->popup(QPoint(screenPosition.x, screenPosition.y));
+    popupContextMenu(*this, screenPosition, [this](WinEvent& e) { return DISPATCH(e); });
 }
 
 void SLESTANDARD::pasteCaption(int itemId) {

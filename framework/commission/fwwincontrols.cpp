@@ -100,22 +100,6 @@ void ReadOnlyCaption::setText(std::string_view text) {
 
 }  // namespace detail
 
-// --- CHKSTANDARD -------------------------------------------------------------------------------
-
-CHKSTANDARD::CHKSTANDARD(gui::Window& owner, int id, std::string_view name)
-    : gui::CheckBox(owner, id, name) {}
-
-bool CHKSTANDARD::READONLY(bool readOnly) {
-    readOnly_ = readOnly;
-    caption_.apply(*this, readOnly);
-    return readOnly_;
-}
-
-void CHKSTANDARD::setText(std::string_view text) {
-    gui::CheckBox::setText(text);
-    caption_.setText(text);
-}
-
 // --- status bar --------------------------------------------------------------------------------
 
 void STATUSBARMOUSEBUTTONDOWN(gui::StatusBar& bar, gui::Window& owner,

@@ -78,22 +78,39 @@ private:
 };
 }  // namespace detail
 
-class CHKSTANDARD : public gui::CheckBox {
+namespace detail {
+// A check box or radio button with the read-only switch of the commission build.
+template <class Button>
+class ReadOnlyButton : public Button {
 public:
-    CHKSTANDARD(gui::Window& owner, int id, std::string_view name = {});
+    ReadOnlyButton(gui::Window& owner, int id, std::string_view name = {})
+        : Button(owner, id, name) {}
 
     bool READONLY() const { return readOnly_; }
     // Answers the stored flag.
-    bool READONLY(bool readOnly);
-    // The caption of the box and, when it exists, of the label over it.
+    bool READONLY(bool readOnly) {
+        readOnly_ = readOnly;
+        caption_.apply(*this, readOnly);
+        return readOnly_;
+    }
+    // The caption of the button and, when it exists, of the label over it.
     void CAPTION(std::string_view caption) { setText(caption); }
-    void setText(std::string_view text) override;
+    void setText(std::string_view text) override {
+        Button::setText(text);
+        caption_.setText(text);
+    }
     // The label over the caption; nullptr until the first switch to read-only.
     gui::FixedText* captionLabel() const { return caption_.label(); }
 
 private:
     bool readOnly_ = false;
-    detail::ReadOnlyCaption caption_;
+    ReadOnlyCaption caption_;
+};
+}  // namespace detail
+
+class CHKSTANDARD : public detail::ReadOnlyButton<gui::CheckBox> {
+public:
+    using ReadOnlyButton::ReadOnlyButton;
 };
 
 // The owner window of a status bar that wants to hear of clicks on its items; each method is

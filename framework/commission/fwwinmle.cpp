@@ -1,7 +1,5 @@
 #include "framework/commission/fwwinmle.h"
 
-#include <QAction>
-#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTextCursor>
 
@@ -61,21 +59,7 @@ long MLESTANDARD::DISPATCH(fw::WinEvent& event) {
 }
 
 void MLESTANDARD::showContextMenu(gui::Point screenPosition) {
-    gui::Menu* menu = contextMenu();
-    if (menu == nullptr) return;
-    auto* popup = new QMenu;
-    popup->setAttribute(Qt::WA_DeleteOnClose);
-    for (const int id : menu->itemIds()) {
-        QAction* a = popup->addAction(QString::fromStdString(menu->itemText(id)));
-        a->setEnabled(menu->isItemEnabled(id));
-        QObject::connect(a, &QAction::triggered, context(), [this, id] {
-            rt::runFromLoop([&] {
-                fw::WinEvent e{fw::wm::COMMAND, std::uintptr_t(id)};
-                DISPATCH(e);
-            });
-        });
-    }
-    popup->popup(QPoint(screenPosition.x, screenPosition.y));
+    fw::popupContextMenu(*this, screenPosition, [this](fw::WinEvent& e) { return DISPATCH(e); });
 }
 
 void MLESTANDARD::insertCaption(int itemId) {
@@ -92,22 +76,6 @@ void MLESTANDARD::insertCaption(int itemId) {
         caption.prepend(QLatin1Char(' '));
     cursor.insertText(caption);
     e.setTextCursor(cursor);
-}
-
-// --- RDBSTANDARD -------------------------------------------------------------------------------
-
-RDBSTANDARD::RDBSTANDARD(gui::Window& owner, int id, std::string_view name)
-    : gui::RadioButton(owner, id, name) {}
-
-bool RDBSTANDARD::READONLY(bool readOnly) {
-    readOnly_ = readOnly;
-    caption_.apply(*this, readOnly);
-    return readOnly_;
-}
-
-void RDBSTANDARD::setText(std::string_view text) {
-    gui::RadioButton::setText(text);
-    caption_.setText(text);
 }
 
 }  // namespace fwc

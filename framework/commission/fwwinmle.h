@@ -50,20 +50,9 @@ private:
     fw::MessageHook hook_;
 };
 
-class RDBSTANDARD : public gui::RadioButton {
+class RDBSTANDARD : public detail::ReadOnlyButton<gui::RadioButton> {
 public:
-    RDBSTANDARD(gui::Window& owner, int id, std::string_view name = {});
-
-    bool READONLY() const { return readOnly_; }
-    // Answers the stored flag.
-    bool READONLY(bool readOnly);
-    void CAPTION(std::string_view caption) { setText(caption); }
-    void setText(std::string_view text) override;
-    gui::FixedText* captionLabel() const { return caption_.label(); }
-
-private:
-    bool readOnly_ = false;
-    detail::ReadOnlyCaption caption_;
+    using ReadOnlyButton::ReadOnlyButton;
 };
 
 }  // namespace fwc
