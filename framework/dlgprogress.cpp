@@ -12,6 +12,7 @@
 #include <cmath>
 #include <vector>
 
+#include "framework/filecopyanimation.h"
 #include "framework/progressevents.h"
 #include "platform/gui/bitmaps.h"
 #include "platform/gui/customcontrol.h"
@@ -64,88 +65,8 @@ constexpr gui::FormSpec kForm{
     .name = "dlgProgress_vo", .caption = "", .width = 262, .height = 80, .controls = kRows};
 
 constexpr int kAnimationId = 5000;
-// The animation's own size; it is centred in its control and clipped by it.
-constexpr int kFrameWidth = 272;
-constexpr int kFrameHeight = 60;
-constexpr int kFrameCount = 16;
-constexpr int kFrameMilliseconds = 70;
-
-// One picture of the animation: a sheet on its way from the left folder to the right one.
-QImage drawFrame(int frame) {
-    QImage image(kFrameWidth, kFrameHeight, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    const auto folder = [&p](qreal x) {
-        p.setPen(QPen(QColor(150, 110, 20), 1));
-        p.setBrush(QColor(235, 195, 50));
-        p.drawRect(QRectF(x, 22.5, 44, 30));
-        p.drawRect(QRectF(x, 18.5, 16, 4));
-    };
-    folder(20.5);
-    folder(kFrameWidth - 64.5);
-    const qreal t = qreal(frame) / kFrameCount;
-    const qreal x = 40 + t * (kFrameWidth - 100);
-    const qreal y = 30 - std::sin(t * M_PI) * 24;
-    p.setPen(QPen(QColor(60, 60, 60), 1));
-    p.setBrush(Qt::white);
-    p.translate(x + 10, y + 7);
-    p.rotate(std::sin(t * 2 * M_PI) * 20);
-    p.drawPolygon(QPolygonF() << QPointF(-9, -7) << QPointF(9, -7) << QPointF(9, 7)
-                              << QPointF(-9, 7));
-    return image;
-}
 
 }  // namespace
-
-namespace detail {
-
-// The animation control: plays its pictures centred on a transparent background, round and
-// round while the application handles events, until it is released.
-class FileCopyAnimation : public QWidget {
-public:
-    FileCopyAnimation() {
-        setAttribute(Qt::WA_TranslucentBackground);
-        timer_.setInterval(kFrameMilliseconds);
-        QObject::connect(&timer_, &QTimer::timeout, this, [this] {
-            if (frames_.empty()) return;
-            current_ = (current_ + 1) % int(frames_.size());
-            update();
-        });
-    }
-    // Loads the pictures; false when they cannot be had.
-    bool open() {
-        frames_.clear();
-        for (int i = 0; i < kFrameCount; ++i) frames_.push_back(drawFrame(i));
-        current_ = 0;
-        return true;
-    }
-    void play() {
-        if (!frames_.empty()) timer_.start();
-    }
-    void release() {
-        timer_.stop();
-        frames_.clear();
-        update();
-    }
-    bool loaded() const { return !frames_.empty(); }
-    bool running() const { return timer_.isActive(); }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        if (frames_.empty()) return;
-        QPainter p(this);
-        const QImage& f = frames_[std::size_t(current_)];
-        p.drawImage(QPoint((width() - f.width()) / 2, (height() - f.height()) / 2), f);
-    }
-
-private:
-    QTimer timer_;
-    std::vector<QImage> frames_;
-    int current_ = 0;
-};
-
-}  // namespace detail
 
 namespace {
 

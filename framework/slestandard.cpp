@@ -1,7 +1,6 @@
 #include "framework/slestandard.h"
 
 #include <QApplication>
-#include <QMenu>
 #include <QPointer>
 #include <QWidget>
 
@@ -21,26 +20,6 @@ namespace {
 EditLook& lookStore() {
     static EditLook look;
     return look;
-}
-
-// The caption a menu entry shows: without its access-key marks and without the key text
-// behind a tab.
-std::string captionOf(std::string_view itemText) {
-    std::string out;
-    for (std::size_t i = 0; i < itemText.size(); ++i) {
-        const char c = itemText[i];
-        if (c == '\t') break;
-        if (c == '&') {
-            // "&&" shows one "&"; a single "&" only marks the access key.
-            if (i + 1 < itemText.size() && itemText[i + 1] == '&') {
-                out.push_back('&');
-                ++i;
-            }
-            continue;
-        }
-        out.push_back(c);
-    }
-    return out;
 }
 
 // Moves the keyboard focus to the next (or previous) field of the form that takes the focus by
@@ -65,6 +44,24 @@ bool isTrue(const rt::Value& v) {
 }
 
 }  // namespace
+
+std::string captionOf(std::string_view itemText) {
+    std::string out;
+    for (std::size_t i = 0; i < itemText.size(); ++i) {
+        const char c = itemText[i];
+        if (c == '\t') break;
+        if (c == '&') {
+            // "&&" shows one "&"; a single "&" only marks the access key.
+            if (i + 1 < itemText.size() && itemText[i + 1] == '&') {
+                out.push_back('&');
+                ++i;
+            }
+            continue;
+        }
+        out.push_back(c);
+    }
+    return out;
+}
 
 void setEditLook(const EditLook& look) {
     lookStore() = look;
@@ -245,21 +242,7 @@ bool SLESTANDARD::__GATHER() {
 }
 
 void SLESTANDARD::showContextMenu(gui::Point screenPosition) {
-    gui::Menu* menu = contextMenu();
-    if (menu == nullptr) return;
-    auto* popup = new QMenu;
-    popup->setAttribute(Qt::WA_DeleteOnClose);
-    for (const int id : menu->itemIds()) {
-        QAction* a = popup->addAction(QString::fromStdString(menu->itemText(id)));
-        a->setEnabled(menu->isItemEnabled(id));
-        QObject::connect(a, &QAction::triggered, context(), [this, id] {
-            rt::runFromLoop([&] {
-                WinEvent e{wm::COMMAND, std::uintptr_t(id)};
-                DISPATCH(e);
-            });
-        });
-    }
-    popup->popup(QPoint(screenPosition.x, screenPosition.y));
+    popupContextMenu(*this, screenPosition, [this](WinEvent& e) { return DISPATCH(e); });
 }
 
 void SLESTANDARD::pasteCaption(int itemId) {

@@ -23,6 +23,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -46,6 +47,10 @@ struct EditLook {
 };
 void setEditLook(const EditLook& look);
 const EditLook& editLook();
+
+// The caption a context-menu entry pastes: its text without access-key marks ("&&" shows one
+// "&") and without the key text behind a tab.
+std::string captionOf(std::string_view itemText);
 
 class SLESTANDARD : public gui::SingleLineEdit {
 public:

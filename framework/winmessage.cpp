@@ -1,14 +1,17 @@
 #include "framework/winmessage.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QWidget>
 
 #include "platform/gui/control.h"
 #include "platform/gui/event.h"
+#include "platform/gui/menu.h"
 #include "platform/runtime/error.h"
 
 namespace fw {
@@ -199,6 +202,26 @@ MessageHook::MessageHook(gui::Control& control, Dispatch dispatch)
     : filter_(std::make_unique<Filter>(control, std::move(dispatch))) {}
 
 MessageHook::~MessageHook() = default;
+
+void popupContextMenu(gui::Control& control, gui::Point screenPosition,
+                      const MessageHook::Dispatch& dispatch) {
+    gui::Menu* menu = control.contextMenu();
+    if (menu == nullptr) return;
+    auto* popup = new QMenu;
+    popup->setAttribute(Qt::WA_DeleteOnClose);
+    for (const int id : menu->itemIds()) {
+        QAction* a = popup->addAction(QString::fromStdString(menu->itemText(id)));
+        a->setEnabled(menu->isItemEnabled(id));
+        // The control's widget goes with the control: no choice reaches a control that is gone.
+        QObject::connect(a, &QAction::triggered, control.widget(), [dispatch, id] {
+            rt::runFromLoop([&] {
+                WinEvent e{wm::COMMAND, std::uintptr_t(id)};
+                dispatch(e);
+            });
+        });
+    }
+    popup->popup(QPoint(screenPosition.x, screenPosition.y));
+}
 
 BeepHandler setBeepHandler(BeepHandler handler) {
     BeepHandler previous = std::move(beepHandler());

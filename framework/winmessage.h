@@ -19,6 +19,8 @@
 #include <functional>
 #include <memory>
 
+#include "platform/gui/geometry.h"
+
 namespace gui {
 class Control;
 }  // namespace gui
@@ -91,6 +93,12 @@ private:
     class Filter;
     std::unique_ptr<Filter> filter_;
 };
+
+// Shows the control's context menu (when it has one) as a pop-up at a screen position and
+// returns at once; the entry the user chooses comes back to dispatch as a menu command (COMMAND
+// with the entry's id in wParam, lParam 0), as long as the control lives.
+void popupContextMenu(gui::Control& control, gui::Point screenPosition,
+                      const MessageHook::Dispatch& dispatch);
 
 // The simple beep of a refused key (the platform's MessageBeep(-1)). Tests replace it; the
 // function returns the one it replaced (an empty function: the desktop's beep).

@@ -15,6 +15,7 @@ struct StatusBar::Parts {
     QPointer<QStatusBar> bar;
     QPointer<QLabel> controlText;
     std::map<std::string, QPointer<QLabel>> items;
+    std::vector<std::string> order;
 };
 
 StatusBar::StatusBar(QStatusBar* bar) : parts_(std::make_unique<Parts>()) {
@@ -38,6 +39,7 @@ void StatusBar::addItem(std::string_view name, int width, std::string_view text)
     if (width > 0) label->setMinimumWidth(width);
     parts_->bar->addPermanentWidget(label);
     parts_->items[key] = label;
+    parts_->order.push_back(key);
 }
 
 bool StatusBar::hasItem(std::string_view name) const {
@@ -73,6 +75,17 @@ void StatusBar::setMessage(std::string_view text) {
 
 std::string StatusBar::message() const {
     return parts_->bar ? detail::str(parts_->bar->currentMessage()) : std::string();
+}
+
+std::vector<std::string> StatusBar::itemNames() const {
+    return parts_->order;
+}
+
+std::optional<Rect> StatusBar::itemBoundingBox(std::string_view name) const {
+    const auto it = parts_->items.find(rt::upper(name));
+    if (it == parts_->items.end() || !it->second) return std::nullopt;
+    const QRect r = it->second->geometry();
+    return Rect{r.x(), r.y(), r.width(), r.height()};
 }
 
 }  // namespace gui

@@ -5,8 +5,12 @@
 // the control text for a moment (message).
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "platform/gui/geometry.h"
 
 class QStatusBar;
 
@@ -32,6 +36,10 @@ public:
     std::string message() const;
 
     QStatusBar* widget() const;
+    // The items' names in the order they were added, and the rectangle an item covers in
+    // pixels of the status bar (nullopt for no such item).
+    std::vector<std::string> itemNames() const;
+    std::optional<Rect> itemBoundingBox(std::string_view name) const;
 
 private:
     struct Parts;
