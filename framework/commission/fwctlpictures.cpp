@@ -242,6 +242,20 @@ QImage toolbarStrip() {
     });
 }
 
+// The tile of the main window's bitmap backgrounds: a quiet pattern of lighter and darker blue
+// squares that repeats without a seam.
+QImage backgroundTile() {
+    return drawn(64, 64, [](QPainter& p, const QRectF& b) {
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.fillRect(b, QColor(70, 100, 150));
+        p.fillRect(QRectF(0, 0, 32, 32), QColor(80, 112, 165));
+        p.fillRect(QRectF(32, 32, 32, 32), QColor(80, 112, 165));
+        p.setPen(QPen(QColor(95, 128, 180), 1));
+        p.drawLine(QPointF(0, 0), QPointF(63, 63));
+        p.drawLine(QPointF(63, 0), QPointF(0, 63));
+    });
+}
+
 // A master-data picture in two variants: grey, and the same with red.
 void twoVariants(std::vector<fw::detail::NamedPicture>& out, const char* on, const char* off,
                  int width, int height, const std::function<void(QPainter&, const QRectF&, const QColor&)>& motif) {
@@ -302,6 +316,7 @@ std::vector<fw::detail::NamedPicture> commissionPictures() {
                                   QPointF(b.right() - 3, b.top() + 6), c, 3);
                 });
     out.push_back({"bmpSDGesell", drawn(60, 40, buildings)});
+    out.push_back({"bmpBackground", backgroundTile()});
     out.push_back({"bmpSDVerm", drawn(40, 40, personGroup)});
     out.push_back({"ICOABRECHNUNG", drawn(32, 32, [](QPainter& p, const QRectF&) {
                        fw::drawPage(p, QRectF(10.5, 2.5, 18, 22), true);

@@ -17,6 +17,7 @@
 //                   52 x 290, BMPTOOLBAR 2112 x 16 (132 pictures of 16 x 16), the master-data
 //                   pictures BMPSD... (fax, mail, telephone, web address, jump: grey "An" and
 //                   red "Aus" variants), BMPSDGESELL 60 x 40, BMPSDVERM 40 x 40
+//   without class:  "bmpBackground" 64 x 64, the tile of the main window's bitmap backgrounds
 
 #include <QIcon>
 #include <QPixmap>

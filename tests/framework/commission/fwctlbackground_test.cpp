@@ -1,6 +1,9 @@
 // The painter of the main window's client area, rendered into images.
 
 #include "framework/commission/fwctlbackground.h"
+#include "framework/commission/fwctlresources.h"
+
+#include <QCoreApplication>
 
 #include <QImage>
 #include <QMdiArea>
@@ -10,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 namespace {
@@ -135,6 +139,26 @@ TEST(CommissionBackground, ModeNoneKeepsTheStandardBackground) {
     area.setPalette(pal);
     fwc::SUBCLASSWINDOW(&area);
     EXPECT_EQ(render(area).pixelColor(25, 25), QColor(1, 2, 3));
+}
+
+// Pictures for a person to look at: build/screenshots/fwctl_background_*.png.
+TEST(CommissionBackground, ScreenshotsOfTheBackgrounds) {
+    namespace fs = std::filesystem;
+    const fs::path folder =
+        fs::path(QCoreApplication::applicationDirPath().toStdString()).parent_path() /
+        "screenshots";
+    fs::create_directories(folder);
+    QMdiArea mdi;
+    mdi.resize(640, 400);
+    fwc::MdiClientPainter* painter = fwc::SUBCLASSWINDOW(mdi.viewport());
+    painter->GRADIENTCAPTION("Quessa");
+    EXPECT_TRUE(mdi.grab().save(QString::fromStdString((folder / "fwctl_background_gradient.png").string())));
+    painter->TILEDBITMAP(fwc::programPicture("bmpBackground"));
+    painter->TILEDCAPTION("Quessa");
+    const QImage tiled = render(mdi);
+    EXPECT_TRUE(tiled.save(QString::fromStdString((folder / "fwctl_background_tiled.png").string())));
+    EXPECT_EQ(tiled.pixelColor(mdi.viewport()->mapTo(&mdi, QPoint(1, 1))),
+              fwc::programPicture("bmpBackground").toImage().pixelColor(1, 1));
 }
 
 }  // namespace

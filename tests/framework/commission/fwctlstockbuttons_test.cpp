@@ -43,13 +43,14 @@ bool sameImage(const QPixmap& a, const QPixmap& b) {
 
 TEST(CommissionResources, EveryResourceIsFoundWhateverTheCase) {
     const std::vector<std::string> names = fwc::programPictureNames();
-    EXPECT_EQ(names.size(), 49u);
+    EXPECT_EQ(names.size(), 50u) << "the 49 resource classes' pictures and the background tile";
     for (const std::string& name : names) {
         EXPECT_FALSE(fwc::programPicture(name).isNull()) << name;
         EXPECT_FALSE(fwc::programPicture(rt::upper(name)).isNull()) << name;
         EXPECT_FALSE(fwc::programPicture(rt::lower(name)).isNull()) << name;
     }
-    EXPECT_TRUE(fwc::programPicture("bmpBackground").isNull()) << "no such resource";
+    EXPECT_TRUE(fwc::programPicture("bmpFehlt").isNull()) << "no such resource";
+    EXPECT_EQ(fwc::programPicture("BMPBACKGROUND").size(), QSize(64, 64));
 }
 
 template <class Resource>
