@@ -21,7 +21,9 @@ std::string ansiBytes(std::string_view utf8) {
 
 }  // namespace
 
-INIFILE::INIFILE(std::string_view fileName) {
+INIFILE::INIFILE(std::string_view fileName) : INIFILE(fileName, os::kProfileValueLimit) {}
+
+INIFILE::INIFILE(std::string_view fileName, std::size_t valueLimit) : valueLimit_(valueLimit) {
     std::string name(fileName);
     if (name.find('.') == std::string::npos) name += ".INI";
     std::string native = os::nativePath(name);
@@ -29,7 +31,7 @@ INIFILE::INIFILE(std::string_view fileName) {
 }
 
 std::string INIFILE::GETSTRING(std::string_view section, std::string_view entry) const {
-    return os::getProfileString(fullPath_, section, entry);
+    return os::getProfileString(fullPath_, section, entry, {}, valueLimit_);
 }
 
 std::string INIFILE::GETSTRINGUPPER(std::string_view section, std::string_view entry) const {
@@ -41,11 +43,11 @@ std::string INIFILE::GETSTRINGPROPER(std::string_view section, std::string_view 
 }
 
 std::string INIFILE::GETSTRINGOEM(std::string_view section, std::string_view entry) const {
-    return rt::toUtf8(os::getProfileBytes(fullPath_, section, entry), rt::CodePage::Oem850);
+    return rt::toUtf8(os::getProfileBytes(fullPath_, section, entry, {}, valueLimit_), rt::CodePage::Oem850);
 }
 
 std::string INIFILE::GETSTRINGCRYPT(std::string_view section, std::string_view entry) const {
-    return rt::toUtf8(DECRYPT_INI(os::getProfileBytes(fullPath_, section, entry)),
+    return rt::toUtf8(DECRYPT_INI(os::getProfileBytes(fullPath_, section, entry, {}, valueLimit_)),
                       rt::CodePage::Ansi1252);
 }
 

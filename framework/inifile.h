@@ -12,6 +12,7 @@
 // did, do not report failure; a write that cannot be done leaves the file untouched and its
 // reason in os::lastError() for a caller that wants to know.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -35,7 +36,7 @@ public:
     // disk is resolved at each access ("TARVIK.INI" is found as "Tarvik.ini").
     const std::string& FULLPATH() const { return fullPath_; }
 
-    // The value, trimmed and unquoted, at most 2,047 characters.
+    // The value, trimmed and unquoted, at most 2,047 characters (see the protected constructor).
     std::string GETSTRING(std::string_view section, std::string_view entry) const;
     // In upper case, umlauts included ("Müller" -> "MÜLLER"): these values are shown and used
     // as paths, never as index keys. The same holds for WRITESTRINGUPPER and GETPATH.
@@ -76,8 +77,14 @@ public:
     INIFILE& DELETEENTRY(std::string_view section, std::string_view entry);
     INIFILE& DELETESECTION(std::string_view section);
 
+protected:
+    // The same with another limit on the characters a single value read returns (the public
+    // constructor: 2,047).
+    INIFILE(std::string_view fileName, std::size_t valueLimit);
+
 private:
     std::string fullPath_;
+    std::size_t valueLimit_;
 };
 
 // The win.ini of the folder that stands for the Windows folder (os::windowsFolder()),

@@ -91,7 +91,7 @@ SLESTANDARD& SLESTANDARD::SETRIGHTMOUSEKEY(Block block) {
 
 void SLESTANDARD::READONLY(bool readOnly) {
     setReadOnly(readOnly);
-    setBackground(editLook().BRUSHNOTFOCUS);
+    setBackground(look().BRUSHNOTFOCUS);
 }
 
 void SLESTANDARD::PICTURE(std::string_view picture) {
@@ -200,10 +200,10 @@ void SLESTANDARD::FOCUSCHANGE(const gui::FocusChangeEvent& event) {
     gui::SingleLineEdit::FOCUSCHANGE(event);
     const char type = fieldType();
     if (event.gotFocus && !isReadOnly()) {
-        setBackground(editLook().BRUSHFOCUS);
+        setBackground(look().BRUSHFOCUS);
         setOverwrite(type == 'N' || type == 'D');
     } else {
-        setBackground(editLook().BRUSHNOTFOCUS);
+        setBackground(look().BRUSHNOTFOCUS);
     }
     if (event.gotFocus && type != 'N') {
         // After the edit's own focus handling, which may select the whole text.

@@ -99,6 +99,12 @@ public:
     // Shows the context menu (when one is set) with its top-left corner at a screen position.
     void showContextMenu(gui::Point screenPosition);
 
+protected:
+    // The look the edit takes its backgrounds from on each focus change and read-only switch:
+    // editLook(). A program that keeps the look elsewhere (the commission program: in the
+    // value store) answers its own; its constructor applies the font.
+    virtual EditLook look() const { return editLook(); }
+
 private:
     // The type letter of the field: its spec's, else its bound field's; 0 for none.
     char fieldType() const;
