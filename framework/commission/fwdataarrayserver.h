@@ -117,6 +117,8 @@ public:
     bool RECALL();
     bool RECALLALL();
     bool DELETED() const;
+    // The deleted flag of any row (false for a number that names no row).
+    bool DELETEDAT(std::uint32_t recno) const { return deletedAt(recno); }
 
     // --- clients and notifications ----------------------------------------------------------------
     void REGISTERCLIENT(dbf::DbClient* client);
