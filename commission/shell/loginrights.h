@@ -25,6 +25,9 @@
 
 #include "platform/runtime/value.h"
 
+namespace dbf {
+class DbServer;
+}
 namespace gui {
 class Window;
 }
@@ -83,7 +86,8 @@ void KEINZUGRIFF(gui::Window* owner, std::string_view text);
 // The three lines of that box (CR LF between them).
 std::string keinZugriffText(std::string_view text);
 
-// --- login and logoff ------------------------------------------------------------------------------
+// --- login and logoff
+// ------------------------------------------------------------------------------
 
 // The administrator's user number and the test for it: UserNr trimmed, read as a number.
 inline constexpr int kAdministratorNr = 47213;
@@ -105,10 +109,11 @@ struct LoginResult {
 // name finds the first such name); the password is compared, trimmed and upper-cased, with the
 // stored one. `askNewPassword` runs while the user table is still open and standing on the
 // user's row when that row asks for a new password (PWChange); whatever it does, the login goes
-// on. Rights are loaded only after the user table is closed again.
+// on; it writes through the server it is given. Rights are loaded only after the user table is
+// closed again.
 LoginResult ANMELDEN(const std::string& dataFolder, std::string_view typedName,
                      std::string_view typedPassword,
-                     const std::function<void()>& askNewPassword = {});
+                     const std::function<void(dbf::DbServer& users)>& askNewPassword = {});
 
 // The logoff: sets Angemeldet of the row stored under USERRECORD to FALSE. Without USERRECORD
 // (nobody logged in during the run) or with a record number the table does not hold, nothing is
