@@ -3,7 +3,6 @@
 #include "commission/shell/logindialogs.h"
 #include "commission/shell/loginrights.h"
 #include "commission/shell/userswindow.h"
-#include "framework/editclasses.h"
 #include "framework/serviceregistry.h"
 #include "platform/os/paths.h"
 
@@ -14,7 +13,6 @@ namespace {
 using FolderSource = std::function<std::string()>;
 
 void registerAll(const FolderSource& folder) {
-    fw::registerEditClasses();
     fw::registerDialog("DLGPASSWORT", [folder](gui::Window* owner, const fw::Arguments&) {
         DLGPASSWORT dialog(owner, folder());
         dialog.show();

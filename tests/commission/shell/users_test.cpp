@@ -23,6 +23,7 @@
 #include "platform/gui/combobox.h"
 #include "platform/gui/modalscript.h"
 #include "platform/gui/pushbutton.h"
+#include "platform/os/files.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/date.h"
 #include "tests/support/formcheck.h"
@@ -30,6 +31,7 @@
 namespace {
 
 using gui::BoxAnswer;
+namespace fs = std::filesystem;
 using logintest::LoginTest;
 using logintest::UserRow;
 
@@ -214,18 +216,30 @@ TEST_F(Users, ANewUserIsSavedWithRightsTickedInTheGrid) {
 TEST_F(Users, EditingShowsTheRowAndSavingClearsTheLoginFlag) {
     prov::ISTADMINISTRATOR = true;
     const auto record = addUser({"47214", "Maier", "Geheim", false, true, "Maier"});
+    {
+        dbf::DbServer table;
+        ASSERT_TRUE(prov::detail::openRightsTable(table, data()));
+        prov::RECHTEANLEGEN(table, "47214");
+        table.close();
+    }
     prov::DTASTAMMANWENDER window(nullptr, data());
     gui::test::ModalScript script;
     // "&Abbrechen" writes nothing; "&OK" saves and clears Angemeldet.
+    // A tick in the rights grid is written at once, also when the dialog is cancelled.
     script.expectDialog("DLGSTAMMANWENDER", [](gui::DialogWindow& d) {
         EXPECT_EQ(d.control("SLEPASSWORT")->text(), "GEHEIM");
         d.control("SLEUSERNAME")->setText("Anders");
+        QAbstractItemModel* model = dynamic_cast<prov::DLGSTAMMANWENDER&>(d).BBRECHTE()->model();
+        EXPECT_EQ(model->rowCount(), 13);
+        EXPECT_TRUE(model->setData(model->index(1, 2), Qt::Checked, Qt::CheckStateRole));
         click(d, "PSHABBRECHEN");
     });
     window.users()->goTo(record);
     window.PSHANWENDERBEARBEITEN();
     EXPECT_EQ(field(users(), record, "Username").asString(), "Maier");
     EXPECT_TRUE(field(users(), record, "Angemeldet").asLogic());
+    EXPECT_TRUE(field(rights(), 2, "FW").asLogic());  // "Ändern" of the second area
+    EXPECT_FALSE(field(rights(), 2, "FR").asLogic());
 
     script.expectDialog("DLGSTAMMANWENDER", [](gui::DialogWindow& d) {
         EXPECT_TRUE(d.control("BBRECHTE")->isVisible() || !d.control("TXTADMIN")->isVisible());
@@ -339,6 +353,23 @@ TEST_F(Users, TheListShowsTheUsersInNameOrderWithTheirStamps) {
     window.REFRESHSTATUSBAR();
     const std::string today = rt::dtoc(rt::today());
     EXPECT_EQ(window.statusText(), "Neu: ADMIN/" + today + " - Änderung: ADMIN/" + today);
+}
+
+TEST_F(Users, TheWindowCreatesAMissingUserTableAndIsReachedByName) {
+    fs::remove(data() + "ProvUser.dbf");
+    fs::remove(data() + "ProvRech.dbf");
+    ASSERT_FALSE(os::fileExists(users()));
+    prov::registerLoginServices(data());
+    gui::Window owner;
+    gui::Window* window = fw::createWindow("DTASTAMMANWENDER", owner);
+    ASSERT_NE(window, nullptr);
+    auto* list = dynamic_cast<prov::DTASTAMMANWENDER*>(window);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->BBANWENDER()->rowCount(), 1);
+    EXPECT_EQ(list->BBANWENDER()->cellText(1, 1), "47213");
+    EXPECT_TRUE(os::fileExists(rights()));
+    window->close();
+    processEvents();
 }
 
 TEST_F(Users, EveryFormFitsItsCaptions) {
