@@ -1,0 +1,71 @@
+#include "commission/shell/logintables.h"
+
+#include "commission/shell/loginneeds.h"
+#include "commission/shell/loginrights.h"
+#include "platform/dbf/dbserver.h"
+#include "platform/os/paths.h"
+#include "platform/runtime/codepage.h"
+#include "platform/runtime/strings.h"
+
+namespace prov {
+
+std::string userTablePath(const std::string& dataFolder) {
+    return os::joinPath(dataFolder, "ProvUser.DBF");
+}
+
+std::string rightsTablePath(const std::string& dataFolder) {
+    return os::joinPath(dataFolder, "ProvRech.DBF");
+}
+
+namespace detail {
+
+namespace {
+
+bool openWithIndexes(dbf::DbServer& server, const std::string& dataFolder, const std::string& table,
+                     std::initializer_list<const char*> indexes, int order) {
+    if (!server.open(table, true)) return false;
+    for (const char* index : indexes)
+        if (!server.setIndex(os::joinPath(dataFolder, index))) {
+            server.close();
+            return false;
+        }
+    server.setOrder(order);
+    server.goTop();
+    return true;
+}
+
+}  // namespace
+
+bool openUserTable(dbf::DbServer& users, const std::string& dataFolder) {
+    return openWithIndexes(users, dataFolder, userTablePath(dataFolder),
+                           {"ProvUs_1.NTX", "ProvUs_2.NTX", "ProvUs_3.NTX"}, 2);
+}
+
+bool openRightsTable(dbf::DbServer& rights, const std::string& dataFolder) {
+    return openWithIndexes(rights, dataFolder, rightsTablePath(dataFolder),
+                           {"ProvR_1.NTX", "ProvR_2.NTX"}, 1);
+}
+
+std::string plainOfScrambled(const dbf::DbServer& server, std::string_view field) {
+    std::string_view bytes;
+    const std::string raw = server.fieldGetRaw(field);
+    bytes = raw;
+    while (!bytes.empty() && bytes.front() == ' ') bytes.remove_prefix(1);
+    while (!bytes.empty() && bytes.back() == ' ') bytes.remove_suffix(1);
+    return rt::toUtf8(DECRYPTPROV(bytes), rt::CodePage::Oem850);
+}
+
+bool putScrambled(dbf::DbServer& server, std::string_view field, std::string_view plain) {
+    return server.fieldPutRaw(field, ENCRYPTPROV(rt::fromUtf8(plain, rt::CodePage::Oem850)));
+}
+
+std::string passwordNormalForm(std::string_view typed) {
+    return rt::upperLatin1(rt::alltrim(typed));
+}
+
+std::string trimmedField(dbf::DbServer& server, std::string_view field) {
+    return rt::alltrim(server.fieldGet(field).asString());
+}
+
+}  // namespace detail
+}  // namespace prov

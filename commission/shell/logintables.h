@@ -1,0 +1,34 @@
+#pragma once
+// The user and rights tables as the login and the user administration open and read them.
+
+#include <string>
+#include <string_view>
+
+namespace dbf {
+class DbServer;
+}
+
+namespace prov::detail {
+
+// Opens ProvUser.dbf of the data folder shared with ProvUs_1 (UserNr), ProvUs_2
+// (Upper(Username)) and ProvUs_3 (Upper(NName)), order 2, at the top. False when the table
+// could not be opened (its error went to the error handler).
+bool openUserTable(dbf::DbServer& users, const std::string& dataFolder);
+// Opens ProvRech.dbf of the data folder shared with ProvR_1 (UserNr) and ProvR_2
+// (Upper(Modul)), order 1, at the top.
+bool openRightsTable(dbf::DbServer& rights, const std::string& dataFolder);
+
+// The plain text of a scrambled field of the current row: its bytes without leading and
+// trailing blanks, descrambled, read in the table's code page.
+std::string plainOfScrambled(const dbf::DbServer& server, std::string_view field);
+// Stores the plain text (UTF-8) scrambled into the field; the empty text stores an empty field.
+bool putScrambled(dbf::DbServer& server, std::string_view field, std::string_view plain);
+
+// A typed password as it is stored and compared: without leading and trailing blanks, upper
+// case (umlauts included).
+std::string passwordNormalForm(std::string_view typed);
+
+// The field's text without leading and trailing blanks.
+std::string trimmedField(dbf::DbServer& server, std::string_view field);
+
+}  // namespace prov::detail

@@ -1,0 +1,387 @@
+// The user administration: its rules over the tables, and the list window with its dialog over
+// real tables, driven through the modal script.
+
+#include <QAbstractItemModel>
+
+#include <gtest/gtest.h>
+
+#include "commission/shell/logindialogs.h"
+#include "commission/shell/loginforms.h"
+#include "commission/shell/loginrights.h"
+#include "commission/shell/logintables.h"
+#include "commission/shell/usersdialog.h"
+#include "commission/shell/usersforms.h"
+#include "commission/shell/usersrules.h"
+#include "commission/shell/userswindow.h"
+#include "framework/editclasses.h"
+#include "framework/globalstore.h"
+#include "framework/serviceregistry.h"
+#include "logintest.h"
+#include "platform/dbf/dbserver.h"
+#include "platform/grid/browser.h"
+#include "platform/gui/checkbox.h"
+#include "platform/gui/combobox.h"
+#include "platform/gui/modalscript.h"
+#include "platform/gui/pushbutton.h"
+#include "platform/os/files.h"
+#include "platform/runtime/clock.h"
+#include "platform/runtime/date.h"
+#include "tests/support/formcheck.h"
+
+namespace {
+
+using gui::BoxAnswer;
+namespace fs = std::filesystem;
+using logintest::LoginTest;
+using logintest::UserRow;
+
+class Users : public LoginTest {
+protected:
+    void SetUp() override {
+        LoginTest::SetUp();
+        fw::registerEditClasses();
+        ADDGLOBAL("USERNAME", rt::Value("PRUEFER"));
+    }
+
+    // The plain area keys of a user's rights rows, in record order.
+    std::vector<std::string> areasOf(const std::string& userNr) const {
+        dbf::DbServer server;
+        EXPECT_TRUE(server.open(rights(), true));
+        std::vector<std::string> keys;
+        for (server.goTop(); !server.eof(); server.skip(1))
+            if (prov::detail::trimmedField(server, "UserNr") == userNr)
+                keys.push_back(prov::detail::plainOfScrambled(server, "Modul"));
+        server.close();
+        return keys;
+    }
+
+    // A recorder of the delete confirmation answering `answer`.
+    void confirmDeletes(int answer) {
+        fw::registerDialog("DLGLOESCHEN", [this, answer](gui::Window*, const fw::Arguments& args) {
+            deleteQuestions.push_back(args.empty() ? std::string() : args[0].asString());
+            return answer;
+        });
+    }
+
+    std::vector<std::string> deleteQuestions;
+};
+
+void click(gui::DialogWindow& d, const char* button) {
+    d.control<gui::PushButton>(button)->click();
+}
+
+// --- rules ---------------------------------------------------------------------------------------
+
+TEST_F(Users, NewUsersAreNumberedUpwardFromTheAdministratorWithThirteenEmptyRightsRows) {
+    dbf::DbServer users;
+    dbf::DbServer rightsTable;
+    ASSERT_TRUE(prov::detail::openUserTable(users, data()));
+    ASSERT_TRUE(prov::detail::openRightsTable(rightsTable, data()));
+    int number = 0;
+    const std::uint32_t first = prov::NEUERANWENDER(users, rightsTable, number);
+    EXPECT_EQ(number, 47214);
+    EXPECT_EQ(first, 2u);
+    EXPECT_EQ(users.recNo(), first);
+    EXPECT_EQ(users.order(), 2);
+    prov::NEUERANWENDER(users, rightsTable, number);
+    EXPECT_EQ(number, 47215);
+    users.close();
+    rightsTable.close();
+
+    const std::vector<std::string> areas = areasOf("47214");
+    ASSERT_EQ(areas.size(), 13u);
+    EXPECT_EQ(areas.front(), "STAMMKONTO");
+    EXPECT_EQ(areas.back(), "PROVVERMITTAUS");
+    EXPECT_EQ(field(rights(), 1, "FR").asLogic(), false);
+    EXPECT_EQ(field(rights(), 13, "FP").asLogic(), false);
+    // The area texts are stored scrambled.
+    EXPECT_NE(field(rights(), 1, "Modul").asString(), "STAMMKONTO");
+    EXPECT_EQ(liveRows(rights()), 26);
+}
+
+TEST_F(Users, SavingStampsTheRowAndClearsTheLoginFlag) {
+    const auto record = addUser({"47214", "Maier", "alt", false, true});
+    rt::FixedClock clock(rt::makeDate(2026, 3, 4), {});
+    rt::ScopedClock useClock(clock);
+    dbf::DbServer table;
+    ASSERT_TRUE(prov::detail::openUserTable(table, data()));
+    table.goTo(record);
+    prov::ANWENDERDATEN data = prov::ANWENDEREINLESEN(table);
+    EXPECT_EQ(data.passwort, "ALT");
+    EXPECT_EQ(data.anrede, " ");
+    data.username = "Maier2  ";
+    data.passwort = " neu ";
+    data.anrede = "Frau";
+    data.pwChange = true;
+    EXPECT_TRUE(prov::ANWENDERSPEICHERN(table, data, false));
+    table.close();
+    EXPECT_EQ(field(users(), record, "Username").asString(), "Maier2");
+    EXPECT_EQ(field(users(), record, "Anrede").asString(), "Frau");
+    EXPECT_FALSE(field(users(), record, "Angemeldet").asLogic());
+    EXPECT_TRUE(field(users(), record, "PWChange").asLogic());
+    EXPECT_EQ(field(users(), record, "UNameAend").asString(), "PRUEFER");
+    EXPECT_EQ(field(users(), record, "UDatumAend").asDate(), rt::makeDate(2026, 3, 4));
+    EXPECT_EQ(field(users(), record, "UNameNeu").asString(), "");
+    EXPECT_EQ(prov::ANMELDEN(this->data(), "maier2", "NEU").outcome, prov::LoginOutcome::LoggedIn);
+}
+
+TEST_F(Users, DeletingRightsTakesOnlyTheExactUserNumber) {
+    addRights("47214", "STAMMKONTO", {});
+    addRights("4721", "STAMMKONTO", {});
+    addRights("47210", "STAMMKONTO", {});
+    addRights(" 4721", "STAMMGESELL", {});
+    dbf::DbServer rightsTable;
+    ASSERT_TRUE(prov::detail::openRightsTable(rightsTable, data()));
+    EXPECT_EQ(prov::deleteRightsOf(rightsTable, "4721"), 2);
+    rightsTable.close();
+    EXPECT_EQ(rightsOwners(), (std::vector<std::string>{"47214", "47210"}));
+}
+
+// --- the window and the dialog
+// --------------------------------------------------------------------
+
+TEST_F(Users, ANewUserCancelledLeavesNothingBehind) {
+    prov::ISTADMINISTRATOR = true;
+    prov::DTASTAMMANWENDER window(nullptr, data());
+    gui::test::ModalScript script;
+    script.expectDialog("DLGSTAMMANWENDER", [this](gui::DialogWindow& d) {
+        auto& dialog = dynamic_cast<prov::DLGSTAMMANWENDER&>(d);
+        EXPECT_EQ(dialog.newNumber(), 47214);
+        EXPECT_EQ(liveRows(users()), 2);
+        EXPECT_EQ(areasOf("47214").size(), 13u);
+        EXPECT_TRUE(d.control<gui::CheckBox>("CHKPWCHANGE")->isChecked());
+        EXPECT_EQ(dialog.BBRECHTE()->rowCount(), 13);
+        click(d, "PSHABBRECHEN");
+    });
+    window.control<gui::PushButton>("PSHANWENDERNEU")->click();
+    EXPECT_EQ(liveRows(users()), 1);
+    EXPECT_TRUE(rightsOwners().empty());
+
+    // Closing the dialog without a button removes the new user too.
+    script.expectDialog("DLGSTAMMANWENDER", [](gui::DialogWindow& d) { d.close(); });
+    window.PSHANWENDERNEU();
+    EXPECT_EQ(liveRows(users()), 1);
+    EXPECT_TRUE(rightsOwners().empty());
+}
+
+TEST_F(Users, ANewUserIsSavedWithRightsTickedInTheGrid) {
+    prov::ISTADMINISTRATOR = true;
+    prov::DTASTAMMANWENDER window(nullptr, data());
+    gui::test::ModalScript script;
+    script
+        .expectDialog(
+            "DLGSTAMMANWENDER",
+            [](gui::DialogWindow& d) {
+                auto& dialog = dynamic_cast<prov::DLGSTAMMANWENDER&>(d);
+                grid::Browser* grid = dialog.BBRECHTE();
+                EXPECT_EQ(grid->cellText(1, 1), "Stammdaten [Bankverbindung]");
+                EXPECT_EQ(grid->cellText(13, 1), "Vermittler [Auswertung]");
+                QAbstractItemModel* model = grid->model();
+                // "Anzeigen" of the first area, "Löschen" of the fourth.
+                EXPECT_TRUE(model->setData(model->index(0, 1), Qt::Checked, Qt::CheckStateRole));
+                EXPECT_TRUE(model->setData(model->index(3, 4), Qt::Checked, Qt::CheckStateRole));
+                click(d, "PSHOK");  // no name yet
+                EXPECT_FALSE(d.isEnded());
+                d.control("SLEUSERNAME")->setText("Huber");
+                d.control("SLENNAME")->setText("Huber");
+                d.control("SLEPASSWORT")->setText("");
+                d.control<gui::ComboBox>("CMBANREDE")->setText("Herr");
+                click(d, "PSHOK");
+            })
+        .expectBox(BoxAnswer::Ok, "Der Username darf nicht leer bleiben!");
+    window.PSHANWENDERNEU();
+    ASSERT_EQ(liveRows(users()), 2);
+    EXPECT_EQ(field(users(), 2, "UserNr").asString(), "47214");
+    EXPECT_EQ(field(users(), 2, "Username").asString(), "Huber");
+    EXPECT_EQ(field(users(), 2, "Anrede").asString(), "Herr");
+    EXPECT_TRUE(field(users(), 2, "PWChange").asLogic());
+    EXPECT_EQ(field(users(), 2, "UNameNeu").asString(), "PRUEFER");
+
+    // The new user logs in without a password, is asked for a new one, and has the two rights.
+    window.DESTRUCT();
+    script.expectDialog("DLGPASSWORT2", [](gui::DialogWindow& d) { click(d, "PSHABBRUCH"); });
+    ASSERT_EQ(prov::ANMELDEN(data(), "huber", "",
+                             [](dbf::DbServer& table) {
+                                 prov::DLGPASSWORT2 dialog(nullptr, table);
+                                 dialog.show();
+                             })
+                  .outcome,
+              prov::LoginOutcome::LoggedIn);
+    EXPECT_TRUE(prov::CHECKRECHTE("STAMMKONTO", "FR"));
+    EXPECT_FALSE(prov::CHECKRECHTE("STAMMKONTO", "FW"));
+    EXPECT_TRUE(prov::CHECKRECHTE("STAMMANWENDER", "FD"));
+    EXPECT_FALSE(prov::CHECKRECHTE("STAMMGESELL", "FR"));
+}
+
+TEST_F(Users, EditingShowsTheRowAndSavingClearsTheLoginFlag) {
+    prov::ISTADMINISTRATOR = true;
+    const auto record = addUser({"47214", "Maier", "Geheim", false, true, "Maier"});
+    {
+        dbf::DbServer table;
+        ASSERT_TRUE(prov::detail::openRightsTable(table, data()));
+        prov::RECHTEANLEGEN(table, "47214");
+        table.close();
+    }
+    prov::DTASTAMMANWENDER window(nullptr, data());
+    gui::test::ModalScript script;
+    // "&Abbrechen" writes nothing; "&OK" saves and clears Angemeldet.
+    // A tick in the rights grid is written at once, also when the dialog is cancelled.
+    script.expectDialog("DLGSTAMMANWENDER", [](gui::DialogWindow& d) {
+        EXPECT_EQ(d.control("SLEPASSWORT")->text(), "GEHEIM");
+        d.control("SLEUSERNAME")->setText("Anders");
+        QAbstractItemModel* model = dynamic_cast<prov::DLGSTAMMANWENDER&>(d).BBRECHTE()->model();
+        EXPECT_EQ(model->rowCount(), 13);
+        EXPECT_TRUE(model->setData(model->index(1, 2), Qt::Checked, Qt::CheckStateRole));
+        click(d, "PSHABBRECHEN");
+    });
+    window.users()->goTo(record);
+    window.PSHANWENDERBEARBEITEN();
+    EXPECT_EQ(field(users(), record, "Username").asString(), "Maier");
+    EXPECT_TRUE(field(users(), record, "Angemeldet").asLogic());
+    EXPECT_TRUE(field(rights(), 2, "FW").asLogic());  // "Ändern" of the second area
+    EXPECT_FALSE(field(rights(), 2, "FR").asLogic());
+
+    script.expectDialog("DLGSTAMMANWENDER", [](gui::DialogWindow& d) {
+        EXPECT_TRUE(d.control("BBRECHTE")->isVisible() || !d.control("TXTADMIN")->isVisible());
+        d.control("SLEVNAME")->setText("Eva");
+        click(d, "PSHOK");
+    });
+    window.users()->goTo(record);
+    window.PSHANWENDERBEARBEITEN();
+    EXPECT_EQ(field(users(), record, "VName").asString(), "Eva");
+    EXPECT_FALSE(field(users(), record, "Angemeldet").asLogic());
+    EXPECT_EQ(field(users(), record, "UNameAend").asString(), "PRUEFER");
+    EXPECT_EQ(field(users(), record, "UNameNeu").asString(), "");
+    EXPECT_EQ(prov::ANMELDEN(data(), "maier", "geheim").outcome, prov::LoginOutcome::LoggedIn);
+    // The lock of the row is released after the dialog.
+    dbf::DbServer other;
+    ASSERT_TRUE(other.open(users(), true));
+    EXPECT_TRUE(other.rlock(record));
+    other.close();
+}
+
+TEST_F(Users, TheAdministratorGetsANoteInsteadOfRightsAndCannotBeDeleted) {
+    prov::ISTADMINISTRATOR = true;
+    confirmDeletes(1);
+    prov::DTASTAMMANWENDER window(nullptr, data());
+    gui::test::ModalScript script;
+    script
+        .expectDialog("DLGSTAMMANWENDER",
+                      [](gui::DialogWindow& d) {
+                          EXPECT_FALSE(d.control("BBRECHTE")->isVisible());
+                          EXPECT_EQ(d.control("TXTADMIN")->text(),
+                                    "Für den Administrator können keine Rechte vergeben werden!");
+                          click(d, "PSHABBRECHEN");
+                      })
+        .expectBox(BoxAnswer::Ok, "beinhaltet die Administratordaten");
+    window.users()->goTo(1);
+    window.PSHANWENDERBEARBEITEN();
+    window.users()->goTo(1);
+    window.PSHANWENDERLOESCHEN();
+    EXPECT_TRUE(deleteQuestions.empty());
+    EXPECT_EQ(liveRows(users()), 1);
+}
+
+TEST_F(Users, DeletingAUserRemovesTheRowAndOnlyItsRights) {
+    prov::ISTADMINISTRATOR = true;
+    const auto maier = addUser({"47214", "Maier", ""});
+    addUser({"4721", "Huber", ""});
+    addRights("47214", "STAMMKONTO", {});
+    addRights("4721", "STAMMKONTO", {});
+    addRights("47214", "STAMMGESELL", {});
+    prov::DTASTAMMANWENDER window(nullptr, data());
+
+    confirmDeletes(2);
+    window.users()->goTo(maier);
+    window.PSHANWENDERLOESCHEN();
+    EXPECT_EQ(deleteQuestions, (std::vector<std::string>{"Anwender 47214 Maier"}));
+    EXPECT_EQ(liveRows(users()), 3);
+
+    confirmDeletes(1);
+    window.users()->goTo(maier);
+    window.PSHANWENDERLOESCHEN();
+    EXPECT_EQ(liveRows(users()), 2);
+    EXPECT_EQ(rightsOwners(), (std::vector<std::string>{"4721"}));
+    // Without the confirmation dialog nothing is deleted.
+    fw::registerDialog("DLGLOESCHEN", {});
+    window.users()->goTo(3);
+    window.PSHANWENDERLOESCHEN();
+    EXPECT_EQ(liveRows(users()), 2);
+}
+
+TEST_F(Users, MissingRightsAndLockedRowsAreRefused) {
+    const auto record = addUser({"47214", "Maier", ""});
+    addRights("47999", "STAMMANWENDER", {true, false, false, false, false});
+    prov::RECHTEZUWEISEN(data(), "47999");
+    prov::DTASTAMMANWENDER window(nullptr, data());
+    gui::test::ModalScript script;
+    script.expectBox(BoxAnswer::Ok, "\"Anlegen von Anwenderstammdaten\"")
+        .expectBox(BoxAnswer::Ok, "\"Ändern von Anwenderstammdaten\"")
+        .expectBox(BoxAnswer::Ok, "\"Löschen von Anwenderstammdaten\"");
+    window.PSHANWENDERNEU();
+    window.PSHANWENDERBEARBEITEN();
+    window.PSHANWENDERLOESCHEN();
+    EXPECT_EQ(script.shown()[0].title, "Berechtigung fehlt...");
+
+    prov::ISTADMINISTRATOR = true;
+    confirmDeletes(1);
+    dbf::DbServer other;
+    ASSERT_TRUE(other.open(users(), true));
+    ASSERT_TRUE(other.rlock(record));
+    script.expectBox(BoxAnswer::Ok, "gerade durch einen anderen\r\nBenutzer bearbeitet")
+        .expectBox(BoxAnswer::Ok, "Netzwerkmeldung");
+    window.users()->goTo(record);
+    window.PSHANWENDERBEARBEITEN();
+    window.users()->goTo(record);
+    window.PSHANWENDERLOESCHEN();
+    EXPECT_TRUE(deleteQuestions.empty());
+    EXPECT_EQ(liveRows(users()), 2);
+    other.close();
+}
+
+TEST_F(Users, TheListShowsTheUsersInNameOrderWithTheirStamps) {
+    addUser({"47215", "Zander", "", false, false, "Zander"});
+    addUser({"47214", "Becker", "", false, false, "Becker"});
+    prov::DTASTAMMANWENDER window(nullptr, data());
+    EXPECT_EQ(window.caption(), "Stammdaten [Anwender]");
+    grid::Browser* grid = window.BBANWENDER();
+    ASSERT_EQ(grid->rowCount(), 3);
+    EXPECT_EQ(grid->cellText(1, 2), "ADMIN");
+    EXPECT_EQ(grid->cellText(2, 2), "Becker");
+    EXPECT_EQ(grid->cellText(3, 1), "47215");
+    window.users()->goTo(1);
+    window.REFRESHSTATUSBAR();
+    const std::string today = rt::dtoc(rt::today());
+    EXPECT_EQ(window.statusText(), "Neu: ADMIN/" + today + " - Änderung: ADMIN/" + today);
+}
+
+TEST_F(Users, TheWindowCreatesAMissingUserTableAndIsReachedByName) {
+    fs::remove(data() + "ProvUser.dbf");
+    fs::remove(data() + "ProvRech.dbf");
+    ASSERT_FALSE(os::fileExists(users()));
+    prov::registerLoginServices(data());
+    gui::Window owner;
+    gui::Window* window = fw::createWindow("DTASTAMMANWENDER", owner);
+    ASSERT_NE(window, nullptr);
+    auto* list = dynamic_cast<prov::DTASTAMMANWENDER*>(window);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->BBANWENDER()->rowCount(), 1);
+    EXPECT_EQ(list->BBANWENDER()->cellText(1, 1), "47213");
+    EXPECT_TRUE(os::fileExists(rights()));
+    window->close();
+    processEvents();
+}
+
+TEST_F(Users, EveryFormFitsItsCaptions) {
+    gui::FormCatalog forms;
+    prov::addLoginForms(forms);
+    prov::addUsersForms(forms);
+    gui::Window host;
+    for (const gui::CatalogForm& form : forms) {
+        const std::unique_ptr<gui::Window> window = form.build(host);
+        for (const gui::test::Misfit& misfit : gui::test::misfits(*window))
+            ADD_FAILURE() << gui::test::describe(form.layoutClass, misfit);
+    }
+}
+
+}  // namespace
