@@ -141,14 +141,14 @@ DTASTART::DTASTART(gui::Window* owner) : DTASTART_VO(owner) {
     }
     fixedSize_ = size();
     setResizable(false);
-    centre();
+    CENTREONOWNER();
     buildLinks();
     INITTEXTE();
 }
 
 DTASTART::~DTASTART() = default;
 
-void DTASTART::centre() {
+void DTASTART::CENTREONOWNER() {
     setSize(fixedSize_);
     setOrigin(gui::centredOrigin(areaSize(), size()));
 }
@@ -210,7 +210,7 @@ void DTASTART::INITTEXTE() {
 }
 
 void DTASTART::show(gui::ShowState) {
-    centre();
+    CENTREONOWNER();
     DTASTART_VO::show(gui::ShowState::Normal);
 }
 

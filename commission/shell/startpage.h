@@ -45,6 +45,9 @@ public:
 
     // Shown in its normal state whatever the caller asks; centred over the main window.
     void show(gui::ShowState state = gui::ShowState::Normal) override;
+    // Back to its own size and centred in the main window's area again (after the main window
+    // changed its size).
+    void CENTREONOWNER();
 
     void PSHOK();
     void PSHANWENDER();
@@ -65,7 +68,6 @@ private:
     void buildLinks();
     void send(const std::string& command);
     bool linkAvailable(const Link& link) const;
-    void centre();
 
     std::vector<Link> links_;
     std::vector<std::string> descriptions_;

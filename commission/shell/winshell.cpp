@@ -9,6 +9,7 @@
 
 #include "commission/shell/shellmenus.h"
 #include "commission/shell/shellvariables.h"
+#include "commission/shell/startpage.h"
 #include "framework/brush.h"
 #include "framework/globalstore.h"
 #include "platform/dbf/dbserver.h"
@@ -181,6 +182,11 @@ void WINSHELL::updateCommandItems() {
 void WINSHELL::MENUINIT(const gui::Event& event) {
     fwc::WINSHELLABSTRACT::MENUINIT(event);
     updateCommandItems();
+}
+
+void WINSHELL::RESIZE(const gui::ResizeEvent& event) {
+    fwc::WINSHELLABSTRACT::RESIZE(event);
+    if (auto* start = dynamic_cast<DTASTART*>(FINDCHILDCLASS("DTASTART"))) start->CENTREONOWNER();
 }
 
 // --- colours and lists -------------------------------------------------------------------------

@@ -102,6 +102,8 @@ public:
     // Sets every menu item: enabled when its command is available and the user's rights allow.
     void updateCommandItems();
     void MENUINIT(const gui::Event& event) override;
+    // The start page stays centred when the window changes its size.
+    void RESIZE(const gui::ResizeEvent& event) override;
     // Whether the full menu is shown (a user logged in).
     bool loggedIn() const { return loggedIn_; }
     // The first start ran the table creation to its end in this run.

@@ -3,6 +3,7 @@
 
 #include "commission/shell/shellapp.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -12,6 +13,7 @@
 #include "framework/globalstore.h"
 #include "framework/gridbrush.h"
 #include "framework/serviceregistry.h"
+#include "main/schema/builders.h"
 #include "platform/gui/modalscript.h"
 #include "shelltest.h"
 
@@ -51,6 +53,39 @@ TEST_F(ProgramStartTest, FreshFolderStartsWithMainWindowAndStartPage) {
     app.shutDown();
     EXPECT_TRUE(main.isDestroyed() || app.mainWindow() == nullptr);
     EXPECT_TRUE(GETGLOBAL("BRUSHBB").isNil());
+}
+
+TEST_F(ProgramStartTest, MainProgramsFolderKeepsItsTablesAndGetsTheCommissionFolder) {
+    // A folder of the main program: its own tables, built as the main program builds them.
+    schema::BuildContext ctx;
+    ctx.programFolder = folder().string() + "/";
+    schema::STEUERDBF(ctx, "Voll");
+    schema::VERTRAGDBF(ctx, "Voll");
+    schema::VERMITTDBF(ctx, "Voll");
+    std::ofstream(programPath("Brimsel.Exe")) << "";
+    fs::remove_all(folder() / "Prov");
+    const auto contracts = fs::last_write_time(programPath("Vertrag.dbf"));
+    std::vector<std::string> before;
+    for (const auto& entry : fs::directory_iterator(folder()))
+        before.push_back(entry.path().filename().string());
+
+    gui::test::ModalScript quiet;
+    prov::APP app(folder().string());
+    prov::WINSHELL& main = app.startUp();
+    EXPECT_TRUE(main.isVisible());
+    app.shutDown();
+
+    EXPECT_TRUE(fs::is_directory(folder() / "Prov"));
+    EXPECT_EQ(fs::last_write_time(programPath("Vertrag.dbf")), contracts);
+    // Beside the main program's files only the data folder and the first-start table appear.
+    std::vector<std::string> after;
+    for (const auto& entry : fs::directory_iterator(folder()))
+        after.push_back(entry.path().filename().string());
+    before.push_back("Prov");
+    before.push_back("SteuP.dbf");
+    std::sort(before.begin(), before.end());
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(after, before);
 }
 
 TEST_F(ProgramStartTest, ToleranceAndColoursComeFromTheSettingsFile) {

@@ -3,6 +3,8 @@
 
 #include "commission/shell/startpage.h"
 
+#include <algorithm>
+
 #include "commission/shell/winshell.h"
 #include "platform/gui/control.h"
 #include "platform/gui/modalscript.h"
@@ -80,6 +82,17 @@ TEST_F(StartPageTest, ALeftClickRunsTheCommandOfTheLastPointerPosition) {
     EXPECT_EQ(schema.label->textColor(), (gui::Color{128, 128, 128}));
     page.MOUSEMOVE(at(schema.left, schema.lower));
     EXPECT_EQ(page.hovered(), 0);
+}
+
+TEST_F(StartPageTest, StaysCentredWhenTheMainWindowGrows) {
+    prov::DTASTART& page = open();
+    const gui::Size size = page.size();
+    main_->setSize({main_->size().width + 200, main_->size().height + 100});
+    processEvents();
+    EXPECT_EQ(page.size(), size);
+    const gui::Size area = page.areaSize();
+    EXPECT_EQ(page.origin().x, std::max(0, (area.width - size.width) / 2));
+    EXPECT_EQ(page.origin().y, std::max(0, (area.height - size.height) / 2));
 }
 
 TEST_F(StartPageTest, EndButtonEndsTheProgram) {
