@@ -123,13 +123,7 @@ void DTAWINDOW::SETNONRESIZE(bool resizable) {
 
 void DTAWINDOW::ADDTABPAGES(TABSTANDARD& tabs, const std::vector<PageRow>& rows) {
     if (rows.empty()) return;
-    const bool images = rows.front().length() > 2;
-    const bool tooltips = rows.front().length() > 3;
-    for (const PageRow& row : rows) {
-        tabs.APPENDTAB(row.symbol, row.caption, nullptr, 0);
-        if (images && row.image) tabs.setTabImage(row.symbol, *row.image);
-        if (tooltips && row.tooltip) tabs.setTipText(row.symbol, *row.tooltip);
-    }
+    detail::appendPageRows(tabs, rows);
     if (startTabIndex_ >= 1 && startTabIndex_ <= int(rows.size()))
         tabs.SELECTTAB(rows[std::size_t(startTabIndex_ - 1)].symbol);
 }
@@ -187,6 +181,17 @@ gui::Point center2Origin(gui::Size screen, gui::Size window) {
 
 gui::Point centerOrigin(gui::Size area, gui::Size window) {
     return {half(area.width, window.width), half(area.height, window.height)};
+}
+
+void appendPageRows(TABSTANDARD& tabs, const std::vector<PageRow>& rows) {
+    if (rows.empty()) return;
+    const bool images = rows.front().length() > 2;
+    const bool tooltips = rows.front().length() > 3;
+    for (const PageRow& row : rows) {
+        tabs.APPENDTAB(row.symbol, row.caption, nullptr, 0);
+        if (images && row.image) tabs.setTabImage(row.symbol, *row.image);
+        if (tooltips && row.tooltip) tabs.setTipText(row.symbol, *row.tooltip);
+    }
 }
 
 PageRow pageRowOfIni(std::string_view line) {

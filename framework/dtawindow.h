@@ -110,6 +110,9 @@ namespace detail {
 gui::Point center2Origin(gui::Size screen, gui::Size window);
 // CENTER's origin of a window in an area.
 gui::Point centerOrigin(gui::Size area, gui::Size window);
+// One tab per row with a placeholder page, pictures and tooltips as ADDTABPAGES sets them; no
+// tab is selected.
+void appendPageRows(TABSTANDARD& tabs, const std::vector<PageRow>& rows);
 // The page row of an INI line "class, caption, image, tooltip".
 PageRow pageRowOfIni(std::string_view line);
 }  // namespace detail

@@ -1,4 +1,4 @@
-#include "main/shell/brush.h"
+#include "framework/brush.h"
 
 #include <memory>
 

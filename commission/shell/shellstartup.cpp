@@ -1,0 +1,101 @@
+#include "commission/shell/shellstartup.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "commission/shell/shellvariables.h"
+#include "framework/brush.h"
+#include "framework/globalstore.h"
+#include "framework/inifile.h"
+#include "framework/serviceregistry.h"
+#include "platform/dbf/dbserver.h"
+#include "platform/dbf/dbsettings.h"
+#include "platform/gui/modaldriver.h"
+#include "platform/os/files.h"
+#include "platform/runtime/number.h"
+#include "platform/runtime/strings.h"
+
+namespace prov {
+
+namespace {
+
+// A colour component; values outside 0..255 are held to the nearest end.
+std::uint8_t entryNumber(std::string_view text) {
+    std::string digits;
+    for (char c : text)
+        if (c != ' ') digits.push_back(c);
+    return std::uint8_t(std::clamp(int(rt::val(digits)), 0, 255));
+}
+
+}  // namespace
+
+void applyRuntimeDefaults() {
+    dbf::dbSettings().hideDeleted = true;
+    dbf::dbSettings().sharedByDefault = true;
+}
+
+bool prepareDataFolder() {
+    const std::string folder = dataFolder();
+    if (os::folderExists(folder)) return true;
+    return os::makeFolder(folder);
+}
+
+bool mainProgramPresent() {
+    return os::fileExists(programFile(kMainProgramFile));
+}
+
+void warnWhenMainProgramMissing() {
+    if (mainProgramPresent()) return;
+    gui::infoBox(nullptr, "Hinweis",
+                 "Brimsel.Exe konnte nicht im aktuellen Verzeichnis gefunden werden!\r\n"
+                 "Bitte installieren Sie zuerst eine aktuelle Tarvik-Version und\r\n"
+                 "stellen Sie sicher, dass Quessa im selben Ordner wie Ihre \r\n"
+                 "Tarvik-Anwendung installiert wird!");
+}
+
+void createUserTablesWhenMissing(gui::Window& owner) {
+    if (os::fileExists(dataFile("ProvUser.dbf"))) return;
+    fw::runRoutine("SYSTEMUSERDBF", owner);
+    // A new user table always comes with an empty rights table: rights of users that no
+    // longer exist must not pass to new users of the same number.
+    const std::string rights = dataFile("ProvRech.dbf");
+    if (os::fileExists(rights)) os::deleteFile(rights);
+    fw::runRoutine("SYSTEMRECHTEDBF", owner);
+}
+
+gui::Color colourOfEntries(std::string_view r, std::string_view g, std::string_view b) {
+    const gui::Color colour{entryNumber(r), entryNumber(g), entryNumber(b)};
+    if (colour.red == 0 && colour.green == 0 && colour.blue == 0) return kDefaultRowColour;
+    return colour;
+}
+
+gui::Color settingsColour(const fw::INIFILE& ini, std::string_view section) {
+    return colourOfEntries(ini.GETSTRING(section, "R"), ini.GETSTRING(section, "G"),
+                           ini.GETSTRING(section, "B"));
+}
+
+double toleranceOfText(std::string_view text) {
+    return rt::val(rt::alltrim(text));
+}
+
+void readProgramSettings() {
+    const fw::INIFILE ini(dataFile("Selvane.ini"));
+    SETGLOBAL("BRUSHFOCUS", BRUSH::make(settingsColour(ini, "SleColor")));
+    SETGLOBAL("BRUSHBB", BRUSH::make(settingsColour(ini, "BBColor")));
+    BUCHUNGSDIFFERENZ = toleranceOfText(ini.GETSTRING("Buchungen", "Differenz"));
+}
+
+void provideFirstStartTable() {
+    const std::string path = programFile("SteuP.dbf");
+    if (os::fileExists(path)) return;
+    if (!dbf::DbServer::create(path, {{"START", 'N', 1, 0}})) return;
+    dbf::DbServer table;
+    if (!table.open(path, /*shared=*/false)) return;
+    if (table.append()) {
+        table.fieldPut("START", 0);
+        table.commit();
+    }
+    table.close();
+}
+
+}  // namespace prov

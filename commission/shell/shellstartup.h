@@ -1,0 +1,63 @@
+#pragma once
+// The steps of the commission program's start-up that work without a window: the runtime's
+// table defaults, the data folder, the main-program check, the first tables, and the settings
+// of Selvane.ini (the edit and grid colours, the allocation tolerance).
+//
+// prov::APP runs them in order (shellapp.h); each is a plain function over the program folder
+// set in shellvariables.h, so that a test runs it on a scratch folder.
+
+#include <string_view>
+
+#include "platform/gui/color.h"
+
+namespace fw {
+class INIFILE;
+}
+namespace gui {
+class Window;
+}
+
+namespace prov {
+
+// Two-digit years are read as 1925 to 2024.
+inline constexpr int kDateEpoch = 1925;
+// The colour of the focused edit and of every second grid row when Selvane.ini names none.
+inline constexpr gui::Color kDefaultRowColour{230, 240, 200};
+// The main program, whose folder the commission program shares.
+inline constexpr const char* kMainProgramFile = "Brimsel.Exe";
+
+// Deleted records hidden, tables opened shared.
+void applyRuntimeDefaults();
+
+// Creates the data folder "Prov/" below the program folder when it is missing. False when it
+// is missing and cannot be made (the start-up goes on; the tables then cannot be created).
+bool prepareDataFolder();
+
+// Whether the main program lies in the program folder (the name in any case).
+bool mainProgramPresent();
+// The information box "Hinweis" without owner when the main program is missing.
+void warnWhenMainProgramMissing();
+
+// The very first run of an installation: when the data folder holds no ProvUser.dbf, the user
+// table is created (with the administrator), an old ProvRech.dbf is deleted and the rights table
+// created anew. The creators are reached by name (routines "SYSTEMUSERDBF" and
+// "SYSTEMRECHTEDBF" of the table part). Nothing happens when ProvUser.dbf exists.
+void createUserTablesWhenMissing(gui::Window& owner);
+
+// The colour of a section of Selvane.ini: entries R, G and B, blanks removed, read as numbers
+// (empty or missing: 0); all three 0 gives kDefaultRowColour.
+gui::Color colourOfEntries(std::string_view r, std::string_view g, std::string_view b);
+gui::Color settingsColour(const fw::INIFILE& ini, std::string_view section);
+// The allocation tolerance of a stored text ("0.50"): trimmed and read as a number; empty: 0.
+double toleranceOfText(std::string_view text);
+
+// Reads Selvane.ini of the data folder: BRUSHFOCUS (section SleColor) and BRUSHBB (section
+// BBColor) into the value store as new brushes, BUCHUNGSDIFFERENZ from Buchungen/Differenz.
+void readProgramSettings();
+
+// The shipped first-start table SteuP.dbf of the program folder (numeric field START, one row
+// with 0), made when an installation lacks it, so that the first start creates every
+// commission table. An existing file is left alone.
+void provideFirstStartTable();
+
+}  // namespace prov

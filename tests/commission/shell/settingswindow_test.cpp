@@ -1,0 +1,88 @@
+// The settings window: word-processor version in Tarvik.ini, allocation tolerance in
+// Selvane.ini, saving with and without closing, one window at a time.
+
+#include "commission/shell/settingswindow.h"
+
+#include "commission/shell/shellvariables.h"
+#include "commission/shell/winshell.h"
+#include "framework/inifile.h"
+#include "framework/slenumeric.h"
+#include "platform/gui/radiobutton.h"
+#include "platform/gui/tabcontrol.h"
+#include "shelltest.h"
+
+namespace {
+
+class SettingsWindowTest : public shelltest::CommissionShellTest {
+protected:
+    void TearDown() override {
+        main_.reset();
+        CommissionShellTest::TearDown();
+    }
+    prov::TABEINSTELL& open() {
+        if (!main_) {
+            main_ = std::make_unique<prov::WINSHELL>();
+            main_->show();
+        }
+        main_->OPTIONENEINSTELLUNGEN();
+        return *dynamic_cast<prov::TABEINSTELL*>(main_->FINDCHILDCLASS("TABEINSTELL"));
+    }
+    static bool pressed(prov::TABEINSTELL& w, const char* name) {
+        return w.extrasPage()->control<gui::RadioButton>(name)->isChecked();
+    }
+    std::unique_ptr<prov::WINSHELL> main_;
+};
+
+TEST_F(SettingsWindowTest, OfficeVersionIsReadAndWritten) {
+    struct Case {
+        const char* stored;  // nullptr: no section
+        const char* button;
+    };
+    const Case cases[] = {{nullptr, "RDBWORD2000"}, {"97   ", "RDBWORD97"}, {"95", "RDBWORD95"},
+                          {"XP", "RDBWORD2000"}};
+    for (const Case& c : cases) {
+        if (c.stored) {
+            fw::INIFILE(programPath("Tarvik.ini")).WRITESTRING("Textverarbeitung", "Office", c.stored);
+        }
+        prov::TABEINSTELL& window = open();
+        EXPECT_TRUE(pressed(window, c.button)) << (c.stored ? c.stored : "(none)");
+        window.PSHOK();
+        processEvents();
+    }
+    prov::TABEINSTELL& window = open();
+    window.extrasPage()->control<gui::RadioButton>("RDBWORD97")->setChecked(true);
+    window.PSHSPEICHERN();
+    EXPECT_EQ(fw::INIFILE(programPath("Tarvik.ini")).GETSTRING("Textverarbeitung", "Office"), "97");
+    EXPECT_FALSE(window.isDestroyed());
+}
+
+TEST_F(SettingsWindowTest, ToleranceIsReadIntoTheProgramAndSaved) {
+    writeFile(dataPath("Selvane.ini"), {"[Buchungen]", "Differenz=0.50"});
+    prov::TABEINSTELL& window = open();
+    EXPECT_DOUBLE_EQ(prov::BUCHUNGSDIFFERENZ, 0.5);
+    auto* edit = window.amountsPage()->control<fw::SLENUMERIC>("SLEDIFFERENZ");
+    ASSERT_NE(edit, nullptr);
+    EXPECT_DOUBLE_EQ(edit->VALUE(), 0.5);
+    edit->VALUE(12.3);
+    window.PSHSPEICHERN();
+    window.PSHSPEICHERN();
+    EXPECT_DOUBLE_EQ(prov::BUCHUNGSDIFFERENZ, 12.3);
+    EXPECT_EQ(fw::INIFILE(dataPath("Selvane.ini")).GETSTRING("Buchungen", "Differenz"), "12.30");
+    // A second command brings the open window forward.
+    main_->SYSTEMEINSTELLUNGEN();
+    EXPECT_EQ(main_->COUNTCHILD("TABEINSTELL"), 1);
+    window.PSHOK();
+    EXPECT_EQ(main_->COUNTCHILD("TABEINSTELL"), 0);
+}
+
+TEST_F(SettingsWindowTest, MissingToleranceShowsZero) {
+    prov::BUCHUNGSDIFFERENZ = 3;
+    prov::TABEINSTELL& window = open();
+    EXPECT_DOUBLE_EQ(prov::BUCHUNGSDIFFERENZ, 0.0);
+    EXPECT_EQ(window.TAB1().selectedTab(), "TABEXTRAS");
+    EXPECT_EQ(window.TAB1().tabCaption("TABWERTE"), "  Beträge  ");
+    window.PSHOK();
+    EXPECT_EQ(fw::INIFILE(dataPath("Selvane.ini")).GETSTRING("Buchungen", "Differenz"), "0.00");
+}
+
+}  // namespace

@@ -1,0 +1,104 @@
+// The program's start on a fresh folder and its end: data folder, first-start table, first
+// tables, settings, the shown main window with its start page, and the released value store.
+
+#include "commission/shell/shellapp.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "commission/shell/shellvariables.h"
+#include "commission/shell/winshell.h"
+#include "framework/brush.h"
+#include "framework/globalstore.h"
+#include "framework/gridbrush.h"
+#include "framework/serviceregistry.h"
+#include "main/schema/builders.h"
+#include "platform/gui/modalscript.h"
+#include "shelltest.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ProgramStartTest : public shelltest::CommissionShellTest {};
+
+TEST_F(ProgramStartTest, FreshFolderStartsWithMainWindowAndStartPage) {
+    fs::remove_all(folder() / "Prov");
+    registerCountingRoutines({"SYSTEMUSERDBF", "SYSTEMRECHTEDBF", "DATEIEN:ANLEGEN",
+                              "FUNKTIONENEINLESEN"});
+    gui::test::ModalScript script;
+    script.expectBox(gui::BoxAnswer::Ok, "Brimsel.Exe konnte nicht")
+        .expectBox(gui::BoxAnswer::Ok, "Usernamen  Admin  an");
+    prov::APP app(folder().string());
+    prov::WINSHELL& main = app.startUp();
+
+    EXPECT_TRUE(fs::is_directory(folder() / "Prov"));
+    EXPECT_EQ(fs::current_path(), folder());
+    // The first start ran on the table the installation lacked, and marked it done.
+    EXPECT_EQ(shelltest::fieldOf(programPath("SteuP.dbf"), "START").asNumber(), 1);
+    EXPECT_EQ(routineRuns_["SYSTEMUSERDBF"], 1);
+    EXPECT_EQ(routineRuns_["SYSTEMRECHTEDBF"], 1);
+    EXPECT_EQ(routineRuns_["DATEIEN:ANLEGEN"], 1);
+    EXPECT_EQ(routineRuns_["FUNKTIONENEINLESEN"], 1);
+
+    EXPECT_TRUE(main.isVisible());
+    EXPECT_EQ(main.caption(), "Quessa Version 1.0   -   Copyright © 2003 Quendor Software");
+    EXPECT_NE(main.FINDCHILDCLASS("DTASTART"), nullptr);
+    EXPECT_EQ(shell::colorOf(GETGLOBAL("BRUSHBB"), {}), (gui::Color{230, 240, 200}));
+    // The class library's grids shade their rows with the program's BRUSHBB.
+    EXPECT_EQ(fw::gridBrush(), (gui::Color{230, 240, 200}));
+    shelltest::screenshot(main, "dornet_start");
+
+    app.shutDown();
+    EXPECT_TRUE(main.isDestroyed() || app.mainWindow() == nullptr);
+    EXPECT_TRUE(GETGLOBAL("BRUSHBB").isNil());
+}
+
+TEST_F(ProgramStartTest, MainProgramsFolderKeepsItsTablesAndGetsTheCommissionFolder) {
+    // A folder of the main program: its own tables, built as the main program builds them.
+    schema::BuildContext ctx;
+    ctx.programFolder = folder().string() + "/";
+    schema::STEUERDBF(ctx, "Voll");
+    schema::VERTRAGDBF(ctx, "Voll");
+    schema::VERMITTDBF(ctx, "Voll");
+    std::ofstream(programPath("Brimsel.Exe")) << "";
+    fs::remove_all(folder() / "Prov");
+    const auto contracts = fs::last_write_time(programPath("Vertrag.dbf"));
+    std::vector<std::string> before;
+    for (const auto& entry : fs::directory_iterator(folder()))
+        before.push_back(entry.path().filename().string());
+
+    gui::test::ModalScript quiet;
+    prov::APP app(folder().string());
+    prov::WINSHELL& main = app.startUp();
+    EXPECT_TRUE(main.isVisible());
+    app.shutDown();
+
+    EXPECT_TRUE(fs::is_directory(folder() / "Prov"));
+    EXPECT_EQ(fs::last_write_time(programPath("Vertrag.dbf")), contracts);
+    // Beside the main program's files only the data folder and the first-start table appear.
+    std::vector<std::string> after;
+    for (const auto& entry : fs::directory_iterator(folder()))
+        after.push_back(entry.path().filename().string());
+    before.push_back("Prov");
+    before.push_back("SteuP.dbf");
+    std::sort(before.begin(), before.end());
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(after, before);
+}
+
+TEST_F(ProgramStartTest, ToleranceAndColoursComeFromTheSettingsFile) {
+    std::ofstream(programPath("Brimsel.Exe")) << "";
+    shelltest::makeTable(programPath("SteuP.dbf"), {{"START", 1}}, {{"START", 'N', 1, 0}});
+    std::ofstream(dataPath("ProvUser.dbf")) << "";
+    writeFile(dataPath("Selvane.ini"),
+              {"[BBColor]", "R=10", "G=20", "B=30", "[Buchungen]", "Differenz=1.25"});
+    gui::test::ModalScript quiet;
+    prov::APP app(folder().string());
+    app.startUp();
+    EXPECT_DOUBLE_EQ(prov::BUCHUNGSDIFFERENZ, 1.25);
+    EXPECT_EQ(shell::colorOf(GETGLOBAL("BRUSHBB"), {}), (gui::Color{10, 20, 30}));
+}
+
+}  // namespace

@@ -1,0 +1,110 @@
+// The start-up steps without a window: colours and tolerance of Selvane.ini, the data folder,
+// the main-program check, the first user and rights tables, the shipped first-start table.
+
+#include "commission/shell/shellstartup.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "commission/shell/shellvariables.h"
+#include "framework/brush.h"
+#include "framework/globalstore.h"
+#include "framework/serviceregistry.h"
+#include "platform/gui/modalscript.h"
+#include "shelltest.h"
+
+namespace {
+
+using shelltest::CommissionShellTest;
+namespace fs = std::filesystem;
+
+class StartupTest : public CommissionShellTest {};
+
+TEST(StartupColours, EntriesGiveTheColourAndAllZeroTheDefault) {
+    struct Case {
+        const char *r, *g, *b;
+        gui::Color colour;
+    };
+    const Case cases[] = {
+        {"0", "0", "0", {230, 240, 200}}, {"", "", "", {230, 240, 200}},
+        {"0", "0", "5", {0, 0, 5}},       {" 1 2", "200", "7", {12, 200, 7}},
+        {"300", "x", "-4", {255, 0, 0}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(prov::colourOfEntries(c.r, c.g, c.b), c.colour) << c.r << "," << c.g << "," << c.b;
+    EXPECT_DOUBLE_EQ(prov::toleranceOfText(" 0.50 "), 0.5);
+    EXPECT_DOUBLE_EQ(prov::toleranceOfText(""), 0.0);
+}
+
+TEST_F(StartupTest, SettingsFileGivesBrushesAndTolerance) {
+    writeFile(dataPath("Selvane.ini"),
+              {"[SleColor]", "R=0", "G=0", "B=5", "[Buchungen]", "Differenz= 0.50 "});
+    prov::readProgramSettings();
+    EXPECT_EQ(GETGLOBAL("BRUSHFOCUS").asObject()->className(), "BRUSH");
+    EXPECT_EQ(shell::colorOf(GETGLOBAL("BRUSHFOCUS"), {}), (gui::Color{0, 0, 5}));
+    EXPECT_EQ(shell::colorOf(GETGLOBAL("BRUSHBB"), {}), (gui::Color{230, 240, 200}));
+    EXPECT_DOUBLE_EQ(prov::BUCHUNGSDIFFERENZ, 0.5);
+
+    // Without the file: the defaults.
+    fs::remove(dataPath("Selvane.ini"));
+    prov::readProgramSettings();
+    EXPECT_EQ(shell::colorOf(GETGLOBAL("BRUSHFOCUS"), {}), (gui::Color{230, 240, 200}));
+    EXPECT_DOUBLE_EQ(prov::BUCHUNGSDIFFERENZ, 0.0);
+}
+
+TEST_F(StartupTest, DataFolderIsMadeWhenMissing) {
+    fs::remove_all(folder() / "Prov");
+    EXPECT_TRUE(prov::prepareDataFolder());
+    EXPECT_TRUE(fs::is_directory(folder() / "Prov"));
+    EXPECT_TRUE(prov::prepareDataFolder());
+}
+
+TEST_F(StartupTest, MissingMainProgramIsReported) {
+    {
+        gui::test::ModalScript script;
+        script.expectBox(gui::BoxAnswer::Ok, "Brimsel.Exe konnte nicht");
+        prov::warnWhenMainProgramMissing();
+        ASSERT_EQ(script.shown().size(), 1u);
+        EXPECT_EQ(script.shown()[0].title, "Hinweis");
+        EXPECT_EQ(script.shown()[0].text,
+                  "Brimsel.Exe konnte nicht im aktuellen Verzeichnis gefunden werden!\r\n"
+                  "Bitte installieren Sie zuerst eine aktuelle Tarvik-Version und\r\n"
+                  "stellen Sie sicher, dass Quessa im selben Ordner wie Ihre \r\n"
+                  "Tarvik-Anwendung installiert wird!");
+    }
+    // The file in another case counts: no box.
+    std::ofstream(programPath("brimsel.exe")) << "";
+    gui::test::ModalScript quiet;
+    EXPECT_TRUE(prov::mainProgramPresent());
+    prov::warnWhenMainProgramMissing();
+}
+
+TEST_F(StartupTest, FirstRunCreatesUserTableAndFreshRightsTable) {
+    registerCountingRoutines({"SYSTEMUSERDBF", "SYSTEMRECHTEDBF"});
+    std::ofstream(dataPath("ProvRech.dbf")) << "alte Rechte";
+    gui::Window owner(nullptr);
+    prov::createUserTablesWhenMissing(owner);
+    EXPECT_EQ(routineRuns_["SYSTEMUSERDBF"], 1);
+    EXPECT_EQ(routineRuns_["SYSTEMRECHTEDBF"], 1);
+    EXPECT_FALSE(fs::exists(dataPath("ProvRech.dbf")));
+
+    // A user table present: nothing happens, whatever the rights table.
+    std::ofstream(dataPath("ProvUser.dbf")) << "";
+    std::ofstream(dataPath("ProvRech.dbf")) << "Rechte";
+    prov::createUserTablesWhenMissing(owner);
+    EXPECT_EQ(routineRuns_["SYSTEMUSERDBF"], 1);
+    EXPECT_TRUE(fs::exists(dataPath("ProvRech.dbf")));
+}
+
+TEST_F(StartupTest, FirstStartTableIsProvidedOnceWithStartZero) {
+    prov::provideFirstStartTable();
+    ASSERT_TRUE(fs::exists(programPath("SteuP.dbf")));
+    EXPECT_EQ(shelltest::fieldOf(programPath("SteuP.dbf"), "START").asNumber(), 0);
+    // An existing table keeps its flag.
+    fs::remove(programPath("SteuP.dbf"));
+    shelltest::makeTable(programPath("SteuP.dbf"), {{"START", 1}}, {{"START", 'N', 1, 0}});
+    prov::provideFirstStartTable();
+    EXPECT_EQ(shelltest::fieldOf(programPath("SteuP.dbf"), "START").asNumber(), 1);
+}
+
+}  // namespace

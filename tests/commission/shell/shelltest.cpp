@@ -1,0 +1,132 @@
+#include "shelltest.h"
+
+#include <unistd.h>
+
+#include <QApplication>
+
+#include <fstream>
+#include <stdexcept>
+
+#include "commission/shell/shellrights.h"
+#include "commission/shell/shellvariables.h"
+#include "framework/commission/fwshelldtawindow.h"
+#include "framework/globalstore.h"
+#include "framework/serviceregistry.h"
+#include "platform/dbf/dbserver.h"
+#include "platform/dbf/dbsettings.h"
+
+namespace shelltest {
+
+namespace {
+
+class STANDIN : public fwc::DTAWINDOW {
+public:
+    STANDIN(gui::Window* owner, std::string className)
+        : fwc::DTAWINDOW(owner),
+          table_(className, &fwc::DTAWINDOW::classCommands(), {}) {}
+    const gui::CommandTable& commands() const override { return table_; }
+
+private:
+    gui::CommandTable table_;
+};
+
+}  // namespace
+
+void CommissionShellTest::SetUp() {
+    previousFolder_ = fs::current_path();
+    std::string pattern = (fs::temp_directory_path() / "tarvik-prov-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    folder_ = pattern;
+    fs::create_directories(folder_ / "Prov");
+    prov::resetShellVariables();
+    prov::setProgramFolder(folder_.string());
+    prov::setRightsCheck({}, {});
+    shell::resetGlobalStores();
+    fw::clearServiceRegistry();
+    dbf::dbSettings() = dbf::DbSettings{};
+    desktopGuard_ = std::make_unique<os::ScopedDesktop>(desktop_);
+}
+
+void CommissionShellTest::TearDown() {
+    processEvents();
+    desktopGuard_.reset();
+    fw::clearServiceRegistry();
+    shell::resetGlobalStores();
+    prov::setRightsCheck({}, {});
+    prov::resetShellVariables();
+    std::error_code ec;
+    fs::current_path(previousFolder_, ec);
+    fs::remove_all(folder_, ec);
+}
+
+void CommissionShellTest::writeFile(const std::string& path,
+                                    const std::vector<std::string>& lines) const {
+    std::ofstream out(path, std::ios::binary);
+    for (const auto& line : lines) out << line << "\r\n";
+}
+
+void CommissionShellTest::processEvents() {
+    for (int i = 0; i < 3; ++i) {
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    }
+}
+
+void CommissionShellTest::registerCountingRoutines(const std::vector<std::string>& names) {
+    for (const std::string& name : names)
+        fw::registerRoutine(name, [this, name](gui::Window&) { ++routineRuns_[name]; });
+}
+
+void registerStandInWindow(std::string_view className, std::vector<gui::Window*>* made,
+                           std::vector<std::vector<rt::Value>>* arguments) {
+    const std::string name(className);
+    fw::registerWindowClass(
+        className, [name, made, arguments](gui::Window& owner, const fw::Arguments& args) {
+            auto* window = new STANDIN(&owner, name);
+            window->deleteWhenDestroyed();
+            if (made != nullptr) made->push_back(window);
+            if (arguments != nullptr) arguments->push_back(args);
+            return window;
+        });
+}
+
+void makeTable(const std::string& path, const std::vector<std::pair<std::string, rt::Value>>& row,
+               const std::vector<std::tuple<std::string, char, int, int>>& fields) {
+    std::vector<dbf::FieldSpec> specs;
+    for (const auto& [name, type, length, decimals] : fields)
+        specs.push_back({name, type, std::uint16_t(length), std::uint8_t(decimals)});
+    ASSERT_TRUE(dbf::DbServer::create(path, specs));
+    dbf::DbServer table;
+    ASSERT_TRUE(table.open(path, false));
+    ASSERT_TRUE(table.append());
+    for (const auto& [name, value] : row) ASSERT_TRUE(table.fieldPut(name, value));
+    table.commit();
+    table.close();
+}
+
+rt::Value fieldOf(const std::string& path, std::string_view field, std::uint32_t recno) {
+    dbf::DbServer table;
+    if (!table.open(path, true)) return {};
+    table.goTo(recno);
+    rt::Value value = table.fieldGet(field);
+    table.close();
+    return value;
+}
+
+}  // namespace shelltest
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QWidget>
+
+namespace shelltest {
+
+bool screenshot(const gui::Window& window, const std::string& name) {
+    QWidget* widget = window.frameWidget();
+    if (widget == nullptr) return false;
+    const QString folder = QCoreApplication::applicationDirPath() + "/../screenshots";
+    QDir().mkpath(folder);
+    return widget->grab().save(folder + "/" + QString::fromStdString(name) + ".png");
+}
+
+}  // namespace shelltest

@@ -1,0 +1,285 @@
+// The commission program's main window: first start, find-or-create of the windows of other
+// parts, rights refusal, the exclusive test, login and logoff, colours, reorganisation, files.
+
+#include "commission/shell/winshell.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "commission/shell/shellmenus.h"
+#include "commission/shell/shellrights.h"
+#include "commission/shell/shellvariables.h"
+#include "commission/shell/startpage.h"
+#include "framework/brush.h"
+#include "framework/globalstore.h"
+#include "framework/inifile.h"
+#include "framework/serviceregistry.h"
+#include "platform/dbf/dbserver.h"
+#include "platform/gui/menu.h"
+#include "platform/gui/modalscript.h"
+#include "platform/gui/statusbar.h"
+#include "platform/runtime/strings.h"
+#include "shelltest.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using shelltest::CommissionShellTest;
+
+class MainWindowTest : public CommissionShellTest {
+protected:
+    void TearDown() override {
+        main_.reset();
+        CommissionShellTest::TearDown();
+    }
+    prov::WINSHELL& open(bool show = true) {
+        main_ = std::make_unique<prov::WINSHELL>();
+        if (show) main_->SHOW(1);
+        return *main_;
+    }
+    void makeSteuP(int start) {
+        shelltest::makeTable(programPath("SteuP.dbf"), {{"START", start}}, {{"START", 'N', 1, 0}});
+    }
+    std::unique_ptr<prov::WINSHELL> main_;
+};
+
+TEST_F(MainWindowTest, FirstStartCreatesTablesOnceAndAsksForTheAdministrator) {
+    registerCountingRoutines({"DATEIEN:ANLEGEN"});
+    makeSteuP(0);
+    {
+        gui::test::ModalScript script;
+        script.expectBox(gui::BoxAnswer::Ok, "Usernamen  Admin  an");
+        prov::WINSHELL& main = open();
+        EXPECT_TRUE(main.firstStartCompleted());
+        ASSERT_EQ(script.shown().size(), 1u);
+        EXPECT_EQ(script.shown()[0].title, "Erste Anmeldung");
+        EXPECT_EQ(script.shown()[0].text,
+                  "Beim ersten Start melden Sie sich bitte mit dem\r\n"
+                  "Usernamen  Admin  an. Es wird kein Passwort benötigt.");
+    }
+    EXPECT_EQ(routineRuns_["DATEIEN:ANLEGEN"], 1);
+    EXPECT_EQ(shelltest::fieldOf(programPath("SteuP.dbf"), "START").asNumber(), 1);
+    // The next start finds START 1: no creation, no box.
+    main_.reset();
+    gui::test::ModalScript quiet;
+    open();
+    EXPECT_EQ(routineRuns_["DATEIEN:ANLEGEN"], 1);
+}
+
+TEST_F(MainWindowTest, FirstStartWithoutTheTableCreationKeepsTheFlag) {
+    // The creation is not there: the installation is not marked as set up, and no box claims
+    // that it is.
+    makeSteuP(0);
+    gui::test::ModalScript quiet;
+    open();
+    EXPECT_FALSE(main_->firstStartCompleted());
+    EXPECT_EQ(shelltest::fieldOf(programPath("SteuP.dbf"), "START").asNumber(), 0);
+}
+
+TEST_F(MainWindowTest, ShowStoresColoursAndLineGroupsAndOpensTheStartPage) {
+    prov::WINSHELL& main = open();
+    EXPECT_EQ(shell::colorOf(GETGLOBAL("COLORFGHEADLINE"), {}), (gui::Color{0, 0, 147}));
+    EXPECT_EQ(shell::colorOf(GETGLOBAL("COLORFGSORTIERUNG"), {}), (gui::Color{255, 0, 0}));
+    EXPECT_EQ(GETGLOBAL("COLORBGFOOTER").asObject()->className(), "BRUSH");
+    EXPECT_EQ(shell::colorOf(GETGLOBAL("COLORBGFOOTER"), {}), (gui::Color{222, 222, 222}));
+    EXPECT_EQ(shell::colorOf(GETGLOBAL("COLORFGFOOTER"), {}), (gui::Color{0, 0, 147}));
+    EXPECT_EQ(shell::colorOf(GETGLOBAL("COLORBGKONTRASTHEADER"), {}), (gui::Color{240, 144, 80}));
+    EXPECT_EQ(shell::colorOf(GETGLOBAL("COLORBGKONTRASTLINE"), {}), (gui::Color{248, 184, 128}));
+    const rt::Value groups = GETGLOBAL("BUCHUNGSSPARTEN");
+    ASSERT_TRUE(groups.isArray());
+    std::vector<std::string> texts;
+    for (const rt::Value& v : *groups.asArray()) texts.push_back(v.asString());
+    EXPECT_EQ(texts, (std::vector<std::string>{"<alle>", "ohne Spartentrennung", "KV", "LV",
+                                                "Sach", "Invest", "Bauspar"}));
+    ASSERT_NE(main.FINDCHILDCLASS("DTASTART"), nullptr);
+    main.SYSTEMSTART();
+    EXPECT_EQ(main.COUNTCHILD("DTASTART"), 1);
+    EXPECT_EQ(main.APPLICATION(), "Applikation: Quessa");
+    EXPECT_EQ(main.VERSION(), "Version:     1.0 Rel.1");
+}
+
+TEST_F(MainWindowTest, WindowCommandsFindOrCreateAndAreDisabledWithoutTheirWindow) {
+    prov::WINSHELL& main = open();
+    gui::Menu* menu = main.menu();
+    // The short menu until login.
+    EXPECT_TRUE(menu->hasItem(prov::menshell::SYSTEMANMELDEN));
+    EXPECT_FALSE(main.commandAvailable("STAMMKONTO"));
+    main.STAMMKONTO();  // nothing registered: nothing happens
+    EXPECT_EQ(main.COUNTCHILD("DTASTAMMKONTO"), 0);
+
+    std::vector<gui::Window*> made;
+    shelltest::registerStandInWindow("DTASTAMMKONTO", &made);
+    EXPECT_TRUE(main.commandAvailable("STAMMKONTO"));
+    main.STAMMKONTO();
+    main.STAMMKONTO();
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(main.FINDCHILDCLASS("DTASTAMMKONTO"), made[0]);
+    EXPECT_TRUE(made[0]->isVisible());
+    // Closed, it is made anew.
+    ASSERT_TRUE(made[0]->close());
+    main.runCommand("STAMMKONTO");
+    EXPECT_EQ(made.size(), 2u);
+}
+
+TEST_F(MainWindowTest, AllocationKeepsTheVoucherItWasOpenedWith) {
+    std::vector<gui::Window*> made;
+    std::vector<std::vector<rt::Value>> arguments;
+    shelltest::registerStandInWindow("DTAPROVGESELLZUORDNEN", &made, &arguments);
+    prov::WINSHELL& main = open();
+    main.ABRECHNUNGGESELLZUORDNEN(rt::Value("Beleg 1"));
+    main.ABRECHNUNGGESELLZUORDNEN(rt::Value("Beleg 2"));
+    ASSERT_EQ(arguments.size(), 1u);
+    EXPECT_EQ(arguments[0].at(0).asString(), "Beleg 1");
+}
+
+TEST_F(MainWindowTest, MissingRightIsRefusedWithTheAreaText) {
+    std::vector<gui::Window*> made;
+    shelltest::registerStandInWindow("DTAPROVGESELLAUS", &made);
+    std::vector<std::string> refused;
+    std::vector<std::string> asked;
+    prov::setRightsCheck(
+        [&](std::string_view area, std::string_view kind) {
+            asked.push_back(std::string(area) + "/" + std::string(kind));
+            return area != "PROVGESELLAUS";
+        },
+        [&](gui::Window*, std::string_view action) { refused.emplace_back(action); });
+    prov::WINSHELL& main = open();
+    main.ABRECHNUNGGESELLAUS();
+    EXPECT_TRUE(made.empty());
+    EXPECT_EQ(refused, std::vector<std::string>{"Gesellschaft [Auswertung]"});
+    EXPECT_EQ(asked.back(), "PROVGESELLAUS/FR");
+}
+
+TEST_F(MainWindowTest, TableHeldElsewhereStopsTheBrokerAgreements) {
+    std::vector<gui::Window*> made;
+    shelltest::registerStandInWindow("DTASTAMMVERMITTLER", &made);
+    shelltest::makeTable(dataPath("ProvSV.dbf"), {{"VERMITTLER", "0815"}},
+                         {{"VERMITTLER", 'C', 15, 0}});
+    prov::WINSHELL& main = open();
+    {
+        dbf::DbServer holder;
+        ASSERT_TRUE(holder.open(dataPath("ProvSV.dbf"), true));
+        gui::test::ModalScript script;
+        script.expectBox(gui::BoxAnswer::Ok, "Vermittlerstammdaten");
+        main.STAMMVERMITTLER();
+        ASSERT_EQ(script.shown().size(), 1u);
+        EXPECT_EQ(script.shown()[0].title, "Hinweis");
+        EXPECT_EQ(script.shown()[0].text,
+                  "Die Vermittlerstammdaten wurden durch einen anderen Benutzer\r\n"
+                  "gesperrt und können daher nicht bearbeitet werden!");
+        EXPECT_TRUE(made.empty());
+    }
+    main.STAMMVERMITTLER();
+    EXPECT_EQ(made.size(), 1u);
+}
+
+TEST_F(MainWindowTest, MissingSchemeTableIsCreatedBeforeTheTest) {
+    shelltest::registerStandInWindow("DTAPROVSCHEMA");
+    fw::registerRoutine("TABPROVSCHEMA", [this](gui::Window&) {
+        shelltest::makeTable(dataPath("TabSchem.dbf"), {}, {{"GESELL", 'C', 15, 0}});
+    });
+    prov::WINSHELL& main = open();
+    main.STAMMAGENTURPROVISIONSSCHEMA();
+    EXPECT_TRUE(fs::exists(dataPath("TabSchem.dbf")));
+    EXPECT_NE(main.FINDCHILDCLASS("DTAPROVSCHEMA"), nullptr);
+}
+
+TEST_F(MainWindowTest, LoginSwitchesToTheFullMenuAndClosingLogsOff) {
+    shelltest::makeTable(dataPath("ProvUser.dbf"), {{"USERNAME", "Admin"}, {"ANGEMELDET", true}},
+                         {{"USERNAME", 'C', 15, 0}, {"ANGEMELDET", 'L', 1, 0}});
+    int answer = 2;
+    fw::registerDialog("DLGPASSWORT", [&answer](gui::Window*, const fw::Arguments&) {
+        if (answer == 1) {
+            ADDGLOBAL("USERNAME", "Admin");
+            ADDGLOBAL("USERRECORD", 1);
+        }
+        return answer;
+    });
+    prov::setRightsCheck([](std::string_view area, std::string_view) {
+        return area == "PROVGESELLPA";
+    }, {});
+    prov::WINSHELL& main = open();
+    // Login refused: short menu, empty status.
+    EXPECT_FALSE(main.loggedIn());
+    EXPECT_EQ(main.statusBar()->itemText("USER"), "");
+    answer = 1;
+    main.runCommand("SYSTEMANMELDEN");
+    ASSERT_TRUE(main.loggedIn());
+    EXPECT_EQ(main.statusBar()->itemText("USER"), "User: Admin");
+    gui::Menu* menu = main.menu();
+    ASSERT_NE(dynamic_cast<prov::MENDATA*>(menu), nullptr);
+    EXPECT_FALSE(menu->isItemEnabled(prov::mendata::SYSTEMANMELDEN));
+    EXPECT_TRUE(menu->isItemEnabled(prov::mendata::SYSTEMREORGANISATION) ==
+                main.commandAvailable("SYSTEMREORGANISATION"));
+
+    main.close();
+    EXPECT_FALSE(shelltest::fieldOf(dataPath("ProvUser.dbf"), "ANGEMELDET").asLogic());
+}
+
+TEST_F(MainWindowTest, ClosingWithoutLoginLeavesTheUserTableAlone) {
+    shelltest::makeTable(dataPath("ProvUser.dbf"), {{"USERNAME", "Admin"}, {"ANGEMELDET", true}},
+                         {{"USERNAME", 'C', 15, 0}, {"ANGEMELDET", 'L', 1, 0}});
+    prov::WINSHELL& main = open();
+    std::vector<gui::Window*> made;
+    shelltest::registerStandInWindow("DTASTAMMGESELL", &made);
+    main.STAMMGESELL();
+    main.SYSTEMENDE();
+    EXPECT_TRUE(main.isDestroyed());
+    EXPECT_TRUE(made[0]->isDestroyed());
+    EXPECT_TRUE(shelltest::fieldOf(dataPath("ProvUser.dbf"), "ANGEMELDET").asLogic());
+}
+
+TEST_F(MainWindowTest, ColourCommandsWriteTheSettingsFile) {
+    prov::WINSHELL& main = open();
+    gui::test::ModalScript script;
+    script.expectColor(gui::Color{10, 20, 30}).expectColor(gui::Color{0, 0, 0});
+    main.OPTIONENFARBEEINGABE();
+    main.OPTIONENFARBEBROWSER();  // black: nothing written
+    const fw::INIFILE ini(dataPath("Selvane.ini"));
+    EXPECT_EQ(ini.GETSTRING("SleColor", "R"), "10");
+    EXPECT_EQ(ini.GETSTRING("SleColor", "G"), "20");
+    EXPECT_EQ(ini.GETSTRING("SleColor", "B"), "30");
+    EXPECT_EQ(ini.GETSTRING("BBColor", "R"), "");
+}
+
+TEST_F(MainWindowTest, ReorganisationRunsInTheModeTheDialogChose) {
+    registerCountingRoutines({"DATEIEN:ANLEGEN", "DATEIEN:ANLEGEN:INDEX"});
+    std::string mode;
+    int result = 1;
+    fw::registerDialog("DLGREORGANISATION", [&](gui::Window*, const fw::Arguments& arguments) {
+        if (!mode.empty()) arguments.at(0).asArray()->push_back(rt::Value(mode));
+        return result;
+    });
+    prov::WINSHELL& main = open();
+    mode = "Voll";
+    main.SYSTEMREORGANISATION();
+    mode = "Index";
+    main.SYSTEMREORGANISATION();
+    mode.clear();  // no mode given: the dialog's default, indexing
+    main.SYSTEMREORGANISATION();
+    result = 2;
+    main.SYSTEMREORGANISATION();
+    EXPECT_EQ(routineRuns_["DATEIEN:ANLEGEN"], 1);
+    EXPECT_EQ(routineRuns_["DATEIEN:ANLEGEN:INDEX"], 2);
+}
+
+TEST_F(MainWindowTest, OnlyTableFilesOpenInADataWindow) {
+    shelltest::makeTable(programPath("Probe.DbF"), {{"NAME", "x"}}, {{"NAME", 'C', 5, 0}});
+    prov::WINSHELL& main = open();
+    const std::size_t before = main.mdiChildren().size();
+    for (const char* name : {"dbf", "Probe.txt", ".db"}) main.DOOPENFILE(name);
+    EXPECT_EQ(main.mdiChildren().size(), before);
+    main.DOOPENFILE(programPath("Probe.DbF"));
+    EXPECT_EQ(main.mdiChildren().size(), before + 1);
+}
+
+TEST_F(MainWindowTest, HelpOpensTheHelpFilesOfTheProgramFolder) {
+    prov::WINSHELL& main = open();
+    main.HILFEINDEX();
+    main.HILFEUPDATE();
+    ASSERT_EQ(desktop_.calls().size(), 2u);
+    EXPECT_EQ(desktop_.calls()[0].target, programPath("Selvane.hlp"));
+    EXPECT_EQ(desktop_.calls()[1].target, programPath("Selvup.hlp"));
+}
+
+}  // namespace
