@@ -12,24 +12,13 @@
 
 namespace fw {
 
-namespace {
-
-template <class C>
-void registerClass(const char* className) {
-    gui::registerControlClass(className, [](gui::Window& window, const gui::ControlRow& row) {
-        return std::make_unique<C>(window, row.id, row.name != nullptr ? row.name : "");
-    });
-}
-
-}  // namespace
-
 void registerEditClasses() {
-    registerClass<SLESTANDARD>("SLESTANDARD");
-    registerClass<SLESELECTION0>("SLESELECTION0");
-    registerClass<MLEFIELDKEYS>("MLEFIELDKEYS");
-    registerClass<PEDATESLE>("PEDATESLE");
-    registerClass<SLEDATUM>("SLEDATUM");
-    registerClass<SLENUMERIC>("SLENUMERIC");
+    registerFormClass<SLESTANDARD>("SLESTANDARD");
+    registerFormClass<SLESELECTION0>("SLESELECTION0");
+    registerFormClass<MLEFIELDKEYS>("MLEFIELDKEYS");
+    registerFormClass<PEDATESLE>("PEDATESLE");
+    registerFormClass<SLEDATUM>("SLEDATUM");
+    registerFormClass<SLENUMERIC>("SLENUMERIC");
 }
 
 }  // namespace fw

@@ -10,6 +10,7 @@
 // The edit look (font EDITFONT, backgrounds BRUSHFOCUS and BRUSHNOTFOCUS) is the framework's
 // one record of those value-store entries (fw::editLook); the start-up defaults fill it.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/gui/pushbutton.h"
 #include "platform/gui/screen.h"
 #include "tests/framework/fwtest.h"
 
@@ -77,6 +78,16 @@ TEST(fwwinDLGWINDOW, EscapeAndCloseBoxCallPshcancelAndDoNotEnd) {
     dialog.close();  // the close box's road
     EXPECT_EQ(dialog.cancels, 2);
     EXPECT_FALSE(dialog.isEnded());
+}
+
+TEST(fwwinDLGWINDOW, EscapeInAControlReachesTheDialog) {
+    CancelDialog dialog(nullptr);
+    auto& button = static_cast<gui::PushButton&>(
+        dialog.addControl(std::make_unique<gui::PushButton>(dialog, 1, "PSHOK")));
+    fwtest::activate(dialog);
+    button.setFocus();
+    fwtest::key(button.widget(), Qt::Key_Escape);
+    EXPECT_EQ(dialog.cancels, 1);
 }
 
 TEST(fwwinDLGWINDOW, OnlyTheBareCancelIdentifierIsCancel) {

@@ -1,0 +1,29 @@
+#include "framework/commission/fwwinregister.h"
+
+#include <memory>
+
+#include "framework/commission/fwwincontrols.h"
+#include "framework/commission/fwwinmle.h"
+#include "framework/commission/fwwinprinter.h"
+#include "framework/editclasses.h"
+#include "framework/serviceregistry.h"
+#include "platform/gui/form.h"
+
+namespace fwc {
+
+void registerWinClasses() {
+    gui::registerControlClass("CMBSTANDARD", [](gui::Window& window, const gui::ControlRow& row) {
+        return std::make_unique<CMBSTANDARD>(window, row.id, row.name != nullptr ? row.name : "",
+                                             (row.style & gui::style::Editable) != 0);
+    });
+    fw::registerFormClass<CHKSTANDARD>("CHKSTANDARD");
+    fw::registerFormClass<MLESTANDARD>("MLESTANDARD");
+    fw::registerFormClass<RDBSTANDARD>("RDBSTANDARD");
+    fw::registerDialog("DLGPRINTER", [](gui::Window* owner, const fw::Arguments&) {
+        DLGPRINTER dialog(owner);
+        dialog.show();
+        return dialog.result();
+    });
+}
+
+}  // namespace fwc
