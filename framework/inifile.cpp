@@ -43,7 +43,8 @@ std::string INIFILE::GETSTRINGPROPER(std::string_view section, std::string_view 
 }
 
 std::string INIFILE::GETSTRINGOEM(std::string_view section, std::string_view entry) const {
-    return rt::toUtf8(os::getProfileBytes(fullPath_, section, entry, {}, valueLimit_), rt::CodePage::Oem850);
+    return rt::toUtf8(os::getProfileBytes(fullPath_, section, entry, {}, valueLimit_),
+                      rt::CodePage::Oem850);
 }
 
 std::string INIFILE::GETSTRINGCRYPT(std::string_view section, std::string_view entry) const {

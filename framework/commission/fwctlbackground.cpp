@@ -146,7 +146,7 @@ bool MdiClientPainter::eventFilter(QObject* watched, QEvent* event) {
 MdiClientPainter* SUBCLASSWINDOW(QWidget* client) {
     if (client == nullptr) return nullptr;
     if (auto* existing = client->findChild<MdiClientPainter*>(QStringLiteral("MdiClientPainter"),
-                                                               Qt::FindDirectChildrenOnly))
+                                                              Qt::FindDirectChildrenOnly))
         return existing;
     return new MdiClientPainter(client);
 }

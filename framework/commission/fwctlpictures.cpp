@@ -40,13 +40,14 @@ void prohibition(QPainter& p, const QRectF& b) {
     p.setPen(QPen(kRed, 4));
     p.setBrush(Qt::white);
     p.drawEllipse(ring);
-    p.drawLine(QPointF(ring.left() + 5, ring.top() + 5), QPointF(ring.right() - 5, ring.bottom() - 5));
+    p.drawLine(QPointF(ring.left() + 5, ring.top() + 5),
+               QPointF(ring.right() - 5, ring.bottom() - 5));
 }
 
 void cross(QPainter& p, const QRectF& b, const QColor& color, qreal width) {
     p.setPen(QPen(color, width, Qt::SolidLine, Qt::RoundCap));
-    const QRectF c = b.adjusted(b.width() * 0.22, b.height() * 0.22, -b.width() * 0.22,
-                                -b.height() * 0.22);
+    const QRectF c =
+        b.adjusted(b.width() * 0.22, b.height() * 0.22, -b.width() * 0.22, -b.height() * 0.22);
     p.drawLine(c.topLeft(), c.bottomRight());
     p.drawLine(c.topRight(), c.bottomLeft());
 }
@@ -108,8 +109,8 @@ void personGroup(QPainter& p, const QRectF& b) {
                    QColor(90, 120, 200));
     fw::drawPerson(p, QRectF(b.right() - w, b.top() + b.height() * 0.15, w, b.height() * 0.8),
                    QColor(90, 170, 110));
-    fw::drawPerson(p, QRectF(b.center().x() - w / 2, b.top() + b.height() * 0.2, w,
-                             b.height() * 0.8),
+    fw::drawPerson(p,
+                   QRectF(b.center().x() - w / 2, b.top() + b.height() * 0.2, w, b.height() * 0.8),
                    QColor(200, 110, 70));
 }
 
@@ -138,7 +139,8 @@ void keyMotif(QPainter& p, const QRectF& b, const QColor& color) {
     p.drawEllipse(QPointF(b.left() + r + 2, b.center().y()), r * 0.4, r * 0.4);
     p.setBrush(color);
     const qreal shaft = b.height() * 0.12;
-    p.drawRect(QRectF(b.left() + 2 * r + 1, b.center().y() - shaft / 2, b.width() - 2 * r - 4, shaft));
+    p.drawRect(
+        QRectF(b.left() + 2 * r + 1, b.center().y() - shaft / 2, b.width() - 2 * r - 4, shaft));
     p.drawRect(QRectF(b.right() - b.width() * 0.2, b.center().y(), shaft, b.height() * 0.18));
     p.drawRect(QRectF(b.right() - b.width() * 0.35, b.center().y(), shaft, b.height() * 0.12));
 }
@@ -258,9 +260,12 @@ QImage backgroundTile() {
 
 // A master-data picture in two variants: grey, and the same with red.
 void twoVariants(std::vector<fw::detail::NamedPicture>& out, const char* on, const char* off,
-                 int width, int height, const std::function<void(QPainter&, const QRectF&, const QColor&)>& motif) {
-    out.push_back({on, drawn(width, height, [&](QPainter& p, const QRectF& b) { motif(p, b, kGrey); })});
-    out.push_back({off, drawn(width, height, [&](QPainter& p, const QRectF& b) { motif(p, b, kRed); })});
+                 int width, int height,
+                 const std::function<void(QPainter&, const QRectF&, const QColor&)>& motif) {
+    out.push_back(
+        {on, drawn(width, height, [&](QPainter& p, const QRectF& b) { motif(p, b, kGrey); })});
+    out.push_back(
+        {off, drawn(width, height, [&](QPainter& p, const QRectF& b) { motif(p, b, kRed); })});
 }
 
 void faxMachine(QPainter& p, const QRectF& b, const QColor& accent) {
@@ -269,9 +274,9 @@ void faxMachine(QPainter& p, const QRectF& b, const QColor& accent) {
     p.drawRect(QRectF(b.left() + 2, b.top() + b.height() * 0.35, b.width() - 4, b.height() * 0.6));
     p.setBrush(Qt::white);
     p.drawRect(QRectF(b.left() + 8, b.top() + 2, b.width() - 16, b.height() * 0.4));
-    fw::drawHandset(p, QRectF(b.left() + 3, b.top() + b.height() * 0.4, b.width() * 0.35,
-                              b.height() * 0.45),
-                    accent);
+    fw::drawHandset(
+        p, QRectF(b.left() + 3, b.top() + b.height() * 0.4, b.width() * 0.35, b.height() * 0.45),
+        accent);
 }
 
 // A push-button picture: up, pressed (moved one pixel right and down) and greyed.
@@ -323,8 +328,10 @@ std::vector<fw::detail::NamedPicture> commissionPictures() {
                        fw::drawPage(p, QRectF(6.5, 5.5, 18, 22), true);
                        fw::drawEnvelope(p, QRectF(2, 17, 22, 13), kBlue);
                    })});
-    out.push_back({"ICOCHK_ON", drawn(16, 16, [](QPainter& p, const QRectF& b) { tickBox(p, b, true); })});
-    out.push_back({"ICOCHK_OFF", drawn(16, 16, [](QPainter& p, const QRectF& b) { tickBox(p, b, false); })});
+    out.push_back(
+        {"ICOCHK_ON", drawn(16, 16, [](QPainter& p, const QRectF& b) { tickBox(p, b, true); })});
+    out.push_back(
+        {"ICOCHK_OFF", drawn(16, 16, [](QPainter& p, const QRectF& b) { tickBox(p, b, false); })});
     out.push_back({"ICODOKOK", drawn(32, 32, [](QPainter& p, const QRectF&) {
                        p.setPen(QPen(kDark, 1));
                        p.setBrush(QColor(160, 120, 70));
@@ -343,7 +350,8 @@ std::vector<fw::detail::NamedPicture> commissionPictures() {
                    })});
     out.push_back({"ICOGESELL", drawn(32, 32, buildings)});
     out.push_back({"ICOKEYS", drawn(32, 32, [](QPainter& p, const QRectF& b) {
-                       keyMotif(p, QRectF(b.left(), b.top() + 2, b.width(), 14), QColor(220, 180, 40));
+                       keyMotif(p, QRectF(b.left(), b.top() + 2, b.width(), 14),
+                                QColor(220, 180, 40));
                        keyMotif(p, QRectF(b.left() + 2, b.top() + 15, b.width() - 2, 14), kGrey);
                    })});
     out.push_back({"ICOSTAMM", drawn(32, 32, formWindow)});
@@ -353,8 +361,9 @@ std::vector<fw::detail::NamedPicture> commissionPictures() {
                    })});
     out.push_back({"ICOVERM", drawn(32, 32, personGroup)});
 
-    buttonIcons(out, "ICOOKUP", "ICOOKDOWN", "ICOOKDISABLED",
-                [](QPainter& p, const QRectF& b) { fw::drawCheck(p, b.adjusted(4, 5, -4, -5), kGreen, 4); });
+    buttonIcons(out, "ICOOKUP", "ICOOKDOWN", "ICOOKDISABLED", [](QPainter& p, const QRectF& b) {
+        fw::drawCheck(p, b.adjusted(4, 5, -4, -5), kGreen, 4);
+    });
     buttonIcons(out, "ICONOUP", "ICONODOWN", "ICONODISABLED", prohibition);
     buttonIcons(out, "ICOCANCELUP", "ICOCANCELDOWN", "ICOCANCELDISABLED",
                 [](QPainter& p, const QRectF& b) { cross(p, b, kRed, 4); });

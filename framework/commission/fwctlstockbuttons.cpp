@@ -18,10 +18,10 @@ void equip(MLPUSHBUTTONICON& button) {
 
 }  // namespace
 
-#define TARVIK_STOCK_PUSHBUTTON_INIT(Class, Up, Down, Disabled)               \
-    Class::Class(gui::Window& owner, int id, std::string_view name)           \
-        : MLPUSHBUTTONICON(owner, id, name) {                                 \
-        equip<Up, Down, Disabled>(*this);                                     \
+#define TARVIK_STOCK_PUSHBUTTON_INIT(Class, Up, Down, Disabled)     \
+    Class::Class(gui::Window& owner, int id, std::string_view name) \
+        : MLPUSHBUTTONICON(owner, id, name) {                       \
+        equip<Up, Down, Disabled>(*this);                           \
     }
 
 TARVIK_STOCK_PUSHBUTTON_INIT(OKPUSHBUTTON, ICOOKUP, ICOOKDOWN, ICOOKDISABLED)

@@ -17,12 +17,12 @@
 
 #include "framework/commission/fwctlpushbutton.h"
 
-#define TARVIK_STOCK_PUSHBUTTON(Class)                                   \
-    namespace fwc {                                                      \
-    class Class : public MLPUSHBUTTONICON {                              \
-    public:                                                              \
-        Class(gui::Window& owner, int id, std::string_view name = {});   \
-    };                                                                   \
+#define TARVIK_STOCK_PUSHBUTTON(Class)                                 \
+    namespace fwc {                                                    \
+    class Class : public MLPUSHBUTTONICON {                            \
+    public:                                                            \
+        Class(gui::Window& owner, int id, std::string_view name = {}); \
+    };                                                                 \
     }
 
 TARVIK_STOCK_PUSHBUTTON(OKPUSHBUTTON)

@@ -137,7 +137,13 @@ TEST(CommissionBackground, ModeNoneKeepsTheStandardBackground) {
     QPalette pal = area.palette();
     pal.setColor(QPalette::Window, QColor(1, 2, 3));
     area.setPalette(pal);
-    fwc::SUBCLASSWINDOW(&area);
+    fwc::MdiClientPainter* painter = fwc::SUBCLASSWINDOW(&area);
+    EXPECT_EQ(render(area).pixelColor(25, 25), QColor(1, 2, 3));
+
+    // A tiled background whose bitmap could not be loaded: the caption on the standard
+    // background, nothing left over from before.
+    painter->TILEDCAPTION("");
+    EXPECT_EQ(painter->mode(), fwc::MdiClientPainter::Mode::TiledBitmap);
     EXPECT_EQ(render(area).pixelColor(25, 25), QColor(1, 2, 3));
 }
 
@@ -152,11 +158,13 @@ TEST(CommissionBackground, ScreenshotsOfTheBackgrounds) {
     mdi.resize(640, 400);
     fwc::MdiClientPainter* painter = fwc::SUBCLASSWINDOW(mdi.viewport());
     painter->GRADIENTCAPTION("Quessa");
-    EXPECT_TRUE(mdi.grab().save(QString::fromStdString((folder / "fwctl_background_gradient.png").string())));
+    EXPECT_TRUE(mdi.grab().save(
+        QString::fromStdString((folder / "fwctl_background_gradient.png").string())));
     painter->TILEDBITMAP(fwc::programPicture("bmpBackground"));
     painter->TILEDCAPTION("Quessa");
     const QImage tiled = render(mdi);
-    EXPECT_TRUE(tiled.save(QString::fromStdString((folder / "fwctl_background_tiled.png").string())));
+    EXPECT_TRUE(
+        tiled.save(QString::fromStdString((folder / "fwctl_background_tiled.png").string())));
     EXPECT_EQ(tiled.pixelColor(mdi.viewport()->mapTo(&mdi, QPoint(1, 1))),
               fwc::programPicture("bmpBackground").toImage().pixelColor(1, 1));
 }

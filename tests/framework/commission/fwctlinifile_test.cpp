@@ -76,14 +76,24 @@ TEST_F(CommissionIniFileTest, TypedValues) {
     EXPECT_TRUE(ini.GETLOGIC("Info", "Anzeige"));
 }
 
+TEST_F(CommissionIniFileTest, ASectionWithMoreNamesThanAnOldBufferHeldListsThemAll) {
+    std::string text = "[Spalten]\r\n";
+    for (int i = 0; i < 1000; ++i) text += "Spalte" + std::to_string(1000 + i) + "=1\r\n";
+    writeBytes(file, text);  // 11,000 bytes of names with their terminators
+    const std::vector<std::string> names = INIFILE(file).GETSECTION("Spalten");
+    ASSERT_EQ(names.size(), 1000u) << "no name is lost at 8,192 bytes";
+    EXPECT_EQ(names.back(), "Spalte1999");
+}
+
 TEST_F(CommissionIniFileTest, LogicalValues) {
     struct Case {
         const char* stored;
         bool expected;
-    } cases[] = {{"Ja", true},     {"yes", true},  {"TRUE", true},  {"j", true},
-                 {"Y", true},      {"1", true},    {"ein", true},   {"on", true},
-                 {"nein", false},  {"0", false},   {"FALSE", false}, {"", false},
-                 {" ja", false},   {"ja ", false}};  // blanks kept by the write count
+    } cases[] = {
+        {"Ja", true},     {"yes", true}, {"TRUE", true}, {"j", true},     {"Y", true},
+        {"1", true},      {"ein", true}, {"on", true},   {"nein", false}, {"0", false},
+        {"FALSE", false}, {"", false},   {" ja", false}, {"ja ", false}};  // blanks kept by the
+                                                                           // write count
     INIFILE ini(file);
     for (const Case& c : cases) {
         ini.WRITESTRING("L", "Wert", c.stored);

@@ -4,9 +4,12 @@
 #include "framework/commission/fwctlpushbutton.h"
 #include "framework/systemcolor.h"
 #include "platform/gui/commandtable.h"
+#include "platform/gui/dialogwindow.h"
 #include "tests/framework/fwtest.h"
 
 #include <QApplication>
+#include <QEnterEvent>
+#include <QKeyEvent>
 #include <QImage>
 #include <QPixmap>
 #include <QWidget>
@@ -21,9 +24,11 @@ using fwc::MLPUSHBUTTONBMP;
 using fwc::MLPUSHBUTTONICON;
 using Face = IconButtonPaint::Face;
 
-class ButtonWindow : public gui::Window, public fwc::PushButtonOwner {
+// A modeless dialog, whose default button Return would press.
+class ButtonWindow : public gui::DialogWindow, public fwc::PushButtonOwner {
     TARVIK_COMMANDS
 public:
+    ButtonWindow() : gui::DialogWindow(nullptr, false) {}
     void PSHOK() { ++okRuns; }
     void PSHDEFAULT() { ++defaultRuns; }
     void REGISTERCONTROL(MLPUSHBUTTON& b) override { registered.push_back(&b); }
@@ -40,7 +45,7 @@ public:
     std::vector<MLPUSHBUTTON*> registered;
 };
 
-TARVIK_COMMAND_TABLE(ButtonWindow, gui::Window, {"PSHOK", &ButtonWindow::PSHOK},
+TARVIK_COMMAND_TABLE(ButtonWindow, gui::DialogWindow, {"PSHOK", &ButtonWindow::PSHOK},
                      {"PSHDEFAULT", &ButtonWindow::PSHDEFAULT})
 
 QPixmap solid(const QColor& c, int w = 32, int h = 32) {
@@ -111,8 +116,8 @@ TEST(MlPushButton, SetStateRepaintsOnlyOnAChange) {
         std::uintptr_t wParam;
         bool down;
         int repaints;
-    } steps[] = {{1, true, 1}, {1, true, 1}, {2, true, 1}, {0, false, 2}, {0, false, 2},
-                 {7, false, 2}};
+    } steps[] = {{1, true, 1},  {1, true, 1},  {2, true, 1},
+                 {0, false, 2}, {0, false, 2}, {7, false, 2}};
     for (const Step& s : steps) {
         fw::WinEvent e = setState(s.wParam);
         EXPECT_EQ(b.DISPATCH(e), 0);
@@ -156,11 +161,25 @@ TEST(MlPushButton, ReturnRunsTheOwnersMethodInsteadOfTheDefaultButton) {
     ASSERT_TRUE(ok.INFOCUS());
     fwtest::key(ok.widget(), Qt::Key_Return, QStringLiteral("\r"));
     EXPECT_EQ(window.okRuns, 1);
+    // Space presses the button while it is held and clicks it when released.
+    QKeyEvent spaceDown(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QApplication::sendEvent(ok.widget(), &spaceDown);
+    EXPECT_TRUE(ok.BUTTONDOWN());
+    QKeyEvent spaceUp(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QApplication::sendEvent(ok.widget(), &spaceUp);
+    EXPECT_FALSE(ok.BUTTONDOWN());
+    EXPECT_EQ(window.okRuns, 2);
+
     other.setFocus();
     fwtest::settle();
     fwtest::key(other.widget(), Qt::Key_Return, QStringLiteral("\r"));
-    EXPECT_EQ(window.okRuns, 1) << "an owner without the method: nothing happens";
+    EXPECT_EQ(window.okRuns, 2) << "an owner without the method: nothing happens";
     EXPECT_EQ(window.defaultRuns, 0) << "the button keeps Return from the default button";
+    auto& plain = window.add<gui::PushButton>(102, "PSHANDERS", {10, 70, 80, 24});
+    plain.setFocus();
+    fwtest::settle();
+    fwtest::key(plain.widget(), Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_EQ(window.defaultRuns, 1) << "from a plain button Return reaches the default button";
     EXPECT_FALSE(ok.INFOCUS());
 }
 
@@ -186,9 +205,17 @@ TEST(MlPushButton, EnableDisableAndThePointer) {
     b.MOUSEEXIT();
     EXPECT_EQ(b.repaintRequests(), before) << "without MOUSESENSITIVE the pointer is ignored";
     b.MOUSESENSITIVE(true);
-    b.MOUSEENTER();
+    // The button follows the pointer itself.
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QApplication::sendEvent(b.widget(), &enter);
     EXPECT_FALSE(b.MOUSEOUTSIDE());
     EXPECT_EQ(b.repaintRequests(), before + 1);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(b.widget(), &leave);
+    EXPECT_TRUE(b.MOUSEOUTSIDE());
+    EXPECT_EQ(b.repaintRequests(), before + 2);
+    b.MOUSEENTER();
+    EXPECT_FALSE(b.MOUSEOUTSIDE());
     fw::WinEvent press = setState(1);
     b.DISPATCH(press);
     const int pressed = b.repaintRequests();

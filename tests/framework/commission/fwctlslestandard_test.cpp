@@ -135,8 +135,14 @@ TEST_F(CommissionSleTest, AFailingExitCheckSetsTheOwnersValidAndCurrentControl) 
 }
 
 constexpr gui::ControlRow kRows[] = {
-    {.id = 100, .kind = gui::ControlKind::SingleLineEdit, .name = "SLEBENUTZER", .x = 5, .y = 5,
-     .width = 80, .height = 12, .className = "SLESTANDARD"},
+    {.id = 100,
+     .kind = gui::ControlKind::SingleLineEdit,
+     .name = "SLEBENUTZER",
+     .x = 5,
+     .y = 5,
+     .width = 80,
+     .height = 12,
+     .className = "SLESTANDARD"},
 };
 constexpr gui::FormSpec kForm{.name = "DLGTEST", .width = 100, .height = 30, .controls = kRows};
 

@@ -69,10 +69,9 @@ TEST(CommissionResources, EachClassLoadsItsPictureInItsSize) {
     using namespace fwc;
     expectLoaded<ATARVIK, AKELDORDLL, ICOABRECHNUNG, ICODOKOK, ICODOKPIN, ICODOKSPERRE, ICOGESELL,
                  ICOKEYS, ICOSTAMM, ICOUSER, ICOVERM, ICOOKUP, ICOOKDOWN, ICOOKDISABLED, ICONOUP,
-                 ICONODOWN, ICONODISABLED, ICOCANCELUP, ICOCANCELDOWN, ICOCANCELDISABLED,
-                 ICOHELPUP, ICOHELPDOWN, ICOHELPDISABLED, ICONEWUP, ICONEWDOWN, ICONEWDISABLED,
-                 ICOEDITUP, ICOEDITDOWN, ICOEDITDISABLED, ICODELETE, ICODELETEDISABLED, BMPPWKEY>(
-        {32, 32});
+                 ICONODOWN, ICONODISABLED, ICOCANCELUP, ICOCANCELDOWN, ICOCANCELDISABLED, ICOHELPUP,
+                 ICOHELPDOWN, ICOHELPDISABLED, ICONEWUP, ICONEWDOWN, ICONEWDISABLED, ICOEDITUP,
+                 ICOEDITDOWN, ICOEDITDISABLED, ICODELETE, ICODELETEDISABLED, BMPPWKEY>({32, 32});
     expectLoaded<ICOCHK_ON, ICOCHK_OFF>({16, 16});
     expectLoaded<BMPZKHORI>({290, 52});
     expectLoaded<BMPZKVERTI>({52, 290});
@@ -138,7 +137,8 @@ TEST(CommissionStockButtons, TheDeleteButtonShowsOnePicturePressedAndUnpressed) 
     const QImage pressed = del.widget()->grab().toImage();
     EXPECT_EQ(del.lastPaint().face, IconButtonPaint::Face::Pushed);
     // Where the picture is opaque, both show the same pixels in the same place.
-    const QImage icon = del.iconUp().scaled(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage icon =
+        del.iconUp().scaled(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
     int opaque = 0;
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x) {
@@ -151,12 +151,32 @@ TEST(CommissionStockButtons, TheDeleteButtonShowsOnePicturePressedAndUnpressed) 
 }
 
 constexpr gui::ControlRow kRows[] = {
-    {.id = 104, .kind = gui::ControlKind::PushButton, .name = "PSHOK", .text = "&OK", .x = 5,
-     .y = 5, .width = 50, .height = 14, .className = "OKPUSHBUTTON"},
-    {.id = 105, .kind = gui::ControlKind::PushButton, .name = "PSHABBRUCH", .text = "&Abbrechen",
-     .x = 60, .y = 5, .width = 50, .height = 14, .className = "CANCELPUSHBUTTON"},
-    {.id = 106, .kind = gui::ControlKind::FixedBitmap, .name = "BMPKEY", .x = 5, .y = 25,
-     .width = 20, .height = 20, .bitmap = "bmpPWKey"},
+    {.id = 104,
+     .kind = gui::ControlKind::PushButton,
+     .name = "PSHOK",
+     .text = "&OK",
+     .x = 5,
+     .y = 5,
+     .width = 50,
+     .height = 14,
+     .className = "OKPUSHBUTTON"},
+    {.id = 105,
+     .kind = gui::ControlKind::PushButton,
+     .name = "PSHABBRUCH",
+     .text = "&Abbrechen",
+     .x = 60,
+     .y = 5,
+     .width = 50,
+     .height = 14,
+     .className = "CANCELPUSHBUTTON"},
+    {.id = 106,
+     .kind = gui::ControlKind::FixedBitmap,
+     .name = "BMPKEY",
+     .x = 5,
+     .y = 25,
+     .width = 20,
+     .height = 20,
+     .bitmap = "bmpPWKey"},
 };
 constexpr gui::FormSpec kForm{.name = "DLGTEST", .width = 120, .height = 50, .controls = kRows};
 
