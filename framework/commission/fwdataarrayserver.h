@@ -22,6 +22,8 @@
 // GOTOP / GOBOTTOM, 6 DELETE, 7 APPEND, 10 SETDELETED, -1 FIELDPUT (with the field's symbol),
 // 0 CLOSE.
 //
+// The grid kit's browser shows the server through ARRAYSERVERGRID (fwdataarraygrid.h).
+//
 // Single-threaded: the server belongs to the program's message loop.
 
 #include <cstdint>
