@@ -190,10 +190,12 @@ private:
         return false;
     }
 
-    // Both modes: PACK, the indexes in declaration order, the table's step after them, close.
+    // Both modes: PACK, the step before the indexes, the indexes in declaration order, the
+    // table's step after them, close.
     bool finish(dbf::DbServer& server) {
         bool ok = true;
         if (table_.packBothModes) ok = server.pack();
+        if (steps_.beforeIndexes) steps_.beforeIndexes(server);
         for (const IndexDecl& index : table_.indexes) {
             ok = server.createIndex(ctx_.pathIn(table_.folder, index.fileName),
                                     std::string(index.key)) &&

@@ -52,6 +52,9 @@ struct BuildSteps {
     // On the open table positioned on the seed record right after it was appended: the values
     // a declaration cannot hold as text (today's date of a creation stamp).
     std::function<void(dbf::DbServer& table)> afterSeed;
+    // Both modes, on the open table before its indexes are created (no index open): rows
+    // appended here are indexed in one pass.
+    std::function<void(dbf::DbServer& table)> beforeIndexes;
     // Both modes, on the open table after its indexes were created (the last index controls).
     std::function<void(dbf::DbServer& table)> afterIndexes;
     // Files of the table's folder deleted at the end of every call when they exist.

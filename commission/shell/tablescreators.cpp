@@ -114,7 +114,7 @@ bool TEMPDATENGESELLBELEGE(const std::string& dataFolder) {
     const std::string vouchers = dataPath(dataFolder, "ProvGB.dbf");
     bool filled = true;
     schema::BuildSteps steps;
-    steps.afterIndexes = [&](dbf::DbServer& copy) {
+    steps.beforeIndexes = [&](dbf::DbServer& copy) {
         if (copy.lastRec() != 0) return;
         if (!schema::detail::fileExists(contextOf(dataFolder).files(), vouchers)) return;
         filled = copy.appendFrom(vouchers);

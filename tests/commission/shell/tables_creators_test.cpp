@@ -13,6 +13,7 @@
 #include "platform/dbf/dbserver.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/date.h"
+#include "platform/runtime/error.h"
 #include "tables_support.h"
 #include "tests/support/commissiondata.h"
 
@@ -278,6 +279,39 @@ TEST_F(CommissionTables, CreatorsAreReachedByTableNameAndOnlyWhenTheFileIsMissin
     // An index run of a missing module table creates it instead of failing.
     ASSERT_TRUE(prov::SYSTEMMODULDBF(dir.data(), "Index"));
     EXPECT_EQ(rows("SysModul.dbf").size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// A full rebuild while another window holds the table open cannot replace its file: the
+// failure is reported, and the table keeps every row (the backup copy is left for the next
+// creation, which takes it over once the table is free).
+TEST_F(CommissionTables, AFullRebuildThatCannotReplaceTheTableLosesNothing) {
+    prov::STAMMPROVVERMITTLER(dir.data(), "Voll");
+    appendRow(dir.file("ProvSV.dbf"), {{"Vermittler", "100001"}, {"StornoKto", "250"}});
+    appendRow(dir.file("ProvSV.dbf"), {{"Vermittler", "100002"}, {"StornoKto", "75.5"}});
+    std::vector<std::string> reported;
+    const rt::ErrorHandler previous = rt::setErrorHandler([&](rt::ErrorObject& e) {
+        reported.push_back(e.description);
+        return rt::ErrorAnswer{rt::ErrorAnswer::Default, {}};
+    });
+    {
+        dbf::DbServer window;  // the broker agreements window
+        ASSERT_TRUE(window.open(dir.file("ProvSV.dbf")));
+        EXPECT_FALSE(prov::STAMMPROVVERMITTLER(dir.data(), "Voll"));
+    }
+    rt::setErrorHandler(previous);
+    EXPECT_FALSE(reported.empty());
+    const auto kept = rows("ProvSV.dbf");
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[1].at("STORNOKTO"), "75.5");
+    // Once the table is free, the next run rebuilds it with the same rows.
+    ASSERT_TRUE(prov::STAMMPROVVERMITTLER(dir.data(), "Voll"));
+    EXPECT_EQ(column(rows("ProvSV.dbf", "ProvSV_1.ntx"), "StornoKto"),
+              (std::vector<std::string>{"250", "75.5"}));
+    EXPECT_FALSE(dir.exists("ProvSV1.dbf"));
 }
 
 }  // namespace
