@@ -113,7 +113,7 @@ void DLGSTAMMANWENDER::ANWENDEREINLESEN() {
         mode_ == Mode::BEARBEITEN ? prov::ANWENDEREINLESEN(*users_) : ANWENDERDATEN{};
     if (salutation != nullptr) {
         const int item = salutation->findItem(data.anrede.empty() ? " " : data.anrede);
-        if (item > 0)
+        if (item >= 0)
             salutation->setCurrentItem(item);
         else
             salutation->setText(data.anrede);
