@@ -18,7 +18,7 @@
 
 #include "bench/benchline.h"
 #include "main/contracts/contractrenewal.h"
-#include "main/schema/buildcontext.h"
+#include "framework/buildcontext.h"
 #include "main/schema/builders.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/dbf/dbsettings.h"

@@ -24,7 +24,7 @@
 #include "main/insurers/insurerclasses.h"
 #include "main/insurers/insurerpages.h"
 #include "main/insurers/subinfog.h"
-#include "main/schema/buildcontext.h"
+#include "framework/buildcontext.h"
 #include "main/schema/builders.h"
 #include "main/shell/globalstore.h"
 #include "main/shell/programvariables.h"

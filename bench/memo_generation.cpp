@@ -19,7 +19,7 @@
 #include "bench/benchline.h"
 #include "framework/inifile.h"
 #include "main/memo/memodatenerzeugen.h"
-#include "main/schema/buildcontext.h"
+#include "framework/buildcontext.h"
 #include "main/schema/builders.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/dbf/dbsettings.h"

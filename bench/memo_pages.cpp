@@ -17,7 +17,7 @@
 #include "main/memo/dtamemo.h"
 #include "main/memo/memoclasses.h"
 #include "main/memo/reminderpage.h"
-#include "main/schema/buildcontext.h"
+#include "framework/buildcontext.h"
 #include "main/schema/builders.h"
 #include "main/shell/programvariables.h"
 #include "platform/dbf/dbserver.h"

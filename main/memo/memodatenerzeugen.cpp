@@ -11,8 +11,9 @@
 #include "framework/inifile.h"
 #include "main/memo/collectors.h"
 #include "main/memo/memosettings.h"
-#include "main/schema/buildcontext.h"
-#include "main/schema/tablebuilder.h"
+#include "framework/buildcontext.h"
+#include "framework/tablebuilder.h"
+#include "main/schema/tabledecl.h"
 #include "platform/os/paths.h"
 #include "platform/runtime/clock.h"
 

@@ -4,7 +4,7 @@
 #include "main/schema/backupmessages.h"
 #include "main/schema/backuprestore.h"
 #include "main/schema/builders.h"
-#include "main/schema/buildfiles.h"
+#include "framework/buildfiles.h"
 #include "main/schema/reorgguard.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/cursor.h"

@@ -29,7 +29,7 @@
 #include <string>
 #include <string_view>
 
-#include "main/schema/buildcontext.h"
+#include "framework/buildcontext.h"
 #include "platform/runtime/date.h"
 
 namespace dbf {

@@ -1,6 +1,7 @@
 #include "main/schema/builders.h"
 
-#include "main/schema/tablebuilder.h"
+#include "framework/tablebuilder.h"
+#include "main/schema/tabledecl.h"
 
 namespace schema {
 

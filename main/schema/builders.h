@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "main/schema/buildcontext.h"
+#include "framework/buildcontext.h"
 
 namespace schema {
 

@@ -4,7 +4,8 @@
 // is: it is still to be dealt with, and the reminders count it as overdue.
 
 #include "main/schema/builders.h"
-#include "main/schema/tablebuilder.h"
+#include "framework/tablebuilder.h"
+#include "main/schema/tabledecl.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/runtime/clock.h"
 

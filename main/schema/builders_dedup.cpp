@@ -6,7 +6,8 @@
 #include <string>
 
 #include "main/schema/builders.h"
-#include "main/schema/tablebuilder.h"
+#include "framework/tablebuilder.h"
+#include "main/schema/tabledecl.h"
 #include "platform/dbf/dbserver.h"
 
 namespace schema {

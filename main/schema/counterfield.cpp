@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "main/schema/buildfiles.h"
+#include "framework/buildfiles.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/runtime/number.h"
 #include "platform/runtime/strings.h"

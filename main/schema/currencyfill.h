@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "main/schema/buildcontext.h"
+#include "framework/buildcontext.h"
 
 namespace schema {
 

@@ -26,7 +26,7 @@
 #include <memory>
 #include <string_view>
 
-#include "main/schema/buildcontext.h"
+#include "framework/buildcontext.h"
 
 namespace fw {
 class DLGPROGRESS;

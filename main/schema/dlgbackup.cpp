@@ -6,7 +6,7 @@
 #include "framework/mlgradienttitel.h"
 #include "framework/sleselection0.h"
 #include "main/schema/backupmessages.h"
-#include "main/schema/dialogframe.h"
+#include "framework/dialogframe.h"
 #include "main/schema/reorgguard.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/checkbox.h"

@@ -2,7 +2,7 @@
 
 #include "main/schema/backuprestore.h"
 #include "main/schema/dlgbackup.h"
-#include "main/schema/dlgreorganisation.h"
+#include "framework/dlgreorganisation.h"
 
 namespace schema {
 

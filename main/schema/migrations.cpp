@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "main/schema/tablebuilder.h"
+#include "framework/tablebuilder.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/runtime/strings.h"
 

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "main/schema/buildcontext.h"
+#include "framework/buildcontext.h"
 
 namespace schema {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "framework/shellhooks.h"
-#include "main/schema/buildfiles.h"
+#include "framework/buildfiles.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/modaldriver.h"
 #include "platform/gui/window.h"

@@ -20,7 +20,7 @@
 #include <string>
 #include <string_view>
 
-#include "main/schema/buildcontext.h"
+#include "framework/buildcontext.h"
 
 namespace gui {
 class Window;

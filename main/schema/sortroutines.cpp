@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "main/schema/buildfiles.h"
+#include "framework/buildfiles.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/dbf/fileio.h"
 

@@ -9,7 +9,7 @@
 // as it was. Records marked as deleted are not carried over. There is no limit on the number of
 // records.
 
-#include "main/schema/buildcontext.h"
+#include "framework/buildcontext.h"
 
 namespace schema {
 

@@ -1,11 +1,9 @@
 #include "main/shell/dlgabout.h"
 
-#include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "framework/aatarvik.h"
+#include "framework/memoryfigures.h"
 #include "platform/gui/fixedtext.h"
 #include "platform/gui/form.h"
 #include "main/shell/shellpictures.h"
@@ -94,10 +92,6 @@ constexpr gui::FormSpec kForm{.name = "dlgAbout_vo",
                               .font = {"MS Sans Serif", 8},
                               .controls = kRows};
 
-void setText(gui::Window& window, std::string_view name, std::string_view text) {
-    if (auto* control = window.control(name)) control->setText(text);
-}
-
 }  // namespace
 
 TARVIK_COMMAND_TABLE(DLGABOUT_VO, gui::DialogWindow, {"PUSHBUTTON1", &DLGABOUT_VO::PUSHBUTTON1})
@@ -110,64 +104,21 @@ DLGABOUT_VO::DLGABOUT_VO(gui::Window* owner) : gui::DialogWindow(owner, /*modal=
 }
 
 DLGABOUT::DLGABOUT(gui::Window* owner) : DLGABOUT_VO(owner) {
-    const shell::MemoryFigures figures = shell::systemMemoryFigures();
-    setText(*this, "TXTFREEMEMORY", shell::freeMemoryText(figures.freeKilobytes));
-    setText(*this, "TXTFREERESSOURCES", shell::freeResourcesText(figures.freePercent));
+    fw::showMemoryFigures(*this);
 }
 
 void DLGABOUT::APPLICATION(std::string_view text) {
-    setText(*this, "TXTAPP", text);
+    fw::setAboutText(*this, "TXTAPP", text);
 }
 
 void DLGABOUT::VERSION(std::string_view text) {
-    setText(*this, "TXTVERSION", text);
+    fw::setAboutText(*this, "TXTVERSION", text);
 }
 
 void DLGABOUT::COPYRIGHT(std::string_view text) {
-    setText(*this, "TXTCOPYRIGHT", text);
+    fw::setAboutText(*this, "TXTCOPYRIGHT", text);
 }
 
 void DLGABOUT::PSHOK() {
     endDialog(1);
 }
-
-namespace shell {
-
-MemoryFigures systemMemoryFigures() {
-    std::ifstream meminfo("/proc/meminfo");
-    std::string line;
-    std::uint64_t total = 0;
-    std::uint64_t available = 0;
-    while (std::getline(meminfo, line)) {
-        std::istringstream fields(line);
-        std::string key;
-        std::uint64_t value = 0;
-        fields >> key >> value;
-        if (key == "MemTotal:") total = value;
-        if (key == "MemAvailable:") available = value;
-    }
-    MemoryFigures figures;
-    figures.freeKilobytes = available;
-    figures.freePercent = total > 0 ? static_cast<int>(available * 100 / total) : 0;
-    return figures;
-}
-
-std::string freeMemoryText(std::uint64_t kilobytes) {
-    const std::string digits = std::to_string(kilobytes);
-    std::string text;
-    text.reserve(digits.size() * 2 + 8);
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) text.push_back('.');
-        text.push_back(digits[i]);
-    }
-    text.append(" KB frei");
-    return text;
-}
-
-std::string freeResourcesText(int percent) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%3d %% frei", percent);
-    return text;
-}
-
-}  // namespace shell

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "framework/memoryfigures.h"
 #include "platform/gui/dialogwindow.h"
 
 // The layout: form "dlgAbout_vo", 266 x 132 dialog units, "MS Sans Serif" 8 point.
@@ -33,18 +34,10 @@ public:
 
 namespace shell {
 
-// The free working memory and the free share of it, as the about box shows them. Read from
-// the system when it opens; a test may give its own.
-struct MemoryFigures {
-    std::uint64_t freeKilobytes = 0;
-    int freePercent = 0;
-};
-MemoryFigures systemMemoryFigures();
-
-// "65.432 KB frei": the kilobytes with a point between groups of three digits; numbers beyond
-// the six digits of the form keep growing by further groups ("1.234.567 KB frei").
-std::string freeMemoryText(std::uint64_t kilobytes);
-// "  85 % frei": the percentage right-aligned in three places.
-std::string freeResourcesText(int percent);
+// The about box's memory lines, shared with the commission program's about box.
+using fw::freeMemoryText;
+using fw::freeResourcesText;
+using fw::MemoryFigures;
+using fw::systemMemoryFigures;
 
 }  // namespace shell

@@ -1,24 +1,7 @@
 #include "main/shell/scrambler.h"
 
-#include <cstdint>
-
 #include "platform/runtime/codepage.h"
 #include "platform/runtime/strings.h"
-
-std::string ENCRYPT(std::string_view text, std::string_view key) {
-    std::string out(text);
-    if (key.empty()) return out;
-    std::size_t k = 0;
-    for (char& c : out) {
-        c = char(std::uint8_t(c) ^ (std::uint8_t(key[k]) | 0x80u));
-        if (++k == key.size()) k = 0;
-    }
-    return out;
-}
-
-std::string DECRYPT(std::string_view text, std::string_view key) {
-    return ENCRYPT(text, key);
-}
 
 namespace shell {
 

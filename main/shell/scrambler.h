@@ -11,21 +11,12 @@
 #include <string>
 #include <string_view>
 
-// Scrambles bytes: byte i (from 1) of the result is byte i of the text XOR (byte k of the key OR
-// 0x80), the key's bytes taken in turn and repeated. The result has exactly as many bytes as
-// the text, zero bytes included; the operation is its own inverse. An empty key leaves the
-// text as it is.
-std::string ENCRYPT(std::string_view text, std::string_view key);
-// The same operation, used to turn a stored password back into plain bytes.
-std::string DECRYPT(std::string_view text, std::string_view key);
+#include "framework/scrambler.h"
 
 namespace shell {
 
-// The key of every stored password. Its letters are chosen so that no character a German
-// password is typed with (letters, umlauts, ß, digits, blanks) scrambles to a blank; a stored
-// password is read with its trailing blanks removed, which would otherwise cut such a
-// character off.
-inline constexpr std::string_view kPasswordKey = "zwqxy";
+// The key of every stored password, the same in both programs.
+inline constexpr std::string_view kPasswordKey = fw::kScramblerKey;
 
 // The normal form of what was typed into a password or broker-number field: trailing blanks
 // removed, letters in upper case (umlauts and the other Latin-1 letters too). Leading blanks

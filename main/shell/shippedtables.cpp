@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "main/schema/tablebuilder.h"
+#include "framework/tablebuilder.h"
 #include "main/schema/tabledecl.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/os/files.h"

@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "framework/shellhooks.h"
-#include "main/schema/buildcontext.h"
+#include "framework/buildcontext.h"
 #include "main/shell/tabeinstell.h"
 #include "platform/gui/shellwindow.h"
 #include "platform/runtime/value.h"

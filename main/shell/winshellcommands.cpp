@@ -12,7 +12,7 @@
 #include "framework/inifile.h"
 #include "main/schema/backuprestore.h"
 #include "main/schema/dateien.h"
-#include "main/schema/dlgreorganisation.h"
+#include "framework/dlgreorganisation.h"
 #include "main/shell/dlgabout.h"
 #include "main/shell/dtastart.h"
 #include "main/shell/fundiv.h"

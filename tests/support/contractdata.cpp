@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "main/schema/buildcontext.h"
+#include "framework/buildcontext.h"
 #include "main/schema/builders.h"
-#include "main/schema/tablebuilder.h"
+#include "framework/tablebuilder.h"
 #include "main/schema/tabledecl.h"
 #include "main/shell/sharedlists.h"
 #include "platform/dbf/dbserver.h"

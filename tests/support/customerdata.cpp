@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "main/schema/buildcontext.h"
+#include "framework/buildcontext.h"
 #include "main/schema/builders.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/dbf/dbsettings.h"

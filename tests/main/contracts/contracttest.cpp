@@ -11,7 +11,7 @@
 
 #include "framework/editclasses.h"
 #include "framework/programpictures.h"
-#include "main/schema/buildcontext.h"
+#include "framework/buildcontext.h"
 #include "main/schema/builders.h"
 #include "main/shell/globalstore.h"
 #include "main/shell/programvariables.h"

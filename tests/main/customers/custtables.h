@@ -17,7 +17,7 @@
 #include <string_view>
 
 #include "framework/tablefolders.h"
-#include "main/schema/buildcontext.h"
+#include "framework/buildcontext.h"
 #include "main/schema/builders.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/dbf/dbsettings.h"

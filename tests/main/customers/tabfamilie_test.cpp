@@ -14,6 +14,7 @@
 #include "platform/gui/checkbox.h"
 #include "platform/gui/combobox.h"
 #include "platform/gui/radiobutton.h"
+#include "main/schema/tabledecl.h"
 #include "tests/main/customers/pagetest.h"
 
 namespace {

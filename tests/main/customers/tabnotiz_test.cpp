@@ -4,6 +4,7 @@
 #include "main/customers/tabnotiz.h"
 
 #include "platform/runtime/clock.h"
+#include "main/schema/tabledecl.h"
 #include "tests/main/customers/pagetest.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include "main/documents/dlgvexport.h"
 
 #include "main/documents/betreuerexport.h"
-#include "main/schema/buildcontext.h"
-#include "main/schema/tablebuilder.h"
+#include "framework/buildcontext.h"
+#include "framework/tablebuilder.h"
 #include "main/schema/tabledecl.h"
 #include "main/shell/globalstore.h"
 #include "platform/dbf/dbserver.h"

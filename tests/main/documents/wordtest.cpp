@@ -9,7 +9,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "main/schema/buildcontext.h"
+#include "framework/buildcontext.h"
 #include "main/schema/builders.h"
 #include "main/shell/globalstore.h"
 #include "main/shell/programvariables.h"

@@ -12,7 +12,7 @@
 #include "main/insurers/dtagesell.h"
 #include "main/insurers/insurerclasses.h"
 #include "main/insurers/insurerpages.h"
-#include "main/schema/buildcontext.h"
+#include "framework/buildcontext.h"
 #include "main/schema/builders.h"
 #include "main/shell/globalstore.h"
 #include "main/shell/programvariables.h"

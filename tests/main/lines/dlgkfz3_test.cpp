@@ -12,7 +12,7 @@
 #include "framework/slenumeric.h"
 #include "main/contracts/dlgvertraege1.h"
 #include "main/lines/dlgkfznamen.h"
-#include "main/schema/buildcontext.h"
+#include "framework/buildcontext.h"
 #include "main/schema/builders.h"
 #include "main/shell/globalstore.h"
 #include "platform/gui/combobox.h"

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "main/schema/buildcontext.h"
+#include "framework/buildcontext.h"
 #include "main/schema/builders.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/runtime/value.h"

@@ -28,7 +28,7 @@
 #include "main/lines/dlgkfz2.h"
 #include "main/lines/dlgkfzszb.h"
 #include "main/lines/lineclasses.h"
-#include "main/schema/buildcontext.h"
+#include "framework/buildcontext.h"
 #include "main/schema/builders.h"
 #include "main/shell/globalstore.h"
 #include "main/shell/programvariables.h"

@@ -17,7 +17,7 @@
 #include "framework/slenumeric.h"
 #include "main/contracts/dlgtabvertraege.h"
 #include "main/contracts/dlgvertraege1.h"
-#include "main/schema/buildcontext.h"
+#include "framework/buildcontext.h"
 #include "main/schema/builders.h"
 #include "platform/gui/dialogwindow.h"
 #include "platform/gui/listview.h"

@@ -7,7 +7,7 @@
 
 #include "framework/inifile.h"
 #include "main/memo/memosettings.h"
-#include "main/schema/buildcontext.h"
+#include "framework/buildcontext.h"
 #include "main/schema/builders.h"
 #include "main/schema/tabledecl.h"
 #include "main/shell/programvariables.h"

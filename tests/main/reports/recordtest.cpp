@@ -7,8 +7,8 @@
 
 #include <filesystem>
 
-#include "main/schema/buildcontext.h"
-#include "main/schema/tablebuilder.h"
+#include "framework/buildcontext.h"
+#include "framework/tablebuilder.h"
 #include "main/schema/tabledecl.h"
 #include "main/shell/globalstore.h"
 #include "main/shell/programvariables.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "main/schema/buildcontext.h"
+#include "framework/buildcontext.h"
 #include "main/schema/tabledecl.h"
 #include "platform/dbf/dbffile.h"
 #include "platform/dbf/dbsettings.h"

@@ -14,7 +14,7 @@
 #include "framework/dlgprogress.h"
 #include "main/schema/builders.h"
 #include "main/schema/dateien.h"
-#include "main/schema/dlgreorganisation.h"
+#include "framework/dlgreorganisation.h"
 #include "main/schema/reorgguard.h"
 #include "main/schema/reorgsteps.h"
 #include "main/schema/tabledecl.h"

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "framework/shellhooks.h"
-#include "main/schema/buildcontext.h"
+#include "framework/buildcontext.h"
 #include "platform/gui/commandtable.h"
 #include "platform/gui/shellwindow.h"
 #include "platform/gui/window.h"

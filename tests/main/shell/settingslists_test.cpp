@@ -6,7 +6,7 @@
 
 #include "framework/inifile.h"
 #include "main/schema/builders.h"
-#include "main/schema/tablebuilder.h"
+#include "framework/tablebuilder.h"
 #include "main/shell/globalstore.h"
 #include "main/shell/programvariables.h"
 #include "main/shell/settingsfiles.h"

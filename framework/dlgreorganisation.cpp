@@ -1,10 +1,10 @@
-#include "main/schema/dlgreorganisation.h"
+#include "framework/dlgreorganisation.h"
 
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
 
-#include "main/schema/dialogframe.h"
+#include "framework/dialogframe.h"
 #include "platform/gui/bitmaps.h"
 #include "platform/gui/radiobutton.h"
 #include "platform/gui/radiobuttongroup.h"

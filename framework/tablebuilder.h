@@ -31,8 +31,8 @@
 #include <string_view>
 #include <vector>
 
-#include "main/schema/buildcontext.h"
-#include "main/schema/tabledecl.h"
+#include "framework/buildcontext.h"
+#include "framework/tableschema.h"
 
 namespace dbf {
 class DbServer;
@@ -49,6 +49,12 @@ struct BuildSteps {
     // Full mode, when a backup copy is there: runs on the closed copy before its records are
     // appended. False stops the builder before the append; the copy stays.
     std::function<bool(const BuildContext& ctx, const std::string& copyPath)> prepareCopy;
+    // On the open table positioned on the seed record right after it was appended: the values
+    // a declaration cannot hold as text (today's date of a creation stamp).
+    std::function<void(dbf::DbServer& table)> afterSeed;
+    // Both modes, on the open table before its indexes are created (no index open): rows
+    // appended here are indexed in one pass.
+    std::function<void(dbf::DbServer& table)> beforeIndexes;
     // Both modes, on the open table after its indexes were created (the last index controls).
     std::function<void(dbf::DbServer& table)> afterIndexes;
     // Files of the table's folder deleted at the end of every call when they exist.

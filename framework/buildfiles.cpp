@@ -1,4 +1,4 @@
-#include "main/schema/buildfiles.h"
+#include "framework/buildfiles.h"
 
 #include <cerrno>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "main/schema/tabledecl.h"
+#include "framework/tableschema.h"
 
 #include <cstddef>
 

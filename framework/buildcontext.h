@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "main/schema/tabledecl.h"
+#include "framework/tableschema.h"
 
 namespace dbf {
 class FileSystem;

@@ -1,4 +1,4 @@
-#include "main/schema/dialogframe.h"
+#include "framework/dialogframe.h"
 
 #include "framework/aatarvik.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-// DLGREORGANISATION: the choice of the reorganisation mode, shown modally by the main window's
+// DLGREORGANISATION: the choice of the reorganisation mode, shown modally by either program's
 // reorganisation command before it runs DATEIEN:ANLEGEN.
 //
 //   schema::DLGREORGANISATION dialog(mainWindow);

@@ -1,9 +1,9 @@
-#include "main/schema/tablebuilder.h"
+#include "framework/tablebuilder.h"
 
 #include <cstdint>
 #include <optional>
 
-#include "main/schema/buildfiles.h"
+#include "framework/buildfiles.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/dbf/fileio.h"
 #include "platform/runtime/date.h"
@@ -57,7 +57,8 @@ public:
                 ok = rebuild();
                 break;
             case BuildMode::CreatedWhenMissing:
-                ok = (tableThere() || create()) && reindex();
+                // A table created here receives its seed record like one built in full mode.
+                ok = tableThere() ? reindex() : create() && fill(nullptr, {});
                 break;
             case BuildMode::RecreatedEmpty:
                 ok = detail::deleteIfExists(fs_, path_) && create() && reindex();
@@ -120,7 +121,13 @@ private:
             ok = detail::deleteIfExists(fs_, copy) &&
                  detail::deleteIfExists(fs_, detail::memoPathOf(copy));
         }
-        if (table_.hasSeed() && server.lastRec() == 0) ok = appendValues(server, table_.seed) && ok;
+        if (table_.hasSeed() && server.lastRec() == 0) {
+            if (!table_.seed.values.empty()) {
+                ok = appendValues(server, table_.seed) && ok;
+                if (steps_.afterSeed) steps_.afterSeed(server);
+            }
+            for (const SeedRecord& row : table_.seedRows) ok = appendValues(server, row) && ok;
+        }
         for (std::size_t n = server.lastRec(); n < table_.fixedRecords.size(); ++n) {
             ok = appendValues(server, table_.fixedRecords[n]) && ok;
         }
@@ -183,10 +190,12 @@ private:
         return false;
     }
 
-    // Both modes: PACK, the indexes in declaration order, the table's step after them, close.
+    // Both modes: PACK, the step before the indexes, the indexes in declaration order, the
+    // table's step after them, close.
     bool finish(dbf::DbServer& server) {
         bool ok = true;
         if (table_.packBothModes) ok = server.pack();
+        if (steps_.beforeIndexes) steps_.beforeIndexes(server);
         for (const IndexDecl& index : table_.indexes) {
             ok = server.createIndex(ctx_.pathIn(table_.folder, index.fileName),
                                     std::string(index.key)) &&

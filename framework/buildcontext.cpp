@@ -1,4 +1,4 @@
-#include "main/schema/buildcontext.h"
+#include "framework/buildcontext.h"
 
 #include "platform/dbf/dbsettings.h"
 #include "platform/dbf/fileio.h"

@@ -1,0 +1,84 @@
+#include "commission/shell/tablesregister.h"
+
+#include "commission/shell/tablesabout.h"
+#include "commission/shell/tablesdateien.h"
+#include "commission/shell/tablesdialogs.h"
+#include "commission/shell/tablesprogress.h"
+#include "framework/dlgreorganisation.h"
+#include "framework/serviceregistry.h"
+#include "platform/gui/cursor.h"
+#include "platform/os/paths.h"
+
+namespace prov {
+
+namespace {
+
+std::string textArgument(const fw::Arguments& arguments, std::size_t n) {
+    return n < arguments.size() && arguments[n].isString() ? arguments[n].asString()
+                                                           : std::string();
+}
+
+int intArgument(const fw::Arguments& arguments, std::size_t n, int fallback) {
+    return n < arguments.size() && arguments[n].isNumber() ? int(arguments[n].asNumber())
+                                                           : fallback;
+}
+
+}  // namespace
+
+std::string currentDataFolder() {
+    return os::joinPath(os::currentFolder(), "Prov/");
+}
+
+void registerTableServices() {
+    registerTableServices(currentDataFolder);
+}
+
+void registerTableServices(std::function<std::string()> dataFolder) {
+    fw::registerRoutine("DATEIEN:ANLEGEN", [dataFolder](gui::Window& owner) {
+        const gui::ScopedWaitCursor wait;
+        DATEIEN(&owner, dataFolder()).ANLEGEN(&owner, false, "Voll");
+    });
+    fw::registerDialog("DLGREORGANISATION", [dataFolder](gui::Window* owner, const fw::Arguments&) {
+        schema::DLGREORGANISATION dialog(owner);
+        dialog.show();
+        if (dialog.result() == 1) {
+            const gui::ScopedWaitCursor wait;
+            DATEIEN(owner, dataFolder()).ANLEGEN(owner, true, dialog.CART());
+        }
+        return dialog.result();
+    });
+    fw::registerDialog("DLGUSERLOG", [](gui::Window* owner, const fw::Arguments& arguments) {
+        std::vector<std::string> names;
+        if (!arguments.empty() && arguments[0].isArray()) {
+            for (const rt::Value& name : *arguments[0].asArray()) {
+                if (name.isString()) names.push_back(name.asString());
+            }
+        }
+        DLGUSERLOG dialog(owner, names);
+        dialog.show();
+        return dialog.result();
+    });
+    fw::registerDialog("DLGLOESCHEN", [](gui::Window* owner, const fw::Arguments& arguments) {
+        DLGLOESCHEN dialog(owner, textArgument(arguments, 0));
+        dialog.show();
+        return dialog.result();
+    });
+    fw::registerDialog("DLGABOUT", [](gui::Window* owner, const fw::Arguments& arguments) {
+        DLGABOUT dialog(owner);
+        dialog.APPLICATION(textArgument(arguments, 0));
+        dialog.VERSION(textArgument(arguments, 1));
+        dialog.COPYRIGHT(textArgument(arguments, 2));
+        dialog.show();
+        return dialog.result();
+    });
+    fw::registerWindowClass("DLGLAUFZEITBALKEN",
+                            [](gui::Window& owner, const fw::Arguments& arguments) -> gui::Window* {
+                                auto* dialog = new DLGLAUFZEITBALKEN(
+                                    &owner, intArgument(arguments, 0, 1),
+                                    intArgument(arguments, 1, 100), textArgument(arguments, 2));
+                                dialog->deleteWhenDestroyed();
+                                return dialog;
+                            });
+}
+
+}  // namespace prov

@@ -1,0 +1,51 @@
+#include "tests/support/commissiondata.h"
+
+#include <filesystem>
+#include <stdexcept>
+
+#include "commission/shell/tablescreators.h"
+#include "commission/shell/tablesdecl.h"
+#include "commission/shell/tablesscrambler.h"
+#include "platform/dbf/dbserver.h"
+
+namespace testdata {
+
+std::string commissionDataFolder(const std::string& programFolder) {
+    std::string folder = programFolder;
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    return folder + "Prov/";
+}
+
+std::string buildCommissionData(const std::string& programFolder, const CommissionDataSpec& spec) {
+    const std::string data = commissionDataFolder(programFolder);
+    std::filesystem::create_directories(data);
+    const auto& tables = prov::commissionTables();
+    // The eleven tables of the reorganisation run come first in the declarations.
+    const std::size_t count = spec.allTables ? tables.size() : 11;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!prov::createCommissionTable(data, tables[i].fileName, "Voll")) {
+            throw std::runtime_error("cannot create " + std::string(tables[i].fileName));
+        }
+    }
+    return data;
+}
+
+void addCommissionUser(const std::string& dataFolder, std::string_view userNr,
+                       std::string_view userName, std::string_view password, bool loggedIn) {
+    dbf::DbServer users;
+    if (!users.open(prov::dataPath(dataFolder, "ProvUser.dbf"))) {
+        throw std::runtime_error("cannot open ProvUser.dbf");
+    }
+    for (const schema::IndexDecl& index : prov::commissionTable("ProvUser.dbf").indexes) {
+        users.setIndex(prov::dataPath(dataFolder, index.fileName));
+    }
+    users.append();
+    users.fieldPut("UserNr", rt::Value(std::string(userNr)));
+    users.fieldPut("Username", rt::Value(std::string(userName)));
+    users.fieldPutRaw("UserPW", prov::ENCRYPTPROV(password));
+    users.fieldPut("Angemeldet", rt::Value(loggedIn));
+    users.commit();
+    users.close();
+}
+
+}  // namespace testdata
