@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "commission/shell/tablesscrambler.h"
 #include "commission/shell/logindialogs.h"
 #include "commission/shell/loginforms.h"
 #include "commission/shell/loginrights.h"
@@ -50,7 +51,7 @@ protected:
         std::vector<std::string> keys;
         for (server.goTop(); !server.eof(); server.skip(1))
             if (prov::detail::trimmedField(server, "UserNr") == userNr)
-                keys.push_back(prov::detail::plainOfScrambled(server, "Modul"));
+                keys.push_back(prov::plainFieldGet(server, "Modul"));
         server.close();
         return keys;
     }
