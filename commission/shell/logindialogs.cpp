@@ -1,3 +1,4 @@
+#include "commission/shell/tablesscrambler.h"
 #include "commission/shell/logindialogs.h"
 
 #include "commission/shell/loginforms.h"
@@ -95,7 +96,7 @@ void DLGPASSWORT2::PSHOK() {
         return;
     }
     if (users_ != nullptr) {
-        detail::putScrambled(*users_, "UserPW", detail::passwordNormalForm(password));
+        scrambledFieldPut(*users_, "UserPW", detail::passwordNormalForm(password));
         users_->fieldPut("PWChange", rt::Value(false));
     }
     PSHABBRECHEN();

@@ -1,3 +1,4 @@
+#include "commission/shell/tablesscrambler.h"
 #include "commission/shell/loginrights.h"
 #include "commission/shell/logintables.h"
 #include "framework/globalstore.h"
@@ -28,7 +29,7 @@ LoginResult ANMELDEN(const std::string& dataFolder, std::string_view typedName,
         return result;
     }
     const bool administrator = isAdministratorNr(users.fieldGet("UserNr").asString());
-    if (detail::passwordNormalForm(detail::plainOfScrambled(users, "UserPW")) != password) {
+    if (detail::passwordNormalForm(plainFieldGet(users, "UserPW")) != password) {
         result.outcome = LoginOutcome::WrongPassword;
         users.close();
         return result;

@@ -1,20 +1,19 @@
 #include "commission/shell/logintables.h"
 
-#include "commission/shell/loginneeds.h"
+#include "commission/shell/tablescreators.h"
 #include "commission/shell/loginrights.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/os/paths.h"
-#include "platform/runtime/codepage.h"
 #include "platform/runtime/strings.h"
 
 namespace prov {
 
 std::string userTablePath(const std::string& dataFolder) {
-    return os::joinPath(dataFolder, "ProvUser.DBF");
+    return dataPath(dataFolder, "ProvUser.DBF");
 }
 
 std::string rightsTablePath(const std::string& dataFolder) {
-    return os::joinPath(dataFolder, "ProvRech.DBF");
+    return dataPath(dataFolder, "ProvRech.DBF");
 }
 
 namespace detail {
@@ -44,19 +43,6 @@ bool openUserTable(dbf::DbServer& users, const std::string& dataFolder) {
 bool openRightsTable(dbf::DbServer& rights, const std::string& dataFolder) {
     return openWithIndexes(rights, dataFolder, rightsTablePath(dataFolder),
                            {"ProvR_1.NTX", "ProvR_2.NTX"}, 1);
-}
-
-std::string plainOfScrambled(const dbf::DbServer& server, std::string_view field) {
-    std::string_view bytes;
-    const std::string raw = server.fieldGetRaw(field);
-    bytes = raw;
-    while (!bytes.empty() && bytes.front() == ' ') bytes.remove_prefix(1);
-    while (!bytes.empty() && bytes.back() == ' ') bytes.remove_suffix(1);
-    return rt::toUtf8(DECRYPTPROV(bytes), rt::CodePage::Oem850);
-}
-
-bool putScrambled(dbf::DbServer& server, std::string_view field, std::string_view plain) {
-    return server.fieldPutRaw(field, ENCRYPTPROV(rt::fromUtf8(plain, rt::CodePage::Oem850)));
 }
 
 std::string passwordNormalForm(std::string_view typed) {

@@ -18,12 +18,6 @@ bool openUserTable(dbf::DbServer& users, const std::string& dataFolder);
 // (Upper(Modul)), order 1, at the top.
 bool openRightsTable(dbf::DbServer& rights, const std::string& dataFolder);
 
-// The plain text of a scrambled field of the current row: its bytes without leading and
-// trailing blanks, descrambled, read in the table's code page.
-std::string plainOfScrambled(const dbf::DbServer& server, std::string_view field);
-// Stores the plain text (UTF-8) scrambled into the field; the empty text stores an empty field.
-bool putScrambled(dbf::DbServer& server, std::string_view field, std::string_view plain);
-
 // A typed password as it is stored and compared: without leading and trailing blanks, upper
 // case (umlauts included).
 std::string passwordNormalForm(std::string_view typed);

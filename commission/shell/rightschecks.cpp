@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "commission/shell/tablesscrambler.h"
 #include "commission/shell/loginrights.h"
 #include "commission/shell/logintables.h"
 #include "platform/dbf/dbserver.h"
@@ -49,7 +50,7 @@ bool RECHTEZUWEISEN(const std::string& dataFolder, std::string_view userNr) {
     const std::string wanted = rt::alltrim(userNr);
     for (rights.goTop(); !rights.eof(); rights.skip(1)) {
         if (detail::trimmedField(rights, "UserNr") != wanted) continue;
-        RECHT row{rt::Symbol(detail::plainOfScrambled(rights, "Modul")), {}};
+        RECHT row{rt::Symbol(plainFieldGet(rights, "Modul")), {}};
         for (std::size_t i = 0; i < kRechteArten.size(); ++i) {
             const rt::Value flag = rights.fieldGet(kRechteArten[i]);
             row.flags[i] = flag.isLogic() && flag.asLogic();

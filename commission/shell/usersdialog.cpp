@@ -1,3 +1,4 @@
+#include "commission/shell/tablesscrambler.h"
 #include "commission/shell/usersdialog.h"
 
 #include "commission/shell/loginrights.h"
@@ -113,7 +114,7 @@ void DLGSTAMMANWENDER::ANWENDEREINLESEN() {
         mode_ == Mode::BEARBEITEN ? prov::ANWENDEREINLESEN(*users_) : ANWENDERDATEN{};
     if (salutation != nullptr) {
         const int item = salutation->findItem(data.anrede.empty() ? " " : data.anrede);
-        if (item > 0)
+        if (item >= 0)
             salutation->setCurrentItem(item);
         else
             salutation->setText(data.anrede);
@@ -134,7 +135,7 @@ void DLGSTAMMANWENDER::RECHTEANZEIGEN() {
         [userNr](dbf::DbServer& row) { return detail::trimmedField(row, "UserNr") == userNr; });
     areaNames_.clear();
     for (rights_->goTop(); !rights_->eof(); rights_->skip(1))
-        areaNames_[rights_->recNo()] = detail::plainOfScrambled(*rights_, "Anzeige");
+        areaNames_[rights_->recNo()] = plainFieldGet(*rights_, "Anzeige");
     rights_->goTop();
     if (!writer_) writer_ = std::make_unique<RightsWriter>(*rights_);
 

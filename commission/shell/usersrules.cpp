@@ -1,6 +1,7 @@
+#include "commission/shell/tablesscrambler.h"
 #include "commission/shell/usersrules.h"
 
-#include "commission/shell/loginneeds.h"
+#include "commission/shell/tablescommon.h"
 #include "commission/shell/loginrights.h"
 #include "commission/shell/logintables.h"
 #include "platform/dbf/dbserver.h"
@@ -44,8 +45,8 @@ bool RECHTEANLEGEN(dbf::DbServer& rights, std::string_view userNr) {
     for (const RECHTEBEREICH& area : RECHTEBEREICHE()) {
         if (!rights.append()) return false;
         rights.fieldPut("UserNr", rt::Value(std::string(userNr)));
-        detail::putScrambled(rights, "Modul", area.key);
-        detail::putScrambled(rights, "Anzeige", area.name);
+        scrambledFieldPut(rights, "Modul", area.key);
+        scrambledFieldPut(rights, "Anzeige", area.name);
         for (std::string_view kind : kRechteArten) rights.fieldPut(kind, rt::Value(false));
         all = rights.commit() && all;
     }
@@ -55,14 +56,16 @@ bool RECHTEANLEGEN(dbf::DbServer& rights, std::string_view userNr) {
 ANWENDERDATEN ANWENDEREINLESEN(dbf::DbServer& users) {
     ANWENDERDATEN data;
     // An empty salutation is the list's blank item.
-    data.anrede = rt::padR(rt::trim(users.fieldGet("Anrede").asString()), 1);
+    std::string anrede = rt::trim(users.fieldGet("Anrede").asString());
+    if (anrede.empty()) anrede.push_back(' ');
+    data.anrede = std::move(anrede);
     data.vname = rt::trim(users.fieldGet("VName").asString());
     data.nname = rt::trim(users.fieldGet("NName").asString());
     data.telefon = rt::trim(users.fieldGet("Telefon").asString());
     data.telefax = rt::trim(users.fieldGet("Telefax").asString());
     data.email = rt::trim(users.fieldGet("EMail").asString());
     data.username = rt::trim(users.fieldGet("Username").asString());
-    data.passwort = detail::passwordNormalForm(detail::plainOfScrambled(users, "UserPW"));
+    data.passwort = detail::passwordNormalForm(plainFieldGet(users, "UserPW"));
     const rt::Value change = users.fieldGet("PWChange");
     data.pwChange = change.isLogic() && change.asLogic();
     return data;
@@ -70,7 +73,7 @@ ANWENDERDATEN ANWENDEREINLESEN(dbf::DbServer& users) {
 
 bool ANWENDERSPEICHERN(dbf::DbServer& users, const ANWENDERDATEN& data, bool neu) {
     users.fieldPut("Username", rt::Value(rt::trim(data.username)));
-    detail::putScrambled(users, "UserPW", detail::passwordNormalForm(data.passwort));
+    scrambledFieldPut(users, "UserPW", detail::passwordNormalForm(data.passwort));
     users.fieldPut("Anrede", rt::Value(data.anrede));
     users.fieldPut("NName", rt::Value(rt::trim(data.nname)));
     users.fieldPut("VName", rt::Value(rt::trim(data.vname)));

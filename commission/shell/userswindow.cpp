@@ -1,6 +1,6 @@
 #include "commission/shell/userswindow.h"
 
-#include "commission/shell/loginneeds.h"
+#include "commission/shell/tablescreators.h"
 #include "commission/shell/loginrights.h"
 #include "commission/shell/logintables.h"
 #include "commission/shell/usersdialog.h"

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "commission/shell/tablesscrambler.h"
 #include "commission/shell/logindialogs.h"
 #include "commission/shell/loginrights.h"
 #include "commission/shell/logintables.h"
@@ -27,7 +28,7 @@ protected:
         dbf::DbServer server;
         EXPECT_TRUE(server.open(users(), true));
         server.goTo(record);
-        std::string plain = prov::detail::plainOfScrambled(server, "UserPW");
+        std::string plain = prov::plainFieldGet(server, "UserPW");
         server.close();
         return plain;
     }

@@ -6,9 +6,10 @@
 
 #include <stdexcept>
 
-#include "commission/shell/loginneeds.h"
+#include "commission/shell/tablesscrambler.h"
 #include "commission/shell/loginrights.h"
 #include "commission/shell/logintables.h"
+#include "commission/shell/tablescreators.h"
 #include "framework/globalstore.h"
 #include "framework/serviceregistry.h"
 #include "platform/dbf/dbserver.h"
@@ -22,12 +23,13 @@ void LoginTest::SetUp() {
     std::string pattern = (fs::temp_directory_path() / "tarvik-login-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
     folder_ = pattern;
-    fs::create_directories(folder_ / "Prov");
-    data_ = (folder_ / "Prov").string() + "/";
     dbf::dbSettings() = dbf::DbSettings{};
     shell::resetGlobalStores();
     fw::clearServiceRegistry();
     prov::resetLoginState();
+    // The user table with its administrator and the empty rights table, by their creators.
+    fs::create_directories(folder_ / "Prov");
+    data_ = (folder_ / "Prov").string() + "/";
     prov::SYSTEMUSERDBF(data_, "Voll");
     prov::SYSTEMRECHTEDBF(data_, "Voll");
 }
@@ -55,7 +57,7 @@ std::uint32_t LoginTest::addUser(const UserRow& row) const {
     server.append();
     server.fieldPut("UserNr", rt::Value(row.userNr));
     server.fieldPut("Username", rt::Value(row.username));
-    prov::detail::putScrambled(server, "UserPW", prov::detail::passwordNormalForm(row.password));
+    prov::scrambledFieldPut(server, "UserPW", prov::detail::passwordNormalForm(row.password));
     server.fieldPut("PWChange", rt::Value(row.pwChange));
     server.fieldPut("Angemeldet", rt::Value(row.angemeldet));
     server.fieldPut("NName", rt::Value(row.nname));
@@ -70,8 +72,8 @@ void LoginTest::addRights(std::string_view userNr, std::string_view area,
     EXPECT_TRUE(prov::detail::openRightsTable(server, data_));
     server.append();
     server.fieldPut("UserNr", rt::Value(std::string(userNr)));
-    prov::detail::putScrambled(server, "Modul", area);
-    prov::detail::putScrambled(server, "Anzeige", area);
+    prov::scrambledFieldPut(server, "Modul", area);
+    prov::scrambledFieldPut(server, "Anzeige", area);
     for (std::size_t i = 0; i < flags.size(); ++i)
         server.fieldPut(prov::kRechteArten[i], rt::Value(flags[i]));
     server.close();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "commission/shell/tablesscrambler.h"
 #include "commission/shell/logindialogs.h"
 #include "commission/shell/loginforms.h"
 #include "commission/shell/loginrights.h"
@@ -50,7 +51,7 @@ protected:
         std::vector<std::string> keys;
         for (server.goTop(); !server.eof(); server.skip(1))
             if (prov::detail::trimmedField(server, "UserNr") == userNr)
-                keys.push_back(prov::detail::plainOfScrambled(server, "Modul"));
+                keys.push_back(prov::plainFieldGet(server, "Modul"));
         server.close();
         return keys;
     }
@@ -150,6 +151,7 @@ TEST_F(Users, ANewUserCancelledLeavesNothingBehind) {
         EXPECT_EQ(liveRows(users()), 2);
         EXPECT_EQ(areasOf("47214").size(), 13u);
         EXPECT_TRUE(d.control<gui::CheckBox>("CHKPWCHANGE")->isChecked());
+        EXPECT_EQ(d.control<gui::ComboBox>("CMBANREDE")->currentItem(), 0);  // " "
         EXPECT_EQ(dialog.BBRECHTE()->rowCount(), 13);
         click(d, "PSHABBRECHEN");
     });
@@ -221,6 +223,10 @@ TEST_F(Users, EditingShowsTheRowAndSavingClearsTheLoginFlag) {
         ASSERT_TRUE(prov::detail::openRightsTable(table, data()));
         prov::RECHTEANLEGEN(table, "47214");
         table.close();
+        ASSERT_TRUE(table.open(users(), true));
+        table.goTo(record);
+        table.fieldPut("Anrede", rt::Value("Frau"));
+        table.close();
     }
     prov::DTASTAMMANWENDER window(nullptr, data());
     gui::test::ModalScript script;
@@ -228,6 +234,7 @@ TEST_F(Users, EditingShowsTheRowAndSavingClearsTheLoginFlag) {
     // A tick in the rights grid is written at once, also when the dialog is cancelled.
     script.expectDialog("DLGSTAMMANWENDER", [](gui::DialogWindow& d) {
         EXPECT_EQ(d.control("SLEPASSWORT")->text(), "GEHEIM");
+        EXPECT_EQ(d.control<gui::ComboBox>("CMBANREDE")->currentItem(), 1);  // "Frau"
         d.control("SLEUSERNAME")->setText("Anders");
         QAbstractItemModel* model = dynamic_cast<prov::DLGSTAMMANWENDER&>(d).BBRECHTE()->model();
         EXPECT_EQ(model->rowCount(), 13);
