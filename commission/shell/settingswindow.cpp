@@ -171,7 +171,9 @@ TARVIK_COMMAND_TABLE(TABEXTRAS, TABEXTRAS_VO, {"PSHOK", &TABEXTRAS::PSHOK})
 TABEXTRAS::TABEXTRAS(gui::Window* owner) : TABEXTRAS_VO(owner) {
     const std::string office =
         rt::trim(fw::INIFILE(tarvikIni()).GETSTRING("Textverarbeitung", "Office"));
-    const char* button = office == "95" ? "RDBWORD95" : office == "97" ? "RDBWORD97" : "RDBWORD2000";
+    const char* button = office == "95"   ? "RDBWORD95"
+                         : office == "97" ? "RDBWORD97"
+                                          : "RDBWORD2000";
     if (auto* radio = control<gui::RadioButton>(button)) radio->setChecked(true);
 }
 

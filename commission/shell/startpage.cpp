@@ -18,13 +18,26 @@ constexpr gui::FontSpec kBold8{"MS Sans Serif", 8, true};
 constexpr gui::FontSpec kBold10{"MS Sans Serif", 10, true};
 
 constexpr gui::ControlRow linkRow(int id, const char* name, const char* text, int y, int width) {
-    return {.id = id, .kind = K::FixedText, .name = name, .text = text, .x = 32, .y = y,
-            .width = width, .height = 12};
+    return {.id = id,
+            .kind = K::FixedText,
+            .name = name,
+            .text = text,
+            .x = 32,
+            .y = y,
+            .width = width,
+            .height = 12};
 }
 
 constexpr gui::ControlRow headingRow(int id, const char* name, const char* text, int y) {
-    return {.id = id, .kind = K::FixedText, .name = name, .text = text, .x = 22, .y = y,
-            .width = 156, .height = 12, .font = &kBold10};
+    return {.id = id,
+            .kind = K::FixedText,
+            .name = name,
+            .text = text,
+            .x = 22,
+            .y = y,
+            .width = 156,
+            .height = 12,
+            .font = &kBold10};
 }
 
 constexpr gui::ControlRow kRows[] = {
@@ -162,8 +175,8 @@ void DTASTART::buildLinks() {
         if (QWidget* widget = label->widget())
             widget->setAttribute(Qt::WA_TransparentForMouseEvents);
         const gui::Rect r = label->geometry();
-        links_.push_back({label, decl.handler, decl.command, r.x, r.y, r.x + r.width - 1,
-                          r.y + r.height - 1});
+        links_.push_back(
+            {label, decl.handler, decl.command, r.x, r.y, r.x + r.width - 1, r.y + r.height - 1});
         if (!linkAvailable(links_.back())) label->setTextColor(kGrey);
     }
 }

@@ -30,8 +30,8 @@ class DTASTART : public DTASTART_VO {
 public:
     struct Link {
         gui::Control* label;
-        std::string handler;  // the page's method ("PSHANWENDER")
-        std::string command;  // the main window's command ("STAMMANWENDER")
+        std::string handler;            // the page's method ("PSHANWENDER")
+        std::string command;            // the main window's command ("STAMMANWENDER")
         int left, lower, right, upper;  // page pixels, bounds included
     };
 

@@ -201,9 +201,8 @@ void WINSHELL::FARBENDEFINIEREN() {
 }
 
 void WINSHELL::SYSTEMGRUNDLAGEN() {
-    SETGLOBAL("BUCHUNGSSPARTEN",
-              rt::Value::array({"<alle>", "ohne Spartentrennung", "KV", "LV", "Sach", "Invest",
-                                "Bauspar"}));
+    SETGLOBAL("BUCHUNGSSPARTEN", rt::Value::array({"<alle>", "ohne Spartentrennung", "KV", "LV",
+                                                   "Sach", "Invest", "Bauspar"}));
 }
 
 }  // namespace prov

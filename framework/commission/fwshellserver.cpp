@@ -40,9 +40,9 @@ std::string tableFolder(dbf::DbServer& table) {
 std::string withExtension(const std::string& path, std::string_view extension) {
     const std::size_t dot = path.find_last_of('.');
     const std::size_t slash = path.find_last_of('/');
-    const std::string stem =
-        dot != std::string::npos && (slash == std::string::npos || dot > slash) ? path.substr(0, dot)
-                                                                                 : path;
+    const std::string stem = dot != std::string::npos && (slash == std::string::npos || dot > slash)
+                                 ? path.substr(0, dot)
+                                 : path;
     return stem + std::string(extension);
 }
 

@@ -38,11 +38,14 @@ TEST_F(SettingsWindowTest, OfficeVersionIsReadAndWritten) {
         const char* stored;  // nullptr: no section
         const char* button;
     };
-    const Case cases[] = {{nullptr, "RDBWORD2000"}, {"97   ", "RDBWORD97"}, {"95", "RDBWORD95"},
+    const Case cases[] = {{nullptr, "RDBWORD2000"},
+                          {"97   ", "RDBWORD97"},
+                          {"95", "RDBWORD95"},
                           {"XP", "RDBWORD2000"}};
     for (const Case& c : cases) {
         if (c.stored) {
-            fw::INIFILE(programPath("Tarvik.ini")).WRITESTRING("Textverarbeitung", "Office", c.stored);
+            fw::INIFILE(programPath("Tarvik.ini"))
+                .WRITESTRING("Textverarbeitung", "Office", c.stored);
         }
         prov::TABEINSTELL& window = open();
         EXPECT_TRUE(pressed(window, c.button)) << (c.stored ? c.stored : "(none)");

@@ -25,8 +25,8 @@ class ProgramStartTest : public shelltest::CommissionShellTest {};
 
 TEST_F(ProgramStartTest, FreshFolderStartsWithMainWindowAndStartPage) {
     fs::remove_all(folder() / "Prov");
-    registerCountingRoutines({"SYSTEMUSERDBF", "SYSTEMRECHTEDBF", "DATEIEN:ANLEGEN",
-                              "FUNKTIONENEINLESEN"});
+    registerCountingRoutines(
+        {"SYSTEMUSERDBF", "SYSTEMRECHTEDBF", "DATEIEN:ANLEGEN", "FUNKTIONENEINLESEN"});
     gui::test::ModalScript script;
     script.expectBox(gui::BoxAnswer::Ok, "Brimsel.Exe konnte nicht")
         .expectBox(gui::BoxAnswer::Ok, "Usernamen  Admin  an");

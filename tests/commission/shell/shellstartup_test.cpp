@@ -31,7 +31,8 @@ TEST(StartupColours, EntriesGiveTheColourAndAllZeroTheDefault) {
         {"300", "x", "-4", {255, 0, 0}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(prov::colourOfEntries(c.r, c.g, c.b), c.colour) << c.r << "," << c.g << "," << c.b;
+        EXPECT_EQ(prov::colourOfEntries(c.r, c.g, c.b), c.colour)
+            << c.r << "," << c.g << "," << c.b;
     EXPECT_DOUBLE_EQ(prov::toleranceOfText(" 0.50 "), 0.5);
     EXPECT_DOUBLE_EQ(prov::toleranceOfText(""), 0.0);
 }

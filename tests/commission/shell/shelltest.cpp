@@ -22,8 +22,7 @@ namespace {
 class STANDIN : public fwc::DTAWINDOW {
 public:
     STANDIN(gui::Window* owner, std::string className)
-        : fwc::DTAWINDOW(owner),
-          table_(className, &fwc::DTAWINDOW::classCommands(), {}) {}
+        : fwc::DTAWINDOW(owner), table_(className, &fwc::DTAWINDOW::classCommands(), {}) {}
     const gui::CommandTable& commands() const override { return table_; }
 
 private:
@@ -80,14 +79,14 @@ void CommissionShellTest::registerCountingRoutines(const std::vector<std::string
 void registerStandInWindow(std::string_view className, std::vector<gui::Window*>* made,
                            std::vector<std::vector<rt::Value>>* arguments) {
     const std::string name(className);
-    fw::registerWindowClass(
-        className, [name, made, arguments](gui::Window& owner, const fw::Arguments& args) {
-            auto* window = new STANDIN(&owner, name);
-            window->deleteWhenDestroyed();
-            if (made != nullptr) made->push_back(window);
-            if (arguments != nullptr) arguments->push_back(args);
-            return window;
-        });
+    fw::registerWindowClass(className,
+                            [name, made, arguments](gui::Window& owner, const fw::Arguments& args) {
+                                auto* window = new STANDIN(&owner, name);
+                                window->deleteWhenDestroyed();
+                                if (made != nullptr) made->push_back(window);
+                                if (arguments != nullptr) arguments->push_back(args);
+                                return window;
+                            });
 }
 
 void makeTable(const std::string& path, const std::vector<std::pair<std::string, rt::Value>>& row,

@@ -11,6 +11,7 @@
 #include "commission/shell/shellvariables.h"
 #include "commission/shell/startpage.h"
 #include "framework/brush.h"
+#include "framework/commission/fwshelldtawindow.h"
 #include "framework/globalstore.h"
 #include "framework/inifile.h"
 #include "framework/serviceregistry.h"
@@ -89,8 +90,8 @@ TEST_F(MainWindowTest, ShowStoresColoursAndLineGroupsAndOpensTheStartPage) {
     ASSERT_TRUE(groups.isArray());
     std::vector<std::string> texts;
     for (const rt::Value& v : *groups.asArray()) texts.push_back(v.asString());
-    EXPECT_EQ(texts, (std::vector<std::string>{"<alle>", "ohne Spartentrennung", "KV", "LV",
-                                                "Sach", "Invest", "Bauspar"}));
+    EXPECT_EQ(texts, (std::vector<std::string>{"<alle>", "ohne Spartentrennung", "KV", "LV", "Sach",
+                                               "Invest", "Bauspar"}));
     ASSERT_NE(main.FINDCHILDCLASS("DTASTART"), nullptr);
     main.SYSTEMSTART();
     EXPECT_EQ(main.COUNTCHILD("DTASTART"), 1);
@@ -119,6 +120,17 @@ TEST_F(MainWindowTest, WindowCommandsFindOrCreateAndAreDisabledWithoutTheirWindo
     ASSERT_TRUE(made[0]->close());
     main.runCommand("STAMMKONTO");
     EXPECT_EQ(made.size(), 2u);
+}
+
+TEST_F(MainWindowTest, AWindowIsListedOnceAndLeavesWhenItCloses) {
+    prov::WINSHELL& main = open();
+    auto* window = new fwc::DTAWINDOW(&main);
+    window->deleteWhenDestroyed();
+    main.REGISTERCHILD(window);  // its class registers it a second time
+    EXPECT_EQ(main.COUNTCHILD("DTAWINDOW"), 1);
+    window->show();
+    ASSERT_TRUE(window->close());
+    EXPECT_EQ(main.COUNTCHILD("DTAWINDOW"), 0);
 }
 
 TEST_F(MainWindowTest, AllocationKeepsTheVoucherItWasOpenedWith) {
@@ -195,9 +207,8 @@ TEST_F(MainWindowTest, LoginSwitchesToTheFullMenuAndClosingLogsOff) {
         }
         return answer;
     });
-    prov::setRightsCheck([](std::string_view area, std::string_view) {
-        return area == "PROVGESELLPA";
-    }, {});
+    prov::setRightsCheck(
+        [](std::string_view area, std::string_view) { return area == "PROVGESELLPA"; }, {});
     prov::WINSHELL& main = open();
     // Login refused: short menu, empty status.
     EXPECT_FALSE(main.loggedIn());

@@ -5,7 +5,10 @@
 
 #include <QApplication>
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -144,7 +147,8 @@ TEST_F(ShellBaseTest, BackgroundChoiceKeepsModeAndCaption) {
 }
 
 TEST_F(ShellBaseTest, UpdateChildrenRefreshesPeersOnTheSameTableAfterASave) {
-    const auto folder = std::filesystem::temp_directory_path() / "fwshell-update";
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("fwshell-update-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     const std::string table = (folder / "Probe.dbf").string();
     ASSERT_TRUE(dbf::DbServer::create(table, {{"NAME", 'C', 10, 0}}));

@@ -7,7 +7,10 @@
 #include <QApplication>
 #include <QPixmap>
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <string>
 #include <fstream>
 
 #include <gtest/gtest.h>
@@ -124,7 +127,8 @@ TEST_F(CommissionDataWindowTest, PicturesAndTooltipsFollowTheFirstRow) {
 }
 
 TEST_F(CommissionDataWindowTest, TabDefinitionsFromAnIniFileReadTabsAsBlanks) {
-    const auto folder = std::filesystem::temp_directory_path() / "fwshell-ini";
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("fwshell-ini-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     const std::string ini = (folder / "Laschen.ini").string();
     {

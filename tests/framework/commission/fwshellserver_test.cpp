@@ -5,7 +5,10 @@
 
 #include <QApplication>
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -25,7 +28,8 @@ fs::path& tableFolder() {
 class KUNDENSERVER : public fwc::ShellServer {
 public:
     KUNDENSERVER() {
-        indexes_ = {{"Name", "Kund1.ntx", "NAME", {}, false}, {"Ort", "Kund2.ntx", "ORT", {}, false}};
+        indexes_ = {{"Name", "Kund1.ntx", "NAME", {}, false},
+                    {"Ort", "Kund2.ntx", "ORT", {}, false}};
         table_.open((tableFolder() / "Kunden.dbf").string());
         INDEXCHECK();
         INDEXOPEN();
@@ -63,7 +67,8 @@ private:
 class ShellServerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        tableFolder() = fs::temp_directory_path() / "fwshell-servers";
+        tableFolder() =
+            fs::temp_directory_path() / ("fwshell-servers-" + std::to_string(::getpid()));
         fs::remove_all(tableFolder());
         fs::create_directories(tableFolder());
         dbf::dbSettings() = dbf::DbSettings{};
@@ -78,7 +83,8 @@ protected:
         }
         table.commit();
         table.close();
-        fwc::registerShellServerClass("KUNDENSERVER", [] { return std::make_unique<KUNDENSERVER>(); });
+        fwc::registerShellServerClass("KUNDENSERVER",
+                                      [] { return std::make_unique<KUNDENSERVER>(); });
     }
     void TearDown() override {
         fwc::registerShellServerClass("KUNDENSERVER", {});
@@ -96,7 +102,8 @@ TEST_F(ShellServerTest, ServersByKeyAndClass) {
         auto later = std::make_unique<KUNDENSERVER>();
         second = later.get();
         // The earlier server comes back to the caller, open.
-        std::unique_ptr<fwc::ShellServer> previous = main.REGISTERSERVER("KUNDEN", std::move(later));
+        std::unique_ptr<fwc::ShellServer> previous =
+            main.REGISTERSERVER("KUNDEN", std::move(later));
         ASSERT_NE(previous, nullptr);
         EXPECT_TRUE(previous->TABLE().used());
     }
@@ -156,7 +163,8 @@ TEST_F(ShellServerTest, OpeningCaptionCountsTheDefinitions) {
         table.close();
     }
     fwc::WINSHELLSERVER main;
-    main.SERVER({{"KUNDENSERVER", "A", "A"}, {"KUNDENSERVER", "B", "B"}, {"KUNDENSERVER", "C", "C"}});
+    main.SERVER(
+        {{"KUNDENSERVER", "A", "A"}, {"KUNDENSERVER", "B", "B"}, {"KUNDENSERVER", "C", "C"}});
     main.OPENSERVER();
     EXPECT_EQ(main.progressCaption(), "Öffne 3 Datenbanken...");
     EXPECT_EQ(main.progressTexts(),
