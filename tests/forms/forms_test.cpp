@@ -37,6 +37,7 @@
 #include "main/calendar/forms.h"
 #include "main/reports/dlgschadenauswahl.h"
 #include "main/reports/listforms.h"
+#include "framework/commission/fwwinforms.h"
 #include "main/schema/forms.h"
 #include "main/search/forms.h"
 #include "main/shell/forms.h"
@@ -65,6 +66,7 @@ gui::FormCatalog everyForm() {
     reports::addClaimChooserForm(forms);
     brokers::addForms(forms);
     search::addForms(forms);
+    fwc::addWinForms(forms);
     return forms;
 }
 

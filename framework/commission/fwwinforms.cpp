@@ -1,0 +1,13 @@
+#include "framework/commission/fwwinforms.h"
+
+#include "framework/commission/fwwinprinter.h"
+#include "framework/commission/fwwinprogress.h"
+
+namespace fwc {
+
+void addWinForms(gui::FormCatalog& forms) {
+    forms.push_back({"DLGPRINTER_VO", gui::withOwner<DLGPRINTER_VO>});
+    forms.push_back({"DLGPROGRESS_VO", gui::withOwner<DLGPROGRESS_VO>});
+}
+
+}  // namespace fwc
