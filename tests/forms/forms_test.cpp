@@ -20,6 +20,10 @@
 
 #include <gtest/gtest.h>
 
+#include "commission/shell/loginforms.h"
+#include "commission/shell/tablesdialogs.h"
+#include "commission/shell/tablesprogress.h"
+#include "commission/shell/usersforms.h"
 #include "framework/editclasses.h"
 #include "framework/forms.h"
 #include "framework/mltitel.h"
@@ -67,6 +71,11 @@ gui::FormCatalog everyForm() {
     brokers::addForms(forms);
     search::addForms(forms);
     fwc::addWinForms(forms);
+    prov::addLoginForms(forms);
+    prov::addUsersForms(forms);
+    forms.push_back({"DLGUSERLOG_VO", gui::withOwner<prov::DLGUSERLOG_VO>, {}});
+    forms.push_back({"DLGLOESCHEN_VO", gui::withOwner<prov::DLGLOESCHEN_VO>, {}});
+    forms.push_back({"DLGLAUFZEITBALKEN_VO", gui::withOwner<prov::DLGLAUFZEITBALKEN_VO>, {}});
     return forms;
 }
 
