@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include "commission/shell/shellforms.h"
 #include "framework/editclasses.h"
 #include "framework/forms.h"
 #include "framework/mltitel.h"
@@ -64,6 +65,7 @@ gui::FormCatalog everyForm() {
     protocols::addForms(forms);
     reports::addClaimChooserForm(forms);
     brokers::addForms(forms);
+    prov::addForms(forms);
     search::addForms(forms);
     return forms;
 }
