@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include "commission/shell/loginforms.h"
+#include "commission/shell/shellforms.h"
 #include "commission/shell/tablesdialogs.h"
 #include "commission/shell/tablesprogress.h"
 #include "commission/shell/usersforms.h"
@@ -69,6 +70,7 @@ gui::FormCatalog everyForm() {
     protocols::addForms(forms);
     reports::addClaimChooserForm(forms);
     brokers::addForms(forms);
+    prov::addForms(forms);
     search::addForms(forms);
     fwc::addWinForms(forms);
     prov::addLoginForms(forms);
