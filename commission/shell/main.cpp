@@ -4,8 +4,16 @@
 #include <QApplication>
 
 #include <string>
+#include <string_view>
 
+#include "commission/shell/loginrights.h"
 #include "commission/shell/shellapp.h"
+#include "commission/shell/shellrights.h"
+#include "commission/shell/tablesregister.h"
+#include "framework/commission/fwctlregistration.h"
+#include "framework/commission/fwctlstartup.h"
+#include "framework/commission/fwwinregister.h"
+#include "framework/editclasses.h"
 #include "platform/gui/modaldriver.h"
 
 int main(int argc, char** argv) {
@@ -14,10 +22,19 @@ int main(int argc, char** argv) {
     gui::connectDesktop();
 
     // The class library's start-up defaults (the edit font and brushes of the value store)
-    // run here, before anything else of the program.
+    // run before anything else of the program.
+    fwc::__START();
 
     // The parts that offer windows, dialogs and routines by name register them here: the
-    // tables, the login and rights, the master data, the vouchers, allocation and settlement.
+    // control classes of the forms, the tables, the login and rights.
+    fw::registerEditClasses();
+    fwc::registerCtlClasses();
+    fwc::registerWinClasses();
+    prov::registerTableServices();
+    prov::registerLoginServices();
+    prov::setRightsCheck(
+        [](std::string_view area, std::string_view kind) { return prov::CHECKRECHTE(area, kind); },
+        [](gui::Window* owner, std::string_view action) { prov::KEINZUGRIFF(owner, action); });
 
     prov::APP app(argc > 1 ? std::string(argv[1]) : std::string());
     app.START();

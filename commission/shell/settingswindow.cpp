@@ -4,6 +4,7 @@
 
 #include "commission/shell/shellstartup.h"
 #include "commission/shell/shellvariables.h"
+#include "framework/commission/fwctlregistration.h"
 #include "framework/editclasses.h"
 #include "framework/inifile.h"
 #include "framework/shellhooks.h"
@@ -189,7 +190,9 @@ void TABEXTRAS::PSHOK() {
 TARVIK_COMMAND_TABLE(TABWERTE_VO, gui::Window)
 
 TABWERTE_VO::TABWERTE_VO(gui::Window* owner) : gui::Window(owner, gui::Placement::Embedded) {
+    // The framework's edits, then the commission program's own single-line edit over them.
     fw::registerEditClasses();
+    fwc::registerCtlClasses();
     gui::buildForm(*this, kAmountForm);
 }
 

@@ -5,6 +5,7 @@
 
 #include "commission/shell/shellvariables.h"
 #include "framework/brush.h"
+#include "framework/commission/fwctlstartup.h"
 #include "framework/globalstore.h"
 #include "framework/inifile.h"
 #include "framework/serviceregistry.h"
@@ -82,6 +83,7 @@ void readProgramSettings() {
     const fw::INIFILE ini(dataFile("Selvane.ini"));
     SETGLOBAL("BRUSHFOCUS", BRUSH::make(settingsColour(ini, "SleColor")));
     SETGLOBAL("BRUSHBB", BRUSH::make(settingsColour(ini, "BBColor")));
+    fwc::syncEditLook();
     BUCHUNGSDIFFERENZ = toleranceOfText(ini.GETSTRING("Buchungen", "Differenz"));
 }
 

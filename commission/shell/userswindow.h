@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "framework/dtawindow.h"
+#include "framework/commission/fwshelldtawindow.h"
 #include "platform/grid/browser.h"
 
 namespace dbf {
@@ -20,7 +20,7 @@ class DbServer;
 
 namespace prov {
 
-class DTASTAMMANWENDER_VO : public fw::DTAWINDOW {
+class DTASTAMMANWENDER_VO : public fwc::DTAWINDOW {
     TARVIK_COMMANDS
 public:
     explicit DTASTAMMANWENDER_VO(gui::Window* owner);

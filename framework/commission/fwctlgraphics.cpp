@@ -5,16 +5,8 @@
 
 namespace fwc {
 
-rt::Value BRUSH::make(gui::Color color) {
-    return rt::Value(rt::ObjectPtr(std::make_shared<BRUSH>(color)));
-}
-
 rt::Value FONT::make(const gui::Font& font) {
     return rt::Value(rt::ObjectPtr(std::make_shared<FONT>(font)));
-}
-
-rt::Value COLOR::make(gui::Color color) {
-    return rt::Value(rt::ObjectPtr(std::make_shared<COLOR>(color)));
 }
 
 std::optional<gui::Color> colorOf(const rt::Value& value) {

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <utility>
 
+#include "framework/brush.h"
 #include "framework/globalstore.h"
 #include "platform/gui/color.h"
 #include "platform/gui/font.h"
@@ -21,22 +22,9 @@
 
 namespace fwc {
 
-class BRUSH : public rt::Object, public shell::Destroyable {
-public:
-    explicit BRUSH(gui::Color color) : color_(color) {}
-    std::string className() const override { return "BRUSH"; }
-    void DESTROY() override { destroyed_ = true; }
-
-    gui::Color color() const { return color_; }
-    // A destroyed brush is not painted with any more.
-    bool destroyed() const { return destroyed_; }
-
-    static rt::Value make(gui::Color color);
-
-private:
-    gui::Color color_;
-    bool destroyed_ = false;
-};
+// BRUSH and COLOR are the framework's (framework/brush.h), which the main program stores too.
+using ::BRUSH;
+using ::COLOR;
 
 // A font as a description. DESTROY gives back the platform's font object, not the description:
 // the class library destroys the edit font right after storing it and the edits made later
@@ -55,18 +43,6 @@ public:
 private:
     gui::Font font_;
     bool destroyed_ = false;
-};
-
-class COLOR : public rt::Object {
-public:
-    explicit COLOR(gui::Color color) : color_(color) {}
-    std::string className() const override { return "COLOR"; }
-    gui::Color color() const { return color_; }
-
-    static rt::Value make(gui::Color color);
-
-private:
-    gui::Color color_;
 };
 
 // The colour of a stored BRUSH or COLOR; nothing for NIL, any other value and a destroyed brush.

@@ -2,6 +2,7 @@
 
 #include "framework/commission/fwctlgraphics.h"
 #include "framework/globalstore.h"
+#include "framework/slestandard.h"
 
 namespace fwc {
 
@@ -11,6 +12,12 @@ void __START() {
     ADDGLOBAL("BRUSHFOCUS", BRUSH::make(gui::Color::rgb(230, 240, 200)));
     ADDGLOBAL("BRUSHNOTFOCUS", BRUSH::make(gui::colors::white));
     static_cast<FONT&>(*font.asObject()).DESTROY();
+    syncEditLook();
+}
+
+void syncEditLook() {
+    fw::setEditLook(
+        {storedFont("EDITFONT"), storedColor("BRUSHFOCUS"), storedColor("BRUSHNOTFOCUS")});
 }
 
 }  // namespace fwc

@@ -13,4 +13,9 @@ namespace fwc {
 
 void __START();
 
+// Hands the store's edit entries to the framework's controls that keep their look outside the
+// store (the combo box, check box and multi-line edit); the start-up calls it again after it
+// replaced BRUSHFOCUS with the colour of Selvane.ini.
+void syncEditLook();
+
 }  // namespace fwc
