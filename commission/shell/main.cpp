@@ -12,6 +12,7 @@
 #include "commission/shell/tablesregister.h"
 #include "framework/commission/fwctlregistration.h"
 #include "framework/commission/fwctlstartup.h"
+#include "framework/commission/fwdataregistration.h"
 #include "framework/commission/fwwinregister.h"
 #include "framework/editclasses.h"
 #include "platform/gui/modaldriver.h"
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
     fw::registerEditClasses();
     fwc::registerCtlClasses();
     fwc::registerWinClasses();
+    fwc::registerDataControlClasses();
     prov::registerTableServices();
     prov::registerLoginServices();
     prov::setRightsCheck(

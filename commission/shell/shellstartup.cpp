@@ -8,6 +8,7 @@
 #include "framework/commission/fwctlstartup.h"
 #include "framework/globalstore.h"
 #include "framework/inifile.h"
+#include "framework/programnames.h"
 #include "framework/serviceregistry.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/dbf/dbsettings.h"
@@ -42,7 +43,10 @@ bool prepareDataFolder() {
 }
 
 bool mainProgramPresent() {
-    return os::fileExists(programFile(kMainProgramFile));
+    // Beside the program folder's data or, where the programs are installed apart from the
+    // data, beside this program's own executable.
+    return os::fileExists(programFile(kMainProgramFile)) ||
+           os::fileExists(fw::executablePath(kMainProgramFile));
 }
 
 void warnWhenMainProgramMissing() {

@@ -1,18 +1,12 @@
 #pragma once
-// Where the programs of the system lie: their executables (os::executableFor maps a program
-// file name such as "Moravel.Exe" to "moravel") lie together in one folder, the folder of the
-// running program unless a test sets another.
+// Where the programs of the system lie; the framework keeps it, both programs use it.
 
-#include <string>
-#include <string_view>
+#include "framework/programnames.h"
 
 namespace shell {
 
-// The folder of the executables.
-std::string executableFolder();
-// Sets the folder (tests); an empty text returns to the running program's folder.
-void setExecutableFolder(std::string folder);
-// executableFolder() joined with os::executableFor().
-std::string executablePath(std::string_view windowsName);
+using fw::executableFolder;
+using fw::executablePath;
+using fw::setExecutableFolder;
 
 }  // namespace shell

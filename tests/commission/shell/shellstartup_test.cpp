@@ -80,6 +80,15 @@ TEST_F(StartupTest, MissingMainProgramIsReported) {
     prov::warnWhenMainProgramMissing();
 }
 
+TEST_F(StartupTest, MainProgramBesideTheExecutableCounts) {
+    // Installed apart from the data: the main program's executable lies beside this one's.
+    fs::create_directories(folder() / "bin");
+    std::ofstream(folder() / "bin" / "brimsel") << "";
+    gui::test::ModalScript quiet;
+    EXPECT_TRUE(prov::mainProgramPresent());
+    prov::warnWhenMainProgramMissing();
+}
+
 TEST_F(StartupTest, FirstRunCreatesUserTableAndFreshRightsTable) {
     registerCountingRoutines({"SYSTEMUSERDBF", "SYSTEMRECHTEDBF"});
     std::ofstream(dataPath("ProvRech.dbf")) << "alte Rechte";

@@ -9,6 +9,7 @@
 
 #include "commission/shell/shellrights.h"
 #include "commission/shell/shellvariables.h"
+#include "framework/programnames.h"
 #include "framework/commission/fwshelldtawindow.h"
 #include "framework/globalstore.h"
 #include "framework/serviceregistry.h"
@@ -39,6 +40,9 @@ void CommissionShellTest::SetUp() {
     fs::create_directories(folder_ / "Prov");
     prov::resetShellVariables();
     prov::setProgramFolder(folder_.string());
+    // The executables lie in the test's own folder, so that a program built beside the test
+    // programs does not count as installed.
+    fw::setExecutableFolder((folder_ / "bin").string());
     prov::setRightsCheck({}, {});
     shell::resetGlobalStores();
     fw::clearServiceRegistry();
@@ -53,6 +57,7 @@ void CommissionShellTest::TearDown() {
     shell::resetGlobalStores();
     prov::setRightsCheck({}, {});
     prov::resetShellVariables();
+    fw::setExecutableFolder({});
     std::error_code ec;
     fs::current_path(previousFolder_, ec);
     fs::remove_all(folder_, ec);

@@ -1,4 +1,4 @@
-#include "main/shell/programnames.h"
+#include "framework/programnames.h"
 
 #include <QCoreApplication>
 
@@ -7,7 +7,7 @@
 #include "platform/os/paths.h"
 #include "platform/os/programnames.h"
 
-namespace shell {
+namespace fw {
 
 namespace {
 
@@ -31,4 +31,4 @@ std::string executablePath(std::string_view windowsName) {
     return os::joinPath(executableFolder(), os::executableFor(windowsName));
 }
 
-}  // namespace shell
+}  // namespace fw
