@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "framework/commission/fwctlbackground.h"
 #include "framework/dtaabstract.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/bitmaps.h"
@@ -149,9 +150,25 @@ void WINSHELLABSTRACT::DISABLESTATUSBARCONTROLS() {
 void WINSHELLABSTRACT::selectBackground(Background mode, std::string_view caption) {
     background_ = mode;
     backgroundCaption_ = std::string(caption);
-    // The client-area painter (main-window background painting) is installed here at the
-    // merge; it reads background(), backgroundCaption() and backgroundBitmap().
-    if (QMdiArea* area = mdiArea()) area->viewport()->update();
+    QMdiArea* area = mdiArea();
+    if (area == nullptr) return;
+    // The client area's painter draws the chosen background from now on.
+    MdiClientPainter* painter = SUBCLASSWINDOW(area->viewport());
+    switch (mode) {
+        case Background::Standard:
+            break;
+        case Background::Gradient:
+            painter->GRADIENTCAPTION(backgroundCaption_);
+            break;
+        case Background::TiledBitmap:
+            painter->TILEDBITMAP(backgroundBitmap_);
+            painter->TILEDCAPTION(backgroundCaption_);
+            break;
+        case Background::CentredBitmap:
+            painter->CENTREDBITMAP(backgroundBitmap_);
+            break;
+    }
+    area->viewport()->update();
 }
 
 WINSHELLABSTRACT& WINSHELLABSTRACT::SHELLWITHGRADIENT(std::string_view caption) {

@@ -4,6 +4,7 @@
 #include "framework/commission/fwshellabstract.h"
 
 #include <QApplication>
+#include <QMdiArea>
 
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/commission/fwctlbackground.h"
 #include "framework/commission/fwshelldtawindow.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/pushbutton.h"
@@ -144,6 +146,19 @@ TEST_F(ShellBaseTest, BackgroundChoiceKeepsModeAndCaption) {
     EXPECT_EQ(main_.background(), fwc::WINSHELLABSTRACT::Background::CentredBitmap);
     main_.SHELLWITHGRADIENT("Quessa");
     EXPECT_EQ(main_.backgroundCaption(), "Quessa");
+}
+
+TEST_F(ShellBaseTest, BackgroundChoiceReachesTheClientAreasPainter) {
+    using Mode = fwc::MdiClientPainter::Mode;
+    main_.SHELLWITHGRADIENT("Quessa");
+    const fwc::MdiClientPainter* painter = fwc::SUBCLASSWINDOW(main_.mdiArea()->viewport());
+    EXPECT_EQ(painter->mode(), Mode::GradientCaption);
+    EXPECT_EQ(painter->caption(), "Quessa");
+    main_.SHELLWITHCENTREDBITMAP();
+    EXPECT_EQ(painter->mode(), Mode::CentredBitmap);
+    main_.SHELLWITHTEXTUREDBITMAP();
+    EXPECT_EQ(painter->mode(), Mode::TiledBitmap);
+    EXPECT_EQ(painter->caption(), "Textured Bitmaps");
 }
 
 TEST_F(ShellBaseTest, UpdateChildrenRefreshesPeersOnTheSameTableAfterASave) {
