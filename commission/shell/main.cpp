@@ -6,10 +6,15 @@
 #include <string>
 #include <string_view>
 
+#include "commission/allocation/allocationregister.h"
+#include "commission/evaluation/evaluationregister.h"
+#include "commission/masterdata/masterdataregister.h"
+#include "commission/settlement/settlementregister.h"
 #include "commission/shell/loginrights.h"
 #include "commission/shell/shellapp.h"
 #include "commission/shell/shellrights.h"
 #include "commission/shell/tablesregister.h"
+#include "commission/statements/statementsregister.h"
 #include "framework/commission/fwctlregistration.h"
 #include "framework/commission/fwctlstartup.h"
 #include "framework/commission/fwdataregistration.h"
@@ -34,6 +39,11 @@ int main(int argc, char** argv) {
     fwc::registerDataControlClasses();
     prov::registerTableServices();
     prov::registerLoginServices();
+    prov::registerMasterDataServices();
+    prov::registerStatementServices();
+    prov::registerEvaluationServices();
+    prov::registerAllocationServices();
+    prov::registerSettlementServices();
     prov::setRightsCheck(
         [](std::string_view area, std::string_view kind) { return prov::CHECKRECHTE(area, kind); },
         [](gui::Window* owner, std::string_view action) { prov::KEINZUGRIFF(owner, action); });

@@ -20,11 +20,16 @@
 
 #include <gtest/gtest.h>
 
+#include "commission/allocation/allocationforms.h"
+#include "commission/evaluation/evaluationforms.h"
+#include "commission/masterdata/masterdataforms.h"
+#include "commission/settlement/settlementforms.h"
 #include "commission/shell/loginforms.h"
 #include "commission/shell/shellforms.h"
 #include "commission/shell/tablesdialogs.h"
 #include "commission/shell/tablesprogress.h"
 #include "commission/shell/usersforms.h"
+#include "commission/statements/statementsforms.h"
 #include "framework/editclasses.h"
 #include "framework/forms.h"
 #include "framework/mltitel.h"
@@ -75,6 +80,11 @@ gui::FormCatalog everyForm() {
     fwc::addWinForms(forms);
     prov::addLoginForms(forms);
     prov::addUsersForms(forms);
+    prov::addMasterDataForms(forms);
+    prov::addStatementForms(forms);
+    prov::addEvaluationForms(forms);
+    prov::addAllocationForms(forms);
+    prov::addSettlementForms(forms);
     forms.push_back({"DLGUSERLOG_VO", gui::withOwner<prov::DLGUSERLOG_VO>, {}});
     forms.push_back({"DLGLOESCHEN_VO", gui::withOwner<prov::DLGLOESCHEN_VO>, {}});
     forms.push_back({"DLGLAUFZEITBALKEN_VO", gui::withOwner<prov::DLGLAUFZEITBALKEN_VO>, {}});

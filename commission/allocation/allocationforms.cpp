@@ -1,0 +1,7 @@
+#include "commission/allocation/allocationforms.h"
+
+namespace prov {
+
+void addAllocationForms(gui::FormCatalog& /*forms*/) {}
+
+}  // namespace prov

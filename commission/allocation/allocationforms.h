@@ -1,0 +1,10 @@
+#pragma once
+// This area's forms for the catalogue that builds and measures every form.
+
+#include "platform/gui/formcatalog.h"
+
+namespace prov {
+
+void addAllocationForms(gui::FormCatalog& forms);
+
+}  // namespace prov

@@ -1,0 +1,7 @@
+#include "commission/allocation/allocationregister.h"
+
+namespace prov {
+
+void registerAllocationServices() {}
+
+}  // namespace prov

@@ -1,0 +1,7 @@
+#include "commission/evaluation/evaluationregister.h"
+
+namespace prov {
+
+void registerEvaluationServices() {}
+
+}  // namespace prov

@@ -1,0 +1,7 @@
+#include "commission/masterdata/masterdataregister.h"
+
+namespace prov {
+
+void registerMasterDataServices() {}
+
+}  // namespace prov

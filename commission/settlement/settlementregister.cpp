@@ -1,0 +1,7 @@
+#include "commission/settlement/settlementregister.h"
+
+namespace prov {
+
+void registerSettlementServices() {}
+
+}  // namespace prov

@@ -1,0 +1,9 @@
+#pragma once
+// Registers this area's windows, dialogs and routines by name; the program calls it once
+// at start.
+
+namespace prov {
+
+void registerSettlementServices();
+
+}  // namespace prov

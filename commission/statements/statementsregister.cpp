@@ -1,0 +1,7 @@
+#include "commission/statements/statementsregister.h"
+
+namespace prov {
+
+void registerStatementServices() {}
+
+}  // namespace prov
