@@ -1,6 +1,7 @@
 #include "commission/shell/tablesregister.h"
 
 #include "commission/shell/tablesabout.h"
+#include "commission/shell/tablescreators.h"
 #include "commission/shell/tablesdateien.h"
 #include "commission/shell/tablesdialogs.h"
 #include "commission/shell/tablesprogress.h"
@@ -38,6 +39,11 @@ void registerTableServices(std::function<std::string()> dataFolder) {
         const gui::ScopedWaitCursor wait;
         DATEIEN(&owner, dataFolder()).ANLEGEN(&owner, false, "Voll");
     });
+    // The two tables the main window tests by an exclusive open are made first when missing.
+    fw::registerRoutine("STAMMPROVVERMITTLER",
+                        [dataFolder](gui::Window&) { STAMMPROVVERMITTLER(dataFolder(), "Voll"); });
+    fw::registerRoutine("TABPROVSCHEMA",
+                        [dataFolder](gui::Window&) { TABPROVSCHEMA(dataFolder(), "Voll"); });
     fw::registerDialog("DLGREORGANISATION", [dataFolder](gui::Window* owner, const fw::Arguments&) {
         schema::DLGREORGANISATION dialog(owner);
         dialog.show();

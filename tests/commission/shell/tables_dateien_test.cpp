@@ -1,6 +1,8 @@
 // The reorganisation run of the commission tables, its refusal while other users are logged
 // in, the first-run creation of the user tables and the services registered by name.
 
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -160,6 +162,13 @@ TEST_F(Reorganisation, ServicesAreReachedByName) {
     gui::ShellWindow owner;
     ASSERT_TRUE(fw::runRoutine("DATEIEN:ANLEGEN", owner));
     for (const char* table : kRunTables) EXPECT_TRUE(dir.exists(table)) << table;
+    // The main window makes these two by name before its exclusive test.
+    for (const char* routine : {"STAMMPROVVERMITTLER", "TABPROVSCHEMA"}) {
+        const std::string table = routine[0] == 'S' ? "ProvSV.dbf" : "TabSchem.dbf";
+        std::filesystem::remove(dir.file(table));
+        ASSERT_TRUE(fw::runRoutine(routine, owner));
+        EXPECT_TRUE(dir.exists(table)) << routine;
+    }
     staleVoucher();
 
     struct Case {
