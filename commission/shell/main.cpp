@@ -19,12 +19,15 @@
 #include "framework/commission/fwctlstartup.h"
 #include "framework/commission/fwdataregistration.h"
 #include "framework/commission/fwwinregister.h"
+#include "framework/aatarvik.h"
 #include "framework/editclasses.h"
 #include "platform/gui/modaldriver.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setApplicationName("Quessa");
+    // Every window of the program shows the program icon unless it sets its own.
+    QApplication::setWindowIcon(fw::AATARVIK().icon());
     gui::connectDesktop();
 
     // The class library's start-up defaults (the edit font and brushes of the value store)
