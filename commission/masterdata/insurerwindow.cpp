@@ -148,9 +148,9 @@ DTASTAMMGESELL_VO::DTASTAMMGESELL_VO(gui::Window* owner) : fwc::DTAWINDOW(owner)
 }
 
 DTASTAMMGESELL::DTASTAMMGESELL(gui::Window* owner, std::string programFolder)
-    : DTASTAMMGESELL_VO(owner),
-      programFolder_(std::move(programFolder)),
-      dataFolder_(programFolder_ + "Prov/") {
+    : DTASTAMMGESELL_VO(owner), programFolder_(std::move(programFolder)) {
+    if (!programFolder_.empty() && programFolder_.back() != '/') programFolder_ += '/';
+    dataFolder_ = programFolder_ + "Prov/";
     GESELLEINLESEN();
     INIT2();
 }

@@ -1,11 +1,15 @@
 #include "commission/masterdata/masterdataforms.h"
 
 #include "commission/masterdata/contractfilter.h"
+#include "commission/masterdata/insurerlinks.h"
+#include "commission/masterdata/insurerwindow.h"
 
 namespace prov {
 
 void addMasterDataForms(gui::FormCatalog& forms) {
     forms.push_back({"DLGVERTRAGSFILTER_VO", gui::withOwner<DLGVERTRAGSFILTER_VO>, {}});
+    forms.push_back({"DTASTAMMGESELL_VO", gui::withOwner<DTASTAMMGESELL_VO>, {}});
+    forms.push_back({"DLGGESELLRELATION_VO", gui::withOwner<DLGGESELLRELATION_VO>, {}});
 }
 
 }  // namespace prov

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "commission/masterdata/contractfilter.h"
+#include "commission/masterdata/insurerwindow.h"
 #include "framework/commission/fwdataserverobject.h"
 #include "framework/serviceregistry.h"
 #include "platform/os/paths.h"
@@ -13,18 +14,28 @@ namespace {
 
 using FolderSource = std::function<std::string()>;
 
-void registerAll(const FolderSource& /*programFolder*/) {
+void registerAll(const FolderSource& programFolder) {
     fw::registerDialog("DLGVERTRAGSFILTER", [](gui::Window* owner, const fw::Arguments& args) {
         dbf::DbServer* table = args.empty() ? nullptr : fwc::serverOf(args[0]);
         if (table == nullptr || !table->used()) return 0;
         return runContractFilter(owner, *table);
     });
+    fw::registerWindowClass("DTASTAMMGESELL",
+                            [programFolder](gui::Window& owner, const fw::Arguments&) {
+                                auto* window = new DTASTAMMGESELL(&owner, programFolder());
+                                window->deleteWhenDestroyed();
+                                return static_cast<gui::Window*>(window);
+                            });
 }
 
 }  // namespace
 
 void registerMasterDataServices() {
-    registerAll([] { return os::joinPath(os::currentFolder(), ""); });
+    registerAll([] {
+        std::string folder = os::currentFolder();
+        if (folder.empty() || folder.back() != '/') folder += '/';
+        return folder;
+    });
 }
 
 void registerMasterDataServices(const std::string& programFolder) {
