@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "commission/masterdata/accountwindow.h"
 #include "commission/masterdata/contractfilter.h"
 #include "commission/masterdata/insurerwindow.h"
 #include "framework/commission/fwdataserverobject.h"
@@ -20,6 +21,12 @@ void registerAll(const FolderSource& programFolder) {
         if (table == nullptr || !table->used()) return 0;
         return runContractFilter(owner, *table);
     });
+    fw::registerWindowClass("DTASTAMMKONTO",
+                            [programFolder](gui::Window& owner, const fw::Arguments&) {
+                                auto* window = new DTASTAMMKONTO(&owner, programFolder() + "Prov/");
+                                window->deleteWhenDestroyed();
+                                return static_cast<gui::Window*>(window);
+                            });
     fw::registerWindowClass("DTASTAMMGESELL",
                             [programFolder](gui::Window& owner, const fw::Arguments&) {
                                 auto* window = new DTASTAMMGESELL(&owner, programFolder());
