@@ -5,6 +5,7 @@
 #include "commission/masterdata/accountwindow.h"
 #include "commission/masterdata/contractfilter.h"
 #include "commission/masterdata/insurerwindow.h"
+#include "commission/masterdata/remindertexts.h"
 #include "framework/commission/fwdataserverobject.h"
 #include "framework/serviceregistry.h"
 #include "platform/os/paths.h"
@@ -20,6 +21,16 @@ void registerAll(const FolderSource& programFolder) {
         dbf::DbServer* table = args.empty() ? nullptr : fwc::serverOf(args[0]);
         if (table == nullptr || !table->used()) return 0;
         return runContractFilter(owner, *table);
+    });
+    fw::registerDialog("DLGMAHNTEXTE", [](gui::Window* owner, const fw::Arguments& args) {
+        dbf::DbServer* texts = args.empty() ? nullptr : fwc::serverOf(args[0]);
+        if (texts == nullptr || !texts->used()) return 0;
+        const bool editing =
+            args.size() > 1 && args[1].isSymbol() && args[1].asSymbol() == rt::Symbol("BEARBEITEN");
+        DLGMAHNTEXTE dialog(owner, *texts,
+                            editing ? DLGMAHNTEXTE::Mode::BEARBEITEN : DLGMAHNTEXTE::Mode::NEU);
+        dialog.show();
+        return dialog.result();
     });
     fw::registerWindowClass("DTASTAMMKONTO",
                             [programFolder](gui::Window& owner, const fw::Arguments&) {

@@ -4,6 +4,9 @@
 //
 //   "DLGVERTRAGSFILTER" (dialog): arguments {SERVEROBJECT of the caller's server on TabVF.dbf};
 //                                  result 1 after "&OK", 2 after "&Abbrechen", 0 otherwise.
+//   "DLGMAHNTEXTE" (dialog):       arguments {SERVEROBJECT of an open ProvMtxt.dbf, mode symbol
+//                                  NEU or BEARBEITEN}; 1 after "&OK", 2 after "&Abbrechen".
+//   "DTASTAMMKONTO", "DTASTAMMGESELL" (windows): the bank accounts and insurer agreements.
 
 #include <string>
 

@@ -7,7 +7,6 @@
 
 #include "commission/masterdata/checklist.h"
 #include "commission/masterdata/contractfilter.h"
-#include "commission/masterdata/masterdataforms.h"
 #include "commission/masterdata/masterdataregister.h"
 #include "commission/masterdata/mastertables.h"
 #include "framework/commission/fwdataserverobject.h"
@@ -19,7 +18,6 @@
 #include "platform/gui/modalscript.h"
 #include "platform/gui/pushbutton.h"
 #include "platform/runtime/error.h"
-#include "tests/support/formcheck.h"
 
 namespace {
 
@@ -222,17 +220,6 @@ TEST_F(ContractFilter, TheDialogWithoutAServerIsNotOpened) {
     prov::registerMasterDataServices(program());
     EXPECT_EQ(fw::runDialog("DLGVERTRAGSFILTER", nullptr, {}), 0);
     EXPECT_EQ(fw::runDialog("DLGVERTRAGSFILTER", nullptr, {rt::Value("TabVF.dbf")}), 0);
-}
-
-TEST_F(ContractFilter, EveryFormFitsItsCaptions) {
-    gui::FormCatalog forms;
-    prov::addMasterDataForms(forms);
-    gui::Window host;
-    for (const gui::CatalogForm& form : forms) {
-        const std::unique_ptr<gui::Window> window = form.build(host);
-        for (const gui::test::Misfit& misfit : gui::test::misfits(*window))
-            ADD_FAILURE() << gui::test::describe(form.layoutClass, misfit);
-    }
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include "commission/shell/shellvariables.h"
 #include "commission/shell/tablescreators.h"
 #include "commission/shell/tablesscrambler.h"
+#include "framework/commission/fwctlregistration.h"
+#include "framework/commission/fwwinregister.h"
 #include "framework/globalstore.h"
 #include "framework/serviceregistry.h"
 #include "platform/dbf/dbserver.h"
@@ -32,6 +34,9 @@ void MasterDataTest::SetUp() {
     fw::clearServiceRegistry();
     prov::resetLoginState();
     prov::resetShellVariables();
+    // The commission build's control classes the forms name, as the program registers them.
+    fwc::registerCtlClasses();
+    fwc::registerWinClasses();
     data_ = testdata::buildCommissionData(program_);
     ADDGLOBAL("USERNAME", rt::Value("PRUEFER"));
     prov::ISTADMINISTRATOR = true;
