@@ -1,14 +1,12 @@
 #include "commission/masterdata/accountwindow.h"
 
 #include "commission/masterdata/accountrules.h"
+#include "commission/masterdata/gridsetup.h"
 #include "commission/masterdata/mastertables.h"
-#include "commission/shell/gridlook.h"
 #include "commission/shell/loginrights.h"
-#include "framework/gridbrush.h"
 #include "framework/mltitel.h"
 #include "framework/serviceregistry.h"
 #include "platform/dbf/dbserver.h"
-#include "platform/grid/colorcondition.h"
 #include "platform/grid/column.h"
 #include "platform/gui/checkbox.h"
 #include "platform/gui/form.h"
@@ -173,17 +171,11 @@ constexpr gui::FormSpec kDialogForm{.name = "DLGSTAMMKONTO_VO",
                                     .font = {"MS Sans Serif", 8},
                                     .controls = kDialogRows};
 
-struct ListColumn {
-    const char* field;
-    const char* caption;
-    int width;
-};
-
-constexpr ListColumn kColumns[] = {
-    {"HauptKonto", "Hauptkonto", 80},
-    {"Bezeich", "Bezeichnung", 110},
-    {"KontoNr", "Kontonummer", 100},
-    {"KontoBLZ", "BLZ", 100},
+constexpr GridColumn kColumns[] = {
+    {"HauptKonto", "Hauptkonto", 80, grid::ColumnAlignment::Auto},
+    {"Bezeich", "Bezeichnung", 110, grid::ColumnAlignment::Auto},
+    {"KontoNr", "Kontonummer", 100, grid::ColumnAlignment::Auto},
+    {"KontoBLZ", "BLZ", 100, grid::ColumnAlignment::Auto},
 };
 
 std::string dateText(const rt::Value& value) {
@@ -240,26 +232,14 @@ void DTASTAMMKONTO::KONTENANZEIGEN() {
     browser->ViewLogicAs(1284);
     browser->Editable(false);
     browser->Use(accounts_.get(), std::vector<std::string>{});
-    auto add = [&](std::unique_ptr<grid::Column> column, const char* caption, int width) {
-        column->Caption(caption);
-        column->Width(width);
-        column->Editable(false);
-        column->CaptionView({headlineColour(), std::nullopt, grid::ColumnAlignment::Left});
-        browser->OpenColumn(browser->AddColumn(std::move(column)));
-    };
-    for (const ListColumn& spec : kColumns)
-        add(std::make_unique<grid::Column>(spec.field), spec.caption, spec.width);
+    for (const GridColumn& spec : kColumns) openGridColumn(*browser, spec);
     // Bank and town joined by one blank.
-    add(grid::Column::expression("Trim(Institut) + \" \" + Trim(Ort)", "Kreditinstitut"),
-        "Kreditinstitut", 220);
+    openGridColumn(*browser,
+                   grid::Column::expression("Trim(Institut) + \" \" + Trim(Ort)", "Kreditinstitut"),
+                   {"", "Kreditinstitut", 220, grid::ColumnAlignment::Auto});
     browser->CaptionHeight(35);
     browser->RowHeight(20);
-    browser->ColorCondition().Add(grid::ColorCondition("Server:OrderKeyNo%2==0", accounts_.get(),
-                                                       std::nullopt, fw::gridBrush()));
-    browser->Recalculate();
-    browser->GoTop();
-    browser->ResetNotification();
-    browser->Refresh();
+    finishGrid(*browser, accounts_.get());
     REFRESHSTATUSBAR();
 }
 

@@ -1,13 +1,11 @@
 #include "commission/masterdata/contractfilter.h"
 
 #include "commission/masterdata/checklist.h"
-#include "commission/shell/gridlook.h"
-#include "framework/gridbrush.h"
+#include "commission/masterdata/gridsetup.h"
 #include "framework/mltitel.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/grid/arrayserver.h"
 #include "platform/grid/browser.h"
-#include "platform/grid/colorcondition.h"
 #include "platform/grid/column.h"
 #include "platform/gui/form.h"
 #include "platform/gui/modaldriver.h"
@@ -104,15 +102,7 @@ constexpr gui::FormSpec kForm{.name = "dlgVertragsfilter_vo",
                               .font = {"MS Sans Serif", 8},
                               .controls = kRows};
 
-struct ColumnSpec {
-    const char* field;
-    const char* caption;
-    int width;
-    grid::ColumnAlignment alignment;
-    bool editable;
-};
-
-constexpr ColumnSpec kColumns[] = {
+constexpr GridColumn kColumns[] = {
     {"Aktiv", "Anzeige:", 50, grid::ColumnAlignment::Center, true},
     {"Status", "Vertragsstatus:", 200, grid::ColumnAlignment::Left, false},
 };
@@ -167,38 +157,21 @@ void DLGVERTRAGSFILTER::STATUSANZEIGEN() {
     browser->ViewLogicAs(1284);
     browser->Editable(true);
     browser->Use(rows_.get(), std::vector<std::string>{});
-    for (const ColumnSpec& spec : kColumns) {
-        auto column = std::make_unique<grid::Column>(spec.field);
-        column->Caption(spec.caption);
-        column->Width(spec.width);
-        column->Alignment(spec.alignment);
-        column->Editable(spec.editable);
-        column->CaptionView({headlineColour(), std::nullopt, spec.alignment});
-        browser->OpenColumn(browser->AddColumn(std::move(column)));
-    }
+    for (const GridColumn& spec : kColumns) openGridColumn(*browser, spec, spec.alignment);
     browser->CaptionHeight(25);
     browser->RowHeight(25);
-    browser->ColorCondition().Add(
-        grid::ColorCondition("Server:OrderKeyNo%2==0", rows_.get(), std::nullopt, fw::gridBrush()));
-    browser->Recalculate();
-    browser->GoTop();
-    browser->ResetNotification();
-    browser->Refresh();
+    finishGrid(*browser, rows_.get());
 }
 
 void DLGVERTRAGSFILTER::markCurrent(bool active) {
-    if (!rows_ || rows_->eof()) return;
-    rows_->fieldPut("Aktiv", rt::Value(active));
+    if (!rows_) return;
+    setCurrentRow(*rows_, "Aktiv", rt::Value(active));
     if (grid::Browser* browser = BBVERTRAGSSTATUS()) browser->Refresh();
 }
 
 void DLGVERTRAGSFILTER::markAll(bool active) {
     if (!rows_) return;
-    const std::uint32_t current = rows_->recNo();
-    rows_->suspendNotification();
-    for (rows_->goTop(); !rows_->eof(); rows_->skip(1)) rows_->fieldPut("Aktiv", rt::Value(active));
-    rows_->goTo(current);
-    rows_->resetNotification();
+    setEveryRow(*rows_, "Aktiv", rt::Value(active));
     if (grid::Browser* browser = BBVERTRAGSSTATUS()) browser->Refresh();
 }
 

@@ -1,15 +1,13 @@
 #include "commission/masterdata/insurerlinks.h"
 
 #include "commission/masterdata/checklist.h"
+#include "commission/masterdata/gridsetup.h"
 #include "commission/masterdata/mastertables.h"
-#include "commission/shell/gridlook.h"
 #include "commission/shell/tablescommon.h"
-#include "framework/gridbrush.h"
 #include "framework/mltitel.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/grid/arrayserver.h"
 #include "platform/grid/browser.h"
-#include "platform/grid/colorcondition.h"
 #include "platform/grid/column.h"
 #include "platform/gui/form.h"
 #include "platform/runtime/strings.h"
@@ -215,34 +213,18 @@ void DLGGESELLRELATION::ANZEIGEN() {
     browser->ViewLogicAs(1284);
     browser->Editable(true);
     browser->Use(rows_.get(), std::vector<std::string>{});
-    auto linked = std::make_unique<grid::Column>("Verknuepf");
-    linked->Caption("Verknüpfung");
-    linked->Width(100);
-    linked->Alignment(grid::ColumnAlignment::Center);
-    linked->Editable(true);
-    auto name = std::make_unique<grid::Column>("Gesell");
-    name->Caption("Gesellschaft");
-    name->Width(100);
-    name->Alignment(grid::ColumnAlignment::Left);
-    name->Editable(false);
-    for (auto* column : {linked.get(), name.get()})
-        column->CaptionView({headlineColour(), std::nullopt, grid::ColumnAlignment::Left});
-    browser->OpenColumn(browser->AddColumn(std::move(linked)));
-    browser->OpenColumn(browser->AddColumn(std::move(name)));
+    openGridColumn(*browser,
+                   {"Verknuepf", "Verknüpfung", 100, grid::ColumnAlignment::Center, true});
+    openGridColumn(*browser, {"Gesell", "Gesellschaft", 100});
     browser->CaptionHeight(35);
     browser->RowHeight(20);
     browser->FooterHeight(0);
-    browser->ColorCondition().Add(
-        grid::ColorCondition("Server:OrderKeyNo%2==0", rows_.get(), std::nullopt, fw::gridBrush()));
-    browser->Recalculate();
-    browser->GoTop();
-    browser->ResetNotification();
-    browser->Refresh();
+    finishGrid(*browser, rows_.get());
 }
 
 void DLGGESELLRELATION::markCurrent(bool linked) {
-    if (!rows_ || rows_->eof()) return;
-    rows_->fieldPut("Verknuepf", rt::Value(linked));
+    if (!rows_) return;
+    setCurrentRow(*rows_, "Verknuepf", rt::Value(linked));
     if (grid::Browser* browser = BBRELATION()) browser->Refresh();
 }
 

@@ -1,15 +1,13 @@
 #include "commission/masterdata/insurerwindow.h"
 
+#include "commission/masterdata/gridsetup.h"
 #include "commission/masterdata/insureragreements.h"
 #include "commission/masterdata/insurerlinks.h"
 #include "commission/masterdata/markmenu.h"
 #include "commission/masterdata/mastertables.h"
-#include "commission/shell/gridlook.h"
 #include "commission/shell/loginrights.h"
-#include "framework/gridbrush.h"
 #include "framework/mltitel.h"
 #include "platform/dbf/dbserver.h"
-#include "platform/grid/colorcondition.h"
 #include "platform/grid/column.h"
 #include "platform/gui/form.h"
 
@@ -193,26 +191,11 @@ void DTASTAMMGESELL::ANZEIGEGESELL() {
     browser->ViewLogicAs(1284);
     browser->Editable(CHECKRECHTE("STAMMGESELL", "FW"));
     browser->Use(agreements_.get(), std::vector<std::string>{});
-    auto agreed = std::make_unique<grid::Column>("Provision");
-    agreed->Caption("Vereinbarung");
-    agreed->Width(110);
-    agreed->Editable(true);
-    auto name = std::make_unique<grid::Column>("Gesell");
-    name->Caption("Gesellschaft");
-    name->Width(500);
-    name->Editable(false);
-    for (auto* column : {agreed.get(), name.get()})
-        column->CaptionView({headlineColour(), std::nullopt, grid::ColumnAlignment::Left});
-    browser->OpenColumn(browser->AddColumn(std::move(agreed)));
-    browser->OpenColumn(browser->AddColumn(std::move(name)));
+    openGridColumn(*browser, {"Provision", "Vereinbarung", 110, grid::ColumnAlignment::Auto, true});
+    openGridColumn(*browser, {"Gesell", "Gesellschaft", 500, grid::ColumnAlignment::Auto});
     browser->CaptionHeight(25);
     browser->RowHeight(20);
-    browser->ColorCondition().Add(grid::ColorCondition("Server:OrderKeyNo%2==0", agreements_.get(),
-                                                       std::nullopt, fw::gridBrush()));
-    browser->Recalculate();
-    browser->GoTop();
-    browser->ResetNotification();
-    browser->Refresh();
+    finishGrid(*browser, agreements_.get());
 }
 
 void DTASTAMMGESELL::REFRESHANZEIGE() {
