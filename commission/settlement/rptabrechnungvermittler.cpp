@@ -1,5 +1,6 @@
 #include "commission/settlement/rptabrechnungvermittler.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -301,19 +302,28 @@ void SettlementPrintout::PRINTLEERZEILE(fw::RPPRINTER& d) {
 
 void SettlementPrintout::PRINTZEILE(fw::RPPRINTER& d) {
     d.SETFONT(face_, 9);
-    gridRules(d);
     const double bewSumme = itemNumber(items_, "BewSumme");
     const double base = bewSumme > 0 ? bewSumme : itemNumber(items_, "Netto");
-    text(d, d.NEXTPROW(), 0.1, itemText(items_, "Adressnr") + " " + itemText(items_, "Nname"), 4.4,
-         kLeft);
-    text(d, d.PROW(), 4.6, itemText(items_, "Gesell"), 2.9, kLeft);
-    text(d, d.PROW(), 7.6, itemText(items_, "Risikonr"), 1.4, kCentred);
-    text(d, d.PROW(), 9.1, rt::alltrim(itemText(items_, "Risikobez")), 6.9, kLeft);
-    text(d, d.PROW(), 16.1, amount(base), 2.3, kRight);
-    text(d, d.PROW(), 18.6, FORMNUMERIC(itemNumber(items_, "VProvP"), 3, false, 84), 1.3, kRight);
-    text(d, d.PROW(), 20.1, amount(itemNumber(items_, "VProvW")), 1.8, kRight);
-    text(d, d.PROW(), 22.1, amount(itemNumber(items_, "VStoRes")), 2.3, kRight);
-    text(d, d.PROW(), 24.6, amount(itemNumber(items_, "Auszahl")), 2.3, kRight);
+    // Every value of the row stands on the customer's line; a value too wide for its column
+    // (a long risk description) goes on below it without pushing the amounts down, and the
+    // next row starts under the lowest of them.
+    const double top = d.NEXTPROW();
+    double last = top;
+    const auto cell = [&](double column, const std::string& value, double width, int alignment) {
+        text(d, top, column, value, width, alignment);
+        last = std::max(last, d.PROW());
+    };
+    cell(0.1, itemText(items_, "Adressnr") + " " + itemText(items_, "Nname"), 4.4, kLeft);
+    cell(4.6, itemText(items_, "Gesell"), 2.9, kLeft);
+    cell(7.6, itemText(items_, "Risikonr"), 1.4, kCentred);
+    cell(9.1, rt::alltrim(itemText(items_, "Risikobez")), 6.9, kLeft);
+    cell(16.1, amount(base), 2.3, kRight);
+    cell(18.6, FORMNUMERIC(itemNumber(items_, "VProvP"), 3, false, 84), 1.3, kRight);
+    cell(20.1, amount(itemNumber(items_, "VProvW")), 1.8, kRight);
+    cell(22.1, amount(itemNumber(items_, "VStoRes")), 2.3, kRight);
+    cell(24.6, amount(itemNumber(items_, "Auszahl")), 2.3, kRight);
+    for (double column : kRules) rule(d, top, column, last + 0.4, column);
+    d.PROW(last);
     addRow(group_);
 }
 

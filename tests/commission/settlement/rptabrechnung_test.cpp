@@ -362,6 +362,28 @@ TEST_F(SettlementPrint, GroupsComeSortedByLineOfBusinessEachWithItsOwnSum) {
     EXPECT_EQ(items->suspended(), 0);
 }
 
+TEST_F(SettlementPrint, AWrappedRiskDescriptionKeepsTheRowsAmountsOnItsLine) {
+    std::vector<Line> lines = group("Leben", 2);
+    lines[0].risikobez = "WOHNGEBÄUDE GLEITENDER NEUWERT MIT ELEMENTAR";
+    auto items = itemsOf(lines);
+    const report::Recorder recorder = record(*items);
+    const report::Page& page = recorder.page(1);
+    const report::TextItem* customer = page.findTextContaining("100001 Kunde 1");
+    const report::TextItem* description = page.findTextContaining("WOHNGEBÄUDE");
+    const report::TextItem* commission = page.findText(money(11));
+    const report::TextItem* payout = page.findText(money(10));
+    const report::TextItem* next = page.findTextContaining("100002 Kunde 2");
+    ASSERT_TRUE(customer && description && commission && payout && next);
+    ASSERT_NE(rt::trim(description->text), lines[0].risikobez) << "the description must wrap";
+    const report::TextItem* rest = page.findTextContaining("ELEMENTAR");
+    ASSERT_NE(rest, nullptr);
+    EXPECT_EQ(description->y, customer->y);
+    EXPECT_EQ(commission->y, customer->y);
+    EXPECT_EQ(payout->y, customer->y);
+    EXPECT_GT(rest->y, customer->y);
+    EXPECT_GT(next->y, rest->y);
+}
+
 // A group run over one or more pages, for every length from short to three pages: every page
 // opens with the title; a page that ends inside the group ends with the carry-over box holding
 // the sums of the rows so far, and the next page repeats the heading with those sums as its
