@@ -1,7 +1,22 @@
 #include "commission/settlement/settlementregister.h"
 
+#include "commission/settlement/settlementwindow.h"
+#include "commission/shell/shellvariables.h"
+#include "framework/serviceregistry.h"
+
 namespace prov {
 
-void registerSettlementServices() {}
+void registerSettlementServices() {
+    fw::registerWindowClass("DTAPROVVERMITTLERPA", [](gui::Window& owner, const fw::Arguments&) {
+        auto* window = new DTAPROVVERMITTLERPA(&owner, dataFolder(), programFolder());
+        window->deleteWhenDestroyed();
+        if (window->closedAtStart()) {
+            // It has said why; it leaves the main window's list and goes without being shown.
+            window->close();
+            return static_cast<gui::Window*>(nullptr);
+        }
+        return static_cast<gui::Window*>(window);
+    });
+}
 
 }  // namespace prov

@@ -1,0 +1,171 @@
+#include "commission/settlement/settlementbooking.h"
+
+#include <algorithm>
+
+#include "commission/settlement/settlementcomputation.h"
+#include "commission/shell/tablescommon.h"
+#include "platform/dbf/dbserver.h"
+#include "platform/grid/arrayserver.h"
+#include "platform/runtime/clock.h"
+#include "platform/runtime/number.h"
+#include "platform/runtime/strings.h"
+
+namespace prov {
+
+namespace {
+
+double numberOf(const rt::Value& value) {
+    return value.isNumber() ? value.asNumber() : 0.0;
+}
+
+std::string trimmedBroker(const rt::Value& value) {
+    return value.isString() ? rt::alltrim(value.asString()) : std::string();
+}
+
+// The columns of a settled line taken over from its TabProZ.dbf row.
+constexpr const char* kSettledColumns[] = {
+    "Adressnr",  "Nname",      "Verssparte", "Gesell",     "VersNr",   "Beginn",
+    "Zahlweise", "Netto",      "JahrNetto",  "Beitrag",    "Vertrag",  "Risikonr",
+    "Risikobez", "Vermittler", "Waehrung",   "ProvStatus", "BewSumme", "StoReserve",
+    "VProvP",    "VProvW",     "VStoRes",    "Zahlung",    "Auszahl"};
+
+// Releases the locks taken for a booking, whatever happened in between.
+class BookingLocks {
+public:
+    BookingLocks(dbf::DbServer& settlements, dbf::DbServer& lines, dbf::DbServer& agreements)
+        : settlements_(settlements), lines_(lines), agreements_(agreements) {}
+    ~BookingLocks() {
+        settlements_.unlock();
+        lines_.unlock();
+        agreements_.unlock();
+    }
+    BookingLocks(const BookingLocks&) = delete;
+    BookingLocks& operator=(const BookingLocks&) = delete;
+
+private:
+    dbf::DbServer& settlements_;
+    dbf::DbServer& lines_;
+    dbf::DbServer& agreements_;
+};
+
+}  // namespace
+
+std::string settlementKey(const std::string& broker, int number) {
+    const std::string digits = "0000000" + std::to_string(number);
+    return rt::alltrim(broker) + digits.substr(digits.size() - 7);
+}
+
+BookingResult bookSettlement(dbf::DbServer& settlements, dbf::DbServer& lines,
+                             dbf::DbServer& agreements, grid::ArrayServer& openLines,
+                             grid::ArrayServer& openSettlements) {
+    BookingResult result;
+    const rt::Value brokerValue = openSettlements.fieldGet("Vermittler");
+    const std::string broker = trimmedBroker(brokerValue);
+    const double reserve = numberOf(openSettlements.fieldGet("VStoRes"));
+    const double payout = numberOf(openSettlements.fieldGet("Auszahl"));
+
+    // The broker's agreement row: the first one of his name, agreement flag or not.
+    std::uint32_t agreementRow = 0;
+    for (agreements.goTop(); !agreements.eof(); agreements.skip(1)) {
+        if (trimmedBroker(agreements.fieldGet("Vermittler")) == broker) {
+            agreementRow = agreements.recNo();
+            break;
+        }
+    }
+
+    BookingLocks locks(settlements, lines, agreements);
+    if ((agreementRow != 0 && !agreements.rlock(agreementRow)) || !lines.flock() ||
+        !settlements.flock()) {
+        result.outcome = BookingResult::Outcome::Locked;
+        return result;
+    }
+
+    // The id and the broker's number are counted under the file lock. The id is also kept
+    // above every id in the table, so that a table that lost rows never repeats one.
+    settlements.clearFilter();
+    settlements.setOrder(3);
+    int count = 0;
+    double highestId = 0;
+    for (settlements.goTop(); !settlements.eof(); settlements.skip(1)) {
+        if (trimmedBroker(settlements.fieldGet("Vermittler")) == broker) ++count;
+        highestId = std::max(highestId, numberOf(settlements.fieldGet("AbrechID")));
+    }
+    result.number = count + 1;
+    result.id = static_cast<int>(std::max<double>(settlements.lastRec(), highestId)) + 1;
+    const rt::Date today = rt::today();
+
+    settlements.goBottom();
+    if (!settlements.append()) return result;
+    settlements.fieldPut("AbrechID", rt::Value(result.id));
+    settlements.fieldPut("AbrNummer", rt::Value(result.number));
+    settlements.fieldPut("AbrDatum", rt::Value(today));
+    settlements.fieldPut("Vermittler", brokerValue);
+    settlements.fieldPut("VProvW", rt::Value(addAmounts(reserve, payout)));
+    settlements.fieldPut("VStoRes", rt::Value(reserve));
+    settlements.fieldPut("Auszahl", rt::Value(payout));
+    settlements.fieldPut("Schluessel", rt::Value(settlementKey(broker, result.number)));
+    settlements.fieldPut("XAbrechID", rt::Value(9999999 - result.id));
+    ANWENDERINFO(settlements, "NEU");
+    if (!settlements.commit()) {
+        // No settlement row without its content: the blank row goes again.
+        settlements.deleteRecord();
+        settlements.commit();
+        return result;
+    }
+
+    openSettlements.fieldPut("AbrNummer", rt::Value(result.number));
+    openSettlements.fieldPut("AbrDatum", rt::Value(today));
+
+    double closedReserve = 0;
+    for (openLines.goTop(); !openLines.eof(); openLines.skip(1)) {
+        if (trimmedBroker(openLines.fieldGet("Vermittler")) != broker) continue;
+        const rt::Value paid = openLines.fieldGet("ProvEin");
+        if (!paid.isLogic() || !paid.asLogic()) continue;
+        const auto record = static_cast<std::uint32_t>(numberOf(openLines.fieldGet("ZRecord")));
+        if (!lines.goTo(record) || lines.eof()) continue;
+        lines.fieldPut("AbrechID", rt::Value(result.id));
+        lines.fieldPut("VStoRes", openLines.fieldGet("VStoRes"));
+        lines.fieldPut("Zahlung", rt::Value(true));
+        lines.fieldPut("Auszahl", openLines.fieldGet("Auszahl"));
+        if (!lines.commit()) return result;
+        closedReserve = addAmounts(closedReserve, numberOf(openLines.fieldGet("VStoRes")));
+        ++result.closedLines;
+    }
+    openLines.goTop();
+    result.reserve = closedReserve;
+
+    if (agreementRow != 0) {
+        agreements.goTo(agreementRow);
+        agreements.fieldPut(
+            "StornoKto",
+            rt::Value(addAmounts(numberOf(agreements.fieldGet("StornoKto")), closedReserve)));
+    }
+    if (!agreements.commit()) return result;
+    result.outcome = BookingResult::Outcome::Booked;
+    return result;
+}
+
+SettledSums collectSettledLines(dbf::DbServer& lines, double settlementId,
+                                grid::ArrayServer& settled) {
+    SettledSums sums;
+    lines.setOrder(3);
+    lines.goTop();
+    if (!lines.seek(rt::Value(settlementId))) return sums;
+    std::vector<std::pair<int, int>> positions;  // {table column, line field}
+    for (const char* name : kSettledColumns)
+        positions.emplace_back(settled.fieldPos(name), lines.fieldPos(name));
+    settled.suspendNotification();
+    for (; !lines.eof() && numberOf(lines.fieldGet("AbrechID")) == settlementId; lines.skip(1)) {
+        settled.append();
+        for (const auto& [column, field] : positions)
+            if (column > 0 && field > 0) settled.fieldPut(column, lines.fieldGet(field));
+        sums.commission = addAmounts(sums.commission, numberOf(lines.fieldGet("VProvW")));
+        sums.reserve = addAmounts(sums.reserve, numberOf(lines.fieldGet("VStoRes")));
+        sums.payout = addAmounts(sums.payout, numberOf(lines.fieldGet("Auszahl")));
+    }
+    settled.resetNotification();
+    settled.goTop();
+    return sums;
+}
+
+}  // namespace prov

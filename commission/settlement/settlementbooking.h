@@ -1,0 +1,59 @@
+#pragma once
+// Booking one broker's open settlement and collecting the lines of a booked one.
+//
+// Booking writes, in this order: a new row of TabProA.dbf (id, the broker's running number, date,
+// sums, key, reverse id, audit stamps), the broker's paid open lines in TabProZ.dbf (closed with
+// the id, their reserve and payout) and the broker's StornoKto in ProvSV.dbf (raised by the
+// reserves of those paid lines). Before anything is written the booking takes the file locks of
+// TabProA.dbf and TabProZ.dbf and the lock of the broker's ProvSV.dbf row, so that two
+// workstations cannot count the same id or number and no line is left half-closed; when a lock
+// is held elsewhere nothing is written.
+
+#include <string>
+
+#include "platform/runtime/date.h"
+
+namespace dbf {
+class DbServer;
+}
+namespace grid {
+class ArrayServer;
+}
+
+namespace prov {
+
+// Schluessel of a settlement: the trimmed broker followed by the number as seven digits.
+std::string settlementKey(const std::string& broker, int number);
+
+struct BookingResult {
+    enum class Outcome { Booked, Locked, WriteFailed };
+    Outcome outcome = Outcome::WriteFailed;
+    int id = 0;          // AbrechID
+    int number = 0;      // AbrNummer
+    double reserve = 0;  // the reserves of the closed lines, added to StornoKto
+    int closedLines = 0;
+};
+
+// Books the open settlement on which openSettlements stands (a row of OffeneAbrechnungen) from
+// the rows of openLines (AlleOffenenBelege) of the same broker whose ProvEin is true, and fills
+// AbrNummer and AbrDatum of that row. The settlement table's filter is taken off for the count
+// and left off; its order is 3 afterwards. The user name of the audit stamps comes from the
+// value store (USERNAME).
+BookingResult bookSettlement(dbf::DbServer& settlements, dbf::DbServer& lines,
+                             dbf::DbServer& agreements, grid::ArrayServer& openLines,
+                             grid::ArrayServer& openSettlements);
+
+// The three sums of a booked settlement's lines.
+struct SettledSums {
+    double commission = 0;  // VProvW
+    double reserve = 0;     // VStoRes
+    double payout = 0;      // Auszahl
+};
+
+// Appends to `settled` (an empty AbgerechneteBelege table) the lines of TabProZ.dbf whose
+// AbrechID is the id, in the order of TabProZ3.ntx, and returns their sums. The columns ZRecord,
+// VRecord, BelegID, V_Nr, Ende and ProvEin stay empty. The lines' server is left on order 3.
+SettledSums collectSettledLines(dbf::DbServer& lines, double settlementId,
+                                grid::ArrayServer& settled);
+
+}  // namespace prov

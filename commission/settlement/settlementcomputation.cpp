@@ -1,0 +1,202 @@
+#include "commission/settlement/settlementcomputation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "commission/shell/tablescreators.h"
+#include "platform/dbf/dbserver.h"
+#include "platform/runtime/clock.h"
+#include "platform/runtime/date.h"
+#include "platform/runtime/number.h"
+#include "platform/runtime/strings.h"
+
+namespace prov {
+
+namespace {
+
+// The columns copied unchanged from a TabProZ.dbf line into a row of AlleOffenenBelege
+// (columns 2 to 25 of the table, by the same names).
+constexpr const char* kCopiedColumns[] = {
+    "VRecord",   "BelegID",    "Adressnr", "Nname",      "V_Nr",      "Verssparte",
+    "Gesell",    "VersNr",     "Beginn",   "Ende",       "Zahlweise", "Netto",
+    "JahrNetto", "Beitrag",    "Vertrag",  "Risikonr",   "Risikobez", "Vermittler",
+    "Waehrung",  "ProvStatus", "BewSumme", "StoReserve", "VProvP",    "VProvW"};
+
+double numberOf(const rt::Value& value) {
+    return value.isNumber() ? value.asNumber() : 0.0;
+}
+
+bool logicOf(const rt::Value& value) {
+    return value.isLogic() && value.asLogic();
+}
+
+}  // namespace
+
+double addAmounts(double a, double b) {
+    return rt::round(a + b, 2);
+}
+
+std::vector<grid::ArrayField> settlementLineFields() {
+    return {{"ZRecord", 'N', 7, 0},     {"VRecord", 'N', 7, 0},     {"BelegID", 'N', 7, 0},
+            {"Adressnr", 'C', 6, 0},    {"Nname", 'C', 15, 0},      {"V_Nr", 'N', 6, 0},
+            {"Verssparte", 'C', 21, 0}, {"Gesell", 'C', 15, 0},     {"VersNr", 'C', 25, 0},
+            {"Beginn", 'D', 8, 0},      {"Ende", 'D', 8, 0},        {"Zahlweise", 'C', 14, 0},
+            {"Netto", 'N', 9, 2},       {"JahrNetto", 'N', 13, 2},  {"Beitrag", 'N', 13, 2},
+            {"Vertrag", 'C', 18, 0},    {"Risikonr", 'C', 5, 0},    {"Risikobez", 'C', 45, 0},
+            {"Vermittler", 'C', 15, 0}, {"Waehrung", 'C', 3, 0},    {"ProvStatus", 'C', 20, 0},
+            {"BewSumme", 'N', 10, 2},   {"StoReserve", 'N', 10, 2}, {"VProvP", 'N', 9, 3},
+            {"VProvW", 'N', 12, 2},     {"VStoRes", 'N', 12, 2},    {"Zahlung", 'L', 1, 0},
+            {"ProvEin", 'L', 1, 0},     {"Auszahl", 'N', 12, 2}};
+}
+
+std::vector<grid::ArrayField> openSettlementFields() {
+    return {{"AbrechID", 'N', 7, 0},    {"AbrNummer", 'N', 7, 0},  {"AbrDatum", 'D', 8, 0},
+            {"Vermittler", 'C', 15, 0}, {"VProvW", 'N', 12, 2},    {"VStoRes", 'N', 12, 2},
+            {"Auszahl", 'N', 12, 2},    {"Schluessel", 'C', 22, 0}};
+}
+
+std::unique_ptr<grid::ArrayServer> makeSettlementLineTable() {
+    return std::make_unique<grid::ArrayServer>(settlementLineFields());
+}
+
+SettlementBrokers readSettlementBrokers(dbf::DbServer& agreements) {
+    SettlementBrokers result;
+    result.choices.push_back(kAlleVermittler);
+    std::vector<std::string> seen;
+    for (agreements.goTop(); !agreements.eof(); agreements.skip(1)) {
+        if (!logicOf(agreements.fieldGet("Provision"))) continue;
+        const std::string name = rt::rtrim(agreements.fieldGet("Vermittler").asString());
+        const std::string key = rt::upper(rt::alltrim(name));
+        // "<alle>" is in the list as well: a broker of that name would be taken for it.
+        if (key == rt::upper(kAlleVermittler) ||
+            std::find(seen.begin(), seen.end(), key) != seen.end())
+            continue;
+        seen.push_back(key);
+        result.choices.push_back(name);
+        result.accounts.push_back({name, numberOf(agreements.fieldGet("StornoRes")),
+                                   numberOf(agreements.fieldGet("StornoMax")),
+                                   numberOf(agreements.fieldGet("StornoKto"))});
+    }
+    return result;
+}
+
+std::vector<std::string> readReserveLines(const std::string& dataFolder) {
+    std::vector<std::string> lines;
+    if (!commissionTableExists(dataFolder, "TabSR.dbf")) TABSTORNORES(dataFolder, "Voll");
+    dbf::DbServer table;
+    if (!table.open(dataPath(dataFolder, "TabSR.dbf"), true)) return lines;
+    if (!table.setIndex(dataPath(dataFolder, "TabSR1.ntx"))) table.clearOrder();
+    for (table.goTop(); !table.eof(); table.skip(1))
+        if (logicOf(table.fieldGet("Aktiv")))
+            lines.push_back(rt::alltrim(table.fieldGet("Status").asString()));
+    table.close();
+    return lines;
+}
+
+bool ZAHLUNGSEINGANG(dbf::DbServer& vouchers, double voucherId) {
+    vouchers.goTop();
+    if (!vouchers.seek(rt::Value(voucherId))) return false;
+    const rt::Value paidOn = vouchers.fieldGet("ZahlDatum");
+    if (!paidOn.isDate() || paidOn.asDate().isEmpty()) return false;
+    return !(rt::today() < paidOn.asDate());
+}
+
+double lineReserve(double commission, ReserveAccount* account) {
+    const double percent = account != nullptr ? account->percent : 0.0;
+    const double cap = account != nullptr ? account->cap : 0.0;
+    const double balance = account != nullptr ? account->balance : 0.0;
+    double reserve = percent != 0.0 ? rt::round(commission / 100.0 * percent, 2) : 0.0;
+    // Also with a zero percentage: a balance above the cap is brought down to it.
+    if (addAmounts(balance, reserve) > cap) reserve = rt::round(cap - balance, 2);
+    if (account != nullptr) account->balance = addAmounts(balance, reserve);
+    return reserve;
+}
+
+SettlementPass computeOpenSettlements(dbf::DbServer& lines, dbf::DbServer& vouchers,
+                                      std::vector<ReserveAccount>& accounts,
+                                      const std::vector<std::string>& reserveLines,
+                                      const std::function<void(unsigned, unsigned)>& progress) {
+    SettlementPass pass;
+
+    struct BrokerSums {
+        std::string broker;
+        double commission = 0;
+        double reserve = 0;
+        double payout = 0;
+    };
+    std::vector<BrokerSums> sums;
+    std::map<std::string, std::size_t> sumOf;
+
+    // Field positions once, not per line.
+    const int zahlung = lines.fieldPos("Zahlung");
+    const int abrechId = lines.fieldPos("AbrechID");
+    const int belegId = lines.fieldPos("BelegID");
+    const int vermittler = lines.fieldPos("Vermittler");
+    const int verssparte = lines.fieldPos("Verssparte");
+    const int vprovw = lines.fieldPos("VProvW");
+    std::vector<int> copied;
+    for (const char* name : kCopiedColumns) copied.push_back(lines.fieldPos(name));
+    const std::size_t columns = settlementLineFields().size();
+
+    std::vector<std::vector<rt::Value>> rows;
+    // Record order: the open lines come in ascending record number, as a walk through an index
+    // on Zahlung would give them, without a temporary index file in the shared folder.
+    lines.clearOrder();
+    const unsigned total = lines.lastRec();
+    unsigned read = 0;
+    for (lines.goTop(); !lines.eof(); lines.skip(1)) {
+        ++read;
+        if (progress && (read % 500 == 0)) progress(read, total);
+        if (logicOf(lines.fieldGet(zahlung)) || numberOf(lines.fieldGet(abrechId)) > 0) continue;
+        std::vector<rt::Value> row;
+        row.reserve(columns);
+        row.emplace_back(static_cast<double>(lines.recNo()));
+        for (int pos : copied) row.push_back(pos > 0 ? lines.fieldGet(pos) : rt::Value());
+        const bool paid = ZAHLUNGSEINGANG(vouchers, numberOf(lines.fieldGet(belegId)));
+        const std::string broker = rt::alltrim(lines.fieldGet(vermittler).asString());
+        const std::string line = rt::alltrim(lines.fieldGet(verssparte).asString());
+        const double commission = numberOf(lines.fieldGet(vprovw));
+
+        double reserve = 0;
+        if (std::find(reserveLines.begin(), reserveLines.end(), line) != reserveLines.end()) {
+            auto account =
+                std::find_if(accounts.begin(), accounts.end(),
+                             [&](const ReserveAccount& a) { return a.broker == broker; });
+            reserve = lineReserve(commission, account != accounts.end() ? &*account : nullptr);
+        }
+        const double payout = paid ? rt::round(commission - reserve, 2) : 0.0;
+        row.emplace_back(reserve);
+        row.emplace_back(false);
+        row.emplace_back(paid);
+        row.emplace_back(payout);
+        rows.push_back(std::move(row));
+
+        if (auto found = sumOf.find(broker); found != sumOf.end()) {
+            BrokerSums& s = sums[found->second];
+            s.commission = addAmounts(s.commission, commission);
+            s.reserve = addAmounts(s.reserve, reserve);
+            s.payout = addAmounts(s.payout, payout);
+        } else if (!broker.empty()) {
+            sumOf.emplace(broker, sums.size());
+            sums.push_back({broker, commission, reserve, payout});
+        }
+    }
+    if (progress) progress(total, total);
+
+    pass.openLines = std::make_unique<grid::ArrayServer>(settlementLineFields(), std::move(rows));
+    std::vector<std::vector<rt::Value>> settlements;
+    for (const BrokerSums& s : sums)
+        settlements.push_back({rt::Value(), rt::Value(), rt::Value(), rt::Value(s.broker),
+                               rt::Value(s.commission), rt::Value(s.reserve), rt::Value(s.payout)});
+    pass.openSettlements =
+        std::make_unique<grid::ArrayServer>(openSettlementFields(), std::move(settlements));
+    pass.openLines->goTop();
+    pass.openSettlements->goTop();
+
+    lines.setOrder(1);
+    lines.goTop();
+    return pass;
+}
+
+}  // namespace prov

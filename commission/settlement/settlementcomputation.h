@@ -1,0 +1,92 @@
+#pragma once
+// The broker settlement's computation: which allocation lines of TabProZ.dbf are open, whether
+// the insurer has paid the voucher behind a line, how much of a line's broker commission is
+// withheld as cancellation reserve and what is paid out, and the open settlement of each broker.
+// Plain functions over the table servers that the settlement window opens; no window needed.
+//
+// A line is open while its Zahlung is false and its AbrechID is not greater than zero. The
+// reserve is withheld only on the lines of business listed in TabSR.dbf, at the broker's
+// percentage, up to his cap: the working balance starts at his StornoKto and grows line by line,
+// paid or not, in record order. Amounts are kept in whole cents, so a sum that is zero in the
+// decimal figures is zero here too.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/grid/arrayserver.h"
+
+namespace dbf {
+class DbServer;
+}
+
+namespace prov {
+
+// The entry "<alle>" that heads the broker chooser.
+inline constexpr const char* kAlleVermittler = "<alle>";
+
+// One broker of StornoVermittler: his reserve percentage, cap and working balance.
+struct ReserveAccount {
+    std::string broker;  // Vermittler, trimmed on the right
+    double percent = 0;  // StornoRes
+    double cap = 0;      // StornoMax
+    double balance = 0;  // StornoKto, raised by the settlement pass
+};
+
+struct SettlementBrokers {
+    // "<alle>" followed by every broker with a commission agreement.
+    std::vector<std::string> choices;
+    // StornoVermittler: one entry per broker of `choices` after "<alle>", in the same order.
+    std::vector<ReserveAccount> accounts;
+};
+
+// The brokers of ProvSV.dbf whose Provision is true, in the server's current order from the top;
+// a name that equals an earlier one after trimming and upper-casing is left out (the first row
+// wins).
+SettlementBrokers readSettlementBrokers(dbf::DbServer& agreements);
+
+// StornoSparten: the trimmed Status of every TabSR.dbf row whose Aktiv is true, in the order of
+// TabSR1.ntx. The table is created with its default lines when its file is missing; empty when
+// it cannot be opened (the table layer has reported why).
+std::vector<std::string> readReserveLines(const std::string& dataFolder);
+
+// Whether the voucher is paid: found in the voucher table (whose current order must be
+// ProvGB_1.ntx, key BelegID) with a ZahlDatum that is not empty and not later than today.
+// Moves the server's record pointer.
+bool ZAHLUNGSEINGANG(dbf::DbServer& vouchers, double voucherId);
+
+// The 29 columns of AlleOffenenBelege, EinzelBelege and AbgerechneteBelege, and the 8 of
+// OffeneAbrechnungen.
+std::vector<grid::ArrayField> settlementLineFields();
+std::vector<grid::ArrayField> openSettlementFields();
+std::unique_ptr<grid::ArrayServer> makeSettlementLineTable();
+
+// The outcome of one settlement pass.
+struct SettlementPass {
+    // AlleOffenenBelege: one row per open line in ascending record number, with the computed
+    // reserve (VStoRes), payment flag (ProvEin) and payout (Auszahl).
+    std::unique_ptr<grid::ArrayServer> openLines;
+    // OffeneAbrechnungen: one row per broker in the order of his first open line, with the sums
+    // of VProvW, VStoRes and Auszahl of all his open lines; AbrNummer and AbrDatum empty.
+    std::unique_ptr<grid::ArrayServer> openSettlements;
+};
+
+// The settlement pass over the allocation lines (TabProZ.dbf with its three indexes) and the
+// vouchers (ProvGB.dbf, order 1). The accounts' balances are raised as the lines are read; the
+// tables themselves are only read. The lines are walked in record order; the server is left on
+// order 1 at the top. progress, when given, is called with (lines read, records in the table).
+SettlementPass computeOpenSettlements(dbf::DbServer& lines, dbf::DbServer& vouchers,
+                                      std::vector<ReserveAccount>& accounts,
+                                      const std::vector<std::string>& reserveLines,
+                                      const std::function<void(unsigned, unsigned)>& progress = {});
+
+// The reserve of one line: Round(commission / 100 x percentage, 2) (0 for a zero percentage),
+// cut to what is left below the cap (negative when the balance is already above it). The
+// account's balance takes the reserve; without an account percentage, cap and balance are 0.
+double lineReserve(double commission, ReserveAccount* account);
+
+// Adds two amounts in whole cents.
+double addAmounts(double a, double b);
+
+}  // namespace prov

@@ -1,0 +1,187 @@
+// Booking an open settlement over real tables: the new settlement row with its id, number and
+// key, the closed lines, the broker's reserve balance, and the lines of a booked settlement.
+
+#include <gtest/gtest.h>
+
+#include "commission/settlement/settlementbooking.h"
+#include "commission/settlement/settlementcomputation.h"
+#include "platform/dbf/dbserver.h"
+#include "platform/grid/arrayserver.h"
+#include "settlementfixture.h"
+
+namespace {
+
+using settlementtest::Line;
+using settlementtest::SettlementTest;
+
+class Booking : public SettlementTest {
+protected:
+    void compute() {
+        openTable(agreements, "ProvSV.dbf");
+        brokers = prov::readSettlementBrokers(agreements);
+        openTable(lines, "TabProZ.dbf");
+        openTable(vouchers, "ProvGB.dbf");
+        openTable(settlements, "TabProA.dbf");
+        pass = prov::computeOpenSettlements(lines, vouchers, brokers.accounts,
+                                            prov::readReserveLines(data()));
+    }
+    // Stands the open settlements on the broker's row and books it.
+    prov::BookingResult book(const std::string& broker) {
+        grid::ArrayServer& open = *pass.openSettlements;
+        for (open.goTop(); !open.eof(); open.skip(1))
+            if (open.fieldGet("Vermittler").asString() == broker) break;
+        EXPECT_FALSE(open.eof()) << broker;
+        return prov::bookSettlement(settlements, lines, agreements, *pass.openLines, open);
+    }
+
+    prov::SettlementBrokers brokers;
+    dbf::DbServer agreements, lines, vouchers, settlements;
+    prov::SettlementPass pass;
+};
+
+TEST_F(Booking, ABookingWritesTheSettlementClosesThePaidLinesAndRaisesTheBalance) {
+    addAgreement("V100", true, 10, 500, 480);
+    addVoucher(1, today());
+    addVoucher(2, {});
+    addSettlement(1, "V100", 1);
+    addSettlement(2, "V100", 2);
+    addSettlement(3, "V200", 1);
+    addLines({{"V100", "Leben", 100, 1}, {"V100", "Leben", 150, 2}, {"V100", "Leben", 300, 1}});
+    compute();
+    const prov::BookingResult result = book("V100");
+    ASSERT_EQ(result.outcome, prov::BookingResult::Outcome::Booked);
+    EXPECT_EQ(result.id, 4);
+    EXPECT_EQ(result.number, 3);
+    EXPECT_EQ(result.closedLines, 2);
+    settlements.close();
+    lines.close();
+    agreements.close();
+
+    EXPECT_EQ(field("TabProA.dbf", 4, "AbrechID").asNumber(), 4);
+    EXPECT_EQ(field("TabProA.dbf", 4, "AbrNummer").asNumber(), 3);
+    EXPECT_EQ(field("TabProA.dbf", 4, "AbrDatum").asDate(), today());
+    EXPECT_EQ(field("TabProA.dbf", 4, "Vermittler").asString(), "V100");
+    EXPECT_DOUBLE_EQ(field("TabProA.dbf", 4, "VProvW").asNumber(), 410);
+    EXPECT_DOUBLE_EQ(field("TabProA.dbf", 4, "VStoRes").asNumber(), 20);
+    EXPECT_DOUBLE_EQ(field("TabProA.dbf", 4, "Auszahl").asNumber(), 390);
+    EXPECT_EQ(field("TabProA.dbf", 4, "Schluessel").asString(), "V1000000003");
+    EXPECT_EQ(field("TabProA.dbf", 4, "XAbrechID").asNumber(), 9999995);
+    EXPECT_EQ(field("TabProA.dbf", 4, "UNameNeu").asString(), "PRUEFER");
+    EXPECT_EQ(field("TabProA.dbf", 4, "UDatumAend").asDate(), today());
+
+    // Lines 1 and 3 closed with their reserve and payout; the unpaid line 2 stays open.
+    const struct {
+        std::uint32_t record;
+        double id, reserve, payout;
+        bool closed;
+    } expected[] = {{1, 4, 10, 90, true}, {2, 0, 0, 0, false}, {3, 4, 0, 300, true}};
+    for (const auto& e : expected) {
+        EXPECT_EQ(field("TabProZ.dbf", e.record, "AbrechID").asNumber(), e.id) << e.record;
+        EXPECT_DOUBLE_EQ(field("TabProZ.dbf", e.record, "VStoRes").asNumber(), e.reserve);
+        EXPECT_DOUBLE_EQ(field("TabProZ.dbf", e.record, "Auszahl").asNumber(), e.payout);
+        EXPECT_EQ(field("TabProZ.dbf", e.record, "Zahlung").asLogic(), e.closed);
+        EXPECT_FALSE(field("TabProZ.dbf", e.record, "ProvEin").asLogic());
+    }
+    EXPECT_DOUBLE_EQ(field("ProvSV.dbf", 1, "StornoKto").asNumber(), 490);
+    // The open settlement shows its number and date now.
+    EXPECT_EQ(pass.openSettlements->fieldGet("AbrNummer").asNumber(), 3);
+    EXPECT_EQ(pass.openSettlements->fieldGet("AbrDatum").asDate(), today());
+}
+
+TEST_F(Booking, TheFirstSettlementOfAnEmptyTableIsNumberOne) {
+    addAgreement("V100", true, 0, 0, 0);
+    addVoucher(1, today());
+    addLines({{"V100", "Hausrat", -40, 1}});  // a negative payout can be booked
+    compute();
+    const prov::BookingResult result = book("V100");
+    ASSERT_EQ(result.outcome, prov::BookingResult::Outcome::Booked);
+    EXPECT_EQ(result.id, 1);
+    EXPECT_EQ(result.number, 1);
+    settlements.close();
+    EXPECT_EQ(field("TabProA.dbf", 1, "Schluessel").asString(), "V1000000001");
+    EXPECT_EQ(field("TabProA.dbf", 1, "XAbrechID").asNumber(), 9999998);
+    EXPECT_DOUBLE_EQ(field("TabProA.dbf", 1, "Auszahl").asNumber(), -40);
+    EXPECT_EQ(prov::settlementKey(" AB ", 1234567), "AB1234567");
+}
+
+TEST_F(Booking, TheNumberCountsAllOfTheBrokersSettlementsWhateverTheFilter) {
+    addAgreement("V100", true, 0, 0, 0);
+    addAgreement("V200", true, 0, 0, 0);
+    addVoucher(1, today());
+    addSettlement(1, "V200", 1);
+    addSettlement(2, "V100", 1);
+    addSettlement(3, "V200", 2);
+    addLines({{"V200", "Hausrat", 10, 1}});
+    compute();
+    settlements.setFilter("AllTrim(Vermittler)==\"V100\"");
+    const prov::BookingResult result = book("V200");
+    EXPECT_EQ(result.number, 3);
+    EXPECT_EQ(result.id, 4);
+}
+
+TEST_F(Booking, AnIdIsNeverGivenTwiceWhenSettlementRowsWereRemoved) {
+    addAgreement("V100", true, 0, 0, 0);
+    addVoucher(1, today());
+    addSettlement(5, "V200", 1);  // the table lost rows 1 to 4
+    addLines({{"V100", "Hausrat", 10, 1}});
+    compute();
+    EXPECT_EQ(book("V100").id, 6);
+}
+
+TEST_F(Booking, ALineLockedElsewhereStopsTheBookingBeforeAnythingIsWritten) {
+    addAgreement("V100", true, 10, 500, 0);
+    addVoucher(1, today());
+    addLines({{"V100", "Leben", 100, 1}, {"V100", "Leben", 100, 1}});
+    compute();
+    dbf::DbServer other;
+    openTable(other, "TabProZ.dbf");
+    ASSERT_TRUE(other.rlock(2));
+    const prov::BookingResult result = book("V100");
+    EXPECT_EQ(result.outcome, prov::BookingResult::Outcome::Locked);
+    other.close();
+    settlements.close();
+    lines.close();
+    agreements.close();
+    EXPECT_EQ(visibleRows("TabProA.dbf"), 0);
+    EXPECT_FALSE(field("TabProZ.dbf", 1, "Zahlung").asLogic());
+    EXPECT_DOUBLE_EQ(field("ProvSV.dbf", 1, "StornoKto").asNumber(), 0);
+    EXPECT_EQ(pass.openSettlements->fieldGet("AbrNummer").asNumber(), 0);
+}
+
+TEST_F(Booking, TheLinesOfASettlementAreCollectedInRecordOrderWithTheirSums) {
+    addLines({{"V100", "Leben", 100, 1, true, 2, "Zander"},
+              {"V100", "Leben", 50, 1, true, 1, "Adam"},
+              {"V100", "Hausrat", 30, 1, true, 2, "Berg"}});
+    {
+        dbf::DbServer t;
+        openTable(t, "TabProZ.dbf");
+        for (std::uint32_t r : {1u, 3u}) {
+            t.goTo(r);
+            t.fieldPut("VStoRes", rt::Value(r == 1 ? 10.0 : 0.0));
+            t.fieldPut("Auszahl", rt::Value(r == 1 ? 90.0 : 30.0));
+        }
+        t.commit();
+    }
+    dbf::DbServer lines;
+    openTable(lines, "TabProZ.dbf");
+    auto settled = prov::makeSettlementLineTable();
+    const prov::SettledSums sums = prov::collectSettledLines(lines, 2, *settled);
+    EXPECT_DOUBLE_EQ(sums.commission, 130);
+    EXPECT_DOUBLE_EQ(sums.reserve, 10);
+    EXPECT_DOUBLE_EQ(sums.payout, 120);
+    std::vector<std::string> names;
+    for (settled->goTop(); !settled->eof(); settled->skip(1))
+        names.push_back(settled->fieldGet("Nname").asString());
+    EXPECT_EQ(names, (std::vector<std::string>{"Zander", "Berg"}));
+    settled->goTop();
+    EXPECT_EQ(settled->fieldGet("ZRecord").asNumber(), 0);
+    EXPECT_EQ(settled->fieldGet("Verssparte").asString(), "Leben");
+    EXPECT_EQ(lines.order(), 3);
+
+    auto none = prov::makeSettlementLineTable();
+    const prov::SettledSums empty = prov::collectSettledLines(lines, 9, *none);
+    EXPECT_EQ(none->recCount(), 0u);
+    EXPECT_DOUBLE_EQ(empty.payout, 0);
+}
+
+}  // namespace

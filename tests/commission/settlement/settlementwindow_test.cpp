@@ -1,0 +1,295 @@
+// The settlement window over real tables: its four views, booking from the open settlements,
+// the booked settlements filtered by broker, printing's gathered data, the layout on resize.
+
+#include <gtest/gtest.h>
+
+#include "commission/settlement/settlementforms.h"
+#include "commission/settlement/settlementregister.h"
+#include "commission/settlement/settlementwindow.h"
+#include "commission/shell/loginrights.h"
+#include "framework/serviceregistry.h"
+#include "platform/dbf/dbserver.h"
+#include "platform/grid/arrayserver.h"
+#include "platform/grid/browser.h"
+#include "platform/grid/column.h"
+#include "platform/gui/checkbox.h"
+#include "platform/gui/combobox.h"
+#include "platform/gui/modalscript.h"
+#include "platform/gui/pushbutton.h"
+#include "settlementfixture.h"
+#include "platform/runtime/strings.h"
+
+namespace {
+
+using gui::BoxAnswer;
+using settlementtest::Line;
+using settlementtest::SettlementTest;
+using Window = prov::DTAPROVVERMITTLERPA;
+using View = prov::DTAPROVVERMITTLERPA::View;
+
+class SettlementWindow : public SettlementTest {
+protected:
+    // Two brokers with open lines: V200 appears first, V100 has a reserve and an unpaid line.
+    void twoBrokers() {
+        addAgreement("V200", true, 0, 0, 0);
+        addAgreement("V100", true, 10, 500, 480);
+        addVoucher(1, today());
+        addVoucher(2, {});
+        addLines({{"V200", "Hausrat", 70, 1, false, 0, "Zeller"},
+                  {"V100", "Leben", 100, 1, false, 0, "Becker"},
+                  {"V100", "Leben", 150, 2, false, 0, "Adam"},
+                  {"V100", "Leben", 300, 1, false, 0, "Christ"},
+                  {"V300", "Hausrat", 0, 2, false, 0, "Dorn"}});
+    }
+
+    static std::vector<std::string> column(const grid::Browser& grid, int col) {
+        std::vector<std::string> texts;
+        for (int row = 1; row <= grid.rowCount(); ++row) texts.push_back(grid.cellText(row, col));
+        return texts;
+    }
+    static std::vector<std::string> captions(const grid::Browser& grid) {
+        std::vector<std::string> texts;
+        for (grid::Column* c : grid.ColumnOpenList()) texts.push_back(c->Caption());
+        return texts;
+    }
+    // Selects the row as a click on it does.
+    static void select(Window& w, int row) {
+        ASSERT_TRUE(w.BBBELEGE()->SetCurrentRow(row));
+        w.CELLSELECT({w.BBBELEGE(), row, 1});
+    }
+    static int rowOfBroker(const grid::Browser& grid, const std::string& broker) {
+        for (int row = 1; row <= grid.rowCount(); ++row)
+            for (int col = 1; col <= 4; ++col)
+                if (grid.cellText(row, col) == broker) return row;
+        return 0;
+    }
+    static bool enabled(Window& w, const char* name) { return w.control(name)->isEnabled(); }
+};
+
+TEST_F(SettlementWindow, WithoutAnyBrokerAgreementTheWindowSaysSoAndDoesNotOpen) {
+    addAgreement("V100", false, 0, 0, 0);
+    prov::registerSettlementServices();
+    gui::Window owner;
+    gui::test::ModalScript script;
+    script.expectBox(BoxAnswer::Ok,
+                     "Es existieren noch keine Vermittler, bei welchen\r\n"
+                     "ein Schema für eine vorhandene Provisionsverein-\r\nbarung");
+    EXPECT_EQ(fw::createWindow("DTAPROVVERMITTLERPA", owner), nullptr);
+    EXPECT_EQ(script.shown().at(0).title, "Hinweis");
+    processEvents();
+}
+
+TEST_F(SettlementWindow, ItOpensOnTheOpenSettlementsSortedByBroker) {
+    twoBrokers();
+    // Missing tables are made before they are opened.
+    std::filesystem::remove(data() + "TabProA.dbf");
+    prov::registerSettlementServices();
+    gui::Window owner;
+    gui::Window* made = fw::createWindow("DTAPROVVERMITTLERPA", owner);
+    ASSERT_NE(made, nullptr);
+    auto& w = dynamic_cast<Window&>(*made);
+    EXPECT_EQ(w.caption(), "Vermittler [Provisionsabrechnung]");
+    EXPECT_EQ(w.view(), View::OFFENEABRECHNUNGEN);
+    EXPECT_TRUE(std::filesystem::exists(data() + "TabProA.dbf"));
+
+    grid::Browser& grid = *w.BBBELEGE();
+    EXPECT_EQ(captions(grid),
+              (std::vector<std::string>{"Abrechnung\r\nNummer:", "Abrechnung\r\nDatum:",
+                                        "Vermittler:", "Vermittler\r\nProvision:",
+                                        "Vermittler\r\nStornores.:", "Vermittler\r\nAuszahlung:"}));
+    EXPECT_EQ(column(grid, 3), (std::vector<std::string>{"V100", "V200", "V300"}));
+    EXPECT_EQ(column(grid, 6), (std::vector<std::string>{"390,00", "70,00", "0,00"}));
+
+    auto* status = w.control<gui::ComboBox>("CMBBELEGSTATUS");
+    EXPECT_EQ(status->text(), "Abrechnung offen");
+    auto* brokers = w.control<gui::ComboBox>("CMBVERMITTLER");
+    EXPECT_EQ(brokers->itemCount(), 3);
+    EXPECT_EQ(brokers->text(), "<alle>");
+    EXPECT_FALSE(enabled(w, "CMBVERMITTLER"));
+    EXPECT_TRUE(w.control<gui::CheckBox>("CHKANSCHREIBEN")->isChecked());
+
+    // "Buchen" follows the selected row: a payout and no number.
+    select(w, 3);
+    EXPECT_FALSE(enabled(w, "PSHBUCHEN"));
+    select(w, 2);
+    EXPECT_TRUE(enabled(w, "PSHBUCHEN"));
+    EXPECT_EQ(w.chosenBroker(), "V200");
+    settlementtest::screenshot(w, "settlement_open");
+    made->close();
+    processEvents();
+}
+
+TEST_F(SettlementWindow, EinzelbelegeShowsTheBrokersOpenLinesWithTheirSumsAndReturns) {
+    twoBrokers();
+    Window w(nullptr, data(), folder());
+    select(w, 1);  // V100
+    w.PSHEINZELBELEGE();
+    EXPECT_EQ(w.view(), View::OFFENEBELEGE);
+    EXPECT_EQ(w.control("PSHEINZELBELEGE")->text(), "Übersicht");
+    EXPECT_FALSE(enabled(w, "CMBBELEGSTATUS"));
+    EXPECT_FALSE(enabled(w, "PSHBUCHEN"));
+    grid::Browser& grid = *w.BBBELEGE();
+    ASSERT_EQ(grid.ColumnOpenList().size(), 18u);
+    EXPECT_EQ(column(grid, 2), (std::vector<std::string>{"Becker", "Adam", "Christ"}));
+    EXPECT_EQ(grid.footerText(15), "550,00");
+    EXPECT_EQ(grid.footerText(16), "20,00");
+    EXPECT_EQ(grid.footerText(18), "390,00");
+    EXPECT_EQ(grid.cellCheck(2, 17), std::optional<bool>(false));
+
+    // A caption click sorts by the column; a column outside the sortable list leaves the order.
+    w.CAPTIONCLICK({&grid, 0, 2});
+    EXPECT_EQ(column(grid, 2), (std::vector<std::string>{"Adam", "Becker", "Christ"}));
+    w.CAPTIONCLICK({&grid, 0, 5});
+    EXPECT_EQ(column(grid, 2), (std::vector<std::string>{"Adam", "Becker", "Christ"}));
+    settlementtest::screenshot(w, "settlement_lines");
+
+    w.PSHEINZELBELEGE();
+    EXPECT_EQ(w.view(), View::OFFENEABRECHNUNGEN);
+    EXPECT_EQ(w.control("PSHEINZELBELEGE")->text(), "Einzelbelege");
+    EXPECT_TRUE(enabled(w, "CMBBELEGSTATUS"));
+    EXPECT_EQ(w.chosenBroker(), "<alle>");
+}
+
+TEST_F(SettlementWindow, BookingNeedsItsRightThenBooksOnceAndTellsTheNumber) {
+    twoBrokers();
+    Window w(nullptr, data(), folder());
+    select(w, 1);  // V100
+    ASSERT_TRUE(enabled(w, "PSHBUCHEN"));
+    {
+        prov::ISTADMINISTRATOR = false;
+        gui::test::ModalScript script;
+        script.expectBox(BoxAnswer::Ok, "\"Buchen von Vermittler-Provisionsabrechnungen\"");
+        w.PSHBUCHEN();
+        EXPECT_EQ(script.shown().at(0).title, "Berechtigung fehlt...");
+        EXPECT_EQ(visibleRows("TabProA.dbf"), 0);
+        prov::ISTADMINISTRATOR = true;
+    }
+    gui::test::ModalScript script;
+    script.expectBox(BoxAnswer::Ok,
+                     "Die Provisionsabrechnung für Vermittler V100 wurde\r\n"
+                     "mit der Abrechnungsnummer 1 gebucht!");
+    w.control<gui::PushButton>("PSHBUCHEN")->click();
+    EXPECT_EQ(script.shown().at(0).title, "Hinweis");
+    grid::Browser& grid = *w.BBBELEGE();
+    EXPECT_EQ(grid.cellText(1, 1), "1");
+    EXPECT_EQ(grid.cellText(1, 2), "15.06.2026");
+    EXPECT_FALSE(enabled(w, "PSHBUCHEN"));
+    w.PSHBUCHEN();  // not again
+    EXPECT_EQ(visibleRows("TabProA.dbf"), 1);
+    EXPECT_DOUBLE_EQ(field("ProvSV.dbf", 2, "StornoKto").asNumber(), 490);
+}
+
+TEST_F(SettlementWindow, TheBookedViewFiltersByBrokerNewestFirstAndShowsASettlementsLines) {
+    addAgreement("V100", true, 0, 0, 0);
+    addAgreement("V200", true, 0, 0, 0);
+    addSettlement(1, "V100", 1);
+    addSettlement(2, "V200", 1);
+    addSettlement(3, "V100", 2);
+    addLines({{"V100", "Leben", 100, 1, true, 3, "Zander"},
+              {"V100", "Hausrat", 40, 1, true, 3, "Adam"},
+              {"V100", "Leben", 70, 1, true, 1, "Alt"}});
+    Window w(nullptr, data(), folder());
+    auto* status = w.control<gui::ComboBox>("CMBBELEGSTATUS");
+    status->chooseItem(status->findItem("Abrechnung gebucht"));
+    EXPECT_TRUE(w.booked());
+    EXPECT_EQ(w.view(), View::ABRECHNUNGEN);
+    EXPECT_TRUE(enabled(w, "CMBVERMITTLER"));
+    EXPECT_FALSE(enabled(w, "PSHBUCHEN"));
+    grid::Browser& grid = *w.BBBELEGE();
+    EXPECT_EQ(captions(grid).front(), "Abrechnung\r\nID:");
+    EXPECT_EQ(column(grid, 1), (std::vector<std::string>{"3", "2", "1"}));
+
+    auto* brokers = w.control<gui::ComboBox>("CMBVERMITTLER");
+    brokers->chooseItem(brokers->findItem("V100"));
+    EXPECT_EQ(column(grid, 1), (std::vector<std::string>{"3", "1"}));
+
+    w.PSHEINZELBELEGE();
+    EXPECT_EQ(w.view(), View::ABGERECHNETEBELEGE);
+    ASSERT_EQ(grid.ColumnOpenList().size(), 16u);  // no payment flag, no payout
+    EXPECT_EQ(column(grid, 3), (std::vector<std::string>{"Hausrat", "Leben"}));  // by line
+    EXPECT_EQ(grid.footerText(15), "140,00");
+    EXPECT_FALSE(enabled(w, "CMBVERMITTLER"));
+
+    w.PSHEINZELBELEGE();
+    EXPECT_EQ(w.view(), View::ABRECHNUNGEN);
+    EXPECT_EQ(column(grid, 1), (std::vector<std::string>{"3", "1"}));
+
+    // The filter stays on the table in the open view; back in the booked view it is the same.
+    status->chooseItem(status->findItem("Abrechnung offen"));
+    EXPECT_EQ(w.view(), View::OFFENEABRECHNUNGEN);
+    EXPECT_EQ(w.settlements()->countVisible(), 2u);
+    status->chooseItem(status->findItem("Abrechnung gebucht"));
+    EXPECT_EQ(column(grid, 1), (std::vector<std::string>{"3", "1"}));
+    brokers->chooseItem(0);
+    EXPECT_EQ(column(grid, 1), (std::vector<std::string>{"3", "2", "1"}));
+}
+
+TEST_F(SettlementWindow, PrintingHandsOverTheSettlementItsLinesAndTheBrokersAddress) {
+    addAgreement("V100", true, 0, 0, 0);
+    addSettlement(1, "V100", 1);
+    addLines({{"V100", "Leben", 100, 1, true, 1, "Zander"}});
+    addBroker({{"VermittNr", "V100"},
+               {"Anrede", "Herr"},
+               {"Vname", "Jörg"},
+               {"Nname", "Häberle"},
+               {"Ort", "München"},
+               {"Steuernr", "123/456"},
+               {"Finanzamt", "FA Süd"}});
+    Window w(nullptr, data(), folder());
+    std::vector<Window::PrintJob> jobs;
+    std::vector<std::uint32_t> lines;
+    w.setPrinter([&](gui::Window&, const Window::PrintJob& job) {
+        jobs.push_back(job);
+        lines.push_back(job.items->recCount());
+    });
+    auto* status = w.control<gui::ComboBox>("CMBBELEGSTATUS");
+    status->chooseItem(status->findItem("Abrechnung gebucht"));
+    w.PSHDRUCKEN();
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(lines[0], 1u);
+    EXPECT_TRUE(jobs[0].withLetter);
+    EXPECT_EQ(jobs[0].taxNumber.substr(0, 7), "123/456");
+    EXPECT_EQ(rt::rtrim(jobs[0].taxOffice), "FA Süd");
+    ASSERT_EQ(jobs[0].broker.size(), 10u);
+    EXPECT_EQ(rt::rtrim(jobs[0].broker[0]), "Herr");
+    EXPECT_EQ(rt::rtrim(jobs[0].broker[2]), "Häberle");
+    EXPECT_EQ(rt::rtrim(jobs[0].broker[5]), "München");
+    EXPECT_EQ(jobs[0].header->fieldGet("AbrechID").asNumber(), 1);
+
+    // Without the letter, and for a broker the main program does not know: empty fields.
+    w.control<gui::CheckBox>("CHKANSCHREIBEN")->setChecked(false);
+    addSettlement(2, "V999", 1);
+    w.settlements()->goTo(2);
+    w.PSHDRUCKEN();
+    ASSERT_EQ(jobs.size(), 2u);
+    EXPECT_FALSE(jobs[1].withLetter);
+    EXPECT_EQ(jobs[1].broker, std::vector<std::string>(10));
+    EXPECT_EQ(lines[1], 0u);
+    EXPECT_EQ(w.settlements()->recNo(), 2u);  // back where it stood
+}
+
+TEST_F(SettlementWindow, ResizingKeepsTheButtonsAtTheBottomAndTheChoosersAtTheTop) {
+    twoBrokers();
+    Window w(nullptr, data(), folder());
+    w.show();
+    const gui::Rect ok = w.control("PSHOK")->geometry();
+    const gui::Rect book = w.control("PSHBUCHEN")->geometry();
+    const gui::Rect brokers = w.control("CMBVERMITTLER")->geometry();
+    const gui::Rect status = w.control("CMBBELEGSTATUS")->geometry();
+    const gui::Rect grid = w.control("BBBELEGE")->geometry();
+    const gui::Size size = w.size();
+    w.setSize({size.width + 100, size.height + 60});
+    processEvents();
+    EXPECT_EQ(w.control("PSHOK")->geometry().x, ok.x + 100);
+    EXPECT_EQ(w.control("PSHOK")->geometry().y, ok.y + 60);
+    EXPECT_EQ(w.control("PSHBUCHEN")->geometry().x, book.x);
+    EXPECT_EQ(w.control("PSHBUCHEN")->geometry().y, book.y + 60);
+    EXPECT_EQ(w.control("CMBVERMITTLER")->geometry().x, brokers.x + 100);
+    EXPECT_EQ(w.control("CMBVERMITTLER")->geometry().y, brokers.y);
+    EXPECT_EQ(w.control("CMBBELEGSTATUS")->geometry().x, status.x);
+    EXPECT_EQ(w.control("BBBELEGE")->geometry().width, grid.width + 100);
+    EXPECT_EQ(w.control("BBBELEGE")->geometry().height, grid.height + 60);
+    w.close();
+}
+
+}  // namespace
