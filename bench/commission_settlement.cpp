@@ -23,6 +23,7 @@
 #include "commission/shell/tablesdecl.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/modaldriver.h"
+#include "platform/gui/scriptedmodaldriver.h"
 #include "platform/runtime/clock.h"
 #include "tests/support/commissiondata.h"
 

@@ -17,6 +17,7 @@
 #include "platform/gui/modalscript.h"
 #include "platform/gui/pushbutton.h"
 #include "settlementfixture.h"
+#include "tests/support/formcheck.h"
 #include "platform/runtime/strings.h"
 
 namespace {
@@ -302,6 +303,22 @@ TEST_F(SettlementWindow, ResizingKeepsTheButtonsAtTheBottomAndTheChoosersAtTheTo
     EXPECT_EQ(w.control("BBBELEGE")->geometry().width, grid.width + 100);
     EXPECT_EQ(w.control("BBBELEGE")->geometry().height, grid.height + 60);
     w.close();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SettlementForms, EveryFormFitsItsCaptions) {
+    gui::FormCatalog forms;
+    prov::addSettlementForms(forms);
+    ASSERT_EQ(forms.size(), 1u);
+    gui::Window host;
+    for (const gui::CatalogForm& form : forms) {
+        const std::unique_ptr<gui::Window> window = form.build(host);
+        for (const gui::test::Misfit& misfit : gui::test::misfits(*window))
+            ADD_FAILURE() << gui::test::describe(form.layoutClass, misfit);
+    }
 }
 
 }  // namespace
