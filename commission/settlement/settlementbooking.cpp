@@ -117,6 +117,8 @@ BookingResult bookSettlement(dbf::DbServer& settlements, dbf::DbServer& lines,
     openSettlements.fieldPut("AbrDatum", rt::Value(today));
 
     double closedReserve = 0;
+    // One run of writes, made durable once at its end.
+    lines.beginBulk();
     for (openLines.goTop(); !openLines.eof(); openLines.skip(1)) {
         if (trimmedBroker(openLines.fieldGet("Vermittler")) != broker) continue;
         const rt::Value paid = openLines.fieldGet("ProvEin");
@@ -127,11 +129,11 @@ BookingResult bookSettlement(dbf::DbServer& settlements, dbf::DbServer& lines,
         lines.fieldPut("VStoRes", openLines.fieldGet("VStoRes"));
         lines.fieldPut("Zahlung", rt::Value(true));
         lines.fieldPut("Auszahl", openLines.fieldGet("Auszahl"));
-        if (!lines.commit()) return result;
         closedReserve = addAmounts(closedReserve, numberOf(openLines.fieldGet("VStoRes")));
         ++result.closedLines;
     }
     openLines.goTop();
+    if (!lines.endBulk()) return result;
     result.reserve = closedReserve;
 
     if (agreementRow != 0) {

@@ -127,6 +127,7 @@ SettlementPass computeOpenSettlements(dbf::DbServer& lines, dbf::DbServer& vouch
     };
     std::vector<BrokerSums> sums;
     std::map<std::string, std::size_t> sumOf;
+    std::map<double, bool> paidVouchers;
 
     // Field positions once, not per line.
     const int zahlung = lines.fieldPos("Zahlung");
@@ -153,7 +154,12 @@ SettlementPass computeOpenSettlements(dbf::DbServer& lines, dbf::DbServer& vouch
         row.reserve(columns);
         row.emplace_back(static_cast<double>(lines.recNo()));
         for (int pos : copied) row.push_back(pos > 0 ? lines.fieldGet(pos) : rt::Value());
-        const bool paid = ZAHLUNGSEINGANG(vouchers, numberOf(lines.fieldGet(belegId)));
+        // Many lines share a voucher: each voucher is looked up once per pass.
+        const double voucher = numberOf(lines.fieldGet(belegId));
+        auto known = paidVouchers.find(voucher);
+        if (known == paidVouchers.end())
+            known = paidVouchers.emplace(voucher, ZAHLUNGSEINGANG(vouchers, voucher)).first;
+        const bool paid = known->second;
         const std::string broker = rt::alltrim(lines.fieldGet(vermittler).asString());
         const std::string line = rt::alltrim(lines.fieldGet(verssparte).asString());
         const double commission = numberOf(lines.fieldGet(vprovw));

@@ -352,7 +352,8 @@ std::vector<DTAPROVVERMITTLERPA::GridColumn> settlementColumns(bool withId) {
     if (withId)
         columns.push_back({"AbrechID", "Abrechnung\r\nID:", 80, Align::Right, Align::Center});
     columns.push_back({"AbrNummer", "Abrechnung\r\nNummer:", 80,
-                       withId ? Align::Right : Align::Left, Align::Center, false, "@Z 9999999"});
+                       withId ? Align::Right : Align::Left, Align::Center, false,
+                       withId ? nullptr : "@BZ 9999999"});
     columns.push_back({"AbrDatum", "Abrechnung\r\nDatum:", 80, Align::Center, Align::Center});
     columns.push_back({"Vermittler", "Vermittler:", 100, Align::Left, Align::Center});
     columns.push_back({"VProvW", "Vermittler\r\nProvision:", 100, Align::Right, Align::Center});
@@ -482,6 +483,8 @@ void DTAPROVVERMITTLERPA::LISTBOXSELECT(const gui::ControlEvent& event) {
     if (name == "CMBBELEGSTATUS") {
         const std::string chosen = event.control != nullptr ? event.control->text() : std::string();
         booked_ = chosen != kStatusOpen;
+        // Both views it leads to are overviews, also when it is chosen from a settlement's lines.
+        setToggleCaption("Einzelbelege");
         if (booked_) {
             enableBrokerChooser(true);
             ABRECHNUNGENANZEIGEN();
@@ -671,6 +674,13 @@ void DTAPROVVERMITTLERPA::PSHBUCHEN() {
 
 void DTAPROVVERMITTLERPA::PSHDRUCKEN() {
     if (!settlements_ || !lines_) return;
+    // Without a booked settlement there is nothing to print: the lines of id 0 are the open ones.
+    if (settlements_->eof() || numberOf(settlements_->fieldGet("AbrechID")) <= 0) {
+        gui::infoBox(this, "Hinweis",
+                     "Es ist keine gebuchte Provisionsabrechnung ausgewählt,\r\n"
+                     "die gedruckt werden kann.");
+        return;
+    }
     const std::uint32_t settlementRow = settlements_->recNo();
     const std::uint32_t settledRow = settledLines_ ? settledLines_->recNo() : 0;
     printSettlement();

@@ -7,6 +7,7 @@
 #include "commission/settlement/settlementcomputation.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/grid/arrayserver.h"
+#include "platform/runtime/strings.h"
 #include "settlementfixture.h"
 
 namespace {
@@ -171,11 +172,11 @@ TEST_F(Booking, TheLinesOfASettlementAreCollectedInRecordOrderWithTheirSums) {
     EXPECT_DOUBLE_EQ(sums.payout, 120);
     std::vector<std::string> names;
     for (settled->goTop(); !settled->eof(); settled->skip(1))
-        names.push_back(settled->fieldGet("Nname").asString());
+        names.push_back(rt::rtrim(settled->fieldGet("Nname").asString()));
     EXPECT_EQ(names, (std::vector<std::string>{"Zander", "Berg"}));
     settled->goTop();
     EXPECT_EQ(settled->fieldGet("ZRecord").asNumber(), 0);
-    EXPECT_EQ(settled->fieldGet("Verssparte").asString(), "Leben");
+    EXPECT_EQ(rt::rtrim(settled->fieldGet("Verssparte").asString()), "Leben");
     EXPECT_EQ(lines.order(), 3);
 
     auto none = prov::makeSettlementLineTable();

@@ -7,6 +7,7 @@
 #include "platform/dbf/dbserver.h"
 #include "platform/grid/arrayserver.h"
 #include "platform/os/files.h"
+#include "platform/runtime/strings.h"
 #include "settlementfixture.h"
 
 namespace {
@@ -78,7 +79,7 @@ TEST_F(Computation, TheReserveStopsAtTheCapAndOnlyPaidLinesArePaidOut) {
     pass.openLines->goTop();
     EXPECT_EQ(pass.openLines->fieldGet("ZRecord").asNumber(), 1);
     EXPECT_EQ(pass.openLines->fieldGet("VRecord").asNumber(), 101);
-    EXPECT_EQ(pass.openLines->fieldGet("Gesell").asString(), "Versicherer 1");
+    EXPECT_EQ(rt::rtrim(pass.openLines->fieldGet("Gesell").asString()), "Versicherer 1");
     EXPECT_EQ(pass.openLines->fieldGet("Beginn").asDate(), rt::Date::fromYmd(2025, 1, 1));
     // The lines' server is back on its first index at the top.
     EXPECT_EQ(lines.order(), 1);

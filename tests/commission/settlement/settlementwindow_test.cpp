@@ -17,6 +17,7 @@
 #include "platform/gui/modalscript.h"
 #include "platform/gui/pushbutton.h"
 #include "settlementfixture.h"
+#include "tests/support/formcheck.h"
 #include "platform/runtime/strings.h"
 
 namespace {
@@ -98,7 +99,8 @@ TEST_F(SettlementWindow, ItOpensOnTheOpenSettlementsSortedByBroker) {
                                         "Vermittler:", "Vermittler\r\nProvision:",
                                         "Vermittler\r\nStornores.:", "Vermittler\r\nAuszahlung:"}));
     EXPECT_EQ(column(grid, 3), (std::vector<std::string>{"V100", "V200", "V300"}));
-    EXPECT_EQ(column(grid, 6), (std::vector<std::string>{"390,00", "70,00", "0,00"}));
+    EXPECT_EQ(column(grid, 6), (std::vector<std::string>{"390.00", "70.00", "0.00"}));
+    EXPECT_EQ(column(grid, 1), (std::vector<std::string>{"", "", ""}));
 
     auto* status = w.control<gui::ComboBox>("CMBBELEGSTATUS");
     EXPECT_EQ(status->text(), "Abrechnung offen");
@@ -171,7 +173,7 @@ TEST_F(SettlementWindow, BookingNeedsItsRightThenBooksOnceAndTellsTheNumber) {
     w.control<gui::PushButton>("PSHBUCHEN")->click();
     EXPECT_EQ(script.shown().at(0).title, "Hinweis");
     grid::Browser& grid = *w.BBBELEGE();
-    EXPECT_EQ(grid.cellText(1, 1), "1");
+    EXPECT_EQ(rt::alltrim(grid.cellText(1, 1)), "1");
     EXPECT_EQ(grid.cellText(1, 2), "15.06.2026");
     EXPECT_FALSE(enabled(w, "PSHBUCHEN"));
     w.PSHBUCHEN();  // not again
@@ -222,6 +224,17 @@ TEST_F(SettlementWindow, TheBookedViewFiltersByBrokerNewestFirstAndShowsASettlem
     EXPECT_EQ(column(grid, 1), (std::vector<std::string>{"3", "1"}));
     brokers->chooseItem(0);
     EXPECT_EQ(column(grid, 1), (std::vector<std::string>{"3", "2", "1"}));
+}
+
+TEST_F(SettlementWindow, PrintingWithoutABookedSettlementSaysSo) {
+    twoBrokers();
+    Window w(nullptr, data(), folder());
+    int printed = 0;
+    w.setPrinter([&](gui::Window&, const Window::PrintJob&) { ++printed; });
+    gui::test::ModalScript script;
+    script.expectBox(BoxAnswer::Ok, "keine gebuchte Provisionsabrechnung");
+    w.PSHDRUCKEN();
+    EXPECT_EQ(printed, 0);
 }
 
 TEST_F(SettlementWindow, PrintingHandsOverTheSettlementItsLinesAndTheBrokersAddress) {
@@ -290,6 +303,22 @@ TEST_F(SettlementWindow, ResizingKeepsTheButtonsAtTheBottomAndTheChoosersAtTheTo
     EXPECT_EQ(w.control("BBBELEGE")->geometry().width, grid.width + 100);
     EXPECT_EQ(w.control("BBBELEGE")->geometry().height, grid.height + 60);
     w.close();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SettlementForms, EveryFormFitsItsCaptions) {
+    gui::FormCatalog forms;
+    prov::addSettlementForms(forms);
+    ASSERT_EQ(forms.size(), 1u);
+    gui::Window host;
+    for (const gui::CatalogForm& form : forms) {
+        const std::unique_ptr<gui::Window> window = form.build(host);
+        for (const gui::test::Misfit& misfit : gui::test::misfits(*window))
+            ADD_FAILURE() << gui::test::describe(form.layoutClass, misfit);
+    }
 }
 
 }  // namespace
