@@ -176,6 +176,8 @@ TEST_F(AccountWindow, NewAccountsAreCheckedForANameAndShownInNameOrder) {
     EXPECT_EQ(grid->cellCheck(1, 1), std::optional<bool>(true));
     EXPECT_EQ(grid->cellCheck(2, 1), std::optional<bool>(false));
     EXPECT_EQ(numbers(), (std::vector<int>{1, 2}));
+    window->show();
+    EXPECT_TRUE(screenshot(*window, "commission_bank_accounts"));
     window->close();
     processEvents();
 }

@@ -204,6 +204,8 @@ TEST_F(InsurerWindow, MarksAreWrittenAtOnceByButtonsMenuAndDoubleClick) {
     for (const Agreement& row : agreements()) EXPECT_FALSE(row.agreed) << row.name;
     // Only the mark is written.
     EXPECT_EQ(names(), (std::vector<std::string>{"Allbruck", "Hansa", "Nord", "Weser"}));
+    window->show();
+    EXPECT_TRUE(screenshot(*window, "commission_insurer_agreements"));
     window->control<gui::PushButton>("PSHOK")->click();
     processEvents();
 }

@@ -3,6 +3,9 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QWidget>
 
 #include <algorithm>
 #include <stdexcept>
@@ -19,6 +22,7 @@
 #include "framework/serviceregistry.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/dbf/dbsettings.h"
+#include "platform/gui/window.h"
 #include "platform/runtime/strings.h"
 #include "tests/support/commissiondata.h"
 
@@ -122,6 +126,14 @@ void MasterDataTest::processEvents() {
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QApplication::processEvents();
     }
+}
+
+bool MasterDataTest::screenshot(const gui::Window& window, const std::string& name) {
+    QWidget* widget = window.frameWidget();
+    if (widget == nullptr) return false;
+    const QString folder = QCoreApplication::applicationDirPath() + "/../screenshots";
+    QDir().mkpath(folder);
+    return widget->grab().save(folder + "/" + QString::fromStdString(name) + ".png");
 }
 
 }  // namespace mdtest

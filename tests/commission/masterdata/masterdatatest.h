@@ -16,6 +16,9 @@
 namespace dbf {
 class DbServer;
 }
+namespace gui {
+class Window;
+}
 
 namespace mdtest {
 
@@ -46,6 +49,8 @@ protected:
     void grantOnly(std::string_view area, const std::vector<std::string>& kinds) const;
 
     static void processEvents();
+    // Saves a picture of the window as build/screenshots/<name>.png.
+    static bool screenshot(const gui::Window& window, const std::string& name);
 
 private:
     fs::path folder_;
