@@ -9,6 +9,7 @@
 #include "commission/allocation/allocationregister.h"
 #include "commission/evaluation/evaluationregister.h"
 #include "commission/masterdata/masterdataregister.h"
+#include "commission/masterdata/schemeregister.h"
 #include "commission/settlement/settlementregister.h"
 #include "commission/shell/loginrights.h"
 #include "commission/shell/shellapp.h"
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
     prov::registerTableServices();
     prov::registerLoginServices();
     prov::registerMasterDataServices();
+    prov::registerSchemeServices();
     prov::registerStatementServices();
     prov::registerEvaluationServices();
     prov::registerAllocationServices();

@@ -23,6 +23,7 @@
 #include "commission/allocation/allocationforms.h"
 #include "commission/evaluation/evaluationforms.h"
 #include "commission/masterdata/masterdataforms.h"
+#include "commission/masterdata/schemeforms.h"
 #include "commission/settlement/settlementforms.h"
 #include "commission/shell/loginforms.h"
 #include "commission/shell/shellforms.h"
@@ -81,6 +82,7 @@ gui::FormCatalog everyForm() {
     prov::addLoginForms(forms);
     prov::addUsersForms(forms);
     prov::addMasterDataForms(forms);
+    prov::addSchemeForms(forms);
     prov::addStatementForms(forms);
     prov::addEvaluationForms(forms);
     prov::addAllocationForms(forms);
