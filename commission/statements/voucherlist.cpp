@@ -257,7 +257,8 @@ void DTAPROVGESELLPA::PSHLOESCHEN() {
 }
 
 void DTAPROVGESELLPA::PSHZUORDNEN() {
-    if (!vouchers_) return;
+    // An empty list has no voucher to allocate.
+    if (!vouchers_ || vouchers_->eof()) return;
     if (auto* mainWindow = dynamic_cast<WINSHELL*>(owner()))
         mainWindow->ABRECHNUNGGESELLZUORDNEN(fwc::SERVEROBJECT::make(*vouchers_));
     REFRESHBROWSER();

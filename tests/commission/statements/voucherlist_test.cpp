@@ -323,6 +323,12 @@ TEST_F(VoucherList, AllocationHandsTheServerOnTheCurrentVoucherToTheMainWindow) 
     EXPECT_EQ(vouchersSeen, (std::vector<std::uint32_t>{1}));
     // The list is refreshed after the hand-over: the first listed voucher is current again.
     EXPECT_EQ(window->vouchers()->fieldGet("BelegID").asNumber(), 4);
+    // An empty list hands nothing over.
+    auto* insurer = window->control<gui::ComboBox>("CMBGESELLSCHAFT");
+    insurer->chooseItem(insurer->findItem("Hanse Leben"));
+    ASSERT_EQ(window->BBBELEGE()->rowCount(), 0);
+    window->PSHZUORDNEN();
+    EXPECT_EQ(arguments.size(), 1u);
     window->close();
     processEvents();
 }
