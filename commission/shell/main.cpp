@@ -10,6 +10,7 @@
 #include "commission/evaluation/evaluationregister.h"
 #include "commission/masterdata/masterdataregister.h"
 #include "commission/settlement/settlementregister.h"
+#include "commission/settlement/stornoreserveregister.h"
 #include "commission/shell/loginrights.h"
 #include "commission/shell/shellapp.h"
 #include "commission/shell/shellrights.h"
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
     prov::registerEvaluationServices();
     prov::registerAllocationServices();
     prov::registerSettlementServices();
+    prov::registerStornoReserveServices();
     prov::setRightsCheck(
         [](std::string_view area, std::string_view kind) { return prov::CHECKRECHTE(area, kind); },
         [](gui::Window* owner, std::string_view action) { prov::KEINZUGRIFF(owner, action); });
