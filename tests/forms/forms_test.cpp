@@ -25,6 +25,7 @@
 #include "commission/masterdata/masterdataforms.h"
 #include "commission/masterdata/schemeforms.h"
 #include "commission/settlement/settlementforms.h"
+#include "commission/settlement/stornoreserveforms.h"
 #include "commission/shell/loginforms.h"
 #include "commission/shell/shellforms.h"
 #include "commission/shell/tablesdialogs.h"
@@ -87,6 +88,7 @@ gui::FormCatalog everyForm() {
     prov::addEvaluationForms(forms);
     prov::addAllocationForms(forms);
     prov::addSettlementForms(forms);
+    prov::addStornoReserveForms(forms);
     forms.push_back({"DLGUSERLOG_VO", gui::withOwner<prov::DLGUSERLOG_VO>, {}});
     forms.push_back({"DLGLOESCHEN_VO", gui::withOwner<prov::DLGLOESCHEN_VO>, {}});
     forms.push_back({"DLGLAUFZEITBALKEN_VO", gui::withOwner<prov::DLGLAUFZEITBALKEN_VO>, {}});
