@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
     testdata::buildContractData(folder, spec);
     const std::string data = testdata::buildCommissionData(folder);
     prov::setProgramFolder(folder);
-    GETSETGLOBAL("USERNAME", rt::Value("BENCH"));
+    ADDGLOBAL("USERNAME", rt::Value("BENCH"));
     const std::string insurer = testdata::contractInsurers().front();
     for (const char* broker : {"V100", "V101", "V102"})
         appendRow(data + "ProvSV.dbf", {data + "ProvSV_1.ntx"},

@@ -121,6 +121,11 @@ bool ALLOCATION::ZUORDNUNGSPEICHERN(const std::string& programFolder, const std:
                 {std::uint32_t(std::llround(number(lines.fieldGet("VRecord")))), lines.recNo()});
     }
 
+    // One run of writes per table: the pass pays for crash safety once, at its end, instead of
+    // once per line, contract and scheme row.
+    lines.beginBulk();
+    contracts.beginBulk();
+    scheme.beginBulk();
     const std::uint32_t total = std::uint32_t(allocatedTotals_.count);
     std::uint32_t done = 0;
     for (rows.goTop(); !rows.eof(); rows.skip()) {
@@ -169,6 +174,9 @@ bool ALLOCATION::ZUORDNUNGSPEICHERN(const std::string& programFolder, const std:
         lines.commit();
     }
 
+    lines.endBulk();
+    contracts.endBulk();
+    scheme.endBulk();
     rows.goTo(position);
     rows.resetNotification();
     contracts.close();

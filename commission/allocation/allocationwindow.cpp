@@ -55,7 +55,7 @@ constexpr GridColumn kColumns[] = {
     {"Risikobez", "Risiko-\r\nbezeichnung:", 80, Align::Left, Align::Left, false, false,
      Align::Auto},
     {"Vermittler", "Vermittler:", 70, Align::Left, Align::Left, false, false, Align::Auto},
-    {"Beginn", "Vertrags-\r\nbeginn:", 60, Align::Center, Align::Center, false, false, Align::Auto},
+    {"Beginn", "Vertrags-\r\nbeginn:", 70, Align::Center, Align::Center, false, false, Align::Auto},
     {"Zahlweise", "Zahlweise:", 70, Align::Center, Align::Left, true, false, Align::Auto},
     {"Netto", "Netto\r\nBeitrag:", 70, Align::Center, Align::Right, true, true, Align::Right},
     {"BewSumme", "Bewertungs-\r\nsumme:", 70, Align::Center, Align::Right, true, true,

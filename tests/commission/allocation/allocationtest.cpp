@@ -39,7 +39,7 @@ void AllocationTest::SetUp() {
     prov::setRightsCheck({}, {});
     shell::resetGlobalStores();
     fw::clearServiceRegistry();
-    GETSETGLOBAL("USERNAME", rt::Value("PRUEFER"));
+    ADDGLOBAL("USERNAME", rt::Value("PRUEFER"));
 }
 
 void AllocationTest::TearDown() {
@@ -145,6 +145,8 @@ std::uint32_t AllocationTest::line(int belegId, std::uint32_t vRecord, int vnr,
     Fields fields = {{"BelegID", rt::Value(belegId)},
                      {"VRecord", rt::Value(double(vRecord))},
                      {"V_Nr", rt::Value(vnr)},
+                     {"Nname", rt::Value("Kunde " + std::to_string(vnr))},
+                     {"VersNr", rt::Value("P-" + std::to_string(vnr))},
                      {"Gesell", rt::Value(std::string("Alpha"))},
                      {"Verssparte", rt::Value(std::string("Hausrat"))},
                      {"Vermittler", rt::Value(std::string("V100"))}};
