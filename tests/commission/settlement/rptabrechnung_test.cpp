@@ -485,6 +485,41 @@ TEST_F(SettlementPrint, CarryOverReadsTheSameInThePdf) {
     EXPECT_NE(second.find("Seite: 2"), std::string::npos);
 }
 
+// A device that jumps: where the kit asks for page 2 it positions the report on page 3, so
+// that the report runs through page 2 without drawing it.
+class SkippingDevice : public fw::RPPRINTER {
+public:
+    using fw::RPPRINTER::RPPRINTER;
+
+protected:
+    long callPrintSetPage(int page) override {
+        if (page != 2) return fw::RPPRINTER::callPrintSetPage(page);
+        return CALLPRINTSETPAGE(3) == 3 ? 2 : -1;
+    }
+};
+
+TEST_F(SettlementPrint, PositioningOnALaterPageRunsThroughTheOnesBefore) {
+    auto items = itemsOf(group("Leben", 95));
+    const report::Recorder all = record(*items);
+    ASSERT_GE(all.pageCount(), 3);
+    prov::SettlementPrintout printout(header_, *items, "1", "2");
+    SkippingDevice device(nullptr, printout);
+    prov::SettlementPrintout::setUpDevice(device);
+    report::Recorder skipped;
+    ASSERT_TRUE(device.run(skipped, report::OutputKind::Preview, "rptAbrechnungVermittler"));
+    ASSERT_GE(skipped.pageCount(), 2);
+    EXPECT_EQ(customersOn(skipped.page(2)), customersOn(all.page(3)));
+    std::vector<std::string> expected = textsOf(all.page(3));
+    std::vector<std::string> got = textsOf(skipped.page(2));
+    // The carry-over row at the head of the page brings the sums of pages 1 and 2.
+    const auto carried = [](const std::vector<std::string>& texts) {
+        const auto at = std::find(texts.begin(), texts.end(), "Übertrag:");
+        return at == texts.end() ? std::string() : *(at + 1);
+    };
+    EXPECT_FALSE(carried(expected).empty());
+    EXPECT_EQ(carried(got), carried(expected));
+}
+
 // When a line of business ends so low on a page that the next one's heading does not fit, the
 // next group starts on the following page: no carry-over there, and nothing is lost.
 TEST_F(SettlementPrint, AGroupThatNoLongerFitsStartsOnTheNextPageWithoutCarryOver) {
