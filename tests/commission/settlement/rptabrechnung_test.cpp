@@ -792,22 +792,54 @@ TEST_F(CoverLetterPrint, SalutationAndAccountHolderFollowTheBroker) {
 TEST_F(CoverLetterPrint, LongTemplatesAreCutAtTwoHundredLinesAndLongLinesGoOn) {
     std::vector<std::string> lines;
     for (int i = 1; i <= 250; ++i) lines.push_back("Zeile " + std::to_string(i));
-    lines[1] = std::string(100, 'a') + std::string(30, 'b');
+    lines[1] = std::string(100, 'i') + std::string(30, 'b');
     writeTemplate(lines);
     prov::CoverLetter letter(prov::CoverLetter::brokerOf(broker()));
     letter.READTEXTFILE();
     const std::vector<std::string>& read = letter.templateLines();
     ASSERT_EQ(read.size(), 200u);
     EXPECT_EQ(read[0], "Zeile 1");
-    EXPECT_EQ(read[1], std::string(100, 'a'));
+    EXPECT_EQ(read[1], std::string(100, 'i'));
     EXPECT_EQ(read[2], std::string(30, 'b'));
     EXPECT_EQ(read[3], "Zeile 3");
     EXPECT_EQ(read[199], "Zeile 199");
-    // The letter stays one page, however long the template.
+    // What does not fit on the first page goes on at the top of the next one; every line
+    // lands inside the print area, in the template's order.
     const report::Recorder recorder = record(letter);
-    EXPECT_EQ(recorder.pageCount(), 1);
-    EXPECT_TRUE(has(textsOf(recorder.page(1)), "Zeile 199"));
-    EXPECT_FALSE(has(textsOf(recorder.page(1)), "Zeile 200"));
+    ASSERT_GE(recorder.pageCount(), 2);
+    std::vector<std::string> printed;
+    for (const report::Page& page : recorder.pages()) {
+        for (const report::TextItem& t : page.texts()) {
+            EXPECT_LE(t.y + t.height, page.setup().areaLength) << t.text;
+            EXPECT_LE(t.x + t.width, page.setup().areaWidth + 1) << t.text;
+            if (!t.text.empty() && t.text != "Herr" && !t.text.starts_with("Hans") &&
+                !t.text.starts_with("Lindenweg") && !t.text.starts_with("12345") &&
+                !t.text.starts_with("Datum"))
+                printed.push_back(t.text);
+        }
+    }
+    std::vector<std::string> expected = read;
+    EXPECT_EQ(printed, expected);
+    const std::vector<std::string> second = textsOf(recorder.page(2));
+    ASSERT_FALSE(second.empty());
+    EXPECT_TRUE(second.front().starts_with("Zeile "));
+    EXPECT_NEAR(cm(recorder.page(2).texts().front().y), 0.0, 0.01);
+}
+
+// A line as long as a read can be, in wide letters, wraps inside the print area instead of
+// running into the right margin.
+TEST_F(CoverLetterPrint, AWideTemplateLineWrapsInsideThePrintArea) {
+    writeTemplate({std::string(100, 'W')});
+    prov::CoverLetter letter(prov::CoverLetter::brokerOf(broker()));
+    const report::Recorder recorder = record(letter);
+    const report::Page& page = recorder.page(1);
+    int parts = 0;
+    for (const report::TextItem& t : page.texts()) {
+        if (!t.text.starts_with("W")) continue;
+        ++parts;
+        EXPECT_LE(t.x + t.width, page.setup().areaWidth + 1);
+    }
+    EXPECT_GE(parts, 2);
 }
 
 TEST_F(CoverLetterPrint, WithoutTemplateTheLetterIsAddressAndDate) {
