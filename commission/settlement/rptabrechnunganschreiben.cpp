@@ -1,5 +1,6 @@
 #include "commission/settlement/rptabrechnunganschreiben.h"
 
+#include <algorithm>
 #include <fstream>
 #include <optional>
 
@@ -132,9 +133,18 @@ long CoverLetter::PRINTSTART(fw::RPPRINTER&) {
 
 long CoverLetter::PRINTSETPAGE(fw::RPPRINTER& d, long page) {
     const long current = d.CURRENTPAGENUMBER();
-    long n = (page == 1 || page < current) ? 1 : current + 1;
+    long n = 0;
+    if (page == 1 || page < current) {
+        next_ = 0;
+        continuing_ = false;
+        n = 1;
+    } else {
+        n = current + 1;
+    }
     if (n == page) return page;
     while (n < page) {
+        d.PROW(0);
+        d.PCOL(0);
         PRINTPAGEHEADER(d, false);
         if (PRINTPAGEBODY(d, false) != -1) break;
         ++n;
@@ -146,23 +156,41 @@ long CoverLetter::PRINTPAGEHEADER(fw::RPPRINTER&, bool) {
     return -1;
 }
 
-long CoverLetter::PRINTPAGEBODY(fw::RPPRINTER& d, bool draw) {
+// Pages run through without drawing are laid out all the same (the device keeps them off the
+// output), so that a later page continues where it would.
+long CoverLetter::PRINTPAGEBODY(fw::RPPRINTER& d, bool) {
     d.SETFONT(face_, 10);
-    if (!draw) return -2;
-    const CoverLetterBroker& b = broker_;
-    text(d, d.PROW() + 3.5, rt::alltrim(b.anrede), 12.0);
-    text(d, d.NEXTPROW(), rt::alltrim(b.vname) + " " + rt::alltrim(b.nname), 12.0);
-    text(d, d.NEXTPROW(), rt::alltrim(b.strasse), 12.0);
-    text(d, d.NEXTPROW(), "", 12.0);
-    text(d, d.NEXTPROW(), rt::alltrim(b.plz) + " " + rt::alltrim(b.ort), 12.0);
-    text(d, d.NEXTPROW(), "", 12.0);
-    text(d, d.NEXTPROW(), "", 12.0);
-    text(d, d.NEXTPROW(), "Datum: " + rt::dtoc(rt::today()), 16.5, kRight);
-    text(d, d.NEXTPROW(), "", 12.0);
-    text(d, d.NEXTPROW(), "", 12.0);
-
-    READTEXTFILE();
-    for (const std::string& line : lines_) text(d, d.NEXTPROW(), rt::alltrim(line), 18.5);
+    if (!continuing_) {
+        const CoverLetterBroker& b = broker_;
+        text(d, d.PROW() + 3.5, rt::alltrim(b.anrede), 12.0);
+        text(d, d.NEXTPROW(), rt::alltrim(b.vname) + " " + rt::alltrim(b.nname), 12.0);
+        text(d, d.NEXTPROW(), rt::alltrim(b.strasse), 12.0);
+        text(d, d.NEXTPROW(), "", 12.0);
+        text(d, d.NEXTPROW(), rt::alltrim(b.plz) + " " + rt::alltrim(b.ort), 12.0);
+        text(d, d.NEXTPROW(), "", 12.0);
+        text(d, d.NEXTPROW(), "", 12.0);
+        text(d, d.NEXTPROW(), "Datum: " + rt::dtoc(rt::today()), 16.5, kRight);
+        text(d, d.NEXTPROW(), "", 12.0);
+        text(d, d.NEXTPROW(), "", 12.0);
+        READTEXTFILE();
+        next_ = 0;
+    }
+    // Template lines keep inside the print area: a line too wide for it wraps, and lines
+    // beyond the foot of the page go on at the top of the next one, so nothing of the
+    // firm's text is printed off the paper.
+    const double width = std::min(18.5, d.PRINTAREAWIDTH());
+    bool topOfPage = continuing_;
+    while (next_ < lines_.size()) {
+        const double row = topOfPage ? d.PROW() : d.NEXTPROW();
+        if (!topOfPage && row + d.AVGCHARHEIGHT() > d.PRINTAREALENGTH()) {
+            continuing_ = true;
+            return -1;
+        }
+        text(d, row, rt::alltrim(lines_[next_]), width);
+        ++next_;
+        topOfPage = false;
+    }
+    continuing_ = false;
     return -2;
 }
 

@@ -1,10 +1,12 @@
 #pragma once
-// The cover letter of a printed settlement: one portrait page with the broker's address, the
+// The cover letter of a printed settlement: a portrait letter with the broker's address, the
 // date and the firm's template AnschreibenAbrechnung.txt from the data folder, whose
 // placeholders "<<Anrede>>", "<<Bankname>>", "<<BLZ>>", "<<Kontonr>>" and "<<Inhaber>>" get the
 // salutation, the broker's bank details and the account holder. The template is read afresh
-// each time the page is drawn, so an edit shows in the next drawing.
+// each time the letter is drawn, so an edit shows in the next drawing. A template longer than
+// the page goes on over further pages.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -50,6 +52,9 @@ private:
     CoverLetterBroker broker_;
     std::string face_ = "ARIAL";
     std::vector<std::string> lines_;
+    // The template line the next page goes on with, once the first page is full.
+    std::size_t next_ = 0;
+    bool continuing_ = false;
 };
 
 // The template's text as the program's text: UTF-8 as it stands, anything else taken as the

@@ -140,7 +140,6 @@ void SettlementPrintout::resumeItems() {
 }
 
 void SettlementPrintout::startOver() {
-    restart_ = false;
     suspendItems();
     if (headerPosition_ != 0) header_.goTo(headerPosition_);
     items_.goTop();
@@ -174,11 +173,9 @@ long SettlementPrintout::PRINTSETPAGE(fw::RPPRINTER& d, long page) {
     long n = 0;
     if (page == 1 || page < current) {
         // Back to the first page: the sums and the rows start again from the beginning.
-        restart_ = true;
         startOver();
         n = 1;
     } else {
-        restart_ = false;
         n = current + 1;
     }
     if (n == page) return page;
@@ -199,7 +196,6 @@ long SettlementPrintout::PRINTPAGEHEADER(fw::RPPRINTER&, bool) {
 
 long SettlementPrintout::PRINTPAGEBODY(fw::RPPRINTER& d, bool) {
     d.SETFONT(face_, 10);
-    if (restart_) startOver();
     suspendItems();
 
     d.SETFONT(face_, 14, true);

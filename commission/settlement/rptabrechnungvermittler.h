@@ -88,7 +88,6 @@ private:
     std::uint32_t headerPosition_ = 0;
     grid::ArrayServer& items_;
     std::string face_ = "ARIAL";
-    bool restart_ = false;
     bool carryOver_ = false;
     // The item rows' notifications are held back from the first page to the end block; the
     // flag makes sure they are resumed once, also when a job stops before its last page.

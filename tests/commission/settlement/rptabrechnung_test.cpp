@@ -485,6 +485,41 @@ TEST_F(SettlementPrint, CarryOverReadsTheSameInThePdf) {
     EXPECT_NE(second.find("Seite: 2"), std::string::npos);
 }
 
+// A device that jumps: where the kit asks for page 2 it positions the report on page 3, so
+// that the report runs through page 2 without drawing it.
+class SkippingDevice : public fw::RPPRINTER {
+public:
+    using fw::RPPRINTER::RPPRINTER;
+
+protected:
+    long callPrintSetPage(int page) override {
+        if (page != 2) return fw::RPPRINTER::callPrintSetPage(page);
+        return CALLPRINTSETPAGE(3) == 3 ? 2 : -1;
+    }
+};
+
+TEST_F(SettlementPrint, PositioningOnALaterPageRunsThroughTheOnesBefore) {
+    auto items = itemsOf(group("Leben", 95));
+    const report::Recorder all = record(*items);
+    ASSERT_GE(all.pageCount(), 3);
+    prov::SettlementPrintout printout(header_, *items, "1", "2");
+    SkippingDevice device(nullptr, printout);
+    prov::SettlementPrintout::setUpDevice(device);
+    report::Recorder skipped;
+    ASSERT_TRUE(device.run(skipped, report::OutputKind::Preview, "rptAbrechnungVermittler"));
+    ASSERT_GE(skipped.pageCount(), 2);
+    EXPECT_EQ(customersOn(skipped.page(2)), customersOn(all.page(3)));
+    std::vector<std::string> expected = textsOf(all.page(3));
+    std::vector<std::string> got = textsOf(skipped.page(2));
+    // The carry-over row at the head of the page brings the sums of pages 1 and 2.
+    const auto carried = [](const std::vector<std::string>& texts) {
+        const auto at = std::find(texts.begin(), texts.end(), "Übertrag:");
+        return at == texts.end() ? std::string() : *(at + 1);
+    };
+    EXPECT_FALSE(carried(expected).empty());
+    EXPECT_EQ(carried(got), carried(expected));
+}
+
 // When a line of business ends so low on a page that the next one's heading does not fit, the
 // next group starts on the following page: no carry-over there, and nothing is lost.
 TEST_F(SettlementPrint, AGroupThatNoLongerFitsStartsOnTheNextPageWithoutCarryOver) {
@@ -757,22 +792,54 @@ TEST_F(CoverLetterPrint, SalutationAndAccountHolderFollowTheBroker) {
 TEST_F(CoverLetterPrint, LongTemplatesAreCutAtTwoHundredLinesAndLongLinesGoOn) {
     std::vector<std::string> lines;
     for (int i = 1; i <= 250; ++i) lines.push_back("Zeile " + std::to_string(i));
-    lines[1] = std::string(100, 'a') + std::string(30, 'b');
+    lines[1] = std::string(100, 'i') + std::string(30, 'b');
     writeTemplate(lines);
     prov::CoverLetter letter(prov::CoverLetter::brokerOf(broker()));
     letter.READTEXTFILE();
     const std::vector<std::string>& read = letter.templateLines();
     ASSERT_EQ(read.size(), 200u);
     EXPECT_EQ(read[0], "Zeile 1");
-    EXPECT_EQ(read[1], std::string(100, 'a'));
+    EXPECT_EQ(read[1], std::string(100, 'i'));
     EXPECT_EQ(read[2], std::string(30, 'b'));
     EXPECT_EQ(read[3], "Zeile 3");
     EXPECT_EQ(read[199], "Zeile 199");
-    // The letter stays one page, however long the template.
+    // What does not fit on the first page goes on at the top of the next one; every line
+    // lands inside the print area, in the template's order.
     const report::Recorder recorder = record(letter);
-    EXPECT_EQ(recorder.pageCount(), 1);
-    EXPECT_TRUE(has(textsOf(recorder.page(1)), "Zeile 199"));
-    EXPECT_FALSE(has(textsOf(recorder.page(1)), "Zeile 200"));
+    ASSERT_GE(recorder.pageCount(), 2);
+    std::vector<std::string> printed;
+    for (const report::Page& page : recorder.pages()) {
+        for (const report::TextItem& t : page.texts()) {
+            EXPECT_LE(t.y + t.height, page.setup().areaLength) << t.text;
+            EXPECT_LE(t.x + t.width, page.setup().areaWidth + 1) << t.text;
+            if (!t.text.empty() && t.text != "Herr" && !t.text.starts_with("Hans") &&
+                !t.text.starts_with("Lindenweg") && !t.text.starts_with("12345") &&
+                !t.text.starts_with("Datum"))
+                printed.push_back(t.text);
+        }
+    }
+    std::vector<std::string> expected = read;
+    EXPECT_EQ(printed, expected);
+    const std::vector<std::string> second = textsOf(recorder.page(2));
+    ASSERT_FALSE(second.empty());
+    EXPECT_TRUE(second.front().starts_with("Zeile "));
+    EXPECT_NEAR(cm(recorder.page(2).texts().front().y), 0.0, 0.01);
+}
+
+// A line as long as a read can be, in wide letters, wraps inside the print area instead of
+// running into the right margin.
+TEST_F(CoverLetterPrint, AWideTemplateLineWrapsInsideThePrintArea) {
+    writeTemplate({std::string(100, 'W')});
+    prov::CoverLetter letter(prov::CoverLetter::brokerOf(broker()));
+    const report::Recorder recorder = record(letter);
+    const report::Page& page = recorder.page(1);
+    int parts = 0;
+    for (const report::TextItem& t : page.texts()) {
+        if (!t.text.starts_with("W")) continue;
+        ++parts;
+        EXPECT_LE(t.x + t.width, page.setup().areaWidth + 1);
+    }
+    EXPECT_GE(parts, 2);
 }
 
 TEST_F(CoverLetterPrint, WithoutTemplateTheLetterIsAddressAndDate) {
