@@ -84,7 +84,7 @@ std::int64_t toCents(double amount) {
     return std::llround(rt::round(amount, 2) * 100);
 }
 
-bool openContractTable(dbf::DbServer& contracts, const std::string& programFolder) {
+bool openContractsForWriting(dbf::DbServer& contracts, const std::string& programFolder) {
     if (!contracts.open(os::joinPath(programFolder, "Vertrag.dbf"), true)) return false;
     static constexpr const char* kIndexes[] = {"Vertrag.ntx",  "Vertrag2.ntx", "Vertrag3.ntx",
                                                "Vertrag4.ntx", "Vertrag5.ntx", "Vertrag6.ntx",
@@ -148,7 +148,7 @@ bool ALLOCATION::VERTRAEGEAUFNEHMEN(const std::string& programFolder, const std:
     for (const char* table : {"TabSchem.dbf", "ProvSV.dbf", "TabGRel.dbf"})
         ensureCommissionTable(dataFolder, table);
     dbf::DbServer contracts, scheme, agreements, links;
-    if (!openContractTable(contracts, programFolder)) return false;
+    if (!openContractsForWriting(contracts, programFolder)) return false;
     if (!scheme.open(dataPath(dataFolder, "TabSchem.dbf"), true)) return false;
     for (const char* index : {"TabSch1.ntx", "TabSch2.ntx", "TabSch3.ntx"})
         scheme.setIndex(dataPath(dataFolder, index));

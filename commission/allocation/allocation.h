@@ -173,6 +173,6 @@ void SCHREIBEVERTRAGAENDERUNGEN(dbf::DbServer& contracts, std::uint32_t recNo,
 
 // Opens Vertrag.dbf of the program folder shared with its nine indexes, Vertrag.ntx
 // controlling, so that every index follows a write.
-bool openContractTable(dbf::DbServer& contracts, const std::string& programFolder);
+bool openContractsForWriting(dbf::DbServer& contracts, const std::string& programFolder);
 
 }  // namespace prov

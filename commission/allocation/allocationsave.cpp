@@ -100,7 +100,7 @@ bool ALLOCATION::ZUORDNUNGSPEICHERN(const std::string& programFolder, const std:
     for (const char* table : {"TabSchem.dbf", "ProvSV.dbf"})
         ensureCommissionTable(dataFolder, table);
     dbf::DbServer contracts, scheme, agreements;
-    if (!openContractTable(contracts, programFolder)) return false;
+    if (!openContractsForWriting(contracts, programFolder)) return false;
     if (!scheme.open(dataPath(dataFolder, "TabSchem.dbf"), true)) return false;
     for (const char* index : {"TabSch1.ntx", "TabSch2.ntx", "TabSch3.ntx"})
         scheme.setIndex(dataPath(dataFolder, index));

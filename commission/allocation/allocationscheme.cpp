@@ -39,10 +39,6 @@ double commissionBase(std::string_view line, double valuationSum, double netPrem
     return isValuationLine(line) ? valuationSum : netPremium;
 }
 
-std::string schemeKey(std::string_view insurer, std::string_view line, std::string_view riskKey) {
-    return upperTrim(insurer) + upperTrim(line) + upperTrim(riskKey);
-}
-
 int schemeNumber(const rt::Symbol& scheme) {
     if (scheme == ohne()) return 0;
     const std::string name = rt::alltrim(scheme.name());

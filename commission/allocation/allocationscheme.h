@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "commission/masterdata/schemerules.h"
 #include "platform/runtime/value.h"
 
 namespace dbf {
@@ -37,8 +38,6 @@ bool isValuationLine(std::string_view line);
 // premium.
 double commissionBase(std::string_view line, double valuationSum, double netPremium);
 
-// The scheme key as the scheme window stores it in Schluessel: Upper(AllTrim()) of each, joined.
-std::string schemeKey(std::string_view insurer, std::string_view line, std::string_view riskKey);
 // The number 1 to 9 of a scheme symbol; 0 for OHNE and any other scheme.
 int schemeNumber(const rt::Symbol& scheme);
 
