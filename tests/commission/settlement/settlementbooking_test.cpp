@@ -186,3 +186,31 @@ TEST_F(Booking, TheLinesOfASettlementAreCollectedInRecordOrderWithTheirSums) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Booking, LinesSettledElsewhereSinceTheComputationAreNotPaidTwice) {
+    addAgreement("V100", true, 10, 500, 0);
+    addVoucher(1, today());
+    addLines({{"V100", "Leben", 100, 1}, {"V100", "Leben", 50, 1}});
+    compute();
+    {
+        // Another workstation books the broker meanwhile.
+        dbf::DbServer other;
+        openTable(other, "TabProZ.dbf");
+        other.goTo(2);
+        other.fieldPut("Zahlung", rt::Value(true));
+        other.fieldPut("AbrechID", rt::Value(1));
+        other.commit();
+    }
+    const prov::BookingResult result = book("V100");
+    EXPECT_EQ(result.outcome, prov::BookingResult::Outcome::Stale);
+    settlements.close();
+    lines.close();
+    agreements.close();
+    EXPECT_EQ(visibleRows("TabProA.dbf"), 0);
+    EXPECT_FALSE(field("TabProZ.dbf", 1, "Zahlung").asLogic());
+    EXPECT_DOUBLE_EQ(field("ProvSV.dbf", 1, "StornoKto").asNumber(), 0);
+}
+
+}  // namespace
