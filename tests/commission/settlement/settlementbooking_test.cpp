@@ -35,6 +35,16 @@ protected:
         return prov::bookSettlement(settlements, lines, agreements, *pass.openLines, open);
     }
 
+    // A refused booking leaves every table as it was.
+    void expectNothingWritten() {
+        settlements.close();
+        lines.close();
+        agreements.close();
+        EXPECT_EQ(visibleRows("TabProA.dbf"), 0);
+        EXPECT_FALSE(field("TabProZ.dbf", 1, "Zahlung").asLogic());
+        EXPECT_DOUBLE_EQ(field("ProvSV.dbf", 1, "StornoKto").asNumber(), 0);
+    }
+
     prov::SettlementBrokers brokers;
     dbf::DbServer agreements, lines, vouchers, settlements;
     prov::SettlementPass pass;
@@ -140,12 +150,7 @@ TEST_F(Booking, ALineLockedElsewhereStopsTheBookingBeforeAnythingIsWritten) {
     const prov::BookingResult result = book("V100");
     EXPECT_EQ(result.outcome, prov::BookingResult::Outcome::Locked);
     other.close();
-    settlements.close();
-    lines.close();
-    agreements.close();
-    EXPECT_EQ(visibleRows("TabProA.dbf"), 0);
-    EXPECT_FALSE(field("TabProZ.dbf", 1, "Zahlung").asLogic());
-    EXPECT_DOUBLE_EQ(field("ProvSV.dbf", 1, "StornoKto").asNumber(), 0);
+    expectNothingWritten();
     EXPECT_EQ(pass.openSettlements->fieldGet("AbrNummer").asNumber(), 0);
 }
 
@@ -185,10 +190,6 @@ TEST_F(Booking, TheLinesOfASettlementAreCollectedInRecordOrderWithTheirSums) {
     EXPECT_DOUBLE_EQ(empty.payout, 0);
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(Booking, LinesSettledElsewhereSinceTheComputationAreNotPaidTwice) {
     addAgreement("V100", true, 10, 500, 0);
     addVoucher(1, today());
@@ -205,12 +206,7 @@ TEST_F(Booking, LinesSettledElsewhereSinceTheComputationAreNotPaidTwice) {
     }
     const prov::BookingResult result = book("V100");
     EXPECT_EQ(result.outcome, prov::BookingResult::Outcome::Stale);
-    settlements.close();
-    lines.close();
-    agreements.close();
-    EXPECT_EQ(visibleRows("TabProA.dbf"), 0);
-    EXPECT_FALSE(field("TabProZ.dbf", 1, "Zahlung").asLogic());
-    EXPECT_DOUBLE_EQ(field("ProvSV.dbf", 1, "StornoKto").asNumber(), 0);
+    expectNothingWritten();
 }
 
 }  // namespace
