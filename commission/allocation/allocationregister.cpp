@@ -1,7 +1,11 @@
 #include "commission/allocation/allocationregister.h"
 
+#include "commission/allocation/allocationwindow.h"
+
 namespace prov {
 
-void registerAllocationServices() {}
+void registerAllocationServices() {
+    registerAllocationWindow();
+}
 
 }  // namespace prov

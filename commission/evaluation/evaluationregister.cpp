@@ -1,7 +1,16 @@
 #include "commission/evaluation/evaluationregister.h"
 
+#include "commission/evaluation/evaluationwindow.h"
+#include "commission/shell/shellvariables.h"
+#include "framework/serviceregistry.h"
+
 namespace prov {
 
-void registerEvaluationServices() {}
+void registerEvaluationServices() {
+    fw::registerWindowClass("DTAPROVGESELLAUS",
+                            [](gui::Window& owner, const fw::Arguments&) -> gui::Window* {
+                                return DTAPROVGESELLAUS::create(&owner, dataFolder());
+                            });
+}
 
 }  // namespace prov

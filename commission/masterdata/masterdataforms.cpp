@@ -1,7 +1,20 @@
 #include "commission/masterdata/masterdataforms.h"
 
+#include "commission/masterdata/accountwindow.h"
+#include "commission/masterdata/contractfilter.h"
+#include "commission/masterdata/insurerlinks.h"
+#include "commission/masterdata/insurerwindow.h"
+#include "commission/masterdata/remindertexts.h"
+
 namespace prov {
 
-void addMasterDataForms(gui::FormCatalog& /*forms*/) {}
+void addMasterDataForms(gui::FormCatalog& forms) {
+    forms.push_back({"DLGVERTRAGSFILTER_VO", gui::withOwner<DLGVERTRAGSFILTER_VO>, {}});
+    forms.push_back({"DLGMAHNTEXTE_VO", gui::withOwner<DLGMAHNTEXTE_VO>, {}});
+    forms.push_back({"DTASTAMMKONTO_VO", gui::withOwner<DTASTAMMKONTO_VO>, {}});
+    forms.push_back({"DLGSTAMMKONTO_VO", gui::withOwner<DLGSTAMMKONTO_VO>, {}});
+    forms.push_back({"DTASTAMMGESELL_VO", gui::withOwner<DTASTAMMGESELL_VO>, {}});
+    forms.push_back({"DLGGESELLRELATION_VO", gui::withOwner<DLGGESELLRELATION_VO>, {}});
+}
 
 }  // namespace prov

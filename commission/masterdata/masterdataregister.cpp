@@ -1,7 +1,63 @@
 #include "commission/masterdata/masterdataregister.h"
 
+#include <functional>
+
+#include "commission/masterdata/accountwindow.h"
+#include "commission/masterdata/contractfilter.h"
+#include "commission/masterdata/insurerwindow.h"
+#include "commission/masterdata/remindertexts.h"
+#include "framework/commission/fwdataserverobject.h"
+#include "framework/serviceregistry.h"
+#include "platform/os/paths.h"
+
 namespace prov {
 
-void registerMasterDataServices() {}
+namespace {
+
+using FolderSource = std::function<std::string()>;
+
+void registerAll(const FolderSource& programFolder) {
+    fw::registerDialog("DLGVERTRAGSFILTER", [](gui::Window* owner, const fw::Arguments& args) {
+        dbf::DbServer* table = args.empty() ? nullptr : fwc::serverOf(args[0]);
+        if (table == nullptr || !table->used()) return 0;
+        return runContractFilter(owner, *table);
+    });
+    fw::registerDialog("DLGMAHNTEXTE", [](gui::Window* owner, const fw::Arguments& args) {
+        dbf::DbServer* texts = args.empty() ? nullptr : fwc::serverOf(args[0]);
+        if (texts == nullptr || !texts->used()) return 0;
+        const bool editing =
+            args.size() > 1 && args[1].isSymbol() && args[1].asSymbol() == rt::Symbol("BEARBEITEN");
+        DLGMAHNTEXTE dialog(owner, *texts,
+                            editing ? DLGMAHNTEXTE::Mode::BEARBEITEN : DLGMAHNTEXTE::Mode::NEU);
+        dialog.show();
+        return dialog.result();
+    });
+    fw::registerWindowClass("DTASTAMMKONTO",
+                            [programFolder](gui::Window& owner, const fw::Arguments&) {
+                                auto* window = new DTASTAMMKONTO(&owner, programFolder() + "Prov/");
+                                window->deleteWhenDestroyed();
+                                return static_cast<gui::Window*>(window);
+                            });
+    fw::registerWindowClass("DTASTAMMGESELL",
+                            [programFolder](gui::Window& owner, const fw::Arguments&) {
+                                auto* window = new DTASTAMMGESELL(&owner, programFolder());
+                                window->deleteWhenDestroyed();
+                                return static_cast<gui::Window*>(window);
+                            });
+}
+
+}  // namespace
+
+void registerMasterDataServices() {
+    registerAll([] {
+        std::string folder = os::currentFolder();
+        if (folder.empty() || folder.back() != '/') folder += '/';
+        return folder;
+    });
+}
+
+void registerMasterDataServices(const std::string& programFolder) {
+    registerAll([programFolder] { return programFolder; });
+}
 
 }  // namespace prov

@@ -9,7 +9,9 @@
 #include "commission/allocation/allocationregister.h"
 #include "commission/evaluation/evaluationregister.h"
 #include "commission/masterdata/masterdataregister.h"
+#include "commission/masterdata/schemeregister.h"
 #include "commission/settlement/settlementregister.h"
+#include "commission/settlement/stornoreserveregister.h"
 #include "commission/shell/loginrights.h"
 #include "commission/shell/shellapp.h"
 #include "commission/shell/shellrights.h"
@@ -43,10 +45,12 @@ int main(int argc, char** argv) {
     prov::registerTableServices();
     prov::registerLoginServices();
     prov::registerMasterDataServices();
+    prov::registerSchemeServices();
     prov::registerStatementServices();
     prov::registerEvaluationServices();
     prov::registerAllocationServices();
     prov::registerSettlementServices();
+    prov::registerStornoReserveServices();
     prov::setRightsCheck(
         [](std::string_view area, std::string_view kind) { return prov::CHECKRECHTE(area, kind); },
         [](gui::Window* owner, std::string_view action) { prov::KEINZUGRIFF(owner, action); });

@@ -23,7 +23,9 @@
 #include "commission/allocation/allocationforms.h"
 #include "commission/evaluation/evaluationforms.h"
 #include "commission/masterdata/masterdataforms.h"
+#include "commission/masterdata/schemeforms.h"
 #include "commission/settlement/settlementforms.h"
+#include "commission/settlement/stornoreserveforms.h"
 #include "commission/shell/loginforms.h"
 #include "commission/shell/shellforms.h"
 #include "commission/shell/tablesdialogs.h"
@@ -81,10 +83,12 @@ gui::FormCatalog everyForm() {
     prov::addLoginForms(forms);
     prov::addUsersForms(forms);
     prov::addMasterDataForms(forms);
+    prov::addSchemeForms(forms);
     prov::addStatementForms(forms);
     prov::addEvaluationForms(forms);
     prov::addAllocationForms(forms);
     prov::addSettlementForms(forms);
+    prov::addStornoReserveForms(forms);
     forms.push_back({"DLGUSERLOG_VO", gui::withOwner<prov::DLGUSERLOG_VO>, {}});
     forms.push_back({"DLGLOESCHEN_VO", gui::withOwner<prov::DLGLOESCHEN_VO>, {}});
     forms.push_back({"DLGLAUFZEITBALKEN_VO", gui::withOwner<prov::DLGLAUFZEITBALKEN_VO>, {}});

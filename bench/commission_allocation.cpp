@@ -1,0 +1,132 @@
+// commission_allocation [N]: the allocation of one voucher over a contract table of N contracts
+// (100,000 when not given), one line "step milliseconds" per step:
+//   build_tables       the program folder: N contracts, the commission tables, agreements for
+//                      the three brokers and a scheme row per line of the voucher's insurer
+//   load_candidates    reading the voucher's candidates from Vertrag.dbf with their proposals
+//   allocate_all       ticking every candidate across, as the grid's edits do
+//   save_new           saving: one new line per allocated contract, contracts and scheme
+//   load_allocated     reading again, now every candidate comes from its line
+//   save_again         saving again: every line updated in place
+
+#include <QCoreApplication>
+
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "bench/benchline.h"
+#include "commission/allocation/allocation.h"
+#include "commission/shell/shellvariables.h"
+#include "commission/shell/tablesscrambler.h"
+#include "framework/globalstore.h"
+#include "platform/dbf/dbserver.h"
+#include "platform/runtime/strings.h"
+#include "tests/support/commissiondata.h"
+#include "tests/support/contractdata.h"
+#include "tests/support/customerdata.h"
+
+namespace {
+
+void appendRow(const std::string& path, const std::vector<std::string>& indexes,
+               const std::vector<std::pair<std::string, rt::Value>>& fields) {
+    dbf::DbServer table;
+    if (!table.open(path, false)) std::exit(2);
+    for (const std::string& index : indexes) table.setIndex(index);
+    table.append();
+    for (const auto& [name, value] : fields) table.fieldPut(name, value);
+    table.commit();
+    table.close();
+}
+
+void openLines(dbf::DbServer& lines, const std::string& data) {
+    lines.open(data + "TabProZ.dbf", true);
+    for (const char* index : {"TabProZ1.ntx", "TabProZ2.ntx", "TabProZ3.ntx"})
+        lines.setIndex(data + index);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    long n = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 100000;
+    if (n < 1) n = 100000;
+    std::string folder =
+        (std::filesystem::temp_directory_path() / "tarvik-alloc-bench-XXXXXX").string();
+    if (::mkdtemp(folder.data()) == nullptr) return 1;
+    folder += "/";
+
+    auto start = bench::Clock::now();
+    testdata::buildCustomerData(folder, {.customers = 2000});
+    testdata::ContractDataSpec spec;
+    spec.contracts = int(n);
+    spec.customers = 2000;
+    spec.dependents = false;
+    testdata::buildContractData(folder, spec);
+    const std::string data = testdata::buildCommissionData(folder);
+    prov::setProgramFolder(folder);
+    ADDGLOBAL("USERNAME", rt::Value("BENCH"));
+    const std::string insurer = testdata::contractInsurers().front();
+    for (const char* broker : {"V100", "V101", "V102"})
+        appendRow(data + "ProvSV.dbf", {data + "ProvSV_1.ntx"},
+                  {{"Vermittler", rt::Value(std::string(broker))},
+                   {"Provision", rt::Value(true)},
+                   {"Schema", rt::Value(std::string("Schema 2"))}});
+    for (const std::string& line : testdata::contractLines())
+        appendRow(data + "TabSchem.dbf",
+                  {data + "TabSch1.ntx", data + "TabSch2.ntx", data + "TabSch3.ntx"},
+                  {{"Gesell", rt::Value(insurer)},
+                   {"Verssparte", rt::Value(line)},
+                   {"AGProvP", rt::Value(2.5)},
+                   {"VProvP2", rt::Value(1.25)},
+                   {"Schluessel", rt::Value(rt::upper(insurer) + rt::upper(line))}});
+    dbf::DbServer vouchers;
+    vouchers.open(data + "ProvGB.dbf", true);
+    for (int i = 1; i <= 6; ++i) vouchers.setIndex(data + "ProvGB_" + std::to_string(i) + ".NTX");
+    vouchers.append();
+    vouchers.fieldPut("BelegID", rt::Value(1));
+    prov::scrambledFieldPut(vouchers, "Gesell", insurer);
+    vouchers.fieldPut("ProvSumme", rt::Value(0.0));
+    vouchers.commit();
+    const std::uint32_t voucherRec = vouchers.recNo();
+    bench::line("build_tables", bench::since(start));
+
+    prov::ALLOCATION allocation(1, voucherRec, insurer, 0.0);
+    allocation.VERMITTLERLADEN(data);
+    dbf::DbServer lines;
+    openLines(lines, data);
+    start = bench::Clock::now();
+    allocation.VERTRAEGEAUFNEHMEN(folder, data, lines);
+    bench::line("load_candidates", bench::since(start));
+
+    start = bench::Clock::now();
+    grid::ArrayServer& open = *allocation.OSRVOFFEN();
+    while (open.goTop() && !open.eof()) {
+        open.fieldPut("ZuOrdErl", rt::Value(true));
+        if (allocation.takeOver(open, "ZuOrdErl", rt::Value(true)) != prov::EditOutcome::Moved)
+            break;
+    }
+    bench::line("allocate_all", bench::since(start));
+
+    start = bench::Clock::now();
+    allocation.ZUORDNUNGSPEICHERN(folder, data, vouchers, lines, 0.0);
+    bench::line("save_new", bench::since(start));
+
+    start = bench::Clock::now();
+    allocation.VERTRAEGEAUFNEHMEN(folder, data, lines);
+    bench::line("load_allocated", bench::since(start));
+
+    start = bench::Clock::now();
+    allocation.ZUORDNUNGSPEICHERN(folder, data, vouchers, lines, 0.0);
+    bench::line("save_again", bench::since(start));
+
+    std::fprintf(stderr, "%lld contracts allocated\n",
+                 static_cast<long long>(allocation.allocatedTotals().count));
+    lines.close();
+    vouchers.close();
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+    return 0;
+}

@@ -1,0 +1,385 @@
+#include "commission/allocation/allocation.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "commission/allocation/allocationscheme.h"
+#include "commission/shell/tablescreators.h"
+#include "platform/dbf/dbserver.h"
+#include "platform/os/paths.h"
+#include "platform/runtime/number.h"
+#include "platform/runtime/strings.h"
+
+namespace prov {
+
+namespace {
+
+// Column positions of the row record (1-based, as the array server counts them).
+enum Column : int {
+    kAbrechID = 1,
+    kVRecord,
+    kBelegID,
+    kZuOrdErl,
+    kAdressnr,
+    kNname,
+    kV_Nr,
+    kVerssparte,
+    kGesell,
+    kVersNr,
+    kBeginn,
+    kEnde,
+    kZahlweise,
+    kNetto,
+    kJahrNetto,
+    kBeitrag,
+    kVertrag,
+    kRisikonr,
+    kRisikobez,
+    kVermittler,
+    kWaehrung,
+    kProvStatus,
+    kBewSumme,
+    kStoReserve,
+    kAGProvP,
+    kAGProvW,
+    kVProvP,
+    kVProvW,
+};
+
+// The fields a row takes over from a contract or a line under the same name (5 .. 24).
+constexpr int kFirstCopied = kAdressnr;
+constexpr int kLastCopied = kStoReserve;
+
+std::string trimmedText(const rt::Value& value) {
+    return value.isString() ? rt::alltrim(value.asString()) : std::string();
+}
+
+double number(const rt::Value& value) {
+    return value.isNumber() ? value.asNumber() : 0.0;
+}
+
+bool contains(const std::vector<std::string>& list, const std::string& text) {
+    return std::find(list.begin(), list.end(), text) != list.end();
+}
+
+}  // namespace
+
+const std::vector<grid::ArrayField>& AFELDER() {
+    static const std::vector<grid::ArrayField> fields = {
+        {"AbrechID", 'N', 7, 0},    {"VRecord", 'N', 7, 0},     {"BelegID", 'N', 7, 0},
+        {"ZuOrdErl", 'L', 1, 0},    {"Adressnr", 'C', 6, 0},    {"Nname", 'C', 15, 0},
+        {"V_Nr", 'N', 6, 0},        {"Verssparte", 'C', 21, 0}, {"Gesell", 'C', 15, 0},
+        {"VersNr", 'C', 25, 0},     {"Beginn", 'D', 8, 0},      {"Ende", 'D', 8, 0},
+        {"Zahlweise", 'C', 14, 0},  {"Netto", 'N', 9, 2},       {"JahrNetto", 'N', 13, 2},
+        {"Beitrag", 'N', 13, 2},    {"Vertrag", 'C', 18, 0},    {"Risikonr", 'C', 5, 0},
+        {"Risikobez", 'C', 45, 0},  {"Vermittler", 'C', 15, 0}, {"Waehrung", 'C', 3, 0},
+        {"ProvStatus", 'C', 20, 0}, {"BewSumme", 'N', 10, 2},   {"StoReserve", 'N', 10, 2},
+        {"AGProvP", 'N', 9, 3},     {"AGProvW", 'N', 12, 2},    {"VProvP", 'N', 9, 3},
+        {"VProvW", 'N', 12, 2},
+    };
+    return fields;
+}
+
+std::int64_t toCents(double amount) {
+    return std::llround(rt::round(amount, 2) * 100);
+}
+
+bool openContractTable(dbf::DbServer& contracts, const std::string& programFolder) {
+    if (!contracts.open(os::joinPath(programFolder, "Vertrag.dbf"), true)) return false;
+    static constexpr const char* kIndexes[] = {"Vertrag.ntx",  "Vertrag2.ntx", "Vertrag3.ntx",
+                                               "Vertrag4.ntx", "Vertrag5.ntx", "Vertrag6.ntx",
+                                               "Vertrag7.ntx", "Vertrag8.ntx", "Vertrag9.ntx"};
+    for (const char* index : kIndexes)
+        if (!contracts.setIndex(os::joinPath(programFolder, index))) return false;
+    contracts.setOrder(1);
+    return true;
+}
+
+ALLOCATION::ALLOCATION(std::uint32_t belegId, std::uint32_t voucherRecNo, std::string insurer,
+                       double payout)
+    : belegId_(belegId),
+      voucherRecNo_(voucherRecNo),
+      insurer_(std::move(insurer)),
+      payout_(payout) {}
+
+ALLOCATION::~ALLOCATION() = default;
+
+double ALLOCATION::payoutOf(dbf::DbServer& voucher) {
+    const double sum = number(voucher.fieldGet("ProvSumme"));
+    return sum != 0 ? sum : number(voucher.fieldGet("ProvBetrag"));
+}
+
+void ALLOCATION::VERMITTLERLADEN(const std::string& dataFolder) {
+    brokers_.clear();
+    ensureCommissionTable(dataFolder, "ProvSV.dbf");
+    dbf::DbServer agreements;
+    if (!agreements.open(dataPath(dataFolder, "ProvSV.dbf"), true)) return;
+    agreements.setIndex(dataPath(dataFolder, "ProvSV_1.ntx"));
+    for (agreements.goTop(); !agreements.eof(); agreements.skip()) {
+        if (agreements.fieldGet("Provision").asLogic())
+            brokers_.push_back(rt::upper(trimmedText(agreements.fieldGet("Vermittler"))));
+    }
+    agreements.close();
+}
+
+std::vector<std::string> ALLOCATION::activeStates(dbf::DbServer& filterTable) {
+    std::vector<std::string> states;
+    const std::uint32_t position = filterTable.recNo();
+    filterTable.suspendNotification();
+    for (filterTable.goTop(); !filterTable.eof(); filterTable.skip()) {
+        if (filterTable.fieldGet("Aktiv").asLogic())
+            states.push_back(trimmedText(filterTable.fieldGet("Status")));
+    }
+    filterTable.goTo(position);
+    filterTable.resetNotification();
+    return states;
+}
+
+bool ALLOCATION::VERTRAEGEAUFNEHMEN(const std::string& programFolder, const std::string& dataFolder,
+                                    dbf::DbServer& lines, const AllocationProgress& progress) {
+    openTotals_ = {};
+    allocatedTotals_ = {};
+    openAmounts_.clear();
+    allocatedAmounts_.clear();
+    loaded_.clear();
+    open_ = std::make_unique<grid::ArrayServer>(AFELDER());
+    allocated_ = std::make_unique<grid::ArrayServer>(AFELDER());
+
+    for (const char* table : {"TabSchem.dbf", "ProvSV.dbf", "TabGRel.dbf"})
+        ensureCommissionTable(dataFolder, table);
+    dbf::DbServer contracts, scheme, agreements, links;
+    if (!openContractTable(contracts, programFolder)) return false;
+    if (!scheme.open(dataPath(dataFolder, "TabSchem.dbf"), true)) return false;
+    for (const char* index : {"TabSch1.ntx", "TabSch2.ntx", "TabSch3.ntx"})
+        scheme.setIndex(dataPath(dataFolder, index));
+    scheme.setOrder(1);
+    if (!agreements.open(dataPath(dataFolder, "ProvSV.dbf"), true)) return false;
+    agreements.setIndex(dataPath(dataFolder, "ProvSV_1.ntx"));
+    if (!links.open(dataPath(dataFolder, "TabGRel.dbf"), true)) return false;
+    links.setIndex(dataPath(dataFolder, "TabGRel1.ntx"));
+
+    // The insurers whose contracts this voucher takes: its own, and those it links to.
+    std::vector<std::string> insurers{insurer_};
+    if (!insurer_.empty() && links.seek(rt::Value(insurer_))) {
+        for (; !links.eof() && trimmedText(links.fieldGet("Gesell")) == insurer_; links.skip())
+            insurers.push_back(trimmedText(links.fieldGet("Gesell2")));
+    }
+    links.close();
+
+    // The voucher's lines, read once: the first line of each contract number.
+    std::vector<std::vector<rt::Value>> voucherLines;
+    std::unordered_map<std::int64_t, std::size_t> lineOfContract;
+    lines.setOrder("TabProZ2");
+    if (lines.seek(rt::Value(double(belegId_)))) {
+        for (; !lines.eof() && std::llround(number(lines.fieldGet("BelegID"))) == belegId_;
+             lines.skip()) {
+            std::vector<rt::Value> row(AFELDER().size());
+            for (std::size_t c = 0; c < AFELDER().size(); ++c) {
+                const grid::ArrayField& field = AFELDER()[c];
+                if (lines.fieldPos(field.name) > 0) row[c] = lines.fieldGet(field.name);
+            }
+            row[kBelegID - 1] = rt::Value(double(belegId_));
+            row[kZuOrdErl - 1] = rt::Value(true);
+            lineOfContract.emplace(std::llround(number(row[kV_Nr - 1])), voucherLines.size());
+            voucherLines.push_back(std::move(row));
+        }
+    }
+
+    std::vector<int> contractPos(AFELDER().size(), 0);
+    for (int c = kFirstCopied; c <= kLastCopied; ++c)
+        contractPos[c - 1] = contracts.fieldPos(AFELDER()[c - 1].name);
+    const int gesellPos = contracts.fieldPos("Gesell");
+    const int brokerPos = contracts.fieldPos("Vermittler");
+    const int statePos = contracts.fieldPos("Vertrag");
+
+    std::vector<std::vector<rt::Value>> openRows;
+    std::vector<std::vector<rt::Value>> allocatedRows;
+    const std::uint32_t total = contracts.lastRec();
+    std::uint32_t position = 0;
+    for (contracts.goTop(); !contracts.eof(); contracts.skip()) {
+        if (progress) progress(++position, total);
+        if (!contains(insurers, trimmedText(contracts.fieldGet(gesellPos)))) continue;
+        if (!contains(brokers_, rt::upper(trimmedText(contracts.fieldGet(brokerPos))))) continue;
+        if (!states_.empty() && !contains(states_, trimmedText(contracts.fieldGet(statePos))))
+            continue;
+        std::vector<rt::Value> row(AFELDER().size());
+        for (int c = kFirstCopied; c <= kLastCopied; ++c)
+            if (contractPos[c - 1] > 0) row[c - 1] = contracts.fieldGet(contractPos[c - 1]);
+        const auto line = lineOfContract.find(std::llround(number(row[kV_Nr - 1])));
+        if (line != lineOfContract.end()) {
+            allocatedRows.push_back(voucherLines[line->second]);
+            continue;
+        }
+        const rt::Symbol brokerScheme =
+            ERMITTELNSCHEMAVERMITTLER(agreements, row[kVermittler - 1].asString());
+        const Provision proposal = ERMITTELNPROVISION(
+            scheme, brokerScheme, row[kGesell - 1].asString(), row[kVerssparte - 1].asString(),
+            row[kRisikonr - 1].asString(), number(row[kBewSumme - 1]), number(row[kNetto - 1]));
+        row[kAbrechID - 1] = rt::Value(0);
+        row[kVRecord - 1] = rt::Value(double(contracts.recNo()));
+        row[kBelegID - 1] = rt::Value(0);
+        row[kZuOrdErl - 1] = rt::Value(false);
+        row[kAGProvP - 1] = rt::Value(proposal.AGProvP);
+        row[kAGProvW - 1] = rt::Value(proposal.AGProvW);
+        row[kVProvP - 1] = rt::Value(proposal.VProvP);
+        row[kVProvW - 1] = rt::Value(proposal.VProvW);
+        openRows.push_back(std::move(row));
+    }
+    contracts.close();
+    agreements.close();
+    scheme.close();
+
+    open_ = std::make_unique<grid::ArrayServer>(AFELDER(), std::move(openRows));
+    allocated_ = std::make_unique<grid::ArrayServer>(AFELDER(), std::move(allocatedRows));
+    for (grid::ArrayServer* table : {open_.get(), allocated_.get()}) {
+        for (table->goTop(); !table->eof(); table->skip()) {
+            count(*table, amountsOfRow(*table));
+            ContractValues values;
+            values.netto = number(table->fieldGet(kNetto));
+            values.zahlweise = table->fieldGet(kZahlweise).asString();
+            values.bewSumme = number(table->fieldGet(kBewSumme));
+            values.vertrag = table->fieldGet(kVertrag).asString();
+            loaded_[std::uint32_t(number(table->fieldGet(kVRecord)))] = std::move(values);
+        }
+        table->goTop();
+    }
+    return true;
+}
+
+// --- counts and sums ---------------------------------------------------------------------------
+
+AllocationTotals& ALLOCATION::totalsOf(const grid::ArrayServer& table) {
+    return isOpenTable(table) ? openTotals_ : allocatedTotals_;
+}
+
+std::unordered_map<std::uint32_t, ALLOCATION::RowAmounts>& ALLOCATION::amountsOf(
+    const grid::ArrayServer& table) {
+    return isOpenTable(table) ? openAmounts_ : allocatedAmounts_;
+}
+
+ALLOCATION::RowAmounts ALLOCATION::amountsOfRow(const grid::ArrayServer& table) {
+    return {toCents(number(table.fieldGet(kNetto))), toCents(number(table.fieldGet(kBewSumme))),
+            toCents(number(table.fieldGet(kAGProvW))), toCents(number(table.fieldGet(kVProvW)))};
+}
+
+void ALLOCATION::count(grid::ArrayServer& table, const RowAmounts& amounts) {
+    AllocationTotals& totals = totalsOf(table);
+    ++totals.count;
+    totals.netto += amounts.netto;
+    totals.bewSumme += amounts.bewSumme;
+    totals.agProvW += amounts.agProvW;
+    totals.vProvW += amounts.vProvW;
+    amountsOf(table)[table.recNo()] = amounts;
+}
+
+void ALLOCATION::uncount(grid::ArrayServer& table) {
+    auto& amounts = amountsOf(table);
+    const auto it = amounts.find(table.recNo());
+    if (it == amounts.end()) return;
+    AllocationTotals& totals = totalsOf(table);
+    --totals.count;
+    totals.netto -= it->second.netto;
+    totals.bewSumme -= it->second.bewSumme;
+    totals.agProvW -= it->second.agProvW;
+    totals.vProvW -= it->second.vProvW;
+    amounts.erase(it);
+}
+
+void ALLOCATION::recount(grid::ArrayServer& table) {
+    uncount(table);
+    count(table, amountsOfRow(table));
+}
+
+void ALLOCATION::move(grid::ArrayServer& from, grid::ArrayServer& to) {
+    uncount(from);
+    VERSCHIEBEDS(from, to);
+    count(to, amountsOfRow(to));
+}
+
+void VERSCHIEBEDS(grid::ArrayServer& source, grid::ArrayServer& target) {
+    std::vector<rt::Value> values;
+    values.reserve(std::size_t(source.fCount()));
+    for (int c = 1; c <= source.fCount(); ++c) values.push_back(source.fieldGet(c));
+    target.append();
+    for (int c = 1; c <= target.fCount() && c <= int(values.size()); ++c)
+        target.fieldPut(c, values[std::size_t(c - 1)]);
+    source.deleteRecord();
+}
+
+// --- edits -------------------------------------------------------------------------------------
+
+EditOutcome ALLOCATION::tick(grid::ArrayServer& table, bool value) {
+    if (isOpenTable(table) && value) {
+        const std::int64_t row = toCents(number(table.fieldGet(kAGProvW)));
+        if (payout_ > 0 && allocatedTotals_.agProvW + row > toCents(payout_)) {
+            table.fieldPut(kZuOrdErl, rt::Value(false));
+            return EditOutcome::RefusedLimit;
+        }
+        move(table, *allocated_);
+        return EditOutcome::Moved;
+    }
+    if (!isOpenTable(table) && !value) {
+        const std::int64_t settlement = std::llround(number(table.fieldGet(kAbrechID)));
+        if (settlement > 0) {
+            table.fieldPut(kZuOrdErl, rt::Value(true));
+            refusedSettlement_ = settlement;
+            return EditOutcome::RefusedBooked;
+        }
+        move(table, *open_);
+        return EditOutcome::Moved;
+    }
+    return EditOutcome::Nothing;
+}
+
+EditOutcome ALLOCATION::takeOver(grid::ArrayServer& table, std::string_view field,
+                                 const rt::Value& value) {
+    if (busy_ || !open_ || (&table != open_.get() && &table != allocated_.get()))
+        return EditOutcome::Nothing;
+    busy_ = true;
+    struct Release {
+        bool& flag;
+        ~Release() { flag = false; }
+    } release{busy_};
+
+    const std::string name = rt::upper(field);
+    if (name == "ZUORDERL") return tick(table, value.isLogic() && value.asLogic());
+    // Values and commissions are edited in the open grid only.
+    if (!isOpenTable(table) || table.eof()) return EditOutcome::Nothing;
+
+    const std::string line = table.fieldGet(kVerssparte).asString();
+    const double v = number(value);
+    const auto amount = [&](int percentColumn) {
+        return HOLESCHEMAWERT(line, number(table.fieldGet(percentColumn)),
+                              number(table.fieldGet(kBewSumme)), number(table.fieldGet(kNetto)));
+    };
+    const auto percentage = [&](double typed) {
+        const double base =
+            commissionBase(line, number(table.fieldGet(kBewSumme)), number(table.fieldGet(kNetto)));
+        return base == 0 ? 0.0 : rt::round(typed * 100 / base, 3);
+    };
+    if (name == "AGPROVP" || name == "VPROVP") {
+        const int percent = name == "AGPROVP" ? kAGProvP : kVProvP;
+        table.fieldPut(percent, rt::Value(rt::round(v, 3)));
+        table.fieldPut(percent + 1, rt::Value(amount(percent)));
+    } else if (name == "AGPROVW" || name == "VPROVW") {
+        const int amountColumn = name == "AGPROVW" ? kAGProvW : kVProvW;
+        table.fieldPut(amountColumn, rt::Value(rt::round(v, 2)));
+        table.fieldPut(amountColumn - 1, rt::Value(percentage(rt::round(v, 2))));
+    } else if (name == "NETTO" || name == "BEWSUMME") {
+        table.fieldPut(name == "NETTO" ? kNetto : kBewSumme, rt::Value(rt::round(v, 2)));
+        table.fieldPut(kAGProvW, rt::Value(amount(kAGProvP)));
+        table.fieldPut(kVProvW, rt::Value(amount(kVProvP)));
+    } else if (name != "VERTRAG" && name != "ZAHLWEISE") {
+        return EditOutcome::Nothing;
+    }
+    recount(table);
+    return EditOutcome::Changed;
+}
+
+bool ALLOCATION::complete(double remainder, double tolerance) {
+    const std::int64_t rest = toCents(remainder);
+    const std::int64_t window = toCents(tolerance);
+    return rest == 0 || (rest >= 1 - window && rest <= 1 + window);
+}
+
+}  // namespace prov

@@ -1,0 +1,21 @@
+#pragma once
+// The cell editor of the allocation grid's columns with a fixed choice (payment frequency,
+// contract state): a drop-down list of the column's values in place of the grid's text edit.
+// The chosen text goes into the cell as a typed text would, so the grid writes it into the row
+// and the window's edit rules follow.
+
+#include <string>
+#include <vector>
+
+namespace grid {
+class Browser;
+}
+
+namespace prov {
+
+// Gives the shown column of the field (any case) the list editor with these values; nothing
+// when the grid has no such column.
+void setListEditor(grid::Browser& browser, const std::string& field,
+                   const std::vector<std::string>& values);
+
+}  // namespace prov

@@ -1,0 +1,99 @@
+#include "commission/allocation/allocationscheme.h"
+
+#include <array>
+
+#include "platform/dbf/dbserver.h"
+#include "platform/runtime/number.h"
+#include "platform/runtime/strings.h"
+
+namespace prov {
+
+namespace {
+
+// The lines of business whose commission is paid on the valuation sum.
+constexpr std::array<std::string_view, 9> kValuationLines = {
+    "Kranken-PKV",  "Kranken-GKV",           "Leben",
+    "Rente-privat", "Spezialversicherungen", "Bausparen",
+    "Fonds",        "Berufsunfähigkeit",     "Fremd = keine Vers.",
+};
+
+const rt::Symbol& ohne() {
+    static const rt::Symbol symbol("OHNE");
+    return symbol;
+}
+
+std::string upperTrim(std::string_view text) {
+    return rt::upper(rt::alltrim(text));
+}
+
+}  // namespace
+
+bool isValuationLine(std::string_view line) {
+    const std::string trimmed = rt::alltrim(line);
+    for (std::string_view valuation : kValuationLines)
+        if (trimmed == valuation) return true;
+    return false;
+}
+
+double commissionBase(std::string_view line, double valuationSum, double netPremium) {
+    return isValuationLine(line) ? valuationSum : netPremium;
+}
+
+std::string schemeKey(std::string_view insurer, std::string_view line, std::string_view riskKey) {
+    return upperTrim(insurer) + upperTrim(line) + upperTrim(riskKey);
+}
+
+int schemeNumber(const rt::Symbol& scheme) {
+    if (scheme == ohne()) return 0;
+    const std::string name = rt::alltrim(scheme.name());
+    if (name.empty()) return 0;
+    const char last = name.back();
+    return last >= '1' && last <= '9' ? last - '0' : 0;
+}
+
+rt::Symbol ERMITTELNSCHEMAVERMITTLER(dbf::DbServer& agreements, std::string_view broker) {
+    // The seek finds a longer number that begins with the broker's ("V10" finds "V100" when
+    // there is no "V10"): only the broker's own row counts.
+    const std::string wanted = upperTrim(broker);
+    agreements.goTop();
+    if (!agreements.seek(rt::Value(wanted))) return ohne();
+    if (upperTrim(agreements.fieldGet("Vermittler").asString()) != wanted) return ohne();
+    const std::string scheme = rt::alltrim(agreements.fieldGet("Schema").asString());
+    return scheme.empty() ? ohne() : rt::Symbol(scheme);
+}
+
+double HOLESCHEMAPROZENT(dbf::DbServer& scheme, const rt::Symbol& brokerScheme) {
+    const int number = schemeNumber(brokerScheme);
+    if (number == 0) return 0;
+    return scheme.fieldGet("VProvP" + std::to_string(number)).asNumber();
+}
+
+double HOLESCHEMAWERT(std::string_view line, double percentage, double valuationSum,
+                      double netPremium) {
+    const double base = commissionBase(line, valuationSum, netPremium);
+    if (base == 0) return 0;
+    return rt::round(base / 100 * percentage, 2);
+}
+
+Provision ERMITTELNPROVISION(dbf::DbServer& scheme, const rt::Symbol& brokerScheme,
+                             std::string_view insurer, std::string_view line,
+                             std::string_view riskKey, double valuationSum, double netPremium) {
+    scheme.setOrder("TabSch3");
+    scheme.goTop();
+    if (!scheme.seek(rt::Value(schemeKey(insurer, line, riskKey)))) return {};
+    Provision result;
+    result.AGProvP = scheme.fieldGet("AGProvP").asNumber();
+    result.VProvP = HOLESCHEMAPROZENT(scheme, brokerScheme);
+    result.AGProvW = HOLESCHEMAWERT(line, result.AGProvP, valuationSum, netPremium);
+    result.VProvW = HOLESCHEMAWERT(line, result.VProvP, valuationSum, netPremium);
+    return result;
+}
+
+void SCHREIBESCHEMAVPROZENT(dbf::DbServer& scheme, const rt::Symbol& brokerScheme,
+                            double percentage) {
+    const int number = schemeNumber(brokerScheme);
+    if (number == 0) return;
+    scheme.fieldPut("VProvP" + std::to_string(number), rt::Value(percentage));
+}
+
+}  // namespace prov

@@ -1,0 +1,71 @@
+#pragma once
+// The commission proposal of one contract: the broker's scheme from his agreement (ProvSV.dbf),
+// the agency and broker percentages from the commission scheme (TabSchem.dbf) and the amounts
+// they give on the contract's commission base.
+//
+// The commission base is the valuation sum (BewSumme) for the nine lines whose commission is
+// paid on it (life, health, savings ...), the net premium (Netto) for every other line. The
+// payment frequency and the yearly premium play no part.
+//
+// A broker's scheme is a symbol: "Schema 3" becomes SCHEMA 3, an empty scheme or a broker
+// without agreement OHNE. The scheme's number is its last character when that is a digit 1 to
+// 9; it selects the scheme row's column VProvP1 ... VProvP9. Any other scheme has no broker
+// percentage.
+
+#include <string>
+#include <string_view>
+
+#include "platform/runtime/value.h"
+
+namespace dbf {
+class DbServer;
+}
+
+namespace prov {
+
+// The four commission values of a contract.
+struct Provision {
+    double AGProvP = 0;  // agency percentage (three decimals)
+    double AGProvW = 0;  // agency amount (two decimals)
+    double VProvP = 0;   // broker percentage
+    double VProvW = 0;   // broker amount
+};
+
+// Whether the commission of the line (trimmed, compared exactly) is paid on the valuation sum.
+bool isValuationLine(std::string_view line);
+// The commission base of a contract: the valuation sum for a valuation line, else the net
+// premium.
+double commissionBase(std::string_view line, double valuationSum, double netPremium);
+
+// The scheme key as the scheme window stores it in Schluessel: Upper(AllTrim()) of each, joined.
+std::string schemeKey(std::string_view insurer, std::string_view line, std::string_view riskKey);
+// The number 1 to 9 of a scheme symbol; 0 for OHNE and any other scheme.
+int schemeNumber(const rt::Symbol& scheme);
+
+// The broker's scheme from the agreements (ProvSV.dbf in the order of ProvSV_1.ntx, key
+// Upper(Vermittler)); OHNE when the broker has no row or an empty Schema.
+rt::Symbol ERMITTELNSCHEMAVERMITTLER(dbf::DbServer& agreements, std::string_view broker);
+
+// The proposal for one contract: the scheme row of insurer, line and risk key (found through
+// TabSch3.ntx, which the function makes the controlling order; the record pointer moves) gives
+// the agency percentage and the scheme's broker percentage, and the amounts follow on the
+// contract's base. All four are 0 without a scheme row.
+Provision ERMITTELNPROVISION(dbf::DbServer& scheme, const rt::Symbol& brokerScheme,
+                             std::string_view insurer, std::string_view line,
+                             std::string_view riskKey, double valuationSum, double netPremium);
+
+// The broker percentage of the scheme table's current row for the scheme (0 for OHNE and for
+// a scheme without number).
+double HOLESCHEMAPROZENT(dbf::DbServer& scheme, const rt::Symbol& brokerScheme);
+
+// The commission amount of a percentage on the contract's base, rounded half away from zero to
+// two decimals.
+double HOLESCHEMAWERT(std::string_view line, double percentage, double valuationSum,
+                      double netPremium);
+
+// Puts the percentage into VProvPn of the scheme table's current row, n the scheme's number;
+// nothing for a scheme without number.
+void SCHREIBESCHEMAVPROZENT(dbf::DbServer& scheme, const rt::Symbol& brokerScheme,
+                            double percentage);
+
+}  // namespace prov

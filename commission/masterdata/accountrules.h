@@ -1,0 +1,47 @@
+#pragma once
+// The firm's bank accounts in ProvKto.dbf: numbering, saving and the main-account rule, as plain
+// functions over the open account table (shared, ProvKto1.NTX = Konto and ProvKto2.NTX =
+// Upper(Bezeich) attached, order 2 current).
+//
+// Accounts are numbered from 1: a new one gets the highest visible Konto plus 1, so the number
+// of a deleted last account is given out again. At most one account is the main account: saving
+// an account ticked as main account clears the mark of every other one.
+
+#include <cstdint>
+#include <string>
+
+namespace dbf {
+class DbServer;
+}
+
+namespace prov {
+
+// Konto holds three digits.
+inline constexpr int kHighestAccount = 999;
+
+struct KONTODATEN {
+    std::string bezeich;
+    std::string institut;
+    std::string ort;
+    std::string blz;
+    std::string kontonr;
+    bool hauptkonto = false;
+};
+
+// The fields of the current account (texts without trailing blanks).
+KONTODATEN KONTOEINLESEN(dbf::DbServer& accounts);
+
+// The number a new account gets: the highest visible Konto + 1, 1 for an empty table. The
+// table's order is put back.
+int nextAccountNumber(dbf::DbServer& accounts);
+
+// Writes the account: a new one (isNew) is appended with the next number and stamped "NEU";
+// otherwise the current row is written and stamped "AEND". Texts are stored without trailing
+// blanks. A ticked main account clears the mark of the others. Returns the record number of the
+// saved account (the table stands on it), 0 when the write failed.
+std::uint32_t KONTOSPEICHERN(dbf::DbServer& accounts, const KONTODATEN& data, bool isNew);
+
+// Clears HauptKonto of every account but `keep`; the table returns to `keep`.
+void HAUPTKONTOSETZEN(dbf::DbServer& accounts, std::uint32_t keep);
+
+}  // namespace prov

@@ -1,0 +1,61 @@
+#include "commission/masterdata/gridsetup.h"
+
+#include "commission/shell/gridlook.h"
+#include "framework/gridbrush.h"
+#include "platform/dbf/dbserver.h"
+#include "platform/grid/arrayserver.h"
+#include "platform/grid/browser.h"
+#include "platform/grid/colorcondition.h"
+
+namespace prov {
+
+namespace {
+
+void finish(grid::Browser& browser) {
+    browser.Recalculate();
+    browser.GoTop();
+    browser.ResetNotification();
+    browser.Refresh();
+}
+
+}  // namespace
+
+void openGridColumn(grid::Browser& browser, std::unique_ptr<grid::Column> column,
+                    const GridColumn& spec, grid::ColumnAlignment heading) {
+    column->Caption(spec.caption);
+    column->Width(spec.width);
+    column->Alignment(spec.alignment);
+    column->Editable(spec.editable);
+    column->CaptionView({headlineColour(), std::nullopt, heading});
+    browser.OpenColumn(browser.AddColumn(std::move(column)));
+}
+
+void openGridColumn(grid::Browser& browser, const GridColumn& spec, grid::ColumnAlignment heading) {
+    openGridColumn(browser, std::make_unique<grid::Column>(spec.field), spec, heading);
+}
+
+void finishGrid(grid::Browser& browser, dbf::DbServer* server) {
+    browser.ColorCondition().Add(
+        grid::ColorCondition("Server:OrderKeyNo%2==0", server, std::nullopt, fw::gridBrush()));
+    finish(browser);
+}
+
+void finishGrid(grid::Browser& browser, grid::ArrayServer* server) {
+    browser.ColorCondition().Add(
+        grid::ColorCondition("Server:OrderKeyNo%2==0", server, std::nullopt, fw::gridBrush()));
+    finish(browser);
+}
+
+void setCurrentRow(grid::ArrayServer& rows, std::string_view field, const rt::Value& value) {
+    if (!rows.eof()) rows.fieldPut(field, value);
+}
+
+void setEveryRow(grid::ArrayServer& rows, std::string_view field, const rt::Value& value) {
+    const std::uint32_t current = rows.recNo();
+    rows.suspendNotification();
+    for (rows.goTop(); !rows.eof(); rows.skip(1)) rows.fieldPut(field, value);
+    rows.goTo(current);
+    rows.resetNotification();
+}
+
+}  // namespace prov

@@ -1,0 +1,25 @@
+#pragma once
+// The insurer agreements table ProvSG.dbf brought up to date with the main program's insurer
+// lists, before the agreements window shows it.
+//
+// The shipped list Gesell.DBF (one row per insurer and line of insurance) is copied into the
+// working copy GTemp.DBF of the data folder, the firm's own insurers GesellEi.DBF are appended,
+// and the copy is read in the order "Upper(Gesell)". Names count as one insurer when they are
+// equal after trimming and upper-casing; the first written form in that order is taken. Every
+// insurer not yet in ProvSG.dbf gets a row, unmarked. Rows are never removed, so an insurer that
+// left the main program's lists keeps its row and mark. Finally each row's link flag Verknuepf
+// is set from TabGRel.dbf: true when a link row has exactly this stored name as its Gesell.
+//
+// Without Gesell.DBF the older working copy is used again; without any working copy only the
+// firm's own insurers are taken.
+
+#include <string>
+
+namespace prov {
+
+// programFolder: where Gesell.DBF and GesellEi.DBF lie; dataFolder: its "Prov/". Missing
+// ProvSG.dbf and TabGRel.dbf are created. False when ProvSG.dbf or TabGRel.dbf cannot be
+// opened.
+bool GESELLEINLESEN(const std::string& programFolder, const std::string& dataFolder);
+
+}  // namespace prov

@@ -1,0 +1,33 @@
+#include "commission/masterdata/schemeregister.h"
+
+#include "commission/masterdata/brokerwindow.h"
+#include "commission/masterdata/schemewindow.h"
+#include "commission/shell/shellvariables.h"
+#include "framework/serviceregistry.h"
+#include "platform/os/paths.h"
+
+namespace prov {
+
+void registerSchemeServices() {
+    registerSchemeServices([] {
+        const std::string& folder = programFolder();
+        return folder.empty() ? os::currentFolder() : folder;
+    });
+}
+
+void registerSchemeServices(std::function<std::string()> programFolder) {
+    fw::registerWindowClass("DTASTAMMVERMITTLER",
+                            [programFolder](gui::Window& owner, const fw::Arguments&) {
+                                auto* window = new DTASTAMMVERMITTLER(&owner, programFolder());
+                                window->deleteWhenDestroyed();
+                                return static_cast<gui::Window*>(window);
+                            });
+    fw::registerWindowClass("DTAPROVSCHEMA",
+                            [programFolder](gui::Window& owner, const fw::Arguments&) {
+                                auto* window = new DTAPROVSCHEMA(&owner, programFolder());
+                                window->deleteWhenDestroyed();
+                                return static_cast<gui::Window*>(window);
+                            });
+}
+
+}  // namespace prov

@@ -1,0 +1,211 @@
+#include "commission/masterdata/schemerules.h"
+
+#include <algorithm>
+#include <set>
+
+#include "commission/masterdata/schemetablewrite.h"
+#include "commission/shell/tablescommon.h"
+#include "commission/shell/tablescreators.h"
+#include "platform/dbf/dbserver.h"
+#include "platform/os/files.h"
+#include "platform/os/paths.h"
+#include "platform/runtime/strings.h"
+
+namespace prov {
+
+namespace {
+
+constexpr const char* kPercentFields[] = {"AGProvP", "VProvP1", "VProvP2", "VProvP3", "VProvP4",
+                                          "VProvP5", "VProvP6", "VProvP7", "VProvP8", "VProvP9"};
+
+std::string text(const rt::Value& value) {
+    return value.isString() ? value.asString() : std::string();
+}
+
+std::string trimmed(const rt::Value& value) {
+    return rt::alltrim(text(value));
+}
+
+// Whether some key of the set begins with the key: the runtime's `=` over the key's length.
+bool keyPresent(const std::set<std::string>& keys, const std::string& key) {
+    const auto it = keys.lower_bound(key);
+    return it != keys.end() && it->compare(0, key.size(), key) == 0;
+}
+
+// A literal of the expression language holding the text.
+std::string literal(std::string_view value) {
+    const std::string s(value);
+    if (s.find('"') == std::string::npos) return "\"" + s + "\"";
+    if (s.find('\'') == std::string::npos) return "'" + s + "'";
+    return "[" + s + "]";
+}
+
+}  // namespace
+
+std::string schemeKey(std::string_view insurer, std::string_view line, std::string_view risk) {
+    return rt::upper(rt::alltrim(insurer)) + rt::upper(rt::alltrim(line)) +
+           rt::upper(rt::alltrim(risk));
+}
+
+const std::vector<grid::ArrayField>& schemeFields() {
+    static const std::vector<grid::ArrayField> fields = [] {
+        std::vector<grid::ArrayField> f = {{"Gesell", 'C', 15, 0},
+                                           {"Verssparte", 'C', 21, 0},
+                                           {"Risikonr", 'C', 5, 0},
+                                           {"Risikobez", 'C', 45, 0}};
+        for (const char* name : kPercentFields) f.push_back({name, 'N', 9, 3});
+        f.push_back({"Schluessel", 'C', 41, 0});
+        return f;
+    }();
+    return fields;
+}
+
+bool openSchemeTable(dbf::DbServer& server, const std::string& dataFolder, bool exclusive) {
+    if (!commissionTableExists(dataFolder, "TabSchem.dbf")) TABPROVSCHEMA(dataFolder, "Voll");
+    if (!server.open(dataPath(dataFolder, "TabSchem.dbf"), !exclusive)) return false;
+    for (const char* index : {"TabSch1.ntx", "TabSch2.ntx", "TabSch3.ntx"}) {
+        if (!server.setIndex(dataPath(dataFolder, index))) {
+            server.close();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool openContractTable(dbf::DbServer& server, const std::string& programFolder) {
+    if (!server.open(os::joinPath(programFolder, "Vertrag.dbf"), /*shared=*/true)) return false;
+    for (const char* index :
+         {"Vertrag.ntx", "Vertrag2.ntx", "Vertrag3.ntx", "Vertrag4.ntx", "Vertrag5.ntx",
+          "Vertrag6.ntx", "Vertrag7.ntx", "Vertrag8.ntx", "Vertrag9.ntx"}) {
+        const std::string path = os::joinPath(programFolder, index);
+        // A missing index is no reason to refuse the contracts: they are read in any order.
+        if (os::fileExists(path)) server.setIndex(path);
+    }
+    server.setOrder("Vertrag3");
+    return true;
+}
+
+SchemeRows mergeSchemeRows(dbf::DbServer& scheme, dbf::DbServer* contractTable,
+                           const SchemeProgress& progress) {
+    SchemeRows rows;
+    std::set<std::string> keys;
+    std::uint32_t counter = 1;
+    const auto step = [&] {
+        ++counter;
+        if (progress) progress(counter);
+    };
+    const std::vector<grid::ArrayField>& fields = schemeFields();
+
+    scheme.setOrder(3);
+    for (scheme.goTop(); !scheme.eof(); scheme.skip(1)) {
+        if (!trimmed(scheme.fieldGet("Gesell")).empty() &&
+            !trimmed(scheme.fieldGet("Verssparte")).empty()) {
+            std::vector<rt::Value> row;
+            row.reserve(fields.size());
+            for (const grid::ArrayField& field : fields) row.push_back(scheme.fieldGet(field.name));
+            keys.insert(rt::trim(text(row.back())));
+            rows.push_back(std::move(row));
+        }
+        step();
+    }
+
+    if (contractTable == nullptr) return rows;
+    dbf::DbServer& contracts = *contractTable;
+    const int gesell = contracts.fieldPos("Gesell");
+    const int sparte = contracts.fieldPos("Verssparte");
+    const int risiko = contracts.fieldPos("Risikonr");
+    const int risikobez = contracts.fieldPos("Risikobez");
+    for (contracts.goTop(); !contracts.eof(); contracts.skip(1)) {
+        const rt::Value insurer = contracts.fieldGet(gesell);
+        const rt::Value line = contracts.fieldGet(sparte);
+        if (!trimmed(insurer).empty() && !trimmed(line).empty()) {
+            const rt::Value risk = risiko > 0 ? contracts.fieldGet(risiko) : rt::Value("");
+            const std::string key = schemeKey(text(insurer), text(line), text(risk));
+            if (!keyPresent(keys, key)) {
+                std::vector<rt::Value> row = {
+                    insurer, line, risk,
+                    risikobez > 0 ? contracts.fieldGet(risikobez) : rt::Value("")};
+                for (std::size_t n = 0; n < std::size(kPercentFields); ++n) row.emplace_back(0.0);
+                row.emplace_back(key);
+                rows.push_back(std::move(row));
+                keys.insert(key);
+            }
+        }
+        step();
+    }
+    return rows;
+}
+
+std::vector<SchemeTreeInsurer> schemeTree(grid::ArrayServer& rows) {
+    std::vector<SchemeTreeInsurer> tree;
+    const int gesell = rows.fieldPos("Gesell");
+    const int sparte = rows.fieldPos("Verssparte");
+    std::string runInsurer;
+    bool inRun = false;
+    std::vector<std::string> seen;  // the run's lines as stored, compared exactly
+    for (const std::uint32_t recno : rows.visibleRecNos()) {
+        const std::string insurer = trimmed(rows.valueAt(recno, gesell));
+        if (insurer.empty()) {
+            // A row without insurer ends no run and opens none.
+            continue;
+        }
+        const std::string upperInsurer = rt::upper(insurer);
+        if (!inRun || upperInsurer != runInsurer) {
+            tree.push_back({"GESELL_" + upperInsurer, insurer, {}});
+            seen.clear();
+            runInsurer = upperInsurer;
+            inRun = true;
+        }
+        const std::string line = text(rows.valueAt(recno, sparte));
+        if (rt::alltrim(line).empty()) continue;
+        if (std::find(seen.begin(), seen.end(), line) != seen.end()) continue;
+        seen.push_back(line);
+        tree.back().lines.push_back(
+            {rt::upper(insurer + rt::upper(rt::alltrim(line))), rt::trim(line)});
+    }
+    return tree;
+}
+
+std::string schemeFilter(std::string_view selectionKey, bool insurer) {
+    const std::string key = rt::upper(rt::alltrim(selectionKey));
+    if (key.empty()) return ".F.";
+    if (insurer) return "Upper(AllTrim(Gesell)) == " + literal(key);
+    return "Upper(AllTrim(Gesell) + AllTrim(Verssparte)) == " + literal(key);
+}
+
+std::string saveSchemeTable(const std::string& dataFolder, grid::ArrayServer& rows) {
+    SchemeTableRewrite job{dataFolder,
+                           "TabSchem.DBF",
+                           "TabSchem.TMP",
+                           {"TabSch1.ntx", "TabSch2.ntx", "TabSch3.ntx"},
+                           [](const std::string& folder, std::string_view mode) {
+                               return TABPROVSCHEMA(folder, mode);
+                           }};
+    const std::vector<grid::ArrayField>& fields = schemeFields();
+    const RewriteOutcome outcome = rewriteCommissionTable(job, [&](dbf::DbServer& table) {
+        for (std::uint32_t recno = 1; recno <= rows.lastRec(); ++recno) {
+            if (!table.append()) return false;
+            // Every field but the key, which is made again from the row's parts.
+            for (int pos = 1; pos < int(fields.size()); ++pos) {
+                if (!table.fieldPut(fields[std::size_t(pos - 1)].name, rows.valueAt(recno, pos)))
+                    return false;
+            }
+            table.fieldPut("Schluessel", rt::Value(schemeKey(text(rows.valueAt(recno, 1)),
+                                                             text(rows.valueAt(recno, 2)),
+                                                             text(rows.valueAt(recno, 3)))));
+            ANWENDERINFO(table, "NEU");
+            if (!table.commit()) return false;
+        }
+        return true;
+    });
+    return rewriteFailureText(outcome, "TabSchem.DBF");
+}
+
+double HOLEAGPROV(dbf::DbServer& server, const std::string& key) {
+    server.goTop();
+    if (!server.seek(rt::Value(key))) return 0.0;
+    const rt::Value value = server.fieldGet("AGProvP");
+    return value.isNumber() ? value.asNumber() : 0.0;
+}
+
+}  // namespace prov

@@ -1,0 +1,211 @@
+#include "commission/settlement/rptabrechnunganschreiben.h"
+
+#include <algorithm>
+#include <fstream>
+#include <optional>
+
+#include "commission/settlement/settlementreports.h"
+#include "commission/shell/shellvariables.h"
+#include "platform/os/files.h"
+#include "platform/os/paths.h"
+#include "platform/runtime/clock.h"
+#include "platform/runtime/codepage.h"
+#include "platform/runtime/date.h"
+#include "platform/runtime/strings.h"
+
+namespace prov {
+
+namespace {
+
+constexpr gui::Color kBlack{};
+constexpr int kLeft = 0;
+constexpr int kRight = 2;
+
+void text(fw::RPPRINTER& d, double row, std::string_view t, double width, int alignment = kLeft) {
+    d.DRAWTEXT(row, 0.0, t, std::nullopt, width, alignment, kBlack, std::nullopt, true);
+}
+
+bool validUtf8(std::string_view s) {
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        std::size_t extra = 0;
+        if (c < 0x80)
+            extra = 0;
+        else if (c >= 0xC2 && c <= 0xDF)
+            extra = 1;
+        else if (c >= 0xE0 && c <= 0xEF)
+            extra = 2;
+        else if (c >= 0xF0 && c <= 0xF4)
+            extra = 3;
+        else
+            return false;
+        if (extra > 0 && i + extra >= s.size()) return false;
+        for (std::size_t k = 1; k <= extra; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+        i += extra + 1;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string templateText(const std::string& bytes) {
+    return validUtf8(bytes) ? bytes : rt::toUtf8(bytes, rt::CodePage::Ansi1252);
+}
+
+CoverLetter::CoverLetter(CoverLetterBroker broker) : broker_(std::move(broker)) {}
+
+CoverLetterBroker CoverLetter::brokerOf(const std::vector<std::string>& texts) {
+    const auto at = [&](std::size_t i) { return i < texts.size() ? texts[i] : std::string(); };
+    return {at(0), at(1), at(2), at(3), at(4), at(5), at(6), at(7), at(8), at(9)};
+}
+
+void CoverLetter::setUpDevice(fw::RPPRINTER& d) {
+    d.UNITOFMEASURE(fw::unit::Centimetre);
+    d.LANDSCAPE(false);
+    d.LEFTMARGIN(2.2);
+    d.RIGHTMARGIN(2.0);
+}
+
+bool CoverLetter::output(gui::Window* owner, int mode) {
+    if (mode != 1 && mode != 2) return false;
+    fw::RPPRINTER device(owner, *this);
+    if (!device.ISVALID()) return false;
+    setUpDevice(device);
+    if (mode == 2)
+        return device.PRINTPREVIEW("rptAbrechnungAnschreiben", "Anschreiben.PRN",
+                                   "Druck Anschreiben", "Drucke Anschreiben ...", false, false,
+                                   false, 1, rt::Value(2));
+    return device.PRINT("rptAbrechnungAnschreiben", "Anschreiben.PRN", "Druck Anschreiben",
+                        "Drucke Anschreiben ...", false, false);
+}
+
+std::string CoverLetter::salutation() const {
+    const std::string key = rt::alltrim(broker_.anrede);
+    const std::string surname = rt::alltrim(broker_.nname);
+    if (key.starts_with("Herr")) return "Sehr geehrter Herr " + surname;
+    if (key.starts_with("Frau")) return "Sehr geehrte Frau " + surname;
+    return "Sehr geehrte Damen und Herren";
+}
+
+std::string CoverLetter::accountHolder() const {
+    const std::string other = rt::alltrim(broker_.abwInh);
+    if (!other.empty()) return other;
+    return rt::alltrim(broker_.vname) + " " + rt::alltrim(broker_.nname);
+}
+
+void CoverLetter::READTEXTFILE() {
+    const std::pair<std::string, std::string> placeholders[] = {
+        {"<<Anrede>>", rt::alltrim(salutation())},
+        {"<<Bankname>>", rt::alltrim(broker_.bank)},
+        {"<<BLZ>>", rt::alltrim(broker_.blz)},
+        {"<<Kontonr>>", rt::alltrim(broker_.kontonr)},
+        {"<<Inhaber>>", rt::alltrim(accountHolder())},
+    };
+    lines_.clear();
+    std::ifstream file(os::resolvePath(dataFile("AnschreibenAbrechnung.txt")), std::ios::binary);
+    if (!file) return;  // without a template the letter is the address block and the date
+    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::string content = templateText(bytes);
+
+    std::size_t start = 0;
+    while (start < content.size() && lines_.size() < kMaxLines) {
+        std::size_t end = content.find('\n', start);
+        if (end == std::string::npos) end = content.size();
+        std::string line = content.substr(start, end - start);
+        start = end + 1;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        // A line longer than one read goes on as the next line, so that nothing of it is lost.
+        do {
+            std::string part = rt::left(line, long(kMaxLineLength));
+            line = rt::substr(line, long(kMaxLineLength) + 1);
+            for (const auto& [placeholder, value] : placeholders)
+                part = rt::strTran(part, placeholder, value);
+            lines_.push_back(std::move(part));
+        } while (!line.empty() && lines_.size() < kMaxLines);
+    }
+}
+
+long CoverLetter::PRINTSTART(fw::RPPRINTER&) {
+    return -1;
+}
+
+long CoverLetter::PRINTSETPAGE(fw::RPPRINTER& d, long page) {
+    const long current = d.CURRENTPAGENUMBER();
+    long n = 0;
+    if (page == 1 || page < current) {
+        next_ = 0;
+        continuing_ = false;
+        n = 1;
+    } else {
+        n = current + 1;
+    }
+    if (n == page) return page;
+    while (n < page) {
+        d.PROW(0);
+        d.PCOL(0);
+        PRINTPAGEHEADER(d, false);
+        if (PRINTPAGEBODY(d, false) != -1) break;
+        ++n;
+    }
+    return n;
+}
+
+long CoverLetter::PRINTPAGEHEADER(fw::RPPRINTER&, bool) {
+    return -1;
+}
+
+// Pages run through without drawing are laid out all the same (the device keeps them off the
+// output), so that a later page continues where it would.
+long CoverLetter::PRINTPAGEBODY(fw::RPPRINTER& d, bool) {
+    d.SETFONT(face_, 10);
+    if (!continuing_) {
+        const CoverLetterBroker& b = broker_;
+        text(d, d.PROW() + 3.5, rt::alltrim(b.anrede), 12.0);
+        text(d, d.NEXTPROW(), rt::alltrim(b.vname) + " " + rt::alltrim(b.nname), 12.0);
+        text(d, d.NEXTPROW(), rt::alltrim(b.strasse), 12.0);
+        text(d, d.NEXTPROW(), "", 12.0);
+        text(d, d.NEXTPROW(), rt::alltrim(b.plz) + " " + rt::alltrim(b.ort), 12.0);
+        text(d, d.NEXTPROW(), "", 12.0);
+        text(d, d.NEXTPROW(), "", 12.0);
+        text(d, d.NEXTPROW(), "Datum: " + rt::dtoc(rt::today()), 16.5, kRight);
+        text(d, d.NEXTPROW(), "", 12.0);
+        text(d, d.NEXTPROW(), "", 12.0);
+        READTEXTFILE();
+        next_ = 0;
+    }
+    // Template lines keep inside the print area: a line too wide for it wraps, and lines
+    // beyond the foot of the page go on at the top of the next one, so nothing of the
+    // firm's text is printed off the paper.
+    const double width = std::min(18.5, d.PRINTAREAWIDTH());
+    bool topOfPage = continuing_;
+    while (next_ < lines_.size()) {
+        const double row = topOfPage ? d.PROW() : d.NEXTPROW();
+        if (!topOfPage && row + d.AVGCHARHEIGHT() > d.PRINTAREALENGTH()) {
+            continuing_ = true;
+            return -1;
+        }
+        text(d, row, rt::alltrim(lines_[next_]), width);
+        ++next_;
+        topOfPage = false;
+    }
+    continuing_ = false;
+    return -2;
+}
+
+long CoverLetter::PRINTPAGEFOOTER(fw::RPPRINTER&) {
+    return -1;
+}
+
+long CoverLetter::PRINTEND() {
+    return -1;
+}
+
+void RPTABRECHNUNGANSCHREIBEN(gui::Window* owner, int mode,
+                              const std::vector<std::string>& broker) {
+    CoverLetter letter(CoverLetter::brokerOf(broker));
+    letter.output(owner, mode);
+}
+
+}  // namespace prov

@@ -1,0 +1,389 @@
+#include "commission/settlement/rptabrechnungvermittler.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "commission/settlement/settlementreports.h"
+#include "commission/shell/shellvariables.h"
+#include "commission/shell/tablescommon.h"
+#include "platform/dbf/dbserver.h"
+#include "platform/grid/arrayserver.h"
+#include "platform/os/files.h"
+#include "platform/os/paths.h"
+#include "platform/runtime/date.h"
+#include "platform/runtime/strings.h"
+
+namespace prov {
+
+namespace {
+
+// The vertical rules of the list; every block of a group lines up with them.
+constexpr double kRules[] = {0.0, 4.5, 7.5, 9.0, 16.0, 18.5, 20.0, 22.0, 24.5, 27.0};
+constexpr gui::Color kBlack{};
+constexpr int kLeft = 0;
+constexpr int kCentred = 1;
+constexpr int kRight = 2;
+constexpr int kHollow = -2;
+
+std::string itemText(const grid::ArrayServer& items, std::string_view field) {
+    if (items.eof() || items.fieldPos(field) == 0) return {};
+    const rt::Value v = items.fieldGet(field);
+    return v.isString() ? v.asString() : std::string();
+}
+
+double itemNumber(const grid::ArrayServer& items, std::string_view field) {
+    if (items.eof() || items.fieldPos(field) == 0) return 0;
+    return items.fieldGet(field).asNumber();
+}
+
+std::string tableText(dbf::DbServer& t, std::string_view field) {
+    if (!t.used() || t.eof() || t.fieldPos(field) == 0) return {};
+    const rt::Value v = t.fieldGet(field);
+    return v.isString() ? v.asString() : std::string();
+}
+
+std::string amount(double value) {
+    return FORMNUMERIC(value, 2, false, 84);
+}
+
+// A text box on the list: black, no background, the line height of the font.
+void text(fw::RPPRINTER& d, std::optional<double> row, double column, std::string_view t,
+          double width, int alignment, bool wrap = true) {
+    d.DRAWTEXT(row, column, t, std::nullopt, width, alignment, kBlack, std::nullopt, wrap);
+}
+
+void rule(fw::RPPRINTER& d, double row1, double column1, double row2, double column2,
+          int penWidth = 1) {
+    d.DRAWLINE(row1, column1, row2, column2, penWidth, 0, kBlack);
+}
+
+void frame(fw::RPPRINTER& d, double top, double left, double bottom, double right) {
+    d.DRAWRECTANGLE(top, left, bottom, right, 1, 0, kBlack, kHollow);
+}
+
+// Lines of business compare as stored, trailing blanks aside.
+bool sameLine(const std::string& a, const std::string& b) {
+    return rt::rtrim(a) == rt::rtrim(b);
+}
+
+}  // namespace
+
+SettlementPrintout::SettlementPrintout(dbf::DbServer& header, grid::ArrayServer& items,
+                                       std::string taxNumber, std::string taxOffice)
+    : header_(header),
+      headerPosition_(header.recNo()),
+      items_(items),
+      taxNumber_(std::move(taxNumber)),
+      taxOffice_(std::move(taxOffice)) {
+    const std::string broker = itemText(items_, "Vermittler");
+    SORTIERUNG("Server:Verssparte");
+    readReserveBalance(broker);
+}
+
+SettlementPrintout::~SettlementPrintout() {
+    resumeItems();
+}
+
+void SettlementPrintout::setUpDevice(fw::RPPRINTER& d) {
+    d.UNITOFMEASURE(fw::unit::Centimetre);
+    d.LANDSCAPE(true);
+    d.LEFTMARGIN(1.0);
+    d.RIGHTMARGIN(1.0);
+}
+
+bool SettlementPrintout::output(gui::Window* owner, int mode) {
+    if (mode != 1 && mode != 2) return false;
+    fw::RPPRINTER device(owner, *this);
+    if (!device.ISVALID()) return false;
+    setUpDevice(device);
+    if (mode == 2)
+        return device.PRINTPREVIEW("rptAbrechnungVermittler", "Abrechnung.PRN", "Druck Abrechnung",
+                                   "Drucke Abrechnung ...", false, false, false, 1, rt::Value(2));
+    return device.PRINT("rptAbrechnungVermittler", "Abrechnung.PRN", "Druck Abrechnung",
+                        "Drucke Abrechnung ...", false, false);
+}
+
+void SettlementPrintout::SORTIERUNG(std::string_view key) {
+    if (rt::alltrim(key).empty()) return;
+    const bool descending = items_.OrderInfo(grid::ArrayOrderInfo::Descending).asLogic();
+    items_.CreateOrder(key, {}, {}, descending);
+    items_.goTop();
+}
+
+void SettlementPrintout::readReserveBalance(const std::string& broker) {
+    const std::string path = os::resolvePath(dataFile("ProvSV.dbf"));
+    if (!os::fileExists(path)) return;
+    dbf::DbServer agreements;
+    if (!agreements.open(path, true, true)) return;
+    const std::string index = os::resolvePath(dataFile("ProvSV_1.NTX"));
+    if (os::fileExists(index) && agreements.setIndex(index)) agreements.setOrder(1);
+    const std::string wanted = rt::alltrim(broker);
+    for (agreements.goTop(); !agreements.eof(); agreements.skip()) {
+        if (rt::alltrim(tableText(agreements, "Vermittler")) != wanted) continue;
+        reserveBalance_ = agreements.fieldGet("StornoKto").asNumber();
+        break;
+    }
+    agreements.close();
+}
+
+void SettlementPrintout::suspendItems() {
+    if (itemsSuspended_) return;
+    items_.suspendNotification();
+    itemsSuspended_ = true;
+}
+
+void SettlementPrintout::resumeItems() {
+    if (!itemsSuspended_) return;
+    items_.resetNotification();
+    itemsSuspended_ = false;
+}
+
+void SettlementPrintout::startOver() {
+    suspendItems();
+    if (headerPosition_ != 0) header_.goTo(headerPosition_);
+    items_.goTop();
+    carryOver_ = false;
+    group_ = {};
+    totals_ = {};
+}
+
+void SettlementPrintout::addRow(Sums& sums) const {
+    sums.commission += itemNumber(items_, "VProvW");
+    sums.reserve += itemNumber(items_, "VStoRes");
+    sums.payout += itemNumber(items_, "Auszahl");
+}
+
+std::string SettlementPrintout::title() {
+    const rt::Value number = header_.eof() ? rt::Value() : header_.fieldGet("AbrNummer");
+    const rt::Value date = header_.eof() ? rt::Value() : header_.fieldGet("AbrDatum");
+    return "Provisionsabrechnung Nr. " + std::to_string(std::llround(number.asNumber())) +
+           " für Vermittler " + rt::alltrim(tableText(header_, "Vermittler")) + " vom " +
+           rt::dtoc(date.asDate());
+}
+
+// --- page protocol --------------------------------------------------------------------------
+
+long SettlementPrintout::PRINTSTART(fw::RPPRINTER&) {
+    return -1;
+}
+
+long SettlementPrintout::PRINTSETPAGE(fw::RPPRINTER& d, long page) {
+    const long current = d.CURRENTPAGENUMBER();
+    long n = 0;
+    if (page == 1 || page < current) {
+        // Back to the first page: the sums and the rows start again from the beginning.
+        startOver();
+        n = 1;
+    } else {
+        n = current + 1;
+    }
+    if (n == page) return page;
+    // Run through the pages before the one wanted; their drawings stay off the output.
+    while (n < page && !items_.eof()) {
+        d.PROW(0);
+        d.PCOL(0);
+        PRINTPAGEHEADER(d, false);
+        if (PRINTPAGEBODY(d, false) != -1) break;
+        ++n;
+    }
+    return n;
+}
+
+long SettlementPrintout::PRINTPAGEHEADER(fw::RPPRINTER&, bool) {
+    return -1;
+}
+
+long SettlementPrintout::PRINTPAGEBODY(fw::RPPRINTER& d, bool) {
+    d.SETFONT(face_, 10);
+    suspendItems();
+
+    d.SETFONT(face_, 14, true);
+    text(d, d.PROW(), 0.0, title(), 27.5, kLeft);
+    rule(d, d.NEXTPROW() + 0.1, 0.0, d.NEXTPROW() + 0.1, 27.5, 2);
+    d.SETFONT(face_, 10);
+
+    const double length = d.PRINTAREALENGTH();
+    while (!items_.eof()) {
+        const std::string line = itemText(items_, "Verssparte");
+        // A new line of business needs room for its heading and a row; else it starts on the
+        // next page.
+        if (d.PROW() + 3.5 > length) return -1;
+        PRINTSPARTE(d, line);
+        PRINTLEERZEILE(d);
+        if (carryOver_)
+            PRINTZEILEUEBERTRAG(d, amount(group_.commission), amount(group_.reserve),
+                                amount(group_.payout));
+        while (!items_.eof() && sameLine(itemText(items_, "Verssparte"), line)) {
+            if (d.PROW() + 1.5 > length) {
+                PRINTSPARTENUEBERTRAG(d, line, amount(group_.commission), amount(group_.reserve),
+                                      amount(group_.payout));
+                return -1;
+            }
+            PRINTZEILE(d);
+            addRow(totals_);
+            items_.skip();
+        }
+        PRINTSPARTENSUMME(d, line, amount(group_.commission), amount(group_.reserve),
+                          amount(group_.payout));
+    }
+    if (d.PROW() + 2.5 > length) return -1;  // the end block goes onto a page of its own
+    PRINTABRECHNUNGENDE(d);
+    items_.goTop();
+    resumeItems();
+    return -2;
+}
+
+long SettlementPrintout::PRINTPAGEFOOTER(fw::RPPRINTER& d) {
+    d.SETFONT(face_, 8);
+    d.DRAWTEXT(d.PRINTAREALENGTH() + d.AVGCHARHEIGHT() / 2 + 0.3, 0.0, "");
+    d.DRAWTEXT(d.PROW(), 26.0, "Seite: " + std::to_string(d.CURRENTPAGENUMBER()));
+    return -1;
+}
+
+long SettlementPrintout::PRINTEND() {
+    resumeItems();
+    return -1;
+}
+
+// --- blocks ---------------------------------------------------------------------------------
+
+void SettlementPrintout::gridRules(fw::RPPRINTER& d) {
+    const double top = d.NEXTPROW();
+    for (double column : kRules) rule(d, top, column, top + 0.4, column);
+}
+
+void SettlementPrintout::amounts(fw::RPPRINTER& d, const std::string& commission,
+                                 const std::string& reserve, const std::string& payout) {
+    text(d, d.PROW(), 20.1, rt::alltrim(commission), 1.8, kRight);
+    text(d, d.PROW(), 22.1, rt::alltrim(reserve), 2.3, kRight);
+    text(d, d.PROW(), 24.6, rt::alltrim(payout), 2.3, kRight);
+}
+
+void SettlementPrintout::PRINTSPARTE(fw::RPPRINTER& d, const std::string& line) {
+    const double top = d.NEXTPROW();
+    frame(d, top + 1.0, 0.0, top + 2.7, 27.0);
+    rule(d, top + 1.7, 0.0, top + 1.7, 27.0);
+
+    d.SETFONT(face_, 12, true);
+    text(d, d.NEXTPROW() + 1.0, 0.5, rt::alltrim(line), 24.0, kLeft);
+    const double rulesTop = d.NEXTPROW();
+    for (double column : kRules)
+        if (column != 0.0 && column != 27.0)
+            rule(d, rulesTop + 0.1, column, rulesTop + 1.0, column);
+
+    d.SETFONT(face_, 9, true);
+    text(d, d.NEXTPROW() + 0.3, 0.1, "Kunde:", 4.4, kLeft);
+    text(d, d.PROW(), 4.6, "Gesellschaft:", 2.9, kLeft);
+    text(d, d.PROW(), 7.6, "Risiko-", 1.4, kLeft);
+    text(d, d.PROW(), 9.1, "Risikobezeichnung:", 6.9, kCentred);
+    text(d, d.PROW(), 16.1, "Berechnungs-", 2.4, kCentred);
+    text(d, d.PROW(), 18.6, "%-Satz", 1.4, kCentred);
+    text(d, d.PROW(), 20.1, "Provision", 1.9, kCentred);
+    text(d, d.PROW(), 22.1, "Stornoreserve", 2.4, kCentred);
+    text(d, d.PROW(), 24.6, "Auszahlung", 2.4, kCentred);
+
+    d.SETFONT(face_, 9, true);
+    text(d, d.NEXTPROW(), 7.6, "Nummer:", 1.4, kLeft);
+    text(d, d.PROW(), 16.1, "basis:", 2.4, kCentred);
+    text(d, d.PROW(), 20.1, "in Euro:", 1.9, kCentred);
+    text(d, d.PROW(), 22.1, "in Euro:", 2.4, kCentred);
+    text(d, d.PROW(), 24.6, "in Euro:", 2.4, kCentred);
+}
+
+void SettlementPrintout::PRINTLEERZEILE(fw::RPPRINTER& d) {
+    gridRules(d);
+    text(d, d.NEXTPROW(), 0.1, "", 1.0, kLeft);
+}
+
+void SettlementPrintout::PRINTZEILE(fw::RPPRINTER& d) {
+    d.SETFONT(face_, 9);
+    const double bewSumme = itemNumber(items_, "BewSumme");
+    const double base = bewSumme > 0 ? bewSumme : itemNumber(items_, "Netto");
+    // Every value of the row stands on the customer's line; a value too wide for its column
+    // (a long risk description) goes on below it without pushing the amounts down, and the
+    // next row starts under the lowest of them.
+    const double top = d.NEXTPROW();
+    double last = top;
+    const auto cell = [&](double column, const std::string& value, double width, int alignment) {
+        text(d, top, column, value, width, alignment);
+        last = std::max(last, d.PROW());
+    };
+    cell(0.1, itemText(items_, "Adressnr") + " " + itemText(items_, "Nname"), 4.4, kLeft);
+    cell(4.6, itemText(items_, "Gesell"), 2.9, kLeft);
+    cell(7.6, itemText(items_, "Risikonr"), 1.4, kCentred);
+    cell(9.1, rt::alltrim(itemText(items_, "Risikobez")), 6.9, kLeft);
+    cell(16.1, amount(base), 2.3, kRight);
+    cell(18.6, FORMNUMERIC(itemNumber(items_, "VProvP"), 3, false, 84), 1.3, kRight);
+    cell(20.1, amount(itemNumber(items_, "VProvW")), 1.8, kRight);
+    cell(22.1, amount(itemNumber(items_, "VStoRes")), 2.3, kRight);
+    cell(24.6, amount(itemNumber(items_, "Auszahl")), 2.3, kRight);
+    for (double column : kRules) rule(d, top, column, last + 0.4, column);
+    d.PROW(last);
+    addRow(group_);
+}
+
+void SettlementPrintout::PRINTZEILEUEBERTRAG(fw::RPPRINTER& d, const std::string& commission,
+                                             const std::string& reserve,
+                                             const std::string& payout) {
+    d.SETFONT(face_, 9, true);
+    gridRules(d);
+    text(d, d.NEXTPROW(), 0.1, "Übertrag:", 4.4, kLeft);
+    amounts(d, commission, reserve, payout);
+    carryOver_ = false;
+}
+
+void SettlementPrintout::sumBox(fw::RPPRINTER& d, const std::string& caption,
+                                const std::string& commission, const std::string& reserve,
+                                const std::string& payout) {
+    d.SETFONT(face_, 9, true);
+    const double top = d.NEXTPROW();
+    frame(d, top + 0.1, 0.0, top + 0.7, 27.0);
+    for (double column : {20.0, 22.0, 24.5}) rule(d, top, column, top + 0.7, column);
+    text(d, top + 0.1, 0.5, caption, 15.0, kLeft);
+    amounts(d, commission, reserve, payout);
+}
+
+void SettlementPrintout::PRINTSPARTENUEBERTRAG(fw::RPPRINTER& d, const std::string& line,
+                                               const std::string& commission,
+                                               const std::string& reserve,
+                                               const std::string& payout) {
+    sumBox(d, "Übertrag " + rt::alltrim(line), commission, reserve, payout);
+    carryOver_ = true;
+}
+
+void SettlementPrintout::PRINTSPARTENSUMME(fw::RPPRINTER& d, const std::string& line,
+                                           const std::string& commission,
+                                           const std::string& reserve, const std::string& payout) {
+    sumBox(d, "Gesamt " + rt::alltrim(line), commission, reserve, payout);
+    group_ = {};
+}
+
+void SettlementPrintout::PRINTABRECHNUNGENDE(fw::RPPRINTER& d) {
+    d.SETFONT(face_, 9, true);
+    const double top = d.NEXTPROW();
+    frame(d, top + 1.0, 0.0, top + 2.0, 27.0);
+    for (double column : {20.0, 22.0, 24.5}) rule(d, top + 1.0, column, top + 2.0, column);
+    if (headerPosition_ != 0) header_.goTo(headerPosition_);
+
+    text(d, d.NEXTPROW() + 1.1, 0.5, "Gesamt Abrechnung:", 15.0, kLeft);
+    amounts(d, amount(totals_.commission), amount(totals_.reserve), amount(totals_.payout));
+
+    d.SETFONT(face_, 9);
+    text(d, d.NEXTPROW(), 0.5,
+         "Steuernummer " + rt::alltrim(taxNumber_) + " beim Finanzamt " + rt::alltrim(taxOffice_),
+         12.0, kLeft, false);
+    text(d, d.PROW(), 12.0, "Stand Stornoreservekonto kum.:", 8.0, kRight);
+
+    d.SETFONT(face_, 9, true);
+    text(d, d.PROW(), 22.1, amount(reserveBalance_), 2.3, kRight);
+}
+
+void RPTABRECHNUNGVERMITTLER(gui::Window* owner, int mode, dbf::DbServer& header,
+                             grid::ArrayServer& items, const std::string& taxNumber,
+                             const std::string& taxOffice) {
+    SettlementPrintout report(header, items, taxNumber, taxOffice);
+    report.output(owner, mode);
+}
+
+}  // namespace prov

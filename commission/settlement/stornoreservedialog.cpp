@@ -1,0 +1,159 @@
+#include "commission/settlement/stornoreservedialog.h"
+
+#include "commission/settlement/stornoreserveforms.h"
+#include "commission/shell/gridlook.h"
+#include "framework/aatarvik.h"
+#include "framework/gridbrush.h"
+#include "framework/mltitel.h"
+#include "platform/dbf/dbserver.h"
+#include "platform/grid/arrayserver.h"
+#include "platform/grid/browser.h"
+#include "platform/grid/colorcondition.h"
+#include "platform/grid/column.h"
+#include "platform/gui/modaldriver.h"
+
+namespace prov {
+
+TARVIK_COMMAND_TABLE(DLGSTORNORESERVE_VO, gui::DialogWindow)
+TARVIK_COMMAND_TABLE(DLGSTORNORESERVE, DLGSTORNORESERVE_VO, {"PSHMARK", &DLGSTORNORESERVE::PSHMARK},
+                     {"PSHDEMARK", &DLGSTORNORESERVE::PSHDEMARK},
+                     {"PSHMARKALL", &DLGSTORNORESERVE::PSHMARKALL},
+                     {"PSHDEMARKALL", &DLGSTORNORESERVE::PSHDEMARKALL},
+                     {"PSHOK", &DLGSTORNORESERVE::PSHOK},
+                     {"PSHABBRECHEN", &DLGSTORNORESERVE::PSHABBRECHEN})
+
+DLGSTORNORESERVE_VO::DLGSTORNORESERVE_VO(gui::Window* owner) : gui::DialogWindow(owner, true) {
+    fw::registerTitleBarClasses();
+    grid::registerGridClasses();
+    gui::buildForm(*this, detail::dlgStornoReserveForm());
+    fw::AATARVIK().applyTo(*this);
+    setResizable(false);
+}
+
+DLGSTORNORESERVE::DLGSTORNORESERVE(gui::Window* owner, const std::string& dataFolder)
+    : DLGSTORNORESERVE_VO(owner) {
+    if (auto* title = control<fw::MLTITEL>("CCUEBERSCHRIFT")) {
+        title->TITEL("Stornoreserve auf...");
+        title->REFRESH();
+    }
+    table_ = std::make_unique<dbf::DbServer>();
+    if (openStornoReserveTable(*table_, dataFolder))
+        lines_ = readStornoReserveLines(*table_);
+    else
+        table_.reset();
+    std::vector<std::vector<rt::Value>> values;
+    values.reserve(lines_.size());
+    for (const StornoReserveLine& line : lines_)
+        values.push_back({rt::Value(line.aktiv), rt::Value(line.status)});
+    rows_ = std::make_unique<grid::ArrayServer>(
+        std::vector<grid::ArrayField>{{"Aktiv", 'L', 1, 0}, {"Status", 'C', 50, 0}},
+        std::move(values));
+    rows_->goTop();
+    STATUSANZEIGEN();
+}
+
+DLGSTORNORESERVE::~DLGSTORNORESERVE() {
+    DESTRUCT();
+}
+
+grid::Browser* DLGSTORNORESERVE::BBSTORNORESERVE() const {
+    return control<grid::Browser>("BBSTORNORESERVE");
+}
+
+void DLGSTORNORESERVE::STATUSANZEIGEN() {
+    grid::Browser* browser = BBSTORNORESERVE();
+    if (browser == nullptr || !rows_) return;
+    browser->SuspendNotification();
+    browser->Grid(1);
+    browser->EnableCaptionClick(false);
+    browser->ViewLogicAs(1284);
+    browser->Editable(true);
+    browser->Use(rows_.get(), std::vector<std::string>{});
+    const gui::Color headline = headlineColour();
+    auto mark = std::make_unique<grid::Column>("Aktiv");
+    mark->Caption("Berechnen:");
+    mark->Width(60);
+    mark->Alignment(grid::ColumnAlignment::Center);
+    mark->Editable(true);
+    mark->CaptionView({headline, std::nullopt, grid::ColumnAlignment::Center});
+    browser->OpenColumn(browser->AddColumn(std::move(mark)));
+    auto line = std::make_unique<grid::Column>("Status");
+    line->Caption("Versicherungssparte:");
+    line->Width(200);
+    line->Alignment(grid::ColumnAlignment::Left);
+    line->Editable(false);
+    line->CaptionView({headline, std::nullopt, grid::ColumnAlignment::Left});
+    browser->OpenColumn(browser->AddColumn(std::move(line)));
+    browser->CaptionHeight(25);
+    browser->RowHeight(25);
+    browser->ColorCondition().Add(
+        grid::ColorCondition("Server:OrderKeyNo%2==0", rows_.get(), std::nullopt, fw::gridBrush()));
+    browser->Recalculate();
+    browser->GoTop();
+    browser->ResetNotification();
+    browser->Refresh();
+}
+
+void DLGSTORNORESERVE::markCurrent(bool mark) {
+    if (!rows_ || rows_->eof()) return;
+    rows_->fieldPut("Aktiv", rt::Value(mark));
+    if (grid::Browser* browser = BBSTORNORESERVE()) browser->Refresh();
+}
+
+void DLGSTORNORESERVE::markAll(bool mark) {
+    if (!rows_) return;
+    const std::uint32_t current = rows_->recNo();
+    rows_->suspendNotification();
+    for (rows_->goTop(); !rows_->eof(); rows_->skip(1)) rows_->fieldPut("Aktiv", rt::Value(mark));
+    rows_->goTo(current);
+    rows_->resetNotification();
+    if (grid::Browser* browser = BBSTORNORESERVE()) browser->Refresh();
+}
+
+void DLGSTORNORESERVE::PSHMARK() {
+    markCurrent(true);
+}
+
+void DLGSTORNORESERVE::PSHDEMARK() {
+    markCurrent(false);
+}
+
+void DLGSTORNORESERVE::PSHMARKALL() {
+    markAll(true);
+}
+
+void DLGSTORNORESERVE::PSHDEMARKALL() {
+    markAll(false);
+}
+
+void DLGSTORNORESERVE::PSHOK() {
+    if (table_ && rows_) {
+        for (std::uint32_t n = 1; n <= rows_->lastRec() && n <= lines_.size(); ++n)
+            lines_[n - 1].aktiv = rows_->valueAt(n, 1).asLogic();
+        if (!writeStornoReserveMarks(*table_, lines_)) {
+            gui::infoBox(this, "Netzwerkmeldung",
+                         "Die Versicherungssparten der Stornoreserve werden gerade durch einen\r\n"
+                         "anderen Benutzer bearbeitet und konnten daher nicht gespeichert werden!");
+            return;
+        }
+    }
+    endDialog(1);
+}
+
+void DLGSTORNORESERVE::PSHABBRECHEN() {
+    endDialog(2);
+}
+
+void DLGSTORNORESERVE::CLOSE(const gui::Event& event) {
+    DESTRUCT();
+    DLGSTORNORESERVE_VO::CLOSE(event);
+}
+
+void DLGSTORNORESERVE::DESTRUCT() {
+    if (grid::Browser* browser = BBSTORNORESERVE())
+        browser->Use(static_cast<grid::ArrayServer*>(nullptr));
+    if (table_) table_->close();
+    table_.reset();
+}
+
+}  // namespace prov

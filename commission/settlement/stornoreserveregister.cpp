@@ -1,0 +1,31 @@
+#include "commission/settlement/stornoreserveregister.h"
+
+#include <functional>
+
+#include "commission/settlement/stornoreservedialog.h"
+#include "commission/shell/shellvariables.h"
+#include "framework/serviceregistry.h"
+
+namespace prov {
+
+namespace {
+
+void registerWith(std::function<std::string()> folder) {
+    fw::registerDialog("DLGSTORNORESERVE", [folder](gui::Window* owner, const fw::Arguments&) {
+        DLGSTORNORESERVE dialog(owner, folder());
+        dialog.show();
+        return dialog.result();
+    });
+}
+
+}  // namespace
+
+void registerStornoReserveServices() {
+    registerWith([] { return dataFolder(); });
+}
+
+void registerStornoReserveServices(const std::string& dataFolder) {
+    registerWith([dataFolder] { return dataFolder; });
+}
+
+}  // namespace prov

@@ -1,0 +1,107 @@
+#include "commission/statements/vouchergrid.h"
+
+#include "commission/shell/gridlook.h"
+#include "commission/shell/tablescommon.h"
+#include "commission/shell/tablesscrambler.h"
+#include "framework/gridbrush.h"
+#include "platform/dbf/dbserver.h"
+#include "platform/grid/browser.h"
+#include "platform/grid/colorcondition.h"
+#include "platform/grid/column.h"
+#include "platform/runtime/date.h"
+
+namespace prov {
+
+namespace {
+
+double sumOf(const VoucherTotals& totals, std::string_view field) {
+    if (field == "ProvBetrag") return totals.provBetrag;
+    if (field == "ProvStoRes") return totals.provStoRes;
+    if (field == "ProvSumme") return totals.provSumme;
+    if (field == "ZuOrdW") return totals.zuOrdW;
+    if (field == "ZuOrdF") return totals.zuOrdF;
+    return 0;
+}
+
+std::unique_ptr<grid::Column> makeColumn(dbf::DbServer& vouchers, const VoucherColumn& spec) {
+    const std::string field = spec.field;
+    switch (spec.content) {
+        case VoucherColumn::Content::Field:
+            return std::make_unique<grid::Column>(spec.field);
+        case VoucherColumn::Content::Date:
+            return grid::Column::block(
+                [&vouchers, field](std::vector<rt::Value>&) {
+                    const rt::Value value = vouchers.fieldGet(field);
+                    return rt::Value(value.isDate() && !value.asDate().isEmpty()
+                                         ? rt::dtoc(value.asDate())
+                                         : std::string());
+                },
+                spec.caption);
+        case VoucherColumn::Content::Plain:
+            return grid::Column::block(
+                [&vouchers, field](std::vector<rt::Value>&) {
+                    return rt::Value(plainFieldGet(vouchers, field));
+                },
+                spec.caption);
+        case VoucherColumn::Content::Formatted:
+            return grid::Column::block(
+                [&vouchers, field](std::vector<rt::Value>&) {
+                    const rt::Value value = vouchers.fieldGet(field);
+                    return rt::Value(
+                        FORMNUMERIC(value.isNumber() ? value.asNumber() : 0.0, 2, false, 84));
+                },
+                spec.caption);
+        case VoucherColumn::Content::Allocated:
+            break;
+    }
+    return grid::Column::block(
+        [&vouchers](std::vector<rt::Value>&) {
+            return rt::Value(allocationState(vouchers) == AllocationState::Done);
+        },
+        spec.caption);
+}
+
+}  // namespace
+
+void buildVoucherGrid(grid::Browser& browser, dbf::DbServer& vouchers,
+                      std::span<const VoucherColumn> columns, const VoucherTotals& totals) {
+    browser.SuspendNotification();
+    browser.Use(&vouchers, std::vector<std::string>{});
+    browser.Grid(1);
+    browser.ViewLogicAs(1284);
+    browser.Editable(false);
+    for (const VoucherColumn& spec : columns) {
+        std::unique_ptr<grid::Column> column = makeColumn(vouchers, spec);
+        column->Caption(spec.caption);
+        column->Width(spec.width);
+        column->Editable(false);
+        column->Alignment(spec.cellAlign);
+        column->CaptionView(
+            {headlineColour(), std::nullopt, grid::ColumnAlignment(spec.captionAlign)});
+        if (spec.footer != VoucherColumn::Footer::None) {
+            column->FooterVisible(true);
+            column->Footer(spec.footer == VoucherColumn::Footer::Count
+                               ? countText(totals.count)
+                               : footerSum(sumOf(totals, spec.field)));
+            column->FooterView({footerTextColour(), footerBackColour(),
+                                spec.footer == VoucherColumn::Footer::Count
+                                    ? grid::ColumnAlignment::Center
+                                    : grid::ColumnAlignment::Right});
+        }
+        browser.OpenColumn(browser.AddColumn(std::move(column)));
+    }
+    browser.CaptionHeight(35);
+    browser.RowHeight(20);
+    browser.FooterHeight(20);
+    browser.Freeze(3);
+    browser.CurrentMode(49);
+    browser.ColorCondition().Clear();
+    browser.ColorCondition().Add(
+        grid::ColorCondition("Server:OrderKeyNo%2==0", &vouchers, std::nullopt, fw::gridBrush()));
+    browser.Recalculate();
+    browser.GoTop();
+    browser.ResetNotification();
+    browser.Refresh();
+}
+
+}  // namespace prov

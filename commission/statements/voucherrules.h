@@ -1,0 +1,212 @@
+#pragma once
+// The rules of the insurers' commission statements (vouchers, rows of ProvGB.dbf) as plain
+// functions over table servers: opening the voucher table, the choice lists, numbering and
+// writing a voucher, the allocation state, the list filters with their counts and sums, the
+// duplicate-number test and the voucher search. The windows and dialogs only present and
+// collect what these functions read and write.
+//
+// Scrambled fields (Gesell, Sparte, GesBelegNr, KtoBezeich, KtoAusNr, KtoAusSeit, Bemerkung)
+// hold ENCRYPTPROV of the plain text; insurers are compared in scrambled form where the lists
+// filter (case-sensitive), in plain upper case where the search compares.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/dbf/dbserver.h"
+#include "platform/runtime/date.h"
+#include "platform/runtime/value.h"
+
+namespace prov {
+
+// The list entry that stands for "no restriction".
+inline constexpr std::string_view kAlle = "<alle>";
+
+// The orders of ProvGB.dbf, in the order its indexes are opened.
+enum VoucherOrder : int {
+    kOrderBelegId = 1,    // BelegID
+    kOrderGesell = 2,     // Upper(Gesell)
+    kOrderSparte = 3,     // Upper(Gesell+Sparte)
+    kOrderBelegNr = 4,    // GesBelegNr
+    kOrderEingang = 5,    // EingangDat
+    kOrderAbsBelegId = 6  // AbsBelegID: newest voucher first
+};
+
+// Opens ProvGB.dbf of the data folder shared with its six indexes and selects the order;
+// a missing table is created first ("Voll"). False when the table could not be opened (the
+// table layer has reported why).
+bool openVoucherTable(dbf::DbServer& vouchers, const std::string& dataFolder, int order);
+
+// --- lists ---------------------------------------------------------------------------------------
+
+// The first element equal to the search text with its blanks trimmed (exact comparison) is set
+// to the replacement. Works on the array it is given and returns it; anything but an array is
+// returned as it is.
+rt::Value ARRAYREPLACEVALUE(const rt::Value& array, std::string_view search,
+                            const rt::Value& replacement);
+
+// A copy of a list of texts with "<alle>" replaced by a single blank (the dialog's entry for
+// "nothing chosen"); the given list is not changed. Elements that are no texts are left out.
+std::vector<std::string> choiceListOf(const rt::Value& list);
+// A list of texts as a program value (a fresh array).
+rt::Value textListValue(const std::vector<std::string>& texts);
+
+// One of the firm's bank accounts (ProvKto.dbf).
+struct Account {
+    std::string designation;  // Bezeich without trailing blanks
+    int number = 0;           // Konto
+};
+
+struct AccountList {
+    // In the order of Upper(Bezeich).
+    std::vector<Account> accounts;
+    // Index of the main account (the last one flagged HauptKonto), -1 for none.
+    int mainAccount = -1;
+};
+
+// The accounts of ProvKto.dbf in the data folder; empty when the table is missing.
+AccountList readAccounts(const std::string& dataFolder);
+// The visible rows of ProvKto.dbf; 0 when the table is missing.
+std::uint32_t countAccounts(const std::string& dataFolder);
+
+// "<alle>" followed by the trimmed names of ProvSG.dbf whose Provision is true, in the order of
+// Upper(Gesell), each name once (compared trimmed and upper-cased). Nothing when ProvSG.dbf is
+// missing.
+std::optional<std::vector<std::string>> insurersWithAgreement(const std::string& dataFolder);
+
+// "<alle>" followed by the distinct plain insurer names (compared exactly) of the vouchers
+// without ZahlDatum, sorted ascending. Walks the whole table in order 2 without disturbing
+// the server's order, record or clients.
+std::vector<std::string> insurersWithUnpaidVouchers(dbf::DbServer& vouchers);
+
+// --- one voucher ---------------------------------------------------------------------------------
+
+// What the voucher dialog shows and writes, in plain form.
+struct VoucherEntry {
+    std::string gesell;  // trimmed; empty: none chosen
+    std::string sparte;
+    std::string gesBelegNr;
+    rt::Date gesDatum;
+    rt::Date eingangDat;
+    rt::Date zahlDatum;
+    std::optional<Account> account;  // nullopt: none chosen
+    std::string ktoAusNr;
+    std::string ktoAusSeit;
+    rt::Date vonDatum;
+    rt::Date bisDatum;
+    double provSumme = 0;
+    double provStoRes = 0;
+    double provBetrag = 0;
+    std::string bemerkung;  // as typed: leading blanks are kept when stored
+    // A list field that shows no entry keeps what the row holds (an entry the list no longer
+    // offers); for a new voucher it writes the empty value.
+    bool keepGesell = false;
+    bool keepSparte = false;
+    bool keepAccount = false;
+};
+
+// The current row in plain form (texts trimmed; the account as stored).
+VoucherEntry readVoucher(dbf::DbServer& vouchers);
+
+// The number a new voucher gets: in order 1 the last BelegID plus 1 (1 for an empty table),
+// raised while a voucher with it exists. The server's order and record are kept.
+std::uint32_t nextVoucherId(dbf::DbServer& vouchers);
+
+// Writes the entry into the current row (edit and booking): every field of the entry, then
+// ZuOrdnung := (ProvBetrag - ZuOrdW == 0), ZuOrdF := ProvBetrag - ZuOrdW, and the change
+// stamps (AEND). False when the row could not be written.
+bool saveVoucher(dbf::DbServer& vouchers, const VoucherEntry& entry);
+
+// Appends a new voucher with the next number (AbsBelegID its descending key), the entry, nothing
+// allocated (ZuOrdnung false, ZuOrdW 0, ZuOrdF = ProvBetrag) and both change stamps; releases
+// the new row's lock. Should another station have taken the same number meanwhile, the new
+// voucher moves on to the next free one. Returns the number, 0 when nothing was written. The
+// server's order is kept; it stands on the new voucher.
+std::uint32_t saveNewVoucher(dbf::DbServer& vouchers, const VoucherEntry& entry);
+
+// --- allocation state ----------------------------------------------------------------------------
+
+enum class AllocationState { Done, Begun, Missing };
+
+// "Belegzuordnung erledigt" when ZuOrdnung is true, "Belegzuordnung begonnen" when ZuOrdW is not
+// 0.00, else "Belegzuordnung fehlt".
+AllocationState allocationState(dbf::DbServer& vouchers);
+std::string_view allocationStateText(AllocationState state);
+// The state list of the voucher list: "<alle>" and the three states.
+const std::vector<std::string>& allocationStateTexts();
+
+// --- list filters, counts and sums ---------------------------------------------------------------
+
+// The choices of the voucher list: insurer and state ("<alle>" for any), voucher-date range.
+struct VoucherListChoice {
+    std::string insurer{kAlle};
+    std::string state{"Belegzuordnung fehlt"};
+    rt::Date from;  // empty: 01.01.1980
+    rt::Date to;    // empty: 31.12.2029
+};
+
+// The row condition of the voucher list: GesDatum within the bounds (both included; an empty
+// voucher date never), the insurer's scrambled name (when one is chosen) and the state.
+dbf::RecordFilter voucherListFilter(const VoucherListChoice& choice);
+
+// The row condition of the payment receipts: no ZahlDatum, and the insurer when one is chosen.
+dbf::RecordFilter unpaidVoucherFilter(std::string_view insurer);
+
+struct VoucherTotals {
+    std::uint64_t count = 0;
+    double provBetrag = 0;
+    double provStoRes = 0;
+    double provSumme = 0;
+    double zuOrdW = 0;
+    double zuOrdF = 0;
+};
+
+// Walks every visible row from the top and counts and sums them (in whole cents). The server is
+// left at the end of the table.
+VoucherTotals sumVouchers(dbf::DbServer& vouchers);
+
+// --- duplicate voucher numbers -------------------------------------------------------------------
+
+// Another voucher under the same insurer already carries the number.
+struct DuplicateVoucher {
+    rt::Date created;  // UDatumNeu
+    double provSumme = 0;
+};
+
+// The first voucher (order 4) whose stored number equals the scrambled trimmed number exactly,
+// when its insurer equals the given one without regard to case. Nothing for an empty number.
+// The server's order, record and clients are left undisturbed.
+std::optional<DuplicateVoucher> findDuplicateVoucher(dbf::DbServer& vouchers,
+                                                     std::string_view insurer,
+                                                     std::string_view number);
+// The notice about it, with the insurer name in capitals.
+std::string duplicateNotice(const DuplicateVoucher& duplicate, std::string_view insurer);
+
+// --- search --------------------------------------------------------------------------------------
+
+// The search dialog's criteria; empty ones are not used.
+struct VoucherSearch {
+    std::string id;       // digits; trimmed text
+    std::string insurer;  // "<alle>" or empty: none
+    std::string number;
+    rt::Date date;
+    double amount = 0;  // used when greater than 0.00
+};
+
+struct VoucherSearchResult {
+    std::uint32_t hit = 0;    // record number, 0 for none
+    bool idNotFound = false;  // an id was given and not found among the visible rows
+};
+
+// Searches the visible rows (the server's filter holds): by id in order 1, else (or after a
+// failed id search, when a data criterion is given) the first row meeting every data criterion
+// in the order selected then. The server's order is restored and it stands on its first row;
+// the caller positions it on the hit.
+VoucherSearchResult searchVoucher(dbf::DbServer& vouchers, const VoucherSearch& search);
+
+// Text of a scrambled field key for a seek: the raw bytes as the table layer converts them.
+std::string scrambledSeekKey(std::string_view plain);
+
+}  // namespace prov

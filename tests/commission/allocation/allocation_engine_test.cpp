@@ -1,0 +1,334 @@
+// The allocation engine over real tables, without a window: the scheme lookup and the amounts,
+// which contracts a voucher is offered, the allocated rows read back from the lines, and the
+// rules of an edited cell with the counts and sums they keep.
+
+#include <gtest/gtest.h>
+
+#include "allocationtest.h"
+#include "commission/allocation/allocation.h"
+#include "commission/allocation/allocationscheme.h"
+#include "platform/dbf/dbserver.h"
+#include "platform/runtime/strings.h"
+
+namespace {
+
+using allocationtest::AllocationTest;
+using allocationtest::ContractSpec;
+
+class Engine : public AllocationTest {
+protected:
+    // Loads the allocation of a voucher of the insurer with the given amount to allocate.
+    prov::ALLOCATION& load(const std::string& insurer, double payout, int belegId = 7,
+                           const std::vector<std::string>& states = {}) {
+        allocation_ = std::make_unique<prov::ALLOCATION>(belegId, 1, insurer, payout);
+        allocation_->VERMITTLERLADEN(data());
+        allocation_->setStates(states);
+        EXPECT_TRUE(lines_.open(data() + "TabProZ.dbf", true));
+        for (const char* index : {"TabProZ1.ntx", "TabProZ2.ntx", "TabProZ3.ntx"})
+            lines_.setIndex(data() + index);
+        EXPECT_TRUE(allocation_->VERTRAEGEAUFNEHMEN(program(), data(), lines_));
+        return *allocation_;
+    }
+    void TearDown() override {
+        allocation_.reset();
+        lines_.close();
+        AllocationTest::TearDown();
+    }
+
+    // The V_Nr of every visible row of a table, in its current order.
+    static std::vector<int> numbers(grid::ArrayServer& table) {
+        std::vector<int> list;
+        for (table.goTop(); !table.eof(); table.skip())
+            list.push_back(int(table.fieldGet("V_Nr").asNumber()));
+        return list;
+    }
+    // Stands on the row of the contract number.
+    static void goToContract(grid::ArrayServer& table, int vnr) {
+        for (table.goTop(); !table.eof(); table.skip())
+            if (int(table.fieldGet("V_Nr").asNumber()) == vnr) return;
+        FAIL() << "no row of contract " << vnr;
+    }
+    // Writes a value into a row as the grid does, then lets the rules follow.
+    prov::EditOutcome edit(grid::ArrayServer& table, int vnr, const char* field, rt::Value value) {
+        goToContract(table, vnr);
+        table.fieldPut(field, value);
+        return allocation_->takeOver(table, field, value);
+    }
+    // The totals recomputed from the rows, to compare with the kept ones.
+    static prov::AllocationTotals recount(grid::ArrayServer& table) {
+        prov::AllocationTotals t;
+        for (table.goTop(); !table.eof(); table.skip()) {
+            ++t.count;
+            t.netto += prov::toCents(table.fieldGet("Netto").asNumber());
+            t.bewSumme += prov::toCents(table.fieldGet("BewSumme").asNumber());
+            t.agProvW += prov::toCents(table.fieldGet("AGProvW").asNumber());
+            t.vProvW += prov::toCents(table.fieldGet("VProvW").asNumber());
+        }
+        return t;
+    }
+    void expectTotalsKept() {
+        for (auto [table, kept] :
+             {std::pair{allocation_->OSRVOFFEN(), allocation_->openTotals()},
+              std::pair{allocation_->OSRVERL(), allocation_->allocatedTotals()}}) {
+            const prov::AllocationTotals actual = recount(*table);
+            EXPECT_EQ(kept.count, actual.count);
+            EXPECT_EQ(kept.netto, actual.netto);
+            EXPECT_EQ(kept.bewSumme, actual.bewSumme);
+            EXPECT_EQ(kept.agProvW, actual.agProvW);
+            EXPECT_EQ(kept.vProvW, actual.vProvW);
+        }
+    }
+
+    std::unique_ptr<prov::ALLOCATION> allocation_;
+    dbf::DbServer lines_;
+};
+
+TEST(AllocationScheme, CommissionAmountsFollowTheLinesBaseAndRoundHalfAwayFromZero) {
+    struct Case {
+        const char* line;
+        double percentage, bewSumme, netto, amount;
+    };
+    const Case cases[] = {
+        {"Leben", 1.5, 50000, 999, 750.00},          // valuation line: BewSumme, not Netto
+        {"Hausrat", 12.5, 50000, 250, 31.25},        // other line: Netto
+        {"Hausrat", 1.0, 0, 0.5, 0.01},              // 0.005 rounds up
+        {"Hausrat", 1.0, 0, -0.5, -0.01},            // and a negative base away from zero
+        {"Fremd = keine Vers.", 10, 100, 7, 10.00},  // the ninth valuation line
+        {"Leben ", 2, 100, 0, 2.00},                 // the line is trimmed
+        {"Kranken-PKV", 3, 0, 500, 0.00},            // a zero base gives nothing
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(prov::HOLESCHEMAWERT(c.line, c.percentage, c.bewSumme, c.netto), c.amount)
+            << c.line << " " << c.percentage;
+}
+
+TEST(AllocationScheme, OnlyASchemeEndingInOneToNineHasABrokerColumn) {
+    EXPECT_EQ(prov::schemeNumber(rt::Symbol("Schema 3")), 3);
+    EXPECT_EQ(prov::schemeNumber(rt::Symbol("SCHEMA 9")), 9);
+    EXPECT_EQ(prov::schemeNumber(rt::Symbol("Schema 0")), 0);
+    EXPECT_EQ(prov::schemeNumber(rt::Symbol("Schema X")), 0);
+    EXPECT_EQ(prov::schemeNumber(rt::Symbol("OHNE")), 0);
+    EXPECT_EQ(prov::schemeKey(" Alpha ", "Hausrat", ""), "ALPHAHAUSRAT");
+}
+
+TEST_F(Engine, BrokerSchemeAndProposalComeFromTheAgreementAndTheSchemeRow) {
+    agreement("V100", true, "Schema 3");
+    agreement("V1000", true, "Schema 2");
+    agreement("V200", true, "");
+    schemeRow("Alpha", "Hausrat", "", 12.5, {1, 2, 4.25, 3});
+    schemeRow("Alpha", "Leben", "", 1.5, {0.75, 0.6});
+
+    dbf::DbServer agreements;
+    ASSERT_TRUE(agreements.open(data() + "ProvSV.dbf", true));
+    agreements.setIndex(data() + "ProvSV_1.ntx");
+    EXPECT_EQ(prov::ERMITTELNSCHEMAVERMITTLER(agreements, "v100 ").name(), "SCHEMA 3");
+    EXPECT_EQ(prov::ERMITTELNSCHEMAVERMITTLER(agreements, "V200").name(), "OHNE");
+    EXPECT_EQ(prov::ERMITTELNSCHEMAVERMITTLER(agreements, "V999").name(), "OHNE");
+    // A broker number that only begins another's is not that broker.
+    EXPECT_EQ(prov::ERMITTELNSCHEMAVERMITTLER(agreements, "V10").name(), "OHNE");
+    agreements.close();
+
+    dbf::DbServer scheme;
+    ASSERT_TRUE(scheme.open(data() + "TabSchem.dbf", true));
+    for (const char* index : {"TabSch1.ntx", "TabSch2.ntx", "TabSch3.ntx"})
+        scheme.setIndex(data() + index);
+    const prov::Provision hausrat =
+        prov::ERMITTELNPROVISION(scheme, rt::Symbol("SCHEMA 3"), "alpha", "Hausrat", "", 0, 250);
+    EXPECT_DOUBLE_EQ(hausrat.AGProvP, 12.5);
+    EXPECT_DOUBLE_EQ(hausrat.AGProvW, 31.25);
+    EXPECT_DOUBLE_EQ(hausrat.VProvP, 4.25);
+    EXPECT_DOUBLE_EQ(hausrat.VProvW, 10.63);
+    const prov::Provision leben =
+        prov::ERMITTELNPROVISION(scheme, rt::Symbol("OHNE"), "Alpha", "Leben", "", 50000, 80);
+    EXPECT_DOUBLE_EQ(leben.AGProvW, 750.0);
+    EXPECT_DOUBLE_EQ(leben.VProvP, 0.0);
+    EXPECT_DOUBLE_EQ(leben.VProvW, 0.0);
+    const prov::Provision none =
+        prov::ERMITTELNPROVISION(scheme, rt::Symbol("SCHEMA 3"), "Beta", "Hausrat", "", 0, 250);
+    EXPECT_DOUBLE_EQ(none.AGProvP + none.AGProvW + none.VProvP + none.VProvW, 0.0);
+    scheme.close();
+}
+
+TEST_F(Engine, CandidatesAreTheVoucherInsurersAndLinkedInsurersContractsOfBrokersWithAgreement) {
+    agreement("V100", true, "Schema 1");
+    agreement("V200", false, "Schema 1");
+    link("Alpha", "Gamma");
+    link("Beta", "Alpha");
+    contracts({{.vnr = 1, .insurer = "Alpha"},
+               {.vnr = 2, .insurer = "Gamma"},
+               {.vnr = 3, .insurer = "Beta"},
+               {.vnr = 4, .insurer = "Alpha", .broker = "V200"},
+               {.vnr = 5, .insurer = "Alpha", .broker = "v100"},
+               {.vnr = 6, .insurer = "Alpha", .broker = "V300"}});
+    EXPECT_EQ(numbers(*load("Alpha", 100).OSRVOFFEN()), (std::vector<int>{1, 2, 5}));
+    // The link is one way: Gamma's voucher does not take Alpha's contracts.
+    EXPECT_EQ(numbers(*load("Gamma", 100).OSRVOFFEN()), (std::vector<int>{2}));
+    EXPECT_EQ(numbers(*load("Beta", 100).OSRVOFFEN()), (std::vector<int>{1, 3, 5}));
+}
+
+TEST_F(Engine, TheStateFilterAppliesToOpenAndAllocatedRowsAndAnEmptyFilterAdmitsAll) {
+    agreement("V100", true, "");
+    const auto recs = contracts({{.vnr = 1, .state = "Eigen"},
+                                 {.vnr = 2, .state = "Antrag"},
+                                 {.vnr = 3, .state = "Storno"}});
+    line(7, recs[1], 2);
+    {
+        prov::ALLOCATION& a = load("Alpha", 100, 7, {"Eigen"});
+        EXPECT_EQ(numbers(*a.OSRVOFFEN()), (std::vector<int>{1}));
+        EXPECT_EQ(a.allocatedTotals().count, 0);
+    }
+    lines_.close();
+    prov::ALLOCATION& all = load("Alpha", 100, 7, {});
+    EXPECT_EQ(numbers(*all.OSRVOFFEN()), (std::vector<int>{1, 3}));
+    EXPECT_EQ(numbers(*all.OSRVERL()), (std::vector<int>{2}));
+}
+
+TEST_F(Engine, AllocatedRowsShowTheStoredLineAndOtherVouchersLinesDoNotCount) {
+    agreement("V100", true, "Schema 1");
+    schemeRow("Alpha", "Hausrat", "", 10, {5});
+    const auto recs = contracts({{.vnr = 1, .netto = 100}, {.vnr = 2, .netto = 200}});
+    line(7, 4711, 1,
+         {{"Netto", rt::Value(90.0)},
+          {"AGProvP", rt::Value(11.0)},
+          {"AGProvW", rt::Value(9.9)},
+          {"AbrechID", rt::Value(17)},
+          {"Ende", rt::Value(rt::Date::fromYmd(2029, 6, 30))}});
+    line(8, recs[1], 2, {{"AGProvW", rt::Value(1.0)}});
+    prov::ALLOCATION& a = load("Alpha", 100, 7);
+    ASSERT_EQ(numbers(*a.OSRVERL()), (std::vector<int>{1}));
+    grid::ArrayServer& allocated = *a.OSRVERL();
+    allocated.goTop();
+    EXPECT_DOUBLE_EQ(allocated.fieldGet("Netto").asNumber(), 90.0);
+    EXPECT_DOUBLE_EQ(allocated.fieldGet("VRecord").asNumber(), 4711);
+    EXPECT_DOUBLE_EQ(allocated.fieldGet("AbrechID").asNumber(), 17);
+    EXPECT_DOUBLE_EQ(allocated.fieldGet("BelegID").asNumber(), 7);
+    EXPECT_TRUE(allocated.fieldGet("ZuOrdErl").asLogic());
+    EXPECT_DOUBLE_EQ(a.NZUGEORDNET(), 9.9);
+    EXPECT_DOUBLE_EQ(a.NNICHTZUGEORDNET(), 90.1);
+    // The other voucher's line leaves contract 2 open, with its proposal.
+    grid::ArrayServer& open = *a.OSRVOFFEN();
+    ASSERT_EQ(numbers(open), (std::vector<int>{2}));
+    open.goTop();
+    EXPECT_DOUBLE_EQ(open.fieldGet("VRecord").asNumber(), recs[1]);
+    EXPECT_DOUBLE_EQ(open.fieldGet("AGProvW").asNumber(), 20.0);
+    EXPECT_DOUBLE_EQ(open.fieldGet("VProvW").asNumber(), 10.0);
+    EXPECT_FALSE(open.fieldGet("ZuOrdErl").asLogic());
+    expectTotalsKept();
+}
+
+TEST_F(Engine, AllocatingUpToTheAmountIsAcceptedAndOneCentMoreIsRefused) {
+    agreement("V100", true, "");
+    contracts({{.vnr = 1, .netto = 90}, {.vnr = 2, .netto = 10}, {.vnr = 3, .netto = 10.01}});
+    prov::ALLOCATION& a = load("Alpha", 100);
+    grid::ArrayServer& open = *a.OSRVOFFEN();
+    for (int vnr : {1, 2, 3}) {
+        goToContract(open, vnr);
+        edit(open, vnr, "AGProvW", rt::Value(open.fieldGet("Netto").asNumber()));
+    }
+    EXPECT_EQ(edit(open, 1, "ZuOrdErl", rt::Value(true)), prov::EditOutcome::Moved);
+    EXPECT_EQ(edit(open, 3, "ZuOrdErl", rt::Value(true)), prov::EditOutcome::RefusedLimit);
+    goToContract(open, 3);
+    EXPECT_FALSE(open.fieldGet("ZuOrdErl").asLogic());
+    EXPECT_EQ(edit(open, 2, "ZuOrdErl", rt::Value(true)), prov::EditOutcome::Moved);
+    EXPECT_DOUBLE_EQ(a.NZUGEORDNET(), 100.0);
+    EXPECT_DOUBLE_EQ(a.NNICHTZUGEORDNET(), 0.0);
+    EXPECT_EQ(numbers(open), (std::vector<int>{3}));
+    expectTotalsKept();
+}
+
+TEST_F(Engine, AVoucherWithoutPositiveAmountTakesAnyContract) {
+    agreement("V100", true, "");
+    schemeRow("Alpha", "Hausrat", "", 10, {});
+    contracts({{.vnr = 1, .netto = 500}});
+    prov::ALLOCATION& a = load("Alpha", -20);
+    EXPECT_EQ(edit(*a.OSRVOFFEN(), 1, "ZuOrdErl", rt::Value(true)), prov::EditOutcome::Moved);
+    EXPECT_DOUBLE_EQ(a.NNICHTZUGEORDNET(), -70.0);
+}
+
+TEST_F(Engine, ABookedRowStaysAllocatedAndAnUnbookedOneMovesBackWithAllItsColumns) {
+    agreement("V100", true, "");
+    const auto recs = contracts({{.vnr = 1, .netto = 100}, {.vnr = 2, .netto = 50}});
+    line(7, recs[0], 1, {{"AbrechID", rt::Value(17)}, {"AGProvW", rt::Value(5.0)}});
+    line(7, recs[1], 2,
+         {{"AGProvW", rt::Value(2.5)},
+          {"Netto", rt::Value(50.0)},
+          {"Ende", rt::Value(rt::Date::fromYmd(2031, 3, 1))}});
+    prov::ALLOCATION& a = load("Alpha", 100);
+    const prov::AllocationTotals before = a.allocatedTotals();
+    grid::ArrayServer& allocated = *a.OSRVERL();
+    EXPECT_EQ(edit(allocated, 1, "ZuOrdErl", rt::Value(false)), prov::EditOutcome::RefusedBooked);
+    EXPECT_EQ(a.refusedSettlement(), 17);
+    goToContract(allocated, 1);
+    EXPECT_TRUE(allocated.fieldGet("ZuOrdErl").asLogic());
+    EXPECT_EQ(a.allocatedTotals().agProvW, before.agProvW);
+
+    EXPECT_EQ(edit(allocated, 2, "ZuOrdErl", rt::Value(false)), prov::EditOutcome::Moved);
+    grid::ArrayServer& open = *a.OSRVOFFEN();
+    goToContract(open, 2);
+    EXPECT_EQ(open.fieldGet("Ende").asDate(), rt::Date::fromYmd(2031, 3, 1));
+    EXPECT_DOUBLE_EQ(open.fieldGet("AGProvW").asNumber(), 2.5);
+    EXPECT_DOUBLE_EQ(open.fieldGet("VRecord").asNumber(), recs[1]);
+    EXPECT_DOUBLE_EQ(a.NZUGEORDNET(), 5.0);
+    // And forth again: counts and sums as they were.
+    EXPECT_EQ(edit(open, 2, "ZuOrdErl", rt::Value(true)), prov::EditOutcome::Moved);
+    EXPECT_EQ(a.allocatedTotals().count, before.count);
+    EXPECT_EQ(a.allocatedTotals().agProvW, before.agProvW);
+    EXPECT_EQ(a.allocatedTotals().netto, before.netto);
+    EXPECT_EQ(a.openTotals().count, 0);
+    expectTotalsKept();
+}
+
+TEST_F(Engine, EditedValuesRecomputeTheirPartnersOnTheLinesBase) {
+    agreement("V100", true, "Schema 1");
+    schemeRow("Alpha", "Hausrat", "", 10, {5});
+    schemeRow("Alpha", "Leben", "", 1.5, {0.75});
+    contracts({{.vnr = 1, .netto = 200},
+               {.vnr = 2, .netto = 0},
+               {.vnr = 3, .line = "Leben", .netto = 40, .bewSumme = 50000}});
+    prov::ALLOCATION& a = load("Alpha", 1000);
+    grid::ArrayServer& open = *a.OSRVOFFEN();
+    struct Case {
+        int vnr;
+        const char* field;
+        double value;
+        double agProvP, agProvW, vProvP, vProvW;
+    };
+    const Case cases[] = {
+        {1, "AGProvW", 30, 15, 30, 5, 10},           // 30 of 200 is 15 %
+        {2, "AGProvW", 30, 0, 30, 5, 0},             // no base: no percentage
+        {1, "VProvP", 2.5, 15, 30, 2.5, 5},          // 2.5 % of 200
+        {1, "Netto", 400, 15, 60, 2.5, 10},          // both amounts follow the premium
+        {3, "Netto", 999, 1.5, 750, 0.75, 375},      // a valuation line ignores the premium
+        {3, "BewSumme", 10000, 1.5, 150, 0.75, 75},  // but follows its valuation sum
+        {1, "VProvW", 1, 15, 60, 0.25, 1},
+        {1, "AGProvP", 12.3456, 12.346, 49.38, 0.25, 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(edit(open, c.vnr, c.field, rt::Value(c.value)), prov::EditOutcome::Changed);
+        goToContract(open, c.vnr);
+        EXPECT_DOUBLE_EQ(open.fieldGet("AGProvP").asNumber(), c.agProvP) << c.field;
+        EXPECT_DOUBLE_EQ(open.fieldGet("AGProvW").asNumber(), c.agProvW) << c.field;
+        EXPECT_DOUBLE_EQ(open.fieldGet("VProvP").asNumber(), c.vProvP) << c.field;
+        EXPECT_DOUBLE_EQ(open.fieldGet("VProvW").asNumber(), c.vProvW) << c.field;
+        expectTotalsKept();
+    }
+    EXPECT_EQ(edit(open, 1, "Zahlweise", rt::Value(std::string("1/4"))),
+              prov::EditOutcome::Changed);
+    expectTotalsKept();
+}
+
+TEST_F(Engine, AReloadCountsEveryAllocatedRowOnceAndDropsUnsavedMoves) {
+    agreement("V100", true, "");
+    const auto recs = contracts({{.vnr = 1, .netto = 10}, {.vnr = 2, .netto = 20}});
+    line(7, recs[0], 1, {{"Netto", rt::Value(10.0)}});
+    prov::ALLOCATION& a = load("Alpha", 100);
+    edit(*a.OSRVOFFEN(), 2, "ZuOrdErl", rt::Value(true));
+    EXPECT_EQ(a.allocatedTotals().count, 2);
+    EXPECT_TRUE(a.VERTRAEGEAUFNEHMEN(program(), data(), lines_));
+    EXPECT_EQ(a.allocatedTotals().count, 1);
+    EXPECT_EQ(a.allocatedTotals().netto, 1000);
+    EXPECT_EQ(a.openTotals().count, 1);
+    expectTotalsKept();
+}
+
+}  // namespace

@@ -1,0 +1,301 @@
+// The evaluation of received commissions as plain functions: the date helpers, the trend text
+// and one run over a real voucher table.
+
+#include <gtest/gtest.h>
+
+#include "commission/evaluation/evaluationrules.h"
+#include "commission/evaluation/fundatum.h"
+#include "commission/shell/tablescreators.h"
+#include "evaluationtest.h"
+#include "platform/dbf/dbserver.h"
+#include "platform/grid/arrayserver.h"
+
+namespace {
+
+using evaltest::day;
+using evaltest::Voucher;
+using prov::EvaluationEnd;
+
+TEST(EvaluationDates, APeriodHoldsItsBoundsAndTheEmptyDateLiesBeforeIt) {
+    struct Case {
+        rt::Date date, from, to;
+        bool inside;
+    };
+    const Case cases[] = {
+        {day(1, 3, 2024), day(1, 3, 2024), day(31, 3, 2024), true},
+        {day(31, 3, 2024), day(1, 3, 2024), day(31, 3, 2024), true},
+        {day(29, 2, 2024), day(1, 3, 2024), day(31, 3, 2024), false},
+        {day(1, 4, 2024), day(1, 3, 2024), day(31, 3, 2024), false},
+        {day(5, 5, 2024), day(5, 5, 2024), day(5, 5, 2024), true},
+        {rt::Date(), day(1, 3, 2024), day(31, 3, 2024), false},
+        // An empty start reaches back before every date, unpaid vouchers included.
+        {rt::Date(), rt::Date(), day(31, 3, 2024), true},
+        {day(1, 1, 1900), rt::Date(), day(31, 3, 2024), true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(prov::INNERDATEEQUAL(c.date, c.from, c.to), c.inside)
+            << rt::dtoc(c.date) << " in " << rt::dtoc(c.from) << ".." << rt::dtoc(c.to);
+}
+
+TEST(EvaluationDates, TheComparisonDayIsTheSameDayAYearEarlierAndLeapDayFallsBackToThe28th) {
+    EXPECT_EQ(prov::VORJAHRESDATUM(day(5, 3, 2024)), day(5, 3, 2023));
+    EXPECT_EQ(prov::VORJAHRESDATUM(day(31, 3, 2024)), day(31, 3, 2023));
+    EXPECT_EQ(prov::VORJAHRESDATUM(day(1, 1, 2024)), day(1, 1, 2023));
+    EXPECT_EQ(prov::VORJAHRESDATUM(day(29, 2, 2024)), day(28, 2, 2023));
+    EXPECT_EQ(prov::VORJAHRESDATUM(day(28, 2, 2025)), day(28, 2, 2024));
+    EXPECT_TRUE(prov::VORJAHRESDATUM(rt::Date()).isEmpty());
+}
+
+TEST(EvaluationTrend, ComparesRoundedAmounts) {
+    struct Case {
+        double previous, current;
+        const char* text;
+    };
+    const Case cases[] = {
+        {200, 300, "+ 50%"},      {300, 200, "- 33%"},    {100, 0, "- 100%"},
+        {0, 250, "+ 100%"},       {0, -250, "- 100%"},    {0.40, 0.30, "=   0%"},
+        {-200, -100, "+ 50%"},    {-100, -200, "- 100%"}, {-100, 0, "+ 100%"},
+        {-100, 50, "+ 100%"},     {100, -50, "- 100%"},   {100, 1250, "+ 1150%"},
+        {199.5, 200.4, "=   0%"},  // both round to 200
+        {200, 201, "+ 1%"},       {200, 199, "- 1%"},     {300, 199.5, "- 33%"},
+        {1000, 999, "- 0%"},      {300, 299.49, "- 0%"},  {300, 100.5, "- 66%"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(prov::TRENDPROZ(c.previous, c.current), c.text)
+            << c.previous << " -> " << c.current;
+}
+
+TEST(EvaluationProgressText, StepsByAHundredthAndStopsAt95) {
+    EXPECT_EQ(prov::progressText(1, 250), "0%");
+    EXPECT_EQ(prov::progressText(2, 250), "1%");
+    EXPECT_EQ(prov::progressText(189, 250), "94%");
+    EXPECT_EQ(prov::progressText(190, 250), "95%");
+    EXPECT_EQ(prov::progressText(250, 250), "95%");
+    EXPECT_EQ(prov::progressText(7, 50), "7%");  // fewer than 100: a step of one
+    EXPECT_EQ(prov::progressText(99, 50), "95%");
+}
+
+TEST(EvaluationSelectionOf, OneLineGivesItsLetterAndUpperCaseTexts) {
+    const auto all =
+        prov::makeSelection(day(1, 3, 2024), day(31, 3, 2024), 0, "<alle>", 0, "<Alle>");
+    EXPECT_TRUE(all.allLines);
+    EXPECT_TRUE(all.allInsurers);
+    EXPECT_EQ(all.lineLetters, "KLSIBO");
+    EXPECT_EQ(all.previousFrom, day(1, 3, 2023));
+    EXPECT_EQ(all.previousTo, day(31, 3, 2023));
+
+    const auto one = prov::makeSelection(day(1, 3, 2024), day(29, 2, 2028), 1,
+                                         "ohne Spartentrennung ", 2, " Allianz ");
+    EXPECT_FALSE(one.allLines);
+    EXPECT_EQ(one.line, "OHNE SPARTENTRENNUNG");
+    EXPECT_EQ(one.lineLetters, "O");
+    EXPECT_FALSE(one.allInsurers);
+    EXPECT_EQ(one.insurer, "ALLIANZ");
+    EXPECT_EQ(one.previousTo, day(28, 2, 2027));
+}
+
+// --- one run over ProvGB.dbf --------------------------------------------------------------------
+
+class Recorder final : public prov::EvaluationProgress {
+public:
+    void begin(std::uint32_t n) override { count = n; }
+    void update(std::uint32_t position, std::string_view text) override {
+        positions.push_back(position);
+        texts.emplace_back(text);
+    }
+    void end() override { ++ends; }
+
+    std::uint32_t count = 0;
+    std::vector<std::uint32_t> positions;
+    std::vector<std::string> texts;
+    int ends = 0;
+};
+
+class EvaluationRun : public evaltest::EvaluationTest {
+protected:
+    EvaluationEnd run(const prov::EvaluationSelection& selection, Recorder* progress = nullptr) {
+        dbf::DbServer vouchers;
+        EXPECT_TRUE(vouchers.open(prov::dataPath(data(), "ProvGB.dbf"), true));
+        for (int i = 1; i <= 6; ++i)
+            vouchers.setIndex(prov::dataPath(data(), "ProvGB_" + std::to_string(i) + ".ntx"));
+        vouchers.setOrder(3);
+        result = prov::INITARRAYSERVER();
+        const EvaluationEnd end = prov::AUSWERTUNG(vouchers, selection, *result, totals, progress);
+        EXPECT_EQ(vouchers.order(), 3);
+        EXPECT_TRUE(vouchers.eof());
+        vouchers.close();
+        return end;
+    }
+    // The result rows' insurers, in order.
+    std::vector<std::string> insurers() {
+        std::vector<std::string> names;
+        for (result->goTop(); !result->eof(); result->skip(1))
+            names.push_back(result->fieldGet("Gesell").asString());
+        return names;
+    }
+    double value(const std::string& insurer, const std::string& field) {
+        for (result->goTop(); !result->eof(); result->skip(1))
+            if (result->fieldGet("Gesell").asString() == insurer)
+                return result->fieldGet(field).asNumber();
+        ADD_FAILURE() << "no row " << insurer;
+        return -1;
+    }
+    std::string text(const std::string& insurer, const std::string& field) {
+        for (result->goTop(); !result->eof(); result->skip(1))
+            if (result->fieldGet("Gesell").asString() == insurer)
+                return result->fieldGet(field).asString();
+        ADD_FAILURE() << "no row " << insurer;
+        return {};
+    }
+
+    static prov::EvaluationSelection march(int lineIndex = 0, const char* line = "",
+                                           int insurerIndex = 0, const char* insurer = "") {
+        return prov::makeSelection(day(1, 3, 2024), day(31, 3, 2024), lineIndex, line, insurerIndex,
+                                   insurer);
+    }
+
+    std::unique_ptr<grid::ArrayServer> result;
+    prov::EvaluationTotals totals;
+};
+
+TEST_F(EvaluationRun, CountsPerInsurerAndGroupInBothPeriods) {
+    addVouchers({
+        {"Allianz", "KV", 100.10, day(5, 3, 2024)},
+        {"Allianz", "KV", 0.20, day(31, 3, 2024)},
+        {"Allianz", "LV", 50.5, day(1, 3, 2023)},
+        {"Allianz", "Sach", 70, day(15, 3, 2023)},
+        {"ALLIANZ", "Sach", 10, day(10, 3, 2024)},  // another row: names differ in case
+        {"Basler", "Zusatz", 7, day(10, 3, 2024)},  // no line group: only in "Se"
+        {"Basler", "Bauspar", 40, day(10, 3, 2024)},
+        {"Condor", "Invest", 30, rt::Date()},        // unpaid: never counts
+        {"Condor", "Invest", 30, day(1, 4, 2024)},   // after the period
+        {"Condor", "Invest", 30, day(28, 2, 2023)},  // before the comparison period
+        {"Deleted", "KV", 99, day(10, 3, 2024), true},
+        {"Ergo", "ohne Spartentrennung", 12.34, day(2, 3, 2023)},
+    });
+    Recorder progress;
+    ASSERT_EQ(run(march(), &progress), EvaluationEnd::Complete);
+
+    EXPECT_EQ(insurers(), (std::vector<std::string>{"ALLIANZ", "Allianz", "Basler", "Ergo"}));
+    EXPECT_EQ(value("Allianz", "AZKVAnz"), 2);
+    EXPECT_DOUBLE_EQ(value("Allianz", "AZKVSum"), 100.30);
+    EXPECT_EQ(value("Allianz", "VZLVAnz"), 1);
+    EXPECT_DOUBLE_EQ(value("Allianz", "VZLVSum"), 50.5);
+    EXPECT_EQ(value("Allianz", "VZSaAnz"), 1);
+    EXPECT_EQ(value("Allianz", "AZSeAnz"), 2);
+    EXPECT_DOUBLE_EQ(value("Allianz", "AZSeSum"), 100.30);
+    EXPECT_EQ(value("Allianz", "VZSeAnz"), 2);
+    EXPECT_DOUBLE_EQ(value("Allianz", "VZSeSum"), 120.5);
+    EXPECT_EQ(text("Allianz", "TrendKV"), "+ 100%");
+    EXPECT_EQ(text("Allianz", "TrendLV"), "- 100%");
+    EXPECT_EQ(text("Allianz", "TrendSe"), "- 17%");  // 121 -> 100
+    EXPECT_EQ(text("Allianz", "TrendIV"), "=   0%");
+    EXPECT_EQ(value("ALLIANZ", "AZSaAnz"), 1);
+    EXPECT_EQ(value("Basler", "AZSeAnz"), 2);
+    EXPECT_DOUBLE_EQ(value("Basler", "AZSeSum"), 47);
+    EXPECT_EQ(value("Basler", "AZBSAnz"), 1);
+    EXPECT_DOUBLE_EQ(value("Ergo", "VZOSSum"), 12.34);
+    EXPECT_EQ(text("Ergo", "TrendOS"), "- 100%");
+
+    // The totals: per group, and the grand total of the six groups without "Zusatz".
+    EXPECT_EQ(totals.groups[0].currentCount, 2);  // KV
+    EXPECT_EQ(totals.groups[2].currentCount, 1);  // Sach: ALLIANZ
+    EXPECT_EQ(totals.groups[2].previousCount, 1);
+    EXPECT_EQ(totals.groups[2].trend, "- 86%");  // 70 -> 10
+    EXPECT_EQ(totals.grand.currentCount, 4);
+    EXPECT_DOUBLE_EQ(totals.grand.currentSum(), 150.30);
+    EXPECT_EQ(totals.grand.previousCount, 3);
+    EXPECT_DOUBLE_EQ(totals.grand.previousSum(), 132.84);
+    EXPECT_EQ(totals.grand.trend, "+ 13%");  // 133 -> 150
+
+    EXPECT_EQ(progress.count, 11u);
+    ASSERT_FALSE(progress.positions.empty());
+    EXPECT_EQ(progress.positions.back(), 41u);
+    EXPECT_EQ(progress.texts.back(), "100%");
+    EXPECT_EQ(progress.positions[10], 11u);
+    EXPECT_EQ(progress.ends, 1);
+}
+
+TEST_F(EvaluationRun, ChosenInsurerAndLineMatchWholeAndWithoutRegardToCase) {
+    addVouchers({
+        {"Allianz", "KV", 10, day(5, 3, 2024)},
+        {"ALLIANZ", "LV", 20, day(5, 3, 2024)},
+        {"Allianz Leben", "KV", 40, day(5, 3, 2024)},
+        {"Basler", "KV", 80, day(5, 3, 2024)},
+        {"Basler", "Kfz", 160, day(5, 3, 2024)},  // begins with K, but is not the line KV
+    });
+    ASSERT_EQ(run(march(0, "", 1, "allianz")), EvaluationEnd::Complete);
+    EXPECT_EQ(insurers(), (std::vector<std::string>{"ALLIANZ", "Allianz"}));
+
+    ASSERT_EQ(run(march(2, "KV")), EvaluationEnd::Complete);
+    EXPECT_EQ(insurers(), (std::vector<std::string>{"Allianz", "Allianz Leben", "Basler"}));
+    EXPECT_DOUBLE_EQ(value("Basler", "AZKVSum"), 80);
+    EXPECT_DOUBLE_EQ(totals.grand.currentSum(), 130);
+
+    ASSERT_EQ(run(march(2, "KV", 1, "Basler")), EvaluationEnd::Complete);
+    EXPECT_EQ(insurers(), (std::vector<std::string>{"Basler"}));
+}
+
+TEST_F(EvaluationRun, APeriodLongerThanAYearCountsTheOverlapOnlyAsCurrent) {
+    addVouchers({{"Allianz", "KV", 10, day(1, 6, 2023)}, {"Allianz", "KV", 5, day(1, 6, 2022)}});
+    ASSERT_EQ(run(prov::makeSelection(day(1, 1, 2023), day(31, 12, 2024), 0, "", 0, "")),
+              EvaluationEnd::Complete);
+    EXPECT_EQ(value("Allianz", "AZKVAnz"), 1);
+    EXPECT_EQ(value("Allianz", "VZKVAnz"), 1);
+    EXPECT_DOUBLE_EQ(value("Allianz", "VZKVSum"), 5);
+}
+
+TEST_F(EvaluationRun, ALeapDayPeriodComparesWithThe28thAndLeavesUnpaidVouchersOut) {
+    addVouchers({{"Allianz", "KV", 10, day(29, 2, 2024)},
+                 {"Allianz", "KV", 7, day(28, 2, 2023)},
+                 {"Allianz", "KV", 1000, rt::Date()}});
+    ASSERT_EQ(run(prov::makeSelection(day(29, 2, 2024), day(29, 2, 2024), 0, "", 0, "")),
+              EvaluationEnd::Complete);
+    EXPECT_EQ(value("Allianz", "AZKVAnz"), 1);
+    EXPECT_EQ(value("Allianz", "VZKVAnz"), 1);
+    EXPECT_DOUBLE_EQ(value("Allianz", "VZKVSum"), 7);
+}
+
+TEST_F(EvaluationRun, ManyCentAmountsAddUpExactly) {
+    std::vector<Voucher> vouchers(300, {"Allianz", "Sach", 0.10, day(5, 3, 2024)});
+    vouchers.push_back({"Allianz", "Sach", 0.20, day(5, 3, 2023)});
+    addVouchers(vouchers);
+    ASSERT_EQ(run(march()), EvaluationEnd::Complete);
+    EXPECT_EQ(value("Allianz", "AZSaSum"), 30.0);
+    EXPECT_EQ(totals.grand.currentCents, 3000);
+    EXPECT_EQ(text("Allianz", "TrendSa"), "+ 100%");  // 0 -> 30
+}
+
+TEST_F(EvaluationRun, EndsWithoutResultOnAnEmptyTableOrWhenNothingMatches) {
+    Recorder quiet;
+    EXPECT_EQ(run(march(), &quiet), EvaluationEnd::NoVouchers);
+    EXPECT_EQ(quiet.count, 0u);
+    EXPECT_TRUE(quiet.positions.empty());
+
+    addVouchers({{"Allianz", "KV", 10, day(5, 3, 2024)}});
+    ASSERT_EQ(run(march()), EvaluationEnd::Complete);
+    const prov::EvaluationTotals before = totals;
+
+    Recorder progress;
+    EXPECT_EQ(run(march(0, "", 1, "Basler"), &progress), EvaluationEnd::NothingSelected);
+    EXPECT_EQ(result->lastRec(), 0u);
+    EXPECT_EQ(totals.grand.currentCount, before.grand.currentCount);
+    EXPECT_EQ(progress.positions.back(), 31u);
+    EXPECT_EQ(progress.texts.back(), "100%");
+    EXPECT_EQ(progress.ends, 1);
+}
+
+TEST_F(EvaluationRun, TheResultTableHasTheFieldsTheGridReads) {
+    const auto table = prov::INITARRAYSERVER();
+    EXPECT_EQ(table->fieldPos("Gesell"), 1);
+    EXPECT_EQ(table->fieldPos("AZKVAnz"), 2);
+    EXPECT_EQ(table->fieldPos("TrendKV"), 6);
+    EXPECT_EQ(table->fieldPos("AZSaAnz"), 12);
+    EXPECT_EQ(table->fieldPos("TrendSe"), 36);
+    // A trend of six digits fits its field.
+    addVouchers({{"Allianz", "KV", 1, day(5, 3, 2023)}, {"Allianz", "KV", 2000, day(5, 3, 2024)}});
+    ASSERT_EQ(run(march()), EvaluationEnd::Complete);
+    EXPECT_EQ(text("Allianz", "TrendKV"), "+ 199900%");
+}
+
+}  // namespace

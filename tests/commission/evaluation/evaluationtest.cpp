@@ -1,0 +1,128 @@
+#include "evaluationtest.h"
+
+#include <unistd.h>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QWidget>
+
+#include <stdexcept>
+
+#include "commission/shell/loginrights.h"
+#include "commission/shell/shellvariables.h"
+#include "commission/shell/tablescreators.h"
+#include "commission/shell/tablesdecl.h"
+#include "commission/shell/tablesscrambler.h"
+#include "framework/globalstore.h"
+#include "framework/serviceregistry.h"
+#include "platform/dbf/dbserver.h"
+#include "platform/dbf/dbsettings.h"
+#include "platform/gui/window.h"
+#include "platform/os/files.h"
+#include "tests/support/commissiondata.h"
+
+namespace evaltest {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void openWithIndexes(dbf::DbServer& server, const std::string& data, const char* table) {
+    if (!server.open(prov::dataPath(data, table))) throw std::runtime_error("cannot open table");
+    for (const schema::IndexDecl& index : prov::commissionTable(table).indexes)
+        server.setIndex(prov::dataPath(data, index.fileName));
+}
+
+}  // namespace
+
+rt::Date day(int d, int m, int y) {
+    return rt::Date::fromYmd(y, m, d);
+}
+
+void EvaluationTest::SetUp() {
+    std::string pattern = (fs::temp_directory_path() / "tarvik-eval-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    folder_ = pattern;
+    prov::resetShellVariables();
+    prov::resetLoginState();
+    shell::resetGlobalStores();
+    fw::clearServiceRegistry();
+    dbf::dbSettings() = dbf::DbSettings{};
+    dbf::dbSettings().hideDeleted = true;
+    data_ = testdata::buildCommissionData(folder_.string());
+    prov::setProgramFolder(folder_.string() + "/");
+}
+
+void EvaluationTest::TearDown() {
+    processEvents();
+    fw::clearServiceRegistry();
+    shell::resetGlobalStores();
+    prov::resetLoginState();
+    prov::resetShellVariables();
+    std::error_code ec;
+    fs::remove_all(folder_, ec);
+}
+
+void EvaluationTest::processEvents() {
+    for (int i = 0; i < 3; ++i) {
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    }
+}
+
+std::vector<std::uint32_t> EvaluationTest::addVouchers(const std::vector<Voucher>& vouchers) const {
+    dbf::DbServer table;
+    openWithIndexes(table, data_, "ProvGB.dbf");
+    std::vector<std::uint32_t> records;
+    table.beginBulk();
+    for (const Voucher& v : vouchers) {
+        table.append();
+        const auto id = table.recNo();
+        table.fieldPut("BelegID", rt::Value(double(id)));
+        table.fieldPut("AbsBelegID", rt::Value(double(9999999 - id)));
+        prov::scrambledFieldPut(table, "Gesell", v.insurer);
+        prov::scrambledFieldPut(table, "Sparte", v.line);
+        table.fieldPut("ProvBetrag", rt::Value(v.amount));
+        table.fieldPut("ProvSumme", rt::Value(v.amount));
+        if (!v.paid.isEmpty()) table.fieldPut("ZahlDatum", rt::Value(v.paid));
+        if (v.deleted) table.deleteRecord();
+        table.commit();
+        records.push_back(id);
+    }
+    table.endBulk();
+    table.close();
+    return records;
+}
+
+void EvaluationTest::addAgreements(const std::vector<std::pair<std::string, bool>>& rows) const {
+    dbf::DbServer table;
+    openWithIndexes(table, data_, "ProvSG.dbf");
+    for (const auto& [name, flag] : rows) {
+        table.append();
+        table.fieldPut("Gesell", rt::Value(name));
+        table.fieldPut("Provision", rt::Value(flag));
+        table.commit();
+    }
+    table.close();
+}
+
+void EvaluationTest::removeTable(const std::string& fileName) const {
+    for (const auto& entry : fs::directory_iterator(data_)) {
+        std::string name = entry.path().filename().string();
+        std::string wanted = fileName;
+        for (auto* s : {&name, &wanted})
+            for (char& c : *s) c = char(std::tolower(static_cast<unsigned char>(c)));
+        if (name == wanted) fs::remove(entry.path());
+    }
+}
+
+bool screenshot(const gui::Window& window, const std::string& name) {
+    QWidget* widget = window.frameWidget();
+    if (widget == nullptr) return false;
+    const QString folder = QCoreApplication::applicationDirPath() + "/../screenshots";
+    QDir().mkpath(folder);
+    return widget->grab().save(folder + "/" + QString::fromStdString(name) + ".png");
+}
+
+}  // namespace evaltest

@@ -1,0 +1,52 @@
+#pragma once
+// Support for the tests of the evaluation of received commissions: a scratch program folder
+// whose data folder holds every commission table (tests/support/commissiondata.h), the
+// program-wide state put back around each test, and writers of vouchers and insurer agreements.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/runtime/date.h"
+
+namespace gui {
+class Window;
+}
+
+namespace evaltest {
+
+struct Voucher {
+    std::string insurer;
+    std::string line;
+    double amount = 0;
+    rt::Date paid;  // empty: not paid yet
+    bool deleted = false;
+};
+
+class EvaluationTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    const std::string& data() const { return data_; }
+    // Appends the vouchers to ProvGB.dbf (indexes kept up to date); returns their records.
+    std::vector<std::uint32_t> addVouchers(const std::vector<Voucher>& vouchers) const;
+    // Appends insurer agreements to ProvSG.dbf: name as stored and the Provision flag.
+    void addAgreements(const std::vector<std::pair<std::string, bool>>& rows) const;
+    void removeTable(const std::string& fileName) const;
+    static void processEvents();
+
+private:
+    std::filesystem::path folder_;
+    std::string data_;
+};
+
+rt::Date day(int d, int m, int y);
+
+// Saves a picture of the window as build/screenshots/<name>.png.
+bool screenshot(const gui::Window& window, const std::string& name);
+
+}  // namespace evaltest

@@ -1,0 +1,258 @@
+// The evaluation window over real tables: its refusals, the grid it builds after a run, and the
+// voucher dialog it opens by name on a double-click.
+
+#include <gtest/gtest.h>
+
+#include "commission/evaluation/evaluationregister.h"
+#include "commission/evaluation/evaluationwindow.h"
+#include "commission/shell/loginrights.h"
+#include "commission/shell/tablescreators.h"
+#include "commission/shell/tablesscrambler.h"
+#include "evaluationtest.h"
+#include "framework/commission/fwdataserverobject.h"
+#include "framework/globalstore.h"
+#include "framework/serviceregistry.h"
+#include "platform/dbf/dbserver.h"
+#include "platform/grid/browser.h"
+#include "platform/grid/column.h"
+#include "platform/gui/combobox.h"
+#include "platform/gui/modalscript.h"
+#include "platform/gui/pushbutton.h"
+
+namespace {
+
+using evaltest::day;
+using gui::BoxAnswer;
+
+class EvaluationWindow : public evaltest::EvaluationTest {
+protected:
+    void SetUp() override {
+        EvaluationTest::SetUp();
+        addAgreements({{"Condor", true},
+                       {"Allianz", true},
+                       {"ALLIANZ  ", true},
+                       {"Basler", true},
+                       {"Debeka", false}});
+    }
+    void TearDown() override {
+        if (window_ != nullptr) window_->close();
+        EvaluationTest::TearDown();
+    }
+
+    prov::DTAPROVGESELLAUS& open() {
+        window_ = prov::DTAPROVGESELLAUS::create(nullptr, data());
+        EXPECT_NE(window_, nullptr);
+        window_->show();
+        processEvents();
+        return *window_;
+    }
+    void period(const char* from, const char* to) {
+        window_->control("SLEDATUMVON")->setText(from);
+        window_->control("SLEDATUMBIS")->setText(to);
+    }
+    void start() { window_->control<gui::PushButton>("PSHSELEKTIONSTARTEN")->click(); }
+    grid::Browser& grid() { return *window_->BBBELEGE(); }
+    std::vector<std::string> captions() {
+        std::vector<std::string> texts;
+        for (int c = 1; c <= grid().ColumnCount(); ++c)
+            texts.push_back(grid().GetOpenColumn(c)->Caption());
+        return texts;
+    }
+
+    prov::DTAPROVGESELLAUS* window_ = nullptr;
+};
+
+TEST_F(EvaluationWindow, WithoutATableItNeedsItSaysSoAndStaysClosed) {
+    struct Case {
+        const char* table;
+        const char* text;
+    };
+    for (const Case& c : {Case{"ProvSG.dbf", "Es existieren noch keine Gesellschaften"},
+                          Case{"ProvGB.dbf", "Datei 'ProvGB.DBF' konnte\r\nnicht gefunden"}}) {
+        removeTable(c.table);
+        gui::test::ModalScript script;
+        script.expectBox(BoxAnswer::Ok, c.text);
+        prov::registerEvaluationServices();
+        gui::Window owner(nullptr, gui::Placement::TopLevel);
+        EXPECT_EQ(fw::createWindow("DTAPROVGESELLAUS", owner), nullptr);
+        processEvents();
+        EXPECT_TRUE(owner.children().empty());
+        EXPECT_EQ(script.shown().at(0).title, "Hinweis");
+    }
+}
+
+TEST_F(EvaluationWindow, OffersTheInsurersWithAnAgreementOnceEachInNameOrder) {
+    auto& window = open();
+    auto* insurers = window.control<gui::ComboBox>("CMBGESELL");
+    ASSERT_EQ(insurers->itemCount(), 4);
+    EXPECT_EQ(insurers->currentItem(), 0);
+    EXPECT_EQ(window.insurers(),
+              (std::vector<std::string>{"<Alle>", "Allianz", "Basler", "Condor"}));
+    auto* lines = window.control<gui::ComboBox>("CMBSPARTE");
+    EXPECT_EQ(lines->itemCount(), 7);
+    EXPECT_EQ(lines->text(), "<alle>");
+    EXPECT_EQ(window.control("SLEDATUMVON")->text(), "  .  .    ");
+    EXPECT_EQ(window.vouchers()->order(), 3);
+    EXPECT_EQ(window.caption(), "Gesellschaft [Auswertung]");
+}
+
+TEST_F(EvaluationWindow, RefusesAnIncompleteOrReversedPeriod) {
+    addVouchers({{"Allianz", "KV", 10, day(5, 3, 2024)}});
+    auto& window = open();
+    struct Case {
+        const char* from;
+        const char* to;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"  .  .    ", "31.03.2024", "gültige Datumswerte im Format TT.MM.JJJJ"},
+        {"01.03.    ", "31.03.2024", "gültige Datumswerte im Format TT.MM.JJJJ"},
+        {"31.02.2024", "31.03.2024", "gültige Datumswerte im Format TT.MM.JJJJ"},
+        {"01.04.2024", "31.03.2024", "Das Datum 'Zeitraum vom' ist später"},
+    };
+    for (const Case& c : cases) {
+        gui::test::ModalScript script;
+        script.expectBox(BoxAnswer::Ok, c.text);
+        period(c.from, c.to);
+        start();
+        EXPECT_EQ(window.currentControl(), window.control("SLEDATUMVON")) << c.from;
+        EXPECT_EQ(window.result(), nullptr);
+    }
+}
+
+TEST_F(EvaluationWindow, ARunFillsTheGridAndItsFootersAndASecondGivesTheSame) {
+    addVouchers({{"Allianz", "KV", 1234.5, day(5, 3, 2024)},
+                 {"Allianz", "LV", 100, day(5, 3, 2023)},
+                 {"Basler", "Sach", 200, day(31, 3, 2024)},
+                 {"Basler", "Sach", 300, day(1, 3, 2023)}});
+    auto& window = open();
+    period("01.03.2024", "31.03.2024");
+    start();
+    ASSERT_NE(window.result(), nullptr);
+    ASSERT_EQ(grid().ColumnCount(), 36);
+    const auto heads = captions();
+    EXPECT_EQ(heads[0], "Gesellschaft");
+    EXPECT_EQ(heads[1], "Gesamt\r\nAktuell\r\nAnzahl");
+    EXPECT_EQ(heads[5], "Gesamt\r\nTrend\r\nin %");
+    EXPECT_EQ(heads[6], "KV\r\nAktuell\r\nAnzahl");
+    EXPECT_EQ(heads[35], "ohne Sparte\r\nTrend\r\nin %");
+    EXPECT_EQ(grid().Freeze(), 6);
+    ASSERT_EQ(grid().rowCount(), 2);
+    EXPECT_EQ(grid().cellText(1, 1), "Allianz");
+    EXPECT_EQ(grid().cellText(1, 3), "1.234,50");
+    EXPECT_EQ(grid().cellText(1, 6), "+ 1135%");  // 100 -> 1235
+    EXPECT_EQ(grid().cellText(2, 1), "Basler");
+    EXPECT_EQ(grid().cellText(2, 6), "- 33%");
+    EXPECT_EQ(grid().footerText(2), "2");
+    EXPECT_EQ(grid().footerText(3), "1.434,50");
+    EXPECT_EQ(grid().footerText(5), "400,00");
+    EXPECT_EQ(grid().footerText(6), "+ 259%");  // 400 -> 1435
+    EXPECT_EQ(window.control("SLESUMMEZAHLUNGKV")->text(), "1.234,50");
+    EXPECT_EQ(window.control("SLESUMMEZAHLUNGSACH")->text(), "200,00");
+    EXPECT_TRUE(grid().rowBackground(2).has_value());
+    EXPECT_FALSE(grid().rowBackground(1).has_value());
+    evaltest::screenshot(window, "dtaprovgesellaus");
+
+    start();
+    EXPECT_EQ(grid().ColumnCount(), 36);
+    EXPECT_EQ(grid().footerText(2), "2");
+    EXPECT_EQ(grid().footerText(3), "1.434,50");
+}
+
+TEST_F(EvaluationWindow, OneLineShowsItsColumnsAndANoMatchKeepsTheLastGrid) {
+    addVouchers({{"Allianz", "ohne Spartentrennung", 50, day(5, 3, 2024)},
+                 {"Allianz", "KV", 70, day(5, 3, 2024)}});
+    auto& window = open();
+    window.control<gui::ComboBox>("CMBSPARTE")->setCurrentItem(1);  // ohne Spartentrennung
+    period("01.03.2024", "31.03.2024");
+    start();
+    ASSERT_EQ(grid().ColumnCount(), 11);
+    EXPECT_EQ(captions()[6], "ohne Sparte\r\nAktuell\r\nAnzahl");
+    EXPECT_EQ(grid().footerText(3), "50,00");
+    EXPECT_EQ(window.selection().lineLetters, "O");
+
+    gui::test::ModalScript script;
+    script.expectBox(BoxAnswer::Ok, "konnten keine Provisionszahlungen\r\nermittelt werden");
+    period("01.03.2020", "31.03.2020");
+    start();
+    EXPECT_EQ(grid().ColumnCount(), 11);
+    EXPECT_EQ(grid().rowCount(), 1);
+    EXPECT_EQ(grid().footerText(3), "50,00");
+}
+
+TEST_F(EvaluationWindow, AnEmptyVoucherTableIsReportedWithoutAProgressDialog) {
+    auto& window = open();
+    gui::test::ModalScript script;
+    script.expectBox(BoxAnswer::Ok, "Es sind noch keine Provisionsbelege");
+    period("01.03.2024", "31.03.2024");
+    start();
+    EXPECT_EQ(window.result(), nullptr);
+}
+
+TEST_F(EvaluationWindow, ADoubleClickEditsTheInsurersLastPaidVoucherUnderItsLock) {
+    const auto records = addVouchers({{"Allianz", "KV", 10, day(20, 3, 2024)},
+                                      {"Allianz", "KV", 20, day(25, 3, 2024)},
+                                      {"Allianz", "KV", 30, day(5, 3, 2024)},
+                                      {"Basler", "KV", 40, day(5, 3, 2024)}});
+    std::vector<fw::Arguments> calls;
+    bool lockedMeanwhile = false;
+    fw::registerDialog("DLGPROVGESELL", [&](gui::Window*, const fw::Arguments& args) {
+        calls.push_back(args);
+        dbf::DbServer other;
+        other.open(prov::dataPath(data(), "ProvGB.dbf"), true);
+        lockedMeanwhile = !other.rlock(records[1]);
+        other.close();
+        return 1;
+    });
+    auto& window = open();
+    period("01.03.2024", "31.03.2024");
+    start();
+
+    // Without the change right: the refusal, no dialog.
+    {
+        gui::test::ModalScript script;
+        script.expectBox(BoxAnswer::Ok, "Ändern von Gesellschafts-Provisionsabrechnungen");
+        window.CELLDOUBLECLICK(grid::BrowserEvent{&grid(), 1, 1});
+        EXPECT_TRUE(calls.empty());
+    }
+
+    prov::ISTADMINISTRATOR = true;
+    ASSERT_TRUE(grid().SetCurrentRow(1));
+    window.CELLDOUBLECLICK(grid::BrowserEvent{&grid(), 1, 1});
+    ASSERT_EQ(calls.size(), 1u);
+    const fw::Arguments& args = calls[0];
+    ASSERT_EQ(args.size(), 4u);
+    dbf::DbServer* server = fwc::serverOf(args[0]);
+    ASSERT_EQ(server, window.vouchers());
+    EXPECT_EQ(args[3].asSymbol(), rt::Symbol("BEARBEITEN"));
+    EXPECT_EQ(args[1].asArray()->size(), 4u);
+    EXPECT_TRUE(lockedMeanwhile);
+    EXPECT_EQ(window.vouchers()->recNo(), records[1]);
+    EXPECT_FALSE(window.vouchers()->isLocked(records[1]));
+
+    ASSERT_TRUE(grid().SetCurrentRow(2));
+    window.CELLDOUBLECLICK(grid::BrowserEvent{&grid(), 2, 1});
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(prov::plainFieldGet(*window.vouchers(), "Gesell"), "Basler");
+}
+
+TEST_F(EvaluationWindow, ControlsFollowTheWindowsSize) {
+    auto& window = open();
+    gui::Control* grid = window.control("BBBELEGE");
+    gui::Control* close = window.control("PSHOK");
+    gui::Control* group = window.control("GRPABRECHNUNG");
+    const gui::Rect gridBefore = grid->geometry();
+    const gui::Rect closeBefore = close->geometry();
+    const gui::Rect groupBefore = group->geometry();
+    const gui::Size size = window.clientSize();
+    window.setClientSize({size.width + 100, size.height + 40});
+    processEvents();
+    EXPECT_EQ(grid->geometry().width, gridBefore.width + 100);
+    EXPECT_EQ(grid->geometry().height, gridBefore.height + 40);
+    EXPECT_EQ(close->geometry().x, closeBefore.x + 100);
+    EXPECT_EQ(close->geometry().y, closeBefore.y + 40);
+    EXPECT_EQ(group->geometry().x, groupBefore.x + 100);
+    EXPECT_EQ(group->geometry().y, groupBefore.y);
+}
+
+}  // namespace

@@ -1,0 +1,270 @@
+// The firm's bank accounts: numbering and the main-account rule over ProvKto.dbf, and the list
+// window with its account dialog driven through the modal script.
+
+#include <gtest/gtest.h>
+
+#include "commission/masterdata/accountrules.h"
+#include "commission/masterdata/accountwindow.h"
+#include "commission/masterdata/masterdataregister.h"
+#include "commission/masterdata/mastertables.h"
+#include "framework/serviceregistry.h"
+#include "masterdatatest.h"
+#include "platform/dbf/dbserver.h"
+#include "platform/grid/browser.h"
+#include "platform/gui/checkbox.h"
+#include "platform/gui/modalscript.h"
+#include "platform/gui/pushbutton.h"
+#include "platform/os/files.h"
+#include "platform/runtime/clock.h"
+#include "platform/runtime/date.h"
+#include "platform/runtime/strings.h"
+
+namespace {
+
+using gui::BoxAnswer;
+using mdtest::MasterDataTest;
+namespace fs = std::filesystem;
+
+class Accounts : public MasterDataTest {
+protected:
+    void SetUp() override {
+        MasterDataTest::SetUp();
+        // The accounts window makes its table itself.
+        fs::remove(dataFile("ProvKto.dbf"));
+    }
+    std::uint32_t save(const prov::KONTODATEN& account, bool isNew = true,
+                       std::uint32_t record = 0) const {
+        dbf::DbServer table;
+        EXPECT_TRUE(prov::openMasterTable(table, data(), "ProvKto.dbf", 2));
+        if (record != 0) table.goTo(record);
+        const std::uint32_t saved = prov::KONTOSPEICHERN(table, account, isNew);
+        table.close();
+        return saved;
+    }
+    std::vector<int> numbers() const {
+        std::vector<int> result;
+        for (const rt::Value& v : column("ProvKto.dbf", "Konto"))
+            result.push_back(int(v.asNumber()));
+        return result;
+    }
+    std::vector<bool> mains() const {
+        std::vector<bool> result;
+        for (const rt::Value& v : column("ProvKto.dbf", "HauptKonto"))
+            result.push_back(v.asLogic());
+        return result;
+    }
+    void removeRecord(std::uint32_t record) const {
+        dbf::DbServer table;
+        EXPECT_TRUE(prov::openMasterTable(table, data(), "ProvKto.dbf", 2));
+        table.goTo(record);
+        table.deleteRecord();
+        table.close();
+    }
+};
+
+TEST_F(Accounts, AccountsAreNumberedFromOneAndADeletedLastNumberComesBack) {
+    EXPECT_EQ(save({"Giro", "Sparkasse", "Köln", "37050198", "123"}), 1u);
+    EXPECT_EQ(save({"Anlage", "Volksbank", "Bonn", "", ""}), 2u);
+    EXPECT_EQ(save({"Tages", "", "", "", ""}), 3u);
+    EXPECT_EQ(numbers(), (std::vector<int>{1, 2, 3}));
+    removeRecord(3);
+    save({"Neu", "", "", "", ""});
+    EXPECT_EQ(numbers(), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(texts("ProvKto.dbf", "Bezeich"), (std::vector<std::string>{"Giro", "Anlage", "Neu"}));
+}
+
+TEST_F(Accounts, OnlyOneAccountIsTheMainAccount) {
+    save({"Giro", "", "", "", "", true});
+    save({"Anlage", "", "", "", "", false});
+    EXPECT_EQ(mains(), (std::vector<bool>{true, false}));
+    // A new main account takes the mark over.
+    save({"Tages", "", "", "", "", true});
+    EXPECT_EQ(mains(), (std::vector<bool>{false, false, true}));
+    // Editing the main account and keeping the tick touches nobody; ticking another moves it.
+    save({"Tages2", "", "", "", "", true}, false, 3);
+    EXPECT_EQ(mains(), (std::vector<bool>{false, false, true}));
+    save({"Anlage", "", "", "", "", true}, false, 2);
+    EXPECT_EQ(mains(), (std::vector<bool>{false, true, false}));
+    // Clearing the tick leaves no main account.
+    save({"Anlage", "", "", "", "", false}, false, 2);
+    EXPECT_EQ(mains(), (std::vector<bool>{false, false, false}));
+}
+
+TEST_F(Accounts, TextsLoseTrailingBlanksAndStampsTellWhoAndWhen) {
+    rt::FixedClock clock(rt::makeDate(2026, 7, 8), {});
+    rt::ScopedClock useClock(clock);
+    const auto record = save({"  Giro  ", "Bank ", "Ort ", "123 ", "456 "});
+    EXPECT_EQ(texts("ProvKto.dbf", "Bezeich")[0], "  Giro");
+    dbf::DbServer table;
+    ASSERT_TRUE(table.open(dataFile("ProvKto.dbf"), true));
+    table.goTo(record);
+    EXPECT_EQ(table.fieldGet("Bezeich").asString().substr(0, 7), "  Giro ");
+    EXPECT_EQ(rt::trim(table.fieldGet("UNameNeu").asString()), "PRUEFER");
+    EXPECT_EQ(table.fieldGet("UDatumAend").asDate(), rt::makeDate(2026, 7, 8));
+    table.close();
+    // Another user can edit the new account at once: its append lock was given back.
+    dbf::DbServer other;
+    ASSERT_TRUE(other.open(dataFile("ProvKto.dbf"), true));
+    EXPECT_TRUE(other.rlock(record));
+    other.close();
+}
+
+// --- the window and its dialog -------------------------------------------------------------------
+
+class AccountWindow : public Accounts {
+protected:
+    void SetUp() override {
+        Accounts::SetUp();
+        prov::registerMasterDataServices(program());
+    }
+    prov::DTASTAMMKONTO* open() {
+        return dynamic_cast<prov::DTASTAMMKONTO*>(fw::createWindow("DTASTAMMKONTO", owner));
+    }
+    static void fill(gui::DialogWindow& d, const std::string& name, const std::string& bank,
+                     const std::string& town, bool main) {
+        d.control("SLEBEZEICHNUNG")->setText(name);
+        d.control("SLEINSTITUT")->setText(bank);
+        d.control("SLEORT")->setText(town);
+        d.control<gui::CheckBox>("CHKHAUPTKONTO")->setChecked(main);
+    }
+    static void click(gui::DialogWindow& d, const char* button) {
+        d.control<gui::PushButton>(button)->click();
+    }
+    void confirmDeletes(int answer) {
+        fw::registerDialog("DLGLOESCHEN", [this, answer](gui::Window*, const fw::Arguments& args) {
+            questions.push_back(args.empty() ? std::string() : args[0].asString());
+            return answer;
+        });
+    }
+    gui::Window owner;
+    std::vector<std::string> questions;
+};
+
+TEST_F(AccountWindow, NewAccountsAreCheckedForANameAndShownInNameOrder) {
+    prov::DTASTAMMKONTO* window = open();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(os::fileExists(dataFile("ProvKto.dbf")));
+    EXPECT_EQ(window->caption(), "Stammdaten [Konten]");
+    gui::test::ModalScript script;
+    script
+        .expectDialog("DLGSTAMMKONTO",
+                      [](gui::DialogWindow& d) {
+                          EXPECT_FALSE(d.control<gui::CheckBox>("CHKHAUPTKONTO")->isChecked());
+                          fill(d, "   ", "Sparkasse", "Köln", true);
+                          click(d, "PSHOK");
+                          EXPECT_FALSE(d.isEnded());
+                          fill(d, "Zahlungen", "Sparkasse", "Köln", true);
+                          click(d, "PSHOK");
+                      })
+        .expectBox(BoxAnswer::Ok, "Die Kontobezeichnung darf nicht leer sein,\r\nda diese");
+    window->control<gui::PushButton>("PSHKONTONEU")->click();
+    script.expectDialog("DLGSTAMMKONTO", [](gui::DialogWindow& d) {
+        fill(d, "Anlage", "Volksbank", "Bonn", true);
+        click(d, "PSHOK");
+    });
+    window->PSHKONTONEU();
+    script.expectDialog("DLGSTAMMKONTO", [](gui::DialogWindow& d) {
+        fill(d, "Verworfen", "", "", true);
+        click(d, "PSHABBRECHEN");
+    });
+    window->PSHKONTONEU();
+
+    grid::Browser* grid = window->BBKONTEN();
+    ASSERT_EQ(grid->rowCount(), 2);
+    EXPECT_EQ(grid->cellText(1, 2), "Anlage");
+    EXPECT_EQ(grid->cellText(1, 5), "Volksbank Bonn");
+    EXPECT_EQ(grid->cellCheck(1, 1), std::optional<bool>(true));
+    EXPECT_EQ(grid->cellCheck(2, 1), std::optional<bool>(false));
+    EXPECT_EQ(numbers(), (std::vector<int>{1, 2}));
+    window->show();
+    EXPECT_TRUE(screenshot(*window, "commission_bank_accounts"));
+    window->close();
+    processEvents();
+}
+
+TEST_F(AccountWindow, EditingShowsTheAccountAndCancelLeavesItAlone) {
+    save({"Giro", "Sparkasse", "Köln", "37050198", "4711", true});
+    save({"Anlage", "Volksbank", "Bonn", "", "", false});
+    prov::DTASTAMMKONTO* window = open();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->BBKONTEN()->SetCurrentRow(2));  // Giro
+    window->REFRESHSTATUSBAR();
+    const std::string today = rt::dtoc(rt::today());
+    EXPECT_EQ(window->statusText(), "Neu: PRUEFER/" + today + " - Änderung: PRUEFER/" + today);
+    gui::test::ModalScript script;
+    script.expectDialog("DLGSTAMMKONTO", [](gui::DialogWindow& d) {
+        EXPECT_EQ(d.control("SLEBEZEICHNUNG")->text(), "Giro");
+        EXPECT_EQ(d.control("SLEBLZ")->text(), "37050198");
+        EXPECT_EQ(d.control("SLEKONTONR")->text(), "4711");
+        EXPECT_TRUE(d.control<gui::CheckBox>("CHKHAUPTKONTO")->isChecked());
+        fill(d, "Geändert", "x", "y", false);
+        click(d, "PSHABBRECHEN");
+    });
+    window->CELLDOUBLECLICK({});
+    EXPECT_EQ(texts("ProvKto.dbf", "Bezeich")[0], "Giro");
+
+    script.expectDialog("DLGSTAMMKONTO", [](gui::DialogWindow& d) {
+        fill(d, "Giro", "Sparkasse", "Köln", false);
+        click(d, "PSHOK");
+    });
+    window->accounts()->goTo(1);
+    window->PSHKONTOBEARBEITEN();
+    EXPECT_EQ(mains(), (std::vector<bool>{false, false}));
+    // The account's lock is given back after the dialog.
+    dbf::DbServer other;
+    ASSERT_TRUE(other.open(dataFile("ProvKto.dbf"), true));
+    EXPECT_TRUE(other.rlock(1));
+    // A row another user holds is neither edited nor deleted.
+    confirmDeletes(1);
+    script.expectBox(BoxAnswer::Ok, "kann daher nicht geöffnet werden!")
+        .expectBox(BoxAnswer::Ok, "kann daher nicht gelöscht werden!");
+    window->accounts()->goTo(1);
+    window->PSHKONTOBEARBEITEN();
+    window->accounts()->goTo(1);
+    window->PSHKONTOLOESCHEN();
+    EXPECT_EQ(script.shown().back().title, "Netzwerkmeldung");
+    EXPECT_TRUE(questions.empty());
+    other.close();
+    window->close();
+    processEvents();
+}
+
+TEST_F(AccountWindow, DeletingAsksFirstAndHidesTheAccount) {
+    save({"Giro", "", "", "", ""});
+    save({"Anlage", "", "", "", ""});
+    prov::DTASTAMMKONTO* window = open();
+    ASSERT_NE(window, nullptr);
+    confirmDeletes(2);
+    window->accounts()->goTo(1);
+    window->PSHKONTOLOESCHEN();
+    EXPECT_EQ(questions, (std::vector<std::string>{"Bankverbindung Giro"}));
+    EXPECT_EQ(liveRows("ProvKto.dbf"), 2);
+    confirmDeletes(1);
+    window->accounts()->goTo(1);
+    window->PSHKONTOLOESCHEN();
+    EXPECT_EQ(texts("ProvKto.dbf", "Bezeich"), (std::vector<std::string>{"Anlage"}));
+    EXPECT_EQ(window->BBKONTEN()->rowCount(), 1);
+    window->close();
+    processEvents();
+}
+
+TEST_F(AccountWindow, EachCommandNeedsItsRight) {
+    save({"Giro", "", "", "", ""});
+    grantOnly("STAMMKONTO", {"FR"});
+    prov::DTASTAMMKONTO* window = open();
+    ASSERT_NE(window, nullptr);
+    confirmDeletes(1);
+    gui::test::ModalScript script;
+    script.expectBox(BoxAnswer::Ok, "\"Anlegen von Kontostammdaten\"")
+        .expectBox(BoxAnswer::Ok, "\"Ändern von Kontostammdaten\"")
+        .expectBox(BoxAnswer::Ok, "\"Löschen von Kontostammdaten\"");
+    window->PSHKONTONEU();
+    window->CELLDOUBLECLICK({});
+    window->PSHKONTOLOESCHEN();
+    EXPECT_TRUE(questions.empty());
+    EXPECT_EQ(liveRows("ProvKto.dbf"), 1);
+    window->close();
+    processEvents();
+}
+
+}  // namespace

@@ -1,0 +1,225 @@
+// The contract-state checklist over the real TabVF.dbf with its 15 default states: marks change
+// only the rows in memory until "&OK" writes them back as the table's whole content.
+
+#include <QAbstractItemModel>
+
+#include <gtest/gtest.h>
+
+#include "commission/masterdata/checklist.h"
+#include "commission/masterdata/contractfilter.h"
+#include "commission/masterdata/masterdataregister.h"
+#include "commission/masterdata/mastertables.h"
+#include "framework/commission/fwdataserverobject.h"
+#include "framework/serviceregistry.h"
+#include "masterdatatest.h"
+#include "platform/dbf/dbserver.h"
+#include "platform/grid/arrayserver.h"
+#include "platform/grid/browser.h"
+#include "platform/gui/modalscript.h"
+#include "platform/gui/pushbutton.h"
+#include "platform/runtime/error.h"
+
+namespace {
+
+using mdtest::MasterDataTest;
+
+// The default states of a new TabVF.dbf in the order of its Status index.
+const std::vector<std::string> kStatesByName = {
+    "Altvertrag",
+    "Antrag",
+    "Antrag an VN",
+    "Deckungsauftrag",
+    "Eigen",
+    "Fremd",
+    "Storno",
+    "Stornogefahr",
+    "Widerruf",
+    "beendet",
+    "nicht bekannt",
+    "nicht versichert",
+    "nicht zustandegek.",
+    "ruht-Anwartschaft",
+    "ruht-beitragsfrei",
+};
+
+class ContractFilter : public MasterDataTest {
+protected:
+    void SetUp() override {
+        MasterDataTest::SetUp();
+        ASSERT_TRUE(prov::openMasterTable(table, data(), "TabVF.dbf"));
+        // The allocation window holds the file lock while the dialog runs.
+        ASSERT_TRUE(table.flock());
+    }
+    void TearDown() override {
+        table.close();
+        MasterDataTest::TearDown();
+    }
+
+    std::vector<bool> marks() const {
+        std::vector<bool> result;
+        for (const rt::Value& v : column("TabVF.dbf", "Aktiv")) result.push_back(v.asLogic());
+        return result;
+    }
+
+    // Runs the dialog through its registered name; `act` plays the user.
+    int run(const std::function<void(prov::DLGVERTRAGSFILTER&)>& act) {
+        prov::registerMasterDataServices(program());
+        gui::test::ModalScript script;
+        script.expectDialog("DLGVERTRAGSFILTER", [&](gui::DialogWindow& d) {
+            act(dynamic_cast<prov::DLGVERTRAGSFILTER&>(d));
+        });
+        const std::optional<int> result =
+            fw::runDialog("DLGVERTRAGSFILTER", nullptr, {fwc::SERVEROBJECT::make(table)});
+        EXPECT_TRUE(result.has_value());
+        return result.value_or(-1);
+    }
+
+    static void click(prov::DLGVERTRAGSFILTER& d, const char* button) {
+        d.control<gui::PushButton>(button)->click();
+    }
+
+    dbf::DbServer table;
+};
+
+TEST_F(ContractFilter, ShowsTheStatesInTheServersOrderAndCancelChangesNothing) {
+    const std::vector<bool> before = marks();
+    const int result = run([](prov::DLGVERTRAGSFILTER& d) {
+        EXPECT_EQ(d.caption(), "Vertragsfilter aktivieren...");
+        grid::Browser* grid = d.BBVERTRAGSSTATUS();
+        ASSERT_EQ(grid->rowCount(), 15);
+        for (int row = 1; row <= 15; ++row)
+            EXPECT_EQ(grid->cellText(row, 2), kStatesByName[std::size_t(row - 1)]) << row;
+        EXPECT_EQ(grid->cellCheck(2, 1), std::optional<bool>(true));   // Antrag
+        EXPECT_EQ(grid->cellCheck(1, 1), std::optional<bool>(false));  // Altvertrag
+        click(d, "PSHMARKALL");
+        EXPECT_EQ(grid->cellCheck(1, 1), std::optional<bool>(true));
+        click(d, "PSHABBRECHEN");
+    });
+    EXPECT_EQ(result, 2);
+    EXPECT_EQ(marks(), before);
+    EXPECT_EQ(allRecords("TabVF.dbf"), 15);
+}
+
+TEST_F(ContractFilter, OkWritesEveryRowInListOrderWithItsMark) {
+    const int result = run([](prov::DLGVERTRAGSFILTER& d) {
+        grid::Browser* grid = d.BBVERTRAGSSTATUS();
+        click(d, "PSHDEMARKALL");
+        // A tick in the grid's check box and "&Setzen" on another row.
+        QAbstractItemModel* model = grid->model();
+        EXPECT_TRUE(model->setData(model->index(0, 0), Qt::Checked, Qt::CheckStateRole));
+        ASSERT_TRUE(grid->SetCurrentRow(6));
+        click(d, "PSHMARK");
+        ASSERT_TRUE(grid->SetCurrentRow(2));
+        click(d, "PSHMARK");
+        click(d, "PSHDEMARK");
+        click(d, "PSHOK");
+    });
+    EXPECT_EQ(result, 1);
+    // The rows are in the index order the dialog read them in, with new record numbers.
+    EXPECT_EQ(texts("TabVF.dbf", "Status"), kStatesByName);
+    std::vector<bool> expected(15, false);
+    expected[0] = expected[5] = true;  // Altvertrag, Fremd
+    EXPECT_EQ(marks(), expected);
+    // Nobody else had the table open: the old rows are gone from the file, and the caller
+    // still holds its file lock.
+    EXPECT_EQ(allRecords("TabVF.dbf"), 15);
+    dbf::DbServer other;
+    ASSERT_TRUE(other.open(dataFile("TabVF.dbf"), true));
+    EXPECT_FALSE(other.flock());
+    other.close();
+    // The table's index still finds the rows.
+    EXPECT_TRUE(table.seek(rt::Value("Fremd")));
+    EXPECT_TRUE(table.fieldGet("Aktiv").asLogic());
+}
+
+TEST_F(ContractFilter, MarkingAllKeepsTheCursorRowAndFrameCloseDropsTheMarks) {
+    const std::vector<bool> before = marks();
+    const int result = run([](prov::DLGVERTRAGSFILTER& d) {
+        grid::Browser* grid = d.BBVERTRAGSSTATUS();
+        ASSERT_TRUE(grid->SetCurrentRow(7));
+        click(d, "PSHDEMARKALL");
+        EXPECT_EQ(grid->CurrentRow(), 7);
+        EXPECT_EQ(d.rows()->recNo(), 7u);
+        click(d, "PSHMARKALL");
+        EXPECT_EQ(grid->CurrentRow(), 7);
+        d.close();
+    });
+    EXPECT_NE(result, 1);
+    EXPECT_EQ(marks(), before);
+}
+
+TEST_F(ContractFilter, AnEmptyTableStaysEmpty) {
+    ASSERT_TRUE(prov::rewriteChecklist(table, {}));
+    ASSERT_EQ(liveRows("TabVF.dbf"), 0);
+    const int result = run([](prov::DLGVERTRAGSFILTER& d) {
+        EXPECT_EQ(d.BBVERTRAGSSTATUS()->rowCount(), 0);
+        click(d, "PSHMARKALL");
+        click(d, "PSHMARK");
+        click(d, "PSHOK");
+    });
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(liveRows("TabVF.dbf"), 0);
+}
+
+TEST_F(ContractFilter, RewritingWhileOthersHaveTheTableOpenLeavesTheOldRowsHidden) {
+    table.unlock();
+    dbf::DbServer reader;
+    ASSERT_TRUE(reader.open(dataFile("TabVF.dbf"), true));
+    std::vector<prov::ChecklistRow> rows = prov::readChecklist(table);
+    EXPECT_TRUE(table.eof());
+    for (prov::ChecklistRow& row : rows) row.active = !row.active;
+    // No error box: packing is simply left for later.
+    int errors = 0;
+    rt::ErrorHandler previous = rt::setErrorHandler([&errors](rt::ErrorObject&) {
+        ++errors;
+        return rt::ErrorAnswer::abort();
+    });
+    EXPECT_TRUE(prov::rewriteChecklist(table, rows));
+    rt::setErrorHandler(previous);
+    EXPECT_EQ(errors, 0);
+    EXPECT_EQ(allRecords("TabVF.dbf"), 30);
+    EXPECT_EQ(liveRows("TabVF.dbf"), 15);
+    int active = 0;
+    for (reader.goTop(); !reader.eof(); reader.skip(1))
+        active += reader.fieldGet("Aktiv").asLogic();
+    EXPECT_EQ(active, 8);  // 7 of the 15 defaults were active
+    reader.close();
+}
+
+TEST_F(ContractFilter, AWriteThatFailsKeepsTheOldRowsAndTheDialogOpen) {
+    table.unlock();
+    // Another user holds the file: appends are refused, and the error is answered "default".
+    dbf::DbServer other;
+    ASSERT_TRUE(other.open(dataFile("TabVF.dbf"), true));
+    ASSERT_TRUE(other.flock());
+    rt::ErrorHandler previous =
+        rt::setErrorHandler([](rt::ErrorObject&) { return rt::ErrorAnswer::byDefault(); });
+    const std::vector<bool> before = marks();
+    bool stillOpen = false;
+    prov::registerMasterDataServices(program());
+    gui::test::ModalScript script;
+    script
+        .expectDialog("DLGVERTRAGSFILTER",
+                      [&](gui::DialogWindow& d) {
+                          auto& dialog = dynamic_cast<prov::DLGVERTRAGSFILTER&>(d);
+                          click(dialog, "PSHDEMARKALL");
+                          click(dialog, "PSHOK");
+                          stillOpen = !d.isEnded();
+                          click(dialog, "PSHABBRECHEN");
+                      })
+        .expectBox(gui::BoxAnswer::Ok, "Die Filterdatei konnte nicht geschrieben werden.");
+    EXPECT_EQ(fw::runDialog("DLGVERTRAGSFILTER", nullptr, {fwc::SERVEROBJECT::make(table)}), 2);
+    rt::setErrorHandler(previous);
+    EXPECT_TRUE(stillOpen);
+    other.close();
+    EXPECT_EQ(marks(), before);
+    EXPECT_EQ(liveRows("TabVF.dbf"), 15);
+}
+
+TEST_F(ContractFilter, TheDialogWithoutAServerIsNotOpened) {
+    prov::registerMasterDataServices(program());
+    EXPECT_EQ(fw::runDialog("DLGVERTRAGSFILTER", nullptr, {}), 0);
+    EXPECT_EQ(fw::runDialog("DLGVERTRAGSFILTER", nullptr, {rt::Value("TabVF.dbf")}), 0);
+}
+
+}  // namespace

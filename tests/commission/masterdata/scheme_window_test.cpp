@@ -1,0 +1,141 @@
+// The commission scheme window over real tables: the tree of insurers and lines, the rows of the
+// selected node in the grid, edits kept in memory until "&OK", the exclusive hold on the table,
+// and the re-layout when the window is resized.
+
+#include <QAbstractItemModel>
+
+#include <gtest/gtest.h>
+
+#include "commission/masterdata/schemewindow.h"
+#include "framework/commission/fwdatatrvstandard.h"
+#include "platform/dbf/dbserver.h"
+#include "platform/grid/browser.h"
+#include "platform/gui/fixedtext.h"
+#include "platform/gui/pushbutton.h"
+#include "schemetest.h"
+
+namespace {
+
+class SchemeWindow : public schemetest::SchemeTest {
+protected:
+    void SetUp() override {
+        SchemeTest::SetUp();
+        buildMainTables();
+        addContracts({{"Alpha", "Kfz", "2", "Zwei"},
+                      {"Alpha", "Kfz", "1", "Eins"},
+                      {"Alpha", "Glas", "1", "Scheibe"},
+                      {"Beta", "Leben", "9", "Tod"}});
+        appendRows("TabSchem.dbf", {{{"Gesell", rt::Value("Alpha")},
+                                     {"Verssparte", rt::Value("Kfz")},
+                                     {"Risikonr", rt::Value("3")},
+                                     {"Risikobez", rt::Value("Drei")},
+                                     {"AGProvP", rt::Value(7.5)},
+                                     {"Schluessel", rt::Value("ALPHAKFZ3")}}});
+    }
+
+    static int child(fwc::TRVSTANDARD& tree, int parent, const std::string& text) {
+        for (int item : tree.childrenOf(parent))
+            if (tree.itemText(item) == text) return item;
+        return 0;
+    }
+};
+
+TEST_F(SchemeWindow, TheTreeChoosesTheRowsOfTheGrid) {
+    prov::DTAPROVSCHEMA window(nullptr, program());
+    fwc::TRVSTANDARD& tree = *window.TVGESELLSPARTE();
+    grid::Browser& grid = *window.BBSCHEMA();
+    const int root = tree.firstRootItem();
+    EXPECT_EQ(tree.itemText(root), "Gesellschaft");
+    EXPECT_TRUE(tree.isExpanded(root));
+    ASSERT_EQ(tree.childrenOf(root).size(), 2u);
+    const int alpha = child(tree, root, "Alpha");
+    ASSERT_NE(alpha, 0);
+    ASSERT_EQ(tree.childrenOf(alpha).size(), 2u);
+    EXPECT_EQ(tree.itemText(tree.childrenOf(alpha)[0]), "Glas");
+    const int kfz = child(tree, alpha, "Kfz");
+    ASSERT_NE(kfz, 0);
+    // Nothing is selected at opening: the grid is empty.
+    EXPECT_EQ(grid.rowCount(), 0);
+
+    tree.chooseItem(kfz);
+    EXPECT_EQ(window.selectionKey(), "ALPHAKFZ");
+    ASSERT_EQ(grid.rowCount(), 3);
+    EXPECT_EQ(grid.cellText(1, 1), "1");
+    EXPECT_EQ(grid.cellText(1, 2), "Eins");
+    EXPECT_EQ(grid.cellText(3, 1), "3");
+    EXPECT_EQ(grid.GetOpenColumn(3)->Caption(), "Agentur-\r\nProvision %");
+    EXPECT_EQ(window.control<gui::FixedText>("TXTGESELLSPARTE")->text(), "Alpha - Kfz");
+
+    // An insurer lists all its rows; the root none.
+    tree.chooseItem(alpha);
+    EXPECT_EQ(grid.rowCount(), 4);
+    tree.chooseItem(root);
+    EXPECT_EQ(grid.rowCount(), 0);
+    window.PSHABBRECHEN();
+}
+
+TEST_F(SchemeWindow, EditsReachTheTableOnlyWithOk) {
+    {
+        prov::DTAPROVSCHEMA window(nullptr, program());
+        // The window keeps the table to itself.
+        dbf::DbServer other;
+        EXPECT_FALSE(other.open(data() + "TabSchem.dbf", false));
+        fwc::TRVSTANDARD& tree = *window.TVGESELLSPARTE();
+        tree.chooseItem(child(tree, child(tree, tree.firstRootItem(), "Alpha"), "Kfz"));
+        grid::Browser& grid = *window.BBSCHEMA();
+        EXPECT_FALSE(grid.model()->flags(grid.model()->index(0, 1)) & Qt::ItemIsEditable);
+        EXPECT_TRUE(grid.model()->setData(grid.model()->index(0, 2), "12,5", Qt::EditRole));
+        window.PSHABBRECHEN();
+    }
+    EXPECT_EQ(tableText("TabSchem.dbf", {"Schluessel", "AGProvP"}),
+              (std::vector<std::vector<std::string>>{{"ALPHAKFZ3", "7.50"}}));
+
+    prov::DTAPROVSCHEMA window(nullptr, program());
+    fwc::TRVSTANDARD& tree = *window.TVGESELLSPARTE();
+    tree.chooseItem(child(tree, child(tree, tree.firstRootItem(), "Alpha"), "Kfz"));
+    grid::Browser& grid = *window.BBSCHEMA();
+    EXPECT_TRUE(grid.model()->setData(grid.model()->index(0, 2), "12,5", Qt::EditRole));
+    EXPECT_TRUE(grid.model()->setData(grid.model()->index(2, 11), "3", Qt::EditRole));
+    window.PSHOK();
+    // Every row, also those the tree selection hid, in key order of TabSch3.ntx.
+    dbf::DbServer table;
+    ASSERT_TRUE(table.open(data() + "TabSchem.dbf", true));
+    ASSERT_TRUE(table.setIndex(data() + "TabSch3.ntx"));
+    std::vector<std::string> rows;
+    for (table.goTop(); !table.eof(); table.skip(1))
+        rows.push_back(schemetest::show(table.fieldGet("Schluessel")) + " " +
+                       schemetest::show(table.fieldGet("AGProvP")) + " " +
+                       schemetest::show(table.fieldGet("VProvP9")));
+    table.close();
+    EXPECT_EQ(rows, (std::vector<std::string>{"ALPHAGLAS1 0.00 0.00", "ALPHAKFZ1 12.50 0.00",
+                                              "ALPHAKFZ2 0.00 0.00", "ALPHAKFZ3 7.50 3.00",
+                                              "BETALEBEN9 0.00 0.00"}));
+}
+
+TEST_F(SchemeWindow, ResizingKeepsTheButtonsInTheCornersAndStretchesTreeAndGrid) {
+    prov::DTAPROVSCHEMA window(nullptr, program());
+    window.show();
+    processEvents();
+    const gui::Rect ok = window.control("PSHOK")->geometry();
+    const gui::Rect print = window.control("PSHDRUCKEN")->geometry();
+    const gui::Rect tree = window.TVGESELLSPARTE()->geometry();
+    const gui::Rect grid = window.BBSCHEMA()->geometry();
+    const gui::Size size = window.clientSize();
+    window.setClientSize({size.width + 120, size.height + 60});
+    processEvents();
+    EXPECT_EQ(window.control("PSHOK")->geometry().origin(),
+              (gui::Point{ok.origin().x + 120, ok.origin().y + 60}));
+    EXPECT_EQ(window.control("PSHDRUCKEN")->geometry().origin(),
+              (gui::Point{print.origin().x, print.origin().y + 60}));
+    EXPECT_EQ(window.TVGESELLSPARTE()->geometry().size(),
+              (gui::Size{tree.size().width, tree.size().height + 60}));
+    EXPECT_EQ(window.BBSCHEMA()->geometry().size(),
+              (gui::Size{grid.size().width + 120, grid.size().height + 60}));
+    fwc::TRVSTANDARD& treeView = *window.TVGESELLSPARTE();
+    treeView.chooseItem(child(treeView, child(treeView, treeView.firstRootItem(), "Alpha"), "Kfz"));
+    processEvents();
+    EXPECT_TRUE(schemetest::screenshot(window, "dtaprovschema"));
+    window.PSHABBRECHEN();
+}
+
+}  // namespace

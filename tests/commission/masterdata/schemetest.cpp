@@ -1,0 +1,150 @@
+#include "schemetest.h"
+
+#include <unistd.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QWidget>
+
+#include <stdexcept>
+
+#include "commission/shell/loginrights.h"
+#include "commission/shell/shellrights.h"
+#include "commission/shell/shellvariables.h"
+#include "framework/globalstore.h"
+#include "framework/serviceregistry.h"
+#include "platform/dbf/dbserver.h"
+#include "platform/dbf/dbsettings.h"
+#include "platform/gui/window.h"
+#include "platform/runtime/number.h"
+#include "platform/runtime/strings.h"
+#include "tests/support/commissiondata.h"
+#include "tests/support/contractdata.h"
+#include "tests/support/customerdata.h"
+
+namespace schemetest {
+
+void SchemeTest::SetUp() {
+    previousFolder_ = fs::current_path();
+    std::string pattern = (fs::temp_directory_path() / "tarvik-scheme-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    folder_ = pattern;
+    dbf::dbSettings() = dbf::DbSettings{};
+    prov::resetShellVariables();
+    prov::setProgramFolder(folder_.string());
+    prov::setRightsCheck({}, {});
+    prov::resetLoginState();
+    shell::resetGlobalStores();
+    fw::clearServiceRegistry();
+    ADDGLOBAL("USERNAME", rt::Value("PRUEFER"));
+    testdata::buildCommissionData(folder_.string());
+}
+
+void SchemeTest::TearDown() {
+    processEvents();
+    fw::clearServiceRegistry();
+    shell::resetGlobalStores();
+    prov::resetLoginState();
+    prov::setRightsCheck({}, {});
+    prov::resetShellVariables();
+    std::error_code ec;
+    fs::current_path(previousFolder_, ec);
+    fs::remove_all(folder_, ec);
+}
+
+void SchemeTest::processEvents() {
+    for (int i = 0; i < 3; ++i) {
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    }
+}
+
+void SchemeTest::buildMainTables(int contracts) {
+    testdata::CustomerDataSpec customers;
+    customers.customers = 5;
+    testdata::buildCustomerData(program(), customers);
+    testdata::ContractDataSpec spec;
+    spec.contracts = contracts;
+    spec.customers = customers.customers;
+    spec.dependents = false;
+    testdata::buildContractData(program(), spec);
+}
+
+void SchemeTest::addContracts(const std::vector<std::vector<std::string>>& rows) {
+    std::vector<testdata::ContractFields> fields;
+    for (const auto& row : rows) {
+        fields.push_back({{"Gesell", rt::Value(row.at(0))},
+                          {"Verssparte", rt::Value(row.at(1))},
+                          {"Risikonr", rt::Value(row.at(2))},
+                          {"Risikobez", rt::Value(row.size() > 3 ? row[3] : std::string())},
+                          {"Adressnr", rt::Value("200001")}});
+    }
+    testdata::appendContracts(program(), fields);
+}
+
+void SchemeTest::setBrokers(const std::vector<std::string>& numbers) {
+    dbf::DbServer brokers;
+    ASSERT_TRUE(brokers.open(program() + "Vermitt.dbf", false));
+    ASSERT_TRUE(brokers.zap());
+    for (const std::string& number : numbers) {
+        ASSERT_TRUE(brokers.append());
+        brokers.fieldPut("VermittNr", rt::Value(number));
+    }
+    ASSERT_TRUE(brokers.close());
+}
+
+void SchemeTest::appendRows(std::string_view table, const std::vector<Row>& rows) {
+    dbf::DbServer server;
+    ASSERT_TRUE(server.open(data() + std::string(table), false));
+    for (const std::string index : {"ProvSV_1.ntx", "TabSch1.ntx", "TabSch2.ntx", "TabSch3.ntx"}) {
+        if (fs::exists(data() + index) &&
+            (index.starts_with("ProvSV") == (std::string(table) == "ProvSV.dbf")))
+            server.setIndex(data() + index);
+    }
+    for (const Row& row : rows) {
+        ASSERT_TRUE(server.append());
+        for (const auto& [field, value] : row) server.fieldPut(field, value);
+    }
+    ASSERT_TRUE(server.close());
+}
+
+std::vector<std::vector<std::string>> SchemeTest::tableText(
+    std::string_view table, const std::vector<std::string>& fields) {
+    std::vector<std::vector<std::string>> rows;
+    dbf::DbServer server;
+    EXPECT_TRUE(server.open(data() + std::string(table), true));
+    for (server.goTop(); !server.eof(); server.skip(1)) {
+        std::vector<std::string> row;
+        for (const std::string& field : fields) row.push_back(show(server.fieldGet(field)));
+        rows.push_back(row);
+    }
+    server.close();
+    return rows;
+}
+
+rt::Value SchemeTest::tableField(std::string_view table, std::uint32_t recno,
+                                 std::string_view field) {
+    dbf::DbServer server;
+    EXPECT_TRUE(server.open(data() + std::string(table), true));
+    server.goTo(recno);
+    rt::Value value = server.fieldGet(field);
+    server.close();
+    return value;
+}
+
+std::string show(const rt::Value& value) {
+    if (value.isString()) return rt::alltrim(value.asString());
+    if (value.isLogic()) return value.asLogic() ? "T" : "F";
+    if (value.isNumber()) return rt::alltrim(rt::str(value.asNumber(), 12, 2));
+    return {};
+}
+
+bool screenshot(const gui::Window& window, const std::string& name) {
+    QWidget* widget = window.frameWidget();
+    if (widget == nullptr) return false;
+    const QString folder = QCoreApplication::applicationDirPath() + "/../screenshots";
+    QDir().mkpath(folder);
+    return widget->grab().save(folder + "/" + QString::fromStdString(name) + ".png");
+}
+
+}  // namespace schemetest

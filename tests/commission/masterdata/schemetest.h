@@ -1,0 +1,60 @@
+#pragma once
+// Support for the tests of the broker agreements and the commission scheme: a scratch program
+// folder with every commission table in Prov/ and the main program's Vertrag.dbf and
+// Vermitt.dbf, made by the shared test data builders, with the program-wide state put back
+// before and after.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/runtime/value.h"
+
+namespace gui {
+class Window;
+}
+
+namespace schemetest {
+
+namespace fs = std::filesystem;
+
+class SchemeTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    std::string program() const { return folder_.string() + "/"; }
+    std::string data() const { return program() + "Prov/"; }
+
+    // The main program's tables with `contracts` generated contracts (0: an empty Vertrag.dbf).
+    void buildMainTables(int contracts = 0);
+    // One contract per entry: insurer, line, risk key, risk text.
+    void addContracts(const std::vector<std::vector<std::string>>& rows);
+    // Vermitt.dbf holding exactly these broker numbers.
+    void setBrokers(const std::vector<std::string>& numbers);
+    // Rows appended to a commission table: field name and value per row.
+    using Row = std::vector<std::pair<std::string, rt::Value>>;
+    void appendRows(std::string_view table, const std::vector<Row>& rows);
+    // Every visible record of a commission table, the named fields trimmed, in record order.
+    std::vector<std::vector<std::string>> tableText(std::string_view table,
+                                                    const std::vector<std::string>& fields);
+    rt::Value tableField(std::string_view table, std::uint32_t recno, std::string_view field);
+
+    static void processEvents();
+
+private:
+    fs::path folder_;
+    fs::path previousFolder_;
+};
+
+// A value as the tests compare it: texts trimmed, numbers with two decimals, logicals T / F.
+std::string show(const rt::Value& value);
+
+// Saves a picture of the window as build/screenshots/<name>.png.
+bool screenshot(const gui::Window& window, const std::string& name);
+
+}  // namespace schemetest

@@ -1,0 +1,398 @@
+// The voucher dialog over a real ProvGB.dbf: numbering and writing new vouchers, editing and
+// booking, the checks of "&OK", the duplicate-number notice, and the lists it is given.
+
+#include <gtest/gtest.h>
+
+#include "commission/shell/tablesscrambler.h"
+#include "commission/statements/statementsregister.h"
+#include "commission/statements/voucherdialog.h"
+#include "commission/statements/voucherrules.h"
+#include "framework/commission/fwdataserverobject.h"
+#include "framework/globalstore.h"
+#include "framework/serviceregistry.h"
+#include "framework/slenumeric.h"
+#include "platform/dbf/dbserver.h"
+#include "platform/runtime/strings.h"
+#include "platform/gui/combobox.h"
+#include "platform/gui/modalscript.h"
+#include "platform/gui/pushbutton.h"
+#include "statementstest.h"
+
+namespace {
+
+using gui::BoxAnswer;
+using Mode = prov::DLGPROVGESELL::Mode;
+using statementstest::VoucherRow;
+
+// The window that opens the dialog: it counts the refreshes the dialog asks for.
+class OwnerWindow : public gui::Window {
+    TARVIK_COMMANDS
+public:
+    int refreshes = 0;
+    void REFRESHBROWSER() { ++refreshes; }
+};
+
+TARVIK_COMMAND_TABLE(OwnerWindow, gui::Window, {"REFRESHBROWSER", &OwnerWindow::REFRESHBROWSER})
+
+class VoucherDialog : public statementstest::StatementsTest {
+protected:
+    void SetUp() override {
+        StatementsTest::SetUp();
+        addAccount(2, "Sparkasse", true);
+        addAccount(1, "Volksbank", false);
+        ASSERT_TRUE(prov::openVoucherTable(vouchers, data(), prov::kOrderAbsBelegId));
+    }
+    void TearDown() override {
+        vouchers.close();
+        StatementsTest::TearDown();
+    }
+
+    // Opens the dialog on the voucher table; the script works it.
+    int run(Mode mode, const gui::ScriptedModalDriver::DialogScript& work) {
+        gui::test::ModalScript script;
+        script.expectDialog("DLGPROVGESELL", work);
+        prov::DLGPROVGESELL dialog(&owner, vouchers, insurers, rt::Value(), mode, data());
+        dialog.show();
+        return dialog.result();
+    }
+
+    dbf::DbServer vouchers;
+    OwnerWindow owner;
+    rt::Value insurers = rt::Value::array({"<alle>", "Allianz", "Hanse Leben"});
+};
+
+void choose(gui::DialogWindow& d, const char* list, const char* text) {
+    auto* combo = d.control<gui::ComboBox>(list);
+    combo->setCurrentItem(combo->findItem(text));
+}
+
+void setAmount(gui::DialogWindow& d, const char* edit, double value) {
+    d.control<fw::SLENUMERIC>(edit)->VALUE(value);
+}
+
+void click(gui::DialogWindow& d, const char* button) {
+    d.control<gui::PushButton>(button)->click();
+}
+
+TEST_F(VoucherDialog, ANewVoucherStartsEmptyAndIsStoredScrambledAsTheFirstNumber) {
+    const int result = run(Mode::NEU, [](gui::DialogWindow& d) {
+        auto& dialog = dynamic_cast<prov::DLGPROVGESELL&>(d);
+        EXPECT_EQ(dialog.insurerList(), (std::vector<std::string>{" ", "Allianz", "Hanse Leben"}));
+        EXPECT_EQ(dialog.lineList().front(), " ");
+        EXPECT_EQ(d.control("SLEBELEGID")->text(), "---");
+        EXPECT_EQ(d.control("SLEEINGANGDAT")->text(), "14.05.2026");
+        EXPECT_EQ(d.control("SLEGESDATUM")->text(), "  .  .    ");
+        EXPECT_EQ(d.control<gui::ComboBox>("CMBKTOBEZEICH")->text(), "Sparkasse");
+        EXPECT_FALSE(d.control("CMBKTOBEZEICH")->isEnabled());
+        EXPECT_FALSE(d.control("SLEZAHLDATUM")->isEnabled());
+        EXPECT_TRUE(d.control("CMBGESELL")->isEnabled());
+        EXPECT_EQ(d.control("SLEPROVBETRAG")->text(), "0.00");
+        statementstest::screenshot(d, "voucherdialog");
+        choose(d, "CMBGESELL", "Hanse Leben");
+        choose(d, "CMBSPARTE", "LV");
+        d.control("SLEGESBELEGNR")->setText(" AB-4711 ");
+        d.control("SLEGESDATUM")->setText("02.05.2026");
+        d.control("SLEBEMERKUNG")->setText("  erste Rate");
+        setAmount(d, "SLEPROVSUMME", 1250.5);
+        setAmount(d, "SLEPROVSTORES", 50);
+        setAmount(d, "SLEPROVBETRAG", 1200.5);
+        click(d, "PSHOK");
+    });
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(owner.refreshes, 1);
+    ASSERT_EQ(voucherRows(), 1u);
+    EXPECT_EQ(voucherField(1, "BelegID").asNumber(), 1);
+    EXPECT_EQ(voucherField(1, "AbsBelegID").asNumber(), 9999998);
+    EXPECT_EQ(plainVoucherField("Gesell", 1), "Hanse Leben");
+    EXPECT_EQ(voucherField(1, "Gesell").asString().find("Hanse"), std::string::npos);
+    EXPECT_EQ(plainVoucherField("Sparte", 1), "LV");
+    EXPECT_EQ(plainVoucherField("GesBelegNr", 1), "AB-4711");
+    EXPECT_EQ(plainVoucherField("KtoBezeich", 1), "Sparkasse");
+    EXPECT_EQ(voucherField(1, "Konto").asNumber(), 2);
+    EXPECT_EQ(voucherField(1, "GesDatum").asDate(), rt::makeDate(2026, 5, 2));
+    EXPECT_EQ(voucherField(1, "EingangDat").asDate(), today_);
+    EXPECT_TRUE(voucherField(1, "ZahlDatum").asDate().isEmpty());
+    EXPECT_EQ(voucherField(1, "ProvSumme").asNumber(), 1250.5);
+    EXPECT_EQ(voucherField(1, "ProvStoRes").asNumber(), 50);
+    EXPECT_FALSE(voucherField(1, "ZuOrdnung").asLogic());
+    EXPECT_EQ(voucherField(1, "ZuOrdW").asNumber(), 0);
+    EXPECT_EQ(voucherField(1, "ZuOrdF").asNumber(), 1200.5);
+    EXPECT_EQ(rt::trim(voucherField(1, "UNameNeu").asString()), "PRUEFER");
+    EXPECT_EQ(voucherField(1, "UDatumAend").asDate(), today_);
+    // The note keeps its leading blanks in the table and loses them when read back.
+    EXPECT_EQ(plainVoucherField("Bemerkung", 1), "erste Rate");
+    dbf::DbServer raw;
+    ASSERT_TRUE(raw.open(dataFile("ProvGB.dbf"), true));
+    EXPECT_EQ(rt::rtrim(raw.fieldGetRaw("Bemerkung")), prov::ENCRYPTPROV("  erste Rate"));
+    raw.close();
+    // The caller's list and the shared line groups still begin with "<alle>".
+    EXPECT_EQ(insurers.asArray()->front().asString(), "<alle>");
+    EXPECT_EQ(GETGLOBAL("BUCHUNGSSPARTEN").asArray()->front().asString(), "<alle>");
+    // The new row's lock is not left behind.
+    dbf::DbServer other;
+    ASSERT_TRUE(other.open(dataFile("ProvGB.dbf"), true));
+    EXPECT_TRUE(other.rlock(1));
+    other.close();
+}
+
+TEST_F(VoucherDialog, NewNumbersFollowTheHighestVoucher) {
+    struct Case {
+        std::vector<std::uint32_t> present;
+        std::uint32_t expected;
+    };
+    const Case cases[] = {{{}, 1}, {{1, 2, 3, 4, 5}, 6}, {{1, 2, 7}, 8}, {{7, 2, 1}, 8}};
+    for (const Case& c : cases) {
+        vouchers.close();
+        std::filesystem::remove(dataFile("ProvGB.dbf"));
+        for (std::uint32_t id : c.present) addVoucher({.id = id, .gesell = "Allianz"});
+        ASSERT_TRUE(prov::openVoucherTable(vouchers, data(), prov::kOrderAbsBelegId));
+        EXPECT_EQ(prov::nextVoucherId(vouchers), c.expected) << c.present.size();
+        EXPECT_EQ(vouchers.order(), prov::kOrderAbsBelegId);
+        prov::VoucherEntry entry;
+        entry.gesell = "Allianz";
+        entry.provBetrag = 10;
+        EXPECT_EQ(prov::saveNewVoucher(vouchers, entry), c.expected);
+        EXPECT_EQ(vouchers.fieldGet("AbsBelegID").asNumber(), 9999999 - c.expected);
+    }
+}
+
+TEST_F(VoucherDialog, OkRefusesInTheGivenOrderAndKeepsTheEntries) {
+    struct Case {
+        Mode mode;
+        const char* insurer;
+        const char* payDate;
+        double betrag;
+        double summe;
+        const char* message;
+        const char* focus;
+    };
+    const Case cases[] = {
+        {Mode::NEU, " ", "", 100, 100, "Bitte wählen Sie eine Gesellschaft aus!", "CMBGESELL"},
+        {Mode::NEU, "Allianz", "", 0, 0, "Der Provisionsbetrag darf nicht 0.00 EUR sein!",
+         "SLEPROVBETRAG"},
+        {Mode::NEU, "Allianz", "", 100, 0, "Die Provisionssumme darf nicht 0.00 EUR sein!",
+         "SLEPROVSUMME"},
+        {Mode::BEARBEITEN, " ", "", 100, 100, "Bitte wählen Sie eine Gesellschaft aus!",
+         "CMBGESELL"},
+        {Mode::BUCHEN, "Allianz", "  .  .    ", 0, 0,
+         "Das Datum des Zahlungseingangs darf nicht leer bleiben!", "SLEZAHLDATUM"},
+        {Mode::BUCHEN, "Allianz", "20.05.2026", 0, 5,
+         "Der Provisionsbetrag darf nicht 0.00 EUR sein!", "SLEPROVBETRAG"},
+    };
+    const std::uint32_t record = addVoucher({.id = 1,
+                                             .gesell = "Allianz",
+                                             .gesDatum = rt::makeDate(2026, 4, 1),
+                                             .provBetrag = 9,
+                                             .provSumme = 9});
+    for (const Case& c : cases) {
+        vouchers.goTo(record);
+        gui::test::ModalScript script;
+        script
+            .expectDialog("DLGPROVGESELL",
+                          [&c](gui::DialogWindow& d) {
+                              choose(d, "CMBGESELL", c.insurer);
+                              if (c.mode == Mode::BUCHEN)
+                                  d.control("SLEZAHLDATUM")->setText(c.payDate);
+                              setAmount(d, "SLEPROVBETRAG", c.betrag);
+                              setAmount(d, "SLEPROVSUMME", c.summe);
+                              click(d, "PSHOK");
+                              EXPECT_FALSE(d.isEnded()) << c.message;
+                              EXPECT_EQ(d.control("SLEPROVSUMME")->text(), c.summe == 0 ? "0.00"
+                                                                           : c.summe == 5
+                                                                               ? "5.00"
+                                                                               : "100.00");
+                              click(d, "PSHABBRECHEN");
+                          })
+            .expectBox(BoxAnswer::Ok, c.message);
+        prov::DLGPROVGESELL dialog(&owner, vouchers, insurers, rt::Value(), c.mode, data());
+        dialog.show();
+        EXPECT_EQ(dialog.result(), 2);
+        ASSERT_FALSE(script.shown().empty());
+        EXPECT_EQ(script.shown().back().title, "Hinweis");
+    }
+    EXPECT_EQ(voucherRows(), 1u);
+    EXPECT_EQ(voucherField(record, "ProvBetrag").asNumber(), 9);
+    EXPECT_EQ(owner.refreshes, 0);
+}
+
+TEST_F(VoucherDialog, ANegativePayoutIsAccepted) {
+    run(Mode::NEU, [](gui::DialogWindow& d) {
+        choose(d, "CMBGESELL", "Allianz");
+        setAmount(d, "SLEPROVBETRAG", -80);
+        setAmount(d, "SLEPROVSUMME", -80);
+        click(d, "PSHOK");
+    });
+    ASSERT_EQ(voucherRows(), 1u);
+    EXPECT_EQ(voucherField(1, "ZuOrdF").asNumber(), -80);
+}
+
+TEST_F(VoucherDialog, EditingRecomputesTheAllocationStateFromThePayout) {
+    const std::uint32_t record = addVoucher({.id = 4,
+                                             .gesell = "Allianz",
+                                             .sparte = "KV",
+                                             .belegNr = "X1",
+                                             .gesDatum = rt::makeDate(2026, 3, 1),
+                                             .provBetrag = 1000,
+                                             .provSumme = 1100,
+                                             .zuOrdW = 1000,
+                                             .ktoBezeich = "Volksbank",
+                                             .konto = 1});
+    for (const auto& [payout, done, rest] :
+         {std::tuple{1000.0, true, 0.0}, std::tuple{1200.0, false, 200.0}}) {
+        vouchers.goTo(record);
+        ASSERT_TRUE(vouchers.rlock());
+        run(Mode::BEARBEITEN, [payout](gui::DialogWindow& d) {
+            EXPECT_EQ(d.control("SLEBELEGID")->text(), "4");
+            EXPECT_EQ(d.control<gui::ComboBox>("CMBGESELL")->text(), "Allianz");
+            EXPECT_EQ(d.control<gui::ComboBox>("CMBSPARTE")->text(), "KV");
+            EXPECT_EQ(d.control<gui::ComboBox>("CMBKTOBEZEICH")->text(), "Volksbank");
+            EXPECT_EQ(d.control("SLEGESDATUM")->text(), "01.03.2026");
+            EXPECT_FALSE(d.control("CMBKTOBEZEICH")->isEnabled());
+            setAmount(d, "SLEPROVBETRAG", payout);
+            click(d, "PSHOK");
+        });
+        vouchers.unlock(record);
+        EXPECT_EQ(voucherField(record, "ZuOrdnung").asLogic(), done) << payout;
+        EXPECT_EQ(voucherField(record, "ZuOrdF").asNumber(), rest) << payout;
+        EXPECT_EQ(voucherField(record, "ZuOrdW").asNumber(), 1000);
+    }
+    EXPECT_EQ(plainVoucherField("KtoBezeich", record), "Volksbank");
+    EXPECT_EQ(voucherField(record, "Konto").asNumber(), 1);
+    EXPECT_EQ(rt::trim(voucherField(record, "UNameAend").asString()), "PRUEFER");
+    EXPECT_EQ(rt::trim(voucherField(record, "UNameNeu").asString()), "");
+}
+
+TEST_F(VoucherDialog, BookingSetsThePaymentAndKeepsDataTheListsNoLongerOffer) {
+    const std::uint32_t record = addVoucher({.id = 9,
+                                             .gesell = "Alte Leipziger",
+                                             .sparte = "Sach",
+                                             .belegNr = "R-77",
+                                             .gesDatum = rt::makeDate(2026, 3, 1),
+                                             .provBetrag = 300,
+                                             .provSumme = 320});
+    vouchers.goTo(record);
+    run(Mode::BUCHEN, [](gui::DialogWindow& d) {
+        // The insurer is not in the caller's list: no entry is shown.
+        EXPECT_EQ(d.control<gui::ComboBox>("CMBGESELL")->currentItem(), -1);
+        for (const char* name : {"CMBGESELL", "CMBSPARTE", "SLEGESBELEGNR", "SLEGESDATUM",
+                                 "SLEEINGANGDAT", "SLEVONDATUM", "SLEBISDATUM"})
+            EXPECT_FALSE(d.control(name)->isEnabled()) << name;
+        for (const char* name : {"CMBKTOBEZEICH", "SLEZAHLDATUM", "SLEKTOAUSNR", "SLEKTOAUSSEIT",
+                                 "SLEPROVBETRAG", "SLEBEMERKUNG"})
+            EXPECT_TRUE(d.control(name)->isEnabled()) << name;
+        d.control("SLEZAHLDATUM")->setText("20.05.2026");
+        choose(d, "CMBKTOBEZEICH", "Volksbank");
+        d.control("SLEKTOAUSNR")->setText("12");
+        d.control("SLEKTOAUSSEIT")->setText("3");
+        click(d, "PSHOK");
+    });
+    EXPECT_EQ(voucherField(record, "ZahlDatum").asDate(), rt::makeDate(2026, 5, 20));
+    EXPECT_EQ(plainVoucherField("Gesell", record), "Alte Leipziger");
+    EXPECT_EQ(plainVoucherField("Sparte", record), "Sach");
+    EXPECT_EQ(plainVoucherField("KtoBezeich", record), "Volksbank");
+    EXPECT_EQ(voucherField(record, "Konto").asNumber(), 1);
+    EXPECT_EQ(plainVoucherField("KtoAusNr", record), "12");
+    EXPECT_EQ(plainVoucherField("KtoAusSeit", record), "3");
+}
+
+TEST_F(VoucherDialog, ALongVoucherNumberIsCutToTheColumn) {
+    run(Mode::NEU, [](gui::DialogWindow& d) {
+        choose(d, "CMBGESELL", "Allianz");
+        d.control("SLEGESBELEGNR")->setText("12345678901234567890123456789012345");
+        setAmount(d, "SLEPROVBETRAG", 1);
+        setAmount(d, "SLEPROVSUMME", 1);
+        click(d, "PSHOK");
+    });
+    EXPECT_EQ(plainVoucherField("GesBelegNr", 1), "123456789012345678901234567890");
+}
+
+TEST_F(VoucherDialog, LeavingTheNumberWarnsOfTheSameNumberUnderTheSameInsurer) {
+    addVoucher({.id = 1,
+                .gesell = "ALLIANZ",
+                .belegNr = "AB-4711",
+                .provSumme = 1234.5,
+                .created = rt::makeDate(2026, 2, 3)});
+    addVoucher({.id = 2, .gesell = "Hanse Leben", .belegNr = "HL-1"});
+    struct Case {
+        const char* insurer;
+        const char* number;
+        bool warns;
+    };
+    const Case cases[] = {{"Allianz", " AB-4711 ", true},
+                          {"Hanse Leben", "AB-4711", false},
+                          {"Allianz", "ab-4711", false},
+                          {"Allianz", "AB-47", false}};
+    for (const Case& c : cases) {
+        gui::test::ModalScript script;
+        script.expectDialog("DLGPROVGESELL", [&c, this](gui::DialogWindow& d) {
+            choose(d, "CMBGESELL", c.insurer);
+            gui::Control* number = d.control("SLEGESBELEGNR");
+            number->setText(c.number);
+            const std::uint32_t before = vouchers.recNo();
+            d.EDITFOCUSCHANGE({number, false});
+            EXPECT_EQ(vouchers.recNo(), before);
+            EXPECT_EQ(vouchers.order(), prov::kOrderAbsBelegId);
+            click(d, "PSHABBRECHEN");
+        });
+        if (c.warns)
+            script.expectBox(BoxAnswer::Ok,
+                             "Ein Beleg mit dieser Gesellschaftsbelegnummer wurde bereits am "
+                             "03.02.2026\r\nunter der Gesellschaft ALLIANZ\r\nmit einer "
+                             "Provisionssumme in Höhe von EUR 1234,50 erfasst!");
+        prov::DLGPROVGESELL dialog(&owner, vouchers, insurers, rt::Value(), Mode::NEU, data());
+        dialog.show();
+    }
+    // Editing never warns.
+    vouchers.goTo(2);
+    run(Mode::BEARBEITEN, [](gui::DialogWindow& d) {
+        choose(d, "CMBGESELL", "Allianz");
+        d.control("SLEGESBELEGNR")->setText("AB-4711");
+        d.EDITFOCUSCHANGE({d.control("SLEGESBELEGNR"), false});
+        click(d, "PSHABBRECHEN");
+    });
+}
+
+TEST_F(VoucherDialog, ReplacingAValueTakesTheFirstExactMatchInTheGivenArray) {
+    struct Case {
+        const char* search;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {{" <alle> ", {" ", "KV", "<alle>"}},
+                          {"<ALLE>", {"<alle>", "KV", "<alle>"}},
+                          {"LV", {"<alle>", "KV", "<alle>"}}};
+    for (const Case& c : cases) {
+        const rt::Value array = rt::Value::array({"<alle>", "KV", "<alle>"});
+        const rt::Value result = prov::ARRAYREPLACEVALUE(array, c.search, rt::Value(" "));
+        EXPECT_EQ(result.asArray(), array.asArray());
+        std::vector<std::string> texts;
+        for (const rt::Value& v : *array.asArray()) texts.push_back(v.asString());
+        EXPECT_EQ(texts, c.expected) << c.search;
+    }
+}
+
+TEST_F(VoucherDialog, TheDialogIsReachedByNameWithTheServerAndTheModeSymbol) {
+    prov::registerStatementServices();
+    const std::uint32_t record =
+        addVoucher({.id = 3, .gesell = "Allianz", .provBetrag = 5, .provSumme = 5});
+    vouchers.goTo(record);
+    gui::test::ModalScript script;
+    script.expectDialog("DLGPROVGESELL", [](gui::DialogWindow& d) {
+        EXPECT_EQ(dynamic_cast<prov::DLGPROVGESELL&>(d).mode(), Mode::BUCHEN);
+        d.control("SLEZAHLDATUM")->setText("01.06.2026");
+        click(d, "PSHOK");
+    });
+    const std::optional<int> result = fw::runDialog("DLGPROVGESELL", &owner,
+                                                    {fwc::SERVEROBJECT::make(vouchers), insurers,
+                                                     rt::Value(), rt::Value(rt::Symbol("BUCHEN"))});
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(voucherField(record, "ZahlDatum").asDate(), rt::makeDate(2026, 6, 1));
+    EXPECT_EQ(owner.refreshes, 1);
+    // Without a server or with an unknown mode nothing opens.
+    EXPECT_EQ(fw::runDialog("DLGPROVGESELL", &owner, {rt::Value(), insurers}), 0);
+    EXPECT_EQ(fw::runDialog("DLGPROVGESELL", &owner,
+                            {fwc::SERVEROBJECT::make(vouchers), insurers, rt::Value(),
+                             rt::Value(rt::Symbol("LOESCHEN"))}),
+              0);
+}
+
+}  // namespace

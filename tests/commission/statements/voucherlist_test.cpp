@@ -1,0 +1,426 @@
+// The voucher list window over real tables: its filters, footers and order, new, edit and
+// delete with rights and locks, the allocation hand-over to the main window, and the voucher
+// search on the listed vouchers.
+
+#include <gtest/gtest.h>
+
+#include "commission/shell/loginrights.h"
+#include "commission/shell/tablescreators.h"
+#include "commission/shell/tablesscrambler.h"
+#include "commission/shell/winshell.h"
+#include "commission/statements/statementsregister.h"
+#include "commission/statements/voucherlist.h"
+#include "commission/statements/vouchersearch.h"
+#include "framework/commission/fwdataserverobject.h"
+#include "framework/commission/fwshelldtawindow.h"
+#include "framework/serviceregistry.h"
+#include "framework/slenumeric.h"
+#include "platform/dbf/dbserver.h"
+#include "platform/runtime/strings.h"
+#include "platform/grid/browser.h"
+#include "platform/gui/combobox.h"
+#include "platform/gui/dialogwindow.h"
+#include "platform/gui/modalscript.h"
+#include "platform/gui/pushbutton.h"
+#include "platform/os/files.h"
+#include "statementstest.h"
+
+namespace {
+
+using gui::BoxAnswer;
+using statementstest::VoucherRow;
+
+rt::Date day(int d, int m, int y) {
+    return rt::makeDate(y, m, d);
+}
+
+class VoucherList : public statementstest::StatementsTest {
+protected:
+    void SetUp() override {
+        StatementsTest::SetUp();
+        addAgreement("Allianz", true);
+        addAgreement("ALLIANZ ", true);
+        addAgreement("Hanse Leben", true);
+        addAgreement("Ohne Vertrag", false);
+        // Missing, done, begun, missing, without voucher date, dated after 2029.
+        addVoucher({.id = 1,
+                    .gesell = "Allianz",
+                    .gesDatum = day(10, 1, 2026),
+                    .provBetrag = 100,
+                    .provStoRes = 10,
+                    .provSumme = 110});
+        addVoucher({.id = 2,
+                    .gesell = "Hanse Leben",
+                    .gesDatum = day(11, 1, 2026),
+                    .provBetrag = 200,
+                    .zuOrdnung = true,
+                    .zuOrdW = 200});
+        addVoucher({.id = 3,
+                    .gesell = "Allianz",
+                    .gesDatum = day(12, 1, 2026),
+                    .provBetrag = 300,
+                    .zuOrdW = 50});
+        addVoucher({.id = 4,
+                    .gesell = "Allianz",
+                    .belegNr = "AZ-9",
+                    .gesDatum = day(1, 1, 1980),
+                    .provBetrag = 1234567.5,
+                    .provSumme = 0.5});
+        addVoucher({.id = 5, .gesell = "Allianz", .provBetrag = 7});
+        addVoucher({.id = 6, .gesell = "Allianz", .gesDatum = day(1, 1, 2030), .provBetrag = 9});
+        addVoucher({.id = 7,
+                    .gesell = "Hanse Leben",
+                    .gesDatum = day(31, 12, 2029),
+                    .provBetrag = 1,
+                    .zuOrdnung = true});
+    }
+
+    // The voucher ids the grid lists, top to bottom.
+    static std::vector<int> listedIds(prov::DTAPROVGESELLPA& window) {
+        std::vector<int> ids;
+        grid::Browser* grid = window.BBBELEGE();
+        for (int row = 1; row <= grid->rowCount(); ++row)
+            ids.push_back(std::stoi(grid->cellText(row, 1)));
+        return ids;
+    }
+
+    static void choose(prov::DTAPROVGESELLPA& window, const char* list, const std::string& text) {
+        auto* combo = window.control<gui::ComboBox>(list);
+        combo->chooseItem(combo->findItem(text));
+    }
+
+    static void typeDate(prov::DTAPROVGESELLPA& window, const char* edit, const char* text) {
+        gui::Control* control = window.control(edit);
+        control->setText(text);
+        window.EDITFOCUSCHANGE({control, false});
+    }
+};
+
+TEST_F(VoucherList, AFreshWindowListsTheMissingAllocationsNewestFirstWithFooters) {
+    prov::DTAPROVGESELLPA window(nullptr, data());
+    ASSERT_TRUE(window.opened());
+    EXPECT_EQ(window.caption(), "Gesellschaft [Provisionsabrechnung]");
+    EXPECT_EQ(window.insurers(), (std::vector<std::string>{"<alle>", "Allianz", "Hanse Leben"}));
+    EXPECT_EQ(window.control<gui::ComboBox>("CMBBELEGSTATUS")->text(), "Belegzuordnung fehlt");
+    EXPECT_EQ(listedIds(window), (std::vector<int>{4, 1}));
+    grid::Browser* grid = window.BBBELEGE();
+    EXPECT_EQ(grid->ColumnCount(), 20);
+    EXPECT_EQ(grid->cellText(1, 3), "Allianz");
+    EXPECT_EQ(grid->cellText(1, 5), "01.01.1980");
+    EXPECT_EQ(grid->cellText(1, 13), "");
+    EXPECT_EQ(grid->cellText(1, 6), "AZ-9");
+    EXPECT_EQ(grid->cellText(1, 7), "1'234.567,50");
+    EXPECT_EQ(grid->cellCheck(1, 8), false);
+    EXPECT_EQ(grid->footerText(3), "2 Vorgänge");
+    EXPECT_EQ(grid->footerText(7), "1'234.667,50");
+    EXPECT_EQ(grid->footerText(17), "10,00");
+    EXPECT_EQ(grid->footerText(18), "110,50");
+    // The first listed voucher is current.
+    EXPECT_EQ(window.vouchers()->fieldGet("BelegID").asNumber(), 4);
+    EXPECT_EQ(window.SHOWICON(), "ICOCHK_OFF");
+    statementstest::screenshot(window, "voucherlist");
+}
+
+TEST_F(VoucherList, TheChoicesNarrowTheListAndItsFooters) {
+    prov::DTAPROVGESELLPA window(nullptr, data());
+    struct Case {
+        const char* insurer;
+        const char* state;
+        const char* from;
+        const char* to;
+        std::vector<int> ids;
+        const char* count;
+    };
+    const Case cases[] = {
+        {"<alle>", "<alle>", "", "", {7, 4, 3, 2, 1}, "5 Vorgänge"},
+        {"Allianz", "<alle>", "", "", {4, 3, 1}, "3 Vorgänge"},
+        {"<alle>", "Belegzuordnung erledigt", "", "", {7, 2}, "2 Vorgänge"},
+        {"Hanse Leben", "Belegzuordnung erledigt", "", "", {7, 2}, "2 Vorgänge"},
+        {"<alle>", "Belegzuordnung begonnen", "", "", {3}, "1 Vorgang"},
+        {"Hanse Leben", "Belegzuordnung fehlt", "", "", {}, "keine Vorgänge"},
+        // Both bounds are included.
+        {"<alle>", "<alle>", "11.01.2026", "12.01.2026", {3, 2}, "2 Vorgänge"},
+        {"<alle>", "<alle>", "13.01.2026", "", {7}, "1 Vorgang"},
+        {"<alle>", "<alle>", "", "31.12.2030", {7, 6, 4, 3, 2, 1}, "6 Vorgänge"},
+    };
+    for (const Case& c : cases) {
+        typeDate(window, "SLEBELEGDATUMVON", c.from[0] ? c.from : "  .  .    ");
+        typeDate(window, "SLEBELEGDATUMBIS", c.to[0] ? c.to : "  .  .    ");
+        choose(window, "CMBGESELLSCHAFT", c.insurer);
+        choose(window, "CMBBELEGSTATUS", c.state);
+        EXPECT_EQ(listedIds(window), c.ids) << c.insurer << " " << c.state << " " << c.from;
+        EXPECT_EQ(window.BBBELEGE()->footerText(3), c.count) << c.insurer << " " << c.state;
+        if (c.ids.empty()) {
+            for (int column : {7, 9, 10, 17, 18})
+                EXPECT_EQ(window.BBBELEGE()->footerText(column), "0,00");
+        } else {
+            EXPECT_EQ(window.vouchers()->fieldGet("BelegID").asNumber(), c.ids.front());
+        }
+    }
+    // A date typed but not left yet changes nothing.
+    window.control("SLEBELEGDATUMVON")->setText("01.01.2027");
+    EXPECT_EQ(listedIds(window).size(), 6u);
+}
+
+TEST_F(VoucherList, WithoutInsurerAgreementsTheWindowDoesNotOpen) {
+    std::filesystem::remove(dataFile("ProvSG.dbf"));
+    prov::registerStatementServices();
+    gui::test::ModalScript script;
+    script.expectBox(BoxAnswer::Ok,
+                     "Es existieren noch keine Gesellschaften, bei welchen\r\n"
+                     "die Markierung für eine vorhandene Provisionsverein-\r\nbarung");
+    gui::Window owner;
+    EXPECT_EQ(fw::createWindow("DTAPROVGESELLPA", owner), nullptr);
+    processEvents();
+    EXPECT_EQ(script.shown().at(0).title, "Hinweis");
+}
+
+TEST_F(VoucherList, AMissingVoucherTableIsMadeAndAnAgreementlessListHoldsOnlyAll) {
+    std::filesystem::remove(dataFile("ProvGB.dbf"));
+    std::filesystem::remove(dataFile("ProvSG.dbf"));
+    ASSERT_TRUE(prov::STAMMPROVGESELL(data(), "Voll"));
+    addAgreement("Ohne Vertrag", false);
+    prov::DTAPROVGESELLPA window(nullptr, data());
+    ASSERT_TRUE(window.opened());
+    EXPECT_TRUE(os::fileExists(dataFile("ProvGB.dbf")));
+    EXPECT_EQ(window.insurers(), (std::vector<std::string>{"<alle>"}));
+    EXPECT_EQ(window.BBBELEGE()->rowCount(), 0);
+    EXPECT_EQ(window.BBBELEGE()->footerText(3), "keine Vorgänge");
+}
+
+TEST_F(VoucherList, NewNeedsABankAccountAndSavesOverEveryVoucher) {
+    prov::DTAPROVGESELLPA window(nullptr, data());
+    {
+        gui::test::ModalScript script;
+        script.expectBox(BoxAnswer::Ok,
+                         "Zur Erfassung von Gesellschaftsbelegen ist eine Bankverbindung");
+        window.control<gui::PushButton>("PSHNEU")->click();
+    }
+    addAccount(1, "Sparkasse", true);
+    gui::test::ModalScript script;
+    script.expectDialog("DLGPROVGESELL", [](gui::DialogWindow& d) {
+        auto* insurer = d.control<gui::ComboBox>("CMBGESELL");
+        insurer->setCurrentItem(insurer->findItem("Hanse Leben"));
+        d.control("SLEGESDATUM")->setText("01.02.2026");
+        d.control<fw::SLENUMERIC>("SLEPROVBETRAG")->VALUE(50);
+        d.control<fw::SLENUMERIC>("SLEPROVSUMME")->VALUE(50);
+        d.control<gui::PushButton>("PSHOK")->click();
+    });
+    window.PSHNEU();
+    // Numbered after the highest voucher, not the highest listed one; the list shows it first.
+    EXPECT_EQ(listedIds(window), (std::vector<int>{8, 4, 1}));
+    EXPECT_EQ(window.BBBELEGE()->footerText(3), "3 Vorgänge");
+    // A cancelled dialog leaves the list filtered as before.
+    script.expectDialog("DLGPROVGESELL", [](gui::DialogWindow& d) {
+        d.control<gui::PushButton>("PSHABBRECHEN")->click();
+    });
+    window.PSHNEU();
+    EXPECT_EQ(listedIds(window), (std::vector<int>{8, 4, 1}));
+}
+
+TEST_F(VoucherList, RightsAndLocksGuardNewEditAndDelete) {
+    prov::ISTADMINISTRATOR = false;
+    prov::RECHTELISTE = {{rt::Symbol("PROVGESELLPA"), {true, false, false, false, false}}};
+    prov::DTAPROVGESELLPA window(nullptr, data());
+    gui::test::ModalScript script;
+    script.expectBox(BoxAnswer::Ok, "\"Anlegen von Gesellschafts-Provisionsabrechnungen\"")
+        .expectBox(BoxAnswer::Ok, "\"Ändern von Gesellschafts-Provisionsabrechnungen\"")
+        .expectBox(BoxAnswer::Ok, "\"Löschen von Gesellschafts-Provisionsabrechnungen\"");
+    window.PSHNEU();
+    window.PSHBEARBEITEN();
+    window.PSHLOESCHEN();
+    EXPECT_EQ(script.shown().at(0).title, "Berechtigung fehlt...");
+
+    prov::ISTADMINISTRATOR = true;
+    dbf::DbServer other;
+    ASSERT_TRUE(other.open(dataFile("ProvGB.dbf"), true));
+    const std::uint32_t record = window.vouchers()->recNo();
+    ASSERT_TRUE(other.rlock(record));
+    script.expectBox(BoxAnswer::Ok, "Benutzer bearbeitet und kann daher nicht geöffnet werden!")
+        .expectBox(BoxAnswer::Ok, "Benutzer bearbeitet und kann daher nicht gelöscht werden!");
+    window.CELLDOUBLECLICK({});
+    window.PSHLOESCHEN();
+    EXPECT_EQ(script.shown().back().title, "Netzwerkmeldung");
+    other.close();
+    EXPECT_EQ(voucherRows(), 7u);
+}
+
+TEST_F(VoucherList, EditingHoldsTheLockUntilTheDialogCloses) {
+    prov::DTAPROVGESELLPA window(nullptr, data());
+    const std::uint32_t record = window.vouchers()->recNo();
+    gui::test::ModalScript script;
+    script.expectDialog("DLGPROVGESELL", [this, record](gui::DialogWindow& d) {
+        dbf::DbServer other;
+        EXPECT_TRUE(other.open(dataFile("ProvGB.dbf"), true));
+        EXPECT_FALSE(other.rlock(record));
+        other.close();
+        d.control("SLEBEMERKUNG")->setText("geprüft");
+        d.control<gui::PushButton>("PSHOK")->click();
+    });
+    window.PSHBEARBEITEN();
+    EXPECT_EQ(plainVoucherField("Bemerkung", record), "geprüft");
+    dbf::DbServer other;
+    ASSERT_TRUE(other.open(dataFile("ProvGB.dbf"), true));
+    EXPECT_TRUE(other.rlock(record));
+    other.close();
+}
+
+TEST_F(VoucherList, DeletingAfterConfirmationKeepsTheAllocationLines) {
+    {
+        dbf::DbServer lines;
+        ASSERT_TRUE(lines.open(dataFile("TabProZ.dbf"), true));
+        lines.append();
+        lines.fieldPut("BelegID", 4);
+        lines.commit();
+        lines.close();
+    }
+    std::vector<std::string> questions;
+    int answer = 2;
+    fw::registerDialog("DLGLOESCHEN", [&](gui::Window*, const fw::Arguments& args) {
+        questions.push_back(args.at(0).asString());
+        return answer;
+    });
+    prov::DTAPROVGESELLPA window(nullptr, data());
+    window.PSHLOESCHEN();
+    EXPECT_EQ(voucherRows(), 7u);
+    answer = 1;
+    window.PSHLOESCHEN();
+    EXPECT_EQ(questions, (std::vector<std::string>{"Provisionsbeleg 4", "Provisionsbeleg 4"}));
+    EXPECT_EQ(voucherRows(), 6u);
+    EXPECT_EQ(listedIds(window), (std::vector<int>{1}));
+    EXPECT_EQ(window.BBBELEGE()->footerText(3), "1 Vorgang");
+    dbf::DbServer lines;
+    ASSERT_TRUE(lines.open(dataFile("TabProZ.dbf"), true));
+    EXPECT_EQ(lines.countVisible(), 1u);
+    lines.close();
+    // The lock is gone with the confirmation.
+    dbf::DbServer other;
+    ASSERT_TRUE(other.open(dataFile("ProvGB.dbf"), true));
+    EXPECT_TRUE(other.rlock(1));
+    other.close();
+}
+
+TEST_F(VoucherList, AllocationHandsTheServerOnTheCurrentVoucherToTheMainWindow) {
+    std::vector<std::vector<rt::Value>> arguments;
+    std::vector<std::uint32_t> vouchersSeen;
+    fw::registerWindowClass(
+        "DTAPROVGESELLZUORDNEN",
+        [&](gui::Window& owner, const fw::Arguments& args) -> gui::Window* {
+            arguments.push_back(args);
+            if (dbf::DbServer* server = fwc::serverOf(args.at(0)))
+                vouchersSeen.push_back(std::uint32_t(server->fieldGet("BelegID").asNumber()));
+            auto* window = new fwc::DTAWINDOW(&owner);
+            window->deleteWhenDestroyed();
+            return window;
+        });
+    prov::WINSHELL mainWindow;
+    auto* window = new prov::DTAPROVGESELLPA(&mainWindow, data());
+    window->deleteWhenDestroyed();
+    window->vouchers()->skip(1);
+    window->control<gui::PushButton>("PSHZUORDNEN")->click();
+    ASSERT_EQ(arguments.size(), 1u);
+    EXPECT_EQ(fwc::serverOf(arguments[0][0]), window->vouchers());
+    EXPECT_EQ(vouchersSeen, (std::vector<std::uint32_t>{1}));
+    // The list is refreshed after the hand-over: the first listed voucher is current again.
+    EXPECT_EQ(window->vouchers()->fieldGet("BelegID").asNumber(), 4);
+    // An empty list hands nothing over.
+    auto* insurer = window->control<gui::ComboBox>("CMBGESELLSCHAFT");
+    insurer->chooseItem(insurer->findItem("Hanse Leben"));
+    ASSERT_EQ(window->BBBELEGE()->rowCount(), 0);
+    window->PSHZUORDNEN();
+    EXPECT_EQ(arguments.size(), 1u);
+    window->close();
+    processEvents();
+}
+
+TEST_F(VoucherList, TheSearchFindsOnlyListedVouchers) {
+    prov::DTAPROVGESELLPA window(nullptr, data());
+    struct Case {
+        const char* id;
+        const char* insurer;
+        const char* number;
+        const char* date;
+        double amount;
+        std::vector<const char*> boxes;
+        int found;  // voucher id, 0 for none
+    };
+    const Case cases[] = {
+        {"1", "Hanse Leben", "", "", 0, {}, 1},
+        // A completely allocated voucher is not listed under "Belegzuordnung fehlt".
+        {"2",
+         "",
+         "",
+         "",
+         0,
+         {"Der gesuchte Beleg mit der ID-Nr. 2\r\nkonnte nicht gefunden werden!",
+          "Es konnte kein Beleg mit übereinstimmenden Daten gefunden werden!"},
+         0},
+        {"99", "Allianz", "", "", 0, {"ID-Nr. 99"}, 1},
+        {"", "", "", "", 0, {}, 4},
+        {"", "allianz", " az-9 ", "", 0, {}, 4},
+        {"", "", "", "10.01.2026", 100, {}, 1},
+        {"", "", "", "10.01.2026", 100.01, {"Es konnte kein Beleg"}, 0},
+    };
+    for (const Case& c : cases) {
+        window.FILTERSETZEN();
+        gui::test::ModalScript script;
+        script.expectDialog("DLGSUCHENBELEG", [&c](gui::DialogWindow& d) {
+            EXPECT_EQ(d.control<gui::ComboBox>("CMBGESELL")->text(), "<alle>");
+            d.control("SLEBELEGID")->setText(c.id);
+            if (c.insurer[0]) {
+                auto* list = d.control<gui::ComboBox>("CMBGESELL");
+                const std::string wanted = c.insurer;
+                for (int i = 0; i < list->itemCount(); ++i)
+                    if (rt::upper(list->itemText(i)) == rt::upper(wanted)) list->setCurrentItem(i);
+            }
+            d.control("SLEGESBELEGNR")->setText(c.number);
+            if (c.date[0]) d.control("SLEGESDATUM")->setText(c.date);
+            d.control<fw::SLENUMERIC>("SLEPROVBETRAG")->VALUE(c.amount);
+            d.control<gui::PushButton>("PSHSUCHEN")->click();
+            if (!d.isEnded()) d.control<gui::PushButton>("PSHSCHLIESSEN")->click();
+        });
+        for (const char* box : c.boxes) script.expectBox(BoxAnswer::Ok, box);
+        window.PSHSUCHEN();
+        EXPECT_EQ(window.vouchers()->order(), prov::kOrderAbsBelegId) << c.id;
+        const int current = int(window.vouchers()->fieldGet("BelegID").asNumber());
+        // Without a hit the server stands on the first listed voucher.
+        EXPECT_EQ(current, c.found ? c.found : 4) << c.id << c.number;
+        EXPECT_EQ(window.BBBELEGE()->recNoOfRow(window.BBBELEGE()->CurrentRow()),
+                  window.vouchers()->recNo());
+    }
+}
+
+TEST_F(VoucherList, ResizingMovesAndStretchesTheControlsByTheirFlags) {
+    prov::DTAPROVGESELLPA window(nullptr, data());
+    window.show();
+    const gui::Rect grid = window.control("BBBELEGE")->geometry();
+    const gui::Rect insurer = window.control("CMBGESELLSCHAFT")->geometry();
+    const gui::Rect close = window.control("PSHOK")->geometry();
+    const gui::Rect fresh = window.control("PSHNEU")->geometry();
+    const gui::Size size = window.clientSize();
+    window.setClientSize({size.width + 100, size.height + 40});
+    processEvents();
+    EXPECT_EQ(window.control("BBBELEGE")->geometry().width, grid.width + 100);
+    EXPECT_EQ(window.control("BBBELEGE")->geometry().height, grid.height + 40);
+    EXPECT_EQ(window.control("CMBGESELLSCHAFT")->geometry().x, insurer.x + 100);
+    EXPECT_EQ(window.control("CMBGESELLSCHAFT")->geometry().y, insurer.y);
+    EXPECT_EQ(window.control("PSHOK")->geometry().x, close.x + 100);
+    EXPECT_EQ(window.control("PSHOK")->geometry().y, close.y + 40);
+    EXPECT_EQ(window.control("PSHNEU")->geometry().x, fresh.x);
+    EXPECT_EQ(window.control("PSHNEU")->geometry().y, fresh.y + 40);
+}
+
+TEST_F(VoucherList, TheWindowsAreReachedByName) {
+    prov::registerStatementServices();
+    gui::Window owner;
+    for (const char* name : {"DTAPROVGESELLPA", "DTAPROVGESELLPE", "DTAPROVGESELLSEL"}) {
+        gui::Window* window = fw::createWindow(name, owner);
+        ASSERT_NE(window, nullptr) << name;
+        EXPECT_TRUE(window->isA(name));
+        window->close();
+    }
+    processEvents();
+    EXPECT_TRUE(fw::hasDialog("DLGPROVGESELL"));
+}
+
+}  // namespace

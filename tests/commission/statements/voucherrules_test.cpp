@@ -1,0 +1,130 @@
+// The voucher rules without a window: the choice lists read from the master tables, the
+// allocation state, and the texts built from vouchers.
+
+#include <gtest/gtest.h>
+
+#include "commission/statements/statementsforms.h"
+#include "commission/statements/voucherrules.h"
+#include "framework/commission/fwctlregistration.h"
+#include "framework/editclasses.h"
+#include "platform/gui/window.h"
+#include "tests/support/formcheck.h"
+#include "platform/dbf/dbserver.h"
+#include "platform/runtime/strings.h"
+#include "statementstest.h"
+
+namespace {
+
+using statementstest::VoucherRow;
+
+class VoucherRules : public statementstest::StatementsTest {};
+
+TEST_F(VoucherRules, AgreementsGiveEachInsurerOnceInNameOrder) {
+    addAgreement("Zurich", true);
+    addAgreement("allianz", true);
+    addAgreement("Ohne", false);
+    addAgreement(" Allianz", true);
+    addAgreement("Basler", true);
+    const std::vector<std::string> names = *prov::insurersWithAgreement(data());
+    ASSERT_EQ(names.size(), 4u);
+    EXPECT_EQ(names[0], "<alle>");
+    // "allianz" and " Allianz" are one insurer: the first in name order stays.
+    EXPECT_EQ(rt::upper(names[1]), "ALLIANZ");
+    EXPECT_EQ(names[2], "Basler");
+    EXPECT_EQ(names[3], "Zurich");
+    std::filesystem::remove(dataFile("ProvSG.dbf"));
+    EXPECT_FALSE(prov::insurersWithAgreement(data()).has_value());
+}
+
+TEST_F(VoucherRules, AccountsComeInDesignationOrderAndTheLastFlaggedIsMain) {
+    EXPECT_TRUE(prov::readAccounts(data()).accounts.empty());
+    EXPECT_EQ(prov::readAccounts(data()).mainAccount, -1);
+    addAccount(3, "Volksbank  ", true);
+    addAccount(1, "Sparkasse", true);
+    addAccount(2, "Commerzbank", false);
+    const prov::AccountList list = prov::readAccounts(data());
+    ASSERT_EQ(list.accounts.size(), 3u);
+    EXPECT_EQ(list.accounts[0].designation, "Commerzbank");
+    EXPECT_EQ(list.accounts[2].designation, "Volksbank");
+    EXPECT_EQ(list.accounts[2].number, 3);
+    // Read in designation order, Volksbank is flagged last.
+    EXPECT_EQ(list.mainAccount, 2);
+    EXPECT_EQ(prov::countAccounts(data()), 3u);
+    std::filesystem::remove(dataFile("ProvKto.dbf"));
+    EXPECT_EQ(prov::countAccounts(data()), 0u);
+}
+
+TEST_F(VoucherRules, TheAllocationFlagDecidesBeforeTheAmounts) {
+    struct Case {
+        bool done;
+        double allocated;
+        prov::AllocationState state;
+    };
+    const Case cases[] = {{true, 0, prov::AllocationState::Done},
+                          {true, 50, prov::AllocationState::Done},
+                          {false, 0.004, prov::AllocationState::Missing},
+                          {false, -10, prov::AllocationState::Begun},
+                          {false, 0.01, prov::AllocationState::Begun}};
+    std::uint32_t id = 0;
+    for (const Case& c : cases)
+        addVoucher({.id = ++id, .gesell = "A", .zuOrdnung = c.done, .zuOrdW = c.allocated});
+    dbf::DbServer vouchers;
+    ASSERT_TRUE(prov::openVoucherTable(vouchers, data(), prov::kOrderBelegId));
+    for (const Case& c : cases) {
+        EXPECT_EQ(prov::allocationState(vouchers), c.state) << vouchers.recNo();
+        vouchers.skip(1);
+    }
+    vouchers.close();
+}
+
+TEST_F(VoucherRules, TheDuplicateNoticeShowsThePlainAmountWithoutGrouping) {
+    const prov::DuplicateVoucher duplicate{rt::makeDate(2025, 12, 1), 1234567.5};
+    EXPECT_EQ(prov::duplicateNotice(duplicate, " hanse leben "),
+              "Ein Beleg mit dieser Gesellschaftsbelegnummer wurde bereits am 01.12.2025\r\n"
+              "unter der Gesellschaft HANSE LEBEN\r\n"
+              "mit einer Provisionssumme in Höhe von EUR 1234567,50 erfasst!");
+    EXPECT_NE(prov::duplicateNotice({rt::Date(), -0.5}, "x").find("EUR -0,50 erfasst!"),
+              std::string::npos);
+}
+
+TEST_F(VoucherRules, UnpaidInsurersAreReadWithoutMovingTheServer) {
+    addVoucher({.id = 1, .gesell = "Zurich"});
+    addVoucher({.id = 2, .gesell = "Allianz", .zahlDatum = rt::makeDate(2026, 1, 1)});
+    addVoucher({.id = 3, .gesell = "Basler"});
+    addVoucher({.id = 4, .gesell = "Zurich"});
+    dbf::DbServer vouchers;
+    ASSERT_TRUE(prov::openVoucherTable(vouchers, data(), prov::kOrderEingang));
+    vouchers.goTo(3);
+    EXPECT_EQ(prov::insurersWithUnpaidVouchers(vouchers),
+              (std::vector<std::string>{"<alle>", "Basler", "Zurich"}));
+    EXPECT_EQ(vouchers.recNo(), 3u);
+    EXPECT_EQ(vouchers.order(), prov::kOrderEingang);
+    vouchers.close();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StatementForms, EveryFormFitsItsCaptionsAndTexts) {
+    fw::registerEditClasses();
+    fwc::registerCtlClasses();
+    gui::FormCatalog forms;
+    prov::addStatementForms(forms);
+    EXPECT_EQ(forms.size(), 5u);
+    gui::Window host;
+    for (const gui::CatalogForm& form : forms) {
+        const std::unique_ptr<gui::Window> window = form.build(host);
+        for (const gui::test::Misfit& misfit : gui::test::misfits(*window))
+            ADD_FAILURE() << gui::test::describe(form.layoutClass, misfit);
+        for (const gui::SampleText& sample : form.samples) {
+            gui::Control* control = window->control(sample.control);
+            ASSERT_NE(control, nullptr) << sample.control;
+            control->setText(sample.text);
+        }
+        for (const gui::test::Misfit& misfit : gui::test::misfits(*window))
+            ADD_FAILURE() << gui::test::describe(form.layoutClass, misfit);
+    }
+}
+
+}  // namespace
