@@ -1,6 +1,7 @@
 #include "commission/settlement/settlementwindow.h"
 
 #include "commission/settlement/settlementforms.h"
+#include "commission/settlement/settlementreports.h"
 #include "commission/shell/gridlook.h"
 #include "commission/shell/loginrights.h"
 #include "commission/shell/tablescreators.h"
@@ -100,6 +101,11 @@ DTAPROVVERMITTLERPA::DTAPROVVERMITTLERPA(gui::Window* owner, std::string dataFol
         title->REFRESH();
     }
     if (auto* letter = control<gui::CheckBox>("CHKANSCHREIBEN")) letter->setChecked(true);
+    // Both printouts as print previews; each runs to its end inside its call.
+    printer_ = [](gui::Window& window, const PrintJob& job) {
+        RPTABRECHNUNGVERMITTLER(&window, 2, *job.header, *job.items, job.taxNumber, job.taxOffice);
+        if (job.withLetter) RPTABRECHNUNGANSCHREIBEN(&window, 2, job.broker);
+    };
     openLines_ = makeSettlementLineTable();
     openSettlements_ = std::make_unique<grid::ArrayServer>(openSettlementFields());
     singleLines_ = makeSettlementLineTable();
