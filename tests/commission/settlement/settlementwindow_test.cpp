@@ -158,6 +158,18 @@ TEST_F(SettlementWindow, EinzelbelegeShowsTheBrokersOpenLinesWithTheirSumsAndRet
     EXPECT_EQ(w.chosenBroker(), "<alle>");
 }
 
+TEST_F(SettlementWindow, WithoutOpenLinesBothListsAreEmpty) {
+    addAgreement("V100", true, 10, 500, 0);
+    addLines({{"", "Leben", 100, 1}});  // a line without broker makes no settlement
+    Window w(nullptr, data(), folder());
+    EXPECT_EQ(w.BBBELEGE()->rowCount(), 0);
+    EXPECT_FALSE(enabled(w, "PSHBUCHEN"));
+    w.PSHEINZELBELEGE();
+    EXPECT_EQ(w.view(), View::OFFENEBELEGE);
+    EXPECT_EQ(w.BBBELEGE()->rowCount(), 0);
+    EXPECT_EQ(w.BBBELEGE()->footerText(15), "0,00");
+}
+
 TEST_F(SettlementWindow, BookingNeedsItsRightThenBooksOnceAndTellsTheNumber) {
     twoBrokers();
     Window w(nullptr, data(), folder());
