@@ -80,6 +80,20 @@ BookingResult bookSettlement(dbf::DbServer& settlements, dbf::DbServer& lines,
         return result;
     }
 
+    // The computation is a snapshot taken when the window opened: a line that another
+    // workstation has settled since must not be paid a second time.
+    for (openLines.goTop(); !openLines.eof(); openLines.skip(1)) {
+        if (trimmedBroker(openLines.fieldGet("Vermittler")) != broker) continue;
+        const auto record = static_cast<std::uint32_t>(numberOf(openLines.fieldGet("ZRecord")));
+        if (!lines.goTo(record) || lines.eof() || lines.deleted()) continue;
+        const rt::Value closed = lines.fieldGet("Zahlung");
+        if ((closed.isLogic() && closed.asLogic()) || numberOf(lines.fieldGet("AbrechID")) > 0) {
+            openLines.goTop();
+            result.outcome = BookingResult::Outcome::Stale;
+            return result;
+        }
+    }
+
     // The id and the broker's number are counted under the file lock. The id is also kept
     // above every id in the table, so that a table that lost rows never repeats one.
     settlements.clearFilter();

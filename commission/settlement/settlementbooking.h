@@ -7,7 +7,8 @@
 // reserves of those paid lines). Before anything is written the booking takes the file locks of
 // TabProA.dbf and TabProZ.dbf and the lock of the broker's ProvSV.dbf row, so that two
 // workstations cannot count the same id or number and no line is left half-closed; when a lock
-// is held elsewhere nothing is written.
+// is held elsewhere nothing is written. Nor is anything written when one of the broker's lines
+// was settled elsewhere after the computation: it would be paid twice.
 
 #include <string>
 
@@ -26,7 +27,8 @@ namespace prov {
 std::string settlementKey(const std::string& broker, int number);
 
 struct BookingResult {
-    enum class Outcome { Booked, Locked, WriteFailed };
+    // Stale: a line of the broker was settled elsewhere since the computation; nothing written.
+    enum class Outcome { Booked, Locked, Stale, WriteFailed };
     Outcome outcome = Outcome::WriteFailed;
     int id = 0;          // AbrechID
     int number = 0;      // AbrNummer

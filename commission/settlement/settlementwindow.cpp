@@ -1,6 +1,7 @@
 #include "commission/settlement/settlementwindow.h"
 
 #include "commission/settlement/settlementforms.h"
+#include "commission/settlement/settlementreports.h"
 #include "commission/shell/gridlook.h"
 #include "commission/shell/loginrights.h"
 #include "commission/shell/tablescreators.h"
@@ -100,6 +101,11 @@ DTAPROVVERMITTLERPA::DTAPROVVERMITTLERPA(gui::Window* owner, std::string dataFol
         title->REFRESH();
     }
     if (auto* letter = control<gui::CheckBox>("CHKANSCHREIBEN")) letter->setChecked(true);
+    // Both printouts as print previews; each runs to its end inside its call.
+    printer_ = [](gui::Window& window, const PrintJob& job) {
+        RPTABRECHNUNGVERMITTLER(&window, 2, *job.header, *job.items, job.taxNumber, job.taxOffice);
+        if (job.withLetter) RPTABRECHNUNGANSCHREIBEN(&window, 2, job.broker);
+    };
     openLines_ = makeSettlementLineTable();
     openSettlements_ = std::make_unique<grid::ArrayServer>(openSettlementFields());
     singleLines_ = makeSettlementLineTable();
@@ -557,16 +563,17 @@ void DTAPROVVERMITTLERPA::PSHEINZELBELEGE() {
             enableStatusChooser(false);
             if (gui::Control* book = control("PSHBUCHEN")) book->disable();
             setToggleCaption("Übersicht");
+            // Without a selected settlement the list stays empty (not the lines without broker).
+            const bool none = openSettlements_->eof();
             const std::string broker =
-                openSettlements_->eof()
-                    ? std::string()
-                    : rt::alltrim(openSettlements_->fieldGet("Vermittler").asString());
+                none ? std::string()
+                     : rt::alltrim(openSettlements_->fieldGet("Vermittler").asString());
             renewLineTable(singleLines_);
             double sums[3] = {0, 0, 0};
             const char* summed[] = {"VProvW", "VStoRes", "Auszahl"};
             const int columns = openLines_->fCount();
             singleLines_->suspendNotification();
-            for (openLines_->goTop(); !openLines_->eof(); openLines_->skip(1)) {
+            for (openLines_->goTop(); !none && !openLines_->eof(); openLines_->skip(1)) {
                 if (rt::alltrim(openLines_->fieldGet("Vermittler").asString()) != broker) continue;
                 singleLines_->append();
                 for (int pos = 1; pos <= columns; ++pos)
@@ -661,6 +668,13 @@ void DTAPROVVERMITTLERPA::PSHBUCHEN() {
                          "Benutzer bearbeitet. Die Provisionsabrechnung für Vermittler " +
                              broker +
                              "\r\nwurde nicht gebucht. Bitte versuchen Sie es später erneut.");
+            break;
+        case BookingResult::Outcome::Stale:
+            gui::infoBox(this, "Hinweis",
+                         "Belege des Vermittlers " + broker +
+                             " wurden inzwischen an einem anderen Arbeitsplatz\r\n"
+                             "abgerechnet. Die Provisionsabrechnung wurde nicht gebucht.\r\n"
+                             "Bitte öffnen Sie die Vermittlerabrechnung erneut.");
             break;
         case BookingResult::Outcome::WriteFailed:
             gui::infoBox(

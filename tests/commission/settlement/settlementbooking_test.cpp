@@ -35,6 +35,16 @@ protected:
         return prov::bookSettlement(settlements, lines, agreements, *pass.openLines, open);
     }
 
+    // A refused booking leaves every table as it was.
+    void expectNothingWritten() {
+        settlements.close();
+        lines.close();
+        agreements.close();
+        EXPECT_EQ(visibleRows("TabProA.dbf"), 0);
+        EXPECT_FALSE(field("TabProZ.dbf", 1, "Zahlung").asLogic());
+        EXPECT_DOUBLE_EQ(field("ProvSV.dbf", 1, "StornoKto").asNumber(), 0);
+    }
+
     prov::SettlementBrokers brokers;
     dbf::DbServer agreements, lines, vouchers, settlements;
     prov::SettlementPass pass;
@@ -140,12 +150,7 @@ TEST_F(Booking, ALineLockedElsewhereStopsTheBookingBeforeAnythingIsWritten) {
     const prov::BookingResult result = book("V100");
     EXPECT_EQ(result.outcome, prov::BookingResult::Outcome::Locked);
     other.close();
-    settlements.close();
-    lines.close();
-    agreements.close();
-    EXPECT_EQ(visibleRows("TabProA.dbf"), 0);
-    EXPECT_FALSE(field("TabProZ.dbf", 1, "Zahlung").asLogic());
-    EXPECT_DOUBLE_EQ(field("ProvSV.dbf", 1, "StornoKto").asNumber(), 0);
+    expectNothingWritten();
     EXPECT_EQ(pass.openSettlements->fieldGet("AbrNummer").asNumber(), 0);
 }
 
@@ -183,6 +188,25 @@ TEST_F(Booking, TheLinesOfASettlementAreCollectedInRecordOrderWithTheirSums) {
     const prov::SettledSums empty = prov::collectSettledLines(lines, 9, *none);
     EXPECT_EQ(none->recCount(), 0u);
     EXPECT_DOUBLE_EQ(empty.payout, 0);
+}
+
+TEST_F(Booking, LinesSettledElsewhereSinceTheComputationAreNotPaidTwice) {
+    addAgreement("V100", true, 10, 500, 0);
+    addVoucher(1, today());
+    addLines({{"V100", "Leben", 100, 1}, {"V100", "Leben", 50, 1}});
+    compute();
+    {
+        // Another workstation books the broker meanwhile.
+        dbf::DbServer other;
+        openTable(other, "TabProZ.dbf");
+        other.goTo(2);
+        other.fieldPut("Zahlung", rt::Value(true));
+        other.fieldPut("AbrechID", rt::Value(1));
+        other.commit();
+    }
+    const prov::BookingResult result = book("V100");
+    EXPECT_EQ(result.outcome, prov::BookingResult::Outcome::Stale);
+    expectNothingWritten();
 }
 
 }  // namespace

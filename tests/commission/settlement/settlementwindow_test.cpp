@@ -1,6 +1,10 @@
 // The settlement window over real tables: its four views, booking from the open settlements,
 // the booked settlements filtered by broker, printing's gathered data, the layout on resize.
 
+#include <QPrinter>
+
+#include <fstream>
+
 #include <gtest/gtest.h>
 
 #include "commission/settlement/settlementforms.h"
@@ -16,7 +20,9 @@
 #include "platform/gui/combobox.h"
 #include "platform/gui/modalscript.h"
 #include "platform/gui/pushbutton.h"
+#include "platform/report/previewwindow.h"
 #include "settlementfixture.h"
+#include "tests/platform/report/reporttest.h"
 #include "tests/support/formcheck.h"
 #include "platform/runtime/strings.h"
 
@@ -152,6 +158,18 @@ TEST_F(SettlementWindow, EinzelbelegeShowsTheBrokersOpenLinesWithTheirSumsAndRet
     EXPECT_EQ(w.chosenBroker(), "<alle>");
 }
 
+TEST_F(SettlementWindow, WithoutOpenLinesBothListsAreEmpty) {
+    addAgreement("V100", true, 10, 500, 0);
+    addLines({{"", "Leben", 100, 1}});  // a line without broker makes no settlement
+    Window w(nullptr, data(), folder());
+    EXPECT_EQ(w.BBBELEGE()->rowCount(), 0);
+    EXPECT_FALSE(enabled(w, "PSHBUCHEN"));
+    w.PSHEINZELBELEGE();
+    EXPECT_EQ(w.view(), View::OFFENEBELEGE);
+    EXPECT_EQ(w.BBBELEGE()->rowCount(), 0);
+    EXPECT_EQ(w.BBBELEGE()->footerText(15), "0,00");
+}
+
 TEST_F(SettlementWindow, BookingNeedsItsRightThenBooksOnceAndTellsTheNumber) {
     twoBrokers();
     Window w(nullptr, data(), folder());
@@ -279,6 +297,48 @@ TEST_F(SettlementWindow, PrintingHandsOverTheSettlementItsLinesAndTheBrokersAddr
     EXPECT_EQ(jobs[1].broker, std::vector<std::string>(10));
     EXPECT_EQ(lines[1], 0u);
     EXPECT_EQ(w.settlements()->recNo(), 2u);  // back where it stood
+}
+
+TEST_F(SettlementWindow, DruckenPreviewsTheSettlementAndItsCoverLetter) {
+    addAgreement("V100", true, 0, 0, 0);
+    addSettlement(1, "V100", 1);
+    addLines({{"V100", "Leben", 100, 1, true, 1, "Zander"}});
+    addBroker({{"VermittNr", "V100"},
+               {"Anrede", "Herr"},
+               {"Vname", "Jörg"},
+               {"Nname", "Häberle"},
+               {"Ort", "München"}});
+    {
+        std::ofstream letter(data() + "AnschreibenAbrechnung.txt", std::ios::binary);
+        letter << "<<Anrede>>,\r\nanbei die Abrechnung.\r\n";
+    }
+    Window w(nullptr, data(), folder());
+    auto* status = w.control<gui::ComboBox>("CMBBELEGSTATUS");
+    status->chooseItem(status->findItem("Abrechnung gebucht"));
+
+    const std::string pdf = folder() + "letter.pdf";
+    std::vector<std::string> captions;
+    report::ScopedChildPreviewRunner runner([&](report::PreviewChildWindow& preview) {
+        captions.push_back(preview.caption());
+        if (captions.size() == 2) {
+            gui::test::ModalScript script;
+            script.expectPrinterSetup(true, [&](QPrinter& p) {
+                p.setOutputFormat(QPrinter::PdfFormat);
+                p.setOutputFileName(QString::fromStdString(pdf));
+            });
+            EXPECT_TRUE(preview.pane().print());
+        }
+        preview.close();
+    });
+    w.PSHDRUCKEN();
+    EXPECT_EQ(captions, (std::vector<std::string>{"Druck Abrechnung", "Druck Anschreiben"}));
+    EXPECT_NE(reporttest::pdfText(pdf).find("Häberle"), std::string::npos);
+
+    w.control<gui::CheckBox>("CHKANSCHREIBEN")->setChecked(false);
+    w.PSHDRUCKEN();
+    EXPECT_EQ(captions.size(), 3u);
+    EXPECT_EQ(captions.back(), "Druck Abrechnung");
+    processEvents();
 }
 
 TEST_F(SettlementWindow, ResizingKeepsTheButtonsAtTheBottomAndTheChoosersAtTheTop) {
