@@ -232,7 +232,7 @@ void DTASTAMMKONTO::KONTENANZEIGEN() {
     browser->ViewLogicAs(1284);
     browser->Editable(false);
     browser->Use(accounts_.get(), std::vector<std::string>{});
-    for (const GridColumn& spec : kColumns) openGridColumn(*browser, spec);
+    for (const GridColumn& entry : kColumns) openGridColumn(*browser, entry);
     // Bank and town joined by one blank.
     openGridColumn(*browser,
                    grid::Column::expression("Trim(Institut) + \" \" + Trim(Ort)", "Kreditinstitut"),

@@ -157,7 +157,7 @@ void DLGVERTRAGSFILTER::STATUSANZEIGEN() {
     browser->ViewLogicAs(1284);
     browser->Editable(true);
     browser->Use(rows_.get(), std::vector<std::string>{});
-    for (const GridColumn& spec : kColumns) openGridColumn(*browser, spec, spec.alignment);
+    for (const GridColumn& entry : kColumns) openGridColumn(*browser, entry, entry.alignment);
     browser->CaptionHeight(25);
     browser->RowHeight(25);
     finishGrid(*browser, rows_.get());

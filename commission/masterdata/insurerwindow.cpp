@@ -173,9 +173,9 @@ void DTASTAMMGESELL::INIT2() {
     }
     agreements_ = std::make_unique<dbf::DbServer>();
     if (!openMasterTable(*agreements_, dataFolder_, "ProvSG.dbf")) agreements_.reset();
-    for (const LayoutSpec& spec : kLayout)
-        layout_.add(control(spec.control), spec.followsRight, spec.followsTop, spec.growsWidth,
-                    spec.growsHeight);
+    for (const LayoutSpec& entry : kLayout)
+        layout_.add(control(entry.control), entry.followsRight, entry.followsTop, entry.growsWidth,
+                    entry.growsHeight);
     layout_.recordSize(*this);
     if (grid::Browser* browser = BBGESELL())
         browser->setContextMenu(std::make_unique<MENMARKIERUNG>());
