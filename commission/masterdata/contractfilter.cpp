@@ -7,6 +7,7 @@
 #include "platform/grid/arrayserver.h"
 #include "platform/grid/browser.h"
 #include "platform/grid/column.h"
+#include "platform/gui/cursor.h"
 #include "platform/gui/form.h"
 #include "platform/gui/modaldriver.h"
 
@@ -200,7 +201,12 @@ void DLGVERTRAGSFILTER::PSHOK() {
         rows.push_back({active.isLogic() && active.asLogic(),
                         status.isString() ? status.asString() : std::string()});
     }
-    if (!rewriteChecklist(*table_, rows)) {
+    bool written = false;
+    {
+        const gui::ScopedWaitCursor wait;
+        written = rewriteChecklist(*table_, rows);
+    }
+    if (!written) {
         gui::infoBox(this, "Hinweis",
                      "Die Filterdatei konnte nicht geschrieben werden.\r\n"
                      "Die bisherigen Einstellungen bleiben erhalten.");

@@ -9,6 +9,7 @@
 #include "framework/mltitel.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/grid/column.h"
+#include "platform/gui/cursor.h"
 #include "platform/gui/form.h"
 
 namespace prov {
@@ -162,6 +163,7 @@ grid::Browser* DTASTAMMGESELL::BBGESELL() const {
 }
 
 void DTASTAMMGESELL::GESELLEINLESEN() {
+    const gui::ScopedWaitCursor wait;
     prov::GESELLEINLESEN(programFolder_, dataFolder_);
 }
 
