@@ -103,7 +103,7 @@ constexpr gui::FormSpec kForm{.name = "dlgVertragsfilter_vo",
                               .font = {"MS Sans Serif", 8},
                               .controls = kRows};
 
-constexpr GridColumn kColumns[] = {
+constexpr GridColumnEntry kColumns[] = {
     {"Aktiv", "Anzeige:", 50, grid::ColumnAlignment::Center, true},
     {"Status", "Vertragsstatus:", 200, grid::ColumnAlignment::Left, false},
 };
@@ -158,7 +158,7 @@ void DLGVERTRAGSFILTER::STATUSANZEIGEN() {
     browser->ViewLogicAs(1284);
     browser->Editable(true);
     browser->Use(rows_.get(), std::vector<std::string>{});
-    for (const GridColumn& entry : kColumns) openGridColumn(*browser, entry, entry.alignment);
+    for (const GridColumnEntry& entry : kColumns) openGridColumn(*browser, entry, entry.alignment);
     browser->CaptionHeight(25);
     browser->RowHeight(25);
     finishGrid(*browser, rows_.get());

@@ -21,7 +21,7 @@ void finish(grid::Browser& browser) {
 }  // namespace
 
 void openGridColumn(grid::Browser& browser, std::unique_ptr<grid::Column> column,
-                    const GridColumn& entry, grid::ColumnAlignment heading) {
+                    const GridColumnEntry& entry, grid::ColumnAlignment heading) {
     column->Caption(entry.caption);
     column->Width(entry.width);
     column->Alignment(entry.alignment);
@@ -30,7 +30,7 @@ void openGridColumn(grid::Browser& browser, std::unique_ptr<grid::Column> column
     browser.OpenColumn(browser.AddColumn(std::move(column)));
 }
 
-void openGridColumn(grid::Browser& browser, const GridColumn& entry,
+void openGridColumn(grid::Browser& browser, const GridColumnEntry& entry,
                     grid::ColumnAlignment heading) {
     openGridColumn(browser, std::make_unique<grid::Column>(entry.field), entry, heading);
 }
