@@ -7,6 +7,7 @@
 #include "platform/grid/arrayserver.h"
 #include "platform/grid/browser.h"
 #include "platform/grid/column.h"
+#include "platform/gui/cursor.h"
 #include "platform/gui/form.h"
 #include "platform/gui/modaldriver.h"
 
@@ -102,7 +103,7 @@ constexpr gui::FormSpec kForm{.name = "dlgVertragsfilter_vo",
                               .font = {"MS Sans Serif", 8},
                               .controls = kRows};
 
-constexpr GridColumn kColumns[] = {
+constexpr GridColumnEntry kColumns[] = {
     {"Aktiv", "Anzeige:", 50, grid::ColumnAlignment::Center, true},
     {"Status", "Vertragsstatus:", 200, grid::ColumnAlignment::Left, false},
 };
@@ -157,7 +158,7 @@ void DLGVERTRAGSFILTER::STATUSANZEIGEN() {
     browser->ViewLogicAs(1284);
     browser->Editable(true);
     browser->Use(rows_.get(), std::vector<std::string>{});
-    for (const GridColumn& spec : kColumns) openGridColumn(*browser, spec, spec.alignment);
+    for (const GridColumnEntry& entry : kColumns) openGridColumn(*browser, entry, entry.alignment);
     browser->CaptionHeight(25);
     browser->RowHeight(25);
     finishGrid(*browser, rows_.get());
@@ -200,7 +201,12 @@ void DLGVERTRAGSFILTER::PSHOK() {
         rows.push_back({active.isLogic() && active.asLogic(),
                         status.isString() ? status.asString() : std::string()});
     }
-    if (!rewriteChecklist(*table_, rows)) {
+    bool written = false;
+    {
+        const gui::ScopedWaitCursor wait;
+        written = rewriteChecklist(*table_, rows);
+    }
+    if (!written) {
         gui::infoBox(this, "Hinweis",
                      "Die Filterdatei konnte nicht geschrieben werden.\r\n"
                      "Die bisherigen Einstellungen bleiben erhalten.");

@@ -21,17 +21,18 @@ void finish(grid::Browser& browser) {
 }  // namespace
 
 void openGridColumn(grid::Browser& browser, std::unique_ptr<grid::Column> column,
-                    const GridColumn& spec, grid::ColumnAlignment heading) {
-    column->Caption(spec.caption);
-    column->Width(spec.width);
-    column->Alignment(spec.alignment);
-    column->Editable(spec.editable);
+                    const GridColumnEntry& entry, grid::ColumnAlignment heading) {
+    column->Caption(entry.caption);
+    column->Width(entry.width);
+    column->Alignment(entry.alignment);
+    column->Editable(entry.editable);
     column->CaptionView({headlineColour(), std::nullopt, heading});
     browser.OpenColumn(browser.AddColumn(std::move(column)));
 }
 
-void openGridColumn(grid::Browser& browser, const GridColumn& spec, grid::ColumnAlignment heading) {
-    openGridColumn(browser, std::make_unique<grid::Column>(spec.field), spec, heading);
+void openGridColumn(grid::Browser& browser, const GridColumnEntry& entry,
+                    grid::ColumnAlignment heading) {
+    openGridColumn(browser, std::make_unique<grid::Column>(entry.field), entry, heading);
 }
 
 void finishGrid(grid::Browser& browser, dbf::DbServer* server) {

@@ -19,7 +19,7 @@ class Browser;
 
 namespace prov {
 
-struct GridColumn {
+struct GridColumnEntry {
     const char* field;
     const char* caption;
     int width;
@@ -30,9 +30,9 @@ struct GridColumn {
 // Opens the column with its caption, width, value alignment and editability; the heading takes
 // the headline colour and the given heading alignment.
 void openGridColumn(grid::Browser& browser, std::unique_ptr<grid::Column> column,
-                    const GridColumn& spec,
+                    const GridColumnEntry& entry,
                     grid::ColumnAlignment heading = grid::ColumnAlignment::Left);
-void openGridColumn(grid::Browser& browser, const GridColumn& spec,
+void openGridColumn(grid::Browser& browser, const GridColumnEntry& entry,
                     grid::ColumnAlignment heading = grid::ColumnAlignment::Left);
 
 // Paints every second row with BRUSHBB, recalculates, goes to the top, resumes the grid's

@@ -9,6 +9,7 @@
 #include "framework/mltitel.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/grid/column.h"
+#include "platform/gui/cursor.h"
 #include "platform/gui/form.h"
 
 namespace prov {
@@ -162,6 +163,7 @@ grid::Browser* DTASTAMMGESELL::BBGESELL() const {
 }
 
 void DTASTAMMGESELL::GESELLEINLESEN() {
+    const gui::ScopedWaitCursor wait;
     prov::GESELLEINLESEN(programFolder_, dataFolder_);
 }
 
@@ -173,9 +175,9 @@ void DTASTAMMGESELL::INIT2() {
     }
     agreements_ = std::make_unique<dbf::DbServer>();
     if (!openMasterTable(*agreements_, dataFolder_, "ProvSG.dbf")) agreements_.reset();
-    for (const LayoutSpec& spec : kLayout)
-        layout_.add(control(spec.control), spec.followsRight, spec.followsTop, spec.growsWidth,
-                    spec.growsHeight);
+    for (const LayoutSpec& entry : kLayout)
+        layout_.add(control(entry.control), entry.followsRight, entry.followsTop, entry.growsWidth,
+                    entry.growsHeight);
     layout_.recordSize(*this);
     if (grid::Browser* browser = BBGESELL())
         browser->setContextMenu(std::make_unique<MENMARKIERUNG>());

@@ -23,7 +23,7 @@ constexpr gui::ControlRow kRows[] = {
      .width = 53,
      .height = 12,
      .style = gui::style::DefaultButton},
-    // The title bar spans the form (the form is narrower than the bar was drawn).
+    // The title bar spans the width of the form.
     {.id = 101,
      .kind = K::CustomControl,
      .name = "CCUEBERSCHRIFT",

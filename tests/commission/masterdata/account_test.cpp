@@ -203,13 +203,22 @@ TEST_F(AccountWindow, EditingShowsTheAccountAndCancelLeavesItAlone) {
     window->CELLDOUBLECLICK({});
     EXPECT_EQ(texts("ProvKto.dbf", "Bezeich")[0], "Giro");
 
+    // Ticking another account while it is locked for the dialog moves the mark to it.
+    script.expectDialog("DLGSTAMMKONTO", [](gui::DialogWindow& d) {
+        EXPECT_FALSE(d.control<gui::CheckBox>("CHKHAUPTKONTO")->isChecked());
+        d.control<gui::CheckBox>("CHKHAUPTKONTO")->setChecked(true);
+        click(d, "PSHOK");
+    });
+    window->accounts()->goTo(2);
+    window->PSHKONTOBEARBEITEN();
+    EXPECT_EQ(mains(), (std::vector<bool>{false, true}));
     script.expectDialog("DLGSTAMMKONTO", [](gui::DialogWindow& d) {
         fill(d, "Giro", "Sparkasse", "Köln", false);
         click(d, "PSHOK");
     });
     window->accounts()->goTo(1);
     window->PSHKONTOBEARBEITEN();
-    EXPECT_EQ(mains(), (std::vector<bool>{false, false}));
+    EXPECT_EQ(mains(), (std::vector<bool>{false, true}));
     // The account's lock is given back after the dialog.
     dbf::DbServer other;
     ASSERT_TRUE(other.open(dataFile("ProvKto.dbf"), true));
