@@ -6,11 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include "commission/masterdata/brokerwindow.h"
+#include "commission/masterdata/schemeregister.h"
 #include "commission/masterdata/schemewindow.h"
+#include "commission/shell/winshell.h"
 #include "framework/commission/fwdatatrvstandard.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/grid/browser.h"
 #include "platform/gui/fixedtext.h"
+#include "platform/gui/modalscript.h"
 #include "platform/gui/pushbutton.h"
 #include "schemetest.h"
 
@@ -136,6 +140,38 @@ TEST_F(SchemeWindow, ResizingKeepsTheButtonsInTheCornersAndStretchesTreeAndGrid)
     processEvents();
     EXPECT_TRUE(schemetest::screenshot(window, "dtaprovschema"));
     window.PSHABBRECHEN();
+}
+
+}  // namespace
+
+namespace {
+
+// The main window's commands open the real windows by name; while one is open, another
+// workstation's trial open of its table fails.
+TEST_F(SchemeWindow, TheMainWindowOpensBothWindowsByName) {
+    prov::registerSchemeServices([this] { return program(); });
+    gui::test::ModalScript quiet;
+    prov::WINSHELL main;
+    main.SHOW(1);
+    main.STAMMAGENTURPROVISIONSSCHEMA();
+    auto* scheme = dynamic_cast<prov::DTAPROVSCHEMA*>(main.FINDCHILDCLASS("DTAPROVSCHEMA"));
+    ASSERT_NE(scheme, nullptr);
+    EXPECT_NE(scheme->schemeTable(), nullptr);
+    main.STAMMVERMITTLER();
+    auto* brokers =
+        dynamic_cast<prov::DTASTAMMVERMITTLER*>(main.FINDCHILDCLASS("DTASTAMMVERMITTLER"));
+    ASSERT_NE(brokers, nullptr);
+    EXPECT_GT(brokers->BBVERMITTLER()->rowCount(), 0);
+    for (const char* table : {"TabSchem.dbf", "ProvSV.dbf"}) {
+        dbf::DbServer other;
+        EXPECT_FALSE(other.open(data() + table, false)) << table;
+    }
+    scheme->PSHABBRECHEN();
+    brokers->PSHABBRECHEN();
+    processEvents();
+    EXPECT_EQ(main.FINDCHILDCLASS("DTAPROVSCHEMA"), nullptr);
+    dbf::DbServer other;
+    EXPECT_TRUE(other.open(data() + "TabSchem.dbf", false));
 }
 
 }  // namespace
