@@ -1,5 +1,8 @@
 #include "commission/masterdata/schemewindow.h"
 
+#include <QTableView>
+
+#include "commission/masterdata/schemecelleditor.h"
 #include "commission/masterdata/schemeforms.h"
 #include "commission/masterdata/schemeprogress.h"
 #include "commission/masterdata/schemerules.h"
@@ -188,6 +191,21 @@ void DTAPROVSCHEMA::AUFBAUBROWSER() {
         column->CaptionView({headlineColour(), std::nullopt, spec.captionAlignment});
         column->Editable(spec.editable);
         browser->OpenColumn(browser->AddColumn(std::move(column)));
+    }
+    if (QTableView* view = browser->view()) {
+        for (int n = 0; n < int(std::size(kColumns)); ++n) {
+            if (!kColumns[n].editable || view->itemDelegateForColumn(n) != nullptr) continue;
+            // The percentages are N9.3 in the row set and the table.
+            view->setItemDelegateForColumn(n, SchemeCellEditor::number(
+                                                  9, 3,
+                                                  [this](const std::string& typed) {
+                                                      gui::infoBox(this, "Hinweis",
+                                                                   schemeNumberRefusal(typed));
+                                                  },
+                                                  view));
+        }
+        view->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
+                              QAbstractItemView::EditKeyPressed);
     }
     browser->CaptionHeight(35);
     browser->Freeze(2);

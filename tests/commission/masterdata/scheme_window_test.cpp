@@ -3,6 +3,10 @@
 // and the re-layout when the window is resized.
 
 #include <QAbstractItemModel>
+#include <QLineEdit>
+#include <QStyleOptionViewItem>
+#include <QStyledItemDelegate>
+#include <QTableView>
 
 #include <gtest/gtest.h>
 
@@ -114,6 +118,32 @@ TEST_F(SchemeWindow, EditsReachTheTableOnlyWithOk) {
     EXPECT_EQ(rows, (std::vector<std::string>{"ALPHAGLAS1 0.00 0.00", "ALPHAKFZ1 12.50 0.00",
                                               "ALPHAKFZ2 0.00 0.00", "ALPHAKFZ3 7.50 3.00",
                                               "BETALEBEN9 0.00 0.00"}));
+}
+
+TEST_F(SchemeWindow, APercentageTooLargeForTheTableIsRefused) {
+    prov::DTAPROVSCHEMA window(nullptr, program());
+    fwc::TRVSTANDARD& tree = *window.TVGESELLSPARTE();
+    tree.chooseItem(child(tree, child(tree, tree.firstRootItem(), "Alpha"), "Kfz"));
+    grid::Browser& grid = *window.BBSCHEMA();
+    QTableView* view = grid.view();
+    const auto type = [&](const char* text) {
+        QAbstractItemDelegate* delegate = view->itemDelegateForColumn(2);
+        ASSERT_NE(delegate, nullptr);
+        const QModelIndex index = grid.model()->index(0, 2);
+        QWidget* editor = delegate->createEditor(view->viewport(), QStyleOptionViewItem(), index);
+        auto* line = qobject_cast<QLineEdit*>(editor);
+        ASSERT_NE(line, nullptr);
+        line->setText(text);
+        delegate->setModelData(editor, grid.model(), index);
+        delete editor;
+    };
+    gui::test::ModalScript script;
+    script.expectBox(gui::BoxAnswer::Ok, "\"123456\" ist für dieses Feld zu groß");
+    type("123456");
+    EXPECT_EQ(grid.cellText(1, 3), "0.000");
+    type("99999,5");
+    EXPECT_EQ(schemetest::show(window.rowSet()->fieldGet("AGProvP")), "99999.50");
+    window.PSHABBRECHEN();
 }
 
 TEST_F(SchemeWindow, ResizingKeepsTheButtonsInTheCornersAndStretchesTreeAndGrid) {
