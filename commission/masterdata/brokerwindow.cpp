@@ -151,6 +151,9 @@ void DTASTAMMVERMITTLER::AUSGABEVERMITTLER() {
     browser->RowHeight(20);
     browser->FooterHeight(0);
     SORTIERUNG("Server:Vermittler");
+    // The grid is rebuilt on every selection and resize: one shading condition, not one more
+    // each time.
+    browser->ColorCondition().Clear();
     browser->ColorCondition().Add(
         grid::ColorCondition("Server:OrderKeyNo%2==0", rows_.get(), std::nullopt, fw::gridBrush()));
     if (QTableView* view = browser->view()) {

@@ -212,6 +212,9 @@ void DTAPROVSCHEMA::AUFBAUBROWSER() {
     browser->CurrentMode(49);
     browser->RowHeight(20);
     browser->FooterHeight(0);
+    // The grid is rebuilt on every selection and resize: one shading condition, not one more
+    // each time.
+    browser->ColorCondition().Clear();
     browser->ColorCondition().Add(
         grid::ColorCondition("Server:OrderKeyNo%2==0", rows_.get(), std::nullopt, fw::gridBrush()));
     browser->Recalculate();

@@ -79,6 +79,7 @@ TEST_F(SchemeWindow, TheTreeChoosesTheRowsOfTheGrid) {
     EXPECT_EQ(grid.rowCount(), 4);
     tree.chooseItem(root);
     EXPECT_EQ(grid.rowCount(), 0);
+    EXPECT_EQ(grid.ColorCondition().size(), 1u);
     window.PSHABBRECHEN();
 }
 
