@@ -89,6 +89,7 @@ const std::vector<std::string>& DTASTAMMVERMITTLER::TYPELIST() const {
 
 void DTASTAMMVERMITTLER::EINLESENVERMITTLER() {
     BrokerRows rows;
+    loaded_ = agreements_ != nullptr;
     if (agreements_) {
         dbf::DbServer brokers;
         const bool haveBrokers = openBrokerTable(brokers, programFolder_, dataFolder_);
@@ -208,7 +209,7 @@ void DTASTAMMVERMITTLER::RESIZE(const gui::ResizeEvent& event) {
 }
 
 bool DTASTAMMVERMITTLER::SPEICHERN() {
-    if (!rows_) return false;
+    if (!rows_ || !loaded_) return true;
     grid::Browser* browser = BBVERMITTLER();
     if (browser != nullptr) browser->SuspendNotification();
     gui::ScopedWaitCursor wait;

@@ -109,6 +109,7 @@ fwc::TRVSTANDARD* DTAPROVSCHEMA::TVGESELLSPARTE() const {
 
 void DTAPROVSCHEMA::EINLESENSCHEMA() {
     SchemeRows rows;
+    loaded_ = scheme_ != nullptr;
     if (scheme_) {
         dbf::DbServer contracts;
         const bool haveContracts = openContractTable(contracts, programFolder_);
@@ -246,9 +247,9 @@ void DTAPROVSCHEMA::RESIZE(const gui::ResizeEvent& event) {
 }
 
 bool DTAPROVSCHEMA::SPEICHERN() {
-    if (!scheme_ || !rows_) return true;
+    if (!loaded_ || !rows_) return true;
     gui::ScopedWaitCursor wait;
-    scheme_->close();
+    if (scheme_) scheme_->close();
     scheme_.reset();
     const std::string failure = saveSchemeTable(dataFolder_, *rows_);
     if (!failure.empty()) {
