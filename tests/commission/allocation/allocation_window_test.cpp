@@ -7,6 +7,7 @@
 #include <QTableView>
 #include <QCoreApplication>
 #include <QDir>
+#include <QHeaderView>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -156,7 +157,8 @@ TEST_F(Window, TheHeaderShowsTheVoucherAndTheFootersCountAndSum) {
     EXPECT_EQ(footer(lower, "AGProvW"), "0,00");
     EXPECT_EQ(upper.ColumnOpenList().size(), 17u);
     EXPECT_EQ(upper.ColumnOpenList()[0]->Caption(), "Kunden-\r\nnummer:");
-    EXPECT_EQ(lower.CaptionHeight(), 0);
+    EXPECT_TRUE(lower.view()->horizontalHeader()->isHidden());
+    EXPECT_FALSE(upper.view()->horizontalHeader()->isHidden());
 
     // One contract across: one row below, the header follows.
     ASSERT_TRUE(tick(upper, 1, true));
