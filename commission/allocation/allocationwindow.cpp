@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "commission/allocation/allocation.h"
-#include "commission/allocation/allocationcelleditor.h"
+#include "commission/allocation/allocationgridview.h"
 #include "commission/allocation/allocationforms.h"
 #include "commission/shell/gridlook.h"
 #include "commission/shell/shellvariables.h"
@@ -158,7 +158,9 @@ DTAPROVGESELLZUORDNEN_VO::DTAPROVGESELLZUORDNEN_VO(gui::Window* owner) : fwc::DT
     fw::registerTitleBarClasses();
     fw::registerEditClasses();
     grid::registerGridClasses();
-    gui::buildForm(*this, detail::dtaProvGesellZuordnenForm());
+    const gui::FormSpec& form = detail::dtaProvGesellZuordnenForm();
+    const gui::DialogUnits units = gui::buildForm(*this, form);
+    formSize_ = {units.x(form.width), units.y(form.height)};
 }
 
 const std::vector<std::string>& DTAPROVGESELLZUORDNEN::ZAHLWEISE() {
@@ -352,6 +354,7 @@ void DTAPROVGESELLZUORDNEN::buildGrid(grid::Browser& browser, grid::ArrayServer&
     browser.ColorCondition().Add(
         grid::ColorCondition("Server:OrderKeyNo%2==0", &rows, std::nullopt, even));
     browser.Recalculate();
+    if (!upper) hideCaptionRow(browser);
     browser.GoTop();
     browser.ResetNotification();
     browser.Refresh();
@@ -505,8 +508,10 @@ void DTAPROVGESELLZUORDNEN::buildLayout() {
         if (gui::Control* c = control<gui::Control>(entry.name))
             layout_.push_back({c, c->geometry(), entry.rule});
     }
-    width_ = clientSize().width;
-    height_ = clientSize().height;
+    // The client area takes the form's size once the window is shown; until then it may
+    // report less, which would count as a change at the first repaint.
+    width_ = formSize_.width;
+    height_ = formSize_.height;
 }
 
 void DTAPROVGESELLZUORDNEN::RESIZE(const gui::ResizeEvent& event) {

@@ -32,6 +32,10 @@ class DTAPROVGESELLZUORDNEN_VO : public fwc::DTAWINDOW {
     TARVIK_COMMANDS
 public:
     explicit DTAPROVGESELLZUORDNEN_VO(gui::Window* owner);
+
+protected:
+    // The client size the form gives the window, in pixels.
+    gui::Size formSize_;
 };
 
 class DTAPROVGESELLZUORDNEN : public DTAPROVGESELLZUORDNEN_VO, public grid::BrowserOwner {

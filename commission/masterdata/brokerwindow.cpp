@@ -2,8 +2,8 @@
 
 #include <QTableView>
 
-#include "commission/masterdata/brokercelleditor.h"
 #include "commission/masterdata/brokerrules.h"
+#include "commission/masterdata/schemecelleditor.h"
 #include "commission/masterdata/schemeforms.h"
 #include "commission/masterdata/schemeprogress.h"
 #include "commission/shell/gridlook.h"
@@ -89,6 +89,7 @@ const std::vector<std::string>& DTASTAMMVERMITTLER::TYPELIST() const {
 
 void DTASTAMMVERMITTLER::EINLESENVERMITTLER() {
     BrokerRows rows;
+    loaded_ = agreements_ != nullptr;
     if (agreements_) {
         dbf::DbServer brokers;
         const bool haveBrokers = openBrokerTable(brokers, programFolder_, dataFolder_);
@@ -151,24 +152,30 @@ void DTASTAMMVERMITTLER::AUSGABEVERMITTLER() {
     browser->RowHeight(20);
     browser->FooterHeight(0);
     SORTIERUNG("Server:Vermittler");
+    // The grid is rebuilt on every selection and resize: one shading condition, not one more
+    // each time.
+    browser->ColorCondition().Clear();
     browser->ColorCondition().Add(
         grid::ColorCondition("Server:OrderKeyNo%2==0", rows_.get(), std::nullopt, fw::gridBrush()));
     if (QTableView* view = browser->view()) {
         const std::vector<grid::ArrayField>& fields = brokerFields();
         for (int n = 0; n < int(std::size(kColumns)); ++n) {
             const std::string field = kColumns[n].field;
-            int length = -1;
-            int decimals = 0;
-            if (field == "Schema") length = 0;
+            SchemeCellEditor* editor = nullptr;
+            if (field == "Schema") {
+                editor = SchemeCellEditor::choices(
+                    TYPELIST(), [this](const std::string& text) { CELLEDIT(text); }, view);
+            }
             for (const grid::ArrayField& f : fields) {
                 if (f.type == 'N' && f.name == field) {
-                    length = f.length;
-                    decimals = f.decimals;
+                    editor = SchemeCellEditor::number(
+                        f.length, f.decimals,
+                        [this](const std::string& typed) { refuseNumber(typed); }, view);
                 }
             }
-            if (length < 0) continue;
+            if (editor == nullptr) continue;
             if (QAbstractItemDelegate* old = view->itemDelegateForColumn(n)) old->deleteLater();
-            view->setItemDelegateForColumn(n, new BrokerCellEditor(*this, length, decimals, view));
+            view->setItemDelegateForColumn(n, editor);
         }
         view->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
                               QAbstractItemView::EditKeyPressed);
@@ -188,9 +195,7 @@ void DTASTAMMVERMITTLER::CELLEDIT(std::string_view text) {
 }
 
 void DTASTAMMVERMITTLER::refuseNumber(std::string_view typed) {
-    gui::infoBox(this, "Hinweis",
-                 "Der Wert \"" + rt::alltrim(typed) +
-                     "\" ist für dieses Feld zu groß\r\nund wurde nicht übernommen.");
+    gui::infoBox(this, "Hinweis", schemeNumberRefusal(typed));
 }
 
 void DTASTAMMVERMITTLER::RESIZE(const gui::ResizeEvent& event) {
@@ -204,7 +209,7 @@ void DTASTAMMVERMITTLER::RESIZE(const gui::ResizeEvent& event) {
 }
 
 bool DTASTAMMVERMITTLER::SPEICHERN() {
-    if (!rows_) return false;
+    if (!rows_ || !loaded_) return true;
     grid::Browser* browser = BBVERMITTLER();
     if (browser != nullptr) browser->SuspendNotification();
     gui::ScopedWaitCursor wait;

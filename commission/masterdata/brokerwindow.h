@@ -55,7 +55,8 @@ public:
     std::string SHOWICON() const;
     void EINLESENVERMITTLER();
     void AUSGABEVERMITTLER();
-    // Rewrites ProvSV.dbf; false (after a message) when that failed.
+    // Rewrites ProvSV.dbf; false (after a message) when that failed. Nothing is written when the
+    // table could not be read at opening: its rows would be lost.
     bool SPEICHERN();
     // The scheme cell of the current row was set to the text.
     void CELLEDIT(std::string_view text);
@@ -74,6 +75,8 @@ private:
     std::unique_ptr<dbf::DbServer> agreements_;
     std::unique_ptr<grid::ArrayServer> rows_;
     fwc::LAYOUTTABLE layout_;
+    // The stored agreements were read: only then may "&OK" rewrite the table.
+    bool loaded_ = false;
 };
 
 }  // namespace prov

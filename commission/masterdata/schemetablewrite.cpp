@@ -20,6 +20,15 @@ bool openWithIndexes(dbf::DbServer& server, const SchemeTableRewrite& job) {
     return true;
 }
 
+// Whether another server or program has the table open: a file in use is not deleted under it
+// (its holder would go on writing into a file nobody reads any more).
+bool heldElsewhere(const std::string& table) {
+    dbf::DbServer probe;
+    if (!probe.open(table, /*shared=*/false)) return true;
+    probe.close();
+    return false;
+}
+
 // The old table back from the copy, with fresh indexes.
 void restoreFromCopy(const SchemeTableRewrite& job) {
     const std::string table = dataPath(job.dataFolder, job.table);
@@ -42,16 +51,16 @@ RewriteOutcome rewriteCommissionTable(const SchemeTableRewrite& job,
 
     dbf::DbServer server;
     bool opened = false;
-    if (!existed || os::deleteFile(table)) {
+    if (!existed || (!heldElsewhere(table) && os::deleteFile(table))) {
         job.creator(job.dataFolder, "Voll");
         opened = openWithIndexes(server, job);
     } else {
-        // Someone else holds the file: empty it in place.
+        // Someone else holds the file: empty it in place. Packing needs the table alone, so
+        // the deleted rows stay (hidden) until the next reorganisation.
         opened = openWithIndexes(server, job);
         if (opened) {
             for (server.goTop(); !server.eof(); server.skip(1)) server.deleteRecord();
-            server.commit();
-            server.pack();
+            opened = server.commit();
         }
     }
     if (!opened) {

@@ -3,8 +3,8 @@
 // commission scheme do on "&OK":
 //
 //   copy <table> to <tmp>  ──▶ delete <table> ──▶ made anew by its creator ("Voll"), opened shared
-//                               └ delete refused (another program holds it): the old table is
-//                                 opened shared, every row deleted, packed where possible
+//                               └ another program holds it: the old table is opened shared
+//                                 and every row deleted (packed by the next reorganisation)
 //   ──▶ rows appended ──▶ closed ──▶ indexes rebuilt by the creator ──▶ <tmp> deleted
 //
 // The copy is the way back: when the copy cannot be taken nothing is touched, and when the rows

@@ -1,5 +1,8 @@
 #include "commission/masterdata/schemewindow.h"
 
+#include <QTableView>
+
+#include "commission/masterdata/schemecelleditor.h"
 #include "commission/masterdata/schemeforms.h"
 #include "commission/masterdata/schemeprogress.h"
 #include "commission/masterdata/schemerules.h"
@@ -106,6 +109,7 @@ fwc::TRVSTANDARD* DTAPROVSCHEMA::TVGESELLSPARTE() const {
 
 void DTAPROVSCHEMA::EINLESENSCHEMA() {
     SchemeRows rows;
+    loaded_ = scheme_ != nullptr;
     if (scheme_) {
         dbf::DbServer contracts;
         const bool haveContracts = openContractTable(contracts, programFolder_);
@@ -189,11 +193,29 @@ void DTAPROVSCHEMA::AUFBAUBROWSER() {
         column->Editable(spec.editable);
         browser->OpenColumn(browser->AddColumn(std::move(column)));
     }
+    if (QTableView* view = browser->view()) {
+        for (int n = 0; n < int(std::size(kColumns)); ++n) {
+            if (!kColumns[n].editable || view->itemDelegateForColumn(n) != nullptr) continue;
+            // The percentages are N9.3 in the row set and the table.
+            view->setItemDelegateForColumn(n, SchemeCellEditor::number(
+                                                  9, 3,
+                                                  [this](const std::string& typed) {
+                                                      gui::infoBox(this, "Hinweis",
+                                                                   schemeNumberRefusal(typed));
+                                                  },
+                                                  view));
+        }
+        view->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
+                              QAbstractItemView::EditKeyPressed);
+    }
     browser->CaptionHeight(35);
     browser->Freeze(2);
     browser->CurrentMode(49);
     browser->RowHeight(20);
     browser->FooterHeight(0);
+    // The grid is rebuilt on every selection and resize: one shading condition, not one more
+    // each time.
+    browser->ColorCondition().Clear();
     browser->ColorCondition().Add(
         grid::ColorCondition("Server:OrderKeyNo%2==0", rows_.get(), std::nullopt, fw::gridBrush()));
     browser->Recalculate();
@@ -225,9 +247,9 @@ void DTAPROVSCHEMA::RESIZE(const gui::ResizeEvent& event) {
 }
 
 bool DTAPROVSCHEMA::SPEICHERN() {
-    if (!scheme_ || !rows_) return true;
+    if (!loaded_ || !rows_) return true;
     gui::ScopedWaitCursor wait;
-    scheme_->close();
+    if (scheme_) scheme_->close();
     scheme_.reset();
     const std::string failure = saveSchemeTable(dataFolder_, *rows_);
     if (!failure.empty()) {

@@ -51,7 +51,8 @@ public:
     // Orders the row set by the expression and goes to its first row; empty: nothing.
     void SORTIERUNG(std::string_view expression);
     void AUFBAUTREE();
-    // Rewrites TabSchem.dbf when it is open; false (after a message) when that failed.
+    // Rewrites TabSchem.dbf when it was read at opening; false (after a message) when that
+    // failed.
     bool SPEICHERN();
     void TREEVIEWSELECTIONCHANGED(const gui::ControlEvent& event) override;
     // The re-layout of the controls on every change of the window's size, then the grid anew.
@@ -77,6 +78,8 @@ private:
     std::string selectionKey_;
     std::string selectedNode_;
     bool insurerSelected_ = false;
+    // The stored rows were read: only then may "&OK" rewrite the table.
+    bool loaded_ = false;
 };
 
 }  // namespace prov

@@ -61,7 +61,53 @@ std::unique_ptr<grid::Column> makeColumn(dbf::DbServer& vouchers, const VoucherC
         spec.caption);
 }
 
+using C = VoucherColumn::Content;
+using F = VoucherColumn::Footer;
+constexpr int L = 0, R = 1, Z = 2;  // left, right, centre
+
+// The voucher list's twenty columns; the payment receipts show them without the three of
+// the allocation.
+constexpr VoucherColumn kColumns[] = {
+    {"Beleg-ID", 65, L, R, C::Field, "BelegID"},
+    {"Eingangs-\r\ndatum", 80, Z, Z, C::Date, "EingangDat"},
+    {"Gesellschaft", 130, L, L, C::Plain, "Gesell", F::Count},
+    {"Sparte", 50, Z, L, C::Plain, "Sparte"},
+    {"Beleg-\r\ndatum", 80, Z, Z, C::Date, "GesDatum"},
+    {"Beleg-\r\nnummer", 90, L, L, C::Plain, "GesBelegNr"},
+    {"Provisions-\r\nbetrag", 100, Z, R, C::Formatted, "ProvBetrag", F::Sum},
+    {"Zuordnung\r\nerfolgt", 90, Z, Z, C::Allocated, "ZuOrdnung"},
+    {"Zuordnung\r\nBetrag erl.", 100, Z, R, C::Formatted, "ZuOrdW", F::Sum},
+    {"Zuordnung\r\nBetrag fehl.", 100, Z, R, C::Formatted, "ZuOrdF", F::Sum},
+    {"Zeitraum\r\nvon", 80, Z, Z, C::Date, "VonDatum"},
+    {"Zeitraum\r\nbis", 80, Z, Z, C::Date, "BisDatum"},
+    {"Zahlungs-\r\neingang", 80, Z, Z, C::Date, "ZahlDatum"},
+    {"Konto-\r\nbezeichnung", 100, L, L, C::Plain, "KtoBezeich"},
+    {"Kontoaus-\r\nzug Nr.", 70, Z, R, C::Plain, "KtoAusNr"},
+    {"Kontoaus-\r\nzug Seite", 70, Z, R, C::Plain, "KtoAusSeit"},
+    {"Provision\r\nStornoreserve", 100, Z, R, C::Formatted, "ProvStoRes", F::Sum},
+    {"Provisions-\r\nsumme", 100, Z, R, C::Formatted, "ProvSumme", F::Sum},
+    {"Bemerkung", 200, L, L, C::Plain, "Bemerkung"},
+    {"Bearbeitungs-\r\ndatum", 80, Z, Z, C::Date, "UDatumAend"},
+};
+
 }  // namespace
+
+std::span<const VoucherColumn> voucherListColumns() {
+    return kColumns;
+}
+
+const std::vector<VoucherColumn>& paymentReceiptColumns() {
+    static const std::vector<VoucherColumn> columns = [] {
+        std::vector<VoucherColumn> kept;
+        for (const VoucherColumn& column : kColumns) {
+            const std::string_view field = column.field;
+            if (field != "ZuOrdnung" && field != "ZuOrdW" && field != "ZuOrdF")
+                kept.push_back(column);
+        }
+        return kept;
+    }();
+    return columns;
+}
 
 void buildVoucherGrid(grid::Browser& browser, dbf::DbServer& vouchers,
                       std::span<const VoucherColumn> columns, const VoucherTotals& totals) {

@@ -6,6 +6,7 @@
 
 #include <span>
 #include <string>
+#include <vector>
 
 #include "commission/statements/voucherrules.h"
 
@@ -35,6 +36,11 @@ struct VoucherColumn {
     const char* field;
     Footer footer = Footer::None;
 };
+
+// The voucher list's columns, and those of the payment receipts (the same without the
+// allocation's state and amounts).
+std::span<const VoucherColumn> voucherListColumns();
+const std::vector<VoucherColumn>& paymentReceiptColumns();
 
 // Builds the grid afresh from an empty column list over the server: grid lines, read-only,
 // caption height 35, row and footer height 20, the first three columns frozen, every second

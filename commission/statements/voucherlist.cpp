@@ -20,33 +20,6 @@ namespace prov {
 
 namespace {
 
-using C = VoucherColumn::Content;
-using F = VoucherColumn::Footer;
-constexpr int L = 0, R = 1, Z = 2;  // left, right, centre
-
-constexpr VoucherColumn kColumns[] = {
-    {"Beleg-ID", 65, L, R, C::Field, "BelegID"},
-    {"Eingangs-\r\ndatum", 80, Z, Z, C::Date, "EingangDat"},
-    {"Gesellschaft", 130, L, L, C::Plain, "Gesell", F::Count},
-    {"Sparte", 50, Z, L, C::Plain, "Sparte"},
-    {"Beleg-\r\ndatum", 80, Z, Z, C::Date, "GesDatum"},
-    {"Beleg-\r\nnummer", 90, L, L, C::Plain, "GesBelegNr"},
-    {"Provisions-\r\nbetrag", 100, Z, R, C::Formatted, "ProvBetrag", F::Sum},
-    {"Zuordnung\r\nerfolgt", 90, Z, Z, C::Allocated, "ZuOrdnung"},
-    {"Zuordnung\r\nBetrag erl.", 100, Z, R, C::Formatted, "ZuOrdW", F::Sum},
-    {"Zuordnung\r\nBetrag fehl.", 100, Z, R, C::Formatted, "ZuOrdF", F::Sum},
-    {"Zeitraum\r\nvon", 80, Z, Z, C::Date, "VonDatum"},
-    {"Zeitraum\r\nbis", 80, Z, Z, C::Date, "BisDatum"},
-    {"Zahlungs-\r\neingang", 80, Z, Z, C::Date, "ZahlDatum"},
-    {"Konto-\r\nbezeichnung", 100, L, L, C::Plain, "KtoBezeich"},
-    {"Kontoaus-\r\nzug Nr.", 70, Z, R, C::Plain, "KtoAusNr"},
-    {"Kontoaus-\r\nzug Seite", 70, Z, R, C::Plain, "KtoAusSeit"},
-    {"Provision\r\nStornoreserve", 100, Z, R, C::Formatted, "ProvStoRes", F::Sum},
-    {"Provisions-\r\nsumme", 100, Z, R, C::Formatted, "ProvSumme", F::Sum},
-    {"Bemerkung", 200, L, L, C::Plain, "Bemerkung"},
-    {"Bearbeitungs-\r\ndatum", 80, Z, Z, C::Date, "UDatumAend"},
-};
-
 constexpr const char* kNoAgreements =
     "Es existieren noch keine Gesellschaften, bei welchen\r\n"
     "die Markierung für eine vorhandene Provisionsverein-\r\n"
@@ -169,7 +142,7 @@ void DTAPROVGESELLPA::REFRESHFOOTER() {
 
 void DTAPROVGESELLPA::BELEGEANZEIGEN() {
     if (grid::Browser* browser = BBBELEGE(); browser != nullptr && vouchers_)
-        buildVoucherGrid(*browser, *vouchers_, kColumns, totals_);
+        buildVoucherGrid(*browser, *vouchers_, voucherListColumns(), totals_);
 }
 
 void DTAPROVGESELLPA::REFRESHBROWSER() {

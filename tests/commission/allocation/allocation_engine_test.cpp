@@ -15,7 +15,7 @@ namespace {
 using allocationtest::AllocationTest;
 using allocationtest::ContractSpec;
 
-class Engine : public AllocationTest {
+class AllocationEngine : public AllocationTest {
 protected:
     // Loads the allocation of a voucher of the insurer with the given amount to allocate.
     prov::ALLOCATION& load(const std::string& insurer, double payout, int belegId = 7,
@@ -111,7 +111,7 @@ TEST(AllocationScheme, OnlyASchemeEndingInOneToNineHasABrokerColumn) {
     EXPECT_EQ(prov::schemeKey(" Alpha ", "Hausrat", ""), "ALPHAHAUSRAT");
 }
 
-TEST_F(Engine, BrokerSchemeAndProposalComeFromTheAgreementAndTheSchemeRow) {
+TEST_F(AllocationEngine, BrokerSchemeAndProposalComeFromTheAgreementAndTheSchemeRow) {
     agreement("V100", true, "Schema 3");
     agreement("V1000", true, "Schema 2");
     agreement("V200", true, "");
@@ -149,7 +149,8 @@ TEST_F(Engine, BrokerSchemeAndProposalComeFromTheAgreementAndTheSchemeRow) {
     scheme.close();
 }
 
-TEST_F(Engine, CandidatesAreTheVoucherInsurersAndLinkedInsurersContractsOfBrokersWithAgreement) {
+TEST_F(AllocationEngine,
+       CandidatesAreTheVoucherInsurersAndLinkedInsurersContractsOfBrokersWithAgreement) {
     agreement("V100", true, "Schema 1");
     agreement("V200", false, "Schema 1");
     link("Alpha", "Gamma");
@@ -166,7 +167,7 @@ TEST_F(Engine, CandidatesAreTheVoucherInsurersAndLinkedInsurersContractsOfBroker
     EXPECT_EQ(numbers(*load("Beta", 100).OSRVOFFEN()), (std::vector<int>{1, 3, 5}));
 }
 
-TEST_F(Engine, TheStateFilterAppliesToOpenAndAllocatedRowsAndAnEmptyFilterAdmitsAll) {
+TEST_F(AllocationEngine, TheStateFilterAppliesToOpenAndAllocatedRowsAndAnEmptyFilterAdmitsAll) {
     agreement("V100", true, "");
     const auto recs = contracts({{.vnr = 1, .state = "Eigen"},
                                  {.vnr = 2, .state = "Antrag"},
@@ -183,7 +184,7 @@ TEST_F(Engine, TheStateFilterAppliesToOpenAndAllocatedRowsAndAnEmptyFilterAdmits
     EXPECT_EQ(numbers(*all.OSRVERL()), (std::vector<int>{2}));
 }
 
-TEST_F(Engine, AllocatedRowsShowTheStoredLineAndOtherVouchersLinesDoNotCount) {
+TEST_F(AllocationEngine, AllocatedRowsShowTheStoredLineAndOtherVouchersLinesDoNotCount) {
     agreement("V100", true, "Schema 1");
     schemeRow("Alpha", "Hausrat", "", 10, {5});
     const auto recs = contracts({{.vnr = 1, .netto = 100}, {.vnr = 2, .netto = 200}});
@@ -216,7 +217,7 @@ TEST_F(Engine, AllocatedRowsShowTheStoredLineAndOtherVouchersLinesDoNotCount) {
     expectTotalsKept();
 }
 
-TEST_F(Engine, AllocatingUpToTheAmountIsAcceptedAndOneCentMoreIsRefused) {
+TEST_F(AllocationEngine, AllocatingUpToTheAmountIsAcceptedAndOneCentMoreIsRefused) {
     agreement("V100", true, "");
     contracts({{.vnr = 1, .netto = 90}, {.vnr = 2, .netto = 10}, {.vnr = 3, .netto = 10.01}});
     prov::ALLOCATION& a = load("Alpha", 100);
@@ -236,7 +237,7 @@ TEST_F(Engine, AllocatingUpToTheAmountIsAcceptedAndOneCentMoreIsRefused) {
     expectTotalsKept();
 }
 
-TEST_F(Engine, AVoucherWithoutPositiveAmountTakesAnyContract) {
+TEST_F(AllocationEngine, AVoucherWithoutPositiveAmountTakesAnyContract) {
     agreement("V100", true, "");
     schemeRow("Alpha", "Hausrat", "", 10, {});
     contracts({{.vnr = 1, .netto = 500}});
@@ -245,7 +246,7 @@ TEST_F(Engine, AVoucherWithoutPositiveAmountTakesAnyContract) {
     EXPECT_DOUBLE_EQ(a.NNICHTZUGEORDNET(), -70.0);
 }
 
-TEST_F(Engine, ABookedRowStaysAllocatedAndAnUnbookedOneMovesBackWithAllItsColumns) {
+TEST_F(AllocationEngine, ABookedRowStaysAllocatedAndAnUnbookedOneMovesBackWithAllItsColumns) {
     agreement("V100", true, "");
     const auto recs = contracts({{.vnr = 1, .netto = 100}, {.vnr = 2, .netto = 50}});
     line(7, recs[0], 1, {{"AbrechID", rt::Value(17)}, {"AGProvW", rt::Value(5.0)}});
@@ -278,7 +279,7 @@ TEST_F(Engine, ABookedRowStaysAllocatedAndAnUnbookedOneMovesBackWithAllItsColumn
     expectTotalsKept();
 }
 
-TEST_F(Engine, EditedValuesRecomputeTheirPartnersOnTheLinesBase) {
+TEST_F(AllocationEngine, EditedValuesRecomputeTheirPartnersOnTheLinesBase) {
     agreement("V100", true, "Schema 1");
     schemeRow("Alpha", "Hausrat", "", 10, {5});
     schemeRow("Alpha", "Leben", "", 1.5, {0.75});
@@ -317,7 +318,7 @@ TEST_F(Engine, EditedValuesRecomputeTheirPartnersOnTheLinesBase) {
     expectTotalsKept();
 }
 
-TEST_F(Engine, AReloadCountsEveryAllocatedRowOnceAndDropsUnsavedMoves) {
+TEST_F(AllocationEngine, AReloadCountsEveryAllocatedRowOnceAndDropsUnsavedMoves) {
     agreement("V100", true, "");
     const auto recs = contracts({{.vnr = 1, .netto = 10}, {.vnr = 2, .netto = 20}});
     line(7, recs[0], 1, {{"Netto", rt::Value(10.0)}});

@@ -15,7 +15,7 @@ namespace {
 using allocationtest::AllocationTest;
 using allocationtest::ContractSpec;
 
-class Save : public AllocationTest {
+class AllocationSave : public AllocationTest {
 protected:
     void TearDown() override {
         close();
@@ -74,7 +74,7 @@ protected:
     dbf::DbServer vouchers_;
 };
 
-TEST_F(Save, AFirstSaveAppendsStampedLinesAndASecondUpdatesThemInPlace) {
+TEST_F(AllocationSave, AFirstSaveAppendsStampedLinesAndASecondUpdatesThemInPlace) {
     agreement("V100", true, "");
     schemeRow("Alpha", "Hausrat", "", 10, {});
     const auto recs = contracts({{.vnr = 1, .netto = 100}, {.vnr = 2, .netto = 200}});
@@ -115,7 +115,7 @@ TEST_F(Save, AFirstSaveAppendsStampedLinesAndASecondUpdatesThemInPlace) {
     }
 }
 
-TEST_F(Save, ARowTakenBackLosesItsLineButABookedLineKeepsItsSettlement) {
+TEST_F(AllocationSave, ARowTakenBackLosesItsLineButABookedLineKeepsItsSettlement) {
     agreement("V100", true, "");
     const auto recs = contracts(
         {{.vnr = 1, .netto = 100}, {.vnr = 2, .netto = 50}, {.vnr = 3, .state = "Storno"}});
@@ -143,7 +143,7 @@ TEST_F(Save, ARowTakenBackLosesItsLineButABookedLineKeepsItsSettlement) {
     EXPECT_DOUBLE_EQ(field(data() + "ProvGB.dbf", voucherRec, "ZuOrdF").asNumber(), 90.0);
 }
 
-TEST_F(Save, EditedContractValuesGoBackIntoTheContractAndNothingElseDoes) {
+TEST_F(AllocationSave, EditedContractValuesGoBackIntoTheContractAndNothingElseDoes) {
     agreement("V100", true, "");
     const auto recs =
         contracts({{.vnr = 1, .netto = 100, .zahlweise = "1/2"}, {.vnr = 2, .netto = 70}});
@@ -172,7 +172,7 @@ TEST_F(Save, EditedContractValuesGoBackIntoTheContractAndNothingElseDoes) {
     EXPECT_DOUBLE_EQ(field(path, recs[1], "Netto").asNumber(), 75.0);
 }
 
-TEST_F(Save, AStoredRecordNumberThatNowNamesAnotherContractIsNotWritten) {
+TEST_F(AllocationSave, AStoredRecordNumberThatNowNamesAnotherContractIsNotWritten) {
     agreement("V100", true, "");
     const auto recs = contracts({{.vnr = 1, .netto = 100}, {.vnr = 2, .netto = 70}});
     // The line names record 2 for contract 1 (the table was reorganised since).
@@ -189,7 +189,7 @@ TEST_F(Save, AStoredRecordNumberThatNowNamesAnotherContractIsNotWritten) {
     EXPECT_DOUBLE_EQ(field(program() + "Vertrag.dbf", recs[0], "Netto").asNumber(), 100.0);
 }
 
-TEST_F(Save, TheSchemeRowGetsTheAgencyAndTheBrokersSchemePercentageOnly) {
+TEST_F(AllocationSave, TheSchemeRowGetsTheAgencyAndTheBrokersSchemePercentageOnly) {
     agreement("V100", true, "Schema 2");
     schemeRow("Alpha", "Leben", "", 1.0, {0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9});
     contracts({{.vnr = 1, .line = "Leben", .bewSumme = 10000}});
@@ -208,7 +208,7 @@ TEST_F(Save, TheSchemeRowGetsTheAgencyAndTheBrokersSchemePercentageOnly) {
     EXPECT_TRUE(field(path, 1, "UNameAend").asString().find_first_not_of(' ') == std::string::npos);
 }
 
-TEST_F(Save, AnEmptyAllocationDeletesTheLinesAndLeavesTheWholeAmountOpen) {
+TEST_F(AllocationSave, AnEmptyAllocationDeletesTheLinesAndLeavesTheWholeAmountOpen) {
     agreement("V100", true, "");
     const auto recs = contracts({{.vnr = 1, .netto = 100}});
     line(7, recs[0], 1, {{"AGProvW", rt::Value(10.0)}});

@@ -7,6 +7,7 @@
 #include <QTableView>
 #include <QCoreApplication>
 #include <QDir>
+#include <QHeaderView>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -39,7 +40,7 @@ void screenshot(const gui::Window& window, const std::string& name) {
     window.frameWidget()->grab().save(folder + "/" + QString::fromStdString(name) + ".png");
 }
 
-class Window : public AllocationTest {
+class AllocationWindow : public AllocationTest {
 protected:
     void SetUp() override {
         AllocationTest::SetUp();
@@ -117,7 +118,7 @@ protected:
     dbf::DbServer vouchers_;
 };
 
-TEST_F(Window, EveryCaptionOfTheWindowAndItsGridsFits) {
+TEST_F(AllocationWindow, EveryCaptionOfTheWindowAndItsGridsFits) {
     agreement("V100", true, "");
     contracts({{.vnr = 1}});
     prov::DTAPROVGESELLZUORDNEN& w = open(voucher(7, "Alpha", 100, 0));
@@ -129,7 +130,7 @@ TEST_F(Window, EveryCaptionOfTheWindowAndItsGridsFits) {
     EXPECT_TRUE(report.empty()) << report;
 }
 
-TEST_F(Window, TheHeaderShowsTheVoucherAndTheFootersCountAndSum) {
+TEST_F(AllocationWindow, TheHeaderShowsTheVoucherAndTheFootersCountAndSum) {
     agreement("V100", true, "");
     schemeRow("Alpha", "Hausrat", "", 10, {});
     std::vector<ContractSpec> specs;
@@ -156,7 +157,8 @@ TEST_F(Window, TheHeaderShowsTheVoucherAndTheFootersCountAndSum) {
     EXPECT_EQ(footer(lower, "AGProvW"), "0,00");
     EXPECT_EQ(upper.ColumnOpenList().size(), 17u);
     EXPECT_EQ(upper.ColumnOpenList()[0]->Caption(), "Kunden-\r\nnummer:");
-    EXPECT_EQ(lower.CaptionHeight(), 0);
+    EXPECT_TRUE(lower.view()->horizontalHeader()->isHidden());
+    EXPECT_FALSE(upper.view()->horizontalHeader()->isHidden());
 
     // One contract across: one row below, the header follows.
     ASSERT_TRUE(tick(upper, 1, true));
@@ -171,7 +173,7 @@ TEST_F(Window, TheHeaderShowsTheVoucherAndTheFootersCountAndSum) {
     screenshot(w, "allocation_window");
 }
 
-TEST_F(Window, RefusalsAreExplainedAndLeaveTheRowWhereItWas) {
+TEST_F(AllocationWindow, RefusalsAreExplainedAndLeaveTheRowWhereItWas) {
     agreement("V100", true, "");
     schemeRow("Alpha", "Hausrat", "", 10, {});
     const auto recs = contracts({{.vnr = 1, .netto = 2000}, {.vnr = 2, .netto = 50}});
@@ -202,7 +204,7 @@ TEST_F(Window, RefusalsAreExplainedAndLeaveTheRowWhereItWas) {
     EXPECT_DOUBLE_EQ(amount("SLEPROVBETRAGZUGEORDNET"), 5.0);
 }
 
-TEST_F(Window, TypedValuesUpdateTheRowAndTheFooters) {
+TEST_F(AllocationWindow, TypedValuesUpdateTheRowAndTheFooters) {
     agreement("V100", true, "");
     schemeRow("Alpha", "Hausrat", "", 10, {});
     contracts({{.vnr = 1, .netto = 200}});
@@ -234,7 +236,7 @@ TEST_F(Window, TypedValuesUpdateTheRowAndTheFooters) {
     ASSERT_NE(view->itemDelegateForColumn(columnOf(upper, "Vertrag")), nullptr);
 }
 
-TEST_F(Window, TheFilterDialogNarrowsOrWidensTheCandidatesAndCancelKeepsEdits) {
+TEST_F(AllocationWindow, TheFilterDialogNarrowsOrWidensTheCandidatesAndCancelKeepsEdits) {
     agreement("V100", true, "");
     contracts({{.vnr = 1, .state = "Eigen"}, {.vnr = 2, .state = "Storno"}});
     int answer = 1;
@@ -281,7 +283,7 @@ TEST_F(Window, TheFilterDialogNarrowsOrWidensTheCandidatesAndCancelKeepsEdits) {
     other.close();
 }
 
-TEST_F(Window, ACaptionOfTheSortTableSortsBothGridsOthersChangeNothing) {
+TEST_F(AllocationWindow, ACaptionOfTheSortTableSortsBothGridsOthersChangeNothing) {
     for (const char* broker : {"V101", "V102"}) agreement(broker, true, "");
     const auto recs = contracts({{.vnr = 3, .broker = "V101"},
                                  {.vnr = 1, .broker = "V102"},
@@ -316,7 +318,7 @@ TEST_F(Window, ACaptionOfTheSortTableSortsBothGridsOthersChangeNothing) {
     EXPECT_EQ(captionColour("Beginn"), std::optional<gui::Color>(gui::Color{0, 0, 147}));
 }
 
-TEST_F(Window, GrowingTheWindowSharesTheHeightBetweenTheGridsAndKeepsTheirGap) {
+TEST_F(AllocationWindow, GrowingTheWindowSharesTheHeightBetweenTheGridsAndKeepsTheirGap) {
     agreement("V100", true, "");
     prov::DTAPROVGESELLZUORDNEN& w = open(voucher(7, "Alpha", 100, 0));
     grid::Browser& upper = *w.BBVERTRAEGE();
@@ -340,7 +342,7 @@ TEST_F(Window, GrowingTheWindowSharesTheHeightBetweenTheGridsAndKeepsTheirGap) {
     EXPECT_EQ(w.control<gui::PushButton>("PSHOK")->geometry().y, ok0.y + dH);
 }
 
-TEST_F(Window, OkSavesTheAllocationAndClosesCancelDiscards) {
+TEST_F(AllocationWindow, OkSavesTheAllocationAndClosesCancelDiscards) {
     agreement("V100", true, "");
     schemeRow("Alpha", "Hausrat", "", 10, {});
     contracts({{.vnr = 1, .netto = 500}});

@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "commission/shell/shellrights.h"
@@ -22,18 +23,40 @@ namespace allocationtest {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// The program folder every test starts from, built once per test program: building the
+// customers, the contract tables and the commission tables takes seconds, copying them does not.
+const fs::path& templateFolder() {
+    static const fs::path folder = [] {
+        std::string pattern = (fs::temp_directory_path() / "tarvik-alloc-base-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+        const std::string program = pattern + "/";
+        testdata::buildCustomerData(program, {.customers = 2});
+        testdata::ContractDataSpec spec;
+        spec.contracts = 0;
+        spec.customers = 2;
+        spec.dependents = false;
+        testdata::buildContractData(program, spec);
+        testdata::buildCommissionData(program);
+        std::atexit([] {
+            std::error_code ec;
+            fs::remove_all(templateFolder(), ec);
+        });
+        return fs::path(pattern);
+    }();
+    return folder;
+}
+
+}  // namespace
+
 void AllocationTest::SetUp() {
+    dbf::dbSettings() = dbf::DbSettings{};
+    const fs::path& base = templateFolder();
     std::string pattern = (fs::temp_directory_path() / "tarvik-alloc-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
     folder_ = pattern;
-    dbf::dbSettings() = dbf::DbSettings{};
-    testdata::buildCustomerData(program(), {.customers = 2});
-    testdata::ContractDataSpec spec;
-    spec.contracts = 0;
-    spec.customers = 2;
-    spec.dependents = false;
-    testdata::buildContractData(program(), spec);
-    testdata::buildCommissionData(program());
+    fs::copy(base, folder_, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     prov::resetShellVariables();
     prov::setProgramFolder(program());
     prov::setRightsCheck({}, {});

@@ -86,7 +86,7 @@ TEST_F(BrokerRules, StoredAgreementsStayAndPrefixesCountAsPresent) {
                                   "1000|F||0.00|0.00|0.00", "x9|F||0.00|0.00|0.00"}));
 }
 
-TEST_F(BrokerRules, NumbersMustFitTheirColumn) {
+TEST(BrokerNumbers, NumbersMustFitTheirColumn) {
     struct Case {
         const char* typed;
         int length;
@@ -103,7 +103,7 @@ TEST_F(BrokerRules, NumbersMustFitTheirColumn) {
     }
 }
 
-TEST_F(BrokerRules, SchemeChoicesAndStatus) {
+TEST(BrokerNumbers, SchemeChoicesAndStatus) {
     ASSERT_EQ(prov::brokerSchemeChoices().size(), 10u);
     EXPECT_EQ(prov::brokerSchemeChoices().front(), " ");
     EXPECT_EQ(prov::brokerSchemeChoices().back(), "Schema 9");
@@ -146,6 +146,23 @@ TEST_F(BrokerRules, SavingTwiceWritesTheSameRowsWithNewStamps) {
     ASSERT_TRUE(prov::openBrokerAgreements(table, data()));
     EXPECT_TRUE(table.seek(rt::Value("V9")));
     table.close();
+}
+
+TEST_F(BrokerRules, ATableHeldElsewhereIsEmptiedInPlaceAndRefilled) {
+    appendRows("ProvSV.dbf", {agreement("ALT", "Schema 1", 1, 0)});
+    setBrokers({"NEU"});
+    dbf::DbServer elsewhere;
+    ASSERT_TRUE(elsewhere.open(data() + "ProvSV.dbf", true));
+    auto rows = rowSet(mergedRows());
+    EXPECT_EQ(prov::saveBrokerAgreements(data(), *rows), "");
+    // The other program still reads the one table, now with the new rows.
+    std::vector<std::string> seen;
+    for (elsewhere.goTop(); !elsewhere.eof(); elsewhere.skip(1))
+        seen.push_back(show(elsewhere.fieldGet("Vermittler")));
+    EXPECT_EQ(seen, (std::vector<std::string>{"ALT", "NEU"}));
+    elsewhere.close();
+    EXPECT_EQ(tableText("ProvSV.dbf", {"Vermittler", "Schema"}),
+              (std::vector<std::vector<std::string>>{{"ALT", "Schema 1"}, {"NEU", ""}}));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "platform/dbf/dbserver.h"
 #include "platform/grid/browser.h"
 #include "platform/gui/modalscript.h"
+#include "platform/runtime/error.h"
 #include "schemetest.h"
 
 namespace {
@@ -133,6 +134,26 @@ TEST_F(BrokerWindow, ANumberTooLargeForItsCellIsRefusedWithAMessage) {
     EXPECT_EQ(show(window.rowSet()->valueAt(1, 4)), "5.00");
     typeNumber(grid, 2, 3, "99,99");
     EXPECT_EQ(show(window.rowSet()->valueAt(1, 4)), "99.99");
+}
+
+TEST_F(BrokerWindow, ATableThatCouldNotBeReadIsNotOverwrittenByOk) {
+    dbf::DbServer holder;
+    ASSERT_TRUE(holder.open(data() + "ProvSV.dbf", false));
+    int reported = 0;
+    const rt::ErrorHandler previous = rt::setErrorHandler([&](rt::ErrorObject&) {
+        ++reported;
+        return rt::ErrorAnswer{rt::ErrorAnswer::Default, {}};
+    });
+    {
+        prov::DTASTAMMVERMITTLER window(nullptr, program());
+        EXPECT_EQ(window.agreements(), nullptr);
+        window.PSHOK();
+    }
+    rt::setErrorHandler(previous);
+    EXPECT_GT(reported, 0);
+    holder.close();
+    EXPECT_EQ(tableText("ProvSV.dbf", {"Vermittler", "Schema"}),
+              (std::vector<std::vector<std::string>>{{"B3", "Schema 2"}}));
 }
 
 TEST_F(BrokerWindow, TheRightsDecideWhichCellsCanBeChanged) {

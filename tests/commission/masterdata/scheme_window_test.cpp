@@ -3,14 +3,22 @@
 // and the re-layout when the window is resized.
 
 #include <QAbstractItemModel>
+#include <QLineEdit>
+#include <QStyleOptionViewItem>
+#include <QStyledItemDelegate>
+#include <QTableView>
 
 #include <gtest/gtest.h>
 
+#include "commission/masterdata/brokerwindow.h"
+#include "commission/masterdata/schemeregister.h"
 #include "commission/masterdata/schemewindow.h"
+#include "commission/shell/winshell.h"
 #include "framework/commission/fwdatatrvstandard.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/grid/browser.h"
 #include "platform/gui/fixedtext.h"
+#include "platform/gui/modalscript.h"
 #include "platform/gui/pushbutton.h"
 #include "schemetest.h"
 
@@ -71,6 +79,7 @@ TEST_F(SchemeWindow, TheTreeChoosesTheRowsOfTheGrid) {
     EXPECT_EQ(grid.rowCount(), 4);
     tree.chooseItem(root);
     EXPECT_EQ(grid.rowCount(), 0);
+    EXPECT_EQ(grid.ColorCondition().size(), 1u);
     window.PSHABBRECHEN();
 }
 
@@ -112,6 +121,32 @@ TEST_F(SchemeWindow, EditsReachTheTableOnlyWithOk) {
                                               "BETALEBEN9 0.00 0.00"}));
 }
 
+TEST_F(SchemeWindow, APercentageTooLargeForTheTableIsRefused) {
+    prov::DTAPROVSCHEMA window(nullptr, program());
+    fwc::TRVSTANDARD& tree = *window.TVGESELLSPARTE();
+    tree.chooseItem(child(tree, child(tree, tree.firstRootItem(), "Alpha"), "Kfz"));
+    grid::Browser& grid = *window.BBSCHEMA();
+    QTableView* view = grid.view();
+    const auto type = [&](const char* text) {
+        QAbstractItemDelegate* delegate = view->itemDelegateForColumn(2);
+        ASSERT_NE(delegate, nullptr);
+        const QModelIndex index = grid.model()->index(0, 2);
+        QWidget* editor = delegate->createEditor(view->viewport(), QStyleOptionViewItem(), index);
+        auto* line = qobject_cast<QLineEdit*>(editor);
+        ASSERT_NE(line, nullptr);
+        line->setText(text);
+        delegate->setModelData(editor, grid.model(), index);
+        delete editor;
+    };
+    gui::test::ModalScript script;
+    script.expectBox(gui::BoxAnswer::Ok, "\"123456\" ist für dieses Feld zu groß");
+    type("123456");
+    EXPECT_EQ(grid.cellText(1, 3), "0.000");
+    type("99999,5");
+    EXPECT_EQ(schemetest::show(window.rowSet()->fieldGet("AGProvP")), "99999.50");
+    window.PSHABBRECHEN();
+}
+
 TEST_F(SchemeWindow, ResizingKeepsTheButtonsInTheCornersAndStretchesTreeAndGrid) {
     prov::DTAPROVSCHEMA window(nullptr, program());
     window.show();
@@ -136,6 +171,38 @@ TEST_F(SchemeWindow, ResizingKeepsTheButtonsInTheCornersAndStretchesTreeAndGrid)
     processEvents();
     EXPECT_TRUE(schemetest::screenshot(window, "dtaprovschema"));
     window.PSHABBRECHEN();
+}
+
+}  // namespace
+
+namespace {
+
+// The main window's commands open the real windows by name; while one is open, another
+// workstation's trial open of its table fails.
+TEST_F(SchemeWindow, TheMainWindowOpensBothWindowsByName) {
+    prov::registerSchemeServices([this] { return program(); });
+    gui::test::ModalScript quiet;
+    prov::WINSHELL main;
+    main.SHOW(1);
+    main.STAMMAGENTURPROVISIONSSCHEMA();
+    auto* scheme = dynamic_cast<prov::DTAPROVSCHEMA*>(main.FINDCHILDCLASS("DTAPROVSCHEMA"));
+    ASSERT_NE(scheme, nullptr);
+    EXPECT_NE(scheme->schemeTable(), nullptr);
+    main.STAMMVERMITTLER();
+    auto* brokers =
+        dynamic_cast<prov::DTASTAMMVERMITTLER*>(main.FINDCHILDCLASS("DTASTAMMVERMITTLER"));
+    ASSERT_NE(brokers, nullptr);
+    EXPECT_GT(brokers->BBVERMITTLER()->rowCount(), 0);
+    for (const char* table : {"TabSchem.dbf", "ProvSV.dbf"}) {
+        dbf::DbServer other;
+        EXPECT_FALSE(other.open(data() + table, false)) << table;
+    }
+    scheme->PSHABBRECHEN();
+    brokers->PSHABBRECHEN();
+    processEvents();
+    EXPECT_EQ(main.FINDCHILDCLASS("DTAPROVSCHEMA"), nullptr);
+    dbf::DbServer other;
+    EXPECT_TRUE(other.open(data() + "TabSchem.dbf", false));
 }
 
 }  // namespace

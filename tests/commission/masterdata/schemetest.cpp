@@ -24,6 +24,44 @@
 
 namespace schemetest {
 
+namespace {
+
+// The tables every test starts from, built once by the shared builders and copied for each
+// test: building them is what takes time.
+class TemplateFolder {
+public:
+    TemplateFolder() {
+        std::string pattern = (fs::temp_directory_path() / "tarvik-scheme-tpl-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+        path_ = pattern;
+        const std::string program = path_.string() + "/";
+        testdata::buildCommissionData(program);
+        testdata::CustomerDataSpec customers;
+        customers.customers = 5;
+        testdata::buildCustomerData(program, customers);
+        testdata::ContractDataSpec spec;
+        spec.contracts = 0;
+        spec.customers = customers.customers;
+        spec.dependents = false;
+        testdata::buildContractData(program, spec);
+    }
+    ~TemplateFolder() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+const fs::path& templateFolder() {
+    static const TemplateFolder folder;
+    return folder.path();
+}
+
+}  // namespace
+
 void SchemeTest::SetUp() {
     previousFolder_ = fs::current_path();
     std::string pattern = (fs::temp_directory_path() / "tarvik-scheme-XXXXXX").string();
@@ -37,7 +75,7 @@ void SchemeTest::SetUp() {
     shell::resetGlobalStores();
     fw::clearServiceRegistry();
     ADDGLOBAL("USERNAME", rt::Value("PRUEFER"));
-    testdata::buildCommissionData(folder_.string());
+    fs::copy(templateFolder(), folder_, fs::copy_options::recursive);
 }
 
 void SchemeTest::TearDown() {
@@ -59,15 +97,8 @@ void SchemeTest::processEvents() {
     }
 }
 
-void SchemeTest::buildMainTables(int contracts) {
-    testdata::CustomerDataSpec customers;
-    customers.customers = 5;
-    testdata::buildCustomerData(program(), customers);
-    testdata::ContractDataSpec spec;
-    spec.contracts = contracts;
-    spec.customers = customers.customers;
-    spec.dependents = false;
-    testdata::buildContractData(program(), spec);
+void SchemeTest::buildMainTables() {
+    // The folder already holds them, copied from the template.
 }
 
 void SchemeTest::addContracts(const std::vector<std::vector<std::string>>& rows) {

@@ -1,7 +1,8 @@
-#include "commission/allocation/allocationcelleditor.h"
+#include "commission/allocation/allocationgridview.h"
 
 #include <QAbstractItemModel>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QStyledItemDelegate>
 #include <QTableView>
 
@@ -55,6 +56,13 @@ void setListEditor(grid::Browser& browser, const std::string& field,
         view->setItemDelegateForColumn(int(i), new ListEditor(view, values));
         return;
     }
+}
+
+void hideCaptionRow(grid::Browser& browser) {
+    QTableView* view = browser.view();
+    if (view == nullptr) return;
+    view->horizontalHeader()->hide();
+    for (QTableView* frozen : view->findChildren<QTableView*>()) frozen->horizontalHeader()->hide();
 }
 
 }  // namespace prov

@@ -1,0 +1,27 @@
+#pragma once
+// What the allocation grids need of the grid's view beyond the grid kit's settings:
+// - the cell editor of the columns with a fixed choice (payment frequency, contract state): a
+//   drop-down list of the column's values in place of the grid's text edit. The chosen text goes
+//   into the cell as a typed text would, so the grid writes it into the row and the window's
+//   edit rules follow;
+// - a grid without caption row (the lower grid stands under the upper grid's captions): the
+//   kit's caption height 0 means "as high as the captions need".
+
+#include <string>
+#include <vector>
+
+namespace grid {
+class Browser;
+}
+
+namespace prov {
+
+// Gives the shown column of the field (any case) the list editor with these values; nothing
+// when the grid has no such column.
+void setListEditor(grid::Browser& browser, const std::string& field,
+                   const std::vector<std::string>& values);
+
+// Hides the caption row of the grid (and of its frozen columns).
+void hideCaptionRow(grid::Browser& browser);
+
+}  // namespace prov

@@ -1,0 +1,71 @@
+#include "commission/masterdata/schemecelleditor.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+#include "commission/masterdata/brokerrules.h"
+#include "platform/runtime/strings.h"
+
+namespace prov {
+
+std::string schemeNumberRefusal(std::string_view typed) {
+    return "Der Wert \"" + rt::alltrim(typed) +
+           "\" ist für dieses Feld zu groß\r\nund wurde nicht übernommen.";
+}
+
+SchemeCellEditor* SchemeCellEditor::choices(std::vector<std::string> choices, TextHandler chosen,
+                                            QObject* parent) {
+    auto* editor = new SchemeCellEditor(parent);
+    editor->choices_ = std::move(choices);
+    editor->chosen_ = std::move(chosen);
+    return editor;
+}
+
+SchemeCellEditor* SchemeCellEditor::number(int length, int decimals, TextHandler refused,
+                                           QObject* parent) {
+    auto* editor = new SchemeCellEditor(parent);
+    editor->length_ = length;
+    editor->decimals_ = decimals;
+    editor->refused_ = std::move(refused);
+    return editor;
+}
+
+QWidget* SchemeCellEditor::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                        const QModelIndex& index) const {
+    if (choices_.empty()) return QStyledItemDelegate::createEditor(parent, option, index);
+    auto* combo = new QComboBox(parent);
+    for (const std::string& choice : choices_) combo->addItem(QString::fromStdString(choice));
+    return combo;
+}
+
+void SchemeCellEditor::setEditorData(QWidget* editor, const QModelIndex& index) const {
+    auto* combo = qobject_cast<QComboBox*>(editor);
+    if (combo == nullptr) {
+        QStyledItemDelegate::setEditorData(editor, index);
+        return;
+    }
+    const QString current = index.data(Qt::EditRole).toString().trimmed();
+    const int found = current.isEmpty() ? 0 : combo->findText(current);
+    combo->setCurrentIndex(found < 0 ? 0 : found);
+}
+
+void SchemeCellEditor::setModelData(QWidget* editor, QAbstractItemModel* model,
+                                    const QModelIndex& index) const {
+    if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+        const QString text = combo->currentText();
+        if (model->setData(index, text, Qt::EditRole) && chosen_) chosen_(text.toStdString());
+        return;
+    }
+    if (auto* line = qobject_cast<QLineEdit*>(editor); line != nullptr && length_ > 0) {
+        const std::string typed = line->text().toStdString();
+        if (!brokerNumberFits(brokerTypedNumber(typed), length_, decimals_)) {
+            if (refused_) refused_(typed);
+            return;
+        }
+        model->setData(index, line->text(), Qt::EditRole);
+        return;
+    }
+    QStyledItemDelegate::setModelData(editor, model, index);
+}
+
+}  // namespace prov

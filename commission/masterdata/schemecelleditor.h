@@ -1,0 +1,45 @@
+#pragma once
+// The editors of the cells of the broker and scheme grids, installed on the grid's view per
+// column: a combo box with fixed choices (the broker's scheme), or a numeric cell that refuses
+// a number its column cannot hold, so that nothing reaches the row set that the table could
+// not store on "&OK".
+
+#include <QStyledItemDelegate>
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace prov {
+
+// The message for a number that does not fit its cell.
+std::string schemeNumberRefusal(std::string_view typed);
+
+class SchemeCellEditor : public QStyledItemDelegate {
+public:
+    using TextHandler = std::function<void(const std::string&)>;
+
+    // A combo box with the choices; chosen hears the text once the grid has taken it.
+    static SchemeCellEditor* choices(std::vector<std::string> choices, TextHandler chosen,
+                                     QObject* parent);
+    // A number of that length and decimals; refused hears what was typed when it does not fit.
+    static SchemeCellEditor* number(int length, int decimals, TextHandler refused, QObject* parent);
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model,
+                      const QModelIndex& index) const override;
+
+private:
+    explicit SchemeCellEditor(QObject* parent) : QStyledItemDelegate(parent) {}
+
+    std::vector<std::string> choices_;
+    TextHandler chosen_;
+    TextHandler refused_;
+    int length_ = 0;
+    int decimals_ = 0;
+};
+
+}  // namespace prov
