@@ -163,7 +163,8 @@ void addGroupColumns(grid::Browser& browser, grid::ArrayServer& table, const std
 TARVIK_COMMAND_TABLE(DTAPROVGESELLAUS_VO, fwc::DTAWINDOW)
 TARVIK_COMMAND_TABLE(DTAPROVGESELLAUS, DTAPROVGESELLAUS_VO, {"PSHOK", &DTAPROVGESELLAUS::PSHOK},
                      {"PSHSELEKTIONSTARTEN", &DTAPROVGESELLAUS::PSHSELEKTIONSTARTEN},
-                     {"PSHBEARBEITEN", &DTAPROVGESELLAUS::PSHBEARBEITEN})
+                     {"PSHBEARBEITEN", &DTAPROVGESELLAUS::PSHBEARBEITEN},
+                     {"REFRESHBROWSER", &DTAPROVGESELLAUS::REFRESHBROWSER})
 
 DTAPROVGESELLAUS_VO::DTAPROVGESELLAUS_VO(gui::Window* owner) : fwc::DTAWINDOW(owner) {
     fw::registerTitleBarClasses();
@@ -410,10 +411,19 @@ void DTAPROVGESELLAUS::PSHBEARBEITEN() {
                      "Benutzer bearbeitet und kann daher nicht geöffnet werden!");
         return;
     }
+    // The voucher dialog knows the callers' entry for all insurers as "<alle>" and offers it
+    // as no insurer.
+    std::vector<std::string> insurers = insurers_;
+    insurers.front() = "<alle>";
     fw::runDialog("DLGPROVGESELL", this,
-                  {fwc::SERVEROBJECT::make(*vouchers_), arrayOf(insurers_), arrayOf(lines_),
+                  {fwc::SERVEROBJECT::make(*vouchers_), arrayOf(insurers), arrayOf(lines_),
                    rt::Value(rt::Symbol("BEARBEITEN"))});
     vouchers_->unlock(record);
+}
+
+void DTAPROVGESELLAUS::REFRESHBROWSER() {
+    // The rows are sums over the vouchers: an edited voucher shows in the next run.
+    if (grid::Browser* browser = BBBELEGE()) browser->Redraw();
 }
 
 void DTAPROVGESELLAUS::PSHOK() {

@@ -43,6 +43,8 @@ public:
     void PSHOK();
     void PSHSELEKTIONSTARTEN();
     void PSHBEARBEITEN();
+    // Asked by the voucher dialog after it saved.
+    void REFRESHBROWSER();
     void CELLDOUBLECLICK(const grid::BrowserEvent& event) override;
     void RESIZE(const gui::ResizeEvent& event) override;
     void CLOSE(const gui::Event& event) override;

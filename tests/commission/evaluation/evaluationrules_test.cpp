@@ -133,19 +133,18 @@ protected:
             names.push_back(result->fieldGet("Gesell").asString());
         return names;
     }
-    double value(const std::string& insurer, const std::string& field) {
+    // A field of the insurer's row.
+    rt::Value cell(const std::string& insurer, const std::string& field) {
         for (result->goTop(); !result->eof(); result->skip(1))
-            if (result->fieldGet("Gesell").asString() == insurer)
-                return result->fieldGet(field).asNumber();
-        ADD_FAILURE() << "no row " << insurer;
-        return -1;
-    }
-    std::string text(const std::string& insurer, const std::string& field) {
-        for (result->goTop(); !result->eof(); result->skip(1))
-            if (result->fieldGet("Gesell").asString() == insurer)
-                return result->fieldGet(field).asString();
+            if (result->fieldGet("Gesell").asString() == insurer) return result->fieldGet(field);
         ADD_FAILURE() << "no row " << insurer;
         return {};
+    }
+    double value(const std::string& insurer, const std::string& field) {
+        return cell(insurer, field).asNumber();
+    }
+    std::string text(const std::string& insurer, const std::string& field) {
+        return cell(insurer, field).asString();
     }
 
     static prov::EvaluationSelection march(int lineIndex = 0, const char* line = "",

@@ -225,7 +225,10 @@ TEST_F(EvaluationWindow, ADoubleClickEditsTheInsurersLastPaidVoucherUnderItsLock
     dbf::DbServer* server = fwc::serverOf(args[0]);
     ASSERT_EQ(server, window.vouchers());
     EXPECT_EQ(args[3].asSymbol(), rt::Symbol("BEARBEITEN"));
-    EXPECT_EQ(args[1].asArray()->size(), 4u);
+    ASSERT_EQ(args[1].asArray()->size(), 4u);
+    EXPECT_EQ(args[1].asArray()->front().asString(), "<alle>");
+    EXPECT_EQ(args[1].asArray()->back().asString(), "Condor");
+    EXPECT_EQ(args[2].asArray()->size(), 7u);
     EXPECT_TRUE(lockedMeanwhile);
     EXPECT_EQ(window.vouchers()->recNo(), records[1]);
     EXPECT_FALSE(window.vouchers()->isLocked(records[1]));
