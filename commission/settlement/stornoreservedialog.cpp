@@ -1,18 +1,25 @@
 #include "commission/settlement/stornoreservedialog.h"
 
+#include "commission/masterdata/gridsetup.h"
 #include "commission/settlement/stornoreserveforms.h"
-#include "commission/shell/gridlook.h"
 #include "framework/aatarvik.h"
-#include "framework/gridbrush.h"
 #include "framework/mltitel.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/grid/arrayserver.h"
 #include "platform/grid/browser.h"
-#include "platform/grid/colorcondition.h"
 #include "platform/grid/column.h"
 #include "platform/gui/modaldriver.h"
 
 namespace prov {
+
+namespace {
+
+constexpr GridColumnEntry kColumns[] = {
+    {"Aktiv", "Berechnen:", 60, grid::ColumnAlignment::Center, true},
+    {"Status", "Versicherungssparte:", 200, grid::ColumnAlignment::Left, false},
+};
+
+}  // namespace
 
 TARVIK_COMMAND_TABLE(DLGSTORNORESERVE_VO, gui::DialogWindow)
 TARVIK_COMMAND_TABLE(DLGSTORNORESERVE, DLGSTORNORESERVE_VO, {"PSHMARK", &DLGSTORNORESERVE::PSHMARK},
@@ -69,44 +76,21 @@ void DLGSTORNORESERVE::STATUSANZEIGEN() {
     browser->ViewLogicAs(1284);
     browser->Editable(true);
     browser->Use(rows_.get(), std::vector<std::string>{});
-    const gui::Color headline = headlineColour();
-    auto mark = std::make_unique<grid::Column>("Aktiv");
-    mark->Caption("Berechnen:");
-    mark->Width(60);
-    mark->Alignment(grid::ColumnAlignment::Center);
-    mark->Editable(true);
-    mark->CaptionView({headline, std::nullopt, grid::ColumnAlignment::Center});
-    browser->OpenColumn(browser->AddColumn(std::move(mark)));
-    auto line = std::make_unique<grid::Column>("Status");
-    line->Caption("Versicherungssparte:");
-    line->Width(200);
-    line->Alignment(grid::ColumnAlignment::Left);
-    line->Editable(false);
-    line->CaptionView({headline, std::nullopt, grid::ColumnAlignment::Left});
-    browser->OpenColumn(browser->AddColumn(std::move(line)));
+    for (const GridColumnEntry& entry : kColumns) openGridColumn(*browser, entry, entry.alignment);
     browser->CaptionHeight(25);
     browser->RowHeight(25);
-    browser->ColorCondition().Add(
-        grid::ColorCondition("Server:OrderKeyNo%2==0", rows_.get(), std::nullopt, fw::gridBrush()));
-    browser->Recalculate();
-    browser->GoTop();
-    browser->ResetNotification();
-    browser->Refresh();
+    finishGrid(*browser, rows_.get());
 }
 
 void DLGSTORNORESERVE::markCurrent(bool mark) {
-    if (!rows_ || rows_->eof()) return;
-    rows_->fieldPut("Aktiv", rt::Value(mark));
+    if (!rows_) return;
+    setCurrentRow(*rows_, "Aktiv", rt::Value(mark));
     if (grid::Browser* browser = BBSTORNORESERVE()) browser->Refresh();
 }
 
 void DLGSTORNORESERVE::markAll(bool mark) {
     if (!rows_) return;
-    const std::uint32_t current = rows_->recNo();
-    rows_->suspendNotification();
-    for (rows_->goTop(); !rows_->eof(); rows_->skip(1)) rows_->fieldPut("Aktiv", rt::Value(mark));
-    rows_->goTo(current);
-    rows_->resetNotification();
+    setEveryRow(*rows_, "Aktiv", rt::Value(mark));
     if (grid::Browser* browser = BBSTORNORESERVE()) browser->Refresh();
 }
 
