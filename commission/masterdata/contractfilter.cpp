@@ -1,7 +1,7 @@
 #include "commission/masterdata/contractfilter.h"
 
 #include "commission/masterdata/checklist.h"
-#include "commission/masterdata/gridsetup.h"
+#include "commission/masterdata/checklistgrid.h"
 #include "framework/mltitel.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/grid/arrayserver.h"
@@ -131,13 +131,7 @@ DLGVERTRAGSFILTER::DLGVERTRAGSFILTER(gui::Window* owner, dbf::DbServer& table)
         title->TITEL("Vertragsfilter");
         title->REFRESH();
     }
-    std::vector<std::vector<rt::Value>> values;
-    for (const ChecklistRow& row : readChecklist(table))
-        values.push_back({rt::Value(row.active), rt::Value(row.status)});
-    rows_ = std::make_unique<grid::ArrayServer>(
-        std::vector<grid::ArrayField>{{"Aktiv", 'L', 1, 0}, {"Status", 'C', 50, 0}},
-        std::move(values));
-    rows_->goTop();
+    rows_ = makeChecklistRows(readChecklist(table));
     STATUSANZEIGEN();
 }
 
@@ -152,28 +146,15 @@ grid::Browser* DLGVERTRAGSFILTER::BBVERTRAGSSTATUS() const {
 void DLGVERTRAGSFILTER::STATUSANZEIGEN() {
     grid::Browser* browser = BBVERTRAGSSTATUS();
     if (browser == nullptr || !rows_) return;
-    browser->SuspendNotification();
-    browser->Grid(1);
-    browser->EnableCaptionClick(false);
-    browser->ViewLogicAs(1284);
-    browser->Editable(true);
-    browser->Use(rows_.get(), std::vector<std::string>{});
-    for (const GridColumnEntry& entry : kColumns) openGridColumn(*browser, entry, entry.alignment);
-    browser->CaptionHeight(25);
-    browser->RowHeight(25);
-    finishGrid(*browser, rows_.get());
+    showChecklist(*browser, *rows_, kColumns);
 }
 
 void DLGVERTRAGSFILTER::markCurrent(bool active) {
-    if (!rows_) return;
-    setCurrentRow(*rows_, "Aktiv", rt::Value(active));
-    if (grid::Browser* browser = BBVERTRAGSSTATUS()) browser->Refresh();
+    if (rows_) markChecklist(BBVERTRAGSSTATUS(), *rows_, false, active);
 }
 
 void DLGVERTRAGSFILTER::markAll(bool active) {
-    if (!rows_) return;
-    setEveryRow(*rows_, "Aktiv", rt::Value(active));
-    if (grid::Browser* browser = BBVERTRAGSSTATUS()) browser->Refresh();
+    if (rows_) markChecklist(BBVERTRAGSSTATUS(), *rows_, true, active);
 }
 
 void DLGVERTRAGSFILTER::PSHMARK() {
@@ -194,13 +175,7 @@ void DLGVERTRAGSFILTER::PSHDEMARKALL() {
 
 void DLGVERTRAGSFILTER::PSHOK() {
     if (!rows_ || table_ == nullptr) return;
-    std::vector<ChecklistRow> rows;
-    for (const std::uint32_t recno : rows_->visibleRecNos()) {
-        const rt::Value active = rows_->valueAt(recno, 1);
-        const rt::Value status = rows_->valueAt(recno, 2);
-        rows.push_back({active.isLogic() && active.asLogic(),
-                        status.isString() ? status.asString() : std::string()});
-    }
+    const std::vector<ChecklistRow> rows = checklistRowsOf(*rows_);
     bool written = false;
     {
         const gui::ScopedWaitCursor wait;

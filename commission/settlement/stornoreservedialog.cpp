@@ -1,6 +1,7 @@
 #include "commission/settlement/stornoreservedialog.h"
 
-#include "commission/masterdata/gridsetup.h"
+#include "commission/masterdata/checklist.h"
+#include "commission/masterdata/checklistgrid.h"
 #include "commission/settlement/stornoreserveforms.h"
 #include "framework/aatarvik.h"
 #include "framework/mltitel.h"
@@ -48,14 +49,10 @@ DLGSTORNORESERVE::DLGSTORNORESERVE(gui::Window* owner, const std::string& dataFo
         lines_ = readStornoReserveLines(*table_);
     else
         table_.reset();
-    std::vector<std::vector<rt::Value>> values;
-    values.reserve(lines_.size());
-    for (const StornoReserveLine& line : lines_)
-        values.push_back({rt::Value(line.aktiv), rt::Value(line.status)});
-    rows_ = std::make_unique<grid::ArrayServer>(
-        std::vector<grid::ArrayField>{{"Aktiv", 'L', 1, 0}, {"Status", 'C', 50, 0}},
-        std::move(values));
-    rows_->goTop();
+    std::vector<ChecklistRow> rows;
+    rows.reserve(lines_.size());
+    for (const StornoReserveLine& line : lines_) rows.push_back({line.aktiv, line.status});
+    rows_ = makeChecklistRows(rows);
     STATUSANZEIGEN();
 }
 
@@ -70,28 +67,15 @@ grid::Browser* DLGSTORNORESERVE::BBSTORNORESERVE() const {
 void DLGSTORNORESERVE::STATUSANZEIGEN() {
     grid::Browser* browser = BBSTORNORESERVE();
     if (browser == nullptr || !rows_) return;
-    browser->SuspendNotification();
-    browser->Grid(1);
-    browser->EnableCaptionClick(false);
-    browser->ViewLogicAs(1284);
-    browser->Editable(true);
-    browser->Use(rows_.get(), std::vector<std::string>{});
-    for (const GridColumnEntry& entry : kColumns) openGridColumn(*browser, entry, entry.alignment);
-    browser->CaptionHeight(25);
-    browser->RowHeight(25);
-    finishGrid(*browser, rows_.get());
+    showChecklist(*browser, *rows_, kColumns);
 }
 
 void DLGSTORNORESERVE::markCurrent(bool mark) {
-    if (!rows_) return;
-    setCurrentRow(*rows_, "Aktiv", rt::Value(mark));
-    if (grid::Browser* browser = BBSTORNORESERVE()) browser->Refresh();
+    if (rows_) markChecklist(BBSTORNORESERVE(), *rows_, false, mark);
 }
 
 void DLGSTORNORESERVE::markAll(bool mark) {
-    if (!rows_) return;
-    setEveryRow(*rows_, "Aktiv", rt::Value(mark));
-    if (grid::Browser* browser = BBSTORNORESERVE()) browser->Refresh();
+    if (rows_) markChecklist(BBSTORNORESERVE(), *rows_, true, mark);
 }
 
 void DLGSTORNORESERVE::PSHMARK() {
