@@ -6,6 +6,7 @@
 
 #include "commission/settlement/settlementreports.h"
 #include "commission/shell/shellvariables.h"
+#include "framework/pagewalk.h"
 #include "platform/os/files.h"
 #include "platform/os/paths.h"
 #include "platform/runtime/clock.h"
@@ -132,24 +133,11 @@ long CoverLetter::PRINTSTART(fw::RPPRINTER&) {
 }
 
 long CoverLetter::PRINTSETPAGE(fw::RPPRINTER& d, long page) {
-    const long current = d.CURRENTPAGENUMBER();
-    long n = 0;
-    if (page == 1 || page < current) {
+    const auto startOver = [this] {
         next_ = 0;
         continuing_ = false;
-        n = 1;
-    } else {
-        n = current + 1;
-    }
-    if (n == page) return page;
-    while (n < page) {
-        d.PROW(0);
-        d.PCOL(0);
-        PRINTPAGEHEADER(d, false);
-        if (PRINTPAGEBODY(d, false) != -1) break;
-        ++n;
-    }
-    return n;
+    };
+    return fw::runToPage(d, *this, page, {.laidOut = d.CURRENTPAGENUMBER(), .restart = startOver});
 }
 
 long CoverLetter::PRINTPAGEHEADER(fw::RPPRINTER&, bool) {

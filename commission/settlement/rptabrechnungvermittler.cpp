@@ -6,6 +6,7 @@
 
 #include "commission/settlement/settlementreports.h"
 #include "commission/shell/shellvariables.h"
+#include "framework/pagewalk.h"
 #include "commission/shell/tablescommon.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/grid/arrayserver.h"
@@ -169,25 +170,11 @@ long SettlementPrintout::PRINTSTART(fw::RPPRINTER&) {
 }
 
 long SettlementPrintout::PRINTSETPAGE(fw::RPPRINTER& d, long page) {
-    const long current = d.CURRENTPAGENUMBER();
-    long n = 0;
-    if (page == 1 || page < current) {
-        // Back to the first page: the sums and the rows start again from the beginning.
-        startOver();
-        n = 1;
-    } else {
-        n = current + 1;
-    }
-    if (n == page) return page;
-    // Run through the pages before the one wanted; their drawings stay off the output.
-    while (n < page && !items_.eof()) {
-        d.PROW(0);
-        d.PCOL(0);
-        PRINTPAGEHEADER(d, false);
-        if (PRINTPAGEBODY(d, false) != -1) break;
-        ++n;
-    }
-    return n;
+    // Back to the first page, the sums and the rows start again from the beginning.
+    return fw::runToPage(d, *this, page,
+                         {.laidOut = d.CURRENTPAGENUMBER(),
+                          .restart = [this] { startOver(); },
+                          .more = [this] { return !items_.eof(); }});
 }
 
 long SettlementPrintout::PRINTPAGEHEADER(fw::RPPRINTER&, bool) {

@@ -30,8 +30,7 @@ std::string currencyWord(std::string_view waehrung, std::string_view national) {
 }
 
 std::string nationalCurrencyWord() {
-    const bool austria =
-        rt::trim(WAEHRUNGSANZEIGE) == "ATS" || rt::trim(LANDNAME) == "Österreich";
+    const bool austria = rt::trim(WAEHRUNGSANZEIGE) == "ATS" || rt::trim(LANDNAME) == "Österreich";
     return austria ? "ATS" : "DM";
 }
 
@@ -359,11 +358,10 @@ bool startJob(gui::Window* owner, fw::PageCallbacks& report, int mode, const Job
     setUpDevice(device, frame);
     if (mode == 1)
         return device.PRINT(frame.jobName, "PRINT.PRN", frame.title, "Drucken...", false, false);
-    return device.PRINTPREVIEW(frame.jobName, "PRINT.PRN", frame.title, "Drucken...", false,
-                               false, false,
-                               frame.childPreview ? std::optional<int>(1) : std::nullopt, {},
-                               frame.childPreview ? frame.previewWindow
-                                                  : report::PreviewWindowFactory{});
+    return device.PRINTPREVIEW(
+        frame.jobName, "PRINT.PRN", frame.title, "Drucken...", false, false, false,
+        frame.childPreview ? std::optional<int>(1) : std::nullopt, {},
+        frame.childPreview ? frame.previewWindow : report::PreviewWindowFactory{});
 }
 
 bool runJob(fw::PageCallbacks& report, const JobFrame& frame, report::PageTarget& target,
@@ -380,28 +378,6 @@ bool exportJobPdf(fw::PageCallbacks& report, const JobFrame& frame, const std::s
     fw::RPPRINTER device(owner, report);
     setUpDevice(device, frame);
     return device.exportPdf(path, frame.jobName, error);
-}
-
-// --- positioning on a page ----------------------------------------------------------------------
-
-long runToPage(fw::RPPRINTER& device, fw::PageCallbacks& report, long wanted,
-               const PageWalk& walk) {
-    long done = walk.laidOut;
-    if (wanted <= done || wanted <= 1) {
-        walk.restart();
-        done = 0;
-    }
-    const auto more = [&] { return !walk.more || walk.more(); };
-    while (done + 1 < wanted && more()) {
-        if (walk.beforePage) walk.beforePage();
-        device.PROW(0);
-        device.PCOL(0);
-        report.PRINTPAGEHEADER(device, false);
-        if (report.PRINTPAGEBODY(device, false) != -1) break;
-        ++done;
-    }
-    if (walk.ranOut && !more()) walk.ranOut();
-    return done + 1;
 }
 
 }  // namespace reports
