@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "commission/allocation/allocationscheme.h"
+#include "commission/shell/tablescommon.h"
 #include "commission/shell/tablescreators.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/os/paths.h"
@@ -54,10 +55,6 @@ std::string trimmedText(const rt::Value& value) {
     return value.isString() ? rt::alltrim(value.asString()) : std::string();
 }
 
-double number(const rt::Value& value) {
-    return value.isNumber() ? value.asNumber() : 0.0;
-}
-
 bool contains(const std::vector<std::string>& list, const std::string& text) {
     return std::find(list.begin(), list.end(), text) != list.end();
 }
@@ -105,8 +102,8 @@ ALLOCATION::ALLOCATION(std::uint32_t belegId, std::uint32_t voucherRecNo, std::s
 ALLOCATION::~ALLOCATION() = default;
 
 double ALLOCATION::payoutOf(dbf::DbServer& voucher) {
-    const double sum = number(voucher.fieldGet("ProvSumme"));
-    return sum != 0 ? sum : number(voucher.fieldGet("ProvBetrag"));
+    const double sum = numberOf(voucher.fieldGet("ProvSumme"));
+    return sum != 0 ? sum : numberOf(voucher.fieldGet("ProvBetrag"));
 }
 
 void ALLOCATION::VERMITTLERLADEN(const std::string& dataFolder) {
@@ -171,7 +168,7 @@ bool ALLOCATION::VERTRAEGEAUFNEHMEN(const std::string& programFolder, const std:
     std::unordered_map<std::int64_t, std::size_t> lineOfContract;
     lines.setOrder("TabProZ2");
     if (lines.seek(rt::Value(double(belegId_)))) {
-        for (; !lines.eof() && std::llround(number(lines.fieldGet("BelegID"))) == belegId_;
+        for (; !lines.eof() && std::llround(numberOf(lines.fieldGet("BelegID"))) == belegId_;
              lines.skip()) {
             std::vector<rt::Value> row(AFELDER().size());
             for (std::size_t c = 0; c < AFELDER().size(); ++c) {
@@ -180,7 +177,7 @@ bool ALLOCATION::VERTRAEGEAUFNEHMEN(const std::string& programFolder, const std:
             }
             row[kBelegID - 1] = rt::Value(double(belegId_));
             row[kZuOrdErl - 1] = rt::Value(true);
-            lineOfContract.emplace(std::llround(number(row[kV_Nr - 1])), voucherLines.size());
+            lineOfContract.emplace(std::llround(numberOf(row[kV_Nr - 1])), voucherLines.size());
             voucherLines.push_back(std::move(row));
         }
     }
@@ -205,7 +202,7 @@ bool ALLOCATION::VERTRAEGEAUFNEHMEN(const std::string& programFolder, const std:
         std::vector<rt::Value> row(AFELDER().size());
         for (int c = kFirstCopied; c <= kLastCopied; ++c)
             if (contractPos[c - 1] > 0) row[c - 1] = contracts.fieldGet(contractPos[c - 1]);
-        const auto line = lineOfContract.find(std::llround(number(row[kV_Nr - 1])));
+        const auto line = lineOfContract.find(std::llround(numberOf(row[kV_Nr - 1])));
         if (line != lineOfContract.end()) {
             allocatedRows.push_back(voucherLines[line->second]);
             continue;
@@ -214,7 +211,7 @@ bool ALLOCATION::VERTRAEGEAUFNEHMEN(const std::string& programFolder, const std:
             ERMITTELNSCHEMAVERMITTLER(agreements, row[kVermittler - 1].asString());
         const Provision proposal = ERMITTELNPROVISION(
             scheme, brokerScheme, row[kGesell - 1].asString(), row[kVerssparte - 1].asString(),
-            row[kRisikonr - 1].asString(), number(row[kBewSumme - 1]), number(row[kNetto - 1]));
+            row[kRisikonr - 1].asString(), numberOf(row[kBewSumme - 1]), numberOf(row[kNetto - 1]));
         row[kAbrechID - 1] = rt::Value(0);
         row[kVRecord - 1] = rt::Value(double(contracts.recNo()));
         row[kBelegID - 1] = rt::Value(0);
@@ -235,11 +232,11 @@ bool ALLOCATION::VERTRAEGEAUFNEHMEN(const std::string& programFolder, const std:
         for (table->goTop(); !table->eof(); table->skip()) {
             count(*table, amountsOfRow(*table));
             ContractValues values;
-            values.netto = number(table->fieldGet(kNetto));
+            values.netto = numberOf(table->fieldGet(kNetto));
             values.zahlweise = table->fieldGet(kZahlweise).asString();
-            values.bewSumme = number(table->fieldGet(kBewSumme));
+            values.bewSumme = numberOf(table->fieldGet(kBewSumme));
             values.vertrag = table->fieldGet(kVertrag).asString();
-            loaded_[std::uint32_t(number(table->fieldGet(kVRecord)))] = std::move(values);
+            loaded_[std::uint32_t(numberOf(table->fieldGet(kVRecord)))] = std::move(values);
         }
         table->goTop();
     }
@@ -258,8 +255,9 @@ std::unordered_map<std::uint32_t, ALLOCATION::RowAmounts>& ALLOCATION::amountsOf
 }
 
 ALLOCATION::RowAmounts ALLOCATION::amountsOfRow(const grid::ArrayServer& table) {
-    return {toCents(number(table.fieldGet(kNetto))), toCents(number(table.fieldGet(kBewSumme))),
-            toCents(number(table.fieldGet(kAGProvW))), toCents(number(table.fieldGet(kVProvW)))};
+    return {toCents(numberOf(table.fieldGet(kNetto))), toCents(numberOf(table.fieldGet(kBewSumme))),
+            toCents(numberOf(table.fieldGet(kAGProvW))),
+            toCents(numberOf(table.fieldGet(kVProvW)))};
 }
 
 void ALLOCATION::count(grid::ArrayServer& table, const RowAmounts& amounts) {
@@ -310,7 +308,7 @@ void VERSCHIEBEDS(grid::ArrayServer& source, grid::ArrayServer& target) {
 
 EditOutcome ALLOCATION::tick(grid::ArrayServer& table, bool value) {
     if (isOpenTable(table) && value) {
-        const std::int64_t row = toCents(number(table.fieldGet(kAGProvW)));
+        const std::int64_t row = toCents(numberOf(table.fieldGet(kAGProvW)));
         if (payout_ > 0 && allocatedTotals_.agProvW + row > toCents(payout_)) {
             table.fieldPut(kZuOrdErl, rt::Value(false));
             return EditOutcome::RefusedLimit;
@@ -319,7 +317,7 @@ EditOutcome ALLOCATION::tick(grid::ArrayServer& table, bool value) {
         return EditOutcome::Moved;
     }
     if (!isOpenTable(table) && !value) {
-        const std::int64_t settlement = std::llround(number(table.fieldGet(kAbrechID)));
+        const std::int64_t settlement = std::llround(numberOf(table.fieldGet(kAbrechID)));
         if (settlement > 0) {
             table.fieldPut(kZuOrdErl, rt::Value(true));
             refusedSettlement_ = settlement;
@@ -347,14 +345,15 @@ EditOutcome ALLOCATION::takeOver(grid::ArrayServer& table, std::string_view fiel
     if (!isOpenTable(table) || table.eof()) return EditOutcome::Nothing;
 
     const std::string line = table.fieldGet(kVerssparte).asString();
-    const double v = number(value);
+    const double v = numberOf(value);
     const auto amount = [&](int percentColumn) {
-        return HOLESCHEMAWERT(line, number(table.fieldGet(percentColumn)),
-                              number(table.fieldGet(kBewSumme)), number(table.fieldGet(kNetto)));
+        return HOLESCHEMAWERT(line, numberOf(table.fieldGet(percentColumn)),
+                              numberOf(table.fieldGet(kBewSumme)),
+                              numberOf(table.fieldGet(kNetto)));
     };
     const auto percentage = [&](double typed) {
-        const double base =
-            commissionBase(line, number(table.fieldGet(kBewSumme)), number(table.fieldGet(kNetto)));
+        const double base = commissionBase(line, numberOf(table.fieldGet(kBewSumme)),
+                                           numberOf(table.fieldGet(kNetto)));
         return base == 0 ? 0.0 : rt::round(typed * 100 / base, 3);
     };
     if (name == "AGPROVP" || name == "VPROVP") {

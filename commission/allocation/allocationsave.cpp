@@ -34,10 +34,6 @@ constexpr const char* kLineFields[] = {
     "BewSumme", "StoReserve", "AGProvP",   "AGProvW",    "VProvP",    "VProvW",
 };
 
-double number(const rt::Value& value) {
-    return value.isNumber() ? value.asNumber() : 0.0;
-}
-
 struct ExistingLine {
     std::uint32_t vRecord = 0;
     std::uint32_t recNo = 0;
@@ -64,16 +60,16 @@ void SCHREIBEVERTRAGAENDERUNGEN(dbf::DbServer& contracts, std::uint32_t recNo,
 // record number is checked against the contract number: after a reorganisation of Vertrag.dbf
 // it may name another contract, which must not be touched.
 void ALLOCATION::writeBack(dbf::DbServer& contracts, const grid::ArrayServer& row) {
-    const auto recNo = std::uint32_t(std::llround(number(row.fieldGet("VRecord"))));
+    const auto recNo = std::uint32_t(std::llround(numberOf(row.fieldGet("VRecord"))));
     if (recNo == 0 || recNo > contracts.lastRec()) return;
     contracts.goTo(recNo);
     if (contracts.eof() || contracts.deleted()) return;
-    if (std::llround(number(contracts.fieldGet("V_Nr"))) !=
-        std::llround(number(row.fieldGet("V_Nr"))))
+    if (std::llround(numberOf(contracts.fieldGet("V_Nr"))) !=
+        std::llround(numberOf(row.fieldGet("V_Nr"))))
         return;
-    const double netto = number(row.fieldGet("Netto"));
+    const double netto = numberOf(row.fieldGet("Netto"));
     const std::string zahlweise = row.fieldGet("Zahlweise").asString();
-    const double bewSumme = number(row.fieldGet("BewSumme"));
+    const double bewSumme = numberOf(row.fieldGet("BewSumme"));
     const std::string vertrag = row.fieldGet("Vertrag").asString();
     const auto was = loaded_.find(recNo);
     if (was != loaded_.end() && toCents(was->second.netto) == toCents(netto) &&
@@ -115,10 +111,10 @@ bool ALLOCATION::ZUORDNUNGSPEICHERN(const std::string& programFolder, const std:
     std::vector<ExistingLine> existing;
     lines.setOrder("TabProZ2");
     if (lines.seek(rt::Value(double(belegId_)))) {
-        for (; !lines.eof() && std::llround(number(lines.fieldGet("BelegID"))) == belegId_;
+        for (; !lines.eof() && std::llround(numberOf(lines.fieldGet("BelegID"))) == belegId_;
              lines.skip())
             existing.push_back(
-                {std::uint32_t(std::llround(number(lines.fieldGet("VRecord")))), lines.recNo()});
+                {std::uint32_t(std::llround(numberOf(lines.fieldGet("VRecord")))), lines.recNo()});
     }
 
     // One run of writes per table: the pass pays for crash safety once, at its end, instead of
@@ -129,7 +125,7 @@ bool ALLOCATION::ZUORDNUNGSPEICHERN(const std::string& programFolder, const std:
     const std::uint32_t total = std::uint32_t(allocatedTotals_.count);
     std::uint32_t done = 0;
     for (rows.goTop(); !rows.eof(); rows.skip()) {
-        const auto vRecord = std::uint32_t(std::llround(number(rows.fieldGet("VRecord"))));
+        const auto vRecord = std::uint32_t(std::llround(numberOf(rows.fieldGet("VRecord"))));
         const auto taken =
             std::find_if(existing.begin(), existing.end(),
                          [&](const ExistingLine& l) { return l.vRecord == vRecord; });
@@ -145,7 +141,7 @@ bool ALLOCATION::ZUORDNUNGSPEICHERN(const std::string& programFolder, const std:
         lines.fieldPut("BelegID", rt::Value(double(belegId_)));
         for (const char* field : kLineFields) lines.fieldPut(field, rows.fieldGet(field));
         // A line a settlement booked stays paid: the settlement's own test asks Zahlung too.
-        if (number(lines.fieldGet("AbrechID")) <= 0) lines.fieldPut("Zahlung", rt::Value(false));
+        if (numberOf(lines.fieldGet("AbrechID")) <= 0) lines.fieldPut("Zahlung", rt::Value(false));
         ANWENDERINFO(lines, kind);
         lines.commit();
 
@@ -157,7 +153,7 @@ bool ALLOCATION::ZUORDNUNGSPEICHERN(const std::string& programFolder, const std:
         if (scheme.seek(rt::Value(schemeKey(rows.fieldGet("Gesell").asString(),
                                             rows.fieldGet("Verssparte").asString(),
                                             rows.fieldGet("Risikonr").asString())))) {
-            SCHREIBESCHEMAVPROZENT(scheme, brokerScheme, number(rows.fieldGet("VProvP")));
+            SCHREIBESCHEMAVPROZENT(scheme, brokerScheme, numberOf(rows.fieldGet("VProvP")));
             scheme.fieldPut("AGProvP", rows.fieldGet("AGProvP"));
             scheme.commit();
         }
@@ -169,7 +165,7 @@ bool ALLOCATION::ZUORDNUNGSPEICHERN(const std::string& programFolder, const std:
     // (filtered out, its broker without agreement, the contract deleted).
     for (const ExistingLine& line : existing) {
         lines.goTo(line.recNo);
-        if (lines.eof() || number(lines.fieldGet("AbrechID")) > 0) continue;
+        if (lines.eof() || numberOf(lines.fieldGet("AbrechID")) > 0) continue;
         lines.deleteRecord();
         lines.commit();
     }

@@ -204,8 +204,7 @@ std::string saveSchemeTable(const std::string& dataFolder, grid::ArrayServer& ro
 double HOLEAGPROV(dbf::DbServer& server, const std::string& key) {
     server.goTop();
     if (!server.seek(rt::Value(key))) return 0.0;
-    const rt::Value value = server.fieldGet("AGProvP");
-    return value.isNumber() ? value.asNumber() : 0.0;
+    return numberOf(server.fieldGet("AGProvP"));
 }
 
 }  // namespace prov

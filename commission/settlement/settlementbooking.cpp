@@ -14,10 +14,6 @@ namespace prov {
 
 namespace {
 
-double numberOf(const rt::Value& value) {
-    return value.isNumber() ? value.asNumber() : 0.0;
-}
-
 std::string trimmedBroker(const rt::Value& value) {
     return value.isString() ? rt::alltrim(value.asString()) : std::string();
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 
+#include "commission/shell/tablescommon.h"
 #include "commission/shell/tablescreators.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/runtime/clock.h"
@@ -22,10 +23,6 @@ constexpr const char* kCopiedColumns[] = {
     "Gesell",    "VersNr",     "Beginn",   "Ende",       "Zahlweise", "Netto",
     "JahrNetto", "Beitrag",    "Vertrag",  "Risikonr",   "Risikobez", "Vermittler",
     "Waehrung",  "ProvStatus", "BewSumme", "StoReserve", "VProvP",    "VProvW"};
-
-double numberOf(const rt::Value& value) {
-    return value.isNumber() ? value.asNumber() : 0.0;
-}
 
 bool logicOf(const rt::Value& value) {
     return value.isLogic() && value.asLogic();

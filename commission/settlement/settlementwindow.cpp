@@ -4,6 +4,7 @@
 #include "commission/settlement/settlementreports.h"
 #include "commission/shell/gridlook.h"
 #include "commission/shell/loginrights.h"
+#include "commission/shell/tablescommon.h"
 #include "commission/shell/tablescreators.h"
 #include "commission/shell/tablesprogress.h"
 #include "framework/gridbrush.h"
@@ -34,10 +35,6 @@ constexpr const char* kStatusBooked = "Abrechnung gebucht";
 constexpr const char* kStatusOpen = "Abrechnung offen";
 // Fewer lines than this are read without a progress window.
 constexpr unsigned kProgressFrom = 2000;
-
-double numberOf(const rt::Value& value) {
-    return value.isNumber() ? value.asNumber() : 0.0;
-}
 
 std::string textOf(dbf::DbServer& table, std::string_view field) {
     const rt::Value value = table.fieldGet(field);

@@ -40,8 +40,7 @@ private:
 };
 
 double numberOf(dbf::DbServer& server, std::string_view field) {
-    const rt::Value value = server.fieldGet(field);
-    return value.isNumber() ? value.asNumber() : 0.0;
+    return prov::numberOf(server.fieldGet(field));
 }
 
 rt::Date dateOf(dbf::DbServer& server, std::string_view field) {
