@@ -327,8 +327,13 @@ void Window::setSize(Size size) {
 }
 
 Size Window::clientSize() const {
-    const QWidget* h = parts_->host;
-    return h != nullptr ? detail::fromQSize(h->size()) : Size{};
+    const detail::Host* h = parts_->host;
+    if (h == nullptr) return {};
+    // Until it is shown the widget has no size of its own yet (Qt's default); the window will
+    // be shown with the size its form asked for, and that is what its layout is made for.
+    if (!h->isVisible() && h->preferredSize().isValid())
+        return detail::fromQSize(h->preferredSize());
+    return detail::fromQSize(h->size());
 }
 
 void Window::setClientSize(Size size) {

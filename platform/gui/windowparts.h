@@ -24,6 +24,7 @@ public:
     explicit Host(QWidget* parent);
     QSize sizeHint() const override;
     void setPreferredSize(QSize size);
+    QSize preferredSize() const { return preferred_; }
     QStackedLayout* pages() const { return pages_; }
 
 private:
