@@ -4,6 +4,8 @@
 #include "platform/dbf/dbfheader.h"
 #include "platform/dbf/endian.h"
 #include "platform/dbf/formaterror.h"
+#include "platform/dbf/ntxfilemap.h"
+#include "platform/dbf/viewread.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -28,6 +30,10 @@ bool sameNameIgnoringCase(std::string_view a, std::string_view b) {
         if (x != y) return false;
     }
     return true;
+}
+
+bool isFlag(std::uint8_t byte) {
+    return byte == L::kFlagLive || byte == L::kFlagDeleted;
 }
 
 }  // namespace
@@ -213,10 +219,27 @@ void DbfFile::readRecord(std::uint32_t recno, std::uint8_t* buffer) {
         std::memcpy(buffer, cachedRecord(recno), recordLength_);
         return;
     }
+    // Bytes beyond the end of a file cut short read as zeros where the view's last memory page
+    // holds both: a record that starts with no deletion flag or ends in a zero byte is read from
+    // the file again, which tells a short file from such a record.
+    if (readFromView(recordOffset(recno), buffer, recordLength_) && isFlag(buffer[0]) &&
+        buffer[recordLength_ - 1] != 0) {
+        return;
+    }
     if (file_->readAt(recordOffset(recno), buffer, recordLength_) != recordLength_) {
         throw FormatError(path(),
                           "record " + std::to_string(recno) + " lies beyond the end of the file");
     }
+}
+
+bool DbfFile::readFromView(std::uint64_t offset, void* buffer, std::size_t n) {
+    if (!viewTried_) {
+        viewTried_ = true;
+        if (auto* mappable = dynamic_cast<MappableFile*>(file_.get()))
+            view_ = mappable->mapGrowing(0, kViewLength);
+    }
+    if (view_ == nullptr || offset + n > kViewLength) return false;
+    return detail::readView(buffer, view_ + offset, n);
 }
 
 std::uint32_t DbfFile::readRecords(std::uint32_t first, std::uint32_t count, std::uint8_t* buffer) {
@@ -249,6 +272,7 @@ bool DbfFile::isDeleted(std::uint32_t recno) {
     requireRecord(recno);
     if (access_ == Access::Exclusive) return cachedRecord(recno)[0] == L::kFlagDeleted;
     std::uint8_t flag = 0;
+    if (readFromView(recordOffset(recno), &flag, 1) && isFlag(flag)) return flag == L::kFlagDeleted;
     if (file_->readAt(recordOffset(recno), &flag, 1) != 1) {
         throw FormatError(path(),
                           "record " + std::to_string(recno) + " lies beyond the end of the file");

@@ -4,7 +4,9 @@
 // indexes are the business of the layers above; this class keeps the file sound.
 //
 // Sharing. A table opened Shared may be changed by other programs at any moment. Reading a
-// record then costs one read of the file and nothing else; the record count is read again
+// record then costs one read of the file and nothing else, or on a local disk not even that:
+// the record is copied from a shared mapping of the file, which shows every writer's change at
+// once (a file cut short under the mapping makes the copy fall back to the read); the record count is read again
 // from the header when it matters: on refreshCount() (the caller's go-bottom), when a record
 // beyond the known count is asked for, and under the append lock before every append. A table
 // opened Exclusive holds the exclusive in-use lock, so nobody else can open it; it keeps the
@@ -199,6 +201,10 @@ private:
                      std::uint32_t n);
     void dropCache();
 
+    // Shared tables: copies bytes the file holds from the mapping; false where there is none
+    // or it faulted, and the caller reads the file instead.
+    bool readFromView(std::uint64_t offset, void* buffer, std::size_t n);
+
     std::unique_ptr<File> file_;
     Locks locks_;
     Access access_;
@@ -222,6 +228,11 @@ private:
     bool bufferAppends_ = false;
     std::vector<std::uint8_t> pending_;
     std::uint32_t pendingFirst_ = 0;
+
+    // Shared tables: a mapping of the file's first 4 GiB, made at the first record read.
+    static constexpr std::uint64_t kViewLength = std::uint64_t{1} << 32;
+    const std::uint8_t* view_ = nullptr;
+    bool viewTried_ = false;
 
     // Exclusive tables only: one aligned block of records.
     std::vector<std::uint8_t> cache_;

@@ -26,6 +26,14 @@ public:
     // A view of [offset, offset + length) valid as long as the File lives, or nullptr when the
     // range cannot be viewed. Only for bytes the file holds now.
     virtual const unsigned char* mapReadOnly(std::uint64_t offset, std::size_t length) = 0;
+    // A read-only view of [offset, offset + length) that may reach beyond the end of the file:
+    // bytes the file gains later show in it. Touching a byte the file does not hold faults, so
+    // read it only through detail::readView (viewread.h). nullptr where no view is offered.
+    virtual const unsigned char* mapGrowing(std::uint64_t offset, std::size_t length) {
+        (void)offset;
+        (void)length;
+        return nullptr;
+    }
     // A view of [offset, offset + length) to read and write, valid as long as the File lives,
     // or nullptr. The range may reach beyond the end of the file; writing into the view changes
     // the file as writeAt would but never makes it longer. Offered only for files opened for

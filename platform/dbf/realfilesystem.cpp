@@ -99,6 +99,12 @@ public:
         return static_cast<const unsigned char*>(map(offset, length, PROT_READ));
     }
 
+    // A read-only shared mapping that follows the file as it grows, on local file systems.
+    const unsigned char* mapGrowing(std::uint64_t offset, std::size_t length) override {
+        if (length == 0 || !mappingIsCoherent(fd_)) return nullptr;
+        return static_cast<const unsigned char*>(map(offset, length, PROT_READ));
+    }
+
     // A shared mapping to read and write, on local file systems that overwrite in place.
     unsigned char* mapReadWrite(std::uint64_t offset, std::size_t length) override {
         if (!writable_ || length == 0 || !overwritesInPlace(fd_)) return nullptr;

@@ -4,9 +4,12 @@
 #include "platform/dbf/dbffile.h"
 #include "platform/dbf/faultyfilesystem.h"
 #include "platform/dbf/formaterror.h"
+#include "platform/dbf/ntxfilemap.h"
 #include "store_testutil.h"
 
 #include <cerrno>
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -167,6 +170,48 @@ TEST(DbfFileTest, SharedReaderDoesNotCountARecordWhoseBytesAreMissing) {
     other->writeAt(table->headerLength() + 2u * table->recordLength(), record.data(),
                    record.size());
     EXPECT_EQ(readText(*table, 3), recordText(3));
+}
+
+// A shared table is read through a mapping of its file: another writer's change shows at once,
+// and a file that another program cuts short while it is open (as no xBase program should) makes
+// reading a record that is gone report the damage instead of ending the program with SIGBUS.
+TEST(DbfFileTest, SharedReaderSeesOtherWritersAndSurvivesAFileCutShortUnderIt) {
+    TempDir dir;
+    const std::string path = dir.file("Gekappt.dbf");
+    auto writer = tableWith(realFileSystem(), path, 1000);  // 30 KB: several memory pages
+    auto reader = DbfFile::open(realFileSystem(), path);
+    EXPECT_EQ(readText(*reader, 1000), recordText(1000));
+    EXPECT_EQ(readText(*reader, 3), recordText(3));
+    writer->writeRecord(3, bytesOf(recordText(333)));
+    writer->setDeleted(4, true);
+    EXPECT_EQ(readText(*reader, 3), recordText(333));
+    EXPECT_TRUE(reader->isDeleted(4));
+
+    // Cut inside record 11: its memory page still holds the records before it.
+    std::filesystem::resize_file(path, reader->headerLength() + 10u * reader->recordLength() + 15);
+    EXPECT_THROW(readText(*reader, 11), FormatError);
+    EXPECT_THROW(readText(*reader, 12), FormatError);
+    EXPECT_THROW(readText(*reader, 1000), FormatError);
+    EXPECT_THROW(reader->isDeleted(999), FormatError);
+    EXPECT_EQ(readText(*reader, 10), recordText(10));
+}
+
+// The handler that catches faults of such a read leaves every other SIGBUS alone.
+TEST(DbfFileDeathTest, AFaultOutsideATableReadStillEndsTheProgram) {
+    TempDir dir;
+    const std::string path = dir.file("Fremd.dbf");
+    auto table = tableWith(realFileSystem(), path, 1000);
+    readText(*table, 1);  // installs the handler
+    auto file = realFileSystem().open(path, OpenMode::ReadOnly);
+    auto* mappable = dynamic_cast<MappableFile*>(file.get());
+    const volatile unsigned char* view = mappable ? mappable->mapGrowing(0, 1u << 20) : nullptr;
+    if (view == nullptr) GTEST_SKIP() << "no mapping on this file system";
+    EXPECT_EXIT(
+        {
+            std::filesystem::resize_file(path, 0);
+            std::_Exit(view[20000]);
+        },
+        ::testing::KilledBySignal(SIGBUS), "");
 }
 
 // An append that was interrupted leaves bytes beyond the count, which another xBase program might
