@@ -6,6 +6,8 @@
 #include "main/shell/programvariables.h"
 #include "platform/gui/checkbox.h"
 #include "platform/gui/radiobutton.h"
+#include "platform/gui/radiobuttongroup.h"
+#include "platform/runtime/strings.h"
 
 namespace reports {
 
@@ -14,36 +16,38 @@ namespace {
 using namespace choiceform;
 
 constexpr gui::ControlRow kRows[] = {
-    group(100, "GRP1", "Interessenten und Kunden", 8, 3, 246, 56),
-    check(101, "CHKAKTUELL", "aktueller Datensatz", 16, 13, 120),
-    check(102, "CHKALLE", "alle momentan selektierten Datensätze", 16, 27, 150),
-    fixed(103, "TXTRECCOUNT", "(00)", 170, 28, 40),
-    check(104, "CHKNOTIZEN", "Notizen", 16, 41, 120),
-    group(105, "GRP2", "Interessenten und Kunden / Listen", 8, 62, 246, 44),
-    check(106, "CHKLISTE", "aktuelle Selektion", 16, 73, 150),
-    radio(107, "RDBSPALTEN1", "1", 15, 88, 23, 12, gui::style::Group),
-    radio(108, "RDBSPALTEN2", "2", 40, 88, 23, 12),
-    radio(109, "RDBSPALTEN3", "3", 65, 88, 23, 12),
-    radio(110, "RDBSPALTEN4", "4", 90, 88, 23, 12),
-    push(111, "PSHSPALTENWAHL", "Drucklistenwahl", 118, 88, 60),
-    group(112, "GRP3", "Änderungsmitteilung an VR", 8, 109, 246, 100),
-    check(113, "CHKADRESSE", "Adresse", 16, 120, 100),
-    check(114, "CHKBANK", "Bankverbindung und abweichender Kontoinhaber", 16, 133, 200),
-    check(115, "CHKFAMILIENSTAND", "Familienstand oder Rechtsform Firma", 16, 146, 200),
-    check(116, "CHKGESCHAEFTSFUEHRER", "Geschäftsführer und Inhaber", 16, 159, 200),
-    check(117, "CHKNAMEN", "Namen oder Firmenname", 16, 172, 200),
-    check(118, "CHKBERUF", "Beruf, Berufsbezeichnung oder Branche", 16, 185, 200),
-    radio(119, "RDBVERWSTELLE", "verw. Stelle", 130, 120, 58, 11, gui::style::Group),
-    radio(120, "RDBHV", "HV", 200, 120, 40),
-    push(121, "PSHDRUCKEN", "&Drucken", 38, 216, 53),
-    push(122, "PSHPREVIEW", "&Vorschau", 105, 216, 53),
-    push(123, "PSHABBRUCH", "&Abbruch", 172, 216, 53),
+    group(106, "GRP2", "Stammdaten / Einzelblatt", 8, 3, 246, 56),
+    check(104, "CHKPERSON", "Interessenten und Kunden / aktueller Datensatz", 16, 13, 200),
+    check(103, "CHKPERSONALLE", "alle momentan selektierten Datensätze", 16, 27, 150),
+    fixed(102, "TXTFILTERS", "(00)", 170, 28, 40),
+    check(100, "CHKNOTIZEN", "Notizen", 16, 41, 120),
+    group(105, "GRP3", "Stammdaten / Listen", 8, 62, 246, 44),
+    check(101, "CHKLISTE", "Interessenten und Kunden / aktuelle Selektion", 16, 73, 200),
+    radio(111, "RDBSPALTEN1", "1", 15, 88, 23, 12, gui::style::Group),
+    radio(112, "RDBSPALTEN2", "2", 40, 88, 23, 12),
+    radio(113, "RDBSPALTEN3", "3", 65, 88, 23, 12),
+    radio(114, "RDBSPALTEN4", "4", 90, 88, 23, 12),
+    push(110, "PSHSPALTENWAHL", "Drucklistenwahl", 118, 88, 60),
+    group(115, "GRPAENDERUNGSMITTEILUNG", "Änderungs-Mitteilungen an VR", 8, 109, 246, 112),
+    {.id = 122, .kind = gui::ControlKind::RadioButtonGroup, .name = "RBGMITTEILUNG",
+     .text = "Mitteilung an", .x = 124, .y = 117, .width = 124, .height = 22},
+    radio(123, "RDBVERWSTELLE", "verw. Stelle", 132, 126, 58, 11, gui::style::Group),
+    radio(124, "RDBHV", "HV", 200, 126, 40),
+    check(116, "CHKADRESSE", "Adresse", 16, 128, 100),
+    check(117, "CHKBANKVERBINDUNG", "Bankverbindung und abweichender Kontoinhaber", 16, 141, 200),
+    check(118, "CHKFAMILIENSTAND", "Familienstand oder Rechtsform Firma", 16, 154, 200),
+    check(119, "CHKINHABER", "Geschäftsführer und Inhaber", 16, 167, 200),
+    check(120, "CHKNAMEN", "Namen oder Firmenname", 16, 180, 200),
+    check(121, "CHKBERUF", "Beruf, Berufsbezeichnung oder Branche", 16, 193, 200),
+    push(107, "PSHDRUCKEN", "&Drucken", 38, 228, 53),
+    push(108, "PSHPREVIEW", "&Vorschau", 105, 228, 53),
+    push(109, "PSHABBRUCH", "&Abbruch", 172, 228, 53),
 };
 
 constexpr gui::FormSpec kForm{.name = "dlgDruckAuswahl1",
                               .caption = "Druckauswahl Interessenten und Kunden",
                               .width = 262,
-                              .height = 234,
+                              .height = 246,
                               .font = {"MS Sans Serif", 8},
                               .controls = kRows};
 
@@ -67,26 +71,41 @@ TARVIK_COMMAND_TABLE(DLGDRUCKAUSWAHL1, DLGDRUCKAUSWAHL1_VO,
                      {"PSHSPALTENWAHL", &DLGDRUCKAUSWAHL1::PSHSPALTENWAHL})
 
 DLGDRUCKAUSWAHL1::DLGDRUCKAUSWAHL1(gui::Window* owner, int count) : DLGDRUCKAUSWAHL1_VO(owner) {
-    control("TXTRECCOUNT")->setText("( " + std::to_string(count) + " )");
+    control("TXTFILTERS")->setText("( " + std::to_string(count) + " )");
+    auto* notice = control<gui::RadioButtonGroup>("RBGMITTEILUNG");
+    notice->addButton(*control<gui::RadioButton>("RDBVERWSTELLE"), rt::Value("rdbVerwStelle"));
+    notice->addButton(*control<gui::RadioButton>("RDBHV"), rt::Value("rdbHV"));
     control<gui::RadioButton>("RDBSPALTEN1")->setChecked(true);
     control<gui::RadioButton>("RDBVERWSTELLE")->setChecked(true);
 }
 
-int DLGDRUCKAUSWAHL1::WELCHESPALTE() const {
-    for (int i = 1; i <= 4; ++i)
-        if (control<gui::RadioButton>("RDBSPALTEN" + std::to_string(i))->isChecked()) return i;
-    return 1;
+void DLGDRUCKAUSWAHL1::BUTTONCLICK(const gui::ControlEvent& event) {
+    DLGDRUCKAUSWAHL1_VO::BUTTONCLICK(event);
+    // A record sheet of the current customer comes with its notes unless they are taken off.
+    if (rt::upper(event.name()) == "CHKPERSON" && control<gui::CheckBox>("CHKPERSON")->isChecked())
+        control<gui::CheckBox>("CHKNOTIZEN")->setChecked(true);
+}
+
+int DLGDRUCKAUSWAHL1::WELCHESPALTE() {
+    for (int i = 1; i <= 4; ++i) {
+        if (control<gui::RadioButton>("RDBSPALTEN" + std::to_string(i))->isChecked()) {
+            list_ = i;
+            break;
+        }
+    }
+    return list_;
 }
 
 void DLGDRUCKAUSWAHL1::BUILDARRAY() {
     auto box = [this](const char* name) {
         return rt::Value(control<gui::CheckBox>(name)->isChecked());
     };
+    const int list = WELCHESPALTE();
     choice_ = rt::Value::array(
-        {box("CHKAKTUELL"), box("CHKALLE"), box("CHKNOTIZEN"), box("CHKLISTE"), box("CHKADRESSE"),
-         box("CHKBANK"), box("CHKFAMILIENSTAND"), box("CHKGESCHAEFTSFUEHRER"), box("CHKNAMEN"),
-         box("CHKBERUF"), rt::Value(control<gui::RadioButton>("RDBVERWSTELLE")->isChecked()),
-         rt::Value(WELCHESPALTE())});
+        {box("CHKPERSON"), box("CHKPERSONALLE"), box("CHKNOTIZEN"), box("CHKLISTE"),
+         box("CHKADRESSE"), box("CHKBANKVERBINDUNG"), box("CHKFAMILIENSTAND"), box("CHKINHABER"),
+         box("CHKNAMEN"), box("CHKBERUF"),
+         rt::Value(control<gui::RadioButton>("RDBVERWSTELLE")->isChecked()), rt::Value(list)});
 }
 
 void DLGDRUCKAUSWAHL1::PSHDRUCKEN() {

@@ -29,13 +29,15 @@ public:
     void PSHABBRUCH();
     void PSHSPALTENWAHL();
     void BUILDARRAY();
-    // The list button pressed, 1 to 4.
-    int WELCHESPALTE() const;
+    // The list button pressed, 1 to 4; with none pressed the one found last.
+    int WELCHESPALTE();
+    void BUTTONCLICK(const gui::ControlEvent& event) override;
 
     const rt::Value& CHOICE() const { return choice_; }
 
 private:
     rt::Value choice_;
+    int list_ = 1;
 };
 
 }  // namespace reports

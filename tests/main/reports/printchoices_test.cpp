@@ -142,12 +142,22 @@ TEST_F(PrintChoiceTest, ClosingAChoiceCancelsWithoutAChoice) {
 TEST_F(PrintChoiceTest, CustomerChoiceBuildsItsTwelveElements) {
     gui::test::ModalScript script;
     script.expectDialog("Druckauswahl Interessenten und Kunden", [](gui::DialogWindow& d) {
-        EXPECT_EQ(d.control("TXTRECCOUNT")->text(), "( 12 )");
-        d.control<gui::CheckBox>("CHKALLE")->click();
-        d.control<gui::CheckBox>("CHKNOTIZEN")->click();
+        EXPECT_EQ(d.control("TXTFILTERS")->text(), "( 12 )");
+        // The current record's sheet brings its notes; taking the sheet off keeps them.
+        d.control<gui::CheckBox>("CHKPERSON")->click();
+        EXPECT_TRUE(d.control<gui::CheckBox>("CHKNOTIZEN")->isChecked());
+        d.control<gui::CheckBox>("CHKPERSON")->click();
+        EXPECT_TRUE(d.control<gui::CheckBox>("CHKNOTIZEN")->isChecked());
+        d.control<gui::CheckBox>("CHKPERSONALLE")->click();
         d.control<gui::CheckBox>("CHKLISTE")->click();
+        d.control<gui::CheckBox>("CHKINHABER")->click();
         d.control<gui::RadioButton>("RDBSPALTEN4")->click();
+        EXPECT_EQ(static_cast<reports::DLGDRUCKAUSWAHL1&>(d).WELCHESPALTE(), 4);
+        // With no list button pressed the number found last stays.
+        d.control<gui::RadioButton>("RDBSPALTEN4")->setChecked(false);
         d.control<gui::RadioButton>("RDBHV")->click();
+        EXPECT_FALSE(d.control<gui::RadioButton>("RDBVERWSTELLE")->isChecked());
+        EXPECT_EQ(d.control("RBGMITTEILUNG")->text(), "Mitteilung an");
         d.control<gui::PushButton>("PSHABBRUCH")->click();
     });
     reports::DLGDRUCKAUSWAHL1 d(nullptr, 12);
@@ -158,11 +168,9 @@ TEST_F(PrintChoiceTest, CustomerChoiceBuildsItsTwelveElements) {
     ASSERT_TRUE(d.CHOICE().isArray());
     const rt::Array& a = *d.CHOICE().asArray();
     ASSERT_EQ(a.size(), 12u);
-    EXPECT_FALSE(a[0].asLogic());
-    EXPECT_TRUE(a[1].asLogic());
-    EXPECT_TRUE(a[2].asLogic());
-    EXPECT_TRUE(a[3].asLogic());
-    EXPECT_FALSE(a[10].asLogic());  // "HV" pressed, not "verw. Stelle"
+    const bool expected[11] = {false, true, true, true, false, false, false, true, false, false,
+                               false /* "HV" pressed, not "verw. Stelle" */};
+    for (std::size_t i = 0; i < 11; ++i) EXPECT_EQ(a[i].asLogic(), expected[i]) << "element " << i + 1;
     EXPECT_EQ(a[11].asNumber(), 4);
 }
 

@@ -37,7 +37,7 @@ TEST_F(PrintCommandTest, CustomerWindowPreviewsTheRecordSheetAndPrintsTheList) {
     script
         .expectDialog("Druckauswahl Interessenten und Kunden",
                       [](gui::DialogWindow& d) {
-                          d.control<gui::CheckBox>("CHKAKTUELL")->click();
+                          d.control<gui::CheckBox>("CHKPERSON")->click();
                           d.control<gui::PushButton>("PSHPREVIEW")->click();
                       })
         .expectDialog("RPPRINTPREVIEW", [&](gui::DialogWindow& d) {
@@ -82,7 +82,7 @@ TEST_F(PrintCommandTest, ACancelledCustomerChoiceMakesNoReportAndRegistersNoLett
     gui::test::ModalScript script;
     // A report or preview here would be a dialog the script does not expect.
     script.expectDialog("Druckauswahl Interessenten und Kunden", [](gui::DialogWindow& d) {
-        for (const char* box : {"CHKAKTUELL", "CHKLISTE", "CHKADRESSE", "CHKNAMEN"})
+        for (const char* box : {"CHKPERSON", "CHKLISTE", "CHKADRESSE", "CHKNAMEN"})
             d.control<gui::CheckBox>(box)->click();
         d.control<gui::PushButton>("PSHABBRUCH")->click();
     });
