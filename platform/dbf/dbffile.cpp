@@ -234,6 +234,9 @@ void DbfFile::readRecord(std::uint32_t recno, std::uint8_t* buffer) {
 
 bool DbfFile::readFromView(std::uint64_t offset, void* buffer, std::size_t n) {
     if (!viewTried_) {
+        // Making and removing a mapping costs as much as some hundred reads (page tables, on
+        // a virtual machine more still): a table opened for a few records keeps reading.
+        if (++readsWithoutView_ < kReadsBeforeView) return false;
         viewTried_ = true;
         if (auto* mappable = dynamic_cast<MappableFile*>(file_.get()))
             view_ = mappable->mapGrowing(0, kViewLength);

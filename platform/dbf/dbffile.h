@@ -4,9 +4,10 @@
 // indexes are the business of the layers above; this class keeps the file sound.
 //
 // Sharing. A table opened Shared may be changed by other programs at any moment. Reading a
-// record then costs one read of the file and nothing else, or on a local disk not even that:
-// the record is copied from a shared mapping of the file, which shows every writer's change at
-// once (a file cut short under the mapping makes the copy fall back to the read); the record count is read again
+// record then costs one read of the file and nothing else, or on a local disk, once the table
+// has read a few hundred records, not even that: the record is copied from a shared mapping of
+// the file, which shows every writer's change at once (a file cut short under the mapping makes
+// the copy fall back to the read); the record count is read again
 // from the header when it matters: on refreshCount() (the caller's go-bottom), when a record
 // beyond the known count is asked for, and under the append lock before every append. A table
 // opened Exclusive holds the exclusive in-use lock, so nobody else can open it; it keeps the
@@ -229,10 +230,13 @@ private:
     std::vector<std::uint8_t> pending_;
     std::uint32_t pendingFirst_ = 0;
 
-    // Shared tables: a mapping of the file's first 4 GiB, made at the first record read.
+    // Shared tables: a mapping of the file's first 4 GiB, made once the table has read
+    // kReadsBeforeView records.
     static constexpr std::uint64_t kViewLength = std::uint64_t{1} << 32;
+    static constexpr std::uint32_t kReadsBeforeView = 256;
     const std::uint8_t* view_ = nullptr;
     bool viewTried_ = false;
+    std::uint32_t readsWithoutView_ = 0;
 
     // Exclusive tables only: one aligned block of records.
     std::vector<std::uint8_t> cache_;
