@@ -14,7 +14,7 @@ void addListForms(gui::FormCatalog& forms) {
     // The widest count the selection shows.
     forms.push_back({"DLGDRUCKAUSWAHL1_VO",
                      gui::withOwner<DLGDRUCKAUSWAHL1_VO>,
-                     {{"TXTRECCOUNT", "( 99999 )"}}});
+                     {{"TXTFILTERS", "( 99999 )"}}});
     forms.push_back({"DLGDRUCKVERMITTLER_VO",
                      gui::withOwner<DLGDRUCKVERMITTLER_VO>,
                      {{"TXTRECCOUNT", "( 999 )"}}});
