@@ -14,6 +14,7 @@
 #include "platform/dbf/dbsettings.h"
 #include "platform/gui/modaldriver.h"
 #include "platform/os/files.h"
+#include "platform/runtime/date.h"
 #include "platform/runtime/number.h"
 #include "platform/runtime/strings.h"
 
@@ -32,6 +33,7 @@ std::uint8_t entryNumber(std::string_view text) {
 }  // namespace
 
 void applyRuntimeDefaults() {
+    rt::setDateEpoch(kDateEpoch);
     dbf::dbSettings().hideDeleted = true;
     dbf::dbSettings().sharedByDefault = true;
 }

@@ -120,6 +120,22 @@ std::string dtoc(Date d) {
     return buf;
 }
 
+namespace {
+// Like the runtime's other program-wide switches, set once at start (and by tests).
+int& epochInForce() {
+    static int epoch = kDefaultEpoch;
+    return epoch;
+}
+}  // namespace
+
+int dateEpoch() {
+    return epochInForce();
+}
+
+void setDateEpoch(int epoch) {
+    epochInForce() = epoch;
+}
+
 Date ctod(std::string_view text, int epoch) {
     // Three groups of digits, day first; anything that is not a digit separates them.
     int parts[3] = {0, 0, 0};

@@ -74,14 +74,18 @@ inline Date stod(const char* text) {
 // The German form "dd.mm.yyyy"; the empty date gives "  .  .    ".
 std::string dtoc(Date d);
 
-// The two-digit year window the program sets: 10..99 mean 1910..1999, 00..09 mean 2000..2009.
+// The two-digit year window of the main program: 10..99 mean 1910..1999, 00..09 mean
+// 2000..2009. A program may set another one at its start (the commission program reads
+// 1925..2024); dateEpoch() is the one in force.
 inline constexpr int kDefaultEpoch = 1910;
+int dateEpoch();
+void setDateEpoch(int epoch);
 
 // Reads a German date "d.m.yyyy" or "d.m.yy" (also with "/" or "-" as separator, surrounding
 // blanks ignored). A two-digit year y lies in the hundred years starting at epoch. An empty or
 // blank text, the empty-date picture "  .  .    ", or a text that is no valid date gives the
 // empty date.
-Date ctod(std::string_view text, int epoch = kDefaultEpoch);
+Date ctod(std::string_view text, int epoch = dateEpoch());
 
 // German month names "Januar" ... "Dezember" and day names "Sonntag" ... "Samstag".
 // Out of range and the empty date give "".

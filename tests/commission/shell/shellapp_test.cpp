@@ -15,6 +15,7 @@
 #include "framework/serviceregistry.h"
 #include "main/schema/builders.h"
 #include "platform/gui/modalscript.h"
+#include "platform/runtime/date.h"
 #include "shelltest.h"
 
 namespace {
@@ -48,6 +49,9 @@ TEST_F(ProgramStartTest, FreshFolderStartsWithMainWindowAndStartPage) {
     EXPECT_EQ(shell::colorOf(GETGLOBAL("BRUSHBB"), {}), (gui::Color{230, 240, 200}));
     // The class library's grids shade their rows with the program's BRUSHBB.
     EXPECT_EQ(fw::gridBrush(), (gui::Color{230, 240, 200}));
+    // Two-digit years are read as 1925 to 2024.
+    EXPECT_EQ(rt::dtos(rt::ctod("01.02.24")), "20240201");
+    EXPECT_EQ(rt::dtos(rt::ctod("01.02.25")), "19250201");
     shelltest::screenshot(main, "dornet_start");
 
     app.shutDown();

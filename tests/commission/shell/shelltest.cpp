@@ -15,6 +15,7 @@
 #include "framework/serviceregistry.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/dbf/dbsettings.h"
+#include "platform/runtime/date.h"
 
 namespace shelltest {
 
@@ -58,6 +59,7 @@ void CommissionShellTest::TearDown() {
     prov::setRightsCheck({}, {});
     prov::resetShellVariables();
     fw::setExecutableFolder({});
+    rt::setDateEpoch(rt::kDefaultEpoch);
     std::error_code ec;
     fs::current_path(previousFolder_, ec);
     fs::remove_all(folder_, ec);
