@@ -13,6 +13,14 @@ const reports::FontChoice kArial10{"Arial", 10, false};
 const reports::FontChoice kArial12{"Arial", 12, false};
 const reports::FontChoice kBand{"Courier New", 12, true};
 
+// A heading band: white on grey, as wide as its text padded to `width` characters.
+reports::Cell band(double column, const char* text, std::size_t width) {
+    return {.column = column,
+            .text = rt::padR(text, width),
+            .color = gui::colors::white,
+            .background = gui::Color{128, 128, 128}};
+}
+
 std::string field(dbf::DbServer& table, std::string_view name) {
     return textField(table, name);
 }
@@ -96,7 +104,7 @@ void RPTTERMIN::buildRecord(reports::RowFlow& flow) {
                  {{0, time}, {2, rt::trim(field(days_, "TERMIN" + hh))}});
     }
 
-    flow.add(0.5, kBand, {{0, rt::padR("Wiedervorlagen", 33)}, {8, rt::padR("WV-Grund", 21)}})
+    flow.add(0.5, kBand, {band(0, "Wiedervorlagen", 33), band(8, "WV-Grund", 21)})
         .keepWithNext = true;
     flow.add(0, kBand, {{0, ""}}).keepWithNext = true;
     if (resubmissions_.isOpen()) {
@@ -106,7 +114,7 @@ void RPTTERMIN::buildRecord(reports::RowFlow& flow) {
                      {{0, rt::trim(field(t, "WV"))}, {8, rt::trim(field(t, "WVGRUND"))}});
     }
 
-    flow.add(0.5, kBand, {{0, rt::padR("To do Einträge", 33)}, {8, rt::padR("Priorität", 22)}})
+    flow.add(0.5, kBand, {band(0, "To do Einträge", 33), band(8, "Priorität", 22)})
         .keepWithNext = true;
     flow.add(0, kBand, {{0, ""}}).keepWithNext = true;
     if (todos_.isOpen()) {

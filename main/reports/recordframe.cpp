@@ -78,8 +78,8 @@ void RowFlow::draw(fw::RPPRINTER& d, const Line& line) {
         if (cell.text.empty() && !cell.width)
             d.TEXTOUT(row, cell.column, "");
         else
-            d.DRAWTEXT(row, cell.column, cell.text, {}, cell.width, cell.alignment,
-                       gui::colors::black, {}, true);
+            d.DRAWTEXT(row, cell.column, cell.text, {}, cell.width, cell.alignment, cell.color,
+                       cell.background, true);
         lowest = std::max(lowest, d.PROW());
     }
     d.PROW(lowest);

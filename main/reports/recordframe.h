@@ -16,6 +16,7 @@
 //                  │                    └──────────────────────────────────
 //                  └── all lines drawn: recordDone, advance (none left: last page)
 
+#include "platform/gui/color.h"
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -59,6 +60,8 @@ struct Cell {
     std::string text;
     std::optional<double> width;  // centimetres; the device's default when left out
     int alignment = 0;
+    gui::Color color = gui::colors::black;
+    std::optional<gui::Color> background;  // an opaque band behind the text
 };
 
 struct FontChoice {

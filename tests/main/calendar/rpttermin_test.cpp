@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "main/calendar/calendarrules.h"
 #include "main/calendar/rpttermin.h"
 #include "platform/dbf/dbserver.h"
@@ -50,6 +52,21 @@ TEST_F(CalendarTest, ReportPrintsEachRecordedDayOfTheRange) {
     EXPECT_TRUE(has(second, "ohne Priorität"));
     EXPECT_FALSE(has(second, "ohne Tag"));
     EXPECT_NE(second.findTextContaining("Termine"), nullptr);
+    // The headings of the resubmissions and to-dos stand out white on grey bands.
+    const gui::Color grey{128, 128, 128};
+    for (const char* heading : {"Wiedervorlagen", "WV-Grund", "To do Einträge", "Priorität"}) {
+        const report::TextItem* text = second.findTextContaining(heading);
+        ASSERT_NE(text, nullptr) << heading;
+        EXPECT_EQ(text->color, gui::colors::white) << heading;
+        const bool onGrey = std::any_of(
+            second.shapes().begin(), second.shapes().end(), [&](const report::ShapeItem& s) {
+                return s.brushStyle == report::brush::Solid && s.fillColor == grey &&
+                       s.left <= text->x && text->x < s.right && s.top <= text->y &&
+                       text->y < s.bottom;
+            });
+        EXPECT_TRUE(onGrey) << heading;
+    }
+    EXPECT_EQ(second.findTextContaining("K 200001 Hans Muster")->color, gui::colors::black);
     EXPECT_NE(second.findTextContaining("Druck: 17. März 2026"), nullptr);
     // The day table stands on the first day of the range again.
     EXPECT_EQ(calendar::dateText(days.fieldGet("TAG").asDate()), "10.03.2026");
