@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "commission/evaluation/evaluationforms.h"
+#include "commission/evaluation/rptauswertungprov.h"
 #include "commission/shell/gridlook.h"
 #include "commission/shell/loginrights.h"
 #include "commission/shell/tablescommon.h"
@@ -164,6 +165,7 @@ TARVIK_COMMAND_TABLE(DTAPROVGESELLAUS_VO, fwc::DTAWINDOW)
 TARVIK_COMMAND_TABLE(DTAPROVGESELLAUS, DTAPROVGESELLAUS_VO, {"PSHOK", &DTAPROVGESELLAUS::PSHOK},
                      {"PSHSELEKTIONSTARTEN", &DTAPROVGESELLAUS::PSHSELEKTIONSTARTEN},
                      {"PSHBEARBEITEN", &DTAPROVGESELLAUS::PSHBEARBEITEN},
+                     {"PSHDRUCKEN", &DTAPROVGESELLAUS::PSHDRUCKEN},
                      {"REFRESHBROWSER", &DTAPROVGESELLAUS::REFRESHBROWSER})
 
 DTAPROVGESELLAUS_VO::DTAPROVGESELLAUS_VO(gui::Window* owner) : fwc::DTAWINDOW(owner) {
@@ -220,7 +222,7 @@ DTAPROVGESELLAUS::DTAPROVGESELLAUS(gui::Window* owner, std::string dataFolder)
     insurerChoice->setCurrentItem(0);
     control("SLEDATUMVON")->setText(kEmptyDate);
     control("SLEDATUMBIS")->setText(kEmptyDate);
-    // No printed form of the evaluation exists: the button is shown, but not offered.
+    // There is nothing to print before a run has filled the grid.
     control("PSHDRUCKEN")->disable();
     ready_ = true;
 }
@@ -318,6 +320,15 @@ void DTAPROVGESELLAUS::PSHSELEKTIONSTARTEN() {
     auto* insurerChoice = control<gui::ComboBox>("CMBGESELL");
     selection_ = makeSelection(from, to, lineChoice->currentItem(), lineChoice->text(),
                                insurerChoice->currentItem(), insurerChoice->text());
+    // The printout names the choices as the user saw them; they become the grid's only when
+    // the run fills it.
+    runSelection_ = {from,
+                     to,
+                     selection_.previousFrom,
+                     selection_.previousTo,
+                     lineChoice->currentItem() <= 0 ? "alle" : rt::alltrim(lineChoice->text()),
+                     insurerChoice->currentItem() <= 0 ? "alle"
+                                                       : rt::alltrim(insurerChoice->text())};
     AUSWERTUNG(INITARRAYSERVER());
 }
 
@@ -381,6 +392,8 @@ void DTAPROVGESELLAUS::AUSGABEAUSWERTUNG(std::unique_ptr<grid::ArrayServer> tabl
     browser->ResetNotification();
     browser->Refresh();
     showGroupTotals();
+    shownSelection_ = runSelection_;
+    control("PSHDRUCKEN")->setEnabled(browser->rowCount() > 0);
 }
 
 void DTAPROVGESELLAUS::showGroupTotals() {
@@ -424,6 +437,19 @@ void DTAPROVGESELLAUS::PSHBEARBEITEN() {
 void DTAPROVGESELLAUS::REFRESHBROWSER() {
     // The rows are sums over the vouchers: an edited voucher shows in the next run.
     if (grid::Browser* browser = BBBELEGE()) browser->Redraw();
+}
+
+EvaluationSheet DTAPROVGESELLAUS::printSheet() const {
+    grid::Browser* browser = BBBELEGE();
+    if (browser == nullptr || !result_) return {};
+    return sheetOf(*browser, shownSelection_);
+}
+
+void DTAPROVGESELLAUS::PSHDRUCKEN() {
+    EvaluationSheet sheet = printSheet();
+    if (sheet.rows.empty()) return;
+    RPTAUSWERTUNGPROV report(std::move(sheet));
+    report.output(this, 2);
 }
 
 void DTAPROVGESELLAUS::PSHOK() {

@@ -10,12 +10,15 @@
 // or ProvSG.DBF it says so and is not created (create() answers nullptr). A double-click on a
 // row opens the voucher dialog DLGPROVGESELL (by name) in edit mode on that insurer's counted
 // voucher paid last, after the change right of PROVGESELLPA and the voucher's record lock.
+// "&Drucken" is offered once a run has filled the grid: it shows the print preview of what the
+// grid shows (RPTAUSWERTUNGPROV), from which the user prints.
 
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "commission/evaluation/evaluationrules.h"
+#include "commission/evaluation/evaluationsheet.h"
 #include "framework/commission/fwshelldtawindow.h"
 #include "framework/commission/fwshelllayout.h"
 #include "platform/grid/browser.h"
@@ -43,6 +46,7 @@ public:
     void PSHOK();
     void PSHSELEKTIONSTARTEN();
     void PSHBEARBEITEN();
+    void PSHDRUCKEN();
     // Asked by the voucher dialog after it saved.
     void REFRESHBROWSER();
     void CELLDOUBLECLICK(const grid::BrowserEvent& event) override;
@@ -58,6 +62,8 @@ public:
     const EvaluationSelection& selection() const { return selection_; }
     const std::vector<std::string>& insurers() const { return insurers_; }
     dbf::DbServer* vouchers() const { return vouchers_.get(); }
+    // What "&Drucken" prints: the grid as it stands and the selection of the run that filled it.
+    EvaluationSheet printSheet() const;
 
 private:
     DTAPROVGESELLAUS(gui::Window* owner, std::string dataFolder);
@@ -78,6 +84,9 @@ private:
     std::vector<std::string> lines_;
     std::vector<std::string> insurers_;
     EvaluationSelection selection_;
+    // The choices of the latest run, and those of the run the grid shows.
+    SheetSelection runSelection_;
+    SheetSelection shownSelection_;
     EvaluationTotals totals_;
     fwc::LAYOUTTABLE layout_;
 };

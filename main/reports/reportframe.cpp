@@ -10,7 +10,6 @@
 #include "platform/gui/color.h"
 #include "platform/gui/modaldriver.h"
 #include "platform/os/paths.h"
-#include "platform/runtime/clock.h"
 #include "platform/runtime/number.h"
 #include "platform/runtime/picture.h"
 #include "platform/runtime/strings.h"
@@ -32,15 +31,6 @@ std::string currencyWord(std::string_view waehrung, std::string_view national) {
 std::string nationalCurrencyWord() {
     const bool austria = rt::trim(WAEHRUNGSANZEIGE) == "ATS" || rt::trim(LANDNAME) == "Österreich";
     return austria ? "ATS" : "DM";
-}
-
-std::string printDateText(rt::Date date) {
-    return "Druck: " + std::to_string(date.day()) + ". " + rt::cmonth(date) + " " +
-           std::to_string(date.year());
-}
-
-std::string printDateText() {
-    return printDateText(rt::clock().today());
 }
 
 std::string dateText(rt::Date date) {

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "framework/pagewalk.h"
+#include "framework/printdate.h"
 #include "platform/report/pagetarget.h"
 #include "platform/report/printerdevice.h"
 #include "platform/runtime/date.h"
@@ -51,10 +52,9 @@ std::string currencyWord(std::string_view waehrung, std::string_view national = 
 // schilling or its country Austria, else "DM".
 std::string nationalCurrencyWord();
 
-// "Druck: " and the date as "12. Dezember 2026" (day without leading zero, month in full).
-std::string printDateText(rt::Date date);
-// The same for today (the program's clock).
-std::string printDateText();
+// "Druck: " and the date as "12. Dezember 2026" (day without leading zero, month in full), for
+// a given day or today; the commission program's printouts print it too.
+using fw::printDateText;
 
 // A date as day.month.four-digit year; the empty date "  .  .    ".
 std::string dateText(rt::Date date);

@@ -9,6 +9,7 @@
 
 #include <stdexcept>
 
+#include "commission/evaluation/evaluationwindow.h"
 #include "commission/shell/loginrights.h"
 #include "commission/shell/shellvariables.h"
 #include "commission/shell/tablescreators.h"
@@ -18,6 +19,9 @@
 #include "framework/serviceregistry.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/dbf/dbsettings.h"
+#include "platform/grid/browser.h"
+#include "platform/grid/column.h"
+#include "platform/gui/pushbutton.h"
 #include "platform/gui/window.h"
 #include "platform/os/files.h"
 #include "tests/support/commissiondata.h"
@@ -115,6 +119,48 @@ void EvaluationTest::removeTable(const std::string& fileName) const {
             for (char& c : *s) c = char(std::tolower(static_cast<unsigned char>(c)));
         if (name == wanted) fs::remove(entry.path());
     }
+}
+
+void EvaluationWindowTest::SetUp() {
+    EvaluationTest::SetUp();
+    addAgreements({{"Condor", true},
+                   {"Allianz", true},
+                   {"ALLIANZ  ", true},
+                   {"Basler", true},
+                   {"Debeka", false}});
+}
+
+void EvaluationWindowTest::TearDown() {
+    if (window_ != nullptr) window_->close();
+    EvaluationTest::TearDown();
+}
+
+prov::DTAPROVGESELLAUS& EvaluationWindowTest::open() {
+    window_ = prov::DTAPROVGESELLAUS::create(nullptr, data());
+    if (window_ == nullptr) throw std::runtime_error("the evaluation window was not made");
+    window_->show();
+    processEvents();
+    return *window_;
+}
+
+void EvaluationWindowTest::period(const char* from, const char* to) {
+    window_->control("SLEDATUMVON")->setText(from);
+    window_->control("SLEDATUMBIS")->setText(to);
+}
+
+void EvaluationWindowTest::start() {
+    window_->control<gui::PushButton>("PSHSELEKTIONSTARTEN")->click();
+}
+
+grid::Browser& EvaluationWindowTest::grid() {
+    return *window_->BBBELEGE();
+}
+
+std::vector<std::string> EvaluationWindowTest::captions() {
+    std::vector<std::string> texts;
+    for (int c = 1; c <= grid().ColumnCount(); ++c)
+        texts.push_back(grid().GetOpenColumn(c)->Caption());
+    return texts;
 }
 
 bool screenshot(const gui::Window& window, const std::string& name) {

@@ -15,6 +15,12 @@
 namespace gui {
 class Window;
 }
+namespace grid {
+class Browser;
+}
+namespace prov {
+class DTAPROVGESELLAUS;
+}
 
 namespace evaltest {
 
@@ -42,6 +48,23 @@ protected:
 private:
     std::filesystem::path folder_;
     std::string data_;
+};
+
+// The evaluation window over the scratch tables, with the insurers Allianz, Basler and Condor
+// under agreement (Debeka without; Allianz stored twice in different case).
+class EvaluationWindowTest : public EvaluationTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    prov::DTAPROVGESELLAUS& open();
+    void period(const char* from, const char* to);
+    // Clicks "Selektion starten".
+    void start();
+    grid::Browser& grid();
+    std::vector<std::string> captions();
+
+    prov::DTAPROVGESELLAUS* window_ = nullptr;
 };
 
 rt::Date day(int d, int m, int y);

@@ -24,43 +24,7 @@ namespace {
 using evaltest::day;
 using gui::BoxAnswer;
 
-class EvaluationWindow : public evaltest::EvaluationTest {
-protected:
-    void SetUp() override {
-        EvaluationTest::SetUp();
-        addAgreements({{"Condor", true},
-                       {"Allianz", true},
-                       {"ALLIANZ  ", true},
-                       {"Basler", true},
-                       {"Debeka", false}});
-    }
-    void TearDown() override {
-        if (window_ != nullptr) window_->close();
-        EvaluationTest::TearDown();
-    }
-
-    prov::DTAPROVGESELLAUS& open() {
-        window_ = prov::DTAPROVGESELLAUS::create(nullptr, data());
-        EXPECT_NE(window_, nullptr);
-        window_->show();
-        processEvents();
-        return *window_;
-    }
-    void period(const char* from, const char* to) {
-        window_->control("SLEDATUMVON")->setText(from);
-        window_->control("SLEDATUMBIS")->setText(to);
-    }
-    void start() { window_->control<gui::PushButton>("PSHSELEKTIONSTARTEN")->click(); }
-    grid::Browser& grid() { return *window_->BBBELEGE(); }
-    std::vector<std::string> captions() {
-        std::vector<std::string> texts;
-        for (int c = 1; c <= grid().ColumnCount(); ++c)
-            texts.push_back(grid().GetOpenColumn(c)->Caption());
-        return texts;
-    }
-
-    prov::DTAPROVGESELLAUS* window_ = nullptr;
-};
+using EvaluationWindow = evaltest::EvaluationWindowTest;
 
 TEST_F(EvaluationWindow, WithoutATableItNeedsItSaysSoAndStaysClosed) {
     struct Case {
