@@ -16,7 +16,6 @@
 //                  │                    └──────────────────────────────────
 //                  └── all lines drawn: recordDone, advance (none left: last page)
 
-#include "platform/gui/color.h"
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -27,6 +26,7 @@
 #include "framework/rpprinter.h"
 #include "framework/tablefolders.h"
 #include "main/reports/reportframe.h"
+#include "platform/gui/color.h"
 #include "platform/report/pagetarget.h"
 #include "platform/runtime/date.h"
 #include "platform/runtime/value.h"

@@ -222,11 +222,12 @@ void DbfFile::readRecord(std::uint32_t recno, std::uint8_t* buffer) {
     // Bytes beyond the end of a file cut short read as zeros where the view's last memory page
     // holds both: a record that starts with no deletion flag or ends in a zero byte is read from
     // the file again, which tells a short file from such a record.
-    if (readFromView(recordOffset(recno), buffer, recordLength_) && isFlag(buffer[0]) &&
+    const std::uint64_t offset = recordOffset(recno);
+    if (readFromView(offset, buffer, recordLength_) && isFlag(buffer[0]) &&
         buffer[recordLength_ - 1] != 0) {
         return;
     }
-    if (file_->readAt(recordOffset(recno), buffer, recordLength_) != recordLength_) {
+    if (file_->readAt(offset, buffer, recordLength_) != recordLength_) {
         throw FormatError(path(),
                           "record " + std::to_string(recno) + " lies beyond the end of the file");
     }
@@ -275,8 +276,9 @@ bool DbfFile::isDeleted(std::uint32_t recno) {
     requireRecord(recno);
     if (access_ == Access::Exclusive) return cachedRecord(recno)[0] == L::kFlagDeleted;
     std::uint8_t flag = 0;
-    if (readFromView(recordOffset(recno), &flag, 1) && isFlag(flag)) return flag == L::kFlagDeleted;
-    if (file_->readAt(recordOffset(recno), &flag, 1) != 1) {
+    const std::uint64_t offset = recordOffset(recno);
+    if (readFromView(offset, &flag, 1) && isFlag(flag)) return flag == L::kFlagDeleted;
+    if (file_->readAt(offset, &flag, 1) != 1) {
         throw FormatError(path(),
                           "record " + std::to_string(recno) + " lies beyond the end of the file");
     }
