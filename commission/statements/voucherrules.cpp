@@ -1,6 +1,7 @@
 #include "commission/statements/voucherrules.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "commission/masterdata/mastertables.h"
 #include "commission/shell/tablescommon.h"
@@ -340,6 +341,16 @@ VoucherTotals sumVouchers(dbf::DbServer& vouchers) {
     totals.provSumme = summe.total();
     totals.zuOrdW = zuOrdW.total();
     totals.zuOrdF = zuOrdF.total();
+    return totals;
+}
+
+VoucherTotals applyVoucherFilter(dbf::DbServer& vouchers, dbf::RecordFilter filter) {
+    vouchers.suspendNotification();
+    vouchers.clearFilter();
+    vouchers.setFilter(std::move(filter));
+    const VoucherTotals totals = sumVouchers(vouchers);
+    vouchers.goTop();
+    vouchers.resetNotification();
     return totals;
 }
 
