@@ -53,11 +53,7 @@ int main(int argc, char** argv) {
     bench::line("fill", bench::since(start));
 
     const auto filterAndSum = [&vouchers](dbf::RecordFilter filter) {
-        vouchers.clearFilter();
-        vouchers.setFilter(std::move(filter));
-        const prov::VoucherTotals totals = prov::sumVouchers(vouchers);
-        vouchers.goTop();
-        return totals.count;
+        return prov::applyVoucherFilter(vouchers, std::move(filter)).count;
     };
 
     start = bench::Clock::now();

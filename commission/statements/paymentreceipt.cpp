@@ -71,12 +71,7 @@ void DTAPROVGESELLPE::EINLESENOFFENEGESELL() {
 
 void DTAPROVGESELLPE::FILTERSETZEN() {
     if (!vouchers_) return;
-    vouchers_->suspendNotification();
-    vouchers_->clearFilter();
-    vouchers_->setFilter(unpaidVoucherFilter(insurer_));
-    totals_ = sumVouchers(*vouchers_);
-    vouchers_->goTop();
-    vouchers_->resetNotification();
+    totals_ = applyVoucherFilter(*vouchers_, unpaidVoucherFilter(insurer_));
     OFFENEBELEGEANZEIGEN();
 }
 

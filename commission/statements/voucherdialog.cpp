@@ -67,16 +67,9 @@ DLGPROVGESELL::DLGPROVGESELL(gui::Window* owner, dbf::DbServer& vouchers, const 
         for (const Account& account : accounts_.accounts)
             list->addItem(account.designation, rt::Value(account.number));
         // The list sorts its entries itself: the main account is found by its number.
-        if (accounts_.mainAccount >= 0) {
-            const int mainNumber = accounts_.accounts[std::size_t(accounts_.mainAccount)].number;
-            for (int item = 0; item < list->itemCount(); ++item) {
-                const rt::Value number = list->itemValue(item);
-                if (number.isNumber() && int(number.asNumber()) == mainNumber) {
-                    list->setCurrentItem(item);
-                    break;
-                }
-            }
-        }
+        if (accounts_.mainAccount >= 0)
+            list->setValue(
+                rt::Value(accounts_.accounts[std::size_t(accounts_.mainAccount)].number));
     }
     if (auto* title = control<fw::MLTITEL>("CCUEBERSCHRIFT")) {
         title->TITEL(mode_ == Mode::NEU          ? "Neuer Provisionsbeleg"

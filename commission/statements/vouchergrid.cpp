@@ -1,12 +1,11 @@
 #include "commission/statements/vouchergrid.h"
 
+#include "commission/masterdata/gridsetup.h"
 #include "commission/shell/gridlook.h"
 #include "commission/shell/tablescommon.h"
 #include "commission/shell/tablesscrambler.h"
-#include "framework/gridbrush.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/grid/browser.h"
-#include "platform/grid/colorcondition.h"
 #include "platform/grid/column.h"
 #include "platform/runtime/date.h"
 
@@ -117,12 +116,6 @@ void buildVoucherGrid(grid::Browser& browser, dbf::DbServer& vouchers,
     browser.Editable(false);
     for (const VoucherColumn& spec : columns) {
         std::unique_ptr<grid::Column> column = makeColumn(vouchers, spec);
-        column->Caption(spec.caption);
-        column->Width(spec.width);
-        column->Editable(false);
-        column->Alignment(spec.cellAlign);
-        column->CaptionView(
-            {headlineColour(), std::nullopt, grid::ColumnAlignment(spec.captionAlign)});
         if (spec.footer != VoucherColumn::Footer::None) {
             column->FooterVisible(true);
             column->Footer(spec.footer == VoucherColumn::Footer::Count
@@ -133,7 +126,10 @@ void buildVoucherGrid(grid::Browser& browser, dbf::DbServer& vouchers,
                                     ? grid::ColumnAlignment::Center
                                     : grid::ColumnAlignment::Right});
         }
-        browser.OpenColumn(browser.AddColumn(std::move(column)));
+        openGridColumn(
+            browser, std::move(column),
+            {spec.field, spec.caption, spec.width, grid::ColumnAlignment(spec.cellAlign)},
+            grid::ColumnAlignment(spec.captionAlign));
     }
     browser.CaptionHeight(35);
     browser.RowHeight(20);
@@ -141,12 +137,7 @@ void buildVoucherGrid(grid::Browser& browser, dbf::DbServer& vouchers,
     browser.Freeze(3);
     browser.CurrentMode(49);
     browser.ColorCondition().Clear();
-    browser.ColorCondition().Add(
-        grid::ColorCondition("Server:OrderKeyNo%2==0", &vouchers, std::nullopt, fw::gridBrush()));
-    browser.Recalculate();
-    browser.GoTop();
-    browser.ResetNotification();
-    browser.Refresh();
+    finishGrid(browser, &vouchers);
 }
 
 }  // namespace prov

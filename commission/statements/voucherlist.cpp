@@ -121,12 +121,7 @@ void DTAPROVGESELLPA::readDateBounds() {
 void DTAPROVGESELLPA::FILTERSETZEN() {
     if (!vouchers_) return;
     readDateBounds();
-    vouchers_->suspendNotification();
-    vouchers_->clearFilter();
-    vouchers_->setFilter(voucherListFilter(choice_));
-    totals_ = sumVouchers(*vouchers_);
-    vouchers_->goTop();
-    vouchers_->resetNotification();
+    totals_ = applyVoucherFilter(*vouchers_, voucherListFilter(choice_));
     BELEGEANZEIGEN();
 }
 

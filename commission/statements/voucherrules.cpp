@@ -1,7 +1,9 @@
 #include "commission/statements/voucherrules.h"
 
 #include <algorithm>
+#include <utility>
 
+#include "commission/masterdata/mastertables.h"
 #include "commission/shell/tablescommon.h"
 #include "commission/shell/tablescreators.h"
 #include "commission/shell/tablesscrambler.h"
@@ -13,9 +15,6 @@
 namespace prov {
 
 namespace {
-
-constexpr const char* kVoucherIndexes[] = {"ProvGB_1.NTX", "ProvGB_2.NTX", "ProvGB_3.NTX",
-                                           "ProvGB_4.NTX", "ProvGB_5.NTX", "ProvGB_6.NTX"};
 
 // Puts the server back where it stood (order and record) and lets its clients hear again,
 // whatever way the work in between ends.
@@ -62,20 +61,6 @@ bool isZeroAmount(double amount) {
     return rt::toCents(amount) == 0;
 }
 
-bool openTable(dbf::DbServer& server, const std::string& path,
-               const std::vector<std::string>& indexes, int order) {
-    if (!server.open(path, true)) return false;
-    for (const std::string& index : indexes) {
-        if (!server.setIndex(index)) {
-            server.close();
-            return false;
-        }
-    }
-    server.setOrder(order);
-    server.goTop();
-    return true;
-}
-
 void writeFields(dbf::DbServer& vouchers, const VoucherEntry& entry) {
     if (!entry.keepGesell) scrambledFieldPut(vouchers, "Gesell", rt::alltrim(entry.gesell));
     if (!entry.keepSparte) scrambledFieldPut(vouchers, "Sparte", rt::alltrim(entry.sparte));
@@ -111,10 +96,7 @@ bool idTakenElsewhere(dbf::DbServer& vouchers, std::uint32_t id, std::uint32_t o
 }  // namespace
 
 bool openVoucherTable(dbf::DbServer& vouchers, const std::string& dataFolder, int order) {
-    if (!ensureCommissionTable(dataFolder, "ProvGB.dbf")) return false;
-    std::vector<std::string> indexes;
-    for (const char* index : kVoucherIndexes) indexes.push_back(dataPath(dataFolder, index));
-    return openTable(vouchers, dataPath(dataFolder, "ProvGB.dbf"), indexes, order);
+    return openMasterTable(vouchers, dataFolder, "ProvGB.dbf", order);
 }
 
 // --- lists ---------------------------------------------------------------------------------------
@@ -152,9 +134,7 @@ AccountList readAccounts(const std::string& dataFolder) {
     AccountList list;
     if (!commissionTableExists(dataFolder, "ProvKto.dbf")) return list;
     dbf::DbServer accounts;
-    if (!openTable(accounts, dataPath(dataFolder, "ProvKto.DBF"),
-                   {dataPath(dataFolder, "ProvKto1.NTX"), dataPath(dataFolder, "ProvKto2.NTX")}, 2))
-        return list;
+    if (!openMasterTable(accounts, dataFolder, "ProvKto.dbf", 2)) return list;
     for (; !accounts.eof(); accounts.skip(1)) {
         list.accounts.push_back(
             {rt::rtrim(accounts.fieldGet("Bezeich").asString()), int(numberOf(accounts, "Konto"))});
@@ -177,9 +157,7 @@ std::optional<std::vector<std::string>> insurersWithAgreement(const std::string&
     if (!commissionTableExists(dataFolder, "ProvSG.dbf")) return std::nullopt;
     std::vector<std::string> names{std::string(kAlle)};
     dbf::DbServer agreements;
-    if (!openTable(agreements, dataPath(dataFolder, "ProvSG.dbf"),
-                   {dataPath(dataFolder, "ProvSG_1.NTX")}, 1))
-        return names;
+    if (!openMasterTable(agreements, dataFolder, "ProvSG.dbf", 1)) return names;
     std::vector<std::string> seen;
     for (; !agreements.eof(); agreements.skip(1)) {
         if (!logicOf(agreements, "Provision")) continue;
@@ -363,6 +341,16 @@ VoucherTotals sumVouchers(dbf::DbServer& vouchers) {
     totals.provSumme = summe.total();
     totals.zuOrdW = zuOrdW.total();
     totals.zuOrdF = zuOrdF.total();
+    return totals;
+}
+
+VoucherTotals applyVoucherFilter(dbf::DbServer& vouchers, dbf::RecordFilter filter) {
+    vouchers.suspendNotification();
+    vouchers.clearFilter();
+    vouchers.setFilter(std::move(filter));
+    const VoucherTotals totals = sumVouchers(vouchers);
+    vouchers.goTop();
+    vouchers.resetNotification();
     return totals;
 }
 

@@ -167,6 +167,11 @@ struct VoucherTotals {
 // left at the end of the table.
 VoucherTotals sumVouchers(dbf::DbServer& vouchers);
 
+// Puts the row condition on the server in place of the one it had, counts and sums the rows
+// it lets through and stands on the first of them; the server's clients hear of it once, at
+// the end.
+VoucherTotals applyVoucherFilter(dbf::DbServer& vouchers, dbf::RecordFilter filter);
+
 // --- duplicate voucher numbers -------------------------------------------------------------------
 
 // Another voucher under the same insurer already carries the number.

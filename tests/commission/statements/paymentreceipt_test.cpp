@@ -21,9 +21,7 @@ namespace {
 
 using gui::BoxAnswer;
 
-rt::Date day(int d, int m, int y) {
-    return rt::makeDate(y, m, d);
-}
+using statementstest::day;
 
 class PaymentReceipt : public statementstest::StatementsTest {
 protected:
@@ -51,14 +49,6 @@ protected:
                     .eingangDat = day(2, 3, 2026),
                     .provBetrag = 40,
                     .provSumme = 44});
-    }
-
-    static std::vector<int> listedIds(prov::DTAPROVGESELLPE& window) {
-        std::vector<int> ids;
-        grid::Browser* grid = window.BBBELEGE();
-        for (int row = 1; row <= grid->rowCount(); ++row)
-            ids.push_back(std::stoi(grid->cellText(row, 1)));
-        return ids;
     }
 };
 
@@ -106,10 +96,7 @@ TEST_F(PaymentReceipt, BookingWritesThePaymentAndKeepsTheFootersUntilTheNextFilt
     const std::uint32_t record = window.vouchers()->recNo();
     gui::test::ModalScript script;
     script.expectDialog("DLGPROVGESELL", [this, record](gui::DialogWindow& d) {
-        dbf::DbServer other;
-        EXPECT_TRUE(other.open(dataFile("ProvGB.dbf"), true));
-        EXPECT_FALSE(other.rlock(record));
-        other.close();
+        EXPECT_FALSE(voucherLockable(record));
         EXPECT_EQ(d.control("SLEBELEGID")->text(), "4");
         EXPECT_EQ(d.control<gui::ComboBox>("CMBGESELL")->text(), "allianz");
         d.control("SLEZAHLDATUM")->setText("15.05.2026");
@@ -121,10 +108,7 @@ TEST_F(PaymentReceipt, BookingWritesThePaymentAndKeepsTheFootersUntilTheNextFilt
     EXPECT_EQ(listedIds(window), (std::vector<int>{2, 1}));
     window.FILTERSETZEN();
     EXPECT_EQ(window.BBBELEGE()->footerText(3), "2 Vorgänge");
-    dbf::DbServer other;
-    ASSERT_TRUE(other.open(dataFile("ProvGB.dbf"), true));
-    EXPECT_TRUE(other.rlock(record));
-    other.close();
+    EXPECT_TRUE(voucherLockable(record));
 }
 
 TEST_F(PaymentReceipt, BookingNeedsTheRightAndAFreeVoucher) {

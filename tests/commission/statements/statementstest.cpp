@@ -148,6 +148,17 @@ std::uint32_t StatementsTest::voucherRows() const {
     return count;
 }
 
+bool StatementsTest::voucherLockable(std::uint32_t record) const {
+    dbf::DbServer other;
+    if (!other.open(dataFile("ProvGB.dbf"), true)) {
+        ADD_FAILURE() << "cannot open ProvGB.dbf";
+        return false;
+    }
+    const bool locked = other.rlock(record);
+    other.close();
+    return locked;
+}
+
 bool screenshot(const gui::Window& window, const std::string& name) {
     QWidget* widget = window.frameWidget();
     if (widget == nullptr) return false;

@@ -9,9 +9,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "platform/grid/browser.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/date.h"
 #include "platform/runtime/value.h"
@@ -21,6 +23,11 @@ class Window;
 }
 
 namespace statementstest {
+
+// A date given day first, as the windows show it.
+inline rt::Date day(int d, int m, int y) {
+    return rt::makeDate(y, m, d);
+}
 
 // One voucher as a test writes it; texts in plain form.
 struct VoucherRow {
@@ -61,6 +68,18 @@ protected:
     rt::Value voucherField(std::uint32_t record, std::string_view field) const;
     std::string plainVoucherField(std::string_view field, std::uint32_t record) const;
     std::uint32_t voucherRows() const;
+    // Whether a second server on ProvGB.dbf gets the lock of the record (and lets it go again).
+    bool voucherLockable(std::uint32_t record) const;
+
+    // The voucher ids a window's grid lists, top to bottom.
+    template <class VoucherWindow>
+    static std::vector<int> listedIds(VoucherWindow& window) {
+        std::vector<int> ids;
+        grid::Browser* grid = window.BBBELEGE();
+        for (int row = 1; row <= grid->rowCount(); ++row)
+            ids.push_back(std::stoi(grid->cellText(row, 1)));
+        return ids;
+    }
 
     const rt::Date today_ = rt::makeDate(2026, 5, 14);
 

@@ -129,10 +129,7 @@ TEST_F(VoucherDialog, ANewVoucherStartsEmptyAndIsStoredScrambledAsTheFirstNumber
     EXPECT_EQ(insurers.asArray()->front().asString(), "<alle>");
     EXPECT_EQ(GETGLOBAL("BUCHUNGSSPARTEN").asArray()->front().asString(), "<alle>");
     // The new row's lock is not left behind.
-    dbf::DbServer other;
-    ASSERT_TRUE(other.open(dataFile("ProvGB.dbf"), true));
-    EXPECT_TRUE(other.rlock(1));
-    other.close();
+    EXPECT_TRUE(voucherLockable(1));
 }
 
 TEST_F(VoucherDialog, NewNumbersFollowTheHighestVoucher) {

@@ -30,9 +30,7 @@ namespace {
 using gui::BoxAnswer;
 using statementstest::VoucherRow;
 
-rt::Date day(int d, int m, int y) {
-    return rt::makeDate(y, m, d);
-}
+using statementstest::day;
 
 class VoucherList : public statementstest::StatementsTest {
 protected:
@@ -73,15 +71,6 @@ protected:
                     .gesDatum = day(31, 12, 2029),
                     .provBetrag = 1,
                     .zuOrdnung = true});
-    }
-
-    // The voucher ids the grid lists, top to bottom.
-    static std::vector<int> listedIds(prov::DTAPROVGESELLPA& window) {
-        std::vector<int> ids;
-        grid::Browser* grid = window.BBBELEGE();
-        for (int row = 1; row <= grid->rowCount(); ++row)
-            ids.push_back(std::stoi(grid->cellText(row, 1)));
-        return ids;
     }
 
     static void choose(prov::DTAPROVGESELLPA& window, const char* list, const std::string& text) {
@@ -250,19 +239,13 @@ TEST_F(VoucherList, EditingHoldsTheLockUntilTheDialogCloses) {
     const std::uint32_t record = window.vouchers()->recNo();
     gui::test::ModalScript script;
     script.expectDialog("DLGPROVGESELL", [this, record](gui::DialogWindow& d) {
-        dbf::DbServer other;
-        EXPECT_TRUE(other.open(dataFile("ProvGB.dbf"), true));
-        EXPECT_FALSE(other.rlock(record));
-        other.close();
+        EXPECT_FALSE(voucherLockable(record));
         d.control("SLEBEMERKUNG")->setText("geprüft");
         d.control<gui::PushButton>("PSHOK")->click();
     });
     window.PSHBEARBEITEN();
     EXPECT_EQ(plainVoucherField("Bemerkung", record), "geprüft");
-    dbf::DbServer other;
-    ASSERT_TRUE(other.open(dataFile("ProvGB.dbf"), true));
-    EXPECT_TRUE(other.rlock(record));
-    other.close();
+    EXPECT_TRUE(voucherLockable(record));
 }
 
 TEST_F(VoucherList, DeletingAfterConfirmationKeepsTheAllocationLines) {
@@ -294,10 +277,7 @@ TEST_F(VoucherList, DeletingAfterConfirmationKeepsTheAllocationLines) {
     EXPECT_EQ(lines.countVisible(), 1u);
     lines.close();
     // The lock is gone with the confirmation.
-    dbf::DbServer other;
-    ASSERT_TRUE(other.open(dataFile("ProvGB.dbf"), true));
-    EXPECT_TRUE(other.rlock(1));
-    other.close();
+    EXPECT_TRUE(voucherLockable(1));
 }
 
 TEST_F(VoucherList, AllocationHandsTheServerOnTheCurrentVoucherToTheMainWindow) {
