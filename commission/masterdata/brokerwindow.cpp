@@ -3,16 +3,15 @@
 #include <QTableView>
 
 #include "commission/masterdata/brokerrules.h"
+#include "commission/masterdata/gridsetup.h"
 #include "commission/masterdata/schemecelleditor.h"
 #include "commission/masterdata/schemeforms.h"
 #include "commission/masterdata/schemeprogress.h"
 #include "commission/shell/gridlook.h"
 #include "commission/shell/loginrights.h"
-#include "framework/gridbrush.h"
 #include "framework/mltitel.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/grid/browser.h"
-#include "platform/grid/colorcondition.h"
 #include "platform/grid/column.h"
 #include "platform/gui/cursor.h"
 #include "platform/gui/modaldriver.h"
@@ -152,11 +151,6 @@ void DTASTAMMVERMITTLER::AUSGABEVERMITTLER() {
     browser->RowHeight(20);
     browser->FooterHeight(0);
     SORTIERUNG("Server:Vermittler");
-    // The grid is rebuilt on every selection and resize: one shading condition, not one more
-    // each time.
-    browser->ColorCondition().Clear();
-    browser->ColorCondition().Add(
-        grid::ColorCondition("Server:OrderKeyNo%2==0", rows_.get(), std::nullopt, fw::gridBrush()));
     if (QTableView* view = browser->view()) {
         const std::vector<grid::ArrayField>& fields = brokerFields();
         for (int n = 0; n < int(std::size(kColumns)); ++n) {
@@ -180,11 +174,8 @@ void DTASTAMMVERMITTLER::AUSGABEVERMITTLER() {
         view->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
                               QAbstractItemView::EditKeyPressed);
     }
-    browser->Recalculate();
-    browser->GoTop();
-    browser->Refresh();
+    finishGrid(*browser, rows_.get());
     browser->Redraw();
-    browser->ResetNotification();
 }
 
 void DTASTAMMVERMITTLER::CELLEDIT(std::string_view text) {

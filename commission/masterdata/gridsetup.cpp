@@ -36,12 +36,14 @@ void openGridColumn(grid::Browser& browser, const GridColumnEntry& entry,
 }
 
 void finishGrid(grid::Browser& browser, dbf::DbServer* server) {
+    browser.ColorCondition().Clear();
     browser.ColorCondition().Add(
         grid::ColorCondition("Server:OrderKeyNo%2==0", server, std::nullopt, fw::gridBrush()));
     finish(browser);
 }
 
 void finishGrid(grid::Browser& browser, grid::ArrayServer* server) {
+    browser.ColorCondition().Clear();
     browser.ColorCondition().Add(
         grid::ColorCondition("Server:OrderKeyNo%2==0", server, std::nullopt, fw::gridBrush()));
     finish(browser);

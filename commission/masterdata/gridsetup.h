@@ -36,7 +36,8 @@ void openGridColumn(grid::Browser& browser, const GridColumnEntry& entry,
                     grid::ColumnAlignment heading = grid::ColumnAlignment::Left);
 
 // Paints every second row with BRUSHBB, recalculates, goes to the top, resumes the grid's
-// notifications (suspended by the caller) and refreshes it.
+// notifications (suspended by the caller) and refreshes it. The shading replaces the grid's
+// colour conditions, so that a grid set up again keeps one, however often it is rebuilt.
 void finishGrid(grid::Browser& browser, dbf::DbServer* server);
 void finishGrid(grid::Browser& browser, grid::ArrayServer* server);
 

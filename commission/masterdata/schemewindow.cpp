@@ -2,6 +2,7 @@
 
 #include <QTableView>
 
+#include "commission/masterdata/gridsetup.h"
 #include "commission/masterdata/schemecelleditor.h"
 #include "commission/masterdata/schemeforms.h"
 #include "commission/masterdata/schemeprogress.h"
@@ -9,11 +10,9 @@
 #include "commission/shell/gridlook.h"
 #include "framework/commission/fwdataregistration.h"
 #include "framework/commission/fwdatatrvstandard.h"
-#include "framework/gridbrush.h"
 #include "framework/mltitel.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/grid/browser.h"
-#include "platform/grid/colorcondition.h"
 #include "platform/grid/column.h"
 #include "platform/gui/cursor.h"
 #include "platform/gui/fixedtext.h"
@@ -213,16 +212,8 @@ void DTAPROVSCHEMA::AUFBAUBROWSER() {
     browser->CurrentMode(49);
     browser->RowHeight(20);
     browser->FooterHeight(0);
-    // The grid is rebuilt on every selection and resize: one shading condition, not one more
-    // each time.
-    browser->ColorCondition().Clear();
-    browser->ColorCondition().Add(
-        grid::ColorCondition("Server:OrderKeyNo%2==0", rows_.get(), std::nullopt, fw::gridBrush()));
-    browser->Recalculate();
-    browser->GoTop();
-    browser->Refresh();
+    finishGrid(*browser, rows_.get());
     browser->Redraw();
-    browser->ResetNotification();
 }
 
 void DTAPROVSCHEMA::REFRESHANZEIGE() {
