@@ -7,7 +7,6 @@
 #include "commission/masterdata/schemecelleditor.h"
 #include "commission/masterdata/schemeforms.h"
 #include "commission/masterdata/schemeprogress.h"
-#include "commission/shell/gridlook.h"
 #include "commission/shell/loginrights.h"
 #include "framework/mltitel.h"
 #include "platform/dbf/dbserver.h"
@@ -23,21 +22,15 @@ namespace prov {
 
 namespace {
 
-struct GridColumn {
-    const char* field;
-    const char* caption;
-    int width;
-    grid::ColumnAlignment alignment;
-};
-
-// The status column shows Provision as the check mark of the status icons.
-constexpr GridColumn kColumns[] = {
-    {"Provision", "Status:", 40, grid::ColumnAlignment::Left},
-    {"Vermittler", "Vermittler:", 90, grid::ColumnAlignment::Left},
-    {"Schema", "Provisions-\r\nschema:", 100, grid::ColumnAlignment::Left},
-    {"StornoRes", "Storno-\r\nreserve %", 100, grid::ColumnAlignment::Right},
-    {"StornoMax", "Storno-\r\nreserve max.", 100, grid::ColumnAlignment::Right},
-    {"StornoKto", "Storno-\r\nreserve Konto", 100, grid::ColumnAlignment::Right},
+// The status column shows Provision as the check mark of the status icons. The reserve
+// account is the administrator's alone to change.
+constexpr GridColumnEntry kColumns[] = {
+    {"Provision", "Status:", 40, grid::ColumnAlignment::Left, false},
+    {"Vermittler", "Vermittler:", 90, grid::ColumnAlignment::Left, false},
+    {"Schema", "Provisions-\r\nschema:", 100, grid::ColumnAlignment::Left, true},
+    {"StornoRes", "Storno-\r\nreserve %", 100, grid::ColumnAlignment::Right, true},
+    {"StornoMax", "Storno-\r\nreserve max.", 100, grid::ColumnAlignment::Right, true},
+    {"StornoKto", "Storno-\r\nreserve Konto", 100, grid::ColumnAlignment::Right, true},
 };
 
 }  // namespace
@@ -135,16 +128,9 @@ void DTASTAMMVERMITTLER::AUSGABEVERMITTLER() {
     browser->ViewLogicAs(1284);
     browser->Editable(CHECKRECHTE("STAMMVERMITT", "FW"));
     browser->Use(rows_.get(), std::vector<std::string>{});
-    for (const GridColumn& spec : kColumns) {
-        auto column = std::make_unique<grid::Column>(spec.field);
-        column->Caption(spec.caption);
-        column->Width(spec.width);
-        column->Alignment(spec.alignment);
-        column->CaptionView({headlineColour(), std::nullopt, grid::ColumnAlignment::Center});
-        const std::string field = spec.field;
-        if (field == "Provision" || field == "Vermittler") column->Editable(false);
-        if (field == "StornoKto") column->Editable(ISTADMINISTRATOR);
-        browser->OpenColumn(browser->AddColumn(std::move(column)));
+    for (GridColumnEntry entry : kColumns) {
+        if (std::string_view(entry.field) == "StornoKto") entry.editable = ISTADMINISTRATOR;
+        openGridColumn(*browser, entry, grid::ColumnAlignment::Center);
     }
     browser->CaptionHeight(35);
     browser->CurrentMode(49);

@@ -7,7 +7,6 @@
 #include "commission/masterdata/schemeforms.h"
 #include "commission/masterdata/schemeprogress.h"
 #include "commission/masterdata/schemerules.h"
-#include "commission/shell/gridlook.h"
 #include "framework/commission/fwdataregistration.h"
 #include "framework/commission/fwdatatrvstandard.h"
 #include "framework/mltitel.h"
@@ -24,12 +23,10 @@ namespace prov {
 
 namespace {
 
-struct GridColumn {
-    const char* field;
-    const char* caption;
-    grid::ColumnAlignment captionAlignment;
-    grid::ColumnAlignment alignment;
-    bool editable;
+// A column and the alignment of its heading.
+struct SchemeColumn {
+    GridColumnEntry entry;
+    grid::ColumnAlignment heading;
 };
 
 constexpr auto L = grid::ColumnAlignment::Left;
@@ -37,19 +34,19 @@ constexpr auto C = grid::ColumnAlignment::Center;
 constexpr auto R = grid::ColumnAlignment::Right;
 
 // The line column of the row set is not shown: the label above the grid names it.
-constexpr GridColumn kColumns[] = {
-    {"Risikonr", "Risiko-\r\nschlüssel:", L, L, false},
-    {"Risikobez", "Risiko-\r\nbezeichnung:", L, L, false},
-    {"AGProvP", "Agentur-\r\nProvision %", C, R, true},
-    {"VProvP1", "Schema 1\r\nProvision %", C, R, true},
-    {"VProvP2", "Schema 2\r\nProvision %", C, R, true},
-    {"VProvP3", "Schema 3\r\nProvision %", C, R, true},
-    {"VProvP4", "Schema 4\r\nProvision %", C, R, true},
-    {"VProvP5", "Schema 5\r\nProvision %", C, R, true},
-    {"VProvP6", "Schema 6\r\nProvision %", C, R, true},
-    {"VProvP7", "Schema 7\r\nProvision %", C, R, true},
-    {"VProvP8", "Schema 8\r\nProvision %", C, R, true},
-    {"VProvP9", "Schema 9\r\nProvision %", C, R, true},
+constexpr SchemeColumn kColumns[] = {
+    {{"Risikonr", "Risiko-\r\nschlüssel:", 80, L, false}, L},
+    {{"Risikobez", "Risiko-\r\nbezeichnung:", 100, L, false}, L},
+    {{"AGProvP", "Agentur-\r\nProvision %", 80, R, true}, C},
+    {{"VProvP1", "Schema 1\r\nProvision %", 80, R, true}, C},
+    {{"VProvP2", "Schema 2\r\nProvision %", 80, R, true}, C},
+    {{"VProvP3", "Schema 3\r\nProvision %", 80, R, true}, C},
+    {{"VProvP4", "Schema 4\r\nProvision %", 80, R, true}, C},
+    {{"VProvP5", "Schema 5\r\nProvision %", 80, R, true}, C},
+    {{"VProvP6", "Schema 6\r\nProvision %", 80, R, true}, C},
+    {{"VProvP7", "Schema 7\r\nProvision %", 80, R, true}, C},
+    {{"VProvP8", "Schema 8\r\nProvision %", 80, R, true}, C},
+    {{"VProvP9", "Schema 9\r\nProvision %", 80, R, true}, C},
 };
 
 std::string trimmedText(const rt::Value& value) {
@@ -182,19 +179,11 @@ void DTAPROVSCHEMA::AUFBAUBROWSER() {
         label->setText(trimmedText(rows_->fieldGet("Gesell")) + " - " +
                        trimmedText(rows_->fieldGet("Verssparte")));
     }
-    for (const GridColumn& spec : kColumns) {
-        auto column = std::make_unique<grid::Column>(spec.field);
-        column->Caption(spec.caption);
-        column->Width(80);
-        if (std::string_view(spec.field) == "Risikobez") column->Width(100);
-        column->Alignment(spec.alignment);
-        column->CaptionView({headlineColour(), std::nullopt, spec.captionAlignment});
-        column->Editable(spec.editable);
-        browser->OpenColumn(browser->AddColumn(std::move(column)));
-    }
+    for (const SchemeColumn& column : kColumns)
+        openGridColumn(*browser, column.entry, column.heading);
     if (QTableView* view = browser->view()) {
         for (int n = 0; n < int(std::size(kColumns)); ++n) {
-            if (!kColumns[n].editable || view->itemDelegateForColumn(n) != nullptr) continue;
+            if (!kColumns[n].entry.editable || view->itemDelegateForColumn(n) != nullptr) continue;
             // The percentages are N9.3 in the row set and the table.
             view->setItemDelegateForColumn(n, SchemeCellEditor::number(
                                                   9, 3,
