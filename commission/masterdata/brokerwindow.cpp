@@ -98,18 +98,7 @@ void DTASTAMMVERMITTLER::EINLESENVERMITTLER() {
 }
 
 void DTASTAMMVERMITTLER::SORTIERUNG(std::string_view expression) {
-    const std::string key = rt::alltrim(expression);
-    if (key.empty() || !rows_) return;
-    for (int n = 1; n <= rows_->orderCount(); ++n) {
-        if (rt::upper(rows_->OrderInfo(grid::ArrayOrderInfo::Expression, n).asString()) ==
-            rt::upper(key)) {
-            rows_->setOrder(n);
-            rows_->goTop();
-            return;
-        }
-    }
-    rows_->CreateOrder(key);
-    rows_->goTop();
+    if (rows_) orderRows(*rows_, expression);
 }
 
 std::string DTASTAMMVERMITTLER::SHOWICON() const {

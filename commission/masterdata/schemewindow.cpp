@@ -122,18 +122,7 @@ void DTAPROVSCHEMA::EINLESENSCHEMA() {
 }
 
 void DTAPROVSCHEMA::SORTIERUNG(std::string_view expression) {
-    const std::string key = rt::alltrim(expression);
-    if (key.empty() || !rows_) return;
-    for (int n = 1; n <= rows_->orderCount(); ++n) {
-        if (rt::upper(rows_->OrderInfo(grid::ArrayOrderInfo::Expression, n).asString()) ==
-            rt::upper(key)) {
-            rows_->setOrder(n);
-            rows_->goTop();
-            return;
-        }
-    }
-    rows_->CreateOrder(key);
-    rows_->goTop();
+    if (rows_) orderRows(*rows_, expression);
 }
 
 void DTAPROVSCHEMA::AUFBAUTREE() {
