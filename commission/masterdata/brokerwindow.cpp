@@ -7,6 +7,7 @@
 #include "commission/masterdata/schemecelleditor.h"
 #include "commission/masterdata/schemeforms.h"
 #include "commission/masterdata/schemeprogress.h"
+#include "commission/masterdata/schemetablewrite.h"
 #include "commission/shell/loginrights.h"
 #include "framework/mltitel.h"
 #include "platform/dbf/dbserver.h"
@@ -179,20 +180,13 @@ bool DTASTAMMVERMITTLER::SPEICHERN() {
     grid::Browser* browser = BBVERMITTLER();
     if (browser != nullptr) browser->SuspendNotification();
     gui::ScopedWaitCursor wait;
-    if (agreements_) {
-        agreements_->close();
-        agreements_.reset();
-    }
-    const std::string failure = saveBrokerAgreements(dataFolder_, *rows_);
+    const std::string failure = rewriteHeldTable(
+        agreements_, [this] { return saveBrokerAgreements(dataFolder_, *rows_); },
+        [this](dbf::DbServer& table) { return openBrokerAgreements(table, dataFolder_); });
     if (browser != nullptr) browser->ResetNotification();
-    if (!failure.empty()) {
-        gui::infoBox(this, "Hinweis", failure);
-        // The window goes on holding the table, as before the attempt.
-        agreements_ = std::make_unique<dbf::DbServer>();
-        if (!openBrokerAgreements(*agreements_, dataFolder_)) agreements_.reset();
-        return false;
-    }
-    return true;
+    if (failure.empty()) return true;
+    gui::infoBox(this, "Hinweis", failure);
+    return false;
 }
 
 void DTASTAMMVERMITTLER::PSHOK() {

@@ -7,6 +7,7 @@
 #include "commission/masterdata/schemeforms.h"
 #include "commission/masterdata/schemeprogress.h"
 #include "commission/masterdata/schemerules.h"
+#include "commission/masterdata/schemetablewrite.h"
 #include "framework/commission/fwdataregistration.h"
 #include "framework/commission/fwdatatrvstandard.h"
 #include "framework/mltitel.h"
@@ -218,17 +219,14 @@ void DTAPROVSCHEMA::RESIZE(const gui::ResizeEvent& event) {
 bool DTAPROVSCHEMA::SPEICHERN() {
     if (!loaded_ || !rows_) return true;
     gui::ScopedWaitCursor wait;
-    if (scheme_) scheme_->close();
-    scheme_.reset();
-    const std::string failure = saveSchemeTable(dataFolder_, *rows_);
-    if (!failure.empty()) {
-        gui::infoBox(this, "Hinweis", failure);
-        // The window goes on holding the table, as before the attempt.
-        scheme_ = std::make_unique<dbf::DbServer>();
-        if (!openSchemeTable(*scheme_, dataFolder_, /*exclusive=*/true)) scheme_.reset();
-        return false;
-    }
-    return true;
+    const std::string failure = rewriteHeldTable(
+        scheme_, [this] { return saveSchemeTable(dataFolder_, *rows_); },
+        [this](dbf::DbServer& table) {
+            return openSchemeTable(table, dataFolder_, /*exclusive=*/true);
+        });
+    if (failure.empty()) return true;
+    gui::infoBox(this, "Hinweis", failure);
+    return false;
 }
 
 void DTAPROVSCHEMA::PSHOK() {
