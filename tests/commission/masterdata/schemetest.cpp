@@ -3,8 +3,6 @@
 #include <unistd.h>
 
 #include <QApplication>
-#include <QDir>
-#include <QWidget>
 
 #include <stdexcept>
 
@@ -15,7 +13,6 @@
 #include "framework/serviceregistry.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/dbf/dbsettings.h"
-#include "platform/gui/window.h"
 #include "platform/runtime/number.h"
 #include "platform/runtime/strings.h"
 #include "tests/support/commissiondata.h"
@@ -168,14 +165,6 @@ std::string show(const rt::Value& value) {
     if (value.isLogic()) return value.asLogic() ? "T" : "F";
     if (value.isNumber()) return rt::alltrim(rt::str(value.asNumber(), 12, 2));
     return {};
-}
-
-bool screenshot(const gui::Window& window, const std::string& name) {
-    QWidget* widget = window.frameWidget();
-    if (widget == nullptr) return false;
-    const QString folder = QCoreApplication::applicationDirPath() + "/../screenshots";
-    QDir().mkpath(folder);
-    return widget->grab().save(folder + "/" + QString::fromStdString(name) + ".png");
 }
 
 }  // namespace schemetest

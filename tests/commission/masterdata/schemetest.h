@@ -12,11 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include "masterdatatest.h"
 #include "platform/runtime/value.h"
-
-namespace gui {
-class Window;
-}
 
 namespace schemetest {
 
@@ -55,7 +52,6 @@ private:
 // A value as the tests compare it: texts trimmed, numbers with two decimals, logicals T / F.
 std::string show(const rt::Value& value);
 
-// Saves a picture of the window as build/screenshots/<name>.png.
-bool screenshot(const gui::Window& window, const std::string& name);
+using mdtest::screenshot;
 
 }  // namespace schemetest
