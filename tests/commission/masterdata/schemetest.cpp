@@ -94,10 +94,6 @@ void SchemeTest::processEvents() {
     }
 }
 
-void SchemeTest::buildMainTables() {
-    // The folder already holds them, copied from the template.
-}
-
 void SchemeTest::addContracts(const std::vector<std::vector<std::string>>& rows) {
     std::vector<testdata::ContractFields> fields;
     for (const auto& row : rows) {
