@@ -3,6 +3,7 @@
 #include <cmath>
 #include <set>
 
+#include "commission/masterdata/mastertables.h"
 #include "commission/masterdata/schemetablewrite.h"
 #include "commission/shell/tablescommon.h"
 #include "commission/shell/tablescreators.h"
@@ -42,15 +43,7 @@ const std::vector<std::string>& brokerSchemeChoices() {
 }
 
 bool openBrokerAgreements(dbf::DbServer& server, const std::string& dataFolder) {
-    if (!commissionTableExists(dataFolder, "ProvSV.dbf")) STAMMPROVVERMITTLER(dataFolder, "Voll");
-    if (!server.open(dataPath(dataFolder, "ProvSV.dbf"), /*shared=*/true)) return false;
-    if (!server.setIndex(dataPath(dataFolder, "ProvSV_1.ntx"))) {
-        server.close();
-        return false;
-    }
-    server.setOrder(1);
-    server.goTop();
-    return true;
+    return openMasterTable(server, dataFolder, "ProvSV.dbf");
 }
 
 bool openBrokerTable(dbf::DbServer& server, const std::string& programFolder,

@@ -3,16 +3,15 @@
 #include <QTableView>
 
 #include "commission/masterdata/brokerrules.h"
+#include "commission/masterdata/gridsetup.h"
 #include "commission/masterdata/schemecelleditor.h"
 #include "commission/masterdata/schemeforms.h"
 #include "commission/masterdata/schemeprogress.h"
-#include "commission/shell/gridlook.h"
+#include "commission/masterdata/schemetablewrite.h"
 #include "commission/shell/loginrights.h"
-#include "framework/gridbrush.h"
 #include "framework/mltitel.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/grid/browser.h"
-#include "platform/grid/colorcondition.h"
 #include "platform/grid/column.h"
 #include "platform/gui/cursor.h"
 #include "platform/gui/modaldriver.h"
@@ -24,21 +23,15 @@ namespace prov {
 
 namespace {
 
-struct GridColumn {
-    const char* field;
-    const char* caption;
-    int width;
-    grid::ColumnAlignment alignment;
-};
-
-// The status column shows Provision as the check mark of the status icons.
-constexpr GridColumn kColumns[] = {
-    {"Provision", "Status:", 40, grid::ColumnAlignment::Left},
-    {"Vermittler", "Vermittler:", 90, grid::ColumnAlignment::Left},
-    {"Schema", "Provisions-\r\nschema:", 100, grid::ColumnAlignment::Left},
-    {"StornoRes", "Storno-\r\nreserve %", 100, grid::ColumnAlignment::Right},
-    {"StornoMax", "Storno-\r\nreserve max.", 100, grid::ColumnAlignment::Right},
-    {"StornoKto", "Storno-\r\nreserve Konto", 100, grid::ColumnAlignment::Right},
+// The status column shows Provision as the check mark of the status icons. The reserve
+// account is the administrator's alone to change.
+constexpr GridColumnEntry kColumns[] = {
+    {"Provision", "Status:", 40, grid::ColumnAlignment::Left, false},
+    {"Vermittler", "Vermittler:", 90, grid::ColumnAlignment::Left, false},
+    {"Schema", "Provisions-\r\nschema:", 100, grid::ColumnAlignment::Left, true},
+    {"StornoRes", "Storno-\r\nreserve %", 100, grid::ColumnAlignment::Right, true},
+    {"StornoMax", "Storno-\r\nreserve max.", 100, grid::ColumnAlignment::Right, true},
+    {"StornoKto", "Storno-\r\nreserve Konto", 100, grid::ColumnAlignment::Right, true},
 };
 
 }  // namespace
@@ -106,18 +99,7 @@ void DTASTAMMVERMITTLER::EINLESENVERMITTLER() {
 }
 
 void DTASTAMMVERMITTLER::SORTIERUNG(std::string_view expression) {
-    const std::string key = rt::alltrim(expression);
-    if (key.empty() || !rows_) return;
-    for (int n = 1; n <= rows_->orderCount(); ++n) {
-        if (rt::upper(rows_->OrderInfo(grid::ArrayOrderInfo::Expression, n).asString()) ==
-            rt::upper(key)) {
-            rows_->setOrder(n);
-            rows_->goTop();
-            return;
-        }
-    }
-    rows_->CreateOrder(key);
-    rows_->goTop();
+    if (rows_) orderRows(*rows_, expression);
 }
 
 std::string DTASTAMMVERMITTLER::SHOWICON() const {
@@ -136,27 +118,15 @@ void DTASTAMMVERMITTLER::AUSGABEVERMITTLER() {
     browser->ViewLogicAs(1284);
     browser->Editable(CHECKRECHTE("STAMMVERMITT", "FW"));
     browser->Use(rows_.get(), std::vector<std::string>{});
-    for (const GridColumn& spec : kColumns) {
-        auto column = std::make_unique<grid::Column>(spec.field);
-        column->Caption(spec.caption);
-        column->Width(spec.width);
-        column->Alignment(spec.alignment);
-        column->CaptionView({headlineColour(), std::nullopt, grid::ColumnAlignment::Center});
-        const std::string field = spec.field;
-        if (field == "Provision" || field == "Vermittler") column->Editable(false);
-        if (field == "StornoKto") column->Editable(ISTADMINISTRATOR);
-        browser->OpenColumn(browser->AddColumn(std::move(column)));
+    for (GridColumnEntry entry : kColumns) {
+        if (std::string_view(entry.field) == "StornoKto") entry.editable = ISTADMINISTRATOR;
+        openGridColumn(*browser, entry, grid::ColumnAlignment::Center);
     }
     browser->CaptionHeight(35);
     browser->CurrentMode(49);
     browser->RowHeight(20);
     browser->FooterHeight(0);
     SORTIERUNG("Server:Vermittler");
-    // The grid is rebuilt on every selection and resize: one shading condition, not one more
-    // each time.
-    browser->ColorCondition().Clear();
-    browser->ColorCondition().Add(
-        grid::ColorCondition("Server:OrderKeyNo%2==0", rows_.get(), std::nullopt, fw::gridBrush()));
     if (QTableView* view = browser->view()) {
         const std::vector<grid::ArrayField>& fields = brokerFields();
         for (int n = 0; n < int(std::size(kColumns)); ++n) {
@@ -180,11 +150,8 @@ void DTASTAMMVERMITTLER::AUSGABEVERMITTLER() {
         view->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
                               QAbstractItemView::EditKeyPressed);
     }
-    browser->Recalculate();
-    browser->GoTop();
-    browser->Refresh();
+    finishGrid(*browser, rows_.get());
     browser->Redraw();
-    browser->ResetNotification();
 }
 
 void DTASTAMMVERMITTLER::CELLEDIT(std::string_view text) {
@@ -213,20 +180,13 @@ bool DTASTAMMVERMITTLER::SPEICHERN() {
     grid::Browser* browser = BBVERMITTLER();
     if (browser != nullptr) browser->SuspendNotification();
     gui::ScopedWaitCursor wait;
-    if (agreements_) {
-        agreements_->close();
-        agreements_.reset();
-    }
-    const std::string failure = saveBrokerAgreements(dataFolder_, *rows_);
+    const std::string failure = rewriteHeldTable(
+        agreements_, [this] { return saveBrokerAgreements(dataFolder_, *rows_); },
+        [this](dbf::DbServer& table) { return openBrokerAgreements(table, dataFolder_); });
     if (browser != nullptr) browser->ResetNotification();
-    if (!failure.empty()) {
-        gui::infoBox(this, "Hinweis", failure);
-        // The window goes on holding the table, as before the attempt.
-        agreements_ = std::make_unique<dbf::DbServer>();
-        if (!openBrokerAgreements(*agreements_, dataFolder_)) agreements_.reset();
-        return false;
-    }
-    return true;
+    if (failure.empty()) return true;
+    gui::infoBox(this, "Hinweis", failure);
+    return false;
 }
 
 void DTASTAMMVERMITTLER::PSHOK() {

@@ -6,6 +6,7 @@
 #include "platform/grid/arrayserver.h"
 #include "platform/grid/browser.h"
 #include "platform/grid/colorcondition.h"
+#include "platform/runtime/strings.h"
 
 namespace prov {
 
@@ -36,15 +37,32 @@ void openGridColumn(grid::Browser& browser, const GridColumnEntry& entry,
 }
 
 void finishGrid(grid::Browser& browser, dbf::DbServer* server) {
+    browser.ColorCondition().Clear();
     browser.ColorCondition().Add(
         grid::ColorCondition("Server:OrderKeyNo%2==0", server, std::nullopt, fw::gridBrush()));
     finish(browser);
 }
 
 void finishGrid(grid::Browser& browser, grid::ArrayServer* server) {
+    browser.ColorCondition().Clear();
     browser.ColorCondition().Add(
         grid::ColorCondition("Server:OrderKeyNo%2==0", server, std::nullopt, fw::gridBrush()));
     finish(browser);
+}
+
+void orderRows(grid::ArrayServer& rows, std::string_view expression) {
+    const std::string key = rt::alltrim(expression);
+    if (key.empty()) return;
+    for (int n = 1; n <= rows.orderCount(); ++n) {
+        if (rt::upper(rows.OrderInfo(grid::ArrayOrderInfo::Expression, n).asString()) ==
+            rt::upper(key)) {
+            rows.setOrder(n);
+            rows.goTop();
+            return;
+        }
+    }
+    rows.CreateOrder(key);
+    rows.goTop();
 }
 
 void setCurrentRow(grid::ArrayServer& rows, std::string_view field, const rt::Value& value) {

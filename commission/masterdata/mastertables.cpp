@@ -7,10 +7,10 @@
 namespace prov {
 
 bool openMasterTable(dbf::DbServer& server, const std::string& dataFolder,
-                     std::string_view fileName, int order) {
+                     std::string_view fileName, int order, bool shared) {
     const schema::TableDecl* decl = findCommissionTable(fileName);
     if (decl == nullptr || !ensureCommissionTable(dataFolder, fileName)) return false;
-    if (!server.open(dataPath(dataFolder, fileName), true)) return false;
+    if (!server.open(dataPath(dataFolder, fileName), shared)) return false;
     for (const schema::IndexDecl& index : decl->indexes) {
         if (!server.setIndex(dataPath(dataFolder, index.fileName))) {
             server.close();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "commission/masterdata/mastertables.h"
 #include "commission/masterdata/schemetablewrite.h"
 #include "commission/shell/tablescommon.h"
 #include "commission/shell/tablescreators.h"
@@ -61,15 +62,7 @@ const std::vector<grid::ArrayField>& schemeFields() {
 }
 
 bool openSchemeTable(dbf::DbServer& server, const std::string& dataFolder, bool exclusive) {
-    if (!commissionTableExists(dataFolder, "TabSchem.dbf")) TABPROVSCHEMA(dataFolder, "Voll");
-    if (!server.open(dataPath(dataFolder, "TabSchem.dbf"), !exclusive)) return false;
-    for (const char* index : {"TabSch1.ntx", "TabSch2.ntx", "TabSch3.ntx"}) {
-        if (!server.setIndex(dataPath(dataFolder, index))) {
-            server.close();
-            return false;
-        }
-    }
-    return true;
+    return openMasterTable(server, dataFolder, "TabSchem.dbf", 1, /*shared=*/!exclusive);
 }
 
 bool openContractTable(dbf::DbServer& server, const std::string& programFolder) {

@@ -31,8 +31,8 @@ std::string schemeKey(std::string_view insurer, std::string_view line, std::stri
 
 const std::vector<grid::ArrayField>& schemeFields();
 
-// TabSchem.dbf of the data folder with TabSch1.ntx, TabSch2.ntx and TabSch3.ntx; created first
-// when missing. Exclusive while the scheme window keeps it.
+// TabSchem.dbf of the data folder with TabSch1.ntx, TabSch2.ntx and TabSch3.ntx in order 1;
+// created first when missing. Exclusive while the scheme window keeps it.
 bool openSchemeTable(dbf::DbServer& server, const std::string& dataFolder, bool exclusive);
 // Vertrag.dbf of the program folder, shared, with its nine indexes, in the order of
 // Vertrag3.ntx (insurer, line, customer).

@@ -81,6 +81,18 @@ RewriteOutcome rewriteCommissionTable(const SchemeTableRewrite& job,
     return RewriteOutcome::Written;
 }
 
+std::string rewriteHeldTable(std::unique_ptr<dbf::DbServer>& held,
+                             const std::function<std::string()>& rewrite,
+                             const std::function<bool(dbf::DbServer&)>& reopen) {
+    if (held) held->close();
+    held.reset();
+    const std::string failure = rewrite();
+    if (failure.empty()) return failure;
+    held = std::make_unique<dbf::DbServer>();
+    if (!reopen(*held)) held.reset();
+    return failure;
+}
+
 std::string rewriteFailureText(RewriteOutcome outcome, std::string_view table) {
     const std::string name(table);
     switch (outcome) {

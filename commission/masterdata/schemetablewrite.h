@@ -12,6 +12,7 @@
 // a half-written table behind.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,5 +41,13 @@ RewriteOutcome rewriteCommissionTable(const SchemeTableRewrite& job,
 
 // The message a failed rewrite shows (empty for Written).
 std::string rewriteFailureText(RewriteOutcome outcome, std::string_view table);
+
+// The rewrite of a table that a window holds open: the window's server is closed for it and,
+// when the rewrite failed, opened again by `reopen` (left empty when that fails), so that the
+// window goes on holding the table as before the attempt. Answers the rewrite's message,
+// empty when the table was written.
+std::string rewriteHeldTable(std::unique_ptr<dbf::DbServer>& held,
+                             const std::function<std::string()>& rewrite,
+                             const std::function<bool(dbf::DbServer&)>& reopen);
 
 }  // namespace prov

@@ -2,18 +2,17 @@
 
 #include <QTableView>
 
+#include "commission/masterdata/gridsetup.h"
 #include "commission/masterdata/schemecelleditor.h"
 #include "commission/masterdata/schemeforms.h"
 #include "commission/masterdata/schemeprogress.h"
 #include "commission/masterdata/schemerules.h"
-#include "commission/shell/gridlook.h"
+#include "commission/masterdata/schemetablewrite.h"
 #include "framework/commission/fwdataregistration.h"
 #include "framework/commission/fwdatatrvstandard.h"
-#include "framework/gridbrush.h"
 #include "framework/mltitel.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/grid/browser.h"
-#include "platform/grid/colorcondition.h"
 #include "platform/grid/column.h"
 #include "platform/gui/cursor.h"
 #include "platform/gui/fixedtext.h"
@@ -25,12 +24,10 @@ namespace prov {
 
 namespace {
 
-struct GridColumn {
-    const char* field;
-    const char* caption;
-    grid::ColumnAlignment captionAlignment;
-    grid::ColumnAlignment alignment;
-    bool editable;
+// A column and the alignment of its heading.
+struct SchemeColumn {
+    GridColumnEntry entry;
+    grid::ColumnAlignment heading;
 };
 
 constexpr auto L = grid::ColumnAlignment::Left;
@@ -38,19 +35,19 @@ constexpr auto C = grid::ColumnAlignment::Center;
 constexpr auto R = grid::ColumnAlignment::Right;
 
 // The line column of the row set is not shown: the label above the grid names it.
-constexpr GridColumn kColumns[] = {
-    {"Risikonr", "Risiko-\r\nschlüssel:", L, L, false},
-    {"Risikobez", "Risiko-\r\nbezeichnung:", L, L, false},
-    {"AGProvP", "Agentur-\r\nProvision %", C, R, true},
-    {"VProvP1", "Schema 1\r\nProvision %", C, R, true},
-    {"VProvP2", "Schema 2\r\nProvision %", C, R, true},
-    {"VProvP3", "Schema 3\r\nProvision %", C, R, true},
-    {"VProvP4", "Schema 4\r\nProvision %", C, R, true},
-    {"VProvP5", "Schema 5\r\nProvision %", C, R, true},
-    {"VProvP6", "Schema 6\r\nProvision %", C, R, true},
-    {"VProvP7", "Schema 7\r\nProvision %", C, R, true},
-    {"VProvP8", "Schema 8\r\nProvision %", C, R, true},
-    {"VProvP9", "Schema 9\r\nProvision %", C, R, true},
+constexpr SchemeColumn kColumns[] = {
+    {{"Risikonr", "Risiko-\r\nschlüssel:", 80, L, false}, L},
+    {{"Risikobez", "Risiko-\r\nbezeichnung:", 100, L, false}, L},
+    {{"AGProvP", "Agentur-\r\nProvision %", 80, R, true}, C},
+    {{"VProvP1", "Schema 1\r\nProvision %", 80, R, true}, C},
+    {{"VProvP2", "Schema 2\r\nProvision %", 80, R, true}, C},
+    {{"VProvP3", "Schema 3\r\nProvision %", 80, R, true}, C},
+    {{"VProvP4", "Schema 4\r\nProvision %", 80, R, true}, C},
+    {{"VProvP5", "Schema 5\r\nProvision %", 80, R, true}, C},
+    {{"VProvP6", "Schema 6\r\nProvision %", 80, R, true}, C},
+    {{"VProvP7", "Schema 7\r\nProvision %", 80, R, true}, C},
+    {{"VProvP8", "Schema 8\r\nProvision %", 80, R, true}, C},
+    {{"VProvP9", "Schema 9\r\nProvision %", 80, R, true}, C},
 };
 
 std::string trimmedText(const rt::Value& value) {
@@ -126,18 +123,7 @@ void DTAPROVSCHEMA::EINLESENSCHEMA() {
 }
 
 void DTAPROVSCHEMA::SORTIERUNG(std::string_view expression) {
-    const std::string key = rt::alltrim(expression);
-    if (key.empty() || !rows_) return;
-    for (int n = 1; n <= rows_->orderCount(); ++n) {
-        if (rt::upper(rows_->OrderInfo(grid::ArrayOrderInfo::Expression, n).asString()) ==
-            rt::upper(key)) {
-            rows_->setOrder(n);
-            rows_->goTop();
-            return;
-        }
-    }
-    rows_->CreateOrder(key);
-    rows_->goTop();
+    if (rows_) orderRows(*rows_, expression);
 }
 
 void DTAPROVSCHEMA::AUFBAUTREE() {
@@ -183,19 +169,11 @@ void DTAPROVSCHEMA::AUFBAUBROWSER() {
         label->setText(trimmedText(rows_->fieldGet("Gesell")) + " - " +
                        trimmedText(rows_->fieldGet("Verssparte")));
     }
-    for (const GridColumn& spec : kColumns) {
-        auto column = std::make_unique<grid::Column>(spec.field);
-        column->Caption(spec.caption);
-        column->Width(80);
-        if (std::string_view(spec.field) == "Risikobez") column->Width(100);
-        column->Alignment(spec.alignment);
-        column->CaptionView({headlineColour(), std::nullopt, spec.captionAlignment});
-        column->Editable(spec.editable);
-        browser->OpenColumn(browser->AddColumn(std::move(column)));
-    }
+    for (const SchemeColumn& column : kColumns)
+        openGridColumn(*browser, column.entry, column.heading);
     if (QTableView* view = browser->view()) {
         for (int n = 0; n < int(std::size(kColumns)); ++n) {
-            if (!kColumns[n].editable || view->itemDelegateForColumn(n) != nullptr) continue;
+            if (!kColumns[n].entry.editable || view->itemDelegateForColumn(n) != nullptr) continue;
             // The percentages are N9.3 in the row set and the table.
             view->setItemDelegateForColumn(n, SchemeCellEditor::number(
                                                   9, 3,
@@ -213,16 +191,8 @@ void DTAPROVSCHEMA::AUFBAUBROWSER() {
     browser->CurrentMode(49);
     browser->RowHeight(20);
     browser->FooterHeight(0);
-    // The grid is rebuilt on every selection and resize: one shading condition, not one more
-    // each time.
-    browser->ColorCondition().Clear();
-    browser->ColorCondition().Add(
-        grid::ColorCondition("Server:OrderKeyNo%2==0", rows_.get(), std::nullopt, fw::gridBrush()));
-    browser->Recalculate();
-    browser->GoTop();
-    browser->Refresh();
+    finishGrid(*browser, rows_.get());
     browser->Redraw();
-    browser->ResetNotification();
 }
 
 void DTAPROVSCHEMA::REFRESHANZEIGE() {
@@ -249,17 +219,14 @@ void DTAPROVSCHEMA::RESIZE(const gui::ResizeEvent& event) {
 bool DTAPROVSCHEMA::SPEICHERN() {
     if (!loaded_ || !rows_) return true;
     gui::ScopedWaitCursor wait;
-    if (scheme_) scheme_->close();
-    scheme_.reset();
-    const std::string failure = saveSchemeTable(dataFolder_, *rows_);
-    if (!failure.empty()) {
-        gui::infoBox(this, "Hinweis", failure);
-        // The window goes on holding the table, as before the attempt.
-        scheme_ = std::make_unique<dbf::DbServer>();
-        if (!openSchemeTable(*scheme_, dataFolder_, /*exclusive=*/true)) scheme_.reset();
-        return false;
-    }
-    return true;
+    const std::string failure = rewriteHeldTable(
+        scheme_, [this] { return saveSchemeTable(dataFolder_, *rows_); },
+        [this](dbf::DbServer& table) {
+            return openSchemeTable(table, dataFolder_, /*exclusive=*/true);
+        });
+    if (failure.empty()) return true;
+    gui::infoBox(this, "Hinweis", failure);
+    return false;
 }
 
 void DTAPROVSCHEMA::PSHOK() {

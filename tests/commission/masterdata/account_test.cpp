@@ -23,6 +23,7 @@ namespace {
 
 using gui::BoxAnswer;
 using mdtest::MasterDataTest;
+using mdtest::screenshot;
 namespace fs = std::filesystem;
 
 class Accounts : public MasterDataTest {

@@ -17,11 +17,6 @@ using schemetest::show;
 
 class BrokerRules : public schemetest::SchemeTest {
 protected:
-    void SetUp() override {
-        SchemeTest::SetUp();
-        buildMainTables();
-    }
-
     Row agreement(const char* broker, const char* scheme, double reserve, double account) {
         return {{"Vermittler", rt::Value(broker)},
                 {"Provision", rt::Value(std::string(scheme) != "")},

@@ -27,7 +27,6 @@ class BrokerWindow : public schemetest::SchemeTest {
 protected:
     void SetUp() override {
         SchemeTest::SetUp();
-        buildMainTables();
         setBrokers({"B2", "B1"});
         appendRows("ProvSV.dbf", {{{"Vermittler", rt::Value("B3")},
                                    {"Provision", rt::Value(true)},

@@ -30,6 +30,7 @@ namespace {
 
 using gui::BoxAnswer;
 using mdtest::MasterDataTest;
+using mdtest::screenshot;
 namespace fs = std::filesystem;
 
 class Insurers : public MasterDataTest {

@@ -128,7 +128,7 @@ void MasterDataTest::processEvents() {
     }
 }
 
-bool MasterDataTest::screenshot(const gui::Window& window, const std::string& name) {
+bool screenshot(const gui::Window& window, const std::string& name) {
     QWidget* widget = window.frameWidget();
     if (widget == nullptr) return false;
     const QString folder = QCoreApplication::applicationDirPath() + "/../screenshots";

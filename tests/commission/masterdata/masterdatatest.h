@@ -49,13 +49,14 @@ protected:
     void grantOnly(std::string_view area, const std::vector<std::string>& kinds) const;
 
     static void processEvents();
-    // Saves a picture of the window as build/screenshots/<name>.png.
-    static bool screenshot(const gui::Window& window, const std::string& name);
 
 private:
     fs::path folder_;
     std::string program_;
     std::string data_;
 };
+
+// Saves a picture of the window as build/screenshots/<name>.png.
+bool screenshot(const gui::Window& window, const std::string& name);
 
 }  // namespace mdtest

@@ -54,12 +54,10 @@ TEST_F(SchemeRules, TheKeyIsTheUpperCaseOfTheTrimmedParts) {
 }
 
 TEST_F(SchemeRules, EmptyTablesGiveNoRows) {
-    buildMainTables();
     EXPECT_TRUE(merged().empty());
 }
 
 TEST_F(SchemeRules, ContractsAddEachCombinationNoStoredKeyBeginsWith) {
-    buildMainTables();
     appendRows("TabSchem.dbf",
                {stored("Abc", "Kfz", "10", 12.5, "ABCKFZ10"), stored("", "Kfz", "1", 1, "KFZ1"),
                 stored("Abc", "", "1", 1, "ABC1")});
@@ -78,7 +76,6 @@ TEST_F(SchemeRules, ContractsAddEachCombinationNoStoredKeyBeginsWith) {
 }
 
 TEST_F(SchemeRules, AStoredRowWithoutRiskKeyIsReadSoItsPercentagesSurvive) {
-    buildMainTables();
     appendRows("TabSchem.dbf", {stored("Abc", "Glas", "", 8, "ABCGLAS")});
     addContracts({{"Abc", "Glas", ""}});
     EXPECT_EQ(merged(), (std::vector<std::string>{"Abc|Glas||8.00|ABCGLAS"}));

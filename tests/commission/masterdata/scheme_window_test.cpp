@@ -28,7 +28,6 @@ class SchemeWindow : public schemetest::SchemeTest {
 protected:
     void SetUp() override {
         SchemeTest::SetUp();
-        buildMainTables();
         addContracts({{"Alpha", "Kfz", "2", "Zwei"},
                       {"Alpha", "Kfz", "1", "Eins"},
                       {"Alpha", "Glas", "1", "Scheibe"},

@@ -3,8 +3,6 @@
 #include <unistd.h>
 
 #include <QApplication>
-#include <QDir>
-#include <QWidget>
 
 #include <stdexcept>
 
@@ -15,7 +13,6 @@
 #include "framework/serviceregistry.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/dbf/dbsettings.h"
-#include "platform/gui/window.h"
 #include "platform/runtime/number.h"
 #include "platform/runtime/strings.h"
 #include "tests/support/commissiondata.h"
@@ -97,10 +94,6 @@ void SchemeTest::processEvents() {
     }
 }
 
-void SchemeTest::buildMainTables() {
-    // The folder already holds them, copied from the template.
-}
-
 void SchemeTest::addContracts(const std::vector<std::vector<std::string>>& rows) {
     std::vector<testdata::ContractFields> fields;
     for (const auto& row : rows) {
@@ -168,14 +161,6 @@ std::string show(const rt::Value& value) {
     if (value.isLogic()) return value.asLogic() ? "T" : "F";
     if (value.isNumber()) return rt::alltrim(rt::str(value.asNumber(), 12, 2));
     return {};
-}
-
-bool screenshot(const gui::Window& window, const std::string& name) {
-    QWidget* widget = window.frameWidget();
-    if (widget == nullptr) return false;
-    const QString folder = QCoreApplication::applicationDirPath() + "/../screenshots";
-    QDir().mkpath(folder);
-    return widget->grab().save(folder + "/" + QString::fromStdString(name) + ".png");
 }
 
 }  // namespace schemetest

@@ -1,8 +1,8 @@
 #pragma once
 // Support for the tests of the broker agreements and the commission scheme: a scratch program
-// folder with every commission table in Prov/ and the main program's Vertrag.dbf and
-// Vermitt.dbf, made once by the shared test data builders and copied for every test, with the
-// program-wide state put back before and after.
+// folder with every commission table in Prov/ and the main program's Vertrag.dbf (empty) and
+// Vermitt.dbf (the builder's brokers), made once by the shared test data builders and copied
+// for every test, with the program-wide state put back before and after.
 
 #include <filesystem>
 #include <string>
@@ -12,11 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include "masterdatatest.h"
 #include "platform/runtime/value.h"
-
-namespace gui {
-class Window;
-}
 
 namespace schemetest {
 
@@ -30,9 +27,6 @@ protected:
     std::string program() const { return folder_.string() + "/"; }
     std::string data() const { return program() + "Prov/"; }
 
-    // The main program's tables, Vertrag.dbf empty and Vermitt.dbf with the builder's brokers
-    // (the folder holds them from the start; the call says that a test relies on them).
-    void buildMainTables();
     // One contract per entry: insurer, line, risk key, risk text.
     void addContracts(const std::vector<std::vector<std::string>>& rows);
     // Vermitt.dbf holding exactly these broker numbers.
@@ -55,7 +49,6 @@ private:
 // A value as the tests compare it: texts trimmed, numbers with two decimals, logicals T / F.
 std::string show(const rt::Value& value);
 
-// Saves a picture of the window as build/screenshots/<name>.png.
-bool screenshot(const gui::Window& window, const std::string& name);
+using mdtest::screenshot;
 
 }  // namespace schemetest
