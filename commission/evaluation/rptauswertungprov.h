@@ -31,7 +31,6 @@ public:
     // 2 preview, 1 print without preview, anything else nothing. False when nothing was output.
     bool output(gui::Window* owner, int mode);
 
-    const EvaluationSheet& sheet() const { return sheet_; }
     // The column parts of the last pass (indexes into the sheet's columns).
     const std::vector<std::vector<std::size_t>>& parts() const { return parts_; }
 
