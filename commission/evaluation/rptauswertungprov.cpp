@@ -7,6 +7,7 @@
 #include "framework/pagewalk.h"
 #include "framework/printdate.h"
 #include "platform/runtime/date.h"
+#include "platform/runtime/strings.h"
 
 namespace prov {
 
@@ -29,19 +30,6 @@ int drawAlignment(grid::ColumnAlignment alignment) {
     }
 }
 
-// A caption's lines; the grid separates them by CR LF.
-std::vector<std::string> linesOf(const std::string& caption) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t end = caption.find_first_of("\r\n", start);
-        lines.push_back(caption.substr(start, end == std::string::npos ? end : end - start));
-        if (end == std::string::npos) break;
-        start = end + (caption.compare(end, 2, "\r\n") == 0 ? 2 : 1);
-    }
-    return lines;
-}
-
 void text(fw::RPPRINTER& d, double row, double column, const std::string& t, double width,
           int alignment) {
     d.DRAWTEXT(row, column, t, std::nullopt, width, alignment, kBlack, std::nullopt, true);
@@ -59,7 +47,8 @@ RPTAUSWERTUNGPROV::RPTAUSWERTUNGPROV(EvaluationSheet sheet) : sheet_(std::move(s
     int block = 0;
     std::string previous;
     for (const SheetColumn& column : sheet_.columns) {
-        std::vector<std::string> lines = linesOf(column.caption);
+        // The grid separates a caption's lines by CR LF.
+        std::vector<std::string> lines = rt::string2Array(column.caption, "\r\n");
         if (lines.size() < 2 || lines.front() != previous) ++block;
         previous = lines.size() < 2 ? std::string() : lines.front();
         captionRows_ = std::max(captionRows_, lines.size());
