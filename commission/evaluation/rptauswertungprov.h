@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "commission/evaluation/evaluationsheet.h"
+#include "commission/evaluation/printcolumns.h"
 #include "framework/rpprinter.h"
 
 namespace prov {
@@ -57,9 +58,9 @@ private:
 
     EvaluationSheet sheet_;
     std::vector<std::vector<std::string>> captionLines_;
-    std::vector<int> blocks_;
     std::size_t captionRows_ = 1;
-    std::vector<double> widths_;
+    // Block of each column, and its width as the last pass measured it.
+    std::vector<PrintColumn> columns_;
     std::vector<std::vector<std::size_t>> parts_;
     std::size_t part_ = 0;
     std::size_t next_ = 0;
