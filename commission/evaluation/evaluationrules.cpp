@@ -149,8 +149,8 @@ EvaluationEnd AUSWERTUNG(dbf::DbServer& vouchers, const EvaluationSelection& sel
     std::uint32_t read = 0;
     for (vouchers.goTop(); !vouchers.eof(); vouchers.skip(1)) {
         ++read;
-        const rt::Value paidValue = vouchers.fieldGet(posDate);
-        const rt::Date paid = paidValue.isDate() ? paidValue.asDate() : rt::Date();
+        // An unpaid voucher's field reads as the empty date.
+        const rt::Date paid = vouchers.fieldGet(posDate).asDate();
         const bool current = INNERDATEEQUAL(paid, selection.from, selection.to);
         const bool previous =
             !current && INNERDATEEQUAL(paid, selection.previousFrom, selection.previousTo);

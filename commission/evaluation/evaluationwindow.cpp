@@ -322,17 +322,13 @@ void DTAPROVGESELLAUS::PSHSELEKTIONSTARTEN() {
                                insurerChoice->currentItem(), insurerChoice->text());
     // The printout names the choices as the user saw them; they become the grid's only when
     // the run fills it.
-    runSelection_ = {from,
-                     to,
-                     selection_.previousFrom,
-                     selection_.previousTo,
-                     lineChoice->currentItem() <= 0 ? "alle" : rt::alltrim(lineChoice->text()),
-                     insurerChoice->currentItem() <= 0 ? "alle"
-                                                       : rt::alltrim(insurerChoice->text())};
-    AUSWERTUNG(INITARRAYSERVER());
+    AUSWERTUNG(INITARRAYSERVER(),
+               {from, to, selection_.previousFrom, selection_.previousTo,
+                lineChoice->currentItem() <= 0 ? "alle" : rt::alltrim(lineChoice->text()),
+                insurerChoice->currentItem() <= 0 ? "alle" : rt::alltrim(insurerChoice->text())});
 }
 
-void DTAPROVGESELLAUS::AUSWERTUNG(std::unique_ptr<grid::ArrayServer> table) {
+void DTAPROVGESELLAUS::AUSWERTUNG(std::unique_ptr<grid::ArrayServer> table, SheetSelection chosen) {
     if (!vouchers_) return;
     EvaluationEnd end = EvaluationEnd::NoVouchers;
     {
@@ -351,12 +347,13 @@ void DTAPROVGESELLAUS::AUSWERTUNG(std::unique_ptr<grid::ArrayServer> table) {
                          "ermittelt werden. Passen Sie evtl. den Selektionszeitraum an.");
             break;
         case EvaluationEnd::Complete:
-            AUSGABEAUSWERTUNG(std::move(table));
+            AUSGABEAUSWERTUNG(std::move(table), std::move(chosen));
             break;
     }
 }
 
-void DTAPROVGESELLAUS::AUSGABEAUSWERTUNG(std::unique_ptr<grid::ArrayServer> table) {
+void DTAPROVGESELLAUS::AUSGABEAUSWERTUNG(std::unique_ptr<grid::ArrayServer> table,
+                                         SheetSelection chosen) {
     grid::Browser* browser = BBBELEGE();
     if (browser == nullptr) return;
     browser->SuspendNotification();
@@ -392,7 +389,7 @@ void DTAPROVGESELLAUS::AUSGABEAUSWERTUNG(std::unique_ptr<grid::ArrayServer> tabl
     browser->ResetNotification();
     browser->Refresh();
     showGroupTotals();
-    shownSelection_ = runSelection_;
+    shownSelection_ = std::move(chosen);
     control("PSHDRUCKEN")->setEnabled(browser->rowCount() > 0);
 }
 

@@ -70,8 +70,9 @@ private:
 
     bool EINLESENGESELL();
     void INIT2();
-    void AUSWERTUNG(std::unique_ptr<grid::ArrayServer> table);
-    void AUSGABEAUSWERTUNG(std::unique_ptr<grid::ArrayServer> table);
+    // chosen: the choices of this run, which the printout names once the run fills the grid.
+    void AUSWERTUNG(std::unique_ptr<grid::ArrayServer> table, SheetSelection chosen);
+    void AUSGABEAUSWERTUNG(std::unique_ptr<grid::ArrayServer> table, SheetSelection chosen);
     void showGroupTotals();
     // A date field's trimmed text as a date; empty when the text is no complete, real date.
     rt::Date dateOf(const char* field) const;
@@ -84,8 +85,7 @@ private:
     std::vector<std::string> lines_;
     std::vector<std::string> insurers_;
     EvaluationSelection selection_;
-    // The choices of the latest run, and those of the run the grid shows.
-    SheetSelection runSelection_;
+    // The choices of the run the grid shows.
     SheetSelection shownSelection_;
     EvaluationTotals totals_;
     fwc::LAYOUTTABLE layout_;

@@ -7,6 +7,7 @@
 #include "framework/pagewalk.h"
 #include "framework/printdate.h"
 #include "platform/runtime/date.h"
+#include "platform/runtime/strings.h"
 
 namespace prov {
 
@@ -29,19 +30,6 @@ int drawAlignment(grid::ColumnAlignment alignment) {
     }
 }
 
-// A caption's lines; the grid separates them by CR LF.
-std::vector<std::string> linesOf(const std::string& caption) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t end = caption.find_first_of("\r\n", start);
-        lines.push_back(caption.substr(start, end == std::string::npos ? end : end - start));
-        if (end == std::string::npos) break;
-        start = end + (caption.compare(end, 2, "\r\n") == 0 ? 2 : 1);
-    }
-    return lines;
-}
-
 void text(fw::RPPRINTER& d, double row, double column, const std::string& t, double width,
           int alignment) {
     d.DRAWTEXT(row, column, t, std::nullopt, width, alignment, kBlack, std::nullopt, true);
@@ -59,12 +47,13 @@ RPTAUSWERTUNGPROV::RPTAUSWERTUNGPROV(EvaluationSheet sheet) : sheet_(std::move(s
     int block = 0;
     std::string previous;
     for (const SheetColumn& column : sheet_.columns) {
-        std::vector<std::string> lines = linesOf(column.caption);
+        // The grid separates a caption's lines by CR LF.
+        std::vector<std::string> lines = rt::string2Array(column.caption, "\r\n");
         if (lines.size() < 2 || lines.front() != previous) ++block;
         previous = lines.size() < 2 ? std::string() : lines.front();
         captionRows_ = std::max(captionRows_, lines.size());
         captionLines_.push_back(std::move(lines));
-        blocks_.push_back(block);
+        columns_.push_back({0, block});
     }
 }
 
@@ -100,7 +89,6 @@ void RPTAUSWERTUNGPROV::startOver(fw::RPPRINTER& d) {
     part_ = 0;
     next_ = 0;
     // Each pass measures afresh: printing from the preview may go to paper of another size.
-    std::vector<PrintColumn> columns;
     for (std::size_t c = 0; c < sheet_.columns.size(); ++c) {
         double width = 0;
         d.SETFONT(kFace, kListPoints, true);
@@ -110,16 +98,14 @@ void RPTAUSWERTUNGPROV::startOver(fw::RPPRINTER& d) {
         d.SETFONT(kFace, kListPoints);
         for (const std::vector<std::string>& row : sheet_.rows)
             if (c < row.size()) width = std::max(width, d.GETTEXTLENGTH(row[c]));
-        columns.push_back({width + 2 * kPadding, blocks_[c]});
+        columns_[c].width = width + 2 * kPadding;
     }
-    widths_.clear();
-    for (const PrintColumn& column : columns) widths_.push_back(column.width);
-    parts_ = splitColumns(columns, d.PRINTAREAWIDTH());
+    parts_ = splitColumns(columns_, d.PRINTAREAWIDTH());
 }
 
 double RPTAUSWERTUNGPROV::partWidth(const std::vector<std::size_t>& part) const {
     double width = 0;
-    for (std::size_t c : part) width += widths_[c];
+    for (std::size_t c : part) width += columns_[c].width;
     return width;
 }
 
@@ -168,10 +154,10 @@ double RPTAUSWERTUNGPROV::drawCaptions(fw::RPPRINTER& d, const std::vector<std::
         const int alignment =
             sheet_.columns[c].alignment == grid::ColumnAlignment::Left ? 0 : 1;
         for (const std::string& line : lines) {
-            text(d, y, x + kPadding, line, widths_[c] - 2 * kPadding, alignment);
+            text(d, y, x + kPadding, line, columns_[c].width - 2 * kPadding, alignment);
             y += h;
         }
-        x += widths_[c];
+        x += columns_[c].width;
     }
     const double bottom = row + double(captionRows_) * h + 0.05;
     d.DRAWLINE(bottom, 0.0, bottom, partWidth(part), 1, 0, kBlack);
@@ -183,9 +169,9 @@ void RPTAUSWERTUNGPROV::drawCells(fw::RPPRINTER& d, const std::vector<std::size_
     double x = 0;
     for (std::size_t c : part) {
         if (c < cells.size())
-            text(d, row, x + kPadding, cells[c], widths_[c] - 2 * kPadding,
+            text(d, row, x + kPadding, cells[c], columns_[c].width - 2 * kPadding,
                  drawAlignment(sheet_.columns[c].alignment));
-        x += widths_[c];
+        x += columns_[c].width;
     }
 }
 
@@ -193,9 +179,9 @@ void RPTAUSWERTUNGPROV::drawBlockRules(fw::RPPRINTER& d, const std::vector<std::
                                        double top, double bottom) const {
     double x = 0;
     for (std::size_t i = 0; i < part.size(); ++i) {
-        if (i > 0 && blocks_[part[i]] != blocks_[part[i - 1]])
+        if (i > 0 && columns_[part[i]].block != columns_[part[i - 1]].block)
             d.DRAWLINE(top, x, bottom, x, 1, 0, kBlack);
-        x += widths_[part[i]];
+        x += columns_[part[i]].width;
     }
 }
 

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "commission/evaluation/evaluationsheet.h"
+#include "commission/evaluation/printcolumns.h"
 #include "framework/rpprinter.h"
 
 namespace prov {
@@ -31,7 +32,6 @@ public:
     // 2 preview, 1 print without preview, anything else nothing. False when nothing was output.
     bool output(gui::Window* owner, int mode);
 
-    const EvaluationSheet& sheet() const { return sheet_; }
     // The column parts of the last pass (indexes into the sheet's columns).
     const std::vector<std::vector<std::size_t>>& parts() const { return parts_; }
 
@@ -58,9 +58,9 @@ private:
 
     EvaluationSheet sheet_;
     std::vector<std::vector<std::string>> captionLines_;
-    std::vector<int> blocks_;
     std::size_t captionRows_ = 1;
-    std::vector<double> widths_;
+    // Block of each column, and its width as the last pass measured it.
+    std::vector<PrintColumn> columns_;
     std::vector<std::vector<std::size_t>> parts_;
     std::size_t part_ = 0;
     std::size_t next_ = 0;

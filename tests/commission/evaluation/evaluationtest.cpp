@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QImage>
 #include <QWidget>
 
 #include <stdexcept>
@@ -163,12 +164,15 @@ std::vector<std::string> EvaluationWindowTest::captions() {
     return texts;
 }
 
-bool screenshot(const gui::Window& window, const std::string& name) {
-    QWidget* widget = window.frameWidget();
-    if (widget == nullptr) return false;
+bool screenshot(const QImage& picture, const std::string& name) {
     const QString folder = QCoreApplication::applicationDirPath() + "/../screenshots";
     QDir().mkpath(folder);
-    return widget->grab().save(folder + "/" + QString::fromStdString(name) + ".png");
+    return picture.save(folder + "/" + QString::fromStdString(name) + ".png");
+}
+
+bool screenshot(const gui::Window& window, const std::string& name) {
+    QWidget* widget = window.frameWidget();
+    return widget != nullptr && screenshot(widget->grab().toImage(), name);
 }
 
 }  // namespace evaltest

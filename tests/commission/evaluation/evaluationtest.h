@@ -12,6 +12,8 @@
 
 #include "platform/runtime/date.h"
 
+class QImage;
+
 namespace gui {
 class Window;
 }
@@ -69,7 +71,9 @@ protected:
 
 rt::Date day(int d, int m, int y);
 
-// Saves a picture of the window as build/screenshots/<name>.png.
+// Saves a picture as build/screenshots/<name>.png.
+bool screenshot(const QImage& picture, const std::string& name);
+// The same for the window as it stands.
 bool screenshot(const gui::Window& window, const std::string& name);
 
 }  // namespace evaltest

@@ -2,8 +2,6 @@
 // the preview it shows printed to a PDF and read back, and the same pages recorded to check
 // that every row and column of the grid is on them in full.
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QPrinter>
 
 #include <algorithm>
@@ -52,12 +50,8 @@ protected:
         std::vector<std::string> captions;
         report::ScopedChildPreviewRunner runner([&](report::PreviewChildWindow& preview) {
             captions.push_back(preview.caption());
-            if (!screenshot.empty()) {
-                const QString folder = QCoreApplication::applicationDirPath() + "/../screenshots";
-                QDir().mkpath(folder);
-                preview.pane().renderedPage().save(folder + "/" +
-                                                   QString::fromStdString(screenshot) + ".png");
-            }
+            if (!screenshot.empty())
+                evaltest::screenshot(preview.pane().renderedPage(), screenshot);
             gui::test::ModalScript script;
             script.expectPrinterSetup(true, [&](QPrinter& p) {
                 p.setOutputFormat(QPrinter::PdfFormat);
