@@ -80,7 +80,7 @@ SettlementBrokers readSettlementBrokers(dbf::DbServer& agreements) {
 
 std::vector<std::string> readReserveLines(const std::string& dataFolder) {
     std::vector<std::string> lines;
-    if (!commissionTableExists(dataFolder, "TabSR.dbf")) TABSTORNORES(dataFolder, "Voll");
+    ensureCommissionTable(dataFolder, "TabSR.dbf");
     dbf::DbServer table;
     if (!table.open(dataPath(dataFolder, "TabSR.dbf"), true)) return lines;
     if (!table.setIndex(dataPath(dataFolder, "TabSR1.ntx"))) table.clearOrder();

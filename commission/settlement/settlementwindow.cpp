@@ -1,11 +1,11 @@
 #include "commission/settlement/settlementwindow.h"
 
+#include "commission/masterdata/mastertables.h"
 #include "commission/settlement/settlementforms.h"
 #include "commission/settlement/settlementreports.h"
 #include "commission/shell/gridlook.h"
 #include "commission/shell/loginrights.h"
 #include "commission/shell/tablescommon.h"
-#include "commission/shell/tablescreators.h"
 #include "commission/shell/tablesprogress.h"
 #include "framework/gridbrush.h"
 #include "framework/mltitel.h"
@@ -41,8 +41,7 @@ std::string textOf(dbf::DbServer& table, std::string_view field) {
     return value.isString() ? value.asString() : std::string();
 }
 
-// Opens a table of the folder shared with its indexes, on the order, at the top. A missing index
-// file is made by its creator's "Voll" run, which the caller has done before.
+// Opens a table of the folder shared with its indexes, on the first order, at the top.
 bool openTable(dbf::DbServer& table, const std::string& folder, std::string_view file,
                const std::vector<const char*>& indexes) {
     if (!table.open(os::joinPath(folder, std::string(file)), true)) return false;
@@ -133,23 +132,17 @@ bool DTAPROVVERMITTLERPA::openTables() {
     struct Table {
         std::unique_ptr<dbf::DbServer>* server;
         const char* file;
-        std::vector<const char*> indexes;
     };
+    // Each with every index it declares, in declaration order, on order 1.
     const Table tables[] = {
-        {&lines_, "TabProZ.dbf", {"TabProZ1.NTX", "TabProZ2.NTX", "TabProZ3.NTX"}},
-        {&settlements_,
-         "TabProA.dbf",
-         {"TabProA1.NTX", "TabProA2.NTX", "TabProA3.NTX", "TabProA4.NTX"}},
-        {&vouchers_,
-         "ProvGB.DBF",
-         {"ProvGB_1.NTX", "ProvGB_2.NTX", "ProvGB_3.NTX", "ProvGB_4.NTX", "ProvGB_5.NTX",
-          "ProvGB_6.NTX"}},
-        {&agreements_, "ProvSV.DBF", {"ProvSV_1.NTX"}},
+        {&lines_, "TabProZ.dbf"},
+        {&settlements_, "TabProA.dbf"},
+        {&vouchers_, "ProvGB.DBF"},
+        {&agreements_, "ProvSV.DBF"},
     };
     for (const Table& t : tables) {
-        ensureCommissionTable(dataFolder_, t.file);
         *t.server = std::make_unique<dbf::DbServer>();
-        if (!openTable(**t.server, dataFolder_, t.file, t.indexes)) {
+        if (!openMasterTable(**t.server, dataFolder_, t.file)) {
             gui::infoBox(this, "Hinweis",
                          std::string("Die Datei ") + t.file +
                              " konnte nicht geöffnet werden.\r\n"
