@@ -407,21 +407,21 @@ void DTAPROVVERMITTLERPA::ABGERECHNETEBELEGEANZEIGEN() {
               "Server:Verssparte");
 }
 
-void DTAPROVVERMITTLERPA::REFRESHFOOTEROFFENEBELEGE() {
+void DTAPROVVERMITTLERPA::showFooters(const SettledSums& sums) {
     grid::Browser* browser = BBBELEGE();
     if (browser == nullptr) return;
-    const char* fields[] = {"VProvW", "VStoRes", "Auszahl"};
-    for (int i = 0; i < 3; ++i)
-        if (grid::Column* column = browser->GetColumn(fields[i])) column->Footer(openFooters_[i]);
+    const std::pair<const char*, double> footers[] = {
+        {"VProvW", sums.commission}, {"VStoRes", sums.reserve}, {"Auszahl", sums.payout}};
+    for (const auto& [field, sum] : footers)
+        if (grid::Column* column = browser->GetColumn(field)) column->Footer(footerSum(sum));
+}
+
+void DTAPROVVERMITTLERPA::REFRESHFOOTEROFFENEBELEGE() {
+    showFooters(openSums_);
 }
 
 void DTAPROVVERMITTLERPA::REFRESHFOOTERABGERECHNETEBELEGE() {
-    grid::Browser* browser = BBBELEGE();
-    if (browser == nullptr) return;
-    const char* fields[] = {"VProvW", "VStoRes", "Auszahl"};
-    for (int i = 0; i < 3; ++i)
-        if (grid::Column* column = browser->GetColumn(fields[i]))
-            column->Footer(settledFooters_[i]);
+    showFooters(settledSums_);
 }
 
 void DTAPROVVERMITTLERPA::SORTIERUNG(std::string_view expression) {
@@ -559,8 +559,7 @@ void DTAPROVVERMITTLERPA::PSHEINZELBELEGE() {
                 none ? std::string()
                      : rt::alltrim(openSettlements_->fieldGet("Vermittler").asString());
             renewLineTable(singleLines_);
-            double sums[3] = {0, 0, 0};
-            const char* summed[] = {"VProvW", "VStoRes", "Auszahl"};
+            openSums_ = {};
             const int columns = openLines_->fCount();
             singleLines_->suspendNotification();
             for (openLines_->goTop(); !none && !openLines_->eof(); openLines_->skip(1)) {
@@ -568,12 +567,15 @@ void DTAPROVVERMITTLERPA::PSHEINZELBELEGE() {
                 singleLines_->append();
                 for (int pos = 1; pos <= columns; ++pos)
                     singleLines_->fieldPut(pos, openLines_->fieldGet(pos));
-                for (int i = 0; i < 3; ++i)
-                    sums[i] = addAmounts(sums[i], numberOf(openLines_->fieldGet(summed[i])));
+                openSums_.commission =
+                    addAmounts(openSums_.commission, numberOf(openLines_->fieldGet("VProvW")));
+                openSums_.reserve =
+                    addAmounts(openSums_.reserve, numberOf(openLines_->fieldGet("VStoRes")));
+                openSums_.payout =
+                    addAmounts(openSums_.payout, numberOf(openLines_->fieldGet("Auszahl")));
             }
             singleLines_->resetNotification();
             openLines_->goTop();
-            for (int i = 0; i < 3; ++i) openFooters_[i] = footerSum(sums[i]);
             OFFENEBELEGEANZEIGEN();
             break;
         }
@@ -589,9 +591,6 @@ void DTAPROVVERMITTLERPA::PSHEINZELBELEGE() {
             enableStatusChooser(true);
             if (gui::Control* book = control("PSHBUCHEN")) book->disable();
             ABRECHNUNGERZEUGEN();
-            settledFooters_[0] = footerSum(settledSums_.commission);
-            settledFooters_[1] = footerSum(settledSums_.reserve);
-            settledFooters_[2] = footerSum(settledSums_.payout);
             setToggleCaption("Übersicht");
             ABGERECHNETEBELEGEANZEIGEN();
             break;

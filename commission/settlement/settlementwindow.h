@@ -139,6 +139,7 @@ private:
     void enableBrokerChooser(bool enable);
     void enableStatusChooser(bool enable);
     void setToggleCaption(std::string_view caption);
+    void showFooters(const SettledSums& sums);
     // A fresh, empty line table in place of `table`, with the grid let go of the old one first.
     void renewLineTable(std::unique_ptr<grid::ArrayServer>& table);
     void printSettlement();
@@ -165,9 +166,9 @@ private:
     std::string chosenBroker_ = kAlleVermittler;
     // The broker whose filter lies on TabProA.dbf ("" for none).
     std::string filteredBroker_;
-    std::string openFooters_[3];     // VProvW, VStoRes, Auszahl of EinzelBelege
-    std::string settledFooters_[3];  // of AbgerechneteBelege
-    SettledSums settledSums_;
+    // The footers' sums of VProvW, VStoRes and Auszahl.
+    SettledSums openSums_;     // of EinzelBelege
+    SettledSums settledSums_;  // of AbgerechneteBelege
     fwc::LAYOUTTABLE layout_;
     Printer printer_;
 };
