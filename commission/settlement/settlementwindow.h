@@ -115,17 +115,7 @@ public:
     View view() const { return view_; }
     bool booked() const { return booked_; }
     const std::string& chosenBroker() const { return chosenBroker_; }
-    const SettlementBrokers& brokers() const { return brokers_; }
-    const std::vector<std::string>& reserveLines() const { return reserveLines_; }
-    grid::ArrayServer* openLines() const { return openLines_.get(); }
-    grid::ArrayServer* openSettlements() const { return openSettlements_.get(); }
-    grid::ArrayServer* singleLines() const { return singleLines_.get(); }
-    grid::ArrayServer* settledLines() const { return settledLines_.get(); }
-    dbf::DbServer* lines() const { return lines_.get(); }
     dbf::DbServer* settlements() const { return settlements_.get(); }
-    dbf::DbServer* agreements() const { return agreements_.get(); }
-    const SettledSums& settledSums() const { return settledSums_; }
-    const fwc::LAYOUTTABLE& layoutTable() const { return layout_; }
 
 private:
     bool openTables();
