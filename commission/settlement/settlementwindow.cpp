@@ -197,8 +197,6 @@ void DTAPROVVERMITTLERPA::OFFENEBELEGEAUFNEHMEN() {
     if (grid::Browser* browser = BBBELEGE()) browser->Use(static_cast<grid::ArrayServer*>(nullptr));
     openLines_ = std::move(pass.openLines);
     openSettlements_ = std::move(pass.openSettlements);
-    singleLines_ = makeSettlementLineTable();
-    settledLines_ = makeSettlementLineTable();
 }
 
 // --- choosers and layout ------------------------------------------------------------------------
