@@ -36,11 +36,6 @@ constexpr const char* kStatusOpen = "Abrechnung offen";
 // Fewer lines than this are read without a progress window.
 constexpr unsigned kProgressFrom = 2000;
 
-std::string textOf(dbf::DbServer& table, std::string_view field) {
-    const rt::Value value = table.fieldGet(field);
-    return value.isString() ? value.asString() : std::string();
-}
-
 // Opens a table of the folder shared with its indexes, on the first order, at the top.
 bool openTable(dbf::DbServer& table, const std::string& folder, std::string_view file,
                const std::vector<const char*>& indexes) {
@@ -695,12 +690,14 @@ void DTAPROVVERMITTLERPA::printSettlement() {
     if (brokerTable_ && !settlements_->eof()) {
         brokerTable_->setOrder(1);
         brokerTable_->goTop();
-        if (brokerTable_->seek(rt::Value(rt::trim(textOf(*settlements_, "Vermittler"))))) {
+        if (brokerTable_->seek(
+                rt::Value(rt::trim(settlements_->fieldGet("Vermittler").asString())))) {
             const char* fields[] = {"Anrede", "Vname", "Nname", "Strasse", "PLZ",
                                     "Ort",    "Bank",  "Blz",   "Kontonr", "AbwInh"};
-            for (int i = 0; i < 10; ++i) job.broker[i] = textOf(*brokerTable_, fields[i]);
-            job.taxNumber = textOf(*brokerTable_, "Steuernr");
-            job.taxOffice = textOf(*brokerTable_, "Finanzamt");
+            for (int i = 0; i < 10; ++i)
+                job.broker[i] = brokerTable_->fieldGet(fields[i]).asString();
+            job.taxNumber = brokerTable_->fieldGet("Steuernr").asString();
+            job.taxOffice = brokerTable_->fieldGet("Finanzamt").asString();
         }
     }
     grid::Browser* browser = BBBELEGE();
