@@ -487,7 +487,7 @@ void DTAPROVVERMITTLERPA::LISTBOXSELECT(const gui::ControlEvent& event) {
     }
     if (name == "CMBVERMITTLER") {
         chosenBroker_ = event.control != nullptr ? event.control->text() : std::string();
-        applyBrokerFilter();
+        applyBrokerFilter(chosenBroker_);
         ABRECHNUNGENANZEIGEN();
         DTAPROVVERMITTLERPA_VO::LISTBOXSELECT(event);
         FILTERSETZEN();
@@ -496,13 +496,13 @@ void DTAPROVVERMITTLERPA::LISTBOXSELECT(const gui::ControlEvent& event) {
     DTAPROVVERMITTLERPA_VO::LISTBOXSELECT(event);
 }
 
-// The chosen broker's settlements, newest first; all of them for "<alle>".
-void DTAPROVVERMITTLERPA::applyBrokerFilter() {
+// By value: the filter's own broker is handed back in when the filter goes on again.
+void DTAPROVVERMITTLERPA::applyBrokerFilter(std::string chosen) {
     if (!settlements_) return;
     settlements_->clearFilter();
     filteredBroker_.clear();
-    if (chosenBroker_ != kAlleVermittler) {
-        const std::string broker = rt::alltrim(chosenBroker_);
+    if (chosen != kAlleVermittler) {
+        const std::string broker = rt::alltrim(chosen);
         filteredBroker_ = broker;
         settlements_->setFilter(
             [broker](dbf::DbServer& table) {
@@ -525,7 +525,7 @@ void DTAPROVVERMITTLERPA::FILTERSETZEN() {
             brokers->setCurrentItem(0);
         }
     }
-    applyBrokerFilter();
+    applyBrokerFilter(chosenBroker_);
     ABRECHNUNGENANZEIGEN();
     if (grid::Browser* browser = BBBELEGE()) browser->Refresh(true);
 }
@@ -626,10 +626,7 @@ void DTAPROVVERMITTLERPA::PSHBUCHEN() {
     }
     // The booked view's filter goes back on the table.
     if (!filteredBroker_.empty()) {
-        const std::string keep = chosenBroker_;
-        chosenBroker_ = filteredBroker_;
-        applyBrokerFilter();
-        chosenBroker_ = keep;
+        applyBrokerFilter(filteredBroker_);
     } else {
         settlements_->setOrder(1);
         settlements_->goTop();

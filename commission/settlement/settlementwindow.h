@@ -124,7 +124,8 @@ private:
     // Binds the grid to the table and creates the columns; sortKey: the initial sort ("" none).
     void buildView(View view, const std::vector<GridColumn>& columns, grid::ArrayServer* rows,
                    std::string_view sortKey);
-    void applyBrokerFilter();
+    // The broker's settlements on TabProA.dbf, newest first; all of them for "<alle>".
+    void applyBrokerFilter(std::string chosen);
     void refreshBookingButton();
     void enableBrokerChooser(bool enable);
     void enableStatusChooser(bool enable);
