@@ -16,11 +16,11 @@
 #include <string>
 
 #include "bench/benchline.h"
+#include "commission/masterdata/mastertables.h"
 #include "commission/settlement/settlementbooking.h"
 #include "commission/settlement/settlementcomputation.h"
 #include "commission/settlement/settlementwindow.h"
 #include "commission/shell/loginrights.h"
-#include "commission/shell/tablesdecl.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/modaldriver.h"
 #include "platform/gui/scriptedmodaldriver.h"
@@ -30,11 +30,7 @@
 namespace {
 
 void openTable(dbf::DbServer& server, const std::string& data, const std::string& file) {
-    server.open(data + file, true);
-    for (const schema::IndexDecl& index : prov::commissionTable(file).indexes)
-        server.setIndex(data + std::string(index.fileName));
-    server.setOrder(1);
-    server.goTop();
+    prov::openMasterTable(server, data, file);
 }
 
 std::string brokerName(long n) {

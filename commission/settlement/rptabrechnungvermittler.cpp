@@ -29,8 +29,7 @@ constexpr int kHollow = -2;
 
 std::string itemText(const grid::ArrayServer& items, std::string_view field) {
     if (items.eof() || items.fieldPos(field) == 0) return {};
-    const rt::Value v = items.fieldGet(field);
-    return v.isString() ? v.asString() : std::string();
+    return items.fieldGet(field).asString();
 }
 
 double itemNumber(const grid::ArrayServer& items, std::string_view field) {
@@ -40,8 +39,7 @@ double itemNumber(const grid::ArrayServer& items, std::string_view field) {
 
 std::string tableText(dbf::DbServer& t, std::string_view field) {
     if (!t.used() || t.eof() || t.fieldPos(field) == 0) return {};
-    const rt::Value v = t.fieldGet(field);
-    return v.isString() ? v.asString() : std::string();
+    return t.fieldGet(field).asString();
 }
 
 std::string amount(double value) {

@@ -14,10 +14,6 @@ namespace prov {
 
 namespace {
 
-std::string trimmedBroker(const rt::Value& value) {
-    return value.isString() ? rt::alltrim(value.asString()) : std::string();
-}
-
 // The columns of a settled line taken over from its TabProZ.dbf row.
 constexpr const char* kSettledColumns[] = {
     "Adressnr",  "Nname",      "Verssparte", "Gesell",     "VersNr",   "Beginn",
@@ -56,14 +52,14 @@ BookingResult bookSettlement(dbf::DbServer& settlements, dbf::DbServer& lines,
                              grid::ArrayServer& openSettlements) {
     BookingResult result;
     const rt::Value brokerValue = openSettlements.fieldGet("Vermittler");
-    const std::string broker = trimmedBroker(brokerValue);
+    const std::string broker = rt::alltrim(brokerValue.asString());
     const double reserve = numberOf(openSettlements.fieldGet("VStoRes"));
     const double payout = numberOf(openSettlements.fieldGet("Auszahl"));
 
     // The broker's agreement row: the first one of his name, agreement flag or not.
     std::uint32_t agreementRow = 0;
     for (agreements.goTop(); !agreements.eof(); agreements.skip(1)) {
-        if (trimmedBroker(agreements.fieldGet("Vermittler")) == broker) {
+        if (rt::alltrim(agreements.fieldGet("Vermittler").asString()) == broker) {
             agreementRow = agreements.recNo();
             break;
         }
@@ -79,11 +75,11 @@ BookingResult bookSettlement(dbf::DbServer& settlements, dbf::DbServer& lines,
     // The computation is a snapshot taken when the window opened: a line that another
     // workstation has settled since must not be paid a second time.
     for (openLines.goTop(); !openLines.eof(); openLines.skip(1)) {
-        if (trimmedBroker(openLines.fieldGet("Vermittler")) != broker) continue;
+        if (rt::alltrim(openLines.fieldGet("Vermittler").asString()) != broker) continue;
         const auto record = static_cast<std::uint32_t>(numberOf(openLines.fieldGet("ZRecord")));
         if (!lines.goTo(record) || lines.eof() || lines.deleted()) continue;
         const rt::Value closed = lines.fieldGet("Zahlung");
-        if ((closed.isLogic() && closed.asLogic()) || numberOf(lines.fieldGet("AbrechID")) > 0) {
+        if (closed.asLogic() || numberOf(lines.fieldGet("AbrechID")) > 0) {
             openLines.goTop();
             result.outcome = BookingResult::Outcome::Stale;
             return result;
@@ -97,7 +93,7 @@ BookingResult bookSettlement(dbf::DbServer& settlements, dbf::DbServer& lines,
     int count = 0;
     double highestId = 0;
     for (settlements.goTop(); !settlements.eof(); settlements.skip(1)) {
-        if (trimmedBroker(settlements.fieldGet("Vermittler")) == broker) ++count;
+        if (rt::alltrim(settlements.fieldGet("Vermittler").asString()) == broker) ++count;
         highestId = std::max(highestId, numberOf(settlements.fieldGet("AbrechID")));
     }
     result.number = count + 1;
@@ -130,9 +126,9 @@ BookingResult bookSettlement(dbf::DbServer& settlements, dbf::DbServer& lines,
     // One run of writes, made durable once at its end.
     lines.beginBulk();
     for (openLines.goTop(); !openLines.eof(); openLines.skip(1)) {
-        if (trimmedBroker(openLines.fieldGet("Vermittler")) != broker) continue;
+        if (rt::alltrim(openLines.fieldGet("Vermittler").asString()) != broker) continue;
         const rt::Value paid = openLines.fieldGet("ProvEin");
-        if (!paid.isLogic() || !paid.asLogic()) continue;
+        if (!paid.asLogic()) continue;
         const auto record = static_cast<std::uint32_t>(numberOf(openLines.fieldGet("ZRecord")));
         if (!lines.goTo(record) || lines.eof()) continue;
         lines.fieldPut("AbrechID", rt::Value(result.id));

@@ -24,10 +24,6 @@ constexpr const char* kCopiedColumns[] = {
     "JahrNetto", "Beitrag",    "Vertrag",  "Risikonr",   "Risikobez", "Vermittler",
     "Waehrung",  "ProvStatus", "BewSumme", "StoReserve", "VProvP",    "VProvW"};
 
-bool logicOf(const rt::Value& value) {
-    return value.isLogic() && value.asLogic();
-}
-
 }  // namespace
 
 double addAmounts(double a, double b) {
@@ -62,7 +58,7 @@ SettlementBrokers readSettlementBrokers(dbf::DbServer& agreements) {
     result.choices.push_back(kAlleVermittler);
     std::vector<std::string> seen;
     for (agreements.goTop(); !agreements.eof(); agreements.skip(1)) {
-        if (!logicOf(agreements.fieldGet("Provision"))) continue;
+        if (!agreements.fieldGet("Provision").asLogic()) continue;
         const std::string name = rt::rtrim(agreements.fieldGet("Vermittler").asString());
         const std::string key = rt::upper(rt::alltrim(name));
         // "<alle>" is in the list as well: a broker of that name would be taken for it.
@@ -80,12 +76,12 @@ SettlementBrokers readSettlementBrokers(dbf::DbServer& agreements) {
 
 std::vector<std::string> readReserveLines(const std::string& dataFolder) {
     std::vector<std::string> lines;
-    if (!commissionTableExists(dataFolder, "TabSR.dbf")) TABSTORNORES(dataFolder, "Voll");
+    ensureCommissionTable(dataFolder, "TabSR.dbf");
     dbf::DbServer table;
     if (!table.open(dataPath(dataFolder, "TabSR.dbf"), true)) return lines;
     if (!table.setIndex(dataPath(dataFolder, "TabSR1.ntx"))) table.clearOrder();
     for (table.goTop(); !table.eof(); table.skip(1))
-        if (logicOf(table.fieldGet("Aktiv")))
+        if (table.fieldGet("Aktiv").asLogic())
             lines.push_back(rt::alltrim(table.fieldGet("Status").asString()));
     table.close();
     return lines;
@@ -146,7 +142,7 @@ SettlementPass computeOpenSettlements(dbf::DbServer& lines, dbf::DbServer& vouch
     for (lines.goTop(); !lines.eof(); lines.skip(1)) {
         ++read;
         if (progress && (read % 500 == 0)) progress(read, total);
-        if (logicOf(lines.fieldGet(zahlung)) || numberOf(lines.fieldGet(abrechId)) > 0) continue;
+        if (lines.fieldGet(zahlung).asLogic() || numberOf(lines.fieldGet(abrechId)) > 0) continue;
         std::vector<rt::Value> row;
         row.reserve(columns);
         row.emplace_back(static_cast<double>(lines.recNo()));

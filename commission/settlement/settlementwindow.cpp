@@ -1,11 +1,11 @@
 #include "commission/settlement/settlementwindow.h"
 
+#include "commission/masterdata/mastertables.h"
 #include "commission/settlement/settlementforms.h"
 #include "commission/settlement/settlementreports.h"
 #include "commission/shell/gridlook.h"
 #include "commission/shell/loginrights.h"
 #include "commission/shell/tablescommon.h"
-#include "commission/shell/tablescreators.h"
 #include "commission/shell/tablesprogress.h"
 #include "framework/gridbrush.h"
 #include "framework/mltitel.h"
@@ -36,13 +36,7 @@ constexpr const char* kStatusOpen = "Abrechnung offen";
 // Fewer lines than this are read without a progress window.
 constexpr unsigned kProgressFrom = 2000;
 
-std::string textOf(dbf::DbServer& table, std::string_view field) {
-    const rt::Value value = table.fieldGet(field);
-    return value.isString() ? value.asString() : std::string();
-}
-
-// Opens a table of the folder shared with its indexes, on the order, at the top. A missing index
-// file is made by its creator's "Voll" run, which the caller has done before.
+// Opens a table of the folder shared with its indexes, on the first order, at the top.
 bool openTable(dbf::DbServer& table, const std::string& folder, std::string_view file,
                const std::vector<const char*>& indexes) {
     if (!table.open(os::joinPath(folder, std::string(file)), true)) return false;
@@ -133,23 +127,17 @@ bool DTAPROVVERMITTLERPA::openTables() {
     struct Table {
         std::unique_ptr<dbf::DbServer>* server;
         const char* file;
-        std::vector<const char*> indexes;
     };
+    // Each with every index it declares, in declaration order, on order 1.
     const Table tables[] = {
-        {&lines_, "TabProZ.dbf", {"TabProZ1.NTX", "TabProZ2.NTX", "TabProZ3.NTX"}},
-        {&settlements_,
-         "TabProA.dbf",
-         {"TabProA1.NTX", "TabProA2.NTX", "TabProA3.NTX", "TabProA4.NTX"}},
-        {&vouchers_,
-         "ProvGB.DBF",
-         {"ProvGB_1.NTX", "ProvGB_2.NTX", "ProvGB_3.NTX", "ProvGB_4.NTX", "ProvGB_5.NTX",
-          "ProvGB_6.NTX"}},
-        {&agreements_, "ProvSV.DBF", {"ProvSV_1.NTX"}},
+        {&lines_, "TabProZ.dbf"},
+        {&settlements_, "TabProA.dbf"},
+        {&vouchers_, "ProvGB.DBF"},
+        {&agreements_, "ProvSV.DBF"},
     };
     for (const Table& t : tables) {
-        ensureCommissionTable(dataFolder_, t.file);
         *t.server = std::make_unique<dbf::DbServer>();
-        if (!openTable(**t.server, dataFolder_, t.file, t.indexes)) {
+        if (!openMasterTable(**t.server, dataFolder_, t.file)) {
             gui::infoBox(this, "Hinweis",
                          std::string("Die Datei ") + t.file +
                              " konnte nicht geöffnet werden.\r\n"
@@ -204,8 +192,6 @@ void DTAPROVVERMITTLERPA::OFFENEBELEGEAUFNEHMEN() {
     if (grid::Browser* browser = BBBELEGE()) browser->Use(static_cast<grid::ArrayServer*>(nullptr));
     openLines_ = std::move(pass.openLines);
     openSettlements_ = std::move(pass.openSettlements);
-    singleLines_ = makeSettlementLineTable();
-    settledLines_ = makeSettlementLineTable();
 }
 
 // --- choosers and layout ------------------------------------------------------------------------
@@ -414,21 +400,21 @@ void DTAPROVVERMITTLERPA::ABGERECHNETEBELEGEANZEIGEN() {
               "Server:Verssparte");
 }
 
-void DTAPROVVERMITTLERPA::REFRESHFOOTEROFFENEBELEGE() {
+void DTAPROVVERMITTLERPA::showFooters(const SettledSums& sums) {
     grid::Browser* browser = BBBELEGE();
     if (browser == nullptr) return;
-    const char* fields[] = {"VProvW", "VStoRes", "Auszahl"};
-    for (int i = 0; i < 3; ++i)
-        if (grid::Column* column = browser->GetColumn(fields[i])) column->Footer(openFooters_[i]);
+    const std::pair<const char*, double> footers[] = {
+        {"VProvW", sums.commission}, {"VStoRes", sums.reserve}, {"Auszahl", sums.payout}};
+    for (const auto& [field, sum] : footers)
+        if (grid::Column* column = browser->GetColumn(field)) column->Footer(footerSum(sum));
+}
+
+void DTAPROVVERMITTLERPA::REFRESHFOOTEROFFENEBELEGE() {
+    showFooters(openSums_);
 }
 
 void DTAPROVVERMITTLERPA::REFRESHFOOTERABGERECHNETEBELEGE() {
-    grid::Browser* browser = BBBELEGE();
-    if (browser == nullptr) return;
-    const char* fields[] = {"VProvW", "VStoRes", "Auszahl"};
-    for (int i = 0; i < 3; ++i)
-        if (grid::Column* column = browser->GetColumn(fields[i]))
-            column->Footer(settledFooters_[i]);
+    showFooters(settledSums_);
 }
 
 void DTAPROVVERMITTLERPA::SORTIERUNG(std::string_view expression) {
@@ -501,7 +487,7 @@ void DTAPROVVERMITTLERPA::LISTBOXSELECT(const gui::ControlEvent& event) {
     }
     if (name == "CMBVERMITTLER") {
         chosenBroker_ = event.control != nullptr ? event.control->text() : std::string();
-        applyBrokerFilter();
+        applyBrokerFilter(chosenBroker_);
         ABRECHNUNGENANZEIGEN();
         DTAPROVVERMITTLERPA_VO::LISTBOXSELECT(event);
         FILTERSETZEN();
@@ -510,13 +496,13 @@ void DTAPROVVERMITTLERPA::LISTBOXSELECT(const gui::ControlEvent& event) {
     DTAPROVVERMITTLERPA_VO::LISTBOXSELECT(event);
 }
 
-// The chosen broker's settlements, newest first; all of them for "<alle>".
-void DTAPROVVERMITTLERPA::applyBrokerFilter() {
+// By value: the filter's own broker is handed back in when the filter goes on again.
+void DTAPROVVERMITTLERPA::applyBrokerFilter(std::string chosen) {
     if (!settlements_) return;
     settlements_->clearFilter();
     filteredBroker_.clear();
-    if (chosenBroker_ != kAlleVermittler) {
-        const std::string broker = rt::alltrim(chosenBroker_);
+    if (chosen != kAlleVermittler) {
+        const std::string broker = rt::alltrim(chosen);
         filteredBroker_ = broker;
         settlements_->setFilter(
             [broker](dbf::DbServer& table) {
@@ -539,7 +525,7 @@ void DTAPROVVERMITTLERPA::FILTERSETZEN() {
             brokers->setCurrentItem(0);
         }
     }
-    applyBrokerFilter();
+    applyBrokerFilter(chosenBroker_);
     ABRECHNUNGENANZEIGEN();
     if (grid::Browser* browser = BBBELEGE()) browser->Refresh(true);
 }
@@ -566,8 +552,7 @@ void DTAPROVVERMITTLERPA::PSHEINZELBELEGE() {
                 none ? std::string()
                      : rt::alltrim(openSettlements_->fieldGet("Vermittler").asString());
             renewLineTable(singleLines_);
-            double sums[3] = {0, 0, 0};
-            const char* summed[] = {"VProvW", "VStoRes", "Auszahl"};
+            openSums_ = {};
             const int columns = openLines_->fCount();
             singleLines_->suspendNotification();
             for (openLines_->goTop(); !none && !openLines_->eof(); openLines_->skip(1)) {
@@ -575,12 +560,15 @@ void DTAPROVVERMITTLERPA::PSHEINZELBELEGE() {
                 singleLines_->append();
                 for (int pos = 1; pos <= columns; ++pos)
                     singleLines_->fieldPut(pos, openLines_->fieldGet(pos));
-                for (int i = 0; i < 3; ++i)
-                    sums[i] = addAmounts(sums[i], numberOf(openLines_->fieldGet(summed[i])));
+                openSums_.commission =
+                    addAmounts(openSums_.commission, numberOf(openLines_->fieldGet("VProvW")));
+                openSums_.reserve =
+                    addAmounts(openSums_.reserve, numberOf(openLines_->fieldGet("VStoRes")));
+                openSums_.payout =
+                    addAmounts(openSums_.payout, numberOf(openLines_->fieldGet("Auszahl")));
             }
             singleLines_->resetNotification();
             openLines_->goTop();
-            for (int i = 0; i < 3; ++i) openFooters_[i] = footerSum(sums[i]);
             OFFENEBELEGEANZEIGEN();
             break;
         }
@@ -596,9 +584,6 @@ void DTAPROVVERMITTLERPA::PSHEINZELBELEGE() {
             enableStatusChooser(true);
             if (gui::Control* book = control("PSHBUCHEN")) book->disable();
             ABRECHNUNGERZEUGEN();
-            settledFooters_[0] = footerSum(settledSums_.commission);
-            settledFooters_[1] = footerSum(settledSums_.reserve);
-            settledFooters_[2] = footerSum(settledSums_.payout);
             setToggleCaption("Übersicht");
             ABGERECHNETEBELEGEANZEIGEN();
             break;
@@ -641,10 +626,7 @@ void DTAPROVVERMITTLERPA::PSHBUCHEN() {
     }
     // The booked view's filter goes back on the table.
     if (!filteredBroker_.empty()) {
-        const std::string keep = chosenBroker_;
-        chosenBroker_ = filteredBroker_;
-        applyBrokerFilter();
-        chosenBroker_ = keep;
+        applyBrokerFilter(filteredBroker_);
     } else {
         settlements_->setOrder(1);
         settlements_->goTop();
@@ -705,12 +687,14 @@ void DTAPROVVERMITTLERPA::printSettlement() {
     if (brokerTable_ && !settlements_->eof()) {
         brokerTable_->setOrder(1);
         brokerTable_->goTop();
-        if (brokerTable_->seek(rt::Value(rt::trim(textOf(*settlements_, "Vermittler"))))) {
+        if (brokerTable_->seek(
+                rt::Value(rt::trim(settlements_->fieldGet("Vermittler").asString())))) {
             const char* fields[] = {"Anrede", "Vname", "Nname", "Strasse", "PLZ",
                                     "Ort",    "Bank",  "Blz",   "Kontonr", "AbwInh"};
-            for (int i = 0; i < 10; ++i) job.broker[i] = textOf(*brokerTable_, fields[i]);
-            job.taxNumber = textOf(*brokerTable_, "Steuernr");
-            job.taxOffice = textOf(*brokerTable_, "Finanzamt");
+            for (int i = 0; i < 10; ++i)
+                job.broker[i] = brokerTable_->fieldGet(fields[i]).asString();
+            job.taxNumber = brokerTable_->fieldGet("Steuernr").asString();
+            job.taxOffice = brokerTable_->fieldGet("Finanzamt").asString();
         }
     }
     grid::Browser* browser = BBBELEGE();

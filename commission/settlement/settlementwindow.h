@@ -115,17 +115,7 @@ public:
     View view() const { return view_; }
     bool booked() const { return booked_; }
     const std::string& chosenBroker() const { return chosenBroker_; }
-    const SettlementBrokers& brokers() const { return brokers_; }
-    const std::vector<std::string>& reserveLines() const { return reserveLines_; }
-    grid::ArrayServer* openLines() const { return openLines_.get(); }
-    grid::ArrayServer* openSettlements() const { return openSettlements_.get(); }
-    grid::ArrayServer* singleLines() const { return singleLines_.get(); }
-    grid::ArrayServer* settledLines() const { return settledLines_.get(); }
-    dbf::DbServer* lines() const { return lines_.get(); }
     dbf::DbServer* settlements() const { return settlements_.get(); }
-    dbf::DbServer* agreements() const { return agreements_.get(); }
-    const SettledSums& settledSums() const { return settledSums_; }
-    const fwc::LAYOUTTABLE& layoutTable() const { return layout_; }
 
 private:
     bool openTables();
@@ -134,11 +124,13 @@ private:
     // Binds the grid to the table and creates the columns; sortKey: the initial sort ("" none).
     void buildView(View view, const std::vector<GridColumn>& columns, grid::ArrayServer* rows,
                    std::string_view sortKey);
-    void applyBrokerFilter();
+    // The broker's settlements on TabProA.dbf, newest first; all of them for "<alle>".
+    void applyBrokerFilter(std::string chosen);
     void refreshBookingButton();
     void enableBrokerChooser(bool enable);
     void enableStatusChooser(bool enable);
     void setToggleCaption(std::string_view caption);
+    void showFooters(const SettledSums& sums);
     // A fresh, empty line table in place of `table`, with the grid let go of the old one first.
     void renewLineTable(std::unique_ptr<grid::ArrayServer>& table);
     void printSettlement();
@@ -165,9 +157,9 @@ private:
     std::string chosenBroker_ = kAlleVermittler;
     // The broker whose filter lies on TabProA.dbf ("" for none).
     std::string filteredBroker_;
-    std::string openFooters_[3];     // VProvW, VStoRes, Auszahl of EinzelBelege
-    std::string settledFooters_[3];  // of AbgerechneteBelege
-    SettledSums settledSums_;
+    // The footers' sums of VProvW, VStoRes and Auszahl.
+    SettledSums openSums_;     // of EinzelBelege
+    SettledSums settledSums_;  // of AbgerechneteBelege
     fwc::LAYOUTTABLE layout_;
     Printer printer_;
 };

@@ -1,20 +1,12 @@
 #include "commission/settlement/stornoreserverules.h"
 
-#include "commission/shell/tablescreators.h"
+#include "commission/masterdata/mastertables.h"
 #include "platform/dbf/dbserver.h"
 
 namespace prov {
 
 bool openStornoReserveTable(dbf::DbServer& table, const std::string& dataFolder) {
-    if (!commissionTableExists(dataFolder, "TabSR.dbf")) TABSTORNORES(dataFolder, "Voll");
-    if (!table.open(dataPath(dataFolder, "TabSR.DBF"), true)) return false;
-    if (!table.setIndex(dataPath(dataFolder, "TabSR1.NTX"))) {
-        table.close();
-        return false;
-    }
-    table.setOrder(1);
-    table.goTop();
-    return true;
+    return openMasterTable(table, dataFolder, "TabSR.DBF");
 }
 
 std::vector<StornoReserveLine> readStornoReserveLines(dbf::DbServer& table) {

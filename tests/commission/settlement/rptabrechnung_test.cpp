@@ -25,6 +25,7 @@
 
 #include "commission/settlement/rptabrechnunganschreiben.h"
 #include "commission/settlement/rptabrechnungvermittler.h"
+#include "commission/settlement/settlementcomputation.h"
 #include "commission/settlement/settlementreports.h"
 #include "commission/shell/shellvariables.h"
 #include "commission/shell/tablescommon.h"
@@ -57,20 +58,6 @@ struct Line {
     std::string risikobez = "Risiko";
 };
 
-// The columns of the settlement window's in-memory tables of lines.
-std::vector<grid::ArrayField> lineColumns() {
-    return {{"ZRecord", 'N', 7, 0},     {"VRecord", 'N', 7, 0},     {"BelegID", 'N', 7, 0},
-            {"Adressnr", 'C', 6, 0},    {"Nname", 'C', 15, 0},      {"V_Nr", 'N', 6, 0},
-            {"Verssparte", 'C', 21, 0}, {"Gesell", 'C', 15, 0},     {"VersNr", 'C', 25, 0},
-            {"Beginn", 'D', 8, 0},      {"Ende", 'D', 8, 0},        {"Zahlweise", 'C', 14, 0},
-            {"Netto", 'N', 9, 2},       {"JahrNetto", 'N', 13, 2},  {"Beitrag", 'N', 13, 2},
-            {"Vertrag", 'C', 18, 0},    {"Risikonr", 'C', 5, 0},    {"Risikobez", 'C', 45, 0},
-            {"Vermittler", 'C', 15, 0}, {"Waehrung", 'C', 3, 0},    {"ProvStatus", 'C', 20, 0},
-            {"BewSumme", 'N', 10, 2},   {"StoReserve", 'N', 10, 2}, {"VProvP", 'N', 9, 3},
-            {"VProvW", 'N', 12, 2},     {"VStoRes", 'N', 12, 2},    {"Zahlung", 'L', 1, 0},
-            {"ProvEin", 'L', 1, 0},     {"Auszahl", 'N', 12, 2}};
-}
-
 std::string customerNumber(int customer) {
     return std::to_string(100000 + customer);
 }
@@ -81,7 +68,7 @@ std::string customerName(int customer) {
 
 std::unique_ptr<grid::ArrayServer> itemsOf(const std::vector<Line>& lines,
                                            const std::string& broker = "V100") {
-    auto items = std::make_unique<grid::ArrayServer>(lineColumns());
+    auto items = prov::makeSettlementLineTable();
     for (const Line& l : lines) {
         items->append();
         items->fieldPut("Verssparte", rt::Value(rt::padR(l.sparte, 21)));

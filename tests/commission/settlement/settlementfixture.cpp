@@ -8,10 +8,9 @@
 
 #include <stdexcept>
 
+#include "commission/masterdata/mastertables.h"
 #include "commission/shell/loginrights.h"
 #include "commission/shell/shellvariables.h"
-#include "commission/shell/tablescreators.h"
-#include "commission/shell/tablesdecl.h"
 #include "framework/globalstore.h"
 #include "framework/serviceregistry.h"
 #include "main/schema/builders.h"
@@ -69,11 +68,7 @@ void SettlementTest::TearDown() {
 }
 
 void SettlementTest::openTable(dbf::DbServer& server, const std::string& file) const {
-    require(server.open(data_ + file, true), "open " + file);
-    for (const schema::IndexDecl& index : prov::commissionTable(file).indexes)
-        require(server.setIndex(data_ + std::string(index.fileName)), "index of " + file);
-    server.setOrder(1);
-    server.goTop();
+    require(prov::openMasterTable(server, data_, file), "open " + file);
 }
 
 void SettlementTest::addAgreement(const std::string& broker, bool provision, double percent,

@@ -5,9 +5,6 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
-#include <QCoreApplication>
-#include <QDir>
-#include <QWidget>
 
 #include <filesystem>
 #include <functional>
@@ -30,6 +27,7 @@
 #include "platform/gui/modalscript.h"
 #include "platform/gui/pushbutton.h"
 #include "platform/runtime/strings.h"
+#include "settlementfixture.h"
 
 namespace {
 
@@ -94,15 +92,6 @@ protected:
     std::string data_;
 };
 
-// Saves a picture of the dialog as build/screenshots/<name>.png.
-void screenshot(const gui::Window& window, const std::string& name) {
-    QWidget* widget = window.frameWidget();
-    if (widget == nullptr) return;
-    const QString folder = QCoreApplication::applicationDirPath() + "/../screenshots";
-    QDir().mkpath(folder);
-    widget->grab().save(folder + "/" + QString::fromStdString(name) + ".png");
-}
-
 int countMarked(const Marks& rows) {
     int n = 0;
     for (const auto& row : rows) n += row.second ? 1 : 0;
@@ -125,7 +114,7 @@ TEST_F(StornoReserve, AFreshDataFolderGetsTheDefaultLinesInNameOrder) {
                   EXPECT_EQ(grid->cellCheck(1, 1), rows.front().second);
                   EXPECT_TRUE(grid->rowBackground(2).has_value());
                   EXPECT_EQ(d.caption(), "Stornoreserve anwenden auf...");
-                  screenshot(d, "dlgstornoreserve");
+                  settlementtest::screenshot(d, "dlgstornoreserve");
                   click(d, "PSHABBRECHEN");
               }),
               2);
