@@ -6,12 +6,21 @@
 #include "commission/evaluation/printcolumns.h"
 #include "framework/pagewalk.h"
 #include "framework/printdate.h"
+#include "framework/printjob.h"
 #include "platform/runtime/date.h"
 #include "platform/runtime/strings.h"
 
 namespace prov {
 
 namespace {
+
+const fw::PrintJobSetup kJob{.jobName = "rptAuswertungProv",
+                              .fileName = "Auswertung.PRN",
+                              .title = "Druck Auswertung",
+                              .progress = "Drucke Auswertung ...",
+                              .landscape = true,
+                              .leftMargin = 1.0,
+                              .rightMargin = 1.0};
 
 constexpr const char* kFace = "Arial";
 constexpr double kListPoints = 8;
@@ -58,22 +67,11 @@ RPTAUSWERTUNGPROV::RPTAUSWERTUNGPROV(EvaluationSheet sheet) : sheet_(std::move(s
 }
 
 void RPTAUSWERTUNGPROV::setUpDevice(fw::RPPRINTER& d) {
-    d.UNITOFMEASURE(fw::unit::Centimetre);
-    d.LANDSCAPE(true);
-    d.LEFTMARGIN(1.0);
-    d.RIGHTMARGIN(1.0);
+    fw::preparePrintDevice(d, kJob);
 }
 
 bool RPTAUSWERTUNGPROV::output(gui::Window* owner, int mode) {
-    if (mode != 1 && mode != 2) return false;
-    fw::RPPRINTER device(owner, *this);
-    if (!device.ISVALID()) return false;
-    setUpDevice(device);
-    if (mode == 2)
-        return device.PRINTPREVIEW("rptAuswertungProv", "Auswertung.PRN", "Druck Auswertung",
-                                   "Drucke Auswertung ...", false, false, false, 1, rt::Value(2));
-    return device.PRINT("rptAuswertungProv", "Auswertung.PRN", "Druck Auswertung",
-                        "Drucke Auswertung ...", false, false);
+    return fw::outputPrintJob(owner, *this, mode, kJob);
 }
 
 std::string RPTAUSWERTUNGPROV::footerOf(std::size_t column) const {

@@ -7,6 +7,7 @@
 #include "commission/settlement/settlementreports.h"
 #include "commission/shell/shellvariables.h"
 #include "framework/pagewalk.h"
+#include "framework/printjob.h"
 #include "platform/os/files.h"
 #include "platform/os/paths.h"
 #include "platform/runtime/clock.h"
@@ -17,6 +18,14 @@
 namespace prov {
 
 namespace {
+
+const fw::PrintJobSetup kJob{.jobName = "rptAbrechnungAnschreiben",
+                              .fileName = "Anschreiben.PRN",
+                              .title = "Druck Anschreiben",
+                              .progress = "Drucke Anschreiben ...",
+                              .landscape = false,
+                              .leftMargin = 2.2,
+                              .rightMargin = 2.0};
 
 constexpr gui::Color kBlack{};
 constexpr int kLeft = 0;
@@ -63,23 +72,11 @@ CoverLetterBroker CoverLetter::brokerOf(const std::vector<std::string>& texts) {
 }
 
 void CoverLetter::setUpDevice(fw::RPPRINTER& d) {
-    d.UNITOFMEASURE(fw::unit::Centimetre);
-    d.LANDSCAPE(false);
-    d.LEFTMARGIN(2.2);
-    d.RIGHTMARGIN(2.0);
+    fw::preparePrintDevice(d, kJob);
 }
 
 bool CoverLetter::output(gui::Window* owner, int mode) {
-    if (mode != 1 && mode != 2) return false;
-    fw::RPPRINTER device(owner, *this);
-    if (!device.ISVALID()) return false;
-    setUpDevice(device);
-    if (mode == 2)
-        return device.PRINTPREVIEW("rptAbrechnungAnschreiben", "Anschreiben.PRN",
-                                   "Druck Anschreiben", "Drucke Anschreiben ...", false, false,
-                                   false, 1, rt::Value(2));
-    return device.PRINT("rptAbrechnungAnschreiben", "Anschreiben.PRN", "Druck Anschreiben",
-                        "Drucke Anschreiben ...", false, false);
+    return fw::outputPrintJob(owner, *this, mode, kJob);
 }
 
 std::string CoverLetter::salutation() const {

@@ -6,8 +6,9 @@
 
 #include "commission/settlement/settlementreports.h"
 #include "commission/shell/shellvariables.h"
-#include "framework/pagewalk.h"
 #include "commission/shell/tablescommon.h"
+#include "framework/pagewalk.h"
+#include "framework/printjob.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/grid/arrayserver.h"
 #include "platform/os/files.h"
@@ -18,6 +19,14 @@
 namespace prov {
 
 namespace {
+
+const fw::PrintJobSetup kJob{.jobName = "rptAbrechnungVermittler",
+                              .fileName = "Abrechnung.PRN",
+                              .title = "Druck Abrechnung",
+                              .progress = "Drucke Abrechnung ...",
+                              .landscape = true,
+                              .leftMargin = 1.0,
+                              .rightMargin = 1.0};
 
 // The vertical rules of the list; every block of a group lines up with them.
 constexpr double kRules[] = {0.0, 4.5, 7.5, 9.0, 16.0, 18.5, 20.0, 22.0, 24.5, 27.0};
@@ -85,22 +94,11 @@ SettlementPrintout::~SettlementPrintout() {
 }
 
 void SettlementPrintout::setUpDevice(fw::RPPRINTER& d) {
-    d.UNITOFMEASURE(fw::unit::Centimetre);
-    d.LANDSCAPE(true);
-    d.LEFTMARGIN(1.0);
-    d.RIGHTMARGIN(1.0);
+    fw::preparePrintDevice(d, kJob);
 }
 
 bool SettlementPrintout::output(gui::Window* owner, int mode) {
-    if (mode != 1 && mode != 2) return false;
-    fw::RPPRINTER device(owner, *this);
-    if (!device.ISVALID()) return false;
-    setUpDevice(device);
-    if (mode == 2)
-        return device.PRINTPREVIEW("rptAbrechnungVermittler", "Abrechnung.PRN", "Druck Abrechnung",
-                                   "Drucke Abrechnung ...", false, false, false, 1, rt::Value(2));
-    return device.PRINT("rptAbrechnungVermittler", "Abrechnung.PRN", "Druck Abrechnung",
-                        "Drucke Abrechnung ...", false, false);
+    return fw::outputPrintJob(owner, *this, mode, kJob);
 }
 
 void SettlementPrintout::SORTIERUNG(std::string_view key) {
