@@ -41,19 +41,6 @@ struct ExistingLine {
 
 }  // namespace
 
-void SCHREIBEVERTRAGAENDERUNGEN(dbf::DbServer& contracts, std::uint32_t recNo,
-                                std::string_view zahlweise, double netto, double bewSumme,
-                                std::string_view vertrag) {
-    if (recNo == 0) return;
-    contracts.goTo(recNo);
-    if (contracts.eof()) return;
-    contracts.fieldPut("Netto", rt::Value(netto));
-    contracts.fieldPut("Zahlweise", rt::Value(std::string(zahlweise)));
-    contracts.fieldPut("BewSumme", rt::Value(bewSumme));
-    contracts.fieldPut("Vertrag", rt::Value(std::string(vertrag)));
-    contracts.commit();
-}
-
 // The contract of an allocated row gets the values that were changed in the window since the
 // rows were read; values the window did not change are left alone, so that a change made in
 // the main program meanwhile is not undone by the copy an earlier save stored in the line. The
