@@ -59,20 +59,16 @@ void ALLOCATION::writeBack(dbf::DbServer& contracts, const grid::ArrayServer& ro
     const double bewSumme = numberOf(row.fieldGet("BewSumme"));
     const std::string vertrag = row.fieldGet("Vertrag").asString();
     const auto was = loaded_.find(recNo);
-    if (was != loaded_.end() && toCents(was->second.netto) == toCents(netto) &&
-        rt::rtrim(was->second.zahlweise) == rt::rtrim(zahlweise) &&
-        toCents(was->second.bewSumme) == toCents(bewSumme) &&
-        rt::rtrim(was->second.vertrag) == rt::rtrim(vertrag))
-        return;
     const bool all = was == loaded_.end();
-    if (all || toCents(was->second.netto) != toCents(netto))
-        contracts.fieldPut("Netto", rt::Value(netto));
-    if (all || rt::rtrim(was->second.zahlweise) != rt::rtrim(zahlweise))
-        contracts.fieldPut("Zahlweise", rt::Value(zahlweise));
-    if (all || toCents(was->second.bewSumme) != toCents(bewSumme))
-        contracts.fieldPut("BewSumme", rt::Value(bewSumme));
-    if (all || rt::rtrim(was->second.vertrag) != rt::rtrim(vertrag))
-        contracts.fieldPut("Vertrag", rt::Value(vertrag));
+    const bool nettoChanged = all || toCents(was->second.netto) != toCents(netto);
+    const bool zahlweiseChanged = all || rt::rtrim(was->second.zahlweise) != rt::rtrim(zahlweise);
+    const bool bewSummeChanged = all || toCents(was->second.bewSumme) != toCents(bewSumme);
+    const bool vertragChanged = all || rt::rtrim(was->second.vertrag) != rt::rtrim(vertrag);
+    if (!nettoChanged && !zahlweiseChanged && !bewSummeChanged && !vertragChanged) return;
+    if (nettoChanged) contracts.fieldPut("Netto", rt::Value(netto));
+    if (zahlweiseChanged) contracts.fieldPut("Zahlweise", rt::Value(zahlweise));
+    if (bewSummeChanged) contracts.fieldPut("BewSumme", rt::Value(bewSumme));
+    if (vertragChanged) contracts.fieldPut("Vertrag", rt::Value(vertrag));
     contracts.commit();
 }
 
