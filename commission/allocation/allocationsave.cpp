@@ -16,8 +16,8 @@
 
 #include "commission/allocation/allocation.h"
 #include "commission/allocation/allocationscheme.h"
+#include "commission/masterdata/brokerrules.h"
 #include "commission/shell/tablescommon.h"
-#include "commission/shell/tablescreators.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/runtime/number.h"
 #include "platform/runtime/strings.h"
@@ -76,16 +76,11 @@ bool ALLOCATION::ZUORDNUNGSPEICHERN(const std::string& programFolder, const std:
                                     dbf::DbServer& vouchers, dbf::DbServer& lines, double tolerance,
                                     const AllocationProgress& progress) {
     if (!allocated_) return false;
-    for (const char* table : {"TabSchem.dbf", "ProvSV.dbf"})
-        ensureCommissionTable(dataFolder, table);
     dbf::DbServer contracts, scheme, agreements;
     if (!openContractsForWriting(contracts, programFolder)) return false;
-    if (!scheme.open(dataPath(dataFolder, "TabSchem.dbf"), true)) return false;
-    for (const char* index : {"TabSch1.ntx", "TabSch2.ntx", "TabSch3.ntx"})
-        scheme.setIndex(dataPath(dataFolder, index));
+    if (!openSchemeTable(scheme, dataFolder, /*exclusive=*/false)) return false;
     scheme.setOrder("TabSch3");
-    if (!agreements.open(dataPath(dataFolder, "ProvSV.dbf"), true)) return false;
-    agreements.setIndex(dataPath(dataFolder, "ProvSV_1.ntx"));
+    if (!openBrokerAgreements(agreements, dataFolder)) return false;
 
     grid::ArrayServer& rows = *allocated_;
     rows.suspendNotification();

@@ -6,9 +6,9 @@
 #include "commission/allocation/allocation.h"
 #include "commission/allocation/allocationgridview.h"
 #include "commission/allocation/allocationforms.h"
+#include "commission/masterdata/mastertables.h"
 #include "commission/shell/gridlook.h"
 #include "commission/shell/shellvariables.h"
-#include "commission/shell/tablescreators.h"
 #include "commission/shell/tablesscrambler.h"
 #include "framework/brush.h"
 #include "framework/commission/fwdataserverobject.h"
@@ -198,20 +198,10 @@ DTAPROVGESELLZUORDNEN::DTAPROVGESELLZUORDNEN(gui::Window* owner, dbf::DbServer& 
         state->setText("aktiver Filter");
 
     const std::string folder = dataFolder();
-    ensureCommissionTable(folder, "TabVF.dbf");
     filter_ = std::make_unique<dbf::DbServer>();
-    if (filter_->open(dataPath(folder, "TabVF.dbf"), true)) {
-        filter_->setIndex(dataPath(folder, "TabVF1.ntx"));
-        filter_->goTop();
-    }
-    ensureCommissionTable(folder, "TabProZ.dbf");
+    openMasterTable(*filter_, folder, "TabVF.dbf");
     lines_ = std::make_unique<dbf::DbServer>();
-    if (lines_->open(dataPath(folder, "TabProZ.dbf"), true)) {
-        for (const char* index : {"TabProZ1.ntx", "TabProZ2.ntx", "TabProZ3.ntx"})
-            lines_->setIndex(dataPath(folder, index));
-        lines_->setOrder(1);
-        lines_->goTop();
-    }
+    openMasterTable(*lines_, folder, "TabProZ.dbf");
 
     const std::string insurer = plainFieldGet(voucherServer, "Gesell");
     allocation_ = std::make_unique<ALLOCATION>(
