@@ -5,6 +5,7 @@
 
 #include "commission/allocation/allocationscheme.h"
 #include "commission/masterdata/brokerrules.h"
+#include "commission/masterdata/checklist.h"
 #include "commission/masterdata/mastertables.h"
 #include "commission/shell/tablescommon.h"
 #include "platform/dbf/dbserver.h"
@@ -121,13 +122,9 @@ void ALLOCATION::VERMITTLERLADEN(const std::string& dataFolder) {
 std::vector<std::string> ALLOCATION::activeStates(dbf::DbServer& filterTable) {
     std::vector<std::string> states;
     const std::uint32_t position = filterTable.recNo();
-    filterTable.suspendNotification();
-    for (filterTable.goTop(); !filterTable.eof(); filterTable.skip()) {
-        if (filterTable.fieldGet("Aktiv").asLogic())
-            states.push_back(trimmedText(filterTable.fieldGet("Status")));
-    }
+    for (const ChecklistRow& row : readChecklist(filterTable))
+        if (row.active) states.push_back(rt::alltrim(row.status));
     filterTable.goTo(position);
-    filterTable.resetNotification();
     return states;
 }
 
