@@ -219,7 +219,6 @@ DTAPROVGESELLZUORDNEN::DTAPROVGESELLZUORDNEN(gui::Window* owner, dbf::DbServer& 
 
     allocation_->VERMITTLERLADEN(folder);
     buildLayout();
-    REFRESHBETRAEGE();
     REFRESHFILTER();
 }
 
@@ -306,7 +305,6 @@ void DTAPROVGESELLZUORDNEN::readRows() {
                 progress->UPDATEBAR(int(position), {});
             }
         });
-    REFRESHBETRAEGE();
     if (progress) progress->ENDDIALOG();
 }
 
