@@ -6,6 +6,7 @@
 #include "commission/allocation/allocation.h"
 #include "commission/allocation/allocationgridview.h"
 #include "commission/allocation/allocationforms.h"
+#include "commission/masterdata/gridsetup.h"
 #include "commission/masterdata/mastertables.h"
 #include "commission/shell/gridlook.h"
 #include "commission/shell/shellvariables.h"
@@ -317,17 +318,14 @@ void DTAPROVGESELLZUORDNEN::buildGrid(grid::Browser& browser, grid::ArrayServer&
     browser.Use(&rows, std::vector<std::string>{});
     for (const GridColumn& spec : kColumns) {
         auto column = std::make_unique<grid::Column>(spec.field);
-        column->Caption(spec.caption);
-        column->Width(spec.width);
-        column->CaptionView({headlineColour(), std::nullopt, spec.captionAlign});
-        column->Alignment(spec.cellAlign);
-        const bool editable = upper ? spec.editable : std::string_view(spec.field) == "ZuOrdErl";
-        column->Editable(editable);
         if (spec.footer) {
             column->FooterVisible(true);
             column->FooterView({footerTextColour(), footerBackColour(), spec.footerAlign});
         }
-        browser.OpenColumn(browser.AddColumn(std::move(column)));
+        const bool editable = upper ? spec.editable : std::string_view(spec.field) == "ZuOrdErl";
+        openGridColumn(browser, std::move(column),
+                       {spec.field, spec.caption, spec.width, spec.cellAlign, editable},
+                       spec.captionAlign);
     }
     browser.CaptionHeight(upper ? 35 : 0);
     browser.Freeze(2);
