@@ -392,11 +392,10 @@ void DTAPROVGESELLZUORDNEN::CAPTIONCLICK(const grid::BrowserEvent& event) {
             rows->goTop();
         }
         SORTIERUNG(sort->expression);
-        for (grid::Column* column : upper->ColumnList())
-            column->CaptionView({headlineColour(), std::nullopt, grid::ColumnAlignment::Auto});
         for (grid::Column* column : upper->ColumnList()) {
-            if (rt::upper(column->source()) == rt::upper(sort->field))
-                column->CaptionView({sortColour(), std::nullopt, grid::ColumnAlignment::Auto});
+            const bool sorted = rt::upper(column->source()) == rt::upper(sort->field);
+            column->CaptionView({sorted ? sortColour() : headlineColour(), std::nullopt,
+                                 grid::ColumnAlignment::Auto});
         }
     }
     upper->ResetNotification();
