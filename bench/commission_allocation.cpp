@@ -19,6 +19,7 @@
 
 #include "bench/benchline.h"
 #include "commission/allocation/allocation.h"
+#include "commission/masterdata/mastertables.h"
 #include "commission/shell/shellvariables.h"
 #include "commission/shell/tablesscrambler.h"
 #include "framework/globalstore.h"
@@ -39,12 +40,6 @@ void appendRow(const std::string& path, const std::vector<std::string>& indexes,
     for (const auto& [name, value] : fields) table.fieldPut(name, value);
     table.commit();
     table.close();
-}
-
-void openLines(dbf::DbServer& lines, const std::string& data) {
-    lines.open(data + "TabProZ.dbf", true);
-    for (const char* index : {"TabProZ1.ntx", "TabProZ2.ntx", "TabProZ3.ntx"})
-        lines.setIndex(data + index);
 }
 
 }  // namespace
@@ -96,7 +91,7 @@ int main(int argc, char** argv) {
     prov::ALLOCATION allocation(1, voucherRec, insurer, 0.0);
     allocation.VERMITTLERLADEN(data);
     dbf::DbServer lines;
-    openLines(lines, data);
+    prov::openMasterTable(lines, data, "TabProZ.dbf");
     start = bench::Clock::now();
     allocation.VERTRAEGEAUFNEHMEN(folder, data, lines);
     bench::line("load_candidates", bench::since(start));

@@ -4,8 +4,10 @@
 #include <cmath>
 
 #include "commission/allocation/allocationscheme.h"
+#include "commission/masterdata/brokerrules.h"
+#include "commission/masterdata/checklist.h"
+#include "commission/masterdata/mastertables.h"
 #include "commission/shell/tablescommon.h"
-#include "commission/shell/tablescreators.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/os/paths.h"
 #include "platform/runtime/number.h"
@@ -108,10 +110,8 @@ double ALLOCATION::payoutOf(dbf::DbServer& voucher) {
 
 void ALLOCATION::VERMITTLERLADEN(const std::string& dataFolder) {
     brokers_.clear();
-    ensureCommissionTable(dataFolder, "ProvSV.dbf");
     dbf::DbServer agreements;
-    if (!agreements.open(dataPath(dataFolder, "ProvSV.dbf"), true)) return;
-    agreements.setIndex(dataPath(dataFolder, "ProvSV_1.ntx"));
+    if (!openBrokerAgreements(agreements, dataFolder)) return;
     for (agreements.goTop(); !agreements.eof(); agreements.skip()) {
         if (agreements.fieldGet("Provision").asLogic())
             brokers_.push_back(rt::upper(trimmedText(agreements.fieldGet("Vermittler"))));
@@ -122,13 +122,9 @@ void ALLOCATION::VERMITTLERLADEN(const std::string& dataFolder) {
 std::vector<std::string> ALLOCATION::activeStates(dbf::DbServer& filterTable) {
     std::vector<std::string> states;
     const std::uint32_t position = filterTable.recNo();
-    filterTable.suspendNotification();
-    for (filterTable.goTop(); !filterTable.eof(); filterTable.skip()) {
-        if (filterTable.fieldGet("Aktiv").asLogic())
-            states.push_back(trimmedText(filterTable.fieldGet("Status")));
-    }
+    for (const ChecklistRow& row : readChecklist(filterTable))
+        if (row.active) states.push_back(rt::alltrim(row.status));
     filterTable.goTo(position);
-    filterTable.resetNotification();
     return states;
 }
 
@@ -142,18 +138,11 @@ bool ALLOCATION::VERTRAEGEAUFNEHMEN(const std::string& programFolder, const std:
     open_ = std::make_unique<grid::ArrayServer>(AFELDER());
     allocated_ = std::make_unique<grid::ArrayServer>(AFELDER());
 
-    for (const char* table : {"TabSchem.dbf", "ProvSV.dbf", "TabGRel.dbf"})
-        ensureCommissionTable(dataFolder, table);
     dbf::DbServer contracts, scheme, agreements, links;
     if (!openContractsForWriting(contracts, programFolder)) return false;
-    if (!scheme.open(dataPath(dataFolder, "TabSchem.dbf"), true)) return false;
-    for (const char* index : {"TabSch1.ntx", "TabSch2.ntx", "TabSch3.ntx"})
-        scheme.setIndex(dataPath(dataFolder, index));
-    scheme.setOrder(1);
-    if (!agreements.open(dataPath(dataFolder, "ProvSV.dbf"), true)) return false;
-    agreements.setIndex(dataPath(dataFolder, "ProvSV_1.ntx"));
-    if (!links.open(dataPath(dataFolder, "TabGRel.dbf"), true)) return false;
-    links.setIndex(dataPath(dataFolder, "TabGRel1.ntx"));
+    if (!openSchemeTable(scheme, dataFolder, /*exclusive=*/false)) return false;
+    if (!openBrokerAgreements(agreements, dataFolder)) return false;
+    if (!openMasterTable(links, dataFolder, "TabGRel.dbf")) return false;
 
     // The insurers whose contracts this voucher takes: its own, and those it links to.
     std::vector<std::string> insurers{insurer_};

@@ -165,12 +165,6 @@ private:
 // copies every column, deletes the source row and leaves both committed.
 void VERSCHIEBEDS(grid::ArrayServer& source, grid::ArrayServer& target);
 
-// Puts the four editable contract values into the contract row `recNo` of Vertrag.dbf and
-// commits; nothing for record number 0.
-void SCHREIBEVERTRAGAENDERUNGEN(dbf::DbServer& contracts, std::uint32_t recNo,
-                                std::string_view zahlweise, double netto, double bewSumme,
-                                std::string_view vertrag);
-
 // Opens Vertrag.dbf of the program folder shared with its nine indexes, Vertrag.ntx
 // controlling, so that every index follows a write.
 bool openContractsForWriting(dbf::DbServer& contracts, const std::string& programFolder);

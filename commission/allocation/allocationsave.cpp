@@ -16,8 +16,8 @@
 
 #include "commission/allocation/allocation.h"
 #include "commission/allocation/allocationscheme.h"
+#include "commission/masterdata/brokerrules.h"
 #include "commission/shell/tablescommon.h"
-#include "commission/shell/tablescreators.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/runtime/number.h"
 #include "platform/runtime/strings.h"
@@ -41,19 +41,6 @@ struct ExistingLine {
 
 }  // namespace
 
-void SCHREIBEVERTRAGAENDERUNGEN(dbf::DbServer& contracts, std::uint32_t recNo,
-                                std::string_view zahlweise, double netto, double bewSumme,
-                                std::string_view vertrag) {
-    if (recNo == 0) return;
-    contracts.goTo(recNo);
-    if (contracts.eof()) return;
-    contracts.fieldPut("Netto", rt::Value(netto));
-    contracts.fieldPut("Zahlweise", rt::Value(std::string(zahlweise)));
-    contracts.fieldPut("BewSumme", rt::Value(bewSumme));
-    contracts.fieldPut("Vertrag", rt::Value(std::string(vertrag)));
-    contracts.commit();
-}
-
 // The contract of an allocated row gets the values that were changed in the window since the
 // rows were read; values the window did not change are left alone, so that a change made in
 // the main program meanwhile is not undone by the copy an earlier save stored in the line. The
@@ -72,20 +59,16 @@ void ALLOCATION::writeBack(dbf::DbServer& contracts, const grid::ArrayServer& ro
     const double bewSumme = numberOf(row.fieldGet("BewSumme"));
     const std::string vertrag = row.fieldGet("Vertrag").asString();
     const auto was = loaded_.find(recNo);
-    if (was != loaded_.end() && toCents(was->second.netto) == toCents(netto) &&
-        rt::rtrim(was->second.zahlweise) == rt::rtrim(zahlweise) &&
-        toCents(was->second.bewSumme) == toCents(bewSumme) &&
-        rt::rtrim(was->second.vertrag) == rt::rtrim(vertrag))
-        return;
     const bool all = was == loaded_.end();
-    if (all || toCents(was->second.netto) != toCents(netto))
-        contracts.fieldPut("Netto", rt::Value(netto));
-    if (all || rt::rtrim(was->second.zahlweise) != rt::rtrim(zahlweise))
-        contracts.fieldPut("Zahlweise", rt::Value(zahlweise));
-    if (all || toCents(was->second.bewSumme) != toCents(bewSumme))
-        contracts.fieldPut("BewSumme", rt::Value(bewSumme));
-    if (all || rt::rtrim(was->second.vertrag) != rt::rtrim(vertrag))
-        contracts.fieldPut("Vertrag", rt::Value(vertrag));
+    const bool nettoChanged = all || toCents(was->second.netto) != toCents(netto);
+    const bool zahlweiseChanged = all || rt::rtrim(was->second.zahlweise) != rt::rtrim(zahlweise);
+    const bool bewSummeChanged = all || toCents(was->second.bewSumme) != toCents(bewSumme);
+    const bool vertragChanged = all || rt::rtrim(was->second.vertrag) != rt::rtrim(vertrag);
+    if (!nettoChanged && !zahlweiseChanged && !bewSummeChanged && !vertragChanged) return;
+    if (nettoChanged) contracts.fieldPut("Netto", rt::Value(netto));
+    if (zahlweiseChanged) contracts.fieldPut("Zahlweise", rt::Value(zahlweise));
+    if (bewSummeChanged) contracts.fieldPut("BewSumme", rt::Value(bewSumme));
+    if (vertragChanged) contracts.fieldPut("Vertrag", rt::Value(vertrag));
     contracts.commit();
 }
 
@@ -93,16 +76,11 @@ bool ALLOCATION::ZUORDNUNGSPEICHERN(const std::string& programFolder, const std:
                                     dbf::DbServer& vouchers, dbf::DbServer& lines, double tolerance,
                                     const AllocationProgress& progress) {
     if (!allocated_) return false;
-    for (const char* table : {"TabSchem.dbf", "ProvSV.dbf"})
-        ensureCommissionTable(dataFolder, table);
     dbf::DbServer contracts, scheme, agreements;
     if (!openContractsForWriting(contracts, programFolder)) return false;
-    if (!scheme.open(dataPath(dataFolder, "TabSchem.dbf"), true)) return false;
-    for (const char* index : {"TabSch1.ntx", "TabSch2.ntx", "TabSch3.ntx"})
-        scheme.setIndex(dataPath(dataFolder, index));
+    if (!openSchemeTable(scheme, dataFolder, /*exclusive=*/false)) return false;
     scheme.setOrder("TabSch3");
-    if (!agreements.open(dataPath(dataFolder, "ProvSV.dbf"), true)) return false;
-    agreements.setIndex(dataPath(dataFolder, "ProvSV_1.ntx"));
+    if (!openBrokerAgreements(agreements, dataFolder)) return false;
 
     grid::ArrayServer& rows = *allocated_;
     rows.suspendNotification();

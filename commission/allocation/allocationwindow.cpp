@@ -6,9 +6,10 @@
 #include "commission/allocation/allocation.h"
 #include "commission/allocation/allocationgridview.h"
 #include "commission/allocation/allocationforms.h"
+#include "commission/masterdata/gridsetup.h"
+#include "commission/masterdata/mastertables.h"
 #include "commission/shell/gridlook.h"
 #include "commission/shell/shellvariables.h"
-#include "commission/shell/tablescreators.h"
 #include "commission/shell/tablesscrambler.h"
 #include "framework/brush.h"
 #include "framework/commission/fwdataserverobject.h"
@@ -198,20 +199,10 @@ DTAPROVGESELLZUORDNEN::DTAPROVGESELLZUORDNEN(gui::Window* owner, dbf::DbServer& 
         state->setText("aktiver Filter");
 
     const std::string folder = dataFolder();
-    ensureCommissionTable(folder, "TabVF.dbf");
     filter_ = std::make_unique<dbf::DbServer>();
-    if (filter_->open(dataPath(folder, "TabVF.dbf"), true)) {
-        filter_->setIndex(dataPath(folder, "TabVF1.ntx"));
-        filter_->goTop();
-    }
-    ensureCommissionTable(folder, "TabProZ.dbf");
+    openMasterTable(*filter_, folder, "TabVF.dbf");
     lines_ = std::make_unique<dbf::DbServer>();
-    if (lines_->open(dataPath(folder, "TabProZ.dbf"), true)) {
-        for (const char* index : {"TabProZ1.ntx", "TabProZ2.ntx", "TabProZ3.ntx"})
-            lines_->setIndex(dataPath(folder, index));
-        lines_->setOrder(1);
-        lines_->goTop();
-    }
+    openMasterTable(*lines_, folder, "TabProZ.dbf");
 
     const std::string insurer = plainFieldGet(voucherServer, "Gesell");
     allocation_ = std::make_unique<ALLOCATION>(
@@ -229,7 +220,6 @@ DTAPROVGESELLZUORDNEN::DTAPROVGESELLZUORDNEN(gui::Window* owner, dbf::DbServer& 
 
     allocation_->VERMITTLERLADEN(folder);
     buildLayout();
-    REFRESHBETRAEGE();
     REFRESHFILTER();
 }
 
@@ -316,7 +306,6 @@ void DTAPROVGESELLZUORDNEN::readRows() {
                 progress->UPDATEBAR(int(position), {});
             }
         });
-    REFRESHBETRAEGE();
     if (progress) progress->ENDDIALOG();
 }
 
@@ -329,17 +318,14 @@ void DTAPROVGESELLZUORDNEN::buildGrid(grid::Browser& browser, grid::ArrayServer&
     browser.Use(&rows, std::vector<std::string>{});
     for (const GridColumn& spec : kColumns) {
         auto column = std::make_unique<grid::Column>(spec.field);
-        column->Caption(spec.caption);
-        column->Width(spec.width);
-        column->CaptionView({headlineColour(), std::nullopt, spec.captionAlign});
-        column->Alignment(spec.cellAlign);
-        const bool editable = upper ? spec.editable : std::string_view(spec.field) == "ZuOrdErl";
-        column->Editable(editable);
         if (spec.footer) {
             column->FooterVisible(true);
             column->FooterView({footerTextColour(), footerBackColour(), spec.footerAlign});
         }
-        browser.OpenColumn(browser.AddColumn(std::move(column)));
+        const bool editable = upper ? spec.editable : std::string_view(spec.field) == "ZuOrdErl";
+        openGridColumn(browser, std::move(column),
+                       {spec.field, spec.caption, spec.width, spec.cellAlign, editable},
+                       spec.captionAlign);
     }
     browser.CaptionHeight(upper ? 35 : 0);
     browser.Freeze(2);
@@ -406,11 +392,10 @@ void DTAPROVGESELLZUORDNEN::CAPTIONCLICK(const grid::BrowserEvent& event) {
             rows->goTop();
         }
         SORTIERUNG(sort->expression);
-        for (grid::Column* column : upper->ColumnList())
-            column->CaptionView({headlineColour(), std::nullopt, grid::ColumnAlignment::Auto});
         for (grid::Column* column : upper->ColumnList()) {
-            if (rt::upper(column->source()) == rt::upper(sort->field))
-                column->CaptionView({sortColour(), std::nullopt, grid::ColumnAlignment::Auto});
+            const bool sorted = rt::upper(column->source()) == rt::upper(sort->field);
+            column->CaptionView({sorted ? sortColour() : headlineColour(), std::nullopt,
+                                 grid::ColumnAlignment::Auto});
         }
     }
     upper->ResetNotification();

@@ -12,27 +12,15 @@
 
 namespace {
 
-using allocationtest::AllocationTest;
 using allocationtest::ContractSpec;
+using allocationtest::LoadedAllocationTest;
 
-class AllocationEngine : public AllocationTest {
+class AllocationEngine : public LoadedAllocationTest {
 protected:
     // Loads the allocation of a voucher of the insurer with the given amount to allocate.
     prov::ALLOCATION& load(const std::string& insurer, double payout, int belegId = 7,
                            const std::vector<std::string>& states = {}) {
-        allocation_ = std::make_unique<prov::ALLOCATION>(belegId, 1, insurer, payout);
-        allocation_->VERMITTLERLADEN(data());
-        allocation_->setStates(states);
-        EXPECT_TRUE(lines_.open(data() + "TabProZ.dbf", true));
-        for (const char* index : {"TabProZ1.ntx", "TabProZ2.ntx", "TabProZ3.ntx"})
-            lines_.setIndex(data() + index);
-        EXPECT_TRUE(allocation_->VERTRAEGEAUFNEHMEN(program(), data(), lines_));
-        return *allocation_;
-    }
-    void TearDown() override {
-        allocation_.reset();
-        lines_.close();
-        AllocationTest::TearDown();
+        return loadAllocation(belegId, 1, insurer, payout, states);
     }
 
     // The V_Nr of every visible row of a table, in its current order.
@@ -41,18 +29,6 @@ protected:
         for (table.goTop(); !table.eof(); table.skip())
             list.push_back(int(table.fieldGet("V_Nr").asNumber()));
         return list;
-    }
-    // Stands on the row of the contract number.
-    static void goToContract(grid::ArrayServer& table, int vnr) {
-        for (table.goTop(); !table.eof(); table.skip())
-            if (int(table.fieldGet("V_Nr").asNumber()) == vnr) return;
-        FAIL() << "no row of contract " << vnr;
-    }
-    // Writes a value into a row as the grid does, then lets the rules follow.
-    prov::EditOutcome edit(grid::ArrayServer& table, int vnr, const char* field, rt::Value value) {
-        goToContract(table, vnr);
-        table.fieldPut(field, value);
-        return allocation_->takeOver(table, field, value);
     }
     // The totals recomputed from the rows, to compare with the kept ones.
     static prov::AllocationTotals recount(grid::ArrayServer& table) {
@@ -78,9 +54,6 @@ protected:
             EXPECT_EQ(kept.vProvW, actual.vProvW);
         }
     }
-
-    std::unique_ptr<prov::ALLOCATION> allocation_;
-    dbf::DbServer lines_;
 };
 
 TEST(AllocationScheme, CommissionAmountsFollowTheLinesBaseAndRoundHalfAwayFromZero) {

@@ -12,55 +12,21 @@
 
 namespace {
 
-using allocationtest::AllocationTest;
 using allocationtest::ContractSpec;
+using allocationtest::LoadedAllocationTest;
 
-class AllocationSave : public AllocationTest {
+class AllocationSave : public LoadedAllocationTest {
 protected:
-    void TearDown() override {
-        close();
-        AllocationTest::TearDown();
-    }
     prov::ALLOCATION& load(int belegId, std::uint32_t voucherRecNo, double payout,
                            const std::vector<std::string>& states = {}) {
-        close();
-        allocation_ = std::make_unique<prov::ALLOCATION>(belegId, voucherRecNo, "Alpha", payout);
-        allocation_->VERMITTLERLADEN(data());
-        allocation_->setStates(states);
-        EXPECT_TRUE(lines_.open(data() + "TabProZ.dbf", true));
-        for (const char* index : {"TabProZ1.ntx", "TabProZ2.ntx", "TabProZ3.ntx"})
-            lines_.setIndex(data() + index);
-        EXPECT_TRUE(vouchers_.open(data() + "ProvGB.dbf", true));
-        for (int i = 1; i <= 6; ++i)
-            vouchers_.setIndex(data() + "ProvGB_" + std::to_string(i) + ".NTX");
-        EXPECT_TRUE(allocation_->VERTRAEGEAUFNEHMEN(program(), data(), lines_));
-        return *allocation_;
+        return loadAllocation(belegId, voucherRecNo, "Alpha", payout, states);
     }
-    bool save(double tolerance = 0) {
-        return allocation_->ZUORDNUNGSPEICHERN(program(), data(), vouchers_, lines_, tolerance);
-    }
-    void close() {
-        allocation_.reset();
-        if (lines_.used()) lines_.close();
-        if (vouchers_.used()) vouchers_.close();
-    }
+    bool save(double tolerance = 0) { return saveAllocation(tolerance); }
     void tick(grid::ArrayServer& table, int vnr, bool value) {
-        for (table.goTop(); !table.eof(); table.skip()) {
-            if (int(table.fieldGet("V_Nr").asNumber()) != vnr) continue;
-            table.fieldPut("ZuOrdErl", rt::Value(value));
-            allocation_->takeOver(table, "ZuOrdErl", rt::Value(value));
-            return;
-        }
-        FAIL() << "no row of contract " << vnr;
+        edit(table, vnr, "ZuOrdErl", rt::Value(value));
     }
     void put(grid::ArrayServer& table, int vnr, const char* field, const rt::Value& value) {
-        for (table.goTop(); !table.eof(); table.skip()) {
-            if (int(table.fieldGet("V_Nr").asNumber()) != vnr) continue;
-            table.fieldPut(field, value);
-            allocation_->takeOver(table, field, value);
-            return;
-        }
-        FAIL() << "no row of contract " << vnr;
+        edit(table, vnr, field, value);
     }
     std::string lineText(std::uint32_t recno, const char* name) const {
         return rt::alltrim(field(data() + "TabProZ.dbf", recno, name).asString());
@@ -68,10 +34,6 @@ protected:
     double lineNumber(std::uint32_t recno, const char* name) const {
         return field(data() + "TabProZ.dbf", recno, name).asNumber();
     }
-
-    std::unique_ptr<prov::ALLOCATION> allocation_;
-    dbf::DbServer lines_;
-    dbf::DbServer vouchers_;
 };
 
 TEST_F(AllocationSave, AFirstSaveAppendsStampedLinesAndASecondUpdatesThemInPlace) {

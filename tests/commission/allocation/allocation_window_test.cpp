@@ -241,7 +241,9 @@ TEST_F(AllocationWindow, TheFilterDialogNarrowsOrWidensTheCandidatesAndCancelKee
     contracts({{.vnr = 1, .state = "Eigen"}, {.vnr = 2, .state = "Storno"}});
     int answer = 1;
     bool lockedWhileOpen = false;
+    int runs = 0;
     fw::registerDialog("DLGVERTRAGSFILTER", [&](gui::Window* owner, const fw::Arguments& args) {
+        ++runs;
         EXPECT_EQ(owner, window_);
         dbf::DbServer* table = args.empty() ? nullptr : fwc::serverOf(args[0]);
         EXPECT_NE(table, nullptr);
@@ -279,7 +281,11 @@ TEST_F(AllocationWindow, TheFilterDialogNarrowsOrWidensTheCandidatesAndCancelKee
     ASSERT_TRUE(other.flock());
     gui::test::ModalScript script;
     script.expectBox(gui::BoxAnswer::Ok, "Filterdatei wird gerade");
+    const int runsBefore = runs;
     w.control<gui::PushButton>("PSHVERTRAGSFILTER")->click();
+    EXPECT_EQ(runs, runsBefore);
+    EXPECT_EQ(text("SLEVERTRAGSFILTER"), "<alle>");
+    EXPECT_EQ(upper.rowCount(), 2);
     other.close();
 }
 

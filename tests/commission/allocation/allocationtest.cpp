@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "commission/masterdata/mastertables.h"
 #include "commission/shell/shellrights.h"
 #include "commission/shell/shellvariables.h"
 #include "commission/shell/tablesscrambler.h"
@@ -210,6 +211,50 @@ std::vector<std::uint32_t> AllocationTest::linesOf(int belegId) const {
             recnos.push_back(server.recNo());
     server.close();
     return recnos;
+}
+
+void LoadedAllocationTest::TearDown() {
+    closeTables();
+    AllocationTest::TearDown();
+}
+
+prov::ALLOCATION& LoadedAllocationTest::loadAllocation(int belegId, std::uint32_t voucherRecNo,
+                                                       const std::string& insurer, double payout,
+                                                       const std::vector<std::string>& states) {
+    closeTables();
+    allocation_ = std::make_unique<prov::ALLOCATION>(belegId, voucherRecNo, insurer, payout);
+    allocation_->VERMITTLERLADEN(data());
+    allocation_->setStates(states);
+    EXPECT_TRUE(prov::openMasterTable(lines_, data(), "TabProZ.dbf"));
+    EXPECT_TRUE(allocation_->VERTRAEGEAUFNEHMEN(program(), data(), lines_));
+    return *allocation_;
+}
+
+bool LoadedAllocationTest::saveAllocation(double tolerance) {
+    if (!vouchers_.used()) {
+        EXPECT_TRUE(prov::openMasterTable(vouchers_, data(), "ProvGB.dbf"));
+    }
+    return allocation_->ZUORDNUNGSPEICHERN(program(), data(), vouchers_, lines_, tolerance);
+}
+
+void LoadedAllocationTest::closeTables() {
+    allocation_.reset();
+    if (lines_.used()) lines_.close();
+    if (vouchers_.used()) vouchers_.close();
+}
+
+bool LoadedAllocationTest::goToContract(grid::ArrayServer& table, int vnr) {
+    for (table.goTop(); !table.eof(); table.skip())
+        if (int(table.fieldGet("V_Nr").asNumber()) == vnr) return true;
+    ADD_FAILURE() << "no row of contract " << vnr;
+    return false;
+}
+
+prov::EditOutcome LoadedAllocationTest::edit(grid::ArrayServer& table, int vnr,
+                                             std::string_view field, const rt::Value& value) {
+    if (!goToContract(table, vnr)) return prov::EditOutcome::Nothing;
+    table.fieldPut(field, value);
+    return allocation_->takeOver(table, field, value);
 }
 
 }  // namespace allocationtest

@@ -5,12 +5,16 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "commission/allocation/allocation.h"
+#include "platform/dbf/dbserver.h"
 #include "platform/runtime/value.h"
 
 namespace allocationtest {
@@ -62,6 +66,30 @@ protected:
 
 private:
     std::filesystem::path folder_;
+};
+
+// An allocation read from the tables, without a window, and the voucher's lines it works on.
+class LoadedAllocationTest : public AllocationTest {
+protected:
+    void TearDown() override;
+
+    // Reads the allocation of a voucher afresh; what an earlier read held is closed first.
+    prov::ALLOCATION& loadAllocation(int belegId, std::uint32_t voucherRecNo,
+                                     const std::string& insurer, double payout,
+                                     const std::vector<std::string>& states);
+    // Saves the allocation against ProvGB.dbf, opened on first use.
+    bool saveAllocation(double tolerance);
+    void closeTables();
+
+    // Stands on the row of the contract number; a failure when there is none.
+    static bool goToContract(grid::ArrayServer& table, int vnr);
+    // Writes a value into a contract's row as the grid does, then lets the rules follow.
+    prov::EditOutcome edit(grid::ArrayServer& table, int vnr, std::string_view field,
+                           const rt::Value& value);
+
+    std::unique_ptr<prov::ALLOCATION> allocation_;
+    dbf::DbServer lines_;
+    dbf::DbServer vouchers_;
 };
 
 }  // namespace allocationtest
