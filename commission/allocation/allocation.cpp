@@ -104,8 +104,8 @@ ALLOCATION::ALLOCATION(std::uint32_t belegId, std::uint32_t voucherRecNo, std::s
 ALLOCATION::~ALLOCATION() = default;
 
 double ALLOCATION::payoutOf(dbf::DbServer& voucher) {
-    const double sum = numberOf(voucher.fieldGet("ProvSumme"));
-    return sum != 0 ? sum : numberOf(voucher.fieldGet("ProvBetrag"));
+    const double sum = voucher.fieldGet("ProvSumme").asNumber();
+    return sum != 0 ? sum : voucher.fieldGet("ProvBetrag").asNumber();
 }
 
 void ALLOCATION::VERMITTLERLADEN(const std::string& dataFolder) {
@@ -157,7 +157,7 @@ bool ALLOCATION::VERTRAEGEAUFNEHMEN(const std::string& programFolder, const std:
     std::unordered_map<std::int64_t, std::size_t> lineOfContract;
     lines.setOrder("TabProZ2");
     if (lines.seek(rt::Value(double(belegId_)))) {
-        for (; !lines.eof() && std::llround(numberOf(lines.fieldGet("BelegID"))) == belegId_;
+        for (; !lines.eof() && std::llround(lines.fieldGet("BelegID").asNumber()) == belegId_;
              lines.skip()) {
             std::vector<rt::Value> row(AFELDER().size());
             for (std::size_t c = 0; c < AFELDER().size(); ++c) {
@@ -166,7 +166,7 @@ bool ALLOCATION::VERTRAEGEAUFNEHMEN(const std::string& programFolder, const std:
             }
             row[kBelegID - 1] = rt::Value(double(belegId_));
             row[kZuOrdErl - 1] = rt::Value(true);
-            lineOfContract.emplace(std::llround(numberOf(row[kV_Nr - 1])), voucherLines.size());
+            lineOfContract.emplace(std::llround(row[kV_Nr - 1].asNumber()), voucherLines.size());
             voucherLines.push_back(std::move(row));
         }
     }
@@ -191,16 +191,17 @@ bool ALLOCATION::VERTRAEGEAUFNEHMEN(const std::string& programFolder, const std:
         std::vector<rt::Value> row(AFELDER().size());
         for (int c = kFirstCopied; c <= kLastCopied; ++c)
             if (contractPos[c - 1] > 0) row[c - 1] = contracts.fieldGet(contractPos[c - 1]);
-        const auto line = lineOfContract.find(std::llround(numberOf(row[kV_Nr - 1])));
+        const auto line = lineOfContract.find(std::llround(row[kV_Nr - 1].asNumber()));
         if (line != lineOfContract.end()) {
             allocatedRows.push_back(voucherLines[line->second]);
             continue;
         }
         const rt::Symbol brokerScheme =
             ERMITTELNSCHEMAVERMITTLER(agreements, row[kVermittler - 1].asString());
-        const Provision proposal = ERMITTELNPROVISION(
-            scheme, brokerScheme, row[kGesell - 1].asString(), row[kVerssparte - 1].asString(),
-            row[kRisikonr - 1].asString(), numberOf(row[kBewSumme - 1]), numberOf(row[kNetto - 1]));
+        const Provision proposal =
+            ERMITTELNPROVISION(scheme, brokerScheme, row[kGesell - 1].asString(),
+                               row[kVerssparte - 1].asString(), row[kRisikonr - 1].asString(),
+                               row[kBewSumme - 1].asNumber(), row[kNetto - 1].asNumber());
         row[kAbrechID - 1] = rt::Value(0);
         row[kVRecord - 1] = rt::Value(double(contracts.recNo()));
         row[kBelegID - 1] = rt::Value(0);
@@ -221,11 +222,11 @@ bool ALLOCATION::VERTRAEGEAUFNEHMEN(const std::string& programFolder, const std:
         for (table->goTop(); !table->eof(); table->skip()) {
             count(*table, amountsOfRow(*table));
             ContractValues values;
-            values.netto = numberOf(table->fieldGet(kNetto));
+            values.netto = table->fieldGet(kNetto).asNumber();
             values.zahlweise = table->fieldGet(kZahlweise).asString();
-            values.bewSumme = numberOf(table->fieldGet(kBewSumme));
+            values.bewSumme = table->fieldGet(kBewSumme).asNumber();
             values.vertrag = table->fieldGet(kVertrag).asString();
-            loaded_[std::uint32_t(numberOf(table->fieldGet(kVRecord)))] = std::move(values);
+            loaded_[std::uint32_t(table->fieldGet(kVRecord).asNumber())] = std::move(values);
         }
         table->goTop();
     }
@@ -244,9 +245,9 @@ std::unordered_map<std::uint32_t, ALLOCATION::RowAmounts>& ALLOCATION::amountsOf
 }
 
 ALLOCATION::RowAmounts ALLOCATION::amountsOfRow(const grid::ArrayServer& table) {
-    return {toCents(numberOf(table.fieldGet(kNetto))), toCents(numberOf(table.fieldGet(kBewSumme))),
-            toCents(numberOf(table.fieldGet(kAGProvW))),
-            toCents(numberOf(table.fieldGet(kVProvW)))};
+    return {
+        toCents(table.fieldGet(kNetto).asNumber()), toCents(table.fieldGet(kBewSumme).asNumber()),
+        toCents(table.fieldGet(kAGProvW).asNumber()), toCents(table.fieldGet(kVProvW).asNumber())};
 }
 
 void ALLOCATION::count(grid::ArrayServer& table, const RowAmounts& amounts) {
@@ -297,7 +298,7 @@ void VERSCHIEBEDS(grid::ArrayServer& source, grid::ArrayServer& target) {
 
 EditOutcome ALLOCATION::tick(grid::ArrayServer& table, bool value) {
     if (isOpenTable(table) && value) {
-        const std::int64_t row = toCents(numberOf(table.fieldGet(kAGProvW)));
+        const std::int64_t row = toCents(table.fieldGet(kAGProvW).asNumber());
         if (payout_ > 0 && allocatedTotals_.agProvW + row > toCents(payout_)) {
             table.fieldPut(kZuOrdErl, rt::Value(false));
             return EditOutcome::RefusedLimit;
@@ -306,7 +307,7 @@ EditOutcome ALLOCATION::tick(grid::ArrayServer& table, bool value) {
         return EditOutcome::Moved;
     }
     if (!isOpenTable(table) && !value) {
-        const std::int64_t settlement = std::llround(numberOf(table.fieldGet(kAbrechID)));
+        const std::int64_t settlement = std::llround(table.fieldGet(kAbrechID).asNumber());
         if (settlement > 0) {
             table.fieldPut(kZuOrdErl, rt::Value(true));
             refusedSettlement_ = settlement;
@@ -334,15 +335,15 @@ EditOutcome ALLOCATION::takeOver(grid::ArrayServer& table, std::string_view fiel
     if (!isOpenTable(table) || table.eof()) return EditOutcome::Nothing;
 
     const std::string line = table.fieldGet(kVerssparte).asString();
-    const double v = numberOf(value);
+    const double v = value.asNumber();
     const auto amount = [&](int percentColumn) {
-        return HOLESCHEMAWERT(line, numberOf(table.fieldGet(percentColumn)),
-                              numberOf(table.fieldGet(kBewSumme)),
-                              numberOf(table.fieldGet(kNetto)));
+        return HOLESCHEMAWERT(line, table.fieldGet(percentColumn).asNumber(),
+                              table.fieldGet(kBewSumme).asNumber(),
+                              table.fieldGet(kNetto).asNumber());
     };
     const auto percentage = [&](double typed) {
-        const double base = commissionBase(line, numberOf(table.fieldGet(kBewSumme)),
-                                           numberOf(table.fieldGet(kNetto)));
+        const double base = commissionBase(line, table.fieldGet(kBewSumme).asNumber(),
+                                           table.fieldGet(kNetto).asNumber());
         return base == 0 ? 0.0 : rt::round(typed * 100 / base, 3);
     };
     if (name == "AGPROVP" || name == "VPROVP") {

@@ -47,16 +47,16 @@ struct ExistingLine {
 // record number is checked against the contract number: after a reorganisation of Vertrag.dbf
 // it may name another contract, which must not be touched.
 void ALLOCATION::writeBack(dbf::DbServer& contracts, const grid::ArrayServer& row) {
-    const auto recNo = std::uint32_t(std::llround(numberOf(row.fieldGet("VRecord"))));
+    const auto recNo = std::uint32_t(std::llround(row.fieldGet("VRecord").asNumber()));
     if (recNo == 0 || recNo > contracts.lastRec()) return;
     contracts.goTo(recNo);
     if (contracts.eof() || contracts.deleted()) return;
-    if (std::llround(numberOf(contracts.fieldGet("V_Nr"))) !=
-        std::llround(numberOf(row.fieldGet("V_Nr"))))
+    if (std::llround(contracts.fieldGet("V_Nr").asNumber()) !=
+        std::llround(row.fieldGet("V_Nr").asNumber()))
         return;
-    const double netto = numberOf(row.fieldGet("Netto"));
+    const double netto = row.fieldGet("Netto").asNumber();
     const std::string zahlweise = row.fieldGet("Zahlweise").asString();
-    const double bewSumme = numberOf(row.fieldGet("BewSumme"));
+    const double bewSumme = row.fieldGet("BewSumme").asNumber();
     const std::string vertrag = row.fieldGet("Vertrag").asString();
     const auto was = loaded_.find(recNo);
     const bool all = was == loaded_.end();
@@ -89,10 +89,10 @@ bool ALLOCATION::ZUORDNUNGSPEICHERN(const std::string& programFolder, const std:
     std::vector<ExistingLine> existing;
     lines.setOrder("TabProZ2");
     if (lines.seek(rt::Value(double(belegId_)))) {
-        for (; !lines.eof() && std::llround(numberOf(lines.fieldGet("BelegID"))) == belegId_;
+        for (; !lines.eof() && std::llround(lines.fieldGet("BelegID").asNumber()) == belegId_;
              lines.skip())
             existing.push_back(
-                {std::uint32_t(std::llround(numberOf(lines.fieldGet("VRecord")))), lines.recNo()});
+                {std::uint32_t(std::llround(lines.fieldGet("VRecord").asNumber())), lines.recNo()});
     }
 
     // One run of writes per table: the pass pays for crash safety once, at its end, instead of
@@ -103,7 +103,7 @@ bool ALLOCATION::ZUORDNUNGSPEICHERN(const std::string& programFolder, const std:
     const std::uint32_t total = std::uint32_t(allocatedTotals_.count);
     std::uint32_t done = 0;
     for (rows.goTop(); !rows.eof(); rows.skip()) {
-        const auto vRecord = std::uint32_t(std::llround(numberOf(rows.fieldGet("VRecord"))));
+        const auto vRecord = std::uint32_t(std::llround(rows.fieldGet("VRecord").asNumber()));
         const auto taken =
             std::find_if(existing.begin(), existing.end(),
                          [&](const ExistingLine& l) { return l.vRecord == vRecord; });
@@ -119,7 +119,7 @@ bool ALLOCATION::ZUORDNUNGSPEICHERN(const std::string& programFolder, const std:
         lines.fieldPut("BelegID", rt::Value(double(belegId_)));
         for (const char* field : kLineFields) lines.fieldPut(field, rows.fieldGet(field));
         // A line a settlement booked stays paid: the settlement's own test asks Zahlung too.
-        if (numberOf(lines.fieldGet("AbrechID")) <= 0) lines.fieldPut("Zahlung", rt::Value(false));
+        if (lines.fieldGet("AbrechID").asNumber() <= 0) lines.fieldPut("Zahlung", rt::Value(false));
         ANWENDERINFO(lines, kind);
         lines.commit();
 
@@ -131,7 +131,7 @@ bool ALLOCATION::ZUORDNUNGSPEICHERN(const std::string& programFolder, const std:
         if (scheme.seek(rt::Value(schemeKey(rows.fieldGet("Gesell").asString(),
                                             rows.fieldGet("Verssparte").asString(),
                                             rows.fieldGet("Risikonr").asString())))) {
-            SCHREIBESCHEMAVPROZENT(scheme, brokerScheme, numberOf(rows.fieldGet("VProvP")));
+            SCHREIBESCHEMAVPROZENT(scheme, brokerScheme, rows.fieldGet("VProvP").asNumber());
             scheme.fieldPut("AGProvP", rows.fieldGet("AGProvP"));
             scheme.commit();
         }
@@ -143,7 +143,7 @@ bool ALLOCATION::ZUORDNUNGSPEICHERN(const std::string& programFolder, const std:
     // (filtered out, its broker without agreement, the contract deleted).
     for (const ExistingLine& line : existing) {
         lines.goTo(line.recNo);
-        if (lines.eof() || numberOf(lines.fieldGet("AbrechID")) > 0) continue;
+        if (lines.eof() || lines.fieldGet("AbrechID").asNumber() > 0) continue;
         lines.deleteRecord();
         lines.commit();
     }

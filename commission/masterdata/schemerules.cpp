@@ -197,7 +197,7 @@ std::string saveSchemeTable(const std::string& dataFolder, grid::ArrayServer& ro
 double HOLEAGPROV(dbf::DbServer& server, const std::string& key) {
     server.goTop();
     if (!server.seek(rt::Value(key))) return 0.0;
-    return numberOf(server.fieldGet("AGProvP"));
+    return server.fieldGet("AGProvP").asNumber();
 }
 
 }  // namespace prov

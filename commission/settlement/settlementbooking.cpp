@@ -53,8 +53,8 @@ BookingResult bookSettlement(dbf::DbServer& settlements, dbf::DbServer& lines,
     BookingResult result;
     const rt::Value brokerValue = openSettlements.fieldGet("Vermittler");
     const std::string broker = rt::alltrim(brokerValue.asString());
-    const double reserve = numberOf(openSettlements.fieldGet("VStoRes"));
-    const double payout = numberOf(openSettlements.fieldGet("Auszahl"));
+    const double reserve = openSettlements.fieldGet("VStoRes").asNumber();
+    const double payout = openSettlements.fieldGet("Auszahl").asNumber();
 
     // The broker's agreement row: the first one of his name, agreement flag or not.
     std::uint32_t agreementRow = 0;
@@ -76,10 +76,10 @@ BookingResult bookSettlement(dbf::DbServer& settlements, dbf::DbServer& lines,
     // workstation has settled since must not be paid a second time.
     for (openLines.goTop(); !openLines.eof(); openLines.skip(1)) {
         if (rt::alltrim(openLines.fieldGet("Vermittler").asString()) != broker) continue;
-        const auto record = static_cast<std::uint32_t>(numberOf(openLines.fieldGet("ZRecord")));
+        const auto record = static_cast<std::uint32_t>(openLines.fieldGet("ZRecord").asNumber());
         if (!lines.goTo(record) || lines.eof() || lines.deleted()) continue;
         const rt::Value closed = lines.fieldGet("Zahlung");
-        if (closed.asLogic() || numberOf(lines.fieldGet("AbrechID")) > 0) {
+        if (closed.asLogic() || lines.fieldGet("AbrechID").asNumber() > 0) {
             openLines.goTop();
             result.outcome = BookingResult::Outcome::Stale;
             return result;
@@ -94,7 +94,7 @@ BookingResult bookSettlement(dbf::DbServer& settlements, dbf::DbServer& lines,
     double highestId = 0;
     for (settlements.goTop(); !settlements.eof(); settlements.skip(1)) {
         if (rt::alltrim(settlements.fieldGet("Vermittler").asString()) == broker) ++count;
-        highestId = std::max(highestId, numberOf(settlements.fieldGet("AbrechID")));
+        highestId = std::max(highestId, settlements.fieldGet("AbrechID").asNumber());
     }
     result.number = count + 1;
     result.id = static_cast<int>(std::max<double>(settlements.lastRec(), highestId)) + 1;
@@ -129,13 +129,13 @@ BookingResult bookSettlement(dbf::DbServer& settlements, dbf::DbServer& lines,
         if (rt::alltrim(openLines.fieldGet("Vermittler").asString()) != broker) continue;
         const rt::Value paid = openLines.fieldGet("ProvEin");
         if (!paid.asLogic()) continue;
-        const auto record = static_cast<std::uint32_t>(numberOf(openLines.fieldGet("ZRecord")));
+        const auto record = static_cast<std::uint32_t>(openLines.fieldGet("ZRecord").asNumber());
         if (!lines.goTo(record) || lines.eof()) continue;
         lines.fieldPut("AbrechID", rt::Value(result.id));
         lines.fieldPut("VStoRes", openLines.fieldGet("VStoRes"));
         lines.fieldPut("Zahlung", rt::Value(true));
         lines.fieldPut("Auszahl", openLines.fieldGet("Auszahl"));
-        closedReserve = addAmounts(closedReserve, numberOf(openLines.fieldGet("VStoRes")));
+        closedReserve = addAmounts(closedReserve, openLines.fieldGet("VStoRes").asNumber());
         ++result.closedLines;
     }
     openLines.goTop();
@@ -146,7 +146,7 @@ BookingResult bookSettlement(dbf::DbServer& settlements, dbf::DbServer& lines,
         agreements.goTo(agreementRow);
         agreements.fieldPut(
             "StornoKto",
-            rt::Value(addAmounts(numberOf(agreements.fieldGet("StornoKto")), closedReserve)));
+            rt::Value(addAmounts(agreements.fieldGet("StornoKto").asNumber(), closedReserve)));
     }
     if (!agreements.commit()) return result;
     result.outcome = BookingResult::Outcome::Booked;
@@ -163,13 +163,13 @@ SettledSums collectSettledLines(dbf::DbServer& lines, double settlementId,
     for (const char* name : kSettledColumns)
         positions.emplace_back(settled.fieldPos(name), lines.fieldPos(name));
     settled.suspendNotification();
-    for (; !lines.eof() && numberOf(lines.fieldGet("AbrechID")) == settlementId; lines.skip(1)) {
+    for (; !lines.eof() && lines.fieldGet("AbrechID").asNumber() == settlementId; lines.skip(1)) {
         settled.append();
         for (const auto& [column, field] : positions)
             if (column > 0 && field > 0) settled.fieldPut(column, lines.fieldGet(field));
-        sums.commission = addAmounts(sums.commission, numberOf(lines.fieldGet("VProvW")));
-        sums.reserve = addAmounts(sums.reserve, numberOf(lines.fieldGet("VStoRes")));
-        sums.payout = addAmounts(sums.payout, numberOf(lines.fieldGet("Auszahl")));
+        sums.commission = addAmounts(sums.commission, lines.fieldGet("VProvW").asNumber());
+        sums.reserve = addAmounts(sums.reserve, lines.fieldGet("VStoRes").asNumber());
+        sums.payout = addAmounts(sums.payout, lines.fieldGet("Auszahl").asNumber());
     }
     settled.resetNotification();
     settled.goTop();

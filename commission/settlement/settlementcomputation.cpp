@@ -67,9 +67,9 @@ SettlementBrokers readSettlementBrokers(dbf::DbServer& agreements) {
             continue;
         seen.push_back(key);
         result.choices.push_back(name);
-        result.accounts.push_back({name, numberOf(agreements.fieldGet("StornoRes")),
-                                   numberOf(agreements.fieldGet("StornoMax")),
-                                   numberOf(agreements.fieldGet("StornoKto"))});
+        result.accounts.push_back({name, agreements.fieldGet("StornoRes").asNumber(),
+                                   agreements.fieldGet("StornoMax").asNumber(),
+                                   agreements.fieldGet("StornoKto").asNumber()});
     }
     return result;
 }
@@ -142,20 +142,20 @@ SettlementPass computeOpenSettlements(dbf::DbServer& lines, dbf::DbServer& vouch
     for (lines.goTop(); !lines.eof(); lines.skip(1)) {
         ++read;
         if (progress && (read % 500 == 0)) progress(read, total);
-        if (lines.fieldGet(zahlung).asLogic() || numberOf(lines.fieldGet(abrechId)) > 0) continue;
+        if (lines.fieldGet(zahlung).asLogic() || lines.fieldGet(abrechId).asNumber() > 0) continue;
         std::vector<rt::Value> row;
         row.reserve(columns);
         row.emplace_back(static_cast<double>(lines.recNo()));
         for (int pos : copied) row.push_back(pos > 0 ? lines.fieldGet(pos) : rt::Value());
         // Many lines share a voucher: each voucher is looked up once per pass.
-        const double voucher = numberOf(lines.fieldGet(belegId));
+        const double voucher = lines.fieldGet(belegId).asNumber();
         auto known = paidVouchers.find(voucher);
         if (known == paidVouchers.end())
             known = paidVouchers.emplace(voucher, ZAHLUNGSEINGANG(vouchers, voucher)).first;
         const bool paid = known->second;
         const std::string broker = rt::alltrim(lines.fieldGet(vermittler).asString());
         const std::string line = rt::alltrim(lines.fieldGet(verssparte).asString());
-        const double commission = numberOf(lines.fieldGet(vprovw));
+        const double commission = lines.fieldGet(vprovw).asNumber();
 
         double reserve = 0;
         if (std::find(reserveLines.begin(), reserveLines.end(), line) != reserveLines.end()) {

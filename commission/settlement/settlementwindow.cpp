@@ -265,8 +265,8 @@ void DTAPROVVERMITTLERPA::refreshBookingButton() {
     if (book == nullptr) return;
     bool offered = false;
     if (view_ == View::OFFENEABRECHNUNGEN && openSettlements_ && !openSettlements_->eof()) {
-        offered = numberOf(openSettlements_->fieldGet("Auszahl")) != 0.0 &&
-                  numberOf(openSettlements_->fieldGet("AbrNummer")) == 0.0;
+        offered = openSettlements_->fieldGet("Auszahl").asNumber() != 0.0 &&
+                  openSettlements_->fieldGet("AbrNummer").asNumber() == 0.0;
     }
     book->setEnabled(offered);
 }
@@ -444,7 +444,7 @@ void DTAPROVVERMITTLERPA::CAPTIONCLICK(const grid::BrowserEvent& event) {
         return;
     }
     browser->SuspendNotification();
-    if (numberOf(rows->OrderInfo(grid::ArrayOrderInfo::Active)) > 0) {
+    if (rows->OrderInfo(grid::ArrayOrderInfo::Active).asNumber() > 0) {
         rows->clearOrder();
         rows->goTop();
     }
@@ -561,11 +561,11 @@ void DTAPROVVERMITTLERPA::PSHEINZELBELEGE() {
                 for (int pos = 1; pos <= columns; ++pos)
                     singleLines_->fieldPut(pos, openLines_->fieldGet(pos));
                 openSums_.commission =
-                    addAmounts(openSums_.commission, numberOf(openLines_->fieldGet("VProvW")));
+                    addAmounts(openSums_.commission, openLines_->fieldGet("VProvW").asNumber());
                 openSums_.reserve =
-                    addAmounts(openSums_.reserve, numberOf(openLines_->fieldGet("VStoRes")));
+                    addAmounts(openSums_.reserve, openLines_->fieldGet("VStoRes").asNumber());
                 openSums_.payout =
-                    addAmounts(openSums_.payout, numberOf(openLines_->fieldGet("Auszahl")));
+                    addAmounts(openSums_.payout, openLines_->fieldGet("Auszahl").asNumber());
             }
             singleLines_->resetNotification();
             openLines_->goTop();
@@ -601,7 +601,7 @@ void DTAPROVVERMITTLERPA::ABRECHNUNGERZEUGEN() {
     renewLineTable(settledLines_);
     if (!settlements_ || !lines_) return;
     // Without a current settlement there are no lines: id 0 would collect the open ones.
-    const double id = settlements_->eof() ? 0.0 : numberOf(settlements_->fieldGet("AbrechID"));
+    const double id = settlements_->eof() ? 0.0 : settlements_->fieldGet("AbrechID").asNumber();
     if (id <= 0) return;
     settledSums_ = collectSettledLines(*lines_, id, *settledLines_);
 }
@@ -613,8 +613,8 @@ void DTAPROVVERMITTLERPA::PSHBUCHEN() {
     }
     if (view_ != View::OFFENEABRECHNUNGEN || !openSettlements_ || openSettlements_->eof()) return;
     // The rule of the button, asked again: a booked row or one without payout is never booked.
-    if (numberOf(openSettlements_->fieldGet("Auszahl")) == 0.0 ||
-        numberOf(openSettlements_->fieldGet("AbrNummer")) != 0.0)
+    if (openSettlements_->fieldGet("Auszahl").asNumber() == 0.0 ||
+        openSettlements_->fieldGet("AbrNummer").asNumber() != 0.0)
         return;
     const std::string broker = rt::alltrim(openSettlements_->fieldGet("Vermittler").asString());
     const std::uint32_t row = openSettlements_->recNo();
@@ -668,7 +668,7 @@ void DTAPROVVERMITTLERPA::PSHBUCHEN() {
 void DTAPROVVERMITTLERPA::PSHDRUCKEN() {
     if (!settlements_ || !lines_) return;
     // Without a booked settlement there is nothing to print: the lines of id 0 are the open ones.
-    if (settlements_->eof() || numberOf(settlements_->fieldGet("AbrechID")) <= 0) {
+    if (settlements_->eof() || settlements_->fieldGet("AbrechID").asNumber() <= 0) {
         gui::infoBox(this, "Hinweis",
                      "Es ist keine gebuchte Provisionsabrechnung ausgewählt,\r\n"
                      "die gedruckt werden kann.");

@@ -28,10 +28,6 @@ void ANWENDERINFO(dbf::DbServer& server, std::string_view kind) {
     server.fieldPut("UDatumAend", today);
 }
 
-double numberOf(const rt::Value& value) {
-    return value.isNumber() ? value.asNumber() : 0.0;
-}
-
 std::string FORMNUMERIC(double number, int decimals, bool currency, int currencyPosition) {
     std::string text;
     if (number == 0) {

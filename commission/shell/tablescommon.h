@@ -32,9 +32,6 @@ void ANWENDERINFO(dbf::DbServer& server, std::string_view kind);
 // position 84) or " EUR" behind (any other position). No blanks around it.
 std::string FORMNUMERIC(double number, int decimals, bool currency, int currencyPosition);
 
-// A field's number, 0 for any value that is no number (an empty or damaged field).
-double numberOf(const rt::Value& value);
-
 // The descending sort key of a voucher id: 9999999 - id below 9999999, else 9999999.
 std::uint32_t SORTABSBELEG(std::uint32_t id);
 

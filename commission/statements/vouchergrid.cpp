@@ -46,7 +46,7 @@ std::unique_ptr<grid::Column> makeColumn(dbf::DbServer& vouchers, const VoucherC
             return grid::Column::block(
                 [&vouchers, field](std::vector<rt::Value>&) {
                     const rt::Value value = vouchers.fieldGet(field);
-                    return rt::Value(FORMNUMERIC(numberOf(value), 2, false, 84));
+                    return rt::Value(FORMNUMERIC(value.asNumber(), 2, false, 84));
                 },
                 spec.caption);
         case VoucherColumn::Content::Allocated:

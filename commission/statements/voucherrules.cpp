@@ -39,7 +39,7 @@ private:
 };
 
 double numberOf(dbf::DbServer& server, std::string_view field) {
-    return prov::numberOf(server.fieldGet(field));
+    return server.fieldGet(field).asNumber();
 }
 
 rt::Date dateOf(dbf::DbServer& server, std::string_view field) {
