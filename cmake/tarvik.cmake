@@ -1,4 +1,5 @@
-# Project helpers: one place for the language standard, warnings and test registration.
+# Project helpers: one place for the language standard, warnings, build speed (batches and
+# precompiled headers) and test registration.
 
 set(TARVIK_WARNINGS -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor
     -Wno-missing-field-initializers -Werror)
@@ -14,6 +15,107 @@ if(TARVIK_FUZZ)
   set(TARVIK_NO_UNDEFINED "")
 endif()
 
+# Build speed. Most of a source's compile time goes into parsing the same system headers again,
+# so the sources of a target are compiled in batches of about eight, and the Qt, standard and
+# GoogleTest headers are parsed once per build into a precompiled header.
+#
+# Clang-based tools (clangd, clang-tidy) read neither GCC's precompiled headers nor the batch
+# files: for them configure a build folder of its own with both off, for example
+#   cmake -S . -B build-tools -G Ninja -DTARVIK_PCH=OFF -DTARVIK_UNITY=OFF
+# whose compile_commands.json names every source with its own flags (tools/tidy does this).
+option(TARVIK_PCH "Precompiled headers (GCC)" ON)
+option(TARVIK_UNITY "Compile each target's sources in batches" ON)
+set(TARVIK_UNITY_BATCH 8 CACHE STRING "Sources per batch (0: one batch per target)")
+
+# Tests and their support objects are compiled at -O1: they run once per build, and their code
+# is not what the benchmarks measure. The program's own code keeps the build type's flags.
+set(TARVIK_TEST_OPTIMIZE -O1)
+
+# The standard library headers nearly every source includes.
+set(TARVIK_PCH_STD <algorithm> <cstdint> <functional> <map> <memory> <optional> <string>
+    <string_view> <utility> <vector>)
+# The Qt headers the window layer and everything above it include.
+set(TARVIK_PCH_QT <QtCore/QObject> <QtCore/QPointer> <QtCore/QString> <QtGui/QColor>
+    <QtGui/QFont> <QtGui/QKeyEvent> <QtGui/QPainter> <QtGui/QPixmap> <QtWidgets/QApplication>
+    <QtWidgets/QWidget>)
+set(TARVIK_PCH_TEST <gtest/gtest.h> <gmock/gmock.h> <filesystem> <fstream>)
+
+# Every precompiled header is built once, by a holder target of its own, and reused by every
+# target of its kind; GCC accepts a reused header only from a compilation with the same flags
+# and Qt macros, so a holder carries exactly those of its users.
+#   core       libraries without Qt (values, tables)
+#   gui        libraries on the window layer (Qt Widgets and PrintSupport)
+#   test_core  tests and test support without Qt
+#   test_gui   tests and test support on the window layer
+#   none       the few targets on Qt Core or Gui alone, which would need a header of their own
+# A target is on the window layer when it links Qt Widgets or a project target that is.
+function(tarvik_pch_kind out test)
+  get_property(qt_targets GLOBAL PROPERTY TARVIK_QT_TARGETS)
+  get_property(widget_targets GLOBAL PROPERTY TARVIK_WIDGET_TARGETS)
+  set(kind core)
+  foreach(item IN LISTS ARGN)
+    if(item MATCHES "^Qt6::(Widgets|PrintSupport)$" OR item IN_LIST widget_targets)
+      set(kind gui)
+      break()
+    elseif(item MATCHES "^Qt6::" OR item IN_LIST qt_targets)
+      set(kind none)
+    endif()
+  endforeach()
+  if(test AND NOT kind STREQUAL "none")
+    set(kind test_${kind})
+  endif()
+  set(${out} ${kind} PARENT_SCOPE)
+endfunction()
+
+# Records a target's kind, for the targets that link it.
+function(tarvik_mark name kind)
+  if(kind MATCHES "gui")
+    set_property(GLOBAL APPEND PROPERTY TARVIK_WIDGET_TARGETS ${name})
+  endif()
+  if(NOT kind MATCHES "core")
+    set_property(GLOBAL APPEND PROPERTY TARVIK_QT_TARGETS ${name})
+  endif()
+endfunction()
+
+set(TARVIK_PCH_DIR ${CMAKE_BINARY_DIR}/pch)
+file(MAKE_DIRECTORY ${TARVIK_PCH_DIR})
+file(WRITE ${TARVIK_PCH_DIR}/holder.cpp.in "// Holds a precompiled header; compiles to nothing.\n")
+configure_file(${TARVIK_PCH_DIR}/holder.cpp.in ${TARVIK_PCH_DIR}/holder.cpp COPYONLY)
+
+function(tarvik_pch_holder kind)
+  set(holder tarvik_pch_${kind})
+  if(TARGET ${holder})
+    return()
+  endif()
+  add_library(${holder} OBJECT ${TARVIK_PCH_DIR}/holder.cpp)
+  target_include_directories(${holder} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_compile_options(${holder} PRIVATE ${TARVIK_WARNINGS})
+  set(headers ${TARVIK_PCH_STD})
+  if(kind MATCHES "gui")
+    target_link_libraries(${holder} PRIVATE Qt6::Widgets Qt6::PrintSupport)
+    list(APPEND headers ${TARVIK_PCH_QT})
+  endif()
+  if(kind MATCHES "^test")
+    target_compile_options(${holder} PRIVATE ${TARVIK_TEST_OPTIMIZE})
+    target_link_libraries(${holder} PRIVATE GTest::gtest GTest::gmock)
+    list(APPEND headers ${TARVIK_PCH_TEST})
+  endif()
+  target_precompile_headers(${holder} PRIVATE ${headers})
+endfunction()
+
+# tarvik_speed(target kind): the batches and the precompiled header of the kind (see above).
+function(tarvik_speed name kind)
+  tarvik_mark(${name} ${kind})
+  if(TARVIK_UNITY)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON
+      UNITY_BUILD_BATCH_SIZE ${TARVIK_UNITY_BATCH})
+  endif()
+  if(TARVIK_PCH AND NOT kind STREQUAL "none")
+    tarvik_pch_holder(${kind})
+    target_precompile_headers(${name} REUSE_FROM tarvik_pch_${kind})
+  endif()
+endfunction()
+
 # tarvik_library(name SOURCES ... [PUBLIC_LINK ...] [PRIVATE_LINK ...])
 function(tarvik_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC_LINK;PRIVATE_LINK" ${ARGN})
@@ -24,6 +126,27 @@ function(tarvik_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${TARVIK_WARNINGS})
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LINK} PRIVATE ${ARG_PRIVATE_LINK})
+  tarvik_pch_kind(kind OFF ${ARG_PUBLIC_LINK} ${ARG_PRIVATE_LINK})
+  tarvik_speed(${name} ${kind})
+endfunction()
+
+# tarvik_test_flags(target LINK ...): the flags of test code, for test programs and the object
+# libraries that hold their shared support.
+function(tarvik_test_flags name)
+  target_compile_options(${name} PRIVATE ${TARVIK_WARNINGS} ${TARVIK_TEST_OPTIMIZE})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  tarvik_pch_kind(kind ON ${ARGN})
+  tarvik_speed(${name} ${kind})
+endfunction()
+
+# tarvik_test_support(name SOURCES ... LINK ...): code shared by several test programs, as an
+# object library.
+function(tarvik_test_support name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINK" ${ARGN})
+  add_library(${name} OBJECT ${ARG_SOURCES})
+  target_link_libraries(${name} PUBLIC ${ARG_LINK} GTest::gtest GTest::gmock)
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  tarvik_test_flags(${name} ${ARG_LINK})
 endfunction()
 
 # tarvik_test(name SOURCES ... LINK ...): one GoogleTest executable, its cases registered
@@ -31,11 +154,10 @@ endfunction()
 function(tarvik_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LINK" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_compile_options(${name} PRIVATE ${TARVIK_WARNINGS})
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_LINK} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE
     TARVIK_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures")
+  tarvik_test_flags(${name} ${ARG_LINK})
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)

@@ -13,10 +13,10 @@ namespace fw::detail {
 
 namespace {
 
-const QColor kRed(210, 30, 30);
-const QColor kBlue(40, 90, 200);
-const QColor kGreen(20, 150, 40);
-const QColor kDark(40, 40, 40);
+const QColor kBmpstammdatenRed(210, 30, 30);
+const QColor kBmpstammdatenBlue(40, 90, 200);
+const QColor kBmpstammdatenGreen(20, 150, 40);
+const QColor kBmpstammdatenDark(40, 40, 40);
 const QColor kPaper(250, 240, 200);
 
 QImage picture(int width, int height, const std::function<void(QPainter&)>& draw) {
@@ -30,60 +30,60 @@ QImage picture(int width, int height, const std::function<void(QPainter&)>& draw
 void comparison(QPainter& p) {
     drawPage(p, QRectF(1.5, 2.5, 13, 22), true);
     drawPage(p, QRectF(24.5, 2.5, 13, 22), true);
-    drawArrow(p, QPointF(19.5, 13.5), QPointF(15.5, 13.5), kRed, 1.5);
-    drawArrow(p, QPointF(19.5, 13.5), QPointF(23.5, 13.5), kRed, 1.5);
+    drawArrow(p, QPointF(19.5, 13.5), QPointF(15.5, 13.5), kBmpstammdatenRed, 1.5);
+    drawArrow(p, QPointF(19.5, 13.5), QPointF(23.5, 13.5), kBmpstammdatenRed, 1.5);
 }
 
 void infoSign(QPainter& p, const QRectF& box, int letterSize) {
     p.setPen(Qt::NoPen);
-    p.setBrush(kBlue);
+    p.setBrush(kBmpstammdatenBlue);
     p.drawRoundedRect(box, box.width() * 0.3, box.width() * 0.3);
     drawLetter(p, box, QStringLiteral("i"), Qt::white, letterSize);
 }
 
 void subSwitch(QPainter& p, bool on) {
-    p.setPen(QPen(on ? kGreen.darker(150) : QColor(110, 110, 110), 1));
-    p.setBrush(on ? kGreen : QColor(210, 210, 210));
+    p.setPen(QPen(on ? kBmpstammdatenGreen.darker(150) : QColor(110, 110, 110), 1));
+    p.setBrush(on ? kBmpstammdatenGreen : QColor(210, 210, 210));
     p.drawEllipse(QRectF(2.5, 2.5, 15, 15));
     if (on) drawCheck(p, QRectF(6, 6.5, 8, 7), Qt::white, 2);
 }
 
 void telephone(QPainter& p, int number) {
-    drawHandset(p, QRectF(3, 5, 26, 24), kDark);
+    drawHandset(p, QRectF(3, 5, 26, 24), kBmpstammdatenDark);
     p.setPen(Qt::NoPen);
-    p.setBrush(kRed);
+    p.setBrush(kBmpstammdatenRed);
     p.drawEllipse(QRectF(22, 20, 13, 13));
     drawLetter(p, QRectF(22, 20, 13, 13), QString::number(number), Qt::white, 11);
 }
 
 void fax(QPainter& p) {
     drawPrinter(p, QRectF(9, 2, 26, 25));
-    p.setPen(QPen(kDark, 1));
-    p.setBrush(kDark);
+    p.setPen(QPen(kBmpstammdatenDark, 1));
+    p.setBrush(kBmpstammdatenDark);
     p.drawRoundedRect(QRectF(1.5, 6.5, 6, 20), 2, 2);
 }
 
 void mail(QPainter& p) {
     drawEnvelope(p, QRectF(2.5, 8.5, 31, 20), kPaper);
     p.setPen(Qt::NoPen);
-    p.setBrush(kBlue);
+    p.setBrush(kBmpstammdatenBlue);
     p.drawEllipse(QRectF(20, 17, 14, 14));
     drawLetter(p, QRectF(20, 17, 14, 14), QStringLiteral("@"), Qt::white, 11);
 }
 
 void contractSeal(QPainter& p) {
     drawPage(p, QRectF(3.5, 1.5, 16, 22), true);
-    p.setPen(QPen(kRed.darker(130), 1));
-    p.setBrush(kRed);
+    p.setPen(QPen(kBmpstammdatenRed.darker(130), 1));
+    p.setBrush(kBmpstammdatenRed);
     p.drawEllipse(QRectF(13, 14, 10, 10));
 }
 
 void scales(QPainter& p) {
-    p.setPen(QPen(kDark, 2));
+    p.setPen(QPen(kBmpstammdatenDark, 2));
     p.drawLine(QPointF(20, 4), QPointF(20, 29));
     p.drawLine(QPointF(12, 30), QPointF(28, 30));
     p.drawLine(QPointF(6, 8), QPointF(34, 8));
-    p.setPen(QPen(kDark, 1));
+    p.setPen(QPen(kBmpstammdatenDark, 1));
     p.setBrush(QColor(230, 190, 60));
     for (const qreal x : {6.0, 34.0}) {
         p.drawLine(QPointF(x, 8), QPointF(x - 5, 19));
@@ -93,10 +93,10 @@ void scales(QPainter& p) {
 }
 
 void clockFace(QPainter& p, const QRectF& box) {
-    p.setPen(QPen(kBlue, 2));
+    p.setPen(QPen(kBmpstammdatenBlue, 2));
     p.setBrush(Qt::white);
     p.drawEllipse(box);
-    p.setPen(QPen(kDark, 1));
+    p.setPen(QPen(kBmpstammdatenDark, 1));
     const QPointF c = box.center();
     p.drawLine(c, QPointF(c.x(), box.top() + 3));
     p.drawLine(c, QPointF(box.right() - 4, c.y() + 1));
@@ -104,7 +104,7 @@ void clockFace(QPainter& p, const QRectF& box) {
 
 void exclamation(QPainter& p) {
     p.setPen(Qt::NoPen);
-    p.setBrush(kRed);
+    p.setBrush(kBmpstammdatenRed);
     p.drawPolygon(QPolygonF() << QPointF(11, 3) << QPointF(20, 3) << QPointF(17.5, 22)
                               << QPointF(13.5, 22));
     p.drawEllipse(QRectF(12.5, 25, 6, 6));
@@ -112,7 +112,7 @@ void exclamation(QPainter& p) {
 
 void marker(QPainter& p) {
     p.setPen(Qt::NoPen);
-    p.setBrush(kRed.darker(130));
+    p.setBrush(kBmpstammdatenRed.darker(130));
     p.drawPolygon(QPolygonF() << QPointF(0, 0) << QPointF(11, 0) << QPointF(5.5, 6));
 }
 
@@ -131,9 +131,9 @@ std::vector<NamedPicture> masterDataPictures() {
     add("SubOn", picture(20, 20, [](QPainter& p) { subSwitch(p, true); }));
     add("SubOff", picture(20, 20, [](QPainter& p) { subSwitch(p, false); }));
     add("Hak1",
-        picture(28, 25, [](QPainter& p) { drawCheck(p, QRectF(4, 4, 20, 17), kGreen, 4); }));
+        picture(28, 25, [](QPainter& p) { drawCheck(p, QRectF(4, 4, 20, 17), kBmpstammdatenGreen, 4); }));
     add("VerwLin1",
-        picture(28, 28, [](QPainter& p) { drawPerson(p, QRectF(5, 2, 18, 25), kBlue); }),
+        picture(28, 28, [](QPainter& p) { drawPerson(p, QRectF(5, 2, 18, 25), kBmpstammdatenBlue); }),
         "VerwLin2");
     add("VerwOp1",
         picture(26, 26,
@@ -141,7 +141,7 @@ std::vector<NamedPicture> masterDataPictures() {
                     p.setPen(Qt::NoPen);
                     p.setBrush(QColor(200, 225, 255));
                     p.drawEllipse(QRectF(0.5, 0.5, 25, 25));
-                    drawHandset(p, QRectF(5, 6, 16, 14), kDark);
+                    drawHandset(p, QRectF(5, 6, 16, 14), kBmpstammdatenDark);
                 }),
         "VerwOp2");
     add("VerwTel1a", picture(36, 36, [](QPainter& p) { telephone(p, 1); }), "VerwTel2a");
@@ -157,15 +157,15 @@ std::vector<NamedPicture> masterDataPictures() {
     add("VerwSpr1a",
         picture(28, 20,
                 [](QPainter& p) {
-                    drawPerson(p, QRectF(13, 1, 12, 18), kGreen);
-                    drawPerson(p, QRectF(3, 2, 12, 18), kBlue);
+                    drawPerson(p, QRectF(13, 1, 12, 18), kBmpstammdatenGreen);
+                    drawPerson(p, QRectF(3, 2, 12, 18), kBmpstammdatenBlue);
                 }),
         "VerwSpr2a");
     add("VerwSpr1b",
         picture(28, 20,
                 [](QPainter& p) {
                     drawPage(p, QRectF(3.5, 1.5, 12, 17), true);
-                    drawArrow(p, QPointF(17, 10), QPointF(26, 10), kRed, 2);
+                    drawArrow(p, QPointF(17, 10), QPointF(26, 10), kBmpstammdatenRed, 2);
                 }),
         "VerwSpr2b");
     add("VerwSpr1c",
@@ -180,7 +180,7 @@ std::vector<NamedPicture> masterDataPictures() {
         picture(34, 30, [](QPainter& p) { drawCalendarSheet(p, QRectF(7.5, 3.5, 19, 23)); }));
     add("VerwPf", picture(11, 6, marker));
     add("Eigen2",
-        picture(28, 25, [](QPainter& p) { drawCheck(p, QRectF(5, 5, 18, 15), kGreen, 4); }));
+        picture(28, 25, [](QPainter& p) { drawCheck(p, QRectF(5, 5, 18, 15), kBmpstammdatenGreen, 4); }));
     add("Fremd2", picture(31, 33, exclamation));
     return out;
 }

@@ -17,11 +17,11 @@ namespace {
 constexpr int kStripWidth = 551;
 constexpr int kStripHeight = 16;
 
-const QColor kRed(210, 30, 30);
-const QColor kBlue(40, 90, 200);
-const QColor kGreen(20, 150, 40);
+const QColor kBmptoolbarRed(210, 30, 30);
+const QColor kBmptoolbarBlue(40, 90, 200);
+const QColor kBmptoolbarGreen(20, 150, 40);
 const QColor kGrey(130, 130, 130);
-const QColor kDark(40, 40, 40);
+const QColor kBmptoolbarDark(40, 40, 40);
 const QColor kYellow(235, 195, 50);
 
 // Each drawing fills the 20 x 16 cell whose top-left corner is the painter's origin.
@@ -32,7 +32,7 @@ void folderWithArrow(QPainter& p) {
     p.setBrush(kYellow);
     p.drawRect(QRectF(1.5, 5.5, 13, 9));
     p.drawRect(QRectF(1.5, 3.5, 5, 2));
-    drawArrow(p, QPointF(9, 9), QPointF(18.5, 9), kRed, 2);
+    drawArrow(p, QPointF(9, 9), QPointF(18.5, 9), kBmptoolbarRed, 2);
 }
 
 void twoPersons(QPainter& p, const QColor& front, const QColor& back) {
@@ -41,7 +41,7 @@ void twoPersons(QPainter& p, const QColor& front, const QColor& back) {
 }
 
 void buildings(QPainter& p) {
-    p.setPen(QPen(kDark, 1));
+    p.setPen(QPen(kBmptoolbarDark, 1));
     p.setBrush(QColor(170, 170, 190));
     p.drawRect(QRectF(2.5, 4.5, 6, 10));
     p.setBrush(QColor(120, 140, 180));
@@ -56,7 +56,7 @@ void buildings(QPainter& p) {
 }
 
 void clock(QPainter& p) {
-    p.setPen(QPen(kDark, 1));
+    p.setPen(QPen(kBmptoolbarDark, 1));
     p.setBrush(Qt::white);
     p.drawEllipse(QRectF(3, 1, 14, 14));
     p.drawLine(QPointF(10, 8), QPointF(10, 3.5));
@@ -65,14 +65,14 @@ void clock(QPainter& p) {
 
 void notepadWithPen(QPainter& p) {
     drawPage(p, QRectF(2.5, 1.5, 11, 13), true);
-    p.setPen(QPen(kBlue, 2.2, Qt::SolidLine, Qt::FlatCap));
+    p.setPen(QPen(kBmptoolbarBlue, 2.2, Qt::SolidLine, Qt::FlatCap));
     p.drawLine(QPointF(9, 12), QPointF(17, 3));
-    p.setPen(QPen(kDark, 1));
+    p.setPen(QPen(kBmptoolbarDark, 1));
     p.drawLine(QPointF(8, 13.5), QPointF(9, 12));
 }
 
 void wasteBin(QPainter& p) {
-    p.setPen(QPen(kDark, 1));
+    p.setPen(QPen(kBmptoolbarDark, 1));
     p.setBrush(kGrey);
     p.drawRect(QRectF(4.5, 2.5, 11, 2));
     p.setBrush(QColor(190, 190, 190));
@@ -90,7 +90,7 @@ void triangle(QPainter& p, qreal tipX, int direction) {
 
 void recordMove(QPainter& p, int direction, bool toEnd) {
     p.setPen(Qt::NoPen);
-    p.setBrush(kBlue);
+    p.setBrush(kBmptoolbarBlue);
     if (direction < 0) {
         triangle(p, toEnd ? 6 : 7, -1);
         if (toEnd) p.drawRect(QRectF(3, 2.5, 2, 11));
@@ -103,8 +103,8 @@ void recordMove(QPainter& p, int direction, bool toEnd) {
 }
 
 void diskette(QPainter& p) {
-    p.setPen(QPen(kDark, 1));
-    p.setBrush(kBlue);
+    p.setPen(QPen(kBmptoolbarDark, 1));
+    p.setBrush(kBmptoolbarBlue);
     p.drawRect(QRectF(3.5, 1.5, 13, 13));
     p.setBrush(Qt::white);
     p.drawRect(QRectF(5.5, 1.5, 9, 5));
@@ -116,14 +116,14 @@ void curvedBack(QPainter& p) {
     QPainterPath path;
     path.moveTo(15, 13);
     path.cubicTo(17, 4, 9, 2, 6, 6);
-    p.setPen(QPen(kBlue, 2));
+    p.setPen(QPen(kBmptoolbarBlue, 2));
     p.setBrush(Qt::NoBrush);
     p.drawPath(path);
-    drawArrow(p, QPointF(7.5, 5), QPointF(3, 9.5), kBlue, 2);
+    drawArrow(p, QPointF(7.5, 5), QPointF(3, 9.5), kBmptoolbarBlue, 2);
 }
 
 void magnifier(QPainter& p) {
-    p.setPen(QPen(kDark, 1.5));
+    p.setPen(QPen(kBmptoolbarDark, 1.5));
     p.setBrush(QColor(200, 230, 255));
     p.drawEllipse(QRectF(3, 1.5, 9, 9));
     p.setPen(QPen(QColor(120, 70, 20), 2.5, Qt::SolidLine, Qt::RoundCap));
@@ -132,17 +132,17 @@ void magnifier(QPainter& p) {
 
 void toList(QPainter& p, bool person) {
     if (person)
-        drawPerson(p, QRectF(1, 2, 7, 12), kBlue);
+        drawPerson(p, QRectF(1, 2, 7, 12), kBmptoolbarBlue);
     else
         drawPage(p, QRectF(1.5, 2.5, 6, 10), true);
-    drawArrow(p, QPointF(8, 8), QPointF(12.5, 8), kRed, 1.5);
-    p.setPen(QPen(kDark, 1));
+    drawArrow(p, QPointF(8, 8), QPointF(12.5, 8), kBmptoolbarRed, 1.5);
+    p.setPen(QPen(kBmptoolbarDark, 1));
     for (int row = 0; row < 4; ++row)
         p.drawLine(QPointF(14, 3.5 + row * 3), QPointF(19, 3.5 + row * 3));
 }
 
 void questionMark(QPainter& p) {
-    drawLetter(p, QRectF(0, 0, 20, 16), QStringLiteral("?"), kBlue, 15);
+    drawLetter(p, QRectF(0, 0, 20, 16), QStringLiteral("?"), kBmptoolbarBlue, 15);
 }
 
 void key(QPainter& p) {
@@ -156,14 +156,14 @@ void key(QPainter& p) {
 }
 
 void cross(QPainter& p) {
-    p.setPen(QPen(kRed, 2.5, Qt::SolidLine, Qt::RoundCap));
+    p.setPen(QPen(kBmptoolbarRed, 2.5, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(QPointF(5, 3), QPointF(15, 13));
     p.drawLine(QPointF(15, 3), QPointF(5, 13));
 }
 
 void information(QPainter& p) {
     p.setPen(Qt::NoPen);
-    p.setBrush(kBlue);
+    p.setBrush(kBmptoolbarBlue);
     p.drawEllipse(QRectF(3, 0.5, 15, 15));
     drawLetter(p, QRectF(3, 0.5, 15, 15), QStringLiteral("i"), Qt::white, 12);
 }
@@ -171,8 +171,8 @@ void information(QPainter& p) {
 QImage strip() {
     const CellDrawing cells[BMPTOOLBAR::kPictureCount] = {
         folderWithArrow,                                                      // 1
-        [](QPainter& p) { twoPersons(p, kBlue, kGreen); },                    // 2
-        [](QPainter& p) { drawPerson(p, QRectF(5, 1.5, 10, 13.5), kBlue); },  // 3
+        [](QPainter& p) { twoPersons(p, kBmptoolbarBlue, kBmptoolbarGreen); },                    // 2
+        [](QPainter& p) { drawPerson(p, QRectF(5, 1.5, 10, 13.5), kBmptoolbarBlue); },  // 3
         buildings,                                                            // 4
         [](QPainter& p) { drawCalendarSheet(p, QRectF(3.5, 1.5, 13, 13)); },  // 5
         clock,                                                                // 6
@@ -192,9 +192,9 @@ QImage strip() {
         [](QPainter& p) { toList(p, false); },                                // 20
         questionMark,                                                         // 21
         [](QPainter& p) { drawEnvelope(p, QRectF(2.5, 3.5, 15, 10), QColor(250, 240, 200)); },
-        [](QPainter& p) { drawHandset(p, QRectF(3, 2, 14, 12), kDark); },      // 23
+        [](QPainter& p) { drawHandset(p, QRectF(3, 2, 14, 12), kBmptoolbarDark); },      // 23
         key,                                                                   // 24
-        [](QPainter& p) { drawCheck(p, QRectF(4, 3, 12, 10), kGreen, 2.5); },  // 25
+        [](QPainter& p) { drawCheck(p, QRectF(4, 3, 12, 10), kBmptoolbarGreen, 2.5); },  // 25
         cross,                                                                 // 26
         information,                                                           // 27
     };

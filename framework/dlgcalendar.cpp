@@ -12,7 +12,7 @@ namespace fw {
 
 namespace {
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kDlgcalendarRows[] = {
     {.id = 100,
      .kind = gui::ControlKind::CustomControl,
      .name = "CALENDAR",
@@ -22,12 +22,12 @@ constexpr gui::ControlRow kRows[] = {
      .height = 86},
 };
 
-constexpr gui::FormSpec kForm{.name = "dlgCalendar",
+constexpr gui::FormSpec kDlgcalendarForm{.name = "dlgCalendar",
                               .caption = "QUENDOR Kalender",
                               .width = 135,
                               .height = 88,
                               .font = {"MS Sans Serif", 8},
-                              .controls = kRows};
+                              .controls = kDlgcalendarRows};
 
 }  // namespace
 
@@ -37,12 +37,12 @@ const gui::CommandTable& DLGCALENDAR::classCommands() {
 }
 
 const gui::FormSpec& DLGCALENDAR::form() {
-    return kForm;
+    return kDlgcalendarForm;
 }
 
 DLGCALENDAR::DLGCALENDAR(gui::Window& owner, gui::Control& field)
     : gui::DialogWindow(&owner, true) {
-    gui::buildForm(*this, kForm);
+    gui::buildForm(*this, kDlgcalendarForm);
     calendar_ = std::make_unique<CALENDARCONTROL>(*this, 100);
     calendar_->control().hyperLabel().name = "CALENDAR";
     setCaption("QUENDOR Kalender");

@@ -23,9 +23,9 @@ namespace {
 
 using gui::ControlKind;
 
-constexpr gui::FontSpec kBold{"MS Sans Serif", 8, true};
+constexpr gui::FontSpec kDlgdatentabelleBold{"MS Sans Serif", 8, true};
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kDlgdatentabelleRows[] = {
     {.id = 100,
      .kind = ControlKind::CustomControl,
      .name = "CCTABELLENPFLEGE",
@@ -42,7 +42,7 @@ constexpr gui::ControlRow kRows[] = {
      .y = 24,
      .width = 203,
      .height = 94,
-     .font = &kBold},
+     .font = &kDlgdatentabelleBold},
     {.id = 102,
      .kind = ControlKind::CustomControl,
      .name = "BBROWSERTABELLE",
@@ -112,12 +112,12 @@ constexpr gui::ControlRow kRows[] = {
 
 // The form's size is not given; this one holds the controls with the margin they keep at the
 // left and top.
-constexpr gui::FormSpec kForm{.name = "dlgDatenTabelle_vo",
+constexpr gui::FormSpec kDlgdatentabelleForm{.name = "dlgDatenTabelle_vo",
                               .caption = "Tabellenpflege der Auswahldaten",
                               .width = 270,
                               .height = 138,
                               .font = {"MS Sans Serif", 8},
-                              .controls = kRows};
+                              .controls = kDlgdatentabelleRows};
 
 using LookupTable = DLGDATENTABELLE::LookupTable;
 
@@ -148,7 +148,7 @@ constexpr LookupTable kTables[] = {
 
 constexpr const char* kField = "TABINHALT";
 // Rows at even positions of the index order.
-constexpr const char* kEvenRows = "Server:OrderKeyNo%2=0";
+constexpr const char* kDlgdatentabelleEvenRows = "Server:OrderKeyNo%2=0";
 
 // The index file beside a table file: the same name with ".NTX".
 std::string indexOf(const std::string& tablePath) {
@@ -163,14 +163,14 @@ std::string indexOf(const std::string& tablePath) {
 TARVIK_COMMAND_TABLE(DLGDATENTABELLE_VO, gui::DialogWindow)
 
 const gui::FormSpec& DLGDATENTABELLE_VO::form() {
-    return kForm;
+    return kDlgdatentabelleForm;
 }
 
 DLGDATENTABELLE_VO::DLGDATENTABELLE_VO(gui::Window* owner) : gui::DialogWindow(owner, false) {
     registerEditClasses();
     registerTitleBarClasses();
     grid::registerGridClasses();
-    gui::buildForm(*this, kForm);
+    gui::buildForm(*this, kDlgdatentabelleForm);
     ccTabellenpflege_ = control<MLTITEL>("CCTABELLENPFLEGE");
     grpVorhandene_ = control<gui::GroupBox>("GRPVORHANDENE");
     bBrowserTabelle_ = control<grid::Browser>("BBROWSERTABELLE");
@@ -229,7 +229,7 @@ DLGDATENTABELLE::DLGDATENTABELLE(gui::Window* owner, std::string_view key,
     oBrowser_->CurrentMode(49);
     oBrowser_->RowHeight(20);
     oBrowser_->ColorCondition().Add(
-        grid::ColorCondition(kEvenRows, oTabServer_.get(), std::nullopt, gridBrush()));
+        grid::ColorCondition(kDlgdatentabelleEvenRows, oTabServer_.get(), std::nullopt, gridBrush()));
     if (grid::Column* column = oBrowser_->GetColumn(kField)) {
         column->Width(285);
         column->Caption("Bezeichnung");

@@ -16,9 +16,9 @@ namespace {
 
 using gui::ControlKind;
 
-constexpr gui::FontSpec kBold{.bold = true};
+constexpr gui::FontSpec kDlgladezeitBold{.bold = true};
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kDlgladezeitRows[] = {
     {.id = 100,
      .kind = ControlKind::FixedText,
      .name = "TXTMELDUNG",
@@ -27,7 +27,7 @@ constexpr gui::ControlRow kRows[] = {
      .y = 7,
      .width = 318,
      .height = 12,
-     .font = &kBold},
+     .font = &kDlgladezeitBold},
     {.id = 101,
      .kind = ControlKind::ProgressBar,
      .name = "BALKEN",
@@ -37,11 +37,11 @@ constexpr gui::ControlRow kRows[] = {
      .height = 7},
 };
 
-constexpr gui::FormSpec kForm{.name = "dlgLadezeit_vo",
+constexpr gui::FormSpec kDlgladezeitForm{.name = "dlgLadezeit_vo",
                               .caption = "Information",
                               .width = 344,
                               .height = 33,
-                              .controls = kRows};
+                              .controls = kDlgladezeitRows};
 
 constexpr int kOriginX = 78;  // dialog units
 constexpr int kOriginY = 52;
@@ -51,7 +51,7 @@ constexpr int kOriginY = 52;
 TARVIK_COMMAND_TABLE(DLGLADEZEIT_VO, gui::DialogWindow)
 
 DLGLADEZEIT_VO::DLGLADEZEIT_VO(gui::Window* owner) : gui::DialogWindow(owner, false) {
-    const gui::DialogUnits units = gui::buildForm(*this, kForm);
+    const gui::DialogUnits units = gui::buildForm(*this, kDlgladezeitForm);
     message_ = control<gui::FixedText>("TXTMELDUNG");
     bar_ = control<gui::ProgressBar>("BALKEN");
 

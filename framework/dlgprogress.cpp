@@ -27,7 +27,7 @@ namespace {
 
 using gui::ControlKind;
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kDlgprogressRows[] = {
     {.id = 100,
      .kind = ControlKind::ProgressBar,
      .name = "BAR1",
@@ -61,8 +61,8 @@ constexpr gui::ControlRow kRows[] = {
      .height = 12},
 };
 
-constexpr gui::FormSpec kForm{
-    .name = "dlgProgress_vo", .caption = "", .width = 262, .height = 80, .controls = kRows};
+constexpr gui::FormSpec kDlgprogressForm{
+    .name = "dlgProgress_vo", .caption = "", .width = 262, .height = 80, .controls = kDlgprogressRows};
 
 constexpr int kAnimationId = 5000;
 
@@ -81,7 +81,7 @@ TARVIK_COMMAND_TABLE(DLGPROGRESS_VO, gui::DialogWindow)
 
 DLGPROGRESS_VO::DLGPROGRESS_VO(gui::Window* owner, const rt::Value&)
     : gui::DialogWindow(owner, false) {
-    gui::buildForm(*this, kForm);
+    gui::buildForm(*this, kDlgprogressForm);
     bar_ = control<gui::ProgressBar>("BAR1");
     cancelButton_ = control<gui::PushButton>("PSHCANCEL");
     placeholder_ = control<gui::FixedText>("TXT1");

@@ -16,7 +16,7 @@ namespace {
 
 using gui::ControlKind;
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kDlgprogress2Rows[] = {
     {.id = 100,
      .kind = ControlKind::ProgressBar,
      .name = "BAR1",
@@ -34,8 +34,8 @@ constexpr gui::ControlRow kRows[] = {
      .height = 12},
 };
 
-constexpr gui::FormSpec kForm{
-    .name = "dlgProgress2_vo", .caption = "", .width = 262, .height = 36, .controls = kRows};
+constexpr gui::FormSpec kDlgprogress2Form{
+    .name = "dlgProgress2_vo", .caption = "", .width = 262, .height = 36, .controls = kDlgprogress2Rows};
 
 }  // namespace
 
@@ -43,7 +43,7 @@ TARVIK_COMMAND_TABLE(DLGPROGRESS2_VO, gui::DialogWindow)
 
 DLGPROGRESS2_VO::DLGPROGRESS2_VO(gui::Window* owner, const rt::Value&)
     : gui::DialogWindow(owner, false) {
-    gui::buildForm(*this, kForm);
+    gui::buildForm(*this, kDlgprogress2Form);
     bar_ = control<gui::ProgressBar>("BAR1");
     statusLine_ = control<gui::FixedText>("TXTDATEIEN");
     setCaption("");

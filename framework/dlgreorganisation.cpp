@@ -16,7 +16,7 @@ namespace {
 using detail::kBold;
 using gui::ControlKind;
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kDlgreorganisationRows[] = {
     detail::okButtonRow(100, 163, 72),
     {.id = 101,
      .kind = ControlKind::FixedText,
@@ -62,11 +62,11 @@ constexpr gui::ControlRow kRows[] = {
      .bitmap = "bmpReorga"},
 };
 
-constexpr gui::FormSpec kForm{.name = "dlgReorganisation_vo",
+constexpr gui::FormSpec kDlgreorganisationForm{.name = "dlgReorganisation_vo",
                               .caption = "Datenreorganisation",
                               .width = 220,
                               .height = 89,
-                              .controls = kRows};
+                              .controls = kDlgreorganisationRows};
 
 // Two table drums with a circular arrow between them: the tables are built anew.
 QPixmap drawReorgaPicture() {
@@ -107,7 +107,7 @@ TARVIK_COMMAND_TABLE(DLGREORGANISATION_VO, gui::DialogWindow)
 
 DLGREORGANISATION_VO::DLGREORGANISATION_VO(gui::Window* owner) : gui::DialogWindow(owner, true) {
     registerReorgaPicture();
-    detail::buildDialogFrame(*this, kForm);
+    detail::buildDialogFrame(*this, kDlgreorganisationForm);
     rdbArt_ = control<gui::RadioButtonGroup>("RDBART");
     rdbIndex_ = control<gui::RadioButton>("RDBINDEX");
     rdbVoll_ = control<gui::RadioButton>("RDBVOLL");

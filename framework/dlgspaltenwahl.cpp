@@ -20,7 +20,7 @@ namespace {
 
 using gui::ControlKind;
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kDlgspaltenwahlRows[] = {
     {.id = 100,
      .kind = ControlKind::ListBox,
      .name = "LSTWAHL",
@@ -189,12 +189,12 @@ constexpr gui::ControlRow kRows[] = {
      .height = 29},
 };
 
-constexpr gui::FormSpec kForm{.name = "dlgSpaltenWahl_vo",
+constexpr gui::FormSpec kDlgspaltenwahlForm{.name = "dlgSpaltenWahl_vo",
                               .caption = "Spaltenwahl",
                               .width = 328,
                               .height = 206,
                               .font = {"MS Sans Serif", 8},
-                              .controls = kRows};
+                              .controls = kDlgspaltenwahlRows};
 
 constexpr std::string_view kTitle = "QUENDOR";
 constexpr std::string_view kChooseFirst = "Bitte wählen Sie zuerst ein Feld.";
@@ -221,7 +221,7 @@ bool contains(std::initializer_list<std::string_view> names, std::string_view fi
 TARVIK_COMMAND_TABLE(DLGSPALTENWAHL_VO, gui::DialogWindow)
 
 const gui::FormSpec& DLGSPALTENWAHL_VO::form() {
-    return kForm;
+    return kDlgspaltenwahlForm;
 }
 
 DLGSPALTENWAHL_VO::DLGSPALTENWAHL_VO(gui::Window* owner, const rt::Value& extra)
@@ -229,7 +229,7 @@ DLGSPALTENWAHL_VO::DLGSPALTENWAHL_VO(gui::Window* owner, const rt::Value& extra)
     PREINIT(owner, extra);
     registerEditClasses();
     registerSliderClass();
-    gui::buildForm(*this, kForm);
+    gui::buildForm(*this, kDlgspaltenwahlForm);
     lstWahl_ = control<gui::ListBox>("LSTWAHL");
     lstAll_ = control<gui::ListBox>("LSTALL");
     txtFeldlaenge_ = control<gui::FixedText>("TXTFELDLAENGE");

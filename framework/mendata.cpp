@@ -11,7 +11,7 @@ namespace {
 
 using gui::MenuRow;
 
-constexpr MenuRow kRows[] = {
+constexpr MenuRow kMendataRows[] = {
     {.level = 0, .id = mendata::FILE, .text = "&Datei", .command = "FILE"},
     {.id = 26998,
      .text = "&Filter setzen",
@@ -160,7 +160,7 @@ constexpr gui::ToolBarRow kButtons[] = {
 
 MENDATA_VO_ACCELERATOR::MENDATA_VO_ACCELERATOR() : gui::Accelerator(kKeys) {}
 
-MENDATA_VO::MENDATA_VO(gui::Window*) : gui::Menu(kRows) {
+MENDATA_VO::MENDATA_VO(gui::Window*) : gui::Menu(kMendataRows) {
     setWindowListPopup(2);
     // The keys go over as a plain accelerator: the menu deletes what it holds as one.
     setAccelerator(std::make_unique<gui::Accelerator>(MENDATA_VO_ACCELERATOR()));

@@ -11,7 +11,7 @@ namespace fw {
 
 namespace {
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kTabbrowserRows[] = {
     {.id = 100,
      .kind = gui::ControlKind::CustomControl,
      .name = "BROWSER",
@@ -22,12 +22,12 @@ constexpr gui::ControlRow kRows[] = {
      .className = "bBrowser"},
 };
 
-constexpr gui::FormSpec kForm{.name = "tabBrowser_vo",
+constexpr gui::FormSpec kTabbrowserForm{.name = "tabBrowser_vo",
                               .caption = "tabWindow Caption",
                               .width = 492,
                               .height = 254,
                               .font = {"MS Shell Dlg", 8},
-                              .controls = kRows};
+                              .controls = kTabbrowserRows};
 
 constexpr gui::FormSpec kSubForm{.name = "subTabBrowser_vo",
                                  .caption = "subWindow Caption",
@@ -36,7 +36,7 @@ constexpr gui::FormSpec kSubForm{.name = "subTabBrowser_vo",
                                  .font = {"MS Sans Serif", 8}};
 
 // Rows at even positions of the server's order.
-constexpr const char* kEvenRows = "Server:OrderKeyNo%2=0";
+constexpr const char* kTabbrowserEvenRows = "Server:OrderKeyNo%2=0";
 
 dbf::DbServer* ownerDb(const gui::Window* owner) {
     const auto* o = dynamic_cast<const DbOwner*>(owner);
@@ -50,14 +50,14 @@ dbf::DbServer* ownerDb(const gui::Window* owner) {
 TARVIK_COMMAND_TABLE(TABBROWSER_VO, TABTAB)
 
 const gui::FormSpec& TABBROWSER_VO::form() {
-    return kForm;
+    return kTabbrowserForm;
 }
 
 TABBROWSER_VO::TABBROWSER_VO(gui::Window* owner, int id, dbf::DbServer* server)
     : TABTAB(owner, id) {
     PREINIT(owner, id, server);
     grid::registerGridClasses();
-    gui::buildForm(*this, kForm);
+    gui::buildForm(*this, kTabbrowserForm);
     browser_ = control<grid::Browser>("BROWSER");
     browser_->Editable(false);
     browser_->GridInEmptyArea(false);
@@ -99,7 +99,7 @@ TABBROWSER::TABBROWSER(gui::Window* owner, int id, dbf::DbServer* server)
     grid.Freeze(4);
     grid.RowHeight(18);
     dbf::DbServer* db = ownerDb(owner);
-    grid.ColorCondition().Add(grid::ColorCondition(kEvenRows, db, std::nullopt, gridBrush()));
+    grid.ColorCondition().Add(grid::ColorCondition(kTabbrowserEvenRows, db, std::nullopt, gridBrush()));
     grid.Use(db, columnSet(owner != nullptr ? owner->className() : std::string()));
 }
 

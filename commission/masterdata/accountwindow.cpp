@@ -171,7 +171,7 @@ constexpr gui::FormSpec kDialogForm{.name = "DLGSTAMMKONTO_VO",
                                     .font = {"MS Sans Serif", 8},
                                     .controls = kDialogRows};
 
-constexpr GridColumnEntry kColumns[] = {
+constexpr GridColumnEntry kAccountwindowColumns[] = {
     {"HauptKonto", "Hauptkonto", 80, grid::ColumnAlignment::Auto},
     {"Bezeich", "Bezeichnung", 110, grid::ColumnAlignment::Auto},
     {"KontoNr", "Kontonummer", 100, grid::ColumnAlignment::Auto},
@@ -232,7 +232,7 @@ void DTASTAMMKONTO::KONTENANZEIGEN() {
     browser->ViewLogicAs(1284);
     browser->Editable(false);
     browser->Use(accounts_.get(), std::vector<std::string>{});
-    for (const GridColumnEntry& entry : kColumns) openGridColumn(*browser, entry);
+    for (const GridColumnEntry& entry : kAccountwindowColumns) openGridColumn(*browser, entry);
     // Bank and town joined by one blank.
     openGridColumn(*browser,
                    grid::Column::expression("Trim(Institut) + \" \" + Trim(Ort)", "Kreditinstitut"),

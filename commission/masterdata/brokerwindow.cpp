@@ -25,7 +25,7 @@ namespace {
 
 // The status column shows Provision as the check mark of the status icons. The reserve
 // account is the administrator's alone to change.
-constexpr GridColumnEntry kColumns[] = {
+constexpr GridColumnEntry kBrokerwindowColumns[] = {
     {"Provision", "Status:", 40, grid::ColumnAlignment::Left, false},
     {"Vermittler", "Vermittler:", 90, grid::ColumnAlignment::Left, false},
     {"Schema", "Provisions-\r\nschema:", 100, grid::ColumnAlignment::Left, true},
@@ -118,7 +118,7 @@ void DTASTAMMVERMITTLER::AUSGABEVERMITTLER() {
     browser->ViewLogicAs(1284);
     browser->Editable(CHECKRECHTE("STAMMVERMITT", "FW"));
     browser->Use(rows_.get(), std::vector<std::string>{});
-    for (GridColumnEntry entry : kColumns) {
+    for (GridColumnEntry entry : kBrokerwindowColumns) {
         if (std::string_view(entry.field) == "StornoKto") entry.editable = ISTADMINISTRATOR;
         openGridColumn(*browser, entry, grid::ColumnAlignment::Center);
     }
@@ -129,8 +129,8 @@ void DTASTAMMVERMITTLER::AUSGABEVERMITTLER() {
     SORTIERUNG("Server:Vermittler");
     if (QTableView* view = browser->view()) {
         const std::vector<grid::ArrayField>& fields = brokerFields();
-        for (int n = 0; n < int(std::size(kColumns)); ++n) {
-            const std::string field = kColumns[n].field;
+        for (int n = 0; n < int(std::size(kBrokerwindowColumns)); ++n) {
+            const std::string field = kBrokerwindowColumns[n].field;
             SchemeCellEditor* editor = nullptr;
             if (field == "Schema") {
                 editor = SchemeCellEditor::choices(

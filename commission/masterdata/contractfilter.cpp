@@ -17,9 +17,9 @@ namespace {
 
 using K = gui::ControlKind;
 
-constexpr gui::FontSpec kBold{"MS Sans Serif", 8, true};
+constexpr gui::FontSpec kContractfilterBold{"MS Sans Serif", 8, true};
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kContractfilterRows[] = {
     {.id = 100,
      .kind = K::CustomControl,
      .name = "CCUEBERSCHRIFT",
@@ -36,7 +36,7 @@ constexpr gui::ControlRow kRows[] = {
      .y = 26,
      .width = 320,
      .height = 137,
-     .font = &kBold},
+     .font = &kContractfilterBold},
     {.id = 102,
      .kind = K::CustomControl,
      .name = "BBVERTRAGSSTATUS",
@@ -96,14 +96,14 @@ constexpr gui::ControlRow kRows[] = {
      .style = gui::style::DefaultButton},
 };
 
-constexpr gui::FormSpec kForm{.name = "dlgVertragsfilter_vo",
+constexpr gui::FormSpec kContractfilterForm{.name = "dlgVertragsfilter_vo",
                               .caption = "Vertragsfilter aktivieren...",
                               .width = 329,
                               .height = 186,
                               .font = {"MS Sans Serif", 8},
-                              .controls = kRows};
+                              .controls = kContractfilterRows};
 
-constexpr GridColumnEntry kColumns[] = {
+constexpr GridColumnEntry kContractfilterColumns[] = {
     {"Aktiv", "Anzeige:", 50, grid::ColumnAlignment::Center, true},
     {"Status", "Vertragsstatus:", 200, grid::ColumnAlignment::Left, false},
 };
@@ -121,7 +121,7 @@ TARVIK_COMMAND_TABLE(DLGVERTRAGSFILTER, DLGVERTRAGSFILTER_VO, {"PSHOK", &DLGVERT
 DLGVERTRAGSFILTER_VO::DLGVERTRAGSFILTER_VO(gui::Window* owner) : gui::DialogWindow(owner, true) {
     fw::registerTitleBarClasses();
     grid::registerGridClasses();
-    gui::buildForm(*this, kForm);
+    gui::buildForm(*this, kContractfilterForm);
     setResizable(false);
 }
 
@@ -146,7 +146,7 @@ grid::Browser* DLGVERTRAGSFILTER::BBVERTRAGSSTATUS() const {
 void DLGVERTRAGSFILTER::STATUSANZEIGEN() {
     grid::Browser* browser = BBVERTRAGSSTATUS();
     if (browser == nullptr || !rows_) return;
-    showChecklist(*browser, *rows_, kColumns);
+    showChecklist(*browser, *rows_, kContractfilterColumns);
 }
 
 void DLGVERTRAGSFILTER::markCurrent(bool active) {

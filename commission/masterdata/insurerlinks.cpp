@@ -18,9 +18,9 @@ namespace {
 
 using K = gui::ControlKind;
 
-constexpr gui::FontSpec kBold{"MS Sans Serif", 8, true};
+constexpr gui::FontSpec kInsurerlinksBold{"MS Sans Serif", 8, true};
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kInsurerlinksRows[] = {
     {.id = 100,
      .kind = K::CustomControl,
      .name = "CCUEBERSCHRIFT",
@@ -54,7 +54,7 @@ constexpr gui::ControlRow kRows[] = {
      .y = 26,
      .width = 386,
      .height = 186,
-     .font = &kBold},
+     .font = &kInsurerlinksBold},
     {.id = 104,
      .kind = K::CustomControl,
      .name = "BBRELATION",
@@ -90,12 +90,12 @@ constexpr gui::ControlRow kRows[] = {
      .height = 12},
 };
 
-constexpr gui::FormSpec kForm{.name = "DLGGESELLRELATION_VO",
+constexpr gui::FormSpec kInsurerlinksForm{.name = "DLGGESELLRELATION_VO",
                               .caption = "Gesellschaftsverknüpfung",
                               .width = 396,
                               .height = 233,
                               .font = {"MS Sans Serif", 8},
-                              .controls = kRows};
+                              .controls = kInsurerlinksRows};
 
 std::string trimmed(dbf::DbServer& table, std::string_view field) {
     const rt::Value value = table.fieldGet(field);
@@ -163,7 +163,7 @@ TARVIK_COMMAND_TABLE(DLGGESELLRELATION, DLGGESELLRELATION_VO, {"PSHOK", &DLGGESE
 DLGGESELLRELATION_VO::DLGGESELLRELATION_VO(gui::Window* owner) : gui::DialogWindow(owner, true) {
     fw::registerTitleBarClasses();
     grid::registerGridClasses();
-    gui::buildForm(*this, kForm);
+    gui::buildForm(*this, kInsurerlinksForm);
     setResizable(false);
 }
 

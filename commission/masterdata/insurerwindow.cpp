@@ -18,9 +18,9 @@ namespace {
 
 using K = gui::ControlKind;
 
-constexpr gui::FontSpec kBold{"MS Sans Serif", 8, true};
+constexpr gui::FontSpec kInsurerwindowBold{"MS Sans Serif", 8, true};
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kInsurerwindowRows[] = {
     {.id = 100,
      .kind = K::CustomControl,
      .name = "CCUEBERSCHRIFT",
@@ -36,7 +36,7 @@ constexpr gui::ControlRow kRows[] = {
      .y = 27,
      .width = 454,
      .height = 245,
-     .font = &kBold},
+     .font = &kInsurerwindowBold},
     {.id = 102,
      .kind = K::CustomControl,
      .name = "BBGESELL",
@@ -53,7 +53,7 @@ constexpr gui::ControlRow kRows[] = {
      .y = 279,
      .width = 321,
      .height = 27,
-     .font = &kBold},
+     .font = &kInsurerwindowBold},
     {.id = 104,
      .kind = K::PushButton,
      .name = "PSHMARK",
@@ -104,12 +104,12 @@ constexpr gui::ControlRow kRows[] = {
      .height = 12},
 };
 
-constexpr gui::FormSpec kForm{.name = "DTASTAMMGESELL_VO",
+constexpr gui::FormSpec kInsurerwindowForm{.name = "DTASTAMMGESELL_VO",
                               .caption = "Gesellschaftsstammdaten Provisionsvereinbarungen",
                               .width = 465,
                               .height = 312,
                               .font = {"MS Sans Serif", 8},
-                              .controls = kRows};
+                              .controls = kInsurerwindowRows};
 
 // How each control follows a change of the window's size: moves right, keeps its distance to
 // the top, grows in width, grows in height.
@@ -143,7 +143,7 @@ TARVIK_COMMAND_TABLE(DTASTAMMGESELL, DTASTAMMGESELL_VO, {"PSHOK", &DTASTAMMGESEL
 DTASTAMMGESELL_VO::DTASTAMMGESELL_VO(gui::Window* owner) : fwc::DTAWINDOW(owner) {
     fw::registerTitleBarClasses();
     grid::registerGridClasses();
-    gui::buildForm(*this, kForm);
+    gui::buildForm(*this, kInsurerwindowForm);
 }
 
 DTASTAMMGESELL::DTASTAMMGESELL(gui::Window* owner, std::string programFolder)

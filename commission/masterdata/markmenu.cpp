@@ -4,7 +4,7 @@ namespace prov {
 
 namespace {
 
-constexpr gui::MenuRow kRows[] = {
+constexpr gui::MenuRow kMarkmenuRows[] = {
     {.level = 0, .id = 910, .text = "menMarkierung", .command = "_MENMARKIERUNG"},
     {.level = 1, .id = 911, .text = "Markierung se&tzen", .command = "PSHMARK"},
     {.level = 1, .id = 912, .text = "Markierung &aufheben", .command = "PSHDEMARK"},
@@ -15,6 +15,6 @@ constexpr gui::MenuRow kRows[] = {
 
 }  // namespace
 
-MENMARKIERUNG_VO::MENMARKIERUNG_VO() : gui::Menu(kRows) {}
+MENMARKIERUNG_VO::MENMARKIERUNG_VO() : gui::Menu(kMarkmenuRows) {}
 
 }  // namespace prov

@@ -13,7 +13,7 @@ namespace {
 
 using K = gui::ControlKind;
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kRemindertextsRows[] = {
     {.id = 100,
      .kind = K::PushButton,
      .name = "PSHOK",
@@ -82,12 +82,12 @@ constexpr gui::ControlRow kRows[] = {
      .className = "MLESTANDARD"},
 };
 
-constexpr gui::FormSpec kForm{.name = "dlgMahntexte_vo",
+constexpr gui::FormSpec kRemindertextsForm{.name = "dlgMahntexte_vo",
                               .caption = "Stammdaten [Erinnerungstexte]",
                               .width = 338,
                               .height = 201,
                               .font = {"MS Sans Serif", 8},
-                              .controls = kRows};
+                              .controls = kRemindertextsRows};
 
 std::string trimmedEnd(const rt::Value& value) {
     return value.isString() ? rt::trim(value.asString()) : std::string();
@@ -101,7 +101,7 @@ TARVIK_COMMAND_TABLE(DLGMAHNTEXTE, DLGMAHNTEXTE_VO, {"PSHOK", &DLGMAHNTEXTE::PSH
 
 DLGMAHNTEXTE_VO::DLGMAHNTEXTE_VO(gui::Window* owner) : gui::DialogWindow(owner, true) {
     fw::registerTitleBarClasses();
-    gui::buildForm(*this, kForm);
+    gui::buildForm(*this, kRemindertextsForm);
     setResizable(false);
 }
 

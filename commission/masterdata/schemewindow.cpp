@@ -35,7 +35,7 @@ constexpr auto C = grid::ColumnAlignment::Center;
 constexpr auto R = grid::ColumnAlignment::Right;
 
 // The line column of the row set is not shown: the label above the grid names it.
-constexpr SchemeColumn kColumns[] = {
+constexpr SchemeColumn kSchemewindowColumns[] = {
     {{"Risikonr", "Risiko-\r\nschlüssel:", 80, L, false}, L},
     {{"Risikobez", "Risiko-\r\nbezeichnung:", 100, L, false}, L},
     {{"AGProvP", "Agentur-\r\nProvision %", 80, R, true}, C},
@@ -169,11 +169,11 @@ void DTAPROVSCHEMA::AUFBAUBROWSER() {
         label->setText(trimmedText(rows_->fieldGet("Gesell")) + " - " +
                        trimmedText(rows_->fieldGet("Verssparte")));
     }
-    for (const SchemeColumn& column : kColumns)
+    for (const SchemeColumn& column : kSchemewindowColumns)
         openGridColumn(*browser, column.entry, column.heading);
     if (QTableView* view = browser->view()) {
-        for (int n = 0; n < int(std::size(kColumns)); ++n) {
-            if (!kColumns[n].entry.editable || view->itemDelegateForColumn(n) != nullptr) continue;
+        for (int n = 0; n < int(std::size(kSchemewindowColumns)); ++n) {
+            if (!kSchemewindowColumns[n].entry.editable || view->itemDelegateForColumn(n) != nullptr) continue;
             // The percentages are N9.3 in the row set and the table.
             view->setItemDelegateForColumn(n, SchemeCellEditor::number(
                                                   9, 3,

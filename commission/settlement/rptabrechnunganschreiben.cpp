@@ -19,7 +19,7 @@ namespace prov {
 
 namespace {
 
-const fw::PrintJobSetup kJob{.jobName = "rptAbrechnungAnschreiben",
+const fw::PrintJobSetup kRptabrechnunganschreibenJob{.jobName = "rptAbrechnungAnschreiben",
                               .fileName = "Anschreiben.PRN",
                               .title = "Druck Anschreiben",
                               .progress = "Drucke Anschreiben ...",
@@ -27,12 +27,12 @@ const fw::PrintJobSetup kJob{.jobName = "rptAbrechnungAnschreiben",
                               .leftMargin = 2.2,
                               .rightMargin = 2.0};
 
-constexpr gui::Color kBlack{};
-constexpr int kLeft = 0;
-constexpr int kRight = 2;
+constexpr gui::Color kRptabrechnunganschreibenBlack{};
+constexpr int kRptabrechnunganschreibenLeft = 0;
+constexpr int kRptabrechnunganschreibenRight = 2;
 
-void text(fw::RPPRINTER& d, double row, std::string_view t, double width, int alignment = kLeft) {
-    d.DRAWTEXT(row, 0.0, t, std::nullopt, width, alignment, kBlack, std::nullopt, true);
+void text(fw::RPPRINTER& d, double row, std::string_view t, double width, int alignment = kRptabrechnunganschreibenLeft) {
+    d.DRAWTEXT(row, 0.0, t, std::nullopt, width, alignment, kRptabrechnunganschreibenBlack, std::nullopt, true);
 }
 
 bool validUtf8(std::string_view s) {
@@ -72,11 +72,11 @@ CoverLetterBroker CoverLetter::brokerOf(const std::vector<std::string>& texts) {
 }
 
 void CoverLetter::setUpDevice(fw::RPPRINTER& d) {
-    fw::preparePrintDevice(d, kJob);
+    fw::preparePrintDevice(d, kRptabrechnunganschreibenJob);
 }
 
 bool CoverLetter::output(gui::Window* owner, int mode) {
-    return fw::outputPrintJob(owner, *this, mode, kJob);
+    return fw::outputPrintJob(owner, *this, mode, kRptabrechnunganschreibenJob);
 }
 
 std::string CoverLetter::salutation() const {
@@ -154,7 +154,7 @@ long CoverLetter::PRINTPAGEBODY(fw::RPPRINTER& d, bool) {
         text(d, d.NEXTPROW(), rt::alltrim(b.plz) + " " + rt::alltrim(b.ort), 12.0);
         text(d, d.NEXTPROW(), "", 12.0);
         text(d, d.NEXTPROW(), "", 12.0);
-        text(d, d.NEXTPROW(), "Datum: " + rt::dtoc(rt::today()), 16.5, kRight);
+        text(d, d.NEXTPROW(), "Datum: " + rt::dtoc(rt::today()), 16.5, kRptabrechnunganschreibenRight);
         text(d, d.NEXTPROW(), "", 12.0);
         text(d, d.NEXTPROW(), "", 12.0);
         READTEXTFILE();

@@ -20,7 +20,7 @@ namespace prov {
 
 namespace {
 
-const fw::PrintJobSetup kJob{.jobName = "rptAbrechnungVermittler",
+const fw::PrintJobSetup kRptabrechnungvermittlerJob{.jobName = "rptAbrechnungVermittler",
                               .fileName = "Abrechnung.PRN",
                               .title = "Druck Abrechnung",
                               .progress = "Drucke Abrechnung ...",
@@ -30,10 +30,10 @@ const fw::PrintJobSetup kJob{.jobName = "rptAbrechnungVermittler",
 
 // The vertical rules of the list; every block of a group lines up with them.
 constexpr double kRules[] = {0.0, 4.5, 7.5, 9.0, 16.0, 18.5, 20.0, 22.0, 24.5, 27.0};
-constexpr gui::Color kBlack{};
-constexpr int kLeft = 0;
+constexpr gui::Color kRptabrechnungvermittlerBlack{};
+constexpr int kRptabrechnungvermittlerLeft = 0;
 constexpr int kCentred = 1;
-constexpr int kRight = 2;
+constexpr int kRptabrechnungvermittlerRight = 2;
 constexpr int kHollow = -2;
 
 std::string itemText(const grid::ArrayServer& items, std::string_view field) {
@@ -58,16 +58,16 @@ std::string amount(double value) {
 // A text box on the list: black, no background, the line height of the font.
 void text(fw::RPPRINTER& d, std::optional<double> row, double column, std::string_view t,
           double width, int alignment, bool wrap = true) {
-    d.DRAWTEXT(row, column, t, std::nullopt, width, alignment, kBlack, std::nullopt, wrap);
+    d.DRAWTEXT(row, column, t, std::nullopt, width, alignment, kRptabrechnungvermittlerBlack, std::nullopt, wrap);
 }
 
 void rule(fw::RPPRINTER& d, double row1, double column1, double row2, double column2,
           int penWidth = 1) {
-    d.DRAWLINE(row1, column1, row2, column2, penWidth, 0, kBlack);
+    d.DRAWLINE(row1, column1, row2, column2, penWidth, 0, kRptabrechnungvermittlerBlack);
 }
 
 void frame(fw::RPPRINTER& d, double top, double left, double bottom, double right) {
-    d.DRAWRECTANGLE(top, left, bottom, right, 1, 0, kBlack, kHollow);
+    d.DRAWRECTANGLE(top, left, bottom, right, 1, 0, kRptabrechnungvermittlerBlack, kHollow);
 }
 
 // Lines of business compare as stored, trailing blanks aside.
@@ -94,11 +94,11 @@ SettlementPrintout::~SettlementPrintout() {
 }
 
 void SettlementPrintout::setUpDevice(fw::RPPRINTER& d) {
-    fw::preparePrintDevice(d, kJob);
+    fw::preparePrintDevice(d, kRptabrechnungvermittlerJob);
 }
 
 bool SettlementPrintout::output(gui::Window* owner, int mode) {
-    return fw::outputPrintJob(owner, *this, mode, kJob);
+    return fw::outputPrintJob(owner, *this, mode, kRptabrechnungvermittlerJob);
 }
 
 void SettlementPrintout::SORTIERUNG(std::string_view key) {
@@ -182,7 +182,7 @@ long SettlementPrintout::PRINTPAGEBODY(fw::RPPRINTER& d, bool) {
     suspendItems();
 
     d.SETFONT(face_, 14, true);
-    text(d, d.PROW(), 0.0, title(), 27.5, kLeft);
+    text(d, d.PROW(), 0.0, title(), 27.5, kRptabrechnungvermittlerLeft);
     rule(d, d.NEXTPROW() + 0.1, 0.0, d.NEXTPROW() + 0.1, 27.5, 2);
     d.SETFONT(face_, 10);
 
@@ -238,9 +238,9 @@ void SettlementPrintout::gridRules(fw::RPPRINTER& d) {
 
 void SettlementPrintout::amounts(fw::RPPRINTER& d, const std::string& commission,
                                  const std::string& reserve, const std::string& payout) {
-    text(d, d.PROW(), 20.1, rt::alltrim(commission), 1.8, kRight);
-    text(d, d.PROW(), 22.1, rt::alltrim(reserve), 2.3, kRight);
-    text(d, d.PROW(), 24.6, rt::alltrim(payout), 2.3, kRight);
+    text(d, d.PROW(), 20.1, rt::alltrim(commission), 1.8, kRptabrechnungvermittlerRight);
+    text(d, d.PROW(), 22.1, rt::alltrim(reserve), 2.3, kRptabrechnungvermittlerRight);
+    text(d, d.PROW(), 24.6, rt::alltrim(payout), 2.3, kRptabrechnungvermittlerRight);
 }
 
 void SettlementPrintout::PRINTSPARTE(fw::RPPRINTER& d, const std::string& line) {
@@ -249,16 +249,16 @@ void SettlementPrintout::PRINTSPARTE(fw::RPPRINTER& d, const std::string& line) 
     rule(d, top + 1.7, 0.0, top + 1.7, 27.0);
 
     d.SETFONT(face_, 12, true);
-    text(d, d.NEXTPROW() + 1.0, 0.5, rt::alltrim(line), 24.0, kLeft);
+    text(d, d.NEXTPROW() + 1.0, 0.5, rt::alltrim(line), 24.0, kRptabrechnungvermittlerLeft);
     const double rulesTop = d.NEXTPROW();
     for (double column : kRules)
         if (column != 0.0 && column != 27.0)
             rule(d, rulesTop + 0.1, column, rulesTop + 1.0, column);
 
     d.SETFONT(face_, 9, true);
-    text(d, d.NEXTPROW() + 0.3, 0.1, "Kunde:", 4.4, kLeft);
-    text(d, d.PROW(), 4.6, "Gesellschaft:", 2.9, kLeft);
-    text(d, d.PROW(), 7.6, "Risiko-", 1.4, kLeft);
+    text(d, d.NEXTPROW() + 0.3, 0.1, "Kunde:", 4.4, kRptabrechnungvermittlerLeft);
+    text(d, d.PROW(), 4.6, "Gesellschaft:", 2.9, kRptabrechnungvermittlerLeft);
+    text(d, d.PROW(), 7.6, "Risiko-", 1.4, kRptabrechnungvermittlerLeft);
     text(d, d.PROW(), 9.1, "Risikobezeichnung:", 6.9, kCentred);
     text(d, d.PROW(), 16.1, "Berechnungs-", 2.4, kCentred);
     text(d, d.PROW(), 18.6, "%-Satz", 1.4, kCentred);
@@ -267,7 +267,7 @@ void SettlementPrintout::PRINTSPARTE(fw::RPPRINTER& d, const std::string& line) 
     text(d, d.PROW(), 24.6, "Auszahlung", 2.4, kCentred);
 
     d.SETFONT(face_, 9, true);
-    text(d, d.NEXTPROW(), 7.6, "Nummer:", 1.4, kLeft);
+    text(d, d.NEXTPROW(), 7.6, "Nummer:", 1.4, kRptabrechnungvermittlerLeft);
     text(d, d.PROW(), 16.1, "basis:", 2.4, kCentred);
     text(d, d.PROW(), 20.1, "in Euro:", 1.9, kCentred);
     text(d, d.PROW(), 22.1, "in Euro:", 2.4, kCentred);
@@ -276,7 +276,7 @@ void SettlementPrintout::PRINTSPARTE(fw::RPPRINTER& d, const std::string& line) 
 
 void SettlementPrintout::PRINTLEERZEILE(fw::RPPRINTER& d) {
     gridRules(d);
-    text(d, d.NEXTPROW(), 0.1, "", 1.0, kLeft);
+    text(d, d.NEXTPROW(), 0.1, "", 1.0, kRptabrechnungvermittlerLeft);
 }
 
 void SettlementPrintout::PRINTZEILE(fw::RPPRINTER& d) {
@@ -292,15 +292,15 @@ void SettlementPrintout::PRINTZEILE(fw::RPPRINTER& d) {
         text(d, top, column, value, width, alignment);
         last = std::max(last, d.PROW());
     };
-    cell(0.1, itemText(items_, "Adressnr") + " " + itemText(items_, "Nname"), 4.4, kLeft);
-    cell(4.6, itemText(items_, "Gesell"), 2.9, kLeft);
+    cell(0.1, itemText(items_, "Adressnr") + " " + itemText(items_, "Nname"), 4.4, kRptabrechnungvermittlerLeft);
+    cell(4.6, itemText(items_, "Gesell"), 2.9, kRptabrechnungvermittlerLeft);
     cell(7.6, itemText(items_, "Risikonr"), 1.4, kCentred);
-    cell(9.1, rt::alltrim(itemText(items_, "Risikobez")), 6.9, kLeft);
-    cell(16.1, amount(base), 2.3, kRight);
-    cell(18.6, FORMNUMERIC(itemNumber(items_, "VProvP"), 3, false, 84), 1.3, kRight);
-    cell(20.1, amount(itemNumber(items_, "VProvW")), 1.8, kRight);
-    cell(22.1, amount(itemNumber(items_, "VStoRes")), 2.3, kRight);
-    cell(24.6, amount(itemNumber(items_, "Auszahl")), 2.3, kRight);
+    cell(9.1, rt::alltrim(itemText(items_, "Risikobez")), 6.9, kRptabrechnungvermittlerLeft);
+    cell(16.1, amount(base), 2.3, kRptabrechnungvermittlerRight);
+    cell(18.6, FORMNUMERIC(itemNumber(items_, "VProvP"), 3, false, 84), 1.3, kRptabrechnungvermittlerRight);
+    cell(20.1, amount(itemNumber(items_, "VProvW")), 1.8, kRptabrechnungvermittlerRight);
+    cell(22.1, amount(itemNumber(items_, "VStoRes")), 2.3, kRptabrechnungvermittlerRight);
+    cell(24.6, amount(itemNumber(items_, "Auszahl")), 2.3, kRptabrechnungvermittlerRight);
     for (double column : kRules) rule(d, top, column, last + 0.4, column);
     d.PROW(last);
     addRow(group_);
@@ -311,7 +311,7 @@ void SettlementPrintout::PRINTZEILEUEBERTRAG(fw::RPPRINTER& d, const std::string
                                              const std::string& payout) {
     d.SETFONT(face_, 9, true);
     gridRules(d);
-    text(d, d.NEXTPROW(), 0.1, "Übertrag:", 4.4, kLeft);
+    text(d, d.NEXTPROW(), 0.1, "Übertrag:", 4.4, kRptabrechnungvermittlerLeft);
     amounts(d, commission, reserve, payout);
     carryOver_ = false;
 }
@@ -323,7 +323,7 @@ void SettlementPrintout::sumBox(fw::RPPRINTER& d, const std::string& caption,
     const double top = d.NEXTPROW();
     frame(d, top + 0.1, 0.0, top + 0.7, 27.0);
     for (double column : {20.0, 22.0, 24.5}) rule(d, top, column, top + 0.7, column);
-    text(d, top + 0.1, 0.5, caption, 15.0, kLeft);
+    text(d, top + 0.1, 0.5, caption, 15.0, kRptabrechnungvermittlerLeft);
     amounts(d, commission, reserve, payout);
 }
 
@@ -349,17 +349,17 @@ void SettlementPrintout::PRINTABRECHNUNGENDE(fw::RPPRINTER& d) {
     for (double column : {20.0, 22.0, 24.5}) rule(d, top + 1.0, column, top + 2.0, column);
     if (headerPosition_ != 0) header_.goTo(headerPosition_);
 
-    text(d, d.NEXTPROW() + 1.1, 0.5, "Gesamt Abrechnung:", 15.0, kLeft);
+    text(d, d.NEXTPROW() + 1.1, 0.5, "Gesamt Abrechnung:", 15.0, kRptabrechnungvermittlerLeft);
     amounts(d, amount(totals_.commission), amount(totals_.reserve), amount(totals_.payout));
 
     d.SETFONT(face_, 9);
     text(d, d.NEXTPROW(), 0.5,
          "Steuernummer " + rt::alltrim(taxNumber_) + " beim Finanzamt " + rt::alltrim(taxOffice_),
-         12.0, kLeft, false);
-    text(d, d.PROW(), 12.0, "Stand Stornoreservekonto kum.:", 8.0, kRight);
+         12.0, kRptabrechnungvermittlerLeft, false);
+    text(d, d.PROW(), 12.0, "Stand Stornoreservekonto kum.:", 8.0, kRptabrechnungvermittlerRight);
 
     d.SETFONT(face_, 9, true);
-    text(d, d.PROW(), 22.1, amount(reserveBalance_), 2.3, kRight);
+    text(d, d.PROW(), 22.1, amount(reserveBalance_), 2.3, kRptabrechnungvermittlerRight);
 }
 
 void RPTABRECHNUNGVERMITTLER(gui::Window* owner, int mode, dbf::DbServer& header,

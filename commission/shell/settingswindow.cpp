@@ -21,7 +21,7 @@ namespace {
 
 using K = gui::ControlKind;
 
-constexpr gui::FontSpec kBold8{"MS Sans Serif", 8, true};
+constexpr gui::FontSpec kSettingswindowBold8{"MS Sans Serif", 8, true};
 
 constexpr gui::ControlRow kWindowRows[] = {
     {.id = 100,
@@ -59,7 +59,7 @@ constexpr gui::ControlRow kExtrasRows[] = {
      .y = 10,
      .width = 286,
      .height = 61,
-     .font = &kBold8},
+     .font = &kSettingswindowBold8},
     {.id = 101,
      .kind = K::RadioButton,
      .name = "RDBWORD95",
@@ -110,7 +110,7 @@ constexpr gui::ControlRow kAmountRows[] = {
      .y = 10,
      .width = 286,
      .height = 61,
-     .font = &kBold8},
+     .font = &kSettingswindowBold8},
     {.id = 101,
      .kind = K::FixedText,
      .name = "TXTBELEGE",

@@ -17,7 +17,7 @@ namespace {
 
 using K = gui::ControlKind;
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kShellauswahlRows[] = {
     {.id = 100,
      .kind = K::PushButton,
      .name = "PSHOK",
@@ -60,12 +60,12 @@ constexpr gui::ControlRow kRows[] = {
      .className = "bBrowser"},
 };
 
-constexpr gui::FormSpec kForm{.name = "dlgAuswahl_vo",
+constexpr gui::FormSpec kShellauswahlForm{.name = "dlgAuswahl_vo",
                               .caption = "Auswahl",
                               .width = 268,
                               .height = 168,
                               .font = {"MS Sans Serif", 8},
-                              .controls = kRows};
+                              .controls = kShellauswahlRows};
 
 struct Entry {
     const char* area;
@@ -105,7 +105,7 @@ TARVIK_COMMAND_TABLE(DLGAUSWAHL_VO, gui::DialogWindow)
 DLGAUSWAHL_VO::DLGAUSWAHL_VO(gui::Window* owner) : gui::DialogWindow(owner) {
     fw::registerTitleBarClasses();
     grid::registerGridClasses();
-    gui::buildForm(*this, kForm);
+    gui::buildForm(*this, kShellauswahlForm);
     setCaption("Auswahl");
 }
 

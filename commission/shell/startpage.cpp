@@ -14,7 +14,7 @@ namespace {
 
 using K = gui::ControlKind;
 
-constexpr gui::FontSpec kBold8{"MS Sans Serif", 8, true};
+constexpr gui::FontSpec kStartpageBold8{"MS Sans Serif", 8, true};
 constexpr gui::FontSpec kBold10{"MS Sans Serif", 10, true};
 
 constexpr gui::ControlRow linkRow(int id, const char* name, const char* text, int y, int width) {
@@ -40,7 +40,7 @@ constexpr gui::ControlRow headingRow(int id, const char* name, const char* text,
             .font = &kBold10};
 }
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kStartpageRows[] = {
     {.id = 100,
      .kind = K::CustomControl,
      .name = "CCUEBERSCHRIFT",
@@ -65,7 +65,7 @@ constexpr gui::ControlRow kRows[] = {
      .y = 30,
      .width = 186,
      .height = 249,
-     .font = &kBold8},
+     .font = &kStartpageBold8},
     {.id = 103,
      .kind = K::GroupBox,
      .name = "GRPBESCHREIBUNG",
@@ -74,7 +74,7 @@ constexpr gui::ControlRow kRows[] = {
      .y = 30,
      .width = 253,
      .height = 249,
-     .font = &kBold8},
+     .font = &kStartpageBold8},
     {.id = 104,
      .kind = K::MultiLineEdit,
      .name = "MLEBESCHREIBUNG",
@@ -97,12 +97,12 @@ constexpr gui::ControlRow kRows[] = {
     linkRow(116, "TXTVERMITTLERABRECHNUNG", "- Vermittlerabrechnung erstellen", 205, 108),
 };
 
-constexpr gui::FormSpec kForm{.name = "dtaStart_vo",
+constexpr gui::FormSpec kStartpageForm{.name = "dtaStart_vo",
                               .caption = "Start...",
                               .width = 465,
                               .height = 312,
                               .font = {"MS Sans Serif", 8},
-                              .controls = kRows};
+                              .controls = kStartpageRows};
 
 struct LinkDecl {
     const char* label;
@@ -132,7 +132,7 @@ TARVIK_COMMAND_TABLE(DTASTART_VO, fwc::DTAWINDOW)
 
 DTASTART_VO::DTASTART_VO(gui::Window* owner) : fwc::DTAWINDOW(owner) {
     fw::registerTitleBarClasses();
-    gui::buildForm(*this, kForm);
+    gui::buildForm(*this, kStartpageForm);
     setCaption("Start...");
 }
 

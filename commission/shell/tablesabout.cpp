@@ -17,7 +17,7 @@ namespace {
 
 using gui::ControlKind;
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kTablesaboutRows[] = {
     {.id = 100,
      .kind = ControlKind::FixedBitmap,
      .name = "BMPLOGO",
@@ -106,8 +106,8 @@ constexpr gui::ControlRow kRows[] = {
      .style = gui::style::DefaultButton},
 };
 
-constexpr gui::FormSpec kForm{
-    .name = "dlgAbout_vo", .caption = "Info...", .width = 266, .height = 132, .controls = kRows};
+constexpr gui::FormSpec kTablesaboutForm{
+    .name = "dlgAbout_vo", .caption = "Info...", .width = 266, .height = 132, .controls = kTablesaboutRows};
 
 // The firm's logo in landscape format: the product name on a blue band.
 QPixmap drawLogo() {
@@ -134,7 +134,7 @@ TARVIK_COMMAND_TABLE(DLGABOUT_VO, gui::DialogWindow, {"PUSHBUTTON1", &DLGABOUT_V
 DLGABOUT_VO::DLGABOUT_VO(gui::Window* owner) : gui::DialogWindow(owner, true) {
     const fw::AATARVIK icon;  // registers the program icon's picture
     if (gui::bitmap("bmpQuessaLogo").isNull()) gui::registerBitmap("bmpQuessaLogo", drawLogo());
-    gui::buildForm(*this, kForm);
+    gui::buildForm(*this, kTablesaboutForm);
     icon.applyTo(*this);
 }
 

@@ -53,7 +53,7 @@ constexpr gui::FormSpec kUserLogForm{.name = "dlgUserLog_vo",
                                      .height = 136,
                                      .controls = kUserLogRows};
 
-constexpr gui::FontSpec kBold{.family = "MS Sans Serif", .pointSize = 8, .bold = true};
+constexpr gui::FontSpec kTablesdialogsBold{.family = "MS Sans Serif", .pointSize = 8, .bold = true};
 
 constexpr gui::ControlRow kLoeschenRows[] = {
     {.id = 100,
@@ -103,7 +103,7 @@ constexpr gui::ControlRow kLoeschenRows[] = {
      .y = 48,
      .width = 194,
      .height = 10,
-     .font = &kBold},
+     .font = &kTablesdialogsBold},
     {.id = 106,
      .kind = ControlKind::FixedText,
      .name = "TXT2",

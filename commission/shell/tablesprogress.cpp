@@ -12,7 +12,7 @@ namespace {
 
 using gui::ControlKind;
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kTablesprogressRows[] = {
     {.id = 100,
      .kind = ControlKind::FixedText,
      .name = "TXTANZEIGE",
@@ -39,18 +39,18 @@ constexpr gui::ControlRow kRows[] = {
      .style = gui::style::AlignRight},
 };
 
-constexpr gui::FormSpec kForm{.name = "dlgLaufzeitbalken_vo",
+constexpr gui::FormSpec kTablesprogressForm{.name = "dlgLaufzeitbalken_vo",
                               .caption = "Status...",
                               .width = 296,
                               .height = 30,
-                              .controls = kRows};
+                              .controls = kTablesprogressRows};
 
 }  // namespace
 
 TARVIK_COMMAND_TABLE(DLGLAUFZEITBALKEN_VO, gui::DialogWindow)
 
 DLGLAUFZEITBALKEN_VO::DLGLAUFZEITBALKEN_VO(gui::Window* owner) : gui::DialogWindow(owner, false) {
-    gui::buildForm(*this, kForm);
+    gui::buildForm(*this, kTablesprogressForm);
     fw::AATARVIK().applyTo(*this);
     txtAnzeige_ = control<gui::FixedText>("TXTANZEIGE");
     prgLaufzeit_ = control<gui::ProgressBar>("PRGLAUFZEIT");

@@ -21,7 +21,7 @@ namespace prov {
 
 namespace {
 
-constexpr gui::Color kHeadline{0, 0, 147};
+constexpr gui::Color kUsersdialogHeadline{0, 0, 147};
 
 // The rights grid's flag columns: field, heading.
 constexpr std::pair<const char*, const char*> kFlagColumns[] = {
@@ -154,14 +154,14 @@ void DLGSTAMMANWENDER::RECHTEANZEIGEN() {
         "Modul");
     area->Width(165);
     area->Editable(false);
-    area->CaptionView({kHeadline, std::nullopt, grid::ColumnAlignment::Left});
+    area->CaptionView({kUsersdialogHeadline, std::nullopt, grid::ColumnAlignment::Left});
     browser->OpenColumn(browser->AddColumn(std::move(area)));
     for (const auto& [field, heading] : kFlagColumns) {
         auto column = std::make_unique<grid::Column>(field);
         column->Caption(heading);
         column->Width(50);
         column->Editable(true);
-        column->CaptionView({kHeadline, std::nullopt, grid::ColumnAlignment::Center});
+        column->CaptionView({kUsersdialogHeadline, std::nullopt, grid::ColumnAlignment::Center});
         browser->OpenColumn(browser->AddColumn(std::move(column)));
     }
     browser->ColorCondition().Add(

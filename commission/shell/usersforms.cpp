@@ -9,7 +9,7 @@ namespace {
 
 using K = gui::ControlKind;
 
-constexpr gui::FontSpec kBold{"MS Sans Serif", 8, true};
+constexpr gui::FontSpec kUsersformsBold{"MS Sans Serif", 8, true};
 
 constexpr gui::ControlRow kListRows[] = {
     {.id = 100,
@@ -128,7 +128,7 @@ constexpr gui::ControlRow kDialogRows[] = {
      .y = 22,
      .width = 180,
      .height = 150,
-     .font = &kBold},
+     .font = &kUsersformsBold},
     {.id = 103,
      .kind = K::PushButton,
      .name = "PSHABBRECHEN",
@@ -168,7 +168,7 @@ constexpr gui::ControlRow kDialogRows[] = {
      .y = 22,
      .width = 290,
      .height = 150,
-     .font = &kBold},
+     .font = &kUsersformsBold},
     {.id = 121,
      .kind = K::FixedText,
      .name = "TXTADMIN",

@@ -25,7 +25,7 @@ namespace prov {
 namespace {
 
 // The colour of the grids' column headings (COLORFGHEADLINE).
-constexpr gui::Color kHeadline{0, 0, 147};
+constexpr gui::Color kUserswindowHeadline{0, 0, 147};
 
 struct ListColumn {
     const char* caption;
@@ -94,7 +94,7 @@ void DTASTAMMANWENDER::ANWENDERANZEIGEN() {
         auto column = std::make_unique<grid::Column>(spec.field);
         column->Caption(spec.caption);
         column->Width(spec.width);
-        column->CaptionView({kHeadline, std::nullopt, grid::ColumnAlignment::Left});
+        column->CaptionView({kUserswindowHeadline, std::nullopt, grid::ColumnAlignment::Left});
         browser->OpenColumn(browser->AddColumn(std::move(column)));
     }
     browser->ColorCondition().Add(grid::ColorCondition("Server:OrderKeyNo%2==0", users_.get(),

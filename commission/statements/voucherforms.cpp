@@ -8,7 +8,7 @@ namespace {
 
 using K = gui::ControlKind;
 
-constexpr gui::FontSpec kBold{"MS Sans Serif", 8, true};
+constexpr gui::FontSpec kVoucherformsBold{"MS Sans Serif", 8, true};
 
 constexpr gui::ControlRow text(int id, const char* name, const char* caption, int x, int y,
                                int width) {
@@ -57,10 +57,10 @@ constexpr gui::ControlRow group(int id, const char* name, const char* caption, i
             .y = y,
             .width = width,
             .height = height,
-            .font = &kBold};
+            .font = &kVoucherformsBold};
 }
 
-constexpr gui::ControlRow button(int id, const char* name, const char* caption, int x, int y,
+constexpr gui::ControlRow buttonVoucherforms(int id, const char* name, const char* caption, int x, int y,
                                  std::uint32_t style = 0) {
     return {.id = id,
             .kind = K::PushButton,
@@ -121,8 +121,8 @@ constexpr gui::ControlRow kVoucherRows[] = {
     edit(133, "SLEBEMERKUNG", 8, 194, 382, "SLESTANDARD"),
     text(134, "TXTBELEGID", "Beleg:", 4, 216, 24),
     edit(135, "SLEBELEGID", 30, 216, 45, "SLESTANDARD", gui::style::ReadOnly),
-    button(136, "PSHABBRECHEN", "&Abbrechen", 285, 216),
-    button(137, "PSHOK", "&OK", 342, 216, gui::style::DefaultButton),
+    buttonVoucherforms(136, "PSHABBRECHEN", "&Abbrechen", 285, 216),
+    buttonVoucherforms(137, "PSHOK", "&OK", 342, 216, gui::style::DefaultButton),
 };
 
 constexpr gui::FormSpec kVoucherForm{.name = "DLGPROVGESELL_VO",

@@ -8,9 +8,9 @@ namespace {
 
 using K = gui::ControlKind;
 
-constexpr gui::FontSpec kBold{"MS Sans Serif", 8, true};
+constexpr gui::FontSpec kVoucherlistformsBold{"MS Sans Serif", 8, true};
 
-constexpr gui::ControlRow button(int id, const char* name, const char* caption, int x, int y) {
+constexpr gui::ControlRow buttonVoucherlistforms(int id, const char* name, const char* caption, int x, int y) {
     return {.id = id,
             .kind = K::PushButton,
             .name = name,
@@ -53,13 +53,13 @@ constexpr gui::ControlRow kListRows[] = {
      .y = 281,
      .width = 366,
      .height = 24},
-    button(103, "PSHNEU", "&Neu", 12, 289),
-    button(104, "PSHBEARBEITEN", "&Bearbeiten", 72, 289),
-    button(105, "PSHLOESCHEN", "&Löschen", 132, 289),
-    button(106, "PSHDRUCKEN", "&Drucken", 192, 289),
-    button(107, "PSHZUORDNEN", "&Zuordnen", 252, 289),
-    button(108, "PSHSUCHEN", "S&uchen", 312, 289),
-    button(109, "PSHOK", "&Schliessen", 459, 289),
+    buttonVoucherlistforms(103, "PSHNEU", "&Neu", 12, 289),
+    buttonVoucherlistforms(104, "PSHBEARBEITEN", "&Bearbeiten", 72, 289),
+    buttonVoucherlistforms(105, "PSHLOESCHEN", "&Löschen", 132, 289),
+    buttonVoucherlistforms(106, "PSHDRUCKEN", "&Drucken", 192, 289),
+    buttonVoucherlistforms(107, "PSHZUORDNEN", "&Zuordnen", 252, 289),
+    buttonVoucherlistforms(108, "PSHSUCHEN", "S&uchen", 312, 289),
+    buttonVoucherlistforms(109, "PSHOK", "&Schliessen", 459, 289),
     {.id = 110,
      .kind = K::ComboBox,
      .name = "CMBGESELLSCHAFT",
@@ -158,12 +158,12 @@ constexpr gui::ControlRow kReceiptRows[] = {
      .y = 280,
      .width = 126,
      .height = 30,
-     .font = &kBold},
-    button(105, "PSHBUCHEN", "&Buchen", 12, 292),
-    button(106, "PSHMAHNUNG", "&Mahnung", 72, 292),
-    button(107, "PSHSUCHEN", "S&uchen", 142, 292),
-    button(108, "PSHDRUCKEN", "&Drucken", 202, 292),
-    button(109, "PSHOK", "&Schliessen", 406, 292),
+     .font = &kVoucherlistformsBold},
+    buttonVoucherlistforms(105, "PSHBUCHEN", "&Buchen", 12, 292),
+    buttonVoucherlistforms(106, "PSHMAHNUNG", "&Mahnung", 72, 292),
+    buttonVoucherlistforms(107, "PSHSUCHEN", "S&uchen", 142, 292),
+    buttonVoucherlistforms(108, "PSHDRUCKEN", "&Drucken", 202, 292),
+    buttonVoucherlistforms(109, "PSHOK", "&Schliessen", 406, 292),
 };
 
 constexpr gui::FormSpec kReceiptForm{.name = "DTAPROVGESELLPE_VO",
@@ -175,7 +175,7 @@ constexpr gui::FormSpec kReceiptForm{.name = "DTAPROVGESELLPE_VO",
 
 constexpr gui::ControlRow kSelectionRows[] = {
     titleBar(300),
-    button(101, "PSHOK", "&Schliessen", 253, 30),
+    buttonVoucherlistforms(101, "PSHOK", "&Schliessen", 253, 30),
 };
 
 constexpr gui::FormSpec kSelectionForm{.name = "DTAPROVGESELLSEL_VO",

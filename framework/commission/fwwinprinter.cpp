@@ -56,7 +56,7 @@ using gui::ControlKind;
 
 constexpr gui::FontSpec kSansSerif{.family = "MS Sans Serif", .pointSize = 8};
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kFwwinprinterRows[] = {
     {.id = 100,
      .kind = ControlKind::GroupBox,
      .text = "Standarddrucker",
@@ -128,18 +128,18 @@ constexpr gui::ControlRow kRows[] = {
      .height = 14},
 };
 
-constexpr gui::FormSpec kForm{.name = "dlgPrinter_vo",
+constexpr gui::FormSpec kFwwinprinterForm{.name = "dlgPrinter_vo",
                               .caption = "Druckereinrichtung",
                               .width = 297,
                               .height = 169,
-                              .controls = kRows};
+                              .controls = kFwwinprinterRows};
 
 }  // namespace
 
 TARVIK_COMMAND_TABLE(DLGPRINTER_VO, DLGWINDOW)
 
 DLGPRINTER_VO::DLGPRINTER_VO(gui::Window* owner) : DLGWINDOW(owner, true) {
-    gui::buildForm(*this, kForm);
+    gui::buildForm(*this, kFwwinprinterForm);
     txtPrinter_ = control<gui::FixedText>("TXTPRINTER");
     lstPrinter_ = control<gui::ListBox>("LSTPRINTER");
     pshPrinter_ = control<gui::PushButton>("PSHPRINTER");

@@ -51,7 +51,7 @@ namespace {
 
 using gui::ControlKind;
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kFwwinprogressRows[] = {
     {.id = 100,
      .kind = ControlKind::FixedText,
      .name = "TXTAVI",
@@ -95,8 +95,8 @@ constexpr gui::ControlRow kRows[] = {
      .tooltip = "Abbruch des Prozesses [Esc]"},
 };
 
-constexpr gui::FormSpec kForm{
-    .name = "dlgProgress_vo", .caption = "Feedback", .width = 203, .height = 74, .controls = kRows};
+constexpr gui::FormSpec kFwwinprogressForm{
+    .name = "dlgProgress_vo", .caption = "Feedback", .width = 203, .height = 74, .controls = kFwwinprogressRows};
 
 // The animation control takes the id of the place it covers.
 constexpr int kAnimationId = 100;
@@ -111,7 +111,7 @@ fw::detail::FileCopyAnimation* player(gui::CustomControl* control) {
 TARVIK_COMMAND_TABLE(DLGPROGRESS_VO, DLGWINDOW)
 
 DLGPROGRESS_VO::DLGPROGRESS_VO(gui::Window* owner) : DLGWINDOW(owner, false) {
-    gui::buildForm(*this, kForm);
+    gui::buildForm(*this, kFwwinprogressForm);
     placeholder_ = control<gui::FixedText>("TXTAVI");
     feedback_ = control<gui::FixedText>("TXTFEEDBACK");
     percent_ = control<gui::FixedText>("TXTPERCENT");

@@ -9,9 +9,9 @@
 
 namespace {
 
-constexpr gui::FontSpec kBold10{"MS Sans Serif", 10, true};
+constexpr gui::FontSpec kDlgvermittlerneuBold10{"MS Sans Serif", 10, true};
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kDlgvermittlerneuRows[] = {
     {.id = 100,
      .kind = gui::ControlKind::FixedText,
      .name = "TXT1",
@@ -19,7 +19,7 @@ constexpr gui::ControlRow kRows[] = {
      .y = 4,
      .width = 250,
      .height = 66,
-     .font = &kBold10},
+     .font = &kDlgvermittlerneuBold10},
     {.id = 101,
      .kind = gui::ControlKind::SingleLineEdit,
      .name = "SLEVERMITTNR",
@@ -47,12 +47,12 @@ constexpr gui::ControlRow kRows[] = {
      .height = 12},
 };
 
-constexpr gui::FormSpec kForm{.name = "dlgVermittlerNeu_vo",
+constexpr gui::FormSpec kDlgvermittlerneuForm{.name = "dlgVermittlerNeu_vo",
                               .caption = "neuen Vermittler anlegen",
                               .width = 262,
                               .height = 132,
                               .font = {"MS Sans Serif", 8},
-                              .controls = kRows};
+                              .controls = kDlgvermittlerneuRows};
 
 constexpr const char* kBrokerText =
     "Bitte geben Sie eine neue Vermittlernummer ein. Diese kann 10 Zeichen Ihrer Wahl beinhalten "
@@ -69,11 +69,11 @@ constexpr const char* kManagerText =
 TARVIK_COMMAND_TABLE(DLGVERMITTLERNEU_VO, gui::DialogWindow)
 
 const gui::FormSpec& DLGVERMITTLERNEU_VO::form() {
-    return kForm;
+    return kDlgvermittlerneuForm;
 }
 
 DLGVERMITTLERNEU_VO::DLGVERMITTLERNEU_VO(gui::Window* owner) : gui::DialogWindow(owner, true) {
-    gui::buildForm(*this, kForm);
+    gui::buildForm(*this, kDlgvermittlerneuForm);
 }
 
 TARVIK_COMMAND_TABLE(DLGVERMITTLERNEU, DLGVERMITTLERNEU_VO, {"PSHOK", &DLGVERMITTLERNEU::PSHOK},

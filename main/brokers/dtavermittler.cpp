@@ -46,7 +46,7 @@ BrokerServerHolder::~BrokerServerHolder() = default;
 
 namespace {
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kDtavermittlerRows[] = {
     {.id = 100,
      .kind = gui::ControlKind::TabControl,
      .name = "TABCONTROL",
@@ -57,12 +57,12 @@ constexpr gui::ControlRow kRows[] = {
      .className = "TABSTANDARD"},
 };
 
-constexpr gui::FormSpec kForm{.name = "dtaVermittler_vo",
+constexpr gui::FormSpec kDtavermittlerForm{.name = "dtaVermittler_vo",
                               .caption = "Vermittler",
                               .width = 507,
                               .height = 276,
                               .font = {"MS Sans Serif", 8},
-                              .controls = kRows};
+                              .controls = kDtavermittlerRows};
 
 constexpr const char* kIndexes[] = {"Vermitt.ntx", "Vermitt2.ntx", "Vermitt3.ntx"};
 
@@ -80,12 +80,12 @@ constexpr int kRestrictedItems[] = {
 TARVIK_COMMAND_TABLE(DTAVERMITTLER_VO, fw::DTAWINDOW)
 
 const gui::FormSpec& DTAVERMITTLER_VO::form() {
-    return kForm;
+    return kDtavermittlerForm;
 }
 
 DTAVERMITTLER_VO::DTAVERMITTLER_VO(gui::Window* owner, int id) : fw::DTAWINDOW(owner, id) {
     fw::registerTabStandard();
-    gui::buildForm(*this, kForm);
+    gui::buildForm(*this, kDtavermittlerForm);
     tabControl_ = control<fw::TABSTANDARD>("TABCONTROL");
     setCaption("Vermittler");
     setMenu(std::make_unique<fw::MENDATA>(this));

@@ -22,7 +22,7 @@ void setBrokerInfoSwitch(bool on) {
 
 namespace {
 
-constexpr gui::FontSpec kBold{"MS Sans Serif", 8, true};
+constexpr gui::FontSpec kSubinfovBold{"MS Sans Serif", 8, true};
 
 constexpr gui::ControlRow text(int id, const char* name, const char* caption, int x, int y,
                                int width, bool bold) {
@@ -34,10 +34,10 @@ constexpr gui::ControlRow text(int id, const char* name, const char* caption, in
             .y = y,
             .width = width,
             .height = 8,
-            .font = bold ? &kBold : nullptr};
+            .font = bold ? &kSubinfovBold : nullptr};
 }
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kSubinfovRows[] = {
     text(100, "TXTJNETTO", "J-nettobeitrag", 2, 2, 68, true),
     text(101, "TXTJBRUTTO", "J-bruttobeitrag", 2, 22, 68, true),
     text(102, "TXTRUECK", "Rückstand", 2, 42, 68, true),
@@ -56,11 +56,11 @@ constexpr gui::ControlRow kRows[] = {
     text(115, "TXTSTORNOVORDM", "DM 0,00", 2, 80, 68, false),
 };
 
-constexpr gui::FormSpec kForm{.name = "SubInfoV_vo",
+constexpr gui::FormSpec kSubinfovForm{.name = "SubInfoV_vo",
                               .width = 72,
                               .height = 160,
                               .font = {"MS Sans Serif", 8},
-                              .controls = kRows};
+                              .controls = kSubinfovRows};
 
 constexpr const char* kValues[] = {"TXTJNETTODM",     "TXTJBRUTTODM",       "TXTRUECKDM",
                                    "TXTSTORNOVORDM",  "TXTANZAHLSTORNOVOR", "TXTSCHADENOFFENANZAHL",
@@ -72,11 +72,11 @@ constexpr gui::Color kRed{200, 0, 0};
 TARVIK_COMMAND_TABLE(SUBINFOV_VO, customers::AddressPanel)
 
 const gui::FormSpec& SUBINFOV_VO::form() {
-    return kForm;
+    return kSubinfovForm;
 }
 
 SUBINFOV_VO::SUBINFOV_VO(gui::Window* owner) : customers::AddressPanel(owner, "SubInfoV_vo") {
-    gui::buildForm(*this, kForm);
+    gui::buildForm(*this, kSubinfovForm);
     for (const char* name : kValues) control(name)->setTextColor(kRed);
 }
 

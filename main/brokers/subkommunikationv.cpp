@@ -6,7 +6,7 @@
 namespace {
 
 using gui::ControlKind;
-constexpr gui::FontSpec kBold{"MS Sans Serif", 8, true};
+constexpr gui::FontSpec kSubkommunikationvBold{"MS Sans Serif", 8, true};
 constexpr gui::FontSpec kLarge{"MS Sans Serif", 14};
 
 struct Channel {
@@ -15,7 +15,7 @@ struct Channel {
     const char* lit;
     const char* command;  // nullptr: the fax, no link
 };
-constexpr Channel kChannels[] = {
+constexpr Channel kSubkommunikationvChannels[] = {
     {"TELEFONA", "VERWTEL1A", "VERWTEL2A", "PSHTELEFONA"},
     {"TELEFONB", "VERWTEL1B", "VERWTEL2B", "PSHTELEFONB"},
     {"TELEFONC", "VERWTEL1C", "VERWTEL2C", "PSHTELEFONC"},
@@ -35,7 +35,7 @@ constexpr gui::ControlRow picture(int id, const char* name, const char* bitmap, 
             .height = 20,
             .bitmap = bitmap};
 }
-constexpr gui::ControlRow edit(int id, const char* name, int y) {
+constexpr gui::ControlRow editSubkommunikationv(int id, const char* name, int y) {
     return {.id = id,
             .kind = ControlKind::SingleLineEdit,
             .name = name,
@@ -50,7 +50,7 @@ constexpr int rowY(int i) {
     return 18 + i * 28;
 }
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kSubkommunikationvRows[] = {
     {.id = 100,
      .kind = ControlKind::GroupBox,
      .name = "GRPTELEKOMMUNIKATION",
@@ -59,7 +59,7 @@ constexpr gui::ControlRow kRows[] = {
      .y = 2,
      .width = 164,
      .height = 214,
-     .font = &kBold},
+     .font = &kSubkommunikationvBold},
     {.id = 101,
      .kind = ControlKind::FixedBitmap,
      .name = "BMPSUBWECHSEL",
@@ -75,13 +75,13 @@ constexpr gui::ControlRow kRows[] = {
     picture(106, "VERWFAX1", "VerwFax1", rowY(4)),
     picture(107, "VERWMAIL1", "VerwMail1", rowY(5)),
     picture(108, "VERWINT1", "VerwInt1", rowY(6)),
-    edit(109, "TELEFONA", rowY(0)),
-    edit(110, "TELEFONB", rowY(1)),
-    edit(111, "TELEFONC", rowY(2)),
-    edit(112, "TELEFOND", rowY(3)),
-    edit(113, "FAX", rowY(4)),
-    edit(114, "VERMEMAIL1", rowY(5)),
-    edit(115, "VERMURL", rowY(6)),
+    editSubkommunikationv(109, "TELEFONA", rowY(0)),
+    editSubkommunikationv(110, "TELEFONB", rowY(1)),
+    editSubkommunikationv(111, "TELEFONC", rowY(2)),
+    editSubkommunikationv(112, "TELEFOND", rowY(3)),
+    editSubkommunikationv(113, "FAX", rowY(4)),
+    editSubkommunikationv(114, "VERMEMAIL1", rowY(5)),
+    editSubkommunikationv(115, "VERMURL", rowY(6)),
     picture(116, "VERWTEL2A", "VerwTel2a", rowY(0)),
     picture(117, "VERWTEL2B", "VerwTel2a", rowY(1)),
     picture(118, "VERWTEL2C", "VerwTel2a", rowY(2)),
@@ -91,24 +91,24 @@ constexpr gui::ControlRow kRows[] = {
     picture(122, "VERWINT2", "VerwInt2", rowY(6)),
 };
 
-constexpr gui::FormSpec kForm{.name = "subKommunikationV_vo",
+constexpr gui::FormSpec kSubkommunikationvForm{.name = "subKommunikationV_vo",
                               .width = 168,
                               .height = 220,
                               .font = {"MS Sans Serif", 8},
-                              .controls = kRows};
+                              .controls = kSubkommunikationvRows};
 
 }  // namespace
 
 TARVIK_COMMAND_TABLE(SUBKOMMUNIKATIONV_VO, customers::AddressPanel)
 
 const gui::FormSpec& SUBKOMMUNIKATIONV_VO::form() {
-    return kForm;
+    return kSubkommunikationvForm;
 }
 
 SUBKOMMUNIKATIONV_VO::SUBKOMMUNIKATIONV_VO(gui::Window* owner)
     : customers::AddressPanel(owner, "subKommunikationV_vo") {
-    gui::buildForm(*this, kForm);
-    for (const Channel& c : kChannels) control(c.field)->setTextColor(gui::colors::black);
+    gui::buildForm(*this, kSubkommunikationvForm);
+    for (const Channel& c : kSubkommunikationvChannels) control(c.field)->setTextColor(gui::colors::black);
 }
 
 TARVIK_COMMAND_TABLE(SUBKOMMUNIKATIONV, SUBKOMMUNIKATIONV_VO)
@@ -122,7 +122,7 @@ void SUBKOMMUNIKATIONV::REFRESH() {
     if (db == nullptr || !db->used()) return;
     if (server() != db) use(db);
     refreshControls();
-    for (const Channel& c : kChannels) {
+    for (const Channel& c : kSubkommunikationvChannels) {
         const bool filled = !db->eof() && !rt::isBlank(db->fieldGet(c.field).asString());
         control(c.plain)->setVisible(!filled);
         control(c.lit)->setVisible(filled);
@@ -132,7 +132,7 @@ void SUBKOMMUNIKATIONV::REFRESH() {
 std::vector<customers::HoverLink> SUBKOMMUNIKATIONV::hoverLinks() const {
     std::vector<customers::HoverLink> links{
         {control("BMPSUBWECHSEL")->geometry(), "PSHSUBVERMITTLERAN"}};
-    for (const Channel& c : kChannels)
+    for (const Channel& c : kSubkommunikationvChannels)
         if (c.command != nullptr)
             links.push_back({customers::around(*this, c.plain, c.lit), c.command});
     return links;

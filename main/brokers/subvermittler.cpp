@@ -10,8 +10,8 @@
 namespace {
 
 using gui::ControlKind;
-constexpr gui::FontSpec kBold{"MS Sans Serif", 8, true};
-constexpr gui::FontSpec kBold10{"MS Sans Serif", 10, true};
+constexpr gui::FontSpec kSubvermittlerBold{"MS Sans Serif", 8, true};
+constexpr gui::FontSpec kSubvermittlerBold10{"MS Sans Serif", 10, true};
 
 // One contact channel: its field, its plain and lit icon, its arrow and the page's command.
 struct Channel {
@@ -21,7 +21,7 @@ struct Channel {
     const char* arrow;
     const char* command;  // nullptr: the fax, no action
 };
-constexpr Channel kChannels[] = {
+constexpr Channel kSubvermittlerChannels[] = {
     {"TELEFONA", "VERWTEL1A", "VERWTEL2A", "VERWPF1A", "PSHTELEFONA"},
     {"TELEFONB", "VERWTEL1B", "VERWTEL2B", "VERWPF1B", "PSHTELEFONB"},
     {"TELEFONC", "VERWTEL1C", "VERWTEL2C", "VERWPF1C", "PSHTELEFONC"},
@@ -42,7 +42,7 @@ constexpr gui::ControlRow picture(int id, const char* name, const char* bitmap, 
             .height = height,
             .bitmap = bitmap};
 }
-constexpr gui::ControlRow label(int id, const char* name, const char* text, int x, int y, int width,
+constexpr gui::ControlRow labelSubvermittler(int id, const char* name, const char* text, int x, int y, int width,
                                 const gui::FontSpec* font = nullptr) {
     return {.id = id,
             .kind = ControlKind::FixedText,
@@ -58,7 +58,7 @@ constexpr int iconX(int i) {
     return 8 + i * 22;
 }
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kSubvermittlerRows[] = {
     {.id = 100,
      .kind = ControlKind::GroupBox,
      .name = "GRPTELEKOMMUNIKATION",
@@ -67,7 +67,7 @@ constexpr gui::ControlRow kRows[] = {
      .y = 2,
      .width = 164,
      .height = 62,
-     .font = &kBold},
+     .font = &kSubvermittlerBold},
     picture(101, "BMPSUBWECHSEL", "VerwOp1", 4, 0, 12, 11),
     picture(102, "VERWTEL1A", "VerwTel1a", iconX(0), 14),
     picture(103, "VERWTEL1B", "VerwTel1a", iconX(1), 14),
@@ -91,7 +91,7 @@ constexpr gui::ControlRow kRows[] = {
      .y = 44,
      .width = 154,
      .height = 14,
-     .font = &kBold10},
+     .font = &kSubvermittlerBold10},
     {.id = 117,
      .kind = ControlKind::GroupBox,
      .name = "GRPVERTRAGSART",
@@ -100,7 +100,7 @@ constexpr gui::ControlRow kRows[] = {
      .y = 68,
      .width = 164,
      .height = 68,
-     .font = &kBold},
+     .font = &kSubvermittlerBold},
     picture(118, "VERWSPR1A", "VerwSpr1a", 4, 66, 12, 11),
     {.id = 119,
      .kind = ControlKind::GroupBox,
@@ -110,7 +110,7 @@ constexpr gui::ControlRow kRows[] = {
      .y = 140,
      .width = 164,
      .height = 44,
-     .font = &kBold},
+     .font = &kSubvermittlerBold},
     picture(120, "VERWSPR1B", "VerwSpr1b", 4, 138, 12, 11),
     {.id = 121,
      .kind = ControlKind::ComboBox,
@@ -120,7 +120,7 @@ constexpr gui::ControlRow kRows[] = {
      .width = 128,
      .height = 12,
      .style = gui::style::Editable | gui::style::Sorted},
-    label(122, nullptr, "Beginn:", 8, 100, 30),
+    labelSubvermittler(122, nullptr, "Beginn:", 8, 100, 30),
     {.id = 123,
      .kind = ControlKind::SingleLineEdit,
      .name = "SLEBEGINN",
@@ -129,7 +129,7 @@ constexpr gui::ControlRow kRows[] = {
      .width = 50,
      .height = 12,
      .className = "PEDATESLE"},
-    label(124, nullptr, "Ende:", 92, 100, 22),
+    labelSubvermittler(124, nullptr, "Ende:", 92, 100, 22),
     {.id = 125,
      .kind = ControlKind::SingleLineEdit,
      .name = "SLEENDE",
@@ -146,10 +146,10 @@ constexpr gui::ControlRow kRows[] = {
      .y = 116,
      .width = 150,
      .height = 12},
-    label(127, nullptr, "Datum:", 8, 154, 30),
-    label(128, nullptr, "Grund:", 8, 168, 30),
-    label(129, "TXTWVDATUM", "  .  .", 40, 154, 80, &kBold),
-    label(130, "TXTWVGRUND", "", 40, 168, 124, &kBold),
+    labelSubvermittler(127, nullptr, "Datum:", 8, 154, 30),
+    labelSubvermittler(128, nullptr, "Grund:", 8, 168, 30),
+    labelSubvermittler(129, "TXTWVDATUM", "  .  .", 40, 154, 80, &kSubvermittlerBold),
+    labelSubvermittler(130, "TXTWVGRUND", "", 40, 168, 124, &kSubvermittlerBold),
     picture(131, "VERWTEL2A", "VerwTel2a", iconX(0), 14),
     picture(132, "VERWTEL2B", "VerwTel2a", iconX(1), 14),
     picture(133, "VERWTEL2C", "VerwTel2a", iconX(2), 14),
@@ -169,7 +169,7 @@ constexpr gui::ControlRow kRows[] = {
      .style = gui::style::Password | gui::style::Disabled,
      .maxLength = 20,
      .className = "SLESELECTION0"},
-    label(141, "TXTPASSWORT", "Passwort:", 8, 194, 36),
+    labelSubvermittler(141, "TXTPASSWORT", "Passwort:", 8, 194, 36),
     {.id = 142,
      .kind = ControlKind::PushButton,
      .name = "PSHVART",
@@ -188,11 +188,11 @@ constexpr gui::ControlRow kRows[] = {
      .height = 12},
 };
 
-constexpr gui::FormSpec kForm{.name = "subVermittler_vo",
+constexpr gui::FormSpec kSubvermittlerForm{.name = "subVermittler_vo",
                               .width = 168,
                               .height = 220,
                               .font = {"MS Sans Serif", 8},
-                              .controls = kRows};
+                              .controls = kSubvermittlerRows};
 
 std::string field(dbf::DbServer& db, const char* name) {
     return db.fieldGet(name).asString();
@@ -208,12 +208,12 @@ std::string dateText(const rt::Value& value) {
 TARVIK_COMMAND_TABLE(SUBVERMITTLER_VO, customers::AddressPanel)
 
 const gui::FormSpec& SUBVERMITTLER_VO::form() {
-    return kForm;
+    return kSubvermittlerForm;
 }
 
 SUBVERMITTLER_VO::SUBVERMITTLER_VO(gui::Window* owner)
     : customers::AddressPanel(owner, "subVermittler_vo") {
-    gui::buildForm(*this, kForm);
+    gui::buildForm(*this, kSubvermittlerForm);
 }
 
 TARVIK_COMMAND_TABLE(SUBVERMITTLER, SUBVERMITTLER_VO, {"VARTREFRESH", &SUBVERMITTLER::VARTREFRESH},
@@ -226,7 +226,7 @@ SUBVERMITTLER::SUBVERMITTLER(gui::Window* owner) : SUBVERMITTLER_VO(owner) {
 }
 
 void SUBVERMITTLER::showArrow(int channel) {
-    for (int i = 0; i < 7; ++i) control(kChannels[i].arrow)->setVisible(i == channel);
+    for (int i = 0; i < 7; ++i) control(kSubvermittlerChannels[i].arrow)->setVisible(i == channel);
 }
 
 void SUBVERMITTLER::REFRESH() {
@@ -247,7 +247,7 @@ void SUBVERMITTLER::REFRESH() {
     gui::Control* pw = control("SLEPW");
     pw->setText(hasPassword ? brokers::kPasswordMask : "");
     pw->setEnabled(false);
-    for (const Channel& c : kChannels) {
+    for (const Channel& c : kSubvermittlerChannels) {
         const bool filled = atRecord && !rt::isBlank(field(*db, c.field));
         control(c.plain)->setVisible(!filled);
         control(c.lit)->setVisible(filled);
@@ -309,7 +309,7 @@ std::vector<customers::HoverLink> SUBVERMITTLER::hoverLinks() const {
     std::vector<customers::HoverLink> links{
         {control("BMPSUBWECHSEL")->geometry(), "PSHSUBKOMMUNIKATIONVAN"},
         {customers::around(*this, "VERWSPR1B", "VERWSPR2B"), "DATEITERMIN"}};
-    for (const Channel& c : kChannels)
+    for (const Channel& c : kSubvermittlerChannels)
         if (c.command != nullptr)
             links.push_back({customers::around(*this, c.plain, c.lit), c.command});
     return links;
@@ -321,11 +321,11 @@ void SUBVERMITTLER::MOUSEMOVE(const gui::MouseEvent& event) {
     customers::showPointer(*this, hoverLinks(), lastMouse_);
     dbf::DbServer* db = server();
     for (int i = 0; i < 7; ++i) {
-        const gui::Rect r = customers::around(*this, kChannels[i].plain, kChannels[i].lit);
+        const gui::Rect r = customers::around(*this, kSubvermittlerChannels[i].plain, kSubvermittlerChannels[i].lit);
         if (!r.contains(lastMouse_)) continue;
         showArrow(i);
         if (db != nullptr && db->used() && !db->eof())
-            control("TXTKOMMUNIKATION")->setText(rt::rtrim(field(*db, kChannels[i].field)));
+            control("TXTKOMMUNIKATION")->setText(rt::rtrim(field(*db, kSubvermittlerChannels[i].field)));
     }
 }
 

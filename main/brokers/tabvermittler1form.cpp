@@ -6,10 +6,10 @@
 namespace {
 
 using gui::ControlKind;
-constexpr gui::FontSpec kBold{"MS Sans Serif", 8, true};
+constexpr gui::FontSpec kTabvermittler1formBold{"MS Sans Serif", 8, true};
 constexpr const char* kEdit = "SLESELECTION0";
 
-constexpr gui::ControlRow label(int id, const char* name, const char* text, int x, int y,
+constexpr gui::ControlRow labelTabvermittler1form(int id, const char* name, const char* text, int x, int y,
                                 int width = 60) {
     return {.id = id,
             .kind = ControlKind::FixedText,
@@ -20,7 +20,7 @@ constexpr gui::ControlRow label(int id, const char* name, const char* text, int 
             .width = width,
             .height = 10};
 }
-constexpr gui::ControlRow edit(int id, const char* name, int x, int y, int width,
+constexpr gui::ControlRow editTabvermittler1form(int id, const char* name, int x, int y, int width,
                                const char* picture = nullptr) {
     return {.id = id,
             .kind = ControlKind::SingleLineEdit,
@@ -43,7 +43,7 @@ constexpr const char* kText49 = "!XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX
 constexpr int kX = 72;   // the edits' column
 constexpr int kW = 164;  // their full width
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kTabvermittler1formRows[] = {
     {.id = 100,
      .kind = ControlKind::FixedBitmap,
      .name = "BMPVERMITTLER",
@@ -52,7 +52,7 @@ constexpr gui::ControlRow kRows[] = {
      .width = 24,
      .height = 22,
      .bitmap = "VerwD1"},
-    label(101, nullptr, "Vermittler-Nr.:", 34, 4, 50),
+    labelTabvermittler1form(101, nullptr, "Vermittler-Nr.:", 34, 4, 50),
     {.id = 102,
      .kind = ControlKind::SingleLineEdit,
      .name = "VERMITTNR",
@@ -60,11 +60,11 @@ constexpr gui::ControlRow kRows[] = {
      .y = 4,
      .width = 60,
      .height = 12,
-     .font = &kBold,
+     .font = &kTabvermittler1formBold,
      .style = gui::style::Overwrite | gui::style::ReadOnly,
      .picture = "XXXXXXXXXX",
      .className = kEdit},
-    label(103, nullptr, "Betreuer", 150, 4, 34),
+    labelTabvermittler1form(103, nullptr, "Betreuer", 150, 4, 34),
     {.id = 104,
      .kind = ControlKind::SingleLineEdit,
      .name = "BETREUNR",
@@ -72,10 +72,10 @@ constexpr gui::ControlRow kRows[] = {
      .y = 4,
      .width = 50,
      .height = 12,
-     .font = &kBold,
+     .font = &kTabvermittler1formBold,
      .style = gui::style::Overwrite | gui::style::ReadOnly,
      .className = kEdit},
-    label(105, nullptr, "Anrede/Titel", 6, 30),
+    labelTabvermittler1form(105, nullptr, "Anrede/Titel", 6, 30),
     {.id = 106,
      .kind = ControlKind::ComboBox,
      .name = "ANREDE",
@@ -99,17 +99,17 @@ constexpr gui::ControlRow kRows[] = {
      .y = 30,
      .width = 18,
      .height = 12},
-    label(109, "TXTVNAME", "&Vorname:", 6, 46),
-    edit(110, "VNAME", kX, 46, kW, kText29),
-    label(111, "TXTNNAME", "&Nachname:", 6, 62),
-    edit(112, "NNAME", kX, 62, kW, kText34),
-    label(113, nullptr, "Strasse:", 6, 78),
-    edit(114, "STRASSE", kX, 78, kW, kText34),
-    label(115, nullptr, "L/&Plz/Ort:", 6, 94),
-    edit(116, "LAND", kX, 94, 20, "!!!"),
-    edit(117, "PLZ", kX + 22, 94, 30, "99999"),
-    edit(118, "ORT", kX + 54, 94, kW - 54, kText29),
-    label(119, "TXTGEBDAT", "Geb/FSta", 6, 110),
+    labelTabvermittler1form(109, "TXTVNAME", "&Vorname:", 6, 46),
+    editTabvermittler1form(110, "VNAME", kX, 46, kW, kText29),
+    labelTabvermittler1form(111, "TXTNNAME", "&Nachname:", 6, 62),
+    editTabvermittler1form(112, "NNAME", kX, 62, kW, kText34),
+    labelTabvermittler1form(113, nullptr, "Strasse:", 6, 78),
+    editTabvermittler1form(114, "STRASSE", kX, 78, kW, kText34),
+    labelTabvermittler1form(115, nullptr, "L/&Plz/Ort:", 6, 94),
+    editTabvermittler1form(116, "LAND", kX, 94, 20, "!!!"),
+    editTabvermittler1form(117, "PLZ", kX + 22, 94, 30, "99999"),
+    editTabvermittler1form(118, "ORT", kX + 54, 94, kW - 54, kText29),
+    labelTabvermittler1form(119, "TXTGEBDAT", "Geb/FSta", 6, 110),
     {.id = 120,
      .kind = ControlKind::SingleLineEdit,
      .name = "GEBDAT",
@@ -132,19 +132,19 @@ constexpr gui::ControlRow kRows[] = {
      .y = 128,
      .width = 240,
      .height = 102,
-     .font = &kBold},
-    label(123, nullptr, "Bank:", 6, 140),
-    edit(124, "BANK", kX, 140, kW, kText39),
-    label(125, nullptr, "Konto-Nr.", 6, 156),
-    edit(126, "KONTONR", kX, 156, 66),
-    label(127, nullptr, "BLZ:", 142, 156, 20),
-    edit(128, "BLZ", 164, 156, 72, "999 999 99"),
-    label(129, nullptr, "abweichender Kontoinhaber", 6, 170, 120),
-    edit(130, "ABWINH", kX, 182, kW),
-    label(131, "TXTSTEUERNR", "Steuernummer:", 6, 198),
-    edit(132, "STEUERNR", kX, 198, kW),
-    label(133, "TXTFINANZAMT", "Finanzamt:", 6, 214),
-    edit(134, "FINANZAMT", kX, 214, kW, kText49),
+     .font = &kTabvermittler1formBold},
+    labelTabvermittler1form(123, nullptr, "Bank:", 6, 140),
+    editTabvermittler1form(124, "BANK", kX, 140, kW, kText39),
+    labelTabvermittler1form(125, nullptr, "Konto-Nr.", 6, 156),
+    editTabvermittler1form(126, "KONTONR", kX, 156, 66),
+    labelTabvermittler1form(127, nullptr, "BLZ:", 142, 156, 20),
+    editTabvermittler1form(128, "BLZ", 164, 156, 72, "999 999 99"),
+    labelTabvermittler1form(129, nullptr, "abweichender Kontoinhaber", 6, 170, 120),
+    editTabvermittler1form(130, "ABWINH", kX, 182, kW),
+    labelTabvermittler1form(131, "TXTSTEUERNR", "Steuernummer:", 6, 198),
+    editTabvermittler1form(132, "STEUERNR", kX, 198, kW),
+    labelTabvermittler1form(133, "TXTFINANZAMT", "Finanzamt:", 6, 214),
+    editTabvermittler1form(134, "FINANZAMT", kX, 214, kW, kText49),
     {.id = 135,
      .kind = ControlKind::FixedText,
      .name = "PLATZHALTER135",
@@ -167,7 +167,7 @@ constexpr gui::ControlRow kRows[] = {
      .y = 2,
      .width = 78,
      .height = 200,
-     .font = &kBold},
+     .font = &kTabvermittler1formBold},
     {.id = 140,
      .kind = ControlKind::CheckBox,
      .name = "CHKINFOV",
@@ -210,15 +210,15 @@ constexpr gui::ControlRow kRows[] = {
      .height = 14},
 };
 
-constexpr gui::FormSpec kForm{.name = "tabVermittler1_vo",
+constexpr gui::FormSpec kTabvermittler1formForm{.name = "tabVermittler1_vo",
                               .caption = " Vermittler ",
                               .width = 500,
                               .height = 252,
                               .font = {"MS Sans Serif", 8},
-                              .controls = kRows};
+                              .controls = kTabvermittler1formRows};
 
 }  // namespace
 
 const gui::FormSpec& TABVERMITTLER1_VO::form() {
-    return kForm;
+    return kTabvermittler1formForm;
 }

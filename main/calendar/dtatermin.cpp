@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kDtaterminRows[] = {
     {.id = 100,
      .kind = gui::ControlKind::TabControl,
      .name = "TABCONTROL",
@@ -25,12 +25,12 @@ constexpr gui::ControlRow kRows[] = {
      .className = "TABSTANDARD"},
 };
 
-constexpr gui::FormSpec kForm{.name = "dtaTermin_vo",
+constexpr gui::FormSpec kDtaterminForm{.name = "dtaTermin_vo",
                               .caption = "Termine",
                               .width = 421,
                               .height = 217,
                               .font = {"MS Sans Serif", 8},
-                              .controls = kRows};
+                              .controls = kDtaterminRows};
 
 }  // namespace
 
@@ -39,12 +39,12 @@ constexpr gui::FormSpec kForm{.name = "dtaTermin_vo",
 TARVIK_COMMAND_TABLE(DTATERMIN_VO, fw::DTAWINDOW)
 
 const gui::FormSpec& DTATERMIN_VO::form() {
-    return kForm;
+    return kDtaterminForm;
 }
 
 DTATERMIN_VO::DTATERMIN_VO(gui::Window* owner, int id) : fw::DTAWINDOW(owner, id) {
     fw::registerTabStandard();
-    gui::buildForm(*this, kForm);
+    gui::buildForm(*this, kDtaterminForm);
     setMenu(std::make_unique<fw::MENDATA>(this));
     ATARVIK().applyTo(*this);
 }

@@ -11,7 +11,7 @@ namespace {
 
 using K = gui::ControlKind;
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kTabtodoRows[] = {
     {.id = 100, .kind = K::FixedText, .text = "Datum", .x = 4, .y = 4, .width = 33, .height = 8},
     {.id = 101,
      .kind = K::FixedText,
@@ -175,14 +175,14 @@ constexpr gui::ControlRow kRows[] = {
      .className = "PEDATESLE"},
 };
 
-constexpr gui::FormSpec kForm{.name = "TABTODO_VO",
+constexpr gui::FormSpec kTabtodoForm{.name = "TABTODO_VO",
                               .caption = "",
                               .width = 415,
                               .height = 198,
                               .font = {"MS Sans Serif", 8},
-                              .controls = kRows};
+                              .controls = kTabtodoRows};
 
-const std::vector<const char*> kColumns = {"LSTTAG", "LSTTODO", "LSTPRIORIT", "LSTERLEDIGT"};
+const std::vector<const char*> kTabtodoColumns = {"LSTTAG", "LSTTODO", "LSTPRIORIT", "LSTERLEDIGT"};
 
 using calendar::dateField;
 constexpr auto text = &calendar::textField;
@@ -193,11 +193,11 @@ constexpr auto text = &calendar::textField;
 TARVIK_COMMAND_TABLE(TABTODO_VO, fw::TABWINDOW)
 
 const gui::FormSpec& TABTODO_VO::form() {
-    return kForm;
+    return kTabtodoForm;
 }
 
 TABTODO_VO::TABTODO_VO(gui::Window* owner, int id) : fw::TABWINDOW(owner, id) {
-    gui::buildForm(*this, kForm);
+    gui::buildForm(*this, kTabtodoForm);
 }
 
 // --- TABTODO -------------------------------------------------------------------------------------
@@ -206,7 +206,7 @@ TARVIK_COMMAND_TABLE(TABTODO, TABTODO_VO, {"PSHNEU", &TABTODO::PSHNEU},
                      {"PSHLOESCHEN", &TABTODO::PSHLOESCHEN}, {"PSHOK", &TABTODO::PSHOK})
 
 TABTODO::TABTODO(gui::Window* owner, int id, dbf::DbServer& days, dbf::DbServer& todos)
-    : TABTODO_VO(owner, id), days_(days), todos_(todos), lists_(*this, kColumns) {
+    : TABTODO_VO(owner, id), days_(days), todos_(todos), lists_(*this, kTabtodoColumns) {
     setCaption("To do Liste  vom " + calendar::dateText(day()));
     if (auto* r = control<gui::RadioButton>("RDBTODOVOMDATUM")) r->setChecked(true);
     PSHTODOVOMDATUM();

@@ -13,7 +13,7 @@ namespace {
 
 using K = gui::ControlKind;
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kTabwvRows[] = {
     {.id = 100,
      .kind = K::FixedText,
      .name = "SC_DATUM",
@@ -217,13 +217,13 @@ constexpr gui::ControlRow kRows[] = {
      .height = 12},
 };
 
-constexpr gui::FormSpec kForm{.name = "TABWV_VO",
+constexpr gui::FormSpec kTabwvForm{.name = "TABWV_VO",
                               .width = 415,
                               .height = 198,
                               .font = {"MS Sans Serif", 8},
-                              .controls = kRows};
+                              .controls = kTabwvRows};
 
-const std::vector<const char*> kColumns = {"LSTTAG", "LSTDURSPRUNG", "LSTWV", "LSTWVGRUND",
+const std::vector<const char*> kTabwvColumns = {"LSTTAG", "LSTDURSPRUNG", "LSTWV", "LSTWVGRUND",
                                            "LSTERLEDIGT"};
 
 using calendar::dateField;
@@ -235,11 +235,11 @@ constexpr auto text = &calendar::textField;
 TARVIK_COMMAND_TABLE(TABWV_VO, fw::TABWINDOW)
 
 const gui::FormSpec& TABWV_VO::form() {
-    return kForm;
+    return kTabwvForm;
 }
 
 TABWV_VO::TABWV_VO(gui::Window* owner, int id) : fw::TABWINDOW(owner, id) {
-    gui::buildForm(*this, kForm);
+    gui::buildForm(*this, kTabwvForm);
 }
 
 // --- TABWV ---------------------------------------------------------------------------------------
@@ -248,7 +248,7 @@ TARVIK_COMMAND_TABLE(TABWV, TABWV_VO, {"PSHNEU", &TABWV::PSHNEU},
                      {"PSHLOESCHEN", &TABWV::PSHLOESCHEN}, {"PSHOK", &TABWV::PSHOK})
 
 TABWV::TABWV(gui::Window* owner, int id, dbf::DbServer& days, dbf::DbServer& resubmissions)
-    : TABWV_VO(owner, id), days_(days), resubmissions_(resubmissions), lists_(*this, kColumns) {
+    : TABWV_VO(owner, id), days_(days), resubmissions_(resubmissions), lists_(*this, kTabwvColumns) {
     if (auto* r = control<gui::RadioButton>("RDBWVVOMDATUM")) r->setChecked(true);
     PSHWVVOMDATUM();
 }

@@ -12,7 +12,7 @@ namespace contracts {
 
 namespace {
 
-constexpr std::array<PageKindInfo, 4> kKinds{{
+constexpr std::array<PageKindInfo, 4> kContractlistKinds{{
     {"ADRESSNR", "ADRESSNR", 1, "VERTRAGSELEKTIONADRESS", "VERSSPARTESELEKTIONADRESS", "VERTRAG"},
     {"GESELL", "GESELL", 3, "VERTRAGSELEKTIONGESELL", "VERSSPARTESELEKTIONGESELL", "VERTRAG"},
     {"VERMITTNR", "VERMITTLER", 4, "VERTRAGSELEKTIONVERMITT", "VERSSPARTESELEKTIONVERMITT",
@@ -69,7 +69,7 @@ std::optional<PageKind> kindOfSymbol(const rt::Symbol& symbol) {
 }
 
 const PageKindInfo& pageKindInfo(PageKind kind) {
-    return kKinds[static_cast<std::size_t>(kind)];
+    return kContractlistKinds[static_cast<std::size_t>(kind)];
 }
 
 const std::vector<std::string>& contractStates() {

@@ -14,7 +14,7 @@ namespace {
 
 using gui::ControlKind;
 namespace st = gui::style;
-constexpr gui::FontSpec kBold{"MS Sans Serif", 8, true};
+constexpr gui::FontSpec kDlgdeckungsauftragBold{"MS Sans Serif", 8, true};
 constexpr gui::FontSpec kLarge{"MS Sans Serif", 12};
 
 #define BLOCK_CHECK(i, n, t, xx, yy)                                                          \
@@ -28,7 +28,7 @@ constexpr gui::FontSpec kLarge{"MS Sans Serif", 12};
         .height = 18, .bitmap = "SCHREIB1", .tooltip = "Textbaustein bearbeiten"              \
     }
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kDlgdeckungsauftragRows[] = {
     {.id = 100,
      .kind = ControlKind::GroupBox,
      .name = "GRP2",
@@ -37,7 +37,7 @@ constexpr gui::ControlRow kRows[] = {
      .y = 2,
      .width = 292,
      .height = 150,
-     .font = &kBold},
+     .font = &kDlgdeckungsauftragBold},
     BLOCK_CHECK(101, "CHKTEXT1", "Text1", 10, 30),
     BLOCK_EDIT(102, "PSHEDIT1", 130, 30),
     BLOCK_CHECK(103, "CHKTEXT2", "Text2", 10, 88),
@@ -131,12 +131,12 @@ constexpr gui::ControlRow kRows[] = {
      .font = &kLarge},
 };
 
-constexpr gui::FormSpec kForm{.name = "dlgDeckungsauftrag_vo",
+constexpr gui::FormSpec kDlgdeckungsauftragForm{.name = "dlgDeckungsauftrag_vo",
                               .caption = "Deckungsaufträge",
                               .width = 384,
                               .height = 178,
                               .font = {"MS Sans Serif", 8},
-                              .controls = kRows};
+                              .controls = kDlgdeckungsauftragRows};
 
 constexpr const char* kDefaults[] = {"Risikobeschreibung:", "Deckungsumfang:",
                                      "Berechnungsgrundlage:", "Vorversicherung:"};
@@ -162,11 +162,11 @@ std::string coverOrderCategory(std::string_view line) {
 TARVIK_COMMAND_TABLE(DLGDECKUNGSAUFTRAG_VO, gui::DialogWindow)
 
 const gui::FormSpec& DLGDECKUNGSAUFTRAG_VO::form() {
-    return kForm;
+    return kDlgdeckungsauftragForm;
 }
 
 DLGDECKUNGSAUFTRAG_VO::DLGDECKUNGSAUFTRAG_VO(gui::Window* owner) : gui::DialogWindow(owner) {
-    gui::buildForm(*this, kForm);
+    gui::buildForm(*this, kDlgdeckungsauftragForm);
     fw::AATARVIK().applyTo(*this);
 }
 

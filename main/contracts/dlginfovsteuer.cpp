@@ -20,7 +20,7 @@ constexpr gui::ControlRow line(int id, const char* name, const char* text, int y
             .style = rate ? gui::style::AlignRight : 0u};
 }
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kDlginfovsteuerRows[] = {
     line(100, "TXTKEINE", "keine Steuer", 8, false),
     line(101, "TXTKEINEPRO", "0%", 8, true),
     line(102, "TXTFEUER", "Feuer (incl.F-KBU); Mietverlust nur Feuer", 20, false),
@@ -42,23 +42,23 @@ constexpr gui::ControlRow kRows[] = {
      .style = gui::style::DefaultButton},
 };
 
-constexpr gui::FormSpec kForm{.name = "dlgInfoVSteuer_vo",
+constexpr gui::FormSpec kDlginfovsteuerForm{.name = "dlgInfoVSteuer_vo",
                               .caption = "Info zur Versicherungssteuer",
                               .width = 216,
                               .height = 94,
                               .font = {"MS Sans Serif", 8},
-                              .controls = kRows};
+                              .controls = kDlginfovsteuerRows};
 
 }  // namespace
 
 TARVIK_COMMAND_TABLE(DLGINFOVSTEUER_VO, gui::DialogWindow)
 
 const gui::FormSpec& DLGINFOVSTEUER_VO::form() {
-    return kForm;
+    return kDlginfovsteuerForm;
 }
 
 DLGINFOVSTEUER_VO::DLGINFOVSTEUER_VO(gui::Window* owner) : gui::DialogWindow(owner) {
-    gui::buildForm(*this, kForm);
+    gui::buildForm(*this, kDlginfovsteuerForm);
     fw::AATARVIK().applyTo(*this);
 }
 

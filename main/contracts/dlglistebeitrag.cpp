@@ -16,7 +16,7 @@ namespace {
 
 using gui::ControlKind;
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kDlglistebeitragRows[] = {
     {.id = 100,
      .kind = ControlKind::ListView,
      .name = "LISTVIEW1",
@@ -43,12 +43,12 @@ constexpr gui::ControlRow kRows[] = {
      .style = gui::style::DefaultButton},
 };
 
-constexpr gui::FormSpec kForm{.name = "dlgListeBeitrag_vo",
+constexpr gui::FormSpec kDlglistebeitragForm{.name = "dlgListeBeitrag_vo",
                               .caption = "gespeicherte Beiträge",
                               .width = 300,
                               .height = 182,
                               .font = {"MS Sans Serif", 8},
-                              .controls = kRows};
+                              .controls = kDlglistebeitragRows};
 
 struct ColumnSpec {
     const char* caption;
@@ -80,11 +80,11 @@ bool descending() {
 TARVIK_COMMAND_TABLE(DLGLISTEBEITRAG_VO, gui::DialogWindow)
 
 const gui::FormSpec& DLGLISTEBEITRAG_VO::form() {
-    return kForm;
+    return kDlglistebeitragForm;
 }
 
 DLGLISTEBEITRAG_VO::DLGLISTEBEITRAG_VO(gui::Window* owner) : gui::DialogWindow(owner) {
-    gui::buildForm(*this, kForm);
+    gui::buildForm(*this, kDlglistebeitragForm);
     LISTVIEW1 = control<gui::ListView>("LISTVIEW1");
     fw::AATARVIK().applyTo(*this);
 }
@@ -104,7 +104,7 @@ DLGLISTEBEITRAG::DLGLISTEBEITRAG(gui::Window* owner, dbf::DbServer& saved)
 }
 
 void DLGLISTEBEITRAG::BUILDLISTVIEWCOLUMNS() {
-    const gui::DialogUnits units = gui::DialogUnits::of(kForm.font.font());
+    const gui::DialogUnits units = gui::DialogUnits::of(kDlglistebeitragForm.font.font());
     for (const ColumnSpec& c : kColumns)
         LISTVIEW1->addColumn(c.caption, c.width * units.charWidth, c.alignment);
 }

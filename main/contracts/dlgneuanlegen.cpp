@@ -11,7 +11,7 @@ namespace {
 
 using gui::ControlKind;
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kDlgneuanlegenRows[] = {
     {.id = 100,
      .kind = ControlKind::PushButton,
      .name = "PSHDECKUNGSAUFTRAG",
@@ -50,23 +50,23 @@ constexpr gui::ControlRow kRows[] = {
      .height = 32},
 };
 
-constexpr gui::FormSpec kForm{.name = "dlgNeuAnlegen_vo",
+constexpr gui::FormSpec kDlgneuanlegenForm{.name = "dlgNeuAnlegen_vo",
                               .caption = "Verträge anlegen",
                               .width = 252,
                               .height = 128,
                               .font = {"MS Sans Serif", 8},
-                              .controls = kRows};
+                              .controls = kDlgneuanlegenRows};
 
 }  // namespace
 
 TARVIK_COMMAND_TABLE(DLGNEUANLEGEN_VO, gui::DialogWindow)
 
 const gui::FormSpec& DLGNEUANLEGEN_VO::form() {
-    return kForm;
+    return kDlgneuanlegenForm;
 }
 
 DLGNEUANLEGEN_VO::DLGNEUANLEGEN_VO(gui::Window* owner) : gui::DialogWindow(owner) {
-    gui::buildForm(*this, kForm);
+    gui::buildForm(*this, kDlgneuanlegenForm);
 }
 
 TARVIK_COMMAND_TABLE(DLGNEUANLEGEN, DLGNEUANLEGEN_VO, {"PSHNEU", &DLGNEUANLEGEN::PSHNEU},

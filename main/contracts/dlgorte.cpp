@@ -16,7 +16,7 @@ using gui::ControlKind;
 
 constexpr const char* kPicture = "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX";  // 38 characters
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kDlgorteRows[] = {
     {.id = 100,
      .kind = ControlKind::CustomControl,
      .name = "BROWSERORTE",
@@ -68,12 +68,12 @@ constexpr gui::ControlRow kRows[] = {
      .height = 14},
 };
 
-constexpr gui::FormSpec kForm{.name = "dlgOrte_vo",
+constexpr gui::FormSpec kDlgorteForm{.name = "dlgOrte_vo",
                               .caption = "Orte / Sachen / KFZ-Kennzeichen",
                               .width = 208,
                               .height = 144,
                               .font = {"MS Sans Serif", 8},
-                              .controls = kRows};
+                              .controls = kDlgorteRows};
 
 std::string textOf(const rt::Value& v) {
     return v.isString() ? rt::rtrim(v.asString()) : std::string();
@@ -86,13 +86,13 @@ std::string textOf(const rt::Value& v) {
 TARVIK_COMMAND_TABLE(DLGORTE_VO, gui::DialogWindow)
 
 const gui::FormSpec& DLGORTE_VO::form() {
-    return kForm;
+    return kDlgorteForm;
 }
 
 DLGORTE_VO::DLGORTE_VO(gui::Window* owner) : gui::DialogWindow(owner) {
     fw::registerEditClasses();
     grid::registerGridClasses();
-    gui::buildForm(*this, kForm);
+    gui::buildForm(*this, kDlgorteForm);
     fw::AATARVIK().applyTo(*this);
 }
 

@@ -22,7 +22,7 @@ constexpr gui::FontSpec kListFont{"Courier New", 8};
 constexpr const char* kDescriptionPicture =
     "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX";  // 45 characters
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kDlgrisikoschluesselRows[] = {
     {.id = 100,
      .kind = ControlKind::FixedText,
      .name = "TXT1",
@@ -99,12 +99,12 @@ constexpr gui::ControlRow kRows[] = {
      .height = 14},
 };
 
-constexpr gui::FormSpec kForm{.name = "dlgRisikoschluessel_vo",
+constexpr gui::FormSpec kDlgrisikoschluesselForm{.name = "dlgRisikoschluessel_vo",
                               .caption = "Eingabe von Risikoschlüsseln",
                               .width = 302,
                               .height = 196,
                               .font = {"MS Sans Serif", 8},
-                              .controls = kRows};
+                              .controls = kDlgrisikoschluesselRows};
 
 std::string stored(dbf::DbServer& t, const char* field) {
     const rt::Value v = t.fieldGet(field);
@@ -141,12 +141,12 @@ std::string riskEntry(const std::string& number, const std::string& description)
 TARVIK_COMMAND_TABLE(DLGRISIKOSCHLUESSEL_VO, gui::DialogWindow)
 
 const gui::FormSpec& DLGRISIKOSCHLUESSEL_VO::form() {
-    return kForm;
+    return kDlgrisikoschluesselForm;
 }
 
 DLGRISIKOSCHLUESSEL_VO::DLGRISIKOSCHLUESSEL_VO(gui::Window* owner) : gui::DialogWindow(owner) {
     fw::registerEditClasses();
-    gui::buildForm(*this, kForm);
+    gui::buildForm(*this, kDlgrisikoschluesselForm);
     fw::AATARVIK().applyTo(*this);
 }
 

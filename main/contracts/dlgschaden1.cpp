@@ -21,7 +21,7 @@ namespace {
 using gui::ControlKind;
 namespace st = gui::style;
 constexpr const char* kOverwrite = "SLESELECTION0";
-constexpr const char* kDate = "PEDATESLE";
+constexpr const char* kDlgschaden1Date = "PEDATESLE";
 
 #define CLAIM_LABEL(i, n, t, xx, yy, w)                                                        \
     {                                                                                          \
@@ -39,7 +39,7 @@ constexpr const char* kDate = "PEDATESLE";
         .style = s                                                                                   \
     }
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kDlgschaden1Rows[] = {
     CLAIM_EDIT(101, "SLEVERSSPARTE", 36, 6, 92, nullptr, st::ReadOnly),
     CLAIM_EDIT(103, "SLEGESELL", 156, 6, 72, nullptr, st::ReadOnly),
     CLAIM_EDIT(105, "SLEVERSNR", 264, 6, 150, kOverwrite, st::ReadOnly),
@@ -48,13 +48,13 @@ constexpr gui::ControlRow kRows[] = {
     CLAIM_EDIT(111, "SLESCHADENNR", 60, 38, 190, kOverwrite, 0),
     CLAIM_COMBO(113, "CMBSCHADENART", 60, 54, 120, st::Sorted | st::Editable),
     CLAIM_EDIT(115, "SLEZUSTAENDIG", 232, 54, 80, kOverwrite, 0),
-    CLAIM_EDIT(117, "SLESCHADENTAG", 61, 70, 54, kDate, 0),
+    CLAIM_EDIT(117, "SLESCHADENTAG", 61, 70, 54, kDlgschaden1Date, 0),
     CLAIM_EDIT(118, "SLESCHADENZEI", 118, 70, 28, kOverwrite, 0),
     CLAIM_COMBO(120, "CMBVON", 60, 86, 120, st::Editable),
-    CLAIM_EDIT(122, "SLEGEMELDET", 232, 86, 54, kDate, 0),
+    CLAIM_EDIT(122, "SLEGEMELDET", 232, 86, 54, kDlgschaden1Date, 0),
     CLAIM_COMBO(124, "CMBPER", 312, 86, 102, st::Sorted | st::Editable),
     CLAIM_EDIT(126, "SLEVON2", 60, 102, 120, kOverwrite, 0),
-    CLAIM_EDIT(128, "SLEGEMELDET2", 232, 102, 54, kDate, 0),
+    CLAIM_EDIT(128, "SLEGEMELDET2", 232, 102, 54, kDlgschaden1Date, 0),
     CLAIM_EDIT(130, "SLEINTERNENR", 312, 38, 102, kOverwrite, 0),
     CLAIM_EDIT(132, "SLEGESSCHADEN", 100, 120, 64, nullptr, st::ReadOnly),
     CLAIM_EDIT(134, "SLEUNTERLAGEN", 76, 138, 338, kOverwrite, 0),
@@ -95,15 +95,15 @@ constexpr gui::ControlRow kRows[] = {
     CLAIM_LABEL(166, "TXTVERURSACHE", "Schadenverursacher:", 4, 186, 71),
 };
 
-constexpr gui::FormSpec kForm{.name = "dlgSchaden1_vo",
+constexpr gui::FormSpec kDlgschaden1Form{.name = "dlgSchaden1_vo",
                               .caption = "Schäden bearbeiten",
                               .width = 420,
                               .height = 204,
                               .font = {"MS Sans Serif", 8},
-                              .controls = kRows};
+                              .controls = kDlgschaden1Rows};
 
 constexpr std::array kStates{"erledigt", "unerledigt", "abgelehnt"};
-constexpr std::array kKinds{"Feuer",
+constexpr std::array kDlgschaden1Kinds{"Feuer",
                             "Blitzschlag",
                             "Explosion",
                             "ED,Beraubung",
@@ -192,13 +192,13 @@ std::string totalText(double value) {
 TARVIK_COMMAND_TABLE(DLGSCHADEN1_VO, gui::Window)
 
 const gui::FormSpec& DLGSCHADEN1_VO::form() {
-    return kForm;
+    return kDlgschaden1Form;
 }
 
 DLGSCHADEN1_VO::DLGSCHADEN1_VO(gui::Window* owner) : gui::Window(owner, gui::Placement::Embedded) {
     setFieldKeys(true);
     fw::registerEditClasses();
-    gui::buildForm(*this, kForm);
+    gui::buildForm(*this, kDlgschaden1Form);
 }
 
 // --- DLGSCHADEN1 --------------------------------------------------------------------------------
@@ -226,7 +226,7 @@ void DLGSCHADEN1::fillPickLists() {
         for (const char* item : items) box->addItem(item);
     };
     fill("CMBERLEDIGT", kStates);
-    fill("CMBSCHADENART", kKinds);
+    fill("CMBSCHADENART", kDlgschaden1Kinds);
     fill("CMBSCHADKFZ", kMotorKinds);
     fill("CMBPER", kMeans);
 }

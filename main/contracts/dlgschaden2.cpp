@@ -11,7 +11,7 @@ namespace {
 
 using gui::ControlKind;
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kDlgschaden2Rows[] = {
     {.id = 100,
      .kind = ControlKind::FixedText,
      .name = "TXT1",
@@ -53,12 +53,12 @@ constexpr gui::ControlRow kRows[] = {
      .tooltip = "fügt in die Notizen das aktuelle Datum ein"},
 };
 
-constexpr gui::FormSpec kForm{.name = "dlgSchaden2_vo",
+constexpr gui::FormSpec kDlgschaden2Form{.name = "dlgSchaden2_vo",
                               .caption = "Hergang Notizen",
                               .width = 420,
                               .height = 204,
                               .font = {"MS Sans Serif", 8},
-                              .controls = kRows};
+                              .controls = kDlgschaden2Rows};
 
 std::string memoOf(dbf::DbServer& t, const char* field) {
     const rt::Value v = t.fieldGet(field);
@@ -70,11 +70,11 @@ std::string memoOf(dbf::DbServer& t, const char* field) {
 TARVIK_COMMAND_TABLE(DLGSCHADEN2_VO, gui::Window)
 
 const gui::FormSpec& DLGSCHADEN2_VO::form() {
-    return kForm;
+    return kDlgschaden2Form;
 }
 
 DLGSCHADEN2_VO::DLGSCHADEN2_VO(gui::Window* owner) : gui::Window(owner, gui::Placement::Embedded) {
-    gui::buildForm(*this, kForm);
+    gui::buildForm(*this, kDlgschaden2Form);
 }
 
 TARVIK_COMMAND_TABLE(DLGSCHADEN2, DLGSCHADEN2_VO, {"PSHEINLESEN", &DLGSCHADEN2::PSHEINLESEN},

@@ -13,7 +13,7 @@ namespace contracts {
 namespace {
 
 using gui::ControlKind;
-constexpr gui::FontSpec kBold{"MS Sans Serif", 8, true};
+constexpr gui::FontSpec kDlgschaden3Bold{"MS Sans Serif", 8, true};
 constexpr const char* kEdit = "SLESELECTION0";
 
 #define EXPERT_EDIT(i, n, xx, yy, w)                                                           \
@@ -34,13 +34,13 @@ constexpr const char* kEdit = "SLESELECTION0";
 #define EXPERT_GROUP(i, n, t, xx, yy, h)                                                         \
     {                                                                                            \
         .id = i, .kind = ControlKind::GroupBox, .name = n, .text = t, .x = xx, .y = yy,          \
-        .width = 182, .height = h, .font = &kBold                                                \
+        .width = 182, .height = h, .font = &kDlgschaden3Bold                                                \
     }
 
 constexpr int kLeft = 42;    // the loss adjuster's column
 constexpr int kRight = 228;  // the police column
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kDlgschaden3Rows[] = {
     EXPERT_EDIT(101, "SLESANREDE", kLeft + 4, 12, 90),
     EXPERT_EDIT(103, "SLESZEILE1", kLeft + 4, 26, 174),
     EXPERT_EDIT(105, "SLESZEILE2", kLeft + 4, 40, 174),
@@ -90,31 +90,31 @@ constexpr gui::ControlRow kRows[] = {
     EXPERT_LABEL(158, "TXTAKTZEICH", "Aktenz.:", 176),
 };
 
-constexpr gui::FormSpec kForm{.name = "dlgSchaden3_vo",
+constexpr gui::FormSpec kDlgschaden3Form{.name = "dlgSchaden3_vo",
                               .caption = nullptr,
                               .width = 411,
                               .height = 193,
                               .font = {"MS Sans Serif", 8},
-                              .controls = kRows};
+                              .controls = kDlgschaden3Rows};
 
 constexpr const char* kName = "!XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX";
-constexpr const char* kNumber = "XXXXXXXXXXXXXXX";
+constexpr const char* kDlgschaden3Number = "XXXXXXXXXXXXXXX";
 
 struct ExpertField {
     const char* field;
     const char* picture;
 };
 // The fields of one column in the order of the table, without their prefix letter.
-constexpr std::array<ExpertField, 11> kColumn{{{"ANREDE", kNumber},
+constexpr std::array<ExpertField, 11> kColumn{{{"ANREDE", kDlgschaden3Number},
                                                {"ZEILE1", kName},
                                                {"ZEILE2", kName},
                                                {"STRASSE", kName},
                                                {"LAND", "!!!"},
                                                {"PLZ", "99999"},
                                                {"ORT", kName},
-                                               {"TEL1", kNumber},
-                                               {"TEL2", kNumber},
-                                               {"FAX", kNumber},
+                                               {"TEL1", kDlgschaden3Number},
+                                               {"TEL2", kDlgschaden3Number},
+                                               {"FAX", kDlgschaden3Number},
                                                {"AKTZEICH", kName}}};
 
 // The six numbers with their edit and grey and red pictures.
@@ -144,13 +144,13 @@ void forEachField(Each each) {
 TARVIK_COMMAND_TABLE(DLGSCHADEN3_VO, gui::Window)
 
 const gui::FormSpec& DLGSCHADEN3_VO::form() {
-    return kForm;
+    return kDlgschaden3Form;
 }
 
 DLGSCHADEN3_VO::DLGSCHADEN3_VO(gui::Window* owner) : gui::Window(owner, gui::Placement::Embedded) {
     setFieldKeys(true);
     fw::registerEditClasses();
-    gui::buildForm(*this, kForm);
+    gui::buildForm(*this, kDlgschaden3Form);
 }
 
 TARVIK_COMMAND_TABLE(DLGSCHADEN3, DLGSCHADEN3_VO, {"PSHEINLESEN", &DLGSCHADEN3::PSHEINLESEN},

@@ -19,7 +19,7 @@ namespace {
 
 using gui::ControlKind;
 namespace st = gui::style;
-constexpr gui::FontSpec kBold{"MS Sans Serif", 8, true};
+constexpr gui::FontSpec kDlgschadenreguBold{"MS Sans Serif", 8, true};
 
 #define REGU_TEXT(i, n, t, xx, yy, w)                                                          \
     {                                                                                          \
@@ -39,59 +39,59 @@ constexpr gui::FontSpec kBold{"MS Sans Serif", 8, true};
 #define REGU_GROUP(i, n, t, yy, h)                                                                \
     {                                                                                             \
         .id = i, .kind = ControlKind::GroupBox, .name = n, .text = t, .x = 4, .y = yy,            \
-        .width = 352, .height = h, .font = &kBold                                                 \
+        .width = 352, .height = h, .font = &kDlgschadenreguBold                                                 \
     }
 
-constexpr const char* kDate = "PEDATESLE";
-constexpr const char* kNumber = "SLENUMERIC";
+constexpr const char* kDlgschadenreguDate = "PEDATESLE";
+constexpr const char* kDlgschadenreguNumber = "SLENUMERIC";
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kDlgschadenreguRows[] = {
     REGU_GROUP(100, "GRP1", "Schadenhöhe", 2, 88),
     REGU_TEXT(101, "TXTERST", "Erstmeldung", 10, 12, 50),
-    REGU_EDIT(102, "SLEMELDUNG", 84, 12, 54, kDate, 0),
-    REGU_EDIT(103, "SLESCHADEN", 160, 12, 60, kNumber, 0),
+    REGU_EDIT(102, "SLEMELDUNG", 84, 12, 54, kDlgschadenreguDate, 0),
+    REGU_EDIT(103, "SLESCHADEN", 160, 12, 60, kDlgschadenreguNumber, 0),
     REGU_TEXT(104, "TXTAM", "am:", 66, 12, 16),
     REGU_TEXT(105, "TXTNACH1", "1.Nachmeldung", 10, 27, 54),
-    REGU_EDIT(106, "SLEMELDUNG1", 84, 27, 54, kDate, 0),
-    REGU_EDIT(107, "SLESCHADEN1", 160, 27, 60, kNumber, 0),
+    REGU_EDIT(106, "SLEMELDUNG1", 84, 27, 54, kDlgschadenreguDate, 0),
+    REGU_EDIT(107, "SLESCHADEN1", 160, 27, 60, kDlgschadenreguNumber, 0),
     REGU_TEXT(108, "TXTVON", "von:", 142, 12, 16),
     REGU_TEXT(109, "TXTNACH2", "2.Nachmeldung", 10, 42, 54),
-    REGU_EDIT(110, "SLEMELDUNG2", 84, 42, 54, kDate, 0),
-    REGU_EDIT(111, "SLESCHADEN2", 160, 42, 60, kNumber, 0),
+    REGU_EDIT(110, "SLEMELDUNG2", 84, 42, 54, kDlgschadenreguDate, 0),
+    REGU_EDIT(111, "SLESCHADEN2", 160, 42, 60, kDlgschadenreguNumber, 0),
     REGU_TEXT(113, "TXTNACH3", "3.Nachmeldung", 10, 57, 54),
-    REGU_EDIT(114, "SLEMELDUNG3", 84, 57, 54, kDate, 0),
-    REGU_EDIT(115, "SLESCHADEN3", 160, 57, 60, kNumber, 0),
+    REGU_EDIT(114, "SLEMELDUNG3", 84, 57, 54, kDlgschadenreguDate, 0),
+    REGU_EDIT(115, "SLESCHADEN3", 160, 57, 60, kDlgschadenreguNumber, 0),
     REGU_TEXT(117, "TXTNACH4", "4.Nachmeldung", 10, 72, 54),
-    REGU_EDIT(118, "SLEMELDUNG4", 84, 72, 54, kDate, 0),
-    REGU_EDIT(119, "SLESCHADEN4", 160, 72, 60, kNumber, 0),
+    REGU_EDIT(118, "SLEMELDUNG4", 84, 72, 54, kDlgschadenreguDate, 0),
+    REGU_EDIT(119, "SLESCHADEN4", 160, 72, 60, kDlgschadenreguNumber, 0),
     REGU_GROUP(120, "GRP2", "Zahlungen", 94, 78),
     REGU_TEXT(121, "TXTZ1", "1.", 10, 104, 8),
     REGU_COMBO(122, "CMBZAHLTEXT1", 20, 104, 80),
     REGU_TEXT(123, "TXTZAM", "am:", 104, 104, 14),
-    REGU_EDIT(124, "SLEREGU_DATUM", 120, 104, 54, kDate, 0),
+    REGU_EDIT(124, "SLEREGU_DATUM", 120, 104, 54, kDlgschadenreguDate, 0),
     REGU_TEXT(125, "TXTZVON", "von:", 178, 104, 16),
-    REGU_EDIT(126, "SLEREGUBETRAG", 196, 104, 60, kNumber, 0),
+    REGU_EDIT(126, "SLEREGUBETRAG", 196, 104, 60, kDlgschadenreguNumber, 0),
     REGU_COMBO(127, "CMBZAHLAN1", 274, 104, 76),
     REGU_TEXT(128, "TXTZ2", "2.", 10, 119, 8),
     REGU_COMBO(129, "CMBZAHLTEXT2", 20, 119, 80),
-    REGU_EDIT(131, "SLEREGUDATU2", 120, 119, 54, kDate, 0),
-    REGU_EDIT(132, "SLEREGUBETR2", 196, 119, 60, kNumber, 0),
+    REGU_EDIT(131, "SLEREGUDATU2", 120, 119, 54, kDlgschadenreguDate, 0),
+    REGU_EDIT(132, "SLEREGUBETR2", 196, 119, 60, kDlgschadenreguNumber, 0),
     REGU_COMBO(133, "CMBZAHLAN2", 274, 119, 76),
     REGU_TEXT(134, "TXTZ3", "3.", 10, 134, 8),
     REGU_COMBO(135, "CMBZAHLTEXT3", 20, 134, 80),
-    REGU_EDIT(137, "SLEREGUDATU3", 120, 134, 54, kDate, 0),
-    REGU_EDIT(138, "SLEREGUBETR3", 196, 134, 60, kNumber, 0),
+    REGU_EDIT(137, "SLEREGUDATU3", 120, 134, 54, kDlgschadenreguDate, 0),
+    REGU_EDIT(138, "SLEREGUBETR3", 196, 134, 60, kDlgschadenreguNumber, 0),
     REGU_COMBO(139, "CMBZAHLAN3", 274, 134, 76),
     REGU_TEXT(140, "TXTZ4", "4.", 10, 149, 8),
     REGU_COMBO(141, "CMBZAHLTEXT4", 20, 149, 80),
-    REGU_EDIT(143, "SLEREGUDATU4", 120, 149, 54, kDate, 0),
-    REGU_EDIT(144, "SLEREGUBETR4", 196, 149, 60, kNumber, 0),
+    REGU_EDIT(143, "SLEREGUDATU4", 120, 149, 54, kDlgschadenreguDate, 0),
+    REGU_EDIT(144, "SLEREGUBETR4", 196, 149, 60, kDlgschadenreguNumber, 0),
     REGU_COMBO(145, "CMBZAHLAN4", 274, 149, 76),
-    REGU_EDIT(146, "SLESBVERRDAT", 84, 186, 54, kDate, 0),
-    REGU_EDIT(147, "SLESBVERRBETR", 160, 186, 60, kNumber, 0),
+    REGU_EDIT(146, "SLESBVERRDAT", 84, 186, 54, kDlgschadenreguDate, 0),
+    REGU_EDIT(147, "SLESBVERRBETR", 160, 186, 60, kDlgschadenreguNumber, 0),
     REGU_TEXT(148, "TXT20", "Anspruchsteller ist zu", 10, 240, 80),
     REGU_GROUP(149, "GROUPBOX2", "Selbstbehalt", 176, 28),
-    REGU_EDIT(150, "SLEMWST_ANTEI", 92, 240, 24, kNumber, 0),
+    REGU_EDIT(150, "SLEMWST_ANTEI", 92, 240, 24, kDlgschadenreguNumber, 0),
     {.id = 151,
      .kind = ControlKind::PushButton,
      .name = "PSHOK",
@@ -113,17 +113,17 @@ constexpr gui::ControlRow kRows[] = {
     REGU_TEXT(162, "TXTSUMMEN", "Schaden - Zahlungen - Selbstbehalt", 10, 206, 160),
 };
 
-constexpr gui::FormSpec kForm{.name = "dlgSchadenRegu_vo",
+constexpr gui::FormSpec kDlgschadenreguForm{.name = "dlgSchadenRegu_vo",
                               .caption = "Regulierung",
                               .width = 360,
                               .height = 276,
                               .font = {"MS Sans Serif", 8},
-                              .controls = kRows};
+                              .controls = kDlgschadenreguRows};
 
 constexpr std::array kClaims{"SLESCHADEN", "SLESCHADEN1", "SLESCHADEN2", "SLESCHADEN3",
                              "SLESCHADEN4"};
 constexpr std::array kPayments{"SLEREGUBETRAG", "SLEREGUBETR2", "SLEREGUBETR3", "SLEREGUBETR4"};
-constexpr std::array kKinds{"Gesamtregulierung", "Teilzahlung", "Kulanzzahlung", "Schlußzahlung"};
+constexpr std::array kDlgschadenreguKinds{"Gesamtregulierung", "Teilzahlung", "Kulanzzahlung", "Schlußzahlung"};
 constexpr std::array kPayees{"Geschädigten", "Rechtsanwalt", "Andere"};
 
 // Controls and fields in the order they are saved.
@@ -178,13 +178,13 @@ Settlement settle(const double (&claims)[5], const double (&payments)[4], double
 TARVIK_COMMAND_TABLE(DLGSCHADENREGU_VO, gui::DialogWindow)
 
 const gui::FormSpec& DLGSCHADENREGU_VO::form() {
-    return kForm;
+    return kDlgschadenreguForm;
 }
 
 DLGSCHADENREGU_VO::DLGSCHADENREGU_VO(gui::Window* owner) : gui::DialogWindow(owner) {
     setFieldKeys(true);
     fw::registerEditClasses();
-    gui::buildForm(*this, kForm);
+    gui::buildForm(*this, kDlgschadenreguForm);
     fw::AATARVIK().applyTo(*this);
 }
 
@@ -198,7 +198,7 @@ DLGSCHADENREGU::DLGSCHADENREGU(gui::Window* owner, dbf::DbServer& claims)
     calculate_ = false;
     for (int n = 1; n <= 4; ++n) {
         auto* kind = control<gui::ComboBox>("CMBZAHLTEXT" + std::to_string(n));
-        for (const char* k : kKinds) kind->addItem(k);
+        for (const char* k : kDlgschadenreguKinds) kind->addItem(k);
         auto* payee = control<gui::ComboBox>("CMBZAHLAN" + std::to_string(n));
         for (const char* p : kPayees) payee->addItem(p);
     }

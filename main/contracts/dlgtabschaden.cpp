@@ -17,7 +17,7 @@ namespace {
 
 using gui::ControlKind;
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kDlgtabschadenRows[] = {
     {.id = 100,
      .kind = ControlKind::TabControl,
      .name = "TABSCHADEN",
@@ -35,23 +35,23 @@ constexpr gui::ControlRow kRows[] = {
      .height = 14},
 };
 
-constexpr gui::FormSpec kForm{.name = "dlgTabSchaden_vo",
+constexpr gui::FormSpec kDlgtabschadenForm{.name = "dlgTabSchaden_vo",
                               .caption = "Schäden",
                               .width = 436,
                               .height = 248,
                               .font = {"MS Sans Serif", 8},
-                              .controls = kRows};
+                              .controls = kDlgtabschadenRows};
 
 }  // namespace
 
 TARVIK_COMMAND_TABLE(DLGTABSCHADEN_VO, gui::DialogWindow)
 
 const gui::FormSpec& DLGTABSCHADEN_VO::form() {
-    return kForm;
+    return kDlgtabschadenForm;
 }
 
 DLGTABSCHADEN_VO::DLGTABSCHADEN_VO(gui::Window* owner) : gui::DialogWindow(owner) {
-    gui::buildForm(*this, kForm);
+    gui::buildForm(*this, kDlgtabschadenForm);
 }
 
 TARVIK_COMMAND_TABLE(DLGTABSCHADEN, DLGTABSCHADEN_VO, {"PSHOK", &DLGTABSCHADEN::PSHOK},

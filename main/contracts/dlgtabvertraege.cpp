@@ -28,7 +28,7 @@ namespace {
 
 using gui::ControlKind;
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kDlgtabvertraegeRows[] = {
     {.id = 100,
      .kind = ControlKind::TabControl,
      .name = "TAB1",
@@ -63,12 +63,12 @@ constexpr gui::ControlRow kRows[] = {
      .height = 14},
 };
 
-constexpr gui::FormSpec kForm{.name = "dlgTabVertraege_vo",
+constexpr gui::FormSpec kDlgtabvertraegeForm{.name = "dlgTabVertraege_vo",
                               .caption = "Verträge",
                               .width = 422,
                               .height = 328,
                               .font = {"MS Sans Serif", 8},
-                              .controls = kRows};
+                              .controls = kDlgtabvertraegeRows};
 
 constexpr const char* kGeneralTab = "DLGVERTRAEGE1";
 
@@ -102,11 +102,11 @@ bool isOwnerKind(const rt::Symbol& kind, std::string_view name) {
 TARVIK_COMMAND_TABLE(DLGTABVERTRAEGE_VO, gui::DialogWindow)
 
 const gui::FormSpec& DLGTABVERTRAEGE_VO::form() {
-    return kForm;
+    return kDlgtabvertraegeForm;
 }
 
 DLGTABVERTRAEGE_VO::DLGTABVERTRAEGE_VO(gui::Window* owner) : gui::DialogWindow(owner) {
-    gui::buildForm(*this, kForm);
+    gui::buildForm(*this, kDlgtabvertraegeForm);
     ATARVIK().applyTo(*this);
 }
 

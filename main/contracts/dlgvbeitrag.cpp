@@ -31,10 +31,10 @@ namespace {
 using gui::ControlKind;
 namespace style = gui::style;
 
-constexpr gui::FontSpec kBold{"MS Sans Serif", 8, true};
+constexpr gui::FontSpec kDlgvbeitragBold{"MS Sans Serif", 8, true};
 constexpr gui::FontSpec kQuestionMark{"MS Sans Serif", 12, true};
 
-constexpr gui::ControlRow label(int id, const char* name, const char* text, int x, int y, int w,
+constexpr gui::ControlRow labelDlgvbeitrag(int id, const char* name, const char* text, int x, int y, int w,
                                 std::uint32_t st = 0) {
     return {.id = id,
             .kind = ControlKind::FixedText,
@@ -82,7 +82,7 @@ constexpr gui::ControlRow list(int id, const char* name, int x, int y, int w) {
 }
 
 constexpr gui::ControlRow group(int id, const char* name, const char* text, int x, int y, int w,
-                                int h, const gui::FontSpec* font = &kBold) {
+                                int h, const gui::FontSpec* font = &kDlgvbeitragBold) {
     return {.id = id,
             .kind = ControlKind::GroupBox,
             .name = name,
@@ -112,12 +112,12 @@ constexpr gui::ControlRow radio(int id, const char* name, const char* text, int 
 constexpr int kAmountX = 236;  // the column of the computed amounts
 constexpr int kSumX = 292;     // the column of the two sums
 
-constexpr gui::ControlRow kRows[] = {
-    label(100, "TXTNETTO", "Nettozahlbeitrag:", 7, 7, 62),
+constexpr gui::ControlRow kDlgvbeitragRows[] = {
+    labelDlgvbeitrag(100, "TXTNETTO", "Nettozahlbeitrag:", 7, 7, 62),
     amount(101, "SLENETTO", 70, 7, 50),
-    label(102, "TXTNETTODAT", "per:", 125, 7, 16),
+    labelDlgvbeitrag(102, "TXTNETTODAT", "per:", 125, 7, 16),
     date(103, "SLENETTODAT", 142, 7),
-    label(104, "TXTZAHLWEISE", "Zahlweise:", 196, 7, 40),
+    labelDlgvbeitrag(104, "TXTZAHLWEISE", "Zahlweise:", 196, 7, 40),
     list(105, "CMBZAHLWEISE", 240, 7, 64),
     {.id = 106,
      .kind = ControlKind::CheckBox,
@@ -139,25 +139,25 @@ constexpr gui::ControlRow kRows[] = {
      .tooltip = "Berechnung Brutto nach Netto"},
     group(108, "GRPNACHZU", "Nachlässe/Zuschläge bezogen auf Nettobeitrag", 4, 24, 346, 104,
           nullptr),
-    label(109, "TXTMINUS1", "-", 10, 36, 5),
+    labelDlgvbeitrag(109, "TXTMINUS1", "-", 10, 36, 5),
     amount(110, "SLENACHPRO1", 16, 36, 30),
-    label(111, "TXTPRO1", "%", 48, 36, 8),
+    labelDlgvbeitrag(111, "TXTPRO1", "%", 48, 36, 8),
     list(112, "CMBNACHTEXT1", 58, 36, 110),
     amount(113, "SLENACHLASS1", kAmountX, 36, 50, style::ReadOnly),
-    label(114, "TXTMINUS2", "-", 10, 51, 5),
+    labelDlgvbeitrag(114, "TXTMINUS2", "-", 10, 51, 5),
     amount(115, "SLENACHPRO2", 16, 51, 30),
-    label(116, "TXTPRO2", "%", 48, 51, 8),
+    labelDlgvbeitrag(116, "TXTPRO2", "%", 48, 51, 8),
     list(117, "CMBNACHTEXT2", 58, 51, 110),
     amount(118, "SLENACHLASS2", kAmountX, 51, 50, style::ReadOnly),
-    label(119, "TXTMINUS3", "-", 10, 66, 5),
+    labelDlgvbeitrag(119, "TXTMINUS3", "-", 10, 66, 5),
     amount(120, "SLENACHPRO3", 16, 66, 30),
-    label(121, "TXTPRO3", "%", 48, 66, 8),
+    labelDlgvbeitrag(121, "TXTPRO3", "%", 48, 66, 8),
     list(122, "CMBNACHTEXT3", 58, 66, 110),
     amount(123, "SLENACHLASS3", kAmountX, 66, 50, style::ReadOnly),
     amount(124, "SLENACHLASSSU", kSumX, 66, 52, style::ReadOnly),
-    label(125, "TXTPLUS1", "+", 8, 90, 7),
+    labelDlgvbeitrag(125, "TXTPLUS1", "+", 8, 90, 7),
     amount(126, "SLEZUPRO1", 16, 90, 30),
-    label(127, "TXTZUPRO1", "%", 48, 90, 8),
+    labelDlgvbeitrag(127, "TXTZUPRO1", "%", 48, 90, 8),
     {.id = 128,
      .kind = ControlKind::SingleLineEdit,
      .name = "SLEZUTEXT1",
@@ -168,9 +168,9 @@ constexpr gui::ControlRow kRows[] = {
      .picture = "!XXXXXXXXXXXXXXXXXXXX",
      .className = "SLESELECTION0"},
     amount(129, "SLEZUSCHLAG1", kAmountX, 90, 50, style::ReadOnly),
-    label(130, "TXTPLUS2", "+", 8, 105, 7),
+    labelDlgvbeitrag(130, "TXTPLUS2", "+", 8, 105, 7),
     amount(131, "SLEZUPRO2", 16, 105, 30, style::Disabled),
-    label(132, "TXTZUPRO2", "%", 48, 105, 8),
+    labelDlgvbeitrag(132, "TXTZUPRO2", "%", 48, 105, 8),
     {.id = 133,
      .kind = ControlKind::SingleLineEdit,
      .name = "SLEZUTEXT2",
@@ -182,15 +182,15 @@ constexpr gui::ControlRow kRows[] = {
      .className = "SLESELECTION0"},
     amount(134, "SLEZUSCHLAG2", kAmountX, 105, 50),
     amount(135, "SLEZUSCHLAGSU", kSumX, 105, 52, style::ReadOnly),
-    label(136, "TXTGEBUEHR", "Gebühr:", 10, 134, 60),
+    labelDlgvbeitrag(136, "TXTGEBUEHR", "Gebühr:", 10, 134, 60),
     amount(137, "SLEGEBUEHR", kAmountX, 134, 50),
-    label(138, "TXTRATENPRO", "Ratenzahlungszuschlag:", 10, 149, 86),
+    labelDlgvbeitrag(138, "TXTRATENPRO", "Ratenzahlungszuschlag:", 10, 149, 86),
     list(139, "CMBRATENPRO", 110, 149, 44),
-    label(140, "TXTRATENPROZ", "%", 157, 149, 8),
+    labelDlgvbeitrag(140, "TXTRATENPROZ", "%", 157, 149, 8),
     amount(141, "SLERATENZU", kAmountX, 149, 50, style::ReadOnly),
-    label(142, "TXTVSTEUER", "Vers.-Steuer:", 10, 164, 60),
+    labelDlgvbeitrag(142, "TXTVSTEUER", "Vers.-Steuer:", 10, 164, 60),
     list(143, "CMBVSTEUER", 110, 164, 44),
-    label(144, "TXTVSTEUERPROZ", "%", 157, 164, 8),
+    labelDlgvbeitrag(144, "TXTVSTEUERPROZ", "%", 157, 164, 8),
     {.id = 145,
      .kind = ControlKind::PushButton,
      .name = "PSHINFOVSTEUER",
@@ -201,7 +201,7 @@ constexpr gui::ControlRow kRows[] = {
      .height = 14,
      .font = &kQuestionMark},
     amount(146, "SLEVSTEUERDM", kAmountX, 164, 50, style::ReadOnly),
-    label(147, "TXTBEITRAG", "Beitrag:", 10, 182, 60, 0),
+    labelDlgvbeitrag(147, "TXTBEITRAG", "Beitrag:", 10, 182, 60, 0),
     amount(148, "SLEBEITRAG", kAmountX, 182, 50),
     {.id = 149,
      .kind = ControlKind::PushButton,
@@ -219,7 +219,7 @@ constexpr gui::ControlRow kRows[] = {
      .width = 12,
      .height = 14,
      .bitmap = "PFEIL2"},
-    label(151, "TXTJAHRNETTO", "Jahresnetto:", 180, 199, 46),
+    labelDlgvbeitrag(151, "TXTJAHRNETTO", "Jahresnetto:", 180, 199, 46),
     amount(152, "SLEJAHRNETTO", kAmountX, 199, 50, style::ReadOnly),
     {.id = 153,
      .kind = ControlKind::PushButton,
@@ -230,9 +230,9 @@ constexpr gui::ControlRow kRows[] = {
      .width = 16,
      .height = 13},
     group(154, "GRPFAELLIG", "Fälligkeit", 356, 24, 136, 44),
-    label(155, "TXTDATHAUPT", "Haupt...", 362, 35, 36),
+    labelDlgvbeitrag(155, "TXTDATHAUPT", "Haupt...", 362, 35, 36),
     date(156, "SLEDATHAUPT", 404, 35),
-    label(157, "TXTDATNAECHST", "Nächst...", 362, 51, 36),
+    labelDlgvbeitrag(157, "TXTDATNAECHST", "Nächst...", 362, 51, 36),
     date(158, "SLEDATNAECHST", 404, 51),
     group(159, "GRPZAHLART", "Zahlart", 356, 71, 136, 48),
     list(160, "CMBZAHLART", 362, 82, 120),
@@ -242,11 +242,11 @@ constexpr gui::ControlRow kRows[] = {
     radio(164, "RDBINKASSOZ", "Zentral", 362, 134, 40, style::Group),
     radio(165, "RDBINKASSOV", "Vermittler", 420, 134, 50),
     group(166, "GRPPROVISION", "Vermittlerprovision", 356, 153, 136, 64),
-    label(167, "TXTPROVSTATUS", "Zahlweise:", 362, 164, 38),
+    labelDlgvbeitrag(167, "TXTPROVSTATUS", "Zahlweise:", 362, 164, 38),
     list(168, "CMBPROVSTATUS", 402, 164, 80),
-    label(169, "TXTBEWSUMME", "Bewertungssumme:", 362, 182, 66),
+    labelDlgvbeitrag(169, "TXTBEWSUMME", "Bewertungssumme:", 362, 182, 66),
     amount(170, "SLEBEWSUMME", 430, 182, 52),
-    label(171, "TXTSTORESERVE", "Stornoreserve", 362, 199, 66),
+    labelDlgvbeitrag(171, "TXTSTORESERVE", "Stornoreserve", 362, 199, 66),
     amount(172, "SLESTORESERVE", 430, 199, 52),
     {.id = 173,
      .kind = ControlKind::PushButton,
@@ -277,12 +277,12 @@ constexpr gui::ControlRow kRows[] = {
      .style = style::DefaultButton},
 };
 
-constexpr gui::FormSpec kForm{.name = "dlgVBeitrag_vo",
+constexpr gui::FormSpec kDlgvbeitragForm{.name = "dlgVBeitrag_vo",
                               .caption = "Beiträge",
                               .width = 498,
                               .height = 248,
                               .font = {"MS Sans Serif", 8},
-                              .controls = kRows};
+                              .controls = kDlgvbeitragRows};
 
 // Each number edit with its length and decimals.
 struct EditLength {
@@ -378,12 +378,12 @@ TARVIK_COMMAND_TABLE(DLGVBEITRAG_VO, gui::DialogWindow,
                      {"PSHINFOVSTEUER", &DLGVBEITRAG_VO::PSHINFOVSTEUER})
 
 const gui::FormSpec& DLGVBEITRAG_VO::form() {
-    return kForm;
+    return kDlgvbeitragForm;
 }
 
 DLGVBEITRAG_VO::DLGVBEITRAG_VO(gui::Window* owner) : gui::DialogWindow(owner) {
     fw::registerEditClasses();
-    gui::buildForm(*this, kForm);
+    gui::buildForm(*this, kDlgvbeitragForm);
     for (const EditLength& e : kLengths)
         if (auto* edit = control<fw::SLENUMERIC>(e.name)) edit->SETLEN(e.length, e.decimals);
     fw::AATARVIK().applyTo(*this);

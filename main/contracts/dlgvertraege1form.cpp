@@ -9,9 +9,9 @@ namespace {
 using K = gui::ControlKind;
 namespace st = gui::style;
 
-constexpr gui::FontSpec kBold{"MS Sans Serif", 8, true};
+constexpr gui::FontSpec kDlgvertraege1formBold{"MS Sans Serif", 8, true};
 
-constexpr gui::ControlRow label(int id, const char* name, const char* caption, int x, int y,
+constexpr gui::ControlRow labelDlgvertraege1form(int id, const char* name, const char* caption, int x, int y,
                                 int w) {
     return {.id = id,
             .kind = K::FixedText,
@@ -108,14 +108,14 @@ constexpr const char* kX40 = "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX";
 constexpr int kL = 5, kLW = 83, kF = 90, kFW = 118;
 constexpr int kR = 216, kRW = 60, kRF = 278, kRF2 = 348;
 
-constexpr gui::ControlRow kRows[] = {
-    pick(101, "CMBVERSSPARTE", kF, 4, kFW, st::Sorted, &kBold),
+constexpr gui::ControlRow kDlgvertraege1formRows[] = {
+    pick(101, "CMBVERSSPARTE", kF, 4, kFW, st::Sorted, &kDlgvertraege1formBold),
     pick(103, "CMBRISIKO", kF, 18, kFW - 17, st::Sorted),
     pick(105, "CMBGESELL", kF, 32, kFW, st::Sorted),
     pick(107, "CMBVERTRAG", kF, 46, kFW, st::Sorted),
     pick(109, "CMBVERMITTLER", kF, 60, kFW, st::Sorted | st::Editable),
     edit(111, "SLEVERSNR", kF, 74, kFW, "SLESELECTION0", kX25),
-    label(112, "TXTABGGRUND", "Abgangsgrund:", kL, 88, kLW),
+    labelDlgvertraege1form(112, "TXTABGGRUND", "Abgangsgrund:", kL, 88, kLW),
     pick(113, "CMBABGGRUND", kF, 88, kFW, st::Editable),
     edit(114, "SLETARIFBEZ", kF, 102, kFW, "SLESELECTION0", kX30),
     pick(116, "CMBVRSTATUS", kF, 116, 80, st::Sorted),
@@ -193,47 +193,47 @@ constexpr gui::ControlRow kRows[] = {
     button(174, "PSHDEM2EUR", "DEM -> EUR", 352, 196, 50, 14, "Umrechnung DM in Euro"),
     button(175, "PSHEUR2DEM", "EUR -> DEM", 352, 196, 50, 14, "Umrechnung Euro in DM", st::Hidden),
     // Labels.
-    label(201, "TXTVERSSPARTE", "Sparte:", kL, 4, kLW),
-    label(202, "TXTRISIKO", "Risikoschlüssel:", kL, 18, kLW),
-    label(203, "TXTGESELL", "Gesellschaft:", kL, 32, kLW),
-    label(204, "TXTVERTRAG", "Vertrag:", kL, 46, kLW),
-    label(205, "TXTVERMITTLER", "Vermittler:", kL, 60, kLW),
-    label(206, "TXTVERSNR", "Vertrags.#", kL, 74, kLW),
-    label(207, "TXTABGGRUND1", "Tarifbezeichn.:", kL, 102, kLW),
-    label(208, "TXTVRSTATUS", "VR-Status:", kL, 116, kLW),
-    label(209, "TXTVRPRO", "%", kF + 108, 116, 9),
-    label(210, "TXTORT", "Ort/Sache - FZ/Kennz.:", kL, 130, kLW),
-    label(211, "TXTPERSON", "versicherte Person/en:", kL, 144, kLW),
-    label(212, "TXTVORLDECK", "Vorl.Deckung am", kR, 4, kRW),
-    label(213, "TXTVOM", "vom:", kR, 18, kRW),
-    label(214, "TXTBIS", "bis:", kRF2 - 16, 18, 15),
-    label(215, "TXTANTRAG", "Antrag/Frist:", kR, 32, kRW),
-    label(216, "TXTBEGINN", "Beginn:", kR, 46, kRW),
-    label(217, "TXTLZ", "LZ:", kRF2 - 16, 46, 15),
-    label(218, "TXTENDE", "Ende:", kR, 60, kRW),
-    label(219, "TXTBERECHNUNG", "Berechnung:", kR, 74, kRW),
-    label(220, "TXTFAELLIG", "Fälligkeit:", kR, 88, kRW),
-    label(221, "TXTRUECKSTAND", "Rückstand:", kR, 102, kRW),
-    label(222, "TXTFRIST", "Kündigung:", kR, 116, kRW),
-    label(223, "FIXEDTEXT32", "Monat(e) zum Ablauf", kRF + 34, 116, 84),
-    label(224, "TXTKUEGRUND", "Grund:", kR, 144, kRW),
-    label(225, "TXTFELD", "Feld 1-4:", kL, 160, kLW),
-    label(226, "TXTNOTIZEN", "Notizen:", kL, 217, kLW),
-    label(227, "TXTANGELEGT1", "Angelegt:", kR, 174, 38),
-    label(228, "TXTGEAENDERT1", "Geändert:", 306, 174, 40),
+    labelDlgvertraege1form(201, "TXTVERSSPARTE", "Sparte:", kL, 4, kLW),
+    labelDlgvertraege1form(202, "TXTRISIKO", "Risikoschlüssel:", kL, 18, kLW),
+    labelDlgvertraege1form(203, "TXTGESELL", "Gesellschaft:", kL, 32, kLW),
+    labelDlgvertraege1form(204, "TXTVERTRAG", "Vertrag:", kL, 46, kLW),
+    labelDlgvertraege1form(205, "TXTVERMITTLER", "Vermittler:", kL, 60, kLW),
+    labelDlgvertraege1form(206, "TXTVERSNR", "Vertrags.#", kL, 74, kLW),
+    labelDlgvertraege1form(207, "TXTABGGRUND1", "Tarifbezeichn.:", kL, 102, kLW),
+    labelDlgvertraege1form(208, "TXTVRSTATUS", "VR-Status:", kL, 116, kLW),
+    labelDlgvertraege1form(209, "TXTVRPRO", "%", kF + 108, 116, 9),
+    labelDlgvertraege1form(210, "TXTORT", "Ort/Sache - FZ/Kennz.:", kL, 130, kLW),
+    labelDlgvertraege1form(211, "TXTPERSON", "versicherte Person/en:", kL, 144, kLW),
+    labelDlgvertraege1form(212, "TXTVORLDECK", "Vorl.Deckung am", kR, 4, kRW),
+    labelDlgvertraege1form(213, "TXTVOM", "vom:", kR, 18, kRW),
+    labelDlgvertraege1form(214, "TXTBIS", "bis:", kRF2 - 16, 18, 15),
+    labelDlgvertraege1form(215, "TXTANTRAG", "Antrag/Frist:", kR, 32, kRW),
+    labelDlgvertraege1form(216, "TXTBEGINN", "Beginn:", kR, 46, kRW),
+    labelDlgvertraege1form(217, "TXTLZ", "LZ:", kRF2 - 16, 46, 15),
+    labelDlgvertraege1form(218, "TXTENDE", "Ende:", kR, 60, kRW),
+    labelDlgvertraege1form(219, "TXTBERECHNUNG", "Berechnung:", kR, 74, kRW),
+    labelDlgvertraege1form(220, "TXTFAELLIG", "Fälligkeit:", kR, 88, kRW),
+    labelDlgvertraege1form(221, "TXTRUECKSTAND", "Rückstand:", kR, 102, kRW),
+    labelDlgvertraege1form(222, "TXTFRIST", "Kündigung:", kR, 116, kRW),
+    labelDlgvertraege1form(223, "FIXEDTEXT32", "Monat(e) zum Ablauf", kRF + 34, 116, 84),
+    labelDlgvertraege1form(224, "TXTKUEGRUND", "Grund:", kR, 144, kRW),
+    labelDlgvertraege1form(225, "TXTFELD", "Feld 1-4:", kL, 160, kLW),
+    labelDlgvertraege1form(226, "TXTNOTIZEN", "Notizen:", kL, 217, kLW),
+    labelDlgvertraege1form(227, "TXTANGELEGT1", "Angelegt:", kR, 174, 38),
+    labelDlgvertraege1form(228, "TXTGEAENDERT1", "Geändert:", 306, 174, 40),
 };
 
-constexpr gui::FormSpec kForm{.name = "dlgVertraege1_vo",
+constexpr gui::FormSpec kDlgvertraege1formForm{.name = "dlgVertraege1_vo",
                               .caption = nullptr,
                               .width = 406,
                               .height = 282,
                               .font = {"MS Sans Serif", 8},
-                              .controls = kRows};
+                              .controls = kDlgvertraege1formRows};
 
 }  // namespace
 
 const gui::FormSpec& DLGVERTRAEGE1_VO::form() {
-    return kForm;
+    return kDlgvertraege1formForm;
 }
 
 }  // namespace contracts

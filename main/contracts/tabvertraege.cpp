@@ -34,9 +34,9 @@ namespace {
 
 using gui::ControlKind;
 namespace style = gui::style;
-constexpr gui::FontSpec kBold{"MS Sans Serif", 8, true};
+constexpr gui::FontSpec kTabvertraegeBold{"MS Sans Serif", 8, true};
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kTabvertraegeRows[] = {
     {.id = 100,
      .kind = ControlKind::PushButton,
      .name = "PSHBEARBEITEN",
@@ -53,7 +53,7 @@ constexpr gui::ControlRow kRows[] = {
      .y = 8,
      .width = 300,
      .height = 10,
-     .font = &kBold},
+     .font = &kTabvertraegeBold},
     {.id = 102,
      .kind = ControlKind::ListView,
      .name = "LISTVIEW1",
@@ -233,12 +233,12 @@ constexpr gui::ControlRow kRows[] = {
      .bitmap = "DIVIR"},
 };
 
-constexpr gui::FormSpec kForm{.name = "tabVertraege_vo",
+constexpr gui::FormSpec kTabvertraegeForm{.name = "tabVertraege_vo",
                               .caption = "Verträge",
                               .width = 492,
                               .height = 254,
                               .font = {"MS Sans Serif", 8},
-                              .controls = kRows};
+                              .controls = kTabvertraegeRows};
 
 constexpr const char* kContractIndexes[] = {"Vertrag.ntx",  "Vertrag2.ntx", "Vertrag3.ntx",
                                             "Vertrag4.ntx", "Vertrag5.ntx", "Vertrag6.ntx",
@@ -288,13 +288,13 @@ gui::BoxAnswer ask(gui::Window* owner, const std::string& title, const std::stri
 TARVIK_COMMAND_TABLE(TABVERTRAEGE_VO, fw::TABTAB)
 
 const gui::FormSpec& TABVERTRAEGE_VO::form() {
-    return kForm;
+    return kTabvertraegeForm;
 }
 
 TABVERTRAEGE_VO::TABVERTRAEGE_VO(gui::Window* owner, int id, dbf::DbServer* server)
     : fw::TABTAB(owner, id, server) {
     shell::registerShellPictures();
-    units_ = gui::buildForm(*this, kForm);
+    units_ = gui::buildForm(*this, kTabvertraegeForm);
 }
 
 TARVIK_COMMAND_TABLE(TABVERTRAEGE, TABVERTRAEGE_VO, {"REFRESH", &TABVERTRAEGE::REFRESH},

@@ -24,7 +24,7 @@ constexpr gui::ControlRow group(int id, const char* name, const char* text, int 
             .y = y, .width = w, .height = h};
 }
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kDlgdruckauswahl1mailRows[] = {
     radio(100, "RDBAKTUELL", "aktuellen Datensatz", 21, 20, 84, gui::style::Group),
     radio(101, "RDBALLE", "alle momentan selektierten Datensätze", 21, 33, 160),
     // Right of the radio button's caption and wide enough for a count of five digits.
@@ -45,23 +45,23 @@ constexpr gui::ControlRow kRows[] = {
     push(113, "PSHSERIENEMAIL", "Serien E-Mail", 300, 20, 70),
 };
 
-constexpr gui::FormSpec kForm{.name = "DLGDRUCKAUSWAHL1MAIL_VO",
+constexpr gui::FormSpec kDlgdruckauswahl1mailForm{.name = "DLGDRUCKAUSWAHL1MAIL_VO",
                               .caption = "Interessenten und Kunden",
                               .width = 396,
                               .height = 236,
                               .font = {"MS Sans Serif", 8},
-                              .controls = kRows};
+                              .controls = kDlgdruckauswahl1mailRows};
 
 }  // namespace
 
 TARVIK_COMMAND_TABLE(DLGDRUCKAUSWAHL1MAIL_VO, gui::DialogWindow)
 
 const gui::FormSpec& DLGDRUCKAUSWAHL1MAIL_VO::form() {
-    return kForm;
+    return kDlgdruckauswahl1mailForm;
 }
 
 DLGDRUCKAUSWAHL1MAIL_VO::DLGDRUCKAUSWAHL1MAIL_VO(gui::Window* owner) : gui::DialogWindow(owner) {
-    gui::buildForm(*this, kForm);
+    gui::buildForm(*this, kDlgdruckauswahl1mailForm);
     fw::AATARVIK().applyTo(*this);
 }
 

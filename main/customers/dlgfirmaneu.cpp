@@ -17,7 +17,7 @@ using gui::ControlKind;
 
 constexpr std::uint32_t kCombo = gui::style::Sorted | gui::style::Editable;
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kDlgfirmaneuRows[] = {
     {.id = 100,
      .kind = ControlKind::PushButton,
      .name = "PSHOK",
@@ -182,12 +182,12 @@ constexpr gui::ControlRow kRows[] = {
      .height = 12},
 };
 
-constexpr gui::FormSpec kForm{.name = "DLGFIRMANEU_VO",
+constexpr gui::FormSpec kDlgfirmaneuForm{.name = "DLGFIRMANEU_VO",
                               .caption = "Ansprechpartner",
                               .width = 262,
                               .height = 133,
                               .font = {"MS Sans Serif", 8},
-                              .controls = kRows};
+                              .controls = kDlgfirmaneuRows};
 
 constexpr const char* kFirstName = "!XXXXXXXXXXXXXXXXXX";
 constexpr const char* kLastName = "!XXXXXXXXXXXXXXXXXXXXXXX";
@@ -202,12 +202,12 @@ constexpr int kFunctionWidth = 20;
 TARVIK_COMMAND_TABLE(DLGFIRMANEU_VO, gui::DialogWindow)
 
 const gui::FormSpec& DLGFIRMANEU_VO::form() {
-    return kForm;
+    return kDlgfirmaneuForm;
 }
 
 DLGFIRMANEU_VO::DLGFIRMANEU_VO(gui::Window* owner) : gui::DialogWindow(owner) {
     setFieldKeys(true);
-    gui::buildForm(*this, kForm);
+    gui::buildForm(*this, kDlgfirmaneuForm);
 }
 
 // --- DLGFIRMANEU --------------------------------------------------------------------------------

@@ -15,7 +15,7 @@ namespace {
 
 using gui::ControlKind;
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kDlgverknuepfungRows[] = {
     {.id = 100,
      .kind = ControlKind::ListBox,
      .name = "LST1",
@@ -99,12 +99,12 @@ constexpr gui::ControlRow kRows[] = {
      .height = 14},
 };
 
-constexpr gui::FormSpec kForm{.name = "DLGVERKNUEPFUNG_VO",
+constexpr gui::FormSpec kDlgverknuepfungForm{.name = "DLGVERKNUEPFUNG_VO",
                               .caption = "Verknüpfungen",
                               .width = 194,
                               .height = 209,
                               .font = {"MS Sans Serif", 8},
-                              .controls = kRows};
+                              .controls = kDlgverknuepfungRows};
 
 constexpr const char* kTitle = "QUENDOR";
 constexpr const char* kGuideStep1 =
@@ -122,11 +122,11 @@ constexpr const char* kGuideStep2 =
 TARVIK_COMMAND_TABLE(DLGVERKNUEPFUNG_VO, gui::DialogWindow)
 
 const gui::FormSpec& DLGVERKNUEPFUNG_VO::form() {
-    return kForm;
+    return kDlgverknuepfungForm;
 }
 
 DLGVERKNUEPFUNG_VO::DLGVERKNUEPFUNG_VO(gui::Window* owner) : gui::DialogWindow(owner) {
-    gui::buildForm(*this, kForm);
+    gui::buildForm(*this, kDlgverknuepfungForm);
 }
 
 // --- DLGVERKNUEPFUNG --------------------------------------------------------------------------

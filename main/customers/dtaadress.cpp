@@ -49,7 +49,7 @@ CustomerFolders customerFolders() {
 
 namespace {
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kDtaadressRows[] = {
     {.id = 100,
      .kind = gui::ControlKind::TabControl,
      .name = "TABCONTROL",
@@ -60,12 +60,12 @@ constexpr gui::ControlRow kRows[] = {
      .className = "TABSTANDARD"},
 };
 
-constexpr gui::FormSpec kForm{.name = "dtaAdress_vo",
+constexpr gui::FormSpec kDtaadressForm{.name = "dtaAdress_vo",
                               .caption = "Interessenten und Kunden",
                               .width = 507,
                               .height = 276,
                               .font = {"MS Sans Serif", 8},
-                              .controls = kRows};
+                              .controls = kDtaadressRows};
 
 // The index files of each mode, as orders 1 to 5.
 constexpr const char* kAddressIndexes[] = {"Adressnr.ntx", "Adrename.ntx", "Adresplz.ntx",
@@ -87,12 +87,12 @@ constexpr SelectionIndex kSelectionIndexes[] = {{"AdrTemp1.ntx", "Adressnr+Nname
 TARVIK_COMMAND_TABLE(DTAADRESS_VO, fw::DTAWINDOW)
 
 const gui::FormSpec& DTAADRESS_VO::form() {
-    return kForm;
+    return kDtaadressForm;
 }
 
 DTAADRESS_VO::DTAADRESS_VO(gui::Window* owner, int id, dbf::DbServer*) : fw::DTAWINDOW(owner, id) {
     fw::registerTabStandard();
-    gui::buildForm(*this, kForm);
+    gui::buildForm(*this, kDtaadressForm);
     tabControl_ = control<fw::TABSTANDARD>("TABCONTROL");
     setCaption("Interessenten und Kunden");
     setMenu(std::make_unique<fw::MENDATA>(this));

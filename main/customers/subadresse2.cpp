@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr gui::FontSpec kBold{"MS Sans Serif", 8, true};
-constexpr gui::FontSpec kLine{"MS Sans Serif", 10, true};
+constexpr gui::FontSpec kSubadresse2Bold{"MS Sans Serif", 8, true};
+constexpr gui::FontSpec kSubadresse2Line{"MS Sans Serif", 10, true};
 
 // One channel of the strip, in the order of the icons: its field, its plain and lit icon, the
 // arrow under it and the page's command of its link.
@@ -22,7 +22,7 @@ struct Channel {
     const char* arrow;
     const char* command;  // nullptr: no link
 };
-constexpr Channel kChannels[] = {
+constexpr Channel kSubadresse2Channels[] = {
     {"TELEFONA", "VERWTEL1A", "VERWTEL2A", "VERWPF1A", "PSHTELEFONA"},
     {"TELEFONB", "VERWTEL1B", "VERWTEL2B", "VERWPF1B", "PSHTELEFONB"},
     {"TELEFONC", "VERWTEL1C", "VERWTEL2C", "VERWPF1C", "PSHTELEFONC"},
@@ -76,7 +76,7 @@ constexpr gui::ControlRow frame(int id, const char* name, const char* caption, i
             .y = y,
             .width = 154,
             .height = h,
-            .font = &kBold};
+            .font = &kSubadresse2Bold};
 }
 constexpr gui::ControlRow combo(int id, const char* name, int y, std::uint32_t style) {
     return {.id = id,
@@ -106,7 +106,7 @@ constexpr int iconX(int n) {
     return 8 + n * 24;
 }
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kSubadresse2Rows[] = {
     frame(100, "GRPKOMMUNIKATION", "       Telekommunikation", 2, 50),
     icon(101, "BMPSUBWECHSEL", "SubOn", 4, 0, 11, 11),
     icon(102, "VERWTEL1A", "VerwTel1a", iconX(0), 11, 22, 20),
@@ -115,7 +115,7 @@ constexpr gui::ControlRow kRows[] = {
     icon(105, "VERWFAX1", "VerwFax1", iconX(3), 11, 22, 20),
     icon(106, "VERWMAIL1", "VerwMail1", iconX(4), 11, 22, 20),
     icon(107, "VERWINT1", "VerwInt1", iconX(5), 11, 22, 20),
-    text(108, "TXTKOMMUNIKATION", "Kommunikationsdaten", 8, 39, 144, &kLine),
+    text(108, "TXTKOMMUNIKATION", "Kommunikationsdaten", 8, 39, 144, &kSubadresse2Line),
     icon(109, "VERWPF1A", "VerwPf", iconX(0) + 7, 32, 8, 5),
     icon(110, "VERWPF1B", "VerwPf", iconX(1) + 7, 32, 8, 5),
     icon(111, "VERWPF1C", "VerwPf", iconX(2) + 7, 32, 8, 5),
@@ -144,7 +144,7 @@ constexpr gui::ControlRow kRows[] = {
      .y = 135,
      .width = 46,
      .height = 9,
-     .font = &kBold},
+     .font = &kSubadresse2Bold},
     text(130, "TXTZURUECK", "zurück:", 78, 135, 28),
     {.id = 131,
      .kind = K::FixedText,
@@ -154,7 +154,7 @@ constexpr gui::ControlRow kRows[] = {
      .y = 135,
      .width = 46,
      .height = 9,
-     .font = &kBold},
+     .font = &kSubadresse2Bold},
     text(132, "TXTVONA", "von:", 6, 144, 20),
     {.id = 133,
      .kind = K::FixedText,
@@ -164,7 +164,7 @@ constexpr gui::ControlRow kRows[] = {
      .y = 144,
      .width = 120,
      .height = 9,
-     .font = &kBold},
+     .font = &kSubadresse2Bold},
     icon(134, "VERWTEL2A", "VerwTel2a", iconX(0), 11, 22, 20),
     icon(135, "VERWTEL2B", "VerwTel2b", iconX(1), 11, 22, 20),
     icon(136, "VERWTEL2C", "VerwTel2c", iconX(2), 11, 22, 20),
@@ -175,11 +175,11 @@ constexpr gui::ControlRow kRows[] = {
     icon(141, "VERWSPR2B", "VerwSpr2b", 4, 125, 10, 10),
 };
 
-constexpr gui::FormSpec kForm{.name = "SubAdresse2_vo",
+constexpr gui::FormSpec kSubadresse2Form{.name = "SubAdresse2_vo",
                               .width = 158,
                               .height = 206,
                               .font = {"MS Sans Serif", 8},
-                              .controls = kRows};
+                              .controls = kSubadresse2Rows};
 
 std::string trimmed(dbf::DbServer& db, const char* field) {
     return rt::trim(db.fieldGet(field).asString());
@@ -203,12 +203,12 @@ bool isWindowCommand(std::string_view action) {
 TARVIK_COMMAND_TABLE(SUBADRESSE2_VO, customers::AddressPanel)
 
 const gui::FormSpec& SUBADRESSE2_VO::form() {
-    return kForm;
+    return kSubadresse2Form;
 }
 
 SUBADRESSE2_VO::SUBADRESSE2_VO(gui::Window* owner)
     : customers::AddressPanel(owner, "SubAdresse2_vo") {
-    gui::buildForm(*this, kForm);
+    gui::buildForm(*this, kSubadresse2Form);
 }
 
 // --- SUBADRESSE2 -------------------------------------------------------------------------------
@@ -236,7 +236,7 @@ void SUBADRESSE2::REFRESH() {
     pointAtChannel(0);
     const bool protocolDated = showLatestProtocol(trimmed(*db, "ADRESSNR"));
     control("TXTPRTZURUECK")->setText(rt::dtoc(db->fieldGet("PROTOZ").asDate()));
-    for (const Channel& c : kChannels)
+    for (const Channel& c : kSubadresse2Channels)
         customers::showIconPair(*this, c.plain, c.lit, !trimmed(*db, c.field).empty());
     customers::showIconPair(
         *this, "VERWSPR1A", "VERWSPR2A",
@@ -281,17 +281,17 @@ bool SUBADRESSE2::showLatestProtocol(const std::string& number) {
 }
 
 void SUBADRESSE2::pointAtChannel(int n) {
-    for (int i = 0; i < 6; ++i) control(kChannels[i].arrow)->setVisible(i == n);
+    for (int i = 0; i < 6; ++i) control(kSubadresse2Channels[i].arrow)->setVisible(i == n);
     dbf::DbServer* db = server();
     const std::string value =
-        db != nullptr && db->used() ? db->fieldGet(kChannels[n].field).asString() : std::string();
+        db != nullptr && db->used() ? db->fieldGet(kSubadresse2Channels[n].field).asString() : std::string();
     control("TXTKOMMUNIKATION")->setText(value);
 }
 
 std::vector<customers::HoverLink> SUBADRESSE2::hoverLinks() const {
     std::vector<customers::HoverLink> links{
         {control("BMPSUBWECHSEL")->geometry(), "PSHSUBKOMMUNIKATIONAN"}};
-    for (const Channel& c : kChannels)
+    for (const Channel& c : kSubadresse2Channels)
         if (c.command != nullptr)
             links.push_back({customers::around(*this, c.plain, c.lit), c.command});
     links.push_back({control("BMPMAKLERAUFTRAG")->geometry(), "PSHMAKLERAUFTRAG"});
@@ -305,7 +305,7 @@ void SUBADRESSE2::MOUSEMOVE(const gui::MouseEvent& event) {
     lastMouse_ = event.position;
     // Over an icon of the strip, the fax included, the arrow and the text line follow.
     for (int n = 0; n < 6; ++n) {
-        if (customers::around(*this, kChannels[n].plain, kChannels[n].lit).contains(lastMouse_)) {
+        if (customers::around(*this, kSubadresse2Channels[n].plain, kSubadresse2Channels[n].lit).contains(lastMouse_)) {
             pointAtChannel(n);
             break;
         }

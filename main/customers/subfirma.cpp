@@ -8,7 +8,7 @@ namespace customers {
 
 namespace {
 
-constexpr gui::FormSpec kForm{.name = "SubFirma",
+constexpr gui::FormSpec kSubfirmaForm{.name = "SubFirma",
                               .caption = "DataWindow Caption",
                               .width = 408,
                               .height = 84,
@@ -19,11 +19,11 @@ constexpr gui::FormSpec kForm{.name = "SubFirma",
 TARVIK_COMMAND_TABLE(SUBFIRMA, fw::SUBWINDOW)
 
 const gui::FormSpec& SUBFIRMA::form() {
-    return kForm;
+    return kSubfirmaForm;
 }
 
 SUBFIRMA::SUBFIRMA(gui::Window* owner, int place) : fw::SUBWINDOW(owner) {
-    gui::buildForm(*this, kForm);
+    gui::buildForm(*this, kSubfirmaForm);
     // The browse view: a grid over the whole surface, as large as the place it covers.
     gui::Control* holder = owner != nullptr ? owner->control(place) : nullptr;
     if (holder != nullptr) {

@@ -7,9 +7,9 @@
 
 namespace {
 
-constexpr gui::FontSpec kBold{"MS Sans Serif", 8, true};
+constexpr gui::FontSpec kSubinfoBold{"MS Sans Serif", 8, true};
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kSubinfoRows[] = {
     {.id = 100,
      .kind = gui::ControlKind::FixedText,
      .name = "TXTJNETTO",
@@ -18,7 +18,7 @@ constexpr gui::ControlRow kRows[] = {
      .y = 2,
      .width = 68,
      .height = 8,
-     .font = &kBold},
+     .font = &kSubinfoBold},
     {.id = 101,
      .kind = gui::ControlKind::FixedText,
      .name = "TXTJBRUTTO",
@@ -27,7 +27,7 @@ constexpr gui::ControlRow kRows[] = {
      .y = 22,
      .width = 68,
      .height = 8,
-     .font = &kBold},
+     .font = &kSubinfoBold},
     {.id = 102,
      .kind = gui::ControlKind::FixedText,
      .name = "TXTRUECK",
@@ -36,7 +36,7 @@ constexpr gui::ControlRow kRows[] = {
      .y = 62,
      .width = 68,
      .height = 8,
-     .font = &kBold},
+     .font = &kSubinfoBold},
     {.id = 103,
      .kind = gui::ControlKind::FixedText,
      .name = "TXTSCHADENOFFEN",
@@ -45,7 +45,7 @@ constexpr gui::ControlRow kRows[] = {
      .y = 82,
      .width = 68,
      .height = 8,
-     .font = &kBold},
+     .font = &kSubinfoBold},
     {.id = 104,
      .kind = gui::ControlKind::FixedText,
      .name = "TXTJNETTODM",
@@ -86,7 +86,7 @@ constexpr gui::ControlRow kRows[] = {
      .y = 104,
      .width = 68,
      .height = 8,
-     .font = &kBold},
+     .font = &kSubinfoBold},
     {.id = 109,
      .kind = gui::ControlKind::FixedText,
      .name = "TXTVEIGEN",
@@ -127,7 +127,7 @@ constexpr gui::ControlRow kRows[] = {
      .y = 42,
      .width = 68,
      .height = 8,
-     .font = &kBold},
+     .font = &kSubinfoBold},
     {.id = 114,
      .kind = gui::ControlKind::FixedText,
      .name = "TXTJBRUTTOFREMDDM",
@@ -154,11 +154,11 @@ constexpr gui::ControlRow kRows[] = {
      .height = 8},
 };
 
-constexpr gui::FormSpec kForm{.name = "SubInfo_vo",
+constexpr gui::FormSpec kSubinfoForm{.name = "SubInfo_vo",
                               .width = 72,
                               .height = 160,
                               .font = {"MS Sans Serif", 8},
-                              .controls = kRows};
+                              .controls = kSubinfoRows};
 
 constexpr const char* kAmounts[] = {"TXTJNETTODM", "TXTJBRUTTODM", "TXTJBRUTTOFREMDDM",
                                     "TXTRUECKDM"};
@@ -171,11 +171,11 @@ constexpr gui::Color kValueColor{0, 0, 160};
 TARVIK_COMMAND_TABLE(SUBINFO_VO, customers::AddressPanel)
 
 const gui::FormSpec& SUBINFO_VO::form() {
-    return kForm;
+    return kSubinfoForm;
 }
 
 SUBINFO_VO::SUBINFO_VO(gui::Window* owner) : customers::AddressPanel(owner, "SubInfo_vo") {
-    gui::buildForm(*this, kForm);
+    gui::buildForm(*this, kSubinfoForm);
     for (const char* name : kAmounts) control(name)->setTextColor(kValueColor);
     for (const char* name : kCounts) control(name)->setTextColor(kValueColor);
 }

@@ -13,7 +13,7 @@ namespace customers {
 namespace {
 
 using gui::ControlKind;
-constexpr const char* kEdit = "SLESELECTION0";
+constexpr const char* kSubkinderEdit = "SLESELECTION0";
 constexpr int kColumn = 49;
 constexpr int kWidth = 46;
 
@@ -50,7 +50,7 @@ constexpr int kWidth = 46;
          .y = 28,                                                                                \
          .width = kWidth,                                                                        \
          .height = 12,                                                                           \
-         .className = kEdit},                                                                    \
+         .className = kSubkinderEdit},                                                                    \
         {.id = 104 + 13 * ((n)-1),                                                               \
          .kind = ControlKind::SingleLineEdit,                                                    \
          .name = "KIND" #n "NNAME",                                                              \
@@ -58,7 +58,7 @@ constexpr int kWidth = 46;
          .y = 42,                                                                                \
          .width = kWidth,                                                                        \
          .height = 12,                                                                           \
-         .className = kEdit},                                                                    \
+         .className = kSubkinderEdit},                                                                    \
         {.id = 105 + 13 * ((n)-1),                                                               \
          .kind = ControlKind::SingleLineEdit,                                                    \
          .name = "KIND" #n "GEB",                                                                \
@@ -66,7 +66,7 @@ constexpr int kWidth = 46;
          .y = 56,                                                                                \
          .width = kWidth,                                                                        \
          .height = 12,                                                                           \
-         .className = kEdit},                                                                    \
+         .className = kSubkinderEdit},                                                                    \
         {.id = 106 + 13 * ((n)-1),                                                               \
          .kind = ControlKind::ComboBox,                                                          \
          .name = "KI" #n "_BSTAT1",                                                              \
@@ -88,7 +88,7 @@ constexpr int kWidth = 46;
          .y = 112,                                                                               \
          .width = kWidth,                                                                        \
          .height = 12,                                                                           \
-         .className = kEdit},                                                                    \
+         .className = kSubkinderEdit},                                                                    \
         {.id = 109 + 13 * ((n)-1),                                                               \
          .kind = ControlKind::SingleLineEdit,                                                    \
          .name = "K" #n "VERBAND",                                                               \
@@ -96,7 +96,7 @@ constexpr int kWidth = 46;
          .y = 126,                                                                               \
          .width = kWidth,                                                                        \
          .height = 12,                                                                           \
-         .className = kEdit},                                                                    \
+         .className = kSubkinderEdit},                                                                    \
         {.id = 110 + 13 * ((n)-1),                                                               \
          .kind = ControlKind::SingleLineEdit,                                                    \
          .name = "K" #n "HOBBY",                                                                 \
@@ -104,7 +104,7 @@ constexpr int kWidth = 46;
          .y = 140,                                                                               \
          .width = kWidth,                                                                        \
          .height = 12,                                                                           \
-         .className = kEdit},                                                                    \
+         .className = kSubkinderEdit},                                                                    \
         {.id = 111 + 13 * ((n)-1),                                                               \
          .kind = ControlKind::CheckBox,                                                          \
          .name = "K" #n "FAV",                                                                   \
@@ -115,18 +115,18 @@ constexpr int kWidth = 46;
     {                                                                                            \
         .id = 112 + 13 * ((n)-1), .kind = ControlKind::SingleLineEdit, .name = "K" #n "FAVWERT", \
         .x = 14 + kColumn * ((n)-1), .y = 155, .width = kWidth - 12, .height = 12,               \
-        .className = kEdit                                                                       \
+        .className = kSubkinderEdit                                                                       \
     }
 
-constexpr gui::ControlRow kRows[] = {TARVIK_CHILD(1), TARVIK_CHILD(2), TARVIK_CHILD(3),
+constexpr gui::ControlRow kSubkinderRows[] = {TARVIK_CHILD(1), TARVIK_CHILD(2), TARVIK_CHILD(3),
                                      TARVIK_CHILD(4), TARVIK_CHILD(5)};
 #undef TARVIK_CHILD
 
-constexpr gui::FormSpec kForm{.name = "SubKinder_vo",
+constexpr gui::FormSpec kSubkinderForm{.name = "SubKinder_vo",
                               .width = 248,
                               .height = 170,
                               .font = {"MS Sans Serif", 8},
-                              .controls = kRows};
+                              .controls = kSubkinderRows};
 
 std::string n(int child) {
     return std::to_string(child);
@@ -150,12 +150,12 @@ int childOf(const std::string& name, std::string_view prefix) {
 TARVIK_COMMAND_TABLE(SUBKINDER_VO, fw::SUBWINDOW)
 
 const gui::FormSpec& SUBKINDER_VO::form() {
-    return kForm;
+    return kSubkinderForm;
 }
 
 SUBKINDER_VO::SUBKINDER_VO(gui::Window* owner, int id, dbf::DbServer* server)
     : fw::SUBWINDOW(owner, id) {
-    gui::buildForm(*this, kForm);
+    gui::buildForm(*this, kSubkinderForm);
     for (int c = 1; c <= 5; ++c)
         control<gui::RadioButton>("RDBGESCHL" + n(c) + "W")
             ->groupWith(*control<gui::RadioButton>("RDBGESCHL" + n(c) + "M"));

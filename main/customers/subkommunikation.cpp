@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr gui::FontSpec kBold{"MS Sans Serif", 8, true};
+constexpr gui::FontSpec kSubkommunikationBold{"MS Sans Serif", 8, true};
 constexpr gui::FontSpec kLarge{"MS Sans Serif", 14};
 
 // One channel: its field, its plain and its lit icon, and the page's command of its link.
@@ -16,7 +16,7 @@ struct Channel {
     const char* lit;
     const char* command;  // nullptr: no link
 };
-constexpr Channel kChannels[] = {
+constexpr Channel kSubkommunikationChannels[] = {
     {"TELEFONA", "VERWTEL1A", "VERWTEL2A", "PSHTELEFONA"},
     {"TELEFONB", "VERWTEL1B", "VERWTEL2B", "PSHTELEFONB"},
     {"TELEFONC", "VERWTEL1C", "VERWTEL2C", "PSHTELEFONC"},
@@ -48,7 +48,7 @@ constexpr Channel kChannels[] = {
         .y = top + 2, .width = 118, .height = 16, .font = &kLarge, .className = "SLESELECTION0" \
     }
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kSubkommunikationRows[] = {
     {.id = 100,
      .kind = gui::ControlKind::GroupBox,
      .name = "GRPKOMMUNIKATION",
@@ -57,7 +57,7 @@ constexpr gui::ControlRow kRows[] = {
      .y = 2,
      .width = 154,
      .height = 202,
-     .font = &kBold},
+     .font = &kSubkommunikationBold},
     {.id = 101,
      .kind = gui::ControlKind::FixedBitmap,
      .name = "BMPSUBWECHSEL",
@@ -80,24 +80,24 @@ constexpr gui::ControlRow kRows[] = {
 };
 #undef TARVIK_CHANNEL_ROWS
 
-constexpr gui::FormSpec kForm{.name = "SubKommunikation_vo",
+constexpr gui::FormSpec kSubkommunikationForm{.name = "SubKommunikation_vo",
                               .width = 158,
                               .height = 206,
                               .font = {"MS Sans Serif", 8},
-                              .controls = kRows};
+                              .controls = kSubkommunikationRows};
 
 }  // namespace
 
 TARVIK_COMMAND_TABLE(SUBKOMMUNIKATION_VO, customers::AddressPanel)
 
 const gui::FormSpec& SUBKOMMUNIKATION_VO::form() {
-    return kForm;
+    return kSubkommunikationForm;
 }
 
 SUBKOMMUNIKATION_VO::SUBKOMMUNIKATION_VO(gui::Window* owner)
     : customers::AddressPanel(owner, "SubKommunikation_vo") {
-    gui::buildForm(*this, kForm);
-    for (const Channel& c : kChannels) control(c.field)->setTextColor(gui::colors::black);
+    gui::buildForm(*this, kSubkommunikationForm);
+    for (const Channel& c : kSubkommunikationChannels) control(c.field)->setTextColor(gui::colors::black);
 }
 
 TARVIK_COMMAND_TABLE(SUBKOMMUNIKATION, SUBKOMMUNIKATION_VO)
@@ -111,7 +111,7 @@ void SUBKOMMUNIKATION::REFRESH() {
     if (db == nullptr || !db->used()) return;
     if (server() != db) use(db);
     refreshControls();
-    for (const Channel& c : kChannels) {
+    for (const Channel& c : kSubkommunikationChannels) {
         const bool filled = !rt::trim(db->fieldGet(c.field).asString()).empty();
         control(c.plain)->setVisible(!filled);
         control(c.lit)->setVisible(filled);
@@ -121,7 +121,7 @@ void SUBKOMMUNIKATION::REFRESH() {
 std::vector<customers::HoverLink> SUBKOMMUNIKATION::hoverLinks() const {
     std::vector<customers::HoverLink> links{
         {control("BMPSUBWECHSEL")->geometry(), "PSHSUBADRESSE2AN"}};
-    for (const Channel& c : kChannels)
+    for (const Channel& c : kSubkommunikationChannels)
         if (c.command != nullptr)
             links.push_back({customers::around(*this, c.plain, c.lit), c.command});
     return links;

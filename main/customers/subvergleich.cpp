@@ -34,7 +34,7 @@ constexpr gui::FormSpec kPanelForm{.name = "SUBVERGLEICH_VO",
                                    .controls = kPanelRows};
 
 constexpr gui::FontSpec kNotice{"MS Sans Serif", 14};
-constexpr gui::FontSpec kLine{"MS Sans Serif", 12, true};
+constexpr gui::FontSpec kSubvergleichLine{"MS Sans Serif", 12, true};
 
 constexpr gui::ControlRow lineText(int id, const char* name, const char* caption, int x, int y) {
     return {.id = id,
@@ -45,7 +45,7 @@ constexpr gui::ControlRow lineText(int id, const char* name, const char* caption
             .y = y + 12,
             .width = 80,
             .height = 12,
-            .font = &kLine};
+            .font = &kSubvergleichLine};
 }
 
 constexpr gui::ControlRow kNoticeRows[] = {

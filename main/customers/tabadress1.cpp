@@ -36,9 +36,9 @@
 namespace {
 
 constexpr gui::FontSpec kBig{"MS Sans Serif", 14, true};
-constexpr gui::FontSpec kBold{"MS Sans Serif", 8, true};
+constexpr gui::FontSpec kTabadress1Bold{"MS Sans Serif", 8, true};
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kTabadress1Rows[] = {
     {.id = 100,
      .kind = gui::ControlKind::FixedText,
      .name = "TXTFILTER",
@@ -323,7 +323,7 @@ constexpr gui::ControlRow kRows[] = {
      .y = 178,
      .width = 180,
      .height = 34,
-     .font = &kBold},
+     .font = &kTabadress1Bold},
     {.id = 135,
      .kind = gui::ControlKind::FixedBitmap,
      .name = "VERWSPR1C",
@@ -348,7 +348,7 @@ constexpr gui::ControlRow kRows[] = {
      .y = 194,
      .width = 40,
      .height = 8,
-     .font = &kBold},
+     .font = &kTabadress1Bold},
     {.id = 138,
      .kind = gui::ControlKind::FixedText,
      .name = "TXTWV",
@@ -357,7 +357,7 @@ constexpr gui::ControlRow kRows[] = {
      .y = 194,
      .width = 40,
      .height = 8,
-     .font = &kBold},
+     .font = &kTabadress1Bold},
     {.id = 139,
      .kind = gui::ControlKind::SingleLineEdit,
      .name = "KONTAKT",
@@ -413,7 +413,7 @@ constexpr gui::ControlRow kRows[] = {
      .y = 20,
      .width = 74,
      .height = 156,
-     .font = &kBold},
+     .font = &kTabadress1Bold},
     {.id = 146,
      .kind = gui::ControlKind::FixedText,
      .name = "PLATZHALTER146",
@@ -646,12 +646,12 @@ constexpr gui::ControlRow kRows[] = {
      .height = 14},
 };
 
-constexpr gui::FormSpec kForm{.name = "tabAdress1_vo",
+constexpr gui::FormSpec kTabadress1Form{.name = "tabAdress1_vo",
                               .caption = "Adressen",
                               .width = 492,
                               .height = 254,
                               .font = {"MS Shell Dlg", 8},
-                              .controls = kRows};
+                              .controls = kTabadress1Rows};
 
 constexpr const char* kNations[] = {
     " ",           "deutsch",         "österreichisch", "schweizerisch", "kroatisch",
@@ -690,11 +690,11 @@ customers::CustomerFolders foldersOf(const gui::Window* owner) {
 TARVIK_COMMAND_TABLE(TABADRESS1_VO, fw::TABTAB)
 
 const gui::FormSpec& TABADRESS1_VO::form() {
-    return kForm;
+    return kTabadress1Form;
 }
 
 TABADRESS1_VO::TABADRESS1_VO(gui::Window* owner, int id, dbf::DbServer*) : fw::TABTAB(owner, id) {
-    gui::buildForm(*this, kForm);
+    gui::buildForm(*this, kTabadress1Form);
     setCaption("Adressen");
     // The panels take the rectangles of their placeholders.
     auto place = [this](gui::Window* panel, const char* placeholder) {

@@ -10,8 +10,8 @@ namespace customers {
 namespace {
 
 using gui::ControlKind;
-constexpr gui::FontSpec kBold{"MS Sans Serif", 8, true};
-constexpr const char* kEdit = "SLESELECTION0";
+constexpr gui::FontSpec kTabbankBold{"MS Sans Serif", 8, true};
+constexpr const char* kTabbankEdit = "SLESELECTION0";
 
 // Two halves of the same make: a label column at the left, two columns of four edits.
 constexpr int kUpper = 30;   // first row of the upper half
@@ -20,7 +20,7 @@ constexpr int kRow = 16;
 constexpr int kLeftX = 92;
 constexpr int kRightX = 294;
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kTabbankRows[] = {
     {.id = 100,
      .kind = ControlKind::FixedText,
      .text = "&Konto-Nr.:",
@@ -35,7 +35,7 @@ constexpr gui::ControlRow kRows[] = {
      .y = kUpper,
      .width = 70,
      .height = 12,
-     .className = kEdit},
+     .className = kTabbankEdit},
     {.id = 102,
      .kind = ControlKind::FixedText,
      .text = "Bank&leitzahl:",
@@ -50,7 +50,7 @@ constexpr gui::ControlRow kRows[] = {
      .y = kUpper + kRow,
      .width = 70,
      .height = 12,
-     .className = kEdit},
+     .className = kTabbankEdit},
     {.id = 104,
      .kind = ControlKind::FixedText,
      .text = "&Bank:",
@@ -65,7 +65,7 @@ constexpr gui::ControlRow kRows[] = {
      .y = kUpper + 2 * kRow,
      .width = 150,
      .height = 12,
-     .className = kEdit},
+     .className = kTabbankEdit},
     {.id = 106,
      .kind = ControlKind::FixedText,
      .text = "abw.Kto-Inhaber:",
@@ -80,7 +80,7 @@ constexpr gui::ControlRow kRows[] = {
      .y = kUpper + 3 * kRow,
      .width = 110,
      .height = 12,
-     .className = kEdit},
+     .className = kTabbankEdit},
     {.id = 108,
      .kind = ControlKind::SingleLineEdit,
      .name = "BKTONR",
@@ -88,7 +88,7 @@ constexpr gui::ControlRow kRows[] = {
      .y = kLower,
      .width = 70,
      .height = 12,
-     .className = kEdit},
+     .className = kTabbankEdit},
     {.id = 109,
      .kind = ControlKind::SingleLineEdit,
      .name = "BBLZ",
@@ -96,7 +96,7 @@ constexpr gui::ControlRow kRows[] = {
      .y = kLower + kRow,
      .width = 70,
      .height = 12,
-     .className = kEdit},
+     .className = kTabbankEdit},
     {.id = 110,
      .kind = ControlKind::SingleLineEdit,
      .name = "BBANK",
@@ -104,7 +104,7 @@ constexpr gui::ControlRow kRows[] = {
      .y = kLower + 2 * kRow,
      .width = 150,
      .height = 12,
-     .className = kEdit},
+     .className = kTabbankEdit},
     {.id = 111,
      .kind = ControlKind::SingleLineEdit,
      .name = "BKINH",
@@ -112,7 +112,7 @@ constexpr gui::ControlRow kRows[] = {
      .y = kLower + 3 * kRow,
      .width = 110,
      .height = 12,
-     .className = kEdit},
+     .className = kTabbankEdit},
     {.id = 112,
      .kind = ControlKind::FixedText,
      .text = "K&onto-Nr.:",
@@ -127,7 +127,7 @@ constexpr gui::ControlRow kRows[] = {
      .y = kUpper,
      .width = 70,
      .height = 12,
-     .className = kEdit},
+     .className = kTabbankEdit},
     {.id = 114,
      .kind = ControlKind::FixedText,
      .text = "Bankleitzahl:",
@@ -142,7 +142,7 @@ constexpr gui::ControlRow kRows[] = {
      .y = kUpper + kRow,
      .width = 70,
      .height = 12,
-     .className = kEdit},
+     .className = kTabbankEdit},
     {.id = 116,
      .kind = ControlKind::FixedText,
      .text = "Bank:",
@@ -157,7 +157,7 @@ constexpr gui::ControlRow kRows[] = {
      .y = kUpper + 2 * kRow,
      .width = 150,
      .height = 12,
-     .className = kEdit},
+     .className = kTabbankEdit},
     {.id = 118,
      .kind = ControlKind::FixedText,
      .text = "abw.Kto-Inhaber:",
@@ -172,7 +172,7 @@ constexpr gui::ControlRow kRows[] = {
      .y = kUpper + 3 * kRow,
      .width = 110,
      .height = 12,
-     .className = kEdit},
+     .className = kTabbankEdit},
     {.id = 120,
      .kind = ControlKind::SingleLineEdit,
      .name = "BGKTONR",
@@ -180,7 +180,7 @@ constexpr gui::ControlRow kRows[] = {
      .y = kLower,
      .width = 70,
      .height = 12,
-     .className = kEdit},
+     .className = kTabbankEdit},
     {.id = 121,
      .kind = ControlKind::SingleLineEdit,
      .name = "BGBLZ",
@@ -188,7 +188,7 @@ constexpr gui::ControlRow kRows[] = {
      .y = kLower + kRow,
      .width = 70,
      .height = 12,
-     .className = kEdit},
+     .className = kTabbankEdit},
     {.id = 122,
      .kind = ControlKind::SingleLineEdit,
      .name = "BGBANK",
@@ -196,7 +196,7 @@ constexpr gui::ControlRow kRows[] = {
      .y = kLower + 2 * kRow,
      .width = 150,
      .height = 12,
-     .className = kEdit},
+     .className = kTabbankEdit},
     {.id = 123,
      .kind = ControlKind::SingleLineEdit,
      .name = "BGKINH",
@@ -204,7 +204,7 @@ constexpr gui::ControlRow kRows[] = {
      .y = kLower + 3 * kRow,
      .width = 110,
      .height = 12,
-     .className = kEdit},
+     .className = kTabbankEdit},
     {.id = 124,
      .kind = ControlKind::FixedText,
      .name = "TXT1",
@@ -213,7 +213,7 @@ constexpr gui::ControlRow kRows[] = {
      .y = 6,
      .width = 196,
      .height = 10,
-     .font = &kBold},
+     .font = &kTabbankBold},
     {.id = 125,
      .kind = ControlKind::FixedText,
      .name = "TXT2",
@@ -222,7 +222,7 @@ constexpr gui::ControlRow kRows[] = {
      .y = 6,
      .width = 196,
      .height = 10,
-     .font = &kBold},
+     .font = &kTabbankBold},
     {.id = 126,
      .kind = ControlKind::FixedText,
      .name = "TXT3",
@@ -231,7 +231,7 @@ constexpr gui::ControlRow kRows[] = {
      .y = 122,
      .width = 196,
      .height = 10,
-     .font = &kBold},
+     .font = &kTabbankBold},
     {.id = 127,
      .kind = ControlKind::FixedText,
      .name = "TXT4",
@@ -240,7 +240,7 @@ constexpr gui::ControlRow kRows[] = {
      .y = 122,
      .width = 196,
      .height = 10,
-     .font = &kBold},
+     .font = &kTabbankBold},
     {.id = 128,
      .kind = ControlKind::GroupBox,
      .name = "GROUPBOX1",
@@ -285,12 +285,12 @@ constexpr gui::ControlRow kRows[] = {
      .height = 92},
 };
 
-constexpr gui::FormSpec kForm{.name = "tabBank_vo",
+constexpr gui::FormSpec kTabbankForm{.name = "tabBank_vo",
                               .caption = "Bank",
                               .width = 492,
                               .height = 254,
                               .font = {"MS Sans Serif", 8},
-                              .controls = kRows};
+                              .controls = kTabbankRows};
 
 constexpr const char* kBankCodes[] = {"BLZ", "BBLZ", "BETRBLZ", "BGBLZ"};
 constexpr const char* kBankNames[] = {"BANK", "BBANK", "BETRBANK", "BGBANK"};
@@ -300,12 +300,12 @@ constexpr const char* kBankNames[] = {"BANK", "BBANK", "BETRBANK", "BGBANK"};
 TARVIK_COMMAND_TABLE(TABBANK_VO, fw::TABTAB)
 
 const gui::FormSpec& TABBANK_VO::form() {
-    return kForm;
+    return kTabbankForm;
 }
 
 TABBANK_VO::TABBANK_VO(gui::Window* owner, int id, dbf::DbServer* server)
     : fw::TABTAB(owner, id, server) {
-    gui::buildForm(*this, kForm);
+    gui::buildForm(*this, kTabbankForm);
     FIELDKEYS(true);
 }
 

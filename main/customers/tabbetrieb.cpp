@@ -15,8 +15,8 @@ namespace customers {
 namespace {
 
 using gui::ControlKind;
-constexpr gui::FontSpec kBold{"MS Sans Serif", 8, true};
-constexpr const char* kEdit = "SLESELECTION0";
+constexpr gui::FontSpec kTabbetriebBold{"MS Sans Serif", 8, true};
+constexpr const char* kTabbetriebEdit = "SLESELECTION0";
 
 // Columns: row labels, customer, spouse. Icons stand left of the communication fields.
 constexpr int kLabelX = 10;
@@ -33,7 +33,7 @@ constexpr int kCommX = 28;  // communication field right of its icon
 #define TARVIK_EDIT(i, n, xx, yy, w)                                                           \
     {                                                                                          \
         .id = i, .kind = ControlKind::SingleLineEdit, .name = n, .x = xx, .y = yy, .width = w, \
-        .height = 12, .className = kEdit                                                       \
+        .height = 12, .className = kTabbetriebEdit                                                       \
     }
 #define TARVIK_ICON(i, n, b, xx, yy, h)                                                          \
     {                                                                                            \
@@ -41,7 +41,7 @@ constexpr int kCommX = 28;  // communication field right of its icon
         .height = h, .bitmap = b                                                                 \
     }
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kTabbetriebRows[] = {
     TARVIK_LABEL(100, "&Geschäft:", 28),
     TARVIK_EDIT(101, "BETRIEB", kCustX, 28, 164),
     TARVIK_LABEL(102, "&Ansprechpartner:", 42),
@@ -83,7 +83,7 @@ constexpr gui::ControlRow kRows[] = {
      .y = 4,
      .width = 158,
      .height = 10,
-     .font = &kBold},
+     .font = &kTabbetriebBold},
     {.id = 135,
      .kind = ControlKind::FixedText,
      .name = "TXT2",
@@ -91,7 +91,7 @@ constexpr gui::ControlRow kRows[] = {
      .y = 4,
      .width = 156,
      .height = 10,
-     .font = &kBold},
+     .font = &kTabbetriebBold},
     {.id = 136,
      .kind = ControlKind::RadioButton,
      .name = "RDB1",
@@ -117,7 +117,7 @@ constexpr gui::ControlRow kRows[] = {
      .y = 16,
      .width = 132,
      .height = 74,
-     .font = &kBold},
+     .font = &kTabbetriebBold},
     {.id = 141,
      .kind = ControlKind::GroupBox,
      .name = "GROUPBOX2",
@@ -140,7 +140,7 @@ constexpr gui::ControlRow kRows[] = {
      .y = 94,
      .width = 132,
      .height = 78,
-     .font = &kBold},
+     .font = &kTabbetriebBold},
     TARVIK_ICON(144, "VERWTEL1", "VerwTel1a", kCustX, 103, 18),
     {.id = 145,
      .kind = ControlKind::FixedText,
@@ -175,7 +175,7 @@ constexpr gui::ControlRow kRows[] = {
      .y = 176,
      .width = 132,
      .height = 72,
-     .font = &kBold},
+     .font = &kTabbetriebBold},
     {.id = 152,
      .kind = ControlKind::GroupBox,
      .name = "GROUPBOX8",
@@ -202,21 +202,21 @@ constexpr gui::ControlRow kRows[] = {
 #undef TARVIK_EDIT
 #undef TARVIK_ICON
 
-constexpr gui::FormSpec kForm{.name = "tabBetrieb_vo",
+constexpr gui::FormSpec kTabbetriebForm{.name = "tabBetrieb_vo",
                               .caption = "Betrieb",
                               .width = 492,
                               .height = 254,
                               .font = {"MS Sans Serif", 8},
-                              .controls = kRows};
+                              .controls = kTabbetriebRows};
 
 // Text pictures of the edits: field and places.
-constexpr std::pair<const char*, int> kTextPictures[] = {
+constexpr std::pair<const char*, int> kTabbetriebTextPictures[] = {
     {"BETRIEB", 35},    {"BGESCHAEFT", 35}, {"BETRANSPR", 30}, {"BGANSPR", 30},
     {"BETRSTRASS", 35}, {"BGSTRASSE", 25},  {"BETRORT", 30},   {"BGORT", 25},
 };
 
 // The icon pairs: field, grey icon, coloured icon.
-constexpr IconPair kIcons[] = {
+constexpr IconPair kTabbetriebIcons[] = {
     {"BETRTEL", "VERWTEL1", "VERWTEL2A"},    {"BETRFAX", "VERWFAX1", "VERWFAX2A"},
     {"BETRMAIL", "VERWMAIL1", "VERWMAIL2A"}, {"BGTEL", "VERWTEL2", "VERWTEL2B"},
     {"BGFAX", "VERWFAX2", "VERWFAX2B"},      {"BGMAIL", "VERWMAIL2", "VERWMAIL2B"},
@@ -227,12 +227,12 @@ constexpr IconPair kIcons[] = {
 TARVIK_COMMAND_TABLE(TABBETRIEB_VO, fw::TABTAB)
 
 const gui::FormSpec& TABBETRIEB_VO::form() {
-    return kForm;
+    return kTabbetriebForm;
 }
 
 TABBETRIEB_VO::TABBETRIEB_VO(gui::Window* owner, int id, dbf::DbServer* server)
     : fw::TABTAB(owner, id, server) {
-    gui::buildForm(*this, kForm);
+    gui::buildForm(*this, kTabbetriebForm);
 }
 
 TARVIK_COMMAND_TABLE(TABBETRIEB, TABBETRIEB_VO, {"PSHBETRTEL", &TABBETRIEB::PSHBETRTEL},
@@ -250,7 +250,7 @@ TABBETRIEB::TABBETRIEB(gui::Window* owner, int id, dbf::DbServer* server)
     auto* rdb2 = control<gui::RadioButton>("RDB2");
     rdb1->groupWith(*rdb2);
     rdb1->setChecked(true);
-    for (const auto& [name, places] : kTextPictures)
+    for (const auto& [name, places] : kTabbetriebTextPictures)
         control<gui::SingleLineEdit>(name)->setPicture(textPicture(places));
     control<gui::SingleLineEdit>("BETRPLZ")->setPicture("99999");
     control<gui::SingleLineEdit>("BGPLZ")->setPicture("99999");
@@ -291,7 +291,7 @@ void TABBETRIEB::setCaptions() {
 }
 
 void TABBETRIEB::REFRESHBITMAPS() {
-    if (server() != nullptr) refreshIconPairs(*this, *server(), kIcons);
+    if (server() != nullptr) refreshIconPairs(*this, *server(), kTabbetriebIcons);
 }
 
 void TABBETRIEB::MOUSEMOVE(const gui::MouseEvent& event) {

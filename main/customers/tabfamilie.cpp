@@ -17,8 +17,8 @@ namespace customers {
 namespace {
 
 using gui::ControlKind;
-constexpr gui::FontSpec kBold{"MS Sans Serif", 8, true};
-constexpr const char* kEdit = "SLESELECTION0";
+constexpr gui::FontSpec kTabfamilieBold{"MS Sans Serif", 8, true};
+constexpr const char* kTabfamilieEdit = "SLESELECTION0";
 constexpr int kCust = 62;      // customer column
 constexpr int kPartner = 150;  // partner column
 constexpr int kColW = 84;
@@ -33,7 +33,7 @@ constexpr int kChildrenY = 20;
 #define TARVIK_EDIT(i, nm, xx, yy, w, s)                                                        \
     {                                                                                           \
         .id = i, .kind = ControlKind::SingleLineEdit, .name = nm, .x = xx, .y = yy, .width = w, \
-        .height = 12, .style = s, .className = kEdit                                            \
+        .height = 12, .style = s, .className = kTabfamilieEdit                                            \
     }
 #define TARVIK_PIC(i, nm, b, xx, w)                                                         \
     {                                                                                       \
@@ -48,7 +48,7 @@ constexpr int kChildrenY = 20;
 
 constexpr auto kRO = gui::style::ReadOnly;
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kTabfamilieRows[] = {
     TARVIK_EDIT(100, "TITEL", kCust, 34, kColW, kRO),
     TARVIK_EDIT(101, "VNAME", kCust, 48, kColW, kRO),
     TARVIK_EDIT(102, "NNAME", kCust, 62, kColW, kRO),
@@ -159,7 +159,7 @@ constexpr gui::ControlRow kRows[] = {
      .y = 22,
      .width = kColW + 4,
      .height = 214,
-     .font = &kBold},
+     .font = &kTabfamilieBold},
     {.id = 152,
      .kind = ControlKind::GroupBox,
      .text = "Lebenspartner",
@@ -167,7 +167,7 @@ constexpr gui::ControlRow kRows[] = {
      .y = 22,
      .width = kColW + 4,
      .height = 214,
-     .font = &kBold},
+     .font = &kTabfamilieBold},
     {.id = 153,
      .kind = ControlKind::GroupBox,
      .text = "Kinder",
@@ -175,7 +175,7 @@ constexpr gui::ControlRow kRows[] = {
      .y = 10,
      .width = 252,
      .height = 182,
-     .font = &kBold},
+     .font = &kTabfamilieBold},
     TARVIK_PIC(154, "FIRMA", "Firma", 4, 26),
     TARVIK_PIC(155, "TARVIKMANN", "TarvikMann", 4, 10),
     TARVIK_PIC(156, "TARVIKFRAU", "TarvikFrau", 14, 10),
@@ -196,7 +196,7 @@ constexpr gui::ControlRow kRows[] = {
      .y = 196,
      .width = 166,
      .height = 40,
-     .font = &kBold},
+     .font = &kTabfamilieBold},
     TARVIK_CHECK(168, "IMMOSELBST", "selbstbewohnt", kChildrenX + 4, 208, 76),
     TARVIK_CHECK(169, "IMMOVERM", "vermietet", kChildrenX + 84, 208, 76),
     TARVIK_CHECK(170, "IMMOZVERK", "zum Verkauf", kChildrenX + 4, 220, 76),
@@ -208,12 +208,12 @@ constexpr gui::ControlRow kRows[] = {
 #undef TARVIK_PIC
 #undef TARVIK_CHECK
 
-constexpr gui::FormSpec kForm{.name = "tabFamilie_vo",
+constexpr gui::FormSpec kTabfamilieForm{.name = "tabFamilie_vo",
                               .caption = "Familie",
                               .width = 492,
                               .height = 254,
                               .font = {"MS Sans Serif", 8},
-                              .controls = kRows};
+                              .controls = kTabfamilieRows};
 
 // The check boxes the page writes itself, with their fields.
 constexpr std::pair<const char*, const char*> kChecks[] = {
@@ -227,12 +227,12 @@ constexpr std::pair<const char*, const char*> kChecks[] = {
 TARVIK_COMMAND_TABLE(TABFAMILIE_VO, fw::TABTAB)
 
 const gui::FormSpec& TABFAMILIE_VO::form() {
-    return kForm;
+    return kTabfamilieForm;
 }
 
 TABFAMILIE_VO::TABFAMILIE_VO(gui::Window* owner, int id, dbf::DbServer* server)
     : fw::TABTAB(owner, id, server) {
-    const gui::DialogUnits units = gui::buildForm(*this, kForm);
+    const gui::DialogUnits units = gui::buildForm(*this, kTabfamilieForm);
     gui::Control* place = control("SUBKINDER");
     place->hide();
     children_ = std::make_unique<SUBKINDER>(this, 109, ownerDb(owner));

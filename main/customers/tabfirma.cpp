@@ -20,9 +20,9 @@ namespace {
 
 using gui::ControlKind;
 
-constexpr gui::FontSpec kBold{"MS Sans Serif", 8, true};
+constexpr gui::FontSpec kTabfirmaBold{"MS Sans Serif", 8, true};
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kTabfirmaRows[] = {
     {.id = 100,
      .kind = ControlKind::FixedText,
      .name = "TXT1",
@@ -31,7 +31,7 @@ constexpr gui::ControlRow kRows[] = {
      .y = 8,
      .width = 300,
      .height = 10,
-     .font = &kBold},
+     .font = &kTabfirmaBold},
     {.id = 101,
      .kind = ControlKind::FixedText,
      .name = "TXT2",
@@ -178,12 +178,12 @@ constexpr gui::ControlRow kRows[] = {
      .bitmap = "Firma"},
 };
 
-constexpr gui::FormSpec kForm{.name = "TABFIRMA_VO",
+constexpr gui::FormSpec kTabfirmaForm{.name = "TABFIRMA_VO",
                               .caption = "tabWindow Caption",
                               .width = 492,
                               .height = 254,
                               .font = {"MS Sans Serif", 8},
-                              .controls = kRows};
+                              .controls = kTabfirmaRows};
 
 }  // namespace
 
@@ -192,12 +192,12 @@ constexpr gui::FormSpec kForm{.name = "TABFIRMA_VO",
 TARVIK_COMMAND_TABLE(TABFIRMA_VO, fw::TABTAB)
 
 const gui::FormSpec& TABFIRMA_VO::form() {
-    return kForm;
+    return kTabfirmaForm;
 }
 
 TABFIRMA_VO::TABFIRMA_VO(gui::Window* owner, int id, dbf::DbServer* server)
     : fw::TABTAB(owner, id, server) {
-    gui::buildForm(*this, kForm);
+    gui::buildForm(*this, kTabfirmaForm);
     oSubFirma_ = new SUBFIRMA(this, 116);
     oSubFirma_->deleteWhenDestroyed();
     oSubFirma_->show();

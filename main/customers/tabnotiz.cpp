@@ -10,9 +10,9 @@ namespace customers {
 namespace {
 
 using gui::ControlKind;
-constexpr gui::FontSpec kBold{"MS Sans Serif", 8, true};
+constexpr gui::FontSpec kTabnotizBold{"MS Sans Serif", 8, true};
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kTabnotizRows[] = {
     {.id = 100,
      .kind = ControlKind::FixedText,
      .name = "TXTMEMO",
@@ -21,7 +21,7 @@ constexpr gui::ControlRow kRows[] = {
      .y = 5,
      .width = 479,
      .height = 10,
-     .font = &kBold},
+     .font = &kTabnotizBold},
     {.id = 101,
      .kind = ControlKind::MultiLineEdit,
      .name = "MEMO",
@@ -40,24 +40,24 @@ constexpr gui::ControlRow kRows[] = {
      .tooltip = "fügt in die Notizen das aktuelle Datum ein"},
 };
 
-constexpr gui::FormSpec kForm{.name = "tabNotiz_vo",
+constexpr gui::FormSpec kTabnotizForm{.name = "tabNotiz_vo",
                               .caption = "Notizen",
                               .width = 492,
                               .height = 254,
                               .font = {"MS Shell Dlg", 8},
-                              .controls = kRows};
+                              .controls = kTabnotizRows};
 
 }  // namespace
 
 TARVIK_COMMAND_TABLE(TABNOTIZ_VO, fw::TABTAB)
 
 const gui::FormSpec& TABNOTIZ_VO::form() {
-    return kForm;
+    return kTabnotizForm;
 }
 
 TABNOTIZ_VO::TABNOTIZ_VO(gui::Window* owner, int id, dbf::DbServer* server)
     : fw::TABTAB(owner, id, server) {
-    gui::buildForm(*this, kForm);
+    gui::buildForm(*this, kTabnotizForm);
 }
 
 TARVIK_COMMAND_TABLE(TABNOTIZ, TABNOTIZ_VO, {"PSHDATUM", &TABNOTIZ::PSHDATUM})

@@ -11,8 +11,8 @@ namespace customers {
 namespace {
 
 using gui::ControlKind;
-constexpr gui::FontSpec kBold{"MS Sans Serif", 8, true};
-constexpr const char* kEdit = "SLESELECTION0";
+constexpr gui::FontSpec kTabsteuerberaterBold{"MS Sans Serif", 8, true};
+constexpr const char* kTabsteuerberaterEdit = "SLESELECTION0";
 
 #define TARVIK_LABEL(i, n, t, xx, yy, w)                                                       \
     {                                                                                          \
@@ -22,7 +22,7 @@ constexpr const char* kEdit = "SLESELECTION0";
 #define TARVIK_EDIT(i, n, xx, yy, w)                                                           \
     {                                                                                          \
         .id = i, .kind = ControlKind::SingleLineEdit, .name = n, .x = xx, .y = yy, .width = w, \
-        .height = 12, .className = kEdit                                                       \
+        .height = 12, .className = kTabsteuerberaterEdit                                                       \
     }
 #define TARVIK_ICON(i, n, b, yy, h)                                                          \
     {                                                                                        \
@@ -32,7 +32,7 @@ constexpr const char* kEdit = "SLESELECTION0";
 
 constexpr int kPapersX = 254;  // labels of the tax card and the papers
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kTabsteuerberaterRows[] = {
     {.id = 100,
      .kind = ControlKind::FixedText,
      .name = "TXT1",
@@ -41,7 +41,7 @@ constexpr gui::ControlRow kRows[] = {
      .y = 4,
      .width = 479,
      .height = 10,
-     .font = &kBold},
+     .font = &kTabsteuerberaterBold},
     TARVIK_LABEL(101, "TXT2", "Anrede:", 10, 28, 50),
     TARVIK_EDIT(102, "STANREDE", 64, 28, 70),
     TARVIK_LABEL(103, "TXT3", "Titel:", 10, 42, 50),
@@ -82,7 +82,7 @@ constexpr gui::ControlRow kRows[] = {
      .y = 16,
      .width = 240,
      .height = 88,
-     .font = &kBold},
+     .font = &kTabsteuerberaterBold},
     {.id = 134,
      .kind = ControlKind::GroupBox,
      .name = "GRPSTEUERBERATER",
@@ -91,7 +91,7 @@ constexpr gui::ControlRow kRows[] = {
      .y = 16,
      .width = 240,
      .height = 100,
-     .font = &kBold},
+     .font = &kTabsteuerberaterBold},
     {.id = 135,
      .kind = ControlKind::GroupBox,
      .name = "GRPKOMMUNIKATION",
@@ -100,7 +100,7 @@ constexpr gui::ControlRow kRows[] = {
      .y = 122,
      .width = 240,
      .height = 106,
-     .font = &kBold},
+     .font = &kTabsteuerberaterBold},
     TARVIK_LABEL(136, "TXT16", "E-Mail:", 10, 206, 46),
     TARVIK_ICON(137, "VERWTEL1", "VerwTel1a", 136, 18),
     TARVIK_ICON(138, "VERWTEL2", "VerwTel1b", 158, 18),
@@ -117,7 +117,7 @@ constexpr gui::ControlRow kRows[] = {
      .y = 108,
      .width = 240,
      .height = 120,
-     .font = &kBold},
+     .font = &kTabsteuerberaterBold},
     {.id = 145,
      .kind = ControlKind::FixedText,
      .text = "Personalausweis:",
@@ -125,7 +125,7 @@ constexpr gui::ControlRow kRows[] = {
      .y = 134,
      .width = 90,
      .height = 8,
-     .font = &kBold},
+     .font = &kTabsteuerberaterBold},
     TARVIK_LABEL(146, nullptr, "Ehemann:", 306, 120, 88),
     TARVIK_LABEL(147, nullptr, "Ehefrau:", 398, 120, 86),
     TARVIK_LABEL(148, nullptr, "Nummer:", kPapersX, 146, 48),
@@ -137,7 +137,7 @@ constexpr gui::ControlRow kRows[] = {
      .y = 178,
      .width = 90,
      .height = 8,
-     .font = &kBold},
+     .font = &kTabsteuerberaterBold},
     TARVIK_LABEL(151, nullptr, "Nummer:", kPapersX, 190, 48),
     TARVIK_LABEL(152, nullptr, "Ort:", kPapersX, 204, 48),
     TARVIK_EDIT(153, "AUSWEISNR1", 306, 146, 88),
@@ -154,19 +154,19 @@ constexpr gui::ControlRow kRows[] = {
 #undef TARVIK_EDIT
 #undef TARVIK_ICON
 
-constexpr gui::FormSpec kForm{.name = "tabSteuerberater_vo",
+constexpr gui::FormSpec kTabsteuerberaterForm{.name = "tabSteuerberater_vo",
                               .caption = "Steuer/Sonstiges",
                               .width = 492,
                               .height = 254,
                               .font = {"MS Shell Dlg", 8},
-                              .controls = kRows};
+                              .controls = kTabsteuerberaterRows};
 
-constexpr std::pair<const char*, int> kTextPictures[] = {
+constexpr std::pair<const char*, int> kTabsteuerberaterTextPictures[] = {
     {"STANREDE", 15}, {"STTITEL", 15},   {"STVNAME", 30},
     {"STNNAME", 35},  {"STSTRASSE", 35}, {"STORT", 30},
 };
 
-constexpr IconPair kIcons[] = {
+constexpr IconPair kTabsteuerberaterIcons[] = {
     {"STTEL1", "VERWTEL1", "VERWTEL2A"},
     {"STTEL2", "VERWTEL2", "VERWTEL2B"},
     {"STFAX", "VERWFAX1", "VERWFAX2"},
@@ -178,12 +178,12 @@ constexpr IconPair kIcons[] = {
 TARVIK_COMMAND_TABLE(TABSTEUERBERATER_VO, fw::TABTAB)
 
 const gui::FormSpec& TABSTEUERBERATER_VO::form() {
-    return kForm;
+    return kTabsteuerberaterForm;
 }
 
 TABSTEUERBERATER_VO::TABSTEUERBERATER_VO(gui::Window* owner, int id, dbf::DbServer* server)
     : fw::TABTAB(owner, id, server) {
-    gui::buildForm(*this, kForm);
+    gui::buildForm(*this, kTabsteuerberaterForm);
 }
 
 TARVIK_COMMAND_TABLE(TABSTEUERBERATER, TABSTEUERBERATER_VO,
@@ -197,7 +197,7 @@ TABSTEUERBERATER::TABSTEUERBERATER(gui::Window* owner, int id, dbf::DbServer* se
     links_.add("VERWTEL1", [this] { PSHSTTEL1(); });
     links_.add("VERWTEL2", [this] { PSHSTTEL2(); });
     links_.add("VERWMAIL1", [this] { PSHSTMAIL(); });
-    for (const auto& [name, places] : kTextPictures)
+    for (const auto& [name, places] : kTabsteuerberaterTextPictures)
         control<gui::SingleLineEdit>(name)->setPicture(textPicture(places));
     control<gui::SingleLineEdit>("STLAND")->setPicture("!!!");
     control<gui::SingleLineEdit>("STPLZ")->setPicture("99999");
@@ -217,7 +217,7 @@ bool TABSTEUERBERATER::NOTIFY(dbf::Notification code, const rt::Value& descripti
 }
 
 void TABSTEUERBERATER::REFRESHBITMAPS() {
-    if (server() != nullptr) refreshIconPairs(*this, *server(), kIcons);
+    if (server() != nullptr) refreshIconPairs(*this, *server(), kTabsteuerberaterIcons);
 }
 
 void TABSTEUERBERATER::MOUSEMOVE(const gui::MouseEvent& event) {

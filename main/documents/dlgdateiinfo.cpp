@@ -19,7 +19,7 @@ using gui::ControlKind;
 namespace st = gui::style;
 constexpr std::uint32_t kBox = st::Editable | st::Sorted;
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kDlgdateiinfoRows[] = {
     {.id = 100,
      .kind = ControlKind::GroupBox,
      .name = "GRPDATEIINFO",
@@ -287,11 +287,11 @@ constexpr gui::ControlRow kRows[] = {
      .style = kBox},
 };
 
-constexpr gui::FormSpec kForm{.name = "DLGDATEIINFO_VO",
+constexpr gui::FormSpec kDlgdateiinfoForm{.name = "DLGDATEIINFO_VO",
                               .caption = "Datei Info zu:",
                               .width = 382,
                               .height = 329,
-                              .controls = kRows};
+                              .controls = kDlgdateiinfoRows};
 
 // The boxes the template box switches off, and the resubmission details.
 constexpr const char* kFilingControls[] = {"CMBKUNDENNAME", "CMBGESELLSCHAFT", "CMBBETREUER",
@@ -308,11 +308,11 @@ std::string raw(dbf::DbServer& table, const char* field) {
 TARVIK_COMMAND_TABLE(DLGDATEIINFO_VO, gui::DialogWindow)
 
 const gui::FormSpec& DLGDATEIINFO_VO::form() {
-    return kForm;
+    return kDlgdateiinfoForm;
 }
 
 DLGDATEIINFO_VO::DLGDATEIINFO_VO(gui::Window* owner) : gui::DialogWindow(owner) {
-    gui::buildForm(*this, kForm);
+    gui::buildForm(*this, kDlgdateiinfoForm);
 }
 
 TARVIK_COMMAND_TABLE(DLGDATEIINFO, DLGDATEIINFO_VO, {"PSHOK", &DLGDATEIINFO::PSHOK},

@@ -18,7 +18,7 @@ namespace {
 
 using gui::ControlKind;
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kDlgdokloeschenRows[] = {
     {.id = 100,
      .kind = ControlKind::PushButton,
      .name = "PSHLOESCHEN",
@@ -92,22 +92,22 @@ constexpr gui::ControlRow kRows[] = {
      .height = 11},
 };
 
-constexpr gui::FormSpec kForm{.name = "DLGDOKLOESCHEN_VO",
+constexpr gui::FormSpec kDlgdokloeschenForm{.name = "DLGDOKLOESCHEN_VO",
                               .caption = "Löschen ...",
                               .width = 295,
                               .height = 119,
-                              .controls = kRows};
+                              .controls = kDlgdokloeschenRows};
 
 }  // namespace
 
 TARVIK_COMMAND_TABLE(DLGDOKLOESCHEN_VO, gui::DialogWindow)
 
 const gui::FormSpec& DLGDOKLOESCHEN_VO::form() {
-    return kForm;
+    return kDlgdokloeschenForm;
 }
 
 DLGDOKLOESCHEN_VO::DLGDOKLOESCHEN_VO(gui::Window* owner) : gui::DialogWindow(owner) {
-    gui::buildForm(*this, kForm);
+    gui::buildForm(*this, kDlgdokloeschenForm);
     ATARVIK().applyTo(*this);
     auto* group = control<gui::RadioButtonGroup>("RADIOBUTTONGROUP1");
     group->addButton(*control<gui::RadioButton>("RDBAKTUELL"), rt::Value("rdbAktuell"));

@@ -29,10 +29,10 @@ namespace {
 
 using gui::ControlKind;
 namespace st = gui::style;
-constexpr gui::FontSpec kBold{"MS Sans Serif", 8, true};
+constexpr gui::FontSpec kDlgmailBold{"MS Sans Serif", 8, true};
 constexpr gui::FontSpec kItalic{"MS Sans Serif", 8, false, true};
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kDlgmailRows[] = {
     {.id = 100,
      .kind = ControlKind::CustomControl,
      .name = "CCUEBERSCHRIFT",
@@ -100,7 +100,7 @@ constexpr gui::ControlRow kRows[] = {
      .y = 30,
      .width = 429,
      .height = 49,
-     .font = &kBold},
+     .font = &kDlgmailBold},
     {.id = 108,
      .kind = ControlKind::GroupBox,
      .name = "GRPINHALT",
@@ -109,7 +109,7 @@ constexpr gui::ControlRow kRows[] = {
      .y = 81,
      .width = 429,
      .height = 166,
-     .font = &kBold},
+     .font = &kDlgmailBold},
     {.id = 109,
      .kind = ControlKind::SingleLineEdit,
      .name = "SLEBETREFF",
@@ -189,7 +189,7 @@ constexpr gui::ControlRow kRows[] = {
      .y = 251,
      .width = 428,
      .height = 30,
-     .font = &kBold},
+     .font = &kDlgmailBold},
     {.id = 119,
      .kind = ControlKind::CheckBox,
      .name = "CHKDOKVW",
@@ -216,11 +216,11 @@ constexpr gui::ControlRow kRows[] = {
      .height = 12},
 };
 
-constexpr gui::FormSpec kForm{.name = "DLGMAIL_VO",
+constexpr gui::FormSpec kDlgmailForm{.name = "DLGMAIL_VO",
                               .caption = "QUENDOR - Mailer",
                               .width = 440,
                               .height = 304,
-                              .controls = kRows};
+                              .controls = kDlgmailRows};
 
 constexpr std::size_t kMaxLines = 200;
 constexpr std::size_t kMaxRead = 100;
@@ -327,11 +327,11 @@ std::string mailtoAddress(const std::string& address, const std::string& subject
 TARVIK_COMMAND_TABLE(DLGMAIL_VO, gui::DialogWindow)
 
 const gui::FormSpec& DLGMAIL_VO::form() {
-    return kForm;
+    return kDlgmailForm;
 }
 
 DLGMAIL_VO::DLGMAIL_VO(gui::Window* owner) : gui::DialogWindow(owner) {
-    gui::buildForm(*this, kForm);
+    gui::buildForm(*this, kDlgmailForm);
     fw::AATARVIK().applyTo(*this);
     auto* group = control<gui::RadioButtonGroup>("GRPANREDE");
     group->addButton(*control<gui::RadioButton>("RDBPERSOENLICH"), rt::Value("rdbPersoenlich"));

@@ -17,7 +17,7 @@ using gui::ControlKind;
 
 constexpr std::uint32_t kCombo = gui::style::Editable;
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kDlgmarginsRows[] = {
     {.id = 100,
      .kind = ControlKind::GroupBox,
      .name = "GROUPBOX1",
@@ -106,14 +106,14 @@ constexpr gui::ControlRow kRows[] = {
      .height = 14},
 };
 
-constexpr gui::FormSpec kForm{.name = "_DlgMargins",
+constexpr gui::FormSpec kDlgmarginsForm{.name = "_DlgMargins",
                               .caption = "Paragraph",
                               .width = 290,
                               .height = 139,
                               .font = {"MS Sans Serif", 8},
-                              .controls = kRows};
+                              .controls = kDlgmarginsRows};
 
-constexpr double kTwipsPerCm = 567.0;
+constexpr double kDlgmarginsTwipsPerCm = 567.0;
 
 }  // namespace
 
@@ -122,11 +122,11 @@ constexpr double kTwipsPerCm = 567.0;
 TARVIK_COMMAND_TABLE(_DLGMARGINS, gui::DialogWindow)
 
 const gui::FormSpec& _DLGMARGINS::form() {
-    return kForm;
+    return kDlgmarginsForm;
 }
 
 _DLGMARGINS::_DLGMARGINS(gui::Window* owner) : gui::DialogWindow(owner) {
-    gui::buildForm(*this, kForm);
+    gui::buildForm(*this, kDlgmarginsForm);
 }
 
 // --- DLGMARGINS ---------------------------------------------------------------------------------
@@ -168,13 +168,13 @@ gui::ComboBox* DLGMARGINS::ALIGNMENTCB() const {
 
 std::string DLGMARGINS::formatLength(double twips) {
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%5.2f cm", twips / kTwipsPerCm);
+    std::snprintf(buf, sizeof buf, "%5.2f cm", twips / kDlgmarginsTwipsPerCm);
     return buf;
 }
 
 int DLGMARGINS::readLength(std::string_view text) {
     const std::string number = rt::strTran(text, ",", ".");
-    return int(std::lround(rt::val(number) * kTwipsPerCm));
+    return int(std::lround(rt::val(number) * kDlgmarginsTwipsPerCm));
 }
 
 }  // namespace documents

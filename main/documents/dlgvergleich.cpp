@@ -17,9 +17,9 @@ namespace documents {
 namespace {
 
 using gui::ControlKind;
-constexpr gui::FontSpec kBold{"MS Sans Serif", 8, true};
+constexpr gui::FontSpec kDlgvergleichBold{"MS Sans Serif", 8, true};
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kDlgvergleichRows[] = {
     {.id = 100,
      .kind = ControlKind::CustomControl,
      .name = "CCUEBERSCHRIFT",
@@ -36,7 +36,7 @@ constexpr gui::ControlRow kRows[] = {
      .y = 32,
      .width = 280,
      .height = 188,
-     .font = &kBold},
+     .font = &kDlgvergleichBold},
     {.id = 102,
      .kind = ControlKind::ListView,
      .name = "BBPROGRAMME",
@@ -62,11 +62,11 @@ constexpr gui::ControlRow kRows[] = {
      .height = 12},
 };
 
-constexpr gui::FormSpec kForm{.name = "DLGVERGLEICH_VO",
+constexpr gui::FormSpec kDlgvergleichForm{.name = "DLGVERGLEICH_VO",
                               .caption = "Tarvik-Vergleichssoftware: Auswahl",
                               .width = 289,
                               .height = 243,
-                              .controls = kRows};
+                              .controls = kDlgvergleichRows};
 
 struct KnownProgram {
     const char* key;
@@ -93,11 +93,11 @@ std::vector<ComparisonProgram> comparisonPrograms(const std::string& iniFile) {
 TARVIK_COMMAND_TABLE(DLGVERGLEICH_VO, gui::DialogWindow)
 
 const gui::FormSpec& DLGVERGLEICH_VO::form() {
-    return kForm;
+    return kDlgvergleichForm;
 }
 
 DLGVERGLEICH_VO::DLGVERGLEICH_VO(gui::Window* owner) : gui::DialogWindow(owner) {
-    gui::buildForm(*this, kForm);
+    gui::buildForm(*this, kDlgvergleichForm);
     fw::AATARVIK().applyTo(*this);
 }
 

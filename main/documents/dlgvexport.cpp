@@ -19,9 +19,9 @@ namespace {
 
 using gui::ControlKind;
 namespace st = gui::style;
-constexpr gui::FontSpec kBold{"MS Sans Serif", 8, true};
+constexpr gui::FontSpec kDlgvexportBold{"MS Sans Serif", 8, true};
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kDlgvexportRows[] = {
     {.id = 100,
      .kind = ControlKind::CustomControl,
      .name = "CCUEBERSCHRIFT",
@@ -37,7 +37,7 @@ constexpr gui::ControlRow kRows[] = {
      .y = 35,
      .width = 416,
      .height = 76,
-     .font = &kBold},
+     .font = &kDlgvexportBold},
     {.id = 102,
      .kind = ControlKind::FixedText,
      .name = "TXTBETREUER",
@@ -111,22 +111,22 @@ constexpr gui::ControlRow kRows[] = {
      .height = 9},
 };
 
-constexpr gui::FormSpec kForm{.name = "DLGVEXPORT_VO",
+constexpr gui::FormSpec kDlgvexportForm{.name = "DLGVEXPORT_VO",
                               .caption = "Datenexport nach Betreuer",
                               .width = 419,
                               .height = 134,
-                              .controls = kRows};
+                              .controls = kDlgvexportRows};
 
 }  // namespace
 
 TARVIK_COMMAND_TABLE(DLGVEXPORT_VO, gui::DialogWindow)
 
 const gui::FormSpec& DLGVEXPORT_VO::form() {
-    return kForm;
+    return kDlgvexportForm;
 }
 
 DLGVEXPORT_VO::DLGVEXPORT_VO(gui::Window* owner) : gui::DialogWindow(owner) {
-    gui::buildForm(*this, kForm);
+    gui::buildForm(*this, kDlgvexportForm);
     ATARVIK().applyTo(*this);
 }
 

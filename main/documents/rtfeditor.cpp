@@ -67,7 +67,7 @@ const QPixmap& documentIcon() {
 // Lengths in the editor's document are pixels at 96 per inch: 15 twips each.
 constexpr double kTwipsPerPixel = 15.0;
 constexpr int kIndentStep = 360;  // twips, a quarter inch
-constexpr double kTwipsPerCm = 567.0;
+constexpr double kRtfeditorTwipsPerCm = 567.0;
 constexpr int kFaceLength = 31;
 constexpr const char* kPositionArea = "POSITIONAREA";
 constexpr const char* kSizes[] = {" 8", " 9", "10", "12", "14", "16", "18", "20",
@@ -257,7 +257,7 @@ RTFEDITOR::RTFEDITOR(gui::Window* owner, const std::string& file, bool readOnly)
         doc.setDefaultFont(QFont(QStringLiteral("Courier New"), 12));
         // A new text starts with half a centimetre on either side.
         ParagraphValues p;
-        p.leftIndent = p.rightIndent = 0.5 * kTwipsPerCm;
+        p.leftIndent = p.rightIndent = 0.5 * kRtfeditorTwipsPerCm;
         setParagraphValues(p);
     }
     editor_->setReadOnly(readOnly_);

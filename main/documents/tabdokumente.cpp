@@ -33,7 +33,7 @@ namespace {
 using gui::ControlKind;
 constexpr gui::FontSpec kTitleFont{"MS Sans Serif", 10, true};
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kTabdokumenteRows[] = {
     {.id = 100,
      .kind = ControlKind::PushButton,
      .name = "PSHUMBENENNEN",
@@ -178,11 +178,11 @@ constexpr gui::ControlRow kRows[] = {
      .bitmap = "KVVERM"},
 };
 
-constexpr gui::FormSpec kForm{.name = "TABDOKUMENTE_VO",
+constexpr gui::FormSpec kTabdokumenteForm{.name = "TABDOKUMENTE_VO",
                               .caption = " Dokumente ",
                               .width = 492,
                               .height = 254,
-                              .controls = kRows};
+                              .controls = kTabdokumenteRows};
 
 // The sixteen fields of DokVW.dbf, in their order; the layout record's code fields follow it.
 constexpr const char* kFields[] = {"DOKNR",      "DURSPRUNG", "ADRESSNR",   "KUNDE",
@@ -219,12 +219,12 @@ WINSHELL* mainWindowOf(gui::Window* window) {
 TARVIK_COMMAND_TABLE(TABDOKUMENTE_VO, fw::TABTAB)
 
 const gui::FormSpec& TABDOKUMENTE_VO::form() {
-    return kForm;
+    return kTabdokumenteForm;
 }
 
 TABDOKUMENTE_VO::TABDOKUMENTE_VO(gui::Window* owner, int id, dbf::DbServer* server)
     : fw::TABTAB(owner, id, server) {
-    gui::buildForm(*this, kForm);
+    gui::buildForm(*this, kTabdokumenteForm);
 }
 
 TARVIK_COMMAND_TABLE(TABDOKUMENTE, TABDOKUMENTE_VO, {"PSHOK", &TABDOKUMENTE::PSHOK},

@@ -28,7 +28,7 @@ constexpr gui::ControlRow button(int id, const char* name, const char* text, int
             .width = 92, .height = 14};
 }
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kDlgdruckausgesellRows[] = {
     {.id = 100, .kind = ControlKind::ListBox, .name = "LSTGES", .x = 8, .y = 8, .width = 140,
      .height = 150},
     {.id = 101, .kind = ControlKind::GroupBox, .name = "GRP3", .text = "an Abteilung", .x = 154,
@@ -59,18 +59,18 @@ constexpr gui::ControlRow kRows[] = {
     button(123, "PSHPREVIEW", "&Vorschau", 310, 162),
 };
 
-constexpr gui::FormSpec kForm{.name = "dlgDruckAusGesell_vo",
+constexpr gui::FormSpec kDlgdruckausgesellForm{.name = "dlgDruckAusGesell_vo",
                               .caption = "Druckauswahl Gesellschaften",
                               .width = 410,
                               .height = 198,
                               .font = {"MS Sans Serif", 8},
-                              .controls = kRows};
+                              .controls = kDlgdruckausgesellRows};
 
 struct Department {
     const char* radio;
     const char* text;
 };
-constexpr Department kDepartments[] = {
+constexpr Department kDlgdruckausgesellDepartments[] = {
     {"RDBKEINEABTEILUNG", "kein"}, {"RDBVERTRIEB", "Vertrieb"}, {"RDBMATERIAL", "Material"},
     {"RDBANGEBOT", "Angebot"},     {"RDBSOFTWARE", "Software"}, {"RDBANTRAG", "Antrag"},
     {"RDBPROVISION", "Provision"}, {"RDBSCHADEN", "Schaden"},
@@ -84,11 +84,11 @@ constexpr const char* kGroups[2][3] = {{"CHKSTAMMDATEN", "CHKSTAMMSELEKTION", "C
 TARVIK_COMMAND_TABLE(DLGDRUCKAUSGESELL_VO, gui::DialogWindow)
 
 const gui::FormSpec& DLGDRUCKAUSGESELL_VO::form() {
-    return kForm;
+    return kDlgdruckausgesellForm;
 }
 
 DLGDRUCKAUSGESELL_VO::DLGDRUCKAUSGESELL_VO(gui::Window* owner) : gui::DialogWindow(owner) {
-    gui::buildForm(*this, kForm);
+    gui::buildForm(*this, kDlgdruckausgesellForm);
     fw::AATARVIK().applyTo(*this);
 }
 
@@ -123,7 +123,7 @@ DLGDRUCKAUSGESELL::DLGDRUCKAUSGESELL(gui::Window* owner, PrintChoiceOwner* choic
     }
     if (!departments_) {
         control("GRP3")->hide();
-        for (const Department& d : kDepartments) control(d.radio)->hide();
+        for (const Department& d : kDlgdruckausgesellDepartments) control(d.radio)->hide();
     }
     control<gui::RadioButton>("RDBKEINEABTEILUNG")->setChecked(true);
     REFRESHLST();
@@ -242,7 +242,7 @@ void DLGDRUCKAUSGESELL::PSHRUECKGABE(int mode) {
     if (choiceOwner_ != nullptr) {
         choiceOwner_->ADRUCKAUSWAHL(rt::Value::array(std::move(choice)));
         if (departments_) {
-            for (const Department& d : kDepartments) {
+            for (const Department& d : kDlgdruckausgesellDepartments) {
                 if (control<gui::RadioButton>(d.radio)->isChecked()) {
                     choiceOwner_->CDRUCKAUSWAHLABTEILUNG(d.text);
                     break;

@@ -16,7 +16,7 @@ namespace {
 
 using gui::ControlKind;
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kDlgeigenevrRows[] = {
     {.id = 100, .kind = ControlKind::FixedText, .text = "Gesellschafts-Nr.:", .x = 8, .y = 10,
      .width = 100, .height = 8},
     {.id = 101, .kind = ControlKind::SingleLineEdit, .name = "SLEGESNR", .x = 112, .y = 8,
@@ -49,12 +49,12 @@ constexpr gui::ControlRow kRows[] = {
      .y = 76, .width = 20, .height = 14},
 };
 
-constexpr gui::FormSpec kForm{.name = "dlgEigeneVR_vo",
+constexpr gui::FormSpec kDlgeigenevrForm{.name = "dlgEigeneVR_vo",
                               .caption = "Eigene Versicherer eingeben",
                               .width = 208,
                               .height = 118,
                               .font = {"MS Sans Serif", 8},
-                              .controls = kRows};
+                              .controls = kDlgeigenevrRows};
 
 constexpr const char* kFields[] = {"SLEGKURZ", "SLEGESELL", "CMBSPARTE"};
 
@@ -72,11 +72,11 @@ std::string nextOwnNumber(const std::string& last) {
 TARVIK_COMMAND_TABLE(DLGEIGENEVR_VO, gui::DialogWindow)
 
 const gui::FormSpec& DLGEIGENEVR_VO::form() {
-    return kForm;
+    return kDlgeigenevrForm;
 }
 
 DLGEIGENEVR_VO::DLGEIGENEVR_VO(gui::Window* owner) : gui::DialogWindow(owner) {
-    gui::buildForm(*this, kForm);
+    gui::buildForm(*this, kDlgeigenevrForm);
     fw::AATARVIK().applyTo(*this);
 }
 

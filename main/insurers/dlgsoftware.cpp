@@ -14,7 +14,7 @@ namespace {
 
 using gui::ControlKind;
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kDlgsoftwareRows[] = {
     {.id = 100, .kind = ControlKind::FixedText,
      .text = "Eingabe incl. Laufwerk, Pfad und EXE-Datei, ", .x = 8, .y = 8, .width = 180,
      .height = 8},
@@ -28,11 +28,11 @@ constexpr gui::ControlRow kRows[] = {
      .y = 50, .width = 54, .height = 14},
 };
 
-constexpr gui::FormSpec kForm{.name = "dlgSoftware_vo",
+constexpr gui::FormSpec kDlgsoftwareForm{.name = "dlgSoftware_vo",
                               .width = 256,
                               .height = 70,
                               .font = {"MS Sans Serif", 8},
-                              .controls = kRows};
+                              .controls = kDlgsoftwareRows};
 
 }  // namespace
 
@@ -53,11 +53,11 @@ bool SOFTWARESTART(gui::Window* owner, const std::string& path) {
 TARVIK_COMMAND_TABLE(DLGSOFTWARE_VO, gui::DialogWindow)
 
 const gui::FormSpec& DLGSOFTWARE_VO::form() {
-    return kForm;
+    return kDlgsoftwareForm;
 }
 
 DLGSOFTWARE_VO::DLGSOFTWARE_VO(gui::Window* owner) : gui::DialogWindow(owner) {
-    gui::buildForm(*this, kForm);
+    gui::buildForm(*this, kDlgsoftwareForm);
     fw::AATARVIK().applyTo(*this);
 }
 

@@ -43,7 +43,7 @@ InsurerServersHolder::~InsurerServersHolder() = default;
 
 namespace {
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kDtagesellRows[] = {
     {.id = 100,
      .kind = gui::ControlKind::TabControl,
      .name = "TABCONTROL",
@@ -54,12 +54,12 @@ constexpr gui::ControlRow kRows[] = {
      .className = "TABSTANDARD"},
 };
 
-constexpr gui::FormSpec kForm{.name = "dtaGesell_vo",
+constexpr gui::FormSpec kDtagesellForm{.name = "dtaGesell_vo",
                               .caption = "Gesellschaften",
                               .width = 507,
                               .height = 276,
                               .font = {"MS Sans Serif", 8},
-                              .controls = kRows};
+                              .controls = kDtagesellRows};
 
 }  // namespace
 
@@ -68,12 +68,12 @@ constexpr gui::FormSpec kForm{.name = "dtaGesell_vo",
 TARVIK_COMMAND_TABLE(DTAGESELL_VO, fw::DTAWINDOW)
 
 const gui::FormSpec& DTAGESELL_VO::form() {
-    return kForm;
+    return kDtagesellForm;
 }
 
 DTAGESELL_VO::DTAGESELL_VO(gui::Window* owner, int id) : fw::DTAWINDOW(owner, id) {
     fw::registerTabStandard();
-    gui::buildForm(*this, kForm);
+    gui::buildForm(*this, kDtagesellForm);
     tabControl_ = control<fw::TABSTANDARD>("TABCONTROL");
     setCaption("Gesellschaften");
     setMenu(std::make_unique<fw::MENDATA>(this));

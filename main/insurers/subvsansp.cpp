@@ -25,7 +25,7 @@ struct Department {
     int first;  // resource number of the title bar
 };
 
-constexpr Department kDepartments[] = {
+constexpr Department kSubvsanspDepartments[] = {
     {"Angebot", "ANG", "ANRANG", "ANGEBOT", "ANGTEL", "ANGFAX", "ANGEMAIL", 100},
     {"Antrag", "ANT", "ANRANT", "ANTRAG", "ANTTEL", "ANTFAX", "ANTEMAIL", 110},
     {"Material", "MAT", "ANRMAT", "MATERIAL", "MATTEL", "MATFAX", "MATEMAIL", 121},
@@ -44,7 +44,7 @@ constexpr int kIcons2[7][3] = {{170, 171, 172}, {173, 174, 175}, {176, 177, 178}
 const std::vector<std::string>& iconNames() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> n;
-        for (const Department& d : kDepartments)
+        for (const Department& d : kSubvsanspDepartments)
             for (const char* kind : {"VERWTEL", "VERWFAX", "VERWMAIL"}) {
                 n.push_back(std::string(kind) + d.code);
                 n.push_back(std::string(kind) + d.code + "2");
@@ -60,7 +60,7 @@ const gui::FormSpec& buildSpec() {
         std::vector<gui::ControlRow> r;
         const std::vector<std::string>& icons = iconNames();
         for (int i = 0; i < 7; ++i) {
-            const Department& d = kDepartments[i];
+            const Department& d = kSubvsanspDepartments[i];
             const int x = i * 68;
             r.push_back({.id = d.first, .kind = gui::ControlKind::CustomControl, .name = nullptr,
                          .text = d.title, .x = x + 1, .y = 0, .width = 66, .height = 10,
@@ -124,7 +124,7 @@ SUBVSANSP::SUBVSANSP(gui::Window* owner, dbf::DbServer* agencies)
     wait.UPDATE(1);
     const std::vector<std::string>& icons = iconNames();
     for (int i = 0; i < 7; ++i) {
-        const Department& d = kDepartments[i];
+        const Department& d = kSubvsanspDepartments[i];
         if (auto* title = dynamic_cast<fw::MLTITEL*>(control(d.first))) title->TITEL(d.title);
         auto* box = control<gui::ComboBox>(d.anrede);
         for (const char* entry : {" ", "Herr", "Frau"}) box->addItem(entry);
@@ -144,7 +144,7 @@ void SUBVSANSP::show(gui::ShowState state) {
 }
 
 void SUBVSANSP::REFRESH() {
-    for (const Department& d : kDepartments) {
+    for (const Department& d : kSubvsanspDepartments) {
         for (const auto& [field, kind] : {std::pair{d.tel, "VERWTEL"}, std::pair{d.fax, "VERWFAX"},
                                           std::pair{d.mail, "VERWMAIL"}}) {
             const std::string grey = std::string(kind) + d.code;
@@ -157,10 +157,10 @@ void SUBVSANSP::REFRESH() {
 void SUBVSANSP::SPEICHERN() {
     dbf::DbServer* db = server();
     if (db == nullptr || !db->used() || db->eof()) return;
-    for (const Department& d : kDepartments)
+    for (const Department& d : kSubvsanspDepartments)
         for (const char* field : {d.name, d.tel, d.fax, d.mail})
             db->fieldPut(field, rt::Value(control(field)->text()));
-    for (const Department& d : kDepartments)
+    for (const Department& d : kSubvsanspDepartments)
         for (const char* field : {d.name, d.tel, d.fax, d.mail}) control(field)->setValueChanged(false);
     db->commit();
 }
@@ -174,7 +174,7 @@ void SUBVSANSP::LISTBOXSELECT(const gui::ControlEvent& event) {
     SUBVSANSP_VO::LISTBOXSELECT(event);
     dbf::DbServer* db = server();
     if (db == nullptr || db->eof()) return;
-    for (const Department& d : kDepartments) {
+    for (const Department& d : kSubvsanspDepartments) {
         if (event.name() != d.anrede) continue;
         db->fieldPut(d.anrede, rt::Value(control(d.anrede)->text()));
         control(d.anrede)->setValueChanged(false);

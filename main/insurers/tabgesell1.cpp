@@ -21,7 +21,7 @@ namespace {
 
 using gui::ControlKind;
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kTabgesell1Rows[] = {
     {.id = 100, .kind = ControlKind::ComboBox, .name = "CMBGESELLSELEKTION", .x = 34, .y = 6,
      .width = 110, .height = 50},
     textRow(101, "TXTSPARTE", "Sparte:", 152, 8, 40, &kBold),
@@ -73,12 +73,12 @@ constexpr gui::ControlRow kRows[] = {
     textRow(142, nullptr, "Firma:", 10, 38, 40),
 };
 
-constexpr gui::FormSpec kForm{.name = "tabGesell1_vo",
+constexpr gui::FormSpec kTabgesell1Form{.name = "tabGesell1_vo",
                               .caption = " verwaltende Stelle ",
                               .width = 492,
                               .height = 254,
                               .font = {"MS Shell Dlg", 8},
-                              .controls = kRows};
+                              .controls = kTabgesell1Rows};
 
 constexpr EditField kEdits[] = {
     {"SLEVSFIRMA1", "VSFIRMA1"}, {"SLEVSFIRMA2", "VSFIRMA2"}, {"SLEVSSTRASSE", "VSSTRASSE"},
@@ -101,12 +101,12 @@ std::string trimmed(dbf::DbServer& t, const char* field) {
 TARVIK_COMMAND_TABLE(TABGESELL1_VO, InsurerPage)
 
 const gui::FormSpec& TABGESELL1_VO::form() {
-    return kForm;
+    return kTabgesell1Form;
 }
 
 TABGESELL1_VO::TABGESELL1_VO(gui::Window* owner, int id, dbf::DbServer* server)
     : InsurerPage(owner, id, server) {
-    gui::buildForm(*this, kForm);
+    gui::buildForm(*this, kTabgesell1Form);
     FIELDKEYS(true);
 }
 

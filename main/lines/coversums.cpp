@@ -10,7 +10,7 @@ namespace lines {
 
 namespace {
 
-constexpr CoverPair kCovers[] = {
+constexpr CoverPair kCoversumsCovers[] = {
     {"1 Mio", 1000000, "511.291,88"},     {"2 Mio", 2000000, "1.022.583,76"},
     {"3 Mio", 3000000, "1.533.875,64"},   {"5 Mio", 5000000, "2.556.459,41"},
     {"7,5 Mio", 7500000, "3.834.689,11"}, {"10 Mio", 10000000, "5.112.918,81"},
@@ -44,7 +44,7 @@ bool beginsWith(std::string_view text, std::string_view head) {
 
 std::span<const CoverPair> liabilityCoverPairs(std::string_view field) {
     const std::string name = rt::upper(rt::trim(field));
-    if (name == "DECKSUMME") return kCovers;
+    if (name == "DECKSUMME") return kCoversumsCovers;
     if (name == "MIETSCHAD") return kRented;
     if (name == "BAUHERREN") return kBuilder;
     return {};

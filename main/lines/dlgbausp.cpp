@@ -10,43 +10,43 @@ namespace {
 
 using namespace formrows;
 
-constexpr int kL = 5, kLW = 166, kF = 175;
-constexpr int y(int row) {
+constexpr int kDlgbauspL = 5, kDlgbauspLW = 166, kDlgbauspF = 175;
+constexpr int bauspRowY(int row) {
     return 20 + row * 14;
 }
 
-constexpr gui::ControlRow kRows[] = {
-    label(100, nullptr, "Bausparsumme:", kL, y(0), kLW),
-    number(101, "SLEBAUSPSUMME", kF, y(0), 60),
-    leftCheck(102, "CHKOPTION", "Optionstarif", kL, 4, 60),
-    label(103, nullptr, "Regelsparbeitrag:", kL, y(1), kLW),
-    number(104, "SLEREGELSPAR", kF, y(1), 50),
-    label(105, nullptr, "Tilgungsbeitrag Promille der Bausparsumme:", kL, y(2), kLW),
-    number(106, "SLETILGUNG", kF, y(2), 30),
-    label(107, nullptr, "Mindestsparguthaben %:", kL, y(3), kLW),
-    number(108, "SLEMINDEST", kF, y(3), 30),
-    label(109, nullptr, "Zielbewertungszahl:", kL, y(4), kLW),
-    number(110, "SLEZIELZAHL", kF, y(4), 50),
-    label(111, nullptr, "Abschlußgebühr:", kL, y(5), kLW),
-    number(112, "SLEABSCHLGEB", kF, y(5), 50),
-    label(113, nullptr, "Kontoführungsgebühr:", kL, y(6), kLW),
-    number(114, "SLEKONTOGEB", kF, y(6), 50),
-    label(115, nullptr, "Guthabenzins:", kL, y(7), kLW),
-    number(116, "SLEGZINS", kF, y(7), 30),
-    label(117, nullptr, "Darlehenszins:", kL, y(8), kLW),
-    number(118, "SLEDZINS", kF, y(8), 30),
-    label(119, nullptr, "voraussichtlicher Zuteilungstermin:", kL, y(9), kLW),
-    date(120, "SLEZUTEILUNG", kF, y(9)),
+constexpr gui::ControlRow kDlgbauspRows[] = {
+    label(100, nullptr, "Bausparsumme:", kDlgbauspL, bauspRowY(0), kDlgbauspLW),
+    number(101, "SLEBAUSPSUMME", kDlgbauspF, bauspRowY(0), 60),
+    leftCheck(102, "CHKOPTION", "Optionstarif", kDlgbauspL, 4, 60),
+    label(103, nullptr, "Regelsparbeitrag:", kDlgbauspL, bauspRowY(1), kDlgbauspLW),
+    number(104, "SLEREGELSPAR", kDlgbauspF, bauspRowY(1), 50),
+    label(105, nullptr, "Tilgungsbeitrag Promille der Bausparsumme:", kDlgbauspL, bauspRowY(2), kDlgbauspLW),
+    number(106, "SLETILGUNG", kDlgbauspF, bauspRowY(2), 30),
+    label(107, nullptr, "Mindestsparguthaben %:", kDlgbauspL, bauspRowY(3), kDlgbauspLW),
+    number(108, "SLEMINDEST", kDlgbauspF, bauspRowY(3), 30),
+    label(109, nullptr, "Zielbewertungszahl:", kDlgbauspL, bauspRowY(4), kDlgbauspLW),
+    number(110, "SLEZIELZAHL", kDlgbauspF, bauspRowY(4), 50),
+    label(111, nullptr, "Abschlußgebühr:", kDlgbauspL, bauspRowY(5), kDlgbauspLW),
+    number(112, "SLEABSCHLGEB", kDlgbauspF, bauspRowY(5), 50),
+    label(113, nullptr, "Kontoführungsgebühr:", kDlgbauspL, bauspRowY(6), kDlgbauspLW),
+    number(114, "SLEKONTOGEB", kDlgbauspF, bauspRowY(6), 50),
+    label(115, nullptr, "Guthabenzins:", kDlgbauspL, bauspRowY(7), kDlgbauspLW),
+    number(116, "SLEGZINS", kDlgbauspF, bauspRowY(7), 30),
+    label(117, nullptr, "Darlehenszins:", kDlgbauspL, bauspRowY(8), kDlgbauspLW),
+    number(118, "SLEDZINS", kDlgbauspF, bauspRowY(8), 30),
+    label(119, nullptr, "voraussichtlicher Zuteilungstermin:", kDlgbauspL, bauspRowY(9), kDlgbauspLW),
+    date(120, "SLEZUTEILUNG", kDlgbauspF, bauspRowY(9)),
 };
 
-constexpr gui::FormSpec kForm{.name = "dlgBausp_vo",
+constexpr gui::FormSpec kDlgbauspForm{.name = "dlgBausp_vo",
                               .caption = nullptr,
                               .width = 406,
                               .height = 282,
                               .font = {"MS Sans Serif", 8},
-                              .controls = kRows};
+                              .controls = kDlgbauspRows};
 
-constexpr FieldBinding kFields[] = {
+constexpr FieldBinding kDlgbauspFields[] = {
     {"CHKOPTION", "OPTION", Bind::Check},
     {"SLEBAUSPSUMME", "BAUSPSUMME", Bind::Number, 11, 2},
     {"SLEREGELSPAR", "REGELSPAR", Bind::Number, 9, 2},
@@ -60,17 +60,17 @@ constexpr FieldBinding kFields[] = {
     {"SLEZUTEILUNG", "ZUTEILUNG", Bind::Date},
 };
 
-constexpr const char* kAmounts[] = {"BAUSPSUMME", "REGELSPAR", "ABSCHLGEB", "KONTOGEB"};
+constexpr const char* kDlgbauspAmounts[] = {"BAUSPSUMME", "REGELSPAR", "ABSCHLGEB", "KONTOGEB"};
 
 }  // namespace
 
 TARVIK_COMMAND_TABLE(DLGBAUSP_VO, LinePage)
 
 const gui::FormSpec& DLGBAUSP_VO::form() {
-    return kForm;
+    return kDlgbauspForm;
 }
 
-DLGBAUSP_VO::DLGBAUSP_VO(gui::Window* owner) : LinePage(owner, kForm) {}
+DLGBAUSP_VO::DLGBAUSP_VO(gui::Window* owner) : LinePage(owner, kDlgbauspForm) {}
 
 TARVIK_COMMAND_TABLE(DLGBAUSP, DLGBAUSP_VO)
 
@@ -78,8 +78,8 @@ DLGBAUSP::DLGBAUSP(const contracts::LinePageContext& context) : DLGBAUSP_VO(&con
     start(context, {.table = "VBausp.dbf",
                     .indexes = {"VBausp.ntx"},
                     .line = "Bausparen",
-                    .fields = kFields,
-                    .amounts = kAmounts});
+                    .fields = kDlgbauspFields,
+                    .amounts = kDlgbauspAmounts});
 }
 
 }  // namespace lines

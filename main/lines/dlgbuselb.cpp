@@ -11,7 +11,7 @@ namespace {
 using B = Bind;
 
 // In the order the page saves them.
-constexpr FieldBinding kFields[] = {
+constexpr FieldBinding kDlgbuselbFields[] = {
     {"SLEBURENTE", "BURENTE", B::Number, 10, 2}, {"SLEEINTRITT", "EINTRITT", B::Number, 3, 0},
     {"SLEVDAUER", "VDAUER", B::Number, 3, 0},    {"SLELDAUER", "LDAUER", B::Number, 3, 0},
     {"SLEBDAUER", "BDAUER", B::Number, 3, 0},    {"SLEKARENZ", "KARENZ", B::Number, 3, 0},
@@ -19,7 +19,7 @@ constexpr FieldBinding kFields[] = {
     {"CMBVERWENDUNG", "VERWEND", B::Choice},
 };
 
-constexpr const char* kAmounts[] = {"BURENTE"};
+constexpr const char* kDlgbuselbAmounts[] = {"BURENTE"};
 
 }  // namespace
 
@@ -35,8 +35,8 @@ DLGBUSELB::DLGBUSELB(const contracts::LinePageContext& context) : DLGBUSELB_VO(&
     start(context, {.table = "VBUSelb.dbf",
                     .indexes = {"VBUSelb.ntx"},
                     .line = "Berufsunfähigkeit",
-                    .fields = kFields,
-                    .amounts = kAmounts});
+                    .fields = kDlgbuselbFields,
+                    .amounts = kDlgbuselbAmounts});
 }
 
 // "50%" is chosen first; the stored rule then takes its place, a blank one included, so that

@@ -10,7 +10,7 @@ namespace {
 
 using namespace formrows;
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kDlgbuselbformRows[] = {
     label(100, nullptr, "BU-Jahresrente:", 8, 10, 96),
     number(101, "SLEBURENTE", 106, 10, 56),
     label(102, "TXTEINTRITT", "Eintrittsalter:", 8, 26, 96),
@@ -37,17 +37,17 @@ constexpr gui::ControlRow kRows[] = {
     pick(123, "CMBVERWENDUNG", 106, 138, 120, gui::style::Editable),
 };
 
-constexpr gui::FormSpec kForm{.name = "dlgBUSelb_vo",
+constexpr gui::FormSpec kDlgbuselbformForm{.name = "dlgBUSelb_vo",
                               .caption = nullptr,
                               .width = 406,
                               .height = 282,
                               .font = {"MS Sans Serif", 8},
-                              .controls = kRows};
+                              .controls = kDlgbuselbformRows};
 
 }  // namespace
 
 const gui::FormSpec& DLGBUSELB_VO::form() {
-    return kForm;
+    return kDlgbuselbformForm;
 }
 
 }  // namespace lines

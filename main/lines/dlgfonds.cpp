@@ -10,28 +10,28 @@ namespace {
 
 using namespace formrows;
 
-constexpr int kL = 5, kLW = 90, kF = 100;
+constexpr int kDlgfondsL = 5, kDlgfondsLW = 90, kDlgfondsF = 100;
 
-constexpr gui::ControlRow kRows[] = {
-    label(100, nullptr, "Wertpapierkennnummern:", kL, 6, kLW),
-    text(101, "SLEKENNNR", kF, 6, 130, kX30),
-    label(102, "TXT4", "Anlageform:", kL, 20, kLW),
-    choice(103, "CMBANLAGEFORM", kF, 20, 70),
-    label(104, "TXT5", "Risikobereitschaft:", kL, 34, kLW),
-    choice(105, "CMBRISIKO", kF, 34, 50),
-    label(106, "TXT6", "persönliche Ziele:", kL, 48, kLW),
-    text(107, "SLEZIELE", kF, 48, 210, kX50),
-    leftCheck(108, "CHKINFOBRIEF", "Info-Brief", kL, 62, 60),
+constexpr gui::ControlRow kDlgfondsRows[] = {
+    label(100, nullptr, "Wertpapierkennnummern:", kDlgfondsL, 6, kDlgfondsLW),
+    text(101, "SLEKENNNR", kDlgfondsF, 6, 130, kX30),
+    label(102, "TXT4", "Anlageform:", kDlgfondsL, 20, kDlgfondsLW),
+    choice(103, "CMBANLAGEFORM", kDlgfondsF, 20, 70),
+    label(104, "TXT5", "Risikobereitschaft:", kDlgfondsL, 34, kDlgfondsLW),
+    choice(105, "CMBRISIKO", kDlgfondsF, 34, 50),
+    label(106, "TXT6", "persönliche Ziele:", kDlgfondsL, 48, kDlgfondsLW),
+    text(107, "SLEZIELE", kDlgfondsF, 48, 210, kX50),
+    leftCheck(108, "CHKINFOBRIEF", "Info-Brief", kDlgfondsL, 62, 60),
 };
 
-constexpr gui::FormSpec kForm{.name = "dlgFonds_vo",
+constexpr gui::FormSpec kDlgfondsForm{.name = "dlgFonds_vo",
                               .caption = nullptr,
                               .width = 406,
                               .height = 282,
                               .font = {"MS Sans Serif", 8},
-                              .controls = kRows};
+                              .controls = kDlgfondsRows};
 
-constexpr FieldBinding kFields[] = {
+constexpr FieldBinding kDlgfondsFields[] = {
     {"SLEKENNNR", "KENNNR"},
     {"CMBANLAGEFORM", "ANLAGEFORM", Bind::Choice},
     {"CMBRISIKO", "RISIKO", Bind::Choice},
@@ -44,17 +44,17 @@ constexpr FieldBinding kFields[] = {
 TARVIK_COMMAND_TABLE(DLGFONDS_VO, LinePage)
 
 const gui::FormSpec& DLGFONDS_VO::form() {
-    return kForm;
+    return kDlgfondsForm;
 }
 
-DLGFONDS_VO::DLGFONDS_VO(gui::Window* owner) : LinePage(owner, kForm) {}
+DLGFONDS_VO::DLGFONDS_VO(gui::Window* owner) : LinePage(owner, kDlgfondsForm) {}
 
 TARVIK_COMMAND_TABLE(DLGFONDS, DLGFONDS_VO)
 
 DLGFONDS::DLGFONDS(const contracts::LinePageContext& context) : DLGFONDS_VO(&context.dialog) {
     // No amounts: the currency switch passes the page by.
     start(context,
-          {.table = "VFonds.dbf", .indexes = {"VFonds.ntx"}, .line = "Fonds", .fields = kFields});
+          {.table = "VFonds.dbf", .indexes = {"VFonds.ntx"}, .line = "Fonds", .fields = kDlgfondsFields});
 }
 
 void DLGFONDS::fillLists() {

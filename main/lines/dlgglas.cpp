@@ -24,7 +24,7 @@ namespace lines {
 namespace {
 
 // The controls and their fields, in the order of reading and saving.
-constexpr FieldBinding kBindings[] = {
+constexpr FieldBinding kDlgglasBindings[] = {
     {"CMBFORM", "FORM", Bind::Choice},
     {"CMBBERECHNUNG", "BERECHNUNG", Bind::Choice},
     {"SLEAUSSCHLUSS", "AUSSCHLUSS", Bind::Text},
@@ -40,7 +40,7 @@ constexpr FieldBinding kBindings[] = {
 };
 
 // The pane list: caption, width in characters, field and decimals (-1: text).
-constexpr PositionColumn kColumns[] = {
+constexpr PositionColumn kDlgglasColumns[] = {
     {"Pos.", 4, "GPOSIT", 0},  {"Art/Bezeichnung", 28, "GART", -1},
     {"Höhe", 6, "HOEHE", 2},   {"Breite", 6, "BREITE", 2},
     {"qm", 6, "FLAECHE", 2},   {"Wert", 6, "PWERT", 2},
@@ -56,7 +56,7 @@ PositionListSettings paneList() {
             .indexes = {"VGlasP.ntx", "VGlasP2.ntx"},
             .byContract = 1,
             .list = "LVGLASPOS",
-            .columns = kColumns,
+            .columns = kDlgglasColumns,
             .padChars = 2,
             .totals = kPaneTotal,
             .amounts = kPaneAmounts,
@@ -92,7 +92,7 @@ DLGGLAS::DLGGLAS(const contracts::LinePageContext& context)
     // The row is found (or appended holding only V_NR) by the contract number alone.
     start(context, {.table = "VGlas.dbf",
                     .indexes = {"VGlas.ntx"},
-                    .fields = kBindings,
+                    .fields = kDlgglasBindings,
                     .amounts = kGlassAmounts,
                     .keyBlock = false,
                     .contractKeyed = true,

@@ -16,7 +16,7 @@ namespace {
 
 // The pane's edits and fields, shown and written one to one (the running number apart: it is
 // written only with a new pane).
-constexpr FieldBinding kFields[] = {
+constexpr FieldBinding kDlgglasposFields[] = {
     {"SLEGART", "GART"},
     {"SLEHOEHE", "HOEHE", Bind::Number, 6, 2},
     {"SLEBREITE", "BREITE", Bind::Number, 6, 2},
@@ -53,7 +53,7 @@ DLGGLASPOS::DLGGLASPOS(gui::Window* owner, dbf::DbServer& panes, std::uint32_t c
       mode_(mode) {
     control<fw::SLENUMERIC>("SLEGPOSIT")->SETLEN(5, 0);
     setNumber("SLEGPOSIT", 0);
-    showRow(*this, kFields, nullptr);
+    showRow(*this, kDlgglasposFields, nullptr);
     control("SLEGART")->setFocus();
     if (mode_ == "AEND") {
         if (recordNumber_ != 0 && positions() != nullptr && panes.goTo(recordNumber_))
@@ -82,7 +82,7 @@ void DLGGLASPOS::PSHBEARBEITEN() {
     dbf::DbServer* panes = positions();
     if (panes == nullptr) return;
     setNumber("SLEGPOSIT", panes->fieldGet("GPOSIT").asNumber());
-    showRow(*this, kFields, panes);
+    showRow(*this, kDlgglasposFields, panes);
 }
 
 bool DLGGLASPOS::PSHSPEICHERN() {
@@ -99,7 +99,7 @@ bool DLGGLASPOS::PSHSPEICHERN() {
     } else {
         if (recordNumber_ == 0 || !panes->goTo(recordNumber_)) return false;
     }
-    putRow(*this, kFields, *panes);
+    putRow(*this, kDlgglasposFields, *panes);
     return panes->commit();
 }
 

@@ -14,78 +14,78 @@ using K = gui::ControlKind;
 namespace st = gui::style;
 
 // Two columns of label and field, the extra risks below, the previous insurance last.
-constexpr int kL = 8, kLF = 100, kR = 212, kRF = 312;
+constexpr int kDlghausratL = 8, kLF = 100, kDlghausratR = 212, kDlghausratRF = 312;
 
-constexpr gui::ControlRow kRows[] = {
-    label(100, nullptr, "Wohnfläche qm", kL, 8, 90),
+constexpr gui::ControlRow kDlghausratRows[] = {
+    label(100, nullptr, "Wohnfläche qm", kDlghausratL, 8, 90),
     text(101, "SLEQM", kLF, 8, 30, "9999"),
-    label(102, nullptr, "Versicherungssumme:", kL, 22, 90),
+    label(102, nullptr, "Versicherungssumme:", kDlghausratL, 22, 90),
     number(103, "SLEHVERSSUMME", kLF, 22, 50),
-    label(104, nullptr, "Bedingungen:", kL, 36, 90),
+    label(104, nullptr, "Bedingungen:", kDlghausratL, 36, 90),
     pick(105, "CMBBEDINGUNG", kLF, 36, 55),
-    label(106, nullptr, "Untervers.verzicht bis:", kL, 50, 90),
+    label(106, nullptr, "Untervers.verzicht bis:", kDlghausratL, 50, 90),
     number(107, "SLEUVERZICHTD", kLF, 50, 45),
-    label(108, "TXT4", "Selbstbeteiligung:", kL, 64, 90),
+    label(108, "TXT4", "Selbstbeteiligung:", kDlghausratL, 64, 90),
     number(109, "SLESB", kLF, 64, 50),
-    label(110, "TXT11", "Eigentümer o.Mieter", kL, 78, 90),
+    label(110, "TXT11", "Eigentümer o.Mieter", kDlghausratL, 78, 90),
     pick(111, "CMBWOHNUNG", kLF, 78, 65, st::Sorted),
-    label(112, "TXT12", "Ein- o.Mehrfamilienhaus", kL, 92, 90),
+    label(112, "TXT12", "Ein- o.Mehrfamilienhaus", kDlghausratL, 92, 90),
     pick(113, "CMBHAUS", kLF, 92, 65, st::Sorted),
-    label(114, "TXT13", "Bauartklasse/Tarifzone:", kL, 106, 90),
+    label(114, "TXT13", "Bauartklasse/Tarifzone:", kDlghausratL, 106, 90),
     pick(115, "CMBBAUART", kLF, 106, 32),
     pick(116, "CMBTARIFZONE", kLF + 36, 106, 32, st::Sorted),
-    label(117, "TXT5", "Wertsachen Anteil in %:", kR, 8, 96),
-    number(118, "SLEWERTSACHEN", kRF, 8, 20),
-    label(119, "TXT6", "Räder/Anz./Wert/%VSu.:", kR, 22, 96),
-    number(120, "SLEFAHRRAEDER", kRF, 22, 20),
-    number(121, "SLEFAHRWERT", kRF + 23, 22, 45),
-    number(122, "SLEFAHRPROVSU", kRF + 71, 22, 20),
-    label(123, "TXT7", "Aquarien Anzahl/Liter:", kR, 36, 96),
-    number(124, "SLEAQUARIUM", kRF, 36, 20),
-    number(125, "SLELITER", kRF + 23, 36, 30),
-    label(126, "TXT20", "Überspannungsschäden:", kR, 50, 96),
-    number(127, "SLEUBER", kRF, 50, 22),
-    label(128, "TXT10", "% der VSu.", kRF + 26, 50, 50),
-    check(129, "CHKGLAS", "Glasversicherung pauschal", kR, 66, 110),
-    check(130, "CHKGLASINDI", "individuell", kR + 116, 66, 60),
-    label(131, nullptr, "Kochkeramikflächen Anzahl:", kR, 78, 96),
-    number(132, "SLEKERAMIK", kRF, 78, 16),
-    label(133, nullptr, "KFZ-Außenversicherung %", kR, 92, 96),
-    number(134, "SLEKFZAUSSENP", kRF, 92, 20),
-    check(135, "CHKTELMISSBR", "Telefonmißbrauch ?", kL, 126, 110),
+    label(117, "TXT5", "Wertsachen Anteil in %:", kDlghausratR, 8, 96),
+    number(118, "SLEWERTSACHEN", kDlghausratRF, 8, 20),
+    label(119, "TXT6", "Räder/Anz./Wert/%VSu.:", kDlghausratR, 22, 96),
+    number(120, "SLEFAHRRAEDER", kDlghausratRF, 22, 20),
+    number(121, "SLEFAHRWERT", kDlghausratRF + 23, 22, 45),
+    number(122, "SLEFAHRPROVSU", kDlghausratRF + 71, 22, 20),
+    label(123, "TXT7", "Aquarien Anzahl/Liter:", kDlghausratR, 36, 96),
+    number(124, "SLEAQUARIUM", kDlghausratRF, 36, 20),
+    number(125, "SLELITER", kDlghausratRF + 23, 36, 30),
+    label(126, "TXT20", "Überspannungsschäden:", kDlghausratR, 50, 96),
+    number(127, "SLEUBER", kDlghausratRF, 50, 22),
+    label(128, "TXT10", "% der VSu.", kDlghausratRF + 26, 50, 50),
+    check(129, "CHKGLAS", "Glasversicherung pauschal", kDlghausratR, 66, 110),
+    check(130, "CHKGLASINDI", "individuell", kDlghausratR + 116, 66, 60),
+    label(131, nullptr, "Kochkeramikflächen Anzahl:", kDlghausratR, 78, 96),
+    number(132, "SLEKERAMIK", kDlghausratRF, 78, 16),
+    label(133, nullptr, "KFZ-Außenversicherung %", kDlghausratR, 92, 96),
+    number(134, "SLEKFZAUSSENP", kDlghausratRF, 92, 20),
+    check(135, "CHKTELMISSBR", "Telefonmißbrauch ?", kDlghausratL, 126, 110),
     check(136, "CHKELEMENTAR", "Elementarschäden ?", 128, 126, 110),
     check(137, "CHKIMPLOSION", "Implosionsschäden ?", 248, 126, 110),
-    check(138, "CHKARBEITSZIM", "Mitversicherung von rein beruflich genutzten Arbeitszimmern ?", kL,
+    check(138, "CHKARBEITSZIM", "Mitversicherung von rein beruflich genutzten Arbeitszimmern ?", kDlghausratL,
           140, 330),
-    check(139, "CHKGEFRIER", "Gefriergutschäden durch Unterbrechung an Energiezufuhr ?", kL, 154,
+    check(139, "CHKGEFRIER", "Gefriergutschäden durch Unterbrechung an Energiezufuhr ?", kDlghausratL, 154,
           330),
     {.id = 140,
      .kind = K::GroupBox,
      .name = "GRP1",
      .text = "Vorversicherung",
-     .x = kL,
+     .x = kDlghausratL,
      .y = 170,
      .width = 394,
      .height = 62},
-    label(141, "TXT17", "Gesellschaft:", kL + 8, 182, 84),
+    label(141, "TXT17", "Gesellschaft:", kDlghausratL + 8, 182, 84),
     text(142, "SLEVORGES", kLF, 182, 80, "XXXXXXXXXXXXXXX"),
-    label(143, "TXT18", "Vers. #:", kL + 8, 197, 84),
+    label(143, "TXT18", "Vers. #:", kDlghausratL + 8, 197, 84),
     text(144, "SLEVORVERSNR", kLF, 197, 120, "XXXXXXXXXXXXXXXXXXXXXXXXX"),
-    label(145, "TXT19", "Schäden Zahl/Art/Höhe:", kL + 8, 212, 84),
+    label(145, "TXT19", "Schäden Zahl/Art/Höhe:", kDlghausratL + 8, 212, 84),
     text(146, "SLEVORSCHAD", kLF, 212, 140, "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXX"),
 };
 
-constexpr gui::FormSpec kForm{.name = "dlgHausrat_vo",
+constexpr gui::FormSpec kDlghausratForm{.name = "dlgHausrat_vo",
                               .caption = "",
                               .width = 410,
                               .height = 240,
                               .font = {"MS Sans Serif", 8},
-                              .controls = kRows};
+                              .controls = kDlghausratRows};
 
 using B = Bind;
 
 // In the order the page saves them.
-constexpr FieldBinding kFields[] = {
+constexpr FieldBinding kDlghausratFields[] = {
     {"SLEQM", "QM"},
     {"SLEHVERSSUMME", "HVERSSUMME", B::Number, 8, 0},
     {"CMBBEDINGUNG", "BEDINGUNG", B::Choice},
@@ -116,17 +116,17 @@ constexpr FieldBinding kFields[] = {
     {"SLEVORSCHAD", "VORSCHAD"},
 };
 
-constexpr const char* kAmounts[] = {"HVERSSUMME", "UVERZICHTD", "SB", "FAHRWERT"};
+constexpr const char* kDlghausratAmounts[] = {"HVERSSUMME", "UVERZICHTD", "SB", "FAHRWERT"};
 
 }  // namespace
 
 TARVIK_COMMAND_TABLE(DLGHAUSRAT_VO, LinePage)
 
 const gui::FormSpec& DLGHAUSRAT_VO::form() {
-    return kForm;
+    return kDlghausratForm;
 }
 
-DLGHAUSRAT_VO::DLGHAUSRAT_VO(gui::Window* owner) : LinePage(owner, kForm) {}
+DLGHAUSRAT_VO::DLGHAUSRAT_VO(gui::Window* owner) : LinePage(owner, kDlghausratForm) {}
 
 TARVIK_COMMAND_TABLE(DLGHAUSRAT, DLGHAUSRAT_VO)
 
@@ -134,8 +134,8 @@ DLGHAUSRAT::DLGHAUSRAT(const contracts::LinePageContext& context) : DLGHAUSRAT_V
     start(context, {.table = "VHausr.dbf",
                     .indexes = {"VHausr.ntx", "VHausr2.ntx"},
                     .line = "Hausrat",
-                    .fields = kFields,
-                    .amounts = kAmounts,
+                    .fields = kDlghausratFields,
+                    .amounts = kDlghausratAmounts,
                     .commitOnSave = true});
 }
 

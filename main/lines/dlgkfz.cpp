@@ -17,7 +17,7 @@ namespace lines {
 namespace {
 
 // In the order the page saves them.
-constexpr FieldBinding kBindings[] = {
+constexpr FieldBinding kDlgkfzBindings[] = {
     {"CMBKFZART", "KFZART", Bind::Choice},
     {"SLEDECKKARTE", "DECKKARTE"},
     {"SLEAUSGEDAT", "AUSGEDAT", Bind::Date},
@@ -51,10 +51,10 @@ constexpr FieldBinding kBindings[] = {
     {"SLENUTZLAST", "NUTZLAST", Bind::Number, 5},
 };
 
-constexpr const char* kAmounts[] = {"NEUWERT"};
+constexpr const char* kDlgkfzAmounts[] = {"NEUWERT"};
 
 // KFZART holds 60 characters; vehicle kinds may be longer.
-constexpr int kKindWidth = 60;
+constexpr int kDlgkfzKindWidth = 60;
 
 fw::TableFolders foldersOf(const LinePage& page) {
     return page.dialog() != nullptr ? page.dialog()->folders() : customers::programFolders();
@@ -82,8 +82,8 @@ DLGKFZ::DLGKFZ(const contracts::LinePageContext& context, dbf::DbServer& motor)
     LinePageSettings settings;
     settings.table = "VKFZ.dbf";
     settings.line = "Kraftfahrt";
-    settings.fields = kBindings;
-    settings.amounts = kAmounts;
+    settings.fields = kDlgkfzBindings;
+    settings.amounts = kDlgkfzAmounts;
     settings.shared = &motor;
     start(context, std::move(settings));
     HERSTELLERREFRESH();
@@ -127,9 +127,9 @@ void DLGKFZ::HERSTELLERREFRESH() {
 void DLGKFZ::WKZREFRESH() {
     std::vector<std::string> kinds = customers::lookupEntries(foldersOf(*this), "TabWKZ");
     for (std::string& kind : kinds)
-        if (kind != " ") kind = rt::trim(rt::left(kind, kKindWidth));
+        if (kind != " ") kind = rt::trim(rt::left(kind, kDlgkfzKindWidth));
     auto* box = control<gui::ComboBox>("CMBKFZART");
-    showPick(*box, kinds, box->text(), kKindWidth);
+    showPick(*box, kinds, box->text(), kDlgkfzKindWidth);
 }
 
 void DLGKFZ::PSHHERSTELLER() {

@@ -33,7 +33,7 @@ const std::vector<std::string> kParking{
     "öffentliche Tiefgarage", "privater Innenhof",       "Carport",
     "private Einfahrt",       "öffentl.Parkplatz/Straße"};
 
-constexpr FieldBinding kBindings[] = {
+constexpr FieldBinding kDlgkfz2Bindings[] = {
     {"CMBNUTZER", "NUTZER", Bind::Choice},
     {"CHKWEGFAHR", "WEGFAHR", Bind::Check},
     {"CHKKAT", "KAT", Bind::Check},
@@ -49,20 +49,20 @@ std::string textOf(const rt::Value& value) {
     return value.isString() ? rt::trim(value.asString()) : std::string();
 }
 
-constexpr PositionColumn kColumns[] = {
+constexpr PositionColumn kDlgkfz2Columns[] = {
     {"Sonderzubehör Art", 25, "SZBART", -1},
     {"Wert", 7, "SZBWERT", 2, gui::Alignment::Right},
 };
-constexpr const char* kValue[] = {"SZBWERT"};
+constexpr const char* kDlgkfz2Value[] = {"SZBWERT"};
 
 PositionListSettings accessoryList() {
     return {.table = "VKFZSZB.dbf",
             .indexes = {"VKFZSZB.ntx", "VKFZSZB2.ntx"},
             .byContract = 1,
             .list = "LVSZB",
-            .columns = kColumns,
-            .totals = kValue,
-            .amounts = kValue,
+            .columns = kDlgkfz2Columns,
+            .totals = kDlgkfz2Value,
+            .amounts = kDlgkfz2Value,
             .pickFirst = "Bitte klicken Sie zuerst ein Sonderzubehör an!",
             .deleteWhat = "das Sonderzubehör "};
 }
@@ -96,7 +96,7 @@ DLGKFZ2::DLGKFZ2(const contracts::LinePageContext& context, dbf::DbServer& motor
     LinePageSettings settings;
     settings.table = "VKFZ.dbf";
     settings.line = "Kraftfahrt";
-    settings.fields = kBindings;
+    settings.fields = kDlgkfz2Bindings;
     settings.keyBlock = false;
     settings.commitOnSave = true;
     settings.shared = &motor;

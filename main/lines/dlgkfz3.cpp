@@ -20,7 +20,7 @@ namespace lines {
 namespace {
 
 // The controls and their fields, in the order of reading and saving.
-constexpr FieldBinding kBindings[] = {
+constexpr FieldBinding kDlgkfz3Bindings[] = {
     {"SLEHSFRDAT", "HSFRDAT", Bind::Date},          {"CMBHSFRKLASSE", "HSFRKLASSE", Bind::Choice},
     {"CMBHPROZENT", "HPROZENT", Bind::Choice},      {"CMBDECKSUMME", "DECKSUMME", Bind::Choice},
     {"CMBKASKOTYP", "KASKOTYP", Bind::Choice},      {"CMBSBVK", "SBVK", Bind::Choice},
@@ -116,7 +116,7 @@ DLGKFZ3::DLGKFZ3(const contracts::LinePageContext& context)
     customers::limitInput(*control<gui::ComboBox>("CMBSFRGRUND"), 30);
     customers::limitInput(*control<gui::ComboBox>("CMBSFRGRUNDP"), 4);
     start(context, {.table = "VKFZ.dbf",
-                    .fields = kBindings,
+                    .fields = kDlgkfz3Bindings,
                     .amounts = kAmountFields,
                     .keyBlock = false,
                     .commitOnSave = true,

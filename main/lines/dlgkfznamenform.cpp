@@ -45,7 +45,7 @@ constexpr gui::ControlRow placeEdit(int n) {
             .className = "SLESELECTION0"};
 }
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kDlgkfznamenformRows[] = {
     formrows::group(100, "GRPNAMEN", "Namen", 6, 4, 288, 130),
     placeLabel(1),
     placeEdit(1),
@@ -78,17 +78,17 @@ constexpr gui::ControlRow kRows[] = {
     formrows::button(129, "PSHOK", "&Schließen", 234, 140, 60, 14),
 };
 
-constexpr gui::FormSpec kForm{.name = "dlgKFZNamen_vo",
+constexpr gui::FormSpec kDlgkfznamenformForm{.name = "dlgKFZNamen_vo",
                               .caption = "Insassenunfallversicherung mit 'Namensnennung'",
                               .width = 300,
                               .height = 160,
                               .font = {"MS Sans Serif", 8},
-                              .controls = kRows};
+                              .controls = kDlgkfznamenformRows};
 
 }  // namespace
 
 const gui::FormSpec& DLGKFZNAMEN_VO::form() {
-    return kForm;
+    return kDlgkfznamenformForm;
 }
 
 }  // namespace lines

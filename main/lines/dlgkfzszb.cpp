@@ -17,7 +17,7 @@ namespace lines {
 
 namespace {
 
-constexpr long kKindWidth = 50;
+constexpr long kDlgkfzszbKindWidth = 50;
 constexpr const char* kPickFirst = "Bitte klicken Sie zuerst ein Sonderzubehör an!";
 
 // The controls a master mode switches off.
@@ -119,7 +119,7 @@ bool DLGKFZSZB::selectedKind(std::string& kind) {
         gui::infoBox(this, "QUENDOR", kPickFirst);
         return false;
     }
-    kind = rt::trim(rt::left(list->rowText(row, 0), kKindWidth));
+    kind = rt::trim(rt::left(list->rowText(row, 0), kDlgkfzszbKindWidth));
     return true;
 }
 
@@ -165,7 +165,7 @@ void DLGKFZSZB::PSHLOESCHENSZBTAB() {
     question.buttons = gui::BoxButtons::YesNo;
     question.defaultButton = gui::BoxAnswer::No;
     if (gui::modalDriver().messageBox(this, question) != gui::BoxAnswer::Yes) return;
-    if (master_->used() && master_->seek(rt::Value(rt::padR(kind, kKindWidth)))) {
+    if (master_->used() && master_->seek(rt::Value(rt::padR(kind, kDlgkfzszbKindWidth)))) {
         master_->deleteRecord();
         master_->commit();
     }
@@ -182,7 +182,7 @@ void DLGKFZSZB::backToTakeOver() {
 }
 
 void DLGKFZSZB::PSHOK() {
-    const std::string kind = rt::left(control("SLESZBART")->text(), kKindWidth);
+    const std::string kind = rt::left(control("SLESZBART")->text(), kDlgkfzszbKindWidth);
     switch (mode_) {
         case Mode::EntryChange:
             if (master_->used() && master_->seek(rt::Value(masterKey_))) {
@@ -214,7 +214,7 @@ void DLGKFZSZB::takeOver() {
         value->setFocus();
         return;
     }
-    const std::string kind = rt::left(control("SLESZBART")->text(), kKindWidth);
+    const std::string kind = rt::left(control("SLESZBART")->text(), kDlgkfzszbKindWidth);
     if (rt::isBlank(kind)) {
         gui::infoBox(this, "QUENDOR",
                      "Bitte wählen Sie vorher ein Sonderzubehör für\r\ndie Übernahme in einen "

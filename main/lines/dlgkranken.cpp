@@ -16,88 +16,88 @@ namespace {
 using namespace formrows;
 
 // Columns: label, tariff, premium, benefits; rows 14 units apart.
-constexpr int kL = 5, kT = 56, kB = 110, kS = 154;
+constexpr int kDlgkrankenL = 5, kDlgkrankenT = 56, kDlgkrankenB = 110, kS = 154;
 constexpr int kY = 18, kRow = 14;
-constexpr int y(int row) {
+constexpr int krankenRowY(int row) {
     return kY + row * kRow;
 }
-constexpr int kTG = y(6) + 12;  // first allowance line, below its column headings
+constexpr int kTG = krankenRowY(6) + 12;  // first allowance line, below its column headings
 
-constexpr gui::ControlRow kRows[] = {
-    label(100, nullptr, "Art", kL, 4, 40),
-    label(101, nullptr, "Tarif", kT, 4, 40),
-    label(102, nullptr, "Beitrag", kB, 4, 40),
+constexpr gui::ControlRow kDlgkrankenRows[] = {
+    label(100, nullptr, "Art", kDlgkrankenL, 4, 40),
+    label(101, nullptr, "Tarif", kDlgkrankenT, 4, 40),
+    label(102, nullptr, "Beitrag", kDlgkrankenB, 4, 40),
     label(103, nullptr, "Leistungen", kS, 4, 60),
-    label(104, "TXTKOMPAKT", "&Kompakt", kL, y(0), 50),
-    text(105, "SLEKOMTARIF", kT, y(0), 50, kX10),
-    number(106, "SLEKOMBEITRAG", kB, y(0), 40),
-    label(107, "TXTAMB", "Ambulant", kL, y(1), 50),
-    text(108, "SLEAMBTARIF", kT, y(1), 50, kX10),
-    number(109, "SLEAMBBEITRAG", kB, y(1), 40),
-    number(110, "SLEAMBPROZENT", kS, y(1), 18),
-    label(111, nullptr, "%         (", kS + 20, y(1), 30),
-    check(112, "CHKAMBBIS", "bis zu einer)", kS + 52, y(1), 59),
-    label(113, nullptr, "SB von", kS + 112, y(1), 26),
-    number(114, "SLEAMBSB", kS + 140, y(1), 44),
-    label(115, "TXTSTAT", "Stationär", kL, y(2), 50),
-    text(116, "SLESTATARIF", kT, y(2), 50, kX10),
-    number(117, "SLESTABEITRAG", kB, y(2), 40),
-    choice(118, "CMBSTABETT", kS, y(2), 52),
-    label(119, nullptr, "Chefarzterstattung:", kS + 56, y(2), 70),
-    choice(120, "CMBSTAGOAE", kS + 128, y(2), 66),
-    label(121, "TXTZAHN", "Za&hn", kL, y(3), 50),
-    text(122, "SLEZAHTARIF", kT, y(3), 50, kX10),
-    number(123, "SLEZAHBEITRAG", kB, y(3), 40),
-    number(124, "SLEZAHKONS", kS, y(3), 18),
-    label(125, nullptr, "% Erhalt", kS + 20, y(3), 32),
-    number(126, "SLEZAHPROTH", kS + 54, y(3), 18),
-    label(127, nullptr, "% Ersatz", kS + 74, y(3), 32),
-    number(128, "SLEZAHKFO", kS + 108, y(3), 18),
-    label(129, nullptr, "% KFO", kS + 128, y(3), 24),
-    label(130, nullptr, "bis", kS + 154, y(3), 12),
-    number(131, "SLEZAHSUMBEGR", kS + 168, y(3), 44),
-    label(132, nullptr, "&1.-5.Jahr", kL, y(4), 50),
-    number(133, "SLEZAH1JAHR", kT, y(4), 44),
-    number(134, "SLEZAH2JAHR", kT + 48, y(4), 44),
-    number(135, "SLEZAH3JAHR", kT + 96, y(4), 44),
-    number(136, "SLEZAH4JAHR", kT + 144, y(4), 44),
-    number(137, "SLEZAH5JAHR", kT + 192, y(4), 44),
-    label(138, nullptr, "Summenbegr.", kT + 240, y(4), 50),
-    label(139, nullptr, "PStudentKV", kL, y(5), 50),
-    text(140, "SLEPSKVTARIF", kT, y(5), 50, kX10),
-    number(141, "SLEPSKVBEITR", kB, y(5), 40),
-    label(142, nullptr, "Karenz:", kS, y(6), 28),
-    label(143, "FIXEDTEXT27", "Wert:", kS + 30, y(6), 30),
-    label(144, nullptr, "PKV:", kS + 78, y(6), 30),
-    label(145, nullptr, "Tagegeld 1", kL, kTG, 50),
-    text(146, "SLETGTARIF1", kT, kTG, 50, kX10),
-    number(147, "SLETGBEITRAG1", kB, kTG, 40),
+    label(104, "TXTKOMPAKT", "&Kompakt", kDlgkrankenL, krankenRowY(0), 50),
+    text(105, "SLEKOMTARIF", kDlgkrankenT, krankenRowY(0), 50, kX10),
+    number(106, "SLEKOMBEITRAG", kDlgkrankenB, krankenRowY(0), 40),
+    label(107, "TXTAMB", "Ambulant", kDlgkrankenL, krankenRowY(1), 50),
+    text(108, "SLEAMBTARIF", kDlgkrankenT, krankenRowY(1), 50, kX10),
+    number(109, "SLEAMBBEITRAG", kDlgkrankenB, krankenRowY(1), 40),
+    number(110, "SLEAMBPROZENT", kS, krankenRowY(1), 18),
+    label(111, nullptr, "%         (", kS + 20, krankenRowY(1), 30),
+    check(112, "CHKAMBBIS", "bis zu einer)", kS + 52, krankenRowY(1), 59),
+    label(113, nullptr, "SB von", kS + 112, krankenRowY(1), 26),
+    number(114, "SLEAMBSB", kS + 140, krankenRowY(1), 44),
+    label(115, "TXTSTAT", "Stationär", kDlgkrankenL, krankenRowY(2), 50),
+    text(116, "SLESTATARIF", kDlgkrankenT, krankenRowY(2), 50, kX10),
+    number(117, "SLESTABEITRAG", kDlgkrankenB, krankenRowY(2), 40),
+    choice(118, "CMBSTABETT", kS, krankenRowY(2), 52),
+    label(119, nullptr, "Chefarzterstattung:", kS + 56, krankenRowY(2), 70),
+    choice(120, "CMBSTAGOAE", kS + 128, krankenRowY(2), 66),
+    label(121, "TXTZAHN", "Za&hn", kDlgkrankenL, krankenRowY(3), 50),
+    text(122, "SLEZAHTARIF", kDlgkrankenT, krankenRowY(3), 50, kX10),
+    number(123, "SLEZAHBEITRAG", kDlgkrankenB, krankenRowY(3), 40),
+    number(124, "SLEZAHKONS", kS, krankenRowY(3), 18),
+    label(125, nullptr, "% Erhalt", kS + 20, krankenRowY(3), 32),
+    number(126, "SLEZAHPROTH", kS + 54, krankenRowY(3), 18),
+    label(127, nullptr, "% Ersatz", kS + 74, krankenRowY(3), 32),
+    number(128, "SLEZAHKFO", kS + 108, krankenRowY(3), 18),
+    label(129, nullptr, "% KFO", kS + 128, krankenRowY(3), 24),
+    label(130, nullptr, "bis", kS + 154, krankenRowY(3), 12),
+    number(131, "SLEZAHSUMBEGR", kS + 168, krankenRowY(3), 44),
+    label(132, nullptr, "&1.-5.Jahr", kDlgkrankenL, krankenRowY(4), 50),
+    number(133, "SLEZAH1JAHR", kDlgkrankenT, krankenRowY(4), 44),
+    number(134, "SLEZAH2JAHR", kDlgkrankenT + 48, krankenRowY(4), 44),
+    number(135, "SLEZAH3JAHR", kDlgkrankenT + 96, krankenRowY(4), 44),
+    number(136, "SLEZAH4JAHR", kDlgkrankenT + 144, krankenRowY(4), 44),
+    number(137, "SLEZAH5JAHR", kDlgkrankenT + 192, krankenRowY(4), 44),
+    label(138, nullptr, "Summenbegr.", kDlgkrankenT + 240, krankenRowY(4), 50),
+    label(139, nullptr, "PStudentKV", kDlgkrankenL, krankenRowY(5), 50),
+    text(140, "SLEPSKVTARIF", kDlgkrankenT, krankenRowY(5), 50, kX10),
+    number(141, "SLEPSKVBEITR", kDlgkrankenB, krankenRowY(5), 40),
+    label(142, nullptr, "Karenz:", kS, krankenRowY(6), 28),
+    label(143, "FIXEDTEXT27", "Wert:", kS + 30, krankenRowY(6), 30),
+    label(144, nullptr, "PKV:", kS + 78, krankenRowY(6), 30),
+    label(145, nullptr, "Tagegeld 1", kDlgkrankenL, kTG, 50),
+    text(146, "SLETGTARIF1", kDlgkrankenT, kTG, 50, kX10),
+    number(147, "SLETGBEITRAG1", kDlgkrankenB, kTG, 40),
     number(148, "SLETGKARR1", kS, kTG, 22),
     number(149, "SLETGK1BETRAG", kS + 30, kTG, 44),
     choice(150, "CMBTG1GESELL", kS + 78, kTG, 84),
-    label(151, nullptr, "Tagegeld 2", kL, kTG + kRow, 50),
-    text(152, "SLETGTARIF2", kT, kTG + kRow, 50, kX10),
-    number(153, "SLETGBEITRAG2", kB, kTG + kRow, 40),
+    label(151, nullptr, "Tagegeld 2", kDlgkrankenL, kTG + kRow, 50),
+    text(152, "SLETGTARIF2", kDlgkrankenT, kTG + kRow, 50, kX10),
+    number(153, "SLETGBEITRAG2", kDlgkrankenB, kTG + kRow, 40),
     number(154, "SLETGKARR2", kS, kTG + kRow, 22),
     number(155, "SLETGK2BETRAG", kS + 30, kTG + kRow, 44),
     choice(156, "CMBTG2GESELL", kS + 78, kTG + kRow, 84),
-    label(157, nullptr, "Tagegeld 3", kL, kTG + 2 * kRow, 50),
-    text(158, "SLETGTARIF3", kT, kTG + 2 * kRow, 50, kX10),
-    number(159, "SLETGBEITRAG3", kB, kTG + 2 * kRow, 40),
+    label(157, nullptr, "Tagegeld 3", kDlgkrankenL, kTG + 2 * kRow, 50),
+    text(158, "SLETGTARIF3", kDlgkrankenT, kTG + 2 * kRow, 50, kX10),
+    number(159, "SLETGBEITRAG3", kDlgkrankenB, kTG + 2 * kRow, 40),
     number(160, "SLETGKARR3", kS, kTG + 2 * kRow, 22),
     number(161, "SLETGK3BETRAG", kS + 30, kTG + 2 * kRow, 44),
     choice(162, "CMBTG3GESELL", kS + 78, kTG + 2 * kRow, 84),
     button(163, "PSHKRANKENZUSATZ", "Zusatzversicherungen", 300, 262, 100),
 };
 
-constexpr gui::FormSpec kForm{.name = "dlgKranken_vo",
+constexpr gui::FormSpec kDlgkrankenForm{.name = "dlgKranken_vo",
                               .caption = nullptr,
                               .width = 406,
                               .height = 282,
                               .font = {"MS Sans Serif", 8},
-                              .controls = kRows};
+                              .controls = kDlgkrankenRows};
 
-constexpr FieldBinding kFields[] = {
+constexpr FieldBinding kDlgkrankenFields[] = {
     {"SLEKOMTARIF", "KOMTARIF"},
     {"SLEKOMBEITRAG", "KOMBEITRAG", Bind::Number, 7, 2},
     {"SLEAMBTARIF", "AMBTARIF"},
@@ -139,7 +139,7 @@ constexpr FieldBinding kFields[] = {
     {"CMBTG3GESELL", "TG3GESELL", Bind::Choice},
 };
 
-constexpr const char* kAmounts[] = {
+constexpr const char* kDlgkrankenAmounts[] = {
     // the page's
     "KOMBEITRAG", "AMBBEITRAG", "AMBSB", "STABEITRAG", "ZAHBEITRAG", "ZAHSUMBEGR", "ZAH1JAHR",
     "ZAH2JAHR", "ZAH3JAHR", "ZAH4JAHR", "ZAH5JAHR", "PSKVBEITR", "TGBEITRAG1", "TGK1BETRAG",
@@ -164,16 +164,16 @@ std::vector<std::string> privateHealthInsurers() {
 }
 
 std::span<const char* const> healthAmounts() {
-    return kAmounts;
+    return kDlgkrankenAmounts;
 }
 
 TARVIK_COMMAND_TABLE(DLGKRANKEN_VO, LinePage)
 
 const gui::FormSpec& DLGKRANKEN_VO::form() {
-    return kForm;
+    return kDlgkrankenForm;
 }
 
-DLGKRANKEN_VO::DLGKRANKEN_VO(gui::Window* owner) : LinePage(owner, kForm) {}
+DLGKRANKEN_VO::DLGKRANKEN_VO(gui::Window* owner) : LinePage(owner, kDlgkrankenForm) {}
 
 TARVIK_COMMAND_TABLE(DLGKRANKEN, DLGKRANKEN_VO, {"PSHKRANKENZUSATZ", &DLGKRANKEN::PSHKRANKENZUSATZ})
 
@@ -181,8 +181,8 @@ DLGKRANKEN::DLGKRANKEN(const contracts::LinePageContext& context) : DLGKRANKEN_V
     start(context, {.table = "VKranken.dbf",
                     .indexes = {"VKranken.ntx"},
                     .line = "Kranken-PKV",
-                    .fields = kFields,
-                    .amounts = kAmounts});
+                    .fields = kDlgkrankenFields,
+                    .amounts = kDlgkrankenAmounts});
 }
 
 void DLGKRANKEN::fillLists() {

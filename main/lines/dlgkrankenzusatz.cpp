@@ -13,79 +13,79 @@ namespace {
 
 using namespace formrows;
 
-constexpr int kL = 5, kT = 62, kB = 114, kK = 158, kW = 188, kG = 236;
-constexpr int y(int row) {
+constexpr int kDlgkrankenzusatzL = 5, kDlgkrankenzusatzT = 62, kDlgkrankenzusatzB = 114, kK = 158, kDlgkrankenzusatzW = 188, kG = 236;
+constexpr int zusatzRowY(int row) {
     return 18 + row * 14;
 }
 
-constexpr gui::ControlRow kRows[] = {
-    label(100, nullptr, "Art", kL, 4, 40),
-    label(101, nullptr, "Tarif", kT, 4, 40),
-    label(102, nullptr, "Beitrag", kB, 4, 40),
+constexpr gui::ControlRow kDlgkrankenzusatzRows[] = {
+    label(100, nullptr, "Art", kDlgkrankenzusatzL, 4, 40),
+    label(101, nullptr, "Tarif", kDlgkrankenzusatzT, 4, 40),
+    label(102, nullptr, "Beitrag", kDlgkrankenzusatzB, 4, 40),
     label(103, nullptr, "Karenz:", kK, 4, 28),
-    label(104, nullptr, "Wert:", kW, 4, 30),
+    label(104, nullptr, "Wert:", kDlgkrankenzusatzW, 4, 30),
     label(105, nullptr, "Gesellschaft:", kG, 4, 60),
-    label(106, nullptr, "TG1 Zusatz", kL, y(0), 56),
-    text(107, "SLETGZTARIF1", kT, y(0), 50, kX10),
-    number(108, "SLETGZBEITR1", kB, y(0), 40),
-    number(109, "SLETGZKARR1", kK, y(0), 22),
-    number(110, "SLETGZK1BETR", kW, y(0), 44),
-    choice(111, "CMBTGZ1GESELL", kG, y(0), 84),
-    label(112, nullptr, "TG2 Zusatz", kL, y(1), 56),
-    text(113, "SLETGZTARIF2", kT, y(1), 50, kX10),
-    number(114, "SLETGZBEITR2", kB, y(1), 40),
-    number(115, "SLETGZKARR2", kK, y(1), 22),
-    number(116, "SLETGZK2BETR", kW, y(1), 44),
-    choice(117, "CMBTGZ2GESELL", kG, y(1), 84),
-    label(118, nullptr, "Pflegepflicht", kL, y(2), 56),
-    text(119, "SLEPFPFTARIF", kT, y(2), 50, kX10),
-    number(120, "SLEPFPFBEITR", kB, y(2), 40),
-    label(121, nullptr, "Pflegezusatz", kL, y(3), 56),
-    text(122, "SLEPFZTARIF", kT, y(3), 50, kX10),
-    number(123, "SLEPFZBEITRAG", kB, y(3), 40),
-    label(124, nullptr, "AMB Zusatz", kL, y(4), 56),
-    text(125, "SLEAMBZTARIF", kT, y(4), 50, kX10),
-    number(126, "SLEAMBZBEITR", kB, y(4), 40),
-    label(127, nullptr, "StatZusatz", kL, y(5), 56),
-    text(128, "SLESTAZTARIF", kT, y(5), 50, kX10),
-    number(129, "SLESTAZBEITR", kB, y(5), 40),
-    choice(130, "CMBSTAZBETT", kK, y(5), 52),
-    label(131, nullptr, "KHT Zusatz", kL, y(6), 56),
-    text(132, "SLEKHTTARIF", kT, y(6), 50, kX10),
-    number(133, "SLEKHTBEITRAG", kB, y(6), 40),
-    number(134, "SLEKHTBETRAG", kW, y(6), 44),
-    label(135, nullptr, "Zahnzusatz", kL, y(7), 56),
-    text(136, "SLEZAHZTARIF", kT, y(7), 50, kX10),
-    number(137, "SLEZAHZBEITR", kB, y(7), 40),
-    label(138, nullptr, "Prozentsätze", kL, y(8), 56),
-    number(139, "SLEZAHZKONS", kT, y(8), 18),
-    label(140, nullptr, "% Erhalt", kT + 20, y(8), 32),
-    number(141, "SLEZAHZPROTH", kT + 54, y(8), 18),
-    label(142, nullptr, "% Ersatz", kT + 74, y(8), 32),
-    number(143, "SLEZAHZKFO", kT + 108, y(8), 18),
-    label(144, nullptr, "% KFO   bis", kT + 128, y(8), 40),
-    number(145, "SLEZAHZSUMBEG", kT + 170, y(8), 44),
-    label(146, nullptr, "Zahnstaffel", kL, y(9), 56),
-    label(147, nullptr, "1.-5.Jahr", kL, y(10), 56),
-    number(148, "SLEZAHZ1JAHR", kT, y(10), 44),
-    number(149, "SLEZAHZ2JAHR", kT + 48, y(10), 44),
-    number(150, "SLEZAHZ3JAHR", kT + 96, y(10), 44),
-    number(151, "SLEZAHZ4JAHR", kT + 144, y(10), 44),
-    number(152, "SLEZAHZ5JAHR", kT + 192, y(10), 44),
-    label(153, nullptr, "GRG Zusatz", kL, y(11), 56),
-    text(154, "SLEGRGTARIF", kT, y(11), 50, kX10),
-    number(155, "SLEGRGBEITRAG", kB, y(11), 40),
-    button(156, "PSHOK", "Schliessen", 262, y(12) + 4, 60),
+    label(106, nullptr, "TG1 Zusatz", kDlgkrankenzusatzL, zusatzRowY(0), 56),
+    text(107, "SLETGZTARIF1", kDlgkrankenzusatzT, zusatzRowY(0), 50, kX10),
+    number(108, "SLETGZBEITR1", kDlgkrankenzusatzB, zusatzRowY(0), 40),
+    number(109, "SLETGZKARR1", kK, zusatzRowY(0), 22),
+    number(110, "SLETGZK1BETR", kDlgkrankenzusatzW, zusatzRowY(0), 44),
+    choice(111, "CMBTGZ1GESELL", kG, zusatzRowY(0), 84),
+    label(112, nullptr, "TG2 Zusatz", kDlgkrankenzusatzL, zusatzRowY(1), 56),
+    text(113, "SLETGZTARIF2", kDlgkrankenzusatzT, zusatzRowY(1), 50, kX10),
+    number(114, "SLETGZBEITR2", kDlgkrankenzusatzB, zusatzRowY(1), 40),
+    number(115, "SLETGZKARR2", kK, zusatzRowY(1), 22),
+    number(116, "SLETGZK2BETR", kDlgkrankenzusatzW, zusatzRowY(1), 44),
+    choice(117, "CMBTGZ2GESELL", kG, zusatzRowY(1), 84),
+    label(118, nullptr, "Pflegepflicht", kDlgkrankenzusatzL, zusatzRowY(2), 56),
+    text(119, "SLEPFPFTARIF", kDlgkrankenzusatzT, zusatzRowY(2), 50, kX10),
+    number(120, "SLEPFPFBEITR", kDlgkrankenzusatzB, zusatzRowY(2), 40),
+    label(121, nullptr, "Pflegezusatz", kDlgkrankenzusatzL, zusatzRowY(3), 56),
+    text(122, "SLEPFZTARIF", kDlgkrankenzusatzT, zusatzRowY(3), 50, kX10),
+    number(123, "SLEPFZBEITRAG", kDlgkrankenzusatzB, zusatzRowY(3), 40),
+    label(124, nullptr, "AMB Zusatz", kDlgkrankenzusatzL, zusatzRowY(4), 56),
+    text(125, "SLEAMBZTARIF", kDlgkrankenzusatzT, zusatzRowY(4), 50, kX10),
+    number(126, "SLEAMBZBEITR", kDlgkrankenzusatzB, zusatzRowY(4), 40),
+    label(127, nullptr, "StatZusatz", kDlgkrankenzusatzL, zusatzRowY(5), 56),
+    text(128, "SLESTAZTARIF", kDlgkrankenzusatzT, zusatzRowY(5), 50, kX10),
+    number(129, "SLESTAZBEITR", kDlgkrankenzusatzB, zusatzRowY(5), 40),
+    choice(130, "CMBSTAZBETT", kK, zusatzRowY(5), 52),
+    label(131, nullptr, "KHT Zusatz", kDlgkrankenzusatzL, zusatzRowY(6), 56),
+    text(132, "SLEKHTTARIF", kDlgkrankenzusatzT, zusatzRowY(6), 50, kX10),
+    number(133, "SLEKHTBEITRAG", kDlgkrankenzusatzB, zusatzRowY(6), 40),
+    number(134, "SLEKHTBETRAG", kDlgkrankenzusatzW, zusatzRowY(6), 44),
+    label(135, nullptr, "Zahnzusatz", kDlgkrankenzusatzL, zusatzRowY(7), 56),
+    text(136, "SLEZAHZTARIF", kDlgkrankenzusatzT, zusatzRowY(7), 50, kX10),
+    number(137, "SLEZAHZBEITR", kDlgkrankenzusatzB, zusatzRowY(7), 40),
+    label(138, nullptr, "Prozentsätze", kDlgkrankenzusatzL, zusatzRowY(8), 56),
+    number(139, "SLEZAHZKONS", kDlgkrankenzusatzT, zusatzRowY(8), 18),
+    label(140, nullptr, "% Erhalt", kDlgkrankenzusatzT + 20, zusatzRowY(8), 32),
+    number(141, "SLEZAHZPROTH", kDlgkrankenzusatzT + 54, zusatzRowY(8), 18),
+    label(142, nullptr, "% Ersatz", kDlgkrankenzusatzT + 74, zusatzRowY(8), 32),
+    number(143, "SLEZAHZKFO", kDlgkrankenzusatzT + 108, zusatzRowY(8), 18),
+    label(144, nullptr, "% KFO   bis", kDlgkrankenzusatzT + 128, zusatzRowY(8), 40),
+    number(145, "SLEZAHZSUMBEG", kDlgkrankenzusatzT + 170, zusatzRowY(8), 44),
+    label(146, nullptr, "Zahnstaffel", kDlgkrankenzusatzL, zusatzRowY(9), 56),
+    label(147, nullptr, "1.-5.Jahr", kDlgkrankenzusatzL, zusatzRowY(10), 56),
+    number(148, "SLEZAHZ1JAHR", kDlgkrankenzusatzT, zusatzRowY(10), 44),
+    number(149, "SLEZAHZ2JAHR", kDlgkrankenzusatzT + 48, zusatzRowY(10), 44),
+    number(150, "SLEZAHZ3JAHR", kDlgkrankenzusatzT + 96, zusatzRowY(10), 44),
+    number(151, "SLEZAHZ4JAHR", kDlgkrankenzusatzT + 144, zusatzRowY(10), 44),
+    number(152, "SLEZAHZ5JAHR", kDlgkrankenzusatzT + 192, zusatzRowY(10), 44),
+    label(153, nullptr, "GRG Zusatz", kDlgkrankenzusatzL, zusatzRowY(11), 56),
+    text(154, "SLEGRGTARIF", kDlgkrankenzusatzT, zusatzRowY(11), 50, kX10),
+    number(155, "SLEGRGBEITRAG", kDlgkrankenzusatzB, zusatzRowY(11), 40),
+    button(156, "PSHOK", "Schliessen", 262, zusatzRowY(12) + 4, 60),
 };
 
-constexpr gui::FormSpec kForm{.name = "dlgKrankenZusatz_vo",
+constexpr gui::FormSpec kDlgkrankenzusatzForm{.name = "dlgKrankenZusatz_vo",
                               .caption = "Zusatzversicherungen",
                               .width = 326,
-                              .height = y(12) + 24,
+                              .height = zusatzRowY(12) + 24,
                               .font = {"MS Sans Serif", 8},
-                              .controls = kRows};
+                              .controls = kDlgkrankenzusatzRows};
 
-constexpr FieldBinding kFields[] = {
+constexpr FieldBinding kDlgkrankenzusatzFields[] = {
     {"SLETGZTARIF1", "TGZTARIF1"},
     {"SLETGZBEITR1", "TGZBEITR1", Bind::Number, 7, 2},
     {"SLETGZKARR1", "TGZKARR1", Bind::Number, 3, 0},
@@ -128,11 +128,11 @@ constexpr FieldBinding kFields[] = {
 TARVIK_COMMAND_TABLE(DLGKRANKENZUSATZ_VO, gui::DialogWindow)
 
 const gui::FormSpec& DLGKRANKENZUSATZ_VO::form() {
-    return kForm;
+    return kDlgkrankenzusatzForm;
 }
 
 DLGKRANKENZUSATZ_VO::DLGKRANKENZUSATZ_VO(gui::Window* owner) : gui::DialogWindow(owner, true) {
-    gui::buildForm(*this, kForm);
+    gui::buildForm(*this, kDlgkrankenzusatzForm);
     ATARVIK().applyTo(*this);
 }
 
@@ -151,11 +151,11 @@ DLGKRANKENZUSATZ::DLGKRANKENZUSATZ(gui::Window* owner, dbf::DbServer& table,
 }
 
 void DLGKRANKENZUSATZ::read() {
-    showRow(*this, kFields, table_);
+    showRow(*this, kDlgkrankenzusatzFields, table_);
 }
 
 void DLGKRANKENZUSATZ::PSHOK() {
-    if (!readOnly_ && table_->used() && !table_->eof()) putRow(*this, kFields, *table_);
+    if (!readOnly_ && table_->used() && !table_->eof()) putRow(*this, kDlgkrankenzusatzFields, *table_);
     endDialog(1);
 }
 

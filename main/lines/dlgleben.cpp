@@ -12,7 +12,7 @@ namespace {
 using B = Bind;
 
 // In the order the page saves them.
-constexpr FieldBinding kFields[] = {
+constexpr FieldBinding kDlglebenFields[] = {
     {"SLETARIFBEZ", "TARIFBEZ"},
     {"SLEVERSSUMME", "VERSSUMME", B::Number, 11, 2},
     {"SLEABLAUF", "ABLAUF", B::Number, 11, 2},
@@ -34,7 +34,7 @@ constexpr FieldBinding kFields[] = {
 };
 
 // The per-cent, year and date fields stay as they are.
-constexpr const char* kAmounts[] = {"VERSSUMME", "ABLAUF",     "KAPABF",   "UNFALLTOD",
+constexpr const char* kDlglebenAmounts[] = {"VERSSUMME", "ABLAUF",     "KAPABF",   "UNFALLTOD",
                                     "BURENTE",   "EINMALZAHL", "GARRENTE", "GARRENTEG"};
 
 }  // namespace
@@ -50,8 +50,8 @@ DLGLEBEN::DLGLEBEN(const contracts::LinePageContext& context)
     start(context, {.table = "VLV.dbf",
                     .indexes = {"VLV.ntx"},
                     .line = line_,
-                    .fields = kFields,
-                    .amounts = kAmounts});
+                    .fields = kDlglebenFields,
+                    .amounts = kDlglebenAmounts});
     for (const char* name : unusedLifeControls(line_))
         if (gui::Control* c = control(name)) c->disable();
 }

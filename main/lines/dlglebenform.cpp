@@ -11,7 +11,7 @@ namespace {
 using namespace formrows;
 
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kDlglebenformRows[] = {
     label(100, nullptr, "Tarifbezeichnung:", 8, 10, 108),
     edit(101, "SLETARIFBEZ", 120, 10, 90, nullptr, kX20),
     label(102, "TXT2", "Versicherungssumme:", 8, 26, 108),
@@ -48,17 +48,17 @@ constexpr gui::ControlRow kRows[] = {
     edit(133, "SLEABTRETUNG", 120, 214, 220, nullptr, kX50),
 };
 
-constexpr gui::FormSpec kForm{.name = "dlgLeben_vo",
+constexpr gui::FormSpec kDlglebenformForm{.name = "dlgLeben_vo",
                               .caption = nullptr,
                               .width = 406,
                               .height = 282,
                               .font = {"MS Sans Serif", 8},
-                              .controls = kRows};
+                              .controls = kDlglebenformRows};
 
 }  // namespace
 
 const gui::FormSpec& DLGLEBEN_VO::form() {
-    return kForm;
+    return kDlglebenformForm;
 }
 
 }  // namespace lines

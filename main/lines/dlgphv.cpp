@@ -16,7 +16,7 @@ namespace {
 using B = Bind;
 
 // In the order the page saves them. The three amounts keep their cents on the page.
-constexpr FieldBinding kFields[] = {
+constexpr FieldBinding kDlgphvFields[] = {
     {"CMBDECKSUMME", "DECKSUMME", B::Choice},
     {"SLESB", "SB"},
     {"CMBPERSONENS", "PERSONENS", B::Choice},
@@ -42,7 +42,7 @@ constexpr FieldBinding kFields[] = {
     {"SLEVORSCHAD", "VORSCHAD"},
 };
 
-constexpr const char* kAmounts[] = {"KLEINGEBIN", "SCHLUESSEL", "VORSORGE"};
+constexpr const char* kDlgphvAmounts[] = {"KLEINGEBIN", "SCHLUESSEL", "VORSORGE"};
 
 // The cover combos in the order the lookup list refills them, with their field widths.
 constexpr struct {
@@ -75,8 +75,8 @@ DLGPHV::DLGPHV(const contracts::LinePageContext& context) : DLGPHV_VO(&context.d
     start(context, {.table = "VPHV.dbf",
                     .indexes = {"VPHV.ntx"},
                     .line = "Haftpflicht",
-                    .fields = kFields,
-                    .amounts = kAmounts});
+                    .fields = kDlgphvFields,
+                    .amounts = kDlgphvAmounts});
 }
 
 bool DLGPHV::inDm() const {

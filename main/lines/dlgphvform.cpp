@@ -14,7 +14,7 @@ constexpr std::uint32_t kCover = gui::style::Editable;
 
 // Left: the cover sums with their "..." buttons, the deductible and two included risks;
 // right: the risks with amounts; below: the long check boxes and the previous insurance.
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kDlgphvformRows[] = {
     label(100, nullptr, "pauschale Deckungssumme:", 8, 10, 100),
     pick(101, "CMBDECKSUMME", 110, 10, 70, kCover),
     label(102, nullptr, "Selbstbeteiligung:", 8, 26, 100),
@@ -67,17 +67,17 @@ constexpr gui::ControlRow kRows[] = {
     button(146, "PSHDECK5", "...", 184, 74, 14),
 };
 
-constexpr gui::FormSpec kForm{.name = "dlgPHV_vo",
+constexpr gui::FormSpec kDlgphvformForm{.name = "dlgPHV_vo",
                               .caption = nullptr,
                               .width = 406,
                               .height = 282,
                               .font = {"MS Sans Serif", 8},
-                              .controls = kRows};
+                              .controls = kDlgphvformRows};
 
 }  // namespace
 
 const gui::FormSpec& DLGPHV_VO::form() {
-    return kForm;
+    return kDlgphvformForm;
 }
 
 }  // namespace lines

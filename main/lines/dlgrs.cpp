@@ -11,7 +11,7 @@ namespace {
 using B = Bind;
 
 // In the order the page reads and saves them.
-constexpr FieldBinding kFields[] = {
+constexpr FieldBinding kDlgrsFields[] = {
     {"SLEDECKSUMME", "DECKSUMME", B::Number, 11, 2},
     {"CHKUNBEGRENZT", "UNBEGRENZT", B::Check},
     {"SLESB", "SB", B::Number, 8, 2},
@@ -28,7 +28,7 @@ constexpr FieldBinding kFields[] = {
 };
 
 // The discount is a percentage and stays as it is.
-constexpr const char* kAmounts[] = {"DECKSUMME", "SB"};
+constexpr const char* kDlgrsAmounts[] = {"DECKSUMME", "SB"};
 
 }  // namespace
 
@@ -42,8 +42,8 @@ DLGRS::DLGRS(const contracts::LinePageContext& context) : DLGRS_VO(&context.dial
     start(context, {.table = "VRS.dbf",
                     .indexes = {"VRS.ntx"},
                     .line = "Rechtsschutz",
-                    .fields = kFields,
-                    .amounts = kAmounts});
+                    .fields = kDlgrsFields,
+                    .amounts = kDlgrsAmounts});
 }
 
 void DLGRS::followUnlimited() {

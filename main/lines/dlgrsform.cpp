@@ -13,7 +13,7 @@ using namespace formrows;
 
 // Top: the cover sum with "Deckung unbegrenzt" under it and the deductible, the previous
 // insurance beside them; below: the features, one line each, and the discount.
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kDlgrsformRows[] = {
     label(100, nullptr, "Deckungssumme:", 8, 10, 70),
     number(101, "SLEDECKSUMME", 80, 10, 60),
     label(102, nullptr, "Selbstbehalt:", 8, 42, 70),
@@ -41,17 +41,17 @@ constexpr gui::ControlRow kRows[] = {
     leftCheck(119, "CHKUNBEGRENZT", "Deckung unbegrenzt", 80, 26, 90),
 };
 
-constexpr gui::FormSpec kForm{.name = "dlgRS_vo",
+constexpr gui::FormSpec kDlgrsformForm{.name = "dlgRS_vo",
                               .caption = nullptr,
                               .width = 406,
                               .height = 282,
                               .font = {"MS Sans Serif", 8},
-                              .controls = kRows};
+                              .controls = kDlgrsformRows};
 
 }  // namespace
 
 const gui::FormSpec& DLGRS_VO::form() {
-    return kForm;
+    return kDlgrsformForm;
 }
 
 }  // namespace lines

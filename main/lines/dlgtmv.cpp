@@ -33,7 +33,7 @@ constexpr gui::ControlRow total(int id, const char* name, int x, int y) {
             .className = "SLENUMERIC"};
 }
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kDlgtmvRows[] = {
     {.id = 100,
      .kind = K::ListView,
      .name = "LVTMV",
@@ -57,35 +57,35 @@ constexpr gui::ControlRow kRows[] = {
     number(114, "SLESBTMV", 80, 248, 56),
 };
 
-constexpr gui::FormSpec kForm{.name = "DLGTMV_VO",
+constexpr gui::FormSpec kDlgtmvForm{.name = "DLGTMV_VO",
                               .caption = "",
                               .width = 410,
                               .height = 272,
                               .font = {"MS Sans Serif", 8},
-                              .controls = kRows};
+                              .controls = kDlgtmvRows};
 
-constexpr auto kLeft = gui::Alignment::Left;
-constexpr auto kRight = gui::Alignment::Right;
-constexpr PositionColumn kColumns[] = {
-    {"Pos.", 4, "MPOSIT", 0, kRight},
-    {"Maschinen-Art/Bezeichnung", 12, "MART", -1, kLeft},
-    {"Hersteller", 10, "MHERST", -1, kLeft},
-    {"Typ", 5, "MTYP", -1, kLeft},
-    {"Maschinen-Nr.", 8, "MNR", -1, kLeft},
-    {"BJ", 3, "MBJ", -1, kLeft},
-    {"SF", 3, "MSF", 4, kLeft},
-    {"LP", 7, "MVSUNEU", 2, kRight},
-    {"VSU 3/71", 7, "MVSU371", 2, kRight},
-    {"PS", 5, "MPS", 4, kRight},
-    {"PF", 5, "MPF", 4, kRight},
-    {"JPrämie", 7, "MNTOJP", 2, kRight},
-    {"", 0, "MSATZ", 0, kLeft},
+constexpr auto kDlgtmvLeft = gui::Alignment::Left;
+constexpr auto kDlgtmvRight = gui::Alignment::Right;
+constexpr PositionColumn kDlgtmvColumns[] = {
+    {"Pos.", 4, "MPOSIT", 0, kDlgtmvRight},
+    {"Maschinen-Art/Bezeichnung", 12, "MART", -1, kDlgtmvLeft},
+    {"Hersteller", 10, "MHERST", -1, kDlgtmvLeft},
+    {"Typ", 5, "MTYP", -1, kDlgtmvLeft},
+    {"Maschinen-Nr.", 8, "MNR", -1, kDlgtmvLeft},
+    {"BJ", 3, "MBJ", -1, kDlgtmvLeft},
+    {"SF", 3, "MSF", 4, kDlgtmvLeft},
+    {"LP", 7, "MVSUNEU", 2, kDlgtmvRight},
+    {"VSU 3/71", 7, "MVSU371", 2, kDlgtmvRight},
+    {"PS", 5, "MPS", 4, kDlgtmvRight},
+    {"PF", 5, "MPF", 4, kDlgtmvRight},
+    {"JPrämie", 7, "MNTOJP", 2, kDlgtmvRight},
+    {"", 0, "MSATZ", 0, kDlgtmvLeft},
 };
 constexpr int kArt = 1;
 constexpr int kSatz = 12;
 
 // List price, 3/71 sum and premium: summed under the list and converted with the currency.
-constexpr const char* kAmounts[] = {"MVSUNEU", "MVSU371", "MNTOJP"};
+constexpr const char* kDlgtmvAmounts[] = {"MVSUNEU", "MVSU371", "MNTOJP"};
 constexpr const char* kTotalEdits[] = {"SLETMVSUMMEVSUNEU", "SLETMVSUMMEVSU371",
                                        "SLETMVSUMMENTOJP"};
 
@@ -94,9 +94,9 @@ PositionListSettings machineList() {
             .indexes = {"VTMV.ntx", "VTMV2.ntx"},
             .byContract = 2,
             .list = "LVTMV",
-            .columns = kColumns,
-            .totals = kAmounts,
-            .amounts = kAmounts,
+            .columns = kDlgtmvColumns,
+            .totals = kDlgtmvAmounts,
+            .amounts = kDlgtmvAmounts,
             .pickFirst = "Bitte klicken Sie zuerst eine Maschine an!",
             .deleteWhat = "die Maschine "};
 }
@@ -114,11 +114,11 @@ fw::SLENUMERIC& numberOf(const gui::Window& page, const char* name) {
 TARVIK_COMMAND_TABLE(DLGTMV_VO, gui::Window)
 
 const gui::FormSpec& DLGTMV_VO::form() {
-    return kForm;
+    return kDlgtmvForm;
 }
 
 DLGTMV_VO::DLGTMV_VO(gui::Window* owner) : gui::Window(owner, gui::Placement::Embedded) {
-    gui::buildForm(*this, kForm);
+    gui::buildForm(*this, kDlgtmvForm);
 }
 
 TARVIK_COMMAND_TABLE(DLGTMV, DLGTMV_VO, {"REFRESH", &DLGTMV::REFRESH},

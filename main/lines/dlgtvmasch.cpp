@@ -32,8 +32,8 @@ constexpr gui::ControlRow sign(int id, const char* name, const char* caption, in
 }
 
 // The machine data from top to bottom, the computation below as a written multiplication.
-constexpr int kF = 126;
-constexpr gui::ControlRow kRows[] = {
+constexpr int kDlgtvmaschF = 126;
+constexpr gui::ControlRow kDlgtvmaschRows[] = {
     group(100, "GRPMASCHINENDATEN", "Maschinendaten", 6, 4, 288, 122),
     label(101, "TXTPOS", "laufende Position:", 14, 16, 110),
     label(102, "TXTART", "Maschinen-Art oder Bezeichung:", 14, 30, 110),
@@ -54,26 +54,26 @@ constexpr gui::ControlRow kRows[] = {
     {.id = 109,
      .kind = K::SingleLineEdit,
      .name = "SLEMPOSIT",
-     .x = kF,
+     .x = kDlgtvmaschF,
      .y = 16,
      .width = 30,
      .height = 12,
      .style = gui::style::ReadOnly,
      .className = "SLENUMERIC"},
-    text(110, "SLEMART", kF, 30, 160, kX50),
-    text(111, "SLEMHERST", kF, 44, 160, kX50),
-    text(112, "SLEMTYP", kF, 58, 160, kX50),
-    text(113, "SLEMNR", kF, 72, 160, kX50),
-    text(114, "SLEMBJ", kF, 86, 30, "9999"),
-    number(115, "SLEMSF", kF, 98, 50),
-    number(116, "SLEMVSUNEU", kF, 110, 70),
-    number(117, "SLEMVSU371", kF, 140, 70),
-    number(118, "SLEMPS", kF, 154, 50),
-    number(119, "SLEMPF", kF, 168, 50),
+    text(110, "SLEMART", kDlgtvmaschF, 30, 160, kX50),
+    text(111, "SLEMHERST", kDlgtvmaschF, 44, 160, kX50),
+    text(112, "SLEMTYP", kDlgtvmaschF, 58, 160, kX50),
+    text(113, "SLEMNR", kDlgtvmaschF, 72, 160, kX50),
+    text(114, "SLEMBJ", kDlgtvmaschF, 86, 30, "9999"),
+    number(115, "SLEMSF", kDlgtvmaschF, 98, 50),
+    number(116, "SLEMVSUNEU", kDlgtvmaschF, 110, 70),
+    number(117, "SLEMVSU371", kDlgtvmaschF, 140, 70),
+    number(118, "SLEMPS", kDlgtvmaschF, 154, 50),
+    number(119, "SLEMPF", kDlgtvmaschF, 168, 50),
     {.id = 120,
      .kind = K::SingleLineEdit,
      .name = "SLEMNTOJP",
-     .x = kF,
+     .x = kDlgtvmaschF,
      .y = 184,
      .width = 70,
      .height = 12,
@@ -81,8 +81,8 @@ constexpr gui::ControlRow kRows[] = {
      .className = "SLENUMERIC"},
     label(121, "TXTPRAEMIENFAKTOR", "Prämienfaktor:", 26, 168, 98),
     group(122, "GRPBERECHNUNF", "Berechnung", 6, 128, 288, 76),
-    sign(123, "TXTO", "o", kF + 53, 152, 6),
-    sign(124, "TXTO1", "/oo", kF + 61, 156, 14),
+    sign(123, "TXTO", "o", kDlgtvmaschF + 53, 152, 6),
+    sign(124, "TXTO1", "/oo", kDlgtvmaschF + 61, 156, 14),
     sign(125, "FIXEDTEXT14", "x", 14, 156),
     sign(126, "FIXEDTEXT15", "x", 14, 168),
     sign(127, "FIXEDTEXT16", "=", 14, 184, 10, &kBold),
@@ -93,15 +93,15 @@ constexpr gui::ControlRow kRows[] = {
     button(132, "PSHOK", "&Schließen", 236, 210, 58),
 };
 
-constexpr gui::FormSpec kForm{.name = "DLGTVMASCH_VO",
+constexpr gui::FormSpec kDlgtvmaschForm{.name = "DLGTVMASCH_VO",
                               .caption = "Maschinenversicherung",
                               .width = 300,
                               .height = 230,
                               .font = {"MS Sans Serif", 8},
-                              .controls = kRows};
+                              .controls = kDlgtvmaschRows};
 
 // The machine's edits and fields, shown and written one to one.
-constexpr FieldBinding kFields[] = {
+constexpr FieldBinding kDlgtvmaschFields[] = {
     {"SLEMART", "MART"},
     {"SLEMHERST", "MHERST"},
     {"SLEMTYP", "MTYP"},
@@ -120,11 +120,11 @@ constexpr FieldBinding kFields[] = {
 TARVIK_COMMAND_TABLE(DLGTVMASCH_VO, gui::DialogWindow)
 
 const gui::FormSpec& DLGTVMASCH_VO::form() {
-    return kForm;
+    return kDlgtvmaschForm;
 }
 
 DLGTVMASCH_VO::DLGTVMASCH_VO(gui::Window* owner) : gui::DialogWindow(owner, false) {
-    gui::buildForm(*this, kForm);
+    gui::buildForm(*this, kDlgtvmaschForm);
     ATARVIK().applyTo(*this);
 }
 
@@ -140,7 +140,7 @@ DLGTVMASCH::DLGTVMASCH(DLGTMV& page, dbf::DbServer& positions, double contractNu
       mode_(std::move(mode)) {
     control<fw::SLENUMERIC>("SLEMPOSIT")->SETLEN(5, 0);
     control<fw::SLENUMERIC>("SLEMPOSIT")->VALUE(0);
-    showRow(*this, kFields, nullptr);
+    showRow(*this, kDlgtvmaschFields, nullptr);
     control("SLEMART")->setFocus();
     if (mode_ == "AEND") {
         if (record_ != 0 && positions.goTo(record_)) PSHBEARBEITEN();
@@ -160,7 +160,7 @@ void DLGTVMASCH::PSHBEARBEITEN() {
     if (table == nullptr) return;
     id_ = table->fieldGet("MSATZ").asNumber();
     control<fw::SLENUMERIC>("SLEMPOSIT")->VALUE(table->fieldGet("MPOSIT").asNumber());
-    showRow(*this, kFields, table);
+    showRow(*this, kDlgtvmaschFields, table);
 }
 
 void DLGTVMASCH::PSHSPEICHERN() {
@@ -181,7 +181,7 @@ void DLGTVMASCH::PSHSPEICHERN() {
             table.fieldGet("MSATZ").asNumber() != id_)
             return;
     }
-    putRow(*this, kFields, table);
+    putRow(*this, kDlgtvmaschFields, table);
     table.commit();
 }
 

@@ -8,7 +8,7 @@ namespace {
 using B = Bind;
 
 // In form order, the order the page saves them.
-constexpr FieldBinding kFields[] = {
+constexpr FieldBinding kDlgunfallFields[] = {
     {"CHKGLIEDERTAX", "GLIEDERTAX", B::Check},
     {"CMBGEFAHREN", "GEFAHREN", B::Choice},
     {"SLETODESFALL", "TODESFALL", B::Number, 11, 2},
@@ -38,7 +38,7 @@ constexpr FieldBinding kFields[] = {
 };
 
 // Percentages, day counts, texts and flags stay as they are.
-constexpr const char* kAmounts[] = {"UBERGELD",   "TODESFALL", "INVALID",   "GENESUNG", "KHT",
+constexpr const char* kDlgunfallAmounts[] = {"UBERGELD",   "TODESFALL", "INVALID",   "GENESUNG", "KHT",
                                     "KOSMETISCH", "TODUNDWEG", "KURKOSTEN", "BERGUNG",  "UNFRENTE"};
 
 }  // namespace
@@ -53,8 +53,8 @@ DLGUNFALL::DLGUNFALL(const contracts::LinePageContext& context) : DLGUNFALL_VO(&
     start(context, {.table = "VUnfall.dbf",
                     .indexes = {"VUnfall.ntx"},
                     .line = "Unfall",
-                    .fields = kFields,
-                    .amounts = kAmounts});
+                    .fields = kDlgunfallFields,
+                    .amounts = kDlgunfallAmounts});
 }
 
 void DLGUNFALL::fillLists() {

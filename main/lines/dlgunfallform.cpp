@@ -13,7 +13,7 @@ using namespace formrows;
 
 // Left: limb table, danger group, the sums and the allowances with their notes; right: the
 // cost benefits, the accident pension and the previous insurance.
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kDlgunfallformRows[] = {
     leftCheck(100, "CHKGLIEDERTAX", "verbesserte Gliedertaxe", 8, 10, 110),
     label(101, nullptr, "Gefahrengruppe:", 8, 24, 84),
     pick(102, "CMBGEFAHREN", 94, 24, 30, gui::style::Sorted),
@@ -67,17 +67,17 @@ constexpr gui::ControlRow kRows[] = {
     text(150, "SLEVORSCHAD", 306, 204, 80, kX15),
 };
 
-constexpr gui::FormSpec kForm{.name = "dlgUnfall_vo",
+constexpr gui::FormSpec kDlgunfallformForm{.name = "dlgUnfall_vo",
                               .caption = nullptr,
                               .width = 406,
                               .height = 282,
                               .font = {"MS Sans Serif", 8},
-                              .controls = kRows};
+                              .controls = kDlgunfallformRows};
 
 }  // namespace
 
 const gui::FormSpec& DLGUNFALL_VO::form() {
-    return kForm;
+    return kDlgunfallformForm;
 }
 
 }  // namespace lines

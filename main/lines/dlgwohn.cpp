@@ -24,75 +24,75 @@ namespace {
 using namespace formrows;
 
 // Labels at the left (5), their fields at 112; the waiver block at the right (230).
-constexpr int kL = 5, kLW = 105, kF = 112, kR = 230;
+constexpr int kDlgwohnL = 5, kDlgwohnLW = 105, kDlgwohnF = 112, kDlgwohnR = 230;
 
-constexpr gui::ControlRow kRows[] = {
-    label(100, nullptr, "Bauartklasse/Tarifzone:", kL, 5, kLW),
-    choice(101, "CMBBAUART", kF, 5, 72),
-    choice(102, "CMBTARIFZONE", kF + 76, 5, 34),
-    label(103, nullptr, "Dacheindeckung:", kL, 19, kLW),
-    choice(104, "CMBDACH", kF, 19, 44),
-    label(105, nullptr, "Versicherungswert 1914:", kL, 33, kLW),
-    number(106, "SLEWERT1914", kF, 33, 62),
-    label(107, "TXTNEUWERTFAKTOR", "gleitender Neuwertfaktor 1997:", kL, 47, kLW),
-    readOnlyNumber(108, "SLEFAKTOR", kF, 47, 30),
-    label(109, "TXTVERSICHERUNGSWERT", "Versicherungswert 1997:", kL, 61, kLW),
-    readOnlyNumber(110, "SLEWERT", kF, 61, 66),
-    leftCheck(111, "CHKUVERZICHT", "Unterversicherungsverzicht ?", kR, 5, 120),
-    label(112, nullptr, "' '   Grundlage:", kR, 19, 56),
-    choice(113, "CMBUVERZICHT2", kR + 58, 19, 92),
-    label(114, nullptr, "SB pro Versicherungsfall %", kR, 33, 96),
-    number(115, "SLESBPRO", kR + 98, 33, 16),
-    label(116, nullptr, "bis", kR + 116, 33, 12),
-    number(117, "SLESB", kR + 130, 33, 44),
-    label(118, nullptr, "Gast und Unterhaltungsstation in Meter Entfernung:", kL, 79, 180),
+constexpr gui::ControlRow kDlgwohnRows[] = {
+    label(100, nullptr, "Bauartklasse/Tarifzone:", kDlgwohnL, 5, kDlgwohnLW),
+    choice(101, "CMBBAUART", kDlgwohnF, 5, 72),
+    choice(102, "CMBTARIFZONE", kDlgwohnF + 76, 5, 34),
+    label(103, nullptr, "Dacheindeckung:", kDlgwohnL, 19, kDlgwohnLW),
+    choice(104, "CMBDACH", kDlgwohnF, 19, 44),
+    label(105, nullptr, "Versicherungswert 1914:", kDlgwohnL, 33, kDlgwohnLW),
+    number(106, "SLEWERT1914", kDlgwohnF, 33, 62),
+    label(107, "TXTNEUWERTFAKTOR", "gleitender Neuwertfaktor 1997:", kDlgwohnL, 47, kDlgwohnLW),
+    readOnlyNumber(108, "SLEFAKTOR", kDlgwohnF, 47, 30),
+    label(109, "TXTVERSICHERUNGSWERT", "Versicherungswert 1997:", kDlgwohnL, 61, kDlgwohnLW),
+    readOnlyNumber(110, "SLEWERT", kDlgwohnF, 61, 66),
+    leftCheck(111, "CHKUVERZICHT", "Unterversicherungsverzicht ?", kDlgwohnR, 5, 120),
+    label(112, nullptr, "' '   Grundlage:", kDlgwohnR, 19, 56),
+    choice(113, "CMBUVERZICHT2", kDlgwohnR + 58, 19, 92),
+    label(114, nullptr, "SB pro Versicherungsfall %", kDlgwohnR, 33, 96),
+    number(115, "SLESBPRO", kDlgwohnR + 98, 33, 16),
+    label(116, nullptr, "bis", kDlgwohnR + 116, 33, 12),
+    number(117, "SLESB", kDlgwohnR + 130, 33, 44),
+    label(118, nullptr, "Gast und Unterhaltungsstation in Meter Entfernung:", kDlgwohnL, 79, 180),
     number(119, "SLEGASTM", 188, 79, 24),
-    label(120, nullptr, "Rohbauschutz beitragsfrei für Monate:", kL, 93, 180),
+    label(120, nullptr, "Rohbauschutz beitragsfrei für Monate:", kDlgwohnL, 93, 180),
     number(121, "SLEROHBAU", 188, 93, 16),
-    leftCheck(122, "CHKUBERSPANN", "Überspannungsschäden ?", kR, 93, 110),
-    label(123, nullptr, "Neubaurabatt % / bis / Kriterien", kL, 107, kLW),
-    number(124, "SLERABATTPRO", kF, 107, 16),
-    label(125, nullptr, "bis", kF + 19, 107, 12),
-    date(126, "SLERABATTDAT", kF + 32, 107),
-    plainText(127, "SLEKRITERIEN", kF + 86, 107, 150, kX35),
-    label(128, nullptr, "Entschädigungsgrenze für Aufräumungs- und Abbruchkosten %", kL, 121, 210),
+    leftCheck(122, "CHKUBERSPANN", "Überspannungsschäden ?", kDlgwohnR, 93, 110),
+    label(123, nullptr, "Neubaurabatt % / bis / Kriterien", kDlgwohnL, 107, kDlgwohnLW),
+    number(124, "SLERABATTPRO", kDlgwohnF, 107, 16),
+    label(125, nullptr, "bis", kDlgwohnF + 19, 107, 12),
+    date(126, "SLERABATTDAT", kDlgwohnF + 32, 107),
+    plainText(127, "SLEKRITERIEN", kDlgwohnF + 86, 107, 150, kX35),
+    label(128, nullptr, "Entschädigungsgrenze für Aufräumungs- und Abbruchkosten %", kDlgwohnL, 121, 210),
     number(129, "SLEABBRUCHPRO", 218, 121, 16),
-    leftCheck(130, "CHKUNBEFUGTE", "Gebäudebeschädigung durch unbefugte Dritte ?", kL, 135, 200),
+    leftCheck(130, "CHKUNBEFUGTE", "Gebäudebeschädigung durch unbefugte Dritte ?", kDlgwohnL, 135, 200),
     wrappedCheck(131, "CHKZUBEHOER",
                  "Weiteres Zubehör u. sonst. Grundstücksbestandteile wie Zäune o.Beleuchtung, die\n"
                  "nicht Teil d. Gebäudes sind ?",
-                 kL, 149, 396, 2),
+                 kDlgwohnL, 149, 396, 2),
     wrappedCheck(132, "CHKMEHRKOSTEN",
                  "Mehrkost., die entstehen, daß techn. wiederverwertbare Reste infolge behördl.\n"
                  "Wiederherstellungsbeschränkung",
-                 kL, 170, 396, 2),
-    label(133, nullptr, "nicht mehr verwertet werden dürfen ?", kL + 14, 189, 200),
+                 kDlgwohnL, 170, 396, 2),
+    label(133, nullptr, "nicht mehr verwertet werden dürfen ?", kDlgwohnL + 14, 189, 200),
     wrappedCheck(134, "CHKROHRE",
                  "Versicherung von Ableitungsrohren auf d.Grundstück, die der Entsorgung des\n"
                  "versicherten Grundstücks dienen ?",
-                 kL, 203, 396, 2),
-    leftCheck(135, "CHKZUSTIMMUNG", "Zustimmung aller Kreditgeber zur Kündigung ?", kL, 224, 200),
-    label(136, nullptr, "Grundbuchauszug angefordert am", kL, 238, 116),
-    date(137, "SLEGRUNDDAT", kF + 12, 238),
-    leftCheck(138, "CHKGRUNDBUCH", "liegt vor", kF + 68, 238, 50),
-    group(139, "GRP1", "Vorversicherung", kL, 251, 396, 26),
-    label(140, "TXT17", "Gesellschaft:", kL + 5, 262, 46),
-    text(141, "SLEVORGES", kL + 52, 262, 62, kX15),
-    label(142, "TXT18", "Vers. #:", kL + 118, 262, 28),
-    text(143, "SLEVORVERSNR", kL + 148, 262, 88, kX25),
-    label(144, "TXT19", "Schäden Zahl/Art/Höhe:", kL + 240, 262, 80),
-    text(145, "SLEVORSCHAD", kL + 322, 262, 70, kX30),
+                 kDlgwohnL, 203, 396, 2),
+    leftCheck(135, "CHKZUSTIMMUNG", "Zustimmung aller Kreditgeber zur Kündigung ?", kDlgwohnL, 224, 200),
+    label(136, nullptr, "Grundbuchauszug angefordert am", kDlgwohnL, 238, 116),
+    date(137, "SLEGRUNDDAT", kDlgwohnF + 12, 238),
+    leftCheck(138, "CHKGRUNDBUCH", "liegt vor", kDlgwohnF + 68, 238, 50),
+    group(139, "GRP1", "Vorversicherung", kDlgwohnL, 251, 396, 26),
+    label(140, "TXT17", "Gesellschaft:", kDlgwohnL + 5, 262, 46),
+    text(141, "SLEVORGES", kDlgwohnL + 52, 262, 62, kX15),
+    label(142, "TXT18", "Vers. #:", kDlgwohnL + 118, 262, 28),
+    text(143, "SLEVORVERSNR", kDlgwohnL + 148, 262, 88, kX25),
+    label(144, "TXT19", "Schäden Zahl/Art/Höhe:", kDlgwohnL + 240, 262, 80),
+    text(145, "SLEVORSCHAD", kDlgwohnL + 322, 262, 70, kX30),
 };
 
-constexpr gui::FormSpec kForm{.name = "dlgWohn_vo",
+constexpr gui::FormSpec kDlgwohnForm{.name = "dlgWohn_vo",
                               .caption = nullptr,
                               .width = 406,
                               .height = 284,
                               .font = {"MS Sans Serif", 8},
-                              .controls = kRows};
+                              .controls = kDlgwohnRows};
 
 // Everything but factor and value, which the page computes.
-constexpr FieldBinding kFields[] = {
+constexpr FieldBinding kDlgwohnFields[] = {
     {"CMBBAUART", "BAUART", Bind::Choice},
     {"CMBTARIFZONE", "TARIFZONE", Bind::Choice},
     {"CMBDACH", "DACH", Bind::Choice},
@@ -120,7 +120,7 @@ constexpr FieldBinding kFields[] = {
     {"SLEVORSCHAD", "VORSCHAD", Bind::Text},
 };
 
-constexpr const char* kAmounts[] = {"WERT1914", "WERT", "SB"};
+constexpr const char* kDlgwohnAmounts[] = {"WERT1914", "WERT", "SB"};
 
 constexpr unsigned kFactorLength = 5, kValueLength = 13;
 
@@ -129,10 +129,10 @@ constexpr unsigned kFactorLength = 5, kValueLength = 13;
 TARVIK_COMMAND_TABLE(DLGWOHN_VO, LinePage)
 
 const gui::FormSpec& DLGWOHN_VO::form() {
-    return kForm;
+    return kDlgwohnForm;
 }
 
-DLGWOHN_VO::DLGWOHN_VO(gui::Window* owner) : LinePage(owner, kForm) {}
+DLGWOHN_VO::DLGWOHN_VO(gui::Window* owner) : LinePage(owner, kDlgwohnForm) {}
 
 TARVIK_COMMAND_TABLE(DLGWOHN, DLGWOHN_VO)
 
@@ -151,8 +151,8 @@ DLGWOHN::DLGWOHN(const contracts::LinePageContext& context) : DLGWOHN_VO(&contex
     start(context, {.table = "VWohn.dbf",
                     .indexes = {"VWohn.ntx"},
                     .line = "Wohngebäude",
-                    .fields = kFields,
-                    .amounts = kAmounts});
+                    .fields = kDlgwohnFields,
+                    .amounts = kDlgwohnAmounts});
 }
 
 void DLGWOHN::fillLists() {

@@ -12,7 +12,7 @@ namespace {
 
 constexpr int kByContract = 1;
 constexpr int kByKind = 2;
-constexpr const char* kValue[] = {"SZBWERT"};
+constexpr const char* kMotoraccessoriesValue[] = {"SZBWERT"};
 
 PositionRows accessoryRows(dbf::DbServer& table) {
     return {table, kByContract};
@@ -75,7 +75,7 @@ int deleteAccessories(dbf::DbServer& table, double contractNumber, std::string_v
 }
 
 double convertAccessories(dbf::DbServer& table, double contractNumber, bool toEuro) {
-    convertPositions(accessoryRows(table), contractNumber, kValue, toEuro);
+    convertPositions(accessoryRows(table), contractNumber, kMotoraccessoriesValue, toEuro);
     return accessoryTotal(accessoriesOf(table, contractNumber));
 }
 

@@ -10,9 +10,9 @@ namespace {
 
 using K = gui::ControlKind;
 
-constexpr gui::FontSpec kBold{"MS Sans Serif", 8, true};
+constexpr gui::FontSpec kDlgdruckmemotermineBold{"MS Sans Serif", 8, true};
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kDlgdruckmemotermineRows[] = {
     {.id = 100,
      .kind = K::GroupBox,
      .name = "GRP1",
@@ -21,7 +21,7 @@ constexpr gui::ControlRow kRows[] = {
      .y = 1,
      .width = 240,
      .height = 49,
-     .font = &kBold},
+     .font = &kDlgdruckmemotermineBold},
     {.id = 101,
      .kind = K::PushButton,
      .name = "PSHDRUCKEN",
@@ -78,7 +78,7 @@ constexpr gui::ControlRow kRows[] = {
      .y = 52,
      .width = 240,
      .height = 50,
-     .font = &kBold},
+     .font = &kDlgdruckmemotermineBold},
     {.id = 108,
      .kind = K::CheckBox,
      .name = "CHKTERMINLISTEBIS",
@@ -105,12 +105,12 @@ constexpr gui::ControlRow kRows[] = {
      .height = 11},
 };
 
-constexpr gui::FormSpec kForm{.name = "dlgDruckMemoTermine_vo",
+constexpr gui::FormSpec kDlgdruckmemotermineForm{.name = "dlgDruckMemoTermine_vo",
                               .caption = "Druckauswahl Memo (Termine/Wiedervorlagen/to do's) ",
                               .width = 262,
                               .height = 126,
                               .font = {"MS Sans Serif", 8},
-                              .controls = kRows};
+                              .controls = kDlgdruckmemotermineRows};
 
 // The six boxes in the order of the choice, and the box each excludes.
 constexpr const char* kBoxes[] = {"CHKTERMINEAKTUELL", "CHKWVAKTUELL",  "CHKTODOAKTUELL",
@@ -121,11 +121,11 @@ constexpr const char* kBoxes[] = {"CHKTERMINEAKTUELL", "CHKWVAKTUELL",  "CHKTODO
 TARVIK_COMMAND_TABLE(DLGDRUCKMEMOTERMINE_VO, gui::DialogWindow)
 
 const gui::FormSpec& DLGDRUCKMEMOTERMINE_VO::form() {
-    return kForm;
+    return kDlgdruckmemotermineForm;
 }
 
 DLGDRUCKMEMOTERMINE_VO::DLGDRUCKMEMOTERMINE_VO(gui::Window* owner) : gui::DialogWindow(owner) {
-    gui::buildForm(*this, kForm);
+    gui::buildForm(*this, kDlgdruckmemotermineForm);
     ATARVIK().applyTo(*this);
 }
 

@@ -14,9 +14,9 @@ namespace {
 
 using K = gui::ControlKind;
 
-constexpr gui::FontSpec kBold{"MS Sans Serif", 8, true};
+constexpr gui::FontSpec kDlgmemoauswahlBold{"MS Sans Serif", 8, true};
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kDlgmemoauswahlRows[] = {
     {.id = 100,
      .kind = K::PushButton,
      .name = "PSHABBRUCH",
@@ -57,7 +57,7 @@ constexpr gui::ControlRow kRows[] = {
      .y = 229,
      .width = 180,
      .height = 30,
-     .font = &kBold},
+     .font = &kDlgmemoauswahlBold},
     {.id = 105,
      .kind = K::PushButton,
      .name = "PSHMARK",
@@ -84,12 +84,12 @@ constexpr gui::ControlRow kRows[] = {
      .height = 12},
 };
 
-constexpr gui::FormSpec kForm{.name = "dlgMemoAuswahl_vo",
+constexpr gui::FormSpec kDlgmemoauswahlForm{.name = "dlgMemoAuswahl_vo",
                               .caption = "Memo-Auswahl",
                               .width = 369,
                               .height = 261,
                               .font = {"MS Sans Serif", 8},
-                              .controls = kRows};
+                              .controls = kDlgmemoauswahlRows};
 
 constexpr gui::Color kBlue{0, 0, 255};
 
@@ -104,13 +104,13 @@ std::string memoAusIni() {
 TARVIK_COMMAND_TABLE(DLGMEMOAUSWAHL_VO, gui::DialogWindow)
 
 const gui::FormSpec& DLGMEMOAUSWAHL_VO::form() {
-    return kForm;
+    return kDlgmemoauswahlForm;
 }
 
 DLGMEMOAUSWAHL_VO::DLGMEMOAUSWAHL_VO(gui::Window* owner) : gui::DialogWindow(owner) {
     fw::registerTitleBarClasses();
     grid::registerGridClasses();
-    gui::buildForm(*this, kForm);
+    gui::buildForm(*this, kDlgmemoauswahlForm);
     ATARVIK().applyTo(*this);
 }
 

@@ -11,9 +11,9 @@ namespace {
 
 using K = gui::ControlKind;
 
-constexpr gui::FontSpec kBold{"MS Sans Serif", 8, true};
+constexpr gui::FontSpec kDlgmemodatenabfrageBold{"MS Sans Serif", 8, true};
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kDlgmemodatenabfrageRows[] = {
     {.id = 100,
      .kind = K::GroupBox,
      .name = "GRPDATENANZEIGE",
@@ -22,7 +22,7 @@ constexpr gui::ControlRow kRows[] = {
      .y = 1,
      .width = 257,
      .height = 64,
-     .font = &kBold},
+     .font = &kDlgmemodatenabfrageBold},
     {.id = 101,
      .kind = K::PushButton,
      .name = "PSHABBRUCH",
@@ -67,12 +67,12 @@ constexpr gui::ControlRow kRows[] = {
      .height = 11},
 };
 
-constexpr gui::FormSpec kForm{.name = "dlgMemoDatenAbfrage_vo",
+constexpr gui::FormSpec kDlgmemodatenabfrageForm{.name = "dlgMemoDatenAbfrage_vo",
                               .caption = "Memo - Datenauswahl",
                               .width = 264,
                               .height = 85,
                               .font = {"MS Sans Serif", 8},
-                              .controls = kRows};
+                              .controls = kDlgmemodatenabfrageRows};
 
 }  // namespace
 
@@ -81,11 +81,11 @@ constexpr gui::FormSpec kForm{.name = "dlgMemoDatenAbfrage_vo",
 TARVIK_COMMAND_TABLE(DLGMEMODATENABFRAGE_VO, gui::DialogWindow)
 
 const gui::FormSpec& DLGMEMODATENABFRAGE_VO::form() {
-    return kForm;
+    return kDlgmemodatenabfrageForm;
 }
 
 DLGMEMODATENABFRAGE_VO::DLGMEMODATENABFRAGE_VO(gui::Window* owner) : gui::DialogWindow(owner) {
-    gui::buildForm(*this, kForm);
+    gui::buildForm(*this, kDlgmemodatenabfrageForm);
     ATARVIK().applyTo(*this);
 }
 

@@ -15,9 +15,9 @@ namespace {
 
 using K = gui::ControlKind;
 
-constexpr gui::FontSpec kBold{"MS Sans Serif", 8, true};
+constexpr gui::FontSpec kDlgmemokalenderBold{"MS Sans Serif", 8, true};
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kDlgmemokalenderRows[] = {
     {.id = 100,
      .kind = K::GroupBox,
      .name = "GRPANZEIGEZEITRAUM",
@@ -26,7 +26,7 @@ constexpr gui::ControlRow kRows[] = {
      .y = 1,
      .width = 257,
      .height = 93,
-     .font = &kBold},
+     .font = &kDlgmemokalenderBold},
     {.id = 101,
      .kind = K::PushButton,
      .name = "PSHABBRUCH",
@@ -51,7 +51,7 @@ constexpr gui::ControlRow kRows[] = {
      .y = 63,
      .width = 106,
      .height = 11,
-     .font = &kBold},
+     .font = &kDlgmemokalenderBold},
     {.id = 104,
      .kind = K::FixedText,
      .name = "TXTSTANDARD",
@@ -68,7 +68,7 @@ constexpr gui::ControlRow kRows[] = {
      .y = 14,
      .width = 106,
      .height = 11,
-     .font = &kBold},
+     .font = &kDlgmemokalenderBold},
     {.id = 106,
      .kind = K::SingleLineEdit,
      .name = "SLEZEITRAUMPERSBIS",
@@ -125,7 +125,7 @@ constexpr gui::ControlRow kRows[] = {
      .y = 95,
      .width = 257,
      .height = 36,
-     .font = &kBold},
+     .font = &kDlgmemokalenderBold},
     {.id = 113,
      .kind = K::FixedText,
      .name = "FIXEDTEXT3",
@@ -151,12 +151,12 @@ constexpr gui::ControlRow kRows[] = {
      .height = 12},
 };
 
-constexpr gui::FormSpec kForm{.name = "dlgMemoKalender_vo",
+constexpr gui::FormSpec kDlgmemokalenderForm{.name = "dlgMemoKalender_vo",
                               .caption = "Memo - Kalendereinstellungen",
                               .width = 264,
                               .height = 151,
                               .font = {"MS Sans Serif", 8},
-                              .controls = kRows};
+                              .controls = kDlgmemokalenderRows};
 
 constexpr const char* kDayCounts[] = {" ", "7", "14", "21", "30"};
 constexpr const char* kLeads[] = {
@@ -176,12 +176,12 @@ std::string memoIni() {
 TARVIK_COMMAND_TABLE(DLGMEMOKALENDER_VO, gui::DialogWindow)
 
 const gui::FormSpec& DLGMEMOKALENDER_VO::form() {
-    return kForm;
+    return kDlgmemokalenderForm;
 }
 
 DLGMEMOKALENDER_VO::DLGMEMOKALENDER_VO(gui::Window* owner) : gui::DialogWindow(owner) {
     fw::registerEditClasses();
-    gui::buildForm(*this, kForm);
+    gui::buildForm(*this, kDlgmemokalenderForm);
     ATARVIK().applyTo(*this);
 }
 

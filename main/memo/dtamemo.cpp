@@ -39,9 +39,9 @@ namespace {
 
 using K = gui::ControlKind;
 
-constexpr gui::FontSpec kBold{"MS Sans Serif", 8, true};
+constexpr gui::FontSpec kDtamemoBold{"MS Sans Serif", 8, true};
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kDtamemoRows[] = {
     {.id = 100,
      .kind = K::TabControl,
      .name = "TABCONTROL",
@@ -100,7 +100,7 @@ constexpr gui::ControlRow kRows[] = {
      .y = 258,
      .width = 53,
      .height = 12,
-     .font = &kBold,
+     .font = &kDtamemoBold,
      .style = gui::style::Hidden},
     {.id = 107,
      .kind = K::PushButton,
@@ -128,14 +128,14 @@ constexpr gui::ControlRow kRows[] = {
      .className = "MLGRADIENTTITEL"},
 };
 
-constexpr gui::FormSpec kForm{.name = "dtaMemo_vo",
+constexpr gui::FormSpec kDtamemoForm{.name = "dtaMemo_vo",
                               .caption = "Memoübersicht",
                               .width = 498,
                               .height = 275,
                               .font = {"MS Sans Serif", 8},
-                              .controls = kRows};
+                              .controls = kDtamemoRows};
 
-constexpr gui::Color kRed{255, 0, 0};
+constexpr gui::Color kDtamemoRed{255, 0, 0};
 
 }  // namespace
 
@@ -144,14 +144,14 @@ constexpr gui::Color kRed{255, 0, 0};
 TARVIK_COMMAND_TABLE(DTAMEMO_VO, fw::DTAWINDOW)
 
 const gui::FormSpec& DTAMEMO_VO::form() {
-    return kForm;
+    return kDtamemoForm;
 }
 
 DTAMEMO_VO::DTAMEMO_VO(gui::Window* owner, int id, dbf::DbServer*) : fw::DTAWINDOW(owner, id) {
     fw::registerTabStandard();
     fw::registerTitleBarClasses();
-    gui::buildForm(*this, kForm);
-    control("TXTNICHTAKTUELL")->setTextColor(kRed);
+    gui::buildForm(*this, kDtamemoForm);
+    control("TXTNICHTAKTUELL")->setTextColor(kDtamemoRed);
     ATARVIK().applyTo(*this);
 }
 

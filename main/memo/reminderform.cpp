@@ -14,7 +14,7 @@ namespace {
 
 using K = gui::ControlKind;
 
-constexpr gui::FontSpec kBold{"MS Sans Serif", 8, true};
+constexpr gui::FontSpec kReminderformBold{"MS Sans Serif", 8, true};
 
 }  // namespace
 
@@ -87,7 +87,7 @@ FormRows::FormRows(const PageSpec& spec) : names_(std::make_unique<Names>()) {
                                 : spec.kind == 2 ? "Wiedervorlagen anzeigen bis"
                                                  : "«to do's» anzeigen bis";
             add(100, K::GroupBox, names_->keep("GRP" + word + "ANZEIGEN"), group, 2, 172, 293, 25,
-                0, nullptr, &kBold);
+                0, nullptr, &kReminderformBold);
             add(101, K::PushButton, print, "&Drucken", 432, 181, 53, 12);
             add(102, K::CustomControl, grid, nullptr, 1, 4, 484, 166, 0, "bBrowser");
             const char* days[] = {"HEUTE", "MORGEN", "UEBERMORGEN", "BIS"};
@@ -101,7 +101,7 @@ FormRows::FormRows(const PageSpec& spec) : names_(std::make_unique<Names>()) {
         }
         case Layout::Cover:
             add(100, K::GroupBox, "GRPWVANZEIGEN", "Ablauf Deckungszusagen anzeigen bis", 128, 172,
-                293, 25, 0, nullptr, &kBold);
+                293, 25, 0, nullptr, &kReminderformBold);
             add(101, K::PushButton, print, "&Drucken", 430, 181, 53, 12);
             add(102, K::PushButton, "PSHABLDECKDATUMBIS", "Termin", 351, 181, 66, 12);
             add(103, K::PushButton, "PSHABLDECKUEBERMORGEN", "&Übermorgen", 278, 181, 66, 12);
@@ -116,7 +116,7 @@ FormRows::FormRows(const PageSpec& spec) : names_(std::make_unique<Names>()) {
             break;
         case Layout::Birthdays:
             add(100, K::GroupBox, "GRPGEBURTANZEIGEN", "Geburtstage anzeigen bis", 114, 172, 293,
-                25, 0, nullptr, &kBold);
+                25, 0, nullptr, &kReminderformBold);
             add(101, K::PushButton, print, "&Drucken", 432, 181, 53, 12);
             add(102, K::FixedText, "TXTFUNKTION", "Funktion =", 159, 5, 38, 10);
             add(103, K::FixedText, "TXTBETREUER", "Betreuer =", 2, 5, 38, 10);

@@ -39,7 +39,7 @@ const gui::Color kHeadline{0, 0, 147};
 const gui::Color kSortColour{255, 0, 0};
 const gui::Color kFooterFore{0, 0, 147};
 const gui::Color kFooterBack{222, 222, 222};
-const gui::Color kRed{255, 0, 0};
+const gui::Color kReminderpageRed{255, 0, 0};
 
 gui::Color globalColour(std::string_view key, gui::Color fallback) {
     return shell::colorOf(GETGLOBAL(key), fallback);
@@ -117,7 +117,7 @@ ReminderPageLayout::ReminderPageLayout(gui::Window* owner, const PageSpec& spec)
     grid::registerGridClasses();
     gui::buildForm(*this, form_.form());
     setCaption("");
-    if (gui::Control* count = control("TXTANZAHLSELEKT")) count->setTextColor(kRed);
+    if (gui::Control* count = control("TXTANZAHLSELEKT")) count->setTextColor(kReminderpageRed);
 }
 
 // --- the page ----------------------------------------------------------------------------------

@@ -26,7 +26,7 @@ constexpr gui::FontSpec kCount{"Arial", 10, true};
 constexpr gui::FontSpec kHeader{"MS Sans Serif", 10, true};
 constexpr std::uint32_t kCentred = gui::style::AlignCenter;
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kTabmemoRows[] = {
     {.id = 100,
      .kind = K::FixedText,
      .name = "TXTTERMINEHEUTE",
@@ -484,14 +484,14 @@ constexpr gui::ControlRow kRows[] = {
      .style = kCentred},
 };
 
-constexpr gui::FormSpec kForm{.name = "tabMemo_vo",
+constexpr gui::FormSpec kTabmemoForm{.name = "tabMemo_vo",
                               .caption = "",
                               .width = 482,
                               .height = 201,
                               .font = {"MS Shell Dlg", 8},
-                              .controls = kRows};
+                              .controls = kTabmemoRows};
 
-constexpr gui::Color kRed{255, 0, 0};
+constexpr gui::Color kTabmemoRed{255, 0, 0};
 constexpr gui::Color kBlack{0, 0, 0};
 
 std::string titleBarName(int kind) {
@@ -518,13 +518,13 @@ std::uint32_t fittingFontHeight(const fw::MLTITEL& bar) {
 TARVIK_COMMAND_TABLE(TABMEMO_VO, fw::TABTAB)
 
 const gui::FormSpec& TABMEMO_VO::form() {
-    return kForm;
+    return kTabmemoForm;
 }
 
 TABMEMO_VO::TABMEMO_VO(gui::Window* owner, int id, dbf::DbServer* server)
     : fw::TABTAB(owner, id, server) {
     fw::registerTitleBarClasses();
-    gui::buildForm(*this, kForm);
+    gui::buildForm(*this, kTabmemoForm);
 }
 
 // --- TABMEMO ----------------------------------------------------------------------------------
@@ -585,7 +585,7 @@ void TABMEMO::DATUMANZEIGEN() {
         gui::Control* header = control(headers[day]);
         header->setText(rt::dtoc(date));
         const int dow = date.dow();  // 1 Sunday ... 7 Saturday
-        header->setTextColor(dow == 1 || dow == 7 ? kRed : kBlack);
+        header->setTextColor(dow == 1 || dow == 7 ? kTabmemoRed : kBlack);
     }
 }
 

@@ -21,7 +21,7 @@ using gui::ControlKind;
 
 constexpr gui::FontSpec kGroupFont{"MS Sans Serif", 8, true};
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kDlgarchivzeigenRows[] = {
     {.id = 100,
      .kind = ControlKind::ListBox,
      .name = "LSTARCHIV",
@@ -61,12 +61,12 @@ constexpr gui::ControlRow kRows[] = {
      .font = &kGroupFont},
 };
 
-constexpr gui::FormSpec kForm{.name = "dlgArchivZeigen_vo",
+constexpr gui::FormSpec kDlgarchivzeigenForm{.name = "dlgArchivZeigen_vo",
                               .caption = "Archiviertes Protokoll anzeigen",
                               .width = 344,
                               .height = 136,
                               .font = {"MS Sans Serif", 8},
-                              .controls = kRows};
+                              .controls = kDlgarchivzeigenRows};
 
 gui::ListBox& listOf(const gui::Window& w) {
     return *w.control<gui::ListBox>("LSTARCHIV");
@@ -77,12 +77,12 @@ gui::ListBox& listOf(const gui::Window& w) {
 TARVIK_COMMAND_TABLE(DLGARCHIVZEIGEN_VO, gui::DialogWindow)
 
 const gui::FormSpec& DLGARCHIVZEIGEN_VO::form() {
-    return kForm;
+    return kDlgarchivzeigenForm;
 }
 
 DLGARCHIVZEIGEN_VO::DLGARCHIVZEIGEN_VO(gui::Window* owner) : gui::DialogWindow(owner) {
     fw::registerEditClasses();
-    gui::buildForm(*this, kForm);
+    gui::buildForm(*this, kDlgarchivzeigenForm);
     fw::AATARVIK().applyTo(*this);
 }
 

@@ -47,7 +47,7 @@ constexpr gui::ControlRow toggle(int id, const char* name, int x, int row) {
             .style = gui::style::ToggleButton};
 }
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kSubprotoRows[] = {
     label(116, "TXT1", "1a", 2, 0),       editButton(101, "PSHEDIT1", 2, 0),
     toggle(103, "CHKTEXT1", 22, 0),       label(117, "TXT2", "1i", 202, 0),
     editButton(132, "PSHEDITI1", 202, 0), toggle(118, "CHKTEXTI1", 222, 0),
@@ -74,12 +74,12 @@ constexpr gui::ControlRow kRows[] = {
     editButton(139, "PSHEDITI8", 202, 7), toggle(125, "CHKTEXTI8", 222, 7),
 };
 
-constexpr gui::FormSpec kForm{.name = "subProto_vo",
+constexpr gui::FormSpec kSubprotoForm{.name = "subProto_vo",
                               .caption = "",
                               .width = 410,
                               .height = 196,
                               .font = {"MS Sans Serif", 8},
-                              .controls = kRows};
+                              .controls = kSubprotoRows};
 
 std::string text(dbf::DbServer& t, std::string_view field) {
     if (!t.used() || t.eof() || t.fieldPos(field) == 0) return {};
@@ -92,11 +92,11 @@ std::string text(dbf::DbServer& t, std::string_view field) {
 TARVIK_COMMAND_TABLE(SUBPROTO_VO, fw::SUBWINDOW)
 
 const gui::FormSpec& SUBPROTO_VO::form() {
-    return kForm;
+    return kSubprotoForm;
 }
 
 SUBPROTO_VO::SUBPROTO_VO(gui::Window* owner) : fw::SUBWINDOW(owner) {
-    gui::buildForm(*this, kForm);
+    gui::buildForm(*this, kSubprotoForm);
     setCaption("");
 }
 

@@ -29,7 +29,7 @@ namespace {
 using gui::ControlKind;
 constexpr gui::FontSpec kNameFont{"MS Sans Serif", 10, true};
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kTabprotokollRows[] = {
     {.id = 100,
      .kind = ControlKind::ListView,
      .name = "LISTVIEW1",
@@ -169,12 +169,12 @@ constexpr gui::ControlRow kRows[] = {
      .tooltip = "Selektion der Vertragszustände"},
 };
 
-constexpr gui::FormSpec kForm{.name = "tabProtokoll_vo",
+constexpr gui::FormSpec kTabprotokollForm{.name = "tabProtokoll_vo",
                               .caption = " Protokoll ",
                               .width = 492,
                               .height = 254,
                               .font = {"MS Sans Serif", 8},
-                              .controls = kRows};
+                              .controls = kTabprotokollRows};
 
 struct Column {
     const char* field;
@@ -200,12 +200,12 @@ std::string text(dbf::DbServer& t, std::string_view field) {
 TARVIK_COMMAND_TABLE(TABPROTOKOLL_VO, fw::TABTAB)
 
 const gui::FormSpec& TABPROTOKOLL_VO::form() {
-    return kForm;
+    return kTabprotokollForm;
 }
 
 TABPROTOKOLL_VO::TABPROTOKOLL_VO(gui::Window* owner, int id, dbf::DbServer* server)
     : fw::TABTAB(owner, id, server) {
-    gui::buildForm(*this, kForm);
+    gui::buildForm(*this, kTabprotokollForm);
     setCaption(" Protokoll ");
     panel_ = new SUBPROTO(this);
     if (gui::Control* spot = control("PLATZHALTER103")) {

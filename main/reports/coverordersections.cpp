@@ -8,18 +8,18 @@ namespace reports {
 
 namespace {
 
-const FontChoice kArial11{"Arial", 11, false};
+const FontChoice kCoverordersectionsArial11{"Arial", 11, false};
 
 // Adds "label  value" rows to a flow.
 class Rows {
 public:
     Rows(RowFlow& flow, double column) : flow_(flow), column_(column) {}
     Line& add(double gap, const std::string& label, const std::string& value) {
-        Line& l = flow_.add(gap, kArial11, {{0, label}, {column_, value, 10.0}});
+        Line& l = flow_.add(gap, kCoverordersectionsArial11, {{0, label}, {column_, value, 10.0}});
         return l;
     }
     Line& value(double gap, double column, const std::string& value) {
-        return flow_.add(gap, kArial11, {{column, value, 10.0}});
+        return flow_.add(gap, kCoverordersectionsArial11, {{column, value, 10.0}});
     }
 
 private:
@@ -144,7 +144,7 @@ void residential(RowFlow& flow, const CoverOrderSection& s) {
     r.add(0, "Versicherungswert 1914:", d.amount("WERT1914"));
     r.add(0, "Versicherungswert " + std::to_string(s.year) + ":", d.amount("WERT"));
     r.add(0, "Unterversicherungsverzicht ?", f.yesNo("UVERZICHT") + "  " + f.text("UVERZICHT2"));
-    flow.add(0, kArial11,
+    flow.add(0, kCoverordersectionsArial11,
              {{0, "SB pro Versicherungsfall:"},
               {7, "% " + f.number("SBPRO")},
               {10, "bis: "},
@@ -251,14 +251,14 @@ void addMotorPart(RowFlow& flow, int part, const CoverOrderSection& s) {
     r.add(0, "Krankentagegeld:", d.amount("IUKTG"));
     r.add(0, "Genesungsgeld:", d.amount("IUGENG"));
     r.add(0.5, "Gesamtwert Sonderzubehör:", d.amount("SZBSUMME"));
-    flow.add(0.3, kArial11, {{0, "Art Sonderzubehör/Wert:"}});
+    flow.add(0.3, kCoverordersectionsArial11, {{0, "Art Sonderzubehör/Wert:"}});
     ReadTable accessories(shell::programFolders().programFolder(), "VKFZSZB.dbf", {"VKFZSZB.ntx"});
     const double number = d.t.isOpen() && !d.t->eof() ? d.t->fieldGet("V_NR").asNumber() : 0;
     if (accessories.isOpen() && number != 0 && seekContractRows(*accessories, number)) {
         const FieldFormat a(*accessories);
         for (; !accessories->eof() && accessories->fieldGet("V_NR").asNumber() == number;
              accessories->skip(1))
-            flow.add(0, kArial11,
+            flow.add(0, kCoverordersectionsArial11,
                      {{0, a.text("SZBART"), 10.0}, {10, a.amount("SZBWERT", s.currency)}});
     }
     r.add(0.5, "Vorversicherung Ges.:", f.text("VORGES"));

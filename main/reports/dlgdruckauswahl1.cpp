@@ -15,7 +15,7 @@ namespace {
 
 using namespace choiceform;
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kDlgdruckauswahl1Rows[] = {
     group(106, "GRP2", "Stammdaten / Einzelblatt", 8, 3, 246, 56),
     check(104, "CHKPERSON", "Interessenten und Kunden / aktueller Datensatz", 16, 13, 200),
     check(103, "CHKPERSONALLE", "alle momentan selektierten Datensätze", 16, 27, 150),
@@ -44,23 +44,23 @@ constexpr gui::ControlRow kRows[] = {
     push(109, "PSHABBRUCH", "&Abbruch", 172, 228, 53),
 };
 
-constexpr gui::FormSpec kForm{.name = "dlgDruckAuswahl1",
+constexpr gui::FormSpec kDlgdruckauswahl1Form{.name = "dlgDruckAuswahl1",
                               .caption = "Druckauswahl Interessenten und Kunden",
                               .width = 262,
                               .height = 246,
                               .font = {"MS Sans Serif", 8},
-                              .controls = kRows};
+                              .controls = kDlgdruckauswahl1Rows};
 
 }  // namespace
 
 TARVIK_COMMAND_TABLE(DLGDRUCKAUSWAHL1_VO, gui::DialogWindow)
 
 const gui::FormSpec& DLGDRUCKAUSWAHL1_VO::form() {
-    return kForm;
+    return kDlgdruckauswahl1Form;
 }
 
 DLGDRUCKAUSWAHL1_VO::DLGDRUCKAUSWAHL1_VO(gui::Window* owner) : gui::DialogWindow(owner) {
-    gui::buildForm(*this, kForm);
+    gui::buildForm(*this, kDlgdruckauswahl1Form);
     fw::AATARVIK().applyTo(*this);
 }
 

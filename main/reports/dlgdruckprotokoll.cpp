@@ -10,7 +10,7 @@ namespace {
 
 using namespace choiceform;
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kDlgdruckprotokollRows[] = {
     push(100, "PSHDRUCKEN", "&Drucken", 38, 190, 53),
     push(101, "PSHPREVIEW", "&Vorschau", 105, 190, 53),
     push(102, "PSHABBRUCH", "&Abbruch", 172, 190, 53),
@@ -30,23 +30,23 @@ constexpr gui::ControlRow kRows[] = {
     group(115, "GRPQUITTUNG", "Quittung", 14, 158, 235, 25),
 };
 
-constexpr gui::FormSpec kForm{.name = "dlgDruckProtokoll",
+constexpr gui::FormSpec kDlgdruckprotokollForm{.name = "dlgDruckProtokoll",
                               .caption = "Druckauswahl Protokoll und Maklerauftrag",
                               .width = 262,
                               .height = 210,
                               .font = {"MS Sans Serif", 8},
-                              .controls = kRows};
+                              .controls = kDlgdruckprotokollRows};
 
 }  // namespace
 
 TARVIK_COMMAND_TABLE(DLGDRUCKPROTOKOLL_VO, gui::DialogWindow)
 
 const gui::FormSpec& DLGDRUCKPROTOKOLL_VO::form() {
-    return kForm;
+    return kDlgdruckprotokollForm;
 }
 
 DLGDRUCKPROTOKOLL_VO::DLGDRUCKPROTOKOLL_VO(gui::Window* owner) : gui::DialogWindow(owner) {
-    gui::buildForm(*this, kForm);
+    gui::buildForm(*this, kDlgdruckprotokollForm);
     fw::AATARVIK().applyTo(*this);
 }
 

@@ -18,7 +18,7 @@ constexpr gui::ControlRow dateField(int id, const char* name, int x) {
             .width = 53, .height = 12, .className = "PEDATESLE"};
 }
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kDlgdruckterminRows[] = {
     group(100, "GRP1", "", 8, 3, 240, 105),
     push(101, "PSHDRUCKEN", "&Drucken", 37, 114, 53),
     push(102, "PSHPREVIEW", "&Vorschau", 104, 114, 53),
@@ -33,23 +33,23 @@ constexpr gui::ControlRow kRows[] = {
     dateField(111, "SLEDATUM2", 114),
 };
 
-constexpr gui::FormSpec kForm{.name = "dlgDruckTermin",
+constexpr gui::FormSpec kDlgdruckterminForm{.name = "dlgDruckTermin",
                               .caption = "Druckauswahl Termine/Wiedervorlagen/Todos",
                               .width = 262,
                               .height = 132,
                               .font = {"MS Sans Serif", 8},
-                              .controls = kRows};
+                              .controls = kDlgdruckterminRows};
 
 }  // namespace
 
 TARVIK_COMMAND_TABLE(DLGDRUCKTERMIN_VO, gui::DialogWindow)
 
 const gui::FormSpec& DLGDRUCKTERMIN_VO::form() {
-    return kForm;
+    return kDlgdruckterminForm;
 }
 
 DLGDRUCKTERMIN_VO::DLGDRUCKTERMIN_VO(gui::Window* owner) : gui::DialogWindow(owner) {
-    gui::buildForm(*this, kForm);
+    gui::buildForm(*this, kDlgdruckterminForm);
     fw::AATARVIK().applyTo(*this);
 }
 

@@ -13,7 +13,7 @@ namespace {
 
 using namespace choiceform;
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kDlgdruckvermittlerRows[] = {
     check(100, "CHKNOTIZEN", "Notizen", 20, 39, 100),
     check(101, "CHKLISTE", "alle Vermittler", 20, 70, 240),
     fixed(102, "TXTRECCOUNT", "(00)", 97, 26, 27),
@@ -31,23 +31,23 @@ constexpr gui::ControlRow kRows[] = {
     radio(114, "RDBSPALTEN4", "4", 90, 86, 21, 12),
 };
 
-constexpr gui::FormSpec kForm{.name = "dlgDruckVermittler",
+constexpr gui::FormSpec kDlgdruckvermittlerForm{.name = "dlgDruckVermittler",
                               .caption = "Druckauswahl Vermittler",
                               .width = 327,
                               .height = 132,
                               .font = {"MS Sans Serif", 8},
-                              .controls = kRows};
+                              .controls = kDlgdruckvermittlerRows};
 
 }  // namespace
 
 TARVIK_COMMAND_TABLE(DLGDRUCKVERMITTLER_VO, gui::DialogWindow)
 
 const gui::FormSpec& DLGDRUCKVERMITTLER_VO::form() {
-    return kForm;
+    return kDlgdruckvermittlerForm;
 }
 
 DLGDRUCKVERMITTLER_VO::DLGDRUCKVERMITTLER_VO(gui::Window* owner) : gui::DialogWindow(owner) {
-    gui::buildForm(*this, kForm);
+    gui::buildForm(*this, kDlgdruckvermittlerForm);
     fw::AATARVIK().applyTo(*this);
 }
 

@@ -10,7 +10,7 @@ namespace {
 
 using namespace choiceform;
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kDlgdruckvermittlermailRows[] = {
     radio(100, "RDBAKTUELL", "aktuellen Datensatz", 21, 20, 84, 11, gui::style::Group),
     radio(101, "RDBALLE", "alle Datensätze", 21, 33, 68),
     // Right of the radio button's caption and wide enough for a count of four digits.
@@ -33,24 +33,24 @@ constexpr gui::ControlRow kRows[] = {
     push(112, "PSHUMBENENNEN", "...&Umbenennen", 74, 217, 60),
 };
 
-constexpr gui::FormSpec kForm{.name = "dlgDruckVermittlerMail",
+constexpr gui::FormSpec kDlgdruckvermittlermailForm{.name = "dlgDruckVermittlerMail",
                               .caption = "Vermittler",
                               .width = 396,
                               .height = 236,
                               .font = {"MS Sans Serif", 8},
-                              .controls = kRows};
+                              .controls = kDlgdruckvermittlermailRows};
 
 }  // namespace
 
 TARVIK_COMMAND_TABLE(DLGDRUCKVERMITTLERMAIL_VO, gui::DialogWindow)
 
 const gui::FormSpec& DLGDRUCKVERMITTLERMAIL_VO::form() {
-    return kForm;
+    return kDlgdruckvermittlermailForm;
 }
 
 DLGDRUCKVERMITTLERMAIL_VO::DLGDRUCKVERMITTLERMAIL_VO(gui::Window* owner, const rt::Value&)
     : gui::DialogWindow(owner) {
-    gui::buildForm(*this, kForm);
+    gui::buildForm(*this, kDlgdruckvermittlermailForm);
     fw::AATARVIK().applyTo(*this);
 }
 

@@ -18,7 +18,7 @@ constexpr gui::ControlRow group(int id, const char* name, const char* text, int 
     return choiceform::group(id, name, text, 11, y, 306, h);
 }
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kDlgdruckvertraegeRows[] = {
     group(100, "GRP1", "Einzeldruck", 0, 38),
     check(101, "CHKVERTRAG", "aktuell markierter Vertrag", 22, 9, 116),
     check(102, "CHKVERTRAGALLE", "alle selektierten Verträge", 185, 9, 126),
@@ -54,12 +54,12 @@ constexpr gui::ControlRow kRows[] = {
     check(132, "CHKPOLICENVERSAND", "Übersendung der Versicherungspolice", 22, 112, 182),
 };
 
-constexpr gui::FormSpec kForm{.name = "dlgDruckVertraege",
+constexpr gui::FormSpec kDlgdruckvertraegeForm{.name = "dlgDruckVertraege",
                               .caption = "Druckauswahl Verträge",
                               .width = 327,
                               .height = 249,
                               .font = {"MS Sans Serif", 8},
-                              .controls = kRows};
+                              .controls = kDlgdruckvertraegeRows};
 
 constexpr const char* kCheckBoxes[] = {
     "CHKVERTRAG",        "CHKVERTRAGALLE", "CHKLISTE",          "CHKKUENDVN",
@@ -71,11 +71,11 @@ constexpr const char* kCheckBoxes[] = {
 TARVIK_COMMAND_TABLE(DLGDRUCKVERTRAEGE_VO, gui::DialogWindow)
 
 const gui::FormSpec& DLGDRUCKVERTRAEGE_VO::form() {
-    return kForm;
+    return kDlgdruckvertraegeForm;
 }
 
 DLGDRUCKVERTRAEGE_VO::DLGDRUCKVERTRAEGE_VO(gui::Window* owner) : gui::DialogWindow(owner) {
-    gui::buildForm(*this, kForm);
+    gui::buildForm(*this, kDlgdruckvertraegeForm);
     fw::AATARVIK().applyTo(*this);
 }
 

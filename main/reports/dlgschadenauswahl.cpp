@@ -18,7 +18,7 @@ namespace {
 using gui::ControlKind;
 constexpr gui::FontSpec kBold{"MS Sans Serif", 8, true};
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kDlgschadenauswahlRows[] = {
     {.id = 100,
      .kind = ControlKind::CustomControl,
      .name = "CCUEBERSCHRIFT",
@@ -63,12 +63,12 @@ constexpr gui::ControlRow kRows[] = {
      .style = gui::style::DefaultButton},
 };
 
-constexpr gui::FormSpec kForm{.name = "dlgSchadenAuswahl_vo",
+constexpr gui::FormSpec kDlgschadenauswahlForm{.name = "dlgSchadenAuswahl_vo",
                               .caption = "Schadenauswahl zum Vertrag",
                               .width = 268,
                               .height = 137,
                               .font = {"MS Sans Serif", 8},
-                              .controls = kRows};
+                              .controls = kDlgschadenauswahlRows};
 
 struct ColumnSpec {
     const char* field;
@@ -104,14 +104,14 @@ const gui::Color kStripe{207, 212, 253};
 TARVIK_COMMAND_TABLE(DLGSCHADENAUSWAHL_VO, gui::DialogWindow)
 
 const gui::FormSpec& DLGSCHADENAUSWAHL_VO::form() {
-    return kForm;
+    return kDlgschadenauswahlForm;
 }
 
 DLGSCHADENAUSWAHL_VO::DLGSCHADENAUSWAHL_VO(gui::Window* owner) : gui::DialogWindow(owner) {
     setFieldKeys(true);
     fw::registerTitleBarClasses();
     grid::registerGridClasses();
-    gui::buildForm(*this, kForm);
+    gui::buildForm(*this, kDlgschadenauswahlForm);
     fw::AATARVIK().applyTo(*this);
 }
 

@@ -31,10 +31,7 @@ void storeChoice(gui::Window* owner, const rt::Value& choice) {
     if (auto* window = dynamic_cast<fw::PrintChoiceOwner*>(owner)) window->ADRUCKAUSWAHL(choice);
 }
 
-dbf::DbServer* serverOf(gui::Window* owner) {
-    auto* data = dynamic_cast<gui::DataWindow*>(owner);
-    return data != nullptr ? data->server() : nullptr;
-}
+using gui::serverOf;
 
 }  // namespace
 

@@ -8,8 +8,8 @@
 namespace reports {
 
 namespace {
-const FontChoice kArial11{"Arial", 11, false};
-const FontChoice kArial11Bold{"Arial", 11, true};
+const FontChoice kRptbestuberArial11{"Arial", 11, false};
+const FontChoice kRptbestuberArial11Bold{"Arial", 11, true};
 }  // namespace
 
 const JobFrame& RPTBESTUBER::frame() {
@@ -38,7 +38,7 @@ RPTBESTUBER::RPTBESTUBER(gui::Window* owner, dbf::DbServer& customer, int mode,
 
 void RPTBESTUBER::buildRecord(RowFlow& flow) {
     const auto line = [&](double gap, std::vector<Cell> cells) {
-        return &flow.add(gap, kArial11, std::move(cells));
+        return &flow.add(gap, kRptbestuberArial11, std::move(cells));
     };
     const std::string gesell = rt::trim(v("GESELL"));
     setEntry("K", "Brief",
@@ -50,7 +50,7 @@ void RPTBESTUBER::buildRecord(RowFlow& flow) {
     line(0, {{0, headOffice_.street}})->keepWithNext = true;
     line(0.2, {{0, headOffice_.town}});
     line(1.6, {{12, rt::dtoc(rt::today())}});
-    flow.add(0, kArial11Bold, {{0, "Bestandsübertragung"}});
+    flow.add(0, kRptbestuberArial11Bold, {{0, "Bestandsübertragung"}});
     line(0, {{0, " Ihre Versicherungs-Nr.: " + v("VERSNR")}});
     line(0, {{0, "Sparte: " + v("VERSSPARTE")}});
     line(0, {{0, "Risiko: " + v("RISIKOBEZ")}});
@@ -72,10 +72,10 @@ void RPTBESTUBER::buildRecord(RowFlow& flow) {
 
 void RPTBESTUBER::PRINTNACHSATZ(RowFlow& flow) {
     // Laid out as lines of the flow, so that a page passed over moves on exactly as a drawn one.
-    flow.add(0.3, kArial11,
+    flow.add(0.3, kRptbestuberArial11,
              {{0, "Wir erbitten um umgehende Bestätigung. Fax reicht aus. Vielen Dank."}});
-    flow.add(0.8, kArial11, {{0, "Mit freundlichen Grüßen"}}).keepWithNext = true;
-    flow.add(1, kArial11, {{0, letterheadLine(shell::programFolders())}});
+    flow.add(0.8, kRptbestuberArial11, {{0, "Mit freundlichen Grüßen"}}).keepWithNext = true;
+    flow.add(1, kRptbestuberArial11, {{0, letterheadLine(shell::programFolders())}});
 }
 
 }  // namespace reports

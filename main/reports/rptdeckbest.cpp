@@ -9,8 +9,8 @@
 namespace reports {
 
 namespace {
-const FontChoice kArial11{"Arial", 11, false};
-const FontChoice kArial11Bold{"Arial", 11, true};
+const FontChoice kRptdeckbestArial11{"Arial", 11, false};
+const FontChoice kRptdeckbestArial11Bold{"Arial", 11, true};
 }  // namespace
 
 const JobFrame& RPTDECKBEST::frame() {
@@ -29,7 +29,7 @@ RPTDECKBEST::RPTDECKBEST(gui::Window* owner, dbf::DbServer& customer, int mode,
 
 void RPTDECKBEST::buildRecord(RowFlow& flow) {
     const auto line = [&](double gap, std::vector<Cell> cells) {
-        return &flow.add(gap, kArial11, std::move(cells));
+        return &flow.add(gap, kRptdeckbestArial11, std::move(cells));
     };
     const std::string gesell = rt::trim(v("GESELL"));
     setEntry("K", "Brief",
@@ -43,7 +43,7 @@ void RPTDECKBEST::buildRecord(RowFlow& flow) {
     line(0, {{0, a("STRASSE"), 10}})->keepWithNext = true;
     line(0.2, {{0, customerTown()}});
     line(1.6, {{12, rt::dtoc(rt::today())}});
-    flow.add(0, kArial11Bold, {{0, "Deckungsbestätigung"}});
+    flow.add(0, kRptdeckbestArial11Bold, {{0, "Deckungsbestätigung"}});
     line(0, {{0, "Unsere Kunden-Nr.: " + a("ADRESSNR")}});
     line(0, {{0, "Sparte: " + v("VERSSPARTE")}});
     line(0, {{0, "Risiko: " + v("RISIKOBEZ")}});

@@ -10,9 +10,9 @@ namespace reports {
 
 namespace {
 
-const FontChoice kArial11{"Arial", 11, false};
-const FontChoice kArial11Bold{"Arial", 11, true};
-const FontChoice kArial10{"Arial", 10, false};
+const FontChoice kRptdeckungsauftragArial11{"Arial", 11, false};
+const FontChoice kRptdeckungsauftragArial11Bold{"Arial", 11, true};
+const FontChoice kRptdeckungsauftragArial10{"Arial", 10, false};
 // Text blocks are wrapped at 90 characters and boxed within the print area.
 constexpr std::size_t kBlockWidth = 90;
 constexpr double kBlockBox = 18.0;
@@ -75,7 +75,7 @@ std::vector<std::string> RPTDECKUNGSAUFTRAG::blockLines() const {
 void RPTDECKUNGSAUFTRAG::addHead(RowFlow& flow) {
     const auto v = [&](std::string_view f) { return fieldText(contract_, f); };
     const auto a = [&](std::string_view f) { return fieldText(customer_, f); };
-    const auto line = [&](double gap, std::vector<Cell> cells, FontChoice font = kArial11) {
+    const auto line = [&](double gap, std::vector<Cell> cells, FontChoice font = kRptdeckungsauftragArial11) {
         return &flow.add(gap, std::move(font), std::move(cells));
     };
     const fw::TableFolders folders = shell::programFolders();
@@ -90,7 +90,7 @@ void RPTDECKUNGSAUFTRAG::addHead(RowFlow& flow) {
     line(0, {{0, office.street}});
     line(0.2, {{0, office.town}});
     line(1.6, {{12, rt::dtoc(rt::today())}});
-    line(0, {{0, "Deckungsauftrag"}}, kArial11Bold);
+    line(0, {{0, "Deckungsauftrag"}}, kRptdeckungsauftragArial11Bold);
     line(0, {{0, "Versicherungs-Nr.: " + v("VERSNR")}});
     line(0, {{0, "Sparte: " + v("VERSSPARTE")}});
     line(0, {{0, "Risiko: " + v("RISIKOBEZ")}});
@@ -122,7 +122,7 @@ void RPTDECKUNGSAUFTRAG::addHead(RowFlow& flow) {
             account = "Konto: " + rt::rtrim(v("BETRKTONR")) + ", Bankleitzahl: " + v("BETRBLZ") +
                       ", Bank: " + rt::rtrim(v("BETRBANK"));
         line(0.2, {{0, "Bankverbindung:"}});
-        if (!account.empty()) flow.addSameRow(kArial11, {{3, account, 15.0}});
+        if (!account.empty()) flow.addSameRow(kRptdeckungsauftragArial11, {{3, account, 15.0}});
     }
 
     const FieldFormat f(contract_);
@@ -173,7 +173,7 @@ void RPTDECKUNGSAUFTRAG::addClosing(RowFlow& flow) {
         {0, "EMail: " + s("ANUMMER")},
     };
     for (std::size_t i = 0; i < texts.size(); ++i) {
-        Line& l = flow.add(texts[i].first, kArial11, {{0, texts[i].second, kBlockBox}});
+        Line& l = flow.add(texts[i].first, kRptdeckungsauftragArial11, {{0, texts[i].second, kBlockBox}});
         l.keepWithNext = i + 1 < texts.size();
     }
 }
@@ -190,8 +190,8 @@ void RPTDECKUNGSAUFTRAG::buildRecord(RowFlow& flow) {
     } else {
         addLineSection(flow, line, section);
     }
-    flow.add(0, kArial11, {{0, " "}});
-    for (const std::string& text : blockLines()) flow.add(0, kArial11, {{0, text, kBlockBox}});
+    flow.add(0, kRptdeckungsauftragArial11, {{0, " "}});
+    for (const std::string& text : blockLines()) flow.add(0, kRptdeckungsauftragArial11, {{0, text, kBlockBox}});
     addClosing(flow);
 
     const auto a = [&](std::string_view field) { return rt::rtrim(fieldText(customer_, field)); };
@@ -206,11 +206,11 @@ void RPTDECKUNGSAUFTRAG::buildRecord(RowFlow& flow) {
 
 void RPTDECKUNGSAUFTRAG::pageTop(RowFlow& top, int page, std::size_t) {
     if (page <= 1) return;
-    top.add(0, kArial10, {{0, "Zum Deckungsauftrag vom " + rt::dtoc(rt::today())}});
-    top.add(0, kArial10, {{0, "Sparte: " + fieldText(contract_, "VERSSPARTE"), 10.0}});
-    top.add(0, kArial10, {{0, "Unsere Kunden-Nr.: " + fieldText(customer_, "ADRESSNR")}});
-    top.add(0, kArial10, {{0, " "}});
-    if (motor_) top.add(0, kArial10, {{0, " "}});
+    top.add(0, kRptdeckungsauftragArial10, {{0, "Zum Deckungsauftrag vom " + rt::dtoc(rt::today())}});
+    top.add(0, kRptdeckungsauftragArial10, {{0, "Sparte: " + fieldText(contract_, "VERSSPARTE"), 10.0}});
+    top.add(0, kRptdeckungsauftragArial10, {{0, "Unsere Kunden-Nr.: " + fieldText(customer_, "ADRESSNR")}});
+    top.add(0, kRptdeckungsauftragArial10, {{0, " "}});
+    if (motor_) top.add(0, kRptdeckungsauftragArial10, {{0, " "}});
 }
 
 void RPTDECKUNGSAUFTRAG::recordDone(fw::RPPRINTER& d, bool draw) {

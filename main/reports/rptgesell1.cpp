@@ -7,7 +7,7 @@ namespace reports {
 
 namespace {
 
-const FontChoice kArial10{"Arial", 10, false};
+const FontChoice kRptgesell1Arial10{"Arial", 10, false};
 
 bool selected(dbf::DbServer& t) {
     const rt::Value v = t.fieldGet("AUSW");
@@ -115,7 +115,7 @@ void RPTGESELL1::buildRecord(RowFlow& flow) {
     const auto o = [&](std::string_view f) { return fieldText(offices_, f); };
     const auto g = [&](std::string_view f) { return fieldText(insurers_, f); };
     const auto row = [&](double gap, std::vector<Cell> cells) {
-        flow.add(gap, kArial10, std::move(cells));
+        flow.add(gap, kRptgesell1Arial10, std::move(cells));
     };
 
     row(0.3, {{0, "AgenturNr.1:"},
@@ -187,15 +187,15 @@ void RPTGESELL1::buildRecord(RowFlow& flow) {
     row(0, {{3.5, "Internet:"}, {6.7, o("HVURL")}});
 
     // The notes: their heading with at least their first line.
-    flow.add(0.5, kArial10, {{0, "Notizen:"}});
+    flow.add(0.5, kRptgesell1Arial10, {{0, "Notizen:"}});
     notesAt_ = flow.size();
     const std::vector<std::string> notes = memoLines(rt::trim(fieldText(offices_, "NOTIZEN")), 80);
-    for (const std::string& line : notes) flow.add(0, kArial10, {{3.5, rt::alltrim(line), 12.43}});
+    for (const std::string& line : notes) flow.add(0, kRptgesell1Arial10, {{3.5, rt::alltrim(line), 12.43}});
     if (!notes.empty()) flow.line(notesAt_ - 1).keepWithNext = true;
 }
 
 void RPTGESELL1::pageTop(RowFlow& top, int page, std::size_t position) {
-    if (page > 1 && position >= notesAt_) top.add(0.5, kArial10, {{0, "Notizen:"}});
+    if (page > 1 && position >= notesAt_) top.add(0.5, kRptgesell1Arial10, {{0, "Notizen:"}});
 }
 
 }  // namespace reports

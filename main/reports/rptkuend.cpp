@@ -8,8 +8,8 @@
 namespace reports {
 
 namespace {
-const FontChoice kArial11{"Arial", 11, false};
-const FontChoice kArial11Bold{"Arial", 11, true};
+const FontChoice kRptkuendArial11{"Arial", 11, false};
+const FontChoice kRptkuendArial11Bold{"Arial", 11, true};
 }  // namespace
 
 const JobFrame& RPTKUEND::frame() {
@@ -34,7 +34,7 @@ RPTKUEND::RPTKUEND(gui::Window* owner, dbf::DbServer& customer, int mode,
 void RPTKUEND::buildRecord(RowFlow& flow) {
     const fw::TableFolders folders = shell::programFolders();
     const auto line = [&](double gap, std::vector<Cell> cells) {
-        return &flow.add(gap, kArial11, std::move(cells));
+        return &flow.add(gap, kRptkuendArial11, std::move(cells));
     };
     const std::string gesell = rt::trim(v("GESELL"));
     const std::string category = cancellationCategory(v("VERSSPARTE"));
@@ -53,7 +53,7 @@ void RPTKUEND::buildRecord(RowFlow& flow) {
         line(0, {{0, a("STRASSE"), 10}});
         line(0, {{0, customerTown()}});
     }
-    flow.add(inCustomersName_ ? 1.5 : 2.0, kArial11Bold, {{0, dispatch}});
+    flow.add(inCustomersName_ ? 1.5 : 2.0, kRptkuendArial11Bold, {{0, dispatch}});
     if (headOffice_) {
         line(0, {{0, insurer.name1}});
     } else {
@@ -63,10 +63,10 @@ void RPTKUEND::buildRecord(RowFlow& flow) {
     line(0, {{0, insurer.street}});
     line(0.2, {{0, insurer.town}});
     line(1.6, {{12, rt::dtoc(rt::today())}});
-    flow.add(0, kArial11Bold, {{0, "Kündigung"}});
+    flow.add(0, kRptkuendArial11Bold, {{0, "Kündigung"}});
     if (!inCustomersName_) {
         line(0, {{0, "Versicherungsnehmer:"}});
-        flow.addSameRow(kArial11, {{6, salutationLine(), 10}});
+        flow.addSameRow(kRptkuendArial11, {{6, salutationLine(), 10}});
         line(0, {{6, nameLine(), 10}});
         line(0, {{6, a("STRASSE"), 10}});
         line(0, {{6, customerTown()}});

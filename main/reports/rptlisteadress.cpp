@@ -10,14 +10,7 @@
 
 namespace reports {
 
-namespace {
-
-dbf::DbServer* serverOf(gui::Window* owner) {
-    auto* data = dynamic_cast<gui::DataWindow*>(owner);
-    return data != nullptr ? data->server() : nullptr;
-}
-
-}  // namespace
+using gui::serverOf;
 
 RPTLISTEADRESS::RPTLISTEADRESS(gui::Window* owner, int mode, int columnSet, std::string kind)
     : RPTLISTEADRESS(owner, mode, serverOf(owner), columnSet, std::move(kind)) {}

@@ -9,10 +9,7 @@ namespace reports {
 
 namespace {
 
-dbf::DbServer* serverOf(gui::Window* owner) {
-    auto* data = dynamic_cast<gui::DataWindow*>(owner);
-    return data != nullptr ? data->server() : nullptr;
-}
+using gui::serverOf;
 
 std::string textField(dbf::DbServer& server, const char* field) {
     if (server.fieldPos(field) == 0) return {};

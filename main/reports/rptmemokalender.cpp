@@ -13,7 +13,7 @@ namespace reports {
 
 namespace {
 
-constexpr double kRightEdge = 16;
+constexpr double kRptmemokalenderRightEdge = 16;
 
 std::string textOf(dbf::DbServer& table, const std::string& field) {
     const rt::Value v = table.fieldGet(field);
@@ -30,7 +30,7 @@ std::string today() {
 
 void rule(fw::RPPRINTER& d) {
     const double row = d.PROW() + d.AVGCHARHEIGHT() + 0.1;
-    d.DRAWLINE(row, 0, row, kRightEdge);
+    d.DRAWLINE(row, 0, row, kRptmemokalenderRightEdge);
 }
 
 const char* tableOf(CalendarKind kind) {
@@ -164,7 +164,7 @@ void MemoDayReport::pageTop(fw::RPPRINTER& d, bool first) {
     if (first) drawDateBlock(d, rt::clock().today());
     d.SETFONT("Arial", 12, true);
     d.TEXTOUT(d.NEXTPROW() + 0.7, 1, "");
-    d.DRAWLINE(d.PROW() + 0.5, 0, d.PROW() + 0.5, kRightEdge);
+    d.DRAWLINE(d.PROW() + 0.5, 0, d.PROW() + 0.5, kRptmemokalenderRightEdge);
     switch (kind_) {
         case CalendarKind::Appointments:
             d.TEXTOUT(d.NEXTPROW() + 0.1, 0, "Uhrzeit");
@@ -181,7 +181,7 @@ void MemoDayReport::pageTop(fw::RPPRINTER& d, bool first) {
             d.TEXTOUT(d.PROW(), 4.5, "to do");
             break;
     }
-    d.DRAWLINE(d.PROW() + 0.5, 0, d.PROW() + 0.5, kRightEdge);
+    d.DRAWLINE(d.PROW() + 0.5, 0, d.PROW() + 0.5, kRptmemokalenderRightEdge);
     entryFont(d);
 }
 
@@ -303,7 +303,7 @@ void MemoRangeList::drawDayHeading(fw::RPPRINTER& d, rt::Date day) const {
     d.SETFONT("Arial", 14, true);
     d.TEXTOUT(d.NEXTPROW() + 1.5, 0, dayHeadingText(day));
     d.SETFONT("Arial", 12, true);
-    d.DRAWLINE(d.PROW() + 0.6, 0, d.PROW() + 0.6, kRightEdge);
+    d.DRAWLINE(d.PROW() + 0.6, 0, d.PROW() + 0.6, kRptmemokalenderRightEdge);
     switch (kind_) {
         case CalendarKind::Appointments:
             d.TEXTOUT(d.NEXTPROW() + 0.2, 0, "Uhrzeit");
@@ -318,7 +318,7 @@ void MemoRangeList::drawDayHeading(fw::RPPRINTER& d, rt::Date day) const {
             d.TEXTOUT(d.PROW(), 3, "to do");
             break;
     }
-    d.DRAWLINE(d.PROW() + 0.5, 0, d.PROW() + 0.5, kRightEdge);
+    d.DRAWLINE(d.PROW() + 0.5, 0, d.PROW() + 0.5, kRptmemokalenderRightEdge);
     entryFont(d);
 }
 

@@ -9,7 +9,7 @@ namespace reports {
 
 namespace {
 
-constexpr double kRightEdge = 25;
+constexpr double kRptmemolistenRightEdge = 25;
 
 using Value = std::function<std::string(const MemoRows&, std::size_t)>;
 
@@ -50,7 +50,7 @@ double premiumOf(const MemoListArgs& a, const MemoRows& rows) {
     return a.premiumSum ? *a.premiumSum : rows.sum("BEITRAG");
 }
 
-std::string today() {
+std::string todayText() {
     return dateText(rt::clock().today());
 }
 
@@ -96,8 +96,8 @@ MemoList::MemoList(gui::Window* owner, int mode, JobFrame job, std::string heade
                    grid::ArrayServer* rows, MemoListLayout layout)
     : MemoReport(owner, std::move(job),
                  {.headerTitle = std::move(headerTitle),
-                  .rightEdge = kRightEdge,
-                  .footerWidth = kRightEdge}),
+                  .rightEdge = kRptmemolistenRightEdge,
+                  .footerWidth = kRptmemolistenRightEdge}),
       server_(rows),
       layout_(std::move(layout)) {
     start(mode);
@@ -116,14 +116,14 @@ void MemoList::pageTop(fw::RPPRINTER& d, bool) {
     }
     d.SETFONT("Arial", 11, true);
     d.TEXTOUT(d.NEXTPROW() + layout_.headingGap, 0, "");
-    d.DRAWLINE(d.PROW() + 0.5, 0, d.PROW() + 0.5, kRightEdge);
+    d.DRAWLINE(d.PROW() + 0.5, 0, d.PROW() + 0.5, kRptmemolistenRightEdge);
     for (int line = 1; line <= layout_.lines; ++line) {
         const double row = d.NEXTPROW() + (line == 1 ? 0.1 : 0.0);
         d.TEXTOUT(row, 0, "");
         for (const MemoListColumn& column : layout_.columns)
             if (column.line == line) d.TEXTOUT(row, column.column, column.heading);
     }
-    d.DRAWLINE(d.PROW() + 0.5, 0, d.PROW() + 0.5, kRightEdge);
+    d.DRAWLINE(d.PROW() + 0.5, 0, d.PROW() + 0.5, kRptmemolistenRightEdge);
     d.SETFONT("Arial", 11);
 }
 
@@ -143,7 +143,7 @@ void MemoList::build(PageFlow& flow) {
                             d.TEXTOUT(row, column.column, column.value(rows_, i));
                 }
                 const double rule = d.PROW() + d.AVGCHARHEIGHT() + 0.1;
-                d.DRAWLINE(rule, 0, rule, kRightEdge);
+                d.DRAWLINE(rule, 0, rule, kRptmemolistenRightEdge);
             },
             // The whole row with the rule under it, so no row runs past the print area.
             [lines, offset](fw::RPPRINTER& d) {
@@ -348,7 +348,7 @@ RPTMEMOABLDECK::RPTMEMOABLDECK(gui::Window* owner, int mode, const MemoListArgs&
 
 RPTMEMOGEBURT::RPTMEMOGEBURT(gui::Window* owner, int mode, const MemoListArgs& a)
     : MemoList(owner, mode, landscape("rptMemoGeburt", "Report Geburtstage "),
-               "Memo Geburtstage vom " + today() + " bis " + dateText(a.endDate), a.rows,
+               "Memo Geburtstage vom " + todayText() + " bis " + dateText(a.endDate), a.rows,
                birthdayLayout(a)) {}
 
 RPTMEMOKUEND::RPTMEMOKUEND(gui::Window* owner, int mode, const MemoListArgs& a)

@@ -11,9 +11,9 @@ namespace reports {
 
 namespace {
 
-const FontChoice kArial11{"Arial", 11, false};
-const FontChoice kArial11Bold{"Arial", 11, true};
-const FontChoice kArial12Bold{"Arial", 12, true};
+const FontChoice kRptmitteilungArial11{"Arial", 11, false};
+const FontChoice kRptmitteilungArial11Bold{"Arial", 11, true};
+const FontChoice kRptmitteilungArial12Bold{"Arial", 12, true};
 
 // Elements 5 to 10 of the choice: the changed items and their register texts.
 const char* const kChangedTexts[6] = {
@@ -115,12 +115,12 @@ void RPTMITTEILUNG::buildRecord(RowFlow& flow) {
     const auto a = [&](std::string_view f) { return fieldText(customer_, f); };
     const auto t = [&](std::string_view f) { return rt::trim(fieldText(customer_, f)); };
     const auto line = [&](double gap, std::vector<Cell> cells) {
-        return &flow.add(gap, kArial11, std::move(cells));
+        return &flow.add(gap, kRptmitteilungArial11, std::move(cells));
     };
     // A block: its mark in bold, then its label and first value on the same row.
     const auto block = [&](double gap, Item item, std::vector<Cell> cells) {
-        flow.add(gap, kArial11Bold, {{0, marks_[item]}}).keepWithNext = true;
-        return &flow.addSameRow(kArial11, std::move(cells));
+        flow.add(gap, kRptmitteilungArial11Bold, {{0, marks_[item]}}).keepWithNext = true;
+        return &flow.addSameRow(kRptmitteilungArial11, std::move(cells));
     };
 
     InsurerAddress insurer;
@@ -133,7 +133,7 @@ void RPTMITTEILUNG::buildRecord(RowFlow& flow) {
     line(0, {{0, insurer.street}})->keepWithNext = true;
     line(0.2, {{0, insurer.town}});
     line(1.6, {{12, rt::dtoc(rt::today())}});
-    flow.add(0, kArial12Bold, {{0, "Änderungsmitteilung"}});
+    flow.add(0, kRptmitteilungArial12Bold, {{0, "Änderungsmitteilung"}});
     line(0, {});
     line(0, {{0, "Vertrags-Nr.:"}, {5.5, "Sparte:"}, {10.5, "Risiko:"}})->keepWithNext = true;
     for (std::size_t i = 0; i < group.policies.size(); ++i)

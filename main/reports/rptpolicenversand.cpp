@@ -9,7 +9,7 @@
 namespace reports {
 
 namespace {
-const FontChoice kArial11{"Arial", 11, false};
+const FontChoice kRptpolicenversandArial11{"Arial", 11, false};
 }  // namespace
 
 const JobFrame& RPTPOLICENVERSAND::frame() {
@@ -45,7 +45,7 @@ void RPTPOLICENVERSAND::buildRecord(RowFlow& flow) {
     const auto a = [&](std::string_view f) { return fieldText(customer_, f); };
     const auto v = [&](std::string_view f) { return fieldText(contract_, f); };
     const auto line = [&](double gap, std::vector<Cell> cells) {
-        return &flow.add(gap, kArial11, std::move(cells));
+        return &flow.add(gap, kRptpolicenversandArial11, std::move(cells));
     };
     const std::string kunde =
         rt::trim(a("ANREDE")) + " " + rt::trim(a("VNAME")) + " " + rt::trim(a("NNAME"));

@@ -10,7 +10,7 @@ namespace reports {
 
 namespace {
 
-const FontChoice kArial10{"Arial", 10, false};
+const FontChoice kRptschadenArial10{"Arial", 10, false};
 const FontChoice kArial8{"Arial", 8, false};
 
 double numberOf(dbf::DbServer& t, std::string_view field) {
@@ -116,15 +116,15 @@ std::string RPTSCHADEN::customerLine() {
 
 void RPTSCHADEN::addPoliceBlock(RowFlow& flow) {
     const auto c = [&](std::string_view f) { return fieldText(claims_, f); };
-    flow.add(0.3, kArial10, {{0, "Polizeidienststelle:"}, {6, c("PANREDE"), 10}}).keepWithNext =
+    flow.add(0.3, kRptschadenArial10, {{0, "Polizeidienststelle:"}, {6, c("PANREDE"), 10}}).keepWithNext =
         true;
-    flow.add(0, kArial10, {{6, rt::trim(c("PZEILE1")), 10}});
-    flow.add(0, kArial10, {{6, rt::trim(c("PZEILE2")), 10}});
-    flow.add(0, kArial10, {{6, c("PSTRASSE"), 10}});
-    flow.add(0, kArial10, {{6, townLine(c("PLAND"), c("PPLZ"), c("PORT"))}});
-    flow.add(0, kArial10, {{6, "Tel.: " + c("PTEL1"), 10}});
-    flow.add(0, kArial10, {{6, "Fax:  " + c("PFAX"), 10}});
-    flow.add(0, kArial10, {{6, "Aktenzeichen:  " + c("PAKTZEICH"), 10}});
+    flow.add(0, kRptschadenArial10, {{6, rt::trim(c("PZEILE1")), 10}});
+    flow.add(0, kRptschadenArial10, {{6, rt::trim(c("PZEILE2")), 10}});
+    flow.add(0, kRptschadenArial10, {{6, c("PSTRASSE"), 10}});
+    flow.add(0, kRptschadenArial10, {{6, townLine(c("PLAND"), c("PPLZ"), c("PORT"))}});
+    flow.add(0, kRptschadenArial10, {{6, "Tel.: " + c("PTEL1"), 10}});
+    flow.add(0, kRptschadenArial10, {{6, "Fax:  " + c("PFAX"), 10}});
+    flow.add(0, kRptschadenArial10, {{6, "Aktenzeichen:  " + c("PAKTZEICH"), 10}});
 }
 
 void RPTSCHADEN::buildRecord(RowFlow& flow) {
@@ -136,13 +136,13 @@ void RPTSCHADEN::buildRecord(RowFlow& flow) {
                rt::str(numberOf(claims_, amountField), 11, 2);
     };
     const auto row = [&](double gap, std::string label, std::string value) {
-        flow.add(gap, kArial10, {{0, std::move(label)}, {6, std::move(value), 10}});
+        flow.add(gap, kRptschadenArial10, {{0, std::move(label)}, {6, std::move(value), 10}});
     };
     const auto textLines = [&](std::string label, std::string_view field) {
         const std::string text = rt::trim(c(field));
-        flow.add(0, kArial10, {{0, std::move(label)}, {6, rt::substr(text, 1, 50)}});
-        flow.add(0, kArial10, {{6, rt::substr(text, 51, 50)}});
-        flow.add(0, kArial10, {{6, rt::substr(text, 101, 50)}});
+        flow.add(0, kRptschadenArial10, {{0, std::move(label)}, {6, rt::substr(text, 1, 50)}});
+        flow.add(0, kRptschadenArial10, {{6, rt::substr(text, 51, 50)}});
+        flow.add(0, kRptschadenArial10, {{6, rt::substr(text, 101, 50)}});
     };
     footerCreated_ = date("ANGELEGT");
     footerChanged_ = date("GEAENDERT");
@@ -165,13 +165,13 @@ void RPTSCHADEN::buildRecord(RowFlow& flow) {
     row(0, "gemeldet an uns am:", date("GEMELDET"));
     row(0, "gemeldet von:", c("VON2"));
     row(0, "gemeldet an Ges am:", date("GEMELDET2"));
-    flow.add(0.2, kArial10, {{0, "Schadenhöhe:"}}).keepWithNext = true;
+    flow.add(0.2, kRptschadenArial10, {{0, "Schadenhöhe:"}}).keepWithNext = true;
     row(0, "Erstmeldung/am/von:", amount("MELDUNG", "SCHADEN"));
     for (int n = 1; n <= 4; ++n) {
         const std::string k = std::to_string(n);
         row(0, k + ".Nachmeldung/am/von:", amount("MELDUNG" + k, "SCHADEN" + k));
     }
-    flow.add(0.2, kArial10, {{0, "Zahlungen:"}}).keepWithNext = true;
+    flow.add(0.2, kRptschadenArial10, {{0, "Zahlungen:"}}).keepWithNext = true;
     for (int n = 1; n <= 4; ++n) {
         const std::string k = std::to_string(n);
         const std::string dateField = n == 1 ? "REGU_DATUM" : "REGUDATU" + k;
@@ -186,34 +186,34 @@ void RPTSCHADEN::buildRecord(RowFlow& flow) {
     textLines("Anspruchsteller:", "ANSPRUCHST");
     textLines("Verursacher:", "VERURSACHE");
 
-    flow.add(0.3, kArial10, {{0, "Sachverständigen Büro:"}, {6, c("SANREDE"), 10}}).keepWithNext =
+    flow.add(0.3, kRptschadenArial10, {{0, "Sachverständigen Büro:"}, {6, c("SANREDE"), 10}}).keepWithNext =
         true;
-    flow.add(0, kArial10, {{6, rt::trim(c("SZEILE1")), 10}});
-    flow.add(0, kArial10, {{6, rt::trim(c("SZEILE2")), 10}});
-    flow.add(0, kArial10, {{6, c("SSTRASSE"), 10}});
-    flow.add(0, kArial10, {{6, townLine(c("SLAND"), c("SPLZ"), c("SORT"))}});
-    flow.add(0, kArial10, {{6, "Tel.: " + c("STEL1"), 10}});
-    flow.add(0, kArial10, {{6, "Fax:  " + c("SFAX"), 10}});
-    flow.add(0, kArial10, {{6, "Aktenzeichen:  " + c("SAKTZEICH"), 10}});
-    flow.add(0, kArial10, {{6, "", 10}});
+    flow.add(0, kRptschadenArial10, {{6, rt::trim(c("SZEILE1")), 10}});
+    flow.add(0, kRptschadenArial10, {{6, rt::trim(c("SZEILE2")), 10}});
+    flow.add(0, kRptschadenArial10, {{6, c("SSTRASSE"), 10}});
+    flow.add(0, kRptschadenArial10, {{6, townLine(c("SLAND"), c("SPLZ"), c("SORT"))}});
+    flow.add(0, kRptschadenArial10, {{6, "Tel.: " + c("STEL1"), 10}});
+    flow.add(0, kRptschadenArial10, {{6, "Fax:  " + c("SFAX"), 10}});
+    flow.add(0, kRptschadenArial10, {{6, "Aktenzeichen:  " + c("SAKTZEICH"), 10}});
+    flow.add(0, kRptschadenArial10, {{6, "", 10}});
 
     addPoliceBlock(flow);
-    flow.add(0.3, kArial10, {});
+    flow.add(0.3, kRptschadenArial10, {});
     policeEnd_ = flow.size();
     const std::string memo =
         "Hergang:\r\n" + rt::trim(c("HERGANG")) + "\r\n\r\nNotizen:\r\n" + rt::trim(c("NOTIZEN"));
     for (const std::string& line : memoLines(memo, 100))
-        flow.add(0, kArial10, {{0, rt::alltrim(line)}});
+        flow.add(0, kRptschadenArial10, {{0, rt::alltrim(line)}});
 }
 
 void RPTSCHADEN::pageTop(RowFlow& top, int page, std::size_t position) {
     top.add(0, kArial8,
             {{0, customerList() ? "Maklerauftrag: " + MAKLERAUFTRAGTEXT(fieldText(*ownerRecord_, "MAKLERAUF")) : ""}});
     top.add(0, kArial8, {});
-    if (customerList()) top.add(0, kArial10, {{0, customerLine()}});
+    if (customerList()) top.add(0, kRptschadenArial10, {{0, customerLine()}});
     if (page > 1 && position >= policeEnd_) {
         addPoliceBlock(top);
-        top.add(0.3, kArial10, {});
+        top.add(0.3, kRptschadenArial10, {});
     }
 }
 

@@ -9,8 +9,8 @@
 namespace reports {
 
 namespace {
-const FontChoice kArial11{"Arial", 11, false};
-const FontChoice kArial12Bold{"Arial", 12, true};
+const FontChoice kRptschadenanzeigeArial11{"Arial", 11, false};
+const FontChoice kRptschadenanzeigeArial12Bold{"Arial", 12, true};
 }  // namespace
 
 const JobFrame& RPTSCHADENANZEIGE::frame() {
@@ -105,14 +105,14 @@ void RPTSCHADENANZEIGE::buildRecord(RowFlow& flow) {
         "Schadensmeldung an " + gesell + " für " + customer.vname + " " + rt::trim(customer.nname)};
 
     const auto line = [&](double gap, std::vector<Cell> cells) {
-        return &flow.add(gap, kArial11, std::move(cells));
+        return &flow.add(gap, kRptschadenanzeigeArial11, std::move(cells));
     };
     line(1.6, {{0, insurer.name1}})->keepWithNext = true;
     line(0, {{0, insurer.name2}})->keepWithNext = true;
     line(0, {{0, insurer.street}})->keepWithNext = true;
     line(0.2, {{0, insurer.town}});
-    flow.add(1.6, kArial12Bold, {{0, "Schadenanzeige"}}).keepWithNext = true;
-    flow.addSameRow(kArial11, {{14, rt::dtoc(rt::today())}});
+    flow.add(1.6, kRptschadenanzeigeArial12Bold, {{0, "Schadenanzeige"}}).keepWithNext = true;
+    flow.addSameRow(kRptschadenanzeigeArial11, {{14, rt::dtoc(rt::today())}});
     line(0.5,
          {{0, "Vertrags-Nr.:"}, {6, c("VERSNR"), 10}, {10, "Sparte:", 10}, {12, c("VERSSPARTE")}});
     const std::string time = rt::trim(c("SCHADENZEI"));
@@ -162,7 +162,7 @@ void RPTSCHADENANZEIGE::buildRecord(RowFlow& flow) {
 
 void RPTSCHADENANZEIGE::pageTop(RowFlow& top, int page, std::size_t position) {
     if (page > 1 && position >= descriptionFrom_ && position < closingFrom_)
-        top.add(0.3, kArial11, {{0, "Schadenhergang:"}});
+        top.add(0.3, kRptschadenanzeigeArial11, {{0, "Schadenhergang:"}});
 }
 
 void RPTSCHADENANZEIGE::recordDone(fw::RPPRINTER& d, bool draw) {

@@ -6,7 +6,7 @@
 namespace reports {
 
 namespace {
-const FontChoice kArial10{"Arial", 10, false};
+const FontChoice kRptvermittlerArial10{"Arial", 10, false};
 }  // namespace
 
 const JobFrame& RPTVERMITTLER::frame() {
@@ -68,7 +68,7 @@ long RPTVERMITTLER::PRINTPAGEFOOTER(fw::RPPRINTER& d) {
 void RPTVERMITTLER::buildRecord(RowFlow& flow) {
     const auto b = [&](std::string_view f) { return fieldText(brokers_, f); };
     const auto row = [&](double gap, std::vector<Cell> cells) {
-        flow.add(gap, kArial10, std::move(cells));
+        flow.add(gap, kRptvermittlerArial10, std::move(cells));
     };
     notesAt_ = 0;
     hasNotes_ = choiceSet(choice_, 3);
@@ -100,15 +100,15 @@ void RPTVERMITTLER::buildRecord(RowFlow& flow) {
                   {8.5, passwordMask(brokers_.fieldGetRaw("PW"), "-- kein Passwort vergeben --")}});
     }
     if (!hasNotes_) return;
-    flow.add(0.5, kArial10, {{0, "Notizen:"}});
+    flow.add(0.5, kRptvermittlerArial10, {{0, "Notizen:"}});
     notesAt_ = flow.size();
     const std::vector<std::string> notes = memoLines(rt::trim(fieldText(brokers_, "MEMO")), 80);
-    for (const std::string& line : notes) flow.add(0, kArial10, {{3.5, rt::alltrim(line), 12.43}});
+    for (const std::string& line : notes) flow.add(0, kRptvermittlerArial10, {{3.5, rt::alltrim(line), 12.43}});
     if (!notes.empty()) flow.line(notesAt_ - 1).keepWithNext = true;
 }
 
 void RPTVERMITTLER::pageTop(RowFlow& top, int page, std::size_t position) {
-    if (hasNotes_ && page > 1 && position >= notesAt_) top.add(0.5, kArial10, {{0, "Notizen:"}});
+    if (hasNotes_ && page > 1 && position >= notesAt_) top.add(0.5, kRptvermittlerArial10, {{0, "Notizen:"}});
 }
 
 }  // namespace reports

@@ -10,7 +10,7 @@ namespace reports {
 
 namespace {
 
-constexpr FieldRow kPriorInsurance[] = {
+constexpr FieldRow kRptvertragkfzPriorInsurance[] = {
     {0.5, "Vorversicherung Ges.:", FieldKind::Text, "VORGES"},
     {0, "Vor-Vers. #.:", FieldKind::Text, "VORVERSNR"},
     {0, "Schäden Zahl/Art/Höhe:", FieldKind::Text, "VORSCHAD"},
@@ -162,7 +162,7 @@ void RPTVERTRAG::PRINTKRAFTFAHRT(SheetWriter& sheet) {
                 sheet.value(e.text("SZBART"), 0).same(10.0, "", 10.0, e.amount("SZBWERT", w));
         }
     }
-    sheet.rows(kPriorInsurance, m, w);
+    sheet.rows(kRptvertragkfzPriorInsurance, m, w);
 }
 
 }  // namespace reports

@@ -12,7 +12,7 @@ namespace {
 
 using K = FieldKind;
 
-constexpr FieldRow kPriorInsurance[] = {
+constexpr FieldRow kRptvertragspartenPriorInsurance[] = {
     {0, "Vor-Vers. #.:", K::Text, "VORVERSNR"},
     {0, "Schäden Zahl/Art/Höhe:", K::Text, "VORSCHAD"},
 };
@@ -104,7 +104,7 @@ void RPTVERTRAG::printRechtsschutz(SheetWriter& sheet) {
     };
     sheet.rows(kQuestions, r, word_, kAnswerColumn);
     sheet.line("Vorversicherung Ges.:", r.text("VORGES"), 0.3);
-    sheet.rows(kPriorInsurance, r, word_);
+    sheet.rows(kRptvertragspartenPriorInsurance, r, word_);
 }
 
 void RPTVERTRAG::printUnfall(SheetWriter& sheet) {
@@ -139,7 +139,7 @@ void RPTVERTRAG::printUnfall(SheetWriter& sheet) {
     sheet.rows(kStage1, u, word_);
     sheet.newPage();
     sheet.line("Vorversicherung Ges.:", u.text("VORGES"), 0.5);
-    sheet.rows(kPriorInsurance, u, word_);
+    sheet.rows(kRptvertragspartenPriorInsurance, u, word_);
 }
 
 void RPTVERTRAG::printWohngebaeude(SheetWriter& sheet) {
@@ -180,7 +180,7 @@ void RPTVERTRAG::printWohngebaeude(SheetWriter& sheet) {
     sheet.line("Grundbuchauszug angeford.am:", b.date("GRUNDDAT"), 0.5)
         .same(10, "liegt vor ?", 14, b.yesNo("GRUNDBUCH"));
     sheet.line("Vorversicherung Ges.:", b.text("VORGES"), 0.5);
-    sheet.rows(kPriorInsurance, b, w);
+    sheet.rows(kRptvertragspartenPriorInsurance, b, w);
 }
 
 }  // namespace reports

@@ -15,7 +15,7 @@ namespace {
 
 using enum FilterValueKind;
 
-constexpr FilterField kFields[] = {
+constexpr FilterField kAddressfilterFields[] = {
     {"Kennz", "Kennz", Text},
     {"AdressNr", "AdressNr", Text},
     {"Anrede", "Anrede", Text},
@@ -57,7 +57,7 @@ constexpr FilterChoice kComparisons[] = {
 constexpr FilterChoice kJoiners[] = {{"Und", " .and. "}, {"Oder", " .or. "}};
 
 const FilterField* fieldOf(std::string_view entry) {
-    for (const FilterField& f : kFields)
+    for (const FilterField& f : kAddressfilterFields)
         if (entry == f.entry) return &f;
     return nullptr;
 }
@@ -156,7 +156,7 @@ std::optional<int> wholeNumber(std::string_view typed) {
 }  // namespace
 
 std::span<const FilterField> ownFilterFields() {
-    return kFields;
+    return kAddressfilterFields;
 }
 
 std::span<const FilterChoice> filterComparisons() {

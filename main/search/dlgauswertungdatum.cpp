@@ -23,10 +23,10 @@ namespace search {
 namespace {
 
 using gui::ControlKind;
-constexpr gui::FontSpec kBold{"MS Sans Serif", 8, true};
+constexpr gui::FontSpec kDlgauswertungdatumBold{"MS Sans Serif", 8, true};
 constexpr std::uint32_t kList = gui::style::Editable;
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kDlgauswertungdatumRows[] = {
     {.id = 100,
      .kind = ControlKind::GroupBox,
      .name = "GRPSELEKTION",
@@ -35,7 +35,7 @@ constexpr gui::ControlRow kRows[] = {
      .y = 54,
      .width = 292,
      .height = 46,
-     .font = &kBold},
+     .font = &kDlgauswertungdatumBold},
     {.id = 101,
      .kind = ControlKind::FixedText,
      .name = "TXTSELEKTION",
@@ -60,7 +60,7 @@ constexpr gui::ControlRow kRows[] = {
      .y = 4,
      .width = 292,
      .height = 46,
-     .font = &kBold},
+     .font = &kDlgauswertungdatumBold},
     {.id = 104,
      .kind = ControlKind::FixedText,
      .name = "FIXEDTEXT1",
@@ -77,7 +77,7 @@ constexpr gui::ControlRow kRows[] = {
      .y = 104,
      .width = 292,
      .height = 76,
-     .font = &kBold},
+     .font = &kDlgauswertungdatumBold},
     {.id = 106,
      .kind = ControlKind::FixedText,
      .name = "TXTSPARTE",
@@ -103,7 +103,7 @@ constexpr gui::ControlRow kRows[] = {
      .y = 184,
      .width = 292,
      .height = 46,
-     .font = &kBold},
+     .font = &kDlgauswertungdatumBold},
     {.id = 109,
      .kind = ControlKind::FixedText,
      .name = "TXTVERMITTLER",
@@ -163,12 +163,12 @@ constexpr gui::ControlRow kRows[] = {
      .style = gui::style::DefaultButton},
 };
 
-constexpr gui::FormSpec kForm{.name = "dlgAuswertungDatum_vo",
+constexpr gui::FormSpec kDlgauswertungdatumForm{.name = "dlgAuswertungDatum_vo",
                               .caption = "Auswertung - Selektion",
                               .width = 300,
                               .height = 253,
                               .font = {"MS Sans Serif", 8},
-                              .controls = kRows};
+                              .controls = kDlgauswertungdatumRows};
 
 constexpr const char* kStates[] = {"nicht versichert",
                                    "Eigen",
@@ -210,11 +210,11 @@ void chooseText(gui::ComboBox* box, std::string_view text) {
 TARVIK_COMMAND_TABLE(DLGAUSWERTUNGDATUM_VO, gui::DialogWindow)
 
 const gui::FormSpec& DLGAUSWERTUNGDATUM_VO::form() {
-    return kForm;
+    return kDlgauswertungdatumForm;
 }
 
 DLGAUSWERTUNGDATUM_VO::DLGAUSWERTUNGDATUM_VO(gui::Window* owner) : gui::DialogWindow(owner, false) {
-    gui::buildForm(*this, kForm);
+    gui::buildForm(*this, kDlgauswertungdatumForm);
     fw::AATARVIK().applyTo(*this);
 }
 

@@ -26,9 +26,9 @@ namespace search {
 namespace {
 
 using gui::ControlKind;
-constexpr gui::FontSpec kBold{"MS Sans Serif", 8, true};
+constexpr gui::FontSpec kDlgauswertungenBold{"MS Sans Serif", 8, true};
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kDlgauswertungenRows[] = {
     {.id = 100,
      .kind = ControlKind::GroupBox,
      .name = "GRPAUSWERTUNGEN",
@@ -37,7 +37,7 @@ constexpr gui::ControlRow kRows[] = {
      .y = 22,
      .width = 342,
      .height = 92,
-     .font = &kBold},
+     .font = &kDlgauswertungenBold},
     {.id = 101,
      .kind = ControlKind::PushButton,
      .name = "PSHAUSFUEHREN",
@@ -63,7 +63,7 @@ constexpr gui::ControlRow kRows[] = {
      .y = 118,
      .width = 342,
      .height = 60,
-     .font = &kBold},
+     .font = &kDlgauswertungenBold},
     {.id = 104,
      .kind = ControlKind::MultiLineEdit,
      .name = "MLEBESCHREIBUNG",
@@ -90,12 +90,12 @@ constexpr gui::ControlRow kRows[] = {
      .className = "bBrowser"},
 };
 
-constexpr gui::FormSpec kForm{.name = "dlgAuswertungen_vo",
+constexpr gui::FormSpec kDlgauswertungenForm{.name = "dlgAuswertungen_vo",
                               .caption = "Tarvik - Auswertungen",
                               .width = 350,
                               .height = 201,
                               .font = {"MS Sans Serif", 8},
-                              .controls = kRows};
+                              .controls = kDlgauswertungenRows};
 
 const char* const kStatisticsDescription =
     "Auswertung aller gespeicherten Verträge nach Versicherungssparte und darin unterteilt nach "
@@ -151,13 +151,13 @@ customers::DisplayCurrency evaluationCurrency() {
 TARVIK_COMMAND_TABLE(DLGAUSWERTUNGEN_VO, gui::DialogWindow)
 
 const gui::FormSpec& DLGAUSWERTUNGEN_VO::form() {
-    return kForm;
+    return kDlgauswertungenForm;
 }
 
 DLGAUSWERTUNGEN_VO::DLGAUSWERTUNGEN_VO(gui::Window* owner) : gui::DialogWindow(owner, false) {
     fw::registerTitleBarClasses();
     grid::registerGridClasses();
-    gui::buildForm(*this, kForm);
+    gui::buildForm(*this, kDlgauswertungenForm);
     fw::AATARVIK().applyTo(*this);
 }
 

@@ -20,7 +20,7 @@ namespace {
 
 using gui::ControlKind;
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kDlgfilterauswahlRows[] = {
     {.id = 100,
      .kind = ControlKind::ListBox,
      .name = "LSTFILTER",
@@ -144,12 +144,12 @@ constexpr gui::ControlRow kRows[] = {
      .height = 14},
 };
 
-constexpr gui::FormSpec kForm{.name = "DLGFILTERAUSWAHL_VO",
+constexpr gui::FormSpec kDlgfilterauswahlForm{.name = "DLGFILTERAUSWAHL_VO",
                               .caption = "Filter auf die Kundendatenbank setzen",
                               .width = 260,
                               .height = 197,
                               .font = {"MS Sans Serif", 8},
-                              .controls = kRows};
+                              .controls = kDlgfilterauswahlRows};
 
 // A count as the dialog shows it: right-aligned in five characters, never cut.
 std::string countText(std::uint64_t count) {
@@ -163,11 +163,11 @@ std::string countText(std::uint64_t count) {
 TARVIK_COMMAND_TABLE(DLGFILTERAUSWAHL_VO, gui::DialogWindow)
 
 const gui::FormSpec& DLGFILTERAUSWAHL_VO::form() {
-    return kForm;
+    return kDlgfilterauswahlForm;
 }
 
 DLGFILTERAUSWAHL_VO::DLGFILTERAUSWAHL_VO(gui::Window* owner) : gui::DialogWindow(owner) {
-    gui::buildForm(*this, kForm);
+    gui::buildForm(*this, kDlgfilterauswahlForm);
     ATARVIK().applyTo(*this);
 }
 

@@ -34,7 +34,7 @@ constexpr RowNames kRowNames[] = {
 
 constexpr int kRowY[] = {18, 36, 54, 72};
 
-constexpr gui::ControlRow combo(int id, const char* name, int x, int y, int width) {
+constexpr gui::ControlRow comboDlgfiltereigene(int id, const char* name, int x, int y, int width) {
     return {.id = id,
             .kind = ControlKind::ComboBox,
             .name = name,
@@ -53,7 +53,7 @@ constexpr gui::ControlRow value(int id, const char* name, int y) {
             .height = 12,
             .className = "SLESELECTION0"};
 }
-constexpr gui::ControlRow label(int id, const char* text, int x, int y, int width) {
+constexpr gui::ControlRow labelDlgfiltereigene(int id, const char* text, int x, int y, int width) {
     return {.id = id,
             .kind = ControlKind::FixedText,
             .text = text,
@@ -63,8 +63,8 @@ constexpr gui::ControlRow label(int id, const char* text, int x, int y, int widt
             .height = 8};
 }
 
-constexpr gui::ControlRow kRows[] = {
-    combo(100, "CMBVERGLEICH1", 140, kRowY[0], 85),
+constexpr gui::ControlRow kDlgfiltereigeneRows[] = {
+    comboDlgfiltereigene(100, "CMBVERGLEICH1", 140, kRowY[0], 85),
     {.id = 101,
      .kind = ControlKind::PushButton,
      .name = "PSHFILTERSETZEN",
@@ -74,16 +74,16 @@ constexpr gui::ControlRow kRows[] = {
      .width = 68,
      .height = 14,
      .style = gui::style::DefaultButton},
-    label(102, "Vergleich:", 140, 7, 80),
-    label(103, "Feld:", 50, 7, 80),
-    label(104, "Vergleichen mit:", 230, 7, 90),
-    combo(105, "CMBFELD1", 50, kRowY[0], 85),
+    labelDlgfiltereigene(102, "Vergleich:", 140, 7, 80),
+    labelDlgfiltereigene(103, "Feld:", 50, 7, 80),
+    labelDlgfiltereigene(104, "Vergleichen mit:", 230, 7, 90),
+    comboDlgfiltereigene(105, "CMBFELD1", 50, kRowY[0], 85),
     value(106, "SLEVERGLEICH1", kRowY[0]),
-    combo(107, "CMBUNDODER1", 7, kRowY[1], 38),
-    combo(108, "CMBFELD2", 50, kRowY[1], 85),
-    combo(109, "CMBVERGLEICH2", 140, kRowY[1], 85),
+    comboDlgfiltereigene(107, "CMBUNDODER1", 7, kRowY[1], 38),
+    comboDlgfiltereigene(108, "CMBFELD2", 50, kRowY[1], 85),
+    comboDlgfiltereigene(109, "CMBVERGLEICH2", 140, kRowY[1], 85),
     value(110, "SLEVERGLEICH2", kRowY[1]),
-    label(111, "Filter Bezeichnung:", 7, 96, 70),
+    labelDlgfiltereigene(111, "Filter Bezeichnung:", 7, 96, 70),
     {.id = 112,
      .kind = ControlKind::SingleLineEdit,
      .name = "SLEBEZ",
@@ -101,24 +101,24 @@ constexpr gui::ControlRow kRows[] = {
      .y = 114,
      .width = 68,
      .height = 14},
-    combo(114, "CMBFELD3", 50, kRowY[2], 85),
-    combo(115, "CMBUNDODER2", 7, kRowY[2], 38),
-    combo(116, "CMBVERGLEICH3", 140, kRowY[2], 85),
+    comboDlgfiltereigene(114, "CMBFELD3", 50, kRowY[2], 85),
+    comboDlgfiltereigene(115, "CMBUNDODER2", 7, kRowY[2], 38),
+    comboDlgfiltereigene(116, "CMBVERGLEICH3", 140, kRowY[2], 85),
     value(117, "SLEVERGLEICH3", kRowY[2]),
-    combo(118, "CMBUNDODER3", 7, kRowY[3], 38),
-    combo(119, "CMBFELD4", 50, kRowY[3], 85),
-    combo(120, "CMBVERGLEICH4", 140, kRowY[3], 85),
+    comboDlgfiltereigene(118, "CMBUNDODER3", 7, kRowY[3], 38),
+    comboDlgfiltereigene(119, "CMBFELD4", 50, kRowY[3], 85),
+    comboDlgfiltereigene(120, "CMBVERGLEICH4", 140, kRowY[3], 85),
     value(121, "SLEVERGLEICH4", kRowY[3]),
 };
 
-constexpr gui::FormSpec kForm{.name = "DLGFILTEREIGENE_VO",
+constexpr gui::FormSpec kDlgfiltereigeneForm{.name = "DLGFILTEREIGENE_VO",
                               .caption = "eigene Filter erstellen",
                               .width = 327,
                               .height = 134,
                               .font = {"MS Sans Serif", 8},
-                              .controls = kRows};
+                              .controls = kDlgfiltereigeneRows};
 
-constexpr const char* kTitle = "Filter setzen";
+constexpr const char* kDlgfiltereigeneTitle = "Filter setzen";
 
 // The title of the count messages: the count right-aligned in ten characters.
 std::string countTitle(std::uint64_t count) {
@@ -132,12 +132,12 @@ std::string countTitle(std::uint64_t count) {
 TARVIK_COMMAND_TABLE(DLGFILTEREIGENE_VO, gui::DialogWindow)
 
 const gui::FormSpec& DLGFILTEREIGENE_VO::form() {
-    return kForm;
+    return kDlgfiltereigeneForm;
 }
 
 DLGFILTEREIGENE_VO::DLGFILTEREIGENE_VO(gui::Window* owner) : gui::DialogWindow(owner) {
     setFieldKeys(true);
-    gui::buildForm(*this, kForm);
+    gui::buildForm(*this, kDlgfiltereigeneForm);
     ATARVIK().applyTo(*this);
 }
 
@@ -224,7 +224,7 @@ void DLGFILTEREIGENE::refused(const std::string& title, const std::string& text)
 void DLGFILTEREIGENE::PSHFILTERSETZEN() {
     const BuiltFilter built = buildOwnFilter(rows());
     if (!built.error.empty()) {
-        refused(kTitle, built.error);
+        refused(kDlgfiltereigeneTitle, built.error);
         return;
     }
     const std::string& expression = built.expression;
@@ -237,14 +237,14 @@ void DLGFILTEREIGENE::PSHFILTERSETZEN() {
     }
     switch (trial.outcome) {
         case FilterTrial::Invalid:
-            refused(kTitle, customers::invalidFilterText(expression,
+            refused(kDlgfiltereigeneTitle, customers::invalidFilterText(expression,
                                                          trial.error.value_or(rt::CompileError{})));
             return;
         case FilterTrial::NoRecords:
-            refused(kTitle, "Filter:  " + expression + "  keine Einträge vorhanden !");
+            refused(kDlgfiltereigeneTitle, "Filter:  " + expression + "  keine Einträge vorhanden !");
             return;
         case FilterTrial::NoneCounted:
-            refused(kTitle, "0 Filter:  " + expression + "  keine Einträge vorhanden !");
+            refused(kDlgfiltereigeneTitle, "0 Filter:  " + expression + "  keine Einträge vorhanden !");
             return;
         case FilterTrial::Everything:
             refused(countTitle(trial.count),
@@ -271,7 +271,7 @@ void DLGFILTEREIGENE::PSHFILTERSETZEN() {
     };
     const std::string name = rt::alltrim(control("SLEBEZ")->text());
     if (name.empty()) {
-        refused(kTitle, "Filter Bezeichnung darf nicht leer sein !");
+        refused(kDlgfiltereigeneTitle, "Filter Bezeichnung darf nicht leer sein !");
         withdraw();
         control("SLEBEZ")->setFocus();
         return;
@@ -279,14 +279,14 @@ void DLGFILTEREIGENE::PSHFILTERSETZEN() {
     // What is stored is the text just tried on the server, nothing rebuilt.
     const StoredAppend stored = storeAddressFilter(name, addresses_.filterText());
     if (stored.tooLong) {
-        refused(kTitle,
+        refused(kDlgfiltereigeneTitle,
                 "Der Filter ist zu lang, um in die Liste aufgenommen zu werden ! Bitte "
                 "verwenden Sie weniger Bedingungen.");
         withdraw();
         return;
     }
     if (stored.recno == 0)
-        refused(kTitle,
+        refused(kDlgfiltereigeneTitle,
                 "Der Filter konnte nicht in die Liste aufgenommen werden ! Er bleibt "
                 "gesetzt, ist aber nicht gespeichert.");
     endDialog(1);

@@ -16,7 +16,7 @@ namespace {
 
 using gui::ControlKind;
 
-constexpr gui::ControlRow label(int id, const char* text, int y) {
+constexpr gui::ControlRow labelDlgfiltergebdat(int id, const char* text, int y) {
     return {.id = id,
             .kind = ControlKind::FixedText,
             .text = text,
@@ -36,10 +36,10 @@ constexpr gui::ControlRow number(int id, const char* name, int y) {
             .className = "SLENUMERIC"};
 }
 
-constexpr gui::ControlRow kRows[] = {
-    label(100, "Monatstag von:", 9),
-    label(101, "Monatstag bis:", 25),
-    label(102, "Monat (1-12)", 41),
+constexpr gui::ControlRow kDlgfiltergebdatRows[] = {
+    labelDlgfiltergebdat(100, "Monatstag von:", 9),
+    labelDlgfiltergebdat(101, "Monatstag bis:", 25),
+    labelDlgfiltergebdat(102, "Monat (1-12)", 41),
     number(103, "SLEVON", 7),
     number(104, "SLEBIS", 23),
     number(105, "SLEMONAT", 39),
@@ -62,14 +62,14 @@ constexpr gui::ControlRow kRows[] = {
      .height = 14},
 };
 
-constexpr gui::FormSpec kForm{.name = "DLGFILTERGEBDAT_VO",
+constexpr gui::FormSpec kDlgfiltergebdatForm{.name = "DLGFILTERGEBDAT_VO",
                               .caption = "Eigener Filter für Geburtsdaten",
                               .width = 142,
                               .height = 81,
                               .font = {"MS Sans Serif", 8},
-                              .controls = kRows};
+                              .controls = kDlgfiltergebdatRows};
 
-constexpr const char* kTitle = "Geburtstagsfilter";
+constexpr const char* kDlgfiltergebdatTitle = "Geburtstagsfilter";
 
 }  // namespace
 
@@ -78,12 +78,12 @@ constexpr const char* kTitle = "Geburtstagsfilter";
 TARVIK_COMMAND_TABLE(DLGFILTERGEBDAT_VO, gui::DialogWindow)
 
 const gui::FormSpec& DLGFILTERGEBDAT_VO::form() {
-    return kForm;
+    return kDlgfiltergebdatForm;
 }
 
 DLGFILTERGEBDAT_VO::DLGFILTERGEBDAT_VO(gui::Window* owner) : gui::DialogWindow(owner) {
     setFieldKeys(true);
-    gui::buildForm(*this, kForm);
+    gui::buildForm(*this, kDlgfiltergebdatForm);
     ATARVIK().applyTo(*this);
 }
 
@@ -113,19 +113,19 @@ void DLGFILTERGEBDAT::PSHOK() {
     const BirthdayFilter filter = birthdayFilter(
         control("SLEVON")->text(), control("SLEBIS")->text(), control("SLEMONAT")->text());
     if (!filter.error.empty()) {
-        gui::infoBox(this, kTitle, filter.error);
+        gui::infoBox(this, kDlgfiltergebdatTitle, filter.error);
         return;
     }
     if (addresses_ != nullptr && addresses_->used()) {
         if (const auto error =
                 addresses_->checkExpression(filter.expression, dbf::ExprScope::Stored)) {
-            gui::infoBox(this, kTitle, customers::invalidFilterText(filter.name, *error));
+            gui::infoBox(this, kDlgfiltergebdatTitle, customers::invalidFilterText(filter.name, *error));
             return;
         }
     }
     const StoredAppend stored = storeAddressFilter(filter.name, filter.expression);
     if (stored.recno == 0) {
-        gui::infoBox(this, kTitle,
+        gui::infoBox(this, kDlgfiltergebdatTitle,
                      "Der Filter " + filter.name + " konnte nicht gespeichert werden !");
         return;
     }

@@ -22,7 +22,7 @@ namespace {
 
 using K = gui::ControlKind;
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kDlgschnellsucheRows[] = {
     {.id = 100,
      .kind = K::SingleLineEdit,
      .name = "SLEPKNACHNAME",
@@ -333,12 +333,12 @@ constexpr gui::ControlRow kRows[] = {
      .height = 12},
 };
 
-constexpr gui::FormSpec kForm{.name = "dlgSchnellsuche_vo",
+constexpr gui::FormSpec kDlgschnellsucheForm{.name = "dlgSchnellsuche_vo",
                               .caption = "Tarvik - Schnellsuche",
                               .width = 260,
                               .height = 315,
                               .font = {"MS Sans Serif", 8},
-                              .controls = kRows};
+                              .controls = kDlgschnellsucheRows};
 
 // The fields of a group in the order the criterion is chosen by (the place before the
 // postcode).
@@ -409,7 +409,7 @@ constexpr std::array<std::pair<const char*, const char*>, 19> kTitles{{
 TARVIK_COMMAND_TABLE(DLGSCHNELLSUCHE_VO, gui::DialogWindow)
 
 const gui::FormSpec& DLGSCHNELLSUCHE_VO::form() {
-    return kForm;
+    return kDlgschnellsucheForm;
 }
 
 DLGSCHNELLSUCHE_VO::DLGSCHNELLSUCHE_VO(gui::Window* owner) : gui::DialogWindow(owner, false) {
@@ -417,7 +417,7 @@ DLGSCHNELLSUCHE_VO::DLGSCHNELLSUCHE_VO(gui::Window* owner) : gui::DialogWindow(o
     fw::registerEditClasses();
     {
         const QuietEvents quiet(*this);
-        gui::buildForm(*this, kForm);
+        gui::buildForm(*this, kDlgschnellsucheForm);
     }
     ATARVIK().applyTo(*this);
 }

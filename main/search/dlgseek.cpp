@@ -181,7 +181,7 @@ constexpr gui::FormSpec kFullTextForm{
     .font = {"MS Sans Serif", 8},
     .controls = kFullTextRows};
 
-constexpr const char* kTitle = "QUENDOR";
+constexpr const char* kDlgseekTitle = "QUENDOR";
 
 }  // namespace
 
@@ -256,7 +256,7 @@ DLGSEEK::~DLGSEEK() = default;
 
 void DLGSEEK::notFound(const char* text) {
     if (server_ != nullptr) server_->goTo(start_);
-    gui::infoBox(this, kTitle, text);
+    gui::infoBox(this, kDlgseekTitle, text);
 }
 
 void DLGSEEK::PSHSUCHEN() {
@@ -429,7 +429,7 @@ void DLGSEEK2::PSHSUCHEN() {
     if (lines.empty()) {
         server_.resetNotification();
         suspended_ = false;
-        gui::infoBox(this, kTitle, "Keinen Eintrag gefunden!");
+        gui::infoBox(this, kDlgseekTitle, "Keinen Eintrag gefunden!");
         return;
     }
     chooseMatch(*this, lines);

@@ -21,7 +21,7 @@ namespace {
 
 using gui::ControlKind;
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kDlgselektionRows[] = {
     {.id = 100, .kind = ControlKind::ListBox, .name = "LSTSELEKTION", .x = 7, .y = 18,
      .width = 198, .height = 104, .style = gui::style::Sorted},
     {.id = 101, .kind = ControlKind::PushButton, .name = "PSHSELEKTION",
@@ -38,12 +38,12 @@ constexpr gui::ControlRow kRows[] = {
      .text = "bereits gespeicherte Selektionen:", .x = 7, .y = 7, .width = 150, .height = 8},
 };
 
-constexpr gui::FormSpec kForm{.name = "dlgSelektion_vo",
+constexpr gui::FormSpec kDlgselektionForm{.name = "dlgSelektion_vo",
                               .caption = "Selektion auf die Vertragsdaten",
                               .width = 313,
                               .height = 200,
                               .font = {"MS Sans Serif", 8},
-                              .controls = kRows};
+                              .controls = kDlgselektionRows};
 
 constexpr const char* kRunTitle = "Selektion ausführen";
 
@@ -79,11 +79,11 @@ std::string selectionFolder() {
 TARVIK_COMMAND_TABLE(DLGSELEKTION_VO, gui::DialogWindow)
 
 const gui::FormSpec& DLGSELEKTION_VO::form() {
-    return kForm;
+    return kDlgselektionForm;
 }
 
 DLGSELEKTION_VO::DLGSELEKTION_VO(gui::Window* owner) : gui::DialogWindow(owner) {
-    gui::buildForm(*this, kForm);
+    gui::buildForm(*this, kDlgselektionForm);
     fw::AATARVIK().applyTo(*this);
 }
 

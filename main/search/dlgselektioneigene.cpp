@@ -21,11 +21,11 @@ namespace {
 
 using gui::ControlKind;
 
-constexpr gui::ControlRow label(int id, const char* text, int x, int y, int w) {
+constexpr gui::ControlRow labelDlgselektioneigene(int id, const char* text, int x, int y, int w) {
     return {.id = id, .kind = ControlKind::FixedText, .text = text, .x = x, .y = y, .width = w,
             .height = 8};
 }
-constexpr gui::ControlRow combo(int id, const char* name, int x, int y, int w,
+constexpr gui::ControlRow comboDlgselektioneigene(int id, const char* name, int x, int y, int w,
                                 std::uint32_t style = 0) {
     return {.id = id, .kind = ControlKind::ComboBox, .name = name, .x = x, .y = y, .width = w,
             .height = 100, .style = style};
@@ -42,56 +42,56 @@ constexpr gui::ControlRow push(int id, const char* name, const char* text, int x
 
 constexpr std::uint32_t kSorted = gui::style::Sorted;
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kDlgselektioneigeneRows[] = {
     {.id = 100, .kind = ControlKind::GroupBox, .name = "GRP1", .text = "Standardfelder", .x = 7,
      .y = 5, .width = 316, .height = 70},
-    label(101, "Sparte:", 14, 19, 54),
-    combo(102, "CMBVERSSPARTE", 70, 17, 120, kSorted),
-    label(103, "Risikoschlüssel:", 14, 37, 54),
-    combo(104, "CMBRISIKO", 70, 35, 246, kSorted),
-    label(105, "Gesellschaft:", 14, 55, 54),
-    combo(106, "CMBGESELL", 70, 53, 120, kSorted),
-    label(107, "Vertrag:", 198, 19, 36),
-    combo(108, "CMBVERTRAG", 236, 17, 80, kSorted),
-    label(109, "Vermittler:", 198, 55, 36),
-    combo(110, "CMBVERMITTLER", 236, 53, 80, kSorted | gui::style::Editable),
+    labelDlgselektioneigene(101, "Sparte:", 14, 19, 54),
+    comboDlgselektioneigene(102, "CMBVERSSPARTE", 70, 17, 120, kSorted),
+    labelDlgselektioneigene(103, "Risikoschlüssel:", 14, 37, 54),
+    comboDlgselektioneigene(104, "CMBRISIKO", 70, 35, 246, kSorted),
+    labelDlgselektioneigene(105, "Gesellschaft:", 14, 55, 54),
+    comboDlgselektioneigene(106, "CMBGESELL", 70, 53, 120, kSorted),
+    labelDlgselektioneigene(107, "Vertrag:", 198, 19, 36),
+    comboDlgselektioneigene(108, "CMBVERTRAG", 236, 17, 80, kSorted),
+    labelDlgselektioneigene(109, "Vermittler:", 198, 55, 36),
+    comboDlgselektioneigene(110, "CMBVERMITTLER", 236, 53, 80, kSorted | gui::style::Editable),
     {.id = 111, .kind = ControlKind::GroupBox, .name = "GRP2", .text = "individuelle Felder",
      .x = 7, .y = 79, .width = 316, .height = 90},
-    label(112, "Vergleich:", 146, 90, 76),
-    label(113, "Feld:", 62, 90, 80),
-    label(114, "Vergleichen mit:", 226, 90, 90),
-    combo(115, "CMBUNDODER1", 14, 100, 44),
-    combo(116, "CMBFELD1", 62, 100, 80),
-    combo(117, "CMBVERGLEICH1", 146, 100, 76),
+    labelDlgselektioneigene(112, "Vergleich:", 146, 90, 76),
+    labelDlgselektioneigene(113, "Feld:", 62, 90, 80),
+    labelDlgselektioneigene(114, "Vergleichen mit:", 226, 90, 90),
+    comboDlgselektioneigene(115, "CMBUNDODER1", 14, 100, 44),
+    comboDlgselektioneigene(116, "CMBFELD1", 62, 100, 80),
+    comboDlgselektioneigene(117, "CMBVERGLEICH1", 146, 100, 76),
     edit(118, "SLEVERGLEICH1", 226, 100, 90, 35),
-    combo(119, "CMBUNDODER2", 14, 116, 44),
-    combo(120, "CMBFELD2", 62, 116, 80),
-    combo(121, "CMBVERGLEICH2", 146, 116, 76),
+    comboDlgselektioneigene(119, "CMBUNDODER2", 14, 116, 44),
+    comboDlgselektioneigene(120, "CMBFELD2", 62, 116, 80),
+    comboDlgselektioneigene(121, "CMBVERGLEICH2", 146, 116, 76),
     edit(122, "SLEVERGLEICH2", 226, 116, 90, 35),
-    combo(123, "CMBUNDODER3", 14, 132, 44),
-    combo(124, "CMBFELD3", 62, 132, 80),
-    combo(125, "CMBVERGLEICH3", 146, 132, 76),
+    comboDlgselektioneigene(123, "CMBUNDODER3", 14, 132, 44),
+    comboDlgselektioneigene(124, "CMBFELD3", 62, 132, 80),
+    comboDlgselektioneigene(125, "CMBVERGLEICH3", 146, 132, 76),
     edit(126, "SLEVERGLEICH3", 226, 132, 90, 35),
-    combo(127, "CMBUNDODER4", 14, 148, 44),
-    combo(128, "CMBFELD4", 62, 148, 80),
-    combo(129, "CMBVERGLEICH4", 146, 148, 76),
+    comboDlgselektioneigene(127, "CMBUNDODER4", 14, 148, 44),
+    comboDlgselektioneigene(128, "CMBFELD4", 62, 148, 80),
+    comboDlgselektioneigene(129, "CMBVERGLEICH4", 146, 148, 76),
     edit(130, "SLEVERGLEICH4", 226, 148, 90, 35),
     {.id = 131, .kind = ControlKind::MultiLineEdit, .name = "MLESELEKTION", .x = 7, .y = 174,
      .width = 316, .height = 36, .style = gui::style::ReadOnly},
     edit(132, "SLEBEZ", 110, 216, 213, 100),
     push(133, "PSHABBRUCH", "&Abbruch", 270, 53),
-    label(134, "Bezeichnung der Selektion:", 7, 218, 100),
+    labelDlgselektioneigene(134, "Bezeichnung der Selektion:", 7, 218, 100),
     push(135, "PSHTEST", "Selektion testen", 106, 70),
     push(136, "PSHSELEKTION", "Selektion übernehmen", 180, 86, gui::style::Disabled),
     push(137, "PSHLEER", "<-- Selektion leeren", 7, 80),
 };
 
-constexpr gui::FormSpec kForm{.name = "dlgSelektionEigene_vo",
+constexpr gui::FormSpec kDlgselektioneigeneForm{.name = "dlgSelektionEigene_vo",
                               .caption = "eigene Selektionen erstellen",
                               .width = 330,
                               .height = 254,
                               .font = {"MS Sans Serif", 8},
-                              .controls = kRows};
+                              .controls = kDlgselektioneigeneRows};
 
 // The texts of a value-store list, from its element `from` on.
 void fillFrom(gui::ComboBox& box, const char* key, std::size_t from) {
@@ -130,13 +130,13 @@ TARVIK_COMMAND_TABLE(DLGSELEKTIONEIGENE_VO, gui::DialogWindow,
                      {"PSHABBRUCH", &DLGSELEKTIONEIGENE_VO::PSHABBRUCH})
 
 const gui::FormSpec& DLGSELEKTIONEIGENE_VO::form() {
-    return kForm;
+    return kDlgselektioneigeneForm;
 }
 
 DLGSELEKTIONEIGENE_VO::DLGSELEKTIONEIGENE_VO(gui::Window* owner) : gui::DialogWindow(owner) {
     setFieldKeys(true);
     fw::registerEditClasses();
-    gui::buildForm(*this, kForm);
+    gui::buildForm(*this, kDlgselektioneigeneForm);
     fw::AATARVIK().applyTo(*this);
 }
 
@@ -312,7 +312,7 @@ void DLGSELEKTIONEIGENE::PSHSELEKTION() {
 
 void DLGSELEKTIONEIGENE::PSHLEER() {
     control("SLEBEZ")->setText("");
-    for (const gui::ControlRow& row : kRows)
+    for (const gui::ControlRow& row : kDlgselektioneigeneRows)
         if (row.kind == ControlKind::ComboBox)
             control<gui::ComboBox>(row.name)->setCurrentItem(-1);
     for (int row = 1; row <= 4; ++row) control("SLEVERGLEICH" + std::to_string(row))->setText("");

@@ -24,10 +24,10 @@ namespace {
 
 using K = gui::ControlKind;
 
-constexpr gui::FontSpec kBold{"MS Sans Serif", 8, true};
+constexpr gui::FontSpec kDlgsuchadresseBold{"MS Sans Serif", 8, true};
 constexpr const char* kEdit = "SLESELECTION0";
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kDlgsuchadresseRows[] = {
     {.id = 100,
      .kind = K::CustomControl,
      .name = "CCUEBERSCHRIFTSUCHEN",
@@ -44,7 +44,7 @@ constexpr gui::ControlRow kRows[] = {
      .y = 28,
      .width = 452,
      .height = 66,
-     .font = &kBold},
+     .font = &kDlgsuchadresseBold},
     {.id = 102,
      .kind = K::FixedText,
      .name = "TXTKUNDENNUMMER",
@@ -125,7 +125,7 @@ constexpr gui::ControlRow kRows[] = {
      .y = 98,
      .width = 452,
      .height = 176,
-     .font = &kBold},
+     .font = &kDlgsuchadresseBold},
     {.id = 112,
      .kind = K::PushButton,
      .name = "PSHSUCHEN",
@@ -185,12 +185,12 @@ constexpr gui::ControlRow kRows[] = {
      .className = kEdit},
 };
 
-constexpr gui::FormSpec kForm{.name = "DLGSUCHADRESSE_VO",
+constexpr gui::FormSpec kDlgsuchadresseForm{.name = "DLGSUCHADRESSE_VO",
                               .caption = "Suche nach Kunden und Interessenten",
                               .width = 460,
                               .height = 298,
                               .font = {"MS Sans Serif", 8},
-                              .controls = kRows};
+                              .controls = kDlgsuchadresseRows};
 
 constexpr const char* kEdits[] = {"SLEKUNDENNUMMER", "SLENACHNAME", "SLESTRASSE",
                                   "SLEPLZ",          "SLEORT",      "SLEEMAIL"};
@@ -220,14 +220,14 @@ constexpr HitColumn kColumns[] = {
 TARVIK_COMMAND_TABLE(DLGSUCHADRESSE_VO, gui::DialogWindow)
 
 const gui::FormSpec& DLGSUCHADRESSE_VO::form() {
-    return kForm;
+    return kDlgsuchadresseForm;
 }
 
 DLGSUCHADRESSE_VO::DLGSUCHADRESSE_VO(gui::Window* owner) : gui::DialogWindow(owner) {
     fw::registerTitleBarClasses();
     fw::registerEditClasses();
     grid::registerGridClasses();
-    gui::buildForm(*this, kForm);
+    gui::buildForm(*this, kDlgsuchadresseForm);
     ATARVIK().applyTo(*this);
 }
 

@@ -18,9 +18,9 @@ namespace search {
 namespace {
 
 using K = gui::ControlKind;
-constexpr gui::FontSpec kBold{"MS Sans Serif", 8, true};
+constexpr gui::FontSpec kDtaschnellsucheauswahlBold{"MS Sans Serif", 8, true};
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kDtaschnellsucheauswahlRows[] = {
     {.id = 100,
      .kind = K::GroupBox,
      .name = "GRPAUSWAHL",
@@ -29,7 +29,7 @@ constexpr gui::ControlRow kRows[] = {
      .y = 22,
      .width = 414,
      .height = 190,
-     .font = &kBold},
+     .font = &kDtaschnellsucheauswahlBold},
     {.id = 101,
      .kind = K::PushButton,
      .name = "PSHGEHEZU",
@@ -73,12 +73,12 @@ constexpr gui::ControlRow kRows[] = {
      .height = 9},
 };
 
-constexpr gui::FormSpec kForm{.name = "dtaSchnellsucheAuswahl_vo",
+constexpr gui::FormSpec kDtaschnellsucheauswahlForm{.name = "dtaSchnellsucheAuswahl_vo",
                               .caption = "Schnellsuche - Ergebnis",
                               .width = 420,
                               .height = 236,
                               .font = {"MS Sans Serif", 8},
-                              .controls = kRows};
+                              .controls = kDtaschnellsucheauswahlRows};
 
 // A grid column: the hit field, the caption (two lines where it has a line break), the width,
 // whether the list starts sorted by it, and the key of its order on a caption click (none: the
@@ -262,13 +262,13 @@ std::string nameOf(const rt::Value& v) {
 TARVIK_COMMAND_TABLE(DTASCHNELLSUCHEAUSWAHL_VO, fw::DTAWINDOW)
 
 const gui::FormSpec& DTASCHNELLSUCHEAUSWAHL_VO::form() {
-    return kForm;
+    return kDtaschnellsucheauswahlForm;
 }
 
 DTASCHNELLSUCHEAUSWAHL_VO::DTASCHNELLSUCHEAUSWAHL_VO(gui::Window* owner) : fw::DTAWINDOW(owner) {
     fw::registerTitleBarClasses();
     grid::registerGridClasses();
-    gui::buildForm(*this, kForm);
+    gui::buildForm(*this, kDtaschnellsucheauswahlForm);
     ATARVIK().applyTo(*this);
 }
 

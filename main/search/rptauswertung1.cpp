@@ -10,11 +10,11 @@ namespace search {
 
 namespace {
 
-constexpr double kRight = 25.7;
+constexpr double kRptauswertung1Right = 25.7;
 // A row needs this much room below it (the total of its line may follow it).
-constexpr double kRowRoom = 1.5;
+constexpr double kRptauswertung1RowRoom = 1.5;
 // The rules of a value row and of the second heading row.
-constexpr double kValueRules[] = {0, 1.4, 6, 7.5, 9, 11.5, 14, 15.5, 18, 20.5, 23, kRight};
+constexpr double kValueRules[] = {0, 1.4, 6, 7.5, 9, 11.5, 14, 15.5, 18, 20.5, 23, kRptauswertung1Right};
 
 std::string quoted(const std::string& text) {
     return "\"" + text + "\"";
@@ -38,7 +38,7 @@ RPTAUSWERTUNG1::RPTAUSWERTUNG1(gui::Window* owner, int mode, StatisticsSelection
                                std::vector<StatisticsRow> rows, std::string currency)
     : EvaluationReport(
           owner, {.jobName = "rptAuswertung1", .title = "Report Auswertung1", .landscape = true},
-          "Vertragsstatistik nach Versicherungssparten", kRight),
+          "Vertragsstatistik nach Versicherungssparten", kRptauswertung1Right),
       selection_(std::move(selection)),
       rows_(std::move(rows)),
       currency_(std::move(currency)) {
@@ -73,7 +73,7 @@ void RPTAUSWERTUNG1::drawTopBlock(fw::RPPRINTER& d) {
 
     const double top = row + 1.2;
     const double bottom = row + 2.9;
-    d.DRAWRECTANGLE(top, 0, bottom, kRight);
+    d.DRAWRECTANGLE(top, 0, bottom, kRptauswertung1Right);
     d.DRAWLINE(top, 6, bottom, 6);
     d.SETFONT("Arial", 14, true);
     const double title = top + (bottom - top - d.AVGCHARHEIGHT()) / 2;
@@ -92,7 +92,7 @@ void RPTAUSWERTUNG1::drawTopBlock(fw::RPPRINTER& d) {
               "Vertragsbeginn im Monat " + quoted(std::string(rt::monthName(selection_.month))));
     d.TEXTOUT(first, 21.8, "Jahresbeiträge");
     rules(d, bottom, second, {1.4, 6, 7.5, 14, 20.5});
-    d.DRAWLINE(second, 7.5, second, kRight);
+    d.DRAWLINE(second, 7.5, second, kRptauswertung1Right);
     d.SETFONT("Arial", 10);
     const double end = second + d.AVGCHARHEIGHT() + 0.1;
     d.TEXTOUT(second, 0.2, "Nr.");
@@ -105,7 +105,7 @@ void RPTAUSWERTUNG1::drawTopBlock(fw::RPPRINTER& d) {
     d.TEXTOUT(second, 20.7, "Nettobeitrag");
     d.TEXTOUT(second, 23.2, "Bruttobeitrag");
     rules(d, second, end, {1.4, 7.5, 9, 11.5, 14, 15.5, 18, 20.5, 23});
-    d.DRAWLINE(end, 0, end, kRight);
+    d.DRAWLINE(end, 0, end, kRptauswertung1Right);
     d.PROW(end);
 }
 
@@ -115,7 +115,7 @@ void RPTAUSWERTUNG1::drawLineHeading(fw::RPPRINTER& d, const std::string& line) 
     d.SETFONT("Arial", 14, true);
     const double top = d.NEXTPROW();
     const double bottom = top + d.AVGCHARHEIGHT() + 0.2;
-    d.DRAWRECTANGLE(top, 0, bottom, kRight);
+    d.DRAWRECTANGLE(top, 0, bottom, kRptauswertung1Right);
     d.TEXTOUT(top + 0.1, 0.2, rt::upperLatin1(line));
     d.SETFONT("Arial", 10);
     d.PROW(bottom + 0.1 - d.AVGCHARHEIGHT());
@@ -143,13 +143,13 @@ void RPTAUSWERTUNG1::drawValues(fw::RPPRINTER& d, const StatisticsRow& r, bool b
 void RPTAUSWERTUNG1::drawLineTotal(fw::RPPRINTER& d) {
     d.SETFONT("Arial", 10, true);
     const double top = d.NEXTPROW();
-    d.DRAWLINE(top, 0, top, kRight);
+    d.DRAWLINE(top, 0, top, kRptauswertung1Right);
     d.PROW(top - d.AVGCHARHEIGHT() + 0.05);
     StatisticsRow totals = state_.totals;
     drawValues(d, totals, true);
     d.TEXTOUT(d.PROW(), 0.2, "Gesamt " + rt::alltrim(state_.line));
     const double bottom = d.PROW() + d.AVGCHARHEIGHT();
-    d.DRAWLINE(bottom, 0, bottom, kRight);
+    d.DRAWLINE(bottom, 0, bottom, kRptauswertung1Right);
     d.SETFONT("Arial", 10);
     d.PROW(bottom + 0.05 - d.AVGCHARHEIGHT());
 }
@@ -188,7 +188,7 @@ long RPTAUSWERTUNG1::PRINTPAGEBODY(fw::RPPRINTER& d, bool) {
     while (s.next < rows_.size()) {
         const StatisticsRow& row = rows_[s.next];
         // A new line needs room for its heading as well.
-        const double needed = kRowRoom + (s.newLine ? 2.0 : 0.0);
+        const double needed = kRptauswertung1RowRoom + (s.newLine ? 2.0 : 0.0);
         if (d.PROW() + needed > d.PRINTAREALENGTH()) {
             if (!placed) return endForLackOfRoom();
             return -1;
@@ -222,7 +222,7 @@ long RPTAUSWERTUNG1::PRINTPAGEFOOTER(fw::RPPRINTER& d) {
     d.SETFONT("Arial", 8);
     const double row = d.PRINTAREALENGTH() + 1.0;
     d.TEXTOUT(row, 0, currencyNote());
-    d.TEXTOUT(row, kRight, reports::printDateText(), 2);
+    d.TEXTOUT(row, kRptauswertung1Right, reports::printDateText(), 2);
     return -1;
 }
 

@@ -8,14 +8,14 @@ namespace search {
 
 namespace {
 
-constexpr double kRight = 17.5;
-constexpr double kRowRoom = 1.5;
+constexpr double kRptauswertung2Right = 17.5;
+constexpr double kRptauswertung2RowRoom = 1.5;
 
 }  // namespace
 
 RPTAUSWERTUNG2::RPTAUSWERTUNG2(gui::Window* owner, int mode, CrossSellingFigures figures)
     : EvaluationReport(owner, {.jobName = "rptAuswertung2", .title = "Report Auswertung2"},
-                       "Cross-Selling Auswertung QUENDOR", kRight),
+                       "Cross-Selling Auswertung QUENDOR", kRptauswertung2Right),
       figures_(std::move(figures)) {
     std::stable_sort(figures_.combinations.begin(), figures_.combinations.end(),
                      [](const auto& a, const auto& b) { return a.second > b.second; });
@@ -71,7 +71,7 @@ long RPTAUSWERTUNG2::PRINTPAGEBODY(fw::RPPRINTER& d, bool) {
     const auto& combinations = figures_.combinations;
     bool placed = false;
     while (next_ <= combinations.size()) {
-        if (d.PROW() + kRowRoom > d.PRINTAREALENGTH()) {
+        if (d.PROW() + kRptauswertung2RowRoom > d.PRINTAREALENGTH()) {
             if (!placed) return endForLackOfRoom();
             return -1;
         }
@@ -88,7 +88,7 @@ long RPTAUSWERTUNG2::PRINTPAGEBODY(fw::RPPRINTER& d, bool) {
 
 long RPTAUSWERTUNG2::PRINTPAGEFOOTER(fw::RPPRINTER& d) {
     d.SETFONT("Arial", 8);
-    d.TEXTOUT(d.PRINTAREALENGTH() + 1.0, kRight, reports::printDateText(), 2);
+    d.TEXTOUT(d.PRINTAREALENGTH() + 1.0, kRptauswertung2Right, reports::printDateText(), 2);
     return -1;
 }
 

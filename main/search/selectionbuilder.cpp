@@ -18,7 +18,7 @@ struct FieldRow {
     ValueKind kind;
 };
 
-constexpr FieldRow kFields[] = {
+constexpr FieldRow kSelectionbuilderFields[] = {
     {"VersNr", ValueKind::Text},      {"Beginn", ValueKind::Date},
     {"Laufzeit", ValueKind::Text},    {"Ende", ValueKind::Date},
     {"Ort_S_FZKz", ValueKind::Text},  {"Person", ValueKind::Text},
@@ -139,7 +139,7 @@ std::string comparisonText(int item) {
 const std::vector<std::string>& selectionFieldNames() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> list;
-        for (const FieldRow& row : kFields) list.emplace_back(row.name);
+        for (const FieldRow& row : kSelectionbuilderFields) list.emplace_back(row.name);
         return list;
     }();
     return names;
@@ -147,7 +147,7 @@ const std::vector<std::string>& selectionFieldNames() {
 
 std::optional<ValueKind> valueKindOf(std::string_view field) {
     const std::string wanted = rt::upper(rt::alltrim(field));
-    for (const FieldRow& row : kFields)
+    for (const FieldRow& row : kSelectionbuilderFields)
         if (rt::upper(row.name) == wanted) return row.kind;
     return std::nullopt;
 }

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kDlgaboutRows[] = {
     {.id = 100, .kind = gui::ControlKind::GroupBox, .x = 12, .y = 86, .width = 173, .height = 4},
     {.id = 101,
      .kind = gui::ControlKind::FixedIcon,
@@ -85,12 +85,12 @@ constexpr gui::ControlRow kRows[] = {
      .style = gui::style::DefaultButton},
 };
 
-constexpr gui::FormSpec kForm{.name = "dlgAbout_vo",
+constexpr gui::FormSpec kDlgaboutForm{.name = "dlgAbout_vo",
                               .caption = "INFO",
                               .width = 266,
                               .height = 132,
                               .font = {"MS Sans Serif", 8},
-                              .controls = kRows};
+                              .controls = kDlgaboutRows};
 
 }  // namespace
 
@@ -99,7 +99,7 @@ TARVIK_COMMAND_TABLE(DLGABOUT, DLGABOUT_VO, {"PSHOK", &DLGABOUT::PSHOK})
 
 DLGABOUT_VO::DLGABOUT_VO(gui::Window* owner) : gui::DialogWindow(owner, /*modal=*/true) {
     shell::registerShellPictures();
-    gui::buildForm(*this, kForm);
+    gui::buildForm(*this, kDlgaboutForm);
     fw::AATARVIK().applyTo(*this);
 }
 

@@ -20,7 +20,7 @@ namespace {
 using gui::ControlKind;
 using gui::ControlRow;
 
-constexpr gui::FontSpec kBold{.family = "MS Sans Serif", .pointSize = 8, .bold = true};
+constexpr gui::FontSpec kDlgerrorhandlerBold{.family = "MS Sans Serif", .pointSize = 8, .bold = true};
 
 constexpr ControlRow text(int id, const char* name, const char* caption, int x, int y, int width,
                           int height, const gui::FontSpec* font = nullptr) {
@@ -46,7 +46,7 @@ constexpr ControlRow button(int id, const char* name, const char* caption, int x
             .height = 14};
 }
 
-constexpr ControlRow group(int id, const char* name, const char* caption, int x, int y, int width,
+constexpr ControlRow groupDlgerrorhandler(int id, const char* name, const char* caption, int x, int y, int width,
                            int height) {
     return {.id = id,
             .kind = ControlKind::GroupBox,
@@ -56,10 +56,10 @@ constexpr ControlRow group(int id, const char* name, const char* caption, int x,
             .y = y,
             .width = width,
             .height = height,
-            .font = &kBold};
+            .font = &kDlgerrorhandlerBold};
 }
 
-constexpr ControlRow kRows[] = {
+constexpr ControlRow kDlgerrorhandlerRows[] = {
     {.id = 100,
      .kind = ControlKind::ListBox,
      .name = "LSTSTACK",
@@ -71,8 +71,8 @@ constexpr ControlRow kRows[] = {
     button(101, "PSHPRINT", "&Drucken", 6, 264),
     text(102, "TXTNETUSER", "txtNetUser", 246, 55, 160, 12),
     text(103, "TXTNETVERSION", "txtNetVersion", 353, 77, 53, 12),
-    group(104, "GRPERRORMAIN", "Fehlerbeschreibung", 4, 3, 232, 88),
-    group(105, "GRP1", "Fehlersystem", 240, 3, 172, 36),
+    groupDlgerrorhandler(104, "GRPERRORMAIN", "Fehlerbeschreibung", 4, 3, 232, 88),
+    groupDlgerrorhandler(105, "GRP1", "Fehlersystem", 240, 3, 172, 36),
     {.id = 106,
      .kind = ControlKind::FixedIcon,
      .name = "ICOAPP",
@@ -86,22 +86,22 @@ constexpr ControlRow kRows[] = {
     text(109, "TXTLOGFILE", "txtLogFile", 118, 13, 115, 11),
     text(110, "TXTAPPVER", "txtAppVer", 244, 14, 112, 11),
     text(111, "TXTAPPVERDATUM", "txtAppVerDatum", 244, 25, 112, 11),
-    group(112, "GRPWORKSTATION", "Arbeitsstation", 240, 44, 172, 48),
+    groupDlgerrorhandler(112, "GRPWORKSTATION", "Arbeitsstation", 240, 44, 172, 48),
     text(113, "TXTARBEITSSTATION", "txtArbeitsstation", 246, 67, 160, 11),
     text(114, "TXTNETZWERK", "txtNetzwerk", 246, 78, 100, 11),
     text(115, "TXTGENCODE", "txtGenCode", 93, 98, 320, 11),
-    text(116, "TXTSEVERITY", "txtSeverity", 8, 100, 84, 11, &kBold),
+    text(116, "TXTSEVERITY", "txtSeverity", 8, 100, 84, 11, &kDlgerrorhandlerBold),
     text(117, "TXTSUBSYSTEM", "txtSubSystem", 93, 110, 320, 11),
     text(118, "TXTSUBCODE", "txtSubCode", 93, 123, 320, 11),
     text(119, "TXTFUNCSYM", "txtFuncSym", 93, 135, 320, 11),
-    text(120, "TXTDESCRIPTIONTXT", "Beschreibung", 8, 145, 83, 12, &kBold),
+    text(120, "TXTDESCRIPTIONTXT", "Beschreibung", 8, 145, 83, 12, &kDlgerrorhandlerBold),
     text(121, "TXTDESCRIPTION", "txtDescription", 93, 147, 151, 24),
     text(122, "TXTFILENAME", "txtFileName", 253, 147, 159, 11),
     text(123, "TXTCANRETRY", "txtCanRetry", 253, 160, 159, 11),
     text(124, "TXTOPERATION", "txtOperation", 93, 172, 151, 11),
     text(125, "TXTFILEHANDLE", "txtFileHandle", 253, 172, 160, 11),
     text(126, "TXTOSCODE", "txtOsCode", 93, 184, 151, 11),
-    text(127, "TXTARGUMENTSTXT", "Argumente", 6, 196, 83, 11, &kBold),
+    text(127, "TXTARGUMENTSTXT", "Argumente", 6, 196, 83, 11, &kDlgerrorhandlerBold),
     text(128, "TXTARGNUM", "txtArgNum", 93, 196, 320, 11),
     text(129, "TXTARGNUM2", "txtArgNum2", 93, 209, 320, 11),
     button(130, "PSHOSCODE", "&OS Code", 6, 215),
@@ -115,11 +115,11 @@ constexpr ControlRow kRows[] = {
     button(138, "PSHCANCEL", "&Abbruch", 293, 264),
 };
 
-constexpr gui::FormSpec kForm{.name = "dlgErrorHandler_vo",
+constexpr gui::FormSpec kDlgerrorhandlerForm{.name = "dlgErrorHandler_vo",
                               .caption = "QUENDOR Tarvik-Fehlermeldung",
                               .width = 416,
                               .height = 279,
-                              .controls = kRows};
+                              .controls = kDlgerrorhandlerRows};
 
 constexpr const char* kArrayNote = " - Inhalt von Arrays wird nicht angezeigt";
 
@@ -172,7 +172,7 @@ TARVIK_COMMAND_TABLE(DLGERRORHANDLER_VO, gui::DialogWindow)
 
 DLGERRORHANDLER_VO::DLGERRORHANDLER_VO() : gui::DialogWindow(nullptr, true) {
     (void)ICOERROR();
-    gui::buildForm(*this, kForm);
+    gui::buildForm(*this, kDlgerrorhandlerForm);
     for (const char* name : {"LSTSTACK"}) {
         if (auto* area = qobject_cast<QAbstractScrollArea*>(control(name)->widget()))
             area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -40,7 +40,7 @@ constexpr ControlRow field(int id, const char* name, int x, int y, int width) {
             .style = gui::style::Disabled};
 }
 
-constexpr ControlRow kRows[] = {
+constexpr ControlRow kDlgerroroscodeRows[] = {
     label(100, "TXTERRORLEVEL", "Error Level", 6, 6, 46),
     field(101, "SLEERRORLEVEL", 140, 6, 33),
     label(102, "TXTDOSERROR", "DOS Error des Error Blocks", 6, 24, 126),
@@ -86,11 +86,11 @@ constexpr ControlRow kRows[] = {
      .style = gui::style::DefaultButton},
 };
 
-constexpr gui::FormSpec kForm{.name = "dlgErrorOsCode_vo",
+constexpr gui::FormSpec kDlgerroroscodeForm{.name = "dlgErrorOsCode_vo",
                               .caption = "ERROR Informationen zum Betriebsystem",
                               .width = 334,
                               .height = 310,
-                              .controls = kRows};
+                              .controls = kDlgerroroscodeRows};
 
 // A number right-aligned in three characters, a blank and the text of the DOS code.
 std::string codeWithText(int code) {
@@ -102,7 +102,7 @@ std::string codeWithText(int code) {
 TARVIK_COMMAND_TABLE(DLGERROROSCODE_VO, gui::DialogWindow)
 
 DLGERROROSCODE_VO::DLGERROROSCODE_VO() : gui::DialogWindow(nullptr, true) {
-    gui::buildForm(*this, kForm);
+    gui::buildForm(*this, kDlgerroroscodeForm);
     for (gui::Control* c : controls()) {
         if (c->kind() != gui::ControlKind::SingleLineEdit &&
             c->kind() != gui::ControlKind::MultiLineEdit)

@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kDlgpasswortabfrageRows[] = {
     {.id = 100,
      .kind = gui::ControlKind::PushButton,
      .name = "PSHOK",
@@ -48,12 +48,12 @@ constexpr gui::ControlRow kRows[] = {
     shell::detail::keyPictureRow(105),
 };
 
-constexpr gui::FormSpec kForm{.name = "DLGPASSWORTABFRAGE_VO",
+constexpr gui::FormSpec kDlgpasswortabfrageForm{.name = "DLGPASSWORTABFRAGE_VO",
                               .caption = "Passwort",
                               .width = 159,
                               .height = 57,
                               .font = {"MS Sans Serif", 8},
-                              .controls = kRows};
+                              .controls = kDlgpasswortabfrageRows};
 
 }  // namespace
 
@@ -63,12 +63,12 @@ TARVIK_COMMAND_TABLE(DLGPASSWORTABFRAGE, DLGPASSWORTABFRAGE_VO,
                      {"PSHABBRECHEN", &DLGPASSWORTABFRAGE::PSHABBRECHEN})
 
 const gui::FormSpec& DLGPASSWORTABFRAGE_VO::form() {
-    return kForm;
+    return kDlgpasswortabfrageForm;
 }
 
 DLGPASSWORTABFRAGE_VO::DLGPASSWORTABFRAGE_VO(gui::Window* owner) : gui::DialogWindow(owner, true) {
     setFieldKeys(true);
-    shell::detail::buildPasswordForm(*this, kForm);
+    shell::detail::buildPasswordForm(*this, kDlgpasswortabfrageForm);
 }
 
 DLGPASSWORTABFRAGE::DLGPASSWORTABFRAGE(gui::Window* owner) : DLGPASSWORTABFRAGE_VO(owner) {

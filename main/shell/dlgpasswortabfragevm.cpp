@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kDlgpasswortabfragevmRows[] = {
     shell::detail::keyPictureRow(100),
     {.id = 101,
      .kind = gui::ControlKind::FixedText,
@@ -98,12 +98,12 @@ constexpr gui::ControlRow kRows[] = {
      .height = 12},
 };
 
-constexpr gui::FormSpec kForm{.name = "DLGPASSWORTABFRAGEVM_VO",
+constexpr gui::FormSpec kDlgpasswortabfragevmForm{.name = "DLGPASSWORTABFRAGEVM_VO",
                               .caption = "Passwortgeschützter Bereich",
                               .width = 159,
                               .height = 108,
                               .font = {"MS Sans Serif", 8},
-                              .controls = kRows};
+                              .controls = kDlgpasswortabfragevmRows};
 
 constexpr const char* kMaster = "Zugang mit Masterberechtigung";
 constexpr const char* kBroker = "Zugang als Vermittler";
@@ -116,13 +116,13 @@ TARVIK_COMMAND_TABLE(DLGPASSWORTABFRAGEVM, DLGPASSWORTABFRAGEVM_VO,
                      {"PSHABBRECHEN", &DLGPASSWORTABFRAGEVM::PSHABBRECHEN})
 
 const gui::FormSpec& DLGPASSWORTABFRAGEVM_VO::form() {
-    return kForm;
+    return kDlgpasswortabfragevmForm;
 }
 
 DLGPASSWORTABFRAGEVM_VO::DLGPASSWORTABFRAGEVM_VO(gui::Window* owner)
     : gui::DialogWindow(owner, true) {
     setFieldKeys(true);
-    shell::detail::buildPasswordForm(*this, kForm);
+    shell::detail::buildPasswordForm(*this, kDlgpasswortabfragevmForm);
     // The form's height of the drop-down box is that of its open list; closed, it is one line.
     gui::Control* status = control("CMBSTATUS");
     gui::Rect place = status->geometry();

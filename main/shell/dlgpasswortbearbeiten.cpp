@@ -15,7 +15,7 @@ namespace {
 
 using shell::detail::kPasswordBold;
 
-constexpr gui::ControlRow kOwnRows[] = {
+constexpr gui::ControlRow kDlgpasswortbearbeitenOwnRows[] = {
     {.id = 100,
      .kind = gui::ControlKind::SingleLineEdit,
      .name = "SLEPASSWORTALT",
@@ -58,7 +58,7 @@ constexpr gui::ControlRow kOwnRows[] = {
 };
 
 // The rows the master-password dialogs share, numbered as this form numbers them.
-constexpr shell::detail::NewPasswordIds kSharedIds{.ok = 111,
+constexpr shell::detail::NewPasswordIds kDlgpasswortbearbeitenSharedIds{.ok = 111,
                                                    .cancel = 110,
                                                    .picture = 105,
                                                    .box = 104,
@@ -66,15 +66,15 @@ constexpr shell::detail::NewPasswordIds kSharedIds{.ok = 111,
                                                    .first = 107,
                                                    .second = 108,
                                                    .advice = 109};
-constexpr auto kRows =
-    shell::detail::joinRows(std::to_array(kOwnRows), shell::detail::newPasswordRows(kSharedIds));
+constexpr auto kDlgpasswortbearbeitenRows =
+    shell::detail::joinRows(std::to_array(kDlgpasswortbearbeitenOwnRows), shell::detail::newPasswordRows(kDlgpasswortbearbeitenSharedIds));
 
-constexpr gui::FormSpec kForm{.name = "DLGPASSWORTBEARBEITEN_VO",
+constexpr gui::FormSpec kDlgpasswortbearbeitenForm{.name = "DLGPASSWORTBEARBEITEN_VO",
                               .caption = "Master-Passwort ändern",
                               .width = 257,
                               .height = 157,
                               .font = {"MS Sans Serif", 8},
-                              .controls = kRows};
+                              .controls = kDlgpasswortbearbeitenRows};
 
 // Whether the old-password field holds the stored master password; nothing when the table
 // could not be read (its error went to the error handler). A wrong entry is answered with
@@ -100,13 +100,13 @@ TARVIK_COMMAND_TABLE(DLGPASSWORTBEARBEITEN, DLGPASSWORTBEARBEITEN_VO,
                      {"PSHLOESCHEN", &DLGPASSWORTBEARBEITEN::PSHLOESCHEN})
 
 const gui::FormSpec& DLGPASSWORTBEARBEITEN_VO::form() {
-    return kForm;
+    return kDlgpasswortbearbeitenForm;
 }
 
 DLGPASSWORTBEARBEITEN_VO::DLGPASSWORTBEARBEITEN_VO(gui::Window* owner)
     : gui::DialogWindow(owner, true) {
     setFieldKeys(true);
-    shell::detail::buildPasswordForm(*this, kForm);
+    shell::detail::buildPasswordForm(*this, kDlgpasswortbearbeitenForm);
 }
 
 DLGPASSWORTBEARBEITEN::DLGPASSWORTBEARBEITEN(gui::Window* owner) : DLGPASSWORTBEARBEITEN_VO(owner) {

@@ -8,7 +8,7 @@ namespace {
 
 using shell::detail::kPasswordBold;
 
-constexpr gui::ControlRow kOwnRows[] = {
+constexpr gui::ControlRow kDlgpassworteingabeOwnRows[] = {
     {.id = 102,
      .kind = gui::ControlKind::FixedText,
      .text = "Masterpasswort:",
@@ -48,7 +48,7 @@ constexpr gui::ControlRow kOwnRows[] = {
 };
 
 // The rows the master-password dialogs share, numbered as this form numbers them.
-constexpr shell::detail::NewPasswordIds kSharedIds{.ok = 100,
+constexpr shell::detail::NewPasswordIds kDlgpassworteingabeSharedIds{.ok = 100,
                                                    .cancel = 112,
                                                    .picture = 108,
                                                    .box = 107,
@@ -56,15 +56,15 @@ constexpr shell::detail::NewPasswordIds kSharedIds{.ok = 100,
                                                    .first = 101,
                                                    .second = 110,
                                                    .advice = 111};
-constexpr auto kRows =
-    shell::detail::joinRows(std::to_array(kOwnRows), shell::detail::newPasswordRows(kSharedIds));
+constexpr auto kDlgpassworteingabeRows =
+    shell::detail::joinRows(std::to_array(kDlgpassworteingabeOwnRows), shell::detail::newPasswordRows(kDlgpassworteingabeSharedIds));
 
-constexpr gui::FormSpec kForm{.name = "DLGPASSWORTEINGABE_VO",
+constexpr gui::FormSpec kDlgpassworteingabeForm{.name = "DLGPASSWORTEINGABE_VO",
                               .caption = "Master-Passwort vergeben",
                               .width = 257,
                               .height = 157,
                               .font = {"MS Sans Serif", 8},
-                              .controls = kRows};
+                              .controls = kDlgpassworteingabeRows};
 
 }  // namespace
 
@@ -74,12 +74,12 @@ TARVIK_COMMAND_TABLE(DLGPASSWORTEINGABE, DLGPASSWORTEINGABE_VO,
                      {"PSHABBRECHEN", &DLGPASSWORTEINGABE::PSHABBRECHEN})
 
 const gui::FormSpec& DLGPASSWORTEINGABE_VO::form() {
-    return kForm;
+    return kDlgpassworteingabeForm;
 }
 
 DLGPASSWORTEINGABE_VO::DLGPASSWORTEINGABE_VO(gui::Window* owner) : gui::DialogWindow(owner, true) {
     setFieldKeys(true);
-    shell::detail::buildPasswordForm(*this, kForm);
+    shell::detail::buildPasswordForm(*this, kDlgpassworteingabeForm);
 }
 
 DLGPASSWORTEINGABE::DLGPASSWORTEINGABE(gui::Window* owner) : DLGPASSWORTEINGABE_VO(owner) {

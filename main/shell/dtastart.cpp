@@ -34,7 +34,7 @@ constexpr gui::ControlRow tileRow(int id, const char* name, const char* picture,
             .bitmap = picture};
 }
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kDtastartRows[] = {
     {.id = 100,
      .kind = gui::ControlKind::FixedIcon,
      .x = 462,
@@ -108,12 +108,12 @@ constexpr gui::ControlRow kRows[] = {
      .font = &kArial8},
 };
 
-constexpr gui::FormSpec kForm{.name = "dtaStart_vo",
+constexpr gui::FormSpec kDtastartForm{.name = "dtaStart_vo",
                               .caption = "Start",
                               .width = 507,
                               .height = 276,
                               .font = {"MS Shell Dlg", 8},
-                              .controls = kRows};
+                              .controls = kDtastartRows};
 
 // The tiles in the order of the tile table: control, method, main-window command.
 struct TileDecl {
@@ -121,7 +121,7 @@ struct TileDecl {
     const char* method;
     const char* command;
 };
-constexpr TileDecl kTiles[] = {
+constexpr TileDecl kDtastartTiles[] = {
     {"BMPSTARTMEMO", "PSHMEMO", "DATEIMEMO"},
     {"BMPSTARTKUNDEN", "PSHKUNDEN", "DATEIADRESSEN"},
     {"BMPSTARTGESELL", "PSHGESELL", "DATEIGESELLSCHAFTEN"},
@@ -177,7 +177,7 @@ TARVIK_COMMAND_TABLE(DTASTART, DTASTART_VO, {"PSHAUSWERTUNGEN", &DTASTART::PSHAU
 
 DTASTART_VO::DTASTART_VO(gui::Window* owner, const rt::Value&) : gui::DataWindow(owner) {
     shell::registerStartPictures();
-    gui::buildForm(*this, kForm);
+    gui::buildForm(*this, kDtastartForm);
     setCaption("Start");
     ATARVIK().applyTo(*this);
 }
@@ -223,7 +223,7 @@ DTASTART::~DTASTART() {
 
 void DTASTART::buildTileTable() {
     tiles_.clear();
-    for (const TileDecl& decl : kTiles) {
+    for (const TileDecl& decl : kDtastartTiles) {
         gui::Control* tile = control(decl.control);
         if (tile == nullptr) continue;
         const gui::Rect r = tile->geometry();

@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr gui::MenuRow kRows[] = {
+constexpr gui::MenuRow kMenshellRows[] = {
     {.level = 0,
      .id = 24561,
      .text = "&Datei",
@@ -80,6 +80,6 @@ constexpr gui::AcceleratorRow kKeys[] = {
 
 MENSHELL_VO_ACCELERATOR::MENSHELL_VO_ACCELERATOR() : gui::Accelerator(kKeys) {}
 
-MENSHELL_VO::MENSHELL_VO(gui::Window*) : gui::Menu(kRows) {
+MENSHELL_VO::MENSHELL_VO(gui::Window*) : gui::Menu(kMenshellRows) {
     setAccelerator(std::make_unique<gui::Accelerator>(MENSHELL_VO_ACCELERATOR()));
 }

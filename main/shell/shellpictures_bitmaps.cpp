@@ -226,7 +226,7 @@ void city(QPainter& p, const QRectF& b) {
     }
 }
 
-void group(QPainter& p, const QRectF& b) {
+void groupOfPeople(QPainter& p, const QRectF& b) {
     const qreal w = b.width();
     const qreal h = b.height();
     person(p, QRectF(b.left() + w * 0.05, b.top() + h * 0.05, w * 0.3, h * 0.6), kGreen, false);
@@ -473,11 +473,11 @@ void viewSymbol(QPainter& p, const QRectF& b, int kind) {
     (void)b;
 }
 
-Drawing state(ContractState s) {
+Drawing stateBitmap(ContractState s) {
     return [s](QPainter& p, const QRectF&) { p.drawImage(0, 0, contractStatePicture(s)); };
 }
 
-const std::vector<BitmapEntry>& entries() {
+const std::vector<BitmapEntry>& bitmapEntries() {
     static const std::vector<BitmapEntry> table = {
         {"bmpBrutto", 16, 16,
          [](QPainter& p, const QRectF& b) {
@@ -494,20 +494,20 @@ const std::vector<BitmapEntry>& entries() {
         {"bmpSDKey", 24, 24, padlock},
         {"bmpStatistik", 47, 40, barChart},
         {"bmpTresor", 90, 245, safeDial},
-        {"BSPARTEALTVERTRAG", 16, 16, state(ContractState::AltVertrag)},
-        {"BSPARTEANTRAG", 16, 16, state(ContractState::Antrag)},
-        {"BSPARTEANTRAGA", 16, 16, state(ContractState::AntragA)},
-        {"BSPARTEANTRAGN", 16, 16, state(ContractState::AntragN)},
-        {"BSPARTEANTRAGX", 16, 16, state(ContractState::AntragX)},
-        {"BSPARTEDECK", 16, 16, state(ContractState::Deck)},
-        {"BSPARTEEIGEN", 16, 16, state(ContractState::Eigen)},
-        {"BSPARTEFRAGE", 16, 16, state(ContractState::Frage)},
-        {"BSPARTEFREMD", 16, 16, state(ContractState::Fremd)},
-        {"BSPARTERUHTA", 16, 16, state(ContractState::RuhtA)},
-        {"BSPARTERUHTB", 16, 16, state(ContractState::RuhtB)},
-        {"BSPARTESTORNO", 16, 16, state(ContractState::Storno)},
-        {"BSPARTESTORNOG", 16, 16, state(ContractState::StornoG)},
-        {"BSPARTEWIDERRUF", 16, 16, state(ContractState::Widerruf)},
+        {"BSPARTEALTVERTRAG", 16, 16, stateBitmap(ContractState::AltVertrag)},
+        {"BSPARTEANTRAG", 16, 16, stateBitmap(ContractState::Antrag)},
+        {"BSPARTEANTRAGA", 16, 16, stateBitmap(ContractState::AntragA)},
+        {"BSPARTEANTRAGN", 16, 16, stateBitmap(ContractState::AntragN)},
+        {"BSPARTEANTRAGX", 16, 16, stateBitmap(ContractState::AntragX)},
+        {"BSPARTEDECK", 16, 16, stateBitmap(ContractState::Deck)},
+        {"BSPARTEEIGEN", 16, 16, stateBitmap(ContractState::Eigen)},
+        {"BSPARTEFRAGE", 16, 16, stateBitmap(ContractState::Frage)},
+        {"BSPARTEFREMD", 16, 16, stateBitmap(ContractState::Fremd)},
+        {"BSPARTERUHTA", 16, 16, stateBitmap(ContractState::RuhtA)},
+        {"BSPARTERUHTB", 16, 16, stateBitmap(ContractState::RuhtB)},
+        {"BSPARTESTORNO", 16, 16, stateBitmap(ContractState::Storno)},
+        {"BSPARTESTORNOG", 16, 16, stateBitmap(ContractState::StornoG)},
+        {"BSPARTEWIDERRUF", 16, 16, stateBitmap(ContractState::Widerruf)},
         {"calc", 20, 15, [](QPainter& p, const QRectF& b) { pocketCalculator(p, b, 2, 4); }},
         {"Chain1", 25, 20, [](QPainter& p, const QRectF& b) { chainLink(p, b, kGrey); }},
         {"Chain2", 25, 20, [](QPainter& p, const QRectF& b) { chainLink(p, b, kRed); }},
@@ -539,7 +539,7 @@ const std::vector<BitmapEntry>& entries() {
              p.setPen(QPen(kBlue, 2.2, Qt::SolidLine, Qt::FlatCap));
              p.drawLine(QPointF(9, 15), QPointF(b.right() - 1, 4));
          }},
-        {"Eigen", 16, 16, state(ContractState::Eigen)},
+        {"Eigen", 16, 16, stateBitmap(ContractState::Eigen)},
         {"EMail1", 25, 22,
          [](QPainter& p, const QRectF& b) {
              fw::drawEnvelope(p, b.adjusted(1.5, 3.5, -1.5, -3.5), QColor(250, 240, 200));
@@ -556,9 +556,9 @@ const std::vector<BitmapEntry>& entries() {
          [](QPainter& p, const QRectF& b) {
              flag(p, b, Qt::black, QColor(221, 0, 0), QColor(255, 206, 0));
          }},
-        {"Fremd", 16, 16, state(ContractState::Fremd)},
+        {"Fremd", 16, 16, stateBitmap(ContractState::Fremd)},
         {"DIVIR", 60, 40, city},
-        {"KVVERM", 40, 40, group},
+        {"KVVERM", 40, 40, groupOfPeople},
         {"Leer", 16, 16,
          [](QPainter& p, const QRectF&) {
              fw::drawCheck(p, QRectF(2.5, 2.5, 11, 11), kGrey, 2.2);
@@ -659,7 +659,7 @@ const std::vector<BitmapEntry>& entries() {
 
 std::vector<ShellPicture> bitmapPictures() {
     std::vector<ShellPicture> pictures;
-    for (const BitmapEntry& e : entries()) {
+    for (const BitmapEntry& e : bitmapEntries()) {
         QImage image = fw::blankPicture(e.width, e.height);
         QPainter p(&image);
         p.setRenderHint(QPainter::Antialiasing);

@@ -53,11 +53,11 @@ void table(QPainter& p, const QRectF& b) {
         p.drawLine(QPointF(grid.left(), y), QPointF(grid.right(), y));
 }
 
-Drawing state(ContractState s) {
+Drawing stateIcon(ContractState s) {
     return [s](QPainter& p, const QRectF&) { p.drawImage(0, 0, contractStatePicture(s)); };
 }
 
-const std::vector<IconEntry>& entries() {
+const std::vector<IconEntry>& iconEntries() {
     static const std::vector<IconEntry> list = {
         {"BRIEF", 16,
          [](QPainter& p, const QRectF&) { fw::drawPage(p, QRectF(2.5, 0.5, 11, 15), true); }},
@@ -93,22 +93,22 @@ const std::vector<IconEntry>& entries() {
              fw::drawPage(p, QRectF(3, 2, 10, 12), false);
              fw::drawPage(p, QRectF(0.5, 3.5, 10, 12), true);
          }},
-        {"SPARTEALTVERTRAG", 16, state(ContractState::AltVertrag)},
-        {"SPARTEANTRAG", 16, state(ContractState::Antrag)},
-        {"SPARTEANTRAGA", 16, state(ContractState::AntragA)},
-        {"SPARTEANTRAGN", 16, state(ContractState::AntragN)},
-        {"SPARTEANTRAGX", 16, state(ContractState::AntragX)},
-        {"SPARTEDECK", 16, state(ContractState::Deck)},
-        {"SPARTEEIGEN", 16, state(ContractState::Eigen)},
-        {"SPARTEFRAGE", 16, state(ContractState::Frage)},
-        {"SPARTEFREMD", 16, state(ContractState::Fremd)},
-        {"SPARTELEER", 16, state(ContractState::Leer)},
-        {"SPARTERUHTA", 16, state(ContractState::RuhtA)},
-        {"SPARTERUHTB", 16, state(ContractState::RuhtB)},
-        {"SPARTESTORNO", 16, state(ContractState::Storno)},
-        {"SPARTESTORNOG", 16, state(ContractState::StornoG)},
-        {"SPARTEWI", 16, state(ContractState::Widerruf)},
-        {"SPARTEWIDERRUF", 16, state(ContractState::Widerruf)},
+        {"SPARTEALTVERTRAG", 16, stateIcon(ContractState::AltVertrag)},
+        {"SPARTEANTRAG", 16, stateIcon(ContractState::Antrag)},
+        {"SPARTEANTRAGA", 16, stateIcon(ContractState::AntragA)},
+        {"SPARTEANTRAGN", 16, stateIcon(ContractState::AntragN)},
+        {"SPARTEANTRAGX", 16, stateIcon(ContractState::AntragX)},
+        {"SPARTEDECK", 16, stateIcon(ContractState::Deck)},
+        {"SPARTEEIGEN", 16, stateIcon(ContractState::Eigen)},
+        {"SPARTEFRAGE", 16, stateIcon(ContractState::Frage)},
+        {"SPARTEFREMD", 16, stateIcon(ContractState::Fremd)},
+        {"SPARTELEER", 16, stateIcon(ContractState::Leer)},
+        {"SPARTERUHTA", 16, stateIcon(ContractState::RuhtA)},
+        {"SPARTERUHTB", 16, stateIcon(ContractState::RuhtB)},
+        {"SPARTESTORNO", 16, stateIcon(ContractState::Storno)},
+        {"SPARTESTORNOG", 16, stateIcon(ContractState::StornoG)},
+        {"SPARTEWI", 16, stateIcon(ContractState::Widerruf)},
+        {"SPARTEWIDERRUF", 16, stateIcon(ContractState::Widerruf)},
     };
     return list;
 }
@@ -120,7 +120,7 @@ std::vector<ShellPicture> iconPictures() {
     const QImage product = productIcon();
     pictures.push_back({"ATARVIK", product});
     pictures.push_back({"Tarvik", product});
-    for (const IconEntry& e : entries()) pictures.push_back({e.name, drawn(e.size, e.draw)});
+    for (const IconEntry& e : iconEntries()) pictures.push_back({e.name, drawn(e.size, e.draw)});
     return pictures;
 }
 

@@ -46,7 +46,7 @@ struct TileDecl {
     QColor accent;
 };
 
-const TileDecl kTiles[] = {
+const TileDecl kStartpicturesTiles[] = {
     {"bmpStartMemo", "Memo", Motif::Note, QColor(214, 160, 30)},
     {"bmpStartKunden", "Kunden", Motif::People, QColor(40, 110, 200)},
     {"bmpStartGesell", "Gesellschaften", Motif::Building, QColor(30, 130, 90)},
@@ -258,7 +258,7 @@ void registerStartPictures() {
     if (done) return;
     done = true;
     registerShellPictures();
-    for (const TileDecl& tile : kTiles)
+    for (const TileDecl& tile : kStartpicturesTiles)
         gui::registerBitmap(tile.name, QPixmap::fromImage(tilePicture(tile)));
     gui::registerBitmap("quendor", QPixmap::fromImage(logoPicture()));
     gui::registerBitmap("bmpStartBS", QPixmap::fromImage(libraryBackground()));

@@ -24,7 +24,7 @@ shell::SettingsWindowHost::~SettingsWindowHost() = default;
 
 namespace {
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kTabeinstellRows[] = {
     {.id = 100,
      .kind = gui::ControlKind::PushButton,
      .name = "PSHOK",
@@ -50,12 +50,12 @@ constexpr gui::ControlRow kRows[] = {
      .height = 221},
 };
 
-constexpr gui::FormSpec kForm{.name = "tabEinstell_vo",
+constexpr gui::FormSpec kTabeinstellForm{.name = "tabEinstell_vo",
                               .caption = "Einstellungen",
                               .width = 309,
                               .height = 254,
                               .font = {"MS Shell Dlg", 8},
-                              .controls = kRows};
+                              .controls = kTabeinstellRows};
 
 constexpr const char* kCaptions[] = {"  Pfade  ",  "  Werte  ",   "  Lizenznehmer  ",
                                      "  Extras  ", "  Währung  ", " Memo "};
@@ -68,12 +68,12 @@ TARVIK_COMMAND_TABLE(TABEINSTELL, TABEINSTELL_VO, {"PSHOK", &TABEINSTELL::PSHOK}
                      {"FENSTERSCHLIESSEN", &TABEINSTELL::FENSTERSCHLIESSEN})
 
 const gui::FormSpec& TABEINSTELL_VO::form() {
-    return kForm;
+    return kTabeinstellForm;
 }
 
 TABEINSTELL_VO::TABEINSTELL_VO(gui::Window* owner) : gui::DataWindow(owner) {
     shell::registerShellPictures();
-    gui::buildForm(*this, kForm);
+    gui::buildForm(*this, kTabeinstellForm);
     ATARVIK().applyTo(*this);
 }
 

@@ -21,7 +21,7 @@ namespace {
 constexpr gui::FontSpec kGroup{"MS Sans Serif", 8, true};
 constexpr gui::FontSpec kLastGroup{"Microsoft Sans Serif", 8, true};
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kTabextrasRows[] = {
     {.id = 100,
      .kind = gui::ControlKind::SingleLineEdit,
      .name = "SLEURL",
@@ -163,11 +163,11 @@ constexpr gui::ControlRow kRows[] = {
      .height = 11},
 };
 
-constexpr gui::FormSpec kForm{.name = "tabExtras_vo",
+constexpr gui::FormSpec kTabextrasForm{.name = "tabExtras_vo",
                               .width = 296,
                               .height = 209,
                               .font = {"MS Shell Dlg", 8},
-                              .controls = kRows};
+                              .controls = kTabextrasRows};
 
 // The colour the program's tables are drawn with while the store holds no brush.
 constexpr gui::Color kDefaultGrid{210, 210, 210};
@@ -179,10 +179,10 @@ TARVIK_COMMAND_TABLE(TABEXTRAS, TABEXTRAS_VO, {"PSHMASTERPW", &TABEXTRAS::PSHMAS
                      {"PSHFARBE", &TABEXTRAS::PSHFARBE})
 
 const gui::FormSpec& TABEXTRAS_VO::form() {
-    return kForm;
+    return kTabextrasForm;
 }
 
-TABEXTRAS_VO::TABEXTRAS_VO(gui::Window& owner) : shell::SettingsPage(owner, kForm) {}
+TABEXTRAS_VO::TABEXTRAS_VO(gui::Window& owner) : shell::SettingsPage(owner, kTabextrasForm) {}
 
 TABEXTRAS::TABEXTRAS(gui::Window& owner) : TABEXTRAS_VO(owner) {
     const fw::INIFILE ini(shell::programSettingsFile(shell::kTarvikIni));

@@ -21,9 +21,9 @@
 
 namespace {
 
-constexpr gui::FontSpec kBold{"MS Sans Serif", 8, true};
+constexpr gui::FontSpec kTablandBold{"MS Sans Serif", 8, true};
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kTablandRows[] = {
     {.id = 100,
      .kind = gui::ControlKind::FixedText,
      .text = "Umtauschkurs:  1 EUR =",
@@ -49,7 +49,7 @@ constexpr gui::ControlRow kRows[] = {
      .y = 62,
      .width = 286,
      .height = 33,
-     .font = &kBold},
+     .font = &kTablandBold},
     {.id = 103,
      .kind = gui::ControlKind::SingleLineEdit,
      .name = "SLEEUROATS",
@@ -87,7 +87,7 @@ constexpr gui::ControlRow kRows[] = {
      .y = 4,
      .width = 286,
      .height = 55,
-     .font = &kBold},
+     .font = &kTablandBold},
     {.id = 107,
      .kind = gui::ControlKind::FixedText,
      .name = "TXTDM",
@@ -120,7 +120,7 @@ constexpr gui::ControlRow kRows[] = {
      .y = 99,
      .width = 286,
      .height = 55,
-     .font = &kBold},
+     .font = &kTablandBold},
     {.id = 111,
      .kind = gui::ControlKind::FixedText,
      .name = "TXTAUSGABE",
@@ -153,14 +153,14 @@ constexpr gui::ControlRow kRows[] = {
      .y = 128,
      .width = 27,
      .height = 12,
-     .font = &kBold},
+     .font = &kTablandBold},
 };
 
-constexpr gui::FormSpec kForm{.name = "tabLand_vo",
+constexpr gui::FormSpec kTablandForm{.name = "tabLand_vo",
                               .width = 296,
                               .height = 193,
                               .font = {"MS Sans Serif", 8},
-                              .controls = kRows};
+                              .controls = kTablandRows};
 
 // A stored rate, or the official fixed rate where none is stored: the euro rates of both
 // currencies never changed, so no value but a positive number is a rate (a page that showed no
@@ -211,10 +211,10 @@ TARVIK_COMMAND_TABLE(TABLAND_VO, shell::SettingsPage)
 TARVIK_COMMAND_TABLE(TABLAND, TABLAND_VO)
 
 const gui::FormSpec& TABLAND_VO::form() {
-    return kForm;
+    return kTablandForm;
 }
 
-TABLAND_VO::TABLAND_VO(gui::Window& owner) : shell::SettingsPage(owner, kForm) {
+TABLAND_VO::TABLAND_VO(gui::Window& owner) : shell::SettingsPage(owner, kTablandForm) {
     flagButton(control("RDBGERMAN"), FLAG_D().pixmap());
     flagButton(control("RDBAUSTRIA"), FLAG_A().pixmap());
 }

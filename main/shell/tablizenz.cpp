@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kTablizenzRows[] = {
     {.id = 102,
      .kind = gui::ControlKind::FixedText,
      .text = "Zeile1:",
@@ -170,11 +170,11 @@ constexpr gui::ControlRow kRows[] = {
      .className = "SLESELECTION0"},
 };
 
-constexpr gui::FormSpec kForm{.name = "tabLizenz_vo",
+constexpr gui::FormSpec kTablizenzForm{.name = "tabLizenz_vo",
                               .width = 296,
                               .height = 193,
                               .font = {"MS Sans Serif", 8},
-                              .controls = kRows};
+                              .controls = kTablizenzRows};
 
 // The edits and their fields, in the order they are filled and stored.
 constexpr std::pair<const char*, const char*> kBound[] = {
@@ -190,10 +190,10 @@ TARVIK_COMMAND_TABLE(TABLIZENZ_VO, shell::SettingsPage)
 TARVIK_COMMAND_TABLE(TABLIZENZ, TABLIZENZ_VO)
 
 const gui::FormSpec& TABLIZENZ_VO::form() {
-    return kForm;
+    return kTablizenzForm;
 }
 
-TABLIZENZ_VO::TABLIZENZ_VO(gui::Window& owner) : shell::SettingsPage(owner, kForm) {}
+TABLIZENZ_VO::TABLIZENZ_VO(gui::Window& owner) : shell::SettingsPage(owner, kTablizenzForm) {}
 
 TABLIZENZ::TABLIZENZ(gui::Window& owner) : TABLIZENZ_VO(owner) {
     setFieldKeys(true);

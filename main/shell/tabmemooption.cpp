@@ -7,9 +7,9 @@
 
 namespace {
 
-constexpr gui::FontSpec kBold{"MS Sans Serif", 8, true};
+constexpr gui::FontSpec kTabmemooptionBold{"MS Sans Serif", 8, true};
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kTabmemooptionRows[] = {
     {.id = 100,
      .kind = gui::ControlKind::PushButton,
      .name = "PSHMEMO",
@@ -26,7 +26,7 @@ constexpr gui::ControlRow kRows[] = {
      .y = 4,
      .width = 286,
      .height = 30,
-     .font = &kBold},
+     .font = &kTabmemooptionBold},
     {.id = 102,
      .kind = gui::ControlKind::CheckBox,
      .name = "CHKMEMOSTART",
@@ -43,14 +43,14 @@ constexpr gui::ControlRow kRows[] = {
      .y = 38,
      .width = 286,
      .height = 30,
-     .font = &kBold},
+     .font = &kTabmemooptionBold},
 };
 
-constexpr gui::FormSpec kForm{.name = "tabMemoOption_vo",
+constexpr gui::FormSpec kTabmemooptionForm{.name = "tabMemoOption_vo",
                               .width = 296,
                               .height = 193,
                               .font = {"MS Sans Serif", 8},
-                              .controls = kRows};
+                              .controls = kTabmemooptionRows};
 
 constexpr const char* kChoiceDialog = "DLGMEMOAUSWAHL";
 
@@ -60,10 +60,10 @@ TARVIK_COMMAND_TABLE(TABMEMOOPTION_VO, shell::SettingsPage)
 TARVIK_COMMAND_TABLE(TABMEMOOPTION, TABMEMOOPTION_VO, {"PSHMEMO", &TABMEMOOPTION::PSHMEMO})
 
 const gui::FormSpec& TABMEMOOPTION_VO::form() {
-    return kForm;
+    return kTabmemooptionForm;
 }
 
-TABMEMOOPTION_VO::TABMEMOOPTION_VO(gui::Window& owner) : shell::SettingsPage(owner, kForm) {}
+TABMEMOOPTION_VO::TABMEMOOPTION_VO(gui::Window& owner) : shell::SettingsPage(owner, kTabmemooptionForm) {}
 
 TABMEMOOPTION::TABMEMOOPTION(gui::Window& owner) : TABMEMOOPTION_VO(owner) {
     setFieldKeys(true);

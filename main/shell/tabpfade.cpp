@@ -22,7 +22,7 @@ namespace {
 
 constexpr gui::FontSpec kWarning{"MS Sans Serif", 12, true};
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kTabpfadeRows[] = {
     {.id = 100,
      .kind = gui::ControlKind::CheckBox,
      .name = "CHKANDERERPFAD",
@@ -73,11 +73,11 @@ constexpr gui::ControlRow kRows[] = {
      .height = 12},
 };
 
-constexpr gui::FormSpec kForm{.name = "tabPfade_vo",
+constexpr gui::FormSpec kTabpfadeForm{.name = "tabPfade_vo",
                               .width = 296,
                               .height = 193,
                               .font = {"MS Sans Serif", 8},
-                              .controls = kRows};
+                              .controls = kTabpfadeRows};
 
 // A folder as the program keeps it: native, ending in "/".
 std::string folderForm(std::string_view stored) {
@@ -92,10 +92,10 @@ TARVIK_COMMAND_TABLE(TABPFADE_VO, shell::SettingsPage)
 TARVIK_COMMAND_TABLE(TABPFADE, TABPFADE_VO, {"PSHWORKDIR", &TABPFADE::PSHWORKDIR})
 
 const gui::FormSpec& TABPFADE_VO::form() {
-    return kForm;
+    return kTabpfadeForm;
 }
 
-TABPFADE_VO::TABPFADE_VO(gui::Window& owner) : shell::SettingsPage(owner, kForm) {
+TABPFADE_VO::TABPFADE_VO(gui::Window& owner) : shell::SettingsPage(owner, kTabpfadeForm) {
     setFieldKeys(true);
     // The warning line in a signal colour.
     control("TXTACHTUNG")->setTextColor(gui::colors::red);

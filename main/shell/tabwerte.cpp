@@ -11,9 +11,9 @@
 
 namespace {
 
-constexpr gui::FontSpec kBold{"MS Sans Serif", 8, true};
+constexpr gui::FontSpec kTabwerteBold{"MS Sans Serif", 8, true};
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kTabwerteRows[] = {
     {.id = 100,
      .kind = gui::ControlKind::FixedText,
      .name = "TXTNEUWERTFAKTOR",
@@ -68,7 +68,7 @@ constexpr gui::ControlRow kRows[] = {
      .y = 4,
      .width = 286,
      .height = 30,
-     .font = &kBold},
+     .font = &kTabwerteBold},
     {.id = 107,
      .kind = gui::ControlKind::GroupBox,
      .text = "Betreuungs-/Maklerauftrag",
@@ -76,14 +76,14 @@ constexpr gui::ControlRow kRows[] = {
      .y = 35,
      .width = 286,
      .height = 30,
-     .font = &kBold},
+     .font = &kTabwerteBold},
 };
 
-constexpr gui::FormSpec kForm{.name = "tabWerte_vo",
+constexpr gui::FormSpec kTabwerteForm{.name = "tabWerte_vo",
                               .width = 296,
                               .height = 193,
                               .font = {"MS Sans Serif", 8},
-                              .controls = kRows};
+                              .controls = kTabwerteRows};
 
 // The numeric edit of a row; a plain edit stands in when the class was not registered, so that
 // the page still shows and stores its values.
@@ -102,10 +102,10 @@ TARVIK_COMMAND_TABLE(TABWERTE_VO, shell::SettingsPage)
 TARVIK_COMMAND_TABLE(TABWERTE, TABWERTE_VO)
 
 const gui::FormSpec& TABWERTE_VO::form() {
-    return kForm;
+    return kTabwerteForm;
 }
 
-TABWERTE_VO::TABWERTE_VO(gui::Window& owner) : shell::SettingsPage(owner, kForm) {}
+TABWERTE_VO::TABWERTE_VO(gui::Window& owner) : shell::SettingsPage(owner, kTabwerteForm) {}
 
 TABWERTE::TABWERTE(gui::Window& owner) : TABWERTE_VO(owner) {
     char year[16];

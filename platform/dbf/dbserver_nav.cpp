@@ -28,13 +28,6 @@ namespace dbf {
 
 namespace L = layout;
 
-namespace {
-
-bool startsWith(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
-}
-
-}  // namespace
 
 std::uint32_t DbServer::knownCount() const {
     return dbf_->recordCount();
@@ -96,7 +89,7 @@ void DbServer::setEof() {
 }
 
 bool DbServer::keyInScope(const std::string& key) const {
-    return !scope_ || startsWith(key, *scope_);
+    return !scope_ || std::string_view(key).starts_with(*scope_);
 }
 
 bool DbServer::visible() {
@@ -105,7 +98,7 @@ bool DbServer::visible() {
         detail::ServerOrder* o = controlling();
         if (o == nullptr) return false;
         orderKey(*o, buffer_.data(), keyScratch_);
-        if (!startsWith(keyScratch_, *scope_)) return false;
+        if (!std::string_view(keyScratch_).starts_with(*scope_)) return false;
     }
     return !filter_ || filter_(*this);
 }
@@ -280,7 +273,7 @@ void DbServer::seekRaw(const std::string& key, bool soft, bool last) {
     if (last && index.seek(key, true)) {
         // The last visible record with the key, walking back over hidden ones.
         do {
-            if (!startsWith(index.key(), key)) break;
+            if (!std::string_view(index.key()).starts_with(key)) break;
             if (landOn(true)) return;
         } while (index.prev());
     }
@@ -292,7 +285,7 @@ void DbServer::seekRaw(const std::string& key, bool soft, bool last) {
     // a failed last seek every record with the key is hidden, so none of them is taken.)
     index.seek(key, false);
     while (!index.eof()) {
-        bool match = startsWith(index.key(), key);
+        bool match = std::string_view(index.key()).starts_with(key);
         if (!match && !soft) break;
         if (landOn(match)) return;
         if (!index.next()) break;

@@ -6,7 +6,10 @@
 
 namespace dbf {
 
-namespace {
+// A named namespace, not an anonymous one: the file system's State holds these, and a member
+// of a type with internal linkage draws a warning wherever this file is compiled together with
+// others.
+namespace detail {
 
 // One change to a file that no sync() has made durable yet, with what it replaced; or a rename
 // that no syncFolder() has made durable yet. Files are named by an identity that follows them
@@ -24,6 +27,12 @@ struct Change {
     std::uint64_t replaced = 0;
     std::vector<std::uint8_t> replacedBytes;
 };
+
+}  // namespace detail
+
+namespace {
+
+using detail::Change;
 
 [[noreturn]] void fail(int code, const std::string& operation, const std::string& path,
                        const char* why) {

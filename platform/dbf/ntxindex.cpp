@@ -27,10 +27,6 @@ std::string readText(const unsigned char* p) {
     return std::string(reinterpret_cast<const char*>(p), n);
 }
 
-bool startsWith(std::string_view text, std::string_view prefix) {
-    return text.substr(0, prefix.size()) == prefix;
-}
-
 }  // namespace
 
 // --- operations ------------------------------------------------------------------------------
@@ -587,14 +583,14 @@ bool NtxIndex::seek(std::string_view prefixIn, bool last) {
         std::string_view prefix = prefixIn.substr(0, static_cast<std::size_t>(info_.keySize));
         if (!last) {
             seekPrefix(prefix, false);
-            return !eof_ && startsWith(key_, prefix);
+            return !eof_ && std::string_view(key_).starts_with(prefix);
         }
         // The last entry with the prefix is the one before the first entry beyond it.
         seekPrefix(prefix, true);
         Path beyond = path_;
         bool beyondEof = eof_;
         land(eof_ ? descendLast(path_, root_) : stepBackward(path_));
-        if (!eof_ && startsWith(key_, prefix)) return true;
+        if (!eof_ && std::string_view(key_).starts_with(prefix)) return true;
         path_ = std::move(beyond);
         if (beyondEof)
             setEof();

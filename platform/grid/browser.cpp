@@ -233,7 +233,7 @@ void Browser::columnChanged(Column& column, bool layout) {
     if (impl_->view) impl_->view->updateFooter();
     impl_->model->dropCache();
     const int n = ColumnCount();
-    if (n > 0) emit impl_->model->headerDataChanged(Qt::Horizontal, 0, n - 1);
+    if (n > 0) Q_EMIT impl_->model->headerDataChanged(Qt::Horizontal, 0, n - 1);
 }
 
 // --- settings ------------------------------------------------------------------------------------

@@ -326,7 +326,7 @@ void Browser::Impl::applyLayout() {
         return cell;
     });
     if (!open.empty())
-        emit model->headerDataChanged(Qt::Horizontal, 0, static_cast<int>(open.size()) - 1);
+        Q_EMIT model->headerDataChanged(Qt::Horizontal, 0, static_cast<int>(open.size()) - 1);
     updateSortIndicator();
     view->layoutFrozen();
     view->viewport()->update();

@@ -43,13 +43,13 @@ void BrowserModel::resetColumns() {
 void BrowserModel::dropCache() {
     for (RowData& r : cache_) r = RowData{};
     if (!ids_.empty() && columns_ > 0)
-        emit dataChanged(index(0, 0), index(rowCount() - 1, columns_ - 1));
+        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columns_ - 1));
 }
 
 void BrowserModel::dropRow(int row) {
     if (row < 0 || row >= rowCount()) return;
     cache_[std::size_t(row)] = RowData{};
-    if (columns_ > 0) emit dataChanged(index(row, 0), index(row, columns_ - 1));
+    if (columns_ > 0) Q_EMIT dataChanged(index(row, 0), index(row, columns_ - 1));
 }
 
 int BrowserModel::rowOf(std::uint32_t recno) const {

@@ -208,4 +208,9 @@ bool DataWindow::NOTIFY(dbf::Notification code, const rt::Value&) {
     return true;
 }
 
+dbf::DbServer* serverOf(Window* window) {
+    auto* data = dynamic_cast<DataWindow*>(window);
+    return data != nullptr ? data->server() : nullptr;
+}
+
 }  // namespace gui

@@ -102,4 +102,7 @@ private:
     Client client_{*this};
 };
 
+// The table server of a window that is a data window; nullptr for any other window or none.
+dbf::DbServer* serverOf(Window* window);
+
 }  // namespace gui

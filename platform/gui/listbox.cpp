@@ -80,7 +80,7 @@ void ListBox::doubleClickItem(int position) {
     QListWidget& l = list(widget());
     if (position < 0 || position >= itemCount() || !l.isEnabled()) return;
     chooseItem(position);
-    emit l.itemDoubleClicked(l.item(position));
+    Q_EMIT l.itemDoubleClicked(l.item(position));
 }
 
 }  // namespace gui

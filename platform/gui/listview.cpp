@@ -283,13 +283,13 @@ void ListView::doubleClickRow(int position) {
     Item* item = itemAt(widget(), position);
     if (item == nullptr || !t.isEnabled()) return;
     chooseRow(position);
-    emit t.itemDoubleClicked(item, 0);
+    Q_EMIT t.itemDoubleClicked(item, 0);
 }
 
 void ListView::clickColumn(int column) {
     QTreeWidget& t = tree(widget());
     if (column < 0 || column >= columnCount() || !t.isEnabled()) return;
-    emit t.header()->sectionClicked(column);
+    Q_EMIT t.header()->sectionClicked(column);
 }
 
 }  // namespace gui

@@ -16,9 +16,7 @@
 
 namespace {
 
-rt::Date d(int day, int month, int year) {
-    return rt::Date::fromYmd(year, month, day);
-}
+using fwtest::d;
 
 // A dialog that keeps what the calendar tells it.
 class Host : public gui::DialogWindow, public fw::CalendarOwner, public fw::DateChangedReceiver {
@@ -32,12 +30,7 @@ public:
 
 constexpr gui::Size kSize{200, 140};
 
-// The centre of a cell of the grid, from the control's geometry.
-QPoint cell(const fw::CALENDARCONTROL& c, int column, int row) {
-    const long w = c.NGRIDWIDTH() / 7;
-    const long h = c.NGRIDHEIGHT() / 7;
-    return QPoint(int(c.NGRIDLEFT() + column * w + w / 2), int(c.NGRIDTOP() + row * h + h / 2));
-}
+using fwtest::cell;
 
 TEST(CALENDARCONTROL, StartsAtTodayWithItsGeometryFixedFromItsSize) {
     const fwtest::Today today(d(15, 3, 2024));

@@ -13,15 +13,9 @@
 
 namespace {
 
-rt::Date d(int day, int month, int year) {
-    return rt::Date::fromYmd(year, month, day);
-}
+using fwtest::d;
 
-QPoint cell(const fw::CALENDARCONTROL& c, int column, int row) {
-    const long w = c.NGRIDWIDTH() / 7;
-    const long h = c.NGRIDHEIGHT() / 7;
-    return QPoint(int(c.NGRIDLEFT() + column * w + w / 2), int(c.NGRIDTOP() + row * h + h / 2));
-}
+using fwtest::cell;
 
 class DLGCALENDARTest : public ::testing::Test {
 protected:

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/calendarcontrol.h"
 #include "framework/fieldowner.h"
 #include "framework/winmessage.h"
 #include "platform/gui/control.h"
@@ -192,5 +193,17 @@ public:
     bool fieldKeys = false;
     int fieldKeysChanges = 0;
 };
+
+// A date written day, month, year, as the tests read them.
+inline rt::Date d(int day, int month, int year) {
+    return rt::Date::fromYmd(year, month, day);
+}
+
+// The centre of a cell of a calendar's grid, from the control's geometry.
+inline QPoint cell(const fw::CALENDARCONTROL& c, int column, int row) {
+    const long w = c.NGRIDWIDTH() / 7;
+    const long h = c.NGRIDHEIGHT() / 7;
+    return QPoint(int(c.NGRIDLEFT() + column * w + w / 2), int(c.NGRIDTOP() + row * h + h / 2));
+}
 
 }  // namespace fwtest

@@ -19,17 +19,17 @@
 namespace {
 
 // A data window with the record commands of its own, and optionally the filter command.
-class DTAKUNDE : public fw::DTAWINDOW {
+class MenuDataWindow : public fw::DTAWINDOW {
 public:
-    explicit DTAKUNDE(gui::Window* owner) : fw::DTAWINDOW(owner) {
+    explicit MenuDataWindow(gui::Window* owner) : fw::DTAWINDOW(owner) {
         setMenu(std::make_unique<fw::MENDATA>());
         setCaption("Kunden");
     }
     static const gui::CommandTable& classCommands() {
         static const gui::CommandTable table =
-            gui::CommandTable::of<DTAKUNDE>("DTAKUNDE", &fw::DTAWINDOW::classCommands(),
-                                            {{"DATENSATZNEU", &DTAKUNDE::DATENSATZNEU},
-                                             {"FENSTERSCHLIESSEN", &DTAKUNDE::FENSTERSCHLIESSEN}});
+            gui::CommandTable::of<MenuDataWindow>("DTAKUNDE", &fw::DTAWINDOW::classCommands(),
+                                            {{"DATENSATZNEU", &MenuDataWindow::DATENSATZNEU},
+                                             {"FENSTERSCHLIESSEN", &MenuDataWindow::FENSTERSCHLIESSEN}});
         return table;
     }
     const gui::CommandTable& commands() const override { return classCommands(); }
@@ -38,12 +38,12 @@ public:
     std::vector<std::string> ran;
 };
 
-class DTAFILTER : public DTAKUNDE {
+class DTAFILTER : public MenuDataWindow {
 public:
-    using DTAKUNDE::DTAKUNDE;
+    using MenuDataWindow::DTAKUNDE;
     static const gui::CommandTable& classCommands() {
         static const gui::CommandTable table = gui::CommandTable::of<DTAFILTER>(
-            "DTAFILTER", &DTAKUNDE::classCommands(), {{"DATEIFILTER", &DTAFILTER::DATEIFILTER}});
+            "DTAFILTER", &MenuDataWindow::classCommands(), {{"DATEIFILTER", &DTAFILTER::DATEIFILTER}});
         return table;
     }
     const gui::CommandTable& commands() const override { return classCommands(); }
@@ -129,7 +129,7 @@ TEST(MenDataTest, KeysAndButtonsSendMenuItems) {
 class MenDataDispatchTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        window = new DTAKUNDE(&shell);
+        window = new MenuDataWindow(&shell);
         window->deleteWhenDestroyed();
         fwtest::activate(shell);
         window->show();
@@ -138,7 +138,7 @@ protected:
     gui::Menu& menu() const { return *window->menu(); }
 
     dwtest::TestShell shell;
-    DTAKUNDE* window = nullptr;
+    MenuDataWindow* window = nullptr;
 };
 
 TEST_F(MenDataDispatchTest, ItemKeyAndButtonReachTheSameCommand) {
@@ -196,13 +196,13 @@ TEST_F(MenDataDispatchTest, RecordMovesOfTheMenuMoveTheWindowsServer) {
 }
 
 TEST_F(MenDataDispatchTest, WindowMenuListsTheOpenDocumentWindows) {
-    DTAKUNDE second(&shell);
+    MenuDataWindow second(&shell);
     second.setCaption("Gesellschaften");
     second.show();
     fwtest::settle();
     shell.refreshMenu();
     QMenu* popup = second.menu()->popupMenus()[2];
-    emit popup->aboutToShow();
+    Q_EMIT popup->aboutToShow();
     std::set<QString> texts;
     for (QAction* a : popup->actions()) texts.insert(a->text());
     EXPECT_TRUE(texts.count("&Alle schliessen"));

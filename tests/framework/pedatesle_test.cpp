@@ -14,9 +14,7 @@ namespace {
 
 using fwtest::FieldWindow;
 
-rt::Date d(int day, int month, int year) {
-    return rt::Date::fromYmd(year, month, day);
-}
+using fwtest::d;
 
 TEST(PEDATESLE, TypingOverTheMask) {
     const fwtest::Today today(d(15, 6, 2024));

@@ -14,6 +14,7 @@
 #include "platform/gui/modalscript.h"
 #include "platform/gui/pushbutton.h"
 #include "platform/gui/singlelineedit.h"
+#include "tests/support/press.h"
 
 namespace {
 
@@ -38,9 +39,7 @@ void type(gui::DialogWindow& d, const char* field, const std::string& text) {
     d.control(field)->setText(text);
 }
 
-void click(gui::DialogWindow& d, const char* button) {
-    d.control<gui::PushButton>(button)->click();
-}
+using testsupport::press;
 
 TEST_F(Login, TheAdministratorOfANewTableLogsInWithoutPasswordInAnyCase) {
     prov::RECHTELISTE.push_back({rt::Symbol("STAMMKONTO"), {true, true, true, true, true}});
@@ -162,14 +161,14 @@ TEST_F(Login, TheDialogStaysOpenAfterFailuresAndEndsWithOneOnSuccess) {
                           login.USERNAME(rt::Value("Meier"));
                           EXPECT_TRUE(d.control("PSHOK")->isEnabled());
                           EXPECT_TRUE(d.control<gui::SingleLineEdit>("SLEPASSWORT")->isPassword());
-                          click(d, "PSHOK");
+                          press(d, "PSHOK");
                           type(d, "SLEUSERNAME", "maier");
                           type(d, "SLEPASSWORT", "falsch");
-                          click(d, "PSHOK");
+                          press(d, "PSHOK");
                           EXPECT_FALSE(d.isEnded());
                           EXPECT_EQ(login.PASSWORT(), "falsch");
                           type(d, "SLEPASSWORT", " geheim ");
-                          click(d, "PSHOK");
+                          press(d, "PSHOK");
                       })
         .expectBox(BoxAnswer::Ok, "Der von Ihnen eingegebene Username ist nicht korrekt!")
         .expectBox(BoxAnswer::Ok, "Das von Ihnen eingegebenen Passwort ist nicht korrekt!");
@@ -188,8 +187,8 @@ TEST_F(Login, CancelAndCloseLeaveTheProgramLoggedOut) {
                       [](gui::DialogWindow& d) {
                           type(d, "SLEUSERNAME", "Admin");
                           type(d, "SLEPASSWORT", "falsch");
-                          click(d, "PSHOK");
-                          click(d, "PSHABBRUCH");
+                          press(d, "PSHOK");
+                          press(d, "PSHABBRUCH");
                       })
         .expectBox(BoxAnswer::Ok, "Passwort ist nicht korrekt")
         .expectDialog("DLGPASSWORT", [](gui::DialogWindow& d) { d.close(); });
@@ -208,7 +207,7 @@ TEST_F(Login, ANewPasswordIsAskedForUntilOneIsChosen) {
         .expectDialog("DLGPASSWORT",
                       [](gui::DialogWindow& d) {
                           type(d, "SLEUSERNAME", "maier");
-                          click(d, "PSHOK");
+                          press(d, "PSHOK");
                       })
         .expectDialog("DLGPASSWORT2", [](gui::DialogWindow& d) {
             EXPECT_EQ(d.caption(), "...Neues Passwort");
@@ -216,7 +215,7 @@ TEST_F(Login, ANewPasswordIsAskedForUntilOneIsChosen) {
             EXPECT_FALSE(d.control("PSHOK")->isEnabled());
             type(d, "SLEPW1", "neu1");
             EXPECT_FALSE(d.control("PSHOK")->isEnabled());
-            click(d, "PSHABBRUCH");
+            press(d, "PSHABBRUCH");
         });
     prov::DLGPASSWORT first(nullptr, data());
     first.show();
@@ -230,21 +229,21 @@ TEST_F(Login, ANewPasswordIsAskedForUntilOneIsChosen) {
         .expectDialog("DLGPASSWORT",
                       [](gui::DialogWindow& d) {
                           type(d, "SLEUSERNAME", "maier");
-                          click(d, "PSHOK");
+                          press(d, "PSHOK");
                       })
         .expectDialog("DLGPASSWORT2",
                       [](gui::DialogWindow& d) {
                           type(d, "SLEPW1", "Sonne");
                           type(d, "SLEPW2", "Mond");
                           EXPECT_TRUE(d.control("PSHOK")->isEnabled());
-                          click(d, "PSHOK");
+                          press(d, "PSHOK");
                           type(d, "SLEPW1", "abcd");
                           type(d, "SLEPW2", "ABCD");
-                          click(d, "PSHOK");
+                          press(d, "PSHOK");
                           EXPECT_FALSE(d.isEnded());
                           type(d, "SLEPW1", "Sonne7");
                           type(d, "SLEPW2", "SONNE7");
-                          click(d, "PSHOK");
+                          press(d, "PSHOK");
                       })
         .expectBox(BoxAnswer::Ok, "Passwort und Passwortwiederholung sind unterschiedlich")
         .expectBox(BoxAnswer::Ok, "Zeichenfolgen wie '123' oder 'abc'");

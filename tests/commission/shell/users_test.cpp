@@ -28,6 +28,7 @@
 #include "platform/runtime/clock.h"
 #include "platform/runtime/date.h"
 #include "tests/support/formcheck.h"
+#include "tests/support/press.h"
 
 namespace {
 
@@ -67,9 +68,7 @@ protected:
     std::vector<std::string> deleteQuestions;
 };
 
-void click(gui::DialogWindow& d, const char* button) {
-    d.control<gui::PushButton>(button)->click();
-}
+using testsupport::press;
 
 // --- rules ---------------------------------------------------------------------------------------
 
@@ -153,7 +152,7 @@ TEST_F(Users, ANewUserCancelledLeavesNothingBehind) {
         EXPECT_TRUE(d.control<gui::CheckBox>("CHKPWCHANGE")->isChecked());
         EXPECT_EQ(d.control<gui::ComboBox>("CMBANREDE")->currentItem(), 0);  // " "
         EXPECT_EQ(dialog.BBRECHTE()->rowCount(), 13);
-        click(d, "PSHABBRECHEN");
+        press(d, "PSHABBRECHEN");
     });
     window.control<gui::PushButton>("PSHANWENDERNEU")->click();
     EXPECT_EQ(liveRows(users()), 1);
@@ -182,13 +181,13 @@ TEST_F(Users, ANewUserIsSavedWithRightsTickedInTheGrid) {
                 // "Anzeigen" of the first area, "Löschen" of the fourth.
                 EXPECT_TRUE(model->setData(model->index(0, 1), Qt::Checked, Qt::CheckStateRole));
                 EXPECT_TRUE(model->setData(model->index(3, 4), Qt::Checked, Qt::CheckStateRole));
-                click(d, "PSHOK");  // no name yet
+                press(d, "PSHOK");  // no name yet
                 EXPECT_FALSE(d.isEnded());
                 d.control("SLEUSERNAME")->setText("Huber");
                 d.control("SLENNAME")->setText("Huber");
                 d.control("SLEPASSWORT")->setText("");
                 d.control<gui::ComboBox>("CMBANREDE")->setText("Herr");
-                click(d, "PSHOK");
+                press(d, "PSHOK");
             })
         .expectBox(BoxAnswer::Ok, "Der Username darf nicht leer bleiben!");
     window.PSHANWENDERNEU();
@@ -201,7 +200,7 @@ TEST_F(Users, ANewUserIsSavedWithRightsTickedInTheGrid) {
 
     // The new user logs in without a password, is asked for a new one, and has the two rights.
     window.DESTRUCT();
-    script.expectDialog("DLGPASSWORT2", [](gui::DialogWindow& d) { click(d, "PSHABBRUCH"); });
+    script.expectDialog("DLGPASSWORT2", [](gui::DialogWindow& d) { press(d, "PSHABBRUCH"); });
     ASSERT_EQ(prov::ANMELDEN(data(), "huber", "",
                              [](dbf::DbServer& table) {
                                  prov::DLGPASSWORT2 dialog(nullptr, table);
@@ -239,7 +238,7 @@ TEST_F(Users, EditingShowsTheRowAndSavingClearsTheLoginFlag) {
         QAbstractItemModel* model = dynamic_cast<prov::DLGSTAMMANWENDER&>(d).BBRECHTE()->model();
         EXPECT_EQ(model->rowCount(), 13);
         EXPECT_TRUE(model->setData(model->index(1, 2), Qt::Checked, Qt::CheckStateRole));
-        click(d, "PSHABBRECHEN");
+        press(d, "PSHABBRECHEN");
     });
     window.users()->goTo(record);
     window.PSHANWENDERBEARBEITEN();
@@ -251,7 +250,7 @@ TEST_F(Users, EditingShowsTheRowAndSavingClearsTheLoginFlag) {
     script.expectDialog("DLGSTAMMANWENDER", [](gui::DialogWindow& d) {
         EXPECT_TRUE(d.control("BBRECHTE")->isVisible() || !d.control("TXTADMIN")->isVisible());
         d.control("SLEVNAME")->setText("Eva");
-        click(d, "PSHOK");
+        press(d, "PSHOK");
     });
     window.users()->goTo(record);
     window.PSHANWENDERBEARBEITEN();
@@ -278,7 +277,7 @@ TEST_F(Users, TheAdministratorGetsANoteInsteadOfRightsAndCannotBeDeleted) {
                           EXPECT_FALSE(d.control("BBRECHTE")->isVisible());
                           EXPECT_EQ(d.control("TXTADMIN")->text(),
                                     "Für den Administrator können keine Rechte vergeben werden!");
-                          click(d, "PSHABBRECHEN");
+                          press(d, "PSHABBRECHEN");
                       })
         .expectBox(BoxAnswer::Ok, "beinhaltet die Administratordaten");
     window.users()->goTo(1);

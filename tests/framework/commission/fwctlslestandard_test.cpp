@@ -19,7 +19,7 @@ namespace {
 
 using fwtest::FieldWindow;
 
-constexpr gui::Color kFocus{230, 240, 200};
+constexpr gui::Color kFwctlslestandardFocus{230, 240, 200};
 constexpr gui::Color kWhite{255, 255, 255};
 
 // A fresh value store for each test, released again afterwards.
@@ -52,7 +52,7 @@ TEST(CommissionStartupDefaults, FillTheValueStoreForTheEdits) {
     EXPECT_EQ(fwc::storedFont("EDITFONT")->pointSize, 9);
     EXPECT_FALSE(fwc::storedFont("EDITFONT")->bold);
     EXPECT_EQ(GETGLOBAL("BRUSHFOCUS").asObject()->className(), "BRUSH");
-    EXPECT_EQ(fwc::storedColor("BRUSHFOCUS"), kFocus);
+    EXPECT_EQ(fwc::storedColor("BRUSHFOCUS"), kFwctlslestandardFocus);
     EXPECT_EQ(fwc::storedColor("BRUSHNOTFOCUS"), kWhite);
 
     const rt::Value focus = GETGLOBAL("BRUSHFOCUS");
@@ -89,14 +89,14 @@ TEST_F(CommissionSleTest, TakesFontAndBackgroundsFromTheStartupDefaults) {
     fwtest::activate(window);
     name.setFocus();
     fwtest::settle();
-    EXPECT_EQ(name.background(), kFocus);
-    EXPECT_EQ(shownBackground(name), kFocus);
+    EXPECT_EQ(name.background(), kFwctlslestandardFocus);
+    EXPECT_EQ(shownBackground(name), kFwctlslestandardFocus);
     fwtest::type(name.widget(), "~T");
     fwtest::settle();
     ASSERT_TRUE(city.hasFocus());
     EXPECT_EQ(name.background(), kWhite);
     EXPECT_EQ(shownBackground(name), kWhite);
-    EXPECT_EQ(city.background(), kFocus);
+    EXPECT_EQ(city.background(), kFwctlslestandardFocus);
 
     // The start routine puts the edit colour of the settings file under BRUSHFOCUS.
     ADDGLOBAL("BRUSHFOCUS", fwc::BRUSH::make({200, 220, 255}));
@@ -125,7 +125,7 @@ TEST_F(CommissionSleTest, AFailingExitCheckSetsTheOwnersValidAndCurrentControl) 
     EXPECT_TRUE(amount.hasFocus()) << "the focus stays in the failing edit";
     EXPECT_FALSE(window.valid);
     EXPECT_EQ(window.currentControl(), &amount);
-    EXPECT_EQ(amount.background(), kFocus);
+    EXPECT_EQ(amount.background(), kFwctlslestandardFocus);
 
     ok = true;
     fwtest::type(amount.widget(), "~T");
@@ -134,7 +134,7 @@ TEST_F(CommissionSleTest, AFailingExitCheckSetsTheOwnersValidAndCurrentControl) 
     EXPECT_TRUE(window.valid);
 }
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kFwctlslestandardRows[] = {
     {.id = 100,
      .kind = gui::ControlKind::SingleLineEdit,
      .name = "SLEBENUTZER",
@@ -144,13 +144,13 @@ constexpr gui::ControlRow kRows[] = {
      .height = 12,
      .className = "SLESTANDARD"},
 };
-constexpr gui::FormSpec kForm{.name = "DLGTEST", .width = 100, .height = 30, .controls = kRows};
+constexpr gui::FormSpec kFwctlslestandardForm{.name = "DLGTEST", .width = 100, .height = 30, .controls = kFwctlslestandardRows};
 
 TEST_F(CommissionSleTest, FormRowsOfTheClassBuildTheCommissionEdit) {
     fwc::__START();
     fwc::registerCtlClasses();
     gui::Window dialog;
-    gui::buildForm(dialog, kForm);
+    gui::buildForm(dialog, kFwctlslestandardForm);
     auto* edit = dialog.control<fwc::SLESTANDARD>("SLEBENUTZER");
     ASSERT_NE(edit, nullptr);
     EXPECT_EQ(edit->font().family, gui::fontFamilyFor("Arial"));

@@ -24,14 +24,14 @@ using fwc::IconButtonPaint;
 using fwc::MLPUSHBUTTONICON;
 
 template <class Button>
-Button& addButton(gui::Window& w, gui::Rect bounds, const char* caption) {
+Button& addStockButton(gui::Window& w, gui::Rect bounds, const char* caption) {
     auto& b = static_cast<Button&>(w.addControl(std::make_unique<Button>(w, 100, "PSHOK")));
     b.setGeometry(bounds);
     b.setText(caption);
     return b;
 }
 
-const IconButtonPaint& painted(MLPUSHBUTTONICON& b) {
+const IconButtonPaint& paintedOf(MLPUSHBUTTONICON& b) {
     b.widget()->grab();
     return b.lastPaint();
 }
@@ -105,31 +105,31 @@ TEST(CommissionResources, RegistrationMakesThePicturesKnownToFormsWithoutTakingT
 
 TEST(CommissionStockButtons, IconAt16PixelsAndTheCaptionBesideIt) {
     gui::Window window;
-    auto& ok = addButton<fwc::OKPUSHBUTTON>(window, {0, 0, 80, 24}, "&OK");
+    auto& ok = addStockButton<fwc::OKPUSHBUTTON>(window, {0, 0, 80, 24}, "&OK");
     EXPECT_FALSE(ok.allowIconResize());
     EXPECT_EQ(ok.iconSize(), (gui::Size{16, 16}));
     EXPECT_EQ(ok.repaintRequests(), 0) << "nothing repainted while it is built";
-    IconButtonPaint p = painted(ok);
+    IconButtonPaint p = paintedOf(ok);
     EXPECT_EQ(p.iconRect, (gui::Rect{4, 2, 16, 16}));
     EXPECT_EQ(p.textRect, (gui::Rect{20, 2, 56, 19}));
     EXPECT_EQ(p.iconKey, fwc::ICOOKUP().pixmap().cacheKey());
 
     ok.setGeometry({0, 0, 80, 40});
-    EXPECT_EQ(painted(ok).iconRect, (gui::Rect{4, 2, 16, 16})) << "whatever the height";
+    EXPECT_EQ(paintedOf(ok).iconRect, (gui::Rect{4, 2, 16, 16})) << "whatever the height";
 
     ok.FOCUSCHANGE(gui::FocusChangeEvent{&ok, true});
-    EXPECT_EQ(painted(ok).iconKey, fwc::ICOOKUP().pixmap().cacheKey())
+    EXPECT_EQ(paintedOf(ok).iconKey, fwc::ICOOKUP().pixmap().cacheKey())
         << "a focused stock button keeps its up icon";
     fw::WinEvent press{fwc::bm::SETSTATE, 1};
     ok.DISPATCH(press);
-    EXPECT_EQ(painted(ok).iconKey, fwc::ICOOKDOWN().pixmap().cacheKey());
+    EXPECT_EQ(paintedOf(ok).iconKey, fwc::ICOOKDOWN().pixmap().cacheKey());
     ok.DISABLE();
-    EXPECT_EQ(painted(ok).iconKey, fwc::ICOOKDISABLED().pixmap().cacheKey());
+    EXPECT_EQ(paintedOf(ok).iconKey, fwc::ICOOKDISABLED().pixmap().cacheKey());
 }
 
 TEST(CommissionStockButtons, TheDeleteButtonShowsOnePicturePressedAndUnpressed) {
     gui::Window window;
-    auto& del = addButton<fwc::DELETEPUSHBUTTON>(window, {0, 0, 90, 24}, "&Löschen");
+    auto& del = addStockButton<fwc::DELETEPUSHBUTTON>(window, {0, 0, 90, 24}, "&Löschen");
     EXPECT_TRUE(sameImage(del.iconUp(), del.iconDown()));
     const QImage unpressed = del.widget()->grab().toImage();
     fw::WinEvent press{fwc::bm::SETSTATE, 1};
@@ -150,7 +150,7 @@ TEST(CommissionStockButtons, TheDeleteButtonShowsOnePicturePressedAndUnpressed) 
     EXPECT_NE(unpressed.copy(0, 0, 90, 2), pressed.copy(0, 0, 90, 2)) << "only the frame changes";
 }
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kFwctlstockbuttonsRows[] = {
     {.id = 104,
      .kind = gui::ControlKind::PushButton,
      .name = "PSHOK",
@@ -178,12 +178,12 @@ constexpr gui::ControlRow kRows[] = {
      .height = 20,
      .bitmap = "bmpPWKey"},
 };
-constexpr gui::FormSpec kForm{.name = "DLGTEST", .width = 120, .height = 50, .controls = kRows};
+constexpr gui::FormSpec kFwctlstockbuttonsForm{.name = "DLGTEST", .width = 120, .height = 50, .controls = kFwctlstockbuttonsRows};
 
 TEST(CommissionStockButtons, FormRowsBuildThem) {
     fwc::registerCtlClasses();
     gui::Window dialog;
-    gui::buildForm(dialog, kForm);
+    gui::buildForm(dialog, kFwctlstockbuttonsForm);
     auto* ok = dialog.control<fwc::OKPUSHBUTTON>("PSHOK");
     ASSERT_NE(ok, nullptr);
     EXPECT_EQ(ok->text(), "&OK");
@@ -206,13 +206,13 @@ TEST(CommissionStockButtons, ScreenshotOfTheButtonsAndPictures) {
     window.setClientSize({600, 80});
     std::vector<MLPUSHBUTTONICON*> buttons;
     auto place = [&](MLPUSHBUTTONICON& b) { buttons.push_back(&b); };
-    place(addButton<fwc::OKPUSHBUTTON>(window, {5, 5, 80, 24}, "&OK"));
-    place(addButton<fwc::NOPUSHBUTTON>(window, {90, 5, 80, 24}, "&Nein"));
-    place(addButton<fwc::CANCELPUSHBUTTON>(window, {175, 5, 90, 24}, "&Abbrechen"));
-    place(addButton<fwc::HELPPUSHBUTTON>(window, {270, 5, 80, 24}, "&Hilfe"));
-    place(addButton<fwc::NEWPUSHBUTTON>(window, {355, 5, 80, 24}, "N&eu"));
-    place(addButton<fwc::EDITPUSHBUTTON>(window, {440, 5, 80, 24}, "&Bearbeiten"));
-    place(addButton<fwc::DELETEPUSHBUTTON>(window, {5, 40, 90, 24}, "&Löschen"));
+    place(addStockButton<fwc::OKPUSHBUTTON>(window, {5, 5, 80, 24}, "&OK"));
+    place(addStockButton<fwc::NOPUSHBUTTON>(window, {90, 5, 80, 24}, "&Nein"));
+    place(addStockButton<fwc::CANCELPUSHBUTTON>(window, {175, 5, 90, 24}, "&Abbrechen"));
+    place(addStockButton<fwc::HELPPUSHBUTTON>(window, {270, 5, 80, 24}, "&Hilfe"));
+    place(addStockButton<fwc::NEWPUSHBUTTON>(window, {355, 5, 80, 24}, "N&eu"));
+    place(addStockButton<fwc::EDITPUSHBUTTON>(window, {440, 5, 80, 24}, "&Bearbeiten"));
+    place(addStockButton<fwc::DELETEPUSHBUTTON>(window, {5, 40, 90, 24}, "&Löschen"));
     buttons[1]->FOCUSCHANGE(gui::FocusChangeEvent{buttons[1], true});
     fw::WinEvent press{fwc::bm::SETSTATE, 1};
     buttons[2]->DISPATCH(press);

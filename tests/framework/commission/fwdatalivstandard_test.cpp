@@ -42,9 +42,9 @@ public:
 };
 
 // A window without the Return hook.
-class PlainOwner : public gui::Window {
+class PlainOwnerFwdatalivstandard : public gui::Window {
 public:
-    PlainOwner() : gui::Window(nullptr, gui::Placement::TopLevel) {
+    PlainOwnerFwdatalivstandard() : gui::Window(nullptr, gui::Placement::TopLevel) {
         list = static_cast<fwc::LIVSTANDARD*>(
             &addControl(std::make_unique<fwc::LIVSTANDARD>(*this, 100, "LVLISTE")));
     }
@@ -251,7 +251,7 @@ TEST_F(FwcLivStandardTest, ReturnGoesToAnOwnerThatWantsItAndMenuKeysOpenTheConte
         EXPECT_EQ(popupShown(), c.opens) << c.key;
     }
 
-    PlainOwner plain;
+    PlainOwnerFwdatalivstandard plain;
     gui::KeyEvent key{gui::key::Return, 0, 0, false, false};
     plain.list->KEYUP(key);
     EXPECT_FALSE(key.consumed);

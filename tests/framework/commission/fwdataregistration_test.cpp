@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kFwdataregistrationRows[] = {
     {.id = 100, .kind = gui::ControlKind::ListView, .name = "LVLISTE", .x = 5, .y = 5,
      .width = 100, .height = 60, .className = "LIVSTANDARD"},
     {.id = 101, .kind = gui::ControlKind::TreeView, .name = "TRVSCHEMA", .x = 110, .y = 5,
@@ -18,14 +18,14 @@ constexpr gui::ControlRow kRows[] = {
     {.id = 102, .kind = gui::ControlKind::TabControl, .name = "TABSEITEN", .x = 5, .y = 70,
      .width = 185, .height = 60, .className = "TABSTANDARD"},
 };
-constexpr gui::FormSpec kForm{.name = "FWDATAFORM", .caption = "Listen", .width = 200,
-                              .height = 140, .controls = kRows};
+constexpr gui::FormSpec kFwdataregistrationForm{.name = "FWDATAFORM", .caption = "Listen", .width = 200,
+                              .height = 140, .controls = kFwdataregistrationRows};
 
 TEST(FwcDataControlClassesTest, FormRowsNamingTheClassesMakeTheCommissionBuildsControls) {
     fwc::registerDataControlClasses();
     fwc::registerDataControlClasses();
     gui::Window window(nullptr, gui::Placement::TopLevel);
-    gui::buildForm(window, kForm);
+    gui::buildForm(window, kFwdataregistrationForm);
     EXPECT_NE(dynamic_cast<fwc::LIVSTANDARD*>(window.control("LVLISTE")), nullptr);
     EXPECT_NE(dynamic_cast<fwc::TRVSTANDARD*>(window.control("TRVSCHEMA")), nullptr);
     EXPECT_NE(dynamic_cast<fwc::TABSTANDARD*>(window.control("TABSEITEN")), nullptr);

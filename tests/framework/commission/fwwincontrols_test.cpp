@@ -24,14 +24,14 @@
 
 namespace {
 
-constexpr gui::Color kFocus{230, 240, 200};
-constexpr gui::Color kNotFocus{255, 255, 255};
+constexpr gui::Color kFwwincontrolsFocus{230, 240, 200};
+constexpr gui::Color kFwwincontrolsNotFocus{255, 255, 255};
 
 // The start-up's edit look for the length of a test.
 class EditLookScope {
 public:
     EditLookScope() : previous_(fw::editLook()) {
-        fw::setEditLook({gui::Font{"Arial", 9}, kFocus, kNotFocus});
+        fw::setEditLook({gui::Font{"Arial", 9}, kFwwincontrolsFocus, kFwwincontrolsNotFocus});
     }
     ~EditLookScope() { fw::setEditLook(previous_); }
 
@@ -61,9 +61,9 @@ TEST(fwwinCMBSTANDARD, FocusBackgroundFollowsTheWindowsReadOnlyState) {
         gui::Color expected;
     };
     const Case cases[] = {
-        {true, false, true, kFocus},      {true, false, false, kNotFocus},
-        {true, true, true, kNotFocus},    {false, false, true, kFocus},
-        {false, false, false, kNotFocus},
+        {true, false, true, kFwwincontrolsFocus},      {true, false, false, kFwwincontrolsNotFocus},
+        {true, true, true, kFwwincontrolsNotFocus},    {false, false, true, kFwwincontrolsFocus},
+        {false, false, false, kFwwincontrolsNotFocus},
     };
     for (const Case& c : cases) {
         std::unique_ptr<gui::Window> window;

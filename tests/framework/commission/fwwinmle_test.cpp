@@ -16,14 +16,14 @@
 
 namespace {
 
-constexpr gui::Color kFocus{230, 240, 200};
-constexpr gui::Color kNotFocus{255, 255, 255};
+constexpr gui::Color kFwwinmleFocus{230, 240, 200};
+constexpr gui::Color kFwwinmleNotFocus{255, 255, 255};
 
 class MleTest : public ::testing::Test {
 protected:
     void SetUp() override {
         previous_ = fw::editLook();
-        fw::setEditLook({gui::Font{"Arial", 9}, kFocus, kNotFocus});
+        fw::setEditLook({gui::Font{"Arial", 9}, kFwwinmleFocus, kFwwinmleNotFocus});
         mle_ = &window_.add<fwc::MLESTANDARD>(107, "TEXT");
         mle_->setGeometry({10, 10, 300, 80});
     }
@@ -58,19 +58,19 @@ TEST_F(MleTest, TakesTheEditFont) {
 
 TEST_F(MleTest, BackgroundFollowsFocusAndReadOnly) {
     mle_->FOCUSCHANGE({mle_, true});
-    EXPECT_EQ(mle_->background(), kFocus);
+    EXPECT_EQ(mle_->background(), kFwwinmleFocus);
     mle_->FOCUSCHANGE({mle_, false});
-    EXPECT_EQ(mle_->background(), kNotFocus);
+    EXPECT_EQ(mle_->background(), kFwwinmleNotFocus);
     mle_->READONLY(true);
     EXPECT_TRUE(mle_->READONLY());
     mle_->FOCUSCHANGE({mle_, true});
-    EXPECT_EQ(mle_->background(), kNotFocus);
+    EXPECT_EQ(mle_->background(), kFwwinmleNotFocus);
     // Writable again while focused: the not-focused brush until the next focus change.
     mle_->READONLY(false);
     EXPECT_FALSE(mle_->READONLY());
-    EXPECT_EQ(mle_->background(), kNotFocus);
+    EXPECT_EQ(mle_->background(), kFwwinmleNotFocus);
     mle_->FOCUSCHANGE({mle_, true});
-    EXPECT_EQ(mle_->background(), kFocus);
+    EXPECT_EQ(mle_->background(), kFwwinmleFocus);
 }
 
 TEST_F(MleTest, AChosenEntryInsertsItsCaptionAtTheCaret) {

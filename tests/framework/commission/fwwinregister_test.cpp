@@ -14,7 +14,7 @@ namespace {
 
 using gui::ControlKind;
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kFwwinregisterRows[] = {
     {.id = 100,
      .kind = ControlKind::ComboBox,
      .name = "CMBORT",
@@ -51,13 +51,13 @@ constexpr gui::ControlRow kRows[] = {
      .height = 40,
      .className = "MLESTANDARD"},
 };
-constexpr gui::FormSpec kForm{
-    .name = "dlgTest", .caption = "Test", .width = 140, .height = 100, .controls = kRows};
+constexpr gui::FormSpec kFwwinregisterForm{
+    .name = "dlgTest", .caption = "Test", .width = 140, .height = 100, .controls = kFwwinregisterRows};
 
 TEST(fwwinRegister, FormsMakeTheRegisteredClasses) {
     fwc::registerWinClasses();
     gui::DialogWindow dialog(nullptr, false);
-    gui::buildForm(dialog, kForm);
+    gui::buildForm(dialog, kFwwinregisterForm);
     auto* combo = dialog.control<fwc::CMBSTANDARD>("CMBORT");
     ASSERT_NE(combo, nullptr);
     EXPECT_TRUE(combo->isEditable());

@@ -12,14 +12,13 @@
 #include "platform/runtime/strings.h"
 #include "tests/main/contracts/contracttest.h"
 #include "tests/support/customerdata.h"
+#include "tests/support/press.h"
 
 namespace {
 
 using contracts::DLGORTE;
 
-void press(gui::DialogWindow& d, const char* button) {
-    d.control<gui::PushButton>(button)->click();
-}
+using testsupport::press;
 
 grid::Browser& grid(gui::DialogWindow& d) {
     return *d.control<grid::Browser>("BROWSERORTE");

@@ -10,15 +10,14 @@
 #include "platform/gui/pushbutton.h"
 #include "platform/runtime/strings.h"
 #include "tests/main/contracts/contracttest.h"
+#include "tests/support/press.h"
 
 namespace {
 
 using contracts::DLGRISIKOSCHLUESSEL;
 using contracts::riskEntry;
 
-void press(gui::DialogWindow& d, const char* button) {
-    d.control<gui::PushButton>(button)->click();
-}
+using testsupport::press;
 gui::ListBox& list(gui::DialogWindow& d) {
     return *d.control<gui::ListBox>("LSTRISIKO");
 }

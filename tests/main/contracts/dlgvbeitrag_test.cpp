@@ -23,6 +23,7 @@
 #include "platform/runtime/number.h"
 #include "tests/main/contracts/contracttest.h"
 #include "tests/support/customerdata.h"
+#include "tests/support/press.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ using contracts::DLGVBEITRAG;
 fw::SLENUMERIC& num(gui::DialogWindow& d, const char* name) {
     return *d.control<fw::SLENUMERIC>(name);
 }
-std::int64_t cents(gui::DialogWindow& d, const char* name) {
+std::int64_t centsDlgvbeitrag(gui::DialogWindow& d, const char* name) {
     return rt::toCents(num(d, name).VALUE());
 }
 void pick(gui::DialogWindow& d, const char* list, const char* entry) {
@@ -40,9 +41,7 @@ void pick(gui::DialogWindow& d, const char* list, const char* entry) {
     ASSERT_GE(i, 0) << list << " " << entry;
     box->chooseItem(i);
 }
-void press(gui::DialogWindow& d, const char* button) {
-    d.control<gui::PushButton>(button)->click();
-}
+using testsupport::press;
 
 class PremiumDialog : public ctrtest::ContractTest {
 protected:
@@ -127,14 +126,14 @@ TEST_F(PremiumDialog, NetEntryComputesAndWritesTheContract) {
         num(d, "SLEZUPRO1").VALUE(5);
         d.control("SLEZUTEXT1")->setText("Glasbruch");
         num(d, "SLENETTO").VALUE(100.00);
-        EXPECT_EQ(cents(d, "SLENACHLASS1"), -1000);
-        EXPECT_EQ(cents(d, "SLENACHLASSSU"), -1000);
-        EXPECT_EQ(cents(d, "SLEZUSCHLAG1"), 500);
-        EXPECT_EQ(cents(d, "SLEZUSCHLAGSU"), 700);
-        EXPECT_EQ(cents(d, "SLERATENZU"), 300);
-        EXPECT_EQ(cents(d, "SLEVSTEUERDM"), 1648);
-        EXPECT_EQ(cents(d, "SLEBEITRAG"), 11948);
-        EXPECT_EQ(cents(d, "SLEJAHRNETTO"), 40000);
+        EXPECT_EQ(centsDlgvbeitrag(d, "SLENACHLASS1"), -1000);
+        EXPECT_EQ(centsDlgvbeitrag(d, "SLENACHLASSSU"), -1000);
+        EXPECT_EQ(centsDlgvbeitrag(d, "SLEZUSCHLAG1"), 500);
+        EXPECT_EQ(centsDlgvbeitrag(d, "SLEZUSCHLAGSU"), 700);
+        EXPECT_EQ(centsDlgvbeitrag(d, "SLERATENZU"), 300);
+        EXPECT_EQ(centsDlgvbeitrag(d, "SLEVSTEUERDM"), 1648);
+        EXPECT_EQ(centsDlgvbeitrag(d, "SLEBEITRAG"), 11948);
+        EXPECT_EQ(centsDlgvbeitrag(d, "SLEJAHRNETTO"), 40000);
         pick(d, "CMBZAHLART", "Einzug");
         ctrtest::saveShot(d.frameWidget(), "premium_dialog_net");
         press(d, "PSHOK");
@@ -182,12 +181,12 @@ TEST_F(PremiumDialog, GrossEntryGivesTheNetBackAndIsKept) {
         EXPECT_FALSE(d.control("SLENETTO")->isEnabled());
         EXPECT_EQ(d.control("GRPNACHZU")->text(), "Nachlässe/Zuschläge bezogen auf Bruttobeitrag");
         num(d, "SLEBEITRAG").VALUE(119.48);
-        EXPECT_EQ(cents(d, "SLENETTO"), 10000);
-        EXPECT_EQ(cents(d, "SLENACHLASS1"), -1000);
-        EXPECT_EQ(cents(d, "SLEZUSCHLAG1"), 500);
-        EXPECT_EQ(cents(d, "SLERATENZU"), 300);
-        EXPECT_EQ(cents(d, "SLEVSTEUERDM"), 1648);
-        EXPECT_EQ(cents(d, "SLEJAHRNETTO"), 40000);
+        EXPECT_EQ(centsDlgvbeitrag(d, "SLENETTO"), 10000);
+        EXPECT_EQ(centsDlgvbeitrag(d, "SLENACHLASS1"), -1000);
+        EXPECT_EQ(centsDlgvbeitrag(d, "SLEZUSCHLAG1"), 500);
+        EXPECT_EQ(centsDlgvbeitrag(d, "SLERATENZU"), 300);
+        EXPECT_EQ(centsDlgvbeitrag(d, "SLEVSTEUERDM"), 1648);
+        EXPECT_EQ(centsDlgvbeitrag(d, "SLEJAHRNETTO"), 40000);
         ctrtest::saveShot(d.frameWidget(), "premium_dialog_gross");
         press(d, "PSHOK");
     });
@@ -202,7 +201,7 @@ TEST_F(PremiumDialog, GrossEntryGivesTheNetBackAndIsKept) {
         EXPECT_TRUE(d.control<gui::CheckBox>("CHKBRUTTO")->isChecked());
         EXPECT_TRUE(d.control("SLEBEITRAG")->isEnabled());
         EXPECT_EQ(d.control("GRPNACHZU")->text(), "Nachlässe/Zuschläge bezogen auf Bruttobeitrag");
-        EXPECT_EQ(cents(d, "SLENETTO"), 10000);
+        EXPECT_EQ(centsDlgvbeitrag(d, "SLENETTO"), 10000);
         d.close();  // the close box writes nothing
     });
 }
@@ -219,22 +218,22 @@ TEST_F(PremiumDialog, PaymentPeriodAndPaymentKindRules) {
     gui::test::ModalScript modal;
     run(modal, [](gui::DialogWindow& d) {
         // Opening computes from the stored inputs.
-        EXPECT_EQ(cents(d, "SLERATENZU"), 1250);
-        EXPECT_EQ(cents(d, "SLEVSTEUERDM"), 3872);
-        EXPECT_EQ(cents(d, "SLEBEITRAG"), 30122);
-        EXPECT_EQ(cents(d, "SLEJAHRNETTO"), 300000);
+        EXPECT_EQ(centsDlgvbeitrag(d, "SLERATENZU"), 1250);
+        EXPECT_EQ(centsDlgvbeitrag(d, "SLEVSTEUERDM"), 3872);
+        EXPECT_EQ(centsDlgvbeitrag(d, "SLEBEITRAG"), 30122);
+        EXPECT_EQ(centsDlgvbeitrag(d, "SLEJAHRNETTO"), 300000);
         EXPECT_TRUE(d.control<gui::RadioButton>("RDBG")->isChecked());
         // A fee counts from the next change of the focus on.
         num(d, "SLEGEBUEHR").VALUE(10.00);
-        EXPECT_EQ(cents(d, "SLEBEITRAG"), 30122);
+        EXPECT_EQ(centsDlgvbeitrag(d, "SLEBEITRAG"), 30122);
         dynamic_cast<DLGVBEITRAG&>(d).EDITFOCUSCHANGE({d.control("SLEGEBUEHR"), false});
-        EXPECT_EQ(cents(d, "SLERATENZU"), 1300);
-        EXPECT_EQ(cents(d, "SLEBEITRAG"), 31327);
+        EXPECT_EQ(centsDlgvbeitrag(d, "SLERATENZU"), 1300);
+        EXPECT_EQ(centsDlgvbeitrag(d, "SLEBEITRAG"), 31327);
         pick(d, "CMBZAHLWEISE", "1/1 ");
         EXPECT_FALSE(d.control("CMBRATENPRO")->isEnabled());
         EXPECT_EQ(d.control<gui::ComboBox>("CMBRATENPRO")->text(), "0,00");
-        EXPECT_EQ(cents(d, "SLERATENZU"), 0);
-        EXPECT_EQ(cents(d, "SLEJAHRNETTO"), 25000);
+        EXPECT_EQ(centsDlgvbeitrag(d, "SLERATENZU"), 0);
+        EXPECT_EQ(centsDlgvbeitrag(d, "SLEJAHRNETTO"), 25000);
         pick(d, "CMBZAHLWEISE", "1/12");
         EXPECT_TRUE(d.control("CMBRATENPRO")->isEnabled());
         pick(d, "CMBZAHLART", "Rechnung");
@@ -256,7 +255,7 @@ TEST_F(PremiumDialog, AStoredRateOutsideTheListIsKept) {
     gui::test::ModalScript modal;
     run(modal, [](gui::DialogWindow& d) {
         EXPECT_EQ(d.control<gui::ComboBox>("CMBVSTEUER")->currentItem(), -1);
-        EXPECT_EQ(cents(d, "SLEBEITRAG"), 11900);
+        EXPECT_EQ(centsDlgvbeitrag(d, "SLEBEITRAG"), 11900);
         press(d, "PSHOK");
     });
     EXPECT_EQ(number("VSTEUER"), 19.0);
@@ -277,8 +276,8 @@ TEST_F(PremiumDialog, SavedYearlyNetIsProposedAndSavedAgain) {
     run(
         modal,
         [](gui::DialogWindow& d) {
-            EXPECT_EQ(cents(d, "SLENETTO"), 120000);
-            EXPECT_EQ(cents(d, "SLEJAHRNETTO"), 120000);
+            EXPECT_EQ(centsDlgvbeitrag(d, "SLENETTO"), 120000);
+            EXPECT_EQ(centsDlgvbeitrag(d, "SLEJAHRNETTO"), 120000);
             num(d, "SLENETTO").VALUE(1250.00);
             press(d, "PSHLISTEBEITRAG");
             press(d, "PSHSPEICHERNB");

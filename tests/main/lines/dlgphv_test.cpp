@@ -25,7 +25,7 @@ using Items = std::vector<std::string>;
 
 constexpr const char* kCheckCovers = "Bitte überprüfen Sie Selbstbeteiligung und Deckungssummen,";
 
-Items items(const gui::ComboBox& box) {
+Items itemsDlgphv(const gui::ComboBox& box) {
     Items out;
     for (int i = 0; i < box.itemCount(); ++i) out.push_back(box.itemText(i));
     return out;
@@ -136,15 +136,15 @@ TEST_F(LiabilityPage, CoverTextsFollowTheCurrencyThereAndBack) {
               {"OBERUNTER", rt::Value("Oberirdisch")}});
     auto dialog = open(number_);
     lines::DLGPHV& p = page(*dialog);
-    EXPECT_EQ(items(combo(*dialog, "CMBDECKSUMME")),
+    EXPECT_EQ(itemsDlgphv(combo(*dialog, "CMBDECKSUMME")),
               (Items{"1 Mio", "2 Mio", "3 Mio", "5 Mio", "7,5 Mio", "10 Mio", "unbegrenzt"}));
-    EXPECT_EQ(items(combo(*dialog, "CMBMIETSCHAD")),
+    EXPECT_EQ(itemsDlgphv(combo(*dialog, "CMBMIETSCHAD")),
               (Items{"  ", "50.000", "100.000", "150.000", "200.000", "300.000", "500.000", "2 Mio",
                      "3 Mio"}));
-    EXPECT_EQ(items(combo(*dialog, "CMBBAUHERREN")),
+    EXPECT_EQ(itemsDlgphv(combo(*dialog, "CMBBAUHERREN")),
               (Items{"  ", "20.000", "30.000", "50.000", "60.000", "100.000", "unbegrenzt"}));
     EXPECT_EQ(combo(*dialog, "CMBPERSONENS").itemCount(), 0);
-    EXPECT_EQ(items(combo(*dialog, "CMBOBERUNTER")), (Items{"Oberirdisch", "Unterirdisch"}));
+    EXPECT_EQ(itemsDlgphv(combo(*dialog, "CMBOBERUNTER")), (Items{"Oberirdisch", "Unterirdisch"}));
     for (const char* b : kLookupButtons) EXPECT_FALSE(p.control(b)->isVisible()) << b;
     for (const char* b : kOtherButtons) EXPECT_TRUE(p.control(b)->isVisible()) << b;
     EXPECT_EQ(combo(*dialog, "CMBDECKSUMME").text(), "7,5 Mio");
@@ -163,7 +163,7 @@ TEST_F(LiabilityPage, CoverTextsFollowTheCurrencyThereAndBack) {
     EXPECT_EQ(rt::trim(p.control("SLESB")->text()), "300");
     EXPECT_EQ(number(*dialog, "SLEVORSORGE").text(), "51129.19");
     EXPECT_EQ(number(*dialog, "SLESCHLUESSEL").text(), "5228.39");
-    for (const char* box : kCovers) EXPECT_EQ(items(combo(*dialog, box)), kTabDeck) << box;
+    for (const char* box : kCovers) EXPECT_EQ(itemsDlgphv(combo(*dialog, box)), kTabDeck) << box;
     for (const char* b : kLookupButtons) EXPECT_TRUE(p.control(b)->isVisible()) << b;
 
     {
@@ -197,7 +197,7 @@ TEST_F(LiabilityPage, TheLookupDialogRefillsEveryCoverList) {
         if (auto* d = dynamic_cast<fw::DLGDATENTABELLE*>(w)) lookup = d;
     ASSERT_NE(lookup, nullptr);
     lookup->PSHOK();
-    for (const char* box : kCovers) EXPECT_EQ(items(combo(*dialog, box)), kTabDeck) << box;
+    for (const char* box : kCovers) EXPECT_EQ(itemsDlgphv(combo(*dialog, box)), kTabDeck) << box;
     EXPECT_EQ(combo(*dialog, "CMBDECKSUMME").text(), "5 Mio");
     close(*dialog);
     EXPECT_EQ(storedText("DECKSUMME"), "5 Mio");

@@ -20,7 +20,7 @@ namespace {
 
 using reports::RPTADRESS1;
 
-rt::Value choice(bool current, bool all, bool notes) {
+rt::Value choiceRptadress1(bool current, bool all, bool notes) {
     rt::Array a(12, rt::Value(false));
     a[0] = rt::Value(current);
     a[1] = rt::Value(all);
@@ -54,7 +54,7 @@ TEST_F(RecordSheetTest, APrivateCustomerGetsTwoPagesWithItsDataWhereTheyBelong) 
     open();
     seekCustomer(0);  // "Herr", every field filled, a note
     const std::uint32_t standing = addresses_.recNo();
-    RPTADRESS1 sheet(nullptr, 0, &addresses_, choice(true, false, true));
+    RPTADRESS1 sheet(nullptr, 0, &addresses_, choiceRptadress1(true, false, true));
     const report::Recorder rec = rpttest::recordOf(sheet);
     ASSERT_EQ(rec.pageCount(), 2);
     const report::Page& p1 = rec.page(1);
@@ -98,7 +98,7 @@ TEST_F(RecordSheetTest, AFirmShowsItsLabelsLinksAndContactPersons) {
     build(12);
     open();
     seekCustomer(4);  // "Firma", two contact persons, linked to 200004
-    RPTADRESS1 sheet(nullptr, 0, &addresses_, choice(true, false, false));
+    RPTADRESS1 sheet(nullptr, 0, &addresses_, choiceRptadress1(true, false, false));
     const report::Recorder rec = rpttest::recordOf(sheet);
     ASSERT_EQ(rec.pageCount(), 2);
     const report::Page& p1 = rec.page(1);
@@ -123,7 +123,7 @@ TEST_F(RecordSheetTest, AllSelectedAddressesPrintTwoPagesEachAndTheWindowKeepsIt
     addresses_.goTop();
     addresses_.skip(1);
     const std::uint32_t standing = addresses_.recNo();
-    RPTADRESS1 sheet(nullptr, 0, &addresses_, choice(false, true, false));
+    RPTADRESS1 sheet(nullptr, 0, &addresses_, choiceRptadress1(false, true, false));
     const report::Recorder rec = rpttest::recordOf(sheet);
     ASSERT_EQ(rec.pageCount(), 6);
     for (int p = 1; p <= 6; ++p) {
@@ -143,7 +143,7 @@ TEST_F(RecordSheetTest, LongNotesRunOverPagesAndAPageRangePrintsTheSamePages) {
     ASSERT_TRUE(addresses_.fieldPut("MEMO", rt::Value(memo)));
     ASSERT_TRUE(addresses_.commit());
     addresses_.unlock();
-    RPTADRESS1 sheet(nullptr, 0, &addresses_, choice(true, false, true));
+    RPTADRESS1 sheet(nullptr, 0, &addresses_, choiceRptadress1(true, false, true));
     const report::Recorder rec = rpttest::recordOf(sheet);
     ASSERT_GE(rec.pageCount(), 4);
     std::set<std::string> lines;
@@ -172,7 +172,7 @@ TEST_F(RecordSheetTest, LongNotesRunOverPagesAndAPageRangePrintsTheSamePages) {
         printer.setPrintRange(QPrinter::PageRange);
         printer.setFromTo(3, 4);
     });
-    RPTADRESS1 printedSheet(nullptr, 1, &addresses_, choice(true, false, true));
+    RPTADRESS1 printedSheet(nullptr, 1, &addresses_, choiceRptadress1(true, false, true));
     const std::string text = reporttest::pdfText(pdf);
     EXPECT_EQ(reporttest::pdfPageCount(text), 2);
     std::set<std::string> pdfLines;
@@ -195,7 +195,7 @@ TEST_F(RecordSheetTest, TheSheetWritesAReadablePdf) {
     build(12);
     open();
     seekCustomer(0);
-    RPTADRESS1 sheet(nullptr, 0, &addresses_, choice(true, false, true));
+    RPTADRESS1 sheet(nullptr, 0, &addresses_, choiceRptadress1(true, false, true));
     const std::string text = rpttest::pdfOf(sheet, "rptadress1");
     EXPECT_EQ(reporttest::pdfPageCount(text), 2);
     EXPECT_NE(text.find("Kunden-Stammdaten 200001"), std::string::npos) << text;

@@ -17,7 +17,7 @@ namespace {
 using recordtest::Fields;
 using reports::RPTGESELL1;
 
-rt::Value choice(bool current, bool chosen, bool all, int mode = 2) {
+rt::Value choiceRptgesell1(bool current, bool chosen, bool all, int mode = 2) {
     return rt::Value::array({rt::Value(current), rt::Value(chosen), rt::Value(all),
                              rt::Value(false), rt::Value(false), rt::Value(false),
                              rt::Value(double(mode))});
@@ -88,7 +88,7 @@ protected:
 TEST_F(InsurerSheet, EveryRowPrintsWithTheOfficeRecordOfItsOwnLineOrNone) {
     standOn("Gamma", "Sach");
     const std::uint32_t shown = insurers_.recNo();
-    RPTGESELL1 sheet(insurers_, offices_, choice(false, false, true));
+    RPTGESELL1 sheet(insurers_, offices_, choiceRptgesell1(false, false, true));
     const auto rec = record(sheet, RPTGESELL1::frame());
     ASSERT_EQ(rec->pageCount(), 4);
     const char* const titles[] = {"1/Alpha", "2/Alpha", "3/Beta", "4/Gamma"};
@@ -117,7 +117,7 @@ TEST_F(InsurerSheet, EveryRowPrintsWithTheOfficeRecordOfItsOwnLineOrNone) {
 
 TEST_F(InsurerSheet, PrintsLabelsAndValuesAtTheirColumnsAndNoPassword) {
     standOn("Alpha", "LV");
-    RPTGESELL1 sheet(insurers_, offices_, choice(true, false, true));
+    RPTGESELL1 sheet(insurers_, offices_, choiceRptgesell1(true, false, true));
     const auto rec = record(sheet, RPTGESELL1::frame());
     ASSERT_EQ(rec->pageCount(), 1);
     const report::Page& page = rec->page(1);
@@ -152,13 +152,13 @@ TEST_F(InsurerSheet, PrintsLabelsAndValuesAtTheirColumnsAndNoPassword) {
 
 TEST_F(InsurerSheet, TheChoiceNamesTheRows) {
     struct Case {
-        rt::Value choice;
+        rt::Value choiceRptgesell1;
         std::vector<std::string> titles;
     };
     const Case cases[] = {
-        {choice(true, true, true), {"3/Beta"}},              // the current row wins
-        {choice(false, true, true), {"1/Alpha", "3/Beta"}},  // the selected rows
-        {choice(false, false, false), {}},                   // nothing asked for
+        {choiceRptgesell1(true, true, true), {"3/Beta"}},              // the current row wins
+        {choiceRptgesell1(false, true, true), {"1/Alpha", "3/Beta"}},  // the selected rows
+        {choiceRptgesell1(false, false, false), {}},                   // nothing asked for
     };
     for (const Case& c : cases) {
         standOn("Beta", "Sach");
@@ -185,7 +185,7 @@ TEST_F(InsurerSheet, LongNotesGoOnOnFurtherPagesWithoutLosingALine) {
         offices_.skip();
     put(offices_, {{"NOTIZEN", notes}});
     standOn("Alpha", "LV");
-    RPTGESELL1 sheet(insurers_, offices_, choice(false, false, true));
+    RPTGESELL1 sheet(insurers_, offices_, choiceRptgesell1(false, false, true));
     const auto rec = record(sheet, RPTGESELL1::frame());
     ASSERT_GE(rec->pageCount(), 6);
     const std::string all = recordtest::textOf(*rec);
@@ -218,7 +218,7 @@ TEST_F(InsurerSheet, PrintingALaterPageReachesThePageThatFullPrintingMakes) {
         offices_.skip();
     put(offices_, {{"NOTIZEN", notes}});
     standOn("Alpha", "LV");
-    RPTGESELL1 reference(insurers_, offices_, choice(false, false, true));
+    RPTGESELL1 reference(insurers_, offices_, choiceRptgesell1(false, false, true));
     const auto rec = record(reference, RPTGESELL1::frame());
     ASSERT_GE(rec->pageCount(), 3);
     const report::TextItem* office = rec->page(3).findTextContaining("Verwaltung");
@@ -232,7 +232,7 @@ TEST_F(InsurerSheet, PrintingALaterPageReachesThePageThatFullPrintingMakes) {
         p.setPrintRange(QPrinter::PageRange);
         p.setFromTo(3, 3);
     });
-    RPTGESELL1 printed(nullptr, 1, insurers_, offices_, choice(false, false, true, 1));
+    RPTGESELL1 printed(nullptr, 1, insurers_, offices_, choiceRptgesell1(false, false, true, 1));
     const std::string text = reporttest::pdfText(pdf);
     EXPECT_EQ(reporttest::pdfPageCount(text), 1);
     EXPECT_NE(text.find(rt::trim(office->text)), std::string::npos) << text;
@@ -240,7 +240,7 @@ TEST_F(InsurerSheet, PrintingALaterPageReachesThePageThatFullPrintingMakes) {
 
 TEST_F(InsurerSheet, APageWithoutRoomForOneLineEndsTheJobWithAMessage) {
     standOn("Alpha", "LV");
-    RPTGESELL1 sheet(insurers_, offices_, choice(false, false, true));
+    RPTGESELL1 sheet(insurers_, offices_, choiceRptgesell1(false, false, true));
     gui::test::ModalScript script;
     script.expectBox(gui::BoxAnswer::Ok, "kein Platz");
     const auto rec =
@@ -253,7 +253,7 @@ TEST_F(InsurerSheet, APageWithoutRoomForOneLineEndsTheJobWithAMessage) {
 
 TEST_F(InsurerSheet, ThePdfHoldsTheSheet) {
     standOn("Alpha", "LV");
-    RPTGESELL1 sheet(insurers_, offices_, choice(false, false, true));
+    RPTGESELL1 sheet(insurers_, offices_, choiceRptgesell1(false, false, true));
     const std::string text = pdfOf(sheet, RPTGESELL1::frame(), "rptgesell1_page1");
     EXPECT_EQ(reporttest::pdfPageCount(text), 4);
     EXPECT_NE(text.find("Gesellschafts-Stammdaten"), std::string::npos);

@@ -13,7 +13,7 @@ namespace {
 
 using reports::RPTVERMITTLER;
 
-rt::Value choice(bool current, bool all, bool notes) {
+rt::Value choiceRptvermittler(bool current, bool all, bool notes) {
     return rt::Value::array(
         {rt::Value(current), rt::Value(all), rt::Value(notes), rt::Value(false), rt::Value(1.0)});
 }
@@ -55,7 +55,7 @@ TEST_F(BrokerSheet, TheChoiceNamesTheBrokersAndTheWindowKeepsItsBroker) {
     {
         standOn("V101");
         const std::uint32_t shown = brokers_.recNo();
-        RPTVERMITTLER sheet(brokers_, choice(true, true, false));
+        RPTVERMITTLER sheet(brokers_, choiceRptvermittler(true, true, false));
         EXPECT_EQ(numbers(*record(sheet, RPTVERMITTLER::frame())),
                   std::vector<std::string>{"V101"});
         EXPECT_EQ(brokers_.recNo(), shown);
@@ -63,7 +63,7 @@ TEST_F(BrokerSheet, TheChoiceNamesTheBrokersAndTheWindowKeepsItsBroker) {
     {
         standOn("V102");
         const std::uint32_t shown = brokers_.recNo();
-        RPTVERMITTLER sheet(brokers_, choice(false, true, false));
+        RPTVERMITTLER sheet(brokers_, choiceRptvermittler(false, true, false));
         const auto rec = record(sheet, RPTVERMITTLER::frame());
         EXPECT_EQ(rec->pageCount(), total);
         const auto list = numbers(*rec);
@@ -75,7 +75,7 @@ TEST_F(BrokerSheet, TheChoiceNamesTheBrokersAndTheWindowKeepsItsBroker) {
 
 TEST_F(BrokerSheet, TheRecordBlockShowsTheBrokerButNeverThePassword) {
     standOn("V101");
-    RPTVERMITTLER sheet(brokers_, choice(true, false, false));
+    RPTVERMITTLER sheet(brokers_, choiceRptvermittler(true, false, false));
     const auto rec = record(sheet, RPTVERMITTLER::frame());
     ASSERT_EQ(rec->pageCount(), 1);
     const report::Page& page = rec->page(1);
@@ -97,21 +97,21 @@ TEST_F(BrokerSheet, TheRecordBlockShowsTheBrokerButNeverThePassword) {
     EXPECT_NE(page.findText("Druck: 17. März 2026"), nullptr);
 
     standOn("V100");
-    RPTVERMITTLER other(brokers_, choice(true, false, false));
+    RPTVERMITTLER other(brokers_, choiceRptvermittler(true, false, false));
     const auto none = record(other, RPTVERMITTLER::frame());
     EXPECT_NE(none->page(1).findText("-- kein Passwort vergeben --"), nullptr);
 }
 
 TEST_F(BrokerSheet, NotesAloneOrAfterTheRecordBlock) {
     standOn("V101");
-    RPTVERMITTLER notesOnly(brokers_, choice(false, false, true));
+    RPTVERMITTLER notesOnly(brokers_, choiceRptvermittler(false, false, true));
     const auto only = record(notesOnly, RPTVERMITTLER::frame());
     ASSERT_EQ(only->pageCount(), 1);
     EXPECT_NE(only->page(1).findText("Notizen:"), nullptr);
     EXPECT_NE(only->page(1).findText("Betreut die Region Süd."), nullptr);
     EXPECT_EQ(only->page(1).findText("Wiedervorlage:"), nullptr);
 
-    RPTVERMITTLER both(brokers_, choice(true, false, true));
+    RPTVERMITTLER both(brokers_, choiceRptvermittler(true, false, true));
     const auto rec = record(both, RPTVERMITTLER::frame());
     const report::TextItem& block = recordtest::item(rec->page(1), "Tarvik-Zugang:");
     const report::TextItem& notes = recordtest::item(rec->page(1), "Notizen:");

@@ -20,7 +20,7 @@ namespace {
 using buildtest::Row;
 using schema::TableDecl;
 
-const std::vector<std::string> kLive = {"R1", "R3", "R5"};
+const std::vector<std::string> kBuilderFaultsLive = {"R1", "R3", "R5"};
 
 // An old table of R1 to R5 (R2 and R4 marked as deleted), with memo texts where the table has
 // a memo field and contract numbers 1 to 5 where it has V_Nr.
@@ -136,7 +136,7 @@ TEST_F(FaultFixture, RetriedCopyCompletesTheRebuild) {
     faulty.failWriteNumber(1);
     schema::VHAUSRDBF(faultyContext(), "Voll");
     ASSERT_EQ(handler.seen.size(), 1u) << handler.descriptions();
-    EXPECT_EQ(buildtest::column(scratch.tableFile(t), "VersNr"), kLive);
+    EXPECT_EQ(buildtest::column(scratch.tableFile(t), "VersNr"), kBuilderFaultsLive);
     EXPECT_EQ(buildtest::physicalCount(scratch.tableFile(t)), 3u);
     EXPECT_FALSE(buildtest::fileThere(scratch.fileBeside(t, t.backupName)));
 }
@@ -179,7 +179,7 @@ TEST_F(FaultFixture, NoFailingWriteLosesARecord) {
             const bool restored =
                 buildtest::bytesOf(table) == before && buildtest::bytesOf(memo) == memoBefore;
             if (restored) continue;
-            ASSERT_EQ(buildtest::column(table, c.marker), kLive) << handler.descriptions();
+            ASSERT_EQ(buildtest::column(table, c.marker), kBuilderFaultsLive) << handler.descriptions();
             if (t.hasMemoFields()) {
                 EXPECT_EQ(buildtest::column(table, "Notizen"),
                           (std::vector<std::string>{"Notiz R1", "Notiz R3", "Notiz R5"}));

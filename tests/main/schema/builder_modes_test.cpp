@@ -79,7 +79,7 @@ const char* priorName(Prior p) {
 }
 
 const std::vector<std::string> kAll = {"R1", "R2", "R3", "R4", "R5"};
-const std::vector<std::string> kLive = {"R1", "R3", "R5"};
+const std::vector<std::string> kBuilderModesLive = {"R1", "R3", "R5"};
 
 std::string upper(std::string_view s) {
     return rt::upper(s);
@@ -158,7 +158,7 @@ Expected expectedOf(const TableDecl& t, bool fullMode, Prior prior) {
     const bool hadRecords = prior != Prior::Missing;
     Expected e;
     auto rebuilt = [&] {
-        e.records = hadRecords ? kLive : std::vector<std::string>{};
+        e.records = hadRecords ? kBuilderModesLive : std::vector<std::string>{};
         e.seed = t.hasSeed() && e.records.empty();
         e.fixed = true;
         e.fixedFrom = std::min(e.records.size(), t.fixedRecords.size());
@@ -167,7 +167,7 @@ Expected expectedOf(const TableDecl& t, bool fullMode, Prior prior) {
         e.copyLeft = t.copiesKept && hadRecords;
     };
     auto untouched = [&] {
-        e.records = kLive;
+        e.records = kBuilderModesLive;
         e.physical = t.packBothModes ? 3 : 5;
         e.currentStructure = prior != Prior::OlderStructure;
         e.indexesFresh = !t.indexes.empty();

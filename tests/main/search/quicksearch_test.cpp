@@ -24,7 +24,7 @@ namespace {
 using search::QuickCriterion;
 using Fields = std::vector<std::pair<std::string, rt::Value>>;
 
-constexpr int kCustomers = 40;
+constexpr int kQuicksearchCustomers = 40;
 
 class QuickSearchRules : public ::testing::Test {
 protected:
@@ -33,9 +33,9 @@ protected:
             (std::filesystem::temp_directory_path() / ("quicksearch_" + std::to_string(::getpid())))
                 .string() +
             "/";
-        customers_ = testdata::buildCustomerData(folder_, {.customers = kCustomers});
+        customers_ = testdata::buildCustomerData(folder_, {.customers = kQuicksearchCustomers});
         testdata::ContractDataSpec spec;
-        spec.customers = kCustomers;
+        spec.customers = kQuicksearchCustomers;
         spec.contracts = 80;
         testdata::buildContractData(folder_, spec);
         // A surname in capitals: its index key holds the capital umlaut.
@@ -241,7 +241,7 @@ TEST_F(QuickSearchRules, RelatedRecordsNeedTheirCustomer) {
 // contract's customer.
 TEST_F(QuickSearchRules, EveryPolicyNumberLeadsToItsCustomer) {
     testdata::ContractDataSpec spec;
-    spec.customers = kCustomers;
+    spec.customers = kQuicksearchCustomers;
     spec.contracts = 80;
     for (int i = 0; i < spec.contracts; i += 7) {
         const testdata::Contract c = testdata::contractAt(i, spec);

@@ -50,15 +50,15 @@ public:
 TARVIK_COMMAND_TABLE(MainWindow, gui::ShellWindow,
                      {"DATEIADRESSENSELEKTION", &MainWindow::DATEIADRESSENSELEKTION})
 
-constexpr int kCustomers = 30;
-const testdata::ContractDataSpec kContracts{.contracts = 90, .customers = kCustomers,
+constexpr int kSelectiondialogCustomers = 30;
+const testdata::ContractDataSpec kContracts{.contracts = 90, .customers = kSelectiondialogCustomers,
                                             .dependents = false};
 
 class SelectionDialog : public custtest::CustomerTest {
 protected:
     void SetUp() override {
         custtest::CustomerTest::SetUp();
-        build(kCustomers);
+        build(kSelectiondialogCustomers);
         testdata::buildContractData(folder_, kContracts);
         search::registerSelectionClasses();
         GETSETGLOBAL("VERSSPARTE", shell::versSparteList());

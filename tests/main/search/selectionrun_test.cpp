@@ -26,11 +26,11 @@ namespace {
 using search::SelectionOutcome;
 using search::StandardField;
 
-constexpr int kCustomers = 12;
+constexpr int kSelectionrunCustomers = 12;
 
 // A contract of customer row `customer` with some fields set.
 testdata::ContractFields contract(int customer, std::vector<std::pair<std::string, rt::Value>> set) {
-    testdata::ContractFields row{{"Adressnr", rt::Value(testdata::customerAt(customer, kCustomers).number)}};
+    testdata::ContractFields row{{"Adressnr", rt::Value(testdata::customerAt(customer, kSelectionrunCustomers).number)}};
     row.insert(row.end(), set.begin(), set.end());
     return row;
 }
@@ -44,8 +44,8 @@ protected:
                       .string() +
                   "/";
         std::filesystem::remove_all(folder_);
-        testdata::buildCustomerData(folder_, {.customers = kCustomers, .selection = true});
-        testdata::buildContractData(folder_, {.contracts = 0, .customers = kCustomers,
+        testdata::buildCustomerData(folder_, {.customers = kSelectionrunCustomers, .selection = true});
+        testdata::buildContractData(folder_, {.contracts = 0, .customers = kSelectionrunCustomers,
                                               .dependents = false});
         testdata::appendContracts(
             folder_,
@@ -91,7 +91,7 @@ protected:
         return set;
     }
     std::string number(int customer) const {
-        return testdata::customerAt(customer, kCustomers).number;
+        return testdata::customerAt(customer, kSelectionrunCustomers).number;
     }
     bool scratchLeft() const {
         for (const auto& entry : std::filesystem::directory_iterator(folder_))
@@ -157,7 +157,7 @@ TEST_F(SelectionRun, ReplacesTheSelectionTableWhole) {
     table.setOrder(2);
     EXPECT_EQ(table.orderKeyCount(), 1u);
     EXPECT_EQ(rt::trim(table.fieldGet("NNAME").asString()),
-              testdata::customerAt(5, kCustomers).nname);
+              testdata::customerAt(5, kSelectionrunCustomers).nname);
 }
 
 TEST_F(SelectionRun, KeepsTheOldSelectionWhenNothingIsReplaced) {

@@ -21,14 +21,14 @@ using Parts = std::vector<std::pair<std::size_t, std::string>>;
 
 // Header: signature 6, counter 1, root 0x400, no free page, item 264, key 256, no decimals,
 // max 2, half 1, expression "KEY".
-const char* const kHeader =
+const char* const kNtxBrokenHeader =
     "06 00 01 00 00 04 00 00 00 00 00 00 08 01 00 01 00 00 02 00 01 00 4B 45 59";
 // A leaf with one key "A" for record 1.
 const char* const kLeafA = "01 00 08 00 10 01 18 02";
 const char* const kItemA = "00 00 00 00 01 00 00 00 41";
 
 Parts soundParts() {
-    return {{0, kHeader}, {1024, kLeafA}, {1024 + 8, kItemA}};
+    return {{0, kNtxBrokenHeader}, {1024, kLeafA}, {1024 + 8, kItemA}};
 }
 
 std::unique_ptr<dbf::NtxIndex> openBytes(const std::vector<std::uint8_t>& bytes) {
@@ -70,7 +70,7 @@ TEST(NtxBroken, DamagedHeadersAndRootsAreRefusedAtOpen) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Parts parts = c.size >= 2048 ? soundParts() : Parts{{0, kHeader}};
+        Parts parts = c.size >= 2048 ? soundParts() : Parts{{0, kNtxBrokenHeader}};
         if (c.size < 1024) parts.clear();
         parts.insert(parts.end(), c.patch.begin(), c.patch.end());
         std::vector<std::uint8_t> bytes =
@@ -83,7 +83,7 @@ TEST(NtxBroken, DamagedHeadersAndRootsAreRefusedAtOpen) {
 // Root 0x400 (one key "M") has the leaf 0x800 on its left and the inner page 0xC00 on its right,
 // whose children lead back to the root.
 TEST(NtxBroken, ACycleBetweenPagesIsRefusedNotWalked) {
-    auto bytes = ntxtest::hexFile(4096, {{0, kHeader},
+    auto bytes = ntxtest::hexFile(4096, {{0, kNtxBrokenHeader},
                                          {1024, "01 00 08 00 10 01 18 02"},
                                          {1024 + 8, "00 08 00 00 02 00 00 00 4D"},
                                          {1024 + 0x110, "00 0C 00 00"},
@@ -109,7 +109,7 @@ TEST(NtxBroken, ACycleBetweenPagesIsRefusedNotWalked) {
 }
 
 TEST(NtxBroken, APageThatIsItsOwnChildIsRefused) {
-    auto bytes = ntxtest::hexFile(2048, {{0, kHeader},
+    auto bytes = ntxtest::hexFile(2048, {{0, kNtxBrokenHeader},
                                          {1024, "01 00 08 00 10 01 18 02"},
                                          {1024 + 8, "00 04 00 00 02 00 00 00 4D"},
                                          {1024 + 0x110, "00 04 00 00"}});
@@ -122,7 +122,7 @@ TEST(NtxBroken, APageThatIsItsOwnChildIsRefused) {
 // The free list at 0x800 links back to itself: taking a page from it must not hand out the
 // same page twice.
 TEST(NtxBroken, AFreeListInACircleIsRefusedWhenUsed) {
-    auto bytes = ntxtest::hexFile(3072, {{0, kHeader},
+    auto bytes = ntxtest::hexFile(3072, {{0, kNtxBrokenHeader},
                                          {8, "00 08 00 00"},
                                          {1024, kLeafA},
                                          {1024 + 8, kItemA},

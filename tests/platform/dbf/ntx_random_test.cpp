@@ -22,7 +22,7 @@
 namespace {
 
 constexpr int kKeySize = 50;
-using Entry = std::pair<std::string, std::uint32_t>;
+using KeyRecord = std::pair<std::string, std::uint32_t>;
 
 class RandomRun {
 public:
@@ -69,14 +69,14 @@ private:
     std::size_t randomLive() { return rng_() % live_.size(); }
 
     void insertNew() {
-        Entry e{randomKey(), ++lastRecno_};
+        KeyRecord e{randomKey(), ++lastRecno_};
         ASSERT_TRUE(index_->insert(e.first, e.second));
         model_.insert(e);
         live_.push_back(e);
     }
 
     void removeLive(std::size_t at) {
-        Entry e = live_[at];
+        KeyRecord e = live_[at];
         ASSERT_TRUE(index_->remove(e.first, e.second)) << "recno " << e.second;
         model_.erase(e);
         live_[at] = live_.back();
@@ -90,7 +90,7 @@ private:
             insertNew();
         } else if (dice < 400) {  // the record's key changes
             std::size_t at = randomLive();
-            Entry e = live_[at];
+            KeyRecord e = live_[at];
             removeLive(at);
             e.first = randomKey();
             ASSERT_TRUE(index_->insert(e.first, e.second));
@@ -103,7 +103,7 @@ private:
         } else if (dice < 820) {
             checkSkips();
         } else if (dice < 900) {
-            const Entry& e = live_[randomLive()];
+            const KeyRecord& e = live_[randomLive()];
             ASSERT_TRUE(index_->locate(e.first, e.second));
             auto it = model_.find(e);
             EXPECT_EQ(index_->keyNo(), std::distance(model_.begin(), it) + 1);
@@ -116,12 +116,12 @@ private:
             }
         } else if (dice < 990) {
             // Entries that are or are not there.
-            const Entry& e = live_[randomLive()];
+            const KeyRecord& e = live_[randomLive()];
             EXPECT_FALSE(index_->insert(e.first, e.second));
             EXPECT_FALSE(index_->remove(e.first, lastRecno_ + 1));
         } else if (dice < 995) {
             std::vector<dbf::NtxEntry> entries;
-            for (const Entry& e : live_) entries.push_back({e.first, e.second});
+            for (const KeyRecord& e : live_) entries.push_back({e.first, e.second});
             index_->rebuild(entries);  // "pack"
         } else {
             EXPECT_TRUE(index_->goBottom() || model_.empty());
@@ -134,7 +134,7 @@ private:
 
     void checkSeek(const std::string& prefix, bool last) {
         SCOPED_TRACE("seek '" + prefix + (last ? "' last" : "'"));
-        auto matches = [&](const Entry& e) {
+        auto matches = [&](const KeyRecord& e) {
             return e.first.compare(0, prefix.size(), prefix) == 0;
         };
         auto first = model_.lower_bound({prefix, 0});
@@ -151,7 +151,7 @@ private:
     }
 
     void checkSkips() {
-        const Entry& start = live_[randomLive()];
+        const KeyRecord& start = live_[randomLive()];
         ASSERT_TRUE(index_->locate(start.first, start.second));
         auto it = model_.find(start);
         bool atEof = false;
@@ -190,11 +190,11 @@ private:
         ASSERT_EQ(index_->validate(), "");
         ASSERT_EQ(index_->keyCount(), model_.size());
         for (dbf::NtxIndex* index : {index_.get(), reader_.get()}) {
-            std::vector<Entry> walked;
+            std::vector<KeyRecord> walked;
             for (bool on = index->goTop(); on; on = index->next()) {
                 walked.emplace_back(index->key(), index->recno());
             }
-            ASSERT_EQ(walked, std::vector<Entry>(model_.begin(), model_.end()));
+            ASSERT_EQ(walked, std::vector<KeyRecord>(model_.begin(), model_.end()));
         }
         std::vector<std::uint32_t> backward;
         for (bool on = reader_->goBottom(); on; on = reader_->prev())
@@ -208,8 +208,8 @@ private:
     std::shared_ptr<ntxtest::MemoryStorage> storage_;
     std::unique_ptr<dbf::NtxIndex> index_;
     std::unique_ptr<dbf::NtxIndex> reader_;
-    std::set<Entry> model_;
-    std::vector<Entry> live_;
+    std::set<KeyRecord> model_;
+    std::vector<KeyRecord> live_;
     std::uint32_t lastRecno_ = 0;
 };
 
@@ -228,12 +228,8 @@ TEST(NtxRandom, OperationsMatchTheModel) {
 
 // --- equal keys out of record order -----------------------------------------------------------
 
-unsigned u16At(const std::vector<std::uint8_t>& f, std::size_t at) {
-    return f.at(at) | (f.at(at + 1) << 8);
-}
-std::uint32_t u32At(const std::vector<std::uint8_t>& f, std::size_t at) {
-    return u16At(f, at) | (static_cast<std::uint32_t>(u16At(f, at + 2)) << 16);
-}
+using ntxtest::u16At;
+using ntxtest::u32At;
 
 // Shuffles the record numbers within every run of equal keys, straight in the page bytes and
 // across pages, so that the index looks like one another program kept record by record.
@@ -283,10 +279,10 @@ TEST(NtxRandom, RemovesFindEntriesAnywhereInRunsOfEqualKeys) {
         auto keyOf = [&](unsigned v) {
             return std::string(1, char('A' + v)) + std::string(49, ' ');
         };
-        std::set<Entry> model;
+        std::set<KeyRecord> model;
         std::vector<dbf::NtxEntry> entries;
         for (std::uint32_t r = 1; r <= 1500; ++r) {
-            Entry e{keyOf(rng() % 7), r};
+            KeyRecord e{keyOf(rng() % 7), r};
             model.insert(e);
             entries.push_back({e.first, e.second});
         }
@@ -295,10 +291,10 @@ TEST(NtxRandom, RemovesFindEntriesAnywhereInRunsOfEqualKeys) {
         auto index = dbf::NtxIndex::open(ntxtest::memoryFile(storage));
         ASSERT_NE(index->validate(), "") << "the runs should be out of record order now";
 
-        std::vector<Entry> live(model.begin(), model.end());
+        std::vector<KeyRecord> live(model.begin(), model.end());
         std::uint32_t next = 1501;
         auto check = [&] {
-            std::vector<Entry> walked;
+            std::vector<KeyRecord> walked;
             std::string previous;
             for (bool on = index->goTop(); on; on = index->next()) {
                 ASSERT_LE(previous, index->key());
@@ -306,15 +302,15 @@ TEST(NtxRandom, RemovesFindEntriesAnywhereInRunsOfEqualKeys) {
                 walked.emplace_back(index->key(), index->recno());
             }
             std::sort(walked.begin(), walked.end());
-            ASSERT_EQ(walked, std::vector<Entry>(model.begin(), model.end()));
+            ASSERT_EQ(walked, std::vector<KeyRecord>(model.begin(), model.end()));
             ASSERT_EQ(index->keyCount(), model.size());
         };
         for (int op = 1; op <= 3000 && !::testing::Test::HasFatalFailure(); ++op) {
             const std::size_t at = rng() % live.size();
-            const Entry e = live[at];
+            const KeyRecord e = live[at];
             const unsigned dice = rng() % 10;
             if (dice < 5) {  // the record's key changes
-                Entry changed{keyOf(rng() % 7), e.second};
+                KeyRecord changed{keyOf(rng() % 7), e.second};
                 ASSERT_TRUE(index->replace(e.first, changed.first, e.second).removed);
                 model.erase(e);
                 model.insert(changed);
@@ -322,7 +318,7 @@ TEST(NtxRandom, RemovesFindEntriesAnywhereInRunsOfEqualKeys) {
             } else if (dice < 8) {
                 ASSERT_TRUE(index->remove(e.first, e.second)) << "recno " << e.second;
                 model.erase(e);
-                live[at] = Entry{keyOf(rng() % 7), next++};
+                live[at] = KeyRecord{keyOf(rng() % 7), next++};
                 ASSERT_TRUE(index->insert(live[at].first, live[at].second));
                 model.insert(live[at]);
             } else {
@@ -338,7 +334,7 @@ TEST(NtxRandom, RemovesFindEntriesAnywhereInRunsOfEqualKeys) {
         }
         check();
         // Every entry can still be taken out; what is left is a sound, empty tree.
-        for (const Entry& e : live) ASSERT_TRUE(index->remove(e.first, e.second));
+        for (const KeyRecord& e : live) ASSERT_TRUE(index->remove(e.first, e.second));
         EXPECT_EQ(index->keyCount(), 0u);
         EXPECT_EQ(index->validate(), "");
     }

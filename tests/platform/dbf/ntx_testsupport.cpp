@@ -145,12 +145,12 @@ std::string dateAfter1940(long days) {
 
 namespace {
 
-const char* const kNames[] = {"Müller",  "Schmidt",  "Schneider", "Fischer",  "Weber",
+const char* const kNtxTestsupportNames[] = {"Müller",  "Schmidt",  "Schneider", "Fischer",  "Weber",
                               "Meyer",   "Wagner",   "Becker",    "Schön",    "Hoffmann",
                               "Schäfer", "Koch",     "Bauer",     "Richter",  "Klein",
                               "Wolf",    "Üztürk",   "Neumann",   "Schwarz",  "Zimmermann",
                               "Straßer", "von Berg", "Krüger",    "Hartmann", "Lange"};
-const char* const kFirstNames[] = {"Hans",  "Anna", "Jörg",   "Klaus", "Sabine",
+const char* const kNtxTestsupportFirstNames[] = {"Hans",  "Anna", "Jörg",   "Klaus", "Sabine",
                                    "Petra", "Uwe",  "Birgit", "René",  "Ute"};
 
 std::string upperAscii(std::string bytes) {
@@ -167,10 +167,10 @@ std::string digits(long value, int width) {
 }
 
 std::string nname(std::uint32_t i) {
-    return cp850(kNames[(i * 7) % 25], 30);
+    return cp850(kNtxTestsupportNames[(i * 7) % 25], 30);
 }
 std::string vname(std::uint32_t i) {
-    return cp850(kFirstNames[(i * 3) % 10], 20);
+    return cp850(kNtxTestsupportFirstNames[(i * 3) % 10], 20);
 }
 
 std::string vertragAdr(std::uint32_t i) {

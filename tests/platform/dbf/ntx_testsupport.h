@@ -106,4 +106,12 @@ std::vector<std::vector<int>> treeShape(const std::vector<std::uint8_t>& file);
 std::vector<std::uint8_t> hexFile(std::size_t size,
                                   const std::vector<std::pair<std::size_t, std::string>>& parts);
 
+// Little-endian 16- and 32-bit values of an index file's bytes.
+inline unsigned u16At(const std::vector<std::uint8_t>& bytes, std::size_t at) {
+    return bytes.at(at) | bytes.at(at + 1) << 8;
+}
+inline std::uint32_t u32At(const std::vector<std::uint8_t>& bytes, std::size_t at) {
+    return u16At(bytes, at) | static_cast<std::uint32_t>(u16At(bytes, at + 2)) << 16;
+}
+
 }  // namespace ntxtest

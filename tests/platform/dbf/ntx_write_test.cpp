@@ -37,12 +37,8 @@ std::vector<std::uint32_t> fixtureOrder(const FixtureIndex& fx) {
         ntxtest::fixturePath(fx.file.substr(0, fx.file.size() - 4) + ".order.txt"));
 }
 
-unsigned u16At(const std::vector<std::uint8_t>& bytes, std::size_t at) {
-    return bytes.at(at) | bytes.at(at + 1) << 8;
-}
-std::uint32_t u32At(const std::vector<std::uint8_t>& bytes, std::size_t at) {
-    return u16At(bytes, at) | static_cast<std::uint32_t>(u16At(bytes, at + 2)) << 16;
-}
+using ntxtest::u16At;
+using ntxtest::u32At;
 
 TEST(NtxWrite, BulkBuildLaysOutFilesAsTheFixtureTool) {
     for (const FixtureIndex& fx : ntxtest::fixtureIndexes()) {

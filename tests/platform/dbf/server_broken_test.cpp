@@ -22,13 +22,13 @@ namespace {
 using servertest::TempDir;
 
 // A table with one field NAME C5 and the records "ANNA " and "BERT ".
-const char* const kHeader =
+const char* const kServerBrokenHeader =
     "03 7D 01 01  02 00 00 00  42 00  06 00  00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 "
     "00 00 00 "
     "4E 41 4D 45 00 00 00 00 00 00 00  43  00 00 00 00  05  00  00 00 00 00 00 00 00 00 00 00 00 "
     "00 00 00 "
     "0D 00";
-const char* const kRecords = "20 41 4E 4E 41 20  20 42 45 52 54 20  1A";
+const char* const kServerBrokenRecords = "20 41 4E 4E 41 20  20 42 45 52 54 20  1A";
 
 class ServerBroken : public ::testing::Test {
 protected:
@@ -50,7 +50,7 @@ protected:
 
 TEST_F(ServerBroken, DamagedTableHeadersAreRefusedWhenOpening) {
     using Bytes = std::vector<std::uint8_t>;
-    const Bytes good = storetest::hex(std::string(kHeader) + " " + kRecords);
+    const Bytes good = storetest::hex(std::string(kServerBrokenHeader) + " " + kServerBrokenRecords);
     struct Case {
         const char* name;
         std::function<void(Bytes&)> damage;

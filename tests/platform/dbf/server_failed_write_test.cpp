@@ -25,7 +25,7 @@ namespace {
 using servertest::TempDir;
 using Entries = std::vector<std::pair<std::string, std::uint32_t>>;
 
-const char* const kIndexFiles[3] = {"name.ntx", "nummer.ntx", "mix.ntx"};
+const char* const kServerFailedWriteIndexFiles[3] = {"name.ntx", "nummer.ntx", "mix.ntx"};
 const char* const kIndexKeys[3] = {"NAME", "NUMMER", "NAME+STR(NUMMER,8,2)"};
 
 Entries entriesOf(const std::string& path) {
@@ -48,7 +48,7 @@ protected:
         for (int i = 0; i < 3; ++i) ASSERT_TRUE(s_.setIndex(index(i)));
     }
 
-    std::string index(int i) const { return dir_.file(kIndexFiles[i]); }
+    std::string index(int i) const { return dir_.file(kServerFailedWriteIndexFiles[i]); }
     std::vector<Entries> allEntries() const {
         std::vector<Entries> out;
         for (int i = 0; i < 3; ++i) out.push_back(entriesOf(index(i)));
@@ -74,7 +74,7 @@ protected:
 // Whichever of the three indexes refuses, the ones changed before it are taken back.
 TEST_F(FailedWrite, IndexLockTimeoutLeavesRecordAndIndexesAndKeepsTheEdit) {
     for (int locked = 0; locked < 3; ++locked) {
-        SCOPED_TRACE(kIndexFiles[locked]);
+        SCOPED_TRACE(kServerFailedWriteIndexFiles[locked]);
         handler_.seen.clear();
         const std::vector<std::uint8_t> table = storetest::readBytes(path_);
         const std::vector<Entries> before = allEntries();

@@ -24,14 +24,14 @@ namespace {
 
 using servertest::TempDir;
 
-const char* const kNames[25] = {"Müller",  "Schmidt",  "Schneider", "Fischer",  "Weber",
+const char* const kServerFixtureNames[25] = {"Müller",  "Schmidt",  "Schneider", "Fischer",  "Weber",
                                 "Meyer",   "Wagner",   "Becker",    "Schön",    "Hoffmann",
                                 "Schäfer", "Koch",     "Bauer",     "Richter",  "Klein",
                                 "Wolf",    "Üztürk",   "Neumann",   "Schwarz",  "Zimmermann",
                                 "Straßer", "von Berg", "Krüger",    "Hartmann", "Lange"};
-const char* const kFirstNames[10] = {"Hans",  "Anna", "Jörg",   "Klaus", "Sabine",
+const char* const kServerFixtureFirstNames[10] = {"Hans",  "Anna", "Jörg",   "Klaus", "Sabine",
                                      "Petra", "Uwe",  "Birgit", "René",  "Ute"};
-const char* const kTowns[5] = {"Berlin", "München", "Köln", "Hamburg", "Düsseldorf"};
+const char* const kServerFixtureTowns[5] = {"Berlin", "München", "Köln", "Hamburg", "Düsseldorf"};
 
 // A UTF-8 text padded with blanks to n characters.
 std::string padChars(const std::string& s, std::size_t n) {
@@ -71,7 +71,7 @@ protected:
     TempDir dir_;
 };
 
-std::string stem(const std::string& file) {
+std::string fileStem(const std::string& file) {
     return file.substr(0, file.size() - 4);
 }
 
@@ -82,7 +82,7 @@ TEST_F(KundenTables, EveryOrderRunsAsTheOrderFilesSayBothWays) {
     for (int n = 1; n <= 6; ++n) {
         SCOPED_TRACE(kIndexes[n - 1]);
         std::vector<std::uint32_t> expected =
-            servertest::fixtureOrder(stem(kIndexes[n - 1]) + ".order.txt");
+            servertest::fixtureOrder(fileStem(kIndexes[n - 1]) + ".order.txt");
         ASSERT_TRUE(s.setOrder(n));
         s.goTop();
         EXPECT_EQ(servertest::walkForward(s), expected);
@@ -172,7 +172,7 @@ TEST_F(KundenTables, SeeksLandWhereTheKeysSay) {
     for (const SeekCase& c : cases) {
         SCOPED_TRACE(c.prefix);
         std::vector<std::uint32_t> order =
-            servertest::fixtureOrder(stem(kIndexes[c.order - 1]) + ".order.txt");
+            servertest::fixtureOrder(fileStem(kIndexes[c.order - 1]) + ".order.txt");
         std::erase_if(order, kundeDeleted);
         std::vector<std::uint32_t> matching;
         std::uint32_t firstNotBelow = 0;
@@ -226,9 +226,9 @@ TEST_F(KundenTables, FieldValuesOfSampleRecords) {
         SCOPED_TRACE(i);
         ASSERT_TRUE(s.goTo(i));
         EXPECT_EQ(s.fieldGet("ADRESSNR").asString(), std::to_string(200000 + i));
-        EXPECT_EQ(s.fieldGet("NNAME").asString(), padChars(kNames[(i * 7) % 25], 30));
-        EXPECT_EQ(s.fieldGet(3).asString(), padChars(kFirstNames[(i * 3) % 10], 20));
-        EXPECT_EQ(s.fieldGet("ORT").asString(), padChars(kTowns[i % 5], 25));
+        EXPECT_EQ(s.fieldGet("NNAME").asString(), padChars(kServerFixtureNames[(i * 7) % 25], 30));
+        EXPECT_EQ(s.fieldGet(3).asString(), padChars(kServerFixtureFirstNames[(i * 3) % 10], 20));
+        EXPECT_EQ(s.fieldGet("ORT").asString(), padChars(kServerFixtureTowns[i % 5], 25));
         rt::Date birth =
             i % 17 == 0 ? rt::Date() : rt::Date::fromYmd(1940, 1, 1) + (i * 5347L) % 25000;
         EXPECT_EQ(s.fieldGet("GEBDAT").asDate(), birth);

@@ -28,7 +28,7 @@ namespace {
 
 using servertest::TempDir;
 
-constexpr int kRecords = 20;
+constexpr int kServerProcessRecords = 20;
 constexpr int kUpdates = 400;
 constexpr int kAppendEvery = 40;
 
@@ -57,7 +57,7 @@ int work(const TempDir& dir, unsigned seed) {
         if (!s.setIndex(dir.file(d.file))) return 2;
     }
     for (int i = 1; i <= kUpdates; ++i) {
-        std::uint32_t recno = std::uniform_int_distribution<std::uint32_t>(1, kRecords)(rng);
+        std::uint32_t recno = std::uniform_int_distribution<std::uint32_t>(1, kServerProcessRecords)(rng);
         if (!s.goTo(recno)) return 3;
         int spins = 0;
         while (!s.rlock()) {
@@ -83,7 +83,7 @@ int work(const TempDir& dir, unsigned seed) {
                 ++seen;
                 s.skip(1);
             }
-            if (seen < kRecords) return 9;
+            if (seen < kServerProcessRecords) return 9;
         }
     }
     s.close();
@@ -100,7 +100,7 @@ TEST(ServerProcesses, LockedUpdatesFromTwoProcessesAreNeverLost) {
     {
         dbf::DbServer s;
         ASSERT_TRUE(s.open(path));
-        for (int i = 1; i <= kRecords; ++i) {
+        for (int i = 1; i <= kServerProcessRecords; ++i) {
             s.append();
             s.fieldPut("ID", rt::Value("R" + std::to_string(i)));
             s.fieldPut("ZAEHLER", rt::Value(0.0));
@@ -125,7 +125,7 @@ TEST(ServerProcesses, LockedUpdatesFromTwoProcessesAreNeverLost) {
     // Every raise arrived, and the appended records are there.
     dbf::DbServer s;
     ASSERT_TRUE(s.open(path));
-    const std::uint32_t expectedRecords = kRecords + 2 * (kUpdates / kAppendEvery);
+    const std::uint32_t expectedRecords = kServerProcessRecords + 2 * (kUpdates / kAppendEvery);
     ASSERT_EQ(s.lastRec(), expectedRecords);
     double total = 0;
     std::vector<std::vector<std::pair<std::string, std::uint32_t>>> expected(3);

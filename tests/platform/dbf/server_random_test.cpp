@@ -74,12 +74,12 @@ protected:
     TempDir dir_;
 };
 
-const char* const kIndexFiles[3] = {"name.ntx", "nummer.ntx", "datum.ntx"};
+const char* const kServerRandomIndexFiles[3] = {"name.ntx", "nummer.ntx", "datum.ntx"};
 
 void checkIndexes(const TempDir& dir, const Model& model, std::size_t& deepest) {
     for (int order = 1; order <= 3; ++order) {
-        SCOPED_TRACE(kIndexFiles[order - 1]);
-        const std::string path = dir.file(kIndexFiles[order - 1]);
+        SCOPED_TRACE(kServerRandomIndexFiles[order - 1]);
+        const std::string path = dir.file(kServerRandomIndexFiles[order - 1]);
         auto index = dbf::NtxIndex::open(dbf::realFileSystem().open(path, dbf::OpenMode::ReadOnly));
         ASSERT_EQ(index->validate(), "");
         std::vector<std::pair<std::string, std::uint32_t>> got;
@@ -111,9 +111,9 @@ TEST_P(ServerRandom, OperationsAgreeWithABruteForceModel) {
         path, {{"NAME", 'C', kNameLength, 0}, {"NUMMER", 'N', 8, 2}, {"DATUM", 'D', 8, 0}}));
     dbf::DbServer s;
     ASSERT_TRUE(s.open(path));
-    ASSERT_TRUE(s.createIndex(dir_.file(kIndexFiles[0]), "UPPER(NAME)+DTOS(DATUM)"));
-    ASSERT_TRUE(s.createIndex(dir_.file(kIndexFiles[1]), "NUMMER"));
-    ASSERT_TRUE(s.createIndex(dir_.file(kIndexFiles[2]), "DTOS(DATUM)+NAME"));
+    ASSERT_TRUE(s.createIndex(dir_.file(kServerRandomIndexFiles[0]), "UPPER(NAME)+DTOS(DATUM)"));
+    ASSERT_TRUE(s.createIndex(dir_.file(kServerRandomIndexFiles[1]), "NUMMER"));
+    ASSERT_TRUE(s.createIndex(dir_.file(kServerRandomIndexFiles[2]), "DTOS(DATUM)+NAME"));
     Model model;
     std::size_t deepest = 0;
 

@@ -19,10 +19,10 @@ namespace {
 
 using storetest::TempDir;
 
-const std::vector<FieldSpec> kFields = {
+const std::vector<FieldSpec> kStoreDbffileFields = {
     {"Name", 'C', 12, 0}, {"Betrag", 'N', 8, 2}, {"Datum", 'D', 8, 0}, {"Aktiv", 'L', 1, 0}};
 
-// A record of kFields whose bytes tell its number: flag, name "Satz n", amount, date, logical.
+// A record of kStoreDbffileFields whose bytes tell its number: flag, name "Satz n", amount, date, logical.
 std::string recordText(std::uint32_t n, bool deleted = false) {
     char amount[16];
     std::snprintf(amount, sizeof amount, "%8.2f", n * 1.25);
@@ -33,9 +33,7 @@ std::string recordText(std::uint32_t n, bool deleted = false) {
     return std::string(deleted ? "*" : " ") + name + amount + date + (n % 2 ? "T" : "F");
 }
 
-const std::uint8_t* bytesOf(const std::string& s) {
-    return reinterpret_cast<const std::uint8_t*>(s.data());
-}
+using storetest::bytesOf;
 
 std::string readText(DbfFile& table, std::uint32_t recno) {
     std::vector<std::uint8_t> buffer(table.recordLength());
@@ -47,7 +45,7 @@ std::unique_ptr<DbfFile> tableWith(FileSystem& fs, const std::string& path, std:
                                    const TableOptions& options = {}) {
     TableOptions quick = options;
     quick.durable = false;  // a sync per filled record would only slow the tests
-    auto table = DbfFile::create(fs, path, kFields, quick);
+    auto table = DbfFile::create(fs, path, kStoreDbffileFields, quick);
     for (std::uint32_t i = 1; i <= records; ++i) {
         EXPECT_EQ(table->append(bytesOf(recordText(i))), i);
     }
@@ -443,7 +441,7 @@ TEST(DbfFileTest, NamesResolveIgnoringCaseAndANewTableKeepsTheExistingName) {
     tableWith(realFileSystem(), dir.file("Steuer.DBF"), 3).reset();
     EXPECT_EQ(DbfFile::open(realFileSystem(), dir.file("steuer.dbf"))->recordCount(), 3u);
     // Creating it again under another case replaces the file instead of adding a second one.
-    auto table = DbfFile::create(realFileSystem(), dir.file("STEUER.dbf"), kFields);
+    auto table = DbfFile::create(realFileSystem(), dir.file("STEUER.dbf"), kStoreDbffileFields);
     EXPECT_EQ(table->path(), dir.file("Steuer.DBF"));
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {

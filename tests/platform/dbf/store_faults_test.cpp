@@ -18,18 +18,16 @@ namespace {
 
 using storetest::TempDir;
 
-const std::vector<FieldSpec> kFields = {{"Nr", 'N', 5, 0}, {"Text", 'C', 20, 0}};
-constexpr std::uint16_t kRecordLength = 26;
+const std::vector<FieldSpec> kStoreFaultsFields = {{"Nr", 'N', 5, 0}, {"Text", 'C', 20, 0}};
+constexpr std::uint16_t kStoreFaultsRecordLength = 26;
 
-std::string recordText(std::uint32_t n) {
+std::string faultRecordText(std::uint32_t n) {
     char text[64];
     std::snprintf(text, sizeof text, " %5u%-20s", n, ("Satz " + std::to_string(n)).c_str());
     return text;
 }
 
-const std::uint8_t* bytesOf(const std::string& s) {
-    return reinterpret_cast<const std::uint8_t*>(s.data());
-}
+using storetest::bytesOf;
 
 // Opens the table as a fresh program would and checks that every counted record is whole.
 std::uint32_t intactCount(const std::string& path) {
@@ -37,7 +35,7 @@ std::uint32_t intactCount(const std::string& path) {
     std::vector<std::uint8_t> buffer(table->recordLength());
     for (std::uint32_t i = 1; i <= table->recordCount(); ++i) {
         table->readRecord(i, buffer.data());
-        EXPECT_EQ(storetest::asText(buffer), recordText(i)) << "record " << i;
+        EXPECT_EQ(storetest::asText(buffer), faultRecordText(i)) << "record " << i;
     }
     return table->recordCount();
 }
@@ -57,12 +55,12 @@ TEST_P(AppendFaultTest, FailedAppendLeavesTheOldCountInForce) {
     TempDir dir;
     const std::string path = dir.file("Fehler.dbf");
     FaultyFileSystem fs;
-    auto table = DbfFile::create(fs, path, kFields);
-    for (std::uint32_t i = 1; i <= 3; ++i) ASSERT_EQ(table->append(bytesOf(recordText(i))), i);
-    const std::uint64_t dataEnd = table->headerLength() + 3u * kRecordLength;
+    auto table = DbfFile::create(fs, path, kStoreFaultsFields);
+    for (std::uint32_t i = 1; i <= 3; ++i) ASSERT_EQ(table->append(bytesOf(faultRecordText(i))), i);
+    const std::uint64_t dataEnd = table->headerLength() + 3u * kStoreFaultsRecordLength;
 
     GetParam().arm(fs);
-    EXPECT_THROW(table->append(bytesOf(recordText(4))), IoError);
+    EXPECT_THROW(table->append(bytesOf(faultRecordText(4))), IoError);
     EXPECT_EQ(table->recordCount(), 3u);
     EXPECT_EQ(intactCount(path), 3u);
     // The record's bytes were taken back; only the end-of-file byte may be missing.
@@ -70,9 +68,9 @@ TEST_P(AppendFaultTest, FailedAppendLeavesTheOldCountInForce) {
     EXPECT_TRUE(size == dataEnd || size == dataEnd + 1) << size;
 
     fs.clearFaults();
-    EXPECT_EQ(table->append(bytesOf(recordText(4))), 4u);
+    EXPECT_EQ(table->append(bytesOf(faultRecordText(4))), 4u);
     EXPECT_EQ(intactCount(path), 4u);
-    EXPECT_EQ(storetest::readBytes(path).size(), dataEnd + kRecordLength + 1);
+    EXPECT_EQ(storetest::readBytes(path).size(), dataEnd + kStoreFaultsRecordLength + 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -82,10 +80,10 @@ INSTANTIATE_TEST_SUITE_P(
         AppendFault{"HeaderWriteFails", [](FaultyFileSystem& fs) { fs.failWriteNumber(2); }},
         AppendFault{"DiskFull", [](FaultyFileSystem& fs) { fs.limitGrowth(0); }},
         AppendFault{"DiskFullInsideTheRecord",
-                    [](FaultyFileSystem& fs) { fs.limitGrowth(kRecordLength / 2); }},
+                    [](FaultyFileSystem& fs) { fs.limitGrowth(kStoreFaultsRecordLength / 2); }},
         // The record itself fits, the end-of-file byte after it does not.
         AppendFault{"DiskFullAtTheEndOfFileByte",
-                    [](FaultyFileSystem& fs) { fs.limitGrowth(kRecordLength - 1); }}),
+                    [](FaultyFileSystem& fs) { fs.limitGrowth(kStoreFaultsRecordLength - 1); }}),
     [](const ::testing::TestParamInfo<AppendFault>& c) { return std::string(c.param.name); });
 
 // Appends three records with a crash after `crashAfter` writes; the unsynced changes chosen by
@@ -97,11 +95,11 @@ std::uint32_t appendThroughCrash(const std::string& path, bool durable, int cras
     options.durable = durable;
     std::uint32_t done = 0;
     {
-        auto table = DbfFile::create(fs, path, kFields, options);
+        auto table = DbfFile::create(fs, path, kStoreFaultsFields, options);
         fs.crashAfterWrites(crashAfter);
         try {
             for (std::uint32_t i = 1; i <= 3; ++i) {
-                table->append(bytesOf(recordText(i)));
+                table->append(bytesOf(faultRecordText(i)));
                 done = i;
             }
         } catch (const IoError&) {
@@ -125,7 +123,7 @@ TEST(CrashTest, DurableAppendsSurviveACrashAtEveryWriteConsistent) {
             // A record whose count was synced is never lost.
             EXPECT_GE(count + 1, done);
             auto table = DbfFile::open(realFileSystem(), path);
-            EXPECT_EQ(table->append(bytesOf(recordText(count + 1))), count + 1);
+            EXPECT_EQ(table->append(bytesOf(faultRecordText(count + 1))), count + 1);
         }
     }
 }

@@ -16,7 +16,7 @@ namespace {
 using storetest::TempDir;
 
 // Names of the fixture in code page 850 (ü 0x81, ö 0x94, ä 0x84, Ü 0x9A, é 0x82, ß 0xE1).
-const char* const kNames[25] = {"M\x81ller",
+const char* const kStoreFixtureNames[25] = {"M\x81ller",
                                 "Schmidt",
                                 "Schneider",
                                 "Fischer",
@@ -43,9 +43,9 @@ const char* const kNames[25] = {"M\x81ller",
                                 "Kr\x81ger",
                                 "Hartmann",
                                 "Lange"};
-const char* const kFirstNames[10] = {"Hans",  "Anna", "J\x94rg", "Klaus",   "Sabine",
+const char* const kStoreFixtureFirstNames[10] = {"Hans",  "Anna", "J\x94rg", "Klaus",   "Sabine",
                                      "Petra", "Uwe",  "Birgit",  "Ren\x82", "Ute"};
-const char* const kTowns[5] = {"Berlin", "M\x81nchen", "K\x94ln", "Hamburg", "D\x81sseldorf"};
+const char* const kStoreFixtureTowns[5] = {"Berlin", "M\x81nchen", "K\x94ln", "Hamburg", "D\x81sseldorf"};
 
 std::string padRight(std::string s, std::size_t n) {
     s.resize(n, ' ');
@@ -92,9 +92,9 @@ Customer customer(long i) {
     }
     std::string count = padLeft(std::to_string((i * 31) % 10000 - 5000 * ((i % 3) / 2)), 6);
     Customer c;
-    c.record = std::string(i % 50 == 0 ? "*" : " ") + nr + padRight(kNames[(i * 7) % 25], 30) +
-               padRight(kFirstNames[(i * 3) % 10], 20) +
-               std::to_string(10000 + (i * 7919) % 89999) + padRight(kTowns[i % 5], 25) + date +
+    c.record = std::string(i % 50 == 0 ? "*" : " ") + nr + padRight(kStoreFixtureNames[(i * 7) % 25], 30) +
+               padRight(kStoreFixtureFirstNames[(i * 3) % 10], 20) +
+               std::to_string(10000 + (i * 7919) % 89999) + padRight(kStoreFixtureTowns[i % 5], 25) + date +
                amount + count + (i % 3 == 0 ? "T" : "F");
     if (i % 10 == 0) {
         c.memo = "Notiz zu Kunde " + nr + "\r\n";

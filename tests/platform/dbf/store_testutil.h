@@ -83,4 +83,9 @@ inline std::string asText(const std::vector<std::uint8_t>& bytes) {
     return std::string(bytes.begin(), bytes.end());
 }
 
+// A record's text as the bytes the table file functions take.
+inline const std::uint8_t* bytesOf(const std::string& s) {
+    return reinterpret_cast<const std::uint8_t*>(s.data());
+}
+
 }  // namespace storetest

@@ -207,10 +207,10 @@ TEST_F(ArrayServerTest, AGridOverTheArrayFollowsItsOrderAndCaptionClicks) {
     owner.show();
     QApplication::processEvents();
     QHeaderView* header = browser.view()->horizontalHeader();
-    emit header->sectionClicked(2);
+    Q_EMIT header->sectionClicked(2);
     EXPECT_EQ(gridtest::columnTexts(browser, 1),
               (Strings{"000005", "000002", "000004", "000001", "000003"}));
-    emit header->sectionClicked(2);
+    Q_EMIT header->sectionClicked(2);
     EXPECT_EQ(gridtest::columnTexts(browser, 1).front(), "000003");
     EXPECT_TRUE(header->isSortIndicatorShown());
     EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);

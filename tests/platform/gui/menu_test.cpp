@@ -59,13 +59,13 @@ constexpr gui::ToolBarRow kButtons[] = {
     {.picture = 3, .itemId = 27017, .tooltip = "aktuellen Datensatz löschen    Strg L"},
 };
 
-std::vector<std::string> calls;
+std::vector<std::string> menuCalls;
 
 class Shell : public gui::ShellWindow {
     TARVIK_COMMANDS
 public:
-    void DATEIADRESSEN() { calls.push_back("Shell:DATEIADRESSEN"); }
-    void DATEIENDE() { calls.push_back("Shell:DATEIENDE"); }
+    void DATEIADRESSEN() { menuCalls.push_back("Shell:DATEIADRESSEN"); }
+    void DATEIENDE() { menuCalls.push_back("Shell:DATEIENDE"); }
 };
 TARVIK_COMMAND_TABLE(Shell, gui::ShellWindow, {"DATEIADRESSEN", &Shell::DATEIADRESSEN},
                      {"DATEIENDE", &Shell::DATEIENDE})
@@ -74,11 +74,11 @@ class Document : public gui::DataWindow {
     TARVIK_COMMANDS
 public:
     using gui::DataWindow::DataWindow;
-    void DATENSATZNEU() { calls.push_back("Document:DATENSATZNEU"); }
-    void DATENSATZLOESCHEN() { calls.push_back("Document:DATENSATZLOESCHEN"); }
-    void FENSTERSCHLIESSEN() { calls.push_back("Document:FENSTERSCHLIESSEN"); }
+    void DATENSATZNEU() { menuCalls.push_back("Document:DATENSATZNEU"); }
+    void DATENSATZLOESCHEN() { menuCalls.push_back("Document:DATENSATZLOESCHEN"); }
+    void FENSTERSCHLIESSEN() { menuCalls.push_back("Document:FENSTERSCHLIESSEN"); }
     void MENUCOMMAND(const gui::MenuCommandEvent& e) override {
-        calls.push_back("Document:MENUCOMMAND " + e.name);
+        menuCalls.push_back("Document:MENUCOMMAND " + e.name);
     }
 };
 TARVIK_COMMAND_TABLE(Document, gui::DataWindow, {"DATENSATZNEU", &Document::DATENSATZNEU},
@@ -149,7 +149,7 @@ TEST(Menu, MalformedRowsAreRefused) {
 class ShellMenuTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        calls.clear();
+        menuCalls.clear();
         shell.setMenu(std::make_unique<gui::Menu>(kMenuRows));
         shell.menu()->setAccelerator(std::make_unique<gui::Accelerator>(kKeys));
         shell.show();
@@ -170,15 +170,15 @@ TEST_F(ShellMenuTest, AcceleratorsSendTheirItemsBeforeTheControlSeesTheKey) {
     gui::testing::pressKey(edit, Qt::Key_F3);
     gui::testing::pressKey(edit, Qt::Key_L, "l", Qt::ControlModifier);
     gui::testing::pressKey(edit, Qt::Key_F4, {}, Qt::AltModifier);
-    EXPECT_EQ(calls, (std::vector<std::string>{"Document:DATENSATZNEU", "Shell:DATEIADRESSEN",
+    EXPECT_EQ(menuCalls, (std::vector<std::string>{"Document:DATENSATZNEU", "Shell:DATEIADRESSEN",
                                                "Shell:DATEIENDE"}))
         << "Ctrl+L belongs to a disabled item and does nothing";
     EXPECT_EQ(edit->text().toStdString(), "");
 
-    calls.clear();
+    menuCalls.clear();
     document.menu()->enableItem(27017);
     gui::testing::pressKey(edit, Qt::Key_L, "l", Qt::ControlModifier);
-    EXPECT_EQ(calls, (std::vector<std::string>{"Document:DATENSATZLOESCHEN"}));
+    EXPECT_EQ(menuCalls, (std::vector<std::string>{"Document:DATENSATZLOESCHEN"}));
 }
 
 TEST_F(ShellMenuTest, ADialogsKeysStayInTheDialog) {
@@ -186,7 +186,7 @@ TEST_F(ShellMenuTest, ADialogsKeysStayInTheDialog) {
     auto* field = static_cast<QLineEdit*>(
         dialog.addControl(std::make_unique<gui::SingleLineEdit>(dialog, 1, "X")).widget());
     gui::testing::pressKey(field, Qt::Key_F10);
-    EXPECT_TRUE(calls.empty());
+    EXPECT_TRUE(menuCalls.empty());
 }
 
 TEST_F(ShellMenuTest, ShellShowsTheActiveDocumentsMenuAndToolbar) {
@@ -219,7 +219,7 @@ TEST_F(ShellMenuTest, ToolbarButtonsSendTheirItemsWithPicturesFromTheStrip) {
     EXPECT_TRUE(bar.click(27028));
     EXPECT_TRUE(bar.click(27002));
     EXPECT_FALSE(bar.click(27017)) << "disabled with its menu item";
-    EXPECT_EQ(calls,
+    EXPECT_EQ(menuCalls,
               (std::vector<std::string>{"Document:FENSTERSCHLIESSEN", "Shell:DATEIADRESSEN"}));
 }
 
@@ -237,7 +237,7 @@ TEST_F(ShellMenuTest, APressedButtonStaysAsTheProgramPutsIt) {
     EXPECT_TRUE(bar.click(27002));
     EXPECT_FALSE(action->isChecked());
     EXPECT_FALSE(bar.isItemPressed(27002));
-    EXPECT_EQ(calls, (std::vector<std::string>{"Shell:DATEIADRESSEN", "Shell:DATEIADRESSEN"}));
+    EXPECT_EQ(menuCalls, (std::vector<std::string>{"Shell:DATEIADRESSEN", "Shell:DATEIADRESSEN"}));
 }
 
 TEST_F(ShellMenuTest, WindowPopupListsTheOpenDocuments) {
@@ -248,13 +248,13 @@ TEST_F(ShellMenuTest, WindowPopupListsTheOpenDocuments) {
     document.toTop();
     QApplication::processEvents();
     QMenu* popup = document.menu()->popupMenus()[2];
-    emit popup->aboutToShow();
+    Q_EMIT popup->aboutToShow();
     std::vector<std::string> texts;
     for (QAction* a : popup->actions())
         if (!a->isSeparator()) texts.push_back(a->text().toStdString());
     EXPECT_EQ(texts, (std::vector<std::string>{"Aktuelles &Schliessen", "&1 Kunden",
                                                "&2 Gesellschaften"}));
-    emit popup->aboutToShow();
+    Q_EMIT popup->aboutToShow();
     EXPECT_EQ(popup->actions().size(), 4) << "the list is rebuilt, not appended to";
 }
 
@@ -264,7 +264,7 @@ TEST_F(ShellMenuTest, PopupMenuSendsItsChoiceToMENUCOMMAND) {
     ASSERT_NE(popup, nullptr);
     popup->actions().front()->trigger();
     popup->close();
-    EXPECT_EQ(calls, (std::vector<std::string>{"Document:MENUCOMMAND DATENSATZNEU"}));
+    EXPECT_EQ(menuCalls, (std::vector<std::string>{"Document:MENUCOMMAND DATENSATZNEU"}));
 }
 
 TEST(StatusBar, NamedItemsAndControlText) {

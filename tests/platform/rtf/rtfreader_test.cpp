@@ -30,13 +30,13 @@ using rtf::test::dump;
 using rtf::test::read;
 using rtf::test::text;
 
-const char* const kHead =
+const char* const kRtfreaderHead =
     "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}"
     "{\\f1\\froman Times New Roman;}{\\f2\\fmodern Courier New;}}"
     "{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}\r\n";
 
 std::string doc(const std::string& body) {
-    return kHead + body + "}";
+    return kRtfreaderHead + body + "}";
 }
 
 std::string hexOf(const QByteArray& bytes) {

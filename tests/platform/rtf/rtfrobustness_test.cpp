@@ -19,7 +19,7 @@
 
 namespace {
 
-std::string pngHex() {
+std::string pngHexRtfrobustness() {
     QImage image(3, 2, QImage::Format_RGB32);
     image.fill(Qt::blue);
     QByteArray data;
@@ -42,7 +42,7 @@ std::string richSample() {
            "B\\par B2\\cell\\row\r\n"
            "\\pard{\\pntext\\'b7\\tab}{\\*\\pn\\pnlvlblt{\\pntxtb\\'b7}}\\li720 eins\\par\r\n"
            "{\\pict\\pngblip\\picwgoal300\\pichgoal200 " +
-           pngHex() + "}\\page\r\n{\\pict\\wmetafile8\\picw100\\pich100 0102}\\f1\\cf1 Ende\\par}";
+           pngHexRtfrobustness() + "}\\page\r\n{\\pict\\wmetafile8\\picw100\\pich100 0102}\\f1\\cf1 Ende\\par}";
 }
 
 // Reads, lays out, writes, reads and writes again; the two writes must agree.

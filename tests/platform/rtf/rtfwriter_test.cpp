@@ -54,7 +54,7 @@ std::size_t longestLine(const std::string& s) {
     return longest;
 }
 
-const char* const kHead =
+const char* const kRtfwriterHead =
     "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}"
     "{\\f1\\froman Times New Roman;}{\\f2\\fmodern Courier New;}}"
     "{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}\r\n";
@@ -68,7 +68,7 @@ class RoundTrip : public ::testing::TestWithParam<Snippet> {};
 
 // Read, write, read: the same document; write again: the same bytes.
 TEST_P(RoundTrip, KeepsTheDocumentAndIsStable) {
-    const std::string input = kHead + GetParam().body + "}";
+    const std::string input = kRtfwriterHead + GetParam().body + "}";
     auto first = read(input);
     const std::string written = rtf::writeRtf(*first);
     auto second = read(written);
@@ -155,7 +155,7 @@ TEST(RtfWrite, TextInFontsOfOtherCodePagesReadsBack) {
 }
 
 TEST(RtfWrite, HeaderAndFontTable) {
-    auto doc = read(std::string(kHead) + R"(a\f1 b\f2 c\par})");
+    auto doc = read(std::string(kRtfwriterHead) + R"(a\f1 b\f2 c\par})");
     const std::string out = rtf::writeRtf(*doc);
     EXPECT_EQ(out.rfind("{\\rtf1\\ansi\\ansicpg1252\\deff0", 0), 0u) << out;
     EXPECT_NE(out.find("{\\f0\\fswiss\\fcharset0 Arial;}"), std::string::npos) << out;

@@ -1,19 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/runtime/error.h"
+#include "tests/platform/runtime/scopedhandler.h"
 
 namespace rt {
 namespace {
 
 // Installs a handler for one test and restores the previous one.
-class ScopedHandler {
-public:
-    explicit ScopedHandler(ErrorHandler h) : previous_(setErrorHandler(std::move(h))) {}
-    ~ScopedHandler() { setErrorHandler(std::move(previous_)); }
-
-private:
-    ErrorHandler previous_;
-};
+using test::ScopedHandler;
 
 ErrorObject openError() {
     ErrorObject e;

@@ -4,6 +4,7 @@
 
 #include "platform/runtime/clock.h"
 #include "platform/runtime/error.h"
+#include "tests/platform/runtime/scopedhandler.h"
 #include "platform/runtime/expr.h"
 #include "platform/runtime/strings.h"
 
@@ -90,14 +91,7 @@ public:
     std::map<int, Value> values;
 };
 
-class ScopedHandler {
-public:
-    explicit ScopedHandler(ErrorHandler h) : previous_(setErrorHandler(std::move(h))) {}
-    ~ScopedHandler() { setErrorHandler(std::move(previous_)); }
-
-private:
-    ErrorHandler previous_;
-};
+using test::ScopedHandler;
 
 Expression compiled(const std::string& text, const Resolver& r = FakeResolver()) {
     CompileResult c = Expression::compile(text, r);
