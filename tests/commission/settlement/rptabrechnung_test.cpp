@@ -46,7 +46,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // One allocation line of a settlement as the settlement window holds it.
-struct Line {
+struct PrintedLine {
     std::string sparte;
     int customer = 0;
     double vprovw = 0;
@@ -66,10 +66,10 @@ std::string customerName(int customer) {
     return "Kunde " + std::to_string(customer);
 }
 
-std::unique_ptr<grid::ArrayServer> itemsOf(const std::vector<Line>& lines,
+std::unique_ptr<grid::ArrayServer> itemsOf(const std::vector<PrintedLine>& lines,
                                            const std::string& broker = "V100") {
     auto items = prov::makeSettlementLineTable();
-    for (const Line& l : lines) {
+    for (const PrintedLine& l : lines) {
         items->append();
         items->fieldPut("Verssparte", rt::Value(rt::padR(l.sparte, 21)));
         items->fieldPut("Adressnr", rt::Value(customerNumber(l.customer)));
@@ -91,8 +91,8 @@ std::unique_ptr<grid::ArrayServer> itemsOf(const std::vector<Line>& lines,
 
 // n lines of one line of business for the customers from firstCustomer on; the line of
 // customer c earns 10 + c, keeps 1 back and pays out 9 + c.
-std::vector<Line> group(const std::string& sparte, int n, int firstCustomer = 1) {
-    std::vector<Line> lines;
+std::vector<PrintedLine> group(const std::string& sparte, int n, int firstCustomer = 1) {
+    std::vector<PrintedLine> lines;
     for (int c = firstCustomer; c < firstCustomer + n; ++c)
         lines.push_back({sparte, c, 10.0 + c, 1.0, 9.0 + c});
     return lines;
@@ -241,7 +241,7 @@ protected:
 };
 
 TEST_F(SettlementPrint, OneLineOfBusinessPrintsHeadingRowsGroupSumAndEndBlock) {
-    std::vector<Line> lines = group("Leben", 3);
+    std::vector<PrintedLine> lines = group("Leben", 3);
     lines[1].bewSumme = 0;  // the calculation base falls back to the net premium
     lines[1].netto = 321.5;
     lines[2].bewSumme = 4567;
@@ -304,10 +304,10 @@ TEST_F(SettlementPrint, OneLineOfBusinessPrintsHeadingRowsGroupSumAndEndBlock) {
 }
 
 TEST_F(SettlementPrint, GroupsComeSortedByLineOfBusinessEachWithItsOwnSum) {
-    std::vector<Line> lines;
+    std::vector<PrintedLine> lines;
     for (const auto& [sparte, n, first] : std::vector<std::tuple<std::string, int, int>>{
              {"Sach", 2, 1}, {"Leben", 3, 3}, {"Kranken-PKV", 1, 6}})
-        for (Line l : group(sparte, n, first)) lines.push_back(l);
+        for (PrintedLine l : group(sparte, n, first)) lines.push_back(l);
     // Interleave the lines as the allocation stored them.
     std::swap(lines[1], lines[3]);
     auto items = itemsOf(lines);
@@ -350,7 +350,7 @@ TEST_F(SettlementPrint, GroupsComeSortedByLineOfBusinessEachWithItsOwnSum) {
 }
 
 TEST_F(SettlementPrint, AWrappedRiskDescriptionKeepsTheRowsAmountsOnItsLine) {
-    std::vector<Line> lines = group("Leben", 2);
+    std::vector<PrintedLine> lines = group("Leben", 2);
     lines[0].risikobez = "WOHNGEBÄUDE GLEITENDER NEUWERT MIT ELEMENTAR";
     auto items = itemsOf(lines);
     const report::Recorder recorder = record(*items);
@@ -512,8 +512,8 @@ TEST_F(SettlementPrint, PositioningOnALaterPageRunsThroughTheOnesBefore) {
 TEST_F(SettlementPrint, AGroupThatNoLongerFitsStartsOnTheNextPageWithoutCarryOver) {
     bool found = false;
     for (int n = 25; n <= 45 && !found; ++n) {
-        std::vector<Line> lines = group("Leben", n);
-        for (Line l : group("Sach", 2, 80)) lines.push_back(l);
+        std::vector<PrintedLine> lines = group("Leben", n);
+        for (PrintedLine l : group("Sach", 2, 80)) lines.push_back(l);
         auto items = itemsOf(lines);
         const report::Recorder recorder = record(*items);
         if (recorder.pageCount() < 2) continue;
