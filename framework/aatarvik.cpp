@@ -1,3 +1,4 @@
+// The small application icon of three dialogs, drawn in code and set as their window icon.
 #include "framework/aatarvik.h"
 
 #include <QImage>

@@ -1,3 +1,4 @@
+// Putting a bitmap into a painter at a point, stretched over a rectangle, or centred in it.
 #include "framework/bitmapdrawing.h"
 
 #include <QLineF>

@@ -1,3 +1,4 @@
+// Making BRUSH and COLOR objects as values, and reading the colour of a stored one.
 #include "framework/brush.h"
 
 #include <memory>

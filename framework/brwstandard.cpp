@@ -1,3 +1,4 @@
+// The data browser's hand-on of double-clicks, Return, keys and context menus to its owner.
 #include "framework/brwstandard.h"
 
 #include <QString>

@@ -1,3 +1,4 @@
+// The folders and table paths the builders work in, and the file system below the engine.
 #include "framework/buildcontext.h"
 
 #include "platform/dbf/dbsettings.h"

@@ -1,3 +1,4 @@
+// The builders' exists, copy and delete steps, with every failure raised to the error handler.
 #include "framework/buildfiles.h"
 
 #include <cerrno>

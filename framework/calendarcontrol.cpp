@@ -1,3 +1,4 @@
+// The hand-drawn month calendar: painting the month, moving the date by key and by mouse.
 #include "framework/calendarcontrol.h"
 
 #include <QEvent>

@@ -1,3 +1,4 @@
+// Making a grid column from a width in characters and a hyperlabel, and its width in pixels.
 #include "framework/colstandard.h"
 
 #include <QApplication>

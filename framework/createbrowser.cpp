@@ -1,3 +1,4 @@
+// Giving a data window a browse view from a column list or from the column lines of an INI.
 #include "framework/createbrowser.h"
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// The pointing-hand mouse pointer over links, drawn in code and set on a window.
 #include "framework/curhand.h"
 
 #include <QImage>

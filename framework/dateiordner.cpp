@@ -1,3 +1,4 @@
+// Letting the user pick a folder through the modal driver, starting at a special folder.
 #include "framework/dateiordner.h"
 
 #include <QApplication>

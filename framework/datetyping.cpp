@@ -1,3 +1,4 @@
+// What each key does to a DD.MM.YYYY date field's text, and the month arithmetic of such fields.
 #include "framework/datetyping.h"
 
 #include <QString>

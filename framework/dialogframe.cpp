@@ -1,3 +1,4 @@
+// The icon, group-title font and Abbrechen/OK buttons the reorganisation and backup dialogs share.
 #include "framework/dialogframe.h"
 
 #include "framework/aatarvik.h"

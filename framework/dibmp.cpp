@@ -1,3 +1,4 @@
+// Loading a picture file for the printer device to place on a page.
 #include "framework/dibmp.h"
 
 #include <QImageReader>

@@ -1,3 +1,4 @@
+// The date picker dialog a date field opens on a double-click, placed below the field.
 #include "framework/dlgcalendar.h"
 
 #include <QIcon>

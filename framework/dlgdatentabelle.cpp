@@ -1,3 +1,4 @@
+// The dialog that lists, adds, changes and deletes the entries of the one-field lookup tables.
 #include "framework/dlgdatentabelle.h"
 
 #include <QIcon>

@@ -1,3 +1,4 @@
+// The wait box with message and bar that a window shows while it builds itself in slow steps.
 #include "framework/dlgladezeit.h"
 
 #include <QCoreApplication>

@@ -1,3 +1,4 @@
+// The cancellable progress dialog with bar, status line and the flying-pages animation.
 #include "framework/dlgprogress.h"
 
 #include <QCoreApplication>

@@ -1,3 +1,4 @@
+// The progress dialog with bar and status line for jobs that cannot be cancelled.
 #include "framework/dlgprogress2.h"
 
 #include <QCoreApplication>

@@ -1,3 +1,4 @@
+// The dialog that lets the user choose between re-indexing and rebuilding the tables.
 #include "framework/dlgreorganisation.h"
 
 #include <QImage>

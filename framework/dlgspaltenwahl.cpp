@@ -1,3 +1,4 @@
+// The column chooser, where the user edits which fields a stored column set shows and how.
 #include "framework/dlgspaltenwahl.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// What every data window adds: validity flag, modal mode, read-only switch, pop-up menu.
 #include "framework/dtaabstract.h"
 
 #include <QApplication>

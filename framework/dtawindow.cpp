@@ -1,3 +1,4 @@
+// Top-level data windows: registration with the main window, placement, tab pages from rows.
 #include "framework/dtawindow.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Registering the framework's edit classes, so forms that name them get those controls.
 #include "framework/editclasses.h"
 
 #include <memory>

@@ -1,3 +1,4 @@
+// The sheet flying from folder to folder in the progress dialogs, drawn frame by frame.
 #include "framework/filecopyanimation.h"
 
 #include <QImage>

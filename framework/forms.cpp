@@ -1,3 +1,4 @@
+// Adding the framework's own dialogs and pages to the catalogue of the program's forms.
 #include "framework/forms.h"
 
 #include "framework/dlgcalendar.h"

@@ -1,3 +1,4 @@
+// The two program-wide stores of named values: plain values, and graphics objects.
 #include "framework/globalstore.h"
 
 #include <optional>

@@ -1,3 +1,4 @@
+// The hook through which grids ask the program's value store for the shaded-row brush.
 #include "framework/gridbrush.h"
 
 #include <utility>

@@ -1,3 +1,4 @@
+// The slider with tick marks over QSlider, as a form control that reports the user's moves.
 #include "framework/horizontalslider.h"
 
 #include <QObject>

@@ -1,3 +1,4 @@
+// Typed reads and writes of one INI file through the os layer's profile functions.
 #include "framework/inifile.h"
 
 #include "platform/os/paths.h"

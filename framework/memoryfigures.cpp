@@ -1,3 +1,4 @@
+// Reading the free memory and showing it, in the about boxes' words, in both programs.
 #include "framework/memoryfigures.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// The data windows' menu: its rows, accelerator keys and flat button bar with tooltips.
 #include "framework/mendata.h"
 
 #include <memory>

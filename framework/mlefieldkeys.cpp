@@ -1,3 +1,4 @@
+// The multi-line edit that turns field-key navigation off while it has the focus.
 #include "framework/mlefieldkeys.h"
 
 #include "framework/fieldowner.h"

@@ -1,3 +1,4 @@
+// Painting the title bar's background as a gradient in stripes that darken to the left.
 #include "framework/mlgradienttitel.h"
 
 #include <QPainter>

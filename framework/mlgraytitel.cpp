@@ -1,3 +1,4 @@
+// Painting a title bar on flat grey, with its text optionally shadowed.
 #include "framework/mlgraytitel.h"
 
 #include <QPainter>

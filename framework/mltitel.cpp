@@ -1,3 +1,4 @@
+// What every title bar shares: text, font, icon and colours, drawn over a subclass's ground.
 #include "framework/mltitel.h"
 
 #include <QFont>

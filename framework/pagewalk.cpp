@@ -1,3 +1,4 @@
+// Laying out a report's pages up to the one asked for, as every report's PRINTSETPAGE does.
 #include "framework/pagewalk.h"
 
 #include "framework/rpprinter.h"

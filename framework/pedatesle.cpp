@@ -1,3 +1,4 @@
+// The date field of most forms: date typing, keypad day steps, the date picker on double-click.
 #include "framework/pedatesle.h"
 
 #include <QString>

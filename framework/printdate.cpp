@@ -1,3 +1,4 @@
+// The "Druck: 12. Dezember 2026" date line of every printout.
 #include "framework/printdate.h"
 
 #include "platform/runtime/clock.h"

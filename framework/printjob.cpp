@@ -1,3 +1,4 @@
+// Setting up the printer device for a printout and starting its preview or its print.
 #include "framework/printjob.h"
 
 namespace fw {

@@ -1,3 +1,4 @@
+// The folder of the system's executables, and the path of a program by its Windows file name.
 #include "framework/programnames.h"
 
 #include <QCoreApplication>

@@ -1,3 +1,4 @@
+// Drawing the toolbar strip, move buttons and master-data pictures and registering them by name.
 #include "framework/programpictures.h"
 
 #include <QFont>

@@ -1,3 +1,4 @@
+// Letting a long job's progress dialog handle events while input to other windows is dropped.
 #include "framework/progressevents.h"
 
 #include <QCoreApplication>

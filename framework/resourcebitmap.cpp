@@ -1,3 +1,4 @@
+// Loading a bitmap class's named picture from the registry the framework's pictures go into.
 #include "framework/resourcebitmap.h"
 
 #include "framework/programpictures.h"

@@ -1,3 +1,4 @@
+// The printer device reports draw through: units, fonts, text, lines, pictures, page callbacks.
 #include "framework/rpprinter.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Loading an RTF document for the printer device to lay out slice by slice into boxes.
 #include "framework/rtf.h"
 
 #include <QTextDocument>

@@ -1,3 +1,4 @@
+// The XOR scrambling of stored passwords and other secrets; scrambling twice restores the text.
 #include "framework/scrambler.h"
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Registering and looking up the windows, dialogs and routines that a shell opens by name.
 #include "framework/serviceregistry.h"
 
 #include <map>

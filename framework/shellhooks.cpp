@@ -1,3 +1,4 @@
+// The main window's list of open data windows, and finding the main window from a window.
 #include "framework/shellhooks.h"
 
 #include <algorithm>

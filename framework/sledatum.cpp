@@ -1,3 +1,4 @@
+// The date field with date typing and a check of the text typed so far.
 #include "framework/sledatum.h"
 
 #include <QString>

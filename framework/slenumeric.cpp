@@ -1,3 +1,4 @@
+// The number edit: its fixed text form re-formed after every key, and its value.
 #include "framework/slenumeric.h"
 
 #include <QLineEdit>

@@ -1,3 +1,4 @@
+// The single-line edit that starts in overwrite mode, as most main-program forms want.
 #include "framework/sleselection0.h"
 
 #include <QObject>

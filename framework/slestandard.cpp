@@ -1,3 +1,4 @@
+// The general edit: look from the value store, entry and exit checks, field-to-field keys.
 #include "framework/slestandard.h"
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// The plain viewer of any DBF table that the main window's open-file command opens.
 #include "framework/stddatawindow.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Sub-forms inside a data window, which show the focused control's description in the shell.
 #include "framework/subwindow.h"
 
 namespace fw {

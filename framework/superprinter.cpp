@@ -1,3 +1,4 @@
+// The line printer: queued lines and rules printed top to bottom, page after page.
 #include "framework/superprinter.h"
 
 namespace fw {

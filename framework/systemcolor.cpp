@@ -1,3 +1,4 @@
+// Mapping the program's desktop colour indexes to the roles of Qt's palette.
 #include "framework/systemcolor.h"
 
 #include <QGuiApplication>

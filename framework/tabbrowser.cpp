@@ -1,3 +1,4 @@
+// The column-view tab page: the whole table of its window in a grid, fields set per owner.
 #include "framework/tabbrowser.h"
 
 #include "framework/dbowner.h"

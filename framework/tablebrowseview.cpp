@@ -1,3 +1,4 @@
+// A plain read-only grid of a table for a data window's browse view, refreshed as it changes.
 #include "framework/tablebrowseview.h"
 
 #include <QAbstractTableModel>

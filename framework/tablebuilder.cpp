@@ -1,3 +1,4 @@
+// The build protocol of every table: backup copy, create anew, records back, seed, pack, index.
 #include "framework/tablebuilder.h"
 
 #include <cstdint>

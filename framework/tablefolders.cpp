@@ -1,3 +1,4 @@
+// The program, address and mail folders the framework's own dialogs open their tables in.
 #include "framework/tablefolders.h"
 
 #include "platform/os/paths.h"

@@ -1,3 +1,4 @@
+// Questions answered by a table declaration: its fields by name, memo fields, build mode.
 #include "framework/tableschema.h"
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// The data windows' tab control, which makes each page of its registered class on first use.
 #include "framework/tabstandard.h"
 
 #include <QTabWidget>

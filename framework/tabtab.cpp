@@ -1,3 +1,4 @@
+// Tab pages that bind their table only while shown, and let go of it when hidden.
 #include "framework/tabtab.h"
 
 #include "platform/runtime/error.h"

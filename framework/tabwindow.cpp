@@ -1,3 +1,4 @@
+// Tab pages: linking a table into the page and its sub-forms, validity, focus on show.
 #include "framework/tabwindow.h"
 
 #include "platform/gui/control.h"

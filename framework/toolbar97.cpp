@@ -1,3 +1,4 @@
+// The flat toolbar painted in the desktop's menu colour behind the data windows' buttons.
 #include "framework/toolbar97.h"
 
 #include <QAction>

@@ -1,3 +1,4 @@
+// Turning a control's Qt key and mouse events into the window messages its DISPATCH handles.
 #include "framework/winmessage.h"
 
 #include <QAction>

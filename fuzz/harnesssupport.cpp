@@ -1,3 +1,4 @@
+// Shared by the fuzz harnesses: a scratch folder, and an engine session that answers each error.
 #include "fuzz/harnesssupport.h"
 
 #include <cstdlib>

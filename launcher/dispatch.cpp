@@ -1,3 +1,4 @@
+// The splash window's message procedure and the tick counter that ends the launcher's wait.
 #include "launcher/dispatch.h"
 
 #include <QTimer>

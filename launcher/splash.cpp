@@ -1,3 +1,4 @@
+// The splash launcher: show the picture centred, start the program proper, wait, return.
 #include "launcher/splash.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// The frameless splash window that stays on top and shows the picture drawn onto its canvas.
 #include "launcher/splashwindow.h"
 
 #include <QPainter>

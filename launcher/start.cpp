@@ -1,3 +1,4 @@
+// The constants of the two launcher builds, and the entry routine that runs the splash.
 #include "launcher/start.h"
 
 #include "launcher/splash.h"

@@ -1,3 +1,4 @@
+// Scratch memory taken by mmap, in huge pages where it is large, to spare the page faults.
 #include "platform/dbf/bigbuffer.h"
 
 #include <sys/mman.h>

@@ -1,3 +1,4 @@
+// The .dbj change marker beside a table: slots, dirty marks, orphan claims and the pack gate.
 #include "platform/dbf/changejournal.h"
 
 #include "platform/dbf/dberror.h"

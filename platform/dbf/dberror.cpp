@@ -1,3 +1,4 @@
+// Table operations under the error handler: failures become error objects, Retry repeats them.
 #include "platform/dbf/dberror.h"
 
 #include "platform/dbf/dbsettings.h"

@@ -1,3 +1,4 @@
+// Reading and writing the DBF file itself: header, records, deletion marks, appends, the count.
 #include "platform/dbf/dbffile.h"
 
 #include "platform/dbf/dbf_layout.h"

@@ -1,3 +1,4 @@
+// Building and checking a DBF header: the 32-byte prefix, the field descriptors, the terminator.
 #include "platform/dbf/dbfheader.h"
 
 #include "platform/dbf/dbf_layout.h"

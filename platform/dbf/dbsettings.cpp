@@ -1,3 +1,4 @@
+// The one set of program-wide table switches, and the header date taken from the runtime clock.
 #include "platform/dbf/dbsettings.h"
 
 #include "platform/runtime/clock.h"

@@ -1,3 +1,4 @@
+// Reading memos from the DBT file and writing each new memo to fresh blocks at the file's end.
 #include "platform/dbf/dbtfile.h"
 
 #include "platform/dbf/dbf_layout.h"

@@ -1,3 +1,4 @@
+// The test file system that fails writes, runs the disk full and loses unsynced data in a crash.
 #include "platform/dbf/faultyfilesystem.h"
 
 #include <algorithm>

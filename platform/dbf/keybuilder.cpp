@@ -1,3 +1,4 @@
+// Computing a record's index key: fast paths over the raw bytes, the evaluator for the rest.
 #include "platform/dbf/keybuilder.h"
 
 #include "platform/dbf/dbf_layout.h"

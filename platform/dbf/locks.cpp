@@ -1,3 +1,4 @@
+// Record, file and append locks of one open table as byte-range locks, tried without waiting.
 #include "platform/dbf/locks.h"
 
 #include "platform/dbf/dbf_layout.h"

@@ -1,3 +1,4 @@
+// The key encodings of an NTX index: numbers as sortable digit text, dates as yyyymmdd.
 #include "platform/dbf/ntx_layout.h"
 
 #include <charconv>

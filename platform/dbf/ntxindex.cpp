@@ -1,3 +1,4 @@
+// Reading an NTX index: the header, pages through the cache, the cursor's seeks, skips and counts.
 #include "platform/dbf/ntxindex.h"
 
 #include "platform/dbf/formaterror.h"

@@ -1,3 +1,4 @@
+// Collecting and sorting the fixed-size key entries of an index's bulk build in one block.
 #include "platform/dbf/ntxkeybatch.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Searching and changing the entries of one NTX tree page in place, and checking its bytes.
 #include "platform/dbf/ntxpage.h"
 
 #include "platform/dbf/ntx_layout.h"

@@ -1,3 +1,4 @@
+// The in-memory NTX pages in slabs, found by file offset, with dirty marks and subtree counts.
 #include "platform/dbf/ntxpagecache.h"
 
 #include <algorithm>

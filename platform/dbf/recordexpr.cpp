@@ -1,3 +1,4 @@
+// The names an expression over a record may use, and the field values of one record's bytes.
 #include "platform/dbf/recordexpr.h"
 
 #include "platform/dbf/dbf_layout.h"

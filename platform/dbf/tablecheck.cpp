@@ -1,3 +1,4 @@
+// The full read-only check of a table, its memos and every index, for tests and diagnosis.
 #include "platform/dbf/tablecheck.h"
 
 #include "platform/dbf/dbf_layout.h"

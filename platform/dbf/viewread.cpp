@@ -1,3 +1,4 @@
+// Copying from a file mapping with a SIGBUS handler, so a file cut short cannot end the program.
 #include "platform/dbf/viewread.h"
 
 #include <atomic>

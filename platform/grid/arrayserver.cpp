@@ -1,3 +1,4 @@
+// Rows of values in memory that move, sort, filter and notify clients as a table server does.
 #include "platform/grid/arrayserver.h"
 
 #include <algorithm>

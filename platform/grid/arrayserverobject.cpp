@@ -1,3 +1,4 @@
+// Wrapping an array server in a Value, so a reminder page can pass its rows to a report.
 #include "platform/grid/arrayserverobject.h"
 
 #include <memory>

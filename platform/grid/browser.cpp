@@ -1,3 +1,4 @@
+// The grid's public face: its properties, events and moves, and the "bBrowser" form control.
 #include "platform/grid/browser.h"
 
 #include <QPointer>

@@ -1,3 +1,4 @@
+// The work behind the grid: binding columns, gathering rows, keeping step with the server.
 #include "platform/grid/browserimpl.h"
 
 #include <QApplication>

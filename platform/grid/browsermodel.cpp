@@ -1,3 +1,4 @@
+// The Qt table model of a grid: record numbers of the rows and a cache of their shown cells.
 #include "platform/grid/browsermodel.h"
 
 #include <QBrush>

@@ -1,3 +1,4 @@
+// Building colour conditions for a table or array server, and the list a grid tests in order.
 #include "platform/grid/colorcondition.h"
 
 namespace grid {

@@ -1,3 +1,4 @@
+// A grid column's settings: source of values, caption, width, picture, footer, editability.
 #include "platform/grid/column.h"
 
 #include "platform/grid/browser.h"

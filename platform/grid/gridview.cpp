@@ -1,3 +1,4 @@
+// The grid's QTableView with a second view over it for frozen columns, and the footer bar.
 #include "platform/grid/gridview.h"
 
 #include <QContextMenuEvent>

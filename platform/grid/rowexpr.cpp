@@ -1,3 +1,4 @@
+// The names a grid expression may use, and the values it sees of one row.
 #include "platform/grid/rowexpr.h"
 
 #include "platform/runtime/error.h"

@@ -1,3 +1,4 @@
+// Reading a table or array server's visible rows for a grid, parking the table while it reads.
 #include "platform/grid/rowsource.h"
 
 #include <exception>

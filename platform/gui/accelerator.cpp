@@ -1,3 +1,4 @@
+// Key texts to key combinations, and the event filter that runs a window chain's accelerators.
 #include "platform/gui/accelerator.h"
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// Looking pictures up by name in the registry and the resources, and cutting one out of a strip.
 #include "platform/gui/bitmaps.h"
 
 #include <QPixmap>

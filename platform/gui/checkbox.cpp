@@ -1,3 +1,4 @@
+// The check box and toggle button over a QCheckBox or a checkable QPushButton.
 #include "platform/gui/checkbox.h"
 
 #include <QCheckBox>

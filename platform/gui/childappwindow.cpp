@@ -1,3 +1,4 @@
+// The command table of document windows without a table, which adds nothing to Window's.
 #include "platform/gui/childappwindow.h"
 
 namespace gui {

@@ -1,3 +1,4 @@
+// The drop-down list over QComboBox: items, the current item, the editable text.
 #include "platform/gui/combobox.h"
 
 #include <QComboBox>

@@ -1,3 +1,4 @@
+// Finding a named command in a window class's table and its base classes' tables.
 #include "platform/gui/commandtable.h"
 
 #include "platform/runtime/strings.h"

@@ -1,3 +1,4 @@
+// What every control shares: widget, text and value, switches, and the events it sends.
 #include "platform/gui/control.h"
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// The wait pointer as an application-wide override, switched by hand or for a scope.
 #include "platform/gui/cursor.h"
 
 #include <QApplication>

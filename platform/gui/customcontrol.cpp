@@ -1,3 +1,4 @@
+// The placeholder frame of an unknown control kind, until a higher level puts its widget in.
 #include "platform/gui/customcontrol.h"
 
 #include <QFrame>

@@ -1,3 +1,4 @@
+// Binding a window's controls to a table server's fields, showing records and writing back.
 #include "platform/gui/datawindow.h"
 
 #include "platform/dbf/dbserver.h"

@@ -1,3 +1,4 @@
+// Showing a dialog modally through the modal driver or modeless, and ending it with a result.
 #include "platform/gui/dialogwindow.h"
 
 #include <QDialog>

@@ -1,3 +1,4 @@
+// What typing, Backspace and Delete do to an edit's text under a picture or in overwrite mode.
 #include "platform/gui/editrules.h"
 
 #include <algorithm>

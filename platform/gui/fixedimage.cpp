@@ -1,3 +1,4 @@
+// The named picture on a form, as a QLabel that lets mouse input through to the window.
 #include "platform/gui/fixedimage.h"
 
 #include <QLabel>

@@ -1,3 +1,4 @@
+// The label: access marks taken out of its text, alignment, mouse input left to the window.
 #include "platform/gui/fixedtext.h"
 
 #include <QLabel>

@@ -1,3 +1,4 @@
+// The fonts the forms name, mapped to the metric-compatible Liberation families installed here.
 #include "platform/gui/font.h"
 
 #include "platform/runtime/strings.h"

@@ -1,3 +1,4 @@
+// Building a window's controls from its form rows, placed in dialog units of the form's font.
 #include "platform/gui/form.h"
 
 #include <QFontMetrics>

@@ -1,3 +1,4 @@
+// The titled frame around related controls, over a QGroupBox that ignores the mouse.
 #include "platform/gui/groupbox.h"
 
 #include <QGroupBox>

@@ -1,3 +1,4 @@
+// The items list boxes and combo boxes share: texts, values, sorting, finding an item.
 #include "platform/gui/itemcontrol.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The list box over QListWidget: current and selected items, choice and double click.
 #include "platform/gui/listbox.h"
 
 #include <algorithm>

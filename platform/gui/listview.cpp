@@ -1,3 +1,4 @@
+// The list of rows in columns over QTreeWidget: columns, rows, pictures, sorting, row events.
 #include "platform/gui/listview.h"
 
 #include <algorithm>

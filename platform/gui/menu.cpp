@@ -1,3 +1,4 @@
+// Building the menu bar and pop-ups from rows, and item texts, states and commands by id.
 #include "platform/gui/menu.h"
 
 #include <QAction>

@@ -1,3 +1,4 @@
+// The desktop modal driver with the real message boxes and standard dialogs, and its switch.
 #include "platform/gui/modaldriver.h"
 
 #include <QAbstractButton>

@@ -1,3 +1,4 @@
+// The edit of several lines over QPlainTextEdit, with CR LF line ends in its text.
 #include "platform/gui/multilineedit.h"
 
 #include <QPlainTextEdit>

@@ -1,3 +1,4 @@
+// The progress bar over QProgressBar: its range, position and steps.
 #include "platform/gui/progressbar.h"
 
 #include <algorithm>

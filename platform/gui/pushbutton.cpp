@@ -1,3 +1,4 @@
+// The push button over QPushButton: caption or picture, default button, click.
 #include "platform/gui/pushbutton.h"
 
 #include <QPixmap>

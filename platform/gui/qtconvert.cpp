@@ -1,3 +1,4 @@
+// Translating fonts, cursors, keys and mouse events between the layer's types and Qt's.
 #include "platform/gui/qtconvert.h"
 
 #include <QKeyEvent>

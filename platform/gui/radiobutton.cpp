@@ -1,3 +1,4 @@
+// The radio button over QRadioButton, and the exclusive groups buttons are joined into.
 #include "platform/gui/radiobutton.h"
 
 #include <QButtonGroup>

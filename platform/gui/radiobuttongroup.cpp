@@ -1,3 +1,4 @@
+// The framed group whose value is the value of its checked radio button.
 #include "platform/gui/radiobuttongroup.h"
 
 #include <QGroupBox>

@@ -1,3 +1,4 @@
+// The formatted-text edit over QTextEdit, whose document the RTF level reads and writes.
 #include "platform/gui/richedit.h"
 
 #include <QTextEdit>

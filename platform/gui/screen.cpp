@@ -1,3 +1,4 @@
+// The screen's size and free area, centring an item on it, and a size tests can fix.
 #include "platform/gui/screen.h"
 
 #include <QGuiApplication>

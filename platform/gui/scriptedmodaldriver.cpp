@@ -1,3 +1,4 @@
+// The test modal driver that answers each box and dialog from a script of expectations.
 #include "platform/gui/scriptedmodaldriver.h"
 
 #include <QWidget>

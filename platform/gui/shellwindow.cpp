@@ -1,3 +1,4 @@
+// The main window: MDI area, menu bar of the active document, toolbar and status bar.
 #include "platform/gui/shellwindow.h"
 
 #include <QAction>

@@ -1,3 +1,4 @@
+// The one-line edit over QLineEdit: picture, overwrite, password, and its typed value.
 #include "platform/gui/singlelineedit.h"
 
 #include <QClipboard>

@@ -1,3 +1,4 @@
+// The shell's status line over QStatusBar: control text, menu messages and named items.
 #include "platform/gui/statusbar.h"
 
 #include <QLabel>

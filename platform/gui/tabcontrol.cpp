@@ -1,3 +1,4 @@
+// The tabs over QTabWidget, each with an embedded window as page shown while it is selected.
 #include "platform/gui/tabcontrol.h"
 
 #include <QIcon>

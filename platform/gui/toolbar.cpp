@@ -1,3 +1,4 @@
+// The row of picture buttons over QToolBar, cut from one strip and enabled with their items.
 #include "platform/gui/toolbar.h"
 
 #include <QAction>

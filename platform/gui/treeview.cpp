@@ -1,3 +1,4 @@
+// The tree over QTreeWidget, its items addressed by fixed handles with a text and a value.
 #include "platform/gui/treeview.h"
 
 #include <QHeaderView>

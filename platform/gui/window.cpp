@@ -1,3 +1,4 @@
+// The base of every window: ownership, life, frame and placement, controls, commands, menus.
 #include "platform/gui/window.h"
 
 #include <QApplication>

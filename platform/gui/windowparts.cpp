@@ -1,3 +1,4 @@
+// The Qt widgets behind a window and the event bridge that turns Qt events into window events.
 #include "platform/gui/windowparts.h"
 
 #include <QAbstractItemView>

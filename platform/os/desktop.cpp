@@ -1,3 +1,4 @@
+// Opening documents, mail, phone and web addresses through the replaceable desktop object.
 #include "platform/os/desktop.h"
 
 #include "platform/os/paths.h"

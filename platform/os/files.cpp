@@ -1,3 +1,4 @@
+// File and folder operations on stored paths: copy, move, delete, masks, times, disk space.
 #include "platform/os/files.h"
 
 #include "platform/os/oserror.h"

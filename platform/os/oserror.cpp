@@ -1,3 +1,4 @@
+// The per-thread German failure text of the file functions, built from errno and the path.
 #include "platform/os/oserror.h"
 
 #include <cerrno>

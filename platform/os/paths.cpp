@@ -1,3 +1,4 @@
+// Stored paths with backslashes and drive letters made native and found ignoring case.
 #include "platform/os/paths.h"
 
 #include "platform/runtime/codepage.h"

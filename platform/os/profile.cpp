@@ -1,3 +1,4 @@
+// The INI profile functions: read, write and delete entries, each a fresh read and safe write.
 #include "platform/os/profile.h"
 
 #include "platform/os/oserror.h"

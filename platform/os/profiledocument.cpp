@@ -1,3 +1,4 @@
+// Parsing an INI file into lines and changing entries while keeping every other byte.
 #include "platform/os/profiledocument.h"
 
 #include "platform/os/paths.h"

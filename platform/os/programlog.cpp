@@ -1,3 +1,4 @@
+// The "tarvik" logging category, and notes written to it as warnings.
 #include "platform/os/programlog.h"
 
 #include <QLoggingCategory>

@@ -1,3 +1,4 @@
+// The one table mapping the programs' Windows file names to the executables here.
 #include "platform/os/programnames.h"
 
 #include "platform/os/paths.h"

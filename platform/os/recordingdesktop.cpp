@@ -1,3 +1,4 @@
+// The test desktop that records each request and answers the folder dialog from a script.
 #include "platform/os/recordingdesktop.h"
 
 namespace os {

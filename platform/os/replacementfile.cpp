@@ -1,3 +1,4 @@
+// Writing a file through a synced temporary and a rename, with test faults at each step.
 #include "platform/os/replacementfile.h"
 
 #include "platform/os/oserror.h"

@@ -1,3 +1,4 @@
+// Printer fonts measured from the font file's own tables, so pages break alike on every output.
 #include "platform/report/devicefont.h"
 
 #include <QFontInfo>

@@ -1,3 +1,4 @@
+// The page model: paper sizes in device units, and adding and finding a page's drawn items.
 #include "platform/report/page.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// Drawing a page model's texts, lines, shapes, pictures and rich text onto a QPainter.
 #include "platform/report/pagerenderer.h"
 
 #include <QAbstractTextDocumentLayout>

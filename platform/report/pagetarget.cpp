@@ -1,3 +1,4 @@
+// The recorder target, which keeps a job's pages in memory for the preview and for tests.
 #include "platform/report/pagetarget.h"
 
 #include <stdexcept>

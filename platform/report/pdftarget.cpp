@@ -1,3 +1,4 @@
+// Writing a job's pages into a PDF file, each with its own paper and orientation.
 #include "platform/report/pdftarget.h"
 
 #include <QFile>

@@ -1,3 +1,4 @@
+// The print preview pane with zoom and paging, in its modal dialog or its child window.
 #include "platform/report/previewwindow.h"
 
 #include <QComboBox>

@@ -1,3 +1,4 @@
+// The plain printer: a job drawn page by page on a canvas with y growing upwards.
 #include "platform/report/printer.h"
 
 #include <QPageLayout>

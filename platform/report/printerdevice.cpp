@@ -1,3 +1,4 @@
+// The report device's page loop: margins, passes over the pages, print, preview and PDF jobs.
 #include "platform/report/printerdevice.h"
 
 #include <QPrinter>

@@ -1,3 +1,4 @@
+// Drawing a job's pages onto a set-up printer, scaled from device units to its resolution.
 #include "platform/report/printertarget.h"
 
 #include <QPainter>

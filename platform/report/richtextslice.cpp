@@ -1,3 +1,4 @@
+// Laying out the part of a rich-text document that fits a box, for letters across pages.
 #include "platform/report/richtextslice.h"
 
 #include <QAbstractTextDocumentLayout>

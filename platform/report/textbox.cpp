@@ -1,3 +1,4 @@
+// Breaking a text into the lines of a box, at line ends and, with word wrap, at blanks.
 #include "platform/report/textbox.h"
 
 #include <QString>

@@ -1,3 +1,4 @@
+// Turning the parsed RTF model into a QTextDocument: text, formats, lists, tables, pictures.
 #include "platform/rtf/rtfbuilder.h"
 
 #include <QImage>

@@ -1,3 +1,4 @@
+// Decoding RTF text bytes in the code page in force, and encoding characters for code page 1252.
 #include "platform/rtf/rtfcodepage.h"
 
 #include <QByteArrayView>

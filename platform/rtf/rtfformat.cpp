@@ -1,3 +1,4 @@
+// Pixel lengths to twips, and the installed stand-ins and family keywords of RTF font names.
 #include "platform/rtf/rtfformat.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// Tokenising RTF bytes and collecting text, formats, tables and pictures into the reader's model.
 #include "platform/rtf/rtfparser.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Finding placeholders in a letter template's RTF, even split by formatting, and filling them.
 #include "platform/rtf/rtfplaceholder.h"
 
 #include <cstdint>

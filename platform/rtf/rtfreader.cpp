@@ -1,3 +1,4 @@
+// Reading RTF bytes or a file into a QTextDocument, and the page set-up kept in the document.
 #include "platform/rtf/rtfreader.h"
 
 #include <QFile>

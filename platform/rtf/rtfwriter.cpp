@@ -1,3 +1,4 @@
+// Writing a QTextDocument as RTF in code page 1252 terms that the reader reads back unchanged.
 #include "platform/rtf/rtfwriter.h"
 
 #include <QBuffer>

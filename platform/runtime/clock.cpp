@@ -1,3 +1,4 @@
+// The computer's local clock, and the switch that lets tests put a fixed clock in its place.
 #include "platform/runtime/clock.h"
 
 #include <atomic>

@@ -1,3 +1,4 @@
+// The byte tables of code pages 850 and 1252, and text conversion between them and UTF-8.
 #include "platform/runtime/codepage.h"
 
 #include <array>

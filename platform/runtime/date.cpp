@@ -1,3 +1,4 @@
+// Calendar arithmetic on day numbers, the dd.mm.yyyy and yyyymmdd text forms, German names.
 #include "platform/runtime/date.h"
 
 #include <array>

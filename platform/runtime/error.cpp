@@ -1,3 +1,4 @@
+// Raising errors through the one installed handler, error texts by code, the activation stack.
 #include "platform/runtime/error.h"
 
 #include <atomic>

@@ -1,3 +1,4 @@
+// The Expression handle: compiling with the error handler, evaluating the tree per record.
 #include "platform/runtime/expr.h"
 
 #include "platform/runtime/error.h"

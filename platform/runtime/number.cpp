@@ -1,3 +1,4 @@
+// Numbers to fixed-width text and back, rounding on the decimal value, and sums in whole cents.
 #include "platform/runtime/number.h"
 
 #include <cmath>

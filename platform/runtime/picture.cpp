@@ -1,3 +1,4 @@
+// Formatting values through pictures, and the per-position typing rules of a picture edit.
 #include "platform/runtime/picture.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// The runtime's text functions counted in characters, and the xBase = and == text comparisons.
 #include "platform/runtime/strings.h"
 
 #include <algorithm>

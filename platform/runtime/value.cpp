@@ -1,3 +1,4 @@
+// Reading a Value by type, equality and order between values, their empty and display forms.
 #include "platform/runtime/value.h"
 
 #include <array>

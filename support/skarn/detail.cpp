@@ -1,3 +1,4 @@
+// Skarn's unexported helpers: C text arguments, file masks, file sizes, the mount table.
 #include <dirent.h>
 #include <limits.h>
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// INIFILE's typed reads and writes: file names, numbers, scrambled and OEM values, win.ini.
 #include "framework/inifile.h"
 
 #include "platform/os/oserror.h"

@@ -1,3 +1,4 @@
+// Building the calendar's shared test tables through the schema's builders, and adding rows.
 #include "tests/support/calendardata.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// A scratch commission data folder with tables made by the program's own creators, and users.
 #include "tests/support/commissiondata.h"
 
 #include <filesystem>

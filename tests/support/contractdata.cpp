@@ -1,3 +1,4 @@
+// Filling a customer folder with contracts over every line and state, and what hangs on them.
 #include "tests/support/contractdata.h"
 
 #include <algorithm>

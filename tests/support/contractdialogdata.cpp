@@ -1,3 +1,4 @@
+// Preparing the folder and program state the contract dialog's tests open it over.
 #include "tests/support/contractdialogdata.h"
 
 #include <filesystem>

@@ -1,3 +1,4 @@
+// Filling a data folder with realistic customers and prospects of any number, via the builders.
 #include "tests/support/customerdata.h"
 
 #include <array>

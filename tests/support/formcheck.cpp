@@ -1,3 +1,4 @@
+// The check that every caption on a built form fits its control and runs into no neighbour.
 #include "tests/support/formcheck.h"
 
 #include <QAbstractItemModel>

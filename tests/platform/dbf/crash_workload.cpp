@@ -1,3 +1,4 @@
+// The crash tests' random changes: chosen, logged as text lines, replayed on a model and compared.
 #include "crash_workload.h"
 
 #include "platform/runtime/strings.h"

@@ -1,3 +1,4 @@
+// NTX test helpers: shared in-memory files, fixture keys, and a page reader apart from the index.
 #include "ntx_testsupport.h"
 
 #include "platform/dbf/ntx_layout.h"

@@ -1,3 +1,4 @@
+// Table server test helpers: fixture record orders, a forward walk, a small table of every type.
 #include "server_testutil.h"
 
 #include <fstream>

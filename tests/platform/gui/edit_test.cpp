@@ -1,3 +1,4 @@
+// Typing rules of picture edits, and the edit controls driven by key events as a keyboard does.
 #include "platform/gui/editrules.h"
 #include "platform/gui/form.h"
 #include "platform/gui/multilineedit.h"

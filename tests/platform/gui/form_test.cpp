@@ -1,3 +1,4 @@
+// Forms built from rows: dialog units, id order and places, radio groups, registered classes.
 #include "platform/gui/form.h"
 
 #include "platform/gui/checkbox.h"

@@ -1,3 +1,4 @@
+// Addresses encoded for the desktop, and what the recording and system desktops do with requests.
 #include "platform/os/desktop.h"
 
 #include "platform/os/recordingdesktop.h"

@@ -1,3 +1,4 @@
+// File operations on stored paths: masks, listing, copy without half files, move, disk space.
 #include "platform/os/files.h"
 
 #include "platform/os/oserror.h"

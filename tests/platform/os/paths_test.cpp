@@ -1,3 +1,4 @@
+// Stored paths made native: drive letters, joining, resolving names ignoring case.
 #include "platform/os/paths.h"
 
 #include "tests/platform/os/scratchfolder.h"

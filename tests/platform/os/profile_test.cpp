@@ -1,3 +1,4 @@
+// INI reads and writes with the profile rules: only the changed line touched, failures harmless.
 #include "platform/os/profile.h"
 
 #include "platform/os/oserror.h"

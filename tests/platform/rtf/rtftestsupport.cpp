@@ -1,3 +1,4 @@
+// Reading an RTF snippet for a test, and a text picture of a document's formats for comparing.
 #include "tests/platform/rtf/rtftestsupport.h"
 
 #include <QTextBlock>

@@ -1,3 +1,4 @@
+// Fixed clocks installed for a scope nest and put the previous clock back.
 #include <gtest/gtest.h>
 
 #include "platform/runtime/clock.h"

@@ -1,3 +1,4 @@
+// Umlauts through code pages 850 and 1252, a fixture table's text, and UTF-8 decoding.
 #include <gtest/gtest.h>
 
 #include <fstream>

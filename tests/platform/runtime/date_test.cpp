@@ -1,3 +1,4 @@
+// Dates: month arithmetic, German text with the epoch, leap years, the whole range, names.
 #include <gtest/gtest.h>
 
 #include "platform/runtime/date.h"

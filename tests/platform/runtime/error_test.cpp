@@ -1,3 +1,4 @@
+// The error seam: Retry, Default and Abort, no re-entry from the handler, the activation stack.
 #include <gtest/gtest.h>
 
 #include "platform/runtime/error.h"

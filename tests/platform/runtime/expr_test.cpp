@@ -1,3 +1,4 @@
+// The expression evaluator on the program's index keys, filters and conditions, and its errors.
 #include <gtest/gtest.h>
 
 #include <map>

@@ -1,3 +1,4 @@
+// Rounding on the decimal value, str and val, and cent sums that stay exact over long sums.
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// Formatting through pictures, and what a picture edit's template accepts at each position.
 #include <gtest/gtest.h>
 
 #include "platform/runtime/picture.h"

@@ -1,3 +1,4 @@
+// The runtime's text functions and comparison rules, and Value types, equality and emptiness.
 #include <gtest/gtest.h>
 
 #include "platform/runtime/strings.h"
