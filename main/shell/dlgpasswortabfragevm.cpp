@@ -1,3 +1,4 @@
+// The login to the protected broker area, as master with its password or as a broker with his.
 #include "main/shell/dlgpasswortabfragevm.h"
 
 #include <QWidget>
