@@ -1,3 +1,4 @@
+// Deleting an address: the checks that refuse it, the question, the cascade into dependent rows.
 #include "main/customers/addressdeletion.h"
 
 #include <memory>

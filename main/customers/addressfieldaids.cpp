@@ -1,3 +1,4 @@
+// What the address page's combo choices do to the data: salutation rules, contact person, filter.
 #include "main/customers/addressfieldaids.h"
 
 #include "main/customers/addressdeletion.h"

@@ -1,3 +1,4 @@
+// Links between addresses in AdressV.dbf: two rows per link, found by their two numbers alone.
 #include "main/customers/addresslinks.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The common base of the address page's four panels, each a data window on the address server.
 #include "main/customers/addresspanels.h"
 
 #include "main/customers/pagerules.h"

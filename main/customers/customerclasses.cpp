@@ -1,3 +1,4 @@
+// Registers the customer window, its pages and dialogs by the names the rest of the program uses.
 #include "main/customers/customerclasses.h"
 
 #include "framework/tabstandard.h"

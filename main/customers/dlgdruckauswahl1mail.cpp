@@ -1,3 +1,4 @@
+// The customer window's letter choice: a letter to the customer in front, or serial-letter data.
 #include "main/customers/dlgdruckauswahl1mail.h"
 
 #include "framework/aatarvik.h"

@@ -1,3 +1,4 @@
+// The dialog in which a firm's contact persons are created, edited, browsed and deleted.
 #include "main/customers/dlgfirmaneu.h"
 
 #include "main/customers/lookuplists.h"

@@ -1,3 +1,4 @@
+// The dialog that links two addresses in two visits, and lists, deletes and follows their links.
 #include "main/customers/dlgverknuepfung.h"
 
 #include "main/customers/addresslinks.h"

@@ -1,3 +1,4 @@
+// The customer window: one address server, normal or selection mode, behind eleven tab pages.
 #include "main/customers/dtaadress.h"
 
 #include <QIcon>

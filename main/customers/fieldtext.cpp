@@ -1,3 +1,4 @@
+// A character field's text as the table holds it, as the customer pages read their records.
 #include "main/customers/fieldtext.h"
 
 #include "platform/dbf/dbserver.h"

@@ -1,3 +1,4 @@
+// The link, contact-person and firm forms in the form catalogue, with long sample names.
 #include "main/customers/firmforms.h"
 
 #include "main/customers/dlgfirmaneu.h"

@@ -1,3 +1,4 @@
+// The customer window's forms in the form catalogue, with the widest texts they show.
 #include "main/customers/forms.h"
 
 #include "main/customers/dlgdruckauswahl1mail.h"

@@ -1,3 +1,4 @@
+// Clickable rectangles over the customer pages' pictures, with the hand pointer above them.
 #include "main/customers/hoverlinks.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Fills a data page's list from a one-field lookup table, ending with one blank entry.
 #include "main/customers/lookupfill.h"
 
 #include "main/shell/programvariables.h"

@@ -1,3 +1,4 @@
+// Field aids of the customer pages: lookup lists with their upkeep dialog, the birth-date check.
 #include "main/customers/lookuplists.h"
 
 #include <QComboBox>

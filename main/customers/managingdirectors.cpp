@@ -1,3 +1,4 @@
+// A firm's managing directors list under the value-store key GF, built from its contact rows.
 #include "main/customers/managingdirectors.h"
 
 #include <memory>

@@ -1,3 +1,4 @@
+// The number of a new address, taken and then checked, so that no two writers keep the same one.
 #include "main/customers/newaddressnumber.h"
 
 #include <cctype>

@@ -1,3 +1,4 @@
+// What the customer window's data pages share: the firm rule, addressed names, icons, hover links.
 #include "main/customers/pagerules.h"
 
 #include "framework/curhand.h"

@@ -1,3 +1,4 @@
+// Registers the customer window's data pages under the class names its tab rows give them.
 #include "main/customers/pagesregistry.h"
 
 #include "framework/editclasses.h"

@@ -1,3 +1,4 @@
+// A customer's portfolio figures for the info column, added up in the display currency.
 #include "main/customers/portfoliototals.h"
 
 #include "main/shell/funwaehrung.h"

@@ -1,3 +1,4 @@
+// Profession codes from status A and B texts, with the master, family and children code tables.
 #include "main/customers/professioncodes.h"
 
 #include "main/shell/sharedlists.h"

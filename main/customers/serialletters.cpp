@@ -1,3 +1,4 @@
+// Writes the serial-letter data files and the serial e-mail list from the addresses shown.
 #include "main/customers/serialletters.h"
 
 #include <fstream>

@@ -1,3 +1,4 @@
+// The address supplement panel: channel icons, broker mandate, account manager, latest protocol.
 #include "main/customers/subadresse2.h"
 
 #include "main/customers/dtaadress.h"

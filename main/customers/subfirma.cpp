@@ -1,3 +1,4 @@
+// The firm page's contact list: a grid over the contact-person server the page hands it.
 #include "main/customers/subfirma.h"
 
 #include "platform/dbf/dbserver.h"

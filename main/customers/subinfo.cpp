@@ -1,3 +1,4 @@
+// The address page's info column: a customer's premiums, arrears, open claims, contract counts.
 #include "main/customers/subinfo.h"
 
 #include "framework/inifile.h"

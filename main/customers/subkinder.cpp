@@ -1,3 +1,4 @@
+// The family page's children panel: one column per child, profession codes derived from status.
 #include "main/customers/subkinder.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// The address page's communication panel: telephones, fax, e-mail and web, each beside its icon.
 #include "main/customers/subkommunikation.h"
 
 #include "framework/dbowner.h"

@@ -1,3 +1,4 @@
+// The address page's comparison buttons, and the notice that comparisons run in their own program.
 #include "main/customers/subvergleich.h"
 
 namespace {

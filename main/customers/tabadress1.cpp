@@ -1,3 +1,4 @@
+// The address page of the customer window: a record edited while locked, its change date kept.
 #include "main/customers/tabadress1.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The bank page of the customer window: four bank connections, titled after customer and partner.
 #include "main/customers/tabbank.h"
 
 #include "main/customers/pagerules.h"

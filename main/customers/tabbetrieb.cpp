@@ -1,3 +1,4 @@
+// The employer page of the customer window: employers of customer and spouse, income figures.
 #include "main/customers/tabbetrieb.h"
 
 #include "main/customers/pagerules.h"

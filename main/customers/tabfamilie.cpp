@@ -1,3 +1,4 @@
+// The family page of the customer window: partner, children, memberships and the household picture.
 #include "main/customers/tabfamilie.h"
 
 #include "framework/dlgdatentabelle.h"

@@ -1,3 +1,4 @@
+// The firm page of the customer window: a firm customer's company data and its contact persons.
 #include "main/customers/tabfirma.h"
 
 #include "framework/dbowner.h"

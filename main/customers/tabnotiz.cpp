@@ -1,3 +1,4 @@
+// The history page: free-text notes on a customer or broker, with a date and time stamp button.
 #include "main/customers/tabnotiz.h"
 
 #include "main/customers/pagerules.h"

@@ -1,3 +1,4 @@
+// The tax page of the customer window: the tax adviser, wage-tax card and identity papers.
 #include "main/customers/tabsteuerberater.h"
 
 #include "main/customers/pagerules.h"

@@ -1,3 +1,4 @@
+// A residential building's insured value: its 1914 value times the sliding replacement factor.
 #include "main/lines/buildingvalue.h"
 
 #include "platform/runtime/number.h"

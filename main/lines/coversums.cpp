@@ -1,3 +1,4 @@
+// The liability page's cover-sum pick texts in DM, and their conversion to and from euro.
 #include "main/lines/coversums.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// The building savings line page: contract sum, savings and repayment rates, fees and interest.
 #include "main/lines/dlgbausp.h"
 
 #include "main/contracts/dlgtabvertraege.h"

@@ -1,3 +1,4 @@
+// The occupational disability line page: the yearly pension, durations, waiting period, rules.
 #include "main/lines/dlgbuselb.h"
 
 #include "main/contracts/dlgtabvertraege.h"

@@ -1,3 +1,4 @@
+// The investment fund line page: securities numbers, form of investment, risk, aims, info letter.
 #include "main/lines/dlgfonds.h"
 
 #include "main/contracts/dlgtabvertraege.h"

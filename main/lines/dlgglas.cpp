@@ -1,3 +1,4 @@
+// The glass cover line page: the contract's glass row and its panes, priced by area or by value.
 #include "main/lines/dlgglas.h"
 
 #include <string>

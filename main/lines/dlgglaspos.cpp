@@ -1,3 +1,4 @@
+// The modeless editor of one pane of a glass contract, working out its area and net premium.
 #include "main/lines/dlgglaspos.h"
 
 #include "framework/slenumeric.h"

@@ -1,3 +1,4 @@
+// The household contents line page: living space, sum insured, extra risks, the glass choice.
 #include "main/lines/dlghausrat.h"
 
 #include "main/contracts/dlgtabvertraege.h"

@@ -1,3 +1,4 @@
+// Motor page I: the vehicle data of the contract's motor row, which it finds or adds for all three.
 #include "main/lines/dlgkfz.h"
 
 #include "framework/editclasses.h"

@@ -1,3 +1,4 @@
+// Motor page II: the vehicle's use, drivers, parking, previous insurance and special accessories.
 #include "main/lines/dlgkfz2.h"
 
 #include "framework/editclasses.h"

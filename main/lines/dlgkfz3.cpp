@@ -1,3 +1,4 @@
+// Motor page III: liability, own-damage cover in the old or new tariff, and occupant accident.
 #include "main/lines/dlgkfz3.h"
 
 #include <algorithm>

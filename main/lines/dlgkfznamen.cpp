@@ -1,3 +1,4 @@
+// The modeless dialog of the fourteen persons named by a motor contract's occupant accident cover.
 #include "main/lines/dlgkfznamen.h"
 
 #include "main/lines/formrows.h"

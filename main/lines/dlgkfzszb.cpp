@@ -1,3 +1,4 @@
+// The accessory dialog: the master list of accessory kinds, and one accessory put into a contract.
 #include "main/lines/dlgkfzszb.h"
 
 #include "framework/editclasses.h"

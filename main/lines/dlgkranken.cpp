@@ -1,3 +1,4 @@
+// The private health line page: tariffs and premiums per area of cover, daily sickness allowances.
 #include "main/lines/dlgkranken.h"
 
 #include "main/contracts/dlgtabvertraege.h"

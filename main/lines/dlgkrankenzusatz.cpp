@@ -1,3 +1,4 @@
+// The modal dialog of a private health contract's supplementary covers, written into its row.
 #include "main/lines/dlgkrankenzusatz.h"
 
 #include "main/lines/linepage.h"

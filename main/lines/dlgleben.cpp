@@ -1,3 +1,4 @@
+// The life and private pension line page: tariff, sums, benefits, dynamics, beneficiary texts.
 #include "main/lines/dlgleben.h"
 
 #include "main/contracts/dlgtabvertraege.h"

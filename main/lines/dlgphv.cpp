@@ -1,3 +1,4 @@
+// The private liability line page: cover sums as texts in DM or euro, included risks, prior cover.
 #include "main/lines/dlgphv.h"
 
 #include "main/contracts/dlgtabvertraege.h"

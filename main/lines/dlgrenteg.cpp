@@ -1,3 +1,4 @@
+// The statutory pension line page: husband's and wife's estimated and projected pensions.
 #include "main/lines/dlgrenteg.h"
 
 #include "main/contracts/dlgtabvertraege.h"

@@ -1,3 +1,4 @@
+// The legal protection line page: cover sum or unlimited cover, deductible, features, discount.
 #include "main/lines/dlgrs.h"
 
 #include "main/contracts/dlgtabvertraege.h"

@@ -1,3 +1,4 @@
+// The machinery line page: the contract's machines with three totals, and its deductible.
 #include "main/lines/dlgtmv.h"
 
 #include <iterator>

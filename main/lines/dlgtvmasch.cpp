@@ -1,3 +1,4 @@
+// The modeless dialog that adds or changes one machine of a machinery contract, with its premium.
 #include "main/lines/dlgtvmasch.h"
 
 #include "framework/slenumeric.h"

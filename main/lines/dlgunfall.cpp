@@ -1,3 +1,4 @@
+// The accident line page: sums and benefits with notes, danger group, limb table, prior cover.
 #include "main/lines/dlgunfall.h"
 
 #include "main/contracts/dlgtabvertraege.h"

@@ -1,3 +1,4 @@
+// The residential building line page, its insured value worked out from the 1914 value.
 #include "main/lines/dlgwohn.h"
 
 #include "main/contracts/dlgtabvertraege.h"

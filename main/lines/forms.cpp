@@ -1,3 +1,4 @@
+// The line pages' and their dialogs' forms in the form catalogue, with their widest texts.
 #include "main/lines/forms.h"
 
 #include "main/lines/dlgbausp.h"

@@ -1,3 +1,4 @@
+// Glass cover computations apart from windows: premium by value and rate, pane area, pick lists.
 #include "main/lines/glasscover.h"
 
 #include "platform/runtime/number.h"

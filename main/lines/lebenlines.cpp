@@ -1,3 +1,4 @@
+// Which controls of the life page a life or a private pension contract does not use.
 #include "main/lines/lebenlines.h"
 
 #include "platform/runtime/strings.h"

@@ -1,3 +1,4 @@
+// Registers every line page under the class name by which the contract dialog makes it.
 #include "main/lines/lineclasses.h"
 
 #include "main/contracts/linepages.h"

@@ -1,3 +1,4 @@
+// What every line page of the contract dialog shares: its detail row found or added, read, saved.
 #include "main/lines/linepage.h"
 
 #include "framework/slenumeric.h"

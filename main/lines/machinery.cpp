@@ -1,3 +1,4 @@
+// Machinery computations (3/71 sum, premium) and the machine rows of VTMV.dbf, apart from windows.
 #include "main/lines/machinery.h"
 
 #include "main/lines/positionrows.h"

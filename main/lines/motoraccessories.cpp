@@ -1,3 +1,4 @@
+// A motor contract's special accessories in VKFZSZB.dbf, known within a contract by their kind.
 #include "main/lines/motoraccessories.h"
 
 #include "main/lines/positionrows.h"

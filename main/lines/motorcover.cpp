@@ -1,3 +1,4 @@
+// The motor cover's pick lists, and its cover-sum and deductible texts between DM and euro.
 #include "main/lines/motorcover.h"
 
 #include "platform/runtime/strings.h"

@@ -1,3 +1,4 @@
+// The motor pages' and accessory dialog's forms in the form catalogue, with their widest texts.
 #include "main/lines/motorformcatalog.h"
 
 #include "main/lines/dlgkfz.h"

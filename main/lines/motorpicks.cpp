@@ -1,3 +1,4 @@
+// Motor pick lists for fields narrower than their texts, keeping a stored value none offers.
 #include "main/lines/motorpicks.h"
 
 #include "platform/gui/combobox.h"

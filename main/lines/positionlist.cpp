@@ -1,3 +1,4 @@
+// A contract's position list on a line page: totals, deletion, currency switch and its editors.
 #include "main/lines/positionlist.h"
 
 #include "framework/tablefolders.h"

@@ -1,3 +1,4 @@
+// A position table's rows of one contract: walked, numbered, deleted, converted to or from euro.
 #include "main/lines/positionrows.h"
 
 #include "main/shell/funwaehrung.h"

@@ -1,3 +1,4 @@
+// What the letters about one contract share: one page, letterhead and foot, the register entry.
 #include "main/reports/contractletter.h"
 
 #include "main/documents/register.h"

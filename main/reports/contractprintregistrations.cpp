@@ -1,3 +1,4 @@
+// The claim and contract printouts that the contract list page starts by name.
 #include "main/reports/contractprintregistrations.h"
 
 #include "main/reports/dlgschadenauswahl.h"

@@ -1,3 +1,4 @@
+// Starts the cover order by name for the contracts' cover-order dialog, opening what it reads.
 #include "main/reports/coverorderregistration.h"
 
 #include "main/documents/register.h"

@@ -1,3 +1,4 @@
+// The cover order's section on the contract's line of insurance, read from the line's detail table.
 #include "main/reports/coverordersections.h"
 
 #include "main/shell/programvariables.h"

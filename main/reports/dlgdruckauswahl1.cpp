@@ -1,3 +1,4 @@
+// The customer window's print choice: record sheets, the customer list, change notices to insurers.
 #include "main/reports/dlgdruckauswahl1.h"
 
 #include "framework/aatarvik.h"

@@ -1,3 +1,4 @@
+// The protocol page's print choice: covering letter, protocol, broker mandates and the receipt.
 #include "main/reports/dlgdruckprotokoll.h"
 
 #include "framework/aatarvik.h"

@@ -1,3 +1,4 @@
+// The calendar's print choice: a range of days, preset or typed, checked before it is taken.
 #include "main/reports/dlgdrucktermin.h"
 
 #include "framework/aatarvik.h"

@@ -1,3 +1,4 @@
+// The broker window's print choice: record sheets of one or all brokers, notes, the broker list.
 #include "main/reports/dlgdruckvermittler.h"
 
 #include "framework/aatarvik.h"

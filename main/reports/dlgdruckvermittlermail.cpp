@@ -1,3 +1,4 @@
+// The broker window's letter choice: a letter to the shown broker or a serial letter to all.
 #include "main/reports/dlgdruckvermittlermail.h"
 
 #include "framework/aatarvik.h"

@@ -1,3 +1,4 @@
+// The contract list page's print choice: sheets, lists, letters and claims, handed to the page.
 #include "main/reports/dlgdruckvertraege.h"
 
 #include "framework/aatarvik.h"

@@ -1,3 +1,4 @@
+// The choice of one claim of a contract for the claim notice, from a sortable grid of its claims.
 #include "main/shell/gridcaptions.h"
 #include "main/reports/dlgschadenauswahl.h"
 

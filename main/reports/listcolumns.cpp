@@ -1,3 +1,4 @@
+// The printed lists' columns from a column set: captions, cell texts, and amount sums by currency.
 #include "main/reports/listcolumns.h"
 
 #include "main/reports/listframe.h"

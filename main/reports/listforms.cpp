@@ -1,3 +1,4 @@
+// The print choices' forms in the form catalogue, so that the form check measures their captions.
 #include "main/reports/listforms.h"
 
 #include "main/reports/dlgdruckauswahl1.h"

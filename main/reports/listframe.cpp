@@ -1,3 +1,4 @@
+// The frame of the list reports and the customer sheet: the job, its start and its page walk.
 #include "main/reports/listframe.h"
 
 #include <QString>

@@ -1,3 +1,4 @@
+// The print choices, lists and record sheets by class name, handing a choice back to its owner.
 #include "main/reports/listregistrations.h"
 
 #include <string>

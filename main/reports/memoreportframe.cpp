@@ -1,3 +1,4 @@
+// The frame of the reminder reports: a page's rows read once, printed values, blocks over pages.
 #include "main/reports/memoreportframe.h"
 
 #include <utility>

@@ -1,3 +1,4 @@
+// The reminder reports by class name for the memo window's print commands, arguments by position.
 #include "main/reports/memoreportregistrations.h"
 
 #include "main/reports/registrationargs.h"

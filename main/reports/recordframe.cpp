@@ -1,3 +1,4 @@
+// What record sheets and letters share: texts printed alike, a record's lines flowing over pages.
 #include "main/reports/recordframe.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// What report registrations share: arguments by position, the customer and contract found by key.
 #include "main/reports/registrationargs.h"
 
 #include "main/reports/reportframe.h"

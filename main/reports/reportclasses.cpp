@@ -1,3 +1,4 @@
+// Registers the reports, print choices and letter dialogs that the data windows open by name.
 #include "main/reports/reportclasses.h"
 
 #include "main/reports/contractprintregistrations.h"

@@ -1,3 +1,4 @@
+// What every printout shares: printed value formats, common texts, job start, room test, paging.
 #include "main/reports/reportframe.h"
 
 #include <cmath>

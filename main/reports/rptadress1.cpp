@@ -1,3 +1,4 @@
+// The customer and prospect record sheet: personal data, family or firm, employer, and the notes.
 #include "main/reports/rptadress1.h"
 
 #include "main/shell/programvariables.h"

@@ -1,3 +1,4 @@
+// The letter asking an insurer's head office to transfer a contract into the firm's portfolio.
 #include "main/reports/rptbestuber.h"
 
 #include "main/shell/programvariables.h"

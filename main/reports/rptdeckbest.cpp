@@ -1,3 +1,4 @@
+// The cover confirmation to the customer: the risk is placed and cover confirmed from its start.
 #include "main/reports/rptdeckbest.h"
 
 #include "main/documents/rtfreplace.h"

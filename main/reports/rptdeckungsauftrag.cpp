@@ -1,3 +1,4 @@
+// The cover order: the letter asking an insurer to grant cover for one contract, over its pages.
 #include "main/reports/rptdeckungsauftrag.h"
 
 #include "main/reports/coverordersections.h"

@@ -1,3 +1,4 @@
+// The insurer record sheet: agency numbers, offices and departments, contacts, and the notes.
 #include "main/reports/rptgesell1.h"
 
 #include "platform/dbf/dbserver.h"

@@ -1,3 +1,4 @@
+// The cancellation of a contract to its insurer, by the customer or the firm, sent registered.
 #include "main/reports/rptkuend.h"
 
 #include "main/shell/programvariables.h"

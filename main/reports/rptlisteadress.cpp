@@ -1,3 +1,4 @@
+// The landscape list of customers and prospects or of brokers, in the columns of a chosen set.
 #include "main/reports/rptlisteadress.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// The landscape list of the contracts or claims a contract list page chose, with sums by currency.
 #include "main/reports/rptlistevertrag.h"
 
 #include "main/shell/programvariables.h"

@@ -1,3 +1,4 @@
+// The memo window's calendar printouts: today's and upcoming appointments, resubmissions, to-dos.
 #include "main/reports/rptmemokalender.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The landscape lists of the reminder pages: the page's rows under its choices, then the totals.
 #include "main/reports/rptmemolisten.h"
 
 #include <utility>

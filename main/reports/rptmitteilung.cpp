@@ -1,3 +1,4 @@
+// The change notice to each insurer of the customer's active contracts, marking what changed.
 #include "main/reports/rptmitteilung.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The cover letter with which the firm sends a contract's policy to the customer.
 #include "main/reports/rptpolicenversand.h"
 
 #include "main/documents/rtfreplace.h"

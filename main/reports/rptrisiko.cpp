@@ -1,3 +1,4 @@
+// The list of every risk key by line of insurance, the shipped keys followed by the firm's own.
 #include "main/reports/rptrisiko.h"
 
 #include <map>

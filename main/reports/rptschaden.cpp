@@ -1,3 +1,4 @@
+// The internal claim record sheet: the claim, expert and police, the course of events, the notes.
 #include "main/reports/rptschaden.h"
 
 #include "main/shell/programvariables.h"

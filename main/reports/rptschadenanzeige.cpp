@@ -1,3 +1,4 @@
+// The claim notice to a contract's insurer for one claim, entered in the register when printed.
 #include "main/reports/rptschadenanzeige.h"
 
 #include "main/documents/register.h"

@@ -1,3 +1,4 @@
+// The broker record sheet: personal data, bank account, mandate, program access, and the notes.
 #include "main/reports/rptvermittler.h"
 
 #include "platform/dbf/dbserver.h"

@@ -1,3 +1,4 @@
+// The contract data sheet: general and premium blocks, the line's section and notes, per contract.
 #include "main/reports/rptvertrag.h"
 
 #include "main/reports/sheetwriter.h"

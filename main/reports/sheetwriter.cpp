@@ -1,3 +1,4 @@
+// Writes a record sheet's label and value rows into a page flow, so that they break over pages.
 #include "main/reports/sheetwriter.h"
 
 #include "framework/rpprinter.h"

@@ -1,3 +1,4 @@
+// Which files a backup carries, the scale of its progress bar, and a copy that is whole or none.
 #include "main/schema/backupfiles.h"
 
 #include <cstdint>

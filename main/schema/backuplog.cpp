@@ -1,3 +1,4 @@
+// The backup log Backup.dbf: one entry per backup or restore run with its outcome; old ones purged.
 #include "main/schema/backuplog.h"
 
 #include "main/schema/backuprestore.h"

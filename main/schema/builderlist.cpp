@@ -1,3 +1,4 @@
+// Every table builder by its name in master-list order, and running one by the name given.
 #include "main/schema/builders.h"
 #include "main/schema/tabledecl.h"
 #include "platform/runtime/error.h"

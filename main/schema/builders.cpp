@@ -1,3 +1,4 @@
+// The table builders with no step of their own: each builds its table just as it is declared.
 #include "main/schema/builders.h"
 
 #include "framework/tablebuilder.h"

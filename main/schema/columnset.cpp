@@ -1,3 +1,4 @@
+// Reads a list's column set from a column-layout record: its fields, widths, order, alignment.
 #include "main/schema/columnset.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Raises a running number in a control table under its record lock: no two users get the same one.
 #include "main/schema/counterfield.h"
 
 #include <cmath>

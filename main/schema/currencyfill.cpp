@@ -1,3 +1,4 @@
+// Marks old contracts, protocols and claims without a currency code as DEM (no command calls it).
 #include "main/schema/currencyfill.h"
 
 #include <algorithm>

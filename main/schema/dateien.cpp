@@ -1,3 +1,4 @@
+// The reorganisation run behind its progress dialog, and the index rebuild after a restore.
 #include "main/schema/dateien.h"
 
 #include <string>

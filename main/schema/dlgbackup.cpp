@@ -1,3 +1,4 @@
+// The backup dialog: its settings, the space needed and free, the week's log, backup and restore.
 #include "main/schema/dlgbackup.h"
 
 #include "framework/dateiordner.h"

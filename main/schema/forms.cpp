@@ -1,3 +1,4 @@
+// The schema's dialogs in the form catalogue, so that the form check builds and measures them.
 #include "main/schema/forms.h"
 
 #include "main/schema/backuprestore.h"

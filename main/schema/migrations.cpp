@@ -1,3 +1,4 @@
+// Contract states carried into the customers' marks (in a full reorganisation) and into the claims.
 #include "main/schema/migrations.h"
 
 #include <array>

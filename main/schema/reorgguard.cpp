@@ -1,3 +1,4 @@
+// Keeps a reorganisation or restore from starting while a window, a user or a program holds tables.
 #include "main/schema/reorgguard.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// The reorganisation's rows in order (progress step, caption, builder, gate), and running one row.
 #include "main/schema/reorgsteps.h"
 
 #include "framework/inifile.h"

@@ -1,3 +1,4 @@
+// Rewrites a table physically in key order through a checked sort copy (no command calls them).
 #include "main/schema/sortroutines.h"
 
 #include <cstdint>

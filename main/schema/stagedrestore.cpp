@@ -1,3 +1,4 @@
+// Puts restored files into several folders all or nothing, moving the old files back on failure.
 #include "main/schema/stagedrestore.h"
 
 #include <filesystem>

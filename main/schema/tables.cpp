@@ -1,3 +1,4 @@
+// Joins every group's table declarations into the one master list, and finds a table by name.
 #include <stdexcept>
 #include <string>
 #include <utility>

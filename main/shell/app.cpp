@@ -1,3 +1,4 @@
+// The main program's life: start-up with its settings and control tables, the main window, the end.
 #include "main/shell/app.h"
 
 #include <QApplication>

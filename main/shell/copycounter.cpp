@@ -1,3 +1,4 @@
+// The count of running copies in SteuB.dbf: raised at start, lowered at the end, under the lock.
 #include "main/shell/copycounter.h"
 
 #include <utility>

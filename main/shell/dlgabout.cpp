@@ -1,3 +1,4 @@
+// The about box: product icon, title, version, copyright, and free memory and system resources.
 #include "main/shell/dlgabout.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// The error dialog: every detail of a runtime error with its call stack; ignore, retry or abort.
 #include "main/shell/dlgerrorhandler.h"
 
 #include <QAbstractScrollArea>

@@ -1,3 +1,4 @@
+// The system details of an error, opened from the error dialog: codes, problem file, folders, PATH.
 #include "main/shell/dlgerroroscode.h"
 
 #include <QAbstractScrollArea>

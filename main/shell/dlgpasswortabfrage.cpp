@@ -1,3 +1,4 @@
+// The master-password question before a protected action (evaluations, a contract's broker).
 #include "main/shell/dlgpasswortabfrage.h"
 
 #include "main/shell/passwordforms.h"

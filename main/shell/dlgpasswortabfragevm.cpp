@@ -1,3 +1,4 @@
+// The login to the protected broker area: as master with the master password, or as a broker.
 #include "main/shell/dlgpasswortabfragevm.h"
 
 #include <QWidget>

@@ -1,3 +1,4 @@
+// The dialog that changes or deletes the master password, checking the old one first.
 #include "main/shell/dlgpasswortbearbeiten.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// The dialog that sets the master password: typed twice, then stored scrambled in Steuer.DBF.
 #include "main/shell/dlgpassworteingabe.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// The start window: a grid of picture tiles, each running one of the main window's commands.
 #include "main/shell/dtastart.h"
 
 #include <QImage>

@@ -1,3 +1,4 @@
+// The error report's texts for the log file, the printout and the plain error box; the log folder.
 #include "main/shell/errorreport.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// What error reports read of the running program and system, replaceable so tests get fixed facts.
 #include "main/shell/errorruntime.h"
 
 #include <sys/utsname.h>

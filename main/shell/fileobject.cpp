@@ -1,3 +1,4 @@
+// The byte file under the error log and the report header; it keeps its last operation's error.
 #include "main/shell/fileobject.h"
 
 #include <fcntl.h>

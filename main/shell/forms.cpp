@@ -1,3 +1,4 @@
+// The shell's dialogs, start window and settings pages in the form catalogue, with sample texts.
 #include "main/shell/forms.h"
 
 #include "main/shell/dlgabout.h"

@@ -1,3 +1,4 @@
+// Screen size and colour depth, for placing windows and choosing the start window's look.
 #include "main/shell/funcontrol.h"
 
 #include <QGuiApplication>

@@ -1,3 +1,4 @@
+// Date arithmetic for contracts, renewals and reminders: months added, year ends, dates from parts.
 #include "main/shell/fundatum.h"
 
 #include "platform/runtime/clock.h"

@@ -1,3 +1,4 @@
+// Dial, e-mail and web actions beside fields, the animated pointer, and the cross-selling key sort.
 #include "main/shell/fundiv.h"
 
 #include <QApplication>

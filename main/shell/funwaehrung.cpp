@@ -1,3 +1,4 @@
+// DEM to euro and back at the fixed rate, rounded to the cent on the decimal value.
 #include "main/shell/funwaehrung.h"
 
 #include "platform/runtime/number.h"

@@ -1,3 +1,4 @@
+// Caption colours of the sortable in-memory grids, and re-sorting the rows after a caption click.
 #include "main/shell/gridcaptions.h"
 
 #include "main/shell/brush.h"

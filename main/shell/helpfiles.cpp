@@ -1,3 +1,4 @@
+// The manual and the release notes: written into the program folder at start, shown in a window.
 #include "main/shell/helpfiles.h"
 
 #include <QFile>

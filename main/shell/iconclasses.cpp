@@ -1,3 +1,4 @@
+// The program's icons from its own drawings, and the image lists of contract states and documents.
 #include "main/shell/iconclasses.h"
 
 #include <QWidget>

@@ -1,3 +1,4 @@
+// Full-row selection and grid lines of list views, switched through the old extended-style bits.
 #include "main/shell/livstyle.h"
 
 #include <QTreeWidget>

@@ -1,3 +1,4 @@
+// The append-only text file of the error logs; text not yet written goes out before the next entry.
 #include "main/shell/logfile.h"
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// Paints the main window's empty client area: a gradient with a shadowed caption, or a bitmap.
 #include "main/shell/mdiclientbackground.h"
 
 #include <QEvent>

@@ -1,3 +1,4 @@
+// The main window's menu and function keys; every item names the main-window method it runs.
 #include "main/shell/menshell.h"
 
 #include <memory>

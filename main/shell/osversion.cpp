@@ -1,3 +1,4 @@
+// The running system and its version as one line of text for the error report.
 #include "main/shell/osversion.h"
 
 #include "main/shell/errorruntime.h"

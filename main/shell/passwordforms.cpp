@@ -1,3 +1,4 @@
+// The password dialogs' shared steps: form set-up, checks of the new password, storing, granting.
 #include "main/shell/passwordforms.h"
 
 #include <optional>

@@ -1,3 +1,4 @@
+// Reads and stores the scrambled master password and checks broker logins against Vermitt.DBF.
 #include "main/shell/passwordstore.h"
 
 #include "main/shell/programvariables.h"

@@ -1,3 +1,4 @@
+// The drawing motifs (strokes, crosses, diskettes, people) the shell's own pictures are made of.
 #include "main/shell/picturemotifs.h"
 
 #include <QFont>

@@ -1,3 +1,4 @@
+// Registers the pictures, control, page and window classes that the program's forms name.
 #include "main/shell/programclasses.h"
 
 #include "framework/editclasses.h"

@@ -1,3 +1,4 @@
+// Sends the program's log notes into Tarvik.log in the program folder, one dated line each.
 #include "main/shell/programlog.h"
 
 #include <QLoggingCategory>

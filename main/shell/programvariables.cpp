@@ -1,3 +1,4 @@
+// The main program's program-wide variables with their start values, and their reset for tests.
 #include "main/shell/programvariables.h"
 
 std::string PROGRAMMPFAD;

@@ -1,3 +1,4 @@
+// Scrambles and compares stored passwords in their normal form, with the key both programs share.
 #include "main/shell/scrambler.h"
 
 #include "platform/runtime/codepage.h"

@@ -1,3 +1,4 @@
+// The rules that turn entries of Tarvik.ini and Waehrung.ini into the program's settings.
 #include "main/shell/settingsfiles.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// The base of the settings window's pages: the form behind a tab, the firm table some keep open.
 #include "main/shell/settingspage.h"
 
 #include "main/shell/settingsfiles.h"

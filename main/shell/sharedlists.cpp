@@ -1,3 +1,4 @@
+// The pick lists many windows share, built once at start: occupations, brokers, insurers per line.
 #include "main/shell/sharedlists.h"
 
 #include <initializer_list>

@@ -1,3 +1,4 @@
+// Registers the shell's bitmaps and icons, drawn once, in the window layer's picture registry.
 #include "main/shell/shellpictures.h"
 
 #include <QPixmap>

@@ -1,3 +1,4 @@
+// Makes the password queries, settings window and backup dialog reachable by the main window.
 #include "main/shell/shellservices.h"
 
 #include "main/schema/backuprestore.h"

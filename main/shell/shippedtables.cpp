@@ -1,3 +1,4 @@
+// Creates SteuB.dbf and Gesell.dbf, which no builder makes, in a new installation's program folder.
 #include "main/shell/shippedtables.h"
 
 #include <vector>

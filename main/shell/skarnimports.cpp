@@ -1,3 +1,4 @@
+// Checks at start that the utility library exports every function the program imports from it.
 #include "main/shell/skarnimports.h"
 
 #include <dlfcn.h>

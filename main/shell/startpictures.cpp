@@ -1,3 +1,4 @@
+// The start window's pictures: its tiles and logo drawn in code, its background from the library.
 #include "main/shell/startpictures.h"
 
 #include <cmath>

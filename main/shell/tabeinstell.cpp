@@ -1,3 +1,4 @@
+// The settings window: six pages behind tabs, of which the one in front is stored.
 #include "main/shell/tabeinstell.h"
 
 #include <string>

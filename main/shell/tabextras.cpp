@@ -1,3 +1,4 @@
+// The Extras settings page: web start page, word processor, master password, table colour and more.
 #include "main/shell/tabextras.h"
 
 #include "framework/inifile.h"

@@ -1,3 +1,4 @@
+// The currency settings page: country variant, amounts in national currency or euro, euro rates.
 #include "main/shell/tabland.h"
 
 #include <QAbstractButton>

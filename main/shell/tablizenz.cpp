@@ -1,3 +1,4 @@
+// The licensee settings page: the firm's letterhead, from which letters take their sender block.
 #include "main/shell/tablizenz.h"
 
 #include <utility>

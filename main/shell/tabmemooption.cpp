@@ -1,3 +1,4 @@
+// The memo settings page: whether the memo window opens at start, the way to the reminder kinds.
 #include "main/shell/tabmemooption.h"
 
 #include "framework/inifile.h"

@@ -1,3 +1,4 @@
+// The paths settings page: address data in the program folder or shared with the Orvath folder.
 #include "main/shell/tabpfade.h"
 
 #include "framework/inifile.h"

@@ -1,3 +1,4 @@
+// The values settings page: the building page's new-value factor, the broker mandate's liability.
 #include "main/shell/tabwerte.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// The program's error handler: sharing errors pass quietly; others are logged and put to the user.
 #include "main/shell/tarvikerrorhandler.h"
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// Empty procedures kept for the program's update notes; nothing calls them.
 #include "main/shell/updateinformationen.h"
 
 rt::Value UPDATE2() {

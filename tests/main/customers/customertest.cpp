@@ -1,3 +1,4 @@
+// The customer window tests' scene: shared customer data in a folder of its own, the window opened.
 #include "tests/main/customers/customertest.h"
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// The line page tests' scene: shared contract data and the contract dialog opened over a real row.
 #include "tests/main/lines/linetest.h"
 
 #include <QApplication>

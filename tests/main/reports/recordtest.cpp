@@ -1,3 +1,4 @@
+// The record sheet and letter tests' scene: shared test data, register, firm settings, fixed clock.
 #include "tests/main/reports/recordtest.h"
 
 #include <unistd.h>

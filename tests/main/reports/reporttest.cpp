@@ -1,3 +1,4 @@
+// Printout test helpers: a report run into the recorder or a PDF read back, page texts, test rows.
 #include "tests/main/reports/reporttest.h"
 
 #include <QCoreApplication>

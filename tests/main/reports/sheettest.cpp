@@ -1,3 +1,4 @@
+// The data sheet tests' scene: contracts of every line, a fixed clock, a contract's sheet recorded.
 #include "tests/main/reports/sheettest.h"
 
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// The backup and restore tests' scene: three data folders, weekday folders, a fixed clock, the log.
 #include "backuptest_support.h"
 
 #include <filesystem>

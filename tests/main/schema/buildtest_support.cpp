@@ -1,3 +1,4 @@
+// Builder test helpers: scratch folders, the engine's switches, a recording error handler, tables.
 #include "buildtest_support.h"
 
 #include <algorithm>

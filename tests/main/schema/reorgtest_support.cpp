@@ -1,3 +1,4 @@
+// Control files the reorganisation tests write: USER of SteuB.dbf and AndererPfad of Tarvik.ini.
 #include "reorgtest_support.h"
 
 #include <gtest/gtest.h>

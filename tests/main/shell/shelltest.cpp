@@ -1,3 +1,4 @@
+// The shell tests' scene: a fresh program folder, program-wide state put back, stand-in windows.
 #include "shelltest.h"
 
 #include <unistd.h>
