@@ -1,3 +1,4 @@
+// Registers the broker window and its broker page by class name.
 #include "main/brokers/brokerclasses.h"
 
 #include "framework/tabstandard.h"

@@ -1,3 +1,4 @@
+// Broker and account-manager numbers: a free one found, a changed one rewritten where it is used.
 #include "main/brokers/brokernumbers.h"
 
 #include <functional>

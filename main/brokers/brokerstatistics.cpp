@@ -1,3 +1,4 @@
+// One broker's portfolio figures, with his cancelled contracts, in the display currency.
 #include "main/brokers/brokerstatistics.h"
 
 #include "platform/dbf/dbserver.h"

@@ -1,3 +1,4 @@
+// Asks for a new broker or account-manager number and refuses one another broker holds.
 #include "main/brokers/dlgvermittlerneu.h"
 
 #include "main/brokers/brokernumbers.h"

@@ -1,3 +1,4 @@
+// The broker window: its full or restricted page set over the one broker server.
 #include "main/brokers/dtavermittler.h"
 
 #include <QIcon>

@@ -1,3 +1,4 @@
+// Lists the broker window's forms, with their widest sample texts, for the catalogue of forms.
 #include "main/brokers/forms.h"
 
 #include "main/brokers/dlgvermittlerneu.h"

@@ -1,3 +1,4 @@
+// Writes the brokers' serial-letter data files Uber1.txt, Uber2.txt ... whole or not at all.
 #include "main/brokers/serialletters.h"
 
 #include <QSaveFile>

@@ -1,3 +1,4 @@
+// The broker page's info panel: the broker's portfolio figures, or "---" while switched off.
 #include "main/brokers/subinfov.h"
 
 #include "main/customers/subinfo.h"

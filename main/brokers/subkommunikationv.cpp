@@ -1,3 +1,4 @@
+// The broker page's communication panel: numbers and addresses beside icons that act on them.
 #include "main/brokers/subkommunikationv.h"
 
 #include "platform/dbf/dbserver.h"

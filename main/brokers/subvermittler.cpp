@@ -1,3 +1,4 @@
+// The broker page's details panel: contact icons, broker contract, resubmission, password.
 #include "main/brokers/subvermittler.h"
 
 #include "main/customers/lookuplists.h"

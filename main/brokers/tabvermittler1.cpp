@@ -1,3 +1,4 @@
+// The broker page: edits the broker in front, hosts its panels, runs the window's commands.
 #include "main/brokers/tabvermittler1.h"
 
 #include "framework/dbowner.h"

@@ -1,3 +1,4 @@
+// Registers the calendar window and its controls; the window needs its three day tables to open.
 #include "main/calendar/calendarclasses.h"
 
 #include "framework/editclasses.h"

@@ -1,3 +1,4 @@
+// The calendar's rules: month grid, ISO weeks, day records, resubmission links to addresses.
 #include "main/calendar/calendarrules.h"
 
 #include <cstdio>

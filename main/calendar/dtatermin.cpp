@@ -1,3 +1,4 @@
+// The calendar window: day planner, resubmissions and to-dos over three day-keyed tables.
 #include "main/calendar/dtatermin.h"
 
 #include "framework/mendata.h"

@@ -1,3 +1,4 @@
+// The day planner page: fourteen hour slots of the current day beside a month grid of days.
 #include "main/calendar/dtatermin1.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Lists the calendar window's forms, with their widest date texts, for the catalogue of forms.
 #include "main/calendar/forms.h"
 
 #include "main/calendar/dtatermin.h"

@@ -1,3 +1,4 @@
+// Parallel list boxes, one per column, that keep one line selected and its row's record.
 #include "main/calendar/parallellists.h"
 
 #include "platform/gui/listbox.h"

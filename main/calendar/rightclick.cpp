@@ -1,3 +1,4 @@
+// The calendar controls whose right click enters the address last shown instead of typed text.
 #include "main/calendar/rightclick.h"
 
 #include <QClipboard>

@@ -1,3 +1,4 @@
+// The calendar report: each day with its hour slots, resubmissions and to-dos, nothing left out.
 #include "main/calendar/rpttermin.h"
 
 #include "main/calendar/calendarrules.h"

@@ -1,3 +1,4 @@
+// The calendar's to-do page: the to-dos under four day filters, edited, added and deleted.
 #include "main/calendar/tabtodo.h"
 
 #include "main/calendar/calendarrules.h"

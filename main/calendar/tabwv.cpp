@@ -1,3 +1,4 @@
+// The calendar's resubmission page, which keeps the named customers' and brokers' WV in step.
 #include "main/calendar/tabwv.h"
 
 #include "main/calendar/windowlinks.h"

@@ -1,3 +1,4 @@
+// Tells the open customer and broker windows that a date they show has changed.
 #include "main/calendar/windowlinks.h"
 
 #include <string>

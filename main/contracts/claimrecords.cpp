@@ -1,3 +1,4 @@
+// A contract's claims in Schaden.dbf: their numbers, the next free one, the counts, list entries.
 #include "main/contracts/claimrecords.h"
 
 #include <algorithm>

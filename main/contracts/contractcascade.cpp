@@ -1,3 +1,4 @@
+// Copies and deletes a contract together with every dependent row that carries its number.
 #include "main/contracts/contractcascade.h"
 
 #include <algorithm>

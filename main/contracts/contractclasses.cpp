@@ -1,3 +1,4 @@
+// Registers the contract list pages, the claims and cover-order dialogs and the daily renewal.
 #include "main/contracts/contractclasses.h"
 
 #include "framework/tabstandard.h"

@@ -1,3 +1,4 @@
+// Switches a contract's amounts and those of its claims between DM and euro, never twice.
 #include "main/contracts/contractcurrency.h"
 
 #include "main/shell/funwaehrung.h"

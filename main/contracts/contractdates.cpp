@@ -1,3 +1,4 @@
+// The general contract page's date rules: end from begin or term, term text, notice deadline.
 #include "main/contracts/contractdates.h"
 
 #include <cctype>

@@ -1,3 +1,4 @@
+// Discards an empty contract: its dependent rows in every table first, then the contract row.
 #include "main/contracts/contractdiscard.h"
 
 #include "main/contracts/contractcascade.h"

@@ -1,3 +1,4 @@
+// The contract list page's rules without a window: filters, icons, column sets, sorting, the rows.
 #include "main/contracts/contractlist.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// Draws the next contract number from the counter row of SteuerB.dbf under its record lock.
 #include "main/contracts/contractnumber.h"
 
 #include <chrono>

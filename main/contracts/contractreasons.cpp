@@ -1,3 +1,4 @@
+// The change and leaving reasons the general contract page offers, chosen by the contract's state.
 #include "main/contracts/contractreasons.h"
 
 #include "platform/runtime/strings.h"

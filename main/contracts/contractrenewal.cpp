@@ -1,3 +1,4 @@
+// Moves on the end date of contracts that renew themselves, at most one pass a day per firm.
 #include "main/contracts/contractrenewal.h"
 
 #include <chrono>

@@ -1,3 +1,4 @@
+// What a closed contract's state sets on its customer's address row: KENNZ, EIGEN or FREMD.
 #include "main/contracts/customerflags.h"
 
 #include "platform/dbf/dbserver.h"

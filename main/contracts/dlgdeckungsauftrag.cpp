@@ -1,3 +1,4 @@
+// The cover-order dialog: the letter's text blocks kept per kind of risk, the recipients, printing.
 #include "main/contracts/dlgdeckungsauftrag.h"
 
 #include "framework/aatarvik.h"

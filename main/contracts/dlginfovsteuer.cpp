@@ -1,3 +1,4 @@
+// The information box with the insurance tax rates by kind of cover, from the premium dialog.
 #include "main/contracts/dlginfovsteuer.h"
 
 #include "framework/aatarvik.h"

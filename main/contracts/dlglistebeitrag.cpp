@@ -1,3 +1,4 @@
+// The list of saved yearly premiums (Vertragb.dbf), sorted by a column, with deletion of one row.
 #include "main/contracts/dlglistebeitrag.h"
 
 #include <algorithm>

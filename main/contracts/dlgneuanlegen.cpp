@@ -1,3 +1,4 @@
+// The choice behind "Neu anlegen": an empty contract, or a copy as old contract or cover order.
 #include "main/contracts/dlgneuanlegen.h"
 
 #include "main/contracts/contractcascade.h"

@@ -1,3 +1,4 @@
+// A contract's further places, things and number plates, edited in memory and written on closing.
 #include "main/contracts/dlgorte.h"
 
 #include "framework/aatarvik.h"

@@ -1,3 +1,4 @@
+// The firm's own risk keys of a line: added, edited and deleted, with the standard keys below.
 #include "main/contracts/dlgrisikoschluessel.h"
 
 #include "framework/aatarvik.h"

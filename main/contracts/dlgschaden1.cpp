@@ -1,3 +1,4 @@
+// The claims dialog's main page: the claim list, the claim's state, dates, parties and totals.
 #include "main/contracts/dlgschaden1.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// The claims dialog's page with the course of events and the notes, with a date stamp button.
 #include "main/contracts/dlgschaden2.h"
 
 #include "platform/dbf/dbserver.h"

@@ -1,3 +1,4 @@
+// The claims dialog's page with the loss adjuster's office and the police, whose numbers dial.
 #include "main/contracts/dlgschaden3.h"
 
 #include <array>

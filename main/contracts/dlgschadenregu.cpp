@@ -1,3 +1,4 @@
+// The settlement of one claim: reported amounts, payments, deductible, and the running difference.
 #include "main/contracts/dlgschadenregu.h"
 
 #include <array>

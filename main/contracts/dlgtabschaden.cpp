@@ -1,3 +1,4 @@
+// The claims dialog of one contract: its three pages, and when a shown claim is saved or dropped.
 #include "main/contracts/dlgtabschaden.h"
 
 #include "main/contracts/claimrecords.h"

@@ -1,3 +1,4 @@
+// The contract dialog: the general page and the line pages, the row's lock, the closing sequence.
 #include "main/contracts/dlgtabvertraege.h"
 
 #include <algorithm>

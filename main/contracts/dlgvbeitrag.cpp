@@ -1,3 +1,4 @@
+// The premium dialog: the premium block worked out forward or back, due dates, payment, commission.
 #include "main/contracts/dlgvbeitrag.h"
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// The contract dialog's general page: creates a new contract's row, reads and saves its fields.
 #include "main/contracts/dlgvertraege1.h"
 
 #include "framework/slenumeric.h"

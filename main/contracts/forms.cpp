@@ -1,3 +1,4 @@
+// Lists the contract windows' forms, with their widest sample texts, for the form catalogue.
 #include "main/contracts/forms.h"
 
 #include "main/contracts/dlgdeckungsauftrag.h"

@@ -1,3 +1,4 @@
+// The insurer category (KV, LV, Bausp, Invest, Sach) of a line, the key of insurer lists.
 #include "main/contracts/insurercategory.h"
 
 #include "platform/runtime/strings.h"

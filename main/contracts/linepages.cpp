@@ -1,3 +1,4 @@
+// Which line pages the contract dialog shows for a line, and the registry that makes them by name.
 #include "main/contracts/linepages.h"
 
 #include <map>

@@ -1,3 +1,4 @@
+// The premium block in whole cents: net to gross, and the net whose gross is the one entered.
 #include "main/contracts/premium.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The saved yearly nets of Vertragb.dbf: found by line, insurer and risk, listed, deleted.
 #include "main/contracts/savedpremiums.h"
 
 #include "platform/dbf/dbserver.h"

@@ -1,3 +1,4 @@
+// Keeps a stored text that its pick list lacks as an entry, so saving does not lose it.
 #include "main/contracts/storedchoice.h"
 
 #include "platform/gui/combobox.h"

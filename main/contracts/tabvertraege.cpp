@@ -1,3 +1,4 @@
+// The contract list page of the customer, insurer and broker windows, and its claims variant.
 #include "main/contracts/tabvertraege.h"
 
 #include <QPixmap>

@@ -1,3 +1,4 @@
+// The up/down arrows for term and notice period: a custom control over a QSpinBox.
 #include "main/contracts/verticalspinner.h"
 
 #include <QObject>

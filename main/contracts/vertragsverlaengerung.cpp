@@ -1,3 +1,4 @@
+// The start window's daily contract renewal behind a progress dialog, naming skipped contracts.
 #include "main/contracts/vertragsverlaengerung.h"
 
 #include <algorithm>

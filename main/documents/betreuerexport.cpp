@@ -1,3 +1,4 @@
+// Exports an account manager's customers with their rows, his brokers and the insurers to a folder.
 #include "main/documents/betreuerexport.h"
 
 #include <cctype>

@@ -1,3 +1,4 @@
+// The broker window's letter: the general letter filled for the broker, opened in the editor.
 #include "main/documents/brokerletter.h"
 
 #include "main/documents/register.h"

@@ -1,3 +1,4 @@
+// The word processor's menu with its keys, and its editor and format toolbars with their pictures.
 #include "main/documents/childmenu.h"
 
 #include <QFont>

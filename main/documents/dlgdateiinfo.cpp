@@ -1,3 +1,4 @@
+// Files a document just written under customer, insurer and account manager, or as a template.
 #include "main/documents/dlgdateiinfo.h"
 
 #include "main/documents/register.h"

@@ -1,3 +1,4 @@
+// Removes register entries of a page's owner: the marked one, all, or those up to a day.
 #include "main/documents/dlgdokloeschen.h"
 
 #include <vector>

@@ -1,3 +1,4 @@
+// The two dialogs that give a registered document or a text template a new title.
 #include "main/documents/dlgdokrename.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// The contract e-mail: composed from phrases and templates, handed to the mail program, filed.
 #include "main/documents/dlgmail.h"
 
 #include <QClipboard>

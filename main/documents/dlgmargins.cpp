@@ -1,3 +1,4 @@
+// The word processor's paragraph dialog: indents in centimetres and the alignment.
 #include "main/documents/dlgmargins.h"
 
 #include <cmath>

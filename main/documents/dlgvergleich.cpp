@@ -1,3 +1,4 @@
+// Lists the comparison programs named in Vergleich.ini and starts one for the customer.
 #include "main/documents/dlgvergleich.h"
 
 #include <QTreeWidget>

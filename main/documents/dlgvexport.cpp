@@ -1,3 +1,4 @@
+// The dialog that picks an account manager and a folder and runs his data export with progress.
 #include "main/documents/dlgvexport.h"
 
 #include <QCoreApplication>

@@ -1,3 +1,4 @@
+// Registers the word processor, the document page and the documents' dialogs by name.
 #include "main/documents/documentclasses.h"
 
 #include "framework/tabstandard.h"

@@ -1,3 +1,4 @@
+// Draws the running number of a new document per owner, initials and year from DokName.dbf.
 #include "main/documents/documentnumber.h"
 
 #include <chrono>

@@ -1,3 +1,4 @@
+// Lists the documents' forms, with their widest sample texts, for the catalogue of forms.
 #include "main/documents/forms.h"
 
 #include "main/documents/dlgdateiinfo.h"

@@ -1,3 +1,4 @@
+// What the sortable template and document lists share: a cell's text and the sort direction.
 #include "main/documents/listcells.h"
 
 #include "main/shell/globalstore.h"

@@ -1,3 +1,4 @@
+// The document and template registers: opened, numbered under the file lock, paths stored.
 #include "main/documents/register.h"
 
 #include <chrono>

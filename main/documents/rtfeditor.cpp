@@ -1,3 +1,4 @@
+// The word processor window: one RTF document with its format bar, file and format commands.
 #include "main/documents/rtfeditor.h"
 
 #include <QAbstractTextDocumentLayout>

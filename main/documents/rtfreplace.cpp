@@ -1,3 +1,4 @@
+// Letters from RTF templates: placeholders filled with a party's data, written to a letter file.
 #include "main/documents/rtfreplace.h"
 
 #include <QByteArray>

@@ -1,3 +1,4 @@
+// Prints or previews an RTF document page by page, each page going on where the last one ended.
 #include "main/documents/rtfreport.h"
 
 #include "framework/rtf.h"

@@ -1,3 +1,4 @@
+// The document page of the customer, insurer and broker windows: the owner's register entries.
 #include "main/documents/tabdokumente.h"
 
 #include <QFontMetrics>

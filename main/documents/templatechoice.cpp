@@ -1,3 +1,4 @@
+// The letter choice shared by the customer and broker windows, with their text templates.
 #include "main/documents/templatechoice.h"
 
 #include <QFontMetrics>

@@ -1,3 +1,4 @@
+// The dispatch kinds and lines the documents' pick lists offer, stored or the program's own.
 #include "main/documents/valuelists.h"
 
 #include "main/shell/globalstore.h"

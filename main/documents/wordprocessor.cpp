@@ -1,3 +1,4 @@
+// Opens a file in the word processor, through the main window when there is one.
 #include "main/documents/wordprocessor.h"
 
 #include "main/documents/rtfeditor.h"

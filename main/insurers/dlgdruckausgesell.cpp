@@ -1,3 +1,4 @@
+// The print choice of the insurer window: current, marked or all insurers, and the department.
 #include "main/insurers/dlgdruckausgesell.h"
 
 #include "framework/aatarvik.h"

@@ -1,3 +1,4 @@
+// The firm's own insurers of GesellEi.dbf, edited row by row and put back into the working list.
 #include "main/insurers/dlgeigenevr.h"
 
 #include "framework/aatarvik.h"

@@ -1,3 +1,4 @@
+// Where the insurer's own software is installed, and its start as a process of its own.
 #include "main/insurers/dlgsoftware.h"
 
 #include "framework/aatarvik.h"

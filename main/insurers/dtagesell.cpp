@@ -1,3 +1,4 @@
+// The insurer window: the working list and agency records its pages share, the record commands.
 #include "main/insurers/dtagesell.h"
 
 #include <QIcon>

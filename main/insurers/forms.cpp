@@ -1,3 +1,4 @@
+// Lists the insurer window's forms, its pages, panels and dialogs, for the catalogue of forms.
 #include "main/insurers/forms.h"
 
 #include "main/insurers/dlgdruckausgesell.h"

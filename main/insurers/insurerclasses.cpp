@@ -1,3 +1,4 @@
+// Registers the insurer window, its pages and the software path dialog by name.
 #include "main/insurers/insurerclasses.h"
 
 #include "framework/tabbrowser.h"

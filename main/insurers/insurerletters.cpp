@@ -1,3 +1,4 @@
+// Letters to insurers from the three letter pages, and the serial-letter data file Uber.txt.
 #include "main/insurers/insurerletters.h"
 
 #include "main/documents/rtfreplace.h"

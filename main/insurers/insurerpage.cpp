@@ -1,3 +1,4 @@
+// What the insurer window's pages share: the two servers, the agency record, edits and fields.
 #include "main/insurers/insurerpage.h"
 
 #include "framework/dbowner.h"

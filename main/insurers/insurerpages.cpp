@@ -1,3 +1,4 @@
+// The insurer window's account manager, head office and notes pages on the agency record.
 #include "main/insurers/insurerpages.h"
 
 #include "framework/dlgdatentabelle.h"

@@ -1,3 +1,4 @@
+// The firm's portfolio with one insurer in its category, read from the whole contract table.
 #include "main/insurers/insurerstatistics.h"
 
 #include <initializer_list>

@@ -1,3 +1,4 @@
+// The head office page's statistics panel: the firm's portfolio with the insurer in front.
 #include "main/insurers/subinfog.h"
 
 #include "main/customers/subinfo.h"

@@ -1,3 +1,4 @@
+// The office page's department contacts: salutation, name and numbers that dial or mail.
 #include "main/insurers/subvsansp.h"
 
 #include <algorithm>

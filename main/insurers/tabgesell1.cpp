@@ -1,3 +1,4 @@
+// The insurer window's office page: the administrative office's address, numbers and extranet.
 #include "main/insurers/tabgesell1.h"
 
 #include "main/insurers/dlgsoftware.h"

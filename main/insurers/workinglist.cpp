@@ -1,3 +1,4 @@
+// The working insurer list GesTemp.dbf, built whole or not at all, and its agency records.
 #include "main/insurers/workinglist.h"
 
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// The birthday reminders of customers, spouses, children, firm contacts and brokers to the horizon.
 #include "main/memo/collectors.h"
 
 #include <functional>

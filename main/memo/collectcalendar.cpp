@@ -1,3 +1,4 @@
+// The calendar reminders: appointments from today, open resubmissions and to-dos to the horizon.
 #include "main/memo/collectors.h"
 
 #include <cstdio>

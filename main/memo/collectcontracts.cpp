@@ -1,3 +1,4 @@
+// The contract reminders: cover ends, notices due, lapsed contracts, states to watch, arrears.
 #include "main/memo/collectors.h"
 
 #include "main/memo/memosettings.h"

@@ -1,3 +1,4 @@
+// The reminders of open claims, missing broker mandates and protocols not returned.
 #include "main/memo/collectors.h"
 
 #include <set>

@@ -1,3 +1,4 @@
+// The print choice of the appointment, resubmission and to-do pages: today's and up to the horizon.
 #include "main/memo/dlgdruckmemotermine.h"
 
 #include "main/memo/tabmemo.h"

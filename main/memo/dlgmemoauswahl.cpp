@@ -1,3 +1,4 @@
+// The choice of the reminder kinds to build and show, kept in MemoAus.ini.
 #include "main/memo/dlgmemoauswahl.h"
 
 #include "framework/gridbrush.h"

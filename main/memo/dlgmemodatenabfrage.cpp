@@ -1,3 +1,4 @@
+// Asks whether to show today's reminder data as they are or to build them anew first.
 #include "main/memo/dlgmemodatenabfrage.h"
 
 #include "framework/inifile.h"

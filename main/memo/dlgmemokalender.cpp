@@ -1,3 +1,4 @@
+// The reminders' horizon and notice lead, kept in Memo.ini; saving rebuilds the reminders.
 #include "main/memo/dlgmemokalender.h"
 
 #include "framework/editclasses.h"

@@ -1,3 +1,4 @@
+// The memo window: the overview and the fourteen reminder pages, and how fresh the data are.
 #include "main/memo/dtamemo.h"
 
 #include "framework/dlgladezeit.h"

@@ -1,3 +1,4 @@
+// Lists the memo window's forms, the reminder pages included, for the catalogue of forms.
 #include "main/memo/forms.h"
 
 #include "main/memo/dlgmemoauswahl.h"

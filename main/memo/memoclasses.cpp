@@ -1,3 +1,4 @@
+// Registers the memo window, its reminder pages, dialogs and rebuild routine by name.
 #include "main/memo/memoclasses.h"
 
 #include "main/memo/dlgmemoauswahl.h"

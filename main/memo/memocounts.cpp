@@ -1,3 +1,4 @@
+// The reminder counts of Memo.ini as the overview shows them, and the overview's horizon.
 #include "main/memo/memocounts.h"
 
 #include "framework/inifile.h"

@@ -1,3 +1,4 @@
+// The reminder rebuild: collects each kind switched on into a private table, then replaces.
 #include "main/memo/memodatenerzeugen.h"
 
 #include <signal.h>

@@ -1,3 +1,4 @@
+// Puts a newly built reminder table in place of the shared one, only while nobody has it open.
 #include "main/memo/memoreplace.h"
 
 #include <cerrno>

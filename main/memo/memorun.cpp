@@ -1,3 +1,4 @@
+// What every reminder collector works with: folders, currency, source reader, reminder writer.
 #include "main/memo/memorun.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// The reminder engine's settings: horizon, notice lead, kind switches, and the month end EOM.
 #include "main/memo/memosettings.h"
 
 #include <cctype>

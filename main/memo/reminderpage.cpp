@@ -1,3 +1,4 @@
+// The one reminder page class: a kind's rows of Memo.dbf filtered, sorted, printed, opened.
 #include "main/shell/gridcaptions.h"
 #include "main/memo/reminderpage.h"
 

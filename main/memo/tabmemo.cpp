@@ -1,3 +1,4 @@
+// The memo window's overview page: per reminder kind its switch and its counts to the horizon.
 #include "main/memo/tabmemo.h"
 
 #include <QFont>

@@ -1,3 +1,4 @@
+// A customer's archived protocols: return dates entered, archives deleted or previewed.
 #include "main/protocols/dlgarchivzeigen.h"
 
 #include "framework/aatarvik.h"

@@ -1,3 +1,4 @@
+// Lists the protocol page's forms and dialogs, with wide sample texts, for the catalogue.
 #include "main/protocols/forms.h"
 
 #include "main/protocols/dlgarchivzeigen.h"

@@ -1,3 +1,4 @@
+// Registers the protocol page, the archive dialog and the text-block editor by name.
 #include "main/protocols/protocolclasses.h"
 
 #include "framework/dbowner.h"

@@ -1,3 +1,4 @@
+// The protocols' small dialogs: state selection, text-block editor, archive signature and notice.
 #include "main/protocols/protocoldialogs.h"
 
 #include "framework/aatarvik.h"

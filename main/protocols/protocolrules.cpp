@@ -1,3 +1,4 @@
+// The consultation protocols' rules: state selection, block and protocol rows, archiving.
 #include "main/protocols/protocolrules.h"
 
 #include <map>

@@ -1,3 +1,4 @@
+// The consultation protocol on paper, live or archived: cover, contract blocks, signatures.
 #include "main/protocols/rptprotokoll.h"
 
 #include "main/documents/register.h"

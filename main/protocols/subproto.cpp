@@ -1,3 +1,4 @@
+// The protocol page's panel of text-block toggles that adopt blocks into the protocol row.
 #include "main/protocols/subproto.h"
 
 #include "main/protocols/tabprotokoll.h"

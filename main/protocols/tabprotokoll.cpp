@@ -1,3 +1,4 @@
+// The customer window's protocol page: the contracts in protocol states and their text blocks.
 #include "main/protocols/tabprotokoll.h"
 
 #include <QFontMetrics>

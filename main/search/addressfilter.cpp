@@ -1,3 +1,4 @@
+// The address filters as rules: own conditions built from the user's picks, birthdays, trials.
 #include "main/search/addressfilter.h"
 
 #include <cctype>

@@ -1,3 +1,4 @@
+// Puts a typed value into a condition only as a quoted text constant, never as condition syntax.
 #include "main/search/conditiontext.h"
 
 namespace search {

@@ -1,3 +1,4 @@
+// The selection dialog of the contract statistics: state, month, line group, insurer, broker.
 #include "main/search/dlgauswertungdatum.h"
 
 #include <optional>

@@ -1,3 +1,4 @@
+// The list of portfolio evaluations: runs the statistics or cross-selling behind a progress bar.
 #include "main/search/dlgauswertungen.h"
 
 #include "framework/aatarvik.h"

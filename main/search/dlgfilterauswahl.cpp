@@ -1,3 +1,4 @@
+// The customer window's filter dialog: sets, removes, deletes and offers stored address filters.
 #include "main/search/dlgfilterauswahl.h"
 
 #include <algorithm>

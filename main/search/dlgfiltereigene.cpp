@@ -1,3 +1,4 @@
+// The builder of own address filters: up to four condition rows, tried on the addresses, stored.
 #include "main/search/dlgfiltereigene.h"
 
 #include "main/customers/addressfieldaids.h"

@@ -1,3 +1,4 @@
+// The birthday filter dialog: a span of days in a month, stored as an address filter.
 #include "main/search/dlgfiltergebdat.h"
 
 #include "framework/slenumeric.h"

@@ -1,3 +1,4 @@
+// The main window's quick search dialog: six groups of fields, the first filled one searched.
 #include "main/search/dlgschnellsuche.h"
 
 #include <array>

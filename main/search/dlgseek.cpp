@@ -1,3 +1,4 @@
+// The index seek dialogs: a key of the page's own index, the choice of several hits, full text.
 #include "main/search/dlgseek.h"
 
 #include "framework/editclasses.h"

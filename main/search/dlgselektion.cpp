@@ -1,3 +1,4 @@
+// The contract selection dialog: lists stored selections, runs one into AdrTemp.dbf, deletes one.
 #include "main/search/dlgselektion.h"
 
 #include "framework/aatarvik.h"

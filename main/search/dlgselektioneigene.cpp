@@ -1,3 +1,4 @@
+// The builder of own contract selections: picks append to the condition, tested before saving.
 #include "main/search/dlgselektioneigene.h"
 
 #include <memory>

@@ -1,3 +1,4 @@
+// The customer window's search by number, name, street, place, postcode or e-mail address.
 #include "main/shell/gridcaptions.h"
 #include "main/search/dlgsuchadresse.h"
 

@@ -1,3 +1,4 @@
+// The quick search's result window: the hits in a grid by criterion, sorted, handed over.
 #include "main/shell/gridcaptions.h"
 #include "main/search/dtaschnellsucheauswahl.h"
 

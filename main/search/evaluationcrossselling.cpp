@@ -1,3 +1,4 @@
+// The cross-selling figures: own contracts per customer and the combinations of their lines.
 #include "main/search/evaluationcrossselling.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The page frame the two evaluation reports share: the head with title and page number.
 #include "main/search/evaluationreport.h"
 
 #include <utility>

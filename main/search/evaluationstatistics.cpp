@@ -1,3 +1,4 @@
+// The contract statistics per line and risk key, computed in memory in one pass over contracts.
 #include "main/search/evaluationstatistics.h"
 
 #include <map>

@@ -1,3 +1,4 @@
+// Lists the search, filter, selection and evaluation forms, with wide samples, for the catalogue.
 #include "main/search/forms.h"
 
 #include "main/search/dlgschnellsuche.h"

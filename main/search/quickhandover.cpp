@@ -1,3 +1,4 @@
+// Hands a chosen quick-search hit via the main window to the customer, insurer or broker window.
 #include "main/search/quickhandover.h"
 
 #include "main/customers/dtaadress.h"

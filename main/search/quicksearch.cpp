@@ -1,3 +1,4 @@
+// The quick search's fourteen criteria: case-blind index walks and scans giving the hit lists.
 #include "main/search/quicksearch.h"
 
 #include <algorithm>

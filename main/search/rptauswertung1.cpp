@@ -1,3 +1,4 @@
+// The landscape report of the contract statistics: a block per line, a row per risk key, totals.
 #include "main/search/rptauswertung1.h"
 
 #include <utility>

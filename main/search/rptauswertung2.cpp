@@ -1,3 +1,4 @@
+// The cross-selling report: customers by number of own contracts, then the line combinations.
 #include "main/search/rptauswertung2.h"
 
 #include <algorithm>

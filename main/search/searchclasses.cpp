@@ -1,3 +1,4 @@
+// Registers the quick search, seek, filter, selection and evaluation classes by name.
 #include "main/search/searchclasses.h"
 
 #include "main/search/dlgschnellsuche.h"

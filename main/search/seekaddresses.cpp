@@ -1,3 +1,4 @@
+// The customer search's rules: the criterion that decides, the addresses found, the hit rows.
 #include "main/search/seekaddresses.h"
 
 #include "platform/dbf/dbserver.h"

@@ -1,3 +1,4 @@
+// The seek dialogs' contract search by policy number or place, the name list and full-text scan.
 #include "main/search/seekcontracts.h"
 
 #include <algorithm>

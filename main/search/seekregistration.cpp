@@ -1,3 +1,4 @@
+// Registers the customer search and the index seek dialog for the windows' search commands.
 #include "main/search/seekregistration.h"
 
 #include "main/search/dlgseek.h"

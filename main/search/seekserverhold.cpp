@@ -1,3 +1,4 @@
+// Lends a window's table server to a search dialog and gives back position, order, filter, lock.
 #include "main/search/seekserverhold.h"
 
 #include "platform/dbf/dbserver.h"

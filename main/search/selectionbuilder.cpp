@@ -1,3 +1,4 @@
+// The selection builder's rules: the condition pieces from picks and typed values, the test count.
 #include "main/search/selectionbuilder.h"
 
 #include <cctype>

@@ -1,3 +1,4 @@
+// Runs a contract selection into AdrTemp.dbf, replacing the old set only when the new one is whole.
 #include "main/search/selectionrun.h"
 
 #include <unistd.h>

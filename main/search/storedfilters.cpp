@@ -1,3 +1,4 @@
+// The address filters and contract selections kept in Filter.dbf: listed, changed, deleted, added.
 #include "main/search/storedfilters.h"
 
 #include "platform/dbf/dbserver.h"

@@ -1,3 +1,4 @@
+// The broker window tests' fixture: a filled data folder and readers and writers of brokers.
 #include "tests/main/brokers/brokertest.h"
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// The calendar tests' fixture: a filled data folder, a fixed clock, a stand-in main window.
 #include "tests/main/calendar/calendartest.h"
 
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// The contract tests' fixture: its own data folder, a fixed clock, and row writers and readers.
 #include "tests/main/contracts/contracttest.h"
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// The contract list window tests' fixture: a customer window on the shared contract test data.
 #include "tests/main/contracts/contractwindowtest.h"
 
 #include <QApplication>

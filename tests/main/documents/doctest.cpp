@@ -1,3 +1,4 @@
+// The document window tests' fixture: customer data with the register tables and row helpers.
 #include "tests/main/documents/doctest.h"
 
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// The word processor tests' fixture: a program and texts folder, a fixed clock, RTF text checks.
 #include "tests/main/documents/wordtest.h"
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// The insurer window tests' fixture: a filled data folder, own insurers and agency rows.
 #include "tests/main/insurers/insurertest.h"
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// The memo window tests' fixture: classes registered and a main window that records commands.
 #include "tests/main/memo/memowindowtest.h"
 
 #include <QApplication>

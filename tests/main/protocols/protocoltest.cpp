@@ -1,3 +1,4 @@
+// The protocol tests' fixture: the customer window on the protocol page, table and print readers.
 #include "tests/main/protocols/protocoltest.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The search tests' support: rows appended with indexes kept, and people who show the search rules.
 #include "tests/main/search/seektest.h"
 
 #include <filesystem>
