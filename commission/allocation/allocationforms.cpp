@@ -1,6 +1,6 @@
 #include "commission/allocation/allocationforms.h"
 
-#include "commission/allocation/allocationwindow.h"
+#include "commission/allocation/dtaprovgesellzuordnen.h"
 
 namespace prov {
 

@@ -1,6 +1,6 @@
 #include "commission/evaluation/evaluationforms.h"
 
-#include "commission/evaluation/evaluationwindow.h"
+#include "commission/evaluation/dtaprovgesellaus.h"
 
 namespace prov {
 

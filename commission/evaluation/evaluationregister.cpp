@@ -1,6 +1,6 @@
 #include "commission/evaluation/evaluationregister.h"
 
-#include "commission/evaluation/evaluationwindow.h"
+#include "commission/evaluation/dtaprovgesellaus.h"
 #include "commission/shell/shellvariables.h"
 #include "framework/serviceregistry.h"
 

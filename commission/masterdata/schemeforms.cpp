@@ -1,7 +1,7 @@
 #include "commission/masterdata/schemeforms.h"
 
-#include "commission/masterdata/brokerwindow.h"
-#include "commission/masterdata/schemewindow.h"
+#include "commission/masterdata/dtaprovschema.h"
+#include "commission/masterdata/dtastammvermittler.h"
 
 namespace prov {
 

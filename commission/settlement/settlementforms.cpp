@@ -1,6 +1,6 @@
 #include "commission/settlement/settlementforms.h"
 
-#include "commission/settlement/settlementwindow.h"
+#include "commission/settlement/dtaprovvermittlerpa.h"
 
 namespace prov {
 

@@ -1,6 +1,6 @@
 #include "commission/settlement/settlementregister.h"
 
-#include "commission/settlement/settlementwindow.h"
+#include "commission/settlement/dtaprovvermittlerpa.h"
 #include "commission/shell/shellvariables.h"
 #include "framework/serviceregistry.h"
 

@@ -1,6 +1,6 @@
 #include "commission/settlement/stornoreserveforms.h"
 
-#include "commission/settlement/stornoreservedialog.h"
+#include "commission/settlement/dlgstornoreserve.h"
 
 namespace prov {
 

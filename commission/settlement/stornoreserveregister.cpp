@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "commission/settlement/stornoreservedialog.h"
+#include "commission/settlement/dlgstornoreserve.h"
 #include "commission/shell/shellvariables.h"
 #include "framework/serviceregistry.h"
 

@@ -1,8 +1,8 @@
 #include "commission/shell/shellforms.h"
 
-#include "commission/shell/settingswindow.h"
-#include "commission/shell/shellauswahl.h"
-#include "commission/shell/startpage.h"
+#include "commission/shell/dlgauswahl.h"
+#include "commission/shell/dtastart.h"
+#include "commission/shell/tabeinstell.h"
 
 namespace prov {
 

@@ -1,10 +1,10 @@
 #include "commission/shell/tablesregister.h"
 
-#include "commission/shell/tablesabout.h"
+#include "commission/shell/dateien.h"
+#include "commission/shell/dlgabout.h"
+#include "commission/shell/dlglaufzeitbalken.h"
 #include "commission/shell/tablescreators.h"
-#include "commission/shell/tablesdateien.h"
 #include "commission/shell/tablesdialogs.h"
-#include "commission/shell/tablesprogress.h"
 #include "framework/dlgreorganisation.h"
 #include "framework/serviceregistry.h"
 #include "platform/gui/cursor.h"

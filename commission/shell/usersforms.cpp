@@ -1,7 +1,7 @@
 #include "commission/shell/usersforms.h"
 
-#include "commission/shell/usersdialog.h"
-#include "commission/shell/userswindow.h"
+#include "commission/shell/dlgstammanwender.h"
+#include "commission/shell/dtastammanwender.h"
 
 namespace prov {
 

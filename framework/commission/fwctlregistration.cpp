@@ -4,8 +4,8 @@
 
 #include "framework/commission/fwctlpushbutton.h"
 #include "framework/commission/fwctlresources.h"
-#include "framework/commission/fwctlslestandard.h"
 #include "framework/commission/fwctlstockbuttons.h"
+#include "framework/commission/slestandard.h"
 #include "platform/gui/bitmaps.h"
 #include "platform/gui/form.h"
 #include "platform/runtime/strings.h"

@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "framework/commission/fwdatalivstandard.h"
-#include "framework/commission/fwdatatabstandard.h"
-#include "framework/commission/fwdatatrvstandard.h"
+#include "framework/commission/livstandard.h"
+#include "framework/commission/tabstandard.h"
+#include "framework/commission/trvstandard.h"
 #include "platform/gui/form.h"
 
 namespace fwc {

@@ -1,6 +1,6 @@
 #include "framework/commission/fwwinforms.h"
 
-#include "framework/commission/fwwinprinter.h"
+#include "framework/commission/dlgprinter.h"
 #include "framework/commission/fwwinprogress.h"
 
 namespace fwc {

@@ -2,9 +2,9 @@
 
 #include <memory>
 
+#include "framework/commission/dlgprinter.h"
 #include "framework/commission/fwwincontrols.h"
 #include "framework/commission/fwwinmle.h"
-#include "framework/commission/fwwinprinter.h"
 #include "framework/editclasses.h"
 #include "framework/serviceregistry.h"
 #include "platform/gui/form.h"

@@ -10,7 +10,7 @@
 
 #include <stdexcept>
 
-#include "commission/evaluation/evaluationwindow.h"
+#include "commission/evaluation/dtaprovgesellaus.h"
 #include "commission/shell/loginrights.h"
 #include "commission/shell/shellvariables.h"
 #include "commission/shell/tablescreators.h"

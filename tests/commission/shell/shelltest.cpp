@@ -10,7 +10,7 @@
 #include "commission/shell/shellrights.h"
 #include "commission/shell/shellvariables.h"
 #include "framework/programnames.h"
-#include "framework/commission/fwshelldtawindow.h"
+#include "framework/commission/dtawindow.h"
 #include "framework/globalstore.h"
 #include "framework/serviceregistry.h"
 #include "platform/dbf/dbserver.h"
