@@ -1,3 +1,5 @@
+// The allocation window's layout: voucher fields, grid places and buttons, for the form catalogue.
+
 #include "commission/allocation/allocationforms.h"
 
 #include "commission/allocation/dtaprovgesellzuordnen.h"

@@ -1,3 +1,5 @@
+// The allocation window: fills the two contract grids, applies edits and sorting, saves or cancels.
+
 #include "commission/allocation/dtaprovgesellzuordnen.h"
 
 #include <algorithm>
