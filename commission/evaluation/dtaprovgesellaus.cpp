@@ -1,3 +1,5 @@
+// The evaluation window: checks the selection, runs the evaluation, shows and prints its rows.
+
 #include "commission/evaluation/dtaprovgesellaus.h"
 
 #include <algorithm>

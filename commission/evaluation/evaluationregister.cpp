@@ -1,3 +1,5 @@
+// Makes the evaluation window known by name, so the main window's command can open it.
+
 #include "commission/evaluation/evaluationregister.h"
 
 #include "commission/evaluation/dtaprovgesellaus.h"

@@ -1,3 +1,5 @@
+// The evaluation tests' scratch folder, voucher and agreement writers, and the window fixture.
+
 #include "evaluationtest.h"
 
 #include <unistd.h>
