@@ -1,3 +1,5 @@
+// The insurer links dialog: ticks the linked insurers and writes only the changed links.
+
 #include "commission/masterdata/dlggesellrelation.h"
 
 #include "commission/masterdata/checklist.h"

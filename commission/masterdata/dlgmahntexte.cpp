@@ -1,3 +1,5 @@
+// The dialog that creates or edits one reminder text over its caller's open table.
+
 #include "commission/masterdata/dlgmahntexte.h"
 
 #include "commission/shell/tablescommon.h"

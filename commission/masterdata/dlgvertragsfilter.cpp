@@ -1,3 +1,5 @@
+// The contract-state filter dialog: marks in memory, written back whole on OK.
+
 #include "commission/masterdata/dlgvertragsfilter.h"
 
 #include "commission/masterdata/checklist.h"

@@ -1,3 +1,5 @@
+// The commission scheme window: tree of insurers and lines, the selected node's rows, the save.
+
 #include "commission/masterdata/dtaprovschema.h"
 
 #include <QTableView>

@@ -1,3 +1,5 @@
+// The insurer agreements window: brings ProvSG.dbf up to date and writes each mark at once.
+
 #include "commission/masterdata/dtastammgesell.h"
 
 #include "commission/masterdata/dlggesellrelation.h"

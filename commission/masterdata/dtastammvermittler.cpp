@@ -1,3 +1,5 @@
+// The broker agreements window: edits the merged rows in memory and rewrites ProvSV.dbf on OK.
+
 #include "commission/masterdata/dtastammvermittler.h"
 
 #include <QTableView>

@@ -1,3 +1,5 @@
+// Lists the master-data windows' and dialogs' forms for the catalogue that checks every form.
+
 #include "commission/masterdata/masterdataforms.h"
 
 #include "commission/masterdata/accountwindow.h"

@@ -1,3 +1,5 @@
+// Makes the master-data windows and dialogs known by name for the main window and other areas.
+
 #include "commission/masterdata/masterdataregister.h"
 
 #include <functional>

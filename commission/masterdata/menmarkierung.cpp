@@ -1,3 +1,5 @@
+// The items of the mark context menu and the window methods they call.
+
 #include "commission/masterdata/menmarkierung.h"
 
 namespace prov {

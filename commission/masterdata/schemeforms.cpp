@@ -1,3 +1,5 @@
+// The layouts of the broker agreements and commission scheme windows, for the form catalogue.
+
 #include "commission/masterdata/schemeforms.h"
 
 #include "commission/masterdata/dtaprovschema.h"

@@ -1,3 +1,5 @@
+// Makes the broker agreements and commission scheme windows known by name.
+
 #include "commission/masterdata/schemeregister.h"
 
 #include "commission/masterdata/dtaprovschema.h"
