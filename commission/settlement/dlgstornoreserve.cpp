@@ -1,3 +1,5 @@
+// The dialog that marks which lines of business carry a cancellation reserve.
+
 #include "commission/settlement/dlgstornoreserve.h"
 
 #include "commission/masterdata/checklist.h"

@@ -1,3 +1,5 @@
+// The broker settlement window: computes the open settlements, switches views, books and prints.
+
 #include "commission/settlement/dtaprovvermittlerpa.h"
 
 #include "commission/masterdata/mastertables.h"

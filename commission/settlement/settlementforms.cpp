@@ -1,3 +1,5 @@
+// The settlement window's layout, for the catalogue that checks every form.
+
 #include "commission/settlement/settlementforms.h"
 
 #include "commission/settlement/dtaprovvermittlerpa.h"

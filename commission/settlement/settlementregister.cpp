@@ -1,3 +1,5 @@
+// Makes the settlement window known by name; a window that refused to open is not handed out.
+
 #include "commission/settlement/settlementregister.h"
 
 #include "commission/settlement/dtaprovvermittlerpa.h"

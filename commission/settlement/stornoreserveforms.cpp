@@ -1,3 +1,5 @@
+// The layout of the cancellation-reserve lines dialog, for the form catalogue.
+
 #include "commission/settlement/stornoreserveforms.h"
 
 #include "commission/settlement/dlgstornoreserve.h"

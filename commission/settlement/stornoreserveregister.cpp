@@ -1,3 +1,5 @@
+// Makes the cancellation-reserve lines dialog known by name, on the program's or a given folder.
+
 #include "commission/settlement/stornoreserveregister.h"
 
 #include <functional>
