@@ -1,3 +1,5 @@
+// Starts the commission program step by step, runs its event loop and releases the value store.
+
 #include "commission/shell/app.h"
 
 #include <QApplication>

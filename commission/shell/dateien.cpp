@@ -1,3 +1,5 @@
+// The reorganisation run over the commission tables, refused while other users are logged in.
+
 #include "commission/shell/dateien.h"
 
 #include <memory>

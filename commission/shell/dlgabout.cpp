@@ -1,3 +1,5 @@
+// The about box: its form, the drawn logo, the texts the main window gives and the free memory.
+
 #include "commission/shell/dlgabout.h"
 
 #include <QFont>

@@ -1,3 +1,5 @@
+// The area chooser: lists one area's functions and runs the chosen one's command after closing.
+
 #include "commission/shell/dlgauswahl.h"
 
 #include "commission/shell/shellstartup.h"

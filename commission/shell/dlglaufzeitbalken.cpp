@@ -1,3 +1,5 @@
+// The modeless progress window of long jobs, and LAUFZEIT, which opens it on the first update.
+
 #include "commission/shell/dlglaufzeitbalken.h"
 
 #include "framework/aatarvik.h"

@@ -1,3 +1,5 @@
+// The dialog of one user: personal data and rights per area, each tick written at once.
+
 #include "commission/shell/dlgstammanwender.h"
 #include "commission/shell/tablesscrambler.h"
 

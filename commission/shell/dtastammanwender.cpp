@@ -1,3 +1,5 @@
+// The user administration's list: shows the users, and creates, edits or deletes one by rights.
+
 #include "commission/shell/dtastammanwender.h"
 
 #include "commission/shell/tablescreators.h"

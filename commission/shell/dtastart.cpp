@@ -1,3 +1,5 @@
+// The start page: its links, the highlight and description under the pointer, the link commands.
+
 #include "commission/shell/dtastart.h"
 
 #include <QWidget>

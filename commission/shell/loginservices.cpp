@@ -1,3 +1,5 @@
+// Makes the login dialog, the user administration and the login routines known by name.
+
 #include <functional>
 
 #include "commission/shell/dtastammanwender.h"

@@ -1,3 +1,5 @@
+// Collects the shell's forms for the check that every caption fits its control.
+
 #include "commission/shell/shellforms.h"
 
 #include "commission/shell/dlgauswahl.h"

@@ -1,3 +1,5 @@
+// The settings window with its word-processor and tolerance pages, read on opening, stored on save.
+
 #include "commission/shell/tabeinstell.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Makes the table runs, the reorganisation dialog and the shell's small dialogs known by name.
+
 #include "commission/shell/tablesregister.h"
 
 #include "commission/shell/dateien.h"

@@ -1,3 +1,5 @@
+// The layouts of the user list window and the user dialog, for the form catalogue.
+
 #include "commission/shell/usersforms.h"
 
 #include "commission/shell/dlgstammanwender.h"

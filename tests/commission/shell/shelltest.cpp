@@ -1,3 +1,5 @@
+// The shell tests' scratch folder, state reset and the stand-in windows of parts built elsewhere.
+
 #include "shelltest.h"
 
 #include <unistd.h>
