@@ -1,3 +1,5 @@
+// The voucher dialog: a new voucher, an edit, or a payment receipt, checked before it is written.
+
 #include "commission/statements/dlgprovgesell.h"
 
 #include "commission/statements/statementsforms.h"

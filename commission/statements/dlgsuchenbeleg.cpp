@@ -1,3 +1,5 @@
+// The voucher search dialog: finds a voucher among the owner's listed rows and shows it there.
+
 #include "commission/statements/dlgsuchenbeleg.h"
 
 #include "commission/statements/statementsforms.h"

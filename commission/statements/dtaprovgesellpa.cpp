@@ -1,3 +1,5 @@
+// The voucher list: filters and footers, new, edit, delete, search and the allocation of a voucher.
+
 #include "commission/statements/dtaprovgesellpa.h"
 
 #include "commission/shell/loginrights.h"

@@ -1,3 +1,5 @@
+// The list of vouchers awaiting payment, narrowed by insurer, where a payment receipt is booked.
+
 #include "commission/statements/dtaprovgesellpe.h"
 
 #include "commission/shell/loginrights.h"

@@ -1,3 +1,5 @@
+// The insurer statements' selection window, which so far only opens and closes.
+
 #include "commission/statements/dtaprovgesellsel.h"
 
 #include "commission/statements/statementsforms.h"

@@ -1,3 +1,5 @@
+// Lists the statement windows' and dialogs' forms for the catalogue that checks every form.
+
 #include "commission/statements/statementsforms.h"
 
 #include "commission/statements/dlgprovgesell.h"

@@ -1,3 +1,5 @@
+// Makes the statement windows and the voucher dialog known by name with their arguments.
+
 #include "commission/statements/statementsregister.h"
 
 #include "commission/shell/shellvariables.h"
