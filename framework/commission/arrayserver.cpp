@@ -1,3 +1,5 @@
+// Rows held in the caller's array, served like a table: fields, moves, edits, appends, deletions.
+
 #include "framework/commission/arrayserver.h"
 
 #include <algorithm>

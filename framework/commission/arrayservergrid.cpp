@@ -1,3 +1,5 @@
+// Keeps a grid's server and an ARRAYSERVER in step both ways, so the browser can show the rows.
+
 #include "framework/commission/arrayservergrid.h"
 
 #include <vector>

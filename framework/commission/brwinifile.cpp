@@ -1,3 +1,5 @@
+// Notices the user's column drags and writes the browser's column layout into an INI section.
+
 #include "framework/commission/brwinifile.h"
 
 #include <QEvent>

@@ -1,3 +1,5 @@
+// Table servers with field descriptions made at run time from the table's structure.
+
 #include "framework/commission/dbdynamic.h"
 
 #include <algorithm>

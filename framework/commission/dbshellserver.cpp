@@ -1,3 +1,5 @@
+// A table server that creates its declared table when missing and checks and opens its indexes.
+
 #include "framework/commission/dbshellserver.h"
 
 #include "platform/os/files.h"

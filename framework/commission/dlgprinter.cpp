@@ -1,3 +1,5 @@
+// The printer choice dialog: lists the installed printers and keeps the default in win.ini.
+
 #include "framework/commission/dlgprinter.h"
 
 #include <QPrinter>

@@ -1,3 +1,5 @@
+// The commission dialogs' base: a validity flag that holds the dialog open, keys, Escape, centring.
+
 #include "framework/commission/dlgwindow.h"
 
 #include <QEvent>

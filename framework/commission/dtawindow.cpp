@@ -1,3 +1,5 @@
+// The commission data windows' base: registration with the main window, activation, closing.
+
 #include "framework/commission/dtawindow.h"
 
 #include <QWidget>

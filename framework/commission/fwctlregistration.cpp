@@ -1,3 +1,5 @@
+// Registers the commission edit, the owner-drawn buttons and the program's pictures by name.
+
 #include "framework/commission/fwctlregistration.h"
 
 #include <memory>

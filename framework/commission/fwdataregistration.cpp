@@ -1,3 +1,5 @@
+// Registers the commission list view, tree view and tab control as form classes.
+
 #include "framework/commission/fwdataregistration.h"
 
 #include <memory>

@@ -1,3 +1,5 @@
+// Lists the printer choice and feedback dialogs' forms for the catalogue.
+
 #include "framework/commission/fwwinforms.h"
 
 #include "framework/commission/dlgprinter.h"

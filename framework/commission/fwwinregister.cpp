@@ -1,3 +1,5 @@
+// Registers the commission control classes and the printer choice dialog by name.
+
 #include "framework/commission/fwwinregister.h"
 
 #include <memory>

@@ -1,3 +1,5 @@
+// The commission INI file with its longer value limit, win.ini, and the program's INI helpers.
+
 #include "framework/commission/inifile.h"
 
 #include "platform/os/paths.h"

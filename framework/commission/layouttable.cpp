@@ -1,3 +1,5 @@
+// Moves and resizes a window's recorded controls by the change of the window's size.
+
 #include "framework/commission/layouttable.h"
 
 #include "platform/gui/control.h"

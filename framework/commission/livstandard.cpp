@@ -1,3 +1,5 @@
+// The list view: named columns, items with values and check boxes, sorting by heading, listings.
+
 #include "framework/commission/livstandard.h"
 
 #include <QHeaderView>

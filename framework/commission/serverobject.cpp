@@ -1,3 +1,5 @@
+// Wraps a table server as a program value so windows can hand it on, and unwraps it again.
+
 #include "framework/commission/serverobject.h"
 
 #include <memory>

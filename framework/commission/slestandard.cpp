@@ -1,3 +1,5 @@
+// Gives the framework's single-line edit the font and colours of the commission value store.
+
 #include "framework/commission/slestandard.h"
 
 #include "framework/commission/fwctlgraphics.h"

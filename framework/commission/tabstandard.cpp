@@ -1,3 +1,5 @@
+// The tab control whose tabs can be disabled: grey, unclickable and skipped by the keys.
+
 #include "framework/commission/tabstandard.h"
 
 #include <QEvent>

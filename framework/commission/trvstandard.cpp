@@ -1,3 +1,5 @@
+// The tree view: items by name, opening or closing whole subtrees, Return, and listings.
+
 #include "framework/commission/trvstandard.h"
 
 #include <QWidget>

@@ -1,3 +1,5 @@
+// The commission main window's base: the registry of its child windows, and closing them all.
+
 #include "framework/commission/winshellabstract.h"
 
 #include <QCoreApplication>

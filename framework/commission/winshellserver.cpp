@@ -1,3 +1,5 @@
+// The main-window base that owns shared table servers: opening, index building, packing, closing.
+
 #include "framework/commission/winshellserver.h"
 
 #include <QDir>

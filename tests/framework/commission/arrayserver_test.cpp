@@ -1,3 +1,5 @@
+// The array server: field access, defaults, moves over deleted rows, edits, appends and notices.
+
 #include "framework/commission/arrayserver.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// The array server's grid bridge: the grid follows the program, the user's edits reach the server.
+
 #include "framework/commission/arrayservergrid.h"
 
 #include <gtest/gtest.h>

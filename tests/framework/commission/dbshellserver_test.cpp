@@ -1,3 +1,5 @@
+// The declared-table server: creating the table, index checks, field descriptions and auto-close.
+
 #include "framework/commission/dbshellserver.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// Form rows naming the list view, tree view and tab control get the commission build's controls.
+
 #include "framework/commission/fwdataregistration.h"
 
 #include <gtest/gtest.h>

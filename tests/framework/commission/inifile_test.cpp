@@ -1,3 +1,5 @@
+// The commission INI file: long values, missing entries, typed and logical reads, win.ini, helpers.
+
 #include "framework/commission/inifile.h"
 
 #include "platform/os/paths.h"

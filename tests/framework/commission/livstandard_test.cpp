@@ -1,3 +1,5 @@
+// The list view: sorting by heading, item values and check boxes, styles, keys and listings.
+
 #include "framework/commission/livstandard.h"
 
 #include <gtest/gtest.h>

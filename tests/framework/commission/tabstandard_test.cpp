@@ -1,3 +1,5 @@
+// The tab control: pages made on first selection, keys and clicks that skip disabled tabs.
+
 #include "framework/commission/tabstandard.h"
 
 #include <gtest/gtest.h>

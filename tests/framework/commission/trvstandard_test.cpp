@@ -1,3 +1,5 @@
+// The tree view: opening whole subtrees, listings and their pauses, Return and the menu key.
+
 #include "framework/commission/trvstandard.h"
 
 #include <gtest/gtest.h>
