@@ -14,8 +14,8 @@
 #include <string>
 
 #include "bench/benchline.h"
+#include "commission/evaluation/dtaprovgesellaus.h"
 #include "commission/evaluation/evaluationrules.h"
-#include "commission/evaluation/evaluationwindow.h"
 #include "commission/shell/tablescreators.h"
 #include "commission/shell/tablesdecl.h"
 #include "commission/shell/tablesscrambler.h"

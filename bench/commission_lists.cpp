@@ -13,8 +13,8 @@
 #include <string>
 
 #include "bench/benchline.h"
-#include "framework/commission/fwdataarrayserver.h"
-#include "framework/commission/fwdatalivstandard.h"
+#include "framework/commission/arrayserver.h"
+#include "framework/commission/livstandard.h"
 #include "platform/dbf/dbsettings.h"
 #include "platform/gui/window.h"
 #include "platform/runtime/date.h"

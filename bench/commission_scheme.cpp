@@ -17,10 +17,10 @@
 
 #include "bench/benchline.h"
 #include "commission/masterdata/brokerrules.h"
+#include "commission/masterdata/dtaprovschema.h"
 #include "commission/masterdata/schemerules.h"
-#include "commission/masterdata/schemewindow.h"
 #include "commission/shell/shellvariables.h"
-#include "framework/commission/fwdatatrvstandard.h"
+#include "framework/commission/trvstandard.h"
 #include "framework/globalstore.h"
 #include "platform/dbf/dbserver.h"
 #include "tests/support/commissiondata.h"

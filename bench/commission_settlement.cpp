@@ -17,9 +17,9 @@
 
 #include "bench/benchline.h"
 #include "commission/masterdata/mastertables.h"
+#include "commission/settlement/dtaprovvermittlerpa.h"
 #include "commission/settlement/settlementbooking.h"
 #include "commission/settlement/settlementcomputation.h"
-#include "commission/settlement/settlementwindow.h"
 #include "commission/shell/loginrights.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/modaldriver.h"

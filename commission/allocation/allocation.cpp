@@ -1,3 +1,5 @@
+// One voucher's allocation in memory: its candidate contracts and lines, running sums, row edits.
+
 #include "commission/allocation/allocation.h"
 
 #include <algorithm>

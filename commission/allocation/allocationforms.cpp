@@ -1,6 +1,8 @@
+// The allocation window's layout: voucher fields, grid places and buttons, for the form catalogue.
+
 #include "commission/allocation/allocationforms.h"
 
-#include "commission/allocation/allocationwindow.h"
+#include "commission/allocation/dtaprovgesellzuordnen.h"
 
 namespace prov {
 

@@ -1,3 +1,5 @@
+// The allocation grids' drop-down editor for fixed-choice columns, and their hidden caption row.
+
 #include "commission/allocation/allocationgridview.h"
 
 #include <QAbstractItemModel>

@@ -1,3 +1,5 @@
+// The commission proposal of one contract: its commission base, the broker's scheme, percentages.
+
 #include "commission/allocation/allocationscheme.h"
 
 #include <array>

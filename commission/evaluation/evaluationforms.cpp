@@ -1,6 +1,8 @@
+// The evaluation window's layout, with each line group's count and sum fields, for the catalogue.
+
 #include "commission/evaluation/evaluationforms.h"
 
-#include "commission/evaluation/evaluationwindow.h"
+#include "commission/evaluation/dtaprovgesellaus.h"
 
 namespace prov {
 

@@ -1,6 +1,8 @@
+// Makes the evaluation window known by name, so the main window's command can open it.
+
 #include "commission/evaluation/evaluationregister.h"
 
-#include "commission/evaluation/evaluationwindow.h"
+#include "commission/evaluation/dtaprovgesellaus.h"
 #include "commission/shell/shellvariables.h"
 #include "framework/serviceregistry.h"
 

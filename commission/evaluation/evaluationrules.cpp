@@ -1,3 +1,5 @@
+// The evaluation run over the vouchers: counts and sums per insurer and line group, totals, trend.
+
 #include "commission/evaluation/evaluationrules.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Copies what the evaluation grid shows, so the printout prints exactly that without the window.
+
 #include "commission/evaluation/evaluationsheet.h"
 
 #include "platform/grid/browser.h"

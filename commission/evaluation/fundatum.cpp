@@ -1,3 +1,5 @@
+// The evaluation's period test and the matching day one year earlier for the comparison period.
+
 #include "commission/evaluation/fundatum.h"
 
 namespace prov {

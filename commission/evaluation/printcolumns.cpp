@@ -1,3 +1,5 @@
+// Splits a list too wide for its page into parts that each repeat the naming first column.
+
 #include "commission/evaluation/printcolumns.h"
 
 namespace prov {

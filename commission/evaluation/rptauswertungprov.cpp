@@ -1,3 +1,5 @@
+// The printed evaluation: head with the selection, captions, a line per row, totals, page numbers.
+
 #include "commission/evaluation/rptauswertungprov.h"
 
 #include <algorithm>

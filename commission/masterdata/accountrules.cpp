@@ -1,3 +1,5 @@
+// Reads, numbers and saves the firm's bank accounts, keeping at most one main account.
+
 #include "commission/masterdata/accountrules.h"
 
 #include "commission/shell/tablescommon.h"

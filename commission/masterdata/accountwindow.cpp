@@ -1,3 +1,5 @@
+// The bank accounts window with its rights and locks, and the dialog that edits one account.
+
 #include "commission/masterdata/accountwindow.h"
 
 #include "commission/masterdata/accountrules.h"

@@ -15,7 +15,7 @@
 #include <memory>
 #include <string>
 
-#include "framework/commission/fwshelldtawindow.h"
+#include "framework/commission/dtawindow.h"
 #include "platform/grid/browser.h"
 #include "platform/gui/commandtable.h"
 #include "platform/gui/dialogwindow.h"

@@ -1,3 +1,5 @@
+// The broker agreements merged with the main program's brokers, their checks and the table rewrite.
+
 #include "commission/masterdata/brokerrules.h"
 
 #include <cmath>

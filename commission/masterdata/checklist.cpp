@@ -1,3 +1,5 @@
+// Reads a checklist table's rows and writes them back whole without ever leaving it empty.
+
 #include "commission/masterdata/checklist.h"
 
 #include <limits>

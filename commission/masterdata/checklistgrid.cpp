@@ -1,3 +1,5 @@
+// The in-memory rows of a checklist dialog's grid: its two columns and marking one or every row.
+
 #include "commission/masterdata/checklistgrid.h"
 
 #include <string>

@@ -1,3 +1,5 @@
+// The set-up steps every master-data grid shares, and ordering and marking in-memory rows.
+
 #include "commission/masterdata/gridsetup.h"
 
 #include "commission/shell/gridlook.h"

@@ -1,3 +1,5 @@
+// Adds every insurer of the main program's lists to ProvSG.dbf before the agreements window opens.
+
 #include "commission/masterdata/insureragreements.h"
 
 #include <algorithm>

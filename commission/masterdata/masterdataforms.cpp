@@ -1,10 +1,12 @@
+// Lists the master-data windows' and dialogs' forms for the catalogue that checks every form.
+
 #include "commission/masterdata/masterdataforms.h"
 
 #include "commission/masterdata/accountwindow.h"
-#include "commission/masterdata/contractfilter.h"
-#include "commission/masterdata/insurerlinks.h"
-#include "commission/masterdata/insurerwindow.h"
-#include "commission/masterdata/remindertexts.h"
+#include "commission/masterdata/dlggesellrelation.h"
+#include "commission/masterdata/dlgmahntexte.h"
+#include "commission/masterdata/dlgvertragsfilter.h"
+#include "commission/masterdata/dtastammgesell.h"
 
 namespace prov {
 

@@ -1,12 +1,14 @@
+// Makes the master-data windows and dialogs known by name for the main window and other areas.
+
 #include "commission/masterdata/masterdataregister.h"
 
 #include <functional>
 
 #include "commission/masterdata/accountwindow.h"
-#include "commission/masterdata/contractfilter.h"
-#include "commission/masterdata/insurerwindow.h"
-#include "commission/masterdata/remindertexts.h"
-#include "framework/commission/fwdataserverobject.h"
+#include "commission/masterdata/dlgmahntexte.h"
+#include "commission/masterdata/dlgvertragsfilter.h"
+#include "commission/masterdata/dtastammgesell.h"
+#include "framework/commission/serverobject.h"
 #include "framework/serviceregistry.h"
 #include "platform/os/paths.h"
 

@@ -1,3 +1,5 @@
+// Opens a commission table with all its indexes, creating it first when it is missing.
+
 #include "commission/masterdata/mastertables.h"
 
 #include "commission/shell/tablescreators.h"

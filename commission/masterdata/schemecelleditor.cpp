@@ -1,3 +1,5 @@
+// The broker and scheme grids' cell editors: fixed choices, and only numbers the column can hold.
+
 #include "commission/masterdata/schemecelleditor.h"
 
 #include <QComboBox>

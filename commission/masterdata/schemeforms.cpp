@@ -1,7 +1,9 @@
+// The layouts of the broker agreements and commission scheme windows, for the form catalogue.
+
 #include "commission/masterdata/schemeforms.h"
 
-#include "commission/masterdata/brokerwindow.h"
-#include "commission/masterdata/schemewindow.h"
+#include "commission/masterdata/dtaprovschema.h"
+#include "commission/masterdata/dtastammvermittler.h"
 
 namespace prov {
 

@@ -1,3 +1,5 @@
+// The progress bar of reading the broker and scheme tables, moved seldom enough to stay cheap.
+
 #include "commission/masterdata/schemeprogress.h"
 
 #include <algorithm>

@@ -1,7 +1,9 @@
+// Makes the broker agreements and commission scheme windows known by name.
+
 #include "commission/masterdata/schemeregister.h"
 
-#include "commission/masterdata/brokerwindow.h"
-#include "commission/masterdata/schemewindow.h"
+#include "commission/masterdata/dtaprovschema.h"
+#include "commission/masterdata/dtastammvermittler.h"
 #include "commission/shell/shellvariables.h"
 #include "framework/serviceregistry.h"
 #include "platform/os/paths.h"

@@ -1,3 +1,5 @@
+// The commission scheme merged with the contracts' combinations, its tree, its rewrite and lookup.
+
 #include "commission/masterdata/schemerules.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Rewrites a whole commission table from memory, putting the old table back when a step fails.
+
 #include "commission/masterdata/schemetablewrite.h"
 
 #include "commission/shell/tablescreators.h"

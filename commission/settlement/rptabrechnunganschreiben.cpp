@@ -1,3 +1,5 @@
+// The settlement's cover letter: the broker's address and bank details in the firm's template.
+
 #include "commission/settlement/rptabrechnunganschreiben.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The printed broker settlement: lines grouped by line of business, carry-overs, sums and totals.
+
 #include "commission/settlement/rptabrechnungvermittler.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Books a broker's open settlement under locks, and reads back the lines of a booked one.
+
 #include "commission/settlement/settlementbooking.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Which lines are open and paid, each line's reserve and payout, and each broker's open settlement.
+
 #include "commission/settlement/settlementcomputation.h"
 
 #include <algorithm>

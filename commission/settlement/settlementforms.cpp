@@ -1,6 +1,8 @@
+// The settlement window's layout, for the catalogue that checks every form.
+
 #include "commission/settlement/settlementforms.h"
 
-#include "commission/settlement/settlementwindow.h"
+#include "commission/settlement/dtaprovvermittlerpa.h"
 
 namespace prov {
 

@@ -1,6 +1,8 @@
+// Makes the settlement window known by name; a window that refused to open is not handed out.
+
 #include "commission/settlement/settlementregister.h"
 
-#include "commission/settlement/settlementwindow.h"
+#include "commission/settlement/dtaprovvermittlerpa.h"
 #include "commission/shell/shellvariables.h"
 #include "framework/serviceregistry.h"
 

@@ -1,6 +1,8 @@
+// The layout of the cancellation-reserve lines dialog, for the form catalogue.
+
 #include "commission/settlement/stornoreserveforms.h"
 
-#include "commission/settlement/stornoreservedialog.h"
+#include "commission/settlement/dlgstornoreserve.h"
 
 namespace prov {
 

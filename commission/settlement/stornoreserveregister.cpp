@@ -1,8 +1,10 @@
+// Makes the cancellation-reserve lines dialog known by name, on the program's or a given folder.
+
 #include "commission/settlement/stornoreserveregister.h"
 
 #include <functional>
 
-#include "commission/settlement/stornoreservedialog.h"
+#include "commission/settlement/dlgstornoreserve.h"
 #include "commission/shell/shellvariables.h"
 #include "framework/serviceregistry.h"
 

@@ -1,3 +1,5 @@
+// Opens TabSR.dbf, reads its lines of business and writes their marks back under a table lock.
+
 #include "commission/settlement/stornoreserverules.h"
 
 #include "commission/masterdata/mastertables.h"

@@ -1,3 +1,5 @@
+// The colours, count text and sums every commission grid's headings and footers share.
+
 #include "commission/shell/gridlook.h"
 
 #include "commission/shell/tablescommon.h"

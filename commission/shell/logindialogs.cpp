@@ -1,3 +1,5 @@
+// The login dialog and the new-password dialog a login may ask for.
+
 #include "commission/shell/tablesscrambler.h"
 #include "commission/shell/logindialogs.h"
 

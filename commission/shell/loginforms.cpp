@@ -1,3 +1,5 @@
+// The layouts of the login and new-password dialogs, for the form catalogue.
+
 #include "commission/shell/loginforms.h"
 
 #include "commission/shell/logindialogs.h"

@@ -1,3 +1,5 @@
+// Logging a user in and out over the user table, and the rules a new password must meet.
+
 #include "commission/shell/tablesscrambler.h"
 #include "commission/shell/loginrights.h"
 #include "commission/shell/logintables.h"

@@ -1,8 +1,10 @@
+// Makes the login dialog, the user administration and the login routines known by name.
+
 #include <functional>
 
+#include "commission/shell/dtastammanwender.h"
 #include "commission/shell/logindialogs.h"
 #include "commission/shell/loginrights.h"
-#include "commission/shell/userswindow.h"
 #include "framework/serviceregistry.h"
 #include "platform/os/paths.h"
 

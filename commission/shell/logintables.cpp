@@ -1,3 +1,5 @@
+// Opens the user and rights tables with their indexes and reads their fields for the login.
+
 #include "commission/shell/logintables.h"
 
 #include "commission/shell/tablescreators.h"

@@ -13,7 +13,7 @@
 #include "commission/settlement/settlementregister.h"
 #include "commission/settlement/stornoreserveregister.h"
 #include "commission/shell/loginrights.h"
-#include "commission/shell/shellapp.h"
+#include "commission/shell/app.h"
 #include "commission/shell/shellrights.h"
 #include "commission/shell/tablesregister.h"
 #include "commission/statements/statementsregister.h"

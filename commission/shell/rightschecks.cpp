@@ -1,3 +1,5 @@
+// The rights areas, loading a user's rights at login, and the check behind guarded commands.
+
 #include <algorithm>
 
 #include "commission/shell/tablesscrambler.h"

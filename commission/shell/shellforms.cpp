@@ -1,8 +1,10 @@
+// Collects the shell's forms for the check that every caption fits its control.
+
 #include "commission/shell/shellforms.h"
 
-#include "commission/shell/settingswindow.h"
-#include "commission/shell/shellauswahl.h"
-#include "commission/shell/startpage.h"
+#include "commission/shell/dlgauswahl.h"
+#include "commission/shell/dtastart.h"
+#include "commission/shell/tabeinstell.h"
 
 namespace prov {
 

@@ -1,3 +1,5 @@
+// The main window's short and full menus with their keys, and greying entries by the user's rights.
+
 #include "commission/shell/shellmenus.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The hooks through which the shell asks for rights before the login part connects its checks.
+
 #include "commission/shell/shellrights.h"
 
 #include <utility>

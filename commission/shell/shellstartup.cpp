@@ -1,3 +1,5 @@
+// The window-free start-up steps: table defaults, data folder, first tables, Selvane.ini settings.
+
 #include "commission/shell/shellstartup.h"
 
 #include <algorithm>

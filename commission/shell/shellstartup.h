@@ -3,7 +3,7 @@
 // table defaults, the data folder, the main-program check, the first tables, and the settings
 // of Selvane.ini (the edit and grid colours, the allocation tolerance).
 //
-// prov::APP runs them in order (shellapp.h); each is a plain function over the program folder
+// prov::APP runs them in order (app.h); each is a plain function over the program folder
 // set in shellvariables.h, so that a test runs it on a scratch folder.
 
 #include <string_view>

@@ -1,3 +1,5 @@
+// The program folder, the data folder below it and the allocation tolerance, kept program-wide.
+
 #include "commission/shell/shellvariables.h"
 
 #include "platform/os/paths.h"

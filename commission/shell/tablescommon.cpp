@@ -1,3 +1,5 @@
+// Small functions the commission windows share: change stamps, amount texts, the descending key.
+
 #include "commission/shell/tablescommon.h"
 
 #include <QByteArray>

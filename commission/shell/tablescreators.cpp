@@ -1,3 +1,5 @@
+// Creates, rebuilds and re-indexes each commission table in the data folder, with its first rows.
+
 #include "commission/shell/tablescreators.h"
 
 #include "commission/shell/tablesdecl.h"

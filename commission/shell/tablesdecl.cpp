@@ -1,3 +1,5 @@
+// Declares every commission table: its fields, indexes, backup copy and the rows a new table gets.
+
 #include "commission/shell/tablesdecl.h"
 
 #include <stdexcept>

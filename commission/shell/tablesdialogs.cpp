@@ -1,3 +1,5 @@
+// The notice of logged-in users that blocks the reorganisation, and the delete confirmation.
+
 #include "commission/shell/tablesdialogs.h"
 
 #include "framework/aatarvik.h"

@@ -1,10 +1,12 @@
+// Makes the table runs, the reorganisation dialog and the shell's small dialogs known by name.
+
 #include "commission/shell/tablesregister.h"
 
-#include "commission/shell/tablesabout.h"
+#include "commission/shell/dateien.h"
+#include "commission/shell/dlgabout.h"
+#include "commission/shell/dlglaufzeitbalken.h"
 #include "commission/shell/tablescreators.h"
-#include "commission/shell/tablesdateien.h"
 #include "commission/shell/tablesdialogs.h"
-#include "commission/shell/tablesprogress.h"
 #include "framework/dlgreorganisation.h"
 #include "framework/serviceregistry.h"
 #include "platform/gui/cursor.h"

@@ -1,3 +1,5 @@
+// Scrambles and unscrambles passwords and voucher texts, and reads and writes scrambled fields.
+
 #include "commission/shell/tablesscrambler.h"
 
 #include "framework/scrambler.h"

@@ -1,7 +1,9 @@
+// The layouts of the user list window and the user dialog, for the form catalogue.
+
 #include "commission/shell/usersforms.h"
 
-#include "commission/shell/usersdialog.h"
-#include "commission/shell/userswindow.h"
+#include "commission/shell/dlgstammanwender.h"
+#include "commission/shell/dtastammanwender.h"
 
 namespace prov {
 

@@ -1,3 +1,5 @@
+// Numbers, reads, saves and removes users with their 13 rights rows, apart from any window.
+
 #include "commission/shell/tablesscrambler.h"
 #include "commission/shell/usersrules.h"
 

@@ -7,9 +7,9 @@
 
 #include <algorithm>
 
+#include "commission/shell/dtastart.h"
 #include "commission/shell/shellmenus.h"
 #include "commission/shell/shellvariables.h"
-#include "commission/shell/startpage.h"
 #include "framework/brush.h"
 #include "framework/globalstore.h"
 #include "platform/dbf/dbserver.h"

@@ -24,7 +24,7 @@
 #include <string>
 #include <string_view>
 
-#include "framework/commission/fwshellabstract.h"
+#include "framework/commission/winshellabstract.h"
 #include "framework/serviceregistry.h"
 #include "platform/runtime/value.h"
 

@@ -4,12 +4,12 @@
 
 #include <optional>
 
-#include "commission/shell/settingswindow.h"
-#include "commission/shell/shellauswahl.h"
+#include "commission/shell/dlgauswahl.h"
+#include "commission/shell/dtastart.h"
 #include "commission/shell/shellmenus.h"
 #include "commission/shell/shellrights.h"
 #include "commission/shell/shellvariables.h"
-#include "commission/shell/startpage.h"
+#include "commission/shell/tabeinstell.h"
 #include "commission/shell/winshell.h"
 #include "framework/globalstore.h"
 #include "framework/inifile.h"

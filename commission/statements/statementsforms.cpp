@@ -1,10 +1,12 @@
+// Lists the statement windows' and dialogs' forms for the catalogue that checks every form.
+
 #include "commission/statements/statementsforms.h"
 
-#include "commission/statements/paymentreceipt.h"
-#include "commission/statements/voucherdialog.h"
-#include "commission/statements/voucherlist.h"
-#include "commission/statements/vouchersearch.h"
-#include "commission/statements/voucherselection.h"
+#include "commission/statements/dlgprovgesell.h"
+#include "commission/statements/dlgsuchenbeleg.h"
+#include "commission/statements/dtaprovgesellpa.h"
+#include "commission/statements/dtaprovgesellpe.h"
+#include "commission/statements/dtaprovgesellsel.h"
 
 namespace prov {
 

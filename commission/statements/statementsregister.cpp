@@ -1,11 +1,13 @@
+// Makes the statement windows and the voucher dialog known by name with their arguments.
+
 #include "commission/statements/statementsregister.h"
 
 #include "commission/shell/shellvariables.h"
-#include "commission/statements/paymentreceipt.h"
-#include "commission/statements/voucherdialog.h"
-#include "commission/statements/voucherlist.h"
-#include "commission/statements/voucherselection.h"
-#include "framework/commission/fwdataserverobject.h"
+#include "commission/statements/dlgprovgesell.h"
+#include "commission/statements/dtaprovgesellpa.h"
+#include "commission/statements/dtaprovgesellpe.h"
+#include "commission/statements/dtaprovgesellsel.h"
+#include "framework/commission/serverobject.h"
 #include "framework/serviceregistry.h"
 
 namespace prov {

@@ -1,3 +1,5 @@
+// Builds the voucher grids of the voucher list and the payment receipts: columns, footers, sums.
+
 #include "commission/statements/vouchergrid.h"
 
 #include "commission/masterdata/gridsetup.h"

@@ -1,3 +1,5 @@
+// The voucher rules without a window: choice lists, numbering and writing, filters, sums, search.
+
 #include "commission/statements/voucherrules.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Paints the main window's client area: gradient, tiled or centred bitmap, and a shadowed caption.
+
 #include "framework/commission/fwctlbackground.h"
 
 #include <QEvent>

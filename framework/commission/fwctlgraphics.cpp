@@ -1,3 +1,5 @@
+// The stored FONT object, and the readers that turn value-store entries into colours and fonts.
+
 #include "framework/commission/fwctlgraphics.h"
 
 #include <memory>

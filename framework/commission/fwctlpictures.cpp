@@ -1,3 +1,5 @@
+// Draws the commission program's icons and bitmaps in code, listed by resource name.
+
 #include "framework/commission/fwctlpictures.h"
 
 #include <QFont>

@@ -1,3 +1,5 @@
+// Paints the owner-drawn push buttons in each state and tracks their focus, press and hover.
+
 #include "framework/commission/fwctlpushbutton.h"
 
 #include <QEnterEvent>

@@ -1,11 +1,13 @@
+// Registers the commission edit, the owner-drawn buttons and the program's pictures by name.
+
 #include "framework/commission/fwctlregistration.h"
 
 #include <memory>
 
 #include "framework/commission/fwctlpushbutton.h"
 #include "framework/commission/fwctlresources.h"
-#include "framework/commission/fwctlslestandard.h"
 #include "framework/commission/fwctlstockbuttons.h"
+#include "framework/commission/slestandard.h"
 #include "platform/gui/bitmaps.h"
 #include "platform/gui/form.h"
 #include "platform/runtime/strings.h"

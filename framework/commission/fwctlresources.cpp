@@ -1,3 +1,5 @@
+// Looks up the program's pictures by resource name, drawing them once on first use.
+
 #include "framework/commission/fwctlresources.h"
 
 #include <QWidget>

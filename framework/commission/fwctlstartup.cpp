@@ -1,3 +1,5 @@
+// Puts the class library's default edit font and focus backgrounds into the value store at start.
+
 #include "framework/commission/fwctlstartup.h"
 
 #include "framework/commission/fwctlgraphics.h"

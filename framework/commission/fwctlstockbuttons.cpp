@@ -1,3 +1,5 @@
+// Gives each stock push button its icons for the normal, pressed and disabled states.
+
 #include "framework/commission/fwctlstockbuttons.h"
 
 #include "framework/commission/fwctlresources.h"

@@ -1,10 +1,12 @@
+// Registers the commission list view, tree view and tab control as form classes.
+
 #include "framework/commission/fwdataregistration.h"
 
 #include <memory>
 
-#include "framework/commission/fwdatalivstandard.h"
-#include "framework/commission/fwdatatabstandard.h"
-#include "framework/commission/fwdatatrvstandard.h"
+#include "framework/commission/livstandard.h"
+#include "framework/commission/tabstandard.h"
+#include "framework/commission/trvstandard.h"
 #include "platform/gui/form.h"
 
 namespace fwc {

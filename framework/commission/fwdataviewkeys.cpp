@@ -1,3 +1,5 @@
+// The Return and context-menu keys the commission list and tree views share.
+
 #include "framework/commission/fwdataviewkeys.h"
 
 #include <QPoint>

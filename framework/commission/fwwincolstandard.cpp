@@ -1,3 +1,5 @@
+// The predefined colours by number and the colouring of a grid cell by its text.
+
 #include "framework/commission/fwwincolstandard.h"
 
 #include <QLineEdit>

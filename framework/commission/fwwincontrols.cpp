@@ -1,3 +1,5 @@
+// The combo box's focus look, read-only check boxes, style bits and the status bar's clicks.
+
 #include "framework/commission/fwwincontrols.h"
 
 #include <QAbstractButton>

@@ -1,6 +1,8 @@
+// Lists the printer choice and feedback dialogs' forms for the catalogue.
+
 #include "framework/commission/fwwinforms.h"
 
-#include "framework/commission/fwwinprinter.h"
+#include "framework/commission/dlgprinter.h"
 #include "framework/commission/fwwinprogress.h"
 
 namespace fwc {

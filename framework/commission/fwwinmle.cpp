@@ -1,3 +1,5 @@
+// The multi-line edit's focus look and caption insertion from its menu; the read-only radio button.
+
 #include "framework/commission/fwwinmle.h"
 
 #include <QPlainTextEdit>

@@ -1,3 +1,5 @@
+// The progress bar of long jobs and the cancellable feedback dialog, both letting events run.
+
 #include "framework/commission/fwwinprogress.h"
 
 #include <QIcon>

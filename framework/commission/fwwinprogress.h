@@ -22,7 +22,7 @@
 #include <string>
 #include <string_view>
 
-#include "framework/commission/fwwindlgwindow.h"
+#include "framework/commission/dlgwindow.h"
 #include "framework/dlgprogress2.h"
 
 namespace gui {

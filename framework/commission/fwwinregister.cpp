@@ -1,10 +1,12 @@
+// Registers the commission control classes and the printer choice dialog by name.
+
 #include "framework/commission/fwwinregister.h"
 
 #include <memory>
 
+#include "framework/commission/dlgprinter.h"
 #include "framework/commission/fwwincontrols.h"
 #include "framework/commission/fwwinmle.h"
-#include "framework/commission/fwwinprinter.h"
 #include "framework/editclasses.h"
 #include "framework/serviceregistry.h"
 #include "platform/gui/form.h"

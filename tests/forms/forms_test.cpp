@@ -29,7 +29,7 @@
 #include "commission/shell/loginforms.h"
 #include "commission/shell/shellforms.h"
 #include "commission/shell/tablesdialogs.h"
-#include "commission/shell/tablesprogress.h"
+#include "commission/shell/dlglaufzeitbalken.h"
 #include "commission/shell/usersforms.h"
 #include "commission/statements/statementsforms.h"
 #include "framework/editclasses.h"

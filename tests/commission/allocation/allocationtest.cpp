@@ -1,3 +1,5 @@
+// The allocation tests' scratch folder and helpers that add contracts, links, states and lines.
+
 #include "allocationtest.h"
 
 #include <stdlib.h>

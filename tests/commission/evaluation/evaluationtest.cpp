@@ -1,3 +1,5 @@
+// The evaluation tests' scratch folder, voucher and agreement writers, and the window fixture.
+
 #include "evaluationtest.h"
 
 #include <unistd.h>
@@ -10,7 +12,7 @@
 
 #include <stdexcept>
 
-#include "commission/evaluation/evaluationwindow.h"
+#include "commission/evaluation/dtaprovgesellaus.h"
 #include "commission/shell/loginrights.h"
 #include "commission/shell/shellvariables.h"
 #include "commission/shell/tablescreators.h"

@@ -3,13 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include "commission/evaluation/dtaprovgesellaus.h"
 #include "commission/evaluation/evaluationregister.h"
-#include "commission/evaluation/evaluationwindow.h"
 #include "commission/shell/loginrights.h"
 #include "commission/shell/tablescreators.h"
 #include "commission/shell/tablesscrambler.h"
 #include "evaluationtest.h"
-#include "framework/commission/fwdataserverobject.h"
+#include "framework/commission/serverobject.h"
 #include "framework/globalstore.h"
 #include "framework/serviceregistry.h"
 #include "platform/dbf/dbserver.h"

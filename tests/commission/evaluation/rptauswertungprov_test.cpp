@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "commission/evaluation/evaluationwindow.h"
+#include "commission/evaluation/dtaprovgesellaus.h"
 #include "commission/evaluation/printcolumns.h"
 #include "commission/evaluation/rptauswertungprov.h"
 #include "evaluationtest.h"

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "commission/masterdata/brokerwindow.h"
+#include "commission/masterdata/dtastammvermittler.h"
 #include "commission/shell/loginrights.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/grid/browser.h"

@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "commission/masterdata/checklist.h"
-#include "commission/masterdata/contractfilter.h"
+#include "commission/masterdata/dlgvertragsfilter.h"
 #include "commission/masterdata/masterdataregister.h"
 #include "commission/masterdata/mastertables.h"
-#include "framework/commission/fwdataserverobject.h"
+#include "framework/commission/serverobject.h"
 #include "framework/serviceregistry.h"
 #include "masterdatatest.h"
 #include "platform/dbf/dbserver.h"

@@ -5,12 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include "commission/masterdata/dlggesellrelation.h"
+#include "commission/masterdata/dtastammgesell.h"
 #include "commission/masterdata/insureragreements.h"
-#include "commission/masterdata/insurerlinks.h"
-#include "commission/masterdata/insurerwindow.h"
-#include "commission/masterdata/markmenu.h"
 #include "commission/masterdata/masterdataregister.h"
 #include "commission/masterdata/mastertables.h"
+#include "commission/masterdata/menmarkierung.h"
 #include "framework/serviceregistry.h"
 #include "masterdatatest.h"
 #include "platform/dbf/dbserver.h"

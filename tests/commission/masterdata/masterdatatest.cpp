@@ -1,3 +1,5 @@
+// The master-data tests' scratch folder with every commission table, and row readers and writers.
+
 #include "masterdatatest.h"
 
 #include <unistd.h>

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "commission/masterdata/dlgmahntexte.h"
 #include "commission/masterdata/masterdataregister.h"
 #include "commission/masterdata/mastertables.h"
-#include "commission/masterdata/remindertexts.h"
-#include "framework/commission/fwdataserverobject.h"
+#include "framework/commission/serverobject.h"
 #include "framework/serviceregistry.h"
 #include "masterdatatest.h"
 #include "platform/dbf/dbserver.h"

@@ -10,11 +10,11 @@
 
 #include <gtest/gtest.h>
 
-#include "commission/masterdata/brokerwindow.h"
+#include "commission/masterdata/dtaprovschema.h"
+#include "commission/masterdata/dtastammvermittler.h"
 #include "commission/masterdata/schemeregister.h"
-#include "commission/masterdata/schemewindow.h"
 #include "commission/shell/winshell.h"
-#include "framework/commission/fwdatatrvstandard.h"
+#include "framework/commission/trvstandard.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/grid/browser.h"
 #include "platform/gui/fixedtext.h"

@@ -1,3 +1,5 @@
+// The broker and scheme tests' folder, built once and copied per test, and their table helpers.
+
 #include "schemetest.h"
 
 #include <unistd.h>

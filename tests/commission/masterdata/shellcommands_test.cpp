@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "commission/masterdata/accountwindow.h"
-#include "commission/masterdata/insurerwindow.h"
+#include "commission/masterdata/dtastammgesell.h"
 #include "commission/masterdata/masterdataregister.h"
 #include "commission/shell/shellrights.h"
 #include "commission/shell/shellvariables.h"

@@ -1,3 +1,5 @@
+// The settlement tests' scratch folder and writers of agreements, vouchers and allocation lines.
+
 #include "settlementfixture.h"
 
 #include <unistd.h>

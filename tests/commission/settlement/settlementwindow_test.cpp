@@ -9,7 +9,7 @@
 
 #include "commission/settlement/settlementforms.h"
 #include "commission/settlement/settlementregister.h"
-#include "commission/settlement/settlementwindow.h"
+#include "commission/settlement/dtaprovvermittlerpa.h"
 #include "commission/shell/loginrights.h"
 #include "framework/serviceregistry.h"
 #include "platform/dbf/dbserver.h"

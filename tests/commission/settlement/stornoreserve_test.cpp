@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "commission/settlement/stornoreservedialog.h"
+#include "commission/settlement/dlgstornoreserve.h"
 #include "commission/settlement/stornoreserveregister.h"
 #include "commission/settlement/stornoreserverules.h"
 #include "commission/shell/loginrights.h"

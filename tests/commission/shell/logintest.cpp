@@ -1,3 +1,5 @@
+// The login tests' data folder with the administrator, and writers and readers of users and rights.
+
 #include "logintest.h"
 
 #include <unistd.h>

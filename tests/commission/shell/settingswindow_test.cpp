@@ -1,7 +1,7 @@
 // The settings window: word-processor version in Tarvik.ini, allocation tolerance in
 // Selvane.ini, saving with and without closing, one window at a time.
 
-#include "commission/shell/settingswindow.h"
+#include "commission/shell/tabeinstell.h"
 
 #include "commission/shell/shellvariables.h"
 #include "commission/shell/winshell.h"

@@ -1,7 +1,7 @@
 // The program's start on a fresh folder and its end: data folder, first-start table, first
 // tables, settings, the shown main window with its start page, and the released value store.
 
-#include "commission/shell/shellapp.h"
+#include "commission/shell/app.h"
 
 #include <algorithm>
 #include <filesystem>

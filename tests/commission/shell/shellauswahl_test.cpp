@@ -1,7 +1,7 @@
 // The area chooser: its entries per area, the command of the chosen row after the dialog
 // closed, the separator and cancel running nothing.
 
-#include "commission/shell/shellauswahl.h"
+#include "commission/shell/dlgauswahl.h"
 
 #include "commission/shell/winshell.h"
 #include "platform/grid/arrayserver.h"

@@ -1,8 +1,8 @@
 // Every caption of the shell's forms fits its control.
 
-#include "commission/shell/settingswindow.h"
-#include "commission/shell/shellauswahl.h"
-#include "commission/shell/startpage.h"
+#include "commission/shell/dlgauswahl.h"
+#include "commission/shell/dtastart.h"
+#include "commission/shell/tabeinstell.h"
 #include "commission/shell/winshell.h"
 #include "shelltest.h"
 #include "tests/support/formcheck.h"

@@ -1,3 +1,5 @@
+// The shell tests' scratch folder, state reset and the stand-in windows of parts built elsewhere.
+
 #include "shelltest.h"
 
 #include <unistd.h>
@@ -10,7 +12,7 @@
 #include "commission/shell/shellrights.h"
 #include "commission/shell/shellvariables.h"
 #include "framework/programnames.h"
-#include "framework/commission/fwshelldtawindow.h"
+#include "framework/commission/dtawindow.h"
 #include "framework/globalstore.h"
 #include "framework/serviceregistry.h"
 #include "platform/dbf/dbserver.h"

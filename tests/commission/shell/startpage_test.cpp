@@ -1,7 +1,7 @@
 // The start page: link highlight and description under the pointer, a click runs the link's
 // command of the main window, unavailable links run nothing, "Be&enden" ends the program.
 
-#include "commission/shell/startpage.h"
+#include "commission/shell/dtastart.h"
 
 #include <algorithm>
 

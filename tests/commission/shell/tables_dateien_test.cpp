@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "commission/shell/dateien.h"
 #include "commission/shell/tablescreators.h"
-#include "commission/shell/tablesdateien.h"
 #include "commission/shell/tablesdecl.h"
 #include "commission/shell/tablesregister.h"
 #include "framework/globalstore.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "commission/shell/tablesabout.h"
+#include "commission/shell/dlgabout.h"
+#include "commission/shell/dlglaufzeitbalken.h"
 #include "commission/shell/tablesdialogs.h"
-#include "commission/shell/tablesprogress.h"
 #include "framework/memoryfigures.h"
 #include "platform/gui/dialogwindow.h"
 #include "platform/gui/fixedtext.h"

@@ -1,3 +1,5 @@
+// A scratch program folder for the table tests, and readers and writers of table rows as texts.
+
 #include "tables_support.h"
 
 #include <stdlib.h>

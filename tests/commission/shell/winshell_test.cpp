@@ -6,12 +6,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "commission/shell/dtastart.h"
 #include "commission/shell/shellmenus.h"
 #include "commission/shell/shellrights.h"
 #include "commission/shell/shellvariables.h"
-#include "commission/shell/startpage.h"
 #include "framework/brush.h"
-#include "framework/commission/fwshelldtawindow.h"
+#include "framework/commission/dtawindow.h"
 #include "framework/globalstore.h"
 #include "framework/inifile.h"
 #include "framework/serviceregistry.h"

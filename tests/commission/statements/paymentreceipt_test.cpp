@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "commission/shell/loginrights.h"
-#include "commission/statements/paymentreceipt.h"
+#include "commission/statements/dtaprovgesellpe.h"
 #include "framework/slenumeric.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/grid/browser.h"

@@ -1,3 +1,5 @@
+// The statement tests' scratch folder, program state and writers of vouchers, accounts, agreements.
+
 #include "statementstest.h"
 
 #include <unistd.h>

@@ -5,9 +5,9 @@
 
 #include "commission/shell/tablesscrambler.h"
 #include "commission/statements/statementsregister.h"
-#include "commission/statements/voucherdialog.h"
+#include "commission/statements/dlgprovgesell.h"
 #include "commission/statements/voucherrules.h"
-#include "framework/commission/fwdataserverobject.h"
+#include "framework/commission/serverobject.h"
 #include "framework/globalstore.h"
 #include "framework/serviceregistry.h"
 #include "framework/slenumeric.h"

@@ -1,10 +1,12 @@
+// Form rows naming the list view, tree view and tab control get the commission build's controls.
+
 #include "framework/commission/fwdataregistration.h"
 
 #include <gtest/gtest.h>
 
-#include "framework/commission/fwdatalivstandard.h"
-#include "framework/commission/fwdatatabstandard.h"
-#include "framework/commission/fwdatatrvstandard.h"
+#include "framework/commission/livstandard.h"
+#include "framework/commission/tabstandard.h"
+#include "framework/commission/trvstandard.h"
 #include "platform/gui/form.h"
 #include "platform/gui/window.h"
 

@@ -1,0 +1,557 @@
+// The allocation window: fills the two contract grids, applies edits and sorting, saves or cancels.
+
+#include "commission/allocation/dtaprovgesellzuordnen.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "commission/allocation/allocation.h"
+#include "commission/allocation/allocationgridview.h"
+#include "commission/allocation/allocationforms.h"
+#include "commission/masterdata/gridsetup.h"
+#include "commission/masterdata/mastertables.h"
+#include "commission/shell/gridlook.h"
+#include "commission/shell/shellvariables.h"
+#include "commission/shell/tablesscrambler.h"
+#include "framework/brush.h"
+#include "framework/commission/serverobject.h"
+#include "framework/commission/fwwinprogress.h"
+#include "framework/editclasses.h"
+#include "framework/globalstore.h"
+#include "framework/gridbrush.h"
+#include "framework/mltitel.h"
+#include "framework/serviceregistry.h"
+#include "framework/slenumeric.h"
+#include "platform/dbf/dbclient.h"
+#include "platform/dbf/dbserver.h"
+#include "platform/grid/colorcondition.h"
+#include "platform/grid/column.h"
+#include "platform/gui/form.h"
+#include "platform/gui/modaldriver.h"
+#include "platform/gui/singlelineedit.h"
+#include "platform/runtime/strings.h"
+
+namespace prov {
+
+namespace {
+
+using Align = grid::ColumnAlignment;
+
+struct GridColumn {
+    const char* field;
+    const char* caption;
+    int width;
+    Align captionAlign;
+    Align cellAlign;
+    bool editable;
+    bool footer;
+    Align footerAlign;
+};
+
+constexpr GridColumn kColumns[] = {
+    {"Adressnr", "Kunden-\r\nnummer:", 50, Align::Center, Align::Right, false, false, Align::Auto},
+    {"Nname", "Vers.\r\n-nehmer:", 80, Align::Left, Align::Left, false, false, Align::Auto},
+    {"Verssparte", "Vers.-\r\nSparte:", 80, Align::Left, Align::Left, false, true, Align::Center},
+    {"Vertrag", "Vertrags-\r\nstatus:", 80, Align::Left, Align::Left, true, false, Align::Auto},
+    {"VersNr", "Vertrags-\r\nnummer:", 90, Align::Left, Align::Left, false, false, Align::Auto},
+    {"Risikonr", "Risiko-\r\nschlüssel:", 75, Align::Left, Align::Left, false, false, Align::Auto},
+    {"Risikobez", "Risiko-\r\nbezeichnung:", 80, Align::Left, Align::Left, false, false,
+     Align::Auto},
+    {"Vermittler", "Vermittler:", 70, Align::Left, Align::Left, false, false, Align::Auto},
+    {"Beginn", "Vertrags-\r\nbeginn:", 70, Align::Center, Align::Center, false, false, Align::Auto},
+    {"Zahlweise", "Zahlweise:", 70, Align::Center, Align::Left, true, false, Align::Auto},
+    {"Netto", "Netto\r\nBeitrag:", 70, Align::Center, Align::Right, true, true, Align::Right},
+    {"BewSumme", "Bewertungs-\r\nsumme:", 70, Align::Center, Align::Right, true, true,
+     Align::Right},
+    {"ZuOrdErl", "Zuordnung\r\nerledigt:", 60, Align::Center, Align::Center, true, false,
+     Align::Auto},
+    {"AGProvP", "Agentur-\r\nProvision %", 80, Align::Center, Align::Right, true, false,
+     Align::Auto},
+    {"AGProvW", "Agentur-\r\nProvision EUR", 80, Align::Center, Align::Right, true, true,
+     Align::Right},
+    {"VProvP", "Vermittler-\r\nProvision %", 80, Align::Center, Align::Right, true, false,
+     Align::Auto},
+    {"VProvW", "Vermittler-\r\nProvision EUR", 80, Align::Center, Align::Right, true, true,
+     Align::Right},
+};
+
+// The columns a caption click sorts by, with their sort expressions.
+struct SortColumn {
+    const char* field;
+    const char* expression;
+};
+
+constexpr SortColumn kSortColumns[] = {
+    {"ZuOrdErl", "Server:ZuOrdErl"},     {"Adressnr", "Server:Adressnr"},
+    {"Nname", "Server:NName"},           {"Verssparte", "Server:Verssparte"},
+    {"VersNr", "Server:Versnr"},         {"Vertrag", "Server:Vertrag"},
+    {"Risikonr", "Server:Risikonr"},     {"Risikobez", "Server:Risikobez"},
+    {"Vermittler", "Server:Vermittler"}, {"Beginn", "Server:Beginn"},
+    {"BewSumme", "Server:BewSumme"},
+};
+
+// How a control follows a change of the window's size.
+enum Rule : int {
+    kTitle,      // width grows
+    kFixed,      // stays
+    kUpperGrid,  // width grows, height grows by half the change, top moves by the odd rest
+    kLowerGrid,  // width grows, height grows by half, bottom keeps its distance to the bottom
+    kButton,     // keeps its distance to the right and bottom edges
+};
+
+struct LayoutName {
+    const char* name;
+    Rule rule;
+};
+
+constexpr LayoutName kLayout[] = {
+    {"CCUEBERSCHRIFT", kTitle},
+    {"GRPBELEGDATENGESELL", kFixed},
+    {"TXTGESELL", kFixed},
+    {"SLEGESELL", kFixed},
+    {"TXTSPARTE", kFixed},
+    {"SLESPARTE", kFixed},
+    {"TXTVERTRAGSFILTER", kFixed},
+    {"SLEVERTRAGSFILTER", kFixed},
+    {"PSHVERTRAGSFILTER", kFixed},
+    {"TXTPROVBETRAG", kFixed},
+    {"SLEPROVBETRAG", kFixed},
+    {"TXTZUGEORDNET", kFixed},
+    {"SLEPROVBETRAGZUGEORDNET", kFixed},
+    {"TXTNICHTZUGEORDNET", kFixed},
+    {"SLEPROVBETRAGNICHTZUGEORDNET", kFixed},
+    {"BBVERTRAEGE", kUpperGrid},
+    {"BBVERTRAEGEERL", kLowerGrid},
+    {"PSHABBRECHEN", kButton},
+    {"PSHOK", kButton},
+};
+
+constexpr const char* kCaption = "Gesellschaft [Provisionsabrechnung zuordnen]";
+
+}  // namespace
+
+// Hears the grid's writes into a table and hands them to the window's cell-edit rules.
+class DTAPROVGESELLZUORDNEN::EditListener : public dbf::DbClient {
+public:
+    EditListener(DTAPROVGESELLZUORDNEN& window, grid::ArrayServer& table)
+        : window_(window), table_(table) {
+        table_.registerClient(this);
+    }
+    ~EditListener() override { table_.unregisterClient(this); }
+    bool notify(dbf::Notification code, const rt::Value& description) override {
+        if (code == dbf::Notification::FieldChange && description.isSymbol())
+            window_.CELLEDIT(table_, description.asSymbol().name());
+        return true;
+    }
+
+private:
+    DTAPROVGESELLZUORDNEN& window_;
+    grid::ArrayServer& table_;
+};
+
+TARVIK_COMMAND_TABLE(DTAPROVGESELLZUORDNEN_VO, fwc::DTAWINDOW)
+TARVIK_COMMAND_TABLE(DTAPROVGESELLZUORDNEN, DTAPROVGESELLZUORDNEN_VO,
+                     {"PSHOK", &DTAPROVGESELLZUORDNEN::PSHOK},
+                     {"PSHABBRECHEN", &DTAPROVGESELLZUORDNEN::PSHABBRECHEN},
+                     {"PSHVERTRAGSFILTER", &DTAPROVGESELLZUORDNEN::PSHVERTRAGSFILTER},
+                     {"REFRESHBETRAEGE", &DTAPROVGESELLZUORDNEN::REFRESHBETRAEGE},
+                     {"REFRESHFILTER", &DTAPROVGESELLZUORDNEN::REFRESHFILTER})
+
+DTAPROVGESELLZUORDNEN_VO::DTAPROVGESELLZUORDNEN_VO(gui::Window* owner) : fwc::DTAWINDOW(owner) {
+    fw::registerTitleBarClasses();
+    fw::registerEditClasses();
+    grid::registerGridClasses();
+    const gui::FormSpec& form = detail::dtaProvGesellZuordnenForm();
+    const gui::DialogUnits units = gui::buildForm(*this, form);
+    formSize_ = {units.x(form.width), units.y(form.height)};
+}
+
+const std::vector<std::string>& DTAPROVGESELLZUORDNEN::ZAHLWEISE() {
+    static const std::vector<std::string> list = {"1/1 ", "1/2",           "1/4",
+                                                  "1/12", "Einmalbeitrag", "beitragsfrei"};
+    return list;
+}
+
+const std::vector<std::string>& DTAPROVGESELLZUORDNEN::VERTRAG() {
+    static const std::vector<std::string> list = {"nicht versichert",
+                                                  "Eigen",
+                                                  "Fremd",
+                                                  "nicht bekannt",
+                                                  "Antrag",
+                                                  "Deckungsauftrag",
+                                                  "nicht zustandegek.",
+                                                  "beendet",
+                                                  "Stornogefahr",
+                                                  "Storno",
+                                                  "Altvertrag",
+                                                  "ruht-Anwartschaft",
+                                                  "ruht-beitragsfrei",
+                                                  "Widerruf",
+                                                  "Antrag an VN"};
+    return list;
+}
+
+DTAPROVGESELLZUORDNEN::DTAPROVGESELLZUORDNEN(gui::Window* owner, dbf::DbServer& voucherServer)
+    : DTAPROVGESELLZUORDNEN_VO(owner), vouchers_(&voucherServer) {
+    if (auto* title = control<fw::MLTITEL>("CCUEBERSCHRIFT")) {
+        title->TITEL(kCaption);
+        title->REFRESH();
+    }
+    if (auto* state = control<gui::SingleLineEdit>("SLEVERTRAGSFILTER"))
+        state->setText("aktiver Filter");
+
+    const std::string folder = dataFolder();
+    filter_ = std::make_unique<dbf::DbServer>();
+    openMasterTable(*filter_, folder, "TabVF.dbf");
+    lines_ = std::make_unique<dbf::DbServer>();
+    openMasterTable(*lines_, folder, "TabProZ.dbf");
+
+    const std::string insurer = plainFieldGet(voucherServer, "Gesell");
+    allocation_ = std::make_unique<ALLOCATION>(
+        std::uint32_t(std::llround(voucherServer.fieldGet("BelegID").asNumber())),
+        voucherServer.recNo(), insurer, ALLOCATION::payoutOf(voucherServer));
+    if (auto* edit = control<gui::SingleLineEdit>("SLEGESELL")) edit->setText(insurer);
+    if (auto* edit = control<gui::SingleLineEdit>("SLESPARTE"))
+        edit->setText(plainFieldGet(voucherServer, "Sparte"));
+    for (const char* name :
+         {"SLEPROVBETRAG", "SLEPROVBETRAGZUGEORDNET", "SLEPROVBETRAGNICHTZUGEORDNET"}) {
+        if (auto* amount = control<fw::SLENUMERIC>(name)) amount->SETLEN(12, 2);
+    }
+    if (auto* amount = control<fw::SLENUMERIC>("SLEPROVBETRAG"))
+        amount->VALUE(allocation_->NAUSZAHLUNG());
+
+    allocation_->VERMITTLERLADEN(folder);
+    buildLayout();
+    REFRESHFILTER();
+}
+
+DTAPROVGESELLZUORDNEN::~DTAPROVGESELLZUORDNEN() {
+    DESTRUCT();
+}
+
+grid::Browser* DTAPROVGESELLZUORDNEN::BBVERTRAEGE() const {
+    return control<grid::Browser>("BBVERTRAEGE");
+}
+
+grid::Browser* DTAPROVGESELLZUORDNEN::BBVERTRAEGEERL() const {
+    return control<grid::Browser>("BBVERTRAEGEERL");
+}
+
+// --- header and footers ------------------------------------------------------------------------
+
+void DTAPROVGESELLZUORDNEN::REFRESHBETRAEGE() {
+    if (!allocation_) return;
+    if (auto* amount = control<fw::SLENUMERIC>("SLEPROVBETRAGZUGEORDNET"))
+        amount->VALUE(allocation_->NZUGEORDNET());
+    if (auto* amount = control<fw::SLENUMERIC>("SLEPROVBETRAGNICHTZUGEORDNET"))
+        amount->VALUE(allocation_->NNICHTZUGEORDNET());
+    REFRESHFOOTER();
+}
+
+void DTAPROVGESELLZUORDNEN::REFRESHFOOTER() {
+    if (!allocation_) return;
+    const auto put = [](grid::Browser* browser, const AllocationTotals& totals) {
+        if (browser == nullptr) return;
+        const std::pair<const char*, std::string> texts[] = {
+            {"Verssparte", countText(std::uint64_t(totals.count))},
+            {"Netto", footerSum(double(totals.netto) / 100)},
+            {"BewSumme", footerSum(double(totals.bewSumme) / 100)},
+            {"AGProvW", footerSum(double(totals.agProvW) / 100)},
+            {"VProvW", footerSum(double(totals.vProvW) / 100)},
+        };
+        for (const auto& [field, text] : texts)
+            if (grid::Column* column = browser->GetColumn(field)) column->Footer(text);
+        browser->Redraw();
+    };
+    put(BBVERTRAEGE(), allocation_->openTotals());
+    put(BBVERTRAEGEERL(), allocation_->allocatedTotals());
+}
+
+// --- rows and grids ----------------------------------------------------------------------------
+
+void DTAPROVGESELLZUORDNEN::REFRESHFILTER() {
+    if (!allocation_) return;
+    std::vector<std::string> states;
+    if (filter_ && filter_->used()) states = ALLOCATION::activeStates(*filter_);
+    if (auto* edit = control<gui::SingleLineEdit>("SLEVERTRAGSFILTER"))
+        edit->setText(states.empty() ? "<alle>" : "aktiver Filter");
+    allocation_->setStates(std::move(states));
+    readRows();
+    VERTRAEGEANZEIGEN();
+    VERTRAEGEANZEIGENERL();
+    REFRESHBETRAEGE();
+}
+
+void DTAPROVGESELLZUORDNEN::readRows() {
+    // The grids let go of the old tables before the new ones replace them.
+    openListener_.reset();
+    allocatedListener_.reset();
+    if (grid::Browser* upper = BBVERTRAEGE()) upper->Use(static_cast<grid::ArrayServer*>(nullptr));
+    if (grid::Browser* lower = BBVERTRAEGEERL())
+        lower->Use(static_cast<grid::ArrayServer*>(nullptr));
+    if (!lines_ || !lines_->used()) return;
+
+    std::unique_ptr<fwc::DLGPROGRESS2> progress;
+    int shown = -1;
+    allocation_->VERTRAEGEAUFNEHMEN(
+        programFolder(), dataFolder(), *lines_, [&](std::uint32_t position, std::uint32_t total) {
+            if (!progress) {
+                progress =
+                    std::make_unique<fwc::DLGPROGRESS2>(this, 1, int(total), rt::Symbol("NOCHANGE"),
+                                                        "Provisionszuordnung wird aufbereitet...");
+                progress->show();
+            }
+            // The bar moves in hundredths, so that a large table is not slowed by repaints.
+            const int percent = total > 0 ? int(std::uint64_t(position) * 100 / total) : 100;
+            if (percent != shown) {
+                shown = percent;
+                progress->UPDATEBAR(int(position), {});
+            }
+        });
+    if (progress) progress->ENDDIALOG();
+}
+
+void DTAPROVGESELLZUORDNEN::buildGrid(grid::Browser& browser, grid::ArrayServer& rows, bool upper) {
+    browser.SuspendNotification();
+    browser.Grid(1);
+    browser.EnableCaptionClick(true);
+    browser.ViewLogicAs(1284);
+    browser.Editable(true);
+    browser.Use(&rows, std::vector<std::string>{});
+    for (const GridColumn& spec : kColumns) {
+        auto column = std::make_unique<grid::Column>(spec.field);
+        if (spec.footer) {
+            column->FooterVisible(true);
+            column->FooterView({footerTextColour(), footerBackColour(), spec.footerAlign});
+        }
+        const bool editable = upper ? spec.editable : std::string_view(spec.field) == "ZuOrdErl";
+        openGridColumn(browser, std::move(column),
+                       {spec.field, spec.caption, spec.width, spec.cellAlign, editable},
+                       spec.captionAlign);
+    }
+    browser.CaptionHeight(upper ? 35 : 0);
+    browser.Freeze(2);
+    browser.CurrentMode(49);
+    browser.RowHeight(20);
+    browser.FooterHeight(20);
+    SORTIERUNG("Server:Beginn");
+    const std::optional<gui::Color> even =
+        upper ? fw::gridBrush()
+              : std::optional<gui::Color>(
+                    shell::colorOf(GETGLOBAL("COLORBGKONTRASTLINE"), {248, 184, 128}));
+    browser.ColorCondition().Add(
+        grid::ColorCondition("Server:OrderKeyNo%2==0", &rows, std::nullopt, even));
+    browser.Recalculate();
+    if (!upper) hideCaptionRow(browser);
+    browser.GoTop();
+    browser.ResetNotification();
+    browser.Refresh();
+}
+
+void DTAPROVGESELLZUORDNEN::VERTRAEGEANZEIGEN() {
+    grid::Browser* browser = BBVERTRAEGE();
+    if (browser == nullptr || allocation_->OSRVOFFEN() == nullptr) return;
+    buildGrid(*browser, *allocation_->OSRVOFFEN(), true);
+    setListEditor(*browser, "Zahlweise", ZAHLWEISE());
+    setListEditor(*browser, "Vertrag", VERTRAG());
+    openListener_ = std::make_unique<EditListener>(*this, *allocation_->OSRVOFFEN());
+}
+
+void DTAPROVGESELLZUORDNEN::VERTRAEGEANZEIGENERL() {
+    grid::Browser* browser = BBVERTRAEGEERL();
+    if (browser == nullptr || allocation_->OSRVERL() == nullptr) return;
+    buildGrid(*browser, *allocation_->OSRVERL(), false);
+    allocatedListener_ = std::make_unique<EditListener>(*this, *allocation_->OSRVERL());
+}
+
+// --- sorting -----------------------------------------------------------------------------------
+
+void DTAPROVGESELLZUORDNEN::SORTIERUNG(std::string_view expression) {
+    if (!allocation_ || rt::alltrim(expression).empty()) return;
+    for (grid::ArrayServer* rows : {allocation_->OSRVOFFEN(), allocation_->OSRVERL()}) {
+        if (rows == nullptr) continue;
+        rows->CreateOrder(expression);
+        rows->goTop();
+    }
+}
+
+void DTAPROVGESELLZUORDNEN::CAPTIONCLICK(const grid::BrowserEvent& event) {
+    grid::Browser* upper = BBVERTRAEGE();
+    grid::Browser* lower = BBVERTRAEGEERL();
+    if (upper == nullptr || lower == nullptr || !allocation_) return;
+    upper->SuspendNotification();
+    lower->SuspendNotification();
+    const grid::Column* clicked = event.col();
+    const SortColumn* sort = nullptr;
+    if (clicked != nullptr) {
+        for (const SortColumn& entry : kSortColumns)
+            if (rt::upper(entry.field) == rt::upper(clicked->source())) sort = &entry;
+    }
+    if (sort != nullptr) {
+        for (grid::ArrayServer* rows : {allocation_->OSRVOFFEN(), allocation_->OSRVERL()}) {
+            if (rows == nullptr || rows->order() == 0) continue;
+            rows->clearOrder();
+            rows->goTop();
+        }
+        SORTIERUNG(sort->expression);
+        for (grid::Column* column : upper->ColumnList()) {
+            const bool sorted = rt::upper(column->source()) == rt::upper(sort->field);
+            column->CaptionView({sorted ? sortColour() : headlineColour(), std::nullopt,
+                                 grid::ColumnAlignment::Auto});
+        }
+    }
+    upper->ResetNotification();
+    lower->ResetNotification();
+    upper->Refresh();
+    lower->Refresh();
+}
+
+// --- editing -----------------------------------------------------------------------------------
+
+void DTAPROVGESELLZUORDNEN::CELLEDIT(grid::ArrayServer& table, std::string_view field) {
+    // The rules' own writes come back through the same notification.
+    if (editing_ || !allocation_) return;
+    editing_ = true;
+    const EditOutcome outcome = allocation_->takeOver(table, field, table.fieldGet(field));
+    editing_ = false;
+    if (outcome == EditOutcome::RefusedLimit) {
+        gui::infoBox(this, "Hinweis",
+                     "Die zugeordneten Provisionsbeträge dürfen nicht höher sein, \r\n"
+                     "als der Auszahlungsbetrag der Gesellschaft!");
+    } else if (outcome == EditOutcome::RefusedBooked) {
+        gui::infoBox(this, "Hinweis",
+                     "Für diesen Vertrag wurde bereits eine Vermittlerprovision\r\n"
+                     "mit Abrechnungs-ID " +
+                         std::to_string(allocation_->refusedSettlement()) +
+                         " ausbezahlt!\r\n"
+                         "Eine Änderung der Zuordnung ist somit nicht möglich.");
+    }
+    if (rt::upper(field) == "ZUORDERL") {
+        if (grid::Browser* upper = BBVERTRAEGE()) upper->Refresh();
+        if (grid::Browser* lower = BBVERTRAEGEERL()) lower->Refresh();
+    }
+    REFRESHBETRAEGE();
+}
+
+// --- filter ------------------------------------------------------------------------------------
+
+void DTAPROVGESELLZUORDNEN::PSHVERTRAGSFILTER() {
+    if (!filter_ || !filter_->used() || !filter_->flock()) {
+        gui::infoBox(this, "Hinweis",
+                     "Die benötigte Filterdatei wird gerade durch einen anderen Anwender\r\n"
+                     "genutzt und kann daher nicht verändert werden.");
+        return;
+    }
+    const std::optional<int> result =
+        fw::runDialog("DLGVERTRAGSFILTER", this, {fwc::SERVEROBJECT::make(*filter_)});
+    filter_->unlock();
+    if (result == 1) REFRESHFILTER();
+}
+
+// --- closing -----------------------------------------------------------------------------------
+
+void DTAPROVGESELLZUORDNEN::PSHOK() {
+    if (allocation_ && lines_ && lines_->used() && vouchers_ != nullptr) {
+        std::unique_ptr<fwc::DLGPROGRESS2> progress;
+        const auto total = std::max<std::int64_t>(1, allocation_->allocatedTotals().count);
+        progress = std::make_unique<fwc::DLGPROGRESS2>(this, 1, int(total), rt::Symbol("NOCHANGE"),
+                                                       "Provisionszuordnung wird gespeichert...");
+        progress->show();
+        allocation_->ZUORDNUNGSPEICHERN(
+            programFolder(), dataFolder(), *vouchers_, *lines_, BUCHUNGSDIFFERENZ,
+            [&](std::uint32_t position, std::uint32_t) { progress->UPDATEBAR(int(position), {}); });
+        progress->ENDDIALOG();
+    }
+    close();
+}
+
+void DTAPROVGESELLZUORDNEN::PSHABBRECHEN() {
+    close();
+}
+
+void DTAPROVGESELLZUORDNEN::CLOSE(const gui::Event& event) {
+    DESTRUCT();
+    DTAPROVGESELLZUORDNEN_VO::CLOSE(event);
+}
+
+void DTAPROVGESELLZUORDNEN::DESTRUCT() {
+    openListener_.reset();
+    allocatedListener_.reset();
+    if (grid::Browser* upper = BBVERTRAEGE()) upper->Use(static_cast<grid::ArrayServer*>(nullptr));
+    if (grid::Browser* lower = BBVERTRAEGEERL())
+        lower->Use(static_cast<grid::ArrayServer*>(nullptr));
+    if (filter_ && filter_->used()) filter_->close();
+    if (lines_ && lines_->used()) lines_->close();
+    filter_.reset();
+    lines_.reset();
+    vouchers_ = nullptr;
+}
+
+// --- layout ------------------------------------------------------------------------------------
+
+void DTAPROVGESELLZUORDNEN::buildLayout() {
+    layout_.clear();
+    for (const LayoutName& entry : kLayout) {
+        if (gui::Control* c = control<gui::Control>(entry.name))
+            layout_.push_back({c, c->geometry(), entry.rule});
+    }
+    // The client area takes the form's size once the window is shown; until then it may
+    // report less, which would count as a change at the first repaint.
+    width_ = formSize_.width;
+    height_ = formSize_.height;
+}
+
+void DTAPROVGESELLZUORDNEN::RESIZE(const gui::ResizeEvent& event) {
+    DTAPROVGESELLZUORDNEN_VO::RESIZE(event);
+    EXPOSE();
+}
+
+void DTAPROVGESELLZUORDNEN::EXPOSE() {
+    if (layout_.empty()) return;
+    const int dW = clientSize().width - width_;
+    const int dH = clientSize().height - height_;
+    if (dW == 0 && dH == 0) return;
+    const int h = dH / 2;  // truncated toward zero
+    for (LayoutEntry& entry : layout_) {
+        gui::Rect& r = entry.rect;
+        switch (entry.rule) {
+            case kTitle:
+                r.width += dW;
+                break;
+            case kUpperGrid:
+                r.width += dW;
+                r.y += dH - 2 * h;
+                r.height += h;
+                break;
+            case kLowerGrid:
+                r.width += dW;
+                r.y += dH - h;
+                r.height += h;
+                break;
+            case kButton:
+                r.x += dW;
+                r.y += dH;
+                break;
+            default:
+                break;
+        }
+        entry.control->setGeometry(r);
+    }
+    width_ += dW;
+    height_ += dH;
+    if (auto* title = control<fw::MLTITEL>("CCUEBERSCHRIFT")) title->REFRESH();
+}
+
+void registerAllocationWindow() {
+    fw::registerWindowClass("DTAPROVGESELLZUORDNEN",
+                            [](gui::Window& owner, const fw::Arguments& arguments) -> gui::Window* {
+                                dbf::DbServer* vouchers =
+                                    arguments.empty() ? nullptr : fwc::serverOf(arguments[0]);
+                                if (vouchers == nullptr || !vouchers->used()) return nullptr;
+                                auto* window = new DTAPROVGESELLZUORDNEN(&owner, *vouchers);
+                                window->deleteWhenDestroyed();
+                                return window;
+                            });
+}
+
+}  // namespace prov

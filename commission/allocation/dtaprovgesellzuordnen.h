@@ -1,0 +1,101 @@
+#pragma once
+// DTAPROVGESELLZUORDNEN: "Gesellschaft [Provisionsabrechnung zuordnen]", the allocation of one
+// voucher to the main program's contracts.
+//
+// Opened by the main window's command ABRECHNUNGGESELLZUORDNEN with the voucher list's server
+// over ProvGB.dbf, positioned on the voucher; that server stays the voucher list's (never
+// closed here). The window keeps TabVF.dbf (the contract-state filter) and TabProZ.dbf (the
+// allocation lines) open while it lives.
+//
+// The upper grid BBVERTRAEGE lists the open candidate contracts, the lower BBVERTRAEGEERL those
+// allocated to the voucher; ticking "Zuordnung erledigt" moves a row across, and the values and
+// commissions of open rows are edited in place (the rules are ALLOCATION's). "&OK" saves and
+// closes; "&Abbrechen" and the close box discard. The filter button "..." locks TabVF.dbf while
+// the checklist DLGVERTRAGSFILTER is open and reads the rows anew after its "&OK".
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/commission/dtawindow.h"
+#include "platform/grid/browser.h"
+
+namespace dbf {
+class DbServer;
+}
+
+namespace prov {
+
+class ALLOCATION;
+
+class DTAPROVGESELLZUORDNEN_VO : public fwc::DTAWINDOW {
+    TARVIK_COMMANDS
+public:
+    explicit DTAPROVGESELLZUORDNEN_VO(gui::Window* owner);
+
+protected:
+    // The client size the form gives the window, in pixels.
+    gui::Size formSize_;
+};
+
+class DTAPROVGESELLZUORDNEN : public DTAPROVGESELLZUORDNEN_VO, public grid::BrowserOwner {
+    TARVIK_COMMANDS
+public:
+    // voucherServer: the voucher list's ProvGB.dbf server, on the voucher.
+    DTAPROVGESELLZUORDNEN(gui::Window* owner, dbf::DbServer& voucherServer);
+    ~DTAPROVGESELLZUORDNEN() override;
+
+    void REFRESHBETRAEGE();
+    void REFRESHFOOTER();
+    void PSHABBRECHEN();
+    void PSHOK();
+    void PSHVERTRAGSFILTER();
+    void REFRESHFILTER();
+    void VERTRAEGEANZEIGEN();
+    void VERTRAEGEANZEIGENERL();
+    void SORTIERUNG(std::string_view expression);
+    void CAPTIONCLICK(const grid::BrowserEvent& event) override;
+    void EXPOSE();
+    void RESIZE(const gui::ResizeEvent& event) override;
+    void CLOSE(const gui::Event& event) override;
+    void DESTRUCT();
+    // The grid wrote an edited value into a row of one of the two tables.
+    void CELLEDIT(grid::ArrayServer& table, std::string_view field);
+
+    grid::Browser* BBVERTRAEGE() const;
+    grid::Browser* BBVERTRAEGEERL() const;
+    ALLOCATION& allocation() const { return *allocation_; }
+    dbf::DbServer* ODBTABVF() const { return filter_.get(); }
+    dbf::DbServer* ODBTABPROZ() const { return lines_.get(); }
+    // The value lists of the cell editor of the columns Zahlweise and Vertrag.
+    static const std::vector<std::string>& ZAHLWEISE();
+    static const std::vector<std::string>& VERTRAG();
+
+private:
+    class EditListener;
+    struct LayoutEntry {
+        gui::Control* control = nullptr;
+        gui::Rect rect;
+        int rule = 0;
+    };
+
+    void buildGrid(grid::Browser& browser, grid::ArrayServer& rows, bool upper);
+    void buildLayout();
+    void readRows();
+
+    dbf::DbServer* vouchers_;
+    std::unique_ptr<ALLOCATION> allocation_;
+    std::unique_ptr<dbf::DbServer> filter_;
+    std::unique_ptr<dbf::DbServer> lines_;
+    std::unique_ptr<EditListener> openListener_;
+    std::unique_ptr<EditListener> allocatedListener_;
+    std::vector<LayoutEntry> layout_;
+    int width_ = 0;
+    int height_ = 0;
+    bool editing_ = false;
+};
+
+// Registers the window for the main window's command.
+void registerAllocationWindow();
+
+}  // namespace prov

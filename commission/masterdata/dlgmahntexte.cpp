@@ -1,0 +1,168 @@
+// The dialog that creates or edits one reminder text over its caller's open table.
+
+#include "commission/masterdata/dlgmahntexte.h"
+
+#include "commission/shell/tablescommon.h"
+#include "framework/mltitel.h"
+#include "platform/dbf/dbserver.h"
+#include "platform/gui/form.h"
+#include "platform/gui/modaldriver.h"
+#include "platform/runtime/strings.h"
+
+namespace prov {
+
+namespace {
+
+using K = gui::ControlKind;
+
+constexpr gui::ControlRow kRemindertextsRows[] = {
+    {.id = 100,
+     .kind = K::PushButton,
+     .name = "PSHOK",
+     .text = "&OK",
+     .x = 283,
+     .y = 185,
+     .width = 53,
+     .height = 12,
+     .style = gui::style::DefaultButton},
+    // The title bar spans the width of the form.
+    {.id = 101,
+     .kind = K::CustomControl,
+     .name = "CCUEBERSCHRIFT",
+     .x = 1,
+     .y = 1,
+     .width = 336,
+     .height = 18,
+     .className = "MLGRADIENTTITEL"},
+    {.id = 102,
+     .kind = K::GroupBox,
+     .name = "GROUPBOX1",
+     .x = 1,
+     .y = 21,
+     .width = 335,
+     .height = 160},
+    {.id = 103,
+     .kind = K::FixedText,
+     .name = "TXTBEZEICHNUNG",
+     .text = "Bezeichnung:",
+     .x = 4,
+     .y = 33,
+     .width = 47,
+     .height = 12},
+    {.id = 104,
+     .kind = K::PushButton,
+     .name = "PSHABBRECHEN",
+     .text = "&Abbrechen",
+     .x = 223,
+     .y = 185,
+     .width = 53,
+     .height = 12},
+    {.id = 105,
+     .kind = K::SingleLineEdit,
+     .name = "SLEBEZEICHNUNG",
+     .x = 52,
+     .y = 32,
+     .width = 280,
+     .height = 12,
+     .maxLength = 30,
+     .className = "SLESTANDARD"},
+    {.id = 106,
+     .kind = K::FixedText,
+     .name = "TXTMAILTEXT",
+     .text = "Text:",
+     .x = 4,
+     .y = 48,
+     .width = 28,
+     .height = 12},
+    {.id = 107,
+     .kind = K::MultiLineEdit,
+     .name = "MLEMAHNTEXT",
+     .x = 52,
+     .y = 48,
+     .width = 280,
+     .height = 131,
+     .className = "MLESTANDARD"},
+};
+
+constexpr gui::FormSpec kRemindertextsForm{.name = "dlgMahntexte_vo",
+                              .caption = "Stammdaten [Erinnerungstexte]",
+                              .width = 338,
+                              .height = 201,
+                              .font = {"MS Sans Serif", 8},
+                              .controls = kRemindertextsRows};
+
+std::string trimmedEnd(const rt::Value& value) {
+    return value.isString() ? rt::trim(value.asString()) : std::string();
+}
+
+}  // namespace
+
+TARVIK_COMMAND_TABLE(DLGMAHNTEXTE_VO, gui::DialogWindow)
+TARVIK_COMMAND_TABLE(DLGMAHNTEXTE, DLGMAHNTEXTE_VO, {"PSHOK", &DLGMAHNTEXTE::PSHOK},
+                     {"PSHABBRECHEN", &DLGMAHNTEXTE::PSHABBRECHEN})
+
+DLGMAHNTEXTE_VO::DLGMAHNTEXTE_VO(gui::Window* owner) : gui::DialogWindow(owner, true) {
+    fw::registerTitleBarClasses();
+    gui::buildForm(*this, kRemindertextsForm);
+    setResizable(false);
+}
+
+DLGMAHNTEXTE::DLGMAHNTEXTE(gui::Window* owner, dbf::DbServer& texts, Mode mode)
+    : DLGMAHNTEXTE_VO(owner), mode_(mode), texts_(&texts) {
+    if (auto* title = control<fw::MLTITEL>("CCUEBERSCHRIFT")) {
+        title->TITEL(mode_ == Mode::NEU ? "Neuer Erinnerungstext" : "Erinnerungstext bearbeiten");
+        title->REFRESH();
+    }
+    MAHNTEXTEINLESEN();
+}
+
+DLGMAHNTEXTE::~DLGMAHNTEXTE() {
+    DESTRUCT();
+}
+
+void DLGMAHNTEXTE::MAHNTEXTEINLESEN() {
+    const bool editing = mode_ == Mode::BEARBEITEN && texts_ != nullptr && !texts_->eof();
+    control("SLEBEZEICHNUNG")->setText(editing ? trimmedEnd(texts_->fieldGet("Bezeich")) : "");
+    control("MLEMAHNTEXT")->setText(editing ? trimmedEnd(texts_->fieldGet("Mahntext")) : "");
+}
+
+void DLGMAHNTEXTE::MAHNTEXTSPEICHERN() {
+    if (texts_ == nullptr) return;
+    const bool editing = mode_ == Mode::BEARBEITEN && !texts_->eof();
+    if (!editing) {
+        texts_->setOrder(1);
+        texts_->goBottom();
+        if (!texts_->append()) return;
+    }
+    texts_->fieldPut("Bezeich", rt::Value(rt::trim(control("SLEBEZEICHNUNG")->text())));
+    texts_->fieldPut("Mahntext", rt::Value(rt::trim(control("MLEMAHNTEXT")->text())));
+    ANWENDERINFO(*texts_, editing ? "AEND" : "NEU");
+    // Written now, so that the text is safe even when the caller forgets to commit.
+    texts_->commit();
+}
+
+void DLGMAHNTEXTE::TEXTSPEICHERN() {
+    MAHNTEXTSPEICHERN();
+}
+
+void DLGMAHNTEXTE::PSHOK() {
+    if (rt::trim(control("SLEBEZEICHNUNG")->text()).empty()) {
+        gui::infoBox(this, "Hinweis", "Die Bezeichnung darf nicht leer sein!");
+        control("SLEBEZEICHNUNG")->setFocus();
+        return;
+    }
+    TEXTSPEICHERN();
+    DESTRUCT();
+    endDialog(1);
+}
+
+void DLGMAHNTEXTE::PSHABBRECHEN() {
+    DESTRUCT();
+    endDialog(2);
+}
+
+void DLGMAHNTEXTE::DESTRUCT() {
+    texts_ = nullptr;
+}
+
+}  // namespace prov

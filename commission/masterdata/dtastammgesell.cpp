@@ -1,0 +1,308 @@
+// The insurer agreements window: brings ProvSG.dbf up to date and writes each mark at once.
+
+#include "commission/masterdata/dtastammgesell.h"
+
+#include "commission/masterdata/dlggesellrelation.h"
+#include "commission/masterdata/gridsetup.h"
+#include "commission/masterdata/insureragreements.h"
+#include "commission/masterdata/mastertables.h"
+#include "commission/masterdata/menmarkierung.h"
+#include "commission/shell/loginrights.h"
+#include "framework/mltitel.h"
+#include "platform/dbf/dbserver.h"
+#include "platform/grid/column.h"
+#include "platform/gui/cursor.h"
+#include "platform/gui/form.h"
+
+namespace prov {
+
+namespace {
+
+using K = gui::ControlKind;
+
+constexpr gui::FontSpec kInsurerwindowBold{"MS Sans Serif", 8, true};
+
+constexpr gui::ControlRow kInsurerwindowRows[] = {
+    {.id = 100,
+     .kind = K::CustomControl,
+     .name = "CCUEBERSCHRIFT",
+     .x = 6,
+     .y = 5,
+     .width = 453,
+     .height = 18,
+     .className = "MLGRADIENTTITEL"},
+    {.id = 101,
+     .kind = K::GroupBox,
+     .name = "GRPUEBERSICHT",
+     .x = 6,
+     .y = 27,
+     .width = 454,
+     .height = 245,
+     .font = &kInsurerwindowBold},
+    {.id = 102,
+     .kind = K::CustomControl,
+     .name = "BBGESELL",
+     .x = 10,
+     .y = 36,
+     .width = 444,
+     .height = 232,
+     .className = "bBrowser"},
+    {.id = 103,
+     .kind = K::GroupBox,
+     .name = "GRPMARKIERUNG",
+     .text = "Provisionsvereinbarung",
+     .x = 6,
+     .y = 279,
+     .width = 321,
+     .height = 27,
+     .font = &kInsurerwindowBold},
+    {.id = 104,
+     .kind = K::PushButton,
+     .name = "PSHMARK",
+     .text = "Se&tzen",
+     .x = 12,
+     .y = 289,
+     .width = 53,
+     .height = 12},
+    {.id = 105,
+     .kind = K::PushButton,
+     .name = "PSHDEMARK",
+     .text = "Aufh&eben",
+     .x = 72,
+     .y = 289,
+     .width = 53,
+     .height = 12},
+    {.id = 106,
+     .kind = K::PushButton,
+     .name = "PSHMARKALL",
+     .text = "Alle setzen",
+     .x = 132,
+     .y = 289,
+     .width = 53,
+     .height = 12},
+    {.id = 107,
+     .kind = K::PushButton,
+     .name = "PSHDEMARKALL",
+     .text = "Alle aufheben",
+     .x = 192,
+     .y = 289,
+     .width = 53,
+     .height = 12},
+    {.id = 108,
+     .kind = K::PushButton,
+     .name = "PSHOK",
+     .text = "&Schliessen",
+     .x = 406,
+     .y = 289,
+     .width = 53,
+     .height = 12},
+    {.id = 109,
+     .kind = K::PushButton,
+     .name = "PSHRELATION",
+     .text = "&Verknüpfen",
+     .x = 259,
+     .y = 289,
+     .width = 61,
+     .height = 12},
+};
+
+constexpr gui::FormSpec kInsurerwindowForm{.name = "DTASTAMMGESELL_VO",
+                              .caption = "Gesellschaftsstammdaten Provisionsvereinbarungen",
+                              .width = 465,
+                              .height = 312,
+                              .font = {"MS Sans Serif", 8},
+                              .controls = kInsurerwindowRows};
+
+// How each control follows a change of the window's size: moves right, keeps its distance to
+// the top, grows in width, grows in height.
+struct LayoutSpec {
+    const char* control;
+    bool followsRight;
+    bool followsTop;
+    bool growsWidth;
+    bool growsHeight;
+};
+
+constexpr LayoutSpec kLayout[] = {
+    {"CCUEBERSCHRIFT", false, true, true, false}, {"GRPUEBERSICHT", false, true, true, true},
+    {"BBGESELL", false, true, true, true},        {"GRPMARKIERUNG", false, false, false, false},
+    {"PSHMARK", false, false, false, false},      {"PSHDEMARK", false, false, false, false},
+    {"PSHMARKALL", false, false, false, false},   {"PSHDEMARKALL", false, false, false, false},
+    {"PSHRELATION", false, false, false, false},  {"PSHOK", true, false, false, false},
+};
+
+}  // namespace
+
+TARVIK_COMMAND_TABLE(DTASTAMMGESELL_VO, fwc::DTAWINDOW)
+TARVIK_COMMAND_TABLE(DTASTAMMGESELL, DTASTAMMGESELL_VO, {"PSHOK", &DTASTAMMGESELL::PSHOK},
+                     {"PSHMARK", &DTASTAMMGESELL::PSHMARK},
+                     {"PSHDEMARK", &DTASTAMMGESELL::PSHDEMARK},
+                     {"PSHMARKALL", &DTASTAMMGESELL::PSHMARKALL},
+                     {"PSHDEMARKALL", &DTASTAMMGESELL::PSHDEMARKALL},
+                     {"PSHRELATION", &DTASTAMMGESELL::PSHRELATION},
+                     {"REFRESHANZEIGE", &DTASTAMMGESELL::REFRESHANZEIGE})
+
+DTASTAMMGESELL_VO::DTASTAMMGESELL_VO(gui::Window* owner) : fwc::DTAWINDOW(owner) {
+    fw::registerTitleBarClasses();
+    grid::registerGridClasses();
+    gui::buildForm(*this, kInsurerwindowForm);
+}
+
+DTASTAMMGESELL::DTASTAMMGESELL(gui::Window* owner, std::string programFolder)
+    : DTASTAMMGESELL_VO(owner), programFolder_(std::move(programFolder)) {
+    if (!programFolder_.empty() && programFolder_.back() != '/') programFolder_ += '/';
+    dataFolder_ = programFolder_ + "Prov/";
+    GESELLEINLESEN();
+    INIT2();
+}
+
+DTASTAMMGESELL::~DTASTAMMGESELL() {
+    DESTRUCT();
+}
+
+grid::Browser* DTASTAMMGESELL::BBGESELL() const {
+    return control<grid::Browser>("BBGESELL");
+}
+
+void DTASTAMMGESELL::GESELLEINLESEN() {
+    const gui::ScopedWaitCursor wait;
+    prov::GESELLEINLESEN(programFolder_, dataFolder_);
+}
+
+void DTASTAMMGESELL::INIT2() {
+    layout_.clear();
+    if (auto* title = control<fw::MLTITEL>("CCUEBERSCHRIFT")) {
+        title->TITEL("Gesellschaftsübersicht Provisionsvereinbarungen");
+        title->REFRESH();
+    }
+    agreements_ = std::make_unique<dbf::DbServer>();
+    if (!openMasterTable(*agreements_, dataFolder_, "ProvSG.dbf")) agreements_.reset();
+    for (const LayoutSpec& entry : kLayout)
+        layout_.add(control(entry.control), entry.followsRight, entry.followsTop, entry.growsWidth,
+                    entry.growsHeight);
+    layout_.recordSize(*this);
+    if (grid::Browser* browser = BBGESELL())
+        browser->setContextMenu(std::make_unique<MENMARKIERUNG>());
+    ANZEIGEGESELL();
+}
+
+void DTASTAMMGESELL::ANZEIGEGESELL() {
+    grid::Browser* browser = BBGESELL();
+    if (browser == nullptr || !agreements_) return;
+    browser->SuspendNotification();
+    for (grid::Column* column : browser->ColumnList()) browser->CloseColumn(column);
+    browser->Grid(1);
+    browser->ViewLogicAs(1284);
+    browser->Editable(CHECKRECHTE("STAMMGESELL", "FW"));
+    browser->Use(agreements_.get(), std::vector<std::string>{});
+    openGridColumn(*browser, {"Provision", "Vereinbarung", 110, grid::ColumnAlignment::Auto, true});
+    openGridColumn(*browser, {"Gesell", "Gesellschaft", 500, grid::ColumnAlignment::Auto});
+    browser->CaptionHeight(25);
+    browser->RowHeight(20);
+    finishGrid(*browser, agreements_.get());
+}
+
+void DTASTAMMGESELL::REFRESHANZEIGE() {
+    ANZEIGEGESELL();
+}
+
+bool DTASTAMMGESELL::mayChange() {
+    if (CHECKRECHTE("STAMMGESELL", "FW")) return true;
+    KEINZUGRIFF(this, "Ändern von Provisionsvereinbarungen");
+    return false;
+}
+
+void DTASTAMMGESELL::mark(bool agreed) {
+    if (!mayChange() || !agreements_ || agreements_->eof()) return;
+    grid::Browser* browser = BBGESELL();
+    if (browser != nullptr) browser->SuspendNotification();
+    agreements_->fieldPut("Provision", rt::Value(agreed));
+    agreements_->commit();
+    if (browser != nullptr) {
+        browser->ResetNotification();
+        browser->Refresh();
+    }
+}
+
+void DTASTAMMGESELL::markAll(bool agreed) {
+    if (!mayChange() || !agreements_) return;
+    grid::Browser* browser = BBGESELL();
+    if (browser != nullptr) browser->SuspendNotification();
+    for (agreements_->goTop(); !agreements_->eof(); agreements_->skip(1)) {
+        agreements_->fieldPut("Provision", rt::Value(agreed));
+        agreements_->commit();
+    }
+    agreements_->goTop();
+    if (browser != nullptr) {
+        browser->ResetNotification();
+        browser->Refresh();
+    }
+}
+
+void DTASTAMMGESELL::PSHMARK() {
+    mark(true);
+}
+
+void DTASTAMMGESELL::PSHDEMARK() {
+    mark(false);
+}
+
+void DTASTAMMGESELL::PSHMARKALL() {
+    markAll(true);
+}
+
+void DTASTAMMGESELL::PSHDEMARKALL() {
+    markAll(false);
+}
+
+void DTASTAMMGESELL::CELLDOUBLECLICK(const grid::BrowserEvent&) {
+    if (!agreements_ || agreements_->eof()) return;
+    const rt::Value agreed = agreements_->fieldGet("Provision");
+    if (agreed.isLogic() && agreed.asLogic())
+        PSHDEMARK();
+    else
+        PSHMARK();
+}
+
+void DTASTAMMGESELL::PSHRELATION() {
+    if (!agreements_ || agreements_->eof()) return;
+    const std::uint32_t record = agreements_->recNo();
+    grid::Browser* browser = BBGESELL();
+    if (browser != nullptr) browser->SuspendNotification();
+    {
+        DLGGESELLRELATION dialog(this, *agreements_, dataFolder_);
+        dialog.show();
+    }
+    agreements_->goTo(record);
+    if (browser != nullptr) {
+        browser->ResetNotification();
+        browser->Refresh();
+    }
+}
+
+void DTASTAMMGESELL::PSHOK() {
+    close();
+}
+
+void DTASTAMMGESELL::RESIZE(const gui::ResizeEvent& event) {
+    DTASTAMMGESELL_VO::RESIZE(event);
+    if (layout_.rows().empty() || !layout_.apply(*this)) return;
+    if (auto* title = control<fw::MLTITEL>("CCUEBERSCHRIFT")) title->REFRESH();
+    if (grid::Browser* browser = BBGESELL()) {
+        browser->Recalculate();
+        browser->Refresh();
+    }
+}
+
+void DTASTAMMGESELL::CLOSE(const gui::Event& event) {
+    DESTRUCT();
+    DTASTAMMGESELL_VO::CLOSE(event);
+}
+
+void DTASTAMMGESELL::DESTRUCT() {
+    if (grid::Browser* browser = BBGESELL()) browser->Use(static_cast<dbf::DbServer*>(nullptr));
+    if (agreements_) agreements_->close();
+    agreements_.reset();
+}
+
+}  // namespace prov

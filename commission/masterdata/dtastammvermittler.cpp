@@ -1,0 +1,215 @@
+// The broker agreements window: edits the merged rows in memory and rewrites ProvSV.dbf on OK.
+
+#include "commission/masterdata/dtastammvermittler.h"
+
+#include <QTableView>
+
+#include "commission/masterdata/brokerrules.h"
+#include "commission/masterdata/gridsetup.h"
+#include "commission/masterdata/schemecelleditor.h"
+#include "commission/masterdata/schemeforms.h"
+#include "commission/masterdata/schemeprogress.h"
+#include "commission/masterdata/schemetablewrite.h"
+#include "commission/shell/loginrights.h"
+#include "framework/mltitel.h"
+#include "platform/dbf/dbserver.h"
+#include "platform/grid/browser.h"
+#include "platform/grid/column.h"
+#include "platform/gui/cursor.h"
+#include "platform/gui/modaldriver.h"
+#include "platform/gui/pushbutton.h"
+#include "platform/os/paths.h"
+#include "platform/runtime/strings.h"
+
+namespace prov {
+
+namespace {
+
+// The status column shows Provision as the check mark of the status icons. The reserve
+// account is the administrator's alone to change.
+constexpr GridColumnEntry kBrokerwindowColumns[] = {
+    {"Provision", "Status:", 40, grid::ColumnAlignment::Left, false},
+    {"Vermittler", "Vermittler:", 90, grid::ColumnAlignment::Left, false},
+    {"Schema", "Provisions-\r\nschema:", 100, grid::ColumnAlignment::Left, true},
+    {"StornoRes", "Storno-\r\nreserve %", 100, grid::ColumnAlignment::Right, true},
+    {"StornoMax", "Storno-\r\nreserve max.", 100, grid::ColumnAlignment::Right, true},
+    {"StornoKto", "Storno-\r\nreserve Konto", 100, grid::ColumnAlignment::Right, true},
+};
+
+}  // namespace
+
+TARVIK_COMMAND_TABLE(DTASTAMMVERMITTLER_VO, fwc::DTAWINDOW)
+TARVIK_COMMAND_TABLE(DTASTAMMVERMITTLER, DTASTAMMVERMITTLER_VO,
+                     {"PSHOK", &DTASTAMMVERMITTLER::PSHOK},
+                     {"PSHABBRECHEN", &DTASTAMMVERMITTLER::PSHABBRECHEN})
+
+DTASTAMMVERMITTLER_VO::DTASTAMMVERMITTLER_VO(gui::Window* owner) : fwc::DTAWINDOW(owner) {
+    fw::registerTitleBarClasses();
+    grid::registerGridClasses();
+    gui::buildForm(*this, detail::dtaStammVermittlerForm());
+}
+
+DTASTAMMVERMITTLER::DTASTAMMVERMITTLER(gui::Window* owner, std::string programFolder)
+    : DTASTAMMVERMITTLER_VO(owner),
+      programFolder_(std::move(programFolder)),
+      dataFolder_(os::joinPath(programFolder_, "Prov/")) {
+    if (auto* title = control<fw::MLTITEL>("CCUEBERSCHRIFT")) {
+        title->TITEL("Stammdaten [Vermittler]");
+        title->REFRESH();
+    }
+    agreements_ = std::make_unique<dbf::DbServer>();
+    if (!openBrokerAgreements(*agreements_, dataFolder_)) agreements_.reset();
+
+    layout_.add(control<gui::Control>("CCUEBERSCHRIFT"), false, true, true, false);
+    layout_.add(BBVERMITTLER(), false, true, true, true);
+    layout_.add(control<gui::Control>("PSHOK"), true, false, false, false);
+    layout_.add(control<gui::Control>("PSHABBRECHEN"), true, false, false, false);
+    layout_.recordSize(*this);
+
+    EINLESENVERMITTLER();
+    AUSGABEVERMITTLER();
+}
+
+DTASTAMMVERMITTLER::~DTASTAMMVERMITTLER() {
+    DESTRUCT();
+}
+
+grid::Browser* DTASTAMMVERMITTLER::BBVERMITTLER() const {
+    return control<grid::Browser>("BBVERMITTLER");
+}
+
+const std::vector<std::string>& DTASTAMMVERMITTLER::TYPELIST() const {
+    return brokerSchemeChoices();
+}
+
+void DTASTAMMVERMITTLER::EINLESENVERMITTLER() {
+    BrokerRows rows;
+    loaded_ = agreements_ != nullptr;
+    if (agreements_) {
+        dbf::DbServer brokers;
+        const bool haveBrokers = openBrokerTable(brokers, programFolder_, dataFolder_);
+        const std::uint32_t total = agreements_->lastRec() + (haveBrokers ? brokers.lastRec() : 0);
+        SchemeProgressBar bar(this, total, "Vermittlerstammdaten werden aufbereitet...");
+        // Without the main program's brokers the stored agreements are still listed.
+        rows = mergeBrokerRows(*agreements_, haveBrokers ? &brokers : nullptr,
+                               [&bar](std::uint32_t counter) { bar.update(counter); });
+        if (haveBrokers) brokers.close();
+    }
+    rows_ = std::make_unique<grid::ArrayServer>(brokerFields(), std::move(rows));
+    rows_->goTop();
+    SORTIERUNG("Server:Vermittler");
+}
+
+void DTASTAMMVERMITTLER::SORTIERUNG(std::string_view expression) {
+    if (rows_) orderRows(*rows_, expression);
+}
+
+std::string DTASTAMMVERMITTLER::SHOWICON() const {
+    if (!rows_ || rows_->eof()) return brokerStatusIcon(false);
+    const rt::Value provision = rows_->fieldGet("Provision");
+    return brokerStatusIcon(provision.isLogic() && provision.asLogic());
+}
+
+void DTASTAMMVERMITTLER::AUSGABEVERMITTLER() {
+    grid::Browser* browser = BBVERMITTLER();
+    if (browser == nullptr || !rows_) return;
+    browser->SuspendNotification();
+    browser->Use(static_cast<grid::ArrayServer*>(nullptr));
+    browser->Grid(1);
+    browser->EnableCaptionClick(false);
+    browser->ViewLogicAs(1284);
+    browser->Editable(CHECKRECHTE("STAMMVERMITT", "FW"));
+    browser->Use(rows_.get(), std::vector<std::string>{});
+    for (GridColumnEntry entry : kBrokerwindowColumns) {
+        if (std::string_view(entry.field) == "StornoKto") entry.editable = ISTADMINISTRATOR;
+        openGridColumn(*browser, entry, grid::ColumnAlignment::Center);
+    }
+    browser->CaptionHeight(35);
+    browser->CurrentMode(49);
+    browser->RowHeight(20);
+    browser->FooterHeight(0);
+    SORTIERUNG("Server:Vermittler");
+    if (QTableView* view = browser->view()) {
+        const std::vector<grid::ArrayField>& fields = brokerFields();
+        for (int n = 0; n < int(std::size(kBrokerwindowColumns)); ++n) {
+            const std::string field = kBrokerwindowColumns[n].field;
+            SchemeCellEditor* editor = nullptr;
+            if (field == "Schema") {
+                editor = SchemeCellEditor::choices(
+                    TYPELIST(), [this](const std::string& text) { CELLEDIT(text); }, view);
+            }
+            for (const grid::ArrayField& f : fields) {
+                if (f.type == 'N' && f.name == field) {
+                    editor = SchemeCellEditor::number(
+                        f.length, f.decimals,
+                        [this](const std::string& typed) { refuseNumber(typed); }, view);
+                }
+            }
+            if (editor == nullptr) continue;
+            if (QAbstractItemDelegate* old = view->itemDelegateForColumn(n)) old->deleteLater();
+            view->setItemDelegateForColumn(n, editor);
+        }
+        view->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
+                              QAbstractItemView::EditKeyPressed);
+    }
+    finishGrid(*browser, rows_.get());
+    browser->Redraw();
+}
+
+void DTASTAMMVERMITTLER::CELLEDIT(std::string_view text) {
+    if (!rows_ || rows_->eof()) return;
+    rows_->fieldPut("Provision", rt::Value(brokerHasAgreement(text)));
+    if (brokerHasAgreement(text) == false) rows_->fieldPut("Schema", rt::Value(""));
+    if (grid::Browser* browser = BBVERMITTLER()) browser->Refresh();
+}
+
+void DTASTAMMVERMITTLER::refuseNumber(std::string_view typed) {
+    gui::infoBox(this, "Hinweis", schemeNumberRefusal(typed));
+}
+
+void DTASTAMMVERMITTLER::RESIZE(const gui::ResizeEvent& event) {
+    DTASTAMMVERMITTLER_VO::RESIZE(event);
+    if (!layout_.apply(*this)) return;
+    if (auto* title = control<fw::MLTITEL>("CCUEBERSCHRIFT")) title->REFRESH();
+    if (grid::Browser* browser = BBVERMITTLER()) {
+        browser->Recalculate();
+        browser->Refresh();
+    }
+}
+
+bool DTASTAMMVERMITTLER::SPEICHERN() {
+    if (!rows_ || !loaded_) return true;
+    grid::Browser* browser = BBVERMITTLER();
+    if (browser != nullptr) browser->SuspendNotification();
+    gui::ScopedWaitCursor wait;
+    const std::string failure = rewriteHeldTable(
+        agreements_, [this] { return saveBrokerAgreements(dataFolder_, *rows_); },
+        [this](dbf::DbServer& table) { return openBrokerAgreements(table, dataFolder_); });
+    if (browser != nullptr) browser->ResetNotification();
+    if (failure.empty()) return true;
+    gui::infoBox(this, "Hinweis", failure);
+    return false;
+}
+
+void DTASTAMMVERMITTLER::PSHOK() {
+    if (!SPEICHERN()) return;
+    ENDWINDOW();
+}
+
+void DTASTAMMVERMITTLER::PSHABBRECHEN() {
+    ENDWINDOW();
+}
+
+void DTASTAMMVERMITTLER::CLOSE(const gui::Event& event) {
+    DESTRUCT();
+    DTASTAMMVERMITTLER_VO::CLOSE(event);
+}
+
+void DTASTAMMVERMITTLER::DESTRUCT() {
+    if (grid::Browser* browser = BBVERMITTLER())
+        browser->Use(static_cast<grid::ArrayServer*>(nullptr));
+    if (agreements_) agreements_->close();
+    agreements_.reset();
+}
+
+}  // namespace prov

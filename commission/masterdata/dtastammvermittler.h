@@ -1,0 +1,82 @@
+#pragma once
+// DTASTAMMVERMITTLER: the commission agreement of every broker ("Vermittlerstammdaten
+// Provisionsvereinbarungen"), opened by the main window after the view right of STAMMVERMITT
+// and an exclusive test open of ProvSV.dbf.
+//
+// The window keeps ProvSV.dbf open (shared) while it lives, so that the main window's test
+// open fails for every other user. It merges the stored agreements with every broker of the
+// main program's Vermitt.dbf into a row set that the grid edits in memory; "&OK" rewrites the
+// whole table (brokerrules.h), "&Abbrechen" and the close box leave it as it was.
+//
+// Choosing a scheme in the grid's combo box switches the status: any "Schema n" on, the blank
+// entry off. The grid is editable only with the change right FW of STAMMVERMITT; the reserve
+// account column only for the administrator. Numbers that do not fit their column are refused.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "framework/commission/dtawindow.h"
+#include "framework/commission/layouttable.h"
+#include "platform/grid/arrayserver.h"
+
+namespace dbf {
+class DbServer;
+}
+namespace grid {
+class Browser;
+}
+
+namespace prov {
+
+class DTASTAMMVERMITTLER_VO : public fwc::DTAWINDOW {
+    TARVIK_COMMANDS
+public:
+    explicit DTASTAMMVERMITTLER_VO(gui::Window* owner);
+};
+
+class DTASTAMMVERMITTLER : public DTASTAMMVERMITTLER_VO {
+    TARVIK_COMMANDS
+public:
+    // programFolder: where Vermitt.dbf lies; the agreements are in its "Prov/".
+    DTASTAMMVERMITTLER(gui::Window* owner, std::string programFolder);
+    ~DTASTAMMVERMITTLER() override;
+
+    void PSHOK();
+    void PSHABBRECHEN();
+    void CLOSE(const gui::Event& event) override;
+    void DESTRUCT();
+    // The re-layout of the controls on every change of the window's size.
+    void RESIZE(const gui::ResizeEvent& event) override;
+    // Orders the row set by the expression ("Server:Vermittler") and goes to its first row.
+    void SORTIERUNG(std::string_view expression);
+    // The status icon of the row set's current row.
+    std::string SHOWICON() const;
+    void EINLESENVERMITTLER();
+    void AUSGABEVERMITTLER();
+    // Rewrites ProvSV.dbf; false (after a message) when that failed. Nothing is written when the
+    // table could not be read at opening: its rows would be lost.
+    bool SPEICHERN();
+    // The scheme cell of the current row was set to the text.
+    void CELLEDIT(std::string_view text);
+    // A number typed into a cell that does not fit it: says so; the cell keeps its value.
+    void refuseNumber(std::string_view typed);
+
+    grid::Browser* BBVERMITTLER() const;
+    grid::ArrayServer* rowSet() const { return rows_.get(); }
+    dbf::DbServer* agreements() const { return agreements_.get(); }
+    const std::vector<std::string>& TYPELIST() const;
+    const fwc::LAYOUTTABLE& layoutTable() const { return layout_; }
+
+private:
+    std::string programFolder_;
+    std::string dataFolder_;
+    std::unique_ptr<dbf::DbServer> agreements_;
+    std::unique_ptr<grid::ArrayServer> rows_;
+    fwc::LAYOUTTABLE layout_;
+    // The stored agreements were read: only then may "&OK" rewrite the table.
+    bool loaded_ = false;
+};
+
+}  // namespace prov

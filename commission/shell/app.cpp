@@ -1,0 +1,69 @@
+// Starts the commission program step by step, runs its event loop and releases the value store.
+
+#include "commission/shell/app.h"
+
+#include <QApplication>
+#include <QDir>
+
+#include "commission/shell/shellstartup.h"
+#include "commission/shell/shellvariables.h"
+#include "commission/shell/winshell.h"
+#include "framework/brush.h"
+#include "framework/globalstore.h"
+#include "framework/gridbrush.h"
+#include "framework/serviceregistry.h"
+#include "platform/os/paths.h"
+
+namespace prov {
+
+std::string mainWindowCaption() {
+    return "Quessa Version 1.0   -   Copyright © 2003 Quendor Software";
+}
+
+APP::APP(std::string programFolder) : folder_(std::move(programFolder)) {
+    if (folder_.empty()) folder_ = os::currentFolder();
+}
+
+APP::~APP() {
+    shutDown();
+}
+
+WINSHELL& APP::startUp() {
+    applyRuntimeDefaults();
+    setProgramFolder(folder_);
+    prepareDataFolder();
+    QDir::setCurrent(QString::fromStdString(programFolder()));
+    warnWhenMainProgramMissing();
+    provideFirstStartTable();
+
+    shell_ = std::make_unique<WINSHELL>(nullptr, false);
+    createUserTablesWhenMissing(*shell_);
+    readProgramSettings();
+    fw::setGridBrushSource([]() -> std::optional<gui::Color> {
+        const rt::Value brush = GETGLOBAL("BRUSHBB");
+        if (!brush.isObject()) return std::nullopt;
+        return shell::colorOf(brush, kDefaultRowColour);
+    });
+    fw::runRoutine("FUNKTIONENEINLESEN", *shell_);
+
+    shell_->setCaption(mainWindowCaption());
+    shell_->SHOW(1);
+    return *shell_;
+}
+
+void APP::START() {
+    WINSHELL& shell = startUp();
+    if (!shell.isDestroyed()) QApplication::exec();
+    shutDown();
+}
+
+void APP::shutDown() {
+    if (ended_) return;
+    ended_ = true;
+    if (shell_ && !shell_->isDestroyed()) shell_->close();
+    shell_.reset();
+    fw::setGridBrushSource({});
+    AXITGLOBAL();
+}
+
+}  // namespace prov

@@ -1,0 +1,215 @@
+// The user administration's list: shows the users, and creates, edits or deletes one by rights.
+
+#include "commission/shell/dtastammanwender.h"
+
+#include "commission/shell/tablescreators.h"
+#include "commission/shell/loginrights.h"
+#include "commission/shell/logintables.h"
+#include "commission/shell/dlgstammanwender.h"
+#include "commission/shell/usersforms.h"
+#include "commission/shell/usersrules.h"
+#include "framework/editclasses.h"
+#include "framework/gridbrush.h"
+#include "framework/mltitel.h"
+#include "framework/serviceregistry.h"
+#include "platform/dbf/dbserver.h"
+#include "platform/grid/colorcondition.h"
+#include "platform/grid/column.h"
+#include "platform/gui/modaldriver.h"
+#include "platform/gui/shellwindow.h"
+#include "platform/gui/statusbar.h"
+#include "platform/os/files.h"
+#include "platform/runtime/date.h"
+#include "platform/runtime/strings.h"
+
+namespace prov {
+
+namespace {
+
+// The colour of the grids' column headings (COLORFGHEADLINE).
+constexpr gui::Color kUserswindowHeadline{0, 0, 147};
+
+struct ListColumn {
+    const char* caption;
+    const char* field;
+    int width;
+};
+
+constexpr ListColumn kListColumns[] = {
+    {"UserNr", "UserNr", 80},   {"Username", "Username", 130}, {"Anrede", "Anrede", 60},
+    {"Nachname", "NName", 110}, {"Vorname", "VName", 110},
+};
+
+std::string dateText(const rt::Value& value) {
+    return value.isDate() ? rt::dtoc(value.asDate()) : rt::dtoc(rt::Date());
+}
+
+}  // namespace
+
+TARVIK_COMMAND_TABLE(DTASTAMMANWENDER_VO, fwc::DTAWINDOW)
+TARVIK_COMMAND_TABLE(DTASTAMMANWENDER, DTASTAMMANWENDER_VO, {"PSHOK", &DTASTAMMANWENDER::PSHOK},
+                     {"PSHABBRECHEN", &DTASTAMMANWENDER::PSHABBRECHEN},
+                     {"PSHANWENDERNEU", &DTASTAMMANWENDER::PSHANWENDERNEU},
+                     {"PSHANWENDERBEARBEITEN", &DTASTAMMANWENDER::PSHANWENDERBEARBEITEN},
+                     {"PSHANWENDERLOESCHEN", &DTASTAMMANWENDER::PSHANWENDERLOESCHEN},
+                     {"REFRESHBROWSER", &DTASTAMMANWENDER::REFRESHBROWSER})
+
+DTASTAMMANWENDER_VO::DTASTAMMANWENDER_VO(gui::Window* owner) : fwc::DTAWINDOW(owner) {
+    fw::registerTitleBarClasses();
+    grid::registerGridClasses();
+    gui::buildForm(*this, detail::dtaStammAnwenderForm());
+}
+
+DTASTAMMANWENDER::DTASTAMMANWENDER(gui::Window* owner, std::string dataFolder)
+    : DTASTAMMANWENDER_VO(owner), dataFolder_(std::move(dataFolder)) {
+    if (!os::fileExists(userTablePath(dataFolder_))) SYSTEMUSERDBF(dataFolder_, "Voll");
+    // The rights rows are written with every new user: a missing rights table is made too.
+    if (!os::fileExists(rightsTablePath(dataFolder_))) SYSTEMRECHTEDBF(dataFolder_, "Voll");
+    rights_ = std::make_unique<dbf::DbServer>();
+    if (!detail::openRightsTable(*rights_, dataFolder_)) rights_.reset();
+    users_ = std::make_unique<dbf::DbServer>();
+    if (!detail::openUserTable(*users_, dataFolder_)) users_.reset();
+    if (auto* title = control<fw::MLTITEL>("CCUEBERSCHRIFT")) {
+        title->TITEL("Anwenderdaten");
+        title->REFRESH();
+    }
+    ANWENDERANZEIGEN();
+}
+
+DTASTAMMANWENDER::~DTASTAMMANWENDER() {
+    DESTRUCT();
+}
+
+grid::Browser* DTASTAMMANWENDER::BBANWENDER() const {
+    return control<grid::Browser>("BBANWENDER");
+}
+
+void DTASTAMMANWENDER::ANWENDERANZEIGEN() {
+    grid::Browser* browser = BBANWENDER();
+    if (browser == nullptr || !users_) return;
+    browser->SuspendNotification();
+    browser->Editable(false);
+    browser->CurrentMode(49);
+    browser->RowHeight(20);
+    browser->Use(users_.get(), std::vector<std::string>{});
+    for (const ListColumn& spec : kListColumns) {
+        auto column = std::make_unique<grid::Column>(spec.field);
+        column->Caption(spec.caption);
+        column->Width(spec.width);
+        column->CaptionView({kUserswindowHeadline, std::nullopt, grid::ColumnAlignment::Left});
+        browser->OpenColumn(browser->AddColumn(std::move(column)));
+    }
+    browser->ColorCondition().Add(grid::ColorCondition("Server:OrderKeyNo%2==0", users_.get(),
+                                                       std::nullopt, fw::gridBrush()));
+    browser->Recalculate();
+    browser->ResetNotification();
+    browser->Refresh();
+    REFRESHSTATUSBAR();
+}
+
+void DTASTAMMANWENDER::REFRESHBROWSER() {
+    if (grid::Browser* browser = BBANWENDER()) browser->Refresh();
+    REFRESHSTATUSBAR();
+}
+
+void DTASTAMMANWENDER::REFRESHSTATUSBAR() {
+    if (!users_) return;
+    statusText_ = "Neu: " + rt::trim(users_->fieldGet("UNameNeu").asString()) + "/" +
+                  dateText(users_->fieldGet("UDatumNeu")) +
+                  " - Änderung: " + rt::trim(users_->fieldGet("UNameAend").asString()) + "/" +
+                  dateText(users_->fieldGet("UDatumAend"));
+    if (gui::ShellWindow* main = shell(); main != nullptr && main->statusBar() != nullptr)
+        main->statusBar()->setMessage(statusText_);
+}
+
+void DTASTAMMANWENDER::CELLSELECT(const grid::BrowserEvent&) {
+    REFRESHSTATUSBAR();
+}
+
+void DTASTAMMANWENDER::CELLDOUBLECLICK(const grid::BrowserEvent&) {
+    PSHANWENDERBEARBEITEN();
+}
+
+bool DTASTAMMANWENDER::lockCurrentRow() {
+    if (users_->rlock()) return true;
+    gui::infoBox(this, "Netzwerkmeldung",
+                 "Der aktuelle Datensatz wird gerade durch einen anderen\r\n"
+                 "Benutzer bearbeitet und kann daher nicht geöffnet werden!");
+    return false;
+}
+
+void DTASTAMMANWENDER::PSHANWENDERNEU() {
+    if (!CHECKRECHTE("STAMMANWENDER", "FN")) {
+        KEINZUGRIFF(this, "Anlegen von Anwenderstammdaten");
+        return;
+    }
+    if (!users_ || !rights_) return;
+    DLGSTAMMANWENDER dialog(this, *users_, *rights_, DLGSTAMMANWENDER::Mode::NEU);
+    dialog.show();
+}
+
+void DTASTAMMANWENDER::PSHANWENDERBEARBEITEN() {
+    if (!CHECKRECHTE("STAMMANWENDER", "FW")) {
+        KEINZUGRIFF(this, "Ändern von Anwenderstammdaten");
+        return;
+    }
+    if (!users_ || !rights_ || users_->eof()) return;
+    const std::uint32_t record = users_->recNo();
+    if (!lockCurrentRow()) return;
+    {
+        DLGSTAMMANWENDER dialog(this, *users_, *rights_, DLGSTAMMANWENDER::Mode::BEARBEITEN);
+        dialog.show();
+    }
+    users_->unlock(record);
+}
+
+void DTASTAMMANWENDER::PSHANWENDERLOESCHEN() {
+    if (!CHECKRECHTE("STAMMANWENDER", "FD")) {
+        KEINZUGRIFF(this, "Löschen von Anwenderstammdaten");
+        return;
+    }
+    if (!users_ || !rights_ || users_->eof()) return;
+    const std::uint32_t record = users_->recNo();
+    const std::string userNr = detail::trimmedField(*users_, "UserNr");
+    if (isAdministratorNr(userNr)) {
+        gui::infoBox(this, "Hinweis",
+                     "Der aktuelle Datensatz beinhaltet die Administratordaten\r\n"
+                     "und kann daher nicht gelöscht werden!");
+        return;
+    }
+    if (!lockCurrentRow()) return;
+    const std::string description =
+        "Anwender " + userNr + " " + rt::trim(users_->fieldGet("Username").asString());
+    const std::optional<int> answer = fw::runDialog("DLGLOESCHEN", this, {rt::Value(description)});
+    if (answer == 1) {
+        users_->goTo(record);
+        if (users_->deleteRecord() && users_->commit()) deleteRightsOf(*rights_, userNr);
+        users_->skip(0);
+        REFRESHBROWSER();
+    }
+    users_->unlock(record);
+}
+
+void DTASTAMMANWENDER::PSHOK() {
+    close();
+}
+
+void DTASTAMMANWENDER::PSHABBRECHEN() {
+    DESTRUCT();
+    close();
+}
+
+void DTASTAMMANWENDER::CLOSE(const gui::Event& event) {
+    DESTRUCT();
+    DTASTAMMANWENDER_VO::CLOSE(event);
+}
+
+void DTASTAMMANWENDER::DESTRUCT() {
+    if (grid::Browser* browser = BBANWENDER()) browser->Use(static_cast<dbf::DbServer*>(nullptr));
+    if (users_) users_->close();
+    if (rights_) rights_->close();
+    users_.reset();
+    rights_.reset();
+}
+
+}  // namespace prov

@@ -1,0 +1,270 @@
+// The voucher dialog: a new voucher, an edit, or a payment receipt, checked before it is written.
+
+#include "commission/statements/dlgprovgesell.h"
+
+#include "commission/statements/statementsforms.h"
+#include "framework/globalstore.h"
+#include "framework/mltitel.h"
+#include "framework/slenumeric.h"
+#include "platform/dbf/dbserver.h"
+#include "platform/gui/combobox.h"
+#include "platform/gui/modaldriver.h"
+#include "platform/gui/singlelineedit.h"
+#include "platform/runtime/clock.h"
+#include "platform/runtime/date.h"
+#include "platform/runtime/number.h"
+#include "platform/runtime/strings.h"
+
+namespace prov {
+
+namespace {
+
+// The controls of the voucher's own data, of the receipt, and those every mode may change.
+constexpr const char* kVoucherControls[] = {"CMBGESELL",   "CMBSPARTE",     "SLEGESBELEGNR",
+                                            "SLEGESDATUM", "SLEEINGANGDAT", "SLEVONDATUM",
+                                            "SLEBISDATUM"};
+constexpr const char* kReceiptControls[] = {"CMBKTOBEZEICH", "SLEZAHLDATUM", "SLEKTOAUSNR",
+                                            "SLEKTOAUSSEIT"};
+constexpr const char* kAmountControls[] = {"SLEPROVSUMME", "SLEPROVSTORES", "SLEPROVBETRAG"};
+
+// The text of a drop-down list's chosen entry, trimmed; nothing when none is chosen.
+std::optional<std::string> chosenText(const gui::ComboBox* list) {
+    if (list == nullptr || list->currentItem() < 0) return std::nullopt;
+    return rt::alltrim(list->itemText(list->currentItem()));
+}
+
+}  // namespace
+
+TARVIK_COMMAND_TABLE(DLGPROVGESELL_VO, gui::DialogWindow)
+TARVIK_COMMAND_TABLE(DLGPROVGESELL, DLGPROVGESELL_VO, {"PSHOK", &DLGPROVGESELL::PSHOK},
+                     {"PSHABBRECHEN", &DLGPROVGESELL::PSHABBRECHEN})
+
+DLGPROVGESELL_VO::DLGPROVGESELL_VO(gui::Window* owner) : gui::DialogWindow(owner, true) {
+    fw::registerTitleBarClasses();
+    gui::buildForm(*this, detail::dlgProvGesellForm());
+    setResizable(false);
+}
+
+std::optional<DLGPROVGESELL::Mode> DLGPROVGESELL::modeOf(const rt::Value& value) {
+    std::string name;
+    if (value.isSymbol()) name = value.asSymbol().name();
+    if (value.isString()) name = rt::upper(rt::alltrim(value.asString()));
+    if (name == "NEU") return Mode::NEU;
+    if (name == "BEARBEITEN") return Mode::BEARBEITEN;
+    if (name == "BUCHEN") return Mode::BUCHEN;
+    return std::nullopt;
+}
+
+DLGPROVGESELL::DLGPROVGESELL(gui::Window* owner, dbf::DbServer& vouchers, const rt::Value& insurers,
+                             const rt::Value& /*lines*/, Mode mode, const std::string& dataFolder)
+    : DLGPROVGESELL_VO(owner), mode_(mode), vouchers_(&vouchers) {
+    insurers_ = choiceListOf(insurers);
+    lines_ = choiceListOf(GETGLOBAL("BUCHUNGSSPARTEN"));
+    if (auto* list = control<gui::ComboBox>("CMBGESELL"))
+        for (const std::string& name : insurers_) list->addItem(name);
+    if (auto* list = control<gui::ComboBox>("CMBSPARTE"))
+        for (const std::string& line : lines_) list->addItem(line);
+    accounts_ = readAccounts(dataFolder);
+    if (auto* list = control<gui::ComboBox>("CMBKTOBEZEICH")) {
+        for (const Account& account : accounts_.accounts)
+            list->addItem(account.designation, rt::Value(account.number));
+        // The list sorts its entries itself: the main account is found by its number.
+        if (accounts_.mainAccount >= 0)
+            list->setValue(
+                rt::Value(accounts_.accounts[std::size_t(accounts_.mainAccount)].number));
+    }
+    if (auto* title = control<fw::MLTITEL>("CCUEBERSCHRIFT")) {
+        title->TITEL(mode_ == Mode::NEU          ? "Neuer Provisionsbeleg"
+                     : mode_ == Mode::BEARBEITEN ? "Provisionsbeleg bearbeiten"
+                                                 : "Zahlungseingang buchen");
+        title->REFRESH();
+    }
+    BELEGEINLESEN();
+}
+
+DLGPROVGESELL::~DLGPROVGESELL() = default;
+
+void DLGPROVGESELL::selectText(std::string_view name, std::string_view text) {
+    auto* list = control<gui::ComboBox>(name);
+    if (list == nullptr) return;
+    const std::string wanted = rt::alltrim(text);
+    for (int item = 0; item < list->itemCount(); ++item) {
+        if (rt::alltrim(list->itemText(item)) == wanted) {
+            list->setCurrentItem(item);
+            return;
+        }
+    }
+    list->setCurrentItem(-1);
+}
+
+void DLGPROVGESELL::setAmount(std::string_view name, double value) {
+    if (auto* edit = control<fw::SLENUMERIC>(name)) edit->VALUE(value);
+}
+
+double DLGPROVGESELL::amount(std::string_view name) const {
+    const auto* edit = control<fw::SLENUMERIC>(name);
+    return edit != nullptr ? edit->VALUE() : 0.0;
+}
+
+rt::Date DLGPROVGESELL::dateIn(std::string_view name) const {
+    const gui::Control* edit = control(name);
+    return edit != nullptr ? rt::ctod(edit->text()) : rt::Date();
+}
+
+void DLGPROVGESELL::setDate(std::string_view name, rt::Date date) {
+    if (gui::Control* edit = control(name)) edit->setText(rt::dtoc(date));
+}
+
+void DLGPROVGESELL::BELEGEINLESEN() {
+    for (const char* name : kAmountControls)
+        if (auto* edit = control<fw::SLENUMERIC>(name)) edit->SETLEN(12, 2);
+    if (vouchers_ == nullptr) return;
+    if (mode_ == Mode::NEU) {
+        selectText("CMBGESELL", "");
+        selectText("CMBSPARTE", "");
+        for (const char* name : {"SLEGESBELEGNR", "SLEKTOAUSNR", "SLEKTOAUSSEIT", "SLEBEMERKUNG"})
+            control(name)->setText("");
+        for (const char* name : {"SLEGESDATUM", "SLEZAHLDATUM", "SLEVONDATUM", "SLEBISDATUM"})
+            setDate(name, rt::Date());
+        setDate("SLEEINGANGDAT", rt::today());
+        for (const char* name : kAmountControls) setAmount(name, 0.0);
+        control("SLEBELEGID")->setText("---");
+    } else {
+        const VoucherEntry entry = readVoucher(*vouchers_);
+        selectText("CMBGESELL", entry.gesell);
+        selectText("CMBSPARTE", entry.sparte);
+        selectText("CMBKTOBEZEICH", entry.account ? entry.account->designation : "");
+        control("SLEGESBELEGNR")->setText(entry.gesBelegNr);
+        control("SLEKTOAUSNR")->setText(entry.ktoAusNr);
+        control("SLEKTOAUSSEIT")->setText(entry.ktoAusSeit);
+        control("SLEBEMERKUNG")->setText(entry.bemerkung);
+        setDate("SLEGESDATUM", entry.gesDatum);
+        setDate("SLEEINGANGDAT", entry.eingangDat);
+        setDate("SLEZAHLDATUM", entry.zahlDatum);
+        setDate("SLEVONDATUM", entry.vonDatum);
+        setDate("SLEBISDATUM", entry.bisDatum);
+        setAmount("SLEPROVSUMME", entry.provSumme);
+        setAmount("SLEPROVSTORES", entry.provStoRes);
+        setAmount("SLEPROVBETRAG", entry.provBetrag);
+        const rt::Value id = vouchers_->fieldGet("BelegID");
+        control("SLEBELEGID")
+            ->setText(id.isNumber() ? std::to_string(std::int64_t(id.asNumber())) : std::string());
+    }
+    const bool booking = mode_ == Mode::BUCHEN;
+    for (const char* name : kVoucherControls) control(name)->setEnabled(!booking);
+    for (const char* name : kReceiptControls) control(name)->setEnabled(booking);
+}
+
+VoucherEntry DLGPROVGESELL::entryOfControls() const {
+    VoucherEntry entry;
+    const std::optional<std::string> insurer = chosenText(control<gui::ComboBox>("CMBGESELL"));
+    const std::optional<std::string> line = chosenText(control<gui::ComboBox>("CMBSPARTE"));
+    const auto* accountList = control<gui::ComboBox>("CMBKTOBEZEICH");
+    entry.gesell = insurer.value_or("");
+    entry.sparte = line.value_or("");
+    // A list that shows no entry holds a stored value the list no longer offers: it stays.
+    entry.keepGesell = !insurer.has_value() && mode_ != Mode::NEU;
+    entry.keepSparte = !line.has_value() && mode_ != Mode::NEU;
+    if (accountList != nullptr && accountList->currentItem() >= 0) {
+        const int item = accountList->currentItem();
+        entry.account = Account{
+            rt::alltrim(accountList->itemText(item)),
+            int(accountList->itemValue(item).isNumber() ? accountList->itemValue(item).asNumber()
+                                                        : 0)};
+    } else {
+        entry.keepAccount = mode_ != Mode::NEU;
+    }
+    entry.gesBelegNr = control("SLEGESBELEGNR")->text();
+    entry.gesDatum = dateIn("SLEGESDATUM");
+    entry.eingangDat = dateIn("SLEEINGANGDAT");
+    entry.zahlDatum = dateIn("SLEZAHLDATUM");
+    entry.ktoAusNr = control("SLEKTOAUSNR")->text();
+    entry.ktoAusSeit = control("SLEKTOAUSSEIT")->text();
+    entry.vonDatum = dateIn("SLEVONDATUM");
+    entry.bisDatum = dateIn("SLEBISDATUM");
+    entry.provSumme = amount("SLEPROVSUMME");
+    entry.provStoRes = amount("SLEPROVSTORES");
+    entry.provBetrag = amount("SLEPROVBETRAG");
+    entry.bemerkung = control("SLEBEMERKUNG")->text();
+    return entry;
+}
+
+void DLGPROVGESELL::BELEGSPEICHERN() {
+    if (vouchers_ == nullptr) return;
+    const VoucherEntry entry = entryOfControls();
+    if (mode_ == Mode::NEU) {
+        newId_ = saveNewVoucher(*vouchers_, entry);
+    } else {
+        saved_ = saveVoucher(*vouchers_, entry);
+    }
+}
+
+bool DLGPROVGESELL::checksPass() {
+    struct Check {
+        bool failed;
+        const char* text;
+        const char* focus;
+    };
+    const auto isZero = [this](const char* name) { return rt::toCents(amount(name)) == 0; };
+    std::vector<Check> checks;
+    if (mode_ == Mode::BUCHEN) {
+        checks.push_back({dateIn("SLEZAHLDATUM").isEmpty(),
+                          "Das Datum des Zahlungseingangs darf nicht leer bleiben!",
+                          "SLEZAHLDATUM"});
+    } else {
+        const std::optional<std::string> insurer = chosenText(control<gui::ComboBox>("CMBGESELL"));
+        checks.push_back(
+            {insurer.value_or("").empty(), "Bitte wählen Sie eine Gesellschaft aus!", "CMBGESELL"});
+    }
+    checks.push_back({isZero("SLEPROVBETRAG"), "Der Provisionsbetrag darf nicht 0.00 EUR sein!",
+                      "SLEPROVBETRAG"});
+    checks.push_back(
+        {isZero("SLEPROVSUMME"), "Die Provisionssumme darf nicht 0.00 EUR sein!", "SLEPROVSUMME"});
+    for (const Check& check : checks) {
+        if (!check.failed) continue;
+        gui::infoBox(this, "Hinweis", check.text);
+        control(check.focus)->setFocus();
+        return false;
+    }
+    return true;
+}
+
+void DLGPROVGESELL::PSHOK() {
+    if (vouchers_ == nullptr || !checksPass()) return;
+    saved_ = false;
+    newId_ = 0;
+    BELEGSPEICHERN();
+    // A row the table refused to write was reported by the table layer; the dialog stays open
+    // with every entry, so that nothing typed is lost.
+    if (!(mode_ == Mode::NEU ? newId_ != 0 : saved_)) return;
+    if (owner() != nullptr && owner()->hasCommand("REFRESHBROWSER"))
+        owner()->runCommand("REFRESHBROWSER");
+    DESTRUCT();
+    endDialog(1);
+}
+
+void DLGPROVGESELL::PSHABBRECHEN() {
+    DESTRUCT();
+    endDialog(2);
+}
+
+void DLGPROVGESELL::DESTRUCT() {
+    vouchers_ = nullptr;
+    insurers_.clear();
+    lines_.clear();
+    accounts_ = {};
+}
+
+void DLGPROVGESELL::EDITFOCUSCHANGE(const gui::FocusChangeEvent& event) {
+    DLGPROVGESELL_VO::EDITFOCUSCHANGE(event);
+    if (mode_ != Mode::NEU || vouchers_ == nullptr || event.gotFocus || event.control == nullptr ||
+        event.control->name() != "SLEGESBELEGNR")
+        return;
+    const std::string insurer =
+        chosenText(control<gui::ComboBox>("CMBGESELL")).value_or(std::string());
+    if (const std::optional<DuplicateVoucher> duplicate =
+            findDuplicateVoucher(*vouchers_, insurer, event.control->text()))
+        gui::infoBox(this, "Hinweis", duplicateNotice(*duplicate, insurer));
+}
+
+}  // namespace prov

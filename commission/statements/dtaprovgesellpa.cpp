@@ -1,0 +1,295 @@
+// The voucher list: filters and footers, new, edit, delete, search and the allocation of a voucher.
+
+#include "commission/statements/dtaprovgesellpa.h"
+
+#include "commission/shell/loginrights.h"
+#include "commission/shell/winshell.h"
+#include "commission/statements/dlgprovgesell.h"
+#include "commission/statements/dlgsuchenbeleg.h"
+#include "commission/statements/statementsforms.h"
+#include "commission/statements/vouchergrid.h"
+#include "framework/commission/serverobject.h"
+#include "framework/globalstore.h"
+#include "framework/mltitel.h"
+#include "framework/serviceregistry.h"
+#include "platform/dbf/dbserver.h"
+#include "platform/gui/combobox.h"
+#include "platform/gui/modaldriver.h"
+#include "platform/runtime/date.h"
+#include "platform/runtime/strings.h"
+
+namespace prov {
+
+namespace {
+
+constexpr const char* kNoAgreements =
+    "Es existieren noch keine Gesellschaften, bei welchen\r\n"
+    "die Markierung für eine vorhandene Provisionsverein-\r\n"
+    "barung gesetzt wurde.\r\n"
+    "Bitte tragen Sie diese unter dem Menüpunkt Stammdaten\r\n"
+    "-Gesellschaften [Provisionsvereinbarungen] ein.";
+
+constexpr const char* kNoAccount =
+    "Zur Erfassung von Gesellschaftsbelegen ist eine Bankverbindung\r\n"
+    "erforderlich.\r\n"
+    "Legen Sie hierzu unter Stammdaten - Abrechnungskonten eine ent-\r\n"
+    "sprechende Bankverbindung an.";
+
+}  // namespace
+
+TARVIK_COMMAND_TABLE(DTAPROVGESELLPA_VO, fwc::DTAWINDOW)
+TARVIK_COMMAND_TABLE(DTAPROVGESELLPA, DTAPROVGESELLPA_VO, {"PSHOK", &DTAPROVGESELLPA::PSHOK},
+                     {"PSHNEU", &DTAPROVGESELLPA::PSHNEU},
+                     {"PSHBEARBEITEN", &DTAPROVGESELLPA::PSHBEARBEITEN},
+                     {"PSHLOESCHEN", &DTAPROVGESELLPA::PSHLOESCHEN},
+                     {"PSHDRUCKEN", &DTAPROVGESELLPA::PSHDRUCKEN},
+                     {"PSHZUORDNEN", &DTAPROVGESELLPA::PSHZUORDNEN},
+                     {"PSHSUCHEN", &DTAPROVGESELLPA::PSHSUCHEN},
+                     {"REFRESHBROWSER", &DTAPROVGESELLPA::REFRESHBROWSER},
+                     {"REFRESHFOOTER", &DTAPROVGESELLPA::REFRESHFOOTER},
+                     {"BELEGMARKIEREN", &DTAPROVGESELLPA::BELEGMARKIEREN},
+                     {"FILTERSETZEN", &DTAPROVGESELLPA::FILTERSETZEN})
+
+DTAPROVGESELLPA_VO::DTAPROVGESELLPA_VO(gui::Window* owner) : fwc::DTAWINDOW(owner) {
+    fw::registerTitleBarClasses();
+    grid::registerGridClasses();
+    gui::buildForm(*this, detail::dtaProvGesellPaForm());
+}
+
+DTAPROVGESELLPA::DTAPROVGESELLPA(gui::Window* owner, std::string dataFolder)
+    : DTAPROVGESELLPA_VO(owner), dataFolder_(std::move(dataFolder)) {
+    vouchers_ = std::make_unique<dbf::DbServer>();
+    if (!openVoucherTable(*vouchers_, dataFolder_, kOrderAbsBelegId)) {
+        vouchers_.reset();
+        return;
+    }
+    if (auto* title = control<fw::MLTITEL>("CCUEBERSCHRIFT")) {
+        title->TITEL("Gesellschaft [Provisionsabrechnung]");
+        title->REFRESH();
+    }
+    lines_ = GETGLOBAL("BUCHUNGSSPARTEN");
+    EINLESENGESELL();
+    if (insurers_.empty()) {
+        gui::infoBox(this, "Hinweis", kNoAgreements);
+        DESTRUCT();
+        return;
+    }
+    if (auto* list = control<gui::ComboBox>("CMBGESELLSCHAFT")) {
+        for (const std::string& name : insurers_) list->addItem(name);
+        list->setCurrentItem(0);
+    }
+    if (auto* list = control<gui::ComboBox>("CMBBELEGSTATUS")) {
+        for (const std::string& state : allocationStateTexts()) list->addItem(state);
+        list->setCurrentItem(list->findItem(choice_.state));
+    }
+    control("SLEBELEGDATUMVON")->setText(rt::dtoc(rt::Date()));
+    control("SLEBELEGDATUMBIS")->setText(rt::dtoc(rt::Date()));
+
+    layout_.add(control("CCUEBERSCHRIFT"), false, true, true, false);
+    layout_.add(control("BBBELEGE"), false, true, true, true);
+    for (const char* name : {"TXTBELEGSTATUS", "CMBBELEGSTATUS", "TXTBELEGDATUMVON",
+                             "SLEBELEGDATUMVON", "SLEBELEGDATUMBIS", "TXTBELEGDATUMBIS"})
+        layout_.add(control(name), false, true, false, false);
+    for (const char* name : {"CMBGESELLSCHAFT", "TXTGESELLSCHAFT"})
+        layout_.add(control(name), true, true, false, false);
+    for (const char* name : {"GRPFUNKTIONEN", "PSHNEU", "PSHBEARBEITEN", "PSHLOESCHEN",
+                             "PSHDRUCKEN", "PSHZUORDNEN", "PSHSUCHEN"})
+        layout_.add(control(name), false, false, false, false);
+    layout_.add(control("PSHOK"), true, false, false, false);
+    layout_.recordSize(*this);
+
+    opened_ = true;
+    FILTERSETZEN();
+    control("PSHNEU")->setFocus();
+}
+
+DTAPROVGESELLPA::~DTAPROVGESELLPA() {
+    DESTRUCT();
+}
+
+grid::Browser* DTAPROVGESELLPA::BBBELEGE() const {
+    return control<grid::Browser>("BBBELEGE");
+}
+
+void DTAPROVGESELLPA::EINLESENGESELL() {
+    insurers_ = insurersWithAgreement(dataFolder_).value_or(std::vector<std::string>{});
+}
+
+void DTAPROVGESELLPA::readDateBounds() {
+    choice_.from = rt::ctod(control("SLEBELEGDATUMVON")->text());
+    choice_.to = rt::ctod(control("SLEBELEGDATUMBIS")->text());
+}
+
+void DTAPROVGESELLPA::FILTERSETZEN() {
+    if (!vouchers_) return;
+    readDateBounds();
+    totals_ = applyVoucherFilter(*vouchers_, voucherListFilter(choice_));
+    BELEGEANZEIGEN();
+}
+
+void DTAPROVGESELLPA::REFRESHFOOTER() {
+    if (!vouchers_) return;
+    grid::Browser* browser = BBBELEGE();
+    if (browser != nullptr) browser->SuspendNotification();
+    totals_ = sumVouchers(*vouchers_);
+    vouchers_->goTop();
+    if (browser != nullptr) browser->ResetNotification();
+    BELEGEANZEIGEN();
+}
+
+void DTAPROVGESELLPA::BELEGEANZEIGEN() {
+    if (grid::Browser* browser = BBBELEGE(); browser != nullptr && vouchers_)
+        buildVoucherGrid(*browser, *vouchers_, voucherListColumns(), totals_);
+}
+
+void DTAPROVGESELLPA::REFRESHBROWSER() {
+    FILTERSETZEN();
+}
+
+std::string DTAPROVGESELLPA::SHOWICON() {
+    return vouchers_ && allocationState(*vouchers_) == AllocationState::Done ? "ICOCHK_ON"
+                                                                             : "ICOCHK_OFF";
+}
+
+bool DTAPROVGESELLPA::lockCurrent(const char* refusedAction) {
+    if (vouchers_->rlock()) return true;
+    gui::infoBox(this, "Netzwerkmeldung",
+                 std::string("Der aktuelle Datensatz wird gerade durch einen anderen\r\n"
+                             "Benutzer bearbeitet und kann daher nicht ") +
+                     refusedAction + " werden!");
+    return false;
+}
+
+void DTAPROVGESELLPA::PSHNEU() {
+    if (!CHECKRECHTE("PROVGESELLPA", "FN")) {
+        KEINZUGRIFF(this, "Anlegen von Gesellschafts-Provisionsabrechnungen");
+        return;
+    }
+    if (!vouchers_) return;
+    if (countAccounts(dataFolder_) == 0) {
+        gui::infoBox(this, "Hinweis", kNoAccount);
+        return;
+    }
+    // The dialog numbers the new voucher over every voucher, not only the listed ones.
+    vouchers_->clearFilter();
+    int result = 0;
+    {
+        DLGPROVGESELL dialog(this, *vouchers_, textListValue(insurers_), lines_,
+                             DLGPROVGESELL::Mode::NEU, dataFolder_);
+        dialog.show();
+        result = dialog.result();
+    }
+    // A saved voucher refreshed the list already; otherwise the list gets its filter back.
+    if (result != 1) FILTERSETZEN();
+}
+
+void DTAPROVGESELLPA::PSHBEARBEITEN() {
+    if (!CHECKRECHTE("PROVGESELLPA", "FW")) {
+        KEINZUGRIFF(this, "Ändern von Gesellschafts-Provisionsabrechnungen");
+        return;
+    }
+    if (!vouchers_ || vouchers_->eof()) return;
+    const std::uint32_t record = vouchers_->recNo();
+    if (!lockCurrent("geöffnet")) return;
+    {
+        DLGPROVGESELL dialog(this, *vouchers_, textListValue(insurers_), lines_,
+                             DLGPROVGESELL::Mode::BEARBEITEN, dataFolder_);
+        dialog.show();
+    }
+    vouchers_->unlock(record);
+}
+
+void DTAPROVGESELLPA::CELLDOUBLECLICK(const grid::BrowserEvent&) {
+    PSHBEARBEITEN();
+}
+
+void DTAPROVGESELLPA::PSHLOESCHEN() {
+    if (!CHECKRECHTE("PROVGESELLPA", "FD")) {
+        KEINZUGRIFF(this, "Löschen von Gesellschafts-Provisionsabrechnungen");
+        return;
+    }
+    if (!vouchers_ || vouchers_->eof()) return;
+    const std::uint32_t record = vouchers_->recNo();
+    if (!lockCurrent("gelöscht")) return;
+    const rt::Value id = vouchers_->fieldGet("BelegID");
+    const std::string text =
+        "Provisionsbeleg " + std::to_string(id.isNumber() ? std::int64_t(id.asNumber()) : 0);
+    if (fw::runDialog("DLGLOESCHEN", this, {rt::Value(text)}) == 1) {
+        // Deleted rows are hidden everywhere; the table is packed by the reorganisation, not
+        // here, where other stations may hold it open. The voucher's allocation lines stay.
+        vouchers_->goTo(record);
+        if (vouchers_->deleteRecord()) vouchers_->commit();
+        vouchers_->unlock(record);
+        REFRESHBROWSER();
+        return;
+    }
+    vouchers_->unlock(record);
+}
+
+void DTAPROVGESELLPA::PSHZUORDNEN() {
+    // An empty list has no voucher to allocate.
+    if (!vouchers_ || vouchers_->eof()) return;
+    if (auto* mainWindow = dynamic_cast<WINSHELL*>(owner()))
+        mainWindow->ABRECHNUNGGESELLZUORDNEN(fwc::SERVEROBJECT::make(*vouchers_));
+    REFRESHBROWSER();
+}
+
+void DTAPROVGESELLPA::PSHSUCHEN() {
+    if (!vouchers_) return;
+    DLGSUCHENBELEG dialog(this, *vouchers_, insurers_, DLGSUCHENBELEG::Mode::ABRECHNUNG);
+    dialog.show();
+}
+
+void DTAPROVGESELLPA::BELEGMARKIEREN() {
+    grid::Browser* browser = BBBELEGE();
+    if (browser == nullptr || !vouchers_) return;
+    const std::uint32_t record = vouchers_->recNo();
+    // Refreshing gathers the rows again and makes the server's row the grid's current one.
+    browser->Refresh();
+    browser->SetCurrentRow(browser->rowOfRecNo(record));
+}
+
+void DTAPROVGESELLPA::LISTBOXSELECT(const gui::ControlEvent& event) {
+    if (auto* list = dynamic_cast<gui::ComboBox*>(event.control)) {
+        const std::string name = rt::upper(event.name());
+        if (name == "CMBGESELLSCHAFT") choice_.insurer = list->text();
+        if (name == "CMBBELEGSTATUS") choice_.state = list->text();
+        if (name == "CMBGESELLSCHAFT" || name == "CMBBELEGSTATUS") FILTERSETZEN();
+    }
+    DTAPROVGESELLPA_VO::LISTBOXSELECT(event);
+}
+
+void DTAPROVGESELLPA::EDITFOCUSCHANGE(const gui::FocusChangeEvent& event) {
+    DTAPROVGESELLPA_VO::EDITFOCUSCHANGE(event);
+    if (event.gotFocus || event.control == nullptr) return;
+    const std::string name = rt::upper(event.control->name());
+    if (name == "SLEBELEGDATUMVON" || name == "SLEBELEGDATUMBIS") FILTERSETZEN();
+}
+
+void DTAPROVGESELLPA::RESIZE(const gui::ResizeEvent& event) {
+    DTAPROVGESELLPA_VO::RESIZE(event);
+    if (!opened_) return;
+    if (layout_.apply(*this)) {
+        if (auto* title = control<fw::MLTITEL>("CCUEBERSCHRIFT")) title->REFRESH();
+    }
+}
+
+void DTAPROVGESELLPA::PSHOK() {
+    ENDWINDOW();
+}
+
+void DTAPROVGESELLPA::CLOSE(const gui::Event& event) {
+    DESTRUCT();
+    DTAPROVGESELLPA_VO::CLOSE(event);
+}
+
+void DTAPROVGESELLPA::DESTRUCT() {
+    if (grid::Browser* browser = BBBELEGE()) browser->Use(static_cast<dbf::DbServer*>(nullptr));
+    if (vouchers_) vouchers_->close();
+    vouchers_.reset();
+    insurers_.clear();
+    layout_.clear();
+    opened_ = false;
+}
+
+}  // namespace prov
