@@ -1,8 +1,10 @@
 # Project helpers: one place for the language standard, warnings, build speed (batches and
 # precompiled headers) and test registration.
 
+# GCC 12 reports the members of a moved std::variant (rt::Value) as maybe uninitialized once a
+# batch lets it inline across sources; -Wuninitialized, which has no such guesses, stays on.
 set(TARVIK_WARNINGS -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor
-    -Wno-missing-field-initializers -Werror)
+    -Wno-missing-field-initializers -Wno-maybe-uninitialized -Werror)
 if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   # The fuzzing build (TARVIK_FUZZ): GCC is the compiler whose warnings gate a change.
   set(TARVIK_WARNINGS -Wall -Wextra -Wno-missing-field-initializers)

@@ -15,14 +15,14 @@ constexpr gui::FontSpec kSubvermittlerBold{"MS Sans Serif", 8, true};
 constexpr gui::FontSpec kSubvermittlerBold10{"MS Sans Serif", 10, true};
 
 // One contact channel: its field, its plain and lit icon, its arrow and the page's command.
-struct Channel {
+struct BrokerChannel {
     const char* field;
     const char* plain;
     const char* lit;
     const char* arrow;
     const char* command;  // nullptr: the fax, no action
 };
-constexpr Channel kSubvermittlerChannels[] = {
+constexpr BrokerChannel kSubvermittlerChannels[] = {
     {"TELEFONA", "VERWTEL1A", "VERWTEL2A", "VERWPF1A", "PSHTELEFONA"},
     {"TELEFONB", "VERWTEL1B", "VERWTEL2B", "VERWPF1B", "PSHTELEFONB"},
     {"TELEFONC", "VERWTEL1C", "VERWTEL2C", "VERWPF1C", "PSHTELEFONC"},
@@ -248,7 +248,7 @@ void SUBVERMITTLER::REFRESH() {
     gui::Control* pw = control("SLEPW");
     pw->setText(hasPassword ? brokers::kPasswordMask : "");
     pw->setEnabled(false);
-    for (const Channel& c : kSubvermittlerChannels) {
+    for (const BrokerChannel& c : kSubvermittlerChannels) {
         const bool filled = atRecord && !rt::isBlank(field(*db, c.field));
         control(c.plain)->setVisible(!filled);
         control(c.lit)->setVisible(filled);
@@ -310,7 +310,7 @@ std::vector<customers::HoverLink> SUBVERMITTLER::hoverLinks() const {
     std::vector<customers::HoverLink> links{
         {control("BMPSUBWECHSEL")->geometry(), "PSHSUBKOMMUNIKATIONVAN"},
         {customers::around(*this, "VERWSPR1B", "VERWSPR2B"), "DATEITERMIN"}};
-    for (const Channel& c : kSubvermittlerChannels)
+    for (const BrokerChannel& c : kSubvermittlerChannels)
         if (c.command != nullptr)
             links.push_back({customers::around(*this, c.plain, c.lit), c.command});
     return links;

@@ -20,7 +20,7 @@ std::string text(dbf::DbServer& table, const char* field) {
     return table.fieldGet(field).asString();
 }
 
-std::string trimmed(dbf::DbServer& table, const char* field) {
+std::string trimmedOf(dbf::DbServer& table, const char* field) {
     return rt::trim(text(table, field));
 }
 
@@ -129,17 +129,17 @@ bool writeBackOwnInsurers(dbf::DbServer& list, const std::string& folder, std::s
 
 bool agencyMatches(dbf::DbServer& list, dbf::DbServer& agencies) {
     if (!agencies.used() || agencies.eof()) return false;
-    return trimmed(agencies, "GESELL") == trimmed(list, "GESELL") &&
-           trimmed(agencies, "SPARTE") == trimmed(list, "SPARTE");
+    return trimmedOf(agencies, "GESELL") == trimmedOf(list, "GESELL") &&
+           trimmedOf(agencies, "SPARTE") == trimmedOf(list, "SPARTE");
 }
 
 bool GESELLAANLEGEN(dbf::DbServer& list, dbf::DbServer& agencies) {
     if (!list.used() || !agencies.used() || list.eof()) return false;
-    const std::string name = trimmed(list, "GESELL");
+    const std::string name = trimmedOf(list, "GESELL");
     // The whole stored name: "Alpen" must not land on "Alpenland".
     agencies.seek(rt::Value(rt::padR(name, 15)));
     for (int looked = 0; looked < 100 && !agencies.eof(); ++looked) {
-        if (trimmed(agencies, "GESELL") != name) break;
+        if (trimmedOf(agencies, "GESELL") != name) break;
         if (agencyMatches(list, agencies)) return false;
         agencies.skip(1);
     }
@@ -163,8 +163,8 @@ bool GESELLDOPPEL(const std::string& folder) {
     std::string previous;
     bool first = true;
     for (agencies.goTop(); !agencies.eof(); agencies.skip(1)) {
-        const std::string key = trimmed(agencies, "GESNR") + "|" + trimmed(agencies, "GESELL") +
-                                "|" + trimmed(agencies, "SPARTE");
+        const std::string key = trimmedOf(agencies, "GESNR") + "|" + trimmedOf(agencies, "GESELL") +
+                                "|" + trimmedOf(agencies, "SPARTE");
         if (!first && key == previous) {
             agencies.deleteRecord();
             continue;

@@ -50,7 +50,7 @@ constexpr const char* kNewBlock[] = {"CMBKASKOGRUND", "CMBSBGRUND",   "CMBSBUNFA
 constexpr const char* kPresent = "vorhanden";
 constexpr const char* kAbsent = "nicht vorhanden";
 
-std::string textOf(const rt::Value& value) {
+std::string valueText(const rt::Value& value) {
     return value.isString() ? rt::trim(value.asString()) : std::string();
 }
 
@@ -138,7 +138,7 @@ bool DLGKFZ3::onRow() {
 }
 
 bool DLGKFZ3::euroLists() const {
-    return contracts::currencyOf(textOf(contracts().fieldGet("WAEHRUNG"))) !=
+    return contracts::currencyOf(valueText(contracts().fieldGet("WAEHRUNG"))) !=
            contracts::Currency::DEM;
 }
 
@@ -171,7 +171,7 @@ void DLGKFZ3::PSHEINLESEN() {
 }
 
 void DLGKFZ3::afterRead() {
-    const bool named = !motor_->eof() && !rt::isBlank(textOf(motor_->fieldGet("IUNAME01")));
+    const bool named = !motor_->eof() && !rt::isBlank(valueText(motor_->fieldGet("IUNAME01")));
     control("SLEIUNAMEN")->setText(named ? kPresent : kAbsent);
     occupantRule();
     ownDamageOnReading();
@@ -236,7 +236,7 @@ void DLGKFZ3::LISTBOXSELECT(const gui::ControlEvent& event) {
 void DLGKFZ3::REFRESHNAMEN() {
     if (rt::trim(control("CMBIUART")->text()) == kNamedOccupants && onRow())
         control("SLEIUNAMEN")
-            ->setText(rt::isBlank(textOf(motor_->fieldGet("IUNAME01"))) ? kAbsent : kPresent);
+            ->setText(rt::isBlank(valueText(motor_->fieldGet("IUNAME01"))) ? kAbsent : kPresent);
     occupantRule();
 }
 
@@ -269,9 +269,9 @@ void DLGKFZ3::SBREFRESH() {
 
 void DLGKFZ3::convertExtras(bool toEuro) {
     motor_->fieldPut("DECKSUMME",
-                     rt::Value(coverSumIn(textOf(motor_->fieldGet("DECKSUMME")), toEuro)));
+                     rt::Value(coverSumIn(valueText(motor_->fieldGet("DECKSUMME")), toEuro)));
     for (const char* field : kDeductibleFields)
-        motor_->fieldPut(field, rt::Value(deductibleIn(textOf(motor_->fieldGet(field)), toEuro)));
+        motor_->fieldPut(field, rt::Value(deductibleIn(valueText(motor_->fieldGet(field)), toEuro)));
 }
 
 void DLGKFZ3::convert(bool toEuro) {

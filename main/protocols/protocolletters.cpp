@@ -37,7 +37,7 @@ bool element(const rt::Value& choice, std::size_t n) {
     return reports::choiceSet(choice, n);
 }
 
-std::string text(dbf::DbServer& t, std::string_view field) {
+std::string letterText(dbf::DbServer& t, std::string_view field) {
     if (!t.used() || t.eof() || t.fieldPos(field) == 0) return {};
     const rt::Value v = t.fieldGet(field);
     return v.isString() ? v.asString() : std::string();
@@ -72,11 +72,11 @@ std::optional<std::string> TABPROTOKOLL::DATEITEXTVERARBEITUNG() {
     dbf::DbServer& a = *address;
     documents::GeneralLetter letter;
     letter.templateName = "BProtok1.rtf";
-    letter.customerNumber = rt::trim(text(a, "ADRESSNR"));
-    letter.anrede = rt::trim(text(a, "ANREDE"));
-    letter.address = {text(a, "TITEL"), text(a, "VNAME"), text(a, "NNAME"), text(a, "STRASSE"),
-                      text(a, "LAND"),  text(a, "PLZ"),   text(a, "ORT")};
-    letter.vermittNr = text(a, "VERMITTNR");
+    letter.customerNumber = rt::trim(letterText(a, "ADRESSNR"));
+    letter.anrede = rt::trim(letterText(a, "ANREDE"));
+    letter.address = {letterText(a, "TITEL"), letterText(a, "VNAME"), letterText(a, "NNAME"), letterText(a, "STRASSE"),
+                      letterText(a, "LAND"),  letterText(a, "PLZ"),   letterText(a, "ORT")};
+    letter.vermittNr = letterText(a, "VERMITTNR");
     letter.lizenznehmer = reports::letterheadLine(shell::programFolders());
     return documents::RTFREPLACE(this, letter);
 }
@@ -91,8 +91,8 @@ void TABPROTOKOLL::DATENSATZDRUCKEN() {
     ADRUCKAUSWAHL(dialog.CHOICE());
     const rt::Value& choice = aDruckAuswahl_;
     dbf::DbServer& a = *address;
-    const std::string vname = rt::trim(text(a, "VNAME"));
-    const std::string nname = rt::trim(text(a, "NNAME"));
+    const std::string vname = rt::trim(letterText(a, "VNAME"));
+    const std::string nname = rt::trim(letterText(a, "NNAME"));
 
     if (element(choice, 1)) {
         if (const std::optional<std::string> letter = DATEITEXTVERARBEITUNG()) {
@@ -117,9 +117,9 @@ void TABPROTOKOLL::DATENSATZDRUCKEN() {
         const fw::INIFILE ini(shell::programSettingsFile(shell::kTarvikIni));
         documents::MandateLetter letter;
         letter.templateName = element(choice, 9) ? "BMaklerQ.rtf" : "BMakler.rtf";
-        letter.anrede = rt::trim(text(a, "ANREDE"));
-        letter.address = {text(a, "TITEL"), text(a, "VNAME"), text(a, "NNAME"), text(a, "STRASSE"),
-                          text(a, "LAND"),  text(a, "PLZ"),   text(a, "ORT")};
+        letter.anrede = rt::trim(letterText(a, "ANREDE"));
+        letter.address = {letterText(a, "TITEL"), letterText(a, "VNAME"), letterText(a, "NNAME"), letterText(a, "STRASSE"),
+                          letterText(a, "LAND"),  letterText(a, "PLZ"),   letterText(a, "ORT")};
         letter.privatGewerblich = kind;
         letter.national = national ? kNational : "";
         letter.haftung = ini.GETSTRING("Werte", "Haftung");

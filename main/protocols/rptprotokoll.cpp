@@ -15,14 +15,14 @@ namespace protocols {
 
 namespace {
 
-std::string text(dbf::DbServer& t, std::string_view field) {
+std::string printedText(dbf::DbServer& t, std::string_view field) {
     if (!t.used() || t.fieldPos(field) == 0 || t.eof()) return {};
     const rt::Value v = t.fieldGet(field);
     return v.isString() ? v.asString() : std::string();
 }
 
 std::string trimmed(dbf::DbServer& t, std::string_view field) {
-    return rt::trim(text(t, field));
+    return rt::trim(printedText(t, field));
 }
 
 std::string dateField(dbf::DbServer& t, std::string_view field) {
@@ -70,7 +70,7 @@ void ProtocolPrintout::rewind() {
 }
 
 std::string ProtocolPrintout::salutation() {
-    const std::string anrede = text(customer_, "ANREDE");
+    const std::string anrede = printedText(customer_, "ANREDE");
     return rt::trim(anrede) + (rt::equalsPrefix(anrede, "Herr") ? "n" : "");
 }
 
@@ -105,12 +105,12 @@ void ProtocolPrintout::drawCover(fw::RPPRINTER& d) {
     const auto line = [&](double gap, double column, const std::string& t) {
         d.DRAWTEXT(d.NEXTPROW() + gap, column, t);
     };
-    line(2, 0, text(firm, "ZEILE1"));
-    if (!trimmed(firm, "ZEILE2").empty()) line(0, 0, text(firm, "ZEILE2"));
-    line(0, 0, text(firm, "STRASSE"));
+    line(2, 0, printedText(firm, "ZEILE1"));
+    if (!trimmed(firm, "ZEILE2").empty()) line(0, 0, printedText(firm, "ZEILE2"));
+    line(0, 0, printedText(firm, "STRASSE"));
     line(0, 0, prefixed(trimmed(firm, "LKZ"), trimmed(firm, "PLZ") + " " + trimmed(firm, "ORT")));
-    line(1, 0, "Tel.: " + text(firm, "TEL1"));
-    line(0, 0, "Fax.: " + text(firm, "FAX"));
+    line(1, 0, "Tel.: " + printedText(firm, "TEL1"));
+    line(0, 0, "Fax.: " + printedText(firm, "FAX"));
     if (firm.used()) firm.close();
 
     dbf::DbServer& c = customer_;
@@ -130,16 +130,16 @@ void ProtocolPrintout::drawBlock(fw::RPPRINTER& d) {
     dbf::DbServer& r = blockRow();
     const rt::Value beitrag = r.fieldGet("BEITRAG");
     const std::string premium =
-        premiumText(beitrag.isNumber() ? beitrag.asNumber() : 0.0, text(r, "WAEHRUNG"),
-                    text(r, "ZAHLWEISE"), WAEHRUNGSANZEIGE, amountWidth());
+        premiumText(beitrag.isNumber() ? beitrag.asNumber() : 0.0, printedText(r, "WAEHRUNG"),
+                    printedText(r, "ZAHLWEISE"), WAEHRUNGSANZEIGE, amountWidth());
     const std::pair<const char*, std::string> rows[] = {
-        {"Versicherungssparte:", text(r, "VERSSPARTE")},
-        {"interner Risikoschlüssel:", text(r, "RISIKOBEZ")},
-        {"Gesellschaft:", text(r, "GESELL")},
-        {"Versicherungsnr:", text(r, "VERSNR")},
+        {"Versicherungssparte:", printedText(r, "VERSSPARTE")},
+        {"interner Risikoschlüssel:", printedText(r, "RISIKOBEZ")},
+        {"Gesellschaft:", printedText(r, "GESELL")},
+        {"Versicherungsnr:", printedText(r, "VERSNR")},
         {"Beginn:", dateField(r, "BEGINN")},
         {"Ende:", dateField(r, "ENDE")},
-        {"Status:", text(r, "VERTRAG")},
+        {"Status:", printedText(r, "VERTRAG")},
         {"Beitrag/Zahlweise:", premium},
     };
     double gap = 0.6;
@@ -244,7 +244,7 @@ RPTPROTOKOLL::RPTPROTOKOLL(gui::Window* owner, int mode, dbf::DbServer& customer
     : ProtocolPrintout(owner, jobFrame(), customer),
       contracts_(contracts),
       protokol_(protokol),
-      adressnr_(text(customer, "ADRESSNR")),
+      adressnr_(printedText(customer, "ADRESSNR")),
       states_(protocolStates(shell::programFolders().programFolder())) {
     toFirstRow();
     start(mode);
@@ -257,7 +257,7 @@ void RPTPROTOKOLL::toFirstRow() {
 }
 
 bool RPTPROTOKOLL::rowOfCustomer() {
-    return !contracts_.eof() && rt::trim(text(contracts_, "ADRESSNR")) == rt::trim(adressnr_);
+    return !contracts_.eof() && rt::trim(printedText(contracts_, "ADRESSNR")) == rt::trim(adressnr_);
 }
 
 void RPTPROTOKOLL::nextRow() {
@@ -265,7 +265,7 @@ void RPTPROTOKOLL::nextRow() {
 }
 
 ProtocolPrintout::RowKind RPTPROTOKOLL::rowKind() {
-    const std::string state = text(contracts_, "VERTRAG");
+    const std::string state = printedText(contracts_, "VERTRAG");
     if (!stateSelected(state, states_)) return RowKind::Skip;
     for (const char* left : {"Fremd", "Widerruf", "Anbahnung/Antrag"})
         if (rt::equalsPrefix(state, left)) return RowKind::SpaceOnly;
@@ -304,7 +304,7 @@ RPTPROTOKOLLARCHIV::RPTPROTOKOLLARCHIV(gui::Window* owner, int mode, dbf::DbServ
                                        rt::Date datum)
     : ProtocolPrintout(owner, jobFrame(), customer),
       archive_(std::make_unique<dbf::DbServer>()),
-      adressnr_(text(customer, "ADRESSNR")),
+      adressnr_(printedText(customer, "ADRESSNR")),
       datum_(datum) {
     if (openArchive(*archive_, shell::programFolders().programFolder())) {
         const rt::Date wanted = datum_;
@@ -329,7 +329,7 @@ void RPTPROTOKOLLARCHIV::toFirstRow() {
 
 bool RPTPROTOKOLLARCHIV::rowOfCustomer() {
     return archive_->used() && !archive_->eof() &&
-           rt::trim(text(*archive_, "ADRESSNR")) == rt::trim(adressnr_);
+           rt::trim(printedText(*archive_, "ADRESSNR")) == rt::trim(adressnr_);
 }
 
 void RPTPROTOKOLLARCHIV::nextRow() {

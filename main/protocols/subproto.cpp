@@ -1,4 +1,4 @@
-// The protocol page's panel of text-block toggles that adopt blocks into the protocol row.
+// The protocol page's panel of protoText-block toggles that adopt blocks into the protocol row.
 #include "main/protocols/subproto.h"
 
 #include "main/protocols/tabprotokoll.h"
@@ -16,11 +16,11 @@ constexpr gui::FontSpec kLabelFont{"MS Sans Serif", 8, true};
 
 // One block row: label, edit button below it, toggle to the right; rows 24 dialog units apart.
 constexpr int kPitch = 24;
-constexpr gui::ControlRow label(int id, const char* name, const char* text, int x, int row) {
+constexpr gui::ControlRow label(int id, const char* name, const char* protoText, int x, int row) {
     return {.id = id,
             .kind = ControlKind::FixedText,
             .name = name,
-            .text = text,
+            .text = protoText,
             .x = x,
             .y = 1 + row * kPitch,
             .width = 18,
@@ -82,7 +82,7 @@ constexpr gui::FormSpec kSubprotoForm{.name = "subProto_vo",
                               .font = {"MS Sans Serif", 8},
                               .controls = kSubprotoRows};
 
-std::string text(dbf::DbServer& t, std::string_view field) {
+std::string protoText(dbf::DbServer& t, std::string_view field) {
     if (!t.used() || t.eof() || t.fieldPos(field) == 0) return {};
     const rt::Value v = t.fieldGet(field);
     return v.isString() ? v.asString() : std::string();
@@ -132,7 +132,7 @@ void SUBPROTO::REFRESHPROTOKOL() {
     dbf::DbServer& row = page().OPROTO();
     for (const bool general : {true, false})
         for (int n = 1; n <= 8; ++n)
-            if (adopted(text(row, blockField(n, general))))
+            if (adopted(protoText(row, blockField(n, general))))
                 control<gui::CheckBox>(toggleName(n, general))->setChecked(true);
 }
 
@@ -155,7 +155,7 @@ void SUBPROTO::adopt(int block, bool general, bool ticked) {
     dbf::DbServer& row = page().OPROTO();
     if (!row.used() || row.eof()) return;
     const std::string field = blockField(block, general);
-    row.fieldPut(field, rt::Value(ticked ? text(source, field) : std::string(" ")));
+    row.fieldPut(field, rt::Value(ticked ? protoText(source, field) : std::string(" ")));
     row.commit();
 }
 

@@ -24,7 +24,7 @@ bool isAll(std::string_view value) {
     return rt::alltrim(value) == kAlle;
 }
 
-std::string textOf(dbf::DbServer& table, int pos) {
+std::string statisticsText(dbf::DbServer& table, int pos) {
     if (pos == 0) return {};
     const rt::Value value = table.fieldGet(pos);
     return value.isString() ? value.asString() : std::string();
@@ -124,25 +124,25 @@ std::vector<StatisticsRow> AUSWERTUNG1(dbf::DbServer& t, const StatisticsSelecti
     for (t.goTop(); !t.eof(); t.skip(1)) {
         if (progress && ++done % 1000 == 0) progress(done, total);
         if (t.deleted()) continue;
-        if (rt::alltrim(textOf(t, fState)) != state) continue;
-        const std::string key = rt::rtrim(textOf(t, fKey));
+        if (rt::alltrim(statisticsText(t, fState)) != state) continue;
+        const std::string key = rt::rtrim(statisticsText(t, fKey));
         const int number = riskNumber(key);
         if (number < bounds.lowest || number > bounds.highest) continue;
-        if (!allInsurers && rt::alltrim(textOf(t, fInsurer)) != insurer) continue;
-        if (!allBrokers && rt::alltrim(textOf(t, fBroker)) != broker) continue;
+        if (!allInsurers && rt::alltrim(statisticsText(t, fInsurer)) != insurer) continue;
+        if (!allBrokers && rt::alltrim(statisticsText(t, fBroker)) != broker) continue;
 
-        const std::string stored = rt::upper(rt::alltrim(textOf(t, fCurrency)));
+        const std::string stored = rt::upper(rt::alltrim(statisticsText(t, fCurrency)));
         const double net = currency.convert(numberOf(t, fNet), stored);
         const double instalment = currency.convert(numberOf(t, fGross), stored);
-        const double gross = rt::round(instalment * paymentsPerYear(textOf(t, fMode)), 2);
+        const double gross = rt::round(instalment * paymentsPerYear(statisticsText(t, fMode)), 2);
         const rt::Value begin = fBegin != 0 ? t.fieldGet(fBegin) : rt::Value();
         const bool inMonth = begin.isDate() && !begin.asDate().isEmpty() &&
                              begin.asDate().month() == selection.month;
         const rt::Value cancelledValue = fCancelled != 0 ? t.fieldGet(fCancelled) : rt::Value();
         const bool cancelled = cancelledValue.isLogic() && cancelledValue.asLogic();
 
-        const std::string line = rt::alltrim(textOf(t, fLine));
-        const std::string text = rt::alltrim(textOf(t, fText));
+        const std::string line = rt::alltrim(statisticsText(t, fLine));
+        const std::string text = rt::alltrim(statisticsText(t, fText));
         std::vector<Group>& ofKey = groups[rt::padR(line, 21) + rt::padR(key, 5)];
         Group* group = nullptr;
         for (Group& g : ofKey)

@@ -17,14 +17,14 @@ std::string upperText(std::string_view s) {
     return rt::upperLatin1(s);
 }
 
-bool beginsWith(std::string_view text, std::string_view start) {
+bool addressBeginsWith(std::string_view text, std::string_view start) {
     return text.substr(0, start.size()) == start;
 }
 
 // A firm keeps its first name line in VNAME; the list shows it as the surname.
 bool isFirm(std::string_view anrede) {
     const std::string a = rt::alltrim(anrede);
-    return beginsWith(a, "An") || beginsWith(a, "Firma");
+    return addressBeginsWith(a, "An") || addressBeginsWith(a, "Firma");
 }
 
 AddressHit rowOf(dbf::DbServer& server) {
@@ -63,13 +63,13 @@ std::string codes(dbf::DbServer& server, const char* name) {
 
 void nameRows(dbf::DbServer& server, const std::string& wanted, std::vector<AddressHit>& hits) {
     const std::string sought = CONVSEARCH(wanted);
-    if (beginsWith(codes(server, "NNAME"), sought) || beginsWith(codes(server, "VNAME"), sought)) {
+    if (addressBeginsWith(codes(server, "NNAME"), sought) || addressBeginsWith(codes(server, "VNAME"), sought)) {
         hits.push_back(customerRow(server, true));
         if (!rt::alltrim(field(server, "EHEGATTE")).empty() &&
             rt::alltrim(field(server, "EHENNAME")).empty())
             hits.push_back(partnerRow(server, "NNAME"));
     }
-    if (beginsWith(codes(server, "EHENNAME"), sought))
+    if (addressBeginsWith(codes(server, "EHENNAME"), sought))
         hits.push_back(partnerRow(server, "EHENNAME"));
 }
 
@@ -128,7 +128,7 @@ std::vector<AddressHit> findAddresses(dbf::DbServer& addresses, AddressCriterion
             continue;
         }
         const std::string value = upperText(rt::alltrim(field(addresses, fieldOf(criterion))));
-        if (beginsWith(value, wanted)) hits.push_back(customerRow(addresses, false));
+        if (addressBeginsWith(value, wanted)) hits.push_back(customerRow(addresses, false));
     }
     return hits;
 }

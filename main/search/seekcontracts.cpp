@@ -10,7 +10,7 @@ namespace search {
 
 namespace {
 
-std::string field(dbf::DbServer& server, const char* name) {
+std::string contractField(dbf::DbServer& server, const char* name) {
     return server.fieldGet(name).asString();
 }
 
@@ -18,7 +18,7 @@ const char* contractField(ContractKey key) {
     return key == ContractKey::PolicyNumber ? "VERSNR" : "ORT_S_FZKZ";
 }
 
-// The field begins with the text, both upper-cased.
+// The contractField begins with the text, both upper-cased.
 bool startsAlike(std::string_view value, std::string_view text) {
     const std::string v = rt::upperLatin1(value);
     const std::string t = rt::upperLatin1(text);
@@ -26,9 +26,9 @@ bool startsAlike(std::string_view value, std::string_view text) {
 }
 
 std::string contractLine(dbf::DbServer& contracts, ContractKey key) {
-    std::string line = field(contracts, "ADRESSNR") + "  " + field(contracts, "NNAME") + "  ";
-    if (key == ContractKey::PolicyNumber) return line + rt::trim(field(contracts, "VERSNR"));
-    return line + field(contracts, "VERSNR") + rt::trim(field(contracts, "ORT_S_FZKZ"));
+    std::string line = contractField(contracts, "ADRESSNR") + "  " + contractField(contracts, "NNAME") + "  ";
+    if (key == ContractKey::PolicyNumber) return line + rt::trim(contractField(contracts, "VERSNR"));
+    return line + contractField(contracts, "VERSNR") + rt::trim(contractField(contracts, "ORT_S_FZKZ"));
 }
 
 }  // namespace
@@ -41,7 +41,7 @@ ContractMatches findContracts(dbf::DbServer& contracts, ContractKey key, std::st
     ContractMatches result;
     const std::string typed = rt::trim(text);
     if (typed.empty()) return result;
-    // The key is the field as stored, so matches of another case lie elsewhere in the index:
+    // The key is the contractField as stored, so matches of another case lie elsewhere in the index:
     // each spelling is sought and its run of matches read, upper case first (it sorts first).
     std::vector<std::string> spellings;
     for (const std::string& s : {rt::upper(typed), typed, rt::lower(typed)})
@@ -54,10 +54,10 @@ ContractMatches findContracts(dbf::DbServer& contracts, ContractKey key, std::st
         if (!contracts.seek(rt::Value(spelling))) continue;
         if (result.first == 0) {
             result.first = contracts.recNo();
-            result.firstAddress = field(contracts, "ADRESSNR");
+            result.firstAddress = contractField(contracts, "ADRESSNR");
         }
         for (; !contracts.eof() && lines.size() < kContractListLimit &&
-               startsAlike(field(contracts, compared), typed);
+               startsAlike(contractField(contracts, compared), typed);
              contracts.skip(1)) {
             if (std::find(seen.begin(), seen.end(), contracts.recNo()) != seen.end()) continue;
             seen.push_back(contracts.recNo());
@@ -74,9 +74,9 @@ std::string choiceNumber(std::string_view line) {
 }
 
 std::string addressLine(dbf::DbServer& addresses) {
-    return field(addresses, "ADRESSNR") + "  " + rt::trim(field(addresses, "VNAME")) + " " +
-           rt::trim(field(addresses, "NNAME")) + " " + rt::trim(field(addresses, "STRASSE")) + " " +
-           rt::trim(field(addresses, "PLZ")) + " " + rt::trim(field(addresses, "ORT"));
+    return contractField(addresses, "ADRESSNR") + "  " + rt::trim(contractField(addresses, "VNAME")) + " " +
+           rt::trim(contractField(addresses, "NNAME")) + " " + rt::trim(contractField(addresses, "STRASSE")) + " " +
+           rt::trim(contractField(addresses, "PLZ")) + " " + rt::trim(contractField(addresses, "ORT"));
 }
 
 std::vector<std::string> nameLines(dbf::DbServer& addresses, std::string_view text) {
@@ -88,7 +88,7 @@ std::vector<std::string> nameLines(dbf::DbServer& addresses, std::string_view te
     addresses.goTop();
     if (!addresses.seek(rt::Value(rt::upper(letter)))) return lines;
     for (; !addresses.eof(); addresses.skip(1)) {
-        const std::string name = rt::upperLatin1(field(addresses, "NNAME"));
+        const std::string name = rt::upperLatin1(contractField(addresses, "NNAME"));
         if (rt::left(name, 1) != letter) break;
         if (name.compare(0, wanted.size(), wanted) == 0) lines.push_back(addressLine(addresses));
     }
@@ -101,8 +101,8 @@ std::vector<std::string> fullTextLines(dbf::DbServer& addresses, std::string_vie
     const std::string wanted = rt::upperLatin1(rt::trim(text));
     if (wholeTable) addresses.goTop();
     for (; !addresses.eof(); addresses.skip(1)) {
-        if (rt::upperLatin1(field(addresses, "VNAME")).find(wanted) != std::string::npos ||
-            rt::upperLatin1(field(addresses, "NNAME")).find(wanted) != std::string::npos)
+        if (rt::upperLatin1(contractField(addresses, "VNAME")).find(wanted) != std::string::npos ||
+            rt::upperLatin1(contractField(addresses, "NNAME")).find(wanted) != std::string::npos)
             lines.push_back(addressLine(addresses));
     }
     return lines;

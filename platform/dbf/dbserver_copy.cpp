@@ -219,6 +219,7 @@ bool DbServer::copyTo(const std::string& targetPath, const std::vector<std::stri
         }
     }
     if (specs.empty()) return false;
+    names.reserve(specs.size());
     for (const FieldSpec& f : specs) names.push_back(f.name);
     if (!create(targetPath, specs, fs_)) return false;
     DbServer target(fs_);

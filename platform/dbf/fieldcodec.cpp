@@ -62,6 +62,8 @@ void putMemoBlock(std::uint32_t block, std::uint8_t* bytes, std::size_t length) 
     if (block == 0) return;
     std::string text = std::to_string(block);
     if (text.size() > length) text = text.substr(text.size() - length);
+    // A field is blank-padded bytes, never a C string: no terminating zero belongs in it.
+    // NOLINTNEXTLINE(bugprone-not-null-terminated-result)
     std::memcpy(bytes + (length - text.size()), text.data(), text.size());
 }
 

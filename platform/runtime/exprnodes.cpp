@@ -367,7 +367,7 @@ NodePtr makeIif(NodePtr cond, NodePtr a, NodePtr b, StaticType t) {
     return n;
 }
 
-Value evalError(int genCode, std::string_view operation, std::vector<Value> args, Value fallback,
+Value evalError(int genCode, std::string_view operation, std::vector<Value> args, const Value& fallback,
                 int argNum) {
     ErrorObject e;
     e.genCode = genCode;
