@@ -42,9 +42,9 @@ int main(int argc, char** argv) {
 
     rt::Array rows;
     for (long i = 0; i < n; ++i)
-        rows.push_back(Value::array({Value("Kunde " + std::to_string(i)), Value("Ort"),
-                                     Value(double(i) * 1.5), Value(rt::Date::fromYmd(2024, 1, 1)),
-                                     Value(2.5)}));
+        rows.push_back(
+            Value::array({Value("Kunde " + std::to_string(i)), Value("Ort"), Value(double(i) * 1.5),
+                          Value(rt::Date::fromYmd(2024, 1, 1)), Value(2.5)}));
     const Value array = Value::array(std::move(rows));
 
     auto start = bench::Clock::now();

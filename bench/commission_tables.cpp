@@ -21,7 +21,8 @@ namespace {
 
 void runAll(const std::string& data, const char* mode) {
     const auto& tables = prov::commissionTables();
-    for (std::size_t i = 0; i < 11; ++i) prov::createCommissionTable(data, tables[i].fileName, mode);
+    for (std::size_t i = 0; i < 11; ++i)
+        prov::createCommissionTable(data, tables[i].fileName, mode);
 }
 
 void fill(const std::string& data, int n) {

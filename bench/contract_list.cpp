@@ -79,8 +79,8 @@ int main(int argc, char** argv) {
     window->show();
     QApplication::processEvents();
     line("open", since(start));
-    auto* page = dynamic_cast<contracts::TABVERTRAEGE*>(
-        window->TABCONTROL().GETPAGESYM("TABVERTRAEGE"));
+    auto* page =
+        dynamic_cast<contracts::TABVERTRAEGE*>(window->TABCONTROL().GETPAGESYM("TABVERTRAEGE"));
     if (page == nullptr || page->listView().rowCount() != 300) {
         std::fprintf(stderr, "the page lists %d rows, not 300\n",
                      page != nullptr ? page->listView().rowCount() : -1);

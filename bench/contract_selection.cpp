@@ -47,18 +47,17 @@ bool timedRun(dbf::DbServer& addresses, const std::string& folder, const char* s
 
 int main(int argc, char** argv) {
     const bool scratch = argc < 2;
-    std::string folder =
-        scratch ? (std::filesystem::temp_directory_path() /
-                   ("contract_selection_" + std::to_string(::getpid())))
-                      .string()
-                : std::string(argv[1]);
+    std::string folder = scratch ? (std::filesystem::temp_directory_path() /
+                                    ("contract_selection_" + std::to_string(::getpid())))
+                                       .string()
+                                 : std::string(argv[1]);
     if (folder.back() != '/') folder += '/';
     std::filesystem::create_directories(folder);
 
     auto start = Clock::now();
     testdata::buildCustomerData(folder, {.customers = kCustomers});
-    testdata::buildContractData(folder, {.contracts = kContracts, .customers = kCustomers,
-                                         .dependents = false});
+    testdata::buildContractData(
+        folder, {.contracts = kContracts, .customers = kCustomers, .dependents = false});
     line("build", since(start));
 
     dbf::DbServer addresses;
@@ -66,8 +65,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot open Adressen.dbf\n");
         return 1;
     }
-    const std::string line1 =
-        search::standardClause(search::StandardField::Line, "Hausrat").text;
+    const std::string line1 = search::standardClause(search::StandardField::Line, "Hausrat").text;
     const std::string broad =
         search::standardClause(search::StandardField::State, "Eigen").text + " .or. " +
         search::standardClause(search::StandardField::State, "Fremd").text + " .or. " +

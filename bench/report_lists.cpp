@@ -46,9 +46,8 @@ void writeColumns(const std::string& layout) {
     t.goTo(1);
     for (int f = 1; f <= t.fCount(); ++f)
         if (t.fieldName(f) != "SP_BEZ") t.fieldPut(f, rt::Value("0     "));
-    const char* columns[][2] = {{"Adressnr", "1 8 1 "}, {"Anrede", "110 2 "},
-                                {"Vname", "120 3 "},    {"Nname", "120 4 "},
-                                {"Strasse", "120 5 "},  {"PLZ", "1 6 6 "},
+    const char* columns[][2] = {{"Adressnr", "1 8 1 "}, {"Anrede", "110 2 "},  {"Vname", "120 3 "},
+                                {"Nname", "120 4 "},    {"Strasse", "120 5 "}, {"PLZ", "1 6 6 "},
                                 {"Ort", "118 7 "},      {"TelefonA", "116 8 "}};
     for (const auto& c : columns) t.fieldPut(c[0], rt::Value(c[1]));
     t.commit();

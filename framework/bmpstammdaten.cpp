@@ -130,10 +130,12 @@ std::vector<NamedPicture> masterDataPictures() {
     add("SDInfo", picture(14, 28, [](QPainter& p) { infoSign(p, QRectF(0, 4, 14, 20), 14); }));
     add("SubOn", picture(20, 20, [](QPainter& p) { subSwitch(p, true); }));
     add("SubOff", picture(20, 20, [](QPainter& p) { subSwitch(p, false); }));
-    add("Hak1",
-        picture(28, 25, [](QPainter& p) { drawCheck(p, QRectF(4, 4, 20, 17), kBmpstammdatenGreen, 4); }));
+    add("Hak1", picture(28, 25, [](QPainter& p) {
+            drawCheck(p, QRectF(4, 4, 20, 17), kBmpstammdatenGreen, 4);
+        }));
     add("VerwLin1",
-        picture(28, 28, [](QPainter& p) { drawPerson(p, QRectF(5, 2, 18, 25), kBmpstammdatenBlue); }),
+        picture(28, 28,
+                [](QPainter& p) { drawPerson(p, QRectF(5, 2, 18, 25), kBmpstammdatenBlue); }),
         "VerwLin2");
     add("VerwOp1",
         picture(26, 26,
@@ -179,8 +181,9 @@ std::vector<NamedPicture> masterDataPictures() {
     add("verwKal1",
         picture(34, 30, [](QPainter& p) { drawCalendarSheet(p, QRectF(7.5, 3.5, 19, 23)); }));
     add("VerwPf", picture(11, 6, marker));
-    add("Eigen2",
-        picture(28, 25, [](QPainter& p) { drawCheck(p, QRectF(5, 5, 18, 15), kBmpstammdatenGreen, 4); }));
+    add("Eigen2", picture(28, 25, [](QPainter& p) {
+            drawCheck(p, QRectF(5, 5, 18, 15), kBmpstammdatenGreen, 4);
+        }));
     add("Fremd2", picture(31, 33, exclamation));
     return out;
 }

@@ -170,33 +170,33 @@ void information(QPainter& p) {
 
 QImage strip() {
     const CellDrawing cells[BMPTOOLBAR::kPictureCount] = {
-        folderWithArrow,                                                      // 1
-        [](QPainter& p) { twoPersons(p, kBmptoolbarBlue, kBmptoolbarGreen); },                    // 2
+        folderWithArrow,                                                                // 1
+        [](QPainter& p) { twoPersons(p, kBmptoolbarBlue, kBmptoolbarGreen); },          // 2
         [](QPainter& p) { drawPerson(p, QRectF(5, 1.5, 10, 13.5), kBmptoolbarBlue); },  // 3
-        buildings,                                                            // 4
-        [](QPainter& p) { drawCalendarSheet(p, QRectF(3.5, 1.5, 13, 13)); },  // 5
-        clock,                                                                // 6
-        notepadWithPen,                                                       // 7
-        [](QPainter& p) { drawPage(p, QRectF(4.5, 1.5, 11, 13), false); },    // 8
-        wasteBin,                                                             // 9
-        [](QPainter& p) { drawPrinter(p, QRectF(2, 1, 16, 14)); },            // 10
-        [](QPainter& p) { recordMove(p, -1, true); },                         // 11
-        [](QPainter& p) { recordMove(p, -1, false); },                        // 12
-        [](QPainter& p) { recordMove(p, +1, false); },                        // 13
-        [](QPainter& p) { recordMove(p, +1, true); },                         // 14
-        diskette,                                                             // 15
-        curvedBack,                                                           // 16
-        magnifier,                                                            // 17
-        [](QPainter& p) { twoPersons(p, kGrey, QColor(180, 180, 180)); },     // 18
-        [](QPainter& p) { toList(p, true); },                                 // 19
-        [](QPainter& p) { toList(p, false); },                                // 20
-        questionMark,                                                         // 21
+        buildings,                                                                      // 4
+        [](QPainter& p) { drawCalendarSheet(p, QRectF(3.5, 1.5, 13, 13)); },            // 5
+        clock,                                                                          // 6
+        notepadWithPen,                                                                 // 7
+        [](QPainter& p) { drawPage(p, QRectF(4.5, 1.5, 11, 13), false); },              // 8
+        wasteBin,                                                                       // 9
+        [](QPainter& p) { drawPrinter(p, QRectF(2, 1, 16, 14)); },                      // 10
+        [](QPainter& p) { recordMove(p, -1, true); },                                   // 11
+        [](QPainter& p) { recordMove(p, -1, false); },                                  // 12
+        [](QPainter& p) { recordMove(p, +1, false); },                                  // 13
+        [](QPainter& p) { recordMove(p, +1, true); },                                   // 14
+        diskette,                                                                       // 15
+        curvedBack,                                                                     // 16
+        magnifier,                                                                      // 17
+        [](QPainter& p) { twoPersons(p, kGrey, QColor(180, 180, 180)); },               // 18
+        [](QPainter& p) { toList(p, true); },                                           // 19
+        [](QPainter& p) { toList(p, false); },                                          // 20
+        questionMark,                                                                   // 21
         [](QPainter& p) { drawEnvelope(p, QRectF(2.5, 3.5, 15, 10), QColor(250, 240, 200)); },
         [](QPainter& p) { drawHandset(p, QRectF(3, 2, 14, 12), kBmptoolbarDark); },      // 23
-        key,                                                                   // 24
+        key,                                                                             // 24
         [](QPainter& p) { drawCheck(p, QRectF(4, 3, 12, 10), kBmptoolbarGreen, 2.5); },  // 25
-        cross,                                                                 // 26
-        information,                                                           // 27
+        cross,                                                                           // 26
+        information,                                                                     // 27
     };
     QImage image = blankPicture(kStripWidth, kStripHeight);
     QPainter p(&image);

@@ -24,11 +24,11 @@ constexpr gui::ControlRow kDlgcalendarRows[] = {
 };
 
 constexpr gui::FormSpec kDlgcalendarForm{.name = "dlgCalendar",
-                              .caption = "QUENDOR Kalender",
-                              .width = 135,
-                              .height = 88,
-                              .font = {"MS Sans Serif", 8},
-                              .controls = kDlgcalendarRows};
+                                         .caption = "QUENDOR Kalender",
+                                         .width = 135,
+                                         .height = 88,
+                                         .font = {"MS Sans Serif", 8},
+                                         .controls = kDlgcalendarRows};
 
 }  // namespace
 

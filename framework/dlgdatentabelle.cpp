@@ -114,11 +114,11 @@ constexpr gui::ControlRow kDlgdatentabelleRows[] = {
 // The form's size is not given; this one holds the controls with the margin they keep at the
 // left and top.
 constexpr gui::FormSpec kDlgdatentabelleForm{.name = "dlgDatenTabelle_vo",
-                              .caption = "Tabellenpflege der Auswahldaten",
-                              .width = 270,
-                              .height = 138,
-                              .font = {"MS Sans Serif", 8},
-                              .controls = kDlgdatentabelleRows};
+                                             .caption = "Tabellenpflege der Auswahldaten",
+                                             .width = 270,
+                                             .height = 138,
+                                             .font = {"MS Sans Serif", 8},
+                                             .controls = kDlgdatentabelleRows};
 
 using LookupTable = DLGDATENTABELLE::LookupTable;
 
@@ -229,8 +229,8 @@ DLGDATENTABELLE::DLGDATENTABELLE(gui::Window* owner, std::string_view key,
     }
     oBrowser_->CurrentMode(49);
     oBrowser_->RowHeight(20);
-    oBrowser_->ColorCondition().Add(
-        grid::ColorCondition(kDlgdatentabelleEvenRows, oTabServer_.get(), std::nullopt, gridBrush()));
+    oBrowser_->ColorCondition().Add(grid::ColorCondition(
+        kDlgdatentabelleEvenRows, oTabServer_.get(), std::nullopt, gridBrush()));
     if (grid::Column* column = oBrowser_->GetColumn(kField)) {
         column->Width(285);
         column->Caption("Bezeichnung");

@@ -39,10 +39,10 @@ constexpr gui::ControlRow kDlgladezeitRows[] = {
 };
 
 constexpr gui::FormSpec kDlgladezeitForm{.name = "dlgLadezeit_vo",
-                              .caption = "Information",
-                              .width = 344,
-                              .height = 33,
-                              .controls = kDlgladezeitRows};
+                                         .caption = "Information",
+                                         .width = 344,
+                                         .height = 33,
+                                         .controls = kDlgladezeitRows};
 
 constexpr int kOriginX = 78;  // dialog units
 constexpr int kOriginY = 52;

@@ -62,8 +62,11 @@ constexpr gui::ControlRow kDlgprogressRows[] = {
      .height = 12},
 };
 
-constexpr gui::FormSpec kDlgprogressForm{
-    .name = "dlgProgress_vo", .caption = "", .width = 262, .height = 80, .controls = kDlgprogressRows};
+constexpr gui::FormSpec kDlgprogressForm{.name = "dlgProgress_vo",
+                                         .caption = "",
+                                         .width = 262,
+                                         .height = 80,
+                                         .controls = kDlgprogressRows};
 
 constexpr int kAnimationId = 5000;
 

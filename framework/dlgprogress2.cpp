@@ -35,8 +35,11 @@ constexpr gui::ControlRow kDlgprogress2Rows[] = {
      .height = 12},
 };
 
-constexpr gui::FormSpec kDlgprogress2Form{
-    .name = "dlgProgress2_vo", .caption = "", .width = 262, .height = 36, .controls = kDlgprogress2Rows};
+constexpr gui::FormSpec kDlgprogress2Form{.name = "dlgProgress2_vo",
+                                          .caption = "",
+                                          .width = 262,
+                                          .height = 36,
+                                          .controls = kDlgprogress2Rows};
 
 }  // namespace
 

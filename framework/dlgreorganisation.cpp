@@ -64,10 +64,10 @@ constexpr gui::ControlRow kDlgreorganisationRows[] = {
 };
 
 constexpr gui::FormSpec kDlgreorganisationForm{.name = "dlgReorganisation_vo",
-                              .caption = "Datenreorganisation",
-                              .width = 220,
-                              .height = 89,
-                              .controls = kDlgreorganisationRows};
+                                               .caption = "Datenreorganisation",
+                                               .width = 220,
+                                               .height = 89,
+                                               .controls = kDlgreorganisationRows};
 
 // Two table drums with a circular arrow between them: the tables are built anew.
 QPixmap drawReorgaPicture() {

@@ -191,11 +191,11 @@ constexpr gui::ControlRow kDlgspaltenwahlRows[] = {
 };
 
 constexpr gui::FormSpec kDlgspaltenwahlForm{.name = "dlgSpaltenWahl_vo",
-                              .caption = "Spaltenwahl",
-                              .width = 328,
-                              .height = 206,
-                              .font = {"MS Sans Serif", 8},
-                              .controls = kDlgspaltenwahlRows};
+                                            .caption = "Spaltenwahl",
+                                            .width = 328,
+                                            .height = 206,
+                                            .font = {"MS Sans Serif", 8},
+                                            .controls = kDlgspaltenwahlRows};
 
 constexpr std::string_view kTitle = "QUENDOR";
 constexpr std::string_view kChooseFirst = "Bitte wählen Sie zuerst ein Feld.";

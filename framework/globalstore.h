@@ -58,8 +58,8 @@ rt::Value GETGLOBAL(std::string_view key);
 // step of program shut-down.
 rt::Value AXITGLOBAL();
 
-// The worker behind SETGLOBAL and ADDGLOBAL (any action symbol but GET and AXIT), GETGLOBAL (#GET) and
-// AXITGLOBAL (#AXIT).
+// The worker behind SETGLOBAL and ADDGLOBAL (any action symbol but GET and AXIT), GETGLOBAL (#GET)
+// and AXITGLOBAL (#AXIT).
 rt::Value FUNGLOBAL(const rt::Symbol& key, const rt::Value& value, const rt::Symbol& action);
 
 // TRUE when the value is an object whose class name equals one of the symbols of the array.

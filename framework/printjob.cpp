@@ -16,8 +16,8 @@ bool outputPrintJob(gui::Window* owner, PageCallbacks& report, int mode, const P
     if (!device.ISVALID()) return false;
     preparePrintDevice(device, job);
     if (mode == 2)
-        return device.PRINTPREVIEW(job.jobName, job.fileName, job.title, job.progress, false,
-                                   false, false, 1, rt::Value(2));
+        return device.PRINTPREVIEW(job.jobName, job.fileName, job.title, job.progress, false, false,
+                                   false, 1, rt::Value(2));
     return device.PRINT(job.jobName, job.fileName, job.title, job.progress, false, false);
 }
 

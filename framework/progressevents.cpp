@@ -50,8 +50,7 @@ private:
         if (frame_ == nullptr) return false;
         if (auto* widget = qobject_cast<QWidget*>(target))
             return widget->window() == frame_ || frame_->isAncestorOf(widget);
-        if (auto* window = qobject_cast<QWindow*>(target))
-            return window == frame_->windowHandle();
+        if (auto* window = qobject_cast<QWindow*>(target)) return window == frame_->windowHandle();
         return false;
     }
 

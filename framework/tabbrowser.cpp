@@ -24,11 +24,11 @@ constexpr gui::ControlRow kTabbrowserRows[] = {
 };
 
 constexpr gui::FormSpec kTabbrowserForm{.name = "tabBrowser_vo",
-                              .caption = "tabWindow Caption",
-                              .width = 492,
-                              .height = 254,
-                              .font = {"MS Shell Dlg", 8},
-                              .controls = kTabbrowserRows};
+                                        .caption = "tabWindow Caption",
+                                        .width = 492,
+                                        .height = 254,
+                                        .font = {"MS Shell Dlg", 8},
+                                        .controls = kTabbrowserRows};
 
 constexpr gui::FormSpec kSubForm{.name = "subTabBrowser_vo",
                                  .caption = "subWindow Caption",
@@ -100,7 +100,8 @@ TABBROWSER::TABBROWSER(gui::Window* owner, int id, dbf::DbServer* server)
     grid.Freeze(4);
     grid.RowHeight(18);
     dbf::DbServer* db = ownerDb(owner);
-    grid.ColorCondition().Add(grid::ColorCondition(kTabbrowserEvenRows, db, std::nullopt, gridBrush()));
+    grid.ColorCondition().Add(
+        grid::ColorCondition(kTabbrowserEvenRows, db, std::nullopt, gridBrush()));
     grid.Use(db, columnSet(owner != nullptr ? owner->className() : std::string()));
 }
 

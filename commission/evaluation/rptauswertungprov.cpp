@@ -17,12 +17,12 @@ namespace prov {
 namespace {
 
 const fw::PrintJobSetup kJob{.jobName = "rptAuswertungProv",
-                              .fileName = "Auswertung.PRN",
-                              .title = "Druck Auswertung",
-                              .progress = "Drucke Auswertung ...",
-                              .landscape = true,
-                              .leftMargin = 1.0,
-                              .rightMargin = 1.0};
+                             .fileName = "Auswertung.PRN",
+                             .title = "Druck Auswertung",
+                             .progress = "Drucke Auswertung ...",
+                             .landscape = true,
+                             .leftMargin = 1.0,
+                             .rightMargin = 1.0};
 
 constexpr const char* kFace = "Arial";
 constexpr double kListPoints = 8;
@@ -151,8 +151,7 @@ double RPTAUSWERTUNGPROV::drawCaptions(fw::RPPRINTER& d, const std::vector<std::
         const std::vector<std::string>& lines = captionLines_[c];
         // Captions of fewer lines stand on the last ones, over their cells.
         double y = row + double(captionRows_ - lines.size()) * h;
-        const int alignment =
-            sheet_.columns[c].alignment == grid::ColumnAlignment::Left ? 0 : 1;
+        const int alignment = sheet_.columns[c].alignment == grid::ColumnAlignment::Left ? 0 : 1;
         for (const std::string& line : lines) {
             text(d, y, x + kPadding, line, columns_[c].width - 2 * kPadding, alignment);
             y += h;

@@ -93,11 +93,11 @@ constexpr gui::ControlRow kInsurerlinksRows[] = {
 };
 
 constexpr gui::FormSpec kInsurerlinksForm{.name = "DLGGESELLRELATION_VO",
-                              .caption = "Gesellschaftsverknüpfung",
-                              .width = 396,
-                              .height = 233,
-                              .font = {"MS Sans Serif", 8},
-                              .controls = kInsurerlinksRows};
+                                          .caption = "Gesellschaftsverknüpfung",
+                                          .width = 396,
+                                          .height = 233,
+                                          .font = {"MS Sans Serif", 8},
+                                          .controls = kInsurerlinksRows};
 
 std::string trimmed(dbf::DbServer& table, std::string_view field) {
     const rt::Value value = table.fieldGet(field);

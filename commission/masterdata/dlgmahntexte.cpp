@@ -85,11 +85,11 @@ constexpr gui::ControlRow kRemindertextsRows[] = {
 };
 
 constexpr gui::FormSpec kRemindertextsForm{.name = "dlgMahntexte_vo",
-                              .caption = "Stammdaten [Erinnerungstexte]",
-                              .width = 338,
-                              .height = 201,
-                              .font = {"MS Sans Serif", 8},
-                              .controls = kRemindertextsRows};
+                                           .caption = "Stammdaten [Erinnerungstexte]",
+                                           .width = 338,
+                                           .height = 201,
+                                           .font = {"MS Sans Serif", 8},
+                                           .controls = kRemindertextsRows};
 
 std::string trimmedEnd(const rt::Value& value) {
     return value.isString() ? rt::trim(value.asString()) : std::string();

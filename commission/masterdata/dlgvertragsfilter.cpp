@@ -99,11 +99,11 @@ constexpr gui::ControlRow kContractfilterRows[] = {
 };
 
 constexpr gui::FormSpec kContractfilterForm{.name = "dlgVertragsfilter_vo",
-                              .caption = "Vertragsfilter aktivieren...",
-                              .width = 329,
-                              .height = 186,
-                              .font = {"MS Sans Serif", 8},
-                              .controls = kContractfilterRows};
+                                            .caption = "Vertragsfilter aktivieren...",
+                                            .width = 329,
+                                            .height = 186,
+                                            .font = {"MS Sans Serif", 8},
+                                            .controls = kContractfilterRows};
 
 constexpr GridColumnEntry kContractfilterColumns[] = {
     {"Aktiv", "Anzeige:", 50, grid::ColumnAlignment::Center, true},

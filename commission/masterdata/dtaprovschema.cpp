@@ -175,7 +175,9 @@ void DTAPROVSCHEMA::AUFBAUBROWSER() {
         openGridColumn(*browser, column.entry, column.heading);
     if (QTableView* view = browser->view()) {
         for (int n = 0; n < int(std::size(kSchemewindowColumns)); ++n) {
-            if (!kSchemewindowColumns[n].entry.editable || view->itemDelegateForColumn(n) != nullptr) continue;
+            if (!kSchemewindowColumns[n].entry.editable ||
+                view->itemDelegateForColumn(n) != nullptr)
+                continue;
             // The percentages are N9.3 in the row set and the table.
             view->setItemDelegateForColumn(n, SchemeCellEditor::number(
                                                   9, 3,

@@ -106,12 +106,13 @@ constexpr gui::ControlRow kInsurerwindowRows[] = {
      .height = 12},
 };
 
-constexpr gui::FormSpec kInsurerwindowForm{.name = "DTASTAMMGESELL_VO",
-                              .caption = "Gesellschaftsstammdaten Provisionsvereinbarungen",
-                              .width = 465,
-                              .height = 312,
-                              .font = {"MS Sans Serif", 8},
-                              .controls = kInsurerwindowRows};
+constexpr gui::FormSpec kInsurerwindowForm{
+    .name = "DTASTAMMGESELL_VO",
+    .caption = "Gesellschaftsstammdaten Provisionsvereinbarungen",
+    .width = 465,
+    .height = 312,
+    .font = {"MS Sans Serif", 8},
+    .controls = kInsurerwindowRows};
 
 // How each control follows a change of the window's size: moves right, keeps its distance to
 // the top, grows in width, grows in height.

@@ -22,19 +22,21 @@ namespace prov {
 namespace {
 
 const fw::PrintJobSetup kRptabrechnunganschreibenJob{.jobName = "rptAbrechnungAnschreiben",
-                              .fileName = "Anschreiben.PRN",
-                              .title = "Druck Anschreiben",
-                              .progress = "Drucke Anschreiben ...",
-                              .landscape = false,
-                              .leftMargin = 2.2,
-                              .rightMargin = 2.0};
+                                                     .fileName = "Anschreiben.PRN",
+                                                     .title = "Druck Anschreiben",
+                                                     .progress = "Drucke Anschreiben ...",
+                                                     .landscape = false,
+                                                     .leftMargin = 2.2,
+                                                     .rightMargin = 2.0};
 
 constexpr gui::Color kRptabrechnunganschreibenBlack{};
 constexpr int kRptabrechnunganschreibenLeft = 0;
 constexpr int kRptabrechnunganschreibenRight = 2;
 
-void text(fw::RPPRINTER& d, double row, std::string_view t, double width, int alignment = kRptabrechnunganschreibenLeft) {
-    d.DRAWTEXT(row, 0.0, t, std::nullopt, width, alignment, kRptabrechnunganschreibenBlack, std::nullopt, true);
+void text(fw::RPPRINTER& d, double row, std::string_view t, double width,
+          int alignment = kRptabrechnunganschreibenLeft) {
+    d.DRAWTEXT(row, 0.0, t, std::nullopt, width, alignment, kRptabrechnunganschreibenBlack,
+               std::nullopt, true);
 }
 
 bool validUtf8(std::string_view s) {
@@ -156,7 +158,8 @@ long CoverLetter::PRINTPAGEBODY(fw::RPPRINTER& d, bool) {
         text(d, d.NEXTPROW(), rt::alltrim(b.plz) + " " + rt::alltrim(b.ort), 12.0);
         text(d, d.NEXTPROW(), "", 12.0);
         text(d, d.NEXTPROW(), "", 12.0);
-        text(d, d.NEXTPROW(), "Datum: " + rt::dtoc(rt::today()), 16.5, kRptabrechnunganschreibenRight);
+        text(d, d.NEXTPROW(), "Datum: " + rt::dtoc(rt::today()), 16.5,
+             kRptabrechnunganschreibenRight);
         text(d, d.NEXTPROW(), "", 12.0);
         text(d, d.NEXTPROW(), "", 12.0);
         READTEXTFILE();

@@ -23,12 +23,12 @@ namespace prov {
 namespace {
 
 const fw::PrintJobSetup kRptabrechnungvermittlerJob{.jobName = "rptAbrechnungVermittler",
-                              .fileName = "Abrechnung.PRN",
-                              .title = "Druck Abrechnung",
-                              .progress = "Drucke Abrechnung ...",
-                              .landscape = true,
-                              .leftMargin = 1.0,
-                              .rightMargin = 1.0};
+                                                    .fileName = "Abrechnung.PRN",
+                                                    .title = "Druck Abrechnung",
+                                                    .progress = "Drucke Abrechnung ...",
+                                                    .landscape = true,
+                                                    .leftMargin = 1.0,
+                                                    .rightMargin = 1.0};
 
 // The vertical rules of the list; every block of a group lines up with them.
 constexpr double kRules[] = {0.0, 4.5, 7.5, 9.0, 16.0, 18.5, 20.0, 22.0, 24.5, 27.0};
@@ -60,7 +60,8 @@ std::string amount(double value) {
 // A text box on the list: black, no background, the line height of the font.
 void text(fw::RPPRINTER& d, std::optional<double> row, double column, std::string_view t,
           double width, int alignment, bool wrap = true) {
-    d.DRAWTEXT(row, column, t, std::nullopt, width, alignment, kRptabrechnungvermittlerBlack, std::nullopt, wrap);
+    d.DRAWTEXT(row, column, t, std::nullopt, width, alignment, kRptabrechnungvermittlerBlack,
+               std::nullopt, wrap);
 }
 
 void rule(fw::RPPRINTER& d, double row1, double column1, double row2, double column2,
@@ -294,12 +295,14 @@ void SettlementPrintout::PRINTZEILE(fw::RPPRINTER& d) {
         text(d, top, column, value, width, alignment);
         last = std::max(last, d.PROW());
     };
-    cell(0.1, itemText(items_, "Adressnr") + " " + itemText(items_, "Nname"), 4.4, kRptabrechnungvermittlerLeft);
+    cell(0.1, itemText(items_, "Adressnr") + " " + itemText(items_, "Nname"), 4.4,
+         kRptabrechnungvermittlerLeft);
     cell(4.6, itemText(items_, "Gesell"), 2.9, kRptabrechnungvermittlerLeft);
     cell(7.6, itemText(items_, "Risikonr"), 1.4, kCentred);
     cell(9.1, rt::alltrim(itemText(items_, "Risikobez")), 6.9, kRptabrechnungvermittlerLeft);
     cell(16.1, amount(base), 2.3, kRptabrechnungvermittlerRight);
-    cell(18.6, FORMNUMERIC(itemNumber(items_, "VProvP"), 3, false, 84), 1.3, kRptabrechnungvermittlerRight);
+    cell(18.6, FORMNUMERIC(itemNumber(items_, "VProvP"), 3, false, 84), 1.3,
+         kRptabrechnungvermittlerRight);
     cell(20.1, amount(itemNumber(items_, "VProvW")), 1.8, kRptabrechnungvermittlerRight);
     cell(22.1, amount(itemNumber(items_, "VStoRes")), 2.3, kRptabrechnungvermittlerRight);
     cell(24.6, amount(itemNumber(items_, "Auszahl")), 2.3, kRptabrechnungvermittlerRight);

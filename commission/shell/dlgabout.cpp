@@ -108,8 +108,11 @@ constexpr gui::ControlRow kTablesaboutRows[] = {
      .style = gui::style::DefaultButton},
 };
 
-constexpr gui::FormSpec kTablesaboutForm{
-    .name = "dlgAbout_vo", .caption = "Info...", .width = 266, .height = 132, .controls = kTablesaboutRows};
+constexpr gui::FormSpec kTablesaboutForm{.name = "dlgAbout_vo",
+                                         .caption = "Info...",
+                                         .width = 266,
+                                         .height = 132,
+                                         .controls = kTablesaboutRows};
 
 // The firm's logo in landscape format: the product name on a blue band.
 QPixmap drawLogo() {

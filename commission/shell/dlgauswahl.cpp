@@ -63,11 +63,11 @@ constexpr gui::ControlRow kShellauswahlRows[] = {
 };
 
 constexpr gui::FormSpec kShellauswahlForm{.name = "dlgAuswahl_vo",
-                              .caption = "Auswahl",
-                              .width = 268,
-                              .height = 168,
-                              .font = {"MS Sans Serif", 8},
-                              .controls = kShellauswahlRows};
+                                          .caption = "Auswahl",
+                                          .width = 268,
+                                          .height = 168,
+                                          .font = {"MS Sans Serif", 8},
+                                          .controls = kShellauswahlRows};
 
 struct Entry {
     const char* area;

@@ -42,10 +42,10 @@ constexpr gui::ControlRow kTablesprogressRows[] = {
 };
 
 constexpr gui::FormSpec kTablesprogressForm{.name = "dlgLaufzeitbalken_vo",
-                              .caption = "Status...",
-                              .width = 296,
-                              .height = 30,
-                              .controls = kTablesprogressRows};
+                                            .caption = "Status...",
+                                            .width = 296,
+                                            .height = 30,
+                                            .controls = kTablesprogressRows};
 
 }  // namespace
 

@@ -100,11 +100,11 @@ constexpr gui::ControlRow kStartpageRows[] = {
 };
 
 constexpr gui::FormSpec kStartpageForm{.name = "dtaStart_vo",
-                              .caption = "Start...",
-                              .width = 465,
-                              .height = 312,
-                              .font = {"MS Sans Serif", 8},
-                              .controls = kStartpageRows};
+                                       .caption = "Start...",
+                                       .width = 465,
+                                       .height = 312,
+                                       .font = {"MS Sans Serif", 8},
+                                       .controls = kStartpageRows};
 
 struct LinkDecl {
     const char* label;

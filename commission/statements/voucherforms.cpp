@@ -60,8 +60,8 @@ constexpr gui::ControlRow group(int id, const char* name, const char* caption, i
             .font = &kVoucherformsBold};
 }
 
-constexpr gui::ControlRow buttonVoucherforms(int id, const char* name, const char* caption, int x, int y,
-                                 std::uint32_t style = 0) {
+constexpr gui::ControlRow buttonVoucherforms(int id, const char* name, const char* caption, int x,
+                                             int y, std::uint32_t style = 0) {
     return {.id = id,
             .kind = K::PushButton,
             .name = name,

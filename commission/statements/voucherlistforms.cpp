@@ -10,7 +10,8 @@ using K = gui::ControlKind;
 
 constexpr gui::FontSpec kVoucherlistformsBold{"MS Sans Serif", 8, true};
 
-constexpr gui::ControlRow buttonVoucherlistforms(int id, const char* name, const char* caption, int x, int y) {
+constexpr gui::ControlRow buttonVoucherlistforms(int id, const char* name, const char* caption,
+                                                 int x, int y) {
     return {.id = id,
             .kind = K::PushButton,
             .name = name,

@@ -73,7 +73,8 @@ void ARRAYSERVER::SETDELETED(const rt::Value& hide) {
     NOTIFY(kNotifyVisibleSetChanged);
 }
 
-// --- fields ---------------------------------------------------------------------------------------
+// --- fields
+// ---------------------------------------------------------------------------------------
 
 int ARRAYSERVER::FIELDPOS(const rt::Value& field) const {
     if (field.isNumber()) {
@@ -214,7 +215,8 @@ bool ARRAYSERVER::allowMove() {
     return NOTIFY(kIntentToMove).asLogic();
 }
 
-// --- moves ------------------------------------------------------------------------------------------
+// --- moves
+// ------------------------------------------------------------------------------------------
 
 bool ARRAYSERVER::GOTO(std::uint32_t n) {
     if (count_ == 0 || !allowMove()) return true;
@@ -339,13 +341,14 @@ bool ARRAYSERVER::REFRESH() {
     return true;
 }
 
-// --- rows -------------------------------------------------------------------------------------------
+// --- rows
+// -------------------------------------------------------------------------------------------
 
 bool ARRAYSERVER::APPEND() {
     if (!allowMove()) return false;
     if (count_ >= kMaxRows) {
-        status_ = gui::HyperLabel{"ARRAYSERVER", "ArrayServer Overflow",
-                                  "Can't append a new record", ""};
+        status_ =
+            gui::HyperLabel{"ARRAYSERVER", "ArrayServer Overflow", "Can't append a new record", ""};
         return false;
     }
     COMMIT();
@@ -398,7 +401,8 @@ bool ARRAYSERVER::DELETED() const {
     return !atEnd() && deletedAt(recno_);
 }
 
-// --- clients ----------------------------------------------------------------------------------------
+// --- clients
+// ----------------------------------------------------------------------------------------
 
 void ARRAYSERVER::REGISTERCLIENT(dbf::DbClient* client) {
     if (client != nullptr && std::find(clients_.begin(), clients_.end(), client) == clients_.end())

@@ -78,7 +78,8 @@ public:
     // A logical is stored, then GOTOP and notification 10; anything else is ignored.
     void SETDELETED(const rt::Value& hide);
 
-    // --- fields -----------------------------------------------------------------------------------
+    // --- fields
+    // -----------------------------------------------------------------------------------
     int FCOUNT() const { return int(fields_.size()); }
     // A field is named by its position (1-based), its symbol, or a text that begins its name
     // (same case; names are kept in capitals). 0 when not found.
@@ -104,14 +105,16 @@ public:
     // (a text no longer than the field, a number with no more digits than it holds).
     virtual bool FIELDVALIDATE(int pos, const rt::Value& value) const;
 
-    // --- moves ------------------------------------------------------------------------------------
+    // --- moves
+    // ------------------------------------------------------------------------------------
     bool GOTO(std::uint32_t recno);
     bool GOTOP();
     bool GOBOTTOM();
     bool SKIP(std::int64_t n = 1);
     bool REFRESH();
 
-    // --- rows -------------------------------------------------------------------------------------
+    // --- rows
+    // -------------------------------------------------------------------------------------
     bool APPEND();
     bool COMMIT();
     bool CLOSE();
@@ -122,7 +125,8 @@ public:
     // The deleted flag of any row (false for a number that names no row).
     bool DELETEDAT(std::uint32_t recno) const { return deletedAt(recno); }
 
-    // --- clients and notifications ----------------------------------------------------------------
+    // --- clients and notifications
+    // ----------------------------------------------------------------
     void REGISTERCLIENT(dbf::DbClient* client);
     bool UNREGISTERCLIENT(dbf::DbClient* client);
     const std::vector<dbf::DbClient*>& CLIENTS() const { return clients_; }

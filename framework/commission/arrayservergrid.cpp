@@ -87,8 +87,8 @@ void ARRAYSERVERGRID::copyRow(std::uint32_t recno) {
     // The current row shows the record buffer, edits not yet stored included.
     const bool current = !server_.ISEOF() && server_.RECNO() == recno;
     const rt::Value stored = server_.rows();
-    const rt::Value row = recno <= stored.asArray()->size() ? (*stored.asArray())[recno - 1]
-                                                            : rt::Value();
+    const rt::Value row =
+        recno <= stored.asArray()->size() ? (*stored.asArray())[recno - 1] : rt::Value();
     for (int pos = 1; pos <= server_.FCOUNT(); ++pos) {
         rt::Value v;
         if (current)
@@ -97,8 +97,8 @@ void ARRAYSERVERGRID::copyRow(std::uint32_t recno) {
             v = (*row.asArray())[std::size_t(pos - 1)];
         const DATAFIELD& f = *server_.DATAFIELDAT(pos);
         // A value of another kind than its field (put into the array by hand) shows blank.
-        const bool fits = v.isString() ? (f.type == 'C' || f.type == 'M')
-                                       : server_.FIELDVALIDATE(pos, v);
+        const bool fits =
+            v.isString() ? (f.type == 'C' || f.type == 'M') : server_.FIELDVALIDATE(pos, v);
         mirror_->fieldPut(pos, fits ? v : server_.DEFAULTVALUE(rt::Value(pos)));
     }
     mirror_->fieldPut(kDeletedField, rt::Value(server_.DELETEDAT(recno)));

@@ -8,7 +8,8 @@
 
 namespace fwc {
 
-// --- DBABSTRACT --------------------------------------------------------------------------------------
+// --- DBABSTRACT
+// --------------------------------------------------------------------------------------
 
 DBABSTRACT::DBABSTRACT(dbf::FileSystem* fs) : fw::FieldSpecServer(fs) {}
 
@@ -32,7 +33,8 @@ rt::Value DBABSTRACT::GETSTRUCT(const std::vector<rt::Value>& fields) const {
     return rt::Value::array(std::move(result));
 }
 
-// --- DBDYNAMIC ---------------------------------------------------------------------------------------
+// --- DBDYNAMIC
+// ---------------------------------------------------------------------------------------
 
 DBDYNAMIC::DBDYNAMIC(dbf::FileSystem* fs) : DBABSTRACT(fs) {}
 

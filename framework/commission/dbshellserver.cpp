@@ -18,7 +18,8 @@ std::vector<dbf::FieldSpec> fieldSpecsOf(const rt::Value& fields) {
         if (!f.isArray() || f.asArray()->size() < 3) continue;
         const rt::Array& e = *f.asArray();
         dbf::FieldSpec spec;
-        spec.name = e[0].isSymbol() ? e[0].asSymbol().name() : rt::upper(rt::alltrim(e[0].asString()));
+        spec.name =
+            e[0].isSymbol() ? e[0].asSymbol().name() : rt::upper(rt::alltrim(e[0].asString()));
         const std::string type = e[1].asString();
         spec.type = type.empty() ? 'C' : char(rt::upper(type)[0]);
         spec.length = std::uint16_t(e[2].asNumber());
@@ -60,8 +61,8 @@ bool DBSHELLSERVER::INIT(const std::string& fileName, std::optional<bool> shared
     indexItems_ = 0;
 
     // Complete the entries: the driver's extension on a bare file name, a unique flag at the end.
-    const std::string extension = isCdx_ ? std::string(".cdx")
-                                         : orderInfo(dbf::OrderInfoKind::BagExt).asString();
+    const std::string extension =
+        isCdx_ ? std::string(".cdx") : orderInfo(dbf::OrderInfoKind::BagExt).asString();
     if (!indexArray_.isArray()) indexArray_ = rt::Value::array();
     for (rt::Value& entry : *indexArray_.asArray()) {
         if (!entry.isArray() || entry.asArray()->size() < 2) continue;

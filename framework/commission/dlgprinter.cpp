@@ -131,10 +131,10 @@ constexpr gui::ControlRow kFwwinprinterRows[] = {
 };
 
 constexpr gui::FormSpec kFwwinprinterForm{.name = "dlgPrinter_vo",
-                              .caption = "Druckereinrichtung",
-                              .width = 297,
-                              .height = 169,
-                              .controls = kFwwinprinterRows};
+                                          .caption = "Druckereinrichtung",
+                                          .width = 297,
+                                          .height = 169,
+                                          .controls = kFwwinprinterRows};
 
 }  // namespace
 

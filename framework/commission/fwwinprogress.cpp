@@ -97,8 +97,11 @@ constexpr gui::ControlRow kFwwinprogressRows[] = {
      .tooltip = "Abbruch des Prozesses [Esc]"},
 };
 
-constexpr gui::FormSpec kFwwinprogressForm{
-    .name = "dlgProgress_vo", .caption = "Feedback", .width = 203, .height = 74, .controls = kFwwinprogressRows};
+constexpr gui::FormSpec kFwwinprogressForm{.name = "dlgProgress_vo",
+                                           .caption = "Feedback",
+                                           .width = 203,
+                                           .height = 74,
+                                           .controls = kFwwinprogressRows};
 
 // The animation control takes the id of the place it covers.
 constexpr int kAnimationId = 100;

@@ -35,7 +35,8 @@ double numberIn(const std::string& text) {
 
 }  // namespace
 
-// --- LISTVIEWITEM -----------------------------------------------------------------------------------
+// --- LISTVIEWITEM
+// -----------------------------------------------------------------------------------
 
 std::string LISTVIEWITEM::GETTEXT(std::string_view column) const {
     const auto it = texts.find(columnKey(column));
@@ -57,7 +58,8 @@ void LISTVIEWITEM::SETVALUE(std::string_view column, const rt::Value& value) {
         texts[columnKey(column)] = value.isString() ? value.asString() : rt::toDisplayText(value);
 }
 
-// --- LIVSTANDARD ------------------------------------------------------------------------------------
+// --- LIVSTANDARD
+// ------------------------------------------------------------------------------------
 
 LIVSTANDARD::LIVSTANDARD(gui::Window& owner, int id, std::string_view name)
     : gui::ListView(owner, id, name) {}
@@ -219,7 +221,8 @@ bool LIVSTANDARD::ISCHECKED(int index) const {
     return d != nullptr && (d->stateImage == 2 || d->stateImage == 3);
 }
 
-// --- sorting ----------------------------------------------------------------------------------------
+// --- sorting
+// ----------------------------------------------------------------------------------------
 
 void LIVSTANDARD::SORTCOLUMN(std::string_view column) {
     sortColumn_ = columnKey(column);
@@ -308,9 +311,9 @@ int LIVSTANDARD::compare(Key key, bool up, bool keepSumRow, const LISTVIEWITEM& 
     return less ? 1 : -1;
 }
 
-#define TARVIK_LIV_COMPARISON(name, key, up, sum)                                     \
+#define TARVIK_LIV_COMPARISON(name, key, up, sum)                               \
     int LIVSTANDARD::name(const LISTVIEWITEM& a, const LISTVIEWITEM& b) const { \
-        return compare(key, up, sum, a, b);                                           \
+        return compare(key, up, sum, a, b);                                     \
     }
 TARVIK_LIV_COMPARISON(SORTINGUP, Key::Value, true, false)
 TARVIK_LIV_COMPARISON(SORTINGDOWN, Key::Value, false, false)
@@ -371,7 +374,8 @@ bool LIVSTANDARD::SORTINGDOWNMETHOD(std::string_view comparison) {
     return true;
 }
 
-// --- styles -----------------------------------------------------------------------------------------
+// --- styles
+// -----------------------------------------------------------------------------------------
 
 void LIVSTANDARD::ADDEXSTYLE(std::uint32_t styles) {
     const std::uint32_t before = exStyle_;
@@ -428,7 +432,8 @@ void LIVSTANDARD::KEYUP(gui::KeyEvent& event) {
     if (!viewKeyUp(*this, event)) gui::ListView::KEYUP(event);
 }
 
-// --- listing ----------------------------------------------------------------------------------------
+// --- listing
+// ----------------------------------------------------------------------------------------
 
 void LIVSTANDARD::__OUTPUTLISTVIEW(std::ostream& out) const {
     out << ITEMCOUNT() << " Elemente mit " << COLUMNCOUNT() << " Spalten:\n";

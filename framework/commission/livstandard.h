@@ -65,8 +65,9 @@ public:
     LIVSTANDARD(gui::Window& owner, int id, std::string_view name = {});
     ~LIVSTANDARD() override;
 
-    // --- columns and items --------------------------------------------------------------------------
-    // Appends a column named by the symbol; returns its position from 1.
+    // --- columns and items
+    // -------------------------------------------------------------------------- Appends a column
+    // named by the symbol; returns its position from 1.
     int ADDCOLUMN(std::string_view name, std::string_view caption, int width = 0,
                   gui::Alignment alignment = gui::Alignment::Left);
     int COLUMNCOUNT() const { return columnCount(); }
@@ -93,7 +94,8 @@ public:
     // The check box of the row at index (from 0) is ticked.
     bool ISCHECKED(int index) const;
 
-    // --- sorting ------------------------------------------------------------------------------------
+    // --- sorting
+    // ------------------------------------------------------------------------------------
     void SETSORTCOLUMN(std::string_view column);
     const std::string& SORTCOLUMN() const { return sortColumn_; }
     // Sets the column to sort by, without sorting and without moving the arrow.
@@ -126,7 +128,8 @@ public:
     int SORTINGUPTEXTUPPERSUM(const LISTVIEWITEM& a, const LISTVIEWITEM& b) const;
     int SORTINGDOWNTEXTUPPERSUM(const LISTVIEWITEM& a, const LISTVIEWITEM& b) const;
 
-    // --- styles and layout --------------------------------------------------------------------------
+    // --- styles and layout
+    // --------------------------------------------------------------------------
     void ADDEXSTYLE(std::uint32_t styles);
     // Clears the given styles.
     void REMOVEEXSTYLE(std::uint32_t styles);

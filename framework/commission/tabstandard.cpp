@@ -100,7 +100,8 @@ void TABSTANDARD::SELECTTAB(std::string_view symbol) {
     selectTab(symbol);
 }
 
-// --- disabled tabs ---------------------------------------------------------------------------------
+// --- disabled tabs
+// ---------------------------------------------------------------------------------
 
 bool TABSTANDARD::isDisabled(std::string_view symbol) const {
     const std::string key = symbolKey(symbol);
@@ -191,7 +192,8 @@ std::string TABSTANDARD::SEARCHTAB(int direction) const {
     return selected;
 }
 
-// --- texts, deletion, spacing ------------------------------------------------------------------------
+// --- texts, deletion, spacing
+// ------------------------------------------------------------------------
 
 bool TABSTANDARD::CHANGETABTEXT(std::string_view symbol, std::string_view text) {
     if (tabIndex(symbol) < 0 || text.empty()) return false;
@@ -243,7 +245,8 @@ void TABSTANDARD::_UPDATETABBAR(std::string_view symbol) {
     bar->update(bar->tabRect(i));
 }
 
-// --- keys and clicks ---------------------------------------------------------------------------------
+// --- keys and clicks
+// ---------------------------------------------------------------------------------
 
 bool TABSTANDARD::tabKey(int virtualKey) {
     if (selectedIndex() < 0) return false;

@@ -92,7 +92,8 @@ void TRVSTANDARD::KEYUP(gui::KeyEvent& event) {
     if (!viewKeyUp(*this, event)) gui::TreeView::KEYUP(event);
 }
 
-// --- listings ---------------------------------------------------------------------------------------
+// --- listings
+// ---------------------------------------------------------------------------------------
 
 void TRVSTANDARD::writeLine(int item, int& lineCounter, std::ostream& out) {
     if (lineCounter > kLinesPerPause) {

@@ -49,11 +49,11 @@ constexpr gui::ControlRow kDlgvermittlerneuRows[] = {
 };
 
 constexpr gui::FormSpec kDlgvermittlerneuForm{.name = "dlgVermittlerNeu_vo",
-                              .caption = "neuen Vermittler anlegen",
-                              .width = 262,
-                              .height = 132,
-                              .font = {"MS Sans Serif", 8},
-                              .controls = kDlgvermittlerneuRows};
+                                              .caption = "neuen Vermittler anlegen",
+                                              .width = 262,
+                                              .height = 132,
+                                              .font = {"MS Sans Serif", 8},
+                                              .controls = kDlgvermittlerneuRows};
 
 constexpr const char* kBrokerText =
     "Bitte geben Sie eine neue Vermittlernummer ein. Diese kann 10 Zeichen Ihrer Wahl beinhalten "

@@ -59,11 +59,11 @@ constexpr gui::ControlRow kDtavermittlerRows[] = {
 };
 
 constexpr gui::FormSpec kDtavermittlerForm{.name = "dtaVermittler_vo",
-                              .caption = "Vermittler",
-                              .width = 507,
-                              .height = 276,
-                              .font = {"MS Sans Serif", 8},
-                              .controls = kDtavermittlerRows};
+                                           .caption = "Vermittler",
+                                           .width = 507,
+                                           .height = 276,
+                                           .font = {"MS Sans Serif", 8},
+                                           .controls = kDtavermittlerRows};
 
 constexpr const char* kIndexes[] = {"Vermitt.ntx", "Vermitt2.ntx", "Vermitt3.ntx"};
 

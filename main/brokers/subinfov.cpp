@@ -58,10 +58,10 @@ constexpr gui::ControlRow kSubinfovRows[] = {
 };
 
 constexpr gui::FormSpec kSubinfovForm{.name = "SubInfoV_vo",
-                              .width = 72,
-                              .height = 160,
-                              .font = {"MS Sans Serif", 8},
-                              .controls = kSubinfovRows};
+                                      .width = 72,
+                                      .height = 160,
+                                      .font = {"MS Sans Serif", 8},
+                                      .controls = kSubinfovRows};
 
 constexpr const char* kValues[] = {"TXTJNETTODM",     "TXTJBRUTTODM",       "TXTRUECKDM",
                                    "TXTSTORNOVORDM",  "TXTANZAHLSTORNOVOR", "TXTSCHADENOFFENANZAHL",

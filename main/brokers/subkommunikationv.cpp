@@ -93,10 +93,10 @@ constexpr gui::ControlRow kSubkommunikationvRows[] = {
 };
 
 constexpr gui::FormSpec kSubkommunikationvForm{.name = "subKommunikationV_vo",
-                              .width = 168,
-                              .height = 220,
-                              .font = {"MS Sans Serif", 8},
-                              .controls = kSubkommunikationvRows};
+                                               .width = 168,
+                                               .height = 220,
+                                               .font = {"MS Sans Serif", 8},
+                                               .controls = kSubkommunikationvRows};
 
 }  // namespace
 
@@ -109,7 +109,8 @@ const gui::FormSpec& SUBKOMMUNIKATIONV_VO::form() {
 SUBKOMMUNIKATIONV_VO::SUBKOMMUNIKATIONV_VO(gui::Window* owner)
     : customers::AddressPanel(owner, "subKommunikationV_vo") {
     gui::buildForm(*this, kSubkommunikationvForm);
-    for (const Channel& c : kSubkommunikationvChannels) control(c.field)->setTextColor(gui::colors::black);
+    for (const Channel& c : kSubkommunikationvChannels)
+        control(c.field)->setTextColor(gui::colors::black);
 }
 
 TARVIK_COMMAND_TABLE(SUBKOMMUNIKATIONV, SUBKOMMUNIKATIONV_VO)

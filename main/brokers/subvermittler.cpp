@@ -43,8 +43,9 @@ constexpr gui::ControlRow picture(int id, const char* name, const char* bitmap, 
             .height = height,
             .bitmap = bitmap};
 }
-constexpr gui::ControlRow labelSubvermittler(int id, const char* name, const char* text, int x, int y, int width,
-                                const gui::FontSpec* font = nullptr) {
+constexpr gui::ControlRow labelSubvermittler(int id, const char* name, const char* text, int x,
+                                             int y, int width,
+                                             const gui::FontSpec* font = nullptr) {
     return {.id = id,
             .kind = ControlKind::FixedText,
             .name = name,
@@ -190,10 +191,10 @@ constexpr gui::ControlRow kSubvermittlerRows[] = {
 };
 
 constexpr gui::FormSpec kSubvermittlerForm{.name = "subVermittler_vo",
-                              .width = 168,
-                              .height = 220,
-                              .font = {"MS Sans Serif", 8},
-                              .controls = kSubvermittlerRows};
+                                           .width = 168,
+                                           .height = 220,
+                                           .font = {"MS Sans Serif", 8},
+                                           .controls = kSubvermittlerRows};
 
 std::string field(dbf::DbServer& db, const char* name) {
     return db.fieldGet(name).asString();
@@ -322,11 +323,13 @@ void SUBVERMITTLER::MOUSEMOVE(const gui::MouseEvent& event) {
     customers::showPointer(*this, hoverLinks(), lastMouse_);
     dbf::DbServer* db = server();
     for (int i = 0; i < 7; ++i) {
-        const gui::Rect r = customers::around(*this, kSubvermittlerChannels[i].plain, kSubvermittlerChannels[i].lit);
+        const gui::Rect r = customers::around(*this, kSubvermittlerChannels[i].plain,
+                                              kSubvermittlerChannels[i].lit);
         if (!r.contains(lastMouse_)) continue;
         showArrow(i);
         if (db != nullptr && db->used() && !db->eof())
-            control("TXTKOMMUNIKATION")->setText(rt::rtrim(field(*db, kSubvermittlerChannels[i].field)));
+            control("TXTKOMMUNIKATION")
+                ->setText(rt::rtrim(field(*db, kSubvermittlerChannels[i].field)));
     }
 }
 

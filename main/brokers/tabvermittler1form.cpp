@@ -9,8 +9,8 @@ using gui::ControlKind;
 constexpr gui::FontSpec kTabvermittler1formBold{"MS Sans Serif", 8, true};
 constexpr const char* kEdit = "SLESELECTION0";
 
-constexpr gui::ControlRow labelTabvermittler1form(int id, const char* name, const char* text, int x, int y,
-                                int width = 60) {
+constexpr gui::ControlRow labelTabvermittler1form(int id, const char* name, const char* text, int x,
+                                                  int y, int width = 60) {
     return {.id = id,
             .kind = ControlKind::FixedText,
             .name = name,
@@ -21,7 +21,7 @@ constexpr gui::ControlRow labelTabvermittler1form(int id, const char* name, cons
             .height = 10};
 }
 constexpr gui::ControlRow editTabvermittler1form(int id, const char* name, int x, int y, int width,
-                               const char* picture = nullptr) {
+                                                 const char* picture = nullptr) {
     return {.id = id,
             .kind = ControlKind::SingleLineEdit,
             .name = name,
@@ -211,11 +211,11 @@ constexpr gui::ControlRow kTabvermittler1formRows[] = {
 };
 
 constexpr gui::FormSpec kTabvermittler1formForm{.name = "tabVermittler1_vo",
-                              .caption = " Vermittler ",
-                              .width = 500,
-                              .height = 252,
-                              .font = {"MS Sans Serif", 8},
-                              .controls = kTabvermittler1formRows};
+                                                .caption = " Vermittler ",
+                                                .width = 500,
+                                                .height = 252,
+                                                .font = {"MS Sans Serif", 8},
+                                                .controls = kTabvermittler1formRows};
 
 }  // namespace
 

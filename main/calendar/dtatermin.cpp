@@ -27,11 +27,11 @@ constexpr gui::ControlRow kDtaterminRows[] = {
 };
 
 constexpr gui::FormSpec kDtaterminForm{.name = "dtaTermin_vo",
-                              .caption = "Termine",
-                              .width = 421,
-                              .height = 217,
-                              .font = {"MS Sans Serif", 8},
-                              .controls = kDtaterminRows};
+                                       .caption = "Termine",
+                                       .width = 421,
+                                       .height = 217,
+                                       .font = {"MS Sans Serif", 8},
+                                       .controls = kDtaterminRows};
 
 }  // namespace
 

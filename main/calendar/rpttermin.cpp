@@ -105,8 +105,8 @@ void RPTTERMIN::buildRecord(reports::RowFlow& flow) {
                  {{0, time}, {2, rt::trim(field(days_, "TERMIN" + hh))}});
     }
 
-    flow.add(0.5, kBand, {band(0, "Wiedervorlagen", 33), band(8, "WV-Grund", 21)})
-        .keepWithNext = true;
+    flow.add(0.5, kBand, {band(0, "Wiedervorlagen", 33), band(8, "WV-Grund", 21)}).keepWithNext =
+        true;
     flow.add(0, kBand, {{0, ""}}).keepWithNext = true;
     if (resubmissions_.isOpen()) {
         dbf::DbServer& t = *resubmissions_;
@@ -115,8 +115,8 @@ void RPTTERMIN::buildRecord(reports::RowFlow& flow) {
                      {{0, rt::trim(field(t, "WV"))}, {8, rt::trim(field(t, "WVGRUND"))}});
     }
 
-    flow.add(0.5, kBand, {band(0, "To do Einträge", 33), band(8, "Priorität", 22)})
-        .keepWithNext = true;
+    flow.add(0.5, kBand, {band(0, "To do Einträge", 33), band(8, "Priorität", 22)}).keepWithNext =
+        true;
     flow.add(0, kBand, {{0, ""}}).keepWithNext = true;
     if (todos_.isOpen()) {
         dbf::DbServer& t = *todos_;

@@ -177,11 +177,11 @@ constexpr gui::ControlRow kTabtodoRows[] = {
 };
 
 constexpr gui::FormSpec kTabtodoForm{.name = "TABTODO_VO",
-                              .caption = "",
-                              .width = 415,
-                              .height = 198,
-                              .font = {"MS Sans Serif", 8},
-                              .controls = kTabtodoRows};
+                                     .caption = "",
+                                     .width = 415,
+                                     .height = 198,
+                                     .font = {"MS Sans Serif", 8},
+                                     .controls = kTabtodoRows};
 
 const std::vector<const char*> kTabtodoColumns = {"LSTTAG", "LSTTODO", "LSTPRIORIT", "LSTERLEDIGT"};
 

@@ -219,13 +219,13 @@ constexpr gui::ControlRow kTabwvRows[] = {
 };
 
 constexpr gui::FormSpec kTabwvForm{.name = "TABWV_VO",
-                              .width = 415,
-                              .height = 198,
-                              .font = {"MS Sans Serif", 8},
-                              .controls = kTabwvRows};
+                                   .width = 415,
+                                   .height = 198,
+                                   .font = {"MS Sans Serif", 8},
+                                   .controls = kTabwvRows};
 
 const std::vector<const char*> kTabwvColumns = {"LSTTAG", "LSTDURSPRUNG", "LSTWV", "LSTWVGRUND",
-                                           "LSTERLEDIGT"};
+                                                "LSTERLEDIGT"};
 
 using calendar::dateField;
 constexpr auto wvText = &calendar::textField;
@@ -249,7 +249,10 @@ TARVIK_COMMAND_TABLE(TABWV, TABWV_VO, {"PSHNEU", &TABWV::PSHNEU},
                      {"PSHLOESCHEN", &TABWV::PSHLOESCHEN}, {"PSHOK", &TABWV::PSHOK})
 
 TABWV::TABWV(gui::Window* owner, int id, dbf::DbServer& days, dbf::DbServer& resubmissions)
-    : TABWV_VO(owner, id), days_(days), resubmissions_(resubmissions), lists_(*this, kTabwvColumns) {
+    : TABWV_VO(owner, id),
+      days_(days),
+      resubmissions_(resubmissions),
+      lists_(*this, kTabwvColumns) {
     if (auto* r = control<gui::RadioButton>("RDBWVVOMDATUM")) r->setChecked(true);
     PSHWVVOMDATUM();
 }
@@ -291,9 +294,9 @@ bool TABWV::listed(bool done, rt::Date tag, rt::Date d) const {
 }
 
 std::vector<std::string> TABWV::lineTexts() {
-    return {calendar::dateText(dateField(resubmissions_, "TAG")), wvText(resubmissions_, "DURSPRUNG"),
-            wvText(resubmissions_, "WV"), wvText(resubmissions_, "WVGRUND"),
-            wvText(resubmissions_, "ERLEDIGT")};
+    return {calendar::dateText(dateField(resubmissions_, "TAG")),
+            wvText(resubmissions_, "DURSPRUNG"), wvText(resubmissions_, "WV"),
+            wvText(resubmissions_, "WVGRUND"), wvText(resubmissions_, "ERLEDIGT")};
 }
 
 void TABWV::LISTBOXREFRESH(const std::string& position) {

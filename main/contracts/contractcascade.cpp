@@ -235,8 +235,7 @@ int deleteDependentRows(const std::string& programFolder, int contractNumber,
     std::vector<std::string> names;
     if (withClaims) names.push_back("Schaden.dbf");
     for (const DependentTable& d : dependentTables()) {
-        if (std::find(names.begin(), names.end(), d.table) == names.end())
-            names.push_back(d.table);
+        if (std::find(names.begin(), names.end(), d.table) == names.end()) names.push_back(d.table);
     }
     int deleted = 0;
     for (const std::string& name : names) {

@@ -20,7 +20,9 @@ namespace {
 int runClaimsDialog(gui::Window* owner, const shell::Arguments& a) {
     auto* page = dynamic_cast<TABVERTRAEGE*>(owner);
     if (page == nullptr || a.size() < 8) return 0;
-    const auto text = [&](std::size_t n) { return a[n].isString() ? a[n].asString() : std::string(); };
+    const auto text = [&](std::size_t n) {
+        return a[n].isString() ? a[n].asString() : std::string();
+    };
     ClaimKey key{text(0),
                  text(1),
                  a[2].isDate() ? a[2].asDate() : rt::today(),

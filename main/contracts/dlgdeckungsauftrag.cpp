@@ -18,15 +18,15 @@ namespace st = gui::style;
 constexpr gui::FontSpec kDlgdeckungsauftragBold{"MS Sans Serif", 8, true};
 constexpr gui::FontSpec kLarge{"MS Sans Serif", 12};
 
-#define BLOCK_CHECK(i, n, t, xx, yy)                                                          \
-    {                                                                                         \
-        .id = i, .kind = ControlKind::CheckBox, .name = n, .text = t, .x = xx, .y = yy,       \
-        .width = 118, .height = 50, .style = st::ToggleButton                                 \
+#define BLOCK_CHECK(i, n, t, xx, yy)                                                    \
+    {                                                                                   \
+        .id = i, .kind = ControlKind::CheckBox, .name = n, .text = t, .x = xx, .y = yy, \
+        .width = 118, .height = 50, .style = st::ToggleButton                           \
     }
-#define BLOCK_EDIT(i, n, xx, yy)                                                              \
-    {                                                                                         \
-        .id = i, .kind = ControlKind::PushButton, .name = n, .x = xx, .y = yy, .width = 18,   \
-        .height = 18, .bitmap = "SCHREIB1", .tooltip = "Textbaustein bearbeiten"              \
+#define BLOCK_EDIT(i, n, xx, yy)                                                            \
+    {                                                                                       \
+        .id = i, .kind = ControlKind::PushButton, .name = n, .x = xx, .y = yy, .width = 18, \
+        .height = 18, .bitmap = "SCHREIB1", .tooltip = "Textbaustein bearbeiten"            \
     }
 
 constexpr gui::ControlRow kDlgdeckungsauftragRows[] = {
@@ -133,14 +133,14 @@ constexpr gui::ControlRow kDlgdeckungsauftragRows[] = {
 };
 
 constexpr gui::FormSpec kDlgdeckungsauftragForm{.name = "dlgDeckungsauftrag_vo",
-                              .caption = "Deckungsaufträge",
-                              .width = 384,
-                              .height = 178,
-                              .font = {"MS Sans Serif", 8},
-                              .controls = kDlgdeckungsauftragRows};
+                                                .caption = "Deckungsaufträge",
+                                                .width = 384,
+                                                .height = 178,
+                                                .font = {"MS Sans Serif", 8},
+                                                .controls = kDlgdeckungsauftragRows};
 
-constexpr const char* kDefaults[] = {"Risikobeschreibung:", "Deckungsumfang:",
-                                     "Berechnungsgrundlage:", "Vorversicherung:"};
+constexpr const char* kDefaults[] = {
+    "Risikobeschreibung:", "Deckungsumfang:", "Berechnungsgrundlage:", "Vorversicherung:"};
 
 std::string stored(dbf::DbServer& t, const char* field) {
     const rt::Value v = t.fieldGet(field);
@@ -190,9 +190,9 @@ DLGDECKUNGSAUFTRAG::DLGDECKUNGSAUFTRAG(gui::Window* owner, dbf::DbServer& contra
     if (!blocks_->open(customers::programFolders().inProgram("PDeckA.dbf"))) blocks_.reset();
     line_ = stored(contracts_, "VERSSPARTE");
     category_ = coverOrderCategory(line_);
-    control("GRP2")->setText("Deckungsauftrag erstellen für: " +
-                             rt::rtrim(stored(contracts_, "GESELL")) + "   " + rt::rtrim(line_) +
-                             "   " + rt::rtrim(stored(contracts_, "RISIKOBEZ")));
+    control("GRP2")->setText(
+        "Deckungsauftrag erstellen für: " + rt::rtrim(stored(contracts_, "GESELL")) + "   " +
+        rt::rtrim(line_) + "   " + rt::rtrim(stored(contracts_, "RISIKOBEZ")));
     control<gui::RadioButton>("RDBHV")->setChecked(true);
     control<gui::RadioButton>("RDBVN")->setChecked(true);
     INIT2();
@@ -231,7 +231,8 @@ void DLGDECKUNGSAUFTRAG::INIT2() {
         blockRow_ = blocks_->recNo();
     }
     for (int n = 1; n <= 4; ++n)
-        control("CHKTEXT" + std::to_string(n))->setText(rt::rtrim(stored(*blocks_, blockField(n).c_str())));
+        control("CHKTEXT" + std::to_string(n))
+            ->setText(rt::rtrim(stored(*blocks_, blockField(n).c_str())));
 }
 
 void DLGDECKUNGSAUFTRAG::PSHEDIT(int n) {

@@ -44,11 +44,11 @@ constexpr gui::ControlRow kDlginfovsteuerRows[] = {
 };
 
 constexpr gui::FormSpec kDlginfovsteuerForm{.name = "dlgInfoVSteuer_vo",
-                              .caption = "Info zur Versicherungssteuer",
-                              .width = 216,
-                              .height = 94,
-                              .font = {"MS Sans Serif", 8},
-                              .controls = kDlginfovsteuerRows};
+                                            .caption = "Info zur Versicherungssteuer",
+                                            .width = 216,
+                                            .height = 94,
+                                            .font = {"MS Sans Serif", 8},
+                                            .controls = kDlginfovsteuerRows};
 
 }  // namespace
 

@@ -45,11 +45,11 @@ constexpr gui::ControlRow kDlglistebeitragRows[] = {
 };
 
 constexpr gui::FormSpec kDlglistebeitragForm{.name = "dlgListeBeitrag_vo",
-                              .caption = "gespeicherte Beiträge",
-                              .width = 300,
-                              .height = 182,
-                              .font = {"MS Sans Serif", 8},
-                              .controls = kDlglistebeitragRows};
+                                             .caption = "gespeicherte Beiträge",
+                                             .width = 300,
+                                             .height = 182,
+                                             .font = {"MS Sans Serif", 8},
+                                             .controls = kDlglistebeitragRows};
 
 struct ColumnSpec {
     const char* caption;

@@ -52,11 +52,11 @@ constexpr gui::ControlRow kDlgneuanlegenRows[] = {
 };
 
 constexpr gui::FormSpec kDlgneuanlegenForm{.name = "dlgNeuAnlegen_vo",
-                              .caption = "Verträge anlegen",
-                              .width = 252,
-                              .height = 128,
-                              .font = {"MS Sans Serif", 8},
-                              .controls = kDlgneuanlegenRows};
+                                           .caption = "Verträge anlegen",
+                                           .width = 252,
+                                           .height = 128,
+                                           .font = {"MS Sans Serif", 8},
+                                           .controls = kDlgneuanlegenRows};
 
 }  // namespace
 

@@ -70,11 +70,11 @@ constexpr gui::ControlRow kDlgorteRows[] = {
 };
 
 constexpr gui::FormSpec kDlgorteForm{.name = "dlgOrte_vo",
-                              .caption = "Orte / Sachen / KFZ-Kennzeichen",
-                              .width = 208,
-                              .height = 144,
-                              .font = {"MS Sans Serif", 8},
-                              .controls = kDlgorteRows};
+                                     .caption = "Orte / Sachen / KFZ-Kennzeichen",
+                                     .width = 208,
+                                     .height = 144,
+                                     .font = {"MS Sans Serif", 8},
+                                     .controls = kDlgorteRows};
 
 std::string textOf(const rt::Value& v) {
     return v.isString() ? rt::rtrim(v.asString()) : std::string();

@@ -101,11 +101,11 @@ constexpr gui::ControlRow kDlgrisikoschluesselRows[] = {
 };
 
 constexpr gui::FormSpec kDlgrisikoschluesselForm{.name = "dlgRisikoschluessel_vo",
-                              .caption = "Eingabe von Risikoschlüsseln",
-                              .width = 302,
-                              .height = 196,
-                              .font = {"MS Sans Serif", 8},
-                              .controls = kDlgrisikoschluesselRows};
+                                                 .caption = "Eingabe von Risikoschlüsseln",
+                                                 .width = 302,
+                                                 .height = 196,
+                                                 .font = {"MS Sans Serif", 8},
+                                                 .controls = kDlgrisikoschluesselRows};
 
 std::string stored(dbf::DbServer& t, const char* field) {
     const rt::Value v = t.fieldGet(field);

@@ -34,10 +34,10 @@ constexpr const char* kDlgschaden1Date = "PEDATESLE";
         .id = i, .kind = ControlKind::SingleLineEdit, .name = n, .x = xx, .y = yy, .width = w, \
         .height = 12, .style = s, .className = cls                                             \
     }
-#define CLAIM_COMBO(i, n, xx, yy, w, s)                                                              \
-    {                                                                                                \
-        .id = i, .kind = ControlKind::ComboBox, .name = n, .x = xx, .y = yy, .width = w, .height = 12, \
-        .style = s                                                                                   \
+#define CLAIM_COMBO(i, n, xx, yy, w, s)                                                  \
+    {                                                                                    \
+        .id = i, .kind = ControlKind::ComboBox, .name = n, .x = xx, .y = yy, .width = w, \
+        .height = 12, .style = s                                                         \
     }
 
 constexpr gui::ControlRow kDlgschaden1Rows[] = {
@@ -97,42 +97,43 @@ constexpr gui::ControlRow kDlgschaden1Rows[] = {
 };
 
 constexpr gui::FormSpec kDlgschaden1Form{.name = "dlgSchaden1_vo",
-                              .caption = "Schäden bearbeiten",
-                              .width = 420,
-                              .height = 204,
-                              .font = {"MS Sans Serif", 8},
-                              .controls = kDlgschaden1Rows};
+                                         .caption = "Schäden bearbeiten",
+                                         .width = 420,
+                                         .height = 204,
+                                         .font = {"MS Sans Serif", 8},
+                                         .controls = kDlgschaden1Rows};
 
 constexpr std::array kStates{"erledigt", "unerledigt", "abgelehnt"};
 constexpr std::array kDlgschaden1Kinds{"Feuer",
-                            "Blitzschlag",
-                            "Explosion",
-                            "ED,Beraubung",
-                            "LW",
-                            "Sturm,Hagel",
-                            "Entwendung KFZ",
-                            "Entwend.aus KFZ",
-                            "Betriebsunterbrechung",
-                            "Haarwild",
-                            "Be-/Entladeschaden",
-                            "Vandalismus",
-                            "Erdbeben",
-                            "Erdsenkung",
-                            "Erdrutsch",
-                            "Frost,Eisgang",
-                            "Gewässerverunreinigung",
-                            "Glasschaden",
-                            "Überspannung",
-                            "Kochwasser",
-                            "Überschwemmung",
-                            "Implosion",
-                            "Leckage",
-                            "Leitungsschäden",
-                            "Luftverunreinigung (Emission)",
-                            "Verbindungsschäden",
-                            "Aufsichtspflichtverletzung"};
-constexpr std::array kMotorKinds{" ",           "Insassenunfall", "KFZ-Haftpflicht", "KFZ-Teilkasko",
-                                 "KFZ-Vollkasko", "Grundkasko",     "Unfallkasko"};
+                                       "Blitzschlag",
+                                       "Explosion",
+                                       "ED,Beraubung",
+                                       "LW",
+                                       "Sturm,Hagel",
+                                       "Entwendung KFZ",
+                                       "Entwend.aus KFZ",
+                                       "Betriebsunterbrechung",
+                                       "Haarwild",
+                                       "Be-/Entladeschaden",
+                                       "Vandalismus",
+                                       "Erdbeben",
+                                       "Erdsenkung",
+                                       "Erdrutsch",
+                                       "Frost,Eisgang",
+                                       "Gewässerverunreinigung",
+                                       "Glasschaden",
+                                       "Überspannung",
+                                       "Kochwasser",
+                                       "Überschwemmung",
+                                       "Implosion",
+                                       "Leckage",
+                                       "Leitungsschäden",
+                                       "Luftverunreinigung (Emission)",
+                                       "Verbindungsschäden",
+                                       "Aufsichtspflichtverletzung"};
+constexpr std::array kMotorKinds{
+    " ",          "Insassenunfall", "KFZ-Haftpflicht", "KFZ-Teilkasko", "KFZ-Vollkasko",
+    "Grundkasko", "Unfallkasko"};
 constexpr std::array kMeans{"Fax", "Telefon", "Brief", "E-Mail", "persönlich"};
 
 // Edits and the field each shows, with the picture it gets before.
@@ -265,8 +266,9 @@ void DLGSCHADEN1::fillReporters() {
         }
         names.push_back(field("VNAME"));
     } else {
-        names = {"beide Ehepartner", "Familie", field("VNAME"), field("EHEGATTE"), field("KIND1"),
-                 field("KIND2"), field("KIND3"), field("KIND4"), field("KIND5")};
+        names = {"beide Ehepartner", "Familie",      field("VNAME"),
+                 field("EHEGATTE"),  field("KIND1"), field("KIND2"),
+                 field("KIND3"),     field("KIND4"), field("KIND5")};
     }
     auto* box = control<gui::ComboBox>("CMBVON");
     for (const std::string& name : names) box->addItem(name);
@@ -301,7 +303,8 @@ void DLGSCHADEN1::PSHANLEGEN() {
 void DLGSCHADEN1::PSHEINLESEN() {
     const QuietEvents quiet(*this);
     const bool onRow = record_ != 0;
-    control("SLEVERSSPARTE")->setText(onRow ? claimStored(claims_, "VERSSPARTE") : rt::rtrim(key_.line));
+    control("SLEVERSSPARTE")
+        ->setText(onRow ? claimStored(claims_, "VERSSPARTE") : rt::rtrim(key_.line));
     control("SLEGESELL")->setText(onRow ? claimStored(claims_, "GESELL") : rt::rtrim(key_.insurer));
     control("SLEVERSNR")->setText(onRow ? claimStored(claims_, "VERSNR") : rt::rtrim(key_.policy));
     auto* list = control<gui::ComboBox>("CMBSCHADZAHL");
@@ -349,8 +352,9 @@ bool DLGSCHADEN1::createRow() {
         return false;
     }
     if (!claims_.append()) return false;
-    claims_.fieldPut("WAEHRUNG", rt::Value(std::string(
-                                     rt::upper(key_.currency.name()) == "EUR" ? "EUR" : "DEM")));
+    claims_.fieldPut(
+        "WAEHRUNG",
+        rt::Value(std::string(rt::upper(key_.currency.name()) == "EUR" ? "EUR" : "DEM")));
     record_ = claims_.recNo();
     writeKeys(true);
     return true;
@@ -380,7 +384,8 @@ void DLGSCHADEN1::PSHSPEICHERN() {
     claims_.fieldPut("SCHADENART", rt::Value(control("CMBSCHADENART")->text()));
     claims_.fieldPut("SCHADKFZ", rt::Value(control("CMBSCHADKFZ")->text()));
     claims_.fieldPut("ERLEDIGT", rt::Value(control("CMBERLEDIGT")->text()));
-    for (const EditField& e : kTexts) claims_.fieldPut(e.field, rt::Value(control(e.control)->text()));
+    for (const EditField& e : kTexts)
+        claims_.fieldPut(e.field, rt::Value(control(e.control)->text()));
     for (const auto& [name, field] : kDates)
         claims_.fieldPut(field, rt::Value(rt::ctod(control(name)->text())));
     claims_.fieldPut("VON", rt::Value(control("CMBVON")->text()));

@@ -55,11 +55,11 @@ constexpr gui::ControlRow kDlgschaden2Rows[] = {
 };
 
 constexpr gui::FormSpec kDlgschaden2Form{.name = "dlgSchaden2_vo",
-                              .caption = "Hergang Notizen",
-                              .width = 420,
-                              .height = 204,
-                              .font = {"MS Sans Serif", 8},
-                              .controls = kDlgschaden2Rows};
+                                         .caption = "Hergang Notizen",
+                                         .width = 420,
+                                         .height = 204,
+                                         .font = {"MS Sans Serif", 8},
+                                         .controls = kDlgschaden2Rows};
 
 std::string memoOf(dbf::DbServer& t, const char* field) {
     const rt::Value v = t.fieldGet(field);

@@ -22,20 +22,20 @@ constexpr const char* kEdit = "SLESELECTION0";
         .id = i, .kind = ControlKind::SingleLineEdit, .name = n, .x = xx, .y = yy, .width = w, \
         .height = 12, .className = kEdit                                                       \
     }
-#define EXPERT_LABEL(i, n, t, yy)                                                                 \
-    {                                                                                             \
-        .id = i, .kind = ControlKind::FixedText, .name = n, .text = t, .x = 2, .y = (yy) + 2,     \
-        .width = 38, .height = 8                                                                  \
+#define EXPERT_LABEL(i, n, t, yy)                                                             \
+    {                                                                                         \
+        .id = i, .kind = ControlKind::FixedText, .name = n, .text = t, .x = 2, .y = (yy) + 2, \
+        .width = 38, .height = 8                                                              \
     }
-#define EXPERT_ICON(i, n, b, xx, yy, h)                                                          \
-    {                                                                                            \
-        .id = i, .kind = ControlKind::FixedBitmap, .name = n, .x = xx, .y = yy, .width = 24,     \
-        .height = h, .bitmap = b                                                                 \
+#define EXPERT_ICON(i, n, b, xx, yy, h)                                                      \
+    {                                                                                        \
+        .id = i, .kind = ControlKind::FixedBitmap, .name = n, .x = xx, .y = yy, .width = 24, \
+        .height = h, .bitmap = b                                                             \
     }
-#define EXPERT_GROUP(i, n, t, xx, yy, h)                                                         \
-    {                                                                                            \
-        .id = i, .kind = ControlKind::GroupBox, .name = n, .text = t, .x = xx, .y = yy,          \
-        .width = 182, .height = h, .font = &kDlgschaden3Bold                                                \
+#define EXPERT_GROUP(i, n, t, xx, yy, h)                                                \
+    {                                                                                   \
+        .id = i, .kind = ControlKind::GroupBox, .name = n, .text = t, .x = xx, .y = yy, \
+        .width = 182, .height = h, .font = &kDlgschaden3Bold                            \
     }
 
 constexpr int kLeft = 42;    // the loss adjuster's column
@@ -92,11 +92,11 @@ constexpr gui::ControlRow kDlgschaden3Rows[] = {
 };
 
 constexpr gui::FormSpec kDlgschaden3Form{.name = "dlgSchaden3_vo",
-                              .caption = nullptr,
-                              .width = 411,
-                              .height = 193,
-                              .font = {"MS Sans Serif", 8},
-                              .controls = kDlgschaden3Rows};
+                                         .caption = nullptr,
+                                         .width = 411,
+                                         .height = 193,
+                                         .font = {"MS Sans Serif", 8},
+                                         .controls = kDlgschaden3Rows};
 
 constexpr const char* kName = "!XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX";
 constexpr const char* kDlgschaden3Number = "XXXXXXXXXXXXXXX";

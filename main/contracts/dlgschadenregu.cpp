@@ -32,15 +32,15 @@ constexpr gui::FontSpec kDlgschadenreguBold{"MS Sans Serif", 8, true};
         .id = i, .kind = ControlKind::SingleLineEdit, .name = n, .x = xx, .y = yy, .width = w, \
         .height = 12, .style = s, .className = cls                                             \
     }
-#define REGU_COMBO(i, n, xx, yy, w)                                                                 \
-    {                                                                                               \
-        .id = i, .kind = ControlKind::ComboBox, .name = n, .x = xx, .y = yy, .width = w, .height = 12, \
-        .style = st::Sorted | st::Editable                                                          \
+#define REGU_COMBO(i, n, xx, yy, w)                                                      \
+    {                                                                                    \
+        .id = i, .kind = ControlKind::ComboBox, .name = n, .x = xx, .y = yy, .width = w, \
+        .height = 12, .style = st::Sorted | st::Editable                                 \
     }
-#define REGU_GROUP(i, n, t, yy, h)                                                                \
-    {                                                                                             \
-        .id = i, .kind = ControlKind::GroupBox, .name = n, .text = t, .x = 4, .y = yy,            \
-        .width = 352, .height = h, .font = &kDlgschadenreguBold                                                 \
+#define REGU_GROUP(i, n, t, yy, h)                                                     \
+    {                                                                                  \
+        .id = i, .kind = ControlKind::GroupBox, .name = n, .text = t, .x = 4, .y = yy, \
+        .width = 352, .height = h, .font = &kDlgschadenreguBold                        \
     }
 
 constexpr const char* kDlgschadenreguDate = "PEDATESLE";
@@ -115,16 +115,17 @@ constexpr gui::ControlRow kDlgschadenreguRows[] = {
 };
 
 constexpr gui::FormSpec kDlgschadenreguForm{.name = "dlgSchadenRegu_vo",
-                              .caption = "Regulierung",
-                              .width = 360,
-                              .height = 276,
-                              .font = {"MS Sans Serif", 8},
-                              .controls = kDlgschadenreguRows};
+                                            .caption = "Regulierung",
+                                            .width = 360,
+                                            .height = 276,
+                                            .font = {"MS Sans Serif", 8},
+                                            .controls = kDlgschadenreguRows};
 
 constexpr std::array kClaims{"SLESCHADEN", "SLESCHADEN1", "SLESCHADEN2", "SLESCHADEN3",
                              "SLESCHADEN4"};
 constexpr std::array kPayments{"SLEREGUBETRAG", "SLEREGUBETR2", "SLEREGUBETR3", "SLEREGUBETR4"};
-constexpr std::array kDlgschadenreguKinds{"Gesamtregulierung", "Teilzahlung", "Kulanzzahlung", "Schlußzahlung"};
+constexpr std::array kDlgschadenreguKinds{"Gesamtregulierung", "Teilzahlung", "Kulanzzahlung",
+                                          "Schlußzahlung"};
 constexpr std::array kPayees{"Geschädigten", "Rechtsanwalt", "Andere"};
 
 // Controls and fields in the order they are saved.
@@ -134,20 +135,20 @@ struct Bound {
     char type;  // 'D' date, 'N' amount, 'C' text
 };
 constexpr Bound kBound[] = {
-    {"SLEMELDUNG", "MELDUNG", 'D'},      {"SLESCHADEN", "SCHADEN", 'N'},
-    {"SLEMELDUNG1", "MELDUNG1", 'D'},    {"SLESCHADEN1", "SCHADEN1", 'N'},
-    {"SLEMELDUNG2", "MELDUNG2", 'D'},    {"SLESCHADEN2", "SCHADEN2", 'N'},
-    {"SLEMELDUNG3", "MELDUNG3", 'D'},    {"SLESCHADEN3", "SCHADEN3", 'N'},
-    {"SLEMELDUNG4", "MELDUNG4", 'D'},    {"SLESCHADEN4", "SCHADEN4", 'N'},
-    {"CMBZAHLTEXT1", "ZAHLTEXT1", 'C'},  {"SLEREGU_DATUM", "REGU_DATUM", 'D'},
+    {"SLEMELDUNG", "MELDUNG", 'D'},       {"SLESCHADEN", "SCHADEN", 'N'},
+    {"SLEMELDUNG1", "MELDUNG1", 'D'},     {"SLESCHADEN1", "SCHADEN1", 'N'},
+    {"SLEMELDUNG2", "MELDUNG2", 'D'},     {"SLESCHADEN2", "SCHADEN2", 'N'},
+    {"SLEMELDUNG3", "MELDUNG3", 'D'},     {"SLESCHADEN3", "SCHADEN3", 'N'},
+    {"SLEMELDUNG4", "MELDUNG4", 'D'},     {"SLESCHADEN4", "SCHADEN4", 'N'},
+    {"CMBZAHLTEXT1", "ZAHLTEXT1", 'C'},   {"SLEREGU_DATUM", "REGU_DATUM", 'D'},
     {"SLEREGUBETRAG", "REGUBETRAG", 'N'}, {"CMBZAHLTEXT2", "ZAHLTEXT2", 'C'},
-    {"SLEREGUDATU2", "REGUDATU2", 'D'},  {"SLEREGUBETR2", "REGUBETR2", 'N'},
-    {"CMBZAHLTEXT3", "ZAHLTEXT3", 'C'},  {"SLEREGUDATU3", "REGUDATU3", 'D'},
-    {"SLEREGUBETR3", "REGUBETR3", 'N'},  {"CMBZAHLTEXT4", "ZAHLTEXT4", 'C'},
-    {"SLEREGUDATU4", "REGUDATU4", 'D'},  {"SLEREGUBETR4", "REGUBETR4", 'N'},
-    {"CMBZAHLAN1", "ZAHLAN1", 'C'},      {"CMBZAHLAN2", "ZAHLAN2", 'C'},
-    {"CMBZAHLAN3", "ZAHLAN3", 'C'},      {"CMBZAHLAN4", "ZAHLAN4", 'C'},
-    {"SLESBVERRDAT", "SBVERRDAT", 'D'},  {"SLESBVERRBETR", "SBVERRBETR", 'N'},
+    {"SLEREGUDATU2", "REGUDATU2", 'D'},   {"SLEREGUBETR2", "REGUBETR2", 'N'},
+    {"CMBZAHLTEXT3", "ZAHLTEXT3", 'C'},   {"SLEREGUDATU3", "REGUDATU3", 'D'},
+    {"SLEREGUBETR3", "REGUBETR3", 'N'},   {"CMBZAHLTEXT4", "ZAHLTEXT4", 'C'},
+    {"SLEREGUDATU4", "REGUDATU4", 'D'},   {"SLEREGUBETR4", "REGUBETR4", 'N'},
+    {"CMBZAHLAN1", "ZAHLAN1", 'C'},       {"CMBZAHLAN2", "ZAHLAN2", 'C'},
+    {"CMBZAHLAN3", "ZAHLAN3", 'C'},       {"CMBZAHLAN4", "ZAHLAN4", 'C'},
+    {"SLESBVERRDAT", "SBVERRDAT", 'D'},   {"SLESBVERRBETR", "SBVERRBETR", 'N'},
     {"SLEMWST_ANTEI", "MWST_ANTEI", 'N'},
 };
 

@@ -37,11 +37,11 @@ constexpr gui::ControlRow kDlgtabschadenRows[] = {
 };
 
 constexpr gui::FormSpec kDlgtabschadenForm{.name = "dlgTabSchaden_vo",
-                              .caption = "Schäden",
-                              .width = 436,
-                              .height = 248,
-                              .font = {"MS Sans Serif", 8},
-                              .controls = kDlgtabschadenRows};
+                                           .caption = "Schäden",
+                                           .width = 436,
+                                           .height = 248,
+                                           .font = {"MS Sans Serif", 8},
+                                           .controls = kDlgtabschadenRows};
 
 }  // namespace
 

@@ -65,11 +65,11 @@ constexpr gui::ControlRow kDlgtabvertraegeRows[] = {
 };
 
 constexpr gui::FormSpec kDlgtabvertraegeForm{.name = "dlgTabVertraege_vo",
-                              .caption = "Verträge",
-                              .width = 422,
-                              .height = 328,
-                              .font = {"MS Sans Serif", 8},
-                              .controls = kDlgtabvertraegeRows};
+                                             .caption = "Verträge",
+                                             .width = 422,
+                                             .height = 328,
+                                             .font = {"MS Sans Serif", 8},
+                                             .controls = kDlgtabvertraegeRows};
 
 constexpr const char* kGeneralTab = "DLGVERTRAEGE1";
 

@@ -35,8 +35,8 @@ namespace style = gui::style;
 constexpr gui::FontSpec kDlgvbeitragBold{"MS Sans Serif", 8, true};
 constexpr gui::FontSpec kQuestionMark{"MS Sans Serif", 12, true};
 
-constexpr gui::ControlRow labelDlgvbeitrag(int id, const char* name, const char* text, int x, int y, int w,
-                                std::uint32_t st = 0) {
+constexpr gui::ControlRow labelDlgvbeitrag(int id, const char* name, const char* text, int x, int y,
+                                           int w, std::uint32_t st = 0) {
     return {.id = id,
             .kind = ControlKind::FixedText,
             .name = name,
@@ -279,11 +279,11 @@ constexpr gui::ControlRow kDlgvbeitragRows[] = {
 };
 
 constexpr gui::FormSpec kDlgvbeitragForm{.name = "dlgVBeitrag_vo",
-                              .caption = "Beiträge",
-                              .width = 498,
-                              .height = 248,
-                              .font = {"MS Sans Serif", 8},
-                              .controls = kDlgvbeitragRows};
+                                         .caption = "Beiträge",
+                                         .width = 498,
+                                         .height = 248,
+                                         .font = {"MS Sans Serif", 8},
+                                         .controls = kDlgvbeitragRows};
 
 // Each number edit with its length and decimals.
 struct EditLength {

@@ -11,8 +11,8 @@ namespace st = gui::style;
 
 constexpr gui::FontSpec kDlgvertraege1formBold{"MS Sans Serif", 8, true};
 
-constexpr gui::ControlRow labelDlgvertraege1form(int id, const char* name, const char* caption, int x, int y,
-                                int w) {
+constexpr gui::ControlRow labelDlgvertraege1form(int id, const char* name, const char* caption,
+                                                 int x, int y, int w) {
     return {.id = id,
             .kind = K::FixedText,
             .name = name,
@@ -224,11 +224,11 @@ constexpr gui::ControlRow kDlgvertraege1formRows[] = {
 };
 
 constexpr gui::FormSpec kDlgvertraege1formForm{.name = "dlgVertraege1_vo",
-                              .caption = nullptr,
-                              .width = 406,
-                              .height = 282,
-                              .font = {"MS Sans Serif", 8},
-                              .controls = kDlgvertraege1formRows};
+                                               .caption = nullptr,
+                                               .width = 406,
+                                               .height = 282,
+                                               .font = {"MS Sans Serif", 8},
+                                               .controls = kDlgvertraege1formRows};
 
 }  // namespace
 

@@ -235,11 +235,11 @@ constexpr gui::ControlRow kTabvertraegeRows[] = {
 };
 
 constexpr gui::FormSpec kTabvertraegeForm{.name = "tabVertraege_vo",
-                              .caption = "Verträge",
-                              .width = 492,
-                              .height = 254,
-                              .font = {"MS Sans Serif", 8},
-                              .controls = kTabvertraegeRows};
+                                          .caption = "Verträge",
+                                          .width = 492,
+                                          .height = 254,
+                                          .font = {"MS Sans Serif", 8},
+                                          .controls = kTabvertraegeRows};
 
 constexpr const char* kContractIndexes[] = {"Vertrag.ntx",  "Vertrag2.ntx", "Vertrag3.ntx",
                                             "Vertrag4.ntx", "Vertrag5.ntx", "Vertrag6.ntx",

@@ -151,9 +151,19 @@ private:
     bool findContract(int contractNumber, const std::string& addressNumber);
     void openContractDialog(const Party& party, bool isNew);
     // What the print choice can name, in the order the print command works through them.
-    enum class PrintItem { DataSheet, AllDataSheets, RiskKeys, Cancellation, CoverConfirmation,
-                           PortfolioTransfer, ClaimSheets, ClaimNotice, AllClaimSheets,
-                           PolicyLetter, List };
+    enum class PrintItem {
+        DataSheet,
+        AllDataSheets,
+        RiskKeys,
+        Cancellation,
+        CoverConfirmation,
+        PortfolioTransfer,
+        ClaimSheets,
+        ClaimNotice,
+        AllClaimSheets,
+        PolicyLetter,
+        List
+    };
     // Prints one item of the choice; false when the command ends there (an empty copy).
     bool printItem(PrintItem item, const rt::Value& choice, int mode);
     // Copies the shown rows (contracts or claims) into Temp.dbf in the program folder; the

@@ -54,10 +54,11 @@ void TABVERTRAEGE::DATENSATZDRUCKEN() {
     if (!result || *result == 0) return;
     const rt::Value choice = aDruckAuswahl_;
     if (!choice.isArray() || !choice.asArray() || choice.asArray()->size() < 17) return;
-    for (PrintItem item : {PrintItem::DataSheet, PrintItem::AllDataSheets, PrintItem::RiskKeys,
-                           PrintItem::Cancellation, PrintItem::CoverConfirmation,
-                           PrintItem::PortfolioTransfer, PrintItem::PolicyLetter, PrintItem::ClaimSheets, PrintItem::ClaimNotice,
-                           PrintItem::AllClaimSheets, PrintItem::List})
+    for (PrintItem item :
+         {PrintItem::DataSheet, PrintItem::AllDataSheets, PrintItem::RiskKeys,
+          PrintItem::Cancellation, PrintItem::CoverConfirmation, PrintItem::PortfolioTransfer,
+          PrintItem::PolicyLetter, PrintItem::ClaimSheets, PrintItem::ClaimNotice,
+          PrintItem::AllClaimSheets, PrintItem::List})
         if (!printItem(item, choice, *result)) return;
 }
 
@@ -66,115 +67,115 @@ bool TABVERTRAEGE::printItem(PrintItem item, const rt::Value& choice, int mode) 
     const rt::Value kindValue(kindSymbol(kind_));
     const ListRow* marked = markedRow();
     switch (item) {
-    case PrintItem::DataSheet:
-        if (!ticked(choice, 1) || marked == nullptr) return true;
-        shell::runDialog("RPTVERTRAG", this,
-                         {modeValue, rt::Value(addressOf(*marked)),
-                          rt::Value(marked->contractNumber), rt::Value(false), rt::Value(false),
-                          rt::Value(std::string())});
-        return true;
-    case PrintItem::AllDataSheets: {
-        if (!ticked(choice, 2)) return true;
-        const std::string copy = copyShownRows();
-        if (copy.empty()) {
-            gui::infoBox(this, "QUENDOR", "Es sind keine Verträge vorhanden!");
-            return false;
+        case PrintItem::DataSheet:
+            if (!ticked(choice, 1) || marked == nullptr) return true;
+            shell::runDialog(
+                "RPTVERTRAG", this,
+                {modeValue, rt::Value(addressOf(*marked)), rt::Value(marked->contractNumber),
+                 rt::Value(false), rt::Value(false), rt::Value(std::string())});
+            return true;
+        case PrintItem::AllDataSheets: {
+            if (!ticked(choice, 2)) return true;
+            const std::string copy = copyShownRows();
+            if (copy.empty()) {
+                gui::infoBox(this, "QUENDOR", "Es sind keine Verträge vorhanden!");
+                return false;
+            }
+            shell::runDialog("RPTVERTRAG", this,
+                             {modeValue, rt::Value(ownerParty().addressNumber), rt::Value(0),
+                              rt::Value(true), rt::Value(false), rt::Value(copy)});
+            return true;
         }
-        shell::runDialog("RPTVERTRAG", this,
-                         {modeValue, rt::Value(ownerParty().addressNumber), rt::Value(0),
-                          rt::Value(true), rt::Value(false), rt::Value(copy)});
-        return true;
-    }
-    case PrintItem::RiskKeys:
-        if (ticked(choice, 3)) shell::runDialog("RPTRISIKO", this, {modeValue});
-        return true;
-    case PrintItem::Cancellation:
-        // "VN an VR" and "Makler an VR" together make one letter, in the customer's name.
-        if ((!ticked(choice, 4) && !ticked(choice, 5)) || marked == nullptr) return true;
-        shell::runDialog("RPTKUEND", this,
-                         {modeValue, rt::Value(addressOf(*marked)),
-                          rt::Value(marked->contractNumber), rt::Value(ticked(choice, 4)),
-                          rt::Value(ticked(choice, 6)), rt::Value(ticked(choice, 7))});
-        return true;
-    case PrintItem::CoverConfirmation:
-        if (!ticked(choice, 8) || marked == nullptr) return true;
-        shell::runDialog("RPTDECKBEST", this,
-                         {modeValue, rt::Value(addressOf(*marked)),
-                          rt::Value(marked->contractNumber), rt::Value(ticked(choice, 9))});
-        return true;
-    case PrintItem::PortfolioTransfer:
-        if (!ticked(choice, 10) || marked == nullptr) return true;
-        shell::runDialog("RPTBESTUBER", this,
-                         {modeValue, rt::Value(addressOf(*marked)),
-                          rt::Value(marked->contractNumber)});
-        return true;
-    case PrintItem::PolicyLetter:
-        if (!ticked(choice, 17) || marked == nullptr) return true;
-        shell::runDialog("RPTPOLICENVERSAND", this,
-                         {modeValue, rt::Value(addressOf(*marked)),
-                          rt::Value(marked->contractNumber)});
-        return true;
-    case PrintItem::ClaimSheets:
-    case PrintItem::ClaimNotice:
-    case PrintItem::AllClaimSheets: {
-        const bool sheets = item == PrintItem::ClaimSheets && ticked(choice, 11);
-        // The notice is written when the record sheets of the same claims are not asked for.
-        const bool notice =
-            item == PrintItem::ClaimNotice && ticked(choice, 12) && !ticked(choice, 11);
-        const bool all = item == PrintItem::AllClaimSheets && ticked(choice, 13);
-        if (!sheets && !notice && !all) return true;
-        std::pair<std::string, std::size_t> copy;
-        if (all && kind_ == PageKind::Claims) {
-            copy.first = copyShownRows();
-            copy.second = rows_.size();
-        } else if (all) {
-            std::vector<const ListRow*> shown;
-            for (const ListRow& row : rows_) shown.push_back(&row);
-            copy = copyClaimsOf(shown);
-        } else if (marked != nullptr) {
-            copy = copyClaimsOf({marked});
+        case PrintItem::RiskKeys:
+            if (ticked(choice, 3)) shell::runDialog("RPTRISIKO", this, {modeValue});
+            return true;
+        case PrintItem::Cancellation:
+            // "VN an VR" and "Makler an VR" together make one letter, in the customer's name.
+            if ((!ticked(choice, 4) && !ticked(choice, 5)) || marked == nullptr) return true;
+            shell::runDialog("RPTKUEND", this,
+                             {modeValue, rt::Value(addressOf(*marked)),
+                              rt::Value(marked->contractNumber), rt::Value(ticked(choice, 4)),
+                              rt::Value(ticked(choice, 6)), rt::Value(ticked(choice, 7))});
+            return true;
+        case PrintItem::CoverConfirmation:
+            if (!ticked(choice, 8) || marked == nullptr) return true;
+            shell::runDialog("RPTDECKBEST", this,
+                             {modeValue, rt::Value(addressOf(*marked)),
+                              rt::Value(marked->contractNumber), rt::Value(ticked(choice, 9))});
+            return true;
+        case PrintItem::PortfolioTransfer:
+            if (!ticked(choice, 10) || marked == nullptr) return true;
+            shell::runDialog(
+                "RPTBESTUBER", this,
+                {modeValue, rt::Value(addressOf(*marked)), rt::Value(marked->contractNumber)});
+            return true;
+        case PrintItem::PolicyLetter:
+            if (!ticked(choice, 17) || marked == nullptr) return true;
+            shell::runDialog(
+                "RPTPOLICENVERSAND", this,
+                {modeValue, rt::Value(addressOf(*marked)), rt::Value(marked->contractNumber)});
+            return true;
+        case PrintItem::ClaimSheets:
+        case PrintItem::ClaimNotice:
+        case PrintItem::AllClaimSheets: {
+            const bool sheets = item == PrintItem::ClaimSheets && ticked(choice, 11);
+            // The notice is written when the record sheets of the same claims are not asked for.
+            const bool notice =
+                item == PrintItem::ClaimNotice && ticked(choice, 12) && !ticked(choice, 11);
+            const bool all = item == PrintItem::AllClaimSheets && ticked(choice, 13);
+            if (!sheets && !notice && !all) return true;
+            std::pair<std::string, std::size_t> copy;
+            if (all && kind_ == PageKind::Claims) {
+                copy.first = copyShownRows();
+                copy.second = rows_.size();
+            } else if (all) {
+                std::vector<const ListRow*> shown;
+                for (const ListRow& row : rows_) shown.push_back(&row);
+                copy = copyClaimsOf(shown);
+            } else if (marked != nullptr) {
+                copy = copyClaimsOf({marked});
+            }
+            if (copy.first.empty()) {
+                gui::infoBox(this, "QUENDOR", "Es sind keine Schäden vorhanden!");
+                return false;
+            }
+            const rt::Value claims(copy.first);
+            if (!notice) {
+                shell::runDialog("RPTSCHADEN", this, {modeValue, claims, kindValue});
+            } else if (copy.second > 1) {
+                shell::runDialog("DLGSCHADENAUSWAHL", this,
+                                 {modeValue, claims, kindValue, rt::Value(ticked(choice, 16))});
+            } else {
+                shell::runDialog("RPTSCHADENANZEIGE", this,
+                                 {modeValue, claims, kindValue, rt::Value(ticked(choice, 16)),
+                                  rt::Value(onlyClaimNumber(copy.first))});
+            }
+            return true;
         }
-        if (copy.first.empty()) {
-            gui::infoBox(this, "QUENDOR", "Es sind keine Schäden vorhanden!");
-            return false;
+        case PrintItem::List: {
+            if (!ticked(choice, 14)) return true;
+            const std::string copy = copyShownRows();
+            if (copy.empty()) {
+                gui::infoBox(this, "QUENDOR",
+                             kind_ == PageKind::Claims ? "Es sind keine Schäden vorhanden!"
+                                                       : "Es sind keine Verträge vorhanden!");
+                return false;
+            }
+            const PageKindInfo& info = pageKindInfo(kind_);
+            dbf::DbServer* owner = server();
+            std::string name;
+            if (owner != nullptr && owner->used() && !owner->eof() &&
+                owner->fieldPos(info.ownerField) != 0) {
+                const rt::Value key = owner->fieldGet(info.ownerField);
+                if (key.isString()) name = key.asString();
+            }
+            shell::runDialog(
+                "RPTLISTEVERTRAG", this,
+                {modeValue, rt::Value(copy), rt::Value(name), rt::Value(numberAt(choice, 15)),
+                 kindValue, rt::Value(allRows_), rt::Value(filterText(info.firstFilterKey)),
+                 rt::Value(filterText(info.secondFilterKey))});
+            return true;
         }
-        const rt::Value claims(copy.first);
-        if (!notice) {
-            shell::runDialog("RPTSCHADEN", this, {modeValue, claims, kindValue});
-        } else if (copy.second > 1) {
-            shell::runDialog("DLGSCHADENAUSWAHL", this,
-                             {modeValue, claims, kindValue, rt::Value(ticked(choice, 16))});
-        } else {
-            shell::runDialog("RPTSCHADENANZEIGE", this,
-                             {modeValue, claims, kindValue, rt::Value(ticked(choice, 16)),
-                              rt::Value(onlyClaimNumber(copy.first))});
-        }
-        return true;
-    }
-    case PrintItem::List: {
-        if (!ticked(choice, 14)) return true;
-        const std::string copy = copyShownRows();
-        if (copy.empty()) {
-            gui::infoBox(this, "QUENDOR",
-                         kind_ == PageKind::Claims ? "Es sind keine Schäden vorhanden!"
-                                                   : "Es sind keine Verträge vorhanden!");
-            return false;
-        }
-        const PageKindInfo& info = pageKindInfo(kind_);
-        dbf::DbServer* owner = server();
-        std::string name;
-        if (owner != nullptr && owner->used() && !owner->eof() &&
-            owner->fieldPos(info.ownerField) != 0) {
-            const rt::Value key = owner->fieldGet(info.ownerField);
-            if (key.isString()) name = key.asString();
-        }
-        shell::runDialog("RPTLISTEVERTRAG", this,
-                         {modeValue, rt::Value(copy), rt::Value(name),
-                          rt::Value(numberAt(choice, 15)), kindValue,
-                          rt::Value(allRows_), rt::Value(filterText(info.firstFilterKey)),
-                          rt::Value(filterText(info.secondFilterKey))});
-        return true;
-    }
     }
     return true;
 }

@@ -12,33 +12,69 @@ namespace {
 
 constexpr gui::ControlRow radio(int id, const char* name, const char* text, int x, int y, int w,
                                 std::uint32_t style = 0) {
-    return {.id = id, .kind = gui::ControlKind::RadioButton, .name = name, .text = text, .x = x,
-            .y = y, .width = w, .height = 11, .style = style};
+    return {.id = id,
+            .kind = gui::ControlKind::RadioButton,
+            .name = name,
+            .text = text,
+            .x = x,
+            .y = y,
+            .width = w,
+            .height = 11,
+            .style = style};
 }
 constexpr gui::ControlRow push(int id, const char* name, const char* text, int x, int y, int w) {
-    return {.id = id, .kind = gui::ControlKind::PushButton, .name = name, .text = text, .x = x,
-            .y = y, .width = w, .height = 12};
+    return {.id = id,
+            .kind = gui::ControlKind::PushButton,
+            .name = name,
+            .text = text,
+            .x = x,
+            .y = y,
+            .width = w,
+            .height = 12};
 }
 constexpr gui::ControlRow group(int id, const char* name, const char* text, int x, int y, int w,
                                 int h) {
-    return {.id = id, .kind = gui::ControlKind::GroupBox, .name = name, .text = text, .x = x,
-            .y = y, .width = w, .height = h};
+    return {.id = id,
+            .kind = gui::ControlKind::GroupBox,
+            .name = name,
+            .text = text,
+            .x = x,
+            .y = y,
+            .width = w,
+            .height = h};
 }
 
 constexpr gui::ControlRow kDlgdruckauswahl1mailRows[] = {
     radio(100, "RDBAKTUELL", "aktuellen Datensatz", 21, 20, 84, gui::style::Group),
     radio(101, "RDBALLE", "alle momentan selektierten Datensätze", 21, 33, 160),
     // Right of the radio button's caption and wide enough for a count of five digits.
-    {.id = 102, .kind = gui::ControlKind::FixedText, .name = "TXTFILTERS", .text = "(00)",
-     .x = 183, .y = 33, .width = 44, .height = 12},
+    {.id = 102,
+     .kind = gui::ControlKind::FixedText,
+     .name = "TXTFILTERS",
+     .text = "(00)",
+     .x = 183,
+     .y = 33,
+     .width = 44,
+     .height = 12},
     group(103, "GRP1", "Brief / Serienbrief an:", 8, 6, 376, 57),
     push(104, "PSHPREVIEW", "&Brief erstellen", 264, 217, 53),
     push(105, "PSHABBRUCH", "&Abbruch", 330, 217, 53),
     group(106, "GRPVORLAGEN", "verfügbare Textvorlagen", 8, 66, 376, 139),
-    {.id = 107, .kind = gui::ControlKind::CheckBox, .name = "CHKVORLAGE",
-     .text = "mit Textvorlage", .x = 21, .y = 49, .width = 80, .height = 11},
-    {.id = 108, .kind = gui::ControlKind::ListView, .name = "LVTEXTVORLAGEN", .x = 15, .y = 75,
-     .width = 362, .height = 125},
+    {.id = 107,
+     .kind = gui::ControlKind::CheckBox,
+     .name = "CHKVORLAGE",
+     .text = "mit Textvorlage",
+     .x = 21,
+     .y = 49,
+     .width = 80,
+     .height = 11},
+    {.id = 108,
+     .kind = gui::ControlKind::ListView,
+     .name = "LVTEXTVORLAGEN",
+     .x = 15,
+     .y = 75,
+     .width = 362,
+     .height = 125},
     push(109, "PSHVORBEARBEITEN", "...Änd&ern", 16, 217, 53),
     push(110, "PSHVORLOESCHEN", "...&Löschen", 138, 217, 53),
     group(111, "GRPVORLAGEBUTTON", "Vorlage", 10, 208, 188, 26),
@@ -47,11 +83,11 @@ constexpr gui::ControlRow kDlgdruckauswahl1mailRows[] = {
 };
 
 constexpr gui::FormSpec kDlgdruckauswahl1mailForm{.name = "DLGDRUCKAUSWAHL1MAIL_VO",
-                              .caption = "Interessenten und Kunden",
-                              .width = 396,
-                              .height = 236,
-                              .font = {"MS Sans Serif", 8},
-                              .controls = kDlgdruckauswahl1mailRows};
+                                                  .caption = "Interessenten und Kunden",
+                                                  .width = 396,
+                                                  .height = 236,
+                                                  .font = {"MS Sans Serif", 8},
+                                                  .controls = kDlgdruckauswahl1mailRows};
 
 }  // namespace
 

@@ -184,11 +184,11 @@ constexpr gui::ControlRow kDlgfirmaneuRows[] = {
 };
 
 constexpr gui::FormSpec kDlgfirmaneuForm{.name = "DLGFIRMANEU_VO",
-                              .caption = "Ansprechpartner",
-                              .width = 262,
-                              .height = 133,
-                              .font = {"MS Sans Serif", 8},
-                              .controls = kDlgfirmaneuRows};
+                                         .caption = "Ansprechpartner",
+                                         .width = 262,
+                                         .height = 133,
+                                         .font = {"MS Sans Serif", 8},
+                                         .controls = kDlgfirmaneuRows};
 
 constexpr const char* kFirstName = "!XXXXXXXXXXXXXXXXXX";
 constexpr const char* kLastName = "!XXXXXXXXXXXXXXXXXXXXXXX";

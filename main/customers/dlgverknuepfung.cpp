@@ -101,11 +101,11 @@ constexpr gui::ControlRow kDlgverknuepfungRows[] = {
 };
 
 constexpr gui::FormSpec kDlgverknuepfungForm{.name = "DLGVERKNUEPFUNG_VO",
-                              .caption = "Verknüpfungen",
-                              .width = 194,
-                              .height = 209,
-                              .font = {"MS Sans Serif", 8},
-                              .controls = kDlgverknuepfungRows};
+                                             .caption = "Verknüpfungen",
+                                             .width = 194,
+                                             .height = 209,
+                                             .font = {"MS Sans Serif", 8},
+                                             .controls = kDlgverknuepfungRows};
 
 constexpr const char* kTitle = "QUENDOR";
 constexpr const char* kGuideStep1 =

@@ -62,11 +62,11 @@ constexpr gui::ControlRow kDtaadressRows[] = {
 };
 
 constexpr gui::FormSpec kDtaadressForm{.name = "dtaAdress_vo",
-                              .caption = "Interessenten und Kunden",
-                              .width = 507,
-                              .height = 276,
-                              .font = {"MS Sans Serif", 8},
-                              .controls = kDtaadressRows};
+                                       .caption = "Interessenten und Kunden",
+                                       .width = 507,
+                                       .height = 276,
+                                       .font = {"MS Sans Serif", 8},
+                                       .controls = kDtaadressRows};
 
 // The index files of each mode, as orders 1 to 5.
 constexpr const char* kAddressIndexes[] = {"Adressnr.ntx", "Adrename.ntx", "Adresplz.ntx",

@@ -47,7 +47,8 @@ bool writeChecked(const std::string& path, const std::string& bytes, std::string
         return false;
     }
     if (back != bytes) {
-        *error = "Die Datei '" + path + "' enthält nach dem Schreiben nicht die geschriebenen Daten.";
+        *error =
+            "Die Datei '" + path + "' enthält nach dem Schreiben nicht die geschriebenen Daten.";
         return false;
     }
     return true;

@@ -47,11 +47,11 @@ std::vector<std::string> serialLetterFields(dbf::DbServer& addresses);
 std::vector<std::string> mailListFields(dbf::DbServer& addresses);
 
 struct ExportOutcome {
-    bool written = false;     // every file written and read back as meant
-    int files = 0;            // files written
-    int rows = 0;             // address lines written
-    std::string failedFile;   // the file that failed, when not written
-    std::string error;        // why (German), when not written
+    bool written = false;                 // every file written and read back as meant
+    int files = 0;                        // files written
+    int rows = 0;                         // address lines written
+    std::string failedFile;               // the file that failed, when not written
+    std::string error;                    // why (German), when not written
     std::vector<std::string> staleFiles;  // files of an earlier export that could not be removed
 };
 

@@ -177,10 +177,10 @@ constexpr gui::ControlRow kSubadresse2Rows[] = {
 };
 
 constexpr gui::FormSpec kSubadresse2Form{.name = "SubAdresse2_vo",
-                              .width = 158,
-                              .height = 206,
-                              .font = {"MS Sans Serif", 8},
-                              .controls = kSubadresse2Rows};
+                                         .width = 158,
+                                         .height = 206,
+                                         .font = {"MS Sans Serif", 8},
+                                         .controls = kSubadresse2Rows};
 
 std::string trimmed(dbf::DbServer& db, const char* field) {
     return rt::trim(db.fieldGet(field).asString());
@@ -284,8 +284,9 @@ bool SUBADRESSE2::showLatestProtocol(const std::string& number) {
 void SUBADRESSE2::pointAtChannel(int n) {
     for (int i = 0; i < 6; ++i) control(kSubadresse2Channels[i].arrow)->setVisible(i == n);
     dbf::DbServer* db = server();
-    const std::string value =
-        db != nullptr && db->used() ? db->fieldGet(kSubadresse2Channels[n].field).asString() : std::string();
+    const std::string value = db != nullptr && db->used()
+                                  ? db->fieldGet(kSubadresse2Channels[n].field).asString()
+                                  : std::string();
     control("TXTKOMMUNIKATION")->setText(value);
 }
 
@@ -306,7 +307,8 @@ void SUBADRESSE2::MOUSEMOVE(const gui::MouseEvent& event) {
     lastMouse_ = event.position;
     // Over an icon of the strip, the fax included, the arrow and the text line follow.
     for (int n = 0; n < 6; ++n) {
-        if (customers::around(*this, kSubadresse2Channels[n].plain, kSubadresse2Channels[n].lit).contains(lastMouse_)) {
+        if (customers::around(*this, kSubadresse2Channels[n].plain, kSubadresse2Channels[n].lit)
+                .contains(lastMouse_)) {
             pointAtChannel(n);
             break;
         }

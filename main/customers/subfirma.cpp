@@ -10,10 +10,10 @@ namespace customers {
 namespace {
 
 constexpr gui::FormSpec kSubfirmaForm{.name = "SubFirma",
-                              .caption = "DataWindow Caption",
-                              .width = 408,
-                              .height = 84,
-                              .font = {"MS Sans Serif", 8}};
+                                      .caption = "DataWindow Caption",
+                                      .width = 408,
+                                      .height = 84,
+                                      .font = {"MS Sans Serif", 8}};
 
 }  // namespace
 

@@ -156,10 +156,10 @@ constexpr gui::ControlRow kSubinfoRows[] = {
 };
 
 constexpr gui::FormSpec kSubinfoForm{.name = "SubInfo_vo",
-                              .width = 72,
-                              .height = 160,
-                              .font = {"MS Sans Serif", 8},
-                              .controls = kSubinfoRows};
+                                     .width = 72,
+                                     .height = 160,
+                                     .font = {"MS Sans Serif", 8},
+                                     .controls = kSubinfoRows};
 
 constexpr const char* kAmounts[] = {"TXTJNETTODM", "TXTJBRUTTODM", "TXTJBRUTTOFREMDDM",
                                     "TXTRUECKDM"};

@@ -51,7 +51,7 @@ constexpr int kWidth = 46;
          .y = 28,                                                                                \
          .width = kWidth,                                                                        \
          .height = 12,                                                                           \
-         .className = kSubkinderEdit},                                                                    \
+         .className = kSubkinderEdit},                                                           \
         {.id = 104 + 13 * ((n)-1),                                                               \
          .kind = ControlKind::SingleLineEdit,                                                    \
          .name = "KIND" #n "NNAME",                                                              \
@@ -59,7 +59,7 @@ constexpr int kWidth = 46;
          .y = 42,                                                                                \
          .width = kWidth,                                                                        \
          .height = 12,                                                                           \
-         .className = kSubkinderEdit},                                                                    \
+         .className = kSubkinderEdit},                                                           \
         {.id = 105 + 13 * ((n)-1),                                                               \
          .kind = ControlKind::SingleLineEdit,                                                    \
          .name = "KIND" #n "GEB",                                                                \
@@ -67,7 +67,7 @@ constexpr int kWidth = 46;
          .y = 56,                                                                                \
          .width = kWidth,                                                                        \
          .height = 12,                                                                           \
-         .className = kSubkinderEdit},                                                                    \
+         .className = kSubkinderEdit},                                                           \
         {.id = 106 + 13 * ((n)-1),                                                               \
          .kind = ControlKind::ComboBox,                                                          \
          .name = "KI" #n "_BSTAT1",                                                              \
@@ -89,7 +89,7 @@ constexpr int kWidth = 46;
          .y = 112,                                                                               \
          .width = kWidth,                                                                        \
          .height = 12,                                                                           \
-         .className = kSubkinderEdit},                                                                    \
+         .className = kSubkinderEdit},                                                           \
         {.id = 109 + 13 * ((n)-1),                                                               \
          .kind = ControlKind::SingleLineEdit,                                                    \
          .name = "K" #n "VERBAND",                                                               \
@@ -97,7 +97,7 @@ constexpr int kWidth = 46;
          .y = 126,                                                                               \
          .width = kWidth,                                                                        \
          .height = 12,                                                                           \
-         .className = kSubkinderEdit},                                                                    \
+         .className = kSubkinderEdit},                                                           \
         {.id = 110 + 13 * ((n)-1),                                                               \
          .kind = ControlKind::SingleLineEdit,                                                    \
          .name = "K" #n "HOBBY",                                                                 \
@@ -105,7 +105,7 @@ constexpr int kWidth = 46;
          .y = 140,                                                                               \
          .width = kWidth,                                                                        \
          .height = 12,                                                                           \
-         .className = kSubkinderEdit},                                                                    \
+         .className = kSubkinderEdit},                                                           \
         {.id = 111 + 13 * ((n)-1),                                                               \
          .kind = ControlKind::CheckBox,                                                          \
          .name = "K" #n "FAV",                                                                   \
@@ -116,18 +116,18 @@ constexpr int kWidth = 46;
     {                                                                                            \
         .id = 112 + 13 * ((n)-1), .kind = ControlKind::SingleLineEdit, .name = "K" #n "FAVWERT", \
         .x = 14 + kColumn * ((n)-1), .y = 155, .width = kWidth - 12, .height = 12,               \
-        .className = kSubkinderEdit                                                                       \
+        .className = kSubkinderEdit                                                              \
     }
 
 constexpr gui::ControlRow kSubkinderRows[] = {TARVIK_CHILD(1), TARVIK_CHILD(2), TARVIK_CHILD(3),
-                                     TARVIK_CHILD(4), TARVIK_CHILD(5)};
+                                              TARVIK_CHILD(4), TARVIK_CHILD(5)};
 #undef TARVIK_CHILD
 
 constexpr gui::FormSpec kSubkinderForm{.name = "SubKinder_vo",
-                              .width = 248,
-                              .height = 170,
-                              .font = {"MS Sans Serif", 8},
-                              .controls = kSubkinderRows};
+                                       .width = 248,
+                                       .height = 170,
+                                       .font = {"MS Sans Serif", 8},
+                                       .controls = kSubkinderRows};
 
 std::string n(int child) {
     return std::to_string(child);

@@ -82,10 +82,10 @@ constexpr gui::ControlRow kSubkommunikationRows[] = {
 #undef TARVIK_CHANNEL_ROWS
 
 constexpr gui::FormSpec kSubkommunikationForm{.name = "SubKommunikation_vo",
-                              .width = 158,
-                              .height = 206,
-                              .font = {"MS Sans Serif", 8},
-                              .controls = kSubkommunikationRows};
+                                              .width = 158,
+                                              .height = 206,
+                                              .font = {"MS Sans Serif", 8},
+                                              .controls = kSubkommunikationRows};
 
 }  // namespace
 
@@ -98,7 +98,8 @@ const gui::FormSpec& SUBKOMMUNIKATION_VO::form() {
 SUBKOMMUNIKATION_VO::SUBKOMMUNIKATION_VO(gui::Window* owner)
     : customers::AddressPanel(owner, "SubKommunikation_vo") {
     gui::buildForm(*this, kSubkommunikationForm);
-    for (const Channel& c : kSubkommunikationChannels) control(c.field)->setTextColor(gui::colors::black);
+    for (const Channel& c : kSubkommunikationChannels)
+        control(c.field)->setTextColor(gui::colors::black);
 }
 
 TARVIK_COMMAND_TABLE(SUBKOMMUNIKATION, SUBKOMMUNIKATION_VO)

@@ -648,11 +648,11 @@ constexpr gui::ControlRow kTabadress1Rows[] = {
 };
 
 constexpr gui::FormSpec kTabadress1Form{.name = "tabAdress1_vo",
-                              .caption = "Adressen",
-                              .width = 492,
-                              .height = 254,
-                              .font = {"MS Shell Dlg", 8},
-                              .controls = kTabadress1Rows};
+                                        .caption = "Adressen",
+                                        .width = 492,
+                                        .height = 254,
+                                        .font = {"MS Shell Dlg", 8},
+                                        .controls = kTabadress1Rows};
 
 constexpr const char* kNations[] = {
     " ",           "deutsch",         "österreichisch", "schweizerisch", "kroatisch",

@@ -65,9 +65,8 @@ std::optional<std::string> TABADRESS1::DATEITEXTVERARBEITUNG(const std::string& 
     letter.textBlock = documents::documentPathOf(rt::trim(textBlock), folders);
     letter.customerNumber = text(*t, "ADRESSNR");
     letter.anrede = rt::trim(anrede);
-    letter.address = {text(*t, "TITEL"),   text(*t, "VNAME"), text(*t, "NNAME"),
-                      text(*t, "STRASSE"), text(*t, "LAND"),  text(*t, "PLZ"),
-                      text(*t, "ORT")};
+    letter.address = {text(*t, "TITEL"), text(*t, "VNAME"), text(*t, "NNAME"), text(*t, "STRASSE"),
+                      text(*t, "LAND"),  text(*t, "PLZ"),   text(*t, "ORT")};
     letter.vermittNr = text(*t, "VERMITTNR");
     // A letter from a text template that is gone would come out without its text.
     std::optional<std::string> filled;
@@ -75,7 +74,8 @@ std::optional<std::string> TABADRESS1::DATEITEXTVERARBEITUNG(const std::string& 
         filled = documents::RTFREPLACE(this, letter);
     if (!filled) {
         gui::errorBox(this, "Brief an den Kunden",
-                      "Der Brief kann nicht geschrieben werden: die Vorlage " + letter.templateName +
+                      "Der Brief kann nicht geschrieben werden: die Vorlage " +
+                          letter.templateName +
                           (letter.textBlock.empty() ? std::string()
                                                     : " oder die Textvorlage " + letter.textBlock) +
                           " fehlt oder kann nicht gelesen werden, oder der Brief kann nicht "
@@ -96,13 +96,13 @@ void TABADRESS1::DATEITEXTVERARBEITUNGMAIL() {
     if (!outcome.written && outcome.files == 0) {
         os::FolderRequest request;
         request.caption = "Serienbrief-Dateien";
-        request.instruction = "Die Dateien können im Programmverzeichnis nicht gespeichert "
-                              "werden. Bitte wählen Sie ein Verzeichnis für die Serienbrief-"
-                              "Dateien.";
+        request.instruction =
+            "Die Dateien können im Programmverzeichnis nicht gespeichert "
+            "werden. Bitte wählen Sie ein Verzeichnis für die Serienbrief-"
+            "Dateien.";
         const std::optional<std::string> chosen = gui::modalDriver().chooseFolder(this, request);
         if (!chosen) {
-            gui::errorBox(this, "QUENDOR",
-                          "Der Übertrag wurde abgebrochen. " + outcome.error);
+            gui::errorBox(this, "QUENDOR", "Der Übertrag wurde abgebrochen. " + outcome.error);
             return;
         }
         folder = *chosen;
@@ -138,8 +138,9 @@ void TABADRESS1::DATEITEXTVERARBEITUNGMAIL() {
     }
     if (outcome.files > 1) message += " (Verzeichnis " + shownFolder(folder) + ")";
     if (!outcome.staleFiles.empty()) {
-        message += "\r\n\r\nAchtung: Dateien eines früheren Übertrags konnten nicht gelöscht "
-                   "werden und gehören nicht zu diesem Übertrag:";
+        message +=
+            "\r\n\r\nAchtung: Dateien eines früheren Übertrags konnten nicht gelöscht "
+            "werden und gehören nicht zu diesem Übertrag:";
         for (const std::string& stale : outcome.staleFiles) message += "\r\n" + stale;
     }
     gui::infoBox(this, "QUENDOR", message);

@@ -25,12 +25,14 @@ void TABADRESS1::DATENSATZDRUCKEN(const rt::Value& choice, int mode) {
     if (ticked(choice, 1) || ticked(choice, 2) || ticked(choice, 3))
         shell::runDialog("RPTADRESS1", this, {modeValue, choice});
     if (ticked(choice, 4)) {
-        const rt::Value& set = (*choice.asArray())[std::min<std::size_t>(11, choice.asArray()->size() - 1)];
+        const rt::Value& set =
+            (*choice.asArray())[std::min<std::size_t>(11, choice.asArray()->size() - 1)];
         shell::runDialog("RPTLISTEADRESS", this,
                          {modeValue, set.isNumber() ? set : rt::Value(1), rt::Value("ADRESS")});
     }
     bool notice = false;
     for (std::size_t n = 5; n <= 10; ++n) notice = notice || ticked(choice, n);
     if (notice)
-        shell::runDialog("RPTMITTEILUNG", this, {modeValue, choice, rt::Value(!ticked(choice, 11))});
+        shell::runDialog("RPTMITTEILUNG", this,
+                         {modeValue, choice, rt::Value(!ticked(choice, 11))});
 }

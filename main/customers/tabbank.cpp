@@ -287,11 +287,11 @@ constexpr gui::ControlRow kTabbankRows[] = {
 };
 
 constexpr gui::FormSpec kTabbankForm{.name = "tabBank_vo",
-                              .caption = "Bank",
-                              .width = 492,
-                              .height = 254,
-                              .font = {"MS Sans Serif", 8},
-                              .controls = kTabbankRows};
+                                     .caption = "Bank",
+                                     .width = 492,
+                                     .height = 254,
+                                     .font = {"MS Sans Serif", 8},
+                                     .controls = kTabbankRows};
 
 constexpr const char* kBankCodes[] = {"BLZ", "BBLZ", "BETRBLZ", "BGBLZ"};
 constexpr const char* kBankNames[] = {"BANK", "BBANK", "BETRBANK", "BGBANK"};

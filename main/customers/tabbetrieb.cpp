@@ -34,7 +34,7 @@ constexpr int kCommX = 28;  // communication field right of its icon
 #define TARVIK_EDIT(i, n, xx, yy, w)                                                           \
     {                                                                                          \
         .id = i, .kind = ControlKind::SingleLineEdit, .name = n, .x = xx, .y = yy, .width = w, \
-        .height = 12, .className = kTabbetriebEdit                                                       \
+        .height = 12, .className = kTabbetriebEdit                                             \
     }
 #define TARVIK_ICON(i, n, b, xx, yy, h)                                                          \
     {                                                                                            \
@@ -204,11 +204,11 @@ constexpr gui::ControlRow kTabbetriebRows[] = {
 #undef TARVIK_ICON
 
 constexpr gui::FormSpec kTabbetriebForm{.name = "tabBetrieb_vo",
-                              .caption = "Betrieb",
-                              .width = 492,
-                              .height = 254,
-                              .font = {"MS Sans Serif", 8},
-                              .controls = kTabbetriebRows};
+                                        .caption = "Betrieb",
+                                        .width = 492,
+                                        .height = 254,
+                                        .font = {"MS Sans Serif", 8},
+                                        .controls = kTabbetriebRows};
 
 // Text pictures of the edits: field and places.
 constexpr std::pair<const char*, int> kTabbetriebTextPictures[] = {

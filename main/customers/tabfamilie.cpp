@@ -34,7 +34,7 @@ constexpr int kChildrenY = 20;
 #define TARVIK_EDIT(i, nm, xx, yy, w, s)                                                        \
     {                                                                                           \
         .id = i, .kind = ControlKind::SingleLineEdit, .name = nm, .x = xx, .y = yy, .width = w, \
-        .height = 12, .style = s, .className = kTabfamilieEdit                                            \
+        .height = 12, .style = s, .className = kTabfamilieEdit                                  \
     }
 #define TARVIK_PIC(i, nm, b, xx, w)                                                         \
     {                                                                                       \
@@ -210,11 +210,11 @@ constexpr gui::ControlRow kTabfamilieRows[] = {
 #undef TARVIK_CHECK
 
 constexpr gui::FormSpec kTabfamilieForm{.name = "tabFamilie_vo",
-                              .caption = "Familie",
-                              .width = 492,
-                              .height = 254,
-                              .font = {"MS Sans Serif", 8},
-                              .controls = kTabfamilieRows};
+                                        .caption = "Familie",
+                                        .width = 492,
+                                        .height = 254,
+                                        .font = {"MS Sans Serif", 8},
+                                        .controls = kTabfamilieRows};
 
 // The check boxes the page writes itself, with their fields.
 constexpr std::pair<const char*, const char*> kChecks[] = {

@@ -180,11 +180,11 @@ constexpr gui::ControlRow kTabfirmaRows[] = {
 };
 
 constexpr gui::FormSpec kTabfirmaForm{.name = "TABFIRMA_VO",
-                              .caption = "tabWindow Caption",
-                              .width = 492,
-                              .height = 254,
-                              .font = {"MS Sans Serif", 8},
-                              .controls = kTabfirmaRows};
+                                      .caption = "tabWindow Caption",
+                                      .width = 492,
+                                      .height = 254,
+                                      .font = {"MS Sans Serif", 8},
+                                      .controls = kTabfirmaRows};
 
 }  // namespace
 

@@ -42,11 +42,11 @@ constexpr gui::ControlRow kTabnotizRows[] = {
 };
 
 constexpr gui::FormSpec kTabnotizForm{.name = "tabNotiz_vo",
-                              .caption = "Notizen",
-                              .width = 492,
-                              .height = 254,
-                              .font = {"MS Shell Dlg", 8},
-                              .controls = kTabnotizRows};
+                                      .caption = "Notizen",
+                                      .width = 492,
+                                      .height = 254,
+                                      .font = {"MS Shell Dlg", 8},
+                                      .controls = kTabnotizRows};
 
 }  // namespace
 

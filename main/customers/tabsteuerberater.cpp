@@ -23,7 +23,7 @@ constexpr const char* kTabsteuerberaterEdit = "SLESELECTION0";
 #define TARVIK_EDIT(i, n, xx, yy, w)                                                           \
     {                                                                                          \
         .id = i, .kind = ControlKind::SingleLineEdit, .name = n, .x = xx, .y = yy, .width = w, \
-        .height = 12, .className = kTabsteuerberaterEdit                                                       \
+        .height = 12, .className = kTabsteuerberaterEdit                                       \
     }
 #define TARVIK_ICON(i, n, b, yy, h)                                                          \
     {                                                                                        \
@@ -156,11 +156,11 @@ constexpr gui::ControlRow kTabsteuerberaterRows[] = {
 #undef TARVIK_ICON
 
 constexpr gui::FormSpec kTabsteuerberaterForm{.name = "tabSteuerberater_vo",
-                              .caption = "Steuer/Sonstiges",
-                              .width = 492,
-                              .height = 254,
-                              .font = {"MS Shell Dlg", 8},
-                              .controls = kTabsteuerberaterRows};
+                                              .caption = "Steuer/Sonstiges",
+                                              .width = 492,
+                                              .height = 254,
+                                              .font = {"MS Shell Dlg", 8},
+                                              .controls = kTabsteuerberaterRows};
 
 constexpr std::pair<const char*, int> kTabsteuerberaterTextPictures[] = {
     {"STANREDE", 15}, {"STTITEL", 15},   {"STVNAME", 30},

@@ -289,10 +289,10 @@ constexpr gui::ControlRow kDlgdateiinfoRows[] = {
 };
 
 constexpr gui::FormSpec kDlgdateiinfoForm{.name = "DLGDATEIINFO_VO",
-                              .caption = "Datei Info zu:",
-                              .width = 382,
-                              .height = 329,
-                              .controls = kDlgdateiinfoRows};
+                                          .caption = "Datei Info zu:",
+                                          .width = 382,
+                                          .height = 329,
+                                          .controls = kDlgdateiinfoRows};
 
 // The boxes the template box switches off, and the resubmission details.
 constexpr const char* kFilingControls[] = {"CMBKUNDENNAME", "CMBGESELLSCHAFT", "CMBBETREUER",

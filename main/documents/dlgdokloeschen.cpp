@@ -94,10 +94,10 @@ constexpr gui::ControlRow kDlgdokloeschenRows[] = {
 };
 
 constexpr gui::FormSpec kDlgdokloeschenForm{.name = "DLGDOKLOESCHEN_VO",
-                              .caption = "Löschen ...",
-                              .width = 295,
-                              .height = 119,
-                              .controls = kDlgdokloeschenRows};
+                                            .caption = "Löschen ...",
+                                            .width = 295,
+                                            .height = 119,
+                                            .controls = kDlgdokloeschenRows};
 
 }  // namespace
 

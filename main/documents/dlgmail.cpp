@@ -218,10 +218,10 @@ constexpr gui::ControlRow kDlgmailRows[] = {
 };
 
 constexpr gui::FormSpec kDlgmailForm{.name = "DLGMAIL_VO",
-                              .caption = "QUENDOR - Mailer",
-                              .width = 440,
-                              .height = 304,
-                              .controls = kDlgmailRows};
+                                     .caption = "QUENDOR - Mailer",
+                                     .width = 440,
+                                     .height = 304,
+                                     .controls = kDlgmailRows};
 
 constexpr std::size_t kMaxLines = 200;
 constexpr std::size_t kMaxRead = 100;

@@ -108,11 +108,11 @@ constexpr gui::ControlRow kDlgmarginsRows[] = {
 };
 
 constexpr gui::FormSpec kDlgmarginsForm{.name = "_DlgMargins",
-                              .caption = "Paragraph",
-                              .width = 290,
-                              .height = 139,
-                              .font = {"MS Sans Serif", 8},
-                              .controls = kDlgmarginsRows};
+                                        .caption = "Paragraph",
+                                        .width = 290,
+                                        .height = 139,
+                                        .font = {"MS Sans Serif", 8},
+                                        .controls = kDlgmarginsRows};
 
 constexpr double kDlgmarginsTwipsPerCm = 567.0;
 

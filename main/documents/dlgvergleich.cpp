@@ -64,10 +64,10 @@ constexpr gui::ControlRow kDlgvergleichRows[] = {
 };
 
 constexpr gui::FormSpec kDlgvergleichForm{.name = "DLGVERGLEICH_VO",
-                              .caption = "Tarvik-Vergleichssoftware: Auswahl",
-                              .width = 289,
-                              .height = 243,
-                              .controls = kDlgvergleichRows};
+                                          .caption = "Tarvik-Vergleichssoftware: Auswahl",
+                                          .width = 289,
+                                          .height = 243,
+                                          .controls = kDlgvergleichRows};
 
 struct KnownProgram {
     const char* key;

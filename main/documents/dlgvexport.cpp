@@ -113,10 +113,10 @@ constexpr gui::ControlRow kDlgvexportRows[] = {
 };
 
 constexpr gui::FormSpec kDlgvexportForm{.name = "DLGVEXPORT_VO",
-                              .caption = "Datenexport nach Betreuer",
-                              .width = 419,
-                              .height = 134,
-                              .controls = kDlgvexportRows};
+                                        .caption = "Datenexport nach Betreuer",
+                                        .width = 419,
+                                        .height = 134,
+                                        .controls = kDlgvexportRows};
 
 }  // namespace
 

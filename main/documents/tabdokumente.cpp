@@ -180,10 +180,10 @@ constexpr gui::ControlRow kTabdokumenteRows[] = {
 };
 
 constexpr gui::FormSpec kTabdokumenteForm{.name = "TABDOKUMENTE_VO",
-                              .caption = " Dokumente ",
-                              .width = 492,
-                              .height = 254,
-                              .controls = kTabdokumenteRows};
+                                          .caption = " Dokumente ",
+                                          .width = 492,
+                                          .height = 254,
+                                          .controls = kTabdokumenteRows};
 
 // The sixteen fields of DokVW.dbf, in their order; the layout record's code fields follow it.
 constexpr const char* kFields[] = {"DOKNR",      "DURSPRUNG", "ADRESSNR",   "KUNDE",

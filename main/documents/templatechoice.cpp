@@ -62,7 +62,8 @@ rt::Value cancelChoice() {
 
 TemplateChoice::TemplateChoice(gui::DialogWindow& dialog, std::string templateType,
                                std::string countControl)
-    : dialog_(dialog), templateType_(std::move(templateType)),
+    : dialog_(dialog),
+      templateType_(std::move(templateType)),
       countControl_(std::move(countControl)) {}
 
 TemplateChoice::~TemplateChoice() {
@@ -219,10 +220,10 @@ bool TemplateChoice::VORLAGEAUSWAHL() {
 
 void TemplateChoice::confirm() {
     if (!VORLAGEAUSWAHL()) return;
-    handOver(rt::Value::array(
-        {rt::Value(dialog_.control<gui::RadioButton>("RDBAKTUELL")->isChecked()),
-         rt::Value(dialog_.control<gui::RadioButton>("RDBALLE")->isChecked()),
-         rt::Value(chosenPath_)}));
+    handOver(
+        rt::Value::array({rt::Value(dialog_.control<gui::RadioButton>("RDBAKTUELL")->isChecked()),
+                          rt::Value(dialog_.control<gui::RadioButton>("RDBALLE")->isChecked()),
+                          rt::Value(chosenPath_)}));
     dialog_.endDialog(1);
 }
 

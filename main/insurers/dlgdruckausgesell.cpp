@@ -17,25 +17,61 @@ using gui::ControlKind;
 
 constexpr gui::ControlRow radio(int id, const char* name, const char* text, int y,
                                 std::uint32_t style = 0) {
-    return {.id = id, .kind = ControlKind::RadioButton, .name = name, .text = text, .x = 160,
-            .y = y, .width = 80, .height = 10, .style = style};
+    return {.id = id,
+            .kind = ControlKind::RadioButton,
+            .name = name,
+            .text = text,
+            .x = 160,
+            .y = y,
+            .width = 80,
+            .height = 10,
+            .style = style};
 }
 constexpr gui::ControlRow check(int id, const char* name, const char* text, int x, int y) {
-    return {.id = id, .kind = ControlKind::CheckBox, .name = name, .text = text, .x = x, .y = y,
-            .width = 140, .height = 10};
+    return {.id = id,
+            .kind = ControlKind::CheckBox,
+            .name = name,
+            .text = text,
+            .x = x,
+            .y = y,
+            .width = 140,
+            .height = 10};
 }
 constexpr gui::ControlRow button(int id, const char* name, const char* text, int x, int y) {
-    return {.id = id, .kind = ControlKind::PushButton, .name = name, .text = text, .x = x, .y = y,
-            .width = 92, .height = 14};
+    return {.id = id,
+            .kind = ControlKind::PushButton,
+            .name = name,
+            .text = text,
+            .x = x,
+            .y = y,
+            .width = 92,
+            .height = 14};
 }
 
 constexpr gui::ControlRow kDlgdruckausgesellRows[] = {
-    {.id = 100, .kind = ControlKind::ListBox, .name = "LSTGES", .x = 8, .y = 8, .width = 140,
+    {.id = 100,
+     .kind = ControlKind::ListBox,
+     .name = "LSTGES",
+     .x = 8,
+     .y = 8,
+     .width = 140,
      .height = 150},
-    {.id = 101, .kind = ControlKind::GroupBox, .name = "GRP3", .text = "an Abteilung", .x = 154,
-     .y = 4, .width = 92, .height = 100},
-    {.id = 102, .kind = ControlKind::GroupBox, .name = "GRP1", .text = "Stammdaten", .x = 252,
-     .y = 4, .width = 150, .height = 50},
+    {.id = 101,
+     .kind = ControlKind::GroupBox,
+     .name = "GRP3",
+     .text = "an Abteilung",
+     .x = 154,
+     .y = 4,
+     .width = 92,
+     .height = 100},
+    {.id = 102,
+     .kind = ControlKind::GroupBox,
+     .name = "GRP1",
+     .text = "Stammdaten",
+     .x = 252,
+     .y = 4,
+     .width = 150,
+     .height = 50},
     radio(103, "RDBKEINEABTEILUNG", "keine Abteilung", 14, gui::style::Group),
     radio(104, "RDBVERTRIEB", "Vertrieb", 25),
     radio(105, "RDBMATERIAL", "Material", 36),
@@ -47,8 +83,14 @@ constexpr gui::ControlRow kDlgdruckausgesellRows[] = {
     check(111, "CHKSTAMMDATEN", "aktuelle Gesellschaft", 258, 14),
     check(112, "CHKSTAMMSELEKTION", "gewählte Gesellschaften", 258, 26),
     check(113, "CHKSTAMMALLE", "Alle", 258, 38),
-    {.id = 114, .kind = ControlKind::GroupBox, .name = "GRP2", .text = "KV-Tarife", .x = 252,
-     .y = 58, .width = 150, .height = 50},
+    {.id = 114,
+     .kind = ControlKind::GroupBox,
+     .name = "GRP2",
+     .text = "KV-Tarife",
+     .x = 252,
+     .y = 58,
+     .width = 150,
+     .height = 50},
     check(115, "CHKTARIFE", "aktuelle Gesellschaft", 258, 68),
     check(116, "CHKTARIFESELEKTION", "gewählte Gesellschaften", 258, 80),
     check(117, "CHKTARIFEALLE", "Alle", 258, 92),
@@ -61,11 +103,11 @@ constexpr gui::ControlRow kDlgdruckausgesellRows[] = {
 };
 
 constexpr gui::FormSpec kDlgdruckausgesellForm{.name = "dlgDruckAusGesell_vo",
-                              .caption = "Druckauswahl Gesellschaften",
-                              .width = 410,
-                              .height = 198,
-                              .font = {"MS Sans Serif", 8},
-                              .controls = kDlgdruckausgesellRows};
+                                               .caption = "Druckauswahl Gesellschaften",
+                                               .width = 410,
+                                               .height = 198,
+                                               .font = {"MS Sans Serif", 8},
+                                               .controls = kDlgdruckausgesellRows};
 
 struct Department {
     const char* radio;
@@ -106,8 +148,12 @@ DLGDRUCKAUSGESELL::DLGDRUCKAUSGESELL(gui::Window* owner, PrintChoiceOwner* choic
                                      const std::string& insurer, dbf::DbServer& table,
                                      const std::string& category, const std::string& mode,
                                      bool departments)
-    : DLGDRUCKAUSGESELL_VO(owner), choiceOwner_(choiceOwner), table_(table),
-      remembered_(table.recNo()), category_(category), mail_(mode == "Mail"),
+    : DLGDRUCKAUSGESELL_VO(owner),
+      choiceOwner_(choiceOwner),
+      table_(table),
+      remembered_(table.recNo()),
+      category_(category),
+      mail_(mode == "Mail"),
       departments_(departments) {
     for (const char* name : kGroups[1]) control(name)->disable();
     auto* current = control<gui::CheckBox>("CHKSTAMMDATEN");
@@ -223,8 +269,7 @@ void DLGDRUCKAUSGESELL::BUTTONCLICK(const gui::ControlEvent& event) {
 void DLGDRUCKAUSGESELL::PSHRUECKGABE(int mode) {
     rt::Array choice;
     for (const auto& group : kGroups)
-        for (const char* box : group)
-            choice.emplace_back(control<gui::CheckBox>(box)->isChecked());
+        for (const char* box : group) choice.emplace_back(control<gui::CheckBox>(box)->isChecked());
     choice.emplace_back(mode);
     if (mail_ && control<gui::CheckBox>("CHKSTAMMSELEKTION")->isChecked()) {
         bool any = false;

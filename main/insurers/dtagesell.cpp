@@ -56,11 +56,11 @@ constexpr gui::ControlRow kDtagesellRows[] = {
 };
 
 constexpr gui::FormSpec kDtagesellForm{.name = "dtaGesell_vo",
-                              .caption = "Gesellschaften",
-                              .width = 507,
-                              .height = 276,
-                              .font = {"MS Sans Serif", 8},
-                              .controls = kDtagesellRows};
+                                       .caption = "Gesellschaften",
+                                       .width = 507,
+                                       .height = 276,
+                                       .font = {"MS Sans Serif", 8},
+                                       .controls = kDtagesellRows};
 
 }  // namespace
 

@@ -36,9 +36,8 @@ int softwareOfInsurer(gui::Window* owner, const shell::Arguments& args) {
         return 0;
     }
     agencies.goTop();
-    while (!agencies.eof() &&
-           !(rt::alltrim(agencies.fieldGet("GESELL").asString()) == insurer &&
-             rt::alltrim(agencies.fieldGet("SPARTE").asString()) == category))
+    while (!agencies.eof() && !(rt::alltrim(agencies.fieldGet("GESELL").asString()) == insurer &&
+                                rt::alltrim(agencies.fieldGet("SPARTE").asString()) == category))
         agencies.skip();
     if (agencies.eof()) {
         gui::infoBox(owner, "Hinweis",

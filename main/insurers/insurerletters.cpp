@@ -81,9 +81,9 @@ std::string officeSalutation(dbf::DbServer& a, const std::string& department) {
         const char* contact;
     };
     static const Dept kDepartments[] = {
-        {"Vertrieb", "ANRVER", "VERTRIEB"},   {"Material", "ANRMAT", "MATERIAL"},
-        {"Angebot", "ANRANG", "ANGEBOT"},     {"Software", "ANRSOF", "SOFTWARE"},
-        {"Antrag", "ANRANT", "ANTRAG"},       {"Provision", "ANRPRO", "PROVISION"},
+        {"Vertrieb", "ANRVER", "VERTRIEB"}, {"Material", "ANRMAT", "MATERIAL"},
+        {"Angebot", "ANRANG", "ANGEBOT"},   {"Software", "ANRSOF", "SOFTWARE"},
+        {"Antrag", "ANRANT", "ANTRAG"},     {"Provision", "ANRPRO", "PROVISION"},
         {"Schaden", "ANRSCHAD", "SCHADEN"},
     };
     for (const Dept& d : kDepartments) {
@@ -113,8 +113,7 @@ std::vector<std::string> managerFields(dbf::DbServer& a) {
 
 std::vector<std::string> headOfficeFields(dbf::DbServer& l, const std::string& anredeB) {
     return {field(l, "HVFIRMA1"), field(l, "HVFIRMA2"), field(l, "HVSTRASSE"),
-            placeLine(field(l, "HVLKZ"), field(l, "HVPLZ"), field(l, "HVORT")),
-            rt::trim(anredeB)};
+            placeLine(field(l, "HVLKZ"), field(l, "HVPLZ"), field(l, "HVORT")), rt::trim(anredeB)};
 }
 
 std::string dataHeader(LetterPage page) {
@@ -158,7 +157,8 @@ LetterRun runLetters(gui::Window* caller, LetterPage page, const LetterChoice& c
         if (choice.current) {
             run.letter = documents::RTFREPLACEGESELL(caller, letterOf(page, fields, walked));
             if (!run.letter)
-                run.letterError = "Die Briefvorlage fehlt oder der Brief ließ sich nicht schreiben.";
+                run.letterError =
+                    "Die Briefvorlage fehlt oder der Brief ließ sich nicht schreiben.";
             break;
         }
     }
@@ -204,7 +204,8 @@ std::optional<std::string> runLetterChoice(gui::Window* caller, LetterPage page,
     }
     if (!choice.current) return std::nullopt;
     if (!run.letter) {
-        gui::infoBox(caller, "QUENDOR", "Der Brief konnte nicht erstellt werden: " + run.letterError);
+        gui::infoBox(caller, "QUENDOR",
+                     "Der Brief konnte nicht erstellt werden: " + run.letterError);
         return std::nullopt;
     }
     if (caller != nullptr) documents::openInWordProcessor(*caller, *run.letter);

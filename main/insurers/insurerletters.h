@@ -35,14 +35,11 @@ struct LetterChoice {
     std::string category;  // CSPARTE of the window
 };
 
-
-
-
 struct LetterRun {
-    std::vector<std::string> lines;      // data lines, without their line ends
-    std::optional<std::string> letter;   // the filled letter file
+    std::vector<std::string> lines;     // data lines, without their line ends
+    std::optional<std::string> letter;  // the filled letter file
     bool letterWanted = false;
-    std::string letterError;             // why the letter could not be filled
+    std::string letterError;  // why the letter could not be filled
 };
 
 // The data line fields of the pages (values trimmed, not yet quoted).

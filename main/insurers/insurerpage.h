@@ -36,29 +36,63 @@ struct EditField {
 // The edit rows of the insurer forms.
 constexpr gui::ControlRow editRow(int id, const char* name, int x, int y, int width,
                                   const char* picture = nullptr, std::uint32_t style = 0) {
-    return {.id = id, .kind = gui::ControlKind::SingleLineEdit, .name = name, .x = x, .y = y,
-            .width = width, .height = 12, .style = style, .picture = picture,
+    return {.id = id,
+            .kind = gui::ControlKind::SingleLineEdit,
+            .name = name,
+            .x = x,
+            .y = y,
+            .width = width,
+            .height = 12,
+            .style = style,
+            .picture = picture,
             .className = "SLESELECTION0"};
 }
 constexpr gui::ControlRow textRow(int id, const char* name, const char* text, int x, int y,
                                   int width, const gui::FontSpec* font = nullptr) {
-    return {.id = id, .kind = gui::ControlKind::FixedText, .name = name, .text = text, .x = x,
-            .y = y, .width = width, .height = 8, .font = font};
+    return {.id = id,
+            .kind = gui::ControlKind::FixedText,
+            .name = name,
+            .text = text,
+            .x = x,
+            .y = y,
+            .width = width,
+            .height = 8,
+            .font = font};
 }
 constexpr gui::ControlRow bitmapRow(int id, const char* name, const char* bitmap, int x, int y,
                                     std::uint32_t style = 0) {
-    return {.id = id, .kind = gui::ControlKind::FixedBitmap, .name = name, .x = x, .y = y,
-            .width = 14, .height = 12, .style = style, .bitmap = bitmap};
+    return {.id = id,
+            .kind = gui::ControlKind::FixedBitmap,
+            .name = name,
+            .x = x,
+            .y = y,
+            .width = 14,
+            .height = 12,
+            .style = style,
+            .bitmap = bitmap};
 }
 constexpr gui::ControlRow groupRow(int id, const char* name, const char* text, int x, int y,
                                    int width, int height, const gui::FontSpec* font = nullptr) {
-    return {.id = id, .kind = gui::ControlKind::GroupBox, .name = name, .text = text, .x = x,
-            .y = y, .width = width, .height = height, .font = font};
+    return {.id = id,
+            .kind = gui::ControlKind::GroupBox,
+            .name = name,
+            .text = text,
+            .x = x,
+            .y = y,
+            .width = width,
+            .height = height,
+            .font = font};
 }
 constexpr gui::ControlRow buttonRow(int id, const char* name, const char* text, int x, int y,
                                     int width, int height = 14) {
-    return {.id = id, .kind = gui::ControlKind::PushButton, .name = name, .text = text, .x = x,
-            .y = y, .width = width, .height = height};
+    return {.id = id,
+            .kind = gui::ControlKind::PushButton,
+            .name = name,
+            .text = text,
+            .x = x,
+            .y = y,
+            .width = width,
+            .height = height};
 }
 // Element n (from 0) of a choice array is a true logic value.
 bool choiceElement(const rt::Value& choice, std::size_t n);

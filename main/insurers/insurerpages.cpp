@@ -34,10 +34,10 @@ constexpr const char* k40x = "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX";
 constexpr const char* k50 = "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX";
 
 // The head of every page: category, number, short code and name of the row in front.
-#define INSURER_HEAD                                                                  \
-    textRow(100, "TXTSPARTE", "Sparte:", 8, 8, 40, &kBold),                           \
-        editRow(101, "GESNR", 50, 6, 24, nullptr, gui::style::ReadOnly),              \
-        editRow(102, "GKURZ", 76, 6, 20, nullptr, gui::style::ReadOnly),              \
+#define INSURER_HEAD                                                     \
+    textRow(100, "TXTSPARTE", "Sparte:", 8, 8, 40, &kBold),              \
+        editRow(101, "GESNR", 50, 6, 24, nullptr, gui::style::ReadOnly), \
+        editRow(102, "GKURZ", 76, 6, 20, nullptr, gui::style::ReadOnly), \
         editRow(103, "GESELL", 98, 6, 90, nullptr, gui::style::ReadOnly)
 
 // --- TABBETREUER -------------------------------------------------------------------------------
@@ -45,10 +45,21 @@ constexpr const char* k50 = "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX"
 constexpr gui::ControlRow kManagerRows[] = {
     INSURER_HEAD,
     textRow(104, nullptr, "Anrede/Titel:", 10, 34, 50),
-    {.id = 105, .kind = ControlKind::ComboBox, .name = "CMBBANREDE", .x = 64, .y = 32,
-     .width = 50, .height = 60},
-    {.id = 106, .kind = ControlKind::ComboBox, .name = "CMBBTITEL", .x = 118, .y = 32,
-     .width = 90, .height = 80, .style = gui::style::Sorted | gui::style::Editable},
+    {.id = 105,
+     .kind = ControlKind::ComboBox,
+     .name = "CMBBANREDE",
+     .x = 64,
+     .y = 32,
+     .width = 50,
+     .height = 60},
+    {.id = 106,
+     .kind = ControlKind::ComboBox,
+     .name = "CMBBTITEL",
+     .x = 118,
+     .y = 32,
+     .width = 90,
+     .height = 80,
+     .style = gui::style::Sorted | gui::style::Editable},
     editRow(107, "SLEBSTELLUNG", 64, 48, 160, k40),
     editRow(108, "SLEBNAME1", 64, 62, 160, k40),
     editRow(109, "SLEBNAME2", 64, 76, 160, k40),
@@ -162,8 +173,15 @@ constexpr gui::ControlRow kHeadRows[] = {
     bitmapRow(157, "VERWANFAX4", "VerwFax2", 224, 160, gui::style::Hidden),
     bitmapRow(158, "VERWANMAIL4", "VerwMail2", 224, 174, gui::style::Hidden),
     groupRow(159, "GROUPBOX2", "Info", 404, 22, 84, 214, &kBold),
-    {.id = 160, .kind = ControlKind::CheckBox, .name = "CHKINFOG", .text = "Vertragsinfo - Ein",
-     .x = 410, .y = 34, .width = 72, .height = 14, .style = gui::style::ToggleButton},
+    {.id = 160,
+     .kind = ControlKind::CheckBox,
+     .name = "CHKINFOG",
+     .text = "Vertragsinfo - Ein",
+     .x = 410,
+     .y = 34,
+     .width = 72,
+     .height = 14,
+     .style = gui::style::ToggleButton},
     textRow(161, "PLATZHALTER161", "", 410, 52, 72),
 };
 
@@ -186,10 +204,21 @@ constexpr EditField kHeadEdits[] = {
 
 constexpr gui::ControlRow kNotesRows[] = {
     INSURER_HEAD,
-    {.id = 104, .kind = ControlKind::MultiLineEdit, .name = "MLE1", .x = 8, .y = 22,
-     .width = 478, .height = 200},
-    {.id = 105, .kind = ControlKind::PushButton, .name = "PSHDATUM", .x = 8,
-     .y = 226, .width = 22, .height = 20, .bitmap = "DatTime",
+    {.id = 104,
+     .kind = ControlKind::MultiLineEdit,
+     .name = "MLE1",
+     .x = 8,
+     .y = 22,
+     .width = 478,
+     .height = 200},
+    {.id = 105,
+     .kind = ControlKind::PushButton,
+     .name = "PSHDATUM",
+     .x = 8,
+     .y = 226,
+     .width = 22,
+     .height = 20,
+     .bitmap = "DatTime",
      .tooltip = "fügt in die Notizen das aktuelle Datum ein"},
 };
 
@@ -225,12 +254,10 @@ TABBETREUER::TABBETREUER(gui::Window* owner, int id, dbf::DbServer* server)
     : TABBETREUER_VO(owner, id, server) {
     auto* anrede = control<gui::ComboBox>("CMBBANREDE");
     for (const char* entry : {" ", "Herr", "Frau"}) anrede->addItem(entry);
-    links_.add("VERWTEL1A", [this] {
-        TELEFONIEREN(control("SLEBTEL1")->text(), control("SLEBNAME2")->text());
-    });
-    links_.add("VERWTEL1B", [this] {
-        TELEFONIEREN(control("SLEBTEL2")->text(), control("SLEBNAME2")->text());
-    });
+    links_.add("VERWTEL1A",
+               [this] { TELEFONIEREN(control("SLEBTEL1")->text(), control("SLEBNAME2")->text()); });
+    links_.add("VERWTEL1B",
+               [this] { TELEFONIEREN(control("SLEBTEL2")->text(), control("SLEBNAME2")->text()); });
     links_.add("VERWTEL1C", [this] {
         TELEFONIEREN(control("SLEBTELFUNK")->text(), control("SLEBNAME2")->text());
     });
@@ -252,7 +279,8 @@ bool TABBETREUER::NOTIFY(dbf::Notification code, const rt::Value& description) {
         {
             Filling guard(*this);
             const bool has = dba != nullptr && !dba->eof();
-            control("CMBBANREDE")->setText(has ? rt::rtrim(dba->fieldGet("BANREDE").asString()) : "");
+            control("CMBBANREDE")
+                ->setText(has ? rt::rtrim(dba->fieldGet("BANREDE").asString()) : "");
             control("CMBBTITEL")->setText(has ? rt::rtrim(dba->fieldGet("BTITEL").asString()) : "");
         }
         fillEdits(kManagerEdits);
@@ -337,8 +365,7 @@ TABHV_VO::TABHV_VO(gui::Window* owner, int id, dbf::DbServer* server)
 
 TARVIK_COMMAND_TABLE(TABHV, TABHV_VO, {"REFRESH", &TABHV::REFRESH},
                      {"INFOAKTIV", &TABHV::INFOAKTIV}, {"INFOPASSIV", &TABHV::INFOPASSIV},
-                     {"PSHEIGENE", &TABHV::PSHEIGENE},
-                     {"GESELLAANLEGEN", &TABHV::GESELLAANLEGEN},
+                     {"PSHEIGENE", &TABHV::PSHEIGENE}, {"GESELLAANLEGEN", &TABHV::GESELLAANLEGEN},
                      {"DATENSATZDRUCKEN", &TABHV::DATENSATZDRUCKEN})
 
 TABHV::TABHV(gui::Window* owner, int id, dbf::DbServer* server) : TABHV_VO(owner, id, server) {
@@ -346,12 +373,10 @@ TABHV::TABHV(gui::Window* owner, int id, dbf::DbServer* server) : TABHV_VO(owner
         TELEFONIEREN(control("SLEANTEL1")->text(), control("SLEANNAME1")->text());
     });
     links_.add("VERWANMAIL1", [this] { SENDEMAIL(control("SLEANMAIL1")->text()); });
-    links_.add("VERWTEL1A", [this] {
-        TELEFONIEREN(control("HVTEL1")->text(), control("HVFIRMA1")->text());
-    });
-    links_.add("VERWTEL1B", [this] {
-        TELEFONIEREN(control("HVTEL2")->text(), control("HVFIRMA1")->text());
-    });
+    links_.add("VERWTEL1A",
+               [this] { TELEFONIEREN(control("HVTEL1")->text(), control("HVFIRMA1")->text()); });
+    links_.add("VERWTEL1B",
+               [this] { TELEFONIEREN(control("HVTEL2")->text(), control("HVFIRMA1")->text()); });
     links_.add("VERWMAIL1", [this] { SENDEMAIL(control("SLEHVEMAIL")->text()); });
     links_.add("VERWINT1", [this] { OPENWWW(control("SLEHVURL")->text()); });
     links_.add("VERWTEL1D", [this] {

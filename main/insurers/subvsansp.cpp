@@ -63,31 +63,66 @@ const gui::FormSpec& buildSpec() {
         for (int i = 0; i < 7; ++i) {
             const Department& d = kSubvsanspDepartments[i];
             const int x = i * 68;
-            r.push_back({.id = d.first, .kind = gui::ControlKind::CustomControl, .name = nullptr,
-                         .text = d.title, .x = x + 1, .y = 0, .width = 66, .height = 10,
+            r.push_back({.id = d.first,
+                         .kind = gui::ControlKind::CustomControl,
+                         .name = nullptr,
+                         .text = d.title,
+                         .x = x + 1,
+                         .y = 0,
+                         .width = 66,
+                         .height = 10,
                          .className = "MLGRADIENTTITEL"});
-            r.push_back({.id = d.first + 1, .kind = gui::ControlKind::GroupBox, .x = x + 1,
-                         .y = 9, .width = 66, .height = 88});
-            r.push_back({.id = d.first + 2, .kind = gui::ControlKind::ComboBox, .name = d.anrede,
-                         .x = x + 4, .y = 16, .width = 60, .height = 60,
+            r.push_back({.id = d.first + 1,
+                         .kind = gui::ControlKind::GroupBox,
+                         .x = x + 1,
+                         .y = 9,
+                         .width = 66,
+                         .height = 88});
+            r.push_back({.id = d.first + 2,
+                         .kind = gui::ControlKind::ComboBox,
+                         .name = d.anrede,
+                         .x = x + 4,
+                         .y = 16,
+                         .width = 60,
+                         .height = 60,
                          .style = gui::style::Sorted | gui::style::Editable});
-            r.push_back({.id = d.first + 3, .kind = gui::ControlKind::SingleLineEdit,
-                         .name = d.name, .x = x + 4, .y = 31, .width = 60, .height = 12,
+            r.push_back({.id = d.first + 3,
+                         .kind = gui::ControlKind::SingleLineEdit,
+                         .name = d.name,
+                         .x = x + 4,
+                         .y = 31,
+                         .width = 60,
+                         .height = 12,
                          .className = "SLESELECTION0"});
             const char* fields[] = {d.tel, d.fax, d.mail};
             for (int k = 0; k < 3; ++k) {
                 const int y = 46 + k * 16;
-                r.push_back({.id = d.first + 4 + k, .kind = gui::ControlKind::SingleLineEdit,
-                             .name = fields[k], .x = x + 17, .y = y, .width = 47, .height = 12,
+                r.push_back({.id = d.first + 4 + k,
+                             .kind = gui::ControlKind::SingleLineEdit,
+                             .name = fields[k],
+                             .x = x + 17,
+                             .y = y,
+                             .width = 47,
+                             .height = 12,
                              .className = "SLESELECTION0"});
                 const char* grey[] = {"VerwTel1a", "VerwFax1", "VerwMail1"};
                 const char* coloured[] = {"VerwTel2a", "VerwFax2", "VerwMail2"};
-                r.push_back({.id = kIcons[i][k], .kind = gui::ControlKind::FixedBitmap,
-                             .name = icons[i * 6 + k * 2].c_str(), .x = x + 4, .y = y,
-                             .width = 12, .height = 12, .bitmap = grey[k]});
-                r.push_back({.id = kIcons2[i][k], .kind = gui::ControlKind::FixedBitmap,
-                             .name = icons[i * 6 + k * 2 + 1].c_str(), .x = x + 4, .y = y,
-                             .width = 12, .height = 12, .style = gui::style::Hidden,
+                r.push_back({.id = kIcons[i][k],
+                             .kind = gui::ControlKind::FixedBitmap,
+                             .name = icons[i * 6 + k * 2].c_str(),
+                             .x = x + 4,
+                             .y = y,
+                             .width = 12,
+                             .height = 12,
+                             .bitmap = grey[k]});
+                r.push_back({.id = kIcons2[i][k],
+                             .kind = gui::ControlKind::FixedBitmap,
+                             .name = icons[i * 6 + k * 2 + 1].c_str(),
+                             .x = x + 4,
+                             .y = y,
+                             .width = 12,
+                             .height = 12,
+                             .style = gui::style::Hidden,
                              .bitmap = coloured[k]});
             }
         }
@@ -162,7 +197,8 @@ void SUBVSANSP::SPEICHERN() {
         for (const char* field : {d.name, d.tel, d.fax, d.mail})
             db->fieldPut(field, rt::Value(control(field)->text()));
     for (const Department& d : kSubvsanspDepartments)
-        for (const char* field : {d.name, d.tel, d.fax, d.mail}) control(field)->setValueChanged(false);
+        for (const char* field : {d.name, d.tel, d.fax, d.mail})
+            control(field)->setValueChanged(false);
     db->commit();
 }
 

@@ -23,8 +23,13 @@ namespace {
 using gui::ControlKind;
 
 constexpr gui::ControlRow kTabgesell1Rows[] = {
-    {.id = 100, .kind = ControlKind::ComboBox, .name = "CMBGESELLSELEKTION", .x = 34, .y = 6,
-     .width = 110, .height = 50},
+    {.id = 100,
+     .kind = ControlKind::ComboBox,
+     .name = "CMBGESELLSELEKTION",
+     .x = 34,
+     .y = 6,
+     .width = 110,
+     .height = 50},
     textRow(101, "TXTSPARTE", "Sparte:", 152, 8, 40, &kBold),
     editRow(102, "GESNR", 196, 6, 24, nullptr, gui::style::ReadOnly),
     editRow(103, "GKURZ", 222, 6, 20, nullptr, gui::style::ReadOnly),
@@ -40,15 +45,28 @@ constexpr gui::ControlRow kTabgesell1Rows[] = {
     editRow(113, "SLEVSTEL1", 282, 36, 110, "XXXXXXXXXXXXXXXXXXXX"),
     editRow(114, "SLEVSTEL2", 282, 50, 110, "XXXXXXXXXXXXXXXXXXXX"),
     editRow(115, "SLEVSFAX", 282, 64, 110, "XXXXXXXXXXXXXXXXXXXX"),
-    editRow(116, "SLEVEMAIL1", 282, 78, 196,
-            "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX"),
-    {.id = 117, .kind = ControlKind::SingleLineEdit, .name = "SLEVSURL", .x = 282, .y = 92,
-     .width = 196, .height = 12, .tooltip = "Internetadresse der Gesellschaft (URL/Homepage)",
-     .picture = "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX", .className = "SLESELECTION0"},
+    editRow(116, "SLEVEMAIL1", 282, 78, 196, "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX"),
+    {.id = 117,
+     .kind = ControlKind::SingleLineEdit,
+     .name = "SLEVSURL",
+     .x = 282,
+     .y = 92,
+     .width = 196,
+     .height = 12,
+     .tooltip = "Internetadresse der Gesellschaft (URL/Homepage)",
+     .picture = "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX",
+     .className = "SLESELECTION0"},
     // The password is masked and read-only until "ändern"; no picture changes its case.
-    {.id = 118, .kind = ControlKind::SingleLineEdit, .name = "SLEVSURLPW", .x = 282, .y = 106,
-     .width = 110, .height = 12, .style = gui::style::Password | gui::style::ReadOnly,
-     .tooltip = "Passwort für den Internetzugang der Gesellschaft", .maxLength = 30},
+    {.id = 118,
+     .kind = ControlKind::SingleLineEdit,
+     .name = "SLEVSURLPW",
+     .x = 282,
+     .y = 106,
+     .width = 110,
+     .height = 12,
+     .style = gui::style::Password | gui::style::ReadOnly,
+     .tooltip = "Passwort für den Internetzugang der Gesellschaft",
+     .maxLength = 30},
     textRow(119, nullptr, "Strasse:", 10, 66, 40),
     textRow(120, nullptr, "L/Plz/Ort:", 10, 80, 40),
     textRow(121, nullptr, "Anrede:", 10, 94, 40),
@@ -75,22 +93,25 @@ constexpr gui::ControlRow kTabgesell1Rows[] = {
 };
 
 constexpr gui::FormSpec kTabgesell1Form{.name = "tabGesell1_vo",
-                              .caption = " verwaltende Stelle ",
-                              .width = 492,
-                              .height = 254,
-                              .font = {"MS Shell Dlg", 8},
-                              .controls = kTabgesell1Rows};
+                                        .caption = " verwaltende Stelle ",
+                                        .width = 492,
+                                        .height = 254,
+                                        .font = {"MS Shell Dlg", 8},
+                                        .controls = kTabgesell1Rows};
 
 constexpr EditField kEdits[] = {
-    {"SLEVSFIRMA1", "VSFIRMA1"}, {"SLEVSFIRMA2", "VSFIRMA2"}, {"SLEVSSTRASSE", "VSSTRASSE"},
-    {"SLEVSLKZ", "VSLKZ"},       {"SLEVSPLZ", "VSPLZ"},       {"SLEVSORT", "VSORT"},
-    {"SLEVSTEL1", "VSTEL1"},     {"SLEVSTEL2", "VSTEL2"},     {"SLEVSFAX", "VSFAX"},
-    {"SLEVSANREDEB", "VSANREDEB"}, {"SLEVEMAIL1", "VEMAIL1"}, {"SLEVSURL", "VSURL"},
+    {"SLEVSFIRMA1", "VSFIRMA1"},   {"SLEVSFIRMA2", "VSFIRMA2"}, {"SLEVSSTRASSE", "VSSTRASSE"},
+    {"SLEVSLKZ", "VSLKZ"},         {"SLEVSPLZ", "VSPLZ"},       {"SLEVSORT", "VSORT"},
+    {"SLEVSTEL1", "VSTEL1"},       {"SLEVSTEL2", "VSTEL2"},     {"SLEVSFAX", "VSFAX"},
+    {"SLEVSANREDEB", "VSANREDEB"}, {"SLEVEMAIL1", "VEMAIL1"},   {"SLEVSURL", "VSURL"},
     {"SLEVSURLPW", "VSURLPW"},
 };
 
-constexpr const char* kCategories[] = {"alle", "Krankenversicherer", "Lebensversicherer",
-                                       "Investmentgesellschaften", "Sachversicherer",
+constexpr const char* kCategories[] = {"alle",
+                                       "Krankenversicherer",
+                                       "Lebensversicherer",
+                                       "Investmentgesellschaften",
+                                       "Sachversicherer",
                                        "Bausparkassen"};
 
 std::string trimmed(dbf::DbServer& t, const char* field) {
@@ -113,8 +134,7 @@ TABGESELL1_VO::TABGESELL1_VO(gui::Window* owner, int id, dbf::DbServer* server)
 
 TARVIK_COMMAND_TABLE(TABGESELL1, TABGESELL1_VO, {"PSHOK", &TABGESELL1::PSHOK},
                      {"PSHSOFTWARE", &TABGESELL1::PSHSOFTWARE},
-                     {"PSHPASSWORT", &TABGESELL1::PSHPASSWORT},
-                     {"REFRESH", &TABGESELL1::REFRESH},
+                     {"PSHPASSWORT", &TABGESELL1::PSHPASSWORT}, {"REFRESH", &TABGESELL1::REFRESH},
                      {"DATENSATZNEU", &TABGESELL1::DATENSATZNEU},
                      {"DATENSATZLOESCHEN", &TABGESELL1::DATENSATZLOESCHEN},
                      {"DATENSATZSUCHEN", &TABGESELL1::DATENSATZSUCHEN},
@@ -188,9 +208,11 @@ void TABGESELL1::EDITCHANGE(const gui::ControlEvent& event) {
 }
 
 void TABGESELL1::REFRESH() {
-    constexpr std::pair<const char*, const char*> kPairs[] = {
-        {"SLEVSTEL1", "VERWTEL1A"}, {"SLEVSTEL2", "VERWTEL1B"}, {"SLEVSFAX", "VERWFAX1"},
-        {"SLEVEMAIL1", "VERWMAIL1"}, {"SLEVSURL", "VERWINT1"}};
+    constexpr std::pair<const char*, const char*> kPairs[] = {{"SLEVSTEL1", "VERWTEL1A"},
+                                                              {"SLEVSTEL2", "VERWTEL1B"},
+                                                              {"SLEVSFAX", "VERWFAX1"},
+                                                              {"SLEVEMAIL1", "VERWMAIL1"},
+                                                              {"SLEVSURL", "VERWINT1"}};
     constexpr const char* kColoured[] = {"VERWTEL2A", "VERWTEL2B", "VERWFAX2", "VERWMAIL2",
                                          "VERWINT2"};
     for (std::size_t i = 0; i < std::size(kPairs); ++i)

@@ -85,7 +85,8 @@ BuildResult EIGENEEINLESEN(const std::string& folder) {
                               scratch);
             }
         }
-        if (!building.close()) return failed("Die neue Liste konnte nicht geschrieben werden", scratch);
+        if (!building.close())
+            return failed("Die neue Liste konnte nicht geschrieben werden", scratch);
     }
     if (!os::moveFile(scratch, list, true))
         return failed("GesTemp.dbf konnte nicht ersetzt werden", scratch);
@@ -199,7 +200,9 @@ void setCategoryFilter(dbf::DbServer& list, const std::string& code) {
     list.clearFilter();
     if (code.empty()) return;
     list.setFilter(
-        [code](dbf::DbServer& t) { return rt::equalsPrefix(t.fieldGet("SPARTE").asString(), code); },
+        [code](dbf::DbServer& t) {
+            return rt::equalsPrefix(t.fieldGet("SPARTE").asString(), code);
+        },
         "SPARTE = \"" + code + "\"");
 }
 
@@ -208,8 +211,8 @@ void setDocumentKeys(dbf::DbServer& list) {
     const std::string gesnr = text(list, "GESNR");
     GETSETGLOBAL("TERMINADRESSE", rt::Value("G " + gesnr + " " + text(list, "GESELL")));
     GETSETGLOBAL("DOKAUFRUF", rt::Value("G" + gesnr));
-    GETSETGLOBAL("DOKNAMENEU", rt::Value("G" + gesnr + text(list, "GKURZ") +
-                                         std::to_string(rt::today().year())));
+    GETSETGLOBAL("DOKNAMENEU",
+                 rt::Value("G" + gesnr + text(list, "GKURZ") + std::to_string(rt::today().year())));
 }
 
 }  // namespace insurers

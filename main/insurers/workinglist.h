@@ -21,9 +21,9 @@ class DbServer;
 namespace insurers {
 
 struct BuildResult {
-    bool ok = true;       // false: the list could not be built (error says why)
-    bool rebuilt = false; // false: the list was in use elsewhere and was taken as it stood
-    std::string error;    // German text for a message box
+    bool ok = true;        // false: the list could not be built (error says why)
+    bool rebuilt = false;  // false: the list was in use elsewhere and was taken as it stood
+    std::string error;     // German text for a message box
 };
 
 // Builds GesTemp.dbf and GesTemp.ntx in the program folder (ends with '/'). With the list held

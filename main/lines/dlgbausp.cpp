@@ -22,7 +22,8 @@ constexpr gui::ControlRow kDlgbauspRows[] = {
     leftCheck(102, "CHKOPTION", "Optionstarif", kDlgbauspL, 4, 60),
     label(103, nullptr, "Regelsparbeitrag:", kDlgbauspL, bauspRowY(1), kDlgbauspLW),
     number(104, "SLEREGELSPAR", kDlgbauspF, bauspRowY(1), 50),
-    label(105, nullptr, "Tilgungsbeitrag Promille der Bausparsumme:", kDlgbauspL, bauspRowY(2), kDlgbauspLW),
+    label(105, nullptr, "Tilgungsbeitrag Promille der Bausparsumme:", kDlgbauspL, bauspRowY(2),
+          kDlgbauspLW),
     number(106, "SLETILGUNG", kDlgbauspF, bauspRowY(2), 30),
     label(107, nullptr, "Mindestsparguthaben %:", kDlgbauspL, bauspRowY(3), kDlgbauspLW),
     number(108, "SLEMINDEST", kDlgbauspF, bauspRowY(3), 30),
@@ -36,16 +37,17 @@ constexpr gui::ControlRow kDlgbauspRows[] = {
     number(116, "SLEGZINS", kDlgbauspF, bauspRowY(7), 30),
     label(117, nullptr, "Darlehenszins:", kDlgbauspL, bauspRowY(8), kDlgbauspLW),
     number(118, "SLEDZINS", kDlgbauspF, bauspRowY(8), 30),
-    label(119, nullptr, "voraussichtlicher Zuteilungstermin:", kDlgbauspL, bauspRowY(9), kDlgbauspLW),
+    label(119, nullptr, "voraussichtlicher Zuteilungstermin:", kDlgbauspL, bauspRowY(9),
+          kDlgbauspLW),
     date(120, "SLEZUTEILUNG", kDlgbauspF, bauspRowY(9)),
 };
 
 constexpr gui::FormSpec kDlgbauspForm{.name = "dlgBausp_vo",
-                              .caption = nullptr,
-                              .width = 406,
-                              .height = 282,
-                              .font = {"MS Sans Serif", 8},
-                              .controls = kDlgbauspRows};
+                                      .caption = nullptr,
+                                      .width = 406,
+                                      .height = 282,
+                                      .font = {"MS Sans Serif", 8},
+                                      .controls = kDlgbauspRows};
 
 constexpr FieldBinding kDlgbauspFields[] = {
     {"CHKOPTION", "OPTION", Bind::Check},

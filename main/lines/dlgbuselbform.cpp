@@ -38,11 +38,11 @@ constexpr gui::ControlRow kDlgbuselbformRows[] = {
 };
 
 constexpr gui::FormSpec kDlgbuselbformForm{.name = "dlgBUSelb_vo",
-                              .caption = nullptr,
-                              .width = 406,
-                              .height = 282,
-                              .font = {"MS Sans Serif", 8},
-                              .controls = kDlgbuselbformRows};
+                                           .caption = nullptr,
+                                           .width = 406,
+                                           .height = 282,
+                                           .font = {"MS Sans Serif", 8},
+                                           .controls = kDlgbuselbformRows};
 
 }  // namespace
 

@@ -26,11 +26,11 @@ constexpr gui::ControlRow kDlgfondsRows[] = {
 };
 
 constexpr gui::FormSpec kDlgfondsForm{.name = "dlgFonds_vo",
-                              .caption = nullptr,
-                              .width = 406,
-                              .height = 282,
-                              .font = {"MS Sans Serif", 8},
-                              .controls = kDlgfondsRows};
+                                      .caption = nullptr,
+                                      .width = 406,
+                                      .height = 282,
+                                      .font = {"MS Sans Serif", 8},
+                                      .controls = kDlgfondsRows};
 
 constexpr FieldBinding kDlgfondsFields[] = {
     {"SLEKENNNR", "KENNNR"},
@@ -54,8 +54,10 @@ TARVIK_COMMAND_TABLE(DLGFONDS, DLGFONDS_VO)
 
 DLGFONDS::DLGFONDS(const contracts::LinePageContext& context) : DLGFONDS_VO(&context.dialog) {
     // No amounts: the currency switch passes the page by.
-    start(context,
-          {.table = "VFonds.dbf", .indexes = {"VFonds.ntx"}, .line = "Fonds", .fields = kDlgfondsFields});
+    start(context, {.table = "VFonds.dbf",
+                    .indexes = {"VFonds.ntx"},
+                    .line = "Fonds",
+                    .fields = kDlgfondsFields});
 }
 
 void DLGFONDS::fillLists() {

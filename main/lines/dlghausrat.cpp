@@ -56,10 +56,10 @@ constexpr gui::ControlRow kDlghausratRows[] = {
     check(135, "CHKTELMISSBR", "Telefonmißbrauch ?", kDlghausratL, 126, 110),
     check(136, "CHKELEMENTAR", "Elementarschäden ?", 128, 126, 110),
     check(137, "CHKIMPLOSION", "Implosionsschäden ?", 248, 126, 110),
-    check(138, "CHKARBEITSZIM", "Mitversicherung von rein beruflich genutzten Arbeitszimmern ?", kDlghausratL,
-          140, 330),
-    check(139, "CHKGEFRIER", "Gefriergutschäden durch Unterbrechung an Energiezufuhr ?", kDlghausratL, 154,
-          330),
+    check(138, "CHKARBEITSZIM", "Mitversicherung von rein beruflich genutzten Arbeitszimmern ?",
+          kDlghausratL, 140, 330),
+    check(139, "CHKGEFRIER", "Gefriergutschäden durch Unterbrechung an Energiezufuhr ?",
+          kDlghausratL, 154, 330),
     {.id = 140,
      .kind = K::GroupBox,
      .name = "GRP1",
@@ -77,11 +77,11 @@ constexpr gui::ControlRow kDlghausratRows[] = {
 };
 
 constexpr gui::FormSpec kDlghausratForm{.name = "dlgHausrat_vo",
-                              .caption = "",
-                              .width = 410,
-                              .height = 240,
-                              .font = {"MS Sans Serif", 8},
-                              .controls = kDlghausratRows};
+                                        .caption = "",
+                                        .width = 410,
+                                        .height = 240,
+                                        .font = {"MS Sans Serif", 8},
+                                        .controls = kDlghausratRows};
 
 using B = Bind;
 

@@ -201,8 +201,8 @@ bool DLGKFZ2::selected(std::string& kind, std::uint32_t& record) {
 
 void DLGKFZ2::openAccessory(std::uint32_t record, bool edit) {
     if (dbf::DbServer* table = accessories_.table())
-        accessories_.open(new DLGKFZSZB(this, *table, accessories_.contractNumber(), record,
-                                        edit, folders_));
+        accessories_.open(
+            new DLGKFZSZB(this, *table, accessories_.contractNumber(), record, edit, folders_));
 }
 
 void DLGKFZ2::PSHSZBNEU() {
@@ -220,8 +220,7 @@ void DLGKFZ2::PSHSZBBEARBEITEN() {
     std::uint32_t listed = 0;
     if (!selected(kind, listed) || accessories_.table() == nullptr) return;
     openAccessory(
-        accessoryRecord(*accessories_.table(), accessories_.contractNumber(), kind, listed),
-        true);
+        accessoryRecord(*accessories_.table(), accessories_.contractNumber(), kind, listed), true);
     REFRESH();
 }
 

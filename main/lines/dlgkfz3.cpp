@@ -271,7 +271,8 @@ void DLGKFZ3::convertExtras(bool toEuro) {
     motor_->fieldPut("DECKSUMME",
                      rt::Value(coverSumIn(valueText(motor_->fieldGet("DECKSUMME")), toEuro)));
     for (const char* field : kDeductibleFields)
-        motor_->fieldPut(field, rt::Value(deductibleIn(valueText(motor_->fieldGet(field)), toEuro)));
+        motor_->fieldPut(field,
+                         rt::Value(deductibleIn(valueText(motor_->fieldGet(field)), toEuro)));
 }
 
 void DLGKFZ3::convert(bool toEuro) {

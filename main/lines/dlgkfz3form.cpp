@@ -21,9 +21,9 @@ constexpr gui::ControlRow dots(int id, const char* name, int x, int y) {
 // The label column and the field column of a group that starts at x.
 constexpr int kLabel = 6;
 constexpr int kField = 78;
-constexpr int kWideField = 86;  // beside the long labels of the occupant sums
-constexpr int kDlgkfz3formLeft = 6;        // left half of the page
-constexpr int kDlgkfz3formRight = 204;     // right half
+constexpr int kWideField = 86;          // beside the long labels of the occupant sums
+constexpr int kDlgkfz3formLeft = 6;     // left half of the page
+constexpr int kDlgkfz3formRight = 204;  // right half
 
 constexpr gui::ControlRow kDlgkfz3formRows[] = {
     // Liability.
@@ -52,7 +52,8 @@ constexpr gui::ControlRow kDlgkfz3formRows[] = {
     group(125, "GRP3", "Insassenunfall", kDlgkfz3formLeft, 138, 392, 84),
     // Occupant accident.
     pick(133, "CMBIUART", kDlgkfz3formLeft + kField, 150, 124, st::Sorted),
-    edit(134, "SLEIUNAMEN", kDlgkfz3formRight + 72, 150, 70, "SLESELECTION0", nullptr, st::ReadOnly),
+    edit(134, "SLEIUNAMEN", kDlgkfz3formRight + 72, 150, 70, "SLESELECTION0", nullptr,
+         st::ReadOnly),
     dots(135, "PSHNAMEN", kDlgkfz3formRight + 146, 150),
     edit(136, "SLEIUVSTOD", kDlgkfz3formLeft + kWideField, 166, 60, "SLENUMERIC"),
     edit(137, "SLEIUVSINV", kDlgkfz3formRight + 72, 166, 60, "SLENUMERIC"),
@@ -94,11 +95,11 @@ constexpr gui::ControlRow kDlgkfz3formRows[] = {
 };
 
 constexpr gui::FormSpec kDlgkfz3formForm{.name = "dlgKFZ3_vo",
-                              .caption = nullptr,
-                              .width = 406,
-                              .height = 282,
-                              .font = {"MS Sans Serif", 8},
-                              .controls = kDlgkfz3formRows};
+                                         .caption = nullptr,
+                                         .width = 406,
+                                         .height = 282,
+                                         .font = {"MS Sans Serif", 8},
+                                         .controls = kDlgkfz3formRows};
 
 }  // namespace
 

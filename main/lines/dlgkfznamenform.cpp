@@ -78,12 +78,13 @@ constexpr gui::ControlRow kDlgkfznamenformRows[] = {
     formrows::button(129, "PSHOK", "&Schließen", 234, 140, 60, 14),
 };
 
-constexpr gui::FormSpec kDlgkfznamenformForm{.name = "dlgKFZNamen_vo",
-                              .caption = "Insassenunfallversicherung mit 'Namensnennung'",
-                              .width = 300,
-                              .height = 160,
-                              .font = {"MS Sans Serif", 8},
-                              .controls = kDlgkfznamenformRows};
+constexpr gui::FormSpec kDlgkfznamenformForm{
+    .name = "dlgKFZNamen_vo",
+    .caption = "Insassenunfallversicherung mit 'Namensnennung'",
+    .width = 300,
+    .height = 160,
+    .font = {"MS Sans Serif", 8},
+    .controls = kDlgkfznamenformRows};
 
 }  // namespace
 

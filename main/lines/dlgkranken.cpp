@@ -92,11 +92,11 @@ constexpr gui::ControlRow kDlgkrankenRows[] = {
 };
 
 constexpr gui::FormSpec kDlgkrankenForm{.name = "dlgKranken_vo",
-                              .caption = nullptr,
-                              .width = 406,
-                              .height = 282,
-                              .font = {"MS Sans Serif", 8},
-                              .controls = kDlgkrankenRows};
+                                        .caption = nullptr,
+                                        .width = 406,
+                                        .height = 282,
+                                        .font = {"MS Sans Serif", 8},
+                                        .controls = kDlgkrankenRows};
 
 constexpr FieldBinding kDlgkrankenFields[] = {
     {"SLEKOMTARIF", "KOMTARIF"},

@@ -14,7 +14,8 @@ namespace {
 
 using namespace formrows;
 
-constexpr int kDlgkrankenzusatzL = 5, kDlgkrankenzusatzT = 62, kDlgkrankenzusatzB = 114, kK = 158, kDlgkrankenzusatzW = 188, kG = 236;
+constexpr int kDlgkrankenzusatzL = 5, kDlgkrankenzusatzT = 62, kDlgkrankenzusatzB = 114, kK = 158,
+              kDlgkrankenzusatzW = 188, kG = 236;
 constexpr int zusatzRowY(int row) {
     return 18 + row * 14;
 }
@@ -80,11 +81,11 @@ constexpr gui::ControlRow kDlgkrankenzusatzRows[] = {
 };
 
 constexpr gui::FormSpec kDlgkrankenzusatzForm{.name = "dlgKrankenZusatz_vo",
-                              .caption = "Zusatzversicherungen",
-                              .width = 326,
-                              .height = zusatzRowY(12) + 24,
-                              .font = {"MS Sans Serif", 8},
-                              .controls = kDlgkrankenzusatzRows};
+                                              .caption = "Zusatzversicherungen",
+                                              .width = 326,
+                                              .height = zusatzRowY(12) + 24,
+                                              .font = {"MS Sans Serif", 8},
+                                              .controls = kDlgkrankenzusatzRows};
 
 constexpr FieldBinding kDlgkrankenzusatzFields[] = {
     {"SLETGZTARIF1", "TGZTARIF1"},
@@ -156,7 +157,8 @@ void DLGKRANKENZUSATZ::read() {
 }
 
 void DLGKRANKENZUSATZ::PSHOK() {
-    if (!readOnly_ && table_->used() && !table_->eof()) putRow(*this, kDlgkrankenzusatzFields, *table_);
+    if (!readOnly_ && table_->used() && !table_->eof())
+        putRow(*this, kDlgkrankenzusatzFields, *table_);
     endDialog(1);
 }
 

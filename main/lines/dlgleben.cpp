@@ -36,7 +36,7 @@ constexpr FieldBinding kDlglebenFields[] = {
 
 // The per-cent, year and date fields stay as they are.
 constexpr const char* kDlglebenAmounts[] = {"VERSSUMME", "ABLAUF",     "KAPABF",   "UNFALLTOD",
-                                    "BURENTE",   "EINMALZAHL", "GARRENTE", "GARRENTEG"};
+                                            "BURENTE",   "EINMALZAHL", "GARRENTE", "GARRENTEG"};
 
 }  // namespace
 

@@ -10,7 +10,6 @@ namespace {
 
 using namespace formrows;
 
-
 constexpr gui::ControlRow kDlglebenformRows[] = {
     label(100, nullptr, "Tarifbezeichnung:", 8, 10, 108),
     edit(101, "SLETARIFBEZ", 120, 10, 90, nullptr, kX20),
@@ -49,11 +48,11 @@ constexpr gui::ControlRow kDlglebenformRows[] = {
 };
 
 constexpr gui::FormSpec kDlglebenformForm{.name = "dlgLeben_vo",
-                              .caption = nullptr,
-                              .width = 406,
-                              .height = 282,
-                              .font = {"MS Sans Serif", 8},
-                              .controls = kDlglebenformRows};
+                                          .caption = nullptr,
+                                          .width = 406,
+                                          .height = 282,
+                                          .font = {"MS Sans Serif", 8},
+                                          .controls = kDlglebenformRows};
 
 }  // namespace
 

@@ -68,11 +68,11 @@ constexpr gui::ControlRow kDlgphvformRows[] = {
 };
 
 constexpr gui::FormSpec kDlgphvformForm{.name = "dlgPHV_vo",
-                              .caption = nullptr,
-                              .width = 406,
-                              .height = 282,
-                              .font = {"MS Sans Serif", 8},
-                              .controls = kDlgphvformRows};
+                                        .caption = nullptr,
+                                        .width = 406,
+                                        .height = 282,
+                                        .font = {"MS Sans Serif", 8},
+                                        .controls = kDlgphvformRows};
 
 }  // namespace
 

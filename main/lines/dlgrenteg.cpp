@@ -70,11 +70,11 @@ constexpr gui::ControlRow kDlgrentegRows[] = {
 };
 
 constexpr gui::FormSpec kDlgrentegForm{.name = "dlgRenteg_vo",
-                              .caption = nullptr,
-                              .width = 406,
-                              .height = 282,
-                              .font = {"MS Sans Serif", 8},
-                              .controls = kDlgrentegRows};
+                                       .caption = nullptr,
+                                       .width = 406,
+                                       .height = 282,
+                                       .font = {"MS Sans Serif", 8},
+                                       .controls = kDlgrentegRows};
 
 // Column by column: the husband's block, then the wife's.
 constexpr FieldBinding kDlgrentegFields[] = {

@@ -10,7 +10,6 @@ namespace {
 
 using namespace formrows;
 
-
 // Top: the cover sum with "Deckung unbegrenzt" under it and the deductible, the previous
 // insurance beside them; below: the features, one line each, and the discount.
 constexpr gui::ControlRow kDlgrsformRows[] = {
@@ -21,15 +20,15 @@ constexpr gui::ControlRow kDlgrsformRows[] = {
     leftCheck(104, "CHKANWALT", "Prüfung der Erfolgsaussichten durch eigenen Anwalt ?", 8, 80, 392),
     leftCheck(105, "CHKWELTWEIT", "Auf Urlaubsreisen weltweiter Versicherungsschutz ?", 8, 94, 392),
     leftCheck(106, "CHKPAUSCHAL", "VerkehrsRS - Pauschalsystem für alle zugelassenen Kfz ?", 8, 108,
-          392),
+              392),
     label(107, "TXT3", "VerkehrsRS - Prämiennachlaß von % da Haftpflicht-SFR- Klasse (oder besser)",
           8, 120, 330),
     number(108, "SLENACHLASS", 342, 120, 30),
     leftCheck(109, "CHKMITVERS",
-          "VerkehrsRS - Lebenspartner + Kinder als Fußgänger + Radfahrer mitversichert ?", 8, 138,
-          392),
-    leftCheck(110, "CHKPARKVERBOT", "VerkehrsRS - Schutz auch bei Park- u. Halteverstößen ?", 8, 152,
-          392),
+              "VerkehrsRS - Lebenspartner + Kinder als Fußgänger + Radfahrer mitversichert ?", 8,
+              138, 392),
+    leftCheck(110, "CHKPARKVERBOT", "VerkehrsRS - Schutz auch bei Park- u. Halteverstößen ?", 8,
+              152, 392),
     leftCheck(111, "CHKMIETERRS", "MieterRS im PrivatRS automatisch enthalten ?", 8, 166, 392),
     group(112, "GRP1", "Vorversicherung", 180, 4, 220, 66),
     label(113, "TXT17", "Gesellschaft:", 188, 16, 84),
@@ -42,11 +41,11 @@ constexpr gui::ControlRow kDlgrsformRows[] = {
 };
 
 constexpr gui::FormSpec kDlgrsformForm{.name = "dlgRS_vo",
-                              .caption = nullptr,
-                              .width = 406,
-                              .height = 282,
-                              .font = {"MS Sans Serif", 8},
-                              .controls = kDlgrsformRows};
+                                       .caption = nullptr,
+                                       .width = 406,
+                                       .height = 282,
+                                       .font = {"MS Sans Serif", 8},
+                                       .controls = kDlgrsformRows};
 
 }  // namespace
 

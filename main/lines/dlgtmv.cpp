@@ -59,11 +59,11 @@ constexpr gui::ControlRow kDlgtmvRows[] = {
 };
 
 constexpr gui::FormSpec kDlgtmvForm{.name = "DLGTMV_VO",
-                              .caption = "",
-                              .width = 410,
-                              .height = 272,
-                              .font = {"MS Sans Serif", 8},
-                              .controls = kDlgtmvRows};
+                                    .caption = "",
+                                    .width = 410,
+                                    .height = 272,
+                                    .font = {"MS Sans Serif", 8},
+                                    .controls = kDlgtmvRows};
 
 constexpr auto kDlgtmvLeft = gui::Alignment::Left;
 constexpr auto kDlgtmvRight = gui::Alignment::Right;

@@ -18,7 +18,6 @@ namespace {
 using namespace formrows;
 using K = gui::ControlKind;
 
-
 constexpr gui::ControlRow sign(int id, const char* name, const char* caption, int x, int y,
                                int w = 10, const gui::FontSpec* font = nullptr) {
     return {.id = id,
@@ -95,11 +94,11 @@ constexpr gui::ControlRow kDlgtvmaschRows[] = {
 };
 
 constexpr gui::FormSpec kDlgtvmaschForm{.name = "DLGTVMASCH_VO",
-                              .caption = "Maschinenversicherung",
-                              .width = 300,
-                              .height = 230,
-                              .font = {"MS Sans Serif", 8},
-                              .controls = kDlgtvmaschRows};
+                                        .caption = "Maschinenversicherung",
+                                        .width = 300,
+                                        .height = 230,
+                                        .font = {"MS Sans Serif", 8},
+                                        .controls = kDlgtvmaschRows};
 
 // The machine's edits and fields, shown and written one to one.
 constexpr FieldBinding kDlgtvmaschFields[] = {

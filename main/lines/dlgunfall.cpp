@@ -39,8 +39,9 @@ constexpr FieldBinding kDlgunfallFields[] = {
 };
 
 // Percentages, day counts, texts and flags stay as they are.
-constexpr const char* kDlgunfallAmounts[] = {"UBERGELD",   "TODESFALL", "INVALID",   "GENESUNG", "KHT",
-                                    "KOSMETISCH", "TODUNDWEG", "KURKOSTEN", "BERGUNG",  "UNFRENTE"};
+constexpr const char* kDlgunfallAmounts[] = {"UBERGELD", "TODESFALL",  "INVALID",   "GENESUNG",
+                                             "KHT",      "KOSMETISCH", "TODUNDWEG", "KURKOSTEN",
+                                             "BERGUNG",  "UNFRENTE"};
 
 }  // namespace
 

@@ -10,7 +10,6 @@ namespace {
 
 using namespace formrows;
 
-
 // Left: limb table, danger group, the sums and the allowances with their notes; right: the
 // cost benefits, the accident pension and the previous insurance.
 constexpr gui::ControlRow kDlgunfallformRows[] = {
@@ -68,11 +67,11 @@ constexpr gui::ControlRow kDlgunfallformRows[] = {
 };
 
 constexpr gui::FormSpec kDlgunfallformForm{.name = "dlgUnfall_vo",
-                              .caption = nullptr,
-                              .width = 406,
-                              .height = 282,
-                              .font = {"MS Sans Serif", 8},
-                              .controls = kDlgunfallformRows};
+                                           .caption = nullptr,
+                                           .width = 406,
+                                           .height = 282,
+                                           .font = {"MS Sans Serif", 8},
+                                           .controls = kDlgunfallformRows};
 
 }  // namespace
 

@@ -56,9 +56,11 @@ constexpr gui::ControlRow kDlgwohnRows[] = {
     label(125, nullptr, "bis", kDlgwohnF + 19, 107, 12),
     date(126, "SLERABATTDAT", kDlgwohnF + 32, 107),
     plainText(127, "SLEKRITERIEN", kDlgwohnF + 86, 107, 150, kX35),
-    label(128, nullptr, "Entschädigungsgrenze für Aufräumungs- und Abbruchkosten %", kDlgwohnL, 121, 210),
+    label(128, nullptr, "Entschädigungsgrenze für Aufräumungs- und Abbruchkosten %", kDlgwohnL, 121,
+          210),
     number(129, "SLEABBRUCHPRO", 218, 121, 16),
-    leftCheck(130, "CHKUNBEFUGTE", "Gebäudebeschädigung durch unbefugte Dritte ?", kDlgwohnL, 135, 200),
+    leftCheck(130, "CHKUNBEFUGTE", "Gebäudebeschädigung durch unbefugte Dritte ?", kDlgwohnL, 135,
+              200),
     wrappedCheck(131, "CHKZUBEHOER",
                  "Weiteres Zubehör u. sonst. Grundstücksbestandteile wie Zäune o.Beleuchtung, die\n"
                  "nicht Teil d. Gebäudes sind ?",
@@ -72,7 +74,8 @@ constexpr gui::ControlRow kDlgwohnRows[] = {
                  "Versicherung von Ableitungsrohren auf d.Grundstück, die der Entsorgung des\n"
                  "versicherten Grundstücks dienen ?",
                  kDlgwohnL, 203, 396, 2),
-    leftCheck(135, "CHKZUSTIMMUNG", "Zustimmung aller Kreditgeber zur Kündigung ?", kDlgwohnL, 224, 200),
+    leftCheck(135, "CHKZUSTIMMUNG", "Zustimmung aller Kreditgeber zur Kündigung ?", kDlgwohnL, 224,
+              200),
     label(136, nullptr, "Grundbuchauszug angefordert am", kDlgwohnL, 238, 116),
     date(137, "SLEGRUNDDAT", kDlgwohnF + 12, 238),
     leftCheck(138, "CHKGRUNDBUCH", "liegt vor", kDlgwohnF + 68, 238, 50),
@@ -86,11 +89,11 @@ constexpr gui::ControlRow kDlgwohnRows[] = {
 };
 
 constexpr gui::FormSpec kDlgwohnForm{.name = "dlgWohn_vo",
-                              .caption = nullptr,
-                              .width = 406,
-                              .height = 284,
-                              .font = {"MS Sans Serif", 8},
-                              .controls = kDlgwohnRows};
+                                     .caption = nullptr,
+                                     .width = 406,
+                                     .height = 284,
+                                     .font = {"MS Sans Serif", 8},
+                                     .controls = kDlgwohnRows};
 
 // Everything but factor and value, which the page computes.
 constexpr FieldBinding kDlgwohnFields[] = {

@@ -113,7 +113,6 @@ constexpr gui::ControlRow tallLabel(int id, const char* name, const char* captio
     return row;
 }
 
-
 // A drop-down list whose entries the control sorts alphabetically.
 constexpr gui::ControlRow choice(int id, const char* name, int x, int y, int w) {
     return pick(id, name, x, y, w, gui::style::Sorted);

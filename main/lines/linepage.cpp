@@ -186,8 +186,7 @@ void showRow(gui::Window& window, std::span<const FieldBinding> bindings, dbf::D
             showBinding(*c, b, onRow ? row->fieldGet(b.field) : rt::Value());
 }
 
-void putRow(const gui::Window& window, std::span<const FieldBinding> bindings,
-            dbf::DbServer& row) {
+void putRow(const gui::Window& window, std::span<const FieldBinding> bindings, dbf::DbServer& row) {
     for (const FieldBinding& b : bindings)
         if (const gui::Control* c = window.control(b.control))
             row.fieldPut(b.field, bindingValue(*c, b));

@@ -162,7 +162,6 @@ rt::Value bindingValue(const gui::Control& control, const FieldBinding& binding)
 // Every binding of a window over a row: its control shows the row's field (row nullptr or at
 // its end: the empty field), or the field takes its control's value.
 void showRow(gui::Window& window, std::span<const FieldBinding> bindings, dbf::DbServer* row);
-void putRow(const gui::Window& window, std::span<const FieldBinding> bindings,
-            dbf::DbServer& row);
+void putRow(const gui::Window& window, std::span<const FieldBinding> bindings, dbf::DbServer& row);
 
 }  // namespace lines

@@ -11,14 +11,14 @@ namespace {
 using K = gui::ControlKind;
 namespace st = gui::style;
 using formrows::button;
+using formrows::check;
+using formrows::date;
+using formrows::group;
 using formrows::kX15;
 using formrows::kX20;
 using formrows::kX25;
 using formrows::kX30;
 using formrows::kX40;
-using formrows::check;
-using formrows::date;
-using formrows::group;
 using formrows::label;
 using formrows::number;
 using formrows::pick;
@@ -55,7 +55,8 @@ constexpr const char* kX80 =
 // Motor page I. Cards: label at 5, number at 72, date label at 172, date at 228, recipient
 // label at 284, recipient at 300. Vehicle: left labels at 5, fields at 72; right labels at
 // 205, fields at 277.
-constexpr int kMotorformsL = 5, kMotorformsLW = 65, kMotorformsF = 72, kFW = 120, kMotorformsR = 205, kRW = 70, kMotorformsRF = 277, kRFW = 124;
+constexpr int kMotorformsL = 5, kMotorformsLW = 65, kMotorformsF = 72, kFW = 120,
+              kMotorformsR = 205, kRW = 70, kMotorformsRF = 277, kRFW = 124;
 
 constexpr gui::ControlRow kPageOne[] = {
     text(101, "SLEDECKKARTE", kMotorformsF, 4, 96, kX20),

@@ -54,11 +54,11 @@ struct PositionListSettings {
     int byContract = 1;                // the order whose key is V_NR
     const char* list = "";             // the page's list view
     std::span<const PositionColumn> columns;
-    int padChars = 0;                             // characters added to every visible column
-    std::span<const char* const> totals;          // fields summed over the listed rows
-    std::span<const char* const> amounts;         // fields converted between DM and euro
-    const char* pickFirst = "";                   // the message when nothing is selected
-    const char* deleteWhat = "";  // "die Position ": the question's object, with its blank
+    int padChars = 0;                      // characters added to every visible column
+    std::span<const char* const> totals;   // fields summed over the listed rows
+    std::span<const char* const> amounts;  // fields converted between DM and euro
+    const char* pickFirst = "";            // the message when nothing is selected
+    const char* deleteWhat = "";           // "die Position ": the question's object, with its blank
 };
 
 // What a position editor shares with its list: the page's server, as long as the page lends it.
@@ -81,8 +81,7 @@ private:
 
 class PositionList {
 public:
-    PositionList(gui::Window& page, const fw::TableFolders& folders,
-                 PositionListSettings settings);
+    PositionList(gui::Window& page, const fw::TableFolders& folders, PositionListSettings settings);
     // Ends the open editors, then closes the table.
     ~PositionList();
     PositionList(const PositionList&) = delete;

@@ -44,8 +44,7 @@ std::vector<std::uint32_t> positionRecords(const PositionRows& rows, double cont
 
 double nextPositionNumber(const PositionRows& rows, double contractNumber, const char* field) {
     double last = 0;
-    forEachPosition(rows, contractNumber,
-                    [&] { last = rows.table.fieldGet(field).asNumber(); });
+    forEachPosition(rows, contractNumber, [&] { last = rows.table.fieldGet(field).asNumber(); });
     return last + 1;
 }
 

@@ -106,12 +106,13 @@ constexpr gui::ControlRow kDlgdruckmemotermineRows[] = {
      .height = 11},
 };
 
-constexpr gui::FormSpec kDlgdruckmemotermineForm{.name = "dlgDruckMemoTermine_vo",
-                              .caption = "Druckauswahl Memo (Termine/Wiedervorlagen/to do's) ",
-                              .width = 262,
-                              .height = 126,
-                              .font = {"MS Sans Serif", 8},
-                              .controls = kDlgdruckmemotermineRows};
+constexpr gui::FormSpec kDlgdruckmemotermineForm{
+    .name = "dlgDruckMemoTermine_vo",
+    .caption = "Druckauswahl Memo (Termine/Wiedervorlagen/to do's) ",
+    .width = 262,
+    .height = 126,
+    .font = {"MS Sans Serif", 8},
+    .controls = kDlgdruckmemotermineRows};
 
 // The six boxes in the order of the choice, and the box each excludes.
 constexpr const char* kBoxes[] = {"CHKTERMINEAKTUELL", "CHKWVAKTUELL",  "CHKTODOAKTUELL",

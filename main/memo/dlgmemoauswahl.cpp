@@ -86,11 +86,11 @@ constexpr gui::ControlRow kDlgmemoauswahlRows[] = {
 };
 
 constexpr gui::FormSpec kDlgmemoauswahlForm{.name = "dlgMemoAuswahl_vo",
-                              .caption = "Memo-Auswahl",
-                              .width = 369,
-                              .height = 261,
-                              .font = {"MS Sans Serif", 8},
-                              .controls = kDlgmemoauswahlRows};
+                                            .caption = "Memo-Auswahl",
+                                            .width = 369,
+                                            .height = 261,
+                                            .font = {"MS Sans Serif", 8},
+                                            .controls = kDlgmemoauswahlRows};
 
 constexpr gui::Color kBlue{0, 0, 255};
 

@@ -69,11 +69,11 @@ constexpr gui::ControlRow kDlgmemodatenabfrageRows[] = {
 };
 
 constexpr gui::FormSpec kDlgmemodatenabfrageForm{.name = "dlgMemoDatenAbfrage_vo",
-                              .caption = "Memo - Datenauswahl",
-                              .width = 264,
-                              .height = 85,
-                              .font = {"MS Sans Serif", 8},
-                              .controls = kDlgmemodatenabfrageRows};
+                                                 .caption = "Memo - Datenauswahl",
+                                                 .width = 264,
+                                                 .height = 85,
+                                                 .font = {"MS Sans Serif", 8},
+                                                 .controls = kDlgmemodatenabfrageRows};
 
 }  // namespace
 

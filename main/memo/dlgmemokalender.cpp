@@ -153,11 +153,11 @@ constexpr gui::ControlRow kDlgmemokalenderRows[] = {
 };
 
 constexpr gui::FormSpec kDlgmemokalenderForm{.name = "dlgMemoKalender_vo",
-                              .caption = "Memo - Kalendereinstellungen",
-                              .width = 264,
-                              .height = 151,
-                              .font = {"MS Sans Serif", 8},
-                              .controls = kDlgmemokalenderRows};
+                                             .caption = "Memo - Kalendereinstellungen",
+                                             .width = 264,
+                                             .height = 151,
+                                             .font = {"MS Sans Serif", 8},
+                                             .controls = kDlgmemokalenderRows};
 
 constexpr const char* kDayCounts[] = {" ", "7", "14", "21", "30"};
 constexpr const char* kLeads[] = {

@@ -130,11 +130,11 @@ constexpr gui::ControlRow kDtamemoRows[] = {
 };
 
 constexpr gui::FormSpec kDtamemoForm{.name = "dtaMemo_vo",
-                              .caption = "Memoübersicht",
-                              .width = 498,
-                              .height = 275,
-                              .font = {"MS Sans Serif", 8},
-                              .controls = kDtamemoRows};
+                                     .caption = "Memoübersicht",
+                                     .width = 498,
+                                     .height = 275,
+                                     .font = {"MS Sans Serif", 8},
+                                     .controls = kDtamemoRows};
 
 constexpr gui::Color kDtamemoRed{255, 0, 0};
 

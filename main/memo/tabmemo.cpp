@@ -486,11 +486,11 @@ constexpr gui::ControlRow kTabmemoRows[] = {
 };
 
 constexpr gui::FormSpec kTabmemoForm{.name = "tabMemo_vo",
-                              .caption = "",
-                              .width = 482,
-                              .height = 201,
-                              .font = {"MS Shell Dlg", 8},
-                              .controls = kTabmemoRows};
+                                     .caption = "",
+                                     .width = 482,
+                                     .height = 201,
+                                     .font = {"MS Shell Dlg", 8},
+                                     .controls = kTabmemoRows};
 
 constexpr gui::Color kTabmemoRed{255, 0, 0};
 constexpr gui::Color kBlack{0, 0, 0};

@@ -63,11 +63,11 @@ constexpr gui::ControlRow kDlgarchivzeigenRows[] = {
 };
 
 constexpr gui::FormSpec kDlgarchivzeigenForm{.name = "dlgArchivZeigen_vo",
-                              .caption = "Archiviertes Protokoll anzeigen",
-                              .width = 344,
-                              .height = 136,
-                              .font = {"MS Sans Serif", 8},
-                              .controls = kDlgarchivzeigenRows};
+                                             .caption = "Archiviertes Protokoll anzeigen",
+                                             .width = 344,
+                                             .height = 136,
+                                             .font = {"MS Sans Serif", 8},
+                                             .controls = kDlgarchivzeigenRows};
 
 gui::ListBox& listOf(const gui::Window& w) {
     return *w.control<gui::ListBox>("LSTARCHIV");

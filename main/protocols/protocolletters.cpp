@@ -74,8 +74,9 @@ std::optional<std::string> TABPROTOKOLL::DATEITEXTVERARBEITUNG() {
     letter.templateName = "BProtok1.rtf";
     letter.customerNumber = rt::trim(letterText(a, "ADRESSNR"));
     letter.anrede = rt::trim(letterText(a, "ANREDE"));
-    letter.address = {letterText(a, "TITEL"), letterText(a, "VNAME"), letterText(a, "NNAME"), letterText(a, "STRASSE"),
-                      letterText(a, "LAND"),  letterText(a, "PLZ"),   letterText(a, "ORT")};
+    letter.address = {letterText(a, "TITEL"),   letterText(a, "VNAME"), letterText(a, "NNAME"),
+                      letterText(a, "STRASSE"), letterText(a, "LAND"),  letterText(a, "PLZ"),
+                      letterText(a, "ORT")};
     letter.vermittNr = letterText(a, "VERMITTNR");
     letter.lizenznehmer = reports::letterheadLine(shell::programFolders());
     return documents::RTFREPLACE(this, letter);
@@ -118,8 +119,9 @@ void TABPROTOKOLL::DATENSATZDRUCKEN() {
         documents::MandateLetter letter;
         letter.templateName = element(choice, 9) ? "BMaklerQ.rtf" : "BMakler.rtf";
         letter.anrede = rt::trim(letterText(a, "ANREDE"));
-        letter.address = {letterText(a, "TITEL"), letterText(a, "VNAME"), letterText(a, "NNAME"), letterText(a, "STRASSE"),
-                          letterText(a, "LAND"),  letterText(a, "PLZ"),   letterText(a, "ORT")};
+        letter.address = {letterText(a, "TITEL"),   letterText(a, "VNAME"), letterText(a, "NNAME"),
+                          letterText(a, "STRASSE"), letterText(a, "LAND"),  letterText(a, "PLZ"),
+                          letterText(a, "ORT")};
         letter.privatGewerblich = kind;
         letter.national = national ? kNational : "";
         letter.haftung = ini.GETSTRING("Werte", "Haftung");

@@ -257,7 +257,8 @@ void RPTPROTOKOLL::toFirstRow() {
 }
 
 bool RPTPROTOKOLL::rowOfCustomer() {
-    return !contracts_.eof() && rt::trim(printedText(contracts_, "ADRESSNR")) == rt::trim(adressnr_);
+    return !contracts_.eof() &&
+           rt::trim(printedText(contracts_, "ADRESSNR")) == rt::trim(adressnr_);
 }
 
 void RPTPROTOKOLL::nextRow() {

@@ -76,11 +76,11 @@ constexpr gui::ControlRow kSubprotoRows[] = {
 };
 
 constexpr gui::FormSpec kSubprotoForm{.name = "subProto_vo",
-                              .caption = "",
-                              .width = 410,
-                              .height = 196,
-                              .font = {"MS Sans Serif", 8},
-                              .controls = kSubprotoRows};
+                                      .caption = "",
+                                      .width = 410,
+                                      .height = 196,
+                                      .font = {"MS Sans Serif", 8},
+                                      .controls = kSubprotoRows};
 
 std::string protoText(dbf::DbServer& t, std::string_view field) {
     if (!t.used() || t.eof() || t.fieldPos(field) == 0) return {};

@@ -171,11 +171,11 @@ constexpr gui::ControlRow kTabprotokollRows[] = {
 };
 
 constexpr gui::FormSpec kTabprotokollForm{.name = "tabProtokoll_vo",
-                              .caption = " Protokoll ",
-                              .width = 492,
-                              .height = 254,
-                              .font = {"MS Sans Serif", 8},
-                              .controls = kTabprotokollRows};
+                                          .caption = " Protokoll ",
+                                          .width = 492,
+                                          .height = 254,
+                                          .font = {"MS Sans Serif", 8},
+                                          .controls = kTabprotokollRows};
 
 struct Column {
     const char* field;
@@ -341,15 +341,16 @@ void TABPROTOKOLL::BUILDLISTVIEWITEMS() {
     contracts.setOrder(1);
     gui::ListView& view = list();
     for (contracts.seek(rt::Value(number));
-         !contracts.eof() && rt::trim(pageText(contracts, "ADRESSNR")) == number; contracts.skip()) {
+         !contracts.eof() && rt::trim(pageText(contracts, "ADRESSNR")) == number;
+         contracts.skip()) {
         const std::string state = pageText(contracts, "VERTRAG");
         if (!stateSelected(state, aSelektion_)) continue;
         const double vnr = contracts.fieldGet("V_NR").asNumber();
-        const int row =
-            view.addRow({rt::trim(pageText(contracts, "VERSSPARTE")),
-                         rt::trim(pageText(contracts, "GESELL")), rt::trim(pageText(contracts, "VERSNR")),
-                         rt::ntrim(vnr, 0), rt::trim(pageText(contracts, "RISIKOBEZ"))},
-                        rt::Value(vnr));
+        const int row = view.addRow(
+            {rt::trim(pageText(contracts, "VERSSPARTE")), rt::trim(pageText(contracts, "GESELL")),
+             rt::trim(pageText(contracts, "VERSNR")), rt::ntrim(vnr, 0),
+             rt::trim(pageText(contracts, "RISIKOBEZ"))},
+            rt::Value(vnr));
         view.setRowImage(row, stateIcon(pageText(contracts, "GESELL"), state));
         if (vnr == chosen_.vNr && vnr != 0) view.selectRow(row);
     }
@@ -435,7 +436,8 @@ void TABPROTOKOLL::REFRESHTEXTE() {
         panel().REFRESHTEXTEALLGEMEIN(blockCaption(pageText(*oProtbezA_, blockField(n, true))), n);
     findIndividualRow(*oProtbezI_, chosen_);
     for (int n = 1; n <= 8; ++n)
-        panel().REFRESHTEXTEINDIVIDUELL(blockCaption(pageText(*oProtbezI_, blockField(n, false))), n);
+        panel().REFRESHTEXTEINDIVIDUELL(blockCaption(pageText(*oProtbezI_, blockField(n, false))),
+                                        n);
 }
 
 void TABPROTOKOLL::REFRESHPROTOKOL() {

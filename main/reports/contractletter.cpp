@@ -57,12 +57,9 @@ std::string ContractLetter::customerTown() const {
 }
 
 void ContractLetter::setEntry(std::string origin, std::string dispatch, std::string title) {
-    entry_ = {std::move(origin),
-              rt::trim(a("ADRESSNR")),
-              rt::trim(v("GESELL")),
-              documents::personText(customer_),
-              rt::trim(v("VERSSPARTE")),
-              std::move(title),
+    entry_ = {std::move(origin),         rt::trim(a("ADRESSNR")),
+              rt::trim(v("GESELL")),     documents::personText(customer_),
+              rt::trim(v("VERSSPARTE")), std::move(title),
               std::move(dispatch)};
 }
 

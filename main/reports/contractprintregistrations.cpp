@@ -17,8 +17,8 @@ namespace reports {
 namespace {
 
 // The claim notice for one claim of the open claims table.
-void printClaimNotice(gui::Window* owner, int mode, dbf::DbServer& claims,
-                      const rt::Value& kind, bool headOffice, int claimNumber) {
+void printClaimNotice(gui::Window* owner, int mode, dbf::DbServer& claims, const rt::Value& kind,
+                      bool headOffice, int claimNumber) {
     RPTSCHADENANZEIGE letter(owner, mode, claims, kind, headOffice, claimNumber);
 }
 

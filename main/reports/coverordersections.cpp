@@ -70,7 +70,8 @@ void household(RowFlow& flow, const CoverOrderSection& s) {
     r.add(0, "Fahrräder <Anzahl/Wert/%>:",
           f.number("FAHRRAEDER") + " / " + f.number("FAHRWERT") + " " + s.currency + " / " +
               f.number("FAHRPROVSU") + " %");
-    r.add(0, "Aquarien <Anzahl/Volumen>:", f.number("AQUARIUM") + " / " + f.number("LITER") + " Liter");
+    r.add(0, "Aquarien <Anzahl/Volumen>:",
+          f.number("AQUARIUM") + " / " + f.number("LITER") + " Liter");
     r.add(0, "Überspannungsschäden:", f.number("UBER") + " %");
     r.add(0, "Glasversicherung ?", f.yesNo("GLAS"));
     r.add(0, "Kochkeramikflächen Anzahl:", f.number("KERAMIK"));
@@ -111,7 +112,8 @@ void legalProtection(RowFlow& flow, const CoverOrderSection& s) {
     DetailRow d("VRS.dbf", "VRS.ntx", s);
     Rows r(flow, 7);
     r.add(0.2, "Deckungssumme:",
-          s.currency + " " + (d.f.logic("UNBEGRENZT") ? std::string("Unbegrenzt") : d.f.number("DECKSUMME")));
+          s.currency + " " +
+              (d.f.logic("UNBEGRENZT") ? std::string("Unbegrenzt") : d.f.number("DECKSUMME")));
     r.add(0, "Selbstbehalt:", d.amount("SB"));
     previousInsurance(r, d.f);
 }

@@ -16,10 +16,10 @@
 namespace reports {
 
 struct CoverOrderSection {
-    std::string customer;        // ADRESSNR of the contract
-    double contractNumber = 0;   // V_NR
-    std::string currency;        // "EUR", "DM" ...
-    int year = 0;                // the current year (residential building)
+    std::string customer;       // ADRESSNR of the contract
+    double contractNumber = 0;  // V_NR
+    std::string currency;       // "EUR", "DM" ...
+    int year = 0;               // the current year (residential building)
 };
 
 // The lines of the section of `line` (VERSSPARTE); nothing for a line without one (also

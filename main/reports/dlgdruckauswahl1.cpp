@@ -30,8 +30,14 @@ constexpr gui::ControlRow kDlgdruckauswahl1Rows[] = {
     radio(114, "RDBSPALTEN4", "4", 90, 88, 23, 12),
     push(110, "PSHSPALTENWAHL", "Drucklistenwahl", 118, 88, 60),
     group(115, "GRPAENDERUNGSMITTEILUNG", "Änderungs-Mitteilungen an VR", 8, 109, 246, 112),
-    {.id = 122, .kind = gui::ControlKind::RadioButtonGroup, .name = "RBGMITTEILUNG",
-     .text = "Mitteilung an", .x = 124, .y = 117, .width = 124, .height = 22},
+    {.id = 122,
+     .kind = gui::ControlKind::RadioButtonGroup,
+     .name = "RBGMITTEILUNG",
+     .text = "Mitteilung an",
+     .x = 124,
+     .y = 117,
+     .width = 124,
+     .height = 22},
     radio(123, "RDBVERWSTELLE", "verw. Stelle", 132, 126, 58, 11, gui::style::Group),
     radio(124, "RDBHV", "HV", 200, 126, 40),
     check(116, "CHKADRESSE", "Adresse", 16, 128, 100),
@@ -46,11 +52,11 @@ constexpr gui::ControlRow kDlgdruckauswahl1Rows[] = {
 };
 
 constexpr gui::FormSpec kDlgdruckauswahl1Form{.name = "dlgDruckAuswahl1",
-                              .caption = "Druckauswahl Interessenten und Kunden",
-                              .width = 262,
-                              .height = 246,
-                              .font = {"MS Sans Serif", 8},
-                              .controls = kDlgdruckauswahl1Rows};
+                                              .caption = "Druckauswahl Interessenten und Kunden",
+                                              .width = 262,
+                                              .height = 246,
+                                              .font = {"MS Sans Serif", 8},
+                                              .controls = kDlgdruckauswahl1Rows};
 
 }  // namespace
 

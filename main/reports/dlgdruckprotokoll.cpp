@@ -31,12 +31,13 @@ constexpr gui::ControlRow kDlgdruckprotokollRows[] = {
     group(115, "GRPQUITTUNG", "Quittung", 14, 158, 235, 25),
 };
 
-constexpr gui::FormSpec kDlgdruckprotokollForm{.name = "dlgDruckProtokoll",
-                              .caption = "Druckauswahl Protokoll und Maklerauftrag",
-                              .width = 262,
-                              .height = 210,
-                              .font = {"MS Sans Serif", 8},
-                              .controls = kDlgdruckprotokollRows};
+constexpr gui::FormSpec kDlgdruckprotokollForm{
+    .name = "dlgDruckProtokoll",
+    .caption = "Druckauswahl Protokoll und Maklerauftrag",
+    .width = 262,
+    .height = 210,
+    .font = {"MS Sans Serif", 8},
+    .controls = kDlgdruckprotokollRows};
 
 }  // namespace
 
@@ -65,8 +66,7 @@ DLGDRUCKPROTOKOLL::DLGDRUCKPROTOKOLL(gui::Window* owner) : DLGDRUCKPROTOKOLL_VO(
 void DLGDRUCKPROTOKOLL::BUILDARRAY() {
     rt::Array a;
     for (const char* name : {"CHKANSCHREIBEN", "CHKPROTOKOLL", "CHKMAKLER1", "CHKMAKLER2",
-                             "CHKMAKLER3", "CHKMAKLER4", "CHKMAKLER5", "CHKMAKLER6",
-                             "CHKQUITTUNG"})
+                             "CHKMAKLER3", "CHKMAKLER4", "CHKMAKLER5", "CHKMAKLER6", "CHKQUITTUNG"})
         a.push_back(rt::Value(control<gui::CheckBox>(name)->isChecked()));
     choice_ = rt::Value::array(std::move(a));
 }

@@ -15,8 +15,14 @@ namespace {
 using namespace choiceform;
 
 constexpr gui::ControlRow dateField(int id, const char* name, int x) {
-    return {.id = id, .kind = gui::ControlKind::SingleLineEdit, .name = name, .x = x, .y = 81,
-            .width = 53, .height = 12, .className = "PEDATESLE"};
+    return {.id = id,
+            .kind = gui::ControlKind::SingleLineEdit,
+            .name = name,
+            .x = x,
+            .y = 81,
+            .width = 53,
+            .height = 12,
+            .className = "PEDATESLE"};
 }
 
 constexpr gui::ControlRow kDlgdruckterminRows[] = {
@@ -35,11 +41,11 @@ constexpr gui::ControlRow kDlgdruckterminRows[] = {
 };
 
 constexpr gui::FormSpec kDlgdruckterminForm{.name = "dlgDruckTermin",
-                              .caption = "Druckauswahl Termine/Wiedervorlagen/Todos",
-                              .width = 262,
-                              .height = 132,
-                              .font = {"MS Sans Serif", 8},
-                              .controls = kDlgdruckterminRows};
+                                            .caption = "Druckauswahl Termine/Wiedervorlagen/Todos",
+                                            .width = 262,
+                                            .height = 132,
+                                            .font = {"MS Sans Serif", 8},
+                                            .controls = kDlgdruckterminRows};
 
 }  // namespace
 
@@ -68,10 +74,14 @@ void DLGDRUCKTERMIN::BUTTONCLICK(const gui::ControlEvent& event) {
     DLGDRUCKTERMIN_VO::BUTTONCLICK(event);
     const std::string name = rt::upper(event.name());
     int days = -1;
-    if (name == "RDB1TAG") days = 0;
-    else if (name == "RDB2TAGE") days = 1;
-    else if (name == "RDB10TAGE") days = 10;
-    else if (name == "RDB30TAGE") days = 30;
+    if (name == "RDB1TAG")
+        days = 0;
+    else if (name == "RDB2TAGE")
+        days = 1;
+    else if (name == "RDB10TAGE")
+        days = 10;
+    else if (name == "RDB30TAGE")
+        days = 30;
     if (days < 0) return;
     const rt::Date today = rt::today();
     control("SLEDATUM1")->setText(rt::dtoc(today));

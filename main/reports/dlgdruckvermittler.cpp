@@ -33,11 +33,11 @@ constexpr gui::ControlRow kDlgdruckvermittlerRows[] = {
 };
 
 constexpr gui::FormSpec kDlgdruckvermittlerForm{.name = "dlgDruckVermittler",
-                              .caption = "Druckauswahl Vermittler",
-                              .width = 327,
-                              .height = 132,
-                              .font = {"MS Sans Serif", 8},
-                              .controls = kDlgdruckvermittlerRows};
+                                                .caption = "Druckauswahl Vermittler",
+                                                .width = 327,
+                                                .height = 132,
+                                                .font = {"MS Sans Serif", 8},
+                                                .controls = kDlgdruckvermittlerRows};
 
 }  // namespace
 
@@ -75,8 +75,8 @@ void DLGDRUCKVERMITTLER::BUILDARRAY() {
     auto box = [this](const char* name) {
         return rt::Value(control<gui::CheckBox>(name)->isChecked());
     };
-    choice_ = rt::Value::array({box("CHKVERMITTLER"), box("CHKVERMITTLERALLE"),
-                                box("CHKNOTIZEN"), box("CHKLISTE"), rt::Value(columnSet_)});
+    choice_ = rt::Value::array({box("CHKVERMITTLER"), box("CHKVERMITTLERALLE"), box("CHKNOTIZEN"),
+                                box("CHKLISTE"), rt::Value(columnSet_)});
 }
 
 void DLGDRUCKVERMITTLER::PSHDRUCKEN() {

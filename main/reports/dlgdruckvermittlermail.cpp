@@ -35,11 +35,11 @@ constexpr gui::ControlRow kDlgdruckvermittlermailRows[] = {
 };
 
 constexpr gui::FormSpec kDlgdruckvermittlermailForm{.name = "dlgDruckVermittlerMail",
-                              .caption = "Vermittler",
-                              .width = 396,
-                              .height = 236,
-                              .font = {"MS Sans Serif", 8},
-                              .controls = kDlgdruckvermittlermailRows};
+                                                    .caption = "Vermittler",
+                                                    .width = 396,
+                                                    .height = 236,
+                                                    .font = {"MS Sans Serif", 8},
+                                                    .controls = kDlgdruckvermittlermailRows};
 
 }  // namespace
 

@@ -32,7 +32,8 @@ constexpr gui::ControlRow kDlgdruckvertraegeRows[] = {
     radio(109, "RDBEINWURF", "Einschreiben Einwurf", 96, 62, 100, 11, gui::style::Group),
     radio(110, "RDBRUECKSCHEIN", "Einschreiben Rückschein", 196, 62, 117),
     group(111, "GRP2", "Listendruck", 181, 45),
-    check(112, "CHKSCHADEN", "Schaden des aktuell markierten Vertrages (interne Info)", 22, 137, 237),
+    check(112, "CHKSCHADEN", "Schaden des aktuell markierten Vertrages (interne Info)", 22, 137,
+          237),
     check(113, "CHKSCHADENMELDUNG", "Schadensmeldung an Versicherer", 22, 151, 151),
     radio(114, "RDBVERWSTELLE", "verw.Stelle", 196, 151, 63, 11, gui::style::Group),
     radio(115, "RDBHV", "HV", 268, 151, 32),
@@ -49,23 +50,24 @@ constexpr gui::ControlRow kDlgdruckvertraegeRows[] = {
     push(126, "PSHABBRUCH", "&Abbruch", 215, 232, 66),
     group(127, "GRP5", "Deckungsbestätigung/Bestandsübertragung/Policenversand", 76, 52),
     check(128, "CHKDECK", "an VN ", 22, 86, 58),
-    radio(129, "RDBZUSTELLUNGVR", "Vers.-schein - Zustellung durch VR", 85, 86, 153, 11, gui::style::Group),
+    radio(129, "RDBZUSTELLUNGVR", "Vers.-schein - Zustellung durch VR", 85, 86, 153, 11,
+          gui::style::Group),
     radio(130, "RDBZUSTELLUNGMAKLER", "durch Makler", 242, 86, 71),
     check(131, "CHKBESTUBER", "Anforderung/Bestandsübertragung an VR", 22, 99, 182),
     check(132, "CHKPOLICENVERSAND", "Übersendung der Versicherungspolice", 22, 112, 182),
 };
 
 constexpr gui::FormSpec kDlgdruckvertraegeForm{.name = "dlgDruckVertraege",
-                              .caption = "Druckauswahl Verträge",
-                              .width = 327,
-                              .height = 249,
-                              .font = {"MS Sans Serif", 8},
-                              .controls = kDlgdruckvertraegeRows};
+                                               .caption = "Druckauswahl Verträge",
+                                               .width = 327,
+                                               .height = 249,
+                                               .font = {"MS Sans Serif", 8},
+                                               .controls = kDlgdruckvertraegeRows};
 
 constexpr const char* kCheckBoxes[] = {
-    "CHKVERTRAG",        "CHKVERTRAGALLE", "CHKLISTE",          "CHKKUENDVN",
-    "CHKKUENDMAKLER",    "CHKDECK",        "CHKBESTUBER",       "CHKPOLICENVERSAND",
-    "CHKSCHADEN",        "CHKSCHADENMELDUNG", "CHKSCHADENALLE", "CHKRISIKOSCHLUESSEL"};
+    "CHKVERTRAG",     "CHKVERTRAGALLE",    "CHKLISTE",       "CHKKUENDVN",
+    "CHKKUENDMAKLER", "CHKDECK",           "CHKBESTUBER",    "CHKPOLICENVERSAND",
+    "CHKSCHADEN",     "CHKSCHADENMELDUNG", "CHKSCHADENALLE", "CHKRISIKOSCHLUESSEL"};
 
 }  // namespace
 
@@ -88,8 +90,8 @@ TARVIK_COMMAND_TABLE(DLGDRUCKVERTRAEGE, DLGDRUCKVERTRAEGE_VO,
 
 DLGDRUCKVERTRAEGE::DLGDRUCKVERTRAEGE(gui::Window* owner, int selected, std::string kind)
     : DLGDRUCKVERTRAEGE_VO(owner), kind_(rt::upper(kind)) {
-    for (const char* name : {"RDBSPALTEN1", "RDBHV", "RDBHVKUEND", "RDBRUECKSCHEIN",
-                             "RDBZUSTELLUNGMAKLER"})
+    for (const char* name :
+         {"RDBSPALTEN1", "RDBHV", "RDBHVKUEND", "RDBRUECKSCHEIN", "RDBZUSTELLUNGMAKLER"})
         control<gui::RadioButton>(name)->setChecked(true);
     auto disable = [this](std::initializer_list<const char*> names) {
         for (const char* name : names) control(name)->disable();
@@ -133,10 +135,14 @@ void DLGDRUCKVERTRAEGE::WELCHESPALTE() {
     for (int i = 1; i <= 4; ++i)
         if (control<gui::RadioButton>("RDBSPALTEN" + std::to_string(i))->isChecked()) n = i;
     if (n == 0) return;
-    if (kind_ == "ADRESS") columnSet_ = 12 + n;
-    else if (kind_ == "GESELL") columnSet_ = 16 + n;
-    else if (kind_ == "VERMITT") columnSet_ = 20 + n;
-    else if (kind_ == "SCHADEN") columnSet_ = 4 + n;
+    if (kind_ == "ADRESS")
+        columnSet_ = 12 + n;
+    else if (kind_ == "GESELL")
+        columnSet_ = 16 + n;
+    else if (kind_ == "VERMITT")
+        columnSet_ = 20 + n;
+    else if (kind_ == "SCHADEN")
+        columnSet_ = 4 + n;
 }
 
 void DLGDRUCKVERTRAEGE::BUILDARRAY() {
@@ -147,13 +153,12 @@ void DLGDRUCKVERTRAEGE::BUILDARRAY() {
     auto radio = [this](const char* name) {
         return rt::Value(control<gui::RadioButton>(name)->isChecked());
     };
-    choice_ = rt::Value::array({box("CHKVERTRAG"), box("CHKVERTRAGALLE"),
-                                box("CHKRISIKOSCHLUESSEL"), box("CHKKUENDVN"),
-                                box("CHKKUENDMAKLER"), radio("RDBHVKUEND"),
-                                radio("RDBRUECKSCHEIN"), box("CHKDECK"), radio("RDBZUSTELLUNGVR"),
-                                box("CHKBESTUBER"), box("CHKSCHADEN"), box("CHKSCHADENMELDUNG"),
-                                box("CHKSCHADENALLE"), box("CHKLISTE"), rt::Value(columnSet_),
-                                radio("RDBHV"), box("CHKPOLICENVERSAND"), rt::Value()});
+    choice_ = rt::Value::array(
+        {box("CHKVERTRAG"), box("CHKVERTRAGALLE"), box("CHKRISIKOSCHLUESSEL"), box("CHKKUENDVN"),
+         box("CHKKUENDMAKLER"), radio("RDBHVKUEND"), radio("RDBRUECKSCHEIN"), box("CHKDECK"),
+         radio("RDBZUSTELLUNGVR"), box("CHKBESTUBER"), box("CHKSCHADEN"), box("CHKSCHADENMELDUNG"),
+         box("CHKSCHADENALLE"), box("CHKLISTE"), rt::Value(columnSet_), radio("RDBHV"),
+         box("CHKPOLICENVERSAND"), rt::Value()});
 }
 
 void DLGDRUCKVERTRAEGE::PSHDRUCKEN() {

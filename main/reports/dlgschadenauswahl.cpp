@@ -65,11 +65,11 @@ constexpr gui::ControlRow kDlgschadenauswahlRows[] = {
 };
 
 constexpr gui::FormSpec kDlgschadenauswahlForm{.name = "dlgSchadenAuswahl_vo",
-                              .caption = "Schadenauswahl zum Vertrag",
-                              .width = 268,
-                              .height = 137,
-                              .font = {"MS Sans Serif", 8},
-                              .controls = kDlgschadenauswahlRows};
+                                               .caption = "Schadenauswahl zum Vertrag",
+                                               .width = 268,
+                                               .height = 137,
+                                               .font = {"MS Sans Serif", 8},
+                                               .controls = kDlgschadenauswahlRows};
 
 struct ColumnSpec {
     const char* field;

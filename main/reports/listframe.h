@@ -37,8 +37,7 @@ public:
     using Frame = JobFrame;
 
     // The same job into a target or a PDF file; false when it could not run.
-    bool record(report::PageTarget& target,
-                report::OutputKind kind = report::OutputKind::Preview);
+    bool record(report::PageTarget& target, report::OutputKind kind = report::OutputKind::Preview);
     bool exportPdf(const std::string& path, std::string* error = nullptr);
 
     // The page walk of the frame (runToPage) from the device's page. When the data ran out on

@@ -191,7 +191,7 @@ struct RegisterEntry {
     std::string gesell;
     std::string kunde;
     std::string versSparte;
-    std::string title;  // DOKTITEL
+    std::string title;               // DOKTITEL
     std::string dispatch = "Brief";  // VERSANDART
 };
 // Appends the row under the next document number (DATUM today); the

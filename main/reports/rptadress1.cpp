@@ -94,7 +94,8 @@ std::string text(dbf::DbServer& s, std::string_view field) {
     if (v.isLogic()) return v.asLogic() ? "Ja" : "Nein";
     if (v.isNumber()) {
         const auto info = s.fieldInfo(s.fieldPos(field));
-        return rt::alltrim(rt::str(v.asNumber(), info ? info->length : 10, info ? info->decimals : 0));
+        return rt::alltrim(
+            rt::str(v.asNumber(), info ? info->length : 10, info ? info->decimals : 0));
     }
     return {};
 }
@@ -115,27 +116,26 @@ std::string cell(dbf::DbServer& s, const SheetRow& row, bool second) {
     const char* field = second ? row.second : row.first;
     if (field == nullptr) return {};
     switch (row.format) {
-    case Format::Address:
-        if (std::string_view(row.first) == "LAND") return addressLine(s, "LAND", "PLZ", "ORT");
-        if (std::string_view(row.first) == "STLAND")
-            return addressLine(s, "STLAND", "STPLZ", "STORT");
-        // The employer's line: the customer's country with the firm's postcode and town; the
-        // partner's employer without country.
-        return second ? text(s, "BGPLZ") + "  " + text(s, "BGORT")
-                      : addressLine(s, "LAND", "BETRPLZ", "BETRORT");
-    case Format::Fav: {
-        const std::string amountField = std::string(field) + "WERT";
-        return logic(s, field) ? "Ja, mit " + text(s, amountField) + " DM" : "Nein";
-    }
-    default:
-        return text(s, field);
+        case Format::Address:
+            if (std::string_view(row.first) == "LAND") return addressLine(s, "LAND", "PLZ", "ORT");
+            if (std::string_view(row.first) == "STLAND")
+                return addressLine(s, "STLAND", "STPLZ", "STORT");
+            // The employer's line: the customer's country with the firm's postcode and town; the
+            // partner's employer without country.
+            return second ? text(s, "BGPLZ") + "  " + text(s, "BGORT")
+                          : addressLine(s, "LAND", "BETRPLZ", "BETRORT");
+        case Format::Fav: {
+            const std::string amountField = std::string(field) + "WERT";
+            return logic(s, field) ? "Ja, mit " + text(s, amountField) + " DM" : "Nein";
+        }
+        default:
+            return text(s, field);
     }
 }
 
 }  // namespace
 
-RPTADRESS1::RPTADRESS1(gui::Window* owner, int mode, dbf::DbServer* server,
-                       const rt::Value& choice)
+RPTADRESS1::RPTADRESS1(gui::Window* owner, int mode, dbf::DbServer* server, const rt::Value& choice)
     : ReportJob(owner, {.jobName = "rptAdress1", .title = "Report Interessenten und Kunden"}),
       server_(server),
       current_(element(choice, 1)),
@@ -247,15 +247,15 @@ void RPTADRESS1::drawFirstPage(fw::RPPRINTER& d) {
     const std::string filter = rt::alltrim(s.filterText());
     d.SETFONT("Arial", 8);
     d.DRAWTEXT(d.NEXTPROW() + 0.1, 0.0,
-               "Verknüpfungen mit:  " + links[0] + "  " + links[1] + "  " + links[2], {}, {}, 0,
-               {}, {}, true);
+               "Verknüpfungen mit:  " + links[0] + "  " + links[1] + "  " + links[2], {}, {}, 0, {},
+               {}, true);
     d.DRAWTEXT(d.NEXTPROW(), 0.0,
                "Filter Adressen:  " + (filter.empty() ? std::string("alle Datensätze") : filter),
                {}, {}, 0, {}, {}, true);
     d.DRAWTEXT(d.NEXTPROW(), 0.0, "Ursprung:  " + text(s, "URSPRUNG"), {}, {}, 0, {}, {}, true);
     d.DRAWTEXT(d.NEXTPROW(), 0.0,
-               "Maklerauftrag: " + MAKLERAUFTRAGTEXT(text(s, "MAKLERAUF")) + "  vom:" +
-                   text(s, "MABEGINN") + " bis: " + text(s, "MAENDE"),
+               "Maklerauftrag: " + MAKLERAUFTRAGTEXT(text(s, "MAKLERAUF")) +
+                   "  vom:" + text(s, "MABEGINN") + " bis: " + text(s, "MAENDE"),
                {}, {}, 0, {}, {}, true);
     d.SETFONT("Arial", 10);
     d.DRAWTEXT(d.NEXTPROW() + 0.3, 0.0, "letzter persönlicher Kontakt am: " + text(s, "KONTAKT"),

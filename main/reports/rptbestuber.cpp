@@ -61,8 +61,8 @@ void RPTBESTUBER::buildRecord(RowFlow& flow) {
     line(0.3,
          {{0, "unter Vorlage des Maklerauftrages, Kopie liegt bei, bitten wir für folgenden VN"}});
     line(0, {{0, "o.g. Vertrag in unseren Bestand zu übertragen."}});
-    line(0.2, {{0, rt::trim(a("ANREDE")) + " " + rt::trim(a("TITEL")) + " " +
-                       rt::trim(a("VNAME")) + " " + rt::trim(a("NNAME"))}})
+    line(0.2, {{0, rt::trim(a("ANREDE")) + " " + rt::trim(a("TITEL")) + " " + rt::trim(a("VNAME")) +
+                       " " + rt::trim(a("NNAME"))}})
         ->keepWithNext = true;
     line(0, {{0, rt::trim(a("STRASSE"))}})->keepWithNext = true;
     line(0, {{0, customerTown(), 10}})->keepWithNext = true;

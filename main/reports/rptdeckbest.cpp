@@ -58,8 +58,9 @@ void RPTDECKBEST::buildRecord(RowFlow& flow) {
         line(0.3, {{0, "Sie erhalten in nächster Zeit den Versicherungsschein direkt vom"}});
         line(0, {{0, "Versicherer zugestellt."}});
         line(0.3, {{0, "Sofern Ihrerseits keine Einzugsermächtigung zur Prämienzahlung erteilt"}});
-        line(0, {{0, "wurde, bitten wir, einer Prämienzahlungsaufforderung zeitgerecht "
-                     "nachzukommen."}});
+        line(0, {{0,
+                  "wurde, bitten wir, einer Prämienzahlungsaufforderung zeitgerecht "
+                  "nachzukommen."}});
     } else {
         line(0.3, {{0, "Sie erhalten in nächster Zeit den Versicherungsschein zugestellt."}});
     }

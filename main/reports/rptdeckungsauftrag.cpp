@@ -76,7 +76,8 @@ std::vector<std::string> RPTDECKUNGSAUFTRAG::blockLines() const {
 void RPTDECKUNGSAUFTRAG::addHead(RowFlow& flow) {
     const auto v = [&](std::string_view f) { return fieldText(contract_, f); };
     const auto a = [&](std::string_view f) { return fieldText(customer_, f); };
-    const auto line = [&](double gap, std::vector<Cell> cells, FontChoice font = kRptdeckungsauftragArial11) {
+    const auto line = [&](double gap, std::vector<Cell> cells,
+                          FontChoice font = kRptdeckungsauftragArial11) {
         return &flow.add(gap, std::move(font), std::move(cells));
     };
     const fw::TableFolders folders = shell::programFolders();
@@ -100,16 +101,18 @@ void RPTDECKUNGSAUFTRAG::addHead(RowFlow& flow) {
     line(1, {{0, "Sehr geehrte Damen und Herren,"}})->keepWithNext = true;
     line(0.3, {{0, "hiermit geben wir für folgenden VN o.g. Risiko in Deckung:"}});
     const std::string land = rt::rtrim(a("LAND"));
-    line(0.2, {{0, rt::rtrim(a("ANREDE")) + " " + rt::rtrim(a("TITEL")) + " " + rt::rtrim(a("VNAME")) +
-                       " " + rt::rtrim(a("NNAME")) + ", " + rt::rtrim(a("STRASSE")) + ", " +
-                       (land.empty() ? std::string() : land + " ") + rt::rtrim(a("PLZ")) + " " +
-                       rt::rtrim(a("ORT")),
-                   18.0}});
+    line(0.2, {{0,
+                rt::rtrim(a("ANREDE")) + " " + rt::rtrim(a("TITEL")) + " " + rt::rtrim(a("VNAME")) +
+                    " " + rt::rtrim(a("NNAME")) + ", " + rt::rtrim(a("STRASSE")) + ", " +
+                    (land.empty() ? std::string() : land + " ") + rt::rtrim(a("PLZ")) + " " +
+                    rt::rtrim(a("ORT")),
+                18.0}});
     line(0, {{0, "Tel.: " + a("TELEFONA") + " Fax:  " + a("FAX"), 10.0}});
     const FieldFormat customer(customer_);
     line(0, {{0, "geb. am: " + customer.date("GEBDAT"), 10.0}});
-    line(0, {{0, "Berufsstatus: " + rt::alltrim(a("BSTATUS1")) + " Beruf:" + rt::alltrim(a("BERUF")),
-              10.0}});
+    line(0,
+         {{0, "Berufsstatus: " + rt::alltrim(a("BSTATUS1")) + " Beruf:" + rt::alltrim(a("BERUF")),
+           10.0}});
 
     // Bank details where the premium is collected.
     const std::string payment = rt::trim(v("ZAHLART"));
@@ -158,10 +161,13 @@ void RPTDECKUNGSAUFTRAG::addHead(RowFlow& flow) {
 void RPTDECKUNGSAUFTRAG::addClosing(RowFlow& flow) {
     // The closing block stands whole on one page: it is one run, measured as it will print.
     ReadTable firm(shell::programFolders().addressFolder(), "Steuer.dbf");
-    const auto s = [&](std::string_view f) { return firm.isOpen() ? fieldText(*firm, f) : std::string(); };
+    const auto s = [&](std::string_view f) {
+        return firm.isOpen() ? fieldText(*firm, f) : std::string();
+    };
     const std::vector<std::pair<double, std::string>> texts{
-        {0.5, "Bitte bestätigen Sie uns die Deckung vorab per Fax und erstellen Sie den "
-              "Versicherungsschein."},
+        {0.5,
+         "Bitte bestätigen Sie uns die Deckung vorab per Fax und erstellen Sie den "
+         "Versicherungsschein."},
         {0, "Senden Sie diesen bitte direkt an " +
                 std::string(choice_.toPolicyholder ? "den Versicherungsnehmer." : "uns.") +
                 " Vielen Dank."},
@@ -174,7 +180,8 @@ void RPTDECKUNGSAUFTRAG::addClosing(RowFlow& flow) {
         {0, "EMail: " + s("ANUMMER")},
     };
     for (std::size_t i = 0; i < texts.size(); ++i) {
-        Line& l = flow.add(texts[i].first, kRptdeckungsauftragArial11, {{0, texts[i].second, kBlockBox}});
+        Line& l =
+            flow.add(texts[i].first, kRptdeckungsauftragArial11, {{0, texts[i].second, kBlockBox}});
         l.keepWithNext = i + 1 < texts.size();
     }
 }
@@ -192,7 +199,8 @@ void RPTDECKUNGSAUFTRAG::buildRecord(RowFlow& flow) {
         addLineSection(flow, line, section);
     }
     flow.add(0, kRptdeckungsauftragArial11, {{0, " "}});
-    for (const std::string& text : blockLines()) flow.add(0, kRptdeckungsauftragArial11, {{0, text, kBlockBox}});
+    for (const std::string& text : blockLines())
+        flow.add(0, kRptdeckungsauftragArial11, {{0, text, kBlockBox}});
     addClosing(flow);
 
     const auto a = [&](std::string_view field) { return rt::rtrim(fieldText(customer_, field)); };
@@ -207,9 +215,12 @@ void RPTDECKUNGSAUFTRAG::buildRecord(RowFlow& flow) {
 
 void RPTDECKUNGSAUFTRAG::pageTop(RowFlow& top, int page, std::size_t) {
     if (page <= 1) return;
-    top.add(0, kRptdeckungsauftragArial10, {{0, "Zum Deckungsauftrag vom " + rt::dtoc(rt::today())}});
-    top.add(0, kRptdeckungsauftragArial10, {{0, "Sparte: " + fieldText(contract_, "VERSSPARTE"), 10.0}});
-    top.add(0, kRptdeckungsauftragArial10, {{0, "Unsere Kunden-Nr.: " + fieldText(customer_, "ADRESSNR")}});
+    top.add(0, kRptdeckungsauftragArial10,
+            {{0, "Zum Deckungsauftrag vom " + rt::dtoc(rt::today())}});
+    top.add(0, kRptdeckungsauftragArial10,
+            {{0, "Sparte: " + fieldText(contract_, "VERSSPARTE"), 10.0}});
+    top.add(0, kRptdeckungsauftragArial10,
+            {{0, "Unsere Kunden-Nr.: " + fieldText(customer_, "ADRESSNR")}});
     top.add(0, kRptdeckungsauftragArial10, {{0, " "}});
     if (motor_) top.add(0, kRptdeckungsauftragArial10, {{0, " "}});
 }

@@ -30,8 +30,8 @@ public:
     // The servers belong to the caller and are neither moved nor closed: the contract, its
     // text-block row of PDeckA.dbf and its customer (each at its end when there is none).
     // Mode 1 prints, 2 previews.
-    RPTDECKUNGSAUFTRAG(gui::Window* owner, int mode, dbf::DbServer& contract,
-                       dbf::DbServer& blocks, dbf::DbServer& customer, Choice choice);
+    RPTDECKUNGSAUFTRAG(gui::Window* owner, int mode, dbf::DbServer& contract, dbf::DbServer& blocks,
+                       dbf::DbServer& customer, Choice choice);
     // Sets up the letter without running a job.
     RPTDECKUNGSAUFTRAG(dbf::DbServer& contract, dbf::DbServer& blocks, dbf::DbServer& customer,
                        Choice choice);

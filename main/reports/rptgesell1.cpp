@@ -191,7 +191,8 @@ void RPTGESELL1::buildRecord(RowFlow& flow) {
     flow.add(0.5, kRptgesell1Arial10, {{0, "Notizen:"}});
     notesAt_ = flow.size();
     const std::vector<std::string> notes = memoLines(rt::trim(fieldText(offices_, "NOTIZEN")), 80);
-    for (const std::string& line : notes) flow.add(0, kRptgesell1Arial10, {{3.5, rt::alltrim(line), 12.43}});
+    for (const std::string& line : notes)
+        flow.add(0, kRptgesell1Arial10, {{3.5, rt::alltrim(line), 12.43}});
     if (!notes.empty()) flow.line(notesAt_ - 1).keepWithNext = true;
 }
 

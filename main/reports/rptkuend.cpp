@@ -25,9 +25,8 @@ RPTKUEND::RPTKUEND(dbf::DbServer& customer, dbf::DbServer& contract, bool inCust
       headOffice_(headOffice),
       returnReceipt_(returnReceipt) {}
 
-RPTKUEND::RPTKUEND(gui::Window* owner, dbf::DbServer& customer, int mode,
-                   dbf::DbServer& contract, bool inCustomersName, bool headOffice,
-                   bool returnReceipt)
+RPTKUEND::RPTKUEND(gui::Window* owner, dbf::DbServer& customer, int mode, dbf::DbServer& contract,
+                   bool inCustomersName, bool headOffice, bool returnReceipt)
     : RPTKUEND(customer, contract, inCustomersName, headOffice, returnReceipt) {
     startJob(owner, *this, mode, frame());
 }
@@ -87,12 +86,14 @@ void RPTKUEND::buildRecord(RowFlow& flow) {
         line(0.2, {{0, firm ? "Wir erbitten umgehend eine schriftliche Bestätigung. Vielen Dank."
                             : "Ich erbitte umgehend eine schriftliche Bestätigung. Vielen Dank."}});
     } else {
-        line(0.3, {{0, "unter Hinweis auf beiliegenden Maklerauftrag (Kopie liegt bei) kündigen "
-                       "wir in"}});
+        line(0.3, {{0,
+                    "unter Hinweis auf beiliegenden Maklerauftrag (Kopie liegt bei) kündigen "
+                    "wir in"}});
         line(0, {{0, "Vollmacht unseres Mandanten o.g. Vertrag zum " + ende + ", spätestens zum"}});
         line(0, {{0, "nächstmöglichen Termin auf."}});
-        line(0.2, {{0, "Bitte geben Sie uns umgehend eine schriftliche Bestätigung. Eine "
-                       "Faxmitteilung"}});
+        line(0.2, {{0,
+                    "Bitte geben Sie uns umgehend eine schriftliche Bestätigung. Eine "
+                    "Faxmitteilung"}});
         line(0, {{0, "reicht aus. Vielen Dank."}});
     }
     Line* greeting = line(1, {{0, "Mit freundlichen Grüßen"}});

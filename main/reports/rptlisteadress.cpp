@@ -16,8 +16,8 @@ using gui::serverOf;
 RPTLISTEADRESS::RPTLISTEADRESS(gui::Window* owner, int mode, int columnSet, std::string kind)
     : RPTLISTEADRESS(owner, mode, serverOf(owner), columnSet, std::move(kind)) {}
 
-RPTLISTEADRESS::RPTLISTEADRESS(gui::Window* owner, int mode, dbf::DbServer* server,
-                               int columnSet, std::string kind)
+RPTLISTEADRESS::RPTLISTEADRESS(gui::Window* owner, int mode, dbf::DbServer* server, int columnSet,
+                               std::string kind)
     : ReportJob(owner, {.jobName = "rptListe",
                         .title = "Report Adressen",
                         .childPreview = true,
@@ -82,7 +82,8 @@ void RPTLISTEADRESS::returnTo(std::uint32_t position) {
 long RPTLISTEADRESS::PRINTPAGEHEADER(fw::RPPRINTER& d, bool) {
     d.SETFONT("Courier New", 14, true);
     d.PROW(0);
-    const std::string page = std::to_string(d.CURRENTPAGENUMBER()) + "/" + std::to_string(pageTotal_);
+    const std::string page =
+        std::to_string(d.CURRENTPAGENUMBER()) + "/" + std::to_string(pageTotal_);
     const std::string title = kind_ == "VERMITT" ? "Vermittlerliste    Seite: "
                                                  : "Interessenten und Kundenliste    Seite: ";
     d.TEXTOUT(0, 0, title + page);
@@ -95,8 +96,9 @@ double RPTLISTEADRESS::drawHead(fw::RPPRINTER& d) {
     d.SETFONT("Arial", 8);
     if (kind_ == "ADRESS") {
         const std::string filter = rt::alltrim(server_->filterText());
-        d.DRAWTEXT(d.NEXTPROW() + 0.1, 0.0,
-                   "Filter Adressen:  " + (filter.empty() ? std::string("alle Datensätze") : filter));
+        d.DRAWTEXT(
+            d.NEXTPROW() + 0.1, 0.0,
+            "Filter Adressen:  " + (filter.empty() ? std::string("alle Datensätze") : filter));
         const rt::Value adrTemp = GETSETGLOBAL("ADRTEMP");
         if (adrTemp.isLogic() && adrTemp.asLogic() && server_->fieldPos("SELEKBEZ") != 0) {
             const rt::Value text = server_->fieldGet("SELEKBEZ");

@@ -70,8 +70,8 @@ std::string RPTLISTEVERTRAG::ownerLine() const {
                        (titel.empty() ? std::string() : titel + " ") +
                        rt::alltrim(textField(o, "VNAME")) + " " +
                        rt::alltrim(textField(o, "NNAME"));
-    if (kind_ == "ADRESS" && !rt::equalsPrefix(anrede, "Firma") && !rt::equalsPrefix(anrede, "An") &&
-        o.fieldPos("GEBDAT") != 0) {
+    if (kind_ == "ADRESS" && !rt::equalsPrefix(anrede, "Firma") &&
+        !rt::equalsPrefix(anrede, "An") && o.fieldPos("GEBDAT") != 0) {
         const rt::Value born = o.fieldGet("GEBDAT");
         text += ", geboren am: " + dateText(born.isDate() ? born.asDate() : rt::Date());
     }

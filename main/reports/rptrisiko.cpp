@@ -30,9 +30,9 @@ std::vector<Key> readKeys(const char* table, const char* index) {
     if (!server.open(folders.inProgram(table))) return keys;
     server.setIndex(folders.inProgram(index));
     for (server.goTop(); !server.eof(); server.skip(1))
-        keys.push_back({fieldText(server, "VERSSPARTE"),
-                        fieldText(server, "RISIKONR") + "     " +
-                            rt::rtrim(fieldText(server, "RISIKOBEZ"))});
+        keys.push_back(
+            {fieldText(server, "VERSSPARTE"),
+             fieldText(server, "RISIKONR") + "     " + rt::rtrim(fieldText(server, "RISIKOBEZ"))});
     server.close();
     return keys;
 }
@@ -121,8 +121,8 @@ std::size_t RPTRISIKO::layPage(fw::RPPRINTER& d, std::size_t from, bool draw) {
     // own keys), so no row stands without its line.
     if (at < rows_.size() && rows_[at].kind != Row::Kind::Heading) {
         const Row& row = rows_[at];
-        if (row.kind == Row::Kind::Blank && (at + 1 >= rows_.size() ||
-                                             rows_[at + 1].kind == Row::Kind::Heading)) {
+        if (row.kind == Row::Kind::Blank &&
+            (at + 1 >= rows_.size() || rows_[at + 1].kind == Row::Kind::Heading)) {
             ++at;  // the blank closing a group is not carried to the next page
         } else if (roomAt(d, d.NEXTPROW())) {
             put(rows_[row.heading].text, true);

@@ -117,8 +117,8 @@ std::string RPTSCHADEN::customerLine() {
 
 void RPTSCHADEN::addPoliceBlock(RowFlow& flow) {
     const auto c = [&](std::string_view f) { return fieldText(claims_, f); };
-    flow.add(0.3, kRptschadenArial10, {{0, "Polizeidienststelle:"}, {6, c("PANREDE"), 10}}).keepWithNext =
-        true;
+    flow.add(0.3, kRptschadenArial10, {{0, "Polizeidienststelle:"}, {6, c("PANREDE"), 10}})
+        .keepWithNext = true;
     flow.add(0, kRptschadenArial10, {{6, rt::trim(c("PZEILE1")), 10}});
     flow.add(0, kRptschadenArial10, {{6, rt::trim(c("PZEILE2")), 10}});
     flow.add(0, kRptschadenArial10, {{6, c("PSTRASSE"), 10}});
@@ -187,8 +187,8 @@ void RPTSCHADEN::buildRecord(RowFlow& flow) {
     textLines("Anspruchsteller:", "ANSPRUCHST");
     textLines("Verursacher:", "VERURSACHE");
 
-    flow.add(0.3, kRptschadenArial10, {{0, "Sachverständigen Büro:"}, {6, c("SANREDE"), 10}}).keepWithNext =
-        true;
+    flow.add(0.3, kRptschadenArial10, {{0, "Sachverständigen Büro:"}, {6, c("SANREDE"), 10}})
+        .keepWithNext = true;
     flow.add(0, kRptschadenArial10, {{6, rt::trim(c("SZEILE1")), 10}});
     flow.add(0, kRptschadenArial10, {{6, rt::trim(c("SZEILE2")), 10}});
     flow.add(0, kRptschadenArial10, {{6, c("SSTRASSE"), 10}});
@@ -209,7 +209,9 @@ void RPTSCHADEN::buildRecord(RowFlow& flow) {
 
 void RPTSCHADEN::pageTop(RowFlow& top, int page, std::size_t position) {
     top.add(0, kArial8,
-            {{0, customerList() ? "Maklerauftrag: " + MAKLERAUFTRAGTEXT(fieldText(*ownerRecord_, "MAKLERAUF")) : ""}});
+            {{0, customerList()
+                     ? "Maklerauftrag: " + MAKLERAUFTRAGTEXT(fieldText(*ownerRecord_, "MAKLERAUF"))
+                     : ""}});
     top.add(0, kArial8, {});
     if (customerList()) top.add(0, kRptschadenArial10, {{0, customerLine()}});
     if (page > 1 && position >= policeEnd_) {

@@ -104,12 +104,14 @@ void RPTVERMITTLER::buildRecord(RowFlow& flow) {
     flow.add(0.5, kRptvermittlerArial10, {{0, "Notizen:"}});
     notesAt_ = flow.size();
     const std::vector<std::string> notes = memoLines(rt::trim(fieldText(brokers_, "MEMO")), 80);
-    for (const std::string& line : notes) flow.add(0, kRptvermittlerArial10, {{3.5, rt::alltrim(line), 12.43}});
+    for (const std::string& line : notes)
+        flow.add(0, kRptvermittlerArial10, {{3.5, rt::alltrim(line), 12.43}});
     if (!notes.empty()) flow.line(notesAt_ - 1).keepWithNext = true;
 }
 
 void RPTVERMITTLER::pageTop(RowFlow& top, int page, std::size_t position) {
-    if (hasNotes_ && page > 1 && position >= notesAt_) top.add(0.5, kRptvermittlerArial10, {{0, "Notizen:"}});
+    if (hasNotes_ && page > 1 && position >= notesAt_)
+        top.add(0.5, kRptvermittlerArial10, {{0, "Notizen:"}});
 }
 
 }  // namespace reports

@@ -101,7 +101,8 @@ void RPTVERTRAG::restart() {
 }
 
 long RPTVERTRAG::PRINTSETPAGE(fw::RPPRINTER& device, long page) {
-    return runToPage(device, *this, page, {.laidOut = pagesLaidOut_, .restart = [this] { restart(); }});
+    return runToPage(device, *this, page,
+                     {.laidOut = pagesLaidOut_, .restart = [this] { restart(); }});
 }
 
 long RPTVERTRAG::PRINTPAGEHEADER(fw::RPPRINTER& device, bool) {

@@ -49,8 +49,7 @@ public:
     RPTVERTRAG(gui::Window* owner, dbf::DbServer& address, int mode, dbf::DbServer& contracts,
                std::string customerKey, bool all, bool previewAsChild);
     // Prepared without a job, for a device and job of the caller's own (export, tests).
-    RPTVERTRAG(dbf::DbServer& address, dbf::DbServer& contracts, std::string customerKey,
-               bool all);
+    RPTVERTRAG(dbf::DbServer& address, dbf::DbServer& contracts, std::string customerKey, bool all);
     ~RPTVERTRAG() override;
 
     // The device as the data sheet sets it up (centimetres).

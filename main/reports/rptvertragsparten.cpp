@@ -70,9 +70,12 @@ void RPTVERTRAG::printRenteGesetzlich(SheetWriter& sheet) {
             const char* field;
         };
         static const Claim kClaims[] = {
-            {"Alters-", "ALTERS"},      {"BU-", "BU"},
-            {"EU-", "EU"},              {"gr. Witwen/r-", "GRWITWEN"},
-            {"kl. Witwen/r-", "KLWITWEN"}, {"gr. Waisen-", "GRWAISEN"},
+            {"Alters-", "ALTERS"},
+            {"BU-", "BU"},
+            {"EU-", "EU"},
+            {"gr. Witwen/r-", "GRWITWEN"},
+            {"kl. Witwen/r-", "KLWITWEN"},
+            {"gr. Waisen-", "GRWAISEN"},
             {"kl. Waisen--", "KLWAISEN"},
         };
         bool first = true;
@@ -89,15 +92,14 @@ void RPTVERTRAG::printRechtsschutz(SheetWriter& sheet) {
     ReadTable legal(folder_, "VRS.dbf", {"VRS.ntx"});
     seekCustomerRow(*legal, key_, FieldFormat(contracts_).value("V_NR"));
     const FieldFormat r(*legal);
-    sheet.line("Deckungssumme:", r.logic("UNBEGRENZT") ? "Unbegrenzt" : r.amount("DECKSUMME", word_),
-               0.3);
+    sheet.line(
+        "Deckungssumme:", r.logic("UNBEGRENZT") ? "Unbegrenzt" : r.amount("DECKSUMME", word_), 0.3);
     sheet.line("Selbstbehalt:", r.amount("SB", word_));
     static const FieldRow kQuestions[] = {
         {0.3, "Prüfung der Erfolgsaussichten durch eigenen Anwalt ?", K::YesNo, "ANWALT"},
         {0, "Auf Urlaubsreise weltweiter Versicherungsschutz ?", K::YesNo, "WELTWEIT"},
         {0, "VerkehrsRS - Pauschalsystem für alle zugelassenen Kfz ?", K::YesNo, "PAUSCHAL"},
-        {0, "VerkehrsRS - Prämiennachlaß von %, da Haftpflicht-SFR-Klasse", K::Percent,
-         "NACHLASS"},
+        {0, "VerkehrsRS - Prämiennachlaß von %, da Haftpflicht-SFR-Klasse", K::Percent, "NACHLASS"},
         {0, "VerkehrsRS - Lebenspartner, Kinder, Radfahrer mitversichert ?", K::YesNo, "MITVERS"},
         {0, "VerkehrsRS - Schutz auch bei Park- u. Halteverstößen ?", K::YesNo, "PARKVERBOT"},
         {0, "MieterRS im PrivatRS automatisch enthalten ?", K::YesNo, "MIETERRS"},

@@ -64,8 +64,7 @@ void RPTVERTRAG::PRINTTMV(SheetWriter& sheet) {
     double value371 = 0;
     double premium = 0;
     const FieldFormat m(*machines);
-    for (; !machines->eof() && machines->fieldGet("V_NR").asNumber() == number;
-         machines->skip(1)) {
+    for (; !machines->eof() && machines->fieldGet("V_NR").asNumber() == number; machines->skip(1)) {
         sheet.block(
             [pos = m.number("MPOSIT"), art = m.text("MART"), year = m.text("MBJ"),
              sumNew = m.picture("MVSUNEU", kSum), sf = m.picture("MSF", kFactor),

@@ -82,9 +82,8 @@ SheetWriter& SheetWriter::newPage() {
 
 SheetWriter& SheetWriter::font(std::string face, double size, bool bold) {
     finish();
-    prefix_.push_back([face = std::move(face), size, bold](fw::RPPRINTER& d) {
-        d.SETFONT(face, size, bold);
-    });
+    prefix_.push_back(
+        [face = std::move(face), size, bold](fw::RPPRINTER& d) { d.SETFONT(face, size, bold); });
     return *this;
 }
 
@@ -134,8 +133,7 @@ SheetWriter& SheetWriter::rows(std::span<const FieldRow> rows, const FieldFormat
     return *this;
 }
 
-SheetWriter& SheetWriter::lineAt(std::string label, std::string value, double column,
-                                 double gap) {
+SheetWriter& SheetWriter::lineAt(std::string label, std::string value, double column, double gap) {
     start(PageFlow::rows(gap), -1);
     ops_.push_back(
         [label = std::move(label), value = std::move(value), column, gap](fw::RPPRINTER& d) {

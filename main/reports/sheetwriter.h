@@ -75,8 +75,8 @@ public:
     SheetWriter& value(std::string value, double column = kValueColumn, double gap = 0.0);
     // On the row of the last line: a label at one column and its value at another (a width of
     // 0 or less: a box as wide as the value).
-    SheetWriter& same(double labelColumn, std::string label, double valueColumn,
-                      std::string value, double valueWidth = kValueWidth);
+    SheetWriter& same(double labelColumn, std::string label, double valueColumn, std::string value,
+                      double valueWidth = kValueWidth);
     // Label rows of the fields of a table's current record, values at column 6 (or `column`).
     SheetWriter& rows(std::span<const FieldRow> rows, const FieldFormat& fields,
                       std::string_view currencyWord, double column = kValueColumn);

@@ -16,7 +16,8 @@ namespace schema {
 bool openBackupLog(const BackupContext& ctx, dbf::DbServer& log) {
     const std::string table = ctx.data.pathIn(Folder::Program, "Backup.dbf");
     const std::string index = ctx.data.pathIn(Folder::Program, "Backup.ntx");
-    if (!detail::fileExists(ctx.data.files(), table) || !detail::fileExists(ctx.data.files(), index))
+    if (!detail::fileExists(ctx.data.files(), table) ||
+        !detail::fileExists(ctx.data.files(), index))
         BACKUPDBF(ctx.data, "");
     return log.open(table) && log.setIndex(index);
 }

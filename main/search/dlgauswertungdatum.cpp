@@ -165,11 +165,11 @@ constexpr gui::ControlRow kDlgauswertungdatumRows[] = {
 };
 
 constexpr gui::FormSpec kDlgauswertungdatumForm{.name = "dlgAuswertungDatum_vo",
-                              .caption = "Auswertung - Selektion",
-                              .width = 300,
-                              .height = 253,
-                              .font = {"MS Sans Serif", 8},
-                              .controls = kDlgauswertungdatumRows};
+                                                .caption = "Auswertung - Selektion",
+                                                .width = 300,
+                                                .height = 253,
+                                                .font = {"MS Sans Serif", 8},
+                                                .controls = kDlgauswertungdatumRows};
 
 constexpr const char* kStates[] = {"nicht versichert",
                                    "Eigen",

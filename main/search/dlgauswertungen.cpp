@@ -92,11 +92,11 @@ constexpr gui::ControlRow kDlgauswertungenRows[] = {
 };
 
 constexpr gui::FormSpec kDlgauswertungenForm{.name = "dlgAuswertungen_vo",
-                              .caption = "Tarvik - Auswertungen",
-                              .width = 350,
-                              .height = 201,
-                              .font = {"MS Sans Serif", 8},
-                              .controls = kDlgauswertungenRows};
+                                             .caption = "Tarvik - Auswertungen",
+                                             .width = 350,
+                                             .height = 201,
+                                             .font = {"MS Sans Serif", 8},
+                                             .controls = kDlgauswertungenRows};
 
 const char* const kStatisticsDescription =
     "Auswertung aller gespeicherten Verträge nach Versicherungssparte und darin unterteilt nach "

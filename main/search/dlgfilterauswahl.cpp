@@ -146,11 +146,11 @@ constexpr gui::ControlRow kDlgfilterauswahlRows[] = {
 };
 
 constexpr gui::FormSpec kDlgfilterauswahlForm{.name = "DLGFILTERAUSWAHL_VO",
-                              .caption = "Filter auf die Kundendatenbank setzen",
-                              .width = 260,
-                              .height = 197,
-                              .font = {"MS Sans Serif", 8},
-                              .controls = kDlgfilterauswahlRows};
+                                              .caption = "Filter auf die Kundendatenbank setzen",
+                                              .width = 260,
+                                              .height = 197,
+                                              .font = {"MS Sans Serif", 8},
+                                              .controls = kDlgfilterauswahlRows};
 
 // A count as the dialog shows it: right-aligned in five characters, never cut.
 std::string countText(std::uint64_t count) {

@@ -113,11 +113,11 @@ constexpr gui::ControlRow kDlgfiltereigeneRows[] = {
 };
 
 constexpr gui::FormSpec kDlgfiltereigeneForm{.name = "DLGFILTEREIGENE_VO",
-                              .caption = "eigene Filter erstellen",
-                              .width = 327,
-                              .height = 134,
-                              .font = {"MS Sans Serif", 8},
-                              .controls = kDlgfiltereigeneRows};
+                                             .caption = "eigene Filter erstellen",
+                                             .width = 327,
+                                             .height = 134,
+                                             .font = {"MS Sans Serif", 8},
+                                             .controls = kDlgfiltereigeneRows};
 
 constexpr const char* kDlgfiltereigeneTitle = "Filter setzen";
 
@@ -238,14 +238,17 @@ void DLGFILTEREIGENE::PSHFILTERSETZEN() {
     }
     switch (trial.outcome) {
         case FilterTrial::Invalid:
-            refused(kDlgfiltereigeneTitle, customers::invalidFilterText(expression,
-                                                         trial.error.value_or(rt::CompileError{})));
+            refused(
+                kDlgfiltereigeneTitle,
+                customers::invalidFilterText(expression, trial.error.value_or(rt::CompileError{})));
             return;
         case FilterTrial::NoRecords:
-            refused(kDlgfiltereigeneTitle, "Filter:  " + expression + "  keine Einträge vorhanden !");
+            refused(kDlgfiltereigeneTitle,
+                    "Filter:  " + expression + "  keine Einträge vorhanden !");
             return;
         case FilterTrial::NoneCounted:
-            refused(kDlgfiltereigeneTitle, "0 Filter:  " + expression + "  keine Einträge vorhanden !");
+            refused(kDlgfiltereigeneTitle,
+                    "0 Filter:  " + expression + "  keine Einträge vorhanden !");
             return;
         case FilterTrial::Everything:
             refused(countTitle(trial.count),

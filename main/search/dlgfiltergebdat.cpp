@@ -64,11 +64,11 @@ constexpr gui::ControlRow kDlgfiltergebdatRows[] = {
 };
 
 constexpr gui::FormSpec kDlgfiltergebdatForm{.name = "DLGFILTERGEBDAT_VO",
-                              .caption = "Eigener Filter für Geburtsdaten",
-                              .width = 142,
-                              .height = 81,
-                              .font = {"MS Sans Serif", 8},
-                              .controls = kDlgfiltergebdatRows};
+                                             .caption = "Eigener Filter für Geburtsdaten",
+                                             .width = 142,
+                                             .height = 81,
+                                             .font = {"MS Sans Serif", 8},
+                                             .controls = kDlgfiltergebdatRows};
 
 constexpr const char* kDlgfiltergebdatTitle = "Geburtstagsfilter";
 
@@ -120,7 +120,8 @@ void DLGFILTERGEBDAT::PSHOK() {
     if (addresses_ != nullptr && addresses_->used()) {
         if (const auto error =
                 addresses_->checkExpression(filter.expression, dbf::ExprScope::Stored)) {
-            gui::infoBox(this, kDlgfiltergebdatTitle, customers::invalidFilterText(filter.name, *error));
+            gui::infoBox(this, kDlgfiltergebdatTitle,
+                         customers::invalidFilterText(filter.name, *error));
             return;
         }
     }

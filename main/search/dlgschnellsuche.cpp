@@ -335,11 +335,11 @@ constexpr gui::ControlRow kDlgschnellsucheRows[] = {
 };
 
 constexpr gui::FormSpec kDlgschnellsucheForm{.name = "dlgSchnellsuche_vo",
-                              .caption = "Tarvik - Schnellsuche",
-                              .width = 260,
-                              .height = 315,
-                              .font = {"MS Sans Serif", 8},
-                              .controls = kDlgschnellsucheRows};
+                                             .caption = "Tarvik - Schnellsuche",
+                                             .width = 260,
+                                             .height = 315,
+                                             .font = {"MS Sans Serif", 8},
+                                             .controls = kDlgschnellsucheRows};
 
 // The fields of a group in the order the criterion is chosen by (the place before the
 // postcode).
@@ -509,9 +509,9 @@ void DLGSCHNELLSUCHE::PSHSUCHEN() {
 
 void DLGSCHNELLSUCHE::MEHRFACHAUSWAHL() {
     if (auto* shell = dynamic_cast<WINSHELL*>(owner())) {
-        shell->SCHNELLSUCHEAUSWAHL(
-            rt::Value(rt::Symbol(topic_)), rt::Value(rt::Symbol(criterionName(*criterion_))),
-            rt::Value(text_), columnArray(*criterion_), hitArray(hits_));
+        shell->SCHNELLSUCHEAUSWAHL(rt::Value(rt::Symbol(topic_)),
+                                   rt::Value(rt::Symbol(criterionName(*criterion_))),
+                                   rt::Value(text_), columnArray(*criterion_), hitArray(hits_));
     }
     DESTRUCT();
 }

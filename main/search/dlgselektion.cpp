@@ -23,28 +23,70 @@ namespace {
 using gui::ControlKind;
 
 constexpr gui::ControlRow kDlgselektionRows[] = {
-    {.id = 100, .kind = ControlKind::ListBox, .name = "LSTSELEKTION", .x = 7, .y = 18,
-     .width = 198, .height = 104, .style = gui::style::Sorted},
-    {.id = 101, .kind = ControlKind::PushButton, .name = "PSHSELEKTION",
-     .text = "&Selektion ausführen", .x = 210, .y = 18, .width = 96, .height = 14},
-    {.id = 102, .kind = ControlKind::PushButton, .name = "PSHSELEKTIONEIGENE",
-     .text = "eige&ne Selektion erstellen", .x = 210, .y = 37, .width = 96, .height = 22},
-    {.id = 103, .kind = ControlKind::PushButton, .name = "PSHLOESCHEN",
-     .text = "Selektion l&öschen", .x = 210, .y = 64, .width = 96, .height = 14},
-    {.id = 104, .kind = ControlKind::MultiLineEdit, .name = "MLESELEKTION", .x = 7, .y = 128,
-     .width = 299, .height = 44, .style = gui::style::ReadOnly},
-    {.id = 105, .kind = ControlKind::PushButton, .name = "PSHOK", .text = "&Schließen", .x = 210,
-     .y = 179, .width = 96, .height = 14},
-    {.id = 106, .kind = ControlKind::FixedText, .name = "TXTGESPEICHERT",
-     .text = "bereits gespeicherte Selektionen:", .x = 7, .y = 7, .width = 150, .height = 8},
+    {.id = 100,
+     .kind = ControlKind::ListBox,
+     .name = "LSTSELEKTION",
+     .x = 7,
+     .y = 18,
+     .width = 198,
+     .height = 104,
+     .style = gui::style::Sorted},
+    {.id = 101,
+     .kind = ControlKind::PushButton,
+     .name = "PSHSELEKTION",
+     .text = "&Selektion ausführen",
+     .x = 210,
+     .y = 18,
+     .width = 96,
+     .height = 14},
+    {.id = 102,
+     .kind = ControlKind::PushButton,
+     .name = "PSHSELEKTIONEIGENE",
+     .text = "eige&ne Selektion erstellen",
+     .x = 210,
+     .y = 37,
+     .width = 96,
+     .height = 22},
+    {.id = 103,
+     .kind = ControlKind::PushButton,
+     .name = "PSHLOESCHEN",
+     .text = "Selektion l&öschen",
+     .x = 210,
+     .y = 64,
+     .width = 96,
+     .height = 14},
+    {.id = 104,
+     .kind = ControlKind::MultiLineEdit,
+     .name = "MLESELEKTION",
+     .x = 7,
+     .y = 128,
+     .width = 299,
+     .height = 44,
+     .style = gui::style::ReadOnly},
+    {.id = 105,
+     .kind = ControlKind::PushButton,
+     .name = "PSHOK",
+     .text = "&Schließen",
+     .x = 210,
+     .y = 179,
+     .width = 96,
+     .height = 14},
+    {.id = 106,
+     .kind = ControlKind::FixedText,
+     .name = "TXTGESPEICHERT",
+     .text = "bereits gespeicherte Selektionen:",
+     .x = 7,
+     .y = 7,
+     .width = 150,
+     .height = 8},
 };
 
 constexpr gui::FormSpec kDlgselektionForm{.name = "dlgSelektion_vo",
-                              .caption = "Selektion auf die Vertragsdaten",
-                              .width = 313,
-                              .height = 200,
-                              .font = {"MS Sans Serif", 8},
-                              .controls = kDlgselektionRows};
+                                          .caption = "Selektion auf die Vertragsdaten",
+                                          .width = 313,
+                                          .height = 200,
+                                          .font = {"MS Sans Serif", 8},
+                                          .controls = kDlgselektionRows};
 
 constexpr const char* kRunTitle = "Selektion ausführen";
 
@@ -165,19 +207,18 @@ void DLGSELEKTION::PSHSELEKTION() {
         fw::DLGPROGRESS2 progress(this, 0, 100, kRunTitle);
         progress.show();
         progress.UPDATE(0, "Die Verträge werden gelesen ...");
-        result = runContractSelection(*addresses_, folder_, entry.expression, entry.name,
-                                      [&progress](int percent) {
-                                          progress.UPDATE(percent, percent < 70
-                                                                       ? "Die Verträge werden gelesen ..."
-                                                                       : "Die Adressen werden übernommen ...");
-                                      });
+        result = runContractSelection(
+            *addresses_, folder_, entry.expression, entry.name, [&progress](int percent) {
+                progress.UPDATE(percent, percent < 70 ? "Die Verträge werden gelesen ..."
+                                                      : "Die Adressen werden übernommen ...");
+            });
         progress.ENDDIALOG();
     }
     switch (result.outcome) {
         case SelectionOutcome::Done:
             gui::infoBox(this, kRunTitle, selectedAddressesText(result.count));
-            if (ask(this, "Selektion", kOpenQuestion, gui::BoxButtons::YesNo,
-                    gui::BoxAnswer::No) == gui::BoxAnswer::Yes)
+            if (ask(this, "Selektion", kOpenQuestion, gui::BoxButtons::YesNo, gui::BoxAnswer::No) ==
+                gui::BoxAnswer::Yes)
                 result_ = 1;
             break;
         case SelectionOutcome::NoneFound:

@@ -23,29 +23,60 @@ namespace {
 using gui::ControlKind;
 
 constexpr gui::ControlRow labelDlgselektioneigene(int id, const char* text, int x, int y, int w) {
-    return {.id = id, .kind = ControlKind::FixedText, .text = text, .x = x, .y = y, .width = w,
+    return {.id = id,
+            .kind = ControlKind::FixedText,
+            .text = text,
+            .x = x,
+            .y = y,
+            .width = w,
             .height = 8};
 }
 constexpr gui::ControlRow comboDlgselektioneigene(int id, const char* name, int x, int y, int w,
-                                std::uint32_t style = 0) {
-    return {.id = id, .kind = ControlKind::ComboBox, .name = name, .x = x, .y = y, .width = w,
-            .height = 100, .style = style};
+                                                  std::uint32_t style = 0) {
+    return {.id = id,
+            .kind = ControlKind::ComboBox,
+            .name = name,
+            .x = x,
+            .y = y,
+            .width = w,
+            .height = 100,
+            .style = style};
 }
 constexpr gui::ControlRow edit(int id, const char* name, int x, int y, int w, int maxLength) {
-    return {.id = id, .kind = ControlKind::SingleLineEdit, .name = name, .x = x, .y = y,
-            .width = w, .height = 12, .maxLength = maxLength, .className = "SLESELECTION0"};
+    return {.id = id,
+            .kind = ControlKind::SingleLineEdit,
+            .name = name,
+            .x = x,
+            .y = y,
+            .width = w,
+            .height = 12,
+            .maxLength = maxLength,
+            .className = "SLESELECTION0"};
 }
 constexpr gui::ControlRow push(int id, const char* name, const char* text, int x, int w,
                                std::uint32_t style = 0) {
-    return {.id = id, .kind = ControlKind::PushButton, .name = name, .text = text, .x = x,
-            .y = 234, .width = w, .height = 14, .style = style};
+    return {.id = id,
+            .kind = ControlKind::PushButton,
+            .name = name,
+            .text = text,
+            .x = x,
+            .y = 234,
+            .width = w,
+            .height = 14,
+            .style = style};
 }
 
 constexpr std::uint32_t kSorted = gui::style::Sorted;
 
 constexpr gui::ControlRow kDlgselektioneigeneRows[] = {
-    {.id = 100, .kind = ControlKind::GroupBox, .name = "GRP1", .text = "Standardfelder", .x = 7,
-     .y = 5, .width = 316, .height = 70},
+    {.id = 100,
+     .kind = ControlKind::GroupBox,
+     .name = "GRP1",
+     .text = "Standardfelder",
+     .x = 7,
+     .y = 5,
+     .width = 316,
+     .height = 70},
     labelDlgselektioneigene(101, "Sparte:", 14, 19, 54),
     comboDlgselektioneigene(102, "CMBVERSSPARTE", 70, 17, 120, kSorted),
     labelDlgselektioneigene(103, "Risikoschlüssel:", 14, 37, 54),
@@ -56,8 +87,14 @@ constexpr gui::ControlRow kDlgselektioneigeneRows[] = {
     comboDlgselektioneigene(108, "CMBVERTRAG", 236, 17, 80, kSorted),
     labelDlgselektioneigene(109, "Vermittler:", 198, 55, 36),
     comboDlgselektioneigene(110, "CMBVERMITTLER", 236, 53, 80, kSorted | gui::style::Editable),
-    {.id = 111, .kind = ControlKind::GroupBox, .name = "GRP2", .text = "individuelle Felder",
-     .x = 7, .y = 79, .width = 316, .height = 90},
+    {.id = 111,
+     .kind = ControlKind::GroupBox,
+     .name = "GRP2",
+     .text = "individuelle Felder",
+     .x = 7,
+     .y = 79,
+     .width = 316,
+     .height = 90},
     labelDlgselektioneigene(112, "Vergleich:", 146, 90, 76),
     labelDlgselektioneigene(113, "Feld:", 62, 90, 80),
     labelDlgselektioneigene(114, "Vergleichen mit:", 226, 90, 90),
@@ -77,8 +114,14 @@ constexpr gui::ControlRow kDlgselektioneigeneRows[] = {
     comboDlgselektioneigene(128, "CMBFELD4", 62, 148, 80),
     comboDlgselektioneigene(129, "CMBVERGLEICH4", 146, 148, 76),
     edit(130, "SLEVERGLEICH4", 226, 148, 90, 35),
-    {.id = 131, .kind = ControlKind::MultiLineEdit, .name = "MLESELEKTION", .x = 7, .y = 174,
-     .width = 316, .height = 36, .style = gui::style::ReadOnly},
+    {.id = 131,
+     .kind = ControlKind::MultiLineEdit,
+     .name = "MLESELEKTION",
+     .x = 7,
+     .y = 174,
+     .width = 316,
+     .height = 36,
+     .style = gui::style::ReadOnly},
     edit(132, "SLEBEZ", 110, 216, 213, 100),
     push(133, "PSHABBRUCH", "&Abbruch", 270, 53),
     labelDlgselektioneigene(134, "Bezeichnung der Selektion:", 7, 218, 100),
@@ -88,11 +131,11 @@ constexpr gui::ControlRow kDlgselektioneigeneRows[] = {
 };
 
 constexpr gui::FormSpec kDlgselektioneigeneForm{.name = "dlgSelektionEigene_vo",
-                              .caption = "eigene Selektionen erstellen",
-                              .width = 330,
-                              .height = 254,
-                              .font = {"MS Sans Serif", 8},
-                              .controls = kDlgselektioneigeneRows};
+                                                .caption = "eigene Selektionen erstellen",
+                                                .width = 330,
+                                                .height = 254,
+                                                .font = {"MS Sans Serif", 8},
+                                                .controls = kDlgselektioneigeneRows};
 
 // The texts of a value-store list, from its element `from` on.
 void fillFrom(gui::ComboBox& box, const char* key, std::size_t from) {
@@ -314,8 +357,7 @@ void DLGSELEKTIONEIGENE::PSHSELEKTION() {
 void DLGSELEKTIONEIGENE::PSHLEER() {
     control("SLEBEZ")->setText("");
     for (const gui::ControlRow& row : kDlgselektioneigeneRows)
-        if (row.kind == ControlKind::ComboBox)
-            control<gui::ComboBox>(row.name)->setCurrentItem(-1);
+        if (row.kind == ControlKind::ComboBox) control<gui::ComboBox>(row.name)->setCurrentItem(-1);
     for (int row = 1; row <= 4; ++row) control("SLEVERGLEICH" + std::to_string(row))->setText("");
     // Every pick can be made again on the empty condition.
     line_.clear();

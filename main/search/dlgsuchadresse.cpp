@@ -187,11 +187,11 @@ constexpr gui::ControlRow kDlgsuchadresseRows[] = {
 };
 
 constexpr gui::FormSpec kDlgsuchadresseForm{.name = "DLGSUCHADRESSE_VO",
-                              .caption = "Suche nach Kunden und Interessenten",
-                              .width = 460,
-                              .height = 298,
-                              .font = {"MS Sans Serif", 8},
-                              .controls = kDlgsuchadresseRows};
+                                            .caption = "Suche nach Kunden und Interessenten",
+                                            .width = 460,
+                                            .height = 298,
+                                            .font = {"MS Sans Serif", 8},
+                                            .controls = kDlgsuchadresseRows};
 
 constexpr const char* kEdits[] = {"SLEKUNDENNUMMER", "SLENACHNAME", "SLESTRASSE",
                                   "SLEPLZ",          "SLEORT",      "SLEEMAIL"};

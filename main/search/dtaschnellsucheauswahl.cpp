@@ -75,11 +75,11 @@ constexpr gui::ControlRow kDtaschnellsucheauswahlRows[] = {
 };
 
 constexpr gui::FormSpec kDtaschnellsucheauswahlForm{.name = "dtaSchnellsucheAuswahl_vo",
-                              .caption = "Schnellsuche - Ergebnis",
-                              .width = 420,
-                              .height = 236,
-                              .font = {"MS Sans Serif", 8},
-                              .controls = kDtaschnellsucheauswahlRows};
+                                                    .caption = "Schnellsuche - Ergebnis",
+                                                    .width = 420,
+                                                    .height = 236,
+                                                    .font = {"MS Sans Serif", 8},
+                                                    .controls = kDtaschnellsucheauswahlRows};
 
 // A grid column: the hit field, the caption (two lines where it has a line break), the width,
 // whether the list starts sorted by it, and the key of its order on a caption click (none: the

@@ -15,7 +15,8 @@ constexpr double kRptauswertung1Right = 25.7;
 // A row needs this much room below it (the total of its line may follow it).
 constexpr double kRptauswertung1RowRoom = 1.5;
 // The rules of a value row and of the second heading row.
-constexpr double kValueRules[] = {0, 1.4, 6, 7.5, 9, 11.5, 14, 15.5, 18, 20.5, 23, kRptauswertung1Right};
+constexpr double kValueRules[] = {0,  1.4,  6,  7.5,  9,  11.5,
+                                  14, 15.5, 18, 20.5, 23, kRptauswertung1Right};
 
 std::string quoted(const std::string& text) {
     return "\"" + text + "\"";

@@ -63,7 +63,8 @@ std::string codes(dbf::DbServer& server, const char* name) {
 
 void nameRows(dbf::DbServer& server, const std::string& wanted, std::vector<AddressHit>& hits) {
     const std::string sought = CONVSEARCH(wanted);
-    if (addressBeginsWith(codes(server, "NNAME"), sought) || addressBeginsWith(codes(server, "VNAME"), sought)) {
+    if (addressBeginsWith(codes(server, "NNAME"), sought) ||
+        addressBeginsWith(codes(server, "VNAME"), sought)) {
         hits.push_back(customerRow(server, true));
         if (!rt::alltrim(field(server, "EHEGATTE")).empty() &&
             rt::alltrim(field(server, "EHENNAME")).empty())

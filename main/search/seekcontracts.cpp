@@ -26,9 +26,12 @@ bool startsAlike(std::string_view value, std::string_view text) {
 }
 
 std::string contractLine(dbf::DbServer& contracts, ContractKey key) {
-    std::string line = contractField(contracts, "ADRESSNR") + "  " + contractField(contracts, "NNAME") + "  ";
-    if (key == ContractKey::PolicyNumber) return line + rt::trim(contractField(contracts, "VERSNR"));
-    return line + contractField(contracts, "VERSNR") + rt::trim(contractField(contracts, "ORT_S_FZKZ"));
+    std::string line =
+        contractField(contracts, "ADRESSNR") + "  " + contractField(contracts, "NNAME") + "  ";
+    if (key == ContractKey::PolicyNumber)
+        return line + rt::trim(contractField(contracts, "VERSNR"));
+    return line + contractField(contracts, "VERSNR") +
+           rt::trim(contractField(contracts, "ORT_S_FZKZ"));
 }
 
 }  // namespace
@@ -41,8 +44,9 @@ ContractMatches findContracts(dbf::DbServer& contracts, ContractKey key, std::st
     ContractMatches result;
     const std::string typed = rt::trim(text);
     if (typed.empty()) return result;
-    // The key is the contractField as stored, so matches of another case lie elsewhere in the index:
-    // each spelling is sought and its run of matches read, upper case first (it sorts first).
+    // The key is the contractField as stored, so matches of another case lie elsewhere in the
+    // index: each spelling is sought and its run of matches read, upper case first (it sorts
+    // first).
     std::vector<std::string> spellings;
     for (const std::string& s : {rt::upper(typed), typed, rt::lower(typed)})
         if (std::find(spellings.begin(), spellings.end(), s) == spellings.end())
@@ -74,9 +78,12 @@ std::string choiceNumber(std::string_view line) {
 }
 
 std::string addressLine(dbf::DbServer& addresses) {
-    return contractField(addresses, "ADRESSNR") + "  " + rt::trim(contractField(addresses, "VNAME")) + " " +
-           rt::trim(contractField(addresses, "NNAME")) + " " + rt::trim(contractField(addresses, "STRASSE")) + " " +
-           rt::trim(contractField(addresses, "PLZ")) + " " + rt::trim(contractField(addresses, "ORT"));
+    return contractField(addresses, "ADRESSNR") + "  " +
+           rt::trim(contractField(addresses, "VNAME")) + " " +
+           rt::trim(contractField(addresses, "NNAME")) + " " +
+           rt::trim(contractField(addresses, "STRASSE")) + " " +
+           rt::trim(contractField(addresses, "PLZ")) + " " +
+           rt::trim(contractField(addresses, "ORT"));
 }
 
 std::vector<std::string> nameLines(dbf::DbServer& addresses, std::string_view text) {

@@ -20,18 +20,18 @@ struct FieldRow {
 };
 
 constexpr FieldRow kSelectionbuilderFields[] = {
-    {"VersNr", ValueKind::Text},      {"Beginn", ValueKind::Date},
-    {"Laufzeit", ValueKind::Text},    {"Ende", ValueKind::Date},
-    {"Ort_S_FZKz", ValueKind::Text},  {"Person", ValueKind::Text},
-    {"Netto", ValueKind::Number},     {"Gebuehr", ValueKind::Number},
-    {"VSteuer", ValueKind::Number},   {"Beitrag", ValueKind::Number},
-    {"Zahlweise", ValueKind::Text},   {"Zahlart", ValueKind::Text},
-    {"Feld1", ValueKind::Text},       {"Feld2", ValueKind::Text},
-    {"Feld3", ValueKind::Text},       {"Feld4", ValueKind::Text},
-    {"angelegt", ValueKind::Date},    {"geaendert", ValueKind::Date},
+    {"VersNr", ValueKind::Text},       {"Beginn", ValueKind::Date},
+    {"Laufzeit", ValueKind::Text},     {"Ende", ValueKind::Date},
+    {"Ort_S_FZKz", ValueKind::Text},   {"Person", ValueKind::Text},
+    {"Netto", ValueKind::Number},      {"Gebuehr", ValueKind::Number},
+    {"VSteuer", ValueKind::Number},    {"Beitrag", ValueKind::Number},
+    {"Zahlweise", ValueKind::Text},    {"Zahlart", ValueKind::Text},
+    {"Feld1", ValueKind::Text},        {"Feld2", ValueKind::Text},
+    {"Feld3", ValueKind::Text},        {"Feld4", ValueKind::Text},
+    {"angelegt", ValueKind::Date},     {"geaendert", ValueKind::Date},
     {"Rueckstand", ValueKind::Number}, {"RueckDat", ValueKind::Date},
-    {"DatHaupt", ValueKind::Date},    {"DatNaechst", ValueKind::Date},
-    {"VorlDeckAm", ValueKind::Date},  {"VorlDeckV", ValueKind::Date},
+    {"DatHaupt", ValueKind::Date},     {"DatNaechst", ValueKind::Date},
+    {"VorlDeckAm", ValueKind::Date},   {"VorlDeckV", ValueKind::Date},
     {"VorlDeckB", ValueKind::Date},
 };
 
@@ -125,9 +125,9 @@ std::string joinerText(int item, std::string_view condition) {
 }
 
 const std::vector<std::string>& comparisonNames() {
-    static const std::vector<std::string> names{"Gleich",      "Ungleich",
-                                                "größer als",  "kleiner als",
-                                                "größer oder gleich", "kleiner oder gleich"};
+    static const std::vector<std::string> names{
+        "Gleich",      "Ungleich",           "größer als",
+        "kleiner als", "größer oder gleich", "kleiner oder gleich"};
     return names;
 }
 

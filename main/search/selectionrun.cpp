@@ -153,8 +153,7 @@ const char* const kWriteFailed =
 
 // The customer numbers of the contracts that meet the condition (as stored, six characters),
 // each once, in order.
-std::set<std::string> customerNumbers(dbf::DbServer& contracts,
-                                                     const SelectionProgress& progress) {
+std::set<std::string> customerNumbers(dbf::DbServer& contracts, const SelectionProgress& progress) {
     std::set<std::string> numbers;
     const std::uint64_t total = contracts.lastRec();
     std::uint64_t seen = 0;

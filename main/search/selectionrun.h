@@ -27,11 +27,11 @@ inline constexpr const char* kSelectionTable = "AdrTemp.dbf";
 inline constexpr const char* kContractTable = "Vertrag.dbf";
 
 enum class SelectionOutcome {
-    Done,           // the new selection replaced AdrTemp.dbf; count: its records
-    NoneFound,      // no customer met the condition; AdrTemp.dbf unchanged
-    BadCondition,   // the condition does not compile (restricted set); message says why
-    InUse,          // AdrTemp.dbf is held open elsewhere; nothing replaced
-    Failed,         // a table could not be opened, written or replaced; nothing replaced
+    Done,          // the new selection replaced AdrTemp.dbf; count: its records
+    NoneFound,     // no customer met the condition; AdrTemp.dbf unchanged
+    BadCondition,  // the condition does not compile (restricted set); message says why
+    InUse,         // AdrTemp.dbf is held open elsewhere; nothing replaced
+    Failed,        // a table could not be opened, written or replaced; nothing replaced
 };
 
 struct SelectionResult {

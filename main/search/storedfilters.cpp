@@ -74,15 +74,13 @@ std::vector<StoredEntry> readStoredEntries(dbf::DbServer& filters, StoredKind ki
     return entries;
 }
 
-StoredChange deleteStoredEntry(dbf::DbServer& filters, const StoredEntry& entry,
-                               StoredKind kind) {
+StoredChange deleteStoredEntry(dbf::DbServer& filters, const StoredEntry& entry, StoredKind kind) {
     return changeRow(filters, entry, kind, [&] { filters.deleteRecord(); });
 }
 
 StoredChange setStoredOffered(dbf::DbServer& filters, const StoredEntry& entry, StoredKind kind,
                               bool offered) {
-    return changeRow(filters, entry, kind,
-                     [&] { filters.fieldPut("SELECT", rt::Value(offered)); });
+    return changeRow(filters, entry, kind, [&] { filters.fieldPut("SELECT", rt::Value(offered)); });
 }
 
 std::size_t storedExpressionWidth(dbf::DbServer& filters, StoredKind kind) {

@@ -28,8 +28,8 @@ inline constexpr std::size_t kStoredListLimit = 1000;
 
 struct StoredEntry {
     std::uint32_t recno = 0;
-    std::string name;        // BEZ, trailing blanks removed
-    std::string expression;  // FILTER1 or SELEKTION, blanks around it removed
+    std::string name;          // BEZ, trailing blanks removed
+    std::string expression;    // FILTER1 or SELEKTION, blanks around it removed
     bool isProtected = false;  // GESICHERT
     bool offered = false;      // SELECT (address filters: offered in the address page's list)
 };
@@ -48,8 +48,7 @@ enum class StoredChange {
 };
 
 // Flags the entry's record as deleted, unless it is protected.
-StoredChange deleteStoredEntry(dbf::DbServer& filters, const StoredEntry& entry,
-                               StoredKind kind);
+StoredChange deleteStoredEntry(dbf::DbServer& filters, const StoredEntry& entry, StoredKind kind);
 // Sets SELECT of the entry's record, unless it is protected.
 StoredChange setStoredOffered(dbf::DbServer& filters, const StoredEntry& entry, StoredKind kind,
                               bool offered);

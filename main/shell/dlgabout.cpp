@@ -87,11 +87,11 @@ constexpr gui::ControlRow kDlgaboutRows[] = {
 };
 
 constexpr gui::FormSpec kDlgaboutForm{.name = "dlgAbout_vo",
-                              .caption = "INFO",
-                              .width = 266,
-                              .height = 132,
-                              .font = {"MS Sans Serif", 8},
-                              .controls = kDlgaboutRows};
+                                      .caption = "INFO",
+                                      .width = 266,
+                                      .height = 132,
+                                      .font = {"MS Sans Serif", 8},
+                                      .controls = kDlgaboutRows};
 
 }  // namespace
 

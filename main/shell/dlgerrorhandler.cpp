@@ -21,7 +21,8 @@ namespace {
 using gui::ControlKind;
 using gui::ControlRow;
 
-constexpr gui::FontSpec kDlgerrorhandlerBold{.family = "MS Sans Serif", .pointSize = 8, .bold = true};
+constexpr gui::FontSpec kDlgerrorhandlerBold{
+    .family = "MS Sans Serif", .pointSize = 8, .bold = true};
 
 constexpr ControlRow text(int id, const char* name, const char* caption, int x, int y, int width,
                           int height, const gui::FontSpec* font = nullptr) {
@@ -47,8 +48,8 @@ constexpr ControlRow button(int id, const char* name, const char* caption, int x
             .height = 14};
 }
 
-constexpr ControlRow groupDlgerrorhandler(int id, const char* name, const char* caption, int x, int y, int width,
-                           int height) {
+constexpr ControlRow groupDlgerrorhandler(int id, const char* name, const char* caption, int x,
+                                          int y, int width, int height) {
     return {.id = id,
             .kind = ControlKind::GroupBox,
             .name = name,
@@ -117,10 +118,10 @@ constexpr ControlRow kDlgerrorhandlerRows[] = {
 };
 
 constexpr gui::FormSpec kDlgerrorhandlerForm{.name = "dlgErrorHandler_vo",
-                              .caption = "QUENDOR Tarvik-Fehlermeldung",
-                              .width = 416,
-                              .height = 279,
-                              .controls = kDlgerrorhandlerRows};
+                                             .caption = "QUENDOR Tarvik-Fehlermeldung",
+                                             .width = 416,
+                                             .height = 279,
+                                             .controls = kDlgerrorhandlerRows};
 
 constexpr const char* kArrayNote = " - Inhalt von Arrays wird nicht angezeigt";
 

@@ -88,10 +88,10 @@ constexpr ControlRow kDlgerroroscodeRows[] = {
 };
 
 constexpr gui::FormSpec kDlgerroroscodeForm{.name = "dlgErrorOsCode_vo",
-                              .caption = "ERROR Informationen zum Betriebsystem",
-                              .width = 334,
-                              .height = 310,
-                              .controls = kDlgerroroscodeRows};
+                                            .caption = "ERROR Informationen zum Betriebsystem",
+                                            .width = 334,
+                                            .height = 310,
+                                            .controls = kDlgerroroscodeRows};
 
 // A number right-aligned in three characters, a blank and the text of the DOS code.
 std::string codeWithText(int code) {

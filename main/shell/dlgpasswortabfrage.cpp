@@ -50,11 +50,11 @@ constexpr gui::ControlRow kDlgpasswortabfrageRows[] = {
 };
 
 constexpr gui::FormSpec kDlgpasswortabfrageForm{.name = "DLGPASSWORTABFRAGE_VO",
-                              .caption = "Passwort",
-                              .width = 159,
-                              .height = 57,
-                              .font = {"MS Sans Serif", 8},
-                              .controls = kDlgpasswortabfrageRows};
+                                                .caption = "Passwort",
+                                                .width = 159,
+                                                .height = 57,
+                                                .font = {"MS Sans Serif", 8},
+                                                .controls = kDlgpasswortabfrageRows};
 
 }  // namespace
 

@@ -100,11 +100,11 @@ constexpr gui::ControlRow kDlgpasswortabfragevmRows[] = {
 };
 
 constexpr gui::FormSpec kDlgpasswortabfragevmForm{.name = "DLGPASSWORTABFRAGEVM_VO",
-                              .caption = "Passwortgeschützter Bereich",
-                              .width = 159,
-                              .height = 108,
-                              .font = {"MS Sans Serif", 8},
-                              .controls = kDlgpasswortabfragevmRows};
+                                                  .caption = "Passwortgeschützter Bereich",
+                                                  .width = 159,
+                                                  .height = 108,
+                                                  .font = {"MS Sans Serif", 8},
+                                                  .controls = kDlgpasswortabfragevmRows};
 
 constexpr const char* kMaster = "Zugang mit Masterberechtigung";
 constexpr const char* kBroker = "Zugang als Vermittler";

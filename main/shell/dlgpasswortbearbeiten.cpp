@@ -60,22 +60,23 @@ constexpr gui::ControlRow kDlgpasswortbearbeitenOwnRows[] = {
 
 // The rows the master-password dialogs share, numbered as this form numbers them.
 constexpr shell::detail::NewPasswordIds kDlgpasswortbearbeitenSharedIds{.ok = 111,
-                                                   .cancel = 110,
-                                                   .picture = 105,
-                                                   .box = 104,
-                                                   .repeatLabel = 106,
-                                                   .first = 107,
-                                                   .second = 108,
-                                                   .advice = 109};
+                                                                        .cancel = 110,
+                                                                        .picture = 105,
+                                                                        .box = 104,
+                                                                        .repeatLabel = 106,
+                                                                        .first = 107,
+                                                                        .second = 108,
+                                                                        .advice = 109};
 constexpr auto kDlgpasswortbearbeitenRows =
-    shell::detail::joinRows(std::to_array(kDlgpasswortbearbeitenOwnRows), shell::detail::newPasswordRows(kDlgpasswortbearbeitenSharedIds));
+    shell::detail::joinRows(std::to_array(kDlgpasswortbearbeitenOwnRows),
+                            shell::detail::newPasswordRows(kDlgpasswortbearbeitenSharedIds));
 
 constexpr gui::FormSpec kDlgpasswortbearbeitenForm{.name = "DLGPASSWORTBEARBEITEN_VO",
-                              .caption = "Master-Passwort ändern",
-                              .width = 257,
-                              .height = 157,
-                              .font = {"MS Sans Serif", 8},
-                              .controls = kDlgpasswortbearbeitenRows};
+                                                   .caption = "Master-Passwort ändern",
+                                                   .width = 257,
+                                                   .height = 157,
+                                                   .font = {"MS Sans Serif", 8},
+                                                   .controls = kDlgpasswortbearbeitenRows};
 
 // Whether the old-password field holds the stored master password; nothing when the table
 // could not be read (its error went to the error handler). A wrong entry is answered with

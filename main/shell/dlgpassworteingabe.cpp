@@ -50,22 +50,23 @@ constexpr gui::ControlRow kDlgpassworteingabeOwnRows[] = {
 
 // The rows the master-password dialogs share, numbered as this form numbers them.
 constexpr shell::detail::NewPasswordIds kDlgpassworteingabeSharedIds{.ok = 100,
-                                                   .cancel = 112,
-                                                   .picture = 108,
-                                                   .box = 107,
-                                                   .repeatLabel = 109,
-                                                   .first = 101,
-                                                   .second = 110,
-                                                   .advice = 111};
+                                                                     .cancel = 112,
+                                                                     .picture = 108,
+                                                                     .box = 107,
+                                                                     .repeatLabel = 109,
+                                                                     .first = 101,
+                                                                     .second = 110,
+                                                                     .advice = 111};
 constexpr auto kDlgpassworteingabeRows =
-    shell::detail::joinRows(std::to_array(kDlgpassworteingabeOwnRows), shell::detail::newPasswordRows(kDlgpassworteingabeSharedIds));
+    shell::detail::joinRows(std::to_array(kDlgpassworteingabeOwnRows),
+                            shell::detail::newPasswordRows(kDlgpassworteingabeSharedIds));
 
 constexpr gui::FormSpec kDlgpassworteingabeForm{.name = "DLGPASSWORTEINGABE_VO",
-                              .caption = "Master-Passwort vergeben",
-                              .width = 257,
-                              .height = 157,
-                              .font = {"MS Sans Serif", 8},
-                              .controls = kDlgpassworteingabeRows};
+                                                .caption = "Master-Passwort vergeben",
+                                                .width = 257,
+                                                .height = 157,
+                                                .font = {"MS Sans Serif", 8},
+                                                .controls = kDlgpassworteingabeRows};
 
 }  // namespace
 

@@ -110,11 +110,11 @@ constexpr gui::ControlRow kDtastartRows[] = {
 };
 
 constexpr gui::FormSpec kDtastartForm{.name = "dtaStart_vo",
-                              .caption = "Start",
-                              .width = 507,
-                              .height = 276,
-                              .font = {"MS Shell Dlg", 8},
-                              .controls = kDtastartRows};
+                                      .caption = "Start",
+                                      .width = 507,
+                                      .height = 276,
+                                      .font = {"MS Shell Dlg", 8},
+                                      .controls = kDtastartRows};
 
 // The tiles in the order of the tile table: control, method, main-window command.
 struct TileDecl {

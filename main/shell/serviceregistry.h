@@ -17,9 +17,9 @@ using fw::hasDialog;
 using fw::hasRoutine;
 using fw::hasWindowClass;
 using fw::registerDialog;
+using fw::registeredWindowClasses;
 using fw::registerRoutine;
 using fw::registerWindowClass;
-using fw::registeredWindowClasses;
 using fw::runDialog;
 using fw::runRoutine;
 

@@ -52,11 +52,11 @@ constexpr gui::ControlRow kTabeinstellRows[] = {
 };
 
 constexpr gui::FormSpec kTabeinstellForm{.name = "tabEinstell_vo",
-                              .caption = "Einstellungen",
-                              .width = 309,
-                              .height = 254,
-                              .font = {"MS Shell Dlg", 8},
-                              .controls = kTabeinstellRows};
+                                         .caption = "Einstellungen",
+                                         .width = 309,
+                                         .height = 254,
+                                         .font = {"MS Shell Dlg", 8},
+                                         .controls = kTabeinstellRows};
 
 constexpr const char* kCaptions[] = {"  Pfade  ",  "  Werte  ",   "  Lizenznehmer  ",
                                      "  Extras  ", "  Währung  ", " Memo "};

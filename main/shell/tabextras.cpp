@@ -165,10 +165,10 @@ constexpr gui::ControlRow kTabextrasRows[] = {
 };
 
 constexpr gui::FormSpec kTabextrasForm{.name = "tabExtras_vo",
-                              .width = 296,
-                              .height = 209,
-                              .font = {"MS Shell Dlg", 8},
-                              .controls = kTabextrasRows};
+                                       .width = 296,
+                                       .height = 209,
+                                       .font = {"MS Shell Dlg", 8},
+                                       .controls = kTabextrasRows};
 
 // The colour the program's tables are drawn with while the store holds no brush.
 constexpr gui::Color kDefaultGrid{210, 210, 210};

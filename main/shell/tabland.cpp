@@ -158,10 +158,10 @@ constexpr gui::ControlRow kTablandRows[] = {
 };
 
 constexpr gui::FormSpec kTablandForm{.name = "tabLand_vo",
-                              .width = 296,
-                              .height = 193,
-                              .font = {"MS Sans Serif", 8},
-                              .controls = kTablandRows};
+                                     .width = 296,
+                                     .height = 193,
+                                     .font = {"MS Sans Serif", 8},
+                                     .controls = kTablandRows};
 
 // A stored rate, or the official fixed rate where none is stored: the euro rates of both
 // currencies never changed, so no value but a positive number is a rate (a page that showed no

@@ -172,10 +172,10 @@ constexpr gui::ControlRow kTablizenzRows[] = {
 };
 
 constexpr gui::FormSpec kTablizenzForm{.name = "tabLizenz_vo",
-                              .width = 296,
-                              .height = 193,
-                              .font = {"MS Sans Serif", 8},
-                              .controls = kTablizenzRows};
+                                       .width = 296,
+                                       .height = 193,
+                                       .font = {"MS Sans Serif", 8},
+                                       .controls = kTablizenzRows};
 
 // The edits and their fields, in the order they are filled and stored.
 constexpr std::pair<const char*, const char*> kBound[] = {

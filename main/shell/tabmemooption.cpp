@@ -48,10 +48,10 @@ constexpr gui::ControlRow kTabmemooptionRows[] = {
 };
 
 constexpr gui::FormSpec kTabmemooptionForm{.name = "tabMemoOption_vo",
-                              .width = 296,
-                              .height = 193,
-                              .font = {"MS Sans Serif", 8},
-                              .controls = kTabmemooptionRows};
+                                           .width = 296,
+                                           .height = 193,
+                                           .font = {"MS Sans Serif", 8},
+                                           .controls = kTabmemooptionRows};
 
 constexpr const char* kChoiceDialog = "DLGMEMOAUSWAHL";
 
@@ -64,7 +64,8 @@ const gui::FormSpec& TABMEMOOPTION_VO::form() {
     return kTabmemooptionForm;
 }
 
-TABMEMOOPTION_VO::TABMEMOOPTION_VO(gui::Window& owner) : shell::SettingsPage(owner, kTabmemooptionForm) {}
+TABMEMOOPTION_VO::TABMEMOOPTION_VO(gui::Window& owner)
+    : shell::SettingsPage(owner, kTabmemooptionForm) {}
 
 TABMEMOOPTION::TABMEMOOPTION(gui::Window& owner) : TABMEMOOPTION_VO(owner) {
     setFieldKeys(true);

@@ -75,10 +75,10 @@ constexpr gui::ControlRow kTabpfadeRows[] = {
 };
 
 constexpr gui::FormSpec kTabpfadeForm{.name = "tabPfade_vo",
-                              .width = 296,
-                              .height = 193,
-                              .font = {"MS Sans Serif", 8},
-                              .controls = kTabpfadeRows};
+                                      .width = 296,
+                                      .height = 193,
+                                      .font = {"MS Sans Serif", 8},
+                                      .controls = kTabpfadeRows};
 
 // A folder as the program keeps it: native, ending in "/".
 std::string folderForm(std::string_view stored) {

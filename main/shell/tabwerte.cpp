@@ -81,10 +81,10 @@ constexpr gui::ControlRow kTabwerteRows[] = {
 };
 
 constexpr gui::FormSpec kTabwerteForm{.name = "tabWerte_vo",
-                              .width = 296,
-                              .height = 193,
-                              .font = {"MS Sans Serif", 8},
-                              .controls = kTabwerteRows};
+                                      .width = 296,
+                                      .height = 193,
+                                      .font = {"MS Sans Serif", 8},
+                                      .controls = kTabwerteRows};
 
 // The numeric edit of a row; a plain edit stands in when the class was not registered, so that
 // the page still shows and stores its values.

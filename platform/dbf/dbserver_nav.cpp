@@ -28,7 +28,6 @@ namespace dbf {
 
 namespace L = layout;
 
-
 std::uint32_t DbServer::knownCount() const {
     return dbf_->recordCount();
 }

@@ -10,7 +10,8 @@ namespace dbf {
 class FormatError : public std::runtime_error {
 public:
     FormatError(std::string path, std::string reason)
-        : std::runtime_error(path + ": " + reason), path_(std::move(path)),
+        : std::runtime_error(path + ": " + reason),
+          path_(std::move(path)),
           reason_(std::move(reason)) {}
     const std::string& path() const { return path_; }
     const std::string& reason() const { return reason_; }

@@ -18,7 +18,6 @@ using detail::NtxPage;
 
 namespace {
 
-
 // Pages read from the file at once when one is missing from the cache.
 constexpr std::size_t kReadAheadPages = 16;
 

@@ -313,7 +313,7 @@ private:
     bool writing_ = false;
 
     detail::NtxPageCache cache_{4096};
-    std::vector<unsigned char> readAhead_;  // the pages read at once on a miss
+    std::vector<unsigned char> readAhead_;            // the pages read at once on a miss
     std::vector<detail::NtxPageCache::Page*> dirty_;  // the pages commit() writes
     // Raised whenever cached pages may no longer match what path_ was built from.
     std::uint64_t generation_ = 1;

@@ -41,9 +41,9 @@ std::optional<rt::SlotInfo> FieldResolver::deletedFlag() const {
 }
 
 bool storedConditionFunction(std::string_view upperName) {
-    static constexpr std::string_view kAllowed[] = {
-        "CTOD", "DTOC", "DTOS", "DAY",   "MONTH", "YEAR",  "DATE",
-        "UPPER", "LOWER", "TRIM", "RTRIM", "LTRIM", "ALLTRIM", "EMPTY"};
+    static constexpr std::string_view kAllowed[] = {"CTOD",  "DTOC",  "DTOS",    "DAY",   "MONTH",
+                                                    "YEAR",  "DATE",  "UPPER",   "LOWER", "TRIM",
+                                                    "RTRIM", "LTRIM", "ALLTRIM", "EMPTY"};
     for (std::string_view allowed : kAllowed)
         if (allowed == upperName) return true;
     return false;

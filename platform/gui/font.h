@@ -20,8 +20,9 @@ struct Font {
 };
 
 // The installed family used for a family named in a form: "MS Sans Serif", "MS Shell Dlg",
-// "Microsoft Sans Serif", "Arial" and "Tahoma" map to "Liberation Sans", "Times New Roman" to "Liberation Serif",
-// "Courier New" and "Courier" to "Liberation Mono"; any other name is used as given.
+// "Microsoft Sans Serif", "Arial" and "Tahoma" map to "Liberation Sans", "Times New Roman" to
+// "Liberation Serif", "Courier New" and "Courier" to "Liberation Mono"; any other name is used as
+// given.
 std::string fontFamilyFor(std::string_view family);
 
 }  // namespace gui

@@ -71,8 +71,8 @@ NodePtr makeCall(const FunctionDef& f, std::vector<NodePtr> args, std::string& m
 
 // Reports an error found during evaluation through the error seam and gives the value the
 // failing operation returns: the handler's substitute, or fallback.
-Value evalError(int genCode, std::string_view operation, std::vector<Value> args, const Value& fallback,
-                int argNum = 0);
+Value evalError(int genCode, std::string_view operation, std::vector<Value> args,
+                const Value& fallback, int argNum = 0);
 
 // The type letter a value has in static typing: C N D L, or U for anything else.
 char staticLetter(const Value& v);

@@ -367,8 +367,8 @@ NodePtr makeIif(NodePtr cond, NodePtr a, NodePtr b, StaticType t) {
     return n;
 }
 
-Value evalError(int genCode, std::string_view operation, std::vector<Value> args, const Value& fallback,
-                int argNum) {
+Value evalError(int genCode, std::string_view operation, std::vector<Value> args,
+                const Value& fallback, int argNum) {
     ErrorObject e;
     e.genCode = genCode;
     e.subSystem = "EXPR";

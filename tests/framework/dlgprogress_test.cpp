@@ -126,8 +126,8 @@ TEST(DLGPROGRESS, InputForOtherWindowsIsDroppedWhileTheJobRuns) {
     postClick(button);
     dlg.UPDATE(1, "");
     postClick(button);
-    QCoreApplication::postEvent(button, new QKeyEvent(QEvent::KeyPress, Qt::Key_Space,
-                                                      Qt::NoModifier, " "));
+    QCoreApplication::postEvent(
+        button, new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " "));
     dlg2.UPDATE(1, "");
     postClick(dlg.control("PSHCANCEL")->widget());
     dlg.UPDATE(2, "");

@@ -26,10 +26,10 @@ public:
         setCaption("Kunden");
     }
     static const gui::CommandTable& classCommands() {
-        static const gui::CommandTable table =
-            gui::CommandTable::of<MenuDataWindow>("DTAKUNDE", &fw::DTAWINDOW::classCommands(),
-                                            {{"DATENSATZNEU", &MenuDataWindow::DATENSATZNEU},
-                                             {"FENSTERSCHLIESSEN", &MenuDataWindow::FENSTERSCHLIESSEN}});
+        static const gui::CommandTable table = gui::CommandTable::of<MenuDataWindow>(
+            "DTAKUNDE", &fw::DTAWINDOW::classCommands(),
+            {{"DATENSATZNEU", &MenuDataWindow::DATENSATZNEU},
+             {"FENSTERSCHLIESSEN", &MenuDataWindow::FENSTERSCHLIESSEN}});
         return table;
     }
     const gui::CommandTable& commands() const override { return classCommands(); }
@@ -42,8 +42,9 @@ class DTAFILTER : public MenuDataWindow {
 public:
     using MenuDataWindow::DTAKUNDE;
     static const gui::CommandTable& classCommands() {
-        static const gui::CommandTable table = gui::CommandTable::of<DTAFILTER>(
-            "DTAFILTER", &MenuDataWindow::classCommands(), {{"DATEIFILTER", &DTAFILTER::DATEIFILTER}});
+        static const gui::CommandTable table =
+            gui::CommandTable::of<DTAFILTER>("DTAFILTER", &MenuDataWindow::classCommands(),
+                                             {{"DATEIFILTER", &DTAFILTER::DATEIFILTER}});
         return table;
     }
     const gui::CommandTable& commands() const override { return classCommands(); }

@@ -84,7 +84,8 @@ private:
     std::unique_ptr<rt::ScopedClock> clockGuard_;
 };
 
-// The texts on the line of a text that starts a line (a row's insurer, "Gesamtsumme"), left to right.
+// The texts on the line of a text that starts a line (a row's insurer, "Gesamtsumme"), left to
+// right.
 std::vector<std::string> lineOf(const report::Page& page, const report::TextItem& first) {
     std::vector<const report::TextItem*> onLine;
     for (const report::TextItem& t : page.texts())
@@ -206,13 +207,13 @@ TEST_F(EvaluationPrint, PrintsTheSelectionAndEveryRowAndTotalAsTheGridShowsThem)
         ASSERT_EQ(grid().ColumnCount(), c.columns);
         ASSERT_EQ(grid().rowCount(), int(c.insurers.size()));
 
-        const std::string text = printFromPreview(c.name, std::string("dtaprovgesellaus-print-") + c.name);
+        const std::string text =
+            printFromPreview(c.name, std::string("dtaprovgesellaus-print-") + c.name);
         ASSERT_FALSE(text.empty());
         for (const char* expected :
              {"Auswertung Provisionseingang", "Druck: 2. April 2026",
-              "Zeitraum: 01.03.2024 bis 31.03.2024",
-              "Vorjahreszeitraum: 01.03.2023 bis 31.03.2023", c.lineText, c.insurerText,
-              "Seite: 1", "Gesamtsumme"})
+              "Zeitraum: 01.03.2024 bis 31.03.2024", "Vorjahreszeitraum: 01.03.2023 bis 31.03.2023",
+              c.lineText, c.insurerText, "Seite: 1", "Gesamtsumme"})
             EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
         const std::string read = squeezed(text);
         for (int r = 1; r <= grid().rowCount(); ++r)

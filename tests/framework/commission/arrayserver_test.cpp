@@ -34,12 +34,12 @@ public:
 };
 
 Value structure() {
-    return Value::array({Value::array({Value("NAME"), Value("C"), Value(10), Value(0)}),
-                         Value::array({Value(rt::Symbol("BETRAG")), Value("N"), Value(8),
-                                       Value(2)}),
-                         Value::array({Value("DATUM"), Value("D"), Value(8), Value(0)}),
-                         Value::array({Value("AKTIV"), Value("L"), Value(1), Value(0)}),
-                         Value::array({Value("NOTIZ"), Value("M"), Value(10), Value(0)})});
+    return Value::array(
+        {Value::array({Value("NAME"), Value("C"), Value(10), Value(0)}),
+         Value::array({Value(rt::Symbol("BETRAG")), Value("N"), Value(8), Value(2)}),
+         Value::array({Value("DATUM"), Value("D"), Value(8), Value(0)}),
+         Value::array({Value("AKTIV"), Value("L"), Value(1), Value(0)}),
+         Value::array({Value("NOTIZ"), Value("M"), Value(10), Value(0)})});
 }
 
 // n rows: "Zeile 1", 1.0 ... "Zeile n", n.
@@ -79,9 +79,8 @@ TEST_F(FwcArrayServerTest, StandsOnTheFirstRowAndReadsFieldsByPositionSymbolOrBe
         int pos;
     };
     const std::vector<Case> cases = {
-        {Value(2), 2},      {Value(0), 0},       {Value(6), 0},
-        {Value(rt::Symbol("datum")), 3},         {Value("BET"), 2},
-        {Value("bet"), 0},  {Value("NAMEX"), 0}, {Value(true), 0},
+        {Value(2), 2},     {Value(0), 0},     {Value(6), 0},       {Value(rt::Symbol("datum")), 3},
+        {Value("BET"), 2}, {Value("bet"), 0}, {Value("NAMEX"), 0}, {Value(true), 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(server.FIELDPOS(c.field), c.pos) << rt::toDisplayText(c.field);
@@ -175,10 +174,14 @@ TEST_F(FwcArrayServerTest, FieldPutRefusesValuesThatDoNotFitAndWritesNothingAtTh
         bool stored;
     };
     const std::vector<Case> cases = {
-        {Value("NAME"), Value("0123456789"), true},  {Value("NAME"), Value("0123456789X"), false},
-        {Value("NAME"), Value(5), false},            {Value("BETRAG"), Value(99999.99), true},
-        {Value("BETRAG"), Value(100000.0), false},   {Value("DATUM"), Value("1.1.2020"), false},
-        {Value("AKTIV"), Value(true), true},         {Value("NOTIZ"), Value(std::string(300, 'x')), true},
+        {Value("NAME"), Value("0123456789"), true},
+        {Value("NAME"), Value("0123456789X"), false},
+        {Value("NAME"), Value(5), false},
+        {Value("BETRAG"), Value(99999.99), true},
+        {Value("BETRAG"), Value(100000.0), false},
+        {Value("DATUM"), Value("1.1.2020"), false},
+        {Value("AKTIV"), Value(true), true},
+        {Value("NOTIZ"), Value(std::string(300, 'x')), true},
     };
     for (const Case& c : cases) {
         const Value answer = server.FIELDPUT(c.field, c.value);
@@ -377,8 +380,9 @@ TEST_F(FwcArrayServerTest, DeleteAndRecallSetOnlyTheFlags) {
 }
 
 TEST_F(FwcArrayServerTest, AppendStopsAtTheRowLimitWithAStatus) {
-    rt::Array many(fwc::ARRAYSERVER::kMaxRows,
-                   Value::array({Value("x"), Value(1), Value(rt::Date()), Value(false), Value("")}));
+    rt::Array many(
+        fwc::ARRAYSERVER::kMaxRows,
+        Value::array({Value("x"), Value(1), Value(rt::Date()), Value(false), Value("")}));
     const Value rows = Value::array(many);
     fwc::ARRAYSERVER server(structure(), rows);
     EXPECT_FALSE(server.APPEND());

@@ -37,10 +37,10 @@ public:
 };
 
 Value ntxIndexes() {
-    return Value::array({entry({Value("Kontonummer"), Value("KtoNr"), Value("KTONR")}),
-                         entry({Value("Bank"), Value("KtoBank.ntx"), Value("UPPER(BANK)"),
-                                Value(), Value(true)}),
-                         entry({Value("Saldo"), Value("KtoSaldo"), Value("SALDO"), Value()})});
+    return Value::array(
+        {entry({Value("Kontonummer"), Value("KtoNr"), Value("KTONR")}),
+         entry({Value("Bank"), Value("KtoBank.ntx"), Value("UPPER(BANK)"), Value(), Value(true)}),
+         entry({Value("Saldo"), Value("KtoSaldo"), Value("SALDO"), Value()})});
 }
 
 class Client : public dbf::DbClient {
@@ -162,11 +162,13 @@ TEST_F(FwcDbShellServerTest, FieldDescriptionsGetPicturesFromTheStructure) {
         std::string picture;
     };
     const std::vector<Case> cases = {
-        {"KTONR", "XXXXXXXXXX"}, {"BANK", std::string(120, 'X')}, {"SALDO", "9999999.99"},
-        {"ANZAHL", "99999"},     {"DATUM", "99.99.9999"},         {"AKTIV", ""},
+        {"KTONR", "XXXXXXXXXX"}, {"BANK", std::string(120, 'X')},
+        {"SALDO", "9999999.99"}, {"ANZAHL", "99999"},
+        {"DATUM", "99.99.9999"}, {"AKTIV", ""},
         {"NOTIZ", ""},           {"FEHLT", ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(server.GETPICTURE(rt::Symbol(c.field)), c.picture) << c.field;
+    for (const Case& c : cases)
+        EXPECT_EQ(server.GETPICTURE(rt::Symbol(c.field)), c.picture) << c.field;
     EXPECT_FALSE(server.GETFIELDSPEC(rt::Symbol("AKTIV"))->picture.has_value());
     EXPECT_EQ(server.GETFIELDSPEC(rt::Symbol("SALDO"))->decimals, 2);
     EXPECT_EQ(server.GETFIELDSPEC(rt::Symbol("FEHLT")), nullptr);

@@ -178,7 +178,8 @@ constexpr gui::ControlRow kFwctlstockbuttonsRows[] = {
      .height = 20,
      .bitmap = "bmpPWKey"},
 };
-constexpr gui::FormSpec kFwctlstockbuttonsForm{.name = "DLGTEST", .width = 120, .height = 50, .controls = kFwctlstockbuttonsRows};
+constexpr gui::FormSpec kFwctlstockbuttonsForm{
+    .name = "DLGTEST", .width = 120, .height = 50, .controls = kFwctlstockbuttonsRows};
 
 TEST(CommissionStockButtons, FormRowsBuildThem) {
     fwc::registerCtlClasses();

@@ -13,15 +13,36 @@
 namespace {
 
 constexpr gui::ControlRow kFwdataregistrationRows[] = {
-    {.id = 100, .kind = gui::ControlKind::ListView, .name = "LVLISTE", .x = 5, .y = 5,
-     .width = 100, .height = 60, .className = "LIVSTANDARD"},
-    {.id = 101, .kind = gui::ControlKind::TreeView, .name = "TRVSCHEMA", .x = 110, .y = 5,
-     .width = 80, .height = 60, .className = "TRVSTANDARD"},
-    {.id = 102, .kind = gui::ControlKind::TabControl, .name = "TABSEITEN", .x = 5, .y = 70,
-     .width = 185, .height = 60, .className = "TABSTANDARD"},
+    {.id = 100,
+     .kind = gui::ControlKind::ListView,
+     .name = "LVLISTE",
+     .x = 5,
+     .y = 5,
+     .width = 100,
+     .height = 60,
+     .className = "LIVSTANDARD"},
+    {.id = 101,
+     .kind = gui::ControlKind::TreeView,
+     .name = "TRVSCHEMA",
+     .x = 110,
+     .y = 5,
+     .width = 80,
+     .height = 60,
+     .className = "TRVSTANDARD"},
+    {.id = 102,
+     .kind = gui::ControlKind::TabControl,
+     .name = "TABSEITEN",
+     .x = 5,
+     .y = 70,
+     .width = 185,
+     .height = 60,
+     .className = "TABSTANDARD"},
 };
-constexpr gui::FormSpec kFwdataregistrationForm{.name = "FWDATAFORM", .caption = "Listen", .width = 200,
-                              .height = 140, .controls = kFwdataregistrationRows};
+constexpr gui::FormSpec kFwdataregistrationForm{.name = "FWDATAFORM",
+                                                .caption = "Listen",
+                                                .width = 200,
+                                                .height = 140,
+                                                .controls = kFwdataregistrationRows};
 
 TEST(FwcDataControlClassesTest, FormRowsNamingTheClassesMakeTheCommissionBuildsControls) {
     fwc::registerDataControlClasses();

@@ -51,8 +51,11 @@ constexpr gui::ControlRow kFwwinregisterRows[] = {
      .height = 40,
      .className = "MLESTANDARD"},
 };
-constexpr gui::FormSpec kFwwinregisterForm{
-    .name = "dlgTest", .caption = "Test", .width = 140, .height = 100, .controls = kFwwinregisterRows};
+constexpr gui::FormSpec kFwwinregisterForm{.name = "dlgTest",
+                                           .caption = "Test",
+                                           .width = 140,
+                                           .height = 100,
+                                           .controls = kFwwinregisterRows};
 
 TEST(fwwinRegister, FormsMakeTheRegisteredClasses) {
     fwc::registerWinClasses();

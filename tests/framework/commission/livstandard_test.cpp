@@ -74,8 +74,8 @@ protected:
     QTreeWidget& tree() { return *static_cast<QTreeWidget*>(list().widget()); }
     void fill(const std::vector<std::pair<std::string, std::string>>& rows) {
         for (const auto& [name, shown] : rows)
-            list().ADDITEM(item(name, rt::val(rt::strTran(rt::strTran(shown, ".", ""), ",", ".")),
-                                shown));
+            list().ADDITEM(
+                item(name, rt::val(rt::strTran(rt::strTran(shown, ".", ""), ",", ".")), shown));
     }
     std::vector<std::string> column(int c) {
         std::vector<std::string> texts;
@@ -84,8 +84,8 @@ protected:
     }
     void clickHeading(int c) {
         QHeaderView* h = tree().header();
-        fwtest::click(h->viewport(),
-                      QPoint(h->sectionViewportPosition(c) + h->sectionSize(c) / 2, h->height() / 2));
+        fwtest::click(h->viewport(), QPoint(h->sectionViewportPosition(c) + h->sectionSize(c) / 2,
+                                            h->height() / 2));
     }
 
     std::unique_ptr<ListOwner> owner;

@@ -144,7 +144,8 @@ constexpr gui::ControlRow kFwctlslestandardRows[] = {
      .height = 12,
      .className = "SLESTANDARD"},
 };
-constexpr gui::FormSpec kFwctlslestandardForm{.name = "DLGTEST", .width = 100, .height = 30, .controls = kFwctlslestandardRows};
+constexpr gui::FormSpec kFwctlslestandardForm{
+    .name = "DLGTEST", .width = 100, .height = 30, .controls = kFwctlslestandardRows};
 
 TEST_F(CommissionSleTest, FormRowsOfTheClassBuildTheCommissionEdit) {
     fwc::__START();

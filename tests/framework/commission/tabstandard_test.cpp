@@ -111,10 +111,14 @@ TEST_F(FwcTabStandardTest, KeysMoveToEnabledTabsWithoutWrappingAround) {
         const char* to;
     };
     const std::vector<Case> cases = {
-        {{"PAGEB"}, "PAGEA", Qt::Key_Right, "PAGEC"}, {{"PAGEB"}, "PAGEC", Qt::Key_Left, "PAGEA"},
-        {{"PAGEB"}, "PAGEC", Qt::Key_Right, "PAGEC"}, {{"PAGEB"}, "PAGEA", Qt::Key_Left, "PAGEA"},
-        {{"PAGEC"}, "PAGEA", Qt::Key_End, "PAGEB"},   {{"PAGEB", "PAGEC"}, "PAGEA", Qt::Key_End, "PAGEA"},
-        {{"PAGEA"}, "PAGEC", Qt::Key_Home, "PAGEB"},  {{}, "PAGEA", Qt::Key_End, "PAGEC"},
+        {{"PAGEB"}, "PAGEA", Qt::Key_Right, "PAGEC"},
+        {{"PAGEB"}, "PAGEC", Qt::Key_Left, "PAGEA"},
+        {{"PAGEB"}, "PAGEC", Qt::Key_Right, "PAGEC"},
+        {{"PAGEB"}, "PAGEA", Qt::Key_Left, "PAGEA"},
+        {{"PAGEC"}, "PAGEA", Qt::Key_End, "PAGEB"},
+        {{"PAGEB", "PAGEC"}, "PAGEA", Qt::Key_End, "PAGEA"},
+        {{"PAGEA"}, "PAGEC", Qt::Key_Home, "PAGEB"},
+        {{}, "PAGEA", Qt::Key_End, "PAGEC"},
     };
     for (const Case& c : cases) {
         tabs().ENABLEALLEX("");

@@ -101,12 +101,8 @@ TEST_F(FwcTrvStandardTest, WithoutAnItemTheSelectionDecidesWhichSubtreeOpens) {
     // A selected item with a value (even 0 or an empty text) opens its parent's subtree. The
     // selection itself opens the selected item's ancestors, so that it can be seen.
     const std::vector<Case> cases = {
-        {0, {allianz, kfz, haft}},
-        {vk, {allianz, kfz}},
-        {tk, {allianz, kfz}},
-        {haft, {allianz, haft}},
-        {basler, {basler, haus}},
-        {vgv, {basler, haus}},
+        {0, {allianz, kfz, haft}}, {vk, {allianz, kfz}},     {tk, {allianz, kfz}},
+        {haft, {allianz, haft}},   {basler, {basler, haus}}, {vgv, {basler, haus}},
     };
     for (const Case& c : cases) {
         tree().COLLAPSEALL();

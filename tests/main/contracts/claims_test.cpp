@@ -68,7 +68,8 @@ protected:
 
     // Appends claims 1..n of a contract (place "Ort <n>") to Schaden.dbf with its indexes,
     // with `others` claims of another contract of the same customer in between.
-    void addClaims(const testdata::Contract& c, int n, const testdata::Contract& other, int others) {
+    void addClaims(const testdata::Contract& c, int n, const testdata::Contract& other,
+                   int others) {
         dbf::DbServer t;
         ASSERT_TRUE(t.open(folder_ + "Schaden.dbf"));
         ASSERT_TRUE(t.setIndex(folder_ + "Schaden.ntx"));
@@ -82,7 +83,8 @@ protected:
             t.fieldPut("SCHADZAHL", rt::Value(double(number)));
             t.fieldPut("SCHADENNR", rt::Value("N-" + std::to_string(number)));
             t.fieldPut("SCHADENORT", rt::Value("Ort " + std::to_string(number)));
-            t.fieldPut("ERLEDIGT", rt::Value(std::string(number % 3 == 0 ? "unerledigt" : "erledigt")));
+            t.fieldPut("ERLEDIGT",
+                       rt::Value(std::string(number % 3 == 0 ? "unerledigt" : "erledigt")));
         };
         for (int i = 1; i <= n; ++i) {
             add(c, i);

@@ -96,7 +96,8 @@ protected:
         clockGuard_ = std::make_unique<rt::ScopedClock>(clock_);
         spec_.customers = 12;
         spec_.focusContracts = 8;
-        testdata::ContractDialogData data = testdata::prepareContractDialogFolder(folder_, 12, spec_);
+        testdata::ContractDialogData data =
+            testdata::prepareContractDialogFolder(folder_, 12, spec_);
         customers_ = std::move(data.customers);
         rows_ = std::move(data.contracts);
         ASSERT_TRUE(addresses_.open(folder_ + "Adressen.dbf"));

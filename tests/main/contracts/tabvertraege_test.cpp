@@ -159,10 +159,9 @@ TEST_F(ContractWindowTest, NewContractOpensTheContractDialogAsNew) {
                               EXPECT_FALSE(d.control("PSHALTVERTRAG")->isEnabled());
                               d.control<gui::PushButton>("PSHNEU")->click();
                           })
-            .expectDialog("DLGTABVERTRAEGE",
-                          [](gui::DialogWindow& d) {
-                              d.control<gui::PushButton>("PSHOK")->click();
-                          })
+            .expectDialog(
+                "DLGTABVERTRAEGE",
+                [](gui::DialogWindow& d) { d.control<gui::PushButton>("PSHOK")->click(); })
             // Closed without insurer and risk: the new contract is not kept.
             .expectBox(gui::BoxAnswer::No, "relevanten Felder leer gelassen");
         p.control<gui::PushButton>("PSHNEU")->click();

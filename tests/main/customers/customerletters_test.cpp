@@ -123,8 +123,7 @@ TEST_F(CustomerLetters, TheLetterToTheCustomerInFrontOpensFilledInTheWordProcess
     DTAADRESS& w = openOn(false);
     gui::test::ModalScript script;
     letterCommand(w, script, [&](gui::DialogWindow& d) {
-        EXPECT_EQ(d.control("TXTFILTERS")->text(),
-                  "( " + std::to_string(customers_.size()) + " )");
+        EXPECT_EQ(d.control("TXTFILTERS")->text(), "( " + std::to_string(customers_.size()) + " )");
         EXPECT_FALSE(d.control("PSHSERIENEMAIL")->isVisible());
         EXPECT_EQ(listOf(d).rowCount(), 0) << "the list is empty until the box is ticked";
         d.control<gui::PushButton>("PSHPREVIEW")->click();
@@ -168,9 +167,8 @@ TEST_F(CustomerLetters, AMissingTemplateIsToldAndNoOlderLetterOpens) {
     std::filesystem::create_directories(folder_ + "Texte/Brief1.rtf");
     DTAADRESS& w = openOn(false);
     gui::test::ModalScript script;
-    script.expectDialog(kCaption, [](gui::DialogWindow& d) {
-        d.control<gui::PushButton>("PSHPREVIEW")->click();
-    });
+    script.expectDialog(
+        kCaption, [](gui::DialogWindow& d) { d.control<gui::PushButton>("PSHPREVIEW")->click(); });
     script.expectBox(gui::BoxAnswer::Ok, "Brief1.rtf");
     w.runCommand("DATEITEXTVERARBEITUNG");
     EXPECT_EQ(editorOf(w), nullptr);
@@ -208,8 +206,8 @@ TEST_F(CustomerLetters, TheSerialLetterWritesTheShownAddressesAndTheWindowStaysO
         EXPECT_FALSE(d.control("CHKVORLAGE")->isEnabled());
         d.control<gui::PushButton>("PSHPREVIEW")->click();
     });
-    script.expectBox(gui::BoxAnswer::Ok, "Es wurde 1 Datei  'Uber1.txt' im Verzeichnis " +
-                                             folder_ + " erstellt - mit insgesamt " +
+    script.expectBox(gui::BoxAnswer::Ok, "Es wurde 1 Datei  'Uber1.txt' im Verzeichnis " + folder_ +
+                                             " erstellt - mit insgesamt " +
                                              std::to_string(customers_.size()) + " Datensätzen.");
     w.runCommand("DATEITEXTVERARBEITUNG");
     const std::string text = bytes(folder_ + "Uber1.txt");
@@ -244,8 +242,9 @@ TEST_F(CustomerLetters, TheSerialMailButtonIsThereInDeveloperModeAndWritesTheLis
         EXPECT_FALSE(d.isEnded()) << "the dialog stays open";
         d.control<gui::PushButton>("PSHABBRUCH")->click();
     });
-    script.expectBox(gui::BoxAnswer::Ok, "Serien E-Mail Datei erfolgreich vorbereitet. \r\n"
-                                         "Es wurden insgesamt ");
+    script.expectBox(gui::BoxAnswer::Ok,
+                     "Serien E-Mail Datei erfolgreich vorbereitet. \r\n"
+                     "Es wurden insgesamt ");
     w.runCommand("DATEITEXTVERARBEITUNG");
     EXPECT_EQ(bytes(folder_ + "EMail1.txt").rfind("Adressnr;Anrede;EMailanrede;", 0), 0u);
     ASSERT_EQ(script.shown().size(), 2u);

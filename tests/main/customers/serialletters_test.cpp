@@ -67,7 +67,8 @@ protected:
     }
     static int lines(const std::string& text) {
         int n = 0;
-        for (std::size_t p = text.find("\r\n"); p != std::string::npos; p = text.find("\r\n", p + 2))
+        for (std::size_t p = text.find("\r\n"); p != std::string::npos;
+             p = text.find("\r\n", p + 2))
             ++n;
         return n;
     }
@@ -178,8 +179,7 @@ TEST_F(SerialLetterFiles, TheMailListTakesOnlyAddressesWithMailInWindows1252) {
     add({{"ADRESSNR", rt::Value("4714")},
          {"ANREDE", rt::Value("Frau")},
          {"TELEFOND", rt::Value("x@y.de")}});
-    const customers::ExportOutcome out =
-        customers::writeMailList(table_, folder_ + "EMail1.txt");
+    const customers::ExportOutcome out = customers::writeMailList(table_, folder_ + "EMail1.txt");
     ASSERT_TRUE(out.written) << out.error;
     EXPECT_EQ(out.rows, 3);
     EXPECT_EQ(bytes("EMail1.txt"),
@@ -200,7 +200,8 @@ TEST_F(SerialLetterFiles, TheMailListTakesOnlyAddressesWithMailInWindows1252) {
 
     // A folder in the file's place: reported, not claimed as written.
     std::filesystem::create_directories(folder_ + "EMail3.txt");
-    const customers::ExportOutcome failed = customers::writeMailList(table_, folder_ + "EMail3.txt");
+    const customers::ExportOutcome failed =
+        customers::writeMailList(table_, folder_ + "EMail3.txt");
     EXPECT_FALSE(failed.written);
     EXPECT_FALSE(failed.error.empty());
 }

@@ -44,10 +44,9 @@ std::string cell(const rt::Value& v) {
 
 void DocTest::SetUp() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::filesystem::path dir =
-        std::filesystem::path(::testing::TempDir()) /
-        (std::string("docs_") + std::to_string(::getpid()) + "_" + info->test_suite_name() + "_" +
-         info->name());
+    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) /
+                                      (std::string("docs_") + std::to_string(::getpid()) + "_" +
+                                       info->test_suite_name() + "_" + info->name());
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     folder_ = dir.string() + "/";

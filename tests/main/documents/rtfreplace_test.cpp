@@ -431,8 +431,8 @@ TEST_F(LetterFill, TheProgramsOwnTemplatesFillCompletely) {
         l.haftung = "1 Mio EUR";
         l.haftungText = "eine Million";
         const documents::FilledLetter written = std::string(name) == "BMakler.rtf"
-                                 ? documents::RTFREPLACEMAKLER(nullptr, l)
-                                 : documents::RTFREPLACEMAKLER2(nullptr, l);
+                                                    ? documents::RTFREPLACEMAKLER(nullptr, l)
+                                                    : documents::RTFREPLACEMAKLER2(nullptr, l);
         check(name, written, "1 Mio EUR (eine Million).");
     }
     documents::EmployerLetterValues b;

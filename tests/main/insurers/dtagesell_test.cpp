@@ -155,7 +155,8 @@ TEST_F(WindowTest, DepartmentContactsAreKeptOnEveryWayOut) {
         {"close box", [](DTAGESELL& w) { w.close(); }},
         {"Schließen", [](DTAGESELL& w) { w.selectPage("TABGESELL1")->runCommand("PSHOK"); }},
         {"Alle schliessen", [](DTAGESELL& w) { w.destroy(); }},
-        {"move", [](DTAGESELL& w) {
+        {"move",
+         [](DTAGESELL& w) {
              w.DB()->skip(1);
              w.destroy();
          }},
@@ -292,7 +293,8 @@ TEST_F(WindowTest, PrintingHandsTheChoiceToTheRecordSheet) {
         call.mode = static_cast<int>(a.at(0).asNumber());
         call.choice = a.at(1);
         auto* data = dynamic_cast<gui::DataWindow*>(owner);
-        call.insurer = data != nullptr ? rt::trim(data->server()->fieldGet("GESELL").asString()) : "";
+        call.insurer =
+            data != nullptr ? rt::trim(data->server()->fieldGet("GESELL").asString()) : "";
         return call.mode;
     });
     DTAGESELL& w = openOn("Elbtal", "Sach");

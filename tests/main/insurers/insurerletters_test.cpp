@@ -34,20 +34,33 @@ protected:
     void SetUp() override {
         InsurerTest::SetUp();
         build(10);
-        addAgency({{"GESELL", rt::Value("Elbtal")}, {"SPARTE", rt::Value("KV")},
+        addAgency({{"GESELL", rt::Value("Elbtal")},
+                   {"SPARTE", rt::Value("KV")},
                    {"VSFIRMA1", rt::Value("Elbtal Kranken, Filiale Nord")},
-                   {"VSSTRASSE", rt::Value("Große Straße 1")}, {"VSPLZ", rt::Value("01067")},
-                   {"VSORT", rt::Value("Dresden")}, {"VSANREDEB", rt::Value("Sehr geehrte Damen")},
-                   {"ANRVER", rt::Value("Frau")}, {"VERTRIEB", rt::Value("Anna \"Ann\" Roth")},
+                   {"VSSTRASSE", rt::Value("Große Straße 1")},
+                   {"VSPLZ", rt::Value("01067")},
+                   {"VSORT", rt::Value("Dresden")},
+                   {"VSANREDEB", rt::Value("Sehr geehrte Damen")},
+                   {"ANRVER", rt::Value("Frau")},
+                   {"VERTRIEB", rt::Value("Anna \"Ann\" Roth")},
                    {"AUSW", rt::Value(true)}});
-        addAgency({{"GESELL", rt::Value("Elbtal")}, {"SPARTE", rt::Value("Sach")},
-                   {"VSFIRMA1", rt::Value("Elbtal Sach")}, {"VSLKZ", rt::Value("A")},
-                   {"VSPLZ", rt::Value("1010")}, {"VSORT", rt::Value("Wien")},
-                   {"BLKZ", rt::Value("A")}, {"BPLZ", rt::Value("1010")},
-                   {"BORT", rt::Value("Wien")}, {"BANREDE", rt::Value("Herr")}, {"BTITEL", rt::Value("Dr.")},
-                   {"BNAME1", rt::Value("Jörg")}, {"BNAME2", rt::Value("Brandt")}});
-        addAgency({{"GESELL", rt::Value("Nordstern")}, {"SPARTE", rt::Value("KV")},
-                   {"VSFIRMA1", rt::Value("Nordstern KV")}, {"ANRVER", rt::Value("")},
+        addAgency({{"GESELL", rt::Value("Elbtal")},
+                   {"SPARTE", rt::Value("Sach")},
+                   {"VSFIRMA1", rt::Value("Elbtal Sach")},
+                   {"VSLKZ", rt::Value("A")},
+                   {"VSPLZ", rt::Value("1010")},
+                   {"VSORT", rt::Value("Wien")},
+                   {"BLKZ", rt::Value("A")},
+                   {"BPLZ", rt::Value("1010")},
+                   {"BORT", rt::Value("Wien")},
+                   {"BANREDE", rt::Value("Herr")},
+                   {"BTITEL", rt::Value("Dr.")},
+                   {"BNAME1", rt::Value("Jörg")},
+                   {"BNAME2", rt::Value("Brandt")}});
+        addAgency({{"GESELL", rt::Value("Nordstern")},
+                   {"SPARTE", rt::Value("KV")},
+                   {"VSFIRMA1", rt::Value("Nordstern KV")},
+                   {"ANRVER", rt::Value("")},
                    {"VERTRIEB", rt::Value("Otto Kern")}});
         ASSERT_TRUE(insurers::EIGENEEINLESEN(folder_).ok);
         // The office letter's template, with the framed placeholders the fill-in replaces.
@@ -66,7 +79,9 @@ protected:
         agencies.close();
         InsurerTest::TearDown();
     }
-    std::string dataFile() { return rt::toUtf8(readFile(folder_ + "Uber.txt"), rt::CodePage::Ansi1252); }
+    std::string dataFile() {
+        return rt::toUtf8(readFile(folder_ + "Uber.txt"), rt::CodePage::Ansi1252);
+    }
 
     dbf::DbServer list, agencies;
 };
@@ -78,8 +93,8 @@ TEST_F(LetterTest, SerialDataForAllOfTheCategoryIsQuotedAndWrittenBeforeTheBox) 
     choice.all = true;
     choice.category = "KV";
     const std::uint32_t row = agencies.recNo();
-    const auto letter = insurers::runLetterChoice(nullptr, insurers::LetterPage::Office, choice,
-                                                  list, agencies);
+    const auto letter =
+        insurers::runLetterChoice(nullptr, insurers::LetterPage::Office, choice, list, agencies);
     EXPECT_FALSE(letter);
     EXPECT_EQ(agencies.recNo(), row);
     EXPECT_EQ(dataFile(),
@@ -88,7 +103,10 @@ TEST_F(LetterTest, SerialDataForAllOfTheCategoryIsQuotedAndWrittenBeforeTheBox) 
               "\"Sehr geehrte Damen\",\r"
               "\" \",\"Nordstern KV\",\"\",\"\",\" \",\"\",\r");
     // Umlauts in the Windows character set.
-    EXPECT_NE(readFile(folder_ + "Uber.txt").find("Gro\xDF" "e"), std::string::npos);
+    EXPECT_NE(readFile(folder_ + "Uber.txt")
+                  .find("Gro\xDF"
+                        "e"),
+              std::string::npos);
 }
 
 TEST_F(LetterTest, DepartmentSalutationsAndMarkedRows) {
@@ -128,8 +146,8 @@ TEST_F(LetterTest, ASingleLetterGoesIntoAFileOfItsOwnOrSaysWhyNot) {
     choice.category = "KV";
     {
         gui::test::ModalScript script;
-        const auto letter = insurers::runLetterChoice(nullptr, insurers::LetterPage::Office,
-                                                      choice, list, agencies);
+        const auto letter = insurers::runLetterChoice(nullptr, insurers::LetterPage::Office, choice,
+                                                      list, agencies);
         ASSERT_TRUE(letter);
         EXPECT_NE(*letter, folder_ + "Texte/Temp.rtf");
         const std::string rtf = readFile(*letter);
@@ -143,8 +161,8 @@ TEST_F(LetterTest, ASingleLetterGoesIntoAFileOfItsOwnOrSaysWhyNot) {
     agencies.skip(1);
     gui::test::ModalScript script;
     script.expectBox(gui::BoxAnswer::Ok, "Der Brief konnte nicht erstellt werden");
-    EXPECT_FALSE(insurers::runLetterChoice(nullptr, insurers::LetterPage::Office, choice, list,
-                                           agencies));
+    EXPECT_FALSE(
+        insurers::runLetterChoice(nullptr, insurers::LetterPage::Office, choice, list, agencies));
 }
 
 TEST_F(LetterTest, AFailedWriteIsReportedAndNoSuccessBoxShown) {

@@ -13,11 +13,11 @@ using instest::InsurerTest;
 testdata::ContractFields contract(const char* insurer, const char* line, const char* state,
                                   const char* period, const char* currency, double beitrag,
                                   double jahrnetto, double rueckstand = 0, int schaden = 0) {
-    return {{"ADRESSNR", rt::Value("200001")},      {"GESELL", rt::Value(insurer)},
-            {"VERSSPARTE", rt::Value(line)},        {"VERTRAG", rt::Value(state)},
-            {"ZAHLWEISE", rt::Value(period)},       {"WAEHRUNG", rt::Value(currency)},
-            {"BEITRAG", rt::Value(beitrag)},        {"JAHRNETTO", rt::Value(jahrnetto)},
-            {"RUECKSTAND", rt::Value(rueckstand)},  {"SCHADEN", rt::Value(schaden)}};
+    return {{"ADRESSNR", rt::Value("200001")},     {"GESELL", rt::Value(insurer)},
+            {"VERSSPARTE", rt::Value(line)},       {"VERTRAG", rt::Value(state)},
+            {"ZAHLWEISE", rt::Value(period)},      {"WAEHRUNG", rt::Value(currency)},
+            {"BEITRAG", rt::Value(beitrag)},       {"JAHRNETTO", rt::Value(jahrnetto)},
+            {"RUECKSTAND", rt::Value(rueckstand)}, {"SCHADEN", rt::Value(schaden)}};
 }
 
 class StatisticsTest : public InsurerTest {
@@ -48,10 +48,10 @@ protected:
 
 TEST_F(StatisticsTest, PropertyInsurerCountsOnlyItsLines) {
     const customers::PortfolioTotals t = totals("Sach  ");
-    EXPECT_DOUBLE_EQ(t.yearlyNet, 1380.00);    // 380 + 1955.83 DEM = 1000.00
-    EXPECT_DOUBLE_EQ(t.yearlyGross, 706.78);   // 4 x 100 + 12 x 50 DEM = 306.78
-    EXPECT_DOUBLE_EQ(t.arrears, 25.00);        // 10 + 19.56 DEM = 10.00 + 5
-    EXPECT_DOUBLE_EQ(t.foreignGross, 70.00);   // the paid-up foreign contract adds nothing
+    EXPECT_DOUBLE_EQ(t.yearlyNet, 1380.00);   // 380 + 1955.83 DEM = 1000.00
+    EXPECT_DOUBLE_EQ(t.yearlyGross, 706.78);  // 4 x 100 + 12 x 50 DEM = 306.78
+    EXPECT_DOUBLE_EQ(t.arrears, 25.00);       // 10 + 19.56 DEM = 10.00 + 5
+    EXPECT_DOUBLE_EQ(t.foreignGross, 70.00);  // the paid-up foreign contract adds nothing
     EXPECT_EQ(t.openClaims, 3);
     EXPECT_EQ(t.own, 2);
     EXPECT_EQ(t.endangered, 1);

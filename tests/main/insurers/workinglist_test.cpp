@@ -101,9 +101,11 @@ TEST_F(InsurerTest, WriteBackTakesEveryOwnRowWhateverTheCategoryFilter) {
 
 TEST_F(InsurerTest, TheAgencyRecordIsFoundByTheWholeNameAndCategoryOrMade) {
     build(10);
-    addAgency({{"GESELL", rt::Value("Alpenland Plus")}, {"SPARTE", rt::Value("Sach")},
+    addAgency({{"GESELL", rt::Value("Alpenland Plus")},
+               {"SPARTE", rt::Value("Sach")},
                {"VSORT", rt::Value("Falsch")}});
-    addAgency({{"GESELL", rt::Value("Alpenland")}, {"SPARTE", rt::Value("LV")},
+    addAgency({{"GESELL", rt::Value("Alpenland")},
+               {"SPARTE", rt::Value("LV")},
                {"VSORT", rt::Value("Leben")}});
     ASSERT_TRUE(insurers::EIGENEEINLESEN(folder_).ok);
     dbf::DbServer list, agencies;
@@ -133,10 +135,14 @@ TEST_F(InsurerTest, TheAgencyRecordIsFoundByTheWholeNameAndCategoryOrMade) {
 TEST_F(InsurerTest, DuplicateAgencyRecordsAreReducedToTheFirst) {
     build(10);
     for (const char* ort : {"erste", "zweite", "dritte"})
-        addAgency({{"GESNR", rt::Value("12")}, {"GESELL", rt::Value("Elbtal")},
-                   {"SPARTE", rt::Value("KV")}, {"VSORT", rt::Value(ort)}});
-    addAgency({{"GESNR", rt::Value("12")}, {"GESELL", rt::Value("Elbtal")},
-               {"SPARTE", rt::Value("LV")}, {"VSORT", rt::Value("Leben")}});
+        addAgency({{"GESNR", rt::Value("12")},
+                   {"GESELL", rt::Value("Elbtal")},
+                   {"SPARTE", rt::Value("KV")},
+                   {"VSORT", rt::Value(ort)}});
+    addAgency({{"GESNR", rt::Value("12")},
+               {"GESELL", rt::Value("Elbtal")},
+               {"SPARTE", rt::Value("LV")},
+               {"VSORT", rt::Value("Leben")}});
     ASSERT_TRUE(insurers::GESELLDOPPEL(folder_));
     EXPECT_EQ(column("GesellA.dbf", "VSORT"), (std::vector<std::string>{"erste", "Leben"}));
     dbf::DbServer t;

@@ -169,8 +169,7 @@ TEST_F(HealthPageTest, SupplementDialogShot) {
         // The program icon in its title bar, as every dialog of a line page has.
         const QIcon icon = d.frameWidget()->windowIcon();
         ASSERT_FALSE(icon.isNull());
-        EXPECT_EQ(icon.pixmap(16, 16).toImage(),
-                  ATARVIK().icon().pixmap(16, 16).toImage());
+        EXPECT_EQ(icon.pixmap(16, 16).toImage(), ATARVIK().icon().pixmap(16, 16).toImage());
         d.endDialog(0);
     });
     page(*dialog).PSHKRANKENZUSATZ();

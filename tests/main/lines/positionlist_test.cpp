@@ -54,8 +54,8 @@ const ListCase kCases[] = {
     {"Kraftfahrt", 1, "VKFZSZB.dbf", "LVSZB", "PSHSZBNEU", "PSHSZBBEARBEITEN", "PSHSZBLOESCHEN",
      "SLESZBART", "SLESZBWERT", "SZBWERT", "SLESZBSUMME", 0,
      "Bitte klicken Sie zuerst ein Sonderzubehör an!", "Möchten Sie das Sonderzubehör \r\n"},
-    {"technische Vers.", 0, "VTMV.dbf", "LVTMV", "PSHTMVNEU", "PSHTMVBEARBEITEN",
-     "PSHTMVLOESCHEN", "SLEMART", "SLEMNTOJP", "MNTOJP", "SLETMVSUMMENTOJP", 1,
+    {"technische Vers.", 0, "VTMV.dbf", "LVTMV", "PSHTMVNEU", "PSHTMVBEARBEITEN", "PSHTMVLOESCHEN",
+     "SLEMART", "SLEMNTOJP", "MNTOJP", "SLETMVSUMMENTOJP", 1,
      "Bitte klicken Sie zuerst eine Maschine an!", "Möchten Sie die Maschine \r\n"},
 };
 
@@ -77,9 +77,7 @@ protected:
         }
         ASSERT_GT(rows(), 0u) << "the contract has positions";
     }
-    gui::Window& page(DLGTABVERTRAEGE& dialog) const {
-        return *dialog.linePage(GetParam().page);
-    }
+    gui::Window& page(DLGTABVERTRAEGE& dialog) const { return *dialog.linePage(GetParam().page); }
     gui::ListView& list(DLGTABVERTRAEGE& dialog) const {
         return *page(dialog).control<gui::ListView>(GetParam().list);
     }

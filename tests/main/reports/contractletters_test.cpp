@@ -124,8 +124,7 @@ TEST_F(ContractLetters, TheCancellationSpeaksForWhoeverWritesItAndGoesToTheChose
          "Einschreiben Rückschein", "hv"},
         {"firm in own name", true, false, false, "Firma",
          "hiermit kündigen wir v.g. Vertrag zum 31.12.2026, spätestens zum nächstmöglichen",
-         "Wir erbitten umgehend eine schriftliche Bestätigung. Vielen Dank.", "Einschreiben",
-         "vs"},
+         "Wir erbitten umgehend eine schriftliche Bestätigung. Vielen Dank.", "Einschreiben", "vs"},
         {"by the broker", false, false, true, "Herr",
          "Vollmacht unseres Mandanten o.g. Vertrag zum 31.12.2026, spätestens zum",
          "reicht aus. Vielen Dank.", "Einschreiben Rückschein", "vs"},
@@ -229,9 +228,9 @@ TEST_F(ContractLetters, TheCoverConfirmationAnnouncesThePolicyAndIsRegisteredFor
             << recordtest::textOf(page);
         EXPECT_NE(page.findText(contract_.insurer + " Gesellschaft, in Deckung gegeben haben."),
                   nullptr);
-        EXPECT_NE(page.findText(
-                      "Die Deckung zum 01.04.2026, 12:00 Uhr, wurde uns bereits, seitens des"),
-                  nullptr);
+        EXPECT_NE(
+            page.findText("Die Deckung zum 01.04.2026, 12:00 Uhr, wurde uns bereits, seitens des"),
+            nullptr);
         EXPECT_NE(page.findTextContaining("Risiko: Einfamilienhaus"), nullptr);
         EXPECT_EQ(page.findText("Versicherer zugestellt.") != nullptr, direct);
         EXPECT_EQ(page.findText("Sie erhalten in nächster Zeit den Versicherungsschein "

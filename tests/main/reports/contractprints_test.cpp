@@ -55,13 +55,13 @@ protected:
     DTAADRESS& openOn(int contractNumber) {
         DTAADRESS& w = openWindow();
         page().listView().chooseRow(positionOf(contractNumber));
-        EXPECT_EQ(page().shownRow(page().listView().selectedRow()).contractNumber,
-                  contractNumber);
+        EXPECT_EQ(page().shownRow(page().listView().selectedRow()).contractNumber, contractNumber);
         return w;
     }
 
     // Ticks the boxes in the print choice and presses the button.
-    static gui::ScriptedModalDriver::DialogScript choose(std::vector<std::string> boxes, std::string button) {
+    static gui::ScriptedModalDriver::DialogScript choose(std::vector<std::string> boxes,
+                                                         std::string button) {
         return [boxes, button](gui::DialogWindow& d) {
             for (const std::string& box : boxes) d.control<gui::CheckBox>(box)->click();
             d.control<gui::PushButton>(button)->click();

@@ -27,9 +27,9 @@ namespace {
 using report::OutputKind;
 using reports::RPTDECKUNGSAUFTRAG;
 
-const std::vector<std::string> kClosing{
-    "Bitte bestätigen Sie uns die Deckung vorab per Fax",
-    "Mit freundlichen Grüßen", "Quendor Versicherungsmakler GmbH"};
+const std::vector<std::string> kClosing{"Bitte bestätigen Sie uns die Deckung vorab per Fax",
+                                        "Mit freundlichen Grüßen",
+                                        "Quendor Versicherungsmakler GmbH"};
 
 class CoverOrder : public recordtest::RecordTest {
 protected:
@@ -225,7 +225,7 @@ TEST_F(CoverOrder, EachLineShowsItsSection) {
 
 TEST(CoverOrderCategory, ByTheBeginningOfTheLine) {
     const std::pair<const char*, const char*> cases[] = {
-        {"Kranken-GKV", "KV"},  {"Kranken-PKV", "KV"}, {"Leben", "LV"},   {"Rente-privat", "LV"},
+        {"Kranken-GKV", "KV"},  {"Kranken-PKV", "KV"}, {"Leben", "LV"},    {"Rente-privat", "LV"},
         {"Bausparen", "Bausp"}, {"Fonds", "Sach"},     {"Hausrat", "Sach"}};
     for (const auto& [line, category] : cases)
         EXPECT_EQ(contracts::coverOrderCategory(line), category) << line;

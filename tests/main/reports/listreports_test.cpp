@@ -52,8 +52,11 @@ std::vector<int> centresOf(const report::Page& page, std::initializer_list<const
 TEST_F(ListReportTest, CustomerListPrintsTheChosenColumnsOnEveryPageUnderTheirCaptions) {
     build(70);
     rpttest::writeColumnSet(file("SpaltenA.dbf"), 2,
-                            {{"Adressnr", "1 8 1 "}, {"Nname", "120 2 "}, {"Ort", "11510 "},
-                             {"PLZ", "1 6 9 "}, {"Vname", "020 3 "}});
+                            {{"Adressnr", "1 8 1 "},
+                             {"Nname", "120 2 "},
+                             {"Ort", "11510 "},
+                             {"PLZ", "1 6 9 "},
+                             {"Vname", "020 3 "}});
     openAddresses();
     addresses_.goTo(5);
     RPTLISTEADRESS list(nullptr, 0, &addresses_, 2, "ADRESS");
@@ -74,7 +77,8 @@ TEST_F(ListReportTest, CustomerListPrintsTheChosenColumnsOnEveryPageUnderTheirCa
         EXPECT_TRUE(page.setup().landscape);
         const report::TextItem* title = page.findTextContaining("Interessenten und Kundenliste");
         ASSERT_NE(title, nullptr);
-        EXPECT_EQ(title->text, "Interessenten und Kundenliste    Seite: " + std::to_string(p) + total);
+        EXPECT_EQ(title->text,
+                  "Interessenten und Kundenliste    Seite: " + std::to_string(p) + total);
         EXPECT_EQ(title->font.face, "Courier New");
         EXPECT_TRUE(title->font.bold);
         EXPECT_NE(page.findText("Filter Adressen:  alle Datensätze"), nullptr) << p;
@@ -87,8 +91,8 @@ TEST_F(ListReportTest, CustomerListPrintsTheChosenColumnsOnEveryPageUnderTheirCa
                 << t.text << " on page " << p;
         }
         for (const report::TextItem& t : page.texts())
-            if (t.text.size() == 6 && t.text[0] == '2' && t.text.find_first_not_of("0123456789") ==
-                                                              std::string::npos)
+            if (t.text.size() == 6 && t.text[0] == '2' &&
+                t.text.find_first_not_of("0123456789") == std::string::npos)
                 numbers.push_back(t.text);
     }
     // Every customer once, in name order.
@@ -112,7 +116,9 @@ TEST_F(ListReportTest, CustomerListPrintsTheChosenColumnsOnEveryPageUnderTheirCa
 TEST_F(ListReportTest, ContractListSumsItsAmountsByTheCurrencyOfEachRecord) {
     build(12, 30, 150);
     rpttest::writeColumnSet(file("Spalten.dbf"), 13,
-                            {{"Adressnr", "1 6 11"}, {"V_Nr", "1 6 2 "}, {"Beitrag", "113 3 "},
+                            {{"Adressnr", "1 6 11"},
+                             {"V_Nr", "1 6 2 "},
+                             {"Beitrag", "113 3 "},
                              {"Waehrung", "1 4 4 "}});
     dbf::DbServer contracts;
     ASSERT_TRUE(contracts.open(file("Vertrag.dbf")));
@@ -137,9 +143,9 @@ TEST_F(ListReportTest, ContractListSumsItsAmountsByTheCurrencyOfEachRecord) {
     EXPECT_NE(page1.findTextContaining("Verträge von "), nullptr);
     EXPECT_NE(rec.page(2).findText("Versicherungsverträge für Kunde 200001     Seite: 2"), nullptr);
     // Contract list columns are 1.25 average widths per character.
-    const std::vector<int> c = centresOf(page1, {list.columns()[0].caption.c_str(),
-                                                 list.columns()[1].caption.c_str(),
-                                                 list.columns()[2].caption.c_str()});
+    const std::vector<int> c =
+        centresOf(page1, {list.columns()[0].caption.c_str(), list.columns()[1].caption.c_str(),
+                          list.columns()[2].caption.c_str()});
     EXPECT_NEAR(double(c[1] - c[0]) / (c[2] - c[1]), (3.75 + 1 + 3.75) / (3.75 + 1 + 8.125), 0.02);
 
     const report::Page& last = rec.page(rec.pageCount());
@@ -148,7 +154,8 @@ TEST_F(ListReportTest, ContractListSumsItsAmountsByTheCurrencyOfEachRecord) {
         ASSERT_NE(label, nullptr) << word;
         bool found = false;
         for (const report::TextItem& t : last.texts())
-            found = found || (t.y == label->y && t.text == rt::alltrim(rt::str(rt::fromCents(cents), 15, 2)));
+            found = found || (t.y == label->y &&
+                              t.text == rt::alltrim(rt::str(rt::fromCents(cents), 15, 2)));
         EXPECT_TRUE(found) << "sum of " << word;
     }
     // A second run (printing from the preview) starts afresh: the same pages, the same sums.
@@ -160,9 +167,9 @@ TEST_F(ListReportTest, ContractListSumsItsAmountsByTheCurrencyOfEachRecord) {
 TEST_F(ListReportTest, BrokerListNeverPrintsThePassword) {
     build(5, 0, 10);
     ASSERT_TRUE(dbf::DbServer::create(file("SpaltenV.dbf"), {{"VermittNr", 'C', 6, 0},
-                                                            {"Nname", 'C', 6, 0},
-                                                            {"PW", 'C', 6, 0},
-                                                            {"Sp_bez", 'C', 15, 0}}));
+                                                             {"Nname", 'C', 6, 0},
+                                                             {"PW", 'C', 6, 0},
+                                                             {"Sp_bez", 'C', 15, 0}}));
     rpttest::writeColumnSet(file("SpaltenV.dbf"), 1,
                             {{"VermittNr", "110 1 "}, {"Nname", "120 2 "}, {"PW", "120 3 "}});
     dbf::DbServer brokers;

@@ -44,11 +44,17 @@ TEST_F(PrintChoiceTest, ContractChoiceStartsWithWhatTheOwnerKindAndTheMarkAllow)
     };
     const std::vector<Case> cases = {
         {1, "ADRESS", {"CHKVERTRAG", "CHKVERTRAGALLE", "CHKKUENDVN", "CHKSCHADEN", "CHKLISTE"}, {}},
-        {0, "ADRESS", {"CHKVERTRAGALLE", "CHKRISIKOSCHLUESSEL", "CHKSCHADENALLE", "CHKLISTE"},
+        {0,
+         "ADRESS",
+         {"CHKVERTRAGALLE", "CHKRISIKOSCHLUESSEL", "CHKSCHADENALLE", "CHKLISTE"},
          {"CHKVERTRAG", "CHKKUENDVN", "CHKDECK", "CHKSCHADEN", "RDBHV", "CHKPOLICENVERSAND"}},
-        {1, "GESELL", {"CHKRISIKOSCHLUESSEL", "CHKLISTE"},
+        {1,
+         "GESELL",
+         {"CHKRISIKOSCHLUESSEL", "CHKLISTE"},
          {"CHKVERTRAG", "CHKVERTRAGALLE", "CHKKUENDVN", "CHKDECK", "CHKSCHADENALLE"}},
-        {1, "SCHADEN", {"CHKRISIKOSCHLUESSEL", "CHKSCHADEN", "CHKSCHADENALLE", "CHKLISTE"},
+        {1,
+         "SCHADEN",
+         {"CHKRISIKOSCHLUESSEL", "CHKSCHADEN", "CHKSCHADENALLE", "CHKLISTE"},
          {"CHKVERTRAG", "CHKVERTRAGALLE", "CHKKUENDMAKLER", "CHKBESTUBER"}},
     };
     for (const Case& c : cases) {
@@ -90,11 +96,11 @@ TEST_F(PrintChoiceTest, ContractChoiceHandsOverItsArrayWithTheResult) {
     ASSERT_TRUE(d.CHOICE().isArray());
     ASSERT_EQ(d.CHOICE().asArray()->size(), 18u);
     const std::vector<bool> ticks = logicals(d.CHOICE());
-    EXPECT_TRUE(ticks[2]);    // risk keys
-    EXPECT_TRUE(ticks[13]);   // list
-    EXPECT_FALSE(ticks[0]);   // data sheet
+    EXPECT_TRUE(ticks[2]);                                  // risk keys
+    EXPECT_TRUE(ticks[13]);                                 // list
+    EXPECT_FALSE(ticks[0]);                                 // data sheet
     EXPECT_EQ((*d.CHOICE().asArray())[14].asNumber(), 15);  // a customer's contracts, list 3
-    EXPECT_TRUE(logicals(d.CHOICE())[15]);                 // claim notice to the head office
+    EXPECT_TRUE(logicals(d.CHOICE())[15]);                  // claim notice to the head office
 }
 
 TEST_F(PrintChoiceTest, ColumnSetNumberFollowsTheOwnerKind) {
@@ -103,8 +109,10 @@ TEST_F(PrintChoiceTest, ColumnSetNumberFollowsTheOwnerKind) {
         int button;
         int record;
     };
-    for (const Case& c : std::vector<Case>{{"ADRESS", 1, 13}, {"GESELL", 4, 20},
-                                           {"VERMITT", 3, 23}, {"SCHADEN", 3, 7},
+    for (const Case& c : std::vector<Case>{{"ADRESS", 1, 13},
+                                           {"GESELL", 4, 20},
+                                           {"VERMITT", 3, 23},
+                                           {"SCHADEN", 3, 7},
                                            {"XYZ", 2, 0}}) {
         DLGDRUCKVERTRAEGE d(nullptr, 1, c.kind);
         d.control<gui::RadioButton>(("RDBSPALTEN" + std::to_string(c.button)).c_str())
@@ -116,11 +124,12 @@ TEST_F(PrintChoiceTest, ColumnSetNumberFollowsTheOwnerKind) {
 
 TEST_F(PrintChoiceTest, ClosingAChoiceCancelsWithoutAChoice) {
     gui::test::ModalScript script;
-    script.expectDialog("Druckauswahl Verträge",
-                        [](gui::DialogWindow& d) {
-                            d.control<gui::CheckBox>("CHKRISIKOSCHLUESSEL")->click();
-                            d.close();
-                        })
+    script
+        .expectDialog("Druckauswahl Verträge",
+                      [](gui::DialogWindow& d) {
+                          d.control<gui::CheckBox>("CHKRISIKOSCHLUESSEL")->click();
+                          d.close();
+                      })
         .expectDialog("Druckauswahl Interessenten und Kunden",
                       [](gui::DialogWindow& d) { d.close(); })
         .expectDialog("Druckauswahl Vermittler", [](gui::DialogWindow& d) { d.close(); });
@@ -168,9 +177,11 @@ TEST_F(PrintChoiceTest, CustomerChoiceBuildsItsTwelveElements) {
     ASSERT_TRUE(d.CHOICE().isArray());
     const rt::Array& a = *d.CHOICE().asArray();
     ASSERT_EQ(a.size(), 12u);
-    const bool expected[11] = {false, true, true, true, false, false, false, true, false, false,
-                               false /* "HV" pressed, not "verw. Stelle" */};
-    for (std::size_t i = 0; i < 11; ++i) EXPECT_EQ(a[i].asLogic(), expected[i]) << "element " << i + 1;
+    const bool expected[11] = {
+        false, true, true,  true,  false, false,
+        false, true, false, false, false /* "HV" pressed, not "verw. Stelle" */};
+    for (std::size_t i = 0; i < 11; ++i)
+        EXPECT_EQ(a[i].asLogic(), expected[i]) << "element " << i + 1;
     EXPECT_EQ(a[11].asNumber(), 4);
 }
 

@@ -14,9 +14,8 @@ TEST(ReportFrame, TheCurrencyWordNamesTheRecordsOwnCurrency) {
         const char* word;
     };
     const Case cases[] = {
-        {"EUR", "DM", "EUR"}, {"euro ", "DM", "EUR"}, {"DEM", "DM", "DM"},
-        {"", "DM", "DM"},     {"   ", "ATS", "ATS"},  {"ATS", "DM", "ATS"},
-        {"DEM", "ATS", "DM"}, {"EUR", "ATS", "EUR"},
+        {"EUR", "DM", "EUR"},  {"euro ", "DM", "EUR"}, {"DEM", "DM", "DM"},  {"", "DM", "DM"},
+        {"   ", "ATS", "ATS"}, {"ATS", "DM", "ATS"},   {"DEM", "ATS", "DM"}, {"EUR", "ATS", "EUR"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(reports::currencyWord(c.waehrung, c.national), c.word)

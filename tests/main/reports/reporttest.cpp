@@ -63,10 +63,18 @@ std::uint32_t appendRow(dbf::DbServer& table, const std::map<std::string, std::s
         EXPECT_NE(pos, 0) << field;
         const auto info = table.fieldInfo(pos);
         switch (info ? info->type : 'C') {
-        case 'N': table.fieldPut(pos, rt::Value(std::stod(text))); break;
-        case 'D': table.fieldPut(pos, rt::Value(rt::stod(text))); break;
-        case 'L': table.fieldPut(pos, rt::Value(text == "T")); break;
-        default: table.fieldPut(pos, rt::Value(text)); break;
+            case 'N':
+                table.fieldPut(pos, rt::Value(std::stod(text)));
+                break;
+            case 'D':
+                table.fieldPut(pos, rt::Value(rt::stod(text)));
+                break;
+            case 'L':
+                table.fieldPut(pos, rt::Value(text == "T"));
+                break;
+            default:
+                table.fieldPut(pos, rt::Value(text));
+                break;
         }
     }
     EXPECT_TRUE(table.commit());

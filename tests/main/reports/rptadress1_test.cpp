@@ -112,7 +112,8 @@ TEST_F(RecordSheetTest, AFirmShowsItsLabelsLinksAndContactPersons) {
     EXPECT_NE(p2.findText("Ansprechpartner:"), nullptr);
     EXPECT_EQ(p2.findText("Kinder:"), nullptr);
     int contacts = 0;
-    for (const report::TextItem& t : p2.texts()) contacts += t.text.find(";  ") != std::string::npos;
+    for (const report::TextItem& t : p2.texts())
+        contacts += t.text.find(";  ") != std::string::npos;
     EXPECT_EQ(contacts, 2);
 }
 

@@ -38,8 +38,8 @@ protected:
         ASSERT_TRUE(t.open(file(table)));
         ASSERT_TRUE(t.createIndex(file(index), "Risikonr"));
         for (const RiskKey& k : keys)
-            rpttest::appendRow(t, {{"Verssparte", k.line}, {"Risikonr", k.number},
-                                   {"Risikobez", k.name}});
+            rpttest::appendRow(
+                t, {{"Verssparte", k.line}, {"Risikonr", k.number}, {"Risikobez", k.name}});
         t.close();
     }
     // The texts of every page, one after the other.

@@ -341,11 +341,12 @@ TEST_F(SheetTest, APageOnWhichNothingFitsEndsTheJobWithAMessage) {
     EXPECT_EQ(rec.pageCount(), 1);
 }
 
-// --- contracts of a customer, currency, detail rows -----------------------------------------------
+// --- contracts of a customer, currency, detail rows
+// -----------------------------------------------
 
 TEST_F(SheetTest, AllContractsOfTheCustomerEachWithItsOwnCurrencyWord) {
-    const std::vector<testdata::Contract> own = testdata::contractsOf(
-        contracts_.front().customer, {.contracts = 30, .customers = 6});
+    const std::vector<testdata::Contract> own =
+        testdata::contractsOf(contracts_.front().customer, {.contracts = 30, .customers = 6});
     ASSERT_GE(own.size(), 3u);
     // Alternate the currencies; the third contract has none and takes the national one.
     change(own[0].number, {{"WAEHRUNG", "EUR"}, {"NETTO", "100"}});
@@ -427,8 +428,8 @@ TEST_F(SheetTest, SixFurtherPlacesOfTheContractFollowItsOwn) {
     std::vector<std::string> places;
     for (const report::TextItem& t : page.texts())
         if (t.text.starts_with("Ort ")) places.push_back(t.text);
-    EXPECT_EQ(places, (std::vector<std::string>{"Ort 1", "Ort 2", "Ort 3", "Ort 4", "Ort 5",
-                                                "Ort 6"}));
+    EXPECT_EQ(places,
+              (std::vector<std::string>{"Ort 1", "Ort 2", "Ort 3", "Ort 4", "Ort 5", "Ort 6"}));
     EXPECT_EQ(find(page, "Fremd"), nullptr);
 }
 
@@ -447,13 +448,21 @@ TEST_F(SheetTest, EveryLinePrintsItsSection) {
         {"Kraftfahrt", nullptr, {}, "Hersteller:", "Wolfsberg", 3},
         {"Glas", nullptr, {}, "Art:", "Innen- und Außenverglasung", 2},
         {"technische Vers.", nullptr, {}, "Selbstbeteiligung:", "EUR ", 2},
-        {"Haftpflicht", "VPHV.dbf", {{"DECKSUMME", "3 Mio"}}, "pauschale Deckungssumme:",
-         "EUR 3 Mio", 1},
+        {"Haftpflicht",
+         "VPHV.dbf",
+         {{"DECKSUMME", "3 Mio"}},
+         "pauschale Deckungssumme:",
+         "EUR 3 Mio",
+         1},
         {"Leben", "VLV.dbf", {{"BEZUG", "Ehefrau"}}, "Bezugsberechtigung:", "Ehefrau", 1},
         {"Rente-privat", "VLV.dbf", {{"VERZICHT", "T"}}, "Verzicht a.Kapitalisierung:", "Ja", 1},
         {"Kranken-PKV", "VKranken.dbf", {{"TGKARR1", "42"}}, "Karenz:", "Tage: ", 2},
-        {"Berufsunfähigkeit", "VBUSelb.dbf", {{"VDAUER", "5"}},
-         "Versicherungsdauer in Jahren:", "5", 1},
+        {"Berufsunfähigkeit",
+         "VBUSelb.dbf",
+         {{"VDAUER", "5"}},
+         "Versicherungsdauer in Jahren:",
+         "5",
+         1},
         {"Bausparen", "VBausp.dbf", {{"OPTION", "T"}}, "Optionstarif ?", "Ja", 1},
         {"Fonds", "VFonds.dbf", {{"ANLAGEFORM", "Aktienfonds"}}, "Anlageform:", "Aktienfonds", 1},
         {"Rente-gesetzlich", "VRenteg.dbf", {{"MLJ", "65"}}, "Ehefrau:", "", 1},
@@ -488,7 +497,8 @@ TEST_F(SheetTest, EveryLinePrintsItsSection) {
     }
 }
 
-// --- texts of the frame ---------------------------------------------------------------------------
+// --- texts of the frame
+// ---------------------------------------------------------------------------
 
 TEST(SheetTexts, BrokerMandateCustomerLineAndNoteLines) {
     EXPECT_EQ(reports::MAKLERAUFTRAGTEXT("privat gew.int."), "privat gewerblich international");
@@ -512,7 +522,8 @@ TEST(SheetTexts, BrokerMandateCustomerLineAndNoteLines) {
     for (const Case& c : cases) EXPECT_EQ(reports::memoLines(c.notes, 45), c.lines) << c.notes;
 }
 
-// --- real output ------------------------------------------------------------------------------------
+// --- real output
+// ------------------------------------------------------------------------------------
 
 TEST_F(SheetTest, APdfOfTheSheetReadsBackAndRendersItsFirstPage) {
     const testdata::Contract& c = contractOf("Kraftfahrt");
@@ -525,14 +536,13 @@ TEST_F(SheetTest, APdfOfTheSheetReadsBackAndRendersItsFirstPage) {
     ASSERT_TRUE(sheet.exportPdf(pdf, &error)) << error;
     const std::string text = reporttest::pdfText(pdf);
     EXPECT_EQ(reporttest::pdfPageCount(text), 3);
-    for (const char* part : {"Kraftfahrt", "Vertrag:", "Deckungskarte Nr.:", "Hubraum:",
-                             "Art Sonderzubehör/Wert:", "Fahrzeug mit Anhängerkupplung.",
-                             "Druck: 12. Dezember 2026"})
+    for (const char* part :
+         {"Kraftfahrt", "Vertrag:", "Deckungskarte Nr.:", "Hubraum:", "Art Sonderzubehör/Wert:",
+          "Fahrzeug mit Anhängerkupplung.", "Druck: 12. Dezember 2026"})
         EXPECT_NE(text.find(part), std::string::npos) << part;
 
     const std::filesystem::path shots =
-        std::filesystem::path(QCoreApplication::applicationDirPath().toStdString())
-            .parent_path() /
+        std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()).parent_path() /
         "screenshots";
     std::filesystem::create_directories(shots);
     QProcess render;
@@ -546,7 +556,8 @@ TEST_F(SheetTest, APdfOfTheSheetReadsBackAndRendersItsFirstPage) {
 
 }  // namespace
 
-// --- the jobs the constructor starts --------------------------------------------------------------
+// --- the jobs the constructor starts
+// --------------------------------------------------------------
 
 namespace {
 
@@ -560,11 +571,11 @@ TEST_F(SheetTest, TheRegisteredSheetPreviewsInTheModalDialogOrInItsOwnChildWindo
             pages = static_cast<report::PreviewDialog&>(w).pane().pageCount();
             w.close();
         });
-        EXPECT_EQ(shell::runDialog("RPTVERTRAG", nullptr,
-                                   {rt::Value(2.0), rt::Value(c.adressnr),
-                                    rt::Value(double(c.number)), rt::Value(false),
-                                    rt::Value(false)}),
-                  2);
+        EXPECT_EQ(
+            shell::runDialog("RPTVERTRAG", nullptr,
+                             {rt::Value(2.0), rt::Value(c.adressnr), rt::Value(double(c.number)),
+                              rt::Value(false), rt::Value(false)}),
+            2);
         EXPECT_EQ(pages, 2);
     }
     {

@@ -179,7 +179,8 @@ TEST_F(FaultFixture, NoFailingWriteLosesARecord) {
             const bool restored =
                 buildtest::bytesOf(table) == before && buildtest::bytesOf(memo) == memoBefore;
             if (restored) continue;
-            ASSERT_EQ(buildtest::column(table, c.marker), kBuilderFaultsLive) << handler.descriptions();
+            ASSERT_EQ(buildtest::column(table, c.marker), kBuilderFaultsLive)
+                << handler.descriptions();
             if (t.hasMemoFields()) {
                 EXPECT_EQ(buildtest::column(table, "Notizen"),
                           (std::vector<std::string>{"Notiz R1", "Notiz R3", "Notiz R5"}));

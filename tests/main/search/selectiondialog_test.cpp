@@ -51,8 +51,8 @@ TARVIK_COMMAND_TABLE(MainWindow, gui::ShellWindow,
                      {"DATEIADRESSENSELEKTION", &MainWindow::DATEIADRESSENSELEKTION})
 
 constexpr int kSelectiondialogCustomers = 30;
-const testdata::ContractDataSpec kContracts{.contracts = 90, .customers = kSelectiondialogCustomers,
-                                            .dependents = false};
+const testdata::ContractDataSpec kContracts{
+    .contracts = 90, .customers = kSelectiondialogCustomers, .dependents = false};
 
 class SelectionDialog : public custtest::CustomerTest {
 protected:
@@ -63,10 +63,10 @@ protected:
         search::registerSelectionClasses();
         GETSETGLOBAL("VERSSPARTE", shell::versSparteList());
         GETSETGLOBAL("VERTRAG", shell::vertragList());
-        GETSETGLOBAL("VERMITTLER", rt::Value::array({rt::Value("V100"), rt::Value("V101"),
-                                                      rt::Value(" ")}));
-        hausrat_ = store("Hausrat", search::standardClause(search::StandardField::Line,
-                                                           "Hausrat").text);
+        GETSETGLOBAL("VERMITTLER",
+                     rt::Value::array({rt::Value("V100"), rt::Value("V101"), rt::Value(" ")}));
+        hausrat_ =
+            store("Hausrat", search::standardClause(search::StandardField::Line, "Hausrat").text);
     }
     void TearDown() override {
         if (main_.reopened != nullptr) {
@@ -142,7 +142,8 @@ TEST_F(SelectionDialog, MenuCommandRunsTheSelectionAndReopensTheWindowOverIt) {
     EXPECT_NE(main_.reopened->DB()->path().find("AdrTemp.dbf"), std::string::npos);
     const std::set<std::string> owners = ownersOf("Hausrat");
     EXPECT_EQ(main_.reopened->DB()->lastRec(), owners.size());
-    const std::string count = "Es wurden " + std::to_string(owners.size()) + " Adressen selektiert!";
+    const std::string count =
+        "Es wurden " + std::to_string(owners.size()) + " Adressen selektiert!";
     EXPECT_EQ(script.shown()[2].text, count);
     main_.reopened->destroy();
     EXPECT_EQ(selected("Hausrat"), owners);
@@ -164,8 +165,8 @@ TEST_F(SelectionDialog, RunsThatEndWithoutReopening) {
     openCustomerWindow();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::uint32_t other = store("Storno", search::standardClause(
-                                                        search::StandardField::State, "Storno").text);
+        const std::uint32_t other =
+            store("Storno", search::standardClause(search::StandardField::State, "Storno").text);
         std::set<std::string> before = selected();
         // A customer window showing the selection (as on another station).
         std::unique_ptr<DTAADRESS> holder;
@@ -181,8 +182,10 @@ TEST_F(SelectionDialog, RunsThatEndWithoutReopening) {
         script.expectDialog("DLGSELEKTION", [&](gui::DialogWindow& d) {
             auto& dialog = dynamic_cast<search::DLGSELEKTION&>(d);
             const auto& entries = dialog.entries();
-            EXPECT_EQ(entries.at(static_cast<std::size_t>(
-                          d.control<gui::ListBox>("LSTSELEKTION")->value().asNumber())).recno,
+            EXPECT_EQ(entries
+                          .at(static_cast<std::size_t>(
+                              d.control<gui::ListBox>("LSTSELEKTION")->value().asNumber()))
+                          .recno,
                       other);
             run(d);
             stillOpen = !d.isEnded();
@@ -312,8 +315,9 @@ TEST_F(SelectionDialog, BuilderRefusesWhatCannotBeSaved) {
 
 TEST_F(SelectionDialog, DeletesExactlyTheChosenSelection) {
     // The shorter expression is a beginning of the longer one stored before it.
-    const std::uint32_t longer = store("Storno Hausrat", "ALLTRIM(VERTRAG) == \"Storno\" .and. "
-                                                         "ALLTRIM(VERSSPARTE) == \"Hausrat\"");
+    const std::uint32_t longer = store("Storno Hausrat",
+                                       "ALLTRIM(VERTRAG) == \"Storno\" .and. "
+                                       "ALLTRIM(VERSSPARTE) == \"Hausrat\"");
     const std::uint32_t shorter = store("Storno", "ALLTRIM(VERTRAG) == \"Storno\"");
     const std::uint32_t kept = store("Geschützt", "ALLTRIM(VERTRAG) == \"Eigen\"");
     {

@@ -29,8 +29,10 @@ using search::StandardField;
 constexpr int kSelectionrunCustomers = 12;
 
 // A contract of customer row `customer` with some fields set.
-testdata::ContractFields contract(int customer, std::vector<std::pair<std::string, rt::Value>> set) {
-    testdata::ContractFields row{{"Adressnr", rt::Value(testdata::customerAt(customer, kSelectionrunCustomers).number)}};
+testdata::ContractFields contract(int customer,
+                                  std::vector<std::pair<std::string, rt::Value>> set) {
+    testdata::ContractFields row{
+        {"Adressnr", rt::Value(testdata::customerAt(customer, kSelectionrunCustomers).number)}};
     row.insert(row.end(), set.begin(), set.end());
     return row;
 }
@@ -44,14 +46,16 @@ protected:
                       .string() +
                   "/";
         std::filesystem::remove_all(folder_);
-        testdata::buildCustomerData(folder_, {.customers = kSelectionrunCustomers, .selection = true});
-        testdata::buildContractData(folder_, {.contracts = 0, .customers = kSelectionrunCustomers,
-                                              .dependents = false});
+        testdata::buildCustomerData(folder_,
+                                    {.customers = kSelectionrunCustomers, .selection = true});
+        testdata::buildContractData(
+            folder_, {.contracts = 0, .customers = kSelectionrunCustomers, .dependents = false});
         testdata::appendContracts(
             folder_,
             {
                 contract(1, {{"Vertrag", rt::Value("Storno")}, {"Vermittler", rt::Value("1")}}),
-                contract(2, {{"Vertrag", rt::Value("Stornogefahr")}, {"Vermittler", rt::Value("12")}}),
+                contract(2,
+                         {{"Vertrag", rt::Value("Stornogefahr")}, {"Vermittler", rt::Value("12")}}),
                 contract(3, {{"Risikonr", rt::Value("12345")}, {"VersNr", rt::Value("ab-7\"x")}}),
                 contract(4, {{"Risikonr", rt::Value("12346")}, {"VersNr", rt::Value("AB-7")}}),
                 // Three passing contracts of one customer, and one of a customer who is gone.
@@ -115,12 +119,13 @@ TEST_F(SelectionRun, ConditionsTakeExactlyTheirCustomers) {
         {"the whole risk key", clause(StandardField::RiskKey, "12345 Hausrat Einzelperson"), {3}},
         {"a line, not a longer one", clause(StandardField::Line, "Hausrat"), {5}},
         {"a policy number typed in other case",
-         search::fieldPiece("VersNr") + " = " + search::valuePiece("VersNr", "ab-7").text, {3, 4}},
+         search::fieldPiece("VersNr") + " = " + search::valuePiece("VersNr", "ab-7").text,
+         {3, 4}},
         {"a typed value holding a quote",
-         search::fieldPiece("VersNr") + " = " + search::valuePiece("VersNr", "AB-7\"").text, {3}},
+         search::fieldPiece("VersNr") + " = " + search::valuePiece("VersNr", "AB-7\"").text,
+         {3}},
         {"two clauses joined",
-         clause(StandardField::State, "Storno") + " .or. " +
-             clause(StandardField::Line, "Hausrat"),
+         clause(StandardField::State, "Storno") + " .or. " + clause(StandardField::Line, "Hausrat"),
          {1, 5}},
     };
     for (const Case& c : cases) {
@@ -135,14 +140,16 @@ TEST_F(SelectionRun, ConditionsTakeExactlyTheirCustomers) {
 }
 
 TEST_F(SelectionRun, ReplacesTheSelectionTableWhole) {
-    const search::SelectionResult result = run(clause(StandardField::Line, "Hausrat"), "Hausrat 2026");
+    const search::SelectionResult result =
+        run(clause(StandardField::Line, "Hausrat"), "Hausrat 2026");
     ASSERT_EQ(result.outcome, SelectionOutcome::Done) << result.message;
     // Customer 5 once for three contracts, the missing customer not at all, nothing of the old
     // selection left.
     const std::vector<std::pair<std::string, std::string>> expected{{number(5), "Hausrat 2026"}};
     EXPECT_EQ(selection(), expected);
     EXPECT_EQ(result.count, 1u);
-    EXPECT_EQ(search::selectedAddressesText(result.count), "Es wurde eine (1)  Adresse selektiert!");
+    EXPECT_EQ(search::selectedAddressesText(result.count),
+              "Es wurde eine (1)  Adresse selektiert!");
     EXPECT_EQ(search::selectedAddressesText(0), "Es wurden 0 Adressen selektiert!");
     EXPECT_FALSE(scratchLeft());
 

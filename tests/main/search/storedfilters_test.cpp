@@ -41,8 +41,8 @@ protected:
 TEST_F(StoredFilters, EntriesOfEachKindCarryTheirRecords) {
     const auto first = add(StoredKind::AddressFilter, "Kunden", "KENNZ = \"K\"");
     const auto selection = add(StoredKind::Selection, "Kfz", "VERSSPARTE = \"Kraftfahrt\"");
-    const auto second = add(StoredKind::AddressFilter, "Kunden Berlin",
-                            "KENNZ = \"K\" .and. ORT = \"Berlin\"");
+    const auto second =
+        add(StoredKind::AddressFilter, "Kunden Berlin", "KENNZ = \"K\" .and. ORT = \"Berlin\"");
     ASSERT_NE(first, 0u);
     ASSERT_NE(selection, 0u);
     const auto filters = search::readStoredEntries(filters_, StoredKind::AddressFilter);
@@ -59,8 +59,8 @@ TEST_F(StoredFilters, EntriesOfEachKindCarryTheirRecords) {
 // The row whose expression is a prefix of another's is the one changed and deleted; the very
 // first row of the table is an ordinary row.
 TEST_F(StoredFilters, ChangesActOnTheListedRecordOnly) {
-    const auto longer = add(StoredKind::AddressFilter, "Kunden Berlin",
-                            "KENNZ = \"K\" .and. ORT = \"Berlin\"");
+    const auto longer =
+        add(StoredKind::AddressFilter, "Kunden Berlin", "KENNZ = \"K\" .and. ORT = \"Berlin\"");
     const auto shorter = add(StoredKind::AddressFilter, "Kunden", "KENNZ = \"K\"");
     auto entries = search::readStoredEntries(filters_, StoredKind::AddressFilter);
     ASSERT_EQ(entries.size(), 2u);

@@ -27,8 +27,7 @@ std::vector<std::pair<std::string, std::uint32_t>> expectedOrder(std::vector<Ent
     });
     std::vector<std::pair<std::string, std::uint32_t>> out;
     for (const Entry& e : entries) {
-        if (!out.empty() && out.back().first == e.key &&
-            (unique || out.back().second == e.recno)) {
+        if (!out.empty() && out.back().first == e.key && (unique || out.back().second == e.recno)) {
             continue;
         }
         out.emplace_back(e.key, e.recno);
@@ -42,7 +41,11 @@ TEST(NtxKeyBatch, SortedOrderIsKeyThenRecordOverManyShapesOfKeys) {
         seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
         return static_cast<std::uint32_t>(seed >> 33);
     };
-    const char* const names[] = {"MUELLER", "MEYER", "SCHMIDT", "SCHNEIDER", "SCHULZ",
+    const char* const names[] = {"MUELLER",
+                                 "MEYER",
+                                 "SCHMIDT",
+                                 "SCHNEIDER",
+                                 "SCHULZ",
                                  "M\x9A"
                                  "LLER",
                                  "\xE1"

@@ -146,13 +146,13 @@ std::string dateAfter1940(long days) {
 
 namespace {
 
-const char* const kNtxTestsupportNames[] = {"Müller",  "Schmidt",  "Schneider", "Fischer",  "Weber",
-                              "Meyer",   "Wagner",   "Becker",    "Schön",    "Hoffmann",
-                              "Schäfer", "Koch",     "Bauer",     "Richter",  "Klein",
-                              "Wolf",    "Üztürk",   "Neumann",   "Schwarz",  "Zimmermann",
-                              "Straßer", "von Berg", "Krüger",    "Hartmann", "Lange"};
+const char* const kNtxTestsupportNames[] = {
+    "Müller",   "Schmidt", "Schneider", "Fischer", "Weber",   "Meyer",      "Wagner",
+    "Becker",   "Schön",   "Hoffmann",  "Schäfer", "Koch",    "Bauer",      "Richter",
+    "Klein",    "Wolf",    "Üztürk",    "Neumann", "Schwarz", "Zimmermann", "Straßer",
+    "von Berg", "Krüger",  "Hartmann",  "Lange"};
 const char* const kNtxTestsupportFirstNames[] = {"Hans",  "Anna", "Jörg",   "Klaus", "Sabine",
-                                   "Petra", "Uwe",  "Birgit", "René",  "Ute"};
+                                                 "Petra", "Uwe",  "Birgit", "René",  "Ute"};
 
 std::string upperAscii(std::string bytes) {
     for (char& c : bytes) {

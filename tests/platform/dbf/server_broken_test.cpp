@@ -50,7 +50,8 @@ protected:
 
 TEST_F(ServerBroken, DamagedTableHeadersAreRefusedWhenOpening) {
     using Bytes = std::vector<std::uint8_t>;
-    const Bytes good = storetest::hex(std::string(kServerBrokenHeader) + " " + kServerBrokenRecords);
+    const Bytes good =
+        storetest::hex(std::string(kServerBrokenHeader) + " " + kServerBrokenRecords);
     struct Case {
         const char* name;
         std::function<void(Bytes&)> damage;

@@ -24,13 +24,13 @@ namespace {
 
 using servertest::TempDir;
 
-const char* const kServerFixtureNames[25] = {"Müller",  "Schmidt",  "Schneider", "Fischer",  "Weber",
-                                "Meyer",   "Wagner",   "Becker",    "Schön",    "Hoffmann",
-                                "Schäfer", "Koch",     "Bauer",     "Richter",  "Klein",
-                                "Wolf",    "Üztürk",   "Neumann",   "Schwarz",  "Zimmermann",
-                                "Straßer", "von Berg", "Krüger",    "Hartmann", "Lange"};
+const char* const kServerFixtureNames[25] = {
+    "Müller",   "Schmidt", "Schneider", "Fischer", "Weber",   "Meyer",      "Wagner",
+    "Becker",   "Schön",   "Hoffmann",  "Schäfer", "Koch",    "Bauer",      "Richter",
+    "Klein",    "Wolf",    "Üztürk",    "Neumann", "Schwarz", "Zimmermann", "Straßer",
+    "von Berg", "Krüger",  "Hartmann",  "Lange"};
 const char* const kServerFixtureFirstNames[10] = {"Hans",  "Anna", "Jörg",   "Klaus", "Sabine",
-                                     "Petra", "Uwe",  "Birgit", "René",  "Ute"};
+                                                  "Petra", "Uwe",  "Birgit", "René",  "Ute"};
 const char* const kServerFixtureTowns[5] = {"Berlin", "München", "Köln", "Hamburg", "Düsseldorf"};
 
 // A UTF-8 text padded with blanks to n characters.

@@ -57,7 +57,8 @@ int work(const TempDir& dir, unsigned seed) {
         if (!s.setIndex(dir.file(d.file))) return 2;
     }
     for (int i = 1; i <= kUpdates; ++i) {
-        std::uint32_t recno = std::uniform_int_distribution<std::uint32_t>(1, kServerProcessRecords)(rng);
+        std::uint32_t recno =
+            std::uniform_int_distribution<std::uint32_t>(1, kServerProcessRecords)(rng);
         if (!s.goTo(recno)) return 3;
         int spins = 0;
         while (!s.rlock()) {

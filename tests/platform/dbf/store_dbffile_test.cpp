@@ -22,7 +22,8 @@ using storetest::TempDir;
 const std::vector<FieldSpec> kStoreDbffileFields = {
     {"Name", 'C', 12, 0}, {"Betrag", 'N', 8, 2}, {"Datum", 'D', 8, 0}, {"Aktiv", 'L', 1, 0}};
 
-// A record of kStoreDbffileFields whose bytes tell its number: flag, name "Satz n", amount, date, logical.
+// A record of kStoreDbffileFields whose bytes tell its number: flag, name "Satz n", amount, date,
+// logical.
 std::string recordText(std::uint32_t n, bool deleted = false) {
     char amount[16];
     std::snprintf(amount, sizeof amount, "%8.2f", n * 1.25);

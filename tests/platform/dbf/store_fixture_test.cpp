@@ -17,35 +17,36 @@ using storetest::TempDir;
 
 // Names of the fixture in code page 850 (ü 0x81, ö 0x94, ä 0x84, Ü 0x9A, é 0x82, ß 0xE1).
 const char* const kStoreFixtureNames[25] = {"M\x81ller",
-                                "Schmidt",
-                                "Schneider",
-                                "Fischer",
-                                "Weber",
-                                "Meyer",
-                                "Wagner",
-                                "Becker",
-                                "Sch\x94n",
-                                "Hoffmann",
-                                "Sch\x84"
-                                "fer",
-                                "Koch",
-                                "Bauer",
-                                "Richter",
-                                "Klein",
-                                "Wolf",
-                                "\x9Azt\x81rk",
-                                "Neumann",
-                                "Schwarz",
-                                "Zimmermann",
-                                "Stra\xE1"
-                                "er",
-                                "von Berg",
-                                "Kr\x81ger",
-                                "Hartmann",
-                                "Lange"};
+                                            "Schmidt",
+                                            "Schneider",
+                                            "Fischer",
+                                            "Weber",
+                                            "Meyer",
+                                            "Wagner",
+                                            "Becker",
+                                            "Sch\x94n",
+                                            "Hoffmann",
+                                            "Sch\x84"
+                                            "fer",
+                                            "Koch",
+                                            "Bauer",
+                                            "Richter",
+                                            "Klein",
+                                            "Wolf",
+                                            "\x9Azt\x81rk",
+                                            "Neumann",
+                                            "Schwarz",
+                                            "Zimmermann",
+                                            "Stra\xE1"
+                                            "er",
+                                            "von Berg",
+                                            "Kr\x81ger",
+                                            "Hartmann",
+                                            "Lange"};
 const char* const kStoreFixtureFirstNames[10] = {"Hans",  "Anna", "J\x94rg", "Klaus",   "Sabine",
-                                     "Petra", "Uwe",  "Birgit",  "Ren\x82", "Ute"};
-const char* const kStoreFixtureTowns[5] = {"Berlin", "M\x81nchen", "K\x94ln", "Hamburg", "D\x81sseldorf"};
+                                                 "Petra", "Uwe",  "Birgit",  "Ren\x82", "Ute"};
+const char* const kStoreFixtureTowns[5] = {"Berlin", "M\x81nchen", "K\x94ln", "Hamburg",
+                                           "D\x81sseldorf"};
 
 std::string padRight(std::string s, std::size_t n) {
     s.resize(n, ' ');
@@ -92,10 +93,11 @@ Customer customer(long i) {
     }
     std::string count = padLeft(std::to_string((i * 31) % 10000 - 5000 * ((i % 3) / 2)), 6);
     Customer c;
-    c.record = std::string(i % 50 == 0 ? "*" : " ") + nr + padRight(kStoreFixtureNames[(i * 7) % 25], 30) +
-               padRight(kStoreFixtureFirstNames[(i * 3) % 10], 20) +
-               std::to_string(10000 + (i * 7919) % 89999) + padRight(kStoreFixtureTowns[i % 5], 25) + date +
-               amount + count + (i % 3 == 0 ? "T" : "F");
+    c.record =
+        std::string(i % 50 == 0 ? "*" : " ") + nr + padRight(kStoreFixtureNames[(i * 7) % 25], 30) +
+        padRight(kStoreFixtureFirstNames[(i * 3) % 10], 20) +
+        std::to_string(10000 + (i * 7919) % 89999) + padRight(kStoreFixtureTowns[i % 5], 25) +
+        date + amount + count + (i % 3 == 0 ? "T" : "F");
     if (i % 10 == 0) {
         c.memo = "Notiz zu Kunde " + nr + "\r\n";
         // The fixture's lines hold the number right-aligned in 11 places ("Zeile" + Str(i, 11)).

@@ -324,8 +324,8 @@ TEST(Form, CheckBoxesCanShowTheirTextLeftOfTheBox) {
          .width = 120,
          .height = 10},
     };
-    static constexpr gui::FormSpec form{.name = "DLGCHECK", .width = 130, .height = 35,
-                                        .controls = rows};
+    static constexpr gui::FormSpec form{
+        .name = "DLGCHECK", .width = 130, .height = 35, .controls = rows};
     gui::testing::RecordingWindow window;
     gui::buildForm(window, form);
     window.show();

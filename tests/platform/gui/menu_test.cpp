@@ -171,7 +171,7 @@ TEST_F(ShellMenuTest, AcceleratorsSendTheirItemsBeforeTheControlSeesTheKey) {
     gui::testing::pressKey(edit, Qt::Key_L, "l", Qt::ControlModifier);
     gui::testing::pressKey(edit, Qt::Key_F4, {}, Qt::AltModifier);
     EXPECT_EQ(menuCalls, (std::vector<std::string>{"Document:DATENSATZNEU", "Shell:DATEIADRESSEN",
-                                               "Shell:DATEIENDE"}))
+                                                   "Shell:DATEIENDE"}))
         << "Ctrl+L belongs to a disabled item and does nothing";
     EXPECT_EQ(edit->text().toStdString(), "");
 

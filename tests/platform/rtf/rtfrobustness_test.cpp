@@ -42,7 +42,8 @@ std::string richSample() {
            "B\\par B2\\cell\\row\r\n"
            "\\pard{\\pntext\\'b7\\tab}{\\*\\pn\\pnlvlblt{\\pntxtb\\'b7}}\\li720 eins\\par\r\n"
            "{\\pict\\pngblip\\picwgoal300\\pichgoal200 " +
-           pngHexRtfrobustness() + "}\\page\r\n{\\pict\\wmetafile8\\picw100\\pich100 0102}\\f1\\cf1 Ende\\par}";
+           pngHexRtfrobustness() +
+           "}\\page\r\n{\\pict\\wmetafile8\\picw100\\pich100 0102}\\f1\\cf1 Ende\\par}";
 }
 
 // Reads, lays out, writes, reads and writes again; the two writes must agree.
