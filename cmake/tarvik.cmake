@@ -31,7 +31,9 @@ set(TARVIK_UNITY_BATCH 8 CACHE STRING "Sources per batch (0: one batch per targe
 
 # Tests and their support objects are compiled at -O1: they run once per build, and their code
 # is not what the benchmarks measure. The program's own code keeps the build type's flags.
-set(TARVIK_TEST_OPTIMIZE -O1)
+# At -O1 GCC 12 takes chained std::string additions for writes out of bounds (-Warray-bounds,
+# -Wstringop-overflow), a known fault of that compiler; the program's code, at -O2, keeps both.
+set(TARVIK_TEST_OPTIMIZE -O1 -Wno-array-bounds -Wno-stringop-overflow)
 
 # The standard library headers nearly every source includes.
 set(TARVIK_PCH_STD <algorithm> <cstdint> <functional> <map> <memory> <optional> <string>

@@ -40,7 +40,7 @@ public:
 
 class DTAFILTER : public MenuDataWindow {
 public:
-    using MenuDataWindow::DTAKUNDE;
+    using MenuDataWindow::MenuDataWindow;
     static const gui::CommandTable& classCommands() {
         static const gui::CommandTable table =
             gui::CommandTable::of<DTAFILTER>("DTAFILTER", &MenuDataWindow::classCommands(),

@@ -152,7 +152,7 @@ TEST_F(InsurerSheet, PrintsLabelsAndValuesAtTheirColumnsAndNoPassword) {
 
 TEST_F(InsurerSheet, TheChoiceNamesTheRows) {
     struct Case {
-        rt::Value choiceRptgesell1;
+        rt::Value choice;
         std::vector<std::string> titles;
     };
     const Case cases[] = {

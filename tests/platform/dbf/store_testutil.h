@@ -38,7 +38,11 @@ private:
 };
 
 inline std::string fixture(const std::string& name) {
-    return std::string(TARVIK_FIXTURES_DIR) + "/xbase/" + name;
+    // Appended step by step: GCC 12 at -O1 misreads the chained operator+ as out of bounds.
+    std::string path = TARVIK_FIXTURES_DIR;
+    path += "/xbase/";
+    path += name;
+    return path;
 }
 
 // Copies a fixture into the scratch folder (fixtures stay untouched) and returns the copy.
