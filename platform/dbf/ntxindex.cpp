@@ -83,7 +83,7 @@ void NtxIndex::viewHeader() {
 NtxIndex::~NtxIndex() = default;
 
 std::unique_ptr<NtxIndex> NtxIndex::create(std::unique_ptr<File> file, NtxKeyInfo info,
-                                           std::vector<NtxEntry> entries) {
+                                           const std::vector<NtxEntry>& entries) {
     NtxKeyBatch batch(
         info.keySize >= 1 && info.keySize <= static_cast<int>(kNtxMaxKeySize) ? info.keySize : 1);
     batch.reserve(entries.size());
@@ -487,14 +487,14 @@ bool NtxIndex::findEntry(std::string_view key, std::uint32_t recno, Path& path) 
     while (forward || backward) {
         if (forward) {
             if (matches(ahead, forward)) {
-                path = std::move(ahead);
+                path = ahead;
                 return true;
             }
             forward = forward && stepForward(ahead);
         }
         if (backward) {
             if (matches(behind, backward)) {
-                path = std::move(behind);
+                path = behind;
                 return true;
             }
             backward = backward && stepBackward(behind);
@@ -550,7 +550,7 @@ bool NtxIndex::doPrev() {
     Path saved = path_;
     land(stepBackward(path_));
     if (eof_) {
-        path_ = std::move(saved);
+        path_ = saved;
         setCurrent();
         bof_ = true;
         return false;
@@ -591,7 +591,7 @@ bool NtxIndex::seek(std::string_view prefixIn, bool last) {
         bool beyondEof = eof_;
         land(eof_ ? descendLast(path_, root_) : stepBackward(path_));
         if (!eof_ && std::string_view(key_).starts_with(prefix)) return true;
-        path_ = std::move(beyond);
+        path_ = beyond;
         if (beyondEof)
             setEof();
         else

@@ -57,7 +57,7 @@ public:
     // filled into pages as a bulk build does. Throws std::invalid_argument for a key size
     // outside 1..256 or a text longer than 255 bytes.
     static std::unique_ptr<NtxIndex> create(std::unique_ptr<File> file, NtxKeyInfo info,
-                                            std::vector<NtxEntry> entries = {});
+                                            const std::vector<NtxEntry>& entries = {});
     static std::unique_ptr<NtxIndex> create(std::unique_ptr<File> file, NtxKeyInfo info,
                                             const NtxKeyBatch& entries);
     // Opens an existing index; checks its header and root page (FormatError when damaged).
@@ -84,7 +84,7 @@ public:
     // Replaces the whole index by the given entries: sorted (equal keys by record number),
     // pages filled completely and the last two of each level shared evenly, the root last.
     // The update counter becomes 1. In a unique index only the lowest record of a key stays.
-    void rebuild(std::vector<NtxEntry> entries);
+    void rebuild(const std::vector<NtxEntry>& entries);
     void rebuild(const NtxKeyBatch& entries);
     // Adds an entry. Returns false and changes nothing when the entry is already there or,
     // in a unique index, when another record has that key.

@@ -65,7 +65,7 @@ void fillPage(NtxPage page, std::size_t n, const std::uint32_t* children, EntryA
 
 // --- bulk build --------------------------------------------------------------------------------
 
-void NtxIndex::rebuild(std::vector<NtxEntry> entries) {
+void NtxIndex::rebuild(const std::vector<NtxEntry>& entries) {
     NtxKeyBatch batch(info_.keySize);
     batch.reserve(entries.size());
     for (const NtxEntry& e : entries) batch.add(e.key, e.recno);

@@ -85,7 +85,7 @@ void NtxPage::insertAt(int i, std::uint32_t child, std::uint32_t recno, std::str
     unsigned char* offsets = p_ + kNtxPageOffsets;
     // Slot n+1 is the first free one; slot n carries the last child and moves up with the rest.
     std::uint16_t freeSlot = loadU16(offsets + 2 * (n + 1));
-    std::memmove(offsets + 2 * (i + 1), offsets + 2 * i, static_cast<std::size_t>(2 * (n + 1 - i)));
+    std::memmove(offsets + 2 * (i + 1), offsets + 2 * i, 2 * static_cast<std::size_t>(n + 1 - i));
     storeU16(offsets + 2 * i, freeSlot);
     setCount(n + 1);
     setChild(i, child);
@@ -96,7 +96,7 @@ void NtxPage::removeAt(int i) {
     int n = count();
     unsigned char* offsets = p_ + kNtxPageOffsets;
     std::uint16_t freed = loadU16(offsets + 2 * i);
-    std::memmove(offsets + 2 * i, offsets + 2 * (i + 1), static_cast<std::size_t>(2 * (n - i)));
+    std::memmove(offsets + 2 * i, offsets + 2 * (i + 1), 2 * static_cast<std::size_t>(n - i));
     storeU16(offsets + 2 * n, freed);
     setCount(n - 1);
 }

@@ -251,6 +251,7 @@ void ListView::sort(const Order& order) {
     const int selected = selectedRow();
     QTreeWidgetItem* keep = selected >= 0 ? t.topLevelItem(selected) : nullptr;
     std::vector<std::pair<Row, QTreeWidgetItem*>> rows;
+    rows.reserve(static_cast<std::size_t>(rowCount()));
     for (int r = 0; r < rowCount(); ++r) rows.emplace_back(row(r), t.topLevelItem(r));
     std::stable_sort(rows.begin(), rows.end(),
                      [&order](const auto& a, const auto& b) { return order(a.first, b.first); });

@@ -147,6 +147,8 @@ Window::~Window() {
         for (QWidget* w : inside) {
             const QVariant v = w->property(kWindowProperty);
             if (!v.isValid() || !p.frame->isAncestorOf(w)) continue;
+            // The property holds the window's own address (see kWindowProperty).
+            // NOLINTNEXTLINE(performance-no-int-to-ptr)
             auto* other = reinterpret_cast<Window*>(v.value<quintptr>());
             if (other != this && (other->clientWidget() == w || other->frameWidget() == w))
                 other->detachWidgets();
@@ -528,6 +530,7 @@ QWidget* Window::surface() const {
 Window* Window::of(const QWidget* widget) {
     for (const QWidget* w = widget; w != nullptr; w = w->parentWidget()) {
         const QVariant v = w->property(kWindowProperty);
+        // NOLINTNEXTLINE(performance-no-int-to-ptr): the property holds the window's address
         if (v.isValid()) return reinterpret_cast<Window*>(v.value<quintptr>());
     }
     return nullptr;

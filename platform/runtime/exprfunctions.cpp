@@ -373,6 +373,7 @@ public:
             const char need = f_.argTypes[i];
             if (need != '?' && staticLetter(v[std::size_t(i)]) != need) {
                 std::vector<Value> all;
+                all.reserve(std::size_t(n));
                 for (int k = 0; k < n; ++k) all.push_back(k <= i ? v[std::size_t(k)] : Value());
                 return evalError(kGenArgument, f_.name, std::move(all), emptyValue(type.type),
                                  i + 1);
