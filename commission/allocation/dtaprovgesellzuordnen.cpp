@@ -193,10 +193,7 @@ const std::vector<std::string>& DTAPROVGESELLZUORDNEN::VERTRAG() {
 
 DTAPROVGESELLZUORDNEN::DTAPROVGESELLZUORDNEN(gui::Window* owner, dbf::DbServer& voucherServer)
     : DTAPROVGESELLZUORDNEN_VO(owner), vouchers_(&voucherServer) {
-    if (auto* title = control<fw::MLTITEL>("CCUEBERSCHRIFT")) {
-        title->TITEL(kCaption);
-        title->REFRESH();
-    }
+    fw::setTitleBar(*this, "CCUEBERSCHRIFT", kCaption);
     if (auto* state = control<gui::SingleLineEdit>("SLEVERTRAGSFILTER"))
         state->setText("aktiver Filter");
 

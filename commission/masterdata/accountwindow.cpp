@@ -211,10 +211,7 @@ DTASTAMMKONTO::DTASTAMMKONTO(gui::Window* owner, std::string dataFolder)
     : DTASTAMMKONTO_VO(owner), dataFolder_(std::move(dataFolder)) {
     accounts_ = std::make_unique<dbf::DbServer>();
     if (!openMasterTable(*accounts_, dataFolder_, "ProvKto.dbf", 2)) accounts_.reset();
-    if (auto* title = control<fw::MLTITEL>("CCUEBERSCHRIFT")) {
-        title->TITEL("Bankverbindungen");
-        title->REFRESH();
-    }
+    fw::setTitleBar(*this, "CCUEBERSCHRIFT", "Bankverbindungen");
     KONTENANZEIGEN();
 }
 
@@ -354,10 +351,8 @@ DLGSTAMMKONTO_VO::DLGSTAMMKONTO_VO(gui::Window* owner) : gui::DialogWindow(owner
 
 DLGSTAMMKONTO::DLGSTAMMKONTO(gui::Window* owner, dbf::DbServer& accounts, Mode mode)
     : DLGSTAMMKONTO_VO(owner), mode_(mode), accounts_(&accounts) {
-    if (auto* title = control<fw::MLTITEL>("CCUEBERSCHRIFT")) {
-        title->TITEL(mode_ == Mode::NEU ? "Neue Bankverbindung" : "Bankverbindung bearbeiten");
-        title->REFRESH();
-    }
+    fw::setTitleBar(*this, "CCUEBERSCHRIFT",
+                    mode_ == Mode::NEU ? "Neue Bankverbindung" : "Bankverbindung bearbeiten");
     KONTOEINLESEN();
 }
 

@@ -174,10 +174,7 @@ DLGGESELLRELATION::DLGGESELLRELATION(gui::Window* owner, dbf::DbServer& agreemen
     : DLGGESELLRELATION_VO(owner), agreements_(&agreements) {
     const rt::Value name = agreements.fieldGet("Gesell");
     insurer_ = name.isString() ? name.asString() : std::string();
-    if (auto* title = control<fw::MLTITEL>("CCUEBERSCHRIFT")) {
-        title->TITEL("Verknüpfung zu " + rt::alltrim(insurer_));
-        title->REFRESH();
-    }
+    fw::setTitleBar(*this, "CCUEBERSCHRIFT", "Verknüpfung zu " + rt::alltrim(insurer_));
     links_ = std::make_unique<dbf::DbServer>();
     if (!openMasterTable(*links_, dataFolder, "TabGRel.dbf")) links_.reset();
     EINLESEN();

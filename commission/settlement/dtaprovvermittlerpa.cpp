@@ -89,10 +89,7 @@ DTAPROVVERMITTLERPA::DTAPROVVERMITTLERPA(gui::Window* owner, std::string dataFol
       dataFolder_(std::move(dataFolder)),
       programFolder_(std::move(programFolder)) {
     setCaption(kTitle);
-    if (auto* title = control<fw::MLTITEL>("CCUEBERSCHRIFT")) {
-        title->TITEL(kTitle);
-        title->REFRESH();
-    }
+    fw::setTitleBar(*this, "CCUEBERSCHRIFT", kTitle);
     if (auto* letter = control<gui::CheckBox>("CHKANSCHREIBEN")) letter->setChecked(true);
     // Both printouts as print previews; each runs to its end inside its call.
     printer_ = [](gui::Window& window, const PrintJob& job) {

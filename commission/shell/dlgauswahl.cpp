@@ -130,10 +130,7 @@ DLGAUSWAHL::DLGAUSWAHL(gui::Window* owner, std::string_view area)
         return;
     }
     setCaption(caption);
-    if (auto* bar = control<fw::MLTITEL>("CCUEBERSCHRIFTAUSWAHL")) {
-        bar->TITEL(title);
-        bar->REFRESH();
-    }
+    fw::setTitleBar(*this, "CCUEBERSCHRIFTAUSWAHL", title);
     AUSWAHLANZEIGEN();
 }
 

@@ -81,10 +81,8 @@ DLGSTAMMANWENDER_VO::DLGSTAMMANWENDER_VO(gui::Window* owner) : gui::DialogWindow
 DLGSTAMMANWENDER::DLGSTAMMANWENDER(gui::Window* owner, dbf::DbServer& users, dbf::DbServer& rights,
                                    Mode mode)
     : DLGSTAMMANWENDER_VO(owner), mode_(mode), users_(&users), rights_(&rights) {
-    if (auto* title = control<fw::MLTITEL>("CCUEBERSCHRIFT")) {
-        title->TITEL(mode_ == Mode::NEU ? "Neuer Anwender" : "Anwender bearbeiten");
-        title->REFRESH();
-    }
+    fw::setTitleBar(*this, "CCUEBERSCHRIFT",
+                    mode_ == Mode::NEU ? "Neuer Anwender" : "Anwender bearbeiten");
     if (auto* salutation = control<gui::ComboBox>("CMBANREDE")) {
         for (const char* item : {" ", "Frau", "Herr"}) salutation->addItem(item);
     }

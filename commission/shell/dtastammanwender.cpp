@@ -69,10 +69,7 @@ DTASTAMMANWENDER::DTASTAMMANWENDER(gui::Window* owner, std::string dataFolder)
     if (!detail::openRightsTable(*rights_, dataFolder_)) rights_.reset();
     users_ = std::make_unique<dbf::DbServer>();
     if (!detail::openUserTable(*users_, dataFolder_)) users_.reset();
-    if (auto* title = control<fw::MLTITEL>("CCUEBERSCHRIFT")) {
-        title->TITEL("Anwenderdaten");
-        title->REFRESH();
-    }
+    fw::setTitleBar(*this, "CCUEBERSCHRIFT", "Anwenderdaten");
     ANWENDERANZEIGEN();
 }
 

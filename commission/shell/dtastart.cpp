@@ -150,10 +150,7 @@ TARVIK_COMMAND_TABLE(DTASTART, DTASTART_VO, {"PSHOK", &DTASTART::PSHOK},
                      {"INITTEXTE", &DTASTART::INITTEXTE})
 
 DTASTART::DTASTART(gui::Window* owner) : DTASTART_VO(owner) {
-    if (auto* bar = control<fw::MLTITEL>("CCUEBERSCHRIFT")) {
-        bar->TITEL("Start...");
-        bar->REFRESH();
-    }
+    fw::setTitleBar(*this, "CCUEBERSCHRIFT", "Start...");
     fixedSize_ = size();
     setResizable(false);
     CENTREONOWNER();

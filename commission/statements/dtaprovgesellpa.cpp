@@ -63,10 +63,7 @@ DTAPROVGESELLPA::DTAPROVGESELLPA(gui::Window* owner, std::string dataFolder)
         vouchers_.reset();
         return;
     }
-    if (auto* title = control<fw::MLTITEL>("CCUEBERSCHRIFT")) {
-        title->TITEL("Gesellschaft [Provisionsabrechnung]");
-        title->REFRESH();
-    }
+    fw::setTitleBar(*this, "CCUEBERSCHRIFT", "Gesellschaft [Provisionsabrechnung]");
     lines_ = GETGLOBAL("BUCHUNGSSPARTEN");
     EINLESENGESELL();
     if (insurers_.empty()) {

@@ -6,6 +6,7 @@
 #include "main/customers/addresslinks.h"
 #include "main/customers/fieldtext.h"
 #include "main/customers/pagerules.h"
+#include "main/schema/tabledecl.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/cursor.h"
 #include "platform/gui/modaldriver.h"
@@ -58,7 +59,8 @@ bool deleteCurrent(dbf::DbServer& table) {
 
 bool hasContracts(const fw::TableFolders& folders, std::string_view number) {
     dbf::DbServer contracts;
-    if (!openIndexed(contracts, folders.inProgram("Vertrag.dbf"), folders.inProgram("Vertrag.ntx")))
+    if (!openIndexed(contracts, folders.inProgram("Vertrag.dbf"),
+                     folders.inProgram(schema::contractIndexFile(1))))
         return false;
     return contracts.seek(rt::Value(std::string(number)));
 }

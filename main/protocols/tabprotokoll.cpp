@@ -11,6 +11,7 @@
 #include "main/protocols/dlgarchivzeigen.h"
 #include "main/protocols/protocoldialogs.h"
 #include "main/protocols/subproto.h"
+#include "main/schema/tabledecl.h"
 #include "main/shell/iconclasses.h"
 #include "main/shell/livstyle.h"
 #include "main/shell/programvariables.h"
@@ -262,14 +263,14 @@ TABPROTOKOLL::~TABPROTOKOLL() {
 
 void TABPROTOKOLL::open() {
     const fw::TableFolders folders = shell::programFolders();
-    const auto in = [&](const char* name) { return folders.inProgram(name); };
+    const auto in = [&](std::string_view name) { return folders.inProgram(name); };
     if (oProto_->open(in("Protokol.dbf"))) oProto_->setIndex(in("Protokol.ntx"));
     oProtbezA_->open(in("ProtbezA.dbf"));
     oProtbezI_->open(in("Protbezi.dbf"));
     if (oVertrag_->open(in("Vertrag.dbf"))) {
-        for (const char* index : {"Vertrag.ntx", "Vertrag2.ntx", "Vertrag3.ntx", "Vertrag4.ntx",
-                                  "Vertrag5.ntx", "Vertrag6.ntx"})
-            oVertrag_->setIndex(in(index));
+        // Only the first six contract indexes, as orders 1 to 6.
+        for (int order = 1; order <= 6; ++order)
+            oVertrag_->setIndex(in(schema::contractIndexFile(order)));
         oVertrag_->setOrder(1);
     }
     documents::openDocumentRegister(*oDokVW_, folders);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "main/schema/tabledecl.h"
 #include "main/shell/programvariables.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/runtime/clock.h"
@@ -68,7 +69,7 @@ void RPTMITTEILUNG::readGroups() {
     const std::string key = fieldText(customer_, "ADRESSNR");
     dbf::DbServer contracts;
     if (rt::trim(key).empty() || !contracts.open(folders.inProgram("Vertrag.dbf"), true, true) ||
-        !contracts.setIndex(folders.inProgram("Vertrag.ntx")))
+        !contracts.setIndex(folders.inProgram(schema::contractIndexFile(1))))
         return;
     // Every contract of the customer, by the customer's key: none is left out and none of
     // another customer comes in.

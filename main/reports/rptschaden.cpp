@@ -1,6 +1,7 @@
 // The internal claim record sheet: the claim, expert and police, the course of events, the notes.
 #include "main/reports/rptschaden.h"
 
+#include "main/schema/tabledecl.h"
 #include "main/shell/programvariables.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/datawindow.h"
@@ -25,7 +26,7 @@ std::pair<std::string, std::string> contractOf(dbf::DbServer& claim) {
     dbf::DbServer contracts;
     const fw::TableFolders folders = shell::programFolders();
     if (!contracts.open(folders.inProgram("Vertrag.dbf")) ||
-        !contracts.setIndex(folders.inProgram("Vertrag.ntx")))
+        !contracts.setIndex(folders.inProgram(schema::contractIndexFile(1))))
         return {};
     const std::string customer = fieldText(claim, "ADRESSNR");
     const double number = numberOf(claim, "V_NR");

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "framework/tablebuilder.h"
+#include "main/schema/tabledecl.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/runtime/strings.h"
 
@@ -30,7 +31,7 @@ std::string text(dbf::DbServer& table, int field) {
 // (reported by the table layer).
 bool openContracts(const BuildContext& ctx, dbf::DbServer& contracts) {
     return contracts.open(ctx.pathIn(Folder::Program, "Vertrag.dbf")) &&
-           contracts.setIndex(ctx.pathIn(Folder::Program, "Vertrag.ntx"));
+           contracts.setIndex(ctx.pathIn(Folder::Program, contractIndexFile(1)));
 }
 
 // Restricts the contracts to those in one of the states and goes to the first of them.

@@ -6,6 +6,7 @@
 #include <set>
 #include <utility>
 
+#include "main/schema/tabledecl.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/runtime/codepage.h"
 #include "platform/runtime/strings.h"
@@ -195,10 +196,10 @@ std::vector<std::uint32_t> walkPrefix(dbf::DbServer& t, const PrefixWalk& walk,
 // --- tables --------------------------------------------------------------------------------
 
 bool openTable(dbf::DbServer& t, const std::string& path,
-               std::initializer_list<const char*> indexes, const std::string& folder) {
+               std::initializer_list<std::string_view> indexes, const std::string& folder) {
     if (!t.open(path, true, true)) return false;
-    for (const char* index : indexes)
-        if (!t.setIndex(folder + index)) return false;
+    for (std::string_view index : indexes)
+        if (!t.setIndex(folder + std::string(index))) return false;
     if (indexes.size() > 0) t.setOrder(1);
     return true;
 }
@@ -301,7 +302,8 @@ struct Search {
 
     void policyNumber() {
         dbf::DbServer contracts;
-        if (!openTable(contracts, programPath("Vertrag.dbf"), {"Vertrag5.ntx"}, folders.program))
+        if (!openTable(contracts, programPath("Vertrag.dbf"), {schema::contractIndexFile(5)},
+                       folders.program))
             return;
         AddressLookup customers(folders);
         PrefixWalk walk;
@@ -321,7 +323,8 @@ struct Search {
     void placeOrPlate() {
         AddressLookup customers(folders);
         dbf::DbServer contracts;
-        if (openTable(contracts, programPath("Vertrag.dbf"), {"Vertrag6.ntx"}, folders.program)) {
+        if (openTable(contracts, programPath("Vertrag.dbf"), {schema::contractIndexFile(6)},
+                      folders.program)) {
             PrefixWalk walk;
             walk.tested = [](dbf::DbServer& t) { return text(t, "ORT_S_FZKZ"); };
             walk.indexKey = walk.tested;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "main/schema/tabledecl.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/runtime/strings.h"
 
@@ -36,8 +37,8 @@ std::string contractLine(dbf::DbServer& contracts, ContractKey key) {
 
 }  // namespace
 
-const char* contractIndexFile(ContractKey key) {
-    return key == ContractKey::PolicyNumber ? "Vertrag5.ntx" : "Vertrag6.ntx";
+std::string_view contractIndexFile(ContractKey key) {
+    return schema::contractIndexFile(key == ContractKey::PolicyNumber ? 5 : 6);
 }
 
 ContractMatches findContracts(dbf::DbServer& contracts, ContractKey key, std::string_view text) {

@@ -36,7 +36,7 @@ protected:
     }
     dbf::DbServer& open(search::ContractKey key) {
         EXPECT_TRUE(contracts_.open(folder_ + "Vertrag.dbf"));
-        EXPECT_TRUE(contracts_.setIndex(folder_ + search::contractIndexFile(key)));
+        EXPECT_TRUE(contracts_.setIndex(folder_ + std::string(search::contractIndexFile(key))));
         return contracts_;
     }
     static testdata::ContractFields row(const std::string& number, const std::string& policy,
