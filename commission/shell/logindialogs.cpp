@@ -65,16 +65,17 @@ void DLGPASSWORT::PSHOK() {
             gui::infoBox(this, "Hinweis", "Das von Ihnen eingegebenen Passwort ist nicht korrekt!");
             break;
         case LoginOutcome::PasswordRequired:
-            gui::infoBox(
-                this, "Hinweis",
-                "Der Administrator muss bei der ersten Anmeldung ein Passwort vergeben.\r\n"
-                "Ohne Passwort ist keine Anmeldung möglich.");
+            gui::infoBox(this, "Hinweis",
+                         "Der Administrator muss bei der ersten Anmeldung\r\n"
+                         "ein Passwort vergeben. Ohne Passwort ist\r\n"
+                         "keine Anmeldung möglich.");
             break;
         case LoginOutcome::NotSaved:
             gui::infoBox(this, "Netzwerkmeldung",
-                         "Ihr Anwenderdatensatz wird gerade durch einen anderen Benutzer\r\n"
-                         "bearbeitet. Die Anmeldung und ein neues Passwort konnten daher\r\n"
-                         "nicht gespeichert werden. Bitte versuchen Sie es gleich noch einmal.");
+                         "Ihr Anwenderdatensatz wird gerade durch einen\r\n"
+                         "anderen Benutzer bearbeitet. Die Anmeldung und ein\r\n"
+                         "neues Passwort konnten daher nicht gespeichert werden.\r\n"
+                         "Bitte versuchen Sie es gleich noch einmal.");
             break;
         case LoginOutcome::TableUnavailable:
             // The table layer has reported why; the user may try again.

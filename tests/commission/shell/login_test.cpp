@@ -127,7 +127,7 @@ TEST_F(Login, TheAdministratorIsAskedThroughTheDialogUntilHeChoosesAPassword) {
                           press(d, "PSHOK");
                       })
         .expectDialog("DLGPASSWORT2", [](gui::DialogWindow& d) { press(d, "PSHABBRUCH"); })
-        .expectBox(BoxAnswer::Ok, "Ohne Passwort ist keine Anmeldung möglich.")
+        .expectBox(BoxAnswer::Ok, "keine Anmeldung möglich.")
         .expectDialog("DLGPASSWORT2", choosing("Kanzlei-7"));
     prov::DLGPASSWORT dialog(nullptr, data());
     dialog.show();
@@ -280,7 +280,7 @@ TEST_F(Login, ALoginOnALockedRowSaysSoAndKeepsNothingHalfDone) {
                           press(d, "PSHABBRUCH");
                       })
         .expectDialog("DLGPASSWORT2", choose)
-        .expectBox(BoxAnswer::Ok, "konnten daher\r\nnicht gespeichert werden");
+        .expectBox(BoxAnswer::Ok, "konnten daher nicht gespeichert werden");
     prov::DLGPASSWORT first(nullptr, data());
     first.show();
     EXPECT_EQ(first.RESULT(), 2);
