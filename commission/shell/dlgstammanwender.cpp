@@ -120,6 +120,8 @@ void DLGSTAMMANWENDER::ANWENDEREINLESEN() {
             salutation->setText(data.anrede);
     }
     for (const EditField& edit : kEdits) control(edit.control)->setText(data.*edit.member);
+    if (mode_ == Mode::BEARBEITEN)
+        control("SLEPASSWORT")->setToolTip("Leer lassen, um das bisherige Passwort zu behalten");
     if (change != nullptr) change->setValue(rt::Value(data.pwChange));
 }
 

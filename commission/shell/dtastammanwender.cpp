@@ -142,6 +142,12 @@ void DTASTAMMANWENDER::PSHANWENDERNEU() {
     }
     if (!users_ || !rights_) return;
     DLGSTAMMANWENDER dialog(this, *users_, *rights_, DLGSTAMMANWENDER::Mode::NEU);
+    if (dialog.newNumber() == 0) {
+        gui::infoBox(this, "Netzwerkmeldung",
+                     "Die Anwenderdaten werden gerade durch einen anderen Benutzer\r\n"
+                     "bearbeitet. Bitte legen Sie den Anwender gleich noch einmal an.");
+        return;
+    }
     dialog.show();
 }
 

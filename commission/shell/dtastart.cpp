@@ -87,7 +87,7 @@ constexpr gui::ControlRow kStartpageRows[] = {
      .style = gui::style::ReadOnly},
     headingRow(105, "TXTSTAMMDATEN", "1. Einstellung der Stammdaten", 48),
     linkRow(106, "TXTANWENDER", "- Anwender", 64, 42),
-    linkRow(107, "TXTKONTEN", "- Bankkonten", 76, 48),
+    linkRow(107, "TXTKONTEN", "- Konten", 76, 34),
     linkRow(108, "TXTSTORNORESERVE", "- Stornoreserve", 88, 53),
     headingRow(109, "TXTVEREINBARUNGEN", "2. Provisionsvereinbarungen", 107),
     linkRow(110, "TXTGESELL", "- Gesellschaften", 122, 55),

@@ -93,6 +93,7 @@ void KEINZUGRIFF(gui::Window* owner, std::string_view text) {
 void resetLoginState() {
     ISTADMINISTRATOR = false;
     RECHTELISTE.clear();
+    forgetLogin();
 }
 
 }  // namespace prov

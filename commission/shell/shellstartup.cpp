@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "commission/shell/dateien.h"
 #include "commission/shell/shellvariables.h"
 #include "framework/brush.h"
 #include "framework/commission/fwctlstartup.h"
@@ -62,14 +63,15 @@ void warnWhenMainProgramMissing() {
                  "Tarvik-Anwendung installiert wird!");
 }
 
-void createUserTablesWhenMissing(gui::Window& owner) {
-    if (os::fileExists(dataFile("ProvUser.dbf"))) return;
-    fw::runRoutine("SYSTEMUSERDBF", owner);
-    // A new user table always comes with an empty rights table: rights of users that no
-    // longer exist must not pass to new users of the same number.
-    const std::string rights = dataFile("ProvRech.dbf");
-    if (os::fileExists(rights)) os::deleteFile(rights);
-    fw::runRoutine("SYSTEMRECHTEDBF", owner);
+bool createUserTablesWhenMissing() {
+    if (prov::createUserTablesWhenMissing(dataFolder()) != UserTables::Missing) return true;
+    gui::messageBox(nullptr, gui::BoxKind::Error, "Anwendertabelle fehlt",
+                    "Im Datenordner\r\n" + dataFolder() +
+                        "\r\nfehlt die Anwendertabelle ProvUser.dbf, obwohl dort bereits "
+                        "Provisionsdaten liegen.\r\n\r\n"
+                        "Bitte spielen Sie die Datei aus Ihrer Datensicherung zurück.\r\n"
+                        "Das Programm wird jetzt beendet.");
+    return false;
 }
 
 gui::Color colourOfEntries(std::string_view r, std::string_view g, std::string_view b) {

@@ -39,7 +39,10 @@ void recomputeOpenAmounts(dbf::DbServer& vouchers) {
     for (vouchers.goTop(); !vouchers.eof(); vouchers.skip()) {
         const double payout = vouchers.fieldGet("ProvBetrag").asNumber();
         const double allocated = vouchers.fieldGet("ZuOrdW").asNumber();
-        vouchers.fieldPut("ZuOrdF", rt::Value(rt::round(payout - allocated, 2)));
+        const double open = rt::round(payout - allocated, 2);
+        // Only a changed amount is written: an index run over settled vouchers writes nothing.
+        if (rt::toCents(vouchers.fieldGet("ZuOrdF").asNumber()) != rt::toCents(open))
+            vouchers.fieldPut("ZuOrdF", rt::Value(open));
     }
     vouchers.commit();
     vouchers.unlock();

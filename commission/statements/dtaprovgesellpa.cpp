@@ -32,8 +32,8 @@ constexpr const char* kNoAgreements =
 constexpr const char* kNoAccount =
     "Zur Erfassung von Gesellschaftsbelegen ist eine Bankverbindung\r\n"
     "erforderlich.\r\n"
-    "Legen Sie hierzu unter Stammdaten - Abrechnungskonten eine ent-\r\n"
-    "sprechende Bankverbindung an.";
+    "Legen Sie hierzu unter Stammdaten - Konten eine entsprechende\r\n"
+    "Bankverbindung an.";
 
 }  // namespace
 

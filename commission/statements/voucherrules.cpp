@@ -56,7 +56,8 @@ bool logicOf(dbf::DbServer& server, std::string_view field) {
 
 // The stored scrambled bytes of a field, blanks trimmed.
 std::string storedScrambled(const dbf::DbServer& server, std::string_view field) {
-    return rt::alltrim(server.fieldGetRaw(field));
+    // A blank at the start is a scrambled character; only the padding goes.
+    return rt::rtrim(server.fieldGetRaw(field));
 }
 
 bool isZeroAmount(double amount) {

@@ -277,6 +277,26 @@ TEST(LauncherCommandLine, JoinsAndSplitsArguments) {
     EXPECT_TRUE(launcher::splitCommandLine("").empty());
 }
 
+// Arguments with quotes, tabs and backslashes reach the program as they were given: the text
+// form is the command line's own escaping, not plain quoting.
+TEST(LauncherCommandLine, EveryArgumentSurvivesTheTextForm) {
+    const std::vector<std::vector<std::string>> lists = {
+        {"a\"b", "c"},
+        {"C:\\Pfad mit Leer\\", "x"},
+        {"\\\\server\\freigabe\\daten"},
+        {"Tab\tdarin", "\"ganz\"", "\\\"", ""},
+        {"ende\\", "\\"},
+        {"--ordner=/home/büro/Daten & Co", "100%"},
+    };
+    for (const auto& arguments : lists) {
+        const std::string text = launcher::joinCommandLine(arguments);
+        EXPECT_EQ(launcher::splitCommandLine(text), arguments) << text;
+    }
+    // A text given as a command line is read by the same rules.
+    EXPECT_EQ(launcher::splitCommandLine("a\\b \"c\\\" d\" \\\\\"e f\""),
+              (std::vector<std::string>{"a\\b", "c\" d", "\\e f"}));
+}
+
 TEST(LauncherBuilds, ConstantsAndPictures) {
     EXPECT_STREQ(launcher::kMainProgramBuild.exeName, "Brimsel.exe");
     EXPECT_STREQ(launcher::kMainProgramBuild.className, "HelloWin");

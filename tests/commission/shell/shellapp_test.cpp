@@ -26,8 +26,7 @@ class ProgramStartTest : public shelltest::CommissionShellTest {};
 
 TEST_F(ProgramStartTest, FreshFolderStartsWithMainWindowAndStartPage) {
     fs::remove_all(folder() / "Prov");
-    registerCountingRoutines(
-        {"SYSTEMUSERDBF", "SYSTEMRECHTEDBF", "DATEIEN:ANLEGEN", "FUNKTIONENEINLESEN"});
+    registerCountingRoutines({"DATEIEN:ANLEGEN", "FUNKTIONENEINLESEN"});
     gui::test::ModalScript script;
     script.expectBox(gui::BoxAnswer::Ok, "Brimsel.Exe konnte nicht")
         .expectBox(gui::BoxAnswer::Ok, "Usernamen  Admin  an");
@@ -38,8 +37,8 @@ TEST_F(ProgramStartTest, FreshFolderStartsWithMainWindowAndStartPage) {
     EXPECT_EQ(fs::current_path(), folder());
     // The first start ran on the table the installation lacked, and marked it done.
     EXPECT_EQ(shelltest::fieldOf(programPath("SteuP.dbf"), "START").asNumber(), 1);
-    EXPECT_EQ(routineRuns_["SYSTEMUSERDBF"], 1);
-    EXPECT_EQ(routineRuns_["SYSTEMRECHTEDBF"], 1);
+    EXPECT_TRUE(fs::exists(dataPath("ProvUser.dbf")));
+    EXPECT_TRUE(fs::exists(dataPath("ProvRech.dbf")));
     EXPECT_EQ(routineRuns_["DATEIEN:ANLEGEN"], 1);
     EXPECT_EQ(routineRuns_["FUNKTIONENEINLESEN"], 1);
 
@@ -90,6 +89,22 @@ TEST_F(ProgramStartTest, MainProgramsFolderKeepsItsTablesAndGetsTheCommissionFol
     std::sort(before.begin(), before.end());
     std::sort(after.begin(), after.end());
     EXPECT_EQ(after, before);
+}
+
+TEST_F(ProgramStartTest, AFolderThatLostItsUserTableStopsBeforeTheMainWindow) {
+    std::ofstream(programPath("Brimsel.Exe")) << "";
+    shelltest::makeTable(programPath("SteuP.dbf"), {{"START", 1}}, {{"START", 'N', 1, 0}});
+    std::ofstream(dataPath("ProvGB.dbf")) << "";
+    registerCountingRoutines({"DATEIEN:ANLEGEN", "FUNKTIONENEINLESEN"});
+    gui::test::ModalScript script;
+    script.expectBox(gui::BoxAnswer::Ok, "fehlt die Anwendertabelle ProvUser.dbf");
+    prov::APP app(folder().string());
+    prov::WINSHELL& main = app.startUp();
+    EXPECT_FALSE(main.isVisible());
+    EXPECT_TRUE(main.isDestroyed());
+    EXPECT_FALSE(fs::exists(dataPath("ProvUser.dbf")));
+    EXPECT_FALSE(fs::exists(dataPath("ProvRech.dbf")));
+    EXPECT_EQ(routineRuns_["DATEIEN:ANLEGEN"], 0);
 }
 
 TEST_F(ProgramStartTest, ToleranceAndColoursComeFromTheSettingsFile) {

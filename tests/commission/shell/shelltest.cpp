@@ -9,6 +9,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "commission/shell/loginrights.h"
 #include "commission/shell/shellrights.h"
 #include "commission/shell/shellvariables.h"
 #include "framework/programnames.h"
@@ -47,6 +48,7 @@ void CommissionShellTest::SetUp() {
     // programs does not count as installed.
     fw::setExecutableFolder((folder_ / "bin").string());
     prov::setRightsCheck({}, {});
+    prov::resetLoginState();
     shell::resetGlobalStores();
     fw::clearServiceRegistry();
     dbf::dbSettings() = dbf::DbSettings{};

@@ -156,6 +156,21 @@ TEST_F(CommissionTables, IndexModeKeepsRowsAndRewritesTheIndexFiles) {
               (std::vector<std::string>{"Kraftfahrt", "Leben"}));
 }
 
+// The creators take their table for themselves where they can; a table another window holds
+// open is indexed all the same, shared, and the window goes on with it.
+TEST_F(CommissionTables, AnIndexRunWhileAWindowHoldsTheTableStillRuns) {
+    prov::DATENGESELLBELEGE(dir.data(), "Voll");
+    appendRow(dir.file("ProvGB.dbf"), {{"BelegID", "7"}, {"ProvBetrag", "100"}, {"ZuOrdW", "40"}});
+    dbf::DbServer window;
+    ASSERT_TRUE(window.open(dir.file("ProvGB.dbf")));
+    ASSERT_TRUE(prov::DATENGESELLBELEGE(dir.data(), "Index"));
+    window.goTop();
+    EXPECT_EQ(window.fieldGet("ZuOrdF").asNumber(), 60.0);
+    window.close();
+    EXPECT_EQ(column(rows("ProvGB.dbf", "ProvGB_1.ntx"), "BelegID"),
+              (std::vector<std::string>{"7"}));
+}
+
 TEST_F(CommissionTables, DefaultRowsGoOnlyIntoATableThatIsStillEmptyAfterTheCopyBack) {
     // A rebuild that copies back one row adds no default row.
     ASSERT_TRUE(dbf::DbServer::create(dir.file("TabVF.dbf"),
