@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 #include "commission/allocation/allocationscheme.h"
 #include "commission/masterdata/brokerrules.h"
 #include "commission/masterdata/checklist.h"
 #include "commission/masterdata/mastertables.h"
 #include "commission/shell/tablescommon.h"
+#include "commission/shell/voucherallocation.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/os/paths.h"
 #include "platform/runtime/number.h"
@@ -49,6 +51,7 @@ enum Column : int {
     kAGProvW,
     kVProvP,
     kVProvW,
+    kZeileID,
 };
 
 // The fields a row takes over from a contract or a line under the same name (5 .. 24).
@@ -76,13 +79,13 @@ const std::vector<grid::ArrayField>& AFELDER() {
         {"Risikobez", 'C', 45, 0},  {"Vermittler", 'C', 15, 0}, {"Waehrung", 'C', 3, 0},
         {"ProvStatus", 'C', 20, 0}, {"BewSumme", 'N', 10, 2},   {"StoReserve", 'N', 10, 2},
         {"AGProvP", 'N', 9, 3},     {"AGProvW", 'N', 12, 2},    {"VProvP", 'N', 9, 3},
-        {"VProvW", 'N', 12, 2},
+        {"VProvW", 'N', 12, 2},     {"ZeileID", 'N', 7, 0},
     };
     return fields;
 }
 
 std::int64_t toCents(double amount) {
-    return std::llround(rt::round(amount, 2) * 100);
+    return amountCents(amount);
 }
 
 bool openContractsForWriting(dbf::DbServer& contracts, const std::string& programFolder) {
@@ -96,19 +99,10 @@ bool openContractsForWriting(dbf::DbServer& contracts, const std::string& progra
     return true;
 }
 
-ALLOCATION::ALLOCATION(std::uint32_t belegId, std::uint32_t voucherRecNo, std::string insurer,
-                       double payout)
-    : belegId_(belegId),
-      voucherRecNo_(voucherRecNo),
-      insurer_(std::move(insurer)),
-      payout_(payout) {}
+ALLOCATION::ALLOCATION(std::uint32_t belegId, std::string insurer, double payout)
+    : belegId_(belegId), insurer_(std::move(insurer)), payout_(payout) {}
 
 ALLOCATION::~ALLOCATION() = default;
-
-double ALLOCATION::payoutOf(dbf::DbServer& voucher) {
-    const double sum = voucher.fieldGet("ProvSumme").asNumber();
-    return sum != 0 ? sum : voucher.fieldGet("ProvBetrag").asNumber();
-}
 
 void ALLOCATION::VERMITTLERLADEN(const std::string& dataFolder) {
     brokers_.clear();
@@ -154,22 +148,27 @@ bool ALLOCATION::VERTRAEGEAUFNEHMEN(const std::string& programFolder, const std:
     }
     links.close();
 
-    // The voucher's lines, read once: the first line of each contract number.
-    std::vector<std::vector<rt::Value>> voucherLines;
-    std::unordered_map<std::int64_t, std::size_t> lineOfContract;
+    // Every line of the voucher is an allocated row, whether or not its contract is still a
+    // candidate: a row the window does not show could neither be kept nor taken back knowingly.
+    std::vector<std::vector<rt::Value>> allocatedRows;
+    std::unordered_set<std::int64_t> contractsWithLine;
     lines.setOrder("TabProZ2");
     if (lines.seek(rt::Value(double(belegId_)))) {
         for (; !lines.eof() && std::llround(lines.fieldGet("BelegID").asNumber()) == belegId_;
              lines.skip()) {
             std::vector<rt::Value> row(AFELDER().size());
-            for (std::size_t c = 0; c < AFELDER().size(); ++c) {
+            for (std::size_t c = 0; c + 1 < AFELDER().size(); ++c) {
                 const grid::ArrayField& field = AFELDER()[c];
                 if (lines.fieldPos(field.name) > 0) row[c] = lines.fieldGet(field.name);
             }
             row[kBelegID - 1] = rt::Value(double(belegId_));
             row[kZuOrdErl - 1] = rt::Value(true);
-            lineOfContract.emplace(std::llround(row[kV_Nr - 1].asNumber()), voucherLines.size());
-            voucherLines.push_back(std::move(row));
+            contractsWithLine.insert(std::llround(row[kV_Nr - 1].asNumber()));
+            LoadedRow loaded;
+            loaded.line = lines.recNo();
+            loaded_.push_back(std::move(loaded));
+            row[kZeileID - 1] = rt::Value(double(loaded_.size()));
+            allocatedRows.push_back(std::move(row));
         }
     }
 
@@ -179,9 +178,9 @@ bool ALLOCATION::VERTRAEGEAUFNEHMEN(const std::string& programFolder, const std:
     const int gesellPos = contracts.fieldPos("Gesell");
     const int brokerPos = contracts.fieldPos("Vermittler");
     const int statePos = contracts.fieldPos("Vertrag");
+    const int numberPos = contracts.fieldPos("V_Nr");
 
     std::vector<std::vector<rt::Value>> openRows;
-    std::vector<std::vector<rt::Value>> allocatedRows;
     const std::uint32_t total = contracts.lastRec();
     std::uint32_t position = 0;
     for (contracts.goTop(); !contracts.eof(); contracts.skip()) {
@@ -190,14 +189,11 @@ bool ALLOCATION::VERTRAEGEAUFNEHMEN(const std::string& programFolder, const std:
         if (!contains(brokers_, rt::upper(trimmedText(contracts.fieldGet(brokerPos))))) continue;
         if (!states_.empty() && !contains(states_, trimmedText(contracts.fieldGet(statePos))))
             continue;
+        if (contractsWithLine.count(std::llround(contracts.fieldGet(numberPos).asNumber())) > 0)
+            continue;
         std::vector<rt::Value> row(AFELDER().size());
         for (int c = kFirstCopied; c <= kLastCopied; ++c)
             if (contractPos[c - 1] > 0) row[c - 1] = contracts.fieldGet(contractPos[c - 1]);
-        const auto line = lineOfContract.find(std::llround(row[kV_Nr - 1].asNumber()));
-        if (line != lineOfContract.end()) {
-            allocatedRows.push_back(voucherLines[line->second]);
-            continue;
-        }
         const rt::Symbol brokerScheme =
             ERMITTELNSCHEMAVERMITTLER(agreements, row[kVermittler - 1].asString());
         const Provision proposal =
@@ -212,27 +208,57 @@ bool ALLOCATION::VERTRAEGEAUFNEHMEN(const std::string& programFolder, const std:
         row[kAGProvW - 1] = rt::Value(proposal.AGProvW);
         row[kVProvP - 1] = rt::Value(proposal.VProvP);
         row[kVProvW - 1] = rt::Value(proposal.VProvW);
+        loaded_.emplace_back();
+        row[kZeileID - 1] = rt::Value(double(loaded_.size()));
         openRows.push_back(std::move(row));
     }
     contracts.close();
     agreements.close();
     scheme.close();
 
+    // The lines come in the order the contracts are read: customer, name, line, insurer (the
+    // key of Vertrag.ntx), which the grids' sorting keeps among equal keys.
+    const auto contractKey = [](const std::vector<rt::Value>& row) {
+        std::string key;
+        for (int c : {kAdressnr, kNname, kVerssparte, kGesell}) {
+            const grid::ArrayField& field = AFELDER()[std::size_t(c - 1)];
+            const rt::Value& value = row[std::size_t(c - 1)];
+            key += rt::padR(value.isString() ? value.asString() : std::string(), field.length);
+        }
+        return key;
+    };
+    std::vector<std::pair<std::string, std::size_t>> keys;
+    keys.reserve(allocatedRows.size());
+    for (std::size_t i = 0; i < allocatedRows.size(); ++i)
+        keys.emplace_back(contractKey(allocatedRows[i]), i);
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::vector<rt::Value>> sortedLines;
+    sortedLines.reserve(allocatedRows.size());
+    for (const auto& [key, i] : keys) sortedLines.push_back(std::move(allocatedRows[i]));
+    allocatedRows = std::move(sortedLines);
+
     open_ = std::make_unique<grid::ArrayServer>(AFELDER(), std::move(openRows));
     allocated_ = std::make_unique<grid::ArrayServer>(AFELDER(), std::move(allocatedRows));
     for (grid::ArrayServer* table : {open_.get(), allocated_.get()}) {
         for (table->goTop(); !table->eof(); table->skip()) {
             count(*table, amountsOfRow(*table));
-            ContractValues values;
+            LoadedRow& values = loaded_[std::size_t(table->fieldGet(kZeileID).asNumber()) - 1];
             values.netto = table->fieldGet(kNetto).asNumber();
             values.zahlweise = table->fieldGet(kZahlweise).asString();
             values.bewSumme = table->fieldGet(kBewSumme).asNumber();
             values.vertrag = table->fieldGet(kVertrag).asString();
-            loaded_[std::uint32_t(table->fieldGet(kVRecord).asNumber())] = std::move(values);
+            values.agProvP = table->fieldGet(kAGProvP).asNumber();
+            values.vProvP = table->fieldGet(kVProvP).asNumber();
         }
         table->goTop();
     }
     return true;
+}
+
+const ALLOCATION::LoadedRow* ALLOCATION::loadedRow(const grid::ArrayServer& row) const {
+    const auto id = std::size_t(std::llround(row.fieldGet(kZeileID).asNumber()));
+    return id >= 1 && id <= loaded_.size() ? &loaded_[id - 1] : nullptr;
 }
 
 // --- counts and sums ---------------------------------------------------------------------------
@@ -331,10 +357,12 @@ EditOutcome ALLOCATION::takeOver(grid::ArrayServer& table, std::string_view fiel
         ~Release() { flag = false; }
     } release{busy_};
 
+    // A row that is no longer there (moved away meanwhile) has nothing to edit.
+    if (table.eof() || table.deleted()) return EditOutcome::Nothing;
     const std::string name = rt::upper(field);
     if (name == "ZUORDERL") return tick(table, value.isLogic() && value.asLogic());
     // Values and commissions are edited in the open grid only.
-    if (!isOpenTable(table) || table.eof()) return EditOutcome::Nothing;
+    if (!isOpenTable(table)) return EditOutcome::Nothing;
 
     const std::string line = table.fieldGet(kVerssparte).asString();
     const double v = value.asNumber();
@@ -365,12 +393,6 @@ EditOutcome ALLOCATION::takeOver(grid::ArrayServer& table, std::string_view fiel
     }
     recount(table);
     return EditOutcome::Changed;
-}
-
-bool ALLOCATION::complete(double remainder, double tolerance) {
-    const std::int64_t rest = toCents(remainder);
-    const std::int64_t window = toCents(tolerance);
-    return rest == 0 || (rest >= 1 - window && rest <= 1 + window);
 }
 
 }  // namespace prov

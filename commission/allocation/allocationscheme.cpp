@@ -73,12 +73,21 @@ double HOLESCHEMAWERT(std::string_view line, double percentage, double valuation
     return rt::round(base / 100 * percentage, 2);
 }
 
+bool seekSchemeRow(dbf::DbServer& scheme, std::string_view insurer, std::string_view line,
+                   std::string_view riskKey) {
+    const std::string key = schemeKey(insurer, line, riskKey);
+    scheme.goTop();
+    if (!scheme.seek(rt::Value(key))) return false;
+    // The key without its trailing blanks sorts before every longer key it begins: the first
+    // row found is the exact one when there is one.
+    return rt::rtrim(scheme.fieldGet("Schluessel").asString()) == key;
+}
+
 Provision ERMITTELNPROVISION(dbf::DbServer& scheme, const rt::Symbol& brokerScheme,
                              std::string_view insurer, std::string_view line,
                              std::string_view riskKey, double valuationSum, double netPremium) {
     scheme.setOrder("TabSch3");
-    scheme.goTop();
-    if (!scheme.seek(rt::Value(schemeKey(insurer, line, riskKey)))) return {};
+    if (!seekSchemeRow(scheme, insurer, line, riskKey)) return {};
     Provision result;
     result.AGProvP = scheme.fieldGet("AGProvP").asNumber();
     result.VProvP = HOLESCHEMAPROZENT(scheme, brokerScheme);

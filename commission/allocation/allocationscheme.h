@@ -45,6 +45,13 @@ int schemeNumber(const rt::Symbol& scheme);
 // Upper(Vermittler)); OHNE when the broker has no row or an empty Schema.
 rt::Symbol ERMITTELNSCHEMAVERMITTLER(dbf::DbServer& agreements, std::string_view broker);
 
+// Stands the scheme table (in the order of TabSch3.ntx, key Schluessel) on the row of exactly
+// this insurer, line and risk key. The index finds a longer key that begins with the wanted one
+// (risk key "1" finds "10", an empty risk key any of the line's): such a row belongs to another
+// contract kind and does not count. False when there is no row of that key.
+bool seekSchemeRow(dbf::DbServer& scheme, std::string_view insurer, std::string_view line,
+                   std::string_view riskKey);
+
 // The proposal for one contract: the scheme row of insurer, line and risk key (found through
 // TabSch3.ntx, which the function makes the controlling order; the record pointer moves) gives
 // the agency percentage and the scheme's broker percentage, and the amounts follow on the
