@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <optional>
 #include <unordered_set>
 
 #include "commission/allocation/allocationscheme.h"
@@ -64,6 +66,17 @@ std::string trimmedText(const rt::Value& value) {
 
 bool contains(const std::vector<std::string>& list, const std::string& text) {
     return std::find(list.begin(), list.end(), text) != list.end();
+}
+
+// The contract's place in Vertrag.ntx (Adressnr+Nname+Verssparte+Gesell, equal keys by record)
+// as a text that sorts the same way.
+std::string contractsKey(const dbf::DbServer& contracts, const std::vector<int>& keyFields,
+                         std::uint32_t recNo) {
+    std::string key;
+    for (int pos : keyFields) key += contracts.fieldGetRaw(pos);
+    char number[16];
+    std::snprintf(number, sizeof number, "%010u", recNo);
+    return key + number;
 }
 
 }  // namespace
@@ -179,66 +192,93 @@ bool ALLOCATION::VERTRAEGEAUFNEHMEN(const std::string& programFolder, const std:
     const int brokerPos = contracts.fieldPos("Vermittler");
     const int statePos = contracts.fieldPos("Vertrag");
     const int numberPos = contracts.fieldPos("V_Nr");
+    std::vector<int> contractKeyPos;
+    for (const char* name : {"Adressnr", "Nname", "Verssparte", "Gesell"})
+        contractKeyPos.push_back(contracts.fieldPos(name));
 
-    std::vector<std::vector<rt::Value>> openRows;
+    // The candidates are the contracts of the voucher's insurers: each insurer's run of
+    // Vertrag7.ntx (Gesell+Adressnr) is read, not the whole table. The broker's scheme and the
+    // scheme row's percentages are looked up once for each broker and each key.
+    std::unordered_map<std::string, rt::Symbol> schemeOfBroker;
+    std::unordered_map<std::string, std::optional<SchemeRates>> ratesOfKey;
+    std::vector<std::pair<std::string, std::vector<rt::Value>>> openRows;
+    contracts.setOrder("Vertrag7");
     const std::uint32_t total = contracts.lastRec();
     std::uint32_t position = 0;
-    for (contracts.goTop(); !contracts.eof(); contracts.skip()) {
-        if (progress) progress(++position, total);
-        if (!contains(insurers, trimmedText(contracts.fieldGet(gesellPos)))) continue;
-        if (!contains(brokers_, rt::upper(trimmedText(contracts.fieldGet(brokerPos))))) continue;
-        if (!states_.empty() && !contains(states_, trimmedText(contracts.fieldGet(statePos))))
-            continue;
-        if (contractsWithLine.count(std::llround(contracts.fieldGet(numberPos).asNumber())) > 0)
-            continue;
-        std::vector<rt::Value> row(AFELDER().size());
-        for (int c = kFirstCopied; c <= kLastCopied; ++c)
-            if (contractPos[c - 1] > 0) row[c - 1] = contracts.fieldGet(contractPos[c - 1]);
-        const rt::Symbol brokerScheme =
-            ERMITTELNSCHEMAVERMITTLER(agreements, row[kVermittler - 1].asString());
-        const Provision proposal =
-            ERMITTELNPROVISION(scheme, brokerScheme, row[kGesell - 1].asString(),
-                               row[kVerssparte - 1].asString(), row[kRisikonr - 1].asString(),
-                               row[kBewSumme - 1].asNumber(), row[kNetto - 1].asNumber());
-        row[kAbrechID - 1] = rt::Value(0);
-        row[kVRecord - 1] = rt::Value(double(contracts.recNo()));
-        row[kBelegID - 1] = rt::Value(0);
-        row[kZuOrdErl - 1] = rt::Value(false);
-        row[kAGProvP - 1] = rt::Value(proposal.AGProvP);
-        row[kAGProvW - 1] = rt::Value(proposal.AGProvW);
-        row[kVProvP - 1] = rt::Value(proposal.VProvP);
-        row[kVProvW - 1] = rt::Value(proposal.VProvW);
-        loaded_.emplace_back();
-        row[kZeileID - 1] = rt::Value(double(loaded_.size()));
-        openRows.push_back(std::move(row));
+    std::vector<std::string> walked;
+    for (const std::string& insurer : insurers) {
+        if (insurer.empty() || contains(walked, insurer)) continue;
+        walked.push_back(insurer);
+        if (!contracts.seek(rt::Value(rt::padR(insurer, 15)))) continue;
+        for (; !contracts.eof() && trimmedText(contracts.fieldGet(gesellPos)) == insurer;
+             contracts.skip()) {
+            if (progress) progress(std::min(++position, total), total);
+            const std::string broker = rt::upper(trimmedText(contracts.fieldGet(brokerPos)));
+            if (!contains(brokers_, broker)) continue;
+            if (!states_.empty() && !contains(states_, trimmedText(contracts.fieldGet(statePos))))
+                continue;
+            if (contractsWithLine.count(std::llround(contracts.fieldGet(numberPos).asNumber())) > 0)
+                continue;
+            std::vector<rt::Value> row(AFELDER().size());
+            for (int c = kFirstCopied; c <= kLastCopied; ++c)
+                if (contractPos[c - 1] > 0) row[c - 1] = contracts.fieldGet(contractPos[c - 1]);
+            auto brokerScheme = schemeOfBroker.find(broker);
+            if (brokerScheme == schemeOfBroker.end())
+                brokerScheme =
+                    schemeOfBroker.emplace(broker, ERMITTELNSCHEMAVERMITTLER(agreements, broker))
+                        .first;
+            const std::string line = row[kVerssparte - 1].asString();
+            const std::string risk = row[kRisikonr - 1].asString();
+            const std::string key = schemeKey(insurer, line, risk);
+            auto rates = ratesOfKey.find(key);
+            if (rates == ratesOfKey.end())
+                rates = ratesOfKey.emplace(key, readSchemeRates(scheme, insurer, line, risk)).first;
+            const Provision proposal =
+                proposalOf(rates->second, brokerScheme->second, line, row[kBewSumme - 1].asNumber(),
+                           row[kNetto - 1].asNumber());
+            row[kAbrechID - 1] = rt::Value(0);
+            row[kVRecord - 1] = rt::Value(double(contracts.recNo()));
+            row[kBelegID - 1] = rt::Value(0);
+            row[kZuOrdErl - 1] = rt::Value(false);
+            row[kAGProvP - 1] = rt::Value(proposal.AGProvP);
+            row[kAGProvW - 1] = rt::Value(proposal.AGProvW);
+            row[kVProvP - 1] = rt::Value(proposal.VProvP);
+            row[kVProvW - 1] = rt::Value(proposal.VProvW);
+            loaded_.emplace_back();
+            row[kZeileID - 1] = rt::Value(double(loaded_.size()));
+            openRows.emplace_back(contractsKey(contracts, contractKeyPos, contracts.recNo()),
+                                  std::move(row));
+        }
     }
+    if (progress) progress(total, total);
     contracts.close();
     agreements.close();
     scheme.close();
 
-    // The lines come in the order the contracts are read: customer, name, line, insurer (the
-    // key of Vertrag.ntx), which the grids' sorting keeps among equal keys.
-    const auto contractKey = [](const std::vector<rt::Value>& row) {
+    // Both lists in the order of Vertrag.ntx (customer, name, line, insurer; equal keys by
+    // record), which the grids' sorting keeps among equal keys: the open rows by the contract's
+    // key, the lines by the same fields of the line.
+    std::vector<std::pair<std::string, std::vector<rt::Value>>> lineRows;
+    lineRows.reserve(allocatedRows.size());
+    for (std::vector<rt::Value>& row : allocatedRows) {
         std::string key;
         for (int c : {kAdressnr, kNname, kVerssparte, kGesell}) {
-            const grid::ArrayField& field = AFELDER()[std::size_t(c - 1)];
             const rt::Value& value = row[std::size_t(c - 1)];
-            key += rt::padR(value.isString() ? value.asString() : std::string(), field.length);
+            key += rt::padR(value.isString() ? value.asString() : std::string(),
+                            AFELDER()[std::size_t(c - 1)].length);
         }
-        return key;
-    };
-    std::vector<std::pair<std::string, std::size_t>> keys;
-    keys.reserve(allocatedRows.size());
-    for (std::size_t i = 0; i < allocatedRows.size(); ++i)
-        keys.emplace_back(contractKey(allocatedRows[i]), i);
-    std::stable_sort(keys.begin(), keys.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<std::vector<rt::Value>> sortedLines;
-    sortedLines.reserve(allocatedRows.size());
-    for (const auto& [key, i] : keys) sortedLines.push_back(std::move(allocatedRows[i]));
-    allocatedRows = std::move(sortedLines);
+        lineRows.emplace_back(std::move(key), std::move(row));
+    }
+    const auto byKey = [](const auto& a, const auto& b) { return a.first < b.first; };
+    std::stable_sort(lineRows.begin(), lineRows.end(), byKey);
+    std::stable_sort(openRows.begin(), openRows.end(), byKey);
+    allocatedRows.clear();
+    for (auto& [key, row] : lineRows) allocatedRows.push_back(std::move(row));
+    std::vector<std::vector<rt::Value>> openList;
+    openList.reserve(openRows.size());
+    for (auto& [key, row] : openRows) openList.push_back(std::move(row));
 
-    open_ = std::make_unique<grid::ArrayServer>(AFELDER(), std::move(openRows));
+    open_ = std::make_unique<grid::ArrayServer>(AFELDER(), std::move(openList));
     allocated_ = std::make_unique<grid::ArrayServer>(AFELDER(), std::move(allocatedRows));
     for (grid::ArrayServer* table : {open_.get(), allocated_.get()}) {
         for (table->goTop(); !table->eof(); table->skip()) {
