@@ -220,11 +220,11 @@ void LoadedAllocationTest::TearDown() {
     AllocationTest::TearDown();
 }
 
-prov::ALLOCATION& LoadedAllocationTest::loadAllocation(int belegId, std::uint32_t voucherRecNo,
-                                                       const std::string& insurer, double payout,
+prov::ALLOCATION& LoadedAllocationTest::loadAllocation(int belegId, const std::string& insurer,
+                                                       double payout,
                                                        const std::vector<std::string>& states) {
     closeTables();
-    allocation_ = std::make_unique<prov::ALLOCATION>(belegId, voucherRecNo, insurer, payout);
+    allocation_ = std::make_unique<prov::ALLOCATION>(belegId, insurer, payout);
     allocation_->VERMITTLERLADEN(data());
     allocation_->setStates(states);
     EXPECT_TRUE(prov::openMasterTable(lines_, data(), "TabProZ.dbf"));
@@ -232,7 +232,7 @@ prov::ALLOCATION& LoadedAllocationTest::loadAllocation(int belegId, std::uint32_
     return *allocation_;
 }
 
-bool LoadedAllocationTest::saveAllocation(double tolerance) {
+prov::SaveOutcome LoadedAllocationTest::saveAllocation(double tolerance) {
     if (!vouchers_.used()) {
         EXPECT_TRUE(prov::openMasterTable(vouchers_, data(), "ProvGB.dbf"));
     }

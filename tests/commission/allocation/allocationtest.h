@@ -74,11 +74,10 @@ protected:
     void TearDown() override;
 
     // Reads the allocation of a voucher afresh; what an earlier read held is closed first.
-    prov::ALLOCATION& loadAllocation(int belegId, std::uint32_t voucherRecNo,
-                                     const std::string& insurer, double payout,
+    prov::ALLOCATION& loadAllocation(int belegId, const std::string& insurer, double payout,
                                      const std::vector<std::string>& states);
     // Saves the allocation against ProvGB.dbf, opened on first use.
-    bool saveAllocation(double tolerance);
+    prov::SaveOutcome saveAllocation(double tolerance);
     void closeTables();
 
     // Stands on the row of the contract number; a failure when there is none.
