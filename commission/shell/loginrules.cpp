@@ -45,7 +45,7 @@ LoginResult ANMELDEN(const std::string& dataFolder, std::string_view typedName,
     result.record = users.recNo();
     ADDGLOBAL("USERRECORD", rt::Value(double(result.record)));
     ADDGLOBAL("USERNAME", rt::Value(rt::trim(users.fieldGet("Username").asString())));
-    result.userNr = detail::trimmedField(users, "UserNr");
+    result.userNr = users.fieldTrimmed("UserNr");
     result.administrator = administrator;
     users.close();
 

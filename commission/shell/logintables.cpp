@@ -51,9 +51,5 @@ std::string passwordNormalForm(std::string_view typed) {
     return rt::upperLatin1(rt::alltrim(typed));
 }
 
-std::string trimmedField(dbf::DbServer& server, std::string_view field) {
-    return rt::alltrim(server.fieldGet(field).asString());
-}
-
 }  // namespace detail
 }  // namespace prov

@@ -22,7 +22,4 @@ bool openRightsTable(dbf::DbServer& rights, const std::string& dataFolder);
 // case (umlauts included).
 std::string passwordNormalForm(std::string_view typed);
 
-// The field's text without leading and trailing blanks.
-std::string trimmedField(dbf::DbServer& server, std::string_view field);
-
 }  // namespace prov::detail
