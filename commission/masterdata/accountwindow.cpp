@@ -184,11 +184,6 @@ std::string dateText(const rt::Value& value) {
     return rt::dtoc(value.isDate() ? value.asDate() : rt::Date());
 }
 
-std::string trimmedField(dbf::DbServer& table, std::string_view field) {
-    const rt::Value value = table.fieldGet(field);
-    return value.isString() ? rt::trim(value.asString()) : std::string();
-}
-
 }  // namespace
 
 // --- the list ------------------------------------------------------------------------------------
@@ -249,9 +244,9 @@ void DTASTAMMKONTO::REFRESHBROWSER() {
 
 void DTASTAMMKONTO::REFRESHSTATUSBAR() {
     if (!accounts_) return;
-    statusText_ = "Neu: " + trimmedField(*accounts_, "UNameNeu") + "/" +
+    statusText_ = "Neu: " + accounts_->fieldTrimmed("UNameNeu") + "/" +
                   dateText(accounts_->fieldGet("UDatumNeu")) +
-                  " - Änderung: " + trimmedField(*accounts_, "UNameAend") + "/" +
+                  " - Änderung: " + accounts_->fieldTrimmed("UNameAend") + "/" +
                   dateText(accounts_->fieldGet("UDatumAend"));
     if (gui::ShellWindow* main = shell(); main != nullptr && main->statusBar() != nullptr)
         main->statusBar()->setMessage(statusText_);
@@ -307,7 +302,7 @@ void DTASTAMMKONTO::PSHKONTOLOESCHEN() {
     if (!accounts_ || accounts_->eof()) return;
     const std::uint32_t record = accounts_->recNo();
     if (!lockCurrent("gelöscht")) return;
-    const std::string question = "Bankverbindung " + trimmedField(*accounts_, "Bezeich");
+    const std::string question = "Bankverbindung " + accounts_->fieldTrimmed("Bezeich");
     if (fw::runDialog("DLGLOESCHEN", this, {rt::Value(question)}) == 1) {
         accounts_->goTo(record);
         if (accounts_->deleteRecord()) accounts_->commit();

@@ -48,11 +48,6 @@ double itemNumber(const grid::ArrayServer& items, std::string_view field) {
     return items.fieldGet(field).asNumber();
 }
 
-std::string tableText(dbf::DbServer& t, std::string_view field) {
-    if (!t.used() || t.eof() || t.fieldPos(field) == 0) return {};
-    return t.fieldGet(field).asString();
-}
-
 std::string amount(double value) {
     return FORMNUMERIC(value, 2, false, 84);
 }
@@ -120,7 +115,7 @@ void SettlementPrintout::readReserveBalance(const std::string& broker) {
     if (os::fileExists(index) && agreements.setIndex(index)) agreements.setOrder(1);
     const std::string wanted = rt::alltrim(broker);
     for (agreements.goTop(); !agreements.eof(); agreements.skip()) {
-        if (rt::alltrim(tableText(agreements, "Vermittler")) != wanted) continue;
+        if (agreements.fieldTrimmed("Vermittler") != wanted) continue;
         reserveBalance_ = agreements.fieldGet("StornoKto").asNumber();
         break;
     }
@@ -158,7 +153,7 @@ std::string SettlementPrintout::title() {
     const rt::Value number = header_.eof() ? rt::Value() : header_.fieldGet("AbrNummer");
     const rt::Value date = header_.eof() ? rt::Value() : header_.fieldGet("AbrDatum");
     return "Provisionsabrechnung Nr. " + std::to_string(std::llround(number.asNumber())) +
-           " für Vermittler " + rt::alltrim(tableText(header_, "Vermittler")) + " vom " +
+           " für Vermittler " + header_.fieldTrimmed("Vermittler") + " vom " +
            rt::dtoc(date.asDate());
 }
 

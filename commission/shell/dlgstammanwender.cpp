@@ -132,9 +132,9 @@ void DLGSTAMMANWENDER::NEUERANWENDER() {
 void DLGSTAMMANWENDER::RECHTEANZEIGEN() {
     grid::Browser* browser = BBRECHTE();
     if (browser == nullptr) return;
-    const std::string userNr = detail::trimmedField(*users_, "UserNr");
+    const std::string userNr = users_->fieldTrimmed("UserNr");
     rights_->setFilter(
-        [userNr](dbf::DbServer& row) { return detail::trimmedField(row, "UserNr") == userNr; });
+        [userNr](dbf::DbServer& row) { return row.fieldTrimmed("UserNr") == userNr; });
     areaNames_.clear();
     for (rights_->goTop(); !rights_->eof(); rights_->skip(1))
         areaNames_[rights_->recNo()] = plainFieldGet(*rights_, "Anzeige");

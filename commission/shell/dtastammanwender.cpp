@@ -173,7 +173,7 @@ void DTASTAMMANWENDER::PSHANWENDERLOESCHEN() {
     }
     if (!users_ || !rights_ || users_->eof()) return;
     const std::uint32_t record = users_->recNo();
-    const std::string userNr = detail::trimmedField(*users_, "UserNr");
+    const std::string userNr = users_->fieldTrimmed("UserNr");
     if (isAdministratorNr(userNr)) {
         gui::infoBox(this, "Hinweis",
                      "Der aktuelle Datensatz beinhaltet die Administratordaten\r\n"

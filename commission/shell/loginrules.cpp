@@ -96,7 +96,7 @@ LoginResult ANMELDEN(const std::string& dataFolder, std::string_view typedName,
     result.record = record;
     ADDGLOBAL("USERRECORD", rt::Value(double(record)));
     ADDGLOBAL("USERNAME", rt::Value(rt::trim(users.fieldGet("Username").asString())));
-    result.userNr = detail::trimmedField(users, "UserNr");
+    result.userNr = users.fieldTrimmed("UserNr");
     loggedInUserNr() = result.userNr;
     result.administrator = administrator;
     users.close();
@@ -116,7 +116,7 @@ bool ABMELDEN(const std::string& dataFolder) {
     // Only the row of the user who logged in here, and only once: after the logoff another
     // workstation may log the same user in.
     if (recno <= users.lastRec() && users.goTo(recno) &&
-        detail::trimmedField(users, "UserNr") == loggedInUserNr()) {
+        users.fieldTrimmed("UserNr") == loggedInUserNr()) {
         written = users.fieldPut("Angemeldet", rt::Value(false)) && users.commit();
     }
     users.close();

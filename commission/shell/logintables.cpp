@@ -65,9 +65,5 @@ std::size_t passwordLength(std::string_view password) {
     return rt::fromUtf8(password, rt::CodePage::Ansi1252).size();
 }
 
-std::string trimmedField(dbf::DbServer& server, std::string_view field) {
-    return rt::alltrim(server.fieldGet(field).asString());
-}
-
 }  // namespace detail
 }  // namespace prov

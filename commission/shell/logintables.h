@@ -36,7 +36,4 @@ bool passwordMatches(std::string_view storedField, std::string_view typed);
 // The characters a password takes in the table (the Windows character set).
 std::size_t passwordLength(std::string_view password);
 
-// The field's text without leading and trailing blanks.
-std::string trimmedField(dbf::DbServer& server, std::string_view field);
-
 }  // namespace prov::detail

@@ -119,7 +119,7 @@ int deleteRightsOf(dbf::DbServer& rights, std::string_view userNr) {
     int deleted = 0;
     rights.setOrder(1);
     for (rights.goTop(); !rights.eof(); rights.skip(1)) {
-        if (detail::trimmedField(rights, "UserNr") != wanted) continue;
+        if (rights.fieldTrimmed("UserNr") != wanted) continue;
         if (rights.deleteRecord() && rights.commit()) ++deleted;
     }
     return deleted;

@@ -44,18 +44,13 @@ bool due(dbf::DbServer& t, const Fields& f, rt::Date today) {
     return end.asDate() <= today;
 }
 
-std::string trimmedText(dbf::DbServer& t, const char* field) {
-    const rt::Value v = t.fieldGet(field);
-    return v.isString() ? rt::trim(v.asString()) : std::string();
-}
-
 LockedContract lockedAt(dbf::DbServer& t) {
     LockedContract c;
     c.recNo = t.recNo();
     c.contractNumber = static_cast<long>(t.fieldGet("V_NR").asNumber());
-    c.addressNumber = trimmedText(t, "ADRESSNR");
-    c.name = trimmedText(t, "NNAME");
-    c.line = trimmedText(t, "VERSSPARTE");
+    c.addressNumber = rt::trim(t.fieldText("ADRESSNR"));
+    c.name = rt::trim(t.fieldText("NNAME"));
+    c.line = rt::trim(t.fieldText("VERSSPARTE"));
     return c;
 }
 

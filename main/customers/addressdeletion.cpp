@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "main/customers/addresslinks.h"
-#include "main/customers/fieldtext.h"
 #include "main/customers/pagerules.h"
 #include "main/schema/tabledecl.h"
 #include "platform/dbf/dbserver.h"
@@ -82,9 +81,9 @@ DeleteOutcome DATENSATZLOESCHEN(gui::Window* owner, gui::ModalDriver& driver,
                                 dbf::DbServer& addresses, dbf::DbServer& links,
                                 const fw::TableFolders& folders, bool selection) {
     if (addresses.eof()) return DeleteOutcome::Failed;
-    const std::string number = fieldText(addresses, "ADRESSNR");
-    const std::string anrede = fieldText(addresses, "ANREDE");
-    const std::string name = fieldText(addresses, "NNAME");
+    const std::string number = addresses.fieldText("ADRESSNR");
+    const std::string anrede = addresses.fieldText("ANREDE");
+    const std::string name = addresses.fieldText("NNAME");
 
     if (hasContracts(folders, number)) {
         box(driver, owner, gui::BoxKind::Information, "QUENDOR",

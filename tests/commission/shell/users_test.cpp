@@ -51,7 +51,7 @@ protected:
         EXPECT_TRUE(server.open(rights(), true));
         std::vector<std::string> keys;
         for (server.goTop(); !server.eof(); server.skip(1))
-            if (prov::detail::trimmedField(server, "UserNr") == userNr)
+            if (server.fieldTrimmed("UserNr") == userNr)
                 keys.push_back(prov::plainFieldGet(server, "Modul"));
         server.close();
         return keys;

@@ -72,14 +72,9 @@ std::uint32_t appendRow(dbf::DbServer& s, const std::map<std::string, std::strin
     return recno;
 }
 
-std::string text(dbf::DbServer& s, std::string_view field) {
-    const rt::Value v = s.fieldGet(field);
-    return v.isString() ? rt::trim(v.asString()) : std::string();
-}
-
 std::vector<std::string> column(dbf::DbServer& s, std::string_view field) {
     std::vector<std::string> out;
-    for (s.goTop(); !s.eof(); s.skip(1)) out.push_back(text(s, field));
+    for (s.goTop(); !s.eof(); s.skip(1)) out.push_back(rt::trim(s.fieldText(field)));
     return out;
 }
 

@@ -43,8 +43,6 @@ private:
 // Appends a record with the values by field name (N a number, D "yyyymmdd", L "T"/"F"),
 // commits it and releases its lock. Returns its record number.
 std::uint32_t appendRow(dbf::DbServer& s, const std::map<std::string, std::string>& values);
-// The trimmed text of a field of the current record.
-std::string text(dbf::DbServer& s, std::string_view field);
 // Every visible row's trimmed values of one field, in the server's order.
 std::vector<std::string> column(dbf::DbServer& s, std::string_view field);
 // Saves a picture of the widget as build/screenshots/<name>.png, for the closing note.

@@ -71,7 +71,7 @@ protected:
         std::vector<std::string> out;
         for (t.goTop(); !t.eof(); t.skip(1))
             if (t.fieldGet("V_NR").asNumber() == contract)
-                out.push_back(ctrtest::text(t, "ORT_S_FZKZ"));
+                out.push_back(rt::trim(t.fieldText("ORT_S_FZKZ")));
         return out;
     }
     int run(gui::test::ModalScript& modal, const gui::ScriptedModalDriver::DialogScript& script) {
@@ -106,8 +106,8 @@ TEST_F(PlacesDialog, AContractWithoutPlacesGetsItsFirst) {
     dbf::DbServer t;
     ASSERT_TRUE(t.open(file("Vertrago.dbf")));
     t.goTop();
-    EXPECT_EQ(ctrtest::text(t, "ADRESSNR"), "200001");
-    EXPECT_EQ(ctrtest::text(t, "VERSSPARTE"), "Kraftfahrt");
+    EXPECT_EQ(rt::trim(t.fieldText("ADRESSNR")), "200001");
+    EXPECT_EQ(rt::trim(t.fieldText("VERSSPARTE")), "Kraftfahrt");
 }
 
 // Edits and deletions reach the table only when the dialog closes; until then every row is

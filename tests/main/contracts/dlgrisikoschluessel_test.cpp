@@ -57,8 +57,9 @@ protected:
         EXPECT_TRUE(t.setIndex(file(index)));
         std::vector<std::string> out;
         for (t.goTop(); !t.eof(); t.skip(1))
-            out.push_back(ctrtest::text(t, "VERSSPARTE") + "|" + ctrtest::text(t, "RISIKONR") +
-                          "|" + ctrtest::text(t, "RISIKOBEZ"));
+            out.push_back(rt::trim(t.fieldText("VERSSPARTE")) + "|" +
+                          rt::trim(t.fieldText("RISIKONR")) + "|" +
+                          rt::trim(t.fieldText("RISIKOBEZ")));
         return out;
     }
     std::vector<std::string> own() { return rows("Risiko2.dbf", "Risiko2.ntx"); }

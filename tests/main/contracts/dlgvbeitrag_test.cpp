@@ -21,6 +21,7 @@
 #include "platform/gui/radiobutton.h"
 #include "platform/os/recordingdesktop.h"
 #include "platform/runtime/number.h"
+#include "platform/runtime/strings.h"
 #include "tests/main/contracts/contracttest.h"
 #include "tests/support/customerdata.h"
 #include "tests/support/press.h"
@@ -89,7 +90,7 @@ protected:
         return contracts_.fieldGet(field).asNumber();
     }
     std::string text(const char* field) {
-        return (contracts_.goTo(1), ctrtest::text(contracts_, field));
+        return (contracts_.goTo(1), rt::trim(contracts_.fieldText(field)));
     }
     std::uint32_t savedRow(const std::string& line, const std::string& insurer, double net,
                            const std::string& riskNumber, const std::string& riskName) {
@@ -299,7 +300,7 @@ TEST_F(PremiumDialog, SavedYearlyNetIsProposedAndSavedAgain) {
     EXPECT_EQ(saved.lastRec(), 2u);
     saved.goTo(row);
     EXPECT_EQ(rt::toCents(saved.fieldGet("NETTO").asNumber()), 125000);
-    EXPECT_EQ(ctrtest::text(saved, "RISIKOBEZ"), "Einfamilienhaus");
+    EXPECT_EQ(rt::trim(saved.fieldText("RISIKOBEZ")), "Einfamilienhaus");
 }
 
 // The list of saved premiums: sorted by line at opening, by amount on each click the other

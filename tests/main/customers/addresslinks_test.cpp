@@ -16,7 +16,6 @@ namespace {
 using customers::LinkParty;
 using custtest::appendRow;
 using custtest::column;
-using custtest::field;
 
 class AddressLinks : public ::testing::Test {
 protected:
@@ -215,7 +214,7 @@ TEST_F(LinkDialog, DeletingFromTheOtherSideAndFollowingALink) {
         EXPECT_TRUE(d.isEnded());
     });
     customers::PSHVERKNUEPFUNG(page, links);
-    EXPECT_EQ(field(addresses, "ADRESSNR"), "200001");
+    EXPECT_EQ(rt::trim(addresses.fieldText("ADRESSNR")), "200001");
     EXPECT_EQ(page.remembered, "");
 }
 

@@ -90,16 +90,10 @@ inline void appendRow(dbf::DbServer& s, const std::map<std::string, std::string>
     ASSERT_TRUE(s.unlock());
 }
 
-// The trimmed text of a field of the current record.
-inline std::string field(dbf::DbServer& s, std::string_view name) {
-    const rt::Value v = s.fieldGet(name);
-    return v.isString() ? rt::trim(v.asString()) : std::string();
-}
-
 // Every visible row's values of one field, in the server's order.
 inline std::vector<std::string> column(dbf::DbServer& s, std::string_view name) {
     std::vector<std::string> out;
-    for (s.goTop(); !s.eof(); s.skip(1)) out.push_back(field(s, name));
+    for (s.goTop(); !s.eof(); s.skip(1)) out.push_back(rt::trim(s.fieldText(name)));
     return out;
 }
 

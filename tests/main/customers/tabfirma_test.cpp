@@ -24,7 +24,6 @@ namespace {
 
 using custtest::appendRow;
 using custtest::column;
-using custtest::field;
 
 // The customer window as the page sees it: the owner of the address server.
 class Host : public gui::Window, public fw::DbOwner {
@@ -150,8 +149,9 @@ TEST_F(FirmPage, NewContactAfterSchliessenRebuildsTheList) {
     dbf::DbServer g;
     custtest::Tables::open(g, tables.program("AdressG.dbf"), tables.program("AdressG.ntx"));
     ASSERT_TRUE(g.seek(rt::Value("200005")));
-    EXPECT_EQ(field(g, "NNAME"), "Muster");
-    EXPECT_EQ(field(g, "FUNKTION"), "Geschäftsführerin de");  // the box took 20 characters
+    EXPECT_EQ(rt::trim(g.fieldText("NNAME")), "Muster");
+    EXPECT_EQ(rt::trim(g.fieldText("FUNKTION")),
+              "Geschäftsführerin de");  // the box took 20 characters
     EXPECT_EQ(texts(GETSETGLOBAL("GF")), (std::vector<std::string>{" 200005" + std::string(50, ' '),
                                                                    " 200005Frau Erika Muster"}));
 }
