@@ -59,7 +59,7 @@ protected:
 
     dbf::DbServer vouchers;
     OwnerWindow owner;
-    rt::Value insurers = rt::Value::array({"<alle>", "Alsenia", "Hollwede Leben"});
+    rt::Value insurers = rt::Value::array({"<alle>", "Alsenia", "Harle Leben"});
 };
 
 void choose(gui::DialogWindow& d, const char* list, const char* text) {
@@ -78,7 +78,7 @@ void click(gui::DialogWindow& d, const char* button) {
 TEST_F(VoucherDialog, ANewVoucherStartsEmptyAndIsStoredScrambledAsTheFirstNumber) {
     const int result = run(Mode::NEU, [](gui::DialogWindow& d) {
         auto& dialog = dynamic_cast<prov::DLGPROVGESELL&>(d);
-        EXPECT_EQ(dialog.insurerList(), (std::vector<std::string>{" ", "Alsenia", "Hollwede Leben"}));
+        EXPECT_EQ(dialog.insurerList(), (std::vector<std::string>{" ", "Alsenia", "Harle Leben"}));
         EXPECT_EQ(dialog.lineList().front(), " ");
         EXPECT_EQ(d.control("SLEBELEGID")->text(), "---");
         EXPECT_EQ(d.control("SLEEINGANGDAT")->text(), "14.05.2026");
@@ -89,7 +89,7 @@ TEST_F(VoucherDialog, ANewVoucherStartsEmptyAndIsStoredScrambledAsTheFirstNumber
         EXPECT_TRUE(d.control("CMBGESELL")->isEnabled());
         EXPECT_EQ(d.control("SLEPROVBETRAG")->text(), "0.00");
         statementstest::screenshot(d, "voucherdialog");
-        choose(d, "CMBGESELL", "Hollwede Leben");
+        choose(d, "CMBGESELL", "Harle Leben");
         choose(d, "CMBSPARTE", "LV");
         d.control("SLEGESBELEGNR")->setText(" AB-4711 ");
         d.control("SLEGESDATUM")->setText("02.05.2026");
@@ -104,7 +104,7 @@ TEST_F(VoucherDialog, ANewVoucherStartsEmptyAndIsStoredScrambledAsTheFirstNumber
     ASSERT_EQ(voucherRows(), 1u);
     EXPECT_EQ(voucherField(1, "BelegID").asNumber(), 1);
     EXPECT_EQ(voucherField(1, "AbsBelegID").asNumber(), 9999998);
-    EXPECT_EQ(plainVoucherField("Gesell", 1), "Hollwede Leben");
+    EXPECT_EQ(plainVoucherField("Gesell", 1), "Harle Leben");
     EXPECT_EQ(voucherField(1, "Gesell").asString().find("Hollwede"), std::string::npos);
     EXPECT_EQ(plainVoucherField("Sparte", 1), "LV");
     EXPECT_EQ(plainVoucherField("GesBelegNr", 1), "AB-4711");
@@ -343,14 +343,14 @@ TEST_F(VoucherDialog, LeavingTheNumberWarnsOfTheSameNumberUnderTheSameInsurer) {
                 .belegNr = "AB-4711",
                 .provSumme = 1234.5,
                 .created = rt::makeDate(2026, 2, 3)});
-    addVoucher({.id = 2, .gesell = "Hollwede Leben", .belegNr = "HL-1"});
+    addVoucher({.id = 2, .gesell = "Harle Leben", .belegNr = "HL-1"});
     struct Case {
         const char* insurer;
         const char* number;
         bool warns;
     };
     const Case cases[] = {{"Alsenia", " AB-4711 ", true},
-                          {"Hollwede Leben", "AB-4711", false},
+                          {"Harle Leben", "AB-4711", false},
                           {"Alsenia", "ab-4711", false},
                           {"Alsenia", "AB-47", false}};
     for (const Case& c : cases) {
