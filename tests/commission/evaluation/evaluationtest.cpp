@@ -5,10 +5,6 @@
 #include <unistd.h>
 
 #include <QApplication>
-#include <QCoreApplication>
-#include <QDir>
-#include <QImage>
-#include <QWidget>
 
 #include <stdexcept>
 
@@ -164,17 +160,6 @@ std::vector<std::string> EvaluationWindowTest::captions() {
     for (int c = 1; c <= grid().ColumnCount(); ++c)
         texts.push_back(grid().GetOpenColumn(c)->Caption());
     return texts;
-}
-
-bool screenshot(const QImage& picture, const std::string& name) {
-    const QString folder = QCoreApplication::applicationDirPath() + "/../screenshots";
-    QDir().mkpath(folder);
-    return picture.save(folder + "/" + QString::fromStdString(name) + ".png");
-}
-
-bool screenshot(const gui::Window& window, const std::string& name) {
-    QWidget* widget = window.frameWidget();
-    return widget != nullptr && screenshot(widget->grab().toImage(), name);
 }
 
 }  // namespace evaltest

@@ -12,8 +12,6 @@
 
 #include "platform/runtime/date.h"
 
-class QImage;
-
 namespace gui {
 class Window;
 }
@@ -70,10 +68,5 @@ protected:
 };
 
 rt::Date day(int d, int m, int y);
-
-// Saves a picture as build/screenshots/<name>.png.
-bool screenshot(const QImage& picture, const std::string& name);
-// The same for the window as it stands.
-bool screenshot(const gui::Window& window, const std::string& name);
 
 }  // namespace evaltest

@@ -56,7 +56,4 @@ private:
     std::string data_;
 };
 
-// Saves a picture of the window as build/screenshots/<name>.png.
-bool screenshot(const gui::Window& window, const std::string& name);
-
 }  // namespace mdtest

@@ -49,6 +49,5 @@ private:
 // A value as the tests compare it: texts trimmed, numbers with two decimals, logicals T / F.
 std::string show(const rt::Value& value);
 
-using mdtest::screenshot;
 
 }  // namespace schemetest

@@ -3,10 +3,7 @@
 // reserve balance, the cover letter's template with its placeholders; read back from real PDF
 // files and from the recorded pages.
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QPrinter>
-#include <QProcess>
 
 #include <algorithm>
 #include <cmath>
@@ -40,6 +37,7 @@
 #include "platform/runtime/strings.h"
 #include "tests/platform/report/reporttest.h"
 #include "tests/support/commissiondata.h"
+#include "tests/support/screenshot.h"
 
 namespace {
 
@@ -100,21 +98,6 @@ std::vector<PrintedLine> group(const std::string& sparte, int n, int firstCustom
 
 std::string money(double value) {
     return prov::FORMNUMERIC(value, 2, false, 84);
-}
-
-std::string screenshotFolder() {
-    const QString dir = QCoreApplication::applicationDirPath() + "/../screenshots";
-    QDir().mkpath(dir);
-    return dir.toStdString();
-}
-
-// Renders the first page of a PDF into build/screenshots/<name>.png.
-void screenshotOf(const std::string& pdf, const std::string& name) {
-    QProcess render;
-    render.start("pdftoppm", {"-png", "-r", "60", "-f", "1", "-l", "1", "-singlefile",
-                              QString::fromStdString(pdf),
-                              QString::fromStdString(screenshotFolder() + "/" + name)});
-    EXPECT_TRUE(render.waitForFinished(30000) && render.exitCode() == 0) << "pdftoppm failed";
 }
 
 // The texts of a recorded page in drawing order, trailing blanks removed, empty ones left out.
@@ -248,7 +231,7 @@ TEST_F(SettlementPrint, OneLineOfBusinessPrintsHeadingRowsGroupSumAndEndBlock) {
     lines[2].vprovp = 2.125;
     auto items = itemsOf(lines);
     const std::string text = pdfText(*items, "settlement");
-    screenshotOf(pdfPath("settlement.pdf"), "commission-settlement-print");
+    EXPECT_TRUE(testsupport::screenshotOfPdf(pdfPath("settlement.pdf"), "commission-settlement-print"));
 
     EXPECT_EQ(reporttest::pdfPageCount(text), 1) << text;
     EXPECT_NE(text.find("Provisionsabrechnung Nr. 17 für Vermittler V100 vom 31.03.2026"),
@@ -712,7 +695,8 @@ TEST_F(CoverLetterPrint, TheTemplateGetsSalutationBankDetailsAndHolder) {
     });
     prov::CoverLetter letter(prov::CoverLetter::brokerOf(broker()));
     const std::string text = pdfText(letter, "coverletter");
-    screenshotOf(pdfPath("coverletter.pdf"), "commission-settlement-coverletter");
+    EXPECT_TRUE(
+        testsupport::screenshotOfPdf(pdfPath("coverletter.pdf"), "commission-settlement-coverletter"));
     EXPECT_EQ(reporttest::pdfPageCount(text), 1);
     for (const char* expected :
          {"Herr", "Hans Müller", "Lindenweg 4", "12345 Musterstadt", "Datum: 02.04.2026",

@@ -81,7 +81,4 @@ private:
     std::unique_ptr<os::ScopedDesktop> desktopGuard_;
 };
 
-// Saves a picture of the window as build/screenshots/<name>.png.
-bool screenshot(const gui::Window& window, const std::string& name);
-
 }  // namespace settlementtest

@@ -28,6 +28,7 @@
 #include "platform/gui/pushbutton.h"
 #include "platform/runtime/strings.h"
 #include "settlementfixture.h"
+#include "tests/support/screenshot.h"
 
 namespace {
 
@@ -114,7 +115,7 @@ TEST_F(StornoReserve, AFreshDataFolderGetsTheDefaultLinesInNameOrder) {
                   EXPECT_EQ(grid->cellCheck(1, 1), rows.front().second);
                   EXPECT_TRUE(grid->rowBackground(2).has_value());
                   EXPECT_EQ(d.caption(), "Stornoreserve anwenden auf...");
-                  settlementtest::screenshot(d, "dlgstornoreserve");
+                  EXPECT_TRUE(testsupport::screenshot(d, "dlgstornoreserve"));
                   click(d, "PSHABBRECHEN");
               }),
               2);

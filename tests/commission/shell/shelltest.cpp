@@ -122,19 +122,3 @@ rt::Value fieldOf(const std::string& path, std::string_view field, std::uint32_t
 }
 
 }  // namespace shelltest
-
-#include <QCoreApplication>
-#include <QDir>
-#include <QWidget>
-
-namespace shelltest {
-
-bool screenshot(const gui::Window& window, const std::string& name) {
-    QWidget* widget = window.frameWidget();
-    if (widget == nullptr) return false;
-    const QString folder = QCoreApplication::applicationDirPath() + "/../screenshots";
-    QDir().mkpath(folder);
-    return widget->grab().save(folder + "/" + QString::fromStdString(name) + ".png");
-}
-
-}  // namespace shelltest

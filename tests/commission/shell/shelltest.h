@@ -56,8 +56,3 @@ void makeTable(const std::string& path, const std::vector<std::pair<std::string,
 rt::Value fieldOf(const std::string& path, std::string_view field, std::uint32_t recno = 1);
 
 }  // namespace shelltest
-
-namespace shelltest {
-// Saves a picture of the window as build/screenshots/<name>.png.
-bool screenshot(const gui::Window& window, const std::string& name);
-}  // namespace shelltest

@@ -5,9 +5,6 @@
 #include <unistd.h>
 
 #include <QApplication>
-#include <QCoreApplication>
-#include <QDir>
-#include <QWidget>
 
 #include <stdexcept>
 
@@ -159,14 +156,6 @@ bool StatementsTest::voucherLockable(std::uint32_t record) const {
     const bool locked = other.rlock(record);
     other.close();
     return locked;
-}
-
-bool screenshot(const gui::Window& window, const std::string& name) {
-    QWidget* widget = window.frameWidget();
-    if (widget == nullptr) return false;
-    const QString folder = QCoreApplication::applicationDirPath() + "/../screenshots";
-    QDir().mkpath(folder);
-    return widget->grab().save(folder + "/" + QString::fromStdString(name) + ".png");
 }
 
 }  // namespace statementstest

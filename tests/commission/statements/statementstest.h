@@ -90,7 +90,4 @@ private:
     std::unique_ptr<rt::ScopedClock> useClock_;
 };
 
-// Saves a picture of the window as build/screenshots/<name>.png.
-bool screenshot(const gui::Window& window, const std::string& name);
-
 }  // namespace statementstest

@@ -4,10 +4,6 @@
 #include <unistd.h>
 
 #include <QApplication>
-#include <QCoreApplication>
-#include <QDir>
-#include <QPixmap>
-#include <QWidget>
 
 #include <filesystem>
 
@@ -87,13 +83,6 @@ void CalendarTest::processEvents() {
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QApplication::processEvents();
     }
-}
-
-bool CalendarTest::screenshot(QWidget* widget, const std::string& name) {
-    if (widget == nullptr) return false;
-    const QString folder = QCoreApplication::applicationDirPath() + "/../screenshots";
-    QDir().mkpath(folder);
-    return widget->grab().save(folder + "/" + QString::fromStdString(name) + ".png");
 }
 
 }  // namespace caltest

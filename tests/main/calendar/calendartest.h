@@ -49,7 +49,6 @@ protected:
     DTATERMIN& open();
     void close();
     static void processEvents();
-    static bool screenshot(QWidget* widget, const std::string& name);
 
     std::string file(const std::string& name) const { return folder_ + name; }
     std::string customerField(const std::string& number, const std::string& field) const {

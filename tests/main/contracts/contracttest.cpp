@@ -2,8 +2,6 @@
 #include "tests/main/contracts/contracttest.h"
 
 #include <QApplication>
-#include <QPixmap>
-#include <QWidget>
 
 #include <unistd.h>
 
@@ -81,16 +79,6 @@ std::vector<std::string> column(dbf::DbServer& s, std::string_view field) {
     std::vector<std::string> out;
     for (s.goTop(); !s.eof(); s.skip(1)) out.push_back(text(s, field));
     return out;
-}
-
-void saveShot(QWidget* widget, const std::string& name) {
-    const QPixmap shot = widget->grab();
-    ASSERT_FALSE(shot.isNull());
-    const std::filesystem::path out =
-        std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()).parent_path() /
-        "screenshots" / (name + ".png");
-    std::filesystem::create_directories(out.parent_path());
-    EXPECT_TRUE(widget->grab().save(QString::fromStdString(out.string()), "PNG"));
 }
 
 }  // namespace ctrtest

@@ -47,7 +47,5 @@ std::uint32_t appendRow(dbf::DbServer& s, const std::map<std::string, std::strin
 std::string text(dbf::DbServer& s, std::string_view field);
 // Every visible row's trimmed values of one field, in the server's order.
 std::vector<std::string> column(dbf::DbServer& s, std::string_view field);
-// Saves a picture of the widget as build/screenshots/<name>.png, for the closing note.
-void saveShot(QWidget* widget, const std::string& name);
 
 }  // namespace ctrtest

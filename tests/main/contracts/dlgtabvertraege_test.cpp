@@ -7,9 +7,6 @@
 #include "main/contracts/dlgtabvertraege.h"
 
 #include <QApplication>
-#include <QCoreApplication>
-#include <QPixmap>
-#include <QWidget>
 
 #include <unistd.h>
 
@@ -37,6 +34,7 @@
 #include "tests/support/contractdata.h"
 #include "tests/support/contractdialogdata.h"
 #include "tests/support/customerdata.h"
+#include "tests/support/screenshot.h"
 
 namespace {
 
@@ -798,21 +796,30 @@ TEST_F(ContractDialogTest, TheMailButtonRunsTheRegisteredMailerWithTheContractsV
     EXPECT_EQ(seen[1].asNumber(), 8);
 }
 
-TEST_F(ContractDialogTest, ScreenshotOfTheGeneralPage) {
+// The general page as the modal dialog shows it, kept in build/screenshots/: the contract's
+// insurer, policy number, line and state in their fields.
+TEST_F(ContractDialogTest, TheGeneralPageShowsTheContractsRow) {
     auto dialog = open(1);
     gui::test::ModalScript script;
-    script.expectDialog("DLGTABVERTRAEGE", [](gui::DialogWindow& d) {
+    bool shown = false;
+    script.expectDialog("DLGTABVERTRAEGE", [&](gui::DialogWindow& d) {
+        shown = true;
         QApplication::processEvents();
-        const QPixmap shot = d.frameWidget()->grab();
-        ASSERT_FALSE(shot.isNull());
-        const fs::path out =
-            fs::path(QCoreApplication::applicationDirPath().toStdString()).parent_path() /
-            "screenshots" / "contract_general_page.png";
-        fs::create_directories(out.parent_path());
-        EXPECT_TRUE(shot.save(QString::fromStdString(out.string()), "PNG"));
+        DLGVERTRAEGE1& general = page(static_cast<DLGTABVERTRAEGE&>(d));
+        EXPECT_EQ(general.contractNumber(), 1);
+        EXPECT_EQ(rt::trim(general.control("CMBGESELL")->text()),
+                  rt::trim(stored(1, "GESELL").asString()));
+        EXPECT_EQ(general.control("SLEVERSNR")->text(), rt::trim(stored(1, "VERSNR").asString()));
+        EXPECT_EQ(rt::trim(general.control("CMBVERSSPARTE")->text()),
+                  rt::trim(stored(1, "VERSSPARTE").asString()));
+        EXPECT_EQ(rt::trim(general.control("CMBVERTRAG")->text()),
+                  rt::trim(stored(1, "VERTRAG").asString()));
+        EXPECT_FALSE(rt::trim(general.control("CMBGESELL")->text()).empty());
+        EXPECT_TRUE(testsupport::screenshot(d, "contract_general_page"));
         close(static_cast<DLGTABVERTRAEGE&>(d));
     });
     dialog->show();
+    EXPECT_TRUE(shown);
 }
 
 }  // namespace

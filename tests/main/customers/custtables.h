@@ -3,9 +3,6 @@
 // (program folder, address folder "Orvath" below it), with the engine's switches as the program
 // sets them, and small writers for the few records a case needs.
 
-#include <QCoreApplication>
-#include <QPixmap>
-#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -101,17 +98,6 @@ inline std::vector<std::string> column(dbf::DbServer& s, std::string_view name) 
     std::vector<std::string> out;
     for (s.goTop(); !s.eof(); s.skip(1)) out.push_back(field(s, name));
     return out;
-}
-
-// Saves a picture of the widget as build/screenshots/<name>.png, for the closing note.
-inline void saveShot(QWidget* widget, const std::string& name) {
-    const QPixmap shot = widget->grab();
-    ASSERT_FALSE(shot.isNull());
-    const std::filesystem::path out =
-        std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()).parent_path() /
-        "screenshots" / (name + ".png");
-    std::filesystem::create_directories(out.parent_path());
-    EXPECT_TRUE(shot.save(QString::fromStdString(out.string()), "PNG"));
 }
 
 }  // namespace custtest

@@ -24,6 +24,7 @@
 #include "platform/runtime/number.h"
 #include "platform/runtime/strings.h"
 #include "tests/framework/fwtest.h"
+#include "tests/support/screenshot.h"
 
 namespace doctest {
 
@@ -169,13 +170,7 @@ void DocTest::closeCustomerWindow() {
 
 void DocTest::screenshot(gui::Window& window, const std::string& name) {
     fwtest::activate(window);
-    const QPixmap shot = window.frameWidget()->grab();
-    ASSERT_FALSE(shot.isNull());
-    const std::filesystem::path out =
-        std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()).parent_path() /
-        "screenshots" / (name + ".png");
-    std::filesystem::create_directories(out.parent_path());
-    EXPECT_TRUE(shot.save(QString::fromStdString(out.string()), "PNG"));
+    EXPECT_TRUE(testsupport::screenshot(window, name));
 }
 
 }  // namespace doctest

@@ -2,9 +2,6 @@
 #include "tests/main/lines/linetest.h"
 
 #include <QApplication>
-#include <QCoreApplication>
-#include <QPixmap>
-#include <QWidget>
 
 #include <unistd.h>
 
@@ -128,16 +125,6 @@ void LinePageTest::appendRow(const char* name,
     for (const auto& [field, value] : fields) ASSERT_TRUE(t.fieldPut(field, value)) << field;
     ASSERT_TRUE(t.commit());
     t.close();
-}
-
-void saveShot(QWidget* widget, const std::string& name) {
-    const QPixmap shot = widget->grab();
-    ASSERT_FALSE(shot.isNull());
-    const fs::path out =
-        fs::path(QCoreApplication::applicationDirPath().toStdString()).parent_path() /
-        "screenshots" / (name + ".png");
-    fs::create_directories(out.parent_path());
-    EXPECT_TRUE(shot.save(QString::fromStdString(out.string()), "PNG"));
 }
 
 }  // namespace linetest

@@ -61,7 +61,4 @@ protected:
     std::unique_ptr<gui::DataWindow> host_;
 };
 
-// Saves a picture of the widget as build/screenshots/<name>.png.
-void saveShot(QWidget* widget, const std::string& name);
-
 }  // namespace linetest

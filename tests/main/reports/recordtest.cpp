@@ -3,8 +3,6 @@
 
 #include <unistd.h>
 
-#include <QCoreApplication>
-#include <QProcess>
 
 #include <filesystem>
 
@@ -18,6 +16,7 @@
 #include "platform/runtime/number.h"
 #include "platform/runtime/strings.h"
 #include "tests/platform/report/reporttest.h"
+#include "tests/support/screenshot.h"
 
 namespace recordtest {
 
@@ -138,19 +137,7 @@ std::string RecordTest::pdfOf(fw::PageCallbacks& report, const reports::JobFrame
     const std::string pdf = file(frame.jobName + ".pdf");
     std::string error;
     EXPECT_TRUE(reports::exportJobPdf(report, frame, pdf, &error)) << error;
-    if (!shot.empty()) {
-        const std::filesystem::path out =
-            std::filesystem::path(QCoreApplication::applicationDirPath().toStdString())
-                .parent_path() /
-            "screenshots" / shot;
-        std::filesystem::create_directories(out.parent_path());
-        QProcess p;
-        p.start("pdftoppm", {"-png", "-r", "60", "-f", "1", "-l", "1", "-singlefile",
-                             QString::fromStdString(pdf), QString::fromStdString(out.string())});
-        EXPECT_TRUE(p.waitForFinished(30000));
-        EXPECT_EQ(p.exitCode(), 0);
-        EXPECT_TRUE(std::filesystem::exists(out.string() + ".png"));
-    }
+    if (!shot.empty()) EXPECT_TRUE(testsupport::screenshotOfPdf(pdf, shot));
     return reporttest::pdfText(pdf);
 }
 
