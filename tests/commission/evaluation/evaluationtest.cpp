@@ -44,9 +44,8 @@ rt::Date day(int d, int m, int y) {
 }
 
 void EvaluationTest::SetUp() {
-    std::string pattern = (fs::temp_directory_path() / "tarvik-eval-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    folder_ = pattern;
+    scratch_ = std::make_unique<testsupport::ScratchFolder>("eval");
+    folder_ = scratch_->string();
     prov::resetShellVariables();
     prov::resetLoginState();
     shell::resetGlobalStores();
@@ -63,8 +62,7 @@ void EvaluationTest::TearDown() {
     shell::resetGlobalStores();
     prov::resetLoginState();
     prov::resetShellVariables();
-    std::error_code ec;
-    fs::remove_all(folder_, ec);
+    scratch_.reset();
 }
 
 void EvaluationTest::processEvents() {

@@ -5,12 +5,14 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "platform/runtime/date.h"
+#include "tests/support/scratchfolder.h"
 
 namespace gui {
 class Window;
@@ -46,6 +48,7 @@ protected:
     static void processEvents();
 
 private:
+    std::unique_ptr<testsupport::ScratchFolder> scratch_;
     std::filesystem::path folder_;
     std::string data_;
 };

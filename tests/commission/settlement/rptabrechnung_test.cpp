@@ -37,6 +37,7 @@
 #include "platform/runtime/strings.h"
 #include "tests/platform/report/reporttest.h"
 #include "tests/support/commissiondata.h"
+#include "tests/support/scratchfolder.h"
 #include "tests/support/screenshot.h"
 
 namespace {
@@ -128,9 +129,8 @@ double cm(int units) {
 class CommissionPrintTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "tarvik-rpt-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
+        scratch_ = std::make_unique<testsupport::ScratchFolder>("rpt");
+        folder_ = scratch_->string();
         prov::resetShellVariables();
         prov::setProgramFolder(folder_.string());
         testdata::buildCommissionData(folder_.string());
@@ -139,8 +139,7 @@ protected:
     void TearDown() override {
         clockGuard_.reset();
         prov::resetShellVariables();
-        std::error_code ec;
-        fs::remove_all(folder_, ec);
+        scratch_.reset();
     }
 
     std::string dataPath(const std::string& name) const {
@@ -160,6 +159,7 @@ protected:
         t.close();
     }
 
+    std::unique_ptr<testsupport::ScratchFolder> scratch_;
     fs::path folder_;
     rt::FixedClock clock_{rt::Date::fromYmd(2026, 4, 2), rt::TimeOfDay{10, 0, 0}};
 

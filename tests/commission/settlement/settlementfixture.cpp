@@ -32,9 +32,8 @@ void require(bool ok, const std::string& what) {
 
 void SettlementTest::SetUp() {
     previousFolder_ = std::filesystem::current_path();
-    std::string pattern = (std::filesystem::temp_directory_path() / "tarvik-abr-XXXXXX").string();
-    require(::mkdtemp(pattern.data()) != nullptr, "mkdtemp");
-    folder_ = pattern + "/";
+    scratch_ = std::make_unique<testsupport::ScratchFolder>("abr");
+    folder_ = scratch_->string() + "/";
     dbf::dbSettings() = dbf::DbSettings{};
     fw::clearServiceRegistry();
     shell::resetGlobalStores();
@@ -64,7 +63,7 @@ void SettlementTest::TearDown() {
     prov::resetShellVariables();
     std::error_code ec;
     std::filesystem::current_path(previousFolder_, ec);
-    std::filesystem::remove_all(folder_, ec);
+    scratch_.reset();
 }
 
 void SettlementTest::openTable(dbf::DbServer& server, const std::string& file) const {

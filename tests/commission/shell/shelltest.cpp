@@ -37,9 +37,8 @@ private:
 
 void CommissionShellTest::SetUp() {
     previousFolder_ = fs::current_path();
-    std::string pattern = (fs::temp_directory_path() / "tarvik-prov-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    folder_ = pattern;
+    scratch_ = std::make_unique<testsupport::ScratchFolder>("prov");
+    folder_ = scratch_->string();
     fs::create_directories(folder_ / "Prov");
     prov::resetShellVariables();
     prov::setProgramFolder(folder_.string());
@@ -64,7 +63,7 @@ void CommissionShellTest::TearDown() {
     rt::setDateEpoch(rt::kDefaultEpoch);
     std::error_code ec;
     fs::current_path(previousFolder_, ec);
-    fs::remove_all(folder_, ec);
+    scratch_.reset();
 }
 
 void CommissionShellTest::writeFile(const std::string& path,

@@ -26,10 +26,8 @@
 namespace statementstest {
 
 void StatementsTest::SetUp() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "tarvik-statements-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    folder_ = pattern;
+    scratch_ = std::make_unique<testsupport::ScratchFolder>("statements");
+    folder_ = scratch_->string();
     dbf::dbSettings() = dbf::DbSettings{};
     prov::resetShellVariables();
     prov::resetLoginState();
@@ -55,8 +53,7 @@ void StatementsTest::TearDown() {
     shell::resetGlobalStores();
     prov::resetLoginState();
     prov::resetShellVariables();
-    std::error_code ec;
-    std::filesystem::remove_all(folder_, ec);
+    scratch_.reset();
 }
 
 void StatementsTest::processEvents() {

@@ -20,6 +20,7 @@
 #include "platform/dbf/dbsettings.h"
 #include "platform/runtime/date.h"
 #include "platform/runtime/strings.h"
+#include "tests/support/scratchfolder.h"
 
 namespace custtest {
 
@@ -29,21 +30,14 @@ public:
         dbf::dbSettings().hideDeleted = true;
         dbf::dbSettings().sharedByDefault = true;
         dbf::dbSettings().durable = false;
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "tarvik-cust-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-        std::filesystem::create_directory(path_ + "/Orvath");
-        ctx_.programFolder = path_;
-        ctx_.addressFolder = path_ + "/Orvath";
-        folders_.program = path_ + "/";
-        folders_.address = path_ + "/Orvath/";
+        const std::string& path = folder_.string();
+        std::filesystem::create_directory(path + "/Orvath");
+        ctx_.programFolder = path;
+        ctx_.addressFolder = path + "/Orvath";
+        folders_.program = path + "/";
+        folders_.address = path + "/Orvath/";
     }
-    ~Tables() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-        dbf::dbSettings() = saved_;
-    }
+    ~Tables() { dbf::dbSettings() = saved_; }
     Tables(const Tables&) = delete;
     Tables& operator=(const Tables&) = delete;
 
@@ -63,7 +57,7 @@ public:
 
 private:
     dbf::DbSettings saved_;
-    std::string path_;
+    testsupport::ScratchFolder folder_{"cust"};
     schema::BuildContext ctx_;
     fw::TableFolders folders_;
 };

@@ -125,7 +125,7 @@ protected:
         EXPECT_TRUE(testsupport::screenshot(*host, name));
     }
 
-    fwtest::ScratchFolder folder;
+    testsupport::ScratchFolder folder;
     std::string path;
     dbf::DbServer db;
     std::unique_ptr<Host> host;
