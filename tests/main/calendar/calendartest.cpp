@@ -1,7 +1,6 @@
 // The calendar tests' fixture: a filled data folder, a fixed clock, a stand-in main window.
 #include "tests/main/calendar/calendartest.h"
 
-#include <unistd.h>
 
 #include <QApplication>
 
@@ -32,12 +31,8 @@ const gui::CommandTable& BrokerWindowRecorder::classCommands() {
 }
 
 void CalendarTest::SetUp() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) /
-                                      (std::string("cal_") + info->test_suite_name() + "_" +
-                                       info->name() + "_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    scratch_ = std::make_unique<testsupport::ScratchFolder>("cal");
+    const std::filesystem::path& dir = scratch_->path();
     folder_ = dir.string() + "/";
     clockGuard_ = std::make_unique<rt::ScopedClock>(clock_);
     testdata::buildCustomerData(folder_, {.customers = 6});
@@ -59,7 +54,7 @@ void CalendarTest::TearDown() {
     shell::resetGlobalStores();
     shell::resetProgramVariables();
     clockGuard_.reset();
-    std::filesystem::remove_all(folder_);
+    scratch_.reset();
 }
 
 DTATERMIN& CalendarTest::open() {

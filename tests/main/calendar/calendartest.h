@@ -16,6 +16,7 @@
 #include "platform/runtime/clock.h"
 #include "platform/runtime/date.h"
 #include "tests/support/calendardata.h"
+#include "tests/support/scratchfolder.h"
 
 class DTATERMIN;
 class QWidget;
@@ -59,6 +60,7 @@ protected:
     }
     static rt::Date date(int year, int month, int day) { return rt::makeDate(year, month, day); }
 
+    std::unique_ptr<testsupport::ScratchFolder> scratch_;
     std::string folder_;
     rt::FixedClock clock_{rt::makeDate(2026, 3, 17), rt::TimeOfDay{9, 30, 0}};
     std::unique_ptr<TestShell> shell_;

@@ -3,7 +3,6 @@
 
 #include <QApplication>
 
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -21,12 +20,8 @@
 namespace ctrtest {
 
 void ContractTest::SetUp() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) /
-                                      (std::string("ctr_") + info->test_suite_name() + "_" +
-                                       info->name() + "_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    scratch_ = std::make_unique<testsupport::ScratchFolder>("ctr");
+    const std::filesystem::path& dir = scratch_->path();
     folder_ = dir.string() + "/";
     shell::resetProgramVariables();
     shell::resetGlobalStores();
@@ -43,7 +38,7 @@ void ContractTest::TearDown() {
     clockGuard_.reset();
     shell::resetProgramVariables();
     shell::resetGlobalStores();
-    std::filesystem::remove_all(folder_);
+    scratch_.reset();
 }
 
 void ContractTest::buildTables(std::initializer_list<std::string_view> builders) {

@@ -15,6 +15,7 @@
 #include "platform/runtime/clock.h"
 #include "platform/runtime/date.h"
 #include "platform/runtime/value.h"
+#include "tests/support/scratchfolder.h"
 
 class QWidget;
 
@@ -33,6 +34,7 @@ protected:
     void buildTables(std::initializer_list<std::string_view> builders);
     std::string file(std::string_view name) const { return folder_ + std::string(name); }
 
+    std::unique_ptr<testsupport::ScratchFolder> scratch_;
     std::string folder_;
     rt::FixedClock clock_{rt::makeDate(2026, 3, 17), rt::TimeOfDay{9, 30, 0}};
 

@@ -8,7 +8,6 @@
 
 #include <QApplication>
 
-#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -34,6 +33,7 @@
 #include "tests/support/contractdata.h"
 #include "tests/support/contractdialogdata.h"
 #include "tests/support/customerdata.h"
+#include "tests/support/scratchfolder.h"
 #include "tests/support/screenshot.h"
 
 namespace {
@@ -86,11 +86,7 @@ TARVIK_COMMAND_TABLE(FakeShortPage, gui::Window, {"PSHOK", &FakeShortPage::PSHOK
 class ContractDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder_ = (fs::path(::testing::TempDir()) /
-                   ("ctrdlg_" + std::to_string(getpid()) + "_" +
-                    std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())))
-                      .string() +
-                  "/";
+        folder_ = scratch_.withSlash();
         clockGuard_ = std::make_unique<rt::ScopedClock>(clock_);
         spec_.customers = 12;
         spec_.focusContracts = 8;
@@ -115,7 +111,6 @@ protected:
         clockGuard_.reset();
         shell::resetProgramVariables();
         shell::resetGlobalStores();
-        fs::remove_all(folder_);
     }
 
     const testdata::Contract& contract(int number) const {
@@ -196,6 +191,7 @@ protected:
         return 1;
     }
 
+    testsupport::ScratchFolder scratch_{"ctrdlg"};
     std::string folder_;
     rt::FixedClock clock_{rt::makeDate(2026, 3, 17), rt::TimeOfDay{9, 30, 0}};
     std::unique_ptr<rt::ScopedClock> clockGuard_;

@@ -3,7 +3,6 @@
 
 #include <QApplication>
 
-#include <unistd.h>
 
 #include "framework/programpictures.h"
 #include "framework/tabbrowser.h"
@@ -20,12 +19,8 @@
 namespace custtest {
 
 void CustomerTest::SetUp() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) /
-                                      (std::string("cust_") + info->test_suite_name() + "_" +
-                                       info->name() + "_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    scratch_ = std::make_unique<testsupport::ScratchFolder>("cust");
+    const std::filesystem::path& dir = scratch_->path();
     folder_ = dir.string() + "/";
     shell::resetProgramVariables();
     shell::resetGlobalStores();
@@ -48,7 +43,7 @@ void CustomerTest::TearDown() {
     clockGuard_.reset();
     shell::resetProgramVariables();
     shell::resetGlobalStores();
-    std::filesystem::remove_all(folder_);
+    scratch_.reset();
 }
 
 void CustomerTest::build(int customers, bool selection) {

@@ -1,7 +1,6 @@
 // The document window tests' fixture: customer data with the register tables and row helpers.
 #include "tests/main/documents/doctest.h"
 
-#include <unistd.h>
 
 #include <QApplication>
 
@@ -44,12 +43,8 @@ std::string cell(const rt::Value& v) {
 }  // namespace
 
 void DocTest::SetUp() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) /
-                                      (std::string("docs_") + std::to_string(::getpid()) + "_" +
-                                       info->test_suite_name() + "_" + info->name());
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    scratch_ = std::make_unique<testsupport::ScratchFolder>("docs");
+    const std::filesystem::path& dir = scratch_->path();
     folder_ = dir.string() + "/";
     shell::resetProgramVariables();
     shell::resetGlobalStores();
@@ -85,7 +80,7 @@ void DocTest::TearDown() {
     shell::clearServiceRegistry();
     shell::resetProgramVariables();
     shell::resetGlobalStores();
-    std::filesystem::remove_all(folder_);
+    scratch_.reset();
 }
 
 fw::TableFolders DocTest::folders() const {

@@ -20,11 +20,7 @@ namespace linetest {
 namespace fs = std::filesystem;
 
 void LinePageTest::SetUp() {
-    folder_ = (fs::path(::testing::TempDir()) /
-               ("lines_" + std::to_string(getpid()) + "_" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())))
-                  .string() +
-              "/";
+    folder_ = scratch_.withSlash();
     clockGuard_ = std::make_unique<rt::ScopedClock>(clock_);
     lines::registerLineClasses();
     spec_.customers = 12;
@@ -47,7 +43,6 @@ void LinePageTest::TearDown() {
     clockGuard_.reset();
     shell::resetProgramVariables();
     shell::resetGlobalStores();
-    fs::remove_all(folder_);
 }
 
 const testdata::Contract& LinePageTest::contract(int number) const {

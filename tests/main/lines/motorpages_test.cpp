@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QWidget>
 
-#include <unistd.h>
 
 #include <filesystem>
 #include <functional>

@@ -1,7 +1,6 @@
 // The record sheet and letter tests' scene: shared test data, register, firm settings, fixed clock.
 #include "tests/main/reports/recordtest.h"
 
-#include <unistd.h>
 
 
 #include <filesystem>
@@ -32,12 +31,8 @@ std::string cell(const rt::Value& v) {
 }  // namespace
 
 void RecordTest::SetUp() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) /
-                                      (std::string("records_") + std::to_string(::getpid()) + "_" +
-                                       info->test_suite_name() + "_" + info->name());
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    scratch_ = std::make_unique<testsupport::ScratchFolder>("records");
+    const std::filesystem::path& dir = scratch_->path();
     folder_ = dir.string() + "/";
     shell::resetProgramVariables();
     shell::resetGlobalStores();
@@ -59,7 +54,7 @@ void RecordTest::TearDown() {
     clockGuard_.reset();
     shell::resetProgramVariables();
     shell::resetGlobalStores();
-    std::filesystem::remove_all(folder_);
+    scratch_.reset();
 }
 
 void RecordTest::open(dbf::DbServer& table, const std::string& name,
