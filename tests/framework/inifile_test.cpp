@@ -16,8 +16,8 @@ using fw::INIFILE;
 using fw::WININIFILE;
 using os::testing::readBytes;
 using os::testing::ScopedCurrentFolder;
-using testsupport::ScratchFolder;
 using os::testing::writeBytes;
+using testsupport::ScratchFolder;
 
 class IniFileTest : public ::testing::Test {
 protected:

@@ -50,8 +50,8 @@ bool screenshotOfPdf(const std::string& pdf, const std::string& name, int dpi, i
     render.start(QStringLiteral("pdftoppm"),
                  {QStringLiteral("-png"), QStringLiteral("-r"), QString::number(dpi),
                   QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
-                  QString::number(page), QStringLiteral("-singlefile"),
-                  QString::fromStdString(pdf), QString::fromStdString(out.string())});
+                  QString::number(page), QStringLiteral("-singlefile"), QString::fromStdString(pdf),
+                  QString::fromStdString(out.string())});
     return render.waitForFinished(30000) && render.exitStatus() == QProcess::NormalExit &&
            render.exitCode() == 0 && std::filesystem::exists(out.string() + ".png", ignored);
 }

@@ -31,8 +31,7 @@ bool screenshot(const gui::Window& window, const std::string& name);
 
 // Renders one page of a PDF with pdftoppm as build/screenshots/<name>.png at the resolution
 // given; false when the program failed or wrote nothing.
-bool screenshotOfPdf(const std::string& pdf, const std::string& name, int dpi = 60,
-                     int page = 1);
+bool screenshotOfPdf(const std::string& pdf, const std::string& name, int dpi = 60, int page = 1);
 
 // True when every pixel of the picture has one colour (or it is null): nothing was drawn.
 bool isBlank(const QImage& picture);

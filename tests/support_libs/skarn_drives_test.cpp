@@ -16,8 +16,8 @@
 
 namespace {
 
-using testsupport::ScratchFolder;
 using libtest::writeFile;
+using testsupport::ScratchFolder;
 
 struct Drive {
     std::string root;

@@ -16,8 +16,8 @@
 
 namespace {
 
-using testsupport::ScratchFolder;
 using libtest::writeFile;
+using testsupport::ScratchFolder;
 
 TEST(SkarnFiles, SizesCountEachFileInWholeKilobytesRoundedUp) {
     ScratchFolder dir;
@@ -156,7 +156,8 @@ TEST(SkarnFiles, TemporaryFilesAreMadeWhereAskedAndLeaveNothingOnFailure) {
     EXPECT_STREQ(small, "same");
     EXPECT_FALSE(MakeATempFile(name, sizeof name, "tmp", (dir / "missing").c_str()));
     std::size_t files = 0;
-    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.string())) ++files;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.string()))
+        ++files;
     EXPECT_EQ(files, 1u);
 }
 

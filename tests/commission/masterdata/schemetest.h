@@ -52,5 +52,4 @@ private:
 // A value as the tests compare it: texts trimmed, numbers with two decimals, logicals T / F.
 std::string show(const rt::Value& value);
 
-
 }  // namespace schemetest

@@ -231,7 +231,8 @@ TEST_F(SettlementPrint, OneLineOfBusinessPrintsHeadingRowsGroupSumAndEndBlock) {
     lines[2].vprovp = 2.125;
     auto items = itemsOf(lines);
     const std::string text = pdfText(*items, "settlement");
-    EXPECT_TRUE(testsupport::screenshotOfPdf(pdfPath("settlement.pdf"), "commission-settlement-print"));
+    EXPECT_TRUE(
+        testsupport::screenshotOfPdf(pdfPath("settlement.pdf"), "commission-settlement-print"));
 
     EXPECT_EQ(reporttest::pdfPageCount(text), 1) << text;
     EXPECT_NE(text.find("Provisionsabrechnung Nr. 17 für Vermittler V100 vom 31.03.2026"),
@@ -695,8 +696,8 @@ TEST_F(CoverLetterPrint, TheTemplateGetsSalutationBankDetailsAndHolder) {
     });
     prov::CoverLetter letter(prov::CoverLetter::brokerOf(broker()));
     const std::string text = pdfText(letter, "coverletter");
-    EXPECT_TRUE(
-        testsupport::screenshotOfPdf(pdfPath("coverletter.pdf"), "commission-settlement-coverletter"));
+    EXPECT_TRUE(testsupport::screenshotOfPdf(pdfPath("coverletter.pdf"),
+                                             "commission-settlement-coverletter"));
     EXPECT_EQ(reporttest::pdfPageCount(text), 1);
     for (const char* expected :
          {"Herr", "Hans Müller", "Lindenweg 4", "12345 Musterstadt", "Datum: 02.04.2026",

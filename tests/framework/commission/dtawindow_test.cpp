@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QPixmap>
 
-
 #include <filesystem>
 #include <string>
 #include <fstream>

@@ -4,7 +4,6 @@
 #include "framework/commission/fwctlresources.h"
 #include "tests/support/screenshot.h"
 
-
 #include <QImage>
 #include <QMdiArea>
 #include <QPainter>
@@ -146,8 +145,9 @@ TEST(CommissionBackground, ModeNoneKeepsTheStandardBackground) {
     EXPECT_EQ(render(area).pixelColor(25, 25), QColor(1, 2, 3));
 }
 
-// Both backgrounds as a whole area draws them, also kept as build/screenshots/fwctl_background_*.png:
-// the gradient runs through many shades, the tiles start with the tile's first pixels.
+// Both backgrounds as a whole area draws them, also kept as
+// build/screenshots/fwctl_background_*.png: the gradient runs through many shades, the tiles start
+// with the tile's first pixels.
 TEST(CommissionBackground, TheGradientShadesAndTheTilesRepeatTheTile) {
     QMdiArea mdi;
     mdi.resize(640, 400);

@@ -15,8 +15,8 @@ namespace {
 using fwc::INIFILE;
 using os::testing::readBytes;
 using os::testing::ScopedCurrentFolder;
-using testsupport::ScratchFolder;
 using os::testing::writeBytes;
+using testsupport::ScratchFolder;
 
 class CommissionIniFileTest : public ::testing::Test {
 protected:

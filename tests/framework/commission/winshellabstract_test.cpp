@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QMdiArea>
 
-
 #include <filesystem>
 #include <string>
 

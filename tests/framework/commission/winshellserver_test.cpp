@@ -5,7 +5,6 @@
 
 #include <QApplication>
 
-
 #include <filesystem>
 #include <string>
 

@@ -5,7 +5,6 @@
 
 #include <filesystem>
 
-
 #include "framework/editclasses.h"
 #include "framework/mltitel.h"
 #include "framework/programpictures.h"

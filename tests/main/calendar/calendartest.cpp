@@ -1,7 +1,6 @@
 // The calendar tests' fixture: a filled data folder, a fixed clock, a stand-in main window.
 #include "tests/main/calendar/calendartest.h"
 
-
 #include <QApplication>
 
 #include <filesystem>

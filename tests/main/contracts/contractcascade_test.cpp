@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <functional>
 
-
 #include <gtest/gtest.h>
 
 #include "platform/dbf/dbserver.h"

@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <map>
 
-
 #include <gtest/gtest.h>
 
 #include "platform/dbf/dbserver.h"

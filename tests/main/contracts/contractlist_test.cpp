@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <set>
 
-
 #include <gtest/gtest.h>
 
 #include "platform/dbf/dbserver.h"

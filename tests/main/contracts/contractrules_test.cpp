@@ -2,7 +2,6 @@
 // leaving reasons, the customer flags at close, the currency of a row and its claims, and the
 // discard of an empty contract with what hangs on it.
 
-
 #include <filesystem>
 
 #include <gtest/gtest.h>

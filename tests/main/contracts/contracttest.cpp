@@ -3,7 +3,6 @@
 
 #include <QApplication>
 
-
 #include <filesystem>
 #include <string>
 

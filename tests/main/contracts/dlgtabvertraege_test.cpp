@@ -8,7 +8,6 @@
 
 #include <QApplication>
 
-
 #include <filesystem>
 #include <memory>
 

@@ -2,7 +2,6 @@
 // writing back into the contract row, the proposal of a saved yearly net, the list of saved
 // premiums, the calculator, and what closing without "Schliessen" leaves.
 
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>

@@ -3,7 +3,6 @@
 
 #include <QApplication>
 
-
 #include "framework/programpictures.h"
 #include "framework/tabbrowser.h"
 #include "framework/tabstandard.h"

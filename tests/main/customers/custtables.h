@@ -3,7 +3,6 @@
 // (program folder, address folder "Orvath" below it), with the engine's switches as the program
 // sets them, and small writers for the few records a case needs.
 
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>

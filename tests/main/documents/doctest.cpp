@@ -1,7 +1,6 @@
 // The document window tests' fixture: customer data with the register tables and row helpers.
 #include "tests/main/documents/doctest.h"
 
-
 #include <QApplication>
 
 #include "framework/editclasses.h"
@@ -44,7 +43,10 @@ std::string cell(const rt::Value& v) {
 
 void DocTest::SetUp() {
     scratch_ = std::make_unique<testsupport::ScratchFolder>("docs");
-    const std::filesystem::path& dir = scratch_->path();
+    // Deep enough that a letter's full path passes the 60 characters of the register's ABLAGE
+    // field, as a real installation's does: the register then keeps it relative to the texts.
+    const std::filesystem::path dir = scratch_->path() / "Programmordner_der_Dokumente";
+    std::filesystem::create_directories(dir);
     folder_ = dir.string() + "/";
     shell::resetProgramVariables();
     shell::resetGlobalStores();

@@ -19,7 +19,9 @@ namespace doctest {
 
 void DocumentTest::SetUp() {
     scratch_ = std::make_unique<testsupport::ScratchFolder>("docs");
-    const std::filesystem::path& dir = scratch_->path();
+    // Deep enough that a letter's full path passes the 60 characters of the register's ABLAGE
+    // field, as a real installation's does: the register then keeps it relative to the texts.
+    const std::filesystem::path dir = scratch_->path() / "Programmordner_der_Dokumente";
     std::filesystem::create_directories(dir / "Texte" / "Kunden");
     std::filesystem::create_directories(dir / "Texte" / "Gesell");
     std::filesystem::create_directories(dir / "Texte" / "Vermitt");

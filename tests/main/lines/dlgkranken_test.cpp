@@ -6,7 +6,6 @@
 #include <QWidget>
 #include "main/lines/dlgkranken.h"
 
-
 #include <gtest/gtest.h>
 
 #include "framework/slenumeric.h"

@@ -4,7 +4,6 @@
 
 #include "main/lines/machinery.h"
 
-
 #include <filesystem>
 
 #include <gtest/gtest.h>

@@ -3,7 +3,6 @@
 
 #include "main/lines/motoraccessories.h"
 
-
 #include <filesystem>
 
 #include <gtest/gtest.h>

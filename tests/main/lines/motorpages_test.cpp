@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QWidget>
 
-
 #include <filesystem>
 #include <functional>
 #include <map>

@@ -1,7 +1,6 @@
 // The reminder tests' fixture: a filled data folder, a fixed clock, INI and table writers, readers.
 #include "tests/main/memo/memotest.h"
 
-
 #include <algorithm>
 #include <filesystem>
 

@@ -67,7 +67,8 @@ protected:
         std::vector<std::string> values;
         dbf::DbServer t;
         if (!t.open(file("DokVW.dbf"))) return values;
-        for (t.goTop(); !t.eof(); t.skip()) values.push_back(rt::trim(t.fieldGet(field).asString()));
+        for (t.goTop(); !t.eof(); t.skip())
+            values.push_back(rt::trim(t.fieldGet(field).asString()));
         return values;
     }
     std::vector<std::string> registerTitles() { return registerColumn("DOKTITEL"); }
@@ -99,7 +100,8 @@ protected:
     class ScopedCacheFolder {
     public:
         explicit ScopedCacheFolder(const std::string& folder)
-            : previous_(qgetenv("XDG_CACHE_HOME")), had_(qEnvironmentVariableIsSet("XDG_CACHE_HOME")) {
+            : previous_(qgetenv("XDG_CACHE_HOME")),
+              had_(qEnvironmentVariableIsSet("XDG_CACHE_HOME")) {
             qputenv("XDG_CACHE_HOME", QByteArray::fromStdString(folder));
         }
         ~ScopedCacheFolder() {
@@ -340,23 +342,22 @@ TEST_F(ProtocolFaultTest, LettersAreFilledIntoFilesOfTheirOwnAndOnlyFilledOnesAr
     EXPECT_NE(coverText.find(vname + " " + nname), std::string::npos) << coverText;
     EXPECT_NE(coverText.find(street), std::string::npos) << coverText;
     EXPECT_NE(coverText.find(place), std::string::npos) << coverText;
-    for (const char* word : {"\"NAMEN\"", "\"STRASSE\"", "\"ORT\"", "\"ANREDETEXT\"",
-                             "\"DATUM\"", "\"LIZENZNEHMER\""})
+    for (const char* word :
+         {"\"NAMEN\"", "\"STRASSE\"", "\"ORT\"", "\"ANREDETEXT\"", "\"DATUM\"", "\"LIZENZNEHMER\""})
         EXPECT_EQ(coverText.find(word), std::string::npos) << word << " left in the cover letter";
     const std::string mandateText = plainText(mandate);
     EXPECT_NE(mandateText.find(vname + " " + nname), std::string::npos) << mandateText;
     EXPECT_NE(mandateText.find(street), std::string::npos) << mandateText;
     EXPECT_NE(mandateText.find("privaten"), std::string::npos) << mandateText;
-    for (const char* word : {"NAMEN", "STRASSE", "PRIVATGEWERBLICH", "NATIONAL", "HAFTUNG",
-                             "LIZENZNEHMER"})
+    for (const char* word :
+         {"NAMEN", "STRASSE", "PRIVATGEWERBLICH", "NATIONAL", "HAFTUNG", "LIZENZNEHMER"})
         EXPECT_EQ(mandateText.find(word), std::string::npos) << word << " left in the mandate";
 
     // Filed once each, under the customer.
     EXPECT_EQ(registerTitles(),
               (std::vector<std::string>{"Anschreiben zum Protokoll von " + vname + " " + nname,
                                         "privaten Maklerauftrag international"}));
-    EXPECT_EQ(registerColumn("ADRESSNR"),
-              (std::vector<std::string>{firstNumber(), firstNumber()}));
+    EXPECT_EQ(registerColumn("ADRESSNR"), (std::vector<std::string>{firstNumber(), firstNumber()}));
 
     // The texts folder cannot take letters: both are reported, nothing is filled or filed.
     GETSETGLOBAL("PATHTEXTE", file("Protokol.dbf") + "/");

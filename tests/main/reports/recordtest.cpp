@@ -1,8 +1,6 @@
 // The record sheet and letter tests' scene: shared test data, register, firm settings, fixed clock.
 #include "tests/main/reports/recordtest.h"
 
-
-
 #include <filesystem>
 
 #include "framework/buildcontext.h"
@@ -132,7 +130,9 @@ std::string RecordTest::pdfOf(fw::PageCallbacks& report, const reports::JobFrame
     const std::string pdf = file(frame.jobName + ".pdf");
     std::string error;
     EXPECT_TRUE(reports::exportJobPdf(report, frame, pdf, &error)) << error;
-    if (!shot.empty()) EXPECT_TRUE(testsupport::screenshotOfPdf(pdf, shot));
+    if (!shot.empty()) {
+        EXPECT_TRUE(testsupport::screenshotOfPdf(pdf, shot));
+    }
     return reporttest::pdfText(pdf);
 }
 

@@ -1,7 +1,6 @@
 // Printout test helpers: a report run into the recorder or a PDF read back, page texts, test rows.
 #include "tests/main/reports/reporttest.h"
 
-
 #include <cmath>
 
 #include "main/reports/listframe.h"

@@ -2,7 +2,6 @@
 // and footer on every page, the stages of the sections, notes and lists continued over pages,
 // positioning on a page, every line's section, and a real PDF.
 
-
 #include <gtest/gtest.h>
 
 #include <algorithm>

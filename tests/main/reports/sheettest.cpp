@@ -1,7 +1,6 @@
 // The data sheet tests' scene: contracts of every line, a fixed clock, a contract's sheet recorded.
 #include "tests/main/reports/sheettest.h"
 
-
 #include <filesystem>
 
 #include "main/schema/tabledecl.h"

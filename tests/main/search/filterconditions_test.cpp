@@ -143,9 +143,7 @@ protected:
         customers_ = testdata::buildCustomerData(folder_, {.customers = 12});
         ASSERT_TRUE(addresses_.open(folder_ + "Adressen.dbf"));
     }
-    void TearDown() override {
-        addresses_.close();
-    }
+    void TearDown() override { addresses_.close(); }
     void put(std::uint32_t record, const char* field, const rt::Value& value) {
         ASSERT_TRUE(addresses_.goTo(record));
         ASSERT_TRUE(addresses_.rlock(record));

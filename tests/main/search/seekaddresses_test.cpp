@@ -32,9 +32,7 @@ protected:
             ASSERT_TRUE(table_.setIndex(folder_ + index));
         table_.setOrder(2);
     }
-    void TearDown() override {
-        table_.close();
-    }
+    void TearDown() override { table_.close(); }
 
     // Each row as "Funktion:NName/VName@record".
     std::vector<std::string> rows(AddressCriterion criterion, const std::string& text) {

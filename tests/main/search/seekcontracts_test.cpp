@@ -28,9 +28,7 @@ protected:
         spec.dependents = false;
         testdata::buildContractData(folder_, spec);
     }
-    void TearDown() override {
-        contracts_.close();
-    }
+    void TearDown() override { contracts_.close(); }
     dbf::DbServer& open(search::ContractKey key) {
         EXPECT_TRUE(contracts_.open(folder_ + "Vertrag.dbf"));
         EXPECT_TRUE(contracts_.setIndex(folder_ + search::contractIndexFile(key)));

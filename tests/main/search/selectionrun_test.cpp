@@ -64,9 +64,7 @@ protected:
         ASSERT_TRUE(addresses_.open(folder_ + "Adressen.dbf"));
         ASSERT_TRUE(addresses_.setIndex(folder_ + "Adressnr.ntx"));
     }
-    void TearDown() override {
-        addresses_.close();
-    }
+    void TearDown() override { addresses_.close(); }
 
     search::SelectionResult run(const std::string& condition, const std::string& name = "Test") {
         return search::runContractSelection(addresses_, folder_, condition, name);

@@ -24,9 +24,7 @@ protected:
         testdata::buildCustomerData(folder_, {.customers = 3});
         ASSERT_TRUE(filters_.open(folder_ + search::kFilterTable));
     }
-    void TearDown() override {
-        filters_.close();
-    }
+    void TearDown() override { filters_.close(); }
     std::uint32_t add(StoredKind kind, const std::string& name, const std::string& expression) {
         return search::appendStoredEntry(filters_, kind, name, expression).recno;
     }

@@ -16,8 +16,8 @@ namespace {
 
 using os::testing::listing;
 using os::testing::readBytes;
-using testsupport::ScratchFolder;
 using os::testing::writeBytes;
+using testsupport::ScratchFolder;
 
 TEST(MatchesMask, WildcardsIgnoringCase) {
     struct Case {

@@ -15,8 +15,8 @@ namespace {
 
 using os::testing::listing;
 using os::testing::readBytes;
-using testsupport::ScratchFolder;
 using os::testing::writeBytes;
+using testsupport::ScratchFolder;
 
 // Windows-1252 bytes: \xFC is ü, \xE4 is ä, \xC4 is Ä, \xDF is ß.
 const std::string kSample =
