@@ -804,7 +804,8 @@ TEST_F(ContractDialogTest, TheGeneralPageShowsTheContractsRow) {
         EXPECT_EQ(general.contractNumber(), 1);
         EXPECT_EQ(rt::trim(general.control("CMBGESELL")->text()),
                   rt::trim(stored(1, "GESELL").asString()));
-        EXPECT_EQ(general.control("SLEVERSNR")->text(), rt::trim(stored(1, "VERSNR").asString()));
+        EXPECT_EQ(rt::trim(general.control("SLEVERSNR")->text()),
+                  rt::trim(stored(1, "VERSNR").asString()));
         EXPECT_EQ(rt::trim(general.control("CMBVERSSPARTE")->text()),
                   rt::trim(stored(1, "VERSSPARTE").asString()));
         EXPECT_EQ(rt::trim(general.control("CMBVERTRAG")->text()),

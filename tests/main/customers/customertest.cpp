@@ -19,7 +19,10 @@ namespace custtest {
 
 void CustomerTest::SetUp() {
     scratch_ = std::make_unique<testsupport::ScratchFolder>("cust");
-    const std::filesystem::path& dir = scratch_->path();
+    // Deep enough that a letter's full path passes the 60 characters the document register and
+    // the letter choices keep, as a real installation's does: they then keep it relative.
+    const std::filesystem::path dir = scratch_->path() / "Programmordner_der_Kunden";
+    std::filesystem::create_directories(dir);
     folder_ = dir.string() + "/";
     shell::resetProgramVariables();
     shell::resetGlobalStores();

@@ -348,7 +348,7 @@ TEST_F(ProtocolFaultTest, LettersAreFilledIntoFilesOfTheirOwnAndOnlyFilledOnesAr
     const std::string mandateText = plainText(mandate);
     EXPECT_NE(mandateText.find(vname + " " + nname), std::string::npos) << mandateText;
     EXPECT_NE(mandateText.find(street), std::string::npos) << mandateText;
-    EXPECT_NE(mandateText.find("privaten"), std::string::npos) << mandateText;
+    EXPECT_NE(mandateText.find("(gewerblichen)"), std::string::npos) << mandateText;
     for (const char* word :
          {"NAMEN", "STRASSE", "PRIVATGEWERBLICH", "NATIONAL", "HAFTUNG", "LIZENZNEHMER"})
         EXPECT_EQ(mandateText.find(word), std::string::npos) << word << " left in the mandate";
@@ -356,7 +356,7 @@ TEST_F(ProtocolFaultTest, LettersAreFilledIntoFilesOfTheirOwnAndOnlyFilledOnesAr
     // Filed once each, under the customer.
     EXPECT_EQ(registerTitles(),
               (std::vector<std::string>{"Anschreiben zum Protokoll von " + vname + " " + nname,
-                                        "privaten Maklerauftrag international"}));
+                                        "gewerblichen Maklerauftrag international"}));
     EXPECT_EQ(registerColumn("ADRESSNR"), (std::vector<std::string>{firstNumber(), firstNumber()}));
 
     // The texts folder cannot take letters: both are reported, nothing is filled or filed.
