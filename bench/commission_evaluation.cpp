@@ -33,8 +33,8 @@ void openWithIndexes(dbf::DbServer& server, const std::string& data, const char*
         server.setIndex(prov::dataPath(data, index.fileName));
 }
 
-const char* const kInsurers[] = {"Allianz", "Basler", "Condor", "Debeka", "Ergo",
-                                 "Gothaer", "HDI",    "Hanse",  "Signal", "Volksfürsorge"};
+const char* const kInsurers[] = {"Alsenia", "Borsum", "Corvin",   "Delmar", "Ermo",
+                                 "Gorlind", "HQM",    "Hollwede", "Sirena", "Volkstreuhand"};
 const char* const kLines[] = {"KV", "LV", "Sach", "Invest", "Bauspar", "ohne Spartentrennung"};
 
 }  // namespace
@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
     const auto all = prov::makeSelection(rt::Date::fromYmd(2024, 1, 1),
                                          rt::Date::fromYmd(2024, 12, 31), 0, "", 0, "");
     const auto one = prov::makeSelection(rt::Date::fromYmd(2024, 1, 1),
-                                         rt::Date::fromYmd(2024, 12, 31), 3, "Sach", 2, "Basler");
+                                         rt::Date::fromYmd(2024, 12, 31), 3, "Sach", 2, "Borsum");
     prov::EvaluationTotals totals;
     start = bench::Clock::now();
     auto result = prov::INITARRAYSERVER();

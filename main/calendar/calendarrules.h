@@ -4,7 +4,7 @@
 // resubmissions to the customers and brokers they name.
 //
 // Address links. A resubmission whose text begins with a current-address text ("K 200001
-// Hans Muster", "V 4711000012 Eva Berg", "G 0815 Allianz") names a master record: the kind
+// Hans Muster", "V 4711000012 Eva Berg", "G 0815 Alsenia") names a master record: the kind
 // letter, one blank, then the key up to the next blank. The link is the kind together with the
 // whole key, so a broker number of ten characters is matched by all ten, a customer entry never
 // matches a broker of the same digits, and a text that merely begins with "K" (a document

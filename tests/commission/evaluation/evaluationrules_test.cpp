@@ -85,12 +85,12 @@ TEST(EvaluationSelectionOf, OneLineGivesItsLetterAndUpperCaseTexts) {
     EXPECT_EQ(all.previousTo, day(31, 3, 2023));
 
     const auto one = prov::makeSelection(day(1, 3, 2024), day(29, 2, 2028), 1,
-                                         "ohne Spartentrennung ", 2, " Allianz ");
+                                         "ohne Spartentrennung ", 2, " Alsenia ");
     EXPECT_FALSE(one.allLines);
     EXPECT_EQ(one.line, "OHNE SPARTENTRENNUNG");
     EXPECT_EQ(one.lineLetters, "O");
     EXPECT_FALSE(one.allInsurers);
-    EXPECT_EQ(one.insurer, "ALLIANZ");
+    EXPECT_EQ(one.insurer, "ALSENIA");
     EXPECT_EQ(one.previousTo, day(28, 2, 2027));
 }
 
@@ -159,46 +159,46 @@ protected:
 
 TEST_F(EvaluationRun, CountsPerInsurerAndGroupInBothPeriods) {
     addVouchers({
-        {"Allianz", "KV", 100.10, day(5, 3, 2024)},
-        {"Allianz", "KV", 0.20, day(31, 3, 2024)},
-        {"Allianz", "LV", 50.5, day(1, 3, 2023)},
-        {"Allianz", "Sach", 70, day(15, 3, 2023)},
-        {"ALLIANZ", "Sach", 10, day(10, 3, 2024)},  // another row: names differ in case
-        {"Basler", "Zusatz", 7, day(10, 3, 2024)},  // no line group: only in "Se"
-        {"Basler", "Bauspar", 40, day(10, 3, 2024)},
-        {"Condor", "Invest", 30, rt::Date()},        // unpaid: never counts
-        {"Condor", "Invest", 30, day(1, 4, 2024)},   // after the period
-        {"Condor", "Invest", 30, day(28, 2, 2023)},  // before the comparison period
+        {"Alsenia", "KV", 100.10, day(5, 3, 2024)},
+        {"Alsenia", "KV", 0.20, day(31, 3, 2024)},
+        {"Alsenia", "LV", 50.5, day(1, 3, 2023)},
+        {"Alsenia", "Sach", 70, day(15, 3, 2023)},
+        {"ALSENIA", "Sach", 10, day(10, 3, 2024)},  // another row: names differ in case
+        {"Borsum", "Zusatz", 7, day(10, 3, 2024)},  // no line group: only in "Se"
+        {"Borsum", "Bauspar", 40, day(10, 3, 2024)},
+        {"Corvin", "Invest", 30, rt::Date()},        // unpaid: never counts
+        {"Corvin", "Invest", 30, day(1, 4, 2024)},   // after the period
+        {"Corvin", "Invest", 30, day(28, 2, 2023)},  // before the comparison period
         {"Deleted", "KV", 99, day(10, 3, 2024), true},
-        {"Ergo", "ohne Spartentrennung", 12.34, day(2, 3, 2023)},
+        {"Ermo", "ohne Spartentrennung", 12.34, day(2, 3, 2023)},
     });
     Recorder progress;
     ASSERT_EQ(run(march(), &progress), EvaluationEnd::Complete);
 
-    EXPECT_EQ(insurers(), (std::vector<std::string>{"ALLIANZ", "Allianz", "Basler", "Ergo"}));
-    EXPECT_EQ(value("Allianz", "AZKVAnz"), 2);
-    EXPECT_DOUBLE_EQ(value("Allianz", "AZKVSum"), 100.30);
-    EXPECT_EQ(value("Allianz", "VZLVAnz"), 1);
-    EXPECT_DOUBLE_EQ(value("Allianz", "VZLVSum"), 50.5);
-    EXPECT_EQ(value("Allianz", "VZSaAnz"), 1);
-    EXPECT_EQ(value("Allianz", "AZSeAnz"), 2);
-    EXPECT_DOUBLE_EQ(value("Allianz", "AZSeSum"), 100.30);
-    EXPECT_EQ(value("Allianz", "VZSeAnz"), 2);
-    EXPECT_DOUBLE_EQ(value("Allianz", "VZSeSum"), 120.5);
-    EXPECT_EQ(text("Allianz", "TrendKV"), "+ 100%");
-    EXPECT_EQ(text("Allianz", "TrendLV"), "- 100%");
-    EXPECT_EQ(text("Allianz", "TrendSe"), "- 17%");  // 121 -> 100
-    EXPECT_EQ(text("Allianz", "TrendIV"), "=   0%");
-    EXPECT_EQ(value("ALLIANZ", "AZSaAnz"), 1);
-    EXPECT_EQ(value("Basler", "AZSeAnz"), 2);
-    EXPECT_DOUBLE_EQ(value("Basler", "AZSeSum"), 47);
-    EXPECT_EQ(value("Basler", "AZBSAnz"), 1);
-    EXPECT_DOUBLE_EQ(value("Ergo", "VZOSSum"), 12.34);
-    EXPECT_EQ(text("Ergo", "TrendOS"), "- 100%");
+    EXPECT_EQ(insurers(), (std::vector<std::string>{"ALSENIA", "Alsenia", "Borsum", "Ermo"}));
+    EXPECT_EQ(value("Alsenia", "AZKVAnz"), 2);
+    EXPECT_DOUBLE_EQ(value("Alsenia", "AZKVSum"), 100.30);
+    EXPECT_EQ(value("Alsenia", "VZLVAnz"), 1);
+    EXPECT_DOUBLE_EQ(value("Alsenia", "VZLVSum"), 50.5);
+    EXPECT_EQ(value("Alsenia", "VZSaAnz"), 1);
+    EXPECT_EQ(value("Alsenia", "AZSeAnz"), 2);
+    EXPECT_DOUBLE_EQ(value("Alsenia", "AZSeSum"), 100.30);
+    EXPECT_EQ(value("Alsenia", "VZSeAnz"), 2);
+    EXPECT_DOUBLE_EQ(value("Alsenia", "VZSeSum"), 120.5);
+    EXPECT_EQ(text("Alsenia", "TrendKV"), "+ 100%");
+    EXPECT_EQ(text("Alsenia", "TrendLV"), "- 100%");
+    EXPECT_EQ(text("Alsenia", "TrendSe"), "- 17%");  // 121 -> 100
+    EXPECT_EQ(text("Alsenia", "TrendIV"), "=   0%");
+    EXPECT_EQ(value("ALSENIA", "AZSaAnz"), 1);
+    EXPECT_EQ(value("Borsum", "AZSeAnz"), 2);
+    EXPECT_DOUBLE_EQ(value("Borsum", "AZSeSum"), 47);
+    EXPECT_EQ(value("Borsum", "AZBSAnz"), 1);
+    EXPECT_DOUBLE_EQ(value("Ermo", "VZOSSum"), 12.34);
+    EXPECT_EQ(text("Ermo", "TrendOS"), "- 100%");
 
     // The totals: per group, and the grand total of the six groups without "Zusatz".
     EXPECT_EQ(totals.groups[0].currentCount, 2);  // KV
-    EXPECT_EQ(totals.groups[2].currentCount, 1);  // Sach: ALLIANZ
+    EXPECT_EQ(totals.groups[2].currentCount, 1);  // Sach: ALSENIA
     EXPECT_EQ(totals.groups[2].previousCount, 1);
     EXPECT_EQ(totals.groups[2].trend, "- 86%");  // 70 -> 10
     EXPECT_EQ(totals.grand.currentCount, 4);
@@ -217,52 +217,52 @@ TEST_F(EvaluationRun, CountsPerInsurerAndGroupInBothPeriods) {
 
 TEST_F(EvaluationRun, ChosenInsurerAndLineMatchWholeAndWithoutRegardToCase) {
     addVouchers({
-        {"Allianz", "KV", 10, day(5, 3, 2024)},
-        {"ALLIANZ", "LV", 20, day(5, 3, 2024)},
-        {"Allianz Leben", "KV", 40, day(5, 3, 2024)},
-        {"Basler", "KV", 80, day(5, 3, 2024)},
-        {"Basler", "Kfz", 160, day(5, 3, 2024)},  // begins with K, but is not the line KV
+        {"Alsenia", "KV", 10, day(5, 3, 2024)},
+        {"ALSENIA", "LV", 20, day(5, 3, 2024)},
+        {"Alsenia Leben", "KV", 40, day(5, 3, 2024)},
+        {"Borsum", "KV", 80, day(5, 3, 2024)},
+        {"Borsum", "Kfz", 160, day(5, 3, 2024)},  // begins with K, but is not the line KV
     });
-    ASSERT_EQ(run(march(0, "", 1, "allianz")), EvaluationEnd::Complete);
-    EXPECT_EQ(insurers(), (std::vector<std::string>{"ALLIANZ", "Allianz"}));
+    ASSERT_EQ(run(march(0, "", 1, "alsenia")), EvaluationEnd::Complete);
+    EXPECT_EQ(insurers(), (std::vector<std::string>{"ALSENIA", "Alsenia"}));
 
     ASSERT_EQ(run(march(2, "KV")), EvaluationEnd::Complete);
-    EXPECT_EQ(insurers(), (std::vector<std::string>{"Allianz", "Allianz Leben", "Basler"}));
-    EXPECT_DOUBLE_EQ(value("Basler", "AZKVSum"), 80);
+    EXPECT_EQ(insurers(), (std::vector<std::string>{"Alsenia", "Alsenia Leben", "Borsum"}));
+    EXPECT_DOUBLE_EQ(value("Borsum", "AZKVSum"), 80);
     EXPECT_DOUBLE_EQ(totals.grand.currentSum(), 130);
 
-    ASSERT_EQ(run(march(2, "KV", 1, "Basler")), EvaluationEnd::Complete);
-    EXPECT_EQ(insurers(), (std::vector<std::string>{"Basler"}));
+    ASSERT_EQ(run(march(2, "KV", 1, "Borsum")), EvaluationEnd::Complete);
+    EXPECT_EQ(insurers(), (std::vector<std::string>{"Borsum"}));
 }
 
 TEST_F(EvaluationRun, APeriodLongerThanAYearCountsTheOverlapOnlyAsCurrent) {
-    addVouchers({{"Allianz", "KV", 10, day(1, 6, 2023)}, {"Allianz", "KV", 5, day(1, 6, 2022)}});
+    addVouchers({{"Alsenia", "KV", 10, day(1, 6, 2023)}, {"Alsenia", "KV", 5, day(1, 6, 2022)}});
     ASSERT_EQ(run(prov::makeSelection(day(1, 1, 2023), day(31, 12, 2024), 0, "", 0, "")),
               EvaluationEnd::Complete);
-    EXPECT_EQ(value("Allianz", "AZKVAnz"), 1);
-    EXPECT_EQ(value("Allianz", "VZKVAnz"), 1);
-    EXPECT_DOUBLE_EQ(value("Allianz", "VZKVSum"), 5);
+    EXPECT_EQ(value("Alsenia", "AZKVAnz"), 1);
+    EXPECT_EQ(value("Alsenia", "VZKVAnz"), 1);
+    EXPECT_DOUBLE_EQ(value("Alsenia", "VZKVSum"), 5);
 }
 
 TEST_F(EvaluationRun, ALeapDayPeriodComparesWithThe28thAndLeavesUnpaidVouchersOut) {
-    addVouchers({{"Allianz", "KV", 10, day(29, 2, 2024)},
-                 {"Allianz", "KV", 7, day(28, 2, 2023)},
-                 {"Allianz", "KV", 1000, rt::Date()}});
+    addVouchers({{"Alsenia", "KV", 10, day(29, 2, 2024)},
+                 {"Alsenia", "KV", 7, day(28, 2, 2023)},
+                 {"Alsenia", "KV", 1000, rt::Date()}});
     ASSERT_EQ(run(prov::makeSelection(day(29, 2, 2024), day(29, 2, 2024), 0, "", 0, "")),
               EvaluationEnd::Complete);
-    EXPECT_EQ(value("Allianz", "AZKVAnz"), 1);
-    EXPECT_EQ(value("Allianz", "VZKVAnz"), 1);
-    EXPECT_DOUBLE_EQ(value("Allianz", "VZKVSum"), 7);
+    EXPECT_EQ(value("Alsenia", "AZKVAnz"), 1);
+    EXPECT_EQ(value("Alsenia", "VZKVAnz"), 1);
+    EXPECT_DOUBLE_EQ(value("Alsenia", "VZKVSum"), 7);
 }
 
 TEST_F(EvaluationRun, ManyCentAmountsAddUpExactly) {
-    std::vector<Voucher> vouchers(300, {"Allianz", "Sach", 0.10, day(5, 3, 2024)});
-    vouchers.push_back({"Allianz", "Sach", 0.20, day(5, 3, 2023)});
+    std::vector<Voucher> vouchers(300, {"Alsenia", "Sach", 0.10, day(5, 3, 2024)});
+    vouchers.push_back({"Alsenia", "Sach", 0.20, day(5, 3, 2023)});
     addVouchers(vouchers);
     ASSERT_EQ(run(march()), EvaluationEnd::Complete);
-    EXPECT_EQ(value("Allianz", "AZSaSum"), 30.0);
+    EXPECT_EQ(value("Alsenia", "AZSaSum"), 30.0);
     EXPECT_EQ(totals.grand.currentCents, 3000);
-    EXPECT_EQ(text("Allianz", "TrendSa"), "+ 100%");  // 0 -> 30
+    EXPECT_EQ(text("Alsenia", "TrendSa"), "+ 100%");  // 0 -> 30
 }
 
 TEST_F(EvaluationRun, EndsWithoutResultOnAnEmptyTableOrWhenNothingMatches) {
@@ -271,12 +271,12 @@ TEST_F(EvaluationRun, EndsWithoutResultOnAnEmptyTableOrWhenNothingMatches) {
     EXPECT_EQ(quiet.count, 0u);
     EXPECT_TRUE(quiet.positions.empty());
 
-    addVouchers({{"Allianz", "KV", 10, day(5, 3, 2024)}});
+    addVouchers({{"Alsenia", "KV", 10, day(5, 3, 2024)}});
     ASSERT_EQ(run(march()), EvaluationEnd::Complete);
     const prov::EvaluationTotals before = totals;
 
     Recorder progress;
-    EXPECT_EQ(run(march(0, "", 1, "Basler"), &progress), EvaluationEnd::NothingSelected);
+    EXPECT_EQ(run(march(0, "", 1, "Borsum"), &progress), EvaluationEnd::NothingSelected);
     EXPECT_EQ(result->lastRec(), 0u);
     EXPECT_EQ(totals.grand.currentCount, before.grand.currentCount);
     EXPECT_EQ(progress.positions.back(), 31u);
@@ -292,9 +292,9 @@ TEST_F(EvaluationRun, TheResultTableHasTheFieldsTheGridReads) {
     EXPECT_EQ(table->fieldPos("AZSaAnz"), 12);
     EXPECT_EQ(table->fieldPos("TrendSe"), 36);
     // A trend of six digits fits its field.
-    addVouchers({{"Allianz", "KV", 1, day(5, 3, 2023)}, {"Allianz", "KV", 2000, day(5, 3, 2024)}});
+    addVouchers({{"Alsenia", "KV", 1, day(5, 3, 2023)}, {"Alsenia", "KV", 2000, day(5, 3, 2024)}});
     ASSERT_EQ(run(march()), EvaluationEnd::Complete);
-    EXPECT_EQ(text("Allianz", "TrendKV"), "+ 199900%");
+    EXPECT_EQ(text("Alsenia", "TrendKV"), "+ 199900%");
 }
 
 }  // namespace

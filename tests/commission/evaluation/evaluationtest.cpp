@@ -120,11 +120,11 @@ void EvaluationTest::removeTable(const std::string& fileName) const {
 
 void EvaluationWindowTest::SetUp() {
     EvaluationTest::SetUp();
-    addAgreements({{"Condor", true},
-                   {"Allianz", true},
-                   {"ALLIANZ  ", true},
-                   {"Basler", true},
-                   {"Debeka", false}});
+    addAgreements({{"Corvin", true},
+                   {"Alsenia", true},
+                   {"ALSENIA  ", true},
+                   {"Borsum", true},
+                   {"Delmar", false}});
 }
 
 void EvaluationWindowTest::TearDown() {

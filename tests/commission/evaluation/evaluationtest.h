@@ -53,8 +53,8 @@ private:
     std::string data_;
 };
 
-// The evaluation window over the scratch tables, with the insurers Allianz, Basler and Condor
-// under agreement (Debeka without; Allianz stored twice in different case).
+// The evaluation window over the scratch tables, with the insurers Alsenia, Borsum and Corvin
+// under agreement (Delmar without; Alsenia stored twice in different case).
 class EvaluationWindowTest : public EvaluationTest {
 protected:
     void SetUp() override;

@@ -52,7 +52,7 @@ TEST_F(EvaluationWindow, OffersTheInsurersWithAnAgreementOnceEachInNameOrder) {
     ASSERT_EQ(insurers->itemCount(), 4);
     EXPECT_EQ(insurers->currentItem(), 0);
     EXPECT_EQ(window.insurers(),
-              (std::vector<std::string>{"<Alle>", "Allianz", "Basler", "Condor"}));
+              (std::vector<std::string>{"<Alle>", "Alsenia", "Borsum", "Corvin"}));
     auto* lines = window.control<gui::ComboBox>("CMBSPARTE");
     EXPECT_EQ(lines->itemCount(), 7);
     EXPECT_EQ(lines->text(), "<alle>");
@@ -62,7 +62,7 @@ TEST_F(EvaluationWindow, OffersTheInsurersWithAnAgreementOnceEachInNameOrder) {
 }
 
 TEST_F(EvaluationWindow, RefusesAnIncompleteOrReversedPeriod) {
-    addVouchers({{"Allianz", "KV", 10, day(5, 3, 2024)}});
+    addVouchers({{"Alsenia", "KV", 10, day(5, 3, 2024)}});
     auto& window = open();
     struct Case {
         const char* from;
@@ -86,10 +86,10 @@ TEST_F(EvaluationWindow, RefusesAnIncompleteOrReversedPeriod) {
 }
 
 TEST_F(EvaluationWindow, ARunFillsTheGridAndItsFootersAndASecondGivesTheSame) {
-    addVouchers({{"Allianz", "KV", 1234.5, day(5, 3, 2024)},
-                 {"Allianz", "LV", 100, day(5, 3, 2023)},
-                 {"Basler", "Sach", 200, day(31, 3, 2024)},
-                 {"Basler", "Sach", 300, day(1, 3, 2023)}});
+    addVouchers({{"Alsenia", "KV", 1234.5, day(5, 3, 2024)},
+                 {"Alsenia", "LV", 100, day(5, 3, 2023)},
+                 {"Borsum", "Sach", 200, day(31, 3, 2024)},
+                 {"Borsum", "Sach", 300, day(1, 3, 2023)}});
     auto& window = open();
     period("01.03.2024", "31.03.2024");
     start();
@@ -103,10 +103,10 @@ TEST_F(EvaluationWindow, ARunFillsTheGridAndItsFootersAndASecondGivesTheSame) {
     EXPECT_EQ(heads[35], "ohne Sparte\r\nTrend\r\nin %");
     EXPECT_EQ(grid().Freeze(), 6);
     ASSERT_EQ(grid().rowCount(), 2);
-    EXPECT_EQ(grid().cellText(1, 1), "Allianz");
+    EXPECT_EQ(grid().cellText(1, 1), "Alsenia");
     EXPECT_EQ(grid().cellText(1, 3), "1.234,50");
     EXPECT_EQ(grid().cellText(1, 6), "+ 1135%");  // 100 -> 1235
-    EXPECT_EQ(grid().cellText(2, 1), "Basler");
+    EXPECT_EQ(grid().cellText(2, 1), "Borsum");
     EXPECT_EQ(grid().cellText(2, 6), "- 33%");
     EXPECT_EQ(grid().footerText(2), "2");
     EXPECT_EQ(grid().footerText(3), "1.434,50");
@@ -125,8 +125,8 @@ TEST_F(EvaluationWindow, ARunFillsTheGridAndItsFootersAndASecondGivesTheSame) {
 }
 
 TEST_F(EvaluationWindow, OneLineShowsItsColumnsAndANoMatchKeepsTheLastGrid) {
-    addVouchers({{"Allianz", "ohne Spartentrennung", 50, day(5, 3, 2024)},
-                 {"Allianz", "KV", 70, day(5, 3, 2024)}});
+    addVouchers({{"Alsenia", "ohne Spartentrennung", 50, day(5, 3, 2024)},
+                 {"Alsenia", "KV", 70, day(5, 3, 2024)}});
     auto& window = open();
     window.control<gui::ComboBox>("CMBSPARTE")->setCurrentItem(1);  // ohne Spartentrennung
     period("01.03.2024", "31.03.2024");
@@ -155,10 +155,10 @@ TEST_F(EvaluationWindow, AnEmptyVoucherTableIsReportedWithoutAProgressDialog) {
 }
 
 TEST_F(EvaluationWindow, ADoubleClickEditsTheInsurersLastPaidVoucherUnderItsLock) {
-    const auto records = addVouchers({{"Allianz", "KV", 10, day(20, 3, 2024)},
-                                      {"Allianz", "KV", 20, day(25, 3, 2024)},
-                                      {"Allianz", "KV", 30, day(5, 3, 2024)},
-                                      {"Basler", "KV", 40, day(5, 3, 2024)}});
+    const auto records = addVouchers({{"Alsenia", "KV", 10, day(20, 3, 2024)},
+                                      {"Alsenia", "KV", 20, day(25, 3, 2024)},
+                                      {"Alsenia", "KV", 30, day(5, 3, 2024)},
+                                      {"Borsum", "KV", 40, day(5, 3, 2024)}});
     std::vector<fw::Arguments> calls;
     bool lockedMeanwhile = false;
     fw::registerDialog("DLGPROVGESELL", [&](gui::Window*, const fw::Arguments& args) {
@@ -192,7 +192,7 @@ TEST_F(EvaluationWindow, ADoubleClickEditsTheInsurersLastPaidVoucherUnderItsLock
     EXPECT_EQ(args[3].asSymbol(), rt::Symbol("BEARBEITEN"));
     ASSERT_EQ(args[1].asArray()->size(), 4u);
     EXPECT_EQ(args[1].asArray()->front().asString(), "<alle>");
-    EXPECT_EQ(args[1].asArray()->back().asString(), "Condor");
+    EXPECT_EQ(args[1].asArray()->back().asString(), "Corvin");
     EXPECT_EQ(args[2].asArray()->size(), 7u);
     EXPECT_TRUE(lockedMeanwhile);
     EXPECT_EQ(window.vouchers()->recNo(), records[1]);
@@ -201,7 +201,7 @@ TEST_F(EvaluationWindow, ADoubleClickEditsTheInsurersLastPaidVoucherUnderItsLock
     ASSERT_TRUE(grid().SetCurrentRow(2));
     window.CELLDOUBLECLICK(grid::BrowserEvent{&grid(), 2, 1});
     ASSERT_EQ(calls.size(), 2u);
-    EXPECT_EQ(prov::plainFieldGet(*window.vouchers(), "Gesell"), "Basler");
+    EXPECT_EQ(prov::plainFieldGet(*window.vouchers(), "Gesell"), "Borsum");
 }
 
 TEST_F(EvaluationWindow, ControlsFollowTheWindowsSize) {

@@ -146,7 +146,7 @@ void expectNothingCutOrOverlapping(const report::Recorder& recorder) {
 }
 
 TEST_F(EvaluationPrint, DruckenIsOfferedOnceARunHasFilledTheGrid) {
-    addVouchers({{"Allianz", "KV", 10, day(5, 3, 2024)}});
+    addVouchers({{"Alsenia", "KV", 10, day(5, 3, 2024)}});
     open();
     EXPECT_FALSE(drucken().isEnabled());
     EXPECT_EQ(printFromPreview("before"), "") << "a disabled button shows no preview";
@@ -182,13 +182,13 @@ TEST_F(EvaluationPrint, DruckenIsOfferedOnceARunHasFilledTheGrid) {
 // holds every figure; the recorded pages hold each grid row and the totals exactly as the grid
 // shows them, nothing outside the page and nothing running into the next column.
 TEST_F(EvaluationPrint, PrintsTheSelectionAndEveryRowAndTotalAsTheGridShowsThem) {
-    addVouchers({{"Allianz", "KV", 1234.5, day(5, 3, 2024)},
-                 {"Allianz", "LV", 100, day(5, 3, 2023)},
-                 {"Allianz", "KV", 99.99, day(6, 3, 2024)},
-                 {"Basler", "Sach", 200, day(31, 3, 2024)},
-                 {"Basler", "Sach", 300, day(1, 3, 2023)},
-                 {"Condor", "Bauspar", 75.25, day(10, 3, 2024)},
-                 {"Condor", "ohne Spartentrennung", 12, day(10, 3, 2024)}});
+    addVouchers({{"Alsenia", "KV", 1234.5, day(5, 3, 2024)},
+                 {"Alsenia", "LV", 100, day(5, 3, 2023)},
+                 {"Alsenia", "KV", 99.99, day(6, 3, 2024)},
+                 {"Borsum", "Sach", 200, day(31, 3, 2024)},
+                 {"Borsum", "Sach", 300, day(1, 3, 2023)},
+                 {"Corvin", "Bauspar", 75.25, day(10, 3, 2024)},
+                 {"Corvin", "ohne Spartentrennung", 12, day(10, 3, 2024)}});
     struct Case {
         const char* name;
         int line;
@@ -199,8 +199,8 @@ TEST_F(EvaluationPrint, PrintsTheSelectionAndEveryRowAndTotalAsTheGridShowsThem)
         std::vector<std::string> insurers;
     };
     const Case cases[] = {
-        {"all", 0, 0, 36, "Sparte: alle", "Gesellschaft: alle", {"Allianz", "Basler", "Condor"}},
-        {"kv", 2, 1, 11, "Sparte: KV", "Gesellschaft: Allianz", {"Allianz"}},
+        {"all", 0, 0, 36, "Sparte: alle", "Gesellschaft: alle", {"Alsenia", "Borsum", "Corvin"}},
+        {"kv", 2, 1, 11, "Sparte: KV", "Gesellschaft: Alsenia", {"Alsenia"}},
     };
     auto& window = open();
     for (const Case& c : cases) {

@@ -131,11 +131,11 @@ TEST_F(CommissionTables, AFullRebuildKeepsVisibleRowsDropsDeletedOnesAndLeavesNo
     // An older ProvSG.dbf without Verknuepf.
     ASSERT_TRUE(dbf::DbServer::create(dir.file("ProvSG.dbf"),
                                       {{"Gesell", 'C', 15, 0}, {"Provision", 'L', 1, 0}}));
-    appendRow(dir.file("ProvSG.dbf"), {{"Gesell", "Allianz"}, {"Provision", "T"}});
+    appendRow(dir.file("ProvSG.dbf"), {{"Gesell", "Alsenia"}, {"Provision", "T"}});
     ASSERT_TRUE(prov::STAMMPROVGESELL(dir.data(), "Voll"));
     const auto insurers = rows("ProvSG.dbf", "ProvSG_1.ntx");
     ASSERT_EQ(insurers.size(), 1u);
-    EXPECT_EQ(insurers[0].at("GESELL"), "Allianz");
+    EXPECT_EQ(insurers[0].at("GESELL"), "Alsenia");
     EXPECT_EQ(insurers[0].at("PROVISION"), "T");
     EXPECT_EQ(insurers[0].at("VERKNUEPF"), "F");
 }

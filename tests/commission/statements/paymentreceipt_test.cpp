@@ -30,23 +30,23 @@ protected:
         StatementsTest::SetUp();
         addAccount(1, "Sparkasse", true);
         addVoucher({.id = 1,
-                    .gesell = "Zurich",
+                    .gesell = "Zandor",
                     .eingangDat = day(5, 3, 2026),
                     .provBetrag = 10,
                     .provSumme = 12});
         addVoucher({.id = 2,
-                    .gesell = "Allianz",
+                    .gesell = "Alsenia",
                     .eingangDat = day(1, 3, 2026),
                     .provBetrag = 20,
                     .provStoRes = 2,
                     .provSumme = 22});
         addVoucher({.id = 3,
-                    .gesell = "Allianz",
+                    .gesell = "Alsenia",
                     .eingangDat = day(3, 3, 2026),
                     .zahlDatum = day(4, 3, 2026),
                     .provBetrag = 30});
         addVoucher({.id = 4,
-                    .gesell = "allianz",
+                    .gesell = "alsenia",
                     .eingangDat = day(2, 3, 2026),
                     .provBetrag = 40,
                     .provSumme = 44});
@@ -57,7 +57,7 @@ TEST_F(PaymentReceipt, UnpaidVouchersAreListedOldestReceiptFirstAndFilteredByIns
     prov::DTAPROVGESELLPE window(nullptr, data());
     EXPECT_EQ(window.caption(), "Gesellschaft [Provisionseingang buchen]");
     EXPECT_EQ(window.insurers(),
-              (std::vector<std::string>{"<alle>", "Allianz", "Zurich", "allianz"}));
+              (std::vector<std::string>{"<alle>", "Alsenia", "Zandor", "alsenia"}));
     EXPECT_EQ(listedIds(window), (std::vector<int>{2, 4, 1}));
     grid::Browser* grid = window.BBBELEGE();
     EXPECT_EQ(grid->ColumnCount(), 17);
@@ -69,7 +69,7 @@ TEST_F(PaymentReceipt, UnpaidVouchersAreListedOldestReceiptFirstAndFilteredByIns
 
     auto* insurer = window.control<gui::ComboBox>("CMBGESELL");
     // The comparison is made in scrambled form: letter case counts.
-    insurer->chooseItem(insurer->findItem("Allianz"));
+    insurer->chooseItem(insurer->findItem("Alsenia"));
     EXPECT_EQ(listedIds(window), (std::vector<int>{2}));
     EXPECT_EQ(grid->footerText(3), "1 Vorgang");
     EXPECT_EQ(grid->footerText(7), "20,00");
@@ -80,7 +80,7 @@ TEST_F(PaymentReceipt, UnpaidVouchersAreListedOldestReceiptFirstAndFilteredByIns
 
 TEST_F(PaymentReceipt, WithoutUnpaidVouchersOnlyAllIsOffered) {
     std::filesystem::remove(dataFile("ProvGB.dbf"));
-    addVoucher({.id = 1, .gesell = "Allianz", .zahlDatum = day(1, 1, 2026), .provBetrag = 5});
+    addVoucher({.id = 1, .gesell = "Alsenia", .zahlDatum = day(1, 1, 2026), .provBetrag = 5});
     prov::DTAPROVGESELLPE window(nullptr, data());
     EXPECT_EQ(window.insurers(), (std::vector<std::string>{"<alle>"}));
     EXPECT_EQ(window.BBBELEGE()->rowCount(), 0);
@@ -99,7 +99,7 @@ TEST_F(PaymentReceipt, BookingWritesThePaymentAndKeepsTheFootersUntilTheNextFilt
     script.expectDialog("DLGPROVGESELL", [this, record](gui::DialogWindow& d) {
         EXPECT_FALSE(voucherLockable(record));
         EXPECT_EQ(d.control("SLEBELEGID")->text(), "4");
-        EXPECT_EQ(d.control<gui::ComboBox>("CMBGESELL")->text(), "allianz");
+        EXPECT_EQ(d.control<gui::ComboBox>("CMBGESELL")->text(), "alsenia");
         d.control("SLEZAHLDATUM")->setText("15.05.2026");
         d.control<gui::PushButton>("PSHOK")->click();
     });
@@ -136,7 +136,7 @@ TEST_F(PaymentReceipt, BookingNeedsTheRightAndAFreeVoucher) {
 TEST_F(PaymentReceipt, TheSearchResetsTheInsurerAndFindsOnlyUnpaidVouchers) {
     prov::DTAPROVGESELLPE window(nullptr, data());
     auto* insurer = window.control<gui::ComboBox>("CMBGESELL");
-    insurer->chooseItem(insurer->findItem("Zurich"));
+    insurer->chooseItem(insurer->findItem("Zandor"));
     ASSERT_EQ(listedIds(window), (std::vector<int>{1}));
     gui::test::ModalScript script;
     script

@@ -59,7 +59,7 @@ protected:
 
     dbf::DbServer vouchers;
     OwnerWindow owner;
-    rt::Value insurers = rt::Value::array({"<alle>", "Allianz", "Hanse Leben"});
+    rt::Value insurers = rt::Value::array({"<alle>", "Alsenia", "Hollwede Leben"});
 };
 
 void choose(gui::DialogWindow& d, const char* list, const char* text) {
@@ -78,7 +78,7 @@ void click(gui::DialogWindow& d, const char* button) {
 TEST_F(VoucherDialog, ANewVoucherStartsEmptyAndIsStoredScrambledAsTheFirstNumber) {
     const int result = run(Mode::NEU, [](gui::DialogWindow& d) {
         auto& dialog = dynamic_cast<prov::DLGPROVGESELL&>(d);
-        EXPECT_EQ(dialog.insurerList(), (std::vector<std::string>{" ", "Allianz", "Hanse Leben"}));
+        EXPECT_EQ(dialog.insurerList(), (std::vector<std::string>{" ", "Alsenia", "Hollwede Leben"}));
         EXPECT_EQ(dialog.lineList().front(), " ");
         EXPECT_EQ(d.control("SLEBELEGID")->text(), "---");
         EXPECT_EQ(d.control("SLEEINGANGDAT")->text(), "14.05.2026");
@@ -89,7 +89,7 @@ TEST_F(VoucherDialog, ANewVoucherStartsEmptyAndIsStoredScrambledAsTheFirstNumber
         EXPECT_TRUE(d.control("CMBGESELL")->isEnabled());
         EXPECT_EQ(d.control("SLEPROVBETRAG")->text(), "0.00");
         EXPECT_TRUE(testsupport::screenshot(d, "voucherdialog"));
-        choose(d, "CMBGESELL", "Hanse Leben");
+        choose(d, "CMBGESELL", "Hollwede Leben");
         choose(d, "CMBSPARTE", "LV");
         d.control("SLEGESBELEGNR")->setText(" AB-4711 ");
         d.control("SLEGESDATUM")->setText("02.05.2026");
@@ -104,8 +104,8 @@ TEST_F(VoucherDialog, ANewVoucherStartsEmptyAndIsStoredScrambledAsTheFirstNumber
     ASSERT_EQ(voucherRows(), 1u);
     EXPECT_EQ(voucherField(1, "BelegID").asNumber(), 1);
     EXPECT_EQ(voucherField(1, "AbsBelegID").asNumber(), 9999998);
-    EXPECT_EQ(plainVoucherField("Gesell", 1), "Hanse Leben");
-    EXPECT_EQ(voucherField(1, "Gesell").asString().find("Hanse"), std::string::npos);
+    EXPECT_EQ(plainVoucherField("Gesell", 1), "Hollwede Leben");
+    EXPECT_EQ(voucherField(1, "Gesell").asString().find("Hollwede"), std::string::npos);
     EXPECT_EQ(plainVoucherField("Sparte", 1), "LV");
     EXPECT_EQ(plainVoucherField("GesBelegNr", 1), "AB-4711");
     EXPECT_EQ(plainVoucherField("KtoBezeich", 1), "Sparkasse");
@@ -142,12 +142,12 @@ TEST_F(VoucherDialog, NewNumbersFollowTheHighestVoucher) {
     for (const Case& c : cases) {
         vouchers.close();
         std::filesystem::remove(dataFile("ProvGB.dbf"));
-        for (std::uint32_t id : c.present) addVoucher({.id = id, .gesell = "Allianz"});
+        for (std::uint32_t id : c.present) addVoucher({.id = id, .gesell = "Alsenia"});
         ASSERT_TRUE(prov::openVoucherTable(vouchers, data(), prov::kOrderAbsBelegId));
         EXPECT_EQ(prov::nextVoucherId(vouchers), c.expected) << c.present.size();
         EXPECT_EQ(vouchers.order(), prov::kOrderAbsBelegId);
         prov::VoucherEntry entry;
-        entry.gesell = "Allianz";
+        entry.gesell = "Alsenia";
         entry.provBetrag = 10;
         EXPECT_EQ(prov::saveNewVoucher(vouchers, entry), c.expected);
         EXPECT_EQ(vouchers.fieldGet("AbsBelegID").asNumber(), 9999999 - c.expected);
@@ -166,19 +166,19 @@ TEST_F(VoucherDialog, OkRefusesInTheGivenOrderAndKeepsTheEntries) {
     };
     const Case cases[] = {
         {Mode::NEU, " ", "", 100, 100, "Bitte wählen Sie eine Gesellschaft aus!", "CMBGESELL"},
-        {Mode::NEU, "Allianz", "", 0, 0, "Der Provisionsbetrag darf nicht 0.00 EUR sein!",
+        {Mode::NEU, "Alsenia", "", 0, 0, "Der Provisionsbetrag darf nicht 0.00 EUR sein!",
          "SLEPROVBETRAG"},
-        {Mode::NEU, "Allianz", "", 100, 0, "Die Provisionssumme darf nicht 0.00 EUR sein!",
+        {Mode::NEU, "Alsenia", "", 100, 0, "Die Provisionssumme darf nicht 0.00 EUR sein!",
          "SLEPROVSUMME"},
         {Mode::BEARBEITEN, " ", "", 100, 100, "Bitte wählen Sie eine Gesellschaft aus!",
          "CMBGESELL"},
-        {Mode::BUCHEN, "Allianz", "  .  .    ", 0, 0,
+        {Mode::BUCHEN, "Alsenia", "  .  .    ", 0, 0,
          "Das Datum des Zahlungseingangs darf nicht leer bleiben!", "SLEZAHLDATUM"},
-        {Mode::BUCHEN, "Allianz", "20.05.2026", 0, 5,
+        {Mode::BUCHEN, "Alsenia", "20.05.2026", 0, 5,
          "Der Provisionsbetrag darf nicht 0.00 EUR sein!", "SLEPROVBETRAG"},
     };
     const std::uint32_t record = addVoucher({.id = 1,
-                                             .gesell = "Allianz",
+                                             .gesell = "Alsenia",
                                              .gesDatum = rt::makeDate(2026, 4, 1),
                                              .provBetrag = 9,
                                              .provSumme = 9});
@@ -215,7 +215,7 @@ TEST_F(VoucherDialog, OkRefusesInTheGivenOrderAndKeepsTheEntries) {
 
 TEST_F(VoucherDialog, ANegativePayoutIsAccepted) {
     run(Mode::NEU, [](gui::DialogWindow& d) {
-        choose(d, "CMBGESELL", "Allianz");
+        choose(d, "CMBGESELL", "Alsenia");
         setAmount(d, "SLEPROVBETRAG", -80);
         setAmount(d, "SLEPROVSUMME", -80);
         click(d, "PSHOK");
@@ -226,7 +226,7 @@ TEST_F(VoucherDialog, ANegativePayoutIsAccepted) {
 
 TEST_F(VoucherDialog, EditingRecomputesTheAllocationStateFromThePayout) {
     const std::uint32_t record = addVoucher({.id = 4,
-                                             .gesell = "Allianz",
+                                             .gesell = "Alsenia",
                                              .sparte = "KV",
                                              .belegNr = "X1",
                                              .gesDatum = rt::makeDate(2026, 3, 1),
@@ -241,7 +241,7 @@ TEST_F(VoucherDialog, EditingRecomputesTheAllocationStateFromThePayout) {
         ASSERT_TRUE(vouchers.rlock());
         run(Mode::BEARBEITEN, [payout](gui::DialogWindow& d) {
             EXPECT_EQ(d.control("SLEBELEGID")->text(), "4");
-            EXPECT_EQ(d.control<gui::ComboBox>("CMBGESELL")->text(), "Allianz");
+            EXPECT_EQ(d.control<gui::ComboBox>("CMBGESELL")->text(), "Alsenia");
             EXPECT_EQ(d.control<gui::ComboBox>("CMBSPARTE")->text(), "KV");
             EXPECT_EQ(d.control<gui::ComboBox>("CMBKTOBEZEICH")->text(), "Volksbank");
             EXPECT_EQ(d.control("SLEGESDATUM")->text(), "01.03.2026");
@@ -262,7 +262,7 @@ TEST_F(VoucherDialog, EditingRecomputesTheAllocationStateFromThePayout) {
 
 TEST_F(VoucherDialog, BookingSetsThePaymentAndKeepsDataTheListsNoLongerOffer) {
     const std::uint32_t record = addVoucher({.id = 9,
-                                             .gesell = "Alte Leipziger",
+                                             .gesell = "Alte Lorbacher",
                                              .sparte = "Sach",
                                              .belegNr = "R-77",
                                              .gesDatum = rt::makeDate(2026, 3, 1),
@@ -285,7 +285,7 @@ TEST_F(VoucherDialog, BookingSetsThePaymentAndKeepsDataTheListsNoLongerOffer) {
         click(d, "PSHOK");
     });
     EXPECT_EQ(voucherField(record, "ZahlDatum").asDate(), rt::makeDate(2026, 5, 20));
-    EXPECT_EQ(plainVoucherField("Gesell", record), "Alte Leipziger");
+    EXPECT_EQ(plainVoucherField("Gesell", record), "Alte Lorbacher");
     EXPECT_EQ(plainVoucherField("Sparte", record), "Sach");
     EXPECT_EQ(plainVoucherField("KtoBezeich", record), "Volksbank");
     EXPECT_EQ(voucherField(record, "Konto").asNumber(), 1);
@@ -295,7 +295,7 @@ TEST_F(VoucherDialog, BookingSetsThePaymentAndKeepsDataTheListsNoLongerOffer) {
 
 TEST_F(VoucherDialog, ALongVoucherNumberIsCutToTheColumn) {
     run(Mode::NEU, [](gui::DialogWindow& d) {
-        choose(d, "CMBGESELL", "Allianz");
+        choose(d, "CMBGESELL", "Alsenia");
         d.control("SLEGESBELEGNR")->setText("12345678901234567890123456789012345");
         setAmount(d, "SLEPROVBETRAG", 1);
         setAmount(d, "SLEPROVSUMME", 1);
@@ -306,20 +306,20 @@ TEST_F(VoucherDialog, ALongVoucherNumberIsCutToTheColumn) {
 
 TEST_F(VoucherDialog, LeavingTheNumberWarnsOfTheSameNumberUnderTheSameInsurer) {
     addVoucher({.id = 1,
-                .gesell = "ALLIANZ",
+                .gesell = "ALSENIA",
                 .belegNr = "AB-4711",
                 .provSumme = 1234.5,
                 .created = rt::makeDate(2026, 2, 3)});
-    addVoucher({.id = 2, .gesell = "Hanse Leben", .belegNr = "HL-1"});
+    addVoucher({.id = 2, .gesell = "Hollwede Leben", .belegNr = "HL-1"});
     struct Case {
         const char* insurer;
         const char* number;
         bool warns;
     };
-    const Case cases[] = {{"Allianz", " AB-4711 ", true},
-                          {"Hanse Leben", "AB-4711", false},
-                          {"Allianz", "ab-4711", false},
-                          {"Allianz", "AB-47", false}};
+    const Case cases[] = {{"Alsenia", " AB-4711 ", true},
+                          {"Hollwede Leben", "AB-4711", false},
+                          {"Alsenia", "ab-4711", false},
+                          {"Alsenia", "AB-47", false}};
     for (const Case& c : cases) {
         gui::test::ModalScript script;
         script.expectDialog("DLGPROVGESELL", [&c, this](gui::DialogWindow& d) {
@@ -335,7 +335,7 @@ TEST_F(VoucherDialog, LeavingTheNumberWarnsOfTheSameNumberUnderTheSameInsurer) {
         if (c.warns)
             script.expectBox(BoxAnswer::Ok,
                              "Ein Beleg mit dieser Gesellschaftsbelegnummer wurde bereits am "
-                             "03.02.2026\r\nunter der Gesellschaft ALLIANZ\r\nmit einer "
+                             "03.02.2026\r\nunter der Gesellschaft ALSENIA\r\nmit einer "
                              "Provisionssumme in Höhe von EUR 1234,50 erfasst!");
         prov::DLGPROVGESELL dialog(&owner, vouchers, insurers, rt::Value(), Mode::NEU, data());
         dialog.show();
@@ -343,7 +343,7 @@ TEST_F(VoucherDialog, LeavingTheNumberWarnsOfTheSameNumberUnderTheSameInsurer) {
     // Editing never warns.
     vouchers.goTo(2);
     run(Mode::BEARBEITEN, [](gui::DialogWindow& d) {
-        choose(d, "CMBGESELL", "Allianz");
+        choose(d, "CMBGESELL", "Alsenia");
         d.control("SLEGESBELEGNR")->setText("AB-4711");
         d.EDITFOCUSCHANGE({d.control("SLEGESBELEGNR"), false});
         click(d, "PSHABBRECHEN");
@@ -371,7 +371,7 @@ TEST_F(VoucherDialog, ReplacingAValueTakesTheFirstExactMatchInTheGivenArray) {
 TEST_F(VoucherDialog, TheDialogIsReachedByNameWithTheServerAndTheModeSymbol) {
     prov::registerStatementServices();
     const std::uint32_t record =
-        addVoucher({.id = 3, .gesell = "Allianz", .provBetrag = 5, .provSumme = 5});
+        addVoucher({.id = 3, .gesell = "Alsenia", .provBetrag = 5, .provSumme = 5});
     vouchers.goTo(record);
     gui::test::ModalScript script;
     script.expectDialog("DLGPROVGESELL", [](gui::DialogWindow& d) {

@@ -37,38 +37,38 @@ class VoucherList : public statementstest::StatementsTest {
 protected:
     void SetUp() override {
         StatementsTest::SetUp();
-        addAgreement("Allianz", true);
-        addAgreement("ALLIANZ ", true);
-        addAgreement("Hanse Leben", true);
+        addAgreement("Alsenia", true);
+        addAgreement("ALSENIA ", true);
+        addAgreement("Hollwede Leben", true);
         addAgreement("Ohne Vertrag", false);
         // Missing, done, begun, missing, without voucher date, dated after 2029.
         addVoucher({.id = 1,
-                    .gesell = "Allianz",
+                    .gesell = "Alsenia",
                     .gesDatum = day(10, 1, 2026),
                     .provBetrag = 100,
                     .provStoRes = 10,
                     .provSumme = 110});
         addVoucher({.id = 2,
-                    .gesell = "Hanse Leben",
+                    .gesell = "Hollwede Leben",
                     .gesDatum = day(11, 1, 2026),
                     .provBetrag = 200,
                     .zuOrdnung = true,
                     .zuOrdW = 200});
         addVoucher({.id = 3,
-                    .gesell = "Allianz",
+                    .gesell = "Alsenia",
                     .gesDatum = day(12, 1, 2026),
                     .provBetrag = 300,
                     .zuOrdW = 50});
         addVoucher({.id = 4,
-                    .gesell = "Allianz",
+                    .gesell = "Alsenia",
                     .belegNr = "AZ-9",
                     .gesDatum = day(1, 1, 1980),
                     .provBetrag = 1234567.5,
                     .provSumme = 0.5});
-        addVoucher({.id = 5, .gesell = "Allianz", .provBetrag = 7});
-        addVoucher({.id = 6, .gesell = "Allianz", .gesDatum = day(1, 1, 2030), .provBetrag = 9});
+        addVoucher({.id = 5, .gesell = "Alsenia", .provBetrag = 7});
+        addVoucher({.id = 6, .gesell = "Alsenia", .gesDatum = day(1, 1, 2030), .provBetrag = 9});
         addVoucher({.id = 7,
-                    .gesell = "Hanse Leben",
+                    .gesell = "Hollwede Leben",
                     .gesDatum = day(31, 12, 2029),
                     .provBetrag = 1,
                     .zuOrdnung = true});
@@ -90,12 +90,12 @@ TEST_F(VoucherList, AFreshWindowListsTheMissingAllocationsNewestFirstWithFooters
     prov::DTAPROVGESELLPA window(nullptr, data());
     ASSERT_TRUE(window.opened());
     EXPECT_EQ(window.caption(), "Gesellschaft [Provisionsabrechnung]");
-    EXPECT_EQ(window.insurers(), (std::vector<std::string>{"<alle>", "Allianz", "Hanse Leben"}));
+    EXPECT_EQ(window.insurers(), (std::vector<std::string>{"<alle>", "Alsenia", "Hollwede Leben"}));
     EXPECT_EQ(window.control<gui::ComboBox>("CMBBELEGSTATUS")->text(), "Belegzuordnung fehlt");
     EXPECT_EQ(listedIds(window), (std::vector<int>{4, 1}));
     grid::Browser* grid = window.BBBELEGE();
     EXPECT_EQ(grid->ColumnCount(), 20);
-    EXPECT_EQ(grid->cellText(1, 3), "Allianz");
+    EXPECT_EQ(grid->cellText(1, 3), "Alsenia");
     EXPECT_EQ(grid->cellText(1, 5), "01.01.1980");
     EXPECT_EQ(grid->cellText(1, 13), "");
     EXPECT_EQ(grid->cellText(1, 6), "AZ-9");
@@ -123,11 +123,11 @@ TEST_F(VoucherList, TheChoicesNarrowTheListAndItsFooters) {
     };
     const Case cases[] = {
         {"<alle>", "<alle>", "", "", {7, 4, 3, 2, 1}, "5 Vorgänge"},
-        {"Allianz", "<alle>", "", "", {4, 3, 1}, "3 Vorgänge"},
+        {"Alsenia", "<alle>", "", "", {4, 3, 1}, "3 Vorgänge"},
         {"<alle>", "Belegzuordnung erledigt", "", "", {7, 2}, "2 Vorgänge"},
-        {"Hanse Leben", "Belegzuordnung erledigt", "", "", {7, 2}, "2 Vorgänge"},
+        {"Hollwede Leben", "Belegzuordnung erledigt", "", "", {7, 2}, "2 Vorgänge"},
         {"<alle>", "Belegzuordnung begonnen", "", "", {3}, "1 Vorgang"},
-        {"Hanse Leben", "Belegzuordnung fehlt", "", "", {}, "keine Vorgänge"},
+        {"Hollwede Leben", "Belegzuordnung fehlt", "", "", {}, "keine Vorgänge"},
         // Both bounds are included.
         {"<alle>", "<alle>", "11.01.2026", "12.01.2026", {3, 2}, "2 Vorgänge"},
         {"<alle>", "<alle>", "13.01.2026", "", {7}, "1 Vorgang"},
@@ -190,7 +190,7 @@ TEST_F(VoucherList, NewNeedsABankAccountAndSavesOverEveryVoucher) {
     gui::test::ModalScript script;
     script.expectDialog("DLGPROVGESELL", [](gui::DialogWindow& d) {
         auto* insurer = d.control<gui::ComboBox>("CMBGESELL");
-        insurer->setCurrentItem(insurer->findItem("Hanse Leben"));
+        insurer->setCurrentItem(insurer->findItem("Hollwede Leben"));
         d.control("SLEGESDATUM")->setText("01.02.2026");
         d.control<fw::SLENUMERIC>("SLEPROVBETRAG")->VALUE(50);
         d.control<fw::SLENUMERIC>("SLEPROVSUMME")->VALUE(50);
@@ -306,7 +306,7 @@ TEST_F(VoucherList, AllocationHandsTheServerOnTheCurrentVoucherToTheMainWindow) 
     EXPECT_EQ(window->vouchers()->fieldGet("BelegID").asNumber(), 4);
     // An empty list hands nothing over.
     auto* insurer = window->control<gui::ComboBox>("CMBGESELLSCHAFT");
-    insurer->chooseItem(insurer->findItem("Hanse Leben"));
+    insurer->chooseItem(insurer->findItem("Hollwede Leben"));
     ASSERT_EQ(window->BBBELEGE()->rowCount(), 0);
     window->PSHZUORDNEN();
     EXPECT_EQ(arguments.size(), 1u);
@@ -326,7 +326,7 @@ TEST_F(VoucherList, TheSearchFindsOnlyListedVouchers) {
         int found;  // voucher id, 0 for none
     };
     const Case cases[] = {
-        {"1", "Hanse Leben", "", "", 0, {}, 1},
+        {"1", "Hollwede Leben", "", "", 0, {}, 1},
         // A completely allocated voucher is not listed under "Belegzuordnung fehlt".
         {"2",
          "",
@@ -336,9 +336,9 @@ TEST_F(VoucherList, TheSearchFindsOnlyListedVouchers) {
          {"Der gesuchte Beleg mit der ID-Nr. 2\r\nkonnte nicht gefunden werden!",
           "Es konnte kein Beleg mit übereinstimmenden Daten gefunden werden!"},
          0},
-        {"99", "Allianz", "", "", 0, {"ID-Nr. 99"}, 1},
+        {"99", "Alsenia", "", "", 0, {"ID-Nr. 99"}, 1},
         {"", "", "", "", 0, {}, 4},
-        {"", "allianz", " az-9 ", "", 0, {}, 4},
+        {"", "alsenia", " az-9 ", "", 0, {}, 4},
         {"", "", "", "10.01.2026", 100, {}, 1},
         {"", "", "", "10.01.2026", 100.01, {"Es konnte kein Beleg"}, 0},
     };

@@ -20,18 +20,18 @@ using statementstest::VoucherRow;
 class VoucherRules : public statementstest::StatementsTest {};
 
 TEST_F(VoucherRules, AgreementsGiveEachInsurerOnceInNameOrder) {
-    addAgreement("Zurich", true);
-    addAgreement("allianz", true);
+    addAgreement("Zandor", true);
+    addAgreement("alsenia", true);
     addAgreement("Ohne", false);
-    addAgreement(" Allianz", true);
-    addAgreement("Basler", true);
+    addAgreement(" Alsenia", true);
+    addAgreement("Borsum", true);
     const std::vector<std::string> names = *prov::insurersWithAgreement(data());
     ASSERT_EQ(names.size(), 4u);
     EXPECT_EQ(names[0], "<alle>");
-    // "allianz" and " Allianz" are one insurer: the first in name order stays.
-    EXPECT_EQ(rt::upper(names[1]), "ALLIANZ");
-    EXPECT_EQ(names[2], "Basler");
-    EXPECT_EQ(names[3], "Zurich");
+    // "alsenia" and " Alsenia" are one insurer: the first in name order stays.
+    EXPECT_EQ(rt::upper(names[1]), "ALSENIA");
+    EXPECT_EQ(names[2], "Borsum");
+    EXPECT_EQ(names[3], "Zandor");
     std::filesystem::remove(dataFile("ProvSG.dbf"));
     EXPECT_FALSE(prov::insurersWithAgreement(data()).has_value());
 }
@@ -88,15 +88,15 @@ TEST_F(VoucherRules, TheDuplicateNoticeShowsThePlainAmountWithoutGrouping) {
 }
 
 TEST_F(VoucherRules, UnpaidInsurersAreReadWithoutMovingTheServer) {
-    addVoucher({.id = 1, .gesell = "Zurich"});
-    addVoucher({.id = 2, .gesell = "Allianz", .zahlDatum = rt::makeDate(2026, 1, 1)});
-    addVoucher({.id = 3, .gesell = "Basler"});
-    addVoucher({.id = 4, .gesell = "Zurich"});
+    addVoucher({.id = 1, .gesell = "Zandor"});
+    addVoucher({.id = 2, .gesell = "Alsenia", .zahlDatum = rt::makeDate(2026, 1, 1)});
+    addVoucher({.id = 3, .gesell = "Borsum"});
+    addVoucher({.id = 4, .gesell = "Zandor"});
     dbf::DbServer vouchers;
     ASSERT_TRUE(prov::openVoucherTable(vouchers, data(), prov::kOrderEingang));
     vouchers.goTo(3);
     EXPECT_EQ(prov::insurersWithUnpaidVouchers(vouchers),
-              (std::vector<std::string>{"<alle>", "Basler", "Zurich"}));
+              (std::vector<std::string>{"<alle>", "Borsum", "Zandor"}));
     EXPECT_EQ(vouchers.recNo(), 3u);
     EXPECT_EQ(vouchers.order(), prov::kOrderEingang);
     vouchers.close();

@@ -48,24 +48,24 @@ public:
 class FwcTrvStandardTest : public ::testing::Test {
 protected:
     // Insurers (no value) with lines (no value) with risk keys (a value each):
-    //   ALLIANZ > KFZ > {VK, TK}; ALLIANZ > HAFT > {PHV}; BASLER > HAUS > {VGV}
+    //   ALSENIA > KFZ > {VK, TK}; ALSENIA > HAFT > {PHV}; BORSUM > HAUS > {VGV}
     void SetUp() override {
         owner = std::make_unique<TreeOwner>();
         fwc::TRVSTANDARD& t = tree();
-        allianz = t.ADDITEM(0, "ALLIANZ", "Allianz");
-        kfz = t.ADDITEM(allianz, "KFZ", "Kraftfahrt");
+        alsenia = t.ADDITEM(0, "ALSENIA", "Alsenia");
+        kfz = t.ADDITEM(alsenia, "KFZ", "Kraftfahrt");
         vk = t.ADDITEM(kfz, "VK", "Vollkasko", Value(0));
         tk = t.ADDITEM(kfz, "TK", "Teilkasko", Value(""));
-        haft = t.ADDITEM(allianz, "HAFT", "Haftpflicht");
+        haft = t.ADDITEM(alsenia, "HAFT", "Haftpflicht");
         phv = t.ADDITEM(haft, "PHV", "Privathaftpflicht", Value(12.5));
-        basler = t.ADDITEM(0, "BASLER", "Basler");
-        haus = t.ADDITEM(basler, "HAUS", "Hausrat");
+        borsum = t.ADDITEM(0, "BORSUM", "Borsum");
+        haus = t.ADDITEM(borsum, "HAUS", "Hausrat");
         vgv = t.ADDITEM(haus, "VGV", "Gebäude", Value(1));
         fwtest::activate(*owner);
     }
     fwc::TRVSTANDARD& tree() { return *owner->tree; }
     QTreeWidget& widget() { return *static_cast<QTreeWidget*>(tree().widget()); }
-    std::vector<int> branches() { return {allianz, kfz, haft, basler, haus}; }
+    std::vector<int> branches() { return {alsenia, kfz, haft, borsum, haus}; }
     std::vector<int> expanded() {
         std::vector<int> open;
         for (int h : branches())
@@ -74,7 +74,7 @@ protected:
     }
 
     std::unique_ptr<TreeOwner> owner;
-    int allianz = 0, kfz = 0, vk = 0, tk = 0, haft = 0, phv = 0, basler = 0, haus = 0, vgv = 0;
+    int alsenia = 0, kfz = 0, vk = 0, tk = 0, haft = 0, phv = 0, borsum = 0, haus = 0, vgv = 0;
 };
 
 TEST_F(FwcTrvStandardTest, TheWholeTreeOpensAndClosesInOneStepWithoutRepaintsBetween) {
@@ -101,8 +101,8 @@ TEST_F(FwcTrvStandardTest, WithoutAnItemTheSelectionDecidesWhichSubtreeOpens) {
     // A selected item with a value (even 0 or an empty text) opens its parent's subtree. The
     // selection itself opens the selected item's ancestors, so that it can be seen.
     const std::vector<Case> cases = {
-        {0, {allianz, kfz, haft}}, {vk, {allianz, kfz}},     {tk, {allianz, kfz}},
-        {haft, {allianz, haft}},   {basler, {basler, haus}}, {vgv, {basler, haus}},
+        {0, {alsenia, kfz, haft}}, {vk, {alsenia, kfz}},     {tk, {alsenia, kfz}},
+        {haft, {alsenia, haft}},   {borsum, {borsum, haus}}, {vgv, {borsum, haus}},
     };
     for (const Case& c : cases) {
         tree().COLLAPSEALL();
@@ -111,8 +111,8 @@ TEST_F(FwcTrvStandardTest, WithoutAnItemTheSelectionDecidesWhichSubtreeOpens) {
         EXPECT_EQ(expanded(), c.opened) << c.selected;
     }
     tree().EXPANDALL();
-    tree().EXPANDCOLLAPSEALL(false, allianz);
-    EXPECT_EQ(expanded(), (std::vector<int>{basler, haus}));
+    tree().EXPANDCOLLAPSEALL(false, alsenia);
+    EXPECT_EQ(expanded(), (std::vector<int>{borsum, haus}));
 }
 
 TEST_F(FwcTrvStandardTest, ListingsWriteEveryItemOrTheVisibleOnes) {
@@ -120,16 +120,16 @@ TEST_F(FwcTrvStandardTest, ListingsWriteEveryItemOrTheVisibleOnes) {
     tree().__OUTPUTTREEVIEWITEMS(all);
     EXPECT_EQ(all.str(),
               "oTVI:nameSym, oTVI:textValue, oTVI:value\n"
-              "ALLIANZ Allianz NIL\nKFZ Kraftfahrt NIL\nVK Vollkasko 0\nTK Teilkasko \n"
-              "HAFT Haftpflicht NIL\nPHV Privathaftpflicht 12.5\nBASLER Basler NIL\n"
+              "ALSENIA Alsenia NIL\nKFZ Kraftfahrt NIL\nVK Vollkasko 0\nTK Teilkasko \n"
+              "HAFT Haftpflicht NIL\nPHV Privathaftpflicht 12.5\nBORSUM Borsum NIL\n"
               "HAUS Hausrat NIL\nVGV Gebäude 1\n");
 
-    tree().EXPANDCOLLAPSEALL(true, basler);
+    tree().EXPANDCOLLAPSEALL(true, borsum);
     std::ostringstream visible;
     tree().__OUTPUTTREEVIEWVISIBLE(visible);
     EXPECT_EQ(visible.str(),
               "oTVI:nameSym, oTVI:textValue, oTVI:value\n"
-              "ALLIANZ Allianz NIL\nBASLER Basler NIL\nHAUS Hausrat NIL\nVGV Gebäude 1\n");
+              "ALSENIA Alsenia NIL\nBORSUM Borsum NIL\nHAUS Hausrat NIL\nVGV Gebäude 1\n");
 
     PlainOwner empty;
     std::ostringstream none;

@@ -62,7 +62,7 @@ TEST_F(DateiInfoTest, FilesUnderTheCustomerInFront) {
 
 TEST_F(DateiInfoTest, FilesUnderInsurerAndBetreuer) {
     addInsurer({{"GESNR", rt::Value("0042")},
-                {"GESELL", rt::Value("Hanse Leben")},
+                {"GESELL", rt::Value("Hollwede Leben")},
                 {"SPARTE", rt::Value("Leben")}});
     addBroker({{"VERMITTNR", rt::Value("V100")},
                {"BETREUNR", rt::Value("BT07")},
@@ -72,13 +72,13 @@ TEST_F(DateiInfoTest, FilesUnderInsurerAndBetreuer) {
     GETSETGLOBAL("DOKAUFRUF", rt::Value("G0042"));
     GETSETGLOBAL("DURSPRUNG", rt::Value("G"));
     auto dialog = open("/tmp/Brief.rtf");
-    EXPECT_EQ(rt::trim(dialog->control("CMBGESELLSCHAFT")->text()).substr(0, 11), "Hanse Leben");
+    EXPECT_EQ(rt::trim(dialog->control("CMBGESELLSCHAFT")->text()).substr(0, 11), "Hollwede Leben");
     EXPECT_EQ(dialog->control("CMBKUNDENNAME")->text(), " ");  // no customer key
     dialog->control("CMBBETREUER")->setText("BT07         Lorenz");
     dialog->PSHOK();
     const doctest::RegisterRow row = document(1);
     ASSERT_TRUE(row.present);
-    EXPECT_EQ(row.text.at("GESELL"), "Hanse Leben");
+    EXPECT_EQ(row.text.at("GESELL"), "Hollwede Leben");
     EXPECT_EQ(row.text.at("VERMITTNR"), "BT07");
     EXPECT_EQ(row.text.at("VERMITTLER"), "Frau  Ute Lorenz");  // no title: two blanks
     EXPECT_EQ(row.text.at("DURSPRUNG"), "G");

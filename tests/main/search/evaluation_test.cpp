@@ -35,7 +35,7 @@ struct Row {
     std::string mode = "1/12";
     rt::Date begin;
     bool cancelled = false;
-    std::string insurer = "Allianz";
+    std::string insurer = "Alsenia";
     std::string broker = "V100";
     std::string customer = "200001";
 };
@@ -167,9 +167,9 @@ TEST_F(Evaluation, StatisticsGroupLineKeyAndDescriptionWithHandComputedFigures) 
 // The pick-list values select by trimmed exact equality; "Alle" filters nothing.
 TEST_F(Evaluation, StateInsurerAndBrokerSelectExactly) {
     add({
-        {.state = "Storno", .insurer = "Allianz", .broker = "1"},
-        {.state = "Stornogefahr", .insurer = "Allianz AG", .broker = "12"},
-        {.state = "Storno", .insurer = "Allianz AG", .broker = "12"},
+        {.state = "Storno", .insurer = "Alsenia", .broker = "1"},
+        {.state = "Stornogefahr", .insurer = "Alsenia AG", .broker = "12"},
+        {.state = "Storno", .insurer = "Alsenia AG", .broker = "12"},
         {.state = "Antrag an VN", .insurer = "", .broker = ""},
         {.state = "Antrag", .insurer = "", .broker = ""},
     });
@@ -182,8 +182,8 @@ TEST_F(Evaluation, StateInsurerAndBrokerSelectExactly) {
         {{.state = "Stornogefahr"}, 1},
         {{.state = "Storno", .broker = "1"}, 1},
         {{.state = "Storno", .broker = "12"}, 1},
-        {{.state = "Storno", .insurer = "Allianz"}, 1},
-        {{.state = "Storno", .insurer = " Allianz AG ", .broker = "12"}, 1},
+        {{.state = "Storno", .insurer = "Alsenia"}, 1},
+        {{.state = "Storno", .insurer = " Alsenia AG ", .broker = "12"}, 1},
         {{.state = "Antrag"}, 1},
         // An empty insurer is an insurer too: the contracts without one.
         {{.state = "Antrag", .insurer = ""}, 1},

@@ -67,7 +67,7 @@ public:
         set("ENDE", Value(Date()));
         set("DATUM", Value(Date::fromYmd(2004, 12, 31)));
         set("TABINHALT", Value("42.5"));
-        set("GESELL", Value("Allianz"));
+        set("GESELL", Value("Alsenia"));
         set("SPARTE", Value("Hausrat"));
         set("VERMITTLER", Value("V01"));
         set("BETRAG", Value(-1234.5));
@@ -118,9 +118,9 @@ TEST(ExpressionTest, IndexKeysCompileWithTheirKeyLength) {
         {"substr(dtos(GebDat),-4)", 'C', 4, 0, Value("0314")},
         {"val(TabInhalt)", 'N', kDefaultNumericWidth, kDefaultNumericDecimals, Value(42.5)},
         {"upper(NName)", 'C', 30, 0, Value(padR("MüLLER", 30))},
-        {"GESELL+SPARTE", 'C', 50, 0, Value(padR("Allianz", 30) + padR("Hausrat", 20))},
+        {"GESELL+SPARTE", 'C', 50, 0, Value(padR("Alsenia", 30) + padR("Hausrat", 20))},
         {"Vermittler+Gesell+Adressnr", 'C', 46, 0,
-         Value(padR("V01", 10) + padR("Allianz", 30) + "200001")},
+         Value(padR("V01", 10) + padR("Alsenia", 30) + "200001")},
         {"PLZ + NNAME", 'C', 35, 0, Value("80331" + padR("Müller", 30))},
         {"BETRAG", 'N', 12, 2, Value(-1234.5)},
         {"GEBDAT", 'D', 8, 0, Value(Date::fromYmd(1965, 3, 14))},
@@ -207,8 +207,8 @@ TEST(ExpressionTest, FiltersAndConditions) {
         {"day(GebDat) >= 14 .and. day(GebDat) <= 20 .and. month(GebDat) = 3", true},
         {"day(GebDat) >= 15 .and. day(GebDat) <= 20 .and. month(GebDat) = 3", false},
         // .and. binds more strongly than .or.
-        {"VERSSPARTE = \"Leben\" .and. NETTO > 100 .or. GESELL = \"Allianz\"", true},
-        {"VERSSPARTE = \"Leben\" .and. (NETTO > 100 .or. GESELL = \"Allianz\")", false},
+        {"VERSSPARTE = \"Leben\" .and. NETTO > 100 .or. GESELL = \"Alsenia\"", true},
+        {"VERSSPARTE = \"Leben\" .and. (NETTO > 100 .or. GESELL = \"Alsenia\")", false},
         {"VERSSPARTE = \"Hausrat\" .AND. NETTO > 100", true},
         {"NETTO > 100.5 .and. NETTO <= 150", true},
         {"BETRAG * 2 < -2000 .and. -BETRAG > 1000", true},
