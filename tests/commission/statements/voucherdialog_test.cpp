@@ -78,7 +78,8 @@ void click(gui::DialogWindow& d, const char* button) {
 TEST_F(VoucherDialog, ANewVoucherStartsEmptyAndIsStoredScrambledAsTheFirstNumber) {
     const int result = run(Mode::NEU, [](gui::DialogWindow& d) {
         auto& dialog = dynamic_cast<prov::DLGPROVGESELL&>(d);
-        EXPECT_EQ(dialog.insurerList(), (std::vector<std::string>{" ", "Alsenia", "Hollwede Leben"}));
+        EXPECT_EQ(dialog.insurerList(),
+                  (std::vector<std::string>{" ", "Alsenia", "Hollwede Leben"}));
         EXPECT_EQ(dialog.lineList().front(), " ");
         EXPECT_EQ(d.control("SLEBELEGID")->text(), "---");
         EXPECT_EQ(d.control("SLEEINGANGDAT")->text(), "14.05.2026");
