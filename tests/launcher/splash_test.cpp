@@ -21,31 +21,21 @@
 #include "platform/gui/modalscript.h"
 #include "platform/gui/screen.h"
 #include "platform/os/recordingdesktop.h"
+#include "tests/support/scratchfolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class Scratch {
+// The scratch folder, where a test also puts programs for the launcher to start.
+class Scratch : public testsupport::ScratchFolder {
 public:
-    Scratch() {
-        std::string pattern = (fs::temp_directory_path() / "tarvik-launcher-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~Scratch() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
-    std::string folder() const { return path_.string(); }
+    Scratch() : testsupport::ScratchFolder("launcher") {}
+    std::string folder() const { return string(); }
     void program(const std::string& name, bool executable = true) const {
         std::ofstream(file(name)) << "#!/bin/sh\n";
         ::chmod(file(name).c_str(), executable ? 0755 : 0644);
     }
-
-private:
-    fs::path path_;
 };
 
 // Ticks driven from the event loop one after the other, without waiting for a clock.

@@ -6,7 +6,6 @@
 #include <QComboBox>
 #include <QTableView>
 #include <QCoreApplication>
-#include <QDir>
 #include <QHeaderView>
 #include <QWidget>
 
@@ -27,18 +26,12 @@
 #include "platform/gui/singlelineedit.h"
 #include "platform/runtime/strings.h"
 #include "tests/support/formcheck.h"
+#include "tests/support/screenshot.h"
 
 namespace {
 
 using allocationtest::AllocationTest;
 using allocationtest::ContractSpec;
-
-// Saves a picture of the window as build/screenshots/<name>.png.
-void screenshot(const gui::Window& window, const std::string& name) {
-    const QString folder = QCoreApplication::applicationDirPath() + "/../screenshots";
-    QDir().mkpath(folder);
-    window.frameWidget()->grab().save(folder + "/" + QString::fromStdString(name) + ".png");
-}
 
 class AllocationWindow : public AllocationTest {
 protected:
@@ -170,7 +163,7 @@ TEST_F(AllocationWindow, TheHeaderShowsTheVoucherAndTheFootersCountAndSum) {
     EXPECT_DOUBLE_EQ(amount("SLEPROVBETRAGZUGEORDNET"), 100.0);
     EXPECT_DOUBLE_EQ(amount("SLEPROVBETRAGNICHTZUGEORDNET"), 1134.5);
     EXPECT_EQ(footer(upper, "Verssparte"), "11 Vorgänge");
-    screenshot(w, "allocation_window");
+    EXPECT_TRUE(testsupport::screenshot(w, "allocation_window"));
 }
 
 TEST_F(AllocationWindow, RefusalsAreExplainedAndLeaveTheRowWhereItWas) {

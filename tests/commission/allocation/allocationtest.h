@@ -16,6 +16,7 @@
 #include "commission/allocation/allocation.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/runtime/value.h"
+#include "tests/support/scratchfolder.h"
 
 namespace allocationtest {
 
@@ -65,6 +66,7 @@ protected:
     std::vector<std::uint32_t> linesOf(int belegId) const;
 
 private:
+    std::unique_ptr<testsupport::ScratchFolder> scratch_;
     std::filesystem::path folder_;
 };
 

@@ -5,6 +5,7 @@
 // for every test, with the program-wide state put back before and after.
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -14,6 +15,7 @@
 
 #include "masterdatatest.h"
 #include "platform/runtime/value.h"
+#include "tests/support/scratchfolder.h"
 
 namespace schemetest {
 
@@ -42,13 +44,12 @@ protected:
     static void processEvents();
 
 private:
+    std::unique_ptr<testsupport::ScratchFolder> scratch_;
     fs::path folder_;
     fs::path previousFolder_;
 };
 
 // A value as the tests compare it: texts trimmed, numbers with two decimals, logicals T / F.
 std::string show(const rt::Value& value);
-
-using mdtest::screenshot;
 
 }  // namespace schemetest

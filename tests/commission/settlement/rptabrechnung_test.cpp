@@ -3,10 +3,7 @@
 // reserve balance, the cover letter's template with its placeholders; read back from real PDF
 // files and from the recorded pages.
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QPrinter>
-#include <QProcess>
 
 #include <algorithm>
 #include <cmath>
@@ -40,6 +37,8 @@
 #include "platform/runtime/strings.h"
 #include "tests/platform/report/reporttest.h"
 #include "tests/support/commissiondata.h"
+#include "tests/support/scratchfolder.h"
+#include "tests/support/screenshot.h"
 
 namespace {
 
@@ -102,21 +101,6 @@ std::string money(double value) {
     return prov::FORMNUMERIC(value, 2, false, 84);
 }
 
-std::string screenshotFolder() {
-    const QString dir = QCoreApplication::applicationDirPath() + "/../screenshots";
-    QDir().mkpath(dir);
-    return dir.toStdString();
-}
-
-// Renders the first page of a PDF into build/screenshots/<name>.png.
-void screenshotOf(const std::string& pdf, const std::string& name) {
-    QProcess render;
-    render.start("pdftoppm", {"-png", "-r", "60", "-f", "1", "-l", "1", "-singlefile",
-                              QString::fromStdString(pdf),
-                              QString::fromStdString(screenshotFolder() + "/" + name)});
-    EXPECT_TRUE(render.waitForFinished(30000) && render.exitCode() == 0) << "pdftoppm failed";
-}
-
 // The texts of a recorded page in drawing order, trailing blanks removed, empty ones left out.
 std::vector<std::string> textsOf(const report::Page& page) {
     std::vector<std::string> texts;
@@ -145,9 +129,8 @@ double cm(int units) {
 class CommissionPrintTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "tarvik-rpt-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
+        scratch_ = std::make_unique<testsupport::ScratchFolder>("rpt");
+        folder_ = scratch_->string();
         prov::resetShellVariables();
         prov::setProgramFolder(folder_.string());
         testdata::buildCommissionData(folder_.string());
@@ -156,8 +139,7 @@ protected:
     void TearDown() override {
         clockGuard_.reset();
         prov::resetShellVariables();
-        std::error_code ec;
-        fs::remove_all(folder_, ec);
+        scratch_.reset();
     }
 
     std::string dataPath(const std::string& name) const {
@@ -177,6 +159,7 @@ protected:
         t.close();
     }
 
+    std::unique_ptr<testsupport::ScratchFolder> scratch_;
     fs::path folder_;
     rt::FixedClock clock_{rt::Date::fromYmd(2026, 4, 2), rt::TimeOfDay{10, 0, 0}};
 
@@ -248,7 +231,8 @@ TEST_F(SettlementPrint, OneLineOfBusinessPrintsHeadingRowsGroupSumAndEndBlock) {
     lines[2].vprovp = 2.125;
     auto items = itemsOf(lines);
     const std::string text = pdfText(*items, "settlement");
-    screenshotOf(pdfPath("settlement.pdf"), "commission-settlement-print");
+    EXPECT_TRUE(
+        testsupport::screenshotOfPdf(pdfPath("settlement.pdf"), "commission-settlement-print"));
 
     EXPECT_EQ(reporttest::pdfPageCount(text), 1) << text;
     EXPECT_NE(text.find("Provisionsabrechnung Nr. 17 für Vermittler V100 vom 31.03.2026"),
@@ -712,7 +696,8 @@ TEST_F(CoverLetterPrint, TheTemplateGetsSalutationBankDetailsAndHolder) {
     });
     prov::CoverLetter letter(prov::CoverLetter::brokerOf(broker()));
     const std::string text = pdfText(letter, "coverletter");
-    screenshotOf(pdfPath("coverletter.pdf"), "commission-settlement-coverletter");
+    EXPECT_TRUE(testsupport::screenshotOfPdf(pdfPath("coverletter.pdf"),
+                                             "commission-settlement-coverletter"));
     EXPECT_EQ(reporttest::pdfPageCount(text), 1);
     for (const char* expected :
          {"Herr", "Hans Müller", "Lindenweg 4", "12345 Musterstadt", "Datum: 02.04.2026",

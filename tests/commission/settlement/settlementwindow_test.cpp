@@ -25,6 +25,7 @@
 #include "tests/platform/report/reporttest.h"
 #include "tests/support/formcheck.h"
 #include "platform/runtime/strings.h"
+#include "tests/support/screenshot.h"
 
 namespace {
 
@@ -122,7 +123,7 @@ TEST_F(SettlementWindow, ItOpensOnTheOpenSettlementsSortedByBroker) {
     select(w, 2);
     EXPECT_TRUE(enabled(w, "PSHBUCHEN"));
     EXPECT_EQ(w.chosenBroker(), "V200");
-    settlementtest::screenshot(w, "settlement_open");
+    EXPECT_TRUE(testsupport::screenshot(w, "settlement_open"));
     made->close();
     processEvents();
 }
@@ -149,7 +150,7 @@ TEST_F(SettlementWindow, EinzelbelegeShowsTheBrokersOpenLinesWithTheirSumsAndRet
     EXPECT_EQ(column(grid, 2), (std::vector<std::string>{"Adam", "Becker", "Christ"}));
     w.CAPTIONCLICK({&grid, 0, 5});
     EXPECT_EQ(column(grid, 2), (std::vector<std::string>{"Adam", "Becker", "Christ"}));
-    settlementtest::screenshot(w, "settlement_lines");
+    EXPECT_TRUE(testsupport::screenshot(w, "settlement_lines"));
 
     w.PSHEINZELBELEGE();
     EXPECT_EQ(w.view(), View::OFFENEABRECHNUNGEN);

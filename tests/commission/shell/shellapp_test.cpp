@@ -17,6 +17,7 @@
 #include "platform/gui/modalscript.h"
 #include "platform/runtime/date.h"
 #include "shelltest.h"
+#include "tests/support/screenshot.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ TEST_F(ProgramStartTest, FreshFolderStartsWithMainWindowAndStartPage) {
     // Two-digit years are read as 1925 to 2024.
     EXPECT_EQ(rt::dtos(rt::ctod("01.02.24")), "20240201");
     EXPECT_EQ(rt::dtos(rt::ctod("01.02.25")), "19250201");
-    shelltest::screenshot(main, "dornet_start");
+    EXPECT_TRUE(testsupport::screenshot(main, "dornet_start"));
 
     app.shutDown();
     EXPECT_TRUE(main.isDestroyed() || app.mainWindow() == nullptr);

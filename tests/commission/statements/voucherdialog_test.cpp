@@ -18,6 +18,7 @@
 #include "platform/gui/modalscript.h"
 #include "platform/gui/pushbutton.h"
 #include "statementstest.h"
+#include "tests/support/screenshot.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ TEST_F(VoucherDialog, ANewVoucherStartsEmptyAndIsStoredScrambledAsTheFirstNumber
         EXPECT_FALSE(d.control("SLEZAHLDATUM")->isEnabled());
         EXPECT_TRUE(d.control("CMBGESELL")->isEnabled());
         EXPECT_EQ(d.control("SLEPROVBETRAG")->text(), "0.00");
-        statementstest::screenshot(d, "voucherdialog");
+        EXPECT_TRUE(testsupport::screenshot(d, "voucherdialog"));
         choose(d, "CMBGESELL", "Harle Leben");
         choose(d, "CMBSPARTE", "LV");
         d.control("SLEGESBELEGNR")->setText(" AB-4711 ");

@@ -24,6 +24,7 @@
 #include "platform/gui/pushbutton.h"
 #include "platform/os/files.h"
 #include "statementstest.h"
+#include "tests/support/screenshot.h"
 
 namespace {
 
@@ -107,7 +108,7 @@ TEST_F(VoucherList, AFreshWindowListsTheMissingAllocationsNewestFirstWithFooters
     // The first listed voucher is current.
     EXPECT_EQ(window.vouchers()->fieldGet("BelegID").asNumber(), 4);
     EXPECT_EQ(window.SHOWICON(), "ICOCHK_OFF");
-    statementstest::screenshot(window, "voucherlist");
+    EXPECT_TRUE(testsupport::screenshot(window, "voucherlist"));
 }
 
 TEST_F(VoucherList, TheChoicesNarrowTheListAndItsFooters) {

@@ -15,6 +15,7 @@
 #include "platform/runtime/clock.h"
 #include "platform/runtime/date.h"
 #include "platform/runtime/value.h"
+#include "tests/support/scratchfolder.h"
 
 class QWidget;
 
@@ -33,6 +34,7 @@ protected:
     void buildTables(std::initializer_list<std::string_view> builders);
     std::string file(std::string_view name) const { return folder_ + std::string(name); }
 
+    std::unique_ptr<testsupport::ScratchFolder> scratch_;
     std::string folder_;
     rt::FixedClock clock_{rt::makeDate(2026, 3, 17), rt::TimeOfDay{9, 30, 0}};
 
@@ -45,7 +47,5 @@ private:
 std::uint32_t appendRow(dbf::DbServer& s, const std::map<std::string, std::string>& values);
 // Every visible row's trimmed values of one field, in the server's order.
 std::vector<std::string> column(dbf::DbServer& s, std::string_view field);
-// Saves a picture of the widget as build/screenshots/<name>.png, for the closing note.
-void saveShot(QWidget* widget, const std::string& name);
 
 }  // namespace ctrtest

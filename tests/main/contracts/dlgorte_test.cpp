@@ -13,6 +13,7 @@
 #include "tests/main/contracts/contracttest.h"
 #include "tests/support/customerdata.h"
 #include "tests/support/press.h"
+#include "tests/support/screenshot.h"
 
 namespace {
 
@@ -98,7 +99,7 @@ TEST_F(PlacesDialog, AContractWithoutPlacesGetsItsFirst) {
         press(d, "PSHNEU");
         d.control("SLEORTE")->setText("Anhänger M-XY 77");
         EXPECT_EQ(grid(d).rowCount(), 2);
-        ctrtest::saveShot(d.frameWidget(), "places_dialog");
+        EXPECT_TRUE(testsupport::screenshot(d.frameWidget(), "places_dialog"));
         press(d, "PSHOK");
     });
     EXPECT_EQ(result, 2);

@@ -11,6 +11,7 @@
 #include "platform/runtime/strings.h"
 #include "tests/main/contracts/contracttest.h"
 #include "tests/support/press.h"
+#include "tests/support/screenshot.h"
 
 namespace {
 
@@ -86,7 +87,7 @@ TEST_F(RiskKeys, OwnKeysAboveTheStandardKeysOfTheLine) {
         EXPECT_EQ(rt::rtrim(d.control("SLERISIKONR")->text()), "50");
         EXPECT_EQ(rt::rtrim(d.control("SLERISIKOBEZ")->text()), "Wertsachen extra");
         EXPECT_FALSE(d.control("SLERISIKONR")->isEnabled());
-        ctrtest::saveShot(d.frameWidget(), "risk_keys_dialog");
+        EXPECT_TRUE(testsupport::screenshot(d.frameWidget(), "risk_keys_dialog"));
         press(d, "PSHOK");
     });
     run(modal, "Haftpflicht", [](gui::DialogWindow& d) {

@@ -2,8 +2,6 @@
 // writing back into the contract row, the proposal of a saved yearly net, the list of saved
 // premiums, the calculator, and what closing without "Schliessen" leaves.
 
-#include <QWidget>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -25,6 +23,7 @@
 #include "tests/main/contracts/contracttest.h"
 #include "tests/support/customerdata.h"
 #include "tests/support/press.h"
+#include "tests/support/screenshot.h"
 
 namespace {
 
@@ -136,7 +135,7 @@ TEST_F(PremiumDialog, NetEntryComputesAndWritesTheContract) {
         EXPECT_EQ(centsDlgvbeitrag(d, "SLEBEITRAG"), 11948);
         EXPECT_EQ(centsDlgvbeitrag(d, "SLEJAHRNETTO"), 40000);
         pick(d, "CMBZAHLART", "Einzug");
-        ctrtest::saveShot(d.frameWidget(), "premium_dialog_net");
+        EXPECT_TRUE(testsupport::screenshot(d.frameWidget(), "premium_dialog_net"));
         press(d, "PSHOK");
     });
     EXPECT_EQ(rt::toCents(number("NETTO")), 10000);
@@ -188,7 +187,7 @@ TEST_F(PremiumDialog, GrossEntryGivesTheNetBackAndIsKept) {
         EXPECT_EQ(centsDlgvbeitrag(d, "SLERATENZU"), 300);
         EXPECT_EQ(centsDlgvbeitrag(d, "SLEVSTEUERDM"), 1648);
         EXPECT_EQ(centsDlgvbeitrag(d, "SLEJAHRNETTO"), 40000);
-        ctrtest::saveShot(d.frameWidget(), "premium_dialog_gross");
+        EXPECT_TRUE(testsupport::screenshot(d.frameWidget(), "premium_dialog_gross"));
         press(d, "PSHOK");
     });
     EXPECT_EQ(rt::toCents(number("NETTO")), 10000);

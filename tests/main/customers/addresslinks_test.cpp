@@ -10,6 +10,7 @@
 #include "platform/gui/modalscript.h"
 #include "platform/gui/pushbutton.h"
 #include "tests/main/customers/custtables.h"
+#include "tests/support/screenshot.h"
 
 namespace {
 
@@ -160,7 +161,7 @@ TEST_F(LinkDialog, TwoVisitsLinkTheAddressesAndTheListShowsTheAddressInFront) {
         EXPECT_EQ(d.control("MLE1")->text(),
                   "Die Adresse1  und die Adress2  sind für die Verknüpfung gespeichert. Drücken "
                   "Sie nun die Taste  'Übernehmen/Schließen'.");
-        custtest::saveShot(d.frameWidget(), "links_dialog");
+        EXPECT_TRUE(testsupport::screenshot(d.frameWidget(), "links_dialog"));
         press(d, "PSHABSCHLUß");
         EXPECT_EQ(list(d).itemCount(), 1);  // rebuilt before the box
     });

@@ -19,6 +19,7 @@
 #include "platform/gui/modalscript.h"
 #include "platform/gui/pushbutton.h"
 #include "tests/main/customers/custtables.h"
+#include "tests/support/screenshot.h"
 
 namespace {
 
@@ -102,7 +103,7 @@ TEST_F(FirmPage, AFirmIsEnabledWithItsContactsAndAPersonIsDisabled) {
     EXPECT_EQ(gridRows(), 2);
     host.setClientSize(page->clientSize());
     host.show();
-    custtest::saveShot(page->surface(), "customer_firm_page");
+    EXPECT_TRUE(testsupport::screenshot(page->surface(), "customer_firm_page"));
 
     goTo("200003");
     EXPECT_EQ(page->control("TXT1")->text(), "");

@@ -163,7 +163,9 @@ TEST_F(DateiInfoTest, CancelWritesNothingAndAPathTooLongIsRefused) {
     EXPECT_EQ(documentCount(), 0);
 }
 
-TEST_F(DateiInfoTest, Screenshot) {
+// The dialog over a customer's letter, filled in as the user does, as build/screenshots/ keeps
+// it: named after the file, the customer in front chosen, today's date, the folder fixed.
+TEST_F(DateiInfoTest, TheDialogOverACustomersLetter) {
     const testdata::Customer& c = customers_.at(0);
     GETSETGLOBAL("DOKAUFRUF", rt::Value("K" + c.number));
     GETSETGLOBAL("DURSPRUNG", rt::Value("K"));
@@ -171,6 +173,13 @@ TEST_F(DateiInfoTest, Screenshot) {
     dialog->control("SLEDOKTITEL")->setText("Angebot Hausratversicherung");
     dialog->control("CMBVERSANDART")->setText("Brief");
     dialog->control("CMBVERSSPARTE")->setText("Hausrat");
+    EXPECT_EQ(dialog->caption(), "Dokumentinformation zu: K" + c.number + "_0001.RTF");
+    const std::string shown = dialog->control("CMBKUNDENNAME")->text();
+    EXPECT_EQ(rt::left(shown, 7), c.number + " ");
+    EXPECT_NE(shown.find(c.nname), std::string::npos);
+    EXPECT_EQ(dialog->control("SLEDATUM")->text(), "17.03.2026");
+    EXPECT_FALSE(dialog->control("SLEABLAGE")->isEnabled());
+    EXPECT_TRUE(dialog->control("SLEDOKTITEL")->isEnabled());
     screenshot(*dialog, "documents_filing_dialog");
 }
 
