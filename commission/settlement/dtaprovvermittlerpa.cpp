@@ -37,8 +37,9 @@ using Align = grid::ColumnAlignment;
 constexpr const char* kTitle = "Vermittler [Provisionsabrechnung]";
 constexpr const char* kStatusBooked = "Abrechnung gebucht";
 constexpr const char* kStatusOpen = "Abrechnung offen";
-// Fewer lines than this are read without a progress window.
-constexpr unsigned kProgressFrom = 2000;
+// Fewer lines than this are read without a progress window: the pass reads some 200,000 lines a
+// second, and a window shown and drawn for a fraction of a second only slows the opening down.
+constexpr unsigned kProgressFrom = 200000;
 
 // Opens a table of the folder shared with its indexes, on the first order, at the top.
 bool openTable(dbf::DbServer& table, const std::string& folder, std::string_view file,
