@@ -278,8 +278,7 @@ std::uint32_t DTAPROVVERMITTLERPA::settlementToPrint() {
         case View::ABRECHNUNGEN:
         case View::ABGERECHNETEBELEGE:
             // The settlement current in the booked view (whose lines are shown).
-            if (settlements_->eof() || settlements_->fieldGet("AbrechID").asNumber() <= 0)
-                return 0;
+            if (settlements_->eof() || settlements_->fieldGet("AbrechID").asNumber() <= 0) return 0;
             return settlements_->recNo();
     }
     return 0;

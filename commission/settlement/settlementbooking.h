@@ -32,10 +32,10 @@ struct BookingResult {
     // Stale: a line of the broker was settled elsewhere since the computation; nothing written.
     enum class Outcome { Booked, Locked, Stale, WriteFailed };
     Outcome outcome = Outcome::WriteFailed;
-    int id = 0;          // AbrechID
-    int number = 0;      // AbrNummer
+    int id = 0;                // AbrechID
+    int number = 0;            // AbrNummer
     std::uint32_t record = 0;  // the new row of TabProA.dbf
-    double reserve = 0;  // the reserves of the closed lines, added to StornoKto
+    double reserve = 0;        // the reserves of the closed lines, added to StornoKto
     int closedLines = 0;
 };
 

@@ -870,8 +870,9 @@ TEST_F(CoverLetterPrint, WithoutTemplateTheShippedLetterIsWrittenAndPrinted) {
               (std::vector<std::string>{"Herr", "Hans Müller", "Lindenweg 4", "12345 Musterstadt",
                                         "Datum: 02.04.2026"}));
     EXPECT_TRUE(has(texts, "Sehr geehrter Herr Müller,")) << ::testing::PrintToString(texts);
-    EXPECT_TRUE(has(texts, "Nr. 1234567890 bei der Sparkasse Nord (BLZ 20050550), "
-                           "Kontoinhaber Hans Müller."))
+    EXPECT_TRUE(has(texts,
+                    "Nr. 1234567890 bei der Sparkasse Nord (BLZ 20050550), "
+                    "Kontoinhaber Hans Müller."))
         << ::testing::PrintToString(texts);
     EXPECT_TRUE(has(texts, "Mit freundlichen Grüßen"));
     // The firm finds the text in the folder to adapt, and its own text is never overwritten.
