@@ -6,6 +6,7 @@
 #include <cmath>
 #include <optional>
 
+#include "commission/allocation/allocationscheme.h"
 #include "commission/settlement/settlementreports.h"
 #include "commission/shell/shellvariables.h"
 #include "commission/shell/tablescommon.h"
@@ -279,8 +280,10 @@ void SettlementPrintout::PRINTLEERZEILE(fw::RPPRINTER& d) {
 
 void SettlementPrintout::PRINTZEILE(fw::RPPRINTER& d) {
     d.SETFONT(face_, 9);
-    const double bewSumme = itemNumber(items_, "BewSumme");
-    const double base = bewSumme > 0 ? bewSumme : itemNumber(items_, "Netto");
+    // The base the allocation computed the commission on: the valuation sum for the lines paid
+    // on it, the net premium for every other line, so that base x rate gives the amount printed.
+    const double base = commissionBase(itemText(items_, "Verssparte"),
+                                       itemNumber(items_, "BewSumme"), itemNumber(items_, "Netto"));
     // Every value of the row stands on the customer's line; a value too wide for its column
     // (a long risk description) goes on below it without pushing the amounts down, and the
     // next row starts under the lowest of them.

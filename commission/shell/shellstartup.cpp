@@ -85,8 +85,11 @@ gui::Color settingsColour(const fw::INIFILE& ini, std::string_view section) {
                            ini.GETSTRING(section, "B"));
 }
 
+// The tolerance is an amount in euros: whole cents, as the settings window shows and writes it,
+// and never below nothing, so that an edited file cannot make it finer than the amounts it is
+// compared with.
 double toleranceOfText(std::string_view text) {
-    return rt::val(rt::alltrim(text));
+    return std::max(0.0, rt::round(rt::val(rt::alltrim(text)), 2));
 }
 
 void readProgramSettings() {

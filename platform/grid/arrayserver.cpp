@@ -127,11 +127,12 @@ ArrayServer::ArrayServer(std::vector<ArrayField> fields, std::vector<std::vector
     : fields_(std::move(fields)) {
     rows_.reserve(rows.size());
     for (auto& values : rows) {
+        // The row's own values become the stored row: large tables are not copied value by value.
         Row row;
+        const std::size_t given = values.size();
+        row.values = std::move(values);
         row.values.resize(fields_.size());
-        for (std::size_t i = 0; i < fields_.size(); ++i) {
-            row.values[i] = i < values.size() ? std::move(values[i]) : emptyOf(int(i) + 1);
-        }
+        for (std::size_t i = given; i < fields_.size(); ++i) row.values[i] = emptyOf(int(i) + 1);
         rows_.push_back(std::move(row));
     }
     natural_.resize(rows_.size());
