@@ -195,6 +195,7 @@ const std::vector<std::string>& DTAPROVGESELLZUORDNEN::VERTRAG() {
 DTAPROVGESELLZUORDNEN::DTAPROVGESELLZUORDNEN(gui::Window* owner, std::uint32_t belegId)
     : DTAPROVGESELLZUORDNEN_VO(owner) {
     fw::setTitleBar(*this, "CCUEBERSCHRIFT", kCaption);
+    PLACEINAREAWHENSHOWN();
     if (auto* state = control<gui::SingleLineEdit>("SLEVERTRAGSFILTER"))
         state->setText("aktiver Filter");
 
@@ -233,13 +234,6 @@ DTAPROVGESELLZUORDNEN::DTAPROVGESELLZUORDNEN(gui::Window* owner, std::uint32_t b
 
 DTAPROVGESELLZUORDNEN::~DTAPROVGESELLZUORDNEN() {
     DESTRUCT();
-}
-
-void DTAPROVGESELLZUORDNEN::show(gui::ShowState state) {
-    DTAPROVGESELLZUORDNEN_VO::show(state);
-    if (placed_) return;
-    placed_ = true;
-    PLACEINAREA();
 }
 
 grid::Browser* DTAPROVGESELLZUORDNEN::BBVERTRAEGE() const {

@@ -47,8 +47,6 @@ public:
     DTAPROVGESELLZUORDNEN(gui::Window* owner, std::uint32_t belegId);
     ~DTAPROVGESELLZUORDNEN() override;
 
-    // The first showing places the window inside the main window's area.
-    void show(gui::ShowState state = gui::ShowState::Normal) override;
     void REFRESHBETRAEGE();
     void REFRESHFOOTER();
     void PSHABBRECHEN();
@@ -98,7 +96,6 @@ private:
     int width_ = 0;
     int height_ = 0;
     bool editing_ = false;
-    bool placed_ = false;
 };
 
 // Registers the window for the main window's command.

@@ -93,6 +93,7 @@ DTAPROVVERMITTLERPA::DTAPROVVERMITTLERPA(gui::Window* owner, std::string dataFol
       programFolder_(std::move(programFolder)) {
     setCaption(kTitle);
     fw::setTitleBar(*this, "CCUEBERSCHRIFT", kTitle);
+    PLACEINAREAWHENSHOWN();
     if (auto* letter = control<gui::CheckBox>("CHKANSCHREIBEN")) letter->setChecked(true);
     // Both printouts as print previews; each runs to its end inside its call.
     printer_ = [](gui::Window& window, const PrintJob& job) {

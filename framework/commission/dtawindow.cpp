@@ -60,6 +60,10 @@ void DTAWINDOW::show(gui::ShowState state) {
         const std::string symbol = tabs->tabSymbol(startPage - 1);
         if (!symbol.empty()) tabs->SELECTTAB(symbol);
     }
+    if (placeWhenShown_) {
+        placeWhenShown_ = false;
+        PLACEINAREA();
+    }
 }
 
 void DTAWINDOW::ACTIVATE(const gui::Event& event) {

@@ -75,6 +75,9 @@ public:
     // centred, never beyond the area's top-left corner. A window shows its form only at the
     // size the area allows; its own re-layout takes up the change.
     void PLACEINAREA();
+    // Asks for PLACEINAREA at the window's first showing (called by windows whose form may be
+    // larger than the main window's area).
+    void PLACEINAREAWHENSHOWN() { placeWhenShown_ = true; }
 
     // The tab control whose current page's browse views an activation repaints; none here.
     // Windows with pages answer theirs.
@@ -84,6 +87,7 @@ private:
     void leaveOwner();
 
     std::vector<std::pair<fw::TABSTANDARD*, int>> startPages_;
+    bool placeWhenShown_ = false;
 };
 
 }  // namespace fwc

@@ -20,6 +20,7 @@
 #include "platform/gui/combobox.h"
 #include "platform/gui/modalscript.h"
 #include "platform/gui/pushbutton.h"
+#include "platform/gui/shellwindow.h"
 #include "platform/report/previewwindow.h"
 #include "settlementfixture.h"
 #include "tests/platform/report/reporttest.h"
@@ -402,6 +403,35 @@ TEST_F(SettlementWindow, DruckenPreviewsTheSettlementAndItsCoverLetter) {
     EXPECT_EQ(captions.size(), 3u);
     EXPECT_EQ(captions.back(), "Druck Abrechnung");
     processEvents();
+}
+
+TEST_F(SettlementWindow, ItOpensInsideTheMainWindowsArea) {
+    twoBrokers();
+    prov::registerSettlementServices();
+    gui::ShellWindow shell;
+    shell.show();
+    // A main window smaller than the form, then one large enough for it.
+    for (const auto& [width, height] : {std::pair{640, 420}, std::pair{1400, 1000}}) {
+        SCOPED_TRACE(width);
+        shell.frameWidget()->resize(width, height);
+        processEvents();
+        auto* w = dynamic_cast<Window*>(fw::createWindow("DTAPROVVERMITTLERPA", shell));
+        ASSERT_NE(w, nullptr);
+        w->show();
+        processEvents();
+        const gui::Size area = w->areaSize();
+        const gui::Point at = w->origin();
+        const gui::Size size = w->size();
+        EXPECT_GE(at.x, 0);
+        EXPECT_GE(at.y, 0);
+        EXPECT_LE(at.x + size.width, area.width);
+        EXPECT_LE(at.y + size.height, area.height);
+        const gui::Rect ok = w->control("PSHOK")->geometry();
+        EXPECT_LE(ok.x + ok.width, w->clientSize().width);
+        EXPECT_LE(ok.y + ok.height, w->clientSize().height);
+        w->close();
+        processEvents();
+    }
 }
 
 TEST_F(SettlementWindow, ResizingKeepsTheButtonsAtTheBottomAndTheChoosersAtTheTop) {
