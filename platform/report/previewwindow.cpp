@@ -231,7 +231,13 @@ PreviewChildWindow::PreviewChildWindow(gui::Window* owner, std::shared_ptr<Previ
     setCaption(session->title);
     pane_ = new PreviewPane(*this, std::move(session));
     fill(*this, pane_);
-    setClientSize(fitting({560, 760}));
+    // Inside the main window's area, as a child window should open: never partly outside it.
+    gui::Size wanted = fitting({560, 760});
+    const gui::Size area = areaSize();
+    wanted.width = std::min(wanted.width, std::max(320, area.width - 40));
+    wanted.height = std::min(wanted.height, std::max(240, area.height - 60));
+    setClientSize(wanted);
+    center();
 }
 
 PreviewChildWindow::~PreviewChildWindow() = default;

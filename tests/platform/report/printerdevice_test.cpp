@@ -1,6 +1,7 @@
 // The kit device's jobs: the page loop and its callbacks, the state flags, the outputs (PDF,
 // preview, printer) and the paper.
 
+#include <QCoreApplication>
 #include <QPrinter>
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "platform/gui/modalscript.h"
+#include "platform/gui/shellwindow.h"
 #include "platform/report/previewwindow.h"
 #include "platform/report/printerdevice.h"
 #include "platform/report/units.h"
@@ -259,6 +261,32 @@ TEST(PrinterDevice, AChildPreviewEndsTheJobWhenItCloses) {
     ASSERT_TRUE(d.printPreview(o));
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(d.log.back(), "end V");
+}
+
+TEST(PrinterDevice, AChildPreviewOpensInsideTheMainWindowsArea) {
+    gui::ShellWindow shell;
+    shell.show();
+    shell.frameWidget()->resize(900, 500);
+    QCoreApplication::processEvents();
+    LoggingDevice d(1);
+    int shown = 0;
+    report::ScopedChildPreviewRunner runner([&](report::PreviewChildWindow& w) {
+        ++shown;
+        QCoreApplication::processEvents();
+        const gui::Size area = w.areaSize();
+        const gui::Point at = w.origin();
+        const gui::Size size = w.size();
+        EXPECT_GE(at.x, 0);
+        EXPECT_GE(at.y, 0);
+        EXPECT_LE(at.x + size.width, area.width);
+        EXPECT_LE(at.y + size.height, area.height);
+        w.close();
+    });
+    report::PreviewOptions o;
+    o.title = "Kind";
+    o.asChildWindow = true;
+    ASSERT_TRUE(d.printPreview(o));
+    EXPECT_EQ(shown, 1);
 }
 
 }  // namespace
