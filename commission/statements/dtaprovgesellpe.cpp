@@ -34,6 +34,7 @@ DTAPROVGESELLPE_VO::DTAPROVGESELLPE_VO(gui::Window* owner) : fwc::DTAWINDOW(owne
 DTAPROVGESELLPE::DTAPROVGESELLPE(gui::Window* owner, std::string dataFolder)
     : DTAPROVGESELLPE_VO(owner), dataFolder_(std::move(dataFolder)) {
     fw::setTitleBar(*this, "CCUEBERSCHRIFT", "Ausstehende Zahlungseingänge");
+    PLACEINAREAWHENSHOWN();
     vouchers_ = std::make_unique<dbf::DbServer>();
     if (!openVoucherTable(*vouchers_, dataFolder_, kOrderEingang)) {
         vouchers_.reset();

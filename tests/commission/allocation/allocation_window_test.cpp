@@ -26,6 +26,7 @@
 #include "platform/gui/singlelineedit.h"
 #include "platform/runtime/strings.h"
 #include "tests/support/formcheck.h"
+#include "tests/support/placement.h"
 #include "tests/support/screenshot.h"
 
 namespace {
@@ -426,17 +427,10 @@ TEST_F(AllocationWindow, TheWindowOpensInsideTheMainWindowsArea) {
         processEvents();
         prov::DTAPROVGESELLZUORDNEN& w = open(voucherRec);
         processEvents();
+        testsupport::expectInsideItsArea(w, "PSHOK");
         const gui::Size area = w.areaSize();
         const gui::Point at = w.origin();
         const gui::Size size = w.size();
-        EXPECT_GE(at.x, 0);
-        EXPECT_GE(at.y, 0);
-        EXPECT_LE(at.x + size.width, area.width);
-        EXPECT_LE(at.y + size.height, area.height);
-        // The buttons follow the window's size: "&OK" stays within its client area.
-        const gui::Rect ok = w.control<gui::PushButton>("PSHOK")->geometry();
-        EXPECT_LE(ok.x + ok.width, w.clientSize().width);
-        EXPECT_LE(ok.y + ok.height, w.clientSize().height);
         if (width > 1000) {
             // Room enough: centred, at the form's size.
             EXPECT_NEAR(at.x, (area.width - size.width) / 2, 1);

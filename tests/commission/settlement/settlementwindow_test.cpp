@@ -25,6 +25,7 @@
 #include "settlementfixture.h"
 #include "tests/platform/report/reporttest.h"
 #include "tests/support/formcheck.h"
+#include "tests/support/placement.h"
 #include "platform/runtime/strings.h"
 #include "tests/support/screenshot.h"
 
@@ -419,16 +420,7 @@ TEST_F(SettlementWindow, ItOpensInsideTheMainWindowsArea) {
         ASSERT_NE(w, nullptr);
         w->show();
         processEvents();
-        const gui::Size area = w->areaSize();
-        const gui::Point at = w->origin();
-        const gui::Size size = w->size();
-        EXPECT_GE(at.x, 0);
-        EXPECT_GE(at.y, 0);
-        EXPECT_LE(at.x + size.width, area.width);
-        EXPECT_LE(at.y + size.height, area.height);
-        const gui::Rect ok = w->control("PSHOK")->geometry();
-        EXPECT_LE(ok.x + ok.width, w->clientSize().width);
-        EXPECT_LE(ok.y + ok.height, w->clientSize().height);
+        testsupport::expectInsideItsArea(*w, "PSHOK");
         w->close();
         processEvents();
     }

@@ -15,7 +15,9 @@
 #include "platform/gui/dialogwindow.h"
 #include "platform/gui/modalscript.h"
 #include "platform/gui/pushbutton.h"
+#include "platform/gui/shellwindow.h"
 #include "statementstest.h"
+#include "tests/support/placement.h"
 #include "tests/support/screenshot.h"
 
 namespace {
@@ -158,6 +160,17 @@ TEST_F(PaymentReceipt, TheSearchResetsTheInsurerAndFindsOnlyUnpaidVouchers) {
     EXPECT_EQ(window.vouchers()->fieldGet("BelegID").asNumber(), 4);
     EXPECT_EQ(window.BBBELEGE()->CurrentRow(), 2);
     EXPECT_EQ(window.vouchers()->order(), prov::kOrderEingang);
+}
+
+TEST_F(PaymentReceipt, TheWindowOpensInsideTheMainWindowsArea) {
+    gui::ShellWindow shell;
+    shell.show();
+    shell.frameWidget()->resize(640, 420);
+    processEvents();
+    prov::DTAPROVGESELLPE window(&shell, data());
+    window.show();
+    processEvents();
+    testsupport::expectInsideItsArea(window, "PSHOK");
 }
 
 TEST_F(PaymentReceipt, WideningTheWindowWidensTitleAndGridAndMovesTheRightControls) {

@@ -17,6 +17,7 @@
 #include "platform/report/printerdevice.h"
 #include "platform/report/units.h"
 #include "tests/platform/report/reporttest.h"
+#include "tests/support/placement.h"
 
 namespace {
 
@@ -273,13 +274,7 @@ TEST(PrinterDevice, AChildPreviewOpensInsideTheMainWindowsArea) {
     report::ScopedChildPreviewRunner runner([&](report::PreviewChildWindow& w) {
         ++shown;
         QCoreApplication::processEvents();
-        const gui::Size area = w.areaSize();
-        const gui::Point at = w.origin();
-        const gui::Size size = w.size();
-        EXPECT_GE(at.x, 0);
-        EXPECT_GE(at.y, 0);
-        EXPECT_LE(at.x + size.width, area.width);
-        EXPECT_LE(at.y + size.height, area.height);
+        testsupport::expectInsideItsArea(w);
         w.close();
     });
     report::PreviewOptions o;
