@@ -121,7 +121,16 @@ void DTAPROVGESELLPA::FILTERSETZEN() {
     if (!vouchers_) return;
     readDateBounds();
     totals_ = applyVoucherFilter(*vouchers_, voucherListFilter(choice_));
+    applied_ = choice_;
     BELEGEANZEIGEN();
+}
+
+void DTAPROVGESELLPA::filterWhenChanged() {
+    if (!vouchers_) return;
+    readDateBounds();
+    // Leaving an edit or choosing the same entry again must not move the list to its first
+    // voucher: the buttons act on the current one.
+    if (choice_ != applied_) FILTERSETZEN();
 }
 
 void DTAPROVGESELLPA::REFRESHFOOTER() {
@@ -140,7 +149,14 @@ void DTAPROVGESELLPA::BELEGEANZEIGEN() {
 }
 
 void DTAPROVGESELLPA::REFRESHBROWSER() {
+    if (!vouchers_) return;
+    // The rows and sums may have changed: the list is gathered again, and the voucher that was
+    // current stays current while it is still listed.
+    const std::uint32_t record = vouchers_->recNo();
     FILTERSETZEN();
+    grid::Browser* browser = BBBELEGE();
+    if (browser == nullptr) return;
+    if (const int row = browser->rowOfRecNo(record); row > 0) browser->SetCurrentRow(row);
 }
 
 std::string DTAPROVGESELLPA::SHOWICON() {
@@ -251,7 +267,7 @@ void DTAPROVGESELLPA::LISTBOXSELECT(const gui::ControlEvent& event) {
         const std::string name = rt::upper(event.name());
         if (name == "CMBGESELLSCHAFT") choice_.insurer = list->text();
         if (name == "CMBBELEGSTATUS") choice_.state = list->text();
-        if (name == "CMBGESELLSCHAFT" || name == "CMBBELEGSTATUS") FILTERSETZEN();
+        if (name == "CMBGESELLSCHAFT" || name == "CMBBELEGSTATUS") filterWhenChanged();
     }
     DTAPROVGESELLPA_VO::LISTBOXSELECT(event);
 }
@@ -260,7 +276,7 @@ void DTAPROVGESELLPA::EDITFOCUSCHANGE(const gui::FocusChangeEvent& event) {
     DTAPROVGESELLPA_VO::EDITFOCUSCHANGE(event);
     if (event.gotFocus || event.control == nullptr) return;
     const std::string name = rt::upper(event.control->name());
-    if (name == "SLEBELEGDATUMVON" || name == "SLEBELEGDATUMBIS") FILTERSETZEN();
+    if (name == "SLEBELEGDATUMVON" || name == "SLEBELEGDATUMBIS") filterWhenChanged();
 }
 
 void DTAPROVGESELLPA::RESIZE(const gui::ResizeEvent& event) {

@@ -147,6 +147,7 @@ struct VoucherListChoice {
     std::string state{"Belegzuordnung fehlt"};
     rt::Date from;  // empty: 01.01.1980
     rt::Date to;    // empty: 31.12.2029
+    friend bool operator==(const VoucherListChoice&, const VoucherListChoice&) = default;
 };
 
 // The row condition of the voucher list: GesDatum within the bounds (both included; an empty

@@ -152,6 +152,52 @@ TEST_F(VoucherList, TheChoicesNarrowTheListAndItsFooters) {
     EXPECT_EQ(listedIds(window).size(), 6u);
 }
 
+TEST_F(VoucherList, TheCurrentVoucherStaysUntilAChoiceChanges) {
+    addAccount(1, "Sparkasse", true);
+    prov::DTAPROVGESELLPA window(nullptr, data());
+    window.show();
+    processEvents();
+    grid::Browser* grid = window.BBBELEGE();
+    ASSERT_EQ(listedIds(window), (std::vector<int>{4, 1}));
+    ASSERT_TRUE(grid->SetCurrentRow(2));
+    const auto current = [&window] {
+        return int(window.vouchers()->fieldGet("BelegID").asNumber());
+    };
+    // Activating, resizing, leaving a date edit untouched and choosing the same entries again.
+    window.DEACTIVATE({});
+    window.ACTIVATE({});
+    const gui::Size size = window.clientSize();
+    window.setClientSize({size.width + 30, size.height + 20});
+    processEvents();
+    typeDate(window, "SLEBELEGDATUMVON", "  .  .    ");
+    typeDate(window, "SLEBELEGDATUMBIS", "  .  .    ");
+    choose(window, "CMBGESELLSCHAFT", "<alle>");
+    choose(window, "CMBBELEGSTATUS", "Belegzuordnung fehlt");
+    EXPECT_EQ(current(), 1);
+    EXPECT_EQ(grid->CurrentRow(), 2);
+    // The edit works on the voucher the user chose, and it stays current after saving.
+    gui::test::ModalScript script;
+    script.expectDialog("DLGPROVGESELL", [](gui::DialogWindow& d) {
+        EXPECT_EQ(d.control("SLEBELEGID")->text(), "1");
+        d.control("SLEBEMERKUNG")->setText("geprüft");
+        d.control<gui::PushButton>("PSHOK")->click();
+    });
+    window.control<gui::PushButton>("PSHBEARBEITEN")->click();
+    EXPECT_EQ(current(), 1);
+    EXPECT_EQ(grid->recNoOfRow(grid->CurrentRow()), window.vouchers()->recNo());
+    script.expectDialog("DLGPROVGESELL", [](gui::DialogWindow& d) {
+        EXPECT_EQ(d.control("SLEBELEGID")->text(), "1");
+        d.control<gui::PushButton>("PSHABBRECHEN")->click();
+    });
+    window.CELLDOUBLECLICK({});
+    // A changed choice applies the filter and starts at the top.
+    typeDate(window, "SLEBELEGDATUMVON", "01.01.1981");
+    EXPECT_EQ(listedIds(window), (std::vector<int>{1}));
+    EXPECT_EQ(current(), 1);
+    typeDate(window, "SLEBELEGDATUMVON", "  .  .    ");
+    EXPECT_EQ(current(), 4);
+}
+
 TEST_F(VoucherList, WithoutInsurerAgreementsTheWindowDoesNotOpen) {
     std::filesystem::remove(dataFile("ProvSG.dbf"));
     prov::registerStatementServices();
@@ -302,8 +348,8 @@ TEST_F(VoucherList, AllocationHandsTheServerOnTheCurrentVoucherToTheMainWindow) 
     ASSERT_EQ(arguments.size(), 1u);
     EXPECT_EQ(fwc::serverOf(arguments[0][0]), window->vouchers());
     EXPECT_EQ(vouchersSeen, (std::vector<std::uint32_t>{1}));
-    // The list is refreshed after the hand-over: the first listed voucher is current again.
-    EXPECT_EQ(window->vouchers()->fieldGet("BelegID").asNumber(), 4);
+    // The list is refreshed after the hand-over; the allocated voucher stays current.
+    EXPECT_EQ(window->vouchers()->fieldGet("BelegID").asNumber(), 1);
     // An empty list hands nothing over.
     auto* insurer = window->control<gui::ComboBox>("CMBGESELLSCHAFT");
     insurer->chooseItem(insurer->findItem("Harle Leben"));
