@@ -2,6 +2,8 @@
 
 #include "commission/statements/dtaprovgesellpa.h"
 
+#include <utility>
+
 #include "commission/shell/loginrights.h"
 #include "commission/shell/winshell.h"
 #include "commission/statements/dlgprovgesell.h"
@@ -113,8 +115,13 @@ void DTAPROVGESELLPA::EINLESENGESELL() {
 }
 
 void DTAPROVGESELLPA::readDateBounds() {
-    choice_.from = rt::ctod(control("SLEBELEGDATUMVON")->text());
-    choice_.to = rt::ctod(control("SLEBELEGDATUMBIS")->text());
+    // A date that does not exist keeps the bound the list has; the user is told when leaving
+    // the edit.
+    for (auto [name, bound] : {std::pair{"SLEBELEGDATUMVON", &choice_.from},
+                               std::pair{"SLEBELEGDATUMBIS", &choice_.to}}) {
+        const std::string text = control(name)->text();
+        if (!wrongDateNotice(text)) *bound = rt::ctod(text);
+    }
 }
 
 void DTAPROVGESELLPA::FILTERSETZEN() {
@@ -276,7 +283,12 @@ void DTAPROVGESELLPA::EDITFOCUSCHANGE(const gui::FocusChangeEvent& event) {
     DTAPROVGESELLPA_VO::EDITFOCUSCHANGE(event);
     if (event.gotFocus || event.control == nullptr) return;
     const std::string name = rt::upper(event.control->name());
-    if (name == "SLEBELEGDATUMVON" || name == "SLEBELEGDATUMBIS") filterWhenChanged();
+    if (name != "SLEBELEGDATUMVON" && name != "SLEBELEGDATUMBIS") return;
+    if (const std::optional<std::string> notice = wrongDateNotice(event.control->text())) {
+        gui::infoBox(this, "Hinweis", *notice);
+        return;
+    }
+    filterWhenChanged();
 }
 
 void DTAPROVGESELLPA::RESIZE(const gui::ResizeEvent& event) {

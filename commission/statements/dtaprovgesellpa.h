@@ -4,12 +4,13 @@
 // right of PROVGESELLPA.
 //
 // The list is narrowed by insurer, allocation state (at first "Belegzuordnung fehlt") and a
-// range of voucher dates (empty edits: 01.01.1980 to 31.12.2029); its footer shows the number
-// of listed vouchers and the sums of payout, reserve, commission, allocated and unallocated
-// amount. A changed choice applies the filter and makes the first listed voucher current; a
-// refresh after an edit or an allocation keeps the current voucher while it is still listed.
-// "&Neu",
-// "&Bearbeiten" (also a double click) and "&Löschen" ask the rights FN, FW and FD of
+// range of voucher dates (an empty edit does not restrict; a voucher without a date is listed
+// while both are empty; a date that does not exist is refused with a notice); its footer
+// shows the number of listed vouchers and the sums of payout, reserve, commission, allocated
+// and unallocated amount. A changed choice applies the filter and makes the first listed voucher
+// current; a refresh after an edit or an allocation keeps the current voucher while it is still
+// listed.
+// "&Neu", "&Bearbeiten" (also a double click) and "&Löschen" ask the rights FN, FW and FD of
 // PROVGESELLPA; a voucher is locked while it is edited or its deletion is asked, one locked
 // elsewhere is reported and left alone. "&Zuordnen" hands the window's table server, standing
 // on the current voucher, to the main window's ABRECHNUNGGESELLZUORDNEN. "S&uchen" opens the

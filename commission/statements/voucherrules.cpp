@@ -193,6 +193,13 @@ std::vector<std::string> insurersWithUnpaidVouchers(dbf::DbServer& vouchers) {
     return names;
 }
 
+std::optional<std::string> wrongDateNotice(std::string_view typed) {
+    if (typed.find_first_of("0123456789") == std::string_view::npos) return std::nullopt;
+    if (!rt::ctod(typed).isEmpty()) return std::nullopt;
+    return "Das Datum \"" + rt::alltrim(typed) +
+           "\" gibt es nicht.\r\nBitte geben Sie ein gültiges Datum ein.";
+}
+
 // --- one voucher ---------------------------------------------------------------------------------
 
 VoucherEntry readVoucher(dbf::DbServer& vouchers) {
@@ -299,8 +306,8 @@ const std::vector<std::string>& allocationStateTexts() {
 // --- list filters, counts and sums ---------------------------------------------------------------
 
 dbf::RecordFilter voucherListFilter(const VoucherListChoice& choice) {
-    const rt::Date from = choice.from.isEmpty() ? rt::makeDate(1980, 1, 1) : choice.from;
-    const rt::Date to = choice.to.isEmpty() ? rt::makeDate(2029, 12, 31) : choice.to;
+    const rt::Date from = choice.from;
+    const rt::Date to = choice.to;
     const bool anyInsurer = rt::alltrim(choice.insurer) == kAlle;
     const std::string insurer =
         anyInsurer ? std::string() : ENCRYPTPROV(rt::alltrim(choice.insurer));
@@ -309,8 +316,14 @@ dbf::RecordFilter voucherListFilter(const VoucherListChoice& choice) {
          {AllocationState::Done, AllocationState::Begun, AllocationState::Missing})
         if (choice.state == allocationStateText(s)) state = s;
     return [from, to, anyInsurer, insurer, state](dbf::DbServer& row) {
+        // An empty bound does not restrict; a voucher without a date lies within no range
+        // but is listed while both bounds are empty, so that it can be found and corrected.
         const rt::Date voucherDate = dateOf(row, "GesDatum");
-        if (voucherDate.isEmpty() || voucherDate < from || voucherDate > to) return false;
+        if (voucherDate.isEmpty()) {
+            if (!from.isEmpty() || !to.isEmpty()) return false;
+        } else if ((!from.isEmpty() && voucherDate < from) || (!to.isEmpty() && voucherDate > to)) {
+            return false;
+        }
         if (!anyInsurer && storedScrambled(row, "Gesell") != insurer) return false;
         return !state || allocationState(row) == *state;
     };

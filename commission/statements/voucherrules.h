@@ -81,6 +81,10 @@ std::optional<std::vector<std::string>> insurersWithAgreement(const std::string&
 // the server's order, record or clients.
 std::vector<std::string> insurersWithUnpaidVouchers(dbf::DbServer& vouchers);
 
+// The notice for a typed date that does not exist ("31.02.2025"); nothing for a valid date and
+// for an edit without any digit (the empty date).
+std::optional<std::string> wrongDateNotice(std::string_view typed);
+
 // --- one voucher ---------------------------------------------------------------------------------
 
 // What the voucher dialog shows and writes, in plain form.
@@ -145,13 +149,14 @@ const std::vector<std::string>& allocationStateTexts();
 struct VoucherListChoice {
     std::string insurer{kAlle};
     std::string state{"Belegzuordnung fehlt"};
-    rt::Date from;  // empty: 01.01.1980
-    rt::Date to;    // empty: 31.12.2029
+    rt::Date from;  // empty: no lower bound
+    rt::Date to;    // empty: no upper bound
     friend bool operator==(const VoucherListChoice&, const VoucherListChoice&) = default;
 };
 
 // The row condition of the voucher list: GesDatum within the bounds (both included; an empty
-// voucher date never), the insurer's scrambled name (when one is chosen) and the state.
+// bound does not restrict; a voucher without a date only while both bounds are empty), the
+// insurer's scrambled name (when one is chosen) and the state.
 dbf::RecordFilter voucherListFilter(const VoucherListChoice& choice);
 
 // The row condition of the payment receipts: no ZahlDatum, and the insurer when one is chosen.

@@ -215,9 +215,74 @@ TEST_F(VoucherDialog, OkRefusesInTheGivenOrderAndKeepsTheEntries) {
     EXPECT_EQ(owner.refreshes, 0);
 }
 
+TEST_F(VoucherDialog, OkNeedsARealVoucherDateAndRealDates) {
+    struct Case {
+        Mode mode;
+        const char* control;
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {Mode::NEU, "SLEGESDATUM", "  .  .    ", "Bitte geben Sie das Belegdatum ein!"},
+        {Mode::NEU, "SLEGESDATUM", "31.02.2025",
+         "Das Datum \"31.02.2025\" gibt es nicht.\r\nBitte geben Sie ein gültiges Datum ein."},
+        {Mode::BEARBEITEN, "SLEGESDATUM", "  .  .    ", "Bitte geben Sie das Belegdatum ein!"},
+        {Mode::BEARBEITEN, "SLEVONDATUM", "31.04.2026", "Das Datum \"31.04.2026\" gibt es nicht."},
+        {Mode::BEARBEITEN, "SLEEINGANGDAT", "00.05.2026",
+         "Das Datum \"00.05.2026\" gibt es nicht."},
+        {Mode::BUCHEN, "SLEZAHLDATUM", "30.02.2026", "Das Datum \"30.02.2026\" gibt es nicht."},
+    };
+    const std::uint32_t record = addVoucher({.id = 1,
+                                             .gesell = "Alsenia",
+                                             .gesDatum = rt::makeDate(2026, 4, 1),
+                                             .provBetrag = 9,
+                                             .provSumme = 9});
+    for (const Case& c : cases) {
+        vouchers.goTo(record);
+        gui::test::ModalScript script;
+        script
+            .expectDialog("DLGPROVGESELL",
+                          [&c](gui::DialogWindow& d) {
+                              choose(d, "CMBGESELL", "Alsenia");
+                              setAmount(d, "SLEPROVBETRAG", 100);
+                              setAmount(d, "SLEPROVSUMME", 100);
+                              if (c.mode == Mode::NEU)
+                                  d.control("SLEGESDATUM")->setText("02.05.2026");
+                              if (c.mode == Mode::BUCHEN)
+                                  d.control("SLEZAHLDATUM")->setText("20.05.2026");
+                              d.control(c.control)->setText(c.text);
+                              click(d, "PSHOK");
+                              EXPECT_FALSE(d.isEnded()) << c.text;
+                              // The wrong date stays for correction.
+                              EXPECT_EQ(d.control(c.control)->text(), c.text);
+                              click(d, "PSHABBRECHEN");
+                          })
+            .expectBox(BoxAnswer::Ok, c.message);
+        prov::DLGPROVGESELL dialog(&owner, vouchers, insurers, rt::Value(), c.mode, data());
+        dialog.show();
+        EXPECT_EQ(dialog.result(), 2) << c.control << " " << c.text;
+        ASSERT_FALSE(script.shown().empty()) << c.text;
+        EXPECT_EQ(script.shown().back().title, "Hinweis");
+    }
+    EXPECT_EQ(voucherRows(), 1u);
+    EXPECT_EQ(voucherField(record, "GesDatum").asDate(), rt::makeDate(2026, 4, 1));
+    EXPECT_TRUE(voucherField(record, "VonDatum").asDate().isEmpty());
+    EXPECT_EQ(owner.refreshes, 0);
+    // A voucher dated long after today is a date like any other.
+    run(Mode::NEU, [](gui::DialogWindow& d) {
+        choose(d, "CMBGESELL", "Alsenia");
+        d.control("SLEGESDATUM")->setText("29.02.2032");
+        setAmount(d, "SLEPROVBETRAG", 5);
+        setAmount(d, "SLEPROVSUMME", 5);
+        click(d, "PSHOK");
+    });
+    EXPECT_EQ(voucherField(2, "GesDatum").asDate(), rt::makeDate(2032, 2, 29));
+}
+
 TEST_F(VoucherDialog, ANegativePayoutIsAccepted) {
     run(Mode::NEU, [](gui::DialogWindow& d) {
         choose(d, "CMBGESELL", "Alsenia");
+        d.control("SLEGESDATUM")->setText("02.05.2026");
         setAmount(d, "SLEPROVBETRAG", -80);
         setAmount(d, "SLEPROVSUMME", -80);
         click(d, "PSHOK");
@@ -331,6 +396,7 @@ TEST_F(VoucherDialog, ALongVoucherNumberIsCutToTheColumn) {
     run(Mode::NEU, [](gui::DialogWindow& d) {
         choose(d, "CMBGESELL", "Alsenia");
         d.control("SLEGESBELEGNR")->setText("12345678901234567890123456789012345");
+        d.control("SLEGESDATUM")->setText("02.05.2026");
         setAmount(d, "SLEPROVBETRAG", 1);
         setAmount(d, "SLEPROVSUMME", 1);
         click(d, "PSHOK");
