@@ -231,12 +231,20 @@ void DTAPROVGESELLPA::PSHLOESCHEN() {
     if (!vouchers_ || vouchers_->eof()) return;
     const std::uint32_t record = vouchers_->recNo();
     if (!lockCurrent("gelöscht")) return;
-    const rt::Value id = vouchers_->fieldGet("BelegID");
-    const std::string text =
-        "Provisionsbeleg " + std::to_string(id.isNumber() ? std::int64_t(id.asNumber()) : 0);
+    const rt::Value idValue = vouchers_->fieldGet("BelegID");
+    const auto id = std::uint32_t(idValue.isNumber() ? idValue.asNumber() : 0);
+    // Lines of a deleted voucher would be left without their voucher: its allocation is
+    // taken back first.
+    const std::optional<std::uint32_t> lines = voucherLineCount(dataFolder_, id);
+    if (!lines || *lines > 0) {
+        if (lines) gui::infoBox(this, "Hinweis", voucherWithLinesNotice(id, *lines));
+        vouchers_->unlock(record);
+        return;
+    }
+    const std::string text = "Provisionsbeleg " + std::to_string(id);
     if (fw::runDialog("DLGLOESCHEN", this, {rt::Value(text)}) == 1) {
-        // Deleted rows are hidden everywhere; the table is packed by the reorganisation, not
-        // here, where other stations may hold it open. The voucher's allocation lines stay.
+        // Deleted rows are hidden everywhere; the table is packed by the reorganisation only,
+        // never here, where other stations hold its record numbers.
         vouchers_->goTo(record);
         if (vouchers_->deleteRecord()) vouchers_->commit();
         vouchers_->unlock(record);

@@ -12,9 +12,10 @@
 // listed.
 // "&Neu", "&Bearbeiten" (also a double click) and "&Löschen" ask the rights FN, FW and FD of
 // PROVGESELLPA; a voucher is locked while it is edited or its deletion is asked, one locked
-// elsewhere is reported and left alone. "&Zuordnen" hands the window's table server, standing
-// on the current voucher, to the main window's ABRECHNUNGGESELLZUORDNEN. "S&uchen" opens the
-// voucher search on the listed vouchers.
+// elsewhere is reported and left alone. A voucher with allocation lines is not deleted; a
+// deleted one stays marked in the shared table until the reorganisation packs it. "&Zuordnen" hands
+// the window's table server, standing on the current voucher, to the main window's
+// ABRECHNUNGGESELLZUORDNEN. "S&uchen" opens the voucher search on the listed vouchers.
 //
 // The window owns its ProvGB.dbf server (made when missing); the voucher dialog, the search
 // dialog and the allocation window work on it and must not keep it beyond the window's life.

@@ -277,6 +277,27 @@ std::uint32_t saveNewVoucher(dbf::DbServer& vouchers, const VoucherEntry& entry)
     return id;
 }
 
+std::optional<std::uint32_t> voucherLineCount(const std::string& dataFolder, std::uint32_t id) {
+    if (!commissionTableExists(dataFolder, "TabProZ.dbf")) return 0;
+    dbf::DbServer lines;
+    if (!openMasterTable(lines, dataFolder, "TabProZ.dbf", 2)) return std::nullopt;
+    std::uint32_t count = 0;
+    for (bool found = lines.seek(rt::Value(id)); found && !lines.eof(); lines.skip(1)) {
+        if (std::uint32_t(numberOf(lines, "BelegID")) != id) break;
+        ++count;
+    }
+    lines.close();
+    return count;
+}
+
+std::string voucherWithLinesNotice(std::uint32_t id, std::uint32_t lines) {
+    return "Der Provisionsbeleg " + std::to_string(id) +
+           " kann nicht gelöscht werden,\r\nweil ihm noch " +
+           (lines == 1 ? std::string("ein Vertrag zugeordnet ist.")
+                       : std::to_string(lines) + " Verträge zugeordnet sind.") +
+           "\r\nBitte heben Sie zuerst die Zuordnung auf.";
+}
+
 // --- allocation state ----------------------------------------------------------------------------
 
 AllocationState allocationState(dbf::DbServer& vouchers) {

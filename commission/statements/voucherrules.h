@@ -132,6 +132,12 @@ bool saveVoucher(dbf::DbServer& vouchers, const VoucherEntry& entry);
 // server's order is kept; it stands on the new voucher.
 std::uint32_t saveNewVoucher(dbf::DbServer& vouchers, const VoucherEntry& entry);
 
+// The visible allocation lines of TabProZ.dbf in the data folder that carry the voucher's
+// BelegID; 0 when the table is missing. Nothing when it exists and cannot be opened.
+std::optional<std::uint32_t> voucherLineCount(const std::string& dataFolder, std::uint32_t id);
+// Why a voucher with allocation lines cannot be deleted.
+std::string voucherWithLinesNotice(std::uint32_t id, std::uint32_t lines);
+
 // --- allocation state ----------------------------------------------------------------------------
 
 enum class AllocationState { Done, Begun, Missing };

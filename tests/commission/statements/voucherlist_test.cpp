@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "commission/masterdata/mastertables.h"
 #include "commission/shell/loginrights.h"
 #include "commission/shell/tablescreators.h"
 #include "commission/shell/tablesscrambler.h"
@@ -319,12 +320,20 @@ TEST_F(VoucherList, EditingHoldsTheLockUntilTheDialogCloses) {
     EXPECT_TRUE(voucherLockable(record));
 }
 
-TEST_F(VoucherList, DeletingAfterConfirmationKeepsTheAllocationLines) {
+TEST_F(VoucherList, AVoucherWithLinesIsNotDeletedAndDeletingNeverPacks) {
     {
         dbf::DbServer lines;
-        ASSERT_TRUE(lines.open(dataFile("TabProZ.dbf"), true));
+        ASSERT_TRUE(prov::openMasterTable(lines, data(), "TabProZ.dbf", 2));
+        for (int i = 0; i < 2; ++i) {
+            lines.append();
+            lines.fieldPut("BelegID", 4);
+            lines.commit();
+        }
+        // A line taken back (deleted) no longer binds voucher 1.
         lines.append();
-        lines.fieldPut("BelegID", 4);
+        lines.fieldPut("BelegID", 1);
+        lines.commit();
+        lines.deleteRecord();
         lines.commit();
         lines.close();
     }
@@ -336,19 +345,40 @@ TEST_F(VoucherList, DeletingAfterConfirmationKeepsTheAllocationLines) {
     });
     prov::DTAPROVGESELLPA window(nullptr, data());
     datedFrom1980To2029(window);
+    ASSERT_EQ(window.vouchers()->fieldGet("BelegID").asNumber(), 4);
+    const std::uint32_t recordOf4 = window.vouchers()->recNo();
+    {
+        gui::test::ModalScript script;
+        script.expectBox(BoxAnswer::Ok,
+                         "Der Provisionsbeleg 4 kann nicht gelöscht werden,\r\nweil ihm noch 2 "
+                         "Verträge zugeordnet sind.\r\nBitte heben Sie zuerst die Zuordnung auf.");
+        window.control<gui::PushButton>("PSHLOESCHEN")->click();
+        EXPECT_EQ(script.shown().size(), 1u);
+    }
+    EXPECT_TRUE(questions.empty());
+    EXPECT_EQ(voucherRows(), 7u);
+    EXPECT_TRUE(voucherLockable(recordOf4));
+    // Voucher 1 has no lines left: asked, refused, asked again and deleted.
+    ASSERT_TRUE(window.BBBELEGE()->SetCurrentRow(2));
     window.PSHLOESCHEN();
     EXPECT_EQ(voucherRows(), 7u);
     answer = 1;
     window.PSHLOESCHEN();
-    EXPECT_EQ(questions, (std::vector<std::string>{"Provisionsbeleg 4", "Provisionsbeleg 4"}));
+    EXPECT_EQ(questions, (std::vector<std::string>{"Provisionsbeleg 1", "Provisionsbeleg 1"}));
     EXPECT_EQ(voucherRows(), 6u);
-    EXPECT_EQ(listedIds(window), (std::vector<int>{1}));
+    EXPECT_EQ(listedIds(window), (std::vector<int>{4}));
     EXPECT_EQ(window.BBBELEGE()->footerText(3), "1 Vorgang");
-    dbf::DbServer lines;
-    ASSERT_TRUE(lines.open(dataFile("TabProZ.dbf"), true));
-    EXPECT_EQ(lines.countVisible(), 1u);
-    lines.close();
-    // The lock is gone with the confirmation.
+    // The shared table is not packed: every record keeps its number, the deleted one stays
+    // marked until the reorganisation.
+    dbf::DbServer raw;
+    ASSERT_TRUE(raw.open(dataFile("ProvGB.dbf"), true));
+    EXPECT_EQ(raw.lastRec(), 7u);
+    ASSERT_TRUE(raw.goTo(1));
+    EXPECT_TRUE(raw.deleted());
+    EXPECT_EQ(raw.fieldGet("BelegID").asNumber(), 1);
+    ASSERT_TRUE(raw.goTo(recordOf4));
+    EXPECT_EQ(raw.fieldGet("BelegID").asNumber(), 4);
+    raw.close();
     EXPECT_TRUE(voucherLockable(1));
 }
 
