@@ -197,7 +197,12 @@ void DLGPROVGESELL::BELEGSPEICHERN() {
     if (vouchers_ == nullptr) return;
     const VoucherEntry entry = entryOfControls();
     if (mode_ == Mode::NEU) {
-        newId_ = saveNewVoucher(*vouchers_, entry);
+        bool numberingBusy = false;
+        newId_ = saveNewVoucher(*vouchers_, entry, &numberingBusy);
+        if (numberingBusy)
+            gui::infoBox(this, "Netzwerkmeldung",
+                         "Gerade legt ein anderer Benutzer einen Provisionsbeleg an.\r\n"
+                         "Bitte versuchen Sie es in einem Augenblick noch einmal.");
     } else {
         saved_ = saveVoucher(*vouchers_, entry);
     }

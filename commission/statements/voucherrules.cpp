@@ -3,6 +3,8 @@
 #include "commission/statements/voucherrules.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <utility>
 
 #include "commission/masterdata/mastertables.h"
@@ -11,6 +13,7 @@
 #include "commission/shell/shellvariables.h"
 #include "commission/shell/tablesscrambler.h"
 #include "commission/shell/voucherallocation.h"
+#include "platform/dbf/dbsettings.h"
 #include "platform/os/paths.h"
 #include "platform/runtime/codepage.h"
 #include "platform/runtime/number.h"
@@ -89,14 +92,33 @@ void writeFields(dbf::DbServer& vouchers, const VoucherEntry& entry) {
     scrambledFieldPut(vouchers, "Bemerkung", rt::rtrim(entry.bemerkung));
 }
 
-// Whether a visible row other than `own` carries the voucher id (order 1 is selected).
-bool idTakenElsewhere(dbf::DbServer& vouchers, std::uint32_t id, std::uint32_t own) {
-    for (bool found = vouchers.seek(rt::Value(id)); found && !vouchers.eof(); vouchers.skip(1)) {
-        if (std::uint32_t(numberOf(vouchers, "BelegID")) != id) break;
-        if (vouchers.recNo() != own) return true;
+// How often and how long a new voucher waits for another station drawing its number.
+constexpr int kVoucherNumberingTries = 20;
+constexpr auto kVoucherNumberingPause = std::chrono::milliseconds(100);
+
+// The numbering lock on a second server of the voucher table, held for the object's life.
+class VoucherNumbering {
+public:
+    explicit VoucherNumbering(const std::string& path) {
+        if (!table_.open(path, true)) return;
+        held_ = table_.rlock(kVoucherNumberingLock);
+        for (int tries = 1; !held_ && tries < kVoucherNumberingTries; ++tries) {
+            std::this_thread::sleep_for(kVoucherNumberingPause);
+            held_ = table_.rlock(kVoucherNumberingLock);
+        }
     }
-    return false;
-}
+    ~VoucherNumbering() {
+        if (held_) table_.unlock(kVoucherNumberingLock);
+        table_.close();
+    }
+    VoucherNumbering(const VoucherNumbering&) = delete;
+    VoucherNumbering& operator=(const VoucherNumbering&) = delete;
+    bool held() const { return held_; }
+
+private:
+    dbf::DbServer table_;
+    bool held_ = false;
+};
 
 }  // namespace
 
@@ -225,11 +247,14 @@ VoucherEntry readVoucher(dbf::DbServer& vouchers) {
 
 std::uint32_t nextVoucherId(dbf::DbServer& vouchers) {
     const QuietVisit visit(vouchers);
-    vouchers.setOrder(kOrderBelegId);
-    vouchers.goBottom();
-    std::uint32_t id = vouchers.eof() ? 1 : std::uint32_t(numberOf(vouchers, "BelegID")) + 1;
-    while (vouchers.seek(rt::Value(id))) ++id;
-    return id;
+    // A deleted voucher's number is not given again: its lines or printouts may still name it.
+    const dbf::DeletedRowsInView deletedToo;
+    std::uint32_t highest = 0;
+    const std::uint32_t rows = vouchers.lastRec();
+    for (std::uint32_t record = 1; record <= rows; ++record)
+        if (vouchers.goTo(record))
+            highest = std::max(highest, std::uint32_t(numberOf(vouchers, "BelegID")));
+    return highest + 1;
 }
 
 bool saveVoucher(dbf::DbServer& vouchers, const VoucherEntry& entry) {
@@ -240,8 +265,15 @@ bool saveVoucher(dbf::DbServer& vouchers, const VoucherEntry& entry) {
     return vouchers.commit();
 }
 
-std::uint32_t saveNewVoucher(dbf::DbServer& vouchers, const VoucherEntry& entry) {
-    std::uint32_t id = nextVoucherId(vouchers);
+std::uint32_t saveNewVoucher(dbf::DbServer& vouchers, const VoucherEntry& entry,
+                             bool* numberingBusy) {
+    if (numberingBusy != nullptr) *numberingBusy = false;
+    const VoucherNumbering numbering(vouchers.path());
+    if (!numbering.held()) {
+        if (numberingBusy != nullptr) *numberingBusy = true;
+        return 0;
+    }
+    const std::uint32_t id = nextVoucherId(vouchers);
     vouchers.suspendNotification();
     const bool appended = vouchers.append();
     vouchers.resetNotification();
@@ -259,19 +291,6 @@ std::uint32_t saveNewVoucher(dbf::DbServer& vouchers, const VoucherEntry& entry)
         vouchers.commit();
         vouchers.unlock(record);
         return 0;
-    }
-    // No lock covers the number search and the append: another station that appended at the
-    // same moment may hold the number now. The one written later moves on.
-    {
-        const QuietVisit visit(vouchers);
-        vouchers.setOrder(kOrderBelegId);
-        while (idTakenElsewhere(vouchers, id, record)) {
-            id = nextVoucherId(vouchers);
-            vouchers.goTo(record);
-            vouchers.fieldPut("BelegID", id);
-            vouchers.fieldPut("AbsBelegID", SORTABSBELEG(id));
-            vouchers.commit();
-        }
     }
     vouchers.unlock(record);
     return id;

@@ -140,12 +140,24 @@ TEST_F(VoucherDialog, NewNumbersFollowTheHighestVoucher) {
         std::vector<std::uint32_t> present;
         std::uint32_t expected;
     };
-    const Case cases[] = {{{}, 1}, {{1, 2, 3, 4, 5}, 6}, {{1, 2, 7}, 8}, {{7, 2, 1}, 8}};
-    for (const Case& c : cases) {
+    // Numbers of deleted vouchers (the last ones given) are not given again.
+    struct Deleted {
+        std::vector<std::uint32_t> records;
+    };
+    const std::pair<Case, Deleted> cases[] = {{{{}, 1}, {}},           {{{1, 2, 3, 4, 5}, 6}, {}},
+                                              {{{1, 2, 7}, 8}, {}},    {{{7, 2, 1}, 8}, {}},
+                                              {{{1, 2, 7}, 8}, {{3}}}, {{{1, 2, 3}, 4}, {{2, 3}}}};
+    for (const auto& [c, deleted] : cases) {
         vouchers.close();
         std::filesystem::remove(dataFile("ProvGB.dbf"));
         for (std::uint32_t id : c.present) addVoucher({.id = id, .gesell = "Alsenia"});
         ASSERT_TRUE(prov::openVoucherTable(vouchers, data(), prov::kOrderAbsBelegId));
+        for (std::uint32_t record : deleted.records) {
+            ASSERT_TRUE(vouchers.goTo(record));
+            ASSERT_TRUE(vouchers.rlock() && vouchers.deleteRecord() && vouchers.commit());
+            vouchers.unlock(record);
+        }
+        vouchers.goTop();
         EXPECT_EQ(prov::nextVoucherId(vouchers), c.expected) << c.present.size();
         EXPECT_EQ(vouchers.order(), prov::kOrderAbsBelegId);
         prov::VoucherEntry entry;
@@ -154,6 +166,48 @@ TEST_F(VoucherDialog, NewNumbersFollowTheHighestVoucher) {
         EXPECT_EQ(prov::saveNewVoucher(vouchers, entry), c.expected);
         EXPECT_EQ(vouchers.fieldGet("AbsBelegID").asNumber(), 9999999 - c.expected);
     }
+}
+
+TEST_F(VoucherDialog, NewNumbersAreDrawnOneStationAtATime) {
+    addVoucher({.id = 1, .gesell = "Alsenia", .gesDatum = rt::makeDate(2026, 4, 1)});
+    vouchers.close();
+    ASSERT_TRUE(prov::openVoucherTable(vouchers, data(), prov::kOrderAbsBelegId));
+    // Another station edits voucher 1: new vouchers are still numbered.
+    dbf::DbServer other;
+    ASSERT_TRUE(other.open(dataFile("ProvGB.dbf"), true));
+    ASSERT_TRUE(other.rlock(1));
+    prov::VoucherEntry entry;
+    entry.gesell = "Alsenia";
+    entry.provBetrag = 10;
+    bool busy = true;
+    EXPECT_EQ(prov::saveNewVoucher(vouchers, entry, &busy), 2u);
+    EXPECT_FALSE(busy);
+    // Another station is drawing a number: nothing is written, and the dialog says why and
+    // keeps the entries.
+    ASSERT_TRUE(other.rlock(prov::kVoucherNumberingLock));
+    gui::test::ModalScript script;
+    script
+        .expectDialog("DLGPROVGESELL",
+                      [](gui::DialogWindow& d) {
+                          choose(d, "CMBGESELL", "Alsenia");
+                          d.control("SLEGESDATUM")->setText("02.05.2026");
+                          setAmount(d, "SLEPROVBETRAG", 5);
+                          setAmount(d, "SLEPROVSUMME", 5);
+                          click(d, "PSHOK");
+                          EXPECT_FALSE(d.isEnded());
+                          EXPECT_EQ(d.control("SLEGESDATUM")->text(), "02.05.2026");
+                          click(d, "PSHABBRECHEN");
+                      })
+        .expectBox(BoxAnswer::Ok, "Gerade legt ein anderer Benutzer einen Provisionsbeleg an.");
+    prov::DLGPROVGESELL dialog(&owner, vouchers, insurers, rt::Value(), Mode::NEU, data());
+    dialog.show();
+    ASSERT_FALSE(script.shown().empty());
+    EXPECT_EQ(script.shown().back().title, "Netzwerkmeldung");
+    EXPECT_EQ(voucherRows(), 2u);
+    // Once the other station is done, the next number follows.
+    other.unlock(prov::kVoucherNumberingLock);
+    EXPECT_EQ(prov::saveNewVoucher(vouchers, entry, &busy), 3u);
+    other.close();
 }
 
 TEST_F(VoucherDialog, OkRefusesInTheGivenOrderAndKeepsTheEntries) {
