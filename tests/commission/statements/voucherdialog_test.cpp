@@ -219,6 +219,9 @@ TEST_F(VoucherDialog, OkRefusesInTheGivenOrderAndKeepsTheEntries) {
         double summe;
         const char* message;
         const char* focus;
+        // A date typed into an edit after the rest (none: the date edits keep their text).
+        const char* dateControl = nullptr;
+        const char* dateText = nullptr;
     };
     const Case cases[] = {
         {Mode::NEU, " ", "", 100, 100, "Bitte wählen Sie eine Gesellschaft aus!", "CMBGESELL"},
@@ -232,6 +235,20 @@ TEST_F(VoucherDialog, OkRefusesInTheGivenOrderAndKeepsTheEntries) {
          "Das Datum des Zahlungseingangs darf nicht leer bleiben!", "SLEZAHLDATUM"},
         {Mode::BUCHEN, "Alsenia", "20.05.2026", 0, 5,
          "Der Provisionsbetrag darf nicht 0.00 EUR sein!", "SLEPROVBETRAG"},
+        // A voucher needs its date, and no date edit takes a day that does not exist.
+        {Mode::NEU, "Alsenia", "", 100, 100, "Bitte geben Sie das Belegdatum ein!", "SLEGESDATUM",
+         "SLEGESDATUM", "  .  .    "},
+        {Mode::NEU, "Alsenia", "", 100, 100,
+         "Das Datum \"31.02.2025\" gibt es nicht.\r\nBitte geben Sie ein gültiges Datum ein.",
+         "SLEGESDATUM", "SLEGESDATUM", "31.02.2025"},
+        {Mode::BEARBEITEN, "Alsenia", "", 100, 100, "Bitte geben Sie das Belegdatum ein!",
+         "SLEGESDATUM", "SLEGESDATUM", "  .  .    "},
+        {Mode::BEARBEITEN, "Alsenia", "", 100, 100, "Das Datum \"31.04.2026\" gibt es nicht.",
+         "SLEVONDATUM", "SLEVONDATUM", "31.04.2026"},
+        {Mode::BEARBEITEN, "Alsenia", "", 100, 100, "Das Datum \"00.05.2026\" gibt es nicht.",
+         "SLEEINGANGDAT", "SLEEINGANGDAT", "00.05.2026"},
+        {Mode::BUCHEN, "Alsenia", "30.02.2026", 100, 100, "Das Datum \"30.02.2026\" gibt es nicht.",
+         "SLEZAHLDATUM", "SLEZAHLDATUM", "30.02.2026"},
     };
     const std::uint32_t record = addVoucher({.id = 1,
                                              .gesell = "Alsenia",
@@ -247,10 +264,18 @@ TEST_F(VoucherDialog, OkRefusesInTheGivenOrderAndKeepsTheEntries) {
                               choose(d, "CMBGESELL", c.insurer);
                               if (c.mode == Mode::BUCHEN)
                                   d.control("SLEZAHLDATUM")->setText(c.payDate);
+                              if (c.mode == Mode::NEU)
+                                  d.control("SLEGESDATUM")->setText("02.05.2026");
+                              if (c.dateControl != nullptr)
+                                  d.control(c.dateControl)->setText(c.dateText);
                               setAmount(d, "SLEPROVBETRAG", c.betrag);
                               setAmount(d, "SLEPROVSUMME", c.summe);
                               click(d, "PSHOK");
                               EXPECT_FALSE(d.isEnded()) << c.message;
+                              // A wrong date stays for correction.
+                              if (c.dateControl != nullptr) {
+                                  EXPECT_EQ(d.control(c.dateControl)->text(), c.dateText);
+                              }
                               EXPECT_EQ(d.control("SLEPROVSUMME")->text(), c.summe == 0 ? "0.00"
                                                                            : c.summe == 5
                                                                                ? "5.00"
@@ -266,59 +291,6 @@ TEST_F(VoucherDialog, OkRefusesInTheGivenOrderAndKeepsTheEntries) {
     }
     EXPECT_EQ(voucherRows(), 1u);
     EXPECT_EQ(voucherField(record, "ProvBetrag").asNumber(), 9);
-    EXPECT_EQ(owner.refreshes, 0);
-}
-
-TEST_F(VoucherDialog, OkNeedsARealVoucherDateAndRealDates) {
-    struct Case {
-        Mode mode;
-        const char* control;
-        const char* text;
-        const char* message;
-    };
-    const Case cases[] = {
-        {Mode::NEU, "SLEGESDATUM", "  .  .    ", "Bitte geben Sie das Belegdatum ein!"},
-        {Mode::NEU, "SLEGESDATUM", "31.02.2025",
-         "Das Datum \"31.02.2025\" gibt es nicht.\r\nBitte geben Sie ein gültiges Datum ein."},
-        {Mode::BEARBEITEN, "SLEGESDATUM", "  .  .    ", "Bitte geben Sie das Belegdatum ein!"},
-        {Mode::BEARBEITEN, "SLEVONDATUM", "31.04.2026", "Das Datum \"31.04.2026\" gibt es nicht."},
-        {Mode::BEARBEITEN, "SLEEINGANGDAT", "00.05.2026",
-         "Das Datum \"00.05.2026\" gibt es nicht."},
-        {Mode::BUCHEN, "SLEZAHLDATUM", "30.02.2026", "Das Datum \"30.02.2026\" gibt es nicht."},
-    };
-    const std::uint32_t record = addVoucher({.id = 1,
-                                             .gesell = "Alsenia",
-                                             .gesDatum = rt::makeDate(2026, 4, 1),
-                                             .provBetrag = 9,
-                                             .provSumme = 9});
-    for (const Case& c : cases) {
-        vouchers.goTo(record);
-        gui::test::ModalScript script;
-        script
-            .expectDialog("DLGPROVGESELL",
-                          [&c](gui::DialogWindow& d) {
-                              choose(d, "CMBGESELL", "Alsenia");
-                              setAmount(d, "SLEPROVBETRAG", 100);
-                              setAmount(d, "SLEPROVSUMME", 100);
-                              if (c.mode == Mode::NEU)
-                                  d.control("SLEGESDATUM")->setText("02.05.2026");
-                              if (c.mode == Mode::BUCHEN)
-                                  d.control("SLEZAHLDATUM")->setText("20.05.2026");
-                              d.control(c.control)->setText(c.text);
-                              click(d, "PSHOK");
-                              EXPECT_FALSE(d.isEnded()) << c.text;
-                              // The wrong date stays for correction.
-                              EXPECT_EQ(d.control(c.control)->text(), c.text);
-                              click(d, "PSHABBRECHEN");
-                          })
-            .expectBox(BoxAnswer::Ok, c.message);
-        prov::DLGPROVGESELL dialog(&owner, vouchers, insurers, rt::Value(), c.mode, data());
-        dialog.show();
-        EXPECT_EQ(dialog.result(), 2) << c.control << " " << c.text;
-        ASSERT_FALSE(script.shown().empty()) << c.text;
-        EXPECT_EQ(script.shown().back().title, "Hinweis");
-    }
-    EXPECT_EQ(voucherRows(), 1u);
     EXPECT_EQ(voucherField(record, "GesDatum").asDate(), rt::makeDate(2026, 4, 1));
     EXPECT_TRUE(voucherField(record, "VonDatum").asDate().isEmpty());
     EXPECT_EQ(owner.refreshes, 0);
