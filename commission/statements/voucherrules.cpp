@@ -250,10 +250,18 @@ std::uint32_t nextVoucherId(dbf::DbServer& vouchers) {
     // A deleted voucher's number is not given again: its lines or printouts may still name it.
     const dbf::DeletedRowsInView deletedToo;
     std::uint32_t highest = 0;
-    const std::uint32_t rows = vouchers.lastRec();
-    for (std::uint32_t record = 1; record <= rows; ++record)
-        if (vouchers.goTo(record))
-            highest = std::max(highest, std::uint32_t(numberOf(vouchers, "BelegID")));
+    if (!vouchers.hasFilter() && vouchers.orderCount() >= kOrderBelegId) {
+        // The BelegID index holds every row: its last key is the highest number.
+        vouchers.setOrder(kOrderBelegId);
+        vouchers.goBottom();
+        if (!vouchers.eof()) highest = std::uint32_t(numberOf(vouchers, "BelegID"));
+    } else {
+        // A filter would hide rows from the index walk: every record is read instead.
+        const std::uint32_t rows = vouchers.lastRec();
+        for (std::uint32_t record = 1; record <= rows; ++record)
+            if (vouchers.goTo(record))
+                highest = std::max(highest, std::uint32_t(numberOf(vouchers, "BelegID")));
+    }
     return highest + 1;
 }
 

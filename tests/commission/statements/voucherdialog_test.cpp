@@ -166,6 +166,10 @@ TEST_F(VoucherDialog, NewNumbersFollowTheHighestVoucher) {
         EXPECT_EQ(prov::saveNewVoucher(vouchers, entry), c.expected);
         EXPECT_EQ(vouchers.fieldGet("AbsBelegID").asNumber(), 9999999 - c.expected);
     }
+    // A filter on the caller's server hides no number: 1 to 4 are given (2 and 3 deleted).
+    vouchers.setFilter([](dbf::DbServer& row) { return row.fieldGet("BelegID").asNumber() < 2; });
+    EXPECT_EQ(prov::nextVoucherId(vouchers), 5u);
+    vouchers.clearFilter();
 }
 
 TEST_F(VoucherDialog, NewNumbersAreDrawnOneStationAtATime) {
