@@ -6,7 +6,8 @@
 //   unpaid_all        the payment receipts' filter (no payment date) counted and summed
 //   unpaid_insurers   the insurers of the unpaid vouchers gathered
 //   search_nohit      the voucher search by data walking every listed voucher without a hit
-//   next_id_100       the next voucher number found 100 times
+//   next_id_100       the next voucher number found 100 times (no filter, as "&Neu" draws it)
+//   next_id_100_filtered  the same on a filtered server, which reads every record
 
 #include <unistd.h>
 
@@ -76,9 +77,16 @@ int main(int argc, char** argv) {
     prov::searchVoucher(vouchers, {.number = "keiner"});
     bench::line("search_nohit", bench::since(start));
 
+    // "&Neu" of the voucher list takes the filter off before the number is drawn.
+    vouchers.clearFilter();
     start = bench::Clock::now();
     for (int i = 0; i < 100; ++i) prov::nextVoucherId(vouchers);
     bench::line("next_id_100", bench::since(start));
+
+    vouchers.setFilter(prov::unpaidVoucherFilter("<alle>"));
+    start = bench::Clock::now();
+    for (int i = 0; i < 100; ++i) prov::nextVoucherId(vouchers);
+    bench::line("next_id_100_filtered", bench::since(start));
 
     vouchers.close();
     std::error_code ec;

@@ -2,6 +2,8 @@
 
 #include "commission/statements/dlgprovgesell.h"
 
+#include <span>
+
 #include "commission/statements/statementsforms.h"
 #include "framework/globalstore.h"
 #include "framework/mltitel.h"
@@ -26,6 +28,10 @@ constexpr const char* kVoucherControls[] = {"CMBGESELL",   "CMBSPARTE",     "SLE
 constexpr const char* kReceiptControls[] = {"CMBKTOBEZEICH", "SLEZAHLDATUM", "SLEKTOAUSNR",
                                             "SLEKTOAUSSEIT"};
 constexpr const char* kAmountControls[] = {"SLEPROVSUMME", "SLEPROVSTORES", "SLEPROVBETRAG"};
+// The date edits of the voucher's own data and of the receipt.
+constexpr const char* kVoucherDateControls[] = {"SLEGESDATUM", "SLEEINGANGDAT", "SLEVONDATUM",
+                                                "SLEBISDATUM"};
+constexpr const char* kReceiptDateControls[] = {"SLEZAHLDATUM"};
 
 // The text of a drop-down list's chosen entry, trimmed; nothing when none is chosen.
 std::optional<std::string> chosenText(const gui::ComboBox* list) {
@@ -191,7 +197,12 @@ void DLGPROVGESELL::BELEGSPEICHERN() {
     if (vouchers_ == nullptr) return;
     const VoucherEntry entry = entryOfControls();
     if (mode_ == Mode::NEU) {
-        newId_ = saveNewVoucher(*vouchers_, entry);
+        bool numberingBusy = false;
+        newId_ = saveNewVoucher(*vouchers_, entry, &numberingBusy);
+        if (numberingBusy)
+            gui::infoBox(this, "Netzwerkmeldung",
+                         "Gerade legt ein anderer Benutzer einen Provisionsbeleg an.\r\n"
+                         "Bitte versuchen Sie es in einem Augenblick noch einmal.");
     } else {
         saved_ = saveVoucher(*vouchers_, entry);
     }
@@ -205,6 +216,21 @@ bool DLGPROVGESELL::checksPass() {
     };
     const auto isZero = [this](const char* name) { return rt::toCents(amount(name)) == 0; };
     std::vector<Check> checks;
+    // A typed date that does not exist would be stored as the empty date without a word.
+    std::optional<std::string> wrongDateText;
+    const char* wrongDate = nullptr;
+    const bool booking = mode_ == Mode::BUCHEN;
+    for (const auto& names : {std::span<const char* const>(kVoucherDateControls),
+                              std::span<const char* const>(kReceiptDateControls)}) {
+        // Only the dates this mode lets the user type are checked.
+        if ((names.data() == kReceiptDateControls) != booking) continue;
+        for (const char* name : names) {
+            if (wrongDate != nullptr) break;
+            wrongDateText = wrongDateNotice(control(name)->text());
+            if (wrongDateText) wrongDate = name;
+        }
+    }
+    if (wrongDate != nullptr) checks.push_back({true, wrongDateText->c_str(), wrongDate});
     if (mode_ == Mode::BUCHEN) {
         checks.push_back({dateIn("SLEZAHLDATUM").isEmpty(),
                           "Das Datum des Zahlungseingangs darf nicht leer bleiben!",
@@ -218,6 +244,10 @@ bool DLGPROVGESELL::checksPass() {
                       "SLEPROVBETRAG"});
     checks.push_back(
         {isZero("SLEPROVSUMME"), "Die Provisionssumme darf nicht 0.00 EUR sein!", "SLEPROVSUMME"});
+    // Without a voucher date the voucher could not be found by the list's date range.
+    if (!booking)
+        checks.push_back({dateIn("SLEGESDATUM").isEmpty(), "Bitte geben Sie das Belegdatum ein!",
+                          "SLEGESDATUM"});
     for (const Check& check : checks) {
         if (!check.failed) continue;
         gui::infoBox(this, "Hinweis", check.text);

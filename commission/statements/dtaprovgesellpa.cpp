@@ -2,6 +2,8 @@
 
 #include "commission/statements/dtaprovgesellpa.h"
 
+#include <utility>
+
 #include "commission/shell/loginrights.h"
 #include "commission/shell/winshell.h"
 #include "commission/statements/dlgprovgesell.h"
@@ -113,15 +115,29 @@ void DTAPROVGESELLPA::EINLESENGESELL() {
 }
 
 void DTAPROVGESELLPA::readDateBounds() {
-    choice_.from = rt::ctod(control("SLEBELEGDATUMVON")->text());
-    choice_.to = rt::ctod(control("SLEBELEGDATUMBIS")->text());
+    // A date that does not exist keeps the bound the list has; the user is told when leaving
+    // the edit.
+    for (auto [name, bound] : {std::pair{"SLEBELEGDATUMVON", &choice_.from},
+                               std::pair{"SLEBELEGDATUMBIS", &choice_.to}}) {
+        const std::string text = control(name)->text();
+        if (!wrongDateNotice(text)) *bound = rt::ctod(text);
+    }
 }
 
 void DTAPROVGESELLPA::FILTERSETZEN() {
     if (!vouchers_) return;
     readDateBounds();
     totals_ = applyVoucherFilter(*vouchers_, voucherListFilter(choice_));
+    applied_ = choice_;
     BELEGEANZEIGEN();
+}
+
+void DTAPROVGESELLPA::filterWhenChanged() {
+    if (!vouchers_) return;
+    readDateBounds();
+    // Leaving an edit or choosing the same entry again must not move the list to its first
+    // voucher: the buttons act on the current one.
+    if (choice_ != applied_) FILTERSETZEN();
 }
 
 void DTAPROVGESELLPA::REFRESHFOOTER() {
@@ -140,7 +156,14 @@ void DTAPROVGESELLPA::BELEGEANZEIGEN() {
 }
 
 void DTAPROVGESELLPA::REFRESHBROWSER() {
+    if (!vouchers_) return;
+    // The rows and sums may have changed: the list is gathered again, and the voucher that was
+    // current stays current while it is still listed.
+    const std::uint32_t record = vouchers_->recNo();
     FILTERSETZEN();
+    grid::Browser* browser = BBBELEGE();
+    if (browser == nullptr) return;
+    if (const int row = browser->rowOfRecNo(record); row > 0) browser->SetCurrentRow(row);
 }
 
 std::string DTAPROVGESELLPA::SHOWICON() {
@@ -208,12 +231,20 @@ void DTAPROVGESELLPA::PSHLOESCHEN() {
     if (!vouchers_ || vouchers_->eof()) return;
     const std::uint32_t record = vouchers_->recNo();
     if (!lockCurrent("gelöscht")) return;
-    const rt::Value id = vouchers_->fieldGet("BelegID");
-    const std::string text =
-        "Provisionsbeleg " + std::to_string(id.isNumber() ? std::int64_t(id.asNumber()) : 0);
+    const rt::Value idValue = vouchers_->fieldGet("BelegID");
+    const auto id = std::uint32_t(idValue.isNumber() ? idValue.asNumber() : 0);
+    // Lines of a deleted voucher would be left without their voucher: its allocation is
+    // taken back first.
+    const std::optional<std::uint32_t> lines = voucherLineCount(dataFolder_, id);
+    if (!lines || *lines > 0) {
+        if (lines) gui::infoBox(this, "Hinweis", voucherWithLinesNotice(id, *lines));
+        vouchers_->unlock(record);
+        return;
+    }
+    const std::string text = "Provisionsbeleg " + std::to_string(id);
     if (fw::runDialog("DLGLOESCHEN", this, {rt::Value(text)}) == 1) {
-        // Deleted rows are hidden everywhere; the table is packed by the reorganisation, not
-        // here, where other stations may hold it open. The voucher's allocation lines stay.
+        // Deleted rows are hidden everywhere; the table is packed by the reorganisation only,
+        // never here, where other stations hold its record numbers.
         vouchers_->goTo(record);
         if (vouchers_->deleteRecord()) vouchers_->commit();
         vouchers_->unlock(record);
@@ -251,7 +282,7 @@ void DTAPROVGESELLPA::LISTBOXSELECT(const gui::ControlEvent& event) {
         const std::string name = rt::upper(event.name());
         if (name == "CMBGESELLSCHAFT") choice_.insurer = list->text();
         if (name == "CMBBELEGSTATUS") choice_.state = list->text();
-        if (name == "CMBGESELLSCHAFT" || name == "CMBBELEGSTATUS") FILTERSETZEN();
+        if (name == "CMBGESELLSCHAFT" || name == "CMBBELEGSTATUS") filterWhenChanged();
     }
     DTAPROVGESELLPA_VO::LISTBOXSELECT(event);
 }
@@ -260,7 +291,12 @@ void DTAPROVGESELLPA::EDITFOCUSCHANGE(const gui::FocusChangeEvent& event) {
     DTAPROVGESELLPA_VO::EDITFOCUSCHANGE(event);
     if (event.gotFocus || event.control == nullptr) return;
     const std::string name = rt::upper(event.control->name());
-    if (name == "SLEBELEGDATUMVON" || name == "SLEBELEGDATUMBIS") FILTERSETZEN();
+    if (name != "SLEBELEGDATUMVON" && name != "SLEBELEGDATUMBIS") return;
+    if (const std::optional<std::string> notice = wrongDateNotice(event.control->text())) {
+        gui::infoBox(this, "Hinweis", *notice);
+        return;
+    }
+    filterWhenChanged();
 }
 
 void DTAPROVGESELLPA::RESIZE(const gui::ResizeEvent& event) {

@@ -4,14 +4,18 @@
 // right of PROVGESELLPA.
 //
 // The list is narrowed by insurer, allocation state (at first "Belegzuordnung fehlt") and a
-// range of voucher dates (empty edits: 01.01.1980 to 31.12.2029); its footer shows the number
-// of listed vouchers and the sums of payout, reserve, commission, allocated and unallocated
-// amount. Every application of the filter makes the first listed voucher current. "&Neu",
-// "&Bearbeiten" (also a double click) and "&Löschen" ask the rights FN, FW and FD of
+// range of voucher dates (an empty edit does not restrict; a voucher without a date is listed
+// while both are empty; a date that does not exist is refused with a notice); its footer
+// shows the number of listed vouchers and the sums of payout, reserve, commission, allocated
+// and unallocated amount. A changed choice applies the filter and makes the first listed voucher
+// current; a refresh after an edit or an allocation keeps the current voucher while it is still
+// listed.
+// "&Neu", "&Bearbeiten" (also a double click) and "&Löschen" ask the rights FN, FW and FD of
 // PROVGESELLPA; a voucher is locked while it is edited or its deletion is asked, one locked
-// elsewhere is reported and left alone. "&Zuordnen" hands the window's table server, standing
-// on the current voucher, to the main window's ABRECHNUNGGESELLZUORDNEN. "S&uchen" opens the
-// voucher search on the listed vouchers.
+// elsewhere is reported and left alone. A voucher with allocation lines is not deleted; a
+// deleted one stays marked in the shared table until the reorganisation packs it. "&Zuordnen" hands
+// the window's table server, standing on the current voucher, to the main window's
+// ABRECHNUNGGESELLZUORDNEN. "S&uchen" opens the voucher search on the listed vouchers.
 //
 // The window owns its ProvGB.dbf server (made when missing); the voucher dialog, the search
 // dialog and the allocation window work on it and must not keep it beyond the window's life.
@@ -84,12 +88,15 @@ private:
     // another user holds it.
     bool lockCurrent(const char* refusedAction);
     void readDateBounds();
+    // Applies the filter when a choice differs from the one last applied.
+    void filterWhenChanged();
 
     std::string dataFolder_;
     std::unique_ptr<dbf::DbServer> vouchers_;
     std::vector<std::string> insurers_;
     rt::Value lines_;
     VoucherListChoice choice_;
+    VoucherListChoice applied_;
     VoucherTotals totals_;
     fwc::LAYOUTTABLE layout_;
     bool opened_ = false;

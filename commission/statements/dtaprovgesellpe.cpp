@@ -2,6 +2,8 @@
 
 #include "commission/statements/dtaprovgesellpe.h"
 
+#include <algorithm>
+
 #include "commission/shell/loginrights.h"
 #include "commission/statements/dlgprovgesell.h"
 #include "commission/statements/dlgsuchenbeleg.h"
@@ -81,8 +83,14 @@ void DTAPROVGESELLPE::OFFENEBELEGEANZEIGEN() {
 }
 
 void DTAPROVGESELLPE::REFRESHBROWSER() {
-    // The footers keep their values until the filter is applied again.
-    if (grid::Browser* browser = BBBELEGE()) browser->Refresh();
+    grid::Browser* browser = BBBELEGE();
+    if (browser == nullptr || !vouchers_) return;
+    // A booked voucher leaves the list: the rows are gathered and counted again, and the row
+    // that takes its place becomes current rather than the top of the list.
+    const int row = browser->CurrentRow();
+    FILTERSETZEN();
+    const int rows = browser->rowCount();
+    if (rows > 0 && row > 1) browser->SetCurrentRow(std::min(row, rows));
 }
 
 void DTAPROVGESELLPE::PSHBUCHEN() {

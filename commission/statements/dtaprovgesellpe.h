@@ -5,7 +5,7 @@
 //
 // The list is narrowed to one insurer (the insurers of the unpaid vouchers when the window
 // opened); the footer shows the number of listed vouchers and the sums of payout, reserve and
-// commission as of the last application of the filter. "&Buchen" (also a double click) asks
+// commission, counted again after every booking. "&Buchen" (also a double click) asks
 // the right FW of PROVGESELLPE, locks the voucher and books its payment receipt through the
 // voucher dialog; a voucher locked elsewhere is reported and left alone. "S&uchen" sets the
 // insurer back to "<alle>" and searches the unpaid vouchers.

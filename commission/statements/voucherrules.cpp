@@ -3,6 +3,8 @@
 #include "commission/statements/voucherrules.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <utility>
 
 #include "commission/masterdata/mastertables.h"
@@ -11,6 +13,7 @@
 #include "commission/shell/shellvariables.h"
 #include "commission/shell/tablesscrambler.h"
 #include "commission/shell/voucherallocation.h"
+#include "platform/dbf/dbsettings.h"
 #include "platform/os/paths.h"
 #include "platform/runtime/codepage.h"
 #include "platform/runtime/number.h"
@@ -89,14 +92,33 @@ void writeFields(dbf::DbServer& vouchers, const VoucherEntry& entry) {
     scrambledFieldPut(vouchers, "Bemerkung", rt::rtrim(entry.bemerkung));
 }
 
-// Whether a visible row other than `own` carries the voucher id (order 1 is selected).
-bool idTakenElsewhere(dbf::DbServer& vouchers, std::uint32_t id, std::uint32_t own) {
-    for (bool found = vouchers.seek(rt::Value(id)); found && !vouchers.eof(); vouchers.skip(1)) {
-        if (std::uint32_t(numberOf(vouchers, "BelegID")) != id) break;
-        if (vouchers.recNo() != own) return true;
+// How often and how long a new voucher waits for another station drawing its number.
+constexpr int kVoucherNumberingTries = 20;
+constexpr auto kVoucherNumberingPause = std::chrono::milliseconds(100);
+
+// The numbering lock on a second server of the voucher table, held for the object's life.
+class VoucherNumbering {
+public:
+    explicit VoucherNumbering(const std::string& path) {
+        if (!table_.open(path, true)) return;
+        held_ = table_.rlock(kVoucherNumberingLock);
+        for (int tries = 1; !held_ && tries < kVoucherNumberingTries; ++tries) {
+            std::this_thread::sleep_for(kVoucherNumberingPause);
+            held_ = table_.rlock(kVoucherNumberingLock);
+        }
     }
-    return false;
-}
+    ~VoucherNumbering() {
+        if (held_) table_.unlock(kVoucherNumberingLock);
+        table_.close();
+    }
+    VoucherNumbering(const VoucherNumbering&) = delete;
+    VoucherNumbering& operator=(const VoucherNumbering&) = delete;
+    bool held() const { return held_; }
+
+private:
+    dbf::DbServer table_;
+    bool held_ = false;
+};
 
 }  // namespace
 
@@ -193,6 +215,13 @@ std::vector<std::string> insurersWithUnpaidVouchers(dbf::DbServer& vouchers) {
     return names;
 }
 
+std::optional<std::string> wrongDateNotice(std::string_view typed) {
+    if (typed.find_first_of("0123456789") == std::string_view::npos) return std::nullopt;
+    if (!rt::ctod(typed).isEmpty()) return std::nullopt;
+    return "Das Datum \"" + rt::alltrim(typed) +
+           "\" gibt es nicht.\r\nBitte geben Sie ein gültiges Datum ein.";
+}
+
 // --- one voucher ---------------------------------------------------------------------------------
 
 VoucherEntry readVoucher(dbf::DbServer& vouchers) {
@@ -218,11 +247,22 @@ VoucherEntry readVoucher(dbf::DbServer& vouchers) {
 
 std::uint32_t nextVoucherId(dbf::DbServer& vouchers) {
     const QuietVisit visit(vouchers);
-    vouchers.setOrder(kOrderBelegId);
-    vouchers.goBottom();
-    std::uint32_t id = vouchers.eof() ? 1 : std::uint32_t(numberOf(vouchers, "BelegID")) + 1;
-    while (vouchers.seek(rt::Value(id))) ++id;
-    return id;
+    // A deleted voucher's number is not given again: its lines or printouts may still name it.
+    const dbf::DeletedRowsInView deletedToo;
+    std::uint32_t highest = 0;
+    if (!vouchers.hasFilter() && vouchers.orderCount() >= kOrderBelegId) {
+        // The BelegID index holds every row: its last key is the highest number.
+        vouchers.setOrder(kOrderBelegId);
+        vouchers.goBottom();
+        if (!vouchers.eof()) highest = std::uint32_t(numberOf(vouchers, "BelegID"));
+    } else {
+        // A filter would hide rows from the index walk: every record is read instead.
+        const std::uint32_t rows = vouchers.lastRec();
+        for (std::uint32_t record = 1; record <= rows; ++record)
+            if (vouchers.goTo(record))
+                highest = std::max(highest, std::uint32_t(numberOf(vouchers, "BelegID")));
+    }
+    return highest + 1;
 }
 
 bool saveVoucher(dbf::DbServer& vouchers, const VoucherEntry& entry) {
@@ -233,8 +273,15 @@ bool saveVoucher(dbf::DbServer& vouchers, const VoucherEntry& entry) {
     return vouchers.commit();
 }
 
-std::uint32_t saveNewVoucher(dbf::DbServer& vouchers, const VoucherEntry& entry) {
-    std::uint32_t id = nextVoucherId(vouchers);
+std::uint32_t saveNewVoucher(dbf::DbServer& vouchers, const VoucherEntry& entry,
+                             bool* numberingBusy) {
+    if (numberingBusy != nullptr) *numberingBusy = false;
+    const VoucherNumbering numbering(vouchers.path());
+    if (!numbering.held()) {
+        if (numberingBusy != nullptr) *numberingBusy = true;
+        return 0;
+    }
+    const std::uint32_t id = nextVoucherId(vouchers);
     vouchers.suspendNotification();
     const bool appended = vouchers.append();
     vouchers.resetNotification();
@@ -253,21 +300,29 @@ std::uint32_t saveNewVoucher(dbf::DbServer& vouchers, const VoucherEntry& entry)
         vouchers.unlock(record);
         return 0;
     }
-    // No lock covers the number search and the append: another station that appended at the
-    // same moment may hold the number now. The one written later moves on.
-    {
-        const QuietVisit visit(vouchers);
-        vouchers.setOrder(kOrderBelegId);
-        while (idTakenElsewhere(vouchers, id, record)) {
-            id = nextVoucherId(vouchers);
-            vouchers.goTo(record);
-            vouchers.fieldPut("BelegID", id);
-            vouchers.fieldPut("AbsBelegID", SORTABSBELEG(id));
-            vouchers.commit();
-        }
-    }
     vouchers.unlock(record);
     return id;
+}
+
+std::optional<std::uint32_t> voucherLineCount(const std::string& dataFolder, std::uint32_t id) {
+    if (!commissionTableExists(dataFolder, "TabProZ.dbf")) return 0;
+    dbf::DbServer lines;
+    if (!openMasterTable(lines, dataFolder, "TabProZ.dbf", 2)) return std::nullopt;
+    std::uint32_t count = 0;
+    for (bool found = lines.seek(rt::Value(id)); found && !lines.eof(); lines.skip(1)) {
+        if (std::uint32_t(numberOf(lines, "BelegID")) != id) break;
+        ++count;
+    }
+    lines.close();
+    return count;
+}
+
+std::string voucherWithLinesNotice(std::uint32_t id, std::uint32_t lines) {
+    return "Der Provisionsbeleg " + std::to_string(id) +
+           " kann nicht gelöscht werden,\r\nweil ihm noch " +
+           (lines == 1 ? std::string("ein Vertrag zugeordnet ist.")
+                       : std::to_string(lines) + " Verträge zugeordnet sind.") +
+           "\r\nBitte heben Sie zuerst die Zuordnung auf.";
 }
 
 // --- allocation state ----------------------------------------------------------------------------
@@ -299,8 +354,8 @@ const std::vector<std::string>& allocationStateTexts() {
 // --- list filters, counts and sums ---------------------------------------------------------------
 
 dbf::RecordFilter voucherListFilter(const VoucherListChoice& choice) {
-    const rt::Date from = choice.from.isEmpty() ? rt::makeDate(1980, 1, 1) : choice.from;
-    const rt::Date to = choice.to.isEmpty() ? rt::makeDate(2029, 12, 31) : choice.to;
+    const rt::Date from = choice.from;
+    const rt::Date to = choice.to;
     const bool anyInsurer = rt::alltrim(choice.insurer) == kAlle;
     const std::string insurer =
         anyInsurer ? std::string() : ENCRYPTPROV(rt::alltrim(choice.insurer));
@@ -309,8 +364,14 @@ dbf::RecordFilter voucherListFilter(const VoucherListChoice& choice) {
          {AllocationState::Done, AllocationState::Begun, AllocationState::Missing})
         if (choice.state == allocationStateText(s)) state = s;
     return [from, to, anyInsurer, insurer, state](dbf::DbServer& row) {
+        // An empty bound does not restrict; a voucher without a date lies within no range
+        // but is listed while both bounds are empty, so that it can be found and corrected.
         const rt::Date voucherDate = dateOf(row, "GesDatum");
-        if (voucherDate.isEmpty() || voucherDate < from || voucherDate > to) return false;
+        if (voucherDate.isEmpty()) {
+            if (!from.isEmpty() || !to.isEmpty()) return false;
+        } else if ((!from.isEmpty() && voucherDate < from) || (!to.isEmpty() && voucherDate > to)) {
+            return false;
+        }
         if (!anyInsurer && storedScrambled(row, "Gesell") != insurer) return false;
         return !state || allocationState(row) == *state;
     };

@@ -81,6 +81,10 @@ std::optional<std::vector<std::string>> insurersWithAgreement(const std::string&
 // the server's order, record or clients.
 std::vector<std::string> insurersWithUnpaidVouchers(dbf::DbServer& vouchers);
 
+// The notice for a typed date that does not exist ("31.02.2025"); nothing for a valid date and
+// for an edit without any digit (the empty date).
+std::optional<std::string> wrongDateNotice(std::string_view typed);
+
 // --- one voucher ---------------------------------------------------------------------------------
 
 // What the voucher dialog shows and writes, in plain form.
@@ -110,9 +114,15 @@ struct VoucherEntry {
 // The current row in plain form (texts trimmed; the account as stored).
 VoucherEntry readVoucher(dbf::DbServer& vouchers);
 
-// The number a new voucher gets: in order 1 the last BelegID plus 1 (1 for an empty table),
-// raised while a voucher with it exists. The server's order and record are kept.
+// The number a new voucher gets: the highest BelegID of every row, rows marked deleted
+// included, plus 1 (1 for an empty table), so that no number is given twice. The server's
+// order, record and clients are kept. Only meaningful under the numbering lock.
 std::uint32_t nextVoucherId(dbf::DbServer& vouchers);
+
+// New voucher numbers are drawn one at a time across all stations: the drawing holds the lock
+// of this record number (one no table reaches) on a second server of ProvGB.dbf. It conflicts
+// with no voucher's record lock, only with itself and a file lock.
+inline constexpr std::uint32_t kVoucherNumberingLock = 999'999'999;
 
 // Writes the entry into the current row (edit and booking): every field of the entry, then
 // ZuOrdF and ZuOrdnung from the stored ZuOrdW by the allocation rule (putAllocationState, with
@@ -122,11 +132,18 @@ bool saveVoucher(dbf::DbServer& vouchers, const VoucherEntry& entry);
 
 // Appends a new voucher with the next number (AbsBelegID its descending key), the entry, nothing
 // allocated (ZuOrdW 0, ZuOrdF the amount to allocate, ZuOrdnung by the allocation rule) and
-// both change stamps; releases
-// the new row's lock. Should another station have taken the same number meanwhile, the new
-// voucher moves on to the next free one. Returns the number, 0 when nothing was written. The
-// server's order is kept; it stands on the new voucher.
-std::uint32_t saveNewVoucher(dbf::DbServer& vouchers, const VoucherEntry& entry);
+// both change stamps, drawing and writing the number under the numbering lock; releases the
+// new row's lock. Returns the number, 0 when nothing was written; numberingBusy (when given)
+// tells whether that was because another station kept the numbering lock. The server's order
+// is kept; it stands on the new voucher.
+std::uint32_t saveNewVoucher(dbf::DbServer& vouchers, const VoucherEntry& entry,
+                             bool* numberingBusy = nullptr);
+
+// The visible allocation lines of TabProZ.dbf in the data folder that carry the voucher's
+// BelegID; 0 when the table is missing. Nothing when it exists and cannot be opened.
+std::optional<std::uint32_t> voucherLineCount(const std::string& dataFolder, std::uint32_t id);
+// Why a voucher with allocation lines cannot be deleted.
+std::string voucherWithLinesNotice(std::uint32_t id, std::uint32_t lines);
 
 // --- allocation state ----------------------------------------------------------------------------
 
@@ -145,12 +162,14 @@ const std::vector<std::string>& allocationStateTexts();
 struct VoucherListChoice {
     std::string insurer{kAlle};
     std::string state{"Belegzuordnung fehlt"};
-    rt::Date from;  // empty: 01.01.1980
-    rt::Date to;    // empty: 31.12.2029
+    rt::Date from;  // empty: no lower bound
+    rt::Date to;    // empty: no upper bound
+    friend bool operator==(const VoucherListChoice&, const VoucherListChoice&) = default;
 };
 
 // The row condition of the voucher list: GesDatum within the bounds (both included; an empty
-// voucher date never), the insurer's scrambled name (when one is chosen) and the state.
+// bound does not restrict; a voucher without a date only while both bounds are empty), the
+// insurer's scrambled name (when one is chosen) and the state.
 dbf::RecordFilter voucherListFilter(const VoucherListChoice& choice);
 
 // The row condition of the payment receipts: no ZahlDatum, and the insurer when one is chosen.

@@ -202,6 +202,13 @@ TEST_F(EvaluationWindow, ADoubleClickEditsTheInsurersLastPaidVoucherUnderItsLock
     window.CELLDOUBLECLICK(grid::BrowserEvent{&grid(), 2, 1});
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(prov::plainFieldGet(*window.vouchers(), "Gesell"), "Borsum");
+
+    // Past the last row there is no insurer: a double click opens nothing and locks nothing.
+    window.result()->skip(1);
+    ASSERT_TRUE(window.result()->eof());
+    window.CELLDOUBLECLICK(grid::BrowserEvent{&grid(), 3, 1});
+    EXPECT_EQ(calls.size(), 2u);
+    for (const std::uint32_t record : records) EXPECT_FALSE(window.vouchers()->isLocked(record));
 }
 
 TEST_F(EvaluationWindow, ControlsFollowTheWindowsSize) {

@@ -93,9 +93,12 @@ TEST_F(PaymentReceipt, WithoutUnpaidVouchersOnlyAllIsOffered) {
     window.PSHBUCHEN();
 }
 
-TEST_F(PaymentReceipt, BookingWritesThePaymentAndKeepsTheFootersUntilTheNextFilter) {
+TEST_F(PaymentReceipt, BookingWritesThePaymentAndUpdatesTheListAndItsFooters) {
     prov::DTAPROVGESELLPE window(nullptr, data());
-    window.vouchers()->skip(1);  // voucher 4
+    window.show();
+    processEvents();
+    grid::Browser* grid = window.BBBELEGE();
+    ASSERT_TRUE(grid->SetCurrentRow(2));  // voucher 4
     const std::uint32_t record = window.vouchers()->recNo();
     gui::test::ModalScript script;
     script.expectDialog("DLGPROVGESELL", [this, record](gui::DialogWindow& d) {
@@ -107,11 +110,34 @@ TEST_F(PaymentReceipt, BookingWritesThePaymentAndKeepsTheFootersUntilTheNextFilt
     });
     window.CELLDOUBLECLICK({});
     EXPECT_EQ(voucherField(record, "ZahlDatum").asDate(), day(15, 5, 2026));
-    EXPECT_EQ(window.BBBELEGE()->footerText(3), "3 Vorgänge");
+    // The booked voucher leaves the list, and the footers count and sum the rows left.
     EXPECT_EQ(listedIds(window), (std::vector<int>{2, 1}));
-    window.FILTERSETZEN();
-    EXPECT_EQ(window.BBBELEGE()->footerText(3), "2 Vorgänge");
+    EXPECT_EQ(grid->footerText(3), "2 Vorgänge");
+    EXPECT_EQ(grid->footerText(7), "30,00");
+    EXPECT_EQ(grid->footerText(14), "2,00");
+    EXPECT_EQ(grid->footerText(15), "34,00");
+    // The row that took the booked one's place is current, grid and table alike.
+    EXPECT_EQ(window.vouchers()->fieldGet("BelegID").asNumber(), 1);
+    EXPECT_EQ(grid->recNoOfRow(grid->CurrentRow()), window.vouchers()->recNo());
     EXPECT_TRUE(voucherLockable(record));
+    // A cancelled booking changes nothing.
+    script.expectDialog("DLGPROVGESELL", [](gui::DialogWindow& d) {
+        d.control<gui::PushButton>("PSHABBRECHEN")->click();
+    });
+    window.PSHBUCHEN();
+    EXPECT_EQ(grid->footerText(3), "2 Vorgänge");
+    // Booking the last voucher of the list leaves it empty with zero sums.
+    auto* insurer = window.control<gui::ComboBox>("CMBGESELL");
+    insurer->chooseItem(insurer->findItem("Zandor"));
+    ASSERT_EQ(listedIds(window), (std::vector<int>{1}));
+    script.expectDialog("DLGPROVGESELL", [](gui::DialogWindow& d) {
+        d.control("SLEZAHLDATUM")->setText("16.05.2026");
+        d.control<gui::PushButton>("PSHOK")->click();
+    });
+    window.PSHBUCHEN();
+    EXPECT_EQ(grid->rowCount(), 0);
+    EXPECT_EQ(grid->footerText(3), "keine Vorgänge");
+    EXPECT_EQ(grid->footerText(7), "0,00");
 }
 
 TEST_F(PaymentReceipt, BookingNeedsTheRightAndAFreeVoucher) {

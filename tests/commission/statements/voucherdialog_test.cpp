@@ -140,12 +140,24 @@ TEST_F(VoucherDialog, NewNumbersFollowTheHighestVoucher) {
         std::vector<std::uint32_t> present;
         std::uint32_t expected;
     };
-    const Case cases[] = {{{}, 1}, {{1, 2, 3, 4, 5}, 6}, {{1, 2, 7}, 8}, {{7, 2, 1}, 8}};
-    for (const Case& c : cases) {
+    // Numbers of deleted vouchers (the last ones given) are not given again.
+    struct Deleted {
+        std::vector<std::uint32_t> records;
+    };
+    const std::pair<Case, Deleted> cases[] = {{{{}, 1}, {}},           {{{1, 2, 3, 4, 5}, 6}, {}},
+                                              {{{1, 2, 7}, 8}, {}},    {{{7, 2, 1}, 8}, {}},
+                                              {{{1, 2, 7}, 8}, {{3}}}, {{{1, 2, 3}, 4}, {{2, 3}}}};
+    for (const auto& [c, deleted] : cases) {
         vouchers.close();
         std::filesystem::remove(dataFile("ProvGB.dbf"));
         for (std::uint32_t id : c.present) addVoucher({.id = id, .gesell = "Alsenia"});
         ASSERT_TRUE(prov::openVoucherTable(vouchers, data(), prov::kOrderAbsBelegId));
+        for (std::uint32_t record : deleted.records) {
+            ASSERT_TRUE(vouchers.goTo(record));
+            ASSERT_TRUE(vouchers.rlock() && vouchers.deleteRecord() && vouchers.commit());
+            vouchers.unlock(record);
+        }
+        vouchers.goTop();
         EXPECT_EQ(prov::nextVoucherId(vouchers), c.expected) << c.present.size();
         EXPECT_EQ(vouchers.order(), prov::kOrderAbsBelegId);
         prov::VoucherEntry entry;
@@ -154,6 +166,52 @@ TEST_F(VoucherDialog, NewNumbersFollowTheHighestVoucher) {
         EXPECT_EQ(prov::saveNewVoucher(vouchers, entry), c.expected);
         EXPECT_EQ(vouchers.fieldGet("AbsBelegID").asNumber(), 9999999 - c.expected);
     }
+    // A filter on the caller's server hides no number: 1 to 4 are given (2 and 3 deleted).
+    vouchers.setFilter([](dbf::DbServer& row) { return row.fieldGet("BelegID").asNumber() < 2; });
+    EXPECT_EQ(prov::nextVoucherId(vouchers), 5u);
+    vouchers.clearFilter();
+}
+
+TEST_F(VoucherDialog, NewNumbersAreDrawnOneStationAtATime) {
+    addVoucher({.id = 1, .gesell = "Alsenia", .gesDatum = rt::makeDate(2026, 4, 1)});
+    vouchers.close();
+    ASSERT_TRUE(prov::openVoucherTable(vouchers, data(), prov::kOrderAbsBelegId));
+    // Another station edits voucher 1: new vouchers are still numbered.
+    dbf::DbServer other;
+    ASSERT_TRUE(other.open(dataFile("ProvGB.dbf"), true));
+    ASSERT_TRUE(other.rlock(1));
+    prov::VoucherEntry entry;
+    entry.gesell = "Alsenia";
+    entry.provBetrag = 10;
+    bool busy = true;
+    EXPECT_EQ(prov::saveNewVoucher(vouchers, entry, &busy), 2u);
+    EXPECT_FALSE(busy);
+    // Another station is drawing a number: nothing is written, and the dialog says why and
+    // keeps the entries.
+    ASSERT_TRUE(other.rlock(prov::kVoucherNumberingLock));
+    gui::test::ModalScript script;
+    script
+        .expectDialog("DLGPROVGESELL",
+                      [](gui::DialogWindow& d) {
+                          choose(d, "CMBGESELL", "Alsenia");
+                          d.control("SLEGESDATUM")->setText("02.05.2026");
+                          setAmount(d, "SLEPROVBETRAG", 5);
+                          setAmount(d, "SLEPROVSUMME", 5);
+                          click(d, "PSHOK");
+                          EXPECT_FALSE(d.isEnded());
+                          EXPECT_EQ(d.control("SLEGESDATUM")->text(), "02.05.2026");
+                          click(d, "PSHABBRECHEN");
+                      })
+        .expectBox(BoxAnswer::Ok, "Gerade legt ein anderer Benutzer einen Provisionsbeleg an.");
+    prov::DLGPROVGESELL dialog(&owner, vouchers, insurers, rt::Value(), Mode::NEU, data());
+    dialog.show();
+    ASSERT_FALSE(script.shown().empty());
+    EXPECT_EQ(script.shown().back().title, "Netzwerkmeldung");
+    EXPECT_EQ(voucherRows(), 2u);
+    // Once the other station is done, the next number follows.
+    other.unlock(prov::kVoucherNumberingLock);
+    EXPECT_EQ(prov::saveNewVoucher(vouchers, entry, &busy), 3u);
+    other.close();
 }
 
 TEST_F(VoucherDialog, OkRefusesInTheGivenOrderAndKeepsTheEntries) {
@@ -165,6 +223,9 @@ TEST_F(VoucherDialog, OkRefusesInTheGivenOrderAndKeepsTheEntries) {
         double summe;
         const char* message;
         const char* focus;
+        // A date typed into an edit after the rest (none: the date edits keep their text).
+        const char* dateControl = nullptr;
+        const char* dateText = nullptr;
     };
     const Case cases[] = {
         {Mode::NEU, " ", "", 100, 100, "Bitte wählen Sie eine Gesellschaft aus!", "CMBGESELL"},
@@ -178,6 +239,20 @@ TEST_F(VoucherDialog, OkRefusesInTheGivenOrderAndKeepsTheEntries) {
          "Das Datum des Zahlungseingangs darf nicht leer bleiben!", "SLEZAHLDATUM"},
         {Mode::BUCHEN, "Alsenia", "20.05.2026", 0, 5,
          "Der Provisionsbetrag darf nicht 0.00 EUR sein!", "SLEPROVBETRAG"},
+        // A voucher needs its date, and no date edit takes a day that does not exist.
+        {Mode::NEU, "Alsenia", "", 100, 100, "Bitte geben Sie das Belegdatum ein!", "SLEGESDATUM",
+         "SLEGESDATUM", "  .  .    "},
+        {Mode::NEU, "Alsenia", "", 100, 100,
+         "Das Datum \"31.02.2025\" gibt es nicht.\r\nBitte geben Sie ein gültiges Datum ein.",
+         "SLEGESDATUM", "SLEGESDATUM", "31.02.2025"},
+        {Mode::BEARBEITEN, "Alsenia", "", 100, 100, "Bitte geben Sie das Belegdatum ein!",
+         "SLEGESDATUM", "SLEGESDATUM", "  .  .    "},
+        {Mode::BEARBEITEN, "Alsenia", "", 100, 100, "Das Datum \"31.04.2026\" gibt es nicht.",
+         "SLEVONDATUM", "SLEVONDATUM", "31.04.2026"},
+        {Mode::BEARBEITEN, "Alsenia", "", 100, 100, "Das Datum \"00.05.2026\" gibt es nicht.",
+         "SLEEINGANGDAT", "SLEEINGANGDAT", "00.05.2026"},
+        {Mode::BUCHEN, "Alsenia", "30.02.2026", 100, 100, "Das Datum \"30.02.2026\" gibt es nicht.",
+         "SLEZAHLDATUM", "SLEZAHLDATUM", "30.02.2026"},
     };
     const std::uint32_t record = addVoucher({.id = 1,
                                              .gesell = "Alsenia",
@@ -193,10 +268,18 @@ TEST_F(VoucherDialog, OkRefusesInTheGivenOrderAndKeepsTheEntries) {
                               choose(d, "CMBGESELL", c.insurer);
                               if (c.mode == Mode::BUCHEN)
                                   d.control("SLEZAHLDATUM")->setText(c.payDate);
+                              if (c.mode == Mode::NEU)
+                                  d.control("SLEGESDATUM")->setText("02.05.2026");
+                              if (c.dateControl != nullptr)
+                                  d.control(c.dateControl)->setText(c.dateText);
                               setAmount(d, "SLEPROVBETRAG", c.betrag);
                               setAmount(d, "SLEPROVSUMME", c.summe);
                               click(d, "PSHOK");
                               EXPECT_FALSE(d.isEnded()) << c.message;
+                              // A wrong date stays for correction.
+                              if (c.dateControl != nullptr) {
+                                  EXPECT_EQ(d.control(c.dateControl)->text(), c.dateText);
+                              }
                               EXPECT_EQ(d.control("SLEPROVSUMME")->text(), c.summe == 0 ? "0.00"
                                                                            : c.summe == 5
                                                                                ? "5.00"
@@ -212,12 +295,24 @@ TEST_F(VoucherDialog, OkRefusesInTheGivenOrderAndKeepsTheEntries) {
     }
     EXPECT_EQ(voucherRows(), 1u);
     EXPECT_EQ(voucherField(record, "ProvBetrag").asNumber(), 9);
+    EXPECT_EQ(voucherField(record, "GesDatum").asDate(), rt::makeDate(2026, 4, 1));
+    EXPECT_TRUE(voucherField(record, "VonDatum").asDate().isEmpty());
     EXPECT_EQ(owner.refreshes, 0);
+    // A voucher dated long after today is a date like any other.
+    run(Mode::NEU, [](gui::DialogWindow& d) {
+        choose(d, "CMBGESELL", "Alsenia");
+        d.control("SLEGESDATUM")->setText("29.02.2032");
+        setAmount(d, "SLEPROVBETRAG", 5);
+        setAmount(d, "SLEPROVSUMME", 5);
+        click(d, "PSHOK");
+    });
+    EXPECT_EQ(voucherField(2, "GesDatum").asDate(), rt::makeDate(2032, 2, 29));
 }
 
 TEST_F(VoucherDialog, ANegativePayoutIsAccepted) {
     run(Mode::NEU, [](gui::DialogWindow& d) {
         choose(d, "CMBGESELL", "Alsenia");
+        d.control("SLEGESDATUM")->setText("02.05.2026");
         setAmount(d, "SLEPROVBETRAG", -80);
         setAmount(d, "SLEPROVSUMME", -80);
         click(d, "PSHOK");
@@ -331,6 +426,7 @@ TEST_F(VoucherDialog, ALongVoucherNumberIsCutToTheColumn) {
     run(Mode::NEU, [](gui::DialogWindow& d) {
         choose(d, "CMBGESELL", "Alsenia");
         d.control("SLEGESBELEGNR")->setText("12345678901234567890123456789012345");
+        d.control("SLEGESDATUM")->setText("02.05.2026");
         setAmount(d, "SLEPROVBETRAG", 1);
         setAmount(d, "SLEPROVSUMME", 1);
         click(d, "PSHOK");

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "commission/masterdata/mastertables.h"
 #include "commission/shell/loginrights.h"
 #include "commission/shell/tablescreators.h"
 #include "commission/shell/tablesscrambler.h"
@@ -84,6 +85,12 @@ protected:
         control->setText(text);
         window.EDITFOCUSCHANGE({control, false});
     }
+
+    // Narrows the list to the vouchers dated 1980 to 2029: voucher 4, then 1.
+    static void datedFrom1980To2029(prov::DTAPROVGESELLPA& window) {
+        typeDate(window, "SLEBELEGDATUMVON", "01.01.1980");
+        typeDate(window, "SLEBELEGDATUMBIS", "31.12.2029");
+    }
 };
 
 TEST_F(VoucherList, AFreshWindowListsTheMissingAllocationsNewestFirstWithFooters) {
@@ -92,21 +99,24 @@ TEST_F(VoucherList, AFreshWindowListsTheMissingAllocationsNewestFirstWithFooters
     EXPECT_EQ(window.caption(), "Gesellschaft [Provisionsabrechnung]");
     EXPECT_EQ(window.insurers(), (std::vector<std::string>{"<alle>", "Alsenia", "Harle Leben"}));
     EXPECT_EQ(window.control<gui::ComboBox>("CMBBELEGSTATUS")->text(), "Belegzuordnung fehlt");
-    EXPECT_EQ(listedIds(window), (std::vector<int>{4, 1}));
+    // Without bounds every date is listed, the voucher without one as well (5).
+    EXPECT_EQ(listedIds(window), (std::vector<int>{6, 5, 4, 1}));
     grid::Browser* grid = window.BBBELEGE();
     EXPECT_EQ(grid->ColumnCount(), 20);
-    EXPECT_EQ(grid->cellText(1, 3), "Alsenia");
-    EXPECT_EQ(grid->cellText(1, 5), "01.01.1980");
-    EXPECT_EQ(grid->cellText(1, 13), "");
-    EXPECT_EQ(grid->cellText(1, 6), "AZ-9");
-    EXPECT_EQ(grid->cellText(1, 7), "1'234.567,50");
-    EXPECT_EQ(grid->cellCheck(1, 8), false);
-    EXPECT_EQ(grid->footerText(3), "2 Vorgänge");
-    EXPECT_EQ(grid->footerText(7), "1'234.667,50");
+    EXPECT_EQ(grid->cellText(1, 5), "01.01.2030");
+    EXPECT_EQ(grid->cellText(2, 5), "");
+    EXPECT_EQ(grid->cellText(3, 3), "Alsenia");
+    EXPECT_EQ(grid->cellText(3, 5), "01.01.1980");
+    EXPECT_EQ(grid->cellText(3, 13), "");
+    EXPECT_EQ(grid->cellText(3, 6), "AZ-9");
+    EXPECT_EQ(grid->cellText(3, 7), "1'234.567,50");
+    EXPECT_EQ(grid->cellCheck(3, 8), false);
+    EXPECT_EQ(grid->footerText(3), "4 Vorgänge");
+    EXPECT_EQ(grid->footerText(7), "1'234.683,50");
     EXPECT_EQ(grid->footerText(17), "10,00");
     EXPECT_EQ(grid->footerText(18), "110,50");
     // The first listed voucher is current.
-    EXPECT_EQ(window.vouchers()->fieldGet("BelegID").asNumber(), 4);
+    EXPECT_EQ(window.vouchers()->fieldGet("BelegID").asNumber(), 6);
     EXPECT_EQ(window.SHOWICON(), "ICOCHK_OFF");
     EXPECT_TRUE(testsupport::screenshot(window, "voucherlist"));
 }
@@ -122,15 +132,20 @@ TEST_F(VoucherList, TheChoicesNarrowTheListAndItsFooters) {
         const char* count;
     };
     const Case cases[] = {
-        {"<alle>", "<alle>", "", "", {7, 4, 3, 2, 1}, "5 Vorgänge"},
-        {"Alsenia", "<alle>", "", "", {4, 3, 1}, "3 Vorgänge"},
+        // Empty bounds do not restrict: the voucher without a date (5) and the one dated
+        // 2030 (6) are listed.
+        {"<alle>", "<alle>", "", "", {7, 6, 5, 4, 3, 2, 1}, "7 Vorgänge"},
+        {"Alsenia", "<alle>", "", "", {6, 5, 4, 3, 1}, "5 Vorgänge"},
         {"<alle>", "Belegzuordnung erledigt", "", "", {7, 2}, "2 Vorgänge"},
         {"Harle Leben", "Belegzuordnung erledigt", "", "", {7, 2}, "2 Vorgänge"},
         {"<alle>", "Belegzuordnung begonnen", "", "", {3}, "1 Vorgang"},
         {"Harle Leben", "Belegzuordnung fehlt", "", "", {}, "keine Vorgänge"},
         // Both bounds are included.
         {"<alle>", "<alle>", "11.01.2026", "12.01.2026", {3, 2}, "2 Vorgänge"},
-        {"<alle>", "<alle>", "13.01.2026", "", {7}, "1 Vorgang"},
+        // One bound: a voucher without a date lies in no range.
+        {"<alle>", "<alle>", "13.01.2026", "", {7, 6}, "2 Vorgänge"},
+        {"<alle>", "<alle>", "01.01.2030", "", {6}, "1 Vorgang"},
+        {"<alle>", "<alle>", "", "31.12.2029", {7, 4, 3, 2, 1}, "5 Vorgänge"},
         {"<alle>", "<alle>", "", "31.12.2030", {7, 6, 4, 3, 2, 1}, "6 Vorgänge"},
     };
     for (const Case& c : cases) {
@@ -150,6 +165,60 @@ TEST_F(VoucherList, TheChoicesNarrowTheListAndItsFooters) {
     // A date typed but not left yet changes nothing.
     window.control("SLEBELEGDATUMVON")->setText("01.01.2027");
     EXPECT_EQ(listedIds(window).size(), 6u);
+    // A date that does not exist is refused with a notice; the list keeps its bounds.
+    gui::test::ModalScript script;
+    script.expectBox(BoxAnswer::Ok, "Das Datum \"31.02.2026\" gibt es nicht.");
+    typeDate(window, "SLEBELEGDATUMVON", "31.02.2026");
+    EXPECT_EQ(script.shown().size(), 1u);
+    EXPECT_EQ(listedIds(window).size(), 6u);
+    choose(window, "CMBBELEGSTATUS", "Belegzuordnung erledigt");
+    EXPECT_EQ(listedIds(window), (std::vector<int>{7, 2}));
+}
+
+TEST_F(VoucherList, TheCurrentVoucherStaysUntilAChoiceChanges) {
+    addAccount(1, "Sparkasse", true);
+    prov::DTAPROVGESELLPA window(nullptr, data());
+    datedFrom1980To2029(window);
+    window.show();
+    processEvents();
+    grid::Browser* grid = window.BBBELEGE();
+    ASSERT_EQ(listedIds(window), (std::vector<int>{4, 1}));
+    ASSERT_TRUE(grid->SetCurrentRow(2));
+    const auto current = [&window] {
+        return int(window.vouchers()->fieldGet("BelegID").asNumber());
+    };
+    // Activating, resizing, leaving a date edit untouched and choosing the same entries again.
+    window.DEACTIVATE({});
+    window.ACTIVATE({});
+    const gui::Size size = window.clientSize();
+    window.setClientSize({size.width + 30, size.height + 20});
+    processEvents();
+    datedFrom1980To2029(window);
+    choose(window, "CMBGESELLSCHAFT", "<alle>");
+    choose(window, "CMBBELEGSTATUS", "Belegzuordnung fehlt");
+    EXPECT_EQ(current(), 1);
+    EXPECT_EQ(grid->CurrentRow(), 2);
+    // The edit works on the voucher the user chose, and it stays current after saving.
+    gui::test::ModalScript script;
+    script.expectDialog("DLGPROVGESELL", [](gui::DialogWindow& d) {
+        EXPECT_EQ(d.control("SLEBELEGID")->text(), "1");
+        d.control("SLEBEMERKUNG")->setText("geprüft");
+        d.control<gui::PushButton>("PSHOK")->click();
+    });
+    window.control<gui::PushButton>("PSHBEARBEITEN")->click();
+    EXPECT_EQ(current(), 1);
+    EXPECT_EQ(grid->recNoOfRow(grid->CurrentRow()), window.vouchers()->recNo());
+    script.expectDialog("DLGPROVGESELL", [](gui::DialogWindow& d) {
+        EXPECT_EQ(d.control("SLEBELEGID")->text(), "1");
+        d.control<gui::PushButton>("PSHABBRECHEN")->click();
+    });
+    window.CELLDOUBLECLICK({});
+    // A changed choice applies the filter and starts at the top.
+    typeDate(window, "SLEBELEGDATUMVON", "01.01.1981");
+    EXPECT_EQ(listedIds(window), (std::vector<int>{1}));
+    EXPECT_EQ(current(), 1);
+    typeDate(window, "SLEBELEGDATUMVON", "  .  .    ");
+    EXPECT_EQ(current(), 4);
 }
 
 TEST_F(VoucherList, WithoutInsurerAgreementsTheWindowDoesNotOpen) {
@@ -180,6 +249,7 @@ TEST_F(VoucherList, AMissingVoucherTableIsMadeAndAnAgreementlessListHoldsOnlyAll
 
 TEST_F(VoucherList, NewNeedsABankAccountAndSavesOverEveryVoucher) {
     prov::DTAPROVGESELLPA window(nullptr, data());
+    datedFrom1980To2029(window);
     {
         gui::test::ModalScript script;
         script.expectBox(BoxAnswer::Ok,
@@ -237,6 +307,7 @@ TEST_F(VoucherList, RightsAndLocksGuardNewEditAndDelete) {
 
 TEST_F(VoucherList, EditingHoldsTheLockUntilTheDialogCloses) {
     prov::DTAPROVGESELLPA window(nullptr, data());
+    datedFrom1980To2029(window);
     const std::uint32_t record = window.vouchers()->recNo();
     gui::test::ModalScript script;
     script.expectDialog("DLGPROVGESELL", [this, record](gui::DialogWindow& d) {
@@ -249,12 +320,20 @@ TEST_F(VoucherList, EditingHoldsTheLockUntilTheDialogCloses) {
     EXPECT_TRUE(voucherLockable(record));
 }
 
-TEST_F(VoucherList, DeletingAfterConfirmationKeepsTheAllocationLines) {
+TEST_F(VoucherList, AVoucherWithLinesIsNotDeletedAndDeletingNeverPacks) {
     {
         dbf::DbServer lines;
-        ASSERT_TRUE(lines.open(dataFile("TabProZ.dbf"), true));
+        ASSERT_TRUE(prov::openMasterTable(lines, data(), "TabProZ.dbf", 2));
+        for (int i = 0; i < 2; ++i) {
+            lines.append();
+            lines.fieldPut("BelegID", 4);
+            lines.commit();
+        }
+        // A line taken back (deleted) no longer binds voucher 1.
         lines.append();
-        lines.fieldPut("BelegID", 4);
+        lines.fieldPut("BelegID", 1);
+        lines.commit();
+        lines.deleteRecord();
         lines.commit();
         lines.close();
     }
@@ -265,19 +344,41 @@ TEST_F(VoucherList, DeletingAfterConfirmationKeepsTheAllocationLines) {
         return answer;
     });
     prov::DTAPROVGESELLPA window(nullptr, data());
+    datedFrom1980To2029(window);
+    ASSERT_EQ(window.vouchers()->fieldGet("BelegID").asNumber(), 4);
+    const std::uint32_t recordOf4 = window.vouchers()->recNo();
+    {
+        gui::test::ModalScript script;
+        script.expectBox(BoxAnswer::Ok,
+                         "Der Provisionsbeleg 4 kann nicht gelöscht werden,\r\nweil ihm noch 2 "
+                         "Verträge zugeordnet sind.\r\nBitte heben Sie zuerst die Zuordnung auf.");
+        window.control<gui::PushButton>("PSHLOESCHEN")->click();
+        EXPECT_EQ(script.shown().size(), 1u);
+    }
+    EXPECT_TRUE(questions.empty());
+    EXPECT_EQ(voucherRows(), 7u);
+    EXPECT_TRUE(voucherLockable(recordOf4));
+    // Voucher 1 has no lines left: asked, refused, asked again and deleted.
+    ASSERT_TRUE(window.BBBELEGE()->SetCurrentRow(2));
     window.PSHLOESCHEN();
     EXPECT_EQ(voucherRows(), 7u);
     answer = 1;
     window.PSHLOESCHEN();
-    EXPECT_EQ(questions, (std::vector<std::string>{"Provisionsbeleg 4", "Provisionsbeleg 4"}));
+    EXPECT_EQ(questions, (std::vector<std::string>{"Provisionsbeleg 1", "Provisionsbeleg 1"}));
     EXPECT_EQ(voucherRows(), 6u);
-    EXPECT_EQ(listedIds(window), (std::vector<int>{1}));
+    EXPECT_EQ(listedIds(window), (std::vector<int>{4}));
     EXPECT_EQ(window.BBBELEGE()->footerText(3), "1 Vorgang");
-    dbf::DbServer lines;
-    ASSERT_TRUE(lines.open(dataFile("TabProZ.dbf"), true));
-    EXPECT_EQ(lines.countVisible(), 1u);
-    lines.close();
-    // The lock is gone with the confirmation.
+    // The shared table is not packed: every record keeps its number, the deleted one stays
+    // marked until the reorganisation.
+    dbf::DbServer raw;
+    ASSERT_TRUE(raw.open(dataFile("ProvGB.dbf"), true));
+    EXPECT_EQ(raw.lastRec(), 7u);
+    ASSERT_TRUE(raw.goTo(1));
+    EXPECT_TRUE(raw.deleted());
+    EXPECT_EQ(raw.fieldGet("BelegID").asNumber(), 1);
+    ASSERT_TRUE(raw.goTo(recordOf4));
+    EXPECT_EQ(raw.fieldGet("BelegID").asNumber(), 4);
+    raw.close();
     EXPECT_TRUE(voucherLockable(1));
 }
 
@@ -297,13 +398,14 @@ TEST_F(VoucherList, AllocationHandsTheServerOnTheCurrentVoucherToTheMainWindow) 
     prov::WINSHELL mainWindow;
     auto* window = new prov::DTAPROVGESELLPA(&mainWindow, data());
     window->deleteWhenDestroyed();
+    datedFrom1980To2029(*window);
     window->vouchers()->skip(1);
     window->control<gui::PushButton>("PSHZUORDNEN")->click();
     ASSERT_EQ(arguments.size(), 1u);
     EXPECT_EQ(fwc::serverOf(arguments[0][0]), window->vouchers());
     EXPECT_EQ(vouchersSeen, (std::vector<std::uint32_t>{1}));
-    // The list is refreshed after the hand-over: the first listed voucher is current again.
-    EXPECT_EQ(window->vouchers()->fieldGet("BelegID").asNumber(), 4);
+    // The list is refreshed after the hand-over; the allocated voucher stays current.
+    EXPECT_EQ(window->vouchers()->fieldGet("BelegID").asNumber(), 1);
     // An empty list hands nothing over.
     auto* insurer = window->control<gui::ComboBox>("CMBGESELLSCHAFT");
     insurer->chooseItem(insurer->findItem("Harle Leben"));
@@ -316,6 +418,7 @@ TEST_F(VoucherList, AllocationHandsTheServerOnTheCurrentVoucherToTheMainWindow) 
 
 TEST_F(VoucherList, TheSearchFindsOnlyListedVouchers) {
     prov::DTAPROVGESELLPA window(nullptr, data());
+    datedFrom1980To2029(window);
     struct Case {
         const char* id;
         const char* insurer;
