@@ -133,7 +133,7 @@ DLGVERTRAGSFILTER::DLGVERTRAGSFILTER(gui::Window* owner, dbf::DbServer& table)
         title->TITEL("Vertragsfilter");
         title->REFRESH();
     }
-    rows_ = makeChecklistRows(readChecklist(table));
+    rows_ = makeChecklistRows(readChecklist(table, &records_));
     STATUSANZEIGEN();
 }
 
@@ -181,7 +181,7 @@ void DLGVERTRAGSFILTER::PSHOK() {
     bool written = false;
     {
         const gui::ScopedWaitCursor wait;
-        written = rewriteChecklist(*table_, rows);
+        written = writeChecklistMarks(*table_, records_, rows);
     }
     if (!written) {
         gui::infoBox(this, "Hinweis",
