@@ -352,6 +352,11 @@ void DTASTAMMKONTO::PSHABBRECHEN() {
     close();
 }
 
+void DTASTAMMKONTO::show(gui::ShowState state) {
+    DTASTAMMKONTO_VO::show(state);
+    CENTER();
+}
+
 void DTASTAMMKONTO::CLOSE(const gui::Event& event) {
     DESTRUCT();
     DTASTAMMKONTO_VO::CLOSE(event);

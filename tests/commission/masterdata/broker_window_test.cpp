@@ -4,8 +4,6 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QStyle>
 #include <QComboBox>
 #include <QLineEdit>
@@ -29,29 +27,9 @@ namespace {
 
 using schemetest::show;
 
-// The events of the mouse and the keyboard as the user makes them.
-void mouse(QWidget* widget, QEvent::Type type, QPoint at) {
-    const Qt::MouseButtons held =
-        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
-    QMouseEvent event(type, QPointF(at), widget->mapToGlobal(QPointF(at)), Qt::LeftButton, held,
-                      Qt::NoModifier);
-    QApplication::sendEvent(widget, &event);
-}
-void click(QWidget* widget, QPoint at) {
-    mouse(widget, QEvent::MouseButtonPress, at);
-    mouse(widget, QEvent::MouseButtonRelease, at);
-}
-void doubleClick(QWidget* widget, QPoint at) {
-    click(widget, at);
-    mouse(widget, QEvent::MouseButtonDblClick, at);
-    mouse(widget, QEvent::MouseButtonRelease, at);
-}
-void key(QWidget* widget, int code, const QString& text = {}) {
-    QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, text);
-    QApplication::sendEvent(widget, &press);
-    QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, text);
-    QApplication::sendEvent(widget, &release);
-}
+using schemetest::click;
+using schemetest::doubleClick;
+using schemetest::key;
 
 class BrokerWindow : public schemetest::SchemeTest {
 protected:

@@ -4,6 +4,9 @@
 // Vermitt.dbf (the builder's brokers), made once by the shared test data builders and copied
 // for every test, with the program-wide state put back before and after.
 
+#include <QPoint>
+#include <QString>
+
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -14,6 +17,8 @@
 
 #include "masterdatatest.h"
 #include "platform/runtime/value.h"
+
+class QWidget;
 
 namespace schemetest {
 
@@ -50,5 +55,10 @@ private:
 std::string show(const rt::Value& value);
 
 using mdtest::screenshot;
+
+// The mouse and the keyboard as the user works them, sent to the widget (a view's viewport).
+void click(QWidget* widget, QPoint at);
+void doubleClick(QWidget* widget, QPoint at);
+void key(QWidget* widget, int code, const QString& text = {});
 
 }  // namespace schemetest
