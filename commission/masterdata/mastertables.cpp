@@ -39,7 +39,7 @@ std::vector<fwc::RewriteIndex> masterIndexes(const std::string& dataFolder,
     std::vector<fwc::RewriteIndex> indexes;
     if (const schema::TableDecl* decl = findCommissionTable(fileName)) {
         for (const schema::IndexDecl& index : decl->indexes)
-            indexes.push_back({dataPath(dataFolder, index.fileName), index.key});
+            indexes.push_back({dataPath(dataFolder, index.fileName), std::string(index.key)});
     }
     return indexes;
 }

@@ -17,6 +17,7 @@
 #include "platform/dbf/dbsettings.h"
 #include "platform/dbf/faultyfilesystem.h"
 #include "platform/runtime/error.h"
+#include "platform/runtime/number.h"
 #include "platform/runtime/strings.h"
 
 namespace {
