@@ -1,11 +1,7 @@
 // The broker window: its full or restricted page set over the one broker server.
 #include "main/brokers/dtavermittler.h"
 
-#include <QIcon>
-#include <QWidget>
-
 #include "framework/mendata.h"
-#include "framework/tabstandard.h"
 #include "main/brokers/tabvermittler1.h"
 #include "main/shell/globalstore.h"
 #include "main/shell/passwordstore.h"
@@ -13,7 +9,6 @@
 #include "main/shell/serviceregistry.h"
 #include "main/shell/sharedlists.h"
 #include "platform/dbf/dbserver.h"
-#include "platform/gui/bitmaps.h"
 #include "platform/gui/menu.h"
 #include "platform/gui/toolbar.h"
 #include "platform/runtime/error.h"
@@ -40,23 +35,11 @@ const std::vector<fw::PageRow>& restrictedPageRows() {
     return rows;
 }
 
-BrokerServerHolder::BrokerServerHolder() : db_(std::make_unique<dbf::DbServer>()) {}
-BrokerServerHolder::~BrokerServerHolder() = default;
-
 }  // namespace brokers
 
 namespace {
 
-constexpr gui::ControlRow kDtavermittlerRows[] = {
-    {.id = 100,
-     .kind = gui::ControlKind::TabControl,
-     .name = "TABCONTROL",
-     .x = 0,
-     .y = 0,
-     .width = 507,
-     .height = 276,
-     .className = "TABSTANDARD"},
-};
+constexpr gui::ControlRow kDtavermittlerRows[] = {fw::tabControlRow(507, 276)};
 
 constexpr gui::FormSpec kDtavermittlerForm{.name = "dtaVermittler_vo",
                                            .caption = "Vermittler",
@@ -78,28 +61,18 @@ constexpr int kRestrictedItems[] = {
 
 // --- DTAVERMITTLER_VO --------------------------------------------------------------------------
 
-TARVIK_COMMAND_TABLE(DTAVERMITTLER_VO, fw::DTAWINDOW)
+TARVIK_COMMAND_TABLE(DTAVERMITTLER_VO, fw::MasterDataWindow)
 
 const gui::FormSpec& DTAVERMITTLER_VO::form() {
     return kDtavermittlerForm;
 }
 
-DTAVERMITTLER_VO::DTAVERMITTLER_VO(gui::Window* owner, int id) : fw::DTAWINDOW(owner, id) {
-    fw::registerTabStandard();
-    gui::buildForm(*this, kDtavermittlerForm);
-    tabControl_ = control<fw::TABSTANDARD>("TABCONTROL");
-    setCaption("Vermittler");
-    setMenu(std::make_unique<fw::MENDATA>(this));
-    const QPixmap icon = gui::bitmap("ATARVIK");
-    if (!icon.isNull() && frameWidget() != nullptr) frameWidget()->setWindowIcon(QIcon(icon));
-}
+DTAVERMITTLER_VO::DTAVERMITTLER_VO(gui::Window* owner, int id)
+    : fw::MasterDataWindow(owner, id, kDtavermittlerForm) {}
 
 // --- DTAVERMITTLER -----------------------------------------------------------------------------
 
 TARVIK_COMMAND_TABLE(DTAVERMITTLER, DTAVERMITTLER_VO, {"TOTOP", &DTAVERMITTLER::TOTOP},
-                     {"FENSTERSCHLIESSEN", &DTAVERMITTLER::FENSTERSCHLIESSEN},
-                     {"REFRESHVERTRAEGE", &DTAVERMITTLER::REFRESHVERTRAEGE},
-                     {"REFRESHDOKUMENTE", &DTAVERMITTLER::REFRESHDOKUMENTE},
                      {"REFRESHNEU", &DTAVERMITTLER::REFRESHNEU},
                      {"DATEITERMIN", &DTAVERMITTLER::DATEITERMIN},
                      {"DATEITEXTVERARBEITUNG", &DTAVERMITTLER::DATEITEXTVERARBEITUNG},
@@ -128,10 +101,7 @@ DTAVERMITTLER::DTAVERMITTLER(gui::Window* owner, const rt::Value& startPage, int
         }
     }
     use(db_.get());
-    TABCONTROL().addImage("FORMVIEW");
-    TABCONTROL().addImage("BROWSEVIEW");
-    ADDTABPAGES(TABCONTROL(),
-                restricted_ ? brokers::restrictedPageRows() : brokers::fullPageRows());
+    addPages(restricted_ ? brokers::restrictedPageRows() : brokers::fullPageRows());
     SETNONRESIZE(false);
     CENTER();
     aDruckAuswahl_ = rt::Value::array();
@@ -195,34 +165,6 @@ void DTAVERMITTLER::destroy() {
     // The broker's login ends with his window: the next broker command asks again.
     if (restricted_) ZUGANGSSTATUS.clear();
     DTAVERMITTLER_VO::destroy();
-}
-
-void DTAVERMITTLER::FENSTERSCHLIESSEN() {
-    destroy();
-}
-
-gui::Window* DTAVERMITTLER::currentPage() const {
-    return TABCONTROL().CURRENTPAGE();
-}
-
-std::string DTAVERMITTLER::selectedTab() const {
-    return TABCONTROL().SELECTEDSYMBOL();
-}
-
-gui::Window* DTAVERMITTLER::selectPage(std::string_view pageClass) {
-    return TABCONTROL().SELECTPAGE(pageClass);
-}
-
-bool DTAVERMITTLER::forward(gui::Window* page, std::string_view method) {
-    return fw::TABSTANDARD::FORWARD(page, method);
-}
-
-void DTAVERMITTLER::REFRESHVERTRAEGE() {
-    TABCONTROL().REFRESHLISTPAGE();
-}
-
-void DTAVERMITTLER::REFRESHDOKUMENTE() {
-    REFRESHVERTRAEGE();
 }
 
 void DTAVERMITTLER::REFRESHNEU() {

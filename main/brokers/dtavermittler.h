@@ -15,48 +15,31 @@
 // There is at most one broker window: the main window brings an open one to the front (TOTOP),
 // which positions it on VERMITTLERADRESSE.
 
-#include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "framework/dbowner.h"
-#include "framework/dtawindow.h"
 #include "framework/mailchoiceowner.h"
+#include "framework/masterdatawindow.h"
 #include "framework/printchoiceowner.h"
 #include "platform/gui/form.h"
 #include "platform/runtime/value.h"
-
-namespace fw {
-class TABSTANDARD;
-}
 
 namespace brokers {
 // The page rows of the full and the restricted window.
 const std::vector<fw::PageRow>& fullPageRows();
 const std::vector<fw::PageRow>& restrictedPageRows();
-
-// The window's broker server, built before the window and destroyed after it.
-class BrokerServerHolder {
-protected:
-    BrokerServerHolder();
-    ~BrokerServerHolder();
-    std::unique_ptr<dbf::DbServer> db_;
-};
 }  // namespace brokers
 
-class DTAVERMITTLER_VO : public fw::DTAWINDOW {
+class DTAVERMITTLER_VO : public fw::MasterDataWindow {
     TARVIK_COMMANDS
 public:
     DTAVERMITTLER_VO(gui::Window* owner, int id = 0);
     static const gui::FormSpec& form();
-    fw::TABSTANDARD& TABCONTROL() const { return *tabControl_; }
-
-private:
-    fw::TABSTANDARD* tabControl_ = nullptr;
 };
 
-class DTAVERMITTLER : private brokers::BrokerServerHolder,
+// The broker server is held in fw::MainServerHolder, built before the window.
+class DTAVERMITTLER : private fw::MainServerHolder,
                       public DTAVERMITTLER_VO,
                       public fw::DbOwner,
                       public fw::MailChoiceOwner,
@@ -80,10 +63,7 @@ public:
     void show(gui::ShowState state = gui::ShowState::Normal) override;
     void TOTOP();
     void destroy() override;
-    void FENSTERSCHLIESSEN();
 
-    void REFRESHVERTRAEGE();
-    void REFRESHDOKUMENTE();
     void REFRESHNEU();
     void DATEITERMIN();
     void DATEITEXTVERARBEITUNG();
@@ -96,14 +76,9 @@ public:
     void GOTOP();
     void GOBOTTOM();
 
-    gui::Window* currentPage() const;
-    std::string selectedTab() const;
-    gui::Window* selectPage(std::string_view pageClass);
-
 private:
     void openTable();
     void seekRequested();
-    bool forward(gui::Window* page, std::string_view method);
 
     bool restricted_ = false;
     std::string ownBroker_;

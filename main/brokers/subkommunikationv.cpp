@@ -10,13 +10,7 @@ using gui::ControlKind;
 constexpr gui::FontSpec kSubkommunikationvBold{"MS Sans Serif", 8, true};
 constexpr gui::FontSpec kLarge{"MS Sans Serif", 14};
 
-struct Channel {
-    const char* field;
-    const char* plain;
-    const char* lit;
-    const char* command;  // nullptr: the fax, no link
-};
-constexpr Channel kSubkommunikationvChannels[] = {
+constexpr customers::CommunicationChannel kSubkommunikationvChannels[] = {
     {"TELEFONA", "VERWTEL1A", "VERWTEL2A", "PSHTELEFONA"},
     {"TELEFONB", "VERWTEL1B", "VERWTEL2B", "PSHTELEFONB"},
     {"TELEFONC", "VERWTEL1C", "VERWTEL2C", "PSHTELEFONC"},
@@ -98,58 +92,31 @@ constexpr gui::FormSpec kSubkommunikationvForm{.name = "subKommunikationV_vo",
                                                .font = {"MS Sans Serif", 8},
                                                .controls = kSubkommunikationvRows};
 
+// Blanks of any kind (spaces, tabs, line breaks) count as empty, and so does the end of the
+// table.
+bool subkommunikationvHoldsValue(dbf::DbServer& db, const char* field) {
+    return !db.eof() && !rt::isBlank(db.fieldGet(field).asString());
+}
+
+constexpr customers::CommunicationPanelSpec kSubkommunikationvSpec{
+    .form = kSubkommunikationvForm,
+    .channels = kSubkommunikationvChannels,
+    .switchCommand = "PSHSUBVERMITTLERAN",
+    .holdsValue = subkommunikationvHoldsValue};
+
 }  // namespace
 
-TARVIK_COMMAND_TABLE(SUBKOMMUNIKATIONV_VO, customers::AddressPanel)
+TARVIK_COMMAND_TABLE(SUBKOMMUNIKATIONV_VO, customers::CommunicationPanel)
 
 const gui::FormSpec& SUBKOMMUNIKATIONV_VO::form() {
     return kSubkommunikationvForm;
 }
 
 SUBKOMMUNIKATIONV_VO::SUBKOMMUNIKATIONV_VO(gui::Window* owner)
-    : customers::AddressPanel(owner, "subKommunikationV_vo") {
-    gui::buildForm(*this, kSubkommunikationvForm);
-    for (const Channel& c : kSubkommunikationvChannels)
-        control(c.field)->setTextColor(gui::colors::black);
-}
+    : customers::CommunicationPanel(owner, kSubkommunikationvSpec) {}
 
 TARVIK_COMMAND_TABLE(SUBKOMMUNIKATIONV, SUBKOMMUNIKATIONV_VO)
 
 SUBKOMMUNIKATIONV::SUBKOMMUNIKATIONV(gui::Window* owner) : SUBKOMMUNIKATIONV_VO(owner) {
     REFRESH();
-}
-
-void SUBKOMMUNIKATIONV::REFRESH() {
-    dbf::DbServer* db = addressServer();
-    if (db == nullptr || !db->used()) return;
-    if (server() != db) use(db);
-    refreshControls();
-    for (const Channel& c : kSubkommunikationvChannels) {
-        const bool filled = !db->eof() && !rt::isBlank(db->fieldGet(c.field).asString());
-        control(c.plain)->setVisible(!filled);
-        control(c.lit)->setVisible(filled);
-    }
-}
-
-std::vector<customers::HoverLink> SUBKOMMUNIKATIONV::hoverLinks() const {
-    std::vector<customers::HoverLink> links{
-        {control("BMPSUBWECHSEL")->geometry(), "PSHSUBVERMITTLERAN"}};
-    for (const Channel& c : kSubkommunikationvChannels)
-        if (c.command != nullptr)
-            links.push_back({customers::around(*this, c.plain, c.lit), c.command});
-    return links;
-}
-
-void SUBKOMMUNIKATIONV::MOUSEMOVE(const gui::MouseEvent& event) {
-    SUBKOMMUNIKATIONV_VO::MOUSEMOVE(event);
-    lastMouse_ = event.position;
-    customers::showPointer(*this, hoverLinks(), lastMouse_);
-}
-
-void SUBKOMMUNIKATIONV::MOUSEBUTTONDOWN(const gui::MouseEvent& event) {
-    SUBKOMMUNIKATIONV_VO::MOUSEBUTTONDOWN(event);
-    if (event.button != gui::MouseButton::Left) return;
-    const auto action = customers::linkAt(hoverLinks(), lastMouse_);
-    gui::Window* page = owner();
-    if (action && page != nullptr && page->hasCommand(*action)) page->runCommand(*action);
 }

@@ -3,15 +3,13 @@
 // e-mail and web address of the broker in front, each editable beside its icon. The icons of
 // the telephones, the e-mail and the web address and the corner picture are hover links whose
 // clicks go to the broker page as commands; the fax icon is no link. The icons follow the
-// record on REFRESH only.
+// record on REFRESH only; a field counts as empty at the end of the table and when it holds
+// nothing but blanks (spaces, tabs, line breaks). The behaviour is customers::CommunicationPanel's.
 
-#include <vector>
-
-#include "main/customers/addresspanels.h"
-#include "main/customers/hoverlinks.h"
+#include "main/customers/communicationpanel.h"
 #include "platform/gui/form.h"
 
-class SUBKOMMUNIKATIONV_VO : public customers::AddressPanel {
+class SUBKOMMUNIKATIONV_VO : public customers::CommunicationPanel {
     TARVIK_COMMANDS
 public:
     explicit SUBKOMMUNIKATIONV_VO(gui::Window* owner);
@@ -22,12 +20,4 @@ class SUBKOMMUNIKATIONV : public SUBKOMMUNIKATIONV_VO {
     TARVIK_COMMANDS
 public:
     explicit SUBKOMMUNIKATIONV(gui::Window* owner);
-
-    void REFRESH() override;
-    void MOUSEMOVE(const gui::MouseEvent& event) override;
-    void MOUSEBUTTONDOWN(const gui::MouseEvent& event) override;
-    std::vector<customers::HoverLink> hoverLinks() const;
-
-private:
-    gui::Point lastMouse_{};
 };

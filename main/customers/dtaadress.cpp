@@ -1,19 +1,15 @@
 // The customer window: one address server, normal or selection mode, behind eleven tab pages.
 #include "main/customers/dtaadress.h"
 
-#include <QIcon>
 #include <optional>
-#include <QWidget>
 
 #include "framework/mendata.h"
-#include "framework/tabstandard.h"
 #include "main/customers/customerpages.h"
 #include "main/documents/wordprocessor.h"
 #include "main/shell/globalstore.h"
 #include "main/shell/programvariables.h"
 #include "main/shell/serviceregistry.h"
 #include "platform/dbf/dbserver.h"
-#include "platform/gui/bitmaps.h"
 #include "platform/gui/cursor.h"
 #include "platform/gui/form.h"
 #include "platform/runtime/error.h"
@@ -39,9 +35,6 @@ const std::vector<fw::PageRow>& customerPageRows() {
     return rows;
 }
 
-AddressServerHolder::AddressServerHolder() : db_(std::make_unique<dbf::DbServer>()) {}
-AddressServerHolder::~AddressServerHolder() = default;
-
 CustomerFolders customerFolders() {
     return {PROGRAMMPFAD, DATENPFAD.empty() ? PROGRAMMPFAD : DATENPFAD};
 }
@@ -50,16 +43,7 @@ CustomerFolders customerFolders() {
 
 namespace {
 
-constexpr gui::ControlRow kDtaadressRows[] = {
-    {.id = 100,
-     .kind = gui::ControlKind::TabControl,
-     .name = "TABCONTROL",
-     .x = 0,
-     .y = 0,
-     .width = 507,
-     .height = 274,
-     .className = "TABSTANDARD"},
-};
+constexpr gui::ControlRow kDtaadressRows[] = {fw::tabControlRow(507, 274)};
 
 constexpr gui::FormSpec kDtaadressForm{.name = "dtaAdress_vo",
                                        .caption = "Interessenten und Kunden",
@@ -85,21 +69,15 @@ constexpr SelectionIndex kSelectionIndexes[] = {{"AdrTemp1.ntx", "Adressnr+Nname
 
 // --- DTAADRESS_VO ------------------------------------------------------------------------------
 
-TARVIK_COMMAND_TABLE(DTAADRESS_VO, fw::DTAWINDOW)
+TARVIK_COMMAND_TABLE(DTAADRESS_VO, fw::MasterDataWindow)
 
 const gui::FormSpec& DTAADRESS_VO::form() {
     return kDtaadressForm;
 }
 
-DTAADRESS_VO::DTAADRESS_VO(gui::Window* owner, int id, dbf::DbServer*) : fw::DTAWINDOW(owner, id) {
-    fw::registerTabStandard();
-    gui::buildForm(*this, kDtaadressForm);
-    tabControl_ = control<fw::TABSTANDARD>("TABCONTROL");
-    setCaption("Interessenten und Kunden");
-    setMenu(std::make_unique<fw::MENDATA>(this));
+DTAADRESS_VO::DTAADRESS_VO(gui::Window* owner, int id, dbf::DbServer*)
+    : fw::MasterDataWindow(owner, id, kDtaadressForm) {
     FIELDKEYS(true);
-    const QPixmap icon = gui::bitmap("ATARVIK");
-    if (!icon.isNull() && frameWidget() != nullptr) frameWidget()->setWindowIcon(QIcon(icon));
 }
 
 DTAADRESS_VO::~DTAADRESS_VO() = default;
@@ -108,8 +86,7 @@ DTAADRESS_VO::~DTAADRESS_VO() = default;
 
 TARVIK_COMMAND_TABLE(
     DTAADRESS, DTAADRESS_VO, {"TOTOP", &DTAADRESS::TOTOP},
-    {"REFRESHSUCHE", &DTAADRESS::REFRESHSUCHE},
-    {"FENSTERSCHLIESSEN", &DTAADRESS::FENSTERSCHLIESSEN}, {"ABBRECHEN", &DTAADRESS::ABBRECHEN},
+    {"REFRESHSUCHE", &DTAADRESS::REFRESHSUCHE}, {"ABBRECHEN", &DTAADRESS::ABBRECHEN},
     {"DATEIFILTER", &DTAADRESS::DATEIFILTER}, {"DATEISELEKTION", &DTAADRESS::DATEISELEKTION},
     {"DATEITERMIN", &DTAADRESS::DATEITERMIN},
     {"DATEITEXTVERARBEITUNG", &DTAADRESS::DATEITEXTVERARBEITUNG},
@@ -119,8 +96,7 @@ TARVIK_COMMAND_TABLE(
     {"DATENSATZSUCHEN", &DTAADRESS::DATENSATZSUCHEN}, {"SKIPNEXT", &DTAADRESS::SKIPNEXT},
     {"DATEITEXTVERARBEITUNGSERIENEMAIL", &DTAADRESS::DATEITEXTVERARBEITUNGSERIENEMAIL},
     {"PSHMAKLERAUFTRAG", &DTAADRESS::PSHMAKLERAUFTRAG}, {"PSHPROTOKOLL", &DTAADRESS::PSHPROTOKOLL},
-    {"REFRESHNEU", &DTAADRESS::REFRESHNEU}, {"REFRESHVERTRAEGE", &DTAADRESS::REFRESHVERTRAEGE},
-    {"REFRESHDOKUMENTE", &DTAADRESS::REFRESHDOKUMENTE})
+    {"REFRESHNEU", &DTAADRESS::REFRESHNEU})
 
 DTAADRESS::DTAADRESS(gui::Window* owner, const rt::Value& startPage, int id)
     : DTAADRESS_VO(owner, id), folders_(customers::customerFolders()) {
@@ -132,9 +108,7 @@ DTAADRESS::DTAADRESS(gui::Window* owner, const rt::Value& startPage, int id)
         setCaption("Interessenten und Kunden - Temporär selektierte Datei");
         if (menu() != nullptr) menu()->disableItem(fw::mendata::DATEISELEKTION);
     }
-    TABCONTROL().addImage("FORMVIEW");
-    TABCONTROL().addImage("BROWSEVIEW");
-    ADDTABPAGES(TABCONTROL(), customers::customerPageRows());
+    addPages(customers::customerPageRows());
     SETNONRESIZE(false);
     CENTER2();
     aDruckAuswahl_ = rt::Value::array();
@@ -226,10 +200,6 @@ void DTAADRESS::destroy() {
     DTAADRESS_VO::destroy();
 }
 
-void DTAADRESS::FENSTERSCHLIESSEN() {
-    destroy();
-}
-
 void DTAADRESS::ABBRECHEN() {
     // What the user typed and the buffer not yet written go; the record stays as stored.
     if (gui::Window* page = currentPage()) {
@@ -251,22 +221,6 @@ DTAADRESS& DTAADRESS::ADRUCKAUSWAHL(const rt::Value& choice) {
 DTAADRESS& DTAADRESS::ADRUCKAUSWAHLMAIL(const rt::Value& choice) {
     aDruckAuswahlMail_ = choice;
     return *this;
-}
-
-gui::Window* DTAADRESS::currentPage() const {
-    return TABCONTROL().CURRENTPAGE();
-}
-
-std::string DTAADRESS::selectedTab() const {
-    return TABCONTROL().SELECTEDSYMBOL();
-}
-
-gui::Window* DTAADRESS::selectPage(std::string_view pageClass) {
-    return TABCONTROL().SELECTPAGE(pageClass);
-}
-
-bool DTAADRESS::forward(gui::Window* page, std::string_view method) {
-    return fw::TABSTANDARD::FORWARD(page, method);
 }
 
 void DTAADRESS::DATEIFILTER() {
@@ -370,14 +324,6 @@ void DTAADRESS::REFRESHNEU() {
         db->notify(dbf::Notification::RecordChange);
     }
     forward(page, "REFRESHTERMINWV");
-}
-
-void DTAADRESS::REFRESHVERTRAEGE() {
-    TABCONTROL().REFRESHLISTPAGE();
-}
-
-void DTAADRESS::REFRESHDOKUMENTE() {
-    REFRESHVERTRAEGE();
 }
 
 void DTAADRESS::ADRESSTERMINEINTRAGEN(const rt::Value& date, const rt::Value& number) {

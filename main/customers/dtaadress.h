@@ -17,19 +17,13 @@
 // refresh entry points REFRESHNEU, REFRESHVERTRAEGE, REFRESHDOKUMENTE, ADRESSTERMINEINTRAGEN
 // and ADRESSWVEINTRAGEN; each is forwarded to the current page when the page has the method.
 
-#include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "framework/dbowner.h"
-#include "framework/dtawindow.h"
+#include "framework/masterdatawindow.h"
 #include "platform/gui/form.h"
 #include "platform/runtime/value.h"
-
-namespace fw {
-class TABSTANDARD;
-}
 
 namespace customers {
 // The page rows of the window, in tab order.
@@ -40,31 +34,18 @@ struct CustomerFolders {
     std::string addressFolder;  // Adressen.dbf and its indexes (ends with '/')
 };
 CustomerFolders customerFolders();
-
-// The window's address server, held in a base that is built before the window and destroyed
-// after it, so that every page and grid bound to the server is gone before the server goes.
-class AddressServerHolder {
-protected:
-    AddressServerHolder();
-    ~AddressServerHolder();
-    std::unique_ptr<dbf::DbServer> db_;
-};
 }  // namespace customers
 
-class DTAADRESS_VO : public fw::DTAWINDOW {
+class DTAADRESS_VO : public fw::MasterDataWindow {
     TARVIK_COMMANDS
 public:
     DTAADRESS_VO(gui::Window* owner, int id = 0, dbf::DbServer* server = nullptr);
     ~DTAADRESS_VO() override;
     static const gui::FormSpec& form();
-
-    fw::TABSTANDARD& TABCONTROL() const { return *tabControl_; }
-
-private:
-    fw::TABSTANDARD* tabControl_ = nullptr;
 };
 
-class DTAADRESS : private customers::AddressServerHolder, public DTAADRESS_VO, public fw::DbOwner {
+// The address server is held in fw::MainServerHolder, built before the window.
+class DTAADRESS : private fw::MainServerHolder, public DTAADRESS_VO, public fw::DbOwner {
     TARVIK_COMMANDS
 public:
     // startPage: 8 opens on the contract page, 9 on the document page, anything else on the
@@ -81,7 +62,6 @@ public:
     void TOTOP();
     void REFRESHSUCHE();
     void destroy() override;
-    void FENSTERSCHLIESSEN();
     // Discards what was not yet written into the record, then ends the window.
     void ABBRECHEN();
 
@@ -104,23 +84,14 @@ public:
     void PSHMAKLERAUFTRAG();
     void PSHPROTOKOLL();
 
-    // Refresh entry points of other windows.
+    // Refresh entry points of other windows (REFRESHVERTRAEGE and REFRESHDOKUMENTE come with
+    // fw::MasterDataWindow).
     void REFRESHNEU();
-    void REFRESHVERTRAEGE();
-    void REFRESHDOKUMENTE();
     void ADRESSTERMINEINTRAGEN(const rt::Value& date, const rt::Value& number);
     void ADRESSWVEINTRAGEN(const rt::Value& date, const rt::Value& number);
 
-    // The page of the selected tab, and the symbol of that tab.
-    gui::Window* currentPage() const;
-    std::string selectedTab() const;
-    // Selects the tab of the class (creating its page on first use) and returns its page.
-    gui::Window* selectPage(std::string_view pageClass);
-
 private:
     void openTable();
-    // Runs the page's method of that name when it has one; false when not.
-    bool forward(gui::Window* page, std::string_view method);
 
     customers::CustomerFolders folders_;
     bool selectionMode_ = false;

@@ -1,7 +1,6 @@
 // The address page's communication panel: telephones, fax, e-mail and web, each beside its icon.
 #include "main/customers/subkommunikation.h"
 
-#include "framework/dbowner.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/runtime/strings.h"
 
@@ -10,14 +9,7 @@ namespace {
 constexpr gui::FontSpec kSubkommunikationBold{"MS Sans Serif", 8, true};
 constexpr gui::FontSpec kLarge{"MS Sans Serif", 14};
 
-// One channel: its field, its plain and its lit icon, and the page's command of its link.
-struct Channel {
-    const char* field;
-    const char* plain;
-    const char* lit;
-    const char* command;  // nullptr: no link
-};
-constexpr Channel kSubkommunikationChannels[] = {
+constexpr customers::CommunicationChannel kSubkommunikationChannels[] = {
     {"TELEFONA", "VERWTEL1A", "VERWTEL2A", "PSHTELEFONA"},
     {"TELEFONB", "VERWTEL1B", "VERWTEL2B", "PSHTELEFONB"},
     {"TELEFONC", "VERWTEL1C", "VERWTEL2C", "PSHTELEFONC"},
@@ -87,60 +79,30 @@ constexpr gui::FormSpec kSubkommunikationForm{.name = "SubKommunikation_vo",
                                               .font = {"MS Sans Serif", 8},
                                               .controls = kSubkommunikationRows};
 
+// A field of nothing but spaces is empty; a tab or a line break is a value.
+bool subkommunikationHoldsValue(dbf::DbServer& db, const char* field) {
+    return !rt::trim(db.fieldGet(field).asString()).empty();
+}
+
+constexpr customers::CommunicationPanelSpec kSubkommunikationSpec{
+    .form = kSubkommunikationForm,
+    .channels = kSubkommunikationChannels,
+    .switchCommand = "PSHSUBADRESSE2AN",
+    .holdsValue = subkommunikationHoldsValue};
+
 }  // namespace
 
-TARVIK_COMMAND_TABLE(SUBKOMMUNIKATION_VO, customers::AddressPanel)
+TARVIK_COMMAND_TABLE(SUBKOMMUNIKATION_VO, customers::CommunicationPanel)
 
 const gui::FormSpec& SUBKOMMUNIKATION_VO::form() {
     return kSubkommunikationForm;
 }
 
 SUBKOMMUNIKATION_VO::SUBKOMMUNIKATION_VO(gui::Window* owner)
-    : customers::AddressPanel(owner, "SubKommunikation_vo") {
-    gui::buildForm(*this, kSubkommunikationForm);
-    for (const Channel& c : kSubkommunikationChannels)
-        control(c.field)->setTextColor(gui::colors::black);
-}
+    : customers::CommunicationPanel(owner, kSubkommunikationSpec) {}
 
 TARVIK_COMMAND_TABLE(SUBKOMMUNIKATION, SUBKOMMUNIKATION_VO)
 
 SUBKOMMUNIKATION::SUBKOMMUNIKATION(gui::Window* owner) : SUBKOMMUNIKATION_VO(owner) {
     REFRESH();
-}
-
-void SUBKOMMUNIKATION::REFRESH() {
-    dbf::DbServer* db = addressServer();
-    if (db == nullptr || !db->used()) return;
-    if (server() != db) use(db);
-    refreshControls();
-    for (const Channel& c : kSubkommunikationChannels) {
-        const bool filled = !rt::trim(db->fieldGet(c.field).asString()).empty();
-        control(c.plain)->setVisible(!filled);
-        control(c.lit)->setVisible(filled);
-    }
-}
-
-std::vector<customers::HoverLink> SUBKOMMUNIKATION::hoverLinks() const {
-    std::vector<customers::HoverLink> links{
-        {control("BMPSUBWECHSEL")->geometry(), "PSHSUBADRESSE2AN"}};
-    for (const Channel& c : kSubkommunikationChannels)
-        if (c.command != nullptr)
-            links.push_back({customers::around(*this, c.plain, c.lit), c.command});
-    return links;
-}
-
-void SUBKOMMUNIKATION::MOUSEMOVE(const gui::MouseEvent& event) {
-    SUBKOMMUNIKATION_VO::MOUSEMOVE(event);
-    lastMouse_ = event.position;
-    customers::showPointer(*this, hoverLinks(), lastMouse_);
-}
-
-void SUBKOMMUNIKATION::MOUSEBUTTONDOWN(const gui::MouseEvent& event) {
-    SUBKOMMUNIKATION_VO::MOUSEBUTTONDOWN(event);
-    if (event.button != gui::MouseButton::Left) return;
-    const auto action = customers::linkAt(hoverLinks(), lastMouse_);
-    // The page's commands of the channels come with the field aids; a page without them is
-    // left alone.
-    gui::Window* page = owner();
-    if (action && page != nullptr && page->hasCommand(*action)) page->runCommand(*action);
 }

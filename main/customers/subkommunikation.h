@@ -6,15 +6,13 @@
 // (PSHTELEFONA ... PSHINTERNETKUNDE, PSHEMAIL, PSHSUBADRESSE2AN). The fax icon is no link.
 //
 // The panel binds its edits to the customer window's address server on every REFRESH; the
-// icons follow the record only then, never while the user types.
+// icons follow the record only then, never while the user types. A field counts as empty when
+// it holds nothing but spaces. The behaviour is customers::CommunicationPanel's.
 
-#include <vector>
-
-#include "main/customers/addresspanels.h"
-#include "main/customers/hoverlinks.h"
+#include "main/customers/communicationpanel.h"
 #include "platform/gui/form.h"
 
-class SUBKOMMUNIKATION_VO : public customers::AddressPanel {
+class SUBKOMMUNIKATION_VO : public customers::CommunicationPanel {
     TARVIK_COMMANDS
 public:
     explicit SUBKOMMUNIKATION_VO(gui::Window* owner);
@@ -25,15 +23,4 @@ class SUBKOMMUNIKATION : public SUBKOMMUNIKATION_VO {
     TARVIK_COMMANDS
 public:
     explicit SUBKOMMUNIKATION(gui::Window* owner);
-
-    void REFRESH() override;
-    void MOUSEMOVE(const gui::MouseEvent& event) override;
-    void MOUSEBUTTONDOWN(const gui::MouseEvent& event) override;
-
-    // The links, each the rectangle of the picture(s) it covers, in pixels of the panel; the
-    // action is the address page's command.
-    std::vector<customers::HoverLink> hoverLinks() const;
-
-private:
-    gui::Point lastMouse_{};
 };

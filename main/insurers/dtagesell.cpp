@@ -1,9 +1,6 @@
 // The insurer window: the working list and agency records its pages share, the record commands.
 #include "main/insurers/dtagesell.h"
 
-#include <QIcon>
-#include <QWidget>
-
 #include "framework/mendata.h"
 #include "framework/tabstandard.h"
 #include "main/insurers/insurerpages.h"
@@ -13,7 +10,6 @@
 #include "main/shell/globalstore.h"
 #include "main/shell/programvariables.h"
 #include "platform/dbf/dbserver.h"
-#include "platform/gui/bitmaps.h"
 #include "platform/gui/cursor.h"
 #include "platform/gui/modaldriver.h"
 #include "platform/os/files.h"
@@ -44,16 +40,7 @@ InsurerServersHolder::~InsurerServersHolder() = default;
 
 namespace {
 
-constexpr gui::ControlRow kDtagesellRows[] = {
-    {.id = 100,
-     .kind = gui::ControlKind::TabControl,
-     .name = "TABCONTROL",
-     .x = 0,
-     .y = 0,
-     .width = 507,
-     .height = 274,
-     .className = "TABSTANDARD"},
-};
+constexpr gui::ControlRow kDtagesellRows[] = {fw::tabControlRow(507, 274)};
 
 constexpr gui::FormSpec kDtagesellForm{.name = "dtaGesell_vo",
                                        .caption = "Gesellschaften",
@@ -66,21 +53,14 @@ constexpr gui::FormSpec kDtagesellForm{.name = "dtaGesell_vo",
 
 // --- DTAGESELL_VO ------------------------------------------------------------------------------
 
-TARVIK_COMMAND_TABLE(DTAGESELL_VO, fw::DTAWINDOW)
+TARVIK_COMMAND_TABLE(DTAGESELL_VO, fw::MasterDataWindow)
 
 const gui::FormSpec& DTAGESELL_VO::form() {
     return kDtagesellForm;
 }
 
-DTAGESELL_VO::DTAGESELL_VO(gui::Window* owner, int id) : fw::DTAWINDOW(owner, id) {
-    fw::registerTabStandard();
-    gui::buildForm(*this, kDtagesellForm);
-    tabControl_ = control<fw::TABSTANDARD>("TABCONTROL");
-    setCaption("Gesellschaften");
-    setMenu(std::make_unique<fw::MENDATA>(this));
-    const QPixmap icon = gui::bitmap("ATARVIK");
-    if (!icon.isNull() && frameWidget() != nullptr) frameWidget()->setWindowIcon(QIcon(icon));
-}
+DTAGESELL_VO::DTAGESELL_VO(gui::Window* owner, int id)
+    : fw::MasterDataWindow(owner, id, kDtagesellForm) {}
 
 DTAGESELL_VO::~DTAGESELL_VO() = default;
 
@@ -88,9 +68,6 @@ DTAGESELL_VO::~DTAGESELL_VO() = default;
 
 TARVIK_COMMAND_TABLE(DTAGESELL, DTAGESELL_VO, {"TOTOP", &DTAGESELL::TOTOP},
                      {"GOTOP", &DTAGESELL::GOTOP}, {"SKIPPREVIOUS", &DTAGESELL::SKIPPREVIOUS},
-                     {"FENSTERSCHLIESSEN", &DTAGESELL::FENSTERSCHLIESSEN},
-                     {"REFRESHVERTRAEGE", &DTAGESELL::REFRESHVERTRAEGE},
-                     {"REFRESHDOKUMENTE", &DTAGESELL::REFRESHDOKUMENTE},
                      {"DATENSATZNEU", &DTAGESELL::DATENSATZNEU},
                      {"DATENSATZLOESCHEN", &DTAGESELL::DATENSATZLOESCHEN},
                      {"DATENSATZSUCHEN", &DTAGESELL::DATENSATZSUCHEN},
@@ -109,9 +86,7 @@ DTAGESELL::DTAGESELL(gui::Window* owner, const rt::Value& startPage, int id)
         menu()->disableItem(fw::mendata::DATEIFILTER);
         menu()->disableItem(fw::mendata::DATEISELEKTION);
     }
-    TABCONTROL().addImage("FORMVIEW");
-    TABCONTROL().addImage("BROWSEVIEW");
-    ADDTABPAGES(TABCONTROL(), insurers::insurerPageRows());
+    addPages(insurers::insurerPageRows());
     SETNONRESIZE(false);
     CENTER();
     const int page = startPage.isNumber() ? static_cast<int>(startPage.asNumber()) : 0;
@@ -199,34 +174,6 @@ void DTAGESELL::destroy() {
     abteilung_.clear();
     URSPRUNG.clear();
     DTAGESELL_VO::destroy();
-}
-
-void DTAGESELL::FENSTERSCHLIESSEN() {
-    destroy();
-}
-
-gui::Window* DTAGESELL::currentPage() const {
-    return TABCONTROL().CURRENTPAGE();
-}
-
-std::string DTAGESELL::selectedTab() const {
-    return TABCONTROL().SELECTEDSYMBOL();
-}
-
-gui::Window* DTAGESELL::selectPage(std::string_view pageClass) {
-    return TABCONTROL().SELECTPAGE(pageClass);
-}
-
-bool DTAGESELL::forward(gui::Window* page, std::string_view method) {
-    return fw::TABSTANDARD::FORWARD(page, method);
-}
-
-void DTAGESELL::REFRESHVERTRAEGE() {
-    TABCONTROL().REFRESHLISTPAGE();
-}
-
-void DTAGESELL::REFRESHDOKUMENTE() {
-    REFRESHVERTRAEGE();
 }
 
 void DTAGESELL::DATENSATZNEU() {

@@ -13,19 +13,14 @@
 
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "framework/dbowner.h"
-#include "framework/dtawindow.h"
+#include "framework/masterdatawindow.h"
 #include "main/insurers/dlgdruckausgesell.h"
 #include "main/insurers/insurerpage.h"
 #include "platform/gui/form.h"
 #include "platform/runtime/value.h"
-
-namespace fw {
-class TABSTANDARD;
-}
 
 namespace insurers {
 const std::vector<fw::PageRow>& insurerPageRows();
@@ -41,16 +36,12 @@ protected:
 };
 }  // namespace insurers
 
-class DTAGESELL_VO : public fw::DTAWINDOW {
+class DTAGESELL_VO : public fw::MasterDataWindow {
     TARVIK_COMMANDS
 public:
     DTAGESELL_VO(gui::Window* owner, int id = 0);
     ~DTAGESELL_VO() override;
     static const gui::FormSpec& form();
-    fw::TABSTANDARD& TABCONTROL() const { return *tabControl_; }
-
-private:
-    fw::TABSTANDARD* tabControl_ = nullptr;
 };
 
 class DTAGESELL : private insurers::InsurerServersHolder,
@@ -79,19 +70,12 @@ public:
     void GOTOP();
     void SKIPPREVIOUS();
     void destroy() override;
-    void FENSTERSCHLIESSEN();
 
-    void REFRESHVERTRAEGE();
-    void REFRESHDOKUMENTE();
     void DATENSATZNEU();
     void DATENSATZLOESCHEN();
     void DATENSATZSUCHEN();
     void DATENSATZDRUCKEN();
     void DATEITEXTVERARBEITUNG();
-
-    gui::Window* currentPage() const;
-    std::string selectedTab() const;
-    gui::Window* selectPage(std::string_view pageClass);
 
     // Whether the working list was built or taken (false: it could not be built).
     bool listReady() const { return listReady_; }
@@ -100,7 +84,6 @@ private:
     void openTables();
     void positionOnInsurer();
     void firstRow();
-    bool forward(gui::Window* page, std::string_view method);
 
     std::string csparte_;
     rt::Value aDruckAuswahl_;

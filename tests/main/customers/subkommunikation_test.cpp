@@ -63,4 +63,21 @@ TEST_F(CommunicationPanelTest, LinksCoverTheirIconsButNotTheFaxAndSwitchBack) {
     EXPECT_TRUE(page().subAdresse2()->isVisible());
 }
 
+// Only spaces make a customer's field empty: a tab or a line break is a value and lights its
+// icon (the broker's panel counts any blank as empty).
+TEST_F(CommunicationPanelTest, OnlySpacesLeaveAnIconUnlit) {
+    build(8);
+    GETSETGLOBAL("GESELLADRESSNR", "200007");  // row 6: every optional field empty
+    openWindow();
+    SUBKOMMUNIKATION& p = panel();
+    window_->DB()->fieldPut("TELEFONA", rt::Value("\t"));
+    window_->DB()->fieldPut("TELEFONB", rt::Value("\r\n"));
+    window_->DB()->fieldPut("TELEFONC", rt::Value("   "));
+    p.REFRESH();
+    EXPECT_TRUE(p.control("VERWTEL2A")->isVisible());
+    EXPECT_TRUE(p.control("VERWTEL2B")->isVisible());
+    EXPECT_FALSE(p.control("VERWTEL2C")->isVisible());
+    EXPECT_TRUE(p.control("VERWTEL1C")->isVisible());
+}
+
 }  // namespace
