@@ -3,7 +3,8 @@
 //   build_tables       the program folder: N contracts, the commission tables, agreements for
 //                      the three brokers and a scheme row per line of the voucher's insurer
 //   load_candidates    reading the voucher's candidates from Vertrag.dbf with their proposals
-//   allocate_all       ticking every candidate across, as the grid's edits do
+//   allocate_all       ticking every candidate across, the top row of the open grid each time,
+//                      as the grid's edits do
 //   save_new           saving: one new line per allocated contract, contracts and scheme
 //   load_allocated     reading again, now every candidate comes from its line
 //   save_again         saving again: every line updated in place
@@ -85,10 +86,9 @@ int main(int argc, char** argv) {
     prov::scrambledFieldPut(vouchers, "Gesell", insurer);
     vouchers.fieldPut("ProvSumme", rt::Value(0.0));
     vouchers.commit();
-    const std::uint32_t voucherRec = vouchers.recNo();
     bench::line("build_tables", bench::since(start));
 
-    prov::ALLOCATION allocation(1, voucherRec, insurer, 0.0);
+    prov::ALLOCATION allocation(1, insurer, 0.0);
     allocation.VERMITTLERLADEN(data);
     dbf::DbServer lines;
     prov::openMasterTable(lines, data, "TabProZ.dbf");

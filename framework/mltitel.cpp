@@ -148,6 +148,14 @@ void MLTITEL::REFRESH() {
     owner().surface()->update(QRect(r.x, r.y, r.width, r.height));
 }
 
+MLTITEL* setTitleBar(gui::Window& window, std::string_view name, std::string_view text) {
+    auto* bar = window.control<MLTITEL>(name);
+    if (bar == nullptr) return nullptr;
+    bar->TITEL(text);
+    bar->REFRESH();
+    return bar;
+}
+
 void MLTITEL::MOUSEBUTTONDOWN(const gui::MouseEvent& event) {
     gui::CustomControl::MOUSEBUTTONDOWN(event);
     if (auto* listener = dynamic_cast<TitleBarOwner*>(&owner()))

@@ -7,10 +7,9 @@
 //
 // A form reserves the strip as a row naming the class ({.kind = ControlKind::CustomControl,
 // .className = "MLGRADIENTTITEL"}); registerTitleBarClasses() lets the form builder make the
-// title bar for such a row. The window then sets the text and asks for a repaint:
+// title bar for such a row. The window then sets the text and asks for a repaint, by name:
 //
-//   titleBar->TITEL("Datensicherung");
-//   titleBar->REFRESH();
+//   fw::setTitleBar(*this, "CCUEBERSCHRIFT", "Datensicherung");
 //
 // Setting a property stores it and repaints nothing; REFRESH (or any other repaint) shows it.
 
@@ -123,5 +122,10 @@ private:
     std::vector<std::string> groups_;
     gui::Color backgroundColor_;
 };
+
+// Sets the text of the window's title bar `name` (any case) and asks for its repaint; returns
+// the bar. A window without a title bar of that name (no control, or one of another class) is
+// left as it is: nothing is set and the result is nullptr.
+MLTITEL* setTitleBar(gui::Window& window, std::string_view name, std::string_view text);
 
 }  // namespace fw

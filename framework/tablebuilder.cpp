@@ -79,11 +79,18 @@ private:
 
     bool create() { return dbf::DbServer::create(path_, fieldSpecs(table_), &fs_); }
 
+    // The builder's own use of the table: exclusive where it can be had, so that the records
+    // go in without a lock and a header update each; shared when another program or window
+    // has the table open, as before.
+    bool openForBuild(dbf::DbServer& server) {
+        return server.open(path_, /*shared=*/false) || server.open(path_, /*shared=*/true);
+    }
+
     // Index mode, and the index part of the build modes that do not rebuild.
     bool reindex() {
         if (table_.indexes.empty() && !table_.packBothModes) return true;
         dbf::DbServer server(&fs_);
-        if (!server.open(path_)) return false;
+        if (!openForBuild(server)) return false;
         return finish(server);
     }
 
@@ -101,7 +108,7 @@ private:
         if (hadTable && table_.deleteFirst && !deleteTable()) return putBack(copy, hadTable);
         if (!create()) return putBack(copy, hadTable);
         dbf::DbServer server(&fs_);
-        if (!server.open(path_)) return putBack(copy, hadTable);
+        if (!openForBuild(server)) return putBack(copy, hadTable);
         if (copyThere && !takeOver(server, copy)) {
             server.close();
             return putBack(copy, hadTable);
@@ -113,7 +120,7 @@ private:
     bool fill(dbf::DbServer* open, const std::string& copy) {
         dbf::DbServer own(&fs_);
         if (open == nullptr) {
-            if (!own.open(path_)) return false;
+            if (!openForBuild(own)) return false;
             open = &own;
         }
         dbf::DbServer& server = *open;

@@ -104,10 +104,29 @@ std::string joinCommandLine(const std::vector<std::string>& arguments) {
     std::string text;
     for (const std::string& a : arguments) {
         if (!text.empty()) text += ' ';
-        if (a.empty() || a.find(' ') != std::string::npos)
-            text += '"' + a + '"';
-        else
+        if (!a.empty() && a.find_first_of(" \t\"") == std::string::npos) {
             text += a;
+            continue;
+        }
+        // Quoted: a quote inside is written \", and the backslashes right before a quote or
+        // before the closing quote are doubled; other backslashes stay as they are.
+        text += '"';
+        std::size_t backslashes = 0;
+        for (char c : a) {
+            if (c == '\\') {
+                ++backslashes;
+                continue;
+            }
+            if (c == '"') {
+                text.append(backslashes * 2 + 1, '\\');
+            } else {
+                text.append(backslashes, '\\');
+            }
+            backslashes = 0;
+            text += c;
+        }
+        text.append(backslashes * 2, '\\');
+        text += '"';
     }
     return text;
 }
@@ -117,11 +136,30 @@ std::vector<std::string> splitCommandLine(std::string_view text) {
     std::string current;
     bool inQuotes = false;
     bool started = false;
-    for (char c : text) {
-        if (c == '"') {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\\') {
+            std::size_t run = 0;
+            while (i + run < text.size() && text[i + run] == '\\') ++run;
+            if (i + run < text.size() && text[i + run] == '"') {
+                // 2n backslashes and a quote: n backslashes, and the quote opens or closes;
+                // 2n+1: n backslashes and a quote of the argument.
+                current.append(run / 2, '\\');
+                if (run % 2 == 1) {
+                    current += '"';
+                    i += run;
+                } else {
+                    i += run - 1;
+                }
+            } else {
+                current.append(run, '\\');
+                i += run - 1;
+            }
+            started = true;
+        } else if (c == '"') {
             inQuotes = !inQuotes;
             started = true;
-        } else if (c == ' ' && !inQuotes) {
+        } else if ((c == ' ' || c == '\t') && !inQuotes) {
             if (started) arguments.push_back(current);
             current.clear();
             started = false;

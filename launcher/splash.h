@@ -33,8 +33,10 @@ class SplashWindow;
 // picture, each half rounded down, never below 0.
 std::pair<int, int> splashOrigin(int screenWidth, int screenHeight, int width, int height);
 
-// The command line as one text: the arguments separated by blanks, an argument that holds a
-// blank or is empty in double quotes; and back.
+// The command line as one text: the arguments separated by blanks; an argument that is empty or
+// holds a blank, a tab or a double quote stands in double quotes, with \" for a quote inside and
+// the backslashes before a quote doubled (the rules of the Windows command line); and back, so
+// that splitCommandLine(joinCommandLine(a)) == a for every argument list.
 std::string joinCommandLine(const std::vector<std::string>& arguments);
 std::vector<std::string> splitCommandLine(std::string_view text);
 

@@ -4,12 +4,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <optional>
+#include <unordered_set>
 
 #include "commission/allocation/allocationscheme.h"
 #include "commission/masterdata/brokerrules.h"
 #include "commission/masterdata/checklist.h"
 #include "commission/masterdata/mastertables.h"
 #include "commission/shell/tablescommon.h"
+#include "commission/shell/voucherallocation.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/os/paths.h"
 #include "platform/runtime/number.h"
@@ -49,6 +53,7 @@ enum Column : int {
     kAGProvW,
     kVProvP,
     kVProvW,
+    kZeileID,
 };
 
 // The fields a row takes over from a contract or a line under the same name (5 .. 24).
@@ -61,6 +66,17 @@ std::string trimmedText(const rt::Value& value) {
 
 bool contains(const std::vector<std::string>& list, const std::string& text) {
     return std::find(list.begin(), list.end(), text) != list.end();
+}
+
+// The contract's place in Vertrag.ntx (Adressnr+Nname+Verssparte+Gesell, equal keys by record)
+// as a text that sorts the same way.
+std::string contractsKey(const dbf::DbServer& contracts, const std::vector<int>& keyFields,
+                         std::uint32_t recNo) {
+    std::string key;
+    for (int pos : keyFields) key += contracts.fieldGetRaw(pos);
+    char number[16];
+    std::snprintf(number, sizeof number, "%010u", recNo);
+    return key + number;
 }
 
 }  // namespace
@@ -76,13 +92,13 @@ const std::vector<grid::ArrayField>& AFELDER() {
         {"Risikobez", 'C', 45, 0},  {"Vermittler", 'C', 15, 0}, {"Waehrung", 'C', 3, 0},
         {"ProvStatus", 'C', 20, 0}, {"BewSumme", 'N', 10, 2},   {"StoReserve", 'N', 10, 2},
         {"AGProvP", 'N', 9, 3},     {"AGProvW", 'N', 12, 2},    {"VProvP", 'N', 9, 3},
-        {"VProvW", 'N', 12, 2},
+        {"VProvW", 'N', 12, 2},     {"ZeileID", 'N', 7, 0},
     };
     return fields;
 }
 
 std::int64_t toCents(double amount) {
-    return std::llround(rt::round(amount, 2) * 100);
+    return amountCents(amount);
 }
 
 bool openContractsForWriting(dbf::DbServer& contracts, const std::string& programFolder) {
@@ -96,19 +112,10 @@ bool openContractsForWriting(dbf::DbServer& contracts, const std::string& progra
     return true;
 }
 
-ALLOCATION::ALLOCATION(std::uint32_t belegId, std::uint32_t voucherRecNo, std::string insurer,
-                       double payout)
-    : belegId_(belegId),
-      voucherRecNo_(voucherRecNo),
-      insurer_(std::move(insurer)),
-      payout_(payout) {}
+ALLOCATION::ALLOCATION(std::uint32_t belegId, std::string insurer, double payout)
+    : belegId_(belegId), insurer_(std::move(insurer)), payout_(payout) {}
 
 ALLOCATION::~ALLOCATION() = default;
-
-double ALLOCATION::payoutOf(dbf::DbServer& voucher) {
-    const double sum = voucher.fieldGet("ProvSumme").asNumber();
-    return sum != 0 ? sum : voucher.fieldGet("ProvBetrag").asNumber();
-}
 
 void ALLOCATION::VERMITTLERLADEN(const std::string& dataFolder) {
     brokers_.clear();
@@ -154,22 +161,27 @@ bool ALLOCATION::VERTRAEGEAUFNEHMEN(const std::string& programFolder, const std:
     }
     links.close();
 
-    // The voucher's lines, read once: the first line of each contract number.
-    std::vector<std::vector<rt::Value>> voucherLines;
-    std::unordered_map<std::int64_t, std::size_t> lineOfContract;
+    // Every line of the voucher is an allocated row, whether or not its contract is still a
+    // candidate: a row the window does not show could neither be kept nor taken back knowingly.
+    std::vector<std::vector<rt::Value>> allocatedRows;
+    std::unordered_set<std::int64_t> contractsWithLine;
     lines.setOrder("TabProZ2");
     if (lines.seek(rt::Value(double(belegId_)))) {
         for (; !lines.eof() && std::llround(lines.fieldGet("BelegID").asNumber()) == belegId_;
              lines.skip()) {
             std::vector<rt::Value> row(AFELDER().size());
-            for (std::size_t c = 0; c < AFELDER().size(); ++c) {
+            for (std::size_t c = 0; c + 1 < AFELDER().size(); ++c) {
                 const grid::ArrayField& field = AFELDER()[c];
                 if (lines.fieldPos(field.name) > 0) row[c] = lines.fieldGet(field.name);
             }
             row[kBelegID - 1] = rt::Value(double(belegId_));
             row[kZuOrdErl - 1] = rt::Value(true);
-            lineOfContract.emplace(std::llround(row[kV_Nr - 1].asNumber()), voucherLines.size());
-            voucherLines.push_back(std::move(row));
+            contractsWithLine.insert(std::llround(row[kV_Nr - 1].asNumber()));
+            LoadedRow loaded;
+            loaded.line = lines.recNo();
+            loaded_.push_back(std::move(loaded));
+            row[kZeileID - 1] = rt::Value(double(loaded_.size()));
+            allocatedRows.push_back(std::move(row));
         }
     }
 
@@ -179,60 +191,114 @@ bool ALLOCATION::VERTRAEGEAUFNEHMEN(const std::string& programFolder, const std:
     const int gesellPos = contracts.fieldPos("Gesell");
     const int brokerPos = contracts.fieldPos("Vermittler");
     const int statePos = contracts.fieldPos("Vertrag");
+    const int numberPos = contracts.fieldPos("V_Nr");
+    std::vector<int> contractKeyPos;
+    for (const char* name : {"Adressnr", "Nname", "Verssparte", "Gesell"})
+        contractKeyPos.push_back(contracts.fieldPos(name));
 
-    std::vector<std::vector<rt::Value>> openRows;
-    std::vector<std::vector<rt::Value>> allocatedRows;
+    // The candidates are the contracts of the voucher's insurers: each insurer's run of
+    // Vertrag7.ntx (Gesell+Adressnr) is read, not the whole table. The broker's scheme and the
+    // scheme row's percentages are looked up once for each broker and each key.
+    std::unordered_map<std::string, rt::Symbol> schemeOfBroker;
+    std::unordered_map<std::string, std::optional<SchemeRates>> ratesOfKey;
+    std::vector<std::pair<std::string, std::vector<rt::Value>>> openRows;
+    contracts.setOrder("Vertrag7");
     const std::uint32_t total = contracts.lastRec();
     std::uint32_t position = 0;
-    for (contracts.goTop(); !contracts.eof(); contracts.skip()) {
-        if (progress) progress(++position, total);
-        if (!contains(insurers, trimmedText(contracts.fieldGet(gesellPos)))) continue;
-        if (!contains(brokers_, rt::upper(trimmedText(contracts.fieldGet(brokerPos))))) continue;
-        if (!states_.empty() && !contains(states_, trimmedText(contracts.fieldGet(statePos))))
-            continue;
-        std::vector<rt::Value> row(AFELDER().size());
-        for (int c = kFirstCopied; c <= kLastCopied; ++c)
-            if (contractPos[c - 1] > 0) row[c - 1] = contracts.fieldGet(contractPos[c - 1]);
-        const auto line = lineOfContract.find(std::llround(row[kV_Nr - 1].asNumber()));
-        if (line != lineOfContract.end()) {
-            allocatedRows.push_back(voucherLines[line->second]);
-            continue;
+    std::vector<std::string> walked;
+    for (const std::string& insurer : insurers) {
+        if (insurer.empty() || contains(walked, insurer)) continue;
+        walked.push_back(insurer);
+        if (!contracts.seek(rt::Value(rt::padR(insurer, 15)))) continue;
+        for (; !contracts.eof() && trimmedText(contracts.fieldGet(gesellPos)) == insurer;
+             contracts.skip()) {
+            if (progress) progress(std::min(++position, total), total);
+            const std::string broker = rt::upper(trimmedText(contracts.fieldGet(brokerPos)));
+            if (!contains(brokers_, broker)) continue;
+            if (!states_.empty() && !contains(states_, trimmedText(contracts.fieldGet(statePos))))
+                continue;
+            if (contractsWithLine.count(std::llround(contracts.fieldGet(numberPos).asNumber())) > 0)
+                continue;
+            std::vector<rt::Value> row(AFELDER().size());
+            for (int c = kFirstCopied; c <= kLastCopied; ++c)
+                if (contractPos[c - 1] > 0) row[c - 1] = contracts.fieldGet(contractPos[c - 1]);
+            auto brokerScheme = schemeOfBroker.find(broker);
+            if (brokerScheme == schemeOfBroker.end())
+                brokerScheme =
+                    schemeOfBroker.emplace(broker, ERMITTELNSCHEMAVERMITTLER(agreements, broker))
+                        .first;
+            const std::string line = row[kVerssparte - 1].asString();
+            const std::string risk = row[kRisikonr - 1].asString();
+            const std::string key = schemeKey(insurer, line, risk);
+            auto rates = ratesOfKey.find(key);
+            if (rates == ratesOfKey.end())
+                rates = ratesOfKey.emplace(key, readSchemeRates(scheme, insurer, line, risk)).first;
+            const Provision proposal =
+                proposalOf(rates->second, brokerScheme->second, line, row[kBewSumme - 1].asNumber(),
+                           row[kNetto - 1].asNumber());
+            row[kAbrechID - 1] = rt::Value(0);
+            row[kVRecord - 1] = rt::Value(double(contracts.recNo()));
+            row[kBelegID - 1] = rt::Value(0);
+            row[kZuOrdErl - 1] = rt::Value(false);
+            row[kAGProvP - 1] = rt::Value(proposal.AGProvP);
+            row[kAGProvW - 1] = rt::Value(proposal.AGProvW);
+            row[kVProvP - 1] = rt::Value(proposal.VProvP);
+            row[kVProvW - 1] = rt::Value(proposal.VProvW);
+            loaded_.emplace_back();
+            row[kZeileID - 1] = rt::Value(double(loaded_.size()));
+            openRows.emplace_back(contractsKey(contracts, contractKeyPos, contracts.recNo()),
+                                  std::move(row));
         }
-        const rt::Symbol brokerScheme =
-            ERMITTELNSCHEMAVERMITTLER(agreements, row[kVermittler - 1].asString());
-        const Provision proposal =
-            ERMITTELNPROVISION(scheme, brokerScheme, row[kGesell - 1].asString(),
-                               row[kVerssparte - 1].asString(), row[kRisikonr - 1].asString(),
-                               row[kBewSumme - 1].asNumber(), row[kNetto - 1].asNumber());
-        row[kAbrechID - 1] = rt::Value(0);
-        row[kVRecord - 1] = rt::Value(double(contracts.recNo()));
-        row[kBelegID - 1] = rt::Value(0);
-        row[kZuOrdErl - 1] = rt::Value(false);
-        row[kAGProvP - 1] = rt::Value(proposal.AGProvP);
-        row[kAGProvW - 1] = rt::Value(proposal.AGProvW);
-        row[kVProvP - 1] = rt::Value(proposal.VProvP);
-        row[kVProvW - 1] = rt::Value(proposal.VProvW);
-        openRows.push_back(std::move(row));
     }
+    if (progress) progress(total, total);
     contracts.close();
     agreements.close();
     scheme.close();
 
-    open_ = std::make_unique<grid::ArrayServer>(AFELDER(), std::move(openRows));
+    // Both lists in the order of Vertrag.ntx (customer, name, line, insurer; equal keys by
+    // record), which the grids' sorting keeps among equal keys: the open rows by the contract's
+    // key, the lines by the same fields of the line.
+    std::vector<std::pair<std::string, std::vector<rt::Value>>> lineRows;
+    lineRows.reserve(allocatedRows.size());
+    for (std::vector<rt::Value>& row : allocatedRows) {
+        std::string key;
+        for (int c : {kAdressnr, kNname, kVerssparte, kGesell}) {
+            const rt::Value& value = row[std::size_t(c - 1)];
+            key += rt::padR(value.isString() ? value.asString() : std::string(),
+                            AFELDER()[std::size_t(c - 1)].length);
+        }
+        lineRows.emplace_back(std::move(key), std::move(row));
+    }
+    const auto byKey = [](const auto& a, const auto& b) { return a.first < b.first; };
+    std::stable_sort(lineRows.begin(), lineRows.end(), byKey);
+    std::stable_sort(openRows.begin(), openRows.end(), byKey);
+    allocatedRows.clear();
+    for (auto& [key, row] : lineRows) allocatedRows.push_back(std::move(row));
+    std::vector<std::vector<rt::Value>> openList;
+    openList.reserve(openRows.size());
+    for (auto& [key, row] : openRows) openList.push_back(std::move(row));
+
+    open_ = std::make_unique<grid::ArrayServer>(AFELDER(), std::move(openList));
     allocated_ = std::make_unique<grid::ArrayServer>(AFELDER(), std::move(allocatedRows));
     for (grid::ArrayServer* table : {open_.get(), allocated_.get()}) {
         for (table->goTop(); !table->eof(); table->skip()) {
             count(*table, amountsOfRow(*table));
-            ContractValues values;
+            LoadedRow& values = loaded_[std::size_t(table->fieldGet(kZeileID).asNumber()) - 1];
             values.netto = table->fieldGet(kNetto).asNumber();
             values.zahlweise = table->fieldGet(kZahlweise).asString();
             values.bewSumme = table->fieldGet(kBewSumme).asNumber();
             values.vertrag = table->fieldGet(kVertrag).asString();
-            loaded_[std::uint32_t(table->fieldGet(kVRecord).asNumber())] = std::move(values);
+            values.agProvP = table->fieldGet(kAGProvP).asNumber();
+            values.vProvP = table->fieldGet(kVProvP).asNumber();
         }
         table->goTop();
     }
     return true;
+}
+
+const ALLOCATION::LoadedRow* ALLOCATION::loadedRow(const grid::ArrayServer& row) const {
+    const auto id = std::size_t(std::llround(row.fieldGet(kZeileID).asNumber()));
+    return id >= 1 && id <= loaded_.size() ? &loaded_[id - 1] : nullptr;
 }
 
 // --- counts and sums ---------------------------------------------------------------------------
@@ -331,10 +397,12 @@ EditOutcome ALLOCATION::takeOver(grid::ArrayServer& table, std::string_view fiel
         ~Release() { flag = false; }
     } release{busy_};
 
+    // A row that is no longer there (moved away meanwhile) has nothing to edit.
+    if (table.eof() || table.deleted()) return EditOutcome::Nothing;
     const std::string name = rt::upper(field);
     if (name == "ZUORDERL") return tick(table, value.isLogic() && value.asLogic());
     // Values and commissions are edited in the open grid only.
-    if (!isOpenTable(table) || table.eof()) return EditOutcome::Nothing;
+    if (!isOpenTable(table)) return EditOutcome::Nothing;
 
     const std::string line = table.fieldGet(kVerssparte).asString();
     const double v = value.asNumber();
@@ -365,12 +433,6 @@ EditOutcome ALLOCATION::takeOver(grid::ArrayServer& table, std::string_view fiel
     }
     recount(table);
     return EditOutcome::Changed;
-}
-
-bool ALLOCATION::complete(double remainder, double tolerance) {
-    const std::int64_t rest = toCents(remainder);
-    const std::int64_t window = toCents(tolerance);
-    return rest == 0 || (rest >= 1 - window && rest <= 1 + window);
 }
 
 }  // namespace prov

@@ -2,15 +2,21 @@
 // ALLOCATION: the allocation of one voucher (a row of ProvGB.dbf) to the main program's
 // contracts, in memory, apart from the window that shows it.
 //
-// Two in-memory tables of the same 28-column row record (AFELDER) hold the contracts: the open
-// rows (OSRVOFFEN, candidates not allocated to this voucher) and the allocated rows (OSRVERL,
-// the voucher's allocation lines of TabProZ.dbf). Ticking ZuOrdErl moves a row from one to the
-// other; the values of an open row (state, payment frequency, premium, valuation sum, the
-// percentages and amounts) may be edited. Nothing is written before ZUORDNUNGSPEICHERN.
+// Two in-memory tables of the same row record (AFELDER) hold the contracts: the open rows
+// (OSRVOFFEN, candidates not allocated to this voucher) and the allocated rows (OSRVERL, every
+// allocation line of the voucher in TabProZ.dbf, whatever the contract filter says). Ticking
+// ZuOrdErl moves a row from one to the other; the values of an open row (state, payment
+// frequency, premium, valuation sum, the percentages and amounts) may be edited. Nothing is
+// written before ZUORDNUNGSPEICHERN.
 //
 // Invariant: each count and sum equals the count or sum over the rows its table holds. Sums are
 // kept in whole cents; every row's amounts as last counted are remembered, so that an edit
 // takes the old value out and the new one in without rescanning.
+//
+// Every row carries an id (ZeileID, not shown) under which the allocation remembers the line
+// it was read from and the values it was read with: saving updates exactly that line, deletes
+// only lines whose rows were taken back, and writes into the contract and the scheme only what
+// was changed in the window.
 //
 //   load (VERTRAEGEAUFNEHMEN) ──▶ edits / moves (takeOver) ──▶ save (ZUORDNUNGSPEICHERN)
 //        ▲                                   │
@@ -33,7 +39,8 @@ class DbServer;
 
 namespace prov {
 
-// The row record of both grids, in column order.
+// The row record of both grids, in column order: the 28 columns of the grids' rows, then the
+// row's id ZeileID, which no grid shows.
 const std::vector<grid::ArrayField>& AFELDER();
 
 // Count and sums of one table in whole cents.
@@ -60,18 +67,21 @@ enum class EditOutcome {
 // Amounts in whole cents (half away from zero).
 std::int64_t toCents(double amount);
 
+// What saving did.
+enum class SaveOutcome {
+    Saved,
+    NotOpened,       // a table could not be opened: nothing was written
+    VoucherMissing,  // the voucher is no longer in ProvGB.dbf: nothing was written
+};
+
 class ALLOCATION {
 public:
-    // The voucher: its id, its record number in ProvGB.dbf, its insurer in plain text and the
-    // amount to allocate.
-    ALLOCATION(std::uint32_t belegId, std::uint32_t voucherRecNo, std::string insurer,
-               double payout);
+    // The voucher: its id, its insurer in plain text and the amount to allocate
+    // (amountToAllocate of its row).
+    ALLOCATION(std::uint32_t belegId, std::string insurer, double payout);
     ~ALLOCATION();
     ALLOCATION(const ALLOCATION&) = delete;
     ALLOCATION& operator=(const ALLOCATION&) = delete;
-
-    // The amount to allocate of a voucher row: ProvSumme, or ProvBetrag when ProvSumme is 0.
-    static double payoutOf(dbf::DbServer& voucher);
 
     // AVERMITTLER: Upper(AllTrim(Vermittler)) of every ProvSV.dbf row with Provision, in the
     // order of ProvSV_1.ntx.
@@ -81,29 +91,33 @@ public:
     void setStates(std::vector<std::string> states) { states_ = std::move(states); }
     static std::vector<std::string> activeStates(dbf::DbServer& filterTable);
 
-    // Reads the candidate contracts of Vertrag.dbf (program folder) and the voucher's lines of
-    // `lines` (TabProZ.dbf with its three indexes) into fresh tables; the previous tables and
-    // any unsaved edit are dropped. Returns false when a table could not be opened.
+    // Reads the candidate contracts of Vertrag.dbf (program folder) and every line of the voucher
+    // in `lines` (TabProZ.dbf with its three indexes) into fresh tables; the previous tables and
+    // any unsaved edit are dropped. A contract with a line of the voucher is not offered again.
+    // Returns false when a table could not be opened.
     bool VERTRAEGEAUFNEHMEN(const std::string& programFolder, const std::string& dataFolder,
                             dbf::DbServer& lines, const AllocationProgress& progress = {});
 
     // The grid has written `value` into the current row of `table` (one of the two tables) in
-    // the column `field`: the rules of the column follow.
+    // the column `field`: the rules of the column follow. Nothing at the end of the table or on
+    // a row that is no longer there.
     EditOutcome takeOver(grid::ArrayServer& table, std::string_view field, const rt::Value& value);
+    // The lines the last save could not write or delete because another user held them.
+    std::uint32_t linesNotSaved() const { return linesNotSaved_; }
     // The settlement id of the row of the last RefusedBooked.
     std::int64_t refusedSettlement() const { return refusedSettlement_; }
 
-    // Writes the allocated rows as the voucher's lines, the edited contract values into
-    // Vertrag.dbf, the percentages into TabSchem.dbf and the allocated amount into the voucher
-    // row of `vouchers`. tolerance: the allocation tolerance (Differenz). Returns false when a
-    // table could not be opened (nothing is written then).
-    bool ZUORDNUNGSPEICHERN(const std::string& programFolder, const std::string& dataFolder,
-                            dbf::DbServer& vouchers, dbf::DbServer& lines, double tolerance,
-                            const AllocationProgress& progress = {});
+    // Writes the allocated rows as the voucher's lines, the contract values edited in the window
+    // into Vertrag.dbf, the percentages edited into TabSchem.dbf and the allocated amount into
+    // the voucher's row of `vouchers` (ProvGB.dbf, found by BelegID; any order). A line that a
+    // settlement has booked is neither rewritten nor deleted. tolerance: the allocation
+    // tolerance (Differenz).
+    SaveOutcome ZUORDNUNGSPEICHERN(const std::string& programFolder, const std::string& dataFolder,
+                                   dbf::DbServer& vouchers, dbf::DbServer& lines, double tolerance,
+                                   const AllocationProgress& progress = {});
 
     // --- state ---------------------------------------------------------------------------------
     std::uint32_t NBELEGID() const { return belegId_; }
-    std::uint32_t NRECNOPROVGB() const { return voucherRecNo_; }
     const std::string& CGESELL() const { return insurer_; }
     double NAUSZAHLUNG() const { return payout_; }
     const std::vector<std::string>& AVERMITTLER() const { return brokers_; }
@@ -117,20 +131,20 @@ public:
     double NZUGEORDNET() const { return double(allocatedTotals_.agProvW) / 100; }
     double NNICHTZUGEORDNET() const { return payout_ - NZUGEORDNET(); }
 
-    // Whether a remainder counts as a complete allocation: exactly 0, or from 0.01 - tolerance
-    // to 0.01 + tolerance (in whole cents).
-    static bool complete(double remainder, double tolerance);
-
 private:
     struct RowAmounts {
         std::int64_t netto = 0, bewSumme = 0, agProvW = 0, vProvW = 0;
     };
-    // The values of the contract fields the save writes back, as loaded.
-    struct ContractValues {
+    // What a row was read with: its line (0 for an open candidate) and the values the save
+    // writes back into the contract and the scheme when the window changed them.
+    struct LoadedRow {
+        std::uint32_t line = 0;
         double netto = 0;
         std::string zahlweise;
         double bewSumme = 0;
         std::string vertrag;
+        double agProvP = 0;
+        double vProvP = 0;
     };
 
     bool isOpenTable(const grid::ArrayServer& table) const { return &table == open_.get(); }
@@ -142,10 +156,10 @@ private:
     void recount(grid::ArrayServer& table);
     void move(grid::ArrayServer& from, grid::ArrayServer& to);
     EditOutcome tick(grid::ArrayServer& table, bool value);
-    void writeBack(dbf::DbServer& contracts, const grid::ArrayServer& row);
+    const LoadedRow* loadedRow(const grid::ArrayServer& row) const;
+    void writeBack(dbf::DbServer& contracts, std::uint32_t record, const grid::ArrayServer& row);
 
     std::uint32_t belegId_;
-    std::uint32_t voucherRecNo_;
     std::string insurer_;
     double payout_;
     std::vector<std::string> brokers_;
@@ -156,8 +170,9 @@ private:
     AllocationTotals allocatedTotals_;
     std::unordered_map<std::uint32_t, RowAmounts> openAmounts_;
     std::unordered_map<std::uint32_t, RowAmounts> allocatedAmounts_;
-    std::unordered_map<std::uint32_t, ContractValues> loaded_;  // by VRecord
+    std::vector<LoadedRow> loaded_;  // by ZeileID - 1
     std::int64_t refusedSettlement_ = 0;
+    std::uint32_t linesNotSaved_ = 0;
     bool busy_ = false;
 };
 

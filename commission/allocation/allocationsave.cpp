@@ -1,23 +1,28 @@
 // Saving an allocation: the allocated rows become the voucher's lines in TabProZ.dbf, the
-// contract values edited in the window go back into Vertrag.dbf, the percentages into the
-// commission scheme, and the voucher row gets its allocated amount, remainder and state.
+// contract values edited in the window go back into Vertrag.dbf, the percentages edited into
+// the commission scheme, and the voucher row gets its allocated amount, remainder and state.
 //
-//   1 open Vertrag.dbf (nine indexes), TabSchem.dbf (on TabSch3), ProvSV.dbf
-//   2 existing lines: {VRecord, record} of every line of the voucher, by one seek on BelegID
-//   3 every allocated row: take over its line (kind AEND) or append one (kind NEU), write it,
-//     write the contract back, write the scheme row's percentages
-//   4 delete the lines no row took over, except lines a settlement has booked
-//   5 the voucher: ZuOrdW, ZuOrdF, ZuOrdnung
+//   1 the voucher, found again by its BelegID (gone: nothing is written)
+//   2 open Vertrag.dbf (nine indexes), TabSchem.dbf (on TabSch3), ProvSV.dbf
+//   3 every allocated row: update the line it was read from, or append one; a line a
+//     settlement has booked meanwhile is left as it is. Write back into the contract the values
+//     changed in the window, and into the scheme row the percentages changed in the window
+//   4 delete the lines whose rows were taken back, except lines a settlement has booked
+//   5 the voucher: ZuOrdW, ZuOrdF, ZuOrdnung by the allocation rule
 //
-// There is no transaction: what was written before a failure stays written.
+// Lines the window did not read (another user's save since) are left alone. There is no
+// transaction: what was written before a failure stays written.
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "commission/allocation/allocation.h"
 #include "commission/allocation/allocationscheme.h"
 #include "commission/masterdata/brokerrules.h"
 #include "commission/shell/tablescommon.h"
+#include "commission/shell/voucherallocation.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/runtime/number.h"
 #include "platform/runtime/strings.h"
@@ -34,67 +39,93 @@ constexpr const char* kLineFields[] = {
     "BewSumme", "StoReserve", "AGProvP",   "AGProvW",    "VProvP",    "VProvW",
 };
 
-struct ExistingLine {
-    std::uint32_t vRecord = 0;
-    std::uint32_t recNo = 0;
+std::int64_t wholeNumber(const rt::Value& value) {
+    return std::llround(value.asNumber());
+}
+
+bool isBooked(dbf::DbServer& lines) {
+    return lines.fieldGet("AbrechID").asNumber() > 0;
+}
+
+// Finds a contract of Vertrag.dbf by its number. The stored record number is tried first; when
+// it names another contract (the main program rebuilt the table since), the table is read once
+// for every contract number and the answer kept for the rest of the save.
+class ContractFinder {
+public:
+    explicit ContractFinder(dbf::DbServer& contracts) : contracts_(contracts) {}
+
+    // The contract's record, 0 when there is none.
+    std::uint32_t find(std::uint32_t recNo, std::int64_t number) {
+        if (matches(recNo, number)) return recNo;
+        if (!scanned_) scan();
+        const auto it = records_.find(number);
+        return it != records_.end() && matches(it->second, number) ? it->second : 0;
+    }
+
+private:
+    bool matches(std::uint32_t recNo, std::int64_t number) {
+        if (recNo == 0 || recNo > contracts_.lastRec()) return false;
+        contracts_.goTo(recNo);
+        return !contracts_.eof() && !contracts_.deleted() &&
+               wholeNumber(contracts_.fieldGet("V_Nr")) == number;
+    }
+    void scan() {
+        scanned_ = true;
+        const int order = contracts_.order();
+        contracts_.setOrder(0);
+        for (contracts_.goTop(); !contracts_.eof(); contracts_.skip())
+            records_.emplace(wholeNumber(contracts_.fieldGet("V_Nr")), contracts_.recNo());
+        contracts_.setOrder(order);
+    }
+
+    dbf::DbServer& contracts_;
+    bool scanned_ = false;
+    std::unordered_map<std::int64_t, std::uint32_t> records_;
 };
+
+// Finds the voucher by its id; the server stands on it. False when it is gone.
+bool findVoucher(dbf::DbServer& vouchers, std::uint32_t belegId) {
+    const int order = vouchers.order();
+    vouchers.setOrder("ProvGB_1");
+    const bool found = vouchers.seek(rt::Value(double(belegId))) &&
+                       std::uint32_t(wholeNumber(vouchers.fieldGet("BelegID"))) == belegId;
+    const std::uint32_t record = vouchers.recNo();
+    vouchers.setOrder(order);
+    if (found) vouchers.goTo(record);
+    return found;
+}
 
 }  // namespace
 
-// The contract of an allocated row gets the values that were changed in the window since the
-// rows were read; values the window did not change are left alone, so that a change made in
-// the main program meanwhile is not undone by the copy an earlier save stored in the line. The
-// record number is checked against the contract number: after a reorganisation of Vertrag.dbf
-// it may name another contract, which must not be touched.
-void ALLOCATION::writeBack(dbf::DbServer& contracts, const grid::ArrayServer& row) {
-    const auto recNo = std::uint32_t(std::llround(row.fieldGet("VRecord").asNumber()));
-    if (recNo == 0 || recNo > contracts.lastRec()) return;
-    contracts.goTo(recNo);
-    if (contracts.eof() || contracts.deleted()) return;
-    if (std::llround(contracts.fieldGet("V_Nr").asNumber()) !=
-        std::llround(row.fieldGet("V_Nr").asNumber()))
-        return;
-    const double netto = row.fieldGet("Netto").asNumber();
-    const std::string zahlweise = row.fieldGet("Zahlweise").asString();
-    const double bewSumme = row.fieldGet("BewSumme").asNumber();
-    const std::string vertrag = row.fieldGet("Vertrag").asString();
-    const auto was = loaded_.find(recNo);
-    const bool all = was == loaded_.end();
-    const bool nettoChanged = all || toCents(was->second.netto) != toCents(netto);
-    const bool zahlweiseChanged = all || rt::rtrim(was->second.zahlweise) != rt::rtrim(zahlweise);
-    const bool bewSummeChanged = all || toCents(was->second.bewSumme) != toCents(bewSumme);
-    const bool vertragChanged = all || rt::rtrim(was->second.vertrag) != rt::rtrim(vertrag);
-    if (!nettoChanged && !zahlweiseChanged && !bewSummeChanged && !vertragChanged) return;
-    if (nettoChanged) contracts.fieldPut("Netto", rt::Value(netto));
-    if (zahlweiseChanged) contracts.fieldPut("Zahlweise", rt::Value(zahlweise));
-    if (bewSummeChanged) contracts.fieldPut("BewSumme", rt::Value(bewSumme));
-    if (vertragChanged) contracts.fieldPut("Vertrag", rt::Value(vertrag));
-    contracts.commit();
-}
-
-bool ALLOCATION::ZUORDNUNGSPEICHERN(const std::string& programFolder, const std::string& dataFolder,
-                                    dbf::DbServer& vouchers, dbf::DbServer& lines, double tolerance,
-                                    const AllocationProgress& progress) {
-    if (!allocated_) return false;
+SaveOutcome ALLOCATION::ZUORDNUNGSPEICHERN(const std::string& programFolder,
+                                           const std::string& dataFolder, dbf::DbServer& vouchers,
+                                           dbf::DbServer& lines, double tolerance,
+                                           const AllocationProgress& progress) {
+    linesNotSaved_ = 0;
+    if (!allocated_) return SaveOutcome::NotOpened;
+    if (!findVoucher(vouchers, belegId_)) return SaveOutcome::VoucherMissing;
+    const std::uint32_t voucherRecord = vouchers.recNo();
     dbf::DbServer contracts, scheme, agreements;
-    if (!openContractsForWriting(contracts, programFolder)) return false;
-    if (!openSchemeTable(scheme, dataFolder, /*exclusive=*/false)) return false;
+    if (!openContractsForWriting(contracts, programFolder)) return SaveOutcome::NotOpened;
+    if (!openSchemeTable(scheme, dataFolder, /*exclusive=*/false)) return SaveOutcome::NotOpened;
     scheme.setOrder("TabSch3");
-    if (!openBrokerAgreements(agreements, dataFolder)) return false;
+    if (!openBrokerAgreements(agreements, dataFolder)) return SaveOutcome::NotOpened;
 
     grid::ArrayServer& rows = *allocated_;
     rows.suspendNotification();
     const std::uint32_t position = rows.recNo();
 
-    std::vector<ExistingLine> existing;
+    // The voucher's lines as they stand now: a line of the window that another save has deleted
+    // or given to another voucher since is not written over.
+    std::unordered_set<std::uint32_t> current;
     lines.setOrder("TabProZ2");
     if (lines.seek(rt::Value(double(belegId_)))) {
-        for (; !lines.eof() && std::llround(lines.fieldGet("BelegID").asNumber()) == belegId_;
-             lines.skip())
-            existing.push_back(
-                {std::uint32_t(std::llround(lines.fieldGet("VRecord").asNumber())), lines.recNo()});
+        for (; !lines.eof() && wholeNumber(lines.fieldGet("BelegID")) == belegId_; lines.skip())
+            current.insert(lines.recNo());
     }
+    std::unordered_set<std::uint32_t> kept;
 
+    ContractFinder finder(contracts);
     // One run of writes per table: the pass pays for crash safety once, at its end, instead of
     // once per line, contract and scheme row.
     lines.beginBulk();
@@ -103,49 +134,81 @@ bool ALLOCATION::ZUORDNUNGSPEICHERN(const std::string& programFolder, const std:
     const std::uint32_t total = std::uint32_t(allocatedTotals_.count);
     std::uint32_t done = 0;
     for (rows.goTop(); !rows.eof(); rows.skip()) {
-        const auto vRecord = std::uint32_t(std::llround(rows.fieldGet("VRecord").asNumber()));
-        const auto taken =
-            std::find_if(existing.begin(), existing.end(),
-                         [&](const ExistingLine& l) { return l.vRecord == vRecord; });
+        if (progress) progress(++done, total);
+        const LoadedRow* loaded = loadedRow(rows);
+        const std::uint32_t lineRecord =
+            loaded != nullptr && current.count(loaded->line) > 0 ? loaded->line : 0;
+        if (lineRecord != 0) kept.insert(lineRecord);
+
+        // The contract: the stored record number when it still names the row's contract, else
+        // the contract of that number wherever it is now; none: no contract is written.
+        const auto storedRecord = std::uint32_t(wholeNumber(rows.fieldGet("VRecord")));
+        const std::uint32_t contract =
+            finder.find(storedRecord, wholeNumber(rows.fieldGet("V_Nr")));
+
         const char* kind = "NEU";
-        if (taken != existing.end()) {
-            lines.goTo(taken->recNo);
-            existing.erase(taken);
+        if (lineRecord != 0) {
+            lines.goTo(lineRecord);
+            // Under the line's lock: a settlement that booked it meanwhile keeps it as booked.
+            if (!lines.rlock()) {
+                ++linesNotSaved_;
+                continue;
+            }
+            if (isBooked(lines)) {
+                lines.unlock(lineRecord);
+                continue;
+            }
             kind = "AEND";
         } else if (!lines.append()) {
             continue;
         }
-        lines.fieldPut("VRecord", rt::Value(double(vRecord)));
+        lines.fieldPut("VRecord", rt::Value(double(contract != 0 ? contract : storedRecord)));
         lines.fieldPut("BelegID", rt::Value(double(belegId_)));
         for (const char* field : kLineFields) lines.fieldPut(field, rows.fieldGet(field));
-        // A line a settlement booked stays paid: the settlement's own test asks Zahlung too.
-        if (lines.fieldGet("AbrechID").asNumber() <= 0) lines.fieldPut("Zahlung", rt::Value(false));
+        lines.fieldPut("Zahlung", rt::Value(false));
         ANWENDERINFO(lines, kind);
         lines.commit();
+        lines.unlock(lines.recNo());
 
-        writeBack(contracts, rows);
+        if (contract != 0) writeBack(contracts, contract, rows);
 
-        const rt::Symbol brokerScheme =
-            ERMITTELNSCHEMAVERMITTLER(agreements, rows.fieldGet("Vermittler").asString());
-        scheme.goTop();
-        if (scheme.seek(rt::Value(schemeKey(rows.fieldGet("Gesell").asString(),
-                                            rows.fieldGet("Verssparte").asString(),
-                                            rows.fieldGet("Risikonr").asString())))) {
-            SCHREIBESCHEMAVPROZENT(scheme, brokerScheme, rows.fieldGet("VProvP").asNumber());
-            scheme.fieldPut("AGProvP", rows.fieldGet("AGProvP"));
+        // The scheme row of exactly this insurer, line and risk key proposes next time what was
+        // typed here; percentages the window did not change are left as the scheme has them.
+        const double agProvP = rows.fieldGet("AGProvP").asNumber();
+        const double vProvP = rows.fieldGet("VProvP").asNumber();
+        const bool agencyChanged = loaded == nullptr || std::llround(loaded->agProvP * 1000) !=
+                                                            std::llround(agProvP * 1000);
+        const bool brokerChanged =
+            loaded == nullptr || std::llround(loaded->vProvP * 1000) != std::llround(vProvP * 1000);
+        if ((agencyChanged || brokerChanged) &&
+            seekSchemeRow(scheme, rows.fieldGet("Gesell").asString(),
+                          rows.fieldGet("Verssparte").asString(),
+                          rows.fieldGet("Risikonr").asString())) {
+            if (brokerChanged) {
+                const rt::Symbol brokerScheme =
+                    ERMITTELNSCHEMAVERMITTLER(agreements, rows.fieldGet("Vermittler").asString());
+                SCHREIBESCHEMAVPROZENT(scheme, brokerScheme, vProvP);
+            }
+            if (agencyChanged) scheme.fieldPut("AGProvP", rt::Value(agProvP));
             scheme.commit();
         }
-        if (progress) progress(++done, total);
     }
 
-    // Lines no allocated row took over are gone from the allocation, unless a settlement booked
-    // them: those carry paid commission and are kept even when their contract no longer shows
-    // (filtered out, its broker without agreement, the contract deleted).
-    for (const ExistingLine& line : existing) {
-        lines.goTo(line.recNo);
-        if (lines.eof() || lines.fieldGet("AbrechID").asNumber() > 0) continue;
-        lines.deleteRecord();
-        lines.commit();
+    // The lines the window read whose rows were taken back out of the allocation, unless a
+    // settlement booked them meanwhile. Lines the window never read stay.
+    for (const LoadedRow& loaded : loaded_) {
+        if (loaded.line == 0 || kept.count(loaded.line) > 0 || current.count(loaded.line) == 0)
+            continue;
+        lines.goTo(loaded.line);
+        if (!lines.rlock()) {
+            ++linesNotSaved_;
+            continue;
+        }
+        if (!isBooked(lines)) {
+            lines.deleteRecord();
+            lines.commit();
+        }
+        lines.unlock(loaded.line);
     }
 
     lines.endBulk();
@@ -157,14 +220,34 @@ bool ALLOCATION::ZUORDNUNGSPEICHERN(const std::string& programFolder, const std:
     scheme.close();
     agreements.close();
 
-    vouchers.goTo(voucherRecNo_);
-    if (!vouchers.eof()) {
-        vouchers.fieldPut("ZuOrdW", rt::Value(NZUGEORDNET()));
-        vouchers.fieldPut("ZuOrdF", rt::Value(rt::round(NNICHTZUGEORDNET(), 2)));
-        vouchers.fieldPut("ZuOrdnung", rt::Value(complete(NNICHTZUGEORDNET(), tolerance)));
-        vouchers.commit();
-    }
-    return true;
+    vouchers.goTo(voucherRecord);
+    putAllocationState(vouchers, NZUGEORDNET(), tolerance);
+    vouchers.commit();
+    return SaveOutcome::Saved;
+}
+
+// The contract gets the values that were changed in the window since the rows were read;
+// values the window did not change are left alone, so that a change made in the main program
+// meanwhile is not undone by the copy an earlier save stored in the line.
+void ALLOCATION::writeBack(dbf::DbServer& contracts, std::uint32_t record,
+                           const grid::ArrayServer& row) {
+    const double netto = row.fieldGet("Netto").asNumber();
+    const std::string zahlweise = row.fieldGet("Zahlweise").asString();
+    const double bewSumme = row.fieldGet("BewSumme").asNumber();
+    const std::string vertrag = row.fieldGet("Vertrag").asString();
+    const LoadedRow* was = loadedRow(row);
+    const bool all = was == nullptr;
+    const bool nettoChanged = all || toCents(was->netto) != toCents(netto);
+    const bool zahlweiseChanged = all || rt::rtrim(was->zahlweise) != rt::rtrim(zahlweise);
+    const bool bewSummeChanged = all || toCents(was->bewSumme) != toCents(bewSumme);
+    const bool vertragChanged = all || rt::rtrim(was->vertrag) != rt::rtrim(vertrag);
+    if (!nettoChanged && !zahlweiseChanged && !bewSummeChanged && !vertragChanged) return;
+    contracts.goTo(record);
+    if (nettoChanged) contracts.fieldPut("Netto", rt::Value(netto));
+    if (zahlweiseChanged) contracts.fieldPut("Zahlweise", rt::Value(zahlweise));
+    if (bewSummeChanged) contracts.fieldPut("BewSumme", rt::Value(bewSumme));
+    if (vertragChanged) contracts.fieldPut("Vertrag", rt::Value(vertrag));
+    contracts.commit();
 }
 
 }  // namespace prov

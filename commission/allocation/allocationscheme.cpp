@@ -73,18 +73,44 @@ double HOLESCHEMAWERT(std::string_view line, double percentage, double valuation
     return rt::round(base / 100 * percentage, 2);
 }
 
-Provision ERMITTELNPROVISION(dbf::DbServer& scheme, const rt::Symbol& brokerScheme,
-                             std::string_view insurer, std::string_view line,
-                             std::string_view riskKey, double valuationSum, double netPremium) {
-    scheme.setOrder("TabSch3");
+bool seekSchemeRow(dbf::DbServer& scheme, std::string_view insurer, std::string_view line,
+                   std::string_view riskKey) {
+    const std::string key = schemeKey(insurer, line, riskKey);
     scheme.goTop();
-    if (!scheme.seek(rt::Value(schemeKey(insurer, line, riskKey)))) return {};
+    if (!scheme.seek(rt::Value(key))) return false;
+    // The key without its trailing blanks sorts before every longer key it begins: the first
+    // row found is the exact one when there is one.
+    return rt::rtrim(scheme.fieldGet("Schluessel").asString()) == key;
+}
+
+std::optional<SchemeRates> readSchemeRates(dbf::DbServer& scheme, std::string_view insurer,
+                                           std::string_view line, std::string_view riskKey) {
+    scheme.setOrder("TabSch3");
+    if (!seekSchemeRow(scheme, insurer, line, riskKey)) return std::nullopt;
+    SchemeRates rates;
+    rates.agProvP = scheme.fieldGet("AGProvP").asNumber();
+    for (int n = 1; n <= 9; ++n)
+        rates.vProvP[n - 1] = scheme.fieldGet("VProvP" + std::to_string(n)).asNumber();
+    return rates;
+}
+
+Provision proposalOf(const std::optional<SchemeRates>& rates, const rt::Symbol& brokerScheme,
+                     std::string_view line, double valuationSum, double netPremium) {
+    if (!rates) return {};
     Provision result;
-    result.AGProvP = scheme.fieldGet("AGProvP").asNumber();
-    result.VProvP = HOLESCHEMAPROZENT(scheme, brokerScheme);
+    result.AGProvP = rates->agProvP;
+    const int number = schemeNumber(brokerScheme);
+    result.VProvP = number == 0 ? 0.0 : rates->vProvP[number - 1];
     result.AGProvW = HOLESCHEMAWERT(line, result.AGProvP, valuationSum, netPremium);
     result.VProvW = HOLESCHEMAWERT(line, result.VProvP, valuationSum, netPremium);
     return result;
+}
+
+Provision ERMITTELNPROVISION(dbf::DbServer& scheme, const rt::Symbol& brokerScheme,
+                             std::string_view insurer, std::string_view line,
+                             std::string_view riskKey, double valuationSum, double netPremium) {
+    return proposalOf(readSchemeRates(scheme, insurer, line, riskKey), brokerScheme, line,
+                      valuationSum, netPremium);
 }
 
 void SCHREIBESCHEMAVPROZENT(dbf::DbServer& scheme, const rt::Symbol& brokerScheme,

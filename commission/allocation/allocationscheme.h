@@ -12,6 +12,7 @@
 // 9; it selects the scheme row's column VProvP1 ... VProvP9. Any other scheme has no broker
 // percentage.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -44,6 +45,26 @@ int schemeNumber(const rt::Symbol& scheme);
 // The broker's scheme from the agreements (ProvSV.dbf in the order of ProvSV_1.ntx, key
 // Upper(Vermittler)); OHNE when the broker has no row or an empty Schema.
 rt::Symbol ERMITTELNSCHEMAVERMITTLER(dbf::DbServer& agreements, std::string_view broker);
+
+// Stands the scheme table (in the order of TabSch3.ntx, key Schluessel) on the row of exactly
+// this insurer, line and risk key. The index finds a longer key that begins with the wanted one
+// (risk key "1" finds "10", an empty risk key any of the line's): such a row belongs to another
+// contract kind and does not count. False when there is no row of that key.
+bool seekSchemeRow(dbf::DbServer& scheme, std::string_view insurer, std::string_view line,
+                   std::string_view riskKey);
+
+// The percentages of one scheme row: the agency's and the broker percentage of each scheme.
+struct SchemeRates {
+    double agProvP = 0;
+    double vProvP[9] = {};
+};
+// The percentages of the row of exactly this insurer, line and risk key (seekSchemeRow); none
+// without such a row.
+std::optional<SchemeRates> readSchemeRates(dbf::DbServer& scheme, std::string_view insurer,
+                                           std::string_view line, std::string_view riskKey);
+// The proposal of a contract from its scheme row's percentages (all four 0 without a row).
+Provision proposalOf(const std::optional<SchemeRates>& rates, const rt::Symbol& brokerScheme,
+                     std::string_view line, double valuationSum, double netPremium);
 
 // The proposal for one contract: the scheme row of insurer, line and risk key (found through
 // TabSch3.ntx, which the function makes the controlling order; the record pointer moves) gives

@@ -13,6 +13,7 @@
 #include "commission/shell/gridlook.h"
 #include "commission/shell/shellvariables.h"
 #include "commission/shell/tablesscrambler.h"
+#include "commission/shell/voucherallocation.h"
 #include "framework/brush.h"
 #include "framework/commission/serverobject.h"
 #include "framework/commission/fwwinprogress.h"
@@ -191,12 +192,9 @@ const std::vector<std::string>& DTAPROVGESELLZUORDNEN::VERTRAG() {
     return list;
 }
 
-DTAPROVGESELLZUORDNEN::DTAPROVGESELLZUORDNEN(gui::Window* owner, dbf::DbServer& voucherServer)
-    : DTAPROVGESELLZUORDNEN_VO(owner), vouchers_(&voucherServer) {
-    if (auto* title = control<fw::MLTITEL>("CCUEBERSCHRIFT")) {
-        title->TITEL(kCaption);
-        title->REFRESH();
-    }
+DTAPROVGESELLZUORDNEN::DTAPROVGESELLZUORDNEN(gui::Window* owner, std::uint32_t belegId)
+    : DTAPROVGESELLZUORDNEN_VO(owner) {
+    fw::setTitleBar(*this, "CCUEBERSCHRIFT", kCaption);
     if (auto* state = control<gui::SingleLineEdit>("SLEVERTRAGSFILTER"))
         state->setText("aktiver Filter");
 
@@ -205,14 +203,22 @@ DTAPROVGESELLZUORDNEN::DTAPROVGESELLZUORDNEN(gui::Window* owner, dbf::DbServer& 
     openMasterTable(*filter_, folder, "TabVF.dbf");
     lines_ = std::make_unique<dbf::DbServer>();
     openMasterTable(*lines_, folder, "TabProZ.dbf");
-
-    const std::string insurer = plainFieldGet(voucherServer, "Gesell");
-    allocation_ = std::make_unique<ALLOCATION>(
-        std::uint32_t(std::llround(voucherServer.fieldGet("BelegID").asNumber())),
-        voucherServer.recNo(), insurer, ALLOCATION::payoutOf(voucherServer));
+    // The window's own voucher table, on the voucher: the list that opened the window may close
+    // before it.
+    vouchers_ = std::make_unique<dbf::DbServer>();
+    std::string insurer;
+    std::string line;
+    double payout = 0;
+    if (openMasterTable(*vouchers_, folder, "ProvGB.dbf") &&
+        vouchers_->seek(rt::Value(double(belegId))) &&
+        std::llround(vouchers_->fieldGet("BelegID").asNumber()) == belegId) {
+        insurer = plainFieldGet(*vouchers_, "Gesell");
+        line = plainFieldGet(*vouchers_, "Sparte");
+        payout = amountToAllocate(*vouchers_);
+    }
+    allocation_ = std::make_unique<ALLOCATION>(belegId, insurer, payout);
     if (auto* edit = control<gui::SingleLineEdit>("SLEGESELL")) edit->setText(insurer);
-    if (auto* edit = control<gui::SingleLineEdit>("SLESPARTE"))
-        edit->setText(plainFieldGet(voucherServer, "Sparte"));
+    if (auto* edit = control<gui::SingleLineEdit>("SLESPARTE")) edit->setText(line);
     for (const char* name :
          {"SLEPROVBETRAG", "SLEPROVBETRAGZUGEORDNET", "SLEPROVBETRAGNICHTZUGEORDNET"}) {
         if (auto* amount = control<fw::SLENUMERIC>(name)) amount->SETLEN(12, 2);
@@ -227,6 +233,13 @@ DTAPROVGESELLZUORDNEN::DTAPROVGESELLZUORDNEN(gui::Window* owner, dbf::DbServer& 
 
 DTAPROVGESELLZUORDNEN::~DTAPROVGESELLZUORDNEN() {
     DESTRUCT();
+}
+
+void DTAPROVGESELLZUORDNEN::show(gui::ShowState state) {
+    DTAPROVGESELLZUORDNEN_VO::show(state);
+    if (placed_) return;
+    placed_ = true;
+    PLACEINAREA();
 }
 
 grid::Browser* DTAPROVGESELLZUORDNEN::BBVERTRAEGE() const {
@@ -451,16 +464,25 @@ void DTAPROVGESELLZUORDNEN::PSHVERTRAGSFILTER() {
 // --- closing -----------------------------------------------------------------------------------
 
 void DTAPROVGESELLZUORDNEN::PSHOK() {
-    if (allocation_ && lines_ && lines_->used() && vouchers_ != nullptr) {
+    if (allocation_ && lines_ && lines_->used() && vouchers_ && vouchers_->used()) {
         std::unique_ptr<fwc::DLGPROGRESS2> progress;
         const auto total = std::max<std::int64_t>(1, allocation_->allocatedTotals().count);
         progress = std::make_unique<fwc::DLGPROGRESS2>(this, 1, int(total), rt::Symbol("NOCHANGE"),
                                                        "Provisionszuordnung wird gespeichert...");
         progress->show();
-        allocation_->ZUORDNUNGSPEICHERN(
+        const SaveOutcome outcome = allocation_->ZUORDNUNGSPEICHERN(
             programFolder(), dataFolder(), *vouchers_, *lines_, BUCHUNGSDIFFERENZ,
             [&](std::uint32_t position, std::uint32_t) { progress->UPDATEBAR(int(position), {}); });
         progress->ENDDIALOG();
+        if (outcome == SaveOutcome::VoucherMissing) {
+            gui::infoBox(this, "Hinweis",
+                         "Der Provisionsbeleg wurde inzwischen von einem anderen Anwender "
+                         "gelöscht.\r\nDie Zuordnung kann daher nicht gespeichert werden.");
+        } else if (allocation_->linesNotSaved() > 0) {
+            gui::infoBox(this, "Hinweis",
+                         "Einige Vertragszuordnungen werden gerade durch einen anderen Anwender "
+                         "bearbeitet\r\nund konnten daher nicht gespeichert werden.");
+        }
     }
     close();
 }
@@ -482,9 +504,10 @@ void DTAPROVGESELLZUORDNEN::DESTRUCT() {
         lower->Use(static_cast<grid::ArrayServer*>(nullptr));
     if (filter_ && filter_->used()) filter_->close();
     if (lines_ && lines_->used()) lines_->close();
+    if (vouchers_ && vouchers_->used()) vouchers_->close();
     filter_.reset();
     lines_.reset();
-    vouchers_ = nullptr;
+    vouchers_.reset();
 }
 
 // --- layout ------------------------------------------------------------------------------------
@@ -543,15 +566,24 @@ void DTAPROVGESELLZUORDNEN::EXPOSE() {
 }
 
 void registerAllocationWindow() {
-    fw::registerWindowClass("DTAPROVGESELLZUORDNEN",
-                            [](gui::Window& owner, const fw::Arguments& arguments) -> gui::Window* {
-                                dbf::DbServer* vouchers =
-                                    arguments.empty() ? nullptr : fwc::serverOf(arguments[0]);
-                                if (vouchers == nullptr || !vouchers->used()) return nullptr;
-                                auto* window = new DTAPROVGESELLZUORDNEN(&owner, *vouchers);
-                                window->deleteWhenDestroyed();
-                                return window;
-                            });
+    // The argument is the voucher list's server on the voucher (or the voucher's BelegID); the
+    // window keeps only the id.
+    fw::registerWindowClass(
+        "DTAPROVGESELLZUORDNEN",
+        [](gui::Window& owner, const fw::Arguments& arguments) -> gui::Window* {
+            if (arguments.empty()) return nullptr;
+            double belegId = 0;
+            if (arguments[0].isNumber()) {
+                belegId = arguments[0].asNumber();
+            } else if (dbf::DbServer* vouchers = fwc::serverOf(arguments[0]);
+                       vouchers != nullptr && vouchers->used() && !vouchers->eof()) {
+                belegId = vouchers->fieldGet("BelegID").asNumber();
+            }
+            if (belegId < 1) return nullptr;
+            auto* window = new DTAPROVGESELLZUORDNEN(&owner, std::uint32_t(std::llround(belegId)));
+            window->deleteWhenDestroyed();
+            return window;
+        });
 }
 
 }  // namespace prov

@@ -3,9 +3,10 @@
 // voucher to the main program's contracts.
 //
 // Opened by the main window's command ABRECHNUNGGESELLZUORDNEN with the voucher list's server
-// over ProvGB.dbf, positioned on the voucher; that server stays the voucher list's (never
-// closed here). The window keeps TabVF.dbf (the contract-state filter) and TabProZ.dbf (the
-// allocation lines) open while it lives.
+// over ProvGB.dbf, positioned on the voucher. The window takes only the voucher's BelegID from
+// it and opens ProvGB.dbf itself: the list may be closed while the window stays open. The window
+// keeps ProvGB.dbf, TabVF.dbf (the contract-state filter) and TabProZ.dbf (the allocation
+// lines) open while it lives.
 //
 // The upper grid BBVERTRAEGE lists the open candidate contracts, the lower BBVERTRAEGEERL those
 // allocated to the voucher; ticking "Zuordnung erledigt" moves a row across, and the values and
@@ -13,6 +14,7 @@
 // closes; "&Abbrechen" and the close box discard. The filter button "..." locks TabVF.dbf while
 // the checklist DLGVERTRAGSFILTER is open and reads the rows anew after its "&OK".
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,10 +43,12 @@ protected:
 class DTAPROVGESELLZUORDNEN : public DTAPROVGESELLZUORDNEN_VO, public grid::BrowserOwner {
     TARVIK_COMMANDS
 public:
-    // voucherServer: the voucher list's ProvGB.dbf server, on the voucher.
-    DTAPROVGESELLZUORDNEN(gui::Window* owner, dbf::DbServer& voucherServer);
+    // belegId: the voucher's BelegID in ProvGB.dbf.
+    DTAPROVGESELLZUORDNEN(gui::Window* owner, std::uint32_t belegId);
     ~DTAPROVGESELLZUORDNEN() override;
 
+    // The first showing places the window inside the main window's area.
+    void show(gui::ShowState state = gui::ShowState::Normal) override;
     void REFRESHBETRAEGE();
     void REFRESHFOOTER();
     void PSHABBRECHEN();
@@ -67,6 +71,7 @@ public:
     ALLOCATION& allocation() const { return *allocation_; }
     dbf::DbServer* ODBTABVF() const { return filter_.get(); }
     dbf::DbServer* ODBTABPROZ() const { return lines_.get(); }
+    dbf::DbServer* ODBPROVGB() const { return vouchers_.get(); }
     // The value lists of the cell editor of the columns Zahlweise and Vertrag.
     static const std::vector<std::string>& ZAHLWEISE();
     static const std::vector<std::string>& VERTRAG();
@@ -83,7 +88,7 @@ private:
     void buildLayout();
     void readRows();
 
-    dbf::DbServer* vouchers_;
+    std::unique_ptr<dbf::DbServer> vouchers_;
     std::unique_ptr<ALLOCATION> allocation_;
     std::unique_ptr<dbf::DbServer> filter_;
     std::unique_ptr<dbf::DbServer> lines_;
@@ -93,6 +98,7 @@ private:
     int width_ = 0;
     int height_ = 0;
     bool editing_ = false;
+    bool placed_ = false;
 };
 
 // Registers the window for the main window's command.

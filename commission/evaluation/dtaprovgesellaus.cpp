@@ -191,10 +191,7 @@ DTAPROVGESELLAUS* DTAPROVGESELLAUS::create(gui::Window* owner, const std::string
 DTAPROVGESELLAUS::DTAPROVGESELLAUS(gui::Window* owner, std::string dataFolder)
     : DTAPROVGESELLAUS_VO(owner), dataFolder_(std::move(dataFolder)) {
     fw::AATARVIK().applyTo(*this);
-    if (auto* title = control<fw::MLTITEL>("CCUEBERSCHRIFT")) {
-        title->TITEL("Gesellschaften [Auswertung]");
-        title->REFRESH();
-    }
+    fw::setTitleBar(*this, "CCUEBERSCHRIFT", "Gesellschaften [Auswertung]");
     if (!commissionTableExists(dataFolder_, "ProvGB.DBF")) {
         gui::infoBox(this, "Hinweis",
                      "Die für die Auswertung erforderliche Datei 'ProvGB.DBF' konnte\r\n"

@@ -12,23 +12,14 @@
 
 namespace prov {
 
-namespace {
-
-std::string text(dbf::DbServer& accounts, std::string_view field) {
-    const rt::Value value = accounts.fieldGet(field);
-    return value.isString() ? rt::trim(value.asString()) : std::string();
-}
-
-}  // namespace
-
 KONTODATEN KONTOEINLESEN(dbf::DbServer& accounts) {
     KONTODATEN data;
     if (accounts.eof()) return data;
-    data.bezeich = text(accounts, "Bezeich");
-    data.institut = text(accounts, "Institut");
-    data.ort = text(accounts, "Ort");
-    data.blz = text(accounts, "KontoBLZ");
-    data.kontonr = text(accounts, "KontoNr");
+    data.bezeich = rt::trim(accounts.fieldText("Bezeich"));
+    data.institut = rt::trim(accounts.fieldText("Institut"));
+    data.ort = rt::trim(accounts.fieldText("Ort"));
+    data.blz = rt::trim(accounts.fieldText("KontoBLZ"));
+    data.kontonr = rt::trim(accounts.fieldText("KontoNr"));
     const rt::Value main = accounts.fieldGet("HauptKonto");
     data.hauptkonto = main.isLogic() && main.asLogic();
     return data;

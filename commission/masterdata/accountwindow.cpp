@@ -184,11 +184,6 @@ std::string dateText(const rt::Value& value) {
     return rt::dtoc(value.isDate() ? value.asDate() : rt::Date());
 }
 
-std::string trimmedField(dbf::DbServer& table, std::string_view field) {
-    const rt::Value value = table.fieldGet(field);
-    return value.isString() ? rt::trim(value.asString()) : std::string();
-}
-
 }  // namespace
 
 // --- the list ------------------------------------------------------------------------------------
@@ -214,10 +209,7 @@ DTASTAMMKONTO::DTASTAMMKONTO(gui::Window* owner, std::string dataFolder)
         accounts_.reset();
         gui::infoBox(this, "Hinweis", masterTableRefusal("ProvKto.dbf"));
     }
-    if (auto* title = control<fw::MLTITEL>("CCUEBERSCHRIFT")) {
-        title->TITEL("Bankverbindungen");
-        title->REFRESH();
-    }
+    fw::setTitleBar(*this, "CCUEBERSCHRIFT", "Bankverbindungen");
     KONTENANZEIGEN();
 }
 
@@ -275,9 +267,9 @@ void DTASTAMMKONTO::ENABLEBUTTONS() {
 
 void DTASTAMMKONTO::REFRESHSTATUSBAR() {
     if (!accounts_) return;
-    statusText_ = "Neu: " + trimmedField(*accounts_, "UNameNeu") + "/" +
+    statusText_ = "Neu: " + accounts_->fieldTrimmed("UNameNeu") + "/" +
                   dateText(accounts_->fieldGet("UDatumNeu")) +
-                  " - Änderung: " + trimmedField(*accounts_, "UNameAend") + "/" +
+                  " - Änderung: " + accounts_->fieldTrimmed("UNameAend") + "/" +
                   dateText(accounts_->fieldGet("UDatumAend"));
     if (gui::ShellWindow* main = shell(); main != nullptr && main->statusBar() != nullptr)
         main->statusBar()->setMessage(statusText_);
@@ -333,7 +325,7 @@ void DTASTAMMKONTO::PSHKONTOLOESCHEN() {
     if (!accounts_ || accounts_->eof()) return;
     const std::uint32_t record = accounts_->recNo();
     if (!lockCurrent("gelöscht")) return;
-    const std::string question = "Bankverbindung " + trimmedField(*accounts_, "Bezeich");
+    const std::string question = "Bankverbindung " + accounts_->fieldTrimmed("Bezeich");
     if (fw::runDialog("DLGLOESCHEN", this, {rt::Value(question)}) == 1) {
         accounts_->goTo(record);
         if (accounts_->deleteRecord()) accounts_->commit();
@@ -382,10 +374,8 @@ DLGSTAMMKONTO_VO::DLGSTAMMKONTO_VO(gui::Window* owner) : gui::DialogWindow(owner
 
 DLGSTAMMKONTO::DLGSTAMMKONTO(gui::Window* owner, dbf::DbServer& accounts, Mode mode)
     : DLGSTAMMKONTO_VO(owner), mode_(mode), accounts_(&accounts) {
-    if (auto* title = control<fw::MLTITEL>("CCUEBERSCHRIFT")) {
-        title->TITEL(mode_ == Mode::NEU ? "Neue Bankverbindung" : "Bankverbindung bearbeiten");
-        title->REFRESH();
-    }
+    fw::setTitleBar(*this, "CCUEBERSCHRIFT",
+                    mode_ == Mode::NEU ? "Neue Bankverbindung" : "Bankverbindung bearbeiten");
     KONTOEINLESEN();
 }
 

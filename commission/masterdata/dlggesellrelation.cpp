@@ -99,18 +99,13 @@ constexpr gui::FormSpec kInsurerlinksForm{.name = "DLGGESELLRELATION_VO",
                                           .font = {"MS Sans Serif", 8},
                                           .controls = kInsurerlinksRows};
 
-std::string trimmed(dbf::DbServer& table, std::string_view field) {
-    const rt::Value value = table.fieldGet(field);
-    return value.isString() ? rt::alltrim(value.asString()) : std::string();
-}
-
 // Walks the link table from its top for the first link from `insurer` to `other` (trimmed,
 // letter case included); 0 when there is none.
 std::uint32_t findLink(dbf::DbServer& links, const std::string& insurer, const std::string& other) {
     const std::string from = rt::alltrim(insurer);
     const std::string to = rt::alltrim(other);
     for (links.goTop(); !links.eof(); links.skip(1)) {
-        if (trimmed(links, "Gesell") == from && trimmed(links, "Gesell2") == to)
+        if (links.fieldTrimmed("Gesell") == from && links.fieldTrimmed("Gesell2") == to)
             return links.recNo();
     }
     return 0;
@@ -125,7 +120,7 @@ std::vector<InsurerLink> readInsurerLinks(dbf::DbServer& agreements, dbf::DbServ
     for (agreements.goTop(); !agreements.eof(); agreements.skip(1)) {
         const rt::Value agreed = agreements.fieldGet("Provision");
         if (!agreed.isLogic() || !agreed.asLogic()) continue;
-        if (trimmed(agreements, "Gesell") == self) continue;
+        if (agreements.fieldTrimmed("Gesell") == self) continue;
         const rt::Value name = agreements.fieldGet("Gesell");
         const std::string stored = name.isString() ? name.asString() : std::string();
         list.push_back({stored, findLink(links, insurer, stored) != 0});
@@ -174,10 +169,7 @@ DLGGESELLRELATION::DLGGESELLRELATION(gui::Window* owner, dbf::DbServer& agreemen
     : DLGGESELLRELATION_VO(owner), agreements_(&agreements) {
     const rt::Value name = agreements.fieldGet("Gesell");
     insurer_ = name.isString() ? name.asString() : std::string();
-    if (auto* title = control<fw::MLTITEL>("CCUEBERSCHRIFT")) {
-        title->TITEL("Verknüpfung zu " + rt::alltrim(insurer_));
-        title->REFRESH();
-    }
+    fw::setTitleBar(*this, "CCUEBERSCHRIFT", "Verknüpfung zu " + rt::alltrim(insurer_));
     links_ = std::make_unique<dbf::DbServer>();
     if (!openMasterTable(*links_, dataFolder, "TabGRel.dbf")) links_.reset();
     EINLESEN();

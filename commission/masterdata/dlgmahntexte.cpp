@@ -109,10 +109,8 @@ DLGMAHNTEXTE_VO::DLGMAHNTEXTE_VO(gui::Window* owner) : gui::DialogWindow(owner, 
 
 DLGMAHNTEXTE::DLGMAHNTEXTE(gui::Window* owner, dbf::DbServer& texts, Mode mode)
     : DLGMAHNTEXTE_VO(owner), mode_(mode), texts_(&texts) {
-    if (auto* title = control<fw::MLTITEL>("CCUEBERSCHRIFT")) {
-        title->TITEL(mode_ == Mode::NEU ? "Neuer Erinnerungstext" : "Erinnerungstext bearbeiten");
-        title->REFRESH();
-    }
+    fw::setTitleBar(*this, "CCUEBERSCHRIFT",
+                    mode_ == Mode::NEU ? "Neuer Erinnerungstext" : "Erinnerungstext bearbeiten");
     MAHNTEXTEINLESEN();
 }
 

@@ -129,10 +129,7 @@ DLGVERTRAGSFILTER_VO::DLGVERTRAGSFILTER_VO(gui::Window* owner) : gui::DialogWind
 
 DLGVERTRAGSFILTER::DLGVERTRAGSFILTER(gui::Window* owner, dbf::DbServer& table)
     : DLGVERTRAGSFILTER_VO(owner), table_(&table) {
-    if (auto* title = control<fw::MLTITEL>("CCUEBERSCHRIFT")) {
-        title->TITEL("Vertragsfilter");
-        title->REFRESH();
-    }
+    fw::setTitleBar(*this, "CCUEBERSCHRIFT", "Vertragsfilter");
     rows_ = makeChecklistRows(readChecklist(table, &records_));
     STATUSANZEIGEN();
 }

@@ -76,10 +76,7 @@ DTAPROVSCHEMA::DTAPROVSCHEMA(gui::Window* owner, std::string programFolder)
     : DTAPROVSCHEMA_VO(owner),
       programFolder_(std::move(programFolder)),
       dataFolder_(os::joinPath(programFolder_, "Prov/")) {
-    if (auto* title = control<fw::MLTITEL>("CCUEBERSCHRIFT")) {
-        title->TITEL("Stammdaten [Provisionsschema]");
-        title->REFRESH();
-    }
+    fw::setTitleBar(*this, "CCUEBERSCHRIFT", "Stammdaten [Provisionsschema]");
     scheme_ = std::make_unique<dbf::DbServer>();
     if (!openSchemeTable(*scheme_, dataFolder_, /*exclusive=*/true)) {
         scheme_.reset();

@@ -172,10 +172,7 @@ void DTASTAMMGESELL::GESELLEINLESEN() {
 
 void DTASTAMMGESELL::INIT2() {
     layout_.clear();
-    if (auto* title = control<fw::MLTITEL>("CCUEBERSCHRIFT")) {
-        title->TITEL("Gesellschaftsübersicht Provisionsvereinbarungen");
-        title->REFRESH();
-    }
+    fw::setTitleBar(*this, "CCUEBERSCHRIFT", "Gesellschaftsübersicht Provisionsvereinbarungen");
     agreements_ = std::make_unique<dbf::DbServer>();
     if (!openMasterTable(*agreements_, dataFolder_, "ProvSG.dbf")) agreements_.reset();
     for (const LayoutSpec& entry : kLayout)

@@ -55,10 +55,7 @@ DTASTAMMVERMITTLER::DTASTAMMVERMITTLER(gui::Window* owner, std::string programFo
     : DTASTAMMVERMITTLER_VO(owner),
       programFolder_(std::move(programFolder)),
       dataFolder_(os::joinPath(programFolder_, "Prov/")) {
-    if (auto* title = control<fw::MLTITEL>("CCUEBERSCHRIFT")) {
-        title->TITEL("Stammdaten [Vermittler]");
-        title->REFRESH();
-    }
+    fw::setTitleBar(*this, "CCUEBERSCHRIFT", "Stammdaten [Vermittler]");
     agreements_ = std::make_unique<dbf::DbServer>();
     if (!openBrokerAgreements(*agreements_, dataFolder_)) {
         agreements_.reset();

@@ -29,12 +29,6 @@ std::string trimmed(const rt::Value& value) {
     return rt::alltrim(text(value));
 }
 
-// Whether some key of the set begins with the key: the runtime's `=` over the key's length.
-bool keyPresent(const std::set<std::string>& keys, const std::string& key) {
-    const auto it = keys.lower_bound(key);
-    return it != keys.end() && it->compare(0, key.size(), key) == 0;
-}
-
 // A literal of the expression language holding the text.
 std::string literal(std::string_view value) {
     const std::string s(value);
@@ -116,7 +110,8 @@ SchemeRows mergeSchemeRows(dbf::DbServer& scheme, dbf::DbServer* contractTable,
         if (!trimmed(insurer).empty() && !trimmed(line).empty()) {
             const rt::Value risk = risiko > 0 ? contracts.fieldGet(risiko) : rt::Value("");
             const std::string key = schemeKey(text(insurer), text(line), text(risk));
-            if (!keyPresent(keys, key)) {
+            // Exact keys: risk key "1" has a row of its own beside "10", and so has an empty one.
+            if (keys.count(key) == 0) {
                 std::vector<rt::Value> row = {
                     insurer, line, risk,
                     risikobez > 0 ? contracts.fieldGet(risikobez) : rt::Value("")};

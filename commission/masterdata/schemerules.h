@@ -39,7 +39,8 @@ bool openSchemeTable(dbf::DbServer& server, const std::string& dataFolder, bool 
 bool openContractTable(dbf::DbServer& server, const std::string& programFolder);
 
 // The rows of the scheme table (order 3) followed by one new row for every combination of the
-// contracts that no row's key begins with. Stored records with an empty insurer or line are
+// contracts whose key no row has (exact keys: a row "10" does not stand for risk key "1", nor
+// for an empty one). Stored records with an empty insurer or line are
 // not read; a stored record with an empty risk key is read like any other, so that its
 // percentages survive the next save. Contracts with an empty insurer or line add nothing.
 // Without contracts (nullptr: Vertrag.dbf could not be opened) only the stored rows.

@@ -42,10 +42,7 @@ DLGSTORNORESERVE_VO::DLGSTORNORESERVE_VO(gui::Window* owner) : gui::DialogWindow
 
 DLGSTORNORESERVE::DLGSTORNORESERVE(gui::Window* owner, const std::string& dataFolder)
     : DLGSTORNORESERVE_VO(owner) {
-    if (auto* title = control<fw::MLTITEL>("CCUEBERSCHRIFT")) {
-        title->TITEL("Stornoreserve auf...");
-        title->REFRESH();
-    }
+    fw::setTitleBar(*this, "CCUEBERSCHRIFT", "Stornoreserve auf...");
     table_ = std::make_unique<dbf::DbServer>();
     if (openStornoReserveTable(*table_, dataFolder))
         lines_ = readStornoReserveLines(*table_);

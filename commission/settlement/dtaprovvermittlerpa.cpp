@@ -2,6 +2,8 @@
 
 #include "commission/settlement/dtaprovvermittlerpa.h"
 
+#include <QWidget>
+
 #include "commission/masterdata/mastertables.h"
 #include "commission/settlement/settlementforms.h"
 #include "commission/settlement/settlementreports.h"
@@ -35,8 +37,9 @@ using Align = grid::ColumnAlignment;
 constexpr const char* kTitle = "Vermittler [Provisionsabrechnung]";
 constexpr const char* kStatusBooked = "Abrechnung gebucht";
 constexpr const char* kStatusOpen = "Abrechnung offen";
-// Fewer lines than this are read without a progress window.
-constexpr unsigned kProgressFrom = 2000;
+// Fewer lines than this are read without a progress window: the pass reads some 200,000 lines a
+// second, and a window shown and drawn for a fraction of a second only slows the opening down.
+constexpr unsigned kProgressFrom = 200000;
 
 // Opens a table of the folder shared with its indexes, on the first order, at the top.
 bool openTable(dbf::DbServer& table, const std::string& folder, std::string_view file,
@@ -89,10 +92,7 @@ DTAPROVVERMITTLERPA::DTAPROVVERMITTLERPA(gui::Window* owner, std::string dataFol
       dataFolder_(std::move(dataFolder)),
       programFolder_(std::move(programFolder)) {
     setCaption(kTitle);
-    if (auto* title = control<fw::MLTITEL>("CCUEBERSCHRIFT")) {
-        title->TITEL(kTitle);
-        title->REFRESH();
-    }
+    fw::setTitleBar(*this, "CCUEBERSCHRIFT", kTitle);
     if (auto* letter = control<gui::CheckBox>("CHKANSCHREIBEN")) letter->setChecked(true);
     // Both printouts as print previews; each runs to its end inside its call.
     printer_ = [](gui::Window& window, const PrintJob& job) {
@@ -261,16 +261,43 @@ void DTAPROVVERMITTLERPA::setToggleCaption(std::string_view caption) {
     if (auto* toggle = control<gui::PushButton>("PSHEINZELBELEGE")) toggle->setText(caption);
 }
 
-// Booking is offered only for the selected open settlement with a payout and no number yet.
-void DTAPROVVERMITTLERPA::refreshBookingButton() {
-    auto* book = control<gui::PushButton>("PSHBUCHEN");
-    if (book == nullptr) return;
-    bool offered = false;
-    if (view_ == View::OFFENEABRECHNUNGEN && openSettlements_ && !openSettlements_->eof()) {
-        offered = openSettlements_->fieldGet("Auszahl").asNumber() != 0.0 &&
-                  openSettlements_->fieldGet("AbrNummer").asNumber() == 0.0;
+std::uint32_t DTAPROVVERMITTLERPA::settlementToPrint() {
+    if (!settlements_) return 0;
+    switch (view_) {
+        case View::OFFENEABRECHNUNGEN:
+        case View::OFFENEBELEGE: {
+            // The open settlement selected in the overview (its lines are shown meanwhile), once
+            // it is booked: the row that its booking wrote.
+            if (!openSettlements_ || openSettlements_->eof()) return 0;
+            const auto booked = bookedRecords_.find(openSettlements_->recNo());
+            return booked != bookedRecords_.end() ? booked->second : 0;
+        }
+        case View::ABRECHNUNGEN:
+        case View::ABGERECHNETEBELEGE:
+            // The settlement current in the booked view (whose lines are shown).
+            if (settlements_->eof() || settlements_->fieldGet("AbrechID").asNumber() <= 0) return 0;
+            return settlements_->recNo();
     }
-    book->setEnabled(offered);
+    return 0;
+}
+
+// Each button acts on the selected row: without one it is not offered. Booking is offered only
+// for the selected open settlement with a payout and no number yet, printing for a booked
+// settlement, "Einzelbelege" for a row whose lines it can show (the way back always).
+void DTAPROVVERMITTLERPA::refreshButtons() {
+    bool bookable = false;
+    if (view_ == View::OFFENEABRECHNUNGEN && openSettlements_ && !openSettlements_->eof()) {
+        bookable = openSettlements_->fieldGet("Auszahl").asNumber() != 0.0 &&
+                   openSettlements_->fieldGet("AbrNummer").asNumber() == 0.0;
+    }
+    bool toggle = true;
+    if (view_ == View::OFFENEABRECHNUNGEN)
+        toggle = openSettlements_ && !openSettlements_->eof();
+    else if (view_ == View::ABRECHNUNGEN)
+        toggle = settlements_ && !settlements_->eof();
+    if (gui::Control* book = control("PSHBUCHEN")) book->setEnabled(bookable);
+    if (gui::Control* print = control("PSHDRUCKEN")) print->setEnabled(settlementToPrint() != 0);
+    if (gui::Control* lines = control("PSHEINZELBELEGE")) lines->setEnabled(toggle);
 }
 
 // --- the views
@@ -332,7 +359,7 @@ void DTAPROVVERMITTLERPA::buildView(View view, const std::vector<GridColumn>& co
     browser->GoTop();
     browser->ResetNotification();
     browser->Refresh(true);
-    refreshBookingButton();
+    refreshButtons();
 }
 
 namespace {
@@ -461,9 +488,9 @@ void DTAPROVVERMITTLERPA::CAPTIONCLICK(const grid::BrowserEvent& event) {
 }
 
 void DTAPROVVERMITTLERPA::CELLSELECT(const grid::BrowserEvent&) {
-    if (view_ != View::OFFENEABRECHNUNGEN || !openSettlements_ || openSettlements_->eof()) return;
-    chosenBroker_ = rt::alltrim(openSettlements_->fieldGet("Vermittler").asString());
-    refreshBookingButton();
+    if (view_ == View::OFFENEABRECHNUNGEN && openSettlements_ && !openSettlements_->eof())
+        chosenBroker_ = rt::alltrim(openSettlements_->fieldGet("Vermittler").asString());
+    refreshButtons();
 }
 
 // --- choosers
@@ -633,9 +660,10 @@ void DTAPROVVERMITTLERPA::PSHBUCHEN() {
         settlements_->setOrder(1);
         settlements_->goTop();
     }
+    if (result.record != 0) bookedRecords_[row] = result.record;
     openSettlements_->goTo(row);
     if (grid::Browser* browser = BBBELEGE()) browser->Refresh(true);
-    refreshBookingButton();
+    refreshButtons();
     switch (result.outcome) {
         case BookingResult::Outcome::Booked:
             gui::infoBox(this, "Hinweis",
@@ -669,18 +697,21 @@ void DTAPROVVERMITTLERPA::PSHBUCHEN() {
 
 void DTAPROVVERMITTLERPA::PSHDRUCKEN() {
     if (!settlements_ || !lines_) return;
-    // Without a booked settlement there is nothing to print: the lines of id 0 are the open ones.
-    if (settlements_->eof() || settlements_->fieldGet("AbrechID").asNumber() <= 0) {
-        gui::infoBox(this, "Hinweis",
-                     "Es ist keine gebuchte Provisionsabrechnung ausgewählt,\r\n"
-                     "die gedruckt werden kann.");
-        return;
-    }
+    // Only a booked settlement prints (the lines of id 0 would be the open ones): the one of the
+    // selected row, whichever row the settlement table stands on.
+    const std::uint32_t record = settlementToPrint();
+    if (record == 0) return;
     const std::uint32_t settlementRow = settlements_->recNo();
     const std::uint32_t settledRow = settledLines_ ? settledLines_->recNo() : 0;
+    settlements_->goTo(record);
     printSettlement();
     settlements_->goTo(settlementRow);
     if (settledLines_ && settledRow != 0) settledLines_->goTo(settledRow);
+    // The previews were windows of the main window: this one comes back to the front, drawn
+    // anew, and not the window that happened to lie below them.
+    toTop();
+    if (QWidget* frame = frameWidget()) frame->update();
+    refreshButtons();
 }
 
 void DTAPROVVERMITTLERPA::printSettlement() {

@@ -11,13 +11,16 @@
 //          └── status "Abrechnung offen"   ◀──"Übersicht"──┘ (back to ABRECHNUNGEN)
 //
 // "Buchen" books the selected open settlement (only in OFFENEABRECHNUNGEN, only for a row with
-// a payout and without a number yet); "Drucken" prints the current settlement of TabProA.dbf
-// with its lines and, when "mit Anschreiben" is checked, the cover letter. The window opens
+// a payout and without a number yet); "Drucken" prints the booked settlement of the selected
+// row (in the open views the one its booking wrote) with its lines and, when "mit Anschreiben"
+// is checked, the cover letter; without such a row it is not offered. The window opens
 // TabProZ.dbf, TabProA.dbf, ProvGB.dbf and ProvSV.dbf in the data folder (each created first when
 // missing) and the main program's Vermitt.DBF in the program folder, and closes them when it
 // closes. Without a broker with a commission agreement it says so and does not open.
 
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -126,7 +129,10 @@ private:
                    std::string_view sortKey);
     // The broker's settlements on TabProA.dbf, newest first; all of them for "<alle>".
     void applyBrokerFilter(std::string chosen);
-    void refreshBookingButton();
+    void refreshButtons();
+    // The TabProA.dbf record of the booked settlement that "Drucken" prints in the current view:
+    // the selected row's; 0 when it has none.
+    std::uint32_t settlementToPrint();
     void enableBrokerChooser(bool enable);
     void enableStatusChooser(bool enable);
     void setToggleCaption(std::string_view caption);
@@ -160,6 +166,8 @@ private:
     // The footers' sums of VProvW, VStoRes and Auszahl.
     SettledSums openSums_;     // of EinzelBelege
     SettledSums settledSums_;  // of AbgerechneteBelege
+    // The TabProA.dbf record each open settlement was booked into, by row of OffeneAbrechnungen.
+    std::map<std::uint32_t, std::uint32_t> bookedRecords_;
     fwc::LAYOUTTABLE layout_;
     Printer printer_;
 };

@@ -11,6 +11,7 @@
 #include "framework/pagewalk.h"
 #include "framework/printjob.h"
 #include "platform/os/files.h"
+#include "platform/os/replacementfile.h"
 #include "platform/os/paths.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/codepage.h"
@@ -64,6 +65,30 @@ bool validUtf8(std::string_view s) {
 
 }  // namespace
 
+// The letter the program ships: written into the data folder when the firm has none yet, so
+// that a settlement never goes out with an empty letter and the firm finds a text to adapt.
+constexpr const char* kDefaultCoverLetter =
+    "<<Anrede>>,\r\n"
+    "\r\n"
+    "anbei erhalten Sie Ihre Provisionsabrechnung.\r\n"
+    "\r\n"
+    "Den Auszahlungsbetrag überweisen wir in den nächsten Tagen auf Ihr Konto\r\n"
+    "Nr. <<Kontonr>> bei der <<Bankname>> (BLZ <<BLZ>>), Kontoinhaber <<Inhaber>>.\r\n"
+    "\r\n"
+    "Bitte prüfen Sie die Abrechnung und teilen Sie uns Abweichungen umgehend mit.\r\n"
+    "\r\n"
+    "Mit freundlichen Grüßen\r\n";
+
+// The template's text: the firm's file, else the shipped letter (written into the folder when
+// missing; when it cannot be written there, this letter still uses it).
+std::string coverLetterTemplate() {
+    const std::string path = os::resolvePath(dataFile("AnschreibenAbrechnung.txt"));
+    if (!os::fileExists(path)) os::writeFileAtomically(path, kDefaultCoverLetter);
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return kDefaultCoverLetter;
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
 std::string templateText(const std::string& bytes) {
     return validUtf8(bytes) ? bytes : rt::toUtf8(bytes, rt::CodePage::Ansi1252);
 }
@@ -106,10 +131,7 @@ void CoverLetter::READTEXTFILE() {
         {"<<Inhaber>>", rt::alltrim(accountHolder())},
     };
     lines_.clear();
-    std::ifstream file(os::resolvePath(dataFile("AnschreibenAbrechnung.txt")), std::ios::binary);
-    if (!file) return;  // without a template the letter is the address block and the date
-    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    const std::string content = templateText(bytes);
+    const std::string content = templateText(coverLetterTemplate());
 
     std::size_t start = 0;
     while (start < content.size() && lines_.size() < kMaxLines) {

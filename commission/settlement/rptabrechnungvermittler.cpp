@@ -6,6 +6,7 @@
 #include <cmath>
 #include <optional>
 
+#include "commission/allocation/allocationscheme.h"
 #include "commission/settlement/settlementreports.h"
 #include "commission/shell/shellvariables.h"
 #include "commission/shell/tablescommon.h"
@@ -46,11 +47,6 @@ std::string itemText(const grid::ArrayServer& items, std::string_view field) {
 double itemNumber(const grid::ArrayServer& items, std::string_view field) {
     if (items.eof() || items.fieldPos(field) == 0) return 0;
     return items.fieldGet(field).asNumber();
-}
-
-std::string tableText(dbf::DbServer& t, std::string_view field) {
-    if (!t.used() || t.eof() || t.fieldPos(field) == 0) return {};
-    return t.fieldGet(field).asString();
 }
 
 std::string amount(double value) {
@@ -120,7 +116,7 @@ void SettlementPrintout::readReserveBalance(const std::string& broker) {
     if (os::fileExists(index) && agreements.setIndex(index)) agreements.setOrder(1);
     const std::string wanted = rt::alltrim(broker);
     for (agreements.goTop(); !agreements.eof(); agreements.skip()) {
-        if (rt::alltrim(tableText(agreements, "Vermittler")) != wanted) continue;
+        if (agreements.fieldTrimmed("Vermittler") != wanted) continue;
         reserveBalance_ = agreements.fieldGet("StornoKto").asNumber();
         break;
     }
@@ -158,7 +154,7 @@ std::string SettlementPrintout::title() {
     const rt::Value number = header_.eof() ? rt::Value() : header_.fieldGet("AbrNummer");
     const rt::Value date = header_.eof() ? rt::Value() : header_.fieldGet("AbrDatum");
     return "Provisionsabrechnung Nr. " + std::to_string(std::llround(number.asNumber())) +
-           " für Vermittler " + rt::alltrim(tableText(header_, "Vermittler")) + " vom " +
+           " für Vermittler " + header_.fieldTrimmed("Vermittler") + " vom " +
            rt::dtoc(date.asDate());
 }
 
@@ -284,8 +280,10 @@ void SettlementPrintout::PRINTLEERZEILE(fw::RPPRINTER& d) {
 
 void SettlementPrintout::PRINTZEILE(fw::RPPRINTER& d) {
     d.SETFONT(face_, 9);
-    const double bewSumme = itemNumber(items_, "BewSumme");
-    const double base = bewSumme > 0 ? bewSumme : itemNumber(items_, "Netto");
+    // The base the allocation computed the commission on: the valuation sum for the lines paid
+    // on it, the net premium for every other line, so that base x rate gives the amount printed.
+    const double base = commissionBase(itemText(items_, "Verssparte"),
+                                       itemNumber(items_, "BewSumme"), itemNumber(items_, "Netto"));
     // Every value of the row stands on the customer's line; a value too wide for its column
     // (a long risk description) goes on below it without pushing the amounts down, and the
     // next row starts under the lowest of them.

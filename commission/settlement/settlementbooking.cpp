@@ -3,6 +3,8 @@
 #include "commission/settlement/settlementbooking.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 #include "commission/settlement/settlementcomputation.h"
 #include "commission/shell/tablescommon.h"
@@ -55,8 +57,6 @@ BookingResult bookSettlement(dbf::DbServer& settlements, dbf::DbServer& lines,
     BookingResult result;
     const rt::Value brokerValue = openSettlements.fieldGet("Vermittler");
     const std::string broker = rt::alltrim(brokerValue.asString());
-    const double reserve = openSettlements.fieldGet("VStoRes").asNumber();
-    const double payout = openSettlements.fieldGet("Auszahl").asNumber();
 
     // The broker's agreement row: the first one of his name, agreement flag or not.
     std::uint32_t agreementRow = 0;
@@ -88,27 +88,56 @@ BookingResult bookSettlement(dbf::DbServer& settlements, dbf::DbServer& lines,
         }
     }
 
-    // The id and the broker's number are counted under the file lock. The id is also kept
-    // above every id in the table, so that a table that lost rows never repeats one.
+    // The id and the broker's number are drawn under the file locks and never given twice: the
+    // id lies above every id of a settlement row (deleted ones included) and of an allocation
+    // line (a line keeps the id of a settlement row that was removed), the number above every
+    // number the broker ever had.
     settlements.clearFilter();
     settlements.setOrder(3);
+    double highestId = settlements.lastRec();
+    int highestNumber = 0;
     int count = 0;
-    double highestId = 0;
-    for (settlements.goTop(); !settlements.eof(); settlements.skip(1)) {
-        if (rt::alltrim(settlements.fieldGet("Vermittler").asString()) == broker) ++count;
+    for (std::uint32_t record = 1; record <= settlements.lastRec(); ++record) {
+        if (!settlements.goTo(record) || settlements.eof()) break;
         highestId = std::max(highestId, settlements.fieldGet("AbrechID").asNumber());
+        if (rt::alltrim(settlements.fieldGet("Vermittler").asString()) != broker) continue;
+        ++count;
+        highestNumber =
+            std::max(highestNumber, static_cast<int>(settlements.fieldGet("AbrNummer").asNumber()));
     }
-    result.number = count + 1;
-    result.id = static_cast<int>(std::max<double>(settlements.lastRec(), highestId)) + 1;
+    lines.setOrder(3);
+    if (lines.goBottom() && !lines.eof())
+        highestId = std::max(highestId, lines.fieldGet("AbrechID").asNumber());
+    result.number = std::max(count, highestNumber) + 1;
+    result.id = static_cast<int>(highestId) + 1;
     const rt::Date today = rt::today();
+
+    // The lines that this booking closes: the broker's paid open lines still in the table. The
+    // settlement books their sums, so that it holds what was paid and withheld, not what the
+    // computation saw of lines left open.
+    std::vector<std::uint32_t> closing;  // rows of openLines
+    double commission = 0;
+    double reserve = 0;
+    double payout = 0;
+    for (openLines.goTop(); !openLines.eof(); openLines.skip(1)) {
+        if (rt::alltrim(openLines.fieldGet("Vermittler").asString()) != broker) continue;
+        if (!openLines.fieldGet("ProvEin").asLogic()) continue;
+        const auto record = static_cast<std::uint32_t>(openLines.fieldGet("ZRecord").asNumber());
+        if (!lines.goTo(record) || lines.eof() || lines.deleted()) continue;
+        closing.push_back(openLines.recNo());
+        commission = addAmounts(commission, openLines.fieldGet("VProvW").asNumber());
+        reserve = addAmounts(reserve, openLines.fieldGet("VStoRes").asNumber());
+        payout = addAmounts(payout, openLines.fieldGet("Auszahl").asNumber());
+    }
 
     settlements.goBottom();
     if (!settlements.append()) return result;
+    result.record = settlements.recNo();
     settlements.fieldPut("AbrechID", rt::Value(result.id));
     settlements.fieldPut("AbrNummer", rt::Value(result.number));
     settlements.fieldPut("AbrDatum", rt::Value(today));
     settlements.fieldPut("Vermittler", brokerValue);
-    settlements.fieldPut("VProvW", rt::Value(addAmounts(reserve, payout)));
+    settlements.fieldPut("VProvW", rt::Value(commission));
     settlements.fieldPut("VStoRes", rt::Value(reserve));
     settlements.fieldPut("Auszahl", rt::Value(payout));
     settlements.fieldPut("Schluessel", rt::Value(settlementKey(broker, result.number)));
@@ -118,37 +147,35 @@ BookingResult bookSettlement(dbf::DbServer& settlements, dbf::DbServer& lines,
         // No settlement row without its content: the blank row goes again.
         settlements.deleteRecord();
         settlements.commit();
+        result.record = 0;
         return result;
     }
 
+    openSettlements.fieldPut("AbrechID", rt::Value(result.id));
     openSettlements.fieldPut("AbrNummer", rt::Value(result.number));
     openSettlements.fieldPut("AbrDatum", rt::Value(today));
 
-    double closedReserve = 0;
     // One run of writes, made durable once at its end.
     lines.beginBulk();
-    for (openLines.goTop(); !openLines.eof(); openLines.skip(1)) {
-        if (rt::alltrim(openLines.fieldGet("Vermittler").asString()) != broker) continue;
-        const rt::Value paid = openLines.fieldGet("ProvEin");
-        if (!paid.asLogic()) continue;
+    for (const std::uint32_t row : closing) {
+        openLines.goTo(row);
         const auto record = static_cast<std::uint32_t>(openLines.fieldGet("ZRecord").asNumber());
         if (!lines.goTo(record) || lines.eof()) continue;
         lines.fieldPut("AbrechID", rt::Value(result.id));
         lines.fieldPut("VStoRes", openLines.fieldGet("VStoRes"));
         lines.fieldPut("Zahlung", rt::Value(true));
         lines.fieldPut("Auszahl", openLines.fieldGet("Auszahl"));
-        closedReserve = addAmounts(closedReserve, openLines.fieldGet("VStoRes").asNumber());
         ++result.closedLines;
     }
     openLines.goTop();
     if (!lines.endBulk()) return result;
-    result.reserve = closedReserve;
+    result.reserve = reserve;
 
     if (agreementRow != 0) {
         agreements.goTo(agreementRow);
         agreements.fieldPut(
             "StornoKto",
-            rt::Value(addAmounts(agreements.fieldGet("StornoKto").asNumber(), closedReserve)));
+            rt::Value(addAmounts(agreements.fieldGet("StornoKto").asNumber(), reserve)));
     }
     if (!agreements.commit()) return result;
     result.outcome = BookingResult::Outcome::Booked;

@@ -2,14 +2,16 @@
 // Booking one broker's open settlement and collecting the lines of a booked one.
 //
 // Booking writes, in this order: a new row of TabProA.dbf (id, the broker's running number, date,
-// sums, key, reverse id, audit stamps), the broker's paid open lines in TabProZ.dbf (closed with
-// the id, their reserve and payout) and the broker's StornoKto in ProvSV.dbf (raised by the
-// reserves of those paid lines). Before anything is written the booking takes the file locks of
+// the sums of the lines it closes, key, reverse id, audit stamps), the broker's paid open lines in
+// TabProZ.dbf (closed with the id, their reserve and payout) and the broker's StornoKto in
+// ProvSV.dbf (raised by the reserves of those paid lines). Unpaid lines stay open and count
+// nowhere in the settlement. Before anything is written the booking takes the file locks of
 // TabProA.dbf and TabProZ.dbf and the lock of the broker's ProvSV.dbf row, so that two
 // workstations cannot count the same id or number and no line is left half-closed; when a lock
 // is held elsewhere nothing is written. Nor is anything written when one of the broker's lines
 // was settled elsewhere after the computation: it would be paid twice.
 
+#include <cstdint>
 #include <string>
 
 #include "platform/runtime/date.h"
@@ -30,15 +32,17 @@ struct BookingResult {
     // Stale: a line of the broker was settled elsewhere since the computation; nothing written.
     enum class Outcome { Booked, Locked, Stale, WriteFailed };
     Outcome outcome = Outcome::WriteFailed;
-    int id = 0;          // AbrechID
-    int number = 0;      // AbrNummer
-    double reserve = 0;  // the reserves of the closed lines, added to StornoKto
+    int id = 0;                // AbrechID
+    int number = 0;            // AbrNummer
+    std::uint32_t record = 0;  // the new row of TabProA.dbf
+    double reserve = 0;        // the reserves of the closed lines, added to StornoKto
     int closedLines = 0;
 };
 
 // Books the open settlement on which openSettlements stands (a row of OffeneAbrechnungen) from
 // the rows of openLines (AlleOffenenBelege) of the same broker whose ProvEin is true, and fills
-// AbrNummer and AbrDatum of that row. The settlement table's filter is taken off for the count
+// AbrechID, AbrNummer and AbrDatum of that row. Id and number are never given twice, also not
+// after settlement rows were removed. The settlement table's filter is taken off for the count
 // and left off; its order is 3 afterwards. The user name of the audit stamps comes from the
 // value store (USERNAME).
 BookingResult bookSettlement(dbf::DbServer& settlements, dbf::DbServer& lines,

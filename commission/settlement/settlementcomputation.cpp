@@ -159,8 +159,11 @@ SettlementPass computeOpenSettlements(dbf::DbServer& lines, dbf::DbServer& vouch
         const std::string line = rt::alltrim(lines.fieldGet(verssparte).asString());
         const double commission = lines.fieldGet(vprovw).asNumber();
 
+        // Only what is paid out can be withheld: an unpaid line keeps no reserve and leaves the
+        // balance alone, so that the paid lines after it are not cut short by money never held.
         double reserve = 0;
-        if (std::find(reserveLines.begin(), reserveLines.end(), line) != reserveLines.end()) {
+        if (paid &&
+            std::find(reserveLines.begin(), reserveLines.end(), line) != reserveLines.end()) {
             auto account =
                 std::find_if(accounts.begin(), accounts.end(),
                              [&](const ReserveAccount& a) { return a.broker == broker; });

@@ -6,8 +6,9 @@
 //
 // A line is open while its Zahlung is false and its AbrechID is not greater than zero. The
 // reserve is withheld only on the lines of business listed in TabSR.dbf, at the broker's
-// percentage, up to his cap: the working balance starts at his StornoKto and grows line by line,
-// paid or not, in record order. Amounts are kept in whole cents, so a sum that is zero in the
+// percentage, up to his cap, and only from lines the insurer has paid (nothing is withheld from
+// money not paid out): the working balance starts at his StornoKto and grows paid line by paid
+// line, in record order. Amounts are kept in whole cents, so a sum that is zero in the
 // decimal figures is zero here too.
 
 #include <functional>

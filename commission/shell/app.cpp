@@ -37,7 +37,11 @@ WINSHELL& APP::startUp() {
     provideFirstStartTable();
 
     shell_ = std::make_unique<WINSHELL>(nullptr, false);
-    createUserTablesWhenMissing(*shell_);
+    if (!createUserTablesWhenMissing()) {
+        // The user table is lost: the program ends before anyone can log in.
+        shell_->close();
+        return *shell_;
+    }
     readProgramSettings();
     fw::setGridBrushSource([]() -> std::optional<gui::Color> {
         const rt::Value brush = GETGLOBAL("BRUSHBB");

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "commission/shell/tablescreators.h"
+#include "commission/shell/tablesdecl.h"
 #include "commission/shell/tablesdialogs.h"
 #include "commission/shell/dlglaufzeitbalken.h"
 #include "framework/buildfiles.h"
@@ -90,12 +91,20 @@ DATEIEN& DATEIEN::ANLEGEN(gui::Window* owner, bool, std::string_view mode) {
     return *this;
 }
 
-bool createUserTablesWhenMissing(const std::string& dataFolder) {
-    if (commissionTableExists(dataFolder, "ProvUser.dbf")) return true;
-    bool ok = SYSTEMUSERDBF(dataFolder, "Voll");
-    const schema::BuildContext ctx;
-    ok = schema::detail::deleteIfExists(ctx.files(), dataPath(dataFolder, "ProvRech.dbf")) && ok;
-    return SYSTEMRECHTEDBF(dataFolder, "Voll") && ok;
+bool anyCommissionTable(const std::string& dataFolder) {
+    for (const schema::TableDecl& table : commissionTables()) {
+        if (commissionTableExists(dataFolder, table.fileName)) return true;
+        if (!table.backupName.empty() && commissionTableExists(dataFolder, table.backupName))
+            return true;
+    }
+    return false;
+}
+
+UserTables createUserTablesWhenMissing(const std::string& dataFolder) {
+    if (commissionTableExists(dataFolder, "ProvUser.dbf")) return UserTables::Present;
+    if (anyCommissionTable(dataFolder)) return UserTables::Missing;
+    const bool ok = SYSTEMUSERDBF(dataFolder, "Voll") && SYSTEMRECHTEDBF(dataFolder, "Voll");
+    return ok ? UserTables::Created : UserTables::Failed;
 }
 
 }  // namespace prov

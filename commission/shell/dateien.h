@@ -60,10 +60,16 @@ std::vector<std::string> loggedInUsers(const std::string& dataFolder);
 // logged in himself; any other logged-in name, a stale flag included, blocks it.
 bool otherUsersLoggedIn(const std::vector<std::string>& loggedIn, std::string_view currentUser);
 
-// The start-up's first-run step: when ProvUser.dbf is missing, it is created with "Voll"
-// (with the administrator row), an old ProvRech.dbf is deleted and the rights table is created
-// anew, so that a new user table always comes with an empty rights table. Nothing when
-// ProvUser.dbf exists. True when nothing failed.
-bool createUserTablesWhenMissing(const std::string& dataFolder);
+// Whether the data folder holds any commission table (a file of commissionTables(), or the
+// backup copy a rebuild leaves), name compared without regard to case.
+bool anyCommissionTable(const std::string& dataFolder);
+
+// The start-up's first-run step. A genuine first run is a data folder without any commission
+// table: then the user table is created with "Voll" (with the administrator row) and the rights
+// table with it. A folder that holds commission tables but no ProvUser.dbf has lost its user
+// table: nothing is created or deleted there (a new administrator without password would open
+// the data to anyone, and the rights of the users would be gone), and the start-up stops.
+enum class UserTables { Present, Created, Missing, Failed };
+UserTables createUserTablesWhenMissing(const std::string& dataFolder);
 
 }  // namespace prov

@@ -81,7 +81,7 @@ struct Entry {
 constexpr Entry kEntries[] = {
     {"STAMM", "GESELL", "Gesellschaften [Provisionsvereinbarungen]", "STAMMGESELL"},
     {"STAMM", "VERMITT", "Vermittler [Provisionsvereinbarungen]", "STAMMVERMITTLER"},
-    {"STAMM", "KONTO", "Abrechnungskonten [Bankverbindung]", "STAMMKONTO"},
+    {"STAMM", "KONTO", "Konten [Bankverbindung]", "STAMMKONTO"},
     {"STAMM", "ANWENDER", "Anwender [Verwaltung]", "STAMMANWENDER"},
     {"ABRECHNUNG", "GESELLPA", "Gesellschaften [Provisionsabrechnungen]", "ABRECHNUNGGESELLPA"},
     {"ABRECHNUNG", "GESELLPE", "Gesellschaften [Provisionseingang buchen]", "ABRECHNUNGGESELLPE"},
@@ -130,10 +130,7 @@ DLGAUSWAHL::DLGAUSWAHL(gui::Window* owner, std::string_view area)
         return;
     }
     setCaption(caption);
-    if (auto* bar = control<fw::MLTITEL>("CCUEBERSCHRIFTAUSWAHL")) {
-        bar->TITEL(title);
-        bar->REFRESH();
-    }
+    fw::setTitleBar(*this, "CCUEBERSCHRIFTAUSWAHL", title);
     AUSWAHLANZEIGEN();
 }
 

@@ -81,10 +81,8 @@ DLGSTAMMANWENDER_VO::DLGSTAMMANWENDER_VO(gui::Window* owner) : gui::DialogWindow
 DLGSTAMMANWENDER::DLGSTAMMANWENDER(gui::Window* owner, dbf::DbServer& users, dbf::DbServer& rights,
                                    Mode mode)
     : DLGSTAMMANWENDER_VO(owner), mode_(mode), users_(&users), rights_(&rights) {
-    if (auto* title = control<fw::MLTITEL>("CCUEBERSCHRIFT")) {
-        title->TITEL(mode_ == Mode::NEU ? "Neuer Anwender" : "Anwender bearbeiten");
-        title->REFRESH();
-    }
+    fw::setTitleBar(*this, "CCUEBERSCHRIFT",
+                    mode_ == Mode::NEU ? "Neuer Anwender" : "Anwender bearbeiten");
     if (auto* salutation = control<gui::ComboBox>("CMBANREDE")) {
         for (const char* item : {" ", "Frau", "Herr"}) salutation->addItem(item);
     }
@@ -122,6 +120,8 @@ void DLGSTAMMANWENDER::ANWENDEREINLESEN() {
             salutation->setText(data.anrede);
     }
     for (const EditField& edit : kEdits) control(edit.control)->setText(data.*edit.member);
+    if (mode_ == Mode::BEARBEITEN)
+        control("SLEPASSWORT")->setToolTip("Leer lassen, um das bisherige Passwort zu behalten");
     if (change != nullptr) change->setValue(rt::Value(data.pwChange));
 }
 
@@ -132,9 +132,9 @@ void DLGSTAMMANWENDER::NEUERANWENDER() {
 void DLGSTAMMANWENDER::RECHTEANZEIGEN() {
     grid::Browser* browser = BBRECHTE();
     if (browser == nullptr) return;
-    const std::string userNr = detail::trimmedField(*users_, "UserNr");
+    const std::string userNr = users_->fieldTrimmed("UserNr");
     rights_->setFilter(
-        [userNr](dbf::DbServer& row) { return detail::trimmedField(row, "UserNr") == userNr; });
+        [userNr](dbf::DbServer& row) { return row.fieldTrimmed("UserNr") == userNr; });
     areaNames_.clear();
     for (rights_->goTop(); !rights_->eof(); rights_->skip(1))
         areaNames_[rights_->recNo()] = plainFieldGet(*rights_, "Anzeige");

@@ -8,8 +8,11 @@
 // again. Mode BEARBEITEN: the user server stands on the row to edit, which the list has locked;
 // "&Abbrechen" writes nothing of the form. Ticks in the rights grid are written into the rights
 // row at once, whatever button ends the dialog. The administrator gets a note instead of the
-// grid: no rights can be set for the administrator. "&OK" refuses an empty user name and saves
-// the form, which also clears Angemeldet; result 1 after "&OK", 2 otherwise.
+// grid: no rights can be set for the administrator. The stored password is never shown: the
+// password edit starts empty, and left empty it keeps the stored password. "&OK" refuses an
+// empty user name and saves the form (Angemeldet stays
+// as it is); result 1 after "&OK", 2 otherwise. A new user whose number could not be drawn
+// (newNumber() 0) is not shown.
 
 #include <cstdint>
 #include <map>

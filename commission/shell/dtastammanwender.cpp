@@ -69,10 +69,7 @@ DTASTAMMANWENDER::DTASTAMMANWENDER(gui::Window* owner, std::string dataFolder)
     if (!detail::openRightsTable(*rights_, dataFolder_)) rights_.reset();
     users_ = std::make_unique<dbf::DbServer>();
     if (!detail::openUserTable(*users_, dataFolder_)) users_.reset();
-    if (auto* title = control<fw::MLTITEL>("CCUEBERSCHRIFT")) {
-        title->TITEL("Anwenderdaten");
-        title->REFRESH();
-    }
+    fw::setTitleBar(*this, "CCUEBERSCHRIFT", "Anwenderdaten");
     ANWENDERANZEIGEN();
 }
 
@@ -145,6 +142,12 @@ void DTASTAMMANWENDER::PSHANWENDERNEU() {
     }
     if (!users_ || !rights_) return;
     DLGSTAMMANWENDER dialog(this, *users_, *rights_, DLGSTAMMANWENDER::Mode::NEU);
+    if (dialog.newNumber() == 0) {
+        gui::infoBox(this, "Netzwerkmeldung",
+                     "Die Anwenderdaten werden gerade durch einen anderen Benutzer\r\n"
+                     "bearbeitet. Bitte legen Sie den Anwender gleich noch einmal an.");
+        return;
+    }
     dialog.show();
 }
 
@@ -170,7 +173,7 @@ void DTASTAMMANWENDER::PSHANWENDERLOESCHEN() {
     }
     if (!users_ || !rights_ || users_->eof()) return;
     const std::uint32_t record = users_->recNo();
-    const std::string userNr = detail::trimmedField(*users_, "UserNr");
+    const std::string userNr = users_->fieldTrimmed("UserNr");
     if (isAdministratorNr(userNr)) {
         gui::infoBox(this, "Hinweis",
                      "Der aktuelle Datensatz beinhaltet die Administratordaten\r\n"

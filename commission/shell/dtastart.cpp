@@ -87,7 +87,7 @@ constexpr gui::ControlRow kStartpageRows[] = {
      .style = gui::style::ReadOnly},
     headingRow(105, "TXTSTAMMDATEN", "1. Einstellung der Stammdaten", 48),
     linkRow(106, "TXTANWENDER", "- Anwender", 64, 42),
-    linkRow(107, "TXTKONTEN", "- Bankkonten", 76, 48),
+    linkRow(107, "TXTKONTEN", "- Konten", 76, 34),
     linkRow(108, "TXTSTORNORESERVE", "- Stornoreserve", 88, 53),
     headingRow(109, "TXTVEREINBARUNGEN", "2. Provisionsvereinbarungen", 107),
     linkRow(110, "TXTGESELL", "- Gesellschaften", 122, 55),
@@ -150,10 +150,7 @@ TARVIK_COMMAND_TABLE(DTASTART, DTASTART_VO, {"PSHOK", &DTASTART::PSHOK},
                      {"INITTEXTE", &DTASTART::INITTEXTE})
 
 DTASTART::DTASTART(gui::Window* owner) : DTASTART_VO(owner) {
-    if (auto* bar = control<fw::MLTITEL>("CCUEBERSCHRIFT")) {
-        bar->TITEL("Start...");
-        bar->REFRESH();
-    }
+    fw::setTitleBar(*this, "CCUEBERSCHRIFT", "Start...");
     fixedSize_ = size();
     setResizable(false);
     CENTREONOWNER();

@@ -6,7 +6,6 @@
 #include "commission/shell/loginforms.h"
 #include "commission/shell/loginrights.h"
 #include "commission/shell/logintables.h"
-#include "platform/dbf/dbserver.h"
 #include "platform/gui/modaldriver.h"
 #include "platform/runtime/strings.h"
 
@@ -50,9 +49,10 @@ void DLGPASSWORT::EDITCHANGE(const gui::ControlEvent& event) {
 
 void DLGPASSWORT::PSHOK() {
     const LoginResult login =
-        ANMELDEN(dataFolder_, USERNAME(), PASSWORT(), [this](dbf::DbServer& users) {
-            DLGPASSWORT2 newPassword(this, users);
+        ANMELDEN(dataFolder_, USERNAME(), PASSWORT(), [this](bool) -> std::optional<std::string> {
+            DLGPASSWORT2 newPassword(this);
             newPassword.show();
+            return newPassword.chosen();
         });
     switch (login.outcome) {
         case LoginOutcome::LoggedIn:
@@ -63,6 +63,19 @@ void DLGPASSWORT::PSHOK() {
             break;
         case LoginOutcome::WrongPassword:
             gui::infoBox(this, "Hinweis", "Das von Ihnen eingegebenen Passwort ist nicht korrekt!");
+            break;
+        case LoginOutcome::PasswordRequired:
+            gui::infoBox(this, "Hinweis",
+                         "Der Administrator muss bei der ersten Anmeldung\r\n"
+                         "ein Passwort vergeben. Ohne Passwort ist\r\n"
+                         "keine Anmeldung möglich.");
+            break;
+        case LoginOutcome::NotSaved:
+            gui::infoBox(this, "Netzwerkmeldung",
+                         "Ihr Anwenderdatensatz wird gerade durch einen\r\n"
+                         "anderen Benutzer bearbeitet. Die Anmeldung und ein\r\n"
+                         "neues Passwort konnten daher nicht gespeichert werden.\r\n"
+                         "Bitte versuchen Sie es gleich noch einmal.");
             break;
         case LoginOutcome::TableUnavailable:
             // The table layer has reported why; the user may try again.
@@ -79,8 +92,7 @@ DLGPASSWORT2_VO::DLGPASSWORT2_VO(gui::Window* owner) : gui::DialogWindow(owner, 
     setResizable(false);
 }
 
-DLGPASSWORT2::DLGPASSWORT2(gui::Window* owner, dbf::DbServer& users)
-    : DLGPASSWORT2_VO(owner), users_(&users) {
+DLGPASSWORT2::DLGPASSWORT2(gui::Window* owner) : DLGPASSWORT2_VO(owner) {
     control("PSHOK")->disable();
 }
 
@@ -97,15 +109,12 @@ void DLGPASSWORT2::PSHOK() {
         gui::infoBox(this, "Hinweis", refusal);
         return;
     }
-    if (users_ != nullptr) {
-        scrambledFieldPut(*users_, "UserPW", detail::passwordNormalForm(password));
-        users_->fieldPut("PWChange", rt::Value(false));
-    }
-    PSHABBRECHEN();
+    chosen_ = detail::passwordNormalForm(password);
+    endDialog(1);
 }
 
 void DLGPASSWORT2::PSHABBRECHEN() {
-    users_ = nullptr;
+    chosen_.reset();
     endDialog(0);
 }
 

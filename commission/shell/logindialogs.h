@@ -6,18 +6,17 @@
 // enabled while the user-name edit holds more than blanks.
 //
 // DLGPASSWORT2: "...Neues Passwort", shown during the login of a user whose row asks for a new
-// password. It writes the scrambled new password and clears PWChange in the row the login's
-// user table server stands on; "&Abbrechen" writes nothing, and the login goes on either way.
+// password, and of the administrator while he has none. "&OK" keeps a password that meets the
+// rules (newPasswordRefusal) and ends the dialog with 1; the login writes it. "&Abbrechen" ends
+// it with 0: the login goes on without a new password, except for the administrator, who then
+// is not logged in.
 
+#include <optional>
 #include <string>
 
 #include "platform/gui/commandtable.h"
 #include "platform/gui/dialogwindow.h"
 #include "platform/runtime/value.h"
-
-namespace dbf {
-class DbServer;
-}
 
 namespace prov {
 
@@ -56,15 +55,16 @@ public:
 class DLGPASSWORT2 : public DLGPASSWORT2_VO {
     TARVIK_COMMANDS
 public:
-    // users: the open user table standing on the user's row; it outlives the dialog.
-    DLGPASSWORT2(gui::Window* owner, dbf::DbServer& users);
+    explicit DLGPASSWORT2(gui::Window* owner);
 
     void PSHOK();
     void PSHABBRECHEN();
     void EDITCHANGE(const gui::ControlEvent& event) override;
+    // The accepted password in its normal form; nothing unless "&OK" accepted one.
+    const std::optional<std::string>& chosen() const { return chosen_; }
 
 private:
-    dbf::DbServer* users_;
+    std::optional<std::string> chosen_;
 };
 
 }  // namespace prov

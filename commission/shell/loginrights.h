@@ -19,6 +19,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -95,33 +96,54 @@ bool isAdministratorNr(std::string_view userNr);
 
 // The login dialog: "DLGPASSWORT" by name (fw::runDialog), result 1 logged in, 2 cancelled,
 // 0 closed otherwise. The plain rules behind it:
-enum class LoginOutcome { LoggedIn, UnknownName, WrongPassword, TableUnavailable };
+enum class LoginOutcome {
+    LoggedIn,
+    UnknownName,
+    WrongPassword,
+    // The administrator has no password yet and did not choose one.
+    PasswordRequired,
+    // The user's row is locked by another workstation: nothing was written, nobody logged in.
+    NotSaved,
+    TableUnavailable,
+};
 struct LoginResult {
     LoginOutcome outcome = LoginOutcome::TableUnavailable;
     std::string userNr;        // trimmed; set when logged in
     std::uint32_t record = 0;  // the user's row; set when logged in
     bool administrator = false;
     bool passwordChange = false;  // PWChange of the row
+    bool passwordChosen = false;  // a new password was chosen (and, when logged in, stored)
 };
 
+// Asks the user for a new password: `required` when the login cannot go on without one. The
+// chosen password in its normal form, nothing when the user left the dialog.
+using NewPasswordAsk = std::function<std::optional<std::string>(bool required)>;
+
 // Logs the user in with what was typed into the two edits, as described at the top. The user
-// name is sought in upper-cased name order as typed without trailing blanks (a beginning of a
-// name finds the first such name); the password is compared, trimmed and upper-cased, with the
-// stored one. `askNewPassword` runs while the user table is still open and standing on the
-// user's row when that row asks for a new password (PWChange); whatever it does, the login goes
-// on; it writes through the server it is given. Rights are loaded only after the user table is
-// closed again.
+// name must equal a stored name (both trimmed, letters compared in upper case); of two users of
+// the same name the first in name order is taken. The password is compared by
+// detail::passwordMatches (logintables.h): its letter case counts. A row that asks for a new
+// password (PWChange), and the administrator while his password is empty, get `askNewPassword`;
+// the administrator cannot log in without choosing one, anyone else may leave the dialog and is
+// asked again at the next login. The new password, PWChange and Angemeldet are written under
+// the row's lock, taken only after the dialog, so that nothing of the row read before is written
+// back; when another workstation holds that lock, nothing is written and nobody is logged in
+// (NotSaved). Rights are loaded only after the user table is closed again.
 LoginResult ANMELDEN(const std::string& dataFolder, std::string_view typedName,
-                     std::string_view typedPassword,
-                     const std::function<void(dbf::DbServer& users)>& askNewPassword = {});
+                     std::string_view typedPassword, const NewPasswordAsk& askNewPassword = {});
 
-// The logoff: sets Angemeldet of the row stored under USERRECORD to FALSE. Without USERRECORD
-// (nobody logged in during the run) or with a record number the table does not hold, nothing is
-// touched. Returns whether a row was written.
+// The logoff: sets Angemeldet of the row stored under USERRECORD to FALSE, once per login.
+// Nothing is touched while nobody is logged in here (no login in this run, or logged off
+// already), nor when the row there is no longer the logged-in user's. Returns whether a row was
+// written.
 bool ABMELDEN(const std::string& dataFolder);
+// Forgets the login of this run without writing anything (the logoff after it was written).
+void forgetLogin();
 
-// The rules of a new password (both typed, trimmed and upper-cased): the message that refuses
-// it, empty when it is acceptable.
+// The rules of a new password and its repetition (both as typed; blanks around them do not
+// count, letter case does): the message that refuses it, empty when it is acceptable. The
+// new-password dialog sets no limit on its edits, so a password longer than the field is
+// refused here rather than cut.
 std::string newPasswordRefusal(std::string_view password, std::string_view repetition);
 
 // The program's file names in the data folder.

@@ -4,8 +4,10 @@
 
 #include "commission/shell/tablescreators.h"
 #include "commission/shell/loginrights.h"
+#include "commission/shell/tablesscrambler.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/os/paths.h"
+#include "platform/runtime/codepage.h"
 #include "platform/runtime/strings.h"
 
 namespace prov {
@@ -48,11 +50,19 @@ bool openRightsTable(dbf::DbServer& rights, const std::string& dataFolder) {
 }
 
 std::string passwordNormalForm(std::string_view typed) {
-    return rt::upperLatin1(rt::alltrim(typed));
+    return rt::alltrim(typed);
 }
 
-std::string trimmedField(dbf::DbServer& server, std::string_view field) {
-    return rt::alltrim(server.fieldGet(field).asString());
+bool passwordMatches(std::string_view storedField, std::string_view typed) {
+    const std::string stored = DECRYPTPROV(storedField);
+    const auto asStored = [](std::string_view plain) { return DECRYPTPROV(ENCRYPTPROV(plain)); };
+    const std::string entered = passwordNormalForm(typed);
+    if (asStored(entered) == stored) return true;
+    return stored == rt::upperLatin1(stored) && asStored(rt::upperLatin1(entered)) == stored;
+}
+
+std::size_t passwordLength(std::string_view password) {
+    return rt::fromUtf8(password, rt::CodePage::Ansi1252).size();
 }
 
 }  // namespace detail

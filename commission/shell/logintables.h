@@ -1,6 +1,7 @@
 #pragma once
 // The user and rights tables as the login and the user administration open and read them.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -18,11 +19,21 @@ bool openUserTable(dbf::DbServer& users, const std::string& dataFolder);
 // (Upper(Modul)), order 1, at the top.
 bool openRightsTable(dbf::DbServer& rights, const std::string& dataFolder);
 
-// A typed password as it is stored and compared: without leading and trailing blanks, upper
-// case (umlauts included).
+// The width of the password field UserPW: the longest password that can be stored.
+inline constexpr std::size_t kPasswordWidth = 15;
+
+// A typed password as it is stored and compared: without blanks around it, its letter case as
+// typed.
 std::string passwordNormalForm(std::string_view typed);
 
-// The field's text without leading and trailing blanks.
-std::string trimmedField(dbf::DbServer& server, std::string_view field);
+// Whether a password field as stored (scrambled, padded) takes the typed password. The typed
+// text goes the way of a stored one (scrambled, padding dropped, descrambled), and the two
+// plain texts must be equal, letter case included. A password stored in upper case throughout
+// was kept so by the earlier program, which ignored the letter case: it still takes the typed
+// text in any case, until the user chooses a new password.
+bool passwordMatches(std::string_view storedField, std::string_view typed);
+
+// The characters a password takes in the table (the Windows character set).
+std::size_t passwordLength(std::string_view password);
 
 }  // namespace prov::detail

@@ -51,7 +51,7 @@ bool RECHTEZUWEISEN(const std::string& dataFolder, std::string_view userNr) {
     if (!detail::openRightsTable(rights, dataFolder)) return false;
     const std::string wanted = rt::alltrim(userNr);
     for (rights.goTop(); !rights.eof(); rights.skip(1)) {
-        if (detail::trimmedField(rights, "UserNr") != wanted) continue;
+        if (rights.fieldTrimmed("UserNr") != wanted) continue;
         RECHT row{rt::Symbol(plainFieldGet(rights, "Modul")), {}};
         for (std::size_t i = 0; i < kRechteArten.size(); ++i) {
             const rt::Value flag = rights.fieldGet(kRechteArten[i]);
@@ -93,6 +93,7 @@ void KEINZUGRIFF(gui::Window* owner, std::string_view text) {
 void resetLoginState() {
     ISTADMINISTRATOR = false;
     RECHTELISTE.clear();
+    forgetLogin();
 }
 
 }  // namespace prov

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "commission/shell/dateien.h"
 #include "commission/shell/shellvariables.h"
 #include "framework/brush.h"
 #include "framework/commission/fwctlstartup.h"
@@ -62,14 +63,15 @@ void warnWhenMainProgramMissing() {
                  "Tarvik-Anwendung installiert wird!");
 }
 
-void createUserTablesWhenMissing(gui::Window& owner) {
-    if (os::fileExists(dataFile("ProvUser.dbf"))) return;
-    fw::runRoutine("SYSTEMUSERDBF", owner);
-    // A new user table always comes with an empty rights table: rights of users that no
-    // longer exist must not pass to new users of the same number.
-    const std::string rights = dataFile("ProvRech.dbf");
-    if (os::fileExists(rights)) os::deleteFile(rights);
-    fw::runRoutine("SYSTEMRECHTEDBF", owner);
+bool createUserTablesWhenMissing() {
+    if (prov::createUserTablesWhenMissing(dataFolder()) != UserTables::Missing) return true;
+    gui::messageBox(nullptr, gui::BoxKind::Error, "Anwendertabelle fehlt",
+                    "Im Datenordner\r\n" + dataFolder() +
+                        "\r\nfehlt die Anwendertabelle ProvUser.dbf, obwohl dort bereits "
+                        "Provisionsdaten liegen.\r\n\r\n"
+                        "Bitte spielen Sie die Datei aus Ihrer Datensicherung zurück.\r\n"
+                        "Das Programm wird jetzt beendet.");
+    return false;
 }
 
 gui::Color colourOfEntries(std::string_view r, std::string_view g, std::string_view b) {
@@ -83,8 +85,11 @@ gui::Color settingsColour(const fw::INIFILE& ini, std::string_view section) {
                            ini.GETSTRING(section, "B"));
 }
 
+// The tolerance is an amount in euros: whole cents, as the settings window shows and writes it,
+// and never below nothing, so that an edited file cannot make it finer than the amounts it is
+// compared with.
 double toleranceOfText(std::string_view text) {
-    return rt::val(rt::alltrim(text));
+    return std::max(0.0, rt::round(rt::val(rt::alltrim(text)), 2));
 }
 
 void readProgramSettings() {

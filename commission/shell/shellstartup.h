@@ -38,11 +38,12 @@ bool mainProgramPresent();
 // The information box "Hinweis" without owner when the main program is missing.
 void warnWhenMainProgramMissing();
 
-// The very first run of an installation: when the data folder holds no ProvUser.dbf, the user
-// table is created (with the administrator), an old ProvRech.dbf is deleted and the rights table
-// created anew. The creators are reached by name (routines "SYSTEMUSERDBF" and
-// "SYSTEMRECHTEDBF" of the table part). Nothing happens when ProvUser.dbf exists.
-void createUserTablesWhenMissing(gui::Window& owner);
+// The very first run of an installation: when the data folder holds no commission table at
+// all, the user table is created (with the administrator) and the rights table with it.
+// Nothing happens when ProvUser.dbf exists. When it is missing from a folder that holds other
+// commission tables, nothing is created: a message without owner says so, and the answer is
+// false, on which the program stops.
+bool createUserTablesWhenMissing();
 
 // The colour of a section of Selvane.ini: entries R, G and B, blanks removed, read as numbers
 // (empty or missing: 0); all three 0 gives kDefaultRowColour.

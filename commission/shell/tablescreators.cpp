@@ -2,7 +2,9 @@
 
 #include "commission/shell/tablescreators.h"
 
+#include "commission/shell/shellvariables.h"
 #include "commission/shell/tablesdecl.h"
+#include "commission/shell/voucherallocation.h"
 #include "framework/buildcontext.h"
 #include "framework/buildfiles.h"
 #include "framework/tablebuilder.h"
@@ -33,14 +35,12 @@ void stampToday(dbf::DbServer& table) {
     table.unlock();
 }
 
-// The open amount of every voucher follows from its payout and what was allocated so far. The
-// pass runs after the indexes were created, over every visible row.
+// The open amount and the allocation state of every voucher follow from its amount to allocate
+// and what was allocated so far, by the rule the voucher dialog and the allocation use. The pass
+// runs after the indexes were created, over every visible row.
 void recomputeOpenAmounts(dbf::DbServer& vouchers) {
-    for (vouchers.goTop(); !vouchers.eof(); vouchers.skip()) {
-        const double payout = vouchers.fieldGet("ProvBetrag").asNumber();
-        const double allocated = vouchers.fieldGet("ZuOrdW").asNumber();
-        vouchers.fieldPut("ZuOrdF", rt::Value(rt::round(payout - allocated, 2)));
-    }
+    for (vouchers.goTop(); !vouchers.eof(); vouchers.skip())
+        putAllocationState(vouchers, vouchers.fieldGet("ZuOrdW").asNumber(), BUCHUNGSDIFFERENZ);
     vouchers.commit();
     vouchers.unlock();
 }

@@ -24,7 +24,8 @@ namespace prov {
 
 bool SYSTEMUSERDBF(const std::string& dataFolder, std::string_view mode = {});
 bool SYSTEMRECHTEDBF(const std::string& dataFolder, std::string_view mode = {});
-// Recomputes ZuOrdF := ProvBetrag - ZuOrdW of every voucher after the indexes, in every mode.
+// Recomputes ZuOrdF and ZuOrdnung of every voucher after the indexes, in every mode, by the
+// allocation rule of voucherallocation.h.
 bool DATENGESELLBELEGE(const std::string& dataFolder, std::string_view mode = {});
 bool STAMMPROVGESELL(const std::string& dataFolder, std::string_view mode = {});
 bool STAMMPROVVERMITTLER(const std::string& dataFolder, std::string_view mode = {});

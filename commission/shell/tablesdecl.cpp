@@ -133,7 +133,8 @@ std::vector<TableDecl> buildList() {
         .backupName = "ProvGB1.dbf",
         .fields = voucherFields(),
         .indexes = voucherIndexes("ProvGB"),
-        .specialStep = "ZuOrdF of every voucher recomputed as ProvBetrag - ZuOrdW",
+        .specialStep = "ZuOrdF and ZuOrdnung of every voucher recomputed from its amount to "
+                       "allocate and ZuOrdW",
     });
 
     t.push_back({

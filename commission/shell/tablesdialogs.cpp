@@ -161,10 +161,7 @@ TARVIK_COMMAND_TABLE(DLGLOESCHEN, DLGLOESCHEN_VO, {"PSHJA", &DLGLOESCHEN::PSHJA}
                      {"PSHNEIN", &DLGLOESCHEN::PSHNEIN})
 
 DLGLOESCHEN::DLGLOESCHEN(gui::Window* owner, std::string_view description) : DLGLOESCHEN_VO(owner) {
-    if (auto* title = control<fw::MLTITEL>("CCUEBERSCHRIFT")) {
-        title->TITEL("Löschen eines Datensatzes");
-        title->REFRESH();
-    }
+    fw::setTitleBar(*this, "CCUEBERSCHRIFT", "Löschen eines Datensatzes");
     txtBeschreibung_->setText(description);
 }
 

@@ -5,29 +5,31 @@
 #include "framework/scrambler.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/runtime/codepage.h"
+#include "platform/runtime/strings.h"
 
 namespace prov {
 
 namespace {
 
-// The scrambling of both directions: XOR with the key, then blanks removed at both ends.
-std::string scramble(std::string_view bytes) {
-    std::string out = ENCRYPT(bytes, fw::kScramblerKey);
-    const std::size_t first = out.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    const std::size_t last = out.find_last_not_of(' ');
-    return out.substr(first, last - first + 1);
+void dropTrailingBlanks(std::string_view& bytes) {
+    while (!bytes.empty() && bytes.back() == ' ') bytes.remove_suffix(1);
 }
 
 }  // namespace
 
 std::string ENCRYPTPROV(std::string_view text) {
-    return scramble(rt::fromUtf8(text, rt::CodePage::Ansi1252));
+    std::string out = ENCRYPT(rt::fromUtf8(text, rt::CodePage::Ansi1252), fw::kScramblerKey);
+    // Only the end: a blank at the start stands for a scrambled character, and removing it
+    // would put every later character under the wrong key letter.
+    std::string_view kept(out);
+    dropTrailingBlanks(kept);
+    out.resize(kept.size());
+    return out;
 }
 
 std::string DECRYPTPROV(std::string_view scrambled) {
-    while (!scrambled.empty() && scrambled.back() == ' ') scrambled.remove_suffix(1);
-    return rt::toUtf8(scramble(scrambled), rt::CodePage::Ansi1252);
+    dropTrailingBlanks(scrambled);
+    return rt::alltrim(rt::toUtf8(ENCRYPT(scrambled, fw::kScramblerKey), rt::CodePage::Ansi1252));
 }
 
 std::string plainFieldGet(const dbf::DbServer& server, std::string_view field) {

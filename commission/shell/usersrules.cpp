@@ -1,12 +1,18 @@
 // Numbers, reads, saves and removes users with their 13 rights rows, apart from any window.
 
-#include "commission/shell/tablesscrambler.h"
 #include "commission/shell/usersrules.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "commission/shell/tablesscrambler.h"
 
 #include "commission/shell/tablescommon.h"
 #include "commission/shell/loginrights.h"
 #include "commission/shell/logintables.h"
 #include "platform/dbf/dbserver.h"
+#include "platform/dbf/dbsettings.h"
 #include "platform/runtime/number.h"
 #include "platform/runtime/strings.h"
 
@@ -18,27 +24,48 @@ std::string digits(int number) {
     return std::to_string(number);
 }
 
+// How often and how long the numbering waits for another workstation's short write.
+constexpr int kUsersLockTries = 20;
+constexpr auto kUsersLockPause = std::chrono::milliseconds(100);
+
 }  // namespace
 
 int nextUserNumber(dbf::DbServer& users) {
+    // The number of a deleted user is not given again.
+    const dbf::DeletedRowsInView deletedToo;
+    users.setOrder(0);
+    int highest = 0;
+    for (users.goTop(); !users.eof(); users.skip(1))
+        highest = std::max(highest, int(rt::val(rt::alltrim(users.fieldGet("UserNr").asString()))));
     users.setOrder(1);
-    users.goBottom();
-    const int last =
-        users.eof() ? 0 : int(rt::val(rt::alltrim(users.fieldGet("UserNr").asString())));
-    return last + 1;
+    return highest + 1;
 }
 
 std::uint32_t NEUERANWENDER(dbf::DbServer& users, dbf::DbServer& rights, int& number) {
-    number = nextUserNumber(users);
-    users.setOrder(2);
-    if (!users.append()) {
-        number = 0;
+    number = 0;
+    // Under the file lock no other workstation appends or numbers a user in between.
+    bool locked = users.flock();
+    for (int tries = 1; !locked && tries < kUsersLockTries; ++tries) {
+        std::this_thread::sleep_for(kUsersLockPause);
+        locked = users.flock();
+    }
+    if (!locked) {
+        users.setOrder(2);
         return 0;
     }
-    const std::uint32_t record = users.recNo();
-    users.fieldPut("UserNr", rt::Value(digits(number)));
-    users.commit();
+    const int drawn = nextUserNumber(users);
+    users.setOrder(2);
+    std::uint32_t record = 0;
+    if (users.append()) {
+        record = users.recNo();
+        users.fieldPut("UserNr", rt::Value(digits(drawn)));
+        if (users.commit()) number = drawn;
+    }
+    // No lock stays behind: the new user may log in elsewhere as soon as the row is saved.
+    users.unlock();
+    if (number == 0) return 0;
     RECHTEANLEGEN(rights, digits(number));
+    rights.unlock();
     return record;
 }
 
@@ -67,7 +94,6 @@ ANWENDERDATEN ANWENDEREINLESEN(dbf::DbServer& users) {
     data.telefax = rt::trim(users.fieldGet("Telefax").asString());
     data.email = rt::trim(users.fieldGet("EMail").asString());
     data.username = rt::trim(users.fieldGet("Username").asString());
-    data.passwort = detail::passwordNormalForm(plainFieldGet(users, "UserPW"));
     const rt::Value change = users.fieldGet("PWChange");
     data.pwChange = change.isLogic() && change.asLogic();
     return data;
@@ -75,7 +101,8 @@ ANWENDERDATEN ANWENDEREINLESEN(dbf::DbServer& users) {
 
 bool ANWENDERSPEICHERN(dbf::DbServer& users, const ANWENDERDATEN& data, bool neu) {
     users.fieldPut("Username", rt::Value(rt::trim(data.username)));
-    scrambledFieldPut(users, "UserPW", detail::passwordNormalForm(data.passwort));
+    const std::string password = detail::passwordNormalForm(data.passwort);
+    if (!password.empty()) scrambledFieldPut(users, "UserPW", password);
     users.fieldPut("Anrede", rt::Value(data.anrede));
     users.fieldPut("NName", rt::Value(rt::trim(data.nname)));
     users.fieldPut("VName", rt::Value(rt::trim(data.vname)));
@@ -83,7 +110,6 @@ bool ANWENDERSPEICHERN(dbf::DbServer& users, const ANWENDERDATEN& data, bool neu
     users.fieldPut("Telefax", rt::Value(rt::trim(data.telefax)));
     users.fieldPut("EMail", rt::Value(rt::trim(data.email)));
     users.fieldPut("PWChange", rt::Value(data.pwChange));
-    users.fieldPut("Angemeldet", rt::Value(false));
     ANWENDERINFO(users, neu ? "NEU" : "AEND");
     return users.commit();
 }
@@ -93,7 +119,7 @@ int deleteRightsOf(dbf::DbServer& rights, std::string_view userNr) {
     int deleted = 0;
     rights.setOrder(1);
     for (rights.goTop(); !rights.eof(); rights.skip(1)) {
-        if (detail::trimmedField(rights, "UserNr") != wanted) continue;
+        if (rights.fieldTrimmed("UserNr") != wanted) continue;
         if (rights.deleteRecord() && rights.commit()) ++deleted;
     }
     return deleted;

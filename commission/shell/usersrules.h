@@ -25,17 +25,22 @@ struct ANWENDERDATEN {
     std::string telefax;
     std::string email;
     std::string username;
-    std::string passwort;  // descrambled, upper case
+    // A new password as typed; empty keeps the stored one (a new user then has none). The
+    // stored password is never read into the form.
+    std::string passwort;
     bool pwChange = true;
 };
 
-// The number of the next user: UserNr of the last row in user-number order, read as a number,
-// plus one (the table starts with the administrator, 47213). Leaves the user table in order 1.
+// The number of the next user: the highest UserNr of all rows, those marked deleted included,
+// read as a number, plus one (the table starts with the administrator, 47213), so that no
+// number is given twice. Leaves the user table in order 1.
 int nextUserNumber(dbf::DbServer& users);
 
 // Appends the row of a new user with the next number and that user's 13 rights rows (all
-// FALSE). Leaves the user table in order 2 on the new row, which it returns (0 when the row
-// could not be appended). `number` receives the number given.
+// FALSE). The number is drawn and the row appended under the user table's file lock, waited
+// for up to two seconds; no lock stays held afterwards. Leaves the user table in order 2 on the
+// new row, which it returns (0 when the lock was not had or the row could not be written; then
+// no rights rows are made). `number` receives the number given (0 on failure).
 std::uint32_t NEUERANWENDER(dbf::DbServer& users, dbf::DbServer& rights, int& number);
 
 // Appends one rights row per area, in the areas' order: UserNr, the scrambled area key and
@@ -45,8 +50,10 @@ bool RECHTEANLEGEN(dbf::DbServer& rights, std::string_view userNr);
 // The row the user table stands on, as the dialog shows it.
 ANWENDERDATEN ANWENDEREINLESEN(dbf::DbServer& users);
 
-// Writes the data into the row the user table stands on, clears Angemeldet and stamps the row:
-// `neu` stamps creation and change, otherwise the change only. Returns whether it was written.
+// Writes the data into the row the user table stands on and stamps the row: `neu` stamps
+// creation and change, otherwise the change only. Only the fields of the form are written;
+// Angemeldet stays as the user's own login or logoff left it, and an empty password keeps the
+// stored one. Returns whether it was written.
 bool ANWENDERSPEICHERN(dbf::DbServer& users, const ANWENDERDATEN& data, bool neu);
 
 // Deletes every rights row whose UserNr (trimmed) equals the user number (trimmed) exactly,

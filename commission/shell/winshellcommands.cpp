@@ -6,6 +6,7 @@
 
 #include "commission/shell/dlgauswahl.h"
 #include "commission/shell/dtastart.h"
+#include "commission/shell/loginrights.h"
 #include "commission/shell/shellmenus.h"
 #include "commission/shell/shellrights.h"
 #include "commission/shell/shellvariables.h"
@@ -255,20 +256,10 @@ void WINSHELL::SYSTEMANMELDEN() {
 }
 
 void WINSHELL::SYSTEMABMELDEN() {
+    const bool wasLoggedIn = loggedIn_;
     setShortMenu();
-    const rt::Value record = GETGLOBAL("USERRECORD");
-    // Nobody logged in during this run: the user table is left alone.
-    if (!record.isNumber() || record.asNumber() < 1) return;
-    const std::string path = dataFile("ProvUser.DBF");
-    if (!os::fileExists(path)) return;
-    dbf::DbServer users;
-    if (!users.open(path, /*shared=*/true)) return;
-    const auto recno = std::uint32_t(record.asNumber());
-    if (recno <= users.lastRec() && users.goTo(recno)) {
-        users.fieldPut("ANGEMELDET", false);
-        users.commit();
-    }
-    users.close();
+    // Without a login in this window there is nobody to log off: the user table is left alone.
+    if (wasLoggedIn) ABMELDEN(dataFolder());
 }
 
 // --- reorganisation, colours, printer ----------------------------------------------------------

@@ -73,12 +73,10 @@ DLGPROVGESELL::DLGPROVGESELL(gui::Window* owner, dbf::DbServer& vouchers, const 
             list->setValue(
                 rt::Value(accounts_.accounts[std::size_t(accounts_.mainAccount)].number));
     }
-    if (auto* title = control<fw::MLTITEL>("CCUEBERSCHRIFT")) {
-        title->TITEL(mode_ == Mode::NEU          ? "Neuer Provisionsbeleg"
-                     : mode_ == Mode::BEARBEITEN ? "Provisionsbeleg bearbeiten"
-                                                 : "Zahlungseingang buchen");
-        title->REFRESH();
-    }
+    fw::setTitleBar(*this, "CCUEBERSCHRIFT",
+                    mode_ == Mode::NEU          ? "Neuer Provisionsbeleg"
+                    : mode_ == Mode::BEARBEITEN ? "Provisionsbeleg bearbeiten"
+                                                : "Zahlungseingang buchen");
     BELEGEINLESEN();
 }
 

@@ -29,10 +29,7 @@ DLGSUCHENBELEG_VO::DLGSUCHENBELEG_VO(gui::Window* owner) : gui::DialogWindow(own
 DLGSUCHENBELEG::DLGSUCHENBELEG(gui::Window* owner, dbf::DbServer& vouchers,
                                const std::vector<std::string>& insurers, Mode mode)
     : DLGSUCHENBELEG_VO(owner), vouchers_(&vouchers), insurers_(insurers), mode_(mode) {
-    if (auto* title = control<fw::MLTITEL>("CCUEBERSCHRIFT")) {
-        title->TITEL("Suchen [Provisionsbeleg]");
-        title->REFRESH();
-    }
+    fw::setTitleBar(*this, "CCUEBERSCHRIFT", "Suchen [Provisionsbeleg]");
     if (auto* list = control<gui::ComboBox>("CMBGESELL")) {
         for (const std::string& name : insurers_) list->addItem(name);
         list->setCurrentItem(list->findItem(std::string(kAlle)));

@@ -32,8 +32,8 @@ constexpr const char* kNoAgreements =
 constexpr const char* kNoAccount =
     "Zur Erfassung von Gesellschaftsbelegen ist eine Bankverbindung\r\n"
     "erforderlich.\r\n"
-    "Legen Sie hierzu unter Stammdaten - Abrechnungskonten eine ent-\r\n"
-    "sprechende Bankverbindung an.";
+    "Legen Sie hierzu unter Stammdaten - Konten eine entsprechende\r\n"
+    "Bankverbindung an.";
 
 }  // namespace
 
@@ -63,10 +63,7 @@ DTAPROVGESELLPA::DTAPROVGESELLPA(gui::Window* owner, std::string dataFolder)
         vouchers_.reset();
         return;
     }
-    if (auto* title = control<fw::MLTITEL>("CCUEBERSCHRIFT")) {
-        title->TITEL("Gesellschaft [Provisionsabrechnung]");
-        title->REFRESH();
-    }
+    fw::setTitleBar(*this, "CCUEBERSCHRIFT", "Gesellschaft [Provisionsabrechnung]");
     lines_ = GETGLOBAL("BUCHUNGSSPARTEN");
     EINLESENGESELL();
     if (insurers_.empty()) {

@@ -33,10 +33,7 @@ DTAPROVGESELLPE_VO::DTAPROVGESELLPE_VO(gui::Window* owner) : fwc::DTAWINDOW(owne
 
 DTAPROVGESELLPE::DTAPROVGESELLPE(gui::Window* owner, std::string dataFolder)
     : DTAPROVGESELLPE_VO(owner), dataFolder_(std::move(dataFolder)) {
-    if (auto* title = control<fw::MLTITEL>("CCUEBERSCHRIFT")) {
-        title->TITEL("Ausstehende Zahlungseingänge");
-        title->REFRESH();
-    }
+    fw::setTitleBar(*this, "CCUEBERSCHRIFT", "Ausstehende Zahlungseingänge");
     vouchers_ = std::make_unique<dbf::DbServer>();
     if (!openVoucherTable(*vouchers_, dataFolder_, kOrderEingang)) {
         vouchers_.reset();

@@ -16,10 +16,7 @@ DTAPROVGESELLSEL_VO::DTAPROVGESELLSEL_VO(gui::Window* owner) : fwc::DTAWINDOW(ow
 }
 
 DTAPROVGESELLSEL::DTAPROVGESELLSEL(gui::Window* owner) : DTAPROVGESELLSEL_VO(owner) {
-    if (auto* title = control<fw::MLTITEL>("CCUEBERSCHRIFT")) {
-        title->TITEL("Gesellschaft [Selektion]");
-        title->REFRESH();
-    }
+    fw::setTitleBar(*this, "CCUEBERSCHRIFT", "Gesellschaft [Selektion]");
 }
 
 void DTAPROVGESELLSEL::PSHOK() {

@@ -8,7 +8,9 @@
 #include "commission/masterdata/mastertables.h"
 #include "commission/shell/tablescommon.h"
 #include "commission/shell/tablescreators.h"
+#include "commission/shell/shellvariables.h"
 #include "commission/shell/tablesscrambler.h"
+#include "commission/shell/voucherallocation.h"
 #include "platform/os/paths.h"
 #include "platform/runtime/codepage.h"
 #include "platform/runtime/number.h"
@@ -56,7 +58,8 @@ bool logicOf(dbf::DbServer& server, std::string_view field) {
 
 // The stored scrambled bytes of a field, blanks trimmed.
 std::string storedScrambled(const dbf::DbServer& server, std::string_view field) {
-    return rt::alltrim(server.fieldGetRaw(field));
+    // A blank at the start is a scrambled character; only the padding goes.
+    return rt::rtrim(server.fieldGetRaw(field));
 }
 
 bool isZeroAmount(double amount) {
@@ -225,10 +228,7 @@ std::uint32_t nextVoucherId(dbf::DbServer& vouchers) {
 bool saveVoucher(dbf::DbServer& vouchers, const VoucherEntry& entry) {
     if (vouchers.eof()) return false;
     writeFields(vouchers, entry);
-    const double allocated = numberOf(vouchers, "ZuOrdW");
-    const double rest = rt::round(rt::round(entry.provBetrag, 2) - allocated, 2);
-    vouchers.fieldPut("ZuOrdnung", isZeroAmount(rest));
-    vouchers.fieldPut("ZuOrdF", rest);
+    putAllocationState(vouchers, numberOf(vouchers, "ZuOrdW"), BUCHUNGSDIFFERENZ);
     ANWENDERINFO(vouchers, "AEND");
     return vouchers.commit();
 }
@@ -243,9 +243,7 @@ std::uint32_t saveNewVoucher(dbf::DbServer& vouchers, const VoucherEntry& entry)
     vouchers.fieldPut("BelegID", id);
     vouchers.fieldPut("AbsBelegID", SORTABSBELEG(id));
     writeFields(vouchers, entry);
-    vouchers.fieldPut("ZuOrdnung", false);
-    vouchers.fieldPut("ZuOrdW", 0.0);
-    vouchers.fieldPut("ZuOrdF", rt::round(entry.provBetrag, 2));
+    putAllocationState(vouchers, 0.0, BUCHUNGSDIFFERENZ);
     ANWENDERINFO(vouchers, "NEU");
     if (!vouchers.commit()) {
         // The new row could not be written: it is not left behind half-filled.

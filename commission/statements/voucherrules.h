@@ -115,12 +115,14 @@ VoucherEntry readVoucher(dbf::DbServer& vouchers);
 std::uint32_t nextVoucherId(dbf::DbServer& vouchers);
 
 // Writes the entry into the current row (edit and booking): every field of the entry, then
-// ZuOrdnung := (ProvBetrag - ZuOrdW == 0), ZuOrdF := ProvBetrag - ZuOrdW, and the change
-// stamps (AEND). False when the row could not be written.
+// ZuOrdF and ZuOrdnung from the stored ZuOrdW by the allocation rule (putAllocationState, with
+// the tolerance BUCHUNGSDIFFERENZ), and the change stamps (AEND). False when the row could not
+// be written.
 bool saveVoucher(dbf::DbServer& vouchers, const VoucherEntry& entry);
 
 // Appends a new voucher with the next number (AbsBelegID its descending key), the entry, nothing
-// allocated (ZuOrdnung false, ZuOrdW 0, ZuOrdF = ProvBetrag) and both change stamps; releases
+// allocated (ZuOrdW 0, ZuOrdF the amount to allocate, ZuOrdnung by the allocation rule) and
+// both change stamps; releases
 // the new row's lock. Should another station have taken the same number meanwhile, the new
 // voucher moves on to the next free one. Returns the number, 0 when nothing was written. The
 // server's order is kept; it stands on the new voucher.

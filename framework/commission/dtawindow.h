@@ -13,7 +13,8 @@
 // - activation makes the window the main window's current child (SETCHILD) and repaints the
 //   browse-view sub-forms of the current tab page; deactivation clears the current child;
 // - a close request is refused while the window is not valid; a valid window is hidden first;
-// - CENTER moves only a window that fits into the area; a larger one keeps its place.
+// - CENTER moves only a window that fits into the area; a larger one keeps its place;
+//   PLACEINAREA fits a window into the area and centres it there.
 //
 // Life cycle:
 //   1 created      registered with the owner, no start pages, valid
@@ -67,6 +68,13 @@ public:
     // an owner's area smaller than the window is first shown in its normal state. A window as
     // wide or as high as the area keeps its place.
     void CENTER();
+
+    // Places the window inside the area it lives in (the main window's area for a document
+    // window), so that it does not open partly outside it: a window larger than the area is
+    // first made as large as the area in that direction (when it may be resized), then it is
+    // centred, never beyond the area's top-left corner. A window shows its form only at the
+    // size the area allows; its own re-layout takes up the change.
+    void PLACEINAREA();
 
     // The tab control whose current page's browse views an activation repaints; none here.
     // Windows with pages answer theirs.

@@ -51,10 +51,6 @@ void rewriteRows(dbf::DbServer& table, const std::function<bool(dbf::DbServer&)>
     }
 }
 
-std::string stored(dbf::DbServer& table, const char* field) {
-    return table.fieldGet(field).asString();
-}
-
 }  // namespace
 
 Rewrite rewriteCustomers(const std::string& addressFolder, const char* field,
@@ -69,7 +65,7 @@ Rewrite rewriteCustomers(const std::string& addressFolder, const char* field,
     rewriteRows(
         table,
         [&](dbf::DbServer& t) {
-            if (rt::rtrim(stored(t, field)) != wanted) return false;
+            if (rt::rtrim(t.fieldText(field)) != wanted) return false;
             return t.fieldPut(field, rt::Value(std::string(newNumber)));
         },
         outcome);
@@ -89,7 +85,7 @@ Rewrite rewriteContracts(const std::string& programFolder, std::string_view oldN
     rewriteRows(
         table,
         [&](dbf::DbServer& t) {
-            if (rt::left(rt::padR(stored(t, "VERMITTLER"), 10), 10) != wanted) return false;
+            if (rt::left(rt::padR(t.fieldText("VERMITTLER"), 10), 10) != wanted) return false;
             return t.fieldPut("VERMITTLER", rt::Value(rt::rtrim(newNumber)));
         },
         outcome);
@@ -125,7 +121,7 @@ Rewrite rewriteCommission(const std::string& provFolder, std::string_view oldNum
         rewriteRows(
             table,
             [&](dbf::DbServer& row) {
-                if (rt::upper(rt::alltrim(stored(row, "VERMITTLER"))) != wanted) return false;
+                if (rt::upper(row.fieldTrimmed("VERMITTLER")) != wanted) return false;
                 if (!row.fieldPut("VERMITTLER", rt::Value(replacement))) return false;
                 if (!t.key) return true;
                 return row.fieldPut(
@@ -152,7 +148,7 @@ bool numberTaken(dbf::DbServer& brokers, const char* field, std::string_view num
     brokers.setOrder(0);
     bool taken = false;
     for (brokers.goTop(); !brokers.eof() && !taken; brokers.skip(1))
-        taken = brokers.recNo() != own && rt::trim(stored(brokers, field)) == wanted;
+        taken = brokers.recNo() != own && rt::trim(brokers.fieldText(field)) == wanted;
     brokers.setOrder(order);
     brokers.goTo(before);
     brokers.resetNotification();

@@ -14,10 +14,6 @@ namespace {
 constexpr int kPerFile = 500;
 constexpr const char* kHeader = "A,AdrNr,Anrede,Namen,Strasse,Ort,BAnrede,\r\n";
 
-std::string text(dbf::DbServer& table, const char* field) {
-    return table.fieldGet(field).asString();
-}
-
 std::string quoted(const std::string& value) {
     if (value.find_first_of(",\"\r\n") == std::string::npos) return value;
     return "\"" + rt::strTran(value, "\"", "\"\"") + "\"";
@@ -36,21 +32,22 @@ bool writeWhole(const std::string& path, const std::string& utf8) {
 }  // namespace
 
 std::string serialLetterLine(dbf::DbServer& brokers) {
-    const std::string anrede = rt::rtrim(text(brokers, "ANREDE"));
-    const std::string titel = rt::rtrim(text(brokers, "TITEL"));
-    const std::string land = rt::rtrim(text(brokers, "LAND"));
+    const std::string anrede = rt::rtrim(brokers.fieldText("ANREDE"));
+    const std::string titel = rt::rtrim(brokers.fieldText("TITEL"));
+    const std::string land = rt::rtrim(brokers.fieldText("LAND"));
     const bool herr = rt::equalsPrefix(anrede, "Herr");
     const std::string names = (titel.empty() ? "" : titel + " ") +
-                              rt::rtrim(text(brokers, "VNAME")) + " " +
-                              rt::rtrim(text(brokers, "NNAME"));
-    const std::string place = (land.empty() ? "" : land + " ") + rt::rtrim(text(brokers, "PLZ")) +
-                              " " + rt::rtrim(text(brokers, "ORT"));
+                              rt::rtrim(brokers.fieldText("VNAME")) + " " +
+                              rt::rtrim(brokers.fieldText("NNAME"));
+    const std::string place = (land.empty() ? "" : land + " ") +
+                              rt::rtrim(brokers.fieldText("PLZ")) + " " +
+                              rt::rtrim(brokers.fieldText("ORT"));
     const std::string salutation = std::string("Sehr geehrte") + (herr ? "r " : " ") + anrede +
                                    " " + (titel.empty() ? "" : titel + " ") +
-                                   rt::rtrim(text(brokers, "NNAME"));
+                                   rt::rtrim(brokers.fieldText("NNAME"));
     const std::string fields[] = {
-        " ",       rt::padR(text(brokers, "VERMITTNR"), 10), herr ? anrede + "n" : anrede,
-        names,     rt::rtrim(text(brokers, "STRASSE")),      place,
+        " ",       rt::padR(brokers.fieldText("VERMITTNR"), 10), herr ? anrede + "n" : anrede,
+        names,     rt::rtrim(brokers.fieldText("STRASSE")),      place,
         salutation};
     std::string line;
     for (const std::string& f : fields) line += quoted(f) + ",";

@@ -196,10 +196,6 @@ constexpr gui::FormSpec kSubvermittlerForm{.name = "subVermittler_vo",
                                            .font = {"MS Sans Serif", 8},
                                            .controls = kSubvermittlerRows};
 
-std::string field(dbf::DbServer& db, const char* name) {
-    return db.fieldGet(name).asString();
-}
-
 std::string dateText(const rt::Value& value) {
     const rt::Date d = value.isDate() ? value.asDate() : rt::Date();
     return d.isEmpty() ? std::string() : rt::dtoc(d);
@@ -239,22 +235,22 @@ void SUBVERMITTLER::REFRESH() {
     refreshControls();
     const bool atRecord = !db->eof();
     showArrow(0);
-    control("TXTKOMMUNIKATION")->setText(atRecord ? rt::rtrim(field(*db, "TELEFONA")) : "");
-    control("CMBVERTRAGSART")->setText(atRecord ? rt::rtrim(field(*db, "VART")) : "");
+    control("TXTKOMMUNIKATION")->setText(atRecord ? rt::rtrim(db->fieldText("TELEFONA")) : "");
+    control("CMBVERTRAGSART")->setText(atRecord ? rt::rtrim(db->fieldText("VART")) : "");
     control("SLEBEGINN")->setText(atRecord ? dateText(db->fieldGet("BEGINN")) : "");
     control("SLEENDE")->setText(atRecord ? dateText(db->fieldGet("ENDE")) : "");
     control("TXTWVDATUM")->setText(atRecord ? dateText(db->fieldGet("WV")) : "");
-    control("TXTWVGRUND")->setText(atRecord ? rt::trim(field(*db, "WVGRUND")) : "");
+    control("TXTWVGRUND")->setText(atRecord ? rt::trim(db->fieldText("WVGRUND")) : "");
     const bool hasPassword = atRecord && !rt::isBlank(db->fieldGetRaw("PW"));
     gui::Control* pw = control("SLEPW");
     pw->setText(hasPassword ? brokers::kPasswordMask : "");
     pw->setEnabled(false);
     for (const BrokerChannel& c : kSubvermittlerChannels) {
-        const bool filled = atRecord && !rt::isBlank(field(*db, c.field));
+        const bool filled = atRecord && !rt::isBlank(db->fieldText(c.field));
         control(c.plain)->setVisible(!filled);
         control(c.lit)->setVisible(filled);
     }
-    const bool kind = atRecord && !rt::isBlank(field(*db, "VART"));
+    const bool kind = atRecord && !rt::isBlank(db->fieldText("VART"));
     control("VERWSPR1A")->setVisible(!kind);
     control("VERWSPR2A")->setVisible(kind);
     const rt::Value wv = atRecord ? db->fieldGet("WV") : rt::Value();
@@ -329,7 +325,7 @@ void SUBVERMITTLER::MOUSEMOVE(const gui::MouseEvent& event) {
         showArrow(i);
         if (db != nullptr && db->used() && !db->eof())
             control("TXTKOMMUNIKATION")
-                ->setText(rt::rtrim(field(*db, kSubvermittlerChannels[i].field)));
+                ->setText(rt::rtrim(db->fieldText(kSubvermittlerChannels[i].field)));
     }
 }
 

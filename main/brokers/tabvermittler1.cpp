@@ -27,10 +27,6 @@
 
 namespace {
 
-std::string raw(dbf::DbServer& db, const char* field) {
-    return db.eof() ? std::string() : db.fieldGet(field).asString();
-}
-
 bool isFirm(std::string_view anrede) {
     const std::string a = rt::rtrim(anrede);
     return a == "Firma" || a == "An";
@@ -131,22 +127,23 @@ void TABVERMITTLER1::refreshPanels() {
     dbf::DbServer* server = db();
     subVermittler()->REFRESH();
     subKommunikation()->REFRESH();
-    subInfo()->REFRESHINFOANZEIGE(server != nullptr ? raw(*server, "VERMITTNR") : std::string());
+    subInfo()->REFRESHINFOANZEIGE(server != nullptr ? server->fieldText("VERMITTNR")
+                                                    : std::string());
 }
 
 void TABVERMITTLER1::showCurrent() {
     dbf::DbServer* server = db();
     if (server == nullptr) return;
-    const std::string vname = raw(*server, "VNAME");
-    const std::string nname = raw(*server, "NNAME");
-    const std::string betreuer = rt::padR(raw(*server, "BETREUNR"), 12);
-    GETSETGLOBAL("TERMINADRESSE", "V " + rt::padR(raw(*server, "VERMITTNR"), 10) + " " +
+    const std::string vname = server->fieldText("VNAME");
+    const std::string nname = server->fieldText("NNAME");
+    const std::string betreuer = rt::padR(server->fieldText("BETREUNR"), 12);
+    GETSETGLOBAL("TERMINADRESSE", "V " + rt::padR(server->fieldText("VERMITTNR"), 10) + " " +
                                       rt::trim(vname) + " " + rt::trim(nname));
     GETSETGLOBAL("DOKAUFRUF", "B" + betreuer);
     GETSETGLOBAL("DOKNAMENEU",
                  "B" + betreuer + initial(vname) + initial(nname) + std::to_string(pageYear_));
     refreshPanels();
-    layoutBySalutation(isFirm(raw(*server, "ANREDE")));
+    layoutBySalutation(isFirm(server->fieldText("ANREDE")));
 }
 
 void TABVERMITTLER1::layoutBySalutation(bool firm) {
@@ -189,7 +186,7 @@ void TABVERMITTLER1::LISTBOXSELECT(const gui::ControlEvent& event) {
     dbf::DbServer* server = db();
     if (server == nullptr || !server->used() || server->eof()) return;
     if (isFirm(control("ANREDE")->text())) {
-        if (!rt::isBlank(raw(*server, "FMST"))) {
+        if (!rt::isBlank(server->fieldText("FMST"))) {
             gui::infoBox(this, "QUENDOR", "Achtung! Der Familienstand ist gefüllt!");
             return;
         }
@@ -232,7 +229,8 @@ void TABVERMITTLER1::INFOAKTIV() {
     control("CHKINFOV")->setText("Vertragsinfo - Aus");
     brokers::setBrokerInfoSwitch(true);
     dbf::DbServer* server = db();
-    subInfo()->REFRESHINFOANZEIGE(server != nullptr ? raw(*server, "VERMITTNR") : std::string());
+    subInfo()->REFRESHINFOANZEIGE(server != nullptr ? server->fieldText("VERMITTNR")
+                                                    : std::string());
 }
 
 void TABVERMITTLER1::INFOPASSIV() {
@@ -241,7 +239,8 @@ void TABVERMITTLER1::INFOPASSIV() {
     control("CHKINFOV")->setText("Vertragsinfo - Ein");
     brokers::setBrokerInfoSwitch(false);
     dbf::DbServer* server = db();
-    subInfo()->REFRESHINFOANZEIGE(server != nullptr ? raw(*server, "VERMITTNR") : std::string());
+    subInfo()->REFRESHINFOANZEIGE(server != nullptr ? server->fieldText("VERMITTNR")
+                                                    : std::string());
 }
 
 void TABVERMITTLER1::TITELREFRESH() {
@@ -331,9 +330,9 @@ void TABVERMITTLER1::DATENSATZLOESCHEN() {
                      "Achtung! Mindestens ein Vermittler muß in der Datenbank erhalten bleiben!");
         return;
     }
-    const std::string question = "Den Vermittler " + rt::trim(raw(*server, "ANREDE")) + " " +
-                                 rt::trim(raw(*server, "NNAME")) + " (" +
-                                 rt::padR(raw(*server, "VERMITTNR"), 10) + ")  löschen ?";
+    const std::string question = "Den Vermittler " + rt::trim(server->fieldText("ANREDE")) + " " +
+                                 rt::trim(server->fieldText("NNAME")) + " (" +
+                                 rt::padR(server->fieldText("VERMITTNR"), 10) + ")  löschen ?";
     if (gui::questionBox(this, "Löschen", question) != gui::BoxAnswer::Yes) return;
     server->deleteRecord();
     server->skip(1);
@@ -349,7 +348,7 @@ void TABVERMITTLER1::PSHOK() {
     subKommunikation()->SPEICHERN();
     dbf::DbServer* server = db();
     if (server != nullptr && server->used() && !server->eof() &&
-        rt::isBlank(raw(*server, "BETREUNR")))
+        rt::isBlank(server->fieldText("BETREUNR")))
         PSHBETREUNRERSTELLEN();
     gui::Window* window = owner();
     if (window != nullptr && window->hasCommand("FENSTERSCHLIESSEN"))
@@ -359,7 +358,7 @@ void TABVERMITTLER1::PSHOK() {
 void TABVERMITTLER1::dial(const char* field) {
     dbf::DbServer* server = db();
     if (server == nullptr || !server->used()) return;
-    TELEFONIEREN(raw(*server, field), raw(*server, "NNAME"));
+    TELEFONIEREN(server->fieldText(field), server->fieldText("NNAME"));
 }
 
 void TABVERMITTLER1::PSHTELEFONA() {
@@ -377,12 +376,12 @@ void TABVERMITTLER1::PSHTELEFOND() {
 
 void TABVERMITTLER1::PSHVERMEMAIL() {
     if (dbf::DbServer* server = db(); server != nullptr && server->used())
-        SENDEMAIL(raw(*server, "VERMEMAIL1"));
+        SENDEMAIL(server->fieldText("VERMEMAIL1"));
 }
 
 void TABVERMITTLER1::PSHINTERNETVERMITTLER() {
     if (dbf::DbServer* server = db(); server != nullptr && server->used())
-        OPENWWW(raw(*server, "VERMURL"));
+        OPENWWW(server->fieldText("VERMURL"));
 }
 
 void TABVERMITTLER1::PSHSUBKOMMUNIKATIONVAN() {
@@ -415,13 +414,13 @@ void TABVERMITTLER1::PSHVERMITTNRAENDERN() {
     dbf::DbServer* server = db();
     if (server == nullptr || !server->used() || server->eof()) return;
     writeControls();
-    const std::string old = rt::padR(raw(*server, "VERMITTNR"), 10);
+    const std::string old = rt::padR(server->fieldText("VERMITTNR"), 10);
     const std::string number = numberDialog(2);
     if (number.empty()) return;
     putProgramValue("VERMITTNR", rt::Value(number));
     server->commit();
     refreshControls();
-    const std::string stored = raw(*server, "VERMITTNR");
+    const std::string stored = server->fieldText("VERMITTNR");
     const char* title = "Vermittlernummer ändern";
     bool rewritten = false;
     // A broker without a number names no customer and no contract: nothing to hand on.
@@ -457,7 +456,7 @@ void TABVERMITTLER1::PSHBETREUNRAENDERN() {
     dbf::DbServer* server = db();
     if (server == nullptr || !server->used() || server->eof()) return;
     writeControls();
-    const std::string old = rt::padR(raw(*server, "BETREUNR"), 12);
+    const std::string old = rt::padR(server->fieldText("BETREUNR"), 12);
     const std::string number = numberDialog(3);
     if (number.empty()) return;
     putProgramValue("BETREUNR", rt::Value(number));
@@ -467,16 +466,17 @@ void TABVERMITTLER1::PSHBETREUNRAENDERN() {
         gui::questionBox(this, "Betreuernummer ändern",
                          "Möchten Sie jetzt allen bestehenden Adressen, die die alte Nummer "
                          "enthalten, diese neue Betreuernummer zuweisen?") == gui::BoxAnswer::Yes)
-        reportRewrite(this, brokers::rewriteCustomers(customers::customerFolders().addressFolder,
-                                                      "BETREUNR", old, raw(*server, "BETREUNR")));
+        reportRewrite(
+            this, brokers::rewriteCustomers(customers::customerFolders().addressFolder, "BETREUNR",
+                                            old, server->fieldText("BETREUNR")));
     gui::infoBox(this, "QUENDOR", "Zuweisung beendet!");
 }
 
 void TABVERMITTLER1::PSHBETREUNRERSTELLEN() {
     dbf::DbServer* server = db();
     if (server == nullptr || !server->used() || server->eof()) return;
-    const std::string vname = raw(*server, "VNAME");
-    const std::string nname = raw(*server, "NNAME");
+    const std::string vname = server->fieldText("VNAME");
+    const std::string nname = server->fieldText("NNAME");
     if (rt::isBlank(vname) || rt::isBlank(nname)) {
         gui::infoBox(this, "QUENDOR",
                      "Da die Betreuer-Nr. aus dem Vor- und Nachnamen erstellt wird, dürfen diese "
@@ -499,9 +499,9 @@ void TABVERMITTLER1::DATEITEXTVERARBEITUNG(const rt::Value& choice) {
     if (server == nullptr || !server->used() || server->eof()) return;
     writeControls();
     server->commit();
-    GETSETGLOBAL("DOKNAMENEU", "B" + rt::padR(raw(*server, "BETREUNR"), 12) +
-                                   initial(raw(*server, "VNAME")) + initial(raw(*server, "NNAME")) +
-                                   std::to_string(pageYear_));
+    GETSETGLOBAL("DOKNAMENEU", "B" + rt::padR(server->fieldText("BETREUNR"), 12) +
+                                   initial(server->fieldText("VNAME")) +
+                                   initial(server->fieldText("NNAME")) + std::to_string(pageYear_));
     if (gui::Window* window = owner()) documents::startBrokerLetter(*window, *server, choice);
 }
 

@@ -72,11 +72,6 @@ rt::Date dateOfText(std::string_view text) {
 // --- tables
 // ---------------------------------------------------------------------------------------
 
-std::string textField(dbf::DbServer& table, std::string_view field) {
-    const rt::Value v = table.fieldGet(field);
-    return v.isString() ? v.asString() : std::string();
-}
-
 rt::Date dateField(dbf::DbServer& table, std::string_view field) {
     const rt::Value v = table.fieldGet(field);
     return v.isDate() ? v.asDate() : rt::Date{};

@@ -47,8 +47,6 @@ rt::Date dateOfText(std::string_view text);
 
 // --- tables
 
-// A character field of the current record as stored ("" for any other value).
-std::string textField(dbf::DbServer& table, std::string_view field);
 // A date field of the current record (the empty date for any other value).
 rt::Date dateField(dbf::DbServer& table, std::string_view field);
 // ---------------------------------------------------------------------------------------

@@ -22,10 +22,6 @@ reports::Cell band(double column, const char* text, std::size_t width) {
             .background = gui::Color{128, 128, 128}};
 }
 
-std::string field(dbf::DbServer& table, std::string_view name) {
-    return textField(table, name);
-}
-
 rt::Date tagOf(dbf::DbServer& table) {
     return dateField(table, "TAG");
 }
@@ -99,10 +95,10 @@ void RPTTERMIN::buildRecord(reports::RowFlow& flow) {
     flow.add(0.3, kArial12, {{0, dayTitle(day)}});
     for (int hour = 8; hour <= 21; ++hour) {
         const std::string hh = (hour < 10 ? "0" : "") + std::to_string(hour);
-        std::string time = rt::trim(field(days_, "UHRZEIT" + hh));
+        std::string time = rt::trim(days_.fieldText("UHRZEIT" + hh));
         if (time.empty()) time = hh + ":00";
         flow.add(hour == 8 ? 0.3 : 0, kArial10,
-                 {{0, time}, {2, rt::trim(field(days_, "TERMIN" + hh))}});
+                 {{0, time}, {2, rt::trim(days_.fieldText("TERMIN" + hh))}});
     }
 
     flow.add(0.5, kBand, {band(0, "Wiedervorlagen", 33), band(8, "WV-Grund", 21)}).keepWithNext =
@@ -112,7 +108,7 @@ void RPTTERMIN::buildRecord(reports::RowFlow& flow) {
         dbf::DbServer& t = *resubmissions_;
         for (t.seek(rt::Value(day)); !t.eof() && tagOf(t) == day; t.skip())
             flow.add(0, kArial10,
-                     {{0, rt::trim(field(t, "WV"))}, {8, rt::trim(field(t, "WVGRUND"))}});
+                     {{0, rt::trim(t.fieldText("WV"))}, {8, rt::trim(t.fieldText("WVGRUND"))}});
     }
 
     flow.add(0.5, kBand, {band(0, "To do Einträge", 33), band(8, "Priorität", 22)}).keepWithNext =
@@ -122,7 +118,7 @@ void RPTTERMIN::buildRecord(reports::RowFlow& flow) {
         dbf::DbServer& t = *todos_;
         for (t.seek(rt::Value(day)); !t.eof() && tagOf(t) == day; t.skip())
             flow.add(0, kArial10,
-                     {{0, rt::trim(field(t, "TODO"))}, {8, rt::trim(field(t, "PRIORIT"))}});
+                     {{0, rt::trim(t.fieldText("TODO"))}, {8, rt::trim(t.fieldText("PRIORIT"))}});
     }
 }
 

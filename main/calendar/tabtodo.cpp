@@ -186,7 +186,6 @@ constexpr gui::FormSpec kTabtodoForm{.name = "TABTODO_VO",
 const std::vector<const char*> kTabtodoColumns = {"LSTTAG", "LSTTODO", "LSTPRIORIT", "LSTERLEDIGT"};
 
 using calendar::dateField;
-constexpr auto text = &calendar::textField;
 }  // namespace
 
 // --- TABTODO_VO ----------------------------------------------------------------------------------
@@ -243,8 +242,8 @@ void TABTODO::PSHTODOERLEDIGTE() {
 }
 
 std::vector<std::string> TABTODO::lineTexts() {
-    return {calendar::dateText(dateField(todos_, "TAG")), text(todos_, "TODO"),
-            text(todos_, "PRIORIT"), text(todos_, "ERLEDIGT")};
+    return {calendar::dateText(dateField(todos_, "TAG")), todos_.fieldText("TODO"),
+            todos_.fieldText("PRIORIT"), todos_.fieldText("ERLEDIGT")};
 }
 
 void TABTODO::LISTBOXREFRESH(const std::string& position) {
@@ -265,7 +264,7 @@ void TABTODO::LISTBOXREFRESH(const std::string& position) {
     for (; ok && !todos_.eof(); ok = todos_.skip()) {
         const rt::Date t = dateField(todos_, "TAG");
         if (stopAfterDay && t > d) break;
-        const bool done = !rt::trim(text(todos_, "ERLEDIGT")).empty();
+        const bool done = !rt::trim(todos_.fieldText("ERLEDIGT")).empty();
         bool take = false;
         if (mode_ == "vomDatum")
             take = t == d && !done;
@@ -309,13 +308,13 @@ void TABTODO::SINGLELINEREFRESH() {
         return;
     }
     control("SLETAG")->setText(calendar::dateText(dateField(todos_, "TAG")));
-    control("SLETODO")->setText(rt::trim(text(todos_, "TODO")));
-    const std::string priority = text(todos_, "PRIORIT");
+    control("SLETODO")->setText(rt::trim(todos_.fieldText("TODO")));
+    const std::string priority = todos_.fieldText("PRIORIT");
     for (const char* p : {"1", "2", "3"})
         if (auto* r = control<gui::RadioButton>(std::string("RDB") + p))
             r->setChecked(priority == p);
     if (auto* c = control<gui::CheckBox>("CHKERLEDIGT"))
-        c->setChecked(text(todos_, "ERLEDIGT") == "X");
+        c->setChecked(todos_.fieldText("ERLEDIGT") == "X");
     for (const char* name : {"SLETAG", "SLETODO"}) control(name)->setValueChanged(false);
 }
 
@@ -350,7 +349,7 @@ void TABTODO::EDITFOCUSCHANGE(const gui::FocusChangeEvent& event) {
             todos_.fieldPut("TAG", rt::Value(typed));
     } else {
         const std::string value = rt::left(todoText, 50);
-        if (rt::trim(value) != rt::trim(text(todos_, "TODO")))
+        if (rt::trim(value) != rt::trim(todos_.fieldText("TODO")))
             todos_.fieldPut("TODO", rt::Value(value));
     }
     todos_.commit();
@@ -406,7 +405,7 @@ void TABTODO::PSHLOESCHEN() {
     const rt::Value tag = current ? todos_.fieldGet("TAG") : rt::Value(rt::Date{});
     const std::string question =
         "To do Eintrag  vom " + calendar::dateText(tag.isDate() ? tag.asDate() : rt::Date{}) + " " +
-        (current ? rt::trim(text(todos_, "TODO")) : std::string()) + "      löschen ?";
+        (current ? rt::trim(todos_.fieldText("TODO")) : std::string()) + "      löschen ?";
     gui::MessageBoxRequest request{gui::BoxKind::Question, "Löschen", question,
                                    gui::BoxButtons::YesNo, gui::BoxAnswer::No};
     if (gui::modalDriver().messageBox(this, request) != gui::BoxAnswer::Yes) return;

@@ -228,7 +228,6 @@ const std::vector<const char*> kTabwvColumns = {"LSTTAG", "LSTDURSPRUNG", "LSTWV
                                                 "LSTERLEDIGT"};
 
 using calendar::dateField;
-constexpr auto resubmissionText = &calendar::textField;
 }  // namespace
 
 // --- TABWV_VO ------------------------------------------------------------------------------------
@@ -295,9 +294,8 @@ bool TABWV::listed(bool done, rt::Date tag, rt::Date d) const {
 
 std::vector<std::string> TABWV::lineTexts() {
     return {calendar::dateText(dateField(resubmissions_, "TAG")),
-            resubmissionText(resubmissions_, "DURSPRUNG"), resubmissionText(resubmissions_, "WV"),
-            resubmissionText(resubmissions_, "WVGRUND"),
-            resubmissionText(resubmissions_, "ERLEDIGT")};
+            resubmissions_.fieldText("DURSPRUNG"), resubmissions_.fieldText("WV"),
+            resubmissions_.fieldText("WVGRUND"), resubmissions_.fieldText("ERLEDIGT")};
 }
 
 void TABWV::LISTBOXREFRESH(const std::string& position) {
@@ -318,7 +316,7 @@ void TABWV::LISTBOXREFRESH(const std::string& position) {
     for (; ok && !resubmissions_.eof(); ok = resubmissions_.skip()) {
         const rt::Date t = dateField(resubmissions_, "TAG");
         if (stopAfterDay && t > d) break;
-        const bool done = !rt::trim(resubmissionText(resubmissions_, "ERLEDIGT")).empty();
+        const bool done = !rt::trim(resubmissions_.fieldText("ERLEDIGT")).empty();
         if (listed(done, t, d)) lists_.add(lineTexts(), resubmissions_.recNo());
     }
     resubmissions_.resetNotification();
@@ -359,14 +357,14 @@ void TABWV::SINGLELINEREFRESH() {
         return;
     }
     control("SLETAG")->setText(calendar::dateText(dateField(resubmissions_, "TAG")));
-    control("SLEWV")->setText(resubmissionText(resubmissions_, "WV"));
-    control("SLEWVGRUND")->setText(resubmissionText(resubmissions_, "WVGRUND"));
-    control("SLEDURSPRUNG")->setText(resubmissionText(resubmissions_, "DURSPRUNG"));
+    control("SLEWV")->setText(resubmissions_.fieldText("WV"));
+    control("SLEWVGRUND")->setText(resubmissions_.fieldText("WVGRUND"));
+    control("SLEDURSPRUNG")->setText(resubmissions_.fieldText("DURSPRUNG"));
     if (auto* c = control<gui::CheckBox>("CHKERLEDIGT"))
-        c->setChecked(resubmissionText(resubmissions_, "ERLEDIGT") == "X");
+        c->setChecked(resubmissions_.fieldText("ERLEDIGT") == "X");
     for (const char* name : {"SLETAG", "SLEWV", "SLEWVGRUND"})
         control(name)->setValueChanged(false);
-    refreshLink(calendar::parseAddressLink(resubmissionText(resubmissions_, "WV")));
+    refreshLink(calendar::parseAddressLink(resubmissions_.fieldText("WV")));
 }
 
 void TABWV::refreshLink(const calendar::AddressLink& link) {
@@ -409,7 +407,7 @@ void TABWV::EDITFOCUSCHANGE(const gui::FocusChangeEvent& event) {
     const int line = lists_.selected();
     const rt::Value oldTag = resubmissions_.fieldGet("TAG");
     const calendar::AddressLink oldLink =
-        calendar::parseAddressLink(resubmissionText(resubmissions_, "WV"));
+        calendar::parseAddressLink(resubmissions_.fieldText("WV"));
     if (name == "SLETAG") {
         const rt::Date typed = calendar::dateOfText(tagText);
         if (typed.isEmpty()) return;  // no valid date: the entry stays as it was
@@ -417,17 +415,17 @@ void TABWV::EDITFOCUSCHANGE(const gui::FocusChangeEvent& event) {
             resubmissions_.fieldPut("TAG", rt::Value(typed));
     } else if (name == "SLEWV") {
         const std::string value = rt::left(wvText, 40);
-        if (rt::trim(value) != rt::trim(resubmissionText(resubmissions_, "WV")))
+        if (rt::trim(value) != rt::trim(resubmissions_.fieldText("WV")))
             resubmissions_.fieldPut("WV", rt::Value(value));
     } else {
         const std::string value = rt::left(control("SLEWVGRUND")->text(), 30);
-        if (rt::trim(value) != rt::trim(resubmissionText(resubmissions_, "WVGRUND")))
+        if (rt::trim(value) != rt::trim(resubmissions_.fieldText("WVGRUND")))
             resubmissions_.fieldPut("WVGRUND", rt::Value(value));
     }
     resubmissions_.commit();
 
     const calendar::AddressLink newLink =
-        calendar::parseAddressLink(resubmissionText(resubmissions_, "WV"));
+        calendar::parseAddressLink(resubmissions_.fieldText("WV"));
     const rt::Value newTag = resubmissions_.fieldGet("TAG");
     const bool moved = !(newTag.isDate() && oldTag.isDate() && newTag.asDate() == oldTag.asDate());
     const bool relinked = oldLink.kind != newLink.kind || oldLink.key != newLink.key;
@@ -463,7 +461,7 @@ void TABWV::BUTTONCLICK(const gui::ControlEvent& event) {
                                   number.isNumber() ? number.asNumber() : 0);
     }
     lists_.replace(lists_.selected(), lineTexts());
-    refreshLink(calendar::parseAddressLink(resubmissionText(resubmissions_, "WV")));
+    refreshLink(calendar::parseAddressLink(resubmissions_.fieldText("WV")));
 }
 
 void TABWV::PSHNEU() {
@@ -484,16 +482,15 @@ void TABWV::PSHLOESCHEN() {
         return;
     }
     const rt::Value tag = resubmissions_.fieldGet("TAG");
-    const std::string question =
-        "Die Wiedervorlage  vom " + calendar::dateText(tag.isDate() ? tag.asDate() : rt::Date{}) +
-        " " + rt::trim(resubmissionText(resubmissions_, "WV")) + " / " +
-        rt::trim(resubmissionText(resubmissions_, "WVGRUND")) + " löschen ?";
+    const std::string question = "Die Wiedervorlage  vom " +
+                                 calendar::dateText(tag.isDate() ? tag.asDate() : rt::Date{}) +
+                                 " " + rt::trim(resubmissions_.fieldText("WV")) + " / " +
+                                 rt::trim(resubmissions_.fieldText("WVGRUND")) + " löschen ?";
     gui::MessageBoxRequest request{gui::BoxKind::Question, "Löschen", question,
                                    gui::BoxButtons::YesNo, gui::BoxAnswer::No};
     if (gui::modalDriver().messageBox(this, request) != gui::BoxAnswer::Yes) return;
 
-    const calendar::AddressLink link =
-        calendar::parseAddressLink(resubmissionText(resubmissions_, "WV"));
+    const calendar::AddressLink link = calendar::parseAddressLink(resubmissions_.fieldText("WV"));
     const rt::Value number = resubmissions_.fieldGet("DDOKNR");
     resubmissions_.deleteRecord();
     resubmissions_.commit();

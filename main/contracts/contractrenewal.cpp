@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "framework/inifile.h"
+#include "main/schema/tabledecl.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/dbf/dbsettings.h"
 #include "platform/dbf/fileio.h"
@@ -14,10 +15,6 @@
 namespace contracts {
 
 namespace {
-
-constexpr const char* kIndexes[] = {"Vertrag.ntx",  "Vertrag2.ntx", "Vertrag3.ntx",
-                                    "Vertrag4.ntx", "Vertrag5.ntx", "Vertrag6.ntx",
-                                    "Vertrag7.ntx", "Vertrag8.ntx", "Vertrag9.ntx"};
 
 constexpr const char* kGuardFile = "Vertragspruefung.lck";
 constexpr const char* kSection = "Vertragspruefung";
@@ -47,18 +44,13 @@ bool due(dbf::DbServer& t, const Fields& f, rt::Date today) {
     return end.asDate() <= today;
 }
 
-std::string trimmedText(dbf::DbServer& t, const char* field) {
-    const rt::Value v = t.fieldGet(field);
-    return v.isString() ? rt::trim(v.asString()) : std::string();
-}
-
 LockedContract lockedAt(dbf::DbServer& t) {
     LockedContract c;
     c.recNo = t.recNo();
     c.contractNumber = static_cast<long>(t.fieldGet("V_NR").asNumber());
-    c.addressNumber = trimmedText(t, "ADRESSNR");
-    c.name = trimmedText(t, "NNAME");
-    c.line = trimmedText(t, "VERSSPARTE");
+    c.addressNumber = rt::trim(t.fieldText("ADRESSNR"));
+    c.name = rt::trim(t.fieldText("NNAME"));
+    c.line = rt::trim(t.fieldText("VERSSPARTE"));
     return c;
 }
 
@@ -123,8 +115,8 @@ RenewalReport renewContracts(const std::string& programFolder, rt::Date today,
     if (!files().exists(files().resolve(table))) return report;
     dbf::DbServer t;
     if (!t.open(table, true)) return report;
-    for (const char* index : kIndexes)
-        if (!t.setIndex(programFolder + index)) return report;
+    for (std::string_view index : schema::contractIndexFiles())
+        if (!t.setIndex(programFolder + std::string(index))) return report;
     const Fields f(t);
     if (!f.complete()) return report;
     report.opened = true;

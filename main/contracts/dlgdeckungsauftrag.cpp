@@ -142,11 +142,6 @@ constexpr gui::FormSpec kDlgdeckungsauftragForm{.name = "dlgDeckungsauftrag_vo",
 constexpr const char* kDefaults[] = {
     "Risikobeschreibung:", "Deckungsumfang:", "Berechnungsgrundlage:", "Vorversicherung:"};
 
-std::string stored(dbf::DbServer& t, const char* field) {
-    const rt::Value v = t.fieldGet(field);
-    return v.isString() ? v.asString() : std::string();
-}
-
 std::string blockField(int n) {
     return "TEXT" + std::to_string(n);
 }
@@ -188,11 +183,11 @@ DLGDECKUNGSAUFTRAG::DLGDECKUNGSAUFTRAG(gui::Window* owner, dbf::DbServer& contra
       contractNumber_(contractNumber),
       blocks_(std::make_unique<dbf::DbServer>()) {
     if (!blocks_->open(customers::programFolders().inProgram("PDeckA.dbf"))) blocks_.reset();
-    line_ = stored(contracts_, "VERSSPARTE");
+    line_ = contracts_.fieldText("VERSSPARTE");
     category_ = coverOrderCategory(line_);
     control("GRP2")->setText(
-        "Deckungsauftrag erstellen für: " + rt::rtrim(stored(contracts_, "GESELL")) + "   " +
-        rt::rtrim(line_) + "   " + rt::rtrim(stored(contracts_, "RISIKOBEZ")));
+        "Deckungsauftrag erstellen für: " + rt::rtrim(contracts_.fieldText("GESELL")) + "   " +
+        rt::rtrim(line_) + "   " + rt::rtrim(contracts_.fieldText("RISIKOBEZ")));
     control<gui::RadioButton>("RDBHV")->setChecked(true);
     control<gui::RadioButton>("RDBVN")->setChecked(true);
     INIT2();
@@ -204,14 +199,14 @@ DLGDECKUNGSAUFTRAG::~DLGDECKUNGSAUFTRAG() {
 
 void DLGDECKUNGSAUFTRAG::INIT2() {
     if (!blocks_) return;
-    const std::string insurer = stored(contracts_, "GESELL");
-    const std::string risk = stored(contracts_, "RISIKOBEZ");
+    const std::string insurer = contracts_.fieldText("GESELL");
+    const std::string risk = contracts_.fieldText("RISIKOBEZ");
     blockRow_ = 0;
     for (blocks_->goTop(); !blocks_->eof(); blocks_->skip(1)) {
-        if (rt::equalsPrefix(stored(*blocks_, "SPARTE"), category_) &&
-            rt::rtrim(stored(*blocks_, "GESELL")) == rt::rtrim(insurer) &&
-            rt::rtrim(stored(*blocks_, "VERSSPARTE")) == rt::rtrim(line_) &&
-            rt::rtrim(stored(*blocks_, "RISIKOBEZ")) == rt::rtrim(risk)) {
+        if (rt::equalsPrefix(blocks_->fieldText("SPARTE"), category_) &&
+            rt::rtrim(blocks_->fieldText("GESELL")) == rt::rtrim(insurer) &&
+            rt::rtrim(blocks_->fieldText("VERSSPARTE")) == rt::rtrim(line_) &&
+            rt::rtrim(blocks_->fieldText("RISIKOBEZ")) == rt::rtrim(risk)) {
             blockRow_ = blocks_->recNo();
             break;
         }
@@ -221,7 +216,7 @@ void DLGDECKUNGSAUFTRAG::INIT2() {
         blocks_->fieldPut("SPARTE", rt::Value(category_));
         blocks_->fieldPut("GESELL", rt::Value(insurer));
         blocks_->fieldPut("VERSSPARTE", rt::Value(line_));
-        blocks_->fieldPut("RISIKONR", rt::Value(stored(contracts_, "RISIKONR")));
+        blocks_->fieldPut("RISIKONR", rt::Value(contracts_.fieldText("RISIKONR")));
         blocks_->fieldPut("RISIKOBEZ", rt::Value(risk));
         for (int n = 1; n <= 4; ++n)
             blocks_->fieldPut(blockField(n), rt::Value(std::string(kDefaults[n - 1])));
@@ -232,7 +227,7 @@ void DLGDECKUNGSAUFTRAG::INIT2() {
     }
     for (int n = 1; n <= 4; ++n)
         control("CHKTEXT" + std::to_string(n))
-            ->setText(rt::rtrim(stored(*blocks_, blockField(n).c_str())));
+            ->setText(rt::rtrim(blocks_->fieldText(blockField(n))));
 }
 
 void DLGDECKUNGSAUFTRAG::PSHEDIT(int n) {

@@ -107,22 +107,17 @@ constexpr gui::FormSpec kDlgrisikoschluesselForm{.name = "dlgRisikoschluessel_vo
                                                  .font = {"MS Sans Serif", 8},
                                                  .controls = kDlgrisikoschluesselRows};
 
-std::string stored(dbf::DbServer& t, const char* field) {
-    const rt::Value v = t.fieldGet(field);
-    return v.isString() ? v.asString() : std::string();
-}
-
 // The rows of the line: VERSSPARTE begins with the line text.
 void restrictToLine(dbf::DbServer& t, const std::string& line) {
     t.setFilter(
-        [line](dbf::DbServer& s) { return rt::equalsPrefix(stored(s, "VERSSPARTE"), line); },
+        [line](dbf::DbServer& s) { return rt::equalsPrefix(s.fieldText("VERSSPARTE"), line); },
         "VERSSPARTE = \"" + line + "\"");
 }
 
 void appendEntries(dbf::DbServer& t, const std::string& line, std::vector<std::string>& out) {
     restrictToLine(t, line);
     for (t.goTop(); !t.eof(); t.skip(1))
-        out.push_back(riskEntry(stored(t, "RISIKONR"), stored(t, "RISIKOBEZ")));
+        out.push_back(riskEntry(t.fieldText("RISIKONR"), t.fieldText("RISIKOBEZ")));
     t.clearFilter();
 }
 
@@ -174,10 +169,10 @@ DLGRISIKOSCHLUESSEL::DLGRISIKOSCHLUESSEL(gui::Window* owner, const std::string& 
     const char* index = own_ ? "Risiko2.ntx" : "Risiko.ntx";
     if (os::fileExists(programFile(table)) && keys_->open(programFile(table)) &&
         keys_->setIndex(programFile(index)) && !keys_->eof() &&
-        rt::rtrim(stored(*keys_, "VERSSPARTE")) == line_) {
+        rt::rtrim(keys_->fieldText("VERSSPARTE")) == line_) {
         // The table's first key in number order is shown when it is one of the line's.
-        control("SLERISIKONR")->setText(rt::rtrim(stored(*keys_, "RISIKONR")));
-        control("SLERISIKOBEZ")->setText(rt::rtrim(stored(*keys_, "RISIKOBEZ")));
+        control("SLERISIKONR")->setText(rt::rtrim(keys_->fieldText("RISIKONR")));
+        control("SLERISIKOBEZ")->setText(rt::rtrim(keys_->fieldText("RISIKOBEZ")));
     }
     REFRESH();
     control("PSHOK")->setFocus();
@@ -197,9 +192,9 @@ void DLGRISIKOSCHLUESSEL::PSHSPEICHERN() {
         if (!adding_ && !editing_) {
             // The row of the shown key, among the rows of the dialog's line only.
             for (t.goTop(); !t.eof(); t.skip(1)) {
-                if (rt::rtrim(stored(t, "VERSSPARTE")) == line_ &&
-                    rt::rtrim(stored(t, "RISIKONR")) == number &&
-                    rt::rtrim(stored(t, "RISIKOBEZ")) == description)
+                if (rt::rtrim(t.fieldText("VERSSPARTE")) == line_ &&
+                    rt::rtrim(t.fieldText("RISIKONR")) == number &&
+                    rt::rtrim(t.fieldText("RISIKOBEZ")) == description)
                     break;
             }
         }
@@ -241,7 +236,7 @@ void DLGRISIKOSCHLUESSEL::REFRESH() {
     for (const std::string& e : entries_) list_->addItem(e);
     int selected = -1;
     if (t.used() && !t.eof()) {
-        const std::string current = riskEntry(stored(t, "RISIKONR"), stored(t, "RISIKOBEZ"));
+        const std::string current = riskEntry(t.fieldText("RISIKONR"), t.fieldText("RISIKOBEZ"));
         for (std::size_t i = 0; i < entries_.size() && selected < 0; ++i)
             if (entries_[i] == current) selected = static_cast<int>(i);
     }

@@ -168,11 +168,6 @@ constexpr std::array<std::pair<const char*, const char*>, 4> kChoices{{
     {"CMBPER", "PER"},
 }};
 
-std::string claimStored(dbf::DbServer& t, const char* field) {
-    const rt::Value v = t.fieldGet(field);
-    return v.isString() ? rt::rtrim(v.asString()) : std::string();
-}
-
 std::string dateOf(dbf::DbServer& t, const char* field) {
     const rt::Value v = t.fieldGet(field);
     return v.isDate() && !v.asDate().isEmpty() ? rt::dtoc(v.asDate()) : std::string();
@@ -304,24 +299,26 @@ void DLGSCHADEN1::PSHEINLESEN() {
     const QuietEvents quiet(*this);
     const bool onRow = record_ != 0;
     control("SLEVERSSPARTE")
-        ->setText(onRow ? claimStored(claims_, "VERSSPARTE") : rt::rtrim(key_.line));
-    control("SLEGESELL")->setText(onRow ? claimStored(claims_, "GESELL") : rt::rtrim(key_.insurer));
-    control("SLEVERSNR")->setText(onRow ? claimStored(claims_, "VERSNR") : rt::rtrim(key_.policy));
+        ->setText(onRow ? rt::rtrim(claims_.fieldText("VERSSPARTE")) : rt::rtrim(key_.line));
+    control("SLEGESELL")
+        ->setText(onRow ? rt::rtrim(claims_.fieldText("GESELL")) : rt::rtrim(key_.insurer));
+    control("SLEVERSNR")
+        ->setText(onRow ? rt::rtrim(claims_.fieldText("VERSNR")) : rt::rtrim(key_.policy));
     auto* list = control<gui::ComboBox>("CMBSCHADZAHL");
     const std::string entry = std::to_string(number_) + ". Schaden";
     int position = list->findItem(entry);
     if (position < 0) position = list->findItem(entry + " <neu>");
     list->setCurrentItem(position);
-    const std::string state = claimStored(claims_, "ERLEDIGT");
+    const std::string state = rt::rtrim(claims_.fieldText("ERLEDIGT"));
     control("CMBERLEDIGT")->setText(rt::trim(state).empty() ? "unerledigt" : rt::trim(state));
     for (const EditField& e : kTexts) {
         auto* edit = control<gui::SingleLineEdit>(e.control);
         edit->setPicture(e.picture);
-        edit->setText(claimStored(claims_, e.field));
+        edit->setText(rt::rtrim(claims_.fieldText(e.field)));
     }
     for (const auto& [name, field] : kDates) control(name)->setText(dateOf(claims_, field));
     for (const auto& [name, field] : kChoices) {
-        const std::string value = rt::trim(claimStored(claims_, field));
+        const std::string value = rt::trim(claims_.fieldText(field));
         control(name)->setText(value.empty() && std::string(name) == "CMBSCHADKFZ" ? " " : value);
     }
     showTotals();

@@ -61,11 +61,6 @@ constexpr gui::FormSpec kDlgschaden2Form{.name = "dlgSchaden2_vo",
                                          .font = {"MS Sans Serif", 8},
                                          .controls = kDlgschaden2Rows};
 
-std::string memoOf(dbf::DbServer& t, const char* field) {
-    const rt::Value v = t.fieldGet(field);
-    return v.isString() ? v.asString() : std::string();
-}
-
 }  // namespace
 
 TARVIK_COMMAND_TABLE(DLGSCHADEN2_VO, gui::Window)
@@ -89,8 +84,8 @@ DLGSCHADEN2::DLGSCHADEN2(gui::Window* owner, dbf::DbServer& claims)
 
 void DLGSCHADEN2::PSHEINLESEN() {
     const QuietEvents quiet(*this);
-    control("MLEHERGANG")->setText(memoOf(claims_, "HERGANG"));
-    control("MLENOTIZEN")->setText(memoOf(claims_, "NOTIZEN"));
+    control("MLEHERGANG")->setText(claims_.fieldText("HERGANG"));
+    control("MLENOTIZEN")->setText(claims_.fieldText("NOTIZEN"));
     control("MLEHERGANG")->setFocus();
 }
 

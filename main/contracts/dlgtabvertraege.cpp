@@ -73,10 +73,6 @@ constexpr gui::FormSpec kDlgtabvertraegeForm{.name = "dlgTabVertraege_vo",
 
 constexpr const char* kGeneralTab = "DLGVERTRAEGE1";
 
-std::string trimmedField(dbf::DbServer& table, const char* field) {
-    return rt::trim(table.fieldGet(field).asString());
-}
-
 std::unique_ptr<dbf::DbServer> openDetail(const fw::TableFolders& folders, const char* table,
                                           std::initializer_list<const char*> indexes) {
     const std::string path = folders.inProgram(table);
@@ -198,15 +194,15 @@ void DLGTABVERTRAEGE::buildCaption(const std::string& name) {
             addresses.setOrder(1);
             addresses.goTop();
             if (addresses.seek(rt::Value(addressNumber_))) {
-                baseCaption_ = "Vertrag von " + trimmedField(addresses, "VNAME") + " " +
-                               trimmedField(addresses, "NNAME");
+                baseCaption_ = "Vertrag von " + addresses.fieldTrimmed("VNAME") + " " +
+                               addresses.fieldTrimmed("NNAME");
             }
             addresses.close();
         }
     } else if (isOwnerKind(ownerKind_, "GESELL")) {
-        baseCaption_ = "Vertrag von " + name + " bei " + trimmedField(*contracts_, "GESELL");
+        baseCaption_ = "Vertrag von " + name + " bei " + contracts_->fieldTrimmed("GESELL");
     } else if (isOwnerKind(ownerKind_, "VERMITT")) {
-        baseCaption_ = "Vertrag von " + name + " durch " + trimmedField(*contracts_, "VERMITTLER");
+        baseCaption_ = "Vertrag von " + name + " durch " + contracts_->fieldTrimmed("VERMITTLER");
     }
 }
 
@@ -221,7 +217,7 @@ void DLGTABVERTRAEGE::lockRow() {
     readOnly_ = true;
     gui::infoBox(this, "Hinweis",
                  "Der Vertrag Nr. " + rt::alltrim(rt::str(contractNumber_, 6, 0)) + " von  " +
-                     trimmedField(*contracts_, "NNAME") +
+                     contracts_->fieldTrimmed("NNAME") +
                      "\r\nwird durch einen anderen "
                      "Benutzer gesperrt! \r\nEine Bearbeitung ist derzeit nicht möglich.");
 }

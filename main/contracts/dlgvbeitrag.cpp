@@ -468,10 +468,6 @@ bool DLGVBEITRAG::findSavedRow() {
 void DLGVBEITRAG::PSHEINLESEN() {
     dbf::DbServer& c = contracts_;
     auto num = [&](const char* field) { return c.fieldGet(field).asNumber(); };
-    auto txt = [&](const char* field) {
-        const rt::Value v = c.fieldGet(field);
-        return v.isString() ? v.asString() : std::string();
-    };
     control("SLENETTODAT")->setValue(c.fieldGet("NETTODAT"));
     number("SLENETTO").VALUE(num("NETTO"));
     number("SLEJAHRNETTO").VALUE(num("JAHRNETTO"));
@@ -479,7 +475,7 @@ void DLGVBEITRAG::PSHEINLESEN() {
         const double proposal = saved_->fieldGet("NETTO").asNumber();
         if (proposal != 0) number("SLENETTO").VALUE(proposal);
     }
-    choose(list("CMBZAHLWEISE"), txt("ZAHLWEISE"));
+    choose(list("CMBZAHLWEISE"), c.fieldText("ZAHLWEISE"));
     storedInstalmentRate_ = num("RATENPRO");
     choose(list("CMBRATENPRO"), rateText(storedInstalmentRate_));
     number("SLERATENZU").VALUE(num("RATENZU"));
@@ -487,17 +483,17 @@ void DLGVBEITRAG::PSHEINLESEN() {
         number(("SLENACHPRO" + std::string(k)).c_str())
             .VALUE(num(("NACHPRO" + std::string(k)).c_str()));
         choose(list(("CMBNACHTEXT" + std::string(k)).c_str()),
-               txt(("NACHTEXT" + std::string(k)).c_str()));
+               c.fieldText("NACHTEXT" + std::string(k)));
         number(("SLENACHLASS" + std::string(k)).c_str())
             .VALUE(num(("NACHLASS" + std::string(k)).c_str()));
     }
     number("SLENACHLASSSU").VALUE(num("NACHLASSSU"));
     number("SLEZUPRO1").VALUE(num("ZUPRO1"));
-    control("SLEZUTEXT1")->setText(rt::rtrim(txt("ZUTEXT1")));
+    control("SLEZUTEXT1")->setText(rt::rtrim(c.fieldText("ZUTEXT1")));
     number("SLEZUSCHLAG1").VALUE(num("ZUSCHLAG1"));
     number("SLEZUPRO2").VALUE(num("ZUPRO2"));
     control("SLEZUPRO2")->disable();
-    control("SLEZUTEXT2")->setText(rt::rtrim(txt("ZUTEXT2")));
+    control("SLEZUTEXT2")->setText(rt::rtrim(c.fieldText("ZUTEXT2")));
     number("SLEZUSCHLAG2").VALUE(num("ZUSCHLAG2"));
     number("SLEZUSCHLAGSU").VALUE(num("ZUSCHLAGSU"));
     number("SLEGEBUEHR").VALUE(num("GEBUEHR"));
@@ -506,7 +502,7 @@ void DLGVBEITRAG::PSHEINLESEN() {
     number("SLEVSTEUERDM").VALUE(num("VSTEUERDM"));
     number("SLEBEITRAG").VALUE(num("BEITRAG"));
 
-    const std::string payment = txt("ZAHLART");
+    const std::string payment = c.fieldText("ZAHLART");
     choose(list("CMBZAHLART"), payment);
     const bool account = !(storedIs(c.fieldGet("ZAHLART"), "Rechnung") ||
                            storedIs(c.fieldGet("ZAHLART"), "Dauerauftrag") ||
@@ -514,7 +510,7 @@ void DLGVBEITRAG::PSHEINLESEN() {
                            storedIs(c.fieldGet("ZAHLART"), "Gehaltsabzug"));
     control("RDBP")->setEnabled(account);
     control("RDBG")->setEnabled(account);
-    const std::string kind = rt::rtrim(txt("KONTOPG"));
+    const std::string kind = rt::rtrim(c.fieldText("KONTOPG"));
     auto* privat = control<gui::RadioButton>("RDBP");
     auto* business = control<gui::RadioButton>("RDBG");
     privat->setChecked(false);
@@ -523,14 +519,14 @@ void DLGVBEITRAG::PSHEINLESEN() {
         business->setChecked(true);
     else if (kind == "P" || kind == "privat")
         privat->setChecked(true);
-    if (rt::rtrim(txt("INKASSO")) != "Vermittler")
+    if (rt::rtrim(c.fieldText("INKASSO")) != "Vermittler")
         control<gui::RadioButton>("RDBINKASSOZ")->setChecked(true);
     else
         control<gui::RadioButton>("RDBINKASSOV")->setChecked(true);
 
     control("SLEDATHAUPT")->setValue(c.fieldGet("DATHAUPT"));
     control("SLEDATNAECHST")->setValue(c.fieldGet("DATNAECHST"));
-    choose(list("CMBPROVSTATUS"), txt("PROVSTATUS"));
+    choose(list("CMBPROVSTATUS"), c.fieldText("PROVSTATUS"));
     setEntryMode(c.fieldGet("ERFNETTO").asLogic(), true);
     number("SLEBEWSUMME").VALUE(num("BEWSUMME"));
     number("SLESTORESERVE").VALUE(num("STORESERVE"));

@@ -71,10 +71,6 @@ std::vector<std::string> storedList(const char* key, std::size_t from = 0) {
     return texts;
 }
 
-std::string trimmedField(dbf::DbServer& table, const char* field) {
-    return rt::trim(table.fieldGet(field).asString());
-}
-
 gui::BoxAnswer askNo(gui::Window* owner, const char* title, const std::string& text) {
     gui::MessageBoxRequest request;
     request.kind = gui::BoxKind::Question;
@@ -212,7 +208,7 @@ void DLGVERTRAEGE1::fillPersons() {
                 contacts.setIndex(folders.inProgram("AdressG.ntx"));
                 const std::string number = rt::trim(addressNumber_);
                 if (contacts.seek(rt::Value(number))) {
-                    while (!contacts.eof() && trimmedField(contacts, "ADRESSNR") == number) {
+                    while (!contacts.eof() && rt::trim(contacts.fieldText("ADRESSNR")) == number) {
                         persons->addItem(contacts.fieldGet("NNAME").asString());
                         contacts.skip(1);
                     }
@@ -294,7 +290,7 @@ void DLGVERTRAEGE1::fillRisks() {
         keys.setIndex(dialog_.folders().inProgram(std::string(table) + ".ntx"));
         const bool standard = std::string_view(table) == "Risiko";
         for (keys.goTop(); !keys.eof(); keys.skip(1)) {
-            if (trimmedField(keys, "VERSSPARTE") != line) continue;
+            if (rt::trim(keys.fieldText("VERSSPARTE")) != line) continue;
             const std::string name = keys.fieldGet("RISIKOBEZ").asString();
             if (standard && rt::equalsPrefix(name, "reserviert")) continue;
             risks->addItem(keys.fieldGet("RISIKONR").asString() + " " + name);
@@ -323,26 +319,26 @@ void DLGVERTRAEGE1::PSHEINLESEN() {
         row.fieldGet("RISIKONR").asString() + " " + row.fieldGet("RISIKOBEZ").asString();
     showChoice(*control<gui::ComboBox>("CMBRISIKO"), rt::isBlank(risk) ? "" : risk);
     showChoice(*control<gui::ComboBox>("CMBGESELL"), row.fieldGet("GESELL").asString());
-    brokerReadIn_ = trimmedField(row, "VERMITTLER");
+    brokerReadIn_ = rt::trim(row.fieldText("VERMITTLER"));
     brokerAllowed_ = brokerReadIn_;
     control("CMBVERMITTLER")->setText(brokerReadIn_);
     auto* policy = control<gui::SingleLineEdit>("SLEVERSNR");
-    policy->setText(trimmedField(row, "VERSNR"));
-    control("CMBABGGRUND")->setText(trimmedField(row, "ABGGRUND"));
-    control("SLETARIFBEZ")->setText(trimmedField(row, "TARIFBEZ"));
-    const std::string status = trimmedField(row, "VRSTATUS");
+    policy->setText(rt::trim(row.fieldText("VERSNR")));
+    control("CMBABGGRUND")->setText(rt::trim(row.fieldText("ABGGRUND")));
+    control("SLETARIFBEZ")->setText(rt::trim(row.fieldText("TARIFBEZ")));
+    const std::string status = rt::trim(row.fieldText("VRSTATUS"));
     showChoice(*control<gui::ComboBox>("CMBVRSTATUS"), status.empty() ? "Alleinbestand" : status);
     const double share = row.fieldGet("VRPRO").asNumber();
     control<fw::SLENUMERIC>("SLEVRPRO")->VALUE(share == 0 ? 100 : share);
-    control("SLEORT_S_FZKZ")->setText(trimmedField(row, "ORT_S_FZKZ"));
+    control("SLEORT_S_FZKZ")->setText(rt::trim(row.fieldText("ORT_S_FZKZ")));
     showChoice(*control<gui::ComboBox>("CMBPERSON"), row.fieldGet("PERSON").asString());
     for (const char* field :
          {"VORLDECKAM", "VORLDECKV", "VORLDECKB", "DATANTRAG", "DATFRIST", "BEGINN"})
         setDate(("SLE" + std::string(field)).c_str(), row.fieldGet(field).asDate());
     dialog_.DDECKUNGVON(row.fieldGet("VORLDECKV").asDate());
     dialog_.DDECKUNGBIS(row.fieldGet("VORLDECKB").asDate());
-    dialog_.CMAILGESELL(trimmedField(row, "GESELL"));
-    control("SLELZJAHRE")->setText(trimmedField(row, "LAUFZEIT"));
+    dialog_.CMAILGESELL(rt::trim(row.fieldText("GESELL")));
+    control("SLELZJAHRE")->setText(rt::trim(row.fieldText("LAUFZEIT")));
     setDate("SLEENDE", row.fieldGet("ENDE").asDate());
     control("SLEBEITRAG")->setText(rt::ltrim(rt::str(row.fieldGet("BEITRAG").asNumber(), 13, 2)));
     control("SLEDATHAUPT")->setText(rt::dtoc(row.fieldGet("DATHAUPT").asDate()));
@@ -353,9 +349,9 @@ void DLGVERTRAEGE1::PSHEINLESEN() {
     const bool cancelled = row.fieldGet("GEKUENDIGT").asLogic();
     control<gui::CheckBox>("CHKKUENDIGUNG")->setChecked(cancelled);
     setDate("SLEKUENDZUM", row.fieldGet("KUENDZUM").asDate());
-    control("CMBKUEGRUND")->setText(trimmedField(row, "KUEGRUND"));
+    control("CMBKUEGRUND")->setText(rt::trim(row.fieldText("KUEGRUND")));
     for (const char* field : {"FELD1", "FELD2", "FELD3", "FELD4"})
-        control(("SLE" + std::string(field)).c_str())->setText(trimmedField(row, field));
+        control(("SLE" + std::string(field)).c_str())->setText(rt::trim(row.fieldText(field)));
     control("MLENOTIZEN")->setText(row.fieldGet("NOTIZEN").asString());
     renewal_ = row.fieldGet("VTGVERL").asLogic();
     control("TXTANGELEGT")->setText(rt::dtoc(row.fieldGet("ANGELEGT").asDate()));
@@ -376,7 +372,7 @@ void DLGVERTRAEGE1::PSHEINLESENGDV() {
     auto* box = control<gui::ComboBox>("CMBABGGRUND");
     box->clear();
     for (const char* text : reasons.entries) box->addItem(text);
-    box->setText(hasRow_ ? trimmedField(*contracts_, "ABGGRUND") : "");
+    box->setText(hasRow_ ? rt::trim(contracts_->fieldText("ABGGRUND")) : "");
 }
 
 rt::Date DLGVERTRAEGE1::dateOf(const char* name) const {

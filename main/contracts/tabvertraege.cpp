@@ -11,6 +11,7 @@
 #include "main/contracts/dlgtabvertraege.h"
 #include "main/contracts/dlgneuanlegen.h"
 #include "main/customers/pagerules.h"
+#include "main/schema/tabledecl.h"
 #include "main/shell/globalstore.h"
 #include "main/shell/iconclasses.h"
 #include "main/shell/passwordstore.h"
@@ -241,9 +242,6 @@ constexpr gui::FormSpec kTabvertraegeForm{.name = "tabVertraege_vo",
                                           .font = {"MS Sans Serif", 8},
                                           .controls = kTabvertraegeRows};
 
-constexpr const char* kContractIndexes[] = {"Vertrag.ntx",  "Vertrag2.ntx", "Vertrag3.ntx",
-                                            "Vertrag4.ntx", "Vertrag5.ntx", "Vertrag6.ntx",
-                                            "Vertrag7.ntx", "Vertrag8.ntx", "Vertrag9.ntx"};
 constexpr const char* kSetButtons[] = {"RDBSPALTEN1", "RDBSPALTEN2", "RDBSPALTEN3", "RDBSPALTEN4"};
 
 // The list of the value store under the key, or the program's own list when the store has none.
@@ -373,7 +371,8 @@ void TABVERTRAEGE::openTables() {
     contracts_ = std::make_unique<dbf::DbServer>();
     claims_ = std::make_unique<dbf::DbServer>();
     if (contracts_->open(folder_ + "Vertrag.dbf")) {
-        for (const char* index : kContractIndexes) contracts_->setIndex(folder_ + index);
+        for (std::string_view index : schema::contractIndexFiles())
+            contracts_->setIndex(folder_ + std::string(index));
         contracts_->setOrder(1);
     }
     if (claims_->open(folder_ + "Schaden.dbf")) {

@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "main/customers/addresslinks.h"
-#include "main/customers/fieldtext.h"
 #include "main/customers/pagerules.h"
+#include "main/schema/tabledecl.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/cursor.h"
 #include "platform/gui/modaldriver.h"
@@ -58,7 +58,8 @@ bool deleteCurrent(dbf::DbServer& table) {
 
 bool hasContracts(const fw::TableFolders& folders, std::string_view number) {
     dbf::DbServer contracts;
-    if (!openIndexed(contracts, folders.inProgram("Vertrag.dbf"), folders.inProgram("Vertrag.ntx")))
+    if (!openIndexed(contracts, folders.inProgram("Vertrag.dbf"),
+                     folders.inProgram(schema::contractIndexFile(1))))
         return false;
     return contracts.seek(rt::Value(std::string(number)));
 }
@@ -80,9 +81,9 @@ DeleteOutcome DATENSATZLOESCHEN(gui::Window* owner, gui::ModalDriver& driver,
                                 dbf::DbServer& addresses, dbf::DbServer& links,
                                 const fw::TableFolders& folders, bool selection) {
     if (addresses.eof()) return DeleteOutcome::Failed;
-    const std::string number = fieldText(addresses, "ADRESSNR");
-    const std::string anrede = fieldText(addresses, "ANREDE");
-    const std::string name = fieldText(addresses, "NNAME");
+    const std::string number = addresses.fieldText("ADRESSNR");
+    const std::string anrede = addresses.fieldText("ANREDE");
+    const std::string name = addresses.fieldText("NNAME");
 
     if (hasContracts(folders, number)) {
         box(driver, owner, gui::BoxKind::Information, "QUENDOR",

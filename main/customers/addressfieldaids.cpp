@@ -2,7 +2,6 @@
 #include "main/customers/addressfieldaids.h"
 
 #include "main/customers/addressdeletion.h"
-#include "main/customers/fieldtext.h"
 #include "main/customers/managingdirectors.h"
 #include "main/customers/pagerules.h"
 #include "main/shell/fundiv.h"
@@ -21,15 +20,15 @@ namespace customers {
 namespace {
 
 bool filled(dbf::DbServer& s, std::string_view field) {
-    return !rt::trim(fieldText(s, field)).empty();
+    return !rt::trim(s.fieldText(field)).empty();
 }
 
 std::string contactEntry(dbf::DbServer& contacts) {
-    std::string entry = rt::trim(fieldText(contacts, "ANREDE")) + " ";
-    const std::string title = rt::trim(fieldText(contacts, "TITEL"));
+    std::string entry = rt::trim(contacts.fieldText("ANREDE")) + " ";
+    const std::string title = rt::trim(contacts.fieldText("TITEL"));
     if (!title.empty()) entry += title + " ";
-    return entry + rt::trim(fieldText(contacts, "VNAME")) + " " +
-           rt::trim(fieldText(contacts, "NNAME"));
+    return entry + rt::trim(contacts.fieldText("VNAME")) + " " +
+           rt::trim(contacts.fieldText("NNAME"));
 }
 
 }  // namespace
@@ -56,7 +55,7 @@ rt::Value chooseManagingDirector(const fw::TableFolders& folders, std::string_vi
         return managingDirectorsList(contacts, key);
     const std::string wanted = rt::alltrim(chosen);
     if (contacts.seek(rt::Value(key))) {
-        while (!contacts.eof() && fieldText(contacts, "ADRESSNR") == key) {
+        while (!contacts.eof() && contacts.fieldText("ADRESSNR") == key) {
             contacts.fieldPut("WAHL", rt::Value(contactEntry(contacts) == wanted));
             contacts.commit();
             contacts.skip(1);
@@ -73,9 +72,9 @@ std::vector<FilterEntry> filterEntries(const fw::TableFolders& folders) {
         // The list offers the first 1000 of them, as the other lists of stored filters do.
         for (filters.goTop(); !filters.eof() && entries.size() < 1000; filters.skip(1)) {
             const rt::Value offered = filters.fieldGet("SELECT");
-            const std::string expression = rt::alltrim(fieldText(filters, "FILTER1"));
+            const std::string expression = filters.fieldTrimmed("FILTER1");
             if (offered.isLogic() && offered.asLogic() && !expression.empty())
-                entries.push_back({rt::trim(fieldText(filters, "BEZ")), expression});
+                entries.push_back({rt::trim(filters.fieldText("BEZ")), expression});
         }
     }
     entries.push_back({kAllRecords, {}});
@@ -163,15 +162,15 @@ void showFilterSet(gui::Window* window, bool set) {
 }
 
 void dialField(dbf::DbServer& addresses, std::string_view field) {
-    TELEFONIEREN(fieldText(addresses, field), fieldText(addresses, "NNAME"));
+    TELEFONIEREN(addresses.fieldText(field), addresses.fieldText("NNAME"));
 }
 
 void openCustomerWeb(dbf::DbServer& addresses) {
-    OPENWWW(rt::trim(fieldText(addresses, "INTERNET")));
+    OPENWWW(rt::trim(addresses.fieldText("INTERNET")));
 }
 
 bool showBroker(gui::Window& window, dbf::DbServer& addresses) {
-    const std::string broker = rt::trim(fieldText(addresses, "VERMITTNR"));
+    const std::string broker = rt::trim(addresses.fieldText("VERMITTNR"));
     if (broker.empty()) return false;
     GETSETGLOBAL("VERMITTLERADRESSE", rt::Value(broker));
     return window.runCommand("DATEIVERMITTLER");

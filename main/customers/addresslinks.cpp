@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <functional>
 
-#include "main/customers/fieldtext.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/runtime/strings.h"
 
@@ -50,8 +49,8 @@ int deleteRows(dbf::DbServer& links, const std::vector<std::uint32_t>& rows) {
 }  // namespace
 
 std::string addressText(dbf::DbServer& addresses) {
-    return fieldText(addresses, "ADRESSNR") + " " + rt::trim(fieldText(addresses, "VNAME")) + " " +
-           rt::trim(fieldText(addresses, "NNAME"));
+    return addresses.fieldText("ADRESSNR") + " " + rt::trim(addresses.fieldText("VNAME")) + " " +
+           rt::trim(addresses.fieldText("NNAME"));
 }
 
 LinkParty partyOf(std::string_view addressText) {
@@ -62,8 +61,8 @@ std::vector<std::string> linkEntries(dbf::DbServer& links, std::string_view nr) 
     const std::string wanted = number(nr);
     std::vector<std::string> entries;
     eachRow(links, [&](dbf::DbServer& row) {
-        if (number(fieldText(row, "ADRESSNR1")) == wanted)
-            entries.push_back(fieldText(row, "ADRESSNR2") + " " + fieldText(row, "NAME2"));
+        if (number(row.fieldText("ADRESSNR1")) == wanted)
+            entries.push_back(row.fieldText("ADRESSNR2") + " " + row.fieldText("NAME2"));
     });
     std::sort(entries.begin(), entries.end());
     return entries;
@@ -79,7 +78,7 @@ std::vector<std::uint32_t> linkRows(dbf::DbServer& links, std::string_view from,
     const std::string b = number(to);
     std::vector<std::uint32_t> rows;
     eachRow(links, [&](dbf::DbServer& row) {
-        if (number(fieldText(row, "ADRESSNR1")) == a && number(fieldText(row, "ADRESSNR2")) == b)
+        if (number(row.fieldText("ADRESSNR1")) == a && number(row.fieldText("ADRESSNR2")) == b)
             rows.push_back(row.recNo());
     });
     return rows;
@@ -103,8 +102,8 @@ int deleteLinksOf(dbf::DbServer& links, std::string_view nr) {
     const std::string wanted = number(nr);
     std::vector<std::uint32_t> rows;
     eachRow(links, [&](dbf::DbServer& row) {
-        if (number(fieldText(row, "ADRESSNR1")) == wanted ||
-            number(fieldText(row, "ADRESSNR2")) == wanted)
+        if (number(row.fieldText("ADRESSNR1")) == wanted ||
+            number(row.fieldText("ADRESSNR2")) == wanted)
             rows.push_back(row.recNo());
     });
     return deleteRows(links, rows);

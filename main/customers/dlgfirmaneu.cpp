@@ -2,7 +2,6 @@
 #include "main/customers/dlgfirmaneu.h"
 
 #include "main/customers/lookuplists.h"
-#include "main/customers/fieldtext.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/combobox.h"
 #include "platform/gui/modaldriver.h"
@@ -242,7 +241,7 @@ DLGFIRMANEU::DLGFIRMANEU(gui::Window* owner, dbf::DbServer& contacts, std::strin
 }
 
 bool DLGFIRMANEU::sameFirm() {
-    return !contacts_.eof() && rt::trim(fieldText(contacts_, "ADRESSNR")) == rt::trim(number_);
+    return !contacts_.eof() && rt::trim(contacts_.fieldText("ADRESSNR")) == rt::trim(number_);
 }
 
 void DLGFIRMANEU::enableBoxes(bool enable) {
@@ -252,15 +251,15 @@ void DLGFIRMANEU::enableBoxes(bool enable) {
 }
 
 void DLGFIRMANEU::PSHEINLESEN() {
-    control("CMBANREDE")->setText(rt::trim(fieldText(contacts_, "ANREDE")));
-    control("CMBTITEL")->setText(rt::trim(fieldText(contacts_, "TITEL")));
-    control("CMBFUNKTION")->setText(rt::trim(fieldText(contacts_, "FUNKTION")));
+    control("CMBANREDE")->setText(rt::trim(contacts_.fieldText("ANREDE")));
+    control("CMBTITEL")->setText(rt::trim(contacts_.fieldText("TITEL")));
+    control("CMBFUNKTION")->setText(rt::trim(contacts_.fieldText("FUNKTION")));
     auto* first = control<gui::SingleLineEdit>("SLEVNAME");
     first->setPicture(kFirstName);
-    first->setText(rt::trim(fieldText(contacts_, "VNAME")));
+    first->setText(rt::trim(contacts_.fieldText("VNAME")));
     auto* last = control<gui::SingleLineEdit>("SLENNAME");
     last->setPicture(kLastName);
-    last->setText(rt::trim(fieldText(contacts_, "NNAME")));
+    last->setText(rt::trim(contacts_.fieldText("NNAME")));
     const rt::Value born = contacts_.fieldGet("GEBDAT");
     control("SLEGEBDAT")->setValue(born.isDate() ? born : rt::Value(rt::Date()));
 }
@@ -356,7 +355,7 @@ void DLGFIRMANEU::EDITFOCUSCHANGE(const gui::FocusChangeEvent& event) {
     if (event.gotFocus || event.control == nullptr) return;
     const std::string& name = event.control->name();
     if ((name == "SLEVNAME" || name == "SLENNAME") &&
-        rt::trim(fieldText(contacts_, "ADRESSNR")).empty())
+        rt::trim(contacts_.fieldText("ADRESSNR")).empty())
         gui::infoBox(this, "QUENDOR",
                      "Zum Anlegen eines neuen Geschäftsführers bitte zuerst auf 'NEU' drücken!");
 }

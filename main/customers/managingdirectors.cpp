@@ -3,7 +3,6 @@
 
 #include <memory>
 
-#include "main/customers/fieldtext.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/runtime/strings.h"
 
@@ -14,10 +13,10 @@ namespace {}  // namespace
 std::string managingDirectorEntry(dbf::DbServer& contacts, std::string_view number) {
     const rt::Value chosen = contacts.fieldGet("WAHL");
     std::string entry = (chosen.isLogic() && chosen.asLogic()) ? "X" : " ";
-    entry += rt::padR(number, 6) + rt::padR(fieldText(contacts, "ANREDE"), 4) + " ";
-    const std::string title = rt::trim(fieldText(contacts, "TITEL"));
+    entry += rt::padR(number, 6) + rt::padR(contacts.fieldText("ANREDE"), 4) + " ";
+    const std::string title = rt::trim(contacts.fieldText("TITEL"));
     if (!title.empty()) entry += title + " ";
-    entry += rt::trim(fieldText(contacts, "VNAME")) + " " + rt::trim(fieldText(contacts, "NNAME"));
+    entry += rt::trim(contacts.fieldText("VNAME")) + " " + rt::trim(contacts.fieldText("NNAME"));
     return entry;
 }
 
@@ -27,7 +26,7 @@ rt::Value managingDirectorsList(dbf::DbServer& contacts, std::string_view number
     list->emplace_back(" " + key + rt::space(50));
     if (contacts.seek(rt::Value(key))) {
         const std::uint32_t first = contacts.recNo();
-        while (!contacts.eof() && fieldText(contacts, "ADRESSNR") == key) {
+        while (!contacts.eof() && contacts.fieldText("ADRESSNR") == key) {
             list->emplace_back(managingDirectorEntry(contacts, key));
             contacts.skip(1);
         }

@@ -26,14 +26,14 @@ bool isFirmSalutation(std::string_view anrede) {
 }
 
 bool isFirmCustomer(dbf::DbServer& server) {
-    return isFirmSalutation(fieldText(server, "ANREDE"));
+    return isFirmSalutation(server.fieldText("ANREDE"));
 }
 
 std::string addressedName(dbf::DbServer& server) {
-    const std::string anrede = fieldText(server, "ANREDE");
+    const std::string anrede = server.fieldText("ANREDE");
     const std::string salutation = beginsWith(anrede, "Herr") ? "Herrn" : rt::alltrim(anrede);
     const std::string name =
-        isFirmSalutation(anrede) ? fieldText(server, "VNAME") : fieldText(server, "NNAME");
+        isFirmSalutation(anrede) ? server.fieldText("VNAME") : server.fieldText("NNAME");
     return rt::alltrim(salutation + " " + name);
 }
 
@@ -62,7 +62,7 @@ dbf::DbServer* linkOwnerServer(fw::TABWINDOW& page) {
 
 void refreshIconPairs(gui::Window& page, dbf::DbServer& server, std::span<const IconPair> pairs) {
     for (const IconPair& p : pairs)
-        showIconPair(page, p.grey, p.coloured, !rt::alltrim(fieldText(server, p.field)).empty());
+        showIconPair(page, p.grey, p.coloured, !server.fieldTrimmed(p.field).empty());
 }
 
 void showIconPair(gui::Window& page, std::string_view grey, std::string_view coloured,

@@ -10,7 +10,6 @@
 #include <utility>
 #include <vector>
 
-#include "main/customers/fieldtext.h"
 #include "platform/gui/event.h"
 #include "platform/gui/geometry.h"
 

@@ -1,6 +1,7 @@
 // A customer's portfolio figures for the info column, added up in the display currency.
 #include "main/customers/portfoliototals.h"
 
+#include "main/schema/tabledecl.h"
 #include "main/shell/funwaehrung.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/runtime/number.h"
@@ -80,7 +81,7 @@ PortfolioTotals portfolioTotals(const std::string& programFolder, const std::str
     if (!contracts.open(programFolder + "Vertrag.dbf", std::nullopt, true)) return t;
     // The first index begins with the address number: the customer's rows are found by a seek
     // instead of a pass over the whole table.
-    if (!contracts.setIndex(programFolder + "Vertrag.ntx")) return t;
+    if (!contracts.setIndex(programFolder + std::string(schema::contractIndexFile(1)))) return t;
     const std::string wanted = rt::trim(number);
     if (wanted.empty()) return t;
     contracts.seek(rt::Value(wanted));

@@ -16,11 +16,6 @@ namespace customers {
 
 namespace {
 
-std::string field(dbf::DbServer& t, std::string_view name) {
-    const rt::Value v = t.fieldGet(name);
-    return v.isString() ? v.asString() : std::string();
-}
-
 std::string joined(const std::vector<std::string>& fields, char separator) {
     std::string line;
     for (std::size_t i = 0; i < fields.size(); ++i) {
@@ -83,31 +78,31 @@ std::string separatedField(std::string_view value, char separator) {
 }
 
 std::vector<std::string> serialLetterFields(dbf::DbServer& t) {
-    const std::string anrede = rt::trim(field(t, "ANREDE"));
-    const std::string titel = rt::trim(field(t, "TITEL"));
+    const std::string anrede = rt::trim(t.fieldText("ANREDE"));
+    const std::string titel = rt::trim(t.fieldText("TITEL"));
     const bool herr = rt::equalsPrefix(anrede, "Herr");
-    const std::string nname = CONVERT2MAIL(rt::trim(field(t, "NNAME")));
-    const std::string land = rt::trim(field(t, "LAND"));
+    const std::string nname = CONVERT2MAIL(rt::trim(t.fieldText("NNAME")));
+    const std::string land = rt::trim(t.fieldText("LAND"));
     const std::string titled = titel.empty() ? std::string() : titel + " ";
     return {
         " ",
-        field(t, "ADRESSNR"),
+        t.fieldText("ADRESSNR"),
         herr ? anrede + "n" : anrede,
-        titled + CONVERT2MAIL(rt::trim(field(t, "VNAME"))) + " " + nname,
-        CONVERT2MAIL(rt::trim(field(t, "STRASSE"))),
-        (land.empty() ? std::string() : land + " ") + rt::trim(field(t, "PLZ")) + " " +
-            CONVERT2MAIL(rt::trim(field(t, "ORT"))),
+        titled + CONVERT2MAIL(rt::trim(t.fieldText("VNAME"))) + " " + nname,
+        CONVERT2MAIL(rt::trim(t.fieldText("STRASSE"))),
+        (land.empty() ? std::string() : land + " ") + rt::trim(t.fieldText("PLZ")) + " " +
+            CONVERT2MAIL(rt::trim(t.fieldText("ORT"))),
         std::string("Sehr geehrte") + (herr ? "r " : " ") + anrede + " " + titled + nname,
         "",
     };
 }
 
 std::vector<std::string> mailListFields(dbf::DbServer& t) {
-    const std::string mail = rt::alltrim(field(t, "TELEFOND"));
+    const std::string mail = t.fieldTrimmed("TELEFOND");
     if (mail.empty()) return {};
-    const std::string anrede = rt::alltrim(field(t, "ANREDE"));
-    const std::string titel = rt::alltrim(field(t, "TITEL"));
-    const std::string nname = rt::alltrim(field(t, "NNAME"));
+    const std::string anrede = t.fieldTrimmed("ANREDE");
+    const std::string titel = t.fieldTrimmed("TITEL");
+    const std::string nname = t.fieldTrimmed("NNAME");
     const std::string titled = titel.empty() ? std::string() : titel + " ";
     std::string opening = "Sehr geehrte Damen und Herren";
     if (rt::equalsPrefix(anrede, "Herr"))
@@ -115,11 +110,11 @@ std::vector<std::string> mailListFields(dbf::DbServer& t) {
     else if (rt::equalsPrefix(anrede, "Frau"))
         opening = rt::alltrim("Sehr geehrte Frau " + titled + nname);
     const rt::Value noAdverts = t.fieldGet("WERBEMAIL");
-    return {rt::alltrim(field(t, "ADRESSNR")),
+    return {t.fieldTrimmed("ADRESSNR"),
             anrede,
             opening,
             titel,
-            rt::alltrim(field(t, "VNAME")),
+            t.fieldTrimmed("VNAME"),
             nname,
             mail,
             noAdverts.isLogic() && noAdverts.asLogic() ? "Nein" : "Ja"};

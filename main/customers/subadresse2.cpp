@@ -182,10 +182,6 @@ constexpr gui::FormSpec kSubadresse2Form{.name = "SubAdresse2_vo",
                                          .font = {"MS Sans Serif", 8},
                                          .controls = kSubadresse2Rows};
 
-std::string trimmed(dbf::DbServer& db, const char* field) {
-    return rt::trim(db.fieldGet(field).asString());
-}
-
 void fillList(gui::ComboBox& box, const rt::Value& list) {
     box.clear();
     if (!list.isArray() || !list.asArray()) return;
@@ -235,13 +231,13 @@ void SUBADRESSE2::REFRESH() {
     if (!archiveTried_) openArchive();
 
     pointAtChannel(0);
-    const bool protocolDated = showLatestProtocol(trimmed(*db, "ADRESSNR"));
+    const bool protocolDated = showLatestProtocol(rt::trim(db->fieldText("ADRESSNR")));
     control("TXTPRTZURUECK")->setText(rt::dtoc(db->fieldGet("PROTOZ").asDate()));
     for (const Channel& c : kSubadresse2Channels)
-        customers::showIconPair(*this, c.plain, c.lit, !trimmed(*db, c.field).empty());
+        customers::showIconPair(*this, c.plain, c.lit, !db->fieldTrimmed(c.field).empty());
     customers::showIconPair(
         *this, "VERWSPR1A", "VERWSPR2A",
-        !trimmed(*db, "VERMITTNR").empty() && !trimmed(*db, "BETREUNR").empty());
+        !db->fieldTrimmed("VERMITTNR").empty() && !db->fieldTrimmed("BETREUNR").empty());
     customers::showIconPair(*this, "VERWSPR1B", "VERWSPR2B", protocolDated);
 }
 
@@ -274,7 +270,7 @@ bool SUBADRESSE2::showLatestProtocol(const std::string& number) {
         const rt::Date d = archive_->fieldGet("DATUM").asDate();
         date = rt::dtoc(d);
         dated = !d.isEmpty();
-        broker = trimmed(*archive_, "VERMITTNR");
+        broker = rt::trim(archive_->fieldText("VERMITTNR"));
     }
     control("TXTPRTVOM")->setText(date);
     control("TXTPRTVON")->setText(broker);

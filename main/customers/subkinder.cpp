@@ -177,14 +177,14 @@ SUBKINDER::SUBKINDER(gui::Window* owner, int id, dbf::DbServer* server)
 void SUBKINDER::showRecord() {
     dbf::DbServer* db = server();
     for (int c = 1; c <= 5; ++c) {
-        const std::string s1 = db != nullptr ? rt::alltrim(fieldText(*db, status1(c))) : "";
+        const std::string s1 = db != nullptr ? db->fieldTrimmed(status1(c)) : "";
         if (!s1.empty()) control(status1(c))->setText(s1);
         fillStatus2(c);
         auto* w = control<gui::RadioButton>("RDBGESCHL" + n(c) + "W");
         auto* m = control<gui::RadioButton>("RDBGESCHL" + n(c) + "M");
         w->setChecked(false);
         m->setChecked(false);
-        const std::string gender = db != nullptr ? fieldText(*db, "KIND" + n(c) + "GESCH") : "";
+        const std::string gender = db != nullptr ? db->fieldText("KIND" + n(c) + "GESCH") : "";
         if (gender.rfind('m', 0) == 0)
             m->setChecked(true);
         else if (gender.rfind('w', 0) == 0)
@@ -195,10 +195,10 @@ void SUBKINDER::showRecord() {
 void SUBKINDER::fillStatus2(int child) {
     auto* list = control<gui::ComboBox>(status2(child));
     dbf::DbServer* db = server();
-    const std::string s1 = db != nullptr ? fieldText(*db, status1(child)) : "";
+    const std::string s1 = db != nullptr ? db->fieldText(status1(child)) : "";
     list->clear();
     for (const std::string& entry : statusBEntries(s1, codes_)) list->addItem(entry);
-    if (db != nullptr) list->setText(rt::alltrim(fieldText(*db, status2(child))));
+    if (db != nullptr) list->setText(db->fieldTrimmed(status2(child)));
 }
 
 void SUBKINDER::BUTTONCLICK(const gui::ControlEvent& event) {
@@ -211,7 +211,7 @@ void SUBKINDER::BUTTONCLICK(const gui::ControlEvent& event) {
         gender = "m";
     else if (control<gui::RadioButton>("RDBGESCHL" + n(c) + "W")->isChecked())
         gender = "w";
-    if (rt::alltrim(fieldText(*server(), "KIND" + n(c))).empty()) gender = " ";
+    if (server()->fieldTrimmed("KIND" + n(c)).empty()) gender = " ";
     server()->fieldPut("KIND" + n(c) + "GESCH", rt::Value(gender));
 }
 

@@ -22,11 +22,6 @@
 
 namespace {
 
-std::string text(dbf::DbServer& t, const char* field) {
-    const rt::Value v = t.fieldGet(field);
-    return v.isString() ? v.asString() : std::string();
-}
-
 // A run over the rows the window shows: the current row written, the window's clients not
 // told of every row, and afterwards the window back on the row it showed.
 void overShownRows(dbf::DbServer& table, const std::function<void()>& run) {
@@ -55,7 +50,7 @@ std::optional<std::string> TABADRESS1::DATEITEXTVERARBEITUNG(const std::string& 
     const fw::TableFolders folders = tableFolders();
     documents::GeneralLetter letter;
     letter.templateName = "Brief1.rtf";
-    const std::string anrede = text(*t, "ANREDE");
+    const std::string anrede = t->fieldText("ANREDE");
     const std::string director = rt::trim(control<gui::ComboBox>("CMBGF")->text());
     if ((rt::equalsPrefix(anrede, "Firma") || rt::equalsPrefix(anrede, "An")) &&
         !director.empty()) {
@@ -63,11 +58,12 @@ std::optional<std::string> TABADRESS1::DATEITEXTVERARBEITUNG(const std::string& 
         letter.geschaeftsfuehrer = director;
     }
     letter.textBlock = documents::documentPathOf(rt::trim(textBlock), folders);
-    letter.customerNumber = text(*t, "ADRESSNR");
+    letter.customerNumber = t->fieldText("ADRESSNR");
     letter.anrede = rt::trim(anrede);
-    letter.address = {text(*t, "TITEL"), text(*t, "VNAME"), text(*t, "NNAME"), text(*t, "STRASSE"),
-                      text(*t, "LAND"),  text(*t, "PLZ"),   text(*t, "ORT")};
-    letter.vermittNr = text(*t, "VERMITTNR");
+    letter.address = {t->fieldText("TITEL"),   t->fieldText("VNAME"), t->fieldText("NNAME"),
+                      t->fieldText("STRASSE"), t->fieldText("LAND"),  t->fieldText("PLZ"),
+                      t->fieldText("ORT")};
+    letter.vermittNr = t->fieldText("VERMITTNR");
     // A letter from a text template that is gone would come out without its text.
     std::optional<std::string> filled;
     if (letter.textBlock.empty() || os::fileExists(letter.textBlock))
@@ -167,8 +163,8 @@ void TABADRESS1::PSHEMAIL() {
     if (t == nullptr || t->eof()) return;
     const rt::Value noAdverts = t->fieldGet("WERBEMAIL");
     if (noAdverts.isLogic() && noAdverts.asLogic()) {
-        const std::string question = "Der Versicherungsnehmer " + rt::trim(text(*t, "ANREDE")) +
-                                     " " + rt::trim(text(*t, "NNAME")) +
+        const std::string question = "Der Versicherungsnehmer " + rt::trim(t->fieldText("ANREDE")) +
+                                     " " + rt::trim(t->fieldText("NNAME")) +
                                      " wünscht keine E-Mail mit Werbeinhalten!\r\nMöchten Sie "
                                      "dennoch zu Ihrem Mailprogramm wechseln?";
         gui::MessageBoxRequest ask;
@@ -179,5 +175,5 @@ void TABADRESS1::PSHEMAIL() {
         ask.defaultButton = gui::BoxAnswer::No;
         if (gui::modalDriver().messageBox(this, ask) != gui::BoxAnswer::Yes) return;
     }
-    SENDEMAIL(text(*t, "TELEFOND"));
+    SENDEMAIL(t->fieldText("TELEFOND"));
 }

@@ -331,15 +331,15 @@ bool TABBANK::NOTIFY(dbf::Notification code, const rt::Value& description) {
 }
 
 TABBANK::Titles TABBANK::titlesFor(dbf::DbServer& server) {
-    const std::string anrede = fieldText(server, "ANREDE");
+    const std::string anrede = server.fieldText("ANREDE");
     const std::string salutation = rt::trim(anrede);
     const std::string gap(5, ' ');
     if (isFirmSalutation(anrede)) {
-        const std::string firm = salutation + " " + rt::trim(fieldText(server, "VNAME")) + gap;
+        const std::string firm = salutation + " " + rt::trim(server.fieldText("VNAME")) + gap;
         return {firm + "Bankverbindung1", "Bankverbindung2", firm + "Bankverbindung3",
                 "Bankverbindung4"};
     }
-    const std::string name = rt::trim(fieldText(server, "NNAME"));
+    const std::string name = rt::trim(server.fieldText("NNAME"));
     const std::string partner = anrede.rfind("Herr", 0) == 0 ? "Frau" : "Herr";
     return {salutation + " " + name + gap + "Privatbankverbindung", "Geschäftsbankverbindung",
             partner + " " + name + gap + "Privatbankverbindung", "Geschäftsbankverbindung"};

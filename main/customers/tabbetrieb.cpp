@@ -279,13 +279,13 @@ bool TABBETRIEB::NOTIFY(dbf::Notification code, const rt::Value& description) {
 
 void TABBETRIEB::setCaptions() {
     dbf::DbServer& db = *server();
-    const std::string anrede = fieldText(db, "ANREDE");
+    const std::string anrede = db.fieldText("ANREDE");
     if (isFirmSalutation(anrede)) {
         control("TXT1")->setText("");
         control("TXT2")->setText("");
         return;
     }
-    const std::string nname = fieldText(db, "NNAME");
+    const std::string nname = db.fieldText("NNAME");
     control("TXT1")->setText(rt::trim(rt::trim(anrede) + " " + nname));
     control("TXT2")->setText(
         rt::trim(std::string(beginsWith(anrede, "Herr") ? "Frau" : "Herr") + " " + nname));
@@ -307,12 +307,12 @@ void TABBETRIEB::MOUSEBUTTONDOWN(const gui::MouseEvent& event) {
 
 void TABBETRIEB::PSHBETRTEL() {
     if (server() != nullptr)
-        TELEFONIEREN(fieldText(*server(), "BETRTEL"), fieldText(*server(), "BETRIEB"));
+        TELEFONIEREN(server()->fieldText("BETRTEL"), server()->fieldText("BETRIEB"));
 }
 
 void TABBETRIEB::PSHBGTEL() {
     if (server() != nullptr)
-        TELEFONIEREN(fieldText(*server(), "BGTEL"), fieldText(*server(), "BGESCHAEFT"));
+        TELEFONIEREN(server()->fieldText("BGTEL"), server()->fieldText("BGESCHAEFT"));
 }
 
 void TABBETRIEB::PSHBETRMAIL() {
@@ -324,17 +324,16 @@ void TABBETRIEB::PSHBGMAIL() {
 }
 
 EmployerLetter TABBETRIEB::letterFor(dbf::DbServer& db, bool spouse) {
-    const std::string s = fieldText(db, spouse ? "EHEG" : "ANREDE");
-    const std::string t = rt::trim(fieldText(db, spouse ? "EHETITEL" : "TITEL"));
-    const std::string f = fieldText(db, spouse ? "EHEGATTE" : "VNAME");
-    std::string surname = rt::trim(fieldText(db, "NNAME"));
+    const std::string s = db.fieldText(spouse ? "EHEG" : "ANREDE");
+    const std::string t = rt::trim(db.fieldText(spouse ? "EHETITEL" : "TITEL"));
+    const std::string f = db.fieldText(spouse ? "EHEGATTE" : "VNAME");
+    std::string surname = rt::trim(db.fieldText("NNAME"));
     // The spouse may carry a last name of their own.
-    if (spouse && !rt::alltrim(fieldText(db, "EHENNAME")).empty())
-        surname = rt::alltrim(fieldText(db, "EHENNAME"));
+    if (spouse && !db.fieldTrimmed("EHENNAME").empty()) surname = db.fieldTrimmed("EHENNAME");
     const std::string title = t.empty() ? "" : t + " ";
     const bool herr = beginsWith(s, "Herr");
     auto field = [&](const char* own, const char* partner) {
-        return rt::trim(fieldText(db, spouse ? partner : own));
+        return rt::trim(db.fieldText(spouse ? partner : own));
     };
     EmployerLetter letter;
     letter.addressLine = rt::trim(s) + (herr ? "n" : "");

@@ -256,11 +256,11 @@ TABFAMILIE::TABFAMILIE(gui::Window* owner, int id, dbf::DbServer* server)
     for (const std::string& g : BERUFSGRUPPENNAMEN) groups->addItem(g);
     // At creation the page is not yet on the server: read the lists' state through the owner.
     if (dbf::DbServer* db = ownerDb(owner)) {
-        groups->setText(rt::alltrim(fieldText(*db, "BBSTATUS1")));
+        groups->setText(db->fieldTrimmed("BBSTATUS1"));
         auto* list = control<gui::ComboBox>("BBSTATUS2");
-        for (const std::string& e : statusBEntries(fieldText(*db, "BBSTATUS1"), codes_))
+        for (const std::string& e : statusBEntries(db->fieldText("BBSTATUS1"), codes_))
             list->addItem(e);
-        list->setText(rt::alltrim(fieldText(*db, "BBSTATUS2")));
+        list->setText(db->fieldTrimmed("BBSTATUS2"));
     }
 }
 
@@ -311,7 +311,7 @@ void TABFAMILIE::EDITCHANGE(const gui::ControlEvent& event) {
     // The name as typed decides: the record receives it only when the edit is left, and a
     // partner entered for the first time must not keep a blank salutation.
     const std::string partner = rt::alltrim(control("EHEGATTE")->text());
-    const std::string anrede = fieldText(*db, "ANREDE");
+    const std::string anrede = db->fieldText("ANREDE");
     const char* eheg = partner.empty() ? "    " : beginsWith(anrede, "Herr") ? "Frau" : "Herr";
     db->fieldPut("EHEG", rt::Value(eheg));
 }
@@ -332,15 +332,15 @@ void TABFAMILIE::LISTBOXXFUELLEN() {
     if (db == nullptr) return;
     auto* list = control<gui::ComboBox>("BBSTATUS2");
     list->clear();
-    for (const std::string& e : statusBEntries(fieldText(*db, "BBSTATUS1"), codes_))
+    for (const std::string& e : statusBEntries(db->fieldText("BBSTATUS1"), codes_))
         list->addItem(e);
-    list->setText(rt::alltrim(fieldText(*db, "BBSTATUS2")));
+    list->setText(db->fieldTrimmed("BBSTATUS2"));
 }
 
 void TABFAMILIE::NOTIFYBITMAPS() {
     dbf::DbServer& db = *server();
-    const std::string fmst = fieldText(db, "FMST");
-    const std::string anrede = fieldText(db, "ANREDE");
+    const std::string fmst = db.fieldText("FMST");
+    const std::string anrede = db.fieldText("ANREDE");
     auto show = [this](const char* name, bool on) { control(name)->setVisible(on); };
     const bool single = beginsWith(fmst, "ledig") || beginsWith(fmst, "    ") ||
                         beginsWith(fmst, "verw.") || beginsWith(fmst, "getr.");
@@ -368,8 +368,8 @@ void TABFAMILIE::NOTIFYBITMAPS() {
     }
     for (int c = 1; c <= 5; ++c) {
         const std::string k = std::to_string(c);
-        const bool named = !rt::alltrim(fieldText(db, "KIND" + k)).empty();
-        const bool boy = beginsWith(fieldText(db, "KIND" + k + "GESCH"), "m");
+        const bool named = !db.fieldTrimmed("KIND" + k).empty();
+        const bool boy = beginsWith(db.fieldText("KIND" + k + "GESCH"), "m");
         control("TARVIKKIND" + k + "M")->setVisible(named && boy);
         control("TARVIKKIND" + k + "W")->setVisible(named && !boy);
     }

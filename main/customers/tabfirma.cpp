@@ -10,7 +10,6 @@
 #include "main/customers/pagerules.h"
 #include "main/customers/subfirma.h"
 #include "main/shell/globalstore.h"
-#include "main/customers/fieldtext.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/combobox.h"
 #include "platform/runtime/strings.h"
@@ -253,14 +252,14 @@ void TABFIRMA::LINKSERVER() {
 }
 
 bool TABFIRMA::isFirm() {
-    return server() != nullptr && isFirmSalutation(fieldText(*server(), "ANREDE"));
+    return server() != nullptr && isFirmSalutation(server()->fieldText("ANREDE"));
 }
 
 void TABFIRMA::setTitle(bool firm) {
     gui::Control* title = control("TXT1");
     if (firm)
-        title->setText(rt::trim(rt::trim(fieldText(*server(), "ANREDE")) + " " +
-                                rt::trim(fieldText(*server(), "VNAME"))));
+        title->setText(rt::trim(rt::trim(server()->fieldText("ANREDE")) + " " +
+                                rt::trim(server()->fieldText("VNAME"))));
     else
         title->setText("");
 }
@@ -298,7 +297,7 @@ void TABFIRMA::EXPOSE() {
 
 void TABFIRMA::PSHGF() {
     if (!oAdressG_ || server() == nullptr) return;
-    const std::string number = fieldText(*server(), "ADRESSNR");
+    const std::string number = server()->fieldText("ADRESSNR");
     DLGFIRMANEU dialog(this, *oAdressG_, number, folders_);
     dialog.show();
     if (dialog.result() != 1) return;

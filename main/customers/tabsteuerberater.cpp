@@ -233,12 +233,12 @@ void TABSTEUERBERATER::MOUSEBUTTONDOWN(const gui::MouseEvent& event) {
 
 void TABSTEUERBERATER::PSHSTTEL1() {
     if (server() != nullptr)
-        TELEFONIEREN(fieldText(*server(), "STTEL1"), fieldText(*server(), "STNNAME"));
+        TELEFONIEREN(server()->fieldText("STTEL1"), server()->fieldText("STNNAME"));
 }
 
 void TABSTEUERBERATER::PSHSTTEL2() {
     if (server() != nullptr)
-        TELEFONIEREN(fieldText(*server(), "STTEL2"), fieldText(*server(), "STNNAME"));
+        TELEFONIEREN(server()->fieldText("STTEL2"), server()->fieldText("STNNAME"));
 }
 
 void TABSTEUERBERATER::PSHSTMAIL() {

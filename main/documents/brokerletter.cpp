@@ -13,12 +13,6 @@ namespace documents {
 
 namespace {
 
-std::string text(dbf::DbServer& table, const char* field) {
-    if (table.fieldPos(field) == 0) return {};
-    const rt::Value v = table.fieldGet(field);
-    return v.isString() ? v.asString() : std::string();
-}
-
 // The letterhead line of the firm settings (Steuer.dbf, first record).
 std::string firmLine(const fw::TableFolders& folders) {
     const std::string path = folders.inAddress("Steuer.dbf");
@@ -26,7 +20,7 @@ std::string firmLine(const fw::TableFolders& folders) {
     dbf::DbServer steuer;
     if (!steuer.open(path, true, true)) return {};
     steuer.goTop();
-    std::string line = steuer.eof() ? std::string() : rt::trim(text(steuer, "ZEILE1"));
+    std::string line = steuer.eof() ? std::string() : rt::trim(steuer.fieldText("ZEILE1"));
     steuer.close();
     return line;
 }
@@ -45,11 +39,12 @@ FilledLetter brokerLetter(gui::Window* caller, dbf::DbServer& brokers,
     letter.textBlock = documentPathOf(rt::trim(templatePath), folders);
     // A chosen template that is gone would leave the letter without its text.
     if (!letter.textBlock.empty() && !os::fileExists(letter.textBlock)) return std::nullopt;
-    letter.customerNumber = rt::trim(text(brokers, "VERMITTNR"));
-    letter.anrede = text(brokers, "ANREDE");
-    letter.address = {text(brokers, "TITEL"),   text(brokers, "VNAME"), text(brokers, "NNAME"),
-                      text(brokers, "STRASSE"), text(brokers, "LAND"),  text(brokers, "PLZ"),
-                      text(brokers, "ORT")};
+    letter.customerNumber = rt::trim(brokers.fieldText("VERMITTNR"));
+    letter.anrede = brokers.fieldText("ANREDE");
+    letter.address = {brokers.fieldText("TITEL"), brokers.fieldText("VNAME"),
+                      brokers.fieldText("NNAME"), brokers.fieldText("STRASSE"),
+                      brokers.fieldText("LAND"),  brokers.fieldText("PLZ"),
+                      brokers.fieldText("ORT")};
     letter.lizenznehmer = firmLine(folders);
     return RTFREPLACE(caller, letter);
 }

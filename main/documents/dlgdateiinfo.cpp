@@ -300,10 +300,6 @@ constexpr const char* kFilingControls[] = {"CMBKUNDENNAME", "CMBGESELLSCHAFT", "
 constexpr const char* kResubmissionControls[] = {"TXTWVDATUM", "SLEWVDATUM", "TXTWVGRUND",
                                                  "SLEWVGRUND"};
 
-std::string raw(dbf::DbServer& table, const char* field) {
-    return table.fieldGet(field).asString();
-}
-
 }  // namespace
 
 TARVIK_COMMAND_TABLE(DLGDATEIINFO_VO, gui::DialogWindow)
@@ -357,14 +353,14 @@ void DLGDATEIINFO::fillCustomer(const std::string& key) {
     }
     dbf::DbServer addresses;
     if (seekCustomer(addresses, folders_, key))
-        box->setText(raw(addresses, "ADRESSNR") + " " + raw(addresses, "NNAME") + " " +
-                     raw(addresses, "VNAME"));
+        box->setText(addresses.fieldText("ADRESSNR") + " " + addresses.fieldText("NNAME") + " " +
+                     addresses.fieldText("VNAME"));
 }
 
 void DLGDATEIINFO::fillInsurers(const std::string& key) {
     auto* box = control<gui::ComboBox>("CMBGESELLSCHAFT");
     const auto entry = [](dbf::DbServer& t) {
-        return raw(t, "GESELL") + " " + raw(t, "SPARTE") + " " + raw(t, "GESNR");
+        return t.fieldText("GESELL") + " " + t.fieldText("SPARTE") + " " + t.fieldText("GESNR");
     };
     dbf::DbServer insurers;
     const std::string file = folders_.inAddress("GesellA.dbf");
@@ -382,7 +378,7 @@ void DLGDATEIINFO::fillInsurers(const std::string& key) {
 void DLGDATEIINFO::fillBetreuer(const std::string& key) {
     auto* box = control<gui::ComboBox>("CMBBETREUER");
     const auto entry = [](dbf::DbServer& t) {
-        return raw(t, "BETREUNR") + " " + raw(t, "NNAME") + " " + raw(t, "VNAME");
+        return t.fieldText("BETREUNR") + " " + t.fieldText("NNAME") + " " + t.fieldText("VNAME");
     };
     dbf::DbServer brokers;
     if (!openBetreuer(brokers, folders_)) return;

@@ -170,20 +170,17 @@ std::string DLGDOKLOESCHEN::ownerKey() const {
 }
 
 std::optional<std::string> DLGDOKLOESCHEN::ownerName() const {
-    const auto field = [](dbf::DbServer& t, const char* name) {
-        return rt::trim(t.fieldGet(name).asString());
-    };
     if (request_.kind == "Adress") {
         dbf::DbServer addresses;
         if (!seekCustomer(addresses, folders_, request_.customer)) return std::nullopt;
-        return request_.customer + " " + field(addresses, "ANREDE") + " " +
-               field(addresses, "VNAME") + " " + field(addresses, "NNAME");
+        return request_.customer + " " + addresses.fieldTrimmed("ANREDE") + " " +
+               addresses.fieldTrimmed("VNAME") + " " + addresses.fieldTrimmed("NNAME");
     }
     if (request_.kind == "Gesell") return request_.insurer;
     std::string names = " ";
     dbf::DbServer brokers;
     if (seekBetreuer(brokers, folders_, request_.betreuer))
-        names = field(brokers, "VNAME") + " " + field(brokers, "NNAME");
+        names = brokers.fieldTrimmed("VNAME") + " " + brokers.fieldTrimmed("NNAME");
     return request_.betreuer + " " + names;
 }
 

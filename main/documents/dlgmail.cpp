@@ -347,8 +347,7 @@ TARVIK_COMMAND_TABLE(DLGMAIL, DLGMAIL_VO, {"ANREDEREFRESH", &DLGMAIL::ANREDEREFR
 
 DLGMAIL::DLGMAIL(gui::Window* owner, const MailContract& contract, const fw::TableFolders& folders)
     : DLGMAIL_VO(owner), contract_(contract), folders_(folders) {
-    if (auto* title = dynamic_cast<fw::MLTITEL*>(control("CCUEBERSCHRIFT")))
-        title->TITEL("QUENDOR Vertragsmailer");
+    fw::setTitleBar(*this, "CCUEBERSCHRIFT", "QUENDOR Vertragsmailer");
     bool personal = false;
     dbf::DbServer addresses;
     if (seekCustomer(addresses, folders_, contract_.customerNumber)) {

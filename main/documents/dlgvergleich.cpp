@@ -108,8 +108,7 @@ TARVIK_COMMAND_TABLE(DLGVERGLEICH, DLGVERGLEICH_VO, {"PSHOK", &DLGVERGLEICH::PSH
 DLGVERGLEICH::DLGVERGLEICH(gui::Window* owner, const std::string& customerNumber,
                            const fw::TableFolders& folders)
     : DLGVERGLEICH_VO(owner), customerNumber_(rt::alltrim(customerNumber)), folders_(folders) {
-    if (auto* title = dynamic_cast<fw::MLTITEL*>(control("CCUEBERSCHRIFT")))
-        title->TITEL("Auswahl Vergleichsprogramm");
+    fw::setTitleBar(*this, "CCUEBERSCHRIFT", "Auswahl Vergleichsprogramm");
     PROGRAMMEAUFNEHMEN();
 }
 

@@ -136,8 +136,7 @@ TARVIK_COMMAND_TABLE(DLGVEXPORT, DLGVEXPORT_VO, {"PSHDURCHSUCHEN", &DLGVEXPORT::
 
 DLGVEXPORT::DLGVEXPORT(gui::Window* owner, const fw::TableFolders& folders)
     : DLGVEXPORT_VO(owner), folders_(folders) {
-    if (auto* title = dynamic_cast<fw::MLTITEL*>(control("CCUEBERSCHRIFT")))
-        title->TITEL("Datenexport nach Betreuer");
+    fw::setTitleBar(*this, "CCUEBERSCHRIFT", "Datenexport nach Betreuer");
     auto* box = control<gui::ComboBox>("CMBBETREUER");
     const rt::Value list = GETSETGLOBAL("BETREUER");
     if (list.isArray())

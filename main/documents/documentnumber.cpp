@@ -19,10 +19,6 @@ struct Kind {
     int order;
 };
 
-std::string field(dbf::DbServer& db, const char* name) {
-    return db.fieldGet(name).asString();
-}
-
 }  // namespace
 
 DocumentNumber drawDocumentNumber(const std::string& programFolder, const std::string& key) {
@@ -77,7 +73,7 @@ DocumentNumber drawDocumentNumber(const std::string& programFolder, const std::s
     }
     std::string number;
     if (db.seek(rt::Value(seekKey))) {
-        const long next = long(rt::val(field(db, "DOKLFDNR"))) + 1;
+        const long next = long(rt::val(db.fieldText("DOKLFDNR"))) + 1;
         number = rt::right("0000" + std::to_string(next), 4);
         db.fieldPut("DOKLFDNR", rt::Value(number));
     } else if (db.append()) {

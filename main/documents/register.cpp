@@ -26,19 +26,7 @@ bool openWithIndexes(dbf::DbServer& table, const fw::TableFolders& folders, cons
     return table.setOrder(1);
 }
 
-// Lets the table servers see rows marked deleted for as long as it lives.
-class DeletedRowsInView {
-public:
-    DeletedRowsInView() : hidden_(dbf::dbSettings().hideDeleted) {
-        dbf::dbSettings().hideDeleted = false;
-    }
-    ~DeletedRowsInView() { dbf::dbSettings().hideDeleted = hidden_; }
-    DeletedRowsInView(const DeletedRowsInView&) = delete;
-    DeletedRowsInView& operator=(const DeletedRowsInView&) = delete;
-
-private:
-    bool hidden_;
-};
+using dbf::DeletedRowsInView;
 
 }  // namespace
 

@@ -48,11 +48,6 @@ std::optional<std::string> readBytes(const std::string& path) {
     return std::move(bytes).str();
 }
 
-std::string fieldText(dbf::DbServer& db, std::string_view name) {
-    if (db.fieldPos(name) == 0) return {};
-    return db.fieldGet(name).asString();
-}
-
 std::string today() {
     return rt::dtoc(rt::today());
 }
@@ -350,13 +345,13 @@ std::string contactLine(const std::string& programFolder, const std::string& ver
     if (!db.open(table)) return {};
     std::string line;
     if (db.setIndex(os::joinPath(programFolder, "Vermitt.ntx")) && db.seek(rt::Value(vermittNr)) &&
-        !rt::trim(fieldText(db, "TELEFONC")).empty()) {
-        const std::string titel = rt::trim(fieldText(db, "TITEL"));
-        line = "Ihr Ansprechpartner: " + fieldText(db, "ANREDE") +
-               (titel.empty() ? "" : titel + " ") + rt::trim(fieldText(db, "VNAME")) + " " +
-               rt::trim(fieldText(db, "NNAME")) + ", Tel.:" + rt::trim(fieldText(db, "TELEFONC"));
-        if (!rt::trim(fieldText(db, "TELEFOND")).empty())
-            line += ", Tel.:" + rt::trim(fieldText(db, "TELEFOND"));
+        !rt::trim(db.fieldText("TELEFONC")).empty()) {
+        const std::string titel = rt::trim(db.fieldText("TITEL"));
+        line = "Ihr Ansprechpartner: " + db.fieldText("ANREDE") +
+               (titel.empty() ? "" : titel + " ") + rt::trim(db.fieldText("VNAME")) + " " +
+               rt::trim(db.fieldText("NNAME")) + ", Tel.:" + rt::trim(db.fieldText("TELEFONC"));
+        if (!rt::trim(db.fieldText("TELEFOND")).empty())
+            line += ", Tel.:" + rt::trim(db.fieldText("TELEFOND"));
     }
     db.close();
     return line;
@@ -410,12 +405,12 @@ FilledLetter fillMandate(const MandateLetter& l, bool secondForm) {
     if (os::fileExists(steuer)) {
         dbf::DbServer db;
         if (db.open(steuer)) {
-            head.zeile1 = rt::trim(fieldText(db, "ZEILE1"));
-            head.zeile2 = rt::trim(fieldText(db, "ZEILE2"));
-            head.strasse = rt::trim(fieldText(db, "STRASSE"));
-            head.ort = placeLine(fieldText(db, "LKZ"), fieldText(db, "PLZ"), fieldText(db, "ORT"));
+            head.zeile1 = rt::trim(db.fieldText("ZEILE1"));
+            head.zeile2 = rt::trim(db.fieldText("ZEILE2"));
+            head.strasse = rt::trim(db.fieldText("STRASSE"));
+            head.ort = placeLine(db.fieldText("LKZ"), db.fieldText("PLZ"), db.fieldText("ORT"));
             head.hasGericht = db.fieldPos("GERICHT") != 0;
-            head.gericht = rt::trim(fieldText(db, "GERICHT"));
+            head.gericht = head.hasGericht ? rt::trim(db.fieldText("GERICHT")) : std::string();
             db.close();
         }
     }

@@ -145,10 +145,6 @@ constexpr gui::FormSpec kDlgeigenevrForm{.name = "dlgEigeneVR_vo",
 
 constexpr const char* kFields[] = {"SLEGKURZ", "SLEGESELL", "CMBSPARTE"};
 
-std::string upperTrim(dbf::DbServer& t, const char* field) {
-    return rt::upper(rt::trim(t.fieldGet(field).asString()));
-}
-
 }  // namespace
 
 std::string nextOwnNumber(const std::string& last) {
@@ -236,8 +232,8 @@ void DLGEIGENEVR::PSHNEU() {
 
 void DLGEIGENEVR::PSHLOESCHEN() {
     if (!own_->used() || own_->eof()) return;
-    const std::string name = upperTrim(*own_, "GESELL");
-    const std::string category = upperTrim(*own_, "SPARTE");
+    const std::string name = rt::upper(rt::trim(own_->fieldText("GESELL")));
+    const std::string category = rt::upper(rt::trim(own_->fieldText("SPARTE")));
     const std::string text = "Die eigene Gesellschaft " +
                              rt::trim(own_->fieldGet("GESNR").asString()) + " " +
                              rt::trim(own_->fieldGet("GESELL").asString()) + "  löschen ?";
@@ -245,7 +241,8 @@ void DLGEIGENEVR::PSHLOESCHEN() {
     const std::uint32_t remembered = agencies_.recNo();
     agencies_.suspendNotification();
     for (agencies_.goTop(); !agencies_.eof(); agencies_.skip(1)) {
-        if (upperTrim(agencies_, "GESELL") == name && upperTrim(agencies_, "SPARTE") == category) {
+        if (rt::upper(rt::trim(agencies_.fieldText("GESELL"))) == name &&
+            rt::upper(rt::trim(agencies_.fieldText("SPARTE"))) == category) {
             agencies_.deleteRecord();
             agencies_.commit();
             break;

@@ -17,10 +17,6 @@ namespace insurers {
 
 namespace {
 
-std::string field(dbf::DbServer& table, const char* name) {
-    return rt::trim(table.fieldGet(name).asString());
-}
-
 bool isHerr(const std::string& anrede) {
     return rt::equalsPrefix(anrede, "Herr") && !anrede.empty();
 }
@@ -45,21 +41,21 @@ documents::InsurerLetter letterOf(LetterPage page, const std::vector<std::string
     switch (page) {
         case LetterPage::Office:
             l.templateName = "BGes_VS.rtf";
-            l.feld1 = field(table, "VSFIRMA1");
-            l.feld2 = field(table, "VSFIRMA2");
-            l.strasse = field(table, "VSSTRASSE");
+            l.feld1 = rt::trim(table.fieldText("VSFIRMA1"));
+            l.feld2 = rt::trim(table.fieldText("VSFIRMA2"));
+            l.strasse = rt::trim(table.fieldText("VSSTRASSE"));
             break;
         case LetterPage::Manager:
             l.templateName = "BGes_Ber.rtf";
             l.feld1 = f[0];
             l.feld2 = f[1];
-            l.strasse = field(table, "BSTRASSE");
+            l.strasse = rt::trim(table.fieldText("BSTRASSE"));
             break;
         case LetterPage::HeadOffice:
             l.templateName = "BGes_HV.rtf";
-            l.feld1 = field(table, "HVFIRMA1");
-            l.feld2 = field(table, "HVFIRMA2");
-            l.strasse = field(table, "HVSTRASSE");
+            l.feld1 = rt::trim(table.fieldText("HVFIRMA1"));
+            l.feld2 = rt::trim(table.fieldText("HVFIRMA2"));
+            l.strasse = rt::trim(table.fieldText("HVSTRASSE"));
             break;
     }
     l.ort = f[3];
@@ -90,30 +86,35 @@ std::string officeSalutation(dbf::DbServer& a, const std::string& department) {
         if (department != d.text) continue;
         const std::string title = a.fieldGet(d.title).asString();
         return std::string("Sehr geehrte") + (isHerr(title) ? "r " : " ") + title + " " +
-               field(a, d.contact);
+               rt::trim(a.fieldText(d.contact));
     }
-    return field(a, "VSANREDEB");
+    return rt::trim(a.fieldText("VSANREDEB"));
 }
 
 std::vector<std::string> officeFields(dbf::DbServer& a, const std::string& salutation) {
-    return {field(a, "VSFIRMA1"), field(a, "VSFIRMA2"), field(a, "VSSTRASSE"),
-            placeLine(field(a, "VSLKZ"), field(a, "VSPLZ"), field(a, "VSORT")), salutation};
+    return {rt::trim(a.fieldText("VSFIRMA1")), rt::trim(a.fieldText("VSFIRMA2")),
+            rt::trim(a.fieldText("VSSTRASSE")),
+            placeLine(a.fieldText("VSLKZ"), a.fieldText("VSPLZ"), a.fieldText("VSORT")),
+            salutation};
 }
 
 std::vector<std::string> managerFields(dbf::DbServer& a) {
-    const std::string anrede = field(a, "BANREDE");
-    const std::string titel = field(a, "BTITEL");
+    const std::string anrede = rt::trim(a.fieldText("BANREDE"));
+    const std::string titel = rt::trim(a.fieldText("BTITEL"));
     const std::string titled = titel.empty() ? std::string() : titel + " ";
     return {anrede + (isHerr(anrede) ? "n" : ""),
-            titled + field(a, "BNAME1") + " " + field(a, "BNAME2"), field(a, "BSTRASSE"),
-            placeLine(field(a, "BLKZ"), field(a, "BPLZ"), field(a, "BORT")),
+            titled + rt::trim(a.fieldText("BNAME1")) + " " + rt::trim(a.fieldText("BNAME2")),
+            rt::trim(a.fieldText("BSTRASSE")),
+            placeLine(a.fieldText("BLKZ"), a.fieldText("BPLZ"), a.fieldText("BORT")),
             std::string("Sehr geehrte") + (isHerr(anrede) ? "r " : " ") + anrede + " " + titled +
-                field(a, "BNAME2")};
+                rt::trim(a.fieldText("BNAME2"))};
 }
 
 std::vector<std::string> headOfficeFields(dbf::DbServer& l, const std::string& anredeB) {
-    return {field(l, "HVFIRMA1"), field(l, "HVFIRMA2"), field(l, "HVSTRASSE"),
-            placeLine(field(l, "HVLKZ"), field(l, "HVPLZ"), field(l, "HVORT")), rt::trim(anredeB)};
+    return {rt::trim(l.fieldText("HVFIRMA1")), rt::trim(l.fieldText("HVFIRMA2")),
+            rt::trim(l.fieldText("HVSTRASSE")),
+            placeLine(l.fieldText("HVLKZ"), l.fieldText("HVPLZ"), l.fieldText("HVORT")),
+            rt::trim(anredeB)};
 }
 
 std::string dataHeader(LetterPage page) {

@@ -114,10 +114,6 @@ constexpr const char* kCategories[] = {"alle",
                                        "Sachversicherer",
                                        "Bausparkassen"};
 
-std::string trimmed(dbf::DbServer& t, const char* field) {
-    return rt::trim(t.fieldGet(field).asString());
-}
-
 }  // namespace
 
 TARVIK_COMMAND_TABLE(TABGESELL1_VO, InsurerPage)
@@ -173,7 +169,7 @@ void TABGESELL1::LINKSERVER() {
     if (db == nullptr) return;
     use(db);
     customers::limitEditsToFields(*this, *db);
-    if (!db->eof() && trimmed(*db, "GESELL").empty()) db->skip(1);
+    if (!db->eof() && db->fieldTrimmed("GESELL").empty()) db->skip(1);
     db->notify(dbf::Notification::RecordChange);
 }
 
@@ -191,7 +187,8 @@ bool TABGESELL1::NOTIFY(dbf::Notification code, const rt::Value& description) {
         showCategory(db->fieldGet("SPARTE").asString());
         GESELLAANLEGEN();
         dbf::DbServer* dba = agencies();
-        const bool noSoftware = dba == nullptr || dba->eof() || trimmed(*dba, "DOSPFAD").empty();
+        const bool noSoftware =
+            dba == nullptr || dba->eof() || dba->fieldTrimmed("DOSPFAD").empty();
         control("VERWD1")->setVisible(noSoftware);
         control("VERWD11")->setVisible(!noSoftware);
         fillEdits(kEdits);
@@ -269,8 +266,8 @@ void TABGESELL1::DATENSATZLOESCHEN() {
                      "'Eigene Versicherer' löschen!");
         return;
     }
-    const std::string text =
-        "Den Versicherer " + trimmed(*db, "GESNR") + " " + trimmed(*db, "GESELL") + "  löschen ?";
+    const std::string text = "Den Versicherer " + db->fieldTrimmed("GESNR") + " " +
+                             db->fieldTrimmed("GESELL") + "  löschen ?";
     if (gui::questionBox(this, "Löschen", text) != gui::BoxAnswer::Yes) return;
     dbf::DbServer* dba = agencies();
     if (dba != nullptr && agencyMatches(*db, *dba)) {

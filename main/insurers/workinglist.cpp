@@ -16,14 +16,6 @@ namespace insurers {
 
 namespace {
 
-std::string text(dbf::DbServer& table, const char* field) {
-    return table.fieldGet(field).asString();
-}
-
-std::string trimmedOf(dbf::DbServer& table, const char* field) {
-    return rt::trim(text(table, field));
-}
-
 // A file name of this process beside the target, so that two workstations building at the same
 // moment never write into each other's file.
 std::string scratchName(const std::string& folder, const char* stem) {
@@ -130,17 +122,17 @@ bool writeBackOwnInsurers(dbf::DbServer& list, const std::string& folder, std::s
 
 bool agencyMatches(dbf::DbServer& list, dbf::DbServer& agencies) {
     if (!agencies.used() || agencies.eof()) return false;
-    return trimmedOf(agencies, "GESELL") == trimmedOf(list, "GESELL") &&
-           trimmedOf(agencies, "SPARTE") == trimmedOf(list, "SPARTE");
+    return rt::trim(agencies.fieldText("GESELL")) == rt::trim(list.fieldText("GESELL")) &&
+           rt::trim(agencies.fieldText("SPARTE")) == rt::trim(list.fieldText("SPARTE"));
 }
 
 bool GESELLAANLEGEN(dbf::DbServer& list, dbf::DbServer& agencies) {
     if (!list.used() || !agencies.used() || list.eof()) return false;
-    const std::string name = trimmedOf(list, "GESELL");
+    const std::string name = rt::trim(list.fieldText("GESELL"));
     // The whole stored name: "Alpen" must not land on "Alpenland".
     agencies.seek(rt::Value(rt::padR(name, 15)));
     for (int looked = 0; looked < 100 && !agencies.eof(); ++looked) {
-        if (trimmedOf(agencies, "GESELL") != name) break;
+        if (rt::trim(agencies.fieldText("GESELL")) != name) break;
         if (agencyMatches(list, agencies)) return false;
         agencies.skip(1);
     }
@@ -164,8 +156,9 @@ bool GESELLDOPPEL(const std::string& folder) {
     std::string previous;
     bool first = true;
     for (agencies.goTop(); !agencies.eof(); agencies.skip(1)) {
-        const std::string key = trimmedOf(agencies, "GESNR") + "|" + trimmedOf(agencies, "GESELL") +
-                                "|" + trimmedOf(agencies, "SPARTE");
+        const std::string key = rt::trim(agencies.fieldText("GESNR")) + "|" +
+                                rt::trim(agencies.fieldText("GESELL")) + "|" +
+                                rt::trim(agencies.fieldText("SPARTE"));
         if (!first && key == previous) {
             agencies.deleteRecord();
             continue;
@@ -208,11 +201,11 @@ void setCategoryFilter(dbf::DbServer& list, const std::string& code) {
 
 void setDocumentKeys(dbf::DbServer& list) {
     if (!list.used() || list.eof()) return;
-    const std::string gesnr = text(list, "GESNR");
-    GETSETGLOBAL("TERMINADRESSE", rt::Value("G " + gesnr + " " + text(list, "GESELL")));
+    const std::string gesnr = list.fieldText("GESNR");
+    GETSETGLOBAL("TERMINADRESSE", rt::Value("G " + gesnr + " " + list.fieldText("GESELL")));
     GETSETGLOBAL("DOKAUFRUF", rt::Value("G" + gesnr));
-    GETSETGLOBAL("DOKNAMENEU",
-                 rt::Value("G" + gesnr + text(list, "GKURZ") + std::to_string(rt::today().year())));
+    GETSETGLOBAL("DOKNAMENEU", rt::Value("G" + gesnr + list.fieldText("GKURZ") +
+                                         std::to_string(rt::today().year())));
 }
 
 }  // namespace insurers

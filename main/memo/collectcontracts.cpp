@@ -2,6 +2,7 @@
 #include "main/memo/collectors.h"
 
 #include "main/memo/memosettings.h"
+#include "main/schema/tabledecl.h"
 #include "main/shell/fundatum.h"
 #include "platform/runtime/strings.h"
 
@@ -32,7 +33,7 @@ void contractEndRow(const MemoRun& run, Source& src, MemoRows& rows, int kind) {
 Counts contractEnds(const MemoRun& run, int kind, const char* key) {
     long count = 0;
     Source src;
-    if (src.open(run.inProgram("Vertrag.dbf"), {run.inProgram("Vertrag9.ntx")})) {
+    if (src.open(run.inProgram("Vertrag.dbf"), {run.inProgram(schema::contractIndexFile(9))})) {
         MemoRows rows(run, {"Memo2.ntx"});
         const int lead = noticeLeadDays(run.kuendigung);
         for (src.db().goTop(); !src.db().eof(); src.db().skip(1)) {
@@ -58,7 +59,7 @@ Counts contractEnds(const MemoRun& run, int kind, const char* key) {
 Counts MEMOZUORDNENABLDECK(const MemoRun& run, rt::Date horizon) {
     DayBuckets buckets;
     Source src;
-    if (src.open(run.inProgram("Vertrag.dbf"), {run.inProgram("Vertrag8.ntx")}) &&
+    if (src.open(run.inProgram("Vertrag.dbf"), {run.inProgram(schema::contractIndexFile(8))}) &&
         !run.today.isEmpty() && horizon >= run.today) {
         MemoRows rows(run);
         // The index holds DTOS(VorlDeckB): the first cover end on or after today.
@@ -99,7 +100,7 @@ Counts MEMOZUORDNENABLKUEND(const MemoRun& run) {
 Counts MEMOZUORDNENSTORNOANTRAGDECKUNG(const MemoRun& run, bool storno, bool antrag, bool deckung) {
     long counts[3] = {0, 0, 0};
     Source src;
-    if (src.open(run.inProgram("Vertrag.dbf"), {run.inProgram("Vertrag.ntx")})) {
+    if (src.open(run.inProgram("Vertrag.dbf"), {run.inProgram(schema::contractIndexFile(1))})) {
         MemoRows rows(run);
         for (src.db().goTop(); !src.db().eof(); src.db().skip(1)) {
             const std::string state = src.text("VERTRAG");
@@ -122,7 +123,7 @@ Counts MEMOZUORDNENSTORNOANTRAGDECKUNG(const MemoRun& run, bool storno, bool ant
 Counts MEMOZUORDNENPRAEMIE(const MemoRun& run) {
     long count = 0;
     Source src;
-    if (src.open(run.inProgram("Vertrag.dbf"), {run.inProgram("Vertrag.ntx")})) {
+    if (src.open(run.inProgram("Vertrag.dbf"), {run.inProgram(schema::contractIndexFile(1))})) {
         detail::CustomerLookup customers(run);
         MemoRows rows(run);
         for (src.db().goTop(); !src.db().eof(); src.db().skip(1)) {

@@ -124,10 +124,7 @@ TARVIK_COMMAND_TABLE(DLGMEMOAUSWAHL, DLGMEMOAUSWAHL_VO, {"PSHOK", &DLGMEMOAUSWAH
                      {"PSHDEMARKALL", &DLGMEMOAUSWAHL::PSHDEMARKALL})
 
 DLGMEMOAUSWAHL::DLGMEMOAUSWAHL(gui::Window* owner) : DLGMEMOAUSWAHL_VO(owner) {
-    if (auto* title = control<fw::MLTITEL>("CCUEBERSCHRIFT")) {
-        title->TITEL("Auswahl der Memobereiche");
-        title->REFRESH();
-    }
+    fw::setTitleBar(*this, "CCUEBERSCHRIFT", "Auswahl der Memobereiche");
     KATALOGANLEGEN();
 }
 

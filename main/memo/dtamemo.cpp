@@ -240,8 +240,5 @@ void DTAMEMO::DESTRUCT() {
 }
 
 void DTAMEMO::REFRESHUEBERSCHRIFT(std::string_view title) {
-    if (auto* bar = control<fw::MLTITEL>("CCUEBERSCHRIFT")) {
-        bar->TITEL(rt::alltrim(title));
-        bar->REFRESH();
-    }
+    fw::setTitleBar(*this, "CCUEBERSCHRIFT", rt::alltrim(title));
 }

@@ -37,12 +37,6 @@ bool element(const rt::Value& choice, std::size_t n) {
     return reports::choiceSet(choice, n);
 }
 
-std::string letterText(dbf::DbServer& t, std::string_view field) {
-    if (!t.used() || t.eof() || t.fieldPos(field) == 0) return {};
-    const rt::Value v = t.fieldGet(field);
-    return v.isString() ? v.asString() : std::string();
-}
-
 void letterFailed(gui::Window* owner, const std::string& what) {
     gui::infoBox(owner, "QUENDOR",
                  what +
@@ -72,12 +66,12 @@ std::optional<std::string> TABPROTOKOLL::DATEITEXTVERARBEITUNG() {
     dbf::DbServer& a = *address;
     documents::GeneralLetter letter;
     letter.templateName = "BProtok1.rtf";
-    letter.customerNumber = rt::trim(letterText(a, "ADRESSNR"));
-    letter.anrede = rt::trim(letterText(a, "ANREDE"));
-    letter.address = {letterText(a, "TITEL"),   letterText(a, "VNAME"), letterText(a, "NNAME"),
-                      letterText(a, "STRASSE"), letterText(a, "LAND"),  letterText(a, "PLZ"),
-                      letterText(a, "ORT")};
-    letter.vermittNr = letterText(a, "VERMITTNR");
+    letter.customerNumber = rt::trim(a.fieldText("ADRESSNR"));
+    letter.anrede = rt::trim(a.fieldText("ANREDE"));
+    letter.address = {a.fieldText("TITEL"),   a.fieldText("VNAME"), a.fieldText("NNAME"),
+                      a.fieldText("STRASSE"), a.fieldText("LAND"),  a.fieldText("PLZ"),
+                      a.fieldText("ORT")};
+    letter.vermittNr = a.fieldText("VERMITTNR");
     letter.lizenznehmer = reports::letterheadLine(shell::programFolders());
     return documents::RTFREPLACE(this, letter);
 }
@@ -92,8 +86,8 @@ void TABPROTOKOLL::DATENSATZDRUCKEN() {
     ADRUCKAUSWAHL(dialog.CHOICE());
     const rt::Value& choice = aDruckAuswahl_;
     dbf::DbServer& a = *address;
-    const std::string vname = rt::trim(letterText(a, "VNAME"));
-    const std::string nname = rt::trim(letterText(a, "NNAME"));
+    const std::string vname = rt::trim(a.fieldText("VNAME"));
+    const std::string nname = rt::trim(a.fieldText("NNAME"));
 
     if (element(choice, 1)) {
         if (const std::optional<std::string> letter = DATEITEXTVERARBEITUNG()) {
@@ -118,10 +112,10 @@ void TABPROTOKOLL::DATENSATZDRUCKEN() {
         const fw::INIFILE ini(shell::programSettingsFile(shell::kTarvikIni));
         documents::MandateLetter letter;
         letter.templateName = element(choice, 9) ? "BMaklerQ.rtf" : "BMakler.rtf";
-        letter.anrede = rt::trim(letterText(a, "ANREDE"));
-        letter.address = {letterText(a, "TITEL"),   letterText(a, "VNAME"), letterText(a, "NNAME"),
-                          letterText(a, "STRASSE"), letterText(a, "LAND"),  letterText(a, "PLZ"),
-                          letterText(a, "ORT")};
+        letter.anrede = rt::trim(a.fieldText("ANREDE"));
+        letter.address = {a.fieldText("TITEL"),   a.fieldText("VNAME"), a.fieldText("NNAME"),
+                          a.fieldText("STRASSE"), a.fieldText("LAND"),  a.fieldText("PLZ"),
+                          a.fieldText("ORT")};
         letter.privatGewerblich = kind;
         letter.national = national ? kNational : "";
         letter.haftung = ini.GETSTRING("Werte", "Haftung");

@@ -12,12 +12,6 @@ namespace protocols {
 
 namespace {
 
-std::string rulesText(dbf::DbServer& t, std::string_view field) {
-    if (t.fieldPos(field) == 0 || t.eof()) return {};
-    const rt::Value v = t.fieldGet(field);
-    return v.isString() ? v.asString() : std::string();
-}
-
 rt::Date dateOf(dbf::DbServer& t, std::string_view field) {
     if (t.eof()) return {};
     const rt::Value v = t.fieldGet(field);
@@ -25,7 +19,7 @@ rt::Date dateOf(dbf::DbServer& t, std::string_view field) {
 }
 
 bool sameCustomer(dbf::DbServer& t, const std::string& adressnr) {
-    return !t.eof() && rt::trim(rulesText(t, "ADRESSNR")) == rt::trim(adressnr);
+    return !t.eof() && rt::trim(t.fieldText("ADRESSNR")) == rt::trim(adressnr);
 }
 
 // The record numbers of the customer's rows, found through the table's first index.
@@ -151,7 +145,7 @@ bool ChosenContract::chosen() const {
 void findGeneralRow(dbf::DbServer& protbezA, const std::string& versSparte) {
     if (!protbezA.used()) return;
     for (protbezA.goTop(); !protbezA.eof(); protbezA.skip())
-        if (rt::equalsPrefix(rulesText(protbezA, "VERSSPARTE"), versSparte)) return;
+        if (rt::equalsPrefix(protbezA.fieldText("VERSSPARTE"), versSparte)) return;
     protbezA.append();
     protbezA.fieldPut("VERSSPARTE", rt::Value(versSparte));
     protbezA.commit();
@@ -161,9 +155,9 @@ void findGeneralRow(dbf::DbServer& protbezA, const std::string& versSparte) {
 void findIndividualRow(dbf::DbServer& protbezI, const ChosenContract& c) {
     if (!protbezI.used()) return;
     for (protbezI.goTop(); !protbezI.eof(); protbezI.skip()) {
-        if (rt::equalsPrefix(rulesText(protbezI, "VERSSPARTE"), c.versSparte) &&
-            rt::equalsPrefix(rulesText(protbezI, "GESELL"), c.gesell) &&
-            rt::trim(rulesText(protbezI, "RISIKOBEZ")) == rt::trim(c.risikoBez))
+        if (rt::equalsPrefix(protbezI.fieldText("VERSSPARTE"), c.versSparte) &&
+            rt::equalsPrefix(protbezI.fieldText("GESELL"), c.gesell) &&
+            rt::trim(protbezI.fieldText("RISIKOBEZ")) == rt::trim(c.risikoBez))
             return;
     }
     if (rt::trim(c.versSparte).empty()) return;
@@ -207,7 +201,7 @@ std::string adoptedCodes(dbf::DbServer& protokol) {
     std::string codes;
     for (const bool general : {true, false})
         for (int n = 1; n <= 8; ++n)
-            if (adopted(rulesText(protokol, blockField(n, general))))
+            if (adopted(protokol.fieldText(blockField(n, general))))
                 codes += std::to_string(n) + (general ? "A;" : "I;");
     return codes;
 }
@@ -216,7 +210,7 @@ std::vector<std::string> protocolTextLines(dbf::DbServer& row) {
     std::vector<std::string> lines;
     for (int n = 1; n <= 8; ++n) {
         for (const bool general : {true, false}) {
-            const std::string block = rt::alltrim(rulesText(row, blockField(n, general)));
+            const std::string block = row.fieldTrimmed(blockField(n, general));
             if (block.empty()) continue;
             for (const std::string& line : reports::memoLines(block, 50))
                 lines.push_back(rt::alltrim(line));
@@ -229,11 +223,11 @@ std::vector<std::string> protocolTextLines(dbf::DbServer& row) {
 // --- archiving ----------------------------------------------------------------------------------
 
 std::string customerName(dbf::DbServer& address) {
-    const std::string anrede = rulesText(address, "ANREDE");
+    const std::string anrede = address.fieldText("ANREDE");
     if (rt::equalsPrefix(anrede, "Firma") || rt::equalsPrefix(anrede, "An"))
-        return rt::alltrim(rulesText(address, "VNAME"));
+        return address.fieldTrimmed("VNAME");
     return rt::alltrim(anrede) + (rt::equalsPrefix(anrede, "Herr") ? "n " : " ") +
-           rt::alltrim(rulesText(address, "NNAME"));
+           address.fieldTrimmed("NNAME");
 }
 
 bool openArchive(dbf::DbServer& archive, const std::string& programFolder) {
@@ -274,7 +268,7 @@ int archiveProtocol(dbf::DbServer& protokol, dbf::DbServer& contracts, dbf::DbSe
         const double number = protokol.fieldGet("V_NR").asNumber();
         // A protocol row whose contract is gone has no contract data to archive.
         if (!reports::seekCustomerRow(contracts, adressnr, number)) continue;
-        if (!stateSelected(rulesText(contracts, "VERTRAG"), states)) continue;
+        if (!stateSelected(contracts.fieldText("VERTRAG"), states)) continue;
         if (!archive.append()) break;
         archive.fieldPut("DATUM", rt::Value(datum));
         archive.fieldPut("VERMITTNR", rt::Value(vermittNr));
@@ -284,7 +278,7 @@ int archiveProtocol(dbf::DbServer& protokol, dbf::DbServer& contracts, dbf::DbSe
                 archive.fieldPut(blockField(n, general), protokol.fieldGet(blockField(n, general)));
         for (const char* field : {"BEGINN", "ENDE", "VERTRAG", "RISIKOBEZ", "BEITRAG", "WAEHRUNG"})
             archive.fieldPut(field, contracts.fieldGet(field));
-        archive.fieldPut("ZAHLWEISE", rt::Value(rt::left(rulesText(contracts, "ZAHLWEISE"), 4)));
+        archive.fieldPut("ZAHLWEISE", rt::Value(rt::left(contracts.fieldText("ZAHLWEISE"), 4)));
         archive.commit();
         ++written;
     }
@@ -300,7 +294,7 @@ std::vector<ArchiveEntry> archivesOf(dbf::DbServer& archive, const std::string& 
         archive.goTo(r);
         const rt::Date datum = dateOf(archive, "DATUM");
         if (datum.isEmpty()) continue;
-        byDate.try_emplace(rt::dtos(datum), ArchiveEntry{datum, rulesText(archive, "VERMITTNR"),
+        byDate.try_emplace(rt::dtos(datum), ArchiveEntry{datum, archive.fieldText("VERMITTNR"),
                                                          dateOf(archive, "DATUMZ")});
     }
     std::vector<ArchiveEntry> entries;

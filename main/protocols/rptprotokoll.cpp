@@ -15,16 +15,6 @@ namespace protocols {
 
 namespace {
 
-std::string printedText(dbf::DbServer& t, std::string_view field) {
-    if (!t.used() || t.fieldPos(field) == 0 || t.eof()) return {};
-    const rt::Value v = t.fieldGet(field);
-    return v.isString() ? v.asString() : std::string();
-}
-
-std::string trimmed(dbf::DbServer& t, std::string_view field) {
-    return rt::trim(printedText(t, field));
-}
-
 std::string dateField(dbf::DbServer& t, std::string_view field) {
     const rt::Value v = t.eof() ? rt::Value() : t.fieldGet(field);
     return rt::dtoc(v.isDate() ? v.asDate() : rt::Date());
@@ -70,7 +60,7 @@ void ProtocolPrintout::rewind() {
 }
 
 std::string ProtocolPrintout::salutation() {
-    const std::string anrede = printedText(customer_, "ANREDE");
+    const std::string anrede = customer_.fieldText("ANREDE");
     return rt::trim(anrede) + (rt::equalsPrefix(anrede, "Herr") ? "n" : "");
 }
 
@@ -78,7 +68,7 @@ long ProtocolPrintout::PRINTPAGEHEADER(fw::RPPRINTER& d, bool) {
     d.SETFONT("Courier New", 14, true);
     d.PROW(0);
     d.TEXTOUT(0, 0,
-              "Protokoll von: " + salutation() + " " + trimmed(customer_, "NNAME") +
+              "Protokoll von: " + salutation() + " " + rt::trim(customer_.fieldText("NNAME")) +
                   "  Seite: " + std::to_string(d.CURRENTPAGENUMBER()));
     d.SETFONT("Courier New", 10);
     d.TEXTOUT(d.NEXTPROW(), 0, "");
@@ -105,23 +95,29 @@ void ProtocolPrintout::drawCover(fw::RPPRINTER& d) {
     const auto line = [&](double gap, double column, const std::string& t) {
         d.DRAWTEXT(d.NEXTPROW() + gap, column, t);
     };
-    line(2, 0, printedText(firm, "ZEILE1"));
-    if (!trimmed(firm, "ZEILE2").empty()) line(0, 0, printedText(firm, "ZEILE2"));
-    line(0, 0, printedText(firm, "STRASSE"));
-    line(0, 0, prefixed(trimmed(firm, "LKZ"), trimmed(firm, "PLZ") + " " + trimmed(firm, "ORT")));
-    line(1, 0, "Tel.: " + printedText(firm, "TEL1"));
-    line(0, 0, "Fax.: " + printedText(firm, "FAX"));
+    line(2, 0, firm.fieldText("ZEILE1"));
+    if (!firm.fieldTrimmed("ZEILE2").empty()) line(0, 0, firm.fieldText("ZEILE2"));
+    line(0, 0, firm.fieldText("STRASSE"));
+    line(0, 0,
+         prefixed(rt::trim(firm.fieldText("LKZ")),
+                  rt::trim(firm.fieldText("PLZ")) + " " + rt::trim(firm.fieldText("ORT"))));
+    line(1, 0, "Tel.: " + firm.fieldText("TEL1"));
+    line(0, 0, "Fax.: " + firm.fieldText("FAX"));
     if (firm.used()) firm.close();
 
     dbf::DbServer& c = customer_;
     line(4, 0, "Protokoll für:");
     d.DRAWTEXT(d.PROW(), 7, salutation());
-    line(0, 7, prefixed(trimmed(c, "TITEL"), trimmed(c, "VNAME") + " " + trimmed(c, "NNAME")));
-    line(0, 7, trimmed(c, "STRASSE"));
-    line(0, 7, prefixed(trimmed(c, "LAND"), trimmed(c, "PLZ") + " " + trimmed(c, "ORT")));
-    line(1, 7, "Tel.: " + trimmed(c, "TELEFONA"));
-    line(0, 7, "Fax:  " + trimmed(c, "FAX"));
-    line(0, 7, "Kundennr.:  " + trimmed(c, "ADRESSNR"));
+    line(0, 7,
+         prefixed(rt::trim(c.fieldText("TITEL")),
+                  rt::trim(c.fieldText("VNAME")) + " " + rt::trim(c.fieldText("NNAME"))));
+    line(0, 7, rt::trim(c.fieldText("STRASSE")));
+    line(0, 7,
+         prefixed(rt::trim(c.fieldText("LAND")),
+                  rt::trim(c.fieldText("PLZ")) + " " + rt::trim(c.fieldText("ORT"))));
+    line(1, 7, "Tel.: " + rt::trim(c.fieldText("TELEFONA")));
+    line(0, 7, "Fax:  " + rt::trim(c.fieldText("FAX")));
+    line(0, 7, "Kundennr.:  " + rt::trim(c.fieldText("ADRESSNR")));
     line(2, 0, "vom:");
     d.DRAWTEXT(d.PROW(), 7, coverDate());
 }
@@ -130,16 +126,16 @@ void ProtocolPrintout::drawBlock(fw::RPPRINTER& d) {
     dbf::DbServer& r = blockRow();
     const rt::Value beitrag = r.fieldGet("BEITRAG");
     const std::string premium =
-        premiumText(beitrag.isNumber() ? beitrag.asNumber() : 0.0, printedText(r, "WAEHRUNG"),
-                    printedText(r, "ZAHLWEISE"), WAEHRUNGSANZEIGE, amountWidth());
+        premiumText(beitrag.isNumber() ? beitrag.asNumber() : 0.0, r.fieldText("WAEHRUNG"),
+                    r.fieldText("ZAHLWEISE"), WAEHRUNGSANZEIGE, amountWidth());
     const std::pair<const char*, std::string> rows[] = {
-        {"Versicherungssparte:", printedText(r, "VERSSPARTE")},
-        {"interner Risikoschlüssel:", printedText(r, "RISIKOBEZ")},
-        {"Gesellschaft:", printedText(r, "GESELL")},
-        {"Versicherungsnr:", printedText(r, "VERSNR")},
+        {"Versicherungssparte:", r.fieldText("VERSSPARTE")},
+        {"interner Risikoschlüssel:", r.fieldText("RISIKOBEZ")},
+        {"Gesellschaft:", r.fieldText("GESELL")},
+        {"Versicherungsnr:", r.fieldText("VERSNR")},
         {"Beginn:", dateField(r, "BEGINN")},
         {"Ende:", dateField(r, "ENDE")},
-        {"Status:", printedText(r, "VERTRAG")},
+        {"Status:", r.fieldText("VERTRAG")},
         {"Beitrag/Zahlweise:", premium},
     };
     double gap = 0.6;
@@ -172,7 +168,7 @@ long ProtocolPrintout::finish(fw::RPPRINTER& d, bool draw) {
     if (!documents::openDocumentRegister(book, folders)) return -2;
     if (documents::appendNumbered(book, "DOKNR", documents::kDocumentNumberOrder)) {
         book.fieldPut("DURSPRUNG", rt::Value(std::string("K")));
-        book.fieldPut("ADRESSNR", rt::Value(trimmed(customer_, "ADRESSNR")));
+        book.fieldPut("ADRESSNR", rt::Value(rt::trim(customer_.fieldText("ADRESSNR"))));
         const std::string kunde = registerCustomerText();
         if (!kunde.empty()) book.fieldPut("KUNDE", rt::Value(rt::left(kunde, 87)));
         book.fieldPut("DATUM", rt::Value(rt::today()));
@@ -244,7 +240,7 @@ RPTPROTOKOLL::RPTPROTOKOLL(gui::Window* owner, int mode, dbf::DbServer& customer
     : ProtocolPrintout(owner, jobFrame(), customer),
       contracts_(contracts),
       protokol_(protokol),
-      adressnr_(printedText(customer, "ADRESSNR")),
+      adressnr_(customer.fieldText("ADRESSNR")),
       states_(protocolStates(shell::programFolders().programFolder())) {
     toFirstRow();
     start(mode);
@@ -257,8 +253,7 @@ void RPTPROTOKOLL::toFirstRow() {
 }
 
 bool RPTPROTOKOLL::rowOfCustomer() {
-    return !contracts_.eof() &&
-           rt::trim(printedText(contracts_, "ADRESSNR")) == rt::trim(adressnr_);
+    return !contracts_.eof() && rt::trim(contracts_.fieldText("ADRESSNR")) == rt::trim(adressnr_);
 }
 
 void RPTPROTOKOLL::nextRow() {
@@ -266,7 +261,7 @@ void RPTPROTOKOLL::nextRow() {
 }
 
 ProtocolPrintout::RowKind RPTPROTOKOLL::rowKind() {
-    const std::string state = printedText(contracts_, "VERTRAG");
+    const std::string state = contracts_.fieldText("VERTRAG");
     if (!stateSelected(state, states_)) return RowKind::Skip;
     for (const char* left : {"Fremd", "Widerruf", "Anbahnung/Antrag"})
         if (rt::equalsPrefix(state, left)) return RowKind::SpaceOnly;
@@ -290,8 +285,8 @@ std::string RPTPROTOKOLL::letterheadTable() {
 }
 
 std::string RPTPROTOKOLL::registerTitle() {
-    return "Protokoll incl. Deckblatt für " + trimmed(customer_, "VNAME") + " " +
-           trimmed(customer_, "NNAME");
+    return "Protokoll incl. Deckblatt für " + rt::trim(customer_.fieldText("VNAME")) + " " +
+           rt::trim(customer_.fieldText("NNAME"));
 }
 
 // --- RPTPROTOKOLLARCHIV -------------------------------------------------------------------------
@@ -305,7 +300,7 @@ RPTPROTOKOLLARCHIV::RPTPROTOKOLLARCHIV(gui::Window* owner, int mode, dbf::DbServ
                                        rt::Date datum)
     : ProtocolPrintout(owner, jobFrame(), customer),
       archive_(std::make_unique<dbf::DbServer>()),
-      adressnr_(printedText(customer, "ADRESSNR")),
+      adressnr_(customer.fieldText("ADRESSNR")),
       datum_(datum) {
     if (openArchive(*archive_, shell::programFolders().programFolder())) {
         const rt::Date wanted = datum_;
@@ -330,7 +325,7 @@ void RPTPROTOKOLLARCHIV::toFirstRow() {
 
 bool RPTPROTOKOLLARCHIV::rowOfCustomer() {
     return archive_->used() && !archive_->eof() &&
-           rt::trim(printedText(*archive_, "ADRESSNR")) == rt::trim(adressnr_);
+           rt::trim(archive_->fieldText("ADRESSNR")) == rt::trim(adressnr_);
 }
 
 void RPTPROTOKOLLARCHIV::nextRow() {
@@ -346,7 +341,8 @@ std::string RPTPROTOKOLLARCHIV::letterheadTable() {
 }
 
 std::string RPTPROTOKOLLARCHIV::registerTitle() {
-    return "Protokoll für " + trimmed(customer_, "VNAME") + " " + trimmed(customer_, "NNAME");
+    return "Protokoll für " + rt::trim(customer_.fieldText("VNAME")) + " " +
+           rt::trim(customer_.fieldText("NNAME"));
 }
 
 std::string RPTPROTOKOLLARCHIV::registerCustomerText() {

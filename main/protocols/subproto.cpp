@@ -82,12 +82,6 @@ constexpr gui::FormSpec kSubprotoForm{.name = "subProto_vo",
                                       .font = {"MS Sans Serif", 8},
                                       .controls = kSubprotoRows};
 
-std::string protoText(dbf::DbServer& t, std::string_view field) {
-    if (!t.used() || t.eof() || t.fieldPos(field) == 0) return {};
-    const rt::Value v = t.fieldGet(field);
-    return v.isString() ? v.asString() : std::string();
-}
-
 }  // namespace
 
 TARVIK_COMMAND_TABLE(SUBPROTO_VO, fw::SUBWINDOW)
@@ -132,7 +126,7 @@ void SUBPROTO::REFRESHPROTOKOL() {
     dbf::DbServer& row = page().OPROTO();
     for (const bool general : {true, false})
         for (int n = 1; n <= 8; ++n)
-            if (adopted(protoText(row, blockField(n, general))))
+            if (adopted(row.fieldText(blockField(n, general))))
                 control<gui::CheckBox>(toggleName(n, general))->setChecked(true);
 }
 
@@ -155,7 +149,7 @@ void SUBPROTO::adopt(int block, bool general, bool ticked) {
     dbf::DbServer& row = page().OPROTO();
     if (!row.used() || row.eof()) return;
     const std::string field = blockField(block, general);
-    row.fieldPut(field, rt::Value(ticked ? protoText(source, field) : std::string(" ")));
+    row.fieldPut(field, rt::Value(ticked ? source.fieldText(field) : std::string(" ")));
     row.commit();
 }
 

@@ -1,4 +1,4 @@
-// The customer window's protocol page: the contracts in protocol states and their pageText blocks.
+// The customer window's protocol page: the contracts in protocol states and their text blocks.
 #include "main/protocols/tabprotokoll.h"
 
 #include <QFontMetrics>
@@ -11,6 +11,7 @@
 #include "main/protocols/dlgarchivzeigen.h"
 #include "main/protocols/protocoldialogs.h"
 #include "main/protocols/subproto.h"
+#include "main/schema/tabledecl.h"
 #include "main/shell/iconclasses.h"
 #include "main/shell/livstyle.h"
 #include "main/shell/programvariables.h"
@@ -188,12 +189,6 @@ constexpr Column kColumns[] = {{"VERSSPARTE", "Verssparte", 12},
                                {"V_NR", "V_Nr", 3},
                                {"RISIKOBEZ", "Risikobez", 15}};
 
-std::string pageText(dbf::DbServer& t, std::string_view field) {
-    if (!t.used() || t.eof() || t.fieldPos(field) == 0) return {};
-    const rt::Value v = t.fieldGet(field);
-    return v.isString() ? v.asString() : std::string();
-}
-
 }  // namespace
 
 // --- TABPROTOKOLL_VO ---------------------------------------------------------------------------
@@ -262,14 +257,14 @@ TABPROTOKOLL::~TABPROTOKOLL() {
 
 void TABPROTOKOLL::open() {
     const fw::TableFolders folders = shell::programFolders();
-    const auto in = [&](const char* name) { return folders.inProgram(name); };
+    const auto in = [&](std::string_view name) { return folders.inProgram(name); };
     if (oProto_->open(in("Protokol.dbf"))) oProto_->setIndex(in("Protokol.ntx"));
     oProtbezA_->open(in("ProtbezA.dbf"));
     oProtbezI_->open(in("Protbezi.dbf"));
     if (oVertrag_->open(in("Vertrag.dbf"))) {
-        for (const char* index : {"Vertrag.ntx", "Vertrag2.ntx", "Vertrag3.ntx", "Vertrag4.ntx",
-                                  "Vertrag5.ntx", "Vertrag6.ntx"})
-            oVertrag_->setIndex(in(index));
+        // Only the first six contract indexes, as orders 1 to 6.
+        for (int order = 1; order <= 6; ++order)
+            oVertrag_->setIndex(in(schema::contractIndexFile(order)));
         oVertrag_->setOrder(1);
     }
     documents::openDocumentRegister(*oDokVW_, folders);
@@ -287,7 +282,7 @@ dbf::DbServer* TABPROTOKOLL::customer() const {
 
 std::string TABPROTOKOLL::addressField(const char* name) const {
     dbf::DbServer* db = customer();
-    return db != nullptr ? pageText(*db, name) : std::string();
+    return db != nullptr ? db->fieldText(name) : std::string();
 }
 
 std::string TABPROTOKOLL::customerNumber() const {
@@ -341,17 +336,17 @@ void TABPROTOKOLL::BUILDLISTVIEWITEMS() {
     contracts.setOrder(1);
     gui::ListView& view = list();
     for (contracts.seek(rt::Value(number));
-         !contracts.eof() && rt::trim(pageText(contracts, "ADRESSNR")) == number;
+         !contracts.eof() && rt::trim(contracts.fieldText("ADRESSNR")) == number;
          contracts.skip()) {
-        const std::string state = pageText(contracts, "VERTRAG");
+        const std::string state = contracts.fieldText("VERTRAG");
         if (!stateSelected(state, aSelektion_)) continue;
         const double vnr = contracts.fieldGet("V_NR").asNumber();
         const int row = view.addRow(
-            {rt::trim(pageText(contracts, "VERSSPARTE")), rt::trim(pageText(contracts, "GESELL")),
-             rt::trim(pageText(contracts, "VERSNR")), rt::ntrim(vnr, 0),
-             rt::trim(pageText(contracts, "RISIKOBEZ"))},
+            {rt::trim(contracts.fieldText("VERSSPARTE")), rt::trim(contracts.fieldText("GESELL")),
+             rt::trim(contracts.fieldText("VERSNR")), rt::ntrim(vnr, 0),
+             rt::trim(contracts.fieldText("RISIKOBEZ"))},
             rt::Value(vnr));
-        view.setRowImage(row, stateIcon(pageText(contracts, "GESELL"), state));
+        view.setRowImage(row, stateIcon(contracts.fieldText("GESELL"), state));
         if (vnr == chosen_.vNr && vnr != 0) view.selectRow(row);
     }
 }
@@ -433,10 +428,10 @@ void TABPROTOKOLL::LISTVIEWMOUSEBUTTONDOUBLECLICK(const gui::ListViewEvent& even
 void TABPROTOKOLL::REFRESHTEXTE() {
     findGeneralRow(*oProtbezA_, chosen_.versSparte);
     for (int n = 1; n <= 8; ++n)
-        panel().REFRESHTEXTEALLGEMEIN(blockCaption(pageText(*oProtbezA_, blockField(n, true))), n);
+        panel().REFRESHTEXTEALLGEMEIN(blockCaption(oProtbezA_->fieldText(blockField(n, true))), n);
     findIndividualRow(*oProtbezI_, chosen_);
     for (int n = 1; n <= 8; ++n)
-        panel().REFRESHTEXTEINDIVIDUELL(blockCaption(pageText(*oProtbezI_, blockField(n, false))),
+        panel().REFRESHTEXTEINDIVIDUELL(blockCaption(oProtbezI_->fieldText(blockField(n, false))),
                                         n);
 }
 

@@ -3,6 +3,7 @@
 
 #include "main/documents/register.h"
 #include "main/shell/programvariables.h"
+#include "platform/dbf/dbserver.h"
 #include "platform/runtime/strings.h"
 
 namespace reports {
@@ -36,11 +37,11 @@ void ContractLetter::recordDone(fw::RPPRINTER& d, bool draw) {
 }
 
 std::string ContractLetter::a(std::string_view field) const {
-    return fieldText(customer_, field);
+    return customer_.fieldText(field);
 }
 
 std::string ContractLetter::v(std::string_view field) const {
-    return fieldText(contract_, field);
+    return contract_.fieldText(field);
 }
 
 // Trailing blanks print as nothing; they are dropped so that the lines compare as they read.

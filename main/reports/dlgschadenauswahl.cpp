@@ -134,8 +134,7 @@ DLGSCHADENAUSWAHL::DLGSCHADENAUSWAHL(gui::Window* owner, int mode, dbf::DbServer
       contextKey_(contextKey),
       headOffice_(headOffice) {
     browser_ = control<grid::Browser>("BBSCHADEN");
-    if (auto* title = dynamic_cast<fw::MLTITEL*>(control("CCUEBERSCHRIFT")))
-        title->TITEL("Schadenanzeige zu ...");
+    fw::setTitleBar(*this, "CCUEBERSCHRIFT", "Schadenanzeige zu ...");
     SCHADENAUFNEHMEN();
 }
 

@@ -22,15 +22,6 @@ std::string dateText(const rt::Value& value) {
     return rt::dtoc(value.asDate());
 }
 
-std::string fieldText(dbf::DbServer& table, std::string_view field) {
-    const rt::Value v = table.fieldGet(field);
-    return v.isString() ? v.asString() : std::string();
-}
-
-std::string trimmedField(dbf::DbServer& table, std::string_view field) {
-    return rt::alltrim(fieldText(table, field));
-}
-
 std::string sheetAddressLine(std::string_view land, std::string_view plz, std::string_view ort) {
     const std::string country = rt::trim(land);
     return country + (country.empty() ? "" : "  ") + std::string(plz) + "  " + std::string(ort);
@@ -208,17 +199,17 @@ InsurerAddress insurerAddressIn(const std::string& tablePath, std::string_view g
     const std::string name = rt::alltrim(gesell);
     const std::string line = rt::alltrim(category);
     for (t.goTop(); !t.eof(); t.skip()) {
-        if (trimmedField(t, "GESELL") != name || trimmedField(t, "SPARTE") != line) continue;
+        if (t.fieldTrimmed("GESELL") != name || t.fieldTrimmed("SPARTE") != line) continue;
         const char* p = headOffice ? "HV" : "VS";
-        const auto f = [&](const char* suffix) { return fieldText(t, std::string(p) + suffix); };
+        const auto f = [&](const char* suffix) { return t.fieldText(std::string(p) + suffix); };
         address.found = true;
         address.name1 = rt::trim(f("FIRMA1"));
         address.name2 = rt::trim(f("FIRMA2"));
         address.street = rt::trim(f("STRASSE"));
         address.town = townLine(f("LKZ"), f("PLZ"), f("ORT"));
         if (t.fieldPos("AGENTURNR1") > 0) {
-            address.agency1 = trimmedField(t, "AGENTURNR1");
-            address.agency2 = trimmedField(t, "AGENTURNR2");
+            address.agency1 = t.fieldTrimmed("AGENTURNR1");
+            address.agency2 = t.fieldTrimmed("AGENTURNR2");
         }
         break;
     }
@@ -242,7 +233,7 @@ std::string letterheadLine(const fw::TableFolders& folders) {
     const std::string path = folders.inAddress("Steuer.dbf");
     if (!os::fileExists(os::resolvePath(path)) || !t.open(path, true, true)) return {};
     t.goTop();
-    return rt::trim(fieldText(t, "ZEILE1"));
+    return rt::trim(t.fieldText("ZEILE1"));
 }
 
 void drawLetterHeader(fw::RPPRINTER& d) {

@@ -41,9 +41,6 @@ namespace reports {
 
 // The date as dd.mm.yyyy; the empty date as blanks of that width.
 std::string dateText(const rt::Value& value);
-// Text of a field as stored (nil and non-texts as "").
-std::string fieldText(dbf::DbServer& table, std::string_view field);
-std::string trimmedField(dbf::DbServer& table, std::string_view field);
 // The record sheets' address line: country trimmed, two blanks unless it is empty, postcode as
 // stored, two blanks, town as stored.
 std::string sheetAddressLine(std::string_view land, std::string_view plz, std::string_view ort);

@@ -51,7 +51,7 @@ bool openContract(dbf::DbServer& contracts, const std::string& customer, double 
         contracts.setOrder(1);
         return seekCustomerRow(contracts, customer, contractNumber);
     }
-    contracts.setIndex(folders.inProgram("Vertrag.ntx"));
+    contracts.setIndex(folders.inProgram(schema::contractIndexFile(1)));
     return seekCustomerRow(contracts, customer, contractNumber);
 }
 

@@ -32,8 +32,8 @@ const JobFrame& RPTDECKUNGSAUFTRAG::frame() {
 RPTDECKUNGSAUFTRAG::RPTDECKUNGSAUFTRAG(dbf::DbServer& contract, dbf::DbServer& blocks,
                                        dbf::DbServer& customer, Choice choice)
     : contract_(contract), blocks_(blocks), customer_(customer), choice_(std::move(choice)) {
-    currency_ = currencyWord(fieldText(contract_, "WAEHRUNG"));
-    motor_ = rt::equalsPrefix(fieldText(contract_, "VERSSPARTE"), "Kraftfahrt");
+    currency_ = currencyWord(contract_.fieldText("WAEHRUNG"));
+    motor_ = rt::equalsPrefix(contract_.fieldText("VERSSPARTE"), "Kraftfahrt");
 }
 
 RPTDECKUNGSAUFTRAG::RPTDECKUNGSAUFTRAG(gui::Window* owner, int mode, dbf::DbServer& contract,
@@ -62,7 +62,7 @@ std::vector<std::string> RPTDECKUNGSAUFTRAG::blockLines() const {
     std::string text;
     for (int n = 0; n < 4; ++n) {
         if (!choice_.blocks[std::size_t(n)]) continue;
-        const std::string block = rt::rtrim(fieldText(blocks_, "TEXT" + std::to_string(n + 1)));
+        const std::string block = rt::rtrim(blocks_.fieldText("TEXT" + std::to_string(n + 1)));
         if (rt::trim(block).empty()) continue;
         text += block + "\r\n\r\n";
     }
@@ -74,8 +74,8 @@ std::vector<std::string> RPTDECKUNGSAUFTRAG::blockLines() const {
 }
 
 void RPTDECKUNGSAUFTRAG::addHead(RowFlow& flow) {
-    const auto v = [&](std::string_view f) { return fieldText(contract_, f); };
-    const auto a = [&](std::string_view f) { return fieldText(customer_, f); };
+    const auto v = [&](std::string_view f) { return contract_.fieldText(f); };
+    const auto a = [&](std::string_view f) { return customer_.fieldText(f); };
     const auto line = [&](double gap, std::vector<Cell> cells,
                           FontChoice font = kRptdeckungsauftragArial11) {
         return &flow.add(gap, std::move(font), std::move(cells));
@@ -162,7 +162,7 @@ void RPTDECKUNGSAUFTRAG::addClosing(RowFlow& flow) {
     // The closing block stands whole on one page: it is one run, measured as it will print.
     ReadTable firm(shell::programFolders().addressFolder(), "Steuer.dbf");
     const auto s = [&](std::string_view f) {
-        return firm.isOpen() ? fieldText(*firm, f) : std::string();
+        return firm.isOpen() ? firm->fieldText(f) : std::string();
     };
     const std::vector<std::pair<double, std::string>> texts{
         {0.5,
@@ -189,8 +189,8 @@ void RPTDECKUNGSAUFTRAG::addClosing(RowFlow& flow) {
 void RPTDECKUNGSAUFTRAG::buildRecord(RowFlow& flow) {
     flow.measureExactly(true);
     const FieldFormat f(contract_);
-    const std::string line = fieldText(contract_, "VERSSPARTE");
-    CoverOrderSection section{trimmedField(contract_, "ADRESSNR"), f.value("V_NR"), currency_,
+    const std::string line = contract_.fieldText("VERSSPARTE");
+    CoverOrderSection section{contract_.fieldTrimmed("ADRESSNR"), f.value("V_NR"), currency_,
                               rt::today().year()};
     addHead(flow);
     if (motor_) {
@@ -203,13 +203,13 @@ void RPTDECKUNGSAUFTRAG::buildRecord(RowFlow& flow) {
         flow.add(0, kRptdeckungsauftragArial11, {{0, text, kBlockBox}});
     addClosing(flow);
 
-    const auto a = [&](std::string_view field) { return rt::rtrim(fieldText(customer_, field)); };
+    const auto a = [&](std::string_view field) { return rt::rtrim(customer_.fieldText(field)); };
     entry_ = {choice_.origin,
-              trimmedField(contract_, "ADRESSNR"),
-              rt::rtrim(fieldText(contract_, "GESELL")),
+              contract_.fieldTrimmed("ADRESSNR"),
+              rt::rtrim(contract_.fieldText("GESELL")),
               a("ANREDE") + " " + a("TITEL") + " " + a("VNAME") + " " + a("NNAME"),
               rt::rtrim(line),
-              "Deckungsauftrag an " + rt::rtrim(fieldText(contract_, "GESELL")) + " für " +
+              "Deckungsauftrag an " + rt::rtrim(contract_.fieldText("GESELL")) + " für " +
                   a("VNAME") + " " + a("NNAME")};
 }
 
@@ -218,9 +218,9 @@ void RPTDECKUNGSAUFTRAG::pageTop(RowFlow& top, int page, std::size_t) {
     top.add(0, kRptdeckungsauftragArial10,
             {{0, "Zum Deckungsauftrag vom " + rt::dtoc(rt::today())}});
     top.add(0, kRptdeckungsauftragArial10,
-            {{0, "Sparte: " + fieldText(contract_, "VERSSPARTE"), 10.0}});
+            {{0, "Sparte: " + contract_.fieldText("VERSSPARTE"), 10.0}});
     top.add(0, kRptdeckungsauftragArial10,
-            {{0, "Unsere Kunden-Nr.: " + fieldText(customer_, "ADRESSNR")}});
+            {{0, "Unsere Kunden-Nr.: " + customer_.fieldText("ADRESSNR")}});
     top.add(0, kRptdeckungsauftragArial10, {{0, " "}});
     if (motor_) top.add(0, kRptdeckungsauftragArial10, {{0, " "}});
 }

@@ -40,14 +40,14 @@ bool RPTGESELL1::locateSelected() {
 }
 
 void RPTGESELL1::GESELLASUCHEN() {
-    const std::string name = rt::trim(fieldText(insurers_, "GESELL"));
-    const std::string line = rt::trim(fieldText(insurers_, "SPARTE"));
+    const std::string name = rt::trim(insurers_.fieldText("GESELL"));
+    const std::string line = rt::trim(insurers_.fieldText("SPARTE"));
     const auto matches = [&] {
-        return rt::trim(fieldText(offices_, "GESELL")) == name &&
-               rt::trim(fieldText(offices_, "SPARTE")) == line;
+        return rt::trim(offices_.fieldText("GESELL")) == name &&
+               rt::trim(offices_.fieldText("SPARTE")) == line;
     };
     if (offices_.order() > 0 &&
-        offices_.seek(rt::Value(fieldText(insurers_, "GESELL") + fieldText(insurers_, "SPARTE"))) &&
+        offices_.seek(rt::Value(insurers_.fieldText("GESELL") + insurers_.fieldText("SPARTE"))) &&
         matches())
         return;
     // Not under its key (or no index): the whole table, so that no row is missed.
@@ -83,7 +83,7 @@ bool RPTGESELL1::advance() {
         return more;
     }
     GESELLASUCHEN();
-    return !insurers_.eof() && !rt::trim(fieldText(insurers_, "GESELL")).empty();
+    return !insurers_.eof() && !rt::trim(insurers_.fieldText("GESELL")).empty();
 }
 
 long RPTGESELL1::PRINTSTART(fw::RPPRINTER& device) {
@@ -100,8 +100,8 @@ long RPTGESELL1::PRINTEND() {
 
 long RPTGESELL1::PRINTPAGEHEADER(fw::RPPRINTER& d, bool) {
     drawSheetHeader(d,
-                    "Gesellschafts-Stammdaten " + fieldText(insurers_, "GESNR") + "/" +
-                        fieldText(insurers_, "GESELL") + std::string(12, ' '),
+                    "Gesellschafts-Stammdaten " + insurers_.fieldText("GESNR") + "/" +
+                        insurers_.fieldText("GESELL") + std::string(12, ' '),
                     "Courier New");
     return -1;
 }
@@ -113,8 +113,8 @@ long RPTGESELL1::PRINTPAGEFOOTER(fw::RPPRINTER& d) {
 }
 
 void RPTGESELL1::buildRecord(RowFlow& flow) {
-    const auto o = [&](std::string_view f) { return fieldText(offices_, f); };
-    const auto g = [&](std::string_view f) { return fieldText(insurers_, f); };
+    const auto o = [&](std::string_view f) { return offices_.fieldText(f); };
+    const auto g = [&](std::string_view f) { return insurers_.fieldText(f); };
     const auto row = [&](double gap, std::vector<Cell> cells) {
         flow.add(gap, kRptgesell1Arial10, std::move(cells));
     };
@@ -190,7 +190,7 @@ void RPTGESELL1::buildRecord(RowFlow& flow) {
     // The notes: their heading with at least their first line.
     flow.add(0.5, kRptgesell1Arial10, {{0, "Notizen:"}});
     notesAt_ = flow.size();
-    const std::vector<std::string> notes = memoLines(rt::trim(fieldText(offices_, "NOTIZEN")), 80);
+    const std::vector<std::string> notes = memoLines(rt::trim(offices_.fieldText("NOTIZEN")), 80);
     for (const std::string& line : notes)
         flow.add(0, kRptgesell1Arial10, {{3.5, rt::alltrim(line), 12.43}});
     if (!notes.empty()) flow.line(notesAt_ - 1).keepWithNext = true;

@@ -12,12 +12,6 @@ namespace {
 
 using gui::serverOf;
 
-std::string textField(dbf::DbServer& server, const char* field) {
-    if (server.fieldPos(field) == 0) return {};
-    const rt::Value value = server.fieldGet(field);
-    return value.isString() ? value.asString() : std::string();
-}
-
 }  // namespace
 
 RPTLISTEVERTRAG::RPTLISTEVERTRAG(gui::Window* owner, int mode, dbf::DbServer* server,
@@ -64,12 +58,11 @@ std::string RPTLISTEVERTRAG::ownerLine() const {
     if (!person || ownerRecord_ == nullptr || !ownerRecord_->used() || ownerRecord_->eof())
         return {};
     dbf::DbServer& o = *ownerRecord_;
-    const std::string anrede = rt::alltrim(textField(o, "ANREDE"));
-    const std::string titel = rt::alltrim(textField(o, "TITEL"));
+    const std::string anrede = o.fieldTrimmed("ANREDE");
+    const std::string titel = o.fieldTrimmed("TITEL");
     std::string text = "Verträge von " + anrede + (anrede == "Herr" ? "n" : "") + " " +
-                       (titel.empty() ? std::string() : titel + " ") +
-                       rt::alltrim(textField(o, "VNAME")) + " " +
-                       rt::alltrim(textField(o, "NNAME"));
+                       (titel.empty() ? std::string() : titel + " ") + o.fieldTrimmed("VNAME") +
+                       " " + o.fieldTrimmed("NNAME");
     if (kind_ == "ADRESS" && !rt::equalsPrefix(anrede, "Firma") &&
         !rt::equalsPrefix(anrede, "An") && o.fieldPos("GEBDAT") != 0) {
         const rt::Value born = o.fieldGet("GEBDAT");
@@ -117,7 +110,7 @@ long RPTLISTEVERTRAG::PRINTPAGEBODY(fw::RPPRINTER& d, bool) {
     std::string mandate;
     if (kind_ == "ADRESS" && ownerRecord_ != nullptr && ownerRecord_->used() &&
         ownerRecord_->fieldPos("MAKLERAUF") != 0)
-        mandate = "Maklerauftrag: " + MAKLERAUFTRAGTEXT(textField(*ownerRecord_, "MAKLERAUF"));
+        mandate = "Maklerauftrag: " + MAKLERAUFTRAGTEXT(ownerRecord_->fieldText("MAKLERAUF"));
     d.TEXTOUT(d.NEXTPROW(), 0, mandate);
     d.TEXTOUT(d.NEXTPROW(), 0, "Selektion: " + selection_ + ";  Sparte: " + line_);
     d.SETFONT("Arial", 10);

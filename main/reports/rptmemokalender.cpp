@@ -16,13 +16,8 @@ namespace {
 
 constexpr double kRptmemokalenderRightEdge = 16;
 
-std::string textOf(dbf::DbServer& table, const std::string& field) {
-    const rt::Value v = table.fieldGet(field);
-    return v.isString() ? v.asString() : std::string();
-}
-
 bool openEntry(dbf::DbServer& table, const char* field) {
-    return rt::trim(textOf(table, field)) != "X";
+    return rt::trim(table.fieldText(field)) != "X";
 }
 
 std::string today() {
@@ -63,20 +58,20 @@ std::vector<CalendarEntry> readCalendar(const std::string& folder, CalendarKind 
                 for (int hour = 8; hour <= 21; ++hour) {
                     char slot[3];
                     std::snprintf(slot, sizeof slot, "%02d", hour);
-                    const std::string text = rt::alltrim(textOf(t, std::string("TERMIN") + slot));
+                    const std::string text = t.fieldTrimmed(std::string("TERMIN") + slot);
                     if (text.empty()) continue;
-                    std::string time = rt::alltrim(textOf(t, std::string("UHRZEIT") + slot));
+                    std::string time = t.fieldTrimmed(std::string("UHRZEIT") + slot);
                     if (time.empty()) time = std::string(slot) + ":00";
                     entries.push_back({day, time, text});
                 }
                 break;
             case CalendarKind::Resubmissions:
                 if (openEntry(t, "ERLEDIGT"))
-                    entries.push_back({day, textOf(t, "WV"), textOf(t, "WVGRUND")});
+                    entries.push_back({day, t.fieldText("WV"), t.fieldText("WVGRUND")});
                 break;
             case CalendarKind::ToDos:
                 if (openEntry(t, "ERLEDIGT"))
-                    entries.push_back({day, textOf(t, "PRIORIT"), textOf(t, "TODO")});
+                    entries.push_back({day, t.fieldText("PRIORIT"), t.fieldText("TODO")});
                 break;
         }
     }

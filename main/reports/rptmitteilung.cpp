@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "main/schema/tabledecl.h"
 #include "main/shell/programvariables.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/runtime/clock.h"
@@ -65,29 +66,29 @@ RPTMITTEILUNG::RPTMITTEILUNG(gui::Window* owner, int mode, dbf::DbServer& custom
 void RPTMITTEILUNG::readGroups() {
     groups_.clear();
     const fw::TableFolders folders = shell::programFolders();
-    const std::string key = fieldText(customer_, "ADRESSNR");
+    const std::string key = customer_.fieldText("ADRESSNR");
     dbf::DbServer contracts;
     if (rt::trim(key).empty() || !contracts.open(folders.inProgram("Vertrag.dbf"), true, true) ||
-        !contracts.setIndex(folders.inProgram("Vertrag.ntx")))
+        !contracts.setIndex(folders.inProgram(schema::contractIndexFile(1))))
         return;
     // Every contract of the customer, by the customer's key: none is left out and none of
     // another customer comes in.
-    for (contracts.seek(rt::Value(key));
-         !contracts.eof() && fieldText(contracts, "ADRESSNR") == key; contracts.skip()) {
-        if (!activeForChangeNotice(fieldText(contracts, "VERTRAG"),
-                                   fieldText(contracts, "VERSSPARTE")))
+    for (contracts.seek(rt::Value(key)); !contracts.eof() && contracts.fieldText("ADRESSNR") == key;
+         contracts.skip()) {
+        if (!activeForChangeNotice(contracts.fieldText("VERTRAG"),
+                                   contracts.fieldText("VERSSPARTE")))
             continue;
-        const std::string insurer = trimmedField(contracts, "GESELL");
+        const std::string insurer = contracts.fieldTrimmed("GESELL");
         auto group = std::find_if(groups_.begin(), groups_.end(),
                                   [&](const Group& g) { return g.insurer == insurer; });
         if (group == groups_.end()) {
             groups_.push_back(
-                {insurer, insurerCategory(fieldText(contracts, "VERSSPARTE")), {}, {}, {}});
+                {insurer, insurerCategory(contracts.fieldText("VERSSPARTE")), {}, {}, {}});
             group = groups_.end() - 1;
         }
-        group->policies.push_back(trimmedField(contracts, "VERSNR"));
-        group->lines.push_back(trimmedField(contracts, "VERSSPARTE"));
-        group->risks.push_back(trimmedField(contracts, "RISIKOBEZ"));
+        group->policies.push_back(contracts.fieldTrimmed("VERSNR"));
+        group->lines.push_back(contracts.fieldTrimmed("VERSSPARTE"));
+        group->risks.push_back(contracts.fieldTrimmed("RISIKOBEZ"));
     }
 }
 
@@ -113,8 +114,8 @@ long RPTMITTEILUNG::PRINTPAGEFOOTER(fw::RPPRINTER& d) {
 void RPTMITTEILUNG::buildRecord(RowFlow& flow) {
     const Group& group = groups_[next_];
     const fw::TableFolders folders = shell::programFolders();
-    const auto a = [&](std::string_view f) { return fieldText(customer_, f); };
-    const auto t = [&](std::string_view f) { return rt::trim(fieldText(customer_, f)); };
+    const auto a = [&](std::string_view f) { return customer_.fieldText(f); };
+    const auto t = [&](std::string_view f) { return rt::trim(customer_.fieldText(f)); };
     const auto line = [&](double gap, std::vector<Cell> cells) {
         return &flow.add(gap, kRptmitteilungArial11, std::move(cells));
     };
@@ -166,14 +167,14 @@ void RPTMITTEILUNG::buildRecord(RowFlow& flow) {
         if (contacts.open(folders.inProgram("AdressG.dbf"), true, true) &&
             contacts.setIndex(folders.inProgram("AdressG.ntx"))) {
             for (contacts.seek(rt::Value(key));
-                 !contacts.eof() && fieldText(contacts, "ADRESSNR") == key; contacts.skip()) {
-                const std::string function = trimmedField(contacts, "FUNKTION");
+                 !contacts.eof() && contacts.fieldText("ADRESSNR") == key; contacts.skip()) {
+                const std::string function = contacts.fieldTrimmed("FUNKTION");
                 if (!rt::equalsPrefix(function, "Inhaber") &&
                     !rt::equalsPrefix(function, "Geschäftsführer"))
                     continue;
                 persons.push_back(
-                    joined({fieldText(contacts, "ANREDE"), fieldText(contacts, "TITEL"),
-                            fieldText(contacts, "VNAME"), fieldText(contacts, "NNAME")}) +
+                    joined({contacts.fieldText("ANREDE"), contacts.fieldText("TITEL"),
+                            contacts.fieldText("VNAME"), contacts.fieldText("NNAME")}) +
                     " - geb. am " + dateText(contacts.fieldGet("GEBDAT")) + " - " + function);
             }
         }
@@ -214,9 +215,9 @@ void RPTMITTEILUNG::recordDone(fw::RPPRINTER& d, bool draw) {
     if (!draw || !d.INPRINT()) return;
     // Every entry names its customer.
     registerLetter(shell::programFolders(),
-                   {"G", rt::trim(fieldText(customer_, "ADRESSNR")), groups_[next_].insurer,
-                    joined({fieldText(customer_, "ANREDE"), fieldText(customer_, "VNAME"),
-                            fieldText(customer_, "NNAME")}),
+                   {"G", rt::trim(customer_.fieldText("ADRESSNR")), groups_[next_].insurer,
+                    joined({customer_.fieldText("ANREDE"), customer_.fieldText("VNAME"),
+                            customer_.fieldText("NNAME")}),
                     "", "Änderung von - " + changed_});
 }
 

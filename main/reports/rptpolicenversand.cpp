@@ -43,8 +43,8 @@ long RPTPOLICENVERSAND::PRINTPAGEFOOTER(fw::RPPRINTER& d) {
 }
 
 void RPTPOLICENVERSAND::buildRecord(RowFlow& flow) {
-    const auto a = [&](std::string_view f) { return fieldText(customer_, f); };
-    const auto v = [&](std::string_view f) { return fieldText(contract_, f); };
+    const auto a = [&](std::string_view f) { return customer_.fieldText(f); };
+    const auto v = [&](std::string_view f) { return contract_.fieldText(f); };
     const auto line = [&](double gap, std::vector<Cell> cells) {
         return &flow.add(gap, kRptpolicenversandArial11, std::move(cells));
     };

@@ -17,11 +17,6 @@ struct Key {
     std::string text;  // RISIKONR, five blanks, RISIKOBEZ
 };
 
-std::string fieldText(dbf::DbServer& table, const char* field) {
-    const rt::Value value = table.fieldGet(field);
-    return value.isString() ? value.asString() : std::string();
-}
-
 // The keys of a risk table in key order.
 std::vector<Key> readKeys(const char* table, const char* index) {
     std::vector<Key> keys;
@@ -31,8 +26,8 @@ std::vector<Key> readKeys(const char* table, const char* index) {
     server.setIndex(folders.inProgram(index));
     for (server.goTop(); !server.eof(); server.skip(1))
         keys.push_back(
-            {fieldText(server, "VERSSPARTE"),
-             fieldText(server, "RISIKONR") + "     " + rt::rtrim(fieldText(server, "RISIKOBEZ"))});
+            {server.fieldText("VERSSPARTE"),
+             server.fieldText("RISIKONR") + "     " + rt::rtrim(server.fieldText("RISIKOBEZ"))});
     server.close();
     return keys;
 }

@@ -1,6 +1,7 @@
 // The internal claim record sheet: the claim, expert and police, the course of events, the notes.
 #include "main/reports/rptschaden.h"
 
+#include "main/schema/tabledecl.h"
 #include "main/shell/programvariables.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/datawindow.h"
@@ -25,14 +26,14 @@ std::pair<std::string, std::string> contractOf(dbf::DbServer& claim) {
     dbf::DbServer contracts;
     const fw::TableFolders folders = shell::programFolders();
     if (!contracts.open(folders.inProgram("Vertrag.dbf")) ||
-        !contracts.setIndex(folders.inProgram("Vertrag.ntx")))
+        !contracts.setIndex(folders.inProgram(schema::contractIndexFile(1))))
         return {};
-    const std::string customer = fieldText(claim, "ADRESSNR");
+    const std::string customer = claim.fieldText("ADRESSNR");
     const double number = numberOf(claim, "V_NR");
     if (!rt::trim(customer).empty() && contracts.seek(rt::Value(customer))) {
-        for (; !contracts.eof() && fieldText(contracts, "ADRESSNR") == customer; contracts.skip())
+        for (; !contracts.eof() && contracts.fieldText("ADRESSNR") == customer; contracts.skip())
             if (numberOf(contracts, "V_NR") == number)
-                return {fieldText(contracts, "ORT_S_FZKZ"), fieldText(contracts, "PERSON")};
+                return {contracts.fieldText("ORT_S_FZKZ"), contracts.fieldText("PERSON")};
     }
     return {};
 }
@@ -93,7 +94,7 @@ long RPTSCHADEN::PRINTEND() {
 }
 
 long RPTSCHADEN::PRINTPAGEHEADER(fw::RPPRINTER& d, bool) {
-    drawSheetHeader(d, "Schaden: " + fieldText(claims_, "VERSSPARTE") + std::string(29, ' '),
+    drawSheetHeader(d, "Schaden: " + claims_.fieldText("VERSSPARTE") + std::string(29, ' '),
                     "Arial");
     return -1;
 }
@@ -105,18 +106,18 @@ long RPTSCHADEN::PRINTPAGEFOOTER(fw::RPPRINTER& d) {
 
 std::string RPTSCHADEN::customerLine() {
     dbf::DbServer& a = *ownerRecord_;
-    const std::string anrede = rt::trim(fieldText(a, "ANREDE"));
-    const std::string titel = rt::trim(fieldText(a, "TITEL"));
+    const std::string anrede = rt::trim(a.fieldText("ANREDE"));
+    const std::string titel = rt::trim(a.fieldText("TITEL"));
     const bool firm = rt::equalsPrefix(anrede, "Firma") || rt::equalsPrefix(anrede, "An");
-    return fieldText(a, "ADRESSNR") + " / Schaden von " + anrede +
+    return a.fieldText("ADRESSNR") + " / Schaden von " + anrede +
            (rt::equalsPrefix(anrede, "Herr") ? "n" : "") + " " +
-           (titel.empty() ? "" : titel + " ") + rt::trim(fieldText(a, "VNAME")) + " " +
-           rt::trim(fieldText(a, "NNAME")) +
+           (titel.empty() ? "" : titel + " ") + rt::trim(a.fieldText("VNAME")) + " " +
+           rt::trim(a.fieldText("NNAME")) +
            (firm ? "" : ", geboren am: " + dateText(a.fieldGet("GEBDAT")));
 }
 
 void RPTSCHADEN::addPoliceBlock(RowFlow& flow) {
-    const auto c = [&](std::string_view f) { return fieldText(claims_, f); };
+    const auto c = [&](std::string_view f) { return claims_.fieldText(f); };
     flow.add(0.3, kRptschadenArial10, {{0, "Polizeidienststelle:"}, {6, c("PANREDE"), 10}})
         .keepWithNext = true;
     flow.add(0, kRptschadenArial10, {{6, rt::trim(c("PZEILE1")), 10}});
@@ -129,7 +130,7 @@ void RPTSCHADEN::addPoliceBlock(RowFlow& flow) {
 }
 
 void RPTSCHADEN::buildRecord(RowFlow& flow) {
-    const auto c = [&](std::string_view f) { return fieldText(claims_, f); };
+    const auto c = [&](std::string_view f) { return claims_.fieldText(f); };
     const auto date = [&](std::string_view f) { return dateText(claims_.fieldGet(f)); };
     const std::string currency = currencyWord(c("WAEHRUNG"));
     const auto amount = [&](std::string_view dateField, std::string_view amountField) {
@@ -210,7 +211,7 @@ void RPTSCHADEN::buildRecord(RowFlow& flow) {
 void RPTSCHADEN::pageTop(RowFlow& top, int page, std::size_t position) {
     top.add(0, kArial8,
             {{0, customerList()
-                     ? "Maklerauftrag: " + MAKLERAUFTRAGTEXT(fieldText(*ownerRecord_, "MAKLERAUF"))
+                     ? "Maklerauftrag: " + MAKLERAUFTRAGTEXT(ownerRecord_->fieldText("MAKLERAUF"))
                      : ""}});
     top.add(0, kArial8, {});
     if (customerList()) top.add(0, kRptschadenArial10, {{0, customerLine()}});

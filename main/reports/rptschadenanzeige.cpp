@@ -63,7 +63,7 @@ void RPTSCHADENANZEIGE::buildRecord(RowFlow& flow) {
     // A claim no longer there prints empty, never another claim.
     const bool claimFound = findClaim();
     const auto c = [&](std::string_view f) {
-        return claimFound ? fieldText(claims_, f) : std::string();
+        return claimFound ? claims_.fieldText(f) : std::string();
     };
     const auto date = [&](std::string_view f) {
         return claimFound ? dateText(claims_.fieldGet(f)) : dateText(rt::Value());
@@ -87,13 +87,13 @@ void RPTSCHADENANZEIGE::buildRecord(RowFlow& flow) {
         dbf::DbServer a;
         const std::string number = c("ADRESSNR");
         if (!rt::trim(number).empty() && documents::seekCustomer(a, folders, number)) {
-            customer = {trimmedField(a, "ADRESSNR"),
-                        rt::trim(fieldText(a, "ANREDE")),
-                        fieldText(a, "TITEL"),
-                        rt::trim(fieldText(a, "VNAME")),
-                        fieldText(a, "NNAME"),
-                        fieldText(a, "STRASSE"),
-                        townLine(fieldText(a, "LAND"), fieldText(a, "PLZ"), fieldText(a, "ORT")),
+            customer = {a.fieldTrimmed("ADRESSNR"),
+                        rt::trim(a.fieldText("ANREDE")),
+                        a.fieldText("TITEL"),
+                        rt::trim(a.fieldText("VNAME")),
+                        a.fieldText("NNAME"),
+                        a.fieldText("STRASSE"),
+                        townLine(a.fieldText("LAND"), a.fieldText("PLZ"), a.fieldText("ORT")),
                         documents::personText(a)};
         }
     }

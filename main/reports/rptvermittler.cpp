@@ -39,7 +39,7 @@ bool RPTVERMITTLER::atEnd() {
 bool RPTVERMITTLER::advance() {
     if (choiceSet(choice_, 1) || !choiceSet(choice_, 2)) return false;
     brokers_.skip();
-    return !brokers_.eof() && !rt::trim(fieldText(brokers_, "VERMITTNR")).empty();
+    return !brokers_.eof() && !rt::trim(brokers_.fieldText("VERMITTNR")).empty();
 }
 
 long RPTVERMITTLER::PRINTSTART(fw::RPPRINTER& device) {
@@ -55,7 +55,7 @@ long RPTVERMITTLER::PRINTEND() {
 
 long RPTVERMITTLER::PRINTPAGEHEADER(fw::RPPRINTER& d, bool) {
     drawSheetHeader(
-        d, "Vermittler-Stammdaten " + fieldText(brokers_, "VERMITTNR") + std::string(29, ' '),
+        d, "Vermittler-Stammdaten " + brokers_.fieldText("VERMITTNR") + std::string(29, ' '),
         "Courier New");
     return -1;
 }
@@ -67,7 +67,7 @@ long RPTVERMITTLER::PRINTPAGEFOOTER(fw::RPPRINTER& d) {
 }
 
 void RPTVERMITTLER::buildRecord(RowFlow& flow) {
-    const auto b = [&](std::string_view f) { return fieldText(brokers_, f); };
+    const auto b = [&](std::string_view f) { return brokers_.fieldText(f); };
     const auto row = [&](double gap, std::vector<Cell> cells) {
         flow.add(gap, kRptvermittlerArial10, std::move(cells));
     };
@@ -103,7 +103,7 @@ void RPTVERMITTLER::buildRecord(RowFlow& flow) {
     if (!hasNotes_) return;
     flow.add(0.5, kRptvermittlerArial10, {{0, "Notizen:"}});
     notesAt_ = flow.size();
-    const std::vector<std::string> notes = memoLines(rt::trim(fieldText(brokers_, "MEMO")), 80);
+    const std::vector<std::string> notes = memoLines(rt::trim(brokers_.fieldText("MEMO")), 80);
     for (const std::string& line : notes)
         flow.add(0, kRptvermittlerArial10, {{3.5, rt::alltrim(line), 12.43}});
     if (!notes.empty()) flow.line(notesAt_ - 1).keepWithNext = true;

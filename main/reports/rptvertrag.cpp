@@ -21,10 +21,6 @@ constexpr int kFurtherPlaces = 6;
 // Characters of a line of the notes.
 constexpr std::size_t kNoteWidth = 45;
 
-std::string textOf(dbf::DbServer& table, std::string_view field) {
-    return FieldFormat(table).text(field);
-}
-
 bool startsWith(std::string_view text, std::string_view prefix) {
     return rt::equalsPrefix(text, prefix);
 }
@@ -108,8 +104,8 @@ long RPTVERTRAG::PRINTSETPAGE(fw::RPPRINTER& device, long page) {
 long RPTVERTRAG::PRINTPAGEHEADER(fw::RPPRINTER& device, bool) {
     // The body starts one Arial-10 row below the title.
     drawSheetHeader(device,
-                    textOf(contracts_, "VERSSPARTE") + textOf(contracts_, "RISIKONR") +
-                        textOf(contracts_, "RISIKOBEZ") + std::string(8, ' '),
+                    contracts_.fieldText("VERSSPARTE") + contracts_.fieldText("RISIKONR") +
+                        contracts_.fieldText("RISIKOBEZ") + std::string(8, ' '),
                     "Arial");
     return -1;
 }
@@ -133,8 +129,8 @@ long RPTVERTRAG::layOutPage(fw::RPPRINTER& device) {
     // The page top: broker mandate and account manager, an empty line, the customer.
     device.SETFONT("Arial", 8);
     device.TEXTOUT(device.NEXTPROW(), 0,
-                   "Maklerauftrag: " + MAKLERAUFTRAGTEXT(textOf(address_, "MAKLERAUF")) +
-                       " / Betreuer: " + textOf(address_, "BETREUNR"));
+                   "Maklerauftrag: " + MAKLERAUFTRAGTEXT(address_.fieldText("MAKLERAUF")) +
+                       " / Betreuer: " + address_.fieldText("BETREUNR"));
     device.TEXTOUT(device.NEXTPROW(), 0, "");
     device.SETFONT("Arial", 10);
     device.TEXTOUT(device.NEXTPROW(), 0, customerLine(address_));
@@ -234,7 +230,7 @@ void RPTVERTRAG::writePremium(SheetWriter& sheet) {
 }
 
 void RPTVERTRAG::writeSection(SheetWriter& sheet) {
-    const std::string line = textOf(contracts_, "VERSSPARTE");
+    const std::string line = contracts_.fieldText("VERSSPARTE");
     using Section = void (RPTVERTRAG::*)(SheetWriter&);
     struct Entry {
         const char* line;
@@ -267,7 +263,7 @@ void RPTVERTRAG::writeSection(SheetWriter& sheet) {
 }
 
 void RPTVERTRAG::writeNotes(SheetWriter& sheet) {
-    const std::vector<std::string> lines = memoLines(textOf(contracts_, "NOTIZEN"), kNoteWidth);
+    const std::vector<std::string> lines = memoLines(contracts_.fieldText("NOTIZEN"), kNoteWidth);
     auto heading = [](fw::RPPRINTER& d) {
         d.SETFONT("Arial", 10);
         drawLabel(d, d.NEXTPROW() + 0.5, 0, "Notizen:");

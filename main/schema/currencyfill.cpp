@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "main/schema/tabledecl.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/runtime/strings.h"
 
@@ -22,10 +23,7 @@ struct FilledTable {
 
 const std::array<FilledTable, 4>& filledTables() {
     static const std::array<FilledTable, 4> tables = {{
-        {"Vertrag.dbf",
-         {"Vertrag.ntx", "Vertrag2.ntx", "Vertrag3.ntx", "Vertrag4.ntx", "Vertrag5.ntx",
-          "Vertrag6.ntx", "Vertrag7.ntx", "Vertrag8.ntx", "Vertrag9.ntx"},
-         "...Verträge"},
+        {"Vertrag.dbf", contractIndexFiles(), "...Verträge"},
         {"Vertragb.dbf", {}, "...Verträge"},
         {"ProtoA.dbf", {"ProtoA.ntx", "ProtoA2.ntx"}, "...Protokolle"},
         {"Schaden.dbf", {"Schaden.ntx", "Schaden2.ntx"}, "...Schäden"},

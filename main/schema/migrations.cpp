@@ -5,6 +5,7 @@
 #include <string>
 
 #include "framework/tablebuilder.h"
+#include "main/schema/tabledecl.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/runtime/strings.h"
 
@@ -22,15 +23,11 @@ bool inStates(const std::string& state, const std::array<std::string_view, N>& s
     return false;
 }
 
-std::string text(dbf::DbServer& table, int field) {
-    return table.fieldGet(field).asString();
-}
-
 // Vertrag.dbf in Vertrag.ntx order. False when the table or its index cannot be opened
 // (reported by the table layer).
 bool openContracts(const BuildContext& ctx, dbf::DbServer& contracts) {
     return contracts.open(ctx.pathIn(Folder::Program, "Vertrag.dbf")) &&
-           contracts.setIndex(ctx.pathIn(Folder::Program, "Vertrag.ntx"));
+           contracts.setIndex(ctx.pathIn(Folder::Program, contractIndexFile(1)));
 }
 
 // Restricts the contracts to those in one of the states and goes to the first of them.
@@ -38,7 +35,7 @@ template <std::size_t N>
 void onlyStates(dbf::DbServer& contracts, const std::array<std::string_view, N>& states) {
     const int state = contracts.fieldPos("Vertrag");
     contracts.setFilter(
-        [state, &states](dbf::DbServer& c) { return inStates(text(c, state), states); });
+        [state, &states](dbf::DbServer& c) { return inStates(c.fieldText(state), states); });
     contracts.goTop();
 }
 
@@ -63,7 +60,7 @@ void markAddresses(dbf::DbServer& contracts, dbf::DbServer& addresses, Mark mark
     const int number = contracts.fieldPos("Adressnr");
     bool ok = true;
     while (ok && !contracts.eof()) {
-        if (addresses.seek(rt::Value(text(contracts, number)))) mark();
+        if (addresses.seek(rt::Value(contracts.fieldText(number)))) mark();
         ok = contracts.skip();
     }
 }
@@ -82,7 +79,7 @@ void ADRESSENREPLACE(const BuildContext& ctx, std::string_view mode) {
     const int fremd = addresses.fieldPos("Fremd");
     resetAll(addresses, {{eigen, rt::Value(false)}, {fremd, rt::Value(false)}});
     markAddresses(contracts, addresses, [&] {
-        const std::string s = text(contracts, state);
+        const std::string s = contracts.fieldText(state);
         if (rt::equalsPrefix(s, "Eigen")) addresses.fieldPut(eigen, rt::Value(true));
         if (rt::equalsPrefix(s, "Fremd")) addresses.fieldPut(fremd, rt::Value(true));
     });
@@ -118,14 +115,14 @@ void SCHADENREPLACE(const BuildContext& ctx) {
     const int claimNumber = claims.fieldPos("Adressnr");
     bool ok = true;
     while (ok && !contracts.eof()) {
-        const std::string number = text(contracts, contracts.fieldPos("Adressnr"));
-        const std::string state = text(contracts, contracts.fieldPos("Vertrag"));
+        const std::string number = contracts.fieldText(contracts.fieldPos("Adressnr"));
+        const std::string state = contracts.fieldText(contracts.fieldPos("Vertrag"));
         bool more = claims.seek(rt::Value(number));
-        while (more && !claims.eof() && text(claims, claimNumber) == number) {
+        while (more && !claims.eof() && claims.fieldText(claimNumber) == number) {
             bool same = true;
             for (const char* field : kMatched) {
-                same = same && text(claims, claims.fieldPos(field)) ==
-                                   text(contracts, contracts.fieldPos(field));
+                same = same && claims.fieldText(claims.fieldPos(field)) ==
+                                   contracts.fieldText(contracts.fieldPos(field));
             }
             if (same) claims.fieldPut("Vertrag", rt::Value(state));
             more = claims.skip();

@@ -22,4 +22,12 @@ const TableDecl* findTable(std::string_view fileName);
 // std::logic_error when there is none, which only a misspelt name in the program can cause.
 const TableDecl& declaredTable(std::string_view fileName);
 
+// The index files of the contract table Vertrag.dbf as its declaration lists them, Vertrag.ntx
+// to Vertrag9.ntx. Opened in this order, the n-th file is order number n of the table server.
+std::vector<std::string_view> contractIndexFiles();
+
+// The contract index of order number `order` (1 to 9) in that list: 1 is Vertrag.ntx, 9 is
+// Vertrag9.ntx. Throws std::out_of_range for any other number.
+std::string_view contractIndexFile(int order);
+
 }  // namespace schema

@@ -1,4 +1,5 @@
-// Joins every group's table declarations into the one master list, and finds a table by name.
+// Joins every group's table declarations into the one master list, finds a table by name and
+// lists the contract table's indexes.
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -45,6 +46,20 @@ const TableDecl& declaredTable(std::string_view fileName) {
         throw std::logic_error("no table declaration for " + std::string(fileName));
     }
     return *table;
+}
+
+std::vector<std::string_view> contractIndexFiles() {
+    std::vector<std::string_view> files;
+    for (const IndexDecl& index : declaredTable("Vertrag.dbf").indexes)
+        files.push_back(index.fileName);
+    return files;
+}
+
+std::string_view contractIndexFile(int order) {
+    const std::vector<IndexDecl>& indexes = declaredTable("Vertrag.dbf").indexes;
+    if (order < 1 || static_cast<std::size_t>(order) > indexes.size())
+        throw std::out_of_range("no contract index of order " + std::to_string(order));
+    return indexes[static_cast<std::size_t>(order) - 1].fileName;
 }
 
 }  // namespace schema

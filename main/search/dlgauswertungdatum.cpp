@@ -193,11 +193,6 @@ constexpr const char* kLineGroups[] = {"Alle",
                                        "Sachversicherer",
                                        "Bausparkassen"};
 
-std::string textOf(dbf::DbServer& table, const char* field) {
-    const rt::Value v = table.fieldGet(field);
-    return v.isString() ? v.asString() : std::string();
-}
-
 void chooseText(gui::ComboBox* box, std::string_view text) {
     if (box == nullptr) return;
     const int at = box->findItem(text);
@@ -251,7 +246,7 @@ void DLGAUSWERTUNGDATUM::fillLists() {
             const std::string index = os::joinPath(PROGRAMMPFAD, "Vermitt.ntx");
             if (os::fileExists(index)) list.setIndex(index);
             for (list.goTop(); !list.eof(); list.skip(1))
-                brokers->addItem(rt::alltrim(textOf(list, "VERMITTNR")));
+                brokers->addItem(list.fieldTrimmed("VERMITTNR"));
             list.close();
         }
         brokers->setCurrentItem(0);
@@ -288,9 +283,9 @@ void DLGAUSWERTUNGDATUM::REFRESHGESELL(const std::string& category) {
         if (os::fileExists(index)) list.setIndex(index);
         const std::string wanted = rt::alltrim(category);
         for (list.goTop(); !list.eof(); list.skip(1)) {
-            if (wanted != "Alle" && rt::alltrim(textOf(list, "SPARTE")) != wanted) continue;
+            if (wanted != "Alle" && list.fieldTrimmed("SPARTE") != wanted) continue;
             // An insurer with rows for several categories is listed once.
-            const std::string name = rt::alltrim(textOf(list, "GESELL"));
+            const std::string name = list.fieldTrimmed("GESELL");
             if (name != names.back()) names.push_back(name);
         }
         list.close();

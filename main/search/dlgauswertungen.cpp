@@ -171,8 +171,7 @@ TARVIK_COMMAND_TABLE(DLGAUSWERTUNGEN, DLGAUSWERTUNGEN_VO,
 DLGAUSWERTUNGEN::DLGAUSWERTUNGEN(gui::Window* owner) : DLGAUSWERTUNGEN_VO(owner) {
     browser_ = control<grid::Browser>("BBAUSWERTUNGEN");
     control("PSHAUSFUEHREN")->disable();
-    if (auto* title = dynamic_cast<fw::MLTITEL*>(control("CCUEBERSCHRIFT")))
-        title->TITEL("Auswertungen");
+    fw::setTitleBar(*this, "CCUEBERSCHRIFT", "Auswertungen");
     AUSWERTUNGAUFNEHMEN();
     // The grid opens with its first row current and marked; a click on a row that is already
     // current selects nothing new, so the marked row counts as chosen from the start.

@@ -432,10 +432,7 @@ TARVIK_COMMAND_TABLE(DLGSCHNELLSUCHE, DLGSCHNELLSUCHE_VO, {"PSHOK", &DLGSCHNELLS
 
 DLGSCHNELLSUCHE::DLGSCHNELLSUCHE(gui::Window* owner) : DLGSCHNELLSUCHE_VO(owner) {
     for (const auto& [name, title] : kTitles) {
-        if (auto* bar = control<fw::MLTITEL>(name)) {
-            bar->TITEL(title);
-            bar->REFRESH();
-        }
+        fw::setTitleBar(*this, name, title);
     }
     control("PSHSUCHEN")->disable();
     PSHVERWERFEN();

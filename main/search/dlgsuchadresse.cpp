@@ -239,10 +239,7 @@ TARVIK_COMMAND_TABLE(DLGSUCHADRESSE, DLGSUCHADRESSE_VO, {"PSHSUCHEN", &DLGSUCHAD
                      {"PSHABBRECHEN", &DLGSUCHADRESSE::PSHABBRECHEN})
 
 DLGSUCHADRESSE::DLGSUCHADRESSE(gui::Window* owner) : DLGSUCHADRESSE_VO(owner) {
-    if (auto* title = control<fw::MLTITEL>("CCUEBERSCHRIFTSUCHEN")) {
-        title->TITEL("Suche nach Personendaten");
-        title->REFRESH();
-    }
+    fw::setTitleBar(*this, "CCUEBERSCHRIFTSUCHEN", "Suche nach Personendaten");
     control("SLENACHNAME")->setFocus();
     control("TXTTREFFER")->hide();
     server_ = ownerTable(owner);

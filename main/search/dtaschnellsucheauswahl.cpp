@@ -296,10 +296,7 @@ DTASCHNELLSUCHEAUSWAHL::DTASCHNELLSUCHEAUSWAHL(gui::Window* owner, const rt::Val
     setCaption("Tarvik-Schnellsuche");
     if (criterion_) {
         const Heading heading = headingOf(*criterion_);
-        if (auto* title = control<fw::MLTITEL>("CCUEBERSCHRIFT")) {
-            title->TITEL(heading.title);
-            title->REFRESH();
-        }
+        fw::setTitleBar(*this, "CCUEBERSCHRIFT", heading.title);
         control("GRPAUSWAHL")->setText(rt::trim(heading.leadIn + text_ + "'"));
     }
     const struct {

@@ -29,12 +29,6 @@ constexpr Letter kLetters[] = {
     {"BERUFSUNFÄHIGKEIT", 'B', " (BU) "}, {nullptr, 'S', " (ANDERE) "},
 };
 
-std::string textOf(dbf::DbServer& table, int pos) {
-    if (pos == 0) return {};
-    const rt::Value value = table.fieldGet(pos);
-    return value.isString() ? value.asString() : std::string();
-}
-
 struct Customer {
     std::int64_t own = 0;
     std::string letters;
@@ -75,11 +69,11 @@ CrossSellingFigures crossSellingFigures(dbf::DbServer& t, const EvaluationProgre
     for (t.goTop(); !t.eof(); t.skip(1)) {
         if (progress && ++done % 1000 == 0) progress(done, total);
         if (t.deleted()) continue;
-        Customer& c = byNumber[rt::rtrim(textOf(t, fCustomer))];
-        if (rt::upperLatin1(rt::alltrim(textOf(t, fState))) != "EIGEN") continue;
+        Customer& c = byNumber[rt::rtrim(t.fieldText(fCustomer))];
+        if (rt::upperLatin1(t.fieldTrimmed(fState)) != "EIGEN") continue;
         ++c.own;
         ++f.ownContracts;
-        const char letter = lineLetter(textOf(t, fLine));
+        const char letter = lineLetter(t.fieldText(fLine));
         if (c.letters.find(letter) == std::string::npos) c.letters += letter;
     }
     if (progress) progress(total, total);

@@ -24,12 +24,6 @@ bool isAll(std::string_view value) {
     return rt::alltrim(value) == kAlle;
 }
 
-std::string statisticsText(dbf::DbServer& table, int pos) {
-    if (pos == 0) return {};
-    const rt::Value value = table.fieldGet(pos);
-    return value.isString() ? value.asString() : std::string();
-}
-
 double numberOf(dbf::DbServer& table, int pos) {
     if (pos == 0) return 0;
     const rt::Value value = table.fieldGet(pos);
@@ -124,25 +118,25 @@ std::vector<StatisticsRow> AUSWERTUNG1(dbf::DbServer& t, const StatisticsSelecti
     for (t.goTop(); !t.eof(); t.skip(1)) {
         if (progress && ++done % 1000 == 0) progress(done, total);
         if (t.deleted()) continue;
-        if (rt::alltrim(statisticsText(t, fState)) != state) continue;
-        const std::string key = rt::rtrim(statisticsText(t, fKey));
+        if (t.fieldTrimmed(fState) != state) continue;
+        const std::string key = rt::rtrim(t.fieldText(fKey));
         const int number = riskNumber(key);
         if (number < bounds.lowest || number > bounds.highest) continue;
-        if (!allInsurers && rt::alltrim(statisticsText(t, fInsurer)) != insurer) continue;
-        if (!allBrokers && rt::alltrim(statisticsText(t, fBroker)) != broker) continue;
+        if (!allInsurers && t.fieldTrimmed(fInsurer) != insurer) continue;
+        if (!allBrokers && t.fieldTrimmed(fBroker) != broker) continue;
 
-        const std::string stored = rt::upper(rt::alltrim(statisticsText(t, fCurrency)));
+        const std::string stored = rt::upper(t.fieldTrimmed(fCurrency));
         const double net = currency.convert(numberOf(t, fNet), stored);
         const double instalment = currency.convert(numberOf(t, fGross), stored);
-        const double gross = rt::round(instalment * paymentsPerYear(statisticsText(t, fMode)), 2);
+        const double gross = rt::round(instalment * paymentsPerYear(t.fieldText(fMode)), 2);
         const rt::Value begin = fBegin != 0 ? t.fieldGet(fBegin) : rt::Value();
         const bool inMonth = begin.isDate() && !begin.asDate().isEmpty() &&
                              begin.asDate().month() == selection.month;
         const rt::Value cancelledValue = fCancelled != 0 ? t.fieldGet(fCancelled) : rt::Value();
         const bool cancelled = cancelledValue.isLogic() && cancelledValue.asLogic();
 
-        const std::string line = rt::alltrim(statisticsText(t, fLine));
-        const std::string text = rt::alltrim(statisticsText(t, fText));
+        const std::string line = t.fieldTrimmed(fLine);
+        const std::string text = t.fieldTrimmed(fText);
         std::vector<Group>& ofKey = groups[rt::padR(line, 21) + rt::padR(key, 5)];
         Group* group = nullptr;
         for (Group& g : ofKey)

@@ -6,6 +6,7 @@
 #include <set>
 #include <utility>
 
+#include "main/schema/tabledecl.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/runtime/codepage.h"
 #include "platform/runtime/strings.h"
@@ -84,10 +85,6 @@ bool beginsWith(std::string_view value, std::string_view key) {
 
 bool contains(const std::string& value, const std::string& upperKey) {
     return caseBlind(value).find(upperKey) != std::string::npos;
-}
-
-std::string text(dbf::DbServer& t, std::string_view field) {
-    return t.fieldGet(field).asString();
 }
 
 // The other spelling of a letter as the code page of the tables holds it (0 for none): a-z and
@@ -195,10 +192,10 @@ std::vector<std::uint32_t> walkPrefix(dbf::DbServer& t, const PrefixWalk& walk,
 // --- tables --------------------------------------------------------------------------------
 
 bool openTable(dbf::DbServer& t, const std::string& path,
-               std::initializer_list<const char*> indexes, const std::string& folder) {
+               std::initializer_list<std::string_view> indexes, const std::string& folder) {
     if (!t.open(path, true, true)) return false;
-    for (const char* index : indexes)
-        if (!t.setIndex(folder + index)) return false;
+    for (std::string_view index : indexes)
+        if (!t.setIndex(folder + std::string(index))) return false;
     if (indexes.size() > 0) t.setOrder(1);
     return true;
 }
@@ -255,10 +252,10 @@ struct Search {
         if (!openTable(a, addressPath(), {index}, folders.address)) return;
         PrefixWalk walk;
         walk.upperIndex = upperIndex;
-        walk.tested = [field](dbf::DbServer& t) { return rt::alltrim(text(t, field)); };
+        walk.tested = [field](dbf::DbServer& t) { return t.fieldTrimmed(field); };
         walk.indexKey = [field, second, upperIndex](dbf::DbServer& t) {
-            std::string key = text(t, field);
-            std::string next = *second != 0 ? text(t, second) : std::string();
+            std::string key = t.fieldText(field);
+            std::string next = *second != 0 ? t.fieldText(second) : std::string();
             return upperIndex ? rt::upper(key) + rt::upper(next) : key + next;
         };
         for (const std::uint32_t recno : walkPrefix(a, walk, key)) {
@@ -278,9 +275,10 @@ struct Search {
         dbf::DbServer a;
         if (!openTable(a, addressPath(), {"Adrename.ntx"}, folders.address)) return;
         for (a.goTop(); !a.eof(); a.skip()) {
-            const std::string salutation = caseBlind(rt::alltrim(text(a, "ANREDE")));
+            const std::string salutation = caseBlind(a.fieldTrimmed("ANREDE"));
             if (!beginsWith(salutation, "FIRMA") && !beginsWith(salutation, "AN")) continue;
-            if (contains(text(a, "VNAME"), upperKey) || contains(text(a, "NNAME"), upperKey))
+            if (contains(a.fieldText("VNAME"), upperKey) ||
+                contains(a.fieldText("NNAME"), upperKey))
                 hits.rows.push_back(addressRow(a, true));
         }
     }
@@ -291,8 +289,8 @@ struct Search {
             return;
         AddressLookup customers(folders);
         for (contacts.goTop(); !contacts.eof(); contacts.skip()) {
-            if (!contains(rt::alltrim(text(contacts, "NNAME")), upperKey)) continue;
-            if (!customers.find(text(contacts, "ADRESSNR"))) continue;
+            if (!contains(contacts.fieldTrimmed("NNAME"), upperKey)) continue;
+            if (!customers.find(contacts.fieldText("ADRESSNR"))) continue;
             rt::Array row = addressRow(customers.table());
             append(row, contacts, {"TITEL", "VNAME", "NNAME", "FUNKTION"});
             hits.rows.push_back(std::move(row));
@@ -301,17 +299,18 @@ struct Search {
 
     void policyNumber() {
         dbf::DbServer contracts;
-        if (!openTable(contracts, programPath("Vertrag.dbf"), {"Vertrag5.ntx"}, folders.program))
+        if (!openTable(contracts, programPath("Vertrag.dbf"), {schema::contractIndexFile(5)},
+                       folders.program))
             return;
         AddressLookup customers(folders);
         PrefixWalk walk;
-        walk.tested = [](dbf::DbServer& t) { return rt::rtrim(text(t, "VERSNR")); };
+        walk.tested = [](dbf::DbServer& t) { return rt::rtrim(t.fieldText("VERSNR")); };
         walk.indexKey = [](dbf::DbServer& t) {
-            return text(t, "VERSNR") + text(t, "GESELL") + text(t, "ADRESSNR");
+            return t.fieldText("VERSNR") + t.fieldText("GESELL") + t.fieldText("ADRESSNR");
         };
         for (const std::uint32_t recno : walkPrefix(contracts, walk, key)) {
             contracts.goTo(recno);
-            if (!customers.find(text(contracts, "ADRESSNR"))) continue;
+            if (!customers.find(contracts.fieldText("ADRESSNR"))) continue;
             rt::Array row = addressRow(customers.table());
             append(row, contracts, {"VERSNR", "VERSSPARTE"});
             hits.rows.push_back(std::move(row));
@@ -321,9 +320,10 @@ struct Search {
     void placeOrPlate() {
         AddressLookup customers(folders);
         dbf::DbServer contracts;
-        if (openTable(contracts, programPath("Vertrag.dbf"), {"Vertrag6.ntx"}, folders.program)) {
+        if (openTable(contracts, programPath("Vertrag.dbf"), {schema::contractIndexFile(6)},
+                      folders.program)) {
             PrefixWalk walk;
-            walk.tested = [](dbf::DbServer& t) { return text(t, "ORT_S_FZKZ"); };
+            walk.tested = [](dbf::DbServer& t) { return t.fieldText("ORT_S_FZKZ"); };
             walk.indexKey = walk.tested;
             for (const std::uint32_t recno : walkPrefix(contracts, walk, key)) {
                 contracts.goTo(recno);
@@ -334,11 +334,11 @@ struct Search {
         if (!openTable(objects, programPath("VertragO.dbf"), {"Vertrago.ntx"}, folders.program))
             return;
         for (objects.goTop(); !objects.eof(); objects.skip())
-            if (contains(text(objects, "ORT_S_FZKZ"), upperKey)) addPlace(customers, objects);
+            if (contains(objects.fieldText("ORT_S_FZKZ"), upperKey)) addPlace(customers, objects);
     }
 
     void addPlace(AddressLookup& customers, dbf::DbServer& t) {
-        if (!customers.find(text(t, "ADRESSNR"))) return;
+        if (!customers.find(t.fieldText("ADRESSNR"))) return;
         rt::Array row = addressRow(customers.table());
         append(row, t, {"ORT_S_FZKZ", "VERSSPARTE", "V_NR"});
         hits.rows.push_back(std::move(row));
@@ -349,8 +349,8 @@ struct Search {
         if (!openTable(claims, programPath("Schaden.dbf"), {}, folders.program)) return;
         AddressLookup customers(folders);
         for (claims.goTop(); !claims.eof(); claims.skip()) {
-            if (!contains(text(claims, numberField), upperKey)) continue;
-            if (!customers.find(text(claims, "ADRESSNR"))) continue;
+            if (!contains(claims.fieldText(numberField), upperKey)) continue;
+            if (!customers.find(claims.fieldText("ADRESSNR"))) continue;
             dbf::DbServer& a = customers.table();
             rt::Array row{rt::Value(a.recNo()), a.fieldGet("ADRESSNR"), a.fieldGet("NNAME"),
                           claims.fieldGet(numberField)};
@@ -387,11 +387,11 @@ struct Search {
                    {"GESELL", "SPARTE", "VSSTRASSE", "VSPLZ", "VSORT", "VSTEL1", "VSFAX"});
             switch (hits.criterion) {
                 case QuickCriterion::GESELLNAME:
-                    if (contains(text(details, "GESELL"), upperKey)) hits.rows.push_back(base);
+                    if (contains(details.fieldText("GESELL"), upperKey)) hits.rows.push_back(base);
                     break;
                 case QuickCriterion::GESELLBETREUER:
-                    if (contains(text(details, "BNAME1"), upperKey) ||
-                        contains(text(details, "BNAME2"), upperKey)) {
+                    if (contains(details.fieldText("BNAME1"), upperKey) ||
+                        contains(details.fieldText("BNAME2"), upperKey)) {
                         append(base, details,
                                {"BANREDE", "BTITEL", "BNAME1", "BNAME2", "BTEL1", "BSTRASSE",
                                 "BPLZ", "BORT"});
@@ -400,7 +400,7 @@ struct Search {
                     break;
                 default:
                     for (const Slot& slot : kSlots) {
-                        if (!contains(text(details, slot.tested), upperKey)) continue;
+                        if (!contains(details.fieldText(slot.tested), upperKey)) continue;
                         rt::Array row = base;
                         row.push_back(rt::Value(slot.department));
                         row.push_back(slot.salutation ? details.fieldGet(slot.salutation)
@@ -420,8 +420,8 @@ struct Search {
             return;
         PrefixWalk walk;
         walk.upperIndex = true;
-        walk.tested = [](dbf::DbServer& t) { return rt::alltrim(text(t, "NNAME")); };
-        walk.indexKey = [](dbf::DbServer& t) { return rt::upper(text(t, "NNAME")); };
+        walk.tested = [](dbf::DbServer& t) { return t.fieldTrimmed("NNAME"); };
+        walk.indexKey = [](dbf::DbServer& t) { return rt::upper(t.fieldText("NNAME")); };
         for (const std::uint32_t recno : walkPrefix(brokers, walk, key)) {
             brokers.goTo(recno);
             rt::Array row{rt::Value(brokers.recNo())};

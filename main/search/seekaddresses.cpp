@@ -9,10 +9,6 @@ namespace search {
 
 namespace {
 
-std::string field(dbf::DbServer& server, const char* name) {
-    return server.fieldGet(name).asString();
-}
-
 std::string upperText(std::string_view s) {
     return rt::upperLatin1(s);
 }
@@ -30,19 +26,19 @@ bool isFirm(std::string_view anrede) {
 AddressHit rowOf(dbf::DbServer& server) {
     AddressHit hit;
     hit.record = server.recNo();
-    hit.adressnr = field(server, "ADRESSNR");
-    hit.strasse = field(server, "STRASSE");
-    hit.plz = field(server, "PLZ");
-    hit.ort = field(server, "ORT");
-    hit.email = field(server, "TELEFOND");
+    hit.adressnr = server.fieldText("ADRESSNR");
+    hit.strasse = server.fieldText("STRASSE");
+    hit.plz = server.fieldText("PLZ");
+    hit.ort = server.fieldText("ORT");
+    hit.email = server.fieldText("TELEFOND");
     return hit;
 }
 
 AddressHit customerRow(dbf::DbServer& server, bool firmOrder) {
     AddressHit hit = rowOf(server);
-    hit.anrede = field(server, "ANREDE");
-    hit.nname = field(server, "NNAME");
-    hit.vname = field(server, "VNAME");
+    hit.anrede = server.fieldText("ANREDE");
+    hit.nname = server.fieldText("NNAME");
+    hit.vname = server.fieldText("VNAME");
     if (firmOrder && isFirm(hit.anrede)) std::swap(hit.nname, hit.vname);
     hit.funktion = kOwnRow;
     return hit;
@@ -50,15 +46,15 @@ AddressHit customerRow(dbf::DbServer& server, bool firmOrder) {
 
 AddressHit partnerRow(dbf::DbServer& server, const char* surnameField) {
     AddressHit hit = rowOf(server);
-    hit.nname = field(server, surnameField);
-    hit.vname = field(server, "EHEGATTE");
+    hit.nname = server.fieldText(surnameField);
+    hit.vname = server.fieldText("EHEGATTE");
     hit.funktion = kPartnerRow;
     return hit;
 }
 
 // C(x) of the name rule: the codes of the value without blanks around it, upper-cased.
 std::string codes(dbf::DbServer& server, const char* name) {
-    return CONVSEARCH(upperText(rt::alltrim(field(server, name))));
+    return CONVSEARCH(upperText(server.fieldTrimmed(name)));
 }
 
 void nameRows(dbf::DbServer& server, const std::string& wanted, std::vector<AddressHit>& hits) {
@@ -66,8 +62,7 @@ void nameRows(dbf::DbServer& server, const std::string& wanted, std::vector<Addr
     if (addressBeginsWith(codes(server, "NNAME"), sought) ||
         addressBeginsWith(codes(server, "VNAME"), sought)) {
         hits.push_back(customerRow(server, true));
-        if (!rt::alltrim(field(server, "EHEGATTE")).empty() &&
-            rt::alltrim(field(server, "EHENNAME")).empty())
+        if (!server.fieldTrimmed("EHEGATTE").empty() && server.fieldTrimmed("EHENNAME").empty())
             hits.push_back(partnerRow(server, "NNAME"));
     }
     if (addressBeginsWith(codes(server, "EHENNAME"), sought))
@@ -128,7 +123,7 @@ std::vector<AddressHit> findAddresses(dbf::DbServer& addresses, AddressCriterion
             nameRows(addresses, wanted, hits);
             continue;
         }
-        const std::string value = upperText(rt::alltrim(field(addresses, fieldOf(criterion))));
+        const std::string value = upperText(addresses.fieldTrimmed(fieldOf(criterion)));
         if (addressBeginsWith(value, wanted)) hits.push_back(customerRow(addresses, false));
     }
     return hits;

@@ -3,16 +3,13 @@
 
 #include <algorithm>
 
+#include "main/schema/tabledecl.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/runtime/strings.h"
 
 namespace search {
 
 namespace {
-
-std::string contractField(dbf::DbServer& server, const char* name) {
-    return server.fieldGet(name).asString();
-}
 
 const char* contractField(ContractKey key) {
     return key == ContractKey::PolicyNumber ? "VERSNR" : "ORT_S_FZKZ";
@@ -26,18 +23,15 @@ bool startsAlike(std::string_view value, std::string_view text) {
 }
 
 std::string contractLine(dbf::DbServer& contracts, ContractKey key) {
-    std::string line =
-        contractField(contracts, "ADRESSNR") + "  " + contractField(contracts, "NNAME") + "  ";
-    if (key == ContractKey::PolicyNumber)
-        return line + rt::trim(contractField(contracts, "VERSNR"));
-    return line + contractField(contracts, "VERSNR") +
-           rt::trim(contractField(contracts, "ORT_S_FZKZ"));
+    std::string line = contracts.fieldText("ADRESSNR") + "  " + contracts.fieldText("NNAME") + "  ";
+    if (key == ContractKey::PolicyNumber) return line + rt::trim(contracts.fieldText("VERSNR"));
+    return line + contracts.fieldText("VERSNR") + rt::trim(contracts.fieldText("ORT_S_FZKZ"));
 }
 
 }  // namespace
 
-const char* contractIndexFile(ContractKey key) {
-    return key == ContractKey::PolicyNumber ? "Vertrag5.ntx" : "Vertrag6.ntx";
+std::string_view contractIndexFile(ContractKey key) {
+    return schema::contractIndexFile(key == ContractKey::PolicyNumber ? 5 : 6);
 }
 
 ContractMatches findContracts(dbf::DbServer& contracts, ContractKey key, std::string_view text) {
@@ -58,10 +52,10 @@ ContractMatches findContracts(dbf::DbServer& contracts, ContractKey key, std::st
         if (!contracts.seek(rt::Value(spelling))) continue;
         if (result.first == 0) {
             result.first = contracts.recNo();
-            result.firstAddress = contractField(contracts, "ADRESSNR");
+            result.firstAddress = contracts.fieldText("ADRESSNR");
         }
         for (; !contracts.eof() && lines.size() < kContractListLimit &&
-               startsAlike(contractField(contracts, compared), typed);
+               startsAlike(contracts.fieldText(compared), typed);
              contracts.skip(1)) {
             if (std::find(seen.begin(), seen.end(), contracts.recNo()) != seen.end()) continue;
             seen.push_back(contracts.recNo());
@@ -78,12 +72,9 @@ std::string choiceNumber(std::string_view line) {
 }
 
 std::string addressLine(dbf::DbServer& addresses) {
-    return contractField(addresses, "ADRESSNR") + "  " +
-           rt::trim(contractField(addresses, "VNAME")) + " " +
-           rt::trim(contractField(addresses, "NNAME")) + " " +
-           rt::trim(contractField(addresses, "STRASSE")) + " " +
-           rt::trim(contractField(addresses, "PLZ")) + " " +
-           rt::trim(contractField(addresses, "ORT"));
+    return addresses.fieldText("ADRESSNR") + "  " + rt::trim(addresses.fieldText("VNAME")) + " " +
+           rt::trim(addresses.fieldText("NNAME")) + " " + rt::trim(addresses.fieldText("STRASSE")) +
+           " " + rt::trim(addresses.fieldText("PLZ")) + " " + rt::trim(addresses.fieldText("ORT"));
 }
 
 std::vector<std::string> nameLines(dbf::DbServer& addresses, std::string_view text) {
@@ -95,7 +86,7 @@ std::vector<std::string> nameLines(dbf::DbServer& addresses, std::string_view te
     addresses.goTop();
     if (!addresses.seek(rt::Value(rt::upper(letter)))) return lines;
     for (; !addresses.eof(); addresses.skip(1)) {
-        const std::string name = rt::upperLatin1(contractField(addresses, "NNAME"));
+        const std::string name = rt::upperLatin1(addresses.fieldText("NNAME"));
         if (rt::left(name, 1) != letter) break;
         if (name.compare(0, wanted.size(), wanted) == 0) lines.push_back(addressLine(addresses));
     }
@@ -108,8 +99,8 @@ std::vector<std::string> fullTextLines(dbf::DbServer& addresses, std::string_vie
     const std::string wanted = rt::upperLatin1(rt::trim(text));
     if (wholeTable) addresses.goTop();
     for (; !addresses.eof(); addresses.skip(1)) {
-        if (rt::upperLatin1(contractField(addresses, "VNAME")).find(wanted) != std::string::npos ||
-            rt::upperLatin1(contractField(addresses, "NNAME")).find(wanted) != std::string::npos)
+        if (rt::upperLatin1(addresses.fieldText("VNAME")).find(wanted) != std::string::npos ||
+            rt::upperLatin1(addresses.fieldText("NNAME")).find(wanted) != std::string::npos)
             lines.push_back(addressLine(addresses));
     }
     return lines;

@@ -22,7 +22,7 @@ namespace search {
 // Vertrag6.ntx ("Ort_S_FZKz", field ORT_S_FZKZ).
 enum class ContractKey { PolicyNumber, Place };
 
-const char* contractIndexFile(ContractKey key);
+std::string_view contractIndexFile(ContractKey key);
 
 inline constexpr std::size_t kContractListLimit = 100;
 

@@ -24,11 +24,6 @@ dbf::FileSystem& files() {
     return fs != nullptr ? *fs : dbf::realFileSystem();
 }
 
-std::string text(dbf::DbServer& table, const char* field) {
-    const rt::Value value = table.fieldGet(field);
-    return value.isString() ? value.asString() : std::string();
-}
-
 // The files of one selection table set: the table, its memo file and its five indexes, each
 // under the name of a set (AdrTemp.dbf ... AdrTemp5.ntx, or a scratch set beside it).
 struct TableSet {
@@ -158,7 +153,7 @@ std::set<std::string> customerNumbers(dbf::DbServer& contracts, const SelectionP
     const std::uint64_t total = contracts.lastRec();
     std::uint64_t seen = 0;
     for (contracts.goTop(); !contracts.eof(); contracts.skip(1)) {
-        const std::string number = text(contracts, "ADRESSNR");
+        const std::string number = contracts.fieldText("ADRESSNR");
         if (!rt::isBlank(number)) numbers.insert(number);
         if (progress && (++seen & 255u) == 0 && total > 0)
             progress(static_cast<int>(contracts.recNo() * 70 / total));
@@ -213,7 +208,7 @@ std::optional<std::uint64_t> writeTable(const TableSet& set, dbf::DbServer& addr
         if (progress && (done & 255u) == 0)
             progress(70 + static_cast<int>(done * 20 / numbers.size()));
         if (!addresses.seek(rt::Value(number)) ||
-            rt::rtrim(text(addresses, "ADRESSNR")) != rt::rtrim(number))
+            rt::rtrim(addresses.fieldText("ADRESSNR")) != rt::rtrim(number))
             continue;
         ok = table.append();
         for (std::size_t i = 0; ok && i < map.size(); ++i)

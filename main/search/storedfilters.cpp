@@ -17,19 +17,14 @@ bool logicField(dbf::DbServer& filters, const char* name) {
     return value.isLogic() && value.asLogic();
 }
 
-std::string textField(dbf::DbServer& filters, const char* name) {
-    const rt::Value value = filters.fieldGet(name);
-    return value.isString() ? value.asString() : std::string();
-}
-
 // The current row as a list entry; recno 0 when it is not one of the kind's listed rows.
 StoredEntry currentEntry(dbf::DbServer& filters, StoredKind kind) {
     StoredEntry entry;
     if (filters.eof() || filters.deleted() || logicField(filters, "GELOESCHT")) return entry;
-    entry.expression = rt::alltrim(textField(filters, expressionField(kind)));
+    entry.expression = filters.fieldTrimmed(expressionField(kind));
     if (entry.expression.empty()) return entry;
     entry.recno = filters.recNo();
-    entry.name = rt::trim(textField(filters, "BEZ"));
+    entry.name = rt::trim(filters.fieldText("BEZ"));
     entry.isProtected = logicField(filters, "GESICHERT");
     entry.offered = logicField(filters, "SELECT");
     return entry;

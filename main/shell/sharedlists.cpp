@@ -143,15 +143,10 @@ std::string programFile(std::string_view name) {
     return os::joinPath(PROGRAMMPFAD, name);
 }
 
-// A text field as stored (trailing blanks kept).
-std::string textField(dbf::DbServer& table, std::string_view field) {
-    return table.fieldGet(field).asString();
-}
-
 // Appends GESELL of every visible record from the first on whose trimmed name is not empty.
 void appendInsurers(dbf::DbServer& table, rt::Array& list) {
     for (table.goTop(); !table.eof(); table.skip()) {
-        std::string name = textField(table, "GESELL");
+        std::string name = table.fieldText("GESELL");
         if (!rt::isBlank(name)) list.emplace_back(std::move(name));
     }
 }
@@ -192,8 +187,8 @@ void EINLESENVERMITTLER() {
     rt::Array brokers;
     rt::Array managers;
     for (table.goTop(); !table.eof(); table.skip()) {
-        brokers.emplace_back(textField(table, "VERMITTNR"));
-        std::string manager = textField(table, "BETREUNR");
+        brokers.emplace_back(table.fieldText("VERMITTNR"));
+        std::string manager = table.fieldText("BETREUNR");
         // Only numbers whose first character sorts after the blank.
         if (!manager.empty() && static_cast<unsigned char>(manager[0]) > ' ')
             managers.emplace_back(std::move(manager));

@@ -16,6 +16,7 @@
 #include "platform/dbf/tablefiles.h"
 #include "platform/runtime/codepage.h"
 #include "platform/runtime/error.h"
+#include "platform/runtime/strings.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -360,6 +361,22 @@ rt::Value DbServer::fieldGet(int pos) {
         return rt::Value(std::string());
     }
     return rt::Value(rt::toUtf8(text, rt::CodePage::Oem850));
+}
+
+std::string DbServer::fieldText(std::string_view name) {
+    return fieldGet(name).asString();
+}
+
+std::string DbServer::fieldText(int pos) {
+    return fieldGet(pos).asString();
+}
+
+std::string DbServer::fieldTrimmed(std::string_view name) {
+    return rt::alltrim(fieldGet(name).asString());
+}
+
+std::string DbServer::fieldTrimmed(int pos) {
+    return rt::alltrim(fieldGet(pos).asString());
 }
 
 bool DbServer::fieldPut(std::string_view name, const rt::Value& value) {

@@ -167,6 +167,17 @@ public:
     // An unknown field goes to the handler (argument error) and gives nil by default.
     rt::Value fieldGet(int pos);
     rt::Value fieldGet(std::string_view name);
+    // A field as text, for the many places that read a character field for showing, printing
+    // or comparing: fieldText gives a C field's value as fieldGet does (trailing blanks kept) and
+    // an M field's text; fieldTrimmed the same without leading and trailing blanks (rt::alltrim).
+    // A field of another type (N, D, L) gives "". At end of file a C field reads as its blanks
+    // (fieldTrimmed: "") and an M field as "". Names and positions resolve as in fieldGet: an
+    // unknown name goes to the handler and gives "" by default; position 0, a position beyond
+    // fCount() and a closed server give "" quietly.
+    std::string fieldText(std::string_view name);
+    std::string fieldText(int pos);
+    std::string fieldTrimmed(std::string_view name);
+    std::string fieldTrimmed(int pos);
     // Puts a value into the record buffer and notifies FieldChange. A value of the wrong type
     // (33) or a number too wide for its field (34) goes to the handler and leaves the field as
     // it was; texts are cut to the field length. Nothing is written before the buffer is.

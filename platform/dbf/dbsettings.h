@@ -32,6 +32,19 @@ struct DbSettings {
 // The one settings object of the program.
 DbSettings& dbSettings();
 
+// Lets every table server see records marked deleted for as long as it lives (hideDeleted off),
+// then puts the switch back as it was.
+class DeletedRowsInView {
+public:
+    DeletedRowsInView() : hidden_(dbSettings().hideDeleted) { dbSettings().hideDeleted = false; }
+    ~DeletedRowsInView() { dbSettings().hideDeleted = hidden_; }
+    DeletedRowsInView(const DeletedRowsInView&) = delete;
+    DeletedRowsInView& operator=(const DeletedRowsInView&) = delete;
+
+private:
+    bool hidden_;
+};
+
 // Today's date from rt::today(), as the table header stores it.
 HeaderDate headerToday();
 

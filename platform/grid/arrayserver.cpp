@@ -127,11 +127,12 @@ ArrayServer::ArrayServer(std::vector<ArrayField> fields, std::vector<std::vector
     : fields_(std::move(fields)) {
     rows_.reserve(rows.size());
     for (auto& values : rows) {
+        // The row's own values become the stored row: large tables are not copied value by value.
         Row row;
+        const std::size_t given = values.size();
+        row.values = std::move(values);
         row.values.resize(fields_.size());
-        for (std::size_t i = 0; i < fields_.size(); ++i) {
-            row.values[i] = i < values.size() ? std::move(values[i]) : emptyOf(int(i) + 1);
-        }
+        for (std::size_t i = given; i < fields_.size(); ++i) row.values[i] = emptyOf(int(i) + 1);
         rows_.push_back(std::move(row));
     }
     natural_.resize(rows_.size());
@@ -311,6 +312,7 @@ bool ArrayServer::deleteRecord() {
 bool ArrayServer::recall() {
     if (eof_) return false;
     rows_[recno_ - 1].deleted = false;
+    hiddenLead_ = 0;
     ++serial_;
     return true;
 }
@@ -347,6 +349,7 @@ void ArrayServer::sortOrder(Order& order) {
     order.position.assign(n, 0);
     for (std::uint32_t i = 0; i < n; ++i) order.position[order.rows[i] - 1] = i;
     order.stale = false;
+    hiddenLead_ = 0;
 }
 
 const std::vector<std::uint32_t>& ArrayServer::sequence() {
@@ -386,13 +389,17 @@ void ArrayServer::setEof() {
 
 void ArrayServer::topRaw() {
     const std::vector<std::uint32_t>& seq = sequence();
-    for (std::uint32_t r : seq) {
-        if (visible(r)) {
-            recno_ = r;
+    // Only deleted rows can be known hidden for good; a filter may let any row through again.
+    const bool lead = !filter_ && dbf::dbSettings().hideDeleted;
+    for (std::size_t i = lead ? std::min(hiddenLead_, seq.size()) : 0; i < seq.size(); ++i) {
+        if (visible(seq[i])) {
+            if (lead) hiddenLead_ = i;
+            recno_ = seq[i];
             eof_ = bof_ = false;
             return;
         }
     }
+    if (lead) hiddenLead_ = seq.size();
     setEof();
     bof_ = true;
 }
@@ -518,6 +525,7 @@ bool ArrayServer::CreateOrder(std::string_view keyExpression, const rt::Value&, 
     order->descending = descending;
     orders_.push_back(std::move(order));
     order_ = orderCount();
+    hiddenLead_ = 0;
     ++serial_;
     goTop();
     return true;
@@ -531,6 +539,7 @@ bool ArrayServer::setOrder(int order) {
     if (order < 0 || order > orderCount()) return false;
     if (order != order_) {
         order_ = order;
+        hiddenLead_ = 0;
         ++serial_;
     }
     return true;
@@ -566,6 +575,7 @@ bool ArrayServer::toggleSort(std::string_view fieldName) {
         if (rt::upper(current.text) == rt::upper(key)) {
             current.descending = !current.descending;
             current.stale = true;
+            hiddenLead_ = 0;
             ++serial_;
             goTop();
             return true;
@@ -583,12 +593,14 @@ bool ArrayServer::setFilter(std::string_view expression) {
     if (!compiled) return false;
     filter_ = std::make_unique<Filter>(Filter{std::move(*compiled)});
     filterText_ = std::string(expression);
+    hiddenLead_ = 0;
     ++serial_;
     return true;
 }
 
 void ArrayServer::clearFilter() {
     filter_.reset();
+    hiddenLead_ = 0;
     filterText_.clear();
     ++serial_;
 }

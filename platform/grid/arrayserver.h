@@ -201,6 +201,12 @@ private:
     std::unique_ptr<Filter> filter_;
     std::string filterText_;
 
+    // Rows of the current sequence before this index are marked deleted (and so hidden while
+    // deleted rows are hidden and no filter is set). goTop starts there, so that a table whose
+    // first rows are taken away one by one is not walked from its top each time. Whatever may
+    // change the sequence or show such a row again forgets it.
+    std::size_t hiddenLead_ = 0;
+
     std::vector<dbf::DbClient*> clients_;
     int suspended_ = 0;
     std::uint64_t serial_ = 0;

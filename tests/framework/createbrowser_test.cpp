@@ -84,7 +84,7 @@ protected:
     }
 
     gframe::TableSettings settings;
-    fwtest::ScratchFolder folder;
+    testsupport::ScratchFolder folder;
     std::string path;
     dbf::DbServer server;
 };

@@ -53,7 +53,7 @@ public:
 };
 
 // A table Kunde.dbf (NAME C 20, ORT C 20, BETRAG N 10.2) with one record per name.
-inline std::string makeCustomers(const fwtest::ScratchFolder& folder,
+inline std::string makeCustomers(const testsupport::ScratchFolder& folder,
                                  const std::vector<std::string>& names,
                                  const std::string& file = "Kunde.dbf") {
     const std::string path = folder / file;

@@ -68,7 +68,7 @@ protected:
     }
 
     gframe::TableSettings settings;
-    fwtest::ScratchFolder folder;
+    testsupport::ScratchFolder folder;
     fw::TableFolders folders;
     PickListWindow owner;
 };

@@ -89,7 +89,7 @@ protected:
     }
 
     gframe::TableSettings settings;
-    fwtest::ScratchFolder folder;
+    testsupport::ScratchFolder folder;
     fw::TableFolders folders;
 };
 

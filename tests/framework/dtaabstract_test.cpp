@@ -80,7 +80,7 @@ protected:
         ASSERT_TRUE(server.open(path));
     }
 
-    fwtest::ScratchFolder folder;
+    testsupport::ScratchFolder folder;
     std::string path;
     dbf::DbServer server;
 };

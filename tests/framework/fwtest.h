@@ -21,6 +21,7 @@
 #include "platform/gui/control.h"
 #include "platform/gui/window.h"
 #include "platform/runtime/clock.h"
+#include "tests/support/scratchfolder.h"
 
 // Dates in failure messages as "dd.mm.yyyy".
 namespace rt {
@@ -128,24 +129,6 @@ inline void settle() {
     QApplication::processEvents();
     QApplication::processEvents();
 }
-
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "tarvik-fw-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
 
 // A fixed today for the length of a test.
 class Today {

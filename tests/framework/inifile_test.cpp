@@ -16,8 +16,8 @@ using fw::INIFILE;
 using fw::WININIFILE;
 using os::testing::readBytes;
 using os::testing::ScopedCurrentFolder;
-using os::testing::ScratchFolder;
 using os::testing::writeBytes;
+using testsupport::ScratchFolder;
 
 class IniFileTest : public ::testing::Test {
 protected:
@@ -26,7 +26,7 @@ protected:
 };
 
 TEST_F(IniFileTest, ConstructorNamesTheFile) {
-    ScopedCurrentFolder cwd(dir.path());
+    ScopedCurrentFolder cwd(dir.string());
     std::string here = os::currentFolder();
     struct Case {
         const char* name;
@@ -49,7 +49,7 @@ TEST_F(IniFileTest, ConstructorNamesTheFile) {
 }
 
 TEST_F(IniFileTest, ANameWithADriveIsNotPrefixedWithTheCurrentFolder) {
-    std::string previous = os::setDriveRoot('C', dir.path());
+    std::string previous = os::setDriveRoot('C', dir.string());
     ScopedCurrentFolder cwd("/");
     INIFILE ini("C:\\Prog\\Memo.ini");
     os::setDriveRoot('C', previous);

@@ -179,7 +179,7 @@ TEST_F(MenDataDispatchTest, InfoSystemAndFilterDoNothingWhereNobodyAnswers) {
 }
 
 TEST_F(MenDataDispatchTest, RecordMovesOfTheMenuMoveTheWindowsServer) {
-    fwtest::ScratchFolder folder;
+    testsupport::ScratchFolder folder;
     const std::string path = dwtest::makeCustomers(folder, {"Meier", "Schulz", "Wagner"});
     dbf::DbServer server;
     ASSERT_TRUE(server.open(path));

@@ -14,6 +14,7 @@
 #include "framework/mlgradienttitel.h"
 #include "framework/mlgraytitel.h"
 #include "framework/systemcolor.h"
+#include "platform/gui/fixedtext.h"
 #include "platform/gui/form.h"
 #include "platform/gui/window.h"
 
@@ -231,6 +232,33 @@ TEST(MLTITEL, NewTitleShowsOnlyAfterRefresh) {
     bar.REFRESH();
     QApplication::processEvents();
     EXPECT_GE(bar.exposed, 1);
+}
+
+// The windows set their title bars by name: the one named gets the text and is repainted; a
+// name that is missing or names a control of another class leaves the window as it was.
+TEST(MLTITEL, SetTitleBarByName) {
+    gui::Window owner(nullptr, gui::Placement::TopLevel);
+    owner.setClientSize({300, 100});
+    auto& bar = static_cast<CountingTitle&>(owner.addControl(
+        std::make_unique<CountingTitle>(owner, 100, gui::Rect{0, 0, 300, 24}, "CCUEBERSCHRIFT")));
+    auto& label = owner.addControl(std::make_unique<gui::FixedText>(owner, 101, "TXTHINWEIS"));
+    label.setText("Hinweis");
+    owner.show();
+    QApplication::processEvents();
+
+    bar.exposed = 0;
+    EXPECT_EQ(fw::setTitleBar(owner, "ccUeberschrift", "Stornoreserve auf..."), &bar);
+    EXPECT_EQ(bar.title(), "Stornoreserve auf...");
+    QApplication::processEvents();
+    EXPECT_GE(bar.exposed, 1);
+
+    bar.exposed = 0;
+    EXPECT_EQ(fw::setTitleBar(owner, "CCUEBERSCHRIFTSUCHEN", "Suche"), nullptr);
+    EXPECT_EQ(fw::setTitleBar(owner, "TXTHINWEIS", "Suche"), nullptr);
+    QApplication::processEvents();
+    EXPECT_EQ(bar.title(), "Stornoreserve auf...");
+    EXPECT_EQ(label.text(), "Hinweis");
+    EXPECT_EQ(bar.exposed, 0);
 }
 
 class ListeningWindow : public gui::Window, public fw::TitleBarOwner {

@@ -440,7 +440,7 @@ TEST(RpPrinter, LinesAndShapesTakeTheCursorAndTheirEdges) {
 }
 
 TEST(RpPrinter, DrawsBitmapsAndLeavesOutWhatCannotBeReadWithANoteInTheLog) {
-    reporttest::ScratchFolder dir;
+    testsupport::ScratchFolder dir;
     QImage picture(96, 48, QImage::Format_RGB32);
     picture.fill(Qt::blue);
     picture.setDotsPerMeterX(int(std::lround(96 / 0.0254)));
@@ -552,7 +552,7 @@ TEST(RpPrinter, AListReportOfSeveralPagesThroughTheRecorder) {
 }
 
 TEST(RpPrinter, TheSameListReportAsAPdf) {
-    reporttest::ScratchFolder dir;
+    testsupport::ScratchFolder dir;
     ListReport r(150);
     RPPRINTER d(nullptr, r);
     d.UNITOFMEASURE(2);
@@ -578,7 +578,7 @@ TEST(RpPrinter, TheSameListReportAsAPdf) {
 }
 
 TEST(RpPrinter, PreviewThenPrintRunsTheReportTwiceAndOnlyThePrintRunPrints) {
-    reporttest::ScratchFolder dir;
+    testsupport::ScratchFolder dir;
     const std::string pdf = dir / "gedruckt.pdf";
     ListReport r(150);
     RPPRINTER d(nullptr, r);
@@ -696,7 +696,7 @@ private:
 }  // namespace
 
 TEST(RpPrinter, DrawsALetterFromAnRtfFileIntoThePrintArea) {
-    reporttest::ScratchFolder dir;
+    testsupport::ScratchFolder dir;
     writeFile(dir / "brief.rtf", letterRtf(3));
     writeFile(dir / "kaputt.rtf", "kein RTF");
     tarvik_test::QtMessages messages;
@@ -729,7 +729,7 @@ TEST(RpPrinter, DrawsALetterFromAnRtfFileIntoThePrintArea) {
 }
 
 TEST(RpPrinter, ALongLetterContinuesPageByPageWithoutLosingAWord) {
-    reporttest::ScratchFolder dir;
+    testsupport::ScratchFolder dir;
     fw::RTF rtf;
     ASSERT_TRUE(rtf.LoadRTFFromString(letterRtf(60))) << rtf.Error();
     LetterReport r(rtf);

@@ -137,7 +137,7 @@ TEST(SLENUMERIC, VALUEReadsAndWritesTheNumber) {
 }
 
 TEST(SLENUMERIC, BoundToATableField) {
-    fwtest::ScratchFolder folder;
+    testsupport::ScratchFolder folder;
     const std::string path = folder / "Betrag.dbf";
     ASSERT_TRUE(dbf::DbServer::create(path, {{"BETRAG", 'N', 12, 2}}));
     dbf::DbServer server;

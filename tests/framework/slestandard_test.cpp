@@ -274,7 +274,7 @@ TEST_F(SLESTANDARDTest, UnboundFieldsGetTheEmptyValueOfTheirType) {
 }
 
 TEST(SLESTANDARDBinding, ScatterTrimsAndGatherWritesOnlyChanges) {
-    fwtest::ScratchFolder folder;
+    testsupport::ScratchFolder folder;
     const std::string path = folder / "Kunde.dbf";
     ASSERT_TRUE(dbf::DbServer::create(path, {{"NAME", 'C', 20, 0}}));
     dbf::DbServer server;

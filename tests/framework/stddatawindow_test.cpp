@@ -22,7 +22,7 @@ protected:
         return dynamic_cast<fw::TableBrowseView*>(w.browser());
     }
 
-    fwtest::ScratchFolder folder;
+    testsupport::ScratchFolder folder;
     std::string path;
     dwtest::TestShell shell;
 };

@@ -38,7 +38,7 @@ std::vector<Stroke> strokes(const SUPERPRINTER& p, const report::Page& page) {
 }
 
 TEST(SuperPrinter, QueuesLinesDownThePageAndBreaksAtTheBottomLimit) {
-    reporttest::ScratchFolder dir;
+    testsupport::ScratchFolder dir;
     SUPERPRINTER p("Liste", pdfDevice(dir / "x.pdf"));
     EXPECT_EQ(p.PRINTJOBNAME(), "Liste");
     const int h = p.lineHeight();
@@ -80,7 +80,7 @@ TEST(SuperPrinter, SplitsTextAtCarriageReturnsAndQueuesNothingWithoutText) {
         {"a\r\nb", {"a", "b"}}, {"a\r\n", {"a", ""}}, {"a", {"a"}},
         {"x\ny", {"xy"}},       {"\r", {"", ""}},     {std::nullopt, {}},
     };
-    reporttest::ScratchFolder dir;
+    testsupport::ScratchFolder dir;
     for (const Case& c : cases) {
         SUPERPRINTER p({}, pdfDevice(dir / "x.pdf"));
         EXPECT_EQ(p.PRINTJOBNAME(), "SUPERPrinter");
@@ -100,7 +100,7 @@ TEST(SuperPrinter, SplitsTextAtCarriageReturnsAndQueuesNothingWithoutText) {
 }
 
 TEST(SuperPrinter, DrawsRulesAsStrokesAroundTheMiddleOfTheirLine) {
-    reporttest::ScratchFolder dir;
+    testsupport::ScratchFolder dir;
     SUPERPRINTER p({}, pdfDevice(dir / "regel.pdf"));
     const int h = p.lineHeight();
     const int l = p.LEFTMARGIN() - p.overMargin();
@@ -120,7 +120,7 @@ TEST(SuperPrinter, DrawsRulesAsStrokesAroundTheMiddleOfTheirLine) {
 }
 
 TEST(SuperPrinter, ARuleThickerThanALineIsReducedToALineForGood) {
-    reporttest::ScratchFolder dir;
+    testsupport::ScratchFolder dir;
     SUPERPRINTER p({}, pdfDevice(dir / "regel.pdf"));
     const int h = p.lineHeight();
     p.LINETHICK(h + 5);
@@ -136,7 +136,7 @@ TEST(SuperPrinter, ARuleThickerThanALineIsReducedToALineForGood) {
 }
 
 TEST(SuperPrinter, FramesEveryPageWithStrokesBeyondTheMargins) {
-    reporttest::ScratchFolder dir;
+    testsupport::ScratchFolder dir;
     SUPERPRINTER p({}, pdfDevice(dir / "rahmen.pdf"));
     p.PRINTFRAME(true);
     while (p.PAGENUMBER() < 2) p.QOUT("Zeile");
@@ -163,7 +163,7 @@ TEST(SuperPrinter, FramesEveryPageWithStrokesBeyondTheMargins) {
 }
 
 TEST(SuperPrinter, FontsAreKeptByKeyAndTheNextLineKeepsItsUpperEdge) {
-    reporttest::ScratchFolder dir;
+    testsupport::ScratchFolder dir;
     SUPERPRINTER p({}, pdfDevice(dir / "x.pdf"));
     const int small = p.lineHeight();
     const int y = p.currentY();
@@ -182,7 +182,7 @@ TEST(SuperPrinter, FontsAreKeptByKeyAndTheNextLineKeepsItsUpperEdge) {
 TEST(SuperPrinter, EachLinePrintsInTheFontItWasQueuedWith) {
     // Page 1 ends in font 1 while font 2 is current when printing starts; the first line of
     // page 2 was queued in font 2 and must print in it.
-    reporttest::ScratchFolder dir;
+    testsupport::ScratchFolder dir;
     SUPERPRINTER p({}, pdfDevice(dir / "x.pdf"));
     p.SETFONT("FONTMODERN12", report::predefinedPrinterFont(2));
     p.SETFONT("FONTMODERN10", report::predefinedPrinterFont(1));
@@ -199,7 +199,7 @@ TEST(SuperPrinter, EachLinePrintsInTheFontItWasQueuedWith) {
 }
 
 TEST(SuperPrinter, TakesALeftMarginOnlyBetweenZeroAndTheRightMargin) {
-    reporttest::ScratchFolder dir;
+    testsupport::ScratchFolder dir;
     SUPERPRINTER p({}, pdfDevice(dir / "x.pdf"));
     EXPECT_EQ(p.LEFTMARGIN(0), 200);
     EXPECT_EQ(p.LEFTMARGIN(200), 200);
@@ -211,7 +211,7 @@ TEST(SuperPrinter, TakesALeftMarginOnlyBetweenZeroAndTheRightMargin) {
 }
 
 TEST(SuperPrinter, PrintsTheErrorReportThroughThePrinterSetUp) {
-    reporttest::ScratchFolder dir;
+    testsupport::ScratchFolder dir;
     const std::string pdf = dir / "fehler.pdf";
     gui::test::ModalScript script;
     script.expectPrinterSetup(true, [&](QPrinter& printer) {
@@ -244,7 +244,7 @@ TEST(SuperPrinter, PrintsTheErrorReportThroughThePrinterSetUp) {
 }
 
 TEST(SuperPrinter, ACancelledSetUpPrintsNothing) {
-    reporttest::ScratchFolder dir;
+    testsupport::ScratchFolder dir;
     gui::test::ModalScript script;
     script.expectPrinterSetup(false);
     SUPERPRINTER p;

@@ -71,7 +71,7 @@ protected:
     }
 
     gframe::TableSettings settings;
-    fwtest::ScratchFolder folder;
+    testsupport::ScratchFolder folder;
     dwtest::TestShell shell;
 };
 

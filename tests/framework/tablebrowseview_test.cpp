@@ -12,7 +12,7 @@
 namespace {
 
 TEST(TableBrowseView, AbortOfAFailedReadStopsAtTheQtBoundary) {
-    fwtest::ScratchFolder folder;
+    testsupport::ScratchFolder folder;
     const std::string path = dwtest::makeCustomers(folder, {"Adler", "Berg"});
     dbf::DbServer server;
     ASSERT_TRUE(server.open(path));

@@ -103,7 +103,7 @@ protected:
     TABA* pageA() const { return dynamic_cast<TABA*>(window->tabs->GETPAGESYM("TABA")); }
     TABB* pageB() const { return dynamic_cast<TABB*>(window->tabs->GETPAGESYM("TABB")); }
 
-    fwtest::ScratchFolder folder;
+    testsupport::ScratchFolder folder;
     std::string path;
     dbf::DbServer server;
     dwtest::TestShell shell;

@@ -21,31 +21,21 @@
 #include "platform/gui/modalscript.h"
 #include "platform/gui/screen.h"
 #include "platform/os/recordingdesktop.h"
+#include "tests/support/scratchfolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class Scratch {
+// The scratch folder, where a test also puts programs for the launcher to start.
+class Scratch : public testsupport::ScratchFolder {
 public:
-    Scratch() {
-        std::string pattern = (fs::temp_directory_path() / "tarvik-launcher-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~Scratch() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
-    std::string folder() const { return path_.string(); }
+    Scratch() : testsupport::ScratchFolder("launcher") {}
+    std::string folder() const { return string(); }
     void program(const std::string& name, bool executable = true) const {
         std::ofstream(file(name)) << "#!/bin/sh\n";
         ::chmod(file(name).c_str(), executable ? 0755 : 0644);
     }
-
-private:
-    fs::path path_;
 };
 
 // Ticks driven from the event loop one after the other, without waiting for a clock.
@@ -275,6 +265,26 @@ TEST(LauncherCommandLine, JoinsAndSplitsArguments) {
     EXPECT_EQ(launcher::joinCommandLine(arguments), "-a \"b c\" \"\" d");
     EXPECT_EQ(launcher::splitCommandLine(launcher::joinCommandLine(arguments)), arguments);
     EXPECT_TRUE(launcher::splitCommandLine("").empty());
+}
+
+// Arguments with quotes, tabs and backslashes reach the program as they were given: the text
+// form is the command line's own escaping, not plain quoting.
+TEST(LauncherCommandLine, EveryArgumentSurvivesTheTextForm) {
+    const std::vector<std::vector<std::string>> lists = {
+        {"a\"b", "c"},
+        {"C:\\Pfad mit Leer\\", "x"},
+        {"\\\\server\\freigabe\\daten"},
+        {"Tab\tdarin", "\"ganz\"", "\\\"", ""},
+        {"ende\\", "\\"},
+        {"--ordner=/home/büro/Daten & Co", "100%"},
+    };
+    for (const auto& arguments : lists) {
+        const std::string text = launcher::joinCommandLine(arguments);
+        EXPECT_EQ(launcher::splitCommandLine(text), arguments) << text;
+    }
+    // A text given as a command line is read by the same rules.
+    EXPECT_EQ(launcher::splitCommandLine("a\\b \"c\\\" d\" \\\\\"e f\""),
+              (std::vector<std::string>{"a\\b", "c\" d", "\\e f"}));
 }
 
 TEST(LauncherBuilds, ConstantsAndPictures) {

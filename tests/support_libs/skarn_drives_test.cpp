@@ -16,8 +16,8 @@
 
 namespace {
 
-using libtest::ScratchFolder;
 using libtest::writeFile;
+using testsupport::ScratchFolder;
 
 struct Drive {
     std::string root;
@@ -53,13 +53,13 @@ std::string freeSpace(const std::string& root, const char* unit) {
 TEST(SkarnDrives, CapacityAndFreeSpaceAreThoseOfTheFileSystemIn64Bits) {
     ScratchFolder dir;
     struct statvfs info {};
-    ASSERT_EQ(::statvfs(dir.path().c_str(), &info), 0);
-    EXPECT_EQ(GetDiskCap(dir.path().c_str()), uint64_t(info.f_blocks) * info.f_frsize);
+    ASSERT_EQ(::statvfs(dir.string().c_str(), &info), 0);
+    EXPECT_EQ(GetDiskCap(dir.string().c_str()), uint64_t(info.f_blocks) * info.f_frsize);
     EXPECT_EQ(GetDiskCap((dir / "missing").c_str()), 0u);
 
-    const std::string bytes = freeSpace(dir.path(), "anything");
-    const std::string kilobytes = freeSpace(dir.path(), "KB");
-    const std::string megabytes = freeSpace(dir.path(), "mb");
+    const std::string bytes = freeSpace(dir.string(), "anything");
+    const std::string kilobytes = freeSpace(dir.string(), "KB");
+    const std::string megabytes = freeSpace(dir.string(), "mb");
     for (const std::string& text : {bytes, kilobytes, megabytes}) {
         ASSERT_GE(text.size(), 10u) << text;  // right-aligned in ten places
         EXPECT_NE(text.back(), ' ') << text;

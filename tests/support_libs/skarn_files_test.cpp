@@ -16,8 +16,8 @@
 
 namespace {
 
-using libtest::ScratchFolder;
 using libtest::writeFile;
+using testsupport::ScratchFolder;
 
 TEST(SkarnFiles, SizesCountEachFileInWholeKilobytesRoundedUp) {
     ScratchFolder dir;
@@ -27,7 +27,7 @@ TEST(SkarnFiles, SizesCountEachFileInWholeKilobytesRoundedUp) {
     writeFile(dir / "memo.dbt", 2049);
     writeFile(dir / ".hidden.dbf", 5000);                   // hidden: not listed
     std::filesystem::create_directory(dir / "folder.dbf");  // a folder: not listed
-    const std::string folder = dir.path() + "/";
+    const std::string folder = dir.string() + "/";
 
     EXPECT_EQ(SizeOfAllFiles(folder.c_str(), "*.DBF"), 0u + 1 + 2);
     EXPECT_EQ(SizeOfAllFiles(folder.c_str(), "*.dbt"), 3u);
@@ -36,7 +36,7 @@ TEST(SkarnFiles, SizesCountEachFileInWholeKilobytesRoundedUp) {
     EXPECT_EQ(SizeOfAllFiles((dir / "missing/").c_str(), "*.*"), 0u);
     // Folder and mask are joined as they are: without the separator the mask names files of
     // the parent folder that begin with the folder's name.
-    EXPECT_EQ(SizeOfAllFiles(dir.path().c_str(), "*.DBF"), 0u);
+    EXPECT_EQ(SizeOfAllFiles(dir.string().c_str(), "*.DBF"), 0u);
 
     EXPECT_EQ(SizeOfFiles((dir / "MEMO.DBT").c_str()), 3u);
     EXPECT_EQ(SizeOfFiles((dir / "more.dbf").c_str()), 2u);
@@ -53,7 +53,7 @@ TEST(SkarnFiles, MasksFollowTheRulesOfTheDataFolders) {
     writeFile(dir / "README", 1);
     writeFile(dir / "Adressen.dbf", 1);
     writeFile(dir / "Ärger.dbf", 1);
-    const std::string folder = dir.path() + "/";
+    const std::string folder = dir.string() + "/";
     struct Case {
         const char* mask;
         uint64_t kilobytes;
@@ -73,7 +73,7 @@ TEST(SkarnFiles, ExistenceOfListedFiles) {
     writeFile(dir / "a.dbf", 1);
     writeFile(dir / "b.dbf", 1);
     const std::string a = dir / "A.DBF", b = dir / "b.dbf", missing = dir / "c.dbf";
-    const std::string folder = dir.path();
+    const std::string folder = dir.string();
     struct Case {
         std::vector<const char*> names;
         bool all;
@@ -134,9 +134,9 @@ TEST(SkarnFiles, SetDateTimeOfFileStoresLocalTimeInTwoSecondSteps) {
 TEST(SkarnFiles, FoldersExistWithOrWithoutTheirSeparator) {
     ScratchFolder dir;
     writeFile(dir / "file", 1);
-    EXPECT_TRUE(IsDirectoryExist(dir.path().c_str()));
-    EXPECT_TRUE(IsDirectoryExist((dir.path() + "/").c_str()));
-    EXPECT_TRUE(IsDirectoryExist((dir.path() + "\\").c_str()));
+    EXPECT_TRUE(IsDirectoryExist(dir.string().c_str()));
+    EXPECT_TRUE(IsDirectoryExist((dir.string() + "/").c_str()));
+    EXPECT_TRUE(IsDirectoryExist((dir.string() + "\\").c_str()));
     EXPECT_TRUE(IsDirectoryExist("/"));
     EXPECT_FALSE(IsDirectoryExist((dir / "missing").c_str()));
     EXPECT_FALSE(IsDirectoryExist((dir / "file").c_str()));
@@ -145,18 +145,19 @@ TEST(SkarnFiles, FoldersExistWithOrWithoutTheirSeparator) {
 TEST(SkarnFiles, TemporaryFilesAreMadeWhereAskedAndLeaveNothingOnFailure) {
     ScratchFolder dir;
     char name[512] = "unchanged";
-    ASSERT_TRUE(MakeATempFile(name, sizeof name, "temporär", dir.path().c_str()));
+    ASSERT_TRUE(MakeATempFile(name, sizeof name, "temporär", dir.string().c_str()));
     const std::string made = name;
-    EXPECT_EQ(made.rfind(dir.path() + "/tem", 0), 0u) << made;
+    EXPECT_EQ(made.rfind(dir.string() + "/tem", 0), 0u) << made;
     EXPECT_EQ(made.substr(made.size() - 4), ".tmp");
     EXPECT_TRUE(libtest::exists(made));
 
     char small[8] = "same";
-    EXPECT_FALSE(MakeATempFile(small, sizeof small, "tmp", dir.path().c_str()));
+    EXPECT_FALSE(MakeATempFile(small, sizeof small, "tmp", dir.string().c_str()));
     EXPECT_STREQ(small, "same");
     EXPECT_FALSE(MakeATempFile(name, sizeof name, "tmp", (dir / "missing").c_str()));
     std::size_t files = 0;
-    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path())) ++files;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.string()))
+        ++files;
     EXPECT_EQ(files, 1u);
 }
 
@@ -165,8 +166,8 @@ TEST(SkarnFiles, WriteableFolderIsTestedWithAFileThatIsGoneAfterwards) {
     EXPECT_FALSE(IsDriveWriteable(""));
     EXPECT_FALSE(IsDriveWriteable(nullptr));
     EXPECT_FALSE(IsDriveWriteable((dir / "missing").c_str()));
-    EXPECT_TRUE(IsDriveWriteable(dir.path().c_str()));
-    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+    EXPECT_TRUE(IsDriveWriteable(dir.string().c_str()));
+    EXPECT_TRUE(std::filesystem::is_empty(dir.string()));
     if (::geteuid() != 0) {  // the administrator writes anywhere
         std::filesystem::create_directory(dir / "ro");
         std::filesystem::permissions(

@@ -20,7 +20,7 @@ protected:
     // Loads the allocation of a voucher of the insurer with the given amount to allocate.
     prov::ALLOCATION& load(const std::string& insurer, double payout, int belegId = 7,
                            const std::vector<std::string>& states = {}) {
-        return loadAllocation(belegId, 1, insurer, payout, states);
+        return loadAllocation(belegId, insurer, payout, states);
     }
 
     // The V_Nr of every visible row of a table, in its current order.
@@ -140,21 +140,70 @@ TEST_F(AllocationEngine,
     EXPECT_EQ(numbers(*load("Beta", 100).OSRVOFFEN()), (std::vector<int>{1, 3, 5}));
 }
 
-TEST_F(AllocationEngine, TheStateFilterAppliesToOpenAndAllocatedRowsAndAnEmptyFilterAdmitsAll) {
+TEST_F(AllocationEngine, TheStateFilterNarrowsTheCandidatesButEveryLineOfTheVoucherIsShown) {
     agreement("V100", true, "");
+    agreement("V300", false, "");
     const auto recs = contracts({{.vnr = 1, .state = "Eigen"},
                                  {.vnr = 2, .state = "Antrag"},
-                                 {.vnr = 3, .state = "Storno"}});
+                                 {.vnr = 3, .state = "Storno"},
+                                 {.vnr = 4, .broker = "V300"}});
+    // Lines of contracts the filter hides, whose broker lost his agreement, or that are gone.
     line(7, recs[1], 2);
+    line(7, recs[3], 4);
+    line(7, 4711, 99);
     {
         prov::ALLOCATION& a = load("Alpha", 100, 7, {"Eigen"});
         EXPECT_EQ(numbers(*a.OSRVOFFEN()), (std::vector<int>{1}));
-        EXPECT_EQ(a.allocatedTotals().count, 0);
+        EXPECT_EQ(numbers(*a.OSRVERL()), (std::vector<int>{2, 4, 99}));
+        expectTotalsKept();
     }
     lines_.close();
     prov::ALLOCATION& all = load("Alpha", 100, 7, {});
     EXPECT_EQ(numbers(*all.OSRVOFFEN()), (std::vector<int>{1, 3}));
-    EXPECT_EQ(numbers(*all.OSRVERL()), (std::vector<int>{2}));
+    EXPECT_EQ(numbers(*all.OSRVERL()), (std::vector<int>{2, 4, 99}));
+}
+
+TEST_F(AllocationEngine, OnlyTheSchemeRowOfExactlyTheContractsRiskKeyProposes) {
+    agreement("V100", true, "Schema 1");
+    schemeRow("Alpha", "Hausrat", "10", 7.5, {2.5});
+    schemeRow("Alpha", "Hausrat", "2", 4, {1});
+    contracts({{.vnr = 1, .netto = 100, .risk = "1"},
+               {.vnr = 2, .netto = 100},
+               {.vnr = 3, .netto = 100, .risk = "10"},
+               {.vnr = 4, .netto = 100, .risk = "2"}});
+    prov::ALLOCATION& a = load("Alpha", 1000);
+    grid::ArrayServer& open = *a.OSRVOFFEN();
+    struct Case {
+        int vnr;
+        double agProvP, vProvP;
+    };
+    // Risk key "1" and an empty one are other contract kinds than "10": no row, no proposal.
+    for (const Case& c : {Case{1, 0, 0}, Case{2, 0, 0}, Case{3, 7.5, 2.5}, Case{4, 4, 1}}) {
+        ASSERT_TRUE(goToContract(open, c.vnr));
+        EXPECT_DOUBLE_EQ(open.fieldGet("AGProvP").asNumber(), c.agProvP) << c.vnr;
+        EXPECT_DOUBLE_EQ(open.fieldGet("VProvP").asNumber(), c.vProvP) << c.vnr;
+    }
+}
+
+TEST_F(AllocationEngine, AnEditAtTheEndOfATableOrOnARowAlreadyMovedChangesNothing) {
+    agreement("V100", true, "");
+    contracts({{.vnr = 1, .netto = 10}, {.vnr = 2, .netto = 20}});
+    prov::ALLOCATION& a = load("Alpha", 100);
+    grid::ArrayServer& open = *a.OSRVOFFEN();
+    open.goBottom();
+    open.skip();
+    ASSERT_TRUE(open.eof());
+    EXPECT_EQ(a.takeOver(open, "ZuOrdErl", rt::Value(true)), prov::EditOutcome::Nothing);
+    EXPECT_EQ(a.takeOver(open, "Netto", rt::Value(5.0)), prov::EditOutcome::Nothing);
+    EXPECT_EQ(a.OSRVERL()->lastRec(), 0u);
+
+    ASSERT_EQ(edit(open, 1, "ZuOrdErl", rt::Value(true)), prov::EditOutcome::Moved);
+    // The grid still names the row that has gone to the other table.
+    open.goTo(1);
+    ASSERT_TRUE(open.deleted());
+    EXPECT_EQ(a.takeOver(open, "ZuOrdErl", rt::Value(true)), prov::EditOutcome::Nothing);
+    EXPECT_EQ(a.OSRVERL()->lastRec(), 1u);
+    expectTotalsKept();
 }
 
 TEST_F(AllocationEngine, AllocatedRowsShowTheStoredLineAndOtherVouchersLinesDoNotCount) {

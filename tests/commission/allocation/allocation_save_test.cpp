@@ -5,6 +5,7 @@
 
 #include "allocationtest.h"
 #include "commission/allocation/allocation.h"
+#include "commission/shell/voucherallocation.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/date.h"
@@ -17,11 +18,13 @@ using allocationtest::LoadedAllocationTest;
 
 class AllocationSave : public LoadedAllocationTest {
 protected:
-    prov::ALLOCATION& load(int belegId, std::uint32_t voucherRecNo, double payout,
+    prov::ALLOCATION& load(int belegId, double payout,
                            const std::vector<std::string>& states = {}) {
-        return loadAllocation(belegId, voucherRecNo, "Alpha", payout, states);
+        return loadAllocation(belegId, "Alpha", payout, states);
     }
-    bool save(double tolerance = 0) { return saveAllocation(tolerance); }
+    bool save(double tolerance = 0) {
+        return saveAllocation(tolerance) == prov::SaveOutcome::Saved;
+    }
     void tick(grid::ArrayServer& table, int vnr, bool value) {
         edit(table, vnr, "ZuOrdErl", rt::Value(value));
     }
@@ -43,7 +46,7 @@ TEST_F(AllocationSave, AFirstSaveAppendsStampedLinesAndASecondUpdatesThemInPlace
     const std::uint32_t voucherRec = voucher(7, "Alpha", 500, 480);
     rt::FixedClock march(rt::Date::fromYmd(2026, 3, 2), {});
     auto clock = std::make_unique<rt::ScopedClock>(march);
-    prov::ALLOCATION& a = load(7, voucherRec, 500);
+    prov::ALLOCATION& a = load(7, 500);
     tick(*a.OSRVOFFEN(), 1, true);
     tick(*a.OSRVOFFEN(), 2, true);
     ASSERT_TRUE(save());
@@ -66,7 +69,7 @@ TEST_F(AllocationSave, AFirstSaveAppendsStampedLinesAndASecondUpdatesThemInPlace
     clock.reset();
     rt::FixedClock april(rt::Date::fromYmd(2026, 4, 1), {});
     rt::ScopedClock later(april);
-    load(7, voucherRec, 500);
+    load(7, 500);
     ASSERT_TRUE(save());
     EXPECT_EQ(linesOf(7), first);
     for (std::uint32_t recno : first) {
@@ -92,7 +95,7 @@ TEST_F(AllocationSave, ARowTakenBackLosesItsLineButABookedLineKeepsItsSettlement
     const std::uint32_t hidden = line(7, recs[2], 3, {{"AbrechID", rt::Value(13)}});
     const std::uint32_t voucherRec = voucher(7, "Alpha", 100, 0);
     activeStates({"Eigen"});
-    prov::ALLOCATION& a = load(7, voucherRec, 100, {"Eigen"});
+    prov::ALLOCATION& a = load(7, 100, {"Eigen"});
     tick(*a.OSRVERL(), 2, false);
     ASSERT_TRUE(save());
     EXPECT_EQ(linesOf(7), (std::vector<std::uint32_t>{booked, hidden}));
@@ -109,8 +112,8 @@ TEST_F(AllocationSave, EditedContractValuesGoBackIntoTheContractAndNothingElseDo
     agreement("V100", true, "");
     const auto recs =
         contracts({{.vnr = 1, .netto = 100, .zahlweise = "1/2"}, {.vnr = 2, .netto = 70}});
-    const std::uint32_t voucherRec = voucher(7, "Alpha", 100, 0);
-    prov::ALLOCATION& a = load(7, voucherRec, 100);
+    voucher(7, "Alpha", 100, 0);
+    prov::ALLOCATION& a = load(7, 100);
     put(*a.OSRVOFFEN(), 1, "Netto", rt::Value(123.45));
     put(*a.OSRVOFFEN(), 1, "Vertrag", rt::Value(std::string("Stornogefahr")));
     tick(*a.OSRVOFFEN(), 1, true);
@@ -134,29 +137,39 @@ TEST_F(AllocationSave, EditedContractValuesGoBackIntoTheContractAndNothingElseDo
     EXPECT_DOUBLE_EQ(field(path, recs[1], "Netto").asNumber(), 75.0);
 }
 
-TEST_F(AllocationSave, AStoredRecordNumberThatNowNamesAnotherContractIsNotWritten) {
+TEST_F(AllocationSave, AContractIsFoundByItsNumberWhenTheStoredRecordNowNamesAnother) {
     agreement("V100", true, "");
     const auto recs = contracts({{.vnr = 1, .netto = 100}, {.vnr = 2, .netto = 70}});
-    // The line names record 2 for contract 1 (the table was reorganised since).
-    line(7, recs[1], 1, {{"Netto", rt::Value(99.0)}});
+    // The lines name record 2 for contract 1 (the table was reorganised since) and a record for
+    // contract 3, which is gone.
+    const std::uint32_t moved = line(7, recs[1], 1, {{"Netto", rt::Value(99.0)}});
+    const std::uint32_t gone = line(7, recs[0], 3, {{"Netto", rt::Value(30.0)}});
     const std::uint32_t voucherRec = voucher(7, "Alpha", 100, 0);
-    prov::ALLOCATION& a = load(7, voucherRec, 100);
-    ASSERT_EQ(a.allocatedTotals().count, 1);
-    // Taken out, edited and allocated again: the row still carries the stored record number.
-    tick(*a.OSRVERL(), 1, false);
-    put(*a.OSRVOFFEN(), 1, "Netto", rt::Value(55.0));
-    tick(*a.OSRVOFFEN(), 1, true);
+    prov::ALLOCATION& a = load(7, 100);
+    ASSERT_EQ(a.allocatedTotals().count, 2);
+    // Taken out, edited and allocated again: the rows still carry the stored record numbers.
+    for (int vnr : {1, 3}) {
+        tick(*a.OSRVERL(), vnr, false);
+        put(*a.OSRVOFFEN(), vnr, "Netto", rt::Value(55.0 + vnr));
+        tick(*a.OSRVOFFEN(), vnr, true);
+    }
     ASSERT_TRUE(save());
-    EXPECT_DOUBLE_EQ(field(program() + "Vertrag.dbf", recs[1], "Netto").asNumber(), 70.0);
-    EXPECT_DOUBLE_EQ(field(program() + "Vertrag.dbf", recs[0], "Netto").asNumber(), 100.0);
+    const std::string contracts = program() + "Vertrag.dbf";
+    EXPECT_DOUBLE_EQ(field(contracts, recs[0], "Netto").asNumber(), 56.0);
+    EXPECT_DOUBLE_EQ(field(contracts, recs[1], "Netto").asNumber(), 70.0);
+    // The line now names the contract's record; the gone contract's line keeps what it had.
+    EXPECT_DOUBLE_EQ(lineNumber(moved, "VRecord"), recs[0]);
+    EXPECT_DOUBLE_EQ(lineNumber(gone, "VRecord"), recs[0]);
+    EXPECT_DOUBLE_EQ(lineNumber(gone, "Netto"), 58.0);
+    EXPECT_DOUBLE_EQ(field(data() + "ProvGB.dbf", voucherRec, "ZuOrdF").asNumber(), 100.0);
 }
 
 TEST_F(AllocationSave, TheSchemeRowGetsTheAgencyAndTheBrokersSchemePercentageOnly) {
     agreement("V100", true, "Schema 2");
     schemeRow("Alpha", "Leben", "", 1.0, {0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9});
     contracts({{.vnr = 1, .line = "Leben", .bewSumme = 10000}});
-    const std::uint32_t voucherRec = voucher(7, "Alpha", 1000, 0);
-    prov::ALLOCATION& a = load(7, voucherRec, 1000);
+    voucher(7, "Alpha", 1000, 0);
+    prov::ALLOCATION& a = load(7, 1000);
     put(*a.OSRVOFFEN(), 1, "AGProvP", rt::Value(1.2));
     put(*a.OSRVOFFEN(), 1, "VProvP", rt::Value(0.6));
     tick(*a.OSRVOFFEN(), 1, true);
@@ -175,7 +188,7 @@ TEST_F(AllocationSave, AnEmptyAllocationDeletesTheLinesAndLeavesTheWholeAmountOp
     const auto recs = contracts({{.vnr = 1, .netto = 100}});
     line(7, recs[0], 1, {{"AGProvW", rt::Value(10.0)}});
     const std::uint32_t voucherRec = voucher(7, "Alpha", 0, 250);
-    prov::ALLOCATION& a = load(7, voucherRec, 250);
+    prov::ALLOCATION& a = load(7, 250);
     tick(*a.OSRVERL(), 1, false);
     ASSERT_TRUE(save());
     EXPECT_TRUE(linesOf(7).empty());
@@ -184,21 +197,166 @@ TEST_F(AllocationSave, AnEmptyAllocationDeletesTheLinesAndLeavesTheWholeAmountOp
     EXPECT_FALSE(field(data() + "ProvGB.dbf", voucherRec, "ZuOrdnung").asLogic());
 }
 
-TEST(AllocationComplete, TheToleranceWindowIsCentredOnOneCent) {
+TEST(VoucherAllocationRule, TheRestCountsAsAllocatedWithinTheToleranceEitherWayInCents) {
     struct Case {
-        double remainder, tolerance;
+        double rest, tolerance;
         bool complete;
     };
     const Case cases[] = {
-        {0.00, 0, true},           {0.01, 0, true},
-        {-0.01, 0, false},         {0.02, 0, false},
-        {0.02, 0.01, true},        {0.00, 0.01, true},
-        {-0.01, 0.02, true},       {0.04, 0.02, false},
-        {500.0 - 499.99, 0, true}, {500.0 - 499.98, 0, false},
+        {0.00, 0, true},
+        {0.01, 0, false},
+        {-0.01, 0, false},
+        {0.01, 0.01, true},
+        {-0.01, 0.01, true},
+        {0.02, 0.01, false},
+        {-0.02, 0.01, false},
+        {0.50, 0.5, true},
+        {-0.51, 0.5, false},
+        {500.0 - 499.99, 0, false},
+        {0.1 + 0.2 - 0.3, 0, true},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(prov::ALLOCATION::complete(c.remainder, c.tolerance), c.complete)
-            << c.remainder << " " << c.tolerance;
+        EXPECT_EQ(prov::allocationComplete(c.rest, c.tolerance), c.complete)
+            << c.rest << " " << c.tolerance;
+    // The amount to allocate is the commission sum, the payout only for a voucher without one.
+    EXPECT_DOUBLE_EQ(prov::amountToAllocate(1100, 1000), 1100);
+    EXPECT_DOUBLE_EQ(prov::amountToAllocate(0, 250), 250);
+    EXPECT_DOUBLE_EQ(prov::amountToAllocate(-80, 0), -80);
+}
+
+TEST_F(AllocationSave, AVoucherIsCompleteOnlyWhileItsRestLiesWithinTheTolerance) {
+    agreement("V100", true, "");
+    contracts({{.vnr = 1, .netto = 499.99}});
+    const std::uint32_t voucherRec = voucher(7, "Alpha", 500, 480);
+    for (const auto& [tolerance, complete] : {std::pair{0.0, false}, std::pair{0.01, true}}) {
+        prov::ALLOCATION& a = load(7, 500);
+        if (a.OSRVOFFEN()->countVisible() == 1) {
+            put(*a.OSRVOFFEN(), 1, "AGProvW", rt::Value(499.99));
+            tick(*a.OSRVOFFEN(), 1, true);
+        }
+        ASSERT_TRUE(save(tolerance));
+        EXPECT_DOUBLE_EQ(field(data() + "ProvGB.dbf", voucherRec, "ZuOrdW").asNumber(), 499.99);
+        // Against the commission sum, not the payout.
+        EXPECT_DOUBLE_EQ(field(data() + "ProvGB.dbf", voucherRec, "ZuOrdF").asNumber(), 0.01);
+        EXPECT_EQ(field(data() + "ProvGB.dbf", voucherRec, "ZuOrdnung").asLogic(), complete)
+            << tolerance;
+    }
+}
+
+TEST_F(AllocationSave, TypedPercentagesReachOnlyTheSchemeRowOfExactlyTheContractsKey) {
+    agreement("V100", true, "Schema 1");
+    schemeRow("Alpha", "Hausrat", "10", 7.5, {2.5});
+    contracts({{.vnr = 1, .netto = 100, .risk = "1"}, {.vnr = 2, .netto = 100}});
+    voucher(7, "Alpha", 1000, 0);
+    prov::ALLOCATION& a = load(7, 1000);
+    for (int vnr : {1, 2}) {
+        put(*a.OSRVOFFEN(), vnr, "AGProvP", rt::Value(3.0));
+        put(*a.OSRVOFFEN(), vnr, "VProvP", rt::Value(1.0));
+        tick(*a.OSRVOFFEN(), vnr, true);
+    }
+    ASSERT_TRUE(save());
+    EXPECT_DOUBLE_EQ(field(data() + "TabSchem.dbf", 1, "AGProvP").asNumber(), 7.5);
+    EXPECT_DOUBLE_EQ(field(data() + "TabSchem.dbf", 1, "VProvP1").asNumber(), 2.5);
+}
+
+TEST_F(AllocationSave, PercentagesTheWindowDidNotChangeLeaveTheSchemeAsItIsNow) {
+    agreement("V100", true, "Schema 1");
+    schemeRow("Alpha", "Hausrat", "", 10, {5});
+    const auto recs = contracts({{.vnr = 1, .netto = 100}, {.vnr = 2, .netto = 100}});
+    line(7, recs[1], 2, {{"AGProvP", rt::Value(8.0)}, {"VProvP", rt::Value(4.0)}});
+    voucher(7, "Alpha", 1000, 0);
+    prov::ALLOCATION& a = load(7, 1000);
+    tick(*a.OSRVOFFEN(), 1, true);
+    // Meanwhile the scheme window raises the percentages.
+    {
+        dbf::DbServer scheme;
+        ASSERT_TRUE(scheme.open(data() + "TabSchem.dbf", true));
+        scheme.goTo(1);
+        scheme.fieldPut("AGProvP", rt::Value(12.0));
+        scheme.fieldPut("VProvP1", rt::Value(6.0));
+        scheme.commit();
+        scheme.close();
+    }
+    ASSERT_TRUE(save());
+    EXPECT_DOUBLE_EQ(field(data() + "TabSchem.dbf", 1, "AGProvP").asNumber(), 12.0);
+    EXPECT_DOUBLE_EQ(field(data() + "TabSchem.dbf", 1, "VProvP1").asNumber(), 6.0);
+}
+
+TEST_F(AllocationSave, LinesTheWindowCouldNotShowOrDidNotReadAreKept) {
+    agreement("V100", true, "");
+    const auto recs = contracts({{.vnr = 1, .state = "Eigen", .netto = 100},
+                                 {.vnr = 2, .state = "Antrag", .netto = 100},
+                                 {.vnr = 3, .state = "Eigen", .netto = 100}});
+    const std::uint32_t filtered = line(7, recs[1], 2, {{"AGProvW", rt::Value(10.0)}});
+    const std::uint32_t voucherRec = voucher(7, "Alpha", 100, 0);
+    activeStates({"Eigen"});
+    prov::ALLOCATION& a = load(7, 100, {"Eigen"});
+    tick(*a.OSRVOFFEN(), 1, true);
+    // Another user's save gives contract 3 to the voucher meanwhile.
+    std::uint32_t added = 0;
+    {
+        dbf::DbServer other;
+        ASSERT_TRUE(other.open(data() + "TabProZ.dbf", true));
+        for (const char* index : {"TabProZ1.ntx", "TabProZ2.ntx", "TabProZ3.ntx"})
+            other.setIndex(data() + index);
+        ASSERT_TRUE(other.append());
+        other.fieldPut("BelegID", rt::Value(7));
+        other.fieldPut("VRecord", rt::Value(double(recs[2])));
+        other.fieldPut("V_Nr", rt::Value(3));
+        other.fieldPut("AGProvW", rt::Value(5.0));
+        added = other.recNo();
+        other.commit();
+        other.close();
+    }
+    ASSERT_TRUE(save());
+    const std::vector<std::uint32_t> lines = linesOf(7);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], filtered);
+    EXPECT_EQ(lines[1], added);
+    EXPECT_DOUBLE_EQ(lineNumber(lines[2], "V_Nr"), 1);
+    EXPECT_DOUBLE_EQ(field(data() + "ProvGB.dbf", voucherRec, "ZuOrdW").asNumber(), 10.0);
+}
+
+TEST_F(AllocationSave, ABookedLineIsNeitherWrittenNorDeletedEvenWhenBookedAfterReading) {
+    agreement("V100", true, "");
+    const auto recs =
+        contracts({{.vnr = 1, .netto = 100}, {.vnr = 2, .netto = 50}, {.vnr = 3, .netto = 20}});
+    // What the settlement writes into a line it books.
+    const allocationtest::Fields settled = {{"AbrechID", rt::Value(12)},
+                                            {"Zahlung", rt::Value(true)},
+                                            {"Auszahl", rt::Value(6.5)},
+                                            {"VProvW", rt::Value(7.0)},
+                                            {"UNameAend", rt::Value(std::string("ABRECH"))}};
+    allocationtest::Fields first = settled;
+    first.push_back({"AGProvW", rt::Value(10.0)});
+    const std::uint32_t bookedBefore = line(7, recs[0], 1, first);
+    const std::uint32_t bookedAfter =
+        line(7, recs[1], 2, {{"AGProvW", rt::Value(5.0)}, {"VProvW", rt::Value(2.0)}});
+    const std::uint32_t takenBack = line(7, recs[2], 3, {{"AGProvW", rt::Value(2.0)}});
+    voucher(7, "Alpha", 100, 0);
+    prov::ALLOCATION& a = load(7, 100);
+    tick(*a.OSRVERL(), 3, false);
+    // Meanwhile a settlement books the lines of contracts 2 and 3.
+    {
+        dbf::DbServer table;
+        ASSERT_TRUE(table.open(data() + "TabProZ.dbf", true));
+        for (const char* index : {"TabProZ1.ntx", "TabProZ2.ntx", "TabProZ3.ntx"})
+            table.setIndex(data() + index);
+        for (std::uint32_t recno : {bookedAfter, takenBack}) {
+            table.goTo(recno);
+            for (const auto& [name, value] : settled) table.fieldPut(name, value);
+            table.commit();
+        }
+        table.close();
+    }
+    ASSERT_TRUE(save());
+    EXPECT_EQ(linesOf(7), (std::vector<std::uint32_t>{bookedBefore, bookedAfter, takenBack}));
+    for (std::uint32_t recno : {bookedBefore, bookedAfter, takenBack}) {
+        EXPECT_DOUBLE_EQ(lineNumber(recno, "AbrechID"), 12) << recno;
+        EXPECT_TRUE(field(data() + "TabProZ.dbf", recno, "Zahlung").asLogic()) << recno;
+        EXPECT_DOUBLE_EQ(lineNumber(recno, "VProvW"), 7.0) << recno;
+        EXPECT_EQ(lineText(recno, "UNameAend"), "ABRECH") << recno;
+    }
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include <QComboBox>
 #include <QTableView>
 #include <QCoreApplication>
-#include <QDir>
 #include <QHeaderView>
 #include <QWidget>
 
@@ -27,18 +26,12 @@
 #include "platform/gui/singlelineedit.h"
 #include "platform/runtime/strings.h"
 #include "tests/support/formcheck.h"
+#include "tests/support/screenshot.h"
 
 namespace {
 
 using allocationtest::AllocationTest;
 using allocationtest::ContractSpec;
-
-// Saves a picture of the window as build/screenshots/<name>.png.
-void screenshot(const gui::Window& window, const std::string& name) {
-    const QString folder = QCoreApplication::applicationDirPath() + "/../screenshots";
-    QDir().mkpath(folder);
-    window.frameWidget()->grab().save(folder + "/" + QString::fromStdString(name) + ".png");
-}
 
 class AllocationWindow : public AllocationTest {
 protected:
@@ -170,7 +163,7 @@ TEST_F(AllocationWindow, TheHeaderShowsTheVoucherAndTheFootersCountAndSum) {
     EXPECT_DOUBLE_EQ(amount("SLEPROVBETRAGZUGEORDNET"), 100.0);
     EXPECT_DOUBLE_EQ(amount("SLEPROVBETRAGNICHTZUGEORDNET"), 1134.5);
     EXPECT_EQ(footer(upper, "Verssparte"), "11 Vorgänge");
-    screenshot(w, "allocation_window");
+    EXPECT_TRUE(testsupport::screenshot(w, "allocation_window"));
 }
 
 TEST_F(AllocationWindow, RefusalsAreExplainedAndLeaveTheRowWhereItWas) {
@@ -371,6 +364,89 @@ TEST_F(AllocationWindow, OkSavesTheAllocationAndClosesCancelDiscards) {
     EXPECT_DOUBLE_EQ(field(data() + "ProvGB.dbf", voucherRec, "ZuOrdW").asNumber(), 50.0);
     EXPECT_DOUBLE_EQ(field(data() + "ProvGB.dbf", voucherRec, "ZuOrdF").asNumber(), 50.0);
     window_ = nullptr;
+}
+
+TEST_F(AllocationWindow, TheWindowOutlivesTheVoucherListThatOpenedIt) {
+    agreement("V100", true, "");
+    schemeRow("Alpha", "Hausrat", "", 10, {});
+    contracts({{.vnr = 1, .netto = 500}});
+    voucher(6, "Alpha", 300, 0);
+    const std::uint32_t voucherRec = voucher(7, "Alpha", 100, 0);
+    // The voucher list's own table, on the voucher, as its "Zuordnen" hands it over.
+    auto list = std::make_unique<dbf::DbServer>();
+    ASSERT_TRUE(list->open(data() + "ProvGB.dbf", true));
+    for (int i = 1; i <= 6; ++i) list->setIndex(data() + "ProvGB_" + std::to_string(i) + ".NTX");
+    list->goTo(voucherRec);
+    window_ = dynamic_cast<prov::DTAPROVGESELLZUORDNEN*>(
+        fw::createWindow("DTAPROVGESELLZUORDNEN", *main_, {fwc::SERVEROBJECT::make(*list)}));
+    ASSERT_NE(window_, nullptr);
+    window_->show();
+    // The user closes the list; its table goes with it, and its record pointer moves first.
+    list->goTop();
+    list->close();
+    list.reset();
+    tick(*window_->BBVERTRAEGE(), 1, true);
+    processEvents();
+    window_->control<gui::PushButton>("PSHOK")->click();
+    processEvents();
+    window_ = nullptr;
+    EXPECT_EQ(linesOf(7).size(), 1u);
+    EXPECT_DOUBLE_EQ(field(data() + "ProvGB.dbf", voucherRec, "ZuOrdW").asNumber(), 50.0);
+    EXPECT_DOUBLE_EQ(field(data() + "ProvGB.dbf", voucherRec, "ZuOrdF").asNumber(), 50.0);
+    EXPECT_DOUBLE_EQ(field(data() + "ProvGB.dbf", 1, "ZuOrdW").asNumber(), 0.0);
+}
+
+TEST_F(AllocationWindow, AVoucherDeletedMeanwhileIsReportedAndNothingIsSaved) {
+    agreement("V100", true, "");
+    contracts({{.vnr = 1, .netto = 500}});
+    const std::uint32_t voucherRec = voucher(7, "Alpha", 100, 0);
+    prov::DTAPROVGESELLZUORDNEN& w = open(voucherRec);
+    tick(*w.BBVERTRAEGE(), 1, true);
+    processEvents();
+    // Another user deletes the voucher.
+    vouchers_.goTo(voucherRec);
+    ASSERT_TRUE(vouchers_.deleteRecord());
+    vouchers_.commit();
+    gui::test::ModalScript script;
+    script.expectBox(gui::BoxAnswer::Ok, "inzwischen von einem anderen Anwender");
+    w.control<gui::PushButton>("PSHOK")->click();
+    processEvents();
+    window_ = nullptr;
+    EXPECT_EQ(script.shown().size(), 1u);
+    EXPECT_TRUE(linesOf(7).empty());
+}
+
+TEST_F(AllocationWindow, TheWindowOpensInsideTheMainWindowsArea) {
+    agreement("V100", true, "");
+    const std::uint32_t voucherRec = voucher(7, "Alpha", 100, 0);
+    // A main window smaller than the form, then one large enough for it.
+    for (const auto& [width, height] : {std::pair{640, 480}, std::pair{1400, 1000}}) {
+        SCOPED_TRACE(width);
+        main_->frameWidget()->resize(width, height);
+        processEvents();
+        prov::DTAPROVGESELLZUORDNEN& w = open(voucherRec);
+        processEvents();
+        const gui::Size area = w.areaSize();
+        const gui::Point at = w.origin();
+        const gui::Size size = w.size();
+        EXPECT_GE(at.x, 0);
+        EXPECT_GE(at.y, 0);
+        EXPECT_LE(at.x + size.width, area.width);
+        EXPECT_LE(at.y + size.height, area.height);
+        // The buttons follow the window's size: "&OK" stays within its client area.
+        const gui::Rect ok = w.control<gui::PushButton>("PSHOK")->geometry();
+        EXPECT_LE(ok.x + ok.width, w.clientSize().width);
+        EXPECT_LE(ok.y + ok.height, w.clientSize().height);
+        if (width > 1000) {
+            // Room enough: centred, at the form's size.
+            EXPECT_NEAR(at.x, (area.width - size.width) / 2, 1);
+            EXPECT_NEAR(at.y, (area.height - size.height) / 2, 1);
+        }
+        w.control<gui::PushButton>("PSHABBRECHEN")->click();
+        processEvents();
+        window_ = nullptr;
+        vouchers_.close();
+    }
 }
 
 }  // namespace

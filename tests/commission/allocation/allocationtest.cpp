@@ -31,10 +31,9 @@ namespace {
 // The program folder every test starts from, built once per test program: building the
 // customers, the contract tables and the commission tables takes seconds, copying them does not.
 const fs::path& templateFolder() {
-    static const fs::path folder = [] {
-        std::string pattern = (fs::temp_directory_path() / "tarvik-alloc-base-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        const std::string program = pattern + "/";
+    static const testsupport::ScratchFolder folder("alloc-base");
+    [[maybe_unused]] static const bool built = [] {
+        const std::string program = folder.withSlash();
         testdata::buildCustomerData(program, {.customers = 2});
         testdata::ContractDataSpec spec;
         spec.contracts = 0;
@@ -42,13 +41,9 @@ const fs::path& templateFolder() {
         spec.dependents = false;
         testdata::buildContractData(program, spec);
         testdata::buildCommissionData(program);
-        std::atexit([] {
-            std::error_code ec;
-            fs::remove_all(templateFolder(), ec);
-        });
-        return fs::path(pattern);
+        return true;
     }();
-    return folder;
+    return folder.path();
 }
 
 }  // namespace
@@ -56,9 +51,8 @@ const fs::path& templateFolder() {
 void AllocationTest::SetUp() {
     dbf::dbSettings() = dbf::DbSettings{};
     const fs::path& base = templateFolder();
-    std::string pattern = (fs::temp_directory_path() / "tarvik-alloc-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    folder_ = pattern;
+    scratch_ = std::make_unique<testsupport::ScratchFolder>("alloc");
+    folder_ = scratch_->string();
     fs::copy(base, folder_, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     prov::resetShellVariables();
     prov::setProgramFolder(program());
@@ -72,8 +66,7 @@ void AllocationTest::TearDown() {
     fw::clearServiceRegistry();
     shell::resetGlobalStores();
     prov::resetShellVariables();
-    std::error_code ec;
-    fs::remove_all(folder_, ec);
+    scratch_.reset();
 }
 
 std::uint32_t AllocationTest::appendRow(const std::string& table,
@@ -220,11 +213,11 @@ void LoadedAllocationTest::TearDown() {
     AllocationTest::TearDown();
 }
 
-prov::ALLOCATION& LoadedAllocationTest::loadAllocation(int belegId, std::uint32_t voucherRecNo,
-                                                       const std::string& insurer, double payout,
+prov::ALLOCATION& LoadedAllocationTest::loadAllocation(int belegId, const std::string& insurer,
+                                                       double payout,
                                                        const std::vector<std::string>& states) {
     closeTables();
-    allocation_ = std::make_unique<prov::ALLOCATION>(belegId, voucherRecNo, insurer, payout);
+    allocation_ = std::make_unique<prov::ALLOCATION>(belegId, insurer, payout);
     allocation_->VERMITTLERLADEN(data());
     allocation_->setStates(states);
     EXPECT_TRUE(prov::openMasterTable(lines_, data(), "TabProZ.dbf"));
@@ -232,7 +225,7 @@ prov::ALLOCATION& LoadedAllocationTest::loadAllocation(int belegId, std::uint32_
     return *allocation_;
 }
 
-bool LoadedAllocationTest::saveAllocation(double tolerance) {
+prov::SaveOutcome LoadedAllocationTest::saveAllocation(double tolerance) {
     if (!vouchers_.used()) {
         EXPECT_TRUE(prov::openMasterTable(vouchers_, data(), "ProvGB.dbf"));
     }

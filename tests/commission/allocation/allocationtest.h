@@ -16,6 +16,7 @@
 #include "commission/allocation/allocation.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/runtime/value.h"
+#include "tests/support/scratchfolder.h"
 
 namespace allocationtest {
 
@@ -65,6 +66,7 @@ protected:
     std::vector<std::uint32_t> linesOf(int belegId) const;
 
 private:
+    std::unique_ptr<testsupport::ScratchFolder> scratch_;
     std::filesystem::path folder_;
 };
 
@@ -74,11 +76,10 @@ protected:
     void TearDown() override;
 
     // Reads the allocation of a voucher afresh; what an earlier read held is closed first.
-    prov::ALLOCATION& loadAllocation(int belegId, std::uint32_t voucherRecNo,
-                                     const std::string& insurer, double payout,
+    prov::ALLOCATION& loadAllocation(int belegId, const std::string& insurer, double payout,
                                      const std::vector<std::string>& states);
     // Saves the allocation against ProvGB.dbf, opened on first use.
-    bool saveAllocation(double tolerance);
+    prov::SaveOutcome saveAllocation(double tolerance);
     void closeTables();
 
     // Stands on the row of the contract number; a failure when there is none.

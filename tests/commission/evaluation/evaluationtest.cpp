@@ -5,10 +5,6 @@
 #include <unistd.h>
 
 #include <QApplication>
-#include <QCoreApplication>
-#include <QDir>
-#include <QImage>
-#include <QWidget>
 
 #include <stdexcept>
 
@@ -48,9 +44,8 @@ rt::Date day(int d, int m, int y) {
 }
 
 void EvaluationTest::SetUp() {
-    std::string pattern = (fs::temp_directory_path() / "tarvik-eval-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    folder_ = pattern;
+    scratch_ = std::make_unique<testsupport::ScratchFolder>("eval");
+    folder_ = scratch_->string();
     prov::resetShellVariables();
     prov::resetLoginState();
     shell::resetGlobalStores();
@@ -67,8 +62,7 @@ void EvaluationTest::TearDown() {
     shell::resetGlobalStores();
     prov::resetLoginState();
     prov::resetShellVariables();
-    std::error_code ec;
-    fs::remove_all(folder_, ec);
+    scratch_.reset();
 }
 
 void EvaluationTest::processEvents() {
@@ -164,17 +158,6 @@ std::vector<std::string> EvaluationWindowTest::captions() {
     for (int c = 1; c <= grid().ColumnCount(); ++c)
         texts.push_back(grid().GetOpenColumn(c)->Caption());
     return texts;
-}
-
-bool screenshot(const QImage& picture, const std::string& name) {
-    const QString folder = QCoreApplication::applicationDirPath() + "/../screenshots";
-    QDir().mkpath(folder);
-    return picture.save(folder + "/" + QString::fromStdString(name) + ".png");
-}
-
-bool screenshot(const gui::Window& window, const std::string& name) {
-    QWidget* widget = window.frameWidget();
-    return widget != nullptr && screenshot(widget->grab().toImage(), name);
 }
 
 }  // namespace evaltest

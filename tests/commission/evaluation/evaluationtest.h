@@ -5,14 +5,14 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "platform/runtime/date.h"
-
-class QImage;
+#include "tests/support/scratchfolder.h"
 
 namespace gui {
 class Window;
@@ -48,6 +48,7 @@ protected:
     static void processEvents();
 
 private:
+    std::unique_ptr<testsupport::ScratchFolder> scratch_;
     std::filesystem::path folder_;
     std::string data_;
 };
@@ -70,10 +71,5 @@ protected:
 };
 
 rt::Date day(int d, int m, int y);
-
-// Saves a picture as build/screenshots/<name>.png.
-bool screenshot(const QImage& picture, const std::string& name);
-// The same for the window as it stands.
-bool screenshot(const gui::Window& window, const std::string& name);
 
 }  // namespace evaltest

@@ -18,6 +18,7 @@
 #include "platform/gui/combobox.h"
 #include "platform/gui/modalscript.h"
 #include "platform/gui/pushbutton.h"
+#include "tests/support/screenshot.h"
 
 namespace {
 
@@ -115,7 +116,7 @@ TEST_F(EvaluationWindow, ARunFillsTheGridAndItsFootersAndASecondGivesTheSame) {
     EXPECT_EQ(window.control("SLESUMMEZAHLUNGSACH")->text(), "200,00");
     EXPECT_TRUE(grid().rowBackground(2).has_value());
     EXPECT_FALSE(grid().rowBackground(1).has_value());
-    evaltest::screenshot(window, "dtaprovgesellaus");
+    EXPECT_TRUE(testsupport::screenshot(window, "dtaprovgesellaus"));
 
     start();
     EXPECT_EQ(grid().ColumnCount(), 36);

@@ -2,6 +2,7 @@
 // the preview it shows printed to a PDF and read back, and the same pages recorded to check
 // that every row and column of the grid is on them in full.
 
+#include <QImage>
 #include <QPrinter>
 
 #include <algorithm>
@@ -25,6 +26,7 @@
 #include "platform/report/previewwindow.h"
 #include "platform/runtime/clock.h"
 #include "tests/platform/report/reporttest.h"
+#include "tests/support/screenshot.h"
 
 namespace {
 
@@ -50,8 +52,11 @@ protected:
         std::vector<std::string> captions;
         report::ScopedChildPreviewRunner runner([&](report::PreviewChildWindow& preview) {
             captions.push_back(preview.caption());
-            if (!screenshot.empty())
-                evaltest::screenshot(preview.pane().renderedPage(), screenshot);
+            if (!screenshot.empty()) {
+                const QImage page = preview.pane().renderedPage();
+                EXPECT_FALSE(testsupport::isBlank(page)) << "the preview shows an empty page";
+                EXPECT_TRUE(testsupport::saveScreenshot(page, screenshot));
+            }
             gui::test::ModalScript script;
             script.expectPrinterSetup(true, [&](QPrinter& p) {
                 p.setOutputFormat(QPrinter::PdfFormat);

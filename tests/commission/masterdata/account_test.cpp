@@ -18,12 +18,13 @@
 #include "platform/runtime/clock.h"
 #include "platform/runtime/date.h"
 #include "platform/runtime/strings.h"
+#include "tests/support/screenshot.h"
 
 namespace {
 
 using gui::BoxAnswer;
 using mdtest::MasterDataTest;
-using mdtest::screenshot;
+using testsupport::screenshot;
 namespace fs = std::filesystem;
 
 class Accounts : public MasterDataTest {

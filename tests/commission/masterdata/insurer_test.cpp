@@ -25,12 +25,13 @@
 #include "platform/runtime/strings.h"
 #include "tests/support/contractdata.h"
 #include "tests/support/customerdata.h"
+#include "tests/support/screenshot.h"
 
 namespace {
 
 using gui::BoxAnswer;
 using mdtest::MasterDataTest;
-using mdtest::screenshot;
+using testsupport::screenshot;
 namespace fs = std::filesystem;
 
 class Insurers : public MasterDataTest {

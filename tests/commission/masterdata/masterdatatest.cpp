@@ -5,9 +5,6 @@
 #include <unistd.h>
 
 #include <QApplication>
-#include <QCoreApplication>
-#include <QDir>
-#include <QWidget>
 
 #include <algorithm>
 #include <stdexcept>
@@ -31,9 +28,8 @@
 namespace mdtest {
 
 void MasterDataTest::SetUp() {
-    std::string pattern = (fs::temp_directory_path() / "tarvik-md-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    folder_ = pattern;
+    scratch_ = std::make_unique<testsupport::ScratchFolder>("md");
+    folder_ = scratch_->string();
     program_ = folder_.string() + "/";
     dbf::dbSettings() = dbf::DbSettings{};
     shell::resetGlobalStores();
@@ -54,8 +50,7 @@ void MasterDataTest::TearDown() {
     shell::resetGlobalStores();
     prov::resetLoginState();
     prov::resetShellVariables();
-    std::error_code ec;
-    fs::remove_all(folder_, ec);
+    scratch_.reset();
 }
 
 std::vector<rt::Value> MasterDataTest::column(std::string_view table,
@@ -128,14 +123,6 @@ void MasterDataTest::processEvents() {
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QApplication::processEvents();
     }
-}
-
-bool screenshot(const gui::Window& window, const std::string& name) {
-    QWidget* widget = window.frameWidget();
-    if (widget == nullptr) return false;
-    const QString folder = QCoreApplication::applicationDirPath() + "/../screenshots";
-    QDir().mkpath(folder);
-    return widget->grab().save(folder + "/" + QString::fromStdString(name) + ".png");
 }
 
 }  // namespace mdtest

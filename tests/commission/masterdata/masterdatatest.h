@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/runtime/value.h"
+#include "tests/support/scratchfolder.h"
 
 namespace dbf {
 class DbServer;
@@ -51,12 +53,10 @@ protected:
     static void processEvents();
 
 private:
+    std::unique_ptr<testsupport::ScratchFolder> scratch_;
     fs::path folder_;
     std::string program_;
     std::string data_;
 };
-
-// Saves a picture of the window as build/screenshots/<name>.png.
-bool screenshot(const gui::Window& window, const std::string& name);
 
 }  // namespace mdtest

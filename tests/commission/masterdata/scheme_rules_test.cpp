@@ -60,12 +60,13 @@ TEST_F(SchemeRules, EmptyTablesGiveNoRows) {
     EXPECT_TRUE(merged().empty());
 }
 
-TEST_F(SchemeRules, ContractsAddEachCombinationNoStoredKeyBeginsWith) {
+TEST_F(SchemeRules, ContractsAddEachCombinationNoStoredRowHasExactly) {
     appendRows("TabSchem.dbf",
                {stored("Abc", "Kfz", "10", 12.5, "ABCKFZ10"), stored("", "Kfz", "1", 1, "KFZ1"),
                 stored("Abc", "", "1", 1, "ABC1")});
     addContracts({
-        {"Abc", "Kfz", "1"},           // ABCKFZ1: ABCKFZ10 begins with it -> present
+        {"Abc", "Kfz", "1"},           // ABCKFZ1: ABCKFZ10 only begins with it -> new
+        {"Abc", "Kfz", ""},            // ABCKFZ: likewise -> new
         {"Abc", "Kfz", "100"},         // ABCKFZ100: the shorter ABCKFZ10 does not count
         {"abc", "KFZ", "10"},          // same key as the stored row
         {"Xyz", "Leben", "7", "Tod"},  // new
@@ -74,7 +75,8 @@ TEST_F(SchemeRules, ContractsAddEachCombinationNoStoredKeyBeginsWith) {
         {"Xyz", "", "7"},              // no line: nothing
     });
     EXPECT_EQ(merged(),
-              (std::vector<std::string>{"Abc|Kfz|10|12.50|ABCKFZ10", "Abc|Kfz|100|0.00|ABCKFZ100",
+              (std::vector<std::string>{"Abc|Kfz|10|12.50|ABCKFZ10", "Abc|Kfz|1|0.00|ABCKFZ1",
+                                        "Abc|Kfz||0.00|ABCKFZ", "Abc|Kfz|100|0.00|ABCKFZ100",
                                         "Xyz|Leben|7|0.00|XYZLEBEN7"}));
 }
 

@@ -23,6 +23,7 @@
 #include "platform/gui/modalscript.h"
 #include "platform/gui/pushbutton.h"
 #include "schemetest.h"
+#include "tests/support/screenshot.h"
 
 namespace {
 
@@ -204,7 +205,7 @@ TEST_F(SchemeWindow, ResizingKeepsTheButtonsInTheCornersAndStretchesTreeAndGrid)
     fwc::TRVSTANDARD& treeView = *window.TVGESELLSPARTE();
     treeView.chooseItem(child(treeView, child(treeView, treeView.firstRootItem(), "Alpha"), "Kfz"));
     processEvents();
-    EXPECT_TRUE(schemetest::screenshot(window, "dtaprovschema"));
+    EXPECT_TRUE(testsupport::screenshot(window, "dtaprovschema"));
     window.PSHABBRECHEN();
 }
 

@@ -23,6 +23,7 @@
 #include "tests/support/commissiondata.h"
 #include "tests/support/contractdata.h"
 #include "tests/support/customerdata.h"
+#include "tests/support/scratchfolder.h"
 
 namespace schemetest {
 
@@ -33,10 +34,7 @@ namespace {
 class TemplateFolder {
 public:
     TemplateFolder() {
-        std::string pattern = (fs::temp_directory_path() / "tarvik-scheme-tpl-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-        const std::string program = path_.string() + "/";
+        const std::string program = folder_.withSlash();
         testdata::buildCommissionData(program);
         testdata::CustomerDataSpec customers;
         customers.customers = 5;
@@ -47,14 +45,10 @@ public:
         spec.dependents = false;
         testdata::buildContractData(program, spec);
     }
-    ~TemplateFolder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
+    const fs::path& path() const { return folder_.path(); }
 
 private:
-    fs::path path_;
+    testsupport::ScratchFolder folder_{"scheme-tpl"};
 };
 
 const fs::path& templateFolder() {
@@ -66,9 +60,8 @@ const fs::path& templateFolder() {
 
 void SchemeTest::SetUp() {
     previousFolder_ = fs::current_path();
-    std::string pattern = (fs::temp_directory_path() / "tarvik-scheme-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    folder_ = pattern;
+    scratch_ = std::make_unique<testsupport::ScratchFolder>("scheme");
+    folder_ = scratch_->string();
     dbf::dbSettings() = dbf::DbSettings{};
     prov::resetShellVariables();
     prov::setProgramFolder(folder_.string());
@@ -89,7 +82,7 @@ void SchemeTest::TearDown() {
     prov::resetShellVariables();
     std::error_code ec;
     fs::current_path(previousFolder_, ec);
-    fs::remove_all(folder_, ec);
+    scratch_.reset();
 }
 
 void SchemeTest::processEvents() {

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -17,6 +18,7 @@
 
 #include "masterdatatest.h"
 #include "platform/runtime/value.h"
+#include "tests/support/scratchfolder.h"
 
 class QWidget;
 
@@ -47,14 +49,13 @@ protected:
     static void processEvents();
 
 private:
+    std::unique_ptr<testsupport::ScratchFolder> scratch_;
     fs::path folder_;
     fs::path previousFolder_;
 };
 
 // A value as the tests compare it: texts trimmed, numbers with two decimals, logicals T / F.
 std::string show(const rt::Value& value);
-
-using mdtest::screenshot;
 
 // The mouse and the keyboard as the user works them, sent to the widget (a view's viewport).
 void click(QWidget* widget, QPoint at);

@@ -3,10 +3,7 @@
 // reserve balance, the cover letter's template with its placeholders; read back from real PDF
 // files and from the recorded pages.
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QPrinter>
-#include <QProcess>
 
 #include <algorithm>
 #include <cmath>
@@ -40,6 +37,8 @@
 #include "platform/runtime/strings.h"
 #include "tests/platform/report/reporttest.h"
 #include "tests/support/commissiondata.h"
+#include "tests/support/scratchfolder.h"
+#include "tests/support/screenshot.h"
 
 namespace {
 
@@ -102,21 +101,6 @@ std::string money(double value) {
     return prov::FORMNUMERIC(value, 2, false, 84);
 }
 
-std::string screenshotFolder() {
-    const QString dir = QCoreApplication::applicationDirPath() + "/../screenshots";
-    QDir().mkpath(dir);
-    return dir.toStdString();
-}
-
-// Renders the first page of a PDF into build/screenshots/<name>.png.
-void screenshotOf(const std::string& pdf, const std::string& name) {
-    QProcess render;
-    render.start("pdftoppm", {"-png", "-r", "60", "-f", "1", "-l", "1", "-singlefile",
-                              QString::fromStdString(pdf),
-                              QString::fromStdString(screenshotFolder() + "/" + name)});
-    EXPECT_TRUE(render.waitForFinished(30000) && render.exitCode() == 0) << "pdftoppm failed";
-}
-
 // The texts of a recorded page in drawing order, trailing blanks removed, empty ones left out.
 std::vector<std::string> textsOf(const report::Page& page) {
     std::vector<std::string> texts;
@@ -145,9 +129,8 @@ double cm(int units) {
 class CommissionPrintTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "tarvik-rpt-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
+        scratch_ = std::make_unique<testsupport::ScratchFolder>("rpt");
+        folder_ = scratch_->string();
         prov::resetShellVariables();
         prov::setProgramFolder(folder_.string());
         testdata::buildCommissionData(folder_.string());
@@ -156,8 +139,7 @@ protected:
     void TearDown() override {
         clockGuard_.reset();
         prov::resetShellVariables();
-        std::error_code ec;
-        fs::remove_all(folder_, ec);
+        scratch_.reset();
     }
 
     std::string dataPath(const std::string& name) const {
@@ -177,6 +159,7 @@ protected:
         t.close();
     }
 
+    std::unique_ptr<testsupport::ScratchFolder> scratch_;
     fs::path folder_;
     rt::FixedClock clock_{rt::Date::fromYmd(2026, 4, 2), rt::TimeOfDay{10, 0, 0}};
 
@@ -240,15 +223,47 @@ protected:
     dbf::DbServer header_;
 };
 
+TEST_F(SettlementPrint, TheCalculationBaseIsTheOneTheCommissionWasComputedOn) {
+    // The valuation sum for the lines paid on it, the net premium for all others, whichever of
+    // the two is filled in.
+    struct Case {
+        const char* sparte;
+        double bewSumme, netto;
+        const char* base;
+    };
+    const Case cases[] = {
+        {"Leben", 4567, 50, "4.567,00"},
+        {"Leben", 0, 321.5, "0,00"},
+        {"Fremd = keine Vers.", 800, 50, "800,00"},
+        {"Hausrat", 4567, 321.5, "321,50"},
+        {"Hausrat", 0, 321.5, "321,50"},
+    };
+    for (const Case& c : cases) {
+        PrintedLine line{c.sparte, 1, 10, 0, 10};
+        line.bewSumme = c.bewSumme;
+        line.netto = c.netto;
+        auto items = itemsOf({line});
+        const report::Recorder recorder = record(*items);
+        ASSERT_GE(recorder.pageCount(), 1);
+        const report::Page& page = recorder.page(1);
+        const report::TextItem* customer = page.findTextContaining("100001 Kunde 1");
+        ASSERT_NE(customer, nullptr) << c.sparte;
+        // The base column ends at 18.4 cm on the customer's row.
+        std::string printed;
+        for (const report::TextItem& t : page.texts())
+            if (t.y == customer->y && std::abs(cm(t.anchorX) - 18.4) < 0.02) printed = t.text;
+        EXPECT_EQ(rt::trim(printed), c.base) << c.sparte << " " << c.bewSumme;
+    }
+}
+
 TEST_F(SettlementPrint, OneLineOfBusinessPrintsHeadingRowsGroupSumAndEndBlock) {
     std::vector<PrintedLine> lines = group("Leben", 3);
-    lines[1].bewSumme = 0;  // the calculation base falls back to the net premium
-    lines[1].netto = 321.5;
     lines[2].bewSumme = 4567;
     lines[2].vprovp = 2.125;
     auto items = itemsOf(lines);
     const std::string text = pdfText(*items, "settlement");
-    screenshotOf(pdfPath("settlement.pdf"), "commission-settlement-print");
+    EXPECT_TRUE(
+        testsupport::screenshotOfPdf(pdfPath("settlement.pdf"), "commission-settlement-print"));
 
     EXPECT_EQ(reporttest::pdfPageCount(text), 1) << text;
     EXPECT_NE(text.find("Provisionsabrechnung Nr. 17 für Vermittler V100 vom 31.03.2026"),
@@ -259,7 +274,6 @@ TEST_F(SettlementPrint, OneLineOfBusinessPrintsHeadingRowsGroupSumAndEndBlock) {
           "basis:", "%-Satz", "Provision", "Stornoreserve", "Auszahlung", "in Euro:"})
         EXPECT_NE(text.find(caption), std::string::npos) << caption;
     EXPECT_NE(text.find("100001 Kunde 1"), std::string::npos) << text;
-    EXPECT_NE(text.find("321,50"), std::string::npos) << "net premium as base\n" << text;
     EXPECT_NE(text.find("4.567,00"), std::string::npos);
     EXPECT_NE(text.find("12,50"), std::string::npos);
     EXPECT_NE(text.find("2,13"), std::string::npos) << "percentage with two decimals";
@@ -712,7 +726,8 @@ TEST_F(CoverLetterPrint, TheTemplateGetsSalutationBankDetailsAndHolder) {
     });
     prov::CoverLetter letter(prov::CoverLetter::brokerOf(broker()));
     const std::string text = pdfText(letter, "coverletter");
-    screenshotOf(pdfPath("coverletter.pdf"), "commission-settlement-coverletter");
+    EXPECT_TRUE(testsupport::screenshotOfPdf(pdfPath("coverletter.pdf"),
+                                             "commission-settlement-coverletter"));
     EXPECT_EQ(reporttest::pdfPageCount(text), 1);
     for (const char* expected :
          {"Herr", "Hans Müller", "Lindenweg 4", "12345 Musterstadt", "Datum: 02.04.2026",
@@ -829,13 +844,28 @@ TEST_F(CoverLetterPrint, AWideTemplateLineWrapsInsideThePrintArea) {
     EXPECT_GE(parts, 2);
 }
 
-TEST_F(CoverLetterPrint, WithoutTemplateTheLetterIsAddressAndDate) {
+TEST_F(CoverLetterPrint, WithoutTemplateTheShippedLetterIsWrittenAndPrinted) {
+    const std::string path = dataPath("AnschreibenAbrechnung.txt");
+    ASSERT_FALSE(fs::exists(path));
     prov::CoverLetter letter(prov::CoverLetter::brokerOf(broker()));
     const report::Recorder recorder = record(letter);
     ASSERT_EQ(recorder.pageCount(), 1);
-    EXPECT_EQ(textsOf(recorder.page(1)),
+    const std::vector<std::string> texts = textsOf(recorder.page(1));
+    EXPECT_EQ(std::vector<std::string>(texts.begin(), texts.begin() + 5),
               (std::vector<std::string>{"Herr", "Hans Müller", "Lindenweg 4", "12345 Musterstadt",
                                         "Datum: 02.04.2026"}));
+    EXPECT_TRUE(has(texts, "Sehr geehrter Herr Müller,")) << ::testing::PrintToString(texts);
+    EXPECT_TRUE(has(texts,
+                    "Nr. 1234567890 bei der Sparkasse Nord (BLZ 20050550), "
+                    "Kontoinhaber Hans Müller."))
+        << ::testing::PrintToString(texts);
+    EXPECT_TRUE(has(texts, "Mit freundlichen Grüßen"));
+    // The firm finds the text in the folder to adapt, and its own text is never overwritten.
+    ASSERT_TRUE(fs::exists(path));
+    writeTemplate({"Eigener Text"});
+    const std::vector<std::string> own = textsOf(record(letter).page(1));
+    EXPECT_TRUE(has(own, "Eigener Text"));
+    EXPECT_FALSE(has(own, "Mit freundlichen Grüßen"));
 }
 
 // The template is read each time the page is drawn; one written by a Windows editor (ANSI)

@@ -45,6 +45,28 @@ protected:
         EXPECT_DOUBLE_EQ(field("ProvSV.dbf", 1, "StornoKto").asNumber(), 0);
     }
 
+    // The broker's settlement 2 is removed from TabProA.dbf (marked deleted, and packed when
+    // `pack`); its closed line keeps id 2. Then an open line of his is booked.
+    prov::BookingResult bookAfterTheLastSettlementWent(bool pack) {
+        addAgreement("V100", true, 0, 0, 0);
+        addVoucher(1, today());
+        addSettlement(1, "V100", 1);
+        addSettlement(2, "V100", 2);
+        addLines({{"V100", "Hausrat", 20, 1, true, 2}, {"V100", "Hausrat", 10, 1}});
+        {
+            dbf::DbServer settlementTable;
+            EXPECT_TRUE(settlementTable.open(table("TabProA.dbf"), false));
+            settlementTable.goTo(2);
+            settlementTable.deleteRecord();
+            settlementTable.commit();
+            if (pack) {
+                EXPECT_TRUE(settlementTable.pack());
+            }
+        }
+        compute();
+        return book("V100");
+    }
+
     prov::SettlementBrokers brokers;
     dbf::DbServer agreements, lines, vouchers, settlements;
     prov::SettlementPass pass;
@@ -72,9 +94,10 @@ TEST_F(Booking, ABookingWritesTheSettlementClosesThePaidLinesAndRaisesTheBalance
     EXPECT_EQ(field("TabProA.dbf", 4, "AbrNummer").asNumber(), 3);
     EXPECT_EQ(field("TabProA.dbf", 4, "AbrDatum").asDate(), today());
     EXPECT_EQ(field("TabProA.dbf", 4, "Vermittler").asString(), "V100");
-    EXPECT_DOUBLE_EQ(field("TabProA.dbf", 4, "VProvW").asNumber(), 410);
+    // The sums of the two closed lines: the unpaid line counts nowhere.
+    EXPECT_DOUBLE_EQ(field("TabProA.dbf", 4, "VProvW").asNumber(), 400);
     EXPECT_DOUBLE_EQ(field("TabProA.dbf", 4, "VStoRes").asNumber(), 20);
-    EXPECT_DOUBLE_EQ(field("TabProA.dbf", 4, "Auszahl").asNumber(), 390);
+    EXPECT_DOUBLE_EQ(field("TabProA.dbf", 4, "Auszahl").asNumber(), 380);
     EXPECT_EQ(field("TabProA.dbf", 4, "Schluessel").asString(), "V1000000003");
     EXPECT_EQ(field("TabProA.dbf", 4, "XAbrechID").asNumber(), 9999995);
     EXPECT_EQ(field("TabProA.dbf", 4, "UNameNeu").asString(), "PRUEFER");
@@ -85,7 +108,7 @@ TEST_F(Booking, ABookingWritesTheSettlementClosesThePaidLinesAndRaisesTheBalance
         std::uint32_t record;
         double id, reserve, payout;
         bool closed;
-    } expected[] = {{1, 4, 10, 90, true}, {2, 0, 0, 0, false}, {3, 4, 0, 300, true}};
+    } expected[] = {{1, 4, 10, 90, true}, {2, 0, 0, 0, false}, {3, 4, 10, 290, true}};
     for (const auto& e : expected) {
         EXPECT_EQ(field("TabProZ.dbf", e.record, "AbrechID").asNumber(), e.id) << e.record;
         EXPECT_DOUBLE_EQ(field("TabProZ.dbf", e.record, "VStoRes").asNumber(), e.reserve);
@@ -93,7 +116,8 @@ TEST_F(Booking, ABookingWritesTheSettlementClosesThePaidLinesAndRaisesTheBalance
         EXPECT_EQ(field("TabProZ.dbf", e.record, "Zahlung").asLogic(), e.closed);
         EXPECT_FALSE(field("TabProZ.dbf", e.record, "ProvEin").asLogic());
     }
-    EXPECT_DOUBLE_EQ(field("ProvSV.dbf", 1, "StornoKto").asNumber(), 490);
+    // The balance grows by exactly what the closed lines withheld.
+    EXPECT_DOUBLE_EQ(field("ProvSV.dbf", 1, "StornoKto").asNumber(), 500);
     // The open settlement shows its number and date now.
     EXPECT_EQ(pass.openSettlements->fieldGet("AbrNummer").asNumber(), 3);
     EXPECT_EQ(pass.openSettlements->fieldGet("AbrDatum").asDate(), today());
@@ -137,6 +161,42 @@ TEST_F(Booking, AnIdIsNeverGivenTwiceWhenSettlementRowsWereRemoved) {
     addLines({{"V100", "Hausrat", 10, 1}});
     compute();
     EXPECT_EQ(book("V100").id, 6);
+}
+
+TEST_F(Booking, NeitherIdNorNumberIsGivenAgainWhileTheRemovedSettlementIsInTheFile) {
+    const prov::BookingResult result = bookAfterTheLastSettlementWent(false);
+    ASSERT_EQ(result.outcome, prov::BookingResult::Outcome::Booked);
+    EXPECT_EQ(result.id, 3);
+    EXPECT_EQ(result.number, 3);
+}
+
+TEST_F(Booking, AnIdLivesOnInItsLinesAfterItsSettlementWasPackedAway) {
+    const prov::BookingResult result = bookAfterTheLastSettlementWent(true);
+    ASSERT_EQ(result.outcome, prov::BookingResult::Outcome::Booked);
+    EXPECT_EQ(result.id, 3);
+    // A packed-away settlement leaves no trace of its number: the key stays unique.
+    EXPECT_EQ(result.number, 2);
+}
+
+TEST_F(Booking, ALineRemovedSinceTheComputationIsNeitherClosedNorBooked) {
+    addAgreement("V100", true, 10, 1000, 0);
+    addVoucher(1, today());
+    addLines({{"V100", "Leben", 100, 1}, {"V100", "Leben", 50, 1}});
+    compute();
+    lines.goTo(2);
+    lines.deleteRecord();
+    lines.commit();
+    const prov::BookingResult result = book("V100");
+    ASSERT_EQ(result.outcome, prov::BookingResult::Outcome::Booked);
+    EXPECT_EQ(result.closedLines, 1);
+    settlements.close();
+    lines.close();
+    agreements.close();
+    EXPECT_DOUBLE_EQ(field("TabProA.dbf", 1, "VProvW").asNumber(), 100);
+    EXPECT_DOUBLE_EQ(field("TabProA.dbf", 1, "VStoRes").asNumber(), 10);
+    EXPECT_DOUBLE_EQ(field("TabProA.dbf", 1, "Auszahl").asNumber(), 90);
+    EXPECT_FALSE(field("TabProZ.dbf", 2, "Zahlung").asLogic());
+    EXPECT_DOUBLE_EQ(field("ProvSV.dbf", 1, "StornoKto").asNumber(), 10);
 }
 
 TEST_F(Booking, ALineLockedElsewhereStopsTheBookingBeforeAnythingIsWritten) {

@@ -59,11 +59,12 @@ TEST_F(Computation, TheReserveStopsAtTheCapAndOnlyPaidLinesArePaidOut) {
     EXPECT_DOUBLE_EQ(rows[0].reserve, 10);
     EXPECT_DOUBLE_EQ(rows[0].payout, 90);
     EXPECT_TRUE(rows[0].paid);
-    EXPECT_DOUBLE_EQ(rows[1].reserve, 10);  // 15 would pass the cap
+    // Nothing is withheld from an unpaid line: it neither keeps a reserve nor uses the cap.
+    EXPECT_DOUBLE_EQ(rows[1].reserve, 0);
     EXPECT_DOUBLE_EQ(rows[1].payout, 0);
     EXPECT_FALSE(rows[1].paid);
-    EXPECT_DOUBLE_EQ(rows[2].reserve, 0);
-    EXPECT_DOUBLE_EQ(rows[2].payout, 300);
+    EXPECT_DOUBLE_EQ(rows[2].reserve, 10);  // 30 would pass the cap
+    EXPECT_DOUBLE_EQ(rows[2].payout, 290);
     EXPECT_DOUBLE_EQ(brokers.accounts[0].balance, 500);
 
     grid::ArrayServer& open = *pass.openSettlements;
@@ -72,7 +73,7 @@ TEST_F(Computation, TheReserveStopsAtTheCapAndOnlyPaidLinesArePaidOut) {
     EXPECT_EQ(open.fieldGet("Vermittler").asString(), "V100");
     EXPECT_DOUBLE_EQ(open.fieldGet("VProvW").asNumber(), 550);
     EXPECT_DOUBLE_EQ(open.fieldGet("VStoRes").asNumber(), 20);
-    EXPECT_DOUBLE_EQ(open.fieldGet("Auszahl").asNumber(), 390);
+    EXPECT_DOUBLE_EQ(open.fieldGet("Auszahl").asNumber(), 380);
     EXPECT_DOUBLE_EQ(open.fieldGet("AbrNummer").asNumber(), 0);
 
     // The rows carry the line's record number and the line's own fields.
@@ -122,7 +123,7 @@ TEST_F(Computation, OnlyOpenLinesOfReserveLinesOfBusinessAreReadAndSummedPerBrok
         {"V100", "Leben", 50, 1, true},      // settled: Zahlung
         {"V100", "Leben", 60, 1, false, 7},  // settled before, saved again
         {"V100", "leben", 100, 1},           // other case: no reserve line
-        {"V100", "Kranken-PKV", 200, 2},     // unpaid, still reserved
+        {"V100", "Kranken-PKV", 200, 2},     // unpaid: no reserve
         {"", "Leben", 80, 1},                // no broker: listed, not summed
         {"V300", "Leben", 40, 1},            // no agreement: no reserve
         {"V100", "Hausrat", 30, 99},         // unknown voucher: unpaid
@@ -146,7 +147,7 @@ TEST_F(Computation, OnlyOpenLinesOfReserveLinesOfBusinessAreReadAndSummedPerBrok
     const std::vector<Row> rows = rowsOf(*pass.openLines);
     EXPECT_DOUBLE_EQ(rows[1].reserve, 0);  // "leben"
     EXPECT_DOUBLE_EQ(rows[1].payout, 100);
-    EXPECT_DOUBLE_EQ(rows[2].reserve, 20);  // unpaid Kranken-PKV
+    EXPECT_DOUBLE_EQ(rows[2].reserve, 0);  // unpaid Kranken-PKV
     EXPECT_DOUBLE_EQ(rows[2].payout, 0);
     EXPECT_FALSE(rows[2].paid);
     EXPECT_DOUBLE_EQ(rows[4].reserve, 0);  // V300
@@ -168,22 +169,23 @@ TEST_F(Computation, OnlyOpenLinesOfReserveLinesOfBusinessAreReadAndSummedPerBrok
     EXPECT_DOUBLE_EQ(sums[0].payout, 90);
     EXPECT_EQ(sums[1].broker, "V100");
     EXPECT_DOUBLE_EQ(sums[1].commission, 340);
-    EXPECT_DOUBLE_EQ(sums[1].reserve, 20);
+    EXPECT_DOUBLE_EQ(sums[1].reserve, 0);
     EXPECT_DOUBLE_EQ(sums[1].payout, 110);
     EXPECT_EQ(sums[2].broker, "V300");
     EXPECT_DOUBLE_EQ(sums[2].payout, 40);
 }
 
-TEST_F(Computation, AnUnpaidLineEarlierInRecordOrderTakesReserveFromLaterPaidLines) {
+TEST_F(Computation, AnUnpaidLineEarlierInRecordOrderLeavesTheCapToLaterPaidLines) {
     addAgreement("V100", true, 10, 15, 0);
     addVoucher(1, today());
     addVoucher(2, {});
     addLines({{"V100", "Leben", 100, 2}, {"V100", "Leben", 100, 1}});
     prov::SettlementPass pass = run();
     const std::vector<Row> rows = rowsOf(*pass.openLines);
-    EXPECT_DOUBLE_EQ(rows[0].reserve, 10);
-    EXPECT_DOUBLE_EQ(rows[1].reserve, 5);
-    EXPECT_DOUBLE_EQ(rows[1].payout, 95);
+    EXPECT_DOUBLE_EQ(rows[0].reserve, 0);
+    EXPECT_DOUBLE_EQ(rows[1].reserve, 10);
+    EXPECT_DOUBLE_EQ(rows[1].payout, 90);
+    EXPECT_DOUBLE_EQ(brokers.accounts[0].balance, 10);
 }
 
 TEST_F(Computation, SumsThatCancelOutAreExactlyZero) {

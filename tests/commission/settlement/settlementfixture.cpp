@@ -5,8 +5,6 @@
 #include <unistd.h>
 
 #include <QApplication>
-#include <QDir>
-#include <QWidget>
 
 #include <stdexcept>
 
@@ -34,9 +32,8 @@ void require(bool ok, const std::string& what) {
 
 void SettlementTest::SetUp() {
     previousFolder_ = std::filesystem::current_path();
-    std::string pattern = (std::filesystem::temp_directory_path() / "tarvik-abr-XXXXXX").string();
-    require(::mkdtemp(pattern.data()) != nullptr, "mkdtemp");
-    folder_ = pattern + "/";
+    scratch_ = std::make_unique<testsupport::ScratchFolder>("abr");
+    folder_ = scratch_->string() + "/";
     dbf::dbSettings() = dbf::DbSettings{};
     fw::clearServiceRegistry();
     shell::resetGlobalStores();
@@ -66,7 +63,7 @@ void SettlementTest::TearDown() {
     prov::resetShellVariables();
     std::error_code ec;
     std::filesystem::current_path(previousFolder_, ec);
-    std::filesystem::remove_all(folder_, ec);
+    scratch_.reset();
 }
 
 void SettlementTest::openTable(dbf::DbServer& server, const std::string& file) const {
@@ -166,14 +163,6 @@ void SettlementTest::processEvents() {
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QApplication::processEvents();
     }
-}
-
-bool screenshot(const gui::Window& window, const std::string& name) {
-    QWidget* widget = window.frameWidget();
-    if (widget == nullptr) return false;
-    const QString folder = QCoreApplication::applicationDirPath() + "/../screenshots";
-    QDir().mkpath(folder);
-    return widget->grab().save(folder + "/" + QString::fromStdString(name) + ".png");
 }
 
 }  // namespace settlementtest

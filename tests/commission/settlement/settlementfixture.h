@@ -16,6 +16,7 @@
 #include "platform/runtime/clock.h"
 #include "platform/runtime/date.h"
 #include "platform/runtime/value.h"
+#include "tests/support/scratchfolder.h"
 
 namespace dbf {
 class DbServer;
@@ -73,6 +74,7 @@ protected:
     os::RecordingDesktop desktop_;
 
 private:
+    std::unique_ptr<testsupport::ScratchFolder> scratch_;
     std::string folder_;
     std::string data_;
     std::filesystem::path previousFolder_;
@@ -80,8 +82,5 @@ private:
     std::unique_ptr<rt::ScopedClock> clockGuard_;
     std::unique_ptr<os::ScopedDesktop> desktopGuard_;
 };
-
-// Saves a picture of the window as build/screenshots/<name>.png.
-bool screenshot(const gui::Window& window, const std::string& name);
 
 }  // namespace settlementtest

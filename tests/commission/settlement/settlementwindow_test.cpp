@@ -25,6 +25,7 @@
 #include "tests/platform/report/reporttest.h"
 #include "tests/support/formcheck.h"
 #include "platform/runtime/strings.h"
+#include "tests/support/screenshot.h"
 
 namespace {
 
@@ -105,7 +106,7 @@ TEST_F(SettlementWindow, ItOpensOnTheOpenSettlementsSortedByBroker) {
                                         "Vermittler:", "Vermittler\r\nProvision:",
                                         "Vermittler\r\nStornores.:", "Vermittler\r\nAuszahlung:"}));
     EXPECT_EQ(column(grid, 3), (std::vector<std::string>{"V100", "V200", "V300"}));
-    EXPECT_EQ(column(grid, 6), (std::vector<std::string>{"390.00", "70.00", "0.00"}));
+    EXPECT_EQ(column(grid, 6), (std::vector<std::string>{"380.00", "70.00", "0.00"}));
     EXPECT_EQ(column(grid, 1), (std::vector<std::string>{"", "", ""}));
 
     auto* status = w.control<gui::ComboBox>("CMBBELEGSTATUS");
@@ -122,7 +123,7 @@ TEST_F(SettlementWindow, ItOpensOnTheOpenSettlementsSortedByBroker) {
     select(w, 2);
     EXPECT_TRUE(enabled(w, "PSHBUCHEN"));
     EXPECT_EQ(w.chosenBroker(), "V200");
-    settlementtest::screenshot(w, "settlement_open");
+    EXPECT_TRUE(testsupport::screenshot(w, "settlement_open"));
     made->close();
     processEvents();
 }
@@ -141,7 +142,7 @@ TEST_F(SettlementWindow, EinzelbelegeShowsTheBrokersOpenLinesWithTheirSumsAndRet
     EXPECT_EQ(column(grid, 2), (std::vector<std::string>{"Becker", "Adam", "Christ"}));
     EXPECT_EQ(grid.footerText(15), "550,00");
     EXPECT_EQ(grid.footerText(16), "20,00");
-    EXPECT_EQ(grid.footerText(18), "390,00");
+    EXPECT_EQ(grid.footerText(18), "380,00");
     EXPECT_EQ(grid.cellCheck(2, 17), std::optional<bool>(false));
 
     // A caption click sorts by the column; a column outside the sortable list leaves the order.
@@ -149,7 +150,7 @@ TEST_F(SettlementWindow, EinzelbelegeShowsTheBrokersOpenLinesWithTheirSumsAndRet
     EXPECT_EQ(column(grid, 2), (std::vector<std::string>{"Adam", "Becker", "Christ"}));
     w.CAPTIONCLICK({&grid, 0, 5});
     EXPECT_EQ(column(grid, 2), (std::vector<std::string>{"Adam", "Becker", "Christ"}));
-    settlementtest::screenshot(w, "settlement_lines");
+    EXPECT_TRUE(testsupport::screenshot(w, "settlement_lines"));
 
     w.PSHEINZELBELEGE();
     EXPECT_EQ(w.view(), View::OFFENEABRECHNUNGEN);
@@ -196,7 +197,7 @@ TEST_F(SettlementWindow, BookingNeedsItsRightThenBooksOnceAndTellsTheNumber) {
     EXPECT_FALSE(enabled(w, "PSHBUCHEN"));
     w.PSHBUCHEN();  // not again
     EXPECT_EQ(visibleRows("TabProA.dbf"), 1);
-    EXPECT_DOUBLE_EQ(field("ProvSV.dbf", 2, "StornoKto").asNumber(), 490);
+    EXPECT_DOUBLE_EQ(field("ProvSV.dbf", 2, "StornoKto").asNumber(), 500);
 }
 
 TEST_F(SettlementWindow, TheBookedViewFiltersByBrokerNewestFirstAndShowsASettlementsLines) {
@@ -244,15 +245,77 @@ TEST_F(SettlementWindow, TheBookedViewFiltersByBrokerNewestFirstAndShowsASettlem
     EXPECT_EQ(column(grid, 1), (std::vector<std::string>{"3", "2", "1"}));
 }
 
-TEST_F(SettlementWindow, PrintingWithoutABookedSettlementSaysSo) {
+TEST_F(SettlementWindow, WithoutARowToActOnTheButtonsAreNotOffered) {
+    // Open settlements that are not booked, and no booked settlement at all: "Drucken" would
+    // print the open lines (id 0) as a settlement.
     twoBrokers();
     Window w(nullptr, data(), folder());
     int printed = 0;
     w.setPrinter([&](gui::Window&, const Window::PrintJob&) { ++printed; });
-    gui::test::ModalScript script;
-    script.expectBox(BoxAnswer::Ok, "keine gebuchte Provisionsabrechnung");
+    for (int row = 1; row <= 3; ++row) {
+        select(w, row);
+        EXPECT_FALSE(enabled(w, "PSHDRUCKEN")) << row;
+        EXPECT_TRUE(enabled(w, "PSHEINZELBELEGE")) << row;
+    }
+    w.control<gui::PushButton>("PSHDRUCKEN")->click();
     w.PSHDRUCKEN();
     EXPECT_EQ(printed, 0);
+    auto* status = w.control<gui::ComboBox>("CMBBELEGSTATUS");
+    status->chooseItem(status->findItem("Abrechnung gebucht"));
+    EXPECT_EQ(w.BBBELEGE()->rowCount(), 0);
+    for (const char* button : {"PSHDRUCKEN", "PSHEINZELBELEGE", "PSHBUCHEN"})
+        EXPECT_FALSE(enabled(w, button)) << button;
+    w.PSHDRUCKEN();
+    EXPECT_EQ(printed, 0);
+}
+
+TEST_F(SettlementWindow, DruckenPrintsTheSettlementOfTheSelectedOpenRow) {
+    // Booked and printed one after the other from the open settlements, each broker's own
+    // settlement and letter are printed, whatever row the settlement table stands on.
+    addAgreement("V401", true, 0, 0, 0);
+    addAgreement("V402", true, 0, 0, 0);
+    addVoucher(1, today());
+    addLines({{"V401", "Hausrat", 70, 1, false, 0, "Zeller"},
+              {"V402", "Hausrat", 30, 1, false, 0, "Adam"}});
+    addBroker({{"VermittNr", "V401"}, {"Nname", "Erster"}, {"Steuernr", "111"}});
+    addBroker({{"VermittNr", "V402"}, {"Nname", "Zweiter"}, {"Steuernr", "222"}});
+    Window w(nullptr, data(), folder());
+    struct Printed {
+        std::string broker, letter, taxNumber;
+        double number;
+        std::uint32_t lines;
+    };
+    std::vector<Printed> printed;
+    w.setPrinter([&](gui::Window&, const Window::PrintJob& job) {
+        printed.push_back({rt::rtrim(job.header->fieldGet("Vermittler").asString()),
+                           rt::rtrim(job.broker[2]), rt::rtrim(job.taxNumber),
+                           job.header->fieldGet("AbrNummer").asNumber(), job.items->recCount()});
+    });
+    grid::Browser& grid = *w.BBBELEGE();
+    for (const char* broker : {"V401", "V402"}) {
+        select(w, rowOfBroker(grid, broker));
+        EXPECT_FALSE(enabled(w, "PSHDRUCKEN")) << broker;  // not booked yet
+        gui::test::ModalScript script;
+        script.expectBox(BoxAnswer::Ok, "gebucht!");
+        w.control<gui::PushButton>("PSHBUCHEN")->click();
+        ASSERT_TRUE(enabled(w, "PSHDRUCKEN")) << broker;
+        w.control<gui::PushButton>("PSHDRUCKEN")->click();
+    }
+    ASSERT_EQ(printed.size(), 2u);
+    EXPECT_EQ(printed[0].broker, "V401");
+    EXPECT_EQ(printed[0].letter, "Erster");
+    EXPECT_EQ(printed[1].broker, "V402");
+    EXPECT_EQ(printed[1].letter, "Zweiter");
+    EXPECT_EQ(printed[1].taxNumber, "222");
+    EXPECT_EQ(printed[1].number, 1);
+    EXPECT_EQ(printed[1].lines, 1u);
+    // The lines of the first broker's settlement, from his lines' view, print his settlement.
+    select(w, rowOfBroker(grid, "V401"));
+    w.PSHEINZELBELEGE();
+    ASSERT_TRUE(enabled(w, "PSHDRUCKEN"));
+    w.PSHDRUCKEN();
+    ASSERT_EQ(printed.size(), 3u);
+    EXPECT_EQ(printed[2].broker, "V401");
 }
 
 TEST_F(SettlementWindow, PrintingHandsOverTheSettlementItsLinesAndTheBrokersAddress) {

@@ -7,6 +7,7 @@
 #include <QApplication>
 
 #include <filesystem>
+#include <memory>
 #include <functional>
 #include <stdexcept>
 
@@ -28,6 +29,8 @@
 #include "platform/gui/pushbutton.h"
 #include "platform/runtime/strings.h"
 #include "settlementfixture.h"
+#include "tests/support/scratchfolder.h"
+#include "tests/support/screenshot.h"
 
 namespace {
 
@@ -37,9 +40,8 @@ using Marks = std::vector<std::pair<std::string, bool>>;
 class StornoReserve : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "tarvik-sr-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        folder_ = pattern;
+        scratch_ = std::make_unique<testsupport::ScratchFolder>("sr");
+        folder_ = scratch_->string();
         data_ = (folder_ / "Prov").string() + "/";
         fs::create_directories(data_);
         prov::resetShellVariables();
@@ -53,8 +55,7 @@ protected:
         fw::clearServiceRegistry();
         shell::resetGlobalStores();
         prov::resetShellVariables();
-        std::error_code ec;
-        fs::remove_all(folder_, ec);
+        scratch_.reset();
     }
 
     // The table's rows in record order: Status as stored, Aktiv.
@@ -88,6 +89,7 @@ protected:
         return fw::runDialog("DLGSTORNORESERVE", nullptr).value_or(-1);
     }
 
+    std::unique_ptr<testsupport::ScratchFolder> scratch_;
     fs::path folder_;
     std::string data_;
 };
@@ -114,7 +116,7 @@ TEST_F(StornoReserve, AFreshDataFolderGetsTheDefaultLinesInNameOrder) {
                   EXPECT_EQ(grid->cellCheck(1, 1), rows.front().second);
                   EXPECT_TRUE(grid->rowBackground(2).has_value());
                   EXPECT_EQ(d.caption(), "Stornoreserve anwenden auf...");
-                  settlementtest::screenshot(d, "dlgstornoreserve");
+                  EXPECT_TRUE(testsupport::screenshot(d, "dlgstornoreserve"));
                   click(d, "PSHABBRECHEN");
               }),
               2);

@@ -1,6 +1,8 @@
 // The login and logoff over the user table, the rules of a new password, and the two dialogs
 // driven through the modal script.
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "commission/shell/tablesscrambler.h"
@@ -25,6 +27,15 @@ using prov::LoginOutcome;
 
 class Login : public LoginTest {
 protected:
+    // The password field of a user row as stored.
+    std::string fieldRaw(std::uint32_t record) const {
+        dbf::DbServer server;
+        EXPECT_TRUE(server.open(users(), true));
+        server.goTo(record);
+        std::string raw = server.fieldGetRaw("UserPW");
+        server.close();
+        return raw;
+    }
     std::string storedPassword(std::uint32_t record) const {
         dbf::DbServer server;
         EXPECT_TRUE(server.open(users(), true));
@@ -32,6 +43,28 @@ protected:
         std::string plain = prov::plainFieldGet(server, "UserPW");
         server.close();
         return plain;
+    }
+    // Writes a password into a row as the program stores it.
+    void storePassword(std::uint32_t record, std::string_view plain) const {
+        dbf::DbServer server;
+        ASSERT_TRUE(server.open(users(), true));
+        server.goTo(record);
+        prov::scrambledFieldPut(server, "UserPW", plain);
+        server.close();
+    }
+};
+
+// A new-password answer for ANMELDEN: counts the questions and answers with `choice`.
+struct NewPasswordAnswer {
+    std::optional<std::string> choice;
+    int asked = 0;
+    bool required = false;
+    prov::NewPasswordAsk ask() {
+        return [this](bool mustChoose) {
+            ++asked;
+            required = mustChoose;
+            return choice;
+        };
     }
 };
 
@@ -41,24 +74,74 @@ void type(gui::DialogWindow& d, const char* field, const std::string& text) {
 
 using testsupport::press;
 
-TEST_F(Login, TheAdministratorOfANewTableLogsInWithoutPasswordInAnyCase) {
+// The new-password dialog answered with the same password twice and "&OK".
+std::function<void(gui::DialogWindow&)> choosing(std::string password) {
+    return [password](gui::DialogWindow& d) {
+        type(d, "SLEPW1", password);
+        type(d, "SLEPW2", password);
+        press(d, "PSHOK");
+    };
+}
+
+TEST_F(Login, TheAdministratorChoosesAPasswordAtTheFirstLoginAndCannotKeepAnEmptyOne) {
     prov::RECHTELISTE.push_back({rt::Symbol("STAMMKONTO"), {true, true, true, true, true}});
-    const prov::LoginResult result = prov::ANMELDEN(data(), "admin ", "  ");
+    // Leaving the new-password dialog leaves him logged out.
+    NewPasswordAnswer leave;
+    EXPECT_EQ(prov::ANMELDEN(data(), "admin ", "  ", leave.ask()).outcome,
+              LoginOutcome::PasswordRequired);
+    EXPECT_EQ(leave.asked, 1);
+    EXPECT_TRUE(leave.required);
+    EXPECT_FALSE(prov::ISTADMINISTRATOR);
+    EXPECT_TRUE(GETGLOBAL("USERNAME").isNil());
+    EXPECT_FALSE(field(users(), 1, "Angemeldet").asLogic());
+    EXPECT_EQ(prov::ANMELDEN(data(), "ADMIN", "").outcome, LoginOutcome::PasswordRequired);
+
+    NewPasswordAnswer choose{std::string("Anfang-1")};
+    const prov::LoginResult result = prov::ANMELDEN(data(), "admin ", "  ", choose.ask());
     EXPECT_EQ(result.outcome, LoginOutcome::LoggedIn);
     EXPECT_TRUE(result.administrator);
+    EXPECT_TRUE(result.passwordChosen);
     EXPECT_TRUE(prov::ISTADMINISTRATOR);
     EXPECT_EQ(GETGLOBAL("USERNAME").asString(), "ADMIN");
     EXPECT_EQ(GETGLOBAL("USERRECORD").asNumber(), 1.0);
     EXPECT_EQ(field(users(), 1, "Angemeldet").asLogic(), true);
+    EXPECT_EQ(storedPassword(1), "Anfang-1");
     EXPECT_EQ(prov::RECHTELISTE.size(), 1u);  // no rights are loaded for the administrator
+
+    // From now on the empty password no longer opens the program, and no dialog is shown.
+    NewPasswordAnswer none;
+    EXPECT_EQ(prov::ANMELDEN(data(), "admin", "", none.ask()).outcome, LoginOutcome::WrongPassword);
+    EXPECT_EQ(prov::ANMELDEN(data(), "Admin", "Anfang-1", none.ask()).outcome,
+              LoginOutcome::LoggedIn);
+    EXPECT_EQ(none.asked, 0);
 }
 
-TEST_F(Login, AUserLogsInWithThePasswordInAnyCaseAndGetsTheRights) {
+TEST_F(Login, TheAdministratorIsAskedThroughTheDialogUntilHeChoosesAPassword) {
+    gui::test::ModalScript script;
+    script
+        .expectDialog("DLGPASSWORT",
+                      [](gui::DialogWindow& d) {
+                          type(d, "SLEUSERNAME", "Admin");
+                          press(d, "PSHOK");
+                          EXPECT_FALSE(d.isEnded());
+                          press(d, "PSHOK");
+                      })
+        .expectDialog("DLGPASSWORT2", [](gui::DialogWindow& d) { press(d, "PSHABBRUCH"); })
+        .expectBox(BoxAnswer::Ok, "keine Anmeldung möglich.")
+        .expectDialog("DLGPASSWORT2", choosing("Kanzlei-7"));
+    prov::DLGPASSWORT dialog(nullptr, data());
+    dialog.show();
+    EXPECT_EQ(dialog.RESULT(), 1);
+    EXPECT_TRUE(prov::ISTADMINISTRATOR);
+    EXPECT_EQ(storedPassword(1), "Kanzlei-7");
+}
+
+TEST_F(Login, AUserLogsInWithTheNameInAnyCaseAndGetsTheRights) {
     const auto record = addUser({"47214", "Maier", "Geheim"});
     addRights("47214", "STAMMKONTO", {true, false, false, false, false});
     prov::ISTADMINISTRATOR = true;  // the administrator logged in before
 
-    EXPECT_EQ(prov::ANMELDEN(data(), "MAIER", "geheim").outcome, LoginOutcome::LoggedIn);
+    EXPECT_EQ(prov::ANMELDEN(data(), "MAIER", " Geheim ").outcome, LoginOutcome::LoggedIn);
     EXPECT_FALSE(prov::ISTADMINISTRATOR);
     EXPECT_EQ(GETGLOBAL("USERNAME").asString(), "Maier");
     EXPECT_EQ(GETGLOBAL("USERRECORD").asNumber(), double(record));
@@ -85,6 +168,11 @@ TEST_F(Login, FailedLoginsChangeNothing) {
         {"Maier", "geheim1", LoginOutcome::WrongPassword},
         {"Maier", "", LoginOutcome::WrongPassword},
         {"ADMIN", "x", LoginOutcome::WrongPassword},
+        {"Maier", "geheim", LoginOutcome::WrongPassword},
+        // Beginnings of names are no names.
+        {"Mai", "Geheim", LoginOutcome::UnknownName},
+        {"a", "", LoginOutcome::UnknownName},
+        {"Maierhofer", "Geheim", LoginOutcome::UnknownName},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(prov::ANMELDEN(data(), c.name, c.password).outcome, c.outcome) << c.name;
@@ -96,29 +184,124 @@ TEST_F(Login, FailedLoginsChangeNothing) {
     EXPECT_FALSE(field(users(), 2, "Angemeldet").asLogic());
 }
 
-TEST_F(Login, TheBeginningOfANameFindsTheFirstSuchUserInNameOrder) {
+TEST_F(Login, OnlyTheWholeNameLogsIn) {
     addUser({"47214", "Mayer", "eins"});
     addUser({"47215", "maier", "zwei"});
     addUser({"47216", "Maier", "drei"});  // the same name: cannot log in by it
-    EXPECT_EQ(prov::ANMELDEN(data(), "ma", "zwei").outcome, LoginOutcome::LoggedIn);
+    addUser({"47217", "Ma", "vier"});
+    EXPECT_EQ(prov::ANMELDEN(data(), "ma", "zwei").outcome, LoginOutcome::WrongPassword);
+    EXPECT_EQ(prov::ANMELDEN(data(), " ma ", "vier").outcome, LoginOutcome::LoggedIn);
+    EXPECT_EQ(GETGLOBAL("USERNAME").asString(), "Ma");
+    EXPECT_EQ(prov::ANMELDEN(data(), "MAIER", "zwei").outcome, LoginOutcome::LoggedIn);
     EXPECT_EQ(GETGLOBAL("USERNAME").asString(), "maier");
     EXPECT_EQ(prov::ANMELDEN(data(), "Maier", "drei").outcome, LoginOutcome::WrongPassword);
-    EXPECT_EQ(prov::ANMELDEN(data(), "MAY", "eins").outcome, LoginOutcome::LoggedIn);
+    EXPECT_EQ(prov::ANMELDEN(data(), "MAY", "eins").outcome, LoginOutcome::UnknownName);
+    EXPECT_EQ(prov::ANMELDEN(data(), "mayer", "eins").outcome, LoginOutcome::LoggedIn);
 }
 
-// A character beyond ASCII scrambles into a plain letter; upper-casing the scrambled text before
-// descrambling it would change that letter, and such a password could never log in again.
-TEST_F(Login, APasswordWithUmlautsStillMatches) {
-    addUser({"47214", "Maier", "Ärger"});
-    EXPECT_EQ(storedPassword(2), "ÄRGER");
-    EXPECT_EQ(prov::ANMELDEN(data(), "Maier", "ärger").outcome, LoginOutcome::LoggedIn);
+// The letter case of a password counts, umlauts included; a password the earlier program kept
+// in upper case still takes any case until a new one is chosen. A character that scrambles to
+// a blank at the start of a password must not shift the rest of it.
+TEST_F(Login, PasswordsCompareAsTypedExceptTheOldUpperCaseOnes) {
+    struct Case {
+        const char* stored;
+        const char* typed;
+        bool match;
+    };
+    const Case cases[] = {
+        {"Ärger", "Ärger", true},
+        {"Ärger", "ärger", false},
+        {"Ärger", "ÄRGER", false},
+        {"ÄRGER", "ärger", true},
+        {"ÄRGER", "Ärger", true},
+        {"GEHEIM", "geheim", true},
+        {"Geheim", "GEHEIM", false},
+        {"Úlme", "Úlme", true},
+        {"Úlme", "Ulme", false},
+        {"1234", "1234", true},
+        {"", "", true},
+        {"", "x", false},
+        {"Straße", "Straße", true},
+        {"Straße", "STRASSE", false},
+    };
+    for (const Case& c : cases) {
+        storePassword(1, c.stored);
+        EXPECT_EQ(prov::detail::passwordMatches(fieldRaw(1), c.typed), c.match)
+            << c.stored << " / " << c.typed;
+    }
+    const auto record = addUser({"47214", "Maier", "Ärger"});
+    EXPECT_EQ(storedPassword(record), "Ärger");
+    EXPECT_EQ(prov::ANMELDEN(data(), "Maier", "Ärger").outcome, LoginOutcome::LoggedIn);
+    EXPECT_EQ(prov::ANMELDEN(data(), "Maier", "ärger").outcome, LoginOutcome::WrongPassword);
 }
 
 TEST_F(Login, TheLogoffWithoutALoginTouchesNothing) {
+    const auto record = addUser({"47214", "Maier", "Geheim", false, true});
     EXPECT_FALSE(prov::ABMELDEN(data()));
     ADDGLOBAL("USERRECORD", rt::Value(99.0));
     EXPECT_FALSE(prov::ABMELDEN(data()));
-    EXPECT_EQ(liveRows(users()), 1);
+    // A record number without a login of this run: the user logged in elsewhere stays so.
+    ADDGLOBAL("USERRECORD", rt::Value(double(record)));
+    EXPECT_FALSE(prov::ABMELDEN(data()));
+    EXPECT_TRUE(field(users(), record, "Angemeldet").asLogic());
+    EXPECT_EQ(liveRows(users()), 2);
+
+    // Logged in and off here; then another workstation logs the same user in. A second
+    // logoff here must not take that login away.
+    ASSERT_EQ(prov::ANMELDEN(data(), "maier", "Geheim").outcome, LoginOutcome::LoggedIn);
+    EXPECT_TRUE(prov::ABMELDEN(data()));
+    EXPECT_FALSE(field(users(), record, "Angemeldet").asLogic());
+    {
+        dbf::DbServer other;
+        ASSERT_TRUE(other.open(users(), true));
+        other.goTo(record);
+        other.fieldPut("Angemeldet", rt::Value(true));
+        other.close();
+    }
+    EXPECT_FALSE(prov::ABMELDEN(data()));
+    EXPECT_TRUE(field(users(), record, "Angemeldet").asLogic());
+}
+
+// The row of the user is locked by another workstation (its user administration edits it):
+// the login says so and writes nothing; once the lock is gone the chosen password arrives.
+TEST_F(Login, ALoginOnALockedRowSaysSoAndKeepsNothingHalfDone) {
+    const auto record = addUser({"47214", "Maier", "", true});
+    dbf::DbServer other;
+    ASSERT_TRUE(other.open(users(), true));
+    ASSERT_TRUE(other.rlock(record));
+    const auto choose = choosing("Winter25");
+    gui::test::ModalScript script;
+    script
+        .expectDialog("DLGPASSWORT",
+                      [](gui::DialogWindow& d) {
+                          type(d, "SLEUSERNAME", "maier");
+                          press(d, "PSHOK");
+                          EXPECT_FALSE(d.isEnded());
+                          press(d, "PSHABBRUCH");
+                      })
+        .expectDialog("DLGPASSWORT2", choose)
+        .expectBox(BoxAnswer::Ok, "konnten daher nicht gespeichert werden");
+    prov::DLGPASSWORT first(nullptr, data());
+    first.show();
+    EXPECT_EQ(first.RESULT(), 2);
+    EXPECT_FALSE(field(users(), record, "Angemeldet").asLogic());
+    EXPECT_TRUE(field(users(), record, "PWChange").asLogic());
+    EXPECT_EQ(storedPassword(record), "");
+    EXPECT_TRUE(GETGLOBAL("USERNAME").isNil());
+
+    other.close();
+    script
+        .expectDialog("DLGPASSWORT",
+                      [](gui::DialogWindow& d) {
+                          type(d, "SLEUSERNAME", "maier");
+                          press(d, "PSHOK");
+                      })
+        .expectDialog("DLGPASSWORT2", choose);
+    prov::DLGPASSWORT second(nullptr, data());
+    second.show();
+    EXPECT_EQ(second.RESULT(), 1);
+    EXPECT_EQ(storedPassword(record), "Winter25");
+    EXPECT_FALSE(field(users(), record, "PWChange").asLogic());
 }
 
 TEST_F(Login, NewPasswordRules) {
@@ -131,10 +314,19 @@ TEST_F(Login, NewPasswordRules) {
         std::string refusal;  // a part of it; empty: accepted
     };
     const Case cases[] = {
-        {"Sonne", "sonne ", ""},  {"Sonne", "Sonnen", differ}, {"abc", "abc", tooShort},
-        {" ab ", "ab", tooShort}, {"aBc1", "ABC1", sequence},  {"1234", "1234", sequence},
-        {"xabc", "xabc", ""},     {"bac1", "bac1", ""},        {"2123", "2123", ""},
+        {"Sonne", "Sonne ", ""},
+        {"Sonne", "sonne", differ},
+        {"Sonne", "Sonnen", differ},
+        {"abc", "abc", tooShort},
+        {" ab ", "ab", tooShort},
+        {"aBc1", "aBc1", sequence},
+        {"1234", "1234", sequence},
+        {"xabc", "xabc", ""},
+        {"bac1", "bac1", ""},
+        {"2123", "2123", ""},
         {"1324", "1324", ""},
+        {"fünfzehn-Zeich", "fünfzehn-Zeich", ""},
+        {"sechzehn-Zeichen", "sechzehn-Zeichen", "höchstens 15 Zeichen"},
     };
     for (const Case& c : cases) {
         const std::string refusal = prov::newPasswordRefusal(c.password, c.repetition);
@@ -167,10 +359,14 @@ TEST_F(Login, TheDialogStaysOpenAfterFailuresAndEndsWithOneOnSuccess) {
                           press(d, "PSHOK");
                           EXPECT_FALSE(d.isEnded());
                           EXPECT_EQ(login.PASSWORT(), "falsch");
-                          type(d, "SLEPASSWORT", " geheim ");
+                          type(d, "SLEPASSWORT", "geheim");
+                          press(d, "PSHOK");
+                          EXPECT_FALSE(d.isEnded());
+                          type(d, "SLEPASSWORT", " Geheim ");
                           press(d, "PSHOK");
                       })
         .expectBox(BoxAnswer::Ok, "Der von Ihnen eingegebene Username ist nicht korrekt!")
+        .expectBox(BoxAnswer::Ok, "Das von Ihnen eingegebenen Passwort ist nicht korrekt!")
         .expectBox(BoxAnswer::Ok, "Das von Ihnen eingegebenen Passwort ist nicht korrekt!");
     prov::DLGPASSWORT dialog(nullptr, data());
     dialog.show();
@@ -238,11 +434,11 @@ TEST_F(Login, ANewPasswordIsAskedForUntilOneIsChosen) {
                           EXPECT_TRUE(d.control("PSHOK")->isEnabled());
                           press(d, "PSHOK");
                           type(d, "SLEPW1", "abcd");
-                          type(d, "SLEPW2", "ABCD");
+                          type(d, "SLEPW2", "abcd");
                           press(d, "PSHOK");
                           EXPECT_FALSE(d.isEnded());
                           type(d, "SLEPW1", "Sonne7");
-                          type(d, "SLEPW2", "SONNE7");
+                          type(d, "SLEPW2", "Sonne7");
                           press(d, "PSHOK");
                       })
         .expectBox(BoxAnswer::Ok, "Passwort und Passwortwiederholung sind unterschiedlich")
@@ -251,8 +447,9 @@ TEST_F(Login, ANewPasswordIsAskedForUntilOneIsChosen) {
     second.show();
     EXPECT_EQ(second.RESULT(), 1);
     EXPECT_FALSE(field(users(), record, "PWChange").asLogic());
-    EXPECT_EQ(storedPassword(record), "SONNE7");
-    EXPECT_EQ(prov::ANMELDEN(data(), "maier", "sonne7").outcome, LoginOutcome::LoggedIn);
+    EXPECT_EQ(storedPassword(record), "Sonne7");
+    EXPECT_EQ(prov::ANMELDEN(data(), "maier", "sonne7").outcome, LoginOutcome::WrongPassword);
+    EXPECT_EQ(prov::ANMELDEN(data(), "maier", "Sonne7").outcome, LoginOutcome::LoggedIn);
 }
 
 TEST_F(Login, TheRoutinesAreRegisteredByName) {
@@ -260,7 +457,8 @@ TEST_F(Login, TheRoutinesAreRegisteredByName) {
     EXPECT_TRUE(fw::hasDialog("DLGPASSWORT"));
     EXPECT_TRUE(fw::hasWindowClass("DTASTAMMANWENDER"));
     EXPECT_TRUE(fw::hasRoutine("FUNKTIONENEINLESEN"));
-    ASSERT_EQ(prov::ANMELDEN(data(), "admin", "").outcome, LoginOutcome::LoggedIn);
+    storePassword(1, "Start-99");
+    ASSERT_EQ(prov::ANMELDEN(data(), "admin", "Start-99").outcome, LoginOutcome::LoggedIn);
     gui::Window owner;
     EXPECT_TRUE(fw::runRoutine("ABMELDEN", owner));
     EXPECT_FALSE(field(users(), 1, "Angemeldet").asLogic());

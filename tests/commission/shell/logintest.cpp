@@ -22,9 +22,8 @@
 namespace logintest {
 
 void LoginTest::SetUp() {
-    std::string pattern = (fs::temp_directory_path() / "tarvik-login-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    folder_ = pattern;
+    scratch_ = std::make_unique<testsupport::ScratchFolder>("login");
+    folder_ = scratch_->string();
     dbf::dbSettings() = dbf::DbSettings{};
     shell::resetGlobalStores();
     fw::clearServiceRegistry();
@@ -41,8 +40,7 @@ void LoginTest::TearDown() {
     fw::clearServiceRegistry();
     shell::resetGlobalStores();
     prov::resetLoginState();
-    std::error_code ec;
-    fs::remove_all(folder_, ec);
+    scratch_.reset();
 }
 
 std::string LoginTest::users() const {

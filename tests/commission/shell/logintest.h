@@ -7,12 +7,14 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include <gtest/gtest.h>
 
 #include "platform/runtime/value.h"
+#include "tests/support/scratchfolder.h"
 
 namespace logintest {
 
@@ -53,6 +55,7 @@ protected:
     static void processEvents();
 
 private:
+    std::unique_ptr<testsupport::ScratchFolder> scratch_;
     fs::path folder_;
     std::string data_;
 };

@@ -17,6 +17,7 @@
 #include "platform/gui/modalscript.h"
 #include "platform/runtime/date.h"
 #include "shelltest.h"
+#include "tests/support/screenshot.h"
 
 namespace {
 
@@ -26,8 +27,7 @@ class ProgramStartTest : public shelltest::CommissionShellTest {};
 
 TEST_F(ProgramStartTest, FreshFolderStartsWithMainWindowAndStartPage) {
     fs::remove_all(folder() / "Prov");
-    registerCountingRoutines(
-        {"SYSTEMUSERDBF", "SYSTEMRECHTEDBF", "DATEIEN:ANLEGEN", "FUNKTIONENEINLESEN"});
+    registerCountingRoutines({"DATEIEN:ANLEGEN", "FUNKTIONENEINLESEN"});
     gui::test::ModalScript script;
     script.expectBox(gui::BoxAnswer::Ok, "Brimsel.Exe konnte nicht")
         .expectBox(gui::BoxAnswer::Ok, "Usernamen  Admin  an");
@@ -38,8 +38,8 @@ TEST_F(ProgramStartTest, FreshFolderStartsWithMainWindowAndStartPage) {
     EXPECT_EQ(fs::current_path(), folder());
     // The first start ran on the table the installation lacked, and marked it done.
     EXPECT_EQ(shelltest::fieldOf(programPath("SteuP.dbf"), "START").asNumber(), 1);
-    EXPECT_EQ(routineRuns_["SYSTEMUSERDBF"], 1);
-    EXPECT_EQ(routineRuns_["SYSTEMRECHTEDBF"], 1);
+    EXPECT_TRUE(fs::exists(dataPath("ProvUser.dbf")));
+    EXPECT_TRUE(fs::exists(dataPath("ProvRech.dbf")));
     EXPECT_EQ(routineRuns_["DATEIEN:ANLEGEN"], 1);
     EXPECT_EQ(routineRuns_["FUNKTIONENEINLESEN"], 1);
 
@@ -52,7 +52,7 @@ TEST_F(ProgramStartTest, FreshFolderStartsWithMainWindowAndStartPage) {
     // Two-digit years are read as 1925 to 2024.
     EXPECT_EQ(rt::dtos(rt::ctod("01.02.24")), "20240201");
     EXPECT_EQ(rt::dtos(rt::ctod("01.02.25")), "19250201");
-    shelltest::screenshot(main, "dornet_start");
+    EXPECT_TRUE(testsupport::screenshot(main, "dornet_start"));
 
     app.shutDown();
     EXPECT_TRUE(main.isDestroyed() || app.mainWindow() == nullptr);
@@ -90,6 +90,22 @@ TEST_F(ProgramStartTest, MainProgramsFolderKeepsItsTablesAndGetsTheCommissionFol
     std::sort(before.begin(), before.end());
     std::sort(after.begin(), after.end());
     EXPECT_EQ(after, before);
+}
+
+TEST_F(ProgramStartTest, AFolderThatLostItsUserTableStopsBeforeTheMainWindow) {
+    std::ofstream(programPath("Brimsel.Exe")) << "";
+    shelltest::makeTable(programPath("SteuP.dbf"), {{"START", 1}}, {{"START", 'N', 1, 0}});
+    std::ofstream(dataPath("ProvGB.dbf")) << "";
+    registerCountingRoutines({"DATEIEN:ANLEGEN", "FUNKTIONENEINLESEN"});
+    gui::test::ModalScript script;
+    script.expectBox(gui::BoxAnswer::Ok, "fehlt die Anwendertabelle ProvUser.dbf");
+    prov::APP app(folder().string());
+    prov::WINSHELL& main = app.startUp();
+    EXPECT_FALSE(main.isVisible());
+    EXPECT_TRUE(main.isDestroyed());
+    EXPECT_FALSE(fs::exists(dataPath("ProvUser.dbf")));
+    EXPECT_FALSE(fs::exists(dataPath("ProvRech.dbf")));
+    EXPECT_EQ(routineRuns_["DATEIEN:ANLEGEN"], 0);
 }
 
 TEST_F(ProgramStartTest, ToleranceAndColoursComeFromTheSettingsFile) {

@@ -89,21 +89,38 @@ TEST_F(StartupTest, MainProgramBesideTheExecutableCounts) {
     prov::warnWhenMainProgramMissing();
 }
 
-TEST_F(StartupTest, FirstRunCreatesUserTableAndFreshRightsTable) {
-    registerCountingRoutines({"SYSTEMUSERDBF", "SYSTEMRECHTEDBF"});
-    std::ofstream(dataPath("ProvRech.dbf")) << "alte Rechte";
-    gui::Window owner(nullptr);
-    prov::createUserTablesWhenMissing(owner);
-    EXPECT_EQ(routineRuns_["SYSTEMUSERDBF"], 1);
-    EXPECT_EQ(routineRuns_["SYSTEMRECHTEDBF"], 1);
-    EXPECT_FALSE(fs::exists(dataPath("ProvRech.dbf")));
-
+TEST_F(StartupTest, OnlyAGenuineFirstRunCreatesTheUserTable) {
+    // An empty data folder: the administrator and an empty rights table are made.
+    {
+        gui::test::ModalScript quiet;
+        EXPECT_TRUE(prov::createUserTablesWhenMissing());
+    }
+    ASSERT_TRUE(fs::exists(dataPath("ProvUser.dbf")));
+    ASSERT_TRUE(fs::exists(dataPath("ProvRech.dbf")));
+    EXPECT_EQ(shelltest::fieldOf(dataPath("ProvUser.dbf"), "Username").asString().substr(0, 5),
+              "ADMIN");
     // A user table present: nothing happens, whatever the rights table.
-    std::ofstream(dataPath("ProvUser.dbf")) << "";
-    std::ofstream(dataPath("ProvRech.dbf")) << "Rechte";
-    prov::createUserTablesWhenMissing(owner);
-    EXPECT_EQ(routineRuns_["SYSTEMUSERDBF"], 1);
-    EXPECT_TRUE(fs::exists(dataPath("ProvRech.dbf")));
+    const auto rightsWritten = fs::last_write_time(dataPath("ProvRech.dbf"));
+    {
+        gui::test::ModalScript quiet;
+        EXPECT_TRUE(prov::createUserTablesWhenMissing());
+    }
+    EXPECT_EQ(fs::last_write_time(dataPath("ProvRech.dbf")), rightsWritten);
+
+    // The user table lost from a folder with commission data: the rights stay, no new
+    // administrator without password appears, and the start-up is told to stop.
+    fs::remove(dataPath("ProvUser.dbf"));
+    gui::test::ModalScript script;
+    script.expectBox(gui::BoxAnswer::Ok, "fehlt die Anwendertabelle ProvUser.dbf");
+    EXPECT_FALSE(prov::createUserTablesWhenMissing());
+    EXPECT_FALSE(fs::exists(dataPath("ProvUser.dbf")));
+    EXPECT_EQ(fs::last_write_time(dataPath("ProvRech.dbf")), rightsWritten);
+    // Any commission table counts, a backup copy of a rebuild too.
+    fs::remove(dataPath("ProvRech.dbf"));
+    std::ofstream(dataPath("PROVSV1.DBF")) << "";
+    script.expectBox(gui::BoxAnswer::Ok, "Das Programm wird jetzt beendet.");
+    EXPECT_FALSE(prov::createUserTablesWhenMissing());
+    EXPECT_FALSE(fs::exists(dataPath("ProvUser.dbf")));
 }
 
 TEST_F(StartupTest, FirstStartTableIsProvidedOnceWithStartZero) {

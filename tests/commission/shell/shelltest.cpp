@@ -9,6 +9,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "commission/shell/loginrights.h"
 #include "commission/shell/shellrights.h"
 #include "commission/shell/shellvariables.h"
 #include "framework/programnames.h"
@@ -37,9 +38,8 @@ private:
 
 void CommissionShellTest::SetUp() {
     previousFolder_ = fs::current_path();
-    std::string pattern = (fs::temp_directory_path() / "tarvik-prov-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    folder_ = pattern;
+    scratch_ = std::make_unique<testsupport::ScratchFolder>("prov");
+    folder_ = scratch_->string();
     fs::create_directories(folder_ / "Prov");
     prov::resetShellVariables();
     prov::setProgramFolder(folder_.string());
@@ -47,6 +47,7 @@ void CommissionShellTest::SetUp() {
     // programs does not count as installed.
     fw::setExecutableFolder((folder_ / "bin").string());
     prov::setRightsCheck({}, {});
+    prov::resetLoginState();
     shell::resetGlobalStores();
     fw::clearServiceRegistry();
     dbf::dbSettings() = dbf::DbSettings{};
@@ -64,7 +65,7 @@ void CommissionShellTest::TearDown() {
     rt::setDateEpoch(rt::kDefaultEpoch);
     std::error_code ec;
     fs::current_path(previousFolder_, ec);
-    fs::remove_all(folder_, ec);
+    scratch_.reset();
 }
 
 void CommissionShellTest::writeFile(const std::string& path,
@@ -119,22 +120,6 @@ rt::Value fieldOf(const std::string& path, std::string_view field, std::uint32_t
     rt::Value value = table.fieldGet(field);
     table.close();
     return value;
-}
-
-}  // namespace shelltest
-
-#include <QCoreApplication>
-#include <QDir>
-#include <QWidget>
-
-namespace shelltest {
-
-bool screenshot(const gui::Window& window, const std::string& name) {
-    QWidget* widget = window.frameWidget();
-    if (widget == nullptr) return false;
-    const QString folder = QCoreApplication::applicationDirPath() + "/../screenshots";
-    QDir().mkpath(folder);
-    return widget->grab().save(folder + "/" + QString::fromStdString(name) + ".png");
 }
 
 }  // namespace shelltest

@@ -15,6 +15,7 @@
 #include "platform/gui/window.h"
 #include "platform/os/recordingdesktop.h"
 #include "platform/runtime/value.h"
+#include "tests/support/scratchfolder.h"
 
 namespace shelltest {
 
@@ -40,6 +41,7 @@ protected:
     os::RecordingDesktop desktop_;
 
 private:
+    std::unique_ptr<testsupport::ScratchFolder> scratch_;
     fs::path folder_;
     fs::path previousFolder_;
     std::unique_ptr<os::ScopedDesktop> desktopGuard_;
@@ -55,9 +57,4 @@ void makeTable(const std::string& path, const std::vector<std::pair<std::string,
                const std::vector<std::tuple<std::string, char, int, int>>& fields);
 rt::Value fieldOf(const std::string& path, std::string_view field, std::uint32_t recno = 1);
 
-}  // namespace shelltest
-
-namespace shelltest {
-// Saves a picture of the window as build/screenshots/<name>.png.
-bool screenshot(const gui::Window& window, const std::string& name);
 }  // namespace shelltest

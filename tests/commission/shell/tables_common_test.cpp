@@ -10,6 +10,7 @@
 #include "framework/globalstore.h"
 #include "framework/scrambler.h"
 #include "platform/dbf/dbserver.h"
+#include "platform/os/recordingdesktop.h"
 #include "platform/gui/modalscript.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/date.h"
@@ -144,6 +145,40 @@ TEST(ProvScrambler, RoundTripsAndKeepsTheLength) {
     // Blanks around the plain text go: a blank scrambles to a non-blank, so only the trimming of
     // DECRYPTPROV's result removes them.
     EXPECT_EQ(prov::DECRYPTPROV(prov::ENCRYPTPROV(" ab ")), "ab");
+}
+
+// The scrambled text is as long as the plain one. Five letters scramble to a blank under one
+// letter of the key each; at the start that blank must stay, or every later character would be
+// read under the wrong key letter. At the end it goes as the field's padding goes.
+TEST(ProvScrambler, ALetterThatScramblesToABlankKeepsTheKeyInStep) {
+    struct Case {
+        std::string plain;
+        std::size_t length;    // of the scrambled text
+        std::string readBack;  // DECRYPTPROV of it
+    };
+    const Case cases[] = {
+        {"Úlme", 4, "Úlme"},  {"xÚÚ", 3, "xÚÚ"},       {"Ñandú", 5, "Ñandú"},
+        {"abcdÙ", 4, "abcd"}, {"Müller", 6, "Müller"}, {"STAMMKONTO", 10, "STAMMKONTO"},
+    };
+    for (const Case& c : cases) {
+        const std::string scrambled = prov::ENCRYPTPROV(c.plain);
+        EXPECT_EQ(scrambled.size(), c.length) << c.plain;
+        EXPECT_EQ(prov::DECRYPTPROV(scrambled), c.readBack) << c.plain;
+        // Stored in a padded field and read back.
+        EXPECT_EQ(prov::DECRYPTPROV(scrambled + "      "), c.readBack) << c.plain;
+    }
+    EXPECT_EQ(prov::ENCRYPTPROV("Úlme").front(), ' ');
+}
+
+TEST(ProvMail, SubjectAndBodyArePercentEncoded) {
+    os::RecordingDesktop desktop;
+    const os::ScopedDesktop use(desktop);
+    EXPECT_TRUE(prov::SENDEMAIL(" anna@firma.de ", " Abrechnung 3/2026 & Rest #2 ",
+                                "Guten Tag,\r\nanbei 100 % für Jürgen?"));
+    ASSERT_EQ(desktop.calls().size(), 1u);
+    EXPECT_EQ(desktop.calls()[0].target,
+              "mailto:anna@firma.de?subject=Abrechnung%203%2F2026%20%26%20Rest%20%232"
+              "&body=Guten%20Tag%2C%0D%0Aanbei%20100%20%25%20f%C3%BCr%20J%C3%BCrgen%3F");
 }
 
 TEST(ProvScrambler, RightsAreasAreFoundOnlyUnderTheUpperCaseOfTheirScrambledText) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "commission/shell/shellvariables.h"
 #include "commission/shell/tablescreators.h"
 #include "commission/shell/tablesdecl.h"
 #include "commission/shell/tablesscrambler.h"
@@ -156,6 +157,21 @@ TEST_F(CommissionTables, IndexModeKeepsRowsAndRewritesTheIndexFiles) {
               (std::vector<std::string>{"Kraftfahrt", "Leben"}));
 }
 
+// The creators take their table for themselves where they can; a table another window holds
+// open is indexed all the same, shared, and the window goes on with it.
+TEST_F(CommissionTables, AnIndexRunWhileAWindowHoldsTheTableStillRuns) {
+    prov::DATENGESELLBELEGE(dir.data(), "Voll");
+    appendRow(dir.file("ProvGB.dbf"), {{"BelegID", "7"}, {"ProvBetrag", "100"}, {"ZuOrdW", "40"}});
+    dbf::DbServer window;
+    ASSERT_TRUE(window.open(dir.file("ProvGB.dbf")));
+    ASSERT_TRUE(prov::DATENGESELLBELEGE(dir.data(), "Index"));
+    window.goTop();
+    EXPECT_EQ(window.fieldGet("ZuOrdF").asNumber(), 60.0);
+    window.close();
+    EXPECT_EQ(column(rows("ProvGB.dbf", "ProvGB_1.ntx"), "BelegID"),
+              (std::vector<std::string>{"7"}));
+}
+
 TEST_F(CommissionTables, DefaultRowsGoOnlyIntoATableThatIsStillEmptyAfterTheCopyBack) {
     // A rebuild that copies back one row adds no default row.
     ASSERT_TRUE(dbf::DbServer::create(dir.file("TabVF.dbf"),
@@ -224,6 +240,34 @@ TEST_F(CommissionTables, VoucherRebuildRecomputesTheOpenAmountAndListsNewestFirs
         EXPECT_EQ(vouchers[1].at("ZUORDNUNG"), "F");
     }
     EXPECT_FALSE(dir.exists("ProvGB1.dbf"));
+}
+
+TEST_F(CommissionTables, VoucherRebuildJudgesTheAllocationAsTheVoucherDialogAndAllocationDo) {
+    prov::DATENGESELLBELEGE(dir.data(), "Voll");
+    // Allocated against the commission sum up to 0.20; the payout is the sum less its reserve.
+    appendRow(dir.file("ProvGB.dbf"), {{"BelegID", "1"},
+                                       {"AbsBelegID", "9999998"},
+                                       {"ProvSumme", "1100"},
+                                       {"ProvBetrag", "1000"},
+                                       {"ZuOrdW", "1099.8"},
+                                       {"ZuOrdnung", "F"}});
+    // Marked complete, though 100.00 are open.
+    appendRow(dir.file("ProvGB.dbf"), {{"BelegID", "2"},
+                                       {"AbsBelegID", "9999997"},
+                                       {"ProvSumme", "500"},
+                                       {"ProvBetrag", "500"},
+                                       {"ZuOrdW", "400"},
+                                       {"ZuOrdnung", "T"}});
+    prov::BUCHUNGSDIFFERENZ = 0.5;
+    const bool rebuilt = prov::DATENGESELLBELEGE(dir.data(), "Index");
+    prov::BUCHUNGSDIFFERENZ = 0;
+    ASSERT_TRUE(rebuilt);
+    const auto vouchers = rows("ProvGB.dbf", "ProvGB_1.ntx");
+    ASSERT_EQ(vouchers.size(), 2u);
+    EXPECT_EQ(vouchers[0].at("ZUORDF"), "0.2");
+    EXPECT_EQ(vouchers[0].at("ZUORDNUNG"), "T");
+    EXPECT_EQ(vouchers[1].at("ZUORDF"), "100");
+    EXPECT_EQ(vouchers[1].at("ZUORDNUNG"), "F");
 }
 
 TEST_F(CommissionTables, TheVoucherWorkingCopyIsMadeAfreshFromTheVouchers) {

@@ -144,16 +144,21 @@ TEST_F(Reorganisation, AFullRunLeavesTheUserTablesAsTheyAre) {
     EXPECT_EQ(readRows(dir.file("ProvUser.dbf"))[1].at("ANGEMELDET"), "T");
 }
 
-TEST_F(Reorganisation, TheFirstRunMakesANewUserTableWithAnEmptyRightsTable) {
-    // An old rights table without a user table is replaced.
-    prov::SYSTEMRECHTEDBF(dir.data(), "Voll");
-    appendRow(dir.file("ProvRech.dbf"), {{"UserNr", "00002"}, {"FR", "T"}});
-    ASSERT_TRUE(prov::createUserTablesWhenMissing(dir.data()));
+TEST_F(Reorganisation, OnlyAFolderWithoutCommissionTablesGetsANewUserTable) {
+    EXPECT_FALSE(prov::anyCommissionTable(dir.data()));
+    ASSERT_EQ(prov::createUserTablesWhenMissing(dir.data()), prov::UserTables::Created);
     EXPECT_EQ(readRows(dir.file("ProvUser.dbf")).size(), 1u);
     EXPECT_TRUE(readRows(dir.file("ProvRech.dbf")).empty());
     // With a user table there, nothing is touched.
     appendRow(dir.file("ProvRech.dbf"), {{"UserNr", "00002"}, {"FR", "T"}});
-    ASSERT_TRUE(prov::createUserTablesWhenMissing(dir.data()));
+    ASSERT_EQ(prov::createUserTablesWhenMissing(dir.data()), prov::UserTables::Present);
+    EXPECT_EQ(readRows(dir.file("ProvRech.dbf")).size(), 1u);
+    // The user table lost beside other commission tables: the rights are kept and nothing is
+    // created.
+    std::filesystem::remove(dir.file("ProvUser.dbf"));
+    EXPECT_TRUE(prov::anyCommissionTable(dir.data()));
+    EXPECT_EQ(prov::createUserTablesWhenMissing(dir.data()), prov::UserTables::Missing);
+    EXPECT_FALSE(dir.exists("ProvUser.dbf"));
     EXPECT_EQ(readRows(dir.file("ProvRech.dbf")).size(), 1u);
 }
 

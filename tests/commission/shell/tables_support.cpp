@@ -17,10 +17,7 @@ namespace fs = std::filesystem;
 namespace tablestest {
 
 Scratch::Scratch() : saved_(dbf::dbSettings()) {
-    std::string pattern = (fs::temp_directory_path() / "tarvik-prov-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    program_ = pattern;
-    program_.push_back('/');
+    program_ = folder_.withSlash();
     data_ = program_;
     data_.append("Prov/");
     fs::create_directory(data_);
@@ -32,8 +29,6 @@ Scratch::Scratch() : saved_(dbf::dbSettings()) {
 
 Scratch::~Scratch() {
     dbf::dbSettings() = saved_;
-    std::error_code ec;
-    fs::remove_all(program_, ec);
 }
 
 bool Scratch::exists(const std::string& name) const {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/dbf/dbsettings.h"
+#include "tests/support/scratchfolder.h"
 
 namespace tablestest {
 
@@ -23,6 +24,7 @@ public:
     bool exists(const std::string& name) const;
 
 private:
+    testsupport::ScratchFolder folder_{"prov"};
     std::string program_;
     std::string data_;
     dbf::DbSettings saved_;

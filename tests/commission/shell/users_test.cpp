@@ -51,7 +51,7 @@ protected:
         EXPECT_TRUE(server.open(rights(), true));
         std::vector<std::string> keys;
         for (server.goTop(); !server.eof(); server.skip(1))
-            if (prov::detail::trimmedField(server, "UserNr") == userNr)
+            if (server.fieldTrimmed("UserNr") == userNr)
                 keys.push_back(prov::plainFieldGet(server, "Modul"));
         server.close();
         return keys;
@@ -99,7 +99,42 @@ TEST_F(Users, NewUsersAreNumberedUpwardFromTheAdministratorWithThirteenEmptyRigh
     EXPECT_EQ(liveRows(rights()), 26);
 }
 
-TEST_F(Users, SavingStampsTheRowAndClearsTheLoginFlag) {
+TEST_F(Users, NumbersAreDrawnUnderTheFileLockAndNeverGivenAgain) {
+    dbf::DbServer users;
+    dbf::DbServer rightsTable;
+    ASSERT_TRUE(prov::detail::openUserTable(users, data()));
+    ASSERT_TRUE(prov::detail::openRightsTable(rightsTable, data()));
+    int number = 0;
+    ASSERT_EQ(prov::NEUERANWENDER(users, rightsTable, number), 2u);
+    ASSERT_EQ(number, 47214);
+    // No lock stays behind on the new row: another workstation may write it at once.
+    {
+        dbf::DbServer other;
+        ASSERT_TRUE(other.open(this->users(), true));
+        EXPECT_TRUE(other.rlock(2));
+        other.close();
+    }
+    // The last user deleted: its number is not given to the next one.
+    users.goTo(2);
+    ASSERT_TRUE(users.deleteRecord() && users.commit());
+    prov::NEUERANWENDER(users, rightsTable, number);
+    EXPECT_EQ(number, 47215);
+
+    // While another workstation holds the file lock, no number is drawn and nothing is added.
+    dbf::DbServer other;
+    ASSERT_TRUE(other.open(this->users(), true));
+    ASSERT_TRUE(other.flock());
+    const std::uint32_t lastBefore = users.lastRec();
+    EXPECT_EQ(prov::NEUERANWENDER(users, rightsTable, number), 0u);
+    EXPECT_EQ(number, 0);
+    EXPECT_EQ(users.lastRec(), lastBefore);
+    other.close();
+    users.close();
+    rightsTable.close();
+    EXPECT_EQ(areasOf("47215").size(), 13u);
+}
+
+TEST_F(Users, SavingStampsTheRowAndKeepsTheLoginFlag) {
     const auto record = addUser({"47214", "Maier", "alt", false, true});
     rt::FixedClock clock(rt::makeDate(2026, 3, 4), {});
     rt::ScopedClock useClock(clock);
@@ -107,7 +142,7 @@ TEST_F(Users, SavingStampsTheRowAndClearsTheLoginFlag) {
     ASSERT_TRUE(prov::detail::openUserTable(table, data()));
     table.goTo(record);
     prov::ANWENDERDATEN data = prov::ANWENDEREINLESEN(table);
-    EXPECT_EQ(data.passwort, "ALT");
+    EXPECT_EQ(data.passwort, "");  // the stored password is never read into the form
     EXPECT_EQ(data.anrede, " ");
     data.username = "Maier2  ";
     data.passwort = " neu ";
@@ -117,12 +152,22 @@ TEST_F(Users, SavingStampsTheRowAndClearsTheLoginFlag) {
     table.close();
     EXPECT_EQ(field(users(), record, "Username").asString(), "Maier2");
     EXPECT_EQ(field(users(), record, "Anrede").asString(), "Frau");
-    EXPECT_FALSE(field(users(), record, "Angemeldet").asLogic());
+    // Logged in on another workstation: the save leaves that alone.
+    EXPECT_TRUE(field(users(), record, "Angemeldet").asLogic());
     EXPECT_TRUE(field(users(), record, "PWChange").asLogic());
     EXPECT_EQ(field(users(), record, "UNameAend").asString(), "PRUEFER");
     EXPECT_EQ(field(users(), record, "UDatumAend").asDate(), rt::makeDate(2026, 3, 4));
     EXPECT_EQ(field(users(), record, "UNameNeu").asString(), "");
-    EXPECT_EQ(prov::ANMELDEN(this->data(), "maier2", "NEU").outcome, prov::LoginOutcome::LoggedIn);
+    EXPECT_EQ(prov::ANMELDEN(this->data(), "maier2", "neu").outcome, prov::LoginOutcome::LoggedIn);
+
+    // An empty password in the form keeps the stored one.
+    ASSERT_TRUE(table.open(users(), true));
+    table.goTo(record);
+    data = prov::ANWENDEREINLESEN(table);
+    data.vname = "Eva";
+    EXPECT_TRUE(prov::ANWENDERSPEICHERN(table, data, false));
+    table.close();
+    EXPECT_EQ(prov::ANMELDEN(this->data(), "maier2", "neu").outcome, prov::LoginOutcome::LoggedIn);
 }
 
 TEST_F(Users, DeletingRightsTakesOnlyTheExactUserNumber) {
@@ -202,9 +247,10 @@ TEST_F(Users, ANewUserIsSavedWithRightsTickedInTheGrid) {
     window.DESTRUCT();
     script.expectDialog("DLGPASSWORT2", [](gui::DialogWindow& d) { press(d, "PSHABBRUCH"); });
     ASSERT_EQ(prov::ANMELDEN(data(), "huber", "",
-                             [](dbf::DbServer& table) {
-                                 prov::DLGPASSWORT2 dialog(nullptr, table);
+                             [](bool) {
+                                 prov::DLGPASSWORT2 dialog(nullptr);
                                  dialog.show();
+                                 return dialog.chosen();
                              })
                   .outcome,
               prov::LoginOutcome::LoggedIn);
@@ -214,7 +260,39 @@ TEST_F(Users, ANewUserIsSavedWithRightsTickedInTheGrid) {
     EXPECT_FALSE(prov::CHECKRECHTE("STAMMGESELL", "FR"));
 }
 
-TEST_F(Users, EditingShowsTheRowAndSavingClearsTheLoginFlag) {
+// The user administration of one workstation creates a user and stays open; the user logs in
+// for the first time on another one and chooses a password. It must arrive.
+TEST_F(Users, ThePasswordChosenAtTheFirstLoginArrivesWhileTheAdministrationStaysOpen) {
+    prov::ISTADMINISTRATOR = true;
+    prov::DTASTAMMANWENDER window(nullptr, data());
+    gui::test::ModalScript script;
+    script.expectDialog("DLGSTAMMANWENDER", [](gui::DialogWindow& d) {
+        d.control("SLEUSERNAME")->setText("Erika");
+        press(d, "PSHOK");
+    });
+    window.PSHANWENDERNEU();
+
+    script
+        .expectDialog("DLGPASSWORT",
+                      [](gui::DialogWindow& d) {
+                          d.control("SLEUSERNAME")->setText("erika");
+                          press(d, "PSHOK");
+                      })
+        .expectDialog("DLGPASSWORT2", [](gui::DialogWindow& d) {
+            d.control("SLEPW1")->setText("Sommer24");
+            d.control("SLEPW2")->setText("Sommer24");
+            press(d, "PSHOK");
+        });
+    prov::DLGPASSWORT login(nullptr, data());
+    login.show();
+    EXPECT_EQ(login.RESULT(), 1);
+    EXPECT_FALSE(field(users(), 2, "PWChange").asLogic());
+    EXPECT_TRUE(field(users(), 2, "Angemeldet").asLogic());
+    EXPECT_EQ(prov::ANMELDEN(data(), "erika", "Sommer24").outcome, prov::LoginOutcome::LoggedIn);
+    EXPECT_EQ(prov::ANMELDEN(data(), "erika", "").outcome, prov::LoginOutcome::WrongPassword);
+}
+
+TEST_F(Users, EditingNeverShowsThePasswordAndKeepsTheLoginFlag) {
     prov::ISTADMINISTRATOR = true;
     const auto record = addUser({"47214", "Maier", "Geheim", false, true, "Maier"});
     {
@@ -229,10 +307,10 @@ TEST_F(Users, EditingShowsTheRowAndSavingClearsTheLoginFlag) {
     }
     prov::DTASTAMMANWENDER window(nullptr, data());
     gui::test::ModalScript script;
-    // "&Abbrechen" writes nothing; "&OK" saves and clears Angemeldet.
+    // "&Abbrechen" writes nothing; "&OK" saves and leaves Angemeldet as it is.
     // A tick in the rights grid is written at once, also when the dialog is cancelled.
     script.expectDialog("DLGSTAMMANWENDER", [](gui::DialogWindow& d) {
-        EXPECT_EQ(d.control("SLEPASSWORT")->text(), "GEHEIM");
+        EXPECT_EQ(d.control("SLEPASSWORT")->text(), "");
         EXPECT_EQ(d.control<gui::ComboBox>("CMBANREDE")->currentItem(), 1);  // "Frau"
         d.control("SLEUSERNAME")->setText("Anders");
         QAbstractItemModel* model = dynamic_cast<prov::DLGSTAMMANWENDER&>(d).BBRECHTE()->model();
@@ -255,10 +333,21 @@ TEST_F(Users, EditingShowsTheRowAndSavingClearsTheLoginFlag) {
     window.users()->goTo(record);
     window.PSHANWENDERBEARBEITEN();
     EXPECT_EQ(field(users(), record, "VName").asString(), "Eva");
-    EXPECT_FALSE(field(users(), record, "Angemeldet").asLogic());
+    EXPECT_TRUE(field(users(), record, "Angemeldet").asLogic());
     EXPECT_EQ(field(users(), record, "UNameAend").asString(), "PRUEFER");
     EXPECT_EQ(field(users(), record, "UNameNeu").asString(), "");
-    EXPECT_EQ(prov::ANMELDEN(data(), "maier", "geheim").outcome, prov::LoginOutcome::LoggedIn);
+    EXPECT_EQ(prov::ANMELDEN(data(), "maier", "Geheim").outcome, prov::LoginOutcome::LoggedIn);
+
+    // A new password typed in replaces the stored one.
+    prov::ISTADMINISTRATOR = true;  // the login of Maier above took the administrator's place
+    script.expectDialog("DLGSTAMMANWENDER", [](gui::DialogWindow& d) {
+        d.control("SLEPASSWORT")->setText("Neu-2026");
+        press(d, "PSHOK");
+    });
+    window.users()->goTo(record);
+    window.PSHANWENDERBEARBEITEN();
+    EXPECT_EQ(prov::ANMELDEN(data(), "maier", "Geheim").outcome, prov::LoginOutcome::WrongPassword);
+    EXPECT_EQ(prov::ANMELDEN(data(), "maier", "Neu-2026").outcome, prov::LoginOutcome::LoggedIn);
     // The lock of the row is released after the dialog.
     dbf::DbServer other;
     ASSERT_TRUE(other.open(users(), true));

@@ -7,9 +7,12 @@
 #include <fstream>
 
 #include "commission/shell/dtastart.h"
+#include "commission/shell/loginrights.h"
 #include "commission/shell/shellmenus.h"
 #include "commission/shell/shellrights.h"
 #include "commission/shell/shellvariables.h"
+#include "commission/shell/tablescreators.h"
+#include "commission/shell/tablesscrambler.h"
 #include "framework/brush.h"
 #include "framework/commission/dtawindow.h"
 #include "framework/globalstore.h"
@@ -37,6 +40,15 @@ protected:
         main_ = std::make_unique<prov::WINSHELL>();
         if (show) main_->SHOW(1);
         return *main_;
+    }
+    // A user table of its creator whose administrator has the password.
+    void adminWithPassword(const std::string& data, std::string_view password) {
+        prov::SYSTEMUSERDBF(data, "Voll");
+        dbf::DbServer users;
+        ASSERT_TRUE(users.open(dataPath("ProvUser.dbf"), true));
+        users.goTo(1);
+        prov::scrambledFieldPut(users, "UserPW", password);
+        users.close();
     }
     void makeSteuP(int start) {
         shelltest::makeTable(programPath("SteuP.dbf"), {{"START", start}}, {{"START", 'N', 1, 0}});
@@ -197,14 +209,11 @@ TEST_F(MainWindowTest, MissingSchemeTableIsCreatedBeforeTheTest) {
 }
 
 TEST_F(MainWindowTest, LoginSwitchesToTheFullMenuAndClosingLogsOff) {
-    shelltest::makeTable(dataPath("ProvUser.dbf"), {{"USERNAME", "Admin"}, {"ANGEMELDET", true}},
-                         {{"USERNAME", 'C', 15, 0}, {"ANGEMELDET", 'L', 1, 0}});
+    const std::string data = dataPath("");
+    adminWithPassword(data, "Start-1");
     int answer = 2;
-    fw::registerDialog("DLGPASSWORT", [&answer](gui::Window*, const fw::Arguments&) {
-        if (answer == 1) {
-            ADDGLOBAL("USERNAME", "Admin");
-            ADDGLOBAL("USERRECORD", 1);
-        }
+    fw::registerDialog("DLGPASSWORT", [&answer, data](gui::Window*, const fw::Arguments&) {
+        if (answer == 1) prov::ANMELDEN(data, "Admin", "Start-1");
         return answer;
     });
     prov::setRightsCheck(
@@ -216,7 +225,8 @@ TEST_F(MainWindowTest, LoginSwitchesToTheFullMenuAndClosingLogsOff) {
     answer = 1;
     main.runCommand("SYSTEMANMELDEN");
     ASSERT_TRUE(main.loggedIn());
-    EXPECT_EQ(main.statusBar()->itemText("USER"), "User: Admin");
+    EXPECT_EQ(main.statusBar()->itemText("USER"), "User: ADMIN");
+    EXPECT_TRUE(shelltest::fieldOf(dataPath("ProvUser.dbf"), "ANGEMELDET").asLogic());
     gui::Menu* menu = main.menu();
     ASSERT_NE(dynamic_cast<prov::MENDATA*>(menu), nullptr);
     EXPECT_FALSE(menu->isItemEnabled(prov::mendata::SYSTEMANMELDEN));
@@ -225,6 +235,32 @@ TEST_F(MainWindowTest, LoginSwitchesToTheFullMenuAndClosingLogsOff) {
 
     main.close();
     EXPECT_FALSE(shelltest::fieldOf(dataPath("ProvUser.dbf"), "ANGEMELDET").asLogic());
+}
+
+// After the logoff another workstation logs the same user in; a further logoff of this window
+// (its close after SYSTEMABMELDEN) must not take that login away.
+TEST_F(MainWindowTest, TheLogoffRunsOncePerLogin) {
+    const std::string data = dataPath("");
+    adminWithPassword(data, "Start-1");
+    fw::registerDialog("DLGPASSWORT", [data](gui::Window*, const fw::Arguments&) {
+        return prov::ANMELDEN(data, "Admin", "Start-1").outcome == prov::LoginOutcome::LoggedIn ? 1
+                                                                                                : 2;
+    });
+    prov::WINSHELL& main = open();
+    ASSERT_TRUE(main.loggedIn());
+    main.SYSTEMABMELDEN();
+    EXPECT_FALSE(main.loggedIn());
+    EXPECT_FALSE(shelltest::fieldOf(dataPath("ProvUser.dbf"), "ANGEMELDET").asLogic());
+    {
+        dbf::DbServer other;
+        ASSERT_TRUE(other.open(dataPath("ProvUser.dbf"), true));
+        other.goTo(1);
+        other.fieldPut("Angemeldet", rt::Value(true));
+        other.close();
+    }
+    main.SYSTEMABMELDEN();
+    main.close();
+    EXPECT_TRUE(shelltest::fieldOf(dataPath("ProvUser.dbf"), "ANGEMELDET").asLogic());
 }
 
 TEST_F(MainWindowTest, ClosingWithoutLoginLeavesTheUserTableAlone) {

@@ -16,6 +16,7 @@
 #include "platform/gui/modalscript.h"
 #include "platform/gui/pushbutton.h"
 #include "statementstest.h"
+#include "tests/support/screenshot.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ TEST_F(PaymentReceipt, UnpaidVouchersAreListedOldestReceiptFirstAndFilteredByIns
     EXPECT_EQ(grid->footerText(7), "20,00");
     insurer->chooseItem(insurer->findItem("<alle>"));
     EXPECT_EQ(listedIds(window), (std::vector<int>{2, 4, 1}));
-    statementstest::screenshot(window, "paymentreceipt");
+    EXPECT_TRUE(testsupport::screenshot(window, "paymentreceipt"));
 }
 
 TEST_F(PaymentReceipt, WithoutUnpaidVouchersOnlyAllIsOffered) {

@@ -5,9 +5,6 @@
 #include <unistd.h>
 
 #include <QApplication>
-#include <QCoreApplication>
-#include <QDir>
-#include <QWidget>
 
 #include <stdexcept>
 
@@ -29,10 +26,8 @@
 namespace statementstest {
 
 void StatementsTest::SetUp() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "tarvik-statements-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    folder_ = pattern;
+    scratch_ = std::make_unique<testsupport::ScratchFolder>("statements");
+    folder_ = scratch_->string();
     dbf::dbSettings() = dbf::DbSettings{};
     prov::resetShellVariables();
     prov::resetLoginState();
@@ -58,8 +53,7 @@ void StatementsTest::TearDown() {
     shell::resetGlobalStores();
     prov::resetLoginState();
     prov::resetShellVariables();
-    std::error_code ec;
-    std::filesystem::remove_all(folder_, ec);
+    scratch_.reset();
 }
 
 void StatementsTest::processEvents() {
@@ -159,14 +153,6 @@ bool StatementsTest::voucherLockable(std::uint32_t record) const {
     const bool locked = other.rlock(record);
     other.close();
     return locked;
-}
-
-bool screenshot(const gui::Window& window, const std::string& name) {
-    QWidget* widget = window.frameWidget();
-    if (widget == nullptr) return false;
-    const QString folder = QCoreApplication::applicationDirPath() + "/../screenshots";
-    QDir().mkpath(folder);
-    return widget->grab().save(folder + "/" + QString::fromStdString(name) + ".png");
 }
 
 }  // namespace statementstest

@@ -17,6 +17,7 @@
 #include "platform/runtime/clock.h"
 #include "platform/runtime/date.h"
 #include "platform/runtime/value.h"
+#include "tests/support/scratchfolder.h"
 
 namespace gui {
 class Window;
@@ -84,13 +85,11 @@ protected:
     const rt::Date today_ = rt::makeDate(2026, 5, 14);
 
 private:
+    std::unique_ptr<testsupport::ScratchFolder> scratch_;
     std::filesystem::path folder_;
     std::string data_;
     std::unique_ptr<rt::FixedClock> clock_;
     std::unique_ptr<rt::ScopedClock> useClock_;
 };
-
-// Saves a picture of the window as build/screenshots/<name>.png.
-bool screenshot(const gui::Window& window, const std::string& name);
 
 }  // namespace statementstest

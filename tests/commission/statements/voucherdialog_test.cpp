@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "commission/shell/shellvariables.h"
 #include "commission/shell/tablesscrambler.h"
 #include "commission/statements/statementsregister.h"
 #include "commission/statements/dlgprovgesell.h"
@@ -17,6 +18,7 @@
 #include "platform/gui/modalscript.h"
 #include "platform/gui/pushbutton.h"
 #include "statementstest.h"
+#include "tests/support/screenshot.h"
 
 namespace {
 
@@ -58,7 +60,7 @@ protected:
 
     dbf::DbServer vouchers;
     OwnerWindow owner;
-    rt::Value insurers = rt::Value::array({"<alle>", "Alsenia", "Hollwede Leben"});
+    rt::Value insurers = rt::Value::array({"<alle>", "Alsenia", "Harle Leben"});
 };
 
 void choose(gui::DialogWindow& d, const char* list, const char* text) {
@@ -77,7 +79,7 @@ void click(gui::DialogWindow& d, const char* button) {
 TEST_F(VoucherDialog, ANewVoucherStartsEmptyAndIsStoredScrambledAsTheFirstNumber) {
     const int result = run(Mode::NEU, [](gui::DialogWindow& d) {
         auto& dialog = dynamic_cast<prov::DLGPROVGESELL&>(d);
-        EXPECT_EQ(dialog.insurerList(), (std::vector<std::string>{" ", "Alsenia", "Hollwede Leben"}));
+        EXPECT_EQ(dialog.insurerList(), (std::vector<std::string>{" ", "Alsenia", "Harle Leben"}));
         EXPECT_EQ(dialog.lineList().front(), " ");
         EXPECT_EQ(d.control("SLEBELEGID")->text(), "---");
         EXPECT_EQ(d.control("SLEEINGANGDAT")->text(), "14.05.2026");
@@ -87,8 +89,8 @@ TEST_F(VoucherDialog, ANewVoucherStartsEmptyAndIsStoredScrambledAsTheFirstNumber
         EXPECT_FALSE(d.control("SLEZAHLDATUM")->isEnabled());
         EXPECT_TRUE(d.control("CMBGESELL")->isEnabled());
         EXPECT_EQ(d.control("SLEPROVBETRAG")->text(), "0.00");
-        statementstest::screenshot(d, "voucherdialog");
-        choose(d, "CMBGESELL", "Hollwede Leben");
+        EXPECT_TRUE(testsupport::screenshot(d, "voucherdialog"));
+        choose(d, "CMBGESELL", "Harle Leben");
         choose(d, "CMBSPARTE", "LV");
         d.control("SLEGESBELEGNR")->setText(" AB-4711 ");
         d.control("SLEGESDATUM")->setText("02.05.2026");
@@ -103,7 +105,7 @@ TEST_F(VoucherDialog, ANewVoucherStartsEmptyAndIsStoredScrambledAsTheFirstNumber
     ASSERT_EQ(voucherRows(), 1u);
     EXPECT_EQ(voucherField(1, "BelegID").asNumber(), 1);
     EXPECT_EQ(voucherField(1, "AbsBelegID").asNumber(), 9999998);
-    EXPECT_EQ(plainVoucherField("Gesell", 1), "Hollwede Leben");
+    EXPECT_EQ(plainVoucherField("Gesell", 1), "Harle Leben");
     EXPECT_EQ(voucherField(1, "Gesell").asString().find("Hollwede"), std::string::npos);
     EXPECT_EQ(plainVoucherField("Sparte", 1), "LV");
     EXPECT_EQ(plainVoucherField("GesBelegNr", 1), "AB-4711");
@@ -116,7 +118,8 @@ TEST_F(VoucherDialog, ANewVoucherStartsEmptyAndIsStoredScrambledAsTheFirstNumber
     EXPECT_EQ(voucherField(1, "ProvStoRes").asNumber(), 50);
     EXPECT_FALSE(voucherField(1, "ZuOrdnung").asLogic());
     EXPECT_EQ(voucherField(1, "ZuOrdW").asNumber(), 0);
-    EXPECT_EQ(voucherField(1, "ZuOrdF").asNumber(), 1200.5);
+    // Nothing allocated yet: the whole commission sum is open.
+    EXPECT_EQ(voucherField(1, "ZuOrdF").asNumber(), 1250.5);
     EXPECT_EQ(rt::trim(voucherField(1, "UNameNeu").asString()), "PRUEFER");
     EXPECT_EQ(voucherField(1, "UDatumAend").asDate(), today_);
     // The note keeps its leading blanks in the table and loses them when read back.
@@ -223,7 +226,7 @@ TEST_F(VoucherDialog, ANegativePayoutIsAccepted) {
     EXPECT_EQ(voucherField(1, "ZuOrdF").asNumber(), -80);
 }
 
-TEST_F(VoucherDialog, EditingRecomputesTheAllocationStateFromThePayout) {
+TEST_F(VoucherDialog, EditingRecomputesTheAllocationStateFromTheCommissionSum) {
     const std::uint32_t record = addVoucher({.id = 4,
                                              .gesell = "Alsenia",
                                              .sparte = "KV",
@@ -234,29 +237,61 @@ TEST_F(VoucherDialog, EditingRecomputesTheAllocationStateFromThePayout) {
                                              .zuOrdW = 1000,
                                              .ktoBezeich = "Volksbank",
                                              .konto = 1});
-    for (const auto& [payout, done, rest] :
+    // The amount to allocate is the commission sum; the payout plays no part.
+    for (const auto& [sum, done, rest] :
          {std::tuple{1000.0, true, 0.0}, std::tuple{1200.0, false, 200.0}}) {
         vouchers.goTo(record);
         ASSERT_TRUE(vouchers.rlock());
-        run(Mode::BEARBEITEN, [payout](gui::DialogWindow& d) {
+        run(Mode::BEARBEITEN, [sum](gui::DialogWindow& d) {
             EXPECT_EQ(d.control("SLEBELEGID")->text(), "4");
             EXPECT_EQ(d.control<gui::ComboBox>("CMBGESELL")->text(), "Alsenia");
             EXPECT_EQ(d.control<gui::ComboBox>("CMBSPARTE")->text(), "KV");
             EXPECT_EQ(d.control<gui::ComboBox>("CMBKTOBEZEICH")->text(), "Volksbank");
             EXPECT_EQ(d.control("SLEGESDATUM")->text(), "01.03.2026");
             EXPECT_FALSE(d.control("CMBKTOBEZEICH")->isEnabled());
-            setAmount(d, "SLEPROVBETRAG", payout);
+            setAmount(d, "SLEPROVSUMME", sum);
+            setAmount(d, "SLEPROVBETRAG", 900);
             click(d, "PSHOK");
         });
         vouchers.unlock(record);
-        EXPECT_EQ(voucherField(record, "ZuOrdnung").asLogic(), done) << payout;
-        EXPECT_EQ(voucherField(record, "ZuOrdF").asNumber(), rest) << payout;
+        EXPECT_EQ(voucherField(record, "ZuOrdnung").asLogic(), done) << sum;
+        EXPECT_EQ(voucherField(record, "ZuOrdF").asNumber(), rest) << sum;
         EXPECT_EQ(voucherField(record, "ZuOrdW").asNumber(), 1000);
     }
     EXPECT_EQ(plainVoucherField("KtoBezeich", record), "Volksbank");
     EXPECT_EQ(voucherField(record, "Konto").asNumber(), 1);
     EXPECT_EQ(rt::trim(voucherField(record, "UNameAend").asString()), "PRUEFER");
     EXPECT_EQ(rt::trim(voucherField(record, "UNameNeu").asString()), "");
+}
+
+TEST_F(VoucherDialog, BookingThePaymentOfAnAllocatedVoucherKeepsItAllocated) {
+    // Allocated against the commission sum 1100.00 up to 0.20, within the tolerance 0.50; the
+    // insurer pays the sum less its reserve.
+    prov::BUCHUNGSDIFFERENZ = 0.5;
+    const std::uint32_t record = addVoucher({.id = 5,
+                                             .gesell = "Allianz",
+                                             .sparte = "KV",
+                                             .gesDatum = rt::makeDate(2026, 3, 1),
+                                             .provBetrag = 1000,
+                                             .provStoRes = 100,
+                                             .provSumme = 1100,
+                                             .zuOrdnung = true,
+                                             .zuOrdW = 1099.8});
+    vouchers.goTo(record);
+    ASSERT_TRUE(vouchers.rlock());
+    run(Mode::BUCHEN, [](gui::DialogWindow& d) {
+        d.control("SLEZAHLDATUM")->setText("20.05.2026");
+        setAmount(d, "SLEPROVBETRAG", 995);
+        click(d, "PSHOK");
+    });
+    vouchers.unlock(record);
+    EXPECT_EQ(voucherField(record, "ProvBetrag").asNumber(), 995);
+    EXPECT_TRUE(voucherField(record, "ZuOrdnung").asLogic());
+    EXPECT_NEAR(voucherField(record, "ZuOrdF").asNumber(), 0.2, 1e-9);
+    EXPECT_EQ(voucherField(record, "ZuOrdW").asNumber(), 1099.8);
+    vouchers.goTo(record);
+    EXPECT_EQ(prov::allocationStateText(prov::allocationState(vouchers)),
+              "Belegzuordnung erledigt");
 }
 
 TEST_F(VoucherDialog, BookingSetsThePaymentAndKeepsDataTheListsNoLongerOffer) {
@@ -309,14 +344,14 @@ TEST_F(VoucherDialog, LeavingTheNumberWarnsOfTheSameNumberUnderTheSameInsurer) {
                 .belegNr = "AB-4711",
                 .provSumme = 1234.5,
                 .created = rt::makeDate(2026, 2, 3)});
-    addVoucher({.id = 2, .gesell = "Hollwede Leben", .belegNr = "HL-1"});
+    addVoucher({.id = 2, .gesell = "Harle Leben", .belegNr = "HL-1"});
     struct Case {
         const char* insurer;
         const char* number;
         bool warns;
     };
     const Case cases[] = {{"Alsenia", " AB-4711 ", true},
-                          {"Hollwede Leben", "AB-4711", false},
+                          {"Harle Leben", "AB-4711", false},
                           {"Alsenia", "ab-4711", false},
                           {"Alsenia", "AB-47", false}};
     for (const Case& c : cases) {

@@ -24,6 +24,7 @@
 #include "platform/gui/pushbutton.h"
 #include "platform/os/files.h"
 #include "statementstest.h"
+#include "tests/support/screenshot.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ protected:
         StatementsTest::SetUp();
         addAgreement("Alsenia", true);
         addAgreement("ALSENIA ", true);
-        addAgreement("Hollwede Leben", true);
+        addAgreement("Harle Leben", true);
         addAgreement("Ohne Vertrag", false);
         // Missing, done, begun, missing, without voucher date, dated after 2029.
         addVoucher({.id = 1,
@@ -48,7 +49,7 @@ protected:
                     .provStoRes = 10,
                     .provSumme = 110});
         addVoucher({.id = 2,
-                    .gesell = "Hollwede Leben",
+                    .gesell = "Harle Leben",
                     .gesDatum = day(11, 1, 2026),
                     .provBetrag = 200,
                     .zuOrdnung = true,
@@ -67,7 +68,7 @@ protected:
         addVoucher({.id = 5, .gesell = "Alsenia", .provBetrag = 7});
         addVoucher({.id = 6, .gesell = "Alsenia", .gesDatum = day(1, 1, 2030), .provBetrag = 9});
         addVoucher({.id = 7,
-                    .gesell = "Hollwede Leben",
+                    .gesell = "Harle Leben",
                     .gesDatum = day(31, 12, 2029),
                     .provBetrag = 1,
                     .zuOrdnung = true});
@@ -89,7 +90,7 @@ TEST_F(VoucherList, AFreshWindowListsTheMissingAllocationsNewestFirstWithFooters
     prov::DTAPROVGESELLPA window(nullptr, data());
     ASSERT_TRUE(window.opened());
     EXPECT_EQ(window.caption(), "Gesellschaft [Provisionsabrechnung]");
-    EXPECT_EQ(window.insurers(), (std::vector<std::string>{"<alle>", "Alsenia", "Hollwede Leben"}));
+    EXPECT_EQ(window.insurers(), (std::vector<std::string>{"<alle>", "Alsenia", "Harle Leben"}));
     EXPECT_EQ(window.control<gui::ComboBox>("CMBBELEGSTATUS")->text(), "Belegzuordnung fehlt");
     EXPECT_EQ(listedIds(window), (std::vector<int>{4, 1}));
     grid::Browser* grid = window.BBBELEGE();
@@ -107,7 +108,7 @@ TEST_F(VoucherList, AFreshWindowListsTheMissingAllocationsNewestFirstWithFooters
     // The first listed voucher is current.
     EXPECT_EQ(window.vouchers()->fieldGet("BelegID").asNumber(), 4);
     EXPECT_EQ(window.SHOWICON(), "ICOCHK_OFF");
-    statementstest::screenshot(window, "voucherlist");
+    EXPECT_TRUE(testsupport::screenshot(window, "voucherlist"));
 }
 
 TEST_F(VoucherList, TheChoicesNarrowTheListAndItsFooters) {
@@ -124,9 +125,9 @@ TEST_F(VoucherList, TheChoicesNarrowTheListAndItsFooters) {
         {"<alle>", "<alle>", "", "", {7, 4, 3, 2, 1}, "5 Vorgänge"},
         {"Alsenia", "<alle>", "", "", {4, 3, 1}, "3 Vorgänge"},
         {"<alle>", "Belegzuordnung erledigt", "", "", {7, 2}, "2 Vorgänge"},
-        {"Hollwede Leben", "Belegzuordnung erledigt", "", "", {7, 2}, "2 Vorgänge"},
+        {"Harle Leben", "Belegzuordnung erledigt", "", "", {7, 2}, "2 Vorgänge"},
         {"<alle>", "Belegzuordnung begonnen", "", "", {3}, "1 Vorgang"},
-        {"Hollwede Leben", "Belegzuordnung fehlt", "", "", {}, "keine Vorgänge"},
+        {"Harle Leben", "Belegzuordnung fehlt", "", "", {}, "keine Vorgänge"},
         // Both bounds are included.
         {"<alle>", "<alle>", "11.01.2026", "12.01.2026", {3, 2}, "2 Vorgänge"},
         {"<alle>", "<alle>", "13.01.2026", "", {7}, "1 Vorgang"},
@@ -189,7 +190,7 @@ TEST_F(VoucherList, NewNeedsABankAccountAndSavesOverEveryVoucher) {
     gui::test::ModalScript script;
     script.expectDialog("DLGPROVGESELL", [](gui::DialogWindow& d) {
         auto* insurer = d.control<gui::ComboBox>("CMBGESELL");
-        insurer->setCurrentItem(insurer->findItem("Hollwede Leben"));
+        insurer->setCurrentItem(insurer->findItem("Harle Leben"));
         d.control("SLEGESDATUM")->setText("01.02.2026");
         d.control<fw::SLENUMERIC>("SLEPROVBETRAG")->VALUE(50);
         d.control<fw::SLENUMERIC>("SLEPROVSUMME")->VALUE(50);
@@ -305,7 +306,7 @@ TEST_F(VoucherList, AllocationHandsTheServerOnTheCurrentVoucherToTheMainWindow) 
     EXPECT_EQ(window->vouchers()->fieldGet("BelegID").asNumber(), 4);
     // An empty list hands nothing over.
     auto* insurer = window->control<gui::ComboBox>("CMBGESELLSCHAFT");
-    insurer->chooseItem(insurer->findItem("Hollwede Leben"));
+    insurer->chooseItem(insurer->findItem("Harle Leben"));
     ASSERT_EQ(window->BBBELEGE()->rowCount(), 0);
     window->PSHZUORDNEN();
     EXPECT_EQ(arguments.size(), 1u);
@@ -325,7 +326,7 @@ TEST_F(VoucherList, TheSearchFindsOnlyListedVouchers) {
         int found;  // voucher id, 0 for none
     };
     const Case cases[] = {
-        {"1", "Hollwede Leben", "", "", 0, {}, 1},
+        {"1", "Harle Leben", "", "", 0, {}, 1},
         // A completely allocated voucher is not listed under "Belegzuordnung fehlt".
         {"2",
          "",

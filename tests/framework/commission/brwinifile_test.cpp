@@ -52,7 +52,7 @@ protected:
         return fw::INIFILE(ini_).GETSTRING("Kunden", "Spalte" + std::to_string(k));
     }
 
-    fwtest::ScratchFolder folder_;
+    testsupport::ScratchFolder folder_;
     std::string ini_ = folder_ / "Layout.ini";
     std::unique_ptr<grid::ArrayServer> server_;
     gui::Window window_;

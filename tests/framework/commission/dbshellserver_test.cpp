@@ -61,7 +61,7 @@ protected:
         }
         ASSERT_TRUE(server.commit());
     }
-    fwtest::ScratchFolder folder;
+    testsupport::ScratchFolder folder;
 };
 
 TEST_F(FwcDbShellServerTest, CreatesAMissingTableAndCompletesTheIndexEntries) {

@@ -44,7 +44,7 @@ protected:
     static gui::ListBox& list(fwc::DLGPRINTER& d) { return *d.control<gui::ListBox>("LSTPRINTER"); }
     static std::string shown(fwc::DLGPRINTER& d) { return d.control("TXTPRINTER")->text(); }
 
-    fwtest::ScratchFolder folder_;
+    testsupport::ScratchFolder folder_;
     std::string previousFolder_;
 };
 

@@ -7,8 +7,6 @@
 #include <QApplication>
 #include <QPixmap>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <string>
 #include <fstream>
@@ -18,6 +16,7 @@
 #include "framework/commission/winshellabstract.h"
 #include "framework/tabstandard.h"
 #include "platform/gui/screen.h"
+#include "tests/support/scratchfolder.h"
 
 namespace {
 
@@ -127,9 +126,8 @@ TEST_F(CommissionDataWindowTest, PicturesAndTooltipsFollowTheFirstRow) {
 }
 
 TEST_F(CommissionDataWindowTest, TabDefinitionsFromAnIniFileReadTabsAsBlanks) {
-    const auto folder =
-        std::filesystem::temp_directory_path() / ("fwshell-ini-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
+    const testsupport::ScratchFolder scratch("fwshell-ini");
+    const std::filesystem::path& folder = scratch.path();
     const std::string ini = (folder / "Laschen.ini").string();
     {
         std::ofstream out(ini, std::ios::binary);
@@ -153,7 +151,6 @@ TEST_F(CommissionDataWindowTest, TabDefinitionsFromAnIniFileReadTabsAsBlanks) {
     fw::TABSTANDARD none(window, 2, "TAB2");
     window.ADDTABPAGESINI(none, ini, "Fehlt");
     EXPECT_EQ(none.tabCount(), 0);
-    std::filesystem::remove_all(folder);
 }
 
 TEST_F(CommissionDataWindowTest, CenterMovesOnlyAWindowThatFits) {

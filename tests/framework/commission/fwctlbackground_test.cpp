@@ -2,8 +2,7 @@
 
 #include "framework/commission/fwctlbackground.h"
 #include "framework/commission/fwctlresources.h"
-
-#include <QCoreApplication>
+#include "tests/support/screenshot.h"
 
 #include <QImage>
 #include <QMdiArea>
@@ -13,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 
 namespace {
@@ -147,24 +145,21 @@ TEST(CommissionBackground, ModeNoneKeepsTheStandardBackground) {
     EXPECT_EQ(render(area).pixelColor(25, 25), QColor(1, 2, 3));
 }
 
-// Pictures for a person to look at: build/screenshots/fwctl_background_*.png.
-TEST(CommissionBackground, ScreenshotsOfTheBackgrounds) {
-    namespace fs = std::filesystem;
-    const fs::path folder =
-        fs::path(QCoreApplication::applicationDirPath().toStdString()).parent_path() /
-        "screenshots";
-    fs::create_directories(folder);
+// Both backgrounds as a whole area draws them, also kept as
+// build/screenshots/fwctl_background_*.png: the gradient runs through many shades, the tiles start
+// with the tile's first pixels.
+TEST(CommissionBackground, TheGradientShadesAndTheTilesRepeatTheTile) {
     QMdiArea mdi;
     mdi.resize(640, 400);
     fwc::MdiClientPainter* painter = fwc::SUBCLASSWINDOW(mdi.viewport());
     painter->GRADIENTCAPTION("Quessa");
-    EXPECT_TRUE(mdi.grab().save(
-        QString::fromStdString((folder / "fwctl_background_gradient.png").string())));
+    const QImage gradient = render(mdi);
+    EXPECT_GE(testsupport::colourCount(gradient), 32) << "no gradient drawn";
+    EXPECT_TRUE(testsupport::saveScreenshot(gradient, "fwctl_background_gradient"));
     painter->TILEDBITMAP(fwc::programPicture("bmpBackground"));
     painter->TILEDCAPTION("Quessa");
     const QImage tiled = render(mdi);
-    EXPECT_TRUE(
-        tiled.save(QString::fromStdString((folder / "fwctl_background_tiled.png").string())));
+    EXPECT_TRUE(testsupport::saveScreenshot(tiled, "fwctl_background_tiled"));
     EXPECT_EQ(tiled.pixelColor(mdi.viewport()->mapTo(&mdi, QPoint(1, 1))),
               fwc::programPicture("bmpBackground").toImage().pixelColor(1, 1));
 }

@@ -8,15 +8,13 @@
 #include "platform/gui/form.h"
 #include "platform/gui/window.h"
 #include "platform/runtime/strings.h"
+#include "tests/support/screenshot.h"
 
-#include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
 #include <QWidget>
 
 #include <gtest/gtest.h>
-
-#include <filesystem>
 
 namespace {
 
@@ -191,18 +189,9 @@ TEST(CommissionStockButtons, FormRowsBuildThem) {
     EXPECT_NE(dialog.control<fwc::CANCELPUSHBUTTON>("PSHABBRUCH"), nullptr);
 }
 
-// Pictures for a person to look at: build/screenshots/fwctl_stockbuttons.png and
-// fwctl_pictures.png.
-void saveShot(const QImage& image, const std::string& name) {
-    namespace fs = std::filesystem;
-    const fs::path out =
-        fs::path(QCoreApplication::applicationDirPath().toStdString()).parent_path() /
-        "screenshots" / (name + ".png");
-    fs::create_directories(out.parent_path());
-    EXPECT_TRUE(image.save(QString::fromStdString(out.string()), "PNG"));
-}
-
-TEST(CommissionStockButtons, ScreenshotOfTheButtonsAndPictures) {
+// Every stock button in one window draws its icon and caption, and every program picture shows
+// something; both go to build/screenshots/ (fwctl_stockbuttons.png, fwctl_pictures.png).
+TEST(CommissionStockButtons, EveryButtonAndPictureIsDrawn) {
     gui::Window window;
     window.setClientSize({600, 80});
     std::vector<MLPUSHBUTTONICON*> buttons;
@@ -218,7 +207,14 @@ TEST(CommissionStockButtons, ScreenshotOfTheButtonsAndPictures) {
     fw::WinEvent press{fwc::bm::SETSTATE, 1};
     buttons[2]->DISPATCH(press);
     buttons[3]->DISABLE();
-    saveShot(window.surface()->grab().toImage(), "fwctl_stockbuttons");
+    for (MLPUSHBUTTONICON* b : buttons) {
+        const IconButtonPaint& painted = paintedOf(*b);
+        EXPECT_NE(painted.iconKey, 0) << b->text() << ": no icon drawn";
+        EXPECT_GT(painted.textRect.width, 0) << b->text() << ": no caption drawn";
+    }
+    const QImage shot = window.surface()->grab().toImage();
+    EXPECT_FALSE(testsupport::isBlank(shot));
+    EXPECT_TRUE(testsupport::saveScreenshot(shot, "fwctl_stockbuttons"));
 
     const std::vector<std::string> names = fwc::programPictureNames();
     QImage sheet(10 * 70, 6 * 70, QImage::Format_ARGB32);
@@ -228,6 +224,7 @@ TEST(CommissionStockButtons, ScreenshotOfTheButtonsAndPictures) {
     for (const std::string& name : names) {
         if (name == "BMPTOOLBAR") continue;
         const QPixmap pic = fwc::programPicture(name);
+        EXPECT_FALSE(testsupport::isBlank(pic.toImage())) << name << " shows nothing";
         const QRect cell((i % 10) * 70 + 3, (i / 10) * 70 + 3, 64, 64);
         p.drawPixmap(cell.topLeft(), pic.width() > 64 || pic.height() > 64
                                          ? pic.scaled(64, 64, Qt::KeepAspectRatio)
@@ -235,7 +232,7 @@ TEST(CommissionStockButtons, ScreenshotOfTheButtonsAndPictures) {
         ++i;
     }
     p.end();
-    saveShot(sheet, "fwctl_pictures");
+    EXPECT_TRUE(testsupport::saveScreenshot(sheet, "fwctl_pictures"));
 }
 
 }  // namespace

@@ -15,8 +15,8 @@ namespace {
 using fwc::INIFILE;
 using os::testing::readBytes;
 using os::testing::ScopedCurrentFolder;
-using os::testing::ScratchFolder;
 using os::testing::writeBytes;
+using testsupport::ScratchFolder;
 
 class CommissionIniFileTest : public ::testing::Test {
 protected:
@@ -25,7 +25,7 @@ protected:
 };
 
 TEST_F(CommissionIniFileTest, NamesTheFileInTheCurrentFolder) {
-    ScopedCurrentFolder cwd(dir.path());
+    ScopedCurrentFolder cwd(dir.string());
     const std::string here = os::currentFolder();
     EXPECT_EQ(INIFILE("Selvane").FULLPATH(), here + "/Selvane.INI");
     EXPECT_EQ(INIFILE("Selvane.ini").FULLPATH(), here + "/Selvane.ini");
@@ -133,8 +133,8 @@ TEST(CommissionIniFunctions, CryptAndDecryptUndoEachOther) {
 
 TEST_F(CommissionIniFileTest, WinIniLiesInTheWindowsFolder) {
     ScratchFolder windows;
-    const std::string previous = os::setWindowsFolder(windows.path());
-    ScopedCurrentFolder cwd(dir.path());
+    const std::string previous = os::setWindowsFolder(windows.string());
+    ScopedCurrentFolder cwd(dir.string());
     fwc::WININIFILE win;
     win.WRITESTRING("Windows", "Device", "Drucker,winspool,LPT1:");
     os::setWindowsFolder(previous);

@@ -6,8 +6,6 @@
 #include <QApplication>
 #include <QMdiArea>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <string>
 
@@ -18,6 +16,7 @@
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/pushbutton.h"
 #include "platform/runtime/strings.h"
+#include "tests/support/scratchfolder.h"
 
 namespace {
 
@@ -162,9 +161,8 @@ TEST_F(ShellBaseTest, BackgroundChoiceReachesTheClientAreasPainter) {
 }
 
 TEST_F(ShellBaseTest, UpdateChildrenRefreshesPeersOnTheSameTableAfterASave) {
-    const auto folder =
-        std::filesystem::temp_directory_path() / ("fwshell-update-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
+    const testsupport::ScratchFolder scratch("fwshell-update");
+    const std::filesystem::path& folder = scratch.path();
     const std::string table = (folder / "Probe.dbf").string();
     ASSERT_TRUE(dbf::DbServer::create(table, {{"NAME", 'C', 10, 0}}));
     dbf::DbServer writer;
@@ -186,7 +184,6 @@ TEST_F(ShellBaseTest, UpdateChildrenRefreshesPeersOnTheSameTableAfterASave) {
     }
     writer.close();
     reader.close();
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -5,8 +5,6 @@
 
 #include <QApplication>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <string>
 
@@ -14,6 +12,7 @@
 
 #include "platform/dbf/dbsettings.h"
 #include "platform/runtime/strings.h"
+#include "tests/support/scratchfolder.h"
 
 namespace {
 
@@ -67,10 +66,7 @@ private:
 class ShellServerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        tableFolder() =
-            fs::temp_directory_path() / ("fwshell-servers-" + std::to_string(::getpid()));
-        fs::remove_all(tableFolder());
-        fs::create_directories(tableFolder());
+        tableFolder() = scratch_.path();
         dbf::dbSettings() = dbf::DbSettings{};
         const std::string path = (tableFolder() / "Kunden.dbf").string();
         ASSERT_TRUE(dbf::DbServer::create(path, {{"NAME", 'C', 10, 0}, {"ORT", 'C', 10, 0}}));
@@ -89,8 +85,9 @@ protected:
     void TearDown() override {
         fwc::registerShellServerClass("KUNDENSERVER", {});
         QApplication::processEvents();
-        fs::remove_all(tableFolder());
     }
+
+    testsupport::ScratchFolder scratch_{"fwshell-servers"};
 };
 
 TEST_F(ShellServerTest, ServersByKeyAndClass) {

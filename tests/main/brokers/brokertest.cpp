@@ -5,8 +5,6 @@
 
 #include <filesystem>
 
-#include <unistd.h>
-
 #include "framework/editclasses.h"
 #include "framework/mltitel.h"
 #include "framework/programpictures.h"
@@ -34,12 +32,8 @@
 namespace brokertest {
 
 void BrokerTest::SetUp() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) /
-                                      (std::string("brk_") + std::to_string(::getpid()) + "_" +
-                                       info->test_suite_name() + "_" + info->name());
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    scratch_ = std::make_unique<testsupport::ScratchFolder>("brk");
+    const std::filesystem::path& dir = scratch_->path();
     folder_ = dir.string() + "/";
     shell::resetProgramVariables();
     shell::resetGlobalStores();
@@ -84,7 +78,7 @@ void BrokerTest::TearDown() {
     shell::clearServiceRegistry();
     ZUGANGSSTATUS.clear();
     brokers::setBrokerInfoSwitch(false);
-    std::filesystem::remove_all(folder_);
+    scratch_.reset();
 }
 
 DTAVERMITTLER& BrokerTest::openWindow(const rt::Value& startPage) {

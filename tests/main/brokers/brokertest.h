@@ -17,6 +17,7 @@
 #include "platform/runtime/value.h"
 #include "tests/support/contractdata.h"
 #include "tests/support/customerdata.h"
+#include "tests/support/scratchfolder.h"
 
 class DTAVERMITTLER;
 class TABVERMITTLER1;
@@ -45,6 +46,7 @@ protected:
     rt::Value broker(const std::string& number, const char* field) const;
     std::string brokerRaw(const std::string& number, const char* field) const;
 
+    std::unique_ptr<testsupport::ScratchFolder> scratch_;
     std::string folder_;
     std::vector<testdata::Customer> customers_;
     std::vector<testdata::Contract> contracts_;

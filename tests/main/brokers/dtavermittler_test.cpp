@@ -6,8 +6,6 @@
 #include "main/brokers/dtavermittler.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QPixmap>
 #include <QWidget>
 
 #include <filesystem>
@@ -36,6 +34,7 @@
 #include "platform/runtime/strings.h"
 #include "tests/framework/fwtest.h"
 #include "tests/main/brokers/brokertest.h"
+#include "tests/support/screenshot.h"
 
 namespace {
 
@@ -433,7 +432,9 @@ TEST_F(BrokerWindowTest, DeletingAndCreatingBrokers) {
     EXPECT_EQ(broker("V200", "ANGELEGT").asDate(), rt::makeDate(2026, 3, 17));
 }
 
-TEST_F(BrokerWindowTest, ScreenshotOfTheBrokerPage) {
+// The broker page with its info panel switched on, as build/screenshots/ keeps it: the broker's
+// record in the fields, the info panel beside them.
+TEST_F(BrokerWindowTest, TheBrokerPageShowsTheRecordWithTheInfoPanel) {
     setBroker("V100", {{"TELEFONA", rt::Value("089 123456")},
                        {"VERMEMAIL1", rt::Value("joerg.haeberle@beispiel.de")},
                        {"BANK", rt::Value("Stadtsparkasse München")},
@@ -441,13 +442,17 @@ TEST_F(BrokerWindowTest, ScreenshotOfTheBrokerPage) {
     loginAsMaster();
     GETSETGLOBAL("VERMITTLERADRESSE", "V100");
     openWindow(rt::Value(1));
-    page().INFOAKTIV();
+    TABVERMITTLER1& p = page();
+    p.INFOAKTIV();
     QApplication::processEvents();
-    const QString folder = QCoreApplication::applicationDirPath() + "/../screenshots";
-    QDir().mkpath(folder);
+    EXPECT_EQ(window_->selectedTab(), "TABVERMITTLER1");
+    EXPECT_EQ(p.subVermittler()->control("TXTKOMMUNIKATION")->text(), "089 123456");
+    EXPECT_EQ(p.subVermittler()->control("CMBVERTRAGSART")->text(), "Untervermittler");
+    EXPECT_EQ(p.control("CHKINFOV")->text(), "Vertragsinfo - Aus");
+    EXPECT_TRUE(p.subInfo()->isVisible());
     QWidget* frame = window_->FORMFRAME();
     ASSERT_NE(frame, nullptr);
-    EXPECT_TRUE(frame->grab().save(folder + "/broker_window_broker_page.png"));
+    EXPECT_TRUE(testsupport::screenshot(frame, "broker_window_broker_page"));
 }
 
 }  // namespace

@@ -1,13 +1,7 @@
 // The calendar tests' fixture: a filled data folder, a fixed clock, a stand-in main window.
 #include "tests/main/calendar/calendartest.h"
 
-#include <unistd.h>
-
 #include <QApplication>
-#include <QCoreApplication>
-#include <QDir>
-#include <QPixmap>
-#include <QWidget>
 
 #include <filesystem>
 
@@ -36,12 +30,8 @@ const gui::CommandTable& BrokerWindowRecorder::classCommands() {
 }
 
 void CalendarTest::SetUp() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) /
-                                      (std::string("cal_") + info->test_suite_name() + "_" +
-                                       info->name() + "_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    scratch_ = std::make_unique<testsupport::ScratchFolder>("cal");
+    const std::filesystem::path& dir = scratch_->path();
     folder_ = dir.string() + "/";
     clockGuard_ = std::make_unique<rt::ScopedClock>(clock_);
     testdata::buildCustomerData(folder_, {.customers = 6});
@@ -63,7 +53,7 @@ void CalendarTest::TearDown() {
     shell::resetGlobalStores();
     shell::resetProgramVariables();
     clockGuard_.reset();
-    std::filesystem::remove_all(folder_);
+    scratch_.reset();
 }
 
 DTATERMIN& CalendarTest::open() {
@@ -87,13 +77,6 @@ void CalendarTest::processEvents() {
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QApplication::processEvents();
     }
-}
-
-bool CalendarTest::screenshot(QWidget* widget, const std::string& name) {
-    if (widget == nullptr) return false;
-    const QString folder = QCoreApplication::applicationDirPath() + "/../screenshots";
-    QDir().mkpath(folder);
-    return widget->grab().save(folder + "/" + QString::fromStdString(name) + ".png");
 }
 
 }  // namespace caltest

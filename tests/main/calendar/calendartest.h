@@ -16,6 +16,7 @@
 #include "platform/runtime/clock.h"
 #include "platform/runtime/date.h"
 #include "tests/support/calendardata.h"
+#include "tests/support/scratchfolder.h"
 
 class DTATERMIN;
 class QWidget;
@@ -49,7 +50,6 @@ protected:
     DTATERMIN& open();
     void close();
     static void processEvents();
-    static bool screenshot(QWidget* widget, const std::string& name);
 
     std::string file(const std::string& name) const { return folder_ + name; }
     std::string customerField(const std::string& number, const std::string& field) const {
@@ -60,6 +60,7 @@ protected:
     }
     static rt::Date date(int year, int month, int day) { return rt::makeDate(year, month, day); }
 
+    std::unique_ptr<testsupport::ScratchFolder> scratch_;
     std::string folder_;
     rt::FixedClock clock_{rt::makeDate(2026, 3, 17), rt::TimeOfDay{9, 30, 0}};
     std::unique_ptr<TestShell> shell_;

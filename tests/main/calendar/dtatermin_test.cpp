@@ -22,6 +22,7 @@
 #include "platform/gui/pushbutton.h"
 #include "platform/gui/singlelineedit.h"
 #include "tests/main/calendar/calendartest.h"
+#include "tests/support/screenshot.h"
 
 namespace {
 
@@ -219,12 +220,24 @@ TEST_F(CalendarTest, OneWindowOnlyAndACancelledPrintPrintsNothing) {
     EXPECT_EQ(shell_->FINDCHILDCLASS("DTATERMIN"), nullptr);
 }
 
-TEST_F(CalendarTest, ScreenshotOfTheMonthGridAndDayPlanner) {
+// The window over two weeks of appointments, as build/screenshots/ keeps it: today's month in
+// the grid with today marked, today's appointments in the day planner.
+TEST_F(CalendarTest, TheMonthGridAndTheDayPlannerShowToday) {
     fw::INIFILE(file("Datermin.ini")).WRITESTRING("Feiertage", "Tag1", "3.4.2026");
     testdata::buildCalendarData(folder_, {.from = date(2026, 3, 10), .days = 14});
     DTATERMIN& w = open();
     processEvents();
-    EXPECT_TRUE(screenshot(w.frameWidget(), "calendar_window"));
+    DTATERMIN1& p = plan(w);
+    EXPECT_EQ(w.caption(), "Termine");
+    EXPECT_EQ(shownDay(w), "17.03.2026");
+    EXPECT_EQ(p.control("TXTMONAT")->text(), "März 2026");
+    EXPECT_EQ(p.control("TXTTAG")->text(), "Dienstag, 17. März 2026");
+    EXPECT_EQ(p.control("PSH23")->text(), "17");
+    EXPECT_TRUE(p.control("PSH23")->background().has_value()) << "today is marked";
+    EXPECT_EQ(rt::trim(p.control("TERMIN09")->text()), "Termin 17.03.2026 09");
+    EXPECT_EQ(rt::trim(p.control("TERMIN12")->text()), "Termin 17.03.2026 12");
+    EXPECT_EQ(rt::trim(p.control("TERMIN10")->text()), "");
+    EXPECT_TRUE(testsupport::screenshot(w.frameWidget(), "calendar_window"));
 }
 
 }  // namespace

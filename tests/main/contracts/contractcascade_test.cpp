@@ -7,14 +7,13 @@
 #include <filesystem>
 #include <functional>
 
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include "platform/dbf/dbserver.h"
 #include "platform/runtime/strings.h"
 #include "tests/support/contractdata.h"
 #include "tests/support/customerdata.h"
+#include "tests/support/scratchfolder.h"
 
 namespace {
 
@@ -23,12 +22,7 @@ namespace fs = std::filesystem;
 class CascadeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder_ = (fs::path(::testing::TempDir()) /
-                   (std::string("cascade_") + info->name() + "_" + std::to_string(::getpid())))
-                      .string() +
-                  "/";
-        fs::remove_all(folder_);
+        folder_ = scratch_.withSlash();
         testdata::buildCustomerData(folder_, {10});
         spec_.contracts = 300;
         spec_.customers = 10;
@@ -46,7 +40,6 @@ protected:
     void TearDown() override {
         contracts.close();
         claims.close();
-        fs::remove_all(folder_);
     }
     // The first contract of the data that has the property.
     testdata::Contract first(const std::function<bool(const testdata::Contract&)>& pred) {
@@ -79,6 +72,7 @@ protected:
         return static_cast<int>(t.fieldGet("V_NR").asNumber());
     }
 
+    testsupport::ScratchFolder scratch_{"cascade"};
     std::string folder_;
     testdata::ContractDataSpec spec_;
     dbf::DbServer contracts;

@@ -6,13 +6,12 @@
 #include <filesystem>
 #include <map>
 
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include "platform/dbf/dbserver.h"
 #include "platform/runtime/strings.h"
 #include "tests/support/customerdata.h"
+#include "tests/support/scratchfolder.h"
 
 namespace {
 
@@ -20,12 +19,6 @@ namespace fs = std::filesystem;
 
 class ContractDataTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder_ =
-            fs::path(::testing::TempDir()) / ("contractdata_builder_" + std::to_string(::getpid()));
-        fs::remove_all(folder_);
-    }
-    void TearDown() override { fs::remove_all(folder_); }
     std::string file(const char* name) const { return (folder_ / name).string(); }
     int countWhere(const char* table, int vnr) {
         dbf::DbServer t;
@@ -35,7 +28,8 @@ protected:
             n += static_cast<int>(t.fieldGet("V_Nr").asNumber()) == vnr;
         return n;
     }
-    fs::path folder_;
+    testsupport::ScratchFolder scratch_{"contractdata"};
+    fs::path folder_ = scratch_.path();
 };
 
 TEST_F(ContractDataTest, TablesHoldTheContractsWithWhatHangsOnThem) {

@@ -6,8 +6,6 @@
 #include <filesystem>
 #include <set>
 
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include "platform/dbf/dbserver.h"
@@ -15,6 +13,7 @@
 #include "platform/runtime/strings.h"
 #include "tests/support/contractdata.h"
 #include "tests/support/customerdata.h"
+#include "tests/support/scratchfolder.h"
 
 namespace {
 
@@ -135,10 +134,8 @@ class ContractRowsTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         // Each test runs in a process of its own, side by side: a folder per process.
-        folder_ = (fs::path(::testing::TempDir()) / ("contract_rows_" + std::to_string(::getpid())))
-                      .string() +
-                  "/";
-        fs::remove_all(folder_);
+        scratch_ = std::make_unique<testsupport::ScratchFolder>("contract-rows");
+        folder_ = scratch_->withSlash();
         testdata::buildCustomerData(folder_, {12});
         spec_.contracts = 400;
         spec_.customers = 12;
@@ -146,7 +143,7 @@ protected:
         spec_.focusContracts = 60;
         testdata::buildContractData(folder_, spec_);
     }
-    static void TearDownTestSuite() { fs::remove_all(folder_); }
+    static void TearDownTestSuite() { scratch_.reset(); }
     void SetUp() override {
         ASSERT_TRUE(table.open(folder_ + "Vertrag.dbf"));
         for (const char* index : {"Vertrag", "Vertrag2", "Vertrag3", "Vertrag4", "Vertrag5",
@@ -168,10 +165,12 @@ protected:
         return n;
     }
 
+    static std::unique_ptr<testsupport::ScratchFolder> scratch_;
     static std::string folder_;
     static testdata::ContractDataSpec spec_;
     dbf::DbServer table;
 };
+std::unique_ptr<testsupport::ScratchFolder> ContractRowsTest::scratch_;
 std::string ContractRowsTest::folder_;
 testdata::ContractDataSpec ContractRowsTest::spec_;
 

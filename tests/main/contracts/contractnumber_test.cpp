@@ -4,7 +4,6 @@
 #include "main/contracts/contractnumber.h"
 
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -17,6 +16,7 @@
 #include "main/schema/builders.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/runtime/error.h"
+#include "tests/support/scratchfolder.h"
 
 namespace {
 
@@ -25,27 +25,18 @@ namespace fs = std::filesystem;
 class ContractNumberTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folders_.program =
-            (fs::path(::testing::TempDir()) /
-             ("ctrnumber_" + std::to_string(getpid()) + "_" +
-              std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())))
-                .string() +
-            "/";
-        fs::remove_all(folders_.program);
-        fs::create_directories(folders_.program);
+        folders_.program = scratch_.withSlash();
         schema::BuildContext ctx;
         ctx.programFolder = folders_.program;
         schema::STEUERBDBF(ctx, "Voll");
     }
-    void TearDown() override {
-        rt::setErrorHandler(previous_);
-        fs::remove_all(folders_.program);
-    }
+    void TearDown() override { rt::setErrorHandler(previous_); }
     double counter() {
         dbf::DbServer table;
         EXPECT_TRUE(table.open(folders_.inProgram("SteuerB.dbf")));
         return table.fieldGet("V_NR").asNumber();
     }
+    testsupport::ScratchFolder scratch_{"ctrnumber"};
     fw::TableFolders folders_;
     rt::ErrorHandler previous_ = rt::setErrorHandler({});
 };

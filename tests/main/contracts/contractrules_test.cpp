@@ -2,8 +2,6 @@
 // leaving reasons, the customer flags at close, the currency of a row and its claims, and the
 // discard of an empty contract with what hangs on it.
 
-#include <unistd.h>
-
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -21,6 +19,7 @@
 #include "platform/runtime/strings.h"
 #include "tests/support/contractdata.h"
 #include "tests/support/customerdata.h"
+#include "tests/support/scratchfolder.h"
 
 namespace {
 
@@ -173,18 +172,11 @@ TEST(LinePages, EachLineHasItsPagesAndUnknownLinesNone) {
 class ContractTables : public ::testing::Test {
 protected:
     void SetUp() override {
-        folders_.program =
-            (fs::path(::testing::TempDir()) /
-             ("ctrrules_" + std::to_string(getpid()) + "_" +
-              std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())))
-                .string() +
-            "/";
-        fs::remove_all(folders_.program);
+        folders_.program = scratch_.withSlash();
         testdata::buildCustomerData(folders_.program, {12});
         spec_.customers = 12;
         contracts_ = testdata::buildContractData(folders_.program, spec_);
     }
-    void TearDown() override { fs::remove_all(folders_.program); }
     std::string file(const char* name) const { return folders_.inProgram(name); }
     // The row of the table whose V_NR is the number (the server stays on it).
     bool onContract(dbf::DbServer& table, const char* name, int number) {
@@ -208,6 +200,7 @@ protected:
         ADD_FAILURE() << "no contract with " << minClaims << " claims and line " << line;
         return contracts_.front();
     }
+    testsupport::ScratchFolder scratch_{"ctrrules"};
     fw::TableFolders folders_;
     testdata::ContractDataSpec spec_;
     std::vector<testdata::Contract> contracts_;

@@ -2,10 +2,6 @@
 #include "tests/main/contracts/contracttest.h"
 
 #include <QApplication>
-#include <QPixmap>
-#include <QWidget>
-
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -23,12 +19,8 @@
 namespace ctrtest {
 
 void ContractTest::SetUp() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) /
-                                      (std::string("ctr_") + info->test_suite_name() + "_" +
-                                       info->name() + "_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    scratch_ = std::make_unique<testsupport::ScratchFolder>("ctr");
+    const std::filesystem::path& dir = scratch_->path();
     folder_ = dir.string() + "/";
     shell::resetProgramVariables();
     shell::resetGlobalStores();
@@ -45,7 +37,7 @@ void ContractTest::TearDown() {
     clockGuard_.reset();
     shell::resetProgramVariables();
     shell::resetGlobalStores();
-    std::filesystem::remove_all(folder_);
+    scratch_.reset();
 }
 
 void ContractTest::buildTables(std::initializer_list<std::string_view> builders) {
@@ -72,25 +64,10 @@ std::uint32_t appendRow(dbf::DbServer& s, const std::map<std::string, std::strin
     return recno;
 }
 
-std::string text(dbf::DbServer& s, std::string_view field) {
-    const rt::Value v = s.fieldGet(field);
-    return v.isString() ? rt::trim(v.asString()) : std::string();
-}
-
 std::vector<std::string> column(dbf::DbServer& s, std::string_view field) {
     std::vector<std::string> out;
-    for (s.goTop(); !s.eof(); s.skip(1)) out.push_back(text(s, field));
+    for (s.goTop(); !s.eof(); s.skip(1)) out.push_back(rt::trim(s.fieldText(field)));
     return out;
-}
-
-void saveShot(QWidget* widget, const std::string& name) {
-    const QPixmap shot = widget->grab();
-    ASSERT_FALSE(shot.isNull());
-    const std::filesystem::path out =
-        std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()).parent_path() /
-        "screenshots" / (name + ".png");
-    std::filesystem::create_directories(out.parent_path());
-    EXPECT_TRUE(widget->grab().save(QString::fromStdString(out.string()), "PNG"));
 }
 
 }  // namespace ctrtest

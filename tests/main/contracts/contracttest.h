@@ -15,6 +15,7 @@
 #include "platform/runtime/clock.h"
 #include "platform/runtime/date.h"
 #include "platform/runtime/value.h"
+#include "tests/support/scratchfolder.h"
 
 class QWidget;
 
@@ -33,6 +34,7 @@ protected:
     void buildTables(std::initializer_list<std::string_view> builders);
     std::string file(std::string_view name) const { return folder_ + std::string(name); }
 
+    std::unique_ptr<testsupport::ScratchFolder> scratch_;
     std::string folder_;
     rt::FixedClock clock_{rt::makeDate(2026, 3, 17), rt::TimeOfDay{9, 30, 0}};
 
@@ -43,11 +45,7 @@ private:
 // Appends a record with the values by field name (N a number, D "yyyymmdd", L "T"/"F"),
 // commits it and releases its lock. Returns its record number.
 std::uint32_t appendRow(dbf::DbServer& s, const std::map<std::string, std::string>& values);
-// The trimmed text of a field of the current record.
-std::string text(dbf::DbServer& s, std::string_view field);
 // Every visible row's trimmed values of one field, in the server's order.
 std::vector<std::string> column(dbf::DbServer& s, std::string_view field);
-// Saves a picture of the widget as build/screenshots/<name>.png, for the closing note.
-void saveShot(QWidget* widget, const std::string& name);
 
 }  // namespace ctrtest

@@ -2,9 +2,6 @@
 #include "tests/main/contracts/contractwindowtest.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QPixmap>
-#include <QWidget>
 
 #include "framework/tabstandard.h"
 #include "main/contracts/contractclasses.h"
@@ -13,6 +10,7 @@
 #include "main/shell/globalstore.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/listview.h"
+#include "tests/support/screenshot.h"
 
 namespace ctrtest {
 
@@ -70,11 +68,7 @@ int ContractWindowTest::rowsWith(const char* table, int contractNumber) const {
 
 void ContractWindowTest::screenshot(const std::string& name) const {
     QApplication::processEvents();
-    const QString dir = QCoreApplication::applicationDirPath() + "/../screenshots";
-    QDir().mkpath(dir);
-    QWidget* frame = window_->FORMFRAME();
-    ASSERT_NE(frame, nullptr);
-    EXPECT_TRUE(frame->grab().save(dir + "/" + QString::fromStdString(name) + ".png"));
+    EXPECT_TRUE(testsupport::screenshot(window_->FORMFRAME(), name));
 }
 
 }  // namespace ctrtest

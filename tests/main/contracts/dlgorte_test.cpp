@@ -13,6 +13,7 @@
 #include "tests/main/contracts/contracttest.h"
 #include "tests/support/customerdata.h"
 #include "tests/support/press.h"
+#include "tests/support/screenshot.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ protected:
         std::vector<std::string> out;
         for (t.goTop(); !t.eof(); t.skip(1))
             if (t.fieldGet("V_NR").asNumber() == contract)
-                out.push_back(ctrtest::text(t, "ORT_S_FZKZ"));
+                out.push_back(rt::trim(t.fieldText("ORT_S_FZKZ")));
         return out;
     }
     int run(gui::test::ModalScript& modal, const gui::ScriptedModalDriver::DialogScript& script) {
@@ -98,7 +99,7 @@ TEST_F(PlacesDialog, AContractWithoutPlacesGetsItsFirst) {
         press(d, "PSHNEU");
         d.control("SLEORTE")->setText("Anhänger M-XY 77");
         EXPECT_EQ(grid(d).rowCount(), 2);
-        ctrtest::saveShot(d.frameWidget(), "places_dialog");
+        EXPECT_TRUE(testsupport::screenshot(d.frameWidget(), "places_dialog"));
         press(d, "PSHOK");
     });
     EXPECT_EQ(result, 2);
@@ -106,8 +107,8 @@ TEST_F(PlacesDialog, AContractWithoutPlacesGetsItsFirst) {
     dbf::DbServer t;
     ASSERT_TRUE(t.open(file("Vertrago.dbf")));
     t.goTop();
-    EXPECT_EQ(ctrtest::text(t, "ADRESSNR"), "200001");
-    EXPECT_EQ(ctrtest::text(t, "VERSSPARTE"), "Kraftfahrt");
+    EXPECT_EQ(rt::trim(t.fieldText("ADRESSNR")), "200001");
+    EXPECT_EQ(rt::trim(t.fieldText("VERSSPARTE")), "Kraftfahrt");
 }
 
 // Edits and deletions reach the table only when the dialog closes; until then every row is

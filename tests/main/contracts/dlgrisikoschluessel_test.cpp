@@ -11,6 +11,7 @@
 #include "platform/runtime/strings.h"
 #include "tests/main/contracts/contracttest.h"
 #include "tests/support/press.h"
+#include "tests/support/screenshot.h"
 
 namespace {
 
@@ -57,8 +58,9 @@ protected:
         EXPECT_TRUE(t.setIndex(file(index)));
         std::vector<std::string> out;
         for (t.goTop(); !t.eof(); t.skip(1))
-            out.push_back(ctrtest::text(t, "VERSSPARTE") + "|" + ctrtest::text(t, "RISIKONR") +
-                          "|" + ctrtest::text(t, "RISIKOBEZ"));
+            out.push_back(rt::trim(t.fieldText("VERSSPARTE")) + "|" +
+                          rt::trim(t.fieldText("RISIKONR")) + "|" +
+                          rt::trim(t.fieldText("RISIKOBEZ")));
         return out;
     }
     std::vector<std::string> own() { return rows("Risiko2.dbf", "Risiko2.ntx"); }
@@ -85,7 +87,7 @@ TEST_F(RiskKeys, OwnKeysAboveTheStandardKeysOfTheLine) {
         EXPECT_EQ(rt::rtrim(d.control("SLERISIKONR")->text()), "50");
         EXPECT_EQ(rt::rtrim(d.control("SLERISIKOBEZ")->text()), "Wertsachen extra");
         EXPECT_FALSE(d.control("SLERISIKONR")->isEnabled());
-        ctrtest::saveShot(d.frameWidget(), "risk_keys_dialog");
+        EXPECT_TRUE(testsupport::screenshot(d.frameWidget(), "risk_keys_dialog"));
         press(d, "PSHOK");
     });
     run(modal, "Haftpflicht", [](gui::DialogWindow& d) {

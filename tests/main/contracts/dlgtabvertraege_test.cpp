@@ -7,11 +7,6 @@
 #include "main/contracts/dlgtabvertraege.h"
 
 #include <QApplication>
-#include <QCoreApplication>
-#include <QPixmap>
-#include <QWidget>
-
-#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -37,6 +32,8 @@
 #include "tests/support/contractdata.h"
 #include "tests/support/contractdialogdata.h"
 #include "tests/support/customerdata.h"
+#include "tests/support/scratchfolder.h"
+#include "tests/support/screenshot.h"
 
 namespace {
 
@@ -88,11 +85,7 @@ TARVIK_COMMAND_TABLE(FakeShortPage, gui::Window, {"PSHOK", &FakeShortPage::PSHOK
 class ContractDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder_ = (fs::path(::testing::TempDir()) /
-                   ("ctrdlg_" + std::to_string(getpid()) + "_" +
-                    std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())))
-                      .string() +
-                  "/";
+        folder_ = scratch_.withSlash();
         clockGuard_ = std::make_unique<rt::ScopedClock>(clock_);
         spec_.customers = 12;
         spec_.focusContracts = 8;
@@ -117,7 +110,6 @@ protected:
         clockGuard_.reset();
         shell::resetProgramVariables();
         shell::resetGlobalStores();
-        fs::remove_all(folder_);
     }
 
     const testdata::Contract& contract(int number) const {
@@ -198,6 +190,7 @@ protected:
         return 1;
     }
 
+    testsupport::ScratchFolder scratch_{"ctrdlg"};
     std::string folder_;
     rt::FixedClock clock_{rt::makeDate(2026, 3, 17), rt::TimeOfDay{9, 30, 0}};
     std::unique_ptr<rt::ScopedClock> clockGuard_;
@@ -798,21 +791,31 @@ TEST_F(ContractDialogTest, TheMailButtonRunsTheRegisteredMailerWithTheContractsV
     EXPECT_EQ(seen[1].asNumber(), 8);
 }
 
-TEST_F(ContractDialogTest, ScreenshotOfTheGeneralPage) {
+// The general page as the modal dialog shows it, kept in build/screenshots/: the contract's
+// insurer, policy number, line and state in their fields.
+TEST_F(ContractDialogTest, TheGeneralPageShowsTheContractsRow) {
     auto dialog = open(1);
     gui::test::ModalScript script;
-    script.expectDialog("DLGTABVERTRAEGE", [](gui::DialogWindow& d) {
+    bool shown = false;
+    script.expectDialog("DLGTABVERTRAEGE", [&](gui::DialogWindow& d) {
+        shown = true;
         QApplication::processEvents();
-        const QPixmap shot = d.frameWidget()->grab();
-        ASSERT_FALSE(shot.isNull());
-        const fs::path out =
-            fs::path(QCoreApplication::applicationDirPath().toStdString()).parent_path() /
-            "screenshots" / "contract_general_page.png";
-        fs::create_directories(out.parent_path());
-        EXPECT_TRUE(shot.save(QString::fromStdString(out.string()), "PNG"));
+        DLGVERTRAEGE1& general = page(static_cast<DLGTABVERTRAEGE&>(d));
+        EXPECT_EQ(general.contractNumber(), 1);
+        EXPECT_EQ(rt::trim(general.control("CMBGESELL")->text()),
+                  rt::trim(stored(1, "GESELL").asString()));
+        EXPECT_EQ(rt::trim(general.control("SLEVERSNR")->text()),
+                  rt::trim(stored(1, "VERSNR").asString()));
+        EXPECT_EQ(rt::trim(general.control("CMBVERSSPARTE")->text()),
+                  rt::trim(stored(1, "VERSSPARTE").asString()));
+        EXPECT_EQ(rt::trim(general.control("CMBVERTRAG")->text()),
+                  rt::trim(stored(1, "VERTRAG").asString()));
+        EXPECT_FALSE(rt::trim(general.control("CMBGESELL")->text()).empty());
+        EXPECT_TRUE(testsupport::screenshot(d, "contract_general_page"));
         close(static_cast<DLGTABVERTRAEGE&>(d));
     });
     dialog->show();
+    EXPECT_TRUE(shown);
 }
 
 }  // namespace

@@ -2,8 +2,6 @@
 // writing back into the contract row, the proposal of a saved yearly net, the list of saved
 // premiums, the calculator, and what closing without "Schliessen" leaves.
 
-#include <QWidget>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -21,9 +19,11 @@
 #include "platform/gui/radiobutton.h"
 #include "platform/os/recordingdesktop.h"
 #include "platform/runtime/number.h"
+#include "platform/runtime/strings.h"
 #include "tests/main/contracts/contracttest.h"
 #include "tests/support/customerdata.h"
 #include "tests/support/press.h"
+#include "tests/support/screenshot.h"
 
 namespace {
 
@@ -89,7 +89,7 @@ protected:
         return contracts_.fieldGet(field).asNumber();
     }
     std::string text(const char* field) {
-        return (contracts_.goTo(1), ctrtest::text(contracts_, field));
+        return (contracts_.goTo(1), rt::trim(contracts_.fieldText(field)));
     }
     std::uint32_t savedRow(const std::string& line, const std::string& insurer, double net,
                            const std::string& riskNumber, const std::string& riskName) {
@@ -135,7 +135,7 @@ TEST_F(PremiumDialog, NetEntryComputesAndWritesTheContract) {
         EXPECT_EQ(centsDlgvbeitrag(d, "SLEBEITRAG"), 11948);
         EXPECT_EQ(centsDlgvbeitrag(d, "SLEJAHRNETTO"), 40000);
         pick(d, "CMBZAHLART", "Einzug");
-        ctrtest::saveShot(d.frameWidget(), "premium_dialog_net");
+        EXPECT_TRUE(testsupport::screenshot(d.frameWidget(), "premium_dialog_net"));
         press(d, "PSHOK");
     });
     EXPECT_EQ(rt::toCents(number("NETTO")), 10000);
@@ -187,7 +187,7 @@ TEST_F(PremiumDialog, GrossEntryGivesTheNetBackAndIsKept) {
         EXPECT_EQ(centsDlgvbeitrag(d, "SLERATENZU"), 300);
         EXPECT_EQ(centsDlgvbeitrag(d, "SLEVSTEUERDM"), 1648);
         EXPECT_EQ(centsDlgvbeitrag(d, "SLEJAHRNETTO"), 40000);
-        ctrtest::saveShot(d.frameWidget(), "premium_dialog_gross");
+        EXPECT_TRUE(testsupport::screenshot(d.frameWidget(), "premium_dialog_gross"));
         press(d, "PSHOK");
     });
     EXPECT_EQ(rt::toCents(number("NETTO")), 10000);
@@ -299,7 +299,7 @@ TEST_F(PremiumDialog, SavedYearlyNetIsProposedAndSavedAgain) {
     EXPECT_EQ(saved.lastRec(), 2u);
     saved.goTo(row);
     EXPECT_EQ(rt::toCents(saved.fieldGet("NETTO").asNumber()), 125000);
-    EXPECT_EQ(ctrtest::text(saved, "RISIKOBEZ"), "Einfamilienhaus");
+    EXPECT_EQ(rt::trim(saved.fieldText("RISIKOBEZ")), "Einfamilienhaus");
 }
 
 // The list of saved premiums: sorted by line at opening, by amount on each click the other

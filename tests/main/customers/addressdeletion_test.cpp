@@ -14,7 +14,6 @@ namespace {
 using customers::DeleteOutcome;
 using custtest::appendRow;
 using custtest::column;
-using custtest::field;
 
 class AddressDeletion : public ::testing::Test {
 protected:
@@ -75,7 +74,7 @@ TEST_F(AddressDeletion, TheOnlyAddressOfAYoungTableStaysAndAnOlderOneGoes) {
                      "Achtung! Mindestens eine Adresse muß in der Datenbank erhalten bleiben!");
     EXPECT_EQ(remove(), DeleteOutcome::LastAddress);
     EXPECT_EQ(script.shown().at(0).title, "Löschen");
-    EXPECT_EQ(field(addresses, "ADRESSNR"), "200001");
+    EXPECT_EQ(rt::trim(addresses.fieldText("ADRESSNR")), "200001");
 
     addAddress("200009", "Frau", "Neu");
     goTo("200001");
@@ -130,7 +129,7 @@ TEST_F(AddressDeletion, YesDeletesTheRecordAndEveryRowOfItsNumber) {
     script.expectBox(gui::BoxAnswer::Yes,
                      "Den Versicherungskunden Firma Bau GmbH (200002)  löschen ?");
     EXPECT_EQ(remove(), DeleteOutcome::Deleted);
-    EXPECT_EQ(field(addresses, "ADRESSNR"), "200003");  // the next address is shown
+    EXPECT_EQ(rt::trim(addresses.fieldText("ADRESSNR")), "200003");  // the next address is shown
     EXPECT_FALSE(addresses.seek(rt::Value("200002")));
     EXPECT_FALSE(customers::hasLinks(links, "200002"));
     for (int i = 10; i < 16; ++i)
@@ -148,7 +147,7 @@ TEST_F(AddressDeletion, DeletingTheLastInOrderShowsTheNewLast) {
     script.expectBox(gui::BoxAnswer::Yes);
     EXPECT_EQ(remove(), DeleteOutcome::Deleted);
     EXPECT_FALSE(addresses.eof());
-    EXPECT_EQ(field(addresses, "ADRESSNR"), "200001");
+    EXPECT_EQ(rt::trim(addresses.fieldText("ADRESSNR")), "200001");
 }
 
 // The selection copy stands for the customer: deleting it alone told the user the customer was

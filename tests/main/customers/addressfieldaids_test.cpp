@@ -14,7 +14,6 @@ namespace {
 
 using custtest::appendRow;
 using custtest::column;
-using custtest::field;
 
 class FieldAids : public ::testing::Test {
 protected:
@@ -104,7 +103,7 @@ TEST_F(FieldAids, AFilterTellsItsCountAndOneWithoutRecordsIsCleared) {
     EXPECT_EQ(r.shownEntry, customers::kAllRecords);
     EXPECT_EQ(r.count, 3);
     EXPECT_FALSE(addresses.hasFilter());
-    EXPECT_EQ(field(addresses, "ADRESSNR"), "200001");
+    EXPECT_EQ(rt::trim(addresses.fieldText("ADRESSNR")), "200001");
 
     r = customers::setAddressFilter(nullptr, addresses, customers::kAllRecords, "");
     EXPECT_FALSE(r.set);

@@ -10,13 +10,13 @@
 #include "platform/gui/modalscript.h"
 #include "platform/gui/pushbutton.h"
 #include "tests/main/customers/custtables.h"
+#include "tests/support/screenshot.h"
 
 namespace {
 
 using customers::LinkParty;
 using custtest::appendRow;
 using custtest::column;
-using custtest::field;
 
 class AddressLinks : public ::testing::Test {
 protected:
@@ -161,7 +161,7 @@ TEST_F(LinkDialog, TwoVisitsLinkTheAddressesAndTheListShowsTheAddressInFront) {
         EXPECT_EQ(d.control("MLE1")->text(),
                   "Die Adresse1  und die Adress2  sind für die Verknüpfung gespeichert. Drücken "
                   "Sie nun die Taste  'Übernehmen/Schließen'.");
-        custtest::saveShot(d.frameWidget(), "links_dialog");
+        EXPECT_TRUE(testsupport::screenshot(d.frameWidget(), "links_dialog"));
         press(d, "PSHABSCHLUß");
         EXPECT_EQ(list(d).itemCount(), 1);  // rebuilt before the box
     });
@@ -215,7 +215,7 @@ TEST_F(LinkDialog, DeletingFromTheOtherSideAndFollowingALink) {
         EXPECT_TRUE(d.isEnded());
     });
     customers::PSHVERKNUEPFUNG(page, links);
-    EXPECT_EQ(field(addresses, "ADRESSNR"), "200001");
+    EXPECT_EQ(rt::trim(addresses.fieldText("ADRESSNR")), "200001");
     EXPECT_EQ(page.remembered, "");
 }
 

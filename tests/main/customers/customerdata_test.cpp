@@ -9,6 +9,7 @@
 
 #include "platform/dbf/dbserver.h"
 #include "platform/runtime/strings.h"
+#include "tests/support/scratchfolder.h"
 
 namespace {
 
@@ -16,15 +17,9 @@ namespace fs = std::filesystem;
 
 class CustomerDataTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder_ = fs::path(::testing::TempDir()) /
-                  ("customerdata_" +
-                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(folder_);
-    }
-    void TearDown() override { fs::remove_all(folder_); }
     std::string file(const char* name) const { return (folder_ / name).string(); }
-    fs::path folder_;
+    testsupport::ScratchFolder scratch_{"customerdata"};
+    fs::path folder_ = scratch_.path();
 };
 
 TEST_F(CustomerDataTest, TablesHoldTheCustomersWithTheirIndexesLinksAndContacts) {

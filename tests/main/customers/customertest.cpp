@@ -3,8 +3,6 @@
 
 #include <QApplication>
 
-#include <unistd.h>
-
 #include "framework/programpictures.h"
 #include "framework/tabbrowser.h"
 #include "framework/tabstandard.h"
@@ -20,11 +18,10 @@
 namespace custtest {
 
 void CustomerTest::SetUp() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) /
-                                      (std::string("cust_") + info->test_suite_name() + "_" +
-                                       info->name() + "_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
+    scratch_ = std::make_unique<testsupport::ScratchFolder>("cust");
+    // Deep enough that a letter's full path passes the 60 characters the document register and
+    // the letter choices keep, as a real installation's does: they then keep it relative.
+    const std::filesystem::path dir = scratch_->path() / "Programmordner_der_Kunden";
     std::filesystem::create_directories(dir);
     folder_ = dir.string() + "/";
     shell::resetProgramVariables();
@@ -48,7 +45,7 @@ void CustomerTest::TearDown() {
     clockGuard_.reset();
     shell::resetProgramVariables();
     shell::resetGlobalStores();
-    std::filesystem::remove_all(folder_);
+    scratch_.reset();
 }
 
 void CustomerTest::build(int customers, bool selection) {

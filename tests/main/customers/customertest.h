@@ -14,6 +14,7 @@
 #include "platform/runtime/date.h"
 #include "platform/runtime/value.h"
 #include "tests/support/customerdata.h"
+#include "tests/support/scratchfolder.h"
 
 class DTAADRESS;
 class TABADRESS1;
@@ -36,6 +37,7 @@ protected:
     std::string field(const std::string& number, const char* name) const;
     rt::Value value(const std::string& number, const char* name) const;
 
+    std::unique_ptr<testsupport::ScratchFolder> scratch_;
     std::string folder_;
     std::vector<testdata::Customer> customers_;
     DTAADRESS* window_ = nullptr;

@@ -3,10 +3,6 @@
 // (program folder, address folder "Orvath" below it), with the engine's switches as the program
 // sets them, and small writers for the few records a case needs.
 
-#include <QCoreApplication>
-#include <QPixmap>
-#include <QWidget>
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -23,6 +19,7 @@
 #include "platform/dbf/dbsettings.h"
 #include "platform/runtime/date.h"
 #include "platform/runtime/strings.h"
+#include "tests/support/scratchfolder.h"
 
 namespace custtest {
 
@@ -32,21 +29,14 @@ public:
         dbf::dbSettings().hideDeleted = true;
         dbf::dbSettings().sharedByDefault = true;
         dbf::dbSettings().durable = false;
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "tarvik-cust-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-        std::filesystem::create_directory(path_ + "/Orvath");
-        ctx_.programFolder = path_;
-        ctx_.addressFolder = path_ + "/Orvath";
-        folders_.program = path_ + "/";
-        folders_.address = path_ + "/Orvath/";
+        const std::string& path = folder_.string();
+        std::filesystem::create_directory(path + "/Orvath");
+        ctx_.programFolder = path;
+        ctx_.addressFolder = path + "/Orvath";
+        folders_.program = path + "/";
+        folders_.address = path + "/Orvath/";
     }
-    ~Tables() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-        dbf::dbSettings() = saved_;
-    }
+    ~Tables() { dbf::dbSettings() = saved_; }
     Tables(const Tables&) = delete;
     Tables& operator=(const Tables&) = delete;
 
@@ -66,7 +56,7 @@ public:
 
 private:
     dbf::DbSettings saved_;
-    std::string path_;
+    testsupport::ScratchFolder folder_{"cust"};
     schema::BuildContext ctx_;
     fw::TableFolders folders_;
 };
@@ -90,28 +80,11 @@ inline void appendRow(dbf::DbServer& s, const std::map<std::string, std::string>
     ASSERT_TRUE(s.unlock());
 }
 
-// The trimmed text of a field of the current record.
-inline std::string field(dbf::DbServer& s, std::string_view name) {
-    const rt::Value v = s.fieldGet(name);
-    return v.isString() ? rt::trim(v.asString()) : std::string();
-}
-
 // Every visible row's values of one field, in the server's order.
 inline std::vector<std::string> column(dbf::DbServer& s, std::string_view name) {
     std::vector<std::string> out;
-    for (s.goTop(); !s.eof(); s.skip(1)) out.push_back(field(s, name));
+    for (s.goTop(); !s.eof(); s.skip(1)) out.push_back(rt::trim(s.fieldText(name)));
     return out;
-}
-
-// Saves a picture of the widget as build/screenshots/<name>.png, for the closing note.
-inline void saveShot(QWidget* widget, const std::string& name) {
-    const QPixmap shot = widget->grab();
-    ASSERT_FALSE(shot.isNull());
-    const std::filesystem::path out =
-        std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()).parent_path() /
-        "screenshots" / (name + ".png");
-    std::filesystem::create_directories(out.parent_path());
-    EXPECT_TRUE(shot.save(QString::fromStdString(out.string()), "PNG"));
 }
 
 }  // namespace custtest

@@ -1,11 +1,9 @@
 // The customer window over real tables: both modes, its eleven tabs, positioning on a customer,
-// paging, the record commands forwarded to the address page, and a picture of it.
+// paging, the record commands forwarded to the address page, and the page as it is shown.
 
 #include "main/customers/dtaadress.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QPixmap>
 #include <QWidget>
 
 #include <filesystem>
@@ -21,7 +19,9 @@
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/menu.h"
 #include "platform/gui/modalscript.h"
+#include "platform/runtime/strings.h"
 #include "tests/main/customers/customertest.h"
+#include "tests/support/screenshot.h"
 
 namespace {
 
@@ -123,17 +123,24 @@ TEST_F(CustomerWindowTest, RefreshEntryPointsReachTheAddressPage) {
     w.REFRESHDOKUMENTE();
 }
 
-TEST_F(CustomerWindowTest, ScreenshotOfTheAddressPage) {
+// The address page three customers on, as build/screenshots/ keeps it: the fourth customer's
+// number and names in the page's fields.
+TEST_F(CustomerWindowTest, TheAddressPageShowsTheCustomerPagedTo) {
     DTAADRESS& w = openWindow();
     w.runCommand("SKIPNEXT");
     w.runCommand("SKIPNEXT");
     w.runCommand("SKIPNEXT");
     QApplication::processEvents();
-    const QString folder = QCoreApplication::applicationDirPath() + "/../screenshots";
-    QDir().mkpath(folder);
+    EXPECT_EQ(w.selectedTab(), "TABADRESS1");
+    EXPECT_EQ(page().control("TXTINFO")->text(), "200004");
+    for (const char* field : {"NNAME", "VNAME", "ORT"})
+        EXPECT_EQ(rt::trim(page().control(field)->text()),
+                  rt::trim(w.DB()->fieldGet(field).asString()))
+            << field;
+    EXPECT_FALSE(rt::trim(page().control("NNAME")->text()).empty());
     QWidget* frame = w.FORMFRAME();
     ASSERT_NE(frame, nullptr);
-    EXPECT_TRUE(frame->grab().save(folder + "/customer_window_address_page.png"));
+    EXPECT_TRUE(testsupport::screenshot(frame, "customer_window_address_page"));
 }
 
 }  // namespace

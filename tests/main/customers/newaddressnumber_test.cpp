@@ -14,6 +14,7 @@
 #include "platform/runtime/error.h"
 #include "platform/runtime/strings.h"
 #include "tests/support/customerdata.h"
+#include "tests/support/scratchfolder.h"
 
 namespace {
 
@@ -31,15 +32,9 @@ TEST(NextAddressNumber, CountsOnInSixDigitsAndStopsAtTheLimit) {
 class AddressNumberTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder_ = (fs::path(::testing::TempDir()) /
-                   ("numbers_" +
-                    std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())))
-                      .string() +
-                  "/";
-        fs::remove_all(folder_);
+        folder_ = scratch_.withSlash();
         testdata::buildCustomerData(folder_, {12, false});
     }
-    void TearDown() override { fs::remove_all(folder_); }
     void open(dbf::DbServer& table) const {
         ASSERT_TRUE(table.open(folder_ + "Adressen.dbf"));
         ASSERT_TRUE(table.setIndex(folder_ + "Adressnr.ntx"));
@@ -56,6 +51,7 @@ protected:
         }
         return seen;
     }
+    testsupport::ScratchFolder scratch_{"numbers"};
     std::string folder_;
 };
 

@@ -5,10 +5,7 @@
 // as the customer window does.
 
 #include <QApplication>
-#include <QCoreApplication>
-#include <QPixmap>
 
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -28,6 +25,7 @@
 #include "platform/gui/control.h"
 #include "platform/runtime/strings.h"
 #include "tests/framework/fwtest.h"
+#include "tests/support/screenshot.h"
 
 namespace pagetest {
 
@@ -124,17 +122,10 @@ protected:
 
     void screenshot(const std::string& name) {
         fwtest::activate(*host);
-        const QPixmap shot = host->frameWidget()->grab();
-        ASSERT_FALSE(shot.isNull());
-        const std::filesystem::path out =
-            std::filesystem::path(QCoreApplication::applicationDirPath().toStdString())
-                .parent_path() /
-            "screenshots" / (name + ".png");
-        std::filesystem::create_directories(out.parent_path());
-        EXPECT_TRUE(shot.save(QString::fromStdString(out.string()), "PNG"));
+        EXPECT_TRUE(testsupport::screenshot(*host, name));
     }
 
-    fwtest::ScratchFolder folder;
+    testsupport::ScratchFolder folder;
     std::string path;
     dbf::DbServer db;
     std::unique_ptr<Host> host;

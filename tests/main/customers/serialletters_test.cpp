@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +18,7 @@
 #include "platform/dbf/dbserver.h"
 #include "platform/os/replacementfile.h"
 #include "platform/runtime/value.h"
+#include "tests/support/scratchfolder.h"
 
 namespace {
 
@@ -28,13 +27,7 @@ using Row = std::map<std::string, rt::Value>;
 class SerialLetterFiles : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder_ = (std::filesystem::path(::testing::TempDir()) /
-                   ("serial_" + std::string(info->name()) + "_" + std::to_string(::getpid())))
-                      .string() +
-                  "/";
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
+        folder_ = scratch_.withSlash();
         std::vector<dbf::FieldSpec> fields;
         for (const schema::FieldDecl& f : schema::declaredTable("Adressen.dbf").fields)
             fields.push_back({std::string(f.name), f.type, static_cast<std::uint16_t>(f.len),
@@ -43,10 +36,7 @@ protected:
         ASSERT_TRUE(dbf::DbServer::create(folder_ + "Adressen.dbf", fields));
         ASSERT_TRUE(table_.open(folder_ + "Adressen.dbf"));
     }
-    void TearDown() override {
-        table_.close();
-        std::filesystem::remove_all(folder_);
-    }
+    void TearDown() override { table_.close(); }
     void add(const Row& row) {
         ASSERT_TRUE(table_.append());
         for (const auto& [name, value] : row) ASSERT_TRUE(table_.fieldPut(name, value)) << name;
@@ -73,6 +63,7 @@ protected:
         return n;
     }
 
+    testsupport::ScratchFolder scratch_{"serial"};
     std::string folder_;
     std::vector<dbf::FieldSpec> structure_;
     dbf::DbServer table_;

@@ -5,8 +5,6 @@
 #include "main/customers/subadresse2.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QPixmap>
 #include <QWidget>
 
 #include "main/customers/dtaadress.h"
@@ -17,6 +15,7 @@
 #include "platform/gui/combobox.h"
 #include "platform/runtime/strings.h"
 #include "tests/main/customers/customertest.h"
+#include "tests/support/screenshot.h"
 
 namespace {
 
@@ -170,18 +169,25 @@ TEST_F(SupplementPanelTest, StripPointsAtChannelsAndLinksCoverTheirPictures) {
     EXPECT_TRUE(page().subKommunikation()->isVisible());
 }
 
-TEST_F(SupplementPanelTest, ScreenshotOfTheAddressPageWithThePanel) {
+// The address page with the panel, the mouse over the mail icon, as build/screenshots/ keeps it:
+// the archived protocol shown, the mail arrow and the customer's address beside the strip.
+TEST_F(SupplementPanelTest, ThePanelWithTheProtocolAndTheMailUnderTheMouse) {
     build(8);
     archive("200008", "Meier", rt::makeDate(2026, 2, 3), "V101");
     GETSETGLOBAL("GESELLADRESSNR", "200008");
     DTAADRESS& w = openWindow();
     move(over("VERWMAIL2"));
     QApplication::processEvents();
-    const QString folder = QCoreApplication::applicationDirPath() + "/../screenshots";
-    QDir().mkpath(folder);
+    EXPECT_TRUE(panel().isVisible());
+    EXPECT_EQ(text("TXTPRTVOM"), "03.02.2026");
+    EXPECT_EQ(text("TXTPRTVON"), "V101");
+    EXPECT_TRUE(shown("VERWPF1E"));
+    EXPECT_EQ(rt::trim(text("TXTKOMMUNIKATION")),
+              rt::trim(window_->DB()->fieldGet("TELEFOND").asString()));
+    EXPECT_FALSE(rt::trim(text("TXTKOMMUNIKATION")).empty());
     QWidget* frame = w.FORMFRAME();
     ASSERT_NE(frame, nullptr);
-    EXPECT_TRUE(frame->grab().save(folder + "/address_page_supplement_panel.png"));
+    EXPECT_TRUE(testsupport::screenshot(frame, "address_page_supplement_panel"));
 }
 
 }  // namespace

@@ -88,13 +88,18 @@ TEST_F(TabBankTest, AHolderLongerThanTheFieldIsRefusedNotCut) {
     EXPECT_EQ(stored(rec, "KINH").asString(), "Bernhardine Oberhofe");
 }
 
-TEST_F(TabBankTest, Screenshot) {
+// The page over a customer's stored connection, as build/screenshots/ keeps it.
+TEST_F(TabBankTest, TheStoredConnectionIsShown) {
     add({{"ANREDE", rt::Value("Herr")},
          {"NNAME", rt::Value("Meier")},
          {"KONTONR", rt::Value("123456")},
          {"BLZ", rt::Value("370 501 98")},
          {"BANK", rt::Value("Sparkasse Köln")}});
     host->open<customers::TABBANK>("TABBANK", " Bank ");
+    EXPECT_EQ(text("TXT1"), "Herr Meier     Privatbankverbindung");
+    EXPECT_EQ(rt::trim(text("KONTONR")), "123456");
+    EXPECT_EQ(text("BLZ"), "370 501 98");
+    EXPECT_EQ(rt::trim(text("BANK")), "Sparkasse Köln");
     screenshot("customer_page_bank");
 }
 

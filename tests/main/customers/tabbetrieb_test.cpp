@@ -145,12 +145,17 @@ TEST_F(TabBetriebTest, TypedEmployerIsSavedAndTheFirstRadioButtonIsPressed) {
     EXPECT_EQ(stored(rec, "BGSTRASSE").asString(), "Lange Straße 100 im Hinte");
 }
 
-TEST_F(TabBetriebTest, Screenshot) {
+// The page over a customer's employer with a telephone number, as build/screenshots/ keeps it.
+TEST_F(TabBetriebTest, TheEmployerAndItsTelephoneAreShown) {
     add({{"ANREDE", rt::Value("Herr")},
          {"NNAME", rt::Value("Müller")},
          {"BETRIEB", rt::Value("Bäckerei Korn")},
          {"BETRTEL", rt::Value("0221 4711")}});
     employer();
+    EXPECT_EQ(text("TXT1"), "Herr Müller");
+    EXPECT_EQ(rt::trim(text("BETRIEB")), "Bäckerei Korn");
+    EXPECT_TRUE(page()->control("VERWTEL2A")->isVisible()) << "a number: the coloured icon";
+    EXPECT_FALSE(page()->control("VERWTEL1")->isVisible());
     screenshot("customer_page_employer");
 }
 

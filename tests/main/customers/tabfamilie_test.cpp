@@ -224,7 +224,9 @@ TEST_F(TabFamilieTest, ATitleIsHeldToTheSelectionTablesWidth) {
     EXPECT_EQ(check.fieldGet("EHETITEL").asString(), "Prof. Dr. Dr. h.c");
 }
 
-TEST_F(TabFamilieTest, Screenshot) {
+// A married customer with a son and a daughter, as build/screenshots/ keeps the page: both
+// partners and both children in the pictogram, the partner and the children by name.
+TEST_F(TabFamilieTest, AMarriedCustomerWithTwoChildren) {
     add({{"ANREDE", V("Herr")},
          {"FMST", V("verh")},
          {"VNAME", V("Hans")},
@@ -238,6 +240,14 @@ TEST_F(TabFamilieTest, Screenshot) {
          {"KIND2", V("Lea")},
          {"KIND2GESCH", V("w")}});
     family();
+    EXPECT_TRUE(shown("TARVIKMANN"));
+    EXPECT_TRUE(shown("TARVIKFRAU"));
+    EXPECT_FALSE(shown("FIRMA"));
+    EXPECT_TRUE(shown("TARVIKKIND1M"));
+    EXPECT_TRUE(shown("TARVIKKIND2W"));
+    EXPECT_EQ(rt::trim(text("EHEGATTE")), "Eva");
+    EXPECT_EQ(rt::trim(children().control("KIND1")->text()), "Tim");
+    EXPECT_EQ(rt::trim(children().control("KIND2")->text()), "Lea");
     screenshot("customer_page_family");
 }
 

@@ -19,12 +19,12 @@
 #include "platform/gui/modalscript.h"
 #include "platform/gui/pushbutton.h"
 #include "tests/main/customers/custtables.h"
+#include "tests/support/screenshot.h"
 
 namespace {
 
 using custtest::appendRow;
 using custtest::column;
-using custtest::field;
 
 // The customer window as the page sees it: the owner of the address server.
 class Host : public gui::Window, public fw::DbOwner {
@@ -103,7 +103,7 @@ TEST_F(FirmPage, AFirmIsEnabledWithItsContactsAndAPersonIsDisabled) {
     EXPECT_EQ(gridRows(), 2);
     host.setClientSize(page->clientSize());
     host.show();
-    custtest::saveShot(page->surface(), "customer_firm_page");
+    EXPECT_TRUE(testsupport::screenshot(page->surface(), "customer_firm_page"));
 
     goTo("200003");
     EXPECT_EQ(page->control("TXT1")->text(), "");
@@ -150,8 +150,9 @@ TEST_F(FirmPage, NewContactAfterSchliessenRebuildsTheList) {
     dbf::DbServer g;
     custtest::Tables::open(g, tables.program("AdressG.dbf"), tables.program("AdressG.ntx"));
     ASSERT_TRUE(g.seek(rt::Value("200005")));
-    EXPECT_EQ(field(g, "NNAME"), "Muster");
-    EXPECT_EQ(field(g, "FUNKTION"), "Geschäftsführerin de");  // the box took 20 characters
+    EXPECT_EQ(rt::trim(g.fieldText("NNAME")), "Muster");
+    EXPECT_EQ(rt::trim(g.fieldText("FUNKTION")),
+              "Geschäftsführerin de");  // the box took 20 characters
     EXPECT_EQ(texts(GETSETGLOBAL("GF")), (std::vector<std::string>{" 200005" + std::string(50, ' '),
                                                                    " 200005Frau Erika Muster"}));
 }

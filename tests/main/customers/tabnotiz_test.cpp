@@ -96,11 +96,14 @@ TEST_F(TabNotizTest, ABrokerWindowHostsThePageOverItsOwnTable) {
     EXPECT_EQ(check.fieldGet("MEMO").asString(), "10.12.2026 um 07:08:09 -> \r\n");
 }
 
-TEST_F(TabNotizTest, Screenshot) {
+// The page over a customer with a stamped note, as build/screenshots/ keeps it.
+TEST_F(TabNotizTest, TheNotesAreShownUnderTheirCaption) {
     add({{"ANREDE", rt::Value("Herr")},
          {"NNAME", rt::Value("Müller")},
          {"MEMO", rt::Value("10.12.2026 um 16:05:09 -> \r\nRückruf wegen Hausratversicherung")}});
     notes();
+    EXPECT_EQ(text("TXTMEMO"), "Notizen von Herrn Müller");
+    EXPECT_EQ(text("MEMO"), "10.12.2026 um 16:05:09 -> \r\nRückruf wegen Hausratversicherung");
     screenshot("customer_page_notes");
 }
 

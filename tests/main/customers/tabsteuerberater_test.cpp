@@ -80,7 +80,9 @@ TEST_F(TabSteuerberaterTest, TypedDataAreSavedWithinTheirWidths) {
     EXPECT_EQ(rt::trim(stored(rec, "AUSORT1").asString()), "Köln");
 }
 
-TEST_F(TabSteuerberaterTest, Screenshot) {
+// The page over a customer's tax adviser with telephone and e-mail, as build/screenshots/ keeps
+// it.
+TEST_F(TabSteuerberaterTest, TheAdviserWithTelephoneAndMailIsShown) {
     add({{"ANREDE", rt::Value("Herr")},
          {"NNAME", rt::Value("Müller")},
          {"STANREDE", rt::Value("Herr")},
@@ -88,6 +90,11 @@ TEST_F(TabSteuerberaterTest, Screenshot) {
          {"STTEL1", rt::Value("0221 12345")},
          {"STEMAIL", rt::Value("berg@kanzlei.de")}});
     tax();
+    EXPECT_EQ(text("TXT1"), "Steuerberater von Herrn Müller");
+    EXPECT_EQ(rt::trim(text("STNNAME")), "Berg");
+    EXPECT_FALSE(visible("VERWTEL1"));
+    EXPECT_TRUE(visible("VERWTEL2A")) << "a first telephone: the coloured icon";
+    EXPECT_TRUE(visible("VERWMAIL2"));
     screenshot("customer_page_tax_adviser");
 }
 

@@ -62,7 +62,7 @@ TEST_F(DateiInfoTest, FilesUnderTheCustomerInFront) {
 
 TEST_F(DateiInfoTest, FilesUnderInsurerAndBetreuer) {
     addInsurer({{"GESNR", rt::Value("0042")},
-                {"GESELL", rt::Value("Hollwede Leben")},
+                {"GESELL", rt::Value("Harle Leben")},
                 {"SPARTE", rt::Value("Leben")}});
     addBroker({{"VERMITTNR", rt::Value("V100")},
                {"BETREUNR", rt::Value("BT07")},
@@ -72,13 +72,13 @@ TEST_F(DateiInfoTest, FilesUnderInsurerAndBetreuer) {
     GETSETGLOBAL("DOKAUFRUF", rt::Value("G0042"));
     GETSETGLOBAL("DURSPRUNG", rt::Value("G"));
     auto dialog = open("/tmp/Brief.rtf");
-    EXPECT_EQ(rt::trim(dialog->control("CMBGESELLSCHAFT")->text()).substr(0, 11), "Hollwede Leben");
+    EXPECT_EQ(rt::trim(dialog->control("CMBGESELLSCHAFT")->text()).substr(0, 11), "Harle Leben");
     EXPECT_EQ(dialog->control("CMBKUNDENNAME")->text(), " ");  // no customer key
     dialog->control("CMBBETREUER")->setText("BT07         Lorenz");
     dialog->PSHOK();
     const doctest::RegisterRow row = document(1);
     ASSERT_TRUE(row.present);
-    EXPECT_EQ(row.text.at("GESELL"), "Hollwede Leben");
+    EXPECT_EQ(row.text.at("GESELL"), "Harle Leben");
     EXPECT_EQ(row.text.at("VERMITTNR"), "BT07");
     EXPECT_EQ(row.text.at("VERMITTLER"), "Frau  Ute Lorenz");  // no title: two blanks
     EXPECT_EQ(row.text.at("DURSPRUNG"), "G");
@@ -163,7 +163,9 @@ TEST_F(DateiInfoTest, CancelWritesNothingAndAPathTooLongIsRefused) {
     EXPECT_EQ(documentCount(), 0);
 }
 
-TEST_F(DateiInfoTest, Screenshot) {
+// The dialog over a customer's letter, filled in as the user does, as build/screenshots/ keeps
+// it: named after the file, the customer in front chosen, today's date, the folder fixed.
+TEST_F(DateiInfoTest, TheDialogOverACustomersLetter) {
     const testdata::Customer& c = customers_.at(0);
     GETSETGLOBAL("DOKAUFRUF", rt::Value("K" + c.number));
     GETSETGLOBAL("DURSPRUNG", rt::Value("K"));
@@ -171,6 +173,13 @@ TEST_F(DateiInfoTest, Screenshot) {
     dialog->control("SLEDOKTITEL")->setText("Angebot Hausratversicherung");
     dialog->control("CMBVERSANDART")->setText("Brief");
     dialog->control("CMBVERSSPARTE")->setText("Hausrat");
+    EXPECT_EQ(dialog->caption(), "Dokumentinformation zu: K" + c.number + "_0001.RTF");
+    const std::string shown = dialog->control("CMBKUNDENNAME")->text();
+    EXPECT_EQ(rt::left(shown, 7), c.number + " ");
+    EXPECT_NE(shown.find(c.nname), std::string::npos);
+    EXPECT_EQ(dialog->control("SLEDATUM")->text(), "17.03.2026");
+    EXPECT_FALSE(dialog->control("SLEABLAGE")->isEnabled());
+    EXPECT_TRUE(dialog->control("SLEDOKTITEL")->isEnabled());
     screenshot(*dialog, "documents_filing_dialog");
 }
 

@@ -26,14 +26,14 @@ protected:
         for (std::uint32_t n = 1; n <= 4; ++n)
             addDocument({{"DOKNR", rt::Value(n)},
                          {"ADRESSNR", rt::Value(customer_)},
-                         {"GESELL", rt::Value("Hollwede Leben")},
+                         {"GESELL", rt::Value("Harle Leben")},
                          {"VERMITTNR", rt::Value("BT07")},
                          {"DATUM", rt::Value(days[n - 1])},
                          {"ABLAGE", rt::Value(file("brief.rtf"))}});
         // Owners whose keys begin like the ones above, and a row without any owner.
         addDocument({{"DOKNR", rt::Value(5)},
                      {"ADRESSNR", rt::Value(customer_.substr(0, 5))},
-                     {"GESELL", rt::Value("Hollwede Leben AG")},
+                     {"GESELL", rt::Value("Harle Leben AG")},
                      {"VERMITTNR", rt::Value("BT070")},
                      {"DATUM", rt::Value(rt::makeDate(2026, 1, 1))}});
         addDocument({{"DOKNR", rt::Value(6)}});
@@ -49,7 +49,7 @@ protected:
         DeleteRequest r;
         r.kind = kind;
         r.customer = customer_;
-        r.insurer = "Hollwede Leben";
+        r.insurer = "Harle Leben";
         r.betreuer = "BT07";
         return r;
     }
@@ -73,7 +73,7 @@ TEST_F(DokLoeschenTest, MarkedRowDeletedOrDetached) {
     detach->PSHLOESCHEN();
     // Unticked: the customer key only; the row stays under its insurer and Betreuer.
     EXPECT_EQ(document(2).text.at("ADRESSNR"), "");
-    EXPECT_EQ(document(2).text.at("GESELL"), "Hollwede Leben");
+    EXPECT_EQ(document(2).text.at("GESELL"), "Harle Leben");
 
     r.number = 3;
     auto remove = open(r);
@@ -91,7 +91,7 @@ TEST_F(DokLoeschenTest, AllDocumentsOfAnOwnerAfterYesOnly) {
     };
     const Case cases[] = {
         {"Adress", true, "alle Dokumente des Kunden\r\n"},
-        {"Gesell", false, "alle Dokumente zur Gesellschaft\r\nHollwede Leben löschen?"},
+        {"Gesell", false, "alle Dokumente zur Gesellschaft\r\nHarle Leben löschen?"},
         {"Vermitt", true, "alle Dokumente zum Betreuer\r\nBT07 Ute Lorenz\r\neinschließlich"},
     };
     for (const Case& c : cases) {
@@ -108,11 +108,11 @@ TEST_F(DokLoeschenTest, AllDocumentsOfAnOwnerAfterYesOnly) {
     }
     gui::test::ModalScript script;
     auto yes = open(forOwner("Gesell"));
-    script.expectBox(gui::BoxAnswer::Yes, "Hollwede Leben");
+    script.expectBox(gui::BoxAnswer::Yes, "Harle Leben");
     yes->PSHLOESCHEN();
     EXPECT_EQ(yes->removed(), 4);
-    // "Hollwede Leben AG" begins with the key but is another insurer: it keeps its row.
-    EXPECT_EQ(document(5).text.at("GESELL"), "Hollwede Leben AG");
+    // "Harle Leben AG" begins with the key but is another insurer: it keeps its row.
+    EXPECT_EQ(document(5).text.at("GESELL"), "Harle Leben AG");
     for (std::uint32_t n = 1; n <= 4; ++n) EXPECT_EQ(document(n).text.at("GESELL"), "");
 }
 

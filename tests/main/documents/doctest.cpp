@@ -1,8 +1,6 @@
 // The document window tests' fixture: customer data with the register tables and row helpers.
 #include "tests/main/documents/doctest.h"
 
-#include <unistd.h>
-
 #include <QApplication>
 
 #include "framework/editclasses.h"
@@ -24,6 +22,7 @@
 #include "platform/runtime/number.h"
 #include "platform/runtime/strings.h"
 #include "tests/framework/fwtest.h"
+#include "tests/support/screenshot.h"
 
 namespace doctest {
 
@@ -43,11 +42,10 @@ std::string cell(const rt::Value& v) {
 }  // namespace
 
 void DocTest::SetUp() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) /
-                                      (std::string("docs_") + std::to_string(::getpid()) + "_" +
-                                       info->test_suite_name() + "_" + info->name());
-    std::filesystem::remove_all(dir);
+    scratch_ = std::make_unique<testsupport::ScratchFolder>("docs");
+    // Deep enough that a letter's full path passes the 60 characters of the register's ABLAGE
+    // field, as a real installation's does: the register then keeps it relative to the texts.
+    const std::filesystem::path dir = scratch_->path() / "Programmordner_der_Dokumente";
     std::filesystem::create_directories(dir);
     folder_ = dir.string() + "/";
     shell::resetProgramVariables();
@@ -84,7 +82,7 @@ void DocTest::TearDown() {
     shell::clearServiceRegistry();
     shell::resetProgramVariables();
     shell::resetGlobalStores();
-    std::filesystem::remove_all(folder_);
+    scratch_.reset();
 }
 
 fw::TableFolders DocTest::folders() const {
@@ -169,13 +167,7 @@ void DocTest::closeCustomerWindow() {
 
 void DocTest::screenshot(gui::Window& window, const std::string& name) {
     fwtest::activate(window);
-    const QPixmap shot = window.frameWidget()->grab();
-    ASSERT_FALSE(shot.isNull());
-    const std::filesystem::path out =
-        std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()).parent_path() /
-        "screenshots" / (name + ".png");
-    std::filesystem::create_directories(out.parent_path());
-    EXPECT_TRUE(shot.save(QString::fromStdString(out.string()), "PNG"));
+    EXPECT_TRUE(testsupport::screenshot(window, name));
 }
 
 }  // namespace doctest

@@ -23,6 +23,7 @@
 #include "platform/runtime/date.h"
 #include "platform/runtime/value.h"
 #include "tests/support/customerdata.h"
+#include "tests/support/scratchfolder.h"
 
 class DTAADRESS;
 
@@ -65,6 +66,7 @@ protected:
 
     void screenshot(gui::Window& window, const std::string& name);
 
+    std::unique_ptr<testsupport::ScratchFolder> scratch_;
     std::string folder_;
     std::vector<testdata::Customer> customers_;
     DTAADRESS* window_ = nullptr;

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <stdexcept>
 
@@ -28,6 +29,7 @@
 #include "platform/gui/toolbar.h"
 #include "platform/os/paths.h"
 #include "platform/os/recordingdesktop.h"
+#include "tests/support/scratchfolder.h"
 
 namespace {
 
@@ -37,9 +39,8 @@ class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         previous_ = fs::current_path();
-        std::string pattern = (fs::temp_directory_path() / "tarvik-docs-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        folder_ = pattern;
+        scratch_ = std::make_unique<testsupport::ScratchFolder>("docs");
+        folder_ = scratch_->string();
         fs::create_directories(folder_ / "windows");
         fs::create_directories(folder_ / "bin");
         os::setWindowsFolder((folder_ / "windows").string());
@@ -64,7 +65,7 @@ protected:
         os::setWindowsFolder({});
         std::error_code ec;
         fs::current_path(previous_, ec);
-        fs::remove_all(folder_, ec);
+        scratch_.reset();
     }
     WINSHELL& start() {
         documents::registerDocumentClasses();
@@ -79,6 +80,7 @@ protected:
         return found;
     }
 
+    std::unique_ptr<testsupport::ScratchFolder> scratch_;
     fs::path folder_;
     fs::path previous_;
     os::RecordingDesktop desktop_;

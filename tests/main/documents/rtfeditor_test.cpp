@@ -3,7 +3,6 @@
 // save and close questions; the paragraph dialog; the format bar following the selection.
 
 #include <QApplication>
-#include <QDir>
 #include <QPrinter>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -12,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "main/documents/childmenu.h"
@@ -35,6 +35,7 @@
 #include "platform/runtime/strings.h"
 #include "tests/main/documents/wordtest.h"
 #include "tests/platform/report/reporttest.h"
+#include "tests/support/screenshot.h"
 
 namespace {
 
@@ -187,16 +188,27 @@ TEST_F(EditorTest, FilledLetterEditedSavedFiledReopenedAndPrinted) {
     EXPECT_NE(text.find("PS: Bitte Unterlagen beilegen."), std::string::npos);
 }
 
-TEST_F(EditorTest, ScreenshotOfAFilledLetter) {
+// A filled letter in the main window with the name made bold and the cursor in the closing, as
+// build/screenshots/ keeps it: the letter's text, the bold name, the format bar following the
+// cursor to plain text, the letter marked as changed.
+TEST_F(EditorTest, AFilledLetterWithABoldNameInTheMainWindow) {
     GETSETGLOBAL("DOKNAMENEU", "K200001HM2026");
-    RTFEDITOR& e = open(fillLetter());
+    const std::string letter = fillLetter();
+    RTFEDITOR& e = open(letter);
     select(e, "Hans Müller");
-    e.menu()->choose(cmd::Fett);
+    EXPECT_TRUE(e.menu()->choose(cmd::Fett));
     select(e, "Mit freundlichen");
     QApplication::processEvents();
-    const QString folder = QCoreApplication::applicationDirPath() + "/../screenshots";
-    QDir().mkpath(folder);
-    EXPECT_TRUE(main_->frameWidget()->grab().save(folder + "/word_processor_letter.png"));
+    const std::vector<gui::Window*> children = main_->mdiChildren();
+    EXPECT_NE(std::find(children.begin(), children.end(), &e), children.end());
+    EXPECT_EQ(e.caption(), letter);
+    const QTextDocument& doc = *e.ORICHEDIT()->document();
+    EXPECT_NE(doc.toPlainText().indexOf("Sehr geehrter Herr Müller,"), -1);
+    EXPECT_EQ(formatOf(doc, "Hans Müller").fontWeight(), QFont::Bold);
+    EXPECT_NE(formatOf(doc, "Mit freundlichen").fontWeight(), QFont::Bold);
+    EXPECT_FALSE(e.formatBar()->isItemPressed(cmd::Fett));
+    EXPECT_TRUE(e.LCHANGED());
+    EXPECT_TRUE(testsupport::screenshot(*main_, "word_processor_letter"));
 }
 
 TEST_F(EditorTest, NewTextStartsEmptyInCourier) {

@@ -36,7 +36,7 @@ void writeFile(const std::string& path, const std::string& bytes) {
 }
 
 TEST(RtfReport, AMultiPageLetterIntoAPdfPageByPage) {
-    reporttest::ScratchFolder dir;
+    testsupport::ScratchFolder dir;
     writeFile(dir / "brief.rtf", letter(80));
     std::string error;
     ASSERT_TRUE(RTFREPORT::exportPdf(dir / "brief.rtf", dir / "brief.pdf", &error)) << error;
@@ -60,7 +60,7 @@ TEST(RtfReport, AMultiPageLetterIntoAPdfPageByPage) {
 }
 
 TEST(RtfReport, PrintGoesThroughThePrintDialog) {
-    reporttest::ScratchFolder dir;
+    testsupport::ScratchFolder dir;
     const std::string pdf = dir / "gedruckt.pdf";
     gui::test::ModalScript script;
     script.expectPrinterSetup(true, [&](QPrinter& p) {
@@ -75,7 +75,7 @@ TEST(RtfReport, PrintGoesThroughThePrintDialog) {
 }
 
 TEST(RtfReport, PreviewShowsThePages) {
-    reporttest::ScratchFolder dir;
+    testsupport::ScratchFolder dir;
     writeFile(dir / "brief.rtf", letter(40));
     int pages = 0;
     gui::test::ModalScript script;
@@ -88,7 +88,7 @@ TEST(RtfReport, PreviewShowsThePages) {
 }
 
 TEST(RtfReport, WhatCannotBeLoadedPrintsNothing) {
-    reporttest::ScratchFolder dir;
+    testsupport::ScratchFolder dir;
     writeFile(dir / "kaputt.rtf", "kein RTF");
     gui::test::ModalScript script;  // no dialog may appear
     for (const std::string& source : {dir / "kaputt.rtf", dir / "fehlt.rtf", std::string()}) {
@@ -104,7 +104,7 @@ TEST(RtfReport, WhatCannotBeLoadedPrintsNothing) {
 class Pages : public ::testing::Test {
 protected:
     static int bodies(const std::string& rtf) {
-        reporttest::ScratchFolder dir;
+        testsupport::ScratchFolder dir;
         std::string error;
         EXPECT_TRUE(RTFREPORT::exportPdf(rtf, dir / "p.pdf", &error)) << error;
         return reporttest::pdfPageCount(reporttest::pdfText(dir / "p.pdf"));

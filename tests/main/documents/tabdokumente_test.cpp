@@ -262,8 +262,15 @@ TEST_F(TabDokumenteTest, CloseEndsTheCustomerWindow) {
     EXPECT_TRUE(window_->isDestroyed());
 }
 
-TEST_F(TabDokumenteTest, Screenshot) {
-    page();
+// The page in the customer window, as build/screenshots/ keeps it: the page in front, the
+// customer's three documents listed and the customer named above them.
+TEST_F(TabDokumenteTest, ThePageInFrontListsTheCustomersDocuments) {
+    TABDOKUMENTE& p = page();
+    EXPECT_EQ(window_->selectedTab(), "TABDOKUMENTE");
+    EXPECT_TRUE(p.isVisible());
+    EXPECT_EQ(column(p, "DOKTITEL"),
+              (std::vector<std::string>{"Angebot Hausrat", "Kündigung", "Notiz"}));
+    EXPECT_EQ(p.control("TXTNAME")->text(), customers_.at(0).anrede + " " + customers_.at(0).nname);
     screenshot(*window_, "documents_register_page");
 }
 

@@ -6,7 +6,6 @@
 
 #include <filesystem>
 
-#include <unistd.h>
 #include <fstream>
 #include <iterator>
 
@@ -19,11 +18,10 @@
 namespace doctest {
 
 void DocumentTest::SetUp() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) /
-                                      (std::string("docs_") + std::to_string(::getpid()) + "_" +
-                                       info->test_suite_name() + "_" + info->name());
-    std::filesystem::remove_all(dir);
+    scratch_ = std::make_unique<testsupport::ScratchFolder>("docs");
+    // Deep enough that a letter's full path passes the 60 characters of the register's ABLAGE
+    // field, as a real installation's does: the register then keeps it relative to the texts.
+    const std::filesystem::path dir = scratch_->path() / "Programmordner_der_Dokumente";
     std::filesystem::create_directories(dir / "Texte" / "Kunden");
     std::filesystem::create_directories(dir / "Texte" / "Gesell");
     std::filesystem::create_directories(dir / "Texte" / "Vermitt");
@@ -43,7 +41,7 @@ void DocumentTest::TearDown() {
     clockGuard_.reset();
     shell::resetProgramVariables();
     shell::resetGlobalStores();
-    std::filesystem::remove_all(folder_);
+    scratch_.reset();
 }
 
 void DocumentTest::buildTables() {

@@ -11,6 +11,7 @@
 
 #include "platform/runtime/clock.h"
 #include "platform/runtime/date.h"
+#include "tests/support/scratchfolder.h"
 
 namespace doctest {
 
@@ -26,6 +27,7 @@ protected:
     void writeText(const std::string& path, std::string_view bytes) const;
     std::string readText(const std::string& path) const;
 
+    std::unique_ptr<testsupport::ScratchFolder> scratch_;
     std::string folder_;
     rt::FixedClock clock_{rt::makeDate(2026, 3, 17), rt::TimeOfDay{9, 30, 0}};
 

@@ -1,13 +1,10 @@
 // The insurer window driven as the user drives it: where it opens, the pages showing and saving
 // the agency record through the real window, viewing that changes nothing stored, department
 // contacts kept on every way out, notes with the stamp, deleting with a question, the own
-// insurers, the statistics panel, printing through a recorder, the software start and a
-// screenshot.
+// insurers, the statistics panel, printing through a recorder, the software start and the office
+// page as it is shown.
 
 #include <QApplication>
-#include <QCoreApplication>
-#include <QPixmap>
-#include <QWidget>
 
 #include <filesystem>
 #include <fstream>
@@ -37,6 +34,7 @@
 #include "platform/runtime/number.h"
 #include "platform/runtime/strings.h"
 #include "tests/main/insurers/insurertest.h"
+#include "tests/support/screenshot.h"
 
 namespace {
 
@@ -395,17 +393,20 @@ TEST_F(WindowTest, TheSoftwarePathIsReachedByNameForAnInsurerAndCategory) {
               0);
 }
 
-TEST_F(WindowTest, Screenshot) {
+// The office page of an insurer with its agency record, as build/screenshots/ keeps it: the
+// insurer and the agency's firm in their fields, the password hidden.
+TEST_F(WindowTest, TheOfficePageShowsTheInsurerAndItsAgency) {
     DTAGESELL& w = openOn("Elbtal", "Sach");
-    w.selectPage("TABGESELL1");
+    auto* office = page<insurers::TABGESELL1>("TABGESELL1");
+    ASSERT_NE(office, nullptr);
     QApplication::processEvents();
-    const QPixmap shot = w.frameWidget()->grab();
-    ASSERT_FALSE(shot.isNull());
-    const std::filesystem::path out =
-        std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()).parent_path() /
-        "screenshots" / "insurer_window.png";
-    std::filesystem::create_directories(out.parent_path());
-    EXPECT_TRUE(shot.save(QString::fromStdString(out.string()), "PNG"));
+    EXPECT_EQ(w.caption(), "Gesellschaften");
+    EXPECT_EQ(w.selectedTab(), "TABGESELL1");
+    EXPECT_EQ(current("GESELL"), "Elbtal");
+    EXPECT_EQ(rt::trim(office->control("SLEVSFIRMA1")->text()), "kleine firma ag");
+    auto* password = office->control<gui::SingleLineEdit>("SLEVSURLPW");
+    EXPECT_TRUE(password->isPassword());
+    EXPECT_TRUE(testsupport::screenshot(w, "insurer_window"));
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <QApplication>
 
 #include <filesystem>
-#include <unistd.h>
 
 #include "framework/editclasses.h"
 #include "framework/programpictures.h"
@@ -24,12 +23,8 @@
 namespace instest {
 
 void InsurerTest::SetUp() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) /
-                                      (std::string("ins_") + info->test_suite_name() + "_" +
-                                       info->name() + "_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    scratch_ = std::make_unique<testsupport::ScratchFolder>("ins");
+    const std::filesystem::path& dir = scratch_->path();
     folder_ = dir.string() + "/";
     shell::resetProgramVariables();
     shell::resetGlobalStores();
@@ -53,7 +48,7 @@ void InsurerTest::TearDown() {
     insurers::contractInfoSwitch() = false;
     shell::resetProgramVariables();
     shell::resetGlobalStores();
-    std::filesystem::remove_all(folder_);
+    scratch_.reset();
 }
 
 void InsurerTest::build(int contracts, const std::vector<OwnInsurer>& own) {

@@ -14,6 +14,7 @@
 #include "platform/runtime/date.h"
 #include "platform/runtime/value.h"
 #include "tests/support/contractdata.h"
+#include "tests/support/scratchfolder.h"
 
 class DTAGESELL;
 
@@ -52,6 +53,7 @@ protected:
     // Puts a row into GesellA.dbf.
     void addAgency(const std::vector<std::pair<std::string, rt::Value>>& fields) const;
 
+    std::unique_ptr<testsupport::ScratchFolder> scratch_;
     std::string folder_;
     DTAGESELL* window_ = nullptr;
     rt::FixedClock clock_{rt::makeDate(2026, 3, 17), rt::TimeOfDay{9, 30, 0}};

@@ -18,6 +18,7 @@
 #include "platform/gui/tabcontrol.h"
 #include "platform/runtime/strings.h"
 #include "tests/main/lines/linetest.h"
+#include "tests/support/screenshot.h"
 
 namespace linetest {
 
@@ -79,7 +80,7 @@ protected:
     }
     static void screenshot(QWidget* frame, const char* name) {
         QApplication::processEvents();
-        saveShot(frame, name);
+        EXPECT_TRUE(testsupport::screenshot(frame, name));
     }
 };
 

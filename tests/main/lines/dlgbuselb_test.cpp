@@ -12,6 +12,7 @@
 #include "platform/gui/tabcontrol.h"
 #include "platform/runtime/strings.h"
 #include "tests/main/lines/pagetest.h"
+#include "tests/support/screenshot.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ TEST_F(DisabilityPage, SavesEveryFieldAndKeepsTypedTextsWithinTheirFields) {
         rule.setText("33 1/3% nach Staffel");  // typed beyond the field's 10 characters
         combo(*dialog, "CMBVERWENDUNG").chooseItem(1);
         dialog->tabs().selectTab("DLGBUSELB");
-        linetest::saveShot(dialog->frameWidget(), "line_dlgbuselb");
+        EXPECT_TRUE(testsupport::screenshot(dialog->frameWidget(), "line_dlgbuselb"));
         close(*dialog);
     }
     EXPECT_EQ(rowsWith("VBUSelb.dbf", number_), 1);

@@ -376,19 +376,29 @@ TEST_F(GlassPageTest, TheCurrencySwitchConvertsRowAndPanesInOneStep) {
     EXPECT_DOUBLE_EQ(shown(page, "SLEGPNETTO"), 1.48);
 }
 
-TEST_F(GlassPageTest, Screenshots) {
+// The page switched to panes and a pane opened from its list, both kept in build/screenshots/:
+// the list open with the contract's panes, the value edits closed, the pane's own data.
+TEST_F(GlassPageTest, ThePaneListAndAPaneAsTheyAreShown) {
     const int number = firstOf("Glas");
     auto dialog = open(number);
     DLGGLAS& page = glass(*dialog);
     auto* basis = page.control<gui::ComboBox>("CMBBERECHNUNG");
     basis->chooseItem(basis->findItem("qm Scheibenfläche"));
     dialog->tabs().selectTab("DLGGLAS");
+    EXPECT_TRUE(page.paneMode());
+    EXPECT_TRUE(page.control("LVGLASPOS")->isEnabled());
+    EXPECT_FALSE(page.control("SLEGPWERT")->isEnabled());
+    EXPECT_EQ(listed(page, 1), (std::vector<std::string>{"Schaufenster", "Wintergarten"}));
     screenshot(dialog->frameWidget(), "lines_dlgglas");
     page.control<gui::ListView>("LVGLASPOS")->chooseRow(0);
     page.control<gui::PushButton>("PSHGLASPOSBEARBEITEN")->click();
-    ASSERT_FALSE(paneDialogs(page).empty());
-    paneDialogs(page)[0]->show();
-    screenshot(paneDialogs(page)[0]->frameWidget(), "lines_dlgglaspos");
+    ASSERT_EQ(paneDialogs(page).size(), 1u);
+    DLGGLASPOS& pane = *paneDialogs(page)[0];
+    EXPECT_EQ(pane.mode(), "AEND");
+    EXPECT_EQ(rt::trim(pane.control("SLEGART")->text()), "Schaufenster");
+    pane.show();
+    EXPECT_TRUE(pane.isVisible());
+    screenshot(pane.frameWidget(), "lines_dlgglaspos");
 }
 
 TEST_F(GlassPageTest, AContractLockedElsewhereGetsNoGlassRowAndNoPaneDialog) {

@@ -18,6 +18,7 @@
 #include "platform/runtime/number.h"
 #include "platform/runtime/strings.h"
 #include "tests/main/lines/linetest.h"
+#include "tests/support/screenshot.h"
 
 namespace {
 
@@ -163,7 +164,7 @@ TEST_F(HouseholdPage, ShowsEditsAndSavesEveryField) {
     EXPECT_EQ(amount(*dialog, "SLESB").text(), "150.50");
     EXPECT_TRUE(box(*dialog, "CHKGEFRIER").isChecked());
     dialog->tabs().selectTab("DLGHAUSRAT");
-    linetest::saveShot(dialog->frameWidget(), "dlghausrat");
+    EXPECT_TRUE(testsupport::screenshot(dialog->frameWidget(), "dlghausrat"));
     close(*dialog);
     EXPECT_EQ(rowsWith("VHausr.dbf", plain_), 1);
 }

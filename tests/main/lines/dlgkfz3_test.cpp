@@ -309,7 +309,9 @@ TEST_F(MotorPageThreeTest, TheCurrencySwitchConvertsTextsByTheirPairsAndTheAmoun
     EXPECT_FALSE(page.control("PSHDECK")->isVisible());
 }
 
-TEST_F(MotorPageThreeTest, Screenshots) {
+// The page over a row with a named occupant and full cover, and the occupants' dialog over the
+// same row, both kept in build/screenshots/: the row's choices shown, the names present.
+TEST_F(MotorPageThreeTest, ThePageAndTheOccupantsDialogShowTheRow) {
     writeRows("VKFZ.dbf", number_,
               {{"IUNFART", rt::Value("Namentlich benannte Personen")},
                {"IUNAME01", rt::Value("Max Mustermann")},
@@ -317,10 +319,19 @@ TEST_F(MotorPageThreeTest, Screenshots) {
     auto dialog = open(number_);
     DLGKFZ3& page = three(*dialog);
     dialog->tabs().selectTab("DLGKFZ3");
+    EXPECT_EQ(page.control("CMBIUART")->text(), "Namentlich benannte Personen");
+    EXPECT_EQ(page.control("CMBKASKOTYP")->text(), "Vollkasko");
+    EXPECT_EQ(page.control("SLEIUNAMEN")->text(), "vorhanden");
+    EXPECT_TRUE(page.control("PSHNAMENJA")->isVisible());
+    EXPECT_FALSE(page.control("PSHNAMEN")->isVisible());
     screenshot(dialog->frameWidget(), "lines_dlgkfz3");
     page.PSHNAMEN();
-    ASSERT_FALSE(nameDialogs(page).empty());
-    screenshot(nameDialogs(page)[0]->frameWidget(), "lines_dlgkfznamen");
+    ASSERT_EQ(nameDialogs(page).size(), 1u);
+    DLGKFZNAMEN& names = *nameDialogs(page)[0];
+    EXPECT_EQ(names.caption(), "Insassenunfallversicherung mit 'Namensnennung'");
+    EXPECT_EQ(names.recordNumber(), page.motorRecord());
+    EXPECT_EQ(rt::trim(names.control("SLEIUNAME01")->text()), "Max Mustermann");
+    screenshot(names.frameWidget(), "lines_dlgkfznamen");
 }
 
 }  // namespace

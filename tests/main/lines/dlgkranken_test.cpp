@@ -3,9 +3,8 @@
 // (sorted, an insurer no longer listed kept), the supplement dialog writing into the page's
 // row ("Schliessen") or not (close box), and the currency switch over both.
 
-#include "main/lines/dlgkranken.h"
-
 #include <QWidget>
+#include "main/lines/dlgkranken.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +20,7 @@
 #include "platform/gui/pushbutton.h"
 #include "platform/runtime/strings.h"
 #include "tests/main/lines/linetest.h"
+#include "tests/support/screenshot.h"
 
 namespace {
 
@@ -75,7 +75,7 @@ TEST_F(HealthPageTest, SavesThePageAndShowsItAgain) {
         p.control<fw::SLENUMERIC>("SLETGK2BETRAG")->VALUE(100.5);
         p.control("CMBTG2GESELL")->setText("Mittelrhein");
         dialog->tabs().selectTab("DLGKRANKEN");
-        linetest::saveShot(dialog->frameWidget(), "lines_dlgkranken");
+        EXPECT_TRUE(testsupport::screenshot(dialog->frameWidget(), "lines_dlgkranken"));
         close(*dialog);
     }
     EXPECT_EQ(rowsWith("VKranken.dbf", number_), 1);
@@ -165,7 +165,7 @@ TEST_F(HealthPageTest, SupplementDialogShot) {
     auto dialog = open(number_);
     gui::test::ModalScript script;
     script.expectDialog("Zusatzversicherungen", [](gui::DialogWindow& d) {
-        linetest::saveShot(d.frameWidget(), "lines_dlgkrankenzusatz");
+        EXPECT_TRUE(testsupport::screenshot(d.frameWidget(), "lines_dlgkrankenzusatz"));
         // The program icon in its title bar, as every dialog of a line page has.
         const QIcon icon = d.frameWidget()->windowIcon();
         ASSERT_FALSE(icon.isNull());

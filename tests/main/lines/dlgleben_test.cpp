@@ -11,6 +11,7 @@
 #include "platform/gui/tabcontrol.h"
 #include "platform/runtime/strings.h"
 #include "tests/main/lines/pagetest.h"
+#include "tests/support/screenshot.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ TEST_F(LifePage, SavesEveryFieldOfALifeContractAndFindsItAgain) {
         p.control("SLEVEREINBAR")->setText("Nichtraucher");
         p.control("SLEABTRETUNG")->setText("Sparkasse Nordheim");
         dialog->tabs().selectTab("DLGLEBEN");
-        linetest::saveShot(dialog->frameWidget(), "line_dlgleben");
+        EXPECT_TRUE(testsupport::screenshot(dialog->frameWidget(), "line_dlgleben"));
         close(*dialog);
     }
     EXPECT_EQ(rowsWith("VLV.dbf", n), 1);

@@ -17,6 +17,7 @@
 #include "platform/gui/tabcontrol.h"
 #include "platform/runtime/strings.h"
 #include "tests/main/lines/pagetest.h"
+#include "tests/support/screenshot.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ TEST_F(LiabilityPage, SavesEveryFieldOfTheRow) {
         p.control("SLEVORVERSNR")->setText("PH-99");
         p.control("SLEVORSCHAD")->setText("1 Glasschaden 300");
         dialog->tabs().selectTab("DLGPHV");
-        linetest::saveShot(dialog->frameWidget(), "line_dlgphv");
+        EXPECT_TRUE(testsupport::screenshot(dialog->frameWidget(), "line_dlgphv"));
         close(*dialog);
     }
     EXPECT_EQ(rowsWith("VPHV.dbf", number_), 1);

@@ -12,6 +12,7 @@
 #include "platform/gui/tabcontrol.h"
 #include "platform/runtime/strings.h"
 #include "tests/main/lines/pagetest.h"
+#include "tests/support/screenshot.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ TEST_F(LegalPage, SavesEveryFieldAndTheUnlimitedCoverKeepsTheSum) {
         EXPECT_FALSE(p.control("SLEDECKSUMME")->isEnabled());
         EXPECT_EQ(number(*dialog, "SLEDECKSUMME").text(), "200000.00");
         dialog->tabs().selectTab("DLGRS");
-        linetest::saveShot(dialog->frameWidget(), "line_dlgrs");
+        EXPECT_TRUE(testsupport::screenshot(dialog->frameWidget(), "line_dlgrs"));
         close(*dialog);
     }
     EXPECT_EQ(rowsWith("VRS.dbf", number_), 1);

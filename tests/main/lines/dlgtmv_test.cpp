@@ -18,6 +18,7 @@
 #include "platform/gui/tabcontrol.h"
 #include "platform/runtime/strings.h"
 #include "tests/main/lines/linetest.h"
+#include "tests/support/screenshot.h"
 
 namespace {
 
@@ -103,7 +104,7 @@ TEST_F(MachineryPage, AddsChangesAndSumsMachinesAndConfirmsThePremium) {
 
         numeric(p, "SLESBTMV").VALUE(250);
         dialog->tabs().selectTab("DLGTMV");
-        linetest::saveShot(dialog->frameWidget(), "dlgtmv");
+        EXPECT_TRUE(testsupport::screenshot(dialog->frameWidget(), "dlgtmv"));
         close(*dialog);
     }
     EXPECT_EQ(rowsWith("VTMV.dbf", number_), 3);

@@ -12,6 +12,7 @@
 #include "platform/gui/tabcontrol.h"
 #include "platform/runtime/strings.h"
 #include "tests/main/lines/pagetest.h"
+#include "tests/support/screenshot.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ TEST_F(AccidentPage, SavesEveryFieldAndShowsItAgain) {
         for (const auto& n : kNumbers) number(*dialog, n.control).VALUE(n.value);
         for (const auto& t : kTexts) p.control(t.control)->setText(t.text);
         dialog->tabs().selectTab("DLGUNFALL");
-        linetest::saveShot(dialog->frameWidget(), "line_dlgunfall");
+        EXPECT_TRUE(testsupport::screenshot(dialog->frameWidget(), "line_dlgunfall"));
         close(*dialog);
     }
     EXPECT_EQ(rowsWith("VUnfall.dbf", number_), 1);

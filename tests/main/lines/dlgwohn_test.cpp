@@ -19,6 +19,7 @@
 #include "platform/gui/tabcontrol.h"
 #include "platform/runtime/strings.h"
 #include "tests/main/lines/linetest.h"
+#include "tests/support/screenshot.h"
 
 namespace {
 
@@ -87,7 +88,7 @@ TEST_F(BuildingPageTest, ComputesTheValueWhileTypingAndSavesEveryField) {
         p.control("SLEKRITERIEN")->setText("Erstbezug nach 2020");
         p.control("SLEVORGES")->setText("Altversicherer");
         dialog->tabs().selectTab("DLGWOHN");
-        linetest::saveShot(dialog->frameWidget(), "lines_dlgwohn");
+        EXPECT_TRUE(testsupport::screenshot(dialog->frameWidget(), "lines_dlgwohn"));
         close(*dialog);
     }
     EXPECT_EQ(rowsWith("VWohn.dbf", number_), 1);

@@ -18,6 +18,7 @@
 #include "platform/gui/modalscript.h"
 #include "platform/runtime/strings.h"
 #include "tests/main/lines/linetest.h"
+#include "tests/support/screenshot.h"
 
 namespace {
 
@@ -191,7 +192,7 @@ TEST_F(LinePageProtocol, AppendsTheRowOnceWithTheKeyBlockAndFindsItAgain) {
         auto dialog = open(number_);
         EXPECT_EQ(amount(*dialog, "SLEBAUSPSUMME").text(), "25000.50");
         EXPECT_TRUE(page(*dialog).control<gui::CheckBox>("CHKOPTION")->isChecked());
-        linetest::saveShot(dialog->frameWidget(), "linepage_base");
+        EXPECT_TRUE(testsupport::screenshot(dialog->frameWidget(), "linepage_base"));
         close(*dialog);
     }
     EXPECT_EQ(rowsWith("VBausp.dbf", number_), 1);

@@ -2,9 +2,6 @@
 #include "tests/main/lines/linetest.h"
 
 #include <QApplication>
-#include <QCoreApplication>
-#include <QPixmap>
-#include <QWidget>
 
 #include <unistd.h>
 
@@ -23,11 +20,7 @@ namespace linetest {
 namespace fs = std::filesystem;
 
 void LinePageTest::SetUp() {
-    folder_ = (fs::path(::testing::TempDir()) /
-               ("lines_" + std::to_string(getpid()) + "_" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())))
-                  .string() +
-              "/";
+    folder_ = scratch_.withSlash();
     clockGuard_ = std::make_unique<rt::ScopedClock>(clock_);
     lines::registerLineClasses();
     spec_.customers = 12;
@@ -50,7 +43,6 @@ void LinePageTest::TearDown() {
     clockGuard_.reset();
     shell::resetProgramVariables();
     shell::resetGlobalStores();
-    fs::remove_all(folder_);
 }
 
 const testdata::Contract& LinePageTest::contract(int number) const {
@@ -128,16 +120,6 @@ void LinePageTest::appendRow(const char* name,
     for (const auto& [field, value] : fields) ASSERT_TRUE(t.fieldPut(field, value)) << field;
     ASSERT_TRUE(t.commit());
     t.close();
-}
-
-void saveShot(QWidget* widget, const std::string& name) {
-    const QPixmap shot = widget->grab();
-    ASSERT_FALSE(shot.isNull());
-    const fs::path out =
-        fs::path(QCoreApplication::applicationDirPath().toStdString()).parent_path() /
-        "screenshots" / (name + ".png");
-    fs::create_directories(out.parent_path());
-    EXPECT_TRUE(shot.save(QString::fromStdString(out.string()), "PNG"));
 }
 
 }  // namespace linetest

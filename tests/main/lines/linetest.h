@@ -17,6 +17,7 @@
 #include "platform/runtime/value.h"
 #include "tests/support/contractdata.h"
 #include "tests/support/customerdata.h"
+#include "tests/support/scratchfolder.h"
 
 class QWidget;
 
@@ -50,6 +51,7 @@ protected:
                    std::initializer_list<const char*> indexes = {});
     std::string file(const std::string& name) const { return folder_ + name; }
 
+    testsupport::ScratchFolder scratch_{"lines"};
     std::string folder_;
     rt::FixedClock clock_{rt::makeDate(2026, 3, 17), rt::TimeOfDay{9, 30, 0}};
     std::unique_ptr<rt::ScopedClock> clockGuard_;
@@ -60,8 +62,5 @@ protected:
     dbf::DbServer table_;
     std::unique_ptr<gui::DataWindow> host_;
 };
-
-// Saves a picture of the widget as build/screenshots/<name>.png.
-void saveShot(QWidget* widget, const std::string& name);
 
 }  // namespace linetest

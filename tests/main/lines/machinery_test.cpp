@@ -4,13 +4,12 @@
 
 #include "main/lines/machinery.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 
 #include <gtest/gtest.h>
 
 #include "platform/dbf/dbserver.h"
+#include "tests/support/scratchfolder.h"
 
 namespace {
 
@@ -36,12 +35,7 @@ TEST(Machinery, Sum371AndPremium) {
 class MachineRows : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder_ =
-            (std::filesystem::path(::testing::TempDir()) / ("machines_" + std::to_string(getpid())))
-                .string() +
-            "/";
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
+        folder_ = scratch_.withSlash();
         ASSERT_TRUE(dbf::DbServer::create(
             folder_ + "VTMV.dbf",
             {{"V_NR", 'N', 6, 0}, {"MSATZ", 'N', 7, 0}, {"MPOSIT", 'N', 5, 0}}));
@@ -49,10 +43,7 @@ protected:
         ASSERT_TRUE(table_.createIndex(folder_ + "VTMV.ntx", "MSatz"));
         ASSERT_TRUE(table_.createIndex(folder_ + "VTMV2.ntx", "V_NR"));
     }
-    void TearDown() override {
-        table_.close();
-        std::filesystem::remove_all(folder_);
-    }
+    void TearDown() override { table_.close(); }
     void add(double contract, double id, double position) {
         ASSERT_TRUE(table_.append());
         table_.fieldPut("V_NR", rt::Value(contract));
@@ -65,6 +56,7 @@ protected:
         ASSERT_TRUE(table_.deleteRecord());
         ASSERT_TRUE(table_.commit());
     }
+    testsupport::ScratchFolder scratch_{"machines"};
     std::string folder_;
     dbf::DbServer table_;
 };

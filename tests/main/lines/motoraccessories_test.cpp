@@ -3,8 +3,6 @@
 
 #include "main/lines/motoraccessories.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -13,6 +11,7 @@
 #include "main/schema/builders.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/runtime/value.h"
+#include "tests/support/scratchfolder.h"
 
 namespace {
 
@@ -21,13 +20,7 @@ namespace fs = std::filesystem;
 class MotorAccessoriesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder_ = (fs::path(::testing::TempDir()) /
-                   ("szb_" + std::to_string(getpid()) + "_" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name()))
-                      .string() +
-                  "/";
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
+        folder_ = scratch_.withSlash();
         schema::BuildContext ctx;
         ctx.programFolder = folder_;
         schema::VKFZSZB(ctx, "Voll");
@@ -44,10 +37,7 @@ protected:
         add(7, "Radio  ", 250.25);
         ASSERT_TRUE(table_.commit());
     }
-    void TearDown() override {
-        table_.close();
-        fs::remove_all(folder_);
-    }
+    void TearDown() override { table_.close(); }
     void add(double contract, const char* kind, double value) {
         ASSERT_TRUE(table_.append());
         table_.fieldPut("V_NR", rt::Value(contract));
@@ -60,6 +50,7 @@ protected:
         return out;
     }
 
+    testsupport::ScratchFolder scratch_{"szb"};
     std::string folder_;
     dbf::DbServer table_;
 };

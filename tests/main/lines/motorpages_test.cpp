@@ -4,11 +4,7 @@
 // switch, pick lists that keep stored values, the accessory list with its dialog.
 
 #include <QApplication>
-#include <QCoreApplication>
-#include <QPixmap>
 #include <QWidget>
-
-#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -45,6 +41,7 @@
 #include "platform/runtime/clock.h"
 #include "platform/runtime/strings.h"
 #include "tests/main/lines/linetest.h"
+#include "tests/support/screenshot.h"
 
 namespace {
 
@@ -128,15 +125,7 @@ protected:
     void screenshot(gui::DialogWindow& d, const char* tab, const char* name) {
         static_cast<DLGTABVERTRAEGE&>(d).tabs().selectTab(tab);
         QApplication::processEvents();
-        save(d.frameWidget()->grab(), name);
-    }
-    static void save(const QPixmap& shot, const char* name) {
-        ASSERT_FALSE(shot.isNull());
-        const fs::path out =
-            fs::path(QCoreApplication::applicationDirPath().toStdString()).parent_path() /
-            "screenshots" / name;
-        fs::create_directories(out.parent_path());
-        EXPECT_TRUE(shot.save(QString::fromStdString(out.string()), "PNG"));
+        EXPECT_TRUE(testsupport::screenshot(d, name));
     }
 
     int number_ = 0;
@@ -540,23 +529,34 @@ TEST_F(MotorPagesTest, AnOpenAccessoryDialogEndsWithItsPageAndWritesNothing) {
         EXPECT_FALSE(w->isVisible() && w->windowTitle() == "Tabelle KFZ-Sonderzubehör");
 }
 
-TEST_F(MotorPagesTest, Screenshots) {
+// Both pages and the accessories' table as the modal dialog shows them, kept in
+// build/screenshots/: the builder's vehicle on the first page, its accessories and their total on
+// the second, the accessory kinds in the table.
+TEST_F(MotorPagesTest, BothPagesAndTheAccessoryTableAsShown) {
     auto dialog = open(number_);
     gui::test::ModalScript script;
+    int tables = 0;
     script.expectDialog("DLGTABVERTRAEGE", [&](gui::DialogWindow& d) {
-        screenshot(d, "DLGKFZ", "motor_page_1.png");
-        screenshot(d, "DLGKFZ2", "motor_page_2.png");
+        screenshot(d, "DLGKFZ", "motor_page_1");
+        EXPECT_EQ(one(*dialog).control("CMBHERSTELLER")->text(), "Wolfsberg");
+        screenshot(d, "DLGKFZ2", "motor_page_2");
+        EXPECT_EQ(two(*dialog).control<gui::ListView>("LVSZB")->rowCount(), 3);
+        EXPECT_EQ(two(*dialog).control("SLESZBSUMME")->text(), "2400.00");
         two(*dialog).control<gui::ListView>("LVSZB")->selectRow(0);
         two(*dialog).control<gui::PushButton>("PSHSZBNEU")->click();
         for (gui::Window* w : two(*dialog).children())
-            if (auto* a = dynamic_cast<DLGKFZSZB*>(w)) {
+            if (auto* a = dynamic_cast<DLGKFZSZB*>(w); a != nullptr && !a->isDestroyed()) {
+                ++tables;
                 QApplication::processEvents();
-                save(a->frameWidget()->grab(), "motor_accessories.png");
+                EXPECT_EQ(a->caption(), "Tabelle KFZ-Sonderzubehör");
+                EXPECT_EQ(a->control<gui::ListView>("LVSZBTAB")->rowCount(), 3);
+                EXPECT_TRUE(testsupport::screenshot(*a, "motor_accessories"));
                 a->control<gui::PushButton>("PSHABBRUCH")->click();
             }
         d.control<gui::PushButton>("PSHOK")->click();
     });
     dialog->show();
+    EXPECT_EQ(tables, 1);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "platform/runtime/number.h"
 #include "platform/runtime/strings.h"
 #include "tests/main/lines/linetest.h"
+#include "tests/support/screenshot.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ protected:
             EXPECT_EQ(dialog->tabs().tabCaption(pageClass), caption);
             for (const Entry& e : entries) enter(*dialog->linePage(0), e);
             dialog->tabs().selectTab(pageClass);
-            linetest::saveShot(dialog->frameWidget(), shot);
+            EXPECT_TRUE(testsupport::screenshot(dialog->frameWidget(), shot));
             close(*dialog);
         }
         EXPECT_EQ(rowsWith(table, number), 1);

@@ -1,8 +1,6 @@
 // The reminder tests' fixture: a filled data folder, a fixed clock, INI and table writers, readers.
 #include "tests/main/memo/memotest.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
 
@@ -21,12 +19,8 @@
 namespace memotest {
 
 void MemoTest::SetUp() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) /
-                                      (std::string("memo_") + info->test_suite_name() + "_" +
-                                       info->name() + "_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    scratch_ = std::make_unique<testsupport::ScratchFolder>("memo");
+    const std::filesystem::path& dir = scratch_->path();
     folder_ = dir.string() + "/";
     clockGuard_ = std::make_unique<rt::ScopedClock>(clock_);
     testdata::buildCustomerData(folder_, {.customers = 6});
@@ -42,7 +36,7 @@ void MemoTest::SetUp() {
 void MemoTest::TearDown() {
     clockGuard_.reset();
     shell::resetProgramVariables();
-    std::filesystem::remove_all(folder_);
+    scratch_.reset();
 }
 
 namespace {

@@ -15,6 +15,7 @@
 #include "main/memo/memodatenerzeugen.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/date.h"
+#include "tests/support/scratchfolder.h"
 
 namespace memotest {
 
@@ -50,6 +51,7 @@ protected:
     std::string kinds();
     std::string key(std::string_view name);
 
+    std::unique_ptr<testsupport::ScratchFolder> scratch_;
     std::string folder_;
     rt::FixedClock clock_{rt::makeDate(2026, 3, 17), rt::TimeOfDay{7, 45, 12}};
     std::vector<std::string> progress_;

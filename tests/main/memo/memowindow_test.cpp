@@ -17,6 +17,7 @@
 #include "platform/gui/modalscript.h"
 #include "platform/gui/pushbutton.h"
 #include "tests/main/memo/memowindowtest.h"
+#include "tests/support/screenshot.h"
 
 namespace {
 
@@ -97,7 +98,7 @@ TEST_F(MemoWindow, OverviewShowsTheCountsOfTheKeysAndTheStandOfTheData) {
     EXPECT_TRUE(w.control("TXTAKTUELL")->isVisible());
     EXPECT_FALSE(w.control("TXTNICHTAKTUELL")->isVisible());
     EXPECT_EQ(ini.GETSTRING("Daten", "Aktuell"), "Nein");
-    EXPECT_TRUE(screenshot(w.frameWidget(), "memo_overview"));
+    EXPECT_TRUE(testsupport::screenshot(w.frameWidget(), "memo_overview"));
 
     // "&Schliessen", and the next window without a new generation: not fresh any more.
     w.control<gui::PushButton>("PSHOK")->click();

@@ -2,10 +2,6 @@
 #include "tests/main/memo/memowindowtest.h"
 
 #include <QApplication>
-#include <QCoreApplication>
-#include <QDir>
-#include <QPixmap>
-#include <QWidget>
 
 #include "main/memo/memoclasses.h"
 #include "main/shell/globalstore.h"
@@ -49,13 +45,6 @@ void MemoWindowTest::processEvents() {
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QApplication::processEvents();
     }
-}
-
-bool MemoWindowTest::screenshot(QWidget* widget, const std::string& name) {
-    if (widget == nullptr) return false;
-    const QString folder = QCoreApplication::applicationDirPath() + "/../screenshots";
-    QDir().mkpath(folder);
-    return widget->grab().save(folder + "/" + QString::fromStdString(name) + ".png");
 }
 
 }  // namespace memotest

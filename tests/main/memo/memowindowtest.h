@@ -1,7 +1,7 @@
 #pragma once
 // Support for the tests of the memo window and its dialogs: the reminder test folder as the
 // program folder, the memo classes registered, a stand-in main window that records the memo
-// commands it is sent, and pictures into build/screenshots.
+// commands it is sent.
 
 #include <string>
 #include <vector>
@@ -32,8 +32,6 @@ protected:
 
     // Runs the pending events of the window layer (deferred deletes, paints).
     static void processEvents();
-    // Saves a picture of the widget as build/screenshots/<name>.png.
-    static bool screenshot(QWidget* widget, const std::string& name);
 };
 
 }  // namespace memotest

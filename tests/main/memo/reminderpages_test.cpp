@@ -25,6 +25,7 @@
 #include "platform/runtime/number.h"
 #include "platform/runtime/strings.h"
 #include "tests/main/memo/memowindowtest.h"
+#include "tests/support/screenshot.h"
 
 namespace {
 
@@ -449,7 +450,7 @@ TEST_F(ReminderPages, BirthdaysOverTheYearEnd) {
     w.TABCONTROL().SELECTTAB("TABMEMOGEBURT");
     clickBox(p, "CHKGEBURTBIS");
     processEvents();
-    EXPECT_TRUE(screenshot(w.frameWidget(), "memo_birthdays_page"));
+    EXPECT_TRUE(testsupport::screenshot(w.frameWidget(), "memo_birthdays_page"));
 }
 
 }  // namespace

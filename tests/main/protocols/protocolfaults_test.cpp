@@ -6,9 +6,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QByteArray>
+#include <QTextDocument>
+#include <QtGlobal>
+
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "main/customers/dtaadress.h"
+#include "main/documents/rtfeditor.h"
+#include "main/documents/rtfreplace.h"
 #include "main/protocols/dlgarchivzeigen.h"
 #include "main/protocols/protocoldialogs.h"
 #include "main/protocols/protocolrules.h"
@@ -24,6 +32,7 @@
 #include "platform/runtime/clock.h"
 #include "platform/runtime/number.h"
 #include "platform/runtime/strings.h"
+#include "platform/rtf/rtfreader.h"
 #include "tests/main/protocols/protocoltest.h"
 
 namespace {
@@ -53,6 +62,61 @@ protected:
         for (t.goTop(); !t.eof(); t.skip()) ++n;
         return n;
     }
+    // One trimmed field of every row of the document register, in row order.
+    std::vector<std::string> registerColumn(const char* field) {
+        std::vector<std::string> values;
+        dbf::DbServer t;
+        if (!t.open(file("DokVW.dbf"))) return values;
+        for (t.goTop(); !t.eof(); t.skip())
+            values.push_back(rt::trim(t.fieldGet(field).asString()));
+        return values;
+    }
+    std::vector<std::string> registerTitles() { return registerColumn("DOKTITEL"); }
+    // The files of the word processor windows the letters opened, in the order opened (without
+    // a main window they belong to the customer window).
+    std::vector<std::string> openedLetters() const {
+        std::vector<std::string> files;
+        for (gui::Window* child : window_->children())
+            if (auto* editor = dynamic_cast<documents::RTFEDITOR*>(child);
+                editor != nullptr && !editor->isDestroyed())
+                files.push_back(editor->CFILENAME());
+        return files;
+    }
+    // The files in the letter folder.
+    static std::size_t lettersWritten() {
+        std::size_t n = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(documents::lettersFolder()))
+            n += entry.is_regular_file();
+        return n;
+    }
+    // The text of an RTF file as the word processor shows it.
+    static std::string plainText(const std::string& path) {
+        QTextDocument document;
+        std::string error;
+        EXPECT_TRUE(rtf::readRtfFile(path, document, &error)) << path << ": " << error;
+        return document.toPlainText().toStdString();
+    }
+    // The user's cache folder, where the letter folder lies, moved for the object's lifetime.
+    class ScopedCacheFolder {
+    public:
+        explicit ScopedCacheFolder(const std::string& folder)
+            : previous_(qgetenv("XDG_CACHE_HOME")),
+              had_(qEnvironmentVariableIsSet("XDG_CACHE_HOME")) {
+            qputenv("XDG_CACHE_HOME", QByteArray::fromStdString(folder));
+        }
+        ~ScopedCacheFolder() {
+            if (had_)
+                qputenv("XDG_CACHE_HOME", previous_);
+            else
+                qunsetenv("XDG_CACHE_HOME");
+        }
+        ScopedCacheFolder(const ScopedCacheFolder&) = delete;
+        ScopedCacheFolder& operator=(const ScopedCacheFolder&) = delete;
+
+    private:
+        QByteArray previous_;
+        bool had_;
+    };
 };
 
 // A customer with 120 contracts: the ones far down the customer's rows are found by number.
@@ -236,8 +300,22 @@ TEST_F(ProtocolFaultTest, TheProtocolMarkFollowsTheNewestArchive) {
     dialog.PSHOK();
 }
 
+// The cover letter and a broker mandate printed together: each is filled into a file of its own
+// in the letter folder (kept inside the test's folder here), opened in the word processor and
+// filed once. With a texts folder that holds no templates neither letter is filled: both are
+// reported, and no file, no editor and no register row is added.
 TEST_F(ProtocolFaultTest, LettersAreFilledIntoFilesOfTheirOwnAndOnlyFilledOnesAreFiled) {
-    openProtocolPage();
+    const ScopedCacheFolder cache(folder_ + "cache");
+    TABPROTOKOLL& page = openProtocolPage();
+    dbf::DbServer& customer = *page.customer();
+    const std::string vname = rt::trim(customer.fieldGet("VNAME").asString());
+    const std::string nname = rt::trim(customer.fieldGet("NNAME").asString());
+    const std::string street = rt::trim(customer.fieldGet("STRASSE").asString());
+    const std::string place = rt::trim(customer.fieldGet("PLZ").asString()) + " " +
+                              rt::trim(customer.fieldGet("ORT").asString());
+    ASSERT_FALSE(nname.empty());
+    ASSERT_FALSE(street.empty());
+    ASSERT_EQ(registerRows(), 0);
     {
         gui::test::ModalScript script;
         script.expectDialog("Druckauswahl Protokoll und Maklerauftrag", [](gui::DialogWindow& d) {
@@ -247,9 +325,41 @@ TEST_F(ProtocolFaultTest, LettersAreFilledIntoFilesOfTheirOwnAndOnlyFilledOnesAr
         });
         window_->DATENSATZDRUCKEN();
     }
-    EXPECT_EQ(registerRows(), 2);
+    const std::vector<std::string> opened = openedLetters();
+    ASSERT_EQ(opened.size(), 2u) << "each filled letter is opened once";
+    const std::string& cover = opened[0];
+    const std::string& mandate = opened[1];
+    EXPECT_NE(cover, mandate) << "a file of its own for each letter";
+    for (const std::string& letter : opened) {
+        EXPECT_TRUE(std::filesystem::is_regular_file(letter)) << letter;
+        EXPECT_EQ(std::filesystem::path(letter).parent_path(),
+                  std::filesystem::path(documents::lettersFolder()));
+    }
+    EXPECT_EQ(lettersWritten(), opened.size()) << "no other file was written";
 
-    // The texts folder cannot take letters: both are reported, nothing is filed.
+    // Both hold their template filled with the customer: no placeholder is left.
+    const std::string coverText = plainText(cover);
+    EXPECT_NE(coverText.find(vname + " " + nname), std::string::npos) << coverText;
+    EXPECT_NE(coverText.find(street), std::string::npos) << coverText;
+    EXPECT_NE(coverText.find(place), std::string::npos) << coverText;
+    for (const char* word :
+         {"\"NAMEN\"", "\"STRASSE\"", "\"ORT\"", "\"ANREDETEXT\"", "\"DATUM\"", "\"LIZENZNEHMER\""})
+        EXPECT_EQ(coverText.find(word), std::string::npos) << word << " left in the cover letter";
+    const std::string mandateText = plainText(mandate);
+    EXPECT_NE(mandateText.find(vname + " " + nname), std::string::npos) << mandateText;
+    EXPECT_NE(mandateText.find(street), std::string::npos) << mandateText;
+    EXPECT_NE(mandateText.find("(gewerblichen)"), std::string::npos) << mandateText;
+    for (const char* word :
+         {"NAMEN", "STRASSE", "PRIVATGEWERBLICH", "NATIONAL", "HAFTUNG", "LIZENZNEHMER"})
+        EXPECT_EQ(mandateText.find(word), std::string::npos) << word << " left in the mandate";
+
+    // Filed once each, under the customer.
+    EXPECT_EQ(registerTitles(),
+              (std::vector<std::string>{"Anschreiben zum Protokoll von " + vname + " " + nname,
+                                        "gewerblichen Maklerauftrag international"}));
+    EXPECT_EQ(registerColumn("ADRESSNR"), (std::vector<std::string>{firstNumber(), firstNumber()}));
+
+    // The texts folder cannot take letters: both are reported, nothing is filled or filed.
     GETSETGLOBAL("PATHTEXTE", file("Protokol.dbf") + "/");
     {
         gui::test::ModalScript script;
@@ -265,6 +375,8 @@ TEST_F(ProtocolFaultTest, LettersAreFilledIntoFilesOfTheirOwnAndOnlyFilledOnesAr
         window_->DATENSATZDRUCKEN();
     }
     EXPECT_EQ(registerRows(), 2);
+    EXPECT_EQ(openedLetters(), opened) << "no editor opened on an earlier letter";
+    EXPECT_EQ(lettersWritten(), opened.size()) << "no file written for an unfilled letter";
 }
 
 TEST_F(ProtocolFaultTest, StateSelectionKeepsItsSummaryFlags) {

@@ -154,7 +154,7 @@ TEST_F(ContractPrints, SeveralClaimsAskWhichOneAndTheNoticeReportsTheChosenClaim
     }
     DTAADRESS& w = openOn(several_->number);
     const std::uint32_t record = page().contractServer().recNo();
-    const reporttest::ScratchFolder scratch;
+    const testsupport::ScratchFolder scratch;
     const std::string pdf = scratch / "anzeige.pdf";
     int chooserRows = 0;
     gui::test::ModalScript script;
@@ -188,7 +188,7 @@ TEST_F(ContractPrints, SeveralClaimsAskWhichOneAndTheNoticeReportsTheChosenClaim
 
 TEST_F(ContractPrints, TheDataSheetsAndThePolicyLetterPrintIntoPdf) {
     DTAADRESS& w = openOn(several_->number);
-    const reporttest::ScratchFolder scratch;
+    const testsupport::ScratchFolder scratch;
     const auto printTo = [&](const std::vector<std::string>& boxes, const std::string& name) {
         const std::string pdf = scratch / name;
         gui::test::ModalScript script;
@@ -233,7 +233,7 @@ TEST_F(ContractPrints, TheContractLettersPrintForTheMarkedContractAndAreRegister
     };
     DTAADRESS& w = openOn(several_->number);
     const std::uint32_t record = page().contractServer().recNo();
-    const reporttest::ScratchFolder scratch;
+    const testsupport::ScratchFolder scratch;
     const auto printTo = [&](const std::vector<std::string>& boxes, const std::string& name) {
         const std::string pdf = scratch / name;
         gui::test::ModalScript script;

@@ -569,7 +569,7 @@ TEST_F(MemoCalendarTest, RangeListsByDayUpToTheHorizon) {
 
     // Printed (mode 1) through the printer set-up into a PDF, under the job name of the lists.
     add("Datodo.dbf", {{"TAG", "20260326"}, {"PRIORIT", "1"}, {"TODO", "Angebot schreiben"}});
-    const reporttest::ScratchFolder scratch;
+    const testsupport::ScratchFolder scratch;
     const std::string pdf = scratch / "todo.pdf";
     gui::test::ModalScript script;
     script.expectPrinterSetup(true, [&](QPrinter& p) {

@@ -48,7 +48,7 @@ TEST_F(PrintCommandTest, CustomerWindowPreviewsTheRecordSheetAndPrintsTheList) {
     w.DATENSATZDRUCKEN();
     EXPECT_EQ(previewPages, 2);
 
-    const reporttest::ScratchFolder scratch;
+    const testsupport::ScratchFolder scratch;
     const std::string pdf = scratch / "liste.pdf";
     script
         .expectDialog("Druckauswahl Interessenten und Kunden",

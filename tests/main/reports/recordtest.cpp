@@ -1,11 +1,6 @@
 // The record sheet and letter tests' scene: shared test data, register, firm settings, fixed clock.
 #include "tests/main/reports/recordtest.h"
 
-#include <unistd.h>
-
-#include <QCoreApplication>
-#include <QProcess>
-
 #include <filesystem>
 
 #include "framework/buildcontext.h"
@@ -18,6 +13,7 @@
 #include "platform/runtime/number.h"
 #include "platform/runtime/strings.h"
 #include "tests/platform/report/reporttest.h"
+#include "tests/support/screenshot.h"
 
 namespace recordtest {
 
@@ -33,12 +29,8 @@ std::string cell(const rt::Value& v) {
 }  // namespace
 
 void RecordTest::SetUp() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) /
-                                      (std::string("records_") + std::to_string(::getpid()) + "_" +
-                                       info->test_suite_name() + "_" + info->name());
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    scratch_ = std::make_unique<testsupport::ScratchFolder>("records");
+    const std::filesystem::path& dir = scratch_->path();
     folder_ = dir.string() + "/";
     shell::resetProgramVariables();
     shell::resetGlobalStores();
@@ -60,7 +52,7 @@ void RecordTest::TearDown() {
     clockGuard_.reset();
     shell::resetProgramVariables();
     shell::resetGlobalStores();
-    std::filesystem::remove_all(folder_);
+    scratch_.reset();
 }
 
 void RecordTest::open(dbf::DbServer& table, const std::string& name,
@@ -139,17 +131,7 @@ std::string RecordTest::pdfOf(fw::PageCallbacks& report, const reports::JobFrame
     std::string error;
     EXPECT_TRUE(reports::exportJobPdf(report, frame, pdf, &error)) << error;
     if (!shot.empty()) {
-        const std::filesystem::path out =
-            std::filesystem::path(QCoreApplication::applicationDirPath().toStdString())
-                .parent_path() /
-            "screenshots" / shot;
-        std::filesystem::create_directories(out.parent_path());
-        QProcess p;
-        p.start("pdftoppm", {"-png", "-r", "60", "-f", "1", "-l", "1", "-singlefile",
-                             QString::fromStdString(pdf), QString::fromStdString(out.string())});
-        EXPECT_TRUE(p.waitForFinished(30000));
-        EXPECT_EQ(p.exitCode(), 0);
-        EXPECT_TRUE(std::filesystem::exists(out.string() + ".png"));
+        EXPECT_TRUE(testsupport::screenshotOfPdf(pdf, shot));
     }
     return reporttest::pdfText(pdf);
 }

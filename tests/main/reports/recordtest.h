@@ -19,6 +19,7 @@
 #include "platform/runtime/clock.h"
 #include "tests/support/contractdata.h"
 #include "tests/support/customerdata.h"
+#include "tests/support/scratchfolder.h"
 
 namespace recordtest {
 
@@ -58,6 +59,7 @@ protected:
     std::string pdfOf(fw::PageCallbacks& report, const reports::JobFrame& frame,
                       const std::string& shot = {});
 
+    std::unique_ptr<testsupport::ScratchFolder> scratch_;
     std::string folder_;
     std::vector<testdata::Customer> customers_;
     std::vector<testdata::Contract> contracts_;

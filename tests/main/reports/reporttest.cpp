@@ -1,10 +1,6 @@
 // Printout test helpers: a report run into the recorder or a PDF read back, page texts, test rows.
 #include "tests/main/reports/reporttest.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QProcess>
-
 #include <cmath>
 
 #include "main/reports/listframe.h"
@@ -12,6 +8,7 @@
 #include "platform/dbf/dbserver.h"
 #include "platform/report/units.h"
 #include "tests/platform/report/reporttest.h"
+#include "tests/support/screenshot.h"
 
 namespace rpttest {
 
@@ -41,18 +38,10 @@ double cm(int units) {
 }
 
 std::string pdfOf(reports::ReportJob& job, const std::string& name) {
-    const QString dir = QCoreApplication::applicationDirPath() + "/../screenshots";
-    QDir().mkpath(dir);
-    const std::string pdf = (dir + "/" + QString::fromStdString(name) + ".pdf").toStdString();
+    const std::string pdf = (testsupport::screenshotFolder() / (name + ".pdf")).string();
     std::string error;
     EXPECT_TRUE(job.exportPdf(pdf, &error)) << error;
-    QProcess render;
-    render.start(QStringLiteral("pdftoppm"),
-                 {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"),
-                  QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
-                  QStringLiteral("1"), QStringLiteral("-singlefile"), QString::fromStdString(pdf),
-                  dir + "/" + QString::fromStdString(name) + "-1"});
-    EXPECT_TRUE(render.waitForFinished(30000) && render.exitCode() == 0) << "pdftoppm failed";
+    EXPECT_TRUE(testsupport::screenshotOfPdf(pdf, name + "-1")) << "pdftoppm failed";
     return reporttest::pdfText(pdf);
 }
 

@@ -164,7 +164,7 @@ TEST_F(RecordSheetTest, LongNotesRunOverPagesAndAPageRangePrintsTheSamePages) {
 
     // Printing pages 3 to 4 alone passes over pages 1 and 2 without drawing them; the pages
     // printed hold exactly the lines of the recorded pages 3 and 4.
-    const reporttest::ScratchFolder scratch;
+    const testsupport::ScratchFolder scratch;
     const std::string pdf = scratch / "range.pdf";
     gui::test::ModalScript script;
     script.expectPrinterSetup(true, [&](QPrinter& printer) {

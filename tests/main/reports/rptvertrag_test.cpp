@@ -2,14 +2,10 @@
 // and footer on every page, the stages of the sections, notes and lists continued over pages,
 // positioning on a page, every line's section, and a real PDF.
 
-#include <QCoreApplication>
-#include <QProcess>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 
 #include "main/reports/reportclasses.h"
 #include "main/reports/rptvertrag.h"
@@ -21,6 +17,7 @@
 #include "platform/runtime/strings.h"
 #include "tests/main/reports/sheettest.h"
 #include "tests/platform/report/reporttest.h"
+#include "tests/support/screenshot.h"
 
 namespace {
 
@@ -541,17 +538,7 @@ TEST_F(SheetTest, APdfOfTheSheetReadsBackAndRendersItsFirstPage) {
           "Fahrzeug mit Anhängerkupplung.", "Druck: 12. Dezember 2026"})
         EXPECT_NE(text.find(part), std::string::npos) << part;
 
-    const std::filesystem::path shots =
-        std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()).parent_path() /
-        "screenshots";
-    std::filesystem::create_directories(shots);
-    QProcess render;
-    render.start("pdftoppm", {"-png", "-r", "80", "-f", "1", "-l", "1", "-singlefile",
-                              QString::fromStdString(pdf),
-                              QString::fromStdString((shots / "data_sheet").string())});
-    ASSERT_TRUE(render.waitForFinished(30000));
-    EXPECT_EQ(render.exitCode(), 0);
-    EXPECT_TRUE(std::filesystem::exists(shots / "data_sheet.png"));
+    EXPECT_TRUE(testsupport::screenshotOfPdf(pdf, "data_sheet", 80));
 }
 
 }  // namespace

@@ -1,8 +1,6 @@
 // The data sheet tests' scene: contracts of every line, a fixed clock, a contract's sheet recorded.
 #include "tests/main/reports/sheettest.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 
 #include "main/schema/tabledecl.h"
@@ -41,12 +39,8 @@ double cm(int units) {
 }
 
 void SheetTest::SetUp() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) /
-                                      (std::string("sheet_") + info->test_suite_name() + "_" +
-                                       info->name() + "_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    scratch_ = std::make_unique<testsupport::ScratchFolder>("sheet");
+    const std::filesystem::path& dir = scratch_->path();
     folder_ = dir.string() + "/";
     clockGuard_ = std::make_unique<rt::ScopedClock>(clock_);
     testdata::buildCustomerData(folder_, {.customers = 6});
@@ -61,7 +55,7 @@ void SheetTest::TearDown() {
     contractServer_.close();
     clockGuard_.reset();
     shell::resetProgramVariables();
-    std::filesystem::remove_all(folder_);
+    scratch_.reset();
 }
 
 const testdata::Contract& SheetTest::contractOf(std::string_view line) const {

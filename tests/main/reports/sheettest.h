@@ -19,6 +19,7 @@
 #include "platform/report/pagetarget.h"
 #include "platform/runtime/clock.h"
 #include "tests/support/contractdata.h"
+#include "tests/support/scratchfolder.h"
 
 namespace sheettest {
 
@@ -47,6 +48,7 @@ protected:
     report::Recorder print(const testdata::Contract& c, bool all = false,
                            const std::function<void(fw::RPPRINTER&)>& setUp = {});
 
+    std::unique_ptr<testsupport::ScratchFolder> scratch_;
     std::string folder_;
     std::vector<testdata::Contract> contracts_;
     dbf::DbServer address_;

@@ -20,20 +20,14 @@ namespace buildtest {
 namespace fs = std::filesystem;
 
 Scratch::Scratch() {
-    std::string pattern = (fs::temp_directory_path() / "tarvik-schema-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-    fs::create_directory(path_ + "/Orvath");
-    fs::create_directory(path_ + "/Mailvorlagen");
-    context_.programFolder = path_;
-    context_.addressFolder = path_ + "/Orvath";
-    context_.mailFolder = path_ + "/Mailvorlagen";
+    fs::create_directory(folder_ / "Orvath");
+    fs::create_directory(folder_ / "Mailvorlagen");
+    context_.programFolder = folder_.string();
+    context_.addressFolder = folder_ / "Orvath";
+    context_.mailFolder = folder_ / "Mailvorlagen";
 }
 
-Scratch::~Scratch() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-}
+Scratch::~Scratch() = default;
 
 std::string Scratch::tableFile(const schema::TableDecl& table) const {
     return context_.tablePath(table);

@@ -17,6 +17,7 @@
 #include "platform/dbf/dbffile.h"
 #include "platform/dbf/dbsettings.h"
 #include "platform/runtime/error.h"
+#include "tests/support/scratchfolder.h"
 
 namespace buildtest {
 
@@ -29,7 +30,7 @@ public:
     Scratch(const Scratch&) = delete;
     Scratch& operator=(const Scratch&) = delete;
 
-    const std::string& path() const { return path_; }
+    const std::string& path() const { return folder_.string(); }
     // The folders set as the program sets them at start (mail folder in use).
     const schema::BuildContext& context() const { return context_; }
     schema::BuildContext& context() { return context_; }
@@ -38,7 +39,7 @@ public:
     std::string fileBeside(const schema::TableDecl& table, std::string_view name) const;
 
 private:
-    std::string path_;
+    testsupport::ScratchFolder folder_{"schema"};
     schema::BuildContext context_;
 };
 

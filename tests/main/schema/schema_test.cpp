@@ -292,6 +292,37 @@ TEST(SchemaIndexes, KeysNameOnlyFieldsOfTheirTable) {
     EXPECT_EQ(table("TabWKZ.dbf").indexes[0].key, "val(TabInhalt)");
 }
 
+// The windows and runs open the contract indexes from the declaration and seek by order number:
+// the list is the declared one, and each order a caller seeks by has the key it expects.
+TEST(SchemaIndexes, ContractIndexesByOrderNumber) {
+    std::vector<std::string_view> declared;
+    for (const schema::IndexDecl& index : table("Vertrag.dbf").indexes)
+        declared.push_back(index.fileName);
+    EXPECT_EQ(schema::contractIndexFiles(), declared);
+    ASSERT_EQ(declared.size(), 9u);
+
+    const struct {
+        int order;
+        std::string_view file;
+        std::string_view key;
+    } kContractOrderCases[] = {
+        {1, "Vertrag.ntx", "Adressnr+Nname+Verssparte+Gesell"},
+        {5, "Vertrag5.ntx", "Versnr+Gesell+Adressnr"},
+        {6, "Vertrag6.ntx", "Ort_S_FZKz"},
+        {8, "Vertrag8.ntx", "DToS(VorlDeckB)"},
+        {9, "Vertrag9.ntx", "DTos(Ende)"},
+    };
+    for (const auto& c : kContractOrderCases) {
+        SCOPED_TRACE(c.order);
+        EXPECT_EQ(schema::contractIndexFile(c.order), c.file);
+        EXPECT_EQ(table("Vertrag.dbf").indexes[std::size_t(c.order - 1)].key, c.key);
+    }
+    for (int order = 1; order <= 9; ++order)
+        EXPECT_EQ(schema::contractIndexFile(order), declared[std::size_t(order - 1)]);
+    EXPECT_THROW(schema::contractIndexFile(0), std::out_of_range);
+    EXPECT_THROW(schema::contractIndexFile(10), std::out_of_range);
+}
+
 // AdrTemp.dbf is Adressen.dbf with a description in place of A, five fields narrower and
 // without the identity-card fields.
 TEST(SchemaDerived, AdrTempFollowsAdressen) {

@@ -7,11 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QTableView>
-#include <QWidget>
 
 #include <set>
 
@@ -27,6 +25,7 @@
 #include "platform/gui/pushbutton.h"
 #include "platform/runtime/strings.h"
 #include "tests/main/search/seektest.h"
+#include "tests/support/screenshot.h"
 
 namespace {
 
@@ -156,9 +155,7 @@ TEST_F(CustomerSearch, SeveralHitsAreListedAndTheChosenRowTaken) {
         d.CAPTIONCLICK({&grid, 0, 4});
         EXPECT_EQ(rt::trim(grid.cellText(1, 8)), "Berit@Quapp.de");
 
-        const QString shots = QCoreApplication::applicationDirPath() + "/../screenshots";
-        QDir().mkpath(shots);
-        EXPECT_TRUE(d.frameWidget()->grab().save(shots + "/dlgsuchadresse_list.png"));
+        EXPECT_TRUE(testsupport::screenshot(d, "dlgsuchadresse_list"));
 
         selectRow(d, 3);
         EXPECT_TRUE(d.control("PSHUEBERNEHMEN")->isEnabled());

@@ -17,6 +17,7 @@
 #include "platform/runtime/date.h"
 #include "tests/support/contractdata.h"
 #include "tests/support/customerdata.h"
+#include "tests/support/scratchfolder.h"
 
 namespace {
 
@@ -42,13 +43,9 @@ struct Row {
 class Evaluation : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder_ =
-            (std::filesystem::temp_directory_path() / ("evaluation_" + std::to_string(::getpid())))
-                .string() +
-            "/";
+        folder_ = scratch_.withSlash();
         testdata::buildCustomerData(folder_, {.customers = 3});
     }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
 
     void add(const std::vector<Row>& rows) {
         std::vector<testdata::ContractFields> fields;
@@ -90,6 +87,7 @@ protected:
         return n;
     }
 
+    testsupport::ScratchFolder scratch_{"evaluation"};
     std::string folder_;
 };
 

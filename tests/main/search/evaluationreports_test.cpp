@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-
 #include <filesystem>
 
 #include <string>
@@ -17,6 +15,8 @@
 #include "main/search/rptauswertung2.h"
 #include "platform/report/pagetarget.h"
 #include "platform/runtime/clock.h"
+#include "tests/platform/report/reporttest.h"
+#include "tests/support/screenshot.h"
 
 namespace {
 
@@ -313,25 +313,31 @@ TEST_F(EvaluationReports, CrossSellingPagesReachedByAJumpEqualAFullRun) {
     expectJumpsEqualFullRun(report, full);
 }
 
-// Both reports as real PDF files (kept in build/screenshots for a look).
+// Both reports as real PDF files (kept in build/screenshots for a look), read back: the title
+// and the rows are in the file.
 TEST_F(EvaluationReports, BothReportsWriteAPdf) {
-    const std::filesystem::path dir =
-        std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()).parent_path() /
-        "screenshots";
-    std::filesystem::create_directories(dir);
+    const std::filesystem::path dir = testsupport::screenshotFolder();
     RPTAUSWERTUNG1 statistics(nullptr, 0, {.month = 3},
                               {row("Hausrat", "40100", "Hausrat Basis", 3, 100)}, "EURO");
     RPTAUSWERTUNG2 crossSelling(nullptr, 0, figures(30));
     struct Case {
         reports::ReportJob& job;
         const char* file;
+        std::vector<const char*> texts;
     };
-    for (const Case& c : {Case{statistics, "evaluation_statistics.pdf"},
-                          Case{crossSelling, "evaluation_crossselling.pdf"}}) {
+    for (const Case& c :
+         {Case{statistics,
+               "evaluation_statistics.pdf",
+               {"Vertragsstatistik nach Versicherungssparten", "HAUSRAT", "Hausrat Basis"}},
+          Case{crossSelling, "evaluation_crossselling.pdf", {"Cross-Selling Auswertung"}}}) {
         const std::string path = (dir / c.file).string();
         std::string error;
         ASSERT_TRUE(c.job.exportPdf(path, &error)) << error;
         EXPECT_GT(std::filesystem::file_size(path), 1000u) << c.file;
+        const std::string text = reporttest::pdfText(path);
+        EXPECT_GE(reporttest::pdfPageCount(text), 1) << c.file;
+        for (const char* part : c.texts)
+            EXPECT_NE(text.find(part), std::string::npos) << c.file << ": " << part;
     }
 }
 

@@ -16,6 +16,7 @@
 #include "platform/gui/modalscript.h"
 #include "platform/runtime/date.h"
 #include "tests/support/customerdata.h"
+#include "tests/support/scratchfolder.h"
 
 namespace {
 
@@ -138,17 +139,11 @@ TEST(BirthdayFilter, NamesTheSpanAndReachesIntoTheNextMonth) {
 class FilterOnTable : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder_ = (std::filesystem::temp_directory_path() /
-                   ("filterconditions_" + std::to_string(::getpid())))
-                      .string() +
-                  "/";
+        folder_ = scratch_.withSlash();
         customers_ = testdata::buildCustomerData(folder_, {.customers = 12});
         ASSERT_TRUE(addresses_.open(folder_ + "Adressen.dbf"));
     }
-    void TearDown() override {
-        addresses_.close();
-        std::filesystem::remove_all(folder_);
-    }
+    void TearDown() override { addresses_.close(); }
     void put(std::uint32_t record, const char* field, const rt::Value& value) {
         ASSERT_TRUE(addresses_.goTo(record));
         ASSERT_TRUE(addresses_.rlock(record));
@@ -157,6 +152,7 @@ protected:
         addresses_.unlock(record);
     }
 
+    testsupport::ScratchFolder scratch_{"filterconditions"};
     std::string folder_;
     std::vector<testdata::Customer> customers_;
     dbf::DbServer addresses_;
@@ -255,11 +251,8 @@ TEST_F(FilterOnTable, LiveCountLeavesOutDeletedRecordsWhateverTheFilter) {
 
 // A stored filter that 65,536 addresses pass counts 65,536, not 0.
 TEST(AddressFilterCount, GoesPastSixteenBits) {
-    const std::string folder =
-        (std::filesystem::temp_directory_path() / ("filtercount_" + std::to_string(::getpid())))
-            .string() +
-        "/";
-    std::filesystem::create_directories(folder);
+    const testsupport::ScratchFolder scratch("filtercount");
+    const std::string folder = scratch.withSlash();
     const std::string table = folder + "Adressen.dbf";
     constexpr std::uint32_t kPassing = 65536;
     ASSERT_TRUE(dbf::DbServer::create(table, {{"KENNZ", 'C', 1, 0}}));
@@ -287,7 +280,6 @@ TEST(AddressFilterCount, GoesPastSixteenBits) {
     EXPECT_EQ(trial.outcome, FilterTrial::Applied);
     EXPECT_EQ(trial.count, kPassing);
     addresses.close();
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -6,10 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QWidget>
-
 #include <string>
 #include <tuple>
 #include <vector>
@@ -33,6 +29,7 @@
 #include "platform/runtime/date.h"
 #include "platform/runtime/strings.h"
 #include "tests/main/customers/customertest.h"
+#include "tests/support/screenshot.h"
 
 namespace {
 
@@ -178,9 +175,7 @@ TEST_F(FilterDialog, AppliesOffersAndRemovesStoredFilters) {
         EXPECT_EQ(list(d).itemText(list(d).currentItem()), "Ortsfilter");
         EXPECT_EQ(d.control("MLEFILTER")->text(), townFilter);
         EXPECT_EQ(d.control("TXTFILTERCOUNT")->text(), rt::padL(std::to_string(passing), 5));
-        const QString folder = QCoreApplication::applicationDirPath() + "/../screenshots";
-        QDir().mkpath(folder);
-        EXPECT_TRUE(d.frameWidget()->grab().save(folder + "/address_filter_dialog.png"));
+        EXPECT_TRUE(testsupport::screenshot(d, "address_filter_dialog"));
         click(d, "PSHFILTERDESELECT");
         click(d, "PSHFILTERAUFHEBEN");
     });

@@ -18,6 +18,7 @@
 #include "platform/runtime/strings.h"
 #include "tests/support/contractdata.h"
 #include "tests/support/customerdata.h"
+#include "tests/support/scratchfolder.h"
 
 namespace {
 
@@ -29,10 +30,8 @@ constexpr int kQuicksearchCustomers = 40;
 class QuickSearchRules : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        folder_ =
-            (std::filesystem::temp_directory_path() / ("quicksearch_" + std::to_string(::getpid())))
-                .string() +
-            "/";
+        scratch_ = std::make_unique<testsupport::ScratchFolder>("quicksearch");
+        folder_ = scratch_->withSlash();
         customers_ = testdata::buildCustomerData(folder_, {.customers = kQuicksearchCustomers});
         testdata::ContractDataSpec spec;
         spec.customers = kQuicksearchCustomers;
@@ -89,7 +88,7 @@ protected:
              {"BNAME2", "Jörg Ährens"}});
         add("GesellA.dbf", {"GesellA"}, {{"GESELL", "Nordsee"}, {"SPARTE", "LV"}});
     }
-    static void TearDownTestSuite() { std::filesystem::remove_all(folder_); }
+    static void TearDownTestSuite() { scratch_.reset(); }
 
     static void add(const char* table, const std::vector<const char*>& indexes,
                     const Fields& fields) {
@@ -134,6 +133,7 @@ protected:
     static inline const std::vector<const char*> kContractIndexes{
         "Vertrag",  "Vertrag2", "Vertrag3", "Vertrag4", "Vertrag5",
         "Vertrag6", "Vertrag7", "Vertrag8", "Vertrag9"};
+    static inline std::unique_ptr<testsupport::ScratchFolder> scratch_;
     static inline std::string folder_;
     static inline std::vector<testdata::Customer> customers_;
 };

@@ -5,9 +5,6 @@
 // account managers.
 
 #include <QApplication>
-#include <QDir>
-#include <QPixmap>
-#include <QWidget>
 
 #include <algorithm>
 #include <memory>
@@ -32,6 +29,7 @@
 #include "platform/runtime/number.h"
 #include "platform/runtime/strings.h"
 #include "tests/main/contracts/contractwindowtest.h"
+#include "tests/support/screenshot.h"
 
 namespace {
 
@@ -117,9 +115,7 @@ protected:
     }
     void screenshot(gui::Window& window, const char* name) {
         QApplication::processEvents();
-        const QString dir = QCoreApplication::applicationDirPath() + "/../screenshots";
-        QDir().mkpath(dir);
-        EXPECT_TRUE(window.frameWidget()->grab().save(dir + "/" + name + ".png"));
+        EXPECT_TRUE(testsupport::screenshot(window, name));
     }
 
     std::unique_ptr<WINSHELL> main_;
@@ -373,15 +369,30 @@ TEST_F(QuickSearchWindows, ResultWindowSortsByCaptionAndFollowsItsSize) {
 }
 
 // The quick search with its result window, for the eye.
-TEST_F(QuickSearchWindows, Screenshot) {
+// A surname begun in the dialog and the hits listed, both kept in build/screenshots/: the other
+// groups locked while one is typed into, every listed surname begins as typed.
+TEST_F(QuickSearchWindows, ABegunSurnameAndItsHits) {
     DLGSCHNELLSUCHE& d = openSearch();
     type("SLEPKNACHNAME", "Sch");
     // Set by the program the caret stands behind the blanks of the mask; typed it would not.
     d.control<gui::SingleLineEdit>("SLEPKNACHNAME")->setCaretPosition(3);
+    EXPECT_EQ(d.topic(), "PK");
+    EXPECT_EQ(d.searchText(), "Sch");
+    EXPECT_TRUE(d.control("PSHSUCHEN")->isEnabled());
+    EXPECT_FALSE(d.control("SLEVTGORT")->isEnabled());
     screenshot(d, "quick_search");
     search();
-    ASSERT_NE(results(), nullptr);
-    screenshot(*results(), "quick_search_results");
+    DTASCHNELLSUCHEAUSWAHL* list = results();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->caption(), "Tarvik-Schnellsuche");
+    EXPECT_EQ(list->control("GRPAUSWAHL")->text(), "Nachname = 'Sch'");
+    grid::Browser& b = *list->browser();
+    ASSERT_GE(b.rowCount(), 2);
+    EXPECT_EQ(list->control("TXTTREFFER")->text(),
+              "Es wurden " + std::to_string(b.rowCount()) + " Einträge gefunden!");
+    for (const std::string& surname : column(b, 3))
+        EXPECT_EQ(rt::upper(surname.substr(0, 3)), "SCH") << surname;
+    screenshot(*list, "quick_search_results");
 }
 
 }  // namespace

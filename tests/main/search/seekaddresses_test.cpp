@@ -15,6 +15,7 @@
 #include "platform/runtime/strings.h"
 #include "tests/main/search/seektest.h"
 #include "tests/support/customerdata.h"
+#include "tests/support/scratchfolder.h"
 
 namespace {
 
@@ -23,10 +24,7 @@ using search::AddressCriterion;
 class SeekAddresses : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder_ = (std::filesystem::temp_directory_path() /
-                   ("seekaddresses_" + std::to_string(::getpid())))
-                      .string() +
-                  "/";
+        folder_ = scratch_.withSlash();
         testdata::buildCustomerData(folder_, {.customers = 6});
         people_ = seektest::addSearchPeople(folder_, "Adressen.dbf");
         ASSERT_TRUE(table_.open(folder_ + "Adressen.dbf"));
@@ -34,10 +32,7 @@ protected:
             ASSERT_TRUE(table_.setIndex(folder_ + index));
         table_.setOrder(2);
     }
-    void TearDown() override {
-        table_.close();
-        std::filesystem::remove_all(folder_);
-    }
+    void TearDown() override { table_.close(); }
 
     // Each row as "Funktion:NName/VName@record".
     std::vector<std::string> rows(AddressCriterion criterion, const std::string& text) {
@@ -52,6 +47,7 @@ protected:
         return std::string(funktion) + ":" + nname + "/" + vname + "@" + std::to_string(record);
     }
 
+    testsupport::ScratchFolder scratch_{"seekaddresses"};
     std::string folder_;
     seektest::SearchPeople people_;
     dbf::DbServer table_;

@@ -13,16 +13,14 @@
 #include "platform/runtime/strings.h"
 #include "tests/support/contractdata.h"
 #include "tests/support/customerdata.h"
+#include "tests/support/scratchfolder.h"
 
 namespace {
 
 class SeekContractRules : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder_ = (std::filesystem::temp_directory_path() /
-                   ("seekcontracts_" + std::to_string(::getpid())))
-                      .string() +
-                  "/";
+        folder_ = scratch_.withSlash();
         testdata::buildCustomerData(folder_, {.customers = 4});
         testdata::ContractDataSpec spec;
         spec.contracts = 8;
@@ -30,13 +28,10 @@ protected:
         spec.dependents = false;
         testdata::buildContractData(folder_, spec);
     }
-    void TearDown() override {
-        contracts_.close();
-        std::filesystem::remove_all(folder_);
-    }
+    void TearDown() override { contracts_.close(); }
     dbf::DbServer& open(search::ContractKey key) {
         EXPECT_TRUE(contracts_.open(folder_ + "Vertrag.dbf"));
-        EXPECT_TRUE(contracts_.setIndex(folder_ + search::contractIndexFile(key)));
+        EXPECT_TRUE(contracts_.setIndex(folder_ + std::string(search::contractIndexFile(key))));
         return contracts_;
     }
     static testdata::ContractFields row(const std::string& number, const std::string& policy,
@@ -47,6 +42,7 @@ protected:
                 {"ORT_S_FZKZ", rt::Value(place)}};
     }
 
+    testsupport::ScratchFolder scratch_{"seekcontracts"};
     std::string folder_;
     dbf::DbServer contracts_;
 };

@@ -20,6 +20,7 @@
 #include "platform/runtime/strings.h"
 #include "tests/support/contractdata.h"
 #include "tests/support/customerdata.h"
+#include "tests/support/scratchfolder.h"
 
 namespace {
 
@@ -40,12 +41,7 @@ testdata::ContractFields contract(int customer,
 class SelectionRun : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder_ = (std::filesystem::temp_directory_path() /
-                   ("selrun_" + std::string(info->name()) + "_" + std::to_string(::getpid())))
-                      .string() +
-                  "/";
-        std::filesystem::remove_all(folder_);
+        folder_ = scratch_.withSlash();
         testdata::buildCustomerData(folder_,
                                     {.customers = kSelectionrunCustomers, .selection = true});
         testdata::buildContractData(
@@ -68,10 +64,7 @@ protected:
         ASSERT_TRUE(addresses_.open(folder_ + "Adressen.dbf"));
         ASSERT_TRUE(addresses_.setIndex(folder_ + "Adressnr.ntx"));
     }
-    void TearDown() override {
-        addresses_.close();
-        std::filesystem::remove_all(folder_);
-    }
+    void TearDown() override { addresses_.close(); }
 
     search::SelectionResult run(const std::string& condition, const std::string& name = "Test") {
         return search::runContractSelection(addresses_, folder_, condition, name);
@@ -103,6 +96,7 @@ protected:
         return false;
     }
 
+    testsupport::ScratchFolder scratch_{"selrun"};
     std::string folder_;
     dbf::DbServer addresses_;
 };

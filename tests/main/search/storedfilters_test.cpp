@@ -10,6 +10,7 @@
 #include "main/search/storedfilters.h"
 #include "platform/dbf/dbserver.h"
 #include "tests/support/customerdata.h"
+#include "tests/support/scratchfolder.h"
 
 namespace {
 
@@ -19,21 +20,16 @@ using search::StoredKind;
 class StoredFilters : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder_ = (std::filesystem::temp_directory_path() /
-                   ("storedfilters_" + std::to_string(::getpid())))
-                      .string() +
-                  "/";
+        folder_ = scratch_.withSlash();
         testdata::buildCustomerData(folder_, {.customers = 3});
         ASSERT_TRUE(filters_.open(folder_ + search::kFilterTable));
     }
-    void TearDown() override {
-        filters_.close();
-        std::filesystem::remove_all(folder_);
-    }
+    void TearDown() override { filters_.close(); }
     std::uint32_t add(StoredKind kind, const std::string& name, const std::string& expression) {
         return search::appendStoredEntry(filters_, kind, name, expression).recno;
     }
 
+    testsupport::ScratchFolder scratch_{"storedfilters"};
     std::string folder_;
     dbf::DbServer filters_;
 };

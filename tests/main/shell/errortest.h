@@ -19,36 +19,31 @@
 #include "main/shell/errorruntime.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/error.h"
+#include "tests/support/scratchfolder.h"
 
 namespace errortest {
 
 namespace fs = std::filesystem;
 
-// A fresh folder, made the current folder for the object's lifetime.
-class ScratchFolder {
+// A scratch folder made the current folder for the object's lifetime (the previous one is back
+// before the folder goes).
+class ScratchFolder : public testsupport::ScratchFolder {
 public:
-    ScratchFolder() : previous_(fs::current_path()) {
-        std::string pattern = (fs::temp_directory_path() / "tarvik-shell-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-        fs::current_path(path_);
+    ScratchFolder() : testsupport::ScratchFolder("shell"), previous_(fs::current_path()) {
+        fs::current_path(path());
     }
     ~ScratchFolder() {
         std::error_code ec;
         fs::current_path(previous_, ec);
-        fs::remove_all(path_, ec);
     }
     ScratchFolder(const ScratchFolder&) = delete;
     ScratchFolder& operator=(const ScratchFolder&) = delete;
 
-    const fs::path& path() const { return path_; }
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
     // The folder with a trailing separator, as ERRORLOGFOLDER holds it.
-    std::string folder() const { return path_.string() + "/"; }
+    std::string folder() const { return withSlash(); }
 
 private:
     fs::path previous_;
-    fs::path path_;
 };
 
 inline std::string readFile(const std::string& path) {

@@ -21,6 +21,7 @@
 #include "platform/dbf/dbserver.h"
 #include "platform/runtime/date.h"
 #include "platform/runtime/error.h"
+#include "tests/support/scratchfolder.h"
 
 namespace settingstest {
 
@@ -33,11 +34,7 @@ inline std::string text(rt::Date d) {
 // the closing "/"), the value stores and the access role start empty. Removed afterwards.
 class ProgramFolder {
 public:
-    ProgramFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "tarvik-s2-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
+    ProgramFolder() : folder_("s2"), path_(folder_.string()) {
         fw::registerEditClasses();
         shell::resetProgramVariables();
         shell::resetGlobalStores();
@@ -49,8 +46,6 @@ public:
         shell::resetProgramVariables();
         shell::resetGlobalStores();
         ZUGANGSSTATUS.clear();
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
     }
     ProgramFolder(const ProgramFolder&) = delete;
     ProgramFolder& operator=(const ProgramFolder&) = delete;
@@ -70,6 +65,7 @@ public:
     void touch(const std::string& name) const { std::ofstream(path_ + "/" + name) << ""; }
 
 private:
+    testsupport::ScratchFolder folder_;
     std::string path_;
 };
 

@@ -22,9 +22,8 @@ namespace shelltest {
 
 void ShellTest::SetUp() {
     previousFolder_ = fs::current_path();
-    std::string pattern = (fs::temp_directory_path() / "tarvik-s1-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    folder_ = pattern;
+    scratch_ = std::make_unique<testsupport::ScratchFolder>("s1");
+    folder_ = scratch_->string();
     fs::create_directories(folder_ / "windows");
     fs::create_directories(folder_ / "bin");
     os::setWindowsFolder((folder_ / "windows").string());
@@ -46,7 +45,7 @@ void ShellTest::TearDown() {
     os::setWindowsFolder({});
     std::error_code ec;
     fs::current_path(previousFolder_, ec);
-    fs::remove_all(folder_, ec);
+    scratch_.reset();
 }
 
 void ShellTest::writeIni(std::string_view name, const std::vector<std::string>& lines) const {

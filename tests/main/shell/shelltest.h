@@ -15,6 +15,7 @@
 #include "platform/gui/window.h"
 #include "platform/os/recordingdesktop.h"
 #include "platform/runtime/value.h"
+#include "tests/support/scratchfolder.h"
 
 namespace shelltest {
 
@@ -38,6 +39,7 @@ protected:
     os::RecordingDesktop desktop_;
 
 private:
+    std::unique_ptr<testsupport::ScratchFolder> scratch_;
     fs::path folder_;
     fs::path previousFolder_;
     std::unique_ptr<os::ScopedDesktop> desktopGuard_;

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QImage>
 #include <QPixmap>
 #include <QWidget>
@@ -25,6 +24,7 @@
 #include "platform/runtime/clock.h"
 #include "platform/runtime/strings.h"
 #include "shelltest.h"
+#include "tests/support/screenshot.h"
 
 namespace {
 
@@ -183,18 +183,17 @@ TEST_F(StartWindowTest, WithoutTheRenewalTheDateIsNotWritten) {
     EXPECT_EQ(fw::INIFILE(file("Tarvik.ini")).GETSTRING("Vertragspruefung", "LetzterZugriff"), "");
 }
 
-TEST_F(StartWindowTest, ScreenshotOfTheMainWindowWithTheStartWindow) {
+// Showing the main window brings the start window up inside it, as build/screenshots/ keeps it.
+TEST_F(StartWindowTest, ShowingTheMainWindowBringsUpTheStartWindow) {
     main_->setCaption("TARVIK  by  QUENDOR");
     main_->SHOW(1);
     processEvents();
     ASSERT_NE(startWindow(), nullptr);
+    EXPECT_TRUE(startWindow()->isVisible());
     const QPixmap shot = main_->frameWidget()->grab();
     ASSERT_FALSE(shot.isNull());
-    const fs::path out =
-        fs::path(QCoreApplication::applicationDirPath().toStdString()).parent_path() /
-        "screenshots" / "main_window_start.png";
-    fs::create_directories(out.parent_path());
-    ASSERT_TRUE(shot.save(QString::fromStdString(out.string()), "PNG"));
+    EXPECT_FALSE(testsupport::isBlank(shot.toImage()));
+    ASSERT_TRUE(testsupport::saveScreenshot(shot, "main_window_start"));
     EXPECT_GT(shot.width(), 700);
 }
 

@@ -90,17 +90,6 @@ std::unique_ptr<dbf::File> memoryFile(std::shared_ptr<MemoryStorage> storage, bo
 
 // --- folders and fixture files -----------------------------------------------------------------
 
-TempDir::TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tarvik-ntx-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-}
-
-TempDir::~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
-
 std::string fixturePath(const std::string& name) {
     return std::string(TARVIK_FIXTURES_DIR) + "/xbase/" + name;
 }

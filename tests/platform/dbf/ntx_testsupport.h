@@ -5,6 +5,7 @@
 
 #include "platform/dbf/fileio.h"
 #include "platform/dbf/ntxfilemap.h"
+#include "tests/support/scratchfolder.h"
 
 #include <array>
 #include <cstdint>
@@ -59,18 +60,8 @@ std::shared_ptr<MemoryStorage> storageOf(const std::vector<std::uint8_t>& bytes)
 std::unique_ptr<dbf::File> memoryFile(std::shared_ptr<MemoryStorage> storage,
                                       bool mappable = false);
 
-// A scratch folder removed with the object.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    std::filesystem::path path_;
-};
+// The scratch folder of a test, under the name the index tests know it by.
+using TempDir = testsupport::ScratchFolder;
 
 std::string fixturePath(const std::string& name);
 std::vector<std::uint8_t> readFile(const std::string& path);

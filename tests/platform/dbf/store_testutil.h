@@ -11,31 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/scratchfolder.h"
+
 namespace storetest {
 
 namespace fs = std::filesystem;
 
-// A scratch folder that lives as long as the object.
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "tarvik-store-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+// The scratch folder of a test, under the name the storage tests know it by.
+using TempDir = testsupport::ScratchFolder;
 
 inline std::string fixture(const std::string& name) {
     // Appended step by step: GCC 12 at -O1 misreads the chained operator+ as out of bounds.

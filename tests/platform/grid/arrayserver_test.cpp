@@ -90,6 +90,45 @@ TEST_F(ArrayServerTest, MovesLikeATableAndHidesDeletedAndFilteredRows) {
     EXPECT_EQ(server.countVisible(), 5u);
 }
 
+TEST_F(ArrayServerTest, RowsTakenFromTheTopOneByOneLeaveTheNextRowOnTop) {
+    // As a grid's rows are moved away one by one: each time the next row is the top.
+    for (std::uint32_t recno = 1; recno <= 5; ++recno) {
+        server.goTop();
+        ASSERT_EQ(server.recNo(), recno);
+        server.deleteRecord();
+    }
+    server.goTop();
+    EXPECT_TRUE(server.eof());
+    server.append();
+    server.goTop();
+    EXPECT_EQ(server.recNo(), 6u);
+    // A row brought back comes first again, as does every deleted row once they are shown.
+    server.goTo(2);
+    server.recall();
+    server.goTop();
+    EXPECT_EQ(server.recNo(), 2u);
+    server.deleteRecord();
+    server.goTop();
+    EXPECT_EQ(server.recNo(), 6u);
+    dbf::dbSettings().hideDeleted = false;
+    server.goTop();
+    EXPECT_EQ(server.recNo(), 1u);
+    dbf::dbSettings().hideDeleted = true;
+    // Another order has rows of its own on top; a filter walks from the top too.
+    ASSERT_TRUE(server.CreateOrder("Server:AdressNr", {}, {}, true));
+    EXPECT_EQ(server.recNo(), 6u);
+    server.goTo(4);
+    server.recall();
+    server.goTop();
+    EXPECT_EQ(server.recNo(), 4u);
+    ASSERT_TRUE(server.setFilter("Beitrag == 0"));
+    server.goTop();
+    EXPECT_EQ(server.recNo(), 6u);
+    server.clearFilter();
+    server.goTop();
+    EXPECT_EQ(server.recNo(), 4u);
+}
+
 TEST_F(ArrayServerTest, OrdersSortByTheirKeyAndReportWhatTheyAre) {
     EXPECT_EQ(server.OrderInfo(ArrayOrderInfo::Active).asNumber(), 0);
     EXPECT_FALSE(server.OrderInfo(22).asLogic());

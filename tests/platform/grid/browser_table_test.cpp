@@ -82,7 +82,7 @@ protected:
     }
 
     gridtest::Settings settings;
-    gridtest::Folder folder;
+    testsupport::ScratchFolder folder;
     std::string path;
     dbf::DbServer server;
     gridtest::OwnerWindow owner;

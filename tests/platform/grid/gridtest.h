@@ -23,28 +23,9 @@
 #include "platform/grid/browser.h"
 #include "platform/gui/window.h"
 #include "platform/runtime/error.h"
+#include "tests/support/scratchfolder.h"
 
 namespace gridtest {
-
-class Folder {
-public:
-    Folder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "tarvik-grid-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~Folder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    Folder(const Folder&) = delete;
-    Folder& operator=(const Folder&) = delete;
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
 
 // Deleted records hidden, tables shared, no syncing; restored afterwards.
 class Settings {

@@ -11,6 +11,7 @@
 #include "platform/runtime/error.h"
 #include "platform/runtime/strings.h"
 #include "tests/platform/gui/guitest.h"
+#include "tests/support/scratchfolder.h"
 
 #include <QLineEdit>
 
@@ -21,24 +22,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-class Folder {
-public:
-    Folder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "tarvik-gui-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~Folder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
 
 class KUNDE : public gui::DataWindow {
     TARVIK_COMMANDS
@@ -91,7 +74,7 @@ protected:
     QLineEdit* line(gui::Control* c) { return static_cast<QLineEdit*>(c->widget()); }
     std::string field(const char* n) { return rt::rtrim(server.fieldGet(n).asString()); }
 
-    Folder folder;
+    testsupport::ScratchFolder folder;
     std::string path;
     dbf::DbServer server;
     KUNDE window;

@@ -6,13 +6,13 @@
 #include "platform/gui/pushbutton.h"
 #include "platform/gui/singlelineedit.h"
 #include "tests/platform/gui/guitest.h"
+#include "tests/support/scratchfolder.h"
 
 #include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPrinter>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <cstdint>
@@ -243,8 +243,7 @@ TEST(DesktopDriver, FolderDialogShowsCaptionInstructionAndAskedForStatusLine) {
 
 TEST(DesktopDriver, FolderDialogGivesTheFolderItEndedIn) {
     gui::ScopedModalDriver real(gui::desktopModalDriver());
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
+    const testsupport::ScratchFolder dir("gui");
     QString shownTitle;
     QTimer::singleShot(0, [&] {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
@@ -254,8 +253,8 @@ TEST(DesktopDriver, FolderDialogGivesTheFolderItEndedIn) {
         ASSERT_NE(folders, nullptr);
         static_cast<QDialog*>(folders)->accept();  // the file dialog's own OK
     });
-    const os::FolderRequest request{"Sicherung", "Bitte wählen", dir.path().toStdString(), 0};
-    EXPECT_EQ(gui::modalDriver().chooseFolder(nullptr, request), dir.path().toStdString());
+    const os::FolderRequest request{"Sicherung", "Bitte wählen", dir.string(), 0};
+    EXPECT_EQ(gui::modalDriver().chooseFolder(nullptr, request), dir.string());
     EXPECT_EQ(shownTitle.toStdString(), "Sicherung");
 
     QTimer::singleShot(0, [] {

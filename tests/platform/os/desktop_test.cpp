@@ -55,7 +55,7 @@ TEST(DesktopAddresses, WebAddressesGetASchemeAndAreEncoded) {
 }
 
 TEST(RecordingDesktop, RecordsWhatWouldHaveBeenOpened) {
-    os::testing::ScratchFolder dir;
+    testsupport::ScratchFolder dir;
     os::testing::writeBytes(dir / "Brief.RTF", "x");
     os::RecordingDesktop fake;
     os::ScopedDesktop guard(fake);
@@ -65,7 +65,7 @@ TEST(RecordingDesktop, RecordsWhatWouldHaveBeenOpened) {
     EXPECT_FALSE(os::dial("   ")) << "nothing to dial, nothing asked";
     EXPECT_TRUE(os::openWebAddress("www.firma.de"));
     EXPECT_TRUE(os::openDocument(dir / "brief.rtf"));
-    EXPECT_TRUE(os::startProgram(dir / "Moravel", {"a b", "c;d", "$HOME"}, dir.path()));
+    EXPECT_TRUE(os::startProgram(dir / "Moravel", {"a b", "c;d", "$HOME"}, dir.string()));
 
     const std::vector<os::DesktopCall>& calls = fake.calls();
     ASSERT_EQ(calls.size(), 5u);
@@ -78,7 +78,7 @@ TEST(RecordingDesktop, RecordsWhatWouldHaveBeenOpened) {
     EXPECT_EQ(calls[4].kind, Kind::StartProgram);
     EXPECT_EQ(calls[4].target, dir / "Moravel");
     EXPECT_EQ(calls[4].arguments, (std::vector<std::string>{"a b", "c;d", "$HOME"}));
-    EXPECT_EQ(calls[4].workingFolder, dir.path());
+    EXPECT_EQ(calls[4].workingFolder, dir.string());
 
     fake.setAccepting(false);
     EXPECT_FALSE(os::openWebAddress("www.firma.de"));
@@ -125,13 +125,13 @@ TEST(SystemDesktop, ChoosesFoldersThroughTheWindowLayersDialog) {
 TEST(SystemDesktop, StartsAProgramWithEachArgumentAsItIs) {
     // touch creates a file of exactly the name it is given: a shell would have split the name
     // at the blank and run the command after the semicolon.
-    os::testing::ScratchFolder dir;
+    testsupport::ScratchFolder dir;
     std::string name = "a b; touch injected";
-    ASSERT_TRUE(os::startProgram("/usr/bin/touch", {name}, dir.path()));
+    ASSERT_TRUE(os::startProgram("/usr/bin/touch", {name}, dir.string()));
     for (int i = 0; i < 200 && !std::filesystem::exists(dir / name); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(25));
     }
-    EXPECT_EQ(os::testing::listing(dir.path()), name);
+    EXPECT_EQ(os::testing::listing(dir.string()), name);
     EXPECT_FALSE(os::startProgram(dir / "fehlt", {}));
 }
 

@@ -16,8 +16,8 @@ namespace {
 
 using os::testing::listing;
 using os::testing::readBytes;
-using os::testing::ScratchFolder;
 using os::testing::writeBytes;
+using testsupport::ScratchFolder;
 
 TEST(MatchesMask, WildcardsIgnoringCase) {
     struct Case {
@@ -55,10 +55,10 @@ TEST(ListFiles, OrdinaryVisibleFilesMatchingTheMask) {
         writeBytes(dir / name, "x");
     }
     std::filesystem::create_directory(dir / "ordner.dbf");
-    EXPECT_EQ(os::listFiles(dir.path(), "*.DBF"),
+    EXPECT_EQ(os::listFiles(dir.string(), "*.DBF"),
               (std::vector<std::string>{"A.DBF", "b.dbf", "c.Dbf"}));
     EXPECT_EQ(os::lastError(), "");
-    EXPECT_TRUE(os::listFiles(dir.path(), "*.ntx").empty());
+    EXPECT_TRUE(os::listFiles(dir.string(), "*.ntx").empty());
     EXPECT_EQ(os::lastError(), "");
     EXPECT_TRUE(os::listFiles(dir / "fehlt", "*.*").empty());
     EXPECT_NE(os::lastError().find("konnte nicht gelesen werden"), std::string::npos);
@@ -75,7 +75,7 @@ TEST(CopyFile, CopiesAndReplacesKeepingModeAndTime) {
     writeBytes(dir / "KOPIE.DBF", "alt");
     ASSERT_TRUE(os::copyFile(dir / "kunden.dbf", dir / "Kopie.dbf"));
     EXPECT_EQ(readBytes(dir / "KOPIE.DBF"), readBytes(from));
-    EXPECT_EQ(listing(dir.path()), "KOPIE.DBF Kunden.DBF");
+    EXPECT_EQ(listing(dir.string()), "KOPIE.DBF Kunden.DBF");
     struct stat st;
     ASSERT_EQ(::stat((dir / "KOPIE.DBF").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
@@ -98,13 +98,13 @@ TEST(CopyFile, AFailedCopyLeavesNoHalfFile) {
         EXPECT_EQ(os::lastError(), "Die Datei '" + from + "' konnte nicht nach '" + to +
                                        "' kopiert werden (Datenträger ist voll).");
         EXPECT_EQ(readBytes(to), "alt");
-        EXPECT_EQ(listing(dir.path()), "quelle.dbf ziel.dbf");
+        EXPECT_EQ(listing(dir.string()), "quelle.dbf ziel.dbf");
     }
 
     EXPECT_FALSE(os::copyFile(dir / "fehlt.dbf", to));
     EXPECT_NE(os::lastError().find("(Datei oder Ordner nicht gefunden)"), std::string::npos);
     EXPECT_FALSE(os::copyFile(from, dir / "kein/ordner.dbf"));
-    EXPECT_FALSE(os::copyFile(from, dir.path()));
+    EXPECT_FALSE(os::copyFile(from, dir.string()));
     EXPECT_NE(os::lastError().find("(Ziel ist ein Ordner)"), std::string::npos);
     EXPECT_EQ(readBytes(to), "alt");
 }
@@ -117,13 +117,13 @@ TEST(MoveFile, ReplacesOnlyWhenAsked) {
     EXPECT_NE(os::lastError().find("verschoben"), std::string::npos);
     EXPECT_EQ(readBytes(dir / "b.txt"), "b");
     ASSERT_TRUE(os::moveFile(dir / "A.TXT", dir / "B.TXT", true));
-    EXPECT_EQ(listing(dir.path()), "b.txt");
+    EXPECT_EQ(listing(dir.string()), "b.txt");
     EXPECT_EQ(readBytes(dir / "b.txt"), "a");
 
     ASSERT_TRUE(os::moveFile(dir / "b.txt", dir / "c.txt"));
-    EXPECT_EQ(listing(dir.path()), "c.txt");
+    EXPECT_EQ(listing(dir.string()), "c.txt");
     ASSERT_TRUE(os::moveFile(dir / "c.txt", dir / "C.TXT")) << "only the case changes";
-    EXPECT_EQ(listing(dir.path()), "C.TXT");
+    EXPECT_EQ(listing(dir.string()), "C.TXT");
     EXPECT_FALSE(os::moveFile(dir / "fehlt", dir / "x"));
 }
 
@@ -145,12 +145,12 @@ TEST(FileFacts, SizeTimeAndExistence) {
     ScratchFolder dir;
     writeBytes(dir / "Datei.txt", std::string(1025, 'x'));
     EXPECT_TRUE(os::fileExists(dir / "DATEI.TXT"));
-    EXPECT_FALSE(os::fileExists(dir.path()));
+    EXPECT_FALSE(os::fileExists(dir.string()));
     EXPECT_FALSE(os::folderExists(dir / "Datei.txt"));
     EXPECT_EQ(os::fileSize(dir / "datei.txt"), 1025u);
     EXPECT_EQ(os::fileSize(dir / "fehlt.txt"), std::nullopt);
     EXPECT_NE(os::lastError(), "");
-    EXPECT_EQ(os::fileSize(dir.path()), std::nullopt);
+    EXPECT_EQ(os::fileSize(dir.string()), std::nullopt);
 
     // Whole seconds survive exactly; the clock's own resolution is finer than that.
     auto stamp = std::chrono::sys_days(std::chrono::year(2004) / 2 / 29) + std::chrono::hours(12) +
@@ -163,7 +163,7 @@ TEST(FileFacts, SizeTimeAndExistence) {
 
 TEST(DiskSpace, SixtyFourBitFiguresThatFit) {
     ScratchFolder dir;
-    std::optional<os::DiskSpace> space = os::diskSpace(dir.path());
+    std::optional<os::DiskSpace> space = os::diskSpace(dir.string());
     ASSERT_TRUE(space.has_value());
     EXPECT_GT(space->total, 0u);
     EXPECT_GT(space->free, 0u);
@@ -177,7 +177,7 @@ TEST(MakeFolder, CreatesParentsAndAcceptsExistingFolders) {
     EXPECT_TRUE(os::makeFolder(dir / "Texte\\Kunden\\"));
     EXPECT_TRUE(std::filesystem::is_directory(dir / "Texte/Kunden"));
     EXPECT_TRUE(os::makeFolder(dir / "TEXTE/kunden"));
-    EXPECT_EQ(listing(dir.path()), "Texte");
+    EXPECT_EQ(listing(dir.string()), "Texte");
     writeBytes(dir / "datei", "x");
     EXPECT_FALSE(os::makeFolder(dir / "datei"));
     EXPECT_FALSE(os::makeFolder(dir / "datei/unter"));
@@ -186,8 +186,8 @@ TEST(MakeFolder, CreatesParentsAndAcceptsExistingFolders) {
 
 TEST(MakeTempFile, CreatesAUniqueEmptyFile) {
     ScratchFolder dir;
-    std::optional<std::string> a = os::makeTempFile(dir.path(), "tmp");
-    std::optional<std::string> b = os::makeTempFile(dir.path(), "tmp");
+    std::optional<std::string> a = os::makeTempFile(dir.string(), "tmp");
+    std::optional<std::string> b = os::makeTempFile(dir.string(), "tmp");
     ASSERT_TRUE(a && b);
     EXPECT_NE(*a, *b);
     EXPECT_EQ(os::fileSize(*a), 0u);

@@ -9,7 +9,7 @@
 
 namespace {
 
-using os::testing::ScratchFolder;
+using testsupport::ScratchFolder;
 
 // Restores the drive mapping after a test.
 class ScopedDriveRoot {
@@ -103,16 +103,16 @@ TEST(ResolvePath, ExactNameWinsAndOtherwiseTheFirstInOrder) {
 TEST(ResolvePath, RelativePathsStayRelative) {
     ScratchFolder dir;
     os::testing::writeBytes(dir / "Steuer.DBF", "x");
-    os::testing::ScopedCurrentFolder cwd(dir.path());
+    os::testing::ScopedCurrentFolder cwd(dir.string());
     EXPECT_EQ(os::resolvePath("steuer.dbf"), "Steuer.DBF");
     EXPECT_EQ(os::resolvePath("neu.dbf"), "neu.dbf");
-    EXPECT_EQ(os::currentFolder(), std::filesystem::canonical(dir.path()).string());
+    EXPECT_EQ(os::currentFolder(), std::filesystem::canonical(dir.string()).string());
 }
 
 TEST(WindowsFolder, OverrideAndDefault) {
     ScratchFolder dir;
-    std::string previous = os::setWindowsFolder(dir.path() + "/");
-    EXPECT_EQ(os::windowsFolder(), dir.path());
+    std::string previous = os::setWindowsFolder(dir.string() + "/");
+    EXPECT_EQ(os::windowsFolder(), dir.string());
     os::setWindowsFolder(previous);
 
     std::string config = dir / "config";

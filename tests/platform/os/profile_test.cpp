@@ -15,8 +15,8 @@ namespace {
 
 using os::testing::listing;
 using os::testing::readBytes;
-using os::testing::ScratchFolder;
 using os::testing::writeBytes;
+using testsupport::ScratchFolder;
 
 // Windows-1252 bytes: \xFC is ü, \xE4 is ä, \xC4 is Ä, \xDF is ß.
 const std::string kSample =
@@ -243,7 +243,7 @@ TEST_F(ProfileTest, AFailedWriteLeavesTheOldFileUntouched) {
                                        "' konnte nicht geschrieben werden (Datenträger ist voll).");
         EXPECT_FALSE(os::deleteProfileSection(file, "Start"));
         EXPECT_EQ(readBytes(file), kSample);
-        EXPECT_EQ(listing(dir.path()), "Tarvik.ini") << "no temporary file left";
+        EXPECT_EQ(listing(dir.string()), "Tarvik.ini") << "no temporary file left";
     }
 }
 
@@ -268,7 +268,7 @@ TEST_F(ProfileTest, KeepsTheFilesPermissionsAndFindsItIgnoringCase) {
     ::chmod(upper.c_str(), 0640);
     ASSERT_TRUE(os::writeProfileString(dir / "Waehrung.ini", "Land", "Country", "Austria"));
     EXPECT_EQ(readBytes(upper), "[Land]\r\nCountry=Austria\r\n");
-    EXPECT_EQ(listing(dir.path()), "Tarvik.ini WAEHRUNG.INI");
+    EXPECT_EQ(listing(dir.string()), "Tarvik.ini WAEHRUNG.INI");
     struct stat st;
     ASSERT_EQ(::stat(upper.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);

@@ -1,5 +1,5 @@
 #pragma once
-// A fresh folder per test, removed with everything in it afterwards; and small file helpers.
+// Small file helpers of the folder tests, beside the scratch folder each test writes into.
 
 #include <algorithm>
 #include <cstdlib>
@@ -10,29 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/scratchfolder.h"
+
 namespace os::testing {
-
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "tarvik-os-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    const std::string& path() const { return path_; }
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
 
 inline void writeBytes(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

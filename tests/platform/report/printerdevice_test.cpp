@@ -155,7 +155,7 @@ TEST(PrinterDevice, PaperMarginsAndLandscapeGiveThePrintArea) {
 }
 
 TEST(PrinterDevice, ExportsAPdfThatReadsBack) {
-    reporttest::ScratchFolder dir;
+    testsupport::ScratchFolder dir;
     LoggingDevice d(3);
     std::string error;
     ASSERT_TRUE(d.exportPdf(dir / "bericht.pdf", "Bericht", &error)) << error;
@@ -173,7 +173,7 @@ TEST(PrinterDevice, ExportsAPdfThatReadsBack) {
 }
 
 TEST(PrinterDevice, PreviewThenPrintRunsThePagesTwiceAndOnlyThePrintPassPrints) {
-    reporttest::ScratchFolder dir;
+    testsupport::ScratchFolder dir;
     const std::string pdf = dir / "druck.pdf";
     LoggingDevice d(3);
     gui::test::ModalScript script;
@@ -214,7 +214,7 @@ TEST(PrinterDevice, PreviewThenPrintRunsThePagesTwiceAndOnlyThePrintPassPrints) 
 }
 
 TEST(PrinterDevice, PrintsThePageRangeChosenAndNothingWhenCancelled) {
-    reporttest::ScratchFolder dir;
+    testsupport::ScratchFolder dir;
     const std::string pdf = dir / "teil.pdf";
     {
         LoggingDevice d(4);

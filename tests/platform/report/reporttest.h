@@ -1,6 +1,6 @@
 #pragma once
-// Support for the report kit's tests: a scratch folder per test and the text of a PDF file
-// as pdftotext reads it.
+// Support for the report kit's tests: the scratch folder each test writes into and the text of a
+// PDF file as pdftotext reads it.
 
 #include <QProcess>
 #include <QString>
@@ -12,27 +12,9 @@
 
 #include <stdlib.h>
 
+#include "tests/support/scratchfolder.h"
+
 namespace reporttest {
-
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "tarvik-report-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
 
 // The text of a PDF with its layout kept; pages are separated by form feeds.
 inline std::string pdfText(const std::string& path) {

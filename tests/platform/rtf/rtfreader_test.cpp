@@ -5,7 +5,6 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QImage>
-#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -23,6 +22,7 @@
 #include "platform/rtf/rtfformat.h"
 #include "platform/rtf/rtfreader.h"
 #include "tests/platform/rtf/rtftestsupport.h"
+#include "tests/support/scratchfolder.h"
 
 namespace {
 
@@ -547,9 +547,8 @@ TEST(RtfRead, RefusesWhatIsNotRtf) {
 }
 
 TEST(RtfRead, Files) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const std::string path = dir.filePath("Brief.rtf").toStdString();
+    const testsupport::ScratchFolder dir("rtf");
+    const std::string path = dir.file("Brief.rtf");
     {
         std::ofstream out(path, std::ios::binary);
         out << "{\\rtf1\\ansi Gr\\'fc\\'dfe}";
@@ -559,13 +558,13 @@ TEST(RtfRead, Files) {
     ASSERT_TRUE(rtf::readRtfFile(path, d, &error)) << error;
     EXPECT_EQ(text(d), "Grüße");
 
-    EXPECT_FALSE(rtf::readRtfFile(dir.filePath("fehlt.rtf").toStdString(), d, &error));
+    EXPECT_FALSE(rtf::readRtfFile(dir.file("fehlt.rtf"), d, &error));
     EXPECT_NE(error.find("fehlt.rtf"), std::string::npos);
     {
-        std::ofstream out(dir.filePath("text.rtf").toStdString(), std::ios::binary);
+        std::ofstream out(dir.file("text.rtf"), std::ios::binary);
         out << "kein RTF";
     }
-    EXPECT_FALSE(rtf::readRtfFile(dir.filePath("text.rtf").toStdString(), d, &error));
+    EXPECT_FALSE(rtf::readRtfFile(dir.file("text.rtf"), d, &error));
     EXPECT_NE(error.find("kein RTF-Dokument"), std::string::npos);
 }
 

@@ -4,7 +4,6 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
-#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -21,6 +20,7 @@
 #include "platform/rtf/rtfreader.h"
 #include "platform/rtf/rtfwriter.h"
 #include "tests/platform/rtf/rtftestsupport.h"
+#include "tests/support/scratchfolder.h"
 
 namespace {
 
@@ -283,17 +283,16 @@ TEST(RtfWrite, EmptyDocument) {
 }
 
 TEST(RtfWrite, Files) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
+    const testsupport::ScratchFolder dir("rtf");
     auto doc = read(R"({\rtf1 Gr\'fc\'dfe})");
-    const std::string path = dir.filePath("Brief.rtf").toStdString();
+    const std::string path = dir.file("Brief.rtf");
     std::string error;
     ASSERT_TRUE(rtf::writeRtfFile(*doc, path, &error)) << error;
     QFile file(QString::fromStdString(path));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll().toStdString(), rtf::writeRtf(*doc));
 
-    const std::string missing = dir.filePath("fehlt/Brief.rtf").toStdString();
+    const std::string missing = dir.file("fehlt/Brief.rtf");
     EXPECT_FALSE(rtf::writeRtfFile(*doc, missing, &error));
     EXPECT_NE(error.find("fehlt/Brief.rtf"), std::string::npos) << error;
 }

@@ -1,0 +1,45 @@
+// The allocation state of a voucher: its amount to allocate, its rest and whether it is complete.
+
+#include "commission/shell/voucherallocation.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/dbf/dbserver.h"
+#include "platform/runtime/number.h"
+
+namespace prov {
+
+std::int64_t amountCents(double amount) {
+    return std::llround(rt::round(amount, 2) * 100);
+}
+
+double amountToAllocate(double provSumme, double provBetrag) {
+    return amountCents(provSumme) != 0 ? provSumme : provBetrag;
+}
+
+double amountToAllocate(dbf::DbServer& vouchers) {
+    return amountToAllocate(vouchers.fieldGet("ProvSumme").asNumber(),
+                            vouchers.fieldGet("ProvBetrag").asNumber());
+}
+
+bool allocationComplete(double rest, double tolerance) {
+    return std::llabs(amountCents(rest)) <= std::llabs(amountCents(tolerance));
+}
+
+void putAllocationState(dbf::DbServer& vouchers, double allocated, double tolerance) {
+    const std::int64_t allocatedCents = amountCents(allocated);
+    const std::int64_t restCents = amountCents(amountToAllocate(vouchers)) - allocatedCents;
+    const double rest = double(restCents) / 100;
+    const bool complete = allocationComplete(rest, tolerance);
+    // Only what changed is written: a rebuild over settled vouchers then writes nothing.
+    if (amountCents(vouchers.fieldGet("ZuOrdW").asNumber()) != allocatedCents)
+        vouchers.fieldPut("ZuOrdW", rt::Value(double(allocatedCents) / 100));
+    if (amountCents(vouchers.fieldGet("ZuOrdF").asNumber()) != restCents)
+        vouchers.fieldPut("ZuOrdF", rt::Value(rest));
+    const rt::Value stored = vouchers.fieldGet("ZuOrdnung");
+    if (!stored.isLogic() || stored.asLogic() != complete)
+        vouchers.fieldPut("ZuOrdnung", rt::Value(complete));
+}
+
+}  // namespace prov

@@ -1,0 +1,37 @@
+#pragma once
+// How far a voucher (a row of ProvGB.dbf) is allocated: one rule for the voucher dialog (entry,
+// edit and payment booking), the allocation window and the reorganisation, so that none of them
+// undoes what another decided.
+//
+// - The amount to allocate is the voucher's commission sum ProvSumme; a voucher without one
+//   (0.00) is allocated against its payout ProvBetrag. Booking the payment, which may correct
+//   the payout, leaves the amount to allocate as it was.
+// - The allocated amount ZuOrdW is what the last saved allocation took; the rest is
+//   ZuOrdF := amount to allocate - ZuOrdW, negative when more was allocated.
+// - The allocation is complete (ZuOrdnung) while the rest lies within plus or minus the
+//   tolerance Differenz of Selvane.ini, both taken in whole cents.
+
+#include <cstdint>
+
+namespace dbf {
+class DbServer;
+}
+
+namespace prov {
+
+// An amount in whole cents, rounded half away from zero.
+std::int64_t amountCents(double amount);
+
+// The amount to allocate: the commission sum, or the payout when the sum is 0.00.
+double amountToAllocate(double provSumme, double provBetrag);
+// The same of the server's current voucher row.
+double amountToAllocate(dbf::DbServer& vouchers);
+
+// Whether a rest counts as fully allocated: |rest| <= tolerance, in whole cents.
+bool allocationComplete(double rest, double tolerance);
+
+// Puts ZuOrdW := allocated, ZuOrdF := the rest and ZuOrdnung into the current voucher row
+// (nothing is committed). The amount to allocate is read from the row as it stands.
+void putAllocationState(dbf::DbServer& vouchers, double allocated, double tolerance);
+
+}  // namespace prov

@@ -1,0 +1,53 @@
+#pragma once
+// A fresh folder of its own for each test, removed with everything in it when the object goes:
+// the tests write their tables, files and settings there and nowhere else.
+//
+//   testsupport::ScratchFolder dir("os");      // $TMPDIR/tarvik-os-XXXXXX
+//   write(dir / "Kunden.dbf");                  // a file in it, as text
+//   setProgramFolder(dir.withSlash());          // the folder with its closing "/"
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+namespace testsupport {
+
+class ScratchFolder {
+public:
+    explicit ScratchFolder(std::string_view tag = "test") {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / ("tarvik-" + std::string(tag) + "-XXXXXX"))
+                .string();
+        if (::mkdtemp(pattern.data()) == nullptr)
+            throw std::runtime_error("cannot make a scratch folder " + pattern);
+        path_ = pattern;
+        text_ = pattern;
+    }
+    ~ScratchFolder() {
+        // A test may take the write permission away: given back first, or nothing is removed.
+        std::error_code ignored;
+        std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, ignored);
+        std::filesystem::remove_all(path_, ignored);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+    // The folder as text, without a closing separator.
+    const std::string& string() const { return text_; }
+    // The folder with its closing "/", as the program keeps its folders.
+    std::string withSlash() const { return text_ + "/"; }
+    // A name inside the folder, as text.
+    std::string file(std::string_view name) const { return text_ + "/" + std::string(name); }
+    std::string operator/(std::string_view name) const { return file(name); }
+
+private:
+    std::filesystem::path path_;
+    std::string text_;
+};
+
+}  // namespace testsupport
