@@ -126,12 +126,13 @@ TEST_F(BrokerWindow, ChoosingASchemeSwitchesTheStatusAndOkWritesEveryRow) {
     typeNumber(grid, 1, 5, "12.345,67");
 
     window.PSHOK();
-    EXPECT_EQ(
-        tableText("ProvSV.dbf",
-                  {"Vermittler", "Provision", "Schema", "StornoRes", "StornoKto", "UNameNeu"}),
-        (std::vector<std::vector<std::string>>{{"B3", "F", "", "5.00", "12.50", "PRUEFER"},
-                                               {"B1", "T", "Schema 3", "0.00", "0.00", "PRUEFER"},
-                                               {"B2", "F", "", "12.50", "-250.00", "PRUEFER"}}));
+    // B3, stored before, is changed in its record; B1 and B2 are appended as new.
+    EXPECT_EQ(tableText("ProvSV.dbf", {"Vermittler", "Provision", "Schema", "StornoRes",
+                                       "StornoKto", "UNameNeu", "UNameAend"}),
+              (std::vector<std::vector<std::string>>{
+                  {"B3", "F", "", "5.00", "12.50", "", "PRUEFER"},
+                  {"B1", "T", "Schema 3", "0.00", "0.00", "PRUEFER", "PRUEFER"},
+                  {"B2", "F", "", "12.50", "-250.00", "PRUEFER", "PRUEFER"}}));
     EXPECT_EQ(tableText("ProvSV.dbf", {"StornoMax"})[2][0], "12345.67");
 }
 
@@ -206,23 +207,45 @@ TEST_F(BrokerWindow, TheStatusIsTickedByClickSpaceAndDoubleClick) {
               (std::vector<std::vector<std::string>>{{"B3", "T"}, {"B1", "T"}, {"B2", "F"}}));
 }
 
-TEST_F(BrokerWindow, TabInANumberCellKeepsTheTypedValue) {
+TEST_F(BrokerWindow, TabInANumberCellKeepsTheTypedValueAndGoesOnInTheSameRow) {
     prov::DTASTAMMVERMITTLER window(nullptr, program());
     window.show();
+    QApplication::setActiveWindow(window.frameWidget()->window());
     grid::Browser& grid = *window.BBVERMITTLER();
     QTableView* view = grid.view();
-    const QModelIndex cell = grid.model()->index(0, 4);
-    view->setCurrentIndex(cell);
-    view->edit(cell);
-    QApplication::processEvents();
-    auto* editor = view->viewport()->findChild<QLineEdit*>();
-    ASSERT_NE(editor, nullptr);
-    editor->selectAll();
-    for (const QChar c : QString("3,5")) key(editor, c.unicode(), QString(c));
-    key(editor, Qt::Key_Tab);
-    QApplication::processEvents();
-    EXPECT_EQ(show(window.rowSet()->valueAt(2, 4)), "3.50");
-    EXPECT_EQ(grid.cellText(1, 5), "3,50");
+    view->setFocus();
+    // The user types where the keyboard is: into the cell's editor once typing opened it.
+    const auto press = [view](int code, const QString& text = {}) {
+        QWidget* focus = QApplication::focusWidget();
+        key(focus != nullptr ? focus : view, code, text);
+    };
+    const auto type = [&press](const QString& text) {
+        for (const QChar c : text) press(c.unicode(), QString(c));
+    };
+    // B2's reserve (the second grid row, so that a jump to the first row shows), then on with
+    // Tab to its cap and its account, which Return ends.
+    view->setCurrentIndex(grid.model()->index(1, 4));
+    type("3,5");
+    press(Qt::Key_Tab);
+    processEvents();
+    type("12,5");
+    press(Qt::Key_Tab);
+    processEvents();
+    type("7");
+    press(Qt::Key_Return);
+    processEvents();
+    EXPECT_EQ(grid.CurrentRow(), 2);
+    EXPECT_EQ(show(window.rowSet()->valueAt(3, 1)), "B2");
+    EXPECT_EQ(show(window.rowSet()->valueAt(3, 4)), "3.50");
+    EXPECT_EQ(show(window.rowSet()->valueAt(3, 5)), "12.50");
+    EXPECT_EQ(show(window.rowSet()->valueAt(3, 6)), "7.00");
+    // B1 in the first row kept its values.
+    EXPECT_EQ(show(window.rowSet()->valueAt(2, 4)), "0.00");
+    EXPECT_EQ(show(window.rowSet()->valueAt(2, 5)), "0.00");
+    EXPECT_EQ(grid.cellText(2, 5), "3.50");
+    window.PSHOK();
+    EXPECT_EQ(tableText("ProvSV.dbf", {"Vermittler", "StornoRes", "StornoMax", "StornoKto"})[2],
+              (std::vector<std::string>{"B2", "3.50", "12.50", "7.00"}));
 }
 
 TEST_F(BrokerWindow, ASettlementBookedMeanwhileKeepsItsReserveAccount) {
