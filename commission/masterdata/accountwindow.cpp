@@ -253,12 +253,9 @@ void DTASTAMMKONTO::ENABLEBUTTONS() {
     const bool table = accounts_ != nullptr;
     bool any = false;
     if (table) {
-        const std::uint32_t record = accounts_->eof() ? 0 : accounts_->recNo();
-        any = record != 0;
-        if (!any) {
-            accounts_->goTop();
-            any = !accounts_->eof();
-        }
+        // At the end, or still on the account just deleted: the first account becomes current.
+        if (accounts_->eof() || accounts_->deleted()) accounts_->goTop();
+        any = !accounts_->eof() && !accounts_->deleted();
     }
     if (gui::Control* button = control("PSHKONTONEU")) button->setEnabled(table);
     if (gui::Control* button = control("PSHKONTOBEARBEITEN")) button->setEnabled(any);
@@ -307,7 +304,7 @@ void DTASTAMMKONTO::PSHKONTOBEARBEITEN() {
         KEINZUGRIFF(this, "Ändern von Kontostammdaten");
         return;
     }
-    if (!accounts_ || accounts_->eof()) return;
+    if (!accounts_ || accounts_->eof() || accounts_->deleted()) return;
     const std::uint32_t record = accounts_->recNo();
     if (!lockCurrent("geöffnet")) return;
     {
@@ -322,7 +319,7 @@ void DTASTAMMKONTO::PSHKONTOLOESCHEN() {
         KEINZUGRIFF(this, "Löschen von Kontostammdaten");
         return;
     }
-    if (!accounts_ || accounts_->eof()) return;
+    if (!accounts_ || accounts_->eof() || accounts_->deleted()) return;
     const std::uint32_t record = accounts_->recNo();
     if (!lockCurrent("gelöscht")) return;
     const std::string question = "Bankverbindung " + accounts_->fieldTrimmed("Bezeich");

@@ -74,8 +74,16 @@ protected:
         session->records = std::move(merge.records);
         return session;
     }
-    static void put(Session& s, std::uint32_t recno, const char* field, const rt::Value& value) {
-        s.rows->goTo(recno);
+    // The row of the row set that holds the broker (the merge reads in index order).
+    static std::uint32_t rowOf(const Session& s, const char* broker) {
+        for (std::uint32_t recno = 1; recno <= s.rows->lastRec(); ++recno) {
+            if (show(s.rows->valueAt(recno, 1)) == broker) return recno;
+        }
+        ADD_FAILURE() << "no row for " << broker;
+        return 0;
+    }
+    static void put(Session& s, const char* broker, const char* field, const rt::Value& value) {
+        s.rows->goTo(rowOf(s, broker));
         s.rows->fieldPut(field, value);
     }
     static prov::BrokerSaveOutcome save(Session& s) {
@@ -182,7 +190,7 @@ TEST_F(BrokerRules, SavingAppendsNewBrokersAndWritesOnlyWhatChanged) {
     ADDGLOBAL("USERNAME", rt::Value("ZWEITER"));
     EXPECT_TRUE(save(*s).notSaved.empty());
     EXPECT_EQ(show(tableField("ProvSV.dbf", 3, "UNameAend")), "PRUEFER");
-    put(*s, 1, "StornoMax", rt::Value(12345.67));
+    put(*s, "V9", "StornoMax", rt::Value(12345.67));
     EXPECT_TRUE(save(*s).notSaved.empty());
     EXPECT_EQ(tableText("ProvSV.dbf", fields)[0],
               (std::vector<std::string>{"V9", "T", "Schema 9", "4.00", "12345.67", "50.00", "",
@@ -211,8 +219,8 @@ TEST_F(BrokerRules, AReserveBookedMeanwhileIsNotOverwritten) {
         settlement.close();
     }
     // The user changes V9's scheme, and (as administrator) V8's account too.
-    put(*s, 1, "Schema", rt::Value("Schema 3"));
-    put(*s, 2, "StornoKto", rt::Value(0.0));
+    put(*s, "V9", "Schema", rt::Value("Schema 3"));
+    put(*s, "V8", "StornoKto", rt::Value(0.0));
     const prov::BrokerSaveOutcome outcome = save(*s);
     EXPECT_TRUE(outcome.notSaved.empty());
     EXPECT_EQ(outcome.changedElsewhere, (std::vector<std::string>{"V8"}));
@@ -221,14 +229,14 @@ TEST_F(BrokerRules, AReserveBookedMeanwhileIsNotOverwritten) {
         tableText("ProvSV.dbf", {"Vermittler", "Schema", "StornoKto"}),
         (std::vector<std::vector<std::string>>{{"V9", "Schema 3", "75.00"}, {"V8", "", "35.00"}}));
     // The row shows what the table holds now.
-    EXPECT_EQ(show(s->rows->valueAt(2, 6)), "35.00");
+    EXPECT_EQ(show(s->rows->valueAt(rowOf(*s, "V8"), 6)), "35.00");
 }
 
 TEST_F(BrokerRules, ARowLockedElsewhereIsNotSavedAndTheNextSaveWritesIt) {
     appendRows("ProvSV.dbf", {agreement("V9", "Schema 9", 4, 50)});
     setBrokers({});
     auto s = open();
-    put(*s, 1, "StornoRes", rt::Value(7.5));
+    put(*s, "V9", "StornoRes", rt::Value(7.5));
     dbf::DbServer other;
     ASSERT_TRUE(other.open(data() + "ProvSV.dbf", true));
     ASSERT_TRUE(other.rlock(1));

@@ -105,7 +105,8 @@ TEST_F(ContractFilter, ShowsTheStatesInTheServersOrderAndCancelChangesNothing) {
     EXPECT_EQ(allRecords("TabVF.dbf"), 15);
 }
 
-TEST_F(ContractFilter, OkWritesEveryRowInListOrderWithItsMark) {
+TEST_F(ContractFilter, OkWritesEveryRowsMarkIntoItsRecord) {
+    const std::vector<std::string> recordOrder = texts("TabVF.dbf", "Status");
     const int result = run([](prov::DLGVERTRAGSFILTER& d) {
         grid::Browser* grid = d.BBVERTRAGSSTATUS();
         click(d, "PSHDEMARKALL");
@@ -120,13 +121,13 @@ TEST_F(ContractFilter, OkWritesEveryRowInListOrderWithItsMark) {
         click(d, "PSHOK");
     });
     EXPECT_EQ(result, 1);
-    // The rows are in the index order the dialog read them in, with new record numbers.
-    EXPECT_EQ(texts("TabVF.dbf", "Status"), kStatesByName);
-    std::vector<bool> expected(15, false);
-    expected[0] = expected[5] = true;  // Altvertrag, Fremd
+    // Every row keeps its record; exactly the two states ticked in the list are marked.
+    EXPECT_EQ(texts("TabVF.dbf", "Status"), recordOrder);
+    std::vector<bool> expected;
+    for (const std::string& state : recordOrder)
+        expected.push_back(state == "Altvertrag" || state == "Fremd");
     EXPECT_EQ(marks(), expected);
-    // Nobody else had the table open: the old rows are gone from the file, and the caller
-    // still holds its file lock.
+    // No row was added or removed, and the caller still holds its file lock.
     EXPECT_EQ(allRecords("TabVF.dbf"), 15);
     dbf::DbServer other;
     ASSERT_TRUE(other.open(dataFile("TabVF.dbf"), true));
@@ -187,7 +188,7 @@ TEST_F(ContractFilter, MarksAreWrittenInPlaceWhileOthersReadTheTable) {
 
 TEST_F(ContractFilter, AnInterruptedSaveLeavesEveryStateOnce) {
     table.close();
-    const std::string pristine = data() + "../pristine/";
+    const std::string pristine = program() + "pristine/";
     std::filesystem::copy(data(), pristine);
     const rt::ErrorHandler previous = rt::setErrorHandler([](rt::ErrorObject&) {
         return rt::ErrorAnswer{rt::ErrorAnswer::Default, {}};

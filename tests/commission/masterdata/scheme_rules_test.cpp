@@ -193,7 +193,7 @@ TEST_F(SchemeRowSet, ASaveWhileAnotherProgramHasTheTableLeavesItAlone) {
 TEST_F(SchemeRowSet, AnInterruptedSaveLeavesTheOldSchemeOrTheNewOne) {
     appendRows("TabSchem.dbf",
                {stored("Alt", "Kfz", "1", 3, "ALTKFZ1"), stored("Alt", "Kfz", "2", 4, "ALTKFZ2")});
-    const std::string pristine = data() + "../pristine/";
+    const std::string pristine = program() + "pristine/";
     std::filesystem::copy(data(), pristine);
     const std::vector<std::vector<std::string>> before{{"ALTKFZ1", "3.00"}, {"ALTKFZ2", "4.00"}};
     const std::vector<std::vector<std::string>> after{
