@@ -100,9 +100,9 @@ int main(int argc, char** argv) {
         dbf::DbServer agreements;
         dbf::DbServer brokers;
         prov::openBrokerAgreements(agreements, data);
-        prov::openBrokerTable(brokers, program, data);
+        prov::openBrokerTable(brokers, program);
         start = bench::Clock::now();
-        const prov::BrokerRows brokerRows = prov::mergeBrokerRows(agreements, &brokers);
+        const prov::BrokerMerge merged = prov::mergeBrokerRows(agreements, &brokers);
         bench::line("broker_merge", bench::since(start));
     }
 

@@ -2,6 +2,10 @@
 
 #include "commission/masterdata/accountrules.h"
 
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
 #include "commission/shell/tablescommon.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/runtime/strings.h"
@@ -22,25 +26,43 @@ KONTODATEN KONTOEINLESEN(dbf::DbServer& accounts) {
 }
 
 int nextAccountNumber(dbf::DbServer& accounts) {
-    const int order = accounts.order();
     const std::uint32_t record = accounts.eof() ? 0 : accounts.recNo();
-    accounts.setOrder(1);
-    accounts.goBottom();
-    const int next = accounts.eof() ? 1 : int(accounts.fieldGet("Konto").asNumber()) + 1;
-    accounts.setOrder(order);
+    int highest = 0;
+    // Record by record, so that the deleted ones count too.
+    const std::uint32_t last = accounts.lastRec();
+    for (std::uint32_t recno = 1; recno <= last; ++recno) {
+        if (accounts.goTo(recno) && !accounts.eof())
+            highest = std::max(highest, int(accounts.fieldGet("Konto").asNumber()));
+    }
     if (record != 0)
         accounts.goTo(record);
     else
         accounts.goTop();
-    return next;
+    return highest + 1;
 }
+
+namespace {
+
+// The file lock, waited for up to about two seconds while another workstation draws a number.
+bool lockAccountsBriefly(dbf::DbServer& accounts) {
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        if (accounts.flock()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+}
+
+}  // namespace
 
 std::uint32_t KONTOSPEICHERN(dbf::DbServer& accounts, const KONTODATEN& data, bool isNew) {
     int number = 0;
     if (isNew) {
+        if (!lockAccountsBriefly(accounts)) return 0;
         number = nextAccountNumber(accounts);
-        accounts.goBottom();
-        if (!accounts.append()) return 0;
+        if (number > kHighestAccount || !accounts.append()) {
+            accounts.unlock();
+            return 0;
+        }
     } else if (accounts.eof()) {
         return 0;
     }
@@ -53,13 +75,13 @@ std::uint32_t KONTOSPEICHERN(dbf::DbServer& accounts, const KONTODATEN& data, bo
          accounts.fieldPut("KontoBLZ", rt::Value(rt::trim(data.blz))) &&
          accounts.fieldPut("KontoNr", rt::Value(rt::trim(data.kontonr))) &&
          accounts.fieldPut("HauptKonto", rt::Value(data.hauptkonto));
+    if (ok) ANWENDERINFO(accounts, isNew ? "NEU" : "AEND");
+    ok = ok && accounts.commit();
+    // The number is in the file: the next one drawn elsewhere is higher.
+    if (isNew) accounts.unlock();
     if (!ok) return 0;
-    ANWENDERINFO(accounts, isNew ? "NEU" : "AEND");
-    if (!accounts.commit()) return 0;
     if (data.hauptkonto) HAUPTKONTOSETZEN(accounts, record);
     accounts.goTo(record);
-    // The append locked the new account; nobody asked for that lock, so it goes.
-    if (isNew) accounts.unlock(record);
     return record;
 }
 

@@ -3,9 +3,11 @@
 // functions over the open account table (shared, ProvKto1.NTX = Konto and ProvKto2.NTX =
 // Upper(Bezeich) attached, order 2 current).
 //
-// Accounts are numbered from 1: a new one gets the highest visible Konto plus 1, so the number
-// of a deleted last account is given out again. At most one account is the main account: saving
-// an account ticked as main account clears the mark of every other one.
+// Accounts are numbered from 1: a new one gets the highest Konto of every record, those marked
+// deleted included, plus 1, drawn and appended under the table's file lock, so that two
+// workstations never draw one number and the number of a deleted account (which vouchers may
+// still name) is not given out again. At most one account is the main account: saving an
+// account ticked as main account clears the mark of every other one.
 
 #include <cstdint>
 #include <string>
@@ -31,11 +33,12 @@ struct KONTODATEN {
 // The fields of the current account (texts without trailing blanks).
 KONTODATEN KONTOEINLESEN(dbf::DbServer& accounts);
 
-// The number a new account gets: the highest visible Konto + 1, 1 for an empty table. The
-// table's order is put back.
+// The number a new account gets: the highest Konto of all records, deleted ones included, + 1;
+// 1 for an empty table. The table returns to its record.
 int nextAccountNumber(dbf::DbServer& accounts);
 
-// Writes the account: a new one (isNew) is appended with the next number and stamped "NEU";
+// Writes the account: a new one (isNew) is appended with the next number, drawn under the file
+// lock (waited for briefly; 0 when another user keeps it), and stamped "NEU";
 // otherwise the current row is written and stamped "AEND". Texts are stored without trailing
 // blanks. A ticked main account clears the mark of the others. Returns the record number of the
 // saved account (the table stands on it), 0 when the write failed.

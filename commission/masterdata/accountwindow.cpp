@@ -205,7 +205,10 @@ DTASTAMMKONTO_VO::DTASTAMMKONTO_VO(gui::Window* owner) : fwc::DTAWINDOW(owner) {
 DTASTAMMKONTO::DTASTAMMKONTO(gui::Window* owner, std::string dataFolder)
     : DTASTAMMKONTO_VO(owner), dataFolder_(std::move(dataFolder)) {
     accounts_ = std::make_unique<dbf::DbServer>();
-    if (!openMasterTable(*accounts_, dataFolder_, "ProvKto.dbf", 2)) accounts_.reset();
+    if (!openMasterTable(*accounts_, dataFolder_, "ProvKto.dbf", 2)) {
+        accounts_.reset();
+        gui::infoBox(this, "Hinweis", masterTableRefusal("ProvKto.dbf"));
+    }
     fw::setTitleBar(*this, "CCUEBERSCHRIFT", "Bankverbindungen");
     KONTENANZEIGEN();
 }
@@ -220,6 +223,7 @@ grid::Browser* DTASTAMMKONTO::BBKONTEN() const {
 
 void DTASTAMMKONTO::KONTENANZEIGEN() {
     grid::Browser* browser = BBKONTEN();
+    ENABLEBUTTONS();
     if (browser == nullptr || !accounts_) return;
     browser->SuspendNotification();
     browser->Grid(1);
@@ -235,11 +239,27 @@ void DTASTAMMKONTO::KONTENANZEIGEN() {
     browser->RowHeight(20);
     finishGrid(*browser, accounts_.get());
     REFRESHSTATUSBAR();
+    ENABLEBUTTONS();
 }
 
 void DTASTAMMKONTO::REFRESHBROWSER() {
     if (grid::Browser* browser = BBKONTEN()) browser->Refresh();
     REFRESHSTATUSBAR();
+    ENABLEBUTTONS();
+}
+
+void DTASTAMMKONTO::ENABLEBUTTONS() {
+    // Editing and deleting need an account to act on; without the table nothing can be added.
+    const bool table = accounts_ != nullptr;
+    bool any = false;
+    if (table) {
+        // At the end, or still on the account just deleted: the first account becomes current.
+        if (accounts_->eof() || accounts_->deleted()) accounts_->goTop();
+        any = !accounts_->eof() && !accounts_->deleted();
+    }
+    if (gui::Control* button = control("PSHKONTONEU")) button->setEnabled(table);
+    if (gui::Control* button = control("PSHKONTOBEARBEITEN")) button->setEnabled(any);
+    if (gui::Control* button = control("PSHKONTOLOESCHEN")) button->setEnabled(any);
 }
 
 void DTASTAMMKONTO::REFRESHSTATUSBAR() {
@@ -284,7 +304,7 @@ void DTASTAMMKONTO::PSHKONTOBEARBEITEN() {
         KEINZUGRIFF(this, "Ändern von Kontostammdaten");
         return;
     }
-    if (!accounts_ || accounts_->eof()) return;
+    if (!accounts_ || accounts_->eof() || accounts_->deleted()) return;
     const std::uint32_t record = accounts_->recNo();
     if (!lockCurrent("geöffnet")) return;
     {
@@ -299,7 +319,7 @@ void DTASTAMMKONTO::PSHKONTOLOESCHEN() {
         KEINZUGRIFF(this, "Löschen von Kontostammdaten");
         return;
     }
-    if (!accounts_ || accounts_->eof()) return;
+    if (!accounts_ || accounts_->eof() || accounts_->deleted()) return;
     const std::uint32_t record = accounts_->recNo();
     if (!lockCurrent("gelöscht")) return;
     const std::string question = "Bankverbindung " + accounts_->fieldTrimmed("Bezeich");
@@ -319,6 +339,11 @@ void DTASTAMMKONTO::PSHOK() {
 void DTASTAMMKONTO::PSHABBRECHEN() {
     DESTRUCT();
     close();
+}
+
+void DTASTAMMKONTO::show(gui::ShowState state) {
+    DTASTAMMKONTO_VO::show(state);
+    CENTER();
 }
 
 void DTASTAMMKONTO::CLOSE(const gui::Event& event) {
@@ -367,8 +392,8 @@ void DLGSTAMMKONTO::KONTOEINLESEN() {
     control<gui::CheckBox>("CHKHAUPTKONTO")->setChecked(data.hauptkonto);
 }
 
-void DLGSTAMMKONTO::KONTOSPEICHERN() {
-    if (accounts_ == nullptr) return;
+bool DLGSTAMMKONTO::KONTOSPEICHERN() {
+    if (accounts_ == nullptr) return false;
     KONTODATEN data;
     data.bezeich = control("SLEBEZEICHNUNG")->text();
     data.institut = control("SLEINSTITUT")->text();
@@ -376,7 +401,7 @@ void DLGSTAMMKONTO::KONTOSPEICHERN() {
     data.blz = control("SLEBLZ")->text();
     data.kontonr = control("SLEKONTONR")->text();
     data.hauptkonto = control<gui::CheckBox>("CHKHAUPTKONTO")->isChecked();
-    prov::KONTOSPEICHERN(*accounts_, data, mode_ == Mode::NEU);
+    return prov::KONTOSPEICHERN(*accounts_, data, mode_ == Mode::NEU) != 0;
 }
 
 void DLGSTAMMKONTO::PSHOK() {
@@ -394,7 +419,13 @@ void DLGSTAMMKONTO::PSHOK() {
         gui::infoBox(this, "Hinweis", "Es können höchstens 999 Konten angelegt werden!");
         return;
     }
-    KONTOSPEICHERN();
+    if (!KONTOSPEICHERN()) {
+        gui::infoBox(this, "Netzwerkmeldung",
+                     "Die Kontenstammdaten werden gerade durch einen anderen Benutzer\r\n"
+                     "bearbeitet. Das Konto wurde nicht gespeichert!\r\n"
+                     "Bitte versuchen Sie es gleich noch einmal.");
+        return;
+    }
     finish(1);
 }
 

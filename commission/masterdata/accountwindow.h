@@ -9,7 +9,8 @@
 // current account.
 //
 // The dialog refuses an empty account name (the vouchers name their account by it); "&OK"
-// writes the account at once (accountrules.h) and ends with 1, "&Abbrechen" writes nothing and
+// writes the account at once (accountrules.h; a refused lock is reported and the dialog stays)
+// and ends with 1, "&Abbrechen" writes nothing and
 // ends with 2; both refresh the window's grid.
 
 #include <memory>
@@ -47,10 +48,14 @@ public:
     void CELLDOUBLECLICK(const grid::BrowserEvent& event) override;
     void CELLSELECT(const grid::BrowserEvent& event) override;
     void CLOSE(const gui::Event& event) override;
+    // Shown inside the main window's area: its default place lies partly beyond the edge.
+    void show(gui::ShowState state = gui::ShowState::Normal) override;
 
     void KONTENANZEIGEN();
     void REFRESHBROWSER();
     void REFRESHSTATUSBAR();
+    // "&Bearbeiten" and "&Löschen" only while there is an account, "&Neu" only with the table.
+    void ENABLEBUTTONS();
     void DESTRUCT();
 
     grid::Browser* BBKONTEN() const;
@@ -86,7 +91,8 @@ public:
     void PSHOK();
     void PSHABBRECHEN();
     void KONTOEINLESEN();
-    void KONTOSPEICHERN();
+    // False when the account could not be written (another user keeps the table locked).
+    bool KONTOSPEICHERN();
     void DESTRUCT();
 
     Mode mode() const { return mode_; }

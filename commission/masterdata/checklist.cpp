@@ -9,10 +9,11 @@
 
 namespace prov {
 
-std::vector<ChecklistRow> readChecklist(dbf::DbServer& table) {
+std::vector<ChecklistRow> readChecklist(dbf::DbServer& table, std::vector<std::uint32_t>* records) {
     std::vector<ChecklistRow> rows;
     table.suspendNotification();
     for (table.goTop(); !table.eof(); table.skip(1)) {
+        if (records != nullptr) records->push_back(table.recNo());
         const rt::Value active = table.fieldGet("Aktiv");
         const rt::Value status = table.fieldGet("Status");
         rows.push_back({active.isLogic() && active.asLogic(),
@@ -49,30 +50,42 @@ bool packWhenAlone(dbf::DbServer& table) {
     return packed;
 }
 
-bool rewriteChecklist(dbf::DbServer& table, const std::vector<ChecklistRow>& rows) {
-    std::vector<std::uint32_t> old;
-    table.suspendNotification();
-    for (table.goTop(); !table.eof(); table.skip(1)) old.push_back(table.recNo());
+namespace {
 
-    std::vector<std::uint32_t> added;
+// Puts the mark into the record; false when it could not be written.
+bool putMark(dbf::DbServer& table, std::uint32_t recno, bool active) {
+    return table.goTo(recno) && !table.eof() && table.fieldPut("Aktiv", rt::Value(active)) &&
+           table.commit();
+}
+
+bool markOf(dbf::DbServer& table) {
+    const rt::Value active = table.fieldGet("Aktiv");
+    return active.isLogic() && active.asLogic();
+}
+
+}  // namespace
+
+bool writeChecklistMarks(dbf::DbServer& table, const std::vector<std::uint32_t>& records,
+                         const std::vector<ChecklistRow>& rows) {
+    table.suspendNotification();
+    std::vector<std::uint32_t> written;
     bool ok = true;
-    for (const ChecklistRow& row : rows) {
-        if (!table.append()) {
+    for (std::size_t n = 0; n < rows.size() && n < records.size(); ++n) {
+        if (!table.goTo(records[n]) || table.eof()) continue;
+        if (markOf(table) == rows[n].active) continue;
+        if (!putMark(table, records[n], rows[n].active)) {
             ok = false;
             break;
         }
-        added.push_back(table.recNo());
-        ok = table.fieldPut("Aktiv", rt::Value(row.active)) &&
-             table.fieldPut("Status", rt::Value(row.status)) && table.commit();
-        if (!ok) break;
+        written.push_back(records[n]);
     }
-    const std::vector<std::uint32_t>& drop = ok ? old : added;
-    for (const std::uint32_t recno : drop) {
-        if (table.goTo(recno)) table.deleteRecord();
+    if (!ok) {
+        // The table keeps the marks it had: none of this save stays.
+        for (const std::uint32_t recno : written) {
+            if (table.goTo(recno)) putMark(table, recno, !markOf(table));
+        }
     }
-    table.commit();
     table.resetNotification();
-    if (ok && !old.empty()) packWhenAlone(table);
     table.goTop();
     return ok;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // A checklist table: rows of a logical mark `Aktiv` and a text `Status` (the contract states the
 // allocation admits, TabVF.dbf). The checklist dialog reads the rows into memory, lets the user
-// change the marks and writes them back as a whole.
+// change the marks and writes the changed marks back.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -17,17 +18,19 @@ struct ChecklistRow {
     std::string status;  // as stored, trailing blanks included
 };
 
-// Every visible row of the table in the server's current order. The server's notifications are
-// suspended meanwhile; it is left at its end.
-std::vector<ChecklistRow> readChecklist(dbf::DbServer& table);
+// Every visible row of the table in the server's current order; `records`, when given, gets
+// each row's record number. The server's notifications are suspended meanwhile; it is left at
+// its end.
+std::vector<ChecklistRow> readChecklist(dbf::DbServer& table,
+                                        std::vector<std::uint32_t>* records = nullptr);
 
-// Replaces the table's rows by `rows`, in their order (the rows get new record numbers). The new
-// rows are appended before the old ones are marked deleted, so that an interruption leaves the
-// old rows or both, never an empty table; a failed append takes the new rows back and leaves the
-// old ones. The deleted rows are removed from the file when no other user has the table open;
-// otherwise they stay hidden until the next reorganisation. A file lock the server held before
-// is held again afterwards. False when the table could not be written (it then keeps its rows).
-bool rewriteChecklist(dbf::DbServer& table, const std::vector<ChecklistRow>& rows);
+// Writes the marks of `rows` into the records they were read from (`records`, same order), only
+// where they differ from the table, each in place: the table is never emptied or rewritten, so
+// an interruption leaves every row once, with its old mark or its new one, and other users
+// reading the table keep their record numbers. When a mark cannot be written, the marks already
+// written are put back and false is answered. The caller holds the file lock.
+bool writeChecklistMarks(dbf::DbServer& table, const std::vector<std::uint32_t>& records,
+                         const std::vector<ChecklistRow>& rows);
 
 // Removes the deleted rows of a shared table when no other server has it open; answers false,
 // without a message, when someone else has it open. A file lock held before is taken again.

@@ -130,7 +130,7 @@ DLGVERTRAGSFILTER_VO::DLGVERTRAGSFILTER_VO(gui::Window* owner) : gui::DialogWind
 DLGVERTRAGSFILTER::DLGVERTRAGSFILTER(gui::Window* owner, dbf::DbServer& table)
     : DLGVERTRAGSFILTER_VO(owner), table_(&table) {
     fw::setTitleBar(*this, "CCUEBERSCHRIFT", "Vertragsfilter");
-    rows_ = makeChecklistRows(readChecklist(table));
+    rows_ = makeChecklistRows(readChecklist(table, &records_));
     STATUSANZEIGEN();
 }
 
@@ -178,7 +178,7 @@ void DLGVERTRAGSFILTER::PSHOK() {
     bool written = false;
     {
         const gui::ScopedWaitCursor wait;
-        written = rewriteChecklist(*table_, rows);
+        written = writeChecklistMarks(*table_, records_, rows);
     }
     if (!written) {
         gui::infoBox(this, "Hinweis",

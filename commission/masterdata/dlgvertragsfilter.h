@@ -5,12 +5,13 @@
 //
 // The dialog reads the table's rows into memory and shows them in a grid; "&Setzen",
 // "Auf&heben", "a&lle setzen", "alle aufhe&ben" and the grid's check boxes change only the
-// in-memory rows. "&OK" writes them back as the table's whole content (rewriteChecklist) and
+// in-memory rows. "&OK" writes the changed marks into their rows (writeChecklistMarks) and
 // ends with 1; "&Abbrechen" ends with 2 and closing by the frame with 0, both leaving the table
 // as it was. The server stays the caller's, who holds the file lock while the dialog runs. A
 // table that cannot be written is reported and the dialog stays open, so no mark is lost
 // unnoticed.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,6 +60,8 @@ private:
 
     dbf::DbServer* table_;
     std::unique_ptr<grid::ArrayServer> rows_;
+    // The record number of each row, in the rows' order.
+    std::vector<std::uint32_t> records_;
 };
 
 // Shows the dialog modally over the server and returns its result.

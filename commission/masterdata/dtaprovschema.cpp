@@ -9,7 +9,7 @@
 #include "commission/masterdata/schemeforms.h"
 #include "commission/masterdata/schemeprogress.h"
 #include "commission/masterdata/schemerules.h"
-#include "commission/masterdata/schemetablewrite.h"
+#include "commission/masterdata/mastertables.h"
 #include "framework/commission/fwdataregistration.h"
 #include "framework/commission/trvstandard.h"
 #include "framework/mltitel.h"
@@ -52,6 +52,9 @@ constexpr SchemeColumn kSchemewindowColumns[] = {
     {{"VProvP9", "Schema 9\r\nProvision %", 80, R, true}, C},
 };
 
+// Shown first when an insurer node lists the rows of all its lines.
+constexpr GridColumnEntry kSchemewindowLineColumn{"Verssparte", "Sparte:", 100, L, false};
+
 std::string trimmedText(const rt::Value& value) {
     return value.isString() ? rt::alltrim(value.asString()) : std::string();
 }
@@ -75,7 +78,10 @@ DTAPROVSCHEMA::DTAPROVSCHEMA(gui::Window* owner, std::string programFolder)
       dataFolder_(os::joinPath(programFolder_, "Prov/")) {
     fw::setTitleBar(*this, "CCUEBERSCHRIFT", "Stammdaten [Provisionsschema]");
     scheme_ = std::make_unique<dbf::DbServer>();
-    if (!openSchemeTable(*scheme_, dataFolder_, /*exclusive=*/true)) scheme_.reset();
+    if (!openSchemeTable(*scheme_, dataFolder_, /*exclusive=*/true)) {
+        scheme_.reset();
+        gui::infoBox(this, "Hinweis", masterTableRefusal("TabSchem.dbf"));
+    }
 
     layout_.add(control<gui::Control>("CCUEBERSCHRIFT"), false, true, true, false);
     layout_.add(control<gui::Control>("TXTGESELLSPARTE"), false, true, true, false);
@@ -163,18 +169,31 @@ void DTAPROVSCHEMA::AUFBAUBROWSER() {
     browser->ViewLogicAs(1284);
     browser->Editable(true);
     browser->Use(rows_.get(), std::vector<std::string>{});
-    SORTIERUNG("Server:RisikoNr");
+    // An insurer's rows come line by line, and the line is shown with each row.
+    SORTIERUNG(insurerSelected_ ? "Server:Schluessel" : "Server:RisikoNr");
     if (auto* label = control<gui::FixedText>("TXTGESELLSPARTE")) {
-        label->setText(trimmedText(rows_->fieldGet("Gesell")) + " - " +
-                       trimmedText(rows_->fieldGet("Verssparte")));
+        label->setText(insurerSelected_ ? trimmedText(rows_->fieldGet("Gesell"))
+                                        : trimmedText(rows_->fieldGet("Gesell")) + " - " +
+                                              trimmedText(rows_->fieldGet("Verssparte")));
     }
+    const int lineColumns = insurerSelected_ ? 1 : 0;
+    if (insurerSelected_) openGridColumn(*browser, kSchemewindowLineColumn, L);
     for (const SchemeColumn& column : kSchemewindowColumns)
         openGridColumn(*browser, column.entry, column.heading);
     if (QTableView* view = browser->view()) {
-        for (int n = 0; n < int(std::size(kSchemewindowColumns)); ++n) {
-            if (!kSchemewindowColumns[n].entry.editable ||
-                view->itemDelegateForColumn(n) != nullptr)
+        for (int n = 0; n < int(std::size(kSchemewindowColumns)) + 1; ++n) {
+            const bool editable = n >= lineColumns &&
+                                  n - lineColumns < int(std::size(kSchemewindowColumns)) &&
+                                  kSchemewindowColumns[n - lineColumns].entry.editable;
+            if (!editable) {
+                // A column that was a percentage in the other view keeps no number editor.
+                if (QAbstractItemDelegate* old = view->itemDelegateForColumn(n)) {
+                    view->setItemDelegateForColumn(n, nullptr);
+                    old->deleteLater();
+                }
                 continue;
+            }
+            if (view->itemDelegateForColumn(n) != nullptr) continue;
             // The percentages are N9.3 in the row set and the table.
             view->setItemDelegateForColumn(n, SchemeCellEditor::number(
                                                   9, 3,
@@ -188,7 +207,7 @@ void DTAPROVSCHEMA::AUFBAUBROWSER() {
                               QAbstractItemView::EditKeyPressed);
     }
     browser->CaptionHeight(35);
-    browser->Freeze(2);
+    browser->Freeze(2 + lineColumns);
     browser->CurrentMode(49);
     browser->RowHeight(20);
     browser->FooterHeight(0);
@@ -219,12 +238,19 @@ void DTAPROVSCHEMA::RESIZE(const gui::ResizeEvent& event) {
 
 bool DTAPROVSCHEMA::SPEICHERN() {
     if (!loaded_ || !rows_) return true;
-    gui::ScopedWaitCursor wait;
-    const std::string failure = rewriteHeldTable(
-        scheme_, [this] { return saveSchemeTable(dataFolder_, *rows_); },
-        [this](dbf::DbServer& table) {
-            return openSchemeTable(table, dataFolder_, /*exclusive=*/true);
-        });
+    std::string failure;
+    {
+        gui::ScopedWaitCursor wait;
+        // The window's own hold on the table gives way to the rewrite's exclusive one.
+        if (scheme_) scheme_->close();
+        scheme_.reset();
+        failure = saveSchemeTable(dataFolder_, *rows_);
+        if (!failure.empty()) {
+            // The window goes on holding the table as before the attempt.
+            scheme_ = std::make_unique<dbf::DbServer>();
+            if (!openSchemeTable(*scheme_, dataFolder_, /*exclusive=*/true)) scheme_.reset();
+        }
+    }
     if (failure.empty()) return true;
     gui::infoBox(this, "Hinweis", failure);
     return false;

@@ -6,10 +6,10 @@
 
 #include "commission/masterdata/brokerrules.h"
 #include "commission/masterdata/gridsetup.h"
+#include "commission/masterdata/mastertables.h"
 #include "commission/masterdata/schemecelleditor.h"
 #include "commission/masterdata/schemeforms.h"
 #include "commission/masterdata/schemeprogress.h"
-#include "commission/masterdata/schemetablewrite.h"
 #include "commission/shell/loginrights.h"
 #include "framework/mltitel.h"
 #include "platform/dbf/dbserver.h"
@@ -25,11 +25,13 @@ namespace prov {
 
 namespace {
 
-// The status column shows Provision as the check mark of the status icons. The reserve
-// account is the administrator's alone to change.
+// The status column shows Provision as the check mark of the status icons; it is ticked by a
+// click, the space bar or a double click, or by choosing a scheme. The name comes from the main
+// program's broker table. The reserve account is the administrator's alone to change.
 constexpr GridColumnEntry kBrokerwindowColumns[] = {
-    {"Provision", "Status:", 40, grid::ColumnAlignment::Left, false},
+    {"Provision", "Status:", 40, grid::ColumnAlignment::Left, true},
     {"Vermittler", "Vermittler:", 90, grid::ColumnAlignment::Left, false},
+    {"Name", "Name:", 160, grid::ColumnAlignment::Left, false},
     {"Schema", "Provisions-\r\nschema:", 100, grid::ColumnAlignment::Left, true},
     {"StornoRes", "Storno-\r\nreserve %", 100, grid::ColumnAlignment::Right, true},
     {"StornoMax", "Storno-\r\nreserve max.", 100, grid::ColumnAlignment::Right, true},
@@ -55,7 +57,10 @@ DTASTAMMVERMITTLER::DTASTAMMVERMITTLER(gui::Window* owner, std::string programFo
       dataFolder_(os::joinPath(programFolder_, "Prov/")) {
     fw::setTitleBar(*this, "CCUEBERSCHRIFT", "Stammdaten [Vermittler]");
     agreements_ = std::make_unique<dbf::DbServer>();
-    if (!openBrokerAgreements(*agreements_, dataFolder_)) agreements_.reset();
+    if (!openBrokerAgreements(*agreements_, dataFolder_)) {
+        agreements_.reset();
+        gui::infoBox(this, "Hinweis", masterTableRefusal("ProvSV.dbf"));
+    }
 
     layout_.add(control<gui::Control>("CCUEBERSCHRIFT"), false, true, true, false);
     layout_.add(BBVERMITTLER(), false, true, true, true);
@@ -80,19 +85,25 @@ const std::vector<std::string>& DTASTAMMVERMITTLER::TYPELIST() const {
 }
 
 void DTASTAMMVERMITTLER::EINLESENVERMITTLER() {
-    BrokerRows rows;
+    BrokerMerge merge;
     loaded_ = agreements_ != nullptr;
     if (agreements_) {
         dbf::DbServer brokers;
-        const bool haveBrokers = openBrokerTable(brokers, programFolder_, dataFolder_);
+        const bool haveBrokers = openBrokerTable(brokers, programFolder_);
         const std::uint32_t total = agreements_->lastRec() + (haveBrokers ? brokers.lastRec() : 0);
-        SchemeProgressBar bar(this, total, "Vermittlerstammdaten werden aufbereitet...");
-        // Without the main program's brokers the stored agreements are still listed.
-        rows = mergeBrokerRows(*agreements_, haveBrokers ? &brokers : nullptr,
-                               [&bar](std::uint32_t counter) { bar.update(counter); });
-        if (haveBrokers) brokers.close();
+        {
+            SchemeProgressBar bar(this, total, "Vermittlerstammdaten werden aufbereitet...");
+            // Without the main program's brokers the stored agreements are still listed.
+            merge = mergeBrokerRows(*agreements_, haveBrokers ? &brokers : nullptr,
+                                    [&bar](std::uint32_t counter) { bar.update(counter); });
+        }
+        if (haveBrokers)
+            brokers.close();
+        else
+            gui::infoBox(this, "Hinweis", brokerTableMissingText());
     }
-    rows_ = std::make_unique<grid::ArrayServer>(brokerFields(), std::move(rows));
+    records_ = std::move(merge.records);
+    rows_ = std::make_unique<grid::ArrayServer>(brokerFields(), std::move(merge.rows));
     rows_->goTop();
     SORTIERUNG("Server:Vermittler");
 }
@@ -119,6 +130,7 @@ void DTASTAMMVERMITTLER::AUSGABEVERMITTLER() {
     browser->Use(rows_.get(), std::vector<std::string>{});
     for (GridColumnEntry entry : kBrokerwindowColumns) {
         if (std::string_view(entry.field) == "StornoKto") entry.editable = ISTADMINISTRATOR;
+        if (std::string_view(entry.field) == "Provision") entry.editable = mayChange();
         openGridColumn(*browser, entry, grid::ColumnAlignment::Center);
     }
     browser->CaptionHeight(35);
@@ -174,18 +186,42 @@ void DTASTAMMVERMITTLER::RESIZE(const gui::ResizeEvent& event) {
     }
 }
 
+bool DTASTAMMVERMITTLER::mayChange() const {
+    return CHECKRECHTE("STAMMVERMITT", "FW");
+}
+
+void DTASTAMMVERMITTLER::toggleStatus() {
+    if (!rows_ || rows_->eof() || !mayChange()) return;
+    const rt::Value provision = rows_->fieldGet("Provision");
+    rows_->fieldPut("Provision", rt::Value(!(provision.isLogic() && provision.asLogic())));
+    if (grid::Browser* browser = BBVERMITTLER()) browser->Refresh();
+}
+
+void DTASTAMMVERMITTLER::CELLDOUBLECLICK(const grid::BrowserEvent& event) {
+    const grid::Column* column = event.col();
+    if (column != nullptr && column->source() == "Provision") toggleStatus();
+}
+
 bool DTASTAMMVERMITTLER::SPEICHERN() {
-    if (!rows_ || !loaded_) return true;
+    if (!rows_ || !loaded_ || !agreements_) return true;
     grid::Browser* browser = BBVERMITTLER();
     if (browser != nullptr) browser->SuspendNotification();
-    gui::ScopedWaitCursor wait;
-    const std::string failure = rewriteHeldTable(
-        agreements_, [this] { return saveBrokerAgreements(dataFolder_, *rows_); },
-        [this](dbf::DbServer& table) { return openBrokerAgreements(table, dataFolder_); });
-    if (browser != nullptr) browser->ResetNotification();
-    if (failure.empty()) return true;
-    gui::infoBox(this, "Hinweis", failure);
-    return false;
+    BrokerSaveOutcome outcome;
+    {
+        gui::ScopedWaitCursor wait;
+        outcome = saveBrokerAgreements(*agreements_, *rows_, records_);
+    }
+    if (browser != nullptr) {
+        browser->ResetNotification();
+        browser->Refresh();
+    }
+    if (const std::string kept = brokerChangedElsewhereText(outcome); !kept.empty())
+        gui::infoBox(this, "Hinweis", kept);
+    if (const std::string failure = brokerNotSavedText(outcome); !failure.empty()) {
+        gui::infoBox(this, "Netzwerkmeldung", failure);
+        return false;
+    }
+    return true;
 }
 
 void DTASTAMMVERMITTLER::PSHOK() {

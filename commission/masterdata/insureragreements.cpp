@@ -23,29 +23,36 @@ std::string trimmedName(dbf::DbServer& table) {
     return value.isString() ? rt::alltrim(value.asString()) : std::string();
 }
 
-// The working copy: Gesell.DBF copied afresh when it exists (only its names are needed), the
-// firm's own insurers appended, indexed by upper-cased name. False when there is none.
-bool buildWorkingCopy(dbf::DbServer& copy, const std::string& programFolder,
-                      const std::string& dataFolder) {
-    const std::string path = dataPath(dataFolder, "GTemp.DBF");
-    const std::string shipped = os::joinPath(programFolder, "Gesell.DBF");
-    const std::string own = os::joinPath(programFolder, "GesellEi.DBF");
-    if (os::fileExists(shipped)) {
-        dbf::DbServer source;
-        if (source.open(shipped, true, true)) {
-            source.copyTo(path, {"Gesell"});
-            source.close();
+// Appends the names (as stored) of a main-program insurer table to the list; false when the table
+// cannot be read.
+bool readInsurerNames(const std::string& path, std::vector<std::string>& names) {
+    dbf::DbServer table;
+    if (!tryOpenTable(table, path)) return false;
+    const int field = table.fieldPos("Gesell");
+    if (field > 0) {
+        for (table.goTop(); !table.eof(); table.skip(1)) {
+            const rt::Value value = table.fieldGet(field);
+            names.push_back(value.isString() ? value.asString() : std::string());
         }
     }
-    if (!os::fileExists(path)) {
-        if (!os::fileExists(own)) return false;
-        if (!dbf::DbServer::create(path, {{"Gesell", 'C', 15, 0}})) return false;
-    }
-    if (!copy.open(path, false)) return false;
-    copy.createIndex(dataPath(dataFolder, "GTemp.NTX"), "Upper(Gesell)");
-    if (os::fileExists(own)) copy.appendFrom(own, {"Gesell"});
-    copy.goTop();
+    table.close();
     return true;
+}
+
+// The names of the shipped list and of the firm's own insurers, in memory, in the order of the
+// upper-cased name (the order in which equal names are met decides the written form kept).
+// Without the shipped list, a working copy GTemp.DBF that older versions left in the data
+// folder is read instead; nothing is written into the shared folder.
+std::vector<std::string> mainInsurerNames(const std::string& programFolder,
+                                          const std::string& dataFolder) {
+    std::vector<std::string> names;
+    if (!readInsurerNames(os::joinPath(programFolder, "Gesell.DBF"), names))
+        readInsurerNames(dataPath(dataFolder, "GTemp.DBF"), names);
+    readInsurerNames(os::joinPath(programFolder, "GesellEi.DBF"), names);
+    std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        return rt::upperLatin1(a) < rt::upperLatin1(b);
+    });
+    return names;
 }
 
 }  // namespace
@@ -56,19 +63,13 @@ bool GESELLEINLESEN(const std::string& programFolder, const std::string& dataFol
     if (!openMasterTable(agreements, dataFolder, "ProvSG.dbf")) return false;
     if (!openMasterTable(links, dataFolder, "TabGRel.dbf")) return false;
 
-    // The insurers of the main program, one per upper-cased name, in index order.
+    // The insurers of the main program, one per upper-cased name, in name order.
     std::vector<std::pair<std::string, std::string>> insurers;
     std::set<std::string> seen;
-    {
-        dbf::DbServer copy;
-        if (buildWorkingCopy(copy, programFolder, dataFolder)) {
-            for (copy.goTop(); !copy.eof(); copy.skip(1)) {
-                const std::string name = trimmedName(copy);
-                const std::string key = rt::upperLatin1(name);
-                if (!name.empty() && seen.insert(key).second) insurers.emplace_back(key, name);
-            }
-            copy.close();
-        }
+    for (const std::string& stored : mainInsurerNames(programFolder, dataFolder)) {
+        const std::string name = rt::alltrim(stored);
+        const std::string key = rt::upperLatin1(name);
+        if (!name.empty() && seen.insert(key).second) insurers.emplace_back(key, name);
     }
 
     std::set<std::string> agreed;

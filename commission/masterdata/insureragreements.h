@@ -2,16 +2,17 @@
 // The insurer agreements table ProvSG.dbf brought up to date with the main program's insurer
 // lists, before the agreements window shows it.
 //
-// The shipped list Gesell.DBF (one row per insurer and line of insurance) is copied into the
-// working copy GTemp.DBF of the data folder, the firm's own insurers GesellEi.DBF are appended,
-// and the copy is read in the order "Upper(Gesell)". Names count as one insurer when they are
-// equal after trimming and upper-casing; the first written form in that order is taken. Every
-// insurer not yet in ProvSG.dbf gets a row, unmarked. Rows are never removed, so an insurer that
-// left the main program's lists keeps its row and mark. Finally each row's link flag Verknuepf
-// is set from TabGRel.dbf: true when a link row has exactly this stored name as its Gesell.
+// The names of the shipped list Gesell.DBF (one row per insurer and line of insurance) and of
+// the firm's own insurers GesellEi.DBF are read into memory and taken in the order of the
+// upper-cased name; no work file is written into the shared data folder. Names count as one insurer
+// when they are equal after trimming and upper-casing; the first written form in that order is
+// taken. Every insurer not yet in ProvSG.dbf gets a row, unmarked. Rows are never removed, so an
+// insurer that left the main program's lists keeps its row and mark. Finally each row's link flag
+// Verknuepf is set from TabGRel.dbf: true when a link row has exactly this stored name as its
+// Gesell.
 //
-// Without Gesell.DBF the older working copy is used again; without any working copy only the
-// firm's own insurers are taken.
+// Without Gesell.DBF a working copy GTemp.DBF that an older version left in the data folder is
+// read instead; without either only the firm's own insurers are taken.
 
 #include <string>
 

@@ -1,27 +1,73 @@
-// Opens a commission table with all its indexes, creating it first when it is missing.
+// Opens a commission table with all its indexes, creating it first when it is missing, quietly.
 
 #include "commission/masterdata/mastertables.h"
 
 #include "commission/shell/tablescreators.h"
 #include "commission/shell/tablesdecl.h"
 #include "platform/dbf/dbserver.h"
+#include "platform/os/files.h"
+#include "platform/runtime/error.h"
 
 namespace prov {
 
+namespace {
+
+// While it lives, a failing open or index answers "default" (the open fails) instead of going
+// to the program's error dialog; every other error goes on to the handler as before.
+class QuietMasterOpen {
+public:
+    QuietMasterOpen() {
+        previous_ = rt::setErrorHandler([this](rt::ErrorObject& e) {
+            if (e.genCode == rt::kGenOpen || e.genCode == rt::kGenShared ||
+                e.genCode == rt::kGenCorruption)
+                return rt::ErrorAnswer::byDefault();
+            return previous_ ? previous_(e) : rt::ErrorAnswer::abort();
+        });
+    }
+    ~QuietMasterOpen() { rt::setErrorHandler(std::move(previous_)); }
+    QuietMasterOpen(const QuietMasterOpen&) = delete;
+    QuietMasterOpen& operator=(const QuietMasterOpen&) = delete;
+
+private:
+    rt::ErrorHandler previous_;
+};
+
+}  // namespace
+
+std::vector<fwc::RewriteIndex> masterIndexes(const std::string& dataFolder,
+                                             std::string_view fileName) {
+    std::vector<fwc::RewriteIndex> indexes;
+    if (const schema::TableDecl* decl = findCommissionTable(fileName)) {
+        for (const schema::IndexDecl& index : decl->indexes)
+            indexes.push_back({dataPath(dataFolder, index.fileName), std::string(index.key)});
+    }
+    return indexes;
+}
+
 bool openMasterTable(dbf::DbServer& server, const std::string& dataFolder,
                      std::string_view fileName, int order, bool shared) {
-    const schema::TableDecl* decl = findCommissionTable(fileName);
-    if (decl == nullptr || !ensureCommissionTable(dataFolder, fileName)) return false;
-    if (!server.open(dataPath(dataFolder, fileName), shared)) return false;
-    for (const schema::IndexDecl& index : decl->indexes) {
-        if (!server.setIndex(dataPath(dataFolder, index.fileName))) {
-            server.close();
-            return false;
-        }
-    }
+    if (findCommissionTable(fileName) == nullptr) return false;
+    const QuietMasterOpen quiet;
+    if (!ensureCommissionTable(dataFolder, fileName)) return false;
+    if (!fwc::openWithIndexes(server, dataPath(dataFolder, fileName),
+                              masterIndexes(dataFolder, fileName), shared))
+        return false;
     server.setOrder(order);
     server.goTop();
     return true;
+}
+
+bool tryOpenTable(dbf::DbServer& server, const std::string& path) {
+    if (!os::fileExists(path)) return false;
+    const QuietMasterOpen quiet;
+    return server.open(path, /*shared=*/true);
+}
+
+std::string masterTableRefusal(std::string_view fileName) {
+    return "Die Datei " + std::string(fileName) +
+           " kann zur Zeit nicht geöffnet werden.\r\n"
+           "Sie wird vermutlich von einem anderen Benutzer exklusiv genutzt.\r\n"
+           "Bitte versuchen Sie es später noch einmal.";
 }
 
 }  // namespace prov

@@ -6,7 +6,7 @@
 #include <set>
 
 #include "commission/masterdata/mastertables.h"
-#include "commission/masterdata/schemetablewrite.h"
+#include "framework/commission/tablerewrite.h"
 #include "commission/shell/tablescommon.h"
 #include "commission/shell/tablescreators.h"
 #include "platform/dbf/dbserver.h"
@@ -164,31 +164,37 @@ std::string schemeFilter(std::string_view selectionKey, bool insurer) {
 }
 
 std::string saveSchemeTable(const std::string& dataFolder, grid::ArrayServer& rows) {
-    SchemeTableRewrite job{dataFolder,
-                           "TabSchem.DBF",
-                           "TabSchem.TMP",
-                           {"TabSch1.ntx", "TabSch2.ntx", "TabSch3.ntx"},
-                           [](const std::string& folder, std::string_view mode) {
-                               return TABPROVSCHEMA(folder, mode);
-                           }};
     const std::vector<grid::ArrayField>& fields = schemeFields();
-    const RewriteOutcome outcome = rewriteCommissionTable(job, [&](dbf::DbServer& table) {
-        for (std::uint32_t recno = 1; recno <= rows.lastRec(); ++recno) {
-            if (!table.append()) return false;
-            // Every field but the key, which is made again from the row's parts.
-            for (int pos = 1; pos < int(fields.size()); ++pos) {
-                if (!table.fieldPut(fields[std::size_t(pos - 1)].name, rows.valueAt(recno, pos)))
-                    return false;
+    const fwc::RewriteResult result = fwc::rewriteTable(
+        dataPath(dataFolder, "TabSchem.dbf"), masterIndexes(dataFolder, "TabSchem.dbf"),
+        [&](dbf::DbServer& table) {
+            for (std::uint32_t recno = 1; recno <= rows.lastRec(); ++recno) {
+                if (!table.append()) return false;
+                // Every field but the key, which is made again from the row's parts.
+                for (int pos = 1; pos < int(fields.size()); ++pos) {
+                    if (!table.fieldPut(fields[std::size_t(pos - 1)].name,
+                                        rows.valueAt(recno, pos)))
+                        return false;
+                }
+                table.fieldPut("Schluessel", rt::Value(schemeKey(text(rows.valueAt(recno, 1)),
+                                                                 text(rows.valueAt(recno, 2)),
+                                                                 text(rows.valueAt(recno, 3)))));
+                ANWENDERINFO(table, "NEU");
+                if (!table.commit()) return false;
             }
-            table.fieldPut("Schluessel", rt::Value(schemeKey(text(rows.valueAt(recno, 1)),
-                                                             text(rows.valueAt(recno, 2)),
-                                                             text(rows.valueAt(recno, 3)))));
-            ANWENDERINFO(table, "NEU");
-            if (!table.commit()) return false;
-        }
-        return true;
-    });
-    return rewriteFailureText(outcome, "TabSchem.DBF");
+            return true;
+        });
+    switch (result) {
+        case fwc::RewriteResult::Written:
+            return {};
+        case fwc::RewriteResult::InUse:
+            return "Das Provisionsschema wird gerade durch einen anderen Benutzer genutzt.\r\n"
+                   "Die Änderungen wurden nicht gespeichert!";
+        case fwc::RewriteResult::Failed:
+            break;
+    }
+    return "Beim Schreiben des Provisionsschemas ist ein Fehler aufgetreten.\r\n"
+           "Die Änderungen wurden nicht gespeichert; der bisherige Stand bleibt erhalten.";
 }
 
 double HOLEAGPROV(dbf::DbServer& server, const std::string& key) {

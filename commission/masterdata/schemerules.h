@@ -67,8 +67,10 @@ std::vector<SchemeTreeInsurer> schemeTree(grid::ArrayServer& rows);
 std::string schemeFilter(std::string_view selectionKey, bool insurer);
 
 // Rewrites TabSchem.dbf from every row of the row set, whatever the filter hides: the row's
-// values, its key made again by schemeKey, stamped as new (ANWENDERINFO "NEU"). The table must
-// not be open here. Empty message when saved; else what went wrong (the old table stays).
+// values, its key made again by schemeKey, stamped as new (ANWENDERINFO "NEU"). The new table
+// is built under a name of this process and replaces the old one only while nobody else has it
+// open (fwc::rewriteTable), so an interruption leaves the old scheme or the new one. The table
+// must not be open here. Empty message when saved; else what went wrong (the old table stays).
 std::string saveSchemeTable(const std::string& dataFolder, grid::ArrayServer& rows);
 
 // Seeks the key in the server's current order from its top; the found record's AGProvP, 0.00

@@ -376,15 +376,32 @@ void Browser::Impl::rebuild() {
     std::vector<std::uint32_t> ids;
     if (source) ids = source->visibleRows();
     markSynced();
-    model->resetRows(std::move(ids));
-    if (view) {
-        // A model reset forgets the sections' widths.
-        for (std::size_t c = 0; c < open.size(); ++c)
-            view->setColumnWidthBoth(static_cast<int>(c), open[c]->width_);
-        view->layoutFrozen();
+    const int column = view ? view->currentIndex().column() : -1;
+    if (ids == model->ids() && model->columnCount() == shownColumns()) {
+        // The same rows in the same order (a value written, a refresh): shown again in place,
+        // so that an editor the user has open (Tab went on to the next cell) and the current
+        // cell stay.
+        model->dropCache();
+    } else {
+        // A reset closes the editors, and a view that takes the focus back from one makes its
+        // first cell current: not a move of the user's, so the server stays where it is.
+        ++programSelect;
+        try {
+            model->resetRows(std::move(ids));
+        } catch (...) {
+            --programSelect;
+            throw;
+        }
+        --programSelect;
+        if (view) {
+            // A model reset forgets the sections' widths.
+            for (std::size_t c = 0; c < open.size(); ++c)
+                view->setColumnWidthBoth(static_cast<int>(c), open[c]->width_);
+            view->layoutFrozen();
+        }
     }
     updateSortIndicator();
-    selectServerRow();
+    selectServerRow(column);
 }
 
 void Browser::Impl::follow() {
@@ -427,7 +444,7 @@ void Browser::Impl::syncNow() {
         selectServerRow();
 }
 
-void Browser::Impl::selectRow(int row) {
+void Browser::Impl::selectRow(int row, int column) {
     currentRow = row >= 0 && row < model->rowCount() ? row : -1;
     if (!view || view->selectionModel() == nullptr) return;
     ++programSelect;
@@ -436,8 +453,8 @@ void Browser::Impl::selectRow(int row) {
         sel->clearSelection();
         sel->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
     } else {
-        const int column =
-            std::max(0, std::min(sel->currentIndex().column(), static_cast<int>(open.size()) - 1));
+        if (column < 0) column = sel->currentIndex().column();
+        column = std::max(0, std::min(column, static_cast<int>(open.size()) - 1));
         const QModelIndex index = model->index(currentRow, column);
         sel->setCurrentIndex(index,
                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
@@ -446,9 +463,9 @@ void Browser::Impl::selectRow(int row) {
     --programSelect;
 }
 
-void Browser::Impl::selectServerRow() {
+void Browser::Impl::selectServerRow(int column) {
     const std::uint32_t current = source ? source->current() : 0;
-    selectRow(current != 0 ? model->rowOf(current) : -1);
+    selectRow(current != 0 ? model->rowOf(current) : -1, column);
 }
 
 void Browser::Impl::userChangedRow(int row, int column) {

@@ -60,9 +60,10 @@ struct Browser::Impl final : dbf::DbClient, detail::ModelCore, detail::ViewEvent
     // Runs a check on the next turn of the event loop (once, however often asked).
     void scheduleSync(bool force);
     void syncNow();
-    // Makes the row current as the program does (0-based, -1: none); reports nothing.
-    void selectRow(int row);
-    void selectServerRow();
+    // Makes the row current as the program does (0-based, -1: none); reports nothing. The
+    // current cell stays in its column, or goes to the column given (0-based).
+    void selectRow(int row, int column = -1);
+    void selectServerRow(int column = -1);
     void userChangedRow(int row, int column);
     void updateSortIndicator();
     BrowserEvent event(int row0, int column0) const;

@@ -135,7 +135,11 @@ bool TreeView::isExpanded(int handle) const {
 }
 
 int TreeView::selectedItem() const {
-    const QList<QTreeWidgetItem*> selected = tree(widget()).selectedItems();
+    // The current item first: a mouse click makes an item current, which sends the selection
+    // notification, before it selects the item.
+    const QTreeWidget& t = tree(widget());
+    if (QTreeWidgetItem* current = t.currentItem()) return static_cast<Item*>(current)->handle;
+    const QList<QTreeWidgetItem*> selected = t.selectedItems();
     return selected.isEmpty() ? 0 : static_cast<Item*>(selected.front())->handle;
 }
 

@@ -64,15 +64,29 @@ protected:
     }
 };
 
-TEST_F(Accounts, AccountsAreNumberedFromOneAndADeletedLastNumberComesBack) {
+TEST_F(Accounts, AccountsAreNumberedFromOneAndADeletedNumberIsNotGivenAgain) {
     EXPECT_EQ(save({"Giro", "Sparkasse", "Köln", "37050198", "123"}), 1u);
     EXPECT_EQ(save({"Anlage", "Volksbank", "Bonn", "", ""}), 2u);
     EXPECT_EQ(save({"Tages", "", "", "", ""}), 3u);
     EXPECT_EQ(numbers(), (std::vector<int>{1, 2, 3}));
+    // Vouchers booked on account 3 still name it: a new account gets 4.
     removeRecord(3);
     save({"Neu", "", "", "", ""});
-    EXPECT_EQ(numbers(), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(numbers(), (std::vector<int>{1, 2, 4}));
     EXPECT_EQ(texts("ProvKto.dbf", "Bezeich"), (std::vector<std::string>{"Giro", "Anlage", "Neu"}));
+}
+
+TEST_F(Accounts, ANumberIsDrawnOnlyUnderTheFileLock) {
+    save({"Giro", "", "", "", ""});
+    dbf::DbServer other;
+    ASSERT_TRUE(prov::openMasterTable(other, data(), "ProvKto.dbf"));
+    // Another workstation is drawing a number.
+    ASSERT_TRUE(other.flock());
+    EXPECT_EQ(save({"Zweites", "", "", "", ""}), 0u);
+    EXPECT_EQ(numbers(), (std::vector<int>{1}));
+    other.close();
+    EXPECT_EQ(save({"Zweites", "", "", "", ""}), 2u);
+    EXPECT_EQ(numbers(), (std::vector<int>{1, 2}));
 }
 
 TEST_F(Accounts, OnlyOneAccountIsTheMainAccount) {
@@ -236,6 +250,59 @@ TEST_F(AccountWindow, EditingShowsTheAccountAndCancelLeavesItAlone) {
     EXPECT_EQ(script.shown().back().title, "Netzwerkmeldung");
     EXPECT_TRUE(questions.empty());
     other.close();
+    window->close();
+    processEvents();
+}
+
+TEST_F(AccountWindow, EditAndDeleteWaitForAnAccount) {
+    prov::DTASTAMMKONTO* window = open();
+    ASSERT_NE(window, nullptr);
+    const auto enabled = [window](const char* button) {
+        return window->control<gui::PushButton>(button)->isEnabled();
+    };
+    EXPECT_TRUE(enabled("PSHKONTONEU"));
+    EXPECT_FALSE(enabled("PSHKONTOBEARBEITEN"));
+    EXPECT_FALSE(enabled("PSHKONTOLOESCHEN"));
+    gui::test::ModalScript script;
+    script.expectDialog("DLGSTAMMKONTO", [](gui::DialogWindow& d) {
+        fill(d, "Giro", "", "", false);
+        click(d, "PSHOK");
+    });
+    window->control<gui::PushButton>("PSHKONTONEU")->click();
+    EXPECT_TRUE(enabled("PSHKONTOBEARBEITEN"));
+    EXPECT_TRUE(enabled("PSHKONTOLOESCHEN"));
+    confirmDeletes(1);
+    window->accounts()->goTo(1);
+    window->control<gui::PushButton>("PSHKONTOLOESCHEN")->click();
+    EXPECT_EQ(liveRows("ProvKto.dbf"), 0);
+    EXPECT_FALSE(enabled("PSHKONTOBEARBEITEN"));
+    EXPECT_FALSE(enabled("PSHKONTOLOESCHEN"));
+    window->close();
+    processEvents();
+}
+
+TEST_F(AccountWindow, ANewAccountRefusedByTheLockIsSaidAndTheDialogStays) {
+    prov::DTASTAMMKONTO* window = open();
+    ASSERT_NE(window, nullptr);
+    dbf::DbServer other;
+    ASSERT_TRUE(prov::openMasterTable(other, data(), "ProvKto.dbf"));
+    ASSERT_TRUE(other.flock());
+    bool stayed = false;
+    gui::test::ModalScript script;
+    script
+        .expectDialog("DLGSTAMMKONTO",
+                      [&](gui::DialogWindow& d) {
+                          fill(d, "Giro", "", "", false);
+                          click(d, "PSHOK");
+                          stayed = !d.isEnded();
+                          other.unlock();
+                          click(d, "PSHOK");
+                      })
+        .expectBox(BoxAnswer::Ok, "Das Konto wurde nicht gespeichert!");
+    window->PSHKONTONEU();
+    EXPECT_TRUE(stayed);
+    other.close();
+    EXPECT_EQ(numbers(), (std::vector<int>{1}));
     window->close();
     processEvents();
 }

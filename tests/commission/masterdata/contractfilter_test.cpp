@@ -1,7 +1,10 @@
 // The contract-state checklist over the real TabVF.dbf with its 15 default states: marks change
-// only the rows in memory until "&OK" writes them back as the table's whole content.
+// only the rows in memory until "&OK" writes the changed marks into their rows.
 
 #include <QAbstractItemModel>
+
+#include <algorithm>
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -13,6 +16,8 @@
 #include "framework/serviceregistry.h"
 #include "masterdatatest.h"
 #include "platform/dbf/dbserver.h"
+#include "platform/dbf/dbsettings.h"
+#include "platform/dbf/faultyfilesystem.h"
 #include "platform/grid/arrayserver.h"
 #include "platform/grid/browser.h"
 #include "platform/gui/modalscript.h"
@@ -100,7 +105,8 @@ TEST_F(ContractFilter, ShowsTheStatesInTheServersOrderAndCancelChangesNothing) {
     EXPECT_EQ(allRecords("TabVF.dbf"), 15);
 }
 
-TEST_F(ContractFilter, OkWritesEveryRowInListOrderWithItsMark) {
+TEST_F(ContractFilter, OkWritesEveryRowsMarkIntoItsRecord) {
+    const std::vector<std::string> recordOrder = texts("TabVF.dbf", "Status");
     const int result = run([](prov::DLGVERTRAGSFILTER& d) {
         grid::Browser* grid = d.BBVERTRAGSSTATUS();
         click(d, "PSHDEMARKALL");
@@ -115,13 +121,13 @@ TEST_F(ContractFilter, OkWritesEveryRowInListOrderWithItsMark) {
         click(d, "PSHOK");
     });
     EXPECT_EQ(result, 1);
-    // The rows are in the index order the dialog read them in, with new record numbers.
-    EXPECT_EQ(texts("TabVF.dbf", "Status"), kStatesByName);
-    std::vector<bool> expected(15, false);
-    expected[0] = expected[5] = true;  // Altvertrag, Fremd
+    // Every row keeps its record; exactly the two states ticked in the list are marked.
+    EXPECT_EQ(texts("TabVF.dbf", "Status"), recordOrder);
+    std::vector<bool> expected;
+    for (const std::string& state : recordOrder)
+        expected.push_back(state == "Altvertrag" || state == "Fremd");
     EXPECT_EQ(marks(), expected);
-    // Nobody else had the table open: the old rows are gone from the file, and the caller
-    // still holds its file lock.
+    // No row was added or removed, and the caller still holds its file lock.
     EXPECT_EQ(allRecords("TabVF.dbf"), 15);
     dbf::DbServer other;
     ASSERT_TRUE(other.open(dataFile("TabVF.dbf"), true));
@@ -149,7 +155,8 @@ TEST_F(ContractFilter, MarkingAllKeepsTheCursorRowAndFrameCloseDropsTheMarks) {
 }
 
 TEST_F(ContractFilter, AnEmptyTableStaysEmpty) {
-    ASSERT_TRUE(prov::rewriteChecklist(table, {}));
+    for (table.goTop(); !table.eof(); table.skip(1)) table.deleteRecord();
+    ASSERT_TRUE(table.commit());
     ASSERT_EQ(liveRows("TabVF.dbf"), 0);
     const int result = run([](prov::DLGVERTRAGSFILTER& d) {
         EXPECT_EQ(d.BBVERTRAGSSTATUS()->rowCount(), 0);
@@ -161,29 +168,60 @@ TEST_F(ContractFilter, AnEmptyTableStaysEmpty) {
     EXPECT_EQ(liveRows("TabVF.dbf"), 0);
 }
 
-TEST_F(ContractFilter, RewritingWhileOthersHaveTheTableOpenLeavesTheOldRowsHidden) {
-    table.unlock();
+TEST_F(ContractFilter, MarksAreWrittenInPlaceWhileOthersReadTheTable) {
     dbf::DbServer reader;
     ASSERT_TRUE(reader.open(dataFile("TabVF.dbf"), true));
-    std::vector<prov::ChecklistRow> rows = prov::readChecklist(table);
+    std::vector<std::uint32_t> records;
+    std::vector<prov::ChecklistRow> rows = prov::readChecklist(table, &records);
     EXPECT_TRUE(table.eof());
+    ASSERT_EQ(records.size(), 15u);
     for (prov::ChecklistRow& row : rows) row.active = !row.active;
-    // No error box: packing is simply left for later.
-    int errors = 0;
-    rt::ErrorHandler previous = rt::setErrorHandler([&errors](rt::ErrorObject&) {
-        ++errors;
-        return rt::ErrorAnswer::abort();
-    });
-    EXPECT_TRUE(prov::rewriteChecklist(table, rows));
-    rt::setErrorHandler(previous);
-    EXPECT_EQ(errors, 0);
-    EXPECT_EQ(allRecords("TabVF.dbf"), 30);
-    EXPECT_EQ(liveRows("TabVF.dbf"), 15);
-    int active = 0;
-    for (reader.goTop(); !reader.eof(); reader.skip(1))
-        active += reader.fieldGet("Aktiv").asLogic();
-    EXPECT_EQ(active, 8);  // 7 of the 15 defaults were active
+    EXPECT_TRUE(prov::writeChecklistMarks(table, records, rows));
+    // The rows stay where they were: the other user's record numbers still name them.
+    EXPECT_EQ(allRecords("TabVF.dbf"), 15);
+    for (std::size_t n = 0; n < rows.size(); ++n) {
+        ASSERT_TRUE(reader.goTo(records[n]));
+        EXPECT_EQ(reader.fieldGet("Aktiv").asLogic(), rows[n].active) << rows[n].status;
+    }
     reader.close();
+}
+
+TEST_F(ContractFilter, AnInterruptedSaveLeavesEveryStateOnce) {
+    table.close();
+    const std::string pristine = program() + "pristine/";
+    std::filesystem::copy(data(), pristine);
+    const rt::ErrorHandler previous = rt::setErrorHandler([](rt::ErrorObject&) {
+        return rt::ErrorAnswer{rt::ErrorAnswer::Default, {}};
+    });
+    bool completed = false;
+    for (int writes = 0; writes < 200 && !completed; ++writes) {
+        std::filesystem::remove_all(data());
+        std::filesystem::copy(pristine, data());
+        dbf::FaultyFileSystem faulty;
+        faulty.setRealSyncs(false);
+        dbf::dbSettings().fileSystem = &faulty;
+        {
+            dbf::DbServer held;
+            ASSERT_TRUE(prov::openMasterTable(held, data(), "TabVF.dbf"));
+            ASSERT_TRUE(held.flock());
+            std::vector<std::uint32_t> records;
+            std::vector<prov::ChecklistRow> rows = prov::readChecklist(held, &records);
+            for (prov::ChecklistRow& row : rows) row.active = !row.active;
+            faulty.crashAfterWrites(writes);
+            prov::writeChecklistMarks(held, records, rows);
+            completed = !faulty.crashed();
+        }
+        faulty.recover();
+        std::vector<std::string> states = texts("TabVF.dbf", "Status");
+        dbf::dbSettings().fileSystem = nullptr;
+        std::sort(states.begin(), states.end());
+        std::vector<std::string> expected = kStatesByName;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(states, expected) << "crash after " << writes << " writes";
+    }
+    rt::setErrorHandler(previous);
+    EXPECT_TRUE(completed);
+    ASSERT_TRUE(prov::openMasterTable(table, data(), "TabVF.dbf"));
 }
 
 TEST_F(ContractFilter, AWriteThatFailsKeepsTheOldRowsAndTheDialogOpen) {

@@ -117,21 +117,30 @@ TEST_F(Insurers, NamesCountOnceWhateverTheirCaseAndBlanksAndOldRowsStay) {
                                                     {"nord", false, false},
                                                     {"Verschwunden", true, false},
                                                     {"WESER", true, false}}));
-    EXPECT_TRUE(os::fileExists(dataFile("GTemp.DBF")));
-    EXPECT_TRUE(os::fileExists(dataFile("GTemp.NTX")));
+    // No work file in the shared data folder, where two workstations would write one file.
+    EXPECT_FALSE(os::fileExists(dataFile("GTemp.DBF")));
+    EXPECT_FALSE(os::fileExists(dataFile("GTemp.NTX")));
 }
 
-TEST_F(Insurers, WithoutTheShippedListTheOlderWorkingCopyIsUsed) {
-    insurerList("Gesell.DBF", {"Hansa"});
-    ASSERT_TRUE(prov::GESELLEINLESEN(program(), data()));
-    fs::remove(program() + "Gesell.DBF");
-    fs::remove(dataFile("ProvSG.dbf"));
+TEST_F(Insurers, WithoutTheShippedListAnOlderWorkingCopyIsReadNotWritten) {
+    // The working copy an older version left in the data folder.
+    ASSERT_TRUE(dbf::DbServer::create(dataFile("GTemp.DBF"), {{"Gesell", 'C', 15, 0}}));
+    {
+        dbf::DbServer copy;
+        ASSERT_TRUE(copy.open(dataFile("GTemp.DBF"), false));
+        ASSERT_TRUE(copy.append());
+        copy.fieldPut("Gesell", rt::Value("Hansa"));
+        ASSERT_TRUE(copy.close());
+    }
     insurerList("GesellEi.DBF", {"Eigene"});
     ASSERT_TRUE(prov::GESELLEINLESEN(program(), data()));
     EXPECT_EQ(names(), (std::vector<std::string>{"Eigene", "Hansa"}));
-    // Opened again: the firm's own insurer is appended to the copy once more, but counts once.
     ASSERT_TRUE(prov::GESELLEINLESEN(program(), data()));
     EXPECT_EQ(liveRows("ProvSG.dbf"), 2);
+    dbf::DbServer copy;
+    ASSERT_TRUE(copy.open(dataFile("GTemp.DBF"), true));
+    EXPECT_EQ(copy.lastRec(), 1u);
+    copy.close();
 }
 
 TEST_F(Insurers, WithNoListAtAllOnlyTheFirmsOwnInsurersAreTaken) {

@@ -6,6 +6,9 @@
 
 #include "commission/masterdata/schemerules.h"
 #include "platform/dbf/dbserver.h"
+#include "platform/dbf/dbsettings.h"
+#include "platform/dbf/faultyfilesystem.h"
+#include "platform/runtime/error.h"
 #include "platform/os/files.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/date.h"
@@ -156,7 +159,12 @@ TEST_F(SchemeRowSet, SavingWritesEveryRowWithItsKeyMadeAgainAndStamps) {
                   {"alpha", "ALPHAKFZ1A", "0.00", "33.13", "PRUEFER", "PRUEFER"},
                   {"Beta", "BETALEBEN2", "0.00", "9.00", "PRUEFER", "PRUEFER"}}));
     EXPECT_EQ(rt::dtos(tableField("TabSchem.dbf", 2, "UDatumNeu").asDate()), "20260506");
-    EXPECT_FALSE(os::fileExists(data() + "TabSchem.TMP"));
+    // No work file is left in the shared folder.
+    for (const auto& entry : std::filesystem::directory_iterator(data())) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_FALSE(name.ends_with(".TMP") || std::count(name.begin(), name.end(), '.') > 1)
+            << name;
+    }
 
     // The indexes were rebuilt: the lookup by key finds the new rows.
     dbf::DbServer scheme;
@@ -171,14 +179,61 @@ TEST_F(SchemeRowSet, SavingWritesEveryRowWithItsKeyMadeAgainAndStamps) {
     scheme.close();
 }
 
-TEST_F(SchemeRowSet, ASaveThatCannotTakeItsCopyLeavesTheTableAlone) {
+TEST_F(SchemeRowSet, ASaveWhileAnotherProgramHasTheTableLeavesItAlone) {
     appendRows("TabSchem.dbf", {stored("Alt", "Kfz", "1", 3, "ALTKFZ1")});
     auto rows = rowSet({{"Neu", "Kfz", "1"}});
-    // A folder where the copy should go: the copy cannot be made.
-    std::filesystem::create_directory(data() + "TabSchem.TMP");
+    dbf::DbServer other;
+    ASSERT_TRUE(other.open(data() + "TabSchem.dbf", true));
     EXPECT_NE(prov::saveSchemeTable(data(), *rows), "");
+    other.close();
     EXPECT_EQ(tableText("TabSchem.dbf", {"Gesell", "AGProvP"}),
               (std::vector<std::vector<std::string>>{{"Alt", "3.00"}}));
+}
+
+TEST_F(SchemeRowSet, AnInterruptedSaveLeavesTheOldSchemeOrTheNewOne) {
+    appendRows("TabSchem.dbf",
+               {stored("Alt", "Kfz", "1", 3, "ALTKFZ1"), stored("Alt", "Kfz", "2", 4, "ALTKFZ2")});
+    const std::string pristine = program() + "pristine/";
+    std::filesystem::copy(data(), pristine);
+    const std::vector<std::vector<std::string>> before{{"ALTKFZ1", "3.00"}, {"ALTKFZ2", "4.00"}};
+    const std::vector<std::vector<std::string>> after{
+        {"NEUKFZ1", "0.00"}, {"NEUKFZ2", "0.00"}, {"NEUKFZ3", "0.00"}};
+    const rt::ErrorHandler previous = rt::setErrorHandler([](rt::ErrorObject&) {
+        return rt::ErrorAnswer{rt::ErrorAnswer::Default, {}};
+    });
+    bool completed = false;
+    for (int writes = 0; writes < 300 && !completed; ++writes) {
+        std::filesystem::remove_all(data());
+        std::filesystem::copy(pristine, data());
+        auto rows = rowSet({{"Neu", "Kfz", "1"}, {"Neu", "Kfz", "2"}, {"Neu", "Kfz", "3"}});
+        dbf::FaultyFileSystem faulty;
+        faulty.setRealSyncs(false);
+        dbf::dbSettings().fileSystem = &faulty;
+        faulty.crashAfterWrites(writes);
+        prov::saveSchemeTable(data(), *rows);
+        completed = !faulty.crashed();
+        faulty.recover();
+        // The table as the scheme window opens it next, and every row found by its key.
+        dbf::DbServer scheme;
+        ASSERT_TRUE(prov::openSchemeTable(scheme, data(), false)) << writes;
+        scheme.setOrder(3);
+        std::vector<std::vector<std::string>> seen;
+        for (scheme.goTop(); !scheme.eof(); scheme.skip(1)) {
+            seen.push_back({show(scheme.fieldGet("Schluessel")), show(scheme.fieldGet("AGProvP"))});
+            const std::uint32_t recno = scheme.recNo();
+            dbf::DbServer probe;
+            ASSERT_TRUE(prov::openSchemeTable(probe, data(), false));
+            probe.setOrder(3);
+            EXPECT_TRUE(probe.seek(rt::Value(seen.back()[0])));
+            EXPECT_EQ(probe.recNo(), recno);
+        }
+        scheme.close();
+        dbf::dbSettings().fileSystem = nullptr;
+        EXPECT_TRUE(seen == before || seen == after) << "crash after " << writes << " writes";
+    }
+    rt::setErrorHandler(previous);
+    EXPECT_TRUE(completed);
+    EXPECT_EQ(tableText("TabSchem.dbf", {"Schluessel", "AGProvP"}), after);
 }
 
 }  // namespace

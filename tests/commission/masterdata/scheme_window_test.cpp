@@ -6,7 +6,9 @@
 #include <QLineEdit>
 #include <QStyleOptionViewItem>
 #include <QStyledItemDelegate>
+#include <QApplication>
 #include <QTableView>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -47,6 +49,40 @@ protected:
         return 0;
     }
 };
+
+TEST_F(SchemeWindow, AMouseClickInTheTreeShowsTheClickedNodeWithEachRowsLine) {
+    prov::DTAPROVSCHEMA window(nullptr, program());
+    window.show();
+    fwc::TRVSTANDARD& tree = *window.TVGESELLSPARTE();
+    auto* view = qobject_cast<QTreeWidget*>(tree.widget());
+    ASSERT_NE(view, nullptr);
+    view->expandAll();
+    const auto clickOn = [&](const char* text) {
+        const QList<QTreeWidgetItem*> items =
+            view->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_EQ(items.size(), 1) << text;
+        schemetest::click(view->viewport(), view->visualItemRect(items.front()).center());
+        processEvents();
+    };
+    grid::Browser& grid = *window.BBSCHEMA();
+    clickOn("Kfz");
+    clickOn("Glas");
+    // The clicked line, not the one selected before.
+    EXPECT_EQ(window.selectionKey(), "ALPHAGLAS");
+    ASSERT_EQ(grid.rowCount(), 1);
+    EXPECT_EQ(grid.cellText(1, 2), "Scheibe");
+
+    // The insurer's rows, each saying which line it belongs to.
+    clickOn("Alpha");
+    EXPECT_EQ(window.selectionKey(), "ALPHA");
+    ASSERT_EQ(grid.rowCount(), 4);
+    EXPECT_EQ(grid.GetOpenColumn(1)->Caption(), "Sparte:");
+    EXPECT_EQ(grid.cellText(1, 1), "Glas");
+    EXPECT_EQ(grid.cellText(2, 1), "Kfz");
+    EXPECT_EQ(grid.cellText(2, 2), "1");
+    EXPECT_EQ(window.control<gui::FixedText>("TXTGESELLSPARTE")->text(), "Alpha");
+    window.PSHABBRECHEN();
+}
 
 TEST_F(SchemeWindow, TheTreeChoosesTheRowsOfTheGrid) {
     prov::DTAPROVSCHEMA window(nullptr, program());

@@ -5,6 +5,9 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWidget>
 
 #include <stdexcept>
 
@@ -149,6 +152,36 @@ rt::Value SchemeTest::tableField(std::string_view table, std::uint32_t recno,
     rt::Value value = server.fieldGet(field);
     server.close();
     return value;
+}
+
+namespace {
+
+void mouse(QWidget* widget, QEvent::Type type, QPoint at) {
+    const Qt::MouseButtons held =
+        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
+    QMouseEvent event(type, QPointF(at), widget->mapToGlobal(QPointF(at)), Qt::LeftButton, held,
+                      Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+
+}  // namespace
+
+void click(QWidget* widget, QPoint at) {
+    mouse(widget, QEvent::MouseButtonPress, at);
+    mouse(widget, QEvent::MouseButtonRelease, at);
+}
+
+void doubleClick(QWidget* widget, QPoint at) {
+    click(widget, at);
+    mouse(widget, QEvent::MouseButtonDblClick, at);
+    mouse(widget, QEvent::MouseButtonRelease, at);
+}
+
+void key(QWidget* widget, int code, const QString& text) {
+    QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, text);
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, text);
+    QApplication::sendEvent(widget, &release);
 }
 
 std::string show(const rt::Value& value) {

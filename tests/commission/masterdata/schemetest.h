@@ -4,6 +4,9 @@
 // Vermitt.dbf (the builder's brokers), made once by the shared test data builders and copied
 // for every test, with the program-wide state put back before and after.
 
+#include <QPoint>
+#include <QString>
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -16,6 +19,8 @@
 #include "masterdatatest.h"
 #include "platform/runtime/value.h"
 #include "tests/support/scratchfolder.h"
+
+class QWidget;
 
 namespace schemetest {
 
@@ -51,5 +56,10 @@ private:
 
 // A value as the tests compare it: texts trimmed, numbers with two decimals, logicals T / F.
 std::string show(const rt::Value& value);
+
+// The mouse and the keyboard as the user works them, sent to the widget (a view's viewport).
+void click(QWidget* widget, QPoint at);
+void doubleClick(QWidget* widget, QPoint at);
+void key(QWidget* widget, int code, const QString& text = {});
 
 }  // namespace schemetest

@@ -1,7 +1,10 @@
 // The array server: rows in memory moved like a table, its orders and their information, and
 // a grid over it sorted by caption clicks.
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QTableView>
 
 #include <memory>
@@ -267,6 +270,57 @@ TEST_F(ArrayServerTest, AGridOverTheArrayFollowsItsOrderAndCaptionClicks) {
     EXPECT_EQ(browser.rowCount(), 6);
     EXPECT_EQ(browser.CurrentRow(), 1);
     EXPECT_EQ(browser.cellText(1, 3), "500.00");
+}
+
+TEST_F(ArrayServerTest, TabWritesTheCellAndTheUserGoesOnInTheSameRecord) {
+    gridtest::OwnerWindow owner;
+    auto& browser = static_cast<grid::Browser&>(
+        owner.addControl(std::make_unique<grid::Browser>(owner, 107, "BBSTORNO")));
+    ASSERT_TRUE(browser.Use(&server, {}));
+    for (const char* field : {"AdressNr", "NName", "Beitrag"})
+        browser.OpenColumn(browser.AddColumn(std::make_unique<grid::Column>(field)));
+    browser.Editable(true);
+    ASSERT_TRUE(server.CreateOrder("Server:NName"));
+    owner.show();
+    QApplication::setActiveWindow(browser.view()->window());
+    QTableView* v = browser.view();
+    // The name of the fourth row (Roth), typed over and left with Tab, as the user does it.
+    const auto typeName = [&](const QString& name) {
+        const QModelIndex cell = v->model()->index(3, 1);
+        v->setCurrentIndex(cell);
+        v->edit(cell);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        editor->setText(name);
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QApplication::sendEvent(editor, &tab);
+        QApplication::processEvents();
+    };
+    struct Case {
+        const char* name;
+        int row;  // where the record stands afterwards (1-based)
+        bool editing;
+    };
+    // A name that keeps the row in its place leaves the next cell's editor open; one that
+    // moves it in the order is followed there, and no other record becomes current.
+    for (const Case& c : {Case{"Rothe", 4, true}, Case{"Zander", 5, false}}) {
+        typeName(c.name);
+        EXPECT_EQ(rt::rtrim(server.fieldGet("NName").asString()), c.name);
+        EXPECT_EQ(rt::rtrim(server.fieldGet("AdressNr").asString()), "000005");
+        EXPECT_EQ(browser.CurrentRow(), c.row) << c.name;
+        EXPECT_EQ(browser.cellText(c.row, 2), c.name);
+        auto* next = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        const bool editing = next != nullptr && next->isVisible();
+        EXPECT_EQ(editing, c.editing) << c.name;
+        if (editing) {
+            EXPECT_EQ(v->currentIndex().column(), 2);
+            EXPECT_EQ(next->text(), "45.00");
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(next, &escape);
+        }
+        // Zander is now the last row: the next case starts again from row 4 (Weber).
+        server.goTo(5);
+    }
 }
 
 }  // namespace
