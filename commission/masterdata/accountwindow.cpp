@@ -204,6 +204,8 @@ DTASTAMMKONTO_VO::DTASTAMMKONTO_VO(gui::Window* owner) : fwc::DTAWINDOW(owner) {
 
 DTASTAMMKONTO::DTASTAMMKONTO(gui::Window* owner, std::string dataFolder)
     : DTASTAMMKONTO_VO(owner), dataFolder_(std::move(dataFolder)) {
+    // Its default place lies partly beyond the main window's edge.
+    PLACEINAREAWHENSHOWN();
     accounts_ = std::make_unique<dbf::DbServer>();
     if (!openMasterTable(*accounts_, dataFolder_, "ProvKto.dbf", 2)) {
         accounts_.reset();
@@ -339,11 +341,6 @@ void DTASTAMMKONTO::PSHOK() {
 void DTASTAMMKONTO::PSHABBRECHEN() {
     DESTRUCT();
     close();
-}
-
-void DTASTAMMKONTO::show(gui::ShowState state) {
-    DTASTAMMKONTO_VO::show(state);
-    CENTER();
 }
 
 void DTASTAMMKONTO::CLOSE(const gui::Event& event) {

@@ -48,8 +48,6 @@ public:
     void CELLDOUBLECLICK(const grid::BrowserEvent& event) override;
     void CELLSELECT(const grid::BrowserEvent& event) override;
     void CLOSE(const gui::Event& event) override;
-    // Shown inside the main window's area: its default place lies partly beyond the edge.
-    void show(gui::ShowState state = gui::ShowState::Normal) override;
 
     void KONTENANZEIGEN();
     void REFRESHBROWSER();

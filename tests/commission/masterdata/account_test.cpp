@@ -14,10 +14,12 @@
 #include "platform/gui/checkbox.h"
 #include "platform/gui/modalscript.h"
 #include "platform/gui/pushbutton.h"
+#include "platform/gui/shellwindow.h"
 #include "platform/os/files.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/date.h"
 #include "platform/runtime/strings.h"
+#include "tests/support/placement.h"
 #include "tests/support/screenshot.h"
 
 namespace {
@@ -277,6 +279,22 @@ TEST_F(AccountWindow, EditAndDeleteWaitForAnAccount) {
     EXPECT_EQ(liveRows("ProvKto.dbf"), 0);
     EXPECT_FALSE(enabled("PSHKONTOBEARBEITEN"));
     EXPECT_FALSE(enabled("PSHKONTOLOESCHEN"));
+    window->close();
+    processEvents();
+}
+
+TEST_F(AccountWindow, TheWindowOpensInsideTheMainWindowsArea) {
+    gui::ShellWindow shell;
+    shell.show();
+    shell.frameWidget()->resize(700, 460);
+    processEvents();
+    auto* window = dynamic_cast<prov::DTASTAMMKONTO*>(fw::createWindow("DTASTAMMKONTO", shell));
+    ASSERT_NE(window, nullptr);
+    // Where the main window would put the next of several child windows.
+    window->setOrigin({120, 90});
+    window->show();
+    processEvents();
+    testsupport::expectInsideItsArea(*window);
     window->close();
     processEvents();
 }
