@@ -98,7 +98,7 @@ const std::vector<grid::ArrayField>& AFELDER() {
 }
 
 std::int64_t toCents(double amount) {
-    return amountCents(amount);
+    return rt::toCents(amount);
 }
 
 bool openContractsForWriting(dbf::DbServer& contracts, const std::string& programFolder) {

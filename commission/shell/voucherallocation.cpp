@@ -2,7 +2,6 @@
 
 #include "commission/shell/voucherallocation.h"
 
-#include <cmath>
 #include <cstdlib>
 
 #include "platform/dbf/dbserver.h"
@@ -10,12 +9,8 @@
 
 namespace prov {
 
-std::int64_t amountCents(double amount) {
-    return std::llround(rt::round(amount, 2) * 100);
-}
-
 double amountToAllocate(double provSumme, double provBetrag) {
-    return amountCents(provSumme) != 0 ? provSumme : provBetrag;
+    return rt::toCents(provSumme) != 0 ? provSumme : provBetrag;
 }
 
 double amountToAllocate(dbf::DbServer& vouchers) {
@@ -24,18 +19,18 @@ double amountToAllocate(dbf::DbServer& vouchers) {
 }
 
 bool allocationComplete(double rest, double tolerance) {
-    return std::llabs(amountCents(rest)) <= std::llabs(amountCents(tolerance));
+    return std::llabs(rt::toCents(rest)) <= std::llabs(rt::toCents(tolerance));
 }
 
 void putAllocationState(dbf::DbServer& vouchers, double allocated, double tolerance) {
-    const std::int64_t allocatedCents = amountCents(allocated);
-    const std::int64_t restCents = amountCents(amountToAllocate(vouchers)) - allocatedCents;
+    const std::int64_t allocatedCents = rt::toCents(allocated);
+    const std::int64_t restCents = rt::toCents(amountToAllocate(vouchers)) - allocatedCents;
     const double rest = double(restCents) / 100;
     const bool complete = allocationComplete(rest, tolerance);
     // Only what changed is written: a rebuild over settled vouchers then writes nothing.
-    if (amountCents(vouchers.fieldGet("ZuOrdW").asNumber()) != allocatedCents)
+    if (rt::toCents(vouchers.fieldGet("ZuOrdW").asNumber()) != allocatedCents)
         vouchers.fieldPut("ZuOrdW", rt::Value(double(allocatedCents) / 100));
-    if (amountCents(vouchers.fieldGet("ZuOrdF").asNumber()) != restCents)
+    if (rt::toCents(vouchers.fieldGet("ZuOrdF").asNumber()) != restCents)
         vouchers.fieldPut("ZuOrdF", rt::Value(rest));
     const rt::Value stored = vouchers.fieldGet("ZuOrdnung");
     if (!stored.isLogic() || stored.asLogic() != complete)

@@ -19,9 +19,6 @@ class DbServer;
 
 namespace prov {
 
-// An amount in whole cents, rounded half away from zero.
-std::int64_t amountCents(double amount);
-
 // The amount to allocate: the commission sum, or the payout when the sum is 0.00.
 double amountToAllocate(double provSumme, double provBetrag);
 // The same of the server's current voucher row.

@@ -364,7 +364,7 @@ TEST_F(VoucherDialog, BookingThePaymentOfAnAllocatedVoucherKeepsItAllocated) {
     // insurer pays the sum less its reserve.
     prov::BUCHUNGSDIFFERENZ = 0.5;
     const std::uint32_t record = addVoucher({.id = 5,
-                                             .gesell = "Allianz",
+                                             .gesell = "Alsenia",
                                              .sparte = "KV",
                                              .gesDatum = rt::makeDate(2026, 3, 1),
                                              .provBetrag = 1000,
