@@ -166,14 +166,16 @@ bool ALLOCATION::VERTRAEGEAUFNEHMEN(const std::string& programFolder, const std:
     std::vector<std::vector<rt::Value>> allocatedRows;
     std::unordered_set<std::int64_t> contractsWithLine;
     lines.setOrder("TabProZ2");
+    std::vector<int> linePos(AFELDER().size(), 0);
+    for (std::size_t c = 0; c + 1 < AFELDER().size(); ++c)
+        linePos[c] = lines.fieldPos(AFELDER()[c].name);
+    const int lineBelegPos = lines.fieldPos("BelegID");
     if (lines.seek(rt::Value(double(belegId_)))) {
-        for (; !lines.eof() && std::llround(lines.fieldGet("BelegID").asNumber()) == belegId_;
+        for (; !lines.eof() && std::llround(lines.fieldGet(lineBelegPos).asNumber()) == belegId_;
              lines.skip()) {
             std::vector<rt::Value> row(AFELDER().size());
-            for (std::size_t c = 0; c + 1 < AFELDER().size(); ++c) {
-                const grid::ArrayField& field = AFELDER()[c];
-                if (lines.fieldPos(field.name) > 0) row[c] = lines.fieldGet(field.name);
-            }
+            for (std::size_t c = 0; c + 1 < AFELDER().size(); ++c)
+                if (linePos[c] > 0) row[c] = lines.fieldGet(linePos[c]);
             row[kBelegID - 1] = rt::Value(double(belegId_));
             row[kZuOrdErl - 1] = rt::Value(true);
             contractsWithLine.insert(std::llround(row[kV_Nr - 1].asNumber()));
