@@ -75,7 +75,7 @@ protected:
         scratch_.reset();
     }
     // The program as main() starts it, its main window of the size given.
-    WINSHELL& start(gui::Size mainSize = {900, 640}) {
+    WINSHELL& start(gui::Size mainSize = {900, 580}) {
         shell::registerProgramClasses();
         customers::registerCustomerClasses();
         contracts::registerContractClasses();
@@ -151,6 +151,20 @@ TEST_F(MainWindowPlacementTest, WindowsOpenInsideTheMainWindow) {
     });
     customers->DATENSATZDRUCKEN();
     EXPECT_TRUE(previewed);
+}
+
+// The word processor opens 640 pixels wide: in a narrower main window it is made as wide as
+// the main window's area instead of reaching beyond its right edge.
+TEST_F(MainWindowPlacementTest, AWordProcessorWiderThanTheMainWindowIsMadeToFit) {
+    gui::test::ModalScript script;
+    WINSHELL& main = start({560, 520});
+    script.expectBox(gui::BoxAnswer::Ok, "Textvorlage");
+    main.DATEINEU();
+    QApplication::processEvents();
+    gui::Window* editor = childOfClass(main, "RTFEDITOR");
+    ASSERT_NE(editor, nullptr);
+    testsupport::expectInsideItsArea(*editor);
+    testsupport::screenshot(main, "main_window_narrow_word_processor");
 }
 
 // A main window smaller than a window of fixed size: the window cannot shrink, so it stands at
