@@ -9,6 +9,7 @@
 #include "framework/mltitel.h"
 #include "framework/slenumeric.h"
 #include "platform/dbf/dbserver.h"
+#include "platform/gui/editrules.h"
 #include "platform/gui/combobox.h"
 #include "platform/gui/modaldriver.h"
 #include "platform/gui/singlelineedit.h"
@@ -226,7 +227,7 @@ bool DLGPROVGESELL::checksPass() {
         if ((names.data() == kReceiptDateControls) != booking) continue;
         for (const char* name : names) {
             if (wrongDate != nullptr) break;
-            wrongDateText = wrongDateNotice(control(name)->text());
+            wrongDateText = gui::wrongDateNotice(control(name)->text());
             if (wrongDateText) wrongDate = name;
         }
     }
