@@ -29,6 +29,12 @@ std::string fromU32(const std::u32string& s) {
     return detail::str(QString::fromStdU32String(s));
 }
 
+// The wrong-date notices shown so far; a notice put off until later is dropped when another
+// one came first.
+int singlelineeditDateNotices = 0;
+// While a notice is up, its box has the focus: that is no second leaving.
+bool singlelineeditNoticeUp = false;
+
 }  // namespace
 
 // The widget applies the edit's rules to the keys that type or erase; every other key (caret
@@ -267,20 +273,32 @@ bool SingleLineEdit::refuseWrongDate() {
     if (!isDateEdit() || isReadOnly()) return false;
     const std::optional<std::string> notice = wrongDateNotice(text());
     if (!notice) return false;
-    // The notice itself takes the focus from the edit; that is no second leaving.
-    static bool noticeShown = false;
-    if (noticeShown) return true;
-    noticeShown = true;
+    if (singlelineeditNoticeUp) return true;
+    singlelineeditNoticeUp = true;
+    ++singlelineeditDateNotices;
     setFocus();
-    warningBox(&owner(), "Datum", *notice);
-    noticeShown = false;
+    infoBox(&owner(), "Hinweis", *notice);
+    singlelineeditNoticeUp = false;
     setFocus();
     return true;
 }
 
 bool SingleLineEdit::acceptLeaving() {
     if (!isDateEdit() || isReadOnly() || !widget()->isVisible()) return true;
-    if (refuseWrongDate()) return false;
+    if (wrongDateNotice(text())) {
+        setFocus();
+        // The notice comes once the event that took the focus is done, so that a click on a
+        // button stays a whole click: OK then says it itself (and this one is dropped), Cancel
+        // closes the window without a word.
+        const int before = singlelineeditDateNotices;
+        QMetaObject::invokeMethod(
+            context(),
+            [this, before] {
+                if (singlelineeditDateNotices == before && widget()->isVisible()) refuseWrongDate();
+            },
+            Qt::QueuedConnection);
+        return false;
+    }
     const std::string typed = text();
     if (typed.find_first_of("0123456789") != std::string::npos) {
         const std::string full = rt::dtoc(rt::ctod(typed));

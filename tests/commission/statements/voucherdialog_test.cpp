@@ -1,6 +1,9 @@
 // The voucher dialog over a real ProvGB.dbf: numbering and writing new vouchers, editing and
 // booking, the checks of "&OK", the duplicate-number notice, and the lists it is given.
 
+#include <QApplication>
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 #include "commission/shell/shellvariables.h"
@@ -567,6 +570,33 @@ TEST_F(VoucherDialog, ATypedDateThatDoesNotExistIsRefusedOnLeavingTheField) {
     dialog.show();
     ASSERT_EQ(voucherRows(), 1u);
     EXPECT_EQ(voucherField(1, "GesDatum").asDate(), rt::makeDate(2025, 2, 28));
+}
+
+TEST_F(VoucherDialog, AClickOnOkSaysAWrongDateOnceAndCancelLeavesWithoutAWord) {
+    gui::test::ModalScript script;
+    script
+        .expectDialog("DLGPROVGESELL",
+                      [](gui::DialogWindow& d) {
+                          choose(d, "CMBGESELL", "Alsenia");
+                          setAmount(d, "SLEPROVBETRAG", 5);
+                          setAmount(d, "SLEPROVSUMME", 5);
+                          testsupport::typeInto(d, "SLEGESDATUM", "^A31.02.2025");
+                          // The mouse takes the focus to the button, then clicks it.
+                          QTest::mouseClick(d.control("PSHOK")->widget(), Qt::LeftButton);
+                          QApplication::processEvents();
+                          EXPECT_FALSE(d.isEnded());
+                          EXPECT_TRUE(d.control("SLEGESDATUM")->widget()->hasFocus());
+                          QTest::mouseClick(d.control("PSHABBRECHEN")->widget(), Qt::LeftButton);
+                          QApplication::processEvents();
+                          EXPECT_TRUE(d.isEnded());
+                      })
+        .expectBox(BoxAnswer::Ok, "Das Datum \"31.02.2025\" gibt es nicht.");
+    prov::DLGPROVGESELL dialog(&owner, vouchers, insurers, rt::Value(), Mode::NEU, data());
+    dialog.show();
+    QApplication::processEvents();
+    EXPECT_EQ(script.shown().size(), 2u) << "the dialog and one notice";
+    EXPECT_EQ(dialog.result(), 2);
+    EXPECT_EQ(voucherRows(), 0u);
 }
 
 }  // namespace
