@@ -24,8 +24,10 @@
 #include "framework/aatarvik.h"
 #include "framework/editclasses.h"
 #include "platform/gui/modaldriver.h"
+#include "platform/os/hugeheap.h"
 
 int main(int argc, char** argv) {
+    os::preferHugePagesForHeap(argv);
     QApplication application(argc, argv);
     QApplication::setApplicationName("Quessa");
     // Every window of the program shows the program icon unless it sets its own.

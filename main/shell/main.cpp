@@ -20,8 +20,10 @@
 #include "main/shell/skarnimports.h"
 #include "main/shell/tarvikerrorhandler.h"
 #include "platform/gui/modaldriver.h"
+#include "platform/os/hugeheap.h"
 
 int main(int argc, char** argv) {
+    os::preferHugePagesForHeap(argv);
     QApplication application(argc, argv);
     QApplication::setApplicationName("Tarvik");
 
