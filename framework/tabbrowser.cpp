@@ -1,6 +1,7 @@
 // The column-view tab page: the whole table of its window in a grid, fields set per owner.
 #include "framework/tabbrowser.h"
 
+#include "framework/columncaptions.h"
 #include "framework/dbowner.h"
 #include "framework/gridbrush.h"
 #include "framework/tabstandard.h"
@@ -102,7 +103,14 @@ TABBROWSER::TABBROWSER(gui::Window* owner, int id, dbf::DbServer* server)
     dbf::DbServer* db = ownerDb(owner);
     grid.ColorCondition().Add(
         grid::ColorCondition(kTabbrowserEvenRows, db, std::nullopt, gridBrush()));
-    grid.Use(db, columnSet(owner != nullptr ? owner->className() : std::string()));
+    const std::string ownerClass = owner != nullptr ? owner->className() : std::string();
+    grid.Use(db, columnSet(ownerClass));
+    const char* table = ownerClass == "DTAVERMITTLER" ? "Vermitt.dbf"
+                        : ownerClass == "DTAGESELL"   ? "Gesell.dbf"
+                                                      : "Adressen.dbf";
+    for (grid::Column* column : grid.ColumnList())
+        column->Caption(columnCaption(table, column->source()));
+    grid.Recalculate();
 }
 
 TABBROWSER::~TABBROWSER() {

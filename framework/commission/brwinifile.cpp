@@ -45,7 +45,7 @@ BRWINIFILE::BRWINIFILE(gui::Window& owner, int id, std::string_view name)
             // The grid lays its columns out again from their widths: keep the
             // user's width there.
             if (grid::Column* c = GetOpenColumn(logical + 1); c != nullptr && c->Width() != size)
-                c->Width(size);
+                c->UserWidth(size);
             rt::runFromLoop([this] { COLUMNRESIZE(); });
         });
     QObject::connect(header, &QHeaderView::sectionMoved, drag,

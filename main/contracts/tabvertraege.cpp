@@ -3,6 +3,7 @@
 
 #include <QPixmap>
 
+#include "framework/columncaptions.h"
 #include "framework/dlgspaltenwahl.h"
 #include "framework/dtaabstract.h"
 #include "framework/mendata.h"
@@ -20,6 +21,7 @@
 #include "main/shell/sharedlists.h"
 #include "main/shell/shellpictures.h"
 #include "platform/dbf/dbserver.h"
+#include "platform/gui/columnfit.h"
 #include "platform/gui/combobox.h"
 #include "platform/gui/cursor.h"
 #include "platform/gui/listview.h"
@@ -602,15 +604,23 @@ void TABVERTRAEGE::BUILDSPALTENARRAY() {
 
 void TABVERTRAEGE::BUILDLISTVIEWCOLUMNS() {
     gui::ListView& list = listView();
+    dbf::DbServer& data = kind_ == PageKind::Claims ? *claims_ : *contracts_;
     bool first = true;
-    for (const schema::ColumnSetting& c : columns_.columns) {
+    for (std::size_t i = 0; i < columns_.columns.size(); ++i) {
+        const schema::ColumnSetting& c = columns_.columns[i];
         // Widths count characters; a character is as wide as the form's average one. The
-        // first column also holds the row's state picture.
+        // first column also holds the row's state picture. The list widens a column to its
+        // German caption, and to the widest number or date of its field.
         const int picture = first ? 20 : 0;
         first = false;
-        const std::string caption = rt::upper(c.field);
-        const int chars = std::max(c.width, static_cast<int>(caption.size())) + 2;
-        list.addColumn(caption, chars * units_.charWidth + 8 + picture, alignmentOf(c.alignment));
+        const int chars = c.width + 2;
+        const int column =
+            list.addColumn(fw::columnCaption(columnSetTable(kind_), c.field),
+                           chars * units_.charWidth + 8 + picture, alignmentOf(c.alignment));
+        if (const std::optional<dbf::FieldSpec> info = data.fieldInfo(data.fieldPos(c.field))) {
+            const rt::Value widest = gui::widestValue(info->type, info->length, info->decimals);
+            if (!widest.isNil()) list.fitColumn(column, cellText(widest, decimals_[i]));
+        }
     }
 }
 

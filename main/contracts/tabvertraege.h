@@ -60,6 +60,8 @@ public:
     dbf::DbServer& contractServer() const { return *contracts_; }
     dbf::DbServer& DBSCHADEN() const { return *claims_; }
     gui::ListView& listView() const;
+    // The column set shown: its fields in the order of the list's columns.
+    const schema::ColumnSet& columnSet() const { return columns_; }
     // The rows shown, in the order of the list.
     const ListRow& shownRow(int position) const;
     bool readOnly() const { return readOnly_; }

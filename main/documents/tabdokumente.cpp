@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "framework/columncaptions.h"
 #include "framework/dbowner.h"
 #include "framework/dlgspaltenwahl.h"
 #include "framework/mendata.h"
@@ -20,6 +21,7 @@
 #include "main/shell/serviceregistry.h"
 #include "main/shell/winshell.h"
 #include "platform/dbf/dbserver.h"
+#include "platform/gui/columnfit.h"
 #include "platform/gui/combobox.h"
 #include "platform/gui/cursor.h"
 #include "platform/gui/listview.h"
@@ -329,7 +331,14 @@ void TABDOKUMENTE::BUILDLISTVIEWCOLUMNS() {
                                          : c.alignment == '2' ? gui::Alignment::Center
                                                               : gui::Alignment::Left;
         const std::string field = kFields[c.fieldPos - 1];
-        view.addColumn(field, std::max(c.width, 1) * unit + margin, alignment);
+        const int column = view.addColumn(fw::columnCaption("DokVW.dbf", field),
+                                          std::max(c.width, 1) * unit + margin, alignment);
+        // A number or a date as wide as its field shows whole.
+        const int pos = documents_->used() ? documents_->fieldPos(field) : 0;
+        if (const std::optional<dbf::FieldSpec> info = documents_->fieldInfo(pos)) {
+            const rt::Value widest = gui::widestValue(info->type, info->length, info->decimals);
+            if (!widest.isNil()) view.fitColumn(column, listCellText(widest));
+        }
         columnFields_.push_back(field);
     }
 }

@@ -94,6 +94,7 @@ void DLGKFZSZB::AENDERUNG() {
 void DLGKFZSZB::BUILDLISTVIEWCOLUMNS() {
     auto* list = control<gui::ListView>("LVSZBTAB");
     list->clearColumns();
+    list->setGridLines(true);
     list->addColumn("Art Sonderzubehör", 230);
 }
 

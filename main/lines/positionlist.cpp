@@ -4,6 +4,7 @@
 #include "framework/tablefolders.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/dialogwindow.h"
+#include "platform/gui/columnfit.h"
 #include "platform/gui/form.h"
 #include "platform/gui/listview.h"
 #include "platform/gui/modaldriver.h"
@@ -13,6 +14,15 @@
 #include "platform/runtime/value.h"
 
 namespace lines {
+
+namespace {
+
+// What a cell of the column shows of a value.
+std::string positionCellText(const PositionColumn& c, const rt::Value& v) {
+    return c.decimals < 0 ? rt::trim(v.asString()) : rt::ntrim(v.asNumber(), c.decimals);
+}
+
+}  // namespace
 
 // --- PositionEditor ---------------------------------------------------------------------------
 
@@ -56,10 +66,17 @@ void PositionList::buildColumns() {
     gui::ListView& view = list();
     view.clearColumns();
     const gui::DialogUnits units = gui::DialogUnits::of(view.font());
+    view.setGridLines(true);
     for (const PositionColumn& c : settings_.columns) {
         const int chars = c.chars == 0 ? 0 : c.chars + settings_.padChars;
         const int column = view.addColumn(c.caption, chars * units.charWidth, c.alignment);
         if (chars == 0) view.setColumnWidth(column, 0);
+        // An amount or a date as wide as its field allows must show whole.
+        const int pos = table_->used() ? table_->fieldPos(c.field) : 0;
+        if (const std::optional<dbf::FieldSpec> info = table_->fieldInfo(pos)) {
+            const rt::Value widest = gui::widestValue(info->type, info->length, info->decimals);
+            if (!widest.isNil()) view.fitColumn(column, positionCellText(c, widest));
+        }
     }
 }
 
@@ -75,8 +92,7 @@ void PositionList::fill() {
             std::vector<std::string> cells;
             for (const PositionColumn& c : settings_.columns) {
                 const rt::Value v = table.fieldGet(c.field);
-                cells.push_back(c.decimals < 0 ? rt::trim(v.asString())
-                                               : rt::ntrim(v.asNumber(), c.decimals));
+                cells.push_back(positionCellText(c, v));
             }
             const double record = table.recNo();
             const int line = view.addRow(cells, rt::Value(record));

@@ -1,6 +1,9 @@
 // The printed lists' columns from a column set: captions, cell texts, and amount sums by currency.
 #include "main/reports/listcolumns.h"
 
+#include <algorithm>
+
+#include "framework/columncaptions.h"
 #include "main/reports/listframe.h"
 #include "main/schema/columnset.h"
 #include "platform/dbf/dbserver.h"
@@ -21,7 +24,7 @@ std::vector<ListColumn> listColumns(const std::string& layoutTable, std::uint32_
         const std::optional<dbf::FieldSpec> info = data.fieldInfo(pos);
         if (!info) continue;
         ListColumn column;
-        column.caption = data.fieldName(pos);
+        column.caption = fw::columnCaption(layoutTable, data.fieldName(pos));
         column.fieldPos = pos;
         column.width = setting.width;
         column.type = info->type;
@@ -49,6 +52,36 @@ std::string listCellText(dbf::DbServer& data, const ListColumn& column) {
     return {};
 }
 
+bool ListPainter::layOut(fw::RPPRINTER& device) {
+    const double acw = device.AVGCHARWIDTH();
+    const double room = device.PRINTAREAWIDTH();
+    places_.assign(columns_.size(), Place{});
+    lines_ = 1;
+    double x = 0;
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+        const double w = columnWidth(device, columns_[i]) + cellOffset_ * acw;
+        // A column that does not fit behind the others starts the next line; a column wider
+        // than the page stands alone in its line.
+        if (x > 0 && x + w > room + 1e-9) {
+            ++lines_;
+            x = 0;
+        }
+        places_[i] = {lines_ - 1, x};
+        x += w - cellOffset_ * acw + acw;
+    }
+    return lines_ == 1;
+}
+
+void ListPainter::setBodyFont(fw::RPPRINTER& device, const std::string& face, double pointSize) {
+    constexpr double kSmallest = 7;
+    double size = pointSize;
+    device.SETFONT(face, size);
+    while (!layOut(device) && size > kSmallest) {
+        size = std::max(kSmallest, size - 0.5);
+        device.SETFONT(face, size);
+    }
+}
+
 double ListPainter::columnWidth(fw::RPPRINTER& device, const ListColumn& column) const {
     return column.width * device.AVGCHARWIDTH() * factor_;
 }
@@ -56,23 +89,26 @@ double ListPainter::columnWidth(fw::RPPRINTER& device, const ListColumn& column)
 void ListPainter::drawCaptions(fw::RPPRINTER& device, double row) const {
     const double acw = device.AVGCHARWIDTH();
     const double h = device.AVGCHARHEIGHT();
-    double x = acw / 2;
-    for (const ListColumn& column : columns_) {
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+        const ListColumn& column = columns_[i];
         const double w = columnWidth(device, column);
-        device.DRAWTEXT(row, x, column.caption, {}, w, 1);
-        device.DRAWLINE(row + h, x, row + h, x + w);
-        x += w + acw;
+        const Place place = i < places_.size() ? places_[i] : Place{};
+        const double top = row + place.line * h;
+        const double x = place.left + acw / 2;
+        device.DRAWTEXT(top, x, column.caption, {}, w, 1);
+        device.DRAWLINE(top + h, x, top + h, x + w);
     }
 }
 
 void ListPainter::drawRow(fw::RPPRINTER& device, dbf::DbServer& data, double row) const {
     const double acw = device.AVGCHARWIDTH();
-    double x = 0;
-    for (const ListColumn& column : columns_) {
+    const double h = device.AVGCHARHEIGHT();
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+        const ListColumn& column = columns_[i];
         const double w = columnWidth(device, column);
-        device.DRAWTEXT(row, x + cellOffset_ * acw, listCellText(data, column), {}, w,
-                        column.type == 'N' ? 2 : 0);
-        x += w + acw;
+        const Place place = i < places_.size() ? places_[i] : Place{};
+        device.DRAWTEXT(row + place.line * h, place.left + cellOffset_ * acw,
+                        listCellText(data, column), {}, w, column.type == 'N' ? 2 : 0);
     }
 }
 
@@ -98,17 +134,16 @@ void ListPainter::drawSums(fw::RPPRINTER& device, double row) const {
     const double h = device.AVGCHARHEIGHT();
     for (const auto& [word, sums] : sums_) {
         device.DRAWTEXT(row, 0.0, "Summe " + word);
-        double x = 0;
         for (std::size_t i = 0; i < columns_.size(); ++i) {
+            if (!columns_[i].amount) continue;
             const double w = columnWidth(device, columns_[i]);
-            if (columns_[i].amount) {
-                device.DRAWLINE(row, x + cellOffset_ * acw, row, x + cellOffset_ * acw + w);
-                device.DRAWTEXT(row, x + cellOffset_ * acw,
-                                rt::alltrim(rt::str(rt::fromCents(sums[i]), 15, 2)), {}, w, 2);
-            }
-            x += w + acw;
+            const Place place = i < places_.size() ? places_[i] : Place{};
+            const double top = row + place.line * h;
+            const double x = place.left + cellOffset_ * acw;
+            device.DRAWLINE(top, x, top, x + w);
+            device.DRAWTEXT(top, x, rt::alltrim(rt::str(rt::fromCents(sums[i]), 15, 2)), {}, w, 2);
         }
-        row += h;
+        row += h * lines_;
     }
 }
 

@@ -17,7 +17,7 @@ class DbServer;
 namespace reports {
 
 struct ListColumn {
-    std::string caption;  // the data field's name as the data table gives it
+    std::string caption;  // the field's German caption (fw::columnCaption)
     int fieldPos = 0;     // in the data table
     int width = 0;        // characters
     char type = 'C';
@@ -36,29 +36,51 @@ std::vector<ListColumn> listColumns(const std::string& layoutTable, std::uint32_
 std::string listCellText(dbf::DbServer& data, const ListColumn& column);
 
 // Draws the columns of a list page. `factor` widens every column (1.25 in the contract list).
+// A list fits its page: when its columns are wider than the print area, the body font gets
+// smaller (down to 7 points), and what is still too wide continues on further lines of the
+// same record, each line as wide as the page allows, with the captions in the same lines.
 class ListPainter {
 public:
     ListPainter(const std::vector<ListColumn>& columns, double factor, double cellOffset)
         : columns_(columns), factor_(factor), cellOffset_(cellOffset) {}
 
+    // Sets the body font: the face at the size the columns fit the print area with (at most
+    // pointSize), and lays the columns out in lines.
+    void setBodyFont(fw::RPPRINTER& device, const std::string& face, double pointSize);
+    // The lines one record takes (1 while the columns fit one line).
+    int lines() const { return lines_; }
+
     double columnWidth(fw::RPPRINTER& device, const ListColumn& column) const;
     // Captions centred over their columns with a line under each; the device's font is in use.
+    // The first row starts lines() + 1 text heights below.
     void drawCaptions(fw::RPPRINTER& device, double row) const;
-    // One record's cells at the row.
+    // One record's cells from the row on.
     void drawRow(fw::RPPRINTER& device, dbf::DbServer& data, double row) const;
     // Adds the amount cells of the current record to the sums of its currency word.
     void addToSums(dbf::DbServer& data);
     bool hasAmounts() const;
-    // The rows the sums need (one per currency met).
-    int sumRows() const { return int(sums_.size()); }
+    // The rows the sums need (lines() per currency met).
+    int sumRows() const { return int(sums_.size()) * lines_; }
     // "Summe EUR" / "Summe DM" rows under the amount columns, from the row on.
     void drawSums(fw::RPPRINTER& device, double row) const;
     void clearSums() { sums_.clear(); }
 
 private:
+    // Where a column stands: its line of the record and its left edge, in average character
+    // widths of the body font (the column's own width and one character's gap before the next).
+    struct Place {
+        int line = 0;
+        double left = 0;
+    };
+    // Lays the columns out in lines no wider than the print area; false when one line does not
+    // hold them all.
+    bool layOut(fw::RPPRINTER& device);
+
     const std::vector<ListColumn>& columns_;
     double factor_;
     double cellOffset_;
+    std::vector<Place> places_;
+    int lines_ = 1;
     // Currency word -> cents per column (index as in columns_).
     std::map<std::string, std::vector<std::int64_t>> sums_;
 };

@@ -47,7 +47,7 @@ long RPTLISTEADRESS::PRINTSTART(fw::RPPRINTER& d) {
     server_->goTop();
     PRINTPAGEHEADER(d, false);
     const double first = drawHead(d);
-    const double h = d.AVGCHARHEIGHT();
+    const double h = d.AVGCHARHEIGHT() * painter_.lines();
     const double room = d.PRINTAREALENGTH() - 1.0 - first;
     const long perPage = room < 0 || h <= 0 ? 1 : long(room / h + 1e-9) + 1;
     pageTotal_ = std::max<long>(1, (long(records) + perPage - 1) / perPage);
@@ -109,17 +109,17 @@ double RPTLISTEADRESS::drawHead(fw::RPPRINTER& d) {
     } else {
         d.DRAWTEXT(d.NEXTPROW() + 0.1, 0.0, "Filter Adressen:  alle Datensätze");
     }
-    d.SETFONT("Arial", 10);
+    painter_.setBodyFont(d, "Arial", 10);
     for (int i = 0; i < 3; ++i) d.TEXTOUT(d.NEXTPROW(), 0, "");
     painter_.drawCaptions(d, d.PROW());
-    return d.PROW() + 2 * d.AVGCHARHEIGHT();
+    return d.PROW() + (painter_.lines() + 1) * d.AVGCHARHEIGHT();
 }
 
 long RPTLISTEADRESS::PRINTPAGEBODY(fw::RPPRINTER& d, bool) {
     double row = drawHead(d);
-    const double h = d.AVGCHARHEIGHT();
+    const double h = d.AVGCHARHEIGHT() * painter_.lines();
     int placed = 0;
-    while (!server_->eof() && roomAt(d, row)) {
+    while (!server_->eof() && roomAt(d, row + h - d.AVGCHARHEIGHT())) {
         painter_.drawRow(d, *server_, row);
         row += h;
         ++placed;

@@ -113,15 +113,16 @@ long RPTLISTEVERTRAG::PRINTPAGEBODY(fw::RPPRINTER& d, bool) {
         mandate = "Maklerauftrag: " + MAKLERAUFTRAGTEXT(ownerRecord_->fieldText("MAKLERAUF"));
     d.TEXTOUT(d.NEXTPROW(), 0, mandate);
     d.TEXTOUT(d.NEXTPROW(), 0, "Selektion: " + selection_ + ";  Sparte: " + line_);
-    d.SETFONT("Arial", 10);
+    painter_.setBodyFont(d, "Arial", 10);
     d.TEXTOUT(d.NEXTPROW(), 0, ownerLine());
     d.TEXTOUT(d.NEXTPROW(), 0, "");
     d.TEXTOUT(d.NEXTPROW(), 0, "");
     painter_.drawCaptions(d, d.PROW());
-    const double h = d.AVGCHARHEIGHT();
-    double row = d.PROW() + 2 * h;
+    const double line = d.AVGCHARHEIGHT();
+    const double h = line * painter_.lines();
+    double row = d.PROW() + h + line;
     int placed = 0;
-    while (!server_->eof() && roomAt(d, row)) {
+    while (!server_->eof() && roomAt(d, row + h - line)) {
         painter_.drawRow(d, *server_, row);
         painter_.addToSums(*server_);
         row += h;
@@ -131,8 +132,8 @@ long RPTLISTEVERTRAG::PRINTPAGEBODY(fw::RPPRINTER& d, bool) {
     if (!server_->eof()) return placed == 0 ? endForLackOfRoom() : -1;
     if (!painter_.hasAmounts() || sumsDrawn_) return -2;
     // The sums stand together under the last rows, or alone on a page of their own.
-    if (!roomAt(d, row + h * painter_.sumRows())) return placed == 0 ? endForLackOfRoom() : -1;
-    painter_.drawSums(d, row + h / 2);
+    if (!roomAt(d, row + line * painter_.sumRows())) return placed == 0 ? endForLackOfRoom() : -1;
+    painter_.drawSums(d, row + line / 2);
     sumsDrawn_ = true;
     return -2;
 }

@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "platform/dbf/dbserver.h"
+#include "platform/gui/columnfit.h"
 #include "platform/grid/arrayserver.h"
 #include "platform/gui/window.h"
 #include "platform/runtime/date.h"
@@ -285,16 +286,36 @@ int Browser::Impl::derivedWidth(const Column& column) const {
     const int charWidth = std::max(1, cells.averageCharWidth());
     const int data = chars * charWidth + kCellPadding;
     if (!view) return data;
-    // The caption as its header shows it: the widest line in the header's font, between the
-    // style's margins, with room for the sort mark where the header shows one. Capitals are
-    // wider than the average character, so a count of characters is not enough ("ADRESSNR").
-    const QHeaderView* header = view->horizontalHeader();
-    const QStyle* style = header->style();
-    const int margin = style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
-    int title = QFontMetrics(header->font()).size(0, captionText(column)).width() + 2 * margin;
-    if (header->isSortIndicatorShown())
-        title += style->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header) + margin;
+    // Capitals are wider than the average character, so a count of characters is not enough
+    // for a caption ("ADRESSNR"); a long caption is held to the widest derived width.
+    const int title = gui::captionWidth(*view->horizontalHeader(), captionText(column),
+                                        view->horizontalHeader()->font());
     return std::max(data, std::min(title, kMaxDerivedChars * charWidth + kCellPadding));
+}
+
+QString Browser::Impl::widestValue(const Column& column) const {
+    const auto it = compiled.find(&column);
+    if (it == compiled.end()) return {};
+    const Compiled& info = it->second;
+    const rt::Value sample = gui::widestValue(info.type, info.length, info.decimals);
+    if (sample.isNil()) return {};
+    if (!column.Picture().empty()) return qs(rt::rtrim(rt::transform(sample, column.Picture())));
+    return qs(cellTextOf(sample, info.type, info.length, info.decimals));
+}
+
+int Browser::Impl::shownWidth(const Column& column) const {
+    if (!view || column.exactWidth_) return column.width_;
+    // The width the program asked for, but never less than the caption and the widest value
+    // need: the program's widths count characters or pixels of another system's font.
+    const QHeaderView& header = *view->horizontalHeader();
+    int title = gui::captionWidth(header, captionText(column), header.font());
+    // A grid sorted by a click on a caption shows the sort mark beside it.
+    if (captionClick && !header.isSortIndicatorShown() && title > 0) {
+        const QStyle* style = header.style();
+        title += style->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, &header) +
+                 style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header);
+    }
+    return std::max({column.width_, title, gui::cellWidth(*view, widestValue(column))});
 }
 
 void Browser::Impl::applyLayout() {
@@ -302,7 +323,7 @@ void Browser::Impl::applyLayout() {
     for (std::size_t c = 0; c < open.size(); ++c) {
         Column& col = *open[c];
         if (col.width_ <= 0) col.width_ = derivedWidth(col);
-        view->setColumnWidthBoth(static_cast<int>(c), col.width_);
+        view->setColumnWidthBoth(static_cast<int>(c), shownWidth(col));
     }
     if (rowHeight > 0) view->setRowHeight(rowHeight);
     view->setCaptionHeight(captionHeight);
@@ -396,7 +417,7 @@ void Browser::Impl::rebuild() {
         if (view) {
             // A model reset forgets the sections' widths.
             for (std::size_t c = 0; c < open.size(); ++c)
-                view->setColumnWidthBoth(static_cast<int>(c), open[c]->width_);
+                view->setColumnWidthBoth(static_cast<int>(c), shownWidth(*open[c]));
             view->layoutFrozen();
         }
     }
@@ -656,6 +677,8 @@ QVariant Browser::Impl::caption(int column, int role) const {
             return style.background ? QVariant(QBrush(qcolor(*style.background))) : QVariant();
         case Qt::TextAlignmentRole:
             return QVariant::fromValue(horizontal(style.alignment, 'C') | Qt::AlignVCenter);
+        case gui::kWidestValueRole:
+            return widestValue(col);
         default:
             return {};
     }

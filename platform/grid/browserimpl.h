@@ -17,6 +17,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QString>
 
 #include <cstdint>
 #include <memory>
@@ -49,6 +50,10 @@ struct Browser::Impl final : dbf::DbClient, detail::ModelCore, detail::ViewEvent
     void compileColumn(const Column& column);
     void compileConditions();
     int derivedWidth(const Column& column) const;
+    // The widest value the column's type shows (an amount, a date), "" for texts and blocks.
+    QString widestValue(const Column& column) const;
+    // The width the view gives the column.
+    int shownWidth(const Column& column) const;
     void applyLayout();
 
     // --- rows ----------------------------------------------------------------------------------

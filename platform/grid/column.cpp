@@ -33,6 +33,13 @@ void Column::Caption(std::string_view caption) {
 
 void Column::Width(int pixels) {
     width_ = pixels < 0 ? 0 : pixels;
+    exactWidth_ = false;
+    changed(true);
+}
+
+void Column::UserWidth(int pixels) {
+    width_ = pixels < 0 ? 0 : pixels;
+    exactWidth_ = true;
     changed(true);
 }
 

@@ -57,9 +57,13 @@ public:
     // --- settings ------------------------------------------------------------------------------
     const std::string& Caption() const { return caption_; }
     void Caption(std::string_view caption);
-    // Pixels; 0 lets the grid derive it from the field and the caption when it is bound.
+    // Pixels; 0 lets the grid derive it from the field and the caption when it is bound. The
+    // grid shows the column at least as wide as its caption and the widest value of its type
+    // (an amount, a date) need in the fonts it shows them with.
     int Width() const { return width_; }
     void Width(int pixels);
+    // A width the user dragged the column to: shown as it is, narrower than its content too.
+    void UserWidth(int pixels);
     ColumnAlignment Alignment() const { return alignment_; }
     void Alignment(ColumnAlignment alignment);
     void Alignment(int code) { Alignment(static_cast<ColumnAlignment>(code)); }
@@ -93,6 +97,7 @@ private:
     std::unique_ptr<rt::CodeBlock> block_;
     std::string caption_;
     int width_ = 0;
+    bool exactWidth_ = false;
     ColumnAlignment alignment_ = ColumnAlignment::Auto;
     std::string picture_;
     bool editable_ = true;

@@ -5,10 +5,13 @@
 
 #include <QHeaderView>
 #include <QIcon>
+#include <QPainter>
 #include <QPixmap>
+#include <QStyledItemDelegate>
 #include <QTreeWidget>
 #include <QVariant>
 
+#include "platform/gui/columnfit.h"
 #include "platform/gui/qtconvert.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/strings.h"
@@ -41,6 +44,22 @@ Qt::Alignment toQtAlignment(Alignment a) {
     }
     return Qt::AlignLeft | Qt::AlignVCenter;
 }
+
+// Draws each cell as usual, then the lines on its right and lower edge.
+class GridLineDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyledItemDelegate::paint(painter, option, index);
+        painter->save();
+        painter->setPen(option.palette.color(QPalette::Mid));
+        const QRect r = option.rect;
+        painter->drawLine(r.topRight(), r.bottomRight());
+        painter->drawLine(r.bottomLeft(), r.bottomRight());
+        painter->restore();
+    }
+};
 
 }  // namespace
 
@@ -105,10 +124,35 @@ int ListView::addColumn(std::string_view caption, int width, Alignment alignment
     header->setTextAlignment(column, toQtAlignment(alignment));
     header->setData(column, Qt::UserRole, int(toQtAlignment(alignment)));
     if (width > 0)
-        t.setColumnWidth(column, width);
+        t.setColumnWidth(column, std::max(width, captionWidth(*t.header(), detail::qs(caption),
+                                                              t.header()->font())));
     else
         t.resizeColumnToContents(column);
     return column;
+}
+
+void ListView::fitColumn(int column, std::string_view widest) {
+    QTreeWidget& t = tree(widget());
+    if (column < 0 || column >= t.columnCount()) return;
+    const QString text = detail::qs(widest);
+    t.headerItem()->setData(column, kWidestValueRole, text);
+    if (t.columnWidth(column) == 0 || t.header()->isSectionHidden(column)) return;
+    t.setColumnWidth(column, std::max(t.columnWidth(column), cellWidth(t, text)));
+}
+
+void ListView::setGridLines(bool shown) {
+    QTreeWidget& t = tree(widget());
+    if (shown == gridLines()) return;
+    QAbstractItemDelegate* before = t.itemDelegate();
+    if (shown)
+        t.setItemDelegate(new GridLineDelegate(&t));
+    else
+        t.setItemDelegate(new QStyledItemDelegate(&t));
+    delete before;
+}
+
+bool ListView::gridLines() const {
+    return dynamic_cast<GridLineDelegate*>(tree(widget()).itemDelegate()) != nullptr;
 }
 
 int ListView::columnCount() const {

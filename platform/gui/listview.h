@@ -38,14 +38,21 @@ public:
     void setValue(const rt::Value& value) override;
 
     // --- columns -----------------------------------------------------------------------------
-    // Returns the column's position. width in pixels (0: fit the caption).
+    // Returns the column's position. width in pixels (0: fit the caption); never narrower than
+    // the caption needs.
     int addColumn(std::string_view caption, int width = 0, Alignment alignment = Alignment::Left);
+    // Widens a shown column so that the widest value it shows fits (an amount or a date of the
+    // field's full width); a hidden column (width 0) stays hidden.
+    void fitColumn(int column, std::string_view widest);
     int columnCount() const;
     std::string columnCaption(int column) const;
     int columnWidth(int column) const;
     void setColumnWidth(int column, int width);
     // Removes every row and every column.
     void clearColumns();
+    // Lines between the cells, as in a grid.
+    void setGridLines(bool shown);
+    bool gridLines() const;
 
     // --- rows --------------------------------------------------------------------------------
     // Returns the new row's position (the end).

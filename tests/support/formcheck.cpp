@@ -7,16 +7,19 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
 #include <QTableView>
+#include <QTreeView>
 
 #include <algorithm>
 #include <climits>
 #include <optional>
 
+#include "platform/gui/columnfit.h"
 #include "platform/gui/control.h"
 #include "platform/gui/window.h"
 
@@ -170,15 +173,29 @@ std::optional<Caption> captionOf(const Control& control) {
     return std::nullopt;
 }
 
-// The column captions of the grids inside a control.
-void checkColumnCaptions(const Control& control, std::vector<Misfit>& out) {
+// The pixels a cell of the view needs for the text: the item delegate's text margins (the
+// focus frame's margin and one pixel on either side) and a pixel for the grid line.
+int cellNeeds(const QAbstractItemView& view, const QString& text) {
+    const int margin = view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1;
+    return view.fontMetrics().horizontalAdvance(text) + 2 * margin + 1;
+}
+
+// The columns of the grids and lists inside a control: each caption, and the widest value the
+// column was made for (an amount or a date as wide as its field), fit the column.
+void checkColumns(const Control& control, std::vector<Misfit>& out) {
     QWidget* w = control.widget();
-    QList<QTableView*> views = w->findChildren<QTableView*>();
-    if (auto* self = qobject_cast<QTableView*>(w)) views.prepend(self);
-    for (const QTableView* view : views) {
+    QList<QAbstractItemView*> views;
+    for (QAbstractItemView* v : w->findChildren<QAbstractItemView*>())
+        if (qobject_cast<QTableView*>(v) != nullptr || qobject_cast<QTreeView*>(v) != nullptr)
+            views.push_back(v);
+    if (auto* self = qobject_cast<QAbstractItemView*>(w)) views.prepend(self);
+    for (const QAbstractItemView* view : views) {
         // A view hidden inside the control (the frozen columns while none are) shows nothing.
         if (view != w && !view->isVisibleTo(w)) continue;
-        const QHeaderView* header = view->horizontalHeader();
+        const auto* table = qobject_cast<const QTableView*>(view);
+        const auto* tree = qobject_cast<const QTreeView*>(view);
+        if (table == nullptr && tree == nullptr) continue;
+        const QHeaderView* header = table != nullptr ? table->horizontalHeader() : tree->header();
         const QAbstractItemModel* model = view->model();
         if (model == nullptr || header->isHidden()) continue;
         const QStyle* style = header->style();
@@ -189,24 +206,55 @@ void checkColumnCaptions(const Control& control, std::vector<Misfit>& out) {
                                : std::clamp(header->sizeHint().height(), header->minimumHeight(),
                                             header->maximumHeight());
         for (int section = 0; section < model->columnCount(); ++section) {
-            if (header->isSectionHidden(section)) continue;
+            // A column of no width is the program's way of keeping a value out of sight.
+            if (header->isSectionHidden(section) || header->sectionSize(section) == 0) continue;
+            const std::string where = nameOf(control) + "[" + std::to_string(section + 1) + "]";
             const QString text = model->headerData(section, Qt::Horizontal).toString();
-            if (text.isEmpty()) continue;
-            const QVariant font = model->headerData(section, Qt::Horizontal, Qt::FontRole);
-            const QFontMetrics fm(font.isValid() ? font.value<QFont>() : header->font());
-            const QSize size = fm.size(0, text);  // a caption may have several lines
-            int width = size.width() + 2 * margin;
-            if (header->isSortIndicatorShown() && header->sortIndicatorSection() == section)
-                width += style->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header) + margin;
+            if (!text.isEmpty()) {
+                const QVariant font = model->headerData(section, Qt::Horizontal, Qt::FontRole);
+                const QFontMetrics fm(font.isValid() ? font.value<QFont>() : header->font());
+                const QSize size = fm.size(0, text);  // a caption may have several lines
+                int width = size.width() + 2 * margin;
+                if (header->isSortIndicatorShown() && header->sortIndicatorSection() == section)
+                    width +=
+                        style->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header) + margin;
+                Caption c;
+                c.text = text;
+                c.needed = QSize(width, size.height());
+                c.available = QSize(header->sectionSize(section), height);
+                if (!fits(c)) addMisfit(out, where, c, "clipped");
+            }
+            const QString widest =
+                model->headerData(section, Qt::Horizontal, gui::kWidestValueRole).toString();
+            if (widest.isEmpty()) continue;
             Caption c;
-            c.text = text;
-            c.needed = QSize(width, size.height());
-            c.available = QSize(header->sectionSize(section), height);
-            if (!fits(c))
-                addMisfit(out, nameOf(control) + "[" + std::to_string(section + 1) + "]", c,
-                          "clipped");
+            c.text = widest;
+            c.needed = QSize(cellNeeds(*view, widest), view->fontMetrics().height());
+            c.available = QSize(header->sectionSize(section), view->fontMetrics().height());
+            if (!fits(c)) addMisfit(out, where, c, "value clipped");
         }
     }
+}
+
+// A picture on the form: where it is drawn (a label aligns it as it aligns text), clipped
+// by its box or not.
+struct Picture {
+    QRect ink;
+    QSize needed;
+    QSize available;
+};
+
+std::optional<Picture> pictureOf(const Control& control) {
+    const auto* label = qobject_cast<const QLabel*>(control.widget());
+    if (label == nullptr || !label->text().isEmpty()) return std::nullopt;
+    const QPixmap pixmap = label->pixmap();
+    if (pixmap.isNull()) return std::nullopt;
+    const QSize size = pixmap.deviceIndependentSize().toSize();
+    const QRect box = label->geometry();
+    const QRect inner = label->contentsRect();
+    const QRect placed = QStyle::alignedRect(Qt::LeftToRight, label->alignment(), size, inner)
+                             .translated(box.topLeft());
+    return Picture{placed & box, size, inner.size()};
 }
 
 }  // namespace
@@ -225,7 +273,29 @@ std::vector<Misfit> misfits(const Window& window) {
                            sizeOf(QSize(r.right() + 1, r.bottom() + 1)),
                            sizeOf(form.size())});
         }
-        checkColumnCaptions(*control, out);
+        checkColumns(*control, out);
+        if (const std::optional<Picture> picture = pictureOf(*control)) {
+            const std::string name = nameOf(*control);
+            if (picture->needed.width() > picture->available.width() ||
+                picture->needed.height() > picture->available.height())
+                out.push_back({name, "(picture)", "clipped", sizeOf(picture->needed),
+                               sizeOf(picture->available)});
+            // A picture is drawn under the controls that lie over it: an edit, a text, a button
+            // or a list must leave it free. Pictures may share a place (the window shows one in
+            // place of another: grey or coloured, man or woman, firm or persons), and a picture
+            // may sit on a group box's frame (a button in its title line).
+            for (const Control* other : controls) {
+                if (other == control || control->widget()->isHidden() ||
+                    other->widget()->isHidden() || isContainer(*other) || pictureOf(*other))
+                    continue;
+                const QRect o = other->widget()->geometry();
+                const std::optional<Caption> text = captionOf(*other);
+                const QRect obstacle = text && !text->ink.isEmpty() ? text->ink & o : o;
+                if (obstacle.intersects(picture->ink))
+                    out.push_back({name, "(picture)", "runs into " + nameOf(*other),
+                                   sizeOf(picture->needed), sizeOf(picture->available)});
+            }
+        }
         const std::optional<Caption> caption = captionOf(*control);
         if (!caption) continue;
         // A family the system does not have is drawn in whatever stands in for it, with other

@@ -5,10 +5,13 @@
 // Measured are fixed texts (wrapped to their width, so a text that needs one line more than its
 // height holds is clipped), check boxes and radio buttons (indicator and spacing included),
 // push buttons with a caption (the style's button margin and frame included), group box titles
-// (the style's title indent on both sides) and the column captions of grids. A fixed text, check
-// box or radio button whose text, with a blank after it, runs into a neighbouring control is
-// reported too (a text hidden behind a button, two texts run together), as is a control that
-// lies partly outside its form and a caption whose font family is not installed.
+// (the style's title indent on both sides), and the columns of grids and lists: the caption and
+// the widest value the column was made for (an amount or a date as wide as its field) fit the
+// column. A picture must fit its box, and no edit, text, button or list may lie over it
+// (pictures may share a place: the window shows one of them). A fixed text, check box or radio
+// button whose text, with a blank after it, runs into a neighbouring control is reported too
+// (a text hidden behind a button, two texts run together), as is a control that lies partly
+// outside its form and a caption whose font family is not installed.
 
 #include <string>
 #include <vector>
@@ -23,8 +26,9 @@ namespace gui::test {
 
 struct Misfit {
     std::string control;  // the control's name, "#id" when it has none; a grid's column: "GRID[2]"
-    std::string text;     // the caption as shown
-    std::string problem;  // "clipped", "runs into NAME", "outside the form", "drawn in ..."
+    std::string text;     // the caption as shown, "(picture)" for a picture
+    std::string problem;  // "clipped", "value clipped", "runs into NAME", "outside the form",
+                          // "drawn in ..."
     Size needed;          // pixels
     Size available;
 };

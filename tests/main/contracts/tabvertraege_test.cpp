@@ -8,6 +8,8 @@
 
 #include <memory>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "main/customers/dtaadress.h"
 #include "main/shell/globalstore.h"
@@ -20,6 +22,7 @@
 #include "platform/gui/radiobutton.h"
 #include "platform/runtime/strings.h"
 #include "tests/main/contracts/contractwindowtest.h"
+#include "tests/support/formcheck.h"
 
 namespace {
 
@@ -55,9 +58,19 @@ TEST_F(ContractWindowTest, ListsTheCustomersContractsWithIconsAndTheFirstColumnS
     EXPECT_EQ(p.control("GRP1")->text(), "Übersichten:Übersicht");
     EXPECT_TRUE(w.DB()->isLocked());
 
+    // The shipped set on a fresh installation, headed in German, never by the fields' names.
     gui::ListView& list = p.listView();
-    ASSERT_GE(list.columnCount(), 6);
-    EXPECT_EQ(list.columnCaption(0), "ADRESSNR");
+    ASSERT_EQ(list.columnCount(), 11);
+    const std::vector<std::string> captions = {
+        "Kunden-Nr.", "Name",   "Sparte", "Gesellschaft", "Vertrags-Nr.", "Vertrag-Nr.",
+        "Vertrag",    "Beginn", "Ende",   "Beitrag",      "Zahlweise"};
+    for (int c = 0; c < list.columnCount(); ++c) {
+        EXPECT_EQ(list.columnCaption(c), captions[std::size_t(c)]);
+        EXPECT_NE(list.columnCaption(c), rt::upper(p.columnSet().columns[std::size_t(c)].field));
+    }
+    // Each caption, and an amount and a date as wide as their fields, fit their columns.
+    for (const gui::test::Misfit& m : gui::test::misfits(p))
+        EXPECT_NE(m.control.rfind("LISTVIEW1", 0), 0u) << gui::test::describe("TABVERTRAEGE", m);
     for (int r = 0; r < list.rowCount(); ++r) {
         const testdata::Contract c = testdata::contractAt(p.shownRow(r).contractNumber - 1, spec_);
         EXPECT_EQ(list.rowImage(r), contracts::contractStateIcon(c.insurer, c.state)) << c.state;
@@ -72,14 +85,16 @@ TEST_F(ContractWindowTest, SortsByEachColumnAscendingThenDescending) {
     gui::ListView& list = p.listView();
     const int columns = list.columnCount();
     std::string lastSorted = "VERSSPARTE";
+    const auto fieldOf = [&p](int column) {
+        return rt::upper(p.columnSet().columns.at(std::size_t(column)).field);
+    };
     for (int col = 0; col < columns; ++col) {
-        const std::string caption = list.columnCaption(col);
-        SCOPED_TRACE(caption);
-        const auto sortField = contracts::sortFieldOfColumn(caption);
+        SCOPED_TRACE(list.columnCaption(col));
+        const auto sortField = contracts::sortFieldOfColumn(fieldOf(col));
         if (sortField) lastSorted = *sortField;
         int sortedColumn = -1;
         for (int c = 0; c < columns; ++c)
-            if (list.columnCaption(c) == lastSorted) sortedColumn = c;
+            if (fieldOf(c) == lastSorted) sortedColumn = c;
         ASSERT_GE(sortedColumn, 0);
         for (bool descending : {false, true}) {
             EXPECT_EQ(GETSETGLOBAL("SORT").asLogic(), descending);

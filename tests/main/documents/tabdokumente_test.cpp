@@ -21,6 +21,7 @@
 #include "platform/gui/pushbutton.h"
 #include "platform/gui/singlelineedit.h"
 #include "tests/main/documents/doctest.h"
+#include "tests/support/formcheck.h"
 
 namespace {
 
@@ -82,6 +83,12 @@ TEST_F(TabDokumenteTest, ListsTheCustomersDocumentsWithIcons) {
               (std::vector<std::string>{"DOKNR", "DATUM", "DOKTITEL", "VERSSPARTE", "GESELL",
                                         "VERSANDART", "WVDATUM"}));
     EXPECT_EQ(column(p, "DOKNR"), (std::vector<std::string>{"1", "2", "3"}));
+    // Headed in German, and every caption, a document number and a date of the field's full
+    // width fit their columns (the first caption was cut to "OKNR").
+    EXPECT_EQ(p.list().columnCaption(0), "Dok.-Nr.");
+    EXPECT_EQ(p.list().columnCaption(1), "Datum");
+    for (const gui::test::Misfit& m : gui::test::misfits(p))
+        EXPECT_EQ(m.control.find('['), std::string::npos) << gui::test::describe("TABDOKUMENTE", m);
     EXPECT_EQ(column(p, "DATUM"),
               (std::vector<std::string>{"10.01.2026", "05.02.2025", "01.03.2026"}));
     auto* tree = qobject_cast<QTreeWidget*>(p.list().widget());

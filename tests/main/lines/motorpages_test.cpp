@@ -430,6 +430,7 @@ TEST_F(MotorPagesTest, AccessoriesAreTakenOverChangedAndDeletedThroughTheirDialo
     EXPECT_EQ(add.caption(), "Tabelle KFZ-Sonderzubehör");
     auto* master = add.control<gui::ListView>("LVSZBTAB");
     ASSERT_EQ(master->rowCount(), 3);
+    EXPECT_TRUE(master->gridLines());
     {
         gui::test::ModalScript script;
         script.expectBox(gui::BoxAnswer::Ok, "nicht ohne Wert")

@@ -21,6 +21,7 @@
 #include "platform/gui/radiobutton.h"
 #include "platform/runtime/strings.h"
 #include "tests/main/memo/memowindowtest.h"
+#include "tests/support/formcheck.h"
 
 namespace {
 
@@ -199,6 +200,10 @@ TEST_F(MemoDialogs, AreasChoiceReadsTurnsOverAndWritesAllFourteen) {
         const auto none = dialog.chosen();
         EXPECT_EQ(std::count(none.begin(), none.end(), true), 0);
         EXPECT_EQ(dialog.BBMEMOAUSWAHL()->cellText(8, 2), "08 laufende Antragsvorgänge");
+        // Its grid's captions fit their columns.
+        for (const gui::test::Misfit& m : gui::test::misfits(d))
+            EXPECT_EQ(m.control.find('['), std::string::npos)
+                << gui::test::describe("DLGMEMOAUSWAHL", m);
         click(d, "PSHMARKALL");
         click(d, "PSHOK");
     });

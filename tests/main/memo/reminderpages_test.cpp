@@ -6,6 +6,8 @@
 
 #include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "framework/tabstandard.h"
 #include "main/memo/dlgdruckmemotermine.h"
@@ -25,6 +27,7 @@
 #include "platform/runtime/number.h"
 #include "platform/runtime/strings.h"
 #include "tests/main/memo/memowindowtest.h"
+#include "tests/support/formcheck.h"
 #include "tests/support/screenshot.h"
 
 namespace {
@@ -171,6 +174,25 @@ TEST_F(ReminderPages, ContractPagesListSortFilterAndTotal) {
     EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
     arrears.CAPTIONCLICK({arrears.browser(), 0, 3});  // "Vorname:"
     EXPECT_EQ(column(arrears, "NName"), names);
+}
+
+// Every reminder page shows its captions and its dates and amounts whole: the form check over
+// the open pages' grids ("Beginn:" dates were cut to "01.09....").
+TEST_F(ReminderPages, EveryPageShowsItsCaptionsDatesAndAmountsWhole) {
+    switchOn({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14});
+    arrears();
+    ASSERT_EQ(run().outcome, memo::Replacement::Replaced);
+    open();
+    for (int kind = 1; kind <= 14; ++kind) {
+        SCOPED_TRACE(kind);
+        memo::ReminderPage& p = page(kind);
+        std::string misfits;
+        for (const gui::test::Misfit& m : gui::test::misfits(p))
+            if (m.control.find('[') != std::string::npos)
+                misfits += gui::test::describe(p.spec().pageClass, m) + "\n";
+        EXPECT_TRUE(misfits.empty()) << misfits;
+    }
+    EXPECT_TRUE(testsupport::screenshot(page(8), "memo_page_8_dates"));
 }
 
 // The contract-state boxes of the cancellation pages: "Alle" lists every row; unchecking it

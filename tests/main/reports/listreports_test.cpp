@@ -225,4 +225,81 @@ TEST_F(ListReportTest, ListsWriteAReadablePdf) {
     EXPECT_NE(text.find(customers_.front().number), std::string::npos);
 }
 
+// A list wider than the page: German captions over every column, and each text inside the
+// print area, in a narrower font or, wider still, with the rest of a record on a line of its
+// own; read back from the PDF, the street and the postcode and town of a customer are there.
+TEST_F(ListReportTest, AWideCustomerListFitsItsPageUnderGermanCaptions) {
+    build(12);
+    struct WideListCase {
+        std::map<std::string, std::string> set;
+        std::vector<const char*> captions;
+        bool ownLines;  // the record takes more than one line
+    };
+    const std::vector<WideListCase> cases = {
+        {{{"Adressnr", "1 8 1 "},
+          {"Anrede", "111 2 "},
+          {"Vname", "120 4 "},
+          {"Nname", "125 5 "},
+          {"Strasse", "130 6 "},
+          {"PLZ", "1 5 7 "},
+          {"Ort", "125 8 "}},
+         {"Kunden-Nr.", "Anrede", "Vorname", "Nachname", "Straße", "PLZ", "Ort"},
+         false},
+        {{{"Adressnr", "1 8 1 "},
+          {"Anrede", "111 2 "},
+          {"Titel", "125 3 "},
+          {"Vname", "130 4 "},
+          {"Nname", "135 5 "},
+          {"Strasse", "135 6 "},
+          {"PLZ", "1 5 7 "},
+          {"Ort", "130 8 "},
+          {"TelefonA", "120 9 "},
+          {"TelefonD", "15010 "},
+          {"Beruf", "13011 "},
+          {"Bank", "13012 "},
+          {"Kind1", "12013 "}},
+         {"Kunden-Nr.", "Titel", "Straße", "E-Mail", "Beruf", "Bank", "1. Kind"},
+         true},
+    };
+    openAddresses();
+    std::string street;
+    std::string postcode;
+    std::string town;
+    for (addresses_.goTop(); !addresses_.eof() && street.empty(); addresses_.skip(1)) {
+        street = rt::trim(addresses_.fieldGet("STRASSE").asString());
+        postcode = rt::trim(addresses_.fieldGet("PLZ").asString());
+        town = rt::trim(addresses_.fieldGet("ORT").asString());
+    }
+    ASSERT_FALSE(street.empty());
+    addresses_.close();
+    int n = 0;
+    for (const WideListCase& c : cases) {
+        SCOPED_TRACE(n);
+        rpttest::writeColumnSet(file("SpaltenA.dbf"), 1, c.set);
+        openAddresses();
+        RPTLISTEADRESS list(nullptr, 0, &addresses_, 1, "ADRESS");
+        const report::Recorder rec = rpttest::recordOf(list);
+        const report::Page& page = rec.page(1);
+        for (const char* caption : c.captions)
+            EXPECT_NE(page.findText(caption), nullptr) << caption;
+        for (const report::TextItem& t : page.texts()) {
+            EXPECT_NE(t.text, "ADRESSNR");
+            EXPECT_LE(t.x + t.width, page.setup().areaWidth) << t.text;
+        }
+        const report::TextItem* first = page.findText("Kunden-Nr.");
+        const report::TextItem* last = page.findText(c.captions.back());
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(last, nullptr);
+        EXPECT_EQ(last->y > first->y, c.ownLines);
+        const std::string text = rpttest::pdfOf(list, "rptlisteadress_wide" + std::to_string(n));
+        for (const char* caption : c.captions)
+            EXPECT_NE(text.find(caption), std::string::npos) << caption << "\n" << text;
+        EXPECT_EQ(text.find("ADRESSNR"), std::string::npos);
+        for (const std::string& shown : {street, postcode, town})
+            EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
+        addresses_.close();
+        ++n;
+    }
+}
+
 }  // namespace

@@ -360,7 +360,14 @@ TEST_F(BrowserTableTest, DerivedWidthsShowEveryCaptionWhole) {
     };
     EXPECT_EQ(clipped(), Strings{});
 
+    // A width the program asks for never cuts the caption or a date; one the user dragged is
+    // shown as it is, and the check sees the narrow column.
     browser->GetColumn("ADRESSNR")->Width(40);
+    browser->GetColumn("GEBDAT")->Width(20);
+    browser->Recalculate();
+    EXPECT_EQ(clipped(), Strings{});
+    EXPECT_GT(browser->view()->columnWidth(2), 40);
+    browser->GetColumn("ADRESSNR")->UserWidth(40);
     browser->Recalculate();
     EXPECT_EQ(clipped(), Strings{"BBKUNDE[1] ADRESSNR"}) << "the check sees a narrow column";
     browser->Use(static_cast<dbf::DbServer*>(nullptr));

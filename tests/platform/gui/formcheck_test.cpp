@@ -3,12 +3,16 @@
 
 #include "tests/support/formcheck.h"
 
+#include <QPixmap>
+
 #include <set>
 #include <utility>
 
 #include <gtest/gtest.h>
 
+#include "platform/gui/fixedimage.h"
 #include "platform/gui/form.h"
+#include "platform/gui/listview.h"
 #include "tests/platform/gui/guitest.h"
 
 namespace {
@@ -194,6 +198,79 @@ TEST(FormCheck, ATextTheProgramPutsInIsMeasuredAsShown) {
     EXPECT_TRUE(findings(window).count({"TXTDATUM", "clipped"}));
     window.control("TXTKURS")->setText("Kurs:");
     EXPECT_FALSE(findings(window).count({"TXTKURS", "clipped"}));
+}
+
+// Lists and pictures: a column must show its caption and the widest value it was made for; a
+// picture must fit its box and lie under no other control.
+constexpr gui::ControlRow kListRows[] = {
+    {.id = 100,
+     .kind = ControlKind::ListView,
+     .name = "LVLISTE",
+     .x = 4,
+     .y = 4,
+     .width = 200,
+     .height = 60},
+    // A picture far larger than its box, beside an edit: drawn smaller, it fits.
+    {.id = 101,
+     .kind = ControlKind::FixedBitmap,
+     .name = "BMPTEL",
+     .x = 4,
+     .y = 70,
+     .width = 12,
+     .height = 12},
+    {.id = 102,
+     .kind = ControlKind::SingleLineEdit,
+     .name = "SLETEL",
+     .x = 17,
+     .y = 70,
+     .width = 47,
+     .height = 12},
+    // A box that holds the picture at its own size, under the edit beside it.
+    {.id = 103,
+     .kind = ControlKind::FixedBitmap,
+     .name = "BMPFAX",
+     .x = 4,
+     .y = 86,
+     .width = 30,
+     .height = 24},
+    {.id = 104,
+     .kind = ControlKind::SingleLineEdit,
+     .name = "SLEFAX",
+     .x = 17,
+     .y = 86,
+     .width = 47,
+     .height = 12},
+};
+
+constexpr gui::FormSpec kListForm{.name = "dlgListe_vo",
+                                  .width = 230,
+                                  .height = 115,
+                                  .font = {"MS Sans Serif", 8},
+                                  .controls = kListRows};
+
+TEST(FormCheck, ListColumnsShowCaptionAndWidestValueAndPicturesFitTheirPlace) {
+    gui::testing::RecordingWindow window;
+    gui::buildForm(window, kListForm);
+    auto* list = window.control<gui::ListView>("LVLISTE");
+    // Asked for narrower than the caption and the value: the list widens them.
+    list->addColumn("Maschinen-Art/Bezeichnung", 10);
+    list->fitColumn(list->addColumn("Wert", 10, gui::Alignment::Right), "1234567.89");
+    // Narrowed afterwards by the program: the check names both.
+    const int narrowed = list->addColumn("Jahresprämie", 10, gui::Alignment::Right);
+    list->fitColumn(narrowed, "1234567.89");
+    list->setColumnWidth(narrowed, 12);
+    // A column of no width keeps a value out of sight and is no misfit.
+    list->setColumnWidth(list->addColumn("Satz"), 0);
+    QPixmap big(36, 36);
+    big.fill(Qt::darkBlue);
+    window.control<gui::FixedImage>("BMPTEL")->setPixmap(big);
+    window.control<gui::FixedImage>("BMPFAX")->setPixmap(big);
+    const std::set<Finding> expected{
+        {"LVLISTE[3]", "clipped"},
+        {"LVLISTE[3]", "value clipped"},
+        {"BMPFAX", "runs into SLEFAX"},
+    };
+    EXPECT_EQ(findings(window), expected);
 }
 
 }  // namespace
