@@ -76,7 +76,7 @@ void PositionList::fill() {
             for (const PositionColumn& c : settings_.columns) {
                 const rt::Value v = table.fieldGet(c.field);
                 cells.push_back(c.decimals < 0 ? rt::trim(v.asString())
-                                               : rt::ntrim(v.asNumber(), c.decimals));
+                                               : rt::germanNumber(v.asNumber(), c.decimals));
             }
             const double record = table.recNo();
             const int line = view.addRow(cells, rt::Value(record));

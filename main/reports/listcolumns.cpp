@@ -37,7 +37,7 @@ std::string listCellText(dbf::DbServer& data, const ListColumn& column) {
     if (value.isNumber()) {
         const std::optional<dbf::FieldSpec> info = data.fieldInfo(column.fieldPos);
         const int length = info ? info->length : 10;
-        return rt::alltrim(rt::str(value.asNumber(), length, column.decimals));
+        return rt::alltrim(rt::germanStr(value.asNumber(), length, column.decimals));
     }
     if (value.isDate()) return dateText(value.asDate());
     if (value.isLogic()) return value.asLogic() ? "T" : "F";
@@ -104,7 +104,8 @@ void ListPainter::drawSums(fw::RPPRINTER& device, double row) const {
             if (columns_[i].amount) {
                 device.DRAWLINE(row, x + cellOffset_ * acw, row, x + cellOffset_ * acw + w);
                 device.DRAWTEXT(row, x + cellOffset_ * acw,
-                                rt::alltrim(rt::str(rt::fromCents(sums[i]), 15, 2)), {}, w, 2);
+                                rt::alltrim(rt::germanStr(rt::fromCents(sums[i]), 15, 2)), {}, w,
+                                2);
             }
             x += w + acw;
         }
