@@ -254,14 +254,14 @@ TEST_F(PremiumDialog, TheNetTypedOverWithTheKeyboardReplacesTheShownNet) {
     edit(1, [](dbf::DbServer& t) {
         t.fieldPut("NETTO", rt::Value(116.0));
         t.fieldPut("RATENPRO", rt::Value(0.0));
-        t.fieldPut("VSTEUER", rt::Value(19.0));
+        t.fieldPut("VSTEUER", rt::Value(16.0));
         t.fieldPut("ZAHLWEISE", rt::Value("1/1 "));
     });
     gui::test::ModalScript modal;
     run(modal, [&modal](gui::DialogWindow& d) {
         fw::SLENUMERIC& net = num(d, "SLENETTO");
         EXPECT_EQ(net.text(), "116,00");
-        EXPECT_EQ(num(d, "SLEBEITRAG").text(), "138,04");
+        EXPECT_EQ(num(d, "SLEBEITRAG").text(), "134,56");
         QWidget* w = net.widget();
         net.setFocus();
         fwtest::key(w, Qt::Key_End);
@@ -269,10 +269,10 @@ TEST_F(PremiumDialog, TheNetTypedOverWithTheKeyboardReplacesTheShownNet) {
         fwtest::type(w, "232,00");
         EXPECT_EQ(net.text(), "232,00");
         EXPECT_EQ(centsDlgvbeitrag(d, "SLENETTO"), 23200);
-        EXPECT_EQ(centsDlgvbeitrag(d, "SLEVSTEUERDM"), 4408);
-        EXPECT_EQ(centsDlgvbeitrag(d, "SLEBEITRAG"), 27608);
-        EXPECT_EQ(num(d, "SLEBEITRAG").text(), "276,08");
-        EXPECT_EQ(d.control<gui::ComboBox>("CMBVSTEUER")->text(), "19,00");
+        EXPECT_EQ(centsDlgvbeitrag(d, "SLEVSTEUERDM"), 3712);
+        EXPECT_EQ(centsDlgvbeitrag(d, "SLEBEITRAG"), 26912);
+        EXPECT_EQ(num(d, "SLEBEITRAG").text(), "269,12");
+        EXPECT_EQ(d.control<gui::ComboBox>("CMBVSTEUER")->text(), "16,00");
         // No amount of the dialog shows a decimal point.
         for (gui::Control* c : d.controls()) {
             if (auto* amount = dynamic_cast<fw::SLENUMERIC*>(c)) {
@@ -297,7 +297,7 @@ TEST_F(PremiumDialog, TheNetTypedOverWithTheKeyboardReplacesTheShownNet) {
         press(d, "PSHOK");
     });
     EXPECT_EQ(rt::toCents(number("NETTO")), 23200);
-    EXPECT_EQ(rt::toCents(number("BEITRAG")), 27608);
+    EXPECT_EQ(rt::toCents(number("BEITRAG")), 26912);
 }
 
 // A stored rate that no list entry shows stays the rate, in the computation and on saving.
@@ -344,7 +344,7 @@ TEST_F(PremiumDialog, SavedYearlyNetIsProposedAndSavedAgain) {
                 press(l, "PSHOK");
             });
             modal.expectBox(gui::BoxAnswer::Ok,
-                            "Das Jahresnetto von EUR 1250.00 der Allgemeine und dem Risiko "
+                            "Das Jahresnetto von EUR 1250,00 der Allgemeine und dem Risiko "
                             "Einfamilienhaus wurde gespeichert. Beim Anlegen eines Vertrags mit "
                             "gleichem Risiko wird der Betrag automatisch eingefügt.");
         });
