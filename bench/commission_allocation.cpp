@@ -12,6 +12,8 @@
 #include <QCoreApplication>
 
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -25,6 +27,7 @@
 #include "commission/shell/tablesscrambler.h"
 #include "framework/globalstore.h"
 #include "platform/dbf/dbserver.h"
+#include "platform/os/hugeheap.h"
 #include "platform/runtime/strings.h"
 #include "tests/support/commissiondata.h"
 #include "tests/support/contractdata.h"
@@ -43,18 +46,9 @@ void appendRow(const std::string& path, const std::vector<std::string>& indexes,
     table.close();
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    long n = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 100000;
-    if (n < 1) n = 100000;
-    std::string folder =
-        (std::filesystem::temp_directory_path() / "tarvik-alloc-bench-XXXXXX").string();
-    if (::mkdtemp(folder.data()) == nullptr) return 1;
-    folder += "/";
-
-    auto start = bench::Clock::now();
+// The program folder: n contracts, the commission tables, agreements for three brokers, a
+// scheme row per line of the insurer and one voucher of that insurer.
+void buildTables(const std::string& folder, long n, const std::string& insurer) {
     testdata::buildCustomerData(folder, {.customers = 2000});
     testdata::ContractDataSpec spec;
     spec.contracts = int(n);
@@ -64,7 +58,6 @@ int main(int argc, char** argv) {
     const std::string data = testdata::buildCommissionData(folder);
     prov::setProgramFolder(folder);
     ADDGLOBAL("USERNAME", rt::Value("BENCH"));
-    const std::string insurer = testdata::contractInsurers().front();
     for (const char* broker : {"V100", "V101", "V102"})
         appendRow(data + "ProvSV.dbf", {data + "ProvSV_1.ntx"},
                   {{"Vermittler", rt::Value(std::string(broker))},
@@ -86,7 +79,43 @@ int main(int argc, char** argv) {
     prov::scrambledFieldPut(vouchers, "Gesell", insurer);
     vouchers.fieldPut("ProvSumme", rt::Value(0.0));
     vouchers.commit();
+    vouchers.close();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // The heap as the program has it.
+    os::preferHugePagesForHeap(argv);
+    QCoreApplication app(argc, argv);
+    long n = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 100000;
+    if (n < 1) n = 100000;
+    std::string folder =
+        (std::filesystem::temp_directory_path() / "tarvik-alloc-bench-XXXXXX").string();
+    if (::mkdtemp(folder.data()) == nullptr) return 1;
+    folder += "/";
+
+    // The tables are built by a child process, as the main program and earlier sessions would
+    // have left them: the allocation then starts in a process of its own, as a bookkeeper's
+    // window does, not in one whose heap still holds the debris of writing 900,000 contracts.
+    auto start = bench::Clock::now();
+    const std::string data = testdata::commissionDataFolder(folder);
+    const std::string insurer = testdata::contractInsurers().front();
+    const pid_t builder = ::fork();
+    if (builder < 0) return 1;
+    if (builder == 0) {
+        buildTables(folder, n, insurer);
+        std::_Exit(0);
+    }
+    int status = 0;
+    if (::waitpid(builder, &status, 0) != builder || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return 1;
     bench::line("build_tables", bench::since(start));
+    prov::setProgramFolder(folder);
+    ADDGLOBAL("USERNAME", rt::Value("BENCH"));
+    dbf::DbServer vouchers;
+    vouchers.open(data + "ProvGB.dbf", true);
+    for (int i = 1; i <= 6; ++i) vouchers.setIndex(data + "ProvGB_" + std::to_string(i) + ".NTX");
 
     prov::ALLOCATION allocation(1, insurer, 0.0);
     allocation.VERMITTLERLADEN(data);

@@ -3,7 +3,6 @@
 
 #include <QString>
 
-#include <algorithm>
 #include <cstdint>
 
 #include "framework/winmessage.h"
@@ -75,57 +74,8 @@ std::u32string dateText(rt::Date date) {
     return std::u32string(s.begin(), s.end());
 }
 
-DateTyping dateTyping(std::u32string_view text, int s, int f, char32_t k, bool readOnly,
-                      rt::Date today) {
-    if (readOnly) return {};
-    const bool digit = k >= U'0' && k <= U'9';
-    const bool erase = k == 8 || k == 46;
-    const bool command = std::u32string_view(U"+-jJmMtT* ").find(k) != std::u32string_view::npos;
-    if (!(digit && s < 10) && !erase && !command) return {};
-
-    // A text shorter than the mask (set by the program) takes the mask's missing characters.
-    std::u32string t(text);
-    if (t.size() < kBlankDate.size()) t += kBlankDate.substr(t.size());
-    const int size = int(t.size());
-    s = std::clamp(s, 0, size);
-    f = std::clamp(f, s, size);
-
-    if (digit || erase) {
-        // The selection becomes the mask: digits turn blank, the dots stay.
-        if (s != f && s < 10)
-            for (int i = s; i < f; ++i)
-                t[std::size_t(i)] = i < 10 ? kBlankDate[std::size_t(i)] : U' ';
-    }
-
-    if (erase) {
-        if (s == f && k == 8) {
-            if (s > 0 && t[std::size_t(s - 1)] == U'.') --s;
-            if (s > 0) {
-                t[std::size_t(s - 1)] = U' ';
-                --s;
-            }
-        } else if (s == f) {
-            // Delete: the digits behind the caret close up within DD.MM.YYYY and a blank
-            // enters at the end of the year.
-            if (s < size) t.erase(std::size_t(s), 1);
-            t.push_back(U' ');
-            std::u32string digits;
-            for (const char32_t c : t)
-                if (c != U'.') digits.push_back(c);
-            digits.resize(8, U' ');
-            t = digits.substr(0, 2) + U"." + digits.substr(2, 2) + U"." + digits.substr(4, 4);
-        }
-        return replaced(std::move(t), s);
-    }
-
-    if (digit) {
-        if (s == 2 || s == 5) ++s;
-        t[std::size_t(s)] = k;
-        int caret = s + 1;
-        if (caret < int(t.size()) && t[std::size_t(caret)] == U'.') ++caret;
-        return replaced(std::move(t), caret);
-    }
-
+DateTyping dateTyping(std::u32string_view text, char32_t k, bool readOnly, rt::Date today) {
+    if (readOnly || !isDateCommand(k)) return {};
     // The commands replace the whole text; the caret goes to the start, where a text set as a
     // whole leaves it.
     const rt::Date d = dateOf(text);
@@ -162,18 +112,19 @@ void setTypedText(gui::SingleLineEdit& edit, const std::u32string& text, int car
     if (caret >= 0) edit.setSelection(caret, 0);
 }
 
+bool isDateCommand(char32_t k) {
+    return std::u32string_view(U"+-jJmMtT* ").find(k) != std::u32string_view::npos;
+}
+
 long dispatchDateTyping(gui::SingleLineEdit& edit, WinEvent& event) {
-    char32_t k = 0;
-    if (event.message == wm::CHAR)
-        k = char32_t(event.wParam);
-    else if (event.message == wm::KEYDOWN && event.wParam == 46)
-        k = 46;
-    else
-        return 0;
-    const int s = edit.selectionStart();
-    const int f = s + edit.selectionLength();
+    if (event.message != wm::CHAR) return 0;
+    const auto k = char32_t(event.wParam);
+    // Digits, the dot, Backspace and the control keys (Ctrl+A, Ctrl+C, Ctrl+V, Ctrl+X) type
+    // as in every date edit (the platform edit's date typing).
+    const bool edited = (k >= U'0' && k <= U'9') || k == U'.' || k == U',' || k < 0x20;
+    if (edited) return 0;
     const std::u32string text = QString::fromStdString(edit.text()).toStdU32String();
-    const DateTyping r = dateTyping(text, s, f, k, edit.isReadOnly(), rt::today());
+    const DateTyping r = dateTyping(text, k, edit.isReadOnly(), rt::today());
     if (r.textSet) setTypedText(edit, r.text, r.caret);
     return 1;
 }

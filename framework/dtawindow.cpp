@@ -100,6 +100,8 @@ void DTAWINDOW::CENTER() {
         area = o->clientSize();
     }
     setOrigin(detail::centerOrigin(area, own));
+    // The owner's client area may be larger than the area a document window lives in.
+    keepInsideArea();
 }
 
 void DTAWINDOW::CENTER2() {
@@ -114,6 +116,7 @@ void DTAWINDOW::CENTER2() {
         at.y = std::max(0, std::min(at.y, area.height - own.height));
     }
     setOrigin(at);
+    if (placement() != gui::Placement::TopLevel) keepInsideArea();
 }
 
 void DTAWINDOW::SETNONRESIZE(bool resizable) {

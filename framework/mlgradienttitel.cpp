@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QWidget>
 
+#include <algorithm>
+
 #include "framework/systemcolor.h"
 
 namespace fw {
@@ -42,6 +44,20 @@ void MLGRADIENTTITEL::GRADIENTFILLVERTICAL(const QWidget* window, QPainter& dc,
         const QRect stripe(QPoint(w - (k + 1) * s, 0), QPoint(w - k * s - 1, h - 1));
         dc.fillRect(stripe.intersected(QRect(0, 0, w, h)), QColor(red, green, blue));
     }
+}
+
+gui::Color MLGRADIENTTITEL::groundAt(int x) const {
+    const QWidget* window = widget();
+    const gui::Color start = SYSTEMCOLOR(syscolor::ButtonFace);
+    if (window == nullptr) return start;
+    const int s = stepSize_ < 1 ? 1 : stepSize_;
+    // Stripe k (from the right edge) has every channel lowered k + 1 times towards the end.
+    const int lowered = (window->width() - 1 - x) / s + 1;
+    const auto channel = [lowered](std::uint8_t from, std::uint8_t to) {
+        return from > to ? std::uint8_t(std::max(int(to), from - lowered)) : from;
+    };
+    return {channel(start.red, endColor_.red), channel(start.green, endColor_.green),
+            channel(start.blue, endColor_.blue)};
 }
 
 void MLGRADIENTTITEL::EXPOSE(QPainter& dc) {

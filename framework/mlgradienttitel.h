@@ -2,7 +2,8 @@
 // MLGRADIENTTITEL: the title bar the windows use. Its background is a horizontal gradient in
 // vertical stripes: light at the right edge (the desktop's button-face colour) and one step
 // darker per stripe towards the left until it reaches the end colour (black at first); the text
-// is near-white. See MLTITEL for text, icon and properties.
+// is near-white where that reads on the stripes beneath it, else black (a narrow bar stays
+// light grey). See MLTITEL for text, icon and properties.
 
 #include "framework/mltitel.h"
 
@@ -30,6 +31,10 @@ public:
 
     // The gradient from the button-face colour, then the text.
     void EXPOSE(QPainter& dc) override;
+
+protected:
+    // The stripe's colour at x in the gradient EXPOSE paints.
+    gui::Color groundAt(int x) const override;
 
 private:
     gui::Color endColor_;

@@ -29,6 +29,7 @@ public:
 
 protected:
     std::optional<gui::Color> shadowCopyColor() const override;
+    gui::Color groundAt(int) const override { return grayColor_; }
 
 private:
     gui::Color grayColor_{192, 192, 192};

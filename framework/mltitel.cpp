@@ -2,6 +2,7 @@
 #include "framework/mltitel.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QWidget>
@@ -164,13 +165,30 @@ void MLTITEL::MOUSEBUTTONDOWN(const gui::MouseEvent& event) {
 
 void MLTITEL::EXPOSE(QPainter&) {}
 
+gui::Color MLTITEL::groundAt(int) const {
+    return backgroundColor_;
+}
+
+gui::Color MLTITEL::readableTextColor(int from, int to) const {
+    // The worst contrast of a colour anywhere over the stretch of ground.
+    const auto worst = [&](gui::Color c) {
+        double ratio = 21;
+        for (int x = from; x <= to; ++x)
+            ratio = std::min(ratio, gui::contrastRatio(c, groundAt(x)));
+        return ratio;
+    };
+    if (worst(textColor_) >= gui::kReadableContrast) return textColor_;
+    return worst(gui::colors::black) >= worst(gui::colors::white) ? gui::colors::black
+                                                                  : gui::colors::white;
+}
+
 void MLTITEL::PAINTTEXT(QPainter& dc) {
     const int height = size().height;
     QRect rect(0, 0, size().width, height);
     dc.save();
     dc.setBackgroundMode(Qt::TransparentMode);
-    dc.setFont(cellFont(fontFace_, fontHeight_));
-    dc.setPen(toQColor(textColor_));
+    const QFont font = cellFont(fontFace_, fontHeight_);
+    dc.setFont(font);
     if (!icon_.isNull()) {
         const int side = std::max(0, height - 6);
         dc.drawPixmap(QRect(3, rect.top() + 3, side, side), icon_);
@@ -179,13 +197,18 @@ void MLTITEL::PAINTTEXT(QPainter& dc) {
         rect.setLeft(5);
     }
     const QString text = QString::fromStdString(title_);
+    const int textEnd =
+        std::min(rect.right(), rect.left() + 2 + QFontMetrics(font).horizontalAdvance(text));
+    const QColor colour = toQColor(readableTextColor(rect.left(), std::max(rect.left(), textEnd)));
+    dc.setPen(colour);
     constexpr int kLine = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
     if (const std::optional<gui::Color> first = shadowCopyColor()) {
-        dc.setPen(toQColor(*first));
+        // A first copy in the text colour (no shade) reads as the text does.
+        dc.setPen(*first == textColor_ ? colour : toQColor(*first));
         dc.drawText(rect, kLine, text);
         rect.setLeft(rect.left() + 2);
         rect.setTop(rect.top() - 2);
-        dc.setPen(toQColor(textColor_));
+        dc.setPen(colour);
     }
     dc.drawText(rect, kLine, text);
     dc.restore();

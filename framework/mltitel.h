@@ -105,10 +105,17 @@ public:
 
     // Draws the icon and the text over whatever is there: icon at (3, 3) stretched to a square
     // of the height minus 6, text as one line centred from top to bottom, from x = 5 without
-    // icon and x = 8 + (height - 6) with one.
+    // icon and x = 8 + (height - 6) with one. The text is drawn in the text colour where that
+    // reads well on the ground beneath it (contrast 4.5 at least, gui::kReadableContrast);
+    // where it would not, in black or white, whichever reads better there.
     void PAINTTEXT(QPainter& dc);
+    // The colour the text is drawn in: the text colour, or black or white where that would
+    // not read on the ground between x = from and x = to.
+    gui::Color readableTextColor(int from, int to) const;
 
 protected:
+    // The colour the bar paints at x (its ground under the text); the background colour here.
+    virtual gui::Color groundAt(int x) const;
     // The colour of a first copy of the text drawn 2 pixels left of and 1 below the text (the
     // grey title bar's shadow); nothing: no first copy.
     virtual std::optional<gui::Color> shadowCopyColor() const { return std::nullopt; }

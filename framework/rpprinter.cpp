@@ -561,9 +561,9 @@ long RPPRINTER::callPrintEnd() {
 // --- jobs
 // -----------------------------------------------------------------------------------------
 
-bool RPPRINTER::PRINT(std::string_view jobName, std::string_view printFile, std::string_view,
-                      std::string_view, bool, bool) {
-    return print(std::string(jobName), std::string(printFile));
+bool RPPRINTER::PRINT(std::string_view jobName, std::string_view printFile,
+                      std::string_view caption, std::string_view, bool, bool) {
+    return print(std::string(jobName), std::string(printFile), std::string(caption));
 }
 
 bool RPPRINTER::PRINTPREVIEW(std::string_view jobName, std::string_view printFile,

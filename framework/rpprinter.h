@@ -208,7 +208,8 @@ public:
     bool INPREVIEW() const { return inPreview(); }
     bool INEXPORT() const { return inExport(); }
     // Print(job name, print-file name, caption, progress text, two options): asks for the
-    // printer and prints. The options are accepted and have no effect.
+    // printer and prints; the caption names the PDF file the print dialog offers. The options
+    // are accepted and have no effect.
     bool PRINT(std::string_view jobName, std::string_view printFile = "PRINT.PRN",
                std::string_view caption = {}, std::string_view progressText = "Drucken...",
                bool option1 = false, bool option2 = false);

@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "launcher/start.h"
+#include "platform/gui/qttranslations.h"
 
 #ifndef TARVIK_LAUNCHER_MAIN_PROGRAM
 #define TARVIK_LAUNCHER_MAIN_PROGRAM 1
@@ -10,6 +11,7 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    gui::installQtTranslations();
 #if TARVIK_LAUNCHER_MAIN_PROGRAM
     return START(launcher::kMainProgramBuild);
 #else

@@ -166,14 +166,16 @@ bool ALLOCATION::VERTRAEGEAUFNEHMEN(const std::string& programFolder, const std:
     std::vector<std::vector<rt::Value>> allocatedRows;
     std::unordered_set<std::int64_t> contractsWithLine;
     lines.setOrder("TabProZ2");
+    std::vector<int> linePos(AFELDER().size(), 0);
+    for (std::size_t c = 0; c + 1 < AFELDER().size(); ++c)
+        linePos[c] = lines.fieldPos(AFELDER()[c].name);
+    const int lineBelegPos = lines.fieldPos("BelegID");
     if (lines.seek(rt::Value(double(belegId_)))) {
-        for (; !lines.eof() && std::llround(lines.fieldGet("BelegID").asNumber()) == belegId_;
+        for (; !lines.eof() && std::llround(lines.fieldGet(lineBelegPos).asNumber()) == belegId_;
              lines.skip()) {
             std::vector<rt::Value> row(AFELDER().size());
-            for (std::size_t c = 0; c + 1 < AFELDER().size(); ++c) {
-                const grid::ArrayField& field = AFELDER()[c];
-                if (lines.fieldPos(field.name) > 0) row[c] = lines.fieldGet(field.name);
-            }
+            for (std::size_t c = 0; c + 1 < AFELDER().size(); ++c)
+                if (linePos[c] > 0) row[c] = lines.fieldGet(linePos[c]);
             row[kBelegID - 1] = rt::Value(double(belegId_));
             row[kZuOrdErl - 1] = rt::Value(true);
             contractsWithLine.insert(std::llround(row[kV_Nr - 1].asNumber()));
@@ -197,58 +199,66 @@ bool ALLOCATION::VERTRAEGEAUFNEHMEN(const std::string& programFolder, const std:
         contractKeyPos.push_back(contracts.fieldPos(name));
 
     // The candidates are the contracts of the voucher's insurers: each insurer's run of
-    // Vertrag7.ntx (Gesell+Adressnr) is read, not the whole table. The broker's scheme and the
-    // scheme row's percentages are looked up once for each broker and each key.
+    // Vertrag7.ntx (Gesell+Adressnr) gives their record numbers, not the whole table, and the
+    // records are read in ascending number, front to back through the file, which on a large
+    // table costs a fraction of following the index's order. The broker's scheme and the scheme
+    // row's percentages are looked up once for each broker and each key.
     std::unordered_map<std::string, rt::Symbol> schemeOfBroker;
     std::unordered_map<std::string, std::optional<SchemeRates>> ratesOfKey;
     std::vector<std::pair<std::string, std::vector<rt::Value>>> openRows;
     contracts.setOrder("Vertrag7");
-    const std::uint32_t total = contracts.lastRec();
-    std::uint32_t position = 0;
     std::vector<std::string> walked;
+    std::vector<std::uint32_t> records;
     for (const std::string& insurer : insurers) {
         if (insurer.empty() || contains(walked, insurer)) continue;
         walked.push_back(insurer);
-        if (!contracts.seek(rt::Value(rt::padR(insurer, 15)))) continue;
-        for (; !contracts.eof() && trimmedText(contracts.fieldGet(gesellPos)) == insurer;
-             contracts.skip()) {
-            if (progress) progress(std::min(++position, total), total);
-            const std::string broker = rt::upper(trimmedText(contracts.fieldGet(brokerPos)));
-            if (!contains(brokers_, broker)) continue;
-            if (!states_.empty() && !contains(states_, trimmedText(contracts.fieldGet(statePos))))
-                continue;
-            if (contractsWithLine.count(std::llround(contracts.fieldGet(numberPos).asNumber())) > 0)
-                continue;
-            std::vector<rt::Value> row(AFELDER().size());
-            for (int c = kFirstCopied; c <= kLastCopied; ++c)
-                if (contractPos[c - 1] > 0) row[c - 1] = contracts.fieldGet(contractPos[c - 1]);
-            auto brokerScheme = schemeOfBroker.find(broker);
-            if (brokerScheme == schemeOfBroker.end())
-                brokerScheme =
-                    schemeOfBroker.emplace(broker, ERMITTELNSCHEMAVERMITTLER(agreements, broker))
-                        .first;
-            const std::string line = row[kVerssparte - 1].asString();
-            const std::string risk = row[kRisikonr - 1].asString();
-            const std::string key = schemeKey(insurer, line, risk);
-            auto rates = ratesOfKey.find(key);
-            if (rates == ratesOfKey.end())
-                rates = ratesOfKey.emplace(key, readSchemeRates(scheme, insurer, line, risk)).first;
-            const Provision proposal =
-                proposalOf(rates->second, brokerScheme->second, line, row[kBewSumme - 1].asNumber(),
-                           row[kNetto - 1].asNumber());
-            row[kAbrechID - 1] = rt::Value(0);
-            row[kVRecord - 1] = rt::Value(double(contracts.recNo()));
-            row[kBelegID - 1] = rt::Value(0);
-            row[kZuOrdErl - 1] = rt::Value(false);
-            row[kAGProvP - 1] = rt::Value(proposal.AGProvP);
-            row[kAGProvW - 1] = rt::Value(proposal.AGProvW);
-            row[kVProvP - 1] = rt::Value(proposal.VProvP);
-            row[kVProvW - 1] = rt::Value(proposal.VProvW);
-            loaded_.emplace_back();
-            row[kZeileID - 1] = rt::Value(double(loaded_.size()));
-            openRows.emplace_back(contractsKey(contracts, contractKeyPos, contracts.recNo()),
-                                  std::move(row));
-        }
+        const std::vector<std::uint32_t> run =
+            contracts.keyRecords(rt::Value(rt::padR(insurer, 15)));
+        records.insert(records.end(), run.begin(), run.end());
+    }
+    std::sort(records.begin(), records.end());
+    records.erase(std::unique(records.begin(), records.end()), records.end());
+    const std::uint32_t total = std::uint32_t(records.size());
+    std::uint32_t position = 0;
+    for (const std::uint32_t recno : records) {
+        if (progress) progress(++position, total);
+        if (!contracts.goTo(recno) || contracts.eof() || contracts.deleted()) continue;
+        // The index may be older than the record: its insurer decides.
+        const std::string insurer = trimmedText(contracts.fieldGet(gesellPos));
+        if (!contains(walked, insurer)) continue;
+        const std::string broker = rt::upper(trimmedText(contracts.fieldGet(brokerPos)));
+        if (!contains(brokers_, broker)) continue;
+        if (!states_.empty() && !contains(states_, trimmedText(contracts.fieldGet(statePos))))
+            continue;
+        if (contractsWithLine.count(std::llround(contracts.fieldGet(numberPos).asNumber())) > 0)
+            continue;
+        std::vector<rt::Value> row(AFELDER().size());
+        for (int c = kFirstCopied; c <= kLastCopied; ++c)
+            if (contractPos[c - 1] > 0) row[c - 1] = contracts.fieldGet(contractPos[c - 1]);
+        auto brokerScheme = schemeOfBroker.find(broker);
+        if (brokerScheme == schemeOfBroker.end())
+            brokerScheme =
+                schemeOfBroker.emplace(broker, ERMITTELNSCHEMAVERMITTLER(agreements, broker)).first;
+        const std::string line = row[kVerssparte - 1].asString();
+        const std::string risk = row[kRisikonr - 1].asString();
+        const std::string key = schemeKey(insurer, line, risk);
+        auto rates = ratesOfKey.find(key);
+        if (rates == ratesOfKey.end())
+            rates = ratesOfKey.emplace(key, readSchemeRates(scheme, insurer, line, risk)).first;
+        const Provision proposal =
+            proposalOf(rates->second, brokerScheme->second, line, row[kBewSumme - 1].asNumber(),
+                       row[kNetto - 1].asNumber());
+        row[kAbrechID - 1] = rt::Value(0);
+        row[kVRecord - 1] = rt::Value(double(recno));
+        row[kBelegID - 1] = rt::Value(0);
+        row[kZuOrdErl - 1] = rt::Value(false);
+        row[kAGProvP - 1] = rt::Value(proposal.AGProvP);
+        row[kAGProvW - 1] = rt::Value(proposal.AGProvW);
+        row[kVProvP - 1] = rt::Value(proposal.VProvP);
+        row[kVProvW - 1] = rt::Value(proposal.VProvW);
+        loaded_.emplace_back();
+        row[kZeileID - 1] = rt::Value(double(loaded_.size()));
+        openRows.emplace_back(contractsKey(contracts, contractKeyPos, recno), std::move(row));
     }
     if (progress) progress(total, total);
     contracts.close();

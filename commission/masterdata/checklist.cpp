@@ -74,6 +74,9 @@ bool writeChecklistMarks(dbf::DbServer& table, const std::vector<std::uint32_t>&
         if (!table.goTo(records[n]) || table.eof()) continue;
         if (markOf(table) == rows[n].active) continue;
         if (!putMark(table, records[n], rows[n].active)) {
+            // A failed write keeps the record buffer for another try, which the next move would
+            // make: take the mark back in the buffer so that only the old one can reach the file.
+            if (table.recNo() == records[n]) table.fieldPut("Aktiv", rt::Value(!rows[n].active));
             ok = false;
             break;
         }

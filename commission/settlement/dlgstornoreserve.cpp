@@ -97,11 +97,19 @@ void DLGSTORNORESERVE::PSHOK() {
     if (table_ && rows_) {
         for (std::uint32_t n = 1; n <= rows_->lastRec() && n <= lines_.size(); ++n)
             lines_[n - 1].aktiv = rows_->valueAt(n, 1).asLogic();
-        if (!writeStornoReserveMarks(*table_, lines_)) {
-            gui::infoBox(this, "Netzwerkmeldung",
-                         "Die Versicherungssparten der Stornoreserve werden gerade durch einen\r\n"
-                         "anderen Benutzer bearbeitet und konnten daher nicht gespeichert werden!");
-            return;
+        switch (writeStornoReserveMarks(*table_, lines_)) {
+            case MarksSaved::Written:
+                break;
+            case MarksSaved::InUse:
+                gui::infoBox(this, "Netzwerkmeldung",
+                             "Die Versicherungssparten der Stornoreserve werden gerade durch einen\r\n"
+                             "anderen Benutzer bearbeitet und konnten daher nicht gespeichert werden!");
+                return;
+            case MarksSaved::Failed:
+                gui::infoBox(this, "Hinweis",
+                             "Die Versicherungssparten der Stornoreserve konnten nicht geschrieben "
+                             "werden.\r\nDie bisherigen Einstellungen bleiben erhalten.");
+                return;
         }
     }
     endDialog(1);

@@ -2,6 +2,7 @@
 
 #include "commission/settlement/stornoreserverules.h"
 
+#include "commission/masterdata/checklist.h"
 #include "commission/masterdata/mastertables.h"
 #include "platform/dbf/dbserver.h"
 
@@ -12,28 +13,30 @@ bool openStornoReserveTable(dbf::DbServer& table, const std::string& dataFolder)
 }
 
 std::vector<StornoReserveLine> readStornoReserveLines(dbf::DbServer& table) {
-    std::vector<StornoReserveLine> lines;
-    table.suspendNotification();
-    for (table.goTop(); !table.eof(); table.skip(1))
-        lines.push_back({table.recNo(), table.fieldGet("Aktiv").asLogic(),
-                         table.fieldGet("Status").asString()});
-    table.resetNotification();
+    std::vector<std::uint32_t> records;
+    const std::vector<ChecklistRow> rows = readChecklist(table, &records);
     table.goTop();
+    std::vector<StornoReserveLine> lines;
+    lines.reserve(rows.size());
+    for (std::size_t n = 0; n < rows.size(); ++n)
+        lines.push_back({records[n], rows[n].active, rows[n].status});
     return lines;
 }
 
-bool writeStornoReserveMarks(dbf::DbServer& table, const std::vector<StornoReserveLine>& lines) {
-    if (!table.flock()) return false;
-    bool written = true;
+MarksSaved writeStornoReserveMarks(dbf::DbServer& table,
+                                   const std::vector<StornoReserveLine>& lines) {
+    if (!table.flock()) return MarksSaved::InUse;
+    std::vector<std::uint32_t> records;
+    std::vector<ChecklistRow> rows;
+    records.reserve(lines.size());
+    rows.reserve(lines.size());
     for (const StornoReserveLine& line : lines) {
-        if (!table.goTo(line.record) || table.eof()) continue;
-        if (table.fieldGet("Aktiv").asLogic() == line.aktiv) continue;
-        written = table.fieldPut("Aktiv", rt::Value(line.aktiv)) && written;
+        records.push_back(line.record);
+        rows.push_back({line.aktiv, line.status});
     }
-    written = table.commit() && written;
+    const bool written = writeChecklistMarks(table, records, rows);
     table.unlock();
-    table.goTop();
-    return written;
+    return written ? MarksSaved::Written : MarksSaved::Failed;
 }
 
 }  // namespace prov

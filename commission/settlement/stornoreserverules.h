@@ -27,10 +27,13 @@ bool openStornoReserveTable(dbf::DbServer& table, const std::string& dataFolder)
 // Every visible row in the table's current order.
 std::vector<StornoReserveLine> readStornoReserveLines(dbf::DbServer& table);
 
+enum class MarksSaved { Written, InUse, Failed };
+
 // Writes each line's mark into its own row, under a lock of the whole table, so that nobody
 // sees the table short of a line: the rows stay where they are and only Aktiv changes (rows
-// whose mark is unchanged are not written). False, with nothing written, when another user
-// holds a lock on the table; false when a write failed.
-bool writeStornoReserveMarks(dbf::DbServer& table, const std::vector<StornoReserveLine>& lines);
+// whose mark is unchanged are not written). InUse, with nothing written, when another user
+// holds a lock on the table; Failed, with the old marks put back, when a write failed.
+MarksSaved writeStornoReserveMarks(dbf::DbServer& table,
+                                   const std::vector<StornoReserveLine>& lines);
 
 }  // namespace prov

@@ -24,10 +24,14 @@
 #include "framework/aatarvik.h"
 #include "framework/editclasses.h"
 #include "platform/gui/modaldriver.h"
+#include "platform/gui/qttranslations.h"
+#include "platform/os/hugeheap.h"
 
 int main(int argc, char** argv) {
+    os::preferHugePagesForHeap(argv);
     QApplication application(argc, argv);
     QApplication::setApplicationName("Quessa");
+    gui::installQtTranslations();
     // Every window of the program shows the program icon unless it sets its own.
     QApplication::setWindowIcon(fw::AATARVIK().icon());
     gui::connectDesktop();

@@ -221,21 +221,14 @@ bool DLGPROVGESELL::checksPass() {
     };
     const auto isZero = [this](const char* name) { return rt::toCents(amount(name)) == 0; };
     std::vector<Check> checks;
-    // A typed date that does not exist would be stored as the empty date without a word.
-    std::optional<std::string> wrongDateText;
-    const char* wrongDate = nullptr;
+    // A typed date that does not exist would be stored as the empty date without a word. Only
+    // the dates this mode lets the user type are checked; the edit says it and takes the focus.
     const bool booking = mode_ == Mode::BUCHEN;
-    for (const auto& names : {std::span<const char* const>(kVoucherDateControls),
-                              std::span<const char* const>(kReceiptDateControls)}) {
-        // Only the dates this mode lets the user type are checked.
-        if ((names.data() == kReceiptDateControls) != booking) continue;
-        for (const char* name : names) {
-            if (wrongDate != nullptr) break;
-            wrongDateText = wrongDateNotice(control(name)->text());
-            if (wrongDateText) wrongDate = name;
-        }
+    for (const char* name : booking ? std::span<const char* const>(kReceiptDateControls)
+                                    : std::span<const char* const>(kVoucherDateControls)) {
+        auto* edit = control<gui::SingleLineEdit>(name);
+        if (edit != nullptr && edit->refuseWrongDate()) return false;
     }
-    if (wrongDate != nullptr) checks.push_back({true, wrongDateText->c_str(), wrongDate});
     if (mode_ == Mode::BUCHEN) {
         checks.push_back({dateIn("SLEZAHLDATUM").isEmpty(),
                           "Das Datum des Zahlungseingangs darf nicht leer bleiben!",

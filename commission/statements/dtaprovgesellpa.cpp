@@ -15,6 +15,7 @@
 #include "framework/mltitel.h"
 #include "framework/serviceregistry.h"
 #include "platform/dbf/dbserver.h"
+#include "platform/gui/editrules.h"
 #include "platform/gui/combobox.h"
 #include "platform/gui/modaldriver.h"
 #include "platform/runtime/date.h"
@@ -120,7 +121,7 @@ void DTAPROVGESELLPA::readDateBounds() {
     for (auto [name, bound] : {std::pair{"SLEBELEGDATUMVON", &choice_.from},
                                std::pair{"SLEBELEGDATUMBIS", &choice_.to}}) {
         const std::string text = control(name)->text();
-        if (!wrongDateNotice(text)) *bound = rt::ctod(text);
+        if (!gui::wrongDateNotice(text)) *bound = rt::ctod(text);
     }
 }
 
@@ -292,7 +293,7 @@ void DTAPROVGESELLPA::EDITFOCUSCHANGE(const gui::FocusChangeEvent& event) {
     if (event.gotFocus || event.control == nullptr) return;
     const std::string name = rt::upper(event.control->name());
     if (name != "SLEBELEGDATUMVON" && name != "SLEBELEGDATUMBIS") return;
-    if (const std::optional<std::string> notice = wrongDateNotice(event.control->text())) {
+    if (const std::optional<std::string> notice = gui::wrongDateNotice(event.control->text())) {
         gui::infoBox(this, "Hinweis", *notice);
         return;
     }

@@ -215,13 +215,6 @@ std::vector<std::string> insurersWithUnpaidVouchers(dbf::DbServer& vouchers) {
     return names;
 }
 
-std::optional<std::string> wrongDateNotice(std::string_view typed) {
-    if (typed.find_first_of("0123456789") == std::string_view::npos) return std::nullopt;
-    if (!rt::ctod(typed).isEmpty()) return std::nullopt;
-    return "Das Datum \"" + rt::alltrim(typed) +
-           "\" gibt es nicht.\r\nBitte geben Sie ein gültiges Datum ein.";
-}
-
 // --- one voucher ---------------------------------------------------------------------------------
 
 VoucherEntry readVoucher(dbf::DbServer& vouchers) {

@@ -81,10 +81,6 @@ std::optional<std::vector<std::string>> insurersWithAgreement(const std::string&
 // the server's order, record or clients.
 std::vector<std::string> insurersWithUnpaidVouchers(dbf::DbServer& vouchers);
 
-// The notice for a typed date that does not exist ("31.02.2025"); nothing for a valid date and
-// for an edit without any digit (the empty date).
-std::optional<std::string> wrongDateNotice(std::string_view typed);
-
 // --- one voucher ---------------------------------------------------------------------------------
 
 // What the voucher dialog shows and writes, in plain form.

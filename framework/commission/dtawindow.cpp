@@ -115,12 +115,8 @@ void DTAWINDOW::CENTER() {
 
 void DTAWINDOW::PLACEINAREA() {
     const gui::Size area = areaSize();
-    gui::Size own = size();
     if (area.width <= 0 || area.height <= 0) return;
-    if (isResizable() && (own.width > area.width || own.height > area.height)) {
-        own = {std::min(own.width, area.width), std::min(own.height, area.height)};
-        setSize(own);
-    }
+    keepInsideArea();
     center();
 }
 

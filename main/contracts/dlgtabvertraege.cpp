@@ -18,6 +18,7 @@
 #include "platform/gui/modaldriver.h"
 #include "platform/gui/pushbutton.h"
 #include "platform/gui/shellwindow.h"
+#include "platform/gui/singlelineedit.h"
 #include "platform/gui/tabcontrol.h"
 #include "platform/os/files.h"
 #include "platform/runtime/number.h"
@@ -260,6 +261,12 @@ void DLGTABVERTRAEGE::PSHOK2() {
 }
 
 void DLGTABVERTRAEGE::PSHOK() {
+    // A date that does not exist keeps the dialog open on that field; nothing is saved.
+    if (!readOnly_) {
+        if (general_ != nullptr && !gui::acceptDates(*general_)) return;
+        for (gui::Window* page : pages_)
+            if (page != nullptr && !gui::acceptDates(*page)) return;
+    }
     if (general_ != nullptr) general_->PSHOK();
     if (!readOnly_ && general_ != nullptr && general_->hasRow()) {
         if (isOwnerKind(ownerKind_, "ADRESS")) updateCustomer();

@@ -1089,6 +1089,8 @@ void TABADRESS1::REFRESHTERMINWV() {
 void TABADRESS1::PSHOK() {
     dbf::DbServer* server = db();
     if (server == nullptr || !server->used()) return;
+    // A date that does not exist keeps the window open on that field.
+    if (!readOnlyShown_ && !gui::acceptDates(*this)) return;
     if (!readOnlyShown_) {
         writeControls();
         stampIfModified();

@@ -2,8 +2,13 @@
 #include "main/documents/childmenu.h"
 
 #include <QFont>
+#include <QImage>
 #include <QPainter>
 #include <QPixmap>
+#include <QPolygonF>
+
+#include "framework/picturedrawing.h"
+#include "platform/gui/font.h"
 
 namespace documents {
 
@@ -116,47 +121,188 @@ constexpr gui::ToolBarRow kFormatBar[] = {
     {106, cmd::Einruecken, "Einrücken"},
 };
 
-// The pictures of the standard toolbar strip that the two bars use, drawn as small signs: the
-// strip holds picture n (from 1) at x = 16 * (n - 1).
+// The pictures of the standard toolbar strip that the two bars use, drawn in code like the
+// program's other pictures: the strip holds picture n (from 1) at x = 16 * (n - 1).
 constexpr int kPictureWidth = 16;
 
-struct Sign {
+const QColor kChildmenuDark(40, 40, 40);
+const QColor kChildmenuRed(200, 30, 30);
+const QColor kChildmenuGreen(20, 140, 40);
+const QColor kChildmenuBlue(40, 90, 200);
+const QColor kChildmenuYellow(235, 195, 50);
+
+// Each drawing fills the 16 x 16 cell whose top-left corner is the painter's origin.
+using ChildmenuDrawing = void (*)(QPainter&);
+
+void newText(QPainter& p) {
+    fw::drawPage(p, QRectF(1.5, 0.5, 10, 13), false);
+    p.setPen(QPen(kChildmenuGreen, 2.2, Qt::SolidLine, Qt::FlatCap));
+    p.drawLine(QPointF(12, 9), QPointF(12, 16));
+    p.drawLine(QPointF(8.5, 12.5), QPointF(15.5, 12.5));
+}
+
+void openFolder(QPainter& p) {
+    p.setPen(QPen(QColor(150, 110, 20), 1));
+    p.setBrush(kChildmenuYellow.darker(115));
+    p.drawRect(QRectF(0.5, 3.5, 13, 10));
+    p.drawRect(QRectF(0.5, 2.5, 5, 1));
+    p.setBrush(kChildmenuYellow);
+    p.drawPolygon(QPolygonF() << QPointF(3, 7.5) << QPointF(15.5, 7.5) << QPointF(13, 13.5)
+                              << QPointF(0.5, 13.5));
+}
+
+void closeCross(QPainter& p) {
+    p.setPen(QPen(kChildmenuRed, 2.5, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(3.5, 3.5), QPointF(12.5, 12.5));
+    p.drawLine(QPointF(12.5, 3.5), QPointF(3.5, 12.5));
+}
+
+void diskette(QPainter& p) {
+    p.setPen(QPen(kChildmenuDark, 1));
+    p.setBrush(kChildmenuBlue);
+    p.drawRect(QRectF(1.5, 1.5, 13, 13));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(3.5, 1.5, 9, 5));
+    p.setBrush(QColor(130, 130, 130));
+    p.drawRect(QRectF(4.5, 9.5, 7, 5));
+}
+
+void magnifier(QPainter& p, const QRectF& lens) {
+    p.setPen(QPen(kChildmenuDark, 1.5));
+    p.setBrush(QColor(200, 230, 255));
+    p.drawEllipse(lens);
+    p.setPen(QPen(QColor(120, 70, 20), 2.5, Qt::SolidLine, Qt::RoundCap));
+    const QPointF from = lens.center() + QPointF(lens.width() * 0.36, lens.height() * 0.36);
+    p.drawLine(from, from + QPointF(4, 4));
+}
+
+void preview(QPainter& p) {
+    fw::drawPage(p, QRectF(0.5, 0.5, 11, 14), true);
+    magnifier(p, QRectF(5.5, 5.5, 7, 7));
+}
+
+void search(QPainter& p) {
+    magnifier(p, QRectF(1.5, 1.5, 9, 9));
+}
+
+void copyPages(QPainter& p) {
+    fw::drawPage(p, QRectF(0.5, 0.5, 9, 11), true);
+    fw::drawPage(p, QRectF(5.5, 4.5, 9, 11), true);
+}
+
+void scissors(QPainter& p) {
+    p.setPen(QPen(kChildmenuDark, 1.5, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(5, 10), QPointF(11.5, 1));
+    p.drawLine(QPointF(11, 10), QPointF(4.5, 1));
+    p.setPen(QPen(kChildmenuRed, 1.5));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QRectF(1, 9.5, 5, 5));
+    p.drawEllipse(QRectF(10, 9.5, 5, 5));
+}
+
+void clipboard(QPainter& p) {
+    p.setPen(QPen(QColor(110, 70, 30), 1));
+    p.setBrush(QColor(190, 140, 80));
+    p.drawRect(QRectF(1.5, 2.5, 11, 13));
+    p.setBrush(QColor(160, 160, 160));
+    p.drawRect(QRectF(4.5, 1, 5, 3));
+    fw::drawPage(p, QRectF(6.5, 5.5, 9, 10), true);
+}
+
+void printer(QPainter& p) {
+    fw::drawPrinter(p, QRectF(0.5, 1, 15, 14));
+}
+
+// Text lines aligned 0 left, 1 centred, 2 right: long and short lines in turn.
+void alignedLines(QPainter& p, int alignment) {
+    p.setPen(QPen(kChildmenuDark, 1.5, Qt::SolidLine, Qt::FlatCap));
+    for (int row = 0; row < 5; ++row) {
+        const qreal width = row % 2 == 0 ? 13 : 8;
+        const qreal left = alignment == 0 ? 1.5 : alignment == 1 ? 8 - width / 2 : 14.5 - width;
+        const qreal y = 2.5 + row * 2.75;
+        p.drawLine(QPointF(left, y), QPointF(left + width, y));
+    }
+}
+
+void bullets(QPainter& p) {
+    for (int row = 0; row < 3; ++row) {
+        const qreal y = 3 + row * 5;
+        p.setPen(Qt::NoPen);
+        p.setBrush(kChildmenuBlue);
+        p.drawEllipse(QPointF(2.5, y), 1.7, 1.7);
+        p.setPen(QPen(kChildmenuDark, 1.5, Qt::SolidLine, Qt::FlatCap));
+        p.drawLine(QPointF(6, y), QPointF(15, y));
+    }
+}
+
+// Lines moved in (+1) or out (-1), the arrow showing which way.
+void indentLines(QPainter& p, int direction) {
+    p.setPen(QPen(kChildmenuDark, 1.5, Qt::SolidLine, Qt::FlatCap));
+    p.drawLine(QPointF(1, 1.5), QPointF(15, 1.5));
+    p.drawLine(QPointF(1, 14.5), QPointF(15, 14.5));
+    for (int row = 0; row < 3; ++row) {
+        const qreal y = 5 + row * 3;
+        p.drawLine(QPointF(8, y), QPointF(15, y));
+    }
+    const QPointF tail(direction > 0 ? 1 : 6.5, 8);
+    const QPointF head(direction > 0 ? 6.5 : 1, 8);
+    fw::drawArrow(p, tail, head, kChildmenuBlue, 1.5);
+}
+
+// A letter standing for a character format: F bold, K italic, U underlined.
+void formatLetter(QPainter& p, const char* letter, bool bold, bool italic, bool underline) {
+    QFont f(QString::fromStdString(gui::fontFamilyFor("Arial")));
+    f.setPixelSize(13);
+    f.setBold(bold);
+    f.setItalic(italic);
+    f.setUnderline(underline);
+    p.setFont(f);
+    p.setPen(kChildmenuDark);
+    p.drawText(QRectF(0, 0, kPictureWidth, kPictureWidth), Qt::AlignCenter,
+               QString::fromUtf8(letter));
+}
+
+struct ChildmenuPicture {
     int picture;
-    const char* text;
-    QFont::Weight weight;
-    bool italic;
-    bool underline;
+    ChildmenuDrawing draw;
 };
 
-constexpr Sign kSigns[] = {
-    {1, "+", QFont::Normal, false, false},        {2, "\u2197", QFont::Normal, false, false},
-    {3, "\u2715", QFont::Normal, false, false},   {4, "\u2913", QFont::Normal, false, false},
-    {5, "\u25A6", QFont::Normal, false, false},   {6, "\u2315", QFont::Normal, false, false},
-    {8, "F", QFont::Bold, false, false},          {9, "K", QFont::Normal, true, false},
-    {10, "U", QFont::Normal, false, true},        {21, "\u2261", QFont::Normal, false, false},
-    {22, "\u2263", QFont::Normal, false, false},  {23, "\u2262", QFont::Normal, false, false},
-    {31, "\u2750", QFont::Normal, false, false},  {101, "\u2702", QFont::Normal, false, false},
-    {102, "\u25A3", QFont::Normal, false, false}, {104, "\u2022", QFont::Bold, false, false},
-    {105, "\u21E4", QFont::Normal, false, false}, {106, "\u21E5", QFont::Normal, false, false},
-    {126, "?", QFont::Bold, false, false},
+constexpr ChildmenuPicture kChildmenuPictures[] = {
+    {1, newText},
+    {2, openFolder},
+    {3, closeCross},
+    {4, diskette},
+    {5, printer},
+    {6, preview},
+    {8, [](QPainter& p) { formatLetter(p, "F", true, false, false); }},
+    {9, [](QPainter& p) { formatLetter(p, "K", false, true, false); }},
+    {10, [](QPainter& p) { formatLetter(p, "U", false, false, true); }},
+    {21, [](QPainter& p) { alignedLines(p, 0); }},
+    {22, [](QPainter& p) { alignedLines(p, 1); }},
+    {23, [](QPainter& p) { alignedLines(p, 2); }},
+    {31, copyPages},
+    {101, scissors},
+    {102, clipboard},
+    {104, bullets},
+    {105, [](QPainter& p) { indentLines(p, -1); }},
+    {106, [](QPainter& p) { indentLines(p, +1); }},
+    {126, search},
 };
 
 QPixmap pictureStrip() {
-    constexpr int kPictures = 126;
-    QPixmap strip(kPictureWidth * kPictures, kPictureWidth);
-    strip.fill(Qt::transparent);
+    constexpr int kStripPictures = 126;
+    QImage strip = fw::blankPicture(kPictureWidth * kStripPictures, kPictureWidth);
     QPainter p(&strip);
-    for (const Sign& s : kSigns) {
-        QFont f(QStringLiteral("DejaVu Sans"));
-        f.setPixelSize(12);
-        f.setWeight(s.weight);
-        f.setItalic(s.italic);
-        f.setUnderline(s.underline);
-        p.setFont(f);
-        p.drawText(QRect(kPictureWidth * (s.picture - 1), 0, kPictureWidth, kPictureWidth),
-                   Qt::AlignCenter, QString::fromUtf8(s.text));
+    p.setRenderHint(QPainter::Antialiasing);
+    for (const ChildmenuPicture& c : kChildmenuPictures) {
+        p.save();
+        p.translate(kPictureWidth * (c.picture - 1), 0);
+        p.setClipRect(0, 0, kPictureWidth, kPictureWidth);
+        c.draw(p);
+        p.restore();
     }
-    return strip;
+    p.end();
+    return QPixmap::fromImage(strip);
 }
 
 }  // namespace

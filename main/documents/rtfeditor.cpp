@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "main/documents/childmenu.h"
 #include "main/documents/dlgdateiinfo.h"
@@ -550,7 +551,8 @@ void RTFEDITOR::DATEIOEFFNEN() {
 }
 
 void RTFEDITOR::DATEIDRUCKEN() {
-    RTFREPORT print(this, rtf::writeRtf(*editor_->document()), false);
+    RTFREPORT print(this, rtf::writeRtf(*editor_->document()), false,
+                    std::filesystem::path(caption()).stem().string());
 }
 
 void RTFEDITOR::DATEIVORSCHAU() {

@@ -1,6 +1,8 @@
 // Prints or previews an RTF document page by page, each page going on where the last one ended.
 #include "main/documents/rtfreport.h"
 
+#include <filesystem>
+
 #include "framework/rtf.h"
 #include "platform/rtf/rtfreader.h"
 
@@ -19,7 +21,8 @@ RTFREPORT::RTFREPORT(const std::string& source) {
     load(source);
 }
 
-RTFREPORT::RTFREPORT(gui::Window* owner, const std::string& source, bool preview) {
+RTFREPORT::RTFREPORT(gui::Window* owner, const std::string& source, bool preview,
+                     const std::string& documentName) {
     fw::RPPRINTER device(owner, *this);
     setUp(device);
     if (!device.ISVALID()) return;
@@ -29,10 +32,13 @@ RTFREPORT::RTFREPORT(gui::Window* owner, const std::string& source, bool preview
         const std::string job = text      ? "RTF Printing"
                                 : preview ? "Vorschau Dokument"
                                           : "Druck Dokument";
+        // The print dialog offers a PDF file named after the document.
+        std::string name = documentName;
+        if (name.empty() && !text) name = std::filesystem::path(source).stem().string();
         if (preview)
             device.PRINTPREVIEW(job, "PRINT.PRN", "RTF", "Drucken...", true, false, false);
         else
-            device.PRINT(job, "PRINT.PRN", "RTF", "Drucken...", false, false);
+            device.PRINT(job, "PRINT.PRN", name.empty() ? "RTF" : name, "Drucken...", false, false);
     }
     ORTF.reset();
 }

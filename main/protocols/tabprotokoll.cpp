@@ -302,9 +302,8 @@ void TABPROTOKOLL::setSelectionPicture() {
     const bool all = oSelekt_->used() && !oSelekt_->eof() && oSelekt_->fieldGet("ALLE").isLogic() &&
                      oSelekt_->fieldGet("ALLE").asLogic();
     const char* picture = filter ? "SELEKTAKTIV" : all ? "SELEKTALLE" : "SELEKTKEIN";
-    auto* button = control<gui::PushButton>("PSHSELEKTION");
-    button->setBitmap(picture);
-    button->setToolTip(picture);
+    // The picture tells the state; the tooltip keeps saying what the button is for.
+    control<gui::PushButton>("PSHSELEKTION")->setBitmap(picture);
 }
 
 void TABPROTOKOLL::BUILDLISTVIEWCOLUMNS() {

@@ -20,10 +20,14 @@
 #include "main/shell/skarnimports.h"
 #include "main/shell/tarvikerrorhandler.h"
 #include "platform/gui/modaldriver.h"
+#include "platform/gui/qttranslations.h"
+#include "platform/os/hugeheap.h"
 
 int main(int argc, char** argv) {
+    os::preferHugePagesForHeap(argv);
     QApplication application(argc, argv);
     QApplication::setApplicationName("Tarvik");
+    gui::installQtTranslations();
 
     // A damaged installation does not start: every function of the utility library that the
     // program imports must be there now, not at its first use.

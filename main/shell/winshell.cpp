@@ -92,6 +92,9 @@ WINSHELL* mainShell() {
 WINSHELL::WINSHELL(gui::Window* owner, bool settingsDue)
     : gui::ShellWindow(owner), settingsDue_(settingsDue), timer_(std::make_unique<Timer>()) {
     currentShell() = this;
+    // The customer, insurer and broker windows, the word processor and the previews open
+    // inside the main window, however small the user made it.
+    setKeepChildrenInside(true);
 
     applicationName_ = "Finanzdienstleistungsprogramme";
     versionText_ = "Vertragsverwaltung  Version 3.2 Release 3";

@@ -130,6 +130,13 @@ public:
     // Visible records: those that navigation reaches with the current order, filter and scope.
     // The position and the clients are not disturbed.
     std::uint32_t countVisible();
+    // The record numbers of the controlling order's entries whose key begins with `key` (taken
+    // as seek takes it), in index order, read from the index alone: no record is read, so
+    // records marked deleted, filtered out or changed since the index was written are among
+    // them, and the caller checks each record it then reads. Visiting a large share of a big
+    // table this way, in ascending record number, reads the file front to back instead of in
+    // the index's scattered order. Empty without a controlling order; the position stays.
+    std::vector<std::uint32_t> keyRecords(const rt::Value& key);
     // The current record is marked as deleted (false at end of file).
     bool deleted() const;
 

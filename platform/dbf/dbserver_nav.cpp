@@ -375,6 +375,27 @@ std::uint32_t DbServer::countVisible() {
     return count;
 }
 
+std::vector<std::uint32_t> DbServer::keyRecords(const rt::Value& key) {
+    std::vector<std::uint32_t> records;
+    detail::ServerOrder* o = controlling();
+    if (!used() || o == nullptr) return records;
+    flush();
+    const std::string bytes = o->key.keyOfValue(key);
+    NtxIndex& index = *o->index;
+    detail::guarded(rt::kGenRead, "seek", o->path, [&] {
+        records.clear();
+        index.seek(bytes, false);
+        while (!index.eof() && std::string_view(index.key()).starts_with(bytes) &&
+               keyInScope(index.key())) {
+            records.push_back(index.recno());
+            if (!index.next()) break;
+        }
+    });
+    // The index cursor no longer stands on the current record.
+    cursorSynced_ = false;
+    return records;
+}
+
 // --- filters -----------------------------------------------------------------------------------
 
 void DbServer::setFilter(RecordFilter filter, std::string text) {

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 
+#include "platform/grid/celleditor.h"
 #include "platform/runtime/error.h"
 
 namespace grid::detail {
@@ -91,6 +92,7 @@ void configure(QTableView& v) {
 
 GridView::GridView(ViewEvents* events) : events_(events) {
     configure(*this);
+    setItemDelegate(new CellEditor(this));
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
 
     auto* frozen = new FrozenView(this);

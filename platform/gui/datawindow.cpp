@@ -143,6 +143,10 @@ void DataWindow::refreshControls() {
 bool DataWindow::writeControl(Control& control) {
     const int field = boundField(control);
     if (field == 0 || !control.valueChanged()) return true;
+    // A date that does not exist is said so, never written as the empty date.
+    if (auto* edit = dynamic_cast<SingleLineEdit*>(&control);
+        edit != nullptr && edit->refuseWrongDate())
+        return false;
     RT_ACTIVATION("DATAWINDOW:WRITECONTROL");
     const std::optional<dbf::FieldSpec> spec = server_->fieldInfo(field);
     const rt::Value value = asFieldType(control.value(), spec ? spec->type : 'C');

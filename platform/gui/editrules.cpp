@@ -4,14 +4,88 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/runtime/date.h"
+#include "platform/runtime/strings.h"
+
 namespace gui {
+
+namespace {
+
+// The parts of a date edit's text: day, month and year, each from its first digit place to
+// the place behind its last.
+struct EditrulesDatePart {
+    std::size_t begin;
+    std::size_t end;
+};
+constexpr EditrulesDatePart kEditrulesDateParts[] = {{0, 2}, {3, 5}, {6, 10}};
+
+bool isDatePlace(std::size_t pos) {
+    return pos < kBlankDateText.size() && kBlankDateText[pos] == U' ';
+}
+
+const EditrulesDatePart& datePartOf(std::size_t pos) {
+    for (const EditrulesDatePart& part : kEditrulesDateParts)
+        if (pos < part.end) return part;
+    return kEditrulesDateParts[2];
+}
+
+bool isDigit32(char32_t c) {
+    return c >= U'0' && c <= U'9';
+}
+
+// Removes the digit at pos from its part: the rest of the part closes up, a blank enters at
+// its end.
+void removeDateDigit(std::u32string& t, std::size_t pos) {
+    const EditrulesDatePart& part = datePartOf(pos);
+    for (std::size_t p = pos; p + 1 < part.end; ++p) t[p] = t[p + 1];
+    t[part.end - 1] = U' ';
+}
+
+// Typing over a selection: its digits turn blank, the dots stay, the caret goes to its start.
+void blankDateSelection(EditState& s) {
+    const std::size_t n = s.text.size();
+    const std::size_t end = std::min(s.selectionStart + s.selectionLength, n);
+    for (std::size_t p = s.selectionStart; p < end; ++p)
+        if (isDatePlace(p)) s.text[p] = U' ';
+    s.cursor = std::min(s.selectionStart, n);
+    s.selectionLength = 0;
+}
+
+}  // namespace
+
+std::optional<std::string> wrongDateNotice(std::string_view typed) {
+    if (typed.find_first_of("0123456789") == std::string_view::npos) return std::nullopt;
+    if (!rt::ctod(typed).isEmpty()) return std::nullopt;
+    return "Das Datum \"" + rt::alltrim(typed) +
+           "\" gibt es nicht.\r\nBitte geben Sie ein gültiges Datum ein.";
+}
+
+std::u32string fixedDateText(std::u32string_view text) {
+    if (text.size() == kBlankDateText.size() && text[2] == U'.' && text[5] == U'.')
+        return std::u32string(text);
+    std::string narrow;
+    for (const char32_t c : text) narrow.push_back(c < 0x80 ? char(c) : '?');
+    if (const rt::Date d = rt::ctod(narrow); !d.isEmpty()) {
+        const std::string shown = rt::dtoc(d);
+        return std::u32string(shown.begin(), shown.end());
+    }
+    std::u32string out(kBlankDateText);
+    std::size_t pos = 0;
+    for (const char32_t c : text) {
+        if (!isDigit32(c)) continue;
+        while (pos < out.size() && !isDatePlace(pos)) ++pos;
+        if (pos >= out.size()) break;
+        out[pos++] = c;
+    }
+    return out;
+}
 
 void EditRules::setPicture(std::string_view picture) {
     picture_ = rt::EditPicture::parse(picture);
 }
 
 bool EditRules::active() const {
-    return overwrite_ || hasTemplate() || !picture_.functions.empty();
+    return date_ || overwrite_ || hasTemplate() || !picture_.functions.empty();
 }
 
 std::size_t EditRules::nextEditable(std::size_t from) const {
@@ -36,6 +110,7 @@ void EditRules::blankSelection(EditState& s) const {
 }
 
 bool EditRules::type(EditState& s, char32_t c) const {
+    if (date_) return typeDate(s, c);
     EditState next = s;
     if (!hasTemplate()) {
         const char32_t stored = picture_.accept(next.cursor, c);
@@ -94,6 +169,7 @@ bool EditRules::type(EditState& s, char32_t c) const {
 }
 
 bool EditRules::erase(EditState& s, bool backward) const {
+    if (date_) return eraseDate(s, backward);
     EditState next = s;
     if (!hasTemplate()) {
         if (next.selectionLength > 0) {
@@ -147,6 +223,82 @@ bool EditRules::erase(EditState& s, bool backward) const {
         closed[places.back()] = U' ';
         if (fits) next.text = std::move(closed);
     }
+    next.cursor = pos;
+    s = std::move(next);
+    return true;
+}
+
+bool EditRules::typeDate(EditState& s, char32_t c) const {
+    const bool digit = isDigit32(c);
+    if (!digit && c != U'.' && c != U',') return false;
+    EditState next = s;
+    next.text = fixedDateText(next.text);
+    const std::size_t n = next.text.size();
+    next.cursor = std::min(next.cursor, n);
+    bool changed = next.text != s.text;
+    if (next.selectionLength > 0) {
+        blankDateSelection(next);
+        changed = true;
+    }
+    if (digit) {
+        std::size_t pos = next.cursor;
+        while (pos < n && !isDatePlace(pos)) ++pos;
+        if (pos >= n) {
+            if (!changed) return false;
+            s = std::move(next);
+            return true;
+        }
+        const EditrulesDatePart& part = datePartOf(pos);
+        if (pos == part.begin)
+            for (std::size_t p = part.begin; p < part.end; ++p) next.text[p] = U' ';
+        next.text[pos] = c;
+        next.cursor = pos + 1;
+        if (next.cursor < n && !isDatePlace(next.cursor)) ++next.cursor;
+        s = std::move(next);
+        return true;
+    }
+    // The dot ends the day or the month.
+    const std::size_t at = next.cursor;
+    if (at >= 6 || (at > 0 && !isDatePlace(at - 1))) {
+        if (!changed) return false;
+        s = std::move(next);
+        return true;
+    }
+    const EditrulesDatePart& part = datePartOf(at == 0 ? 0 : at - 1);
+    if (at == part.begin + 1 && isDigit32(next.text[part.begin]) &&
+        next.text[part.begin + 1] == U' ') {
+        next.text[part.begin + 1] = next.text[part.begin];
+        next.text[part.begin] = U'0';
+    }
+    next.cursor = part.end + 1;
+    s = std::move(next);
+    return true;
+}
+
+bool EditRules::eraseDate(EditState& s, bool backward) const {
+    EditState next = s;
+    next.text = fixedDateText(next.text);
+    const std::size_t n = next.text.size();
+    next.cursor = std::min(next.cursor, n);
+    if (next.selectionLength > 0) {
+        blankDateSelection(next);
+        s = std::move(next);
+        return true;
+    }
+    std::size_t pos = n;
+    if (backward) {
+        for (std::size_t p = next.cursor; p > 0; --p) {
+            if (isDatePlace(p - 1)) {
+                pos = p - 1;
+                break;
+            }
+        }
+    } else {
+        pos = next.cursor;
+        while (pos < n && !isDatePlace(pos)) ++pos;
+    }
+    if (pos >= n) return false;
+    removeDateDigit(next.text, pos);
     next.cursor = pos;
     s = std::move(next);
     return true;

@@ -15,14 +15,43 @@
 // Without a template, overwrite mode replaces the character at the caret (and appends at the
 // end); the function "@!" makes typed letters capitals; a maximum length refuses characters
 // that would make the text longer.
+//
+// A date edit (setDate) keeps its text as DD.MM.YYYY with fixed places for the digits, the
+// blank mask "  .  .    " when empty, so that the dots never move and the user need not type
+// them:
+// - A digit goes to the next digit place at or behind the caret; the caret steps over a dot
+//   by itself. A digit typed at the first place of the day, month or year begins that part
+//   anew (the rest of the part turns blank), so that a date typed over another one never
+//   keeps digits of the old one. A digit behind the last place is refused.
+// - A typed "." (or ",") ends the day or month: a single digit typed into it becomes the
+//   day's or month's second digit behind a 0 ("1.3." gives 01.03.) and the caret goes to the
+//   start of the next part. Right behind a dot (where the caret stands after the second digit
+//   of the day or month) and in the year it does nothing, so typing the dots does no harm.
+// - Backspace removes the digit before the caret, Delete the one behind it; the rest of that
+//   part closes up and a blank enters at its end. The other parts never move.
+// - Typing over a selection replaces it: its digits turn blank, the dots stay, and the typed
+//   digit goes to the selection's start; Backspace and Delete just blank it.
+// - Any other character is refused.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/runtime/picture.h"
 
 namespace gui {
+
+// The text of an empty date in a date edit; the dots stand at offsets 2 and 5.
+inline constexpr std::u32string_view kBlankDateText = U"  .  .    ";
+
+// The text of a date edit in its fixed form: a text with the dots in their places stays as it
+// is; any other (set by the program, or pasted) keeps its digits in order in the digit places.
+std::u32string fixedDateText(std::u32string_view text);
+
+// The German notice for a typed date that does not exist ("31.02.2025", "15.0 .1968");
+// nothing for a date and for a text without any digit (the empty date).
+std::optional<std::string> wrongDateNotice(std::string_view typed);
 
 // The text of an edit with its caret and selection (positions in code points).
 struct EditState {
@@ -39,6 +68,9 @@ public:
     bool hasTemplate() const { return !picture_.mask.empty(); }
     void setOverwrite(bool on) { overwrite_ = on; }
     bool overwrite() const { return overwrite_; }
+    // The date typing above instead of the picture's and the overwrite mode's.
+    void setDate(bool on) { date_ = on; }
+    bool date() const { return date_; }
     // 0: no limit.
     void setMaxLength(std::size_t n) { maxLength_ = n; }
     std::size_t maxLength() const { return maxLength_; }
@@ -64,9 +96,12 @@ private:
     // The template's literal as shown: with "@E" the "," and "." of numbers trade places.
     char32_t shownLiteral(std::size_t pos) const;
     void blankSelection(EditState& s) const;
+    bool typeDate(EditState& s, char32_t c) const;
+    bool eraseDate(EditState& s, bool backward) const;
 
     rt::EditPicture picture_;
     bool overwrite_ = false;
+    bool date_ = false;
     std::size_t maxLength_ = 0;
 };
 

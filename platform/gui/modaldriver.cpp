@@ -5,6 +5,7 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -72,9 +73,11 @@ public:
         return folder;
     }
 
-    bool printerSetup(Window* owner, QPrinter& printer) override {
-        QPrintDialog dialog(&printer, parentOf(owner));
-        return dialog.exec() == QDialog::Accepted;
+    using ModalDriver::printerSetup;
+    bool printerSetup(Window* owner, QPrinter& printer, const std::string& pdfFile) override {
+        std::unique_ptr<QPrintDialog> dialog =
+            detail::makePrintDialog(parentOf(owner), printer, pdfFile);
+        return dialog->exec() == QDialog::Accepted;
     }
 
     std::optional<Color> chooseColor(Window* owner, Color initial) override {
@@ -264,6 +267,27 @@ std::string chosenFolder(const QDialog& dialog) {
     if (folders == nullptr) return {};
     const QStringList files = folders->selectedFiles();
     return files.isEmpty() ? std::string() : str(files.front());
+}
+
+// Qt's print dialog names the edit of its output file "filename"; that name is the only hold
+// on it. Should a Qt release rename it, the dialog keeps its own proposal.
+QLineEdit* printFileEdit(const QPrintDialog& dialog) {
+    return dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+}
+
+std::unique_ptr<QPrintDialog> makePrintDialog(QWidget* parent, QPrinter& printer,
+                                              const std::string& pdfFile) {
+    auto dialog = std::make_unique<QPrintDialog>(&printer, parent);
+    // The proposal goes into the dialog, not onto the printer: a file name on the printer would
+    // make it a PDF printer and turn the user's own printer out of the dialog's first place.
+    if (!pdfFile.empty())
+        if (QLineEdit* edit = printFileEdit(*dialog)) edit->setText(qs(pdfFile));
+    return dialog;
+}
+
+std::string offeredPdfFile(const QPrintDialog& dialog) {
+    const QLineEdit* edit = printFileEdit(dialog);
+    return edit != nullptr ? str(edit->text()) : std::string();
 }
 
 BoxAnswer answerOfButton(const QMessageBox& box) {

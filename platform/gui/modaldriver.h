@@ -19,6 +19,7 @@
 
 class QDialog;
 class QMessageBox;
+class QPrintDialog;
 class QPrinter;
 class QWidget;
 
@@ -63,7 +64,12 @@ public:
     virtual std::optional<std::string> chooseFolder(Window* owner,
                                                     const os::FolderRequest& request) = 0;
     // Lets the user set up the printer; false when cancelled (the printer is then unchanged).
-    virtual bool printerSetup(Window* owner, QPrinter& printer) = 0;
+    // pdfFile: the file offered should the user print into a PDF file instead (empty: the
+    // dialog's own proposal).
+    virtual bool printerSetup(Window* owner, QPrinter& printer, const std::string& pdfFile) = 0;
+    bool printerSetup(Window* owner, QPrinter& printer) {
+        return printerSetup(owner, printer, std::string());
+    }
     virtual std::optional<Color> chooseColor(Window* owner, Color initial) = 0;
     // Runs a modal dialog until it ends and returns its result.
     virtual int runDialog(DialogWindow& dialog) = 0;
@@ -120,6 +126,12 @@ BoxAnswer answerOfButton(const QMessageBox& box);
 std::unique_ptr<QDialog> makeFolderDialog(QWidget* parent, const os::FolderRequest& request);
 // The folder chosen in such a dialog after it was accepted; empty when none was.
 std::string chosenFolder(const QDialog& dialog);
+// The print dialog the desktop driver shows, built but not shown: for `printer`, offering
+// pdfFile (when not empty) as the file to print into.
+std::unique_ptr<QPrintDialog> makePrintDialog(QWidget* parent, QPrinter& printer,
+                                              const std::string& pdfFile);
+// The file the print dialog offers to print into.
+std::string offeredPdfFile(const QPrintDialog& dialog);
 }  // namespace detail
 
 }  // namespace gui

@@ -186,9 +186,10 @@ std::optional<std::string> ScriptedModalDriver::chooseFolder(Window*,
     return e ? e->path : std::nullopt;
 }
 
-bool ScriptedModalDriver::printerSetup(Window*, QPrinter& printer) {
+bool ScriptedModalDriver::printerSetup(Window*, QPrinter& printer, const std::string& pdfFile) {
     ShownModal s;
     s.kind = ModalKind::PrinterSetup;
+    s.file = pdfFile;
     const std::optional<Expectation> e = take(s);
     if (!e || !e->accept) return false;
     if (e->adjust) e->adjust(printer);

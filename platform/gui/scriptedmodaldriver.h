@@ -34,6 +34,7 @@ struct ShownModal {
     std::string dialogClass;    // class name of a dialog
     std::string folder;         // the folder a folder dialog starts at
     std::uint16_t options = 0;  // the option bits of a folder dialog (os::folderoption)
+    std::string file;           // the PDF file a printer set-up offers
 };
 
 class ScriptedModalDriver : public ModalDriver {
@@ -72,7 +73,8 @@ public:
     std::optional<std::string> saveFile(Window* owner, const FileRequest& request) override;
     std::optional<std::string> chooseFolder(Window* owner,
                                             const os::FolderRequest& request) override;
-    bool printerSetup(Window* owner, QPrinter& printer) override;
+    using ModalDriver::printerSetup;
+    bool printerSetup(Window* owner, QPrinter& printer, const std::string& pdfFile) override;
     std::optional<Color> chooseColor(Window* owner, Color initial) override;
     int runDialog(DialogWindow& dialog) override;
 

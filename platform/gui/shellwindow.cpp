@@ -58,7 +58,9 @@ ShellWindow::ShellWindow(Window* owner)
     if (theMainWindow == nullptr) theMainWindow = this;
     connectDesktop();
     QMdiArea* area = mdiArea();
-    area->setActivationOrder(QMdiArea::CreationOrder);
+    // Closing the active document window activates the one active before it, not the first one
+    // made (the start window).
+    area->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     QObject::connect(
         area, &QMdiArea::subWindowActivated, &shellParts_->context, [this](QMdiSubWindow* sub) {
             rt::runFromLoop([&] { childActivated(sub != nullptr ? Window::of(sub) : nullptr); });

@@ -3,9 +3,10 @@
 // MDI area in which the document windows (ChildAppWindow, DataWindow) live.
 //
 // The menu bar shows the menu of the active document window when it has one, else the
-// shell's own; the toolbar follows the menu shown. The first shell created becomes the main
-// window (mainWindow()), the last stop of the command dispatch; destroying the main window
-// ends the program's message loop.
+// shell's own; the toolbar follows the menu shown. When a document window closes, the one
+// active before it comes to the front again: the window the user came from. The first shell
+// created becomes the main window (mainWindow()), the last stop of the command dispatch;
+// destroying the main window ends the program's message loop.
 
 #include <memory>
 #include <vector>
@@ -45,6 +46,11 @@ public:
 
     QMdiArea* mdiArea() const;
 
+    // On: every document window opens inside the MDI area, made smaller when it would not fit
+    // (Window::keepInsideArea at its first showing). Off at first.
+    void setKeepChildrenInside(bool on) { keepChildrenInside_ = on; }
+    bool keepsChildrenInside() const { return keepChildrenInside_; }
+
 private:
     void childActivated(Window* child);
 
@@ -52,6 +58,7 @@ private:
     std::unique_ptr<ShellParts> shellParts_;
     std::unique_ptr<StatusBar> statusBar_;
     Window* lastActive_ = nullptr;
+    bool keepChildrenInside_ = false;
 };
 
 // The program's main window: the first shell created and not yet deleted, or the one set.

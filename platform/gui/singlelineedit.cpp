@@ -9,6 +9,8 @@
 #include <QLineEdit>
 
 #include "platform/gui/editrules.h"
+#include "platform/gui/modaldriver.h"
+#include "platform/gui/window.h"
 #include "platform/gui/qtconvert.h"
 #include "platform/runtime/date.h"
 #include "platform/runtime/error.h"
@@ -27,6 +29,12 @@ std::string fromU32(const std::u32string& s) {
     return detail::str(QString::fromStdU32String(s));
 }
 
+// The wrong-date notices shown so far; a notice put off until later is dropped when another
+// one came first.
+int singlelineeditDateNotices = 0;
+// While a notice is up, its box has the focus: that is no second leaving.
+bool singlelineeditNoticeUp = false;
+
 }  // namespace
 
 // The widget applies the edit's rules to the keys that type or erase; every other key (caret
@@ -35,6 +43,8 @@ class SingleLineEdit::Widget : public QLineEdit {
 public:
     explicit Widget(SingleLineEdit* edit) : edit_(edit) {}
     void forget() { edit_ = nullptr; }
+    // The line edit's own handling of a loss of the focus that the edit refused.
+    void leaveFocus(QFocusEvent* e) { QLineEdit::focusOutEvent(e); }
 
 protected:
     void keyPressEvent(QKeyEvent* e) override {
@@ -112,11 +122,45 @@ private:
     SingleLineEdit* edit_;
 };
 
+// Sees the loss of the focus before the window layer does (it is installed after the layer's
+// filter), so that a refused leaving never reaches the window.
+class SingleLineEdit::DateGuard : public QObject {
+public:
+    explicit DateGuard(SingleLineEdit* edit) : QObject(edit->context()), edit_(edit) {
+        edit_->widget()->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::FocusOut || watched != edit_->widget()) return false;
+        auto* focus = static_cast<QFocusEvent*>(event);
+        // A pop-up or another window taking the focus for a while is no leaving.
+        if (focus->reason() == Qt::PopupFocusReason ||
+            focus->reason() == Qt::ActiveWindowFocusReason)
+            return false;
+        bool accepted = true;
+        if (!rt::runFromLoop([&] { accepted = edit_->acceptLeaving(); })) return true;
+        if (accepted) return false;
+        edit_->edit().leaveFocus(focus);
+        return true;
+    }
+
+private:
+    SingleLineEdit* edit_;
+};
+
 SingleLineEdit::SingleLineEdit(Window& owner, int id, std::string_view name)
     : Control(owner, id, name, new Widget(this)), rules_(std::make_unique<EditRules>()) {
+    new DateGuard(this);
     // Editing the widget's own way (context-menu paste, undo) still keeps the template.
     QObject::connect(&edit(), &QLineEdit::textEdited, context(), [this](const QString& t) {
-        if (rules_->hasTemplate()) {
+        if (rules_->date()) {
+            const std::u32string fitted = fixedDateText(t.toStdU32String());
+            if (fitted != t.toStdU32String()) {
+                const int caret = edit().cursorPosition();
+                edit().setText(QString::fromStdU32String(fitted));
+                edit().setCursorPosition(caret);
+            }
+        } else if (rules_->hasTemplate()) {
             const std::u32string fitted = rules_->format(t.toStdU32String());
             if (fitted != t.toStdU32String()) {
                 const int caret = edit().cursorPosition();
@@ -189,6 +233,7 @@ void SingleLineEdit::setValue(const rt::Value& value) {
         default:
             break;
     }
+    updateDateMode();
     if (value.isNil())
         setText("");
     else if (value.isString() && picture_.empty())
@@ -200,6 +245,7 @@ void SingleLineEdit::setValue(const rt::Value& value) {
 void SingleLineEdit::setPicture(std::string_view picture) {
     picture_ = std::string(picture);
     rules_->setPicture(picture);
+    updateDateMode();
     const std::u32string current = edit().text().toStdU32String();
     const std::u32string fitted = rules_->format(current);
     if (fitted != current) {
@@ -207,6 +253,66 @@ void SingleLineEdit::setPicture(std::string_view picture) {
         showText(fitted);
     }
     setValueChanged(false);
+}
+
+void SingleLineEdit::setValueType(char type) {
+    valueType_ = type;
+    updateDateMode();
+}
+
+void SingleLineEdit::updateDateMode() {
+    rules_->setDate(valueType_ == 'D' &&
+                    (picture_.empty() || rules_->picture().mask == U"99.99.9999"));
+}
+
+bool SingleLineEdit::isDateEdit() const {
+    return rules_->date();
+}
+
+bool SingleLineEdit::refuseWrongDate() {
+    if (!isDateEdit() || isReadOnly()) return false;
+    const std::optional<std::string> notice = wrongDateNotice(text());
+    if (!notice) return false;
+    if (singlelineeditNoticeUp) return true;
+    singlelineeditNoticeUp = true;
+    ++singlelineeditDateNotices;
+    setFocus();
+    infoBox(&owner(), "Hinweis", *notice);
+    singlelineeditNoticeUp = false;
+    setFocus();
+    return true;
+}
+
+bool SingleLineEdit::acceptLeaving() {
+    if (!isDateEdit() || isReadOnly() || !widget()->isVisible()) return true;
+    if (wrongDateNotice(text())) {
+        setFocus();
+        // The notice comes once the event that took the focus is done, so that a click on a
+        // button stays a whole click: OK then says it itself (and this one is dropped), Cancel
+        // closes the window without a word.
+        const int before = singlelineeditDateNotices;
+        QMetaObject::invokeMethod(
+            context(),
+            [this, before] {
+                if (singlelineeditDateNotices == before && widget()->isVisible()) refuseWrongDate();
+            },
+            Qt::QueuedConnection);
+        return false;
+    }
+    const std::string typed = text();
+    if (typed.find_first_of("0123456789") != std::string::npos) {
+        const std::string full = rt::dtoc(rt::ctod(typed));
+        if (full != typed) edit().setText(detail::qs(full));
+    }
+    return true;
+}
+
+bool acceptDates(Window& window) {
+    for (Control* control : window.controls()) {
+        auto* edit = dynamic_cast<SingleLineEdit*>(control);
+        if (edit != nullptr && edit->refuseWrongDate()) return false;
+    }
+    return true;
 }
 
 void SingleLineEdit::setOverwrite(bool on) {

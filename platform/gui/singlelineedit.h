@@ -6,6 +6,15 @@
 // a date, a logical, or the text itself; with "@R" without the template's literals), and
 // setValue() shows a value through the picture (rt::transform). EDITCHANGE fires on every
 // change of the text, whether the user typed or the program set it.
+//
+// An edit whose value is a date (value type 'D', no picture or the date picture "99.99.9999")
+// types as EditRules' date edit. When the user leaves it, a text that is a date is shown in
+// its full form (" 1.3 .68" becomes 01.03.1968); a text that is no date (31.02.2025) is refused
+// at once: the edit keeps the focus, and the window hears nothing of the leaving (no focus
+// change event, nothing written into the record). The message follows as soon as the event
+// that took the focus is done (a click on a button stays a whole click), unless another
+// wrong-date message came first. A data window refuses to write such a text too, and a dialog
+// asks acceptDates() before it takes its fields.
 
 #include <memory>
 #include <string>
@@ -41,7 +50,7 @@ public:
     void setReadOnly(bool readOnly);
     bool isReadOnly() const;
     // 'C' (text, the default), 'N', 'D', 'L' or 'M': what value() reads the text as.
-    void setValueType(char type) { valueType_ = type; }
+    void setValueType(char type);
     char valueType() const { return valueType_; }
 
     // Caret and selection, in characters.
@@ -53,8 +62,18 @@ public:
 
     const EditRules& rules() const { return *rules_; }
 
+    // Whether the edit types and checks as a date edit (see above).
+    bool isDateEdit() const;
+    // A date edit whose text is no date and not empty: shows the notice (wrongDateNotice),
+    // gives the edit the focus back and answers true. Any other edit answers false.
+    bool refuseWrongDate();
+
 private:
     class Widget;
+    class DateGuard;
+    void updateDateMode();
+    // Leaving the edit: false when the edit refused it (a date edit with a wrong date).
+    bool acceptLeaving();
     Widget& edit() const;
     void showText(const std::u32string& text);
 
@@ -62,5 +81,9 @@ private:
     std::string picture_;
     char valueType_ = 'C';
 };
+
+// The dialog's check before it takes its fields: every date edit of the window holds a date or
+// nothing; the first that does not is refused (refuseWrongDate) and the answer is false.
+bool acceptDates(Window& window);
 
 }  // namespace gui

@@ -42,6 +42,19 @@ detail::FrameKind frameKindFor(Window* owner, Placement placement) {
     return detail::FrameKind::Embedded;
 }
 
+// After the active document window went: the window active before it comes to the front
+// again, the one the user came from (not the first one made, as the area would choose).
+void returnToPreviousChild(QMdiArea& area, const QMdiSubWindow* gone) {
+    const QList<QMdiSubWindow*> history = area.subWindowList(QMdiArea::ActivationHistoryOrder);
+    for (auto it = history.rbegin(); it != history.rend(); ++it) {
+        if (*it == gone || (*it)->isHidden()) continue;
+        Window* w = Window::of(*it);
+        if (w == nullptr || w->isDestroyed()) continue;
+        w->toTop();
+        return;
+    }
+}
+
 ShellWindow* shellFrom(Window* w) {
     for (; w != nullptr; w = w->owner())
         if (auto* s = dynamic_cast<ShellWindow*>(w)) return s;
@@ -237,6 +250,12 @@ void Window::show(ShowState state) {
                 f->show();
             break;
     }
+    // A document window of a main window that keeps its children inside opens inside it.
+    const bool firstShowing = !shownBefore_;
+    shownBefore_ = true;
+    if (firstShowing && p.kind == detail::FrameKind::MdiChild && shellFrom(owner_) != nullptr &&
+        shellFrom(owner_)->keepsChildrenInside())
+        keepInsideArea();
     if (p.kind == detail::FrameKind::MdiChild && p.subWindow)
         p.subWindow->mdiArea()->setActiveSubWindow(p.subWindow);
     else if (p.kind != detail::FrameKind::Embedded)
@@ -270,10 +289,15 @@ void Window::frameCloseRequested() {
 
 void Window::destroy() {
     if (destroyed_) return;
+    ShellWindow* const mdiShell = parts_->kind == detail::FrameKind::MdiChild ? shell() : nullptr;
+    const bool wasActive = mdiShell != nullptr && parts_->subWindow &&
+                           mdiShell->mdiArea()->currentSubWindow() == parts_->subWindow;
     destroyed_ = true;
     if (QWidget* f = parts_->frame) f->hide();
-    if (parts_->kind == detail::FrameKind::MdiChild)
-        if (ShellWindow* s = shell()) s->refreshMenu();  // its menu goes from the menu bar
+    if (mdiShell != nullptr) {
+        mdiShell->refreshMenu();  // its menu goes from the menu bar
+        if (wasActive) returnToPreviousChild(*mdiShell->mdiArea(), parts_->subWindow);
+    }
     if (deleteWhenDestroyed_) {
         std::weak_ptr<int> alive = parts_->alive;
         QTimer::singleShot(0, qApp, [alive, this] {
@@ -375,6 +399,21 @@ Size Window::areaSize() const {
 
 void Window::center() {
     setOrigin(centredOrigin(areaSize(), size()));
+}
+
+void Window::keepInsideArea() {
+    const Size area = areaSize();
+    if (area.width <= 0 || area.height <= 0) return;
+    Size own = size();
+    if (resizable_ && (own.width > area.width || own.height > area.height)) {
+        own = {std::min(own.width, area.width), std::min(own.height, area.height)};
+        setSize(own);
+        own = size();
+    }
+    const Point at = origin();
+    const Point inside{std::max(0, std::min(at.x, area.width - own.width)),
+                       std::max(0, std::min(at.y, area.height - own.height))};
+    if (!(inside == at)) setOrigin(inside);
 }
 
 void Window::setResizable(bool resizable) {

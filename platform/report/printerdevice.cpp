@@ -1,7 +1,10 @@
 // The report device's page loop: margins, passes over the pages, print, preview and PDF jobs.
 #include "platform/report/printerdevice.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QPrinter>
+#include <QStandardPaths>
 
 #include <algorithm>
 #include <cmath>
@@ -158,10 +161,14 @@ bool PrinterDevice::exportPdf(const std::string& path, const std::string& jobNam
     return ok;
 }
 
-bool PrinterDevice::print(const std::string& jobName, const std::string& /*printFile*/) {
+bool PrinterDevice::print(const std::string& jobName, const std::string& /*printFile*/,
+                          const std::string& title) {
     if (inJob_ || !isValid()) return false;
+    title_ = title;
     preparePrinter(jobName);
-    if (!gui::modalDriver().printerSetup(owner_, printer())) return false;
+    if (!gui::modalDriver().printerSetup(owner_, printer(),
+                                         proposedPdfFile(title_.empty() ? jobName : title_)))
+        return false;
     int from = 0;
     int to = 0;
     if (printer().printRange() == QPrinter::PageRange) {
@@ -182,7 +189,9 @@ bool PrinterDevice::print(const std::string& jobName, const std::string& /*print
 bool PrinterDevice::printPass(gui::Window* dialogOwner, const std::string& jobName) {
     if (!inJob_) return false;
     preparePrinter(jobName);
-    if (!gui::modalDriver().printerSetup(dialogOwner, printer())) return false;
+    if (!gui::modalDriver().printerSetup(dialogOwner, printer(),
+                                         proposedPdfFile(title_.empty() ? jobName : title_)))
+        return false;
     int from = 0;
     int to = 0;
     if (printer().printRange() == QPrinter::PageRange) {
@@ -202,6 +211,7 @@ bool PrinterDevice::printFromPreview(gui::Window* previewWindow) {
 
 bool PrinterDevice::printPreview(const PreviewOptions& options) {
     if (inJob_ || !isValid()) return false;
+    title_ = options.title;
     auto session = std::make_shared<PreviewSession>();
     session->title = options.title;
     session->print = [this](gui::Window* window) { return printFromPreview(window); };
@@ -226,6 +236,34 @@ bool PrinterDevice::printPreview(const PreviewOptions& options) {
         callPrintEnd();
     }
     return true;
+}
+
+// --- the PDF file offered ----------------------------------------------------------------------
+
+std::string proposedPdfFile(std::string_view title, const std::string& folder) {
+    // Characters no file name may hold on the desktops the files travel to become dashes.
+    QString stem;
+    for (const QChar c : QString::fromUtf8(title.data(), qsizetype(title.size()))) {
+        const bool bad = c.unicode() < 0x20 || QStringLiteral("/\\:*?\"<>|").contains(c);
+        stem += bad ? QLatin1Char('-') : c;
+    }
+    stem = stem.simplified();
+    while (stem.endsWith(QLatin1Char('.'))) stem.chop(1);
+    stem = stem.trimmed();
+    if (stem.isEmpty()) stem = QStringLiteral("Druck");
+
+    const QDir dir(QString::fromStdString(folder));
+    QString path = dir.filePath(stem + QStringLiteral(".pdf"));
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = dir.filePath(stem + QStringLiteral(" (%1).pdf").arg(n));
+    return path.toStdString();
+}
+
+std::string proposedPdfFile(std::string_view title) {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const bool useDocuments = !documents.isEmpty() && QFileInfo(documents).isDir();
+    return proposedPdfFile(
+        title, useDocuments ? documents.toStdString() : QDir::currentPath().toStdString());
 }
 
 // --- the kit's page callbacks

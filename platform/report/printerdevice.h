@@ -31,6 +31,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/report/page.h"
 #include "platform/report/pagetarget.h"
@@ -117,7 +118,10 @@ public:
     // --- jobs -------------------------------------------------------------------------------
     // Asks for the printer (through the modal driver; cancel prints nothing and calls no
     // callback), then prints every page, or the page range the user chose. True when printed.
-    bool print(const std::string& jobName, const std::string& printFile = "PRINT.PRN");
+    // title: the printout's title, which names the PDF file the print dialog offers (the job
+    // name when empty).
+    bool print(const std::string& jobName, const std::string& printFile = "PRINT.PRN",
+               const std::string& title = {});
     // Runs the preview pass and shows its pages until the window closes; see the job note.
     bool printPreview(const PreviewOptions& options);
     // The whole job into a PDF file, in the export state. On failure *error (when given)
@@ -169,7 +173,16 @@ private:
     Page* page_ = nullptr;
     Page scratch_;
     std::string jobName_;
+    std::string title_;
     std::unique_ptr<QPrinter> printer_;
 };
+
+// The PDF file the print dialog offers for a printout titled `title`: in `folder`, named after
+// the title made fit for a file name ("Druck" when nothing is left of it), with " (2)",
+// " (3)" ... added while a file of that name exists there, so that printouts made one after
+// another never offer a file that is there already.
+std::string proposedPdfFile(std::string_view title, const std::string& folder);
+// The same in the user's documents folder, else in the working (data) folder.
+std::string proposedPdfFile(std::string_view title);
 
 }  // namespace report

@@ -158,12 +158,56 @@ TEST(MLGRADIENTTITEL, PaintsGradientAndText) {
     EXPECT_EQ(image.pixel(150, 23), stripe(49));
     EXPECT_EQ(image.pixel(0, 23), stripe(99));
 
-    const QRect text = boxOf(image, rgb(Color::rgb(250, 250, 250)));
+    // The near-white text colour would not read on this light end of the gradient: black.
+    EXPECT_TRUE(boxOf(image, rgb(Color::rgb(250, 250, 250))).isNull());
+    const QRect text = boxOf(image, rgb(gui::colors::black));
     ASSERT_FALSE(text.isNull());
     EXPECT_GE(text.left(), 5);
     EXPECT_LE(text.left(), 7);
     // One line, centred from top to bottom.
     EXPECT_LE(std::abs((text.top() + text.bottom()) - 23), 4);
+}
+
+// Whatever the bar's width, its title reads on the stripes beneath it (the department titles
+// of the insurer window, the quick search's bars): near-white where the gradient has grown
+// dark, black on the light grey of a shorter bar; a colour that reads is kept.
+TEST(MLGRADIENTTITEL, TitleReadsOnTheGroundBeneathIt) {
+    struct Case {
+        int width;
+        Color textColor;
+        Color expected;
+    };
+    const Color nearWhite = Color::rgb(250, 250, 250);
+    const Color navy = Color::rgb(0, 0, 128);
+    for (const Case& c :
+         {Case{120, nearWhite, gui::colors::black}, Case{300, nearWhite, gui::colors::black},
+          Case{900, nearWhite, nearWhite}, Case{300, navy, navy}}) {
+        SCOPED_TRACE(c.width);
+        gui::Window owner;
+        owner.setClientSize({1000, 100});
+        fw::MLGRADIENTTITEL bar(owner, 100, {0, 0, c.width, 24});
+        bar.TITEL("Abteilung Kraftfahrt");
+        bar.TEXTCOLOR(c.textColor);
+        const QImage image = paint(bar);
+        const QRect text = boxOf(image, rgb(c.expected));
+        ASSERT_FALSE(text.isNull());
+        EXPECT_GE(text.width(), 40);  // the whole title, not a stray pixel
+        for (int x = text.left(); x <= text.right(); ++x) {
+            const QRgb g = image.pixel(x, 0);
+            EXPECT_GE(gui::contrastRatio(c.expected, Color::rgb(qRed(g), qGreen(g), qBlue(g))),
+                      gui::kReadableContrast)
+                << "x = " << x;
+        }
+    }
+}
+
+TEST(MLGRAYTITEL, DefaultTitleReadsOnTheGrey) {
+    gui::Window owner;
+    fw::MLGRAYTITEL bar(owner, 100, {0, 0, 200, 24});
+    bar.TITEL("Kunden");
+    const QImage image = paint(bar);
+    EXPECT_TRUE(boxOf(image, rgb(Color::rgb(250, 250, 250))).isNull());
+    EXPECT_FALSE(boxOf(image, rgb(gui::colors::black)).isNull());
 }
 
 TEST(MLGRADIENTTITEL, IconStandsLeftOfTheText) {
@@ -176,7 +220,7 @@ TEST(MLGRADIENTTITEL, IconStandsLeftOfTheText) {
     const QImage image = paint(bar);
     const QRect red = boxOf(image, qRgb(255, 0, 0));
     EXPECT_EQ(red, QRect(3, 3, 18, 18));  // stretched to the height minus 6
-    const QRect text = boxOf(image, rgb(Color::rgb(250, 250, 250)));
+    const QRect text = boxOf(image, rgb(gui::colors::black));
     EXPECT_GE(text.left(), 26);
     EXPECT_LE(text.left(), 28);
 }

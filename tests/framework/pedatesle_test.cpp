@@ -31,14 +31,18 @@ TEST(PEDATESLE, TypingOverTheMask) {
         {"  .  .    ", 0, 0, "12032024", "12.03.2024", 10},
         {"  .  .    ", 2, 0, "7", "  .7 .    ", 4},
         {"12.03.2024", 1, 0, "5", "15.03.2024", 3},
+        // A digit at the start of the day, month or year types that part anew.
+        {"12.03.2024", 2, 0, "7", "12.7 .2024", 4},
         {"12.03.2024", 10, 0, "5", "12.03.2024", 10},  // no room behind the year
         // Backspace blanks the digit left of the caret, stepping over a dot.
         {"12.03.2024", 3, 0, "\b", "1 .03.2024", 1},
         {"12.03.2024", 0, 0, "\b", "12.03.2024", 0},
-        // Delete and the full stop close up the digits behind the caret.
-        {"12.03.2024", 0, 0, "~D", "20.32.024 ", 0},
-        {"12.03.2024", 2, 0, "~D", "12.03.2024", 2},
-        {"12.03.2024", 0, 0, ".", "20.32.024 ", 0},
+        // Delete removes the digit behind the caret; only its own part closes up.
+        {"12.03.2024", 0, 0, "~D", "2 .03.2024", 0},
+        {"12.03.2024", 2, 0, "~D", "12.3 .2024", 3},
+        // The full stop ends the day or month and never erases.
+        {"12.03.2024", 0, 0, ".", "12.03.2024", 3},
+        {"  .  .    ", 0, 0, "1.2.", "01.02.    ", 6},
         // A selection turns into the mask before a digit, Backspace or Delete.
         {"12.03.2024", 0, 10, "5", "5 .  .    ", 1},
         {"12.03.2024", 0, 10, "\b", "  .  .    ", 0},
@@ -61,8 +65,9 @@ TEST(PEDATESLE, TypingOverTheMask) {
         // Today and the empty date.
         {"  .  .    ", 0, 0, "*", "15.06.2024", -1},
         {"12.03.2024", 4, 0, " ", "  .  .    ", -1},
-        // Everything else is swallowed: letters, Ctrl+V; the main keyboard's + and - too.
-        {"12.03.2024", 0, 0, "x/~V", "12.03.2024", 0},
+        // Other letters are swallowed, and so are the main keyboard's + and -; Ctrl+V pastes.
+        {"12.03.2024", 0, 0, "x/", "12.03.2024", 0},
+        {"12.03.2024", 0, 0, "~V", "01.01.2000", 10},
         {"12.03.2024", 0, 0, "+-", "12.03.2024", 0},
     };
     for (const Case& c : cases) {
@@ -129,8 +134,9 @@ TEST(PEDATESLE, KeysThatAreNotTypingReachTheEdit) {
     fwtest::key(field.widget(), Qt::Key_Right);
     fwtest::key(field.widget(), Qt::Key_Right);
     EXPECT_EQ(field.caretPosition(), 2);
+    fwtest::key(field.widget(), Qt::Key_Left);
     fwtest::type(field.widget(), "4");
-    EXPECT_EQ(field.text(), "12.43.2024");
+    EXPECT_EQ(field.text(), "14.03.2024");
 }
 
 TEST(DATE_ADDMONTH, KeepsTheDayOrFallsBackToTheMonthsLastDay) {

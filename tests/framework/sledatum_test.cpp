@@ -4,6 +4,9 @@
 #include "framework/sledatum.h"
 #include "tests/framework/fwtest.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -18,8 +21,10 @@ TEST(SLEDATUM, TypesLikeTheDateFieldAndStepsWithPlusAndMinus) {
     EXPECT_EQ(field.text(), "01.03.2024") << "in this field + steps the day";
     fwtest::type(field.widget(), "-");
     EXPECT_EQ(field.text(), "29.02.2024");
+    // Ctrl+V pastes a date as in every date edit.
+    QGuiApplication::clipboard()->setText("24.12.2026");
     fwtest::type(field.widget(), "~V");
-    EXPECT_EQ(field.text(), "29.02.2024");
+    EXPECT_EQ(field.text(), "24.12.2026");
 }
 
 TEST(SLEDATUM, ISVALIDDATUM) {

@@ -23,10 +23,12 @@
 #include "framework/serviceregistry.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/dbf/dbsettings.h"
+#include "platform/dbf/faultyfilesystem.h"
 #include "platform/grid/arrayserver.h"
 #include "platform/grid/browser.h"
 #include "platform/gui/modalscript.h"
 #include "platform/gui/pushbutton.h"
+#include "platform/runtime/error.h"
 #include "platform/runtime/strings.h"
 #include "settlementfixture.h"
 #include "tests/support/scratchfolder.h"
@@ -207,7 +209,7 @@ TEST_F(StornoReserve, NamesKeepTheirTrailingBlanksAndLetterCaseThroughASave) {
     ASSERT_EQ(lines.size(), 25u);
     EXPECT_EQ(rt::trim(lines.back().status), "vorsorge  x");  // lower case sorts last
     for (auto& line : lines) line.aktiv = !line.aktiv;
-    ASSERT_TRUE(prov::writeStornoReserveMarks(table, lines));
+    ASSERT_EQ(prov::writeStornoReserveMarks(table, lines), prov::MarksSaved::Written);
     const std::vector<prov::StornoReserveLine> again = prov::readStornoReserveLines(table);
     table.close();
     ASSERT_EQ(again.size(), lines.size());
@@ -243,6 +245,36 @@ TEST_F(StornoReserve, ATableHeldByAnotherUserIsReportedAndTheMarksAreKept) {
     other.close();
     EXPECT_EQ(countMarked(stored()), 24);
     EXPECT_EQ(stored().size(), before.size());
+}
+
+TEST_F(StornoReserve, AWriteThatFailsIsReportedAsSuchAndTheOldMarksStay) {
+    prov::TABSTORNORES(data_, "Voll");
+    const Marks before = stored();
+    prov::registerStornoReserveServices(data_);
+    dbf::FaultyFileSystem faulty;
+    dbf::dbSettings().fileSystem = &faulty;
+    rt::ErrorHandler previous =
+        rt::setErrorHandler([](rt::ErrorObject&) { return rt::ErrorAnswer::byDefault(); });
+    bool stillOpen = false;
+    gui::test::ModalScript script;
+    script
+        .expectDialog("DLGSTORNORESERVE",
+                      [&](gui::DialogWindow& d) {
+                          click(d, "PSHMARKALL");
+                          faulty.failWriteNumber(3);  // a few marks are written, then one fails
+                          click(d, "PSHOK");
+                          stillOpen = !d.isEnded();
+                          click(d, "PSHABBRECHEN");
+                      })
+        .expectBox(gui::BoxAnswer::Ok, "konnten nicht geschrieben werden");
+    EXPECT_EQ(fw::runDialog("DLGSTORNORESERVE", nullptr), 2);
+    rt::setErrorHandler(previous);
+    dbf::dbSettings().fileSystem = nullptr;
+    EXPECT_TRUE(stillOpen);
+    const Marks after = stored();
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t i = 0; i < after.size(); ++i)
+        EXPECT_EQ(after[i].second, before[i].second) << after[i].first;
 }
 
 }  // namespace

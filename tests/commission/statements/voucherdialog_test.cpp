@@ -1,6 +1,9 @@
 // The voucher dialog over a real ProvGB.dbf: numbering and writing new vouchers, editing and
 // booking, the checks of "&OK", the duplicate-number notice, and the lists it is given.
 
+#include <QApplication>
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 #include "commission/shell/shellvariables.h"
@@ -20,6 +23,7 @@
 #include "statementstest.h"
 #include "tests/framework/fwtest.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/typing.h"
 
 namespace {
 
@@ -556,6 +560,78 @@ TEST_F(VoucherDialog, TheDialogIsReachedByNameWithTheServerAndTheModeSymbol) {
                             {fwc::SERVEROBJECT::make(vouchers), insurers, rt::Value(),
                              rt::Value(rt::Symbol("LOESCHEN"))}),
               0);
+}
+
+TEST_F(VoucherDialog, DatesTypedFromTheKeyboardAreStored) {
+    run(Mode::NEU, [](gui::DialogWindow& d) {
+        choose(d, "CMBGESELL", "Alsenia");
+        testsupport::typeInto(d, "SLEGESDATUM", "02052026^T");
+        testsupport::typeInto(d, "SLEVONDATUM", "1.4.2026^T");
+        testsupport::typeInto(d, "SLEBISDATUM", "30.04.2026^T");
+        // Over the proposed day of arrival: Ctrl+A and the new date.
+        testsupport::typeInto(d, "SLEEINGANGDAT", "^A03.05.2026^T");
+        EXPECT_EQ(d.control("SLEGESDATUM")->text(), "02.05.2026");
+        EXPECT_EQ(d.control("SLEVONDATUM")->text(), "01.04.2026");
+        setAmount(d, "SLEPROVBETRAG", 5);
+        setAmount(d, "SLEPROVSUMME", 5);
+        click(d, "PSHOK");
+    });
+    ASSERT_EQ(voucherRows(), 1u);
+    EXPECT_EQ(voucherField(1, "GesDatum").asDate(), rt::makeDate(2026, 5, 2));
+    EXPECT_EQ(voucherField(1, "VonDatum").asDate(), rt::makeDate(2026, 4, 1));
+    EXPECT_EQ(voucherField(1, "BisDatum").asDate(), rt::makeDate(2026, 4, 30));
+    EXPECT_EQ(voucherField(1, "EingangDat").asDate(), rt::makeDate(2026, 5, 3));
+}
+
+TEST_F(VoucherDialog, ATypedDateThatDoesNotExistIsRefusedOnLeavingTheField) {
+    gui::test::ModalScript script;
+    script
+        .expectDialog("DLGPROVGESELL",
+                      [](gui::DialogWindow& d) {
+                          choose(d, "CMBGESELL", "Alsenia");
+                          testsupport::typeInto(d, "SLEGESDATUM", "31.02.2025^T");
+                          EXPECT_TRUE(d.control("SLEGESDATUM")->widget()->hasFocus());
+                          EXPECT_EQ(d.control("SLEGESDATUM")->text(), "31.02.2025");
+                          EXPECT_TRUE(testsupport::screenshot(d, "voucherdialog_wrong_date"));
+                          // Backspace and Delete mend the day where it stands.
+                          testsupport::typeInto(d, "SLEGESDATUM", "^H^D^D28^T");
+                          EXPECT_EQ(d.control("SLEGESDATUM")->text(), "28.02.2025");
+                          setAmount(d, "SLEPROVBETRAG", 5);
+                          setAmount(d, "SLEPROVSUMME", 5);
+                          click(d, "PSHOK");
+                      })
+        .expectBox(BoxAnswer::Ok, "Das Datum \"31.02.2025\" gibt es nicht.");
+    prov::DLGPROVGESELL dialog(&owner, vouchers, insurers, rt::Value(), Mode::NEU, data());
+    dialog.show();
+    ASSERT_EQ(voucherRows(), 1u);
+    EXPECT_EQ(voucherField(1, "GesDatum").asDate(), rt::makeDate(2025, 2, 28));
+}
+
+TEST_F(VoucherDialog, AClickOnOkSaysAWrongDateOnceAndCancelLeavesWithoutAWord) {
+    gui::test::ModalScript script;
+    script
+        .expectDialog("DLGPROVGESELL",
+                      [](gui::DialogWindow& d) {
+                          choose(d, "CMBGESELL", "Alsenia");
+                          setAmount(d, "SLEPROVBETRAG", 5);
+                          setAmount(d, "SLEPROVSUMME", 5);
+                          testsupport::typeInto(d, "SLEGESDATUM", "^A31.02.2025");
+                          // The mouse takes the focus to the button, then clicks it.
+                          QTest::mouseClick(d.control("PSHOK")->widget(), Qt::LeftButton);
+                          QApplication::processEvents();
+                          EXPECT_FALSE(d.isEnded());
+                          EXPECT_TRUE(d.control("SLEGESDATUM")->widget()->hasFocus());
+                          QTest::mouseClick(d.control("PSHABBRECHEN")->widget(), Qt::LeftButton);
+                          QApplication::processEvents();
+                          EXPECT_TRUE(d.isEnded());
+                      })
+        .expectBox(BoxAnswer::Ok, "Das Datum \"31.02.2025\" gibt es nicht.");
+    prov::DLGPROVGESELL dialog(&owner, vouchers, insurers, rt::Value(), Mode::NEU, data());
+    dialog.show();
+    QApplication::processEvents();
+    EXPECT_EQ(script.shown().size(), 2u) << "the dialog and one notice";
+    EXPECT_EQ(dialog.result(), 2);
+    EXPECT_EQ(voucherRows(), 0u);
 }
 
 }  // namespace

@@ -34,6 +34,7 @@
 #include "tests/support/customerdata.h"
 #include "tests/support/scratchfolder.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/typing.h"
 
 namespace {
 
@@ -816,6 +817,54 @@ TEST_F(ContractDialogTest, TheGeneralPageShowsTheContractsRow) {
     });
     dialog->show();
     EXPECT_TRUE(shown);
+}
+
+// --- dates typed from the keyboard --------------------------------------------------------------
+
+TEST_F(ContractDialogTest, DatesTypedWithOrWithoutDotsReachTheRow) {
+    prepare(3, {{"ENDE", rt::Value(rt::makeDate(2027, 12, 31))}});
+    auto dialog = open(3);
+    gui::test::ModalScript script;
+    script.expectDialog("DLGTABVERTRAEGE", [](gui::DialogWindow& d) {
+        auto& contract = static_cast<DLGTABVERTRAEGE&>(d);
+        DLGVERTRAEGE1& general = page(contract);
+        // The begin first: it proposes the end.
+        testsupport::typeInto(general, "SLEBEGINN", "^A15032005^T");
+        EXPECT_EQ(general.control("SLEBEGINN")->text(), "15.03.2005");
+        general.control("SLEENDE")->setText("31.12.2027");
+        testsupport::typeInto(general, "SLEENDE", "^H01.01.2027^T");
+        EXPECT_EQ(general.control("SLEENDE")->text(), "01.01.2027");
+        EXPECT_TRUE(testsupport::screenshot(d, "contract_typed_dates"));
+        close(contract);
+    });
+    dialog->show();
+    EXPECT_EQ(stored(3, "BEGINN").asDate(), rt::makeDate(2005, 3, 15));
+    EXPECT_EQ(stored(3, "ENDE").asDate(), rt::makeDate(2027, 1, 1));
+}
+
+TEST_F(ContractDialogTest, ADateThatDoesNotExistKeepsTheDialogOpenOnIt) {
+    auto dialog = open(3);
+    gui::test::ModalScript script;
+    const char* notice = "Das Datum \"31.02.2025\" gibt es nicht.";
+    script.expectDialog("DLGTABVERTRAEGE", [](gui::DialogWindow& d) {
+        auto& contract = static_cast<DLGTABVERTRAEGE&>(d);
+        DLGVERTRAEGE1& general = page(contract);
+        testsupport::typeInto(general, "SLEBEGINN", "^A31.02.2025^T");
+        QWidget* begin = general.control("SLEBEGINN")->widget();
+        EXPECT_TRUE(begin->hasFocus()) << "the field keeps the focus";
+        EXPECT_EQ(general.control("SLEBEGINN")->text(), "31.02.2025");
+        EXPECT_TRUE(testsupport::screenshot(d, "contract_wrong_date"));
+        // OK says it again and the dialog stays open.
+        close(contract);
+        EXPECT_FALSE(d.isEnded());
+        EXPECT_TRUE(begin->hasFocus());
+        testsupport::typeKeys(begin, "^H28");
+        close(contract);
+        EXPECT_TRUE(d.isEnded());
+    });
+    script.expectBox(gui::BoxAnswer::Ok, notice).expectBox(gui::BoxAnswer::Ok, notice);
+    dialog->show();
+    EXPECT_EQ(stored(3, "BEGINN").asDate(), rt::makeDate(2025, 2, 28));
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QToolBar>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -418,6 +420,45 @@ TEST_F(EditorTest, TheBarsAndTheMenu) {
     EXPECT_EQ(m.commandName(30805), "DATEINEU");
     EXPECT_EQ(m.accelerator()->itemFor("Ctrl+F4"), 30814);
     EXPECT_EQ(m.accelerator()->itemFor("Alt+F3"), 30820);
+}
+
+// Every button of both bars shows a drawn picture (no bare sign, none twice) and says in
+// German what it does when the mouse rests on it.
+TEST_F(EditorTest, TheBarsShowPicturesWithGermanTooltips) {
+    RTFEDITOR& e = open("Unbenannt 1");
+    QApplication::processEvents();
+    struct Bar {
+        QToolBar* widget;
+        std::vector<std::string> tips;
+    };
+    const Bar bars[] = {
+        {e.menu()->toolBar()->widget(),
+         {"Schließen", "Neuen Text", "Datei öffnen", "Datei speichern", "Drucken", "Druck Vorschau",
+          "Suchen", "Ausschneiden", "Kopieren", "Einfügen"}},
+        {e.formatBar()->widget(),
+         {"Fett", "Kursiv", "Unterstrichen", "Linksbündig", "Zentriert", "Rechtsbündig",
+          "Aufzählungszeichen", "Ausrücken", "Einrücken"}},
+    };
+    std::vector<QImage> pictures;
+    for (const Bar& bar : bars) {
+        ASSERT_NE(bar.widget, nullptr);
+        std::vector<std::string> tips;
+        for (QAction* action : bar.widget->actions()) {
+            if (action->isSeparator()) continue;
+            auto* button = qobject_cast<QToolButton*>(bar.widget->widgetForAction(action));
+            ASSERT_NE(button, nullptr);
+            tips.push_back(button->toolTip().toStdString());
+            SCOPED_TRACE(tips.back());
+            const QImage picture = action->icon().pixmap(16, 16).toImage();
+            EXPECT_FALSE(testsupport::isBlank(picture));
+            // A drawing, not a glyph in one colour with its smoothed edges.
+            EXPECT_GE(testsupport::colourCount(picture), 6);
+            for (const QImage& other : pictures) EXPECT_NE(picture, other) << "a picture twice";
+            pictures.push_back(picture);
+        }
+        EXPECT_EQ(tips, bar.tips);
+    }
+    testsupport::screenshot(*main_, "word_processor_toolbars");
 }
 
 TEST_F(EditorTest, TheEditorBarGoesWithTheLastEditor) {

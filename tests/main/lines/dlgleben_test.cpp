@@ -8,6 +8,7 @@
 #include "framework/slenumeric.h"
 #include "main/contracts/dlgtabvertraege.h"
 #include "platform/gui/checkbox.h"
+#include "platform/gui/modalscript.h"
 #include "platform/gui/tabcontrol.h"
 #include "platform/runtime/strings.h"
 #include "tests/main/lines/pagetest.h"
@@ -72,17 +73,21 @@ TEST_F(LifePage, SavesEveryFieldOfALifeContractAndFindsItAgain) {
     EXPECT_EQ(storedText(n, "VEREINBAR"), "Nichtraucher");
     EXPECT_EQ(storedText(n, "ABTRETUNG"), "Sparkasse Nordheim");
 
-    // Opened again: the saved values, no second row; a text that is no date empties the date.
+    // Opened again: the saved values, no second row; a text that is no date is refused with a
+    // notice, the dialog stays open and the stored date stays.
     {
         auto dialog = open(n);
         EXPECT_EQ(number(*dialog, "SLEABLAUF").text(), "123456,78");
         EXPECT_EQ(number(*dialog, "SLEDYNAMIK").text(), "5,50");
         EXPECT_EQ(rt::trim(page(*dialog).control("SLEBEZUG")->text()), "Ehefrau");
         page(*dialog).control("SLEBEITRDAUER")->setText("31.02.2035");
+        gui::test::ModalScript script;
+        script.expectBox(gui::BoxAnswer::Ok, "Das Datum \"31.02.2035\" gibt es nicht.");
         close(*dialog);
+        EXPECT_FALSE(dialog->isEnded());
     }
     EXPECT_EQ(rowsWith("VLV.dbf", n), 1);
-    EXPECT_TRUE(stored("VLV.dbf", n, "BEITRDAUER").asDate().isEmpty());
+    EXPECT_EQ(stored("VLV.dbf", n, "BEITRDAUER").asDate(), rt::makeDate(2035, 12, 1));
 }
 
 // A private pension keeps its row in the same table under its own line; the sum insured and

@@ -416,3 +416,26 @@ TEST_F(ProtocolFaultTest, StateSelectionKeepsItsSummaryFlags) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whatever state the selection is in, its button's picture shows it and its tooltip says what
+// the button is for, never the name of the picture.
+TEST_F(ProtocolFaultTest, SelectionButtonTooltipNamesTheButtonInEveryState) {
+    TABPROTOKOLL& page = openProtocolPage();
+    const auto* button = page.control<gui::PushButton>("PSHSELEKTION");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->toolTip(), "Selektion der Vertragszustände");
+    for (const char* choice : {"PSHALLESETZEN", "PSHALLEAUFHEBEN", "PSHSTANDARD"}) {
+        SCOPED_TRACE(choice);
+        gui::test::ModalScript script;
+        script.expectDialog("DLGPROTOKOLLSELEKTION", [&](gui::DialogWindow& d) {
+            d.control<gui::PushButton>(choice)->click();
+            d.close();
+        });
+        page.PSHSELEKTION();
+        EXPECT_EQ(button->toolTip(), "Selektion der Vertragszustände");
+    }
+}
+
+}  // namespace

@@ -140,3 +140,90 @@ TEST_F(PrintCommandTest, AClosedContractChoicePrintsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// The user's home with a documents folder, for as long as the object lives.
+class ScopedHome {
+public:
+    explicit ScopedHome(const std::filesystem::path& home)
+        : home_(qgetenv("HOME")), config_(qgetenv("XDG_CONFIG_HOME")) {
+        qputenv("HOME", QByteArray::fromStdString(home.string()));
+        qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString((home / ".config").string()));
+    }
+    ~ScopedHome() {
+        qputenv("HOME", home_);
+        if (config_.isNull())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", config_);
+    }
+    ScopedHome(const ScopedHome&) = delete;
+    ScopedHome& operator=(const ScopedHome&) = delete;
+
+private:
+    QByteArray home_;
+    QByteArray config_;
+};
+
+// Printed into a PDF three times in a row, the customer list ("Report Adressen") is offered in
+// the user's documents folder under its German title, and never under a name that is taken:
+// each PDF stays.
+TEST_F(PrintCommandTest, ListsPrintedIntoPdfsInARowAreOfferedNewNamesInTheDocumentsFolder) {
+    DTAADRESS& w = customerWindow();
+    const testsupport::ScratchFolder home("home");
+    const std::filesystem::path documents = home.path() / "Documents";
+    std::filesystem::create_directories(documents);
+    const ScopedHome scopedHome(home.path());
+
+    gui::test::ModalScript script;
+    std::vector<std::string> offered;
+    for (int n = 0; n < 3; ++n) {
+        script
+            .expectDialog("Druckauswahl Interessenten und Kunden",
+                          [](gui::DialogWindow& d) {
+                              d.control<gui::CheckBox>("CHKLISTE")->click();
+                              d.control<gui::PushButton>("PSHDRUCKEN")->click();
+                          })
+            .expectPrinterSetup(true, [&](QPrinter& p) {
+                // The user takes the file the dialog offers.
+                offered.push_back(script.shown().back().file);
+                p.setOutputFormat(QPrinter::PdfFormat);
+                p.setOutputFileName(QString::fromStdString(offered.back()));
+            });
+        w.DATENSATZDRUCKEN();
+    }
+    ASSERT_EQ(offered.size(), 3u);
+    EXPECT_EQ(offered[0], (documents / "Report Adressen.pdf").string());
+    EXPECT_EQ(offered[1], (documents / "Report Adressen (2).pdf").string());
+    EXPECT_EQ(offered[2], (documents / "Report Adressen (3).pdf").string());
+    for (const std::string& pdf : offered) {
+        SCOPED_TRACE(pdf);
+        EXPECT_NE(reporttest::pdfText(pdf).find("Interessenten und Kundenliste"),
+                  std::string::npos);
+    }
+}
+
+// Without a documents folder the PDF is offered in the data folder, the working folder.
+TEST_F(PrintCommandTest, WithoutADocumentsFolderThePdfIsOfferedInTheDataFolder) {
+    DTAADRESS& w = customerWindow();
+    const testsupport::ScratchFolder home("home");
+    const ScopedHome scopedHome(home.path());
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(folder_);
+    gui::test::ModalScript script;
+    script
+        .expectDialog("Druckauswahl Interessenten und Kunden",
+                      [](gui::DialogWindow& d) {
+                          d.control<gui::CheckBox>("CHKLISTE")->click();
+                          d.control<gui::PushButton>("PSHDRUCKEN")->click();
+                      })
+        .expectPrinterSetup(false);
+    w.DATENSATZDRUCKEN();
+    std::filesystem::current_path(before);
+    ASSERT_FALSE(script.shown().empty());
+    EXPECT_EQ(std::filesystem::path(script.shown().back().file),
+              std::filesystem::path(folder_) / "Report Adressen.pdf");
+}
+
+}  // namespace

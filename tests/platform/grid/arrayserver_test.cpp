@@ -58,6 +58,16 @@ class ArrayServerTest : public ::testing::Test {
 protected:
     gridtest::Settings settings;
     ArrayServer server{structure(), rows(), 2};
+    // An editable grid over the server showing number, name and premium.
+    grid::Browser& editableGrid(gridtest::OwnerWindow& owner) {
+        auto& browser = static_cast<grid::Browser&>(
+            owner.addControl(std::make_unique<grid::Browser>(owner, 107, "BBSTORNO")));
+        EXPECT_TRUE(browser.Use(&server, {}));
+        for (const char* field : {"AdressNr", "NName", "Beitrag"})
+            browser.OpenColumn(browser.AddColumn(std::make_unique<grid::Column>(field)));
+        browser.Editable(true);
+        return browser;
+    }
 };
 
 TEST_F(ArrayServerTest, MovesLikeATableAndHidesDeletedAndFilteredRows) {
@@ -274,12 +284,7 @@ TEST_F(ArrayServerTest, AGridOverTheArrayFollowsItsOrderAndCaptionClicks) {
 
 TEST_F(ArrayServerTest, TabWritesTheCellAndTheUserGoesOnInTheSameRecord) {
     gridtest::OwnerWindow owner;
-    auto& browser = static_cast<grid::Browser&>(
-        owner.addControl(std::make_unique<grid::Browser>(owner, 107, "BBSTORNO")));
-    ASSERT_TRUE(browser.Use(&server, {}));
-    for (const char* field : {"AdressNr", "NName", "Beitrag"})
-        browser.OpenColumn(browser.AddColumn(std::make_unique<grid::Column>(field)));
-    browser.Editable(true);
+    grid::Browser& browser = editableGrid(owner);
     ASSERT_TRUE(server.CreateOrder("Server:NName"));
     owner.show();
     QApplication::setActiveWindow(browser.view()->window());
@@ -321,6 +326,31 @@ TEST_F(ArrayServerTest, TabWritesTheCellAndTheUserGoesOnInTheSameRecord) {
         // Zander is now the last row: the next case starts again from row 4 (Weber).
         server.goTo(5);
     }
+}
+
+TEST_F(ArrayServerTest, WhatTheUserBeganToTypeStaysWhenTheRowsAreShownAgain) {
+    gridtest::OwnerWindow owner;
+    grid::Browser& browser = editableGrid(owner);
+    owner.show();
+    QApplication::setActiveWindow(browser.view()->window());
+    QTableView* v = browser.view();
+    const QModelIndex cell = v->model()->index(1, 1);
+    v->setCurrentIndex(cell);
+    v->edit(cell);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    for (const QChar c : QString("Neum")) {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(editor, &key);
+    }
+    // Meanwhile the program writes another field of the same record, and the grid shows it.
+    ASSERT_TRUE(server.fieldPut("Beitrag", rt::Value(77.0)));
+    QApplication::processEvents();
+    v->viewport()->repaint();
+    EXPECT_TRUE(browser.cellText(2, 3).starts_with("77")) << browser.cellText(2, 3);
+    ASSERT_EQ(QApplication::focusWidget(), editor);
+    EXPECT_EQ(editor->text(), "Neum");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "platform/report/units.h"
 #include "tests/platform/report/reporttest.h"
 #include "tests/support/placement.h"
+#include "tests/support/scratchfolder.h"
 
 namespace {
 
@@ -282,6 +284,35 @@ TEST(PrinterDevice, AChildPreviewOpensInsideTheMainWindowsArea) {
     o.asChildWindow = true;
     ASSERT_TRUE(d.printPreview(o));
     EXPECT_EQ(shown, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The PDF the print dialog offers: the title made a file name, numbered past the files there.
+TEST(PdfProposal, TitleBecomesAFreeFileNameInTheFolder) {
+    const testsupport::ScratchFolder dir("report");
+    const std::string folder = dir.string();
+    struct Case {
+        const char* title;
+        const char* file;
+    };
+    for (const Case& c : {Case{"Report Adressen", "Report Adressen.pdf"},
+                          Case{"Report aktuelle Termine vom 13.12.2026",
+                               "Report aktuelle Termine vom 13.12.2026.pdf"},
+                          Case{"Liste 1/2: Kunden?", "Liste 1-2- Kunden-.pdf"},
+                          Case{"  Umsätze   <2026>  ", "Umsätze -2026-.pdf"},
+                          Case{"Ende...", "Ende.pdf"}, Case{"", "Druck.pdf"}}) {
+        SCOPED_TRACE(c.title);
+        EXPECT_EQ(report::proposedPdfFile(c.title, folder), folder + "/" + c.file);
+    }
+    // Taken names are passed over, one after another.
+    for (const char* taken : {"Report Adressen.pdf", "Report Adressen (2).pdf"}) {
+        std::ofstream(folder + "/" + taken) << "%PDF";
+    }
+    EXPECT_EQ(report::proposedPdfFile("Report Adressen", folder),
+              folder + "/Report Adressen (3).pdf");
 }
 
 }  // namespace

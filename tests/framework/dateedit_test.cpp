@@ -1,0 +1,161 @@
+// Every date edit of both programs types alike: the same keys in the same cases give the same
+// text, whatever class the form made; leaving a date that does not exist is refused with a
+// message and the edit keeps the focus.
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "framework/pedatesle.h"
+#include "framework/sledatum.h"
+#include "framework/sleselection0.h"
+#include "framework/slestandard.h"
+#include "platform/gui/modalscript.h"
+#include "platform/gui/singlelineedit.h"
+#include "tests/framework/fwtest.h"
+#include "tests/support/typing.h"
+
+namespace {
+
+using fwtest::d;
+using fwtest::FieldWindow;
+
+// The date edits the forms make: the two date classes, and the general edits that a data
+// window or a field spec gives a date.
+struct DateeditKind {
+    const char* name;
+    std::function<gui::SingleLineEdit&(FieldWindow&)> make;
+};
+
+const DateeditKind kDateeditKinds[] = {
+    {"PEDATESLE",
+     [](FieldWindow& w) -> gui::SingleLineEdit& { return w.add<fw::PEDATESLE>(100, "DATUM"); }},
+    {"SLEDATUM",
+     [](FieldWindow& w) -> gui::SingleLineEdit& { return w.add<fw::SLEDATUM>(100, "DATUM"); }},
+    {"SLESELECTION0",
+     [](FieldWindow& w) -> gui::SingleLineEdit& {
+         auto& e = w.add<fw::SLESELECTION0>(100, "DATUM");
+         e.setValue(rt::Value(rt::Date()));
+         return e;
+     }},
+    {"SLESTANDARD",
+     [](FieldWindow& w) -> gui::SingleLineEdit& {
+         auto& e = w.add<fw::SLESTANDARD>(100, "DATUM");
+         e.FIELDSPEC(dbf::FieldSpec{"DATUM", 'D', 8, 0});
+         e.setValue(rt::Value(rt::Date()));
+         return e;
+     }},
+    {"platform edit with picture",
+     [](FieldWindow& w) -> gui::SingleLineEdit& {
+         auto& e = w.add<gui::SingleLineEdit>(100, "DATUM");
+         e.setValueType('D');
+         e.setPicture("99.99.9999");
+         return e;
+     }},
+};
+
+TEST(DateEdit, EveryDateEditTypesTheSame) {
+    QGuiApplication::clipboard()->setText("24.12.2026");
+    struct Case {
+        const char* before;
+        int caret;
+        const char* keys;
+        const char* text;
+        int caretAfter;
+    } cases[] = {
+        // Digits fill day, month and year with or without the dots.
+        {"", 0, "15031968", "15.03.1968", 10},
+        {"", 0, "15.03.1968", "15.03.1968", 10},
+        {"", 0, "1.3.1968", "01.03.1968", 10},
+        {"", 0, "1,3,68", "01.03.68  ", 8},
+        // Typed over a date from its start, nothing of the old date is left.
+        {"31.12.2027", 0, "01.01.2027", "01.01.2027", 10},
+        {"31.12.2027", 0, "01012027", "01.01.2027", 10},
+        {"31.12.2027", 0, "5.6.28", "05.06.28  ", 8},
+        // A digit within a part overwrites just that digit; none goes behind the year.
+        {"12.03.2024", 1, "5", "15.03.2024", 3},
+        {"12.03.2024", 10, "5", "12.03.2024", 10},
+        {"12.03.2024", 2, "7", "12.7 .2024", 4},
+        // Ctrl+A selects all, and what is typed replaces it.
+        {"31.12.2027", 4, "^A01012027", "01.01.2027", 10},
+        {"31.12.2027", 4, "^A7", "7 .  .    ", 1},
+        {"31.12.2027", 4, "^A^B", "  .  .    ", 0},
+        {"31.12.2027", 4, "^A^D", "  .  .    ", 0},
+        // Home and End move the caret as in any edit.
+        {"31.12.2027", 6, "^H02", "02.12.2027", 3},
+        {"31.12.2027", 0, "^E^B^B26", "31.12.2026", 10},
+        // Backspace removes the digit before the caret, Delete the one behind it; the part
+        // closes up, the dots and the other parts stay.
+        {"12.03.2024", 3, "^B", "1 .03.2024", 1},
+        {"12.03.2024", 0, "^B", "12.03.2024", 0},
+        {"12.03.2024", 0, "^D", "2 .03.2024", 0},
+        {"12.03.2024", 2, "^D", "12.3 .2024", 3},
+        {"12.03.2024", 6, "^D^D", "12.03.24  ", 6},
+        // A dot right behind a dot and in the year does nothing; letters are refused.
+        {"12.03.2024", 3, ".", "12.03.2024", 3},
+        {"12.03.2024", 7, ".x/", "12.03.2024", 7},
+        // Ctrl+V pastes a date.
+        {"12.03.2024", 0, "^V", "24.12.2026", 10},
+        {"", 0, "^V", "24.12.2026", 10},
+    };
+    for (const DateeditKind& kind : kDateeditKinds) {
+        for (const Case& c : cases) {
+            FieldWindow w;
+            gui::SingleLineEdit& field = kind.make(w);
+            if (*c.before != 0) field.setValue(rt::Value(rt::ctod(c.before)));
+            field.setSelection(c.caret, 0);
+            testsupport::typeKeys(field.widget(), c.keys);
+            const std::string label = std::string(kind.name) + ": \"" + c.before + "\" at " +
+                                      std::to_string(c.caret) + " keys " + c.keys;
+            EXPECT_EQ(field.text(), c.text) << label;
+            EXPECT_EQ(field.caretPosition(), c.caretAfter) << label;
+            EXPECT_TRUE(field.value().isDate()) << label;
+        }
+    }
+}
+
+TEST(DateEdit, LeavingTakesAShortDateAndRefusesOneThatDoesNotExist) {
+    for (const DateeditKind& kind : kDateeditKinds) {
+        FieldWindow w;
+        gui::SingleLineEdit& field = kind.make(w);
+        auto& next = w.add<gui::SingleLineEdit>(101, "NEXT");
+        field.setGeometry({0, 0, 80, 20});
+        next.setGeometry({0, 30, 80, 20});
+        fwtest::activate(w);
+        field.setFocus();
+        fwtest::settle();
+        // A short date is shown in full once the user leaves it.
+        testsupport::typeKeys(field.widget(), "^H1.3.68^T");
+        EXPECT_EQ(field.text(), "01.03.1968") << kind.name;
+        EXPECT_EQ(field.value().asDate(), d(1, 3, 1968)) << kind.name;
+        EXPECT_TRUE(next.widget()->hasFocus()) << kind.name;
+
+        // 31.02.2025 does not exist: the message, and the focus stays.
+        field.setFocus();
+        fwtest::settle();
+        gui::test::ModalScript script;
+        script.expectBox(gui::BoxAnswer::Ok, "Das Datum \"31.02.2025\" gibt es nicht.")
+            .expectBox(gui::BoxAnswer::Ok, "Das Datum \"31.02.2025\" gibt es nicht.");
+        testsupport::typeKeys(field.widget(), "^A31022025^T");
+        EXPECT_EQ(script.shown().size(), 1u) << kind.name;
+        EXPECT_TRUE(field.widget()->hasFocus()) << kind.name;
+        EXPECT_EQ(field.text(), "31.02.2025") << kind.name;
+        // A dialog's check before it takes its fields says so again.
+        EXPECT_FALSE(gui::acceptDates(w)) << kind.name;
+        EXPECT_EQ(script.shown().size(), 2u) << kind.name;
+
+        // Corrected, it lets the user go; emptied, too.
+        testsupport::typeKeys(field.widget(), "^H28^T");
+        EXPECT_TRUE(next.widget()->hasFocus()) << kind.name;
+        EXPECT_EQ(field.value().asDate(), d(28, 2, 2025)) << kind.name;
+        EXPECT_TRUE(gui::acceptDates(w)) << kind.name;
+        EXPECT_EQ(script.shown().size(), 2u) << kind.name;
+    }
+}
+
+}  // namespace

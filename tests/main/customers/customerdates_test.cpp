@@ -1,0 +1,68 @@
+// The birth date on the customer window's address page typed from the keyboard: with or without
+// dots it is what the table stores after OK; a date that does not exist is refused on leaving
+// and on OK, and the stored date stays.
+
+#include <string>
+
+#include "main/customers/dtaadress.h"
+#include "main/customers/tabadress1.h"
+#include "platform/gui/modalscript.h"
+#include "platform/gui/singlelineedit.h"
+#include "tests/main/customers/customertest.h"
+#include "tests/support/screenshot.h"
+#include "tests/support/typing.h"
+
+namespace {
+
+using custtest::CustomerTest;
+
+using CustomerDatesTest = CustomerTest;
+
+TEST_F(CustomerDatesTest, TypedBirthDatesReachTheTableWithOrWithoutDots) {
+    build(6);
+    struct Case {
+        const char* keys;
+        rt::Date stored;
+    } cases[] = {
+        {"15031968", rt::makeDate(1968, 3, 15)},
+        {"15.03.1968", rt::makeDate(1968, 3, 15)},
+        {"1.3.68", rt::makeDate(1968, 3, 1)},
+        {"24.12.1950", rt::makeDate(1950, 12, 24)},
+    };
+    for (const Case& c : cases) {
+        openWindow();
+        // Ctrl+A, then typed over what the field showed.
+        testsupport::typeInto(page(), "GEBDAT", std::string("^A") + c.keys + "^T");
+        EXPECT_EQ(page().control("GEBDAT")->text(), rt::dtoc(c.stored)) << c.keys;
+        page().PSHOK();
+        window_ = nullptr;  // OK closed it
+        EXPECT_EQ(value("200001", "GEBDAT").asDate(), c.stored) << c.keys;
+    }
+}
+
+TEST_F(CustomerDatesTest, ADateThatDoesNotExistIsRefusedAndTheStoredOneStays) {
+    build(6);
+    const rt::Date before = value("200001", "GEBDAT").asDate();
+    openWindow();
+    gui::test::ModalScript script;
+    script.expectBox(gui::BoxAnswer::Ok, "Das Datum \"31.02.2025\" gibt es nicht.")
+        .expectBox(gui::BoxAnswer::Ok, "Das Datum \"31.02.2025\" gibt es nicht.");
+    testsupport::typeInto(page(), "GEBDAT", "^H31.02.2025^T");
+    QWidget* edit = page().control("GEBDAT")->widget();
+    ASSERT_EQ(script.shown().size(), 1u);
+    EXPECT_TRUE(edit->hasFocus()) << "the field keeps the focus";
+    EXPECT_TRUE(testsupport::screenshot(*window_, "customer_wrong_birth_date"));
+    // OK says it again and leaves the window open on the field.
+    page().PSHOK();
+    ASSERT_EQ(script.shown().size(), 2u);
+    EXPECT_TRUE(window_->frameWidget()->isVisible());
+    EXPECT_TRUE(edit->hasFocus());
+    // Corrected with Backspace and the right day, it is stored.
+    testsupport::typeKeys(edit, "^E^B^B^B^B^B^B^B^B^B^B28022025");
+    page().PSHOK();
+    window_ = nullptr;
+    EXPECT_EQ(value("200001", "GEBDAT").asDate(), rt::makeDate(2025, 2, 28));
+    EXPECT_NE(before, rt::makeDate(2025, 2, 28));
+}
+
+}  // namespace

@@ -1,0 +1,71 @@
+// The user's keys in a window test, through QTest: a script of characters typed as they are and
+// a few keys written with "^":
+//   ^A Ctrl+A   ^H Home   ^E End   ^L Left   ^R Right   ^B Backspace   ^D Delete   ^V Ctrl+V
+//   ^T Tab
+#pragma once
+
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
+
+#include <string>
+
+#include "platform/gui/control.h"
+#include "platform/gui/window.h"
+
+namespace testsupport {
+
+inline void typeKeys(QWidget* widget, const std::string& keys) {
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (keys[i] != '^' || i + 1 >= keys.size()) {
+            QTest::keyClicks(widget, QString(QChar(keys[i])));
+            continue;
+        }
+        switch (keys[++i]) {
+            case 'A':
+                QTest::keyClick(widget, Qt::Key_A, Qt::ControlModifier);
+                break;
+            case 'H':
+                QTest::keyClick(widget, Qt::Key_Home);
+                break;
+            case 'E':
+                QTest::keyClick(widget, Qt::Key_End);
+                break;
+            case 'L':
+                QTest::keyClick(widget, Qt::Key_Left);
+                break;
+            case 'R':
+                QTest::keyClick(widget, Qt::Key_Right);
+                break;
+            case 'B':
+                QTest::keyClick(widget, Qt::Key_Backspace);
+                break;
+            case 'D':
+                QTest::keyClick(widget, Qt::Key_Delete);
+                break;
+            case 'V':
+                QTest::keyClick(widget, Qt::Key_V, Qt::ControlModifier);
+                break;
+            case 'T':
+                QTest::keyClick(widget, Qt::Key_Tab);
+                break;
+            default:
+                break;
+        }
+    }
+    QApplication::processEvents();
+}
+
+// Makes the control's window the active one, gives the control the focus as a click would, lets
+// the posted focus work run, and types the keys into it.
+inline void typeInto(gui::Window& window, const char* control, const std::string& keys) {
+    gui::Control* c = window.control(control);
+    if (c == nullptr) return;
+    QApplication::setActiveWindow(window.frameWidget()->window());
+    c->setFocus();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    typeKeys(c->widget(), keys);
+}
+
+}  // namespace testsupport
