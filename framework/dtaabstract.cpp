@@ -89,7 +89,7 @@ bool showsValue(const gui::Control& control, const rt::Value& field) {
             return rt::rtrim(v.isString() ? v.asString() : control.text()) ==
                    rt::rtrim(field.asString());
         case rt::ValueType::Number: {
-            const double shown = v.isNumber() ? v.asNumber() : rt::val(control.text());
+            const double shown = v.isNumber() ? v.asNumber() : rt::germanVal(control.text());
             return std::fabs(shown - field.asNumber()) < 1e-9;
         }
         case rt::ValueType::Date:

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "platform/gui/modaldriver.h"
 #include "platform/gui/window.h"
 #include "platform/runtime/number.h"
 #include "platform/runtime/strings.h"
@@ -24,6 +25,19 @@ std::string u8(const std::u32string& s) {
 
 bool isDigit(char32_t c) {
     return c >= U'0' && c <= U'9';
+}
+
+// The field shows the German decimal comma; a number handed in as text may bring a point.
+constexpr char32_t kSlenumericMark = U',';
+
+bool isDecimalMark(char32_t c) {
+    return c == U'.' || c == U',';
+}
+
+// Control characters the field leaves to the line edit: Ctrl+A selects everything, Ctrl+C
+// copies it.
+bool leftToTheEdit(char32_t c) {
+    return c == 1 || c == 3;
 }
 
 }  // namespace
@@ -69,30 +83,32 @@ std::string SLENUMERIC::PICTURE(std::string_view number) const {
     if (negative) t.erase(0, 1);
     std::u32string integer = t;
     std::u32string fraction;
-    if (const std::size_t point = t.find(U'.'); point != std::u32string::npos) {
+    if (const std::size_t point = t.find_first_of(U".,"); point != std::u32string::npos) {
         integer = t.substr(0, point);
         fraction = t.substr(point + 1);
     }
-    integer = integer.substr(0, integerDigits_);
+    // A field never given a size shows 0; otherwise the integer digits stay whole: typing
+    // refuses a digit too many, and a number the program shows is not falsified by a cut.
+    if (integerDigits_ == 0) integer.clear();
     fraction = fraction.substr(0, decimals_);
     if (integer.find_first_not_of(U' ') == std::u32string::npos) integer = U"0";
     std::u32string out = negative ? U"-" : U"";
     out += integer;
     if (decimals_ > 0) {
         fraction.resize(decimals_, U'0');
-        out += U"." + fraction;
+        out += kSlenumericMark + fraction;
     }
     return u8(out);
 }
 
 double SLENUMERIC::VALUE() const {
     // + 0.0: "-0.00" is the number 0, not minus zero.
-    return rt::val(text()) + 0.0;
+    return rt::germanVal(text()) + 0.0;
 }
 
 double SLENUMERIC::VALUE(double number) {
     if (type_ == "N") {
-        gui::SingleLineEdit::setText(PICTURE(STR_REPLACE(rt::ltrim(rt::ntrim(number)), ",", ".")));
+        gui::SingleLineEdit::setText(PICTURE(rt::ltrim(rt::ntrim(number))));
         setSelection(0, 0);
     } else {
         gui::SingleLineEdit::setValue(rt::Value(number));
@@ -135,6 +151,14 @@ int SLENUMERIC::SETPOS(int offset, int, bool subtract, std::string_view text) co
     return subtract ? offset - count : offset + count;
 }
 
+void SLENUMERIC::refuseTooWide() {
+    const std::string places = integerDigits_ == 1 ? std::string("eine Stelle")
+                                                   : std::to_string(integerDigits_) + " Stellen";
+    gui::infoBox(&owner(), "Hinweis",
+                 "Die Zahl ist zu groß für dieses Feld.\r\nEs sind höchstens " + places +
+                     (decimals_ > 0 ? " vor dem Komma" : "") + " möglich.");
+}
+
 bool SLENUMERIC::SETBUFFER(std::string_view text) {
     buffer_ = std::string(text);
     return true;
@@ -146,6 +170,13 @@ long SLENUMERIC::NUMDISPATCH(WinEvent& event) {
     if (!isChar && !isDelete) return 0;
     const char32_t c = isChar ? char32_t(event.wParam) : 0;
     const bool backspace = isChar && c == 8;
+    if (isChar && leftToTheEdit(c)) return 0;
+    // Other control characters (Ctrl+V, Ctrl+X, Ctrl+Z) change nothing, not even the selection.
+    const bool control = isChar && c < 32 && c != 8 && c != 9 && c != 13 && c != 27;
+    if (control) {
+        SETBUFFER(text());
+        return 1;
+    }
 
     std::u32string t = u32(text());
     const std::size_t size = t.size();
@@ -161,7 +192,7 @@ long SLENUMERIC::NUMDISPATCH(WinEvent& event) {
             const std::size_t p = backspace ? s : s + 1;
             s = p;
             if (p > 0) {
-                if (p <= t.size() && t[p - 1] != U'.') t.erase(p - 1, 1);
+                if (p <= t.size() && !isDecimalMark(t[p - 1])) t.erase(p - 1, 1);
                 s = p - 1;
             }
         }
@@ -174,7 +205,7 @@ long SLENUMERIC::NUMDISPATCH(WinEvent& event) {
     std::size_t q = s;
     if (isChar) {
         if (c == U'-') {
-            if (t.empty() || t.front() != U'-') {
+            if (negative_ && (t.empty() || t.front() != U'-')) {
                 t.insert(t.begin(), U'-');
                 ++q;
             }
@@ -194,15 +225,22 @@ long SLENUMERIC::NUMDISPATCH(WinEvent& event) {
                 ++q;
                 ++s;
             }
+            const std::u32string zero = u32(PICTURE("0"));
+            const std::u32string negativeZero = u32(PICTURE("-0"));
+            const bool replacesZero = (t == zero || t == negativeZero) && q < 2;
+            const std::size_t point = t.find(kSlenumericMark);
+            const std::size_t integerEnd = point == std::u32string::npos ? t.size() : point;
+            const std::size_t integerCount = integerEnd - (negative ? 1 : 0);
             if (typed == U'.') {
-                const std::size_t point = t.find(U'.');
                 if (point != std::u32string::npos) s = q = point + 1;
             } else if (typed == U'0' && (q == 0 || (q == 1 && negative))) {
                 // No leading zero.
+            } else if (!replacesZero && s <= integerEnd && integerCount >= integerDigits_) {
+                // A digit more than the field holds: refused, nothing falls off.
+                if (integerDigits_ > 0) refuseTooWide();
+                return 1;
             } else {
-                const std::u32string zero = u32(PICTURE("0"));
-                const std::u32string negativeZero = u32(PICTURE("-0"));
-                if ((t == zero || t == negativeZero) && q < 2) {
+                if (replacesZero) {
                     t = (negative ? U"-" : U"") + u32(PICTURE(u8(std::u32string(1, typed))));
                 } else {
                     t.insert(std::min(s, t.size()), 1, typed);

@@ -2,13 +2,15 @@
 // SLENUMERIC: the edit for amounts and other numbers.
 //
 // Its text is always the fixed form that PICTURE gives: an optional "-", one or more integer
-// digits, and for a field with decimals a "." followed by exactly that many digits; no digit
-// grouping, right-aligned. The text is formed again after every key: digits are inserted at
-// the caret (a full integer part drops its last digit, so typing over the decimals overwrites
-// them), "," and "." jump behind the decimal point, "-" and "+" set and clear the sign, the
-// blank resets to zero; a leading zero is refused and every other character is swallowed,
-// Ctrl+V included. Forms give the field its size with SETLEN right after creating it; the
-// windows read and write the number through VALUE.
+// digits, and for a field with decimals the decimal comma followed by exactly that many digits;
+// no digit grouping, right-aligned. The text is formed again after every key: digits are
+// inserted at the caret (typing over the decimals overwrites them), "," and "." jump behind
+// the decimal comma, "-" and "+" set and clear the sign where the field takes negatives
+// (NEGATIVE), the blank resets to zero; a leading zero is refused and every other character
+// is swallowed, Ctrl+V included. A digit that would make the integer part wider than the field
+// is refused with a message; nothing is cut. Ctrl+A selects the whole text and Ctrl+C copies,
+// as in any edit; typing over a selection replaces it. Forms give the field its size with
+// SETLEN right after creating it; the windows read and write the number through VALUE.
 //
 // A field made with a type code other than "N" is a plain edit: it types as the platform edit
 // does and shows the number its value is given.
@@ -40,9 +42,14 @@ public:
     // and the decimal point when there are decimals ((12, 2): 9 digits, 2 decimals). The text
     // takes the new form at once. Returns true.
     bool SETLEN(unsigned total = 10, unsigned decimals = 0);
-    // A number as text ("." as decimal point, optional leading "-") in the field's form:
-    // surplus digits are cut off, not rounded; an empty integer part is "0".
+    // A number as text ("." or "," as decimal mark, optional leading "-") in the field's form:
+    // surplus decimals are cut off, not rounded; the integer digits stay whole (a field
+    // without a size shows "0"); an empty integer part is "0".
     std::string PICTURE(std::string_view number) const;
+
+    // Whether the user may type a negative number ("-"); off unless the window allows it.
+    void NEGATIVE(bool allowed) { negative_ = allowed; }
+    bool negativeAllowed() const { return negative_; }
 
     // The number the text denotes (an empty text is 0).
     double VALUE() const;
@@ -67,6 +74,10 @@ public:
     void setValue(const rt::Value& value) override;
 
 private:
+    // Tells the user that the digit does not fit the field.
+    void refuseTooWide();
+
+    bool negative_ = false;
     unsigned decimals_ = 0;
     unsigned integerDigits_ = 0;
     std::string buffer_;

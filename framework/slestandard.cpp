@@ -224,7 +224,7 @@ void SLESTANDARD::__SCATTER() {
         if (v.isString()) v = rt::Value(rt::rtrim(v.asString()));
         setValueType(type);
         if (type == 'N' && picture().empty() && spec)
-            setText(rt::alltrim(rt::str(v.asNumber(), spec->length, spec->decimals)));
+            setText(rt::alltrim(rt::germanStr(v.asNumber(), spec->length, spec->decimals)));
         else
             setValue(v);
         setValueChanged(false);

@@ -25,7 +25,7 @@ QString cellOf(const rt::Value& v, const dbf::FieldSpec& spec) {
     switch (spec.type) {
         case 'N':
             return QString::fromStdString(
-                rt::alltrim(rt::str(v.asNumber(), spec.length, spec.decimals)));
+                rt::alltrim(rt::germanStr(v.asNumber(), spec.length, spec.decimals)));
         case 'D':
             return v.asDate().isEmpty() ? QString() : QString::fromStdString(rt::dtoc(v.asDate()));
         case 'L':

@@ -222,7 +222,10 @@ DTAPROVGESELLZUORDNEN::DTAPROVGESELLZUORDNEN(gui::Window* owner, std::uint32_t b
     if (auto* edit = control<gui::SingleLineEdit>("SLESPARTE")) edit->setText(line);
     for (const char* name :
          {"SLEPROVBETRAG", "SLEPROVBETRAGZUGEORDNET", "SLEPROVBETRAGNICHTZUGEORDNET"}) {
-        if (auto* amount = control<fw::SLENUMERIC>(name)) amount->SETLEN(12, 2);
+        if (auto* amount = control<fw::SLENUMERIC>(name)) {
+            amount->SETLEN(12, 2);
+            amount->NEGATIVE(true);  // a voucher may take commission back
+        }
     }
     if (auto* amount = control<fw::SLENUMERIC>("SLEPROVBETRAG"))
         amount->VALUE(allocation_->NAUSZAHLUNG());

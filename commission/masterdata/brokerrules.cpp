@@ -158,12 +158,7 @@ bool brokerHasAgreement(std::string_view scheme) {
 }
 
 double brokerTypedNumber(std::string_view typed) {
-    std::string text = rt::alltrim(typed);
-    if (text.find(',') != std::string::npos) {
-        text = rt::strTran(text, ".", "");
-        text = rt::strTran(text, ",", ".");
-    }
-    return rt::val(text);
+    return rt::germanVal(rt::alltrim(typed));
 }
 
 bool brokerNumberFits(double value, int length, int decimals) {

@@ -120,8 +120,13 @@ void DLGPROVGESELL::setDate(std::string_view name, rt::Date date) {
 }
 
 void DLGPROVGESELL::BELEGEINLESEN() {
-    for (const char* name : kAmountControls)
-        if (auto* edit = control<fw::SLENUMERIC>(name)) edit->SETLEN(12, 2);
+    // A statement may take commission back, so its amounts can be negative.
+    for (const char* name : kAmountControls) {
+        if (auto* edit = control<fw::SLENUMERIC>(name)) {
+            edit->SETLEN(12, 2);
+            edit->NEGATIVE(true);
+        }
+    }
     if (vouchers_ == nullptr) return;
     if (mode_ == Mode::NEU) {
         selectText("CMBGESELL", "");

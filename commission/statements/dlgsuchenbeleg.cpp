@@ -41,6 +41,7 @@ DLGSUCHENBELEG::DLGSUCHENBELEG(gui::Window* owner, dbf::DbServer& vouchers,
     control("SLEGESDATUM")->setText(rt::dtoc(rt::Date()));
     if (auto* amount = control<fw::SLENUMERIC>("SLEPROVBETRAG")) {
         amount->SETLEN(12, 2);
+        amount->NEGATIVE(true);  // a statement's sum may be negative
         amount->VALUE(0.0);
     }
 }

@@ -55,7 +55,9 @@ rt::Value LISTVIEWITEM::GETVALUE(std::string_view column) const {
 void LISTVIEWITEM::SETVALUE(std::string_view column, const rt::Value& value) {
     values[columnKey(column)] = value;
     if (texts.count(columnKey(column)) == 0)
-        texts[columnKey(column)] = value.isString() ? value.asString() : rt::toDisplayText(value);
+        texts[columnKey(column)] = value.isString()   ? value.asString()
+                                   : value.isNumber() ? rt::germanNumber(value.asNumber(), -1)
+                                                      : rt::toDisplayText(value);
 }
 
 // --- LIVSTANDARD

@@ -179,7 +179,7 @@ bool hasInput(std::string_view text) {
 }
 
 std::string totalText(double value) {
-    return rt::alltrim(rt::str(value, 12, 2));
+    return rt::alltrim(rt::germanStr(value, 12, 2));
 }
 
 }  // namespace

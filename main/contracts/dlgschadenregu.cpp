@@ -211,7 +211,7 @@ DLGSCHADENREGU::DLGSCHADENREGU(gui::Window* owner, dbf::DbServer& claims)
 
 double DLGSCHADENREGU::amount(const char* edit) const {
     auto* numeric = dynamic_cast<fw::SLENUMERIC*>(control(edit));
-    return numeric != nullptr ? numeric->VALUE() : rt::val(control(edit)->text());
+    return numeric != nullptr ? numeric->VALUE() : rt::germanVal(control(edit)->text());
 }
 
 void DLGSCHADENREGU::PSHEINLESEN() {
@@ -240,10 +240,10 @@ void DLGSCHADENREGU::BEITRAGBERECHNEN() {
     for (std::size_t i = 0; i < 5; ++i) claims[i] = amount(kClaims[i]);
     for (std::size_t i = 0; i < 4; ++i) payments[i] = amount(kPayments[i]);
     const Settlement s = settle(claims, payments, amount("SLESBVERRBETR"));
-    control("SLEGESSCHADEN")->setText(rt::alltrim(rt::str(s.claimTotal, 13, 2)));
-    control("SLEGESREGUBET")->setText(rt::alltrim(rt::str(s.paymentsTotal, 13, 2)));
-    control("SLEGESSBVERR")->setText(rt::alltrim(rt::str(s.deductible, 11, 2)));
-    control("SLEDIFFERENZ")->setText(rt::alltrim(rt::str(s.difference, 13, 2)));
+    control("SLEGESSCHADEN")->setText(rt::alltrim(rt::germanStr(s.claimTotal, 13, 2)));
+    control("SLEGESREGUBET")->setText(rt::alltrim(rt::germanStr(s.paymentsTotal, 13, 2)));
+    control("SLEGESSBVERR")->setText(rt::alltrim(rt::germanStr(s.deductible, 11, 2)));
+    control("SLEDIFFERENZ")->setText(rt::alltrim(rt::germanStr(s.difference, 13, 2)));
 }
 
 void DLGSCHADENREGU::EDITCHANGE(const gui::ControlEvent& event) {
@@ -267,10 +267,13 @@ void DLGSCHADENREGU::PSHSPEICHERNSCHADENREGU() {
         // The totals stand in the order of the fields: after the claims, after the payments.
         const std::string_view field = b.field;
         if (field == "SCHADEN4")
-            claims_.fieldPut("GESSCHADEN", rt::Value(rt::val(control("SLEGESSCHADEN")->text())));
+            claims_.fieldPut("GESSCHADEN",
+                             rt::Value(rt::germanVal(control("SLEGESSCHADEN")->text())));
         if (field == "SBVERRBETR") {
-            claims_.fieldPut("GESREGUBET", rt::Value(rt::val(control("SLEGESREGUBET")->text())));
-            claims_.fieldPut("DIFFERENZ", rt::Value(rt::val(control("SLEDIFFERENZ")->text())));
+            claims_.fieldPut("GESREGUBET",
+                             rt::Value(rt::germanVal(control("SLEGESREGUBET")->text())));
+            claims_.fieldPut("DIFFERENZ",
+                             rt::Value(rt::germanVal(control("SLEDIFFERENZ")->text())));
         }
     }
 }

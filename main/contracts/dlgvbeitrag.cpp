@@ -727,7 +727,7 @@ void DLGVBEITRAG::PSHSPEICHERNB() {
     s.fieldPut("WAEHRUNG", rt::Value(euro ? "EUR" : "DEM"));
     s.commit();
     s.unlock();
-    const std::string amount = rt::alltrim(rt::str(s.fieldGet("NETTO").asNumber(), 9, 2));
+    const std::string amount = rt::alltrim(rt::germanStr(s.fieldGet("NETTO").asNumber(), 9, 2));
     gui::infoBox(this, "QUENDOR",
                  std::string(euro ? "Das Jahresnetto von EUR " : "Das Jahresnetto von ") + amount +
                      " der " + rt::rtrim(insurer_) + " und dem Risiko " + rt::rtrim(riskName_) +

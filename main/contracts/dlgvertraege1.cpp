@@ -340,7 +340,8 @@ void DLGVERTRAEGE1::PSHEINLESEN() {
     dialog_.CMAILGESELL(rt::trim(row.fieldText("GESELL")));
     control("SLELZJAHRE")->setText(rt::trim(row.fieldText("LAUFZEIT")));
     setDate("SLEENDE", row.fieldGet("ENDE").asDate());
-    control("SLEBEITRAG")->setText(rt::ltrim(rt::str(row.fieldGet("BEITRAG").asNumber(), 13, 2)));
+    control("SLEBEITRAG")
+        ->setText(rt::ltrim(rt::germanStr(row.fieldGet("BEITRAG").asNumber(), 13, 2)));
     control("SLEDATHAUPT")->setText(rt::dtoc(row.fieldGet("DATHAUPT").asDate()));
     control("SLEDATNAECHST")->setText(rt::dtoc(row.fieldGet("DATNAECHST").asDate()));
     setDate("SLERUECKDAT", row.fieldGet("RUECKDAT").asDate());
@@ -660,7 +661,7 @@ void DLGVERTRAEGE1::PSHBEITRAG() {
                         rt::substr(risk, 7, 45));
     premium.show();
     control("SLEBEITRAG")
-        ->setText(rt::ltrim(rt::str(contracts_->fieldGet("BEITRAG").asNumber(), 13, 2)));
+        ->setText(rt::ltrim(rt::germanStr(contracts_->fieldGet("BEITRAG").asNumber(), 13, 2)));
     control("SLEDATHAUPT")->setText(rt::dtoc(contracts_->fieldGet("DATHAUPT").asDate()));
     control("SLEDATNAECHST")->setText(rt::dtoc(contracts_->fieldGet("DATNAECHST").asDate()));
 }

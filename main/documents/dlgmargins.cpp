@@ -170,7 +170,8 @@ gui::ComboBox* DLGMARGINS::ALIGNMENTCB() const {
 std::string DLGMARGINS::formatLength(double twips) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%5.2f cm", twips / kDlgmarginsTwipsPerCm);
-    return buf;
+    // The decimal comma, as every number the user reads; readLength takes either mark.
+    return rt::strTran(buf, ".", ",");
 }
 
 int DLGMARGINS::readLength(std::string_view text) {

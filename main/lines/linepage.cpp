@@ -145,7 +145,8 @@ void showBinding(gui::Control& c, const FieldBinding& b, const rt::Value& value)
                 number->SETLEN(b.length, b.decimals);
                 number->VALUE(value.asNumber());
             } else {
-                c.setText(rt::ltrim(rt::str(value.asNumber(), int(b.length), int(b.decimals))));
+                c.setText(
+                    rt::ltrim(rt::germanStr(value.asNumber(), int(b.length), int(b.decimals))));
             }
             break;
         case Bind::Check:
@@ -165,7 +166,7 @@ rt::Value bindingValue(const gui::Control& c, const FieldBinding& b) {
         case Bind::Number:
             if (auto* number = dynamic_cast<const fw::SLENUMERIC*>(&c))
                 return rt::Value(number->VALUE());
-            return rt::Value(rt::val(c.text()));
+            return rt::Value(rt::germanVal(c.text()));
         case Bind::Check:
             if (auto* box = dynamic_cast<const gui::CheckBox*>(&c))
                 return rt::Value(box->isChecked());

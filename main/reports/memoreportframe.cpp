@@ -65,7 +65,7 @@ std::string displayCurrencyWord() {
 }
 
 std::string amountText(double value) {
-    return rt::ntrim(rt::round(value, 2), 2);
+    return rt::germanNumber(value, 2);
 }
 
 std::string amountCell(double value) {

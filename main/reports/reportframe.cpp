@@ -43,7 +43,7 @@ std::string yesNo(bool value) {
 }
 
 std::string numberText(double value, int width, int decimals) {
-    return rt::str(value, width, decimals);
+    return rt::germanStr(value, width, decimals);
 }
 
 // --- texts every printout prints the same way --------------------------------------------------
@@ -168,7 +168,7 @@ std::string FieldFormat::number(std::string_view field) const {
     const FieldShape s = shapeOf(table_, field);
     if (!s.present) return "0";
     if (s.type != 'N' && s.type != 'F') return table_.fieldGet(field).asString();
-    return rt::str(table_.fieldGet(field).asNumber(), s.length, s.decimals);
+    return rt::germanStr(table_.fieldGet(field).asNumber(), s.length, s.decimals);
 }
 
 std::string FieldFormat::bare(std::string_view field) const {
@@ -180,7 +180,8 @@ std::string FieldFormat::amount(std::string_view field, std::string_view word) c
 }
 
 std::string FieldFormat::wholeAmount(std::string_view field, std::string_view word) const {
-    return std::string(word) + " " + rt::str(rt::round(value(field), 0), 9, 0);
+    // Two decimals like every other amount, in the width of the whole euros and the cents.
+    return std::string(word) + " " + rt::germanStr(value(field), 12, 2);
 }
 
 std::string FieldFormat::date(std::string_view field) const {

@@ -60,7 +60,8 @@ using fw::printDateText;
 std::string dateText(rt::Date date);
 // "Ja" or "Nein".
 std::string yesNo(bool value);
-// A number in a width and decimals, right-aligned (rounded half away from zero).
+// A number in a width and decimals, right-aligned (rounded half away from zero), with the
+// decimal comma every printout shows.
 std::string numberText(double value, int width, int decimals);
 
 // Values of a field of a table's current record, formatted by the field's own definition.
@@ -73,17 +74,18 @@ public:
     std::string text(std::string_view field) const;
     // Trimmed on both sides.
     std::string trimmed(std::string_view field) const;
-    // A number in the field's own width and decimals, right-aligned.
+    // A number in the field's own width and decimals, right-aligned, with a decimal comma.
     std::string number(std::string_view field) const;
     // The number without blanks.
     std::string bare(std::string_view field) const;
     // The currency word, one blank and the number (or a text field as stored).
     std::string amount(std::string_view field, std::string_view word) const;
-    // The currency word, one blank and the amount rounded to a whole number in 9 places.
+    // The currency word, one blank and the amount with two decimals in 12 places (the fields
+    // of fees and surcharges keep no cents of their own, but a printed amount shows them).
     std::string wholeAmount(std::string_view field, std::string_view word) const;
     std::string date(std::string_view field) const;
     std::string yesNo(std::string_view field) const;
-    // The number formatted with a picture ("9,999,999.99").
+    // The number formatted with a picture ("9,999,999.99" prints "1.234,50").
     std::string picture(std::string_view field, std::string_view picture) const;
 
     double value(std::string_view field) const;

@@ -95,7 +95,7 @@ std::string text(dbf::DbServer& s, std::string_view field) {
     if (v.isNumber()) {
         const auto info = s.fieldInfo(s.fieldPos(field));
         return rt::alltrim(
-            rt::str(v.asNumber(), info ? info->length : 10, info ? info->decimals : 0));
+            rt::germanStr(v.asNumber(), info ? info->length : 10, info ? info->decimals : 0));
     }
     return {};
 }

@@ -171,12 +171,24 @@ double rateOf(const std::string& stored, double fixed) {
     return rate > 0 ? rate : fixed;
 }
 
+constexpr unsigned kTablandDmDecimals = 5;
+constexpr unsigned kTablandAtsDecimals = 4;
+
+// The rate a field shows, as the settings file stores it ("1.95583").
+std::string storedRate(const gui::Control* edit, unsigned decimals) {
+    const auto* numeric = dynamic_cast<const fw::SLENUMERIC*>(edit);
+    const double rate = numeric != nullptr ? numeric->VALUE()
+                        : edit != nullptr  ? rt::germanVal(edit->text())
+                                           : 0.0;
+    return rt::ntrim(rate, int(decimals));
+}
+
 void showRate(gui::Control* edit, double rate, unsigned decimals) {
     if (auto* numeric = dynamic_cast<fw::SLENUMERIC*>(edit)) {
         numeric->SETLEN(7, decimals);
         numeric->VALUE(rate);
     } else if (edit != nullptr) {
-        edit->setText(rt::ntrim(rate, int(decimals)));
+        edit->setText(rt::germanNumber(rate, int(decimals)));
     }
 }
 
@@ -222,8 +234,10 @@ TABLAND_VO::TABLAND_VO(gui::Window& owner) : shell::SettingsPage(owner, kTabland
 
 TABLAND::TABLAND(gui::Window& owner) : TABLAND_VO(owner) {
     const fw::INIFILE ini(shell::programSettingsFile(shell::kWaehrungIni));
-    showRate(control("SLEEURODM"), rateOf(ini.GETSTRING("Kurs", "EuroDM"), kDemPerEuro), 5);
-    showRate(control("SLEEUROATS"), rateOf(ini.GETSTRING("Kurs", "EuroATS"), kAtsPerEuro), 4);
+    showRate(control("SLEEURODM"), rateOf(ini.GETSTRING("Kurs", "EuroDM"), kDemPerEuro),
+             kTablandDmDecimals);
+    showRate(control("SLEEUROATS"), rateOf(ini.GETSTRING("Kurs", "EuroATS"), kAtsPerEuro),
+             kTablandAtsDecimals);
     const bool austria = rt::trim(ini.GETSTRING("Land", "Country")) == "Austria";
     control<gui::RadioButton>(austria ? "RDBAUSTRIA" : "RDBGERMAN")->setChecked(true);
     showCountry(austria);
@@ -261,8 +275,9 @@ bool TABLAND::PSHOK() {
     const bool national = control<gui::CheckBox>("CHKLW")->isChecked();
     WAEHRUNGSANZEIGE = national ? (germany ? "DM" : "ATS") : "EURO";
     fw::INIFILE ini(shell::programSettingsFile(shell::kWaehrungIni));
-    ini.WRITESTRING("Kurs", "EuroDM", control("SLEEURODM")->text());
-    ini.WRITESTRING("Kurs", "EuroATS", control("SLEEUROATS")->text());
+    // The file keeps the point it always had; the page shows a decimal comma.
+    ini.WRITESTRING("Kurs", "EuroDM", storedRate(control("SLEEURODM"), kTablandDmDecimals));
+    ini.WRITESTRING("Kurs", "EuroATS", storedRate(control("SLEEUROATS"), kTablandAtsDecimals));
     ini.WRITESTRING("Darstellung", "Anzeige", national ? "1" : "2");
     ini.WRITESTRING("Land", "Country", country);
     return true;

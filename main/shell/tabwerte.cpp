@@ -93,8 +93,17 @@ void showNumber(gui::Control* edit, double value, unsigned length, unsigned deci
         numeric->SETLEN(length, decimals);
         numeric->VALUE(value);
     } else if (edit != nullptr) {
-        edit->setText(rt::ntrim(value, int(decimals)));
+        edit->setText(rt::germanNumber(value, int(decimals)));
     }
+}
+
+// The number a row shows, as the settings file stores it ("1.50").
+std::string storedNumber(const gui::Control* edit, int decimals) {
+    const auto* numeric = dynamic_cast<const fw::SLENUMERIC*>(edit);
+    const double value = numeric != nullptr ? numeric->VALUE()
+                         : edit != nullptr  ? rt::germanVal(edit->text())
+                                            : 0.0;
+    return rt::ntrim(value, decimals);
 }
 
 }  // namespace
@@ -121,8 +130,9 @@ TABWERTE::TABWERTE(gui::Window& owner) : TABWERTE_VO(owner) {
 
 bool TABWERTE::PSHOK() {
     fw::INIFILE ini(shell::programSettingsFile(shell::kTarvikIni));
-    ini.WRITESTRING("Werte", "Neuwertfaktor", control("SLEFAKTOR")->text());
-    ini.WRITESTRING("Werte", "Haftung", control("SLEHAFTUNG")->text());
+    // The file keeps the point it always had; the page shows a decimal comma.
+    ini.WRITESTRING("Werte", "Neuwertfaktor", storedNumber(control("SLEFAKTOR"), 2));
+    ini.WRITESTRING("Werte", "Haftung", storedNumber(control("SLEHAFTUNG"), 0));
     ini.WRITESTRING("Werte", "HaftungText", control("SLEHAFTUNGTEXT")->text());
     return true;
 }

@@ -75,9 +75,10 @@ std::string cellTextOf(const rt::Value& v, char type, int length, int decimals) 
             return rt::rtrim(s);
         }
         case rt::ValueType::Number:
+            // Numbers as the user reads them: decimal comma, the field's decimals.
             if (type == 'N' && length > 0)
-                return rt::ltrim(rt::str(v.asNumber(), length, decimals));
-            return rt::ntrim(v.asNumber());
+                return rt::ltrim(rt::germanStr(v.asNumber(), length, decimals));
+            return rt::germanNumber(v.asNumber(), -1);
         case rt::ValueType::Date:
             return rt::dtoc(v.asDate());
         default:
@@ -86,13 +87,8 @@ std::string cellTextOf(const rt::Value& v, char type, int length, int decimals) 
 }
 
 // A number typed into a cell: "1.234,56" and "1234.56" both give 1234.56.
-double typedNumber(std::string text) {
-    text = rt::alltrim(text);
-    if (text.find(',') != std::string::npos) {
-        text.erase(std::remove(text.begin(), text.end(), '.'), text.end());
-        std::replace(text.begin(), text.end(), ',', '.');
-    }
-    return rt::val(text);
+double typedNumber(const std::string& text) {
+    return rt::germanVal(rt::alltrim(text));
 }
 
 // The current record of a server other than the grid's, for a colour condition made for it.

@@ -3,6 +3,7 @@
 
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/checkbox.h"
+#include "platform/gui/modaldriver.h"
 #include "platform/gui/singlelineedit.h"
 #include "platform/gui/windowparts.h"
 #include "platform/runtime/date.h"
@@ -35,7 +36,7 @@ bool bindable(ControlKind kind) {
 rt::Value asFieldType(const rt::Value& v, char type) {
     switch (type) {
         case 'N':
-            return v.isNumber() ? v : rt::Value(rt::val(v.isString() ? v.asString() : ""));
+            return v.isNumber() ? v : rt::Value(rt::germanVal(v.isString() ? v.asString() : ""));
         case 'D':
             if (v.isDate()) return v;
             return rt::Value(v.isString() ? rt::ctod(v.asString()) : rt::Date());
@@ -46,6 +47,8 @@ rt::Value asFieldType(const rt::Value& v, char type) {
         }
         default:
             if (v.isString()) return v;
+            // A number put into a text field is stored with its point, as the table writes it.
+            if (v.isNumber()) return rt::Value(rt::ntrim(v.asNumber()));
             return rt::Value(v.isNil() ? std::string() : rt::transform(v, ""));
     }
 }
@@ -122,7 +125,7 @@ void DataWindow::showField(Control& control, int field) {
     if (auto* edit = dynamic_cast<SingleLineEdit*>(&control)) {
         edit->setValueType(type);
         if (type == 'N' && edit->picture().empty() && spec)
-            edit->setText(rt::alltrim(rt::str(v.asNumber(), spec->length, spec->decimals)));
+            edit->setText(rt::alltrim(rt::germanStr(v.asNumber(), spec->length, spec->decimals)));
         else
             edit->setValue(v);
     } else {
@@ -146,8 +149,20 @@ bool DataWindow::writeControl(Control& control) {
         return false;
     RT_ACTIVATION("DATAWINDOW:WRITECONTROL");
     const std::optional<dbf::FieldSpec> spec = server_->fieldInfo(field);
-    if (!server_->fieldPut(field, asFieldType(control.value(), spec ? spec->type : 'C')))
+    const rt::Value value = asFieldType(control.value(), spec ? spec->type : 'C');
+    if (spec && spec->type == 'N' && value.isNumber() &&
+        !rt::fitsWidth(value.asNumber(), spec->length, spec->decimals)) {
+        // Refused before the table would: the user is told in words and may correct the entry.
+        const int integers = spec->decimals > 0 ? spec->length - spec->decimals - 1 : spec->length;
+        infoBox(this, "Hinweis",
+                "Die Zahl " + control.text() +
+                    " ist zu groß für dieses Feld.\r\nEs sind höchstens " +
+                    std::to_string(integers) + " Stellen (mit Vorzeichen)" +
+                    (spec->decimals > 0 ? " vor dem Komma" : "") + " möglich.");
+        control.setFocus();
         return false;
+    }
+    if (!server_->fieldPut(field, value)) return false;
     control.setValueChanged(false);
     return true;
 }

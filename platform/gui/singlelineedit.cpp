@@ -199,12 +199,12 @@ rt::Value SingleLineEdit::value() const {
     const std::string t = text();
     switch (valueType_) {
         case 'N': {
-            // The picture's separators out, the decimal mark as "." for val().
-            const bool german = rules_->picture().has('E');
+            // A picture shows numbers the German way: its points are thousands points.
+            if (!rules_->hasTemplate()) return rt::Value(rt::germanVal(rt::alltrim(t)));
             std::string digits;
             for (char c : t) {
-                if (c == (german ? '.' : ',')) continue;
-                digits.push_back(german && c == ',' ? '.' : c);
+                if (c == '.') continue;
+                digits.push_back(c == ',' ? '.' : c);
             }
             return rt::Value(rt::val(rt::alltrim(digits)));
         }

@@ -144,6 +144,44 @@ double val(std::string_view text) {
     return v == 0.0 ? 0.0 : v;
 }
 
+std::string germanNumber(double n, int dec, bool thousands) {
+    std::string plain = ntrim(n, dec);
+    if (plain == "*") return plain;
+    const bool negative = !plain.empty() && plain.front() == '-';
+    if (negative) plain.erase(0, 1);
+    const std::size_t point = plain.find('.');
+    const std::string integer = plain.substr(0, point);
+    std::string out = negative ? "-" : "";
+    for (std::size_t i = 0; i < integer.size(); ++i) {
+        if (thousands && i > 0 && (integer.size() - i) % 3 == 0) out.push_back('.');
+        out.push_back(integer[i]);
+    }
+    if (point != std::string::npos) out += "," + plain.substr(point + 1);
+    return out;
+}
+
+std::string germanStr(double n, int len, int dec) {
+    std::string s = str(n, len, dec);
+    for (char& c : s)
+        if (c == '.') c = ',';
+    return s;
+}
+
+double germanVal(std::string_view text) {
+    if (text.find(',') == std::string_view::npos) return val(text);
+    std::string plain;
+    plain.reserve(text.size());
+    for (const char c : text) {
+        if (c == '.') continue;
+        plain.push_back(c == ',' ? '.' : c);
+    }
+    return val(plain);
+}
+
+bool fitsWidth(double n, int len, int dec) {
+    return str(n, len, dec).find('*') == std::string::npos;
+}
+
 std::int64_t toCents(double amount) {
     return std::int64_t(std::llround(round(amount, 2) * 100.0));
 }

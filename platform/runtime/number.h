@@ -19,6 +19,25 @@ std::string ntrim(double n, int dec = -1);
 // "." as decimal point; the rest is ignored. No number gives 0.
 double val(std::string_view text);
 
+// Numbers as the user reads and types them, in windows and printouts: a decimal comma and,
+// where asked, a point before every third integer digit ("1.234,56"). Stored values, index
+// keys and INI texts keep the point of str() and ntrim(); only what a person sees changes.
+//
+// The number with dec decimals (rounded half away from zero; dec < 0: as many as it needs, at
+// most 10), a leading "-" for negatives, grouped in thousands when asked.
+std::string germanNumber(double n, int dec = 2, bool thousands = false);
+// str() with a decimal comma: right-aligned in len characters, len asterisks when it does not
+// fit; no grouping, so that the printed width is the table field's.
+std::string germanStr(double n, int len = 10, int dec = 0);
+// The number of a text as a person writes it: when the text holds a comma, the comma is the
+// decimal mark and points are thousands points ("1.234,56"); without a comma a point is the
+// decimal mark, as in texts the program stored ("1234.56"). Leading blanks are skipped and
+// the rest after the number ignored; no number gives 0.
+double germanVal(std::string_view text);
+// Whether the number, rounded to dec decimals, fits len characters as str() writes it (sign and
+// decimal point included).
+bool fitsWidth(double n, int len, int dec);
+
 // x rounded to decimals places, half away from zero, on the decimal value that x stands for:
 // 1.005 -> 1.01 and -2.675 -> -2.68, although the nearest doubles lie just below. A negative
 // decimals rounds to tens, hundreds ...

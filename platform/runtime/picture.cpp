@@ -85,6 +85,11 @@ std::u32string leftJustify(const std::u32string& s) {
     return s.substr(b) + std::u32string(b, U' ');
 }
 
+// A shown number is German whether or not the picture asks for it with "@E": the template's
+// "." is the place of the decimal comma and its "," the place of a thousands point.
+constexpr char32_t kDecimalMark = U',';
+constexpr char32_t kGroupMark = U'.';
+
 std::string transformNumber(double n, const Functions& f, const std::u32string& mask) {
     std::u32string out;
     bool negative = false;
@@ -94,9 +99,8 @@ std::string transformNumber(double n, const Functions& f, const std::u32string& 
         out = decode(ntrim(std::fabs(r)));
         if (f.z && r == 0) return std::string();
         if (negative && !f.paren && !f.x) out.insert(out.begin(), U'-');
-        if (f.e)
-            for (char32_t& ch : out)
-                if (ch == '.') ch = ',';
+        for (char32_t& ch : out)
+            if (ch == '.') ch = kDecimalMark;
     } else {
         const std::size_t point = mask.find(U'.');
         std::size_t intSlots = 0, fracSlots = 0;
@@ -119,8 +123,8 @@ std::string transformNumber(double n, const Functions& f, const std::u32string& 
             overflow = intDigits.size() + (negative && !f.paren && !f.x ? 1 : 0) > intSlots;
         }
         out = mask;
-        const char32_t decimalMark = f.e ? U',' : U'.';
-        const char32_t groupMark = f.e ? U'.' : U',';
+        const char32_t decimalMark = kDecimalMark;
+        const char32_t groupMark = kGroupMark;
         if (overflow) {
             for (std::size_t i = 0; i < out.size(); ++i) {
                 if (isNumberSlot(mask[i]))

@@ -2,7 +2,9 @@
 // Pictures: the display and edit formats of values ("@E 999,999.99", "@R 99999", "@!").
 //
 // A picture is an optional function part ("@" and letters, ended by a blank) followed by a
-// template. Functions: E German separators (decimal comma, "." between thousands), R insert
+// template. Numbers are always shown the German way: the template's "." stands for the decimal
+// comma and its "," for a thousands point ("999,999.99" shows 1234.5 as "  1.234,50").
+// Functions: E German separators (kept for old pictures; numbers are German anyway), R insert
 // the template's literal characters into the value, Z blank when zero, ! upper case, B left
 // aligned, ( negatives in brackets, X " DB" after negatives, C " CR" after positives.
 // Template characters: 9 digit (and sign), # digit, blank or sign, X any, ! any in upper case,

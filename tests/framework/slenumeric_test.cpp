@@ -4,6 +4,7 @@
 #include "framework/slenumeric.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/datawindow.h"
+#include "platform/gui/modalscript.h"
 #include "tests/framework/fwtest.h"
 
 #include <QLineEdit>
@@ -27,14 +28,15 @@ TEST(SLENUMERIC, PICTUREFormsTheText) {
         const char* number;
         const char* expected;
     } cases[] = {
-        {{12, 2}, "1234.5", "1234.50"},
-        {{12, 2}, "-7", "-7.00"},
-        {{12, 2}, ".5", "0.50"},
-        {{12, 2}, "", "0.00"},
-        {{12, 2}, "1.239", "1.23"},  // cut, not rounded
-        {{12, 2}, "-", "-0.00"},
-        {{12, 2}, "1234567890123", "123456789.00"},
-        {{7, 5}, "3.14159265", "3.14159"},
+        {{12, 2}, "1234.5", "1234,50"},
+        {{12, 2}, "1234,5", "1234,50"},  // the field's own text
+        {{12, 2}, "-7", "-7,00"},
+        {{12, 2}, ".5", "0,50"},
+        {{12, 2}, "", "0,00"},
+        {{12, 2}, "1.239", "1,23"},  // cut, not rounded
+        {{12, 2}, "-", "-0,00"},
+        {{12, 2}, "1234567890123", "1234567890123,00"},  // never cut to a false number
+        {{7, 5}, "3.14159265", "3,14159"},
         {{3, 0}, "12.7", "12"},
         {{3, 0}, "", "0"},
         {{0, 0}, "42", "0"},
@@ -67,29 +69,31 @@ TEST(SLENUMERIC, Typing) {
         const char* expected;
         int caret;
     } cases[] = {
-        {{12, 2}, "0.00", 0, 0, "1234,56", "1234.56", 7},
-        {{12, 2}, "0.00", 0, 0, "0", "0.00", 0},  // no leading zero
-        {{12, 2}, "0.00", 0, 0, "5", "5.00", 1},
-        {{12, 2}, "0.00", 0, 0, "-", "-0.00", 1},
-        {{12, 2}, "0.00", 0, 0, "-5", "-5.00", 2},
-        {{12, 2}, "0.00", 0, 0, "-5+", "5.00", 1},
-        {{12, 2}, "-5.00", 2, 0, "-", "-5.00", 2},
-        {{12, 2}, "-5.00", 0, 0, "3", "-35.00", 2},  // nothing in front of the sign
-        {{12, 2}, "1234.56", 3, 0, " ", "0.00", 0},
-        {{12, 2}, "12.50", 3, 0, "\b", "12.50", 2},  // behind the point: only the caret moves
-        {{12, 2}, "12.50", 3, 0, "\b\b", "1.50", 1},
-        {{12, 2}, "5.00", 1, 0, "\b", "0.00", 0},
-        {{12, 2}, "5.00", 0, 0, "~D", "0.00", 0},
-        {{12, 2}, "12.50", 2, 0, "~D", "12.50", 2},  // Delete in front of the point
-        {{12, 2}, "12.50", 0, 5, "7", "7.00", 1},
-        {{12, 2}, "12.50", 1, 0, "x", "12.50", 1},
-        {{12, 2}, "12.50", 0, 2, "x", "0.50", 0},  // a selection goes with any key
-        {{12, 2}, "1234.56", 2, 0, ".", "1234.56", 5},
-        {{12, 2}, "1.23", 2, 0, "9", "1.92", 3},  // typing over the decimals
-        {{12, 2}, "12.50", 5, 0, "~V", "12.50", 5},
+        {{12, 2}, "0,00", 0, 0, "1234,56", "1234,56", 7},
+        {{12, 2}, "0,00", 0, 0, "1234.56", "1234,56", 7},  // the point jumps as the comma does
+        {{12, 2}, "0,00", 0, 0, "0", "0,00", 0},           // no leading zero
+        {{12, 2}, "0,00", 0, 0, "5", "5,00", 1},
+        {{12, 2}, "0,00", 0, 0, "-", "-0,00", 1},
+        {{12, 2}, "0,00", 0, 0, "-5", "-5,00", 2},
+        {{12, 2}, "0,00", 0, 0, "-5+", "5,00", 1},
+        {{12, 2}, "-5,00", 2, 0, "-", "-5,00", 2},
+        {{12, 2}, "-5,00", 0, 0, "3", "-35,00", 2},  // nothing in front of the sign
+        {{12, 2}, "1234,56", 3, 0, " ", "0,00", 0},
+        {{12, 2}, "12,50", 3, 0, "\b", "12,50", 2},  // behind the comma: only the caret moves
+        {{12, 2}, "12,50", 3, 0, "\b\b", "1,50", 1},
+        {{12, 2}, "5,00", 1, 0, "\b", "0,00", 0},
+        {{12, 2}, "5,00", 0, 0, "~D", "0,00", 0},
+        {{12, 2}, "12,50", 2, 0, "~D", "12,50", 2},  // Delete in front of the comma
+        {{12, 2}, "12,50", 0, 5, "7", "7,00", 1},
+        {{12, 2}, "116,00", 0, 6, "232,00", "232,00", 6},  // typing replaces the selection
+        {{12, 2}, "12,50", 1, 0, "x", "12,50", 1},
+        {{12, 2}, "12,50", 0, 2, "x", "0,50", 0},    // a selection goes with any typed key
+        {{12, 2}, "12,50", 0, 5, "~V", "12,50", 5},  // Ctrl+V neither pastes nor deletes
+        {{12, 2}, "1234,56", 2, 0, ".", "1234,56", 5},
+        {{12, 2}, "1,23", 2, 0, "9", "1,92", 3},  // typing over the decimals
+        {{12, 2}, "12,50", 5, 0, "~V", "12,50", 5},
         {{3, 0}, "0", 0, 0, "123", "123", 3},
-        {{3, 0}, "123", 3, 0, "4", "123", 3},  // the integer part is full
-        {{3, 0}, "123", 0, 0, "4", "412", 1},
+        {{3, 0}, "123", 0, 3, "45", "45", 2},
         {{3, 0}, "12", 2, 0, ".,", "12", 2},  // no decimals, no point
         {{0, 0}, "0", 0, 0, "12", "0", 1},    // never given a size
     };
@@ -97,6 +101,7 @@ TEST(SLENUMERIC, Typing) {
         FieldWindow w;
         auto& field = w.add<fw::SLENUMERIC>(100, "BETRAG");
         if (c.size.total > 0) field.SETLEN(c.size.total, c.size.decimals);
+        field.NEGATIVE(true);
         field.setText(c.text);
         ASSERT_EQ(field.text(), c.text);
         field.setSelection(c.start, c.length);
@@ -113,18 +118,18 @@ TEST(SLENUMERIC, VALUEReadsAndWritesTheNumber) {
     FieldWindow w;
     auto& field = w.add<fw::SLENUMERIC>(100, "BETRAG");
     field.SETLEN(12, 2);
-    EXPECT_EQ(field.text(), "0.00");
-    field.setText("1234.56");
+    EXPECT_EQ(field.text(), "0,00");
+    field.setText("1234,56");
     EXPECT_DOUBLE_EQ(field.VALUE(), 1234.56);
-    field.setText("-0.00");
+    field.setText("-0,00");
     EXPECT_EQ(field.VALUE(), 0.0);
     EXPECT_FALSE(std::signbit(field.VALUE()));
     EXPECT_EQ(field.VALUE(1.5), 1.5);
-    EXPECT_EQ(field.text(), "1.50");
+    EXPECT_EQ(field.text(), "1,50");
     field.VALUE(2);
-    EXPECT_EQ(field.text(), "2.00");
+    EXPECT_EQ(field.text(), "2,00");
     field.VALUE(-0.25);
-    EXPECT_EQ(field.text(), "-0.25");
+    EXPECT_EQ(field.text(), "-0,25");
     EXPECT_TRUE(field.value().isNumber());
 
     auto& unsized = w.add<fw::SLENUMERIC>(101, "ZAHL");
@@ -151,13 +156,87 @@ TEST(SLENUMERIC, BoundToATableField) {
         window.addControl(std::make_unique<fw::SLENUMERIC>(window, 100, "BETRAG")));
     field.SETLEN(12, 2);
     window.use(&server);
-    EXPECT_EQ(field.text(), "1234.50");
+    EXPECT_EQ(field.text(), "1234,50");
     field.setSelection(0, int(field.text().size()));
     fwtest::type(field.widget(), "99,9");
-    EXPECT_EQ(field.text(), "99.90");
+    EXPECT_EQ(field.text(), "99,90");
     EXPECT_TRUE(window.save());
     EXPECT_DOUBLE_EQ(server.fieldGet("BETRAG").asNumber(), 99.9);
     window.use(nullptr);
+}
+
+TEST(SLENUMERIC, CtrlASelectsAllAndTheTypedNumberReplacesIt) {
+    FieldWindow w;
+    auto& field = w.add<fw::SLENUMERIC>(100, "BETRAG");
+    field.SETLEN(12, 2);
+    field.VALUE(116);
+    ASSERT_EQ(field.text(), "116,00");
+    fwtest::key(field.widget(), Qt::Key_End);
+    fwtest::key(field.widget(), Qt::Key_A, QString(QChar(1)), Qt::ControlModifier);
+    EXPECT_EQ(field.selectionStart(), 0);
+    EXPECT_EQ(field.selectionLength(), 6);
+    fwtest::type(field.widget(), "232,00");
+    EXPECT_EQ(field.text(), "232,00");
+    EXPECT_DOUBLE_EQ(field.VALUE(), 232.0);
+    // Home, End and Backspace as in any edit.
+    fwtest::key(field.widget(), Qt::Key_Home);
+    EXPECT_EQ(field.caretPosition(), 0);
+    fwtest::key(field.widget(), Qt::Key_End);
+    EXPECT_EQ(field.caretPosition(), 6);
+}
+
+TEST(SLENUMERIC, ADigitTooManyIsRefusedWithAMessageAndNothingIsCut) {
+    struct Case {
+        Size size;
+        const char* text;
+        int caret;
+        const char* expectedWords;
+    } cases[] = {
+        {{3, 0}, "123", 3, "höchstens 3 Stellen möglich"},
+        {{3, 0}, "123", 0, "höchstens 3 Stellen möglich"},
+        {{12, 2}, "123456789,00", 9, "höchstens 9 Stellen vor dem Komma"},
+        {{12, 2}, "-123456789,00", 1, "höchstens 9 Stellen vor dem Komma"},
+        {{7, 5}, "3,14159", 1, "höchstens eine Stelle vor dem Komma"},
+    };
+    for (const Case& c : cases) {
+        FieldWindow w;
+        auto& field = w.add<fw::SLENUMERIC>(100, "BETRAG");
+        field.SETLEN(c.size.total, c.size.decimals);
+        field.setText(c.text);
+        field.setSelection(c.caret, 0);
+        gui::test::ModalScript script;
+        script.expectBox(gui::BoxAnswer::Ok, c.expectedWords);
+        fwtest::type(field.widget(), "4");
+        EXPECT_EQ(field.text(), c.text) << c.text;
+        EXPECT_EQ(field.caretPosition(), c.caret) << c.text;
+    }
+    // A digit among full decimals still overwrites, without a message.
+    FieldWindow w;
+    auto& field = w.add<fw::SLENUMERIC>(100, "BETRAG");
+    field.SETLEN(12, 2);
+    field.setText("123456789,00");
+    field.setSelection(10, 0);
+    fwtest::type(field.widget(), "5");
+    EXPECT_EQ(field.text(), "123456789,50");
+}
+
+TEST(SLENUMERIC, TheSignOnlyWhereTheFieldTakesNegatives) {
+    FieldWindow w;
+    auto& premium = w.add<fw::SLENUMERIC>(100, "BEITRAG");
+    premium.SETLEN(12, 2);
+    premium.setText("5,00");
+    fwtest::type(premium.widget(), "-");
+    fwtest::type(premium.widget(), "~-");
+    EXPECT_EQ(premium.text(), "5,00");
+    EXPECT_DOUBLE_EQ(premium.VALUE(), 5.0);
+
+    auto& commission = w.add<fw::SLENUMERIC>(101, "PROVSUMME");
+    commission.SETLEN(12, 2);
+    commission.NEGATIVE(true);
+    commission.setText("5,00");
+    fwtest::type(commission.widget(), "-");
+    EXPECT_EQ(commission.text(), "-5,00");
+    EXPECT_DOUBLE_EQ(commission.VALUE(), -5.0);
 }
 
 TEST(SLENUMERIC, AnotherTypeCodeIsAPlainEdit) {

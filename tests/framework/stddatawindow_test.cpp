@@ -51,7 +51,7 @@ TEST_F(StdDataWindowTest, OpensTheFileAndShowsItInBrowseView) {
     ASSERT_EQ(v->rowCount(), 2);
     EXPECT_EQ(v->cellText(0, 0), "Meier");
     EXPECT_EQ(v->cellText(1, 0), "Wagner");
-    EXPECT_EQ(v->cellText(1, 2), "30.00");
+    EXPECT_EQ(v->cellText(1, 2), "30,00");
     EXPECT_EQ(v->recordOf(1), 3u);
     EXPECT_EQ(v->currentIndex().row(), 0);
 

@@ -206,7 +206,7 @@ TEST_F(AllocationWindow, TypedValuesUpdateTheRowAndTheFooters) {
     grid::Browser& upper = *w.BBVERTRAEGE();
     ASSERT_TRUE(type(upper, 1, "AGProvW", QString("30")));
     processEvents();
-    EXPECT_EQ(column(upper, "AGProvP"), (std::vector<std::string>{"15.000"}));
+    EXPECT_EQ(column(upper, "AGProvP"), (std::vector<std::string>{"15,000"}));
     EXPECT_EQ(footer(upper, "AGProvW"), "30,00");
     ASSERT_TRUE(type(upper, 1, "Netto", QString("400")));
     processEvents();

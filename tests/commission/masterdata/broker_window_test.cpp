@@ -242,7 +242,7 @@ TEST_F(BrokerWindow, TabInANumberCellKeepsTheTypedValueAndGoesOnInTheSameRow) {
     // B1 in the first row kept its values.
     EXPECT_EQ(show(window.rowSet()->valueAt(2, 4)), "0.00");
     EXPECT_EQ(show(window.rowSet()->valueAt(2, 5)), "0.00");
-    EXPECT_EQ(grid.cellText(2, 5), "3.50");
+    EXPECT_EQ(grid.cellText(2, 5), "3,50");
     window.PSHOK();
     EXPECT_EQ(tableText("ProvSV.dbf", {"Vermittler", "StornoRes", "StornoMax", "StornoKto"})[2],
               (std::vector<std::string>{"B2", "3.50", "12.50", "7.00"}));

@@ -177,7 +177,7 @@ TEST_F(SchemeWindow, APercentageTooLargeForTheTableIsRefused) {
     gui::test::ModalScript script;
     script.expectBox(gui::BoxAnswer::Ok, "\"123456\" ist für dieses Feld zu groß");
     type("123456");
-    EXPECT_EQ(grid.cellText(1, 3), "0.000");
+    EXPECT_EQ(grid.cellText(1, 3), "0,000");
     type("99999,5");
     EXPECT_EQ(schemetest::show(window.rowSet()->fieldGet("AGProvP")), "99999.50");
     window.PSHABBRECHEN();

@@ -108,7 +108,7 @@ TEST_F(SettlementWindow, ItOpensOnTheOpenSettlementsSortedByBroker) {
                                         "Vermittler:", "Vermittler\r\nProvision:",
                                         "Vermittler\r\nStornores.:", "Vermittler\r\nAuszahlung:"}));
     EXPECT_EQ(column(grid, 3), (std::vector<std::string>{"V100", "V200", "V300"}));
-    EXPECT_EQ(column(grid, 6), (std::vector<std::string>{"380.00", "70.00", "0.00"}));
+    EXPECT_EQ(column(grid, 6), (std::vector<std::string>{"380,00", "70,00", "0,00"}));
     EXPECT_EQ(column(grid, 1), (std::vector<std::string>{"", "", ""}));
 
     auto* status = w.control<gui::ComboBox>("CMBBELEGSTATUS");

@@ -21,6 +21,7 @@
 #include "platform/gui/modalscript.h"
 #include "platform/gui/pushbutton.h"
 #include "statementstest.h"
+#include "tests/framework/fwtest.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/typing.h"
 
@@ -92,7 +93,7 @@ TEST_F(VoucherDialog, ANewVoucherStartsEmptyAndIsStoredScrambledAsTheFirstNumber
         EXPECT_FALSE(d.control("CMBKTOBEZEICH")->isEnabled());
         EXPECT_FALSE(d.control("SLEZAHLDATUM")->isEnabled());
         EXPECT_TRUE(d.control("CMBGESELL")->isEnabled());
-        EXPECT_EQ(d.control("SLEPROVBETRAG")->text(), "0.00");
+        EXPECT_EQ(d.control("SLEPROVBETRAG")->text(), "0,00");
         EXPECT_TRUE(testsupport::screenshot(d, "voucherdialog"));
         choose(d, "CMBGESELL", "Harle Leben");
         choose(d, "CMBSPARTE", "LV");
@@ -284,10 +285,10 @@ TEST_F(VoucherDialog, OkRefusesInTheGivenOrderAndKeepsTheEntries) {
                               if (c.dateControl != nullptr) {
                                   EXPECT_EQ(d.control(c.dateControl)->text(), c.dateText);
                               }
-                              EXPECT_EQ(d.control("SLEPROVSUMME")->text(), c.summe == 0 ? "0.00"
+                              EXPECT_EQ(d.control("SLEPROVSUMME")->text(), c.summe == 0 ? "0,00"
                                                                            : c.summe == 5
-                                                                               ? "5.00"
-                                                                               : "100.00");
+                                                                               ? "5,00"
+                                                                               : "100,00");
                               click(d, "PSHABBRECHEN");
                           })
             .expectBox(BoxAnswer::Ok, c.message);
@@ -323,6 +324,40 @@ TEST_F(VoucherDialog, ANegativePayoutIsAccepted) {
     });
     ASSERT_EQ(voucherRows(), 1u);
     EXPECT_EQ(voucherField(1, "ZuOrdF").asNumber(), -80);
+}
+
+// The amounts typed as a user does: a decimal comma, Ctrl+A and typing over the selection, a
+// sign where a statement may take commission back, a digit too many refused with a message.
+TEST_F(VoucherDialog, AmountsTypedWithTheKeyboard) {
+    run(Mode::NEU, [](gui::DialogWindow& d) {
+        choose(d, "CMBGESELL", "Alsenia");
+        d.control("SLEGESDATUM")->setText("02.05.2026");
+        auto* sum = d.control<fw::SLENUMERIC>("SLEPROVSUMME");
+        auto* payout = d.control<fw::SLENUMERIC>("SLEPROVBETRAG");
+        setAmount(d, "SLEPROVSUMME", 116);
+        EXPECT_EQ(sum->text(), "116,00");
+        fwtest::key(sum->widget(), Qt::Key_End);
+        fwtest::key(sum->widget(), Qt::Key_A, QString(QChar(1)), Qt::ControlModifier);
+        fwtest::type(sum->widget(), "1148,85");
+        EXPECT_EQ(sum->text(), "1148,85");
+        fwtest::key(payout->widget(), Qt::Key_A, QString(QChar(1)), Qt::ControlModifier);
+        fwtest::type(payout->widget(), "80.5-");  // the point jumps behind the comma too
+        EXPECT_EQ(payout->text(), "-80,50");
+        {
+            gui::test::ModalScript tooWide;
+            tooWide.expectBox(BoxAnswer::Ok, "höchstens 9 Stellen vor dem Komma");
+            fwtest::key(payout->widget(), Qt::Key_A, QString(QChar(1)), Qt::ControlModifier);
+            fwtest::type(payout->widget(), "1234567890");
+            EXPECT_EQ(payout->text(), "123456789,00");
+        }
+        fwtest::key(payout->widget(), Qt::Key_A, QString(QChar(1)), Qt::ControlModifier);
+        fwtest::type(payout->widget(), "80,5-");
+        EXPECT_TRUE(testsupport::screenshot(d, "voucherdialog_typed"));
+        click(d, "PSHOK");
+    });
+    ASSERT_EQ(voucherRows(), 1u);
+    EXPECT_DOUBLE_EQ(voucherField(1, "ProvSumme").asNumber(), 1148.85);
+    EXPECT_DOUBLE_EQ(voucherField(1, "ProvBetrag").asNumber(), -80.5);
 }
 
 TEST_F(VoucherDialog, EditingRecomputesTheAllocationStateFromTheCommissionSum) {

@@ -336,22 +336,22 @@ TEST_F(ClaimsTest, SettlementFromTheClaimPageStoresTheTotals) {
             // The settlement of a new claim creates its row first.
             d.claimPage().control<gui::PushButton>("PSHSCHADENREGU")->click();
             EXPECT_FALSE(d.claimPage().isNewClaim());
-            EXPECT_EQ(shown(d.claimPage(), "SLEGESSCHADEN"), "1200.00");
-            EXPECT_EQ(shown(d.claimPage(), "SLEGESREGUBET"), "300.00");
+            EXPECT_EQ(shown(d.claimPage(), "SLEGESSCHADEN"), "1200,00");
+            EXPECT_EQ(shown(d.claimPage(), "SLEGESREGUBET"), "300,00");
             // Closed by the close box, the settlement writes nothing.
             d.claimPage().control<gui::PushButton>("PSHSCHADENREGU")->click();
-            EXPECT_EQ(shown(d.claimPage(), "SLEGESSCHADEN"), "1200.00");
+            EXPECT_EQ(shown(d.claimPage(), "SLEGESSCHADEN"), "1200,00");
             close(d);
         },
         [](gui::test::ModalScript& m) {
             m.expectDialog("DLGSCHADENREGU", [](gui::DialogWindow& r) {
-                EXPECT_EQ(r.control("SLEGESSCHADEN")->text(), "0.00");
+                EXPECT_EQ(r.control("SLEGESSCHADEN")->text(), "0,00");
                 r.control("SLESCHADEN")->setText("1000.00");
                 r.control("SLESCHADEN1")->setText("200.00");
                 r.control("SLEREGUBETRAG")->setText("300.00");
                 r.control("SLESBVERRBETR")->setText("150.00");
-                EXPECT_EQ(r.control("SLEGESSCHADEN")->text(), "1200.00");
-                EXPECT_EQ(r.control("SLEDIFFERENZ")->text(), "750.00");
+                EXPECT_EQ(r.control("SLEGESSCHADEN")->text(), "1200,00");
+                EXPECT_EQ(r.control("SLEDIFFERENZ")->text(), "750,00");
                 r.control("SLEMWST_ANTEI")->setText("120");  // the hint, the value stays
                 r.control<gui::PushButton>("PSHOK")->click();
             });

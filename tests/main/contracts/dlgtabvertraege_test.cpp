@@ -628,7 +628,7 @@ TEST_F(ContractDialogTest, TheCurrencySwitchConvertsTheRowAndItsClaimsBothWays) 
     EXPECT_DOUBLE_EQ(table_.fieldGet("NETTO").asNumber(), 51.13);
     EXPECT_DOUBLE_EQ(table_.fieldGet("ZUSCHLAG1").asNumber(), 5.11);
     EXPECT_DOUBLE_EQ(table_.fieldGet("BEWSUMME").asNumber(), 1000.00);
-    EXPECT_EQ(general.control("SLEBEITRAG")->text(), "100.00");
+    EXPECT_EQ(general.control("SLEBEITRAG")->text(), "100,00");
     EXPECT_TRUE(dialog->caption().ends_with(" (in Euro)"));
     EXPECT_TRUE(general.control("PSHEUR2DEM")->isVisible());
     EXPECT_FALSE(general.control("PSHDEM2EUR")->isVisible());
@@ -740,7 +740,7 @@ TEST_F(ContractDialogTest, TheButtonsSaveFirstAndOpenTheirDialogs) {
         d.endDialog(1);
     });
     general.control<gui::PushButton>("PSHBEITRAG")->click();
-    EXPECT_EQ(general.control("SLEBEITRAG")->text(), "123.45");
+    EXPECT_EQ(general.control("SLEBEITRAG")->text(), "123,45");
 
     script.expectDialog("DLGORTE", [](gui::DialogWindow& d) { d.endDialog(2); });
     general

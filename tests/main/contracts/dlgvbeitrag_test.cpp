@@ -20,6 +20,7 @@
 #include "platform/os/recordingdesktop.h"
 #include "platform/runtime/number.h"
 #include "platform/runtime/strings.h"
+#include "tests/framework/fwtest.h"
 #include "tests/main/contracts/contracttest.h"
 #include "tests/support/customerdata.h"
 #include "tests/support/press.h"
@@ -245,6 +246,60 @@ TEST_F(PremiumDialog, PaymentPeriodAndPaymentKindRules) {
     EXPECT_EQ(text("ZAHLART"), "Rechnung");
 }
 
+// The net typed over with the keyboard as a user does: Ctrl+A selects the shown net, the typed
+// "232,00" replaces it (it once gave 232116.00 and a premium computed from that), every amount
+// shows a decimal comma, a digit too many is refused with a message, and no key makes the
+// premium negative.
+TEST_F(PremiumDialog, TheNetTypedOverWithTheKeyboardReplacesTheShownNet) {
+    edit(1, [](dbf::DbServer& t) {
+        t.fieldPut("NETTO", rt::Value(116.0));
+        t.fieldPut("RATENPRO", rt::Value(0.0));
+        t.fieldPut("VSTEUER", rt::Value(16.0));
+        t.fieldPut("ZAHLWEISE", rt::Value("1/1 "));
+    });
+    gui::test::ModalScript modal;
+    run(modal, [&modal](gui::DialogWindow& d) {
+        fw::SLENUMERIC& net = num(d, "SLENETTO");
+        EXPECT_EQ(net.text(), "116,00");
+        EXPECT_EQ(num(d, "SLEBEITRAG").text(), "134,56");
+        QWidget* w = net.widget();
+        net.setFocus();
+        fwtest::key(w, Qt::Key_End);
+        fwtest::key(w, Qt::Key_A, QString(QChar(1)), Qt::ControlModifier);
+        fwtest::type(w, "232,00");
+        EXPECT_EQ(net.text(), "232,00");
+        EXPECT_EQ(centsDlgvbeitrag(d, "SLENETTO"), 23200);
+        EXPECT_EQ(centsDlgvbeitrag(d, "SLEVSTEUERDM"), 3712);
+        EXPECT_EQ(centsDlgvbeitrag(d, "SLEBEITRAG"), 26912);
+        EXPECT_EQ(num(d, "SLEBEITRAG").text(), "269,12");
+        EXPECT_EQ(d.control<gui::ComboBox>("CMBVSTEUER")->text(), "16,00");
+        // No amount of the dialog shows a decimal point.
+        for (gui::Control* c : d.controls()) {
+            if (auto* amount = dynamic_cast<fw::SLENUMERIC*>(c)) {
+                EXPECT_EQ(amount->text().find('.'), std::string::npos) << amount->name();
+            }
+        }
+
+        // The minus key does not make the premium negative.
+        fwtest::key(w, Qt::Key_Home);
+        fwtest::type(w, "-");
+        EXPECT_EQ(net.text(), "232,00");
+        // A digit more than the field holds is refused with a message; the net stays whole.
+        fwtest::key(w, Qt::Key_A, QString(QChar(1)), Qt::ControlModifier);
+        const std::string full(net.integerDigits(), '9');
+        fwtest::type(w, full);
+        modal.expectBox(gui::BoxAnswer::Ok, "zu groß für dieses Feld");
+        fwtest::type(w, "9");
+        EXPECT_EQ(net.text(), full + ",00");
+        EXPECT_TRUE(testsupport::screenshot(d.frameWidget(), "premium_dialog_typed"));
+        fwtest::key(w, Qt::Key_A, QString(QChar(1)), Qt::ControlModifier);
+        fwtest::type(w, "232,00");
+        press(d, "PSHOK");
+    });
+    EXPECT_EQ(rt::toCents(number("NETTO")), 23200);
+    EXPECT_EQ(rt::toCents(number("BEITRAG")), 26912);
+}
+
 // A stored rate that no list entry shows stays the rate, in the computation and on saving.
 TEST_F(PremiumDialog, AStoredRateOutsideTheListIsKept) {
     edit(1, [](dbf::DbServer& t) {
@@ -289,7 +344,7 @@ TEST_F(PremiumDialog, SavedYearlyNetIsProposedAndSavedAgain) {
                 press(l, "PSHOK");
             });
             modal.expectBox(gui::BoxAnswer::Ok,
-                            "Das Jahresnetto von EUR 1250.00 der Allgemeine und dem Risiko "
+                            "Das Jahresnetto von EUR 1250,00 der Allgemeine und dem Risiko "
                             "Einfamilienhaus wurde gespeichert. Beim Anlegen eines Vertrags mit "
                             "gleichem Risiko wird der Betrag automatisch eingefügt.");
         });

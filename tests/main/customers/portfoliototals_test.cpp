@@ -102,7 +102,7 @@ TEST_F(PortfolioTest, TheInfoColumnShowsTheFiguresOrDashesWhenSwitchedOff) {
     GETSETGLOBAL("GESELLADRESSNR", "200002");
     openWindow();
     SUBINFO& info = *page().subInfo();
-    EXPECT_EQ(info.control("TXTJBRUTTODM")->text(), "EUR 604.52");
+    EXPECT_EQ(info.control("TXTJBRUTTODM")->text(), "EUR 604,52");
     EXPECT_EQ(info.control("TXTANZAHLVEIGEN")->text(), "2");
     page().INFOPASSIV();
     EXPECT_EQ(info.control("TXTJBRUTTODM")->text(), "---");

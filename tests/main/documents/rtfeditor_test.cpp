@@ -341,8 +341,8 @@ TEST_F(EditorTest, ParagraphDialogShowsAndSetsTheParagraph) {
     script.expectDialog("DLGMARGINS", [](gui::DialogWindow& d) {
         auto& m = static_cast<documents::DLGMARGINS&>(d);
         EXPECT_EQ(d.caption(), "Paragraph");
-        EXPECT_EQ(m.LEFTMARGINSLE()->text(), " 1.00 cm");
-        EXPECT_EQ(m.RIGHTMARGINSLE()->text(), " 0.00 cm");
+        EXPECT_EQ(m.LEFTMARGINSLE()->text(), " 1,00 cm");
+        EXPECT_EQ(m.RIGHTMARGINSLE()->text(), " 0,00 cm");
         EXPECT_EQ(m.ALIGNMENTCB()->text(), "Left");
         m.LEFTMARGINSLE()->setText("2,5 cm");
         m.FIRSTLINESLE()->setText(" 0.50 cm");

@@ -65,7 +65,7 @@ TEST_F(DisabilityPage, SavesEveryFieldAndKeepsTypedTextsWithinTheirFields) {
 
     auto dialog = open(number_);
     EXPECT_EQ(combo(*dialog, "CMBVERWENDUNG").text(), "Rentenzuwachs");
-    EXPECT_EQ(number(*dialog, "SLEDYNAMIK").text(), "3.50");
+    EXPECT_EQ(number(*dialog, "SLEDYNAMIK").text(), "3,50");
     close(*dialog);
     EXPECT_EQ(rowsWith("VBUSelb.dbf", number_), 1);
 }
@@ -77,9 +77,9 @@ TEST_F(DisabilityPage, ConvertsOnlyTheYearlyPension) {
     number(*dialog, "SLEDYNAMIK").VALUE(5);
     page(*dialog).PSHSPEICHERN();
     dialog->SPARTEDEM2EUR();
-    EXPECT_EQ(number(*dialog, "SLEBURENTE").text(), "51129.19");
+    EXPECT_EQ(number(*dialog, "SLEBURENTE").text(), "51129,19");
     EXPECT_EQ(number(*dialog, "SLEKARENZ").text(), "6");
-    EXPECT_EQ(number(*dialog, "SLEDYNAMIK").text(), "5.00");
+    EXPECT_EQ(number(*dialog, "SLEDYNAMIK").text(), "5,00");
     close(*dialog);
     EXPECT_DOUBLE_EQ(field("BURENTE").asNumber(), 51129.19);
 }

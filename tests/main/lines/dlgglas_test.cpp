@@ -167,7 +167,7 @@ TEST_F(GlassPageTest, PaneModeTakesThePaneTotalAlsoWhenTheLastPaneIsDeleted) {
     EXPECT_FALSE(page.control("SLEGPWERT")->isEnabled());
     EXPECT_FALSE(page.control("TXTGLASWERT")->isEnabled());
     EXPECT_DOUBLE_EQ(shown(page, "SLEGPNETTO"), 19.80);
-    EXPECT_EQ(listed(page, 7), (std::vector<std::string>{"12.50", "7.30"}));
+    EXPECT_EQ(listed(page, 7), (std::vector<std::string>{"12,50", "7,30"}));
 
     gui::test::ModalScript script;
     // Nothing selected: a hint, nothing else.

@@ -161,7 +161,7 @@ TEST_F(HouseholdPage, ShowsEditsAndSavesEveryField) {
     auto dialog = open(plain_);
     EXPECT_EQ(page(*dialog).control("CMBBAUART")->text(), "  I");
     EXPECT_EQ(page(*dialog).control("CMBWOHNUNG")->text(), "Mieter");
-    EXPECT_EQ(amount(*dialog, "SLESB").text(), "150.50");
+    EXPECT_EQ(amount(*dialog, "SLESB").text(), "150,50");
     EXPECT_TRUE(box(*dialog, "CHKGEFRIER").isChecked());
     dialog->tabs().selectTab("DLGHAUSRAT");
     EXPECT_TRUE(testsupport::screenshot(dialog->frameWidget(), "dlghausrat"));
@@ -239,8 +239,8 @@ TEST_F(HouseholdPage, ConvertsItsFourAmounts) {
         dialog->general()->PSHDEM2EUR();
         EXPECT_EQ(amount(*dialog, "SLEHVERSSUMME").text(), "51129");
         EXPECT_EQ(amount(*dialog, "SLEUVERZICHTD").text(), "25564");
-        EXPECT_EQ(amount(*dialog, "SLESB").text(), "153.39");
-        EXPECT_EQ(amount(*dialog, "SLEFAHRWERT").text(), "204.52");
+        EXPECT_EQ(amount(*dialog, "SLESB").text(), "153,39");
+        EXPECT_EQ(amount(*dialog, "SLEFAHRWERT").text(), "204,52");
         EXPECT_EQ(amount(*dialog, "SLEWERTSACHEN").text(), "20") << "a share is no amount";
         close(*dialog);
     }

@@ -94,7 +94,7 @@ TEST_F(HealthPageTest, SavesThePageAndShowsItAgain) {
         auto dialog = open(number_);
         DLGKRANKEN& p = page(*dialog);
         EXPECT_EQ(p.control("SLEKOMTARIF")->text(), "KOMPAKT-99");
-        EXPECT_EQ(p.control("SLEAMBBEITRAG")->text(), "123.45");
+        EXPECT_EQ(p.control("SLEAMBBEITRAG")->text(), "123,45");
         EXPECT_EQ(p.control("CMBTG2GESELL")->text(), "Mittelrhein");
         close(*dialog);
     }
@@ -138,7 +138,7 @@ TEST_F(HealthPageTest, SupplementDialogWritesIntoThePagesRow) {
     });
     script.expectDialog("Zusatzversicherungen", [](gui::DialogWindow& d) {
         EXPECT_EQ(rt::trim(d.control("SLETGZTARIF1")->text()), "TGZ-A");
-        EXPECT_EQ(d.control("SLETGZK1BETR")->text(), "55.50");
+        EXPECT_EQ(d.control("SLETGZK1BETR")->text(), "55,50");
         EXPECT_EQ(d.control("CMBTGZ1GESELL")->text(), "Zentral");
         EXPECT_EQ(d.control("SLEZAHZKFO")->text(), "75");
         d.control("SLETGZTARIF1")->setText("VERWORFEN");
@@ -198,7 +198,7 @@ TEST_F(HealthPageTest, CurrencySwitchConvertsPageAndSupplementAmounts) {
         auto dialog = open(number_);
         page(*dialog).control<fw::SLENUMERIC>("SLEKOMBEITRAG")->VALUE(9);  // unsaved
         dialog->SPARTEDEM2EUR();
-        EXPECT_EQ(page(*dialog).control("SLEKOMBEITRAG")->text(), "204.52");
+        EXPECT_EQ(page(*dialog).control("SLEKOMBEITRAG")->text(), "204,52");
         close(*dialog);
     }
     for (const Case& k : cases) EXPECT_DOUBLE_EQ(field(k.field).asNumber(), k.after) << k.field;

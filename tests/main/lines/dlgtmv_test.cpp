@@ -73,14 +73,14 @@ TEST_F(MachineryPage, AddsChangesAndSumsMachinesAndConfirmsThePremium) {
         DLGTVMASCH& added = *p.editors().back();
         EXPECT_EQ(numeric(added, "SLEMPOSIT").VALUE(), 3);
         enter(added, "Fräse", 10000, 2.5, 1.5, 1.2);
-        EXPECT_EQ(numeric(added, "SLEMVSU371").text(), "4000.00");
-        EXPECT_EQ(numeric(added, "SLEMNTOJP").text(), "7.20");
+        EXPECT_EQ(numeric(added, "SLEMVSU371").text(), "4000,00");
+        EXPECT_EQ(numeric(added, "SLEMNTOJP").text(), "7,20");
         added.control<gui::PushButton>("PSHOK")->click();
         EXPECT_TRUE(p.editors().empty());
         ASSERT_EQ(list(p).rowCount(), 3);
         EXPECT_EQ(list(p).rowText(2, 1), "Fräse");
-        EXPECT_EQ(numeric(p, "SLETMVSUMMEVSUNEU").text(), "10000.00");
-        EXPECT_EQ(numeric(p, "SLETMVSUMMENTOJP").text(), "7.20");
+        EXPECT_EQ(numeric(p, "SLETMVSUMMEVSUNEU").text(), "10000,00");
+        EXPECT_EQ(numeric(p, "SLETMVSUMMENTOJP").text(), "7,20");
 
         // Changing the first machine: the factor 0 takes the list price as 3/71 sum.
         list(p).selectRow(0);
@@ -89,11 +89,11 @@ TEST_F(MachineryPage, AddsChangesAndSumsMachinesAndConfirmsThePremium) {
         DLGTVMASCH& changed = *p.editors().back();
         EXPECT_EQ(changed.control("SLEMART")->text().substr(0, 12), "Drehmaschine");
         enter(changed, "Drehbank", 1234.56, 0, 2, 1);
-        EXPECT_EQ(numeric(changed, "SLEMVSU371").text(), "1234.56");
+        EXPECT_EQ(numeric(changed, "SLEMVSU371").text(), "1234,56");
         changed.control<gui::PushButton>("PSHOK")->click();
-        EXPECT_EQ(numeric(p, "SLETMVSUMMEVSUNEU").text(), "11234.56");
-        EXPECT_EQ(numeric(p, "SLETMVSUMMEVSU371").text(), "5234.56");
-        EXPECT_EQ(numeric(p, "SLETMVSUMMENTOJP").text(), "9.67");  // 7.20 + 2.47
+        EXPECT_EQ(numeric(p, "SLETMVSUMMEVSUNEU").text(), "11234,56");
+        EXPECT_EQ(numeric(p, "SLETMVSUMMEVSU371").text(), "5234,56");
+        EXPECT_EQ(numeric(p, "SLETMVSUMMENTOJP").text(), "9,67");  // 7.20 + 2.47
 
         // "&Abbrechen" writes nothing.
         list(p).selectRow(2);
@@ -151,11 +151,11 @@ TEST_F(MachineryPage, ConvertsThePositionsAmounts) {
     enter(*p.editors().back(), "Drehmaschine", 10000, 2.5, 1.5, 1.2);
     p.editors().back()->control<gui::PushButton>("PSHOK")->click();
     dialog->general()->PSHDEM2EUR();
-    EXPECT_EQ(list(p).rowText(0, 7), "5112.92");
-    EXPECT_EQ(list(p).rowText(0, 8), "2045.17");
-    EXPECT_EQ(list(p).rowText(0, 11), "3.68");
-    EXPECT_EQ(list(p).rowText(0, 6), "2.5000");
-    EXPECT_EQ(numeric(p, "SLETMVSUMMENTOJP").text(), "3.68");
+    EXPECT_EQ(list(p).rowText(0, 7), "5112,92");
+    EXPECT_EQ(list(p).rowText(0, 8), "2045,17");
+    EXPECT_EQ(list(p).rowText(0, 11), "3,68");
+    EXPECT_EQ(list(p).rowText(0, 6), "2,5000");
+    EXPECT_EQ(numeric(p, "SLETMVSUMMENTOJP").text(), "3,68");
     close(*dialog);
     EXPECT_DOUBLE_EQ(stored("Vertrag.dbf", number_, "NETTO").asNumber(), 3.68);
 }

@@ -71,11 +71,11 @@ TEST_F(BuildingPageTest, ComputesTheValueWhileTypingAndSavesEveryField) {
         EXPECT_EQ(dialog->tabs().tabCaption("DLGWOHN"), "  Wohngebäude  ");
         EXPECT_EQ(shown(*dialog, "TXTNEUWERTFAKTOR"), "gleitender Neuwertfaktor 2026:");
         EXPECT_EQ(shown(*dialog, "TXTVERSICHERUNGSWERT"), "Versicherungswert 2026:");
-        EXPECT_EQ(shown(*dialog, "SLEFAKTOR"), "1.50");
-        EXPECT_EQ(shown(*dialog, "SLEWERT"), "0.00");
+        EXPECT_EQ(shown(*dialog, "SLEFAKTOR"), "1,50");
+        EXPECT_EQ(shown(*dialog, "SLEWERT"), "0,00");
 
         p.control("SLEWERT1914")->setText("20000");
-        EXPECT_EQ(shown(*dialog, "SLEWERT"), "30000.00") << "recomputed at once";
+        EXPECT_EQ(shown(*dialog, "SLEWERT"), "30000,00") << "recomputed at once";
         p.control("CMBBAUART")->setText("Fertighaus III");
         p.control("CMBTARIFZONE")->setText("IV");
         p.control("CMBDACH")->setText("weich");
@@ -113,7 +113,7 @@ TEST_F(BuildingPageTest, ComputesTheValueWhileTypingAndSavesEveryField) {
     // A second opening appends nothing and shows the stored values.
     {
         auto dialog = open(number_);
-        EXPECT_EQ(shown(*dialog, "SLEWERT1914"), "20000.00");
+        EXPECT_EQ(shown(*dialog, "SLEWERT1914"), "20000,00");
         EXPECT_EQ(shown(*dialog, "CMBBAUART"), "Fertighaus III");
         EXPECT_EQ(shown(*dialog, "SLEGRUNDDAT"), "03.11.2025");
         EXPECT_EQ(rt::trim(shown(*dialog, "SLEVORGES")), "Altversicherer");
@@ -128,8 +128,8 @@ TEST_F(BuildingPageTest, TakesANewFactorOfTheSettings) {
     setFactor("2.00");
     {
         auto dialog = open(number_);
-        EXPECT_EQ(shown(*dialog, "SLEFAKTOR"), "2.00");
-        EXPECT_EQ(shown(*dialog, "SLEWERT"), "20000.00");
+        EXPECT_EQ(shown(*dialog, "SLEFAKTOR"), "2,00");
+        EXPECT_EQ(shown(*dialog, "SLEWERT"), "20000,00");
         close(*dialog);
     }
     EXPECT_DOUBLE_EQ(storedNumber("FAKTOR"), 2);
@@ -149,8 +149,8 @@ TEST_F(BuildingPageTest, FallsBackToTheStoredFactorAndSaysSo) {
             gui::test::ModalScript script;
             script.expectBox(gui::BoxAnswer::Ok, "kein gleitender Neuwertfaktor");
             auto dialog = open(number_);
-            EXPECT_EQ(shown(*dialog, "SLEFAKTOR"), "1.20");
-            EXPECT_EQ(shown(*dialog, "SLEWERT"), "12000.00");
+            EXPECT_EQ(shown(*dialog, "SLEFAKTOR"), "1,20");
+            EXPECT_EQ(shown(*dialog, "SLEWERT"), "12000,00");
             page(*dialog).PSHEINLESEN();  // once per page
             close(*dialog);
         }
@@ -163,8 +163,8 @@ TEST_F(BuildingPageTest, FallsBackToTheStoredFactorAndSaysSo) {
 TEST_F(BuildingPageTest, NewContractWithoutFactorShowsZeroQuietly) {
     {
         auto dialog = open(number_);
-        EXPECT_EQ(shown(*dialog, "SLEFAKTOR"), "0.00");
-        EXPECT_EQ(shown(*dialog, "SLEWERT"), "0.00");
+        EXPECT_EQ(shown(*dialog, "SLEFAKTOR"), "0,00");
+        EXPECT_EQ(shown(*dialog, "SLEWERT"), "0,00");
         close(*dialog);
     }
     EXPECT_DOUBLE_EQ(storedNumber("WERT"), 0);
@@ -179,9 +179,9 @@ TEST_F(BuildingPageTest, CurrencySwitchConvertsTheStoredAmounts) {
         auto dialog = open(number_);
         page(*dialog).control("SLEWERT1914")->setText("55555");  // unsaved, replaced
         dialog->SPARTEDEM2EUR();
-        EXPECT_EQ(shown(*dialog, "SLEWERT1914"), "10225.84");
-        EXPECT_EQ(shown(*dialog, "SLEWERT"), "15338.76");
-        EXPECT_EQ(shown(*dialog, "SLESB"), "511.29");
+        EXPECT_EQ(shown(*dialog, "SLEWERT1914"), "10225,84");
+        EXPECT_EQ(shown(*dialog, "SLEWERT"), "15338,76");
+        EXPECT_EQ(shown(*dialog, "SLESB"), "511,29");
         close(*dialog);
     }
     EXPECT_DOUBLE_EQ(storedNumber("WERT1914"), 10225.84);
@@ -197,7 +197,7 @@ TEST_F(BuildingPageTest, ReportsAValueTooLargeForItsField) {
     {
         auto dialog = open(number_);
         page(*dialog).control("SLEWERT1914")->setText("999999999.99");
-        EXPECT_EQ(shown(*dialog, "SLEWERT"), "0.00");
+        EXPECT_EQ(shown(*dialog, "SLEWERT"), "0,00");
         gui::test::ModalScript script;
         script.expectBox(gui::BoxAnswer::Ok, "zu groß");
         close(*dialog);

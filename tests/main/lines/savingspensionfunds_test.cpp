@@ -112,15 +112,15 @@ TEST_F(PeripheryPagesTest, BuildingSavingsPageSavesEveryControl) {
     const rt::Value allocation(rt::makeDate(2005, 7, 1));
     roundTrip("Bausparen", "DLGBAUSP", "VBausp.dbf", "  Bausparen  ",
               {{"CHKOPTION", rt::Value(true), "OPTION", rt::Value(true), nullptr},
-               {"SLEBAUSPSUMME", n(100000), "BAUSPSUMME", n(100000), "100000.00"},
-               {"SLEREGELSPAR", n(500), "REGELSPAR", n(500), "500.00"},
-               {"SLETILGUNG", n(6), "TILGUNG", n(6), "6.00"},
-               {"SLEMINDEST", n(40), "MINDEST", n(40), "40.00"},
-               {"SLEZIELZAHL", n(290), "ZIELZAHL", n(290), "290.00"},
-               {"SLEABSCHLGEB", n(1000), "ABSCHLGEB", n(1000), "1000.00"},
-               {"SLEKONTOGEB", n(18), "KONTOGEB", n(18), "18.00"},
-               {"SLEGZINS", n(1.5), "GZINS", n(1.5), "1.50"},
-               {"SLEDZINS", n(4.75), "DZINS", n(4.75), "4.75"},
+               {"SLEBAUSPSUMME", n(100000), "BAUSPSUMME", n(100000), "100000,00"},
+               {"SLEREGELSPAR", n(500), "REGELSPAR", n(500), "500,00"},
+               {"SLETILGUNG", n(6), "TILGUNG", n(6), "6,00"},
+               {"SLEMINDEST", n(40), "MINDEST", n(40), "40,00"},
+               {"SLEZIELZAHL", n(290), "ZIELZAHL", n(290), "290,00"},
+               {"SLEABSCHLGEB", n(1000), "ABSCHLGEB", n(1000), "1000,00"},
+               {"SLEKONTOGEB", n(18), "KONTOGEB", n(18), "18,00"},
+               {"SLEGZINS", n(1.5), "GZINS", n(1.5), "1,50"},
+               {"SLEDZINS", n(4.75), "DZINS", n(4.75), "4,75"},
                {"SLEZUTEILUNG", allocation, "ZUTEILUNG", allocation, "01.07.2005"}},
               "lines_dlgbausp");
 }
@@ -142,7 +142,7 @@ TEST_F(PeripheryPagesTest, StatutoryPensionPageSavesEveryControl) {
     std::vector<std::string> controls, texts;
     for (const std::string& name : names) controls.push_back("SLE" + name);
     for (std::size_t i = 0; i < names.size(); ++i)
-        texts.push_back(rt::ntrim(100.0 + double(i) + 0.25, 2));
+        texts.push_back(rt::germanNumber(100.0 + double(i) + 0.25, 2));
     for (std::size_t i = 0; i < names.size(); ++i)
         entries.push_back({controls[i].c_str(), n(100.0 + double(i) + 0.25), names[i].c_str(),
                            n(100.0 + double(i) + 0.25), texts[i].c_str()});

@@ -151,7 +151,7 @@ TEST_F(ReminderPages, ContractPagesListSortFilterAndTotal) {
             const auto& open = p.browser()->ColumnOpenList();
             for (std::size_t i = 0; i < open.size(); ++i)
                 if (rt::upper(open[i]->FieldSym().name()) == "BEITRAG") premium = int(i) + 1;
-            EXPECT_EQ(p.browser()->footerText(premium), rt::ntrim(total, 2));
+            EXPECT_EQ(p.browser()->footerText(premium), rt::germanNumber(total, 2));
         }
         EXPECT_EQ(p.control(p.spec().printButton)->isEnabled(), all > 0);
     }
@@ -167,7 +167,7 @@ TEST_F(ReminderPages, ContractPagesListSortFilterAndTotal) {
                   std::size_t(std::count(insurers.begin(), insurers.end(), insurer)), insurer));
     EXPECT_EQ(arrears.control("TXTANZAHLGESAMT")->text(), std::to_string(insurers.size()));
     EXPECT_DOUBLE_EQ(arrears.RUECKSTANDSUMME(), sum(column(arrears, "Rueckstand")));
-    EXPECT_EQ(arrears.browser()->footerText(10), rt::ntrim(arrears.RUECKSTANDSUMME(), 2));
+    EXPECT_EQ(arrears.browser()->footerText(10), rt::germanNumber(arrears.RUECKSTANDSUMME(), 2));
     // A caption click sorts by the column; a column without a sort key changes nothing.
     arrears.CAPTIONCLICK({arrears.browser(), 0, 2});
     std::vector<std::string> names = column(arrears, "NName");
@@ -228,7 +228,7 @@ TEST_F(ReminderPages, ContractStateBoxes) {
     EXPECT_EQ(p.ARRAYSERVER()->countVisible(), 0u);
     EXPECT_EQ(p.control("TXTANZAHLSELEKT")->text(), "0");
     EXPECT_EQ(p.control("TXTANZAHLGESAMT")->text(), std::to_string(states.size()));
-    EXPECT_EQ(p.browser()->footerText(8), "0.00");
+    EXPECT_EQ(p.browser()->footerText(8), "0,00");
     EXPECT_FALSE(p.control("PSHMEMOABLKUENDDRUCKEN")->isEnabled());
 
     clickBox(p, "CHKEIGEN");

@@ -155,7 +155,7 @@ TEST_F(ListReportTest, ContractListSumsItsAmountsByTheCurrencyOfEachRecord) {
         bool found = false;
         for (const report::TextItem& t : last.texts())
             found = found || (t.y == label->y &&
-                              t.text == rt::alltrim(rt::str(rt::fromCents(cents), 15, 2)));
+                              t.text == rt::alltrim(rt::germanStr(rt::fromCents(cents), 15, 2)));
         EXPECT_TRUE(found) << "sum of " << word;
     }
     // A second run (printing from the preview) starts afresh: the same pages, the same sums.

@@ -148,9 +148,9 @@ TEST_F(MemoReportTest, LongListBreaksOverPagesWithItsHeadingsAndEndsWithTheTotal
     for (int i = 40; i >= 1; --i) expected.push_back("P-" + std::to_string(1000 + i));
     EXPECT_EQ(printed, expected);
     // The total handed over by the page, not a sum of what was printed.
-    EXPECT_NE(rec.page(rec.pageCount()).findText("Summe Beitrag in EUR: 8210.00"), nullptr);
+    EXPECT_NE(rec.page(rec.pageCount()).findText("Summe Beitrag in EUR: 8210,00"), nullptr);
     // The amount stands right-aligned in ten places.
-    EXPECT_NE(rec.page(1).findText("    400.25"), nullptr);
+    EXPECT_NE(rec.page(1).findText("    400,25"), nullptr);
     // The page's rows were not moved or reordered.
     EXPECT_EQ(rows->order(), 1);
 }
@@ -188,8 +188,8 @@ TEST_F(MemoReportTest, AmountsAreNamedByTheDisplayCurrency) {
         const report::TextItem* arrears = pg.findTextContaining("Summe Rückstand in " + w + ": ");
         ASSERT_NE(arrears, nullptr) << c.display;
         if (w == "EUR") {
-            EXPECT_EQ(total->text, "Summe Beitrag in EUR:200.50");
-            EXPECT_EQ(arrears->text, "Summe Rückstand in EUR: 42.25");
+            EXPECT_EQ(total->text, "Summe Beitrag in EUR:200,50");
+            EXPECT_EQ(arrears->text, "Summe Rückstand in EUR: 42,25");
         }
         EXPECT_NE(pg.findText("01.02.2026"), nullptr) << c.display;
     }
@@ -244,11 +244,11 @@ TEST_F(MemoReportTest, CancellationListsPrintTheEndDateAndTheChosenStates) {
     EXPECT_NE(a.page(1).findText("Memo anstehende Kündigungen"), nullptr);
     EXPECT_NE(a.page(1).findText("Eigen , Fremd"), nullptr);
     EXPECT_NE(a.page(1).findText("29.04.2004"), nullptr);
-    EXPECT_NE(a.page(1).findText("Summe Beiträge in EUR: 50.00"), nullptr);
+    EXPECT_NE(a.page(1).findText("Summe Beiträge in EUR: 50,00"), nullptr);
     EXPECT_NE(b.page(1).findText("Memo nicht gekündigte/nicht verlängerte Verträge"), nullptr);
     EXPECT_NE(b.page(1).findText("<Alle>"), nullptr);
     EXPECT_NE(b.page(1).findText("01.01.1999"), nullptr);
-    EXPECT_NE(b.page(1).findText("Summe Beiträge in EUR: 70.00"), nullptr);
+    EXPECT_NE(b.page(1).findText("Summe Beiträge in EUR: 70,00"), nullptr);
     EXPECT_EQ(kuend.frame().title, "Report anstehende Kündigungen ");
     EXPECT_EQ(ablKuend.frame().jobName, "rptMemoAblKuend");
 }
@@ -640,7 +640,7 @@ TEST_F(MemoCalendarTest, DayReportAndListAsPdf) {
     const std::string listText = rpttest::pdfOf(list, "memo-storno-list");
     for (const char* part : {"Memo stornogefährdete Verträge",
                              "aktuelle Selektion:", "Gesellschaft =", "Beitrag in EUR", "P-77",
-                             "1234.50", "Summe Beitrag in EUR: 1234.50"})
+                             "1234,50", "Summe Beitrag in EUR: 1234,50"})
         EXPECT_NE(listText.find(part), std::string::npos) << part;
 }
 

@@ -87,7 +87,7 @@ TEST_F(ClaimSheet, EachClaimOnItsOwnPageWithItsHeaderFooterAndCurrency) {
             nullptr)
             << n;
         const std::string deductible =
-            "0" + std::to_string(n) + ".04.2025  " + words[n - 1] + "      250.00";
+            "0" + std::to_string(n) + ".04.2025  " + words[n - 1] + "      250,00";
         const report::TextItem& amount = recordtest::item(page, deductible);
         EXPECT_NEAR(recordtest::cm(amount.x), 6, 0.02);
         EXPECT_EQ(amount.y, recordtest::item(page, "Selbstbehalt verrechnet am/von:").y);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <regex>
 
 #include "main/reports/reportclasses.h"
 #include "main/reports/rptvertrag.h"
@@ -157,10 +158,10 @@ TEST_F(SheetTest, FirstPageOfAHouseholdContract) {
     ASSERT_NE(ende, nullptr);
     EXPECT_NEAR(cm(ende->x), 8.5, kTolerance);
     EXPECT_EQ(ende->y, find(p, "Beginn:")->y);
-    // The discount rounded to a whole amount in nine places.
+    // The discount with its cents and a decimal comma, in twelve places.
     const report::TextItem* discount = startingWith(p, "Nachlaß: ");
     ASSERT_NE(discount, nullptr);
-    EXPECT_EQ(valueBeside(p, discount->text).substr(0, 14), "EUR        13 ");
+    EXPECT_EQ(valueBeside(p, discount->text).substr(0, 17), "EUR        12,60 ");
     EXPECT_NE(find(p, "Zahlweise/Art/vonKonto:"), nullptr);
     EXPECT_EQ(valueBeside(p, "Glasversicherung ?"), c.glass ? "individuell" : "Nein");
     EXPECT_TRUE(valueBeside(p, "Wohnfläche:").starts_with("qm "));
@@ -524,7 +525,11 @@ TEST(SheetTexts, BrokerMandateCustomerLineAndNoteLines) {
 
 TEST_F(SheetTest, APdfOfTheSheetReadsBackAndRendersItsFirstPage) {
     const testdata::Contract& c = contractOf("Kraftfahrt");
-    change(c.number, {{"NOTIZEN", "Fahrzeug mit Anhängerkupplung."}});
+    change(c.number, {{"NOTIZEN", "Fahrzeug mit Anhängerkupplung."},
+                      {"BEITRAG", "500"},
+                      {"NACHLASS1", "80"},
+                      {"ZUSCHLAG2", "0"},
+                      {"NETTO", "1148.85"}});
     position(c);
     RPTVERTRAG sheet(address_, contractServer_, c.adressnr, false);
     sheet.setProgramFolder(folder_);
@@ -537,6 +542,11 @@ TEST_F(SheetTest, APdfOfTheSheetReadsBackAndRendersItsFirstPage) {
          {"Kraftfahrt", "Vertrag:", "Deckungskarte Nr.:", "Hubraum:", "Art Sonderzubehör/Wert:",
           "Fahrzeug mit Anhängerkupplung.", "Druck: 12. Dezember 2026"})
         EXPECT_NE(text.find(part), std::string::npos) << part;
+    // Amounts with two decimals and a decimal comma, never a decimal point.
+    for (const char* amount : {"EUR +500,00", "EUR +80,00", "EUR +0,00", "EUR +1148,85"})
+        EXPECT_TRUE(std::regex_search(text, std::regex(amount))) << amount << "\n" << text;
+    EXPECT_FALSE(std::regex_search(text, std::regex("EUR +-?[0-9]+(\\.[0-9]+)?( |$)")));
+    EXPECT_FALSE(std::regex_search(text, std::regex("[0-9]\\.[0-9]{2}( |$)"))) << text;
 
     EXPECT_TRUE(testsupport::screenshotOfPdf(pdf, "data_sheet", 80));
 }

@@ -176,11 +176,11 @@ TEST_F(EvaluationReports, StatisticsPrintLineBlocksWithTheirTotalsAndTheSelectio
     // The description cut to 24 characters.
     EXPECT_TRUE(has(page, "Hausrat Basis mit sehr l"));
     EXPECT_EQ(rowOf(page, "40200"),
-              (std::vector<std::string>{"2", "1", "10.00", "12.00", "1", "100.25", "101.25",
-                                        "200.50", "205.50", "40200", "Hausrat Komfort"}));
+              (std::vector<std::string>{"2", "1", "10,00", "12,00", "1", "100,25", "101,25",
+                                        "200,50", "205,50", "40200", "Hausrat Komfort"}));
     EXPECT_EQ(rowOf(page, "Gesamt Hausrat"),
-              (std::vector<std::string>{"5", "2", "20.00", "24.00", "3", "150.38", "152.38",
-                                        "300.75", "310.75", "Gesamt Hausrat"}));
+              (std::vector<std::string>{"5", "2", "20,00", "24,00", "3", "150,38", "152,38",
+                                        "300,75", "310,75", "Gesamt Hausrat"}));
     EXPECT_EQ(rowOf(page, "Gesamt Unfall").at(0), "1");
     EXPECT_TRUE(has(page, "alle Werte in EURO"));
     EXPECT_TRUE(has(page, "Druck: 17. März 2026"));
@@ -211,8 +211,8 @@ TEST_F(EvaluationReports, EmptyStatisticsPrintOnePageWithAZeroTotal) {
     const report::Recorder rec = fullRun(report);
     ASSERT_EQ(rec.pageCount(), 1);
     EXPECT_EQ(rowOf(rec.page(1), "Gesamt "),
-              (std::vector<std::string>{"0", "0", "0.00", "0.00", "0", "0.00", "0.00", "0.00",
-                                        "0.00", "Gesamt "}));
+              (std::vector<std::string>{"0", "0", "0,00", "0,00", "0", "0,00", "0,00", "0,00",
+                                        "0,00", "Gesamt "}));
     EXPECT_TRUE(has(rec.page(1), "Vertragsbeginn im Monat \"Juli\""));
 }
 
@@ -233,7 +233,7 @@ TEST_F(EvaluationReports, StatisticsOverSeveralPagesContinueTheirLineAndJumpLike
     for (int p = 1; p <= full.pageCount(); ++p) {
         if (has(full.page(p), "Gesamt Hausrat")) {
             EXPECT_EQ(rowOf(full.page(p), "Gesamt Hausrat").at(0), "45");
-            EXPECT_EQ(rowOf(full.page(p), "Gesamt Hausrat").at(7), "450.00");
+            EXPECT_EQ(rowOf(full.page(p), "Gesamt Hausrat").at(7), "450,00");
             ++totals;
         }
         if (has(full.page(p), "Gesamt Kraftfahrt")) {

@@ -268,7 +268,7 @@ TEST_F(SettingsWindow, ValuesPageReadsAndStoresItsNumbersInTheirDisplayForm) {
     folder.tarvikIni().WRITESTRING("Werte", "Haftung", "viel");
     open();
     EXPECT_EQ(field("TABWERTE", "TXTNEUWERTFAKTOR").text(), "gleitender Neuwertfaktor 2006:");
-    EXPECT_EQ(field("TABWERTE", "SLEFAKTOR").text(), "17.35");
+    EXPECT_EQ(field("TABWERTE", "SLEFAKTOR").text(), "17,35");
     EXPECT_EQ(field("TABWERTE", "SLEHAFTUNG").text(), "0");
     field("TABWERTE", "SLEFAKTOR").setValue(1.5);
     field("TABWERTE", "SLEHAFTUNG").setValue(1000000.0);
@@ -278,7 +278,7 @@ TEST_F(SettingsWindow, ValuesPageReadsAndStoresItsNumbersInTheirDisplayForm) {
     EXPECT_EQ(folder.tarvikIni().GETSTRING("Werte", "Haftung"), "1000000");
     window.reset();
     open();  // read back to the same values
-    EXPECT_EQ(field("TABWERTE", "SLEFAKTOR").text(), "1.50");
+    EXPECT_EQ(field("TABWERTE", "SLEFAKTOR").text(), "1,50");
     EXPECT_EQ(field("TABWERTE", "SLEHAFTUNG").text(), "1000000");
 }
 
@@ -417,8 +417,8 @@ TEST_F(SettingsWindow, CurrencyPageSetsCountryAndDisplayAndDropsTheReminders) {
     EXPECT_TRUE(field("TABLAND", "SLEEUROATS").isEnabled());
     EXPECT_FALSE(field("TABLAND", "SLEEURODM").isEnabled());
     EXPECT_EQ(field("TABLAND", "TXTWAEHRUNG").text(), "ATS");
-    EXPECT_EQ(field("TABLAND", "SLEEURODM").text(), "1.95583");
-    EXPECT_EQ(field("TABLAND", "SLEEUROATS").text(), "13.7603");
+    EXPECT_EQ(field("TABLAND", "SLEEURODM").text(), "1,95583");
+    EXPECT_EQ(field("TABLAND", "SLEEUROATS").text(), "13,7603");
     EXPECT_TRUE(static_cast<gui::CheckBox&>(field("TABLAND", "CHKLW")).isChecked());
 
     germany.click();
@@ -461,8 +461,8 @@ TEST_F(SettingsWindow, CurrencyPageShowsTheFixedRatesWhereNoneIsStored) {
             folder.waehrungIni().WRITESTRING("Kurs", "EuroATS", c.stored);
         }
         open();
-        EXPECT_EQ(field("TABLAND", "SLEEURODM").text(), "1.95583");
-        EXPECT_EQ(field("TABLAND", "SLEEUROATS").text(), "13.7603");
+        EXPECT_EQ(field("TABLAND", "SLEEURODM").text(), "1,95583");
+        EXPECT_EQ(field("TABLAND", "SLEEUROATS").text(), "13,7603");
         window->tabs().chooseTab("TABLAND");
         click("PSHSPEICHERN");
         EXPECT_EQ(folder.waehrungIni().GETSTRING("Kurs", "EuroDM"), "1.95583");

@@ -251,7 +251,7 @@ TEST_F(ArrayServerTest, AGridOverTheArrayFollowsItsOrderAndCaptionClicks) {
     ASSERT_TRUE(server.CreateOrder("Server:NName"));
     EXPECT_EQ(gridtest::columnTexts(browser, 2),
               (Strings{"Adam", "Adam", "Keller", "Roth", "Weber"}));
-    EXPECT_EQ(browser.cellText(1, 3), "80.00");
+    EXPECT_EQ(browser.cellText(1, 3), "80,00");
     EXPECT_TRUE(browser.rowBackground(2).has_value());
     EXPECT_FALSE(browser.rowBackground(3).has_value());
 
@@ -279,7 +279,7 @@ TEST_F(ArrayServerTest, AGridOverTheArrayFollowsItsOrderAndCaptionClicks) {
     server.fieldPut("Beitrag", 500.0);
     EXPECT_EQ(browser.rowCount(), 6);
     EXPECT_EQ(browser.CurrentRow(), 1);
-    EXPECT_EQ(browser.cellText(1, 3), "500.00");
+    EXPECT_EQ(browser.cellText(1, 3), "500,00");
 }
 
 TEST_F(ArrayServerTest, TabWritesTheCellAndTheUserGoesOnInTheSameRecord) {
@@ -319,7 +319,7 @@ TEST_F(ArrayServerTest, TabWritesTheCellAndTheUserGoesOnInTheSameRecord) {
         EXPECT_EQ(editing, c.editing) << c.name;
         if (editing) {
             EXPECT_EQ(v->currentIndex().column(), 2);
-            EXPECT_EQ(next->text(), "45.00");
+            EXPECT_EQ(next->text(), "45,00");
             QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
             QApplication::sendEvent(next, &escape);
         }

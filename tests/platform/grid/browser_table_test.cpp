@@ -121,7 +121,7 @@ TEST_F(BrowserTableTest, ShowsTheVisibleRecordsOfTheCurrentOrder) {
     server.clearFilter();
     server.setOrder(0);
     server.notify(dbf::Notification::RecordChange);
-    EXPECT_EQ(browser->cellText(1, 3), "10.00");
+    EXPECT_EQ(browser->cellText(1, 3), "10,00");
     EXPECT_EQ(browser->model()->headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(),
               "BETRAG");
     EXPECT_EQ(browser->model()->data(browser->model()->index(0, 2), Qt::TextAlignmentRole).toInt() &

@@ -4,6 +4,7 @@
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/checkbox.h"
 #include "platform/gui/datawindow.h"
+#include "platform/gui/modalscript.h"
 #include "platform/gui/multilineedit.h"
 #include "platform/gui/pushbutton.h"
 #include "platform/gui/singlelineedit.h"
@@ -89,7 +90,7 @@ protected:
 
 TEST_F(BindingTest, ControlsNamedAfterFieldsShowTheCurrentRecord) {
     EXPECT_EQ(name->text(), "Meier");
-    EXPECT_EQ(amount->text(), "1234.50");
+    EXPECT_EQ(amount->text(), "1234,50");
     EXPECT_EQ(date->text(), "01.02.2003");
     EXPECT_TRUE(active->isChecked());
     EXPECT_EQ(memo->text(), "erste\r\nZeile");
@@ -106,7 +107,7 @@ TEST_F(BindingTest, ControlsNamedAfterFieldsShowTheCurrentRecord) {
     EXPECT_EQ(name->text(), "Meier");
     ASSERT_TRUE(server.append());
     EXPECT_EQ(name->text(), "");
-    EXPECT_EQ(amount->text(), "0.00");
+    EXPECT_EQ(amount->text(), "0,00");
 }
 
 TEST_F(BindingTest, WhatTheUserTypedIsWrittenBeforeTheServerLeavesTheRecord) {
@@ -141,6 +142,26 @@ TEST_F(BindingTest, ACommandFindsTheEditedValueInTheBuffer) {
     EXPECT_TRUE(window.runCommand("PSHPRUEFEN"));
     EXPECT_DOUBLE_EQ(server.fieldGet("BETRAG").asNumber(), 99.95);
     EXPECT_EQ(server.fieldGet("DATUM").asDate(), rt::makeDate(2024, 12, 24));
+}
+
+// An amount typed the German way is read as the user means it; one wider than its field is
+// refused with a message and never reaches the table (as stars or cut).
+TEST_F(BindingTest, AmountsAreReadWithTheDecimalCommaAndATooWideOneIsRefused) {
+    amount->setText("");
+    gui::testing::typeText(line(amount), "1.234,56");
+    ASSERT_TRUE(window.save());
+    EXPECT_DOUBLE_EQ(server.fieldGet("BETRAG").asNumber(), 1234.56);
+
+    amount->setText("");
+    gui::testing::typeText(line(amount), "12345678,5");
+    gui::test::ModalScript script;
+    script.expectBox(gui::BoxAnswer::Ok, "höchstens 7 Stellen");
+    EXPECT_FALSE(window.save());
+    EXPECT_EQ(amount->text(), "12345678,5") << "the entry stays for correction";
+    dbf::DbServer other;
+    ASSERT_TRUE(other.open(path));
+    EXPECT_DOUBLE_EQ(other.fieldGet("BETRAG").asNumber(), 1234.56);
+    EXPECT_EQ(other.fieldGetRaw("BETRAG").find('*'), std::string::npos);
 }
 
 TEST_F(BindingTest, FocusLossWritesTheControl) {

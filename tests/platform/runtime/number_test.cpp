@@ -125,6 +125,43 @@ TEST(NumberTest, ValReadsTheLeadingNumber) {
     EXPECT_FALSE(std::signbit(val("-0")));
 }
 
+TEST(NumberTest, GermanTextsShowTheDecimalCommaAndReadBothMarks) {
+    struct Shown {
+        double n;
+        int dec;
+        bool thousands;
+        const char* expected;
+    } shown[] = {
+        {604.52, 2, false, "604,52"},
+        {0, 2, false, "0,00"},
+        {80, 2, false, "80,00"},
+        {-1148.845, 2, true, "-1.148,85"},  // rounded half away from zero
+        {1234567.891, 2, true, "1.234.567,89"},
+        {123456, 0, true, "123.456"},
+        {1.95583, -1, false, "1,95583"},
+        {12, -1, true, "12"},
+    };
+    for (const Shown& c : shown)
+        EXPECT_EQ(germanNumber(c.n, c.dec, c.thousands), c.expected) << c.n;
+
+    EXPECT_EQ(germanStr(500, 12, 2), "      500,00");
+    EXPECT_EQ(germanStr(-7.5, 6, 1), "  -7,5");
+    EXPECT_EQ(germanStr(123456, 5, 0), "*****");
+
+    struct Read {
+        const char* text;
+        double expected;
+    } read[] = {
+        {"1.234,56", 1234.56}, {"1234,56", 1234.56}, {"1234.56", 1234.56}, {" -0,5", -0.5},
+        {"1,95583", 1.95583},  {"1.95583", 1.95583}, {"12,5 %", 12.5},     {"", 0},
+    };
+    for (const Read& c : read) EXPECT_DOUBLE_EQ(germanVal(c.text), c.expected) << c.text;
+
+    EXPECT_TRUE(fitsWidth(999999.99, 9, 2));
+    EXPECT_FALSE(fitsWidth(1000000, 9, 2));
+    EXPECT_FALSE(fitsWidth(-100000, 9, 2) && fitsWidth(-1000000, 9, 2));
+}
+
 TEST(NumberTest, CentSumStaysExactOverLongSums) {
     CentSum sum;
     double naive = 0;
