@@ -101,9 +101,10 @@ void DLGSTORNORESERVE::PSHOK() {
             case MarksSaved::Written:
                 break;
             case MarksSaved::InUse:
-                gui::infoBox(this, "Netzwerkmeldung",
-                             "Die Versicherungssparten der Stornoreserve werden gerade durch einen\r\n"
-                             "anderen Benutzer bearbeitet und konnten daher nicht gespeichert werden!");
+                gui::infoBox(
+                    this, "Netzwerkmeldung",
+                    "Die Versicherungssparten der Stornoreserve werden gerade durch einen\r\n"
+                    "anderen Benutzer bearbeitet und konnten daher nicht gespeichert werden!");
                 return;
             case MarksSaved::Failed:
                 gui::infoBox(this, "Hinweis",
