@@ -241,7 +241,10 @@ bool EditRules::typeDate(EditState& s, char32_t c) const {
         changed = true;
     }
     if (digit) {
-        std::size_t pos = next.cursor;
+        // A click into an empty date leaves the caret wherever the mouse was; the first digit
+        // still begins the day.
+        const bool empty = std::none_of(next.text.begin(), next.text.end(), isDigit32);
+        std::size_t pos = empty ? 0 : next.cursor;
         while (pos < n && !isDatePlace(pos)) ++pos;
         if (pos >= n) {
             if (!changed) return false;

@@ -19,8 +19,8 @@
 // A date edit (setDate) keeps its text as DD.MM.YYYY with fixed places for the digits, the
 // blank mask "  .  .    " when empty, so that the dots never move and the user need not type
 // them:
-// - A digit goes to the next digit place at or behind the caret; the caret steps over a dot
-//   by itself. A digit typed at the first place of the day, month or year begins that part
+// - A digit goes to the next digit place at or behind the caret (in an empty date: the day's
+//   first place, wherever the caret stands); the caret steps over a dot by itself. A digit typed at the first place of the day, month or year begins that part
 //   anew (the rest of the part turns blank), so that a date typed over another one never
 //   keeps digits of the old one. A digit behind the last place is refused.
 // - A typed "." (or ",") ends the day or month: a single digit typed into it becomes the

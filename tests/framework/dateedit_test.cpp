@@ -70,6 +70,10 @@ TEST(DateEdit, EveryDateEditTypesTheSame) {
     } cases[] = {
         // Digits fill day, month and year with or without the dots.
         {"", 0, "15031968", "15.03.1968", 10},
+        // A click behind the blank mask leaves the caret at its end: the digits still fill
+        // the day first.
+        {"", 10, "15031968", "15.03.1968", 10},
+        {"", 7, "1.3.68", "01.03.68  ", 8},
         {"", 0, "15.03.1968", "15.03.1968", 10},
         {"", 0, "1.3.1968", "01.03.1968", 10},
         {"", 0, "1,3,68", "01.03.68  ", 8},

@@ -29,7 +29,8 @@ TEST(PEDATESLE, TypingOverTheMask) {
     } cases[] = {
         // Digits overwrite and the caret steps over the dots by itself.
         {"  .  .    ", 0, 0, "12032024", "12.03.2024", 10},
-        {"  .  .    ", 2, 0, "7", "  .7 .    ", 4},
+        // In an empty date the first digit begins the day wherever the caret stands.
+        {"  .  .    ", 2, 0, "7", "7 .  .    ", 1},
         {"12.03.2024", 1, 0, "5", "15.03.2024", 3},
         // A digit at the start of the day, month or year types that part anew.
         {"12.03.2024", 2, 0, "7", "12.7 .2024", 4},
