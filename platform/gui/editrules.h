@@ -20,9 +20,10 @@
 // blank mask "  .  .    " when empty, so that the dots never move and the user need not type
 // them:
 // - A digit goes to the next digit place at or behind the caret (in an empty date: the day's
-//   first place, wherever the caret stands); the caret steps over a dot by itself. A digit typed at the first place of the day, month or year begins that part
-//   anew (the rest of the part turns blank), so that a date typed over another one never
-//   keeps digits of the old one. A digit behind the last place is refused.
+//   first place, wherever the caret stands); the caret steps over a dot by itself. A digit typed at
+//   the first place of the day, month or year begins that part anew (the rest of the part turns
+//   blank), so that a date typed over another one never keeps digits of the old one. A digit behind
+//   the last place is refused.
 // - A typed "." (or ",") ends the day or month: a single digit typed into it becomes the
 //   day's or month's second digit behind a 0 ("1.3." gives 01.03.) and the caret goes to the
 //   start of the next part. Right behind a dot (where the caret stands after the second digit
