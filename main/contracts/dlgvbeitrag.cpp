@@ -306,8 +306,10 @@ constexpr const char* kDiscountTexts[] = {
     " ",         "Dauerrabatt",      "Existenzgründerrabatt", "freier Rabatt",
     "SB-Rabatt", "Bündelungsrabatt", "Schadenfreiheitsrabatt"};
 constexpr const char* kInstalmentRates[] = {"0,00", "3,00", "4,00", "5,00", "6,00", "7,00", "8,00"};
-constexpr const char* kTaxRates[] = {"0,00",  "16,00", "15,00", "14,75", "14,00",
-                                     "13,75", "11,00", "10,00", "3,00"};
+// Today's rates (22 % fire, 19 % in general) head the list; the older ones stay for the
+// contracts that were computed with them.
+constexpr const char* kTaxRates[] = {"0,00",  "22,00", "19,00", "16,00", "15,00", "14,75",
+                                     "14,00", "13,75", "11,00", "10,00", "3,00"};
 constexpr const char* kPaymentKinds[] = {"Abbuchung",    "Einzug", "Rechnung",
                                          "Dauerauftrag", "Depot",  "Gehaltsabzug"};
 constexpr const char* kCommissionModes[] = {" ", "Einmalzahlung", "Laufende Zahlung",

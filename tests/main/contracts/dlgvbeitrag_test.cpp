@@ -107,6 +107,28 @@ protected:
     dbf::DbServer contracts_;
 };
 
+// Today's insurance tax rates are offered beside the old ones and computed like them: the
+// worked example's taxable 103,00 at 19 % and at 22 %.
+TEST_F(PremiumDialog, TodaysTaxRatesAreOfferedAndComputed) {
+    gui::test::ModalScript modal;
+    run(modal, [](gui::DialogWindow& d) {
+        num(d, "SLEZUSCHLAG2").VALUE(2.00);
+        num(d, "SLEGEBUEHR").VALUE(3.00);
+        pick(d, "CMBRATENPRO", "3,00");
+        num(d, "SLENACHPRO1").VALUE(10);
+        num(d, "SLEZUPRO1").VALUE(5);
+        num(d, "SLENETTO").VALUE(100.00);
+        for (const auto& [rate, tax] : {std::pair{"19,00", 1957}, std::pair{"22,00", 2266}}) {
+            pick(d, "CMBVSTEUER", rate);
+            EXPECT_EQ(centsDlgvbeitrag(d, "SLEVSTEUERDM"), tax) << rate;
+            EXPECT_EQ(centsDlgvbeitrag(d, "SLEBEITRAG"), 10300 + tax) << rate;
+        }
+        press(d, "PSHOK");
+    });
+    EXPECT_EQ(number("VSTEUER"), 22.0);
+    EXPECT_EQ(rt::toCents(number("VSTEUERDM")), 2266);
+}
+
 // The worked example, typed in net entry, saved into the contract row.
 TEST_F(PremiumDialog, NetEntryComputesAndWritesTheContract) {
     gui::test::ModalScript modal;
@@ -304,17 +326,17 @@ TEST_F(PremiumDialog, TheNetTypedOverWithTheKeyboardReplacesTheShownNet) {
 TEST_F(PremiumDialog, AStoredRateOutsideTheListIsKept) {
     edit(1, [](dbf::DbServer& t) {
         t.fieldPut("NETTO", rt::Value(100.0));
-        t.fieldPut("VSTEUER", rt::Value(19.0));
+        t.fieldPut("VSTEUER", rt::Value(17.5));
         t.fieldPut("ZAHLWEISE", rt::Value("1/1 "));
     });
     gui::test::ModalScript modal;
     run(modal, [](gui::DialogWindow& d) {
         EXPECT_EQ(d.control<gui::ComboBox>("CMBVSTEUER")->currentItem(), -1);
-        EXPECT_EQ(centsDlgvbeitrag(d, "SLEBEITRAG"), 11900);
+        EXPECT_EQ(centsDlgvbeitrag(d, "SLEBEITRAG"), 11750);
         press(d, "PSHOK");
     });
-    EXPECT_EQ(number("VSTEUER"), 19.0);
-    EXPECT_EQ(rt::toCents(number("BEITRAG")), 11900);
+    EXPECT_EQ(number("VSTEUER"), 17.5);
+    EXPECT_EQ(rt::toCents(number("BEITRAG")), 11750);
 }
 
 // A contract without a net opens with the saved yearly net of its line, insurer and risk; the
