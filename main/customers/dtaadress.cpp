@@ -202,13 +202,10 @@ void DTAADRESS::destroy() {
 
 void DTAADRESS::ABBRECHEN() {
     // What the user typed and the buffer not yet written go; the record stays as stored.
+    // The buffer goes first: a move would write it.
+    if (db_ != nullptr && db_->used()) db_->discardChanges();
     if (gui::Window* page = currentPage()) {
         if (auto* data = dynamic_cast<gui::DataWindow*>(page)) data->refreshControls();
-    }
-    if (db_ != nullptr && db_->used()) {
-        db_->suspendNotification();
-        db_->goTo(db_->recNo());
-        db_->resetNotification();
     }
     destroy();
 }

@@ -204,6 +204,9 @@ public:
     // record lock discards the buffer, any other failure keeps it (and the memo texts put) for
     // another try, with nothing of the change left in the files.
     bool commit();
+    // Takes back what was put into the record buffer since the record was read or last
+    // written (memo texts included): nothing of it reaches the file.
+    void discardChanges();
     // A run of writes that pays for crash safety once, as the bulk loads do: from beginBulk()
     // until endBulk() no write is synced on its own and this server's slot of the change
     // marker stays dirty, so that a crash in between makes the next open rebuild the indexes it

@@ -114,6 +114,11 @@ bool DbServer::flush() {
     return writeBuffer();
 }
 
+void DbServer::discardChanges() {
+    if (!used() || eof_ || loadPending_) return;
+    discardBuffer();
+}
+
 void DbServer::discardBuffer() {
     std::memcpy(buffer_.data(), original_.data(), buffer_.size());
     dropPendingMemos();
