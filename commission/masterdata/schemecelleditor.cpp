@@ -41,18 +41,10 @@ QWidget* SchemeCellEditor::createEditor(QWidget* parent, const QStyleOptionViewI
 }
 
 void SchemeCellEditor::setEditorData(QWidget* editor, const QModelIndex& index) const {
-    if (auto* line = qobject_cast<QLineEdit*>(editor)) {
-        // The grid shows its rows again after every value written, and Tab has opened the next
-        // cell's editor by then: what the user began to type there stays, and so does the
-        // selection that lets typing replace the value.
-        const QString value = index.data(Qt::EditRole).toString();
-        if (line->isModified() || line->text() == value) return;
-        line->setText(value);
-        return;
-    }
     auto* combo = qobject_cast<QComboBox*>(editor);
     if (combo == nullptr) {
-        QStyledItemDelegate::setEditorData(editor, index);
+        // A typed number: what the user began to type stays when the grid shows its rows again.
+        grid::CellEditor::setEditorData(editor, index);
         return;
     }
     const QString current = index.data(Qt::EditRole).toString().trimmed();

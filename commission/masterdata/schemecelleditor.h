@@ -4,19 +4,19 @@
 // a number its column cannot hold, so that nothing reaches the row set that the table could
 // not store on "&OK".
 
-#include <QStyledItemDelegate>
-
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/grid/celleditor.h"
 
 namespace prov {
 
 // The message for a number that does not fit its cell.
 std::string schemeNumberRefusal(std::string_view typed);
 
-class SchemeCellEditor : public QStyledItemDelegate {
+class SchemeCellEditor : public grid::CellEditor {
 public:
     using TextHandler = std::function<void(const std::string&)>;
 
@@ -33,7 +33,7 @@ public:
                       const QModelIndex& index) const override;
 
 private:
-    explicit SchemeCellEditor(QObject* parent) : QStyledItemDelegate(parent) {}
+    explicit SchemeCellEditor(QObject* parent) : grid::CellEditor(parent) {}
 
     std::vector<std::string> choices_;
     TextHandler chosen_;

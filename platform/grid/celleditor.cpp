@@ -4,7 +4,7 @@
 
 #include <QLineEdit>
 
-namespace grid::detail {
+namespace grid {
 
 void CellEditor::setEditorData(QWidget* editor, const QModelIndex& index) const {
     if (auto* line = qobject_cast<QLineEdit*>(editor)) {
@@ -15,4 +15,4 @@ void CellEditor::setEditorData(QWidget* editor, const QModelIndex& index) const 
     QStyledItemDelegate::setEditorData(editor, index);
 }
 
-}  // namespace grid::detail
+}  // namespace grid

@@ -92,7 +92,7 @@ void configure(QTableView& v) {
 
 GridView::GridView(ViewEvents* events) : events_(events) {
     configure(*this);
-    setItemDelegate(new CellEditor(this));
+    setItemDelegate(new grid::CellEditor(this));
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
 
     auto* frozen = new FrozenView(this);
