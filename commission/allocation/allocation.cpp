@@ -73,10 +73,13 @@ bool contains(const std::vector<std::string>& list, const std::string& text) {
 std::string contractsKey(const dbf::DbServer& contracts, const std::vector<int>& keyFields,
                          std::uint32_t recNo) {
     std::string key;
+    key.reserve(96);
     for (int pos : keyFields) key += contracts.fieldGetRaw(pos);
-    char number[16];
-    std::snprintf(number, sizeof number, "%010u", recNo);
-    return key + number;
+    // The record number in ten digits, so that equal keys sort by record.
+    char number[10];
+    for (int i = 9; i >= 0; --i, recNo /= 10) number[i] = char('0' + recNo % 10);
+    key.append(number, sizeof number);
+    return key;
 }
 
 }  // namespace
@@ -190,10 +193,6 @@ bool ALLOCATION::VERTRAEGEAUFNEHMEN(const std::string& programFolder, const std:
     std::vector<int> contractPos(AFELDER().size(), 0);
     for (int c = kFirstCopied; c <= kLastCopied; ++c)
         contractPos[c - 1] = contracts.fieldPos(AFELDER()[c - 1].name);
-    const int gesellPos = contracts.fieldPos("Gesell");
-    const int brokerPos = contracts.fieldPos("Vermittler");
-    const int statePos = contracts.fieldPos("Vertrag");
-    const int numberPos = contracts.fieldPos("V_Nr");
     std::vector<int> contractKeyPos;
     for (const char* name : {"Adressnr", "Nname", "Verssparte", "Gesell"})
         contractKeyPos.push_back(contracts.fieldPos(name));
@@ -218,33 +217,47 @@ bool ALLOCATION::VERTRAEGEAUFNEHMEN(const std::string& programFolder, const std:
     }
     std::sort(records.begin(), records.end());
     records.erase(std::unique(records.begin(), records.end()), records.end());
+    contracts.readAhead(records);
+    openRows.reserve(records.size());
+    loaded_.reserve(loaded_.size() + records.size());
     const std::uint32_t total = std::uint32_t(records.size());
     std::uint32_t position = 0;
     for (const std::uint32_t recno : records) {
         if (progress) progress(++position, total);
         if (!contracts.goTo(recno) || contracts.eof() || contracts.deleted()) continue;
-        // The index may be older than the record: its insurer decides.
-        const std::string insurer = trimmedText(contracts.fieldGet(gesellPos));
-        if (!contains(walked, insurer)) continue;
-        const std::string broker = rt::upper(trimmedText(contracts.fieldGet(brokerPos)));
-        if (!contains(brokers_, broker)) continue;
-        if (!states_.empty() && !contains(states_, trimmedText(contracts.fieldGet(statePos))))
-            continue;
-        if (contractsWithLine.count(std::llround(contracts.fieldGet(numberPos).asNumber())) > 0)
-            continue;
+        // Each field is read once, into the row: first those the filters look at, the rest only
+        // for a candidate.
         std::vector<rt::Value> row(AFELDER().size());
-        for (int c = kFirstCopied; c <= kLastCopied; ++c)
+        const auto read = [&](int c) -> const rt::Value& {
             if (contractPos[c - 1] > 0) row[c - 1] = contracts.fieldGet(contractPos[c - 1]);
+            return row[c - 1];
+        };
+        // The index may be older than the record: its insurer decides.
+        const std::string insurer = trimmedText(read(kGesell));
+        if (!contains(walked, insurer)) continue;
+        const std::string broker = rt::upper(trimmedText(read(kVermittler)));
+        if (!contains(brokers_, broker)) continue;
+        read(kVertrag);
+        if (!states_.empty() && !contains(states_, trimmedText(row[kVertrag - 1]))) continue;
+        if (contractsWithLine.count(std::llround(read(kV_Nr).asNumber())) > 0) continue;
+        for (int c = kFirstCopied; c <= kLastCopied; ++c)
+            if (c != kGesell && c != kVermittler && c != kVertrag && c != kV_Nr) read(c);
         auto brokerScheme = schemeOfBroker.find(broker);
         if (brokerScheme == schemeOfBroker.end())
             brokerScheme =
                 schemeOfBroker.emplace(broker, ERMITTELNSCHEMAVERMITTLER(agreements, broker)).first;
         const std::string line = row[kVerssparte - 1].asString();
         const std::string risk = row[kRisikonr - 1].asString();
-        const std::string key = schemeKey(insurer, line, risk);
-        auto rates = ratesOfKey.find(key);
-        if (rates == ratesOfKey.end())
-            rates = ratesOfKey.emplace(key, readSchemeRates(scheme, insurer, line, risk)).first;
+        // Looked up by the texts as read; texts that differ only in case or blanks share the
+        // scheme row but not the entry here, which costs a second lookup and nothing else.
+        std::string texts = insurer;
+        texts.append(1, '\x01').append(line).append(1, '\x01').append(risk);
+        auto rates = ratesOfKey.find(texts);
+        if (rates == ratesOfKey.end()) {
+            rates =
+                ratesOfKey.emplace(std::move(texts), readSchemeRates(scheme, insurer, line, risk))
+                    .first;
+        }
         const Provision proposal =
             proposalOf(rates->second, brokerScheme->second, line, row[kBewSumme - 1].asNumber(),
                        row[kNetto - 1].asNumber());
@@ -288,22 +301,33 @@ bool ALLOCATION::VERTRAEGEAUFNEHMEN(const std::string& programFolder, const std:
     openList.reserve(openRows.size());
     for (auto& [key, row] : openRows) openList.push_back(std::move(row));
 
+    countLoaded(openList, openTotals_, openAmounts_);
+    countLoaded(allocatedRows, allocatedTotals_, allocatedAmounts_);
     open_ = std::make_unique<grid::ArrayServer>(AFELDER(), std::move(openList));
     allocated_ = std::make_unique<grid::ArrayServer>(AFELDER(), std::move(allocatedRows));
-    for (grid::ArrayServer* table : {open_.get(), allocated_.get()}) {
-        for (table->goTop(); !table->eof(); table->skip()) {
-            count(*table, amountsOfRow(*table));
-            LoadedRow& values = loaded_[std::size_t(table->fieldGet(kZeileID).asNumber()) - 1];
-            values.netto = table->fieldGet(kNetto).asNumber();
-            values.zahlweise = table->fieldGet(kZahlweise).asString();
-            values.bewSumme = table->fieldGet(kBewSumme).asNumber();
-            values.vertrag = table->fieldGet(kVertrag).asString();
-            values.agProvP = table->fieldGet(kAGProvP).asNumber();
-            values.vProvP = table->fieldGet(kVProvP).asNumber();
-        }
-        table->goTop();
-    }
+    open_->goTop();
+    allocated_->goTop();
     return true;
+}
+
+void ALLOCATION::countLoaded(const std::vector<std::vector<rt::Value>>& rows,
+                             AllocationTotals& totals,
+                             std::unordered_map<std::uint32_t, RowAmounts>& amounts) {
+    amounts.reserve(rows.size());
+    std::uint32_t recno = 0;
+    for (const std::vector<rt::Value>& row : rows) {
+        const auto number = [&row](int c) { return row[std::size_t(c - 1)].asNumber(); };
+        const RowAmounts rowAmounts = amountsOfRow(row);
+        tally(totals, rowAmounts, 1);
+        amounts[++recno] = rowAmounts;
+        LoadedRow& values = loaded_[std::size_t(number(kZeileID)) - 1];
+        values.netto = number(kNetto);
+        values.zahlweise = row[kZahlweise - 1].asString();
+        values.bewSumme = number(kBewSumme);
+        values.vertrag = row[kVertrag - 1].asString();
+        values.agProvP = number(kAGProvP);
+        values.vProvP = number(kVProvP);
+    }
 }
 
 const ALLOCATION::LoadedRow* ALLOCATION::loadedRow(const grid::ArrayServer& row) const {
@@ -328,13 +352,21 @@ ALLOCATION::RowAmounts ALLOCATION::amountsOfRow(const grid::ArrayServer& table) 
         toCents(table.fieldGet(kAGProvW).asNumber()), toCents(table.fieldGet(kVProvW).asNumber())};
 }
 
+ALLOCATION::RowAmounts ALLOCATION::amountsOfRow(const std::vector<rt::Value>& row) {
+    const auto cents = [&row](int c) { return toCents(row[std::size_t(c - 1)].asNumber()); };
+    return {cents(kNetto), cents(kBewSumme), cents(kAGProvW), cents(kVProvW)};
+}
+
+void ALLOCATION::tally(AllocationTotals& totals, const RowAmounts& amounts, std::int64_t sign) {
+    totals.count += sign;
+    totals.netto += sign * amounts.netto;
+    totals.bewSumme += sign * amounts.bewSumme;
+    totals.agProvW += sign * amounts.agProvW;
+    totals.vProvW += sign * amounts.vProvW;
+}
+
 void ALLOCATION::count(grid::ArrayServer& table, const RowAmounts& amounts) {
-    AllocationTotals& totals = totalsOf(table);
-    ++totals.count;
-    totals.netto += amounts.netto;
-    totals.bewSumme += amounts.bewSumme;
-    totals.agProvW += amounts.agProvW;
-    totals.vProvW += amounts.vProvW;
+    tally(totalsOf(table), amounts, 1);
     amountsOf(table)[table.recNo()] = amounts;
 }
 
@@ -342,12 +374,7 @@ void ALLOCATION::uncount(grid::ArrayServer& table) {
     auto& amounts = amountsOf(table);
     const auto it = amounts.find(table.recNo());
     if (it == amounts.end()) return;
-    AllocationTotals& totals = totalsOf(table);
-    --totals.count;
-    totals.netto -= it->second.netto;
-    totals.bewSumme -= it->second.bewSumme;
-    totals.agProvW -= it->second.agProvW;
-    totals.vProvW -= it->second.vProvW;
+    tally(totalsOf(table), it->second, -1);
     amounts.erase(it);
 }
 

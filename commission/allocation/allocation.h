@@ -151,6 +151,12 @@ private:
     AllocationTotals& totalsOf(const grid::ArrayServer& table);
     std::unordered_map<std::uint32_t, RowAmounts>& amountsOf(const grid::ArrayServer& table);
     static RowAmounts amountsOfRow(const grid::ArrayServer& table);
+    static RowAmounts amountsOfRow(const std::vector<rt::Value>& row);
+    // Counts the rows just loaded, n-th row as the grid's record n, and notes what each was
+    // read with.
+    void countLoaded(const std::vector<std::vector<rt::Value>>& rows, AllocationTotals& totals,
+                     std::unordered_map<std::uint32_t, RowAmounts>& amounts);
+    static void tally(AllocationTotals& totals, const RowAmounts& amounts, std::int64_t sign);
     void count(grid::ArrayServer& table, const RowAmounts& amounts);
     void uncount(grid::ArrayServer& table);
     void recount(grid::ArrayServer& table);

@@ -207,6 +207,10 @@ void DbfFile::updateCache(std::uint32_t recno, std::uint32_t from, const std::ui
         std::memcpy(cache_.data() + std::size_t{recno - cacheFirst_} * recordLength_ + from, bytes,
                     n);
     }
+    if (recno >= planFirst_ && recno < planFirst_ + planRecords_) {
+        std::memcpy(planBlock_.data() + std::size_t{recno - planFirst_} * recordLength_ + from,
+                    bytes, n);
+    }
 }
 
 void DbfFile::dropCache() {
@@ -218,6 +222,10 @@ void DbfFile::readRecord(std::uint32_t recno, std::uint8_t* buffer) {
     requireRecord(recno);
     if (access_ == Access::Exclusive) {
         std::memcpy(buffer, cachedRecord(recno), recordLength_);
+        return;
+    }
+    if (!plan_.empty() && !locks_.holdsFile() && !locks_.holdsRecord(recno) &&
+        readPlanned(recno, buffer)) {
         return;
     }
     // Bytes beyond the end of a file cut short read as zeros where the view's last memory page
@@ -232,6 +240,46 @@ void DbfFile::readRecord(std::uint32_t recno, std::uint8_t* buffer) {
         throw FormatError(path(),
                           "record " + std::to_string(recno) + " lies beyond the end of the file");
     }
+}
+
+void DbfFile::planReads(std::vector<std::uint32_t> ascending) {
+    plan_ = access_ == Access::Exclusive ? std::vector<std::uint32_t>() : std::move(ascending);
+    planNext_ = 0;
+    planBlock_.clear();
+    planBlock_.shrink_to_fit();
+    planFirst_ = 0;
+    planRecords_ = 0;
+}
+
+bool DbfFile::readPlanned(std::uint32_t recno, std::uint8_t* buffer) {
+    if (recno < planFirst_ || recno >= planFirst_ + planRecords_) {
+        // A record the plan does not name is read as any other.
+        const auto next =
+            std::lower_bound(plan_.begin() + std::ptrdiff_t(planNext_), plan_.end(), recno);
+        planNext_ = std::size_t(next - plan_.begin());
+        if (next == plan_.end() || *next != recno) return false;
+        // One stretch from this record on, as far as the planned ones lie close enough that
+        // reading the records between them costs less than a read of their own.
+        std::uint32_t last = recno;
+        for (auto it = next + 1; it != plan_.end() && *it <= count_; ++it) {
+            if (std::uint64_t{*it - last} * recordLength_ > kPlannedGapBytes ||
+                std::uint64_t{*it - recno + 1} * recordLength_ > kPlannedBlockBytes) {
+                break;
+            }
+            last = *it;
+        }
+        const std::size_t bytes = std::size_t{last - recno + 1} * recordLength_;
+        planBlock_.resize(bytes);
+        planRecords_ = 0;
+        if (file_->readAt(recordOffset(recno), planBlock_.data(), bytes) != bytes) return false;
+        planFirst_ = recno;
+        planRecords_ = last - recno + 1;
+    }
+    const std::uint8_t* record =
+        planBlock_.data() + std::size_t{recno - planFirst_} * recordLength_;
+    if (!isFlag(record[0])) return false;
+    std::memcpy(buffer, record, recordLength_);
+    return true;
 }
 
 bool DbfFile::readFromView(std::uint64_t offset, void* buffer, std::size_t n) {

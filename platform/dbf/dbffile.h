@@ -124,6 +124,13 @@ public:
     // one read; returns how many it copied (fewer at the end of the table).
     std::uint32_t readRecords(std::uint32_t first, std::uint32_t count, std::uint8_t* buffer);
     void writeRecord(std::uint32_t recno, const std::uint8_t* data);
+
+    // Shared tables: the caller is about to read these records, in ascending order, once each.
+    // Neighbouring ones are then read with one read per stretch of the file instead of one per
+    // record; on a large table that is the difference between a few dozen reads of a megabyte
+    // and tens of thousands of scattered ones. A record this table holds locked is still read
+    // on its own, and the table's own writes go into what was read. An empty list ends the pass.
+    void planReads(std::vector<std::uint32_t> ascending);
     bool isDeleted(std::uint32_t recno);
     void setDeleted(std::uint32_t recno, bool deleted);
     // Fills recordLength() bytes with a live record whose fields are all blank.
@@ -237,6 +244,16 @@ private:
     const std::uint8_t* view_ = nullptr;
     bool viewTried_ = false;
     std::uint32_t readsWithoutView_ = 0;
+
+    // Shared tables during a planned pass: the records still to come and the stretch read last.
+    bool readPlanned(std::uint32_t recno, std::uint8_t* buffer);
+    static constexpr std::uint64_t kPlannedGapBytes = 32 * 1024;
+    static constexpr std::uint64_t kPlannedBlockBytes = 1024 * 1024;
+    std::vector<std::uint32_t> plan_;
+    std::size_t planNext_ = 0;
+    std::vector<std::uint8_t> planBlock_;
+    std::uint32_t planFirst_ = 0;
+    std::uint32_t planRecords_ = 0;
 
     // Exclusive tables only: one aligned block of records.
     std::vector<std::uint8_t> cache_;

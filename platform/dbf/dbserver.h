@@ -137,6 +137,11 @@ public:
     // table this way, in ascending record number, reads the file front to back instead of in
     // the index's scattered order. Empty without a controlling order; the position stays.
     std::vector<std::uint32_t> keyRecords(const rt::Value& key);
+    // The caller is about to go to these records in ascending order, each once (for instance
+    // keyRecords' result, sorted): a shared table then reads neighbouring ones with one read
+    // per stretch of the file. What is read stays as current as any unlocked read; a record
+    // this server holds locked is read on its own. An empty list ends the pass.
+    void readAhead(std::vector<std::uint32_t> ascending);
     // The current record is marked as deleted (false at end of file).
     bool deleted() const;
 

@@ -396,6 +396,10 @@ std::vector<std::uint32_t> DbServer::keyRecords(const rt::Value& key) {
     return records;
 }
 
+void DbServer::readAhead(std::vector<std::uint32_t> ascending) {
+    if (used()) dbf_->planReads(std::move(ascending));
+}
+
 // --- filters -----------------------------------------------------------------------------------
 
 void DbServer::setFilter(RecordFilter filter, std::string text) {

@@ -128,9 +128,14 @@ char32_t decodeUtf8(std::string_view s, std::size_t& i) {
 }
 
 std::string toUtf8(std::string_view bytes, CodePage cp) {
+    // As in fromUtf8: the plain ASCII run in front is copied in one go.
+    std::size_t ascii = 0;
+    while (ascii < bytes.size() && static_cast<unsigned char>(bytes[ascii]) < 0x80) ++ascii;
+    if (ascii == bytes.size()) return std::string(bytes);
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 8);
-    for (unsigned char b : bytes) {
+    out.append(bytes.substr(0, ascii));
+    for (unsigned char b : bytes.substr(ascii)) {
         if (b < 0x80)
             out.push_back(char(b));
         else

@@ -11,6 +11,23 @@ namespace rt {
 
 double round(double x, int decimals) {
     if (!std::isfinite(x) || x == 0.0) return x;
+    // Amounts and rates, the usual case, need no decimal text: scaled to whole units of the
+    // last kept digit they stay below 10^7, so the product's error and the 15-digit form's
+    // distance from x both lie far under 10^-6 of a unit, and a fraction not within that much
+    // of one half decides up or down as the digits would. The quotient of two exact doubles is
+    // rounded correctly, so it is the very number the digits' text reads as.
+    static constexpr double kRoundScale[] = {1.0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
+    if (decimals >= 0 && decimals <= 6) {
+        const double scaled = std::fabs(x) * kRoundScale[decimals];
+        if (scaled < 1e7) {
+            const double whole = std::floor(scaled);
+            const double fraction = scaled - whole;
+            if (std::fabs(fraction - 0.5) > 1e-6) {
+                const double r = (fraction > 0.5 ? whole + 1.0 : whole) / kRoundScale[decimals];
+                return x < 0 && r != 0.0 ? -r : r;
+            }
+        }
+    }
     // The decimal value a double stands for is its shortest faithful form; 15 significant
     // digits are always faithful. Rounding is done on those digits, so 1.005 (stored as
     // 1.00499999999999989...) rounds to 1.01 as a person would expect.
@@ -124,6 +141,36 @@ std::string ntrim(double n, int dec) {
 double val(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size() && text[i] == ' ') ++i;
+    {
+        // Numeric fields hold at most 15 digits, which a double holds exactly as a whole
+        // number; that divided by the power of ten of its decimals, itself exact, is rounded
+        // correctly, the very number strtod gives for the text.
+        static constexpr double kValScale[] = {1.0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                               1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        std::size_t j = i;
+        const bool negative = j < text.size() && text[j] == '-';
+        if (j < text.size() && (text[j] == '-' || text[j] == '+')) ++j;
+        std::uint64_t whole = 0;
+        int digits = 0, decimals = 0;
+        bool point = false;
+        for (; j < text.size() && digits <= 15; ++j) {
+            const char c = text[j];
+            if (c >= '0' && c <= '9') {
+                whole = whole * 10 + std::uint64_t(c - '0');
+                ++digits;
+                if (point) ++decimals;
+            } else if (c == '.' && !point) {
+                point = true;
+            } else {
+                break;
+            }
+        }
+        if (digits <= 15) {
+            if (digits == 0) return 0.0;
+            const double v = double(whole) / kValScale[decimals];
+            return v == 0.0 ? 0.0 : negative ? -v : v;
+        }
+    }
     std::string num;
     if (i < text.size() && (text[i] == '-' || text[i] == '+')) num.push_back(text[i++]);
     bool digits = false, point = false;

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <string>
 
@@ -37,6 +38,10 @@ TEST(NumberTest, RoundWorksOnTheDecimalValue) {
         {123.456, 5, 123.456},
         {0, 2, 0},
         {999999999.995, 2, 1000000000},
+        {9999999.5, 0, 10000000},
+        {-99999.995, 2, -100000},
+        {12345678.5, 0, 12345679},
+        {0.0000005, 6, 0.000001},
     };
     for (const Case& c : cases)
         EXPECT_EQ(round(c.x, c.decimals), c.expected) << c.x << " to " << c.decimals;
@@ -44,6 +49,22 @@ TEST(NumberTest, RoundWorksOnTheDecimalValue) {
     // The conversion rate of the currency helpers: 1.95583 DEM is one euro and back.
     EXPECT_EQ(round(1.95583 / 1.95583, 2), 1.0);
     EXPECT_EQ(round(1.0 * 1.95583, 2), 1.96);
+}
+
+// Every value with one digit more than kept, halfway ones included, rounds as decimal
+// arithmetic on whole numbers says: half away from zero. The range goes past twenty million
+// units of the last kept digit, beyond the sizes where rounding can take a quicker way.
+TEST(NumberTest, RoundAgreesWithWholeNumberArithmetic) {
+    for (int decimals : {0, 2, 3}) {
+        const double unit = std::pow(10.0, decimals + 1);
+        for (std::int64_t i = -200000000; i <= 200000000;
+             i += (i > -20000 && i < 20000) ? 1 : 997) {
+            const std::int64_t kept = (i >= 0 ? i + 5 : i - 5) / 10;
+            const double expected = double(kept) / std::pow(10.0, decimals);
+            const double x = double(i) / unit;
+            ASSERT_EQ(round(x, decimals), expected) << i << " to " << decimals;
+        }
+    }
 }
 
 TEST(NumberTest, StrRightAlignsAndOverflowsToAsterisks) {
@@ -123,6 +144,30 @@ TEST(NumberTest, ValReadsTheLeadingNumber) {
     };
     for (const Case& c : cases) EXPECT_EQ(val(c.text), c.expected) << c.text;
     EXPECT_FALSE(std::signbit(val("-0")));
+}
+
+// Field texts of every width and number of decimals, up to more digits than a double holds
+// exactly, read as the C library reads them.
+TEST(NumberTest, ValReadsFieldTextsAsStrtodDoes) {
+    std::uint64_t seed = 4711;
+    auto next = [&] {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        return seed >> 11;
+    };
+    for (int i = 0; i < 300000; ++i) {
+        const int digits = 1 + static_cast<int>(next() % 19);
+        const int decimals = static_cast<int>(next() % std::uint64_t(digits));
+        std::string text = i % 3 == 0 ? "-" : "";
+        for (int d = 0; d < digits; ++d) {
+            if (d == digits - decimals && decimals > 0) text.push_back('.');
+            text.push_back(char('0' + next() % 10));
+        }
+        const std::string field = std::string(next() % 4, ' ') + text;
+        double expected = std::strtod(text.c_str(), nullptr);
+        if (expected == 0.0) expected = 0.0;
+        ASSERT_EQ(val(field), expected) << field;
+        ASSERT_EQ(std::signbit(val(field)), std::signbit(expected)) << field;
+    }
 }
 
 TEST(NumberTest, GermanTextsShowTheDecimalCommaAndReadBothMarks) {
