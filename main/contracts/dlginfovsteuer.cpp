@@ -14,30 +14,34 @@ constexpr gui::ControlRow line(int id, const char* name, const char* text, int y
             .kind = ControlKind::FixedText,
             .name = name,
             .text = text,
-            .x = rate ? 176 : 8,
+            .x = rate ? 206 : 8,
             .y = y,
-            .width = rate ? 32 : 164,
+            .width = rate ? 32 : 194,
             .height = 8,
             .style = rate ? gui::style::AlignRight : 0u};
 }
 
+// The rates in force, each as a share of the whole premium, which is what the premium dialog
+// computes with; where the law taxes only a share of the premium the line says so.
 constexpr gui::ControlRow kDlginfovsteuerRows[] = {
-    line(100, "TXTKEINE", "keine Steuer", 8, false),
+    line(100, "TXTKEINE", "keine Steuer (Leben, Kranken, Pflege, BU)", 8, false),
     line(101, "TXTKEINEPRO", "0%", 8, true),
-    line(102, "TXTFEUER", "Feuer (incl.F-KBU); Mietverlust nur Feuer", 20, false),
-    line(103, "TXTFEUERPRO", "10%", 20, true),
-    line(104, "TXTWOHNGEB", "Wohngebäude mit Feuer", 32, false),
-    line(105, "TXTWOHNGEBPRO", "14,75%", 32, true),
-    line(106, "TXTMIETVERLUST", "Mietverlust Feuer in Kombination", 44, false),
-    line(107, "TXTMIETVERLUSTPRO", "15%", 44, true),
-    line(108, "TXTSONSTIGE", "Sonstige Versicherungen", 56, false),
-    line(109, "TXTSONSTIGEPRO", "15%", 56, true),
+    line(102, "TXTFEUER", "Feuer, Feuer-BU (22% auf 60% des Beitrags)", 20, false),
+    line(103, "TXTFEUERPRO", "13,2%", 20, true),
+    line(104, "TXTWOHNGEB", "Wohngebäude mit Feuer (19% auf 86%)", 32, false),
+    line(105, "TXTWOHNGEBPRO", "16,34%", 32, true),
+    line(106, "TXTHAUSRAT", "Hausrat mit Feuer (19% auf 85%)", 44, false),
+    line(107, "TXTHAUSRATPRO", "16,15%", 44, true),
+    line(108, "TXTUNFALL", "Unfall mit Prämienrückgewähr", 56, false),
+    line(109, "TXTUNFALLPRO", "3,8%", 56, true),
+    line(111, "TXTSONSTIGE", "Sonstige Versicherungen", 68, false),
+    line(112, "TXTSONSTIGEPRO", "19%", 68, true),
     {.id = 110,
      .kind = ControlKind::PushButton,
      .name = "PSHOK",
      .text = "Schließen",
-     .x = 158,
-     .y = 74,
+     .x = 188,
+     .y = 86,
      .width = 50,
      .height = 14,
      .style = gui::style::DefaultButton},
@@ -45,8 +49,8 @@ constexpr gui::ControlRow kDlginfovsteuerRows[] = {
 
 constexpr gui::FormSpec kDlginfovsteuerForm{.name = "dlgInfoVSteuer_vo",
                                             .caption = "Info zur Versicherungssteuer",
-                                            .width = 216,
-                                            .height = 94,
+                                            .width = 246,
+                                            .height = 106,
                                             .font = {"MS Sans Serif", 8},
                                             .controls = kDlginfovsteuerRows};
 

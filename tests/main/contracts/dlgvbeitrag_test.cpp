@@ -108,7 +108,7 @@ protected:
 };
 
 // Today's insurance tax rates are offered beside the old ones and computed like them: the
-// worked example's taxable 103,00 at 19 % and at 22 %.
+// worked example's taxable 103,00 at 19 %, for residential buildings with fire and for fire.
 TEST_F(PremiumDialog, TodaysTaxRatesAreOfferedAndComputed) {
     gui::test::ModalScript modal;
     run(modal, [](gui::DialogWindow& d) {
@@ -118,15 +118,16 @@ TEST_F(PremiumDialog, TodaysTaxRatesAreOfferedAndComputed) {
         num(d, "SLENACHPRO1").VALUE(10);
         num(d, "SLEZUPRO1").VALUE(5);
         num(d, "SLENETTO").VALUE(100.00);
-        for (const auto& [rate, tax] : {std::pair{"19,00", 1957}, std::pair{"22,00", 2266}}) {
+        for (const auto& [rate, tax] :
+             {std::pair{"19,00", 1957}, std::pair{"16,34", 1683}, std::pair{"13,20", 1360}}) {
             pick(d, "CMBVSTEUER", rate);
             EXPECT_EQ(centsDlgvbeitrag(d, "SLEVSTEUERDM"), tax) << rate;
             EXPECT_EQ(centsDlgvbeitrag(d, "SLEBEITRAG"), 10300 + tax) << rate;
         }
         press(d, "PSHOK");
     });
-    EXPECT_EQ(number("VSTEUER"), 22.0);
-    EXPECT_EQ(rt::toCents(number("VSTEUERDM")), 2266);
+    EXPECT_EQ(number("VSTEUER"), 13.2);
+    EXPECT_EQ(rt::toCents(number("VSTEUERDM")), 1360);
 }
 
 // The worked example, typed in net entry, saved into the contract row.
@@ -449,7 +450,9 @@ TEST_F(PremiumDialog, TaxInformationAndInsurerSoftwareNotice) {
         [&] {
             modal.expectDialog("DLGINFOVSTEUER", [](gui::DialogWindow& i) {
                 EXPECT_EQ(i.caption(), "Info zur Versicherungssteuer");
-                EXPECT_EQ(i.control("TXTWOHNGEBPRO")->text(), "14,75%");
+                EXPECT_EQ(i.control("TXTSONSTIGEPRO")->text(), "19%");
+                EXPECT_EQ(i.control("TXTWOHNGEBPRO")->text(), "16,34%");
+                EXPECT_EQ(i.control("TXTFEUERPRO")->text(), "13,2%");
                 press(i, "PSHOK");
             });
             modal.expectBox(gui::BoxAnswer::Ok, "Keine Gesellschaftssoftware möglich!");
