@@ -312,9 +312,8 @@ constexpr const char* kInstalmentRates[] = {"0,00", "3,00", "4,00", "5,00", "6,0
 // rates on the share of the premium the law taxes for fire (22 % on 60 %), residential
 // buildings and household contents with fire (19 % on 86 % and 85 %), accident insurance with
 // premium return and ship hulls. The older rates stay for contracts stored with them.
-constexpr const char* kTaxRates[] = {"0,00",  "19,00", "16,34", "16,15", "13,20",
-                                     "3,80",  "3,00",  "16,00", "15,00", "14,75",
-                                     "14,00", "13,75", "11,00", "10,00"};
+constexpr const char* kTaxRates[] = {"0,00",  "19,00", "16,34", "16,15", "13,20", "3,80",  "3,00",
+                                     "16,00", "15,00", "14,75", "14,00", "13,75", "11,00", "10,00"};
 constexpr const char* kPaymentKinds[] = {"Abbuchung",    "Einzug", "Rechnung",
                                          "Dauerauftrag", "Depot",  "Gehaltsabzug"};
 constexpr const char* kCommissionModes[] = {" ", "Einmalzahlung", "Laufende Zahlung",
