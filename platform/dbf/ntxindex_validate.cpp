@@ -50,9 +50,11 @@ std::string NtxIndex::validateSubtree(ValidationWalk& walk, std::uint32_t offset
         }
         if (i == n) break;
         if (walk.havePrevious) {
-            int c = p.compare(i, walk.previous.key, walk.previous.recno);
-            bool sameKey = p.key(i) == walk.previous.key;
-            if (c <= 0) return pageFault(offset, "entries out of order");
+            // Equal keys may stand in any record order: other programs keep them in the order
+            // they were added, and seeking and updating take them so.
+            const int c = p.key(i).compare(walk.previous.key);
+            const bool sameKey = c == 0;
+            if (c < 0) return pageFault(offset, "entries out of order");
             if (info_.unique && sameKey) return pageFault(offset, "key twice in a unique index");
         }
         walk.previous.key.assign(p.key(i));

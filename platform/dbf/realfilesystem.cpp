@@ -6,6 +6,13 @@
 // fails, someone has the file open and the call throws IoError with EBUSY, as the sharing
 // violation of a file server would refuse it. A table opened for exclusive use turns its shared
 // in-use lock into an exclusive one, so that every further open fails with EBUSY as well.
+//
+// Other xBase programs on Linux mark an open table with a whole-file flock instead, shared or
+// exclusive as they opened it. On local file systems every file here takes that lock as well,
+// in the same mode as its in-use byte, so that either side's exclusive use refuses the other's
+// open and either side's open refuses the other's exclusive use, pack, zap and index build.
+// Network file systems are left out: there flock is turned into a lock over all the file's
+// bytes, which would collide with the record locks of the other workstations.
 
 #include "platform/dbf/dbf_layout.h"
 #include "platform/dbf/fileio.h"
@@ -13,6 +20,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
@@ -60,10 +68,26 @@ constexpr unsigned long kExt = 0xEF53UL;  // ext2, ext3, ext4
 constexpr unsigned long kXfs = 0x58465342UL;
 constexpr unsigned long kBtrfs = 0x9123683EUL;
 constexpr unsigned long kTmpfs = 0x01021994UL;
+constexpr unsigned long kOverlay = 0x794C7630UL;
 
 unsigned long fileSystemOf(int fd) {
     struct statfs fs {};
     return ::fstatfs(fd, &fs) == 0 ? static_cast<unsigned long>(fs.f_type) : 0;
+}
+
+// File systems where flock is a lock of its own, seen by every program on this machine.
+bool flockIsLocal(int fd) {
+    const unsigned long type = fileSystemOf(fd);
+    return type == kExt || type == kXfs || type == kBtrfs || type == kTmpfs || type == kOverlay;
+}
+
+// Sets the whole-file lock without waiting: 0, or the errno of the failure (EWOULDBLOCK:
+// another program holds a conflicting one).
+int setWholeFileLock(int fd, int operation) {
+    while (::flock(fd, operation | LOCK_NB) != 0) {
+        if (errno != EINTR) return errno;
+    }
+    return 0;
 }
 
 // File systems whose shared mappings show every writer's change at once: the local ones. On a
@@ -167,9 +191,24 @@ public:
         // A length of 0 would mean "to the end of all offsets" to fcntl: never what we want.
         if (length == 0) throw std::invalid_argument("tryLock: empty byte range");
         int err = setLock(fd_, exclusive ? F_WRLCK : F_RDLCK, offset, length);
+        if (err == 0 && offset == layout::kInUseOffset && !markUse(exclusive)) {
+            // Another program holds the table: the in-use byte goes back to shared use.
+            setLock(fd_, F_RDLCK, offset, length);
+            return false;
+        }
         if (err == 0) return true;
         if (isConflict(err)) return false;
         throwOs(err, "lock", path_);
+    }
+
+    // The whole-file lock in the mode of the in-use byte; false when another program's lock
+    // refuses it. Going from exclusive to shared never fails. A failed change from shared to
+    // exclusive has lost the shared lock in the kernel: it is taken again.
+    bool markUse(bool exclusive) {
+        if (!flockIsLocal(fd_)) return true;
+        if (setWholeFileLock(fd_, exclusive ? LOCK_EX : LOCK_SH) == 0) return true;
+        if (exclusive) setWholeFileLock(fd_, LOCK_SH);
+        return false;
     }
 
     void unlock(std::uint64_t offset, std::uint64_t length) override {
@@ -206,6 +245,7 @@ public:
         fd_ = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY);
         if (fd_ >= 0) {
             int err = setLock(fd_, F_WRLCK, layout::kInUseOffset, layout::kInUseLength);
+            if (err == 0 && flockIsLocal(fd_) && setWholeFileLock(fd_, LOCK_EX) != 0) err = EAGAIN;
             if (err == 0) return;
             ::close(fd_);
             fd_ = -1;
@@ -220,8 +260,9 @@ public:
         fl.l_start = static_cast<off_t>(layout::kInUseOffset);
         fl.l_len = static_cast<off_t>(layout::kInUseLength);
         int rc = ::fcntl(ro, F_OFD_GETLK, &fl);
+        const bool heldWhole = flockIsLocal(ro) && setWholeFileLock(ro, LOCK_EX) != 0;
         ::close(ro);
-        if (rc == 0 && fl.l_type != F_UNLCK) throwInUse(operation, path);
+        if ((rc == 0 && fl.l_type != F_UNLCK) || heldWhole) throwInUse(operation, path);
     }
     ~InUseProbe() {
         if (fd_ >= 0) ::close(fd_);
@@ -287,11 +328,13 @@ public:
             int err = setLock(fd, F_WRLCK, layout::kInUseOffset, layout::kInUseLength);
             if (isConflict(err)) throwInUse("create", path);
             if (err != 0) throwOs(err, "create", path);
+            if (!file->markUse(true)) throwInUse("create", path);
             file->truncate(0);
         }
         int err = setLock(fd, F_RDLCK, layout::kInUseOffset, layout::kInUseLength);
         if (isConflict(err)) throwInUse("open", path);
         if (err != 0) throwOs(err, "open", path);
+        if (!file->markUse(false)) throwInUse("open", path);
         return file;
     }
 

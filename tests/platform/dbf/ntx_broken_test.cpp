@@ -43,6 +43,31 @@ TEST(NtxBroken, TheSoundFileOfTheseTestsOpens) {
     EXPECT_EQ(index->validate(), "");
 }
 
+// A leaf of two keys: equal keys are sound in either record order, as other programs leave
+// them; a smaller key after a greater one is damage.
+TEST(NtxBroken, EqualKeysInAnyRecordOrderAreSound) {
+    struct Case {
+        const char* first;
+        const char* second;
+        bool sound;
+    };
+    const Case cases[] = {
+        {"00 00 00 00 01 00 00 00 41", "00 00 00 00 02 00 00 00 41", true},
+        {"00 00 00 00 02 00 00 00 41", "00 00 00 00 01 00 00 00 41", true},
+        {"00 00 00 00 01 00 00 00 42", "00 00 00 00 02 00 00 00 41", false},
+    };
+    for (const Case& c : cases) {
+        auto index = openBytes(ntxtest::hexFile(2048, {{0, kNtxBrokenHeader},
+                                                       {1024, "02 00 08 00 10 01 18 02"},
+                                                       {1024 + 8, c.first},
+                                                       {1024 + 0x110, c.second}}));
+        EXPECT_EQ(index->validate().empty(), c.sound) << c.first << " / " << c.second;
+        if (c.sound) {
+            EXPECT_TRUE(index->seek("A"));
+        }
+    }
+}
+
 TEST(NtxBroken, DamagedHeadersAndRootsAreRefusedAtOpen) {
     struct Case {
         const char* what;

@@ -289,7 +289,18 @@ TEST(NtxRandom, RemovesFindEntriesAnywhereInRunsOfEqualKeys) {
         dbf::NtxIndex::create(ntxtest::memoryFile(storage), info, entries);
         scrambleEqualRuns(*storage, rng);
         auto index = dbf::NtxIndex::open(ntxtest::memoryFile(storage));
-        ASSERT_NE(index->validate(), "") << "the runs should be out of record order now";
+        // The runs are out of record order now, as another program may leave them, and that
+        // is a sound index.
+        bool scrambled = false;
+        std::string lastKey;
+        std::uint32_t lastRecno = 0;
+        for (bool on = index->goTop(); on; on = index->next()) {
+            if (index->key() == lastKey && index->recno() < lastRecno) scrambled = true;
+            lastKey = index->key();
+            lastRecno = index->recno();
+        }
+        ASSERT_TRUE(scrambled) << "the runs should be out of record order now";
+        EXPECT_EQ(index->validate(), "");
 
         std::vector<KeyRecord> live(model.begin(), model.end());
         std::uint32_t next = 1501;
@@ -330,7 +341,10 @@ TEST(NtxRandom, RemovesFindEntriesAnywhereInRunsOfEqualKeys) {
                 EXPECT_FALSE(index->replace(other, e.first, e.second).removed);
                 EXPECT_EQ(storage->bytes(), before);
             }
-            if (op % 500 == 0) check();
+            if (op % 500 == 0) {
+                check();
+                ASSERT_EQ(index->validate(), "") << "after " << op << " changes";
+            }
         }
         check();
         // Every entry can still be taken out; what is left is a sound, empty tree.

@@ -1,10 +1,13 @@
 // The real file system: names resolved ignoring case, and files in use refused for removal,
-// renaming and truncation as a file server refuses them, also across processes.
+// renaming and truncation as a file server refuses them, also across processes and against
+// another program's whole-file lock.
 
 #include "platform/dbf/dbffile.h"
 #include "platform/dbf/fileio.h"
 #include "store_testutil.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -132,6 +135,93 @@ TEST(RealFileSystemTest, FileInUseByAnotherProcessCannotBeRemoved) {
     for (int fd : {ready[0], ready[1], done[0], done[1]}) ::close(fd);
     realFileSystem().remove(path);
     EXPECT_FALSE(realFileSystem().exists(path));
+}
+
+// Another xBase program in a process of its own: it opens the file and marks its use with a
+// whole-file flock, shared or exclusive, as told through a pipe, and says whether a lock it
+// was asked to try was granted.
+class OtherProgram {
+public:
+    explicit OtherProgram(const std::string& path) {
+        if (::pipe(orders_) != 0 || ::pipe(answers_) != 0) return;
+        pid_ = ::fork();
+        if (pid_ != 0) return;
+        const int fd = ::open(path.c_str(), O_RDWR);
+        char order = 0;
+        while (fd >= 0 && ::read(orders_[0], &order, 1) == 1 && order != 'q') {
+            const int operation = order == 'x' ? LOCK_EX : order == 's' ? LOCK_SH : LOCK_UN;
+            const char granted = ::flock(fd, operation | LOCK_NB) == 0 ? '1' : '0';
+            if (::write(answers_[1], &granted, 1) != 1) break;
+        }
+        ::_exit(0);
+    }
+    ~OtherProgram() {
+        const char quit = 'q';
+        if (pid_ > 0 && ::write(orders_[1], &quit, 1) == 1) ::waitpid(pid_, nullptr, 0);
+        for (int fd : {orders_[0], orders_[1], answers_[0], answers_[1]}) ::close(fd);
+    }
+    OtherProgram(const OtherProgram&) = delete;
+    OtherProgram& operator=(const OtherProgram&) = delete;
+
+    // 'x' exclusive, 's' shared, 'u' none; true when the lock was granted.
+    bool lock(char mode) {
+        char granted = 0;
+        return ::write(orders_[1], &mode, 1) == 1 && ::read(answers_[0], &granted, 1) == 1 &&
+               granted == '1';
+    }
+
+private:
+    int orders_[2] = {-1, -1};
+    int answers_[2] = {-1, -1};
+    pid_t pid_ = -1;
+};
+
+TEST(RealFileSystemTest, AnotherProgramsWholeFileLockRefusesAndIsRefused) {
+    TempDir dir;
+    const std::string path = dir.file("Vertrag.dbf");
+    DbfFile::create(realFileSystem(), path, {{"Name", 'C', 4, 0}}).reset();
+    TableOptions exclusive;
+    exclusive.access = Access::Exclusive;
+    OtherProgram other(path);
+
+    // The other program uses the table exclusively: every open, removal, renaming or
+    // re-creation of ours is refused.
+    ASSERT_TRUE(other.lock('x'));
+    expectInUse([&] { DbfFile::open(realFileSystem(), path); }, "shared open");
+    expectInUse([&] { DbfFile::open(realFileSystem(), path, exclusive); }, "exclusive open");
+    expectInUse([&] { realFileSystem().remove(path); }, "remove");
+    expectInUse([&] { realFileSystem().rename(path, dir.file("Alt.dbf")); }, "rename");
+    expectInUse([&] { realFileSystem().open(path, OpenMode::Create); }, "create over");
+
+    // The other program has it open shared: ours too, but nothing that needs it alone.
+    ASSERT_TRUE(other.lock('s'));
+    {
+        auto shared = DbfFile::open(realFileSystem(), path);
+        EXPECT_FALSE(shared->tryExclusiveUse());
+        EXPECT_FALSE(other.lock('x')) << "our shared use stays after the refused exclusive one";
+        ASSERT_TRUE(other.lock('s'));
+    }
+    expectInUse([&] { DbfFile::open(realFileSystem(), path, exclusive); }, "exclusive open");
+    expectInUse([&] { realFileSystem().remove(path); }, "remove");
+
+    // Ours refuses the other program in turn.
+    ASSERT_TRUE(other.lock('u'));
+    {
+        auto shared = DbfFile::open(realFileSystem(), path);
+        EXPECT_FALSE(other.lock('x'));
+        EXPECT_TRUE(other.lock('s'));
+        ASSERT_TRUE(other.lock('u'));
+        ASSERT_TRUE(shared->tryExclusiveUse());
+        EXPECT_FALSE(other.lock('s'));
+        shared->endExclusiveUse();
+        EXPECT_TRUE(other.lock('s'));
+        ASSERT_TRUE(other.lock('u'));
+    }
+    {
+        auto alone = DbfFile::open(realFileSystem(), path, exclusive);
+        EXPECT_FALSE(other.lock('s'));
+    }
+    EXPECT_TRUE(other.lock('x'));
 }
 
 }  // namespace
