@@ -194,6 +194,8 @@ void WINSHELL::SHOW(int showState) {
                 // The lists read at start found no tables yet.
                 EINLESENVERMITTLER();
                 EINLESENGESELLSCHAFTEN();
+                // Without areas and a horizon the memo window would count nothing.
+                shell::runRoutine("MEMOEINSTELLUNGENVORSCHLAGEN", *this);
             }
         }
     }
