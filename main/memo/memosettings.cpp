@@ -90,6 +90,20 @@ bool proposeSettings(const std::string& memoIni, const std::string& memoAusIni) 
     return wrote;
 }
 
+std::string missingSettingHint(const std::array<bool, 15>& on, const HorizonSettings& horizon) {
+    bool anyKind = false;
+    for (int kind = 1; kind <= 14; ++kind) anyKind = anyKind || on[std::size_t(kind)];
+    if (!anyKind)
+        return "Keine Memobereiche ausgewählt: bitte über „Darstellung“ wählen und die Memo-Daten "
+               "neu erstellen.";
+    const bool anyHorizon = rt::trim(horizon.standard) == "Ja" || rt::trim(horizon.datum) == "Ja" ||
+                            rt::trim(horizon.persAuswahl) == "Ja";
+    if (!anyHorizon)
+        return "Kein Anzeigezeitraum eingestellt: bitte über das Kalendersymbol oben rechts "
+               "wählen.";
+    return {};
+}
+
 const std::array<KindInfo, 14>& reminderKinds() {
     static const std::array<KindInfo, 14> kinds{{
         {1, "01 Termine", 2, "... Termine", "01 Termine"},

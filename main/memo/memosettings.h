@@ -49,6 +49,11 @@ std::array<bool, 15> readKindSwitches(const std::string& memoAusIni);
 // its three switches. A choice made before is left as it is. True when anything was written.
 bool proposeSettings(const std::string& memoIni, const std::string& memoAusIni);
 
+// What the memo window says while it would count nothing: which setting to make when no kind
+// is switched on (index 1 to 14) or none of the horizon switches is "Ja"; empty when both are
+// set.
+std::string missingSettingHint(const std::array<bool, 15>& on, const HorizonSettings& horizon);
+
 // One reminder kind: its number, the text of the lists (the areas choice), the progress step
 // and text of its collector, and the title of its row on the overview.
 struct KindInfo {
