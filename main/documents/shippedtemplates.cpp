@@ -77,7 +77,8 @@ int offerShippedTemplates(dbf::DbServer& templates, std::string_view type,
         // only where it is there.
         os::makeFolder(folder);
         const std::string path = os::joinPath(folder, shipped.fileName);
-        if (!createExclusively(path, builtIn.readAll())) continue;
+        // A file of the name in another case (copied from another system) is the same file.
+        if (os::fileExists(path) || !createExclusively(path, builtIn.readAll())) continue;
         const std::optional<std::string> stored = storedDocumentPath(path, folders);
         if (!stored || !appendNumbered(templates, "VORNR", kTemplateNumberOrder)) {
             // Not registered: the file goes again, so that the next opening offers it again.
