@@ -71,6 +71,8 @@ void installTemplate(const std::string& texts, const std::string& templateName) 
     QFile builtIn(QStringLiteral(":/letters/") + QString::fromStdString(templateName));
     if (!builtIn.open(QIODevice::ReadOnly)) return;
     const QByteArray bytes = builtIn.readAll();
+    // A new installation has no texts folder yet: start-up makes only the folders below it.
+    os::makeFolder(texts);
     os::writeFileAtomically(path, std::string_view(bytes.constData(), std::size_t(bytes.size())));
 }
 

@@ -11,6 +11,7 @@
 #include "main/documents/dlgdokrename.h"
 #include "main/documents/listcells.h"
 #include "main/documents/register.h"
+#include "main/documents/shippedtemplates.h"
 #include "main/documents/wordprocessor.h"
 #include "main/shell/globalstore.h"
 #include "main/shell/livstyle.h"
@@ -72,6 +73,7 @@ TemplateChoice::~TemplateChoice() {
 
 void TemplateChoice::open(int count) {
     documents::openTemplateRegister(templates_, documents::programFolders());
+    documents::offerShippedTemplates(templates_, templateType_, documents::programFolders());
     dialog_.control<gui::RadioButton>("RDBAKTUELL")->setChecked(true);
     dialog_.control(countControl_)->setText("( " + std::to_string(count) + " )");
     dialog_.control<gui::CheckBox>("CHKVORLAGE")->setChecked(false);

@@ -4,7 +4,9 @@
 // single letter whether it is written from one of the window's text templates of TextVor.dbf
 // (the rows of one template type, "K" customer, "B" broker). Around that it manages those
 // templates: lists them, sorts the list by a column, opens a template in the word processor,
-// retitles it and removes it from the register.
+// retitles it and removes it from the register. Opening first registers the program's own
+// templates of the type that were never offered (shippedtemplates.h), so that a new
+// installation lists them.
 //
 // The choice goes to the owner as the three-element array ADRUCKAUSWAHLMAIL
 // {letter to the record in front, serial letter, template path (ABLAGE padded to 60)}: an owner

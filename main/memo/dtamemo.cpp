@@ -119,6 +119,14 @@ constexpr gui::ControlRow kDtamemoRows[] = {
      .y = 257,
      .width = 53,
      .height = 12},
+    // Names the setting to make while the window would count nothing (no area, no horizon).
+    {.id = 110,
+     .kind = K::FixedText,
+     .name = "TXTEINSTELLUNG",
+     .x = 162,
+     .y = 254,
+     .width = 212,
+     .height = 18},
     {.id = 109,
      .kind = K::CustomControl,
      .name = "CCUEBERSCHRIFT",
@@ -153,6 +161,7 @@ DTAMEMO_VO::DTAMEMO_VO(gui::Window* owner, int id, dbf::DbServer*) : fw::DTAWIND
     fw::registerTitleBarClasses();
     gui::buildForm(*this, kDtamemoForm);
     control("TXTNICHTAKTUELL")->setTextColor(kDtamemoRed);
+    control("TXTEINSTELLUNG")->setTextColor(kDtamemoRed);
     ATARVIK().applyTo(*this);
 }
 
@@ -189,6 +198,11 @@ DTAMEMO::DTAMEMO(gui::Window* owner) : DTAMEMO_VO(owner) {
         control("TXTNICHTAKTUELL")->hide();
         control("TXTAKTUELL")->hide();
         TAGZEITANZEIGE();
+        const fw::TableFolders folders = shell::programFolders();
+        control("TXTEINSTELLUNG")
+            ->setText(memo::missingSettingHint(
+                memo::readKindSwitches(folders.inProgram(memo::kMemoAusIni)),
+                memo::readHorizonSettings(folders.inProgram(memo::kMemoIni))));
         REFRESHUEBERSCHRIFT("Memo-Gesamtübersicht");
     }
 }

@@ -5,7 +5,9 @@
 // tabs it shows when the reminder data were generated and whether they are fresh: the engine
 // writes Memo.ini [Daten] Aktuell = "Ja", and the first memo window after it shows "aktuell"
 // and sets "Nein", so every later window shows "nicht aktuell !". Above the tabs a title bar
-// carries the heading of the page shown last (REFRESHUEBERSCHRIFT).
+// carries the heading of the page shown last (REFRESHUEBERSCHRIFT). While no kind is switched
+// on or no horizon is set, a line below the tabs names the setting to make
+// (memo::missingSettingHint), so that a window counting nothing says why.
 //
 // The window never generates reminders itself: the overview's calendar button closes it and
 // asks the main window for the calendar settings, whose "&Übernehmen" rebuilds the data and

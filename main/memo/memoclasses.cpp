@@ -6,7 +6,9 @@
 #include "main/memo/dlgmemokalender.h"
 #include "main/memo/dtamemo.h"
 #include "main/memo/memodatenerzeugen.h"
+#include "main/memo/memosettings.h"
 #include "main/memo/reminderpage.h"
+#include "main/shell/programvariables.h"
 #include "main/shell/serviceregistry.h"
 
 namespace memo {
@@ -15,6 +17,11 @@ void registerMemoClasses() {
     // The fourteen reminder pages, made by the memo window as its tabs.
     registerReminderPages();
     shell::registerRoutine("MEMODATENERZEUGEN", &MEMODATENERZEUGEN);
+    // The main window's first start: the memo areas and horizon proposed where none are set.
+    shell::registerRoutine("MEMOEINSTELLUNGENVORSCHLAGEN", [](gui::Window&) {
+        const fw::TableFolders folders = shell::programFolders();
+        proposeSettings(folders.inProgram(kMemoIni), folders.inProgram(kMemoAusIni));
+    });
     // The memo window, opened by the main window's DATEIMEMO2 with itself as owner.
     shell::registerWindowClass("DTAMEMO", [](gui::Window& owner, const shell::Arguments&) {
         auto* window = new DTAMEMO(&owner);

@@ -65,6 +65,45 @@ std::array<bool, 15> readKindSwitches(const std::string& memoAusIni) {
     return on;
 }
 
+bool proposeSettings(const std::string& memoIni, const std::string& memoAusIni) {
+    bool wrote = false;
+    fw::INIFILE areas(memoAusIni);
+    bool anySwitch = false;
+    for (int kind = 1; kind <= 14 && !anySwitch; ++kind)
+        anySwitch = !rt::alltrim(areas.GETSTRING("Katalog", switchKey(kind))).empty();
+    if (!anySwitch) {
+        for (int kind = 1; kind <= 14; ++kind) areas.WRITESTRING("Katalog", switchKey(kind), "JA");
+        wrote = true;
+    }
+    const HorizonSettings now = readHorizonSettings(memoIni);
+    if (rt::trim(now.standard).empty() && rt::trim(now.datum).empty() &&
+        rt::trim(now.persAuswahl).empty()) {
+        fw::INIFILE horizon(memoIni);
+        // As the calendar settings store their standard mode.
+        horizon.WRITESTRING("Kalender", "Standard", "Ja");
+        horizon.WRITESTRING("Kalender", "Datum", "Nein");
+        horizon.WRITESTRING("Kalender", "DatumBis", "  .  .");
+        horizon.WRITESTRING("Kalender", "PersAuswahl", "Nein");
+        horizon.WRITESTRING("Kalender", "Auswahl", "");
+        wrote = true;
+    }
+    return wrote;
+}
+
+std::string missingSettingHint(const std::array<bool, 15>& on, const HorizonSettings& horizon) {
+    bool anyKind = false;
+    for (int kind = 1; kind <= 14; ++kind) anyKind = anyKind || on[std::size_t(kind)];
+    if (!anyKind)
+        return "Keine Memobereiche ausgewählt: bitte über „Darstellung“ wählen und die Memo-Daten "
+               "neu erstellen.";
+    const bool anyHorizon = rt::trim(horizon.standard) == "Ja" || rt::trim(horizon.datum) == "Ja" ||
+                            rt::trim(horizon.persAuswahl) == "Ja";
+    if (!anyHorizon)
+        return "Kein Anzeigezeitraum eingestellt: bitte über das Kalendersymbol oben rechts "
+               "wählen.";
+    return {};
+}
+
 const std::array<KindInfo, 14>& reminderKinds() {
     static const std::array<KindInfo, 14> kinds{{
         {1, "01 Termine", 2, "... Termine", "01 Termine"},

@@ -42,6 +42,18 @@ bool kindSwitchedOn(std::string_view value);
 // switches its kind off.
 std::array<bool, 15> readKindSwitches(const std::string& memoAusIni);
 
+// The first start's proposal, written only where nothing was chosen yet, so that the memo
+// window counts from day one: every kind switched on (the areas choice's "Alle auswählen")
+// while MemoAus.ini [Katalog] holds no switch, and the horizon of the calendar settings'
+// "Standard-Einstellung" (the last day of the month) while Memo.ini [Kalender] holds none of
+// its three switches. A choice made before is left as it is. True when anything was written.
+bool proposeSettings(const std::string& memoIni, const std::string& memoAusIni);
+
+// What the memo window says while it would count nothing: which setting to make when no kind
+// is switched on (index 1 to 14) or none of the horizon switches is "Ja"; empty when both are
+// set.
+std::string missingSettingHint(const std::array<bool, 15>& on, const HorizonSettings& horizon);
+
 // One reminder kind: its number, the text of the lists (the areas choice), the progress step
 // and text of its collector, and the title of its row on the overview.
 struct KindInfo {

@@ -1,6 +1,10 @@
 // The main program's program-wide variables with their start values, and their reset for tests.
 #include "main/shell/programvariables.h"
 
+#include <filesystem>
+
+#include "platform/os/paths.h"
+
 std::string PROGRAMMPFAD;
 std::string DATENPFAD;
 std::string PROVPFAD;
@@ -41,6 +45,21 @@ fw::TableFolders programFolders() {
     folders.address = DATENPFAD;
     folders.mail = MAILPFAD;
     return folders;
+}
+
+bool isProgramFolder(const std::string& folder) {
+    if (folder.empty()) return true;
+    const auto resolved = [](const std::string& f) {
+        std::string path = os::resolvePath(os::nativePath(f));
+        while (path.size() > 1 && path.back() == '/') path.pop_back();
+        return path;
+    };
+    const std::string a = resolved(folder);
+    const std::string b = resolved(PROGRAMMPFAD);
+    if (a == b) return true;
+    // One folder reached by two names (a link, "..") is still the one folder.
+    std::error_code ec;
+    return std::filesystem::equivalent(a, b, ec);
 }
 
 }  // namespace shell

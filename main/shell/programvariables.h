@@ -51,4 +51,8 @@ void resetProgramVariables();
 // The folders the program settled on at start: program folder, address-data folder, mail folder.
 fw::TableFolders programFolders();
 
+// True when the folder, resolved, is the program folder (an empty folder names it too): the
+// address data and the calendar tables are then the program's own.
+bool isProgramFolder(const std::string& folder);
+
 }  // namespace shell

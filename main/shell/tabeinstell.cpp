@@ -20,6 +20,7 @@
 #include "platform/gui/tabcontrol.h"
 #include "platform/os/files.h"
 #include "platform/os/paths.h"
+#include "platform/runtime/strings.h"
 
 shell::SettingsWindowHost::~SettingsWindowHost() = default;
 
@@ -49,6 +50,15 @@ constexpr gui::ControlRow kTabeinstellRows[] = {
      .y = 9,
      .width = 301,
      .height = 221},
+    // Says which page the last "Speichern" stored: the window steps on to the next page, and
+    // without a word the user could not tell that anything was stored.
+    {.id = 103,
+     .kind = gui::ControlKind::FixedText,
+     .name = "TXTGESPEICHERT",
+     .x = 4,
+     .y = 240,
+     .width = 188,
+     .height = 10},
 };
 
 constexpr gui::FormSpec kTabeinstellForm{.name = "tabEinstell_vo",
@@ -132,6 +142,9 @@ bool TABEINSTELL::storeAndStep() {
     shell::SettingsPage* front = currentPage();
     if (index < 0 || front == nullptr) return true;
     if (!front->PSHOK()) return false;
+    control("TXTGESPEICHERT")
+        ->setText("Die Seite „" + rt::alltrim(kCaptions[std::size_t(index)]) +
+                  "“ wurde gespeichert.");
     if (std::string(kPages[std::size_t(index)]) == "TABLAND") refreshStatusBar();
     tab.selectTab(kPages[(std::size_t(index) + 1) % kPages.size()]);
     return true;
@@ -144,7 +157,7 @@ void TABEINSTELL::PSHSPEICHERN() {
 void TABEINSTELL::PSHOK() {
     if (!storeAndStep()) return;
     const fw::INIFILE ini(shell::settingsFile(shell::kTarvikIni));
-    if (ini.GETSTRING("Start", "AndererPfad") == "Nein") {
+    if (ini.GETSTRING("Start", "AndererPfad") == "Nein" && reorganisationDue()) {
         // The run rebuilds the firm settings table that two pages hold open.
         const bool released = releaseTables();
         reorganise();
@@ -156,6 +169,16 @@ void TABEINSTELL::PSHOK() {
     }
     gui::messageBox(nullptr, gui::BoxKind::Information, "QUENDOR", "Die Pfadangabe ist falsch!");
     tabs().selectTab(kPages[0]);
+}
+
+bool TABEINSTELL::reorganisationDue() const {
+    if (const auto* paths = dynamic_cast<const TABPFADE*>(page("TABPFADE"));
+        paths != nullptr && paths->choiceChanged())
+        return true;
+    // A table of the program's own address data that is not there yet.
+    for (const char* table : {"Adressen.dbf", "Datermin.dbf", "Datwv.dbf", "Datodo.dbf"})
+        if (!os::fileExists(os::joinPath(PROGRAMMPFAD, table))) return true;
+    return false;
 }
 
 bool TABEINSTELL::releaseTables() {

@@ -65,9 +65,10 @@ public:
     // "Speichern": stores the page in front and selects the next page (the currency page
     // refreshes the main window's status bar first).
     void PSHSPEICHERN();
-    // "&Schließen": "Speichern"; then, while the address data lie in the program folder, the
-    // reorganisation; then closes the window when DATENPFAD holds Adressen.dbf, else says
-    // "Die Pfadangabe ist falsch!" and brings the paths page to the front.
+    // "&Schließen": "Speichern"; then, while the address data lie in the program folder and the
+    // paths page changed the choice or a table of those data is missing, the reorganisation
+    // (nothing else that is stored wants one); then closes the window when DATENPFAD holds
+    // Adressen.dbf, else says "Die Pfadangabe ist falsch!" and brings the paths page to the front.
     void PSHOK();
     // The close command: "Speichern", the status bar, and the window closes.
     void FENSTERSCHLIESSEN();
@@ -86,8 +87,10 @@ public:
     void reopenTables();
 
 private:
-    // Stores the page in front and steps on; false when the page refused (it stays in front).
+    // Stores the page in front, says so below the tabs and steps on; false when the page
+    // refused (it stays in front).
     bool storeAndStep();
+    bool reorganisationDue() const;
     void refreshStatusBar();
     void reorganise();
     void unregister();

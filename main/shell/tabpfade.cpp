@@ -104,10 +104,33 @@ TABPFADE_VO::TABPFADE_VO(gui::Window& owner) : shell::SettingsPage(owner, kTabpf
     hint->setWordWrap(true);
 }
 
+namespace shell {
+
+bool holdsOtherAddressData(const std::string& folder) {
+    return !folder.empty() && !isProgramFolder(folder) &&
+           os::fileExists(os::joinPath(folder, "Adressen.dbf"));
+}
+
+void settleAddressChoice(fw::INIFILE& tarvikIni) {
+    if (!tarvikIni.GETSTRING("Start", "AndererPfad").empty()) return;
+    const std::string named = tarvikIni.GETSTRING("Verzeichnisse", "Orvath");
+    if (!named.empty() && holdsOtherAddressData(folderForm(named))) {
+        tarvikIni.WRITESTRING("Start", "AndererPfad", "Ja");
+        return;
+    }
+    tarvikIni.WRITESTRING("Start", "AndererPfad", "Nein");
+    tarvikIni.WRITESTRING("Verzeichnisse", "Orvath", PROGRAMMPFAD);
+    DATENPFAD = PROGRAMMPFAD;
+    GETSETGLOBAL("PATHORVATH", DATENPFAD);
+}
+
+}  // namespace shell
+
 TABPFADE::TABPFADE(gui::Window& owner) : TABPFADE_VO(owner) {
     const fw::INIFILE ini(shell::programSettingsFile(shell::kTarvikIni));
     control<gui::CheckBox>("CHKANDERERPFAD")
-        ->setChecked(ini.GETSTRING("Start", "AndererPfad") != "Nein");
+        ->setChecked(ini.GETSTRING("Start", "AndererPfad") != "Nein" &&
+                     shell::holdsOtherAddressData(DATENPFAD));
     control("SLEPFADORVATH")->setText(DATENPFAD);
     control("MLE1")->setText(shell::kOrvathHint);
 }
@@ -118,6 +141,8 @@ void TABPFADE::BUTTONCLICK(const gui::ControlEvent& event) {
 
 bool TABPFADE::PSHOK() {
     fw::INIFILE ini(shell::programSettingsFile(shell::kTarvikIni));
+    const std::string choiceBefore = ini.GETSTRING("Start", "AndererPfad");
+    const std::string folderBefore = ini.GETSTRING("Verzeichnisse", "Orvath");
     std::string stored;
     std::string folder;
     if (control<gui::CheckBox>("CHKANDERERPFAD")->isChecked()) {
@@ -136,6 +161,9 @@ bool TABPFADE::PSHOK() {
         ini.WRITESTRING("Start", "AndererPfad", "Nein");
     }
     ini.WRITESTRING("Verzeichnisse", "Orvath", stored);
+    if (ini.GETSTRING("Start", "AndererPfad") != choiceBefore ||
+        ini.GETSTRING("Verzeichnisse", "Orvath") != folderBefore)
+        choiceChanged_ = true;
     DATENPFAD = folder;
     GETSETGLOBAL("PATHORVATH", DATENPFAD);
     return true;

@@ -8,6 +8,11 @@
 // refused before anything is stored ("Die Pfadangabe ist falsch!"), so that a mistyped folder
 // never becomes the address folder of the running program or of its next start; a folder typed
 // without its closing backslash is taken as the folder it names.
+//
+// The box is shown ticked only while the address data really are the comparison program's: the
+// entry is not "Nein" and DATENPFAD is another folder than the program folder that holds an
+// Adressen.dbf. A program folder shown ticked would, once stored, keep the program from making
+// its own calendar tables.
 
 #include "main/shell/settingspage.h"
 
@@ -27,9 +32,30 @@ public:
     // "Arbeitspfad": shows the program's working folder.
     void PSHWORKDIR();
     void BUTTONCLICK(const gui::ControlEvent& event) override;
+
+    // True once a storing changed [Start] AndererPfad or [Verzeichnisse] Orvath: the tables
+    // of the address data then want a reorganisation.
+    bool choiceChanged() const { return choiceChanged_; }
+
+private:
+    bool choiceChanged_ = false;
 };
+
+namespace fw {
+class INIFILE;
+}
 
 namespace shell {
 // The hint of the page's text field.
 extern const char* const kOrvathHint;
+
+// True when the folder is another folder than the program folder and holds an Adressen.dbf:
+// address data of the comparison program that the program can share.
+bool holdsOtherAddressData(const std::string& folder);
+
+// The address-data choice of a first start that finds none in Tarvik.ini, made before its
+// tables are created: "Ja" when [Verzeichnisse] Orvath names the comparison program's folder
+// with its Adressen.dbf, else "Nein" with the program folder, so that the first run creates
+// the program's own calendar tables. A choice already made is left as it is.
+void settleAddressChoice(fw::INIFILE& tarvikIni);
 }  // namespace shell

@@ -20,6 +20,7 @@
 #include "main/shell/serviceregistry.h"
 #include "main/shell/settingsfiles.h"
 #include "main/shell/sharedlists.h"
+#include "main/shell/tabpfade.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/cursor.h"
 #include "platform/gui/menu.h"
@@ -163,6 +164,12 @@ void WINSHELL::SHOW(int showState) {
         }
         if (firstStart) {
             {
+                // The address data's place decides whether the run creates the calendar
+                // tables; a new installation has its own.
+                fw::INIFILE tarvikIni(shell::settingsFile(shell::kTarvikIni));
+                shell::settleAddressChoice(tarvikIni);
+            }
+            {
                 gui::ScopedWaitCursor wait;
                 ERSTSTART = true;
                 DATEIREORGANISATION();
@@ -187,6 +194,8 @@ void WINSHELL::SHOW(int showState) {
                 // The lists read at start found no tables yet.
                 EINLESENVERMITTLER();
                 EINLESENGESELLSCHAFTEN();
+                // Without areas and a horizon the memo window would count nothing.
+                shell::runRoutine("MEMOEINSTELLUNGENVORSCHLAGEN", *this);
             }
         }
     }

@@ -72,15 +72,36 @@ TEST_F(CalendarTest, OpeningCreatesTheDaysAroundTodayAndKeepsExistingOnes) {
     EXPECT_EQ(w.caption(), "Termine");
 }
 
-// Address data of another program without its calendar tables: a message, no window and no
-// runtime error.
-TEST_F(CalendarTest, WithoutTheCalendarTablesTheWindowDoesNotOpen) {
+// The program's own calendar with a table missing used to answer "Datwv.dbf fehlt" and stay
+// shut: the missing table is made and the window opens on the days there are. Another
+// program's calendar is not the program's to make: the message names the file and the
+// settings page that decides where the calendar lies.
+TEST_F(CalendarTest, AMissingCalendarTableIsMadeOrTheMessageSaysWhatToDo) {
     testdata::buildCalendarData(folder_, {.from = date(2026, 3, 5), .days = 5});
     std::filesystem::remove(file("Datwv.dbf"));
+    std::filesystem::remove(file("Datwv.ntx"));
     shell_->show();
+    {
+        gui::test::ModalScript script;
+        DTATERMIN& w = open();
+        EXPECT_TRUE(std::filesystem::exists(file("Datwv.dbf")));
+        EXPECT_TRUE(std::filesystem::exists(file("Datwv.ntx")));
+        EXPECT_TRUE(script.shown().empty());
+        EXPECT_EQ(w.caption(), "Termine");
+        close();
+    }
+
+    const std::string program = PROGRAMMPFAD;
+    PROGRAMMPFAD = folder_ + "programm/";
+    std::filesystem::create_directories(PROGRAMMPFAD);
+    std::filesystem::remove(file("Datodo.dbf"));
     gui::test::ModalScript script;
-    script.expectBox(gui::BoxAnswer::Ok, "Datwv.dbf fehlt");
+    script.expectBox(gui::BoxAnswer::Ok, "Datodo.dbf fehlt im Ordner der Adressdaten");
     EXPECT_EQ(shell::createWindow("DTATERMIN", *shell_), nullptr);
+    ASSERT_EQ(script.shown().size(), 1u);
+    EXPECT_NE(script.shown().back().text.find("auf der Seite \"Pfade\""), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(file("Datodo.dbf")));
+    PROGRAMMPFAD = program;
 }
 
 TEST_F(CalendarTest, SlotsOfferQuarterHoursAndAnEmptyTimeShowsTheFullHour) {

@@ -17,6 +17,7 @@
 #include "main/customers/tabadress1.h"
 #include "main/documents/register.h"
 #include "main/documents/rtfeditor.h"
+#include "main/documents/shippedtemplates.h"
 #include "framework/buildcontext.h"
 #include "framework/tablebuilder.h"
 #include "main/schema/tabledecl.h"
@@ -50,6 +51,20 @@ protected:
         ASSERT_TRUE(schema::buildTable(ctx, schema::declaredTable("TextVor.dbf"), "Voll"));
         addTemplate("20250310", "Jubiläum", "Jubilaeum.rtf", "Herzlichen Glückwunsch zum Jubiläum");
         addTemplate("20240115", "Beitragserhöhung", "Beitrag.rtf", "Ihr Beitrag steigt");
+        markShippedTemplates(true);
+    }
+
+    // The program's own customer templates count as offered before while their files are in
+    // the texts folder; a new installation has none of them.
+    void markShippedTemplates(bool offered) const {
+        for (const documents::ShippedTemplate& shipped : documents::shippedTemplates()) {
+            if (shipped.type != "K") continue;
+            const std::string path = folder_ + "Texte/Kunden/" + std::string(shipped.fileName);
+            if (offered)
+                std::ofstream(path) << "";
+            else
+                std::filesystem::remove(path);
+        }
     }
 
     // A customer template with its file in the texts folder.
@@ -138,6 +153,51 @@ TEST_F(CustomerLetters, TheLetterToTheCustomerInFrontOpensFilledInTheWordProcess
     EXPECT_EQ(text.find("\"NAMEN\""), std::string::npos) << "every placeholder filled";
     EXPECT_FALSE(std::filesystem::exists(folder_ + "Uber1.txt")) << "no serial letter";
     editor->destroy();
+}
+
+// "mit Textvorlage" used to list nothing on a new installation although the program ships
+// templates: they are listed, written into the texts folder and registered on the first
+// opening, make the body of the letter, and are offered once only (a deleted one stays gone).
+TEST_F(CustomerLetters, TheProgramsOwnTemplatesAreListedOnceAndWriteTheLetter) {
+    markShippedTemplates(false);
+    const char* shippedTitles[] = {"Terminbestätigung", "Bitte um Unterlagen",
+                                   "Überprüfung Ihrer Verträge"};
+    DTAADRESS& w = openOn(false);
+    gui::test::ModalScript script;
+    letterCommand(w, script, [&](gui::DialogWindow& d) {
+        d.control<gui::CheckBox>("CHKVORLAGE")->click();
+        EXPECT_EQ(listOf(d).rowCount(), 5);
+        for (const char* title : shippedTitles) EXPECT_GE(rowWithTitle(d, title), 0) << title;
+        listOf(d).chooseRow(rowWithTitle(d, "Terminbestätigung"));
+        d.control<gui::PushButton>("PSHPREVIEW")->click();
+    });
+    for (const char* name : {"Terminbestaetigung.rtf", "Unterlagen.rtf", "Vertragspruefung.rtf"})
+        EXPECT_TRUE(std::filesystem::exists(folder_ + "Texte/Kunden/" + name)) << name;
+    documents::RTFEDITOR* editor = editorOf(w);
+    ASSERT_NE(editor, nullptr);
+    const std::string text = textOf(*editor);
+    EXPECT_NE(text.find("Gern bestätige ich Ihnen unseren Termin"), std::string::npos) << text;
+    EXPECT_NE(text.find(customer_.nname), std::string::npos) << text;
+    EXPECT_EQ(text.find("\"VORLAGE\""), std::string::npos);
+    editor->destroy();
+
+    // Offered once: the next opening lists each once; one deleted stays gone.
+    script.expectDialog(kCaption, [&](gui::DialogWindow& d) {
+        d.control<gui::CheckBox>("CHKVORLAGE")->click();
+        EXPECT_EQ(listOf(d).rowCount(), 5);
+        listOf(d).chooseRow(rowWithTitle(d, "Bitte um Unterlagen"));
+        d.control<gui::PushButton>("PSHVORLOESCHEN")->click();
+        d.control<gui::PushButton>("PSHABBRUCH")->click();
+    });
+    script.expectBox(gui::BoxAnswer::Yes, "wirklich löschen?");
+    w.runCommand("DATEITEXTVERARBEITUNG");
+    script.expectDialog(kCaption, [&](gui::DialogWindow& d) {
+        d.control<gui::CheckBox>("CHKVORLAGE")->click();
+        EXPECT_EQ(listOf(d).rowCount(), 4);
+        EXPECT_EQ(rowWithTitle(d, "Bitte um Unterlagen"), -1);
+        d.control<gui::PushButton>("PSHABBRUCH")->click();
+    });
+    w.runCommand("DATEITEXTVERARBEITUNG");
 }
 
 TEST_F(CustomerLetters, AChosenTextTemplateBecomesTheBodyAndAFirmWritesToItsDirector) {

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "main/memo/collectors.h"
+#include "framework/inifile.h"
 #include "main/memo/memosettings.h"
 #include "platform/runtime/clock.h"
+#include "tests/support/scratchfolder.h"
 
 namespace {
 
@@ -89,6 +91,47 @@ TEST(BirthdayWindow, MonthAndDayBetweenTodayAndTheHorizon) {
     for (const Case& c : cases)
         EXPECT_EQ(memo::detail::BirthdayWindow(c.today, c.horizon).contains(c.birth), c.in)
             << c.what;
+}
+
+// A new installation used to count nothing until two settings were found: every area off and
+// the horizon 01.01.2002. The first start proposes them; a choice already made stays.
+TEST(MemoSettings, TheFirstStartProposesAreasAndHorizonWhereNoneWasChosen) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> areas;    // MemoAus.ini [Katalog]
+        std::vector<std::pair<std::string, std::string>> horizon;  // Memo.ini [Kalender]
+        bool allAreasOn;
+        rt::Date expectedHorizon;
+    };
+    const rt::Date today = d(2026, 3, 17);
+    const Case cases[] = {
+        {"nothing chosen", {}, {}, true, d(2026, 3, 31)},
+        {"areas chosen", {{"Top05", "NEIN"}, {"Top01", "JA"}}, {}, false, d(2026, 3, 31)},
+        {"all areas off", {{"Top01", "NEIN"}}, {}, false, d(2026, 3, 31)},
+        {"horizon chosen", {}, {{"PersAuswahl", "Ja"}, {"Auswahl", "7"}}, true, d(2026, 3, 24)},
+        {"horizon said no", {}, {{"Standard", "Nein"}}, true, rt::Date()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::ScratchFolder folder("memopropose");
+        const std::string memoIni = (folder.path() / "Memo.ini").string();
+        const std::string memoAusIni = (folder.path() / "MemoAus.ini").string();
+        for (const auto& [key, value] : c.areas)
+            fw::INIFILE(memoAusIni).WRITESTRING("Katalog", key, value);
+        for (const auto& [key, value] : c.horizon)
+            fw::INIFILE(memoIni).WRITESTRING("Kalender", key, value);
+        memo::proposeSettings(memoIni, memoAusIni);
+
+        const std::array<bool, 15> on = memo::readKindSwitches(memoAusIni);
+        if (c.allAreasOn) {
+            for (int kind = 1; kind <= 14; ++kind) EXPECT_TRUE(on[kind]) << kind;
+        } else {
+            for (const auto& [key, value] : c.areas)
+                EXPECT_EQ(fw::INIFILE(memoAusIni).GETSTRING("Katalog", key), value);
+            EXPECT_FALSE(on[14]);
+        }
+        EXPECT_EQ(memo::horizonDate(memo::readHorizonSettings(memoIni), today), c.expectedHorizon);
+    }
 }
 
 }  // namespace

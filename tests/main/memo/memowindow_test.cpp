@@ -196,6 +196,32 @@ TEST_F(MemoWindow, CalendarButtonAndDarstellung) {
     EXPECT_EQ(main_.sent, std::vector<std::string>{"DATEIMEMOKALENDER"});
 }
 
+// A window that would count nothing used to show zeros and "bis 01.01.2002" without a word:
+// it names the setting to make, and says nothing once both are made.
+TEST_F(MemoWindow, ItNamesTheSettingToMakeWhileItWouldCountNothing) {
+    {
+        DTAMEMO& w = open();
+        EXPECT_NE(text(w, "TXTEINSTELLUNG").find("Keine Memobereiche ausgewählt"),
+                  std::string::npos);
+        EXPECT_NE(text(w, "TXTEINSTELLUNG").find("„Darstellung“"), std::string::npos);
+        testsupport::screenshot(w, "memo_without_areas");
+        w.FENSTERSCHLIESSEN();
+        processEvents();
+    }
+    switchOn({1});
+    {
+        DTAMEMO& w = open();
+        EXPECT_NE(text(w, "TXTEINSTELLUNG").find("Kein Anzeigezeitraum eingestellt"),
+                  std::string::npos);
+        EXPECT_NE(text(w, "TXTEINSTELLUNG").find("Kalendersymbol"), std::string::npos);
+        w.FENSTERSCHLIESSEN();
+        processEvents();
+    }
+    horizonDays(7);
+    DTAMEMO& w = open();
+    EXPECT_EQ(text(w, "TXTEINSTELLUNG"), "");
+}
+
 TEST_F(MemoWindow, HeadingWithoutBlanks) {
     DTAMEMO& w = open();
     w.REFRESHUEBERSCHRIFT("   Termine heute  ");

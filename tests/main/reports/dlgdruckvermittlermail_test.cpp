@@ -17,6 +17,7 @@
 #include "framework/mailchoiceowner.h"
 #include "main/documents/brokerletter.h"
 #include "main/documents/register.h"
+#include "main/documents/shippedtemplates.h"
 #include "main/documents/rtfeditor.h"
 #include "main/shell/globalstore.h"
 #include "main/shell/serviceregistry.h"
@@ -77,6 +78,10 @@ protected:
         addTemplate("B", "20240115", "Provisionsabrechnung", "Provision.rtf", true);
         addTemplate("G", "20250201", "Anfrage", "Anfrage.rtf", true);
         addTemplate("B", "20260101", "Entwurf", "Entwurf.rtf", false);
+        // The program's own broker templates were offered before: their files are there.
+        for (const documents::ShippedTemplate& shipped : documents::shippedTemplates())
+            if (shipped.type == "B")
+                std::ofstream(folder_ + "Texte/Vermitt/" + std::string(shipped.fileName)) << "";
     }
 
     // Appends a register row; with a file the template is written into the texts folder and

@@ -1,7 +1,8 @@
 // The first start on a fresh folder, as a new user meets it, over the real main window, the real
 // settings window and the real reorganisation, with the program's own error handler installed:
-// closing the settings window with either address-data choice and either reorganisation mode
-// sets the folder up without a single error dialog; a run while the settings window stays open
+// a fresh folder keeps its own address data and calendar, a named folder of the comparison
+// program is taken, closing the settings offers a run only after the address choice changed,
+// all without a single error dialog; a run while the settings window stays open
 // replaces the tables its pages hold, and a table still held by a window refuses the run; the
 // start window fits into the main window on the smallest supported screen.
 
@@ -9,12 +10,12 @@
 
 #include <filesystem>
 #include <memory>
-#include <ostream>
 #include <string>
 
 #include "errortest.h"
 #include "framework/inifile.h"
 #include "framework/stddatawindow.h"
+#include "main/schema/builders.h"
 #include "main/shell/app.h"
 #include "main/shell/errorreport.h"
 #include "main/shell/programclasses.h"
@@ -91,47 +92,35 @@ protected:
     std::string previousLogFolder_;
 };
 
-struct Choice {
-    bool addressesOfOrvath;  // the tick "Die Adreßdaten vom Vergleichsprogramm Orvath ..." kept
-    const char* mode;        // the reorganisation chosen on closing ("" when none is asked)
-};
-
-void PrintTo(const Choice& choice, std::ostream* os) {
-    *os << (choice.addressesOfOrvath ? "tick kept" : "tick removed, ") << choice.mode;
-}
-
-class SettingsOnFirstStart : public FirstStartTest, public ::testing::WithParamInterface<Choice> {};
-
-// Unticking the address-data choice used to start an index run that met the calendar tables the
-// first start had left out (three open errors, "Abbruch" in front), and a full run that met the
-// firm settings table still held by the extras page ("in use").
-TEST_P(SettingsOnFirstStart, ClosingSetsUpTheFolderWithoutAnErrorDialog) {
-    const Choice choice = GetParam();
+// A fresh folder used to show "Die Adreßdaten vom Vergleichsprogramm Orvath verwenden ?" ticked
+// with the program folder, so that the first run left out the calendar tables and "Termine"
+// answered "Datermin.dbf fehlt"; closing the settings then offered a reorganisation although
+// nothing that needs one had changed, and "Speichern" stepped on without a word.
+TEST_F(FirstStartTest, AFreshFolderKeepsItsOwnAddressDataAndGetsItsCalendarAtOnce) {
     gui::test::ModalScript script;
     WINSHELL& main = start();
     ASSERT_TRUE(main.lastReorganisationCompleted());
-    EXPECT_FALSE(tableThere("Datermin.dbf"));  // the address-data choice is not made yet
+    for (const char* calendar : {"Datermin.dbf", "Datodo.dbf", "Datwv.dbf"})
+        EXPECT_TRUE(tableThere(calendar)) << calendar;
+    EXPECT_EQ(fw::INIFILE(file("Tarvik.ini")).GETSTRING("Start", "AndererPfad"), "Nein");
     TABEINSTELL* settings = settingsWindow();
     ASSERT_NE(settings, nullptr);
     ASSERT_EQ(settings->tabs().selectedTab(), "TABPFADE");
+    EXPECT_FALSE(settings->page("TABPFADE")->control<gui::CheckBox>("CHKANDERERPFAD")->isChecked());
 
-    auto* tick = settings->page("TABPFADE")->control<gui::CheckBox>("CHKANDERERPFAD");
-    ASSERT_TRUE(tick->isChecked());
-    if (!choice.addressesOfOrvath) {
-        tick->click();
-        chooseMode(script, choice.mode);
-    }
+    settings->control<gui::PushButton>("PSHSPEICHERN")->click();
+    EXPECT_EQ(settings->control("TXTGESPEICHERT")->text(), "Die Seite „Pfade“ wurde gespeichert.");
+    EXPECT_EQ(settings->tabs().selectedTab(), "TABWERTE");
+    settings->control<gui::PushButton>("PSHSPEICHERN")->click();
+    EXPECT_EQ(settings->control("TXTGESPEICHERT")->text(), "Die Seite „Werte“ wurde gespeichert.");
+
+    // Nothing that wants a run changed: the window closes without offering one (the script
+    // would refuse the reorganisation's dialog).
     settings->control<gui::PushButton>("PSHOK")->click();
     processEvents();
-
     EXPECT_EQ(main.FINDCHILDCLASS("TABEINSTELL"), nullptr) << "the window closed";
-    EXPECT_EQ(fw::INIFILE(file("Tarvik.ini")).GETSTRING("Start", "AndererPfad"),
-              choice.addressesOfOrvath ? "Ja" : "Nein");
-    if (!choice.addressesOfOrvath) {
-        EXPECT_TRUE(main.lastReorganisationCompleted());
-        for (const char* calendar : {"Datermin.dbf", "Datodo.dbf", "Datwv.dbf"})
-            EXPECT_TRUE(tableThere(calendar)) << calendar;
-    }
+    EXPECT_TRUE(script.shown().empty());
+    EXPECT_EQ(fw::INIFILE(file("Tarvik.ini")).GETSTRING("Start", "AndererPfad"), "Nein");
 
     // Every later index run goes through as well.
     chooseMode(script, "Index");
@@ -140,22 +129,70 @@ TEST_P(SettingsOnFirstStart, ClosingSetsUpTheFolderWithoutAnErrorDialog) {
     expectNoErrorAsked();
 }
 
-std::string choiceName(const ::testing::TestParamInfo<Choice>& choice) {
-    return std::string(choice.param.addressesOfOrvath ? "Orvath" : "ProgramFolder") +
-           choice.param.mode;
+// A folder of the comparison program named before the first start, with its address table, is
+// taken: the box shows ticked and the calendar is that program's.
+TEST_F(FirstStartTest, AFirstStartTakesTheComparisonProgramsFolderThatHoldsItsAddresses) {
+    const fs::path orvath = folder() / "orvath";
+    fs::create_directories(orvath);
+    {
+        schema::BuildContext ctx;
+        ctx.programFolder = folder().string();
+        ctx.addressFolder = orvath.string();
+        schema::ADRESSENDBF(ctx, "Voll");
+    }
+    ASSERT_TRUE(fs::exists(orvath / "Adressen.dbf"));
+    writeIni("Tarvik.ini", {"[Verzeichnisse]", "Orvath=" + orvath.string() + "/"});
+    gui::test::ModalScript script;
+    WINSHELL& main = start();
+    ASSERT_TRUE(main.lastReorganisationCompleted());
+    EXPECT_EQ(fw::INIFILE(file("Tarvik.ini")).GETSTRING("Start", "AndererPfad"), "Ja");
+    EXPECT_FALSE(tableThere("Datermin.dbf"));
+    EXPECT_EQ(settingsWindow(), nullptr);  // the address data were found
+
+    // The comparison program keeps its letterhead beside its addresses.
+    for (const char* name : {"Steuer.dbf", "Steuer.DBF", "STEUER.DBF"}) {
+        if (!fs::exists(folder() / name)) continue;
+        fs::copy_file(folder() / name, orvath / "Steuer.dbf");
+        break;
+    }
+    main.DATEIEINSTELLUNGEN();
+    TABEINSTELL* settings = settingsWindow();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_TRUE(settings->page("TABPFADE")->control<gui::CheckBox>("CHKANDERERPFAD")->isChecked());
+    settings->control<gui::PushButton>("PSHOK")->click();
+    processEvents();
+    EXPECT_EQ(main.FINDCHILDCLASS("TABEINSTELL"), nullptr);
+    EXPECT_EQ(fw::INIFILE(file("Tarvik.ini")).GETSTRING("Start", "AndererPfad"), "Ja");
+    expectNoErrorAsked();
 }
 
-INSTANTIATE_TEST_SUITE_P(EitherChoiceEitherMode, SettingsOnFirstStart,
-                         ::testing::Values(Choice{false, "Voll"}, Choice{false, "Index"},
-                                           Choice{true, ""}),
-                         choiceName);
+// Switching the address data to the program folder is what wants a run: closing offers it.
+TEST_F(FirstStartTest, ClosingAfterTheAddressChoiceChangedOffersTheRun) {
+    gui::test::ModalScript script;
+    WINSHELL& main = start();
+    TABEINSTELL* settings = settingsWindow();
+    ASSERT_NE(settings, nullptr);
+    // Stored once as another program's folder (the program folder holds Adressen.dbf) ...
+    settings->page("TABPFADE")->control<gui::CheckBox>("CHKANDERERPFAD")->click();
+    settings->control<gui::PushButton>("PSHSPEICHERN")->click();
+    EXPECT_EQ(fw::INIFILE(file("Tarvik.ini")).GETSTRING("Start", "AndererPfad"), "Ja");
+    // ... and back: the choice changed, the run is offered.
+    settings->tabs().selectTab("TABPFADE");
+    settings->page("TABPFADE")->control<gui::CheckBox>("CHKANDERERPFAD")->click();
+    chooseMode(script, "Index");
+    settings->control<gui::PushButton>("PSHOK")->click();
+    processEvents();
+    EXPECT_EQ(main.FINDCHILDCLASS("TABEINSTELL"), nullptr);
+    EXPECT_TRUE(main.lastReorganisationCompleted());
+    EXPECT_EQ(fw::INIFILE(file("Tarvik.ini")).GETSTRING("Start", "AndererPfad"), "Nein");
+    expectNoErrorAsked();
+}
 
 TEST_F(FirstStartTest, ARunWhileTheSettingsWindowIsOpenReplacesItsTablesAndAHeldTableRefuses) {
     gui::test::ModalScript script;
     WINSHELL& main = start();
     TABEINSTELL* settings = settingsWindow();
     ASSERT_NE(settings, nullptr);
-    settings->page("TABPFADE")->control<gui::CheckBox>("CHKANDERERPFAD")->click();
     settings->control<gui::PushButton>("PSHSPEICHERN")->click();  // stored, still open
     ASSERT_NE(settings->page("TABEXTRAS")->OSTEUER(), nullptr);
 

@@ -179,6 +179,40 @@ TEST_F(SettingsWindow, CloseWithTheAddressDataInTheProgramFolderReorganisesFirst
     EXPECT_TRUE(window->isDestroyed());
 }
 
+// Closing used to offer the reorganisation on every close while the address data lay in the
+// program folder, after a stored memo option as much as after nothing at all.
+TEST_F(SettingsWindow, CloseOffersTheRunOnlyWhenTheAddressDataWantOne) {
+    folder.tarvikIni().WRITESTRING("Start", "AndererPfad", "Nein");
+    folder.tarvikIni().WRITESTRING("Verzeichnisse", "Orvath", folder.path() + "/");
+    for (const char* table : {"Datermin.dbf", "Datwv.dbf", "Datodo.dbf"}) folder.touch(table);
+    open();
+    window->tabs().chooseTab("TABMEMOOPTION");
+    check("TABMEMOOPTION", "CHKMEMOSTART", true);
+    click("PSHOK");
+    EXPECT_TRUE(window->isDestroyed());
+    EXPECT_EQ(folder.tarvikIni().GETSTRING("Memo", "Start"), "Ja");
+    EXPECT_TRUE(shellWindow.reorganisations.empty());
+
+    // A calendar table gone: the run that makes it is offered.
+    std::filesystem::remove(folder / "Datwv.dbf");
+    open();
+    click("PSHOK");
+    EXPECT_EQ(shellWindow.reorganisations.size(), 1u);
+    EXPECT_TRUE(window->isDestroyed());
+}
+
+// "Speichern" steps on to the next page; the line below the tabs says what was stored.
+TEST_F(SettingsWindow, SavingSaysWhichPageWasStored) {
+    open();
+    EXPECT_EQ(window->control("TXTGESPEICHERT")->text(), "");
+    const char* said[] = {"Pfade", "Werte", "Lizenznehmer", "Extras", "Währung", "Memo"};
+    for (const char* name : said) {
+        click("PSHSPEICHERN");
+        EXPECT_EQ(window->control("TXTGESPEICHERT")->text(),
+                  std::string("Die Seite „") + name + "“ wurde gespeichert.");
+    }
+}
+
 TEST_F(SettingsWindow, CloseWithoutAdressenDbfKeepsTheWindowOpenOnThePaths) {
     folder.tarvikIni().WRITESTRING("Start", "AndererPfad", "Ja");
     std::filesystem::remove(folder / "Adressen.dbf");

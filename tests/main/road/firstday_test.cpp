@@ -1,0 +1,182 @@
+// The first day of a new installation, as a clerk meets it, through the program's real windows
+// with every class registered as the program registers them and nothing written behind them:
+// the first start on an empty folder, the settings window accepted as it opens, a customer
+// recorded, an appointment for today in the calendar, the memo data rebuilt with "Memo-Daten
+// neu erstellen" (the appointment counted), and a letter to the customer from one of the
+// program's own text templates.
+
+#include <gtest/gtest.h>
+
+#include <QTextDocument>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "main/brokers/brokerclasses.h"
+#include "main/calendar/calendarclasses.h"
+#include "main/calendar/dtatermin.h"
+#include "main/calendar/dtatermin1.h"
+#include "main/contracts/contractclasses.h"
+#include "main/customers/customerclasses.h"
+#include "main/customers/dtaadress.h"
+#include "main/documents/documentclasses.h"
+#include "main/documents/rtfeditor.h"
+#include "main/insurers/insurerclasses.h"
+#include "main/lines/lineclasses.h"
+#include "main/memo/dtamemo.h"
+#include "main/memo/memoclasses.h"
+#include "main/memo/tabmemo.h"
+#include "main/protocols/protocolclasses.h"
+#include "main/reports/reportclasses.h"
+#include "main/search/searchclasses.h"
+#include "main/shell/app.h"
+#include "main/shell/programclasses.h"
+#include "main/shell/tabeinstell.h"
+#include "main/shell/winshell.h"
+#include "platform/dbf/dbserver.h"
+#include "platform/gui/checkbox.h"
+#include "platform/gui/dialogwindow.h"
+#include "platform/gui/listview.h"
+#include "platform/gui/modalscript.h"
+#include "platform/gui/pushbutton.h"
+#include "platform/gui/radiobutton.h"
+#include "platform/gui/singlelineedit.h"
+#include "platform/runtime/clock.h"
+#include "platform/runtime/strings.h"
+#include "tests/main/shell/shelltest.h"
+#include "tests/support/screenshot.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class FirstDay : public shelltest::ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        shell::registerProgramClasses();
+        customers::registerCustomerClasses();
+        contracts::registerContractClasses();
+        documents::registerDocumentClasses();
+        insurers::registerInsurerClasses();
+        lines::registerLineClasses();
+        memo::registerMemoClasses();
+        reports::registerReportClasses();
+        protocols::registerProtocolClasses();
+        brokers::registerBrokerClasses();
+        calendar::registerCalendarClasses();
+        search::registerSearchClasses();
+    }
+    void TearDown() override {
+        app_.reset();
+        processEvents();
+        ShellTest::TearDown();
+    }
+
+    template <class W>
+    W* child(const char* className) const {
+        return dynamic_cast<W*>(app_->mainWindow()->FINDCHILDCLASS(className));
+    }
+    static void click(gui::Window& w, const char* button) {
+        w.control<gui::PushButton>(button)->click();
+    }
+
+    // Tuesday, 17 March 2026, a quarter past eight.
+    rt::FixedClock clock_{rt::makeDate(2026, 3, 17), {8, 15, 0, 0}};
+    rt::ScopedClock clockGuard_{clock_};
+    std::unique_ptr<APP> app_;
+};
+
+TEST_F(FirstDay, ANewInstallationRecordsRemindsAndWritesOnItsFirstDay) {
+    gui::test::ModalScript script;
+
+    // First start on the empty folder: the tables, the start window and the settings window,
+    // which the clerk accepts as it stands.
+    app_ = std::make_unique<APP>(folder().string());
+    app_->startUp();
+    WINSHELL& main = app_->openMainWindow();
+    ASSERT_TRUE(main.lastReorganisationCompleted());
+    TABEINSTELL* settings = child<TABEINSTELL>("TABEINSTELL");
+    ASSERT_NE(settings, nullptr);
+    click(*settings, "PSHOK");
+    processEvents();
+    EXPECT_EQ(main.FINDCHILDCLASS("TABEINSTELL"), nullptr) << "the settings were accepted";
+
+    // A customer: a new record in the customer window, named and saved.
+    main.DATEIADRESSEN();
+    auto* customers = child<DTAADRESS>("DTAADRESS");
+    ASSERT_NE(customers, nullptr);
+    dbf::DbServer& addresses = *customers->DB();
+    // A window opened on no customer at all stands on a new one already.
+    if (addresses.eof() || !rt::trim(addresses.fieldGet("NNAME").asString()).empty())
+        customers->runCommand("DATENSATZNEU");
+    addresses.fieldPut("VNAME", rt::Value("Erika"));
+    addresses.fieldPut("NNAME", rt::Value("Mustermann"));
+    addresses.fieldPut("STRASSE", rt::Value("Lindenweg 4"));
+    addresses.fieldPut("PLZ", rt::Value("12345"));
+    addresses.fieldPut("ORT", rt::Value("Musterstadt"));
+    ASSERT_TRUE(addresses.commit());
+
+    // An appointment today, typed into the calendar's day planner, which is closed.
+    main.DATEITERMIN();
+    auto* calendarWindow = child<DTATERMIN>("DTATERMIN");
+    ASSERT_NE(calendarWindow, nullptr) << "the calendar opens at once";
+    DTATERMIN1& plan = *calendarWindow->dayPlanner();
+    auto* slot = plan.control<gui::SingleLineEdit>("TERMIN10");
+    slot->setFocus();
+    slot->setText("Beratung Mustermann");
+    slot->setValueChanged(true);
+    click(plan, "PSHOK");  // "&Schließen"
+    processEvents();
+    EXPECT_EQ(main.FINDCHILDCLASS("DTATERMIN"), nullptr);
+
+    // The memo: the first opening builds the data of today; the second offers the stored data
+    // or "Memo-Daten neu erstellen", which the clerk takes.
+    main.DATEIMEMO();
+    processEvents();
+    auto* memoWindow = child<DTAMEMO>("DTAMEMO");
+    ASSERT_NE(memoWindow, nullptr);
+    memoWindow->FENSTERSCHLIESSEN();
+    processEvents();
+    script.expectDialog("DLGMEMODATENABFRAGE", [](gui::DialogWindow& d) {
+        d.control<gui::RadioButton>("RDBDATENAKTUELL")->click();
+        d.control<gui::PushButton>("PSHOK")->click();
+    });
+    main.DATEIMEMO();
+    processEvents();
+    memoWindow = child<DTAMEMO>("DTAMEMO");
+    ASSERT_NE(memoWindow, nullptr);
+    TABMEMO& overview = *memoWindow->overview();
+    EXPECT_EQ(overview.control("TXTTERMINEHEUTE")->text(), "1");
+    EXPECT_EQ(overview.control("TXTDATUMBIS")->text(), "31.03.2026");
+    testsupport::screenshot(*memoWindow, "firstday_memo");
+    memoWindow->FENSTERSCHLIESSEN();
+    processEvents();
+
+    // A letter to the customer from the program's own template.
+    script.expectDialog("Interessenten und Kunden", [](gui::DialogWindow& d) {
+        d.control<gui::CheckBox>("CHKVORLAGE")->click();
+        auto* list = d.control<gui::ListView>("LVTEXTVORLAGEN");
+        int row = -1;
+        for (int r = 0; r < list->rowCount(); ++r)
+            if (list->rowText(r, 2) == "Terminbestätigung") row = r;
+        ASSERT_GE(row, 0) << "the program's own templates are listed";
+        list->chooseRow(row);
+        d.control<gui::PushButton>("PSHPREVIEW")->click();
+    });
+    customers->runCommand("DATEITEXTVERARBEITUNG");
+    documents::RTFEDITOR* editor = nullptr;
+    for (gui::Window* w : main.children())
+        if (auto* e = dynamic_cast<documents::RTFEDITOR*>(w); e != nullptr && !e->isDestroyed())
+            editor = e;
+    ASSERT_NE(editor, nullptr);
+    const std::string text = editor->ORICHEDIT()->document()->toPlainText().toStdString();
+    EXPECT_NE(text.find("Mustermann"), std::string::npos) << text;
+    EXPECT_NE(text.find("Gern bestätige ich Ihnen unseren Termin"), std::string::npos) << text;
+    editor->destroy();
+    processEvents();
+}
+
+}  // namespace
