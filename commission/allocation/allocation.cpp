@@ -16,6 +16,7 @@
 #include "commission/shell/voucherallocation.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/os/paths.h"
+#include "platform/runtime/codepage.h"
 #include "platform/runtime/number.h"
 #include "platform/runtime/strings.h"
 
@@ -80,6 +81,17 @@ std::string contractsKey(const dbf::DbServer& contracts, const std::vector<int>&
     for (int i = 9; i >= 0; --i, recNo /= 10) number[i] = char('0' + recNo % 10);
     key.append(number, sizeof number);
     return key;
+}
+
+// The text cut or blank-padded to the width in characters, as padR does; plain ASCII, nearly
+// every name, without counting characters.
+void appendPadded(std::string& key, const std::string& text, std::size_t width) {
+    if (!rt::isAscii(text)) {
+        key += rt::padR(text, long(width));
+        return;
+    }
+    const std::size_t n = std::min(text.size(), width);
+    key.append(text, 0, n).append(width - n, ' ');
 }
 
 }  // namespace
@@ -166,33 +178,42 @@ bool ALLOCATION::VERTRAEGEAUFNEHMEN(const std::string& programFolder, const std:
 
     // Every line of the voucher is an allocated row, whether or not its contract is still a
     // candidate: a row the window does not show could neither be kept nor taken back knowingly.
+    const std::vector<grid::ArrayField>& fields = AFELDER();
     std::vector<std::vector<rt::Value>> allocatedRows;
     std::unordered_set<std::int64_t> contractsWithLine;
     lines.setOrder("TabProZ2");
-    std::vector<int> linePos(AFELDER().size(), 0);
-    for (std::size_t c = 0; c + 1 < AFELDER().size(); ++c)
-        linePos[c] = lines.fieldPos(AFELDER()[c].name);
+    std::vector<int> linePos(fields.size(), 0);
+    for (std::size_t c = 0; c + 1 < fields.size(); ++c) linePos[c] = lines.fieldPos(fields[c].name);
     const int lineBelegPos = lines.fieldPos("BelegID");
-    if (lines.seek(rt::Value(double(belegId_)))) {
-        for (; !lines.eof() && std::llround(lines.fieldGet(lineBelegPos).asNumber()) == belegId_;
-             lines.skip()) {
-            std::vector<rt::Value> row(AFELDER().size());
-            for (std::size_t c = 0; c + 1 < AFELDER().size(); ++c)
-                if (linePos[c] > 0) row[c] = lines.fieldGet(linePos[c]);
-            row[kBelegID - 1] = rt::Value(double(belegId_));
-            row[kZuOrdErl - 1] = rt::Value(true);
-            contractsWithLine.insert(std::llround(row[kV_Nr - 1].asNumber()));
-            LoadedRow loaded;
-            loaded.line = lines.recNo();
-            loaded_.push_back(std::move(loaded));
-            row[kZeileID - 1] = rt::Value(double(loaded_.size()));
-            allocatedRows.push_back(std::move(row));
+    // The voucher's lines by their index entries, read in stretches of the file; each record's
+    // own voucher number decides, as the index may be older than the record.
+    const std::vector<std::uint32_t> lineRecords = lines.keyRecords(rt::Value(double(belegId_)));
+    std::vector<std::uint32_t> ascendingLines = lineRecords;
+    std::sort(ascendingLines.begin(), ascendingLines.end());
+    lines.readAhead(std::move(ascendingLines));
+    allocatedRows.reserve(lineRecords.size());
+    for (const std::uint32_t recno : lineRecords) {
+        if (!lines.goTo(recno) || lines.eof() || lines.deleted() ||
+            std::llround(lines.fieldGet(lineBelegPos).asNumber()) != belegId_) {
+            continue;
         }
+        std::vector<rt::Value> row(fields.size());
+        for (std::size_t c = 0; c + 1 < fields.size(); ++c)
+            if (linePos[c] > 0) row[c] = lines.fieldGet(linePos[c]);
+        row[kBelegID - 1] = rt::Value(double(belegId_));
+        row[kZuOrdErl - 1] = rt::Value(true);
+        contractsWithLine.insert(std::llround(row[kV_Nr - 1].asNumber()));
+        LoadedRow loaded;
+        loaded.line = recno;
+        loaded_.push_back(std::move(loaded));
+        row[kZeileID - 1] = rt::Value(double(loaded_.size()));
+        allocatedRows.push_back(std::move(row));
     }
+    lines.readAhead({});
 
-    std::vector<int> contractPos(AFELDER().size(), 0);
+    std::vector<int> contractPos(fields.size(), 0);
     for (int c = kFirstCopied; c <= kLastCopied; ++c)
-        contractPos[c - 1] = contracts.fieldPos(AFELDER()[c - 1].name);
+        contractPos[c - 1] = contracts.fieldPos(fields[c - 1].name);
     std::vector<int> contractKeyPos;
     for (const char* name : {"Adressnr", "Nname", "Verssparte", "Gesell"})
         contractKeyPos.push_back(contracts.fieldPos(name));
@@ -227,7 +248,7 @@ bool ALLOCATION::VERTRAEGEAUFNEHMEN(const std::string& programFolder, const std:
         if (!contracts.goTo(recno) || contracts.eof() || contracts.deleted()) continue;
         // Each field is read once, into the row: first those the filters look at, the rest only
         // for a candidate.
-        std::vector<rt::Value> row(AFELDER().size());
+        std::vector<rt::Value> row(fields.size());
         const auto read = [&](int c) -> const rt::Value& {
             if (contractPos[c - 1] > 0) row[c - 1] = contracts.fieldGet(contractPos[c - 1]);
             return row[c - 1];
@@ -285,10 +306,11 @@ bool ALLOCATION::VERTRAEGEAUFNEHMEN(const std::string& programFolder, const std:
     lineRows.reserve(allocatedRows.size());
     for (std::vector<rt::Value>& row : allocatedRows) {
         std::string key;
+        key.reserve(64);
         for (int c : {kAdressnr, kNname, kVerssparte, kGesell}) {
             const rt::Value& value = row[std::size_t(c - 1)];
-            key += rt::padR(value.isString() ? value.asString() : std::string(),
-                            AFELDER()[std::size_t(c - 1)].length);
+            appendPadded(key, value.isString() ? value.asString() : std::string(),
+                         std::size_t(fields[std::size_t(c - 1)].length));
         }
         lineRows.emplace_back(std::move(key), std::move(row));
     }

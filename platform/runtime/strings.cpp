@@ -11,7 +11,12 @@ namespace {
 
 // Byte offset of the character at index idx (0-based); s.size() when idx is at or past the end.
 std::size_t offsetOf(std::string_view s, std::size_t idx) {
+    // Plain ASCII, the common case, has one byte per character.
     std::size_t i = 0;
+    while (idx > 0 && i < s.size() && static_cast<unsigned char>(s[i]) < 0x80) {
+        ++i;
+        --idx;
+    }
     while (idx > 0 && i < s.size()) {
         decodeUtf8(s, i);
         --idx;
@@ -63,7 +68,8 @@ char32_t latinLower(char32_t c) {
 
 std::size_t length(std::string_view s) {
     std::size_t n = 0;
-    for (std::size_t i = 0; i < s.size(); ++n) decodeUtf8(s, i);
+    while (n < s.size() && static_cast<unsigned char>(s[n]) < 0x80) ++n;
+    for (std::size_t i = n; i < s.size(); ++n) decodeUtf8(s, i);
     return n;
 }
 
@@ -91,6 +97,12 @@ std::string padR(std::string_view s, long len, char32_t fill) {
     if (len <= 0) return std::string();
     const std::size_t n = length(s);
     if (n >= std::size_t(len)) return std::string(s.substr(0, offsetOf(s, std::size_t(len))));
+    if (fill < 0x80) {
+        std::string out;
+        out.reserve(s.size() + std::size_t(len) - n);
+        out.append(s).append(std::size_t(len) - n, char(fill));
+        return out;
+    }
     return std::string(s) + repeatChar(fill, std::size_t(len) - n);
 }
 
