@@ -38,6 +38,11 @@ std::string checkProfile(std::string_view input);
 // the same bytes.
 std::string checkRtf(std::string_view input);
 
+// A letter template and a text block: the input filled with a party's values leaves no
+// placeholder behind, and merged into a sound letter as its text block gives a letter that
+// reads and lays out. Needs no files.
+std::string checkLetter(std::string_view input);
+
 // An expression text: compiled against a record of every field type and evaluated over two
 // records; a compile error points into the text and a result has the type the compiler gave.
 // Needs no files.

@@ -142,6 +142,9 @@ std::size_t groupEnd(std::string_view s, std::size_t open) {
     return s.size();
 }
 
+// The largest number a control word of a text block is taken with; twice it still fits an int.
+constexpr long long kLargestNumber = 1'000'000'000;
+
 struct ControlWord {
     std::size_t begin = 0;
     std::size_t nameEnd = 0;  // where the number begins
@@ -170,7 +173,12 @@ void forEachControlWord(std::string_view s, F&& f) {
         const std::size_t digits = n;
         while (n < s.size() && isDigit(s[n])) ++n;
         if (n > digits) {
-            w.number = std::stoi(std::string(s.substr(k, n - k)));
+            // A number beyond what any font or page value can be is no number: the control
+            // word is kept as it stands, and renumbering the fonts cannot run past the range.
+            long long number = 0;
+            for (std::size_t d = digits; d < n && number <= kLargestNumber; ++d)
+                number = number * 10 + (s[d] - '0');
+            if (number <= kLargestNumber) w.number = int(s[k] == '-' ? -number : number);
             w.end = n;
         } else {
             w.end = k;
@@ -201,10 +209,16 @@ struct FontTable {
 
 FontTable findFontTable(std::string_view s) {
     FontTable t;
-    const std::size_t at = s.find("{\\fonttbl");
-    if (at == std::string_view::npos) return t;
-    t.begin = at;
-    t.end = groupEnd(s, at);
+    for (std::size_t at = s.find("{\\fonttbl"); at != std::string_view::npos;
+         at = s.find("{\\fonttbl", at + 1)) {
+        // "\{\fonttbl" is text: a brace behind an odd number of backslashes is escaped.
+        std::size_t slashes = 0;
+        while (slashes < at && s[at - 1 - slashes] == '\\') ++slashes;
+        if (slashes % 2 == 1) continue;
+        t.begin = at;
+        t.end = groupEnd(s, at);
+        return t;
+    }
     return t;
 }
 
@@ -244,13 +258,12 @@ std::string ANREDETEXT(std::string_view anrede, std::string_view titel, std::str
 }
 
 std::string fillQuoted(std::string rtf, const std::vector<QuotedValue>& values) {
-    for (const QuotedValue& v : values) {
-        const std::string token = "\"" + v.word + "\"";
-        std::size_t from = 0;
-        while (const auto m = rtf::findToken(rtf, token, from))
-            from = rtf::replaceMatch(rtf, *m, rtf::escapeText(v.value, m->codePage));
-    }
-    return rtf;
+    std::vector<std::string> tokens;
+    tokens.reserve(values.size());
+    for (const QuotedValue& v : values) tokens.push_back("\"" + v.word + "\"");
+    return rtf::replaceTokens(rtf, tokens, [&](std::size_t i, const rtf::TokenMatch& m) {
+        return rtf::escapeText(values[i].value, m.codePage);
+    });
 }
 
 std::string fillFramed(std::string rtf, const std::vector<FramedStep>& steps) {
@@ -333,10 +346,8 @@ std::string mergeTextBlock(std::string letter, std::string_view block) {
             cleaned.pop_back();
         body = "{\\plain\\f" + std::to_string(blockDefault + offset) + " " + cleaned + "}";
     }
-    std::size_t from = 0;
-    while (const auto m = rtf::findToken(letter, "\"VORLAGE\"", from))
-        from = rtf::replaceMatch(letter, *m, body);
-    return letter;
+    return rtf::replaceTokens(letter, {"\"VORLAGE\""},
+                              [&](std::size_t, const rtf::TokenMatch&) { return body; });
 }
 
 std::string contactLine(const std::string& programFolder, const std::string& vermittNr) {

@@ -1,6 +1,7 @@
 // Finding placeholders in a letter template's RTF, even split by formatting, and filling them.
 #include "platform/rtf/rtfplaceholder.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -307,12 +308,14 @@ struct TokenSpan {
     TokenMatch match;
 };
 
+// The first match whose first token is at index `start` or later and begins at byte `from` or
+// later.
 std::optional<TokenSpan> findSpan(const std::vector<Token>& tokens, std::string_view rtf,
-                                  std::string_view token, std::size_t from) {
+                                  std::string_view token, std::size_t from, std::size_t start = 0) {
     std::vector<char32_t> wanted;
     for (std::size_t i = 0; i < token.size();) wanted.push_back(rt::decodeUtf8(token, i));
     if (wanted.empty()) return std::nullopt;
-    for (std::size_t i = 0; i < tokens.size(); ++i) {
+    for (std::size_t i = start; i < tokens.size(); ++i) {
         const Token& first = tokens[i];
         if (first.kind != Token::Char || !first.searchable || first.begin < from ||
             first.ch != wanted[0])
@@ -435,6 +438,41 @@ std::size_t replaceMatch(std::string& rtf, const TokenMatch& match, std::string_
     replacement += match.formatting;
     rtf.replace(match.begin, match.end - match.begin, replacement);
     return match.begin + replacement.size();
+}
+
+std::string replaceTokens(std::string_view rtf, const std::vector<std::string>& tokens,
+                          const std::function<std::string(std::size_t, const TokenMatch&)>& value) {
+    const std::vector<Token> read = tokenize(rtf);
+    struct Found {
+        std::size_t which;
+        TokenMatch match;
+    };
+    std::vector<Found> found;
+    for (std::size_t w = 0; w < tokens.size(); ++w) {
+        std::size_t start = 0;
+        while (auto span = findSpan(read, rtf, tokens[w], 0, start)) {
+            start = span->end;
+            found.push_back({w, std::move(span->match)});
+        }
+    }
+    // In the order of the text; where two tokens would share characters the one listed first
+    // is taken, as replacing them one token after the other would do.
+    std::stable_sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+        return a.match.begin != b.match.begin ? a.match.begin < b.match.begin : a.which < b.which;
+    });
+    std::string out;
+    out.reserve(rtf.size() + rtf.size() / 4);
+    std::size_t copied = 0;
+    for (const Found& f : found) {
+        if (f.match.begin < copied) continue;
+        out.append(rtf.substr(copied, f.match.begin - copied));
+        if (needsDelimiter(out, out.size())) out += ' ';
+        out += value(f.which, f.match);
+        out += f.match.formatting;
+        copied = f.match.end;
+    }
+    out.append(rtf.substr(copied));
+    return out;
 }
 
 std::size_t replaceToken(std::string& rtf, std::string_view token, std::string_view rtfValue,

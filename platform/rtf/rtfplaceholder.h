@@ -2,9 +2,11 @@
 // Working on the RTF text of a letter template: putting values in, finding placeholders.
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace rtf {
 
@@ -49,6 +51,12 @@ std::optional<FramedMatch> findFramedToken(std::string_view rtf, std::string_vie
 // the position just after what was put in.
 std::size_t replaceMatch(std::string& rtf, const TokenMatch& match, std::string_view rtfValue,
                          std::string_view prefix = {});
+
+// Every occurrence of each of the tokens, found in one reading of the document, replaced by
+// value(i, match) for a match of tokens[i] (RTF text), with the formatting found inside the
+// match kept behind it, as replaceMatch does. What is put in is not searched again.
+std::string replaceTokens(std::string_view rtf, const std::vector<std::string>& tokens,
+                          const std::function<std::string(std::size_t, const TokenMatch&)>& value);
 
 // Replaces the first occurrence of `token` (every occurrence when `all`) by `rtfValue`, which
 // is RTF text (escapeText of a value). The formatting found between the token's characters is

@@ -73,6 +73,18 @@ INSTANTIATE_TEST_SUITE_P(
         Input{"RtfCellPastTheLongestLength", fuzz::checkRtf, "{\\rtf\\cellx200000\\intbl\\cell n"},
         Input{"RtfRowsPastTheLongestLength", fuzz::checkRtf,
               "{\\rtf\\cellx1000002\\cell3l\\row\\cellx\\cell\\cell"},
+        // Text blocks merged into a letter: a font number beyond the range of int threw out of
+        // the merge and ended the program; one just inside it overflowed when the block's
+        // fonts were renumbered behind the letter's; an escaped brace before "\fonttbl" was
+        // taken for the block's font table.
+        Input{"LetterBlockFontNumberBeyondTheRangeOfInt", fuzz::checkLetter,
+              "{\\rtf1{\\fonttbl{\\f99999999999 Arial;}}\\f99999999999 Text}"},
+        Input{"LetterBlockFontNumberAtTheEndOfTheRangeOfInt", fuzz::checkLetter,
+              "{\\rtf1{\\fonttbl{\\f2147483647 Arial;}}\\f2147483647 Text}"},
+        Input{"LetterBlockEscapedBraceBeforeFontTableWord", fuzz::checkLetter,
+              "{\\rtf1 Klammer \\{\\fonttbl\\} im Text}"},
+        Input{"LetterTemplateWithSplitPlaceholders", fuzz::checkLetter,
+              "{\\rtf1 \"AN{\\b RE}DE\" \"NAMEN\"\"ORT\" \"VORLAGE\"}"},
         // A width of 96 digits was converted to a whole number out of range (found by the
         // undefined-behaviour sanitizer of the fuzzer).
         Input{"ExpressionWidthBeyondTheRangeOfWholeNumbers", fuzz::checkExpression,

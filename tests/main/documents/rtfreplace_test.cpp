@@ -73,6 +73,33 @@ TEST(FillQuoted, UmlautInAFontOfAnotherCodePage) {
     EXPECT_EQ(plainText(out), "Müller Ř");
 }
 
+TEST(FillQuoted, SeveralPlaceholdersAreFilledAndWhatIsPutInStaysAsTyped) {
+    const std::string out = documents::fillQuoted(
+        R"({\rtf1 "ANREDE" "NAMEN", "ORT" - "NAMEN"})",
+        {{"ANREDE", "Herrn"}, {"NAMEN", "Hans \"ORT\" Kurz"}, {"ORT", "Bonn"}});
+    EXPECT_EQ(plainText(out), "Herrn Hans \"ORT\" Kurz, Bonn - Hans \"ORT\" Kurz");
+}
+
+TEST(MergeTextBlock, ABlockWithOddControlWordsKeepsItsText) {
+    const std::string letter = R"({\rtf1{\fonttbl{\f0 Arial;}}\f0 Anfang "VORLAGE" Ende})";
+    const struct {
+        const char* name;
+        const char* block;
+    } cases[] = {
+        {"fontNumberBeyondInt", R"({\rtf1{\fonttbl{\f99999999999 X;}}\f99999999999 Mitte})"},
+        {"fontNumberAtTheEndOfInt", R"({\rtf1{\fonttbl{\f2147483647 X;}}\f2147483647 Mitte})"},
+        {"escapedBraceBeforeFontTableWord", R"({\rtf1 Klammer \{\fonttbl\} Mitte})"},
+    };
+    for (const auto& c : cases) {
+        const std::string out = documents::mergeTextBlock(letter, c.block);
+        // The block reads in the letter as it reads alone.
+        EXPECT_EQ(plainText(out), "Anfang " + plainText(c.block) + " Ende")
+            << c.name << ": " << out;
+        EXPECT_FALSE(plainText(c.block).empty()) << c.name;
+        EXPECT_TRUE(bracesBalance(out)) << c.name;
+    }
+}
+
 struct FramedCase {
     const char* name;
     const char* rtf;
