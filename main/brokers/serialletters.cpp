@@ -61,7 +61,7 @@ SerialLetterRun writeSerialLetterFiles(dbf::DbServer& brokers, const std::string
         std::string content = kHeader;
         int lines = 0;
         while (!brokers.eof() && lines < kPerFile) {
-            content += serialLetterLine(brokers) + "\r";
+            content += serialLetterLine(brokers) + "\r\n";
             ++lines;
             brokers.skip(1);
         }

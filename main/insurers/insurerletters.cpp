@@ -178,7 +178,7 @@ LetterRun runLetters(gui::Window* caller, LetterPage page, const LetterChoice& c
 bool writeDataFile(const std::string& path, LetterPage page, const std::vector<std::string>& lines,
                    std::string& error) {
     std::string text = dataHeader(page) + "\r\n";
-    for (const std::string& line : lines) text += line + "\r";
+    for (const std::string& line : lines) text += line + "\r\n";
     if (os::writeFileAtomically(path, rt::fromUtf8(text, rt::CodePage::Ansi1252))) return true;
     error = os::lastError();
     return false;

@@ -69,9 +69,9 @@ TEST_F(SerialLetterTest, LinesForEverySalutationWithQuotedFields) {
     EXPECT_EQ(readBack("Uber1.txt"),
               "A,AdrNr,Anrede,Namen,Strasse,Ort,BAnrede,\r\n"
               " ,V7        ,Herrn,Dr. Jörg Weiß,\"Am Markt 1, Hinterhaus\",D 80331 München,"
-              "Sehr geehrter Herr Dr. Weiß,\r"
+              "Sehr geehrter Herr Dr. Weiß,\r\n"
               " ,FIRMA00001,Firma,\"Kraus \"\"Versicherungen\"\" GmbH\",Ring 2,10115 Berlin,"
-              "Sehr geehrte Firma GmbH,\r");
+              "Sehr geehrte Firma GmbH,\r\n");
     // Written in the Windows character set: "ö", "ü" and the two "ß" are one byte each.
     EXPECT_EQ(std::filesystem::file_size(folder_ + "Uber1.txt"), readBack("Uber1.txt").size() - 4);
     EXPECT_EQ(brokers::serialLetterMessage(run, "/daten/"),

@@ -100,8 +100,8 @@ TEST_F(LetterTest, SerialDataForAllOfTheCategoryIsQuotedAndWrittenBeforeTheBox) 
     EXPECT_EQ(dataFile(),
               "A,Firma1,Firma2,Strasse,Ort,Briefanrede,\r\n"
               "\" \",\"Elbtal Kranken, Filiale Nord\",\"\",\"Große Straße 1\",\"01067 Dresden\","
-              "\"Sehr geehrte Damen\",\r"
-              "\" \",\"Nordstern KV\",\"\",\"\",\" \",\"\",\r");
+              "\"Sehr geehrte Damen\",\r\n"
+              "\" \",\"Nordstern KV\",\"\",\"\",\" \",\"\",\r\n");
     // Umlauts in the Windows character set.
     EXPECT_NE(readFile(folder_ + "Uber.txt")
                   .find("Gro\xDF"
