@@ -58,7 +58,8 @@ ConditionPiece refused(std::string text) {
 const char* const kBothQuotes =
     "Ein Wert darf nicht zugleich einfache und doppelte Anführungszeichen enthalten.";
 
-// A typed number as the condition writes it: digits with at most one decimal point.
+// A typed number as the condition writes it: digits with at most one decimal point, followed
+// by a digit.
 std::optional<std::string> numberText(std::string_view typed) {
     std::string text = rt::alltrim(typed);
     for (char& c : text)
@@ -75,7 +76,8 @@ std::optional<std::string> numberText(std::string_view typed) {
             return std::nullopt;
         }
     }
-    if (!digits) return std::nullopt;
+    // "4." is no number to the condition's compiler: a point needs a digit behind it.
+    if (!digits || text.back() == '.') return std::nullopt;
     return text;
 }
 

@@ -276,6 +276,8 @@ TEST_F(SelectionDialog, BuilderRefusesWhatCannotBeSaved) {
     const Case cases[] = {
         {"no field chosen", "", "100", "zuerst ein Feld"},
         {"not a number", "Netto", "100 .or. .T.", "eine Zahl"},
+        {"a point without decimals", "Netto", "4.", "eine Zahl"},
+        {"a comma without decimals", "Netto", "4,", "eine Zahl"},
         {"not a date", "Ende", "31.02.2026", "gültiges Datum"},
         {"both kinds of quote", "VersNr", "a'b\"c", "Anführungszeichen"},
     };
