@@ -295,6 +295,7 @@ private:
     // The file's size as read with the header and grown by our own writes and reads: the file
     // holds at least this many bytes, and no more unless another program changed the index.
     std::uint64_t knownSize_ = 0;
+    std::uint32_t lastMiss_ = 0;  // the page read from the file last, to tell a walk from seeks
     const unsigned char* mappedHeader_ = nullptr;
     NtxKeyInfo info_;
     detail::NtxGeometry geometry_;
