@@ -697,7 +697,8 @@ const gui::FormSpec& TABADRESS1_VO::form() {
 TABADRESS1_VO::TABADRESS1_VO(gui::Window* owner, int id, dbf::DbServer*) : fw::TABTAB(owner, id) {
     gui::buildForm(*this, kTabadress1Form);
     setCaption("Adressen");
-    // The panels take the rectangles of their placeholders.
+    // The panels take the rectangles of their placeholders; they end with the page, and the
+    // tables they hold with them.
     auto place = [this](gui::Window* panel, const char* placeholder) {
         gui::Control* spot = control(placeholder);
         if (spot == nullptr) return;
@@ -707,12 +708,16 @@ TABADRESS1_VO::TABADRESS1_VO(gui::Window* owner, int id, dbf::DbServer*) : fw::T
         panel->show();
     };
     subInfo_ = new SUBINFO(this);
+    subInfo_->deleteWhenDestroyed();
     place(subInfo_, "PLATZHALTER146");
     subAdresse2_ = new SUBADRESSE2(this);
+    subAdresse2_->deleteWhenDestroyed();
     place(subAdresse2_, "PLATZHALTER150");
     subKommunikation_ = new SUBKOMMUNIKATION(this);
+    subKommunikation_->deleteWhenDestroyed();
     place(subKommunikation_, "PLATZHALTER151");
     subVergleich_ = new SUBVERGLEICH(this);
+    subVergleich_->deleteWhenDestroyed();
     place(subVergleich_, "PLATZHALTER154");
 }
 
