@@ -1147,6 +1147,8 @@ void TABADRESS1::DATENSATZNEU() {
                      "also nicht dauerhaft gespeichert!");
     }
     if (currentView() != View::Form) viewAs(View::Form);
+    // A new record nobody has filled in yet serves again: a second would only leave a gap.
+    if (newAddress_.standsOnIt()) return;
     // The record in front is saved (and stamped) by its own move before the new one comes.
     if (!server->eof()) server->goTo(server->recNo());
 
@@ -1195,6 +1197,7 @@ void TABADRESS1::DATENSATZNEU() {
     server->resetNotification();
     modified_ = false;
     server->notify(dbf::Notification::Append);
+    newAddress_.watch(*server);
 }
 
 void TABADRESS1::DATEITERMIN() {
