@@ -19,7 +19,9 @@
 #include "main/schema/reorgguard.h"
 #include "main/schema/reorgsteps.h"
 #include "main/shell/winshell.h"
+#include "platform/gui/dialogwindow.h"
 #include "platform/gui/modalscript.h"
+#include "platform/gui/pushbutton.h"
 #include "tests/main/road/roadtest.h"
 #include "tests/support/customerdata.h"
 
@@ -117,6 +119,14 @@ TEST_F(TablesGivenBack, EveryWindowGivesBackEveryTableItOpened) {
     const schema::BuildContext ctx = main.buildContext();
     const std::vector<std::string> replaced = schema::tablesOfRun(ctx, schema::readRunGates(ctx));
     EXPECT_EQ(schema::checkReorganisationGuard(ctx, &main, replaced), schema::GuardRefusal::None);
+
+    // The reorganisation from the menu runs to its end, without the warning about open windows.
+    script.expectDialog("DLGREORGANISATION", [](gui::DialogWindow& d) {
+        d.control<gui::PushButton>("PSHOK")->click();  // the index run offered first
+    });
+    main.DATEIREORGANISATION();
+    processEvents();
+    EXPECT_TRUE(main.lastReorganisationCompleted());
 }
 
 }  // namespace tablesgivenback
