@@ -119,12 +119,14 @@ UntouchedNewAddress::~UntouchedNewAddress() {
     forget();
 }
 
-void UntouchedNewAddress::watch(dbf::DbServer& addresses) {
+void UntouchedNewAddress::watch(dbf::DbServer& addresses,
+                                std::function<bool(const std::string& number)> inUse) {
     forget();
     if (!addresses.used() || addresses.eof()) return;
     server_ = &addresses;
     record_ = addresses.recNo();
     image_ = recordImage(addresses);
+    inUse_ = std::move(inUse);
     addresses.registerClient(this);
 }
 
@@ -133,10 +135,17 @@ void UntouchedNewAddress::forget() {
     server_ = nullptr;
     record_ = 0;
     image_.clear();
+    inUse_ = nullptr;
 }
 
 bool UntouchedNewAddress::untouched() const {
     return !server_->deleted() && recordImage(*server_) == image_;
+}
+
+// The current record, being the watched one, may go.
+bool UntouchedNewAddress::droppable() const {
+    return !server_->eof() && server_->recNo() == record_ && untouched() &&
+           !(inUse_ && inUse_(server_->fieldText("ADRESSNR")));
 }
 
 bool UntouchedNewAddress::standsOnIt() const {
@@ -151,7 +160,7 @@ void UntouchedNewAddress::dropAndReturn() {
     const bool atEnd = db.eof();
     const std::uint32_t reached = db.recNo();
     db.suspendNotification();
-    if (db.goTo(record_) && !db.eof() && db.recNo() == record_ && untouched()) {
+    if (db.goTo(record_) && droppable()) {
         db.deleteRecord();
         db.commit();
     }
@@ -171,7 +180,7 @@ bool UntouchedNewAddress::notify(dbf::Notification code, const rt::Value&) {
     switch (code) {
         case N::Close:
             // Everything entered was written before the table tells of its end.
-            if (!server_->eof() && server_->recNo() == record_ && untouched()) {
+            if (droppable()) {
                 server_->deleteRecord();
                 server_->commit();
             }

@@ -5,6 +5,7 @@
 
 #include "framework/inifile.h"
 #include "main/customers/addressdeletion.h"
+#include "main/customers/addresslinks.h"
 #include "main/customers/addressfieldaids.h"
 #include "main/customers/addresspanels.h"
 #include "main/customers/dtaadress.h"
@@ -1197,7 +1198,10 @@ void TABADRESS1::DATENSATZNEU() {
     server->resetNotification();
     modified_ = false;
     server->notify(dbf::Notification::Append);
-    newAddress_.watch(*server);
+    newAddress_.watch(*server, [this](const std::string& number) {
+        return customers::hasContracts(tableFolders(), number) ||
+               (links_ != nullptr && links_->used() && customers::hasLinks(*links_, number));
+    });
 }
 
 void TABADRESS1::DATEITERMIN() {

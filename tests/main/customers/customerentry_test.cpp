@@ -1,6 +1,6 @@
 // Entering customers through the real customer window: a new record (F10) that is left without
-// anything typed stores no customer, one that was typed into stays; a child's gender chosen
-// before the child's first name is kept with the record.
+// anything typed stores no customer, one that was typed into or that has a contract stays; a
+// child's gender chosen before the child's first name is kept with the record.
 
 #include <string>
 
@@ -8,6 +8,7 @@
 #include "main/customers/dtaadress.h"
 #include "main/customers/subkinder.h"
 #include "main/customers/tabfamilie.h"
+#include "main/schema/tabledecl.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/radiobutton.h"
 #include "platform/runtime/strings.h"
@@ -30,6 +31,16 @@ protected:
         return numbers;
     }
     dbf::DbServer& db() const { return *window_->DB(); }
+    // A contract of the address written as the contract page writes one.
+    void addContract(const std::string& number) const {
+        dbf::DbServer contracts;
+        ASSERT_TRUE(contracts.open(file("Vertrag.dbf")));
+        for (std::string_view index : schema::contractIndexFiles())
+            ASSERT_TRUE(contracts.setIndex(file(std::string(index).c_str())));
+        ASSERT_TRUE(contracts.append());
+        contracts.fieldPut("ADRESSNR", rt::Value(number));
+        ASSERT_TRUE(contracts.commit());
+    }
 };
 
 TEST_F(CustomerEntryTest, ANewRecordLeftWithoutTypingStoresNoCustomer) {
@@ -39,23 +50,27 @@ TEST_F(CustomerEntryTest, ANewRecordLeftWithoutTypingStoresNoCustomer) {
     struct Case {
         const char* leave;  // how the record is left
         const char* typed;  // keys typed into the surname first ("" for none)
+        bool contract;      // a contract of the new number was entered meanwhile
         const char* after;  // the records then shown by the table
     };
     const Case cases[] = {
-        {"SKIPPREVIOUS", "", "200001 200002 200003 200004 "},
-        {"GOTOP", "", "200001 200002 200003 200004 "},
-        {"close", "", "200001 200002 200003 200004 "},
-        {"DATENSATZNEU", "", "200001 200002 200003 200004 "},  // F10 twice: still none
-        {"SKIPPREVIOUS", "Neumann", "200001 200002 200003 200004 200005 "},
-        {"close", "Neumann^T", "200001 200002 200003 200004 200005 "},
+        {"SKIPPREVIOUS", "", false, "200001 200002 200003 200004 "},
+        {"GOTOP", "", false, "200001 200002 200003 200004 "},
+        {"close", "", false, "200001 200002 200003 200004 "},
+        {"DATENSATZNEU", "", false, "200001 200002 200003 200004 "},  // F10 twice: still none
+        {"SKIPPREVIOUS", "Neumann", false, "200001 200002 200003 200004 200005 "},
+        {"close", "Neumann^T", false, "200001 200002 200003 200004 200005 "},
+        {"close", "", true, "200001 200002 200003 200004 200005 "},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.leave) + " after '" + c.typed + "'");
+        SCOPED_TRACE(std::string(c.leave) + " after '" + c.typed + "'" +
+                     (c.contract ? " and a contract" : ""));
         build(4);
         openWindow();
         window_->runCommand("DATENSATZNEU");  // F10
         ASSERT_EQ(rt::trim(db().fieldGet("ADRESSNR").asString()), "200005");
         if (*c.typed != '\0') testsupport::typeInto(page(), "NNAME", c.typed);
+        if (c.contract) addContract("200005");
         if (std::string(c.leave) == "close") {
             window_->close();  // as its close box does
         } else {
@@ -64,8 +79,10 @@ TEST_F(CustomerEntryTest, ANewRecordLeftWithoutTypingStoresNoCustomer) {
         }
         closeWindow();
         EXPECT_EQ(liveNumbers(), c.after);
+        if (*c.typed != '\0') {
+            EXPECT_EQ(field("200005", "NNAME"), "Neumann");
+        }
     }
-    EXPECT_EQ(field("200005", "NNAME"), "Neumann");
 }
 
 TEST_F(CustomerEntryTest, AChildsGenderChosenBeforeItsNameIsKept) {
