@@ -88,6 +88,11 @@ protected:
     }
 
     std::string folder() const { return backupFolder() + "/"; }
+    // A backup from the dialog's button, its outcome box answered.
+    static void backUp(gui::test::ModalScript& script, schema::DLGBACKUP& d) {
+        script.expectBox(gui::BoxAnswer::Ok, "Sicherungshinweis");
+        button(d, "PSHBACKUP").click();
+    }
 };
 
 TEST_F(BackupDialog, SettingsRoundTripThroughBackupIni) {
@@ -255,8 +260,7 @@ TEST_F(BackupDialog, AFailedRestoreNamesTheFileAndTheReasonAndChangesNothing) {
     store({"NEIN", "NEIN", folder()});
     gui::test::ModalScript script;
     withDialog(script, [&](schema::DLGBACKUP& d) {
-        script.expectBox(gui::BoxAnswer::Ok, "Sicherungshinweis");
-        button(d, "PSHBACKUP").click();
+        backUp(script, d);
         buildtest::writeTable(program("Vertrag.dbf"), {{"NAME", 'C', 20, 0}},
                               {{{{"NAME", "neu"}}}});
         const std::map<std::string, std::string> changed = tableFiles();
@@ -287,8 +291,7 @@ TEST_F(BackupDialog, RestoreIsRefusedWhileOtherCopiesRunOrWithoutAFolder) {
     store({"NEIN", "NEIN", folder()});
     gui::test::ModalScript script;
     withDialog(script, [&](schema::DLGBACKUP& d) {
-        script.expectBox(gui::BoxAnswer::Ok, "Sicherungshinweis");
-        button(d, "PSHBACKUP").click();
+        backUp(script, d);
         select(d, 1);
 
         reorgtest::writeUserCounter(ctx().data, "2");
