@@ -62,11 +62,14 @@ TABVERMITTLER1_VO::TABVERMITTLER1_VO(gui::Window* owner, int id, dbf::DbServer*)
         panel->show();
     };
     subVermittler_ = new SUBVERMITTLER(this);
+    subVermittler_->deleteWhenDestroyed();
     place(subVermittler_, "PLATZHALTER135");
     subKommunikation_ = new SUBKOMMUNIKATIONV(this);
+    subKommunikation_->deleteWhenDestroyed();
     place(subKommunikation_, "PLATZHALTER137");
     subKommunikation_->hide();
     subInfo_ = new SUBINFOV(this);
+    subInfo_->deleteWhenDestroyed();
     place(subInfo_, "PLATZHALTER139");
 }
 

@@ -104,4 +104,105 @@ NewAddress appendNextAddress(dbf::DbServer& table) {
     return result;
 }
 
+namespace {
+
+// Every field of the record buffer as stored, one after the other.
+std::string recordImage(const dbf::DbServer& server) {
+    std::string image;
+    for (int pos = 1; pos <= server.fCount(); ++pos) image += server.fieldGetRaw(pos);
+    return image;
+}
+
+}  // namespace
+
+UntouchedNewAddress::~UntouchedNewAddress() {
+    forget();
+}
+
+void UntouchedNewAddress::watch(dbf::DbServer& addresses,
+                                std::function<bool(const std::string& number)> inUse) {
+    forget();
+    if (!addresses.used() || addresses.eof()) return;
+    server_ = &addresses;
+    record_ = addresses.recNo();
+    image_ = recordImage(addresses);
+    inUse_ = std::move(inUse);
+    addresses.registerClient(this);
+}
+
+void UntouchedNewAddress::forget() {
+    if (server_ != nullptr) server_->unregisterClient(this, /*allowClose=*/false);
+    server_ = nullptr;
+    record_ = 0;
+    image_.clear();
+    inUse_ = nullptr;
+}
+
+bool UntouchedNewAddress::untouched() const {
+    return !server_->deleted() && recordImage(*server_) == image_;
+}
+
+// The current record, being the watched one, may go.
+bool UntouchedNewAddress::droppable() const {
+    return !server_->eof() && server_->recNo() == record_ && untouched() &&
+           !(inUse_ && inUse_(server_->fieldText("ADRESSNR")));
+}
+
+bool UntouchedNewAddress::standsOnIt() const {
+    return server_ != nullptr && server_->used() && !server_->eof() &&
+           server_->recNo() == record_ && untouched();
+}
+
+// The table has just left the record: back onto it quietly, mark it, and onto the record the
+// move reached again, so that the other clients go on with that one.
+void UntouchedNewAddress::dropAndReturn() {
+    dbf::DbServer& db = *server_;
+    const bool atEnd = db.eof();
+    const std::uint32_t reached = db.recNo();
+    db.suspendNotification();
+    if (db.goTo(record_) && droppable()) {
+        db.deleteRecord();
+        db.commit();
+    }
+    if (atEnd) {
+        db.goBottom();
+        db.skip(1);
+    } else {
+        db.goTo(reached);
+    }
+    db.resetNotification();
+}
+
+bool UntouchedNewAddress::notify(dbf::Notification code, const rt::Value&) {
+    using N = dbf::Notification;
+    if (busy_ || server_ == nullptr) return true;
+    busy_ = true;
+    switch (code) {
+        case N::Close:
+            // Everything entered was written before the table tells of its end.
+            if (droppable()) {
+                server_->deleteRecord();
+                server_->commit();
+            }
+            forget();
+            break;
+        case N::RecordChange:
+        case N::GoTop:
+        case N::GoBottom:
+        case N::Append:
+        case N::Delete:
+            if (server_->eof() || server_->recNo() != record_) {
+                dropAndReturn();
+                forget();
+            } else if (!untouched()) {
+                forget();
+            }
+            break;
+        default:
+            break;
+    }
+    busy_ = false;
+    return true;
+}
+
 }  // namespace customers

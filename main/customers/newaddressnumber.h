@@ -14,7 +14,11 @@
 // Every writer that finds a duplicate yields, so two records never keep the same number: of
 // two writers with the same candidate, the one that checks last sees the other and moves on.
 
+#include <cstdint>
+#include <functional>
 #include <string>
+
+#include "platform/dbf/dbclient.h"
 
 namespace dbf {
 class DbServer;
@@ -42,5 +46,37 @@ NewAddress appendNextAddress(dbf::DbServer& addresses);
 // The number after `last` ("200001" for an empty text); empty when `last` is "999999" or no
 // number.
 std::string nextAddressNumber(const std::string& last);
+
+// A new address that nobody filled in is no customer. watch() takes the record in front as
+// "new" left it; when the table moves to another record or closes while every field still holds
+// what it held then and nothing else refers to it, the record is marked as deleted, so that a
+// slip of "new" stores nothing. Anything entered into the record (on any page, written or not
+// yet) keeps it.
+class UntouchedNewAddress final : public dbf::DbClient {
+public:
+    UntouchedNewAddress() = default;
+    ~UntouchedNewAddress() override;
+    UntouchedNewAddress(const UntouchedNewAddress&) = delete;
+    UntouchedNewAddress& operator=(const UntouchedNewAddress&) = delete;
+
+    // inUse: whether rows of other tables hang off the address number already (a contract, a
+    // link); such a record stays although its own fields were not touched.
+    void watch(dbf::DbServer& addresses, std::function<bool(const std::string& number)> inUse = {});
+    // The table stands on the watched record and nothing was entered into it yet.
+    bool standsOnIt() const;
+    bool notify(dbf::Notification code, const rt::Value& description) override;
+
+private:
+    bool untouched() const;
+    bool droppable() const;
+    void dropAndReturn();
+    void forget();
+
+    dbf::DbServer* server_ = nullptr;
+    std::uint32_t record_ = 0;
+    std::string image_;
+    std::function<bool(const std::string&)> inUse_;
+    bool busy_ = false;
+};
 
 }  // namespace customers

@@ -201,18 +201,30 @@ void SUBKINDER::fillStatus2(int child) {
     if (db != nullptr) list->setText(db->fieldTrimmed(status2(child)));
 }
 
+std::string SUBKINDER::chosenGender(int child) {
+    if (control<gui::RadioButton>("RDBGESCHL" + n(child) + "M")->isChecked()) return "m";
+    if (control<gui::RadioButton>("RDBGESCHL" + n(child) + "W")->isChecked()) return "w";
+    return {};
+}
+
 void SUBKINDER::BUTTONCLICK(const gui::ControlEvent& event) {
     SUBKINDER_VO::BUTTONCLICK(event);
     const std::string name = event.name();
     const int c = childOf(name, "RDBGESCHL");
     if (c == 0 || server() == nullptr) return;
-    std::string gender;
-    if (control<gui::RadioButton>("RDBGESCHL" + n(c) + "M")->isChecked())
-        gender = "m";
-    else if (control<gui::RadioButton>("RDBGESCHL" + n(c) + "W")->isChecked())
-        gender = "w";
+    std::string gender = chosenGender(c);
     if (server()->fieldTrimmed("KIND" + n(c)).empty()) gender = " ";
     server()->fieldPut("KIND" + n(c) + "GESCH", rt::Value(gender));
+}
+
+// A gender chosen while the child had no first name was stored blank; the name's arrival in
+// the record stores the choice the buttons still show, so that it is not lost with the record.
+void SUBKINDER::nameWritten(int child) {
+    dbf::DbServer& db = *server();
+    const std::string genderField = "KIND" + n(child) + "GESCH";
+    if (db.fieldTrimmed("KIND" + n(child)).empty() || !db.fieldTrimmed(genderField).empty()) return;
+    const std::string gender = chosenGender(child);
+    if (!gender.empty()) db.fieldPut(genderField, rt::Value(gender));
 }
 
 void SUBKINDER::LISTBOXSELECT(const gui::ControlEvent& event) {
@@ -234,6 +246,11 @@ bool SUBKINDER::NOTIFY(dbf::Notification code, const rt::Value& description) {
     using N = dbf::Notification;
     if (code == N::RecordChange || code == N::GoBottom || code == N::GoTop || code == N::Append)
         showRecord();
+    if (code == N::FieldChange && description.isSymbol() && server() != nullptr) {
+        const std::string& field = description.asSymbol().name();
+        const int c = childOf(field, "KIND");
+        if (c != 0 && field == "KIND" + n(c)) nameWritten(c);
+    }
     return answer;
 }
 

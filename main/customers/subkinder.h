@@ -5,6 +5,8 @@
 // family employment contract with its value. The panel is a sub-form of its own that stays on
 // the customer window's server while the family page is hidden.
 
+#include <string>
+
 #include "framework/subwindow.h"
 #include "main/customers/professioncodes.h"
 #include "platform/gui/form.h"
@@ -32,7 +34,8 @@ public:
     // status 1 refills the child's status-2 list.
     void LISTBOXSELECT(const gui::ControlEvent& event) override;
     // The base's handling; on a record change the gender buttons and the status lists follow
-    // the new record, so that no child's gender of the previous record is shown.
+    // the new record, so that no child's gender of the previous record is shown. A child's first
+    // name written into a record whose gender is blank stores the gender the buttons show.
     bool NOTIFY(dbf::Notification code, const rt::Value& description) override;
 
     // Fills child n's status-2 list (1 .. 5) and selects the stored status 2.
@@ -44,6 +47,9 @@ public:
 
 private:
     void showRecord();
+    // "m" or "w" as the child's buttons show it, empty when neither is pressed.
+    std::string chosenGender(int child);
+    void nameWritten(int child);
     ProfessionTable codes_;
 };
 

@@ -5,6 +5,7 @@
 
 #include "framework/inifile.h"
 #include "main/customers/addressdeletion.h"
+#include "main/customers/addresslinks.h"
 #include "main/customers/addressfieldaids.h"
 #include "main/customers/addresspanels.h"
 #include "main/customers/dtaadress.h"
@@ -697,7 +698,8 @@ const gui::FormSpec& TABADRESS1_VO::form() {
 TABADRESS1_VO::TABADRESS1_VO(gui::Window* owner, int id, dbf::DbServer*) : fw::TABTAB(owner, id) {
     gui::buildForm(*this, kTabadress1Form);
     setCaption("Adressen");
-    // The panels take the rectangles of their placeholders.
+    // The panels take the rectangles of their placeholders; they end with the page, and the
+    // tables they hold with them.
     auto place = [this](gui::Window* panel, const char* placeholder) {
         gui::Control* spot = control(placeholder);
         if (spot == nullptr) return;
@@ -707,12 +709,16 @@ TABADRESS1_VO::TABADRESS1_VO(gui::Window* owner, int id, dbf::DbServer*) : fw::T
         panel->show();
     };
     subInfo_ = new SUBINFO(this);
+    subInfo_->deleteWhenDestroyed();
     place(subInfo_, "PLATZHALTER146");
     subAdresse2_ = new SUBADRESSE2(this);
+    subAdresse2_->deleteWhenDestroyed();
     place(subAdresse2_, "PLATZHALTER150");
     subKommunikation_ = new SUBKOMMUNIKATION(this);
+    subKommunikation_->deleteWhenDestroyed();
     place(subKommunikation_, "PLATZHALTER151");
     subVergleich_ = new SUBVERGLEICH(this);
+    subVergleich_->deleteWhenDestroyed();
     place(subVergleich_, "PLATZHALTER154");
 }
 
@@ -1142,6 +1148,8 @@ void TABADRESS1::DATENSATZNEU() {
                      "also nicht dauerhaft gespeichert!");
     }
     if (currentView() != View::Form) viewAs(View::Form);
+    // A new record nobody has filled in yet serves again: a second would only leave a gap.
+    if (newAddress_.standsOnIt()) return;
     // The record in front is saved (and stamped) by its own move before the new one comes.
     if (!server->eof()) server->goTo(server->recNo());
 
@@ -1190,6 +1198,10 @@ void TABADRESS1::DATENSATZNEU() {
     server->resetNotification();
     modified_ = false;
     server->notify(dbf::Notification::Append);
+    newAddress_.watch(*server, [this](const std::string& number) {
+        return customers::hasContracts(tableFolders(), number) ||
+               (links_ != nullptr && links_->used() && customers::hasLinks(*links_, number));
+    });
 }
 
 void TABADRESS1::DATEITERMIN() {

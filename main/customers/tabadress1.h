@@ -30,6 +30,7 @@
 #include "main/customers/dlgverknuepfung.h"
 #include "main/customers/customerpages.h"
 #include "main/customers/hoverlinks.h"
+#include "main/customers/newaddressnumber.h"
 #include "main/customers/professioncodes.h"
 #include "platform/gui/form.h"
 
@@ -183,6 +184,8 @@ private:
 
     std::unique_ptr<dbf::DbServer> links_;
     std::string linkMemory_;  // the address the links dialog remembered for the next link
+    // The record "new" appended, until something is entered into it or it is left.
+    customers::UntouchedNewAddress newAddress_;
     bool modified_ = false;
     bool programWrite_ = false;
     bool inLockWalk_ = false;

@@ -356,6 +356,7 @@ TABHV_VO::TABHV_VO(gui::Window* owner, int id, dbf::DbServer* server)
     gui::buildForm(*this, kHeadForm);
     FIELDKEYS(true);
     info_ = new SUBINFOG(this);
+    info_->deleteWhenDestroyed();
     if (gui::Control* spot = control("PLATZHALTER161")) {
         info_->setOrigin(spot->geometry().origin());
         spot->hide();

@@ -139,6 +139,7 @@ TARVIK_COMMAND_TABLE(TABGESELL1, TABGESELL1_VO, {"PSHOK", &TABGESELL1::PSHOK},
 TABGESELL1::TABGESELL1(gui::Window* owner, int id, dbf::DbServer* server)
     : TABGESELL1_VO(owner, id, server) {
     contacts_ = new SUBVSANSP(this, agencies());
+    contacts_->deleteWhenDestroyed();
     if (gui::Control* spot = control("PLATZHALTER135")) {
         contacts_->setOrigin(spot->geometry().origin());
         contacts_->setClientSize(contacts_->clientSize());

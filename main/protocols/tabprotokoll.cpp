@@ -204,6 +204,7 @@ TABPROTOKOLL_VO::TABPROTOKOLL_VO(gui::Window* owner, int id, dbf::DbServer* serv
     gui::buildForm(*this, kTabprotokollForm);
     setCaption(" Protokoll ");
     panel_ = new SUBPROTO(this);
+    panel_->deleteWhenDestroyed();
     if (gui::Control* spot = control("PLATZHALTER103")) {
         const gui::Rect r = spot->geometry();
         spot->hide();

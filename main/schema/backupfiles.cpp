@@ -1,6 +1,7 @@
 // Which files a backup carries, the scale of its progress bar, and a copy that is whole or none.
 #include "main/schema/backupfiles.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <memory>
 
@@ -41,7 +42,35 @@ ProgressScale progressScale(std::uint64_t totalKilobytes) {
     return scale;
 }
 
-bool copyQuietly(dbf::FileSystem& fs, const std::string& from, const std::string& to) {
+std::string failureText(const std::string& file, std::string_view reason) {
+    return "Datei: " + file + "\r\nGrund: " + std::string(reason);
+}
+
+std::string failureText(const std::string& file, const dbf::IoError& error) {
+    switch (error.osCode()) {
+        case EBUSY:
+            return failureText(file,
+                               "Die Datei wird von einem anderen Programm oder Fenster "
+                               "benutzt.");
+        case EACCES:
+        case EPERM:
+            return failureText(file, "Der Zugriff auf die Datei wurde verweigert.");
+        case ENOENT:
+            return failureText(file, "Die Datei ist nicht vorhanden.");
+        case ENOSPC:
+            return failureText(file, "Der Datenträger ist voll.");
+        case EROFS:
+            return failureText(file, "Der Datenträger ist schreibgeschützt.");
+        case EIO:
+            return failureText(file, "Die Datei konnte nicht gelesen oder geschrieben werden.");
+        default:
+            return failureText(
+                file, "Systemfehler " + std::to_string(error.osCode()) + " (" + error.what() + ")");
+    }
+}
+
+bool copyQuietly(dbf::FileSystem& fs, const std::string& from, const std::string& to,
+                 std::string* failure) {
     const std::string target = fs.resolve(to);
     const std::string scratch =
         os::joinPath(os::parentFolder(target), "." + os::fileName(target) + ".copy");
@@ -64,7 +93,10 @@ bool copyQuietly(dbf::FileSystem& fs, const std::string& from, const std::string
         }
         fs.rename(scratch, target);
         return true;
-    } catch (const dbf::IoError&) {
+    } catch (const dbf::IoError& error) {
+        // A fault of the temporary copy is one of the target's.
+        if (failure != nullptr)
+            *failure = failureText(error.path() == scratch ? target : error.path(), error);
         try {
             if (fs.exists(scratch)) fs.remove(scratch);
         } catch (const dbf::IoError&) {

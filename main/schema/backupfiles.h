@@ -5,11 +5,13 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace dbf {
 class FileSystem;
-}
+class IoError;
+}  // namespace dbf
 
 namespace schema::detail {
 
@@ -34,7 +36,14 @@ ProgressScale progressScale(std::uint64_t totalKilobytes);
 
 // Copies from onto to through a temporary file beside the target that is renamed over it only
 // when complete; an existing target of the same name in any case is the one replaced. False,
-// with the old target untouched, when anything fails.
-bool copyQuietly(dbf::FileSystem& fs, const std::string& from, const std::string& to);
+// with the old target untouched, when anything fails; failure (when given) then tells which
+// file and why (failureText).
+bool copyQuietly(dbf::FileSystem& fs, const std::string& from, const std::string& to,
+                 std::string* failure = nullptr);
+
+// What the user is told of a failed file step: the file and the reason in German, two lines
+// joined by CR LF ("Datei: …", "Grund: …").
+std::string failureText(const std::string& file, const dbf::IoError& error);
+std::string failureText(const std::string& file, std::string_view reason);
 
 }  // namespace schema::detail

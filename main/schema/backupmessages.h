@@ -39,6 +39,8 @@ inline constexpr std::string_view kRestoreDoneText =
     "Die Datenwiederherstellung wurde erfolgreich durchgeführt!";
 inline constexpr std::string_view kRestoreFailedText =
     "Die Datenwiederherstellung konnte nicht durchgeführt werden!";
+// After the reason of a failed restore: the live data were not touched.
+inline constexpr std::string_view kDataKeptText = "Die vorhandenen Daten wurden nicht verändert.";
 // The question before a restore replaces the data (the restore used to start without one).
 inline constexpr std::string_view kRestoreQuestionTitle = "Datenwiederherstellung";
 // The question at the end of the program.

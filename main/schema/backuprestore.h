@@ -85,9 +85,9 @@ enum class CopyMode { BACKUP, RESTORE };
 // same name in any case) behind a progress dialog owned by owner; SteuB.dbf and Backup.dbf are
 // never copied and, in a backup, removed from the target. 1 when every file was copied, 0 when
 // the target cannot be written, the source holds no table or memo file, or a copy failed (the
-// run stops there).
+// run stops there); failure (when given) then tells which file or folder and why.
 int COPYALLFILES(const BackupContext& ctx, gui::Window* owner, std::string_view source,
-                 std::string_view target, CopyMode mode);
+                 std::string_view target, CopyMode mode, std::string* failure = nullptr);
 
 // One backup into today's weekday folder below folder; log: Backup.dbf with Backup.ntx. True
 // on success. Refused with the message "Datensicherung" when the space needed is not less than
@@ -98,9 +98,10 @@ bool DATENBACKUP(const BackupContext& ctx, gui::Window* owner, dbf::DbServer& lo
 
 // Restores the backup of the date's weekday folder below folder (see above) and rebuilds every
 // index. False without a word for the empty date, after the guard's warning when it refuses,
-// and when a copy or the swap failed (logged; the live files are then as before).
+// and when a copy or the swap failed (logged; the live files are then as before, and failure,
+// when given, tells which file and why).
 bool DATENRESTORE(const BackupContext& ctx, gui::Window* owner, dbf::DbServer& log,
-                  std::string_view folder, rt::Date date);
+                  std::string_view folder, rt::Date date, std::string* failure = nullptr);
 
 // Opens the log as the runs want it: Backup.dbf of the program folder with Backup.ntx, shared.
 // The reorganisation creates both; a folder that lost them gets them back here (BACKUPDBF)

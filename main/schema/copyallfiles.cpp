@@ -11,12 +11,18 @@
 namespace schema {
 
 int COPYALLFILES(const BackupContext& ctx, gui::Window* owner, std::string_view source,
-                 std::string_view target, CopyMode mode) {
+                 std::string_view target, CopyMode mode, std::string* failure) {
     const std::string from = os::resolvePath(os::nativePath(source));
     const std::string to = os::resolvePath(os::nativePath(target));
-    if (!IsDriveWriteable(to.c_str())) return 0;
+    if (!IsDriveWriteable(to.c_str())) {
+        if (failure != nullptr)
+            *failure = detail::failureText(to, "In das Verzeichnis kann nicht geschrieben werden.");
+        return 0;
+    }
 
     const std::vector<std::string> names = detail::backupFilesOf(from);
+    if (names.empty() && failure != nullptr)
+        *failure = detail::failureText(from, "Das Verzeichnis enthält keine Tabellen.");
     std::uint64_t total = 0;
     std::vector<std::uint64_t> sizes;
     for (const std::string& name : names) {
@@ -39,7 +45,7 @@ int COPYALLFILES(const BackupContext& ctx, gui::Window* owner, std::string_view 
     for (std::size_t i = 0; i < names.size(); ++i) {
         copied += sizes[i];
         if (!detail::copyQuietly(ctx.data.files(), os::joinPath(from, names[i]),
-                                 os::joinPath(to, names[i]))) {
+                                 os::joinPath(to, names[i]), failure)) {
             copiedAll = false;
             break;
         }
@@ -53,6 +59,9 @@ int COPYALLFILES(const BackupContext& ctx, gui::Window* owner, std::string_view 
             const std::string file = ctx.data.files().resolve(os::joinPath(to, name));
             try {
                 if (ctx.data.files().exists(file)) ctx.data.files().remove(file);
+            } catch (const dbf::IoError& error) {
+                if (failure != nullptr) *failure = detail::failureText(file, error);
+                copiedAll = false;
             } catch (const std::exception&) {
                 copiedAll = false;
             }

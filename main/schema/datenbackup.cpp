@@ -35,7 +35,8 @@ void finishRun(gui::Window* owner, dbf::DbServer& log) {
 
 // Copies the tables (table and memo file) that exist in from into to.
 bool copyAddressTables(const BackupContext& ctx, const std::string& from, const std::string& to,
-                       std::span<const std::string_view> tables = kAddressTables) {
+                       std::span<const std::string_view> tables = kAddressTables,
+                       std::string* failure = nullptr) {
     bool ok = true;
     for (std::string_view table : tables) {
         for (const char* extension : {".dbf", ".dbt"}) {
@@ -43,7 +44,7 @@ bool copyAddressTables(const BackupContext& ctx, const std::string& from, const 
             const std::string source = ctx.data.files().resolve(os::joinPath(from, name));
             if (!os::fileExists(source)) continue;
             ok = detail::copyQuietly(ctx.data.files(), source,
-                                     os::joinPath(to, os::fileName(source))) &&
+                                     os::joinPath(to, os::fileName(source)), failure) &&
                  ok;
         }
     }
@@ -88,7 +89,7 @@ bool DATENBACKUP(const BackupContext& ctx, gui::Window* owner, dbf::DbServer& lo
 }
 
 bool DATENRESTORE(const BackupContext& ctx, gui::Window* owner, dbf::DbServer& log,
-                  std::string_view folder, rt::Date date) {
+                  std::string_view folder, rt::Date date, std::string* failure) {
     RT_ACTIVATION("DATENRESTORE");
     const std::uint64_t needed = SPEICHERBEDARF(ctx);
     const std::string weekday = weekdayFolder(folder, date);
@@ -99,19 +100,31 @@ bool DATENRESTORE(const BackupContext& ctx, gui::Window* owner, dbf::DbServer& l
     log.suspendNotification();
     const std::uint32_t entry = detail::beginLogEntry(log, true);
     bool ok = false;
+    std::string why;
     {
         detail::StagedRestore staged(ctx.data.files());
+        // A folder the staging copies cannot go to.
+        const auto staging = [&](const std::string& live) {
+            std::string area = staged.stagingFolder(live);
+            if (area.empty())
+                why = detail::failureText(live, "Das Verzeichnis kann nicht beschrieben werden.");
+            return area;
+        };
         const std::string program = os::resolvePath(os::nativePath(ctx.data.programFolder));
-        std::string target = staged.stagingFolder(program);
-        ok = !target.empty() && COPYALLFILES(ctx, owner, weekday, target, CopyMode::RESTORE) == 1;
+        std::string target = staging(program);
+        ok = !target.empty() &&
+             COPYALLFILES(ctx, owner, weekday, target, CopyMode::RESTORE, &why) == 1;
 
         const std::string fromCommission =
             os::resolvePath(os::joinPath(weekday, kCommissionSubfolder));
         if (ok && detail::holdsBackupFiles(fromCommission)) {
             const std::string commission = ctx.commissionFolder();
-            target = os::makeFolder(commission) ? staged.stagingFolder(commission) : std::string();
+            target = os::makeFolder(commission) ? staging(commission) : std::string();
+            if (target.empty() && why.empty())
+                why =
+                    detail::failureText(commission, "Das Verzeichnis kann nicht angelegt werden.");
             ok = !target.empty() &&
-                 COPYALLFILES(ctx, owner, fromCommission, target, CopyMode::RESTORE) == 1;
+                 COPYALLFILES(ctx, owner, fromCommission, target, CopyMode::RESTORE, &why) == 1;
         }
         const std::string address = ctx.separateAddressFolder();
         if (ok && !address.empty()) {
@@ -121,12 +134,20 @@ bool DATENRESTORE(const BackupContext& ctx, gui::Window* owner, dbf::DbServer& l
             static constexpr std::string_view kOldLayout[] = {"Adressen"};
             const std::string from = os::resolvePath(os::joinPath(weekday, kAddressSubfolder));
             const bool oldLayout = !os::folderExists(from);
-            target = staged.stagingFolder(address);
-            ok = !target.empty() && (oldLayout ? copyAddressTables(ctx, weekday, target, kOldLayout)
-                                               : copyAddressTables(ctx, from, target));
+            target = staging(address);
+            ok = !target.empty() &&
+                 (oldLayout ? copyAddressTables(ctx, weekday, target, kOldLayout, &why)
+                            : copyAddressTables(ctx, from, target, kAddressTables, &why));
         }
-        ok = ok && staged.commit();
+        if (!ok && !why.empty()) {
+            // Nothing of the live data was touched before the swap.
+            why += "\r\n\r\n" + std::string(backuptext::kDataKeptText);
+        } else if (ok && !staged.commit()) {
+            ok = false;
+            why = staged.failure();
+        }
     }
+    if (failure != nullptr) *failure = ok ? std::string() : why;
     detail::endLogEntry(log, entry, true, ok, needed);
     detail::purgeLog(log, false);
     finishRun(owner, log);

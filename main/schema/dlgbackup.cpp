@@ -412,12 +412,19 @@ void DLGBACKUP::PSHRESTORE() {
         if (gui::modalDriver().messageBox(this, question) != gui::BoxAnswer::Yes) return;
     }
     bool ok = false;
+    std::string why;
     if (log_) {
         const gui::ScopedWaitCursor wait;
-        ok = DATENRESTORE(ctx_, this, *log_, folder_, day);
+        ok = DATENRESTORE(ctx_, this, *log_, folder_, day, &why);
     }
-    gui::infoBox(this, backuptext::kOutcomeTitle,
-                 ok ? backuptext::kRestoreDoneText : backuptext::kRestoreFailedText);
+    if (ok) {
+        gui::infoBox(this, backuptext::kOutcomeTitle, backuptext::kRestoreDoneText);
+        return;
+    }
+    // Which file stood in the way and why, so that the user can do something about it.
+    std::string text(backuptext::kRestoreFailedText);
+    if (!why.empty()) text += "\r\n\r\n" + why;
+    gui::infoBox(this, backuptext::kOutcomeTitle, text);
 }
 
 void DLGBACKUP::CELLSELECT(const grid::BrowserEvent&) {

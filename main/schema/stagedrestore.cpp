@@ -3,6 +3,8 @@
 
 #include <filesystem>
 
+#include "main/schema/backupfiles.h"
+#include "main/schema/backupmessages.h"
 #include "platform/dbf/fileio.h"
 #include "platform/os/files.h"
 #include "platform/os/paths.h"
@@ -83,8 +85,21 @@ bool StagedRestore::commit() {
             fs_.rename(p.staged, p.live);
             done.push_back({p.staged, p.live});
         }
-    } catch (const dbf::IoError&) {
+    } catch (const dbf::IoError& error) {
         undo(done);
+        // The file that refused is named by the live name it has or was to take.
+        std::string file = error.path();
+        for (const Placement& p : placements)
+            if (error.path() == p.staged) file = p.live;
+        failure_ = failureText(file, error) + "\r\n\r\n";
+        if (undoFailed_) {
+            failure_ +=
+                "Nicht alle bisherigen Dateien konnten zurückgestellt werden; sie liegen im "
+                "Ordner " +
+                std::string(kSetAside) + " des Datenverzeichnisses.";
+        } else {
+            failure_ += backuptext::kDataKeptText;
+        }
         return false;
     }
     return true;

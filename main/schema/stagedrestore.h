@@ -31,8 +31,11 @@ public:
     // The staging folder of a target folder, made empty on first use; empty when it cannot be
     // made.
     std::string stagingFolder(const std::string& targetFolder);
-    // Moves every staged file over its target, all or nothing. True when all are in place.
+    // Moves every staged file over its target, all or nothing. True when all are in place;
+    // otherwise failure() tells which file could not be moved and why, and whether the live
+    // files are as before.
     bool commit();
+    const std::string& failure() const { return failure_; }
 
 private:
     struct Area {
@@ -49,6 +52,7 @@ private:
     dbf::FileSystem& fs_;
     std::vector<Area> areas_;
     bool undoFailed_ = false;
+    std::string failure_;
 };
 
 }  // namespace schema::detail

@@ -10,12 +10,14 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 
 #include "backuptest_support.h"
 #include "framework/inifile.h"
 #include "main/schema/dlgbackup.h"
+#include "platform/dbf/dbserver.h"
 #include "platform/grid/browser.h"
 #include "platform/gui/checkbox.h"
 #include "platform/gui/fixedtext.h"
@@ -86,6 +88,11 @@ protected:
     }
 
     std::string folder() const { return backupFolder() + "/"; }
+    // A backup from the dialog's button, its outcome box answered.
+    static void backUp(gui::test::ModalScript& script, schema::DLGBACKUP& d) {
+        script.expectBox(gui::BoxAnswer::Ok, "Sicherungshinweis");
+        button(d, "PSHBACKUP").click();
+    }
 };
 
 TEST_F(BackupDialog, SettingsRoundTripThroughBackupIni) {
@@ -246,13 +253,45 @@ TEST_F(BackupDialog, BackUpThenRestoreFromTheLogAfterTheQuestion) {
     for (const auto& [file, bytes] : original) EXPECT_EQ(now[file], bytes) << file;
 }
 
+// A restore that cannot put a table in place says which one and why, and the data stay as
+// they were.
+TEST_F(BackupDialog, AFailedRestoreNamesTheFileAndTheReasonAndChangesNothing) {
+    writeSmallData();
+    store({"NEIN", "NEIN", folder()});
+    gui::test::ModalScript script;
+    withDialog(script, [&](schema::DLGBACKUP& d) {
+        backUp(script, d);
+        buildtest::writeTable(program("Vertrag.dbf"), {{"NAME", 'C', 20, 0}},
+                              {{{{"NAME", "neu"}}}});
+        const std::map<std::string, std::string> changed = tableFiles();
+        select(d, 1);
+
+        // Another window of this program (or another program) still has the table open.
+        dbf::DbServer held;
+        ASSERT_TRUE(held.open(program("Vertrag.dbf")));
+        script.expectBox(gui::BoxAnswer::Yes, "Datenwiederherstellung")
+            .expectBox(gui::BoxAnswer::Ok, "Sicherungshinweis");
+        button(d, "PSHRESTORE").click();
+        const std::string text = script.shown().back().text;
+        EXPECT_EQ(text.rfind("Die Datenwiederherstellung konnte nicht durchgeführt werden!", 0),
+                  0u);
+        EXPECT_NE(text.find("Datei: " + program("Vertrag.dbf")), std::string::npos) << text;
+        EXPECT_NE(
+            text.find("Grund: Die Datei wird von einem anderen Programm oder Fenster benutzt."),
+            std::string::npos)
+            << text;
+        EXPECT_NE(text.find("Die vorhandenen Daten wurden nicht verändert."), std::string::npos);
+        held.close();
+        EXPECT_EQ(differences(tableFiles(), changed), "");
+    });
+}
+
 TEST_F(BackupDialog, RestoreIsRefusedWhileOtherCopiesRunOrWithoutAFolder) {
     writeSmallData();
     store({"NEIN", "NEIN", folder()});
     gui::test::ModalScript script;
     withDialog(script, [&](schema::DLGBACKUP& d) {
-        script.expectBox(gui::BoxAnswer::Ok, "Sicherungshinweis");
-        button(d, "PSHBACKUP").click();
+        backUp(script, d);
         select(d, 1);
 
         reorgtest::writeUserCounter(ctx().data, "2");

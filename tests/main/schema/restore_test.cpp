@@ -120,7 +120,10 @@ TEST_F(Restore, ATableHeldOpenElsewhereLeavesEveryLiveFileAsItWas) {
         // first, must go back.
         dbf::DbServer elsewhere;
         ASSERT_TRUE(elsewhere.open(commission("ProvAbr.dbf")));
-        EXPECT_FALSE(restore());
+        std::string why;
+        EXPECT_FALSE(schema::DATENRESTORE(ctx(), &main_, log(), backupFolder(), rt::today(), &why));
+        EXPECT_THAT(why, testing::HasSubstr("Datei: " + commission("ProvAbr.dbf")));
+        EXPECT_THAT(why, testing::HasSubstr("anderen Programm oder Fenster benutzt"));
         EXPECT_EQ(differences(tableFiles(), live), "");
         expectNoLeftovers();
         EXPECT_EQ(lastLogMessage(),
