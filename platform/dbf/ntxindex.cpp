@@ -301,15 +301,18 @@ detail::NtxPageCache::Page& NtxIndex::loadPage(std::uint32_t offset) {
                       static_cast<unsigned>(offset));
         fail(text);
     }
-    // Where the index is walked, page after page of the file, the page comes with the pages
-    // after it, as far as the cache has room: they are read under the same lock and header, and
-    // a cold index then costs one read per run of pages. Seeks scattered over a large index
-    // read their page alone: pages read on speculation would only push out the inner pages
-    // that the next seeks need.
+    // The page comes with the pages after it, as far as the cache has room: they are read
+    // under the same lock and header, and a cold index then costs one read per run of pages.
+    // That pays where the cache holds the whole index, or where the index is walked page after
+    // page of the file; seeks scattered over an index larger than the cache read their page
+    // alone, since pages read on speculation would only push out the inner pages that the
+    // next seeks need.
     const bool walking = lastMiss_ != 0 && offset > lastMiss_ &&
                          offset - lastMiss_ <= kReadAheadPages * kNtxPageSize;
     lastMiss_ = offset;
-    const std::size_t pages = walking && cache_.hasRoom(kReadAheadPages) ? kReadAheadPages : 1;
+    const bool wholeFits = knownSize_ / kNtxPageSize <= cache_.capacity();
+    const std::size_t pages =
+        (walking || wholeFits) && cache_.hasRoom(kReadAheadPages) ? kReadAheadPages : 1;
     readAhead_.resize(pages * kNtxPageSize);
     const std::size_t got = file_->readAt(offset, readAhead_.data(), readAhead_.size());
     if (got < kNtxPageSize) {

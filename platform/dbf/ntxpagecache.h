@@ -47,6 +47,7 @@ public:
     void trim();
     void setCapacity(std::size_t pages) { capacity_ = pages < 16 ? 16 : pages; }
     std::size_t size() const { return used_; }
+    std::size_t capacity() const { return capacity_; }
     // Whether that many pages more stay within the capacity.
     bool hasRoom(std::size_t pages) const { return used_ + pages <= capacity_; }
 
