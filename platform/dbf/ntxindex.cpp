@@ -3,6 +3,7 @@
 
 #include "platform/dbf/formaterror.h"
 #include "platform/dbf/ntxfilemap.h"
+#include "platform/dbf/viewread.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -314,7 +315,15 @@ detail::NtxPageCache::Page& NtxIndex::loadPage(std::uint32_t offset) {
     const std::size_t pages =
         (walking || wholeFits) && cache_.hasRoom(kReadAheadPages) ? kReadAheadPages : 1;
     readAhead_.resize(pages * kNtxPageSize);
-    const std::size_t got = file_->readAt(offset, readAhead_.data(), readAhead_.size());
+    // Pages the file is known to hold come from its view, a copy without a system call; the
+    // view fails only where the file was cut short meanwhile, and the read then says so.
+    std::size_t got = 0;
+    if (view_ != nullptr && std::uint64_t{offset} + readAhead_.size() <= knownSize_ &&
+        detail::readView(readAhead_.data(), view_ + offset, readAhead_.size())) {
+        got = readAhead_.size();
+    } else {
+        got = file_->readAt(offset, readAhead_.data(), readAhead_.size());
+    }
     if (got < kNtxPageSize) {
         std::snprintf(text, sizeof text, "page at offset %u lies beyond the end of the file",
                       static_cast<unsigned>(offset));
