@@ -315,7 +315,7 @@ void DbfFile::writeRecord(std::uint32_t recno, const std::uint8_t* data) {
         std::memcpy(pendingRecord(recno), data, recordLength_);
         return;
     }
-    file_->writeAt(recordOffset(recno), data, recordLength_);
+    writeFile(recordOffset(recno), data, recordLength_);
     updateCache(recno, 0, data, recordLength_);
     // The header goes after the data it describes.
     stampDate();
@@ -342,7 +342,7 @@ void DbfFile::setDeleted(std::uint32_t recno, bool deleted) {
         pendingRecord(recno)[0] = flag;
         return;
     }
-    file_->writeAt(recordOffset(recno), &flag, 1);
+    writeFile(recordOffset(recno), &flag, 1);
     updateCache(recno, 0, &flag, 1);
     stampDate();
 }
@@ -368,7 +368,7 @@ void DbfFile::writeHeaderDate(const HeaderDate& date) {
     requireWritable("write header");
     std::uint8_t bytes[3];
     detail::putHeaderDate(bytes, date);
-    file_->writeAt(L::kOffUpdateYear, bytes, sizeof bytes);
+    writeFile(L::kOffUpdateYear, bytes, sizeof bytes);
     date_ = HeaderDate{L::kUpdateYearBase + bytes[0], bytes[1], bytes[2]};
 }
 
@@ -381,7 +381,7 @@ void DbfFile::writeCountAndDate(std::uint32_t count, const HeaderDate& date) {
     std::uint8_t bytes[L::kOffRecordCount + 4 - L::kOffUpdateYear];
     detail::putHeaderDate(bytes, date);
     detail::putU32(bytes + (L::kOffRecordCount - L::kOffUpdateYear), count);
-    file_->writeAt(L::kOffUpdateYear, bytes, sizeof bytes);
+    writeFile(L::kOffUpdateYear, bytes, sizeof bytes);
     date_ = HeaderDate{L::kUpdateYearBase + bytes[0], bytes[1], bytes[2]};
 }
 
@@ -393,13 +393,13 @@ void DbfFile::flushAppends() {
     const HeaderDate oldDate = date_;
     pending_.push_back(L::kEndOfFile);
     try {
-        file_->writeAt(at, pending_.data(), pending_.size());
-        if (durable_) file_->sync();
+        writeFile(at, pending_.data(), pending_.size());
+        if (durable_) syncFile();
         writeCountAndDate(count_, todayOrStored());
     } catch (...) {
         try {
-            file_->truncate(at);
-            file_->writeAt(at, &L::kEndOfFile, 1);
+            truncateFile(at);
+            writeFile(at, &L::kEndOfFile, 1);
             writeCountAndDate(before, oldDate);
         } catch (...) {
             // The old count still rules: at worst stray bytes follow the last record.
@@ -453,15 +453,15 @@ std::optional<std::uint32_t> DbfFile::append(const std::uint8_t* data) {
     const std::uint64_t at = recordOffset(count + 1);
     try {
         // An interrupted append of another writer may have left more than our record covers.
-        if (size > at + bytes.size()) file_->truncate(at);
-        file_->writeAt(at, bytes.data(), bytes.size());
-        if (durable_) file_->sync();
+        if (size > at + bytes.size()) truncateFile(at);
+        writeFile(at, bytes.data(), bytes.size());
+        if (durable_) syncFile();
         writeCountAndDate(count + 1, date);
     } catch (...) {
         // Take back what may have been written, so that the file ends where the old count says.
         try {
-            file_->truncate(at);
-            file_->writeAt(at, &L::kEndOfFile, 1);
+            truncateFile(at);
+            writeFile(at, &L::kEndOfFile, 1);
             writeCountAndDate(count, oldDate);
         } catch (...) {
             // The old count still rules: at worst stray bytes follow the last record.
@@ -488,8 +488,8 @@ void DbfFile::takeBackAppend(std::uint32_t recno) {
     const std::uint64_t at = recordOffset(recno);
     writeCountAndDate(recno - 1, date_);
     count_ = recno - 1;
-    file_->truncate(at + 1);
-    file_->writeAt(at, &L::kEndOfFile, 1);
+    truncateFile(at + 1);
+    writeFile(at, &L::kEndOfFile, 1);
 }
 
 bool DbfFile::cutBeyondCount() {
@@ -498,8 +498,8 @@ bool DbfFile::cutBeyondCount() {
         access_ == Access::Exclusive ? countOnDisk() : readCountFromHeader().counted;
     const std::uint64_t end = recordOffset(counted + 1);
     if (file_->size() <= end + 1) return false;
-    file_->truncate(end + 1);
-    file_->writeAt(end, &L::kEndOfFile, 1);
+    truncateFile(end + 1);
+    writeFile(end, &L::kEndOfFile, 1);
     return true;
 }
 
@@ -548,7 +548,24 @@ void DbfFile::endExclusiveUse() {
 
 void DbfFile::sync() {
     flushAppends();
+    syncFile();
+}
+
+void DbfFile::writeFile(std::uint64_t offset, const void* data, std::size_t n) {
+    unsynced_ = true;
+    file_->writeAt(offset, data, n);
+}
+
+void DbfFile::truncateFile(std::uint64_t size) {
+    unsynced_ = true;
+    file_->truncate(size);
+}
+
+void DbfFile::syncFile() {
+    // A file this object wrote nothing into since its last sync has nothing of ours to force.
+    if (!unsynced_) return;
     file_->sync();
+    unsynced_ = false;
 }
 
 }  // namespace dbf

@@ -218,6 +218,12 @@ private:
     Access access_;
     std::function<HeaderDate()> today_;
     bool durable_;
+    // Whether this object wrote into the file since its last sync (true at first, so that a
+    // sync before any write of ours still reaches the disk).
+    bool unsynced_ = true;
+    void writeFile(std::uint64_t offset, const void* data, std::size_t n);
+    void truncateFile(std::uint64_t size);
+    void syncFile();
     bool dateStamped_ = false;
 
     std::uint8_t signature_ = 0;

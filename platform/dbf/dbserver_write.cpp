@@ -208,6 +208,12 @@ bool DbServer::writeBuffer() {
         }
         originalFresh_ = true;
     }
+    if (!memosPending_ && std::memcmp(original_.data(), buffer_.data(), buffer_.size()) == 0) {
+        // The file holds the record as it would be written: a change of nothing needs neither a
+        // write nor a sync, and leaves the record to whoever changes it next.
+        dirty_ = false;
+        return true;
+    }
     const bool written = beginChange() && writeChange();
     if (autoLocked) originalFresh_ = false;
     if (!written) return false;

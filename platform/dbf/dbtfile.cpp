@@ -149,15 +149,15 @@ std::uint32_t DbtFile::appendMemo(std::string_view text) {
     const std::uint64_t at = block * L::kMemoBlockSize;
     std::uint8_t pointer[4];
     try {
-        file_->writeAt(at, bytes.data(), bytes.size());
-        if (durable_) file_->sync();
+        writeFile(at, bytes.data(), bytes.size());
+        if (durable_) sync();
         detail::putU32(pointer, static_cast<std::uint32_t>(block + need));
-        file_->writeAt(L::kMemoOffNextFree, pointer, sizeof pointer);
+        writeFile(L::kMemoOffNextFree, pointer, sizeof pointer);
     } catch (...) {
         try {
-            file_->truncate(size);
+            truncateFile(size);
             detail::putU32(pointer, nextFree);
-            file_->writeAt(L::kMemoOffNextFree, pointer, sizeof pointer);
+            writeFile(L::kMemoOffNextFree, pointer, sizeof pointer);
         } catch (...) {
             // The old next-free number still rules: at worst unused bytes follow the last memo.
         }
@@ -175,7 +175,21 @@ std::uint32_t DbtFile::nextFreeBlock() {
 }
 
 void DbtFile::sync() {
+    // A memo file this object wrote nothing into since its last sync has nothing of ours to
+    // force.
+    if (!unsynced_) return;
     file_->sync();
+    unsynced_ = false;
+}
+
+void DbtFile::writeFile(std::uint64_t offset, const void* data, std::size_t n) {
+    unsynced_ = true;
+    file_->writeAt(offset, data, n);
+}
+
+void DbtFile::truncateFile(std::uint64_t size) {
+    unsynced_ = true;
+    file_->truncate(size);
 }
 
 }  // namespace dbf

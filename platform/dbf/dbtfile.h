@@ -70,6 +70,9 @@ private:
     Locks locks_;
     Access access_;
     bool durable_;
+    bool unsynced_ = true;  // written by this object since its last sync (true at first)
+    void writeFile(std::uint64_t offset, const void* data, std::size_t n);
+    void truncateFile(std::uint64_t size);
 };
 
 }  // namespace dbf

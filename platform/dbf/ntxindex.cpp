@@ -220,6 +220,7 @@ void NtxIndex::writeHeader() {
     h[kNtxHdrUnique] = info_.unique ? 1 : 0;
     h[kNtxHdrDescending] = info_.descending ? 1 : 0;
     std::memcpy(h + kNtxHdrCondition, info_.condition.data(), info_.condition.size());
+    unsynced_ = true;
     file_->writeAt(0, h, sizeof h);
     std::memcpy(seenHeader_, h, sizeof seenHeader_);
     headerStale_ = false;

@@ -160,9 +160,13 @@ public:
     // then on, not through the view: a sync takes the write permission back from every page
     // written through the view, so that the next store into each of them faults again, and a
     // write that is synced after every change is cheaper as a plain write.
+    // An index this object changed nothing in since its last sync has nothing of ours to
+    // force.
     void sync() {
+        if (!unsynced_) return;
         writeThroughView_ = false;
         file_->sync();
+        unsynced_ = false;
     }
     // The open file, for the locks the table server takes around changes (FORMAT.md).
     File& file() { return *file_; }
@@ -292,6 +296,7 @@ private:
     // File offers one (ntxfilemap.h); only bytes below knownSize_ are touched through it.
     unsigned char* view_ = nullptr;
     bool writeThroughView_ = true;  // until the first sync()
+    bool unsynced_ = true;          // written since the last sync() (true at first)
     // The file's size as read with the header and grown by our own writes and reads: the file
     // holds at least this many bytes, and no more unless another program changed the index.
     std::uint64_t knownSize_ = 0;

@@ -90,6 +90,7 @@ void NtxIndex::rebuild(const NtxKeyBatch& batch) {
         std::vector<std::uint32_t> children;
 
         dropCache();
+        unsynced_ = true;
         file_->truncate(kNtxPageSize);
         knownSize_ = kNtxPageSize;
         std::uint64_t next = kNtxPageSize;
@@ -191,6 +192,7 @@ void NtxIndex::commit() {
     // failure leaves the index as it was. Pages the file holds already go through the view
     // where there is one, and the header last.
     cache_.dirtyPages(dirty_);
+    unsynced_ = true;
     const std::vector<detail::NtxPageCache::Page*>& dirty = dirty_;
     const bool throughView = view_ != nullptr && writeThroughView_;
     const std::uint64_t viewable = throughView ? knownSize_ : 0;
