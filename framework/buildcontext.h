@@ -3,6 +3,7 @@
 // file system underneath the table engine. Passed to every builder explicitly, so that a test
 // builds every table in a scratch folder and can put a fault-injecting file system below.
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,11 @@ struct BuildContext {
     // The file system of every table and file operation; nullptr takes the table engine's
     // setting (the real file system unless a test installed another).
     dbf::FileSystem* fileSystem = nullptr;
+    // Called now and then while a builder or a transfer works through a large table, so that
+    // the run's progress dialog can repaint and take a click (the program has one thread). It
+    // may be called very often and must decide itself how often it lets events run; it must
+    // not touch the tables. Empty: nothing to keep alive.
+    std::function<void()> stillWorking;
 
     // The folder that holds tables of that kind; empty for the mail-template folder while it is
     // not in use.

@@ -77,12 +77,22 @@ public:
 private:
     bool tableThere() const { return detail::fileExists(fs_, path_); }
 
-    bool create() { return dbf::DbServer::create(path_, fieldSpecs(table_), &fs_); }
+    bool create() {
+        builtAnew_ = dbf::DbServer::create(path_, fieldSpecs(table_), &fs_);
+        return builtAnew_;
+    }
+
+    // Between two steps that each take a while on a large table.
+    void working() const {
+        if (ctx_.stillWorking) ctx_.stillWorking();
+    }
 
     // The builder's own use of the table: exclusive where it can be had, so that the records
     // go in without a lock and a header update each; shared when another program or window
-    // has the table open, as before.
+    // has the table open, as before. The run's windows stay alive through the long copies and
+    // index builds.
     bool openForBuild(dbf::DbServer& server) {
+        server.setWorkingHook(ctx_.stillWorking);
         return server.open(path_, /*shared=*/false) || server.open(path_, /*shared=*/true);
     }
 
@@ -103,16 +113,19 @@ private:
         const std::string copy = ctx_.pathIn(table_.folder, table_.backupName);
         const bool hadTable = tableThere();
         if (hadTable && !makeCopy(copy)) return false;
+        working();
         const bool copyThere = hadTable || detail::fileExists(fs_, copy);
         if (copyThere && steps_.prepareCopy && !steps_.prepareCopy(ctx_, copy)) return false;
         if (hadTable && table_.deleteFirst && !deleteTable()) return putBack(copy, hadTable);
         if (!create()) return putBack(copy, hadTable);
+        working();
         dbf::DbServer server(&fs_);
         if (!openForBuild(server)) return putBack(copy, hadTable);
         if (copyThere && !takeOver(server, copy)) {
             server.close();
             return putBack(copy, hadTable);
         }
+        working();
         return fill(&server, copy);
     }
 
@@ -128,6 +141,7 @@ private:
         if (!copy.empty() && !table_.copiesKept) {
             ok = detail::deleteIfExists(fs_, copy) &&
                  detail::deleteIfExists(fs_, detail::memoPathOf(copy));
+            working();
         }
         if (table_.hasSeed() && server.lastRec() == 0) {
             if (!table_.seed.values.empty()) {
@@ -202,9 +216,12 @@ private:
     // table's step after them, close.
     bool finish(dbf::DbServer& server) {
         bool ok = true;
-        if (table_.packBothModes) ok = server.pack();
+        // A table created in this call holds only records appended to it, none marked as
+        // deleted: its PACK would rewrite the same records.
+        if (table_.packBothModes && !builtAnew_) ok = server.pack();
         if (steps_.beforeIndexes) steps_.beforeIndexes(server);
         for (const IndexDecl& index : table_.indexes) {
+            working();
             ok = server.createIndex(ctx_.pathIn(table_.folder, index.fileName),
                                     std::string(index.key)) &&
                  ok;
@@ -218,6 +235,7 @@ private:
     const BuildSteps& steps_;
     dbf::FileSystem& fs_;
     std::string path_;
+    bool builtAnew_ = false;  // the table file was created in this call
 };
 
 }  // namespace

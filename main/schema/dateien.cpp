@@ -1,9 +1,11 @@
 // The reorganisation run behind its progress dialog, and the index rebuild after a restore.
 #include "main/schema/dateien.h"
 
+#include <chrono>
 #include <string>
 
 #include "framework/dlgprogress.h"
+#include "framework/progressevents.h"
 #include "main/schema/reorgguard.h"
 #include "main/schema/reorgsteps.h"
 
@@ -12,6 +14,33 @@ namespace schema {
 namespace {
 
 constexpr std::string_view kProgressCaption = "Dateien Anlegen/Reorganisieren...";
+
+// How long a builder may keep the message loop waiting before the dialog gets a turn: short
+// enough that the dialog repaints and takes a click without a felt delay.
+constexpr std::chrono::milliseconds kServeEvery{40};
+
+// While a row's builder works through a large table, lets the progress dialog handle events
+// now and then (the row's caption stays, the table being worked on). Gives the hook back
+// empty when the run ends, however it ends.
+class KeepDialogAlive {
+public:
+    KeepDialogAlive(BuildContext& ctx, fw::DLGPROGRESS& dialog) : ctx_(ctx) {
+        auto served = std::make_shared<std::chrono::steady_clock::time_point>(
+            std::chrono::steady_clock::now());
+        ctx_.stillWorking = [&dialog, served] {
+            const auto now = std::chrono::steady_clock::now();
+            if (now - *served < kServeEvery) return;
+            fw::processProgressEvents(dialog.frameWidget());
+            *served = std::chrono::steady_clock::now();
+        };
+    }
+    ~KeepDialogAlive() { ctx_.stillWorking = nullptr; }
+    KeepDialogAlive(const KeepDialogAlive&) = delete;
+    KeepDialogAlive& operator=(const KeepDialogAlive&) = delete;
+
+private:
+    BuildContext& ctx_;
+};
 
 }  // namespace
 
@@ -46,6 +75,7 @@ void DATEIEN::run(gui::Window* owner, std::string_view mode, bool cancellable, b
     progress_->UPDATE(kReorgFirstStep, "");
 
     const RunGates gates = readRunGates(ctx_);
+    const KeepDialogAlive alive(ctx_, *progress_);
 
     try {
         for (const ReorgStep& row : reorganisationSteps()) {

@@ -8,7 +8,9 @@
 //                       ▼
 //                   running: progress dialog shown (ODLGPROGRESS), rows in order;
 //                       │   every update lets the message loop run, so "Abbruch" can be
-//                       │   pressed; the flag is looked at only at the cancel points
+//                       │   pressed, and so does a row's builder every 40 ms or so while it
+//                       │   copies, indexes or transfers a large table (the context's
+//                       │   stillWorking); the flag is looked at only at the cancel points
 //                       ├──cancel point with the flag set──▶ _PROGRESSENDE      (Cancelled)
 //                       ▼
 //                   step 58, then GESELLORG and the two e-mail lists ──▶ _PROGRESSENDE

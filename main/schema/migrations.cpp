@@ -2,7 +2,11 @@
 #include "main/schema/migrations.h"
 
 #include <array>
+#include <cstdint>
 #include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "framework/tablebuilder.h"
 #include "main/schema/tabledecl.h"
@@ -23,66 +27,137 @@ bool inStates(const std::string& state, const std::array<std::string_view, N>& s
     return false;
 }
 
-// Vertrag.dbf in Vertrag.ntx order. False when the table or its index cannot be opened
+// Vertrag.dbf with its index Vertrag.ntx. False when the table or its index cannot be opened
 // (reported by the table layer).
 bool openContracts(const BuildContext& ctx, dbf::DbServer& contracts) {
     return contracts.open(ctx.pathIn(Folder::Program, "Vertrag.dbf")) &&
            contracts.setIndex(ctx.pathIn(Folder::Program, contractIndexFile(1)));
 }
 
-// Restricts the contracts to those in one of the states and goes to the first of them.
-template <std::size_t N>
-void onlyStates(dbf::DbServer& contracts, const std::array<std::string_view, N>& states) {
-    const int state = contracts.fieldPos("Vertrag");
-    contracts.setFilter(
-        [state, &states](dbf::DbServer& c) { return inStates(c.fieldText(state), states); });
-    contracts.goTop();
+// The run holds its tables: exclusive use where it can be had, so that the records go out
+// without a lock and a header read each; shared when another program has the table open.
+bool openHeld(dbf::DbServer& table, const std::string& path) {
+    return table.open(path, /*shared=*/false) || table.open(path, /*shared=*/true);
 }
 
-bool openAddresses(const BuildContext& ctx, dbf::DbServer& addresses) {
-    return addresses.open(ctx.pathIn(Folder::AddressData, "Adressen.dbf")) &&
-           addresses.setIndex(ctx.pathIn(Folder::AddressData, "Adressnr.ntx"));
-}
+// The marks a transfer gives an address, one bit per mark.
+using Marks = unsigned;
 
-// Puts the values into every visible address.
-void resetAll(dbf::DbServer& addresses, const std::vector<std::pair<int, rt::Value>>& values) {
-    bool ok = addresses.goTop();
-    while (ok && !addresses.eof()) {
-        for (const auto& [field, value] : values) addresses.fieldPut(field, value);
-        ok = addresses.skip();
-    }
-}
-
-// For every contract of the restricted table, in index order: the address with its number
-// (the first key of Adressnr.ntx that begins with it) gets mark(addresses, contracts).
-template <class Mark>
-void markAddresses(dbf::DbServer& contracts, dbf::DbServer& addresses, Mark mark) {
+// Which marks each address earns from the contracts: for every contract that stateMarks gives
+// marks, the address with its number (the first visible key of Adressnr.ntx that begins with
+// it, as a seek finds it) collects them, by record number. The contracts are read once, in
+// record order (the marks do not depend on the order), and each customer is sought once.
+template <class StateMarks>
+std::unordered_map<std::uint32_t, Marks> collectMarks(const BuildContext& ctx,
+                                                      dbf::DbServer& contracts,
+                                                      dbf::DbServer& addresses,
+                                                      StateMarks stateMarks) {
+    std::unordered_map<std::string, Marks> byNumber;
+    contracts.clearOrder();
     const int number = contracts.fieldPos("Adressnr");
-    bool ok = true;
-    while (ok && !contracts.eof()) {
-        if (addresses.seek(rt::Value(contracts.fieldText(number)))) mark();
-        ok = contracts.skip();
+    const int state = contracts.fieldPos("Vertrag");
+    std::uint32_t read = 0;
+    for (bool ok = contracts.goTop(); ok && !contracts.eof(); ok = contracts.skip()) {
+        if (const Marks marks = stateMarks(contracts.fieldText(state)))
+            byNumber[contracts.fieldText(number)] |= marks;
+        if (ctx.stillWorking && ++read % 256 == 0) ctx.stillWorking();
     }
+    std::unordered_map<std::uint32_t, Marks> byRecord;
+    byRecord.reserve(byNumber.size());
+    std::uint32_t sought = 0;
+    for (const auto& [key, marks] : byNumber) {
+        if (addresses.seek(rt::Value(key))) byRecord[addresses.recNo()] |= marks;
+        if (ctx.stillWorking && ++sought % 256 == 0) ctx.stillWorking();
+    }
+    return byRecord;
+}
+
+// One field a transfer sets in every visible address: the value with the mark, the one
+// without it. Each is written as the field stores it (L as "T"/"F", C padded with blanks).
+struct MarkedField {
+    int pos = 0;
+    Marks mark = 0;
+    rt::Value with;
+    rt::Value without;
+};
+
+// The stored bytes of a value put into the field: only a logical and a short text come here.
+std::string storedForm(const rt::Value& value, std::size_t length) {
+    std::string bytes = value.isLogic() ? std::string(value.asLogic() ? "T" : "F")
+                                        : value.asString().substr(0, length);
+    bytes.resize(length, ' ');
+    return bytes;
+}
+
+// Gives every visible address the values its marks call for, writing only the records whose
+// fields change, without a sync per record and with one at the end. Records marked deleted
+// keep their values.
+void applyMarks(const BuildContext& ctx, dbf::DbServer& addresses,
+                const std::unordered_map<std::uint32_t, Marks>& byRecord,
+                const std::vector<MarkedField>& fields) {
+    struct Target {
+        int pos;
+        std::string with;
+        std::string without;
+    };
+    std::vector<Target> targets;
+    for (const MarkedField& f : fields) {
+        const std::size_t length = addresses.fieldGetRaw(f.pos).size();
+        targets.push_back({f.pos, storedForm(f.with, length), storedForm(f.without, length)});
+    }
+    addresses.clearOrder();
+    addresses.beginBulk();
+    std::uint32_t seen = 0;
+    for (bool ok = addresses.goTop(); ok && !addresses.eof(); ok = addresses.skip()) {
+        const auto it = byRecord.find(addresses.recNo());
+        const Marks marks = it == byRecord.end() ? 0 : it->second;
+        for (std::size_t i = 0; i < targets.size(); ++i) {
+            const bool marked = (marks & fields[i].mark) != 0;
+            const std::string& want = marked ? targets[i].with : targets[i].without;
+            if (addresses.fieldGetRaw(targets[i].pos) != want)
+                addresses.fieldPut(targets[i].pos, marked ? fields[i].with : fields[i].without);
+        }
+        if (ctx.stillWorking && ++seen % 256 == 0) ctx.stillWorking();
+    }
+    addresses.endBulk();
+}
+
+// A transfer: the marks the contracts' states give, into the fields of every visible address.
+// A table or index that cannot be opened is reported by the table layer and changes nothing.
+template <class StateMarks>
+void transfer(const BuildContext& ctx, StateMarks stateMarks,
+              std::vector<std::pair<std::string_view, MarkedField>> named) {
+    dbf::DbServer contracts(&ctx.files());
+    dbf::DbServer addresses(&ctx.files());
+    if (!openHeld(contracts, ctx.pathIn(Folder::Program, "Vertrag.dbf")) ||
+        !contracts.setIndex(ctx.pathIn(Folder::Program, contractIndexFile(1))) ||
+        !openHeld(addresses, ctx.pathIn(Folder::AddressData, "Adressen.dbf")) ||
+        !addresses.setIndex(ctx.pathIn(Folder::AddressData, "Adressnr.ntx"))) {
+        return;
+    }
+    const auto byRecord = collectMarks(ctx, contracts, addresses, stateMarks);
+    contracts.close();
+    std::vector<MarkedField> fields;
+    for (auto& [name, field] : named) {
+        field.pos = addresses.fieldPos(name);
+        fields.push_back(std::move(field));
+    }
+    applyMarks(ctx, addresses, byRecord, fields);
 }
 
 }  // namespace
 
 void ADRESSENREPLACE(const BuildContext& ctx, std::string_view mode) {
     if (!isFullMode(mode)) return;
-    static constexpr std::array<std::string_view, 2> kStates = {"Eigen", "Fremd"};
-    dbf::DbServer contracts(&ctx.files());
-    dbf::DbServer addresses(&ctx.files());
-    if (!openContracts(ctx, contracts) || !openAddresses(ctx, addresses)) return;
-    onlyStates(contracts, kStates);
-    const int state = contracts.fieldPos("Vertrag");
-    const int eigen = addresses.fieldPos("Eigen");
-    const int fremd = addresses.fieldPos("Fremd");
-    resetAll(addresses, {{eigen, rt::Value(false)}, {fremd, rt::Value(false)}});
-    markAddresses(contracts, addresses, [&] {
-        const std::string s = contracts.fieldText(state);
-        if (rt::equalsPrefix(s, "Eigen")) addresses.fieldPut(eigen, rt::Value(true));
-        if (rt::equalsPrefix(s, "Fremd")) addresses.fieldPut(fremd, rt::Value(true));
-    });
+    constexpr Marks kEigen = 1, kFremd = 2;
+    transfer(ctx,
+             [](const std::string& state) -> Marks {
+                 if (rt::equalsPrefix(state, "Eigen")) return kEigen;
+                 if (rt::equalsPrefix(state, "Fremd")) return kFremd;
+                 return 0;
+             },
+             {{"Eigen", {0, kEigen, rt::Value(true), rt::Value(false)}},
+              {"Fremd", {0, kFremd, rt::Value(true), rt::Value(false)}}});
 }
 
 void ADRESSENREPLACE2(const BuildContext& ctx, std::string_view mode) {
@@ -90,13 +165,11 @@ void ADRESSENREPLACE2(const BuildContext& ctx, std::string_view mode) {
     static constexpr std::array<std::string_view, 9> kStates = {
         "Eigen",  "Antrag",     "Deckungsauftrag",   "nicht zustandegek.", "Stornogefahr",
         "Storno", "Altvertrag", "ruht-Anwartschaft", "ruht-beitragsfrei"};
-    dbf::DbServer contracts(&ctx.files());
-    dbf::DbServer addresses(&ctx.files());
-    if (!openContracts(ctx, contracts) || !openAddresses(ctx, addresses)) return;
-    onlyStates(contracts, kStates);
-    const int kennz = addresses.fieldPos("Kennz");
-    resetAll(addresses, {{kennz, rt::Value("I")}});
-    markAddresses(contracts, addresses, [&] { addresses.fieldPut(kennz, rt::Value("K")); });
+    constexpr Marks kContract = 1;
+    transfer(
+        ctx,
+        [](const std::string& state) -> Marks { return inStates(state, kStates) ? kContract : 0; },
+        {{"Kennz", {0, kContract, rt::Value("K"), rt::Value("I")}}});
 }
 
 void SCHADENREPLACE(const BuildContext& ctx) {

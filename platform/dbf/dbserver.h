@@ -316,6 +316,13 @@ public:
     // empty).
     bool copyTo(const std::string& path, const std::vector<std::string>& fields = {});
 
+    // --- long operations
+    // The program has one thread: while a long operation of this server runs (appendFrom,
+    // copyTo, createIndex) nothing else gets a turn. The hook is called between records, every
+    // few dozen of them, so that the caller can keep its windows alive (it decides how often it
+    // really lets events run). It must not use this server or its source. Empty: none.
+    void setWorkingHook(std::function<void()> hook) { workingHook_ = std::move(hook); }
+
 private:
     friend class DbServerTestAccess;
     struct Relation;
@@ -369,6 +376,10 @@ private:
     bool takeBackAppend(std::size_t indexed, const std::uint8_t* record, std::uint32_t recno);
     bool requireWritable(const char* operation);
     bool exclusiveUse(const char* operation, const std::function<void()>& work);
+
+    // dbserver_copy.cpp: one more record of a long operation; calls the working hook now and
+    // then.
+    void stillWorking();
 
     // dbserver_journal.cpp: crash safety (FORMAT.md, "Crash safety")
     bool beginChange(const std::string& alsoIndex = {});
@@ -446,6 +457,8 @@ private:
     std::optional<std::string> scope_;
 
     std::vector<DbClient*> clients_;
+    std::function<void()> workingHook_;
+    std::uint32_t workingTick_ = 0;  // records since the hook was last called
     int suspended_ = 0;
     int notifyDepth_ = 0;
     std::uint64_t serial_ = 0;

@@ -44,6 +44,15 @@ bool logicalOf(std::string_view text) {
 
 }  // namespace
 
+void DbServer::stillWorking() {
+    // Often enough for a window to repaint between two calls on any table, seldom enough that
+    // the hook costs nothing beside the records.
+    constexpr std::uint32_t kRecordsBetweenCalls = 64;
+    if (!workingHook_ || ++workingTick_ < kRecordsBetweenCalls) return;
+    workingTick_ = 0;
+    workingHook_();
+}
+
 bool DbServer::appendFrom(const std::string& sourcePath, const std::vector<std::string>& fields) {
     if (!requireWritable("appendFrom")) return false;
     DbServer source(fs_);
@@ -186,6 +195,7 @@ bool DbServer::appendFrom(DbServer& source, const std::vector<std::string>& fiel
             break;
         }
         ok = detail::guarded(rt::kGenRead, "appendFrom", source.path(), [&] { source.skipRaw(1); });
+        stillWorking();
     }
 
     --journalHold_;
@@ -224,6 +234,7 @@ bool DbServer::copyTo(const std::string& targetPath, const std::vector<std::stri
     if (!create(targetPath, specs, fs_)) return false;
     DbServer target(fs_);
     if (!target.open(targetPath, false, false)) return false;
+    target.setWorkingHook(workingHook_);
     bool ok = target.appendFrom(*this, names);
     return target.close() && ok;
 }

@@ -243,6 +243,7 @@ NtxKeyBatch DbServer::entriesOf(DbfFile& table, const detail::KeyBuilder& keyBui
             } else {
                 keyBuilder.build(record, entries.add(first + i), dbt_.get());
             }
+            stillWorking();
         }
         if (n == 0) break;
     }

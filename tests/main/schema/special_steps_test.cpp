@@ -13,6 +13,8 @@
 #include "main/schema/builders.h"
 #include "main/schema/migrations.h"
 #include "main/schema/tabledecl.h"
+#include "platform/dbf/dbsettings.h"
+#include "platform/dbf/faultyfilesystem.h"
 #include "platform/runtime/clock.h"
 
 namespace {
@@ -147,6 +149,10 @@ struct Migrations : SpecialSteps {
                                   {{{"Adressnr", "200004"}, {"Eigen", "T"}, {"Kennz", "K"}}},
                                   {{{"Adressnr", "200005"}, {"Fremd", "T"}}},
                                   {{{"Adressnr", "200006"}}},
+                                  // One number twice: the contracts reach the first key of
+                                  // Adressnr.ntx ("Adressnr+Nname"), Adler, not Zander.
+                                  {{{"Adressnr", "200007"}, {"Nname", "Zander"}, {"Eigen", "T"}}},
+                                  {{{"Adressnr", "200007"}, {"Nname", "Adler"}}},
                               });
         write("Vertrag.dbf", {
                                  {{{"Adressnr", "200001"}, {"Vertrag", "Fremd"}}},
@@ -156,6 +162,7 @@ struct Migrations : SpecialSteps {
                                  {{{"Adressnr", "200005"}, {"Vertrag", "Eigen"}}, true},
                                  {{{"Adressnr", "200006"}, {"Vertrag", "nicht versichert"}}},
                                  {{{"Adressnr", "299999"}, {"Vertrag", "Eigen"}}},
+                                 {{{"Adressnr", "200007"}, {"Vertrag", "Eigen"}}},
                              });
         schema::ADRESSENDBF(scratch.context(), "Voll");
         schema::VERTRAGDBF(scratch.context(), "Voll");
@@ -174,8 +181,65 @@ struct Migrations : SpecialSteps {
 TEST_F(Migrations, FullModeRecomputesTheFlagsFromTheContracts) {
     schema::ADRESSENREPLACE(scratch.context(), "Voll");
     schema::ADRESSENREPLACE2(scratch.context(), "Voll  ");
-    // Eigen, Fremd and Kennz per address 200001 to 200006.
-    EXPECT_EQ(flags(), (Strings{"FTI", "TTK", "FFK", "FFI", "FFI", "FFI"}));
+    // Eigen, Fremd and Kennz per address 200001 to 200006, then Zander and Adler (200007).
+    EXPECT_EQ(flags(), (Strings{"FTI", "TTK", "FFK", "FFI", "FFI", "FFI", "FFI", "TFK"}));
+    EXPECT_TRUE(handler.seen.empty()) << handler.descriptions();
+}
+
+// The run holds the address table: a full transfer syncs once at its end, not per record, and
+// an address whose values stay is not written at all.
+TEST_F(Migrations, TransfersWriteOnlyChangedAddressesAndSyncOnce) {
+    dbf::dbSettings().durable = true;
+    dbf::FaultyFileSystem counting;
+    counting.setRealSyncs(false);
+    schema::BuildContext ctx = scratch.context();
+    ctx.fileSystem = &counting;
+    schema::ADRESSENREPLACE(ctx, "Voll");
+    schema::ADRESSENREPLACE2(ctx, "Voll");
+    EXPECT_EQ(flags(), (Strings{"FTI", "TTK", "FFK", "FFI", "FFI", "FFI", "FFI", "TFK"}));
+    // Seven of the eight addresses change, and a durable write of each would sync its files
+    // every time; each transfer syncs its files (table, memo, index, change marker) once.
+    EXPECT_GT(counting.counters().writes, 0u);
+    EXPECT_LE(counting.counters().syncs, 8u);
+
+    const std::string before = buildtest::bytesOf(file("Adressen.dbf"));
+    counting.resetCounters();
+    schema::ADRESSENREPLACE(ctx, "Voll");
+    schema::ADRESSENREPLACE2(ctx, "Voll");
+    EXPECT_EQ(counting.counters().writes, 0u);
+    EXPECT_EQ(counting.counters().syncs, 0u);
+    EXPECT_EQ(buildtest::bytesOf(file("Adressen.dbf")), before);
+    EXPECT_TRUE(handler.seen.empty()) << handler.descriptions();
+}
+
+// The run's progress dialog gets a turn while a builder copies and indexes a large table and
+// while the transfers work through it, not only between two rows of the run.
+TEST_F(SpecialSteps, LongBuildsAndTransfersLetTheCallerKeepItsWindowsAlive) {
+    constexpr int kAddresses = 3000;
+    std::vector<Row> addresses, contracts;
+    for (int i = 0; i < kAddresses; ++i) {
+        const std::string number = std::to_string(200001 + i);
+        addresses.push_back({{{"Adressnr", number}, {"Nname", "Kunde " + number}}});
+        contracts.push_back({{{"Adressnr", number}, {"Vertrag", i % 2 ? "Eigen" : "Fremd"}}});
+    }
+    write("Adressen.dbf", addresses);
+    write("Vertrag.dbf", contracts);
+    schema::VERTRAGDBF(scratch.context(), "Voll");
+    struct Case {
+        const char* step;
+        void (*run)(const schema::BuildContext&, std::string_view);
+    };
+    for (const Case& c : {Case{"ADRESSENDBF", schema::ADRESSENDBF},
+                          Case{"ADRESSENREPLACE", schema::ADRESSENREPLACE},
+                          Case{"ADRESSENREPLACE2", schema::ADRESSENREPLACE2}}) {
+        SCOPED_TRACE(c.step);
+        int calls = 0;
+        schema::BuildContext ctx = scratch.context();
+        ctx.stillWorking = [&calls] { ++calls; };
+        c.run(ctx, "Voll");
+        EXPECT_GE(calls, kAddresses / 256);
+    }
+    EXPECT_EQ(buildtest::column(file("Adressen.dbf"), "Kennz").size(), std::size_t{kAddresses});
     EXPECT_TRUE(handler.seen.empty()) << handler.descriptions();
 }
 

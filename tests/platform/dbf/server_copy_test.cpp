@@ -1,5 +1,6 @@
 // Appending the records of another table by field name, with the value conversions between
-// field types, and copying the visible records into a new table.
+// field types, and copying the visible records into a new table; the working hook that long
+// copies and index builds call as they go.
 
 #include "server_testutil.h"
 
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -217,6 +219,64 @@ TEST(ServerCopyFaults, AppendFromReportsAFailedWrite) {
         to.close();
     }
     EXPECT_TRUE(sawFalse);
+}
+
+}  // namespace
+
+namespace {
+
+// The program has one thread: a long copy or index build must hand its working hook a turn
+// every few dozen records, not once at the end, so that the caller's windows stay alive.
+TEST(ServerCopyWorking, LongCopiesAndIndexBuildsCallTheHookAsTheyGo) {
+    servertest::Settings settings;
+    servertest::Handler handler;
+    servertest::TempDir dir;
+    constexpr int kRecords = 2000;
+    std::vector<std::pair<std::string, double>> rows;
+    for (int i = 0; i < kRecords; ++i) rows.emplace_back("N" + std::to_string(i), i);
+    const std::string source = servertest::smallTable(dir, "quelle.dbf", rows);
+    const std::string target = dir.file("ziel.dbf");
+
+    struct Case {
+        const char* operation;
+        std::function<bool(dbf::DbServer& hooked, const std::string& other)> run;
+    };
+    const std::vector<Case> cases = {
+        {"appendFrom",
+         [&](dbf::DbServer& hooked, const std::string&) { return hooked.appendFrom(source); }},
+        {"copyTo",
+         [&](dbf::DbServer& hooked, const std::string& other) { return hooked.copyTo(other); }},
+        {"createIndex",
+         [&](dbf::DbServer& hooked, const std::string& other) {
+             return hooked.createIndex(other, "NAME");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.operation);
+        const std::string operation = c.operation;
+        ASSERT_TRUE(dbf::DbServer::create(target, {{"NAME", 'C', 10, 0}, {"NUMMER", 'N', 8, 2}}));
+        const std::string other =
+            operation == "copyTo" ? dir.file("kopie.dbf") : dir.file("name.ntx");
+        int calls = 0;
+        {
+            dbf::DbServer hooked;
+            ASSERT_TRUE(hooked.open(operation == "appendFrom" ? target : source, false));
+            hooked.setWorkingHook([&calls] { ++calls; });
+            ASSERT_TRUE(c.run(hooked, other));
+        }
+        EXPECT_GE(calls, kRecords / 100);
+        EXPECT_LE(calls, kRecords / 32);
+        // Every record arrived, or was indexed, with the hook as without it.
+        dbf::DbServer result;
+        ASSERT_TRUE(result.open(operation == "appendFrom" ? target
+                                : operation == "copyTo"   ? other
+                                                          : source));
+        if (operation == "createIndex") {
+            ASSERT_TRUE(result.setIndex(other));
+        }
+        EXPECT_EQ(result.countVisible(), static_cast<std::uint32_t>(kRecords));
+    }
+    EXPECT_TRUE(handler.seen.empty());
 }
 
 }  // namespace
