@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 
+#include "commission/shell/helpfiles.h"
 #include "commission/shell/shellstartup.h"
 #include "commission/shell/shellvariables.h"
 #include "commission/shell/winshell.h"
@@ -31,6 +32,7 @@ APP::~APP() {
 WINSHELL& APP::startUp() {
     applyRuntimeDefaults();
     setProgramFolder(folder_);
+    installHelpFiles(programFolder());
     prepareDataFolder();
     QDir::setCurrent(QString::fromStdString(programFolder()));
     warnWhenMainProgramMissing();

@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "commission/shell/helpfiles.h"
 #include "commission/shell/dlgauswahl.h"
 #include "commission/shell/dtastart.h"
 #include "commission/shell/loginrights.h"
@@ -332,11 +333,11 @@ void WINSHELL::FENSTERUNTEREINANDER() {
 }
 
 void WINSHELL::HILFEINDEX() {
-    os::openDocument(programFile("Selvane.hlp"));
+    fw::showHelpFile(this, programFile(kManualFile), "Quessa - Handbuch");
 }
 
 void WINSHELL::HILFEUPDATE() {
-    os::openDocument(programFile("Selvup.hlp"));
+    fw::showHelpFile(this, programFile(kReleaseNotesFile), "Quessa - Updateinformationen");
 }
 
 void WINSHELL::HILFEUEBER() {

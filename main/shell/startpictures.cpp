@@ -265,6 +265,12 @@ void registerStartPictures() {
     gui::registerBitmap("bmpStartBS", QPixmap::fromImage(libraryBackground()));
 }
 
+std::string startTileCaption(std::string_view pictureName) {
+    for (const TileDecl& tile : kStartpicturesTiles)
+        if (pictureName == tile.name) return tile.caption;
+    return {};
+}
+
 StartBitmap::StartBitmap(std::string_view resourceName)
     : fw::ResourceBitmap((registerStartPictures(), resourceName)) {}
 

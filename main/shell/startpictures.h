@@ -8,6 +8,7 @@
 // handed to the window layer's picture registry, where the start window's form finds them by
 // name, and the bitmap classes below load them.
 
+#include <string>
 #include <string_view>
 
 #include "framework/resourcebitmap.h"
@@ -16,6 +17,10 @@ namespace shell {
 
 // Registers the pictures once (later calls do nothing); also the pictures of shellpictures.h.
 void registerStartPictures();
+
+// The caption drawn on the start tile of that picture ("bmpStartKunden" -> "Kunden"); empty for
+// a name that is not a tile.
+std::string startTileCaption(std::string_view pictureName);
 
 // A bitmap class of the start window's pictures; registers them first.
 class StartBitmap : public fw::ResourceBitmap {

@@ -338,12 +338,12 @@ void WINSHELL::FENSTERUNTEREINANDER() {
 }
 
 void WINSHELL::HILFEINDEX() {
-    shell::showHelpFile(this, os::joinPath(PROGRAMMPFAD, shell::kManualFile), "Tarvik - Handbuch");
+    fw::showHelpFile(this, os::joinPath(PROGRAMMPFAD, shell::kManualFile), "Tarvik - Handbuch");
 }
 
 void WINSHELL::HILFEUPDATE() {
-    shell::showHelpFile(this, os::joinPath(PROGRAMMPFAD, shell::kReleaseNotesFile),
-                        "Tarvik - Neuerungen");
+    fw::showHelpFile(this, os::joinPath(PROGRAMMPFAD, shell::kReleaseNotesFile),
+                     "Tarvik - Neuerungen");
 }
 
 void WINSHELL::HILFEUEBER() {

@@ -22,6 +22,7 @@
 #include "platform/gui/modalscript.h"
 #include "platform/runtime/error.h"
 #include "schemetest.h"
+#include "tests/support/screenshot.h"
 
 namespace {
 
@@ -102,6 +103,8 @@ TEST_F(BrokerWindow, ListsEveryBrokerAndHoldsTheTableUntilCancelled) {
         EXPECT_FALSE(other.open(data() + "ProvSV.dbf", false));
 
         chooseScheme(*grid, 0, 4);
+        window.show();
+        EXPECT_TRUE(testsupport::screenshot(window, "commission_broker_agreements"));
         window.PSHABBRECHEN();
     }
     EXPECT_EQ(tableText("ProvSV.dbf", {"Vermittler", "Schema"}),

@@ -17,6 +17,7 @@
 #include "platform/gui/pushbutton.h"
 #include "platform/gui/singlelineedit.h"
 #include "tests/support/press.h"
+#include "tests/support/screenshot.h"
 
 namespace {
 
@@ -122,6 +123,7 @@ TEST_F(Login, TheAdministratorIsAskedThroughTheDialogUntilHeChoosesAPassword) {
         .expectDialog("DLGPASSWORT",
                       [](gui::DialogWindow& d) {
                           type(d, "SLEUSERNAME", "Admin");
+                          EXPECT_TRUE(testsupport::screenshot(d, "commission_login"));
                           press(d, "PSHOK");
                           EXPECT_FALSE(d.isEnded());
                           press(d, "PSHOK");

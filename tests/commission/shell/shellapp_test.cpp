@@ -81,12 +81,15 @@ TEST_F(ProgramStartTest, MainProgramsFolderKeepsItsTablesAndGetsTheCommissionFol
 
     EXPECT_TRUE(fs::is_directory(folder() / "Prov"));
     EXPECT_EQ(fs::last_write_time(programPath("Vertrag.dbf")), contracts);
-    // Beside the main program's files only the data folder and the first-start table appear.
+    // Beside the main program's files only the data folder, the first-start table and the
+    // help files appear.
     std::vector<std::string> after;
     for (const auto& entry : fs::directory_iterator(folder()))
         after.push_back(entry.path().filename().string());
     before.push_back("Prov");
     before.push_back("SteuP.dbf");
+    before.push_back("Selvane.hlp");
+    before.push_back("Selvup.hlp");
     std::sort(before.begin(), before.end());
     std::sort(after.begin(), after.end());
     EXPECT_EQ(after, before);

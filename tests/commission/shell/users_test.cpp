@@ -29,6 +29,7 @@
 #include "platform/runtime/date.h"
 #include "tests/support/formcheck.h"
 #include "tests/support/press.h"
+#include "tests/support/screenshot.h"
 
 namespace {
 
@@ -197,6 +198,7 @@ TEST_F(Users, ANewUserCancelledLeavesNothingBehind) {
         EXPECT_TRUE(d.control<gui::CheckBox>("CHKPWCHANGE")->isChecked());
         EXPECT_EQ(d.control<gui::ComboBox>("CMBANREDE")->currentItem(), 0);  // " "
         EXPECT_EQ(dialog.BBRECHTE()->rowCount(), 13);
+        EXPECT_TRUE(testsupport::screenshot(d, "commission_user_dialog"));
         press(d, "PSHABBRECHEN");
     });
     window.control<gui::PushButton>("PSHANWENDERNEU")->click();

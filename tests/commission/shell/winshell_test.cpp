@@ -320,13 +320,17 @@ TEST_F(MainWindowTest, OnlyTableFilesOpenInADataWindow) {
     EXPECT_EQ(main.mdiChildren().size(), before + 1);
 }
 
-TEST_F(MainWindowTest, HelpOpensTheHelpFilesOfTheProgramFolder) {
+// The help files are shown by the program itself (the desktop has no handler for them): each
+// missing one is reported with its name and place.
+TEST_F(MainWindowTest, HelpShowsTheHelpFilesOfTheProgramFolderAndReportsMissingOnes) {
     prov::WINSHELL& main = open();
+    gui::test::ModalScript script;
+    script.expectBox(gui::BoxAnswer::Ok, "Die Hilfedatei \"Selvane.hlp\" ist nicht vorhanden.")
+        .expectBox(gui::BoxAnswer::Ok, "Die Hilfedatei \"Selvup.hlp\" ist nicht vorhanden.");
     main.HILFEINDEX();
     main.HILFEUPDATE();
-    ASSERT_EQ(desktop_.calls().size(), 2u);
-    EXPECT_EQ(desktop_.calls()[0].target, programPath("Selvane.hlp"));
-    EXPECT_EQ(desktop_.calls()[1].target, programPath("Selvup.hlp"));
+    EXPECT_EQ(script.shown().size(), 2u);
+    EXPECT_TRUE(desktop_.calls().empty());
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "platform/runtime/clock.h"
 #include "platform/runtime/strings.h"
 #include "tests/main/contracts/contractwindowtest.h"
+#include "tests/support/screenshot.h"
 
 namespace {
 
@@ -291,6 +292,7 @@ TEST_F(ClaimsTest, AHundredAndFiftyClaimRowsOfTheCustomerAreAllFoundAndTheChosen
         EXPECT_EQ(shown(d.claimPage(), "SLESCHADENNR"), "N-90");
         choose(d, "75. Schaden");
         EXPECT_EQ(shown(d.claimPage(), "SLESCHADENORT"), "Ort 75");
+        EXPECT_TRUE(testsupport::screenshot(d, "claims_dialog"));
         choose(d, "91. Schaden <neu>");
         type(d.claimPage(), "SLESCHADENNR", "N-91");
         close(d);

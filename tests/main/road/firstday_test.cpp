@@ -65,6 +65,7 @@ TEST_F(FirstDay, ANewInstallationRecordsRemindsAndWritesOnItsFirstDay) {
     click(*settings, "PSHOK");
     processEvents();
     EXPECT_EQ(main.FINDCHILDCLASS("TABEINSTELL"), nullptr) << "the settings were accepted";
+    EXPECT_TRUE(testsupport::screenshot(main, "firstday_start"));
 
     // A customer: a new record in the customer window, named and saved.
     main.DATEIADRESSEN();

@@ -24,6 +24,7 @@
 #include "platform/gui/modalscript.h"
 #include "platform/gui/pushbutton.h"
 #include "platform/gui/singlelineedit.h"
+#include "tests/support/screenshot.h"
 
 namespace {
 
@@ -219,6 +220,7 @@ TEST_F(BackupDialog, BackUpThenRestoreFromTheLogAfterTheQuestion) {
         const std::map<std::string, std::string> changed = tableFiles();
         select(d, 1);
         EXPECT_TRUE(button(d, "PSHRESTORE").isEnabled());
+        EXPECT_TRUE(testsupport::screenshot(d, "backup_dialog"));
 
         // No: nothing happens.
         script.expectBox(gui::BoxAnswer::No, "Datenwiederherstellung");

@@ -29,6 +29,7 @@
 #include "platform/runtime/clock.h"
 #include "platform/runtime/strings.h"
 #include "settingstest.h"
+#include "tests/support/screenshot.h"
 
 namespace {
 
@@ -95,6 +96,7 @@ TEST_F(SettingsWindow, OpensOnThePathsPageAndRegistersWithTheMainWindow) {
     EXPECT_EQ(shellWindow.FINDCHILDCLASS("TABEINSTELL"), &w);
     EXPECT_NE(w.page("TABLIZENZ")->OSTEUER(), nullptr);
     EXPECT_NE(w.page("TABEXTRAS")->OSTEUER(), nullptr);
+    EXPECT_TRUE(testsupport::screenshot(w, "settings_window"));
     // The close box stores nothing, closes both tables and unregisters.
     check("TABPFADE", "CHKANDERERPFAD", false);
     w.close();

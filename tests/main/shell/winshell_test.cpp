@@ -301,15 +301,15 @@ TEST_F(MainWindowTest, HelpCommandsShowTheProgramsOwnHelpFilesAndReportAMissingO
 
     WINSHELL& main = open(false);
     const auto helpWindows = [&main] {
-        std::vector<shell::HelpWindow*> list;
+        std::vector<fw::HelpWindow*> list;
         for (gui::Window* w : main.children())
-            if (auto* h = dynamic_cast<shell::HelpWindow*>(w); h != nullptr && !h->isDestroyed())
+            if (auto* h = dynamic_cast<fw::HelpWindow*>(w); h != nullptr && !h->isDestroyed())
                 list.push_back(h);
         return list;
     };
     main.HILFEINDEX();
     ASSERT_EQ(helpWindows().size(), 1u);
-    shell::HelpWindow& manual = *helpWindows()[0];
+    fw::HelpWindow& manual = *helpWindows()[0];
     EXPECT_EQ(manual.caption(), "Tarvik - Handbuch");
     EXPECT_TRUE(manual.isVisible());
     EXPECT_EQ(manual.text().rfind("Tarvik - Handbuch", 0), 0u) << manual.text();

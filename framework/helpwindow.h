@@ -1,0 +1,51 @@
+#pragma once
+// The programs' help: HTML pages of our own (a manual and notes on the release) that a program
+// carries as resources, writes into its program folder at start and shows in a help window of
+// its own, since the desktop knows no handler for files of that kind. The pictures of a page
+// lie beside it in the resources ("bilder/...") and are found there when the folder lacks them.
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/gui/window.h"
+
+namespace fw {
+
+// One help file of a program: its name in the program folder ("Tarvik.hlp") and the resource
+// that holds its text (":/help/Tarvik.html").
+struct HelpFile {
+    std::string_view fileName;
+    std::string_view resource;
+};
+
+// The program's own text of the help file named fileName; empty for a name not in files.
+std::string builtInHelp(std::span<const HelpFile> files, std::string_view fileName);
+
+// Writes each help file into the folder where it is missing or differs from the program's own
+// (an older release's). A folder that cannot be written keeps what it has, without a word.
+void installHelpFiles(const std::string& folder, std::span<const HelpFile> files);
+
+// The window that shows a help file. Made by showHelpFile, owned by the layer.
+class HelpWindow : public gui::Window {
+    TARVIK_COMMANDS
+public:
+    HelpWindow(gui::Window* owner, std::string path, std::string_view caption);
+    const std::string& path() const { return path_; }
+    // The text shown, as plain text.
+    std::string text() const;
+    // The pictures the page names, and of them those that could not be loaded.
+    std::vector<std::string> pictures() const;
+    std::vector<std::string> missingPictures() const;
+
+private:
+    std::string path_;
+};
+
+// Shows the help file in its help window, which comes to the front when it is open already.
+// A file that does not exist is reported in a box (and nothing else is shown). Returns the
+// window, nullptr when the file is missing.
+HelpWindow* showHelpFile(gui::Window* owner, const std::string& path, std::string_view caption);
+
+}  // namespace fw
