@@ -1,6 +1,7 @@
 // What the hot paths cost in calls to the file system (counted, not timed): a move over cached
 // index pages reads the index header's change counter and the record, nothing else; a locked
-// update reads its record once, under the lock; appends to
+// update reads its record once, under the lock; a durable change syncs only the files it wrote;
+// appends to
 // an exclusive table go out in blocks; a block that cannot be written is reported and leaves the
 // table as sound as before.
 
@@ -99,6 +100,56 @@ TEST_F(ServerCost, ALockedUpdateReadsTheRecordOnceUnderItsLock) {
     EXPECT_FALSE(s.deleted());
     EXPECT_EQ(s.fieldGet("NUMMER").asNumber(), 3.0);
     EXPECT_EQ(fs_.counters().reads, 1u);
+    EXPECT_TRUE(handler_.seen.empty());
+}
+
+TEST_F(ServerCost, ADurableChangeSyncsTheFilesItWroteAndAnUnchangedRecordNothing) {
+    std::string path = servertest::smallTable(dir_, "t.dbf", {{"A", 1}, {"B", 2}, {"C", 3}});
+    {
+        dbf::DbServer s;
+        ASSERT_TRUE(s.open(path));
+        ASSERT_TRUE(s.createIndex(dir_.file("name.ntx"), "NAME"));
+        ASSERT_TRUE(s.createIndex(dir_.file("num.ntx"), "NUMMER"));
+        ASSERT_TRUE(s.createIndex(dir_.file("both.ntx"), "NAME+STR(NUMMER,5)"));
+    }
+    dbf::dbSettings().durable = true;
+    dbf::DbServer s(&fs_);
+    ASSERT_TRUE(s.open(path));
+    for (const char* index : {"name.ntx", "num.ntx", "both.ntx"})
+        ASSERT_TRUE(s.setIndex(dir_.file(index)));
+    // The first change claims the server's slot of the change marker; count from the second.
+    s.goTo(1);
+    s.fieldPut("NAME", rt::Value("AA"));
+    ASSERT_TRUE(s.commit());
+
+    struct Case {
+        const char* what;
+        const char* field;
+        rt::Value value;
+        std::uint64_t syncs;  // marker, table and the indexes whose keys changed
+    };
+    const Case cases[] = {
+        {"a key of two indexes", "NUMMER", rt::Value(7.0), 4},
+        {"a key of two indexes again", "NAME", rt::Value("BB"), 4},
+        {"the value the record holds", "NAME", rt::Value("BB"), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs_.resetCounters();
+        s.goTo(2);
+        s.fieldPut(c.field, c.value);
+        ASSERT_TRUE(s.commit());
+        EXPECT_EQ(fs_.counters().syncs, c.syncs);
+        if (c.syncs == 0) {
+            EXPECT_EQ(fs_.counters().writes, 0u);
+        }
+    }
+    // What was written is there for another server.
+    dbf::DbServer other;
+    ASSERT_TRUE(other.open(path));
+    ASSERT_TRUE(other.setIndex(dir_.file("both.ntx")));
+    ASSERT_TRUE(other.seek(rt::Value("BB")));
+    EXPECT_EQ(other.fieldGet("NUMMER").asNumber(), 7.0);
     EXPECT_TRUE(handler_.seen.empty());
 }
 
