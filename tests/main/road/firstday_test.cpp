@@ -14,25 +14,13 @@
 #include <string>
 #include <vector>
 
-#include "main/brokers/brokerclasses.h"
-#include "main/calendar/calendarclasses.h"
 #include "main/calendar/dtatermin.h"
 #include "main/calendar/dtatermin1.h"
-#include "main/contracts/contractclasses.h"
-#include "main/customers/customerclasses.h"
 #include "main/customers/dtaadress.h"
-#include "main/documents/documentclasses.h"
 #include "main/documents/rtfeditor.h"
-#include "main/insurers/insurerclasses.h"
-#include "main/lines/lineclasses.h"
 #include "main/memo/dtamemo.h"
-#include "main/memo/memoclasses.h"
 #include "main/memo/tabmemo.h"
-#include "main/protocols/protocolclasses.h"
-#include "main/reports/reportclasses.h"
-#include "main/search/searchclasses.h"
 #include "main/shell/app.h"
-#include "main/shell/programclasses.h"
 #include "main/shell/tabeinstell.h"
 #include "main/shell/winshell.h"
 #include "platform/dbf/dbserver.h"
@@ -45,6 +33,7 @@
 #include "platform/gui/singlelineedit.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/strings.h"
+#include "tests/main/road/roadtest.h"
 #include "tests/main/shell/shelltest.h"
 #include "tests/support/screenshot.h"
 
@@ -56,18 +45,7 @@ class FirstDay : public shelltest::ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
-        shell::registerProgramClasses();
-        customers::registerCustomerClasses();
-        contracts::registerContractClasses();
-        documents::registerDocumentClasses();
-        insurers::registerInsurerClasses();
-        lines::registerLineClasses();
-        memo::registerMemoClasses();
-        reports::registerReportClasses();
-        protocols::registerProtocolClasses();
-        brokers::registerBrokerClasses();
-        calendar::registerCalendarClasses();
-        search::registerSearchClasses();
+        roadtest::registerEveryClass();
     }
     void TearDown() override {
         app_.reset();
