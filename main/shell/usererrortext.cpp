@@ -61,10 +61,12 @@ std::string remedyForOsCode(int osCode) {
 }  // namespace
 
 std::string userErrorText(const rt::ErrorObject& e) {
-    const char* step = failedStep(e.genCode);
-    if (step == nullptr || e.fileName.empty()) return e.description;
+    if (e.fileName.empty() || e.genCode == rt::kGenNone) return e.description;
     const std::string name = os::fileName(e.fileName);
-    std::string text = "Die Datei „" + name + "“ " + step;
+    // Any other error about a file says which file and the runtime's German text of its code.
+    const char* step = failedStep(e.genCode);
+    std::string text = step != nullptr ? "Die Datei „" + name + "“ " + step
+                                       : "Die Datei „" + name + "“: " + rt::errString(e.genCode);
     if (e.osCode != 0 && e.genCode != rt::kGenCorruption)
         text += " (" + rt::dosErrString(e.osCode) + ")";
     text += ".";

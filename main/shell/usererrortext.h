@@ -11,8 +11,9 @@
 namespace shell {
 
 // "Die Datei „Vermitt.dbf“ kann nicht geöffnet werden (Zugriff verweigert). Bitte prüfen Sie
-// die Schreibrechte im Ordner der Datei." for a file error; the error's own description for an
-// error that names no file or is no file error.
+// die Schreibrechte im Ordner der Datei." for a file error, "Die Datei „Adressen.dbf“: Kein
+// Index aktiv." for another error about a file; the error's own description for an error that
+// names no file.
 std::string userErrorText(const rt::ErrorObject& e);
 
 // The same for a file operation of the kind genCode (rt::kGenWrite ...) on path that failed
