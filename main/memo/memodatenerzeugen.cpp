@@ -12,6 +12,7 @@
 #include "framework/inifile.h"
 #include "main/memo/collectors.h"
 #include "main/memo/memosettings.h"
+#include "main/shell/usererrortext.h"
 #include "framework/buildcontext.h"
 #include "framework/tablebuilder.h"
 #include "main/schema/tabledecl.h"
@@ -84,7 +85,10 @@ ReplaceResult generateReminders(const GenerationOptions& options) {
     std::error_code made;
     std::filesystem::remove_all(work.path, made);
     std::filesystem::create_directories(work.path, made);
-    if (made) return {Replacement::Failed, made.message()};
+    if (made) {
+        return {Replacement::Failed,
+                shell::userFileErrorText(rt::kGenCreate, work.path, made.value())};
+    }
     run.memoFolder = work.path;
     schema::BuildContext ctx;
     ctx.programFolder = work.path;

@@ -3,6 +3,7 @@
 
 #include <cerrno>
 
+#include "main/shell/usererrortext.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/dbf/dbsettings.h"
 #include "platform/dbf/fileio.h"
@@ -61,7 +62,7 @@ ReplaceResult replaceMemoTable(const std::string& workFolder, const std::string&
         fs.syncFolder(programFolder);
         if (parked) fs.remove(parkedIndex);
     } catch (const dbf::IoError& e) {
-        return {Replacement::Failed, e.what()};
+        return {Replacement::Failed, shell::userFileErrorText(rt::kGenWrite, e.path(), e.osCode())};
     }
     return {Replacement::Replaced, {}};
 }

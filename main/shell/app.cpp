@@ -11,6 +11,7 @@
 #include "main/shell/brush.h"
 #include "main/shell/errorreport.h"
 #include "main/shell/errorruntime.h"
+#include "main/shell/foldercheck.h"
 #include "main/shell/globalstore.h"
 #include "main/shell/helpfiles.h"
 #include "main/shell/programvariables.h"
@@ -28,6 +29,9 @@
 #include "platform/runtime/strings.h"
 
 namespace {
+
+// The exit code of a start refused because the program folder cannot be written.
+constexpr int kFolderRefusedExitCode = 1;
 
 std::string withSeparator(std::string folder) {
     if (folder.empty() || folder.back() != '/') folder.push_back('/');
@@ -108,10 +112,11 @@ APP::~APP() {
 
 void APP::START() {
     try {
-        startUp();
-        WINSHELL& shell = openMainWindow();
-        // An error aborted during start-up may already have asked for the end.
-        if (!shell.isDestroyed() && !shell::quitRequested()) QApplication::exec();
+        if (startUp()) {
+            WINSHELL& shell = openMainWindow();
+            // An error aborted during start-up may already have asked for the end.
+            if (!shell.isDestroyed() && !shell::quitRequested()) QApplication::exec();
+        }
     } catch (const rt::AbortError&) {
         // An error aborted while no event loop ran (during start-up): the program ends here,
         // through its shut-down like every other end.
@@ -119,14 +124,25 @@ void APP::START() {
     shutDown();
 }
 
-void APP::startUp() {
-    if (started_) return;
+bool APP::startUp() {
+    if (started_) return !refused_;
     started_ = true;
     PROGRAMMPFAD = withSeparator(folder_);
     ERRORLOGFOLDER(PROGRAMMPFAD);
     // Records marked as deleted are hidden for the whole run; tables open shared.
     dbf::dbSettings().hideDeleted = true;
     dbf::dbSettings().sharedByDefault = true;
+
+    // A folder the program cannot write into is told once, before anything is written, and
+    // the program ends with the folder as it found it.
+    const shell::FolderCheck check = shell::checkProgramFolder(PROGRAMMPFAD);
+    if (check.trouble != shell::FolderCheck::None) {
+        refused_ = true;
+        gui::errorBox(nullptr, shell::folderCheckTitle(check),
+                      shell::folderCheckText(check, PROGRAMMPFAD));
+        shell::setErrorLevel(kFolderRefusedExitCode);
+        return false;
+    }
 
     if (shell::isNetworkPathName(PROGRAMMPFAD)) showNetworkHint();
 
@@ -181,6 +197,7 @@ void APP::startUp() {
 
     MASTERPWAKTIV =
         firstStart_ ? 0 : readMasterPasswordFlag(os::joinPath(PROGRAMMPFAD, "Steuer.DBF"));
+    return true;
 }
 
 WINSHELL& APP::openMainWindow() {
@@ -195,9 +212,12 @@ WINSHELL& APP::openMainWindow() {
 void APP::shutDown() {
     if (!started_ || ended_) return;
     ended_ = true;
-    fw::INIFILE tarvikIni(shell::settingsFile(shell::kTarvikIni));
-    tarvikIni.WRITESTRING("System", "LetzterZugriff",
-                          shell::lastAccessText(rt::today(), rt::timeOfDay()));
+    // A refused folder is left as it was found: no access time, no copy count.
+    if (!refused_) {
+        fw::INIFILE tarvikIni(shell::settingsFile(shell::kTarvikIni));
+        tarvikIni.WRITESTRING("System", "LetzterZugriff",
+                              shell::lastAccessText(rt::today(), rt::timeOfDay()));
+    }
     if (counter_) counter_->countOut();
     shell_.reset();
     AXITGLOBAL();

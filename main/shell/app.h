@@ -3,7 +3,9 @@
 // event loop and shut-down; the three phases are also callable one by one, so that a test runs
 // a start, drives the main window and ends the program without an event loop.
 //
-// Start-up (startUp), in this order: folders and runtime defaults; the network-path hint;
+// Start-up (startUp), in this order: folders and runtime defaults; the write check of the
+// program folder (a folder that cannot be written, read-only or on a full disk, is named in one
+// German message, and the program ends without writing anything there); the network-path hint;
 // Tarvik.ini into DATENPFAD and the first value store; the info panel; Waehrung.ini into
 // LANDNAME and WAEHRUNGSANZEIGE; the grid background brush; the text folders; the mail
 // templates; the address-data fall-back (which makes the settings due); the shared lists; the
@@ -36,8 +38,10 @@ public:
     // returns, or start-up stops where the error was, and shut-down runs.
     void START();
 
-    // Steps of start-up up to the main window.
-    void startUp();
+    // Steps of start-up up to the main window. False when the program folder cannot be
+    // written: the user was told, nothing was written, and the program is to end (the main
+    // window is not opened; shut-down writes nothing either).
+    bool startUp();
     // Creates the main window (captioned "TARVIK  by  QUENDOR") and runs its SHOW. The window
     // belongs to the APP.
     WINSHELL& openMainWindow();
@@ -58,6 +62,7 @@ private:
     bool settingsDue_ = false;
     bool firstStart_ = false;
     bool started_ = false;
+    bool refused_ = false;
     bool ended_ = false;
 };
 

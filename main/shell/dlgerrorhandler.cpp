@@ -8,6 +8,7 @@
 #include "framework/superprinter.h"
 #include "main/shell/dlgerroroscode.h"
 #include "main/shell/errorreport.h"
+#include "main/shell/usererrortext.h"
 #include "platform/gui/bitmaps.h"
 #include "platform/gui/fixedtext.h"
 #include "platform/gui/form.h"
@@ -243,7 +244,9 @@ void DLGERRORHANDLER::fillDetails() {
     if (!e.callFuncSym.empty() && e.callFuncSym != e.funcSym)
         funcSym += " called from : " + e.callFuncSym;
     set("TXTFUNCSYM", true, funcSym);
-    set("TXTDESCRIPTION", !e.description.empty(), e.description);
+    // The engine's description goes to the log; the user reads what it means, in German.
+    const std::string description = shell::userErrorText(e);
+    set("TXTDESCRIPTION", !description.empty(), description);
     set("TXTFILENAME", !e.fileName.empty(), rt::left(e.fileName, 40));
     set("TXTOPERATION", !e.operation.empty(), e.operation);
     set("TXTCANRETRY", e.canRetry, "CanRetry YES Tries : " + std::to_string(e.tries));

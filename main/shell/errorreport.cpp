@@ -92,7 +92,7 @@ std::string ERRORMESSAGE(const rt::ErrorObject& e) {
     if (e.genCode == 0) {
         m += e.description;
     } else {
-        m += rt::upper(rt::errString(e.genCode));
+        m += rt::upperLatin1(rt::errString(e.genCode));
         if (!e.description.empty()) m += kCrLf + e.description;
     }
     m += kCrLf;

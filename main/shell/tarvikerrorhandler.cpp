@@ -11,6 +11,7 @@
 #include "main/shell/errorruntime.h"
 #include "main/shell/logfile.h"
 #include "platform/gui/modaldriver.h"
+#include "platform/os/files.h"
 #include "platform/os/paths.h"
 
 namespace shell {
@@ -178,22 +179,28 @@ void TarvikWriteLogFile(const rt::ErrorObject& error, std::string_view logPath, 
                         int fileError) {
     RT_ACTIVATION("TARVIKWRITELOGFILE");
     const std::string rule = shell::reportRule();
+    // A log this error started and could not finish (a full disk) is no report: it goes again,
+    // so that no empty or cut log is left in the program folder.
+    const bool existed = os::fileExists(logPath);
     LOGFILE log(std::string(logPath), true, false, false);
-    log.WRITE(GETLOGHEADER(logPath));
-    log.WRITE(rule);
+    bool complete = true;
+    const auto write = [&](std::string_view text) { complete = log.WRITE(text) && complete; };
+    write(GETLOGHEADER(logPath));
+    write(rule);
     // The title carries a line break of its own, so an empty line follows it.
     std::string title = " Dokumenation zur F E H L E R M E L D U N G ";
     title += shell::kCrLf;
-    log.WRITE(title);
-    log.WRITE(rule);
-    for (const std::string& line : shell::programLines()) log.WRITE(line);
-    log.WRITE(rule);
-    log.WRITE(GETCALLINGSTACK());
-    log.WRITE(rule);
-    log.WRITE(GETERRORDESCRIPTION(error));
-    log.WRITE(rule);
-    log.WRITE(GETOSINFO(dosError, fileError));
-    log.WRITE(rule);
-    log.WRITE("Ende Logdatei " + std::string(logPath));
-    log.CLOSE();
+    write(title);
+    write(rule);
+    for (const std::string& line : shell::programLines()) write(line);
+    write(rule);
+    write(GETCALLINGSTACK());
+    write(rule);
+    write(GETERRORDESCRIPTION(error));
+    write(rule);
+    write(GETOSINFO(dosError, fileError));
+    write(rule);
+    write("Ende Logdatei " + std::string(logPath));
+    complete = log.CLOSE() && complete;
+    if (!complete && !existed) os::deleteFile(logPath);
 }

@@ -33,6 +33,10 @@ int osCodeOf(int err) {
             return rt::kOsAccessDenied;
         case EAGAIN:
             return rt::kOsLockViolation;
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG:
+            return kOsDiskFull;
         default:
             return err;
     }

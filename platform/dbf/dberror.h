@@ -12,8 +12,12 @@
 
 namespace dbf::detail {
 
+// The operating-system code of a full disk (no space left, quota or file size limit reached).
+inline constexpr int kOsDiskFull = 112;
+
 // The operating-system code of OSCODE for an errno value: EBUSY (a file in use) is the sharing
-// violation 32, ENOENT 2, EACCES/EPERM/EROFS/EBADF 5, a lock conflict 33; others pass as they are.
+// violation 32, ENOENT 2, EACCES/EPERM/EROFS/EBADF 5, a lock conflict 33, a full disk 112;
+// others pass as they are.
 int osCodeOf(int err);
 
 // An error object of the table engine with the fields every such object carries.

@@ -251,7 +251,11 @@ public:
     // --- indexes and orders ---------------------------------------------------------------------
     // Opens an index (".ntx" added when the name has no extension). The first index opened
     // becomes the controlling order when there is none; the server then stands on the first
-    // record of that order.
+    // record of that order. An index that cannot be opened (missing, empty, damaged, refused)
+    // and that the handler lets pass (Default) still takes its order number, so that the orders
+    // after it keep theirs: as an order it gives record order, a seek in it finds nothing, and
+    // it is never written; createIndex of its file puts the new index in its place. Returns
+    // false then.
     bool setIndex(const std::string& path);
     // Builds an index over every record (deleted ones included) into a new file that replaces
     // the old one by renaming, opens it and makes it the controlling order; the server goes to

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 namespace dbf {
 
@@ -138,7 +139,8 @@ void installReadLock(ServerOrder& order) {
 
 detail::ServerOrder* DbServer::controlling() const {
     if (order_ < 1 || order_ > static_cast<int>(orders_.size())) return nullptr;
-    return orders_[static_cast<std::size_t>(order_ - 1)].get();
+    detail::ServerOrder* o = orders_[static_cast<std::size_t>(order_ - 1)].get();
+    return o->placeholder ? nullptr : o;
 }
 
 int DbServer::orderByName(std::string_view name) const {
@@ -184,7 +186,21 @@ bool DbServer::setIndex(const std::string& path) {
     if (!used()) return false;
     flush();
     std::unique_ptr<detail::ServerOrder> order;
-    if (!openIndex(path, order)) return false;
+    if (!openIndex(path, order)) {
+        // The index keeps its place: the orders opened after it keep the numbers the caller
+        // gives them, and choosing this one gives record order instead of another index's.
+        if (!used()) return false;
+        auto missing = std::make_unique<detail::ServerOrder>();
+        missing->placeholder = true;
+        missing->path = fs().resolve(detail::withNtxExtension(path));
+        missing->name = detail::stemOf(missing->path);
+        orders_.push_back(std::move(missing));
+        if (order_ == 0) {
+            order_ = static_cast<int>(orders_.size());
+            ++serial_;
+        }
+        return false;
+    }
     orders_.push_back(std::move(order));
     journalListStale_ = true;
     if (order_ == 0) {
@@ -316,8 +332,14 @@ bool DbServer::createIndex(const std::string& pathIn, const std::string& keyText
     info.unique = unique;
     // An index of this file that is open here is replaced, so it is closed first.
     const std::string real = fs().resolve(path);
+    // An index that could not be opened and keeps its place gets the new one in that place.
+    std::optional<std::size_t> place;
     for (std::size_t i = 0; i < orders_.size(); ++i) {
         if (orders_[i]->path != real) continue;
+        if (orders_[i]->placeholder) {
+            place = i;
+            break;
+        }
         orders_.erase(orders_.begin() + static_cast<std::ptrdiff_t>(i));
         journalListStale_ = true;
         if (order_ == static_cast<int>(i) + 1)
@@ -362,9 +384,14 @@ bool DbServer::createIndex(const std::string& pathIn, const std::string& keyText
     order->name = detail::stemOf(real);
     order->lockFree = !isShared();
     detail::installReadLock(*order);
-    orders_.push_back(std::move(order));
+    if (place) {
+        orders_[*place] = std::move(order);
+        order_ = static_cast<int>(*place) + 1;
+    } else {
+        orders_.push_back(std::move(order));
+        order_ = static_cast<int>(orders_.size());
+    }
     journalListStale_ = true;
-    order_ = static_cast<int>(orders_.size());
     cursorSynced_ = false;
     if (!detail::guarded(rt::kGenRead, "createIndex", this->path(), [&] { topRaw(); })) setEof();
     afterMove(Notification::GoTop);
@@ -402,13 +429,9 @@ rt::Value DbServer::orderInfo(OrderInfoKind kind, int order) {
     if (order == 0) order = order_;
     if (!used() || order < 1 || order > static_cast<int>(orders_.size())) return rt::Value();
     detail::ServerOrder& o = *orders_[static_cast<std::size_t>(order - 1)];
+    // What is known of an order without its file; an index that could not be opened (a
+    // placeholder) has that and nothing else.
     switch (kind) {
-        case OrderInfoKind::Condition:
-            return rt::Value(o.index->info().condition);
-        case OrderInfoKind::Expression:
-            return rt::Value(o.index->info().expression);
-        case OrderInfoKind::Position:
-            return rt::Value(order == order_ ? orderKeyNo() : 0u);
         case OrderInfoKind::RecNo:
             return rt::Value(recno_);
         case OrderInfoKind::Name:
@@ -417,18 +440,29 @@ rt::Value DbServer::orderInfo(OrderInfoKind kind, int order) {
             return rt::Value(order);
         case OrderInfoKind::BagName:
             return rt::Value(detail::fileNameOf(o.path));
+        case OrderInfoKind::FullPath:
+            return rt::Value(o.path);
+        default:
+            break;
+    }
+    if (o.placeholder) return rt::Value();
+    switch (kind) {
+        case OrderInfoKind::Condition:
+            return rt::Value(o.index->info().condition);
+        case OrderInfoKind::Expression:
+            return rt::Value(o.index->info().expression);
+        case OrderInfoKind::Position:
+            return rt::Value(order == order_ ? orderKeyNo() : 0u);
         case OrderInfoKind::KeyCount: {
             std::uint32_t n = 0;
             detail::guarded(rt::kGenRead, "orderInfo", o.path, [&] { n = o.index->keyCount(); });
             return rt::Value(n);
         }
-        case OrderInfoKind::FullPath:
-            return rt::Value(o.path);
         case OrderInfoKind::KeySize:
             return rt::Value(o.index->keySize());
         case OrderInfoKind::Unique:
             return rt::Value(o.index->info().unique);
-        case OrderInfoKind::BagExt:
+        default:
             break;
     }
     return rt::Value();

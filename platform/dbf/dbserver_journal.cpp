@@ -60,7 +60,8 @@ void DbServer::markChangeBegun(const std::string& alsoIndex) {
     }
     if (journalListStale_ || !journalListWritten_ || !alsoIndex.empty()) {
         std::vector<std::string> list;
-        for (const auto& o : orders_) list.push_back(o->path);
+        for (const auto& o : orders_)
+            if (!o->placeholder) list.push_back(o->path);
         if (!alsoIndex.empty() && std::find(list.begin(), list.end(), alsoIndex) == list.end()) {
             list.push_back(alsoIndex);
         }
@@ -120,7 +121,8 @@ bool DbServer::endBulk() {
 void DbServer::syncData() {
     dbf_->sync();
     if (dbt_) dbt_->sync();
-    for (auto& o : orders_) o->index->sync();
+    for (auto& o : orders_)
+        if (!o->placeholder) o->index->sync();
 }
 
 void DbServer::settleNow() {

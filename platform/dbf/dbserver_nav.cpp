@@ -334,6 +334,15 @@ bool DbServer::goTo(std::uint32_t recno) {
 bool DbServer::seek(const rt::Value& key, bool soft, bool last) {
     if (!used()) return false;
     detail::ServerOrder* o = controlling();
+    if (o == nullptr && order_ != 0) {
+        // The chosen index could not be opened (the handler was told then): the key is in no
+        // order here, so nothing is found, rather than a record of another order.
+        if (!beginMove()) return false;
+        found_ = false;
+        setEof();
+        afterMove(Notification::RecordChange);
+        return false;
+    }
     if (o == nullptr) {
         rt::ErrorObject e =
             detail::tableError(rt::kGenNoOrder, "seek", path(), "seek needs a controlling order");

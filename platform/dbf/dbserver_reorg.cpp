@@ -177,6 +177,10 @@ void DbServer::swapInNewFiles(const char* operation, bool zap) {
         readOnly.access = Access::ReadOnly;
         auto fresh = DbfFile::open(fs(), tableTemp, readOnly);
         for (auto& o : orders_) {
+            if (o->placeholder) {
+                indexTemps.emplace_back();  // nothing to build: it keeps its place only
+                continue;
+            }
             indexTemps.push_back(ChangeJournal::tempPath(o->path, slot));
             temps.add(indexTemps.back());
             NtxKeyBatch entries = entriesOf(*fresh, o->key, o->function ? o.get() : nullptr);
@@ -236,6 +240,7 @@ void DbServer::swapInNewFiles(const char* operation, bool zap) {
     }
     std::vector<bool> renamed(orders_.size(), false);
     for (std::size_t i = 0; i < orders_.size(); ++i) {
+        if (orders_[i]->placeholder) continue;
         try {
             renameBriefly(fs(), indexTemps[i], orders_[i]->path);
             temps.renamed(indexTemps[i]);
@@ -249,6 +254,7 @@ void DbServer::swapInNewFiles(const char* operation, bool zap) {
     // 4. Open again.
     reopenOrClose();
     for (std::size_t i = 0; i < orders_.size(); ++i) {
+        if (orders_[i]->placeholder) continue;
         if (!renamed[i] && !rebuildInPlace(orders_[i]->path)) journalBroken_ = true;
     }
     journalListStale_ = true;
@@ -283,6 +289,7 @@ void DbServer::reopenFiles(const std::string& tablePath, const std::string& memo
     dbf_ = std::move(table);
     if (!memoPath.empty()) dbt_ = DbtFile::open(fs(), memoPath, options);
     for (auto& o : orders_) {
+        if (o->placeholder) continue;
         o->index = NtxIndex::open(fs().open(o->path, OpenMode::ReadWrite));
         o->lockFree = !isShared();
         detail::installReadLock(*o);

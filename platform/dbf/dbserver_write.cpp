@@ -298,6 +298,7 @@ bool DbServer::updateIndexes(const std::uint8_t* oldRecord, const std::uint8_t* 
     std::string oldKey, newKey;
     for (std::size_t i = 0; i < orders_.size(); ++i) {
         detail::ServerOrder& o = *orders_[i];
+        if (o.placeholder) continue;
         orderKey(o, oldRecord, oldKey);
         orderKey(o, newRecord, newKey);
         if (oldKey == newKey) continue;
@@ -326,6 +327,7 @@ bool DbServer::undoIndexes(std::size_t count, const std::uint8_t* oldRecord,
     std::string oldKey, newKey;
     for (std::size_t i = count; i-- > 0;) {
         detail::ServerOrder& o = *orders_[i];
+        if (o.placeholder) continue;
         orderKey(o, oldRecord, oldKey);
         orderKey(o, newRecord, newKey);
         if (oldKey == newKey) continue;
@@ -402,6 +404,7 @@ bool DbServer::appendRaw(bool releaseLocks) {
     std::string key;
     for (std::size_t i = 0; i < orders_.size(); ++i) {
         detail::ServerOrder& o = *orders_[i];
+        if (o.placeholder) continue;
         orderKey(o, blank.data(), key);
         const bool inserted = detail::underIndexLock(o, [&] {
             try {
@@ -443,6 +446,7 @@ bool DbServer::takeBackAppend(std::size_t indexed, const std::uint8_t* record,
     std::string key;
     for (std::size_t i = indexed; i-- > 0;) {
         detail::ServerOrder& o = *orders_[i];
+        if (o.placeholder) continue;
         orderKey(o, record, key);
         undone = revertKey(o, key, std::string(), recno) && undone;
     }

@@ -22,6 +22,11 @@ struct ServerOrder {
     // Set when the key text could not be compiled and the creator gave a key function: the
     // keys come from the function, called with the server showing the record.
     KeyFunction function;
+    // An index that was asked for but could not be opened (missing, empty, damaged, refused)
+    // and whose refusal the handler let pass: it keeps its place, so that the orders after it
+    // keep their numbers. It has no file (index is null), is never written, and choosing it
+    // gives record order, in which a seek finds nothing.
+    bool placeholder = false;
 };
 
 // Runs work under the index's write lock (an exclusive lock on layout::kNtxWriteLockOffset of the

@@ -91,61 +91,61 @@ std::string errString(int genCode) {
         case kGenNone:
             return "";
         case kGenArgument:
-            return "Argument error";
+            return "Argumentfehler";
         case kGenBound:
-            return "Bound error";
+            return "Bereichsüberschreitung";
         case kGenStringOverflow:
-            return "String overflow";
+            return "Textüberlauf";
         case kGenNumericOverflow:
-            return "Numeric overflow";
+            return "Zahlenüberlauf";
         case kGenZeroDivide:
-            return "Zero divide";
+            return "Division durch Null";
         case kGenNumericError:
-            return "Numeric error";
+            return "Rechenfehler";
         case kGenSyntax:
-            return "Syntax error";
+            return "Syntaxfehler";
         case kGenMemory:
-            return "Memory error";
+            return "Speicherfehler";
         case kGenNoFunction:
-            return "No exported function";
+            return "Funktion nicht vorhanden";
         case kGenNoMethod:
-            return "No exported method";
+            return "Methode nicht vorhanden";
         case kGenNoVariable:
-            return "Variable does not exist";
+            return "Variable nicht vorhanden";
         case kGenCreate:
-            return "Create error";
+            return "Fehler beim Anlegen";
         case kGenOpen:
-            return "Open error";
+            return "Fehler beim Öffnen";
         case kGenClose:
-            return "Close error";
+            return "Fehler beim Schließen";
         case kGenRead:
-            return "Read error";
+            return "Lesefehler";
         case kGenWrite:
-            return "Write error";
+            return "Schreibfehler";
         case kGenUnsupported:
-            return "Operation not supported";
+            return "Vorgang nicht unterstützt";
         case kGenLimit:
-            return "Limit exceeded";
+            return "Grenze überschritten";
         case kGenCorruption:
-            return "Corruption detected";
+            return "Datei beschädigt";
         case kGenDataType:
-            return "Data type error";
+            return "Falscher Datentyp";
         case kGenDataWidth:
-            return "Data width error";
+            return "Falsche Datenbreite";
         case kGenNoOrder:
-            return "Workarea not indexed";
+            return "Kein Index aktiv";
         case kGenShared:
-            return "Exclusive required";
+            return "Exklusiver Zugriff nötig";
         case kGenUnlocked:
-            return "Lock required";
+            return "Sperre nötig";
         case kGenReadOnly:
-            return "Write not allowed";
+            return "Schreiben nicht erlaubt";
         case kGenAppendLock:
-            return "Append lock failed";
+            return "Anfügesperre fehlgeschlagen";
         case kGenLock:
-            return "Lock failure";
+            return "Sperre fehlgeschlagen";
         default:
-            return "Unknown error";
+            return "Unbekannter Fehler";
     }
 }
 
@@ -154,41 +154,47 @@ std::string dosErrString(int osCode) {
         case 0:
             return "";
         case 1:
-            return "Invalid function";
+            return "Ungültige Funktion";
         case kOsFileNotFound:
-            return "File not found";
+            return "Datei nicht gefunden";
         case kOsPathNotFound:
-            return "Path not found";
+            return "Pfad nicht gefunden";
         case 4:
-            return "Too many open files";
+            return "Zu viele offene Dateien";
         case kOsAccessDenied:
-            return "Access denied";
+            return "Zugriff verweigert";
         case 6:
-            return "Invalid handle";
+            return "Ungültiges Handle";
         case 8:
-            return "Insufficient memory";
+            return "Nicht genügend Speicher";
         case 15:
-            return "Invalid drive";
+            return "Ungültiges Laufwerk";
         case 19:
-            return "Write-protected disk";
+            return "Datenträger schreibgeschützt";
         case 21:
-            return "Drive not ready";
+            return "Laufwerk nicht bereit";
         case 29:
-            return "Write fault";
+            return "Schreibfehler des Geräts";
         case 30:
-            return "Read fault";
+            return "Lesefehler des Geräts";
         case kOsSharingViolation:
-            return "Sharing violation";
+            return "Datei von anderem Benutzer geöffnet";
         case kOsLockViolation:
-            return "Lock violation";
+            return "Bereich von anderem Benutzer gesperrt";
         case 39:
-            return "Disk full";
+            return "Datenträger voll";
+        case 31:
+            return "Allgemeiner Gerätefehler";
         case 80:
-            return "File exists";
+            return "Datei existiert bereits";
+        case 87:
+            return "Ungültiger Parameter";
         case 112:
-            return "Disk full";
+            return "Datenträger voll";
+        case 206:
+            return "Dateiname zu lang";
         default:
-            return "Unknown error " + std::to_string(osCode);
+            return "Unbekannter Fehler " + std::to_string(osCode);
     }
 }
 

@@ -167,10 +167,13 @@ ErrorAnswer raiseError(ErrorObject& e);
 bool withRetry(const ErrorObject& tmpl, const std::function<bool(ErrorObject&)>& op,
                Value* substitute = nullptr);
 
-// The text of a generic code ("Zero divide", "Open error" ...); "" for 0, "Unknown error" for a
-// code without text.
+// The texts are German, as every text the user may see: they reach the error dialog, its
+// printed report and the error log.
+// The text of a generic code ("Division durch Null", "Fehler beim Öffnen" ...); "" for 0,
+// "Unbekannter Fehler" for a code without text.
 std::string errString(int genCode);
-// The text of an operating-system error code (2 "File not found", 32 "Sharing violation" ...).
+// The text of an operating-system error code (2 "Datei nicht gefunden", 5 "Zugriff verweigert",
+// 112 "Datenträger voll" ...).
 std::string dosErrString(int osCode);
 // The name of a value type number ("STRING", "FLOAT" ...).
 std::string typeString(int typeCode);

@@ -23,22 +23,28 @@
 
 namespace roadtest {
 
+// Every class of the program registered as the program registers them at start, so that the
+// tests drive the windows the program shows.
+inline void registerEveryClass() {
+    shell::registerProgramClasses();
+    customers::registerCustomerClasses();
+    contracts::registerContractClasses();
+    documents::registerDocumentClasses();
+    insurers::registerInsurerClasses();
+    lines::registerLineClasses();
+    memo::registerMemoClasses();
+    reports::registerReportClasses();
+    protocols::registerProtocolClasses();
+    brokers::registerBrokerClasses();
+    calendar::registerCalendarClasses();
+    search::registerSearchClasses();
+}
+
 class RoadTest : public shelltest::ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
-        shell::registerProgramClasses();
-        customers::registerCustomerClasses();
-        contracts::registerContractClasses();
-        documents::registerDocumentClasses();
-        insurers::registerInsurerClasses();
-        lines::registerLineClasses();
-        memo::registerMemoClasses();
-        reports::registerReportClasses();
-        protocols::registerProtocolClasses();
-        brokers::registerBrokerClasses();
-        calendar::registerCalendarClasses();
-        search::registerSearchClasses();
+        registerEveryClass();
     }
     void TearDown() override {
         app_.reset();

@@ -57,7 +57,7 @@ TEST_F(DlgErrorHandlerTest, DetailLinesFollowTheirConditions) {
     const DLGERRORHANDLER full(e, 1, 2, 0x80000003u, "/log/x.E07");
     EXPECT_EQ(text(full, "TXTSEVERITY"), "FEHLER(CAT)");
     EXPECT_EQ(full.control("TXTSEVERITY")->textColor(), gui::colors::red);
-    EXPECT_EQ(text(full, "TXTGENCODE"), "GenCode 2 -> Bound error");
+    EXPECT_EQ(text(full, "TXTGENCODE"), "GenCode 2 -> Bereichsüberschreitung");
     EXPECT_EQ(text(full, "TXTSUBCODE"), "SubCode 5");
     EXPECT_EQ(text(full, "TXTFUNCSYM"), " called from : DTAADRESS:INIT");
     EXPECT_EQ(text(full, "TXTARGNUM"), "ArgNum -> 2");
@@ -127,9 +127,9 @@ TEST_F(DlgErrorHandlerTest, OsCodeButtonShowsTheSystemDetails) {
     EXPECT_TRUE(fieldsDisabled);
     EXPECT_EQ(script.shown().at(0).title, "ERROR Informationen zum Betriebsystem");
     EXPECT_EQ(fields["SLEERRORLEVEL"], " 21");
-    EXPECT_EQ(fields["SLEDOSERROR"], " 32 Sharing violation");
-    EXPECT_EQ(fields["SLEGETDOSERROR"], "  5 Access denied");
-    EXPECT_EQ(fields["SLEFERROR"], "  2 File not found");
+    EXPECT_EQ(fields["SLEDOSERROR"], " 32 Datei von anderem Benutzer geöffnet");
+    EXPECT_EQ(fields["SLEGETDOSERROR"], "  5 Zugriff verweigert");
+    EXPECT_EQ(fields["SLEFERROR"], "  2 Datei nicht gefunden");
     EXPECT_EQ(fields["SLEOS"], "Linux Ver. 6.1 Build 0");
     EXPECT_EQ(fields["SLEFPATHNAME"], "/daten/Vertrag.dbf");
     EXPECT_EQ(fields["SLEDEFAULTDIR"], scratch_.path().string());
@@ -173,7 +173,7 @@ TEST_F(DlgErrorHandlerTest, ReportQueuedForThePrinter) {
             if (line.find(part) != std::string::npos) return true;
         return false;
     };
-    EXPECT_TRUE(has("     OsCode 2 = File not found"));
+    EXPECT_TRUE(has("     OsCode 2 = Datei nicht gefunden"));
     EXPECT_TRUE(has("Operating system :"));
     EXPECT_TRUE(has("Calling Stack :"));
 }

@@ -142,7 +142,7 @@ TEST_F(ErrorReportTest, ErrorSectionWritesEachLineOnlyUnderItsCondition) {
     EXPECT_EQ(GETERRORDESCRIPTION(e),
               "Fehlerbeschreibung :\r\n"
               "     Grad: Fehler\r\n"
-              "     GenCode 21 -> Open error\r\n"
+              "     GenCode 21 -> Fehler beim Öffnen\r\n"
               "     SubSystem -> DBFNTX\r\n"
               "     SubCode 1001 -> open\r\n"
               "     FuncSym -> DBSERVER:INIT FuncPtr 0x1234 called from : DTAADRESS:INIT\r\n"
@@ -152,7 +152,7 @@ TEST_F(ErrorReportTest, ErrorSectionWritesEachLineOnlyUnderItsCondition) {
                   "\r\n"
                   "     Operation -> open\r\n"
                   "     CanRetry YES Tries : 2\r\n"
-                  "     OsCode 2 = File not found\r\n"
+                  "     OsCode 2 = Datei nicht gefunden\r\n"
                   "     FileHandle 9\r\n"
                   "     MethodSelf -> obj\r\n"
                   "     CanSubstitute -> LOGIC\r\n");
@@ -185,18 +185,18 @@ TEST_F(ErrorReportTest, ErrorSectionArgumentLines) {
 
     const Case cases[] = {
         {"argument, its type and the type required", plain,
-         "     GenCode 1 -> Argument error\r\n"
+         "     GenCode 1 -> Argumentfehler\r\n"
          "     Arg -> " +
              std::string(37, 'a') +
              "     ist Typ -> STRING\r\n"
              "     muss Typ -> FLOAT\r\n"},
         {"an argument named by its number", named,
-         "     GenCode 1 -> Argument error\r\n"
+         "     GenCode 1 -> Argumentfehler\r\n"
          "     ArgNum -> 2\r\n"
          "     Arg -> is in ArgNum ->     ist Typ -> DATE\r\n"},
         {"without a type the next line continues the argument's", untyped, "     Arg -> x"},
         {"bound errors name the maximum size even when it is 0", bound,
-         "     GenCode 2 -> Bound error\r\n     MaxSize -> 0\r\n"},
+         "     GenCode 2 -> Bereichsüberschreitung\r\n     MaxSize -> 0\r\n"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(GETERRORDESCRIPTION(c.error),
@@ -217,8 +217,8 @@ TEST_F(ErrorReportTest, OperatingSystemSectionCutsPathIntoLinesOf70) {
     EXPECT_EQ(info,
               "Operating system :\r\n"
               "     OS Name/Version -> Linux Ver. 6.1 Build 0\r\n"
-              "     DOS Error ->  32 Sharing violation\r\n"
-              "     DOS File error ->   2 File not found\r\n"
+              "     DOS Error ->  32 Datei von anderem Benutzer geöffnet\r\n"
+              "     DOS File error ->   2 Datei nicht gefunden\r\n"
               "     Problem file -> /daten/Adressen.dbf\r\n"
               "     Default DIR -> " +
                   scratch_.path().string() +
@@ -248,7 +248,7 @@ TEST_F(ErrorReportTest, MessageOfThePlainBox) {
     e.argNum = 1;
     e.argTypeReq = rt::kTypeString;
     EXPECT_EQ(ERRORMESSAGE(e),
-              "Error Code:  OPEN ERROR\r\nDatei fehlt\r\n"
+              "Error Code:  FEHLER BEIM ÖFFNEN\r\nDatei fehlt\r\n"
               "Subsystem: DBFNTX\r\n"
               "Error Subcode: 7\r\n"
               "Operation: open\r\n"

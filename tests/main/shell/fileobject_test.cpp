@@ -19,14 +19,14 @@ TEST_F(FileObjectTest, OpenFailuresNameTheCauseAndTheProblemFile) {
     EXPECT_EQ(missing.FILEHANDLE(), -1);
     EXPECT_TRUE(missing.ERROR());
     EXPECT_EQ(missing.ERRORCODE(), 2);
-    EXPECT_EQ(missing.ERRSTRING(), "File not found");
+    EXPECT_EQ(missing.ERRSTRING(), "Datei nicht gefunden");
     EXPECT_EQ(shell::dosError(), 2);
     EXPECT_EQ(shell::fPathName(), scratch_.file("nothere.txt"));
 
     FILEOBJECT noFolder("nofolder/x.txt");
     noFolder.OPEN();
     EXPECT_EQ(noFolder.ERRORCODE(), 3);
-    EXPECT_EQ(noFolder.ERRSTRING(), "Path not found");
+    EXPECT_EQ(noFolder.ERRSTRING(), "Pfad nicht gefunden");
 
     // A later success clears the file error but not the last DOS error.
     errortest::writeFile(scratch_.file("there.txt"), "x");

@@ -87,10 +87,10 @@ TEST_F(TarvikErrorHandlerTest, ErrorInACommandIsLoggedAndIgnoredThroughTheDialog
     window.runCommand("DATEIOEFFNEN");
 
     EXPECT_FALSE(window.opened);
-    EXPECT_EQ(seen,
-              (std::vector<std::string>{" Tarvik-Fehlersystem 32bit", "GenCode 21 -> Open error",
-                                        "OsCode 2 = File not found", "SubSystem -> DBFNTX",
-                                        "Log : " + logPath(), "FEHLER", "CanRetry YES Tries : 0"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{
+                        " Tarvik-Fehlersystem 32bit", "GenCode 21 -> Fehler beim Öffnen",
+                        "OsCode 2 = Datei nicht gefunden", "SubSystem -> DBFNTX",
+                        "Log : " + logPath(), "FEHLER", "CanRetry YES Tries : 0"}));
     EXPECT_TRUE(ignoreEnabled);
     EXPECT_TRUE(retryEnabled);
     // The stack as the dialog opened: the dialog itself, the handler, the failing command.
@@ -105,30 +105,31 @@ TEST_F(TarvikErrorHandlerTest, ErrorInACommandIsLoggedAndIgnoredThroughTheDialog
     EXPECT_EQ(errortest::filesIn(scratch_.path()), std::vector<std::string>{"03030905.E07"});
     const std::string log = readFile(logPath());
     const std::string rule(70, '-');
-    expectInOrder(log,
-                  {"Tarvik - Header file TarvikE.ECF not found !Tarvik-Fehlersystem 32bit\r\n",
-                   "Fehler vom 03.03.2024-09:05:07 Logfilename : " + logPath() + "\r\n",
-                   rule + "\r\n",
-                   " Dokumenation zur F E H L E R M E L D U N G \r\n\r\n",
-                   rule + "\r\n",
-                   "Programm: Tarvik\r\nVersion:  3.2\r\nRelease:  3\r\n",
-                   rule + "\r\n",
-                   "Calling Stack :",
-                   "GETCALLINGSTACK",
-                   "TARVIKWRITELOGFILE",
-                   "TARVIKERRORHANDLER",
-                   "COMMANDWINDOW:DATEIOEFFNEN\r\n",
-                   rule + "\r\n",
-                   "Fehlerbeschreibung :\r\n     Grad: Fehler\r\n     GenCode 21 -> Open error\r\n",
-                   "     File name -> " + scratch_.file("Fehlt.dbf").substr(0, 40) + "\r\n",
-                   "     OsCode 2 = File not found\r\n",
-                   rule + "\r\n",
-                   "Operating system :\r\n",
-                   "     DOS Error ->   2 File not found\r\n",
-                   "     Problem file -> " + scratch_.file("Fehlt.dbf") + "\r\n",
-                   "     DOS environment SET PATH :\r\n",
-                   rule + "\r\n",
-                   "Ende Logdatei " + logPath() + "\r\n"});
+    expectInOrder(
+        log,
+        {"Tarvik - Header file TarvikE.ECF not found !Tarvik-Fehlersystem 32bit\r\n",
+         "Fehler vom 03.03.2024-09:05:07 Logfilename : " + logPath() + "\r\n",
+         rule + "\r\n",
+         " Dokumenation zur F E H L E R M E L D U N G \r\n\r\n",
+         rule + "\r\n",
+         "Programm: Tarvik\r\nVersion:  3.2\r\nRelease:  3\r\n",
+         rule + "\r\n",
+         "Calling Stack :",
+         "GETCALLINGSTACK",
+         "TARVIKWRITELOGFILE",
+         "TARVIKERRORHANDLER",
+         "COMMANDWINDOW:DATEIOEFFNEN\r\n",
+         rule + "\r\n",
+         "Fehlerbeschreibung :\r\n     Grad: Fehler\r\n     GenCode 21 -> Fehler beim Öffnen\r\n",
+         "     File name -> " + scratch_.file("Fehlt.dbf").substr(0, 40) + "\r\n",
+         "     OsCode 2 = Datei nicht gefunden\r\n",
+         rule + "\r\n",
+         "Operating system :\r\n",
+         "     DOS Error ->   2 Datei nicht gefunden\r\n",
+         "     Problem file -> " + scratch_.file("Fehlt.dbf") + "\r\n",
+         "     DOS environment SET PATH :\r\n",
+         rule + "\r\n",
+         "Ende Logdatei " + logPath() + "\r\n"});
     EXPECT_TRUE(log.ends_with("Ende Logdatei " + logPath() + "\r\n"));
 }
 
@@ -319,7 +320,7 @@ TEST_F(TarvikErrorHandlerTest, CatastrophicErrorsAskInThePlainBoxWithFiveLevels)
         EXPECT_EQ(box.title, "ERROR");
         EXPECT_EQ(box.buttons, gui::BoxButtons::AbortRetryIgnore);
         EXPECT_EQ(count(box.text, " (Line: "), 5u);
-        expectInOrder(box.text, {"Error Code:  MEMORY ERROR\r\n", "CallStack: \r\n",
+        expectInOrder(box.text, {"Error Code:  SPEICHERFEHLER\r\n", "CallStack: \r\n",
                                  "LEVEL7 (Line: 7)\r\n", "LEVEL3 (Line: 3)\r\n"});
         EXPECT_EQ(e.severity, rt::kSeverityCatastrophic);
         EXPECT_EQ(errortest::filesIn(scratch_.path()).size(), 1u);  // logged all the same

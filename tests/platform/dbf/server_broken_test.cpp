@@ -132,8 +132,13 @@ TEST_F(ServerBroken, DamagedIndexPagesAreRefused) {
     ASSERT_TRUE(s.open(path));
     EXPECT_FALSE(s.setIndex(dir_.file("wurzel.ntx")));
     expectCorruption("wurzel.ntx", "root page");
-    EXPECT_EQ(s.orderCount(), 0);
+    // The refused index keeps its place (order 1, record order): the next one is order 2.
+    EXPECT_EQ(s.orderCount(), 1);
     ASSERT_TRUE(s.setIndex(dir_.file("kind.ntx")));
+    EXPECT_EQ(s.orderCount(), 2);
+    EXPECT_TRUE(handler_.seen.empty());
+    ASSERT_TRUE(s.setOrder(2));
+    s.goTop();
     expectCorruption("kind.ntx", "beyond the end of the file");
     EXPECT_TRUE(s.eof());
     EXPECT_FALSE(s.seek(rt::Value("N1000")));
@@ -143,6 +148,64 @@ TEST_F(ServerBroken, DamagedIndexPagesAreRefused) {
     s.clearOrder();
     s.goTop();
     EXPECT_EQ(s.recNo(), 1u);
+    EXPECT_TRUE(handler_.seen.empty());
+}
+
+// An empty (0-byte) index among the declared ones: after its error is let pass, every other
+// index keeps its order number, so that a caller choosing an order by number never sorts or
+// seeks in another index's keys; the empty file is not written, and building it anew puts it
+// back in its place.
+TEST_F(ServerBroken, AnIndexThatCannotBeOpenedKeepsItsOrderNumber) {
+    std::string path = servertest::smallTable(dir_, "t.dbf", {{"C", 1}, {"A", 3}, {"B", 2}});
+    {
+        dbf::DbServer s;
+        ASSERT_TRUE(s.open(path));
+        ASSERT_TRUE(s.createIndex(dir_.file("nummer.ntx"), "NUMMER"));
+        ASSERT_TRUE(s.createIndex(dir_.file("name.ntx"), "NAME"));
+    }
+    storetest::writeBytes(dir_.file("leer.ntx"), {});
+
+    dbf::DbServer s;
+    ASSERT_TRUE(s.open(path));
+    ASSERT_TRUE(s.setIndex(dir_.file("nummer.ntx")));
+    EXPECT_FALSE(s.setIndex(dir_.file("leer.ntx")));
+    ASSERT_EQ(handler_.seen.size(), 1u);
+    EXPECT_NE(handler_.seen[0].fileName.find("leer.ntx"), std::string::npos);
+    handler_.seen.clear();
+    ASSERT_TRUE(s.setIndex(dir_.file("name.ntx")));
+    ASSERT_EQ(s.orderCount(), 3);
+    EXPECT_EQ(s.orderInfo(dbf::OrderInfoKind::Name, 2).asString(), "leer");
+    EXPECT_EQ(s.orderInfo(dbf::OrderInfoKind::Name, 3).asString(), "name");
+
+    // Order 3 is still the names, order 1 the numbers.
+    ASSERT_TRUE(s.setOrder(3));
+    s.goTop();
+    EXPECT_EQ(rt::trim(s.fieldGet("NAME").asString()), "A");
+    ASSERT_TRUE(s.setOrder(1));
+    EXPECT_TRUE(s.seek(rt::Value(2)));
+    EXPECT_EQ(rt::trim(s.fieldGet("NAME").asString()), "B");
+    // Order 2 is record order, and a seek in it finds nothing (quietly: its error was told).
+    ASSERT_TRUE(s.setOrder(2));
+    s.goTop();
+    EXPECT_EQ(s.recNo(), 1u);
+    EXPECT_FALSE(s.seek(rt::Value("A")));
+    EXPECT_TRUE(s.eof());
+    EXPECT_TRUE(handler_.seen.empty());
+
+    // A new record reaches the open indexes; the empty file stays as it was.
+    ASSERT_TRUE(s.append());
+    s.fieldPut("NAME", rt::Value("D"));
+    s.fieldPut("NUMMER", rt::Value(4));
+    ASSERT_TRUE(s.commit());
+    EXPECT_TRUE(storetest::readBytes(dir_.file("leer.ntx")).empty());
+    ASSERT_TRUE(s.setOrder("name"));
+    EXPECT_TRUE(s.seek(rt::Value("D")));
+
+    // Built anew, the index takes its own place again.
+    ASSERT_TRUE(s.createIndex(dir_.file("leer.ntx"), "NAME"));
+    EXPECT_EQ(s.orderCount(), 3);
+    EXPECT_EQ(s.order(), 2);
+    EXPECT_TRUE(s.seek(rt::Value("C")));
     EXPECT_TRUE(handler_.seen.empty());
 }
 

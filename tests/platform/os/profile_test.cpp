@@ -291,4 +291,50 @@ TEST_F(ProfileTest, FilesWithAUtf8ByteOrderMarkStayUtf8) {
     EXPECT_EQ(readBytes(utf8), "\xEF\xBB\xBF[Sektion]\nOrt=München\nStraße=Hauptstraße\n");
 }
 
+// A settings file saved as "Unicode" text: read in UTF-16, written back in UTF-16 of the same
+// byte order with every other line as it was, never appended to in another encoding.
+TEST_F(ProfileTest, FilesInUtf16StayInTheirByteOrder) {
+    const auto utf16 = [](std::string_view utf8, bool le) {
+        std::string out = le ? "\xFF\xFE" : "\xFE\xFF";
+        for (char c : utf8) {
+            // The sample is ASCII apart from ü (U+00FC) and the euro sign (U+20AC).
+            out += le ? std::string{c, '\0'} : std::string{'\0', c};
+        }
+        return out;
+    };
+    const std::string ascii = "[System]\r\nLetzterZugriff=gestern\r\n; Kommentar\r\n[Info]\r\n";
+    for (bool le : {true, false}) {
+        SCOPED_TRACE(le ? "little endian" : "big endian");
+        std::string path = dir / (le ? "le.ini" : "be.ini");
+        std::string bytes = utf16(ascii, le);
+        // "Ort=München €" in the section [Info], written by hand in the file's byte order.
+        for (char32_t c : std::u32string(U"Ort=M\u00FCnchen \u20AC\r\n")) {
+            const char hi = char(c >> 8), lo = char(c & 0xFF);
+            bytes += le ? std::string{lo, hi} : std::string{hi, lo};
+        }
+        writeBytes(path, bytes);
+        EXPECT_EQ(os::getProfileString(path, "system", "letzterzugriff"), "gestern");
+        EXPECT_EQ(os::getProfileString(path, "Info", "Ort"), "M\u00FCnchen \u20AC");
+
+        ASSERT_TRUE(os::writeProfileString(path, "System", "LetzterZugriff", "heute"));
+        ASSERT_TRUE(os::writeProfileString(path, "Neu", "Wert", "\xC3\x84"));  // Ä
+        std::string expected =
+            utf16("[System]\r\nLetzterZugriff=heute\r\n; Kommentar\r\n[Info]\r\n", le);
+        expected += bytes.substr(utf16(ascii, le).size());
+        expected += utf16("\r\n[Neu]\r\nWert=", le).substr(2);  // a new section after a blank line
+        expected += le ? std::string("\xC4\0", 2) : std::string("\0\xC4", 2);
+        expected += utf16("\r\n", le).substr(2);
+        EXPECT_EQ(readBytes(path), expected);
+        EXPECT_EQ(os::getProfileString(path, "Neu", "Wert"), "\xC3\x84");
+    }
+
+    // Not well-formed UTF-16 (a lone surrogate): nothing is read, and a write leaves it alone.
+    std::string broken = dir / "broken.ini";
+    const std::string damaged = utf16("[A]\r\nB=1\r\n", true) + std::string("\x00\xD8", 2);
+    writeBytes(broken, damaged);
+    EXPECT_EQ(os::getProfileString(broken, "A", "B", "leer"), "leer");
+    EXPECT_FALSE(os::writeProfileString(broken, "A", "B", "2"));
+    EXPECT_EQ(readBytes(broken), damaged);
+}
+
 }  // namespace

@@ -122,12 +122,13 @@ TEST(ErrorTest, CodesAndTexts) {
     for (auto [code, number] : codes) {
         EXPECT_EQ(code, number);
         EXPECT_FALSE(errString(code).empty()) << code;
-        EXPECT_NE(errString(code), "Unknown error") << code;
+        EXPECT_NE(errString(code), "Unbekannter Fehler") << code;
     }
-    EXPECT_EQ(errString(kGenZeroDivide), "Zero divide");
+    EXPECT_EQ(errString(kGenZeroDivide), "Division durch Null");
     EXPECT_EQ(errString(0), "");
-    EXPECT_EQ(errString(99), "Unknown error");
-    EXPECT_EQ(dosErrString(kOsSharingViolation), "Sharing violation");
+    EXPECT_EQ(errString(99), "Unbekannter Fehler");
+    EXPECT_EQ(dosErrString(kOsSharingViolation), "Datei von anderem Benutzer geöffnet");
+    EXPECT_EQ(dosErrString(112), "Datenträger voll");
     EXPECT_EQ(typeString(kTypePtr), "PTR");
     EXPECT_EQ(typeCodeOf(Value("x")), kTypeString);
 }

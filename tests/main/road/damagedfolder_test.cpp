@@ -1,0 +1,362 @@
+// The main program started on damaged or unusual folders, through its real start-up: a folder it
+// may not write into and a full disk are told in one German message and the program ends with
+// the folder byte for byte as it was; a disk that fills while the program runs is told in
+// German and leaves no empty error log; an empty or refused index keeps the order numbers of the
+// customer window; a settings file saved as UTF-16 is read and written back as UTF-16.
+
+#include <gtest/gtest.h>
+
+#include <linux/capability.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "main/customers/dtaadress.h"
+#include "main/shell/app.h"
+#include "main/shell/errorruntime.h"
+#include "main/shell/globalstore.h"
+#include "main/shell/programvariables.h"
+#include "main/shell/tarvikerrorhandler.h"
+#include "main/shell/winshell.h"
+#include "platform/dbf/dbserver.h"
+#include "platform/dbf/dbsettings.h"
+#include "platform/dbf/faultyfilesystem.h"
+#include "platform/gui/dialogwindow.h"
+#include "platform/gui/modalscript.h"
+#include "platform/gui/pushbutton.h"
+#include "platform/os/replacementfile.h"
+#include "platform/runtime/error.h"
+#include "platform/runtime/strings.h"
+#include "tests/main/road/roadtest.h"
+#include "tests/main/shell/shelltest.h"
+#include "tests/support/customerdata.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using Snapshot = std::map<std::string, std::string>;
+
+// Every file and folder below `folder` with its bytes ("<Ordner>" for a folder).
+Snapshot snapshotOf(const fs::path& folder) {
+    Snapshot files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        const std::string name = fs::relative(entry.path(), folder).string();
+        if (entry.is_directory()) {
+            files[name] = "<Ordner>";
+        } else {
+            std::ifstream in(entry.path(), std::ios::binary);
+            files[name] = std::string(std::istreambuf_iterator<char>(in), {});
+        }
+    }
+    return files;
+}
+
+std::string readAll(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Tests may run as root, for whom the permission bits of files and folders do not count. While
+// alive, this takes from the test's thread the rights that override them (its effective
+// capabilities CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH and CAP_FOWNER; they stay permitted and
+// come back at the end), so that a read-only folder is as read-only to the program as it is to
+// a clerk. For anyone but root it does nothing: the bits count already.
+class WithoutRootFileRights {
+public:
+    WithoutRootFileRights() {
+        if (::geteuid() != 0) return;
+        header_.version = _LINUX_CAPABILITY_VERSION_3;
+        header_.pid = 0;
+        if (::syscall(SYS_capget, &header_, saved_) != 0) return;
+        __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
+        for (unsigned cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
+            lowered[cap / 32].effective &= ~(1u << (cap % 32));
+        active_ = ::syscall(SYS_capset, &header_, lowered) == 0;
+    }
+    ~WithoutRootFileRights() {
+        if (active_) ::syscall(SYS_capset, &header_, saved_);
+    }
+    WithoutRootFileRights(const WithoutRootFileRights&) = delete;
+    WithoutRootFileRights& operator=(const WithoutRootFileRights&) = delete;
+    // Permission bits count for the program now.
+    bool effective() const { return active_ || ::geteuid() != 0; }
+
+private:
+    __user_cap_header_struct header_{};
+    __user_cap_data_struct saved_[2]{};
+    bool active_ = false;
+};
+
+// No file of the process may grow while alive (its size limit is 0, the signal ignored): the
+// writes of the error log fail as on a full disk, after its file was created.
+class NoFileGrowth {
+public:
+    NoFileGrowth() {
+        previousSignal_ = std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        rlimit none = saved_;
+        none.rlim_cur = 0;
+        ::setrlimit(RLIMIT_FSIZE, &none);
+    }
+    ~NoFileGrowth() {
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previousSignal_);
+    }
+    NoFileGrowth(const NoFileGrowth&) = delete;
+    NoFileGrowth& operator=(const NoFileGrowth&) = delete;
+
+private:
+    rlimit saved_{};
+    void (*previousSignal_)(int) = SIG_DFL;
+};
+
+class DamagedFolder : public shelltest::ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        roadtest::registerEveryClass();
+        previousHandler_ = rt::setErrorHandler({});
+        shell::installTarvikErrorHandler();
+        shell::resetErrorState();
+        install();
+    }
+    void TearDown() override {
+        app_.reset();
+        processEvents();
+        dbf::dbSettings().fileSystem = nullptr;
+        rt::setErrorHandler(previousHandler_);
+        shell::resetErrorState();
+        ShellTest::TearDown();
+    }
+
+    // An installation in use: the customer data of the shared builder, started once and ended.
+    void install() {
+        testdata::buildCustomerData(folder().string(), {.customers = 12});
+        gui::test::ModalScript script;
+        app_ = std::make_unique<APP>(folder().string());
+        ASSERT_TRUE(app_->startUp());
+        app_->openMainWindow();
+        endRun();
+    }
+
+    // The end of a run: shut-down, the main window gone, the program's state as at its start.
+    void endRun() {
+        app_->shutDown();
+        app_.reset();
+        processEvents();
+        shell::resetGlobalStores();
+        shell::resetProgramVariables();
+    }
+
+    // A start that the folder check refuses: the one message, no main window, nothing written.
+    void expectRefusedStart(const std::string& title, const std::string& words) {
+        const Snapshot before = snapshotOf(folder());
+        {
+            gui::test::ModalScript script;
+            script.expectBox(gui::BoxAnswer::Ok, words);
+            app_ = std::make_unique<APP>(folder().string());
+            EXPECT_FALSE(app_->startUp());
+            EXPECT_EQ(app_->mainWindow(), nullptr);
+            app_->shutDown();
+            ASSERT_EQ(script.shown().size(), 1u);
+            EXPECT_EQ(script.shown()[0].title, title);
+            const std::string& text = script.shown()[0].text;
+            EXPECT_NE(text.find(folder().string()), std::string::npos) << text;
+            EXPECT_NE(text.find("starten Sie Tarvik dann erneut"), std::string::npos) << text;
+            EXPECT_NE(text.find("Tarvik wird jetzt beendet"), std::string::npos) << text;
+        }
+        EXPECT_EQ(shell::errorLevel(), 1);
+        app_.reset();
+        EXPECT_TRUE(snapshotOf(folder()) == before) << "the folder was changed";
+    }
+
+    rt::ErrorHandler previousHandler_;
+    std::unique_ptr<APP> app_;
+};
+
+TEST_F(DamagedFolder, AReadOnlyFolderIsToldOnceAndLeftAsItWas) {
+    fs::permissions(folder(),
+                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    WithoutRootFileRights asAClerk;
+    if (!asAClerk.effective()) GTEST_SKIP() << "the file rights of root cannot be taken away";
+    expectRefusedStart("Tarvik - Programmordner schreibgeschützt", "schreibgeschützt");
+}
+
+TEST_F(DamagedFolder, AFullDiskIsToldOnceAndLeftAsItWas) {
+    dbf::FaultyFileSystem full;
+    full.limitGrowth(0);
+    dbf::dbSettings().fileSystem = &full;
+    os::ScopedWriteFault settingsFull(os::WriteStep::WriteData, ENOSPC);
+    expectRefusedStart("Tarvik - Datenträger voll", "kein Platz mehr frei");
+}
+
+// The disk fills while the program runs: the error dialog speaks German, names the file and
+// says what helps, and the error log that could not be written is not left behind empty.
+TEST_F(DamagedFolder, ADiskThatFillsWhileWorkingIsToldInGermanWithoutAnEmptyLog) {
+    gui::test::ModalScript script;
+    app_ = std::make_unique<APP>(folder().string());
+    ASSERT_TRUE(app_->startUp());
+    WINSHELL& main = app_->openMainWindow();
+    main.DATEIADRESSEN();
+    auto* customers = dynamic_cast<DTAADRESS*>(main.FINDCHILDCLASS("DTAADRESS"));
+    ASSERT_NE(customers, nullptr);
+    const auto before = fs::directory_iterator(folder());
+    const std::size_t filesBefore = std::distance(fs::begin(before), fs::end(before));
+
+    std::map<std::string, std::string> texts;
+    script.expectDialog("DLGERRORHANDLER", [&](gui::DialogWindow& d) {
+        for (const char* name : {"TXTGENCODE", "TXTOSCODE", "TXTDESCRIPTION", "TXTFILENAME"})
+            texts[name] = d.control(name)->text();
+        d.control<gui::PushButton>("PSHIGNORE")->click();
+    });
+    dbf::FaultyFileSystem full;
+    full.limitGrowth(0);
+    {
+        dbf::dbSettings().fileSystem = &full;
+        NoFileGrowth logDiskFull;
+        dbf::DbServer addresses;
+        ASSERT_TRUE(addresses.open(folder().string() + "/Adressen.dbf"));
+        EXPECT_FALSE(addresses.append());
+        addresses.close();
+        dbf::dbSettings().fileSystem = nullptr;
+    }
+    EXPECT_EQ(texts["TXTOSCODE"], "OsCode 112 = Datenträger voll");
+    EXPECT_NE(texts["TXTDESCRIPTION"].find("Datenträger voll"), std::string::npos)
+        << texts["TXTDESCRIPTION"];
+    EXPECT_NE(texts["TXTDESCRIPTION"].find("Bitte schaffen Sie Platz"), std::string::npos)
+        << texts["TXTDESCRIPTION"];
+    // The table or its change marker (Adressen.dbj), whichever the disk refused first.
+    EXPECT_NE(texts["TXTDESCRIPTION"].find("„Adressen.db"), std::string::npos)
+        << texts["TXTDESCRIPTION"];
+    for (const auto& [name, text] : texts) {
+        for (const char* english : {"Unknown", "error", "denied", "space", "Disk"})
+            EXPECT_EQ(text.find(english), std::string::npos) << name << ": " << text;
+    }
+    const auto after = fs::directory_iterator(folder());
+    EXPECT_EQ(std::size_t(std::distance(fs::begin(after), fs::end(after))), filesBefore)
+        << "no error log is left behind";
+    app_->shutDown();
+}
+
+// An index of the customer table that cannot be opened (empty, or refused to the user) is told
+// once and let pass with "Ignorieren": the customer window keeps the numbers of its orders, so
+// that it never sorts by name while it searches by number.
+TEST_F(DamagedFolder, AnEmptyOrRefusedIndexKeepsTheOrderNumbersOfTheCustomerWindow) {
+    struct Case {
+        const char* name;
+        const char* index;
+        bool refuse;  // no rights on the file instead of no bytes in it
+    };
+    for (const Case& c :
+         {Case{"empty", "Adressnr.ntx", false}, Case{"refused", "Adrename.ntx", true}}) {
+        SCOPED_TRACE(c.name);
+        const fs::path index = folder() / c.index;
+        const std::string bytes = readAll(index);
+        if (c.refuse)
+            fs::permissions(index, fs::perms::none);
+        else
+            fs::resize_file(index, 0);
+        WithoutRootFileRights asAClerk;
+        if (c.refuse && !asAClerk.effective()) {
+            fs::permissions(index, fs::perms::owner_read | fs::perms::owner_write);
+            GTEST_SKIP() << "the file rights of root cannot be taken away: no refused index";
+        }
+
+        gui::test::ModalScript script;
+        std::string description;
+        script.expectDialog("DLGERRORHANDLER", [&](gui::DialogWindow& d) {
+            description = d.control("TXTDESCRIPTION")->text();
+            d.control<gui::PushButton>("PSHIGNORE")->click();
+        });
+        app_ = std::make_unique<APP>(folder().string());
+        ASSERT_TRUE(app_->startUp());
+        WINSHELL& main = app_->openMainWindow();
+        main.DATEIADRESSEN();
+        auto* customers = dynamic_cast<DTAADRESS*>(main.FINDCHILDCLASS("DTAADRESS"));
+        ASSERT_NE(customers, nullptr);
+        EXPECT_NE(description.find(std::string("„") + c.index + "“"), std::string::npos)
+            << description;
+
+        dbf::DbServer& db = *customers->DB();
+        ASSERT_EQ(db.orderCount(), 5);
+        const std::vector<std::string> declared = {"Adressnr", "Adrename", "Adresplz", "Adresstr",
+                                                   "Adresort"};
+        for (int order = 1; order <= 5; ++order) {
+            EXPECT_EQ(rt::upper(db.orderInfo(dbf::OrderInfoKind::Name, order).asString()),
+                      rt::upper(declared[order - 1]))
+                << order;
+        }
+        // By number: the third customer, or nothing when the number index is the missing one;
+        // never a customer found among the names.
+        const std::vector<testdata::Customer> all = [] {
+            std::vector<testdata::Customer> list;
+            for (int i = 0; i < 12; ++i) list.push_back(testdata::customerAt(i, 12));
+            return list;
+        }();
+        ASSERT_TRUE(db.setOrder(1));
+        const bool found = db.seek(rt::Value(all[2].number));
+        if (std::string(c.index) == "Adressnr.ntx") {
+            EXPECT_FALSE(found);
+        } else {
+            ASSERT_TRUE(found);
+            EXPECT_EQ(rt::trim(db.fieldGet("ADRESSNR").asString()), all[2].number);
+        }
+        // The postcodes are still order 3.
+        ASSERT_TRUE(db.setOrder(3));
+        EXPECT_EQ(rt::upper(db.orderInfo(dbf::OrderInfoKind::Name).asString()), "ADRESPLZ");
+        endRun();
+
+        // The index the user could not use is as it was.
+        if (c.refuse) fs::permissions(index, fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_EQ(readAll(index), c.refuse ? bytes : std::string()) << c.index;
+        fs::remove(index);
+        std::ofstream(index, std::ios::binary) << bytes;
+    }
+}
+
+// Tarvik.ini saved as "Unicode" text (UTF-16 with its byte order mark): the settings in it count,
+// and the end of the run writes its access time into it in the same encoding.
+TEST_F(DamagedFolder, ASettingsFileInUtf16IsReadAndWrittenBackAsUtf16) {
+    for (bool littleEndian : {true, false}) {
+        SCOPED_TRACE(littleEndian ? "UTF-16 LE" : "UTF-16 BE");
+        const std::u16string text = u"[Info]\r\nAnzeige=Nein\r\n[Kommentar]\r\nOrt=Köln\r\n";
+        std::string bytes = littleEndian ? "\xFF\xFE" : "\xFE\xFF";
+        for (char16_t c : text) {
+            const char hi = char(c >> 8), lo = char(c & 0xFF);
+            bytes += littleEndian ? std::string{lo, hi} : std::string{hi, lo};
+        }
+        std::ofstream(folder() / "Tarvik.ini", std::ios::binary | std::ios::trunc) << bytes;
+
+        gui::test::ModalScript script;
+        app_ = std::make_unique<APP>(folder().string());
+        ASSERT_TRUE(app_->startUp());
+        EXPECT_FALSE(INFOANZEIGE) << "[Info] Anzeige=Nein was read";
+        endRun();
+
+        const std::string after = readAll(folder() / "Tarvik.ini");
+        ASSERT_GT(after.size(), bytes.size());
+        // The old text unchanged at the front, the access time added in the same encoding.
+        EXPECT_EQ(after.substr(0, bytes.size()), bytes);
+        const std::string added = after.substr(bytes.size());
+        ASSERT_EQ(added.size() % 2, 0u);
+        std::string ascii;
+        for (std::size_t i = 0; i < added.size(); i += 2) {
+            EXPECT_EQ(added[i + (littleEndian ? 1 : 0)], '\0') << "at " << i;
+            ascii += added[i + (littleEndian ? 0 : 1)];
+        }
+        EXPECT_NE(ascii.find("[System]\r\nLetzterZugriff="), std::string::npos) << ascii;
+    }
+}
+
+}  // namespace
