@@ -6,6 +6,7 @@
 
 #include "platform/dbf/dbserver.h"
 #include "platform/runtime/error.h"
+#include "platform/runtime/strings.h"
 
 #include <gtest/gtest.h>
 
