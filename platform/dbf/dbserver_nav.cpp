@@ -392,13 +392,7 @@ std::vector<std::uint32_t> DbServer::keyRecords(const rt::Value& key) {
     const std::string bytes = o->key.keyOfValue(key);
     NtxIndex& index = *o->index;
     detail::guarded(rt::kGenRead, "seek", o->path, [&] {
-        records.clear();
-        index.seek(bytes, false);
-        while (!index.eof() && std::string_view(index.key()).starts_with(bytes) &&
-               keyInScope(index.key())) {
-            records.push_back(index.recno());
-            if (!index.next()) break;
-        }
+        records = index.recordsWithPrefix(bytes, scope_ ? std::string_view(*scope_) : "");
     });
     // The index cursor no longer stands on the current record.
     cursorSynced_ = false;

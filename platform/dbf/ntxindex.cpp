@@ -596,6 +596,22 @@ bool NtxIndex::goBottom() {
     });
 }
 
+std::vector<std::uint32_t> NtxIndex::recordsWithPrefix(std::string_view prefixIn,
+                                                       std::string_view scope) {
+    return reading([&] {
+        std::vector<std::uint32_t> records;
+        bof_ = false;
+        const std::string_view prefix = prefixIn.substr(0, static_cast<std::size_t>(info_.keySize));
+        seekPrefix(prefix, false);
+        while (!eof_ && std::string_view(key_).starts_with(prefix) &&
+               std::string_view(key_).starts_with(scope)) {
+            records.push_back(recno_);
+            if (!doNext()) break;
+        }
+        return records;
+    });
+}
+
 bool NtxIndex::seek(std::string_view prefixIn, bool last) {
     return reading([&] {
         bof_ = false;

@@ -116,6 +116,11 @@ public:
     // begins with the prefix. When none does, the cursor stands on the first greater entry
     // or at end of file.
     bool seek(std::string_view prefix, bool last = false);
+    // Seeks the first entry with the prefix and collects the record numbers of it and the
+    // entries after it while their keys begin with `prefix` and with `scope`, in one operation
+    // (as seek() and a next() per entry would, without checking the header between entries).
+    // The cursor stays on the first entry beyond them.
+    std::vector<std::uint32_t> recordsWithPrefix(std::string_view prefix, std::string_view scope);
     // Goes to the entry (key, recno), for instance after the record's key changed. Returns
     // false when it is not there; the cursor then stands on the entry that would follow it.
     bool locate(std::string_view key, std::uint32_t recno);
