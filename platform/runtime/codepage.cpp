@@ -2,6 +2,8 @@
 #include "platform/runtime/codepage.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <unordered_map>
 
 namespace rt {
@@ -127,10 +129,24 @@ char32_t decodeUtf8(std::string_view s, std::size_t& i) {
     return c;
 }
 
+namespace {
+
+// The length of the plain ASCII run at the front, eight bytes at a time.
+std::size_t asciiRun(std::string_view text) {
+    std::size_t n = 0;
+    for (std::uint64_t word = 0; n + sizeof word <= text.size(); n += sizeof word) {
+        std::memcpy(&word, text.data() + n, sizeof word);
+        if ((word & 0x8080808080808080ull) != 0) break;
+    }
+    while (n < text.size() && static_cast<unsigned char>(text[n]) < 0x80) ++n;
+    return n;
+}
+
+}  // namespace
+
 std::string toUtf8(std::string_view bytes, CodePage cp) {
     // As in fromUtf8: the plain ASCII run in front is copied in one go.
-    std::size_t ascii = 0;
-    while (ascii < bytes.size() && static_cast<unsigned char>(bytes[ascii]) < 0x80) ++ascii;
+    const std::size_t ascii = asciiRun(bytes);
     if (ascii == bytes.size()) return std::string(bytes);
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 8);
@@ -147,8 +163,7 @@ std::string toUtf8(std::string_view bytes, CodePage cp) {
 std::string fromUtf8(std::string_view utf8, CodePage cp) {
     // Field values are mostly plain ASCII, which is the same in every code page: copy the run
     // before the first other byte in one go.
-    std::size_t ascii = 0;
-    while (ascii < utf8.size() && static_cast<unsigned char>(utf8[ascii]) < 0x80) ++ascii;
+    const std::size_t ascii = asciiRun(utf8);
     std::string out(utf8.substr(0, ascii));
     if (ascii == utf8.size()) return out;
     out.reserve(utf8.size());
@@ -166,9 +181,7 @@ std::string fromUtf8(std::string_view utf8, CodePage cp) {
 }
 
 bool isAscii(std::string_view s) {
-    for (unsigned char c : s)
-        if (c >= 0x80) return false;
-    return true;
+    return asciiRun(s) == s.size();
 }
 
 std::string oemToAnsi(std::string_view oem) {

@@ -19,6 +19,14 @@ TEST(CodePageTest, UmlautsRoundTripThroughBothCodePages) {
     EXPECT_EQ(fromUtf8(utf8, CodePage::Ansi1252), ansi);
     EXPECT_EQ(oemToAnsi(oem), ansi);
     EXPECT_EQ(ansiToOem(ansi), oem);
+    // A letter after a long plain run, as in most field values.
+    EXPECT_EQ(toUtf8("Hauptstra\xE1"
+                     "e 12, Hinterhaus",
+                     CodePage::Oem850),
+              "Hauptstraße 12, Hinterhaus");
+    EXPECT_EQ(fromUtf8("Hauptstraße 12, Hinterhaus", CodePage::Oem850),
+              "Hauptstra\xE1"
+              "e 12, Hinterhaus");
     // Every byte survives the trip through UTF-8 in both code pages.
     std::string all;
     for (int b = 0; b < 256; ++b) all.push_back(char(b));
