@@ -331,8 +331,9 @@ void RTFEDITOR::commandStates() {
     const bool content = !editor_->document()->isEmpty();
     m->setItemEnabled(cmd::Suchen, content);
     m->setItemEnabled(cmd::Speichern, changed_);
-    // "Speichern als..." stays available: a copy of an unchanged document is a use of it.
-    m->enableItem(cmd::SpeichernAls);
+    // "Speichern als..." waits for a change, except for a read-only document: it cannot be
+    // changed, and a copy under another name is the one way to keep it.
+    m->setItemEnabled(cmd::SpeichernAls, changed_ || readOnly_);
     CHECKCOPYCUTPASTE();
 }
 
@@ -486,12 +487,15 @@ bool RTFEDITOR::touchRegisterRow() const {
 
 bool RTFEDITOR::SAVE() {
     const bool bound = rt::left(fileName_, 9) != "Unbenannt" && !readOnly_;
-    if (!bound || !touchRegisterRow()) {
+    if (bound && touchRegisterRow()) {
+        if (!writeTo(fileName_)) return false;
+        markSaved();
+    } else if (!SAVEAS()) {
         // Not filed yet (or not to be overwritten): under a name of the user's choice.
-        return SAVEAS();
+        return false;
     }
-    if (!writeTo(fileName_)) return false;
-    markSaved();
+    // Saved: nothing is left to save, under this name or another, until the next change.
+    menu()->disableItem(cmd::SpeichernAls);
     return true;
 }
 
