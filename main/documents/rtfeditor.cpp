@@ -17,6 +17,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "framework/shellhooks.h"
 #include "main/documents/childmenu.h"
 #include "main/documents/dlgdateiinfo.h"
 #include "main/documents/dlgmargins.h"
@@ -203,6 +204,7 @@ RTFEDITOR::RTFEDITOR(gui::Window* owner, const std::string& file, bool readOnly)
 
     auto childMenu = std::make_unique<CHILDMENU>();
     childMenu->setToolBar(BUILDTOOLBAR("MENSHELL_VO"));
+    childMenu->setHelpHandler([this](int, const std::string& context) { HELPREQUEST(context); });
     setMenu(std::move(childMenu));
     formatBar_ = BUILDTOOLBAR("CHILDMENU");
     formatBar_->setWindow(this);
@@ -548,6 +550,11 @@ bool RTFEDITOR::QUERYCLOSE(const gui::Event& event) {
 
 void RTFEDITOR::FILECLOSE() {
     close();
+}
+
+void RTFEDITOR::HELPREQUEST(std::string_view helpContext) {
+    if (fw::ShellHooks* hooks = fw::shellHooks(shell()))
+        hooks->showHelp(helpContext.empty() ? std::string_view(kChildMenuHelp) : helpContext);
 }
 
 void RTFEDITOR::DATEIOEFFNEN() {

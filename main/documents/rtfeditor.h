@@ -82,6 +82,9 @@ public:
     bool SAVEAS();
     // Asks about unsaved changes and closes.
     void FILECLOSE();
+    // F1 on an item of the menu: the main window shows the help of the item's help context,
+    // or of the menu as a whole (kChildMenuHelp) for an item without one.
+    void HELPREQUEST(std::string_view helpContext);
     void DATEIOEFFNEN();
     void DATEIDRUCKEN();
     void DATEIVORSCHAU();
