@@ -7,6 +7,7 @@
 #include <QPixmap>
 #include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFragment>
 #include <QUrl>
@@ -100,6 +101,20 @@ HelpWindow::HelpWindow(gui::Window* owner, std::string path, std::string_view ca
     setClientSize(kHelpWindowSize);
 }
 
+void HelpWindow::showChapter(std::string_view anchor) {
+    auto* browser = surface()->findChild<QTextBrowser*>(QStringLiteral("help"));
+    if (browser == nullptr || anchor.empty()) return;
+    // A browser not yet shown keeps the anchor and scrolls when it is shown.
+    browser->scrollToAnchor(QString::fromUtf8(anchor.data(), qsizetype(anchor.size())));
+}
+
+std::string HelpWindow::textAtTop() const {
+    const auto* browser = surface()->findChild<QTextBrowser*>(QStringLiteral("help"));
+    if (browser == nullptr) return {};
+    const QTextCursor at = browser->cursorForPosition(QPoint(4, 4));
+    return at.block().text().toStdString();
+}
+
 std::string HelpWindow::text() const {
     const auto* browser = surface()->findChild<QTextBrowser*>(QStringLiteral("help"));
     return browser != nullptr ? browser->toPlainText().toStdString() : std::string();
@@ -131,7 +146,8 @@ std::vector<std::string> HelpWindow::missingPictures() const {
     return missing;
 }
 
-HelpWindow* showHelpFile(gui::Window* owner, const std::string& path, std::string_view caption) {
+HelpWindow* showHelpFile(gui::Window* owner, const std::string& path, std::string_view caption,
+                         std::string_view anchor) {
     const std::string file = os::resolvePath(path);
     if (!os::fileExists(file)) {
         gui::warningBox(owner, "Hinweis",
@@ -145,6 +161,7 @@ HelpWindow* showHelpFile(gui::Window* owner, const std::string& path, std::strin
             auto* open = dynamic_cast<HelpWindow*>(child);
             if (open != nullptr && !open->isDestroyed() && open->path() == file) {
                 open->toTop();
+                open->showChapter(anchor);
                 return open;
             }
         }
@@ -153,6 +170,7 @@ HelpWindow* showHelpFile(gui::Window* owner, const std::string& path, std::strin
     window->deleteWhenDestroyed();
     window->show();
     window->center();
+    window->showChapter(anchor);
     return window;
 }
 

@@ -33,8 +33,13 @@ class HelpWindow : public gui::Window {
 public:
     HelpWindow(gui::Window* owner, std::string path, std::string_view caption);
     const std::string& path() const { return path_; }
+    // Scrolls the page to the chapter that begins at the anchor (<a name="...">); an anchor the
+    // page lacks leaves it where it is.
+    void showChapter(std::string_view anchor);
     // The text shown, as plain text.
     std::string text() const;
+    // The line of text shown at the top of the window.
+    std::string textAtTop() const;
     // The pictures the page names, and of them those that could not be loaded.
     std::vector<std::string> pictures() const;
     std::vector<std::string> missingPictures() const;
@@ -43,9 +48,10 @@ private:
     std::string path_;
 };
 
-// Shows the help file in its help window, which comes to the front when it is open already.
-// A file that does not exist is reported in a box (and nothing else is shown). Returns the
-// window, nullptr when the file is missing.
-HelpWindow* showHelpFile(gui::Window* owner, const std::string& path, std::string_view caption);
+// Shows the help file in its help window, which comes to the front when it is open already;
+// with an anchor, at the chapter that begins there. A file that does not exist is reported in
+// a box (and nothing else is shown). Returns the window, nullptr when the file is missing.
+HelpWindow* showHelpFile(gui::Window* owner, const std::string& path, std::string_view caption,
+                         std::string_view anchor = {});
 
 }  // namespace fw

@@ -7,6 +7,7 @@
 #include "commission/shell/logintables.h"
 #include "commission/shell/usersforms.h"
 #include "commission/shell/usersrules.h"
+#include "framework/commission/fwwinregister.h"
 #include "framework/gridbrush.h"
 #include "framework/mltitel.h"
 #include "platform/dbf/dbclient.h"
@@ -74,6 +75,7 @@ TARVIK_COMMAND_TABLE(DLGSTAMMANWENDER, DLGSTAMMANWENDER_VO, {"PSHOK", &DLGSTAMMA
 DLGSTAMMANWENDER_VO::DLGSTAMMANWENDER_VO(gui::Window* owner) : gui::DialogWindow(owner, true) {
     fw::registerTitleBarClasses();
     grid::registerGridClasses();
+    fwc::registerWinControls();
     gui::buildForm(*this, detail::dlgStammAnwenderForm());
     setResizable(false);
 }

@@ -329,7 +329,7 @@ void WINSHELL::FENSTERNEBENEINANDER() {
 }
 
 void WINSHELL::FENSTERUNTEREINANDER() {
-    cascadeChildren();
+    stackChildren();
 }
 
 void WINSHELL::HILFEINDEX() {

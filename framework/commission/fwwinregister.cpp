@@ -13,7 +13,7 @@
 
 namespace fwc {
 
-void registerWinClasses() {
+void registerWinControls() {
     gui::registerControlClass("CMBSTANDARD", [](gui::Window& window, const gui::ControlRow& row) {
         return std::make_unique<CMBSTANDARD>(window, row.id, row.name != nullptr ? row.name : "",
                                              (row.style & gui::style::Editable) != 0);
@@ -21,6 +21,10 @@ void registerWinClasses() {
     fw::registerFormClass<CHKSTANDARD>("CHKSTANDARD");
     fw::registerFormClass<MLESTANDARD>("MLESTANDARD");
     fw::registerFormClass<RDBSTANDARD>("RDBSTANDARD");
+}
+
+void registerWinClasses() {
+    registerWinControls();
     fw::registerDialog("DLGPRINTER", [](gui::Window* owner, const fw::Arguments&) {
         DLGPRINTER dialog(owner);
         dialog.show();

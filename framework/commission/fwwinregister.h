@@ -7,5 +7,8 @@
 namespace fwc {
 
 void registerWinClasses();
+// The control classes alone, for a window whose form names them: its form then never depends
+// on what the start-up registered, and no other registration (DLGPRINTER) is touched.
+void registerWinControls();
 
 }  // namespace fwc

@@ -50,6 +50,10 @@ public:
     CHILDMENU_ACCELERATOR();
 };
 
+// The help context F1 asks for on an item of the menu that carries none of its own, nor its
+// pop-up: the manual's chapter on the menu.
+inline constexpr const char* kChildMenuHelp = "ChildMenu";
+
 class CHILDMENU : public gui::Menu {
 public:
     CHILDMENU();

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "framework/shellhooks.h"
 #include "main/documents/childmenu.h"
 #include "main/documents/dlgdateiinfo.h"
 #include "main/documents/dlgmargins.h"
@@ -203,6 +204,7 @@ RTFEDITOR::RTFEDITOR(gui::Window* owner, const std::string& file, bool readOnly)
 
     auto childMenu = std::make_unique<CHILDMENU>();
     childMenu->setToolBar(BUILDTOOLBAR("MENSHELL_VO"));
+    childMenu->setHelpHandler([this](int, const std::string& context) { HELPREQUEST(context); });
     setMenu(std::move(childMenu));
     formatBar_ = BUILDTOOLBAR("CHILDMENU");
     formatBar_->setWindow(this);
@@ -331,8 +333,9 @@ void RTFEDITOR::commandStates() {
     const bool content = !editor_->document()->isEmpty();
     m->setItemEnabled(cmd::Suchen, content);
     m->setItemEnabled(cmd::Speichern, changed_);
-    // "Speichern als..." stays available: a copy of an unchanged document is a use of it.
-    m->enableItem(cmd::SpeichernAls);
+    // "Speichern als..." waits for a change, except for a read-only document: it cannot be
+    // changed, and a copy under another name is the one way to keep it.
+    m->setItemEnabled(cmd::SpeichernAls, changed_ || readOnly_);
     CHECKCOPYCUTPASTE();
 }
 
@@ -486,12 +489,15 @@ bool RTFEDITOR::touchRegisterRow() const {
 
 bool RTFEDITOR::SAVE() {
     const bool bound = rt::left(fileName_, 9) != "Unbenannt" && !readOnly_;
-    if (!bound || !touchRegisterRow()) {
+    if (bound && touchRegisterRow()) {
+        if (!writeTo(fileName_)) return false;
+        markSaved();
+    } else if (!SAVEAS()) {
         // Not filed yet (or not to be overwritten): under a name of the user's choice.
-        return SAVEAS();
+        return false;
     }
-    if (!writeTo(fileName_)) return false;
-    markSaved();
+    // Saved: nothing is left to save, under this name or another, until the next change.
+    menu()->disableItem(cmd::SpeichernAls);
     return true;
 }
 
@@ -544,6 +550,11 @@ bool RTFEDITOR::QUERYCLOSE(const gui::Event& event) {
 
 void RTFEDITOR::FILECLOSE() {
     close();
+}
+
+void RTFEDITOR::HELPREQUEST(std::string_view helpContext) {
+    if (fw::ShellHooks* hooks = fw::shellHooks(shell()))
+        hooks->showHelp(helpContext.empty() ? std::string_view(kChildMenuHelp) : helpContext);
 }
 
 void RTFEDITOR::DATEIOEFFNEN() {

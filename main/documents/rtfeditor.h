@@ -8,6 +8,9 @@
 // below it the editor ORICHEDIT (control 1001). The menu CHILDMENU carries the editor bar as
 // its toolbar, so the main window shows that bar while an editor window is in front.
 //
+// "Speichern als..." waits for the first change (a read-only document, which cannot change,
+// has it from the start); saving puts both save commands out until the next change.
+//
 // States of the document:
 //   new ("Unbenannt ...") --save as--> bound to a file --save--> bound to the file
 //   read from a file ------------------------------------^
@@ -79,6 +82,9 @@ public:
     bool SAVEAS();
     // Asks about unsaved changes and closes.
     void FILECLOSE();
+    // F1 on an item of the menu: the main window shows the help of the item's help context,
+    // or of the menu as a whole (kChildMenuHelp) for an item without one.
+    void HELPREQUEST(std::string_view helpContext);
     void DATEIOEFFNEN();
     void DATEIDRUCKEN();
     void DATEIVORSCHAU();

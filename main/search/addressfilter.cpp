@@ -2,6 +2,7 @@
 #include "main/search/addressfilter.h"
 
 #include <cctype>
+#include <utility>
 
 #include "main/search/conditiontext.h"
 #include "main/shell/programvariables.h"
@@ -15,6 +16,9 @@ namespace search {
 namespace {
 
 using enum FilterValueKind;
+
+// A year whose February has 29 days: the longest each month can be.
+constexpr int kAnyLeapYear = 2000;
 
 constexpr FilterField kAddressfilterFields[] = {
     {"Kennz", "Kennz", Text},
@@ -200,6 +204,19 @@ BirthdayFilter birthdayFilter(std::string_view fromText, std::string_view toText
         result.error = "Bitte geben Sie als Monat eine Zahl von 1 bis 12 ein !";
         return result;
     }
+    // Both ends of the span must be days the calendar has (29 February counts, the birthday
+    // of a leap year): a span such as 30. to 31. February would find nobody.
+    // A last day before the first lies in the following month (January after December).
+    const int following = *month % 12 + 1;
+    const int lastMonth = *from <= *to ? *month : following;
+    for (const auto& [day, inMonth] : {std::pair{*from, *month}, std::pair{*to, lastMonth}}) {
+        if (day > rt::daysInMonth(kAnyLeapYear, inMonth)) {
+            result.error =
+                "Den " + std::to_string(day) + "." + std::to_string(inMonth) +
+                ". gibt es nicht !\r\nBitte geben Sie Monatstage ein, die der Monat hat.";
+            return result;
+        }
+    }
     const std::string f = std::to_string(*from);
     const std::string t = std::to_string(*to);
     const std::string m = std::to_string(*month);
@@ -210,8 +227,8 @@ BirthdayFilter birthdayFilter(std::string_view fromText, std::string_view toText
         return result;
     }
     // The span runs into the following month: from the first day to the end of the month,
-    // then from the start of the next month (January after December) to the last day.
-    const std::string next = std::to_string(*month % 12 + 1);
+    // then from the start of the next month to the last day.
+    const std::string next = std::to_string(following);
     result.name = "Geburtstage vom " + f + "." + m + ". bis " + t + "." + next + ".";
     result.expression = "(month(GebDat) = " + m + " .and. day(GebDat) >= " + f +
                         ") .or. (month(GebDat) = " + next + " .and. day(GebDat) <= " + t + ")";

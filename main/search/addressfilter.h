@@ -71,7 +71,9 @@ struct BirthdayFilter {
 };
 // The birthdays from day `from` to day `to` of the month (texts as typed, blanks around them
 // not counting). A last day before the first reaches into the following month, across the
-// year end too: 20 to 10 in month 12 is 20.12. to 10.1.
+// year end too: 20 to 10 in month 12 is 20.12. to 10.1. A day the span's month does not
+// have (30.2., 31.4.) is refused with a message, as are days outside 1 to 31 and months
+// outside 1 to 12.
 BirthdayFilter birthdayFilter(std::string_view from, std::string_view to, std::string_view month);
 
 // The records of the server's table that are not flagged as deleted, whatever filter, order

@@ -3,7 +3,8 @@
 // first and a last day of the month and the month; "Schließen" stores the filter of the
 // birthdays in that span in Filter.dbf under a name made of the three values (a last day
 // before the first reaches into the following month, across the year end too). Days outside
-// 1 to 31 or a month outside 1 to 12 are refused with a message, and nothing is stored.
+// 1 to 31, a month outside 1 to 12 or a day its month does not have (30.2.) are refused with
+// a message, and nothing is stored.
 
 #include <cstdint>
 

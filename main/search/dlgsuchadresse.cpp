@@ -350,6 +350,9 @@ void DLGSUCHADRESSE::ANZEIGESUCHERGEBNIS() {
     grid->GoTop();
     grid->ResetNotification();
     grid->Refresh(true);
+    // The grid shows the first hit current and marked. Clicking the row that is current already
+    // selects nothing new, so the marked hit is the chosen one until another row is clicked.
+    CELLSELECT(grid::BrowserEvent{grid, 1, 1});
 }
 
 void DLGSUCHADRESSE::SORTIERUNG(std::string_view key) {

@@ -9,7 +9,34 @@ constexpr fw::HelpFile kMainHelpFiles[] = {
     {kReleaseNotesFile, ":/help/Tarvik_up.html"},
 };
 
+// Help contexts and the manual's chapters they lead to.
+struct ManualChapter {
+    std::string_view helpContext;
+    std::string_view anchor;
+};
+
+// The word processor's menu: the contexts its items carry, and "ChildMenu" for an item
+// without one.
+constexpr ManualChapter kManualChapters[] = {
+    {"ChildMenu", "menue-textverarbeitung"},
+    {"File", "menue-textverarbeitung"},
+    {"File_Print", "menue-textverarbeitung"},
+    {"File_Printer_Setup", "menue-textverarbeitung"},
+    {"File_Exit", "menue-textverarbeitung"},
+    {"Edit", "menue-textverarbeitung"},
+    {"Cut", "menue-textverarbeitung"},
+    {"Copy", "menue-textverarbeitung"},
+    {"Text einfügen...", "menue-textverarbeitung"},
+    {"Text suchen...", "menue-textverarbeitung"},
+};
+
 }  // namespace
+
+std::string manualChapter(std::string_view helpContext) {
+    for (const ManualChapter& c : kManualChapters)
+        if (c.helpContext == helpContext) return std::string(c.anchor);
+    return {};
+}
 
 std::string builtInHelp(std::string_view fileName) {
     return fw::builtInHelp(kMainHelpFiles, fileName);

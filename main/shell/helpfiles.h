@@ -20,4 +20,9 @@ std::string builtInHelp(std::string_view fileName);
 // Writes each help file into the folder where it is missing or differs from the program's own.
 void installHelpFiles(const std::string& folder);
 
+// The manual's chapter (the name of its anchor) for a help context that the program's menus
+// and windows give (F1 on an item of the word processor's menu); empty for a context the
+// manual has no chapter for, which shows the manual from its start.
+std::string manualChapter(std::string_view helpContext);
+
 }  // namespace shell

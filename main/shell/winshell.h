@@ -93,6 +93,9 @@ public:
     void FENSTERNEBENEINANDER();
     void FENSTERUNTEREINANDER();
     void HILFEINDEX();
+    // The manual at the chapter of the help context (shell::manualChapter), from its start for
+    // a context without one. False when the manual is missing (which is reported).
+    bool showHelp(std::string_view helpContext) override;
     void HILFEUEBER();
     void HILFEUPDATE();
     void DATEISCHNELLSUCHE();

@@ -338,7 +338,12 @@ void WINSHELL::FENSTERUNTEREINANDER() {
 }
 
 void WINSHELL::HILFEINDEX() {
-    fw::showHelpFile(this, os::joinPath(PROGRAMMPFAD, shell::kManualFile), "Tarvik - Handbuch");
+    showHelp({});
+}
+
+bool WINSHELL::showHelp(std::string_view helpContext) {
+    return fw::showHelpFile(this, os::joinPath(PROGRAMMPFAD, shell::kManualFile),
+                            "Tarvik - Handbuch", shell::manualChapter(helpContext)) != nullptr;
 }
 
 void WINSHELL::HILFEUPDATE() {

@@ -2,9 +2,12 @@
 #include "platform/gui/menu.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPointer>
 
+#include <algorithm>
+#include <iterator>
 #include <stdexcept>
 
 #include "platform/gui/accelerator.h"
@@ -16,12 +19,50 @@
 
 namespace gui {
 
+namespace detail {
+
+// The property by which the actions of the menu's Qt menus name their item.
+constexpr char kMenuItemProperty[] = "tarvik.menuItem";
+
+int itemOfAction(const QAction* action) {
+    const QVariant v = action != nullptr ? action->property(kMenuItemProperty) : QVariant();
+    return v.isValid() ? v.toInt() : 0;
+}
+
+// F1 in an open pop-up of the menu: the pop-ups close and the menu is asked for the help of the
+// highlighted item, or of the pop-up itself when nothing in it is highlighted.
+class MenuHelpKeys : public QObject {
+public:
+    explicit MenuHelpKeys(Menu& menu) : menu_(menu) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        auto* popup = qobject_cast<QMenu*>(watched);
+        if (key->key() != Qt::Key_F1 || key->modifiers() != Qt::NoModifier || popup == nullptr ||
+            !menu_.hasHelpHandler())
+            return false;
+        int id = itemOfAction(popup->activeAction());
+        if (id == 0) id = itemOfAction(popup->menuAction());
+        for (QWidget* w = popup; auto* open = qobject_cast<QMenu*>(w); w = open->parentWidget())
+            open->hide();
+        if (id != 0) rt::runFromLoop([&] { menu_.requestHelp(id); });
+        return true;
+    }
+
+private:
+    Menu& menu_;
+};
+
+}  // namespace detail
+
 struct Menu::Item {
     int level = 1;
     int id = 0;
     std::string text;
     std::string command;
     std::string description;
+    std::string helpContext;
     bool separator = false;
     bool popup = false;
     bool enabled = true;
@@ -30,10 +71,13 @@ struct Menu::Item {
 };
 
 struct Menu::Parts {
+    explicit Parts(Menu& menu) : helpKeys(menu) {}
+    // Declared first, so that it outlives the Qt menus it listens to.
+    detail::MenuHelpKeys helpKeys;
     std::vector<std::unique_ptr<QMenu>> bar;
 };
 
-Menu::Menu(std::span<const MenuRow> rows) : parts_(std::make_unique<Parts>()) {
+Menu::Menu(std::span<const MenuRow> rows) : parts_(std::make_unique<Parts>(*this)) {
     std::vector<QMenu*> open;  // open[level] = the pop-up that takes rows of level + 1
     int previous = -1;
     for (std::size_t k = 0; k < rows.size(); ++k) {
@@ -51,6 +95,7 @@ Menu::Menu(std::span<const MenuRow> rows) : parts_(std::make_unique<Parts>()) {
         item.text = r.text != nullptr ? r.text : "";
         item.command = r.command != nullptr ? r.command : "";
         item.description = r.description != nullptr ? r.description : "";
+        item.helpContext = r.helpContext != nullptr ? r.helpContext : "";
         item.separator = r.text == nullptr && r.level > 0;
         item.popup = r.level == 0 || (k + 1 < rows.size() && rows[k + 1].level > r.level);
         item.enabled = (r.flags & menuflag::Disabled) == 0;
@@ -72,6 +117,7 @@ Menu::Menu(std::span<const MenuRow> rows) : parts_(std::make_unique<Parts>()) {
             } else {
                 m = open.back()->addMenu(detail::qs(item.text));
             }
+            m->installEventFilter(&parts_->helpKeys);
             open.push_back(m);
             action = m->menuAction();
         } else if (item.separator) {
@@ -84,6 +130,7 @@ Menu::Menu(std::span<const MenuRow> rows) : parts_(std::make_unique<Parts>()) {
             });
         }
         action->setStatusTip(detail::qs(item.description));
+        action->setProperty(detail::kMenuItemProperty, item.id);
         action->setEnabled(item.enabled);
         if (item.checked) {
             action->setCheckable(true);
@@ -138,6 +185,34 @@ std::string Menu::commandName(int id) const {
 std::string Menu::description(int id) const {
     const Item* i = find(id);
     return i != nullptr ? i->description : std::string();
+}
+
+std::string Menu::helpContext(int id) const {
+    const Item* i = find(id);
+    return i != nullptr ? i->helpContext : std::string();
+}
+
+bool Menu::requestHelp(int id) {
+    const auto at = std::find_if(items_.begin(), items_.end(),
+                                 [id](const Item& i) { return i.id == id && !i.separator; });
+    if (id == 0 || at == items_.end() || !helpHandler_) return false;
+    // The item's own context, else that of the pop-ups that hold it, nearest first: a pop-up
+    // is the nearest row above with a lower level.
+    std::string context;
+    int level = at->level + 1;
+    for (auto it = std::make_reverse_iterator(at + 1); it != items_.rend(); ++it) {
+        if (it->level >= level || it->separator) continue;
+        level = it->level;
+        if (!rt::alltrim(it->helpContext).empty()) {
+            context = it->helpContext;
+            break;
+        }
+        if (level == 0) break;
+    }
+    // Copied: the handler may change the menu.
+    const HelpHandler handler = helpHandler_;
+    handler(id, context);
+    return true;
 }
 
 int Menu::itemId(std::string_view command) const {
@@ -220,6 +295,7 @@ void Menu::showPopup(Window& target, Point screenPosition, int position, bool as
     // A menu of its own for this showing, so that its items know where they go.
     auto* popup = new QMenu;
     popup->setAttribute(Qt::WA_DeleteOnClose);
+    popup->installEventFilter(&parts_->helpKeys);
     std::vector<QMenu*> open{popup};
     int base = 0;  // level of the rows that go straight into `popup`
     bool inside = position < 0;
@@ -230,7 +306,11 @@ void Menu::showPopup(Window& target, Point screenPosition, int position, bool as
             ++bar;
             inside = position < 0 || bar == position;
             base = position < 0 ? 0 : 1;
-            if (position >= 0) continue;
+            if (position >= 0) {
+                // F1 with nothing highlighted asks for the help of the pop-up shown.
+                if (inside) popup->menuAction()->setProperty(detail::kMenuItemProperty, i.id);
+                continue;
+            }
         }
         if (!inside) continue;
         const int depth = i.level - base;
@@ -239,10 +319,13 @@ void Menu::showPopup(Window& target, Point screenPosition, int position, bool as
         if (i.popup) {
             open.push_back(into->addMenu(detail::qs(i.text)));
             open.back()->setEnabled(i.enabled);
+            open.back()->menuAction()->setProperty(detail::kMenuItemProperty, i.id);
+            open.back()->installEventFilter(&parts_->helpKeys);
         } else if (i.separator) {
             into->addSeparator();
         } else {
             QAction* a = into->addAction(detail::qs(i.text));
+            a->setProperty(detail::kMenuItemProperty, i.id);
             a->setEnabled(i.enabled);
             a->setStatusTip(detail::qs(i.description));
             if (i.checked) {

@@ -18,7 +18,11 @@
 //                                                                         deeper
 // "&" marks the access key; the text after "\t" is shown as the item's key text. A row of
 // level 0 or a row followed by deeper rows is a pop-up (its command is its label, "FILE").
+//
+// Help: in a menu with a help handler, F1 pressed while an item (or a pop-up) is highlighted in
+// the open menu closes the menu and asks the handler for the help of that item (requestHelp).
 
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -47,6 +51,7 @@ struct MenuRow {
     const char* command = nullptr;      // method name; a pop-up's label
     const char* description = nullptr;  // status-bar text while the item is highlighted
     unsigned flags = 0;                 // menuflag::...
+    const char* helpContext = nullptr;  // the help topic F1 asks for while it is highlighted
 };
 
 class Menu {
@@ -67,6 +72,8 @@ public:
     // The command name of the item ("" for none or an unknown id).
     std::string commandName(int id) const;
     std::string description(int id) const;
+    // The item's own help context ("" for none or an unknown id).
+    std::string helpContext(int id) const;
     // The id of the first item with that command name (any case), 0 for none.
     int itemId(std::string_view command) const;
     void enableItem(int id) { setItemEnabled(id, true); }
@@ -98,6 +105,14 @@ public:
     // Chooses an item as the user does from the menu bar. False for an unknown, disabled or
     // separator id and for a menu that belongs to no window.
     bool choose(int id);
+    // What F1 on a highlighted item does: hands the handler the item's id and its help context,
+    // else that of the nearest pop-up above it that has one, else "" (a context of blanks
+    // counts as none). False for an unknown id or a menu without a handler.
+    using HelpHandler = std::function<void(int itemId, const std::string& helpContext)>;
+    void setHelpHandler(HelpHandler handler) { helpHandler_ = std::move(handler); }
+    bool hasHelpHandler() const { return static_cast<bool>(helpHandler_); }
+    bool requestHelp(int id);
+
     // Shows pop-up `position` (the whole menu for -1) at a screen position and returns at once.
     // asMenuCommand: the chosen item goes to target's MENUCOMMAND; otherwise it runs as if
     // chosen from the menu bar of target.
@@ -122,6 +137,7 @@ private:
     std::unique_ptr<Parts> parts_;
     std::unique_ptr<Accelerator> accelerator_;
     std::unique_ptr<ToolBar> toolBar_;
+    HelpHandler helpHandler_;
     Window* window_ = nullptr;
     int windowListPopup_ = -1;
 };

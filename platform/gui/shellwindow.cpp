@@ -108,6 +108,31 @@ void ShellWindow::tileChildren() {
     if (QMdiArea* area = mdiArea()) area->tileSubWindows();
 }
 
+void ShellWindow::stackChildren() {
+    QMdiArea* area = mdiArea();
+    if (area == nullptr) return;
+    // Topmost first, so the window in front gets the top row; minimized windows keep their
+    // place.
+    std::vector<QMdiSubWindow*> rows;
+    const QList<QMdiSubWindow*> stacking = area->subWindowList(QMdiArea::StackingOrder);
+    for (auto it = stacking.rbegin(); it != stacking.rend(); ++it)
+        if ((*it)->isVisible() && !(*it)->isMinimized()) rows.push_back(*it);
+    if (rows.empty()) return;
+    const QRect space = area->viewport()->rect();
+    const int count = int(rows.size());
+    for (int i = 0; i < count; ++i) {
+        QMdiSubWindow* sub = rows[std::size_t(i)];
+        if (sub->isMaximized()) sub->showNormal();
+        // The rows share the height; the rounding goes to the lower ones.
+        const int top = space.top() + space.height() * i / count;
+        const int bottom = space.top() + space.height() * (i + 1) / count;
+        sub->setGeometry(space.left(), top, space.width(), bottom - top);
+        // A window of fixed size keeps it; at least it stays inside the area.
+        if (sub->geometry().bottom() > space.bottom())
+            sub->move(space.left(), std::max(space.top(), space.bottom() + 1 - sub->height()));
+    }
+}
+
 void ShellWindow::childActivated(Window* child) {
     const std::vector<Window*> children = mdiChildren();
     const bool lastAlive =

@@ -38,6 +38,10 @@ public:
     Window* activeChild() const;
     void cascadeChildren();
     void tileChildren();
+    // Arranges the document windows one below the other, each the full width of the MDI area
+    // and an equal share of its height, the active one at the top. Minimized windows stay; a
+    // window of fixed size keeps its size inside the area.
+    void stackChildren();
     // Shows in the menu bar and toolbar the menu of the active child, else the shell's own.
     // Called by the layer when a child is activated or a menu is set.
     void refreshMenu();

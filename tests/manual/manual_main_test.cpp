@@ -5,6 +5,13 @@
 // screenshots; after a change to a window run `tools/manual-pictures` from the checkout
 // (it runs the window tests, which write build/screenshots/, and scales the pictures down).
 
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -14,6 +21,8 @@
 #include "framework/helpwindow.h"
 #include "framework/mendata.h"
 #include "main/documents/childmenu.h"
+#include "main/documents/documentclasses.h"
+#include "main/documents/rtfeditor.h"
 #include "main/shell/dtastart.h"
 #include "main/shell/helpfiles.h"
 #include "main/shell/programvariables.h"
@@ -92,6 +101,53 @@ TEST_F(MainManualTest, F1HelpMenuAndTileOpenTheManualWithItsPictures) {
     start->PSHUPDATE();
     ASSERT_EQ(helpWindows().size(), 2u);
     EXPECT_EQ(helpWindows()[1]->caption(), "Tarvik - Neuerungen");
+}
+
+// F1 on the word processor's menu shows the manual at the chapter on that menu: on an item
+// with a help context of its own (Drucken), on one that takes its pop-up's (Neu), on one with
+// none (Fett), and in an open pop-up with nothing highlighted.
+TEST_F(MainManualTest, F1InTheWordProcessorsMenuShowsTheChapterOnIt) {
+    documents::registerDocumentClasses();
+    main_->DATEITEXTVERARBEITUNG();
+    processEvents();
+    auto* editor = dynamic_cast<documents::RTFEDITOR*>(main_->activeChild());
+    ASSERT_NE(editor, nullptr);
+    const manualcheck::Chapter* chapter =
+        manualcheck::chapterAnchored(chapters_, "menue-textverarbeitung");
+    ASSERT_NE(chapter, nullptr);
+    auto* frame = static_cast<QMainWindow*>(main_->frameWidget());
+
+    struct Press {
+        int popup;
+        const char* item;  // nullptr: nothing highlighted
+    };
+    for (const Press& press :
+         {Press{0, "&Drucken..."}, Press{0, "&Neu"}, Press{3, "&Fett"}, Press{1, nullptr}}) {
+        SCOPED_TRACE(press.item != nullptr ? press.item : "(pop-up)");
+        // An open help window shows the manual's start meanwhile.
+        for (fw::HelpWindow* help : helpWindows()) {
+            help->showChapter("inhalt");
+            EXPECT_NE(help->textAtTop(), chapter->heading);
+        }
+        // The pop-up opened from the main window's menu bar, the item highlighted.
+        QMenu* popup = editor->menu()->popupMenus().at(std::size_t(press.popup));
+        frame->menuBar()->setActiveAction(popup->menuAction());
+        processEvents();
+        ASSERT_TRUE(popup->isVisible());
+        QAction* item = nullptr;
+        for (QAction* a : popup->actions())
+            if (press.item != nullptr && a->text() == QString::fromUtf8(press.item)) item = a;
+        ASSERT_EQ(item != nullptr, press.item != nullptr);
+        popup->setActiveAction(item);
+        QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+        QApplication::sendEvent(popup, &f1);
+        processEvents();
+
+        EXPECT_FALSE(popup->isVisible());
+        ASSERT_EQ(helpWindows().size(), 1u);
+        EXPECT_EQ(helpWindows()[0]->caption(), "Tarvik - Handbuch");
+        EXPECT_EQ(helpWindows()[0]->textAtTop(), chapter->heading);
+    }
 }
 
 // Every link of the manual leads to one of its anchors.

@@ -2,6 +2,7 @@
 // real tables, driven through the modal script.
 
 #include <QAbstractItemModel>
+#include <QApplication>
 
 #include <gtest/gtest.h>
 
@@ -14,9 +15,12 @@
 #include "commission/shell/usersforms.h"
 #include "commission/shell/usersrules.h"
 #include "commission/shell/dtastammanwender.h"
+#include "framework/commission/fwctlstartup.h"
+#include "framework/commission/fwwincontrols.h"
 #include "framework/editclasses.h"
 #include "framework/globalstore.h"
 #include "framework/serviceregistry.h"
+#include "framework/slestandard.h"
 #include "logintest.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/grid/browser.h"
@@ -210,6 +214,37 @@ TEST_F(Users, ANewUserCancelledLeavesNothingBehind) {
     window.PSHANWENDERNEU();
     EXPECT_EQ(liveRows(users()), 1);
     EXPECT_TRUE(rightsOwners().empty());
+}
+
+// The salutation box is the program's combo box: the font of the edits beside it and, like
+// them, the focus background while the cursor is in it.
+TEST_F(Users, TheSalutationBoxLooksLikeTheEditsBesideIt) {
+    const fw::EditLook before = fw::editLook();
+    fwc::__START();
+    prov::ISTADMINISTRATOR = true;
+    prov::DTASTAMMANWENDER window(nullptr, data());
+    gui::test::ModalScript script;
+    script.expectDialog("DLGSTAMMANWENDER", [](gui::DialogWindow& d) {
+        auto* salutation = d.control<fwc::CMBSTANDARD>("CMBANREDE");
+        ASSERT_NE(salutation, nullptr);
+        EXPECT_TRUE(salutation->isEditable());
+        gui::Control& name = *d.control("SLEVNAME");
+        EXPECT_EQ(salutation->font(), name.font());
+        EXPECT_EQ(salutation->font().pointSize, 9);
+        QApplication::setActiveWindow(d.frameWidget()->window());
+        name.setFocus();
+        QApplication::processEvents();
+        const std::optional<gui::Color> focused = name.background();
+        ASSERT_TRUE(focused.has_value());
+        salutation->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(salutation->background(), focused);
+        EXPECT_NE(name.background(), focused);
+        press(d, "PSHABBRECHEN");
+    });
+    window.PSHANWENDERNEU();
+    EXPECT_EQ(script.pending(), 0u);
+    fw::setEditLook(before);
 }
 
 TEST_F(Users, ANewUserIsSavedWithRightsTickedInTheGrid) {

@@ -3,6 +3,10 @@
 
 #include "commission/shell/winshell.h"
 
+#include <QApplication>
+#include <QMdiArea>
+
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -235,6 +239,52 @@ TEST_F(MainWindowTest, LoginSwitchesToTheFullMenuAndClosingLogsOff) {
 
     main.close();
     EXPECT_FALSE(shelltest::fieldOf(dataPath("ProvUser.dbf"), "ANGEMELDET").asLogic());
+}
+
+// "Fenster › Untereinander" stacks the open windows: each data window the full width of the
+// main window's window area and a third of its height, one below the other, the window in front
+// at the top; the start page, which keeps its size, stays inside the area.
+TEST_F(MainWindowTest, UntereinanderStacksTheWindowsInFullWidth) {
+    const std::string data = dataPath("");
+    adminWithPassword(data, "Start-1");
+    fw::registerDialog("DLGPASSWORT", [data](gui::Window*, const fw::Arguments&) {
+        prov::ANMELDEN(data, "Admin", "Start-1");
+        return 1;
+    });
+    prov::WINSHELL& main = open();
+    main.setSize({1000, 760});
+    main.runCommand("SYSTEMANMELDEN");
+    ASSERT_TRUE(main.loggedIn());
+    for (int i = 0; i < 2; ++i) {
+        auto* window = new fwc::DTAWINDOW(&main);
+        window->deleteWhenDestroyed();
+        window->setSize({300, 200});
+        window->show();
+    }
+    QApplication::processEvents();
+    ASSERT_EQ(main.mdiChildren().size(), 3u);  // the start page and the two
+    gui::Window* front = main.activeChild();
+    ASSERT_NE(front, nullptr);
+    ASSERT_NE(front, main.FINDCHILDCLASS("DTASTART"));
+
+    ASSERT_TRUE(main.menu()->choose(prov::mendata::FENSTERUNTEREINANDER));
+    QApplication::processEvents();
+    const QRect space = main.mdiArea()->viewport()->rect();
+    std::vector<int> tops;
+    for (gui::Window* child : main.mdiChildren()) {
+        const QRect frame = child->frameWidget()->geometry();
+        SCOPED_TRACE(child->className());
+        EXPECT_EQ(frame.left(), space.left());
+        EXPECT_TRUE(space.contains(frame)) << frame.top() << " " << frame.height();
+        if (child == main.FINDCHILDCLASS("DTASTART")) continue;
+        EXPECT_EQ(frame.width(), space.width());
+        EXPECT_NEAR(frame.height(), space.height() / 3, 1);
+        tops.push_back(frame.top());
+    }
+    EXPECT_EQ(front->frameWidget()->geometry().top(), space.top());
+    // The two data windows lie one below the other, without a gap.
+    ASSERT_EQ(tops.size(), 2u);
+    EXPECT_NEAR(std::abs(tops[0] - tops[1]), space.height() / 3, 1);
 }
 
 // After the logoff another workstation logs the same user in; a further logoff of this window

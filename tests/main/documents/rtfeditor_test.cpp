@@ -125,7 +125,10 @@ TEST_F(EditorTest, FilledLetterEditedSavedFiledReopenedAndPrinted) {
     EXPECT_EQ(e.CDOKNAME(), "200001HM2026_0001");
     EXPECT_EQ(e.CDOKFOLDER(), "Texte/Kunden/");
     EXPECT_FALSE(e.LCHANGED());
+    // Nothing to save yet, under this name or another.
     EXPECT_FALSE(e.menu()->isItemEnabled(cmd::Speichern));
+    EXPECT_FALSE(e.menu()->isItemEnabled(cmd::SpeichernAls));
+    EXPECT_FALSE(e.menu()->choose(cmd::SpeichernAls));
     const std::string shown = e.ORICHEDIT()->document()->toPlainText().toStdString();
     EXPECT_NE(shown.find("Herrn\nHans Müller\nHauptstr. 5\n53111 Bonn"), std::string::npos)
         << shown;
@@ -142,6 +145,7 @@ TEST_F(EditorTest, FilledLetterEditedSavedFiledReopenedAndPrinted) {
     type(e, "\nPS: Bitte Unterlagen beilegen.");
     EXPECT_TRUE(e.LCHANGED());
     EXPECT_TRUE(e.menu()->isItemEnabled(cmd::Speichern));
+    EXPECT_TRUE(e.menu()->isItemEnabled(cmd::SpeichernAls));
 
     // The format bar shows the selection's format.
     select(e, "Hans Müller");
@@ -274,10 +278,17 @@ TEST_F(EditorTest, SavingAFiledDocumentUpdatesItsRegisterDateWithoutADialog) {
     EXPECT_EQ(e.CFILENAME(), path);
     type(e, " und mehr");
     gui::test::ModalScript script;  // no dialog
-    EXPECT_TRUE(e.SAVE());
+    EXPECT_TRUE(e.menu()->isItemEnabled(cmd::SpeichernAls));
+    EXPECT_TRUE(e.menu()->choose(cmd::Speichern));
     EXPECT_FALSE(e.LCHANGED());
     EXPECT_FALSE(e.menu()->isItemEnabled(cmd::Speichern));
+    EXPECT_FALSE(e.menu()->isItemEnabled(cmd::SpeichernAls));
+    EXPECT_FALSE(e.menu()->toolBar()->isItemEnabled(cmd::Speichern));
     EXPECT_EQ(doctest::plainText(readText(path)), "Brief und mehr");
+    // The next change offers both again.
+    type(e, ".");
+    EXPECT_TRUE(e.menu()->isItemEnabled(cmd::Speichern));
+    EXPECT_TRUE(e.menu()->isItemEnabled(cmd::SpeichernAls));
     dbf::DbServer db;
     ASSERT_TRUE(db.open(file("DokVW.dbf")));
     EXPECT_EQ(db.fieldGet("DATUM").asDate(), rt::makeDate(2026, 3, 17));
@@ -288,6 +299,8 @@ TEST_F(EditorTest, ReadOnlyDocumentIsNeverWrittenOver) {
     writeText(path, "{\\rtf1 Vorlage}");
     RTFEDITOR& e = open(path, true);
     EXPECT_TRUE(e.ORICHEDIT()->isReadOnly());
+    // It cannot change, so a copy under another name is offered from the start.
+    EXPECT_TRUE(e.menu()->isItemEnabled(cmd::SpeichernAls));
     gui::test::ModalScript script;
     script.expectSaveFile(std::nullopt);
     EXPECT_FALSE(e.SAVE());

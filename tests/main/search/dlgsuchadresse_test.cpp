@@ -145,7 +145,8 @@ TEST_F(CustomerSearch, SeveralHitsAreListedAndTheChosenRowTaken) {
         grid::Browser& grid = *d.BBADRESSEN();
         ASSERT_EQ(grid.rowCount(), 3);
         EXPECT_EQ(grid.ColumnOpenList().size(), 8u);
-        EXPECT_FALSE(d.control("PSHUEBERNEHMEN")->isEnabled());
+        // The first row is marked, so it can be taken at once.
+        EXPECT_TRUE(d.control("PSHUEBERNEHMEN")->isEnabled());
 
         // A click on the e-mail caption orders by e-mail address: Berit's capital B first.
         grid::BrowserEvent email{&grid, 0, 8};
@@ -164,6 +165,37 @@ TEST_F(CustomerSearch, SeveralHitsAreListedAndTheChosenRowTaken) {
         EXPECT_EQ(d.handedOver(), people_.annegret);
     });
     expectShown(people_.annegret);
+}
+
+// The list opens with its first row marked: "Übernehmen" takes that row without a click, and
+// after a search without hits it still takes the row of the list shown.
+TEST_F(CustomerSearch, TheMarkedFirstRowIsTakenWithoutAClick) {
+    open();
+    gui::test::ModalScript script;
+    std::uint32_t first = 0;
+    search(
+        script,
+        [&](DLGSUCHADRESSE& d) {
+            type(d, "SLEORT", "zwergental");
+            click(d, "PSHSUCHEN");
+            grid::Browser& grid = *d.BBADRESSEN();
+            ASSERT_EQ(grid.rowCount(), 2);
+            const QModelIndex current = grid.view()->currentIndex();
+            EXPECT_EQ(current.row(), 0);
+            EXPECT_TRUE(grid.view()->selectionModel()->isRowSelected(0, {}));
+            EXPECT_TRUE(d.control("PSHUEBERNEHMEN")->isEnabled());
+            first = rt::trim(grid.cellText(1, 1)) == "300001" ? people_.annegret : people_.berit;
+            // A search that finds nothing leaves the list and the button as they are.
+            d.control("SLEORT")->setText("");
+            type(d, "SLENACHNAME", "Niemand");
+            click(d, "PSHSUCHEN");
+            EXPECT_TRUE(d.control("PSHUEBERNEHMEN")->isEnabled());
+            click(d, "PSHUEBERNEHMEN");
+            EXPECT_TRUE(d.isEnded());
+        },
+        "Der von Ihnen gesuchte Nachname «Niemand» wurde nicht gefunden!");
+    ASSERT_NE(first, 0u);
+    expectShown(first);
 }
 
 TEST_F(CustomerSearch, NoCriterionAndNoHitAreTold) {

@@ -113,6 +113,12 @@ TEST(BirthdayFilter, NamesTheSpanAndReachesIntoTheNextMonth) {
         {"25", "5", "3", "Geburtstage vom 25.3. bis 5.4.",
          "(month(GebDat) = 3 .and. day(GebDat) >= 25) .or. (month(GebDat) = 4 .and. "
          "day(GebDat) <= 5)"},
+        // The birthday of a leap year is a day of February.
+        {"20", "29", "2", "Geburtstage vom 20.2. bis 29.2.",
+         "day(GebDat) >= 20 .and. day(GebDat) <= 29 .and. month(GebDat) = 2"},
+        {"31", "29", "1", "Geburtstage vom 31.1. bis 29.2.",
+         "(month(GebDat) = 1 .and. day(GebDat) >= 31) .or. (month(GebDat) = 2 .and. "
+         "day(GebDat) <= 29)"},
     };
     for (const BirthdayCase& c : cases) {
         const search::BirthdayFilter f = search::birthdayFilter(c.from, c.to, c.month);
@@ -133,6 +139,22 @@ TEST(BirthdayFilter, NamesTheSpanAndReachesIntoTheNextMonth) {
         const search::BirthdayFilter f = search::birthdayFilter(from, to, month);
         EXPECT_EQ(f.expression, "") << from << " " << to << " " << month;
         EXPECT_NE(f.error, "");
+    }
+    // Spans that begin or end on a day their month does not have: refused, the day named.
+    struct Impossible {
+        const char* from;
+        const char* to;
+        const char* month;
+        const char* day;
+    };
+    for (const Impossible& c : {Impossible{"30", "31", "2", "Den 30.2. gibt es nicht !"},
+                                Impossible{"1", "31", "4", "Den 31.4. gibt es nicht !"},
+                                Impossible{"31", "5", "6", "Den 31.6. gibt es nicht !"},
+                                Impossible{"31", "30", "1", "Den 30.2. gibt es nicht !"}}) {
+        const search::BirthdayFilter f = search::birthdayFilter(c.from, c.to, c.month);
+        SCOPED_TRACE(std::string(c.from) + " " + c.to + " " + c.month);
+        EXPECT_EQ(f.expression, "");
+        EXPECT_EQ(f.error.rfind(c.day, 0), 0u) << f.error;
     }
 }
 

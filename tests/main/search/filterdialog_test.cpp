@@ -436,16 +436,30 @@ TEST_F(FilterDialog, BirthdayFilterAcrossTheYearEnd) {
         EXPECT_EQ(rt::alltrim(g.control("SLEVON")->text()), "17");
         EXPECT_EQ(rt::alltrim(g.control("SLEBIS")->text()), "20");
         EXPECT_EQ(rt::alltrim(g.control("SLEMONAT")->text()), "3");
+        // A span of days February does not have is refused; the dialog stays open.
+        g.control("SLEVON")->setText("30");
+        g.control("SLEBIS")->setText("31");
+        g.control("SLEMONAT")->setText("2");
+        click(g, "PSHOK");
+        EXPECT_FALSE(g.isEnded());
         g.control("SLEVON")->setText("20");
         g.control("SLEBIS")->setText("10");
         g.control("SLEMONAT")->setText("12");
         click(g, "PSHOK");
         EXPECT_TRUE(g.isEnded());
     });
+    script.expectBox(gui::BoxAnswer::Ok, "Den 30.2. gibt es nicht !");
     script.expectBox(gui::BoxAnswer::Ok,
                      "Filter:  Geburtstage vom 20.12. bis 10.1.  2  Einträge vorhanden !");
     filterCommand();
     EXPECT_EQ(script.pending(), 0u);
+    // The refused span left no row behind.
+    dbf::DbServer stored;
+    ASSERT_TRUE(stored.open(file("Filter.dbf")));
+    std::vector<std::string> names;
+    for (stored.goTop(); !stored.eof(); stored.skip(1))
+        names.push_back(rt::trim(stored.fieldGet("BEZ").asString()));
+    EXPECT_EQ(names, std::vector<std::string>{"Geburtstage vom 20.12. bis 10.1."});
     EXPECT_EQ(addresses().countVisible(), 2u);
     expectFilterShown(true);
 }

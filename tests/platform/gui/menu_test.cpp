@@ -267,6 +267,44 @@ TEST_F(ShellMenuTest, PopupMenuSendsItsChoiceToMENUCOMMAND) {
     EXPECT_EQ(menuCalls, (std::vector<std::string>{"Document:MENUCOMMAND DATENSATZNEU"}));
 }
 
+// F1 on a highlighted item asks for the item's help context, else for that of the nearest
+// pop-up above it that has one; blanks count as none.
+TEST(Menu, HelpOfAnItemFallsBackToItsPopups) {
+    static constexpr gui::MenuRow rows[] = {
+        {.level = 0, .id = 1, .text = "&Datei", .command = "FILE", .helpContext = "File"},
+        {.level = 1, .id = 2, .text = "&Drucken", .command = "DRUCKEN", .helpContext = "Print"},
+        {.level = 1, .id = 3, .text = "&Neu", .command = "NEU"},
+        {.level = 1},
+        {.level = 1, .id = 4, .text = "E&xtras", .command = "EXTRAS"},
+        {.level = 2, .id = 5, .text = "&Protokoll", .command = "PROTOKOLL", .helpContext = " "},
+        {.level = 0, .id = 6, .text = "F&ormat", .command = "FORMAT"},
+        {.level = 1, .id = 7, .text = "&Fett", .command = "FETT"},
+    };
+    gui::Menu menu(rows);
+    EXPECT_FALSE(menu.requestHelp(2)) << "no handler";
+    std::vector<std::pair<int, std::string>> asked;
+    menu.setHelpHandler(
+        [&](int id, const std::string& context) { asked.emplace_back(id, context); });
+    for (int id : {2, 3, 5, 1, 7}) EXPECT_TRUE(menu.requestHelp(id));
+    EXPECT_FALSE(menu.requestHelp(99));
+    EXPECT_EQ(asked, (std::vector<std::pair<int, std::string>>{
+                         {2, "Print"}, {3, "File"}, {5, "File"}, {1, "File"}, {7, ""}}));
+    EXPECT_EQ(menu.helpContext(5), " ");
+
+    // The key itself, in an open pop-up: the highlighted item, else the pop-up; the pop-up
+    // closes.
+    asked.clear();
+    QMenu* file = menu.popupMenus()[0];
+    for (bool highlighted : {true, false}) {
+        file->popup(QPoint(20, 20));
+        QApplication::processEvents();
+        file->setActiveAction(highlighted ? file->actions()[1] : nullptr);
+        gui::testing::pressKey(file, Qt::Key_F1);
+        EXPECT_FALSE(file->isVisible());
+    }
+    EXPECT_EQ(asked, (std::vector<std::pair<int, std::string>>{{3, "File"}, {1, "File"}}));
+}
+
 TEST(StatusBar, NamedItemsAndControlText) {
     gui::ShellWindow shell;
     EXPECT_EQ(shell.statusBar(), nullptr);
