@@ -1098,7 +1098,9 @@ void TABADRESS1::PSHOK() {
     // A date that does not exist keeps the window open on that field.
     if (!readOnlyShown_ && !gui::acceptDates(*this)) return;
     if (!readOnlyShown_) {
-        writeControls();
+        // A field the table refuses (a character it cannot hold, a number too long) has been
+        // said in a box; the window stays open on it with the typed text.
+        if (!writeControls()) return;
         stampIfModified();
         server->commit();
         subAdresse2()->SPEICHERN();

@@ -10,6 +10,7 @@
 #include "main/shell/errorreport.h"
 #include "main/shell/errorruntime.h"
 #include "main/shell/logfile.h"
+#include "platform/dbf/tabletext.h"
 #include "platform/gui/modaldriver.h"
 #include "platform/os/files.h"
 #include "platform/os/paths.h"
@@ -109,6 +110,12 @@ rt::ErrorAnswer handleTarvikError(rt::ErrorObject& e) {
     if (e.canDefault && ((e.genCode == rt::kGenOpen && e.osCode == rt::kOsSharingViolation) ||
                          e.genCode == rt::kGenAppendLock)) {
         rt::setNetErr(true);
+        return rt::ErrorAnswer::byDefault();
+    }
+    // A text with a character the tables cannot hold is the user's to change, no fault of the
+    // program: one plain box names the character, nothing is logged, and the put fails.
+    if (e.subSystem == "DBFNTX" && e.subCode == dbf::kSubCodeUnstorableChar && e.canDefault) {
+        if (canAsk()) gui::infoBox(nullptr, "Hinweis", e.description);
         return rt::ErrorAnswer::byDefault();
     }
 

@@ -13,7 +13,7 @@ namespace shell {
 // "Die Datei „Vermitt.dbf“ kann nicht geöffnet werden (Zugriff verweigert). Bitte prüfen Sie
 // die Schreibrechte im Ordner der Datei." for a file error, "Die Datei „Adressen.dbf“: Kein
 // Index aktiv." for another error about a file; the error's own description for an error that
-// names no file.
+// names no file and for the table's refusal of a character it cannot hold.
 std::string userErrorText(const rt::ErrorObject& e);
 
 // The same for a file operation of the kind genCode (rt::kGenWrite ...) on path that failed

@@ -19,6 +19,10 @@ inline constexpr std::uint32_t kOffUpdateDay = 3;      // u8, 1..31
 inline constexpr std::uint32_t kOffRecordCount = 4;    // u32
 inline constexpr std::uint32_t kOffHeaderLength = 8;   // u16
 inline constexpr std::uint32_t kOffRecordLength = 10;  // u16
+// u8: the code page of the text (language driver). Reading ignores it; a table we create gets
+// the mark of code page 850, whose euro variant 858 the text is in.
+inline constexpr std::uint32_t kOffLanguageDriver = 29;
+inline constexpr std::uint8_t kLanguageDriverCp850 = 0x02;
 inline constexpr int kUpdateYearBase = 1900;
 
 // ---- Field descriptors (32 bytes each, from byte 32) ------------------------------------

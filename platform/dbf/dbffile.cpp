@@ -118,6 +118,7 @@ void DbfFile::readHeader() {
     count_ = h.count;
     headerLength_ = h.headerLength;
     recordLength_ = h.recordLength;
+    languageDriver_ = h.languageDriver;
     fields_ = std::move(h.fields);
 }
 
@@ -370,6 +371,12 @@ void DbfFile::writeHeaderDate(const HeaderDate& date) {
     detail::putHeaderDate(bytes, date);
     writeFile(L::kOffUpdateYear, bytes, sizeof bytes);
     date_ = HeaderDate{L::kUpdateYearBase + bytes[0], bytes[1], bytes[2]};
+}
+
+void DbfFile::writeLanguageDriver(std::uint8_t mark) {
+    requireWritable("write header");
+    writeFile(L::kOffLanguageDriver, &mark, 1);
+    languageDriver_ = mark;
 }
 
 void DbfFile::setToday(std::function<HeaderDate()> today) {

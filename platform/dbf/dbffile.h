@@ -104,6 +104,10 @@ public:
     HeaderDate lastUpdate() const { return date_; }
     std::uint16_t headerLength() const { return headerLength_; }
     std::uint16_t recordLength() const { return recordLength_; }
+    // The code-page mark of the header (byte 29), as read; the engine reads text as code page
+    // 858 whatever it says. A copy of the table writes the mark of its source into the new file.
+    std::uint8_t languageDriver() const { return languageDriver_; }
+    void writeLanguageDriver(std::uint8_t mark);
     const std::vector<Field>& fields() const { return fields_; }
     // Index of the field with this name ignoring case, or -1.
     int fieldIndex(std::string_view name) const;
@@ -231,6 +235,7 @@ private:
     std::uint32_t count_ = 0;
     std::uint16_t headerLength_ = 0;
     std::uint16_t recordLength_ = 0;
+    std::uint8_t languageDriver_ = 0;
     std::vector<Field> fields_;
 
     bool buffered(std::uint32_t recno) const { return !pending_.empty() && recno >= pendingFirst_; }

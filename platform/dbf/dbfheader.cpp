@@ -78,6 +78,7 @@ DbfHeader parseHeader(const std::string& path, const std::vector<std::uint8_t>& 
     const std::uint8_t* p = header.data();
     DbfHeader h;
     h.signature = p[L::kOffSignature];
+    h.languageDriver = p[L::kOffLanguageDriver];
     h.date = HeaderDate{L::kUpdateYearBase + p[L::kOffUpdateYear], p[L::kOffUpdateMonth],
                         p[L::kOffUpdateDay]};
     h.count = getU32(p + L::kOffRecordCount);
@@ -261,6 +262,7 @@ std::vector<std::uint8_t> buildHeader(const std::vector<FieldSpec>& specs, const
         throw std::invalid_argument("record of " + num(recordLength) + " bytes is too long");
     }
     out[L::kOffSignature] = memo ? L::kSignatureWithMemo : L::kSignaturePlain;
+    out[L::kOffLanguageDriver] = L::kLanguageDriverCp850;
     putHeaderDate(out.data() + L::kOffUpdateYear, date);
     putU32(out.data() + L::kOffRecordCount, 0);
     putU16(out.data() + L::kOffHeaderLength, static_cast<std::uint16_t>(headerLength));

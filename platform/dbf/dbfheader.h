@@ -16,6 +16,7 @@ struct DbfHeader {
     std::uint32_t count = 0;
     std::uint16_t headerLength = 0;
     std::uint16_t recordLength = 0;
+    std::uint8_t languageDriver = 0;
     std::vector<Field> fields;
 };
 

@@ -14,6 +14,7 @@
 #include "platform/dbf/formaterror.h"
 #include "platform/dbf/serverorder.h"
 #include "platform/dbf/tablefiles.h"
+#include "platform/dbf/tabletext.h"
 #include "platform/runtime/codepage.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/strings.h"
@@ -42,6 +43,22 @@ std::string withExtension(const std::string& path, const char* ext) {
 
 std::string memoPathOf(const std::string& tablePath) {
     return detail::companionPath(tablePath, ".dbt");
+}
+
+// False, after telling the handler in German, when the first `limit` characters of a text for
+// the field hold a character the table cannot hold: such a text is not written at all, rather
+// than with a '?' in place of the character.
+bool storableInTable(const std::string& path, const Field& field, const rt::Value& value,
+                     std::size_t limit) {
+    const char32_t c = firstUnstorableChar(value.asString(), limit);
+    if (c == 0) return true;
+    rt::ErrorObject e =
+        detail::tableError(rt::kGenDataType, "fieldPut", path, unstorableCharText(c, path));
+    e.subCode = kSubCodeUnstorableChar;
+    e.subCodeText = "field " + field.name + ": a character outside code page 858";
+    e.args.push_back(value);
+    detail::raiseTableError(e);
+    return false;
 }
 
 class DepthGuard {
@@ -398,10 +415,15 @@ bool DbServer::fieldPut(int pos, const rt::Value& value) {
             detail::raiseTableError(e);
             return false;
         }
+        if (!storableInTable(dbf_->path(), *f, value, std::string_view::npos)) return false;
         memos_[static_cast<std::size_t>(pos - 1)] =
             rt::fromUtf8(value.asString(), rt::CodePage::Oem850);
         memosPending_ = true;
     } else {
+        // Only what the field keeps counts: the rest of a longer text is cut off unwritten.
+        if (f->type == L::kTypeCharacter && value.isString() &&
+            !storableInTable(dbf_->path(), *f, value, f->length))
+            return false;
         detail::PutResult result = detail::encodeField(*f, value, buffer_.data() + f->offset);
         if (result != detail::PutResult::Ok) {
             const bool width = result == detail::PutResult::TooWide;

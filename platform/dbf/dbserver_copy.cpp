@@ -97,7 +97,7 @@ bool DbServer::appendFrom(DbServer& source, const std::vector<std::string>& fiel
             const Field& from = source.dbf_->fields()[static_cast<std::size_t>(tr.source - 1)];
             std::uint8_t* out = buffer_.data() + to.offset;
             const std::uint8_t* in = source.buffer_.data() + from.offset;
-            std::string text;  // code page 850, for the conversions by text
+            std::string text;  // code page 858, for the conversions by text
             bool byText = false;
             if (from.type == to.type && from.type != L::kTypeNumeric && from.type != L::kTypeMemo) {
                 detail::putPadded(rawText(in, from.length), out, to.length);
@@ -234,6 +234,14 @@ bool DbServer::copyTo(const std::string& targetPath, const std::vector<std::stri
     if (!create(targetPath, specs, fs_)) return false;
     DbServer target(fs_);
     if (!target.open(targetPath, false, false)) return false;
+    // The copy is marked with the code page its source claims, as a pack or zap keeps it.
+    const std::uint8_t mark = dbf_->languageDriver();
+    if (target.dbf_->languageDriver() != mark &&
+        !detail::guarded(rt::kGenWrite, "copyTo", target.path(),
+                         [&] { target.dbf_->writeLanguageDriver(mark); })) {
+        target.close();
+        return false;
+    }
     target.setWorkingHook(workingHook_);
     bool ok = target.appendFrom(*this, names);
     return target.close() && ok;

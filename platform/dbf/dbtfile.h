@@ -2,7 +2,7 @@
 // One open DBT memo file in the dBASE III layout (FORMAT.md): 512-byte blocks, block 0 holding
 // the number of the next free block; a memo starts at the beginning of a block and ends with
 // 0x1A 0x1A. The table's memo field holds the number of the memo's first block, or blanks for
-// no memo (block number 0 here). Texts are raw bytes (code page 850), as stored.
+// no memo (block number 0 here). Texts are raw bytes (code page 858), as stored.
 //
 // Allocation. A new memo goes to the first block after the end of the file, found under the
 // memo file's append lock. The next-free number in the header is written past the memo for other

@@ -1,4 +1,4 @@
-// Field values to and from a record's bytes: C, N, D, L and memo block numbers, code page 850.
+// Field values to and from a record's bytes: C, N, D, L and memo block numbers, code page 858.
 #include "platform/dbf/fieldcodec.h"
 
 #include "platform/dbf/dbf_layout.h"

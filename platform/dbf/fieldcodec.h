@@ -1,6 +1,6 @@
 #pragma once
 // Field values to and from the bytes of a record (FORMAT.md, field types). Text fields hold
-// code page 850 in the table and UTF-8 everywhere else; the conversion happens here and in the
+// code page 858 in the table and UTF-8 everywhere else; the conversion happens here and in the
 // memo access of the server, nowhere else.
 
 #include "platform/dbf/dbffile.h"
@@ -24,7 +24,7 @@ void putMemoBlock(std::uint32_t block, std::uint8_t* bytes, std::size_t length);
 
 enum class PutResult { Ok, WrongType, TooWide };
 
-// Stores the value into the field's bytes: C from a text (converted to code page 850, cut to
+// Stores the value into the field's bytes: C from a text (converted to code page 858, cut to
 // the field length, padded with blanks), N from a number (written with the field's width and
 // decimals; a number that does not fit gives TooWide), D from a date, L from a logical.
 // WrongType for any other value. The bytes are left unchanged unless the result is Ok.

@@ -309,7 +309,7 @@ void KeyBuilder::numericFromText(const std::uint8_t* text, char* out) const {
 namespace {
 
 // Upper() of a key: a to z become A to Z, every other byte (digits, blanks, the letters of code
-// page 850 above 127) stays. Eight bytes at a time: a byte is a small letter when its low seven
+// page 858 above 127) stays. Eight bytes at a time: a byte is a small letter when its low seven
 // bits lie in a..z and its high bit is clear; adding constants to the seven bits never carries
 // into the next byte.
 void upperAscii(const std::uint8_t* from, char* to, std::size_t length) {

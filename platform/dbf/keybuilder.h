@@ -8,7 +8,7 @@
 // DTOS (SUBSTR(DTOS(GEBDAT), -4)), a D field alone, a plain N field (the numeric key encoding
 // taken from the field's text) and VAL of a C field. Every other expression is evaluated by the
 // runtime's evaluator over the record's values, and its result turned into key bytes: text in
-// code page 850 padded or cut to the key size, numbers in the numeric key encoding, dates as
+// code page 858 padded or cut to the key size, numbers in the numeric key encoding, dates as
 // yyyymmdd, logicals as T or F.
 
 #include "platform/dbf/dbffile.h"
@@ -53,11 +53,11 @@ public:
     // For keys that a function computes instead of the text: the key's type and size, taken
     // from the function's values. build() must not be called then; keyOfResult() converts.
     void setResultType(char type, int size, int decimals);
-    // The key of an expression's (or key function's) result: text in code page 850 padded or
+    // The key of an expression's (or key function's) result: text in code page 858 padded or
     // cut to the key size, numbers in the numeric encoding, dates yyyymmdd, logicals T or F.
     void keyOfResult(const rt::Value& value, std::string& out) const;
 
-    // The key bytes a value stands for in a seek: a text as its code page 850 bytes (not
+    // The key bytes a value stands for in a seek: a text as its code page 858 bytes (not
     // padded: a shorter text is a partial key), a number in the numeric encoding, a date as
     // yyyymmdd, a logical as T or F. A text given for a key of another type is taken as the
     // key's bytes themselves.

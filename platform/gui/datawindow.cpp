@@ -1,11 +1,15 @@
 // Binding a window's controls to a table server's fields, showing records and writing back.
 #include "platform/gui/datawindow.h"
 
+#include <QString>
+
 #include "platform/dbf/dbserver.h"
+#include "platform/dbf/tabletext.h"
 #include "platform/gui/checkbox.h"
 #include "platform/gui/modaldriver.h"
 #include "platform/gui/singlelineedit.h"
 #include "platform/gui/windowparts.h"
+#include "platform/runtime/codepage.h"
 #include "platform/runtime/date.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/number.h"
@@ -51,6 +55,14 @@ rt::Value asFieldType(const rt::Value& v, char type) {
             if (v.isNumber()) return rt::Value(rt::ntrim(v.asNumber()));
             return rt::Value(v.isNil() ? std::string() : rt::transform(v, ""));
     }
+}
+
+// The text in composed form (NFC): "u" followed by a combining diaeresis becomes "ü".
+std::string composedText(const std::string& text) {
+    if (rt::isAscii(text)) return text;
+    return QString::fromUtf8(text.data(), qsizetype(text.size()))
+        .normalized(QString::NormalizationForm_C)
+        .toStdString();
 }
 
 }  // namespace
@@ -149,7 +161,7 @@ bool DataWindow::writeControl(Control& control) {
         return false;
     RT_ACTIVATION("DATAWINDOW:WRITECONTROL");
     const std::optional<dbf::FieldSpec> spec = server_->fieldInfo(field);
-    const rt::Value value = asFieldType(control.value(), spec ? spec->type : 'C');
+    rt::Value value = asFieldType(control.value(), spec ? spec->type : 'C');
     if (spec && spec->type == 'N' && value.isNumber() &&
         !rt::fitsWidth(value.asNumber(), spec->length, spec->decimals)) {
         // Refused before the table would: the user is told in words and may correct the entry.
@@ -161,6 +173,18 @@ bool DataWindow::writeControl(Control& control) {
                     (spec->decimals > 0 ? " vor dem Komma" : "") + " möglich.");
         control.setFocus();
         return false;
+    }
+    if (spec && (spec->type == 'C' || spec->type == 'M') && value.isString()) {
+        // An umlaut typed or pasted as a letter with a combining mark is stored as the one
+        // character the table holds; any other character the table lacks is refused here, as
+        // the table would refuse it, and the typed text stays for the user to correct.
+        value = rt::Value(composedText(value.asString()));
+        const std::size_t kept = spec->type == 'C' ? spec->length : std::string_view::npos;
+        if (const char32_t c = dbf::firstUnstorableChar(value.asString(), kept)) {
+            infoBox(this, "Hinweis", dbf::unstorableCharText(c, server_->path()));
+            control.setFocus();
+            return false;
+        }
     }
     if (!server_->fieldPut(field, value)) return false;
     control.setValueChanged(false);

@@ -1,4 +1,5 @@
-// The byte tables of code pages 850 and 1252, and text conversion between them and UTF-8.
+// The byte tables of code pages 858 (850 with the euro) and 1252, and text conversion between them
+// and UTF-8.
 #include "platform/runtime/codepage.h"
 
 #include <array>
@@ -12,6 +13,7 @@ namespace {
 // Unicode code points of the bytes 0x80..0xFF. 0 marks a byte the code page leaves undefined;
 // such a byte maps to the Unicode code point of the same number so that nothing is lost.
 // clang-format off
+// Code page 858: 850 with U+20AC at 0xD5 (850 has U+0131 there).
 constexpr std::array<char16_t, 128> kCp850 = {
     0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,
     0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,
@@ -23,7 +25,7 @@ constexpr std::array<char16_t, 128> kCp850 = {
     0x00A9, 0x2563, 0x2551, 0x2557, 0x255D, 0x00A2, 0x00A5, 0x2510,
     0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x00E3, 0x00C3,
     0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x00A4,
-    0x00F0, 0x00D0, 0x00CA, 0x00CB, 0x00C8, 0x0131, 0x00CD, 0x00CE,
+    0x00F0, 0x00D0, 0x00CA, 0x00CB, 0x00C8, 0x20AC, 0x00CD, 0x00CE,
     0x00CF, 0x2518, 0x250C, 0x2588, 0x2584, 0x00A6, 0x00CC, 0x2580,
     0x00D3, 0x00DF, 0x00D4, 0x00D2, 0x00F5, 0x00D5, 0x00B5, 0x00FE,
     0x00DE, 0x00DA, 0x00DB, 0x00D9, 0x00FD, 0x00DD, 0x00AF, 0x00B4,
@@ -178,6 +180,19 @@ std::string fromUtf8(std::string_view utf8, CodePage cp) {
         out.push_back(it != rev.end() ? char(it->second) : '?');
     }
     return out;
+}
+
+char32_t firstMissingChar(std::string_view utf8, CodePage cp, std::size_t limit) {
+    std::size_t ascii = 0;
+    while (ascii < utf8.size() && static_cast<unsigned char>(utf8[ascii]) < 0x80) ++ascii;
+    if (ascii == utf8.size() || ascii >= limit) return 0;
+    const auto& rev = reverseOf(cp).map;
+    std::size_t i = ascii;
+    for (std::size_t n = ascii; n < limit && i < utf8.size(); ++n) {
+        const char32_t c = decodeUtf8(utf8, i);
+        if (c >= 0x80 && !rev.contains(c)) return c;
+    }
+    return 0;
 }
 
 bool isAscii(std::string_view s) {

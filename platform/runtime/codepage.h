@@ -1,7 +1,7 @@
 #pragma once
-// Code pages at the program's borders. Tables hold text in code page 850 (OEM); files written
-// for other programs use Windows-1252 (ANSI); inside the program every string is UTF-8.
-// Conversion happens only where text enters or leaves the program.
+// Code pages at the program's borders. Tables hold text in code page 850 (OEM) in its euro
+// variant 858; files written for other programs use Windows-1252 (ANSI); inside the program
+// every string is UTF-8. Conversion happens only where text enters or leaves the program.
 
 #include <cstddef>
 #include <string>
@@ -9,6 +9,8 @@
 
 namespace rt {
 
+// Oem850 is code page 858: 850 with '€' at 0xD5, where 850 has the dotless 'ı' that no German
+// text uses. Every other byte is the same in both.
 enum class CodePage { Oem850, Ansi1252 };
 
 // Bytes in the code page to UTF-8. Every byte has a character, so this never fails.
@@ -16,6 +18,11 @@ std::string toUtf8(std::string_view bytes, CodePage cp);
 // UTF-8 to bytes in the code page; a character the code page lacks becomes '?'.
 // Bytes that are not valid UTF-8 are taken as Latin-1.
 std::string fromUtf8(std::string_view utf8, CodePage cp);
+// The first character among the first `limit` characters of utf8 that the code page lacks (the
+// one fromUtf8 would turn into '?'); 0 when the code page holds them all. Each character is one
+// byte in the code page, so `limit` is the number of bytes a caller keeps of the conversion.
+char32_t firstMissingChar(std::string_view utf8, CodePage cp,
+                          std::size_t limit = std::string_view::npos);
 
 // The conversions between the two single-byte code pages, for INI values kept in OEM.
 std::string oemToAnsi(std::string_view oem);

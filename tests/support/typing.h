@@ -1,5 +1,5 @@
-// The user's keys in a window test, through QTest: a script of characters typed as they are and
-// a few keys written with "^":
+// The user's keys in a window test, through QTest: a script of characters (UTF-8) typed as they
+// are and a few keys written with "^":
 //   ^A Ctrl+A   ^H Home   ^E End   ^L Left   ^R Right   ^B Backspace   ^D Delete   ^V Ctrl+V
 //   ^T Tab
 #pragma once
@@ -18,7 +18,18 @@ namespace testsupport {
 inline void typeKeys(QWidget* widget, const std::string& keys) {
     for (std::size_t i = 0; i < keys.size(); ++i) {
         if (keys[i] != '^' || i + 1 >= keys.size()) {
-            QTest::keyClicks(widget, QString(QChar(keys[i])));
+            // One character, however many bytes of UTF-8 it takes ("ü", "€", "✓").
+            std::size_t end = i + 1;
+            while (end < keys.size() && (static_cast<unsigned char>(keys[end]) & 0xC0) == 0x80)
+                ++end;
+            const QString typed = QString::fromUtf8(keys.data() + i, qsizetype(end - i));
+            // QTest types Latin-1 through key codes; any other character comes as the text of
+            // a key without a code, as an input method delivers it.
+            if (typed.size() == 1 && typed.at(0).unicode() < 0x100)
+                QTest::keyClicks(widget, typed);
+            else
+                QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, typed, Qt::NoModifier);
+            i = end - 1;
             continue;
         }
         switch (keys[++i]) {

@@ -226,6 +226,26 @@ TEST_F(TarvikErrorHandlerTest, ATableHeldExclusivelyElsewhereFailsQuietlyWithThe
     EXPECT_EQ(errortest::filesIn(scratch_.path()), std::vector<std::string>{"Adressen.dbf"});
 }
 
+TEST_F(TarvikErrorHandlerTest, ACharacterTheTableCannotHoldIsToldInOnePlainBoxAndNotLogged) {
+    const std::string path = scratch_.file("Adressen.dbf");
+    ASSERT_TRUE(dbf::DbServer::create(path, {{"NAME", 'C', 10, 0}}));
+    dbf::DbServer table;
+    ASSERT_TRUE(table.open(path));
+    ASSERT_TRUE(table.append());
+    gui::test::ModalScript script;
+    script.expectBox(gui::BoxAnswer::Ok);
+    EXPECT_FALSE(table.fieldPut("NAME", rt::Value("Haken ✓")));
+    ASSERT_EQ(script.shown().size(), 1u);
+    EXPECT_EQ(script.shown()[0].title, "Hinweis");
+    EXPECT_EQ(script.shown()[0].text,
+              "Das Zeichen „✓“ kann in der Tabelle Adressen.dbf nicht gespeichert werden. Bitte "
+              "ersetzen Sie es.");
+    EXPECT_TRUE(runtime_.tones.empty());
+    for (const std::string& name : errortest::filesIn(scratch_.path()))
+        EXPECT_TRUE(name.starts_with("Adressen.")) << "an error log: " << name;
+    EXPECT_EQ(table.fieldGet("NAME").asString(), "          ");
+}
+
 TEST_F(TarvikErrorHandlerTest, TwoErrorsInOneSecondShareOneLogFile) {
     gui::test::ModalScript script;
     for (int i = 0; i < 2; ++i)

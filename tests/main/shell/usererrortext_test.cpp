@@ -2,6 +2,7 @@
 // and what helps, never the engine's or the system's English text.
 
 #include "main/shell/usererrortext.h"
+#include "platform/dbf/tabletext.h"
 
 #include <gtest/gtest.h>
 
@@ -51,6 +52,13 @@ TEST(UserErrorText, FileErrorsNameTheFileTheReasonAndTheRemedyInGerman) {
     rt::ErrorObject plain = usererrortextError(rt::kGenZeroDivide, 0, "");
     plain.description = "Division durch Null in Zeile 3";
     EXPECT_EQ(shell::userErrorText(plain), "Division durch Null in Zeile 3");
+    // The table's refusal of a character is told as the table words it, naming the character.
+    rt::ErrorObject character = usererrortextError(rt::kGenDataType, 0, "/daten/Adressen.dbf");
+    character.subCode = dbf::kSubCodeUnstorableChar;
+    character.description =
+        "Das Zeichen „✓“ kann in der Tabelle Adressen.dbf nicht gespeichert werden. Bitte "
+        "ersetzen Sie es.";
+    EXPECT_EQ(shell::userErrorText(character), character.description);
     // From an errno, as the memo rebuild meets a full disk itself.
     EXPECT_EQ(shell::userFileErrorText(rt::kGenWrite, "/daten/Memo.dbf", ENOSPC),
               "Die Datei „Memo.dbf“ kann nicht geschrieben werden (Datenträger voll). Bitte "

@@ -99,6 +99,8 @@ TEST_F(ServerWrite, RebuiltFixtureTableAndIndexesEqualTheOtherToolsFiles) {
     std::vector<std::uint8_t> theirs = storetest::readBytes(storetest::fixture("kunden.dbf"));
     ASSERT_EQ(ours.size(), theirs.size());
     for (int i = 1; i <= 3; ++i) ours[i] = theirs[i] = 0;  // last-update date
+    EXPECT_EQ(ours[29], 0x02);                             // the code-page mark of a new table
+    ours[29] = theirs[29];
     EXPECT_TRUE(ours == theirs);
     // The memos sit in the same blocks. Block 0 carries the other tool's own marks after the
     // next-free number, and it does not fill the last block up as we do.

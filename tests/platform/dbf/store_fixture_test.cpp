@@ -204,7 +204,10 @@ TEST(FixtureTables, NewTableHasTheHeaderLayoutOfTheFixture) {
     EXPECT_EQ(ours[0], theirs[0]);
     EXPECT_EQ(std::vector<std::uint8_t>(ours.begin() + 1, ours.begin() + 8),
               storetest::hex("7c 02 1d 00 00 00 00"));  // 2024-02-29, no records
-    // Header and record length, the reserved bytes, every descriptor and the terminator.
+    // Header and record length, the reserved bytes, every descriptor and the terminator; the
+    // other tool left the code-page mark at 0, ours names code page 850.
+    EXPECT_EQ(ours[29], 0x02);
+    ours[29] = theirs[29];
     EXPECT_EQ(std::vector<std::uint8_t>(ours.begin() + 8, ours.begin() + 354),
               std::vector<std::uint8_t>(theirs.begin() + 8, theirs.begin() + 354));
     EXPECT_EQ(ours[354], 0x1A);

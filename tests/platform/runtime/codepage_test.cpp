@@ -32,9 +32,45 @@ TEST(CodePageTest, UmlautsRoundTripThroughBothCodePages) {
     for (int b = 0; b < 256; ++b) all.push_back(char(b));
     EXPECT_EQ(fromUtf8(toUtf8(all, CodePage::Oem850), CodePage::Oem850), all);
     EXPECT_EQ(fromUtf8(toUtf8(all, CodePage::Ansi1252), CodePage::Ansi1252), all);
-    // A character the code page lacks becomes '?'.
-    EXPECT_EQ(fromUtf8("€", CodePage::Oem850), "?");
+    // The tables' code page is 858: '€' where 850 has the dotless 'ı'.
+    EXPECT_EQ(fromUtf8("5 €", CodePage::Oem850), "5 \xD5");
+    EXPECT_EQ(toUtf8("\xD5", CodePage::Oem850), "€");
     EXPECT_EQ(fromUtf8("€", CodePage::Ansi1252), "\x80");
+    EXPECT_EQ(oemToAnsi("\xD5"), "\x80");
+    // A character the code page lacks becomes '?'.
+    EXPECT_EQ(fromUtf8("ı✓", CodePage::Oem850), "??");
+    EXPECT_EQ(fromUtf8("✓", CodePage::Ansi1252), "?");
+}
+
+TEST(CodePageTest, FirstMissingCharFindsWhatWouldBecomeAQuestionMark) {
+    struct Case {
+        const char* utf8;
+        CodePage cp;
+        std::size_t limit;
+        char32_t missing;
+    };
+    const Case cases[] = {
+        {"Müller & Söhne, 5 €", CodePage::Oem850, std::string_view::npos, 0},
+        {"Haken ✓ und ✗", CodePage::Oem850, std::string_view::npos, U'✓'},
+        {"Yıldız", CodePage::Oem850, std::string_view::npos, U'ı'},
+        {"Łódź", CodePage::Ansi1252, std::string_view::npos, U'Ł'},
+        {"Grüße 😀", CodePage::Oem850, std::string_view::npos, U'\U0001F600'},
+        // Only the characters the caller keeps count; umlauts are one character each.
+        {"Äöü✓", CodePage::Oem850, 3, 0},
+        {"Äöü✓", CodePage::Oem850, 4, U'✓'},
+        {"abc✓", CodePage::Oem850, 3, 0},
+        // A byte that is not UTF-8 is taken as Latin-1, as fromUtf8 takes it.
+        {"M\xFCller", CodePage::Oem850, std::string_view::npos, 0},
+        {"x\x81", CodePage::Oem850, std::string_view::npos, char32_t(0x81)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.utf8);
+        EXPECT_EQ(firstMissingChar(c.utf8, c.cp, c.limit), c.missing);
+        // It agrees with the conversion: a '?' that was no '?' in the text.
+        if (c.limit == std::string_view::npos) {
+            EXPECT_EQ(fromUtf8(c.utf8, c.cp).find('?') != std::string::npos, c.missing != 0);
+        }
+    }
 }
 
 TEST(CodePageTest, FixtureTableTextReadsAsUtf8) {
