@@ -18,7 +18,19 @@ namespace testsupport {
 inline void typeKeys(QWidget* widget, const std::string& keys) {
     for (std::size_t i = 0; i < keys.size(); ++i) {
         if (keys[i] != '^' || i + 1 >= keys.size()) {
-            QTest::keyClicks(widget, QString(QChar(keys[i])));
+            // One character, with the continuation bytes of its UTF-8 sequence ("ä" is two).
+            std::size_t end = i + 1;
+            while (end < keys.size() && (static_cast<unsigned char>(keys[end]) & 0xC0) == 0x80)
+                ++end;
+            const QString text = QString::fromUtf8(keys.data() + i, qsizetype(end - i));
+            if (end - i == 1) {
+                QTest::keyClicks(widget, text);
+            } else {
+                // QTest knows the keys of ASCII only; the others go as the text they type.
+                QTest::sendKeyEvent(QTest::Press, widget, Qt::Key_unknown, text, Qt::NoModifier);
+                QTest::sendKeyEvent(QTest::Release, widget, Qt::Key_unknown, text, Qt::NoModifier);
+            }
+            i = end - 1;
             continue;
         }
         switch (keys[++i]) {
