@@ -4,6 +4,7 @@
 // and the loss adjuster and police page with its pictures and dialling.
 
 #include <functional>
+#include <optional>
 #include <set>
 
 #include "main/contracts/claimrecords.h"
@@ -36,6 +37,16 @@ struct StoredClaim {
     std::string ort;
     std::string waehrung;
     bool keysSet = false;
+};
+
+// A modal script that also notes the answer each box gives on Return.
+class ReturnNotingScript : public gui::test::ModalScript {
+public:
+    gui::BoxAnswer messageBox(gui::Window* owner, const gui::MessageBoxRequest& request) override {
+        onReturn.push_back(request.defaultButton.value_or(gui::answersOf(request.buttons).front()));
+        return ModalScript::messageBox(owner, request);
+    }
+    std::vector<gui::BoxAnswer> onReturn;
 };
 
 class ClaimsTest : public ContractWindowTest {
@@ -95,13 +106,16 @@ protected:
     }
 
     // Opens the claims dialog of the contract from the contract page; the script acts in it.
+    // given: the modal script to answer with (none: one of its own).
     void openClaims(int contract, const std::function<void(DLGTABSCHADEN&)>& script,
-                    const std::function<void(gui::test::ModalScript&)>& more = {}) {
+                    const std::function<void(gui::test::ModalScript&)>& more = {},
+                    gui::test::ModalScript* given = nullptr) {
         contracts::TABVERTRAEGE& p = page();
         const int row = positionOf(contract);
         ASSERT_GE(row, 0);
         p.listView().chooseRow(row);
-        gui::test::ModalScript modal;
+        std::optional<gui::test::ModalScript> own;
+        gui::test::ModalScript& modal = given != nullptr ? *given : own.emplace();
         modal.expectDialog("DLGTABSCHADEN", [&](gui::DialogWindow& d) {
             auto* dialog = dynamic_cast<DLGTABSCHADEN*>(&d);
             ASSERT_NE(dialog, nullptr);
@@ -240,6 +254,7 @@ TEST_F(ClaimsTest, AClaimWithoutClaimNumberIsKeptOnlyWhenTheUserSaysSo) {
         }
     ASSERT_GE(c.claims, 3);
     const int n = c.claims;
+    ReturnNotingScript modal;
     // The shared data: claims 1..n without claim numbers. Claim 2 is removed by answering "Nein".
     openClaims(
         c.number,
@@ -266,7 +281,10 @@ TEST_F(ClaimsTest, AClaimWithoutClaimNumberIsKeptOnlyWhenTheUserSaysSo) {
             m.expectBox(gui::BoxAnswer::No, "Schadennummer leer");
             m.expectBox(gui::BoxAnswer::Yes, "Schadennummer leer");
             m.expectBox(gui::BoxAnswer::Yes, "Schadennummer leer");
-        });
+        },
+        &modal);
+    // Return keeps no claim: each question preselects "Nein".
+    EXPECT_EQ(modal.onReturn, std::vector<gui::BoxAnswer>(3, gui::BoxAnswer::No));
     std::set<int> numbers;
     for (const StoredClaim& s : stored(c.number)) numbers.insert(s.number);
     std::set<int> expected;
