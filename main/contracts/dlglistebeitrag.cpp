@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "framework/aatarvik.h"
+#include "main/contracts/contractquestions.h"
 #include "main/shell/globalstore.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/listview.h"
@@ -154,14 +155,11 @@ void DLGLISTEBEITRAG::PSHLOESCHEN() {
     const auto it = std::find_if(rows_.begin(), rows_.end(),
                                  [recno](const SavedPremium& r) { return r.recNo == recno; });
     if (it == rows_.end()) return;
-    gui::MessageBoxRequest question;
-    question.kind = gui::BoxKind::Question;
-    question.title = "Löschen";
-    question.text = "Möchten Sie den Eintrag: " + it->line + " bei der " + it->insurer + " " +
-                    rt::padR(it->currency, 3) + " " + amountText(it->net) + " wirklich löschen?";
-    question.buttons = gui::BoxButtons::YesNo;
-    question.defaultButton = gui::BoxAnswer::No;
-    if (gui::modalDriver().messageBox(this, question) != gui::BoxAnswer::Yes) return;
+    if (askDefaultNo(this, "Löschen",
+                     "Möchten Sie den Eintrag: " + it->line + " bei der " + it->insurer + " " +
+                         rt::padR(it->currency, 3) + " " + amountText(it->net) +
+                         " wirklich löschen?") != gui::BoxAnswer::Yes)
+        return;
     deleteSavedPremium(saved_, *it);
     BUILDLISTVIEWITEMS();
 }

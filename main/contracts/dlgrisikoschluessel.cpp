@@ -3,6 +3,7 @@
 
 #include "framework/aatarvik.h"
 #include "framework/editclasses.h"
+#include "main/contracts/contractquestions.h"
 #include "main/shell/programvariables.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/listbox.h"
@@ -279,14 +280,10 @@ void DLGRISIKOSCHLUESSEL::PSHLOESCHEN() {
     PSHSPEICHERN();
     const std::string number = rt::rtrim(control("SLERISIKONR")->text());
     const std::string description = rt::rtrim(control("SLERISIKOBEZ")->text());
-    gui::MessageBoxRequest question;
-    question.kind = gui::BoxKind::Question;
-    question.title = "Löschen";
-    question.text =
-        "Möchten Sie den Risikoschlüssel: " + number + " " + description + "  wirklich löschen?";
-    question.buttons = gui::BoxButtons::YesNo;
-    question.defaultButton = gui::BoxAnswer::No;
-    if (gui::modalDriver().messageBox(this, question) != gui::BoxAnswer::Yes) return;
+    if (askDefaultNo(this, "Löschen",
+                     "Möchten Sie den Risikoschlüssel: " + number + " " + description +
+                         "  wirklich löschen?") != gui::BoxAnswer::Yes)
+        return;
     dbf::DbServer& t = *keys_;
     if (t.used() && !t.eof() && t.rlock()) {
         t.deleteRecord();

@@ -10,6 +10,7 @@
 #include "main/contracts/customerflags.h"
 #include "main/contracts/dlgvertraege1.h"
 #include "main/contracts/linepages.h"
+#include "main/contracts/tabvertraege.h"
 #include "main/customers/lookuplists.h"
 #include "main/shell/iconclasses.h"
 #include "main/shell/serviceregistry.h"
@@ -364,10 +365,20 @@ void DLGTABVERTRAEGE::PSHMAIL() {
 void DLGTABVERTRAEGE::switchCurrency(bool toEuro, bool linePages) {
     if (readOnly_) return;
     if (linePages) runOnPages(0, 2, toEuro ? "PSHDEM2EUR" : "PSHEUR2DEM");
+    const Currency target = toEuro ? Currency::EUR : Currency::DEM;
+    // Through the list page's own claims server: it may hold a claim row edited and not yet
+    // written, which a second server would convert from the file only to have the list page's
+    // server write the old amounts back over it later. Its first move writes the row, and the
+    // walk converts it with the others.
+    auto* list = dynamic_cast<TABVERTRAEGE*>(owner());
+    if (list != nullptr && list->DBSCHADEN().used()) {
+        convertClaims(list->DBSCHADEN(), contractNumber_, target);
+        return;
+    }
     const std::string path = folders_.inProgram("Schaden.dbf");
     dbf::DbServer claims;
     if (!os::fileExists(path) || !claims.open(path)) return;
-    convertClaims(claims, contractNumber_, toEuro ? Currency::EUR : Currency::DEM);
+    convertClaims(claims, contractNumber_, target);
     claims.close();
 }
 

@@ -90,7 +90,8 @@ public:
     void SPARTEEUR2DEM();
     // The same; linePages false leaves the line pages alone (the contract row was in the
     // target currency already, so their amounts are too). Claims are converted row by row
-    // wherever their own currency differs.
+    // wherever their own currency differs, through the list page's claims server when the
+    // owner is the list page (so that a row it holds unwritten is converted, not overwritten).
     void switchCurrency(bool toEuro, bool linePages);
 
     // The row is locked elsewhere: nothing is written.

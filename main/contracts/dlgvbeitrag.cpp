@@ -61,7 +61,7 @@ constexpr gui::ControlRow amount(int id, const char* name, int x, int y, int w,
             .className = "SLENUMERIC"};
 }
 
-constexpr gui::ControlRow date(int id, const char* name, int x, int y) {
+constexpr gui::ControlRow dlgvbeitragDate(int id, const char* name, int x, int y) {
     return {.id = id,
             .kind = ControlKind::SingleLineEdit,
             .name = name,
@@ -117,7 +117,7 @@ constexpr gui::ControlRow kDlgvbeitragRows[] = {
     labelDlgvbeitrag(100, "TXTNETTO", "Nettozahlbeitrag:", 7, 7, 62),
     amount(101, "SLENETTO", 70, 7, 50),
     labelDlgvbeitrag(102, "TXTNETTODAT", "per:", 125, 7, 16),
-    date(103, "SLENETTODAT", 142, 7),
+    dlgvbeitragDate(103, "SLENETTODAT", 142, 7),
     labelDlgvbeitrag(104, "TXTZAHLWEISE", "Zahlweise:", 196, 7, 40),
     list(105, "CMBZAHLWEISE", 240, 7, 64),
     {.id = 106,
@@ -232,9 +232,9 @@ constexpr gui::ControlRow kDlgvbeitragRows[] = {
      .height = 13},
     group(154, "GRPFAELLIG", "Fälligkeit", 356, 24, 136, 44),
     labelDlgvbeitrag(155, "TXTDATHAUPT", "Haupt...", 362, 35, 36),
-    date(156, "SLEDATHAUPT", 404, 35),
+    dlgvbeitragDate(156, "SLEDATHAUPT", 404, 35),
     labelDlgvbeitrag(157, "TXTDATNAECHST", "Nächst...", 362, 51, 36),
-    date(158, "SLEDATNAECHST", 404, 51),
+    dlgvbeitragDate(158, "SLEDATNAECHST", 404, 51),
     group(159, "GRPZAHLART", "Zahlart", 356, 71, 136, 48),
     list(160, "CMBZAHLART", 362, 82, 120),
     radio(161, "RDBP", "Privat- oder", 362, 102, 56, style::Group),

@@ -6,6 +6,7 @@
 #include "main/contracts/contractdates.h"
 #include "main/contracts/contractdiscard.h"
 #include "main/contracts/contractnumber.h"
+#include "main/contracts/contractquestions.h"
 #include "main/contracts/contractreasons.h"
 #include "main/contracts/dlgorte.h"
 #include "main/contracts/dlgrisikoschluessel.h"
@@ -69,16 +70,6 @@ std::vector<std::string> storedList(const char* key, std::size_t from = 0) {
     const auto& elements = *list.asArray();
     for (std::size_t i = from; i < elements.size(); ++i) texts.push_back(elements[i].asString());
     return texts;
-}
-
-gui::BoxAnswer askNo(gui::Window* owner, const char* title, const std::string& text) {
-    gui::MessageBoxRequest request;
-    request.kind = gui::BoxKind::Question;
-    request.title = title;
-    request.text = text;
-    request.buttons = gui::BoxButtons::YesNo;
-    request.defaultButton = gui::BoxAnswer::No;
-    return gui::modalDriver().messageBox(owner, request);
 }
 
 // Restores a flag when the scope ends.
@@ -459,10 +450,10 @@ void DLGVERTRAEGE1::PSHOK() {
     PSHSPEICHERN();
     if (hasRow_ && !readOnly_ && rt::isBlank(contracts_->fieldGet("RISIKONR").asString()) &&
         rt::isBlank(contracts_->fieldGet("GESELL").asString())) {
-        const gui::BoxAnswer answer =
-            askNo(this, "QUENDOR",
-                  "Sie haben die relevanten Felder leer gelassen! Soll dieser Vertrag trotzdem "
-                  "gespeichert werden?");
+        const gui::BoxAnswer answer = askDefaultNo(
+            this, "QUENDOR",
+            "Sie haben die relevanten Felder leer gelassen! Soll dieser Vertrag trotzdem "
+            "gespeichert werden?");
         if (answer != gui::BoxAnswer::Yes) discardEmptyContract();
     }
     if (places_) places_->close();
@@ -549,12 +540,12 @@ void DLGVERTRAEGE1::EDITFOCUSCHANGE(const gui::FocusChangeEvent& event) {
 
 void DLGVERTRAEGE1::cancellationDateLeft() {
     if (cancellationBeforeEnd(dateOf("SLEKUENDZUM"), dateOf("SLEENDE"))) {
-        const gui::BoxAnswer keep =
-            askNo(this, "Hinweis",
-                  "Das Kündigungsdatum kann i.d.R. nicht vor dem Vertragsendedatum liegen!\r\n"
-                  "Wenn Sie das eingegebene Kündigungsdatum dennoch beibehalten möchten,  \r\n"
-                  "wird automatisch das Vertragsendedatum entsprechend angepaßt.\r\n"
-                  "Möchten Sie das Kündigungsdatum beibehalten?");
+        const gui::BoxAnswer keep = askDefaultNo(
+            this, "Hinweis",
+            "Das Kündigungsdatum kann i.d.R. nicht vor dem Vertragsendedatum liegen!\r\n"
+            "Wenn Sie das eingegebene Kündigungsdatum dennoch beibehalten möchten,  \r\n"
+            "wird automatisch das Vertragsendedatum entsprechend angepaßt.\r\n"
+            "Möchten Sie das Kündigungsdatum beibehalten?");
         if (keep == gui::BoxAnswer::Yes) {
             control("SLEENDE")->setText(control("SLEKUENDZUM")->text());
             control("SLEENDE")->setFocus();

@@ -9,6 +9,7 @@
 #include "framework/mendata.h"
 #include "framework/shellhooks.h"
 #include "main/contracts/contractcascade.h"
+#include "main/contracts/contractquestions.h"
 #include "main/contracts/dlgtabvertraege.h"
 #include "main/contracts/dlgneuanlegen.h"
 #include "main/customers/pagerules.h"
@@ -272,16 +273,6 @@ gui::Alignment alignmentOf(schema::ColumnAlignment a) {
             break;
     }
     return gui::Alignment::Left;
-}
-
-gui::BoxAnswer ask(gui::Window* owner, const std::string& title, const std::string& text) {
-    gui::MessageBoxRequest request;
-    request.kind = gui::BoxKind::Question;
-    request.title = title;
-    request.text = text;
-    request.buttons = gui::BoxButtons::YesNo;
-    request.defaultButton = gui::BoxAnswer::No;
-    return gui::modalDriver().messageBox(owner, request);
 }
 
 }  // namespace
@@ -859,7 +850,7 @@ void TABVERTRAEGE::PSHLOESCHEN() {
             ? "Möchten Sie den " + what + " bei der " + insurer + " wirklich löschen?"
             : "Möchten Sie den " + what + " von Herr/Frau: " + rt::rtrim(cellOf(*row, "NNAME")) +
                   " bei der " + insurer + " wirklich löschen?";
-    if (ask(this, "Löschen", question) != gui::BoxAnswer::Yes) return;
+    if (askDefaultNo(this, "Löschen", question) != gui::BoxAnswer::Yes) return;
 
     if (claims) {
         const int claimNumber = static_cast<int>(rt::val(cellOf(*row, "SCHADZAHL")));
@@ -907,7 +898,7 @@ void TABVERTRAEGE::BUTTONCLICK(const gui::ControlEvent& event) {
                                      "\r\n\r\nMöchten Sie alle gespeicherten " + noun +
                                      " anzeigen?\r\nDies kann je nach Anzahl einige Zeit in "
                                      "Anspruch nehmen!";
-            if (ask(this, claims ? "Anzeigen Schäden" : "Anzeigen Verträge", text) !=
+            if (askDefaultNo(this, claims ? "Anzeigen Schäden" : "Anzeigen Verträge", text) !=
                 gui::BoxAnswer::Yes) {
                 allRows_ = false;
             }

@@ -68,6 +68,7 @@ DependentRows deleteDependents(const fw::TableFolders& folders, dbf::DbServer& l
                                std::string_view number) {
     DependentRows rows;
     rows.links = deleteLinksOf(links, number);
+    // Whatever the salutation: contact rows of a deleted number are orphans (see the header).
     dbf::DbServer contacts;
     if (openIndexed(contacts, folders.inProgram("AdressG.dbf"), folders.inProgram("AdressG.ntx")))
         rows.contacts = deleteBySeek(contacts, number);

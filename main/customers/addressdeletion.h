@@ -9,7 +9,11 @@
 //      (AdressV.dbf), the contact persons (AdressG.dbf) and the rows of the companion table
 //      Adrw.dbf beside the address table when there is one. Every matching row goes, however
 //      many there are, so that nothing of a deleted number is left for a later address that
-//      gets the same number.
+//      gets the same number. Contact persons go for a private person too: rows under a
+//      person's number are left from when the address was a firm, and once the address is
+//      gone nothing shows or edits them, while the birthday reminders still list them, and
+//      the next address to get the number (a deleted highest number is given again) would
+//      inherit them as its own contacts.
 //   5. The window moves on to the next address (the last one after deleting the last).
 //
 // In selection mode the window shows a copy of the address in AdrTemp.dbf. Deleting only the

@@ -1,6 +1,7 @@
 // The number of a new address, taken and then checked, so that no two writers keep the same one.
 #include "main/customers/newaddressnumber.h"
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <random>
@@ -17,12 +18,39 @@ constexpr int kAttempts = 20;
 constexpr long kFirstNumber = 200001;
 constexpr long kLastNumber = 999999;
 
-// The last address number of the table, empty when the last record has none.
-std::string lastNumber(dbf::DbServer& table) {
+bool allDigits(const std::string& text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+        return std::isdigit(static_cast<unsigned char>(c)) != 0;
+    });
+}
+
+// The end of the address-number order: whether its last record has a number at all (none: no
+// record, or a blank number at the end, which only a damaged index gives), and the highest
+// number made of digits alone. Numbers with other characters (imported "20000A") sort behind the
+// digits and are passed over: they are no numbers to count on from. Empty digits with a key: no
+// number of digits yet, the first number follows.
+struct OrderEnd {
+    bool keyed = false;
+    std::string digits;
+};
+
+OrderEnd lastNumber(dbf::DbServer& table) {
+    OrderEnd end;
     table.setOrder(1);
     table.goBottom();
-    if (table.eof() || table.bof()) return {};
-    return rt::trim(table.fieldGet("ADRESSNR").asString());
+    if (table.eof() || table.bof()) return end;
+    end.keyed = !rt::alltrim(table.fieldGet("ADRESSNR").asString()).empty();
+    if (!end.keyed) return end;
+    long highest = -1;
+    for (; !table.bof() && !table.eof(); table.skip(-1)) {
+        const std::string number = rt::alltrim(table.fieldGet("ADRESSNR").asString());
+        if (!allDigits(number)) continue;
+        highest = std::max(highest, std::stol(number));
+        // Six digits: every number before it in this order is lower.
+        if (number.size() >= 6) break;
+    }
+    if (highest >= 0) end.digits = std::to_string(highest);
+    return end;
 }
 
 // Another visible record than `self` carries the number.
@@ -47,10 +75,9 @@ void pauseAfterCollision(std::uint32_t self, int attempt) {
 }  // namespace
 
 std::string nextAddressNumber(const std::string& last) {
-    const std::string digits = rt::trim(last);
+    const std::string digits = rt::alltrim(last);
     if (digits.empty()) return std::to_string(kFirstNumber);
-    for (char c : digits)
-        if (!std::isdigit(static_cast<unsigned char>(c))) return {};
+    if (!allDigits(digits)) return {};
     const long value = std::stol(digits);
     if (value >= kLastNumber) return {};
     return std::to_string(value + 1);
@@ -60,12 +87,12 @@ NewAddress appendNextAddress(dbf::DbServer& table) {
     NewAddress result;
     std::uint32_t self = 0;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        std::string last = lastNumber(table);
-        if (last.empty() && self == 0 && table.lastRec() > 10) {
+        const OrderEnd last = lastNumber(table);
+        if (!last.keyed && self == 0 && table.lastRec() > 10) {
             result.outcome = NewAddressOutcome::IndexSuspect;
             return result;
         }
-        const std::string number = nextAddressNumber(last);
+        const std::string number = nextAddressNumber(last.digits);
         if (number.empty()) {
             if (self != 0) {
                 table.goTo(self);

@@ -2,11 +2,14 @@
 // The number of a new address, and the new record that carries it.
 //
 // Address numbers are six decimal digits, the first "200001"; a new address takes the highest
-// number in the address-number order plus one. Several workstations append to the same table,
-// and each shows its current customer locked, so a file lock around reading the last number
-// and appending is not to be had. The number is therefore taken optimistically and checked:
+// number in the address-number order plus one. Imported numbers holding other characters
+// ("20000A") sort behind the digits and are passed over; they neither block nor number anything.
+// Several workstations append to the same table, and each shows its current customer locked, so a
+// file lock around reading the last number and appending is not to be had. The number is therefore
+// taken optimistically and checked:
 //
-//   1. read the last number (order 1, bottom); empty or no record: see NewAddressOutcome
+//   1. read the highest number of digits (order 1, from the bottom); no record or a blank last
+//      key: see NewAddressOutcome
 //   2. append the record and write the candidate number into it at once (commit)
 //   3. look for another record with the same number: none → the number is ours
 //      found → this record yields: back to 1 with the number read again (at most kAttempts)
@@ -29,7 +32,7 @@ namespace customers {
 enum class NewAddressOutcome {
     Appended,      // the record is current, locked and carries `number`
     IndexSuspect,  // no last number although the table holds more than 10 records: nothing done
-    LimitReached,  // the last number is 999999: nothing done
+    LimitReached,  // the highest number of digits is 999999: nothing done
     Busy,          // other writers took every candidate (record appended, left without number
                    // and marked as deleted)
 };
@@ -43,8 +46,8 @@ struct NewAddress {
 // table are sent as usual; callers that repaint suspend them around the call.
 NewAddress appendNextAddress(dbf::DbServer& addresses);
 
-// The number after `last` ("200001" for an empty text); empty when `last` is "999999" or no
-// number.
+// The number after `last` ("200001" for an empty text); empty when `last` is "999999" or holds
+// anything but digits.
 std::string nextAddressNumber(const std::string& last);
 
 // A new address that nobody filled in is no customer. watch() takes the record in front as

@@ -655,6 +655,9 @@ constexpr gui::FormSpec kTabadress1Form{.name = "tabAdress1_vo",
                                         .font = {"MS Shell Dlg", 8},
                                         .controls = kTabadress1Rows};
 
+constexpr std::pair<const char*, int> kTabadress1TextPictures[] = {
+    {"VNAME", 30}, {"STRASSE", 35}, {"ORT", 30}};
+
 constexpr const char* kNations[] = {
     " ",           "deutsch",         "österreichisch", "schweizerisch", "kroatisch",
     "serbisch",    "griechisch",      "französisch",    "spanisch",      "polnisch",
@@ -785,6 +788,11 @@ TABADRESS1::TABADRESS1(gui::Window* owner, int id, dbf::DbServer* server)
 
     auto* nation = control<gui::ComboBox>("NATION");
     for (const char* s : kNations) nation->addItem(s);
+
+    // Names and places begin with a capital whatever is typed; LAND and PLZ have theirs in
+    // the form.
+    for (const auto& [name, places] : kTabadress1TextPictures)
+        control<gui::SingleLineEdit>(name)->setPicture(customers::textPicture(places));
 }
 
 TABADRESS1::~TABADRESS1() {

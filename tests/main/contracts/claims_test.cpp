@@ -1,9 +1,11 @@
 // The claims of a contract: the lookup over every claim of the customer, the claims dialog
 // driven from the contract page (numbers by SCHADZAHL, a new claim created on its first save
 // only, the question about an empty claim number, 150 claims), the settlement with its totals,
-// and the loss adjuster and police page with its pictures and dialling.
+// the loss adjuster and police page with its pictures and dialling, and the currency switch of
+// the contract dialog over the claims the list page holds.
 
 #include <functional>
+#include <optional>
 #include <set>
 
 #include "main/contracts/claimrecords.h"
@@ -12,6 +14,8 @@
 #include "main/contracts/dlgschaden3.h"
 #include "main/contracts/dlgschadenregu.h"
 #include "main/contracts/dlgtabschaden.h"
+#include "main/contracts/dlgtabvertraege.h"
+#include "main/contracts/dlgvertraege1.h"
 #include "main/contracts/tabvertraege.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/combobox.h"
@@ -28,6 +32,7 @@
 namespace {
 
 using contracts::DLGTABSCHADEN;
+using contracts::TABVERTRAEGE;
 using ctrtest::ContractWindowTest;
 
 struct StoredClaim {
@@ -36,6 +41,16 @@ struct StoredClaim {
     std::string ort;
     std::string waehrung;
     bool keysSet = false;
+};
+
+// A modal script that also notes the answer each box gives on Return.
+class ReturnNotingScript : public gui::test::ModalScript {
+public:
+    gui::BoxAnswer messageBox(gui::Window* owner, const gui::MessageBoxRequest& request) override {
+        onReturn.push_back(request.defaultButton.value_or(gui::answersOf(request.buttons).front()));
+        return ModalScript::messageBox(owner, request);
+    }
+    std::vector<gui::BoxAnswer> onReturn;
 };
 
 class ClaimsTest : public ContractWindowTest {
@@ -95,13 +110,16 @@ protected:
     }
 
     // Opens the claims dialog of the contract from the contract page; the script acts in it.
+    // given: the modal script to answer with (none: one of its own).
     void openClaims(int contract, const std::function<void(DLGTABSCHADEN&)>& script,
-                    const std::function<void(gui::test::ModalScript&)>& more = {}) {
+                    const std::function<void(gui::test::ModalScript&)>& more = {},
+                    gui::test::ModalScript* given = nullptr) {
         contracts::TABVERTRAEGE& p = page();
         const int row = positionOf(contract);
         ASSERT_GE(row, 0);
         p.listView().chooseRow(row);
-        gui::test::ModalScript modal;
+        std::optional<gui::test::ModalScript> own;
+        gui::test::ModalScript& modal = given != nullptr ? *given : own.emplace();
         modal.expectDialog("DLGTABSCHADEN", [&](gui::DialogWindow& d) {
             auto* dialog = dynamic_cast<DLGTABSCHADEN*>(&d);
             ASSERT_NE(dialog, nullptr);
@@ -240,6 +258,7 @@ TEST_F(ClaimsTest, AClaimWithoutClaimNumberIsKeptOnlyWhenTheUserSaysSo) {
         }
     ASSERT_GE(c.claims, 3);
     const int n = c.claims;
+    ReturnNotingScript modal;
     // The shared data: claims 1..n without claim numbers. Claim 2 is removed by answering "Nein".
     openClaims(
         c.number,
@@ -266,13 +285,69 @@ TEST_F(ClaimsTest, AClaimWithoutClaimNumberIsKeptOnlyWhenTheUserSaysSo) {
             m.expectBox(gui::BoxAnswer::No, "Schadennummer leer");
             m.expectBox(gui::BoxAnswer::Yes, "Schadennummer leer");
             m.expectBox(gui::BoxAnswer::Yes, "Schadennummer leer");
-        });
+        },
+        &modal);
+    // Return keeps no claim: each question preselects "Nein".
+    EXPECT_EQ(modal.onReturn, std::vector<gui::BoxAnswer>(3, gui::BoxAnswer::No));
     std::set<int> numbers;
     for (const StoredClaim& s : stored(c.number)) numbers.insert(s.number);
     std::set<int> expected;
     for (int i = 1; i <= n + 1; ++i)
         if (i != 2) expected.insert(i);
     EXPECT_EQ(numbers, expected);
+}
+
+// The currency switch of the contract dialog converts the claims through the list page's own
+// claims server: a claim row that server holds edited and not yet written is converted with the
+// rest, and no old amount is written back over the converted ones afterwards.
+TEST_F(ClaimsTest, TheCurrencySwitchConvertsAClaimRowTheListPageHasNotWrittenYet) {
+    build(12, 30, 150);
+    const testdata::Contract c = contractWith(2);
+    // A DM contract whose two claims stand at 100 DM.
+    const auto setRows = [this](const char* file, int contract,
+                                const std::vector<std::pair<const char*, rt::Value>>& fields) {
+        dbf::DbServer t;
+        ASSERT_TRUE(t.open(folder_ + file));
+        for (t.goTop(); !t.eof(); t.skip())
+            if (int(t.fieldGet("V_NR").asNumber()) == contract) {
+                for (const auto& [field, value] : fields) t.fieldPut(field, value);
+                ASSERT_TRUE(t.commit());
+            }
+    };
+    setRows("Vertrag.dbf", c.number, {{"WAEHRUNG", rt::Value("DEM")}});
+    setRows("Schaden.dbf", c.number,
+            {{"WAEHRUNG", rt::Value("DEM")}, {"SCHADEN", rt::Value(100.0)}});
+    openWindow();
+    TABVERTRAEGE& p = page();
+    ASSERT_GE(positionOf(c.number), 0);
+    p.listView().chooseRow(positionOf(c.number));
+    std::uint32_t edited = 0;
+    gui::test::ModalScript modal;
+    modal.expectDialog("DLGTABVERTRAEGE", [&](gui::DialogWindow& d) {
+        // The list page's claims server holds claim 1 with 300 DM typed and not yet written.
+        dbf::DbServer& claims = p.DBSCHADEN();
+        for (claims.goTop(); !claims.eof(); claims.skip())
+            if (int(claims.fieldGet("V_NR").asNumber()) == c.number) break;
+        ASSERT_FALSE(claims.eof());
+        edited = claims.recNo();
+        claims.fieldPut("SCHADEN", rt::Value(300.0));
+        auto& dialog = static_cast<contracts::DLGTABVERTRAEGE&>(d);
+        dialog.general()->control<gui::PushButton>("PSHDEM2EUR")->click();
+        dialog.control<gui::PushButton>("PSHOK")->click();
+    });
+    p.control<gui::PushButton>("PSHBEARBEITEN")->click();
+    p.DBSCHADEN().goTop();  // whatever the server still held is written now
+    closeWindow();
+    dbf::DbServer t;
+    ASSERT_TRUE(t.open(folder_ + "Schaden.dbf"));
+    int seen = 0;
+    for (t.goTop(); !t.eof(); t.skip()) {
+        if (int(t.fieldGet("V_NR").asNumber()) != c.number) continue;
+        ++seen;
+        EXPECT_EQ(rt::trim(t.fieldGet("WAEHRUNG").asString()), "EUR");
+        EXPECT_DOUBLE_EQ(t.fieldGet("SCHADEN").asNumber(), t.recNo() == edited ? 153.39 : 51.13);
+    }
+    EXPECT_EQ(seen, 2);
 }
 
 TEST_F(ClaimsTest, AHundredAndFiftyClaimRowsOfTheCustomerAreAllFoundAndTheChosenOneIsShown) {

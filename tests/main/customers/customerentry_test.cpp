@@ -1,6 +1,7 @@
 // Entering customers through the real customer window: a new record (F10) that is left without
 // anything typed stores no customer, one that was typed into or that has a contract stays; a
-// child's gender chosen before the child's first name is kept with the record.
+// child's gender chosen before the child's first name is kept with the record; names and places
+// of the address page begin with a capital.
 
 #include <string>
 
@@ -111,6 +112,28 @@ TEST_F(CustomerEntryTest, AChildsGenderChosenBeforeItsNameIsKept) {
     family = dynamic_cast<customers::TABFAMILIE*>(window_->TABCONTROL().SELECTPAGE("TABFAMILIE"));
     ASSERT_NE(family, nullptr);
     EXPECT_TRUE(family->children().control<gui::RadioButton>("RDBGESCHL" + n + "M")->isChecked());
+}
+
+// First name, street and place begin with a capital as typed on the address page; the rest
+// stays as typed, and the surname (no picture) keeps what was typed.
+TEST_F(CustomerEntryTest, NamesAndPlacesBeginWithACapitalWhateverIsTyped) {
+    build(4);
+    openWindow();
+    window_->runCommand("DATENSATZNEU");
+    ASSERT_EQ(rt::trim(db().fieldGet("ADRESSNR").asString()), "200005");
+    const struct {
+        const char* control;
+        const char* typed;
+        const char* stored;
+    } cases[] = {{"VNAME", "anna", "Anna"},
+                 {"NNAME", "von berg", "von berg"},
+                 {"STRASSE", "am gänsemarkt 4a", "Am gänsemarkt 4a"},
+                 {"ORT", "österreich-süd", "Österreich-süd"}};
+    for (const auto& c : cases)
+        testsupport::typeInto(page(), c.control, std::string(c.typed) + "^T");
+    window_->runCommand("SKIPPREVIOUS");
+    closeWindow();
+    for (const auto& c : cases) EXPECT_EQ(field("200005", c.control), c.stored) << c.control;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <set>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -104,6 +105,38 @@ TEST_F(AddressNumberTest, TwoProcessesCreatingAtOnceNeverShareANumber) {
     const std::set<std::string> seen = numbers(rows);
     EXPECT_EQ(rows, 12 + 2 * kEach);
     EXPECT_EQ(seen.size(), std::size_t(rows)) << "a number was given twice";
+}
+
+// Numbers with letters (imported) sort behind the digits; the highest number of digits counts,
+// and only a real 999999 is the limit.
+TEST_F(AddressNumberTest, NumbersWithLettersArePassedOver) {
+    const struct {
+        std::vector<const char*> imported;
+        customers::NewAddressOutcome outcome;
+        const char* number;
+    } cases[] = {
+        {{"20000A"}, customers::NewAddressOutcome::Appended, "200013"},
+        {{"20000A", "ABCDEF", "99999X", " 2000Z"},
+         customers::NewAddressOutcome::Appended,
+         "200013"},
+        {{"999999", "99999A"}, customers::NewAddressOutcome::LimitReached, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.imported.front());
+        testdata::buildCustomerData(folder_, {12, false});
+        dbf::DbServer table;
+        open(table);
+        for (const char* number : c.imported) {
+            ASSERT_TRUE(table.append());
+            table.fieldPut("ADRESSNR", rt::Value(number));
+            ASSERT_TRUE(table.commit());
+        }
+        const std::uint32_t before = table.lastRec();
+        const customers::NewAddress added = customers::appendNextAddress(table);
+        EXPECT_EQ(added.outcome, c.outcome);
+        EXPECT_EQ(added.number, c.number);
+        EXPECT_EQ(table.lastRec(), before + (*c.number != '\0' ? 1 : 0));
+    }
 }
 
 TEST_F(AddressNumberTest, RefusedAtTheLimitWithoutAppending) {

@@ -1,5 +1,6 @@
 // The address page over real tables: the record lock on display (another server holding it),
-// the change date stamped on leaving and on OK, new addresses with their defaults.
+// the change date stamped on leaving and on OK, new addresses with their defaults and numbers,
+// deleting a person.
 
 #include "main/customers/tabadress1.h"
 
@@ -28,6 +29,19 @@ protected:
         EXPECT_TRUE(other->seek(rt::Value(number)));
         EXPECT_TRUE(other->rlock());
         return other;
+    }
+    // Appends rows of number and surname to a table of the folder, its indexes kept.
+    void appendNamed(const char* table, std::initializer_list<const char*> indexes,
+                     std::initializer_list<std::pair<const char*, const char*>> rows) {
+        dbf::DbServer t;
+        ASSERT_TRUE(t.open(file(table)));
+        for (const char* index : indexes) ASSERT_TRUE(t.setIndex(file(index)));
+        for (const auto& [number, name] : rows) {
+            ASSERT_TRUE(t.append());
+            t.fieldPut("ADRESSNR", rt::Value(number));
+            t.fieldPut("NNAME", rt::Value(name));
+            ASSERT_TRUE(t.commit());
+        }
     }
 };
 
@@ -143,6 +157,57 @@ TEST_F(AddressPageTest, NewPersonAndNewFirmTakeTheNextNumberWithTheirDefaults) {
     window_ = nullptr;
     EXPECT_EQ(field("200010", "ANREDE"), "Firma");
     EXPECT_EQ(field("200010", "VNAME"), "Gärtnerei Groß");
+}
+
+// Imported addresses may carry numbers with letters, which sort behind all numbers of digits;
+// "new" counts on from the highest number of digits and says nothing about a limit.
+TEST_F(AddressPageTest, NewPassesOverImportedNumbersWithLetters) {
+    build(8);
+    appendNamed("Adressen.dbf",
+                {"Adressnr.ntx", "Adrename.ntx", "Adresplz.ntx", "Adresstr.ntx", "Adresort.ntx"},
+                {{"20000A", "Import"}, {"2000ZZ", "Import"}});
+    openWindow();
+    gui::test::ModalScript script;  // no box: the number is there to be taken
+    window_->runCommand("DATENSATZNEU");
+    EXPECT_EQ(window_->DB()->fieldGet("ADRESSNR").asString(), "200009");
+    EXPECT_EQ(page().control("TXTINFO")->text(), "200009");
+    EXPECT_TRUE(script.shown().empty());
+    window_->DB()->fieldPut("NNAME", rt::Value("Neumann"));
+    page().PSHOK();
+    window_ = nullptr;
+    EXPECT_EQ(field("200009", "NNAME"), "Neumann");
+    EXPECT_EQ(field("20000A", "NNAME"), "Import");
+}
+
+// Contact rows under a private person's number (left from when the address was a firm) go with
+// the person: left behind they would still be listed, and a later address given the number
+// would inherit them.
+TEST_F(AddressPageTest, DeletingAPersonTakesTheContactRowsOfItsNumberAlong) {
+    build(10);
+    ASSERT_FALSE(customers_[2].firm);
+    ASSERT_TRUE(customers_[4].firm);
+    const auto contactNumbers = [this] {
+        dbf::DbServer contacts;
+        std::vector<std::string> numbers;
+        EXPECT_TRUE(contacts.open(file("AdressG.dbf")));
+        for (contacts.goTop(); !contacts.eof(); contacts.skip(1))
+            numbers.push_back(rt::trim(contacts.fieldGet("ADRESSNR").asString()));
+        return numbers;
+    };
+    appendNamed("AdressG.dbf", {"AdressG.ntx"}, {{"200003", "Kurz"}, {"200003", "Lang"}});
+    std::vector<std::string> others = contactNumbers();
+    std::erase(others, "200003");
+    ASSERT_GE(others.size(), std::size_t(customers_[4].contacts));
+    ASSERT_GT(customers_[4].contacts, 0);
+    GETSETGLOBAL("GESELLADRESSNR", "200003");
+    openWindow();
+    ASSERT_EQ(page().control("TXTINFO")->text(), "200003");
+    gui::test::ModalScript script;
+    script.expectBox(gui::BoxAnswer::Yes, "Den Versicherungskunden");
+    window_->runCommand("DATENSATZLOESCHEN");
+    EXPECT_EQ(page().control("TXTINFO")->text(), "200004");
+    EXPECT_EQ(field("200003", "NNAME"), "");
+    EXPECT_EQ(contactNumbers(), others) << "the firms' contacts stay";
 }
 
 TEST_F(AddressPageTest, NewAddressInTheSelectionWarnsThatItIsNotKept) {
