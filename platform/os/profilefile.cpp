@@ -83,8 +83,13 @@ std::optional<ProfileText> decodeProfileFile(std::string_view file) {
 
 std::string encodeProfileFile(std::string_view document, ProfileEncoding encoding) {
     switch (encoding) {
-        case ProfileEncoding::Utf8:
-            return std::string(withoutUtf8Mark(document));
+        case ProfileEncoding::Utf8: {
+            // Raw bytes written into the file (a code page of their own, scrambled text) would
+            // make it read as Windows-1252 next time, every letter beyond ASCII garbled: such a
+            // file keeps the mark, so that it still reads as UTF-8.
+            const std::string_view text = withoutUtf8Mark(document);
+            return rt::isWellFormedUtf8(text) ? std::string(text) : std::string(document);
+        }
         case ProfileEncoding::Utf16Le:
         case ProfileEncoding::Utf16Be:
             return utf8ToUtf16(document, encoding == ProfileEncoding::Utf16Le);

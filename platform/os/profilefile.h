@@ -29,7 +29,8 @@ struct ProfileText {
 // The file's bytes in the document's form; nothing when the file is not well-formed UTF-16
 // behind a UTF-16 mark, so that it is never written back changed.
 std::optional<ProfileText> decodeProfileFile(std::string_view file);
-// The document's bytes in the file's encoding.
+// The document's bytes in the file's encoding. UTF-8 that raw bytes made malformed keeps its
+// mark, so that the file still reads as UTF-8.
 std::string encodeProfileFile(std::string_view document, ProfileEncoding encoding);
 
 }  // namespace os::detail

@@ -324,6 +324,15 @@ TEST_F(ProfileTest, FilesInUtf8StayUtf8AndOthersStayWindows1252) {
         EXPECT_EQ(os::getProfileString(path, "Sektion", "änderung"), "Hauptstraße");
     }
 
+    // Raw bytes that are no UTF-8 in a file without a mark: the file gets the mark, so that its
+    // letters still read as UTF-8.
+    std::string utf8 = dir / "roh.ini";
+    writeBytes(utf8, "[A]\nOrt=München\n");
+    ASSERT_TRUE(os::writeProfileBytes(utf8, "A", "Geheim", "\x81\xE1"));
+    EXPECT_EQ(readBytes(utf8), "\xEF\xBB\xBF[A]\nOrt=München\nGeheim=\x81\xE1\n");
+    EXPECT_EQ(os::getProfileString(utf8, "A", "Ort"), "München");
+    EXPECT_EQ(os::getProfileBytes(utf8, "A", "Geheim"), "\x81\xE1");
+
     // An ASCII file that got a letter in Windows-1252 keeps reading it so.
     std::string path = dir / "ascii.ini";
     writeBytes(path, "[A]\r\nB=1\r\n");
