@@ -8,6 +8,7 @@
 #include <QPdfWriter>
 #include <QtGlobal>
 
+#include <cstdio>
 #include <utility>
 
 #include "platform/report/pagerenderer.h"
@@ -41,6 +42,88 @@ std::string xmlText(std::string_view text) {
         }
     }
     return out;
+}
+
+// A PDF text string: UTF-16 (big endian, behind its byte order mark) in hexadecimal.
+std::string pdfTextString(std::string_view text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out = "<FEFF";
+    for (const char16_t unit :
+         QString::fromUtf8(text.data(), qsizetype(text.size())).toStdU16String()) {
+        for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(unit >> shift) & 0xF];
+    }
+    return out + ">";
+}
+
+// The whole number behind `key` in a PDF dictionary's text; -1 when there is none.
+long long pdfNumberAfter(std::string_view text, std::string_view key) {
+    const std::size_t at = text.find(key);
+    if (at == std::string_view::npos) return -1;
+    std::size_t i = at + key.size();
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\r' || text[i] == '\n')) ++i;
+    if (i >= text.size() || text[i] < '0' || text[i] > '9') return -1;
+    long long n = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9' && n < (1LL << 40); ++i)
+        n = n * 10 + (text[i] - '0');
+    return n;
+}
+
+// The PDF writer knows no author: a short incremental update adds it, as PDF editors save a
+// change, without touching a byte already written. It is a new document information dictionary
+// (the title, the author, the creator and producer, the creation date of the first one), a
+// cross-reference section for it and a trailer that points back at the writer's.
+bool addAuthorToDocumentInfo(const std::string& path, std::string_view title,
+                             std::string_view author) {
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadWrite)) return false;
+    const QByteArray bytes = file.readAll();
+    const std::string_view pdf(bytes.constData(), std::size_t(bytes.size()));
+    const std::size_t trailerAt = pdf.rfind("trailer");
+    const std::size_t startxrefAt = pdf.rfind("startxref");
+    if (trailerAt == std::string_view::npos || startxrefAt == std::string_view::npos ||
+        startxrefAt < trailerAt) {
+        return false;
+    }
+    const std::string_view trailer = pdf.substr(trailerAt, startxrefAt - trailerAt);
+    const long long size = pdfNumberAfter(trailer, "/Size");
+    const long long root = pdfNumberAfter(trailer, "/Root");
+    const long long oldInfo = pdfNumberAfter(trailer, "/Info");
+    const long long previous = pdfNumberAfter(pdf.substr(startxrefAt), "startxref");
+    if (size <= 0 || root <= 0 || previous < 0) return false;
+
+    std::string created;
+    if (oldInfo > 0) {
+        const std::string head = "\n" + std::to_string(oldInfo) + " 0 obj";
+        const std::size_t infoAt = pdf.find(head);
+        const std::size_t dateAt =
+            infoAt == std::string_view::npos ? infoAt : pdf.find("/CreationDate (", infoAt);
+        const std::size_t endAt =
+            infoAt == std::string_view::npos ? infoAt : pdf.find("endobj", infoAt);
+        if (dateAt != std::string_view::npos && dateAt < endAt) {
+            const std::size_t close = pdf.find(')', dateAt);
+            if (close != std::string_view::npos && close < endAt)
+                created = std::string(pdf.substr(dateAt, close + 1 - dateAt));
+        }
+    }
+
+    // The update starts on a line of its own.
+    std::string update = pdf.empty() || pdf.back() == '\n' ? "" : "\n";
+    const long long objectAt = static_cast<long long>(pdf.size() + update.size());
+    update += std::to_string(size) + " 0 obj\n<<\n/Title " + pdfTextString(title) + "\n/Author " +
+              pdfTextString(author) + "\n/Creator " + pdfTextString("Tarvik") + "\n/Producer " +
+              pdfTextString("Qt " + std::string(qVersion())) + "\n";
+    if (!created.empty()) update += created + "\n";
+    update += ">>\nendobj\n";
+    const long long xrefAt = static_cast<long long>(pdf.size() + update.size());
+    char entry[32];
+    std::snprintf(entry, sizeof entry, "%010lld 00000 n \n", objectAt);
+    update += "xref\n0 1\n0000000000 65535 f \n" + std::to_string(size) + " 1\n" + entry +
+              "trailer\n<<\n/Size " + std::to_string(size + 1) + "\n/Info " + std::to_string(size) +
+              " 0 R\n/Root " + std::to_string(root) + " 0 R\n/Prev " + std::to_string(previous) +
+              "\n>>\nstartxref\n" + std::to_string(xrefAt) + "\n%%EOF\n";
+    return file.seek(file.size()) &&
+           file.write(update.data(), qint64(update.size())) == qint64(update.size()) &&
+           file.flush();
 }
 
 }  // namespace
@@ -145,7 +228,13 @@ bool PdfTarget::end() {
         setError("Die PDF-Datei kann nicht geschrieben werden: " + path_);
     }
     painter_.reset();
+    const bool written = writer_ != nullptr;
     writer_.reset();
+    if (!failed_ && written && !author_.empty() &&
+        !addAuthorToDocumentInfo(path_, title_, author_)) {
+        failed_ = true;
+        setError("Die PDF-Datei kann nicht geschrieben werden: " + path_);
+    }
     return !failed_;
 }
 

@@ -28,8 +28,8 @@ std::string documentAuthor();
 // The XMP packet of a PDF: title, author, the program that made it, the time it was made.
 std::string pdfMetadata(std::string_view title, std::string_view author);
 
-// The PDF file carries the job's title in its document information and, with the firm as
-// author, in its XMP metadata, where the readers show them as the document's properties.
+// The PDF file carries the job's title and the firm as author in its document information and
+// in its XMP metadata, where the readers show them as the document's properties.
 class PdfTarget : public PageTarget {
 public:
     explicit PdfTarget(std::string path);

@@ -235,13 +235,17 @@ TEST_F(Letters, ThePdfOfALetterNamesItsTitleAndTheFirm) {
     EXPECT_EQ(properties.title, "Schadenanzeige");
     EXPECT_EQ(properties.xmpTitle, "Schadenanzeige");
     EXPECT_EQ(properties.xmpAuthor, "Quendor Versicherungsmakler GmbH");
+    EXPECT_EQ(properties.author, "Quendor Versicherungsmakler GmbH");
 
     dbf::DbServer firm;
     open(firm, "Steuer.dbf");
     put(firm, {{"ZEILE1", "Kranz & Partner"}});
     firm.close();
     pdfOf(letter, RPTSCHADENANZEIGE::frame(), "");
-    EXPECT_EQ(reporttest::pdfProperties(pdf).xmpAuthor, "Kranz & Partner");
+    properties = reporttest::pdfProperties(pdf);
+    EXPECT_EQ(properties.xmpAuthor, "Kranz & Partner");
+    EXPECT_EQ(properties.author, "Kranz & Partner");
+    EXPECT_EQ(properties.title, "Schadenanzeige");
 }
 
 }  // namespace

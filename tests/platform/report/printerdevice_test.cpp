@@ -211,6 +211,7 @@ TEST(PrinterDevice, APdfCarriesTheReportsTitleAndTheFirmAsAuthor) {
             EXPECT_EQ(pdf.title, "Vertragsübersicht");
             EXPECT_EQ(pdf.xmpTitle, "Vertragsübersicht");
             EXPECT_EQ(pdf.xmpAuthor, "Müller & Söhne <Makler>");
+            EXPECT_EQ(pdf.author, "Müller & Söhne <Makler>");
         }
     }
     // Without a firm the file names no author; without a title it carries the job name.
