@@ -3,6 +3,7 @@
 
 #include "fuzz/harness.h"
 #include "platform/os/profiledocument.h"
+#include "platform/os/profilefile.h"
 
 #include <map>
 #include <optional>
@@ -13,6 +14,8 @@ namespace fuzz {
 
 namespace {
 
+using os::detail::decodeProfileFile;
+using os::detail::encodeProfileFile;
 using os::detail::ProfileDocument;
 using Values = std::map<std::pair<std::string, std::string>, std::string>;
 
@@ -63,11 +66,37 @@ std::string setAndCheck(std::string_view input, const std::string& section, cons
     return compare(before, doc, section, key, value, "setting a value");
 }
 
+// The file's encoding: read and written back unchanged, and a file that gets a letter beyond
+// ASCII in the encoding the document reads it in is read in the same encoding afterwards, with
+// the same entries.
+std::string checkEncoding(std::string_view input) {
+    const std::optional<os::detail::ProfileText> text = decodeProfileFile(input);
+    if (!text) return {};  // not well-formed UTF-16: never written
+    if (encodeProfileFile(text->bytes, text->encoding) != input) {
+        return "decoding and encoding back changes the file";
+    }
+    ProfileDocument doc(text->bytes);
+    if (text->encoding != os::detail::ProfileEncoding::Bytes && !doc.isUtf8()) {
+        return "a Unicode file does not read as UTF-8";
+    }
+    doc.set("FuzzNeu", "Schluessel", doc.isUtf8() ? "ge\xC3\xA4ndert" : "ge\xE4ndert");
+    const std::optional<os::detail::ProfileText> again =
+        decodeProfileFile(encodeProfileFile(doc.bytes(), text->encoding));
+    if (!again || again->encoding != text->encoding) {
+        return "a file written back reads in another encoding";
+    }
+    if (valuesOf(ProfileDocument(again->bytes)) != valuesOf(doc)) {
+        return "a file written back in its encoding reads back differently";
+    }
+    return {};
+}
+
 }  // namespace
 
 std::string checkProfile(std::string_view input) {
     const ProfileDocument doc(input);
     if (doc.bytes() != input) return "reading and writing back changes the file";
+    if (std::string fault = checkEncoding(input); !fault.empty()) return fault;
 
     // A new section, a new entry in the first section, a changed and a removed entry.
     if (std::string fault = setAndCheck(input, "FuzzNeu", "Schluessel", "Wert"); !fault.empty()) {

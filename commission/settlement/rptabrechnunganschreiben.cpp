@@ -40,29 +40,6 @@ void text(fw::RPPRINTER& d, double row, std::string_view t, double width,
                std::nullopt, true);
 }
 
-bool validUtf8(std::string_view s) {
-    std::size_t i = 0;
-    while (i < s.size()) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        std::size_t extra = 0;
-        if (c < 0x80)
-            extra = 0;
-        else if (c >= 0xC2 && c <= 0xDF)
-            extra = 1;
-        else if (c >= 0xE0 && c <= 0xEF)
-            extra = 2;
-        else if (c >= 0xF0 && c <= 0xF4)
-            extra = 3;
-        else
-            return false;
-        if (extra > 0 && i + extra >= s.size()) return false;
-        for (std::size_t k = 1; k <= extra; ++k)
-            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
-        i += extra + 1;
-    }
-    return true;
-}
-
 }  // namespace
 
 // The letter the program ships: written into the data folder when the firm has none yet, so
@@ -90,7 +67,7 @@ std::string coverLetterTemplate() {
 }
 
 std::string templateText(const std::string& bytes) {
-    return validUtf8(bytes) ? bytes : rt::toUtf8(bytes, rt::CodePage::Ansi1252);
+    return rt::isWellFormedUtf8(bytes) ? bytes : rt::toUtf8(bytes, rt::CodePage::Ansi1252);
 }
 
 CoverLetter::CoverLetter(CoverLetterBroker broker) : broker_(std::move(broker)) {}

@@ -14,6 +14,7 @@
 #include "framework/gridbrush.h"
 #include "framework/serviceregistry.h"
 #include "platform/os/paths.h"
+#include "platform/report/pdftarget.h"
 
 namespace prov {
 
@@ -45,6 +46,7 @@ WINSHELL& APP::startUp() {
         return *shell_;
     }
     readProgramSettings();
+    nameFirmAsDocumentAuthor();
     fw::setGridBrushSource([]() -> std::optional<gui::Color> {
         const rt::Value brush = GETGLOBAL("BRUSHBB");
         if (!brush.isObject()) return std::nullopt;
@@ -69,6 +71,7 @@ void APP::shutDown() {
     if (shell_ && !shell_->isDestroyed()) shell_->close();
     shell_.reset();
     fw::setGridBrushSource({});
+    report::setDocumentAuthorSource({});
     AXITGLOBAL();
 }
 

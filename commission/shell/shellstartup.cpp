@@ -9,6 +9,7 @@
 #include "commission/shell/shellvariables.h"
 #include "framework/brush.h"
 #include "framework/commission/fwctlstartup.h"
+#include "framework/firmname.h"
 #include "framework/globalstore.h"
 #include "framework/inifile.h"
 #include "framework/programnames.h"
@@ -17,6 +18,8 @@
 #include "platform/dbf/dbsettings.h"
 #include "platform/gui/modaldriver.h"
 #include "platform/os/files.h"
+#include "platform/os/paths.h"
+#include "platform/report/pdftarget.h"
 #include "platform/runtime/date.h"
 #include "platform/runtime/number.h"
 #include "platform/runtime/strings.h"
@@ -111,6 +114,21 @@ void provideFirstStartTable() {
         table.commit();
     }
     table.close();
+}
+
+fw::TableFolders mainProgramFolders() {
+    fw::TableFolders folders;
+    folders.program = programFolder();
+    const std::string orvath =
+        fw::INIFILE(programFile("Tarvik.ini")).GETSTRING("Verzeichnisse", "Orvath");
+    if (!orvath.empty() && os::fileExists(os::joinPath(os::nativePath(orvath), "Adressen.dbf"))) {
+        folders.address = orvath;
+    }
+    return folders;
+}
+
+void nameFirmAsDocumentAuthor() {
+    report::setDocumentAuthorSource([] { return fw::firmName(mainProgramFolders()); });
 }
 
 }  // namespace prov

@@ -8,6 +8,7 @@
 
 #include <string_view>
 
+#include "framework/tablefolders.h"
 #include "platform/gui/color.h"
 
 namespace fw {
@@ -55,6 +56,14 @@ double toleranceOfText(std::string_view text);
 // Reads Selvane.ini of the data folder: BRUSHFOCUS (section SleColor) and BRUSHBB (section
 // BBColor) into the value store as new brushes, BUCHUNGSDIFFERENZ from Buchungen/Differenz.
 void readProgramSettings();
+
+// The main program's folders, in which the firm's settings lie: the address-data folder that
+// [Verzeichnisse] Orvath of its Tarvik.ini names, or the program folder when that holds no
+// Adressen.dbf (as the main program falls back).
+fw::TableFolders mainProgramFolders();
+// Names the firm of the main program's settings as the author of the PDF files the program
+// writes (read afresh for every file).
+void nameFirmAsDocumentAuthor();
 
 // The shipped first-start table SteuP.dbf of the program folder (numeric field START, one row
 // with 0), made when an installation lacks it, so that the first start creates every

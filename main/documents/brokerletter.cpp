@@ -1,6 +1,7 @@
 // The broker window's letter: the general letter filled for the broker, opened in the editor.
 #include "main/documents/brokerletter.h"
 
+#include "framework/firmname.h"
 #include "main/documents/register.h"
 #include "main/documents/wordprocessor.h"
 #include "platform/dbf/dbserver.h"
@@ -12,18 +13,6 @@
 namespace documents {
 
 namespace {
-
-// The letterhead line of the firm settings (Steuer.dbf, first record).
-std::string firmLine(const fw::TableFolders& folders) {
-    const std::string path = folders.inAddress("Steuer.dbf");
-    if (!os::fileExists(path)) return {};
-    dbf::DbServer steuer;
-    if (!steuer.open(path, true, true)) return {};
-    steuer.goTop();
-    std::string line = steuer.eof() ? std::string() : rt::trim(steuer.fieldText("ZEILE1"));
-    steuer.close();
-    return line;
-}
 
 bool isTrue(const rt::Array& a, std::size_t i) {
     return i < a.size() && a[i].isLogic() && a[i].asLogic();
@@ -45,7 +34,7 @@ FilledLetter brokerLetter(gui::Window* caller, dbf::DbServer& brokers,
                       brokers.fieldText("NNAME"), brokers.fieldText("STRASSE"),
                       brokers.fieldText("LAND"),  brokers.fieldText("PLZ"),
                       brokers.fieldText("ORT")};
-    letter.lizenznehmer = firmLine(folders);
+    letter.lizenznehmer = fw::firmName(folders);
     return RTFREPLACE(caller, letter);
 }
 

@@ -110,7 +110,11 @@ bool RTFREPORT::exportPdf(const std::string& source, const std::string& pdfPath,
     }
     fw::RPPRINTER device(nullptr, report);
     report.setUp(device);
-    return device.exportPdf(pdfPath, isRtfText(source) ? "RTF Printing" : "Druck Dokument", error);
+    const bool text = isRtfText(source);
+    // The file carries the document's name as its title, as a printout offers it for the file.
+    return device.exportPdf(
+        pdfPath, text ? "RTF Printing" : "Druck Dokument", error,
+        text ? std::string("Dokument") : std::filesystem::path(source).stem().string());
 }
 
 }  // namespace documents

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "framework/firmname.h"
 #include "main/contracts/insurercategory.h"
 #include "main/documents/register.h"
 #include "platform/dbf/dbserver.h"
@@ -229,11 +230,7 @@ InsurerAddress managingOfficeOf(const fw::TableFolders& folders, std::string_vie
 }
 
 std::string letterheadLine(const fw::TableFolders& folders) {
-    dbf::DbServer t;
-    const std::string path = folders.inAddress("Steuer.dbf");
-    if (!os::fileExists(os::resolvePath(path)) || !t.open(path, true, true)) return {};
-    t.goTop();
-    return rt::trim(t.fieldText("ZEILE1"));
+    return fw::firmName(folders);
 }
 
 void drawLetterHeader(fw::RPPRINTER& d) {

@@ -369,7 +369,7 @@ bool exportJobPdf(fw::PageCallbacks& report, const JobFrame& frame, const std::s
                   std::string* error, gui::Window* owner) {
     fw::RPPRINTER device(owner, report);
     setUpDevice(device, frame);
-    return device.exportPdf(path, frame.jobName, error);
+    return device.exportPdf(path, frame.jobName, error, frame.title);
 }
 
 }  // namespace reports

@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "framework/firmname.h"
 #include "framework/inifile.h"
 #include "main/shell/brush.h"
 #include "main/shell/errorreport.h"
@@ -24,6 +25,7 @@
 #include "platform/gui/modaldriver.h"
 #include "platform/os/files.h"
 #include "platform/os/paths.h"
+#include "platform/report/pdftarget.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/strings.h"
@@ -197,6 +199,8 @@ bool APP::startUp() {
 
     MASTERPWAKTIV =
         firstStart_ ? 0 : readMasterPasswordFlag(os::joinPath(PROGRAMMPFAD, "Steuer.DBF"));
+    // The PDF files name the firm as their author, from the folders of the moment.
+    report::setDocumentAuthorSource([] { return fw::firmName(shell::programFolders()); });
     return true;
 }
 
@@ -220,5 +224,6 @@ void APP::shutDown() {
     }
     if (counter_) counter_->countOut();
     shell_.reset();
+    report::setDocumentAuthorSource({});
     AXITGLOBAL();
 }

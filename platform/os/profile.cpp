@@ -4,6 +4,7 @@
 #include "platform/os/oserror.h"
 #include "platform/os/paths.h"
 #include "platform/os/profiledocument.h"
+#include "platform/os/profilefile.h"
 #include "platform/os/replacementfile.h"
 #include "platform/runtime/codepage.h"
 
@@ -23,91 +24,13 @@ using detail::ProfileDocument;
 // Settings files are small; anything beyond this is not one and is refused rather than read.
 constexpr std::uint64_t kMaxProfileBytes = 16u << 20;
 
-// How the file holds its text. A file that begins with a UTF-16 byte order mark (as Windows
-// editors save "Unicode" text) is read as UTF-16 and written back in the same form; inside,
-// the document sees it as UTF-8 behind a UTF-8 byte order mark.
-enum class FileEncoding { Bytes, Utf16Le, Utf16Be };
-
 struct LoadedFile {
     std::string path;
-    std::string bytes;  // as the document reads them (UTF-16 already turned into UTF-8)
+    std::string bytes;  // as the document reads them (profilefile.h)
     bool exists = false;
     int error = 0;  // errno when the file exists but cannot be read
-    FileEncoding encoding = FileEncoding::Bytes;
+    detail::ProfileEncoding encoding = detail::ProfileEncoding::Bytes;
 };
-
-constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
-
-// UTF-16 text behind its byte order mark to UTF-8 behind a UTF-8 mark; nothing when the text is
-// not well-formed UTF-16 (an odd length, a lone surrogate), so that it is never written back
-// changed.
-std::optional<std::string> utf16ToUtf8(std::string_view bytes, bool littleEndian) {
-    if (bytes.size() % 2 != 0) return std::nullopt;
-    const auto unit = [&](std::size_t i) {
-        const auto lo = static_cast<unsigned char>(bytes[i + (littleEndian ? 0 : 1)]);
-        const auto hi = static_cast<unsigned char>(bytes[i + (littleEndian ? 1 : 0)]);
-        return static_cast<char32_t>(hi << 8 | lo);
-    };
-    std::string out(kUtf8Mark);
-    for (std::size_t i = 2; i < bytes.size(); i += 2) {
-        char32_t c = unit(i);
-        if (c >= 0xDC00 && c <= 0xDFFF) return std::nullopt;
-        if (c >= 0xD800 && c <= 0xDBFF) {
-            if (i + 2 >= bytes.size()) return std::nullopt;
-            const char32_t low = unit(i + 2);
-            if (low < 0xDC00 || low > 0xDFFF) return std::nullopt;
-            c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
-            i += 2;
-        }
-        rt::appendUtf8(out, c);
-    }
-    return out;
-}
-
-// The document's UTF-8 bytes (behind their UTF-8 mark) back to UTF-16 with its mark.
-std::string utf8ToUtf16(std::string_view utf8, bool littleEndian) {
-    if (utf8.substr(0, kUtf8Mark.size()) == kUtf8Mark) utf8.remove_prefix(kUtf8Mark.size());
-    std::string out;
-    const auto put = [&](char32_t u) {
-        const auto lo = static_cast<char>(u & 0xFF);
-        const auto hi = static_cast<char>((u >> 8) & 0xFF);
-        out.push_back(littleEndian ? lo : hi);
-        out.push_back(littleEndian ? hi : lo);
-    };
-    put(0xFEFF);
-    for (std::size_t i = 0; i < utf8.size();) {
-        const char32_t c = rt::decodeUtf8(utf8, i);
-        if (c >= 0x10000) {
-            put(0xD800 + ((c - 0x10000) >> 10));
-            put(0xDC00 + ((c - 0x10000) & 0x3FF));
-        } else {
-            put(c);
-        }
-    }
-    return out;
-}
-
-// Turns the bytes of a UTF-16 file into the document's form.
-void decodeUtf16(LoadedFile& loaded) {
-    const std::string_view b = loaded.bytes;
-    const bool le = b.substr(0, 2) == "\xFF\xFE";
-    const bool be = b.substr(0, 2) == "\xFE\xFF";
-    if (!le && !be) return;
-    std::optional<std::string> text = utf16ToUtf8(b, le);
-    if (!text) {
-        loaded.error = EILSEQ;
-        loaded.bytes.clear();
-        return;
-    }
-    loaded.bytes = std::move(*text);
-    loaded.encoding = le ? FileEncoding::Utf16Le : FileEncoding::Utf16Be;
-}
-
-// The document's bytes in the file's own encoding.
-std::string encodeFor(const LoadedFile& loaded, std::string bytes) {
-    if (loaded.encoding == FileEncoding::Bytes) return bytes;
-    return utf8ToUtf16(bytes, loaded.encoding == FileEncoding::Utf16Le);
-}
 
 LoadedFile load(std::string_view file) {
     LoadedFile loaded;
@@ -143,8 +66,18 @@ LoadedFile load(std::string_view file) {
         }
     }
     ::close(fd);
-    if (loaded.error != 0) loaded.bytes.clear();
-    decodeUtf16(loaded);
+    if (loaded.error != 0) {
+        loaded.bytes.clear();
+        return loaded;
+    }
+    std::optional<detail::ProfileText> text = detail::decodeProfileFile(loaded.bytes);
+    if (!text) {
+        loaded.error = EILSEQ;
+        loaded.bytes.clear();
+        return loaded;
+    }
+    loaded.bytes = std::move(text->bytes);
+    loaded.encoding = text->encoding;
     return loaded;
 }
 
@@ -216,7 +149,7 @@ bool modify(std::string_view file, const std::function<bool(ProfileDocument&)>& 
         detail::clearError();
         return true;
     }
-    return writeFileAtomically(loaded.path, encodeFor(loaded, std::move(bytes)),
+    return writeFileAtomically(loaded.path, detail::encodeProfileFile(bytes, loaded.encoding),
                                writeFailure(loaded.path));
 }
 

@@ -2,12 +2,12 @@
 // Profile (INI) files with the rules of the profile functions the firm's files were written
 // with; see profiledocument.h for how a file is read.
 //
-// Files hold Windows-1252 bytes (or UTF-8 after a byte order mark, or UTF-16 little or big
-// endian after its byte order mark, as editors save "Unicode" text; such a file is written
-// back in its own encoding, and one that is not well-formed UTF-16 reads as empty and is never
-// written); texts go in and come out as UTF-8. The raw variants pass the value's bytes through
-// unconverted, for callers that keep text in another code page (OEM) or scrambled bytes. Nothing is
-// cached: every call reads the file, so each read sees the last write of any object or program.
+// Files hold Windows-1252 bytes, or UTF-8 (with or without a byte order mark) or UTF-16 (little
+// or big endian, after its byte order mark); a file is written back in its own encoding, and one
+// that is not well-formed UTF-16 reads as empty and is never written (profilefile.h). Texts go
+// in and come out as UTF-8. The raw variants pass the value's bytes through unconverted, for
+// callers that keep text in another code page (OEM) or scrambled bytes. Nothing is cached: every
+// call reads the file, so each read sees the last write of any object or program.
 //
 // Writes change only the lines they concern and go through a temporary file and a rename
 // (replacementfile.h): a write that fails returns false, leaves the old file as it was and a

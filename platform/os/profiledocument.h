@@ -20,7 +20,8 @@
 // comes to follow becomes CR LF, so that it still ends its line.
 //
 // The document works on the bytes of the file; names and values passed in and out are in the
-// file's encoding: Windows-1252, or UTF-8 when the file begins with a UTF-8 byte order mark.
+// file's encoding: Windows-1252, or UTF-8 when the bytes begin with a UTF-8 byte order mark
+// (profilefile.h gives every Unicode file that form).
 
 #include <cstddef>
 #include <optional>

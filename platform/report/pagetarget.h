@@ -14,8 +14,10 @@ namespace report {
 enum class OutputKind { Print, Preview, Export };
 
 struct JobInfo {
-    std::string jobName;
+    std::string jobName;  // the program's name of the job ("rptAdress1")
     OutputKind kind = OutputKind::Export;
+    // The title the document carries for its readers (a PDF's title); the job name when empty.
+    std::string title;
 };
 
 class PageTarget {

@@ -2,8 +2,10 @@
 // Pages into a PDF file, at the device's resolution, each page with the paper and
 // orientation it was laid out for.
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/report/pagetarget.h"
 
@@ -12,6 +14,22 @@ class QPdfWriter;
 
 namespace report {
 
+// The title a document of the job carries: the report's title less a leading "Report " or
+// "Druck " (the jobs call themselves "Report Adressen", "Druck Abrechnung" on screen), else the
+// job name.
+std::string documentTitle(std::string_view title, std::string_view jobName);
+
+// Where the author of the PDF files comes from: the firm that makes them. Each program sets it
+// once at start; asked afresh for every file, so that a changed letterhead counts at once.
+// Without a source, or when it answers nothing, the files name no author.
+void setDocumentAuthorSource(std::function<std::string()> source);
+std::string documentAuthor();
+
+// The XMP packet of a PDF: title, author, the program that made it, the time it was made.
+std::string pdfMetadata(std::string_view title, std::string_view author);
+
+// The PDF file carries the job's title and the firm as author in its document information and
+// in its XMP metadata, where the readers show them as the document's properties.
 class PdfTarget : public PageTarget {
 public:
     explicit PdfTarget(std::string path);
@@ -27,6 +45,7 @@ public:
 private:
     std::string path_;
     std::string title_;
+    std::string author_;
     std::unique_ptr<QPdfWriter> writer_;
     std::unique_ptr<QPainter> painter_;
     int pages_ = 0;

@@ -142,10 +142,10 @@ bool Printer::start() {
         if (!more) break;
     }
     if (pages_.empty()) return true;
-    PrinterTarget target(device_->printer());
-    target.begin({jobName_, OutputKind::Print});
-    for (const Page& p : pages_) target.addPage(p);
-    return target.end();
+    const std::unique_ptr<PageTarget> target =
+        beginPrint(device_->printer(), {jobName_, OutputKind::Print, jobName_});
+    for (const Page& p : pages_) target->addPage(p);
+    return target->end();
 }
 
 }  // namespace report

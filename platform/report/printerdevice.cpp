@@ -142,7 +142,7 @@ int PrinterDevice::pass(PageTarget& target, OutputKind kind, int from, int to) {
 
 bool PrinterDevice::run(PageTarget& target, OutputKind kind, const std::string& jobName) {
     if (inJob_) return false;
-    if (!target.begin({jobName, kind})) return false;
+    if (!target.begin({jobName, kind, documentTitle(title_, jobName)})) return false;
     {
         JobScope job(*this, kind, jobName);
         callPrintStart();
@@ -153,7 +153,9 @@ bool PrinterDevice::run(PageTarget& target, OutputKind kind, const std::string& 
 }
 
 bool PrinterDevice::exportPdf(const std::string& path, const std::string& jobName,
-                              std::string* error) {
+                              std::string* error, const std::string& title) {
+    if (inJob_) return false;
+    title_ = title;
     PdfTarget pdf(path);
     const bool ok = run(pdf, OutputKind::Export, jobName);
     if (!ok && error != nullptr)
@@ -175,15 +177,15 @@ bool PrinterDevice::print(const std::string& jobName, const std::string& /*print
         from = printer().fromPage();
         to = printer().toPage();
     }
-    PrinterTarget target(printer());
-    target.begin({jobName, OutputKind::Print});
+    const std::unique_ptr<PageTarget> target =
+        beginPrint(printer(), {jobName, OutputKind::Print, documentTitle(title_, jobName)});
     {
         JobScope job(*this, OutputKind::Print, jobName);
         callPrintStart();
-        pass(target, OutputKind::Print, from, to);
+        pass(*target, OutputKind::Print, from, to);
         callPrintEnd();
     }
-    return target.end();
+    return target->end();
 }
 
 bool PrinterDevice::printPass(gui::Window* dialogOwner, const std::string& jobName) {
@@ -198,10 +200,10 @@ bool PrinterDevice::printPass(gui::Window* dialogOwner, const std::string& jobNa
         from = printer().fromPage();
         to = printer().toPage();
     }
-    PrinterTarget target(printer());
-    target.begin({jobName, OutputKind::Print});
-    pass(target, OutputKind::Print, from, to);
-    return target.end();
+    const std::unique_ptr<PageTarget> target =
+        beginPrint(printer(), {jobName, OutputKind::Print, documentTitle(title_, jobName)});
+    pass(*target, OutputKind::Print, from, to);
+    return target->end();
 }
 
 bool PrinterDevice::printFromPreview(gui::Window* previewWindow) {

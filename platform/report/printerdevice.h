@@ -119,15 +119,17 @@ public:
     // Asks for the printer (through the modal driver; cancel prints nothing and calls no
     // callback), then prints every page, or the page range the user chose. True when printed.
     // title: the printout's title, which names the PDF file the print dialog offers (the job
-    // name when empty).
+    // name when empty). Printed into a PDF file, the pages go there as exportPdf writes them,
+    // with the file's title and author.
     bool print(const std::string& jobName, const std::string& printFile = "PRINT.PRN",
                const std::string& title = {});
     // Runs the preview pass and shows its pages until the window closes; see the job note.
     bool printPreview(const PreviewOptions& options);
     // The whole job into a PDF file, in the export state. On failure *error (when given)
-    // gets a German message.
+    // gets a German message. title: the report's title, which the file carries (documentTitle
+    // in pdftarget.h).
     bool exportPdf(const std::string& path, const std::string& jobName = {},
-                   std::string* error = nullptr);
+                   std::string* error = nullptr, const std::string& title = {});
     // The whole job into a target, in the given state (tests, and exports of other kinds).
     bool run(PageTarget& target, OutputKind kind, const std::string& jobName = {});
     // The printing pass of a preview: asks for the printer (owner: the preview window) and

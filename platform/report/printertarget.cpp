@@ -5,9 +5,20 @@
 #include <QPrinter>
 
 #include "platform/report/pagerenderer.h"
+#include "platform/report/pdftarget.h"
 #include "platform/report/units.h"
 
 namespace report {
+
+std::unique_ptr<PageTarget> beginPrint(QPrinter& printer, const JobInfo& job) {
+    std::unique_ptr<PageTarget> target;
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+        target = std::make_unique<PdfTarget>(printer.outputFileName().toStdString());
+    else
+        target = std::make_unique<PrinterTarget>(printer);
+    target->begin(job);
+    return target;
+}
 
 PrinterTarget::PrinterTarget(QPrinter& printer) : printer_(printer) {}
 

@@ -1,7 +1,6 @@
 #pragma once
-// Pages onto a printer (or the PDF file a QPrinter writes to). The printer is the caller's,
-// set up before the job; its paper is used whole (full page), and the page is scaled from the
-// device's resolution to the printer's.
+// Pages onto a printer. The printer is the caller's, set up before the job; its paper is used
+// whole (full page), and the page is scaled from the device's resolution to the printer's.
 
 #include <memory>
 
@@ -11,6 +10,11 @@ class QPainter;
 class QPrinter;
 
 namespace report {
+
+// Where a print on the printer the user set up goes: the printer, or, when the user chose to
+// print into a PDF file, that file as PdfTarget writes it (with the job's title and the firm as
+// author). The target has begun the job.
+std::unique_ptr<PageTarget> beginPrint(QPrinter& printer, const JobInfo& job);
 
 class PrinterTarget : public PageTarget {
 public:

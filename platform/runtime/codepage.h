@@ -29,6 +29,9 @@ std::string oemToAnsi(std::string_view oem);
 std::string ansiToOem(std::string_view ansi);
 
 bool isAscii(std::string_view s);
+// True when s is well-formed UTF-8: no stray or missing continuation bytes, no overlong forms,
+// no surrogates, nothing beyond U+10FFFF.
+bool isWellFormedUtf8(std::string_view s);
 
 // Decodes one code point at s[i] and advances i; invalid bytes come back one at a time.
 char32_t decodeUtf8(std::string_view s, std::size_t& i);

@@ -102,6 +102,12 @@ INSTANTIATE_TEST_SUITE_P(
         Input{"ProfileFile", fuzz::checkProfile,
               "; Kommentar\r\n[Start]\r\nPfad = \"C:\\Daten\" \r\nLeer=\r\n\r\n[Drucker]\r\n"
               "Name=PDF\r\n"},
+        Input{"ProfileFileInUtf8WithoutMark", fuzz::checkProfile,
+              "[Start]\nOrt=M\xC3\xBCnchen \xE2\x82\xAC\n[\xC3\x84nderungen]\nA=1\n"},
+        Input{"ProfileFileInUtf16", fuzz::checkProfile,
+              std::string("\xFF\xFE[\0S\0]\0\r\0\n\0K\0=\0\xFC\0\xAC\x20\r\0\n\0", 24)},
+        Input{"ProfileFileInBrokenUtf16", fuzz::checkProfile,
+              std::string("\xFE\xFF\0[\0S\0]\xDC\0", 10)},
         Input{"Letter", fuzz::checkRtf,
               "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard\\qc\\b Sehr geehrte\\b0  Damen"
               "\\par\\trowd\\cellx2000\\pard\\intbl A\\cell\\row}"},

@@ -11,6 +11,7 @@
 #include "framework/globalstore.h"
 #include "framework/serviceregistry.h"
 #include "platform/gui/modalscript.h"
+#include "platform/report/pdftarget.h"
 #include "shelltest.h"
 
 namespace {
@@ -132,6 +133,34 @@ TEST_F(StartupTest, FirstStartTableIsProvidedOnceWithStartZero) {
     shelltest::makeTable(programPath("SteuP.dbf"), {{"START", 1}}, {{"START", 'N', 1, 0}});
     prov::provideFirstStartTable();
     EXPECT_EQ(shelltest::fieldOf(programPath("SteuP.dbf"), "START").asNumber(), 1);
+}
+
+// The commission program's PDF files name the firm of the main program's letterhead, from the
+// address-data folder its Tarvik.ini names when that folder holds the addresses.
+TEST_F(StartupTest, PdfFilesNameTheFirmOfTheMainProgramsLetterhead) {
+    const auto firmTable = [](const fs::path& folder, const std::string& firm) {
+        shelltest::makeTable((folder / "Steuer.dbf").string(), {{"ZEILE1", rt::Value(firm)}},
+                             {{"ZEILE1", 'C', 40, 0}});
+    };
+    fs::create_directories(folder() / "Daten");
+    fs::create_directories(folder() / "Leer");
+    firmTable(folder(), "Kranz Versicherungsmakler");
+    firmTable(folder() / "Daten", "Kranz & Partner");
+    writeFile((folder() / "Daten" / "Adressen.dbf").string(), {""});
+
+    prov::nameFirmAsDocumentAuthor();
+    struct Reset {
+        ~Reset() { report::setDocumentAuthorSource({}); }
+    } reset;
+    EXPECT_EQ(report::documentAuthor(), "Kranz Versicherungsmakler");
+    // Read afresh for every file: a folder set later counts at once.
+    writeFile(programPath("Tarvik.ini"),
+              {"[Verzeichnisse]", "Orvath=" + (folder() / "Daten").string()});
+    EXPECT_EQ(report::documentAuthor(), "Kranz & Partner");
+    // A folder without the addresses is not the main program's data folder.
+    writeFile(programPath("Tarvik.ini"),
+              {"[Verzeichnisse]", "Orvath=" + (folder() / "Leer").string()});
+    EXPECT_EQ(report::documentAuthor(), "Kranz Versicherungsmakler");
 }
 
 }  // namespace

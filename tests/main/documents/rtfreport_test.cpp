@@ -57,6 +57,10 @@ TEST(RtfReport, AMultiPageLetterIntoAPdfPageByPage) {
     // The same document as RTF text prints the same pages.
     ASSERT_TRUE(RTFREPORT::exportPdf(letter(80), dir / "text.pdf", &error)) << error;
     EXPECT_EQ(reporttest::pdfPageCount(reporttest::pdfText(dir / "text.pdf")), pages);
+
+    // The file is titled after the document, never after the program's job.
+    EXPECT_EQ(reporttest::pdfProperties(dir / "brief.pdf").title, "brief");
+    EXPECT_EQ(reporttest::pdfProperties(dir / "text.pdf").xmpTitle, "Dokument");
 }
 
 TEST(RtfReport, PrintGoesThroughThePrintDialog) {

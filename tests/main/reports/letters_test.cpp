@@ -7,9 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/firmname.h"
 #include "main/reports/rptmitteilung.h"
 #include "main/reports/rptpolicenversand.h"
 #include "main/reports/rptschadenanzeige.h"
+#include "main/shell/programvariables.h"
+#include "platform/report/pdftarget.h"
 #include "platform/runtime/strings.h"
 #include "tests/main/reports/recordtest.h"
 #include "tests/platform/report/reporttest.h"
@@ -214,6 +217,35 @@ TEST_F(Letters, ThePdfOfAClaimNoticeReadsBack) {
     EXPECT_NE(text.find("hiermit zeigen wir Ihnen folgenden Schaden an:"), std::string::npos);
     EXPECT_NE(text.find("Mit freundlichen Grüßen"), std::string::npos);
     EXPECT_TRUE(registerRows().empty());
+}
+
+// The PDF of a letter carries its German title and, as the program names it at start, the firm
+// of the letterhead as author; a changed letterhead counts for the next file.
+TEST_F(Letters, ThePdfOfALetterNamesItsTitleAndTheFirm) {
+    report::setDocumentAuthorSource([] { return fw::firmName(shell::programFolders()); });
+    struct Reset {
+        ~Reset() { report::setDocumentAuthorSource({}); }
+    } reset;
+    dbf::DbServer temp;
+    copyClaims(contract_.number, temp);
+    RPTSCHADENANZEIGE letter(temp, rt::Value(rt::Symbol("ADRESS")), true, 1);
+    pdfOf(letter, RPTSCHADENANZEIGE::frame(), "");
+    const std::string pdf = file(RPTSCHADENANZEIGE::frame().jobName + ".pdf");
+    reporttest::PdfProperties properties = reporttest::pdfProperties(pdf);
+    EXPECT_EQ(properties.title, "Schadenanzeige");
+    EXPECT_EQ(properties.xmpTitle, "Schadenanzeige");
+    EXPECT_EQ(properties.xmpAuthor, "Quendor Versicherungsmakler GmbH");
+    EXPECT_EQ(properties.author, "Quendor Versicherungsmakler GmbH");
+
+    dbf::DbServer firm;
+    open(firm, "Steuer.dbf");
+    put(firm, {{"ZEILE1", "Kranz & Partner"}});
+    firm.close();
+    pdfOf(letter, RPTSCHADENANZEIGE::frame(), "");
+    properties = reporttest::pdfProperties(pdf);
+    EXPECT_EQ(properties.xmpAuthor, "Kranz & Partner");
+    EXPECT_EQ(properties.author, "Kranz & Partner");
+    EXPECT_EQ(properties.title, "Schadenanzeige");
 }
 
 }  // namespace

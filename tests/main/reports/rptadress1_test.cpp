@@ -15,6 +15,7 @@
 #include "platform/gui/modalscript.h"
 #include "tests/main/reports/reporttest.h"
 #include "tests/platform/report/reporttest.h"
+#include "tests/support/screenshot.h"
 
 namespace {
 
@@ -202,6 +203,8 @@ TEST_F(RecordSheetTest, TheSheetWritesAReadablePdf) {
     EXPECT_NE(text.find("Kunden-Stammdaten 200001"), std::string::npos) << text;
     EXPECT_NE(text.find("persönliche Daten:"), std::string::npos);
     EXPECT_NE(text.find("Steuerberater:"), std::string::npos);
+    const std::string pdf = (testsupport::screenshotFolder() / "rptadress1.pdf").string();
+    EXPECT_EQ(reporttest::pdfProperties(pdf).title, "Interessenten und Kunden");
 }
 
 }  // namespace

@@ -283,12 +283,65 @@ TEST_F(ProfileTest, RawBytesPassUnconverted) {
     EXPECT_NE(readBytes(file).find("Text=" + oem + "\r\n"), std::string::npos);
 }
 
-TEST_F(ProfileTest, FilesWithAUtf8ByteOrderMarkStayUtf8) {
-    std::string utf8 = dir / "utf8.ini";
-    writeBytes(utf8, "\xEF\xBB\xBF[Sektion]\nOrt=München\n");
-    EXPECT_EQ(os::getProfileString(utf8, "sektion", "ort"), "München");
-    ASSERT_TRUE(os::writeProfileString(utf8, "Sektion", "Straße", "Hauptstraße"));
-    EXPECT_EQ(readBytes(utf8), "\xEF\xBB\xBF[Sektion]\nOrt=München\nStraße=Hauptstraße\n");
+// A file saved as UTF-8, with or without a byte order mark, reads as UTF-8 and stays UTF-8 (names
+// compared ignoring case in Unicode); a file of ASCII only, or one whose bytes are not UTF-8,
+// is Windows-1252 and gets its new letters in that code page.
+TEST_F(ProfileTest, FilesInUtf8StayUtf8AndOthersStayWindows1252) {
+    struct Case {
+        const char* name;
+        std::string before;
+        std::string after;  // once [Sektion] ÄNDERUNG=Hauptstraße is written
+    };
+    const Case cases[] = {
+        {"with mark", "\xEF\xBB\xBF[Sektion]\nOrt=München\nÄnderung=alt\n",
+         "\xEF\xBB\xBF[Sektion]\nOrt=München\nÄnderung=Hauptstraße\n"},
+        {"without mark", "[Sektion]\nOrt=München\nÄnderung=alt\n",
+         "[Sektion]\nOrt=München\nÄnderung=Hauptstraße\n"},
+        {"ASCII only", "[Sektion]\nOrt=Muenchen\n",
+         "[Sektion]\nOrt=Muenchen\n\xC4NDERUNG=Hauptstra\xDF"
+         "e\n"},
+        {"Windows-1252", "[Sektion]\nOrt=M\xFCnchen\n\xC4nderung=alt\n",
+         "[Sektion]\nOrt=M\xFCnchen\n\xC4nderung=Hauptstra\xDF"
+         "e\n"},
+        // Windows-1252 that goes wrong as UTF-8 only at its last byte
+        {"nearly UTF-8", "[Sektion]\nOrt=M\xC3\xBCnchen\nX=\xC3",
+         "[Sektion]\nOrt=M\xC3\xBCnchen\nX=\xC3\n\xC4NDERUNG=Hauptstra\xDF"
+         "e\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path = dir / "kodiert.ini";
+        writeBytes(path, c.before);
+        if (c.before.find("Muenchen") != std::string::npos) {
+            EXPECT_EQ(os::getProfileString(path, "sektion", "ort"), "Muenchen");
+        } else if (c.before.find("X=") == std::string::npos) {
+            EXPECT_EQ(os::getProfileString(path, "sektion", "ort"), "München");
+            EXPECT_EQ(os::getProfileKeys(path, "Sektion"),
+                      (std::vector<std::string>{"Ort", "Änderung"}));
+        }
+        ASSERT_TRUE(os::writeProfileString(path, "Sektion", "ÄNDERUNG", "Hauptstraße"));
+        EXPECT_EQ(readBytes(path), c.after);
+        EXPECT_EQ(os::getProfileString(path, "Sektion", "änderung"), "Hauptstraße");
+    }
+
+    // Raw bytes that are no UTF-8 in a file without a mark: the file gets the mark, so that its
+    // letters still read as UTF-8.
+    std::string utf8 = dir / "roh.ini";
+    writeBytes(utf8, "[A]\nOrt=München\n");
+    ASSERT_TRUE(os::writeProfileBytes(utf8, "A", "Geheim", "\x81\xE1"));
+    EXPECT_EQ(readBytes(utf8), "\xEF\xBB\xBF[A]\nOrt=München\nGeheim=\x81\xE1\n");
+    EXPECT_EQ(os::getProfileString(utf8, "A", "Ort"), "München");
+    EXPECT_EQ(os::getProfileBytes(utf8, "A", "Geheim"), "\x81\xE1");
+
+    // An ASCII file that got a letter in Windows-1252 keeps reading it so.
+    std::string path = dir / "ascii.ini";
+    writeBytes(path, "[A]\r\nB=1\r\n");
+    ASSERT_TRUE(os::writeProfileString(path, "A", "C", "Grüße"));
+    ASSERT_TRUE(os::writeProfileString(path, "A", "B", "2"));
+    EXPECT_EQ(readBytes(path),
+              "[A]\r\nB=2\r\nC=Gr\xFC\xDF"
+              "e\r\n");
+    EXPECT_EQ(os::getProfileString(path, "A", "C"), "Grüße");
 }
 
 // A settings file saved as "Unicode" text: read in UTF-16, written back in UTF-16 of the same

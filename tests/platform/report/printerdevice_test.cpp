@@ -14,6 +14,7 @@
 
 #include "platform/gui/modalscript.h"
 #include "platform/gui/shellwindow.h"
+#include "platform/report/pdftarget.h"
 #include "platform/report/previewwindow.h"
 #include "platform/report/printerdevice.h"
 #include "platform/report/units.h"
@@ -175,6 +176,69 @@ TEST(PrinterDevice, ExportsAPdfThatReadsBack) {
 
     EXPECT_FALSE(d.exportPdf(dir / "no/such/folder/x.pdf", "Bericht", &error));
     EXPECT_NE(error.find("PDF-Datei"), std::string::npos);
+}
+
+// A PDF, exported or printed into a file through the print dialog, carries the report's German
+// title (not the program's job name) and the firm as its author.
+TEST(PrinterDevice, APdfCarriesTheReportsTitleAndTheFirmAsAuthor) {
+    struct AuthorSource {
+        explicit AuthorSource(std::string firm) {
+            report::setDocumentAuthorSource([firm] { return firm; });
+        }
+        ~AuthorSource() { report::setDocumentAuthorSource({}); }
+    };
+    testsupport::ScratchFolder dir;
+    {
+        const AuthorSource firm("Müller & Söhne <Makler>");
+        LoggingDevice exported(2);
+        std::string error;
+        ASSERT_TRUE(
+            exported.exportPdf(dir / "export.pdf", "rptListe", &error, "Report Vertragsübersicht"))
+            << error;
+
+        LoggingDevice printed(3);
+        gui::test::ModalScript script;
+        script.expectPrinterSetup(true, [&](QPrinter& p) {
+            p.setOutputFormat(QPrinter::PdfFormat);
+            p.setOutputFileName(QString::fromStdString(dir / "druck.pdf"));
+        });
+        ASSERT_TRUE(printed.print("rptListe", "PRINT.PRN", "Report Vertragsübersicht"));
+        EXPECT_EQ(reporttest::pdfPageCount(reporttest::pdfText(dir / "druck.pdf")), 3);
+
+        for (const char* name : {"export.pdf", "druck.pdf"}) {
+            SCOPED_TRACE(name);
+            const reporttest::PdfProperties pdf = reporttest::pdfProperties(dir / name);
+            EXPECT_EQ(pdf.title, "Vertragsübersicht");
+            EXPECT_EQ(pdf.xmpTitle, "Vertragsübersicht");
+            EXPECT_EQ(pdf.xmpAuthor, "Müller & Söhne <Makler>");
+            EXPECT_EQ(pdf.author, "Müller & Söhne <Makler>");
+        }
+    }
+    // Without a firm the file names no author; without a title it carries the job name.
+    LoggingDevice plain(1);
+    std::string error;
+    ASSERT_TRUE(plain.exportPdf(dir / "ohne.pdf", "Bericht", &error)) << error;
+    const reporttest::PdfProperties pdf = reporttest::pdfProperties(dir / "ohne.pdf");
+    EXPECT_EQ(pdf.title, "Bericht");
+    EXPECT_EQ(pdf.xmpTitle, "Bericht");
+    EXPECT_EQ(pdf.xmpAuthor, "");
+    EXPECT_EQ(pdf.author, "");
+}
+
+TEST(PrinterDevice, TheDocumentTitleIsTheJobsTitleWithoutTheKindOfOutput) {
+    struct Case {
+        const char* title;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"Report Interessenten und Kunden", "Interessenten und Kunden"},
+        {"Druck Abrechnung", "Abrechnung"},
+        {"Provisionsabrechnung", "Provisionsabrechnung"},
+        {"Reporting Kunden", "Reporting Kunden"},
+        {"Report ", "rptJob"},
+        {"", "rptJob"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(report::documentTitle(c.title, "rptJob"), c.expected);
 }
 
 TEST(PrinterDevice, PreviewThenPrintRunsThePagesTwiceAndOnlyThePrintPassPrints) {

@@ -1,14 +1,17 @@
 #pragma once
-// Support for the report kit's tests: the scratch folder each test writes into and the text of a
-// PDF file as pdftotext reads it.
+// Support for the report kit's tests: the scratch folder each test writes into, the text of a
+// PDF file as pdftotext reads it, and the document properties the file carries.
 
 #include <QProcess>
 #include <QString>
 #include <QStringList>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include <stdlib.h>
 
@@ -31,6 +34,62 @@ inline int pdfPageCount(const std::string& text) {
     for (char c : text)
         if (c == '\f') ++n;
     return n;
+}
+
+// The title and author of a PDF: as its document information holds them (read by pdfinfo),
+// and as the XMP packet holds them, read straight from the file's bytes, so that a packet a
+// reader could not find without decompressing counts as missing.
+struct PdfProperties {
+    std::string title;
+    std::string author;
+    std::string xmpTitle;
+    std::string xmpAuthor;
+};
+
+// The text of the first <rdf:li> inside the element `name` of an XMP packet, unescaped.
+inline std::string xmpValue(std::string_view xmp, std::string_view name) {
+    const std::size_t element = xmp.find("<" + std::string(name) + ">");
+    if (element == std::string_view::npos) return {};
+    const std::size_t li = xmp.find("<rdf:li", element);
+    const std::size_t start = li == std::string_view::npos ? li : xmp.find('>', li);
+    const std::size_t end = xmp.find("</rdf:li>", element);
+    if (start == std::string_view::npos || end == std::string_view::npos || end < start) return {};
+    std::string text(xmp.substr(start + 1, end - start - 1));
+    for (const auto& [entity, c] : {std::pair{"&lt;", "<"}, {"&gt;", ">"}, {"&amp;", "&"}}) {
+        for (std::size_t at = text.find(entity); at != std::string::npos;
+             at = text.find(entity, at + 1)) {
+            text.replace(at, std::string_view(entity).size(), c);
+        }
+    }
+    return text;
+}
+
+inline PdfProperties pdfProperties(const std::string& path) {
+    PdfProperties properties;
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"),
+            {QStringLiteral("-enc"), QStringLiteral("UTF-8"), QString::fromStdString(path)});
+    if (p.waitForFinished(30000) && p.exitCode() == 0) {
+        const QString info = QString::fromUtf8(p.readAllStandardOutput());
+        for (const QString& line : info.split(QLatin1Char('\n'))) {
+            const auto value = [&] {
+                return line.section(QLatin1Char(':'), 1, -1).trimmed().toStdString();
+            };
+            if (line.startsWith(QLatin1String("Title:"))) properties.title = value();
+            if (line.startsWith(QLatin1String("Author:"))) properties.author = value();
+        }
+    }
+    std::ifstream file(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)),
+                            std::istreambuf_iterator<char>());
+    const std::size_t packet = bytes.find("<x:xmpmeta");
+    if (packet != std::string::npos) {
+        const std::string_view xmp =
+            std::string_view(bytes).substr(packet, bytes.find("</x:xmpmeta>", packet) - packet);
+        properties.xmpTitle = xmpValue(xmp, "dc:title");
+        properties.xmpAuthor = xmpValue(xmp, "dc:creator");
+    }
+    return properties;
 }
 
 }  // namespace reporttest

@@ -101,5 +101,32 @@ TEST(CodePageTest, Utf8DecodingAndEncoding) {
     EXPECT_FALSE(isAscii("äbc"));
 }
 
+TEST(CodePageTest, TellsWellFormedUtf8FromOtherBytes) {
+    struct Case {
+        std::string bytes;
+        bool wellFormed;
+    };
+    const Case cases[] = {
+        {"", true},
+        {"M\xC3\xBCnchen \xE2\x82\xAC \xF0\x9F\x98\x80", true},
+        {"M\xFCnchen", false},        // Windows-1252
+        {"\xC3", false},              // cut off at the end
+        {"\xE2\x82", false},          // cut off at the end
+        {"\xC3x", false},             // missing continuation byte
+        {"\x80", false},              // stray continuation byte
+        {"\xC0\xAF", false},          // overlong
+        {"\xE0\x80\xAF", false},      // overlong
+        {"\xF0\x80\x80\xAF", false},  // overlong
+        {"\xED\xA0\x80", false},      // surrogate
+        {"\xED\x9F\xBF", true},       // U+D7FF
+        {"\xF4\x8F\xBF\xBF", true},   // U+10FFFF
+        {"\xF4\x90\x80\x80", false},  // beyond U+10FFFF
+        {"\xF5\x80\x80\x80", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(isWellFormedUtf8(c.bytes), c.wellFormed) << ::testing::PrintToString(c.bytes);
+    }
+}
+
 }  // namespace
 }  // namespace rt
