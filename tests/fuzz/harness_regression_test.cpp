@@ -73,6 +73,11 @@ INSTANTIATE_TEST_SUITE_P(
         Input{"RtfCellPastTheLongestLength", fuzz::checkRtf, "{\\rtf\\cellx200000\\intbl\\cell n"},
         Input{"RtfRowsPastTheLongestLength", fuzz::checkRtf,
               "{\\rtf\\cellx1000002\\cell3l\\row\\cellx\\cell\\cell"},
+        // Two rows whose edges lie just below that length, 1 twip apart: the columns, each at
+        // least 15 twips wide, put the last edge past it, and the writer wrote it there.
+        Input{"RtfRowEdgesJustBelowTheLongestLength", fuzz::checkRtf,
+              "{\\rtf\\cellx100\\cellx199997\\intbl a\\cell "
+              "b\\cell\\row\\trowd\\cellx199998\\intbl c\\cell\\row}"},
         // Text blocks merged into a letter: a font number beyond the range of int threw out of
         // the merge and ended the program; one just inside it overflowed when the block's
         // fonts were renumbered behind the letter's; an escaped brace before "\fonttbl" was
