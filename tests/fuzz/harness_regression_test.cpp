@@ -110,6 +110,11 @@ INSTANTIATE_TEST_SUITE_P(
         Input{"Letter", fuzz::checkRtf,
               "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard\\qc\\b Sehr geehrte\\b0  Damen"
               "\\par\\trowd\\cellx2000\\pard\\intbl A\\cell\\row}"},
+        Input{"LetterTextBlockWithBulletList", fuzz::checkLetter,
+              "{\\rtf1\\deff0{\\fonttbl{\\f0 Times;}{\\f1\\fcharset2 Symbol;}}"
+              "{\\*\\listtable{\\list{\\listlevel\\levelnfc23{\\leveltext\\'01\\'b7;}\\f1}"
+              "\\listid7}}{\\*\\listoverridetable{\\listoverride\\listid7\\ls1}}"
+              "\\pard\\plain\\ls1 Punkt\\par}"},
         Input{"IndexKey", fuzz::checkExpression, "UPPER(NNAME) + DTOS(DATUM) + STR(BETRAG, 12, 2)"},
         Input{"Filter", fuzz::checkExpression, "EIGEN .AND. !DELETED() .OR. \"M\" $ NOTIZ"}),
     inputName);
