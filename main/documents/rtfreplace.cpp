@@ -212,9 +212,20 @@ std::string renumberWords(std::string_view s, Change&& change) {
 // letter's, and ids of its lists that the letter uses too get new ones.
 struct BlockNumbers {
     int fontOffset = 0;
+    int colourOffset = 0;
     int lsOffset = 0;
     std::map<int, int> listIds;
 };
+
+// Control words that refer to an entry of the colour table.
+bool isColourWord(const std::string& name) {
+    static constexpr std::string_view kNames[] = {
+        "cf",     "cb",      "highlight", "chcbpat",    "chcfpat",    "cbpat",   "cfpat",  "ulc",
+        "brdrcf", "clcbpat", "clcfpat",   "clcbpatraw", "clcfpatraw", "trcbpat", "trcfpat"};
+    for (std::string_view n : kNames)
+        if (n == name) return true;
+    return false;
+}
 
 // Every font number of s (\fN, and \afN for the fonts of other scripts), list override (\lsN)
 // and list id as it is in the letter.
@@ -222,6 +233,7 @@ std::string renumberBlock(std::string_view s, const BlockNumbers& to) {
     return renumberWords(s, [&to](const std::string& name, int n) -> std::optional<int> {
         if (name == "f" || name == "af") return n + to.fontOffset;
         if (name == "ls") return n + to.lsOffset;
+        if (isColourWord(name)) return n + to.colourOffset;
         if (name == "listid") {
             const auto it = to.listIds.find(n);
             if (it != to.listIds.end()) return it->second;
@@ -235,6 +247,20 @@ struct Group {
     std::size_t end = 0;                    // after its closing brace
     bool found() const { return begin != std::string::npos; }
 };
+
+// Whether the group that opens s is closed (in a damaged file it may run to the end).
+bool isClosedGroup(std::string_view s) {
+    int depth = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '\\') {
+            ++i;
+            continue;
+        }
+        if (s[i] == '{') ++depth;
+        if (s[i] == '}' && --depth == 0) return true;
+    }
+    return false;
+}
 
 // The first group of s opening with `opener` ("{\fonttbl"), not counting escaped braces.
 Group findGroup(std::string_view s, std::string_view opener) {
@@ -318,10 +344,40 @@ std::vector<Group> headerGroups(std::string_view rest) {
 // The inside of a group: without its opening words ("{\*\listtable") and closing brace.
 std::string_view groupContent(std::string_view group) {
     std::size_t at = 1;
-    while (at < group.size() && (group[at] == '\\' || group[at] == '*' || isLetter(group[at])))
-        ++at;
+    if (group.substr(at, 2) == "\\*") at += 2;
+    if (at < group.size() && group[at] == '\\') ++at;
+    while (at < group.size() && isLetter(group[at])) ++at;
+    if (at < group.size() && group[at] == ' ') ++at;
     if (group.size() < at + 1) return {};
     return group.substr(at, group.size() - at - 1);
+}
+
+// Adds the block's colours to the letter's colour table (made behind its font table where it
+// has none), so that the block's text keeps its colours; sets the block's colour offset. The
+// block's entries follow every entry the letter has or refers to.
+void mergeColours(std::string& letter, std::string_view blockColours, BlockNumbers& numbers) {
+    if (blockColours.empty()) return;
+    const Group table = findGroup(letter, "{\\colortbl");
+    int entries = 0;
+    if (table.found()) {
+        for (std::size_t i = table.begin; i < table.end; ++i)
+            if (letter[i] == ';') ++entries;
+    }
+    int referred = 0;
+    forEachControlWord(letter, [&](const ControlWord& w) {
+        if (w.number && isColourWord(w.name)) referred = std::max(referred, *w.number + 1);
+    });
+    // A reference far beyond the table is damage and refers to no colour anyway.
+    numbers.colourOffset = std::max(entries, std::min(referred, entries + 1000));
+    const std::string padding(std::size_t(numbers.colourOffset - entries), ';');
+    const std::string added = padding + std::string(groupContent(blockColours));
+    if (table.found()) {
+        letter.insert(table.end - 1, added);
+    } else if (const Group fonts = findFontTable(letter); fonts.found()) {
+        letter.insert(fonts.end, "{\\colortbl" + added + "}");
+    } else if (const std::size_t start = letter.find("{\\rtf1"); start != std::string::npos) {
+        letter.insert(start + 6, "{\\colortbl" + added + "}");
+    }
 }
 
 // Adds the block's lists to the letter, so that the paragraphs of the block that refer to them
@@ -459,21 +515,27 @@ std::string mergeTextBlock(std::string letter, std::string_view block) {
             const std::size_t words = inner.find_first_of("{ \r\n");
             rest = words == std::string_view::npos ? std::string_view() : inner.substr(words);
         }
-        // Header groups of the block (colours, styles, document information) are not text; its
-        // lists go into the letter.
+        // Header groups of the block (colours, styles, lists, document information) are not
+        // text; its colours and lists go into the letter's tables.
         std::string content;
         std::string_view blockLists;
         std::string_view blockOverrides;
+        std::string_view blockColours;
         std::size_t copiedRest = 0;
         for (const Group& g : headerGroups(rest)) {
             const std::string_view group = rest.substr(g.begin, g.end - g.begin);
-            if (findListTable(group).begin == 0) blockLists = group;
-            if (findListOverrides(group).begin == 0) blockOverrides = group;
+            // Only whole tables go into the letter's, whose braces must still pair.
+            if (isClosedGroup(group)) {
+                if (findListTable(group).begin == 0) blockLists = group;
+                if (findListOverrides(group).begin == 0) blockOverrides = group;
+                if (findGroup(group, "{\\colortbl").begin == 0) blockColours = group;
+            }
             content.append(rest.substr(copiedRest, g.begin - copiedRest));
             copiedRest = g.end;
         }
         content.append(rest.substr(copiedRest));
         content.erase(0, content.find_first_not_of(" \r\n"));
+        mergeColours(letter, blockColours, numbers);
         mergeLists(letter, blockLists, blockOverrides, numbers);
         const std::string fontWord = "\\f" + std::to_string(blockDefault + numbers.fontOffset);
         const std::string text = renumberBlock(content, numbers);

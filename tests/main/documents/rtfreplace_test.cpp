@@ -170,6 +170,37 @@ TEST(MergeTextBlock, TheBlockKeepsItsListsAndItsDefaultFont) {
     }
 }
 
+TEST(MergeTextBlock, TheBlockKeepsItsColours) {
+    // The block's red is its colour 1; the letter's table has its own entries, or none while
+    // its text refers to colour 2.
+    const char* const block =
+        "{\\rtf1{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red255\\green0\\blue0;}"
+        "\\pard{\\cf1\\highlight0 rot}\\par}";
+    const struct {
+        const char* name;
+        const char* letter;
+        const char* table;
+        const char* red;
+    } cases[] = {
+        {"letterWithColours",
+         "{\\rtf1{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red0\\green0\\blue255;}\\cf1 \"VORLAGE\"}",
+         "{\\colortbl;\\red0\\green0\\blue255;;\\red255\\green0\\blue0;}",
+         "{\\cf3\\highlight2 rot}"},
+        {"letterReferringToColoursWithoutTable",
+         "{\\rtf1{\\fonttbl{\\f0 Arial;}}\\cf2 \"VORLAGE\"}",
+         "{\\fonttbl{\\f0 Arial;}{\\f1 Arial;}}{\\colortbl;;;;\\red255\\green0\\blue0;}",
+         "{\\cf4\\highlight3 rot}"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string out = documents::mergeTextBlock(c.letter, block);
+        EXPECT_TRUE(bracesBalance(out)) << out;
+        EXPECT_NE(out.find(c.table), std::string::npos) << out;
+        EXPECT_EQ(out.find("colortbl"), out.rfind("colortbl")) << out;
+        EXPECT_NE(out.find(c.red), std::string::npos) << out;
+    }
+}
+
 struct FramedCase {
     const char* name;
     const char* rtf;
@@ -362,7 +393,9 @@ TEST_F(LetterFill, TextBlockBringsItsFontsAndKeepsItsPlaceholders) {
               std::string::npos)
         << out;
     EXPECT_EQ(out.find("\\paperw"), std::string::npos);
-    EXPECT_EQ(out.find("colortbl"), std::string::npos);
+    // Its colours go into the letter's header, its red text still refers to red.
+    EXPECT_NE(out.find("}}{\\colortbl;\\red255\\green0\\blue0;}"), std::string::npos) << out;
+    EXPECT_NE(out.find("\\cf1 \"NAMEN\""), std::string::npos) << out;
 }
 
 TEST_F(LetterFill, WithoutTextBlockTheTemplateKeepsItsHeader) {
