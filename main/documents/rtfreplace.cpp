@@ -129,9 +129,9 @@ bool isDigit(char c) {
     return std::isdigit(static_cast<unsigned char>(c)) != 0;
 }
 
-// One past the brace that closes the group opening at `open` (escaped braces skipped); the
-// end of the text for a group that is never closed.
-std::size_t groupEnd(std::string_view s, std::size_t open) {
+// One past the brace that closes the group opening at `open` (escaped braces skipped); nothing
+// for a group that is never closed.
+std::optional<std::size_t> closingBrace(std::string_view s, std::size_t open) {
     int depth = 0;
     for (std::size_t i = open; i < s.size(); ++i) {
         if (s[i] == '\\') {
@@ -141,7 +141,12 @@ std::size_t groupEnd(std::string_view s, std::size_t open) {
         if (s[i] == '{') ++depth;
         if (s[i] == '}' && --depth == 0) return i + 1;
     }
-    return s.size();
+    return std::nullopt;
+}
+
+// The same, the end of the text for a group that is never closed.
+std::size_t groupEnd(std::string_view s, std::size_t open) {
+    return closingBrace(s, open).value_or(s.size());
 }
 
 // The largest number a control word of a text block is taken with; twice it still fits an int.
@@ -250,16 +255,7 @@ struct Group {
 
 // Whether the group that opens s is closed (in a damaged file it may run to the end).
 bool isClosedGroup(std::string_view s) {
-    int depth = 0;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '\\') {
-            ++i;
-            continue;
-        }
-        if (s[i] == '{') ++depth;
-        if (s[i] == '}' && --depth == 0) return true;
-    }
-    return false;
+    return closingBrace(s, 0).has_value();
 }
 
 // The first group of s opening with `opener` ("{\fonttbl"), not counting escaped braces.
