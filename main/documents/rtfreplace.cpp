@@ -217,7 +217,10 @@ std::string renumberWords(std::string_view s, Change&& change) {
 // letter's, and ids of its lists that the letter uses too get new ones.
 struct BlockNumbers {
     int fontOffset = 0;
-    int colourOffset = 0;
+    // With a colour table of the block: its colour numbers in the letter; a number without an
+    // entry is the automatic colour.
+    bool blockHasColours = false;
+    std::map<int, int> colours;
     int lsOffset = 0;
     std::map<int, int> listIds;
 };
@@ -238,7 +241,10 @@ std::string renumberBlock(std::string_view s, const BlockNumbers& to) {
     return renumberWords(s, [&to](const std::string& name, int n) -> std::optional<int> {
         if (name == "f" || name == "af") return n + to.fontOffset;
         if (name == "ls") return n + to.lsOffset;
-        if (isColourWord(name)) return n + to.colourOffset;
+        if (isColourWord(name) && to.blockHasColours) {
+            const auto it = to.colours.find(n);
+            return it != to.colours.end() ? it->second : 0;
+        }
         if (name == "listid") {
             const auto it = to.listIds.find(n);
             if (it != to.listIds.end()) return it->second;
@@ -349,10 +355,13 @@ std::string_view groupContent(std::string_view group) {
 }
 
 // Adds the block's colours to the letter's colour table (made behind its font table where it
-// has none), so that the block's text keeps its colours; sets the block's colour offset. The
-// block's entries follow every entry the letter has or refers to.
+// has none), so that the block's text keeps its colours; sets where the block's colour numbers
+// go. The block's colours follow every entry the letter has or refers to. Its automatic colour
+// (an empty entry) becomes the letter's first, which is automatic: other word processors do
+// not count an empty entry that is not the first.
 void mergeColours(std::string& letter, std::string_view blockColours, BlockNumbers& numbers) {
     if (blockColours.empty()) return;
+    numbers.blockHasColours = true;
     const Group table = findGroup(letter, "{\\colortbl");
     int entries = 0;
     if (table.found()) {
@@ -364,9 +373,25 @@ void mergeColours(std::string& letter, std::string_view blockColours, BlockNumbe
         if (w.number && isColourWord(w.name)) referred = std::max(referred, *w.number + 1);
     });
     // A reference far beyond the table is damage and refers to no colour anyway.
-    numbers.colourOffset = std::max(entries, std::min(referred, entries + 1000));
-    const std::string padding(std::size_t(numbers.colourOffset - entries), ';');
-    const std::string added = padding + std::string(groupContent(blockColours));
+    const int first = std::max({entries, std::min(referred, entries + 1000), 1});
+    std::string added;
+    for (int i = entries; i < first; ++i) added += i == 0 ? ";" : "\\red0\\green0\\blue0;";
+    const std::string_view content = groupContent(blockColours);
+    int next = first;
+    int index = 0;
+    for (std::size_t at = 0; at < content.size(); ++index) {
+        const std::size_t end = content.find(';', at);
+        if (end == std::string_view::npos) break;  // text after the last entry is none
+        const std::string_view entry = content.substr(at, end - at);
+        if (entry.find_first_not_of(" \r\n") == std::string_view::npos) {
+            numbers.colours[index] = 0;
+        } else {
+            numbers.colours[index] = next++;
+            added.append(entry);
+            added += ';';
+        }
+        at = end + 1;
+    }
     if (table.found()) {
         letter.insert(table.end - 1, added);
     } else if (const Group fonts = findFontTable(letter); fonts.found()) {

@@ -171,8 +171,9 @@ TEST(MergeTextBlock, TheBlockKeepsItsListsAndItsDefaultFont) {
 }
 
 TEST(MergeTextBlock, TheBlockKeepsItsColours) {
-    // The block's red is its colour 1; the letter's table has its own entries, or none while
-    // its text refers to colour 2.
+    // The block's red is its colour 1, its automatic colour 0; the letter's table has its own
+    // entries, or none while its text refers to colour 2. No entry but the first is empty: other
+    // word processors would not count it.
     const char* const block =
         "{\\rtf1{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red255\\green0\\blue0;}"
         "\\pard{\\cf1\\highlight0 rot}\\par}";
@@ -184,12 +185,14 @@ TEST(MergeTextBlock, TheBlockKeepsItsColours) {
     } cases[] = {
         {"letterWithColours",
          "{\\rtf1{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red0\\green0\\blue255;}\\cf1 \"VORLAGE\"}",
-         "{\\colortbl;\\red0\\green0\\blue255;;\\red255\\green0\\blue0;}",
-         "{\\cf3\\highlight2 rot}"},
+         "{\\colortbl;\\red0\\green0\\blue255;\\red255\\green0\\blue0;}",
+         "{\\cf2\\highlight0 rot}"},
         {"letterReferringToColoursWithoutTable",
          "{\\rtf1{\\fonttbl{\\f0 Arial;}}\\cf2 \"VORLAGE\"}",
-         "{\\fonttbl{\\f0 Arial;}{\\f1 Arial;}}{\\colortbl;;;;\\red255\\green0\\blue0;}",
-         "{\\cf4\\highlight3 rot}"},
+         "{\\fonttbl{\\f0 Arial;}{\\f1 "
+         "Arial;}}{\\colortbl;\\red0\\green0\\blue0;\\red0\\green0\\blue0;"
+         "\\red255\\green0\\blue0;}",
+         "{\\cf3\\highlight0 rot}"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
