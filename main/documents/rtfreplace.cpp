@@ -14,7 +14,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 
 #include "main/shell/globalstore.h"
@@ -127,9 +129,9 @@ bool isDigit(char c) {
     return std::isdigit(static_cast<unsigned char>(c)) != 0;
 }
 
-// One past the brace that closes the group opening at `open` (escaped braces skipped); the
-// end of the text for a group that is never closed.
-std::size_t groupEnd(std::string_view s, std::size_t open) {
+// One past the brace that closes the group opening at `open` (escaped braces skipped); nothing
+// for a group that is never closed.
+std::optional<std::size_t> closingBrace(std::string_view s, std::size_t open) {
     int depth = 0;
     for (std::size_t i = open; i < s.size(); ++i) {
         if (s[i] == '\\') {
@@ -139,7 +141,12 @@ std::size_t groupEnd(std::string_view s, std::size_t open) {
         if (s[i] == '{') ++depth;
         if (s[i] == '}' && --depth == 0) return i + 1;
     }
-    return s.size();
+    return std::nullopt;
+}
+
+// The same, the end of the text for a group that is never closed.
+std::size_t groupEnd(std::string_view s, std::size_t open) {
+    return closingBrace(s, open).value_or(s.size());
 }
 
 // The largest number a control word of a text block is taken with; twice it still fits an int.
@@ -188,38 +195,104 @@ void forEachControlWord(std::string_view s, F&& f) {
     }
 }
 
-// Every \fN of s as \f(N + offset).
-std::string renumberFonts(std::string_view s, int offset) {
+// s with the number of every control word that `change` gives a new one for (name, number ->
+// optional new number) replaced.
+template <class Change>
+std::string renumberWords(std::string_view s, Change&& change) {
     std::string out;
     std::size_t copied = 0;
     forEachControlWord(s, [&](const ControlWord& w) {
-        if (w.name != "f" || !w.number) return;
+        if (!w.number) return;
+        const std::optional<int> to = change(w.name, *w.number);
+        if (!to) return;
         out.append(s.substr(copied, w.nameEnd - copied));
-        out += std::to_string(*w.number + offset);
+        out += std::to_string(*to);
         copied = w.end;
     });
     out.append(s.substr(copied));
     return out;
 }
 
-struct FontTable {
-    std::size_t begin = std::string::npos;  // the "{" of "{\fonttbl"
-    std::size_t end = 0;                    // after its closing brace
+// Where the block's numbers go in the letter: its fonts and list overrides follow the
+// letter's, and ids of its lists that the letter uses too get new ones.
+struct BlockNumbers {
+    int fontOffset = 0;
+    // With a colour table of the block: its colour numbers in the letter; a number without an
+    // entry is the automatic colour.
+    bool blockHasColours = false;
+    std::map<int, int> colours;
+    int lsOffset = 0;
+    std::map<int, int> listIds;
 };
 
-FontTable findFontTable(std::string_view s) {
-    FontTable t;
-    for (std::size_t at = s.find("{\\fonttbl"); at != std::string_view::npos;
-         at = s.find("{\\fonttbl", at + 1)) {
+// Control words that refer to an entry of the colour table.
+bool isColourWord(const std::string& name) {
+    static constexpr std::string_view kNames[] = {
+        "cf",     "cb",      "highlight", "chcbpat",    "chcfpat",    "cbpat",   "cfpat",  "ulc",
+        "brdrcf", "clcbpat", "clcfpat",   "clcbpatraw", "clcfpatraw", "trcbpat", "trcfpat"};
+    for (std::string_view n : kNames)
+        if (n == name) return true;
+    return false;
+}
+
+// Every font number of s (\fN, and \afN for the fonts of other scripts), list override (\lsN)
+// and list id as it is in the letter.
+std::string renumberBlock(std::string_view s, const BlockNumbers& to) {
+    return renumberWords(s, [&to](const std::string& name, int n) -> std::optional<int> {
+        if (name == "f" || name == "af") return n + to.fontOffset;
+        if (name == "ls") return n + to.lsOffset;
+        if (isColourWord(name) && to.blockHasColours) {
+            const auto it = to.colours.find(n);
+            return it != to.colours.end() ? it->second : 0;
+        }
+        if (name == "listid") {
+            const auto it = to.listIds.find(n);
+            if (it != to.listIds.end()) return it->second;
+        }
+        return std::nullopt;
+    });
+}
+
+struct Group {
+    std::size_t begin = std::string::npos;  // its "{"
+    std::size_t end = 0;                    // after its closing brace
+    bool found() const { return begin != std::string::npos; }
+};
+
+// Whether the group that opens s is closed (in a damaged file it may run to the end).
+bool isClosedGroup(std::string_view s) {
+    return closingBrace(s, 0).has_value();
+}
+
+// The first group of s opening with `opener` ("{\fonttbl"), not counting escaped braces.
+Group findGroup(std::string_view s, std::string_view opener) {
+    Group g;
+    for (std::size_t at = s.find(opener); at != std::string_view::npos;
+         at = s.find(opener, at + 1)) {
         // "\{\fonttbl" is text: a brace behind an odd number of backslashes is escaped.
         std::size_t slashes = 0;
         while (slashes < at && s[at - 1 - slashes] == '\\') ++slashes;
         if (slashes % 2 == 1) continue;
-        t.begin = at;
-        t.end = groupEnd(s, at);
-        return t;
+        g.begin = at;
+        g.end = groupEnd(s, at);
+        return g;
     }
-    return t;
+    return g;
+}
+
+Group findFontTable(std::string_view s) {
+    return findGroup(s, "{\\fonttbl");
+}
+
+// The list table and the list override table (which gives the lists the numbers \lsN of
+// the paragraphs refer to), starred as word processors write them or not.
+Group findListTable(std::string_view s) {
+    const Group starred = findGroup(s, "{\\*\\listtable");
+    return starred.found() ? starred : findGroup(s, "{\\listtable");
+}
+Group findListOverrides(std::string_view s) {
+    const Group starred = findGroup(s, "{\\*\\listoverridetable");
+    return starred.found() ? starred : findGroup(s, "{\\listoverridetable");
 }
 
 bool isHeaderGroup(std::string_view group) {
@@ -239,6 +312,149 @@ bool isDocumentWord(const std::string& name) {
     for (std::string_view n : kNames)
         if (n == name) return true;
     return false;
+}
+
+// The groups of a document's header after its font table (colours, styles, lists, document
+// information), up to the first paragraph, section or text: the ranges of `rest` they take.
+std::vector<Group> headerGroups(std::string_view rest) {
+    std::vector<Group> groups;
+    std::size_t i = 0;
+    while (i < rest.size()) {
+        const char c = rest[i];
+        if (c == ' ' || c == '\r' || c == '\n') {
+            ++i;
+        } else if (c == '{') {
+            if (!isHeaderGroup(rest.substr(i))) break;
+            const std::size_t end = groupEnd(rest, i);
+            groups.push_back(Group{i, end});
+            i = end;
+        } else if (c == '\\' && i + 1 < rest.size() && isLetter(rest[i + 1])) {
+            std::size_t k = i + 1;
+            while (k < rest.size() && isLetter(rest[k])) ++k;
+            const std::string_view name = rest.substr(i + 1, k - i - 1);
+            if (name == "pard" || name == "plain" || name == "sectd" || name == "par") break;
+            if (k < rest.size() && rest[k] == '-') ++k;
+            while (k < rest.size() && isDigit(rest[k])) ++k;
+            i = k;
+        } else {
+            break;  // text
+        }
+    }
+    return groups;
+}
+
+// The inside of a group: without its opening words ("{\*\listtable") and closing brace.
+std::string_view groupContent(std::string_view group) {
+    std::size_t at = 1;
+    if (group.substr(at, 2) == "\\*") at += 2;
+    if (at < group.size() && group[at] == '\\') ++at;
+    while (at < group.size() && isLetter(group[at])) ++at;
+    if (at < group.size() && group[at] == ' ') ++at;
+    if (group.size() < at + 1) return {};
+    return group.substr(at, group.size() - at - 1);
+}
+
+// Adds the block's colours to the letter's colour table (made behind its font table where it
+// has none), so that the block's text keeps its colours; sets where the block's colour numbers
+// go. The block's colours follow every entry the letter has or refers to. Its automatic colour
+// (an empty entry) becomes the letter's first, which is automatic: other word processors do
+// not count an empty entry that is not the first.
+void mergeColours(std::string& letter, std::string_view blockColours, BlockNumbers& numbers) {
+    if (blockColours.empty()) return;
+    numbers.blockHasColours = true;
+    const Group table = findGroup(letter, "{\\colortbl");
+    int entries = 0;
+    if (table.found()) {
+        for (std::size_t i = table.begin; i < table.end; ++i)
+            if (letter[i] == ';') ++entries;
+    }
+    int referred = 0;
+    forEachControlWord(letter, [&](const ControlWord& w) {
+        if (w.number && isColourWord(w.name)) referred = std::max(referred, *w.number + 1);
+    });
+    // A reference far beyond the table is damage and refers to no colour anyway.
+    const int first = std::max({entries, std::min(referred, entries + 1000), 1});
+    std::string added;
+    for (int i = entries; i < first; ++i) added += i == 0 ? ";" : "\\red0\\green0\\blue0;";
+    const std::string_view content = groupContent(blockColours);
+    int next = first;
+    int index = 0;
+    for (std::size_t at = 0; at < content.size(); ++index) {
+        const std::size_t end = content.find(';', at);
+        if (end == std::string_view::npos) break;  // text after the last entry is none
+        const std::string_view entry = content.substr(at, end - at);
+        if (entry.find_first_not_of(" \r\n") == std::string_view::npos) {
+            numbers.colours[index] = 0;
+        } else {
+            numbers.colours[index] = next++;
+            added.append(entry);
+            added += ';';
+        }
+        at = end + 1;
+    }
+    if (table.found()) {
+        letter.insert(table.end - 1, added);
+    } else if (const Group fonts = findFontTable(letter); fonts.found()) {
+        letter.insert(fonts.end, "{\\colortbl" + added + "}");
+    } else if (const std::size_t start = letter.find("{\\rtf1"); start != std::string::npos) {
+        letter.insert(start + 6, "{\\colortbl" + added + "}");
+    }
+}
+
+// Adds the block's lists to the letter, so that the paragraphs of the block that refer to them
+// (\lsN) keep their bullets and numbers; sets the block's override offset and new list ids.
+void mergeLists(std::string& letter, std::string_view blockLists, std::string_view blockOverrides,
+                BlockNumbers& numbers) {
+    if (blockLists.empty() && blockOverrides.empty()) return;
+    std::set<int> used;  // list ids of the letter and the block
+    auto collect = [&](std::string_view part, bool letterPart) {
+        forEachControlWord(part, [&](const ControlWord& w) {
+            if (!w.number) return;
+            if (w.name == "listid") used.insert(*w.number);
+            if (w.name == "ls" && letterPart)
+                numbers.lsOffset = std::max(numbers.lsOffset, *w.number);
+        });
+    };
+    const Group letterLists = findListTable(letter);
+    const Group letterOverrides = findListOverrides(letter);
+    for (const Group& g : {letterLists, letterOverrides})
+        if (g.found()) collect(std::string_view(letter).substr(g.begin, g.end - g.begin), true);
+    const std::set<int> letterIds = used;
+    collect(blockLists, false);
+    collect(blockOverrides, false);
+    int fresh = 1;
+    forEachControlWord(blockLists, [&](const ControlWord& w) {
+        if (w.name != "listid" || !w.number || !letterIds.count(*w.number)) return;
+        if (numbers.listIds.count(*w.number)) return;
+        while (used.count(fresh)) ++fresh;
+        used.insert(fresh);
+        numbers.listIds[*w.number] = fresh;
+    });
+    // Into the letter's tables where it has them, else as tables of their own behind its
+    // font, colour and style tables.
+    auto place = [&](std::string_view blockGroup, Group letterGroup, std::size_t elsewhere) {
+        if (blockGroup.empty()) return;
+        if (letterGroup.found())
+            letter.insert(letterGroup.end - 1, renumberBlock(groupContent(blockGroup), numbers));
+        else
+            letter.insert(elsewhere, renumberBlock(blockGroup, numbers));
+    };
+    std::size_t behindHeader = 0;
+    if (const Group fonts = findFontTable(letter); fonts.found()) {
+        behindHeader = fonts.end;
+        for (const std::string_view name : {"{\\colortbl", "{\\stylesheet"}) {
+            std::size_t at = behindHeader;
+            while (at < letter.size() &&
+                   (letter[at] == ' ' || letter[at] == '\r' || letter[at] == '\n'))
+                ++at;
+            if (letter.compare(at, name.size(), name) == 0) behindHeader = groupEnd(letter, at);
+        }
+    } else if (const std::size_t start = letter.find("{\\rtf1"); start != std::string::npos) {
+        behindHeader = start + 6;
+    }
+    place(blockLists, letterLists, behindHeader);
+    const Group lists = findListTable(letter);
+    place(blockOverrides, findListOverrides(letter), lists.found() ? lists.end : behindHeader);
 }
 
 }  // namespace
@@ -289,27 +505,28 @@ std::string mergeTextBlock(std::string letter, std::string_view block) {
         std::string_view inner = block.substr(open + 1, close - open - 1);
         if (close <= block.size() && close > open && block[close - 1] == '}')
             inner = block.substr(open + 1, close - open - 2);
-        const FontTable blockFonts = findFontTable(inner);
-        const FontTable letterFonts = findFontTable(letter);
-        int offset = 0;
+        const Group blockFonts = findFontTable(inner);
+        const Group letterFonts = findFontTable(letter);
+        BlockNumbers numbers;
         int blockDefault = 0;
         std::string_view rest = inner;
-        if (blockFonts.begin != std::string::npos) {
+        if (blockFonts.found()) {
             forEachControlWord(inner.substr(0, blockFonts.begin), [&](const ControlWord& w) {
                 if (w.name == "deff" && w.number) blockDefault = *w.number;
             });
             // The letter's fonts keep their numbers; the block's follow them.
-            if (letterFonts.begin != std::string::npos) {
+            if (letterFonts.found()) {
                 const std::string_view table(letter.data() + letterFonts.begin,
                                              letterFonts.end - letterFonts.begin);
                 forEachControlWord(table, [&](const ControlWord& w) {
-                    if (w.name == "f" && w.number) offset = std::max(offset, *w.number + 1);
+                    if (w.name == "f" && w.number)
+                        numbers.fontOffset = std::max(numbers.fontOffset, *w.number + 1);
                 });
             }
             const std::string_view entries = inner.substr(
                 blockFonts.begin + 9, blockFonts.end - blockFonts.begin - 10);  // "{\fonttbl" … "}"
-            const std::string added = renumberFonts(entries, offset);
-            if (letterFonts.begin != std::string::npos)
+            const std::string added = renumberBlock(entries, numbers);
+            if (letterFonts.found())
                 letter.insert(letterFonts.end - 1, added);
             else if (const std::size_t start = letter.find("{\\rtf1"); start != std::string::npos)
                 letter.insert(start + 6, "{\\fonttbl" + added + "}");
@@ -319,22 +536,41 @@ std::string mergeTextBlock(std::string letter, std::string_view block) {
             const std::size_t words = inner.find_first_of("{ \r\n");
             rest = words == std::string_view::npos ? std::string_view() : inner.substr(words);
         }
-        // Header groups of the block (colours, styles, document information) are not text.
-        std::size_t pos = 0;
-        for (;;) {
-            while (pos < rest.size() &&
-                   (rest[pos] == ' ' || rest[pos] == '\r' || rest[pos] == '\n'))
-                ++pos;
-            if (pos < rest.size() && rest[pos] == '{' && isHeaderGroup(rest.substr(pos))) {
-                pos = groupEnd(rest, pos);
-                continue;
+        // Header groups of the block (colours, styles, lists, document information) are not
+        // text; its colours and lists go into the letter's tables.
+        std::string content;
+        std::string_view blockLists;
+        std::string_view blockOverrides;
+        std::string_view blockColours;
+        std::size_t copiedRest = 0;
+        for (const Group& g : headerGroups(rest)) {
+            const std::string_view group = rest.substr(g.begin, g.end - g.begin);
+            // Only whole tables go into the letter's, whose braces must still pair.
+            if (isClosedGroup(group)) {
+                if (findListTable(group).begin == 0) blockLists = group;
+                if (findListOverrides(group).begin == 0) blockOverrides = group;
+                if (findGroup(group, "{\\colortbl").begin == 0) blockColours = group;
             }
-            break;
+            content.append(rest.substr(copiedRest, g.begin - copiedRest));
+            copiedRest = g.end;
         }
-        std::string text = renumberFonts(rest.substr(pos), offset);
+        content.append(rest.substr(copiedRest));
+        content.erase(0, content.find_first_not_of(" \r\n"));
+        mergeColours(letter, blockColours, numbers);
+        mergeLists(letter, blockLists, blockOverrides, numbers);
+        const std::string fontWord = "\\f" + std::to_string(blockDefault + numbers.fontOffset);
+        const std::string text = renumberBlock(content, numbers);
         std::string cleaned;
         std::size_t copied = 0;
         forEachControlWord(text, [&](const ControlWord& w) {
+            if (w.name == "plain") {
+                // \plain sets the document's default font, which in the letter is the letter's:
+                // the block's own follows it.
+                cleaned.append(text, copied, w.end - copied);
+                cleaned += fontWord;
+                copied = w.end;
+                return;
+            }
             if (!isDocumentWord(w.name)) return;
             cleaned.append(text, copied, w.begin - copied);
             copied = w.end;
@@ -344,7 +580,7 @@ std::string mergeTextBlock(std::string letter, std::string_view block) {
         while (!cleaned.empty() &&
                (cleaned.back() == ' ' || cleaned.back() == '\r' || cleaned.back() == '\n'))
             cleaned.pop_back();
-        body = "{\\plain\\f" + std::to_string(blockDefault + offset) + " " + cleaned + "}";
+        body = "{\\plain" + fontWord + " " + cleaned + "}";
     }
     return rtf::replaceTokens(letter, {"\"VORLAGE\""},
                               [&](std::size_t, const rtf::TokenMatch&) { return body; });

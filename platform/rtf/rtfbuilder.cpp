@@ -486,7 +486,9 @@ private:
             borderWidth = std::max(borderWidth, row.def.borderWidth);
         }
         if (bordered) {
-            tf.setBorder(toPixels(std::max(borderWidth, 1)));
+            borderWidth = std::max(borderWidth, 1);
+            tf.setBorder(std::max(1.0, toPixels(borderWidth)));
+            tf.setProperty(kTableBorderTwips, borderWidth);
             tf.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
             tf.setBorderBrush(QBrush(Qt::black));
         } else {
@@ -524,7 +526,24 @@ private:
                 if (pl.column >= qt->columns()) continue;
                 const int span = std::min(pl.span, qt->columns() - pl.column);
                 if (span > 1) qt->mergeCells(int(r), pl.column, 1, span);
-                QTextCursor cell = qt->cellAt(int(r), pl.column).firstCursorPosition();
+                QTextTableCell tableCell = qt->cellAt(int(r), pl.column);
+                RowDef::Padding padding = row.def.padding;
+                if (i < row.def.cellPadding.size()) {
+                    for (std::size_t side = 0; side < 4; ++side)
+                        if (row.def.cellPadding[i][side] >= 0)
+                            padding[side] = row.def.cellPadding[i][side];
+                }
+                // Only a padding other than the table's own is kept on the cell.
+                QTextTableCellFormat cf = tableCell.format().toTableCellFormat();
+                bool padded = false;
+                for (std::size_t side = 0; side < 4; ++side) {
+                    const double px = toPixels(padding[side]);
+                    if (padding[side] < 0 || px == tf.cellPadding()) continue;
+                    cf.setProperty(kCellPaddingSides[side], px);
+                    padded = true;
+                }
+                if (padded) tableCell.setFormat(cf);
+                QTextCursor cell = tableCell.firstCursorPosition();
                 Lists lists;
                 bool first = true;
                 for (const Paragraph& p : row.cells[i].paragraphs) {

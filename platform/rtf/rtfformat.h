@@ -33,7 +33,16 @@ enum Property : int {
     // Block formats: the empty block Qt keeps before a table that starts a document; it has
     // no paragraph of its own in the file.
     kImplicitBlock,
+    // Table formats: the border width of the file in twips (int). Borders are drawn at least
+    // one pixel wide, so that thin ones show; the file keeps its own width.
+    kTableBorderTwips,
 };
+
+// The cell format properties of the paddings left, top, right and bottom, in the order of
+// RowDef::Padding.
+inline constexpr int kCellPaddingSides[4] = {
+    QTextFormat::TableCellLeftPadding, QTextFormat::TableCellTopPadding,
+    QTextFormat::TableCellRightPadding, QTextFormat::TableCellBottomPadding};
 
 // The families to set on a format for a font named in the file: the name itself first (it is
 // what the writer puts back) and then the installed stand-in for the common Windows fonts or

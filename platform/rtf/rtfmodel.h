@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -112,6 +113,12 @@ struct RowDef {
     int left = 0;  // \trleft
     Align align = Align::Left;
     int borderWidth = 0;  // widest border of the row, twips
+    // Space between a cell's edges and its text: left, top, right, bottom in twips, -1 where
+    // the file gives none. The row's (\trpadd) holds for every cell, a cell's own (\clpad)
+    // overrides it.
+    using Padding = std::array<int, 4>;
+    Padding padding{-1, -1, -1, -1};
+    std::vector<Padding> cellPadding;
 };
 
 struct Row {

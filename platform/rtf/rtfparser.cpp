@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 
@@ -64,7 +65,7 @@ enum class W : std::uint8_t {
     Par, Line, Tab, Page, Sect, Cell, Row, NestCell, NestRow, Char, U, Bin,
     // tables
     TRowD, CellX, ClBrdr, TrBrdr, ParaBrdr, BrdrOn, BrdrOff, BrdrW, TrGapH, TrLeft, TrQl, TrQr,
-    TrQc,
+    TrQc, TrPadd, TrPaddUnit, ClPad, ClPadUnit,
     // pictures
     PicW, PicH, PicWGoal, PicHGoal, PicScaleX, PicScaleY, BlipKind,
 };
@@ -202,6 +203,19 @@ const std::unordered_map<std::string_view, WordEntry>& words() {
         add({"brdrw"}, W::BrdrW);
         add({"trgaph"}, W::TrGapH);
         add({"trleft"}, W::TrLeft);
+        // Paddings, the side in the entry's character: 0 left, 1 top, 2 right, 3 bottom. Word
+        // processors write a cell's left padding as \clpadt and its top one as \clpadl; the
+        // reader and the writer take them the same way, so that files go both ways.
+        const std::tuple<std::string_view, std::string_view, char16_t> paddings[] = {
+            {"trpaddl", "trpaddfl", 0}, {"trpaddt", "trpaddft", 1}, {"trpaddr", "trpaddfr", 2},
+            {"trpaddb", "trpaddfb", 3}, {"clpadt", "clpadft", 0},   {"clpadl", "clpadfl", 1},
+            {"clpadr", "clpadfr", 2},   {"clpadb", "clpadfb", 3},
+        };
+        for (const auto& [name, unit, side] : paddings) {
+            const bool row = name[0] == 't';
+            t[name] = WordEntry{row ? W::TrPadd : W::ClPad, side};
+            t[unit] = WordEntry{row ? W::TrPaddUnit : W::ClPadUnit, side};
+        }
         add({"trql"}, W::TrQl);
         add({"trqr"}, W::TrQr);
         add({"trqc"}, W::TrQc);
@@ -962,6 +976,7 @@ private:
                 rowDef_ = RowDef{};
                 border_ = BorderTarget::None;
                 cellBorder_ = rowBorder_ = false;
+                rowPad_ = cellPad_ = PadWords{};
                 return;
             case W::CellX:
                 if (rowDef_.cellRight.size() < kMaxCells) {
@@ -969,8 +984,10 @@ private:
                     rowDef_.cellRight.push_back(std::clamp(p, -kMaxLength, kMaxLength));
                     rowDef_.cellBorder.push_back(bordered);
                     if (bordered && rowDef_.borderWidth == 0) rowDef_.borderWidth = 10;
+                    rowDef_.cellPadding.push_back(cellPad_.padding());
                 }
                 cellBorder_ = false;
+                cellPad_ = PadWords{};
                 border_ = BorderTarget::None;
                 return;
             case W::ClBrdr:
@@ -998,6 +1015,19 @@ private:
             case W::TrLeft:
                 rowDef_.left = clampLength(p);
                 return;
+            case W::TrPadd:
+            case W::ClPad:
+            case W::TrPaddUnit:
+            case W::ClPadUnit: {
+                PadWords& pad = w == W::TrPadd || w == W::TrPaddUnit ? rowPad_ : cellPad_;
+                const std::size_t side = it->second.ch;
+                if (w == W::TrPadd || w == W::ClPad)
+                    pad.value[side] = std::clamp(p, 0, 10000);
+                else
+                    pad.unit[side] = p;
+                rowDef_.padding = rowPad_.padding();
+                return;
+            }
             case W::TrQl:
                 rowDef_.align = Align::Left;
                 return;
@@ -1180,7 +1210,21 @@ private:
     QString listText_;
     TabKind tabKind_ = TabKind::Left;
 
+    // The padding words of the row and of the cell being defined: a value counts in twips
+    // only with the unit 3 beside it; without a unit or with 0 it is to be ignored.
+    struct PadWords {
+        RowDef::Padding value{0, 0, 0, 0};
+        std::array<int, 4> unit{0, 0, 0, 0};
+        RowDef::Padding padding() const {
+            RowDef::Padding out;
+            for (std::size_t i = 0; i < 4; ++i) out[i] = unit[i] == 3 ? value[i] : -1;
+            return out;
+        }
+    };
+
     RowDef rowDef_;
+    PadWords rowPad_;
+    PadWords cellPad_;
     BorderTarget border_ = BorderTarget::None;
     bool cellBorder_ = false;
     bool rowBorder_ = false;

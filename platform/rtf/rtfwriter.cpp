@@ -444,7 +444,12 @@ private:
         const int gap = std::max(0, toTwips(tf.cellPadding()));
         const bool bordered =
             tf.border() > 0 && tf.borderStyle() != QTextFrameFormat::BorderStyle_None;
-        const int borderWidth = std::max(1, toTwips(tf.border()));
+        // The file's own width where the table still has the border it was read with.
+        int borderWidth = std::max(1, toTwips(tf.border()));
+        if (const QVariant given = tf.property(detail::kTableBorderTwips); given.isValid()) {
+            const int twips = std::max(1, given.toInt());
+            if (std::max(1.0, detail::toPixels(twips)) == tf.border()) borderWidth = twips;
+        }
 
         for (int r = 0; r < table->rows(); ++r) {
             if (!out_.atLineStart()) out_.newline();
@@ -455,6 +460,7 @@ private:
             if (align == Qt::AlignHCenter) out_.control("trqc");
             if (align == Qt::AlignRight) out_.control("trqr");
             std::vector<QTextTableCell> cells;
+            std::vector<int> rights;
             int right = left;
             for (int c = 0; c < columns;) {
                 const QTextTableCell cell = table->cellAt(r, c);
@@ -464,6 +470,18 @@ private:
                 }
                 const int span = std::max(1, cell.columnSpan());
                 for (int k = c; k < c + span && k < columns; ++k) right += widths[std::size_t(k)];
+                rights.push_back(right);
+                cells.push_back(cell.row() == r ? cell : QTextTableCell());
+                c += span;
+            }
+            // Edges past the longest length the reader takes would read back as other widths:
+            // the last ones are pulled back before it, each cell keeping its least width.
+            int limit = detail::kMaxLength;
+            for (auto x = rights.rbegin(); x != rights.rend(); ++x) {
+                *x = std::min(*x, limit);
+                limit = *x - 15;
+            }
+            for (std::size_t i = 0; i < cells.size(); ++i) {
                 if (bordered) {
                     for (const char* side : {"clbrdrt", "clbrdrl", "clbrdrb", "clbrdrr"}) {
                         out_.control(side);
@@ -471,9 +489,8 @@ private:
                         out_.control("brdrw", borderWidth);
                     }
                 }
-                out_.control("cellx", right);
-                cells.push_back(cell.row() == r ? cell : QTextTableCell());
-                c += span;
+                if (cells[i].isValid()) cellPadding(cells[i].format());
+                out_.control("cellx", rights[i]);
             }
             out_.newline();
             for (const QTextTableCell& cell : cells) {
@@ -498,6 +515,21 @@ private:
             }
             out_.control("row");
             out_.newline();
+        }
+    }
+
+    // The paddings a cell has of its own, the left and top ones as word processors write them.
+    void cellPadding(const QTextFormat& cf) {
+        static constexpr const char* kWords[4][2] = {{"clpadt", "clpadft"},
+                                                     {"clpadl", "clpadfl"},
+                                                     {"clpadr", "clpadfr"},
+                                                     {"clpadb", "clpadfb"}};
+        for (std::size_t side = 0; side < 4; ++side) {
+            if (!cf.hasProperty(detail::kCellPaddingSides[side])) continue;
+            const int twips =
+                std::clamp(toTwips(cf.doubleProperty(detail::kCellPaddingSides[side])), 0, 10000);
+            out_.control(kWords[side][0], twips);
+            out_.control(kWords[side][1], 3);
         }
     }
 

@@ -73,6 +73,11 @@ INSTANTIATE_TEST_SUITE_P(
         Input{"RtfCellPastTheLongestLength", fuzz::checkRtf, "{\\rtf\\cellx200000\\intbl\\cell n"},
         Input{"RtfRowsPastTheLongestLength", fuzz::checkRtf,
               "{\\rtf\\cellx1000002\\cell3l\\row\\cellx\\cell\\cell"},
+        // Two rows whose edges lie just below that length, 1 twip apart: the columns, each at
+        // least 15 twips wide, put the last edge past it, and the writer wrote it there.
+        Input{"RtfRowEdgesJustBelowTheLongestLength", fuzz::checkRtf,
+              "{\\rtf\\cellx100\\cellx199997\\intbl a\\cell "
+              "b\\cell\\row\\trowd\\cellx199998\\intbl c\\cell\\row}"},
         // Text blocks merged into a letter: a font number beyond the range of int threw out of
         // the merge and ended the program; one just inside it overflowed when the block's
         // fonts were renumbered behind the letter's; an escaped brace before "\fonttbl" was
@@ -111,6 +116,11 @@ INSTANTIATE_TEST_SUITE_P(
         Input{"Letter", fuzz::checkRtf,
               "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard\\qc\\b Sehr geehrte\\b0  Damen"
               "\\par\\trowd\\cellx2000\\pard\\intbl A\\cell\\row}"},
+        Input{"LetterTextBlockWithBulletList", fuzz::checkLetter,
+              "{\\rtf1\\deff0{\\fonttbl{\\f0 Times;}{\\f1\\fcharset2 Symbol;}}"
+              "{\\*\\listtable{\\list{\\listlevel\\levelnfc23{\\leveltext\\'01\\'b7;}\\f1}"
+              "\\listid7}}{\\*\\listoverridetable{\\listoverride\\listid7\\ls1}}"
+              "\\pard\\plain\\ls1 Punkt\\par}"},
         Input{"IndexKey", fuzz::checkExpression, "UPPER(NNAME) + DTOS(DATUM) + STR(BETRAG, 12, 2)"},
         Input{"Filter", fuzz::checkExpression, "EIGEN .AND. !DELETED() .OR. \"M\" $ NOTIZ"}),
     inputName);

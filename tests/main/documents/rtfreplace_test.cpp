@@ -100,6 +100,110 @@ TEST(MergeTextBlock, ABlockWithOddControlWordsKeepsItsText) {
     }
 }
 
+// A text block as word processors write it: its own default font, a bulleted list defined in
+// the header (the bullet from a symbol font) and paragraphs that go back to the default font
+// with \plain alone.
+const char* const kBlockWithList =
+    "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1031{\\fonttbl{\\f0\\froman\\fcharset0 Times New "
+    "Roman;}{\\f1\\fnil\\fcharset2 Symbol;}}\r\n"
+    "{\\colortbl;\\red0\\green0\\blue0;}\r\n"
+    "{\\*\\defchp \\fs24}\\noqfpromote {\\stylesheet{\\ql \\f0\\fs24 Normal;}}\r\n"
+    "{\\*\\listtable{\\list\\listtemplateid7\\listhybrid{\\listlevel\\levelnfc23\\levelnfcn23"
+    "\\leveljc0\\levelfollow0\\levelstartat1{\\leveltext\\leveltemplateid9\\'01\\u-3913 ?;}"
+    "{\\levelnumbers;}\\f1\\fi-360\\li720\\lin720 }{\\listname ;}\\listid100}}\r\n"
+    "{\\*\\listoverridetable{\\listoverride\\listid100\\listoverridecount0\\ls1}}\r\n"
+    "\\pard\\plain \\ql\\f0\\fs24 Einleitung\\par\r\n"
+    "{\\listtext\\pard\\plain \\f1\\fs24 \\'b7\\tab}\\pard\\plain \\fi-360\\li720\\ls1\\ilvl0 "
+    "Erster Punkt\\par\r\n"
+    "{\\listtext\\pard\\plain \\f1\\fs24 \\'b7\\tab}\\pard\\plain \\fi-360\\li720\\ls1\\ilvl0 "
+    "Zweiter Punkt\\par\r\n}";
+
+TEST(MergeTextBlock, TheBlockKeepsItsListsAndItsDefaultFont) {
+    const struct {
+        const char* name;
+        const char* letter;
+        const char* lists;      // the letter's list table after the merge
+        const char* overrides;  // and its override table
+        const char* listWord;   // what the block's paragraphs refer to
+    } cases[] = {
+        {"letterWithoutLists",
+         "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}{\\colortbl;\\red255\\green0\\blue0;}"
+         "\\f0 Anfang\\par \"VORLAGE\"\\par Ende}",
+         "{\\*\\listtable{\\list\\listtemplateid7\\listhybrid{\\listlevel\\levelnfc23",
+         "{\\*\\listoverridetable{\\listoverride\\listid100\\listoverridecount0\\ls1}}", "\\ls1\\"},
+        // The letter's own list has the block's list id and override number: the block's get
+        // other ones.
+        {"letterWithAListOfTheSameId",
+         "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}"
+         "{\\*\\listtable{\\list\\listtemplateid3{\\listlevel\\levelnfc0{\\leveltext\\'02\\'00.;}"
+         "{\\levelnumbers\\'01;}}\\listid100}}"
+         "{\\*\\listoverridetable{\\listoverride\\listid100\\listoverridecount0\\ls1}}"
+         "\\f0 {\\listtext 1.\\tab}\\pard\\ls1 Anfang\\par \"VORLAGE\"\\par Ende}",
+         "\\listid100}{\\list\\listtemplateid7",
+         "\\ls1}{\\listoverride\\listid1\\listoverridecount0\\ls2}}", "\\ls2\\"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string out = documents::mergeTextBlock(c.letter, kBlockWithList);
+        EXPECT_TRUE(bracesBalance(out)) << out;
+        EXPECT_EQ(plainText(out).substr(0, 7), "Anfang\n") << out;
+        EXPECT_NE(plainText(out).find("Einleitung\n"), std::string::npos) << out;
+        // The block's fonts follow the letter's; the bullet's font in the list moves with them.
+        EXPECT_NE(
+            out.find("{\\f1\\froman\\fcharset0 Times New Roman;}{\\f2\\fnil\\fcharset2 Symbol;}"),
+            std::string::npos)
+            << out;
+        EXPECT_NE(out.find(c.lists), std::string::npos) << out;
+        EXPECT_NE(out.find("{\\levelnumbers;}\\f2\\fi-360"), std::string::npos) << out;
+        EXPECT_NE(out.find(c.overrides), std::string::npos) << out;
+        EXPECT_EQ(out.find("listtable"), out.rfind("listtable")) << out;
+        EXPECT_EQ(out.find("listoverridetable"), out.rfind("listoverridetable")) << out;
+        // Lists come before the text.
+        EXPECT_LT(out.find("listoverridetable"), out.find("Anfang")) << out;
+        // Every paragraph of the block is in its own default font, also after \plain alone.
+        EXPECT_NE(out.find(std::string(c.listWord) + "ilvl0 Zweiter"), std::string::npos) << out;
+        EXPECT_NE(out.find("\\pard\\plain\\f1 \\fi-360\\li720" + std::string(c.listWord) +
+                           "ilvl0 Zweiter"),
+                  std::string::npos)
+            << out;
+        EXPECT_EQ(out.find("stylesheet"), std::string::npos) << out;
+    }
+}
+
+TEST(MergeTextBlock, TheBlockKeepsItsColours) {
+    // The block's red is its colour 1, its automatic colour 0; the letter's table has its own
+    // entries, or none while its text refers to colour 2. No entry but the first is empty: other
+    // word processors would not count it.
+    const char* const block =
+        "{\\rtf1{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red255\\green0\\blue0;}"
+        "\\pard{\\cf1\\highlight0 rot}\\par}";
+    const struct {
+        const char* name;
+        const char* letter;
+        const char* table;
+        const char* red;
+    } cases[] = {
+        {"letterWithColours",
+         "{\\rtf1{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red0\\green0\\blue255;}\\cf1 \"VORLAGE\"}",
+         "{\\colortbl;\\red0\\green0\\blue255;\\red255\\green0\\blue0;}",
+         "{\\cf2\\highlight0 rot}"},
+        {"letterReferringToColoursWithoutTable",
+         "{\\rtf1{\\fonttbl{\\f0 Arial;}}\\cf2 \"VORLAGE\"}",
+         "{\\fonttbl{\\f0 Arial;}{\\f1 "
+         "Arial;}}{\\colortbl;\\red0\\green0\\blue0;\\red0\\green0\\blue0;"
+         "\\red255\\green0\\blue0;}",
+         "{\\cf3\\highlight0 rot}"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string out = documents::mergeTextBlock(c.letter, block);
+        EXPECT_TRUE(bracesBalance(out)) << out;
+        EXPECT_NE(out.find(c.table), std::string::npos) << out;
+        EXPECT_EQ(out.find("colortbl"), out.rfind("colortbl")) << out;
+        EXPECT_NE(out.find(c.red), std::string::npos) << out;
+    }
+}
+
 struct FramedCase {
     const char* name;
     const char* rtf;
@@ -292,7 +396,9 @@ TEST_F(LetterFill, TextBlockBringsItsFontsAndKeepsItsPlaceholders) {
               std::string::npos)
         << out;
     EXPECT_EQ(out.find("\\paperw"), std::string::npos);
-    EXPECT_EQ(out.find("colortbl"), std::string::npos);
+    // Its colours go into the letter's header, its red text still refers to red.
+    EXPECT_NE(out.find("}}{\\colortbl;\\red255\\green0\\blue0;}"), std::string::npos) << out;
+    EXPECT_NE(out.find("\\cf1 \"NAMEN\""), std::string::npos) << out;
 }
 
 TEST_F(LetterFill, WithoutTextBlockTheTemplateKeepsItsHeader) {

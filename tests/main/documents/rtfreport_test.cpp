@@ -1,6 +1,7 @@
 // The RTF print report: a document page by page into a PDF, through the print dialog and the
 // preview, and its positioning on a page.
 
+#include <QImage>
 #include <QPrinter>
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include "platform/report/pagetarget.h"
 #include "platform/report/previewwindow.h"
 #include "tests/platform/report/reporttest.h"
+#include "tests/support/screenshot.h"
 
 namespace {
 
@@ -61,6 +63,39 @@ TEST(RtfReport, AMultiPageLetterIntoAPdfPageByPage) {
     // The file is titled after the document, never after the program's job.
     EXPECT_EQ(reporttest::pdfProperties(dir / "brief.pdf").title, "brief");
     EXPECT_EQ(reporttest::pdfProperties(dir / "text.pdf").xmpTitle, "Dokument");
+}
+
+TEST(RtfReport, ThinTableBordersArePrinted) {
+    // A hairline and the common 0.5 pt border: each box drawn at least as dark lines above and
+    // below its cell of two inches, in the PDF as it comes out of a printer's resolution.
+    for (const int width : {1, 10}) {
+        SCOPED_TRACE(width);
+        const std::string border = "\\brdrs\\brdrw" + std::to_string(width);
+        const std::string rtf =
+            "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\f0 "
+            "Tabelle\\par\\trowd\\clbrdrt" +
+            border + "\\clbrdrl" + border + "\\clbrdrb" + border + "\\clbrdrr" + border +
+            "\\cellx2880\\pard\\intbl Zelle\\cell\\row\\pard Ende\\par}";
+        const std::string name = "rtfreport_thin_border_" + std::to_string(width);
+        const std::string pdf = (testsupport::screenshotFolder() / (name + ".pdf")).string();
+        std::string error;
+        ASSERT_TRUE(RTFREPORT::exportPdf(rtf, pdf, &error)) << error;
+        ASSERT_TRUE(testsupport::screenshotOfPdf(pdf, name, 150)) << "pdftoppm failed";
+        const QImage page(
+            QString::fromStdString((testsupport::screenshotFolder() / (name + ".png")).string()));
+        ASSERT_FALSE(page.isNull());
+        int lines = 0;
+        for (int y = 0; y < page.height(); ++y) {
+            int run = 0;
+            int longest = 0;
+            for (int x = 0; x < page.width(); ++x) {
+                run = qGray(page.pixel(x, y)) < 140 ? run + 1 : 0;
+                longest = std::max(longest, run);
+            }
+            if (longest >= 250) ++lines;  // two inches are 300 pixels
+        }
+        EXPECT_GE(lines, 2);
+    }
 }
 
 TEST(RtfReport, PrintGoesThroughThePrintDialog) {

@@ -1,6 +1,8 @@
 // Reading RTF: character and paragraph formats, special characters, destinations, lists,
 // tables and pictures, and text as other word processors write it.
 
+#include <QPainter>
+#include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -21,6 +23,7 @@
 
 #include "platform/rtf/rtfformat.h"
 #include "platform/rtf/rtfreader.h"
+#include "platform/rtf/rtfwriter.h"
 #include "tests/platform/rtf/rtftestsupport.h"
 #include "tests/support/scratchfolder.h"
 
@@ -377,6 +380,74 @@ TEST(RtfRead, TableCellsSpanColumnsOfOtherRows) {
     EXPECT_DOUBLE_EQ(t->format().border(), 0.0);
     // The table is the document's first item; the empty block Qt keeps before it is marked.
     EXPECT_TRUE(d->begin().blockFormat().boolProperty(rtf::detail::kImplicitBlock));
+}
+
+TEST(RtfRead, TableCellPaddings) {
+    // The row's paddings count only with the unit 3 (twips); a cell's own override them, its
+    // left padding written as \clpadt and its top one as \clpadl. A padding equal to the
+    // table's (\trgaph) is not kept on the cell.
+    auto d =
+        read(doc(R"(\trowd\trgaph108\trpaddl108\trpaddr288\trpaddfl3\trpaddfr3\trpaddt60)"
+                 R"(\cellx2000\clpadt0\clpadft3\clpadl144\clpadfl3\clpadb72\clpadfb3\cellx4000)"
+                 R"(\pard\intbl a\cell b\cell\row)"));
+    QTextTable* t = firstTable(*d);
+    ASSERT_NE(t, nullptr);
+    EXPECT_DOUBLE_EQ(t->format().cellPadding(), 7.2);
+    const QTextTableCellFormat first = t->cellAt(0, 0).format().toTableCellFormat();
+    EXPECT_FALSE(first.hasProperty(QTextFormat::TableCellLeftPadding));
+    EXPECT_FALSE(first.hasProperty(QTextFormat::TableCellTopPadding));
+    EXPECT_DOUBLE_EQ(first.rightPadding(), 19.2);
+    const QTextTableCellFormat second = t->cellAt(0, 1).format().toTableCellFormat();
+    EXPECT_DOUBLE_EQ(second.leftPadding(), 0.0);
+    EXPECT_DOUBLE_EQ(second.topPadding(), 9.6);
+    EXPECT_DOUBLE_EQ(second.rightPadding(), 19.2);
+    EXPECT_DOUBLE_EQ(second.bottomPadding(), 4.8);
+}
+
+// How many pixels of the image are dark.
+int darkPixels(const QImage& image, QRect area) {
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (qGray(image.pixel(x, y)) < 128) ++n;
+    return n;
+}
+
+TEST(RtfRead, ThinTableBordersAreDrawn) {
+    // Borders of 0.5 pt (the common default) and thinner: drawn at least one pixel wide, and
+    // written back with the file's width.
+    for (const int width : {1, 5, 10, 15}) {
+        SCOPED_TRACE(width);
+        const std::string border = "\\brdrs\\brdrw" + std::to_string(width);
+        auto d =
+            read(doc("\\trowd\\clbrdrt" + border + "\\clbrdrl" + border + "\\clbrdrb" + border +
+                     "\\clbrdrr" + border + "\\cellx1500\\pard\\intbl\\cell\\row\\pard\\par"));
+        QTextTable* t = firstTable(*d);
+        ASSERT_NE(t, nullptr);
+        EXPECT_GE(t->format().border(), 1.0);
+        d->setPageSize(QSizeF(300, 200));
+        d->setDocumentMargin(10);
+        QImage image(300, 200, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            d->drawContents(&painter);
+        }
+        // The cell is 100 pixels wide: its top and bottom edges are long dark lines, its left
+        // and right ones dark in every row between them.
+        std::vector<int> longRows;
+        for (int y = 0; y < image.height(); ++y)
+            if (darkPixels(image, QRect(20, y, 80, 1)) == 80) longRows.push_back(y);
+        ASSERT_GE(longRows.size(), 2u);
+        const QRect inside(0, longRows.front() + 1, 1, longRows.back() - longRows.front() - 1);
+        ASSERT_GE(inside.height(), 5);
+        int darkColumns = 0;
+        for (int x = 0; x < image.width(); ++x)
+            if (darkPixels(image, inside.translated(x, 0)) == inside.height()) ++darkColumns;
+        EXPECT_GE(darkColumns, 2);
+        const std::string written = rtf::writeRtf(*d);
+        EXPECT_NE(written.find(border), std::string::npos) << written;
+    }
 }
 
 TEST(RtfRead, TableWithoutRowEndKeepsItsCells) {

@@ -100,7 +100,14 @@ void frame(std::string& out, QTextFrame* f, const std::string& indent) {
                     const QTextTableCell cell = table->cellAt(r, c);
                     if (cell.row() != r || cell.column() != c) continue;
                     out += indent + " C" + std::to_string(r) + "," + std::to_string(c) + " span" +
-                           std::to_string(cell.columnSpan()) + "\n";
+                           std::to_string(cell.columnSpan());
+                    const QTextFormat cf = cell.format();
+                    const char* const sides[] = {" padl", " padt", " padr", " padb"};
+                    for (std::size_t side = 0; side < 4; ++side)
+                        if (cf.hasProperty(rtf::detail::kCellPaddingSides[side]))
+                            out += sides[side] +
+                                   num(cf.doubleProperty(rtf::detail::kCellPaddingSides[side]));
+                    out += "\n";
                     for (auto ci = cell.begin(); !ci.atEnd(); ++ci)
                         if (ci.currentBlock().isValid())
                             block(out, ci.currentBlock(), indent + "  ");

@@ -114,6 +114,10 @@ INSTANTIATE_TEST_SUITE_P(
         Snippet{"tableWithSpanAtStart",
                 R"(\trowd\trqc\cellx3000\cellx6000\pard\intbl a\cell b\cell\row)"
                 R"(\trowd\trqc\cellx6000\pard\intbl wide\cell\row)"},
+        Snippet{
+            "tablePaddingsAndThinBorder",
+            R"(\trowd\trgaph0\trpaddl100\trpaddr100\trpaddfl3\trpaddfr3\clbrdrt\brdrs\brdrw5)"
+            R"(\cellx2000\clpadt30\clpadft3\clpadl45\clpadfl3\cellx4000\pard\intbl a\cell b\cell\row)"},
         Snippet{"tableAtEnd", R"(x\par\trowd\cellx3000\pard\intbl a\cell\row)"},
         Snippet{"pngPicture", "x{\\pict\\pngblip\\picw3\\pich2\\picwgoal450\\pichgoal300 " +
                                   pngHex(Qt::red) + "}y\\par"},
