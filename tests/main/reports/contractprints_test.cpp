@@ -277,6 +277,31 @@ TEST_F(ContractPrints, TheContractLettersPrintForTheMarkedContractAndAreRegister
     }
 }
 
+// Without the document register the letter still prints; the user is told in German that it
+// was not registered and which file is missing, instead of the error dialog.
+TEST_F(ContractPrints, ALetterPrintedWithoutTheRegisterSaysSoInGerman) {
+    DTAADRESS& w = openOn(several_->number);
+    std::filesystem::rename(file("DokVW.dbf"), file("DokVW.weg"));
+    const testsupport::ScratchFolder scratch;
+    const std::string pdf = scratch / "police.pdf";
+    gui::test::ModalScript script;
+    script.expectDialog("Druckauswahl Verträge", choose({"CHKPOLICENVERSAND"}, "PSHDRUCKEN"))
+        .expectPrinterSetup(true,
+                            [&](QPrinter& p) {
+                                p.setOutputFormat(QPrinter::PdfFormat);
+                                p.setOutputFileName(QString::fromStdString(pdf));
+                            })
+        .expectBox(gui::BoxAnswer::Ok, "nicht in das Dokumentenregister eingetragen");
+    w.DATENSATZDRUCKEN();
+    ASSERT_EQ(script.shown().size(), 3u);
+    const std::string& text = script.shown()[2].text;
+    EXPECT_NE(text.find("Die Datei „DokVW.dbf“ kann nicht geöffnet werden"), std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("/"), std::string::npos) << "no path of the system: " << text;
+    EXPECT_NE(reporttest::pdfText(pdf).find(several_->policy), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(file("DokVW.dbf")));
+}
+
 TEST_F(ContractPrints, AContractWithoutClaimsSaysSoAndTheCommandEndsThere) {
     DTAADRESS& w = openOn(none_->number);
     gui::test::ModalScript script;
