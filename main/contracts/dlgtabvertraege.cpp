@@ -267,6 +267,14 @@ void DLGTABVERTRAEGE::PSHOK() {
         if (general_ != nullptr && !gui::acceptDates(*general_)) return;
         for (gui::Window* page : pages_)
             if (page != nullptr && !gui::acceptDates(*page)) return;
+        // A line page that cannot take its input keeps the dialog open on it, input and all.
+        for (gui::Window* page : pages_) {
+            auto* saving = dynamic_cast<LinePageSaveCheck*>(page);
+            if (saving == nullptr || saving->readyToSave()) continue;
+            for (int t = 0; t < tabs().tabCount(); ++t)
+                if (tabs().pageAt(t) == page) tabs().selectTab(t);
+            return;
+        }
     }
     if (general_ != nullptr) general_->PSHOK();
     if (!readOnly_ && general_ != nullptr && general_->hasRow()) {

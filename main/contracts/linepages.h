@@ -61,6 +61,15 @@ public:
     virtual void ZWISCHENSPEICHERNPERSON(const std::string& person) = 0;
 };
 
+// A line page that can refuse its save: asked before "&Schließen" saves anything, it answers
+// false when it cannot take its input (it has told the user why); the dialog then stays open
+// on that page and nothing is saved.
+class LinePageSaveCheck {
+public:
+    virtual ~LinePageSaveCheck() = default;
+    virtual bool readyToSave() = 0;
+};
+
 // One line page of a line: its class and its tab caption; an empty class: no page.
 struct LinePageSlot {
     const char* className = "";

@@ -168,14 +168,15 @@ private:
     };
     // Prints one item of the choice; false when the command ends there (an empty copy).
     bool printItem(PrintItem item, const rt::Value& choice, int mode);
-    // Copies the shown rows (contracts or claims) into Temp.dbf in the program folder; the
-    // copy's path, empty when it holds no row.
+    // Copies the shown rows (contracts or claims) into a table of this print job in the program
+    // folder; the copy's path, empty when it holds no row. The caller removes the copy.
     std::string copyShownRows();
-    // Copies the claims of the rows' contracts into Temp.dbf, contract by contract in the
+    // Copies the claims of the rows' contracts into a job's table, contract by contract in the
     // order given, each contract's claims in the order they were entered; the copy's path and
     // the number of claims (empty and 0 when there are none).
     std::pair<std::string, std::size_t> copyClaimsOf(const std::vector<const ListRow*>& rows);
-    // Copies those records of the table into Temp.dbf; the copy's path, empty when none.
+    // Copies those records of the table into a new table of its own (TempNNNNNNNN.dbf beside the
+    // contracts, a name no file holds yet); the copy's path, empty when none.
     std::string copyToTemp(dbf::DbServer& table, const std::vector<std::uint32_t>& records);
     // The customer the row's contract belongs to.
     std::string addressOf(const ListRow& row) const;

@@ -2,14 +2,18 @@
 
 #include "main/contracts/tabvertraege.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
+#include <random>
 
 #include "main/contracts/contractcascade.h"
 #include "main/shell/globalstore.h"
 #include "main/shell/serviceregistry.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/modaldriver.h"
+#include "platform/os/files.h"
 #include "platform/os/paths.h"
 
 namespace contracts {
@@ -37,6 +41,30 @@ int onlyClaimNumber(const std::string& copy) {
     const rt::Value v = claims.eof() ? rt::Value() : claims.fieldGet("SCHADZAHL");
     return v.isNumber() ? int(v.asNumber()) : 0;
 }
+
+// A name for a print job's copy of rows in the folder that no file holds yet: every workstation
+// and every job of one workstation copies into a table of its own.
+std::string freshCopyName(const std::string& folder) {
+    static std::mt19937 random{std::random_device{}() ^ static_cast<unsigned>(::getpid())};
+    for (;;) {
+        const std::string stem =
+            os::joinPath(folder, "Temp" + std::to_string(10000000u + random() % 90000000u));
+        if (!os::fileExists(stem + ".dbf") && !os::fileExists(stem + ".dbt")) return stem + ".dbf";
+    }
+}
+
+void removeCopy(const std::string& path) {
+    if (path.empty()) return;
+    const std::string memo = path.substr(0, path.size() - 4) + ".dbt";
+    for (const std::string& file : {path, memo})
+        if (os::fileExists(file)) os::deleteFile(file);
+}
+
+// Removes the job's copy when the report that read it is done.
+struct PrintCopy {
+    std::string path;
+    ~PrintCopy() { removeCopy(path); }
+};
 
 std::string filterText(const char* key) {
     const rt::Value v = GETSETGLOBAL(key);
@@ -76,14 +104,14 @@ bool TABVERTRAEGE::printItem(PrintItem item, const rt::Value& choice, int mode) 
             return true;
         case PrintItem::AllDataSheets: {
             if (!ticked(choice, 2)) return true;
-            const std::string copy = copyShownRows();
-            if (copy.empty()) {
+            const PrintCopy copy{copyShownRows()};
+            if (copy.path.empty()) {
                 gui::infoBox(this, "QUENDOR", "Es sind keine Verträge vorhanden!");
                 return false;
             }
             shell::runDialog("RPTVERTRAG", this,
                              {modeValue, rt::Value(ownerParty().addressNumber), rt::Value(0),
-                              rt::Value(true), rt::Value(false), rt::Value(copy)});
+                              rt::Value(true), rt::Value(false), rt::Value(copy.path)});
             return true;
         }
         case PrintItem::RiskKeys:
@@ -135,6 +163,7 @@ bool TABVERTRAEGE::printItem(PrintItem item, const rt::Value& choice, int mode) 
             } else if (marked != nullptr) {
                 copy = copyClaimsOf({marked});
             }
+            const PrintCopy job{copy.first};
             if (copy.first.empty()) {
                 gui::infoBox(this, "QUENDOR", "Es sind keine Schäden vorhanden!");
                 return false;
@@ -154,8 +183,8 @@ bool TABVERTRAEGE::printItem(PrintItem item, const rt::Value& choice, int mode) 
         }
         case PrintItem::List: {
             if (!ticked(choice, 14)) return true;
-            const std::string copy = copyShownRows();
-            if (copy.empty()) {
+            const PrintCopy copy{copyShownRows()};
+            if (copy.path.empty()) {
                 gui::infoBox(this, "QUENDOR",
                              kind_ == PageKind::Claims ? "Es sind keine Schäden vorhanden!"
                                                        : "Es sind keine Verträge vorhanden!");
@@ -171,7 +200,7 @@ bool TABVERTRAEGE::printItem(PrintItem item, const rt::Value& choice, int mode) 
             }
             shell::runDialog(
                 "RPTLISTEVERTRAG", this,
-                {modeValue, rt::Value(copy), rt::Value(name), rt::Value(numberAt(choice, 15)),
+                {modeValue, rt::Value(copy.path), rt::Value(name), rt::Value(numberAt(choice, 15)),
                  kindValue, rt::Value(allRows_), rt::Value(filterText(info.firstFilterKey)),
                  rt::Value(filterText(info.secondFilterKey))});
             return true;
@@ -210,11 +239,17 @@ std::pair<std::string, std::size_t> TABVERTRAEGE::copyClaimsOf(
 std::string TABVERTRAEGE::copyToTemp(dbf::DbServer& table,
                                      const std::vector<std::uint32_t>& records) {
     if (records.empty() || !table.used()) return {};
-    const std::string path = os::joinPath(folder_, "Temp.dbf");
+    const std::string path = freshCopyName(folder_);
     const std::uint32_t standing = table.recNo();
-    if (!dbf::DbServer::create(path, table.structure())) return {};
+    if (!dbf::DbServer::create(path, table.structure())) {
+        removeCopy(path);
+        return {};
+    }
     dbf::DbServer copy;
-    if (!copy.open(path, false)) return {};
+    if (!copy.open(path, false)) {
+        removeCopy(path);
+        return {};
+    }
     const std::vector<dbf::FieldSpec> fields = table.structure();
     copy.beginBulk();
     for (const std::uint32_t recno : records) {

@@ -1,7 +1,9 @@
 // The document and template registers: opened, numbered under the file lock, paths stored.
 #include "main/documents/register.h"
 
+#include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <initializer_list>
 #include <thread>
 
@@ -10,6 +12,7 @@
 #include "platform/dbf/dbsettings.h"
 #include "platform/os/files.h"
 #include "platform/os/paths.h"
+#include "platform/os/replacementfile.h"
 #include "platform/runtime/strings.h"
 
 namespace documents {
@@ -27,6 +30,25 @@ bool openWithIndexes(dbf::DbServer& table, const fw::TableFolders& folders, cons
 }
 
 using dbf::DeletedRowsInView;
+
+// The highest number a register has given, kept in a small text file beside the table
+// ("DokVW.num" for DokVW.dbf): a pack or a reorganisation drops deleted rows and with them the
+// memory of their numbers, the file keeps it. Read and written under the table's file lock.
+std::string counterPath(const dbf::DbServer& table) {
+    const std::string& path = table.path();
+    const std::size_t dot = path.find_last_of('.');
+    const std::size_t slash = path.find_last_of('/');
+    const bool hasExtension =
+        dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    return (hasExtension ? path.substr(0, dot) : path) + ".num";
+}
+
+std::uint32_t readCounter(const std::string& path) {
+    std::ifstream in(path);
+    unsigned long long n = 0;
+    if (!(in >> n) || n > 0xffffffffULL) return 0;
+    return static_cast<std::uint32_t>(n);
+}
 
 }  // namespace
 
@@ -66,6 +88,8 @@ std::optional<std::uint32_t> appendNumbered(dbf::DbServer& table, std::string_vi
         table.goBottom();
         if (!table.eof()) last = static_cast<std::uint32_t>(table.fieldGet(numberField).asNumber());
     }
+    const std::string counter = counterPath(table);
+    last = std::max(last, readCounter(counter));
     const std::uint32_t number = last + 1;
     const bool appended = table.append();
     const bool ok = appended && table.fieldPut(numberField, rt::Value(number)) && table.commit();
@@ -74,6 +98,9 @@ std::optional<std::uint32_t> appendNumbered(dbf::DbServer& table, std::string_vi
         table.deleteRecord();
         table.commit();
     }
+    // A counter that cannot be written costs nothing now: the new row holds the number, and only
+    // a later pack would forget it again.
+    if (ok) os::writeFileAtomically(counter, std::to_string(number) + "\r\n");
     const std::uint32_t recno = table.recNo();
     table.setOrder(previousOrder);
     table.unlock();

@@ -4,7 +4,9 @@
 // TextVor.dbf (numbered by VORNR), both in the program folder.
 //
 // Numbers. A new row takes the highest number plus 1, rows marked deleted included, so that a
-// number is never given twice, not even after a delete. Several workstations file at once, so
+// number is never given twice, not even after a delete. The highest number given is also kept
+// beside the table (DokVW.num, TextVor.num), so that neither a pack nor a reorganisation,
+// which drop deleted rows, lets a number come round again. Several workstations file at once, so
 // the number is taken under the table's file lock: lock, read the last number in number order
 // afresh, append the row with its number, commit, unlock. A second station waits for the lock
 // and then reads the number the first one wrote, so no two rows share a number.

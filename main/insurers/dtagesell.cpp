@@ -106,6 +106,7 @@ void DTAGESELL::openTables() {
     if (os::fileExists(list) && db_->open(list)) {
         db_->setIndex(PROGRAMMPFAD + "GesTemp.ntx");
         db_->setOrder(1);
+        insurers::setCategoryFilter(*db_, "");
         listReady_ = true;
         firstRow();
     }

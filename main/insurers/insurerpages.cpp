@@ -474,7 +474,7 @@ void TABHV::PSHEIGENE() {
         dialog.show();
     }
     const std::string code = host() != nullptr ? host()->CSPARTE() : std::string();
-    if (!code.empty()) setCategoryFilter(*db, code);
+    setCategoryFilter(*db, code);
     gui::ScopedWaitCursor wait;
     EINLESENGESELLSCHAFTEN();
     db->notify(dbf::Notification::RecordChange);

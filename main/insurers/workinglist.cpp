@@ -191,10 +191,19 @@ std::string categoryCaption(const std::string& code) {
 
 void setCategoryFilter(dbf::DbServer& list, const std::string& code) {
     list.clearFilter();
-    if (code.empty()) return;
+    // Record 1 of the shipped list is its placeholder row (no name): neither the grid nor the
+    // record commands ever show it.
+    const auto placeholder = [](dbf::DbServer& t) {
+        return t.recNo() == 1 && rt::trim(t.fieldGet("GESELL").asString()).empty();
+    };
+    if (code.empty()) {
+        list.setFilter([placeholder](dbf::DbServer& t) { return !placeholder(t); },
+                       "!(RECNO() == 1 .AND. EMPTY(GESELL))");
+        return;
+    }
     list.setFilter(
-        [code](dbf::DbServer& t) {
-            return rt::equalsPrefix(t.fieldGet("SPARTE").asString(), code);
+        [code, placeholder](dbf::DbServer& t) {
+            return !placeholder(t) && rt::equalsPrefix(t.fieldGet("SPARTE").asString(), code);
         },
         "SPARTE = \"" + code + "\"");
 }

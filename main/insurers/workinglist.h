@@ -54,7 +54,8 @@ bool GESELLDOPPEL(const std::string& folder);
 std::string categoryCode(const std::string& entry);
 // The window caption for a category code ("" gives "Gesellschaften").
 std::string categoryCaption(const std::string& code);
-// Sets the list's filter to SPARTE beginning with the code; an empty code clears it.
+// Sets the list's filter to SPARTE beginning with the code (an empty code: every category).
+// Either way the shipped list's placeholder row (record 1, no name) stays hidden.
 void setCategoryFilter(dbf::DbServer& list, const std::string& code);
 
 // The value-store keys of the insurer in front: TERMINADRESSE, DOKAUFRUF, DOKNAMENEU.

@@ -1,6 +1,12 @@
 // The machinery line page: the contract's machines with three totals, and its deductible.
 #include "main/lines/dlgtmv.h"
 
+#include <QEvent>
+#include <QObject>
+#include <QWidget>
+
+#include <cmath>
+#include <functional>
 #include <iterator>
 
 #include "framework/slenumeric.h"
@@ -13,6 +19,7 @@
 #include "platform/gui/listview.h"
 #include "platform/gui/modaldriver.h"
 #include "platform/runtime/number.h"
+#include "platform/runtime/picture.h"
 #include "platform/runtime/strings.h"
 
 namespace lines {
@@ -128,6 +135,19 @@ TARVIK_COMMAND_TABLE(DLGTMV, DLGTMV_VO, {"REFRESH", &DLGTMV::REFRESH},
                      {"PSHTMVLOESCHEN", &DLGTMV::PSHTMVLOESCHEN}, {"PSHOK", &DLGTMV::PSHOK},
                      {"PSHDEM2EUR", &DLGTMV::PSHDEM2EUR}, {"PSHEUR2DEM", &DLGTMV::PSHEUR2DEM})
 
+// Tells the page each time its widget is shown (its tab selected), after Qt has shown it.
+class MachineryShowWatch : public QObject {
+public:
+    explicit MachineryShowWatch(std::function<void()> shown) : shown_(std::move(shown)) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show) shown_();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> shown_;
+};
+
 DLGTMV::DLGTMV(const contracts::LinePageContext& context)
     : DLGTMV_VO(&context.dialog),
       dialog_(&context.dialog),
@@ -144,9 +164,50 @@ DLGTMV::DLGTMV(const contracts::LinePageContext& context)
         for (gui::Control* c : controls()) c->setEnabled(false);
     BUILDLISTVIEWCOLUMNS();
     BUILDLISTVIEWITEMS();
+    // Machines written meanwhile (another workstation, a position dialog) are listed, and the
+    // totals follow them, whenever the page comes into view.
+    showWatch_ = std::make_unique<MachineryShowWatch>([this] { SHOW(); });
+    frameWidget()->installEventFilter(showWatch_.get());
 }
 
-DLGTMV::~DLGTMV() = default;
+DLGTMV::~DLGTMV() {
+    if (QWidget* frame = frameWidget(); frame != nullptr && showWatch_)
+        frame->removeEventFilter(showWatch_.get());
+}
+
+void DLGTMV::SHOW() {
+    REFRESH();
+}
+
+namespace {
+
+// An amount as the user reads it: "1.782.000,00".
+std::string amountText(double amount) {
+    return rt::alltrim(rt::transform(rt::Value(amount), "@E 999,999,999,999.99"));
+}
+
+}  // namespace
+
+bool DLGTMV::readyToSave() {
+    if (dialog_->READONLY()) return true;
+    const int pos = contracts_->fieldPos("NETTO");
+    const std::optional<dbf::FieldSpec> field =
+        pos != 0 ? contracts_->fieldInfo(pos) : std::nullopt;
+    if (!field) return true;
+    // The largest amount the field holds: its places less the decimals and their point.
+    const int whole = field->length - (field->decimals > 0 ? field->decimals + 1 : 0);
+    const double largest = std::pow(10.0, whole) - std::pow(10.0, -int(field->decimals));
+    const double premium = numberOf(*this, "SLETMVSUMMENTOJP").VALUE();
+    if (premium <= largest) return true;
+    gui::errorBox(this, "Hinweis",
+                  "Die Netto-Jahresprämie der Maschinen (" + amountText(premium) +
+                      ") ist zu groß für die Nettoprämie des Vertrags in „Vertrag.dbf“ "
+                      "(höchstens " +
+                      amountText(largest) +
+                      ").\r\nBitte prüfen Sie die Prämien der Maschinen; der Vertrag wird erst "
+                      "gespeichert, wenn die Summe in das Feld passt.");
+    return false;
+}
 
 dbf::DbServer* DLGTMV::positions() const {
     return positions_.table();

@@ -8,6 +8,7 @@
 // The page keeps its machines as a PositionList: its own VTMV.dbf server, lent to the position
 // dialogs it opened, which close (without writing) when the page is confirmed or goes away.
 
+#include <memory>
 #include <vector>
 
 #include "main/contracts/linepages.h"
@@ -31,7 +32,9 @@ public:
     static const gui::FormSpec& form();
 };
 
-class DLGTMV : public DLGTMV_VO {
+class MachineryShowWatch;
+
+class DLGTMV : public DLGTMV_VO, public contracts::LinePageSaveCheck {
     TARVIK_COMMANDS
 public:
     explicit DLGTMV(const contracts::LinePageContext& context);
@@ -42,11 +45,16 @@ public:
     void BUILDLISTVIEWITEMS();
     void DELETELISTVIEWITEMS();
     void REFRESH();
+    // The page came into view: REFRESH.
+    void SHOW();
     void PSHTMVNEU();
     void PSHTMVBEARBEITEN();
     void PSHTMVLOESCHEN();
     // SBTMV and NETTO into the contract row; the open position dialogs close.
     void PSHOK();
+    // The premium total fits the contract's NETTO; else the user is told and the contract
+    // is not saved (the dialog stays open).
+    bool readyToSave() override;
     void PSHDEM2EUR();
     void PSHEUR2DEM();
     void LISTVIEWMOUSEBUTTONDOUBLECLICK(const gui::ListViewEvent& event) override;
@@ -68,6 +76,7 @@ private:
     contracts::DLGTABVERTRAEGE* dialog_;
     dbf::DbServer* contracts_;
     PositionList positions_;
+    std::unique_ptr<MachineryShowWatch> showWatch_;
 };
 
 }  // namespace lines

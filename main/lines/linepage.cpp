@@ -2,15 +2,20 @@
 #include "main/lines/linepage.h"
 
 #include "framework/slenumeric.h"
+#include <cerrno>
+
 #include "main/contracts/dlgtabvertraege.h"
 #include "main/customers/lookuplists.h"
 #include "main/shell/funwaehrung.h"
+#include "main/shell/usererrortext.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/checkbox.h"
 #include "platform/gui/combobox.h"
 #include "platform/gui/control.h"
+#include "platform/gui/modaldriver.h"
 #include "platform/os/files.h"
 #include "platform/runtime/date.h"
+#include "platform/runtime/error.h"
 #include "platform/runtime/number.h"
 #include "platform/runtime/strings.h"
 
@@ -42,15 +47,12 @@ void LinePage::start(const contracts::LinePageContext& context, LinePageSettings
     readOnly_ = dialog_->READONLY();
     if (settings_.shared != nullptr) {
         detail_ = settings_.shared;
-    } else {
-        const fw::TableFolders& folders = dialog_->folders();
-        const std::string path = folders.inProgram(settings_.table);
-        own_ = std::make_unique<dbf::DbServer>();
-        if (os::fileExists(path) && own_->open(path)) {
-            for (const char* index : settings_.indexes) own_->setIndex(folders.inProgram(index));
-            if (!settings_.indexes.empty()) own_->setOrder(1);
-            detail_ = own_.get();
-        }
+    } else if (!openDetail()) {
+        // The page stays usable: what the user types is kept until the table can be saved to.
+        gui::errorBox(this, "Hinweis",
+                      unopenedText() +
+                          "\r\nDie Angaben dieser Seite werden gespeichert, sobald die Datei "
+                          "wieder geöffnet werden kann.");
     }
     if (readOnly_)
         for (gui::Control* c : controls()) c->setEnabled(false);
@@ -58,8 +60,53 @@ void LinePage::start(const contracts::LinePageContext& context, LinePageSettings
         PSHANLEGEN();
         return;
     }
-    if (settings_.contractKeyed) findOrAppendByNumber();
+    placeRow();
     PSHEINLESEN();
+}
+
+bool LinePage::openDetail() {
+    const fw::TableFolders& folders = dialog_->folders();
+    const std::string path = folders.inProgram(settings_.table);
+    own_ = std::make_unique<dbf::DbServer>();
+    openErrno_ = ENOENT;
+    if (!os::fileExists(path)) return false;
+    errno = 0;
+    if (!own_->open(path)) {
+        openErrno_ = errno != 0 ? errno : EACCES;
+        return false;
+    }
+    for (const char* index : settings_.indexes) own_->setIndex(folders.inProgram(index));
+    if (!settings_.indexes.empty()) own_->setOrder(1);
+    detail_ = own_.get();
+    return true;
+}
+
+std::string LinePage::unopenedText() const {
+    return shell::userFileErrorText(rt::kGenOpen, dialog_->folders().inProgram(settings_.table),
+                                    openErrno_);
+}
+
+void LinePage::placeRow() {
+    if (settings_.keyBlock)
+        findOrAppendKeyed();
+    else if (settings_.contractKeyed)
+        findOrAppendByNumber();
+}
+
+bool LinePage::readyToSave() {
+    // Only a page whose own table could not be opened at creation has anything to retry.
+    if (readOnly_ || own_ == nullptr || detail() != nullptr || ended_) return true;
+    if (openDetail()) {
+        // The row is found or added now; the controls keep what the user typed.
+        placeRow();
+        return true;
+    }
+    gui::errorBox(this, "Hinweis",
+                  unopenedText() +
+                      "\r\nIhre Angaben auf dieser Seite sind noch nicht gespeichert; das "
+                      "Fenster bleibt geöffnet. Klicken Sie erneut auf „Schließen“, sobald die "
+                      "Datei wieder zugänglich ist.");
+    return false;
 }
 
 void LinePage::findOrAppendByNumber() {
@@ -89,6 +136,11 @@ bool LinePage::findRow(const std::string& customer, double contractNumber) {
 }
 
 void LinePage::PSHANLEGEN() {
+    findOrAppendKeyed();
+    PSHEINLESEN();
+}
+
+void LinePage::findOrAppendKeyed() {
     dbf::DbServer* table = detail();
     if (table == nullptr) return;
     dbf::DbServer& contract = *contracts_;
@@ -101,7 +153,6 @@ void LinePage::PSHANLEGEN() {
             table->goBottom();
             table->skip(1);
         }
-        PSHEINLESEN();
         return;
     }
     if (!found) table->append();
@@ -114,7 +165,6 @@ void LinePage::PSHANLEGEN() {
     table->fieldPut("VERSNR", contract.fieldGet("VERSNR"));
     writeKeyExtras();
     table->fieldPut("PERSON", contract.fieldGet("PERSON"));
-    PSHEINLESEN();
 }
 
 void LinePage::fillList(const char* box, std::initializer_list<const char*> entries) {
@@ -229,6 +279,7 @@ void LinePage::PSHOK() {
     // Closing the own server writes the buffered row; a shared server stays the dialog's.
     if (own_ && own_->used()) own_->close();
     detail_ = nullptr;
+    ended_ = true;
 }
 
 void LinePage::convert(bool toEuro) {

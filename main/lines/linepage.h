@@ -12,6 +12,8 @@
 //   1. start(): opens the detail table server (program folder, shared, the index files in the
 //      settings' order, first one controlling) and runs PSHANLEGEN; a page without a key block
 //      finds or appends its row by the contract number alone (contractKeyed) or just reads in.
+//      A table that cannot be opened is named to the user; the page shows empty, keeps what is
+//      typed, and readyToSave opens the table again before the dialog saves.
 //   2. PSHANLEGEN: finds the contract's row among the customer's rows by its contract number
 //      (every row of the customer is looked at, however many there are) or appends one, writes
 //      the key block (ADRESSNR, NNAME, GEBDAT, VERSSPARTE, V_NR, GESELL, VERSNR, PERSON and
@@ -84,7 +86,9 @@ struct LinePageSettings {
 // table stands somewhere behind the customer's rows.
 bool findContractRow(dbf::DbServer& table, const std::string& customer, double contractNumber);
 
-class LinePage : public gui::Window, public contracts::LinePageHandOver {
+class LinePage : public gui::Window,
+                 public contracts::LinePageHandOver,
+                 public contracts::LinePageSaveCheck {
     TARVIK_COMMANDS
 public:
     ~LinePage() override;
@@ -111,6 +115,11 @@ public:
     void ZWISCHENSPEICHERNGES(const std::string& insurer) override;
     void ZWISCHENSPEICHERNNR(const std::string& policyNumber) override;
     void ZWISCHENSPEICHERNPERSON(const std::string& person) override;
+    // The page can take its save: true as a rule; when its detail table could not be opened at
+    // creation it is opened again now and the contract's row found or added (the controls keep
+    // what was typed); when it still cannot be opened the user is told, naming the file, and
+    // the answer is false.
+    bool readyToSave() override;
 
     // Refills the combo boxes from a lookup table ("TabDeck": TABINHALT of every row in index
     // order and a single blank last), each keeping its shown text.
@@ -138,6 +147,14 @@ protected:
 
 private:
     void convert(bool toEuro);
+    // Opens the page's own detail table with its indexes; false (the reason kept) when it
+    // cannot be opened.
+    bool openDetail();
+    // What the user is told about the table that could not be opened.
+    std::string unopenedText() const;
+    // Finds or appends the contract's row as the page's settings say, without the read-in.
+    void placeRow();
+    void findOrAppendKeyed();
     void handOver(const char* field, const std::string& text);
     bool findRow(const std::string& customer, double contractNumber);
     void findOrAppendByNumber();
@@ -149,6 +166,8 @@ private:
     LinePageSettings settings_;
     std::vector<std::string> shown_;  // per binding: what the read-in showed
     bool readOnly_ = false;
+    bool ended_ = false;  // PSHOK closed the page's table
+    int openErrno_ = 0;   // why the detail table could not be opened
 };
 
 using contracts::showChoice;

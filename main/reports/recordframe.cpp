@@ -2,13 +2,17 @@
 #include "main/reports/recordframe.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <optional>
 
 #include "framework/firmname.h"
 #include "main/contracts/insurercategory.h"
 #include "main/documents/register.h"
+#include "main/shell/usererrortext.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/runtime/clock.h"
+#include "platform/runtime/error.h"
 #include "platform/gui/modaldriver.h"
 #include "platform/os/files.h"
 #include "platform/os/paths.h"
@@ -244,12 +248,56 @@ void selectLetterFooter(fw::RPPRINTER& d) {
     d.SETFONT("Arial", 8);
 }
 
+namespace {
+
+// While alive, a failure that may fail quietly is kept instead of reaching the error dialog, so
+// that the register's absence is told in plain words; any other goes on to the handler.
+class QuietRegisterErrors {
+public:
+    QuietRegisterErrors() {
+        previous_ = rt::setErrorHandler([this](rt::ErrorObject& e) {
+            if (e.canDefault) {
+                if (!first_) first_ = e;
+                return rt::ErrorAnswer::byDefault();
+            }
+            return previous_ ? previous_(e) : rt::ErrorAnswer::abort();
+        });
+    }
+    ~QuietRegisterErrors() { rt::setErrorHandler(std::move(previous_)); }
+    QuietRegisterErrors(const QuietRegisterErrors&) = delete;
+    QuietRegisterErrors& operator=(const QuietRegisterErrors&) = delete;
+    const std::optional<rt::ErrorObject>& first() const { return first_; }
+
+private:
+    rt::ErrorHandler previous_;
+    std::optional<rt::ErrorObject> first_;
+};
+
+void tellNotRegistered(const std::string& reason) {
+    gui::errorBox(nullptr, "Dokumentenregister",
+                  "Der Brief wurde nicht in das Dokumentenregister eingetragen.\r\n" + reason);
+}
+
+}  // namespace
+
 std::optional<std::uint32_t> registerLetter(const fw::TableFolders& folders,
                                             const RegisterEntry& entry) {
     dbf::DbServer t;
-    if (!documents::openDocumentRegister(t, folders)) return std::nullopt;
+    const std::string path = folders.inProgram("DokVW.dbf");
+    {
+        const QuietRegisterErrors quiet;
+        if (!documents::openDocumentRegister(t, folders)) {
+            tellNotRegistered(quiet.first() && !quiet.first()->fileName.empty()
+                                  ? shell::userErrorText(*quiet.first())
+                                  : shell::userFileErrorText(rt::kGenOpen, path, ENOENT));
+            return std::nullopt;
+        }
+    }
     const auto number = documents::appendNumbered(t, "DOKNR", documents::kDocumentNumberOrder);
-    if (!number) return std::nullopt;
+    if (!number) {
+        tellNotRegistered(shell::userFileErrorText(rt::kGenLock, path, 0));
+        return std::nullopt;
+    }
     t.fieldPut("DURSPRUNG", rt::Value(entry.origin));
     t.fieldPut("ADRESSNR", rt::Value(entry.adressnr));
     t.fieldPut("GESELL", rt::Value(entry.gesell));

@@ -191,8 +191,9 @@ struct RegisterEntry {
     std::string title;               // DOKTITEL
     std::string dispatch = "Brief";  // VERSANDART
 };
-// Appends the row under the next document number (DATUM today); the
-// number, nothing when the register cannot be written (reported through the error handler).
+// Appends the row under the next document number (DATUM today); the number. When the register
+// cannot be opened or numbered the user is told so in German, naming the file, and nothing is
+// returned; the letter itself is printed all the same.
 std::optional<std::uint32_t> registerLetter(const fw::TableFolders& folders,
                                             const RegisterEntry& entry);
 

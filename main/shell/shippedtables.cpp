@@ -23,18 +23,19 @@ std::vector<dbf::FieldSpec> fieldsOf(const schema::TableDecl& table) {
     return fields;
 }
 
-// Sample insurers of our own: names and lines of business; a blank line of business puts the
-// insurer into every list.
+// Sample insurers of our own: number, short code, name and line of business; a blank line of
+// business puts the insurer into every list. The numbers stay below 7000, where the firm's own
+// insurers begin, and the short code goes into the names of new documents.
 const schema::SeedRecord kSampleInsurers[] = {
-    {{{"Gesell", "Alpenland"}, {"Sparte", "KV"}}},
-    {{{"Gesell", "Birkenau Leben"}, {"Sparte", "LV"}}},
-    {{{"Gesell", "Elbufer Bauspar"}, {"Sparte", "Bausp"}}},
-    {{{"Gesell", "Fichtelberg"}, {"Sparte", "Sach"}}},
-    {{{"Gesell", "Hafenstadt"}, {"Sparte", ""}}},
-    {{{"Gesell", "Lindenhof"}, {"Sparte", "KV"}}},
-    {{{"Gesell", "Moorland Invest"}, {"Sparte", "Invest"}}},
-    {{{"Gesell", "Nordlicht"}, {"Sparte", "Sach"}}},
-    {{{"Gesell", "Rheinauen Leben"}, {"Sparte", "LV"}}},
+    {{{"GesNr", "1010"}, {"GKurz", "ALP"}, {"Gesell", "Alpenland"}, {"Sparte", "KV"}}},
+    {{{"GesNr", "1020"}, {"GKurz", "BIR"}, {"Gesell", "Birkenau Leben"}, {"Sparte", "LV"}}},
+    {{{"GesNr", "1030"}, {"GKurz", "ELB"}, {"Gesell", "Elbufer Bauspar"}, {"Sparte", "Bausp"}}},
+    {{{"GesNr", "1040"}, {"GKurz", "FIC"}, {"Gesell", "Fichtelberg"}, {"Sparte", "Sach"}}},
+    {{{"GesNr", "1050"}, {"GKurz", "HAF"}, {"Gesell", "Hafenstadt"}, {"Sparte", ""}}},
+    {{{"GesNr", "1060"}, {"GKurz", "LIN"}, {"Gesell", "Lindenhof"}, {"Sparte", "KV"}}},
+    {{{"GesNr", "1070"}, {"GKurz", "MOO"}, {"Gesell", "Moorland Invest"}, {"Sparte", "Invest"}}},
+    {{{"GesNr", "1080"}, {"GKurz", "NOR"}, {"Gesell", "Nordlicht"}, {"Sparte", "Sach"}}},
+    {{{"GesNr", "1090"}, {"GKurz", "RHE"}, {"Gesell", "Rheinauen Leben"}, {"Sparte", "LV"}}},
 };
 
 bool createTable(const std::string& folder, const schema::TableDecl& decl,

@@ -9,6 +9,9 @@
 
 #include <set>
 
+#include "framework/buildcontext.h"
+#include "framework/tablebuilder.h"
+#include "main/schema/tabledecl.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/dbf/dbsettings.h"
 #include "tests/main/documents/doctest.h"
@@ -43,6 +46,44 @@ TEST_F(RegisterTest, ANumberFreedByADeleteIsNotGivenAgain) {
     EXPECT_EQ(documentCount(), 2);
     EXPECT_EQ(appendNumbered(table, "DOKNR", kDocumentNumberOrder), 4u);
     EXPECT_TRUE(dbf::dbSettings().hideDeleted);
+}
+
+// Packing the register or rebuilding it in the reorganisation drops the deleted last row; its
+// number is still never given again.
+TEST_F(RegisterTest, ANumberFreedByADeleteStaysGivenAfterPackAndReorganisation) {
+    for (const bool reorganise : {false, true}) {
+        SCOPED_TRACE(reorganise ? "reorganisation" : "pack");
+        std::uint32_t given = 0;
+        {
+            dbf::DbServer table;
+            ASSERT_TRUE(documents::openDocumentRegister(table, folders()));
+            for (int i = 0; i < 3; ++i) {
+                const auto n = appendNumbered(table, "DOKNR", kDocumentNumberOrder);
+                ASSERT_TRUE(n);
+                given = *n;
+            }
+            ASSERT_TRUE(table.deleteRecord());
+            ASSERT_TRUE(table.commit());
+        }
+        if (reorganise) {
+            const schema::BuildContext ctx{.programFolder = folder_, .addressFolder = folder_};
+            ASSERT_TRUE(schema::buildTable(ctx, schema::declaredTable("DokVW.dbf"), "Voll"));
+        } else {
+            dbf::DbServer exclusive;
+            ASSERT_TRUE(exclusive.open(file("DokVW.dbf"), false));
+            ASSERT_TRUE(exclusive.pack());
+        }
+        {
+            // The deleted row is gone from the file, not merely hidden.
+            const dbf::DeletedRowsInView inView;
+            dbf::DbServer table;
+            ASSERT_TRUE(documents::openDocumentRegister(table, folders()));
+            table.setOrder(kDocumentNumberOrder);
+            table.goBottom();
+            ASSERT_LT(table.fieldGet("DOKNR").asNumber(), given);
+            EXPECT_EQ(appendNumbered(table, "DOKNR", kDocumentNumberOrder), given + 1);
+        }
+    }
 }
 
 // Two workstations, each with its register open since before the other filed: every filing

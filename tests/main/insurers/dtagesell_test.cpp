@@ -12,6 +12,7 @@
 #include <iterator>
 #include <unistd.h>
 
+#include "framework/tabbrowser.h"
 #include "framework/tabstandard.h"
 #include "main/insurers/dlgeigenevr.h"
 #include "main/insurers/dlgsoftware.h"
@@ -24,6 +25,7 @@
 #include "main/shell/programvariables.h"
 #include "main/shell/serviceregistry.h"
 #include "platform/dbf/dbserver.h"
+#include "platform/grid/browser.h"
 #include "platform/gui/checkbox.h"
 #include "platform/gui/modalscript.h"
 #include "platform/gui/pushbutton.h"
@@ -87,6 +89,47 @@ TEST_F(WindowTest, OpensOnTheCallersInsurerOrTheFirstRealRowAndOnTheChosenPage) 
     closeWindow();
     openWindow();
     EXPECT_EQ(window_->selectedTab(), "TABBROWSER");
+}
+
+// The shipped list's placeholder row (record 1, no name) is no blank line on top of the column
+// view, with or without a category chosen, and after the own insurers were edited.
+TEST_F(WindowTest, TheColumnViewListsEveryInsurerAndNoPlaceholderRow) {
+    DTAGESELL& w = openWindow();
+    int insurers = 0;
+    int kv = 0;
+    {
+        dbf::DbServer list;
+        ASSERT_TRUE(list.open(file("GesTemp.dbf"), true, true));
+        list.goTo(1);
+        ASSERT_EQ(rt::trim(list.fieldGet("GESELL").asString()), "");
+        for (list.goTop(); !list.eof(); list.skip(1)) {
+            if (list.recNo() == 1) continue;
+            ++insurers;
+            kv += rt::left(list.fieldGet("SPARTE").asString(), 2) == "KV";
+        }
+    }
+    ASSERT_GT(kv, 0);
+    ASSERT_EQ(w.selectedTab(), "TABBROWSER");
+    auto* columns = page<fw::TABBROWSER>("TABBROWSER");
+    ASSERT_NE(columns, nullptr);
+    grid::Browser& grid = columns->BROWSER();
+    const auto expectNoBlankRow = [&](int rows) {
+        EXPECT_EQ(grid.rowCount(), rows);
+        for (int row = 1; row <= grid.rowCount(); ++row) {
+            EXPECT_NE(grid.recNoOfRow(row), 1u) << row;
+            EXPECT_FALSE(rt::trim(grid.cellText(row, 3)).empty()) << row;  // GESELL
+        }
+    };
+    expectNoBlankRow(insurers);
+    EXPECT_TRUE(grid.GoTop());
+    EXPECT_NE(w.DB()->recNo(), 1u);
+
+    auto* office = page<insurers::TABGESELL1>("TABGESELL1");
+    office->control("CMBGESELLSELEKTION")->setText("Krankenversicherer");
+    office->LISTBOXSELECT(gui::ControlEvent{office->control("CMBGESELLSELEKTION")});
+    ASSERT_EQ(w.CSPARTE(), "KV");
+    w.selectPage("TABBROWSER");
+    expectNoBlankRow(kv);
 }
 
 TEST_F(WindowTest, LookingAtTheInsurerChangesNothingStored) {

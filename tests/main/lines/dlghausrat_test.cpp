@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "framework/slenumeric.h"
 #include "main/contracts/dlgtabvertraege.h"
 #include "main/contracts/dlgvertraege1.h"
@@ -14,6 +16,7 @@
 #include "main/lines/lineclasses.h"
 #include "platform/gui/checkbox.h"
 #include "platform/gui/combobox.h"
+#include "platform/gui/modalscript.h"
 #include "platform/gui/tabcontrol.h"
 #include "platform/runtime/number.h"
 #include "platform/runtime/strings.h"
@@ -167,6 +170,43 @@ TEST_F(HouseholdPage, ShowsEditsAndSavesEveryField) {
     EXPECT_TRUE(testsupport::screenshot(dialog->frameWidget(), "dlghausrat"));
     close(*dialog);
     EXPECT_EQ(rowsWith("VHausr.dbf", plain_), 1);
+}
+
+// A household table that cannot be opened is named when the page appears and again at
+// "&Schließen", which then keeps the dialog open with what was typed; once the file is back the
+// next "&Schließen" stores the input in the contract's row.
+TEST_F(HouseholdPage, AnUnopenedTableIsNamedAndTheInputWaitsForIt) {
+    const double sum = amountOf(plain_, "HVERSSUMME");
+    ASSERT_GT(sum, 0);
+    const std::string away = file("VHausr.weg");
+    std::filesystem::rename(file("VHausr.dbf"), away);
+    gui::test::ModalScript script;
+    script.expectBox(gui::BoxAnswer::Ok, "VHausr.dbf");
+    auto dialog = open(plain_);
+    ASSERT_EQ(script.shown().size(), 1u);
+    EXPECT_NE(script.shown()[0].text.find("kann nicht geöffnet werden"), std::string::npos)
+        << script.shown()[0].text;
+    page(*dialog).control("SLEQM")->setText("123");
+    box(*dialog, "CHKGEFRIER").setChecked(true);
+    dialog->tabs().selectTab(0);
+
+    script.expectBox(gui::BoxAnswer::Ok, "VHausr.dbf");
+    close(*dialog);
+    ASSERT_EQ(script.shown().size(), 2u);
+    EXPECT_NE(script.shown()[1].text.find("nicht gespeichert"), std::string::npos);
+    EXPECT_FALSE(dialog->isEnded());
+    EXPECT_EQ(dialog->tabs().selectedTab(), "DLGHAUSRAT");
+    EXPECT_EQ(rt::trim(page(*dialog).control("SLEQM")->text()), "123");
+
+    std::filesystem::rename(away, file("VHausr.dbf"));
+    close(*dialog);
+    EXPECT_TRUE(dialog->isEnded());
+    EXPECT_EQ(script.shown().size(), 2u);
+    EXPECT_EQ(rowsWith("VHausr.dbf", plain_), 1);
+    EXPECT_EQ(text(plain_, "QM"), "123");
+    EXPECT_TRUE(stored("VHausr.dbf", plain_, "GEFRIER").asLogic());
+    // What the user did not touch keeps the stored value.
+    EXPECT_EQ(amountOf(plain_, "HVERSSUMME"), sum);
 }
 
 // The two glass boxes exclude each other; "individuell" shows the glass page exactly while it

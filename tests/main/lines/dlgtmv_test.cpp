@@ -177,4 +177,66 @@ TEST_F(MachineryPage, AnOpenPositionDialogClosesWithItsPage) {
     EXPECT_EQ(rowsWith("VTMV.dbf", number_), 2);
 }
 
+// A premium total wider than the contract's NETTO is not stored cut or dropped: the user is
+// told, the dialog stays open, and the contract keeps its premium until the total fits.
+TEST_F(MachineryPage, APremiumTotalTooLargeForTheContractIsRefusedWithAMessage) {
+    const double before = stored("Vertrag.dbf", number_, "NETTO").asNumber();
+    auto dialog = open(number_);
+    DLGTMV& p = page(*dialog);
+    p.PSHTMVNEU();
+    DLGTVMASCH& added = *p.editors().back();
+    enter(added, "Walzstraße", 9000000, 1, 99, 2);
+    added.control<gui::PushButton>("PSHOK")->click();
+    ASSERT_EQ(list(p).rowCount(), 3);
+    EXPECT_GT(p.premiumTotal(), 1000000);
+    dialog->tabs().selectTab(0);
+    {
+        gui::test::ModalScript script;
+        script.expectBox(gui::BoxAnswer::Ok, "zu groß");
+        close(*dialog);
+        ASSERT_EQ(script.shown().size(), 1u);
+        EXPECT_NE(script.shown()[0].text.find("höchstens 999.999,99"), std::string::npos)
+            << script.shown()[0].text;
+    }
+    EXPECT_FALSE(dialog->isEnded());
+    EXPECT_EQ(dialog->tabs().selectedTab(), "DLGTMV");
+    EXPECT_DOUBLE_EQ(stored("Vertrag.dbf", number_, "NETTO").asNumber(), before);
+
+    list(p).selectRow(2);
+    {
+        gui::test::ModalScript script;
+        script.expectBox(gui::BoxAnswer::Yes, "Walzstraße");
+        p.PSHTMVLOESCHEN();
+    }
+    const double fitting = p.premiumTotal();
+    close(*dialog);
+    EXPECT_TRUE(dialog->isEnded());
+    EXPECT_DOUBLE_EQ(stored("Vertrag.dbf", number_, "NETTO").asNumber(), fitting);
+}
+
+// Machines written while the dialog is open (another workstation) are listed and summed when
+// the page comes into view again.
+TEST_F(MachineryPage, ThePageListsMachinesWrittenMeanwhileWhenItIsShown) {
+    auto dialog = open(number_);
+    dialog->frameWidget()->show();
+    DLGTMV& p = page(*dialog);
+    dialog->tabs().selectTab("DLGTMV");
+    ASSERT_EQ(list(p).rowCount(), 2);
+    const double premium = p.premiumTotal();
+    dialog->tabs().selectTab(0);
+    appendRow("VTMV.dbf",
+              {{"V_NR", rt::Value(double(number_))},
+               {"MSATZ", rt::Value(9999.0)},
+               {"MPOSIT", rt::Value(3.0)},
+               {"MART", rt::Value("Stanze")},
+               {"MNTOJP", rt::Value(12.5)}},
+              {"VTMV.ntx", "VTMV2.ntx"});
+    dialog->tabs().selectTab("DLGTMV");
+    ASSERT_EQ(list(p).rowCount(), 3);
+    EXPECT_EQ(list(p).rowText(2, 1), "Stanze");
+    EXPECT_DOUBLE_EQ(p.premiumTotal(), premium + 12.5);
+    EXPECT_EQ(numeric(p, "SLETMVSUMMENTOJP").VALUE(), premium + 12.5);
+    dialog->frameWidget()->hide();
+}
+
 }  // namespace

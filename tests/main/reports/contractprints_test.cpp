@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -16,6 +17,7 @@
 #include "main/contracts/tabvertraege.h"
 #include "main/customers/dtaadress.h"
 #include "main/reports/dlgschadenauswahl.h"
+#include "main/shell/serviceregistry.h"
 #include "framework/buildcontext.h"
 #include "framework/tablebuilder.h"
 #include "main/schema/tabledecl.h"
@@ -275,6 +277,31 @@ TEST_F(ContractPrints, TheContractLettersPrintForTheMarkedContractAndAreRegister
     }
 }
 
+// Without the document register the letter still prints; the user is told in German that it
+// was not registered and which file is missing, instead of the error dialog.
+TEST_F(ContractPrints, ALetterPrintedWithoutTheRegisterSaysSoInGerman) {
+    DTAADRESS& w = openOn(several_->number);
+    std::filesystem::rename(file("DokVW.dbf"), file("DokVW.weg"));
+    const testsupport::ScratchFolder scratch;
+    const std::string pdf = scratch / "police.pdf";
+    gui::test::ModalScript script;
+    script.expectDialog("Druckauswahl Verträge", choose({"CHKPOLICENVERSAND"}, "PSHDRUCKEN"))
+        .expectPrinterSetup(true,
+                            [&](QPrinter& p) {
+                                p.setOutputFormat(QPrinter::PdfFormat);
+                                p.setOutputFileName(QString::fromStdString(pdf));
+                            })
+        .expectBox(gui::BoxAnswer::Ok, "nicht in das Dokumentenregister eingetragen");
+    w.DATENSATZDRUCKEN();
+    ASSERT_EQ(script.shown().size(), 3u);
+    const std::string& text = script.shown()[2].text;
+    EXPECT_NE(text.find("Die Datei „DokVW.dbf“ kann nicht geöffnet werden"), std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("/"), std::string::npos) << "no path of the system: " << text;
+    EXPECT_NE(reporttest::pdfText(pdf).find(several_->policy), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(file("DokVW.dbf")));
+}
+
 TEST_F(ContractPrints, AContractWithoutClaimsSaysSoAndTheCommandEndsThere) {
     DTAADRESS& w = openOn(none_->number);
     gui::test::ModalScript script;
@@ -286,6 +313,68 @@ TEST_F(ContractPrints, AContractWithoutClaimsSaysSoAndTheCommandEndsThere) {
     w.DATENSATZDRUCKEN();
     ASSERT_EQ(script.shown().size(), 2u);
     EXPECT_EQ(script.shown()[1].title, "QUENDOR");
+}
+
+// Rows a print job's copy holds: its path, whether it is a claims copy, and how many rows.
+struct JobCopy {
+    std::string path;
+    bool claims = false;
+    int rows = 0;
+};
+
+JobCopy readJobCopy(const std::string& path) {
+    JobCopy seen{path};
+    dbf::DbServer copy;
+    if (!copy.open(path, true, true)) return seen;
+    seen.claims = copy.fieldPos("SCHADZAHL") != 0;
+    for (copy.goTop(); !copy.eof(); copy.skip()) ++seen.rows;
+    return seen;
+}
+
+TEST_F(ContractPrints, TwoPrintJobsAtOnceEachReadTheirOwnRowsAndLeaveNoCopyBehind) {
+    // The column list of the customer's contracts is still reading its copy when a second job
+    // copies the marked contract's claims (another workstation, or a second window).
+    DTAADRESS& w = openOn(several_->number);
+    std::vector<JobCopy> atStart;
+    std::vector<JobCopy> atEnd;
+    const auto spy = [&](gui::Window*, const shell::Arguments& a) {
+        const std::string path = a.size() > 1 ? a[1].asString() : std::string();
+        atStart.push_back(readJobCopy(path));
+        if (atStart.size() == 1) w.DATENSATZDRUCKEN();
+        atEnd.push_back(readJobCopy(path));
+        return 2;
+    };
+    shell::registerDialog("RPTLISTEVERTRAG", spy);
+    shell::registerDialog("RPTSCHADEN", spy);
+    gui::test::ModalScript script;
+    script.expectDialog("Druckauswahl Verträge", choose({"CHKLISTE"}, "PSHPREVIEW"))
+        .expectDialog("Druckauswahl Verträge", choose({"CHKSCHADEN"}, "PSHPREVIEW"));
+    w.DATENSATZDRUCKEN();
+
+    ASSERT_EQ(atStart.size(), 2u);
+    ASSERT_EQ(atEnd.size(), 2u);
+    const int contracts = int(testdata::contractsOf(0, spec_).size());
+    // The list's copy, before and after the claims job ran inside it.
+    EXPECT_FALSE(atStart[0].claims);
+    EXPECT_EQ(atStart[0].rows, contracts);
+    EXPECT_FALSE(atEnd[1].claims);
+    EXPECT_EQ(atEnd[1].rows, contracts);
+    EXPECT_EQ(atEnd[1].path, atStart[0].path);
+    // The claims job's copy.
+    EXPECT_TRUE(atStart[1].claims);
+    EXPECT_EQ(atStart[1].rows, several_->claims);
+    EXPECT_NE(atStart[1].path, atStart[0].path);
+    // Neither copy is left behind in the program folder, and no shared Temp.dbf was used.
+    for (const JobCopy& job : atStart) {
+        EXPECT_FALSE(std::filesystem::exists(job.path)) << job.path;
+        EXPECT_NE(std::filesystem::path(job.path).filename(), "Temp.dbf");
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_FALSE(name.size() > 4 && name.rfind("Temp", 0) == 0 &&
+                     std::isdigit(static_cast<unsigned char>(name[4])))
+            << name;
+    }
 }
 
 TEST_F(ContractPrints, ACancelledChoicePrintsNothing) {

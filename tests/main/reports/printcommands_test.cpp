@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 
 #include "main/contracts/tabvertraege.h"
@@ -123,7 +124,14 @@ TEST_F(PrintCommandTest, ContractPagePrintsTheRiskKeysAndTheListOfItsContracts) 
     EXPECT_GE(riskPages, 1);
     EXPECT_EQ(listCaption, "Report Verträge");
     EXPECT_GE(listPages, 1);
-    EXPECT_TRUE(std::filesystem::exists(file("Temp.dbf")));
+    // The list read a copy of the job's own, which is gone again; no shared Temp.dbf is used.
+    EXPECT_FALSE(std::filesystem::exists(file("Temp.dbf")));
+    for (const auto& entry : std::filesystem::directory_iterator(file(""))) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_FALSE(name.size() > 4 && name.rfind("Temp", 0) == 0 &&
+                     std::isdigit(static_cast<unsigned char>(name[4])))
+            << name;
+    }
 }
 
 TEST_F(PrintCommandTest, AClosedContractChoicePrintsNothing) {

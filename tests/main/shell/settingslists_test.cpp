@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
+#include <string>
 
 #include "framework/inifile.h"
 #include "main/schema/builders.h"
@@ -13,6 +15,7 @@
 #include "main/shell/sharedlists.h"
 #include "main/shell/shippedtables.h"
 #include "platform/dbf/dbserver.h"
+#include "platform/runtime/number.h"
 #include "platform/runtime/strings.h"
 #include "shelltest.h"
 
@@ -183,6 +186,28 @@ TEST_F(SharedListsTest, EmptyBrokerTableGivesJustTheBlank) {
     EINLESENVERMITTLER();
     EXPECT_EQ(texts(GETSETGLOBAL("VERMITTLER")), std::vector<std::string>{" "});
     EXPECT_EQ(texts(GETSETGLOBAL("BETREUER")), std::vector<std::string>{" "});
+}
+
+// A new installation's insurer list: its placeholder row first, then insurers that each carry
+// a number of their own below the own insurers' 7000 and a short code for document names.
+TEST_F(SharedListsTest, TheShippedInsurersCarryNumbersAndShortCodes) {
+    ASSERT_TRUE(shell::createMissingShippedTables(PROGRAMMPFAD));
+    dbf::DbServer list;
+    ASSERT_TRUE(list.open(PROGRAMMPFAD + "Gesell.dbf", true, true));
+    list.goTo(1);
+    EXPECT_EQ(rt::trim(list.fieldGet("GESELL").asString()), "");
+    std::set<std::string> numbers;
+    for (list.goTop(); !list.eof(); list.skip(1)) {
+        if (list.recNo() == 1) continue;
+        const std::string number = rt::trim(list.fieldGet("GESNR").asString());
+        SCOPED_TRACE(rt::trim(list.fieldGet("GESELL").asString()));
+        EXPECT_EQ(number.size(), 4u);
+        EXPECT_LT(rt::val(number), 7000);
+        EXPECT_GT(rt::val(number), 0);
+        EXPECT_TRUE(numbers.insert(number).second) << number;
+        EXPECT_EQ(rt::trim(list.fieldGet("GKURZ").asString()).size(), 3u);
+    }
+    EXPECT_GE(numbers.size(), 9u);
 }
 
 TEST_F(SharedListsTest, InsurerListsMergeShippedAndOwnInsurers) {
