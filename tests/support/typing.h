@@ -23,9 +23,9 @@ inline void typeKeys(QWidget* widget, const std::string& keys) {
             while (end < keys.size() && (static_cast<unsigned char>(keys[end]) & 0xC0) == 0x80)
                 ++end;
             const QString typed = QString::fromUtf8(keys.data() + i, qsizetype(end - i));
-            // QTest types Latin-1 through key codes; any other character comes as the text of
-            // a key without a code, as an input method delivers it.
-            if (typed.size() == 1 && typed.at(0).unicode() < 0x100)
+            // QTest types ASCII through key codes; any other character comes as the text of a
+            // key without a code, as an input method delivers it.
+            if (end - i == 1)
                 QTest::keyClicks(widget, typed);
             else
                 QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, typed, Qt::NoModifier);
