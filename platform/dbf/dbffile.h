@@ -258,7 +258,10 @@ private:
 
     // Shared tables during a planned pass: the records still to come and the stretch read last.
     bool readPlanned(std::uint32_t recno, std::uint8_t* buffer);
-    static constexpr std::uint64_t kPlannedGapBytes = 32 * 1024;
+    // A gap of up to a memory page between planned records is read through; a wider one costs
+    // more to copy than a read of its own (one contract in fourteen of a large table otherwise
+    // reads the whole file).
+    static constexpr std::uint64_t kPlannedGapBytes = 4 * 1024;
     static constexpr std::uint64_t kPlannedBlockBytes = 1024 * 1024;
     std::vector<std::uint32_t> plan_;
     std::size_t planNext_ = 0;
