@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdio>
 #include <optional>
-#include <unordered_set>
 
 #include "commission/allocation/allocationscheme.h"
 #include "commission/masterdata/brokerrules.h"
@@ -180,7 +179,9 @@ bool ALLOCATION::VERTRAEGEAUFNEHMEN(const std::string& programFolder, const std:
     // candidate: a row the window does not show could neither be kept nor taken back knowingly.
     const std::vector<grid::ArrayField>& fields = AFELDER();
     std::vector<std::vector<rt::Value>> allocatedRows;
-    std::unordered_set<std::int64_t> contractsWithLine;
+    // The contracts that have a line, sorted once they are all known: a sorted array is looked up
+    // and given back without chasing a node per contract.
+    std::vector<std::int64_t> contractsWithLine;
     lines.setOrder("TabProZ2");
     std::vector<int> linePos(fields.size(), 0);
     for (std::size_t c = 0; c + 1 < fields.size(); ++c) linePos[c] = lines.fieldPos(fields[c].name);
@@ -202,7 +203,7 @@ bool ALLOCATION::VERTRAEGEAUFNEHMEN(const std::string& programFolder, const std:
             if (linePos[c] > 0) row[c] = lines.fieldGet(linePos[c]);
         row[kBelegID - 1] = rt::Value(double(belegId_));
         row[kZuOrdErl - 1] = rt::Value(true);
-        contractsWithLine.insert(std::llround(row[kV_Nr - 1].asNumber()));
+        contractsWithLine.push_back(std::llround(row[kV_Nr - 1].asNumber()));
         LoadedRow loaded;
         loaded.line = recno;
         loaded_.push_back(std::move(loaded));
@@ -210,6 +211,7 @@ bool ALLOCATION::VERTRAEGEAUFNEHMEN(const std::string& programFolder, const std:
         allocatedRows.push_back(std::move(row));
     }
     lines.readAhead({});
+    std::sort(contractsWithLine.begin(), contractsWithLine.end());
 
     std::vector<int> contractPos(fields.size(), 0);
     for (int c = kFirstCopied; c <= kLastCopied; ++c)
@@ -260,7 +262,10 @@ bool ALLOCATION::VERTRAEGEAUFNEHMEN(const std::string& programFolder, const std:
         if (!contains(brokers_, broker)) continue;
         read(kVertrag);
         if (!states_.empty() && !contains(states_, trimmedText(row[kVertrag - 1]))) continue;
-        if (contractsWithLine.count(std::llround(read(kV_Nr).asNumber())) > 0) continue;
+        if (std::binary_search(contractsWithLine.begin(), contractsWithLine.end(),
+                               std::llround(read(kV_Nr).asNumber()))) {
+            continue;
+        }
         for (int c = kFirstCopied; c <= kLastCopied; ++c)
             if (c != kGesell && c != kVermittler && c != kVertrag && c != kV_Nr) read(c);
         auto brokerScheme = schemeOfBroker.find(broker);
