@@ -137,6 +137,12 @@ void DLGTABSCHADEN::SCHADEN3SPEICHERN() {
     page3_->PSHSPEICHERN();
 }
 
+void DLGTABSCHADEN::MOVE(const gui::Event&) {
+    auto& tabs = *control<gui::TabControl>("TABSCHADEN");
+    tabs.selectTab(tabs.selectedIndex());
+    setFocus();
+}
+
 void DLGTABSCHADEN::PSHOK() {
     const bool kept = saveShownClaim(true);
     const ClaimCounts counts = countClaims(claims_, key_.addressNumber, key_.contractNumber);

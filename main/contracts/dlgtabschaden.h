@@ -63,6 +63,8 @@ public:
 
     // "&Schließen": saves the shown claim, hands the counts to the list page, ends with 1.
     void PSHOK();
+    // Moved: the shown tab is selected again and the dialog takes the focus.
+    void MOVE(const gui::Event& event) override;
     void SCHADEN2EINLESEN();
     void SCHADEN2SPEICHERN();
     void SCHADEN3EINLESEN();

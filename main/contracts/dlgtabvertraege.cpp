@@ -171,6 +171,11 @@ DLGTABVERTRAEGE::~DLGTABVERTRAEGE() {
     closeDetailTables();
 }
 
+void DLGTABVERTRAEGE::MOVE(const gui::Event&) {
+    tabs().selectTab(tabs().selectedIndex());
+    setFocus();
+}
+
 gui::TabControl& DLGTABVERTRAEGE::tabs() const {
     return *control<gui::TabControl>("TAB1");
 }

@@ -64,6 +64,8 @@ public:
 
     // Appends the line pages of the line (once; a second call does nothing).
     void INIT2(const std::string& line);
+    // Moved: the shown tab is selected again and the dialog takes the focus.
+    void MOVE(const gui::Event& event) override;
     // The caption: the base caption with " (in Euro)" for a currency text beginning with
     // "EUR", else " (in DM)".
     void REFRESHTITEL(const std::string& currency);

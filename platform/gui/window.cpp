@@ -582,6 +582,8 @@ bool Window::QUERYCLOSE(const Event&) {
 }
 void Window::CLOSE(const Event&) {}
 void Window::RESIZE(const ResizeEvent&) {}
+
+void Window::MOVE(const Event&) {}
 void Window::ACTIVATE(const Event&) {}
 void Window::DEACTIVATE(const Event&) {}
 

@@ -201,6 +201,8 @@ public:
     // The window is closing (after QUERYCLOSE agreed). Default: nothing.
     virtual void CLOSE(const Event& event);
     virtual void RESIZE(const ResizeEvent& event);
+    // The window's frame was moved (also when it is first placed). Default: nothing.
+    virtual void MOVE(const Event& event);
     virtual void ACTIVATE(const Event& event);
     virtual void DEACTIVATE(const Event& event);
     // A push button, check box or radio button was clicked by the user. Default: runs the

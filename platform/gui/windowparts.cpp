@@ -91,6 +91,9 @@ bool EventBridge::frameEvent(QEvent* event) {
             event->ignore();
             window_->frameCloseRequested();
             return true;
+        case QEvent::Move:
+            window_->MOVE(Event{});
+            return false;
         case QEvent::WindowActivate:
             if (window_->parts().kind != FrameKind::MdiChild) window_->ACTIVATE(Event{});
             return false;

@@ -72,6 +72,41 @@ TEST(Placement, WindowsAreCentredInTheirArea) {
     EXPECT_EQ(child.clientSize(), (gui::Size{2000, 2000}));
 }
 
+TEST(Placement, MovingTheFrameTellsTheWindowAndChildWindowsToo) {
+    class Moving : public gui::Window {
+    public:
+        using gui::Window::Window;
+        int moves = 0;
+        void MOVE(const gui::Event&) override { ++moves; }
+    };
+    Moving top;
+    top.setSize({300, 200});
+    top.show();
+    QApplication::processEvents();
+    int before = top.moves;
+    top.setOrigin({top.origin().x + 40, top.origin().y + 30});
+    QApplication::processEvents();
+    EXPECT_GT(top.moves, before);
+
+    gui::ShellWindow shell;
+    shell.setSize({640, 480});
+    shell.show();
+    // An MDI child moves inside the shell: its own frame is what moves.
+    class MovingChild : public gui::ChildAppWindow {
+    public:
+        using gui::ChildAppWindow::ChildAppWindow;
+        int moves = 0;
+        void MOVE(const gui::Event&) override { ++moves; }
+    } moving(&shell);
+    moving.setClientSize({200, 100});
+    moving.show();
+    QApplication::processEvents();
+    before = moving.moves;
+    moving.setOrigin({moving.origin().x + 25, moving.origin().y + 15});
+    QApplication::processEvents();
+    EXPECT_GT(moving.moves, before);
+}
+
 class Closing : public RecordingWindow {
 public:
     using RecordingWindow::RecordingWindow;
