@@ -336,7 +336,7 @@ void TABVERMITTLER1::DATENSATZLOESCHEN() {
     const std::string question = "Den Vermittler " + rt::trim(server->fieldText("ANREDE")) + " " +
                                  rt::trim(server->fieldText("NNAME")) + " (" +
                                  rt::padR(server->fieldText("VERMITTNR"), 10) + ")  löschen ?";
-    if (gui::questionBox(this, "Löschen", question) != gui::BoxAnswer::Yes) return;
+    if (gui::questionBoxNo(this, "Löschen", question) != gui::BoxAnswer::Yes) return;
     server->deleteRecord();
     server->skip(1);
     if (server->eof()) server->goBottom();
@@ -428,26 +428,27 @@ void TABVERMITTLER1::PSHVERMITTNRAENDERN() {
     bool rewritten = false;
     // A broker without a number names no customer and no contract: nothing to hand on.
     const bool named = !rt::isBlank(old);
-    if (named && gui::questionBox(this, title,
-                                  "Möchten Sie jetzt allen bestehenden Adressen, die die alte "
-                                  "Nummer enthalten, diese neue Vermittlernummer zuweisen?") ==
+    if (named && gui::questionBoxNo(this, title,
+                                    "Möchten Sie jetzt allen bestehenden Adressen, die die alte "
+                                    "Nummer enthalten, diese neue Vermittlernummer zuweisen?") ==
                      gui::BoxAnswer::Yes) {
         gui::ScopedWaitCursor wait;
         rewritten |= reportRewrite(
             this, brokers::rewriteCustomers(customers::customerFolders().addressFolder, "VERMITTNR",
                                             old, stored));
     }
-    if (named && gui::questionBox(this, title,
-                                  "Möchten Sie jetzt allen bestehenden Verträgen, die die alte "
-                                  "Nummer enthalten, diese neue Vermittlernummer zuweisen?") ==
+    if (named && gui::questionBoxNo(this, title,
+                                    "Möchten Sie jetzt allen bestehenden Verträgen, die die alte "
+                                    "Nummer enthalten, diese neue Vermittlernummer zuweisen?") ==
                      gui::BoxAnswer::Yes) {
         gui::ScopedWaitCursor wait;
         rewritten |= reportRewrite(this, brokers::rewriteContracts(PROGRAMMPFAD, old, stored));
     }
-    if (named && gui::questionBox(this, title,
-                                  "Möchten Sie jetzt allen bestehenden Provisionsbelegen, die die "
-                                  "alte Nummer enthalten, diese neue Vermittlernummer zuweisen?") ==
-                     gui::BoxAnswer::Yes) {
+    if (named &&
+        gui::questionBoxNo(this, title,
+                           "Möchten Sie jetzt allen bestehenden Provisionsbelegen, die die "
+                           "alte Nummer enthalten, diese neue Vermittlernummer zuweisen?") ==
+            gui::BoxAnswer::Yes) {
         gui::ScopedWaitCursor wait;
         reportRewrite(this, brokers::rewriteCommission(provFolder(), old, stored));
     }
@@ -466,9 +467,9 @@ void TABVERMITTLER1::PSHBETREUNRAENDERN() {
     server->commit();
     refreshControls();
     if (!rt::isBlank(old) &&
-        gui::questionBox(this, "Betreuernummer ändern",
-                         "Möchten Sie jetzt allen bestehenden Adressen, die die alte Nummer "
-                         "enthalten, diese neue Betreuernummer zuweisen?") == gui::BoxAnswer::Yes)
+        gui::questionBoxNo(this, "Betreuernummer ändern",
+                           "Möchten Sie jetzt allen bestehenden Adressen, die die alte Nummer "
+                           "enthalten, diese neue Betreuernummer zuweisen?") == gui::BoxAnswer::Yes)
         reportRewrite(
             this, brokers::rewriteCustomers(customers::customerFolders().addressFolder, "BETREUNR",
                                             old, server->fieldText("BETREUNR")));

@@ -237,7 +237,7 @@ void DLGEIGENEVR::PSHLOESCHEN() {
     const std::string text = "Die eigene Gesellschaft " +
                              rt::trim(own_->fieldGet("GESNR").asString()) + " " +
                              rt::trim(own_->fieldGet("GESELL").asString()) + "  löschen ?";
-    if (gui::questionBox(this, "Löschen", text) != gui::BoxAnswer::Yes) return;
+    if (gui::questionBoxNo(this, "Löschen", text) != gui::BoxAnswer::Yes) return;
     const std::uint32_t remembered = agencies_.recNo();
     agencies_.suspendNotification();
     for (agencies_.goTop(); !agencies_.eof(); agencies_.skip(1)) {

@@ -269,7 +269,7 @@ void TABGESELL1::DATENSATZLOESCHEN() {
     }
     const std::string text = "Den Versicherer " + db->fieldTrimmed("GESNR") + " " +
                              db->fieldTrimmed("GESELL") + "  löschen ?";
-    if (gui::questionBox(this, "Löschen", text) != gui::BoxAnswer::Yes) return;
+    if (gui::questionBoxNo(this, "Löschen", text) != gui::BoxAnswer::Yes) return;
     dbf::DbServer* dba = agencies();
     if (dba != nullptr && agencyMatches(*db, *dba)) {
         dba->deleteRecord();

@@ -148,6 +148,16 @@ BoxAnswer questionBox(Window* owner, std::string_view title, std::string_view te
     return messageBox(owner, BoxKind::Question, title, text, buttons);
 }
 
+BoxAnswer questionBoxNo(Window* owner, std::string_view title, std::string_view text) {
+    MessageBoxRequest r;
+    r.kind = BoxKind::Question;
+    r.title = std::string(title);
+    r.text = std::string(text);
+    r.buttons = BoxButtons::YesNo;
+    r.defaultButton = BoxAnswer::No;
+    return modalDriver().messageBox(owner, r);
+}
+
 std::vector<BoxAnswer> answersOf(BoxButtons buttons) {
     switch (buttons) {
         case BoxButtons::Ok:

@@ -103,6 +103,9 @@ void warningBox(Window* owner, std::string_view title, std::string_view text);
 void errorBox(Window* owner, std::string_view title, std::string_view text);
 BoxAnswer questionBox(Window* owner, std::string_view title, std::string_view text,
                       BoxButtons buttons = BoxButtons::YesNo);
+// A Yes/No question with No on Return, for questions before a deletion or a change that a hasty
+// Return must not set off.
+BoxAnswer questionBoxNo(Window* owner, std::string_view title, std::string_view text);
 
 // The answers a box offers, in the order of its buttons.
 std::vector<BoxAnswer> answersOf(BoxButtons buttons);

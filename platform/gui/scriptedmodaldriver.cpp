@@ -150,6 +150,7 @@ BoxAnswer ScriptedModalDriver::messageBox(Window*, const MessageBoxRequest& requ
     s.text = request.text;
     s.boxKind = request.kind;
     s.buttons = request.buttons;
+    s.onReturn = request.defaultButton.value_or(answersOf(request.buttons).front());
     const std::optional<Expectation> e = take(s);
     if (!e) return escapeAnswer(request.buttons);
     for (BoxAnswer offered : answersOf(request.buttons))

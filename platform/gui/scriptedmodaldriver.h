@@ -31,10 +31,11 @@ struct ShownModal {
     std::string text;   // box text, folder instruction
     BoxKind boxKind = BoxKind::Information;
     BoxButtons buttons = BoxButtons::Ok;
-    std::string dialogClass;    // class name of a dialog
-    std::string folder;         // the folder a folder dialog starts at
-    std::uint16_t options = 0;  // the option bits of a folder dialog (os::folderoption)
-    std::string file;           // the PDF file a printer set-up offers
+    BoxAnswer onReturn = BoxAnswer::Ok;  // the button a box's Return presses
+    std::string dialogClass;             // class name of a dialog
+    std::string folder;                  // the folder a folder dialog starts at
+    std::uint16_t options = 0;           // the option bits of a folder dialog (os::folderoption)
+    std::string file;                    // the PDF file a printer set-up offers
 };
 
 class ScriptedModalDriver : public ModalDriver {

@@ -421,6 +421,7 @@ TEST_F(BrokerWindowTest, DeletingAndCreatingBrokers) {
     gui::test::ModalScript script;
     script.expectBox(gui::BoxAnswer::Yes, "Den Vermittler Frau Vogt (V101      )  löschen ?");
     w.DATENSATZLOESCHEN();
+    EXPECT_EQ(script.shown().back().onReturn, gui::BoxAnswer::No);
     EXPECT_EQ(w.DB()->countVisible(), 3u);
     script.expectDialog("neuen Vermittler anlegen", [](gui::DialogWindow& d) {
         d.control("SLEVERMITTNR")->setText("V200");

@@ -242,6 +242,7 @@ TEST_F(WindowTest, CategoryFilterAndDeletingAskFirst) {
     w.DATENSATZLOESCHEN();
     EXPECT_EQ(script.shown().back().text,
               "Den Versicherer " + current("GESNR") + " " + name + "  löschen ?");
+    EXPECT_EQ(script.shown().back().onReturn, gui::BoxAnswer::No);
     EXPECT_EQ(current("GESELL"), name);
     script.expectBox(gui::BoxAnswer::Yes, "Den Versicherer");
     w.DATENSATZLOESCHEN();
@@ -280,6 +281,8 @@ TEST_F(WindowTest, OwnInsurersDialogAsksBeforeDeletingAndKeepsEachOwnRowOnce) {
         auto& dialog = static_cast<insurers::DLGEIGENEVR&>(d);
         script.expectBox(gui::BoxAnswer::No, "Löschen");
         dialog.PSHLOESCHEN();
+        // Return answers No: a hasty key deletes nothing.
+        EXPECT_EQ(script.shown().back().onReturn, gui::BoxAnswer::No);
         EXPECT_EQ(rt::trim(dialog.control("SLEGESELL")->text()), "Eigenheim Vers");
         script.expectBox(gui::BoxAnswer::Yes, "Löschen");
         dialog.PSHLOESCHEN();
