@@ -338,15 +338,14 @@ bool ALLOCATION::VERTRAEGEAUFNEHMEN(const std::string& programFolder, const std:
 }
 
 void ALLOCATION::countLoaded(const std::vector<std::vector<rt::Value>>& rows,
-                             AllocationTotals& totals,
-                             std::unordered_map<std::uint32_t, RowAmounts>& amounts) {
+                             AllocationTotals& totals, AmountsByRecord& amounts) {
     amounts.reserve(rows.size());
     std::uint32_t recno = 0;
     for (const std::vector<rt::Value>& row : rows) {
         const auto number = [&row](int c) { return row[std::size_t(c - 1)].asNumber(); };
         const RowAmounts rowAmounts = amountsOfRow(row);
         tally(totals, rowAmounts, 1);
-        amounts[++recno] = rowAmounts;
+        amounts.set(++recno, rowAmounts);
         LoadedRow& values = loaded_[std::size_t(number(kZeileID)) - 1];
         values.netto = number(kNetto);
         values.zahlweise = row[kZahlweise - 1].asString();
@@ -368,8 +367,7 @@ AllocationTotals& ALLOCATION::totalsOf(const grid::ArrayServer& table) {
     return isOpenTable(table) ? openTotals_ : allocatedTotals_;
 }
 
-std::unordered_map<std::uint32_t, ALLOCATION::RowAmounts>& ALLOCATION::amountsOf(
-    const grid::ArrayServer& table) {
+ALLOCATION::AmountsByRecord& ALLOCATION::amountsOf(const grid::ArrayServer& table) {
     return isOpenTable(table) ? openAmounts_ : allocatedAmounts_;
 }
 
@@ -394,15 +392,12 @@ void ALLOCATION::tally(AllocationTotals& totals, const RowAmounts& amounts, std:
 
 void ALLOCATION::count(grid::ArrayServer& table, const RowAmounts& amounts) {
     tally(totalsOf(table), amounts, 1);
-    amountsOf(table)[table.recNo()] = amounts;
+    amountsOf(table).set(table.recNo(), amounts);
 }
 
 void ALLOCATION::uncount(grid::ArrayServer& table) {
-    auto& amounts = amountsOf(table);
-    const auto it = amounts.find(table.recNo());
-    if (it == amounts.end()) return;
-    tally(totalsOf(table), it->second, -1);
-    amounts.erase(it);
+    if (const std::optional<RowAmounts> amounts = amountsOf(table).take(table.recNo()))
+        tally(totalsOf(table), *amounts, -1);
 }
 
 void ALLOCATION::recount(grid::ArrayServer& table) {

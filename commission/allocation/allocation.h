@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -135,6 +136,27 @@ private:
     struct RowAmounts {
         std::int64_t netto = 0, bewSumme = 0, agProvW = 0, vProvW = 0;
     };
+    // The amounts counted for each row of a grid, by record number (the grid's records run from
+    // 1 without gaps): an array, which tens of thousands of rows fill and give back at once.
+    class AmountsByRecord {
+    public:
+        void clear() { rows_.clear(); }
+        void reserve(std::size_t records) { rows_.reserve(records + 1); }
+        void set(std::uint32_t recno, const RowAmounts& amounts) {
+            if (recno >= rows_.size()) rows_.resize(std::size_t{recno} + 1);
+            rows_[recno] = amounts;
+        }
+        // Takes the row's amounts out; nothing when none were counted.
+        std::optional<RowAmounts> take(std::uint32_t recno) {
+            if (recno >= rows_.size() || !rows_[recno]) return std::nullopt;
+            std::optional<RowAmounts> amounts = rows_[recno];
+            rows_[recno].reset();
+            return amounts;
+        }
+
+    private:
+        std::vector<std::optional<RowAmounts>> rows_;
+    };
     // What a row was read with: its line (0 for an open candidate) and the values the save
     // writes back into the contract and the scheme when the window changed them.
     struct LoadedRow {
@@ -149,13 +171,13 @@ private:
 
     bool isOpenTable(const grid::ArrayServer& table) const { return &table == open_.get(); }
     AllocationTotals& totalsOf(const grid::ArrayServer& table);
-    std::unordered_map<std::uint32_t, RowAmounts>& amountsOf(const grid::ArrayServer& table);
+    AmountsByRecord& amountsOf(const grid::ArrayServer& table);
     static RowAmounts amountsOfRow(const grid::ArrayServer& table);
     static RowAmounts amountsOfRow(const std::vector<rt::Value>& row);
     // Counts the rows just loaded, n-th row as the grid's record n, and notes what each was
     // read with.
     void countLoaded(const std::vector<std::vector<rt::Value>>& rows, AllocationTotals& totals,
-                     std::unordered_map<std::uint32_t, RowAmounts>& amounts);
+                     AmountsByRecord& amounts);
     static void tally(AllocationTotals& totals, const RowAmounts& amounts, std::int64_t sign);
     void count(grid::ArrayServer& table, const RowAmounts& amounts);
     void uncount(grid::ArrayServer& table);
@@ -174,8 +196,8 @@ private:
     std::unique_ptr<grid::ArrayServer> allocated_;
     AllocationTotals openTotals_;
     AllocationTotals allocatedTotals_;
-    std::unordered_map<std::uint32_t, RowAmounts> openAmounts_;
-    std::unordered_map<std::uint32_t, RowAmounts> allocatedAmounts_;
+    AmountsByRecord openAmounts_;
+    AmountsByRecord allocatedAmounts_;
     std::vector<LoadedRow> loaded_;  // by ZeileID - 1
     std::int64_t refusedSettlement_ = 0;
     std::uint32_t linesNotSaved_ = 0;
