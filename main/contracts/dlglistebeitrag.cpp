@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "framework/aatarvik.h"
-#include "main/contracts/contractquestions.h"
 #include "main/shell/globalstore.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/listview.h"
@@ -155,10 +154,10 @@ void DLGLISTEBEITRAG::PSHLOESCHEN() {
     const auto it = std::find_if(rows_.begin(), rows_.end(),
                                  [recno](const SavedPremium& r) { return r.recNo == recno; });
     if (it == rows_.end()) return;
-    if (askDefaultNo(this, "Löschen",
-                     "Möchten Sie den Eintrag: " + it->line + " bei der " + it->insurer + " " +
-                         rt::padR(it->currency, 3) + " " + amountText(it->net) +
-                         " wirklich löschen?") != gui::BoxAnswer::Yes)
+    if (gui::questionBoxNo(this, "Löschen",
+                           "Möchten Sie den Eintrag: " + it->line + " bei der " + it->insurer +
+                               " " + rt::padR(it->currency, 3) + " " + amountText(it->net) +
+                               " wirklich löschen?") != gui::BoxAnswer::Yes)
         return;
     deleteSavedPremium(saved_, *it);
     BUILDLISTVIEWITEMS();

@@ -3,7 +3,6 @@
 
 #include "framework/aatarvik.h"
 #include "framework/editclasses.h"
-#include "main/contracts/contractquestions.h"
 #include "main/shell/programvariables.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/listbox.h"
@@ -280,9 +279,9 @@ void DLGRISIKOSCHLUESSEL::PSHLOESCHEN() {
     PSHSPEICHERN();
     const std::string number = rt::rtrim(control("SLERISIKONR")->text());
     const std::string description = rt::rtrim(control("SLERISIKOBEZ")->text());
-    if (askDefaultNo(this, "Löschen",
-                     "Möchten Sie den Risikoschlüssel: " + number + " " + description +
-                         "  wirklich löschen?") != gui::BoxAnswer::Yes)
+    if (gui::questionBoxNo(this, "Löschen",
+                           "Möchten Sie den Risikoschlüssel: " + number + " " + description +
+                               "  wirklich löschen?") != gui::BoxAnswer::Yes)
         return;
     dbf::DbServer& t = *keys_;
     if (t.used() && !t.eof() && t.rlock()) {

@@ -2,7 +2,6 @@
 #include "main/contracts/dlgtabschaden.h"
 
 #include "main/contracts/claimrecords.h"
-#include "main/contracts/contractquestions.h"
 #include "main/contracts/dlgschaden1.h"
 #include "main/contracts/dlgschaden2.h"
 #include "main/contracts/dlgschaden3.h"
@@ -103,9 +102,9 @@ bool DLGTABSCHADEN::saveShownClaim(bool ask, bool create) {
     page3_->PSHSPEICHERN();
     claims_.commit();
     if (ask && rt::trim(claims_.fieldGet("SCHADENNR").asString()).empty() &&
-        askDefaultNo(this, "QUENDOR",
-                     "Sie haben die Schadennummer leer gelassen! Soll dieser Schaden "
-                     "trotzdem gespeichert werden?") != gui::BoxAnswer::Yes) {
+        gui::questionBoxNo(this, "QUENDOR",
+                           "Sie haben die Schadennummer leer gelassen! Soll dieser Schaden "
+                           "trotzdem gespeichert werden?") != gui::BoxAnswer::Yes) {
         claims_.deleteRecord();
         claims_.commit();
         page1_->forgetRow();

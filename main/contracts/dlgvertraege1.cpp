@@ -6,7 +6,6 @@
 #include "main/contracts/contractdates.h"
 #include "main/contracts/contractdiscard.h"
 #include "main/contracts/contractnumber.h"
-#include "main/contracts/contractquestions.h"
 #include "main/contracts/contractreasons.h"
 #include "main/contracts/dlgorte.h"
 #include "main/contracts/dlgrisikoschluessel.h"
@@ -450,7 +449,7 @@ void DLGVERTRAEGE1::PSHOK() {
     PSHSPEICHERN();
     if (hasRow_ && !readOnly_ && rt::isBlank(contracts_->fieldGet("RISIKONR").asString()) &&
         rt::isBlank(contracts_->fieldGet("GESELL").asString())) {
-        const gui::BoxAnswer answer = askDefaultNo(
+        const gui::BoxAnswer answer = gui::questionBoxNo(
             this, "QUENDOR",
             "Sie haben die relevanten Felder leer gelassen! Soll dieser Vertrag trotzdem "
             "gespeichert werden?");
@@ -540,7 +539,7 @@ void DLGVERTRAEGE1::EDITFOCUSCHANGE(const gui::FocusChangeEvent& event) {
 
 void DLGVERTRAEGE1::cancellationDateLeft() {
     if (cancellationBeforeEnd(dateOf("SLEKUENDZUM"), dateOf("SLEENDE"))) {
-        const gui::BoxAnswer keep = askDefaultNo(
+        const gui::BoxAnswer keep = gui::questionBoxNo(
             this, "Hinweis",
             "Das Kündigungsdatum kann i.d.R. nicht vor dem Vertragsendedatum liegen!\r\n"
             "Wenn Sie das eingegebene Kündigungsdatum dennoch beibehalten möchten,  \r\n"

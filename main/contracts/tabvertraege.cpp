@@ -9,7 +9,6 @@
 #include "framework/mendata.h"
 #include "framework/shellhooks.h"
 #include "main/contracts/contractcascade.h"
-#include "main/contracts/contractquestions.h"
 #include "main/contracts/dlgtabvertraege.h"
 #include "main/contracts/dlgneuanlegen.h"
 #include "main/customers/pagerules.h"
@@ -850,7 +849,7 @@ void TABVERTRAEGE::PSHLOESCHEN() {
             ? "Möchten Sie den " + what + " bei der " + insurer + " wirklich löschen?"
             : "Möchten Sie den " + what + " von Herr/Frau: " + rt::rtrim(cellOf(*row, "NNAME")) +
                   " bei der " + insurer + " wirklich löschen?";
-    if (askDefaultNo(this, "Löschen", question) != gui::BoxAnswer::Yes) return;
+    if (gui::questionBoxNo(this, "Löschen", question) != gui::BoxAnswer::Yes) return;
 
     if (claims) {
         const int claimNumber = static_cast<int>(rt::val(cellOf(*row, "SCHADZAHL")));
@@ -898,7 +897,7 @@ void TABVERTRAEGE::BUTTONCLICK(const gui::ControlEvent& event) {
                                      "\r\n\r\nMöchten Sie alle gespeicherten " + noun +
                                      " anzeigen?\r\nDies kann je nach Anzahl einige Zeit in "
                                      "Anspruch nehmen!";
-            if (askDefaultNo(this, claims ? "Anzeigen Schäden" : "Anzeigen Verträge", text) !=
+            if (gui::questionBoxNo(this, claims ? "Anzeigen Schäden" : "Anzeigen Verträge", text) !=
                 gui::BoxAnswer::Yes) {
                 allRows_ = false;
             }

@@ -2,20 +2,9 @@
 
 #include <QApplication>
 
-#include "main/brokers/brokerclasses.h"
-#include "main/calendar/calendarclasses.h"
-#include "main/contracts/contractclasses.h"
-#include "main/customers/customerclasses.h"
-#include "main/documents/documentclasses.h"
-#include "main/insurers/insurerclasses.h"
-#include "main/lines/lineclasses.h"
-#include "main/memo/memoclasses.h"
-#include "main/search/searchclasses.h"
-#include "main/protocols/protocolclasses.h"
-#include "main/reports/reportclasses.h"
 #include "main/shell/app.h"
 #include "main/shell/errorruntime.h"
-#include "main/shell/programclasses.h"
+#include "main/shell/everyclass.h"
 #include "main/shell/programlog.h"
 #include "main/shell/skarnimports.h"
 #include "main/shell/tarvikerrorhandler.h"
@@ -40,18 +29,7 @@ int main(int argc, char** argv) {
     gui::connectDesktop();
 
     // What the forms, the tab lists and the commands name by class or picture.
-    shell::registerProgramClasses();
-    customers::registerCustomerClasses();
-    contracts::registerContractClasses();
-    documents::registerDocumentClasses();
-    insurers::registerInsurerClasses();
-    lines::registerLineClasses();
-    memo::registerMemoClasses();
-    reports::registerReportClasses();
-    protocols::registerProtocolClasses();
-    brokers::registerBrokerClasses();
-    calendar::registerCalendarClasses();
-    search::registerSearchClasses();
+    shell::registerEveryClass();
 
     // Abort in the error dialog without a recover point ends the run in order (the event loop
     // returns, shut-down runs) with the error's generic code as exit code.

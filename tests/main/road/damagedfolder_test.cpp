@@ -124,7 +124,7 @@ class DamagedFolder : public shelltest::ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
-        roadtest::registerEveryClass();
+        shell::registerEveryClass();
         previousHandler_ = rt::setErrorHandler({});
         shell::installTarvikErrorHandler();
         shell::resetErrorState();
@@ -156,6 +156,16 @@ protected:
         processEvents();
         shell::resetGlobalStores();
         shell::resetProgramVariables();
+    }
+
+    // The program started on the folder with its customer window open; nullptr when either
+    // could not be had.
+    DTAADRESS* startWithCustomerWindow() {
+        app_ = std::make_unique<APP>(folder().string());
+        if (!app_->startUp()) return nullptr;
+        WINSHELL& main = app_->openMainWindow();
+        main.DATEIADRESSEN();
+        return dynamic_cast<DTAADRESS*>(main.FINDCHILDCLASS("DTAADRESS"));
     }
 
     // A start that the folder check refuses: the one message, no main window, nothing written.
@@ -205,12 +215,7 @@ TEST_F(DamagedFolder, AFullDiskIsToldOnceAndLeftAsItWas) {
 // says what helps, and the error log that could not be written is not left behind empty.
 TEST_F(DamagedFolder, ADiskThatFillsWhileWorkingIsToldInGermanWithoutAnEmptyLog) {
     gui::test::ModalScript script;
-    app_ = std::make_unique<APP>(folder().string());
-    ASSERT_TRUE(app_->startUp());
-    WINSHELL& main = app_->openMainWindow();
-    main.DATEIADRESSEN();
-    auto* customers = dynamic_cast<DTAADRESS*>(main.FINDCHILDCLASS("DTAADRESS"));
-    ASSERT_NE(customers, nullptr);
+    ASSERT_NE(startWithCustomerWindow(), nullptr);
     const auto before = fs::directory_iterator(folder());
     const std::size_t filesBefore = std::distance(fs::begin(before), fs::end(before));
 
@@ -279,11 +284,7 @@ TEST_F(DamagedFolder, AnEmptyOrRefusedIndexKeepsTheOrderNumbersOfTheCustomerWind
             description = d.control("TXTDESCRIPTION")->text();
             d.control<gui::PushButton>("PSHIGNORE")->click();
         });
-        app_ = std::make_unique<APP>(folder().string());
-        ASSERT_TRUE(app_->startUp());
-        WINSHELL& main = app_->openMainWindow();
-        main.DATEIADRESSEN();
-        auto* customers = dynamic_cast<DTAADRESS*>(main.FINDCHILDCLASS("DTAADRESS"));
+        DTAADRESS* customers = startWithCustomerWindow();
         ASSERT_NE(customers, nullptr);
         EXPECT_NE(description.find(std::string("„") + c.index + "“"), std::string::npos)
             << description;

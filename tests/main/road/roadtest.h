@@ -5,46 +5,18 @@
 
 #include <memory>
 
-#include "main/brokers/brokerclasses.h"
-#include "main/calendar/calendarclasses.h"
-#include "main/contracts/contractclasses.h"
-#include "main/customers/customerclasses.h"
-#include "main/documents/documentclasses.h"
-#include "main/insurers/insurerclasses.h"
-#include "main/lines/lineclasses.h"
-#include "main/memo/memoclasses.h"
-#include "main/protocols/protocolclasses.h"
-#include "main/reports/reportclasses.h"
-#include "main/search/searchclasses.h"
 #include "main/shell/app.h"
-#include "main/shell/programclasses.h"
+#include "main/shell/everyclass.h"
 #include "platform/runtime/clock.h"
 #include "tests/main/shell/shelltest.h"
 
 namespace roadtest {
 
-// Every class of the program registered as the program registers them at start, so that the
-// tests drive the windows the program shows.
-inline void registerEveryClass() {
-    shell::registerProgramClasses();
-    customers::registerCustomerClasses();
-    contracts::registerContractClasses();
-    documents::registerDocumentClasses();
-    insurers::registerInsurerClasses();
-    lines::registerLineClasses();
-    memo::registerMemoClasses();
-    reports::registerReportClasses();
-    protocols::registerProtocolClasses();
-    brokers::registerBrokerClasses();
-    calendar::registerCalendarClasses();
-    search::registerSearchClasses();
-}
-
 class RoadTest : public shelltest::ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
-        registerEveryClass();
+        shell::registerEveryClass();
     }
     void TearDown() override {
         app_.reset();
