@@ -243,6 +243,15 @@ void DbfFile::readRecord(std::uint32_t recno, std::uint8_t* buffer) {
     }
 }
 
+void DbfFile::prefetchRecord(std::uint32_t recno) const {
+    if (view_ == nullptr || recno == 0) return;
+    const std::uint64_t offset = recordOffset(recno);
+    if (offset + recordLength_ > kViewLength) return;
+    for (std::uint64_t line = offset & ~std::uint64_t{63}; line < offset + recordLength_;
+         line += 64)
+        __builtin_prefetch(view_ + line);
+}
+
 void DbfFile::planReads(std::vector<std::uint32_t> ascending) {
     plan_ = access_ == Access::Exclusive ? std::vector<std::uint32_t>() : std::move(ascending);
     planNext_ = 0;

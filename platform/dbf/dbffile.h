@@ -124,6 +124,9 @@ public:
     // again; a record that still does not exist throws std::out_of_range.
     // readRecord copies recordLength() bytes into buffer.
     void readRecord(std::uint32_t recno, std::uint8_t* buffer);
+    // Asks the processor to bring the record's bytes near, where the table is read through its
+    // view; a hint only, which never fails nor reads beyond the view.
+    void prefetchRecord(std::uint32_t recno) const;
     // Copies up to count records from first on into buffer (count × recordLength() bytes) with
     // one read; returns how many it copied (fewer at the end of the table).
     std::uint32_t readRecords(std::uint32_t first, std::uint32_t count, std::uint8_t* buffer);

@@ -407,6 +407,8 @@ private:
 
     // dbserver_index.cpp
     detail::ServerOrder* controlling() const;
+    // Lets the order's cursor tell the table the records it lands on, to fetch them early.
+    void hintLandings(detail::ServerOrder& order);
     bool openIndex(const std::string& path, std::unique_ptr<detail::ServerOrder>& out);
     NtxKeyBatch indexEntries(detail::ServerOrder& order);
     // The entries of an index over every record of table: keys built by key, or, when byFunction

@@ -137,6 +137,12 @@ void installReadLock(ServerOrder& order) {
 
 }  // namespace detail
 
+void DbServer::hintLandings(detail::ServerOrder& order) {
+    order.index->setLandingHint([this](std::uint32_t recno) {
+        if (dbf_) dbf_->prefetchRecord(recno);
+    });
+}
+
 detail::ServerOrder* DbServer::controlling() const {
     if (order_ < 1 || order_ > static_cast<int>(orders_.size())) return nullptr;
     detail::ServerOrder* o = orders_[static_cast<std::size_t>(order_ - 1)].get();
@@ -178,6 +184,7 @@ bool DbServer::openIndex(const std::string& pathIn, std::unique_ptr<detail::Serv
     order->name = detail::stemOf(order->path);
     order->lockFree = !isShared();
     detail::installReadLock(*order);
+    hintLandings(*order);
     out = std::move(order);
     return true;
 }
@@ -384,6 +391,7 @@ bool DbServer::createIndex(const std::string& pathIn, const std::string& keyText
     order->name = detail::stemOf(real);
     order->lockFree = !isShared();
     detail::installReadLock(*order);
+    hintLandings(*order);
     if (place) {
         orders_[*place] = std::move(order);
         order_ = static_cast<int>(*place) + 1;

@@ -45,6 +45,7 @@ NtxIndex::Operation::Operation(NtxIndex& index, bool writes)
 
 NtxIndex::Operation::~Operation() {
     index_.writing_ = false;
+    index_.passingUsed_ = 0;
     if (index_.readLockHeld_) {
         index_.readLockHeld_ = false;
         try {
@@ -285,9 +286,23 @@ void NtxIndex::dropCache() {
     ++generation_;
 }
 
-detail::NtxPageCache::Page& NtxIndex::loadPage(std::uint32_t offset) {
-    if (auto* cached = cache_.find(offset)) return *cached;
+unsigned char* NtxIndex::loadPage(std::uint32_t offset, bool keep) {
+    if (auto* cached = cache_.find(offset)) return cached->bytes;
+    for (std::size_t i = 0; i < passingUsed_; ++i) {
+        if (passingOffsets_[i] != offset) continue;
+        unsigned char* bytes = passing_.get() + i * kNtxPageSize;
+        if (!keep) return bytes;
+        unsigned char* kept = cache_.add(offset).bytes;
+        std::memcpy(kept, bytes, kNtxPageSize);
+        return kept;
+    }
     if (readLock_ && !writing_ && !readLockHeld_) {
+        // The page's bytes are asked for now, so that they come while the lock is taken; they
+        // are read only under it.
+        if (view_ != nullptr && std::uint64_t{offset} + kNtxPageSize <= knownSize_) {
+            for (std::size_t at = 0; at < kNtxPageSize; at += 64)
+                __builtin_prefetch(view_ + offset + at);
+        }
         // Pages come from the file only under the read lock; what was cached before it is
         // good only when nobody changed the index meanwhile.
         lockForReading();
@@ -315,15 +330,26 @@ detail::NtxPageCache::Page& NtxIndex::loadPage(std::uint32_t offset) {
     const bool wholeFits = knownSize_ / kNtxPageSize <= cache_.capacity();
     const std::size_t pages =
         (walking || wholeFits) && cache_.hasRoom(kReadAheadPages) ? kReadAheadPages : 1;
-    readAhead_.resize(pages * kNtxPageSize);
+    // A single page that a read may pass over is read straight into a page of its own.
+    const bool mayPass =
+        !walking && !wholeFits && !keep && !writing_ && passingUsed_ < kPassingPages;
+    unsigned char* to = nullptr;
+    if (mayPass) {
+        if (!passing_) passing_ = std::make_unique<unsigned char[]>(kPassingPages * kNtxPageSize);
+        to = passing_.get() + passingUsed_ * kNtxPageSize;
+    } else {
+        readAhead_.resize(pages * kNtxPageSize);
+        to = readAhead_.data();
+    }
+    const std::size_t want = pages * kNtxPageSize;
     // Pages the file is known to hold come from its view, a copy without a system call; the
     // view fails only where the file was cut short meanwhile, and the read then says so.
     std::size_t got = 0;
-    if (view_ != nullptr && std::uint64_t{offset} + readAhead_.size() <= knownSize_ &&
-        detail::readView(readAhead_.data(), view_ + offset, readAhead_.size())) {
-        got = readAhead_.size();
+    if (view_ != nullptr && std::uint64_t{offset} + want <= knownSize_ &&
+        detail::readView(to, view_ + offset, want)) {
+        got = want;
     } else {
-        got = file_->readAt(offset, readAhead_.data(), readAhead_.size());
+        got = file_->readAt(offset, to, want);
     }
     if (got < kNtxPageSize) {
         std::snprintf(text, sizeof text, "page at offset %u lies beyond the end of the file",
@@ -331,32 +357,37 @@ detail::NtxPageCache::Page& NtxIndex::loadPage(std::uint32_t offset) {
         fail(text);
     }
     knownSize_ = std::max(knownSize_, std::uint64_t{offset} + got / kNtxPageSize * kNtxPageSize);
-    std::string problem = NtxPage(readAhead_.data(), geometry_).problem();
+    const NtxPage read(to, geometry_);
+    std::string problem = read.problem();
     if (!problem.empty()) {
         std::snprintf(text, sizeof text, "page at offset %u: ", static_cast<unsigned>(offset));
         fail(text + problem);
+    }
+    if (mayPass && read.isLeaf()) {
+        passingOffsets_[passingUsed_++] = offset;
+        return to;
     }
     for (std::size_t i = 1; i < got / kNtxPageSize; ++i) {
         // Pages that are cached already (perhaps changed) stay as they are; one that fails its
         // check is left to be read, and reported, when something asks for it.
         const auto next = static_cast<std::uint32_t>(offset + i * kNtxPageSize);
-        unsigned char* bytes = readAhead_.data() + i * kNtxPageSize;
+        unsigned char* bytes = to + i * kNtxPageSize;
         if (cache_.find(next) != nullptr || !NtxPage(bytes, geometry_).problem().empty()) continue;
         std::memcpy(cache_.add(next).bytes, bytes, kNtxPageSize);
     }
     auto& loaded = cache_.add(offset);
-    std::memcpy(loaded.bytes, readAhead_.data(), kNtxPageSize);
-    return loaded;
+    std::memcpy(loaded.bytes, to, kNtxPageSize);
+    return loaded.bytes;
 }
 
 NtxPage NtxIndex::page(std::uint32_t offset) {
-    return NtxPage(loadPage(offset).bytes, geometry_);
+    return NtxPage(loadPage(offset), geometry_);
 }
 
 NtxPage NtxIndex::writablePage(std::uint32_t offset) {
-    auto& p = loadPage(offset);
-    cache_.markDirty(p);
-    return NtxPage(p.bytes, geometry_);
+    unsigned char* bytes = loadPage(offset, true);
+    cache_.markDirty(*cache_.find(offset));
+    return NtxPage(bytes, geometry_);
 }
 
 std::string NtxIndex::normalizeKey(std::string_view key) const {
@@ -418,6 +449,7 @@ void NtxIndex::setCurrent() {
     recno_ = p.recno(at.index);
     eof_ = false;
     pathGeneration_ = generation_;
+    if (landingHint_) landingHint_(recno_);
 }
 
 void NtxIndex::land(bool onEntry) {

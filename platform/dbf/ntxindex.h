@@ -159,6 +159,10 @@ public:
     // unlocked, for callers that keep readers and writers apart themselves. Writes (insert,
     // remove) never take it: their caller holds the exclusive lock.
     void setReadLock(std::function<void()> lock, std::function<void()> unlock);
+    // Told the record number of every entry the cursor lands on, while the operation still
+    // runs: the table can start fetching the record then, and the fetch overlaps the rest of
+    // the operation (the read lock's release above all).
+    void setLandingHint(std::function<void(std::uint32_t)> hint) { landingHint_ = std::move(hint); }
     // How many pages the cache keeps between operations (default 4096, at least 16).
     void setCacheCapacity(std::size_t pages) { cache_.setCapacity(pages); }
     // Forces written pages to disk. An index that is synced writes its pages with writeAt from
@@ -242,7 +246,9 @@ private:
     bool refresh();
     void dropCache();
 
-    detail::NtxPageCache::Page& loadPage(std::uint32_t offset);
+    // The bytes of the page at the offset, valid until the operation ends; kept (always so
+    // in a writing operation) means in the cache.
+    unsigned char* loadPage(std::uint32_t offset, bool keep = false);
     detail::NtxPage page(std::uint32_t offset);
     detail::NtxPage writablePage(std::uint32_t offset);
     std::uint32_t allocatePage();
@@ -320,11 +326,19 @@ private:
 
     std::function<void()> readLock_;
     std::function<void()> readUnlock_;
+    std::function<void(std::uint32_t)> landingHint_;
     bool readLockHeld_ = false;
     bool writing_ = false;
 
     detail::NtxPageCache cache_{4096};
-    std::vector<unsigned char> readAhead_;            // the pages read at once on a miss
+    std::vector<unsigned char> readAhead_;  // the pages read at once on a miss
+    // Leaves read by scattered seeks over an index larger than the cache, for the current
+    // operation only: one seldom meets such a leaf again before the cache would have dropped
+    // it, and keeping it would push out the inner pages every seek passes through.
+    static constexpr std::size_t kPassingPages = 32;
+    std::unique_ptr<unsigned char[]> passing_;
+    std::uint32_t passingOffsets_[kPassingPages] = {};
+    std::size_t passingUsed_ = 0;
     std::vector<detail::NtxPageCache::Page*> dirty_;  // the pages commit() writes
     // Raised whenever cached pages may no longer match what path_ was built from.
     std::uint64_t generation_ = 1;

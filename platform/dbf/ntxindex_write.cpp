@@ -306,7 +306,7 @@ void NtxIndex::insertInto(Path& path, std::size_t level, std::uint32_t child, st
     // The full page's entries with the new one at pos, read from a copy of the page (the keys
     // are views into it), and the children around them.
     unsigned char copy[kNtxPageSize];
-    std::memcpy(copy, loadPage(offset).bytes, kNtxPageSize);
+    std::memcpy(copy, loadPage(offset), kNtxPageSize);
     const NtxPage old(copy, geometry_);
     const int total = old.count() + 1;
     auto entry = [&](int j) {

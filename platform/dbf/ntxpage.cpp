@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdio>
 #include <cstring>
 
@@ -12,9 +13,24 @@ namespace dbf::detail {
 
 namespace {
 
+// Compares as unsigned bytes over the shorter length, eight bytes at a time: a search compares
+// short keys many times, where a call to memcmp costs more than the comparison.
 int compareBytes(std::string_view a, std::string_view b) {
-    // Both have the same length here; memcmp compares as unsigned char.
-    return std::memcmp(a.data(), b.data(), std::min(a.size(), b.size()));
+    const auto* x = reinterpret_cast<const unsigned char*>(a.data());
+    const auto* y = reinterpret_cast<const unsigned char*>(b.data());
+    std::size_t n = std::min(a.size(), b.size());
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; n >= 8; n -= 8, x += 8, y += 8) {
+            std::uint64_t u, v;
+            std::memcpy(&u, x, 8);
+            std::memcpy(&v, y, 8);
+            if (u != v) return __builtin_bswap64(u) < __builtin_bswap64(v) ? -1 : 1;
+        }
+    }
+    for (; n > 0; --n, ++x, ++y) {
+        if (*x != *y) return *x < *y ? -1 : 1;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -39,7 +55,7 @@ int NtxPage::lowerBound(std::string_view key, std::uint32_t recno) const {
     while (lo < hi) {
         const int mid = (lo + hi) / 2;
         const unsigned char* at = item(mid);
-        const int c = std::memcmp(at + 8, key.data(), size);
+        const int c = compareBytes({reinterpret_cast<const char*>(at + 8), size}, key);
         if (c < 0 || (c == 0 && loadU32(at + 4) < recno))
             lo = mid + 1;
         else

@@ -35,6 +35,7 @@ public:
         index_->setCacheCapacity(cachePages);
         // A second object on the same file, as another program that only reads.
         reader_ = dbf::NtxIndex::open(ntxtest::memoryFile(storage_));
+        reader_->setCacheCapacity(cachePages);
     }
 
     void run(int operations) {
@@ -218,7 +219,8 @@ TEST(NtxRandom, OperationsMatchTheModel) {
         unsigned seed;
         std::size_t cachePages;
     };
-    // The last run keeps a tiny cache, so that pages are dropped and read again all the time.
+    // The last run keeps a tiny cache, so that pages are dropped and read again all the time,
+    // and leaves met by a seek are read for that operation alone, by writer and reader.
     for (Run r : {Run{20240611u, 4096}, Run{7u, 4096}, Run{99991u, 16}}) {
         SCOPED_TRACE("seed " + std::to_string(r.seed));
         RandomRun(r.seed, r.cachePages).run(4000);
