@@ -1,6 +1,8 @@
 // Reading and writing the DBF file itself: header, records, deletion marks, appends, the count.
 #include "platform/dbf/dbffile.h"
 
+#include "platform/dbf/plannedreads.h"
+
 #include "platform/dbf/dbf_layout.h"
 #include "platform/dbf/dbfheader.h"
 #include "platform/dbf/endian.h"
@@ -12,6 +14,7 @@
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
+#include <system_error>
 
 namespace dbf {
 
@@ -204,6 +207,7 @@ const std::uint8_t* DbfFile::cachedRecord(std::uint32_t recno) {
 
 void DbfFile::updateCache(std::uint32_t recno, std::uint32_t from, const std::uint8_t* bytes,
                           std::uint32_t n) {
+    if (planner_) planner_->written(recno);
     if (recno >= cacheFirst_ && recno < cacheFirst_ + cacheRecords_) {
         std::memcpy(cache_.data() + std::size_t{recno - cacheFirst_} * recordLength_ + from, bytes,
                     n);
@@ -253,40 +257,66 @@ void DbfFile::prefetchRecord(std::uint32_t recno) const {
 }
 
 void DbfFile::planReads(std::vector<std::uint32_t> ascending) {
+    planner_.reset();
     plan_ = access_ == Access::Exclusive ? std::vector<std::uint32_t>() : std::move(ascending);
     planNext_ = 0;
     planBlock_.clear();
     planBlock_.shrink_to_fit();
     planFirst_ = 0;
     planRecords_ = 0;
+    if (plan_.size() < kPlanReadOnThread || !file_->readsFromAnyThread()) return;
+    std::vector<detail::PlannedStretch> stretches;
+    for (std::size_t from = 0; from < plan_.size();) {
+        if (plan_[from] == 0 || plan_[from] > count_) {
+            ++from;  // read as any other record, which says why it is not there
+            continue;
+        }
+        const std::size_t end = planStretchEnd(from);
+        stretches.push_back({plan_[from], plan_[end - 1] - plan_[from] + 1});
+        from = end;
+    }
+    try {
+        planner_ = std::make_unique<detail::PlannedReader>(*file_, recordOffset(1), recordLength_,
+                                                           std::move(stretches));
+    } catch (const std::system_error&) {
+        // No thread to be had: the pass reads its stretches itself.
+    }
+}
+
+std::size_t DbfFile::planStretchEnd(std::size_t from) const {
+    const std::uint32_t first = plan_[from];
+    std::size_t end = from + 1;
+    for (; end < plan_.size() && plan_[end] <= count_; ++end) {
+        if (std::uint64_t{plan_[end] - plan_[end - 1]} * recordLength_ > kPlannedGapBytes ||
+            std::uint64_t{plan_[end] - first + 1} * recordLength_ > kPlannedBlockBytes) {
+            break;
+        }
+    }
+    return end;
 }
 
 bool DbfFile::readPlanned(std::uint32_t recno, std::uint8_t* buffer) {
-    if (recno < planFirst_ || recno >= planFirst_ + planRecords_) {
-        // A record the plan does not name is read as any other.
-        const auto next =
-            std::lower_bound(plan_.begin() + std::ptrdiff_t(planNext_), plan_.end(), recno);
-        planNext_ = std::size_t(next - plan_.begin());
-        if (next == plan_.end() || *next != recno) return false;
-        // One stretch from this record on, as far as the planned ones lie close enough that
-        // reading the records between them costs less than a read of their own.
-        std::uint32_t last = recno;
-        for (auto it = next + 1; it != plan_.end() && *it <= count_; ++it) {
-            if (std::uint64_t{*it - last} * recordLength_ > kPlannedGapBytes ||
-                std::uint64_t{*it - recno + 1} * recordLength_ > kPlannedBlockBytes) {
-                break;
-            }
-            last = *it;
+    const std::uint8_t* record = nullptr;
+    if (planner_) {
+        record = planner_->record(recno);
+        if (record == nullptr) return false;
+    } else {
+        if (recno < planFirst_ || recno >= planFirst_ + planRecords_) {
+            // A record the plan does not name is read as any other.
+            const auto next =
+                std::lower_bound(plan_.begin() + std::ptrdiff_t(planNext_), plan_.end(), recno);
+            planNext_ = std::size_t(next - plan_.begin());
+            if (next == plan_.end() || *next != recno) return false;
+            const std::uint32_t last = plan_[planStretchEnd(planNext_) - 1];
+            const std::size_t bytes = std::size_t{last - recno + 1} * recordLength_;
+            planBlock_.resize(bytes);
+            planRecords_ = 0;
+            if (file_->readAt(recordOffset(recno), planBlock_.data(), bytes) != bytes) return false;
+            planFirst_ = recno;
+            planRecords_ = last - recno + 1;
         }
-        const std::size_t bytes = std::size_t{last - recno + 1} * recordLength_;
-        planBlock_.resize(bytes);
-        planRecords_ = 0;
-        if (file_->readAt(recordOffset(recno), planBlock_.data(), bytes) != bytes) return false;
-        planFirst_ = recno;
-        planRecords_ = last - recno + 1;
+        record = planBlock_.data() + std::size_t{recno - planFirst_} * recordLength_;
     }
-    const std::uint8_t* record =
-        planBlock_.data() + std::size_t{recno - planFirst_} * recordLength_;
     if (!isFlag(record[0])) return false;
     std::memcpy(buffer, record, recordLength_);
     return true;

@@ -36,6 +36,10 @@
 
 namespace dbf {
 
+namespace detail {
+class PlannedReader;
+}
+
 // A date as the table header stores it. Years outside 1900..2155 do not fit and are clamped.
 struct HeaderDate {
     int year = 1900;
@@ -266,6 +270,11 @@ private:
     // reads the whole file).
     static constexpr std::uint64_t kPlannedGapBytes = 4 * 1024;
     static constexpr std::uint64_t kPlannedBlockBytes = 1024 * 1024;
+    // Where the stretch that begins with plan_[from] ends: one past its last planned record.
+    std::size_t planStretchEnd(std::size_t from) const;
+    // A plan of this many records or more is read ahead on a thread of its own, where the file
+    // allows it (plannedreads.h); a shorter one reads its stretches as they are asked for.
+    static constexpr std::size_t kPlanReadOnThread = 1024;
     std::vector<std::uint32_t> plan_;
     std::size_t planNext_ = 0;
     std::vector<std::uint8_t> planBlock_;
@@ -276,6 +285,9 @@ private:
     std::vector<std::uint8_t> cache_;
     std::uint32_t cacheFirst_ = 0;
     std::uint32_t cacheRecords_ = 0;
+
+    // Last, so that its thread ends before anything it reads goes.
+    std::unique_ptr<detail::PlannedReader> planner_;
 };
 
 }  // namespace dbf

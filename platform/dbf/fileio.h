@@ -60,6 +60,9 @@ public:
     // conflicting lock (never waits). Throws only on real I/O errors.
     virtual bool tryLock(std::uint64_t offset, std::uint64_t length, bool exclusive) = 0;
     virtual void unlock(std::uint64_t offset, std::uint64_t length) = 0;
+    // Whether readAt may run on another thread while this one goes on using the file (plain
+    // positioned reads); a file that keeps state of its own while reading says no.
+    virtual bool readsFromAnyThread() const { return false; }
 };
 
 // The folder-level operations. Paths are full paths; resolving a name case-insensitively

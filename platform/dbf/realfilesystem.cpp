@@ -140,6 +140,8 @@ public:
 
     const std::string& path() const override { return path_; }
 
+    bool readsFromAnyThread() const override { return true; }
+
     std::size_t readAt(std::uint64_t offset, void* buffer, std::size_t n) override {
         auto* out = static_cast<char*>(buffer);
         std::size_t done = 0;

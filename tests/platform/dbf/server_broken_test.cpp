@@ -2,6 +2,7 @@
 // the error handler with a corruption error that names the file and says what is wrong, the
 // default answer leaves the server in a safe state, and nothing crashes.
 
+#include "forwardingfile.h"
 #include "server_testutil.h"
 
 #include "platform/dbf/dbserver.h"
@@ -252,49 +253,28 @@ TEST_F(ServerBroken, DamagedMemoFiles) {
 
 // A file system whose memo files throw a chosen exception from every read while armed, as a
 // shortage of memory or a fault of a library deep inside a read would.
-class ThrowingFileSystem : public dbf::FileSystem {
+class ThrowingFileSystem : public dbftest::ForwardingFileSystem {
 public:
     std::function<void()> onMemoRead;
 
-    std::unique_ptr<dbf::File> open(const std::string& path, dbf::OpenMode mode) override {
-        return std::make_unique<ThrowingFile>(inner_.open(path, mode), *this);
+protected:
+    std::unique_ptr<dbf::File> wrap(std::unique_ptr<dbf::File> file) override {
+        return std::make_unique<ThrowingFile>(std::move(file), *this);
     }
-    bool exists(const std::string& path) override { return inner_.exists(path); }
-    void remove(const std::string& path) override { inner_.remove(path); }
-    void rename(const std::string& from, const std::string& to) override {
-        inner_.rename(from, to);
-    }
-    void syncFolder(const std::string& folder) override { inner_.syncFolder(folder); }
-    std::string resolve(const std::string& path) override { return inner_.resolve(path); }
 
 private:
-    class ThrowingFile : public dbf::File {
+    class ThrowingFile : public dbftest::ForwardingFile {
     public:
         ThrowingFile(std::unique_ptr<dbf::File> inner, ThrowingFileSystem& fs)
-            : inner_(std::move(inner)), fs_(fs) {}
-        const std::string& path() const override { return inner_->path(); }
+            : ForwardingFile(std::move(inner)), fs_(fs) {}
         std::size_t readAt(std::uint64_t offset, void* buffer, std::size_t n) override {
             if (fs_.onMemoRead && path().ends_with(".dbt")) fs_.onMemoRead();
-            return inner_->readAt(offset, buffer, n);
-        }
-        void writeAt(std::uint64_t offset, const void* data, std::size_t n) override {
-            inner_->writeAt(offset, data, n);
-        }
-        std::uint64_t size() override { return inner_->size(); }
-        void truncate(std::uint64_t size) override { inner_->truncate(size); }
-        void sync() override { inner_->sync(); }
-        bool tryLock(std::uint64_t offset, std::uint64_t length, bool exclusive) override {
-            return inner_->tryLock(offset, length, exclusive);
-        }
-        void unlock(std::uint64_t offset, std::uint64_t length) override {
-            inner_->unlock(offset, length);
+            return ForwardingFile::readAt(offset, buffer, n);
         }
 
     private:
-        std::unique_ptr<dbf::File> inner_;
         ThrowingFileSystem& fs_;
     };
-    dbf::FileSystem& inner_ = dbf::realFileSystem();
 };
 
 // A std::bad_alloc from a memo read (a damaged memo file once made one run through gigabytes)
