@@ -449,7 +449,7 @@ void NtxIndex::setCurrent() {
     recno_ = p.recno(at.index);
     eof_ = false;
     pathGeneration_ = generation_;
-    if (landingHint_) landingHint_(recno_);
+    if (landingHint_ && !writing_) landingHint_(recno_);
 }
 
 void NtxIndex::land(bool onEntry) {
