@@ -195,7 +195,7 @@ void TABVERMITTLER1::LISTBOXSELECT(const gui::ControlEvent& event) {
         }
         layoutBySalutation(true);
     }
-    writeControls();
+    if (!writeControls()) return;
     server->notify(dbf::Notification::RecordChange);
 }
 
@@ -258,7 +258,7 @@ void TABVERMITTLER1::PSHTITEL() {
 void TABVERMITTLER1::SKIPNEXT() {
     dbf::DbServer* server = db();
     if (server == nullptr || !server->used()) return;
-    writeControls();
+    if (!writeControls()) return;
     const std::uint32_t here = server->recNo();
     server->suspendNotification();
     server->skip(1);
@@ -277,7 +277,7 @@ void TABVERMITTLER1::SKIPNEXT() {
 void TABVERMITTLER1::DATEITERMIN() {
     dbf::DbServer* server = db();
     if (server != nullptr && server->used() && !server->eof()) {
-        writeControls();
+        if (!writeControls()) return;
         server->goTo(server->recNo());
     }
     gui::Window* window = owner();
@@ -300,7 +300,7 @@ void TABVERMITTLER1::DATENSATZNEU() {
     dbf::DbServer* server = db();
     if (server == nullptr || !server->used()) return;
     if (currentView() != View::Form) viewAs(View::Form);
-    writeControls();
+    if (!writeControls()) return;
     const std::string number = numberDialog(1);
     if (number.empty()) return;
     server->suspendNotification();
@@ -322,7 +322,7 @@ void TABVERMITTLER1::DATENSATZNEU() {
 void TABVERMITTLER1::DATENSATZLOESCHEN() {
     dbf::DbServer* server = db();
     if (server == nullptr || !server->used() || server->eof()) return;
-    writeControls();
+    if (!writeControls()) return;
     server->suspendNotification();
     const std::uint32_t here = server->recNo();
     const std::uint32_t count = server->countVisible();
@@ -347,6 +347,8 @@ void TABVERMITTLER1::DATENSATZSUCHEN() {
 }
 
 void TABVERMITTLER1::PSHOK() {
+    // An entry the table refuses keeps the window open with the typed text to be corrected.
+    if (!writeControls()) return;
     subVermittler()->SPEICHERN();
     subKommunikation()->SPEICHERN();
     dbf::DbServer* server = db();
@@ -416,7 +418,7 @@ bool reportRewrite(gui::Window* owner, const brokers::Rewrite& outcome) {
 void TABVERMITTLER1::PSHVERMITTNRAENDERN() {
     dbf::DbServer* server = db();
     if (server == nullptr || !server->used() || server->eof()) return;
-    writeControls();
+    if (!writeControls()) return;
     const std::string old = rt::padR(server->fieldText("VERMITTNR"), 10);
     const std::string number = numberDialog(2);
     if (number.empty()) return;
@@ -459,7 +461,7 @@ void TABVERMITTLER1::PSHVERMITTNRAENDERN() {
 void TABVERMITTLER1::PSHBETREUNRAENDERN() {
     dbf::DbServer* server = db();
     if (server == nullptr || !server->used() || server->eof()) return;
-    writeControls();
+    if (!writeControls()) return;
     const std::string old = rt::padR(server->fieldText("BETREUNR"), 12);
     const std::string number = numberDialog(3);
     if (number.empty()) return;
@@ -501,7 +503,7 @@ void TABVERMITTLER1::PSHBETREUNRERSTELLEN() {
 void TABVERMITTLER1::DATEITEXTVERARBEITUNG(const rt::Value& choice) {
     dbf::DbServer* server = db();
     if (server == nullptr || !server->used() || server->eof()) return;
-    writeControls();
+    if (!writeControls()) return;
     server->commit();
     GETSETGLOBAL("DOKNAMENEU", "B" + rt::padR(server->fieldText("BETREUNR"), 12) +
                                    initial(server->fieldText("VNAME")) +
@@ -512,7 +514,7 @@ void TABVERMITTLER1::DATEITEXTVERARBEITUNG(const rt::Value& choice) {
 void TABVERMITTLER1::DATEITEXTVERARBEITUNGMAIL() {
     dbf::DbServer* server = db();
     if (server == nullptr || !server->used()) return;
-    writeControls();
+    if (!writeControls()) return;
     server->commit();
     const std::uint32_t here = server->recNo();
     brokers::SerialLetterRun run;
@@ -541,7 +543,7 @@ void TABVERMITTLER1::DATENSATZDRUCKEN(const rt::Value& choice, int mode) {
     dbf::DbServer* server = db();
     if (server == nullptr || !server->used() || !choice.isArray()) return;
     gui::ScopedWaitCursor wait;
-    writeControls();
+    if (!writeControls()) return;
     server->commit();
     const rt::Array& a = *choice.asArray();
     auto ticked = [&a](std::size_t i) { return i < a.size() && a[i].isLogic() && a[i].asLogic(); };

@@ -144,7 +144,8 @@ void DTAGESELL::TOTOP() {
 }
 
 void DTAGESELL::GOTOP() {
-    if (auto* data = dynamic_cast<gui::DataWindow*>(currentPage())) data->writeControls();
+    auto* data = dynamic_cast<gui::DataWindow*>(currentPage());
+    if (data != nullptr && !data->writeControls()) return;
     firstRow();
 }
 

@@ -230,6 +230,8 @@ void TABGESELL1::LISTBOXSELECT(const gui::ControlEvent& event) {
 }
 
 void TABGESELL1::PSHOK() {
+    // An entry the table refuses keeps the window open with the typed text to be corrected.
+    if (!writeControls()) return;
     contacts_->SPEICHERN();
     if (owner() != nullptr) owner()->runCommand("FENSTERSCHLIESSEN");
 }

@@ -211,21 +211,23 @@ void DataWindow::controlFocusLost(Control& control) {
 bool DataWindow::goTop() {
     if (server_ == nullptr) return false;
     RT_ACTIVATION("DATAWINDOW:GOTOP");
-    writeControls();
+    if (!writeControls()) return false;
     return server_->goTop();
 }
 
 bool DataWindow::goBottom() {
     if (server_ == nullptr) return false;
     RT_ACTIVATION("DATAWINDOW:GOBOTTOM");
-    writeControls();
+    if (!writeControls()) return false;
     return server_->goBottom();
 }
 
 bool DataWindow::skip(int count) {
     if (server_ == nullptr) return false;
     RT_ACTIVATION("DATAWINDOW:SKIP");
-    writeControls();
+    // A refused entry (a character the table lacks, a number too large) stays on the record
+    // with its text, and the user was told once: the record is not left.
+    if (!writeControls()) return false;
     const bool moved = server_->skip(count);
     if (moved && server_->eof()) return server_->goBottom();
     return moved;

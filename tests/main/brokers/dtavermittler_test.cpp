@@ -35,6 +35,7 @@
 #include "tests/framework/fwtest.h"
 #include "tests/main/brokers/brokertest.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/typing.h"
 
 namespace {
 
@@ -209,6 +210,46 @@ TEST_F(BrokerWindowTest, ShowingWritesNothingBackAndTheUsersChangesAreStamped) {
     w.DB()->skip(1);
     EXPECT_EQ(rt::trim(broker("V100", "STRASSE").asString()), "Lindenweg 3");
     EXPECT_EQ(broker("V100", "GEAENDERT").asDate(), rt::makeDate(2026, 3, 17));
+}
+
+// A character the broker table cannot hold: the box says so once for each thing the user does,
+// the record is not left, OK does not close the window, and the typed text stays to be
+// corrected; once it is, moving on stores it.
+TEST_F(BrokerWindowTest, ARefusedCharacterKeepsTheRecordTheWindowAndTheTypedText) {
+    setBroker("V100", {{"STRASSE", rt::Value("Ringstraße 1")}});
+    loginAsMaster();
+    GETSETGLOBAL("VERMITTLERADRESSE", "V100");
+    DTAVERMITTLER& w = openWindow(rt::Value(1));
+    TABVERMITTLER1& p = page();
+    const std::uint32_t record = w.DB()->recNo();
+    const std::string refusal =
+        "Das Zeichen „✓“ kann in der Tabelle Vermitt.dbf nicht gespeichert werden. Bitte "
+        "ersetzen Sie es.";
+    gui::test::ModalScript script;
+    script.expectBox(gui::BoxAnswer::Ok, refusal)
+        .expectBox(gui::BoxAnswer::Ok, refusal)
+        .expectBox(gui::BoxAnswer::Ok, refusal);
+    testsupport::typeInto(p, "STRASSE", "^ARingweg 1 ✓");
+    // The next record asked for through the toolbar's command.
+    p.SKIPNEXT();
+    ASSERT_EQ(script.shown().size(), 1u);
+    EXPECT_EQ(w.DB()->recNo(), record);
+    EXPECT_EQ(rt::trim(shown("STRASSE")), "Ringweg 1 ✓");
+    // The window's own first-record command, and OK: told each time, nothing left or closed.
+    EXPECT_FALSE(p.goTop());
+    ASSERT_EQ(script.shown().size(), 2u);
+    p.PSHOK();
+    ASSERT_EQ(script.shown().size(), 3u);
+    EXPECT_TRUE(w.frameWidget()->isVisible());
+    EXPECT_EQ(w.DB()->recNo(), record);
+    EXPECT_EQ(rt::trim(shown("STRASSE")), "Ringweg 1 ✓");
+    EXPECT_EQ(rt::trim(broker("V100", "STRASSE").asString()), "Ringstraße 1");
+
+    testsupport::typeKeys(p.control("STRASSE")->widget(), "^ARingweg 1b");
+    p.SKIPNEXT();
+    EXPECT_EQ(script.shown().size(), 3u);
+    EXPECT_NE(w.DB()->recNo(), record);
+    EXPECT_EQ(rt::trim(broker("V100", "STRASSE").asString()), "Ringweg 1b");
 }
 
 TEST_F(BrokerWindowTest, APasswordIsChangedThroughTheMaskAndStoredScrambled) {
