@@ -166,12 +166,10 @@ bool DataWindow::writeControl(Control& control) {
         !rt::fitsWidth(value.asNumber(), spec->length, spec->decimals)) {
         // Refused before the table would: the user is told in words and may correct the entry.
         const int integers = spec->decimals > 0 ? spec->length - spec->decimals - 1 : spec->length;
-        infoBox(this, "Hinweis",
-                "Die Zahl " + control.text() +
-                    " ist zu groß für dieses Feld.\r\nEs sind höchstens " +
-                    std::to_string(integers) + " Stellen (mit Vorzeichen)" +
-                    (spec->decimals > 0 ? " vor dem Komma" : "") + " möglich.");
-        control.setFocus();
+        refuse(control, "Die Zahl " + control.text() +
+                            " ist zu groß für dieses Feld.\r\nEs sind höchstens " +
+                            std::to_string(integers) + " Stellen (mit Vorzeichen)" +
+                            (spec->decimals > 0 ? " vor dem Komma" : "") + " möglich.");
         return false;
     }
     if (spec && (spec->type == 'C' || spec->type == 'M') && value.isString()) {
@@ -181,14 +179,25 @@ bool DataWindow::writeControl(Control& control) {
         value = rt::Value(composedText(value.asString()));
         const std::size_t kept = spec->type == 'C' ? spec->length : std::string_view::npos;
         if (const char32_t c = dbf::firstUnstorableChar(value.asString(), kept)) {
-            infoBox(this, "Hinweis", dbf::unstorableCharText(c, server_->path()));
-            control.setFocus();
+            refuse(control, dbf::unstorableCharText(c, server_->path()));
             return false;
         }
     }
     if (!server_->fieldPut(field, value)) return false;
     control.setValueChanged(false);
     return true;
+}
+
+void DataWindow::refuse(Control& control, const std::string& text) {
+    if (!refusalShown_) {
+        refusalShown_ = true;
+        struct Reset {
+            bool& flag;
+            ~Reset() { flag = false; }
+        } reset{refusalShown_};
+        infoBox(this, "Hinweis", text);
+    }
+    control.setFocus();
 }
 
 bool DataWindow::writeControls() {

@@ -96,8 +96,13 @@ private:
     };
 
     void showField(Control& control, int field);
+    // Tells that the control's entry is refused and gives it the focus again.
+    void refuse(Control& control, const std::string& text);
 
     View view_ = View::Form;
+    // While a refusal is shown: its box takes the focus from the control, which writes the
+    // control once more; that refusal is not shown again in a box of its own.
+    bool refusalShown_ = false;
     dbf::DbServer* server_ = nullptr;
     Client client_{*this};
 };

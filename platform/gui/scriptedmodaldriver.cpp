@@ -48,11 +48,13 @@ ScriptedModalDriver::ScriptedModalDriver(FailureReporter report) : report_(std::
 
 ScriptedModalDriver::~ScriptedModalDriver() = default;
 
-ScriptedModalDriver& ScriptedModalDriver::expectBox(BoxAnswer answer, std::string textContains) {
+ScriptedModalDriver& ScriptedModalDriver::expectBox(BoxAnswer answer, std::string textContains,
+                                                    std::function<void()> whileShown) {
     Expectation e;
     e.kind = ModalKind::MessageBox;
     e.answer = answer;
     e.match = std::move(textContains);
+    e.whileShown = std::move(whileShown);
     script_.push_back(std::move(e));
     return *this;
 }
@@ -153,6 +155,7 @@ BoxAnswer ScriptedModalDriver::messageBox(Window*, const MessageBoxRequest& requ
     s.onReturn = request.defaultButton.value_or(answersOf(request.buttons).front());
     const std::optional<Expectation> e = take(s);
     if (!e) return escapeAnswer(request.buttons);
+    if (e->whileShown) e->whileShown();
     for (BoxAnswer offered : answersOf(request.buttons))
         if (offered == e->answer) return e->answer;
     report_(describe(s) + " has no button \"" + buttonText(e->answer) + "\"");

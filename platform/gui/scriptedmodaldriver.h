@@ -48,8 +48,10 @@ public:
 
     // --- the script ------------------------------------------------------------------------------
     // The next box, answered with `answer`; textContains: a part of its title or text that it
-    // must show (empty: any box).
-    ScriptedModalDriver& expectBox(BoxAnswer answer, std::string textContains = {});
+    // must show (empty: any box). whileShown runs while the box is up, before it is answered
+    // (what a real box does to the window behind it, such as taking the focus).
+    ScriptedModalDriver& expectBox(BoxAnswer answer, std::string textContains = {},
+                                   std::function<void()> whileShown = {});
     // The next open-file / save-file / folder dialog chooses this (nothing: cancel).
     ScriptedModalDriver& expectOpenFile(std::optional<std::string> path);
     ScriptedModalDriver& expectSaveFile(std::optional<std::string> path);
@@ -89,6 +91,7 @@ private:
         bool accept = false;
         std::function<void(QPrinter&)> adjust;
         DialogScript dialog;
+        std::function<void()> whileShown;
     };
 
     // The next expectation when it is of the kind asked and matches; otherwise reports and

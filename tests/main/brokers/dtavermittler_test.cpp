@@ -225,10 +225,17 @@ TEST_F(BrokerWindowTest, ARefusedCharacterKeepsTheRecordTheWindowAndTheTypedText
     const std::string refusal =
         "Das Zeichen „✓“ kann in der Tabelle Vermitt.dbf nicht gespeichert werden. Bitte "
         "ersetzen Sie es.";
+    // Each box takes the focus from the field while it is up, as a real one does: that is no
+    // leaving of the field to be told about once more.
+    gui::Control* street = p.control("STRASSE");
+    const auto takeFocus = [&] {
+        street->widget()->clearFocus();
+        QApplication::processEvents();
+    };
     gui::test::ModalScript script;
-    script.expectBox(gui::BoxAnswer::Ok, refusal)
-        .expectBox(gui::BoxAnswer::Ok, refusal)
-        .expectBox(gui::BoxAnswer::Ok, refusal);
+    script.expectBox(gui::BoxAnswer::Ok, refusal, takeFocus)
+        .expectBox(gui::BoxAnswer::Ok, refusal, takeFocus)
+        .expectBox(gui::BoxAnswer::Ok, refusal, takeFocus);
     testsupport::typeInto(p, "STRASSE", "^ARingweg 1 ✓");
     // The next record asked for through the toolbar's command.
     p.SKIPNEXT();
