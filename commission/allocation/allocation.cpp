@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <numeric>
 #include <optional>
+#include <string_view>
 
 #include "commission/allocation/allocationscheme.h"
 #include "commission/masterdata/brokerrules.h"
@@ -69,17 +71,14 @@ bool contains(const std::vector<std::string>& list, const std::string& text) {
 }
 
 // The contract's place in Vertrag.ntx (Adressnr+Nname+Verssparte+Gesell, equal keys by record)
-// as a text that sorts the same way.
-std::string contractsKey(const dbf::DbServer& contracts, const std::vector<int>& keyFields,
-                         std::uint32_t recNo) {
-    std::string key;
-    key.reserve(96);
-    for (int pos : keyFields) key += contracts.fieldGetRaw(pos);
+// as a text that sorts the same way, appended to key.
+void appendContractsKey(std::string& key, const dbf::DbServer& contracts,
+                        const std::vector<int>& keyFields, std::uint32_t recNo) {
+    for (int pos : keyFields) contracts.fieldAppendRaw(pos, key);
     // The record number in ten digits, so that equal keys sort by record.
     char number[10];
     for (int i = 9; i >= 0; --i, recNo /= 10) number[i] = char('0' + recNo % 10);
     key.append(number, sizeof number);
-    return key;
 }
 
 // The text cut or blank-padded to the width in characters, as padR does; plain ASCII, nearly
@@ -92,6 +91,59 @@ void appendPadded(std::string& key, const std::string& text, std::size_t width) 
     const std::size_t n = std::min(text.size(), width);
     key.append(text, 0, n).append(width - n, ' ');
 }
+
+// The sort keys of a list's rows, one after the other in one buffer: tens of thousands of rows
+// cost no allocation each. Each key ends where the next begins.
+struct AllocationSortKeys {
+    std::string bytes;
+    std::vector<std::size_t> ends;
+
+    void endKey() { ends.push_back(bytes.size()); }
+    std::string_view at(std::size_t i) const {
+        const std::size_t begin = i == 0 ? 0 : ends[i - 1];
+        return std::string_view(bytes).substr(begin, ends[i] - begin);
+    }
+};
+
+// The rows in ascending order of their keys (as texts compare), equal keys in the order they
+// came.
+void sortRowsByKeys(std::vector<std::vector<rt::Value>>& rows, const AllocationSortKeys& keys) {
+    std::vector<std::uint32_t> order(rows.size());
+    std::iota(order.begin(), order.end(), 0u);
+    std::sort(order.begin(), order.end(), [&keys](std::uint32_t a, std::uint32_t b) {
+        const int c = keys.at(a).compare(keys.at(b));
+        return c < 0 || (c == 0 && a < b);
+    });
+    std::vector<std::vector<rt::Value>> sorted;
+    sorted.reserve(rows.size());
+    for (const std::uint32_t i : order) sorted.push_back(std::move(rows[i]));
+    rows.swap(sorted);
+}
+
+// The rows of the previous load, filled again for this one: their texts keep their buffers, so
+// a list loaded again allocates little. Whoever takes a row sets or resets every value of it.
+class AllocationRowStock {
+public:
+    explicit AllocationRowStock(std::size_t width) : width_(width) {}
+    void add(std::vector<std::vector<rt::Value>> rows) {
+        if (stock_.empty())
+            stock_ = std::move(rows);
+        else
+            for (auto& row : rows) stock_.push_back(std::move(row));
+    }
+    // A row of width values, nil for a new one, anything for one taken from the stock.
+    std::vector<rt::Value> take() {
+        if (stock_.empty()) return std::vector<rt::Value>(width_);
+        std::vector<rt::Value> row = std::move(stock_.back());
+        stock_.pop_back();
+        row.resize(width_);
+        return row;
+    }
+
+private:
+    std::size_t width_;
+    std::vector<std::vector<rt::Value>> stock_;
+};
 
 }  // namespace
 
@@ -157,7 +209,24 @@ bool ALLOCATION::VERTRAEGEAUFNEHMEN(const std::string& programFolder, const std:
     allocatedTotals_ = {};
     openAmounts_.clear();
     allocatedAmounts_.clear();
+    // The previous load's rows and entries are filled again rather than given back and made anew;
+    // what is left over goes at the end.
+    AllocationRowStock stock(AFELDER().size());
+    if (open_) stock.add(open_->takeRows());
+    if (allocated_) stock.add(allocated_->takeRows());
+    std::vector<LoadedRow> previousLoaded = std::move(loaded_);
     loaded_.clear();
+    // The entry of a new row, its number the row's ZeileID; countLoaded sets the rest.
+    const auto addLoaded = [this, &previousLoaded](std::uint32_t line) {
+        if (previousLoaded.empty()) {
+            loaded_.emplace_back();
+        } else {
+            loaded_.push_back(std::move(previousLoaded.back()));
+            previousLoaded.pop_back();
+        }
+        loaded_.back().line = line;
+        return rt::Value(double(loaded_.size()));
+    };
     open_ = std::make_unique<grid::ArrayServer>(AFELDER());
     allocated_ = std::make_unique<grid::ArrayServer>(AFELDER());
 
@@ -198,16 +267,18 @@ bool ALLOCATION::VERTRAEGEAUFNEHMEN(const std::string& programFolder, const std:
             std::llround(lines.fieldGet(lineBelegPos).asNumber()) != belegId_) {
             continue;
         }
-        std::vector<rt::Value> row(fields.size());
-        for (std::size_t c = 0; c + 1 < fields.size(); ++c)
-            if (linePos[c] > 0) row[c] = lines.fieldGet(linePos[c]);
+        // Every value is set: a row of the previous load holds that load's values.
+        std::vector<rt::Value> row = stock.take();
+        for (std::size_t c = 0; c + 1 < fields.size(); ++c) {
+            if (linePos[c] > 0)
+                lines.fieldGetInto(linePos[c], row[c]);
+            else
+                row[c] = rt::Value();
+        }
         row[kBelegID - 1] = rt::Value(double(belegId_));
         row[kZuOrdErl - 1] = rt::Value(true);
         contractsWithLine.push_back(std::llround(row[kV_Nr - 1].asNumber()));
-        LoadedRow loaded;
-        loaded.line = recno;
-        loaded_.push_back(std::move(loaded));
-        row[kZeileID - 1] = rt::Value(double(loaded_.size()));
+        row[kZeileID - 1] = addLoaded(recno);
         allocatedRows.push_back(std::move(row));
     }
     lines.readAhead({});
@@ -227,7 +298,8 @@ bool ALLOCATION::VERTRAEGEAUFNEHMEN(const std::string& programFolder, const std:
     // row's percentages are looked up once for each broker and each key.
     std::unordered_map<std::string, rt::Symbol> schemeOfBroker;
     std::unordered_map<std::string, std::optional<SchemeRates>> ratesOfKey;
-    std::vector<std::pair<std::string, std::vector<rt::Value>>> openRows;
+    std::vector<std::vector<rt::Value>> openRows;
+    AllocationSortKeys openKeys;
     contracts.setOrder("Vertrag7");
     std::vector<std::string> walked;
     std::vector<std::uint32_t> records;
@@ -242,17 +314,24 @@ bool ALLOCATION::VERTRAEGEAUFNEHMEN(const std::string& programFolder, const std:
     records.erase(std::unique(records.begin(), records.end()), records.end());
     contracts.readAhead(records);
     openRows.reserve(records.size());
+    openKeys.ends.reserve(records.size());
     loaded_.reserve(loaded_.size() + records.size());
     const std::uint32_t total = std::uint32_t(records.size());
     std::uint32_t position = 0;
+    // The row being filled; a contract the filters refuse leaves it to the next one.
+    std::vector<rt::Value> row;
     for (const std::uint32_t recno : records) {
         if (progress) progress(++position, total);
         if (!contracts.goTo(recno) || contracts.eof() || contracts.deleted()) continue;
         // Each field is read once, into the row: first those the filters look at, the rest only
-        // for a candidate.
-        std::vector<rt::Value> row(fields.size());
+        // for a candidate. A candidate's every value is set: the row may be one of the previous
+        // load's.
+        if (row.empty()) row = stock.take();
         const auto read = [&](int c) -> const rt::Value& {
-            if (contractPos[c - 1] > 0) row[c - 1] = contracts.fieldGet(contractPos[c - 1]);
+            if (contractPos[c - 1] > 0)
+                contracts.fieldGetInto(contractPos[c - 1], row[c - 1]);
+            else
+                row[c - 1] = rt::Value();
             return row[c - 1];
         };
         // The index may be older than the record: its insurer decides.
@@ -272,8 +351,8 @@ bool ALLOCATION::VERTRAEGEAUFNEHMEN(const std::string& programFolder, const std:
         if (brokerScheme == schemeOfBroker.end())
             brokerScheme =
                 schemeOfBroker.emplace(broker, ERMITTELNSCHEMAVERMITTLER(agreements, broker)).first;
-        const std::string line = row[kVerssparte - 1].asString();
-        const std::string risk = row[kRisikonr - 1].asString();
+        const std::string& line = row[kVerssparte - 1].asString();
+        const std::string& risk = row[kRisikonr - 1].asString();
         // Looked up by the texts as read; texts that differ only in case or blanks share the
         // scheme row but not the entry here, which costs a second lookup and nothing else.
         std::string texts = insurer;
@@ -295,9 +374,11 @@ bool ALLOCATION::VERTRAEGEAUFNEHMEN(const std::string& programFolder, const std:
         row[kAGProvW - 1] = rt::Value(proposal.AGProvW);
         row[kVProvP - 1] = rt::Value(proposal.VProvP);
         row[kVProvW - 1] = rt::Value(proposal.VProvW);
-        loaded_.emplace_back();
-        row[kZeileID - 1] = rt::Value(double(loaded_.size()));
-        openRows.emplace_back(contractsKey(contracts, contractKeyPos, recno), std::move(row));
+        row[kZeileID - 1] = addLoaded(0);
+        appendContractsKey(openKeys.bytes, contracts, contractKeyPos, recno);
+        openKeys.endKey();
+        openRows.push_back(std::move(row));
+        row.clear();
     }
     if (progress) progress(total, total);
     contracts.close();
@@ -307,30 +388,20 @@ bool ALLOCATION::VERTRAEGEAUFNEHMEN(const std::string& programFolder, const std:
     // Both lists in the order of Vertrag.ntx (customer, name, line, insurer; equal keys by
     // record), which the grids' sorting keeps among equal keys: the open rows by the contract's
     // key, the lines by the same fields of the line.
-    std::vector<std::pair<std::string, std::vector<rt::Value>>> lineRows;
-    lineRows.reserve(allocatedRows.size());
-    for (std::vector<rt::Value>& row : allocatedRows) {
-        std::string key;
-        key.reserve(64);
+    AllocationSortKeys lineKeys;
+    lineKeys.ends.reserve(allocatedRows.size());
+    for (const std::vector<rt::Value>& line : allocatedRows) {
         for (int c : {kAdressnr, kNname, kVerssparte, kGesell}) {
-            const rt::Value& value = row[std::size_t(c - 1)];
-            appendPadded(key, value.isString() ? value.asString() : std::string(),
+            appendPadded(lineKeys.bytes, line[std::size_t(c - 1)].asString(),
                          std::size_t(fields[std::size_t(c - 1)].length));
         }
-        lineRows.emplace_back(std::move(key), std::move(row));
+        lineKeys.endKey();
     }
-    const auto byKey = [](const auto& a, const auto& b) { return a.first < b.first; };
-    std::stable_sort(lineRows.begin(), lineRows.end(), byKey);
-    std::stable_sort(openRows.begin(), openRows.end(), byKey);
-    allocatedRows.clear();
-    for (auto& [key, row] : lineRows) allocatedRows.push_back(std::move(row));
-    std::vector<std::vector<rt::Value>> openList;
-    openList.reserve(openRows.size());
-    for (auto& [key, row] : openRows) openList.push_back(std::move(row));
-
-    countLoaded(openList, openTotals_, openAmounts_);
+    sortRowsByKeys(allocatedRows, lineKeys);
+    sortRowsByKeys(openRows, openKeys);
+    countLoaded(openRows, openTotals_, openAmounts_);
     countLoaded(allocatedRows, allocatedTotals_, allocatedAmounts_);
-    open_ = std::make_unique<grid::ArrayServer>(AFELDER(), std::move(openList));
+    open_ = std::make_unique<grid::ArrayServer>(AFELDER(), std::move(openRows));
     allocated_ = std::make_unique<grid::ArrayServer>(AFELDER(), std::move(allocatedRows));
     open_->goTop();
     allocated_->goTop();
