@@ -106,8 +106,9 @@ struct AllocationSortKeys {
 };
 
 // The rows in ascending order of their keys (as texts compare), equal keys in the order they
-// came.
-void sortRowsByKeys(std::vector<std::vector<rt::Value>>& rows, const AllocationSortKeys& keys) {
+// came; gives the order: the place each row came from.
+std::vector<std::uint32_t> sortRowsByKeys(std::vector<std::vector<rt::Value>>& rows,
+                                          const AllocationSortKeys& keys) {
     std::vector<std::uint32_t> order(rows.size());
     std::iota(order.begin(), order.end(), 0u);
     std::sort(order.begin(), order.end(), [&keys](std::uint32_t a, std::uint32_t b) {
@@ -118,6 +119,7 @@ void sortRowsByKeys(std::vector<std::vector<rt::Value>>& rows, const AllocationS
     sorted.reserve(rows.size());
     for (const std::uint32_t i : order) sorted.push_back(std::move(rows[i]));
     rows.swap(sorted);
+    return order;
 }
 
 // The rows of the previous load, filled again for this one: their texts keep their buffers, so
@@ -262,6 +264,12 @@ bool ALLOCATION::VERTRAEGEAUFNEHMEN(const std::string& programFolder, const std:
     std::sort(ascendingLines.begin(), ascendingLines.end());
     lines.readAhead(std::move(ascendingLines));
     allocatedRows.reserve(lineRecords.size());
+    // The lines' sort keys (see below), made while the row's values are at hand.
+    AllocationSortKeys lineKeys;
+    lineKeys.ends.reserve(lineRecords.size());
+    // Each row is counted as it is read, while its values are at hand.
+    std::vector<RowAmounts> allocatedRead;
+    allocatedRead.reserve(lineRecords.size());
     for (const std::uint32_t recno : lineRecords) {
         if (!lines.goTo(recno) || lines.eof() || lines.deleted() ||
             std::llround(lines.fieldGet(lineBelegPos).asNumber()) != belegId_) {
@@ -279,6 +287,12 @@ bool ALLOCATION::VERTRAEGEAUFNEHMEN(const std::string& programFolder, const std:
         row[kZuOrdErl - 1] = rt::Value(true);
         contractsWithLine.push_back(std::llround(row[kV_Nr - 1].asNumber()));
         row[kZeileID - 1] = addLoaded(recno);
+        for (int c : {kAdressnr, kNname, kVerssparte, kGesell}) {
+            appendPadded(lineKeys.bytes, row[std::size_t(c - 1)].asString(),
+                         std::size_t(fields[std::size_t(c - 1)].length));
+        }
+        lineKeys.endKey();
+        allocatedRead.push_back(countLoaded(row, allocatedTotals_));
         allocatedRows.push_back(std::move(row));
     }
     lines.readAhead({});
@@ -300,6 +314,7 @@ bool ALLOCATION::VERTRAEGEAUFNEHMEN(const std::string& programFolder, const std:
     std::unordered_map<std::string, std::optional<SchemeRates>> ratesOfKey;
     std::vector<std::vector<rt::Value>> openRows;
     AllocationSortKeys openKeys;
+    std::vector<RowAmounts> openRead;
     contracts.setOrder("Vertrag7");
     std::vector<std::string> walked;
     std::vector<std::uint32_t> records;
@@ -315,6 +330,7 @@ bool ALLOCATION::VERTRAEGEAUFNEHMEN(const std::string& programFolder, const std:
     contracts.readAhead(records);
     openRows.reserve(records.size());
     openKeys.ends.reserve(records.size());
+    openRead.reserve(records.size());
     loaded_.reserve(loaded_.size() + records.size());
     const std::uint32_t total = std::uint32_t(records.size());
     std::uint32_t position = 0;
@@ -377,6 +393,7 @@ bool ALLOCATION::VERTRAEGEAUFNEHMEN(const std::string& programFolder, const std:
         row[kZeileID - 1] = addLoaded(0);
         appendContractsKey(openKeys.bytes, contracts, contractKeyPos, recno);
         openKeys.endKey();
+        openRead.push_back(countLoaded(row, openTotals_));
         openRows.push_back(std::move(row));
         row.clear();
     }
@@ -387,20 +404,16 @@ bool ALLOCATION::VERTRAEGEAUFNEHMEN(const std::string& programFolder, const std:
 
     // Both lists in the order of Vertrag.ntx (customer, name, line, insurer; equal keys by
     // record), which the grids' sorting keeps among equal keys: the open rows by the contract's
-    // key, the lines by the same fields of the line.
-    AllocationSortKeys lineKeys;
-    lineKeys.ends.reserve(allocatedRows.size());
-    for (const std::vector<rt::Value>& line : allocatedRows) {
-        for (int c : {kAdressnr, kNname, kVerssparte, kGesell}) {
-            appendPadded(lineKeys.bytes, line[std::size_t(c - 1)].asString(),
-                         std::size_t(fields[std::size_t(c - 1)].length));
-        }
-        lineKeys.endKey();
-    }
-    sortRowsByKeys(allocatedRows, lineKeys);
-    sortRowsByKeys(openRows, openKeys);
-    countLoaded(openRows, openTotals_, openAmounts_);
-    countLoaded(allocatedRows, allocatedTotals_, allocatedAmounts_);
+    // key, the lines by the same fields of the line, padded to the columns' widths.
+    // Each row's amounts, counted while it was read, go with it to its place in the grid.
+    const auto keepAmounts = [](const std::vector<std::uint32_t>& order,
+                                const std::vector<RowAmounts>& read, AmountsByRecord& amounts) {
+        amounts.reserve(order.size());
+        for (std::size_t i = 0; i < order.size(); ++i)
+            amounts.set(std::uint32_t(i + 1), read[order[i]]);
+    };
+    keepAmounts(sortRowsByKeys(allocatedRows, lineKeys), allocatedRead, allocatedAmounts_);
+    keepAmounts(sortRowsByKeys(openRows, openKeys), openRead, openAmounts_);
     open_ = std::make_unique<grid::ArrayServer>(AFELDER(), std::move(openRows));
     allocated_ = std::make_unique<grid::ArrayServer>(AFELDER(), std::move(allocatedRows));
     open_->goTop();
@@ -408,23 +421,19 @@ bool ALLOCATION::VERTRAEGEAUFNEHMEN(const std::string& programFolder, const std:
     return true;
 }
 
-void ALLOCATION::countLoaded(const std::vector<std::vector<rt::Value>>& rows,
-                             AllocationTotals& totals, AmountsByRecord& amounts) {
-    amounts.reserve(rows.size());
-    std::uint32_t recno = 0;
-    for (const std::vector<rt::Value>& row : rows) {
-        const auto number = [&row](int c) { return row[std::size_t(c - 1)].asNumber(); };
-        const RowAmounts rowAmounts = amountsOfRow(row);
-        tally(totals, rowAmounts, 1);
-        amounts.set(++recno, rowAmounts);
-        LoadedRow& values = loaded_[std::size_t(number(kZeileID)) - 1];
-        values.netto = number(kNetto);
-        values.zahlweise = row[kZahlweise - 1].asString();
-        values.bewSumme = number(kBewSumme);
-        values.vertrag = row[kVertrag - 1].asString();
-        values.agProvP = number(kAGProvP);
-        values.vProvP = number(kVProvP);
-    }
+ALLOCATION::RowAmounts ALLOCATION::countLoaded(const std::vector<rt::Value>& row,
+                                               AllocationTotals& totals) {
+    const auto number = [&row](int c) { return row[std::size_t(c - 1)].asNumber(); };
+    const RowAmounts rowAmounts = amountsOfRow(row);
+    tally(totals, rowAmounts, 1);
+    LoadedRow& values = loaded_[std::size_t(number(kZeileID)) - 1];
+    values.netto = number(kNetto);
+    values.zahlweise = row[kZahlweise - 1].asString();
+    values.bewSumme = number(kBewSumme);
+    values.vertrag = row[kVertrag - 1].asString();
+    values.agProvP = number(kAGProvP);
+    values.vProvP = number(kVProvP);
+    return rowAmounts;
 }
 
 const ALLOCATION::LoadedRow* ALLOCATION::loadedRow(const grid::ArrayServer& row) const {

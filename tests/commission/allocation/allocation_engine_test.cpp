@@ -390,6 +390,7 @@ TEST_F(AllocationEngine, AReloadAfterTheTablesChangedHoldsWhatAFreshLoadHolds) {
     const std::string longText = "Einfamilienhaus mit Garage und Gartenhäuschen";
     const std::uint32_t line1 = line(7, recs[0], 1,
                                      {{"Netto", rt::Value(90.0)},
+                                      {"AbrechID", rt::Value(17)},
                                       {"Risikobez", rt::Value(longText)},
                                       {"ProvStatus", rt::Value("gebucht am Monatsende")},
                                       {"Ende", rt::Value(rt::Date::fromYmd(2029, 6, 30))}});
