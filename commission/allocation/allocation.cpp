@@ -109,15 +109,33 @@ struct AllocationSortKeys {
 // came; gives the order: the place each row came from.
 std::vector<std::uint32_t> sortRowsByKeys(std::vector<std::vector<rt::Value>>& rows,
                                           const AllocationSortKeys& keys) {
-    std::vector<std::uint32_t> order(rows.size());
-    std::iota(order.begin(), order.end(), 0u);
-    std::sort(order.begin(), order.end(), [&keys](std::uint32_t a, std::uint32_t b) {
-        const int c = keys.at(a).compare(keys.at(b));
-        return c < 0 || (c == 0 && a < b);
+    // Each entry carries its key's first eight bytes as a number that orders as they do (zeros
+    // after a shorter key, which the whole key then decides), so that most comparisons stay in
+    // the array being sorted.
+    struct Entry {
+        std::uint64_t head;
+        std::uint32_t row;
+    };
+    std::vector<Entry> entries(rows.size());
+    for (std::uint32_t i = 0; i < entries.size(); ++i) {
+        const std::string_view key = keys.at(i);
+        std::uint64_t head = 0;
+        for (std::size_t b = 0; b < 8; ++b)
+            head = head << 8 | (b < key.size() ? std::uint8_t(key[b]) : 0u);
+        entries[i] = {head, i};
+    }
+    std::sort(entries.begin(), entries.end(), [&keys](const Entry& a, const Entry& b) {
+        if (a.head != b.head) return a.head < b.head;
+        const int c = keys.at(a.row).compare(keys.at(b.row));
+        return c < 0 || (c == 0 && a.row < b.row);
     });
+    std::vector<std::uint32_t> order(rows.size());
     std::vector<std::vector<rt::Value>> sorted;
     sorted.reserve(rows.size());
-    for (const std::uint32_t i : order) sorted.push_back(std::move(rows[i]));
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        order[i] = entries[i].row;
+        sorted.push_back(std::move(rows[entries[i].row]));
+    }
     rows.swap(sorted);
     return order;
 }
