@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <numeric>
 #include <optional>
+#include <string_view>
 
 #include "commission/allocation/allocationscheme.h"
 #include "commission/masterdata/brokerrules.h"
@@ -69,17 +71,14 @@ bool contains(const std::vector<std::string>& list, const std::string& text) {
 }
 
 // The contract's place in Vertrag.ntx (Adressnr+Nname+Verssparte+Gesell, equal keys by record)
-// as a text that sorts the same way.
-std::string contractsKey(const dbf::DbServer& contracts, const std::vector<int>& keyFields,
-                         std::uint32_t recNo) {
-    std::string key;
-    key.reserve(96);
-    for (int pos : keyFields) key += contracts.fieldGetRaw(pos);
+// as a text that sorts the same way, appended to key.
+void appendContractsKey(std::string& key, const dbf::DbServer& contracts,
+                        const std::vector<int>& keyFields, std::uint32_t recNo) {
+    for (int pos : keyFields) contracts.fieldAppendRaw(pos, key);
     // The record number in ten digits, so that equal keys sort by record.
     char number[10];
     for (int i = 9; i >= 0; --i, recNo /= 10) number[i] = char('0' + recNo % 10);
     key.append(number, sizeof number);
-    return key;
 }
 
 // The text cut or blank-padded to the width in characters, as padR does; plain ASCII, nearly
@@ -92,6 +91,79 @@ void appendPadded(std::string& key, const std::string& text, std::size_t width) 
     const std::size_t n = std::min(text.size(), width);
     key.append(text, 0, n).append(width - n, ' ');
 }
+
+// The sort keys of a list's rows, one after the other in one buffer: tens of thousands of rows
+// cost no allocation each. Each key ends where the next begins.
+struct AllocationSortKeys {
+    std::string bytes;
+    std::vector<std::size_t> ends;
+
+    void endKey() { ends.push_back(bytes.size()); }
+    std::string_view at(std::size_t i) const {
+        const std::size_t begin = i == 0 ? 0 : ends[i - 1];
+        return std::string_view(bytes).substr(begin, ends[i] - begin);
+    }
+};
+
+// The rows in ascending order of their keys (as texts compare), equal keys in the order they
+// came; gives the order: the place each row came from.
+std::vector<std::uint32_t> sortRowsByKeys(std::vector<std::vector<rt::Value>>& rows,
+                                          const AllocationSortKeys& keys) {
+    // Each entry carries its key's first eight bytes as a number that orders as they do (zeros
+    // after a shorter key, which the whole key then decides), so that most comparisons stay in
+    // the array being sorted.
+    struct Entry {
+        std::uint64_t head;
+        std::uint32_t row;
+    };
+    std::vector<Entry> entries(rows.size());
+    for (std::uint32_t i = 0; i < entries.size(); ++i) {
+        const std::string_view key = keys.at(i);
+        std::uint64_t head = 0;
+        for (std::size_t b = 0; b < 8; ++b)
+            head = head << 8 | (b < key.size() ? std::uint8_t(key[b]) : 0u);
+        entries[i] = {head, i};
+    }
+    std::sort(entries.begin(), entries.end(), [&keys](const Entry& a, const Entry& b) {
+        if (a.head != b.head) return a.head < b.head;
+        const int c = keys.at(a.row).compare(keys.at(b.row));
+        return c < 0 || (c == 0 && a.row < b.row);
+    });
+    std::vector<std::uint32_t> order(rows.size());
+    std::vector<std::vector<rt::Value>> sorted;
+    sorted.reserve(rows.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        order[i] = entries[i].row;
+        sorted.push_back(std::move(rows[entries[i].row]));
+    }
+    rows.swap(sorted);
+    return order;
+}
+
+// The rows of the previous load, filled again for this one: their texts keep their buffers, so
+// a list loaded again allocates little. Whoever takes a row sets or resets every value of it.
+class AllocationRowStock {
+public:
+    explicit AllocationRowStock(std::size_t width) : width_(width) {}
+    void add(std::vector<std::vector<rt::Value>> rows) {
+        if (stock_.empty())
+            stock_ = std::move(rows);
+        else
+            for (auto& row : rows) stock_.push_back(std::move(row));
+    }
+    // A row of width values, nil for a new one, anything for one taken from the stock.
+    std::vector<rt::Value> take() {
+        if (stock_.empty()) return std::vector<rt::Value>(width_);
+        std::vector<rt::Value> row = std::move(stock_.back());
+        stock_.pop_back();
+        row.resize(width_);
+        return row;
+    }
+
+private:
+    std::size_t width_;
+    std::vector<std::vector<rt::Value>> stock_;
+};
 
 }  // namespace
 
@@ -157,7 +229,24 @@ bool ALLOCATION::VERTRAEGEAUFNEHMEN(const std::string& programFolder, const std:
     allocatedTotals_ = {};
     openAmounts_.clear();
     allocatedAmounts_.clear();
+    // The previous load's rows and entries are filled again rather than given back and made anew;
+    // what is left over goes at the end.
+    AllocationRowStock stock(AFELDER().size());
+    if (open_) stock.add(open_->takeRows());
+    if (allocated_) stock.add(allocated_->takeRows());
+    std::vector<LoadedRow> previousLoaded = std::move(loaded_);
     loaded_.clear();
+    // The entry of a new row, its number the row's ZeileID; countLoaded sets the rest.
+    const auto addLoaded = [this, &previousLoaded](std::uint32_t line) {
+        if (previousLoaded.empty()) {
+            loaded_.emplace_back();
+        } else {
+            loaded_.push_back(std::move(previousLoaded.back()));
+            previousLoaded.pop_back();
+        }
+        loaded_.back().line = line;
+        return rt::Value(double(loaded_.size()));
+    };
     open_ = std::make_unique<grid::ArrayServer>(AFELDER());
     allocated_ = std::make_unique<grid::ArrayServer>(AFELDER());
 
@@ -193,21 +282,35 @@ bool ALLOCATION::VERTRAEGEAUFNEHMEN(const std::string& programFolder, const std:
     std::sort(ascendingLines.begin(), ascendingLines.end());
     lines.readAhead(std::move(ascendingLines));
     allocatedRows.reserve(lineRecords.size());
+    // The lines' sort keys (see below), made while the row's values are at hand.
+    AllocationSortKeys lineKeys;
+    lineKeys.ends.reserve(lineRecords.size());
+    // Each row is counted as it is read, while its values are at hand.
+    std::vector<RowAmounts> allocatedRead;
+    allocatedRead.reserve(lineRecords.size());
     for (const std::uint32_t recno : lineRecords) {
         if (!lines.goTo(recno) || lines.eof() || lines.deleted() ||
             std::llround(lines.fieldGet(lineBelegPos).asNumber()) != belegId_) {
             continue;
         }
-        std::vector<rt::Value> row(fields.size());
-        for (std::size_t c = 0; c + 1 < fields.size(); ++c)
-            if (linePos[c] > 0) row[c] = lines.fieldGet(linePos[c]);
+        // Every value is set: a row of the previous load holds that load's values.
+        std::vector<rt::Value> row = stock.take();
+        for (std::size_t c = 0; c + 1 < fields.size(); ++c) {
+            if (linePos[c] > 0)
+                lines.fieldGetInto(linePos[c], row[c]);
+            else
+                row[c] = rt::Value();
+        }
         row[kBelegID - 1] = rt::Value(double(belegId_));
         row[kZuOrdErl - 1] = rt::Value(true);
         contractsWithLine.push_back(std::llround(row[kV_Nr - 1].asNumber()));
-        LoadedRow loaded;
-        loaded.line = recno;
-        loaded_.push_back(std::move(loaded));
-        row[kZeileID - 1] = rt::Value(double(loaded_.size()));
+        row[kZeileID - 1] = addLoaded(recno);
+        for (int c : {kAdressnr, kNname, kVerssparte, kGesell}) {
+            appendPadded(lineKeys.bytes, row[std::size_t(c - 1)].asString(),
+                         std::size_t(fields[std::size_t(c - 1)].length));
+        }
+        lineKeys.endKey();
+        allocatedRead.push_back(countLoaded(row, allocatedTotals_));
         allocatedRows.push_back(std::move(row));
     }
     lines.readAhead({});
@@ -227,7 +330,9 @@ bool ALLOCATION::VERTRAEGEAUFNEHMEN(const std::string& programFolder, const std:
     // row's percentages are looked up once for each broker and each key.
     std::unordered_map<std::string, rt::Symbol> schemeOfBroker;
     std::unordered_map<std::string, std::optional<SchemeRates>> ratesOfKey;
-    std::vector<std::pair<std::string, std::vector<rt::Value>>> openRows;
+    std::vector<std::vector<rt::Value>> openRows;
+    AllocationSortKeys openKeys;
+    std::vector<RowAmounts> openRead;
     contracts.setOrder("Vertrag7");
     std::vector<std::string> walked;
     std::vector<std::uint32_t> records;
@@ -242,17 +347,25 @@ bool ALLOCATION::VERTRAEGEAUFNEHMEN(const std::string& programFolder, const std:
     records.erase(std::unique(records.begin(), records.end()), records.end());
     contracts.readAhead(records);
     openRows.reserve(records.size());
+    openKeys.ends.reserve(records.size());
+    openRead.reserve(records.size());
     loaded_.reserve(loaded_.size() + records.size());
     const std::uint32_t total = std::uint32_t(records.size());
     std::uint32_t position = 0;
+    // The row being filled; a contract the filters refuse leaves it to the next one.
+    std::vector<rt::Value> row;
     for (const std::uint32_t recno : records) {
         if (progress) progress(++position, total);
         if (!contracts.goTo(recno) || contracts.eof() || contracts.deleted()) continue;
         // Each field is read once, into the row: first those the filters look at, the rest only
-        // for a candidate.
-        std::vector<rt::Value> row(fields.size());
+        // for a candidate. A candidate's every value is set: the row may be one of the previous
+        // load's.
+        if (row.empty()) row = stock.take();
         const auto read = [&](int c) -> const rt::Value& {
-            if (contractPos[c - 1] > 0) row[c - 1] = contracts.fieldGet(contractPos[c - 1]);
+            if (contractPos[c - 1] > 0)
+                contracts.fieldGetInto(contractPos[c - 1], row[c - 1]);
+            else
+                row[c - 1] = rt::Value();
             return row[c - 1];
         };
         // The index may be older than the record: its insurer decides.
@@ -272,8 +385,8 @@ bool ALLOCATION::VERTRAEGEAUFNEHMEN(const std::string& programFolder, const std:
         if (brokerScheme == schemeOfBroker.end())
             brokerScheme =
                 schemeOfBroker.emplace(broker, ERMITTELNSCHEMAVERMITTLER(agreements, broker)).first;
-        const std::string line = row[kVerssparte - 1].asString();
-        const std::string risk = row[kRisikonr - 1].asString();
+        const std::string& line = row[kVerssparte - 1].asString();
+        const std::string& risk = row[kRisikonr - 1].asString();
         // Looked up by the texts as read; texts that differ only in case or blanks share the
         // scheme row but not the entry here, which costs a second lookup and nothing else.
         std::string texts = insurer;
@@ -295,9 +408,12 @@ bool ALLOCATION::VERTRAEGEAUFNEHMEN(const std::string& programFolder, const std:
         row[kAGProvW - 1] = rt::Value(proposal.AGProvW);
         row[kVProvP - 1] = rt::Value(proposal.VProvP);
         row[kVProvW - 1] = rt::Value(proposal.VProvW);
-        loaded_.emplace_back();
-        row[kZeileID - 1] = rt::Value(double(loaded_.size()));
-        openRows.emplace_back(contractsKey(contracts, contractKeyPos, recno), std::move(row));
+        row[kZeileID - 1] = addLoaded(0);
+        appendContractsKey(openKeys.bytes, contracts, contractKeyPos, recno);
+        openKeys.endKey();
+        openRead.push_back(countLoaded(row, openTotals_));
+        openRows.push_back(std::move(row));
+        row.clear();
     }
     if (progress) progress(total, total);
     contracts.close();
@@ -306,54 +422,36 @@ bool ALLOCATION::VERTRAEGEAUFNEHMEN(const std::string& programFolder, const std:
 
     // Both lists in the order of Vertrag.ntx (customer, name, line, insurer; equal keys by
     // record), which the grids' sorting keeps among equal keys: the open rows by the contract's
-    // key, the lines by the same fields of the line.
-    std::vector<std::pair<std::string, std::vector<rt::Value>>> lineRows;
-    lineRows.reserve(allocatedRows.size());
-    for (std::vector<rt::Value>& row : allocatedRows) {
-        std::string key;
-        key.reserve(64);
-        for (int c : {kAdressnr, kNname, kVerssparte, kGesell}) {
-            const rt::Value& value = row[std::size_t(c - 1)];
-            appendPadded(key, value.isString() ? value.asString() : std::string(),
-                         std::size_t(fields[std::size_t(c - 1)].length));
-        }
-        lineRows.emplace_back(std::move(key), std::move(row));
-    }
-    const auto byKey = [](const auto& a, const auto& b) { return a.first < b.first; };
-    std::stable_sort(lineRows.begin(), lineRows.end(), byKey);
-    std::stable_sort(openRows.begin(), openRows.end(), byKey);
-    allocatedRows.clear();
-    for (auto& [key, row] : lineRows) allocatedRows.push_back(std::move(row));
-    std::vector<std::vector<rt::Value>> openList;
-    openList.reserve(openRows.size());
-    for (auto& [key, row] : openRows) openList.push_back(std::move(row));
-
-    countLoaded(openList, openTotals_, openAmounts_);
-    countLoaded(allocatedRows, allocatedTotals_, allocatedAmounts_);
-    open_ = std::make_unique<grid::ArrayServer>(AFELDER(), std::move(openList));
+    // key, the lines by the same fields of the line, padded to the columns' widths.
+    // Each row's amounts, counted while it was read, go with it to its place in the grid.
+    const auto keepAmounts = [](const std::vector<std::uint32_t>& order,
+                                const std::vector<RowAmounts>& read, AmountsByRecord& amounts) {
+        amounts.reserve(order.size());
+        for (std::size_t i = 0; i < order.size(); ++i)
+            amounts.set(std::uint32_t(i + 1), read[order[i]]);
+    };
+    keepAmounts(sortRowsByKeys(allocatedRows, lineKeys), allocatedRead, allocatedAmounts_);
+    keepAmounts(sortRowsByKeys(openRows, openKeys), openRead, openAmounts_);
+    open_ = std::make_unique<grid::ArrayServer>(AFELDER(), std::move(openRows));
     allocated_ = std::make_unique<grid::ArrayServer>(AFELDER(), std::move(allocatedRows));
     open_->goTop();
     allocated_->goTop();
     return true;
 }
 
-void ALLOCATION::countLoaded(const std::vector<std::vector<rt::Value>>& rows,
-                             AllocationTotals& totals, AmountsByRecord& amounts) {
-    amounts.reserve(rows.size());
-    std::uint32_t recno = 0;
-    for (const std::vector<rt::Value>& row : rows) {
-        const auto number = [&row](int c) { return row[std::size_t(c - 1)].asNumber(); };
-        const RowAmounts rowAmounts = amountsOfRow(row);
-        tally(totals, rowAmounts, 1);
-        amounts.set(++recno, rowAmounts);
-        LoadedRow& values = loaded_[std::size_t(number(kZeileID)) - 1];
-        values.netto = number(kNetto);
-        values.zahlweise = row[kZahlweise - 1].asString();
-        values.bewSumme = number(kBewSumme);
-        values.vertrag = row[kVertrag - 1].asString();
-        values.agProvP = number(kAGProvP);
-        values.vProvP = number(kVProvP);
-    }
+ALLOCATION::RowAmounts ALLOCATION::countLoaded(const std::vector<rt::Value>& row,
+                                               AllocationTotals& totals) {
+    const auto number = [&row](int c) { return row[std::size_t(c - 1)].asNumber(); };
+    const RowAmounts rowAmounts = amountsOfRow(row);
+    tally(totals, rowAmounts, 1);
+    LoadedRow& values = loaded_[std::size_t(number(kZeileID)) - 1];
+    values.netto = number(kNetto);
+    values.zahlweise = row[kZahlweise - 1].asString();
+    values.bewSumme = number(kBewSumme);
+    values.vertrag = row[kVertrag - 1].asString();
+    values.agProvP = number(kAGProvP);
+    values.vProvP = number(kVProvP);
+    return rowAmounts;
 }
 
 const ALLOCATION::LoadedRow* ALLOCATION::loadedRow(const grid::ArrayServer& row) const {

@@ -174,10 +174,9 @@ private:
     AmountsByRecord& amountsOf(const grid::ArrayServer& table);
     static RowAmounts amountsOfRow(const grid::ArrayServer& table);
     static RowAmounts amountsOfRow(const std::vector<rt::Value>& row);
-    // Counts the rows just loaded, n-th row as the grid's record n, and notes what each was
-    // read with.
-    void countLoaded(const std::vector<std::vector<rt::Value>>& rows, AllocationTotals& totals,
-                     AmountsByRecord& amounts);
+    // Counts a row just loaded into the totals, notes what it was read with and gives its
+    // amounts (which the caller keeps by the row's place in the grid).
+    RowAmounts countLoaded(const std::vector<rt::Value>& row, AllocationTotals& totals);
     static void tally(AllocationTotals& totals, const RowAmounts& amounts, std::int64_t sign);
     void count(grid::ArrayServer& table, const RowAmounts& amounts);
     void uncount(grid::ArrayServer& table);

@@ -363,21 +363,38 @@ rt::Value DbServer::fieldGet(std::string_view name) {
 }
 
 rt::Value DbServer::fieldGet(int pos) {
+    rt::Value value;
+    fieldGetInto(pos, value);
+    return value;
+}
+
+bool DbServer::fieldGetInto(int pos, rt::Value& into) {
     const Field* f = fieldAt(pos);
-    if (!f) return rt::Value();
+    if (!f) {
+        into = rt::Value();
+        return false;
+    }
     ensureLoaded();
     const std::uint8_t* bytes = buffer_.data() + f->offset;
-    if (f->type != L::kTypeMemo) return detail::decodeField(*f, bytes);
-    const auto& pending = memos_[static_cast<std::size_t>(pos - 1)];
-    if (pending) return rt::Value(rt::toUtf8(*pending, rt::CodePage::Oem850));
-    std::uint32_t block = detail::memoBlock(bytes, f->length);
-    if (block == 0 || !dbt_) return rt::Value(std::string());
-    std::string text;
-    if (!detail::guarded(rt::kGenRead, "memo read", dbt_->path(),
-                         [&] { text = dbt_->read(block); })) {
-        return rt::Value(std::string());
+    if (f->type != L::kTypeMemo) {
+        detail::decodeFieldInto(*f, bytes, into);
+        return true;
     }
-    return rt::Value(rt::toUtf8(text, rt::CodePage::Oem850));
+    std::string& text = into.textForWriting();
+    const auto& pending = memos_[static_cast<std::size_t>(pos - 1)];
+    if (pending) {
+        rt::toUtf8Into(text, *pending, rt::CodePage::Oem850);
+        return true;
+    }
+    std::uint32_t block = detail::memoBlock(bytes, f->length);
+    text.clear();
+    if (block == 0 || !dbt_) return true;
+    std::string stored;
+    if (detail::guarded(rt::kGenRead, "memo read", dbt_->path(),
+                        [&] { stored = dbt_->read(block); })) {
+        rt::toUtf8Into(text, stored, rt::CodePage::Oem850);
+    }
+    return true;
 }
 
 std::string DbServer::fieldText(std::string_view name) {
@@ -447,10 +464,16 @@ std::string DbServer::fieldGetRaw(std::string_view name) const {
 }
 
 std::string DbServer::fieldGetRaw(int pos) const {
+    std::string bytes;
+    fieldAppendRaw(pos, bytes);
+    return bytes;
+}
+
+void DbServer::fieldAppendRaw(int pos, std::string& out) const {
     const Field* f = fieldAt(pos);
-    if (!f) return std::string();
+    if (!f) return;
     ensureLoaded();
-    return std::string(reinterpret_cast<const char*>(buffer_.data() + f->offset), f->length);
+    out.append(reinterpret_cast<const char*>(buffer_.data() + f->offset), f->length);
 }
 
 bool DbServer::fieldPutRaw(std::string_view name, std::string_view bytes) {

@@ -179,6 +179,10 @@ public:
     // An unknown field goes to the handler (argument error) and gives nil by default.
     rt::Value fieldGet(int pos);
     rt::Value fieldGet(std::string_view name);
+    // fieldGet(pos) into a value that exists already: a text goes into the text the value holds,
+    // reusing its buffer, so that rows filled again for every record allocate nothing for their
+    // texts. The value is always set (nil for an unknown position, quietly); false then.
+    bool fieldGetInto(int pos, rt::Value& into);
     // A field as text, for the many places that read a character field for showing, printing
     // or comparing: fieldText gives a C field's value as fieldGet does (trailing blanks kept) and
     // an M field's text; fieldTrimmed the same without leading and trailing blanks (rt::alltrim).
@@ -199,6 +203,8 @@ public:
     // (cut or padded with blanks).
     std::string fieldGetRaw(int pos) const;
     std::string fieldGetRaw(std::string_view name) const;
+    // Appends the field's stored bytes to out (nothing for an unknown position).
+    void fieldAppendRaw(int pos, std::string& out) const;
     bool fieldPutRaw(int pos, std::string_view bytes);
     bool fieldPutRaw(std::string_view name, std::string_view bytes);
 

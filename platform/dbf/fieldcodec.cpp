@@ -26,20 +26,31 @@ void putPadded(std::string_view text, std::uint8_t* bytes, std::size_t length) {
 }
 
 rt::Value decodeField(const Field& field, const std::uint8_t* bytes) {
+    rt::Value value;
+    decodeFieldInto(field, bytes, value);
+    return value;
+}
+
+void decodeFieldInto(const Field& field, const std::uint8_t* bytes, rt::Value& into) {
     std::string_view raw(reinterpret_cast<const char*>(bytes), field.length);
     switch (field.type) {
         case L::kTypeCharacter:
-            return rt::Value(rt::toUtf8(raw, rt::CodePage::Oem850));
+            rt::toUtf8Into(into.textForWriting(), raw, rt::CodePage::Oem850);
+            return;
         case L::kTypeNumeric:
-            return rt::Value(rt::val(raw));
+            into = rt::Value(rt::val(raw));
+            return;
         case L::kTypeDate:
-            return rt::Value(rt::stod(raw));
+            into = rt::Value(rt::stod(raw));
+            return;
         case L::kTypeLogical: {
             char c = raw.empty() ? ' ' : raw[0];
-            return rt::Value(c == 'T' || c == 't' || c == 'Y' || c == 'y');
+            into = rt::Value(c == 'T' || c == 't' || c == 'Y' || c == 'y');
+            return;
         }
         default:
-            return rt::Value();
+            into = rt::Value();
+            return;
     }
 }
 

@@ -16,6 +16,8 @@ namespace dbf::detail {
 // (blank: 0), D as a date (blank: the empty date), L as a logical (T, t, Y, y: true).
 // A memo field gives its text through memoBlock() and the memo file, not here.
 rt::Value decodeField(const Field& field, const std::uint8_t* bytes);
+// The same into a value that exists already: a C field's text reuses the text the value holds.
+void decodeFieldInto(const Field& field, const std::uint8_t* bytes, rt::Value& into);
 
 // The memo block a memo field names: its digits, 0 for blanks or anything unreadable.
 std::uint32_t memoBlock(const std::uint8_t* bytes, std::size_t length);

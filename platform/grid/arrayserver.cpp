@@ -327,6 +327,20 @@ bool ArrayServer::visible(std::uint32_t recno) {
     return filter_->expression.evalLogic(values);
 }
 
+std::vector<std::vector<rt::Value>> ArrayServer::takeRows() {
+    std::vector<std::vector<rt::Value>> taken;
+    taken.reserve(rows_.size());
+    for (Row& row : rows_) taken.push_back(std::move(row.values));
+    rows_.clear();
+    natural_.clear();
+    hiddenLead_ = 0;
+    markOrdersStale();
+    setEof();
+    bof_ = true;
+    ++serial_;
+    return taken;
+}
+
 void ArrayServer::markOrdersStale() {
     for (auto& o : orders_) o->stale = true;
 }

@@ -106,6 +106,12 @@ public:
     bool deleteRecord();
     bool recall();
 
+    // Hands the rows over (in row order, their values as they are, deletion marks dropped) and
+    // leaves the server without rows, at end of file, its orders and filter kept but empty. The
+    // clients are not told: this is for a server about to be replaced, whose rows a caller that
+    // builds the new one fills again instead of allocating.
+    std::vector<std::vector<rt::Value>> takeRows();
+
     // --- orders ----------------------------------------------------------------------------
     // Sorts the rows by the key expression (compiled once against the fields; "Server:NName"
     // and "NName" name the same field) and makes the new order current; the server goes to

@@ -147,10 +147,19 @@ std::size_t asciiRun(std::string_view text) {
 }  // namespace
 
 std::string toUtf8(std::string_view bytes, CodePage cp) {
+    std::string out;
+    toUtf8Into(out, bytes, cp);
+    return out;
+}
+
+void toUtf8Into(std::string& out, std::string_view bytes, CodePage cp) {
     // As in fromUtf8: the plain ASCII run in front is copied in one go.
     const std::size_t ascii = asciiRun(bytes);
-    if (ascii == bytes.size()) return std::string(bytes);
-    std::string out;
+    if (ascii == bytes.size()) {
+        out.assign(bytes);
+        return;
+    }
+    out.clear();
     out.reserve(bytes.size() + bytes.size() / 8);
     out.append(bytes.substr(0, ascii));
     for (unsigned char b : bytes.substr(ascii)) {
@@ -159,7 +168,6 @@ std::string toUtf8(std::string_view bytes, CodePage cp) {
         else
             appendUtf8(out, highByteToUnicode(cp, b));
     }
-    return out;
 }
 
 std::string fromUtf8(std::string_view utf8, CodePage cp) {

@@ -15,6 +15,8 @@ enum class CodePage { Oem850, Ansi1252 };
 
 // Bytes in the code page to UTF-8. Every byte has a character, so this never fails.
 std::string toUtf8(std::string_view bytes, CodePage cp);
+// toUtf8 into a string that exists already, replacing its content and keeping its buffer.
+void toUtf8Into(std::string& out, std::string_view bytes, CodePage cp);
 // UTF-8 to bytes in the code page; a character the code page lacks becomes '?'.
 // Bytes that are not valid UTF-8 are taken as Latin-1.
 std::string fromUtf8(std::string_view utf8, CodePage cp);

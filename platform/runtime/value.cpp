@@ -71,6 +71,11 @@ Value Value::call() const {
     return call(none);
 }
 
+std::string& Value::textForWriting() {
+    if (auto* text = std::get_if<std::string>(&v_)) return *text;
+    return v_.emplace<std::string>();
+}
+
 namespace {
 
 bool sameReference(const Value& a, const Value& b) {

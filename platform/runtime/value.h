@@ -97,6 +97,12 @@ public:
     Value call(std::vector<Value>& args) const;
     Value call() const;
 
+    // Makes the value a text and gives it for writing. A value that already holds a text keeps
+    // it, with its buffer: a value filled again and again (a reused row) grows its buffer once.
+    std::string& textForWriting();
+    // The value becomes this text; a text it held keeps its buffer.
+    void assignText(std::string_view text) { textForWriting().assign(text); }
+
 private:
     std::variant<std::monostate, bool, double, std::string, Date, Symbol, ArrayPtr, ObjectPtr,
                  CodeBlockPtr>

@@ -7,6 +7,7 @@
 #include "allocationtest.h"
 #include "commission/allocation/allocation.h"
 #include "commission/allocation/allocationscheme.h"
+#include "commission/masterdata/mastertables.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/runtime/strings.h"
 
@@ -351,6 +352,96 @@ TEST_F(AllocationEngine, AReloadCountsEveryAllocatedRowOnceAndDropsUnsavedMoves)
     EXPECT_EQ(a.allocatedTotals().count, 1);
     EXPECT_EQ(a.allocatedTotals().netto, 1000);
     EXPECT_EQ(a.openTotals().count, 1);
+    expectTotalsKept();
+}
+
+// Every value of every visible row, in the table's order.
+std::vector<std::vector<rt::Value>> rowsOf(grid::ArrayServer& table) {
+    std::vector<std::vector<rt::Value>> rows;
+    for (const std::uint32_t recno : table.visibleRecNos()) {
+        std::vector<rt::Value>& row = rows.emplace_back();
+        for (int pos = 1; pos <= table.fCount(); ++pos) row.push_back(table.valueAt(recno, pos));
+    }
+    return rows;
+}
+
+void expectSameRows(grid::ArrayServer& reloaded, grid::ArrayServer& fresh) {
+    const auto got = rowsOf(reloaded);
+    const auto expected = rowsOf(fresh);
+    ASSERT_EQ(got.size(), expected.size());
+    for (std::size_t r = 0; r < got.size(); ++r) {
+        ASSERT_EQ(got[r].size(), expected[r].size());
+        for (std::size_t c = 0; c < got[r].size(); ++c) {
+            SCOPED_TRACE("row " + std::to_string(r + 1) + " " + reloaded.fieldName(int(c) + 1));
+            EXPECT_EQ(got[r][c].type(), expected[r][c].type());
+            EXPECT_TRUE(rt::exactEquals(got[r][c], expected[r][c]))
+                << rt::toDisplayText(got[r][c]) << " / " << rt::toDisplayText(expected[r][c]);
+        }
+    }
+}
+
+TEST_F(AllocationEngine, AReloadAfterTheTablesChangedHoldsWhatAFreshLoadHolds) {
+    agreement("V100", true, "Schema 1");
+    schemeRow("Alpha", "Gebäude", "R1", 10, {5});
+    const auto recs = contracts({{.vnr = 1, .line = "Gebäude", .netto = 100, .risk = "R1"},
+                                 {.vnr = 2, .netto = 200, .zahlweise = "monatlich"},
+                                 {.vnr = 3, .line = "Gebäude", .netto = 300, .risk = "R1"},
+                                 {.vnr = 4, .netto = 400}});
+    const std::string longText = "Einfamilienhaus mit Garage und Gartenhäuschen";
+    const std::uint32_t line1 = line(7, recs[0], 1,
+                                     {{"Netto", rt::Value(90.0)},
+                                      {"AbrechID", rt::Value(17)},
+                                      {"Risikobez", rt::Value(longText)},
+                                      {"ProvStatus", rt::Value("gebucht am Monatsende")},
+                                      {"Ende", rt::Value(rt::Date::fromYmd(2029, 6, 30))}});
+    const std::uint32_t line2 = line(7, recs[1], 2,
+                                     {{"Netto", rt::Value(190.0)},
+                                      {"Risikobez", rt::Value(longText)},
+                                      {"Zahlweise", rt::Value("vierteljährlich")}});
+    prov::ALLOCATION& a = load("Alpha", 1000);
+    ASSERT_EQ(numbers(*a.OSRVERL()), (std::vector<int>{1, 2}));
+    ASSERT_EQ(numbers(*a.OSRVOFFEN()), (std::vector<int>{3, 4}));
+    // An unsaved move leaves a deleted row behind in the open list.
+    edit(*a.OSRVOFFEN(), 3, "ZuOrdErl", rt::Value(true));
+
+    // The first line goes (its contract is open again, filled into a row that held a line), the
+    // second loses its texts, contract 3 its policy number, and contract 4 gets a line.
+    ASSERT_TRUE(lines_.goTo(line1));
+    ASSERT_TRUE(lines_.deleteRecord());
+    ASSERT_TRUE(lines_.goTo(line2));
+    ASSERT_TRUE(lines_.fieldPut("Risikobez", rt::Value("")));
+    ASSERT_TRUE(lines_.fieldPut("Zahlweise", rt::Value("")));
+    ASSERT_TRUE(lines_.fieldPut("Ende", rt::Value(rt::Date())));
+    ASSERT_TRUE(lines_.commit());
+    {
+        dbf::DbServer vertrag;
+        ASSERT_TRUE(prov::openContractsForWriting(vertrag, program()));
+        ASSERT_TRUE(vertrag.goTo(recs[2]));
+        ASSERT_TRUE(vertrag.fieldPut("VersNr", rt::Value("")));
+        ASSERT_TRUE(vertrag.commit());
+        vertrag.close();
+    }
+    lines_.close();
+    line(7, recs[3], 4, {{"Netto", rt::Value(40.0)}});
+    ASSERT_TRUE(prov::openMasterTable(lines_, data(), "TabProZ.dbf"));
+
+    ASSERT_TRUE(a.VERTRAEGEAUFNEHMEN(program(), data(), lines_));
+    prov::ALLOCATION fresh(7, "Alpha", 1000);
+    fresh.VERMITTLERLADEN(data());
+    ASSERT_TRUE(fresh.VERTRAEGEAUFNEHMEN(program(), data(), lines_));
+    EXPECT_EQ(numbers(*a.OSRVERL()), (std::vector<int>{2, 4}));
+    EXPECT_EQ(numbers(*a.OSRVOFFEN()), (std::vector<int>{1, 3}));
+    expectSameRows(*a.OSRVERL(), *fresh.OSRVERL());
+    expectSameRows(*a.OSRVOFFEN(), *fresh.OSRVOFFEN());
+    a.OSRVERL()->goTop();
+    EXPECT_EQ(a.OSRVERL()->fieldGet("Risikobez").asString(), std::string(45, ' '));
+    for (auto [reloaded, kept] : {std::pair{a.openTotals(), fresh.openTotals()},
+                                  std::pair{a.allocatedTotals(), fresh.allocatedTotals()}}) {
+        EXPECT_EQ(reloaded.count, kept.count);
+        EXPECT_EQ(reloaded.netto, kept.netto);
+        EXPECT_EQ(reloaded.agProvW, kept.agProvW);
+        EXPECT_EQ(reloaded.vProvW, kept.vProvW);
+    }
     expectTotalsKept();
 }
 

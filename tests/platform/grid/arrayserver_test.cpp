@@ -142,6 +142,39 @@ TEST_F(ArrayServerTest, RowsTakenFromTheTopOneByOneLeaveTheNextRowOnTop) {
     EXPECT_EQ(server.recNo(), 4u);
 }
 
+TEST_F(ArrayServerTest, TakenRowsComeInRowOrderAndLeaveTheServerEmpty) {
+    ASSERT_TRUE(server.CreateOrder("NName"));
+    server.goTo(2);
+    server.deleteRecord();
+    const std::uint64_t serial = server.changeSerial();
+    std::vector<std::vector<rt::Value>> taken = server.takeRows();
+    ASSERT_EQ(taken.size(), 5u);
+    Strings names;
+    for (const auto& row : taken) {
+        ASSERT_EQ(row.size(), 4u);
+        names.push_back(rt::rtrim(row[1].asString()));
+    }
+    // Row order, not the order's, and the deleted row as well.
+    EXPECT_EQ(names, (Strings{"Weber", "Adam", "Keller", "Adam", "Roth"}));
+    EXPECT_EQ(taken[0][0].asString(), "000001");
+    EXPECT_EQ(taken[4][3].asNumber(), 45);
+    EXPECT_GT(server.changeSerial(), serial);
+    EXPECT_EQ(server.lastRec(), 0u);
+    EXPECT_TRUE(server.eof());
+    server.goTop();
+    EXPECT_TRUE(server.eof());
+    EXPECT_EQ(server.countVisible(), 0u);
+    EXPECT_EQ(server.orderKeyNo(), 0u);
+    EXPECT_TRUE(server.fieldGet("NName").isString());
+    // Rows appended afterwards are numbered from 1 again and sorted by the kept order.
+    ASSERT_TRUE(server.append());
+    ASSERT_TRUE(server.fieldPut("NName", rt::Value("Zorn")));
+    ASSERT_TRUE(server.append());
+    ASSERT_TRUE(server.fieldPut("NName", rt::Value("Bauer")));
+    EXPECT_EQ(server.recNo(), 2u);
+    EXPECT_EQ(walk(server, "NName"), (Strings{"Bauer", "Zorn"}));
+}
+
 TEST_F(ArrayServerTest, OrdersSortByTheirKeyAndReportWhatTheyAre) {
     EXPECT_EQ(server.OrderInfo(ArrayOrderInfo::Active).asNumber(), 0);
     EXPECT_FALSE(server.OrderInfo(22).asLogic());

@@ -42,6 +42,21 @@ TEST(CodePageTest, UmlautsRoundTripThroughBothCodePages) {
     EXPECT_EQ(fromUtf8("✓", CodePage::Ansi1252), "?");
 }
 
+TEST(CodePageTest, ConversionIntoAStringReplacesAllOfIt) {
+    // The string holds a longer text before; nothing of it may remain.
+    std::string out = "eine viel längere Zeile als die folgenden";
+    struct Case {
+        std::string bytes;
+        std::string utf8;
+    };
+    for (const Case& c : {Case{"Weber", "Weber"}, Case{std::string("M\x81ller  ", 8), "Müller  "},
+                          Case{"", ""}, Case{"\xD5 5", "€ 5"}}) {
+        toUtf8Into(out, c.bytes, CodePage::Oem850);
+        EXPECT_EQ(out, c.utf8);
+        EXPECT_EQ(out, toUtf8(c.bytes, CodePage::Oem850));
+    }
+}
+
 TEST(CodePageTest, FirstMissingCharFindsWhatWouldBecomeAQuestionMark) {
     struct Case {
         const char* utf8;

@@ -144,6 +144,28 @@ TEST(ValueTest, TypesEqualityAndEmptiness) {
     EXPECT_TRUE(Value(1).call().isNil());
 }
 
+TEST(ValueTest, TextForWritingKeepsAHeldTextAndReplacesAnythingElse) {
+    // A text value keeps its buffer: what fits is written where the old text was.
+    Value text(std::string(40, 'x'));
+    const char* buffer = text.asString().data();
+    text.assignText("Müller");
+    EXPECT_EQ(text.asString(), "Müller");
+    EXPECT_EQ(text.asString().data(), buffer);
+    text.textForWriting().append(" GmbH");
+    EXPECT_EQ(text.asString(), "Müller GmbH");
+    text.assignText("");
+    EXPECT_TRUE(text.isString());
+    EXPECT_EQ(text.asString(), "");
+    // Any other value becomes a text, starting empty.
+    for (const Value& other : {Value(), Value(true), Value(12.5), Value(Date::fromYmd(2005, 1, 1)),
+                               Value::array({Value("a")})}) {
+        Value v = other;
+        EXPECT_EQ(v.textForWriting(), "") << toDisplayText(other);
+        v.assignText("neu");
+        EXPECT_TRUE(exactEquals(v, Value("neu"))) << toDisplayText(other);
+    }
+}
+
 TEST(ValueTest, Usual2Logic) {
     for (const char* t : {"Ja", "JA", "yes", "True", "J", "y", "1", "on", "EIN"})
         EXPECT_TRUE(usual2Logic(Value(t))) << t;
