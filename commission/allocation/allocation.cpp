@@ -151,6 +151,11 @@ public:
         else
             for (auto& row : rows) stock_.push_back(std::move(row));
     }
+    // At most `most` rows of the stock, taken out of it; the others go with the stock.
+    std::vector<std::vector<rt::Value>> keep(std::size_t most) {
+        if (stock_.size() > most) stock_.resize(most);
+        return std::move(stock_);
+    }
     // A row of width values, nil for a new one, anything for one taken from the stock.
     std::vector<rt::Value> take() {
         if (stock_.empty()) return std::vector<rt::Value>(width_);
@@ -234,6 +239,8 @@ bool ALLOCATION::VERTRAEGEAUFNEHMEN(const std::string& programFolder, const std:
     AllocationRowStock stock(AFELDER().size());
     if (open_) stock.add(open_->takeRows());
     if (allocated_) stock.add(allocated_->takeRows());
+    stock.add(std::move(spareRows_));  // taken first
+    spareRows_.clear();
     std::vector<LoadedRow> previousLoaded = std::move(loaded_);
     loaded_.clear();
     // The entry of a new row, its number the row's ZeileID; countLoaded sets the rest.
@@ -368,6 +375,12 @@ bool ALLOCATION::VERTRAEGEAUFNEHMEN(const std::string& programFolder, const std:
                 row[c - 1] = rt::Value();
             return row[c - 1];
         };
+        // A contract that has a line is no candidate: asked first, as it needs no text (once a
+        // voucher is allocated, that is nearly every contract of its insurer).
+        if (std::binary_search(contractsWithLine.begin(), contractsWithLine.end(),
+                               std::llround(read(kV_Nr).asNumber()))) {
+            continue;
+        }
         // The index may be older than the record: its insurer decides.
         const std::string insurer = trimmedText(read(kGesell));
         if (!contains(walked, insurer)) continue;
@@ -375,10 +388,6 @@ bool ALLOCATION::VERTRAEGEAUFNEHMEN(const std::string& programFolder, const std:
         if (!contains(brokers_, broker)) continue;
         read(kVertrag);
         if (!states_.empty() && !contains(states_, trimmedText(row[kVertrag - 1]))) continue;
-        if (std::binary_search(contractsWithLine.begin(), contractsWithLine.end(),
-                               std::llround(read(kV_Nr).asNumber()))) {
-            continue;
-        }
         for (int c = kFirstCopied; c <= kLastCopied; ++c)
             if (c != kGesell && c != kVermittler && c != kVertrag && c != kV_Nr) read(c);
         auto brokerScheme = schemeOfBroker.find(broker);
@@ -432,6 +441,7 @@ bool ALLOCATION::VERTRAEGEAUFNEHMEN(const std::string& programFolder, const std:
     };
     keepAmounts(sortRowsByKeys(allocatedRows, lineKeys), allocatedRead, allocatedAmounts_);
     keepAmounts(sortRowsByKeys(openRows, openKeys), openRead, openAmounts_);
+    spareRows_ = stock.keep(openRows.size() + allocatedRows.size());
     open_ = std::make_unique<grid::ArrayServer>(AFELDER(), std::move(openRows));
     allocated_ = std::make_unique<grid::ArrayServer>(AFELDER(), std::move(allocatedRows));
     open_->goTop();

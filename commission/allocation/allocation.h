@@ -198,6 +198,10 @@ private:
     AmountsByRecord openAmounts_;
     AmountsByRecord allocatedAmounts_;
     std::vector<LoadedRow> loaded_;  // by ZeileID - 1
+    // Rows the last load did not need, kept for the next one (at most as many as it loaded):
+    // moving rows between the lists leaves a copy behind for each, and giving back tens of
+    // thousands of rows costs a reload more than keeping them until the window goes.
+    std::vector<std::vector<rt::Value>> spareRows_;
     std::int64_t refusedSettlement_ = 0;
     std::uint32_t linesNotSaved_ = 0;
     bool busy_ = false;

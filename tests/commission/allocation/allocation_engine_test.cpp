@@ -442,6 +442,11 @@ TEST_F(AllocationEngine, AReloadAfterTheTablesChangedHoldsWhatAFreshLoadHolds) {
         EXPECT_EQ(reloaded.agProvW, kept.agProvW);
         EXPECT_EQ(reloaded.vProvW, kept.vProvW);
     }
+    // Once more after another unsaved move: now rows the last load left over are filled too.
+    edit(*a.OSRVERL(), 2, "ZuOrdErl", rt::Value(false));
+    ASSERT_TRUE(a.VERTRAEGEAUFNEHMEN(program(), data(), lines_));
+    expectSameRows(*a.OSRVERL(), *fresh.OSRVERL());
+    expectSameRows(*a.OSRVOFFEN(), *fresh.OSRVOFFEN());
     expectTotalsKept();
 }
 
