@@ -151,6 +151,13 @@ public:
         else
             for (auto& row : rows) stock_.push_back(std::move(row));
     }
+    // Puts the rows in the order they lie in memory, lowest taken first: filling them then runs
+    // forward through the heap rather than back and forth across it.
+    void orderByAddress() {
+        std::sort(stock_.begin(), stock_.end(), [](const auto& a, const auto& b) {
+            return std::less<const rt::Value*>()(b.data(), a.data());
+        });
+    }
     // At most `most` rows of the stock, taken out of it; the others go with the stock.
     std::vector<std::vector<rt::Value>> keep(std::size_t most) {
         if (stock_.size() > most) stock_.resize(most);
@@ -239,8 +246,9 @@ bool ALLOCATION::VERTRAEGEAUFNEHMEN(const std::string& programFolder, const std:
     AllocationRowStock stock(AFELDER().size());
     if (open_) stock.add(open_->takeRows());
     if (allocated_) stock.add(allocated_->takeRows());
-    stock.add(std::move(spareRows_));  // taken first
+    stock.add(std::move(spareRows_));
     spareRows_.clear();
+    stock.orderByAddress();
     std::vector<LoadedRow> previousLoaded = std::move(loaded_);
     loaded_.clear();
     // The entry of a new row, its number the row's ZeileID; countLoaded sets the rest.
