@@ -21,7 +21,8 @@
 // disk. A failed append takes its bytes back and leaves the old count in force; bytes beyond the
 // count that an interrupted append left are cut before the next append and at an exclusive open.
 //
-// Not thread-safe: one object belongs to one thread.
+// Not thread-safe: one object belongs to one thread. (A long planned pass reads ahead on threads
+// of its own, plannedreads.h; they only read the file, and end with the pass.)
 
 #include "platform/dbf/fileio.h"
 #include "platform/dbf/locks.h"
