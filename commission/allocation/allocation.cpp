@@ -242,7 +242,7 @@ bool ALLOCATION::VERTRAEGEAUFNEHMEN(const std::string& programFolder, const std:
     openAmounts_.clear();
     allocatedAmounts_.clear();
     // The previous load's rows and entries are filled again rather than given back and made anew;
-    // what is left over goes at the end.
+    // rows left over are kept for the next load (spareRows_).
     AllocationRowStock stock(AFELDER().size());
     if (open_) stock.add(open_->takeRows());
     if (allocated_) stock.add(allocated_->takeRows());
@@ -308,14 +308,10 @@ bool ALLOCATION::VERTRAEGEAUFNEHMEN(const std::string& programFolder, const std:
             std::llround(lines.fieldGet(lineBelegPos).asNumber()) != belegId_) {
             continue;
         }
-        // Every value is set: a row of the previous load holds that load's values.
+        // Every value is set (nil where the line has no such field): a row of the previous load
+        // holds that load's values.
         std::vector<rt::Value> row = stock.take();
-        for (std::size_t c = 0; c + 1 < fields.size(); ++c) {
-            if (linePos[c] > 0)
-                lines.fieldGetInto(linePos[c], row[c]);
-            else
-                row[c] = rt::Value();
-        }
+        for (std::size_t c = 0; c + 1 < fields.size(); ++c) lines.fieldGetInto(linePos[c], row[c]);
         row[kBelegID - 1] = rt::Value(double(belegId_));
         row[kZuOrdErl - 1] = rt::Value(true);
         contractsWithLine.push_back(std::llround(row[kV_Nr - 1].asNumber()));
@@ -377,10 +373,7 @@ bool ALLOCATION::VERTRAEGEAUFNEHMEN(const std::string& programFolder, const std:
         // load's.
         if (row.empty()) row = stock.take();
         const auto read = [&](int c) -> const rt::Value& {
-            if (contractPos[c - 1] > 0)
-                contracts.fieldGetInto(contractPos[c - 1], row[c - 1]);
-            else
-                row[c - 1] = rt::Value();
+            contracts.fieldGetInto(contractPos[c - 1], row[c - 1]);
             return row[c - 1];
         };
         // A contract that has a line is no candidate: asked first, as it needs no text (once a
