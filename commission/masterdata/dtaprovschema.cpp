@@ -80,7 +80,7 @@ DTAPROVSCHEMA::DTAPROVSCHEMA(gui::Window* owner, std::string programFolder)
     scheme_ = std::make_unique<dbf::DbServer>();
     if (!openSchemeTable(*scheme_, dataFolder_, /*exclusive=*/true)) {
         scheme_.reset();
-        gui::infoBox(this, "Hinweis", masterTableRefusal("TabSchem.dbf"));
+        gui::infoBox(this, "Hinweis", masterTableRefusal("TabSchem.dbf", dataFolder_));
     }
 
     layout_.add(control<gui::Control>("CCUEBERSCHRIFT"), false, true, true, false);

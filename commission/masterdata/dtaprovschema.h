@@ -61,6 +61,8 @@ public:
     void SETAKTITEM();
     void AUFBAUBROWSER();
 
+    // Whether the stored scheme could be read; without it the window says so and is not shown.
+    bool opened() const { return loaded_; }
     grid::Browser* BBSCHEMA() const;
     fwc::TRVSTANDARD* TVGESELLSPARTE() const;
     grid::ArrayServer* rowSet() const { return rows_.get(); }
