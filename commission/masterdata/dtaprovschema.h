@@ -55,7 +55,7 @@ public:
     void SORTIERUNG(std::string_view expression);
     void AUFBAUTREE();
     // Rewrites TabSchem.dbf when it was read at opening; false (after a message) when that
-    // failed.
+    // failed, or when the table was changed elsewhere since and the user keeps it.
     bool SPEICHERN();
     void TREEVIEWSELECTIONCHANGED(const gui::ControlEvent& event) override;
     // The re-layout of the controls on every change of the window's size, then the grid anew.
@@ -85,6 +85,11 @@ private:
     bool insurerSelected_ = false;
     // The stored rows were read: only then may "&OK" rewrite the table.
     bool loaded_ = false;
+    // The stored scheme as read at opening (schemeContent).
+    std::string stored_;
+
+    // Whether the table holds something else than what the window read.
+    bool changedElsewhere();
 };
 
 }  // namespace prov
