@@ -5,6 +5,7 @@
 #include <QTableView>
 
 #include "commission/masterdata/gridsetup.h"
+#include "commission/masterdata/rptprovschema.h"
 #include "commission/masterdata/schemecelleditor.h"
 #include "commission/masterdata/schemeforms.h"
 #include "commission/masterdata/schemeprogress.h"
@@ -63,7 +64,8 @@ std::string trimmedText(const rt::Value& value) {
 
 TARVIK_COMMAND_TABLE(DTAPROVSCHEMA_VO, fwc::DTAWINDOW)
 TARVIK_COMMAND_TABLE(DTAPROVSCHEMA, DTAPROVSCHEMA_VO, {"PSHOK", &DTAPROVSCHEMA::PSHOK},
-                     {"PSHABBRECHEN", &DTAPROVSCHEMA::PSHABBRECHEN})
+                     {"PSHABBRECHEN", &DTAPROVSCHEMA::PSHABBRECHEN},
+                     {"PSHDRUCKEN", &DTAPROVSCHEMA::PSHDRUCKEN})
 
 DTAPROVSCHEMA_VO::DTAPROVSCHEMA_VO(gui::Window* owner) : fwc::DTAWINDOW(owner) {
     fw::registerTitleBarClasses();
@@ -80,7 +82,7 @@ DTAPROVSCHEMA::DTAPROVSCHEMA(gui::Window* owner, std::string programFolder)
     scheme_ = std::make_unique<dbf::DbServer>();
     if (!openSchemeTable(*scheme_, dataFolder_, /*exclusive=*/true)) {
         scheme_.reset();
-        gui::infoBox(this, "Hinweis", masterTableRefusal("TabSchem.dbf"));
+        gui::infoBox(this, "Hinweis", masterTableRefusal("TabSchem.dbf", dataFolder_));
     }
 
     layout_.add(control<gui::Control>("CCUEBERSCHRIFT"), false, true, true, false);
@@ -122,6 +124,7 @@ void DTAPROVSCHEMA::EINLESENSCHEMA() {
                                [&bar](std::uint32_t counter) { bar.update(counter); });
         bar.end();
         if (haveContracts) contracts.close();
+        stored_ = schemeContent(*scheme_);
     }
     rows_ = std::make_unique<grid::ArrayServer>(schemeFields(), std::move(rows));
     SORTIERUNG("Server:Schluessel");
@@ -236,8 +239,29 @@ void DTAPROVSCHEMA::RESIZE(const gui::ResizeEvent& event) {
     REFRESHANZEIGE();
 }
 
+bool DTAPROVSCHEMA::changedElsewhere() {
+    if (scheme_) return schemeContent(*scheme_) != stored_;
+    // The window gave up its hold in a save that failed: another workstation may have written
+    // since. A table that cannot be read now is left to the rewrite, which says it is in use.
+    const QuietTableErrors quiet;
+    dbf::DbServer current;
+    if (!openSchemeTable(current, dataFolder_, /*exclusive=*/false)) return false;
+    const bool changed = schemeContent(current) != stored_;
+    current.close();
+    return changed;
+}
+
 bool DTAPROVSCHEMA::SPEICHERN() {
     if (!loaded_ || !rows_) return true;
+    // The rewrite replaces the whole table: what another workstation wrote since the window
+    // read it is not overwritten without a word.
+    if (changedElsewhere() &&
+        gui::questionBoxNo(this, "Hinweis",
+                           "Das Provisionsschema wurde inzwischen durch einen anderen Benutzer "
+                           "geändert.\r\nSollen Ihre Werte dennoch gespeichert werden? Die "
+                           "Änderungen des anderen\r\nBenutzers gehen dabei verloren.") !=
+            gui::BoxAnswer::Yes)
+        return false;
     std::string failure;
     {
         gui::ScopedWaitCursor wait;
@@ -246,19 +270,25 @@ bool DTAPROVSCHEMA::SPEICHERN() {
         scheme_.reset();
         failure = saveSchemeTable(dataFolder_, *rows_);
         if (!failure.empty()) {
-            // The window goes on holding the table as before the attempt.
+            // The window goes on holding the table as before the attempt, when it can.
             scheme_ = std::make_unique<dbf::DbServer>();
             if (!openSchemeTable(*scheme_, dataFolder_, /*exclusive=*/true)) scheme_.reset();
         }
     }
     if (failure.empty()) return true;
-    gui::infoBox(this, "Hinweis", failure);
+    gui::infoBox(this, "Hinweis", failure + otherUsersNote(dataFolder_));
     return false;
 }
 
 void DTAPROVSCHEMA::PSHOK() {
     if (!SPEICHERN()) return;
     ENDWINDOW();
+}
+
+void DTAPROVSCHEMA::PSHDRUCKEN() {
+    if (!rows_) return;
+    RPTPROVSCHEMA printout(schemePrintRows(*rows_));
+    printout.output(this, 2);
 }
 
 void DTAPROVSCHEMA::PSHABBRECHEN() {

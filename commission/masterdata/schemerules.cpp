@@ -12,6 +12,7 @@
 #include "platform/dbf/dbserver.h"
 #include "platform/os/files.h"
 #include "platform/os/paths.h"
+#include "platform/runtime/number.h"
 #include "platform/runtime/strings.h"
 
 namespace prov {
@@ -195,6 +196,21 @@ std::string saveSchemeTable(const std::string& dataFolder, grid::ArrayServer& ro
     }
     return "Beim Schreiben des Provisionsschemas ist ein Fehler aufgetreten.\r\n"
            "Die Änderungen wurden nicht gespeichert; der bisherige Stand bleibt erhalten.";
+}
+
+std::string schemeContent(dbf::DbServer& scheme) {
+    std::string content;
+    scheme.setOrder(3);
+    for (scheme.goTop(); !scheme.eof(); scheme.skip(1)) {
+        for (const grid::ArrayField& field : schemeFields()) {
+            const rt::Value value = scheme.fieldGet(field.name);
+            content += value.isNumber() ? rt::str(value.asNumber(), 15, 3) : text(value);
+            content += '\x1f';
+        }
+        content += '\n';
+    }
+    scheme.goTop();
+    return content;
 }
 
 double HOLEAGPROV(dbf::DbServer& server, const std::string& key) {

@@ -73,6 +73,10 @@ std::string schemeFilter(std::string_view selectionKey, bool insurer);
 // must not be open here. Empty message when saved; else what went wrong (the old table stays).
 std::string saveSchemeTable(const std::string& dataFolder, grid::ArrayServer& rows);
 
+// What the stored scheme holds, as one text to compare: every visible record in key order with
+// the fields of the row set. Equal texts: nobody changed the scheme in between.
+std::string schemeContent(dbf::DbServer& scheme);
+
 // Seeks the key in the server's current order from its top; the found record's AGProvP, 0.00
 // when the seek fails.
 double HOLEAGPROV(dbf::DbServer& server, const std::string& key);

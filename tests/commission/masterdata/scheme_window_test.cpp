@@ -18,6 +18,8 @@
 #include "commission/shell/winshell.h"
 #include "framework/commission/trvstandard.h"
 #include "platform/dbf/dbserver.h"
+#include "platform/dbf/dbsettings.h"
+#include "platform/dbf/fileio.h"
 #include "platform/grid/browser.h"
 #include "platform/gui/fixedtext.h"
 #include "platform/gui/modalscript.h"
@@ -239,6 +241,73 @@ TEST_F(SchemeWindow, TheMainWindowOpensBothWindowsByName) {
     EXPECT_EQ(main.FINDCHILDCLASS("DTAPROVSCHEMA"), nullptr);
     dbf::DbServer other;
     EXPECT_TRUE(other.open(data() + "TabSchem.dbf", false));
+}
+
+// The real files, with one hook: the first open of a file named `name` after arming runs the
+// hook just before it, as another workstation that comes in at that moment.
+class SchemeOpenHook : public dbf::FileSystem {
+public:
+    SchemeOpenHook(std::string name, std::function<void()> hook)
+        : name_(std::move(name)), hook_(std::move(hook)) {}
+    std::unique_ptr<dbf::File> open(const std::string& path, dbf::OpenMode mode) override {
+        if (armed_ && path.ends_with(name_)) {
+            armed_ = false;
+            hook_();
+        }
+        return real_.open(path, mode);
+    }
+    bool exists(const std::string& path) override { return real_.exists(path); }
+    void remove(const std::string& path) override { real_.remove(path); }
+    void rename(const std::string& from, const std::string& to) override { real_.rename(from, to); }
+    void syncFolder(const std::string& folder) override { real_.syncFolder(folder); }
+    std::string resolve(const std::string& path) override { return real_.resolve(path); }
+
+private:
+    dbf::FileSystem& real_ = dbf::realFileSystem();
+    std::string name_;
+    std::function<void()> hook_;
+    bool armed_ = true;
+};
+
+// Another workstation opens the scheme just as "&OK" gives up the window's hold, so the save
+// is refused and the window cannot take the table back; the other one then changes a
+// percentage. The next "&OK" asks before it overwrites that change, and keeps the window's
+// values when the answer is no.
+TEST_F(SchemeWindow, OkAsksBeforeItOverwritesAChangeMadeElsewhereMeanwhile) {
+    prov::DTAPROVSCHEMA window(nullptr, program());
+    fwc::TRVSTANDARD& tree = *window.TVGESELLSPARTE();
+    tree.chooseItem(child(tree, child(tree, tree.firstRootItem(), "Alpha"), "Kfz"));
+    grid::Browser& grid = *window.BBSCHEMA();
+    ASSERT_TRUE(grid.model()->setData(grid.model()->index(0, 2), "12,5", Qt::EditRole));
+
+    dbf::DbServer other;
+    SchemeOpenHook hook("TabSchem.dbf",
+                        [&] { ASSERT_TRUE(other.open(data() + "TabSchem.dbf", true)); });
+    gui::test::ModalScript script;
+    script.expectBox(gui::BoxAnswer::Ok, "wird gerade durch einen anderen Benutzer genutzt")
+        .expectBox(gui::BoxAnswer::No, "inzwischen durch einen anderen Benutzer geändert")
+        .expectBox(gui::BoxAnswer::Yes, "inzwischen durch einen anderen Benutzer geändert");
+    dbf::dbSettings().fileSystem = &hook;
+    window.PSHOK();
+    dbf::dbSettings().fileSystem = nullptr;
+    ASSERT_TRUE(other.used());
+    EXPECT_EQ(window.schemeTable(), nullptr);
+    other.goTop();
+    other.fieldPut("AGProvP", rt::Value(9.0));
+    ASSERT_TRUE(other.commit());
+    other.close();
+
+    window.PSHOK();
+    EXPECT_EQ(tableText("TabSchem.dbf", {"Schluessel", "AGProvP"}),
+              (std::vector<std::vector<std::string>>{{"ALPHAKFZ3", "9.00"}}));
+    EXPECT_EQ(grid.cellText(1, 3), "12,500");
+    window.PSHOK();
+    // The window's values, the one it read for ALPHAKFZ3 included.
+    const auto saved = tableText("TabSchem.dbf", {"Schluessel", "AGProvP"});
+    EXPECT_EQ(saved.size(), 5u);
+    for (const std::vector<std::string>& row :
+         {std::vector<std::string>{"ALPHAKFZ1", "12.50"}, {"ALPHAKFZ3", "7.50"}})
+        EXPECT_NE(std::find(saved.begin(), saved.end(), row), saved.end()) << row[0];
 }
 
 }  // namespace
