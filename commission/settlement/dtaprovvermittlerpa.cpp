@@ -159,11 +159,13 @@ void DTAPROVVERMITTLERPA::openBrokerTable() {
                          "in der Übersicht und in den Anschreiben.");
         return;
     }
+    // Without its number index the broker is looked for row by row (findBroker).
+    brokerIndexed_ = true;
     for (const char* index : {"Vermitt.NTX", "Vermitt2.NTX", "Vermitt3.NTX"}) {
         const std::string file = os::joinPath(programFolder_, index);
-        if (os::fileExists(file)) brokerTable_->setIndex(file);
+        if (!os::fileExists(file) || !brokerTable_->setIndex(file)) brokerIndexed_ = false;
     }
-    brokerTable_->setOrder(1);
+    brokerTable_->setOrder(brokerIndexed_ ? 1 : 0);
     const int number = brokerTable_->fieldPos("VermittNr");
     const int first = brokerTable_->fieldPos("Vname");
     const int last = brokerTable_->fieldPos("Nname");
@@ -174,6 +176,18 @@ void DTAPROVVERMITTLERPA::openBrokerTable() {
         brokerNames_.emplace(brokerTable_->fieldTrimmed(number), name + surname);
     }
     brokerTable_->goTop();
+}
+
+bool DTAPROVVERMITTLERPA::findBroker(const std::string& broker) {
+    if (!brokerTable_) return false;
+    if (brokerIndexed_) {
+        brokerTable_->setOrder(1);
+        brokerTable_->goTop();
+        return brokerTable_->seek(rt::Value(broker));
+    }
+    for (brokerTable_->goTop(); !brokerTable_->eof(); brokerTable_->skip(1))
+        if (brokerTable_->fieldTrimmed("VermittNr") == rt::alltrim(broker)) return true;
+    return false;
 }
 
 std::string DTAPROVVERMITTLERPA::brokerName(std::string_view broker) const {
@@ -778,18 +792,13 @@ bool DTAPROVVERMITTLERPA::printSettlement() {
     PrintJob job;
     job.broker.assign(10, std::string());
     const std::string broker = rt::trim(settlements_->fieldGet("Vermittler").asString());
-    if (brokerTable_ && !settlements_->eof()) {
-        brokerTable_->setOrder(1);
-        brokerTable_->goTop();
-        if (brokerTable_->seek(rt::Value(broker))) {
-            const char* fields[] = {"Anrede", "Vname", "Nname", "Strasse", "PLZ",
-                                    "Ort",    "Bank",  "Blz",   "Kontonr", "AbwInh"};
-            for (int i = 0; i < 10; ++i)
-                job.broker[i] = brokerTable_->fieldGet(fields[i]).asString();
-            job.taxNumber = brokerTable_->fieldGet("Steuernr").asString();
-            job.taxOffice = brokerTable_->fieldGet("Finanzamt").asString();
-            job.brokerKnown = true;
-        }
+    if (!settlements_->eof() && findBroker(broker)) {
+        const char* fields[] = {"Anrede", "Vname", "Nname", "Strasse", "PLZ",
+                                "Ort",    "Bank",  "Blz",   "Kontonr", "AbwInh"};
+        for (int i = 0; i < 10; ++i) job.broker[i] = brokerTable_->fieldGet(fields[i]).asString();
+        job.taxNumber = brokerTable_->fieldGet("Steuernr").asString();
+        job.taxOffice = brokerTable_->fieldGet("Finanzamt").asString();
+        job.brokerKnown = true;
     }
     job.payout = settlements_->eof() ? 0.0 : settlements_->fieldGet("Auszahl").asNumber();
     auto* letter = control<gui::CheckBox>("CHKANSCHREIBEN");

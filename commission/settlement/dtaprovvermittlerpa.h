@@ -151,6 +151,8 @@ private:
     bool printSettlement();
     bool letterMayGo(const PrintJob& job, const std::string& broker);
     void openBrokerTable();
+    // Stands Vermitt.DBF on the broker; false when he is not there.
+    bool findBroker(const std::string& broker);
     // The broker's first and last name from Vermitt.DBF; "" for one it does not know.
     std::string brokerName(std::string_view broker) const;
     std::unique_ptr<grid::Column> nameColumn(grid::ArrayServer* rows);
@@ -165,6 +167,7 @@ private:
     std::unique_ptr<dbf::DbServer> agreements_;       // ProvSV.dbf
     std::unique_ptr<dbf::DbServer> brokerTable_;      // Vermitt.DBF
     std::map<std::string, std::string> brokerNames_;  // trimmed VermittNr → name
+    bool brokerIndexed_ = false;                      // Vermitt.NTX is order 1
 
     SettlementBrokers brokers_;
     std::vector<std::string> reserveLines_;

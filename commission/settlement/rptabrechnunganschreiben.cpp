@@ -61,7 +61,7 @@ constexpr const char* kDefaultCoverLetter =
 
 namespace {
 
-// The placeholders of the broker's bank connection: a paragraph holding one of them is the
+// The placeholders of the broker's bank connection: the sentence holding one of them is the
 // one that promises the transfer.
 constexpr const char* kBankPlaceholders[] = {"<<Bankname>>", "<<BLZ>>", "<<Kontonr>>",
                                              "<<Inhaber>>"};
@@ -93,7 +93,7 @@ bool goesOn(const std::string& line) {
 
 // The template's lines with the sentence that names the account replaced by the given lines:
 // from the first line holding a bank placeholder back over the lines its sentence begins on and
-// on to the line that ends it. Later sentences naming the account go without replacement.
+// on to the line that ends it. Later sentences naming the account are left out.
 std::vector<std::string> withPaymentParagraph(std::vector<std::string> lines,
                                               const std::vector<std::string>& replacement) {
     bool replaced = false;
