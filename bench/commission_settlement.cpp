@@ -102,8 +102,9 @@ int main(int argc, char** argv) {
         openTable(lines, data, "TabProZ.dbf");
         openTable(vouchers, data, "ProvGB.dbf");
         prov::SettlementBrokers brokers = prov::readSettlementBrokers(agreements);
-        prov::SettlementPass pass = prov::computeOpenSettlements(lines, vouchers, brokers.accounts,
-                                                                 prov::readReserveLines(data));
+        const auto reserveLines = prov::readReserveLines(data);
+        prov::SettlementPass pass = prov::computeOpenSettlements(
+            lines, vouchers, brokers.accounts, reserveLines.value_or(std::vector<std::string>{}));
         bench::line("settlement_pass", bench::since(start));
     }
 
