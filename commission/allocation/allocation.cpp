@@ -8,6 +8,7 @@
 #include <numeric>
 #include <optional>
 #include <string_view>
+#include <tuple>
 
 #include "commission/allocation/allocationscheme.h"
 #include "commission/masterdata/brokerrules.h"
@@ -200,7 +201,8 @@ std::int64_t toCents(double amount) {
 }
 
 bool openContractsForWriting(dbf::DbServer& contracts, const std::string& programFolder) {
-    if (!contracts.open(os::joinPath(programFolder, "Vertrag.dbf"), true)) return false;
+    // Quietly: a table another workstation holds is the caller's to tell, naming it.
+    if (!tryOpenTable(contracts, os::joinPath(programFolder, "Vertrag.dbf"))) return false;
     static constexpr const char* kIndexes[] = {"Vertrag.ntx",  "Vertrag2.ntx", "Vertrag3.ntx",
                                                "Vertrag4.ntx", "Vertrag5.ntx", "Vertrag6.ntx",
                                                "Vertrag7.ntx", "Vertrag8.ntx", "Vertrag9.ntx"};
@@ -215,15 +217,19 @@ ALLOCATION::ALLOCATION(std::uint32_t belegId, std::string insurer, double payout
 
 ALLOCATION::~ALLOCATION() = default;
 
-void ALLOCATION::VERMITTLERLADEN(const std::string& dataFolder) {
-    brokers_.clear();
+bool ALLOCATION::VERMITTLERLADEN(const std::string& dataFolder) {
     dbf::DbServer agreements;
-    if (!openBrokerAgreements(agreements, dataFolder)) return;
+    if (!openBrokerAgreements(agreements, dataFolder)) {
+        unavailable_ = "ProvSV.dbf";
+        return false;
+    }
+    brokers_.clear();
     for (agreements.goTop(); !agreements.eof(); agreements.skip()) {
         if (agreements.fieldGet("Provision").asLogic())
             brokers_.push_back(rt::upper(trimmedText(agreements.fieldGet("Vermittler"))));
     }
     agreements.close();
+    return true;
 }
 
 std::vector<std::string> ALLOCATION::activeStates(dbf::DbServer& filterTable) {
@@ -237,6 +243,20 @@ std::vector<std::string> ALLOCATION::activeStates(dbf::DbServer& filterTable) {
 
 bool ALLOCATION::VERTRAEGEAUFNEHMEN(const std::string& programFolder, const std::string& dataFolder,
                                     dbf::DbServer& lines, const AllocationProgress& progress) {
+    // Every table first: one that cannot be opened leaves the rows read before as they are.
+    dbf::DbServer contracts, scheme, agreements, links;
+    const std::pair<bool, const char*> opened[] = {
+        {openContractsForWriting(contracts, programFolder), "Vertrag.dbf"},
+        {openSchemeTable(scheme, dataFolder, /*exclusive=*/false), "TabSchem.dbf"},
+        {openBrokerAgreements(agreements, dataFolder), "ProvSV.dbf"},
+        {openMasterTable(links, dataFolder, "TabGRel.dbf"), "TabGRel.dbf"},
+    };
+    unavailable_.clear();
+    for (const auto& [ok, table] : opened) {
+        if (!ok && unavailable_.empty()) unavailable_ = table;
+    }
+    if (!unavailable_.empty()) return false;
+
     openTotals_ = {};
     allocatedTotals_ = {};
     openAmounts_.clear();
@@ -264,12 +284,6 @@ bool ALLOCATION::VERTRAEGEAUFNEHMEN(const std::string& programFolder, const std:
     };
     open_ = std::make_unique<grid::ArrayServer>(AFELDER());
     allocated_ = std::make_unique<grid::ArrayServer>(AFELDER());
-
-    dbf::DbServer contracts, scheme, agreements, links;
-    if (!openContractsForWriting(contracts, programFolder)) return false;
-    if (!openSchemeTable(scheme, dataFolder, /*exclusive=*/false)) return false;
-    if (!openBrokerAgreements(agreements, dataFolder)) return false;
-    if (!openMasterTable(links, dataFolder, "TabGRel.dbf")) return false;
 
     // The insurers whose contracts this voucher takes: its own, and those it links to.
     std::vector<std::string> insurers{insurer_};
@@ -462,6 +476,8 @@ ALLOCATION::RowAmounts ALLOCATION::countLoaded(const std::vector<rt::Value>& row
     values.vertrag = row[kVertrag - 1].asString();
     values.agProvP = number(kAGProvP);
     values.vProvP = number(kVProvP);
+    values.agProvW = number(kAGProvW);
+    values.vProvW = number(kVProvW);
     return rowAmounts;
 }
 
@@ -480,15 +496,22 @@ ALLOCATION::AmountsByRecord& ALLOCATION::amountsOf(const grid::ArrayServer& tabl
     return isOpenTable(table) ? openAmounts_ : allocatedAmounts_;
 }
 
+template <class Read>
+ALLOCATION::RowAmounts ALLOCATION::amountsRead(const Read& number) {
+    return {toCents(number(kNetto)),
+            toCents(number(kBewSumme)),
+            toCents(number(kAGProvW)),
+            toCents(number(kVProvW)),
+            std::llround(number(kAGProvP) * 1000),
+            std::llround(number(kVProvP) * 1000)};
+}
+
 ALLOCATION::RowAmounts ALLOCATION::amountsOfRow(const grid::ArrayServer& table) {
-    return {
-        toCents(table.fieldGet(kNetto).asNumber()), toCents(table.fieldGet(kBewSumme).asNumber()),
-        toCents(table.fieldGet(kAGProvW).asNumber()), toCents(table.fieldGet(kVProvW).asNumber())};
+    return amountsRead([&table](int c) { return table.fieldGet(c).asNumber(); });
 }
 
 ALLOCATION::RowAmounts ALLOCATION::amountsOfRow(const std::vector<rt::Value>& row) {
-    const auto cents = [&row](int c) { return toCents(row[std::size_t(c - 1)].asNumber()); };
-    return {cents(kNetto), cents(kBewSumme), cents(kAGProvW), cents(kVProvW)};
+    return amountsRead([&row](int c) { return row[std::size_t(c - 1)].asNumber(); });
 }
 
 void ALLOCATION::tally(AllocationTotals& totals, const RowAmounts& amounts, std::int64_t sign) {
@@ -586,12 +609,17 @@ EditOutcome ALLOCATION::takeOver(grid::ArrayServer& table, std::string_view fiel
     };
     if (name == "AGPROVP" || name == "VPROVP") {
         const int percent = name == "AGPROVP" ? kAGProvP : kVProvP;
+        if (std::abs(rt::round(v, 3)) > kMostSchemePercent)
+            return refuseAbsurd(table, percent, rt::round(v, 3));
         table.fieldPut(percent, rt::Value(rt::round(v, 3)));
         table.fieldPut(percent + 1, rt::Value(amount(percent)));
     } else if (name == "AGPROVW" || name == "VPROVW") {
         const int amountColumn = name == "AGPROVW" ? kAGProvW : kVProvW;
+        const double derived = percentage(rt::round(v, 2));
+        if (std::abs(derived) > kMostSchemePercent)
+            return refuseAbsurd(table, amountColumn, derived);
         table.fieldPut(amountColumn, rt::Value(rt::round(v, 2)));
-        table.fieldPut(amountColumn - 1, rt::Value(percentage(rt::round(v, 2))));
+        table.fieldPut(amountColumn - 1, rt::Value(derived));
     } else if (name == "NETTO" || name == "BEWSUMME") {
         table.fieldPut(name == "NETTO" ? kNetto : kBewSumme, rt::Value(rt::round(v, 2)));
         table.fieldPut(kAGProvW, rt::Value(amount(kAGProvP)));
@@ -601,6 +629,184 @@ EditOutcome ALLOCATION::takeOver(grid::ArrayServer& table, std::string_view fiel
     }
     recount(table);
     return EditOutcome::Changed;
+}
+
+// The grid has already put the typed value into the row: the value the row was counted with
+// goes back, so that the row keeps the rate and amount it had.
+EditOutcome ALLOCATION::refuseAbsurd(grid::ArrayServer& table, int column, double percentage) {
+    refusedPercent_ = percentage;
+    const RowAmounts* was = amountsOf(table).peek(table.recNo());
+    double previous = 0;
+    if (was != nullptr) {
+        switch (column) {
+            case kAGProvP:
+                previous = double(was->agProvP) / 1000;
+                break;
+            case kVProvP:
+                previous = double(was->vProvP) / 1000;
+                break;
+            case kAGProvW:
+                previous = double(was->agProvW) / 100;
+                break;
+            default:
+                previous = double(was->vProvW) / 100;
+                break;
+        }
+    }
+    table.fieldPut(column, rt::Value(previous));
+    return EditOutcome::RefusedAbsurd;
+}
+
+bool isCancelledState(std::string_view state) {
+    const std::string text = rt::upper(rt::alltrim(state));
+    if (text == "WIDERRUF") return true;
+    return text.rfind("STORNO", 0) == 0 && text.rfind("STORNOGEFAHR", 0) != 0;
+}
+
+bool ALLOCATION::ordinaryRates(const grid::ArrayServer& row) {
+    const std::string line = row.fieldGet(kVerssparte).asString();
+    const double base =
+        commissionBase(line, row.fieldGet(kBewSumme).asNumber(), row.fieldGet(kNetto).asNumber());
+    if (base < 0 || isCancelledState(row.fieldGet(kVertrag).asString())) return false;
+    for (const int percent : {kAGProvP, kVProvP}) {
+        const double p = row.fieldGet(percent).asNumber();
+        const double amount = row.fieldGet(percent + 1).asNumber();
+        if (p < 0 || amount < 0 || p > kMostSchemePercent) return false;
+    }
+    return true;
+}
+
+bool ALLOCATION::ratesChanged(const grid::ArrayServer& row, bool agency) const {
+    const LoadedRow* loaded = loadedRow(row);
+    const double now = row.fieldGet(agency ? kAGProvP : kVProvP).asNumber();
+    if (loaded == nullptr) return true;
+    const double was = agency ? loaded->agProvP : loaded->vProvP;
+    return std::llround(was * 1000) != std::llround(now * 1000);
+}
+
+std::uint32_t ALLOCATION::schemeUpdates() const {
+    if (!allocated_) return 0;
+    std::uint32_t count = 0;
+    grid::ArrayServer& rows = *allocated_;
+    const std::uint32_t position = rows.recNo();
+    rows.suspendNotification();
+    for (rows.goTop(); !rows.eof(); rows.skip()) {
+        if ((ratesChanged(rows, true) || ratesChanged(rows, false)) && ordinaryRates(rows)) ++count;
+    }
+    rows.goTo(position);
+    rows.resetNotification();
+    return count;
+}
+
+// --- reading again under a changed filter ------------------------------------------------------
+
+bool ALLOCATION::RELOADKEEPINGCHANGES(const std::string& programFolder,
+                                      const std::string& dataFolder, dbf::DbServer& lines,
+                                      const AllocationProgress& progress) {
+    // A row the user changed, as it stood, with what it was read with.
+    struct Carried {
+        std::vector<rt::Value> values;
+        LoadedRow loaded;
+        bool allocated = false;
+    };
+    const auto text = [](const rt::Value& v) {
+        return rt::rtrim(v.isString() ? v.asString() : "");
+    };
+    const auto cents = [](const rt::Value& v) { return toCents(v.asNumber()); };
+    const auto thousandths = [](double v) { return std::llround(v * 1000); };
+    std::vector<Carried> carried;
+    for (grid::ArrayServer* table : {open_.get(), allocated_.get()}) {
+        if (table == nullptr) continue;
+        const bool allocated = table == allocated_.get();
+        const int width = table->fCount();
+        for (const std::uint32_t recno : table->visibleRecNos()) {
+            const auto id = std::size_t(std::llround(table->valueAt(recno, kZeileID).asNumber()));
+            if (id < 1 || id > loaded_.size()) continue;
+            const LoadedRow& was = loaded_[id - 1];
+            const auto at = [&](int c) { return table->valueAt(recno, c); };
+            const bool moved = allocated != (was.line != 0);
+            const bool changed = cents(at(kNetto)) != toCents(was.netto) ||
+                                 cents(at(kBewSumme)) != toCents(was.bewSumme) ||
+                                 text(at(kZahlweise)) != rt::rtrim(was.zahlweise) ||
+                                 text(at(kVertrag)) != rt::rtrim(was.vertrag) ||
+                                 thousandths(at(kAGProvP).asNumber()) != thousandths(was.agProvP) ||
+                                 thousandths(at(kVProvP).asNumber()) != thousandths(was.vProvP) ||
+                                 cents(at(kAGProvW)) != toCents(was.agProvW) ||
+                                 cents(at(kVProvW)) != toCents(was.vProvW);
+            if (!moved && !changed) continue;
+            Carried& row = carried.emplace_back();
+            for (int c = 1; c <= width; ++c) row.values.push_back(at(c));
+            row.loaded = was;
+            row.allocated = allocated;
+        }
+    }
+    if (!VERTRAEGEAUFNEHMEN(programFolder, dataFolder, lines, progress)) return false;
+    if (carried.empty()) return true;
+
+    // The rows just read: the lines by their record, every row by its contract (a candidate
+    // before a line of the same contract).
+    std::unordered_map<std::uint32_t, std::uint32_t> byLine;
+    std::unordered_map<std::int64_t, std::pair<grid::ArrayServer*, std::uint32_t>> byContract;
+    for (grid::ArrayServer* table : {allocated_.get(), open_.get()}) {
+        for (const std::uint32_t recno : table->visibleRecNos()) {
+            const auto id = std::size_t(std::llround(table->valueAt(recno, kZeileID).asNumber()));
+            if (table == allocated_.get() && id >= 1 && id <= loaded_.size())
+                byLine.emplace(loaded_[id - 1].line, recno);
+            byContract[std::llround(table->valueAt(recno, kV_Nr).asNumber())] = {table, recno};
+        }
+    }
+    for (Carried& row : carried) {
+        const auto value = [&row](int c) -> const rt::Value& { return row.values[c - 1]; };
+        grid::ArrayServer* table = nullptr;
+        std::uint32_t recno = 0;
+        if (const auto line = byLine.find(row.loaded.line);
+            row.loaded.line != 0 && line != byLine.end()) {
+            table = allocated_.get();
+            recno = line->second;
+        } else if (const auto contract = byContract.find(std::llround(value(kV_Nr).asNumber()));
+                   contract != byContract.end()) {
+            std::tie(table, recno) = contract->second;
+        }
+        if (table == nullptr) {
+            // Ticked into the allocation: it stays there, whatever the filter now offers. Only
+            // typed into: its contract is no longer shown.
+            if (!row.allocated) continue;
+            allocated_->append();
+            for (int c = 1; c < kZeileID; ++c) allocated_->fieldPut(c, value(c));
+            loaded_.push_back(row.loaded);
+            allocated_->fieldPut(kZeileID, rt::Value(double(loaded_.size())));
+            count(*allocated_, amountsOfRow(*allocated_));
+            continue;
+        }
+        // Only what the user changed goes over the values just read; the commission goes as a
+        // whole, as its percentages and amounts depend on each other and on the base.
+        table->goTo(recno);
+        const LoadedRow& was = row.loaded;
+        if (text(value(kVertrag)) != rt::rtrim(was.vertrag))
+            table->fieldPut(kVertrag, value(kVertrag));
+        if (text(value(kZahlweise)) != rt::rtrim(was.zahlweise))
+            table->fieldPut(kZahlweise, value(kZahlweise));
+        const bool netto = cents(value(kNetto)) != toCents(was.netto);
+        const bool bewSumme = cents(value(kBewSumme)) != toCents(was.bewSumme);
+        if (netto) table->fieldPut(kNetto, value(kNetto));
+        if (bewSumme) table->fieldPut(kBewSumme, value(kBewSumme));
+        if (netto || bewSumme ||
+            thousandths(value(kAGProvP).asNumber()) != thousandths(was.agProvP) ||
+            thousandths(value(kVProvP).asNumber()) != thousandths(was.vProvP) ||
+            cents(value(kAGProvW)) != toCents(was.agProvW) ||
+            cents(value(kVProvW)) != toCents(was.vProvW)) {
+            for (const int c : {kAGProvP, kAGProvW, kVProvP, kVProvW}) table->fieldPut(c, value(c));
+        }
+        recount(*table);
+        const bool allocatedNow = table == allocated_.get();
+        if (row.allocated != allocatedNow) {
+            table->fieldPut(kZuOrdErl, rt::Value(row.allocated));
+            move(*table, allocatedNow ? *open_ : *allocated_);
+        }
+    }
+    open_->goTop();
+    allocated_->goTop();
+    return true;
 }
 
 }  // namespace prov

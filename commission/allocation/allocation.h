@@ -20,7 +20,14 @@
 //
 //   load (VERTRAEGEAUFNEHMEN) ──▶ edits / moves (takeOver) ──▶ save (ZUORDNUNGSPEICHERN)
 //        ▲                                   │
-//        └──── filter changed: reload, unsaved edits dropped
+//        └──── filter changed: RELOADKEEPINGCHANGES, the changes of rows still shown kept
+//
+// A load or save that cannot open one of its tables changes nothing and names the table
+// (unavailableTable), so that the window can say which one another workstation holds.
+//
+// Typed percentages go back into the commission scheme only for ordinary rates: a charge-back
+// (any negative rate, amount or commission base), a contract in a cancelled state, a rate beyond
+// plausibility (kMostSchemePercent) or a save the user declares a one-off leaves the scheme alone.
 
 #include <cstdint>
 #include <functional>
@@ -62,6 +69,7 @@ enum class EditOutcome {
     Moved,          // the row changed tables
     RefusedLimit,   // allocating it would exceed the voucher's amount: it stays open
     RefusedBooked,  // a settlement booked it: it stays allocated
+    RefusedAbsurd,  // the typed or derived percentage is beyond kMostSchemePercent: taken back
     Nothing,
 };
 
@@ -70,10 +78,20 @@ std::int64_t toCents(double amount);
 
 // What saving did.
 enum class SaveOutcome {
-    Saved,
-    NotOpened,       // a table could not be opened: nothing was written
+    Saved,           // every line written; see linesNotSaved for lines another user held
+    NotOpened,       // a table could not be opened (unavailableTable): nothing was written
     VoucherMissing,  // the voucher is no longer in ProvGB.dbf: nothing was written
 };
+
+// The largest commission percentage (agency or broker) taken as a rate. A commission is a share
+// of the premium or of the valuation sum: beyond the whole of it a percentage only comes from a
+// wrong base (a negative or nearly empty net premium gave -454545 %), and such a number must
+// neither become a row's rate nor the scheme's proposal for every later contract.
+constexpr double kMostSchemePercent = 100.0;
+
+// Whether a contract state (as the main program writes it) is a cancellation: "Storno" and its
+// variants and "Widerruf", but not "Stornogefahr", which marks a contract still running.
+bool isCancelledState(std::string_view state);
 
 class ALLOCATION {
 public:
@@ -85,8 +103,8 @@ public:
     ALLOCATION& operator=(const ALLOCATION&) = delete;
 
     // AVERMITTLER: Upper(AllTrim(Vermittler)) of every ProvSV.dbf row with Provision, in the
-    // order of ProvSV_1.ntx.
-    void VERMITTLERLADEN(const std::string& dataFolder);
+    // order of ProvSV_1.ntx. False (the list as it was) when ProvSV.dbf cannot be opened.
+    bool VERMITTLERLADEN(const std::string& dataFolder);
     // AVERTRAGSSTATUS: the trimmed Status of every active row of the filter table; empty: no
     // filter.
     void setStates(std::vector<std::string> states) { states_ = std::move(states); }
@@ -95,9 +113,18 @@ public:
     // Reads the candidate contracts of Vertrag.dbf (program folder) and every line of the voucher
     // in `lines` (TabProZ.dbf with its three indexes) into fresh tables; the previous tables and
     // any unsaved edit are dropped. A contract with a line of the voucher is not offered again.
-    // Returns false when a table could not be opened.
+    // Returns false, everything left as it was, when a table could not be opened
+    // (unavailableTable names it).
     bool VERTRAEGEAUFNEHMEN(const std::string& programFolder, const std::string& dataFolder,
                             dbf::DbServer& lines, const AllocationProgress& progress = {});
+    // Reads the rows anew (a changed filter) and keeps what the user did to the rows: a row
+    // that is read again gets the values typed into it and stays in the list it was moved to;
+    // a row ticked into the allocation stays allocated even when the filter no longer offers
+    // its contract. Rows only typed into whose contract the filter now hides are dropped.
+    bool RELOADKEEPINGCHANGES(const std::string& programFolder, const std::string& dataFolder,
+                              dbf::DbServer& lines, const AllocationProgress& progress = {});
+    // The file name of the table the last load or save could not open ("" when none).
+    const std::string& unavailableTable() const { return unavailable_; }
 
     // The grid has written `value` into the current row of `table` (one of the two tables) in
     // the column `field`: the rules of the column follow. Nothing at the end of the table or on
@@ -105,11 +132,27 @@ public:
     EditOutcome takeOver(grid::ArrayServer& table, std::string_view field, const rt::Value& value);
     // The lines the last save could not write or delete because another user held them.
     std::uint32_t linesNotSaved() const { return linesNotSaved_; }
+    // The tables into which the last save could not write everything besides the lines
+    // (Vertrag.dbf, TabSchem.dbf, ProvGB.dbf), each once.
+    const std::vector<std::string>& tablesNotWritten() const { return notWritten_; }
+
+    // The allocated rows whose typed percentages the save would write into the scheme: those
+    // changed in the window that are ordinary rates (see the top of this file).
+    std::uint32_t schemeUpdates() const;
+    // Whether the rates of a row may become the scheme's: no negative rate, amount or base, no
+    // cancelled state, no rate beyond kMostSchemePercent.
+    static bool ordinaryRates(const grid::ArrayServer& row);
+    // Whether the next save writes typed rates into the scheme at all (true at first); false
+    // saves the allocation as a one-off correction.
+    void setSchemeWriteBack(bool write) { schemeWriteBack_ = write; }
     // The settlement id of the row of the last RefusedBooked.
     std::int64_t refusedSettlement() const { return refusedSettlement_; }
+    // The percentage the last RefusedAbsurd refused (typed, or derived from a typed amount).
+    double refusedPercent() const { return refusedPercent_; }
 
     // Writes the allocated rows as the voucher's lines, the contract values edited in the window
-    // into Vertrag.dbf, the percentages edited into TabSchem.dbf and the allocated amount into
+    // into Vertrag.dbf, the ordinary percentages edited into TabSchem.dbf (unless the write-back
+    // is off) and the allocated amount into
     // the voucher's row of `vouchers` (ProvGB.dbf, found by BelegID; any order). A line that a
     // settlement has booked is neither rewritten nor deleted. tolerance: the allocation
     // tolerance (Differenz).
@@ -135,6 +178,8 @@ public:
 private:
     struct RowAmounts {
         std::int64_t netto = 0, bewSumme = 0, agProvW = 0, vProvW = 0;
+        // The percentages in thousandths, to take a refused edit back; not summed.
+        std::int64_t agProvP = 0, vProvP = 0;
     };
     // The amounts counted for each row of a grid, by record number (the grid's records run from
     // 1 without gaps): an array, which tens of thousands of rows fill and give back at once.
@@ -145,6 +190,9 @@ private:
         void set(std::uint32_t recno, const RowAmounts& amounts) {
             if (recno >= rows_.size()) rows_.resize(std::size_t{recno} + 1);
             rows_[recno] = amounts;
+        }
+        const RowAmounts* peek(std::uint32_t recno) const {
+            return recno < rows_.size() && rows_[recno] ? &*rows_[recno] : nullptr;
         }
         // Takes the row's amounts out; nothing when none were counted.
         std::optional<RowAmounts> take(std::uint32_t recno) {
@@ -167,11 +215,16 @@ private:
         std::string vertrag;
         double agProvP = 0;
         double vProvP = 0;
+        double agProvW = 0;
+        double vProvW = 0;
     };
 
     bool isOpenTable(const grid::ArrayServer& table) const { return &table == open_.get(); }
     AllocationTotals& totalsOf(const grid::ArrayServer& table);
     AmountsByRecord& amountsOf(const grid::ArrayServer& table);
+    // The amounts of a row whose column c (1-based) number(c) reads.
+    template <class Read>
+    static RowAmounts amountsRead(const Read& number);
     static RowAmounts amountsOfRow(const grid::ArrayServer& table);
     static RowAmounts amountsOfRow(const std::vector<rt::Value>& row);
     // Counts a row just loaded into the totals, notes what it was read with and gives its
@@ -184,7 +237,14 @@ private:
     void move(grid::ArrayServer& from, grid::ArrayServer& to);
     EditOutcome tick(grid::ArrayServer& table, bool value);
     const LoadedRow* loadedRow(const grid::ArrayServer& row) const;
-    void writeBack(dbf::DbServer& contracts, std::uint32_t record, const grid::ArrayServer& row);
+    // Whether the window changed the row's typed percentages since it was read.
+    bool ratesChanged(const grid::ArrayServer& row, bool agency) const;
+    // The row as the save wrote it: a second save after a partial failure updates the same line
+    // and writes only what changed since.
+    void noteSaved(const grid::ArrayServer& row, std::uint32_t line, bool contract, bool rates);
+    EditOutcome refuseAbsurd(grid::ArrayServer& table, int column, double percentage);
+    // False when the contract could not be written.
+    bool writeBack(dbf::DbServer& contracts, std::uint32_t record, const grid::ArrayServer& row);
 
     std::uint32_t belegId_;
     std::string insurer_;
@@ -203,7 +263,11 @@ private:
     // thousands of rows costs a reload more than keeping them until the window goes.
     std::vector<std::vector<rt::Value>> spareRows_;
     std::int64_t refusedSettlement_ = 0;
+    double refusedPercent_ = 0;
     std::uint32_t linesNotSaved_ = 0;
+    std::vector<std::string> notWritten_;
+    std::string unavailable_;
+    bool schemeWriteBack_ = true;
     bool busy_ = false;
 };
 

@@ -6,12 +6,16 @@
 //   2 open Vertrag.dbf (nine indexes), TabSchem.dbf (on TabSch3), ProvSV.dbf
 //   3 every allocated row: update the line it was read from, or append one; a line a
 //     settlement has booked meanwhile is left as it is. Write back into the contract the values
-//     changed in the window, and into the scheme row the percentages changed in the window
+//     changed in the window, and into the scheme row the percentages changed in the window when
+//     they are ordinary rates (no charge-back, no cancelled contract, nothing implausible) and
+//     the user did not declare the save a one-off
 //   4 delete the lines whose rows were taken back, except lines a settlement has booked
 //   5 the voucher: ZuOrdW, ZuOrdF, ZuOrdnung by the allocation rule
 //
 // Lines the window did not read (another user's save since) are left alone. There is no
-// transaction: what was written before a failure stays written.
+// transaction: what was written before a failure stays written, and each row remembers what it
+// wrote (its line, its values), so that the window can keep the allocation open and save again:
+// the second save updates the lines the first appended instead of appending them twice.
 
 #include <algorithm>
 #include <cmath>
@@ -102,14 +106,26 @@ SaveOutcome ALLOCATION::ZUORDNUNGSPEICHERN(const std::string& programFolder,
                                            dbf::DbServer& lines, double tolerance,
                                            const AllocationProgress& progress) {
     linesNotSaved_ = 0;
+    notWritten_.clear();
+    unavailable_.clear();
     if (!allocated_) return SaveOutcome::NotOpened;
     if (!findVoucher(vouchers, belegId_)) return SaveOutcome::VoucherMissing;
     const std::uint32_t voucherRecord = vouchers.recNo();
     dbf::DbServer contracts, scheme, agreements;
-    if (!openContractsForWriting(contracts, programFolder)) return SaveOutcome::NotOpened;
-    if (!openSchemeTable(scheme, dataFolder, /*exclusive=*/false)) return SaveOutcome::NotOpened;
+    const std::pair<bool, const char*> opened[] = {
+        {openContractsForWriting(contracts, programFolder), "Vertrag.dbf"},
+        {openSchemeTable(scheme, dataFolder, /*exclusive=*/false), "TabSchem.dbf"},
+        {openBrokerAgreements(agreements, dataFolder), "ProvSV.dbf"},
+    };
+    for (const auto& [ok, table] : opened) {
+        if (!ok && unavailable_.empty()) unavailable_ = table;
+    }
+    if (!unavailable_.empty()) return SaveOutcome::NotOpened;
     scheme.setOrder("TabSch3");
-    if (!openBrokerAgreements(agreements, dataFolder)) return SaveOutcome::NotOpened;
+    const auto notWritten = [this](const char* table) {
+        if (std::find(notWritten_.begin(), notWritten_.end(), table) == notWritten_.end())
+            notWritten_.push_back(table);
+    };
 
     grid::ArrayServer& rows = *allocated_;
     rows.suspendNotification();
@@ -160,6 +176,7 @@ SaveOutcome ALLOCATION::ZUORDNUNGSPEICHERN(const std::string& programFolder,
             }
             kind = "AEND";
         } else if (!lines.append()) {
+            ++linesNotSaved_;
             continue;
         }
         lines.fieldPut("VRecord", rt::Value(double(contract != 0 ? contract : storedRecord)));
@@ -167,20 +184,27 @@ SaveOutcome ALLOCATION::ZUORDNUNGSPEICHERN(const std::string& programFolder,
         for (const char* field : kLineFields) lines.fieldPut(field, rows.fieldGet(field));
         lines.fieldPut("Zahlung", rt::Value(false));
         ANWENDERINFO(lines, kind);
-        lines.commit();
-        lines.unlock(lines.recNo());
+        const bool lineWritten = lines.commit();
+        const std::uint32_t written = lines.recNo();
+        lines.unlock(written);
+        if (!lineWritten) {
+            ++linesNotSaved_;
+            continue;
+        }
 
-        if (contract != 0) writeBack(contracts, contract, rows);
+        const bool contractWritten = contract == 0 || writeBack(contracts, contract, rows);
+        if (!contractWritten) notWritten("Vertrag.dbf");
 
         // The scheme row of exactly this insurer, line and risk key proposes next time what was
-        // typed here; percentages the window did not change are left as the scheme has them.
+        // typed here; percentages the window did not change are left as the scheme has them,
+        // and so is the scheme for a charge-back, a cancelled contract, an implausible rate or
+        // a save the user declared a one-off.
         const double agProvP = rows.fieldGet("AGProvP").asNumber();
         const double vProvP = rows.fieldGet("VProvP").asNumber();
-        const bool agencyChanged = loaded == nullptr || std::llround(loaded->agProvP * 1000) !=
-                                                            std::llround(agProvP * 1000);
-        const bool brokerChanged =
-            loaded == nullptr || std::llround(loaded->vProvP * 1000) != std::llround(vProvP * 1000);
-        if ((agencyChanged || brokerChanged) &&
+        const bool agencyChanged = ratesChanged(rows, true);
+        const bool brokerChanged = ratesChanged(rows, false);
+        bool schemeWritten = true;
+        if ((agencyChanged || brokerChanged) && schemeWriteBack_ && ordinaryRates(rows) &&
             seekSchemeRow(scheme, rows.fieldGet("Gesell").asString(),
                           rows.fieldGet("Verssparte").asString(),
                           rows.fieldGet("Risikonr").asString())) {
@@ -190,8 +214,10 @@ SaveOutcome ALLOCATION::ZUORDNUNGSPEICHERN(const std::string& programFolder,
                 SCHREIBESCHEMAVPROZENT(scheme, brokerScheme, vProvP);
             }
             if (agencyChanged) scheme.fieldPut("AGProvP", rt::Value(agProvP));
-            scheme.commit();
+            schemeWritten = scheme.commit();
+            if (!schemeWritten) notWritten("TabSchem.dbf");
         }
+        noteSaved(rows, written, contractWritten, schemeWritten);
     }
 
     // The lines the window read whose rows were taken back out of the allocation, unless a
@@ -222,14 +248,14 @@ SaveOutcome ALLOCATION::ZUORDNUNGSPEICHERN(const std::string& programFolder,
 
     vouchers.goTo(voucherRecord);
     putAllocationState(vouchers, NZUGEORDNET(), tolerance);
-    vouchers.commit();
+    if (!vouchers.commit()) notWritten("ProvGB.dbf");
     return SaveOutcome::Saved;
 }
 
 // The contract gets the values that were changed in the window since the rows were read;
 // values the window did not change are left alone, so that a change made in the main program
 // meanwhile is not undone by the copy an earlier save stored in the line.
-void ALLOCATION::writeBack(dbf::DbServer& contracts, std::uint32_t record,
+bool ALLOCATION::writeBack(dbf::DbServer& contracts, std::uint32_t record,
                            const grid::ArrayServer& row) {
     const double netto = row.fieldGet("Netto").asNumber();
     const std::string zahlweise = row.fieldGet("Zahlweise").asString();
@@ -241,13 +267,33 @@ void ALLOCATION::writeBack(dbf::DbServer& contracts, std::uint32_t record,
     const bool zahlweiseChanged = all || rt::rtrim(was->zahlweise) != rt::rtrim(zahlweise);
     const bool bewSummeChanged = all || toCents(was->bewSumme) != toCents(bewSumme);
     const bool vertragChanged = all || rt::rtrim(was->vertrag) != rt::rtrim(vertrag);
-    if (!nettoChanged && !zahlweiseChanged && !bewSummeChanged && !vertragChanged) return;
+    if (!nettoChanged && !zahlweiseChanged && !bewSummeChanged && !vertragChanged) return true;
     contracts.goTo(record);
     if (nettoChanged) contracts.fieldPut("Netto", rt::Value(netto));
     if (zahlweiseChanged) contracts.fieldPut("Zahlweise", rt::Value(zahlweise));
     if (bewSummeChanged) contracts.fieldPut("BewSumme", rt::Value(bewSumme));
     if (vertragChanged) contracts.fieldPut("Vertrag", rt::Value(vertrag));
-    contracts.commit();
+    return contracts.commit();
+}
+
+void ALLOCATION::noteSaved(const grid::ArrayServer& row, std::uint32_t line, bool contract,
+                           bool rates) {
+    const auto id = std::size_t(std::llround(row.fieldGet("ZeileID").asNumber()));
+    if (id < 1 || id > loaded_.size()) return;
+    LoadedRow& saved = loaded_[id - 1];
+    saved.line = line;
+    if (contract) {
+        saved.netto = row.fieldGet("Netto").asNumber();
+        saved.zahlweise = row.fieldGet("Zahlweise").asString();
+        saved.bewSumme = row.fieldGet("BewSumme").asNumber();
+        saved.vertrag = row.fieldGet("Vertrag").asString();
+    }
+    if (rates) {
+        saved.agProvP = row.fieldGet("AGProvP").asNumber();
+        saved.vProvP = row.fieldGet("VProvP").asNumber();
+        saved.agProvW = row.fieldGet("AGProvW").asNumber();
+        saved.vProvW = row.fieldGet("VProvW").asNumber();
+    }
 }
 
 }  // namespace prov

@@ -12,6 +12,7 @@
 #include "commission/masterdata/mastertables.h"
 #include "commission/shell/gridlook.h"
 #include "commission/shell/shellvariables.h"
+#include "commission/shell/tablescommon.h"
 #include "commission/shell/tablesscrambler.h"
 #include "commission/shell/voucherallocation.h"
 #include "framework/brush.h"
@@ -27,6 +28,7 @@
 #include "platform/dbf/dbserver.h"
 #include "platform/grid/colorcondition.h"
 #include "platform/grid/column.h"
+#include "platform/gui/fixedtext.h"
 #include "platform/gui/form.h"
 #include "platform/gui/modaldriver.h"
 #include "platform/gui/singlelineedit.h"
@@ -129,6 +131,10 @@ constexpr LayoutName kLayout[] = {
 
 constexpr const char* kCaption = "Gesellschaft [Provisionsabrechnung zuordnen]";
 
+constexpr const char* kNotSaved =
+    "\r\n\r\nDie Zuordnung wurde nicht gespeichert. Das Fenster bleibt mit allen Eingaben "
+    "geöffnet;\r\nbitte versuchen Sie es später mit OK noch einmal.";
+
 }  // namespace
 
 // Hears the grid's writes into a table and hands them to the window's cell-edit rules.
@@ -199,24 +205,40 @@ DTAPROVGESELLZUORDNEN::DTAPROVGESELLZUORDNEN(gui::Window* owner, std::uint32_t b
     if (auto* state = control<gui::SingleLineEdit>("SLEVERTRAGSFILTER"))
         state->setText("aktiver Filter");
 
+    // A table that cannot be opened is told and the window does not open: empty grids would
+    // claim that there is nothing to allocate.
     const std::string folder = dataFolder();
-    filter_ = std::make_unique<dbf::DbServer>();
-    openMasterTable(*filter_, folder, "TabVF.dbf");
-    lines_ = std::make_unique<dbf::DbServer>();
-    openMasterTable(*lines_, folder, "TabProZ.dbf");
+    const auto openTable = [&](std::unique_ptr<dbf::DbServer>& server, const char* table) {
+        server = std::make_unique<dbf::DbServer>();
+        if (!openMasterTable(*server, folder, table) && failure_.empty())
+            failure_ = masterTableRefusal(table);
+    };
+    openTable(filter_, "TabVF.dbf");
+    openTable(lines_, "TabProZ.dbf");
     // The window's own voucher table, on the voucher: the list that opened the window may close
     // before it.
-    vouchers_ = std::make_unique<dbf::DbServer>();
+    openTable(vouchers_, "ProvGB.dbf");
     std::string insurer;
     std::string line;
     double payout = 0;
-    if (openMasterTable(*vouchers_, folder, "ProvGB.dbf") &&
-        vouchers_->seek(rt::Value(double(belegId))) &&
-        std::llround(vouchers_->fieldGet("BelegID").asNumber()) == belegId) {
-        insurer = plainFieldGet(*vouchers_, "Gesell");
-        line = plainFieldGet(*vouchers_, "Sparte");
-        payout = amountToAllocate(*vouchers_);
+    bool commissionSum = false;
+    if (vouchers_->used()) {
+        if (vouchers_->seek(rt::Value(double(belegId))) &&
+            std::llround(vouchers_->fieldGet("BelegID").asNumber()) == belegId) {
+            insurer = plainFieldGet(*vouchers_, "Gesell");
+            line = plainFieldGet(*vouchers_, "Sparte");
+            payout = amountToAllocate(*vouchers_);
+            commissionSum = toCents(vouchers_->fieldGet("ProvSumme").asNumber()) != 0;
+        } else if (failure_.empty()) {
+            failure_ =
+                "Der Provisionsbeleg wurde inzwischen von einem anderen Anwender "
+                "gelöscht.\r\nDie Zuordnung kann daher nicht bearbeitet werden.";
+        }
     }
+    // The amount allocated against is the voucher's commission sum, or its payout where the
+    // voucher has no commission sum: the label names the one shown.
+    if (auto* label = control<gui::FixedText>("TXTPROVBETRAG"); label != nullptr && commissionSum)
+        label->setText("Provisionssumme:");
     allocation_ = std::make_unique<ALLOCATION>(belegId, insurer, payout);
     if (auto* edit = control<gui::SingleLineEdit>("SLEGESELL")) edit->setText(insurer);
     if (auto* edit = control<gui::SingleLineEdit>("SLESPARTE")) edit->setText(line);
@@ -230,9 +252,11 @@ DTAPROVGESELLZUORDNEN::DTAPROVGESELLZUORDNEN(gui::Window* owner, std::uint32_t b
     if (auto* amount = control<fw::SLENUMERIC>("SLEPROVBETRAG"))
         amount->VALUE(allocation_->NAUSZAHLUNG());
 
-    allocation_->VERMITTLERLADEN(folder);
+    if (failure_.empty() && !allocation_->VERMITTLERLADEN(folder))
+        failure_ = masterTableRefusal(allocation_->unavailableTable());
     buildLayout();
-    REFRESHFILTER();
+    if (failure_.empty() && !refreshFilter())
+        failure_ = masterTableRefusal(allocation_->unavailableTable());
 }
 
 DTAPROVGESELLZUORDNEN::~DTAPROVGESELLZUORDNEN() {
@@ -280,30 +304,43 @@ void DTAPROVGESELLZUORDNEN::REFRESHFOOTER() {
 // --- rows and grids ----------------------------------------------------------------------------
 
 void DTAPROVGESELLZUORDNEN::REFRESHFILTER() {
-    if (!allocation_) return;
-    std::vector<std::string> states;
-    if (filter_ && filter_->used()) states = ALLOCATION::activeStates(*filter_);
+    if (refreshFilter()) return;
+    std::string table = allocation_ ? allocation_->unavailableTable() : std::string();
+    if (table.empty()) table = filter_ && filter_->used() ? "TabProZ.dbf" : "TabVF.dbf";
+    gui::infoBox(this, "Hinweis",
+                 masterTableRefusal(table) +
+                     "\r\nDie Verträge werden daher nicht neu eingelesen; die Zuordnung bleibt, "
+                     "wie sie ist.");
+}
+
+bool DTAPROVGESELLZUORDNEN::refreshFilter() {
+    if (!allocation_ || !filter_ || !filter_->used()) return false;
+    const std::vector<std::string> before = allocation_->AVERTRAGSSTATUS();
+    allocation_->setStates(ALLOCATION::activeStates(*filter_));
+    const bool read = readRows();
+    // Rows that could not be read again stay as they were, and so does the filter they were
+    // read with.
+    if (!read) allocation_->setStates(before);
     if (auto* edit = control<gui::SingleLineEdit>("SLEVERTRAGSFILTER"))
-        edit->setText(states.empty() ? "<alle>" : "aktiver Filter");
-    allocation_->setStates(std::move(states));
-    readRows();
+        edit->setText(allocation_->AVERTRAGSSTATUS().empty() ? "<alle>" : "aktiver Filter");
     VERTRAEGEANZEIGEN();
     VERTRAEGEANZEIGENERL();
     REFRESHBETRAEGE();
+    return read;
 }
 
-void DTAPROVGESELLZUORDNEN::readRows() {
+bool DTAPROVGESELLZUORDNEN::readRows() {
     // The grids let go of the old tables before the new ones replace them.
     openListener_.reset();
     allocatedListener_.reset();
     if (grid::Browser* upper = BBVERTRAEGE()) upper->Use(static_cast<grid::ArrayServer*>(nullptr));
     if (grid::Browser* lower = BBVERTRAEGEERL())
         lower->Use(static_cast<grid::ArrayServer*>(nullptr));
-    if (!lines_ || !lines_->used()) return;
+    if (!lines_ || !lines_->used()) return false;
 
     std::unique_ptr<fwc::DLGPROGRESS2> progress;
     int shown = -1;
-    allocation_->VERTRAEGEAUFNEHMEN(
+    const bool read = allocation_->RELOADKEEPINGCHANGES(
         programFolder(), dataFolder(), *lines_, [&](std::uint32_t position, std::uint32_t total) {
             if (!progress) {
                 progress =
@@ -319,6 +356,7 @@ void DTAPROVGESELLZUORDNEN::readRows() {
             }
         });
     if (progress) progress->ENDDIALOG();
+    return read;
 }
 
 void DTAPROVGESELLZUORDNEN::buildGrid(grid::Browser& browser, grid::ArrayServer& rows, bool upper) {
@@ -349,8 +387,11 @@ void DTAPROVGESELLZUORDNEN::buildGrid(grid::Browser& browser, grid::ArrayServer&
         upper ? fw::gridBrush()
               : std::optional<gui::Color>(
                     shell::colorOf(GETGLOBAL("COLORBGKONTRASTLINE"), {248, 184, 128}));
+    // Each load brings new tables: the condition is made for whatever table the grid shows, and
+    // the one of the previous load goes, which named a table that is gone now.
+    browser.ColorCondition().Clear();
     browser.ColorCondition().Add(
-        grid::ColorCondition("Server:OrderKeyNo%2==0", &rows, std::nullopt, even));
+        grid::ColorCondition("Server:OrderKeyNo%2==0", std::nullopt, even));
     browser.Recalculate();
     if (!upper) hideCaptionRow(browser);
     browser.GoTop();
@@ -428,6 +469,13 @@ void DTAPROVGESELLZUORDNEN::CELLEDIT(grid::ArrayServer& table, std::string_view 
         gui::infoBox(this, "Hinweis",
                      "Die zugeordneten Provisionsbeträge dürfen nicht höher sein, \r\n"
                      "als der Auszahlungsbetrag der Gesellschaft!");
+    } else if (outcome == EditOutcome::RefusedAbsurd) {
+        gui::infoBox(this, "Hinweis",
+                     "Ein Provisionssatz von " +
+                         FORMNUMERIC(allocation_->refusedPercent(), 3, false, 84) +
+                         " % ist nicht möglich (mehr als 100 %).\r\n"
+                         "Bitte prüfen Sie Nettobeitrag bzw. Bewertungssumme des Vertrags.\r\n"
+                         "Die Eingabe wurde nicht übernommen.");
     } else if (outcome == EditOutcome::RefusedBooked) {
         gui::infoBox(this, "Hinweis",
                      "Für diesen Vertrag wurde bereits eine Vermittlerprovision\r\n"
@@ -461,25 +509,68 @@ void DTAPROVGESELLZUORDNEN::PSHVERTRAGSFILTER() {
 // --- closing -----------------------------------------------------------------------------------
 
 void DTAPROVGESELLZUORDNEN::PSHOK() {
-    if (allocation_ && lines_ && lines_->used() && vouchers_ && vouchers_->used()) {
-        std::unique_ptr<fwc::DLGPROGRESS2> progress;
-        const auto total = std::max<std::int64_t>(1, allocation_->allocatedTotals().count);
-        progress = std::make_unique<fwc::DLGPROGRESS2>(this, 1, int(total), rt::Symbol("NOCHANGE"),
-                                                       "Provisionszuordnung wird gespeichert...");
-        progress->show();
-        const SaveOutcome outcome = allocation_->ZUORDNUNGSPEICHERN(
-            programFolder(), dataFolder(), *vouchers_, *lines_, BUCHUNGSDIFFERENZ,
-            [&](std::uint32_t position, std::uint32_t) { progress->UPDATEBAR(int(position), {}); });
-        progress->ENDDIALOG();
-        if (outcome == SaveOutcome::VoucherMissing) {
-            gui::infoBox(this, "Hinweis",
-                         "Der Provisionsbeleg wurde inzwischen von einem anderen Anwender "
-                         "gelöscht.\r\nDie Zuordnung kann daher nicht gespeichert werden.");
-        } else if (allocation_->linesNotSaved() > 0) {
-            gui::infoBox(this, "Hinweis",
-                         "Einige Vertragszuordnungen werden gerade durch einen anderen Anwender "
-                         "bearbeitet\r\nund konnten daher nicht gespeichert werden.");
-        }
+    if (!allocation_) {
+        close();
+        return;
+    }
+    if (!lines_ || !lines_->used() || !vouchers_ || !vouchers_->used()) {
+        gui::infoBox(this, "Hinweis",
+                     masterTableRefusal(lines_ && lines_->used() ? "ProvGB.dbf" : "TabProZ.dbf") +
+                         kNotSaved);
+        return;
+    }
+    // Typed rates become the scheme's proposal for every later contract of their key: the user
+    // decides, and "Nein" saves the allocation as a one-off correction.
+    bool writeScheme = true;
+    if (const std::uint32_t updates = allocation_->schemeUpdates(); updates > 0) {
+        const gui::BoxAnswer answer = gui::questionBox(
+            this, "Provisionsschema",
+            (updates == 1 ? std::string("Für 1 Vertrag wurden")
+                          : "Für " + std::to_string(updates) + " Verträge wurden") +
+                " Provisionssätze geändert.\r\n"
+                "Sollen die geänderten Sätze in das Provisionsschema übernommen und künftig "
+                "vorgeschlagen werden?\r\n\r\n"
+                "Nein: nur diese Zuordnung speichern (einmalige Korrektur).",
+            gui::BoxButtons::YesNoCancel);
+        if (answer != gui::BoxAnswer::Yes && answer != gui::BoxAnswer::No) return;
+        writeScheme = answer == gui::BoxAnswer::Yes;
+    }
+    allocation_->setSchemeWriteBack(writeScheme);
+    std::unique_ptr<fwc::DLGPROGRESS2> progress;
+    const auto total = std::max<std::int64_t>(1, allocation_->allocatedTotals().count);
+    progress = std::make_unique<fwc::DLGPROGRESS2>(this, 1, int(total), rt::Symbol("NOCHANGE"),
+                                                   "Provisionszuordnung wird gespeichert...");
+    progress->show();
+    const SaveOutcome outcome = allocation_->ZUORDNUNGSPEICHERN(
+        programFolder(), dataFolder(), *vouchers_, *lines_, BUCHUNGSDIFFERENZ,
+        [&](std::uint32_t position, std::uint32_t) { progress->UPDATEBAR(int(position), {}); });
+    progress->ENDDIALOG();
+    if (outcome == SaveOutcome::NotOpened) {
+        gui::infoBox(this, "Hinweis",
+                     masterTableRefusal(allocation_->unavailableTable()) + kNotSaved);
+        return;
+    }
+    if (outcome == SaveOutcome::VoucherMissing) {
+        gui::infoBox(this, "Hinweis",
+                     "Der Provisionsbeleg wurde inzwischen von einem anderen Anwender "
+                     "gelöscht.\r\nDie Zuordnung kann daher nicht gespeichert werden.");
+        close();
+        return;
+    }
+    if (allocation_->linesNotSaved() > 0 || !allocation_->tablesNotWritten().empty()) {
+        std::string text;
+        if (allocation_->linesNotSaved() > 0)
+            text =
+                "Einige Vertragszuordnungen werden gerade durch einen anderen Anwender "
+                "bearbeitet\r\nund konnten daher nicht gespeichert werden.";
+        for (const std::string& table : allocation_->tablesNotWritten())
+            text += (text.empty() ? "" : "\r\n") + std::string("Die Datei ") + table +
+                    " konnte nicht vollständig geschrieben werden.";
+        gui::infoBox(this, "Hinweis",
+                     text +
+                         "\r\n\r\nDas Fenster bleibt geöffnet; bitte versuchen Sie es "
+                         "später mit OK noch einmal.");
+        return;
     }
     close();
 }
@@ -579,6 +670,11 @@ void registerAllocationWindow() {
             if (belegId < 1) return nullptr;
             auto* window = new DTAPROVGESELLZUORDNEN(&owner, std::uint32_t(std::llround(belegId)));
             window->deleteWhenDestroyed();
+            if (!window->openingFailure().empty()) {
+                gui::infoBox(&owner, "Hinweis", window->openingFailure());
+                window->destroy();
+                return nullptr;
+            }
             return window;
         });
 }

@@ -12,7 +12,13 @@
 // allocated to the voucher; ticking "Zuordnung erledigt" moves a row across, and the values and
 // commissions of open rows are edited in place (the rules are ALLOCATION's). "&OK" saves and
 // closes; "&Abbrechen" and the close box discard. The filter button "..." locks TabVF.dbf while
-// the checklist DLGVERTRAGSFILTER is open and reads the rows anew after its "&OK".
+// the checklist DLGVERTRAGSFILTER is open and reads the rows anew after its "&OK", keeping what
+// was typed for the contracts still shown.
+//
+// A table another workstation holds is never taken for "no data" or "saved": the window does
+// not open when it cannot read the rows, and "&OK" that cannot save says so and keeps the window
+// open with every typed value, so that it can be tried again. Before typed rates become the
+// scheme's proposals "&OK" asks.
 
 #include <cstdint>
 #include <memory>
@@ -73,6 +79,9 @@ public:
     // The value lists of the cell editor of the columns Zahlweise and Vertrag.
     static const std::vector<std::string>& ZAHLWEISE();
     static const std::vector<std::string>& VERTRAG();
+    // Why the window cannot be used (a table it needs is held or missing, the voucher is gone):
+    // the factory tells the user and does not show the window. Empty when it opened.
+    const std::string& openingFailure() const { return failure_; }
 
 private:
     class EditListener;
@@ -84,7 +93,9 @@ private:
 
     void buildGrid(grid::Browser& browser, grid::ArrayServer& rows, bool upper);
     void buildLayout();
-    void readRows();
+    // False, the rows as they were, when a table could not be opened.
+    bool readRows();
+    bool refreshFilter();
 
     std::unique_ptr<dbf::DbServer> vouchers_;
     std::unique_ptr<ALLOCATION> allocation_;
@@ -95,6 +106,7 @@ private:
     std::vector<LayoutEntry> layout_;
     int width_ = 0;
     int height_ = 0;
+    std::string failure_;
     bool editing_ = false;
 };
 

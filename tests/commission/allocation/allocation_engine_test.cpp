@@ -355,6 +355,87 @@ TEST_F(AllocationEngine, AReloadCountsEveryAllocatedRowOnceAndDropsUnsavedMoves)
     expectTotalsKept();
 }
 
+TEST_F(AllocationEngine, AReloadUnderAnotherFilterKeepsWhatWasDoneToTheRowsStillShown) {
+    agreement("V100", true, "");
+    schemeRow("Alpha", "Hausrat", "", 10, {});
+    const auto recs = contracts({{.vnr = 1, .netto = 100},
+                                 {.vnr = 2, .netto = 200},
+                                 {.vnr = 3, .netto = 300},
+                                 {.vnr = 4, .state = "Storno", .netto = 400},
+                                 {.vnr = 5, .netto = 500}});
+    line(7, recs[4], 5, {{"Netto", rt::Value(500.0)}, {"AGProvW", rt::Value(50.0)}});
+    voucher(7, "Alpha", 1000, 0);
+    prov::ALLOCATION& a = load("Alpha", 1000, 7, {"Eigen"});
+    ASSERT_EQ(numbers(*a.OSRVOFFEN()), (std::vector<int>{1, 2, 3}));
+    // Contract 1 ticked across with a typed net premium, contract 2 typed only, the line of
+    // contract 5 taken back; contract 3 untouched, and the main program changes its premium.
+    edit(*a.OSRVOFFEN(), 1, "Netto", rt::Value(150.0));
+    edit(*a.OSRVOFFEN(), 1, "ZuOrdErl", rt::Value(true));
+    edit(*a.OSRVOFFEN(), 2, "AGProvW", rt::Value(30.0));
+    edit(*a.OSRVERL(), 5, "ZuOrdErl", rt::Value(false));
+    {
+        dbf::DbServer vertrag;
+        ASSERT_TRUE(prov::openContractsForWriting(vertrag, program()));
+        ASSERT_TRUE(vertrag.goTo(recs[2]));
+        ASSERT_TRUE(vertrag.fieldPut("Netto", rt::Value(333.0)));
+        ASSERT_TRUE(vertrag.commit());
+        vertrag.close();
+    }
+
+    // Every state: contract 4 comes in, everything done is still there.
+    a.setStates({});
+    ASSERT_TRUE(a.RELOADKEEPINGCHANGES(program(), data(), lines_));
+    EXPECT_EQ(numbers(*a.OSRVERL()), (std::vector<int>{1}));
+    EXPECT_EQ(numbers(*a.OSRVOFFEN()), (std::vector<int>{2, 3, 4, 5}));
+    goToContract(*a.OSRVERL(), 1);
+    EXPECT_DOUBLE_EQ(a.OSRVERL()->fieldGet("Netto").asNumber(), 150.0);
+    EXPECT_DOUBLE_EQ(a.OSRVERL()->fieldGet("AGProvW").asNumber(), 15.0);
+    goToContract(*a.OSRVOFFEN(), 2);
+    EXPECT_DOUBLE_EQ(a.OSRVOFFEN()->fieldGet("AGProvW").asNumber(), 30.0);
+    EXPECT_DOUBLE_EQ(a.OSRVOFFEN()->fieldGet("AGProvP").asNumber(), 15.0);
+    goToContract(*a.OSRVOFFEN(), 3);
+    EXPECT_DOUBLE_EQ(a.OSRVOFFEN()->fieldGet("Netto").asNumber(), 333.0);
+    expectTotalsKept();
+
+    // Only "Storno": the ticked contract stays allocated although the filter hides it, the
+    // typed-only contract 2 is no longer shown, the line taken back stays taken back. The save
+    // writes what was done.
+    a.setStates({"Storno"});
+    ASSERT_TRUE(a.RELOADKEEPINGCHANGES(program(), data(), lines_));
+    EXPECT_EQ(numbers(*a.OSRVERL()), (std::vector<int>{1}));
+    EXPECT_EQ(numbers(*a.OSRVOFFEN()), (std::vector<int>{4, 5}));
+    expectTotalsKept();
+    ASSERT_EQ(saveAllocation(0), prov::SaveOutcome::Saved);
+    const std::vector<std::uint32_t> saved = linesOf(7);
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_DOUBLE_EQ(field(data() + "TabProZ.dbf", saved[0], "V_Nr").asNumber(), 1);
+    EXPECT_DOUBLE_EQ(field(program() + "Vertrag.dbf", recs[0], "Netto").asNumber(), 150.0);
+}
+
+TEST_F(AllocationEngine, ALoadThatCannotOpenATableNamesItAndKeepsTheRowsItHad) {
+    agreement("V100", true, "");
+    contracts({{.vnr = 1, .netto = 100}, {.vnr = 2, .netto = 200}});
+    prov::ALLOCATION& a = load("Alpha", 1000);
+    edit(*a.OSRVOFFEN(), 1, "ZuOrdErl", rt::Value(true));
+    for (const std::string table : {"TabSchem.dbf", "ProvSV.dbf", "TabGRel.dbf", "Vertrag.dbf"}) {
+        SCOPED_TRACE(table);
+        dbf::DbServer other;
+        ASSERT_TRUE(other.open((table == "Vertrag.dbf" ? program() : data()) + table, false));
+        EXPECT_FALSE(a.RELOADKEEPINGCHANGES(program(), data(), lines_));
+        EXPECT_EQ(a.unavailableTable(), table);
+        EXPECT_EQ(numbers(*a.OSRVERL()), (std::vector<int>{1}));
+        EXPECT_EQ(numbers(*a.OSRVOFFEN()), (std::vector<int>{2}));
+        expectTotalsKept();
+        if (table == "ProvSV.dbf") {
+            EXPECT_FALSE(a.VERMITTLERLADEN(data()));
+            EXPECT_EQ(a.AVERMITTLER(), (std::vector<std::string>{"V100"}));
+        }
+        other.close();
+    }
+    EXPECT_TRUE(a.RELOADKEEPINGCHANGES(program(), data(), lines_));
+    EXPECT_EQ(a.unavailableTable(), "");
+}
+
 // Every value of every visible row, in the table's order.
 std::vector<std::vector<rt::Value>> rowsOf(grid::ArrayServer& table) {
     std::vector<std::vector<rt::Value>> rows;

@@ -359,4 +359,112 @@ TEST_F(AllocationSave, ABookedLineIsNeitherWrittenNorDeletedEvenWhenBookedAfterR
     }
 }
 
+// Typed rates become the scheme's proposal only where they are ordinary: a charge-back, a
+// cancelled contract, an implausible rate or a one-off save leave TabSchem.dbf alone.
+TEST_F(AllocationSave, OnlyOrdinaryTypedRatesReachTheScheme) {
+    struct Case {
+        const char* line;
+        const char* state;
+        double netto;
+        const char* field;  // typed into the row
+        double value;
+        prov::EditOutcome outcome;
+        double agProvP;  // the scheme row's agency percentage afterwards (10 before)
+        double vProvP1;  // its broker percentage of scheme 1 (5 before)
+    };
+    using O = prov::EditOutcome;
+    const Case cases[] = {
+        {"Hausrat", "Eigen", 100, "AGProvP", 12, O::Changed, 12, 5},
+        {"Glas", "Stornogefahr", 100, "VProvW", 6, O::Changed, 10, 6},
+        // The charge-back of the second month: negative amounts give negative rates.
+        {"Haftpflicht", "Eigen", 85, "AGProvW", -12.75, O::Changed, 10, 5},
+        {"Unfall", "Eigen", 85, "VProvP", -6, O::Changed, 10, 5},
+        {"Rechtsschutz", "Storno", 100, "AGProvP", 12, O::Changed, 10, 5},
+        {"Wohngebäude", "Widerruf", 100, "AGProvP", 12, O::Changed, 10, 5},
+        // A negative net premium: a positive rate gives a negative amount.
+        {"Kfz", "Eigen", -100, "AGProvP", 12, O::Changed, 10, 5},
+        // 50,00 on a net premium of 0,11 would be 45454,545 %: refused, the row keeps 10 %.
+        {"Reise", "Eigen", 0.11, "AGProvW", 50, O::RefusedAbsurd, 10, 5},
+        {"Tier", "Eigen", 100, "AGProvP", 250, O::RefusedAbsurd, 10, 5},
+    };
+    agreement("V100", true, "Schema 1");
+    std::vector<ContractSpec> specs;
+    int vnr = 0;
+    for (const Case& c : cases) {
+        schemeRow("Alpha", c.line, "", 10, {5});
+        specs.push_back({.vnr = ++vnr, .line = c.line, .state = c.state, .netto = c.netto});
+    }
+    contracts(specs);
+    voucher(7, "Alpha", 0, 0);
+    prov::ALLOCATION& a = load(7, 0);
+    vnr = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        ++vnr;
+        EXPECT_EQ(edit(*a.OSRVOFFEN(), vnr, c.field, rt::Value(c.value)), c.outcome);
+        if (c.outcome == O::RefusedAbsurd) {
+            goToContract(*a.OSRVOFFEN(), vnr);
+            EXPECT_DOUBLE_EQ(a.OSRVOFFEN()->fieldGet("AGProvP").asNumber(), 10.0);
+            EXPECT_DOUBLE_EQ(a.OSRVOFFEN()->fieldGet("AGProvW").asNumber(),
+                             std::round(c.netto * 10) / 100);
+        }
+        tick(*a.OSRVOFFEN(), vnr, true);
+    }
+    EXPECT_EQ(a.schemeUpdates(), 2u);
+    ASSERT_TRUE(save());
+    const std::string path = data() + "TabSchem.dbf";
+    for (std::uint32_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].line);
+        EXPECT_DOUBLE_EQ(field(path, i + 1, "AGProvP").asNumber(), cases[i].agProvP);
+        EXPECT_DOUBLE_EQ(field(path, i + 1, "VProvP1").asNumber(), cases[i].vProvP1);
+    }
+    // The charge-back's line holds what was typed.
+    const std::vector<std::uint32_t> saved = linesOf(7);
+    ASSERT_EQ(saved.size(), std::size(cases));
+    bool chargeBack = false;
+    for (std::uint32_t recno : saved)
+        chargeBack = chargeBack || (lineText(recno, "Verssparte") == "Haftpflicht" &&
+                                    lineNumber(recno, "AGProvW") == -12.75 &&
+                                    lineNumber(recno, "AGProvP") == -15.0);
+    EXPECT_TRUE(chargeBack);
+}
+
+TEST_F(AllocationSave, AOneOffSaveKeepsTheSchemeButWritesTheLines) {
+    agreement("V100", true, "Schema 1");
+    schemeRow("Alpha", "Hausrat", "", 10, {5});
+    contracts({{.vnr = 1, .netto = 100}});
+    voucher(7, "Alpha", 1000, 0);
+    prov::ALLOCATION& a = load(7, 1000);
+    put(*a.OSRVOFFEN(), 1, "AGProvP", rt::Value(12.0));
+    tick(*a.OSRVOFFEN(), 1, true);
+    EXPECT_EQ(a.schemeUpdates(), 1u);
+    a.setSchemeWriteBack(false);
+    ASSERT_TRUE(save());
+    EXPECT_DOUBLE_EQ(field(data() + "TabSchem.dbf", 1, "AGProvP").asNumber(), 10.0);
+    ASSERT_EQ(linesOf(7).size(), 1u);
+    EXPECT_DOUBLE_EQ(lineNumber(linesOf(7)[0], "AGProvP"), 12.0);
+}
+
+TEST_F(AllocationSave, ASaveThatCannotOpenATableWritesNothingAndASecondSaveWritesOnce) {
+    agreement("V100", true, "");
+    schemeRow("Alpha", "Hausrat", "", 10, {});
+    contracts({{.vnr = 1, .netto = 100}});
+    const std::uint32_t voucherRec = voucher(7, "Alpha", 1000, 0);
+    prov::ALLOCATION& a = load(7, 1000);
+    tick(*a.OSRVOFFEN(), 1, true);
+    {
+        dbf::DbServer other;
+        ASSERT_TRUE(other.open(data() + "TabSchem.dbf", false));
+        EXPECT_EQ(saveAllocation(0), prov::SaveOutcome::NotOpened);
+        EXPECT_EQ(a.unavailableTable(), "TabSchem.dbf");
+        other.close();
+    }
+    EXPECT_TRUE(linesOf(7).empty());
+    EXPECT_DOUBLE_EQ(field(data() + "ProvGB.dbf", voucherRec, "ZuOrdW").asNumber(), 0.0);
+    ASSERT_TRUE(save());
+    ASSERT_TRUE(save());
+    EXPECT_EQ(linesOf(7).size(), 1u);  // the second save updates the line the first appended
+    EXPECT_DOUBLE_EQ(field(data() + "ProvGB.dbf", voucherRec, "ZuOrdW").asNumber(), 10.0);
+}
+
 }  // namespace

@@ -11,15 +11,22 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "allocationtest.h"
 #include "commission/allocation/allocation.h"
 #include "commission/allocation/allocationregister.h"
 #include "commission/allocation/dtaprovgesellzuordnen.h"
+#include "commission/masterdata/dlgvertragsfilter.h"
+#include "commission/masterdata/masterdataregister.h"
+#include "commission/masterdata/mastertables.h"
 #include "framework/commission/serverobject.h"
 #include "framework/serviceregistry.h"
 #include "framework/slenumeric.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/grid/browser.h"
+#include "platform/gui/fixedtext.h"
 #include "platform/gui/modalscript.h"
 #include "platform/gui/pushbutton.h"
 #include "platform/gui/shellwindow.h"
@@ -265,8 +272,9 @@ TEST_F(AllocationWindow, TheFilterDialogNarrowsOrWidensTheCandidatesAndCancelKee
     answer = 1;
     w.control<gui::PushButton>("PSHVERTRAGSFILTER")->click();
     EXPECT_EQ(text("SLEVERTRAGSFILTER"), "<alle>");
-    EXPECT_EQ(upper.rowCount(), 2);  // every state, the unsaved move dropped
-    EXPECT_EQ(w.BBVERTRAEGEERL()->rowCount(), 0);
+    EXPECT_EQ(upper.rowCount(), 1);  // every state, the unsaved move kept
+    EXPECT_EQ(column(upper, "VersNr"), (std::vector<std::string>{"P-2"}));
+    EXPECT_EQ(w.BBVERTRAEGEERL()->rowCount(), 1);
     EXPECT_FALSE(w.ODBTABVF()->isLocked());
 
     // Another user holds the filter table: the window says so and changes nothing.
@@ -279,7 +287,7 @@ TEST_F(AllocationWindow, TheFilterDialogNarrowsOrWidensTheCandidatesAndCancelKee
     w.control<gui::PushButton>("PSHVERTRAGSFILTER")->click();
     EXPECT_EQ(runs, runsBefore);
     EXPECT_EQ(text("SLEVERTRAGSFILTER"), "<alle>");
-    EXPECT_EQ(upper.rowCount(), 2);
+    EXPECT_EQ(upper.rowCount(), 1);
     other.close();
 }
 
@@ -436,6 +444,281 @@ TEST_F(AllocationWindow, TheWindowOpensInsideTheMainWindowsArea) {
             EXPECT_NEAR(at.x, (area.width - size.width) / 2, 1);
             EXPECT_NEAR(at.y, (area.height - size.height) / 2, 1);
         }
+        w.control<gui::PushButton>("PSHABBRECHEN")->click();
+        processEvents();
+        window_ = nullptr;
+        vouchers_.close();
+    }
+}
+
+// Paints the window and its grids as the screen would, reading every visible row.
+void paintAllocationWindow(prov::DTAPROVGESELLZUORDNEN& w) {
+    for (grid::Browser* grid : {w.BBVERTRAEGE(), w.BBVERTRAEGEERL()})
+        grid->view()->viewport()->repaint();
+    const QPixmap shot = w.frameWidget()->grab();
+    EXPECT_FALSE(shot.isNull());
+}
+
+// Ticks or clears "Anzeige:" of one state in the real filter dialog and confirms it.
+void markContractState(gui::DialogWindow& d, const std::string& state, bool active) {
+    auto& dialog = dynamic_cast<prov::DLGVERTRAGSFILTER&>(d);
+    grid::Browser* grid = dialog.BBVERTRAGSSTATUS();
+    for (int row = 1; row <= grid->rowCount(); ++row) {
+        if (rt::alltrim(grid->cellText(row, 2)) != state) continue;
+        EXPECT_TRUE(grid->SetCurrentRow(row));
+        dialog.control<gui::PushButton>(active ? "PSHMARK" : "PSHDEMARK")->click();
+    }
+    dialog.control<gui::PushButton>("PSHOK")->click();
+}
+
+TEST_F(AllocationWindow, TheFilterDialogsOkReloadsPaintsAndKeepsWhatWasTyped) {
+    prov::registerMasterDataServices(program());
+    agreement("V100", true, "");
+    schemeRow("Alpha", "Hausrat", "", 10, {});
+    activeStates({"Eigen"});
+    contracts({{.vnr = 1, .netto = 200},
+               {.vnr = 2, .netto = 300},
+               {.vnr = 3, .state = "Storno", .netto = 100}});
+    prov::DTAPROVGESELLZUORDNEN& w = open(voucher(7, "Alpha", 1000, 0));
+    grid::Browser& upper = *w.BBVERTRAEGE();
+    grid::Browser& lower = *w.BBVERTRAEGEERL();
+    ASSERT_EQ(column(upper, "VersNr"), (std::vector<std::string>{"P-1", "P-2"}));
+    ASSERT_TRUE(type(upper, 2, "AGProvW", QString("45")));
+    processEvents();
+    ASSERT_TRUE(tick(upper, 1, true));
+    processEvents();
+    paintAllocationWindow(w);
+
+    // OK without a change, then OK after adding "Storno": each reloads the rows.
+    gui::test::ModalScript script;
+    script
+        .expectDialog("DLGVERTRAGSFILTER",
+                      [](gui::DialogWindow& d) { markContractState(d, "Eigen", true); })
+        .expectDialog("DLGVERTRAGSFILTER",
+                      [](gui::DialogWindow& d) { markContractState(d, "Storno", true); });
+    for (const auto& expected :
+         {std::vector<std::string>{"P-2"}, std::vector<std::string>{"P-2", "P-3"}}) {
+        w.control<gui::PushButton>("PSHVERTRAGSFILTER")->click();
+        processEvents();
+        paintAllocationWindow(w);
+        EXPECT_EQ(column(upper, "VersNr"), expected);
+        EXPECT_EQ(column(upper, "AGProvW")[0], "45,00");
+        EXPECT_EQ(column(upper, "AGProvP")[0], "15,000");
+        EXPECT_EQ(column(lower, "VersNr"), (std::vector<std::string>{"P-1"}));
+        EXPECT_DOUBLE_EQ(amount("SLEPROVBETRAGZUGEORDNET"), 20.0);
+        EXPECT_EQ(footer(upper, "AGProvW"), expected.size() == 1 ? "45,00" : "55,00");
+        // One shading condition per grid, made for the table the grid shows now.
+        for (grid::Browser* grid : {&upper, &lower}) {
+            ASSERT_EQ(grid->ColorCondition().size(), 1u);
+            EXPECT_EQ(grid->ColorCondition()[0].arrayServer(), nullptr);
+        }
+    }
+    EXPECT_EQ(script.pending(), 0u);
+    EXPECT_FALSE(w.isDestroyed());
+
+    // The reloaded allocation saves what was typed.
+    w.control<gui::PushButton>("PSHOK")->click();
+    processEvents();
+    window_ = nullptr;
+    EXPECT_EQ(linesOf(7).size(), 1u);
+}
+
+// Another workstation holds a table the allocation reads: "Zuordnen" says which one and opens
+// no empty window; once the table is free the window opens with its contracts.
+TEST_F(AllocationWindow, ATableHeldElsewhereIsNamedAndTheWindowDoesNotOpenEmpty) {
+    agreement("V100", true, "");
+    contracts({{.vnr = 1, .netto = 500}});
+    const std::uint32_t voucherRec = voucher(7, "Alpha", 100, 0);
+    for (const std::string table : {"TabSchem.dbf", "ProvSV.dbf", "TabProZ.dbf", "TabVF.dbf",
+                                    "ProvGB.dbf", "TabGRel.dbf", "Vertrag.dbf"}) {
+        SCOPED_TRACE(table);
+        dbf::DbServer other;
+        ASSERT_TRUE(other.open((table == "Vertrag.dbf" ? program() : data()) + table, false));
+        gui::test::ModalScript script;
+        script.expectBox(gui::BoxAnswer::Ok, table);
+        gui::Window* made = fw::createWindow("DTAPROVGESELLZUORDNEN", *main_, {rt::Value(7.0)});
+        processEvents();
+        EXPECT_EQ(made, nullptr);
+        ASSERT_EQ(script.shown().size(), 1u);
+        EXPECT_EQ(script.shown()[0].text, prov::masterTableRefusal(table));
+        other.close();
+    }
+    prov::DTAPROVGESELLZUORDNEN& w = open(voucherRec);
+    EXPECT_EQ(w.BBVERTRAEGE()->rowCount(), 1);
+}
+
+// A filter change while another workstation holds the scheme: said, and the rows stay.
+TEST_F(AllocationWindow, AReloadThatCannotReadKeepsTheRowsAndSaysWhy) {
+    prov::registerMasterDataServices(program());
+    agreement("V100", true, "");
+    contracts({{.vnr = 1, .netto = 500}, {.vnr = 2, .state = "Storno", .netto = 100}});
+    activeStates({"Eigen"});
+    prov::DTAPROVGESELLZUORDNEN& w = open(voucher(7, "Alpha", 100, 0));
+    tick(*w.BBVERTRAEGE(), 1, true);
+    processEvents();
+    dbf::DbServer other;
+    ASSERT_TRUE(other.open(data() + "TabSchem.dbf", false));
+    gui::test::ModalScript script;
+    script
+        .expectDialog("DLGVERTRAGSFILTER",
+                      [](gui::DialogWindow& d) { markContractState(d, "Storno", true); })
+        .expectBox(gui::BoxAnswer::Ok, "TabSchem.dbf");
+    w.control<gui::PushButton>("PSHVERTRAGSFILTER")->click();
+    processEvents();
+    paintAllocationWindow(w);
+    EXPECT_EQ(script.pending(), 0u);
+    EXPECT_EQ(w.BBVERTRAEGE()->rowCount(), 0);
+    EXPECT_EQ(column(*w.BBVERTRAEGEERL(), "VersNr"), (std::vector<std::string>{"P-1"}));
+    other.close();
+}
+
+// A second workstation (another process) holds the scheme exclusively, as its scheme window
+// does: OK says so, saves nothing and keeps the window with what was typed; once the other
+// workstation lets go, OK saves.
+TEST_F(AllocationWindow, OkWhileAnotherProcessHoldsTheSchemeKeepsEverythingForASecondTry) {
+    agreement("V100", true, "");
+    schemeRow("Alpha", "Hausrat", "", 10, {});
+    const auto recs = contracts({{.vnr = 1, .netto = 500}});
+    const std::uint32_t voucherRec = voucher(7, "Alpha", 100, 0);
+    prov::DTAPROVGESELLZUORDNEN& w = open(voucherRec);
+    grid::Browser& upper = *w.BBVERTRAEGE();
+    ASSERT_TRUE(type(upper, 1, "Netto", QString("600")));
+    processEvents();
+    ASSERT_TRUE(tick(upper, 1, true));
+    processEvents();
+
+    int held[2];
+    int release[2];
+    ASSERT_EQ(pipe(held), 0);
+    ASSERT_EQ(pipe(release), 0);
+    const std::string scheme = data() + "TabSchem.dbf";
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        dbf::DbServer table;
+        const char answer = table.open(scheme, /*shared=*/false) ? 'y' : 'n';
+        if (write(held[1], &answer, 1) != 1) _exit(2);
+        char go = 0;
+        if (read(release[0], &go, 1) != 1) _exit(3);
+        table.close();
+        _exit(answer == 'y' ? 0 : 1);
+    }
+    char answer = 0;
+    ASSERT_EQ(read(held[0], &answer, 1), 1);
+    ASSERT_EQ(answer, 'y');
+
+    gui::test::ModalScript script;
+    script.expectBox(gui::BoxAnswer::Ok, "TabSchem.dbf");
+    w.control<gui::PushButton>("PSHOK")->click();
+    processEvents();
+    EXPECT_EQ(script.pending(), 0u);
+    ASSERT_EQ(script.shown().size(), 1u);
+    EXPECT_NE(script.shown()[0].text.find("nicht gespeichert"), std::string::npos);
+    EXPECT_FALSE(w.isDestroyed());
+    EXPECT_TRUE(linesOf(7).empty());
+    EXPECT_DOUBLE_EQ(field(data() + "ProvGB.dbf", voucherRec, "ZuOrdW").asNumber(), 0.0);
+    EXPECT_DOUBLE_EQ(field(program() + "Vertrag.dbf", recs[0], "Netto").asNumber(), 500.0);
+    grid::Browser& lower = *w.BBVERTRAEGEERL();
+    EXPECT_EQ(column(lower, "Netto"), (std::vector<std::string>{"600,00"}));
+    EXPECT_DOUBLE_EQ(amount("SLEPROVBETRAGZUGEORDNET"), 60.0);
+
+    const char go = 'g';
+    ASSERT_EQ(write(release[1], &go, 1), 1);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    for (int fd : {held[0], held[1], release[0], release[1]}) ::close(fd);
+
+    w.control<gui::PushButton>("PSHOK")->click();
+    processEvents();
+    window_ = nullptr;
+    EXPECT_EQ(linesOf(7).size(), 1u);
+    EXPECT_DOUBLE_EQ(field(data() + "ProvGB.dbf", voucherRec, "ZuOrdW").asNumber(), 60.0);
+    EXPECT_DOUBLE_EQ(field(program() + "Vertrag.dbf", recs[0], "Netto").asNumber(), 600.0);
+}
+
+// Typed rates: OK asks before they become the scheme's proposals ("Abbrechen" stays, "Nein"
+// saves a one-off); a charge-back is never asked about and never reaches the scheme; a rate
+// beyond 100 % is refused where it is typed.
+TEST_F(AllocationWindow, TypedRatesAreAskedAboutAndAChargeBackNeverReachesTheScheme) {
+    agreement("V100", true, "");
+    schemeRow("Alpha", "Hausrat", "", 10, {});
+    schemeRow("Alpha", "Haftpflicht", "", 10, {});
+    contracts({{.vnr = 1, .netto = 200}, {.vnr = 2, .line = "Haftpflicht", .netto = 85}});
+    const std::uint32_t voucherRec = voucher(7, "Alpha", 0, 0);
+    prov::DTAPROVGESELLZUORDNEN& w = open(voucherRec);
+    grid::Browser& upper = *w.BBVERTRAEGE();
+    const auto rowOf = [&](const char* versNr) {
+        const std::vector<std::string> numbers = column(upper, "VersNr");
+        return int(std::find(numbers.begin(), numbers.end(), versNr) - numbers.begin()) + 1;
+    };
+    gui::test::ModalScript script;
+    script.expectBox(gui::BoxAnswer::Ok, "nicht möglich");
+    ASSERT_TRUE(type(upper, rowOf("P-1"), "AGProvP", QString("150")));
+    processEvents();
+    EXPECT_EQ(script.shown().size(), 1u);
+    EXPECT_EQ(column(upper, "AGProvP")[std::size_t(rowOf("P-1") - 1)], "10,000");
+
+    // The charge-back alone: no question, the scheme stays.
+    ASSERT_TRUE(type(upper, rowOf("P-2"), "AGProvW", QString("-12,75")));
+    processEvents();
+    ASSERT_TRUE(type(upper, rowOf("P-1"), "AGProvP", QString("12")));
+    processEvents();
+    ASSERT_TRUE(tick(upper, rowOf("P-2"), true));
+    processEvents();
+    ASSERT_TRUE(tick(upper, rowOf("P-1"), true));
+    processEvents();
+    script.expectBox(gui::BoxAnswer::Cancel, "in das Provisionsschema übernommen")
+        .expectBox(gui::BoxAnswer::No, "in das Provisionsschema übernommen");
+    w.control<gui::PushButton>("PSHOK")->click();
+    processEvents();
+    EXPECT_FALSE(w.isDestroyed());
+    EXPECT_TRUE(linesOf(7).empty());
+    w.control<gui::PushButton>("PSHOK")->click();
+    processEvents();
+    window_ = nullptr;
+    EXPECT_EQ(script.pending(), 0u);
+    EXPECT_EQ(script.shown()[1].text.find("Für 1 Vertrag wurden"), 0u);
+    EXPECT_EQ(linesOf(7).size(), 2u);
+    EXPECT_DOUBLE_EQ(field(data() + "TabSchem.dbf", 1, "AGProvP").asNumber(), 10.0);
+    EXPECT_DOUBLE_EQ(field(data() + "TabSchem.dbf", 2, "AGProvP").asNumber(), 10.0);
+
+    // "Ja" on another allocation writes the ordinary rate.
+    vouchers_.close();
+    const std::uint32_t second = voucher(8, "Alpha", 0, 0);
+    contracts({{.vnr = 3, .netto = 100}});
+    prov::DTAPROVGESELLZUORDNEN& again = open(second);
+    grid::Browser& rows = *again.BBVERTRAEGE();
+    const std::vector<std::string> numbers = column(rows, "VersNr");
+    const int row = int(std::find(numbers.begin(), numbers.end(), "P-3") - numbers.begin()) + 1;
+    ASSERT_LE(row, rows.rowCount());
+    ASSERT_TRUE(type(rows, row, "AGProvP", QString("12")));
+    processEvents();
+    ASSERT_TRUE(tick(rows, row, true));
+    processEvents();
+    script.expectBox(gui::BoxAnswer::Yes, "in das Provisionsschema übernommen");
+    again.control<gui::PushButton>("PSHOK")->click();
+    processEvents();
+    window_ = nullptr;
+    EXPECT_DOUBLE_EQ(field(data() + "TabSchem.dbf", 1, "AGProvP").asNumber(), 12.0);
+}
+
+// The header names the amount allocated against: the commission sum, or the payout where the
+// voucher has none.
+TEST_F(AllocationWindow, TheHeaderNamesTheAmountItAllocatesAgainst) {
+    agreement("V100", true, "");
+    const struct {
+        int belegId;
+        double provSumme;
+        double provBetrag;
+        const char* label;
+    } cases[] = {{7, 150, 120, "Provisionssumme:"}, {8, 0, 120, "Auszahlungsbetrag:"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        prov::DTAPROVGESELLZUORDNEN& w =
+            open(voucher(c.belegId, "Alpha", c.provSumme, c.provBetrag));
+        EXPECT_EQ(w.control<gui::FixedText>("TXTPROVBETRAG")->text(), c.label);
+        EXPECT_DOUBLE_EQ(amount("SLEPROVBETRAG"), c.provSumme != 0 ? c.provSumme : c.provBetrag);
         w.control<gui::PushButton>("PSHABBRECHEN")->click();
         processEvents();
         window_ = nullptr;
