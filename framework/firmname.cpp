@@ -1,4 +1,4 @@
-// Reads the firm's name from the letterhead line of the firm settings.
+// Reads the firm's name and letterhead from the firm settings.
 #include "framework/firmname.h"
 
 #include "platform/dbf/dbserver.h"
@@ -9,13 +9,39 @@
 namespace fw {
 
 std::string firmName(const TableFolders& folders) {
+    return firmLetterhead(folders).name;
+}
+
+FirmLetterhead firmLetterhead(const TableFolders& folders) {
+    FirmLetterhead firm;
     const std::string path = folders.inAddress("Steuer.dbf");
-    if (!os::fileExists(os::resolvePath(path))) return {};
+    if (!os::fileExists(os::resolvePath(path))) return firm;
     dbf::DbServer steuer;
-    if (!steuer.open(path, true, true)) return {};
+    if (!steuer.open(path, true, true)) return firm;
+    firm.readable = true;
     steuer.goTop();
-    std::string line = steuer.eof() ? std::string() : rt::trim(steuer.fieldText("ZEILE1"));
+    if (!steuer.eof()) {
+        const auto field = [&](const char* name) {
+            return steuer.fieldPos(name) > 0 ? rt::trim(steuer.fieldText(name)) : std::string();
+        };
+        firm.name = field("ZEILE1");
+        firm.name2 = field("ZEILE2");
+        firm.street = field("STRASSE");
+        firm.postcode = field("PLZ");
+        firm.town = field("ORT");
+    }
     steuer.close();
+    return firm;
+}
+
+std::string FirmLetterhead::senderLine() const {
+    std::string line;
+    const std::string place = rt::alltrim(postcode + " " + town);
+    for (const std::string& part : {name, street, place}) {
+        if (part.empty()) continue;
+        if (!line.empty()) line += " · ";
+        line += part;
+    }
     return line;
 }
 

@@ -4,6 +4,7 @@
 
 #include "commission/masterdata/checklist.h"
 #include "commission/masterdata/checklistgrid.h"
+#include "commission/masterdata/mastertables.h"
 #include "commission/settlement/stornoreserveforms.h"
 #include "framework/aatarvik.h"
 #include "framework/mltitel.h"
@@ -94,7 +95,11 @@ void DLGSTORNORESERVE::PSHDEMARKALL() {
 }
 
 void DLGSTORNORESERVE::PSHOK() {
-    if (table_ && rows_) {
+    if (!table_) {
+        gui::infoBox(this, "Hinweis", masterTableRefusal("TabSR.dbf"));
+        return;
+    }
+    if (rows_) {
         for (std::uint32_t n = 1; n <= rows_->lastRec() && n <= lines_.size(); ++n)
             lines_[n - 1].aktiv = rows_->valueAt(n, 1).asLogic();
         switch (writeStornoReserveMarks(*table_, lines_)) {

@@ -6,7 +6,7 @@
 // "a&lle setzen"/"alle aufhe&ben" every line, a click in the check-box cell toggles one.
 // "&OK" writes the marks back (result 1); "&Abbrechen" and the close box write nothing
 // (result 2). When another user holds the table, "&OK" says so and the dialog stays open with
-// its marks.
+// its marks; a table that cannot be opened at all is said before the dialog would show.
 
 #include <memory>
 #include <string>
@@ -48,6 +48,8 @@ public:
     void DESTRUCT();
     void STATUSANZEIGEN();
 
+    // False when TabSR.dbf could not be opened: the dialog must not be shown.
+    bool tableOpened() const { return table_ != nullptr; }
     grid::Browser* BBSTORNORESERVE() const;
     grid::ArrayServer* rows() const { return rows_.get(); }
 

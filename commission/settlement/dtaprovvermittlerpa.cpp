@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "commission/masterdata/mastertables.h"
+#include "commission/settlement/rptabrechnunganschreiben.h"
 #include "commission/settlement/settlementforms.h"
 #include "commission/settlement/settlementreports.h"
 #include "commission/shell/dlglaufzeitbalken.h"
@@ -37,23 +38,11 @@ using Align = grid::ColumnAlignment;
 constexpr const char* kTitle = "Vermittler [Provisionsabrechnung]";
 constexpr const char* kStatusBooked = "Abrechnung gebucht";
 constexpr const char* kStatusOpen = "Abrechnung offen";
+// The overviews' column of the broker's name, which is no field of their tables.
+constexpr const char* kNameColumn = "Name";
 // Fewer lines than this are read without a progress window: the pass reads some 200,000 lines a
 // second, and a window shown and drawn for a fraction of a second only slows the opening down.
 constexpr unsigned kProgressFrom = 200000;
-
-// Opens a table of the folder shared with its indexes, on the first order, at the top.
-bool openTable(dbf::DbServer& table, const std::string& folder, std::string_view file,
-               const std::vector<const char*>& indexes) {
-    if (!table.open(os::joinPath(folder, std::string(file)), true)) return false;
-    for (const char* index : indexes)
-        if (!table.setIndex(os::joinPath(folder, index))) {
-            table.close();
-            return false;
-        }
-    table.setOrder(1);
-    table.goTop();
-    return true;
-}
 
 // The sortable fields of the line views and their sort expressions.
 struct SortKey {
@@ -98,7 +87,7 @@ DTAPROVVERMITTLERPA::DTAPROVVERMITTLERPA(gui::Window* owner, std::string dataFol
     // Both printouts as print previews; each runs to its end inside its call.
     printer_ = [](gui::Window& window, const PrintJob& job) {
         RPTABRECHNUNGVERMITTLER(&window, 2, *job.header, *job.items, job.taxNumber, job.taxOffice);
-        if (job.withLetter) RPTABRECHNUNGANSCHREIBEN(&window, 2, job.broker);
+        if (job.withLetter) RPTABRECHNUNGANSCHREIBEN(&window, 2, job.broker, job.payout);
     };
     openLines_ = makeSettlementLineTable();
     openSettlements_ = std::make_unique<grid::ArrayServer>(openSettlementFields());
@@ -111,6 +100,7 @@ DTAPROVVERMITTLERPA::DTAPROVVERMITTLERPA(gui::Window* owner, std::string dataFol
     EINLESENVERMITTLER();
     if (closedAtStart_) return;
     EINLESENSTORNORESERVESPARTEN();
+    if (closedAtStart_) return;
     fillChoosers();
     recordLayout();
     OFFENEBELEGEAUFNEHMEN();
@@ -135,27 +125,60 @@ bool DTAPROVVERMITTLERPA::openTables() {
     const Table tables[] = {
         {&lines_, "TabProZ.dbf"},
         {&settlements_, "TabProA.dbf"},
-        {&vouchers_, "ProvGB.DBF"},
-        {&agreements_, "ProvSV.DBF"},
+        {&vouchers_, "ProvGB.dbf"},
+        {&agreements_, "ProvSV.dbf"},
     };
     for (const Table& t : tables) {
         *t.server = std::make_unique<dbf::DbServer>();
         if (!openMasterTable(**t.server, dataFolder_, t.file)) {
             gui::infoBox(this, "Hinweis",
-                         std::string("Die Datei ") + t.file +
-                             " konnte nicht geöffnet werden.\r\n"
-                             "Die Vermittlerabrechnung ist daher nicht möglich.");
+                         masterTableRefusal(t.file) +
+                             "\r\nDie Vermittlerabrechnung ist daher nicht möglich.");
             return false;
         }
     }
-    // The main program's brokers serve the printout only; without them the letter stays empty.
-    brokerTable_ = std::make_unique<dbf::DbServer>();
-    const std::string brokerFolder = programFolder_;
-    if (!os::fileExists(os::joinPath(brokerFolder, "Vermitt.DBF")) ||
-        !openTable(*brokerTable_, brokerFolder, "Vermitt.DBF",
-                   {"Vermitt.NTX", "Vermitt2.NTX", "Vermitt3.NTX"}))
-        brokerTable_.reset();
+    openBrokerTable();
     return true;
+}
+
+// The main program's brokers give the names beside the numbers and the letter's address; a
+// table that is there but cannot be read is said, since its names would otherwise just be
+// missing. Without the file the letters are warned about when they are printed.
+void DTAPROVVERMITTLERPA::openBrokerTable() {
+    brokerTable_ = std::make_unique<dbf::DbServer>();
+    const std::string path = os::joinPath(programFolder_, "Vermitt.DBF");
+    if (!os::fileExists(path)) {
+        brokerTable_.reset();
+        return;
+    }
+    if (!tryOpenTable(*brokerTable_, path)) {
+        brokerTable_.reset();
+        gui::infoBox(this, "Hinweis",
+                     masterTableRefusal("Vermitt.dbf") +
+                         "\r\nNamen, Anschriften und Bankverbindungen der Vermittler fehlen daher "
+                         "in der Übersicht und in den Anschreiben.");
+        return;
+    }
+    for (const char* index : {"Vermitt.NTX", "Vermitt2.NTX", "Vermitt3.NTX"}) {
+        const std::string file = os::joinPath(programFolder_, index);
+        if (os::fileExists(file)) brokerTable_->setIndex(file);
+    }
+    brokerTable_->setOrder(1);
+    const int number = brokerTable_->fieldPos("VermittNr");
+    const int first = brokerTable_->fieldPos("Vname");
+    const int last = brokerTable_->fieldPos("Nname");
+    for (brokerTable_->goTop(); number > 0 && !brokerTable_->eof(); brokerTable_->skip(1)) {
+        std::string name = first > 0 ? brokerTable_->fieldTrimmed(first) : std::string();
+        const std::string surname = last > 0 ? brokerTable_->fieldTrimmed(last) : std::string();
+        if (!name.empty() && !surname.empty()) name += " ";
+        brokerNames_.emplace(brokerTable_->fieldTrimmed(number), name + surname);
+    }
+    brokerTable_->goTop();
+}
+
+std::string DTAPROVVERMITTLERPA::brokerName(std::string_view broker) const {
+    const auto found = brokerNames_.find(rt::alltrim(broker));
+    return found != brokerNames_.end() ? found->second : std::string();
 }
 
 // --- the computation
@@ -173,8 +196,19 @@ void DTAPROVVERMITTLERPA::EINLESENVERMITTLER() {
     closedAtStart_ = true;
 }
 
+// Without its lines of business the pass would withhold no reserve at all and the booking would
+// pay it out: the window does not open.
 void DTAPROVVERMITTLERPA::EINLESENSTORNORESERVESPARTEN() {
-    reserveLines_ = readReserveLines(dataFolder_);
+    std::optional<std::vector<std::string>> lines = readReserveLines(dataFolder_);
+    if (lines) {
+        reserveLines_ = std::move(*lines);
+        return;
+    }
+    gui::infoBox(this, "Hinweis",
+                 masterTableRefusal("TabSR.dbf") +
+                     "\r\nOhne die Sparten der Stornoreserve ist die Vermittlerabrechnung nicht "
+                     "möglich.");
+    closedAtStart_ = true;
 }
 
 void DTAPROVVERMITTLERPA::OFFENEBELEGEAUFNEHMEN() {
@@ -304,6 +338,23 @@ void DTAPROVVERMITTLERPA::refreshButtons() {
 // --- the views
 // ------------------------------------------------------------------------------------
 
+// The broker's name from the main program, beside his number: the row's Vermittler of the
+// in-memory table, or of the booked settlements standing on the row.
+std::unique_ptr<grid::Column> DTAPROVVERMITTLERPA::nameColumn(grid::ArrayServer* rows) {
+    const int pos = rows != nullptr ? rows->fieldPos("Vermittler") : 0;
+    return grid::Column::block(
+        [this, rows, pos](std::vector<rt::Value>& args) {
+            if (rows == nullptr)
+                return rt::Value(settlements_ && !settlements_->eof()
+                                     ? brokerName(settlements_->fieldGet("Vermittler").asString())
+                                     : std::string());
+            const auto recno = args.empty() ? 0u : std::uint32_t(args[0].asNumber());
+            const rt::Value broker = rows->valueAt(recno, pos);
+            return rt::Value(brokerName(broker.isString() ? broker.asString() : std::string()));
+        },
+        "");
+}
+
 void DTAPROVVERMITTLERPA::buildView(View view, const std::vector<GridColumn>& columns,
                                     grid::ArrayServer* rows, std::string_view sortKey) {
     grid::Browser* browser = BBBELEGE();
@@ -323,7 +374,9 @@ void DTAPROVVERMITTLERPA::buildView(View view, const std::vector<GridColumn>& co
     browser->CurrentMode(49);
     bool footers = false;
     for (const GridColumn& c : columns) {
-        auto column = std::make_unique<grid::Column>(c.field);
+        auto column = std::string_view(c.field) == kNameColumn
+                          ? nameColumn(rows)
+                          : std::make_unique<grid::Column>(c.field);
         column->Caption(c.caption);
         column->Width(c.width);
         column->Alignment(c.values);
@@ -375,7 +428,13 @@ std::vector<DTAPROVVERMITTLERPA::GridColumn> settlementColumns(bool withId) {
                        withId ? nullptr : "@BZ 9999999"});
     columns.push_back({"AbrDatum", "Abrechnung\r\nDatum:", 80, Align::Center, Align::Center});
     columns.push_back({"Vermittler", "Vermittler:", 100, Align::Left, Align::Center});
+    columns.push_back({kNameColumn, "Name:", 140, Align::Left, Align::Center});
     columns.push_back({"VProvW", "Vermittler\r\nProvision:", 100, Align::Right, Align::Center});
+    // The open settlement's commission counts the lines the insurer has not paid yet, its
+    // payout only the paid ones: the unpaid part stands beside them.
+    if (!withId)
+        columns.push_back(
+            {"VProvUnbez", "davon ohne Pro-\r\nvisionseingang:", 100, Align::Right, Align::Center});
     columns.push_back({"VStoRes", "Vermittler\r\nStornores.:", 100, Align::Right, Align::Center});
     columns.push_back({"Auszahl", "Vermittler\r\nAuszahlung:", 100, Align::Right, Align::Center});
     return columns;
@@ -715,22 +774,28 @@ void DTAPROVVERMITTLERPA::PSHDRUCKEN() {
     refreshButtons();
 }
 
-void DTAPROVVERMITTLERPA::printSettlement() {
+bool DTAPROVVERMITTLERPA::printSettlement() {
     PrintJob job;
     job.broker.assign(10, std::string());
+    const std::string broker = rt::trim(settlements_->fieldGet("Vermittler").asString());
     if (brokerTable_ && !settlements_->eof()) {
         brokerTable_->setOrder(1);
         brokerTable_->goTop();
-        if (brokerTable_->seek(
-                rt::Value(rt::trim(settlements_->fieldGet("Vermittler").asString())))) {
+        if (brokerTable_->seek(rt::Value(broker))) {
             const char* fields[] = {"Anrede", "Vname", "Nname", "Strasse", "PLZ",
                                     "Ort",    "Bank",  "Blz",   "Kontonr", "AbwInh"};
             for (int i = 0; i < 10; ++i)
                 job.broker[i] = brokerTable_->fieldGet(fields[i]).asString();
             job.taxNumber = brokerTable_->fieldGet("Steuernr").asString();
             job.taxOffice = brokerTable_->fieldGet("Finanzamt").asString();
+            job.brokerKnown = true;
         }
     }
+    job.payout = settlements_->eof() ? 0.0 : settlements_->fieldGet("Auszahl").asNumber();
+    auto* letter = control<gui::CheckBox>("CHKANSCHREIBEN");
+    job.withLetter = letter != nullptr && letter->isChecked();
+    if (job.withLetter && !letterMayGo(job, broker)) return false;
+
     grid::Browser* browser = BBBELEGE();
     if (browser != nullptr) browser->SuspendNotification();
     const bool shown = view_ == View::ABGERECHNETEBELEGE;
@@ -739,13 +804,27 @@ void DTAPROVVERMITTLERPA::printSettlement() {
         const gui::ScopedWaitCursor wait;
         job.header = settlements_.get();
         job.items = settledLines_.get();
-        auto* letter = control<gui::CheckBox>("CHKANSCHREIBEN");
-        job.withLetter = letter != nullptr && letter->isChecked();
         if (printer_) printer_(*this, job);
     }
     if (browser != nullptr) browser->ResetNotification();
     // The settled lines were made afresh: a grid that showed them shows the new table.
     if (shown) ABGERECHNETEBELEGEANZEIGEN();
+    return true;
+}
+
+// A letter that lacks what a business letter needs is printed only when the user wants it so.
+bool DTAPROVVERMITTLERPA::letterMayGo(const PrintJob& job, const std::string& broker) {
+    const std::vector<std::string> gaps =
+        coverLetterGaps(CoverLetter::brokerOf(job.broker), job.brokerKnown, settlementFirm(),
+                        job.payout, readCoverLetterTemplate().unreadable);
+    if (gaps.empty()) return true;
+    std::string text = "Im Anschreiben an Vermittler " + broker + " fehlt:\r\n";
+    for (const std::string& gap : gaps) text += "- " + gap + "\r\n";
+    text +=
+        "\r\nMöchten Sie die Abrechnung mit diesem Anschreiben trotzdem drucken?\r\n"
+        "Mit \"Nein\" wird nichts gedruckt; Sie können die Angaben ergänzen oder\r\n"
+        "die Abrechnung ohne Anschreiben drucken.";
+    return gui::questionBox(this, "Hinweis", text) == gui::BoxAnswer::Yes;
 }
 
 void DTAPROVVERMITTLERPA::PSHOK() {

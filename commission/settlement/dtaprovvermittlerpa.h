@@ -10,13 +10,19 @@
 //          │  ABRECHNUNGEN ──"Einzelbelege"──▶ ABGERECHNETEBELEGE (lines of one booked settlement)
 //          └── status "Abrechnung offen"   ◀──"Übersicht"──┘ (back to ABRECHNUNGEN)
 //
+// The overviews show each broker's name from the main program beside his number; the open
+// settlements show, beside the commission of all open lines, the part of it that the insurer has
+// not paid yet (the payout counts only paid lines).
+//
 // "Buchen" books the selected open settlement (only in OFFENEABRECHNUNGEN, only for a row with
 // a payout and without a number yet); "Drucken" prints the booked settlement of the selected
 // row (in the open views the one its booking wrote) with its lines and, when "mit Anschreiben"
-// is checked, the cover letter; without such a row it is not offered. The window opens
-// TabProZ.dbf, TabProA.dbf, ProvGB.dbf and ProvSV.dbf in the data folder (each created first when
-// missing) and the main program's Vermitt.DBF in the program folder, and closes them when it
-// closes. Without a broker with a commission agreement it says so and does not open.
+// is checked, the cover letter (a letter lacking the broker's address or bank connection or the
+// firm's letterhead is printed only when the user says so); without such a row it is not
+// offered. The window opens TabProZ.dbf, TabProA.dbf, ProvGB.dbf and ProvSV.dbf in the data folder
+// (each created first when missing) and the main program's Vermitt.DBF in the program folder, and
+// closes them when it closes. Without a broker with a commission agreement it says so and does not
+// open.
 
 #include <cstdint>
 #include <functional>
@@ -70,6 +76,8 @@ public:
         std::string taxNumber;               // Steuernr
         std::string taxOffice;               // Finanzamt
         std::vector<std::string> broker;
+        bool brokerKnown = false;  // found in Vermitt.DBF
+        double payout = 0;         // Auszahl of the settlement
         bool withLetter = false;
     };
     using Printer = std::function<void(gui::Window& owner, const PrintJob& job)>;
@@ -139,17 +147,24 @@ private:
     void showFooters(const SettledSums& sums);
     // A fresh, empty line table in place of `table`, with the grid let go of the old one first.
     void renewLineTable(std::unique_ptr<grid::ArrayServer>& table);
-    void printSettlement();
+    // False when the user chose not to print a letter that lacks data.
+    bool printSettlement();
+    bool letterMayGo(const PrintJob& job, const std::string& broker);
+    void openBrokerTable();
+    // The broker's first and last name from Vermitt.DBF; "" for one it does not know.
+    std::string brokerName(std::string_view broker) const;
+    std::unique_ptr<grid::Column> nameColumn(grid::ArrayServer* rows);
 
     std::string dataFolder_;
     std::string programFolder_;
     bool closedAtStart_ = false;
 
-    std::unique_ptr<dbf::DbServer> lines_;        // TabProZ.dbf
-    std::unique_ptr<dbf::DbServer> settlements_;  // TabProA.dbf
-    std::unique_ptr<dbf::DbServer> vouchers_;     // ProvGB.dbf
-    std::unique_ptr<dbf::DbServer> agreements_;   // ProvSV.dbf
-    std::unique_ptr<dbf::DbServer> brokerTable_;  // Vermitt.DBF
+    std::unique_ptr<dbf::DbServer> lines_;            // TabProZ.dbf
+    std::unique_ptr<dbf::DbServer> settlements_;      // TabProA.dbf
+    std::unique_ptr<dbf::DbServer> vouchers_;         // ProvGB.dbf
+    std::unique_ptr<dbf::DbServer> agreements_;       // ProvSV.dbf
+    std::unique_ptr<dbf::DbServer> brokerTable_;      // Vermitt.DBF
+    std::map<std::string, std::string> brokerNames_;  // trimmed VermittNr → name
 
     SettlementBrokers brokers_;
     std::vector<std::string> reserveLines_;

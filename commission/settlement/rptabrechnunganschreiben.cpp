@@ -3,11 +3,14 @@
 #include "commission/settlement/rptabrechnunganschreiben.h"
 
 #include <algorithm>
+#include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 
 #include "commission/settlement/settlementreports.h"
 #include "commission/shell/shellvariables.h"
+#include "commission/shell/tablescommon.h"
 #include "framework/pagewalk.h"
 #include "framework/printjob.h"
 #include "platform/os/files.h"
@@ -56,21 +59,139 @@ constexpr const char* kDefaultCoverLetter =
     "\r\n"
     "Mit freundlichen Grüßen\r\n";
 
-// The template's text: the firm's file, else the shipped letter (written into the folder when
-// missing; when it cannot be written there, this letter still uses it).
-std::string coverLetterTemplate() {
+namespace {
+
+// The placeholders of the broker's bank connection: a paragraph holding one of them is the
+// one that promises the transfer.
+constexpr const char* kBankPlaceholders[] = {"<<Bankname>>", "<<BLZ>>", "<<Kontonr>>",
+                                             "<<Inhaber>>"};
+
+bool namesTheAccount(const std::string& line) {
+    for (const char* placeholder : kBankPlaceholders)
+        if (line.find(placeholder) != std::string::npos) return true;
+    return false;
+}
+
+// The last character of a line that is not blank (0 for an empty line).
+char lastCharacter(const std::string& line) {
+    const std::string trimmed = rt::rtrim(line);
+    return trimmed.empty() ? '\0' : trimmed.back();
+}
+
+bool endsSentence(const std::string& line) {
+    const char last = lastCharacter(line);
+    return last == '.' || last == '!' || last == '?';
+}
+
+// A line whose sentence goes on in the next line: text that ends without a mark and is not the
+// salutation.
+bool goesOn(const std::string& line) {
+    const char last = lastCharacter(line);
+    return last != '\0' && std::string_view(".!?:;,").find(last) == std::string_view::npos &&
+           line.find("<<Anrede>>") == std::string::npos;
+}
+
+// The template's lines with the sentence that names the account replaced by the given lines:
+// from the first line holding a bank placeholder back over the lines its sentence begins on and
+// on to the line that ends it. Later sentences naming the account go without replacement.
+std::vector<std::string> withPaymentParagraph(std::vector<std::string> lines,
+                                              const std::vector<std::string>& replacement) {
+    bool replaced = false;
+    for (;;) {
+        const auto found = std::find_if(lines.begin(), lines.end(), namesTheAccount);
+        if (found == lines.end()) return lines;
+        std::size_t begin = std::size_t(found - lines.begin());
+        std::size_t end = begin + 1;
+        while (begin > 0 && goesOn(lines[begin - 1])) --begin;
+        while (end < lines.size() && !rt::alltrim(lines[end]).empty() &&
+               (!endsSentence(lines[end - 1]) || namesTheAccount(lines[end])))
+            ++end;
+        lines.erase(lines.begin() + long(begin), lines.begin() + long(end));
+        if (!replaced)
+            lines.insert(lines.begin() + long(begin), replacement.begin(), replacement.end());
+        replaced = true;
+    }
+}
+
+std::string euros(double amount) {
+    return rt::alltrim(FORMNUMERIC(std::abs(amount), 2, false, 84)) + " EUR";
+}
+
+}  // namespace
+
+// The firm's file, else the shipped letter (written into the folder when missing; when it
+// cannot be written there, this letter still uses it).
+CoverLetterTemplate readCoverLetterTemplate() {
     const std::string path = os::resolvePath(dataFile("AnschreibenAbrechnung.txt"));
-    if (!os::fileExists(path)) os::writeFileAtomically(path, kDefaultCoverLetter);
+    std::error_code error;
+    if (!std::filesystem::exists(path, error)) {
+        os::writeFileAtomically(path, kDefaultCoverLetter);
+        if (!std::filesystem::exists(path, error)) return {kDefaultCoverLetter, false};
+    }
     std::ifstream file(path, std::ios::binary);
-    if (!file) return kDefaultCoverLetter;
-    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (!std::filesystem::is_regular_file(path, error) || !file.is_open())
+        return {kDefaultCoverLetter, true};
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (file.bad()) return {kDefaultCoverLetter, true};
+    return {std::move(text), false};
 }
 
 std::string templateText(const std::string& bytes) {
     return rt::isWellFormedUtf8(bytes) ? bytes : rt::toUtf8(bytes, rt::CodePage::Ansi1252);
 }
 
-CoverLetter::CoverLetter(CoverLetterBroker broker) : broker_(std::move(broker)) {}
+bool hasBankConnection(const CoverLetterBroker& broker) {
+    return !rt::alltrim(broker.kontonr).empty() && !rt::alltrim(broker.bank).empty() &&
+           !rt::alltrim(broker.blz).empty();
+}
+
+std::vector<std::string> paymentParagraph(const CoverLetterBroker& broker,
+                                          std::optional<double> payout) {
+    if (!payout) return {};
+    if (rt::round(*payout, 2) < 0)
+        return {"Aus dieser Abrechnung ergibt sich ein Betrag von " + euros(*payout) +
+                    " zu unseren Gunsten,",
+                "da die Rückbelastungen Ihre Provisionsansprüche übersteigen.",
+                "Bitte überweisen Sie uns diesen Betrag innerhalb von 14 Tagen."};
+    if (rt::round(*payout, 2) == 0)
+        return {"Aus dieser Abrechnung ergibt sich kein Auszahlungsbetrag."};
+    if (hasBankConnection(broker)) return {};
+    return {"Für die Überweisung des Auszahlungsbetrags von " + euros(*payout) + " fehlt uns Ihre",
+            "vollständige Bankverbindung. Bitte teilen Sie uns Kontonummer, Bank und",
+            "Bankleitzahl mit; wir überweisen den Betrag umgehend nach Eingang Ihrer Angaben."};
+}
+
+std::vector<std::string> coverLetterGaps(const CoverLetterBroker& broker, bool known,
+                                         const fw::FirmLetterhead& firm, double payout,
+                                         bool templateUnreadable) {
+    std::vector<std::string> gaps;
+    if (firm.name.empty())
+        gaps.push_back(firm.readable ? "der Firmenname für den Briefkopf (Einstellungen des "
+                                       "Hauptprogramms)"
+                                     : "die Firmenangaben für den Briefkopf (Steuer.dbf des "
+                                       "Hauptprogramms ist nicht lesbar)");
+    if (!known) {
+        gaps.push_back(
+            "Anschrift und Bankverbindung des Vermittlers (er ist in der Vermittlerdatei des "
+            "Hauptprogramms nicht erfasst)");
+    } else {
+        if (rt::alltrim(broker.nname).empty() || rt::alltrim(broker.strasse).empty() ||
+            rt::alltrim(broker.plz).empty() || rt::alltrim(broker.ort).empty())
+            gaps.push_back("die vollständige Anschrift des Vermittlers (Name, Straße, PLZ, Ort)");
+        if (rt::round(payout, 2) > 0 && !hasBankConnection(broker))
+            gaps.push_back(
+                "die Bankverbindung des Vermittlers (Kontonummer, Bank, BLZ); das Anschreiben "
+                "bittet ihn darum");
+    }
+    if (templateUnreadable)
+        gaps.push_back(
+            "die Vorlage AnschreibenAbrechnung.txt ist nicht lesbar; es wird der mitgelieferte "
+            "Text gedruckt");
+    return gaps;
+}
+
+CoverLetter::CoverLetter(CoverLetterBroker broker, std::optional<double> payout)
+    : broker_(std::move(broker)), payout_(payout), firm_(settlementFirm()) {}
 
 CoverLetterBroker CoverLetter::brokerOf(const std::vector<std::string>& texts) {
     const auto at = [&](std::size_t i) { return i < texts.size() ? texts[i] : std::string(); };
@@ -107,11 +228,11 @@ void CoverLetter::READTEXTFILE() {
         {"<<Kontonr>>", rt::alltrim(broker_.kontonr)},
         {"<<Inhaber>>", rt::alltrim(accountHolder())},
     };
-    lines_.clear();
-    const std::string content = templateText(coverLetterTemplate());
+    std::vector<std::string> read;
+    const std::string content = templateText(readCoverLetterTemplate().text);
 
     std::size_t start = 0;
-    while (start < content.size() && lines_.size() < kMaxLines) {
+    while (start < content.size() && read.size() < kMaxLines) {
         std::size_t end = content.find('\n', start);
         if (end == std::string::npos) end = content.size();
         std::string line = content.substr(start, end - start);
@@ -119,12 +240,19 @@ void CoverLetter::READTEXTFILE() {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         // A line longer than one read goes on as the next line, so that nothing of it is lost.
         do {
-            std::string part = rt::left(line, long(kMaxLineLength));
+            read.push_back(rt::left(line, long(kMaxLineLength)));
             line = rt::substr(line, long(kMaxLineLength) + 1);
-            for (const auto& [placeholder, value] : placeholders)
-                part = rt::strTran(part, placeholder, value);
-            lines_.push_back(std::move(part));
-        } while (!line.empty() && lines_.size() < kMaxLines);
+        } while (!line.empty() && read.size() < kMaxLines);
+    }
+    const std::vector<std::string> payment = paymentParagraph(broker_, payout_);
+    if (!payment.empty()) read = withPaymentParagraph(read, payment);
+
+    lines_.clear();
+    for (std::string& part : read) {
+        if (lines_.size() >= kMaxLines) break;
+        for (const auto& [placeholder, value] : placeholders)
+            part = rt::strTran(part, placeholder, value);
+        lines_.push_back(std::move(part));
     }
 }
 
@@ -150,7 +278,10 @@ long CoverLetter::PRINTPAGEBODY(fw::RPPRINTER& d, bool) {
     d.SETFONT(face_, 10);
     if (!continuing_) {
         const CoverLetterBroker& b = broker_;
-        text(d, d.PROW() + 3.5, rt::alltrim(b.anrede), 12.0);
+        const double top = d.PROW();
+        drawFirm(d, top);
+        d.SETFONT(face_, 10);
+        text(d, top + 3.5, rt::alltrim(b.anrede), 12.0);
         text(d, d.NEXTPROW(), rt::alltrim(b.vname) + " " + rt::alltrim(b.nname), 12.0);
         text(d, d.NEXTPROW(), rt::alltrim(b.strasse), 12.0);
         text(d, d.NEXTPROW(), "", 12.0);
@@ -183,6 +314,26 @@ long CoverLetter::PRINTPAGEBODY(fw::RPPRINTER& d, bool) {
     return -2;
 }
 
+// The firm's name in bold at the top right with its second line and address under it, and the
+// sender line in small print just above the window of the address.
+void CoverLetter::drawFirm(fw::RPPRINTER& d, double top) {
+    const std::string place = rt::alltrim(firm_.postcode + " " + firm_.town);
+    std::string address = firm_.street;
+    if (!place.empty()) address += (address.empty() ? "" : " · ") + place;
+    double row = top;
+    const std::pair<std::string, int> head[] = {{firm_.name, 12}, {firm_.name2, 10}, {address, 9}};
+    for (const auto& [line, points] : head) {
+        if (line.empty()) continue;
+        d.SETFONT(face_, points, points == 12);
+        text(d, row, line, 16.5, kRptabrechnunganschreibenRight);
+        row = d.NEXTPROW();
+    }
+    const std::string sender = firm_.senderLine();
+    if (sender.empty()) return;
+    d.SETFONT(face_, 7);
+    text(d, top + 3.0, sender, 12.0);
+}
+
 long CoverLetter::PRINTPAGEFOOTER(fw::RPPRINTER&) {
     return -1;
 }
@@ -191,9 +342,9 @@ long CoverLetter::PRINTEND() {
     return -1;
 }
 
-void RPTABRECHNUNGANSCHREIBEN(gui::Window* owner, int mode,
-                              const std::vector<std::string>& broker) {
-    CoverLetter letter(CoverLetter::brokerOf(broker));
+void RPTABRECHNUNGANSCHREIBEN(gui::Window* owner, int mode, const std::vector<std::string>& broker,
+                              std::optional<double> payout) {
+    CoverLetter letter(CoverLetter::brokerOf(broker), payout);
     letter.output(owner, mode);
 }
 

@@ -1,15 +1,25 @@
 #pragma once
-// The cover letter of a printed settlement: a portrait letter with the broker's address, the
-// date and the firm's template AnschreibenAbrechnung.txt from the data folder, whose
-// placeholders "<<Anrede>>", "<<Bankname>>", "<<BLZ>>", "<<Kontonr>>" and "<<Inhaber>>" get the
-// salutation, the broker's bank details and the account holder. The template is read afresh
-// each time the letter is drawn, so an edit shows in the next drawing. A template longer than
-// the page goes on over further pages.
+// The cover letter of a printed settlement: a portrait letter with the sending firm's letterhead
+// and sender line (the firm settings of the main program), the broker's address, the date and
+// the firm's template AnschreibenAbrechnung.txt from the data folder, whose placeholders
+// "<<Anrede>>", "<<Bankname>>", "<<BLZ>>", "<<Kontonr>>" and "<<Inhaber>>" get the salutation,
+// the broker's bank details and the account holder. The template is read afresh each time the
+// letter is drawn, so an edit shows in the next drawing. A template longer than the page goes
+// on over further pages.
+//
+// The sentence of the template that names the broker's account (the lines of the sentence that
+// holds a bank placeholder) promises a transfer. When the letter goes with a settlement whose
+// payout that promise does not fit, the sentence gives way to one that does: a settlement the
+// broker owes us names the amount and asks him to pay it, one without payout says so, and a
+// payout without a complete bank connection (account number, bank and bank code) asks him for
+// it instead of printing "Nr.  bei der  (BLZ )".
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "framework/firmname.h"
 #include "framework/rpprinter.h"
 
 namespace prov {
@@ -19,13 +29,23 @@ struct CoverLetterBroker {
     std::string anrede, vname, nname, strasse, plz, ort, bank, blz, kontonr, abwInh;
 };
 
+// The template as the letter reads it: the firm's file, else the shipped letter.
+struct CoverLetterTemplate {
+    std::string text;
+    // The firm's file is there but could not be read: the shipped letter stands in for it.
+    bool unreadable = false;
+};
+CoverLetterTemplate readCoverLetterTemplate();
+
 class CoverLetter : public fw::PageCallbacks {
 public:
     // Lines beyond this number are not read; a longer line continues as the next line.
     static constexpr std::size_t kMaxLines = 200;
     static constexpr std::size_t kMaxLineLength = 100;
 
-    explicit CoverLetter(CoverLetterBroker broker);
+    // payout: the settlement's Auszahl, when the letter goes with a settlement; without it the
+    // letter speaks of a transfer as the template does (or asks for the bank connection).
+    explicit CoverLetter(CoverLetterBroker broker, std::optional<double> payout = std::nullopt);
     // Anrede, Vname, Nname, Strasse, PLZ, Ort, Bank, Blz, Kontonr, AbwInh; missing ones empty.
     static CoverLetterBroker brokerOf(const std::vector<std::string>& texts);
 
@@ -40,6 +60,7 @@ public:
     // Reads the template into templateLines() with the placeholders replaced.
     void READTEXTFILE();
     const std::vector<std::string>& templateLines() const { return lines_; }
+    const fw::FirmLetterhead& firm() const { return firm_; }
 
     long PRINTSTART(fw::RPPRINTER& device) override;
     long PRINTSETPAGE(fw::RPPRINTER& device, long page) override;
@@ -49,13 +70,34 @@ public:
     long PRINTEND() override;
 
 private:
+    // The letterhead at the top of the first page and the sender line above the address.
+    void drawFirm(fw::RPPRINTER& device, double top);
+
     CoverLetterBroker broker_;
+    std::optional<double> payout_;
+    fw::FirmLetterhead firm_;
     std::string face_ = "ARIAL";
     std::vector<std::string> lines_;
     // The template line the next page goes on with, once the first page is full.
     std::size_t next_ = 0;
     bool continuing_ = false;
 };
+
+// Whether the broker's bank connection is complete: account number, bank and bank code.
+bool hasBankConnection(const CoverLetterBroker& broker);
+
+// The lines that take the place of the template's sentence naming the account for this payout
+// and broker; none when it fits as it stands (a payout onto a complete bank connection) or no
+// payout is known.
+std::vector<std::string> paymentParagraph(const CoverLetterBroker& broker,
+                                          std::optional<double> payout);
+
+// What the letter to this broker lacks, each as a German phrase for the warning before it is
+// printed ("die Bankverbindung des Vermittlers (…)"); empty when nothing is missing. known: the
+// broker was found in the main program's brokers.
+std::vector<std::string> coverLetterGaps(const CoverLetterBroker& broker, bool known,
+                                         const fw::FirmLetterhead& firm, double payout,
+                                         bool templateUnreadable);
 
 // The template's text as the program's text: UTF-8 as it stands, anything else taken as the
 // Windows code page the firm's editors write.

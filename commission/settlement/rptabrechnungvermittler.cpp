@@ -8,14 +8,18 @@
 
 #include "commission/allocation/allocationscheme.h"
 #include "commission/settlement/settlementreports.h"
+#include "commission/masterdata/mastertables.h"
+#include "commission/shell/shellstartup.h"
 #include "commission/shell/shellvariables.h"
 #include "commission/shell/tablescommon.h"
 #include "framework/pagewalk.h"
 #include "framework/printjob.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/grid/arrayserver.h"
+#include "platform/gui/modaldriver.h"
 #include "platform/os/files.h"
 #include "platform/os/paths.h"
+#include "platform/runtime/clock.h"
 #include "platform/runtime/date.h"
 #include "platform/runtime/strings.h"
 
@@ -82,7 +86,8 @@ SettlementPrintout::SettlementPrintout(dbf::DbServer& header, grid::ArrayServer&
       headerPosition_(header.recNo()),
       items_(items),
       taxNumber_(std::move(taxNumber)),
-      taxOffice_(std::move(taxOffice)) {
+      taxOffice_(std::move(taxOffice)),
+      firm_(settlementFirm()) {
     const std::string broker = itemText(items_, "Vermittler");
     SORTIERUNG("Server:Verssparte");
     readReserveBalance(broker);
@@ -107,11 +112,23 @@ void SettlementPrintout::SORTIERUNG(std::string_view key) {
     items_.goTop();
 }
 
+// The balance booked with the settlement, so that a reprint shows the figures of its day. A
+// settlement booked before the balance was kept with it (its field blank, or a table not yet
+// reorganised to hold it) shows the account's balance of today, and says so.
 void SettlementPrintout::readReserveBalance(const std::string& broker) {
+    const int stored = header_.eof() ? 0 : header_.fieldPos("StornoKto");
+    if (stored > 0 && !rt::alltrim(header_.fieldGetRaw(stored)).empty()) {
+        reserveBalance_ = header_.fieldGet(stored).asNumber();
+        return;
+    }
+    balanceOfToday_ = true;
     const std::string path = os::resolvePath(dataFile("ProvSV.dbf"));
     if (!os::fileExists(path)) return;
     dbf::DbServer agreements;
-    if (!agreements.open(path, true, true)) return;
+    if (!tryOpenTable(agreements, path)) {
+        balanceReadable_ = false;
+        return;
+    }
     const std::string index = os::resolvePath(dataFile("ProvSV_1.NTX"));
     if (os::fileExists(index) && agreements.setIndex(index)) agreements.setOrder(1);
     const std::string wanted = rt::alltrim(broker);
@@ -219,6 +236,9 @@ long SettlementPrintout::PRINTPAGEBODY(fw::RPPRINTER& d, bool) {
 long SettlementPrintout::PRINTPAGEFOOTER(fw::RPPRINTER& d) {
     d.SETFONT(face_, 8);
     d.DRAWTEXT(d.PRINTAREALENGTH() + d.AVGCHARHEIGHT() / 2 + 0.3, 0.0, "");
+    // The sending firm, as on every page of a business paper.
+    const std::string firm = firm_.senderLine();
+    if (!firm.empty()) d.DRAWTEXT(d.PROW(), 0.0, firm, std::nullopt, 25.0);
     d.DRAWTEXT(d.PROW(), 26.0, "Seite: " + std::to_string(d.CURRENTPAGENUMBER()));
     return -1;
 }
@@ -359,17 +379,31 @@ void SettlementPrintout::PRINTABRECHNUNGENDE(fw::RPPRINTER& d) {
     text(d, d.NEXTPROW(), 0.5,
          "Steuernummer " + rt::alltrim(taxNumber_) + " beim Finanzamt " + rt::alltrim(taxOffice_),
          12.0, kRptabrechnungvermittlerLeft, false);
-    text(d, d.PROW(), 12.0, "Stand Stornoreservekonto kum.:", 8.0, kRptabrechnungvermittlerRight);
+    if (balanceOfToday_)
+        text(d, d.PROW(), 10.0, "Stand Stornoreservekonto kum. am " + rt::dtoc(rt::today()) + ":",
+             10.0, kRptabrechnungvermittlerRight);
+    else
+        text(d, d.PROW(), 12.0, "Stand Stornoreservekonto kum.:", 8.0,
+             kRptabrechnungvermittlerRight);
 
     d.SETFONT(face_, 9, true);
-    text(d, d.PROW(), 22.1, amount(reserveBalance_), 2.3, kRptabrechnungvermittlerRight);
+    text(d, d.PROW(), 22.1, balanceReadable_ ? amount(reserveBalance_) : "nicht lesbar", 2.3,
+         kRptabrechnungvermittlerRight);
 }
 
 void RPTABRECHNUNGVERMITTLER(gui::Window* owner, int mode, dbf::DbServer& header,
                              grid::ArrayServer& items, const std::string& taxNumber,
                              const std::string& taxOffice) {
     SettlementPrintout report(header, items, taxNumber, taxOffice);
+    if (!report.balanceReadable() && (mode == 1 || mode == 2))
+        gui::infoBox(owner, "Hinweis",
+                     masterTableRefusal("ProvSV.dbf") +
+                         "\r\nDer Stand des Stornoreservekontos kann daher nicht gedruckt werden.");
     report.output(owner, mode);
+}
+
+fw::FirmLetterhead settlementFirm() {
+    return fw::firmLetterhead(mainProgramFolders());
 }
 
 }  // namespace prov

@@ -4,7 +4,8 @@
 // column captions and closes with a framed group sum; a page that ends inside a group closes
 // with a framed carry-over ("Übertrag") and the next page repeats the heading and carries the
 // running sums over. After the last group a framed block gives the settlement's totals, the
-// broker's tax number and office and the balance of his cancellation-reserve account.
+// broker's tax number and office and the balance of his cancellation-reserve account as booked
+// with the settlement. The foot of every page names the sending firm and the page.
 //
 // The object is one output: the constructor reads what the pages need, output() runs the
 // preview or the print. The page methods draw in centimetres, rows from the top and columns
@@ -14,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "framework/firmname.h"
 #include "framework/rpprinter.h"
 
 namespace dbf {
@@ -28,8 +30,9 @@ namespace prov {
 class SettlementPrintout : public fw::PageCallbacks {
 public:
     // header: TabProA.dbf standing on the settlement; items: its lines (the settlement
-    // window's in-memory table), sorted here by line of business. The reserve balance is read
-    // from ProvSV.dbf of the data folder for the broker of the items' current row.
+    // window's in-memory table), sorted here by line of business. The reserve balance is the one
+    // booked with the settlement (StornoKto of the header); a settlement without one shows the
+    // balance of today from ProvSV.dbf for the broker of the items' current row.
     SettlementPrintout(dbf::DbServer& header, grid::ArrayServer& items, std::string taxNumber,
                        std::string taxOffice);
     ~SettlementPrintout() override;
@@ -40,6 +43,8 @@ public:
     bool output(gui::Window* owner, int mode);
 
     double reserveBalance() const { return reserveBalance_; }
+    // False when the balance had to be read from ProvSV.dbf and that could not be opened.
+    bool balanceReadable() const { return balanceReadable_; }
 
     // --- page protocol ------------------------------------------------------------------------
     long PRINTSTART(fw::RPPRINTER& device) override;
@@ -95,8 +100,12 @@ private:
     Sums group_;
     Sums totals_;
     double reserveBalance_ = 0;
+    // The settlement holds no balance of its own: the account's balance of today is printed.
+    bool balanceOfToday_ = false;
+    bool balanceReadable_ = true;
     std::string taxNumber_;
     std::string taxOffice_;
+    fw::FirmLetterhead firm_;
 };
 
 }  // namespace prov

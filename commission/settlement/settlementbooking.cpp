@@ -130,6 +130,13 @@ BookingResult bookSettlement(dbf::DbServer& settlements, dbf::DbServer& lines,
         payout = addAmounts(payout, openLines.fieldGet("Auszahl").asNumber());
     }
 
+    // The broker's balance once this settlement is booked, kept with the settlement so that a
+    // reprint shows it as it was; his row is locked, so nobody changes it in between.
+    // Without an agreement row there is no account: its balance prints as 0.
+    double balance = 0;
+    if (agreementRow != 0 && agreements.goTo(agreementRow))
+        balance = addAmounts(agreements.fieldGet("StornoKto").asNumber(), reserve);
+
     settlements.goBottom();
     if (!settlements.append()) return result;
     result.record = settlements.recNo();
@@ -142,6 +149,9 @@ BookingResult bookSettlement(dbf::DbServer& settlements, dbf::DbServer& lines,
     settlements.fieldPut("Auszahl", rt::Value(payout));
     settlements.fieldPut("Schluessel", rt::Value(settlementKey(broker, result.number)));
     settlements.fieldPut("XAbrechID", rt::Value(9999999 - result.id));
+    // A table from before the balance was kept gains the field with its next reorganisation.
+    if (settlements.fieldPos("StornoKto") > 0)
+        settlements.fieldPut("StornoKto", rt::Value(balance));
     ANWENDERINFO(settlements, "NEU");
     if (!settlements.commit()) {
         // No settlement row without its content: the blank row goes again.
@@ -173,9 +183,7 @@ BookingResult bookSettlement(dbf::DbServer& settlements, dbf::DbServer& lines,
 
     if (agreementRow != 0) {
         agreements.goTo(agreementRow);
-        agreements.fieldPut(
-            "StornoKto",
-            rt::Value(addAmounts(agreements.fieldGet("StornoKto").asNumber(), reserve)));
+        agreements.fieldPut("StornoKto", rt::Value(balance));
     }
     if (!agreements.commit()) return result;
     result.outcome = BookingResult::Outcome::Booked;

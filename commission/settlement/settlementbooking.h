@@ -2,7 +2,8 @@
 // Booking one broker's open settlement and collecting the lines of a booked one.
 //
 // Booking writes, in this order: a new row of TabProA.dbf (id, the broker's running number, date,
-// the sums of the lines it closes, key, reverse id, audit stamps), the broker's paid open lines in
+// the sums of the lines it closes, key, reverse id, the broker's reserve balance after this
+// settlement in StornoKto, audit stamps), the broker's paid open lines in
 // TabProZ.dbf (closed with the id, their reserve and payout) and the broker's StornoKto in
 // ProvSV.dbf (raised by the reserves of those paid lines). Unpaid lines stay open and count
 // nowhere in the settlement. Before anything is written the booking takes the file locks of

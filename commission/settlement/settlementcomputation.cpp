@@ -6,6 +6,7 @@
 #include <cmath>
 #include <map>
 
+#include "commission/masterdata/mastertables.h"
 #include "commission/shell/tablescommon.h"
 #include "commission/shell/tablescreators.h"
 #include "platform/dbf/dbserver.h"
@@ -46,9 +47,9 @@ std::vector<grid::ArrayField> settlementLineFields() {
 }
 
 std::vector<grid::ArrayField> openSettlementFields() {
-    return {{"AbrechID", 'N', 7, 0},    {"AbrNummer", 'N', 7, 0},  {"AbrDatum", 'D', 8, 0},
-            {"Vermittler", 'C', 15, 0}, {"VProvW", 'N', 12, 2},    {"VStoRes", 'N', 12, 2},
-            {"Auszahl", 'N', 12, 2},    {"Schluessel", 'C', 22, 0}};
+    return {{"AbrechID", 'N', 7, 0},    {"AbrNummer", 'N', 7, 0},   {"AbrDatum", 'D', 8, 0},
+            {"Vermittler", 'C', 15, 0}, {"VProvW", 'N', 12, 2},     {"VStoRes", 'N', 12, 2},
+            {"Auszahl", 'N', 12, 2},    {"Schluessel", 'C', 22, 0}, {"VProvUnbez", 'N', 12, 2}};
 }
 
 std::unique_ptr<grid::ArrayServer> makeSettlementLineTable() {
@@ -76,12 +77,10 @@ SettlementBrokers readSettlementBrokers(dbf::DbServer& agreements) {
     return result;
 }
 
-std::vector<std::string> readReserveLines(const std::string& dataFolder) {
-    std::vector<std::string> lines;
-    ensureCommissionTable(dataFolder, "TabSR.dbf");
+std::optional<std::vector<std::string>> readReserveLines(const std::string& dataFolder) {
     dbf::DbServer table;
-    if (!table.open(dataPath(dataFolder, "TabSR.dbf"), true)) return lines;
-    if (!table.setIndex(dataPath(dataFolder, "TabSR1.ntx"))) table.clearOrder();
+    if (!openMasterTable(table, dataFolder, "TabSR.dbf")) return std::nullopt;
+    std::vector<std::string> lines;
     for (table.goTop(); !table.eof(); table.skip(1))
         if (table.fieldGet("Aktiv").asLogic())
             lines.push_back(rt::alltrim(table.fieldGet("Status").asString()));
@@ -119,6 +118,7 @@ SettlementPass computeOpenSettlements(dbf::DbServer& lines, dbf::DbServer& vouch
         double commission = 0;
         double reserve = 0;
         double payout = 0;
+        double unpaid = 0;  // commission of the lines the insurer has not paid yet
     };
     std::vector<BrokerSums> sums;
     std::map<std::string, std::size_t> sumOf;
@@ -170,6 +170,7 @@ SettlementPass computeOpenSettlements(dbf::DbServer& lines, dbf::DbServer& vouch
             reserve = lineReserve(commission, account != accounts.end() ? &*account : nullptr);
         }
         const double payout = paid ? rt::round(commission - reserve, 2) : 0.0;
+        const double unpaid = paid ? 0.0 : commission;
         row.emplace_back(reserve);
         row.emplace_back(false);
         row.emplace_back(paid);
@@ -181,9 +182,10 @@ SettlementPass computeOpenSettlements(dbf::DbServer& lines, dbf::DbServer& vouch
             s.commission = addAmounts(s.commission, commission);
             s.reserve = addAmounts(s.reserve, reserve);
             s.payout = addAmounts(s.payout, payout);
+            s.unpaid = addAmounts(s.unpaid, unpaid);
         } else if (!broker.empty()) {
             sumOf.emplace(broker, sums.size());
-            sums.push_back({broker, commission, reserve, payout});
+            sums.push_back({broker, commission, reserve, payout, unpaid});
         }
     }
     if (progress) progress(total, total);
@@ -192,7 +194,8 @@ SettlementPass computeOpenSettlements(dbf::DbServer& lines, dbf::DbServer& vouch
     std::vector<std::vector<rt::Value>> settlements;
     for (const BrokerSums& s : sums)
         settlements.push_back({rt::Value(), rt::Value(), rt::Value(), rt::Value(s.broker),
-                               rt::Value(s.commission), rt::Value(s.reserve), rt::Value(s.payout)});
+                               rt::Value(s.commission), rt::Value(s.reserve), rt::Value(s.payout),
+                               rt::Value(), rt::Value(s.unpaid)});
     pass.openSettlements =
         std::make_unique<grid::ArrayServer>(openSettlementFields(), std::move(settlements));
     pass.openLines->goTop();

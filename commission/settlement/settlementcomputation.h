@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,17 +49,17 @@ struct SettlementBrokers {
 SettlementBrokers readSettlementBrokers(dbf::DbServer& agreements);
 
 // StornoSparten: the trimmed Status of every TabSR.dbf row whose Aktiv is true, in the order of
-// TabSR1.ntx. The table is created with its default lines when its file is missing; empty when
-// it cannot be opened (the table layer has reported why).
-std::vector<std::string> readReserveLines(const std::string& dataFolder);
+// TabSR1.ntx. The table is created with its default lines when its file is missing; nothing
+// (not an empty list, which would withhold no reserve) when it cannot be opened.
+std::optional<std::vector<std::string>> readReserveLines(const std::string& dataFolder);
 
 // Whether the voucher is paid: found in the voucher table (whose current order must be
 // ProvGB_1.ntx, key BelegID) with a ZahlDatum that is not empty and not later than today.
 // Moves the server's record pointer.
 bool ZAHLUNGSEINGANG(dbf::DbServer& vouchers, double voucherId);
 
-// The 29 columns of AlleOffenenBelege, EinzelBelege and AbgerechneteBelege, and the 8 of
-// OffeneAbrechnungen.
+// The 29 columns of AlleOffenenBelege, EinzelBelege and AbgerechneteBelege, and the 9 of
+// OffeneAbrechnungen (the last, VProvUnbez, the commission of the broker's unpaid lines).
 std::vector<grid::ArrayField> settlementLineFields();
 std::vector<grid::ArrayField> openSettlementFields();
 std::unique_ptr<grid::ArrayServer> makeSettlementLineTable();
@@ -69,7 +70,8 @@ struct SettlementPass {
     // reserve (VStoRes), payment flag (ProvEin) and payout (Auszahl).
     std::unique_ptr<grid::ArrayServer> openLines;
     // OffeneAbrechnungen: one row per broker in the order of his first open line, with the sums
-    // of VProvW, VStoRes and Auszahl of all his open lines; AbrNummer and AbrDatum empty.
+    // of VProvW, VStoRes and Auszahl of all his open lines and, in VProvUnbez, the VProvW of
+    // those not paid yet; AbrNummer and AbrDatum empty.
     std::unique_ptr<grid::ArrayServer> openSettlements;
 };
 

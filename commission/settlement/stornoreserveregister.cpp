@@ -4,9 +4,11 @@
 
 #include <functional>
 
+#include "commission/masterdata/mastertables.h"
 #include "commission/settlement/dlgstornoreserve.h"
 #include "commission/shell/shellvariables.h"
 #include "framework/serviceregistry.h"
+#include "platform/gui/modaldriver.h"
 
 namespace prov {
 
@@ -15,6 +17,11 @@ namespace {
 void registerWith(std::function<std::string()> folder) {
     fw::registerDialog("DLGSTORNORESERVE", [folder](gui::Window* owner, const fw::Arguments&) {
         DLGSTORNORESERVE dialog(owner, folder());
+        // A table that cannot be read is said, not shown as a checklist without lines.
+        if (!dialog.tableOpened()) {
+            gui::infoBox(owner, "Hinweis", masterTableRefusal("TabSR.dbf"));
+            return 2;
+        }
         dialog.show();
         return dialog.result();
     });

@@ -256,6 +256,9 @@ std::vector<TableDecl> buildList() {
             {"Auszahl", 'N', 12, 2},
             {"Schluessel", 'C', 22, 0},
             {"XAbrechID", 'N', 7, 0},
+            // The broker's reserve balance after this settlement (ProvSV.dbf's width), printed
+            // again by a reprint; blank in settlements booked before it was kept.
+            {"StornoKto", 'N', 8, 2},
         }),
         .indexes = {{"TabProA1.ntx", "Vermittler"},
                     {"TabProA2.ntx", "AbrechID"},

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "commission/settlement/settlementreports.h"
 #include "commission/shell/shellvariables.h"
 #include "commission/shell/tablescommon.h"
+#include "main/schema/builders.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/grid/arrayserver.h"
 #include "platform/gui/modalscript.h"
@@ -159,6 +161,25 @@ protected:
         t.close();
     }
 
+    // The main program's firm settings in the program folder.
+    void writeFirm() {
+        schema::BuildContext ctx;
+        ctx.programFolder = folder_.string();
+        ctx.addressFolder = folder_.string();
+        schema::STEUERDBF(ctx, "Voll");
+        dbf::DbServer t;
+        ASSERT_TRUE(t.open((folder_ / "Steuer.dbf").string(), true));
+        t.goTop();
+        t.fieldPut("Zeile1", rt::Value("Kranz Versicherungsmakler"));
+        t.fieldPut("Zeile2", rt::Value("Inh. Maria Kranz"));
+        t.fieldPut("Strasse", rt::Value("Hauptstraße 1"));
+        t.fieldPut("PLZ", rt::Value("10115"));
+        t.fieldPut("Ort", rt::Value("Berlin"));
+        ASSERT_TRUE(t.commit());
+    }
+    static constexpr const char* kSender =
+        "Kranz Versicherungsmakler · Hauptstraße 1 · 10115 Berlin";
+
     std::unique_ptr<testsupport::ScratchFolder> scratch_;
     fs::path folder_;
     rt::FixedClock clock_{rt::Date::fromYmd(2026, 4, 2), rt::TimeOfDay{10, 0, 0}};
@@ -184,7 +205,8 @@ protected:
                      {{"AbrechID", rt::Value(n - 11)},
                       {"AbrNummer", rt::Value(n)},
                       {"AbrDatum", rt::Value(rt::Date::fromYmd(2026, 3, 31))},
-                      {"Vermittler", rt::Value("V100")}});
+                      {"Vermittler", rt::Value("V100")},
+                      {"StornoKto", rt::Value(1234.5)}});
         }
         ASSERT_TRUE(header_.open(dataPath("TabProA.dbf"), true));
         ASSERT_TRUE(header_.goTo(2));
@@ -545,9 +567,12 @@ TEST_F(SettlementPrint, AGroupThatNoLongerFitsStartsOnTheNextPageWithoutCarryOve
     EXPECT_TRUE(found);
 }
 
-// The reserve balance comes from the broker's agreement, matched on the trimmed broker; the
-// tax line keeps its words when the numbers are missing.
+// A settlement booked before its balance was kept with it shows the balance of today from the
+// broker's agreement, matched on the trimmed broker, and says of which day; the tax line keeps
+// its words when the numbers are missing.
 TEST_F(SettlementPrint, ReserveBalanceAndTaxLine) {
+    ASSERT_TRUE(header_.fieldPutRaw("StornoKto", ""));
+    ASSERT_TRUE(header_.commit());
     appendTo("ProvSV.dbf", {"ProvSV_1.ntx"},
              {{"Vermittler", rt::Value("  V200")}, {"StornoKto", rt::Value(77.25)}});
     appendTo("ProvSV.dbf", {"ProvSV_1.ntx"},
@@ -566,7 +591,8 @@ TEST_F(SettlementPrint, ReserveBalanceAndTaxLine) {
         const report::TextItem* tax = page.findTextContaining("Steuernummer");
         ASSERT_NE(tax, nullptr);
         EXPECT_EQ(rt::trim(tax->text), "Steuernummer  beim Finanzamt");
-        const report::TextItem* label = page.findText("Stand Stornoreservekonto kum.:");
+        const report::TextItem* label =
+            page.findText("Stand Stornoreservekonto kum. am 02.04.2026:");
         ASSERT_NE(label, nullptr);
         std::string onLine;
         for (const report::TextItem& t : page.texts())
@@ -577,10 +603,60 @@ TEST_F(SettlementPrint, ReserveBalanceAndTaxLine) {
     fs::remove(dataPath("ProvSV.dbf"));
     auto items = itemsOf(group("Leben", 1));
     const std::string text = pdfText(*items, "noagreements", "", "");
-    EXPECT_NE(text.find("Stand Stornoreservekonto kum.:"), std::string::npos) << text;
+    EXPECT_NE(text.find("Stand Stornoreservekonto kum. am 02.04.2026:"), std::string::npos) << text;
     EXPECT_NE(text.find("Steuernummer"), std::string::npos) << text;
     EXPECT_NE(text.find("beim Finanzamt"), std::string::npos) << text;
     EXPECT_NE(text.find("0,00"), std::string::npos) << text;
+}
+
+// The balance booked with the settlement is its figure, whatever the account holds today; a
+// settlement without one whose agreements cannot be read says so instead of printing 0,00.
+TEST_F(SettlementPrint, TheBalanceBookedWithTheSettlementIsPrintedNotTodays) {
+    ASSERT_TRUE(header_.fieldPut("StornoKto", rt::Value(27.0)));
+    ASSERT_TRUE(header_.commit());
+    auto items = itemsOf(group("Leben", 1));
+    {
+        const std::vector<std::string> texts = textsOf(record(*items).page(1));
+        const auto label = std::find(texts.begin(), texts.end(), "Stand Stornoreservekonto kum.:");
+        ASSERT_NE(label, texts.end());
+        EXPECT_EQ(*(label + 1), "27,00");
+    }
+    ASSERT_TRUE(header_.fieldPutRaw("StornoKto", ""));
+    ASSERT_TRUE(header_.commit());
+    dbf::DbServer holder;
+    ASSERT_TRUE(holder.open(dataPath("ProvSV.dbf"), false));
+    std::vector<std::string> previewed;
+    report::ScopedChildPreviewRunner runner([&](report::PreviewChildWindow& preview) {
+        previewed.push_back(preview.caption());
+        preview.close();
+    });
+    gui::test::ModalScript script;
+    script.expectBox(gui::BoxAnswer::Ok, "ProvSV.dbf kann zur Zeit nicht geöffnet werden");
+    prov::RPTABRECHNUNGVERMITTLER(nullptr, 2, header_, *items, "1", "2");
+    EXPECT_EQ(previewed.size(), 1u);
+    prov::SettlementPrintout printout(header_, *items, "1", "2");
+    EXPECT_FALSE(printout.balanceReadable());
+    const std::vector<std::string> texts = textsOf(record(printout).page(1));
+    EXPECT_TRUE(has(texts, "nicht lesbar"));
+    EXPECT_FALSE(has(texts, "0,00"));
+}
+
+// Every page of the settlement names the sending firm in its foot, beside the page number.
+TEST_F(SettlementPrint, EveryPageNamesTheSendingFirm) {
+    writeFirm();
+    auto items = itemsOf(group("Leben", 45));
+    const report::Recorder recorder = record(*items);
+    ASSERT_EQ(recorder.pageCount(), 2);
+    for (int p = 1; p <= 2; ++p) {
+        const report::Page& page = recorder.page(p);
+        const report::TextItem* firm = page.findText(kSender);
+        const report::TextItem* number = page.findText("Seite: " + std::to_string(p));
+        ASSERT_NE(firm, nullptr) << p;
+        ASSERT_NE(number, nullptr) << p;
+        EXPECT_EQ(firm->y, number->y);
+        EXPECT_LT(firm->x + firm->width, number->x);
+    }
+    EXPECT_NE(pdfText(*items, "firm").find("Kranz Versicherungsmakler"), std::string::npos);
 }
 
 TEST_F(SettlementPrint, AnEmptySettlementPrintsTitleAndZeroTotals) {
@@ -866,6 +942,117 @@ TEST_F(CoverLetterPrint, WithoutTemplateTheShippedLetterIsWrittenAndPrinted) {
     const std::vector<std::string> own = textsOf(record(letter).page(1));
     EXPECT_TRUE(has(own, "Eigener Text"));
     EXPECT_FALSE(has(own, "Mit freundlichen Grüßen"));
+}
+
+// What the shipped letter says about the money follows the settlement and the broker's bank
+// connection: a transfer onto a complete account, a request for the account, the amount the
+// broker owes, or no payout at all; never "Nr.  bei der  (BLZ )" or a transfer of a debt.
+TEST_F(CoverLetterPrint, ThePaymentParagraphFitsTheSettlement) {
+    struct Case {
+        bool bank;
+        std::optional<double> payout;
+        std::vector<std::string> paragraph;
+    };
+    const std::vector<std::string> transfer = {
+        "Den Auszahlungsbetrag überweisen wir in den nächsten Tagen auf Ihr Konto",
+        "Nr. 1234567890 bei der Sparkasse Nord (BLZ 20050550), Kontoinhaber Hans Müller."};
+    const std::vector<std::string> owed = {
+        "Aus dieser Abrechnung ergibt sich ein Betrag von 1.234,56 EUR zu unseren Gunsten,",
+        "da die Rückbelastungen Ihre Provisionsansprüche übersteigen.",
+        "Bitte überweisen Sie uns diesen Betrag innerhalb von 14 Tagen."};
+    const std::vector<std::string> ask = {
+        "Für die Überweisung des Auszahlungsbetrags von 243,00 EUR fehlt uns Ihre",
+        "vollständige Bankverbindung. Bitte teilen Sie uns Kontonummer, Bank und",
+        "Bankleitzahl mit; wir überweisen den Betrag umgehend nach Eingang Ihrer Angaben."};
+    const Case cases[] = {
+        {true, 243.0, transfer},
+        {true, std::nullopt, transfer},
+        {false, 243.0, ask},
+        {true, -1234.56, owed},
+        {false, -1234.56, owed},
+        {false, 0.0, {"Aus dieser Abrechnung ergibt sich kein Auszahlungsbetrag."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.bank ? "bank " : "no bank ") +
+                     (c.payout ? std::to_string(*c.payout) : "-"));
+        std::vector<std::string> texts = broker();
+        if (!c.bank) texts[6] = texts[7] = texts[8] = "";
+        prov::CoverLetter letter(prov::CoverLetter::brokerOf(texts), c.payout);
+        const std::vector<std::string> printed = textsOf(record(letter).page(1));
+        std::vector<std::string> expected = {"Herr",
+                                             "Hans Müller",
+                                             "Lindenweg 4",
+                                             "12345 Musterstadt",
+                                             "Datum: 02.04.2026",
+                                             "Sehr geehrter Herr Müller,",
+                                             "anbei erhalten Sie Ihre Provisionsabrechnung."};
+        expected.insert(expected.end(), c.paragraph.begin(), c.paragraph.end());
+        expected.push_back(
+            "Bitte prüfen Sie die Abrechnung und teilen Sie uns Abweichungen umgehend mit.");
+        expected.push_back("Mit freundlichen Grüßen");
+        EXPECT_EQ(printed, expected);
+    }
+    // The firm's own template: its paragraph naming the account gives way in the same way, the
+    // rest of its text stays.
+    writeTemplate({"<<Anrede>>,", "", "Ihre Abrechnung liegt bei.", "Der Betrag geht an",
+                   "Konto <<Kontonr>>", "(<<Bankname>>).", "Gruß"});
+    prov::CoverLetter letter(prov::CoverLetter::brokerOf(broker()), -1234.56);
+    letter.READTEXTFILE();
+    std::vector<std::string> expected = {"Sehr geehrter Herr Müller,", "",
+                                         "Ihre Abrechnung liegt bei."};
+    expected.insert(expected.end(), owed.begin(), owed.end());
+    expected.insert(expected.end(), {"Gruß"});
+    EXPECT_EQ(letter.templateLines(), expected);
+    const std::string text = pdfText(letter, "owed");
+    EXPECT_NE(text.find("1.234,56 EUR zu unseren Gunsten"), std::string::npos) << text;
+    EXPECT_EQ(text.find("1234567890"), std::string::npos) << text;
+}
+
+// The letter names the sending firm: letterhead at the top, sender line above the address.
+TEST_F(CoverLetterPrint, TheLetterNamesTheSendingFirm) {
+    writeFirm();
+    writeTemplate({"<<Anrede>>,"});
+    prov::CoverLetter letter(prov::CoverLetter::brokerOf(broker()), 10.0);
+    const report::Recorder recorder = record(letter);
+    const report::Page& page = recorder.page(1);
+    const std::vector<std::string> texts = textsOf(page);
+    ASSERT_GE(texts.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(texts.begin(), texts.begin() + 4),
+              (std::vector<std::string>{"Kranz Versicherungsmakler", "Inh. Maria Kranz",
+                                        "Hauptstraße 1 · 10115 Berlin", kSender}));
+    const report::TextItem* sender = page.findText(kSender);
+    const report::TextItem* anrede = page.findText("Herr");
+    ASSERT_TRUE(sender && anrede);
+    EXPECT_LT(sender->y, anrede->y);
+    EXPECT_NEAR(cm(anrede->y), 3.5, 0.02);
+    EXPECT_EQ(letter.firm().name, "Kranz Versicherungsmakler");
+}
+
+// What a letter lacks is told before it is printed: the firm's letterhead, the broker's
+// address or (for a payout) his bank connection, a template that cannot be read.
+TEST_F(CoverLetterPrint, WhatALetterLacksIsNamed) {
+    const prov::CoverLetterBroker complete = prov::CoverLetter::brokerOf(broker());
+    fw::FirmLetterhead firm;
+    firm.readable = true;
+    firm.name = "Kranz";
+    EXPECT_TRUE(prov::coverLetterGaps(complete, true, firm, 10, false).empty());
+    prov::CoverLetterBroker noBank = complete;
+    noBank.kontonr.clear();
+    EXPECT_TRUE(prov::coverLetterGaps(noBank, true, firm, -10, false).empty());
+    const auto gaps = prov::coverLetterGaps(noBank, true, fw::FirmLetterhead{}, 10, true);
+    ASSERT_EQ(gaps.size(), 3u);
+    EXPECT_NE(gaps[0].find("Firmenangaben"), std::string::npos);
+    EXPECT_NE(gaps[1].find("Bankverbindung"), std::string::npos);
+    EXPECT_NE(gaps[2].find("AnschreibenAbrechnung.txt"), std::string::npos);
+    const auto unknown = prov::coverLetterGaps(prov::CoverLetterBroker{}, false, firm, 10, false);
+    ASSERT_EQ(unknown.size(), 1u);
+    EXPECT_NE(unknown[0].find("nicht erfasst"), std::string::npos);
+
+    // A template that is there but cannot be read: the shipped text stands in, and it is said.
+    fs::create_directory(dataPath("AnschreibenAbrechnung.txt"));
+    EXPECT_TRUE(prov::readCoverLetterTemplate().unreadable);
+    prov::CoverLetter letter(prov::CoverLetter::brokerOf(broker()));
+    EXPECT_TRUE(has(textsOf(record(letter).page(1)), "Mit freundlichen Grüßen"));
 }
 
 // The template is read each time the page is drawn; one written by a Windows editor (ANSI)

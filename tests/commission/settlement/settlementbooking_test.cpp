@@ -24,7 +24,7 @@ protected:
         openTable(vouchers, "ProvGB.dbf");
         openTable(settlements, "TabProA.dbf");
         pass = prov::computeOpenSettlements(lines, vouchers, brokers.accounts,
-                                            prov::readReserveLines(data()));
+                                            prov::readReserveLines(data()).value());
     }
     // Stands the open settlements on the broker's row and books it.
     prov::BookingResult book(const std::string& broker) {

@@ -22,7 +22,7 @@ protected:
         dbf::DbServer agreements;
         openTable(agreements, "ProvSV.dbf");
         brokers = prov::readSettlementBrokers(agreements);
-        reserveLines = prov::readReserveLines(data());
+        reserveLines = prov::readReserveLines(data()).value();
         openTable(lines, "TabProZ.dbf");
         openTable(vouchers, "ProvGB.dbf");
         return prov::computeOpenSettlements(lines, vouchers, brokers.accounts, reserveLines);
@@ -232,7 +232,7 @@ TEST_F(Computation, BrokersWithAnAgreementAreListedOnceInIndexOrder) {
 
 TEST_F(Computation, AMissingReserveTableIsMadeWithItsDefaultLines) {
     for (const char* file : {"TabSR.dbf", "TabSR1.ntx"}) std::filesystem::remove(data() + file);
-    const std::vector<std::string> lines = prov::readReserveLines(data());
+    const std::vector<std::string> lines = prov::readReserveLines(data()).value();
     EXPECT_EQ(lines.size(), 9u);
     EXPECT_TRUE(std::is_sorted(lines.begin(), lines.end()));
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Fremd = keine Vers."), lines.end());
@@ -246,7 +246,7 @@ TEST_F(Computation, NoOpenLineLeavesBothTablesEmpty) {
     EXPECT_EQ(pass.openLines->recCount(), 0u);
     EXPECT_EQ(pass.openSettlements->recCount(), 0u);
     EXPECT_EQ(pass.openLines->fCount(), 29);
-    EXPECT_EQ(pass.openSettlements->fCount(), 8);
+    EXPECT_EQ(pass.openSettlements->fCount(), 9);
 }
 
 }  // namespace

@@ -44,6 +44,8 @@ void SettlementTest::SetUp() {
     ctx.programFolder = folder_;
     ctx.addressFolder = folder_;
     schema::VERMITTDBF(ctx, "Voll");
+    // An installation's firm settings, so that letters have their sender.
+    setFirm("Kranz Versicherungsmakler", "Hauptstraße 1", "10115", "Berlin");
     ADDGLOBAL("USERNAME", rt::Value("PRUEFER"));
     prov::ISTADMINISTRATOR = true;
     prov::RECHTELISTE.clear();
@@ -129,6 +131,23 @@ void SettlementTest::addSettlement(int id, const std::string& broker, int number
     t.fieldPut("Auszahl", rt::Value(10.0 * id));
     t.fieldPut("XAbrechID", rt::Value(9999999 - id));
     require(t.commit(), "settlement");
+}
+
+void SettlementTest::setFirm(const std::string& name, const std::string& street,
+                             const std::string& postcode, const std::string& town) const {
+    schema::BuildContext ctx;
+    ctx.programFolder = folder_;
+    ctx.addressFolder = folder_;
+    schema::STEUERDBF(ctx, "Voll");
+    dbf::DbServer t;
+    require(t.open(folder_ + "Steuer.dbf", true), "Steuer.dbf");
+    t.goTop();
+    require(!t.eof(), "Steuer.dbf record");
+    t.fieldPut("Zeile1", rt::Value(name));
+    t.fieldPut("Strasse", rt::Value(street));
+    t.fieldPut("PLZ", rt::Value(postcode));
+    t.fieldPut("Ort", rt::Value(town));
+    require(t.commit(), "Steuer.dbf");
 }
 
 void SettlementTest::addBroker(

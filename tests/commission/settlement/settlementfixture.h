@@ -1,8 +1,9 @@
 #pragma once
 // Support for the tests of the broker settlement: a scratch program folder per test whose
 // "Prov/" holds every commission table (made by the program's creators), the main program's
-// Vermitt.dbf beside it, today fixed at 15.06.2026, the administrator logged in, and helpers
-// that write agreements, vouchers and allocation lines as the program stores them.
+// Vermitt.dbf and firm settings (Steuer.dbf) beside it, today fixed at 15.06.2026, the
+// administrator logged in, and helpers that write agreements, vouchers and allocation lines as the
+// program stores them.
 
 #include <cstdint>
 #include <filesystem>
@@ -60,6 +61,10 @@ protected:
     std::uint32_t addLines(const std::vector<Line>& lines) const;
     // A booked settlement row of TabProA.dbf.
     void addSettlement(int id, const std::string& broker, int number) const;
+    // The firm settings of the main program (Steuer.dbf of the program folder): letterhead lines
+    // and address.
+    void setFirm(const std::string& name, const std::string& street, const std::string& postcode,
+                 const std::string& town) const;
     // A broker of the main program's Vermitt.dbf.
     void addBroker(const std::vector<std::pair<std::string, std::string>>& fields) const;
 

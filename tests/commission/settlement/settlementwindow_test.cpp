@@ -3,6 +3,7 @@
 
 #include <QPrinter>
 
+#include <algorithm>
 #include <fstream>
 
 #include <gtest/gtest.h>
@@ -21,11 +22,14 @@
 #include "platform/gui/modalscript.h"
 #include "platform/gui/pushbutton.h"
 #include "platform/gui/shellwindow.h"
+#include "commission/settlement/rptabrechnungvermittler.h"
+#include "platform/report/pagetarget.h"
 #include "platform/report/previewwindow.h"
 #include "settlementfixture.h"
 #include "tests/platform/report/reporttest.h"
 #include "tests/support/formcheck.h"
 #include "tests/support/placement.h"
+#include "platform/runtime/error.h"
 #include "platform/runtime/strings.h"
 #include "tests/support/screenshot.h"
 
@@ -74,6 +78,48 @@ protected:
         return 0;
     }
     static bool enabled(Window& w, const char* name) { return w.control(name)->isEnabled(); }
+    // A broker's fields completed by a street, a postcode and a bank connection, so that his
+    // letter lacks nothing.
+    using Fields = std::vector<std::pair<std::string, std::string>>;
+    static Fields withAddressAndBank(Fields fields) {
+        const Fields more = {{"Strasse", "Weg 1"},  {"PLZ", "80331"},    {"Ort", "München"},
+                             {"Bank", "Sparkasse"}, {"Blz", "70050000"}, {"Kontonr", "123456"}};
+        for (const auto& field : more) {
+            const bool given = std::any_of(fields.begin(), fields.end(),
+                                           [&](const auto& f) { return f.first == field.first; });
+            if (!given) fields.push_back(field);
+        }
+        return fields;
+    }
+    static void choose(Window& w, const char* status) {
+        auto* chooser = w.control<gui::ComboBox>("CMBBELEGSTATUS");
+        chooser->chooseItem(chooser->findItem(status));
+    }
+    // Books the selected open settlement as the user does, answering the box that tells its
+    // number.
+    static void book(Window& w) {
+        gui::test::ModalScript script;
+        script.expectBox(BoxAnswer::Ok, "gebucht!");
+        w.control<gui::PushButton>("PSHBUCHEN")->click();
+    }
+    // The texts of a printout's pages as the preview would show them, empty ones left out.
+    template <typename Report>
+    static std::vector<std::string> recordedTexts(Report& report) {
+        report::Recorder recorder;
+        fw::RPPRINTER device(nullptr, report);
+        Report::setUpDevice(device);
+        EXPECT_TRUE(device.run(recorder, report::OutputKind::Preview, "test"));
+        std::vector<std::string> texts;
+        for (const report::Page& page : recorder.pages())
+            for (const report::TextItem& t : page.texts())
+                if (!rt::trim(t.text).empty()) texts.push_back(rt::trim(t.text));
+        return texts;
+    }
+    // The text drawn right after the given one ("" when there is none).
+    static std::string after(const std::vector<std::string>& texts, const std::string& text) {
+        const auto at = std::find(texts.begin(), texts.end(), text);
+        return at == texts.end() || at + 1 == texts.end() ? std::string() : *(at + 1);
+    }
 };
 
 TEST_F(SettlementWindow, WithoutAnyBrokerAgreementTheWindowSaysSoAndDoesNotOpen) {
@@ -104,11 +150,12 @@ TEST_F(SettlementWindow, ItOpensOnTheOpenSettlementsSortedByBroker) {
 
     grid::Browser& grid = *w.BBBELEGE();
     EXPECT_EQ(captions(grid),
-              (std::vector<std::string>{"Abrechnung\r\nNummer:", "Abrechnung\r\nDatum:",
-                                        "Vermittler:", "Vermittler\r\nProvision:",
-                                        "Vermittler\r\nStornores.:", "Vermittler\r\nAuszahlung:"}));
+              (std::vector<std::string>{
+                  "Abrechnung\r\nNummer:", "Abrechnung\r\nDatum:", "Vermittler:", "Name:",
+                  "Vermittler\r\nProvision:", "davon ohne Pro-\r\nvisionseingang:",
+                  "Vermittler\r\nStornores.:", "Vermittler\r\nAuszahlung:"}));
     EXPECT_EQ(column(grid, 3), (std::vector<std::string>{"V100", "V200", "V300"}));
-    EXPECT_EQ(column(grid, 6), (std::vector<std::string>{"380,00", "70,00", "0,00"}));
+    EXPECT_EQ(column(grid, 8), (std::vector<std::string>{"380,00", "70,00", "0,00"}));
     EXPECT_EQ(column(grid, 1), (std::vector<std::string>{"", "", ""}));
 
     auto* status = w.control<gui::ComboBox>("CMBBELEGSTATUS");
@@ -279,8 +326,10 @@ TEST_F(SettlementWindow, DruckenPrintsTheSettlementOfTheSelectedOpenRow) {
     addVoucher(1, today());
     addLines({{"V401", "Hausrat", 70, 1, false, 0, "Zeller"},
               {"V402", "Hausrat", 30, 1, false, 0, "Adam"}});
-    addBroker({{"VermittNr", "V401"}, {"Nname", "Erster"}, {"Steuernr", "111"}});
-    addBroker({{"VermittNr", "V402"}, {"Nname", "Zweiter"}, {"Steuernr", "222"}});
+    addBroker(
+        withAddressAndBank({{"VermittNr", "V401"}, {"Nname", "Erster"}, {"Steuernr", "111"}}));
+    addBroker(
+        withAddressAndBank({{"VermittNr", "V402"}, {"Nname", "Zweiter"}, {"Steuernr", "222"}}));
     Window w(nullptr, data(), folder());
     struct Printed {
         std::string broker, letter, taxNumber;
@@ -324,13 +373,13 @@ TEST_F(SettlementWindow, PrintingHandsOverTheSettlementItsLinesAndTheBrokersAddr
     addAgreement("V100", true, 0, 0, 0);
     addSettlement(1, "V100", 1);
     addLines({{"V100", "Leben", 100, 1, true, 1, "Zander"}});
-    addBroker({{"VermittNr", "V100"},
-               {"Anrede", "Herr"},
-               {"Vname", "Jörg"},
-               {"Nname", "Häberle"},
-               {"Ort", "München"},
-               {"Steuernr", "123/456"},
-               {"Finanzamt", "FA Süd"}});
+    addBroker(withAddressAndBank({{"VermittNr", "V100"},
+                                  {"Anrede", "Herr"},
+                                  {"Vname", "Jörg"},
+                                  {"Nname", "Häberle"},
+                                  {"Ort", "München"},
+                                  {"Steuernr", "123/456"},
+                                  {"Finanzamt", "FA Süd"}}));
     Window w(nullptr, data(), folder());
     std::vector<Window::PrintJob> jobs;
     std::vector<std::uint32_t> lines;
@@ -368,11 +417,11 @@ TEST_F(SettlementWindow, DruckenPreviewsTheSettlementAndItsCoverLetter) {
     addAgreement("V100", true, 0, 0, 0);
     addSettlement(1, "V100", 1);
     addLines({{"V100", "Leben", 100, 1, true, 1, "Zander"}});
-    addBroker({{"VermittNr", "V100"},
-               {"Anrede", "Herr"},
-               {"Vname", "Jörg"},
-               {"Nname", "Häberle"},
-               {"Ort", "München"}});
+    addBroker(withAddressAndBank({{"VermittNr", "V100"},
+                                  {"Anrede", "Herr"},
+                                  {"Vname", "Jörg"},
+                                  {"Nname", "Häberle"},
+                                  {"Ort", "München"}}));
     {
         std::ofstream letter(data() + "AnschreibenAbrechnung.txt", std::ios::binary);
         letter << "<<Anrede>>,\r\nanbei die Abrechnung.\r\n";
@@ -404,6 +453,159 @@ TEST_F(SettlementWindow, DruckenPreviewsTheSettlementAndItsCoverLetter) {
     EXPECT_EQ(captions.size(), 3u);
     EXPECT_EQ(captions.back(), "Druck Abrechnung");
     processEvents();
+}
+
+// Settled in month 1, settled again in month 2, month 1 printed once more: the reprint shows
+// the reserve balance of its own settlement, as the original did, not today's.
+TEST_F(SettlementWindow, AReprintShowsTheFiguresOfItsOwnSettlement) {
+    addAgreement("V100", true, 10, 500, 0);
+    addVoucher(1, today());
+    addLines({{"V100", "Leben", 270, 1, false, 0, "Erster"}});
+    std::vector<std::vector<std::string>> printed;
+    const auto printer = [&](gui::Window&, const Window::PrintJob& job) {
+        prov::SettlementPrintout printout(*job.header, *job.items, job.taxNumber, job.taxOffice);
+        printed.push_back(recordedTexts(printout));
+    };
+    const std::string balance = "Stand Stornoreservekonto kum.:";
+    {
+        Window w(nullptr, data(), folder());
+        w.setPrinter(printer);
+        w.control<gui::CheckBox>("CHKANSCHREIBEN")->setChecked(false);
+        select(w, 1);
+        book(w);
+        w.control<gui::PushButton>("PSHDRUCKEN")->click();
+    }
+    ASSERT_EQ(printed.size(), 1u);
+    EXPECT_EQ(after(printed[0], balance), "27,00");
+
+    addVoucher(2, today());
+    addLines({{"V100", "Leben", 27, 2, false, 0, "Zweiter"}});
+    Window w(nullptr, data(), folder());
+    w.setPrinter(printer);
+    w.control<gui::CheckBox>("CHKANSCHREIBEN")->setChecked(false);
+    select(w, 1);
+    book(w);
+    EXPECT_DOUBLE_EQ(field("ProvSV.dbf", 1, "StornoKto").asNumber(), 29.70);
+    choose(w, "Abrechnung gebucht");
+    ASSERT_EQ(column(*w.BBBELEGE(), 1), (std::vector<std::string>{"2", "1"}));  // newest first
+    ASSERT_TRUE(w.BBBELEGE()->SetCurrentRow(2));
+    w.control<gui::PushButton>("PSHDRUCKEN")->click();
+    ASSERT_TRUE(w.BBBELEGE()->SetCurrentRow(1));
+    w.control<gui::PushButton>("PSHDRUCKEN")->click();
+    ASSERT_EQ(printed.size(), 3u);
+    EXPECT_EQ(printed[1], printed[0]);
+    EXPECT_EQ(after(printed[2], balance), "29,70");
+}
+
+TEST_F(SettlementWindow, TheOverviewsNameTheBrokersAndShowTheCommissionNotPaidYet) {
+    twoBrokers();
+    addBroker({{"VermittNr", "V100"}, {"Vname", "Jörg"}, {"Nname", "Häberle"}});
+    addBroker({{"VermittNr", "V200"}, {"Nname", "Zeller GmbH"}});
+    Window w(nullptr, data(), folder());
+    grid::Browser& grid = *w.BBBELEGE();
+    EXPECT_EQ(column(grid, 3), (std::vector<std::string>{"V100", "V200", "V300"}));
+    EXPECT_EQ(column(grid, 4), (std::vector<std::string>{"Jörg Häberle", "Zeller GmbH", ""}));
+    // V100's commission counts Adam's 150,00 on the unpaid voucher; his payout does not.
+    EXPECT_EQ(column(grid, 5), (std::vector<std::string>{"550,00", "70,00", "0,00"}));
+    EXPECT_EQ(column(grid, 6), (std::vector<std::string>{"150,00", "0,00", "0,00"}));
+    EXPECT_EQ(column(grid, 8), (std::vector<std::string>{"380,00", "70,00", "0,00"}));
+
+    select(w, 1);
+    book(w);
+    choose(w, "Abrechnung gebucht");
+    EXPECT_EQ(captions(grid).at(4), "Name:");
+    EXPECT_EQ(column(grid, 4), (std::vector<std::string>{"V100"}));
+    EXPECT_EQ(column(grid, 5), (std::vector<std::string>{"Jörg Häberle"}));
+}
+
+// A letter without what a business letter needs is printed only when the user says so; "Nein"
+// prints nothing. The letter knows the settlement's payout.
+TEST_F(SettlementWindow, ALetterLackingDataIsPrintedOnlyWhenTheUserSaysSo) {
+    setFirm("Kranz Versicherungsmakler", "Hauptstraße 1", "10115", "Berlin");
+    addAgreement("V100", true, 0, 0, 0);
+    addSettlement(1, "V100", 1);  // pays out 10,00
+    addSettlement(2, "V200", 1);  // pays out 20,00
+    addBroker({{"VermittNr", "V100"},
+               {"Anrede", "Herr"},
+               {"Nname", "Häberle"},
+               {"Strasse", "Weg 1"},
+               {"PLZ", "80331"},
+               {"Ort", "München"}});
+    addBroker({{"VermittNr", "V200"},
+               {"Nname", "Zeller"},
+               {"Strasse", "Gasse 2"},
+               {"PLZ", "80331"},
+               {"Ort", "München"},
+               {"Bank", "Sparkasse"},
+               {"Blz", "70050000"},
+               {"Kontonr", "123456"}});
+    Window w(nullptr, data(), folder());
+    std::vector<Window::PrintJob> jobs;
+    w.setPrinter([&](gui::Window&, const Window::PrintJob& job) { jobs.push_back(job); });
+    choose(w, "Abrechnung gebucht");
+    w.settlements()->goTo(1);
+    {
+        gui::test::ModalScript script;
+        script.expectBox(BoxAnswer::No, "Im Anschreiben an Vermittler V100 fehlt:");
+        w.PSHDRUCKEN();
+        EXPECT_NE(script.shown().at(0).text.find("die Bankverbindung des Vermittlers"),
+                  std::string::npos);
+        EXPECT_EQ(script.shown().at(0).title, "Hinweis");
+    }
+    EXPECT_TRUE(jobs.empty());
+    {
+        gui::test::ModalScript script;
+        script.expectBox(BoxAnswer::Yes, "trotzdem drucken?");
+        w.PSHDRUCKEN();
+    }
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_TRUE(jobs[0].withLetter);
+    EXPECT_DOUBLE_EQ(jobs[0].payout, 10);
+    // A complete letter, or none, goes without a question.
+    w.settlements()->goTo(2);
+    w.PSHDRUCKEN();
+    w.settlements()->goTo(1);
+    w.control<gui::CheckBox>("CHKANSCHREIBEN")->setChecked(false);
+    w.PSHDRUCKEN();
+    ASSERT_EQ(jobs.size(), 3u);
+    EXPECT_DOUBLE_EQ(jobs[1].payout, 20);
+    EXPECT_FALSE(jobs[2].withLetter);
+}
+
+// A table that another workstation holds is said in words, never shown as an empty settlement.
+TEST_F(SettlementWindow, ATableHeldElsewhereIsSaidAndNotShownAsNoData) {
+    twoBrokers();
+    prov::registerSettlementServices();
+    int reported = 0;
+    const rt::ErrorHandler previous = rt::setErrorHandler([&](rt::ErrorObject&) {
+        ++reported;
+        return rt::ErrorAnswer{rt::ErrorAnswer::Default, {}};
+    });
+    // Without its lines of business the settlement would withhold no reserve at all.
+    for (const char* file : {"TabSR.dbf", "TabProA.dbf", "ProvSV.dbf"}) {
+        SCOPED_TRACE(file);
+        dbf::DbServer holder;
+        ASSERT_TRUE(holder.open(data() + file, false));
+        gui::test::ModalScript script;
+        script.expectBox(BoxAnswer::Ok, std::string(file) + " kann zur Zeit nicht geöffnet werden");
+        gui::Window owner;
+        EXPECT_EQ(fw::createWindow("DTAPROVVERMITTLERPA", owner), nullptr);
+        holder.close();
+        processEvents();
+    }
+    // The main program's brokers held: the window opens and says why names and addresses miss.
+    addBroker({{"VermittNr", "V100"}, {"Nname", "Häberle"}});
+    dbf::DbServer holder;
+    ASSERT_TRUE(holder.open(folder() + "Vermitt.dbf", false));
+    {
+        gui::test::ModalScript script;
+        script.expectBox(BoxAnswer::Ok, "Vermitt.dbf kann zur Zeit nicht geöffnet werden");
+        Window w(nullptr, data(), folder());
+        EXPECT_FALSE(w.closedAtStart());
+        EXPECT_EQ(column(*w.BBBELEGE(), 4), (std::vector<std::string>{"", "", ""}));
+    }
+    rt::setErrorHandler(previous);
+    EXPECT_EQ(reported, 0);
 }
 
 TEST_F(SettlementWindow, ItOpensInsideTheMainWindowsArea) {

@@ -277,4 +277,28 @@ TEST_F(StornoReserve, AWriteThatFailsIsReportedAsSuchAndTheOldMarksStay) {
         EXPECT_EQ(after[i].second, before[i].second) << after[i].first;
 }
 
+// A table that another workstation holds is said before the dialog would show an empty
+// checklist whose "&OK" saves nothing.
+TEST_F(StornoReserve, ATableThatCannotBeOpenedIsSaidInsteadOfAnEmptyList) {
+    prov::TABSTORNORES(data_, "Voll");
+    const Marks before = stored();
+    prov::registerStornoReserveServices(data_);
+    dbf::DbServer holder;
+    ASSERT_TRUE(holder.open(prov::dataPath(data_, "TabSR.dbf"), false));
+    int reported = 0;
+    const rt::ErrorHandler previous = rt::setErrorHandler([&](rt::ErrorObject&) {
+        ++reported;
+        return rt::ErrorAnswer::byDefault();
+    });
+    {
+        gui::test::ModalScript script;
+        script.expectBox(gui::BoxAnswer::Ok, "TabSR.dbf kann zur Zeit nicht geöffnet werden");
+        EXPECT_EQ(fw::runDialog("DLGSTORNORESERVE", nullptr), 2);
+    }
+    rt::setErrorHandler(previous);
+    holder.close();
+    EXPECT_EQ(reported, 0);
+    EXPECT_EQ(stored(), before);
+}
+
 }  // namespace
