@@ -6,6 +6,7 @@
 #include <chrono>
 #include <thread>
 
+#include "commission/masterdata/mastertables.h"
 #include "commission/shell/tablescommon.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/runtime/strings.h"
@@ -54,7 +55,9 @@ bool lockAccountsBriefly(dbf::DbServer& accounts) {
 
 }  // namespace
 
-std::uint32_t KONTOSPEICHERN(dbf::DbServer& accounts, const KONTODATEN& data, bool isNew) {
+std::uint32_t KONTOSPEICHERN(dbf::DbServer& accounts, const KONTODATEN& data, bool isNew,
+                             std::vector<std::string>* stillMain) {
+    const QuietTableErrors quiet;
     int number = 0;
     if (isNew) {
         if (!lockAccountsBriefly(accounts)) return 0;
@@ -77,24 +80,39 @@ std::uint32_t KONTOSPEICHERN(dbf::DbServer& accounts, const KONTODATEN& data, bo
          accounts.fieldPut("HauptKonto", rt::Value(data.hauptkonto));
     if (ok) ANWENDERINFO(accounts, isNew ? "NEU" : "AEND");
     ok = ok && accounts.commit();
+    if (!ok) {
+        // The account as the table has it; a new row that could not be written goes, so that
+        // no account without a name stays behind and the next try appends it whole.
+        accounts.goTo(record);
+        if (isNew && accounts.deleteRecord()) accounts.commit();
+    }
     // The number is in the file: the next one drawn elsewhere is higher.
     if (isNew) accounts.unlock();
     if (!ok) return 0;
-    if (data.hauptkonto) HAUPTKONTOSETZEN(accounts, record);
+    if (data.hauptkonto) {
+        std::vector<std::string> kept = HAUPTKONTOSETZEN(accounts, record);
+        if (stillMain != nullptr) *stillMain = std::move(kept);
+    }
     accounts.goTo(record);
     return record;
 }
 
-void HAUPTKONTOSETZEN(dbf::DbServer& accounts, std::uint32_t keep) {
+std::vector<std::string> HAUPTKONTOSETZEN(dbf::DbServer& accounts, std::uint32_t keep) {
+    const QuietTableErrors quiet;
+    std::vector<std::string> kept;
     for (accounts.goTop(); !accounts.eof(); accounts.skip(1)) {
         if (accounts.recNo() == keep) continue;
         const rt::Value main = accounts.fieldGet("HauptKonto");
         if (main.isLogic() && main.asLogic()) {
-            accounts.fieldPut("HauptKonto", rt::Value(false));
-            accounts.commit();
+            const std::uint32_t record = accounts.recNo();
+            if (!accounts.fieldPut("HauptKonto", rt::Value(false)) || !accounts.commit()) {
+                accounts.goTo(record);
+                kept.push_back(accounts.fieldTrimmed("Bezeich"));
+            }
         }
     }
     accounts.goTo(keep);
+    return kept;
 }
 
 }  // namespace prov

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace dbf {
 class DbServer;
@@ -40,11 +41,15 @@ int nextAccountNumber(dbf::DbServer& accounts);
 // Writes the account: a new one (isNew) is appended with the next number, drawn under the file
 // lock (waited for briefly; 0 when another user keeps it), and stamped "NEU";
 // otherwise the current row is written and stamped "AEND". Texts are stored without trailing
-// blanks. A ticked main account clears the mark of the others. Returns the record number of the
-// saved account (the table stands on it), 0 when the write failed.
-std::uint32_t KONTOSPEICHERN(dbf::DbServer& accounts, const KONTODATEN& data, bool isNew);
+// blanks. A ticked main account clears the mark of the others; the names of those another user
+// holds, whose mark stays, go to `stillMain`. Returns the record number of the saved account
+// (the table stands on it), 0 when the write failed: then nothing of it is in the table (a new
+// row is taken back), and errors of the table layer have not ended the command.
+std::uint32_t KONTOSPEICHERN(dbf::DbServer& accounts, const KONTODATEN& data, bool isNew,
+                             std::vector<std::string>* stillMain = nullptr);
 
-// Clears HauptKonto of every account but `keep`; the table returns to `keep`.
-void HAUPTKONTOSETZEN(dbf::DbServer& accounts, std::uint32_t keep);
+// Clears HauptKonto of every account but `keep`; the table returns to `keep`. Answers the names
+// of the accounts whose mark could not be cleared (held by another user).
+std::vector<std::string> HAUPTKONTOSETZEN(dbf::DbServer& accounts, std::uint32_t keep);
 
 }  // namespace prov

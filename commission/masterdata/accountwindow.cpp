@@ -209,7 +209,7 @@ DTASTAMMKONTO::DTASTAMMKONTO(gui::Window* owner, std::string dataFolder)
     accounts_ = std::make_unique<dbf::DbServer>();
     if (!openMasterTable(*accounts_, dataFolder_, "ProvKto.dbf", 2)) {
         accounts_.reset();
-        gui::infoBox(this, "Hinweis", masterTableRefusal("ProvKto.dbf"));
+        gui::infoBox(this, "Hinweis", masterTableRefusal("ProvKto.dbf", dataFolder_));
     }
     fw::setTitleBar(*this, "CCUEBERSCHRIFT", "Bankverbindungen");
     KONTENANZEIGEN();
@@ -390,6 +390,7 @@ void DLGSTAMMKONTO::KONTOEINLESEN() {
 }
 
 bool DLGSTAMMKONTO::KONTOSPEICHERN() {
+    stillMain_.clear();
     if (accounts_ == nullptr) return false;
     KONTODATEN data;
     data.bezeich = control("SLEBEZEICHNUNG")->text();
@@ -398,7 +399,7 @@ bool DLGSTAMMKONTO::KONTOSPEICHERN() {
     data.blz = control("SLEBLZ")->text();
     data.kontonr = control("SLEKONTONR")->text();
     data.hauptkonto = control<gui::CheckBox>("CHKHAUPTKONTO")->isChecked();
-    return prov::KONTOSPEICHERN(*accounts_, data, mode_ == Mode::NEU) != 0;
+    return prov::KONTOSPEICHERN(*accounts_, data, mode_ == Mode::NEU, &stillMain_) != 0;
 }
 
 void DLGSTAMMKONTO::PSHOK() {
@@ -422,6 +423,17 @@ void DLGSTAMMKONTO::PSHOK() {
                      "bearbeitet. Das Konto wurde nicht gespeichert!\r\n"
                      "Bitte versuchen Sie es gleich noch einmal.");
         return;
+    }
+    if (!stillMain_.empty()) {
+        std::string names;
+        for (const std::string& name : stillMain_) names += (names.empty() ? "" : ", ") + name;
+        // The account is saved; only the other mark could not be taken away.
+        gui::infoBox(this, "Netzwerkmeldung",
+                     "Das Konto wurde gespeichert. Folgende Konten werden gerade durch einen\r\n"
+                     "anderen Benutzer bearbeitet und sind daher weiterhin als Hauptkonto "
+                     "markiert:\r\n" +
+                         names + "\r\nBitte nehmen Sie die Markierung dort später heraus." +
+                         otherUsersNote(tableFolder(*accounts_)));
     }
     finish(1);
 }

@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "framework/commission/dtawindow.h"
 #include "platform/grid/browser.h"
@@ -56,6 +57,8 @@ public:
     void ENABLEBUTTONS();
     void DESTRUCT();
 
+    // Whether ProvKto.dbf could be opened; without it the window says so and is not shown.
+    bool opened() const { return accounts_ != nullptr; }
     grid::Browser* BBKONTEN() const;
     dbf::DbServer* accounts() const { return accounts_.get(); }
     const std::string& statusText() const { return statusText_; }
@@ -100,6 +103,8 @@ private:
 
     Mode mode_;
     dbf::DbServer* accounts_;
+    // The accounts that stayed main accounts at the last save (held by another user).
+    std::vector<std::string> stillMain_;
 };
 
 }  // namespace prov

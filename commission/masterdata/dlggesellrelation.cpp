@@ -12,6 +12,7 @@
 #include "platform/grid/browser.h"
 #include "platform/grid/column.h"
 #include "platform/gui/form.h"
+#include "platform/gui/modaldriver.h"
 #include "platform/runtime/strings.h"
 
 namespace prov {
@@ -129,25 +130,39 @@ std::vector<InsurerLink> readInsurerLinks(dbf::DbServer& agreements, dbf::DbServ
 }
 
 bool saveInsurerLinks(dbf::DbServer& links, const std::string& insurer,
-                      const std::vector<InsurerLink>& list) {
+                      const std::vector<InsurerLink>& list, bool* lockRefused) {
+    const QuietTableErrors quiet;
     bool ok = true;
     bool deleted = false;
     for (const InsurerLink& row : list) {
         const std::uint32_t found = findLink(links, insurer, row.insurer);
         if (row.linked && found == 0) {
-            ok = links.append() && links.fieldPut("Gesell", rt::Value(insurer)) &&
-                 links.fieldPut("Gesell2", rt::Value(row.insurer)) && ok;
-            if (links.used() && !links.eof()) {
-                ANWENDERINFO(links, "NEU");
-                ok = links.commit() && ok;
+            if (!links.append()) {
+                ok = false;
+                continue;
+            }
+            const std::uint32_t appended = links.recNo();
+            bool written = links.fieldPut("Gesell", rt::Value(insurer)) &&
+                           links.fieldPut("Gesell2", rt::Value(row.insurer));
+            if (written) ANWENDERINFO(links, "NEU");
+            written = written && links.commit();
+            if (!written) {
+                // No link without its names stays behind.
+                if (links.goTo(appended) && links.deleteRecord()) links.commit();
+                ok = false;
             }
         } else if (!row.linked && found != 0) {
             links.goTo(found);
-            ok = links.deleteRecord() && links.commit() && ok;
-            deleted = true;
+            if (links.deleteRecord() && links.commit()) {
+                deleted = true;
+            } else {
+                links.goTo(found);
+                ok = false;
+            }
         }
     }
     if (deleted) packWhenAlone(links);
+    if (lockRefused != nullptr) *lockRefused = quiet.lockRefused();
     return ok;
 }
 
@@ -166,7 +181,7 @@ DLGGESELLRELATION_VO::DLGGESELLRELATION_VO(gui::Window* owner) : gui::DialogWind
 
 DLGGESELLRELATION::DLGGESELLRELATION(gui::Window* owner, dbf::DbServer& agreements,
                                      const std::string& dataFolder)
-    : DLGGESELLRELATION_VO(owner), agreements_(&agreements) {
+    : DLGGESELLRELATION_VO(owner), agreements_(&agreements), dataFolder_(dataFolder) {
     const rt::Value name = agreements.fieldGet("Gesell");
     insurer_ = name.isString() ? name.asString() : std::string();
     fw::setTitleBar(*this, "CCUEBERSCHRIFT", "Verknüpfung zu " + rt::alltrim(insurer_));
@@ -230,8 +245,8 @@ void DLGGESELLRELATION::PSHDEMARK() {
     markCurrent(false);
 }
 
-void DLGGESELLRELATION::SPEICHERN() {
-    if (!links_ || !rows_) return;
+bool DLGGESELLRELATION::SPEICHERN() {
+    if (!links_ || !rows_) return false;
     std::vector<InsurerLink> list;
     for (const std::uint32_t recno : rows_->visibleRecNos()) {
         const rt::Value name = rows_->valueAt(recno, 1);
@@ -239,11 +254,14 @@ void DLGGESELLRELATION::SPEICHERN() {
         list.push_back({name.isString() ? name.asString() : std::string(),
                         linked.isLogic() && linked.asLogic()});
     }
-    saveInsurerLinks(*links_, insurer_, list);
+    bool lockRefused = false;
+    if (saveInsurerLinks(*links_, insurer_, list, &lockRefused)) return true;
+    gui::infoBox(this, "Hinweis", masterTableWriteRefusal("TabGRel.dbf", dataFolder_, lockRefused));
+    return false;
 }
 
 void DLGGESELLRELATION::PSHOK() {
-    SPEICHERN();
+    if (!SPEICHERN()) return;
     DESTRUCT();
     endDialog(1);
 }

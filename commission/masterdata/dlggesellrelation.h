@@ -39,9 +39,12 @@ std::vector<InsurerLink> readInsurerLinks(dbf::DbServer& agreements, dbf::DbServ
                                           const std::string& insurer);
 // Writes the differences between the list and the link table; `insurer` is stored as given.
 // Deleted links are removed from the file when nobody else has the table open. False when a
-// write failed.
+// write failed or a link was held by another user: the others are written, a new row that could
+// not be filled is taken back, and a second call writes what is still missing. Errors of the
+// table layer answer false here instead of ending the command; `lockRefused`, when given, is
+// set when a lock held elsewhere was among them.
 bool saveInsurerLinks(dbf::DbServer& links, const std::string& insurer,
-                      const std::vector<InsurerLink>& list);
+                      const std::vector<InsurerLink>& list, bool* lockRefused = nullptr);
 
 class DLGGESELLRELATION_VO : public gui::DialogWindow {
     TARVIK_COMMANDS
@@ -63,9 +66,13 @@ public:
     void PSHDEMARK();
     void EINLESEN();
     void ANZEIGEN();
-    void SPEICHERN();
+    // False (after a message naming TabGRel.dbf) when not every link could be written; the
+    // ticks stay for another "&OK".
+    bool SPEICHERN();
     void DESTRUCT();
 
+    // Whether TabGRel.dbf could be opened; the caller shows the dialog only then.
+    bool opened() const { return links_ != nullptr; }
     grid::Browser* BBRELATION() const;
     grid::ArrayServer* rows() const { return rows_.get(); }
     const std::string& insurer() const { return insurer_; }
@@ -78,6 +85,7 @@ private:
     std::unique_ptr<grid::ArrayServer> rows_;
     std::vector<InsurerLink> list_;
     std::string insurer_;
+    std::string dataFolder_;
 };
 
 }  // namespace prov

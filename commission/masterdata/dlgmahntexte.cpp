@@ -2,6 +2,7 @@
 
 #include "commission/masterdata/dlgmahntexte.h"
 
+#include "commission/masterdata/mastertables.h"
 #include "commission/shell/tablescommon.h"
 #include "framework/mltitel.h"
 #include "platform/dbf/dbserver.h"
@@ -124,23 +125,36 @@ void DLGMAHNTEXTE::MAHNTEXTEINLESEN() {
     control("MLEMAHNTEXT")->setText(editing ? trimmedEnd(texts_->fieldGet("Mahntext")) : "");
 }
 
-void DLGMAHNTEXTE::MAHNTEXTSPEICHERN() {
-    if (texts_ == nullptr) return;
+bool DLGMAHNTEXTE::MAHNTEXTSPEICHERN() {
+    if (texts_ == nullptr) return false;
+    const QuietTableErrors quiet;
     const bool editing = mode_ == Mode::BEARBEITEN && !texts_->eof();
     if (!editing) {
         texts_->setOrder(1);
         texts_->goBottom();
-        if (!texts_->append()) return;
+        if (!texts_->append()) {
+            lockRefused_ = quiet.lockRefused();
+            return false;
+        }
     }
-    texts_->fieldPut("Bezeich", rt::Value(rt::trim(control("SLEBEZEICHNUNG")->text())));
-    texts_->fieldPut("Mahntext", rt::Value(rt::trim(control("MLEMAHNTEXT")->text())));
-    ANWENDERINFO(*texts_, editing ? "AEND" : "NEU");
+    const std::uint32_t record = texts_->recNo();
+    bool ok = texts_->fieldPut("Bezeich", rt::Value(rt::trim(control("SLEBEZEICHNUNG")->text()))) &&
+              texts_->fieldPut("Mahntext", rt::Value(rt::trim(control("MLEMAHNTEXT")->text())));
+    if (ok) ANWENDERINFO(*texts_, editing ? "AEND" : "NEU");
     // Written now, so that the text is safe even when the caller forgets to commit.
-    texts_->commit();
+    ok = ok && texts_->commit();
+    if (!ok) {
+        lockRefused_ = quiet.lockRefused();
+        // The row as the table has it again; a new row that could not be filled goes, so that
+        // the next try appends it whole.
+        texts_->goTo(record);
+        if (!editing && texts_->deleteRecord()) texts_->commit();
+    }
+    return ok;
 }
 
-void DLGMAHNTEXTE::TEXTSPEICHERN() {
-    MAHNTEXTSPEICHERN();
+bool DLGMAHNTEXTE::TEXTSPEICHERN() {
+    return MAHNTEXTSPEICHERN();
 }
 
 void DLGMAHNTEXTE::PSHOK() {
@@ -149,7 +163,14 @@ void DLGMAHNTEXTE::PSHOK() {
         control("SLEBEZEICHNUNG")->setFocus();
         return;
     }
-    TEXTSPEICHERN();
+    if (!TEXTSPEICHERN()) {
+        // The dialog stays with what was typed, for another "&OK".
+        gui::infoBox(this, "Hinweis",
+                     masterTableWriteRefusal(
+                         "ProvMtxt.dbf", texts_ != nullptr ? tableFolder(*texts_) : std::string(),
+                         lockRefused_));
+        return;
+    }
     DESTRUCT();
     endDialog(1);
 }

@@ -3,7 +3,9 @@
 // name and a free text, created (NEU) or edited (BEARBEITEN) over the caller's open server.
 //
 // "&OK" refuses a name of blanks, otherwise writes the row (a new row is appended) with the
-// name and the text without trailing blanks and the change stamps, and ends with 1;
+// name and the text without trailing blanks and the change stamps, and ends with 1; a row that
+// cannot be written (held by another user, a failed write) is said and the dialog stays with
+// what was typed;
 // "&Abbrechen" writes nothing and ends with 2. Locking the row to be edited is the caller's.
 // No command of the program opens the dialog yet; it is registered by name for the list of
 // reminder texts that will.
@@ -36,13 +38,15 @@ public:
     void PSHOK();
     void PSHABBRECHEN();
     void MAHNTEXTEINLESEN();
-    void MAHNTEXTSPEICHERN();
-    void TEXTSPEICHERN();
+    // False when the row could not be written (nothing of it stays in the table).
+    bool MAHNTEXTSPEICHERN();
+    bool TEXTSPEICHERN();
     void DESTRUCT();
 
 private:
     Mode mode_;
     dbf::DbServer* texts_;
+    bool lockRefused_ = false;
 };
 
 }  // namespace prov

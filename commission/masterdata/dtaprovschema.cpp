@@ -5,6 +5,7 @@
 #include <QTableView>
 
 #include "commission/masterdata/gridsetup.h"
+#include "commission/masterdata/rptprovschema.h"
 #include "commission/masterdata/schemecelleditor.h"
 #include "commission/masterdata/schemeforms.h"
 #include "commission/masterdata/schemeprogress.h"
@@ -63,7 +64,8 @@ std::string trimmedText(const rt::Value& value) {
 
 TARVIK_COMMAND_TABLE(DTAPROVSCHEMA_VO, fwc::DTAWINDOW)
 TARVIK_COMMAND_TABLE(DTAPROVSCHEMA, DTAPROVSCHEMA_VO, {"PSHOK", &DTAPROVSCHEMA::PSHOK},
-                     {"PSHABBRECHEN", &DTAPROVSCHEMA::PSHABBRECHEN})
+                     {"PSHABBRECHEN", &DTAPROVSCHEMA::PSHABBRECHEN},
+                     {"PSHDRUCKEN", &DTAPROVSCHEMA::PSHDRUCKEN})
 
 DTAPROVSCHEMA_VO::DTAPROVSCHEMA_VO(gui::Window* owner) : fwc::DTAWINDOW(owner) {
     fw::registerTitleBarClasses();
@@ -80,7 +82,7 @@ DTAPROVSCHEMA::DTAPROVSCHEMA(gui::Window* owner, std::string programFolder)
     scheme_ = std::make_unique<dbf::DbServer>();
     if (!openSchemeTable(*scheme_, dataFolder_, /*exclusive=*/true)) {
         scheme_.reset();
-        gui::infoBox(this, "Hinweis", masterTableRefusal("TabSchem.dbf"));
+        gui::infoBox(this, "Hinweis", masterTableRefusal("TabSchem.dbf", dataFolder_));
     }
 
     layout_.add(control<gui::Control>("CCUEBERSCHRIFT"), false, true, true, false);
@@ -259,6 +261,12 @@ bool DTAPROVSCHEMA::SPEICHERN() {
 void DTAPROVSCHEMA::PSHOK() {
     if (!SPEICHERN()) return;
     ENDWINDOW();
+}
+
+void DTAPROVSCHEMA::PSHDRUCKEN() {
+    if (!rows_) return;
+    RPTPROVSCHEMA printout(schemePrintRows(*rows_));
+    printout.output(this, 2);
 }
 
 void DTAPROVSCHEMA::PSHABBRECHEN() {

@@ -8,7 +8,8 @@
 // insurers and lines on the left and, in the grid, the rows of the selected node: a line node
 // its rows, an insurer node all rows of the insurer, the root none. The agency's percentage and
 // the nine scheme percentages are edited in memory; "&OK" rewrites the whole table,
-// "&Abbrechen" and the close box leave it as it was.
+// "&Abbrechen" and the close box leave it as it was; "&Drucken" prints every row as the window
+// holds it (RPTPROVSCHEMA).
 
 #include <memory>
 #include <string>
@@ -45,6 +46,8 @@ public:
 
     void PSHOK();
     void PSHABBRECHEN();
+    // The whole scheme as the window holds it, as a list in the print preview.
+    void PSHDRUCKEN();
     void CLOSE(const gui::Event& event) override;
     void DESTRUCT();
     void EINLESENSCHEMA();
@@ -61,6 +64,8 @@ public:
     void SETAKTITEM();
     void AUFBAUBROWSER();
 
+    // Whether the stored scheme could be read; without it the window says so and is not shown.
+    bool opened() const { return loaded_; }
     grid::Browser* BBSCHEMA() const;
     fwc::TRVSTANDARD* TVGESELLSPARTE() const;
     grid::ArrayServer* rowSet() const { return rows_.get(); }

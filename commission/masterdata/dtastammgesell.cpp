@@ -13,6 +13,7 @@
 #include "platform/grid/column.h"
 #include "platform/gui/cursor.h"
 #include "platform/gui/form.h"
+#include "platform/gui/modaldriver.h"
 
 namespace prov {
 
@@ -166,15 +167,24 @@ grid::Browser* DTASTAMMGESELL::BBGESELL() const {
 }
 
 void DTASTAMMGESELL::GESELLEINLESEN() {
-    const gui::ScopedWaitCursor wait;
-    prov::GESELLEINLESEN(programFolder_, dataFolder_);
+    std::string refusal;
+    {
+        const gui::ScopedWaitCursor wait;
+        if (prov::GESELLEINLESEN(programFolder_, dataFolder_, &refusal)) return;
+    }
+    gui::infoBox(this, "Hinweis", refusal);
+    told_ = true;
 }
 
 void DTASTAMMGESELL::INIT2() {
     layout_.clear();
     fw::setTitleBar(*this, "CCUEBERSCHRIFT", "Gesellschaftsübersicht Provisionsvereinbarungen");
     agreements_ = std::make_unique<dbf::DbServer>();
-    if (!openMasterTable(*agreements_, dataFolder_, "ProvSG.dbf")) agreements_.reset();
+    if (!openMasterTable(*agreements_, dataFolder_, "ProvSG.dbf")) {
+        agreements_.reset();
+        // No list that looks empty: the window does not open (the caller asks opened()).
+        if (!told_) gui::infoBox(this, "Hinweis", masterTableRefusal("ProvSG.dbf", dataFolder_));
+    }
     for (const LayoutSpec& entry : kLayout)
         layout_.add(control(entry.control), entry.followsRight, entry.followsTop, entry.growsWidth,
                     entry.growsHeight);
@@ -210,31 +220,57 @@ bool DTASTAMMGESELL::mayChange() {
     return false;
 }
 
+bool DTASTAMMGESELL::putMark(bool agreed, bool& lockRefused) {
+    const std::uint32_t record = agreements_->recNo();
+    const QuietTableErrors quiet;
+    const bool ok = agreements_->fieldPut("Provision", rt::Value(agreed)) && agreements_->commit();
+    // A mark not written is not shown either: the row as the table has it.
+    if (!ok) agreements_->goTo(record);
+    lockRefused = lockRefused || quiet.lockRefused();
+    return ok;
+}
+
 void DTASTAMMGESELL::mark(bool agreed) {
     if (!mayChange() || !agreements_ || agreements_->eof()) return;
     grid::Browser* browser = BBGESELL();
     if (browser != nullptr) browser->SuspendNotification();
-    agreements_->fieldPut("Provision", rt::Value(agreed));
-    agreements_->commit();
+    bool lockRefused = false;
+    const std::string insurer = agreements_->fieldTrimmed("Gesell");
+    const bool ok = putMark(agreed, lockRefused);
     if (browser != nullptr) {
         browser->ResetNotification();
         browser->Refresh();
     }
+    if (!ok) tellMarksNotSaved({insurer}, lockRefused);
 }
 
 void DTASTAMMGESELL::markAll(bool agreed) {
     if (!mayChange() || !agreements_) return;
     grid::Browser* browser = BBGESELL();
     if (browser != nullptr) browser->SuspendNotification();
+    bool lockRefused = false;
+    std::vector<std::string> notSaved;
     for (agreements_->goTop(); !agreements_->eof(); agreements_->skip(1)) {
-        agreements_->fieldPut("Provision", rt::Value(agreed));
-        agreements_->commit();
+        const rt::Value mark = agreements_->fieldGet("Provision");
+        if (mark.isLogic() && mark.asLogic() == agreed) continue;
+        if (!putMark(agreed, lockRefused)) notSaved.push_back(agreements_->fieldTrimmed("Gesell"));
     }
     agreements_->goTop();
     if (browser != nullptr) {
         browser->ResetNotification();
         browser->Refresh();
     }
+    if (!notSaved.empty()) tellMarksNotSaved(notSaved, lockRefused);
+}
+
+void DTASTAMMGESELL::tellMarksNotSaved(const std::vector<std::string>& insurers, bool lockRefused) {
+    std::string names;
+    for (const std::string& name : insurers) names += (names.empty() ? "" : ", ") + name;
+    gui::infoBox(this, "Hinweis",
+                 "Die Provisionsvereinbarung folgender Gesellschaften konnte nicht geändert "
+                 "werden:\r\n" +
+                     names + "\r\n\r\n" +
+                     masterTableWriteRefusal("ProvSG.dbf", dataFolder_, lockRefused));
 }
 
 void DTASTAMMGESELL::PSHMARK() {
@@ -269,7 +305,10 @@ void DTASTAMMGESELL::PSHRELATION() {
     if (browser != nullptr) browser->SuspendNotification();
     {
         DLGGESELLRELATION dialog(this, *agreements_, dataFolder_);
-        dialog.show();
+        if (dialog.opened())
+            dialog.show();
+        else
+            gui::infoBox(this, "Hinweis", masterTableRefusal("TabGRel.dbf", dataFolder_));
     }
     agreements_->goTo(record);
     if (browser != nullptr) {

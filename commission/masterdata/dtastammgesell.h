@@ -4,7 +4,9 @@
 // commission agreement with it. The statement windows offer only marked insurers.
 //
 // Opening brings ProvSG.dbf up to date (GESELLEINLESEN) and keeps it open, shared, in name
-// order until the window closes. Each mark command writes at once; all of them, the buttons,
+// order until the window closes; a table that cannot be opened is said and the window is not
+// shown. Each mark command writes at once, and a mark that cannot be written (the row or table
+// held by another workstation) is said and not shown; all of them, the buttons,
 // the context menu MENMARKIERUNG and the double click, need the write right of STAMMGESELL,
 // without which the grid is read-only too. "&Verknüpfen" opens the links dialog of the current
 // insurer (no right needed). The grid and the group boxes grow with the window; the buttons
@@ -12,6 +14,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "framework/commission/dtawindow.h"
 #include "framework/commission/layouttable.h"
@@ -53,6 +56,9 @@ public:
     void REFRESHANZEIGE();
     void DESTRUCT();
 
+    // Whether the agreement table could be opened; without it the window says so and is not
+    // shown, so that no empty list looks like "no insurers".
+    bool opened() const { return agreements_ != nullptr; }
     grid::Browser* BBGESELL() const;
     dbf::DbServer* agreements() const { return agreements_.get(); }
     const fwc::LAYOUTTABLE& layout() const { return layout_; }
@@ -61,12 +67,17 @@ private:
     // With the write right: sets Provision of the current row; without: the no-right message.
     void mark(bool agreed);
     void markAll(bool agreed);
+    // Writes the mark of the current row; false (the row shown as stored) when it could not be.
+    bool putMark(bool agreed, bool& lockRefused);
+    void tellMarksNotSaved(const std::vector<std::string>& insurers, bool lockRefused);
     bool mayChange();
 
     std::string programFolder_;
     std::string dataFolder_;
     std::unique_ptr<dbf::DbServer> agreements_;
     fwc::LAYOUTTABLE layout_;
+    // The refusal of the table was said already.
+    bool told_ = false;
 };
 
 }  // namespace prov

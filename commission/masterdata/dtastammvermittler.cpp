@@ -59,7 +59,7 @@ DTASTAMMVERMITTLER::DTASTAMMVERMITTLER(gui::Window* owner, std::string programFo
     agreements_ = std::make_unique<dbf::DbServer>();
     if (!openBrokerAgreements(*agreements_, dataFolder_)) {
         agreements_.reset();
-        gui::infoBox(this, "Hinweis", masterTableRefusal("ProvSV.dbf"));
+        gui::infoBox(this, "Hinweis", masterTableRefusal("ProvSV.dbf", dataFolder_));
     }
 
     layout_.add(control<gui::Control>("CCUEBERSCHRIFT"), false, true, true, false);
@@ -209,6 +209,9 @@ bool DTASTAMMVERMITTLER::SPEICHERN() {
     BrokerSaveOutcome outcome;
     {
         gui::ScopedWaitCursor wait;
+        // A row or the table held by another workstation makes that row's write fail, and the
+        // window says which rows were not saved.
+        const QuietTableErrors quiet;
         outcome = saveBrokerAgreements(*agreements_, *rows_, records_);
     }
     if (browser != nullptr) {
@@ -218,7 +221,7 @@ bool DTASTAMMVERMITTLER::SPEICHERN() {
     if (const std::string kept = brokerChangedElsewhereText(outcome); !kept.empty())
         gui::infoBox(this, "Hinweis", kept);
     if (const std::string failure = brokerNotSavedText(outcome); !failure.empty()) {
-        gui::infoBox(this, "Netzwerkmeldung", failure);
+        gui::infoBox(this, "Netzwerkmeldung", failure + otherUsersNote(dataFolder_));
         return false;
     }
     return true;

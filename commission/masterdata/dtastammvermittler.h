@@ -73,6 +73,9 @@ public:
     // A number typed into a cell that does not fit it: says so; the cell keeps its value.
     void refuseNumber(std::string_view typed);
 
+    // Whether the stored agreements could be read; without them the window says so and is
+    // not shown.
+    bool opened() const { return loaded_; }
     grid::Browser* BBVERMITTLER() const;
     grid::ArrayServer* rowSet() const { return rows_.get(); }
     dbf::DbServer* agreements() const { return agreements_.get(); }

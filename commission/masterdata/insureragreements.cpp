@@ -57,11 +57,17 @@ std::vector<std::string> mainInsurerNames(const std::string& programFolder,
 
 }  // namespace
 
-bool GESELLEINLESEN(const std::string& programFolder, const std::string& dataFolder) {
+bool GESELLEINLESEN(const std::string& programFolder, const std::string& dataFolder,
+                    std::string* refusal) {
     dbf::DbServer agreements;
     dbf::DbServer links;
-    if (!openMasterTable(agreements, dataFolder, "ProvSG.dbf")) return false;
-    if (!openMasterTable(links, dataFolder, "TabGRel.dbf")) return false;
+    for (const auto& [server, file] :
+         {std::pair{&agreements, "ProvSG.dbf"}, std::pair{&links, "TabGRel.dbf"}}) {
+        if (!openMasterTable(*server, dataFolder, file)) {
+            if (refusal != nullptr) *refusal = masterTableRefusal(file, dataFolder);
+            return false;
+        }
+    }
 
     // The insurers of the main program, one per upper-cased name, in name order.
     std::vector<std::pair<std::string, std::string>> insurers;
@@ -76,13 +82,24 @@ bool GESELLEINLESEN(const std::string& programFolder, const std::string& dataFol
     for (agreements.goTop(); !agreements.eof(); agreements.skip(1))
         agreed.insert(rt::upperLatin1(trimmedName(agreements)));
 
+    // Another workstation may be writing a mark or adding its own new insurers meanwhile: what
+    // cannot be written now is added at the next opening.
+    const QuietTableErrors quiet;
+    bool complete = true;
     for (const auto& [key, name] : insurers) {
         if (agreed.count(key) != 0) continue;
         agreements.goBottom();
-        if (!agreements.append()) break;
-        agreements.fieldPut("Gesell", rt::Value(name));
-        agreements.fieldPut("Provision", rt::Value(false));
-        agreements.commit();
+        if (!agreements.append()) {
+            complete = false;
+            break;
+        }
+        const std::uint32_t appended = agreements.recNo();
+        if (!agreements.fieldPut("Gesell", rt::Value(name)) ||
+            !agreements.fieldPut("Provision", rt::Value(false)) || !agreements.commit()) {
+            // No row without a name stays behind.
+            complete = false;
+            if (agreements.goTo(appended) && agreements.deleteRecord()) agreements.commit();
+        }
     }
 
     // The link flag: the stored name, blanks and letter case as they are, seeks TabGRel1.
@@ -96,12 +113,21 @@ bool GESELLEINLESEN(const std::string& programFolder, const std::string& dataFol
         const rt::Value stored = agreements.fieldGet("Verknuepf");
         if (!stored.isLogic() || stored.asLogic() != linked) {
             agreements.fieldPut("Verknuepf", rt::Value(linked));
-            agreements.commit();
+            if (!agreements.commit()) complete = false;
         }
     }
     agreements.close();
     links.close();
-    return true;
+    if (!complete && refusal != nullptr) {
+        *refusal = std::string(quiet.lockRefused()
+                                   ? "Die Datei ProvSG.dbf wird gerade durch einen anderen "
+                                     "Benutzer bearbeitet.\r\n"
+                                   : "Die Datei ProvSG.dbf konnte nicht geschrieben werden.\r\n") +
+                   "Neue Gesellschaften und Verknüpfungen wurden daher nicht vollständig "
+                   "übernommen;\r\nsie werden beim nächsten Öffnen des Fensters ergänzt." +
+                   otherUsersNote(dataFolder);
+    }
+    return complete;
 }
 
 }  // namespace prov

@@ -20,7 +20,9 @@ namespace prov {
 
 // programFolder: where Gesell.DBF and GesellEi.DBF lie; dataFolder: its "Prov/". Missing
 // ProvSG.dbf and TabGRel.dbf are created. False when ProvSG.dbf or TabGRel.dbf cannot be
-// opened.
-bool GESELLEINLESEN(const std::string& programFolder, const std::string& dataFolder);
+// opened, or when a row could not be written (held by another workstation, a failed write:
+// what is missing is added at the next run); `refusal` then gets the message that says so.
+bool GESELLEINLESEN(const std::string& programFolder, const std::string& dataFolder,
+                    std::string* refusal = nullptr);
 
 }  // namespace prov

@@ -9,6 +9,7 @@
 #include "commission/masterdata/dlgvertragsfilter.h"
 #include "commission/masterdata/dtastammgesell.h"
 #include "framework/commission/serverobject.h"
+#include "commission/masterdata/openedwindow.h"
 #include "framework/serviceregistry.h"
 #include "platform/os/paths.h"
 
@@ -37,14 +38,12 @@ void registerAll(const FolderSource& programFolder) {
     fw::registerWindowClass("DTASTAMMKONTO",
                             [programFolder](gui::Window& owner, const fw::Arguments&) {
                                 auto* window = new DTASTAMMKONTO(&owner, programFolder() + "Prov/");
-                                window->deleteWhenDestroyed();
-                                return static_cast<gui::Window*>(window);
+                                return shownWhenOpened(window, window->opened());
                             });
     fw::registerWindowClass("DTASTAMMGESELL",
                             [programFolder](gui::Window& owner, const fw::Arguments&) {
                                 auto* window = new DTASTAMMGESELL(&owner, programFolder());
-                                window->deleteWhenDestroyed();
-                                return static_cast<gui::Window*>(window);
+                                return shownWhenOpened(window, window->opened());
                             });
 }
 

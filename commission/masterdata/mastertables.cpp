@@ -2,11 +2,14 @@
 
 #include "commission/masterdata/mastertables.h"
 
+#include "commission/shell/dateien.h"
 #include "commission/shell/tablescreators.h"
 #include "commission/shell/tablesdecl.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/os/files.h"
+#include "framework/globalstore.h"
 #include "platform/runtime/error.h"
+#include "platform/runtime/strings.h"
 
 namespace prov {
 
@@ -68,6 +71,70 @@ std::string masterTableRefusal(std::string_view fileName) {
            " kann zur Zeit nicht geöffnet werden.\r\n"
            "Sie wird vermutlich von einem anderen Benutzer exklusiv genutzt.\r\n"
            "Bitte versuchen Sie es später noch einmal.";
+}
+
+std::string masterTableRefusal(std::string_view fileName, const std::string& dataFolder) {
+    return masterTableRefusal(fileName) + otherUsersNote(dataFolder);
+}
+
+QuietTableErrors::QuietTableErrors() {
+    previous_ = rt::setErrorHandler([this](rt::ErrorObject& e) {
+        switch (e.genCode) {
+            case rt::kGenLock:
+            case rt::kGenAppendLock:
+            case rt::kGenShared:
+                lockRefused_ = true;
+                break;
+            case rt::kGenOpen:
+            case rt::kGenCreate:
+            case rt::kGenRead:
+            case rt::kGenWrite:
+            case rt::kGenClose:
+            case rt::kGenCorruption:
+                if (e.osCode == rt::kOsLockViolation || e.osCode == rt::kOsSharingViolation)
+                    lockRefused_ = true;
+                break;
+            default:
+                return previous_ ? previous_(e) : rt::ErrorAnswer::abort();
+        }
+        if (!e.canDefault) return previous_ ? previous_(e) : rt::ErrorAnswer::abort();
+        return rt::ErrorAnswer::byDefault();
+    });
+}
+
+QuietTableErrors::~QuietTableErrors() {
+    rt::setErrorHandler(std::move(previous_));
+}
+
+std::string masterTableWriteRefusal(std::string_view fileName, const std::string& dataFolder,
+                                    bool lockRefused) {
+    std::string text = lockRefused ? "Die Datei " + std::string(fileName) +
+                                         " wird gerade durch einen anderen Benutzer bearbeitet.\r\n"
+                                   : "Die Datei " + std::string(fileName) +
+                                         " konnte nicht geschrieben werden.\r\n";
+    text +=
+        "Ihre Änderungen wurden nicht gespeichert, Ihre Eingaben bleiben erhalten.\r\n"
+        "Bitte versuchen Sie es später noch einmal.";
+    return text + otherUsersNote(dataFolder);
+}
+
+std::string tableFolder(const dbf::DbServer& server) {
+    if (!server.used()) return {};
+    const std::string& path = server.path();
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string otherUsersNote(const std::string& dataFolder) {
+    const rt::Value current = GETGLOBAL("USERNAME");
+    const std::string me = rt::upper(rt::alltrim(current.isString() ? current.asString() : ""));
+    std::string others;
+    const QuietTableErrors quiet;
+    for (const std::string& name : loggedInUsers(dataFolder)) {
+        if (name.empty() || rt::upper(name) == me) continue;
+        others += (others.empty() ? "" : ", ") + name;
+    }
+    return others.empty() ? std::string() : "\r\nZur Zeit ebenfalls angemeldet: " + others;
 }
 
 }  // namespace prov

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "framework/commission/tablerewrite.h"
+#include "platform/runtime/error.h"
 
 namespace dbf {
 class DbServer;
@@ -30,6 +31,40 @@ bool tryOpenTable(dbf::DbServer& server, const std::string& path);
 
 // The message for a table that could not be opened.
 std::string masterTableRefusal(std::string_view fileName);
+// The same, naming the other users logged in to the commission program (ProvUser.dbf of the
+// data folder), who may be the ones holding the table.
+std::string masterTableRefusal(std::string_view fileName, const std::string& dataFolder);
+
+// While it lives, an error of the table layer (a lock or the append lock that another
+// workstation holds, a file that cannot be opened, read or written) makes the failing operation
+// answer false instead of ending the command or reaching the runtime's error dialog. The window
+// looks at the results of its writes and says in its own words what was not saved.
+class QuietTableErrors {
+public:
+    QuietTableErrors();
+    ~QuietTableErrors();
+    QuietTableErrors(const QuietTableErrors&) = delete;
+    QuietTableErrors& operator=(const QuietTableErrors&) = delete;
+
+    // Whether one of the errors was a lock held elsewhere.
+    bool lockRefused() const { return lockRefused_; }
+
+private:
+    rt::ErrorHandler previous_;
+    bool lockRefused_ = false;
+};
+
+// The message for a change of the table that was not saved: held by another user (naming the
+// other logged-in users) or not written. What the user typed stays in the window.
+std::string masterTableWriteRefusal(std::string_view fileName, const std::string& dataFolder,
+                                    bool lockRefused);
+
+// The folder of an open table's file, ending in "/" (empty without a file).
+std::string tableFolder(const dbf::DbServer& server);
+
+// "\r\nZur Zeit ebenfalls angemeldet: A, B" for the users other than the current one whose login
+// flag is set in ProvUser.dbf; empty when there are none or the table cannot be read.
+std::string otherUsersNote(const std::string& dataFolder);
 
 // The declared index files of a commission table with their keys, in the data folder.
 std::vector<fwc::RewriteIndex> masterIndexes(const std::string& dataFolder,

@@ -5,6 +5,7 @@
 #include "commission/masterdata/dtaprovschema.h"
 #include "commission/masterdata/dtastammvermittler.h"
 #include "commission/shell/shellvariables.h"
+#include "commission/masterdata/openedwindow.h"
 #include "framework/serviceregistry.h"
 #include "platform/os/paths.h"
 
@@ -21,14 +22,12 @@ void registerSchemeServices(std::function<std::string()> programFolder) {
     fw::registerWindowClass("DTASTAMMVERMITTLER",
                             [programFolder](gui::Window& owner, const fw::Arguments&) {
                                 auto* window = new DTASTAMMVERMITTLER(&owner, programFolder());
-                                window->deleteWhenDestroyed();
-                                return static_cast<gui::Window*>(window);
+                                return shownWhenOpened(window, window->opened());
                             });
     fw::registerWindowClass("DTAPROVSCHEMA",
                             [programFolder](gui::Window& owner, const fw::Arguments&) {
                                 auto* window = new DTAPROVSCHEMA(&owner, programFolder());
-                                window->deleteWhenDestroyed();
-                                return static_cast<gui::Window*>(window);
+                                return shownWhenOpened(window, window->opened());
                             });
 }
 

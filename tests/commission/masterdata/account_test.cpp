@@ -325,6 +325,36 @@ TEST_F(AccountWindow, ANewAccountRefusedByTheLockIsSaidAndTheDialogStays) {
     processEvents();
 }
 
+// Another user edits the old main account while this one makes another account the main
+// account: the account is saved, the dialog closes and says that the old mark stays.
+TEST_F(AccountWindow, AMainAccountHeldElsewhereKeepsItsMarkAndTheSaveIsSaid) {
+    save({"Giro", "", "", "", "", true});
+    save({"Anlage", "", "", "", ""});
+    prov::DTASTAMMKONTO* window = open();
+    ASSERT_NE(window, nullptr);
+    dbf::DbServer other;
+    ASSERT_TRUE(prov::openMasterTable(other, data(), "ProvKto.dbf"));
+    ASSERT_TRUE(other.rlock(1));
+    bool ended = false;
+    gui::test::ModalScript script;
+    script
+        .expectDialog("DLGSTAMMKONTO",
+                      [&](gui::DialogWindow& d) {
+                          fill(d, "Anlage", "Bank", "", true);
+                          click(d, "PSHOK");
+                          ended = d.isEnded();
+                      })
+        .expectBox(BoxAnswer::Ok, "weiterhin als Hauptkonto markiert:\r\nGiro");
+    window->accounts()->goTo(2);
+    window->PSHKONTOBEARBEITEN();
+    EXPECT_TRUE(ended);
+    other.close();
+    EXPECT_EQ(texts("ProvKto.dbf", "Institut"), (std::vector<std::string>{"", "Bank"}));
+    EXPECT_EQ(mains(), (std::vector<bool>{true, true}));
+    window->close();
+    processEvents();
+}
+
 TEST_F(AccountWindow, DeletingAsksFirstAndHidesTheAccount) {
     save({"Giro", "", "", "", ""});
     save({"Anlage", "", "", "", ""});

@@ -18,6 +18,7 @@
 #include "commission/masterdata/dtastammvermittler.h"
 #include "commission/shell/loginrights.h"
 #include "platform/dbf/dbserver.h"
+#include "platform/dbf/dbsettings.h"
 #include "platform/grid/browser.h"
 #include "platform/gui/modalscript.h"
 #include "platform/runtime/error.h"
@@ -172,6 +173,30 @@ TEST_F(BrokerWindow, ATableHeldElsewhereIsReportedInWordsAndNotOverwrittenByOk) 
     holder.close();
     EXPECT_EQ(tableText("ProvSV.dbf", {"Vermittler", "Schema"}),
               (std::vector<std::vector<std::string>>{{"B3", "Schema 2"}}));
+}
+
+// Another workstation holds ProvSV.dbf locked while "&OK" appends the new brokers: the window
+// says which were not saved and stays with every value, and "&OK" saves them once it is free.
+TEST_F(BrokerWindow, ATableLockedElsewhereIsSaidAndOkSavesOnceItIsFree) {
+    dbf::dbSettings().lockWaitMilliseconds = 20;
+    prov::DTASTAMMVERMITTLER window(nullptr, program());
+    grid::Browser& grid = *window.BBVERMITTLER();
+    chooseScheme(grid, 0, 3);  // B1
+    dbf::DbServer other;
+    ASSERT_TRUE(other.open(data() + "ProvSV.dbf", true));
+    ASSERT_TRUE(other.flock());
+    {
+        gui::test::ModalScript script;
+        script.expectBox(gui::BoxAnswer::Ok, "konnten daher nicht gespeichert werden:\r\nB1, B2");
+        window.PSHOK();
+    }
+    EXPECT_EQ(grid.cellText(1, 4), "Schema 3");
+    EXPECT_EQ(tableText("ProvSV.dbf", {"Vermittler"}).size(), 1u);
+    other.close();
+    window.PSHOK();
+    EXPECT_EQ(tableText("ProvSV.dbf", {"Vermittler", "Schema"}),
+              (std::vector<std::vector<std::string>>{
+                  {"B3", "Schema 2"}, {"B1", "Schema 3"}, {"B2", ""}}));
 }
 
 TEST_F(BrokerWindow, WithoutTheMainProgramsBrokersTheStoredOnesAreShownWithAWord) {

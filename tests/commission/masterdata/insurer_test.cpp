@@ -14,6 +14,7 @@
 #include "framework/serviceregistry.h"
 #include "masterdatatest.h"
 #include "platform/dbf/dbserver.h"
+#include "platform/dbf/dbsettings.h"
 #include "platform/grid/arrayserver.h"
 #include "platform/grid/browser.h"
 #include "platform/gui/modalscript.h"
@@ -247,6 +248,58 @@ TEST_F(InsurerWindow, WithoutTheWriteRightEveryMarkCommandIsRefused) {
     processEvents();
 }
 
+// Another workstation holds ProvSG.dbf to itself, then one insurer's row: the window says so
+// naming the table (and who else is logged in) instead of an empty list or a mark that seems
+// set, and works as soon as the table is free.
+TEST_F(InsurerWindow, ATableOrRowHeldElsewhereIsSaidAndNeverLooksLikeData) {
+    dbf::dbSettings().lockWaitMilliseconds = 20;
+    addRow("ProvUser.dbf", {{"UserNr", rt::Value("47001")},
+                            {"Username", rt::Value("MEIER")},
+                            {"Angemeldet", rt::Value(true)}});
+    {
+        dbf::DbServer exclusive;
+        ASSERT_TRUE(exclusive.open(dataFile("ProvSG.dbf"), false));
+        gui::test::ModalScript script;
+        script.expectBox(BoxAnswer::Ok, "ProvSG.dbf kann zur Zeit nicht geöffnet werden");
+        EXPECT_EQ(open(), nullptr);
+        ASSERT_EQ(script.shown().size(), 1u);
+        EXPECT_NE(script.shown()[0].text.find("Zur Zeit ebenfalls angemeldet: MEIER"),
+                  std::string::npos);
+    }
+    processEvents();
+
+    prov::DTASTAMMGESELL* window = open();
+    ASSERT_NE(window, nullptr);
+    grid::Browser* grid = window->BBGESELL();
+    ASSERT_EQ(grid->rowCount(), 4);
+    dbf::DbServer other;
+    ASSERT_TRUE(prov::openMasterTable(other, data(), "ProvSG.dbf"));
+    ASSERT_TRUE(other.seek(rt::Value("HANSA")));
+    ASSERT_TRUE(other.rlock());
+    {
+        gui::test::ModalScript script;
+        script.expectBox(BoxAnswer::Ok, "ProvSG.dbf wird gerade durch einen anderen Benutzer")
+            .expectBox(BoxAnswer::Ok, "Gesellschaften konnte nicht geändert werden:\r\nHansa\r\n");
+        ASSERT_TRUE(grid->SetCurrentRow(2));  // Hansa
+        window->control<gui::PushButton>("PSHMARK")->click();
+        EXPECT_EQ(grid->cellCheck(2, 1), std::optional<bool>(false));
+        window->control<gui::PushButton>("PSHMARKALL")->click();
+    }
+    // The others are marked; Hansa stays as stored and shown.
+    EXPECT_EQ(agreements(), (std::vector<Agreement>{{"Allbruck", true, false},
+                                                    {"Hansa", false, false},
+                                                    {"Nord", true, false},
+                                                    {"Weser", true, false}}));
+    EXPECT_EQ(grid->cellCheck(2, 1), std::optional<bool>(false));
+    other.unlock();
+    ASSERT_TRUE(grid->SetCurrentRow(2));
+    window->control<gui::PushButton>("PSHMARK")->click();
+    EXPECT_TRUE(agreements()[1].agreed);
+    other.close();
+    window->close();
+    processEvents();
+}
+
 TEST_F(InsurerWindow, ResizingStretchesTheGridAndKeepsTheButtonsInTheirCorners) {
     // As a child of the program's main window.
     gui::ShellWindow main;
@@ -379,6 +432,47 @@ TEST_F(InsurerLinks, LinksStayOneWayAndHiddenOnesAreKept) {
     });
     EXPECT_EQ(links(), (std::vector<std::pair<std::string, std::string>>{
                            {"Hansa", "Ohne"}, {"Hansa", "Weser"}, {"Hansa", "Allbruck"}}));
+}
+
+// A link that another workstation holds, and a link table held to itself: "&OK" says so
+// naming TabGRel.dbf, the dialog stays with its ticks, and "&OK" writes them once it is free.
+TEST_F(InsurerLinks, LinksHeldElsewhereAreSaidAndTheTicksStayForAnotherOk) {
+    link("Hansa", "Nord");
+    dbf::DbServer other;
+    ASSERT_TRUE(prov::openMasterTable(other, data(), "TabGRel.dbf"));
+    other.goTop();
+    ASSERT_TRUE(other.rlock());
+    ASSERT_TRUE(table.seek(rt::Value("HANSA")));
+    gui::test::ModalScript script;
+    script
+        .expectDialog("DLGGESELLRELATION",
+                      [&](gui::DialogWindow& window) {
+                          auto& d = dynamic_cast<prov::DLGGESELLRELATION&>(window);
+                          tick(d, 1, true);   // Allbruck, new
+                          tick(d, 2, false);  // Nord, held
+                          ok(d);
+                          EXPECT_FALSE(d.isEnded());
+                          EXPECT_EQ(d.BBRELATION()->cellCheck(1, 1), std::optional<bool>(true));
+                          EXPECT_EQ(d.BBRELATION()->cellCheck(2, 1), std::optional<bool>(false));
+                          other.unlock();
+                          ok(d);
+                          EXPECT_TRUE(d.isEnded());
+                      })
+        .expectBox(BoxAnswer::Ok, "TabGRel.dbf wird gerade durch einen anderen Benutzer");
+    {
+        prov::DLGGESELLRELATION dialog(nullptr, table, data());
+        ASSERT_TRUE(dialog.opened());
+        dialog.show();
+    }
+    other.close();
+    EXPECT_EQ(links(), (std::vector<std::pair<std::string, std::string>>{{"Hansa", "Allbruck"}}));
+
+    // Held to itself: the dialog does not open with an empty list.
+    dbf::DbServer exclusive;
+    ASSERT_TRUE(exclusive.open(dataFile("TabGRel.dbf"), false));
+    ASSERT_TRUE(table.seek(rt::Value("HANSA")));
+    prov::DLGGESELLRELATION dialog(nullptr, table, data());
+    EXPECT_FALSE(dialog.opened());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "framework/serviceregistry.h"
 #include "masterdatatest.h"
 #include "platform/dbf/dbserver.h"
+#include "platform/dbf/dbsettings.h"
 #include "platform/gui/modalscript.h"
 #include "platform/gui/pushbutton.h"
 
@@ -95,6 +96,51 @@ TEST_F(ReminderTexts, EditingShowsTheRowAndCancelWritesNothing) {
     EXPECT_EQ(texts("ProvMtxt.dbf", "Mahntext")[0], "neu");
     EXPECT_EQ(texts("ProvMtxt.dbf", "UNameAend")[0], "PRUEFER");
     EXPECT_EQ(texts("ProvMtxt.dbf", "UNameNeu")[0], "");
+}
+
+// Another workstation holds the row being edited, then the whole table: each "&OK" says so
+// naming the table, the dialog keeps what was typed, and "&OK" once the table is free saves it,
+// without a blank or doubled row.
+TEST_F(ReminderTexts, ATableHeldElsewhereIsSaidAndOkSavesOnceItIsFree) {
+    dbf::dbSettings().lockWaitMilliseconds = 20;
+    addRow("ProvMtxt.dbf", {{"Bezeich", rt::Value("Erste")}, {"Mahntext", rt::Value("alt")}});
+    dbf::DbServer other;
+    ASSERT_TRUE(prov::openMasterTable(other, data(), "ProvMtxt.dbf"));
+    ASSERT_TRUE(other.rlock(1));
+    table.goTo(1);
+    const char* held = "ProvMtxt.dbf wird gerade durch einen anderen Benutzer bearbeitet";
+    EXPECT_EQ(run(
+                  "BEARBEITEN",
+                  [&](gui::DialogWindow& d) {
+                      type(d, "Erste Mahnung", "neu");
+                      click(d, "PSHOK");
+                      EXPECT_FALSE(d.isEnded());
+                      EXPECT_EQ(d.control("SLEBEZEICHNUNG")->text(), "Erste Mahnung");
+                      EXPECT_EQ(d.control("MLEMAHNTEXT")->text(), "neu");
+                      EXPECT_EQ(texts("ProvMtxt.dbf", "Mahntext")[0], "alt");
+                      other.unlock();
+                      click(d, "PSHOK");
+                  },
+                  held),
+              1);
+    EXPECT_EQ(texts("ProvMtxt.dbf", "Mahntext"), std::vector<std::string>{"neu"});
+
+    ASSERT_TRUE(other.flock());
+    EXPECT_EQ(run(
+                  "NEU",
+                  [&](gui::DialogWindow& d) {
+                      type(d, "Zweite Mahnung", "zwei");
+                      click(d, "PSHOK");
+                      EXPECT_FALSE(d.isEnded());
+                      EXPECT_EQ(d.control("MLEMAHNTEXT")->text(), "zwei");
+                      other.unlock();
+                      click(d, "PSHOK");
+                  },
+                  held),
+              1);
+    EXPECT_EQ(texts("ProvMtxt.dbf", "Bezeich"),
+              (std::vector<std::string>{"Erste Mahnung", "Zweite Mahnung"}));
+    other.close();
 }
 
 }  // namespace
