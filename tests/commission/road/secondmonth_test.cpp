@@ -1,7 +1,7 @@
 // A bookkeeper's first two months through the commission program's real windows, each step
 // checked against the stored tables and the printouts against a computation by hand.
 //
-// The firm: insurer Allbruck pays commission on two contracts of broker V100 (scheme 1, a
+// The firm: insurer Alsenia pays commission on two contracts of broker V100 (scheme 1, a
 // cancellation reserve of 10 % up to 500,00, nothing collected yet); its scheme gives 15 %
 // agency and 6 % broker commission on Hausrat and on Haftpflicht, and both lines keep a
 // reserve. The net premium is the base of both lines.
@@ -22,8 +22,9 @@
 // Haftpflicht row keeps 15 % and 6 %. The settlement of the paid charge-back:
 //   Haftpflicht  -5,10  reserve -0,51 (balance 2,91 - 0,51 = 2,40)  payout -4,59
 //   settlement 2:  commission -5,10  reserve -0,51  payout -4,59; the account stands at 2,40.
-// Settlement 1 printed again in month 2 shows exactly what it showed in month 1, its reserve
-// account balance 2,91 included.
+// Both printouts name the firm that sends them, and the letter of settlement 2 names the 4,59
+// the broker owes. Settlement 1 printed again in month 2 shows exactly what it showed in
+// month 1, its reserve account balance 2,91 included.
 
 #include <QWidget>
 
