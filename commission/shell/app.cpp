@@ -35,6 +35,7 @@ WINSHELL& APP::startUp() {
     setProgramFolder(folder_);
     installHelpFiles(programFolder());
     prepareDataFolder();
+    removeLeftWorkFiles();
     QDir::setCurrent(QString::fromStdString(programFolder()));
     warnWhenMainProgramMissing();
     provideFirstStartTable();

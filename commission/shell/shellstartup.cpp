@@ -7,8 +7,11 @@
 
 #include "commission/shell/dateien.h"
 #include "commission/shell/shellvariables.h"
+#include "commission/shell/tablescreators.h"
+#include "commission/shell/tablesdecl.h"
 #include "framework/brush.h"
 #include "framework/commission/fwctlstartup.h"
+#include "framework/commission/tablerewrite.h"
 #include "framework/firmname.h"
 #include "framework/globalstore.h"
 #include "framework/inifile.h"
@@ -48,6 +51,17 @@ bool prepareDataFolder() {
     const std::string folder = dataFolder();
     if (os::folderExists(folder)) return true;
     return os::makeFolder(folder);
+}
+
+int removeLeftWorkFiles() {
+    const std::string folder = dataFolder();
+    std::vector<std::string> files;
+    for (const schema::TableDecl& table : commissionTables()) {
+        files.push_back(dataPath(folder, table.fileName));
+        for (const schema::IndexDecl& index : table.indexes)
+            files.push_back(dataPath(folder, index.fileName));
+    }
+    return fwc::removeStaleWorkFiles(files);
 }
 
 bool mainProgramPresent() {

@@ -14,6 +14,9 @@
 // table, never half of one, and index files that are missing (to be built again when the table
 // is opened next: openWithIndexes) or match the table. A failure before the new table is in
 // place removes the private files and leaves the old ones; the tables must have no memo fields.
+// A process killed in steps 2 or 3 leaves its private files: each rewrite first removes those
+// of the table and its indexes whose process no longer runs (removeStaleWorkFiles), and the
+// program's start does the same for every table of its data folder.
 
 #include <functional>
 #include <string>
@@ -45,5 +48,18 @@ bool openWithIndexes(dbf::DbServer& server, const std::string& tablePath,
 
 // The private name of a work file of this process beside `path`: "<stem>.<pid><extension>".
 std::string privateWorkPath(const std::string& path);
+
+// Whether a process of that number runs on this machine, whoever it belongs to. A number that
+// cannot be a process (0, negative, too large) counts as running: nothing is known of it.
+bool processRunning(long pid);
+
+// Removes the work files that rewrites of processes no longer running left beside the given
+// files: for each path, the files of its folder named "<stem>.<pid>" or "<stem>.<pid>.<ext>"
+// (stem: the path's name without its extension; compared without regard to case) whose pid
+// does not run (a killed save leaves them for ever). The files of a running process stay,
+// whoever runs it, and so does a file that some program holds open (on another workstation
+// the number says nothing, but its rewrite has the file open). Files of any other name are not
+// touched. Returns how many were removed.
+int removeStaleWorkFiles(const std::vector<std::string>& paths);
 
 }  // namespace fwc

@@ -3,6 +3,9 @@
 
 #include "commission/shell/app.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -122,6 +125,31 @@ TEST_F(ProgramStartTest, ToleranceAndColoursComeFromTheSettingsFile) {
     app.startUp();
     EXPECT_DOUBLE_EQ(prov::BUCHUNGSDIFFERENZ, 1.25);
     EXPECT_EQ(shell::colorOf(GETGLOBAL("BRUSHBB"), {}), (gui::Color{10, 20, 30}));
+}
+
+// Scheme and broker saves killed before their end leave their private files in the data
+// folder; the next start removes those of processes that no longer run, and nothing else.
+TEST_F(ProgramStartTest, TheStartRemovesTheWorkFilesOfKilledSaves) {
+    std::ofstream(programPath("Brimsel.Exe")) << "";
+    shelltest::makeTable(programPath("SteuP.dbf"), {{"START", 1}}, {{"START", 'N', 1, 0}});
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    const std::string dead = std::to_string(child);
+    const std::string alive = std::to_string(::getpid());
+    const std::vector<std::string> killed{"TabSchem." + dead + ".dbf", "TabSchem." + dead + ".dbj",
+                                          "TabSch2." + dead + ".ntx", "ProvSV." + dead + ".dbf",
+                                          "PROVSV_1." + dead + ".NTX"};
+    const std::vector<std::string> kept{"TabSchem." + alive + ".dbf", "Notizen." + dead + ".txt",
+                                        "TabSchem.dbf.alt"};
+    for (const std::string& name : killed) std::ofstream(dataPath(name)) << "x";
+    for (const std::string& name : kept) std::ofstream(dataPath(name)) << "x";
+
+    gui::test::ModalScript quiet;
+    prov::APP app(folder().string());
+    app.startUp();
+    for (const std::string& name : killed) EXPECT_FALSE(fs::exists(dataPath(name))) << name;
+    for (const std::string& name : kept) EXPECT_TRUE(fs::exists(dataPath(name))) << name;
 }
 
 }  // namespace
