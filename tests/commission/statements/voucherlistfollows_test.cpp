@@ -172,9 +172,9 @@ TEST_F(VoucherListFollows, ATableThatCannotBeOpenedIsNamedAndNeverShownAsEmpty) 
         const char* window;
         const char* held;
     };
-    for (const Opening& c : {Opening{"DTAPROVGESELLPA", "ProvGB.dbf"},
-                             Opening{"DTAPROVGESELLPA", "ProvSG.dbf"},
-                             Opening{"DTAPROVGESELLPE", "ProvGB.dbf"}}) {
+    for (const Opening& c :
+         {Opening{"DTAPROVGESELLPA", "ProvGB.dbf"}, Opening{"DTAPROVGESELLPA", "ProvSG.dbf"},
+          Opening{"DTAPROVGESELLPE", "ProvGB.dbf"}}) {
         dbf::DbServer holder;
         ASSERT_TRUE(holder.open(dataFile(c.held), false));
         gui::test::ModalScript script;

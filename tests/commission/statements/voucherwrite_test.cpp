@@ -76,7 +76,8 @@ TEST_F(VoucherWrite, AValueItsFieldCannotHoldIsRefusedByNameAndNothingIsWritten)
         {Mode::NEU, "SLEPROVBETRAG", "999999999,99-",
          "Der Auszahlungsbetrag -999999999,99 ist zu groß für die Tabelle ProvGB.dbf.\r\nEs sind "
          "höchstens 9 Stellen vor dem Komma möglich, ein Minuszeichen mitgezählt."},
-        {Mode::NEU, "SLEPROVSTORES", "999999999,99-", "Die Stornoreserve -999999999,99 ist zu groß"},
+        {Mode::NEU, "SLEPROVSTORES", "999999999,99-",
+         "Die Stornoreserve -999999999,99 ist zu groß"},
         {Mode::BEARBEITEN, "SLEPROVSUMME", "999999999,99-",
          "Die Provisionssumme -999999999,99 ist zu groß"},
         // The sum fits its column, the rest to allocate that follows from it does not.
@@ -297,8 +298,9 @@ TEST_F(VoucherWrite, TheDialogSaysWhyTheTableRefusedAndKeepsTheEntries) {
                           d.control<gui::PushButton>("PSHOK")->click();
                           EXPECT_TRUE(d.isEnded());
                       })
-        .expectBox(BoxAnswer::Ok, "Der Provisionsbeleg konnte nicht in die Tabelle ProvGB.dbf "
-                                  "geschrieben werden");
+        .expectBox(BoxAnswer::Ok,
+                   "Der Provisionsbeleg konnte nicht in die Tabelle ProvGB.dbf "
+                   "geschrieben werden");
     prov::DLGPROVGESELL dialog(nullptr, vouchers, insurers_, rt::Value(), Mode::NEU, data());
     dialog.show();
     EXPECT_EQ(dialog.result(), 1);
