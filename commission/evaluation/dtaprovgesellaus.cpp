@@ -7,6 +7,7 @@
 
 #include "commission/evaluation/evaluationforms.h"
 #include "commission/evaluation/rptauswertungprov.h"
+#include "commission/masterdata/mastertables.h"
 #include "commission/shell/dlglaufzeitbalken.h"
 #include "commission/shell/gridlook.h"
 #include "commission/shell/loginrights.h"
@@ -61,19 +62,6 @@ rt::Value arrayOf(const std::vector<std::string>& texts) {
     rt::Array values;
     for (const std::string& text : texts) values.push_back(rt::Value(text));
     return rt::Value::array(std::move(values));
-}
-
-bool openWithIndexes(dbf::DbServer& server, const std::string& folder, const char* table,
-                     std::initializer_list<const char*> indexes, int order) {
-    if (!server.open(dataPath(folder, table), true)) return false;
-    for (const char* index : indexes)
-        if (!server.setIndex(dataPath(folder, index))) {
-            server.close();
-            return false;
-        }
-    server.setOrder(order);
-    server.goTop();
-    return true;
 }
 
 // The progress dialog of a run, shown from the run's first report. The dialog lets pending
@@ -202,10 +190,9 @@ DTAPROVGESELLAUS::DTAPROVGESELLAUS(gui::Window* owner, std::string dataFolder)
         return;
     }
     vouchers_ = std::make_unique<dbf::DbServer>();
-    if (!openWithIndexes(*vouchers_, dataFolder_, "ProvGB.DBF",
-                         {"ProvGB_1.NTX", "ProvGB_2.NTX", "ProvGB_3.NTX", "ProvGB_4.NTX",
-                          "ProvGB_5.NTX", "ProvGB_6.NTX"},
-                         3)) {
+    if (!openMasterTable(*vouchers_, dataFolder_, "ProvGB.dbf", 3)) {
+        // A table held elsewhere must not look like a firm without vouchers.
+        gui::infoBox(this, "Hinweis", masterTableRefusal("ProvGB.dbf"));
         vouchers_.reset();
         return;
     }
@@ -242,7 +229,10 @@ bool DTAPROVGESELLAUS::EINLESENGESELL() {
     }
     insurers_ = {"<Alle>"};
     dbf::DbServer agreements;
-    if (!openWithIndexes(agreements, dataFolder_, "ProvSG.DBF", {"ProvSG_1.NTX"}, 1)) return false;
+    if (!openMasterTable(agreements, dataFolder_, "ProvSG.dbf", 1)) {
+        gui::infoBox(this, "Hinweis", masterTableRefusal("ProvSG.dbf"));
+        return false;
+    }
     std::vector<std::string> seen;
     for (; !agreements.eof(); agreements.skip(1)) {
         if (!agreements.fieldGet("Provision").asLogic()) continue;

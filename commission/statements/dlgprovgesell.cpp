@@ -2,9 +2,13 @@
 
 #include "commission/statements/dlgprovgesell.h"
 
+#include <algorithm>
 #include <span>
 
+#include "commission/masterdata/mastertables.h"
 #include "commission/statements/statementsforms.h"
+#include "framework/commission/winshellabstract.h"
+#include "framework/dtaabstract.h"
 #include "framework/globalstore.h"
 #include "framework/mltitel.h"
 #include "framework/slenumeric.h"
@@ -32,6 +36,20 @@ constexpr const char* kAmountControls[] = {"SLEPROVSUMME", "SLEPROVSTORES", "SLE
 constexpr const char* kVoucherDateControls[] = {"SLEGESDATUM", "SLEEINGANGDAT", "SLEVONDATUM",
                                                 "SLEBISDATUM"};
 constexpr const char* kReceiptDateControls[] = {"SLEZAHLDATUM"};
+
+// The control that shows a field of ProvGB.dbf (the rest to allocate follows from the sum).
+std::string_view controlOfField(std::string_view field) {
+    constexpr std::pair<std::string_view, std::string_view> kFields[] = {
+        {"Gesell", "CMBGESELL"},         {"Sparte", "CMBSPARTE"},
+        {"GesBelegNr", "SLEGESBELEGNR"}, {"KtoBezeich", "CMBKTOBEZEICH"},
+        {"KtoAusNr", "SLEKTOAUSNR"},     {"KtoAusSeit", "SLEKTOAUSSEIT"},
+        {"Bemerkung", "SLEBEMERKUNG"},   {"ProvSumme", "SLEPROVSUMME"},
+        {"ProvStoRes", "SLEPROVSTORES"}, {"ProvBetrag", "SLEPROVBETRAG"},
+        {"ZuOrdF", "SLEPROVSUMME"}};
+    for (const auto& [name, control] : kFields)
+        if (name == field) return control;
+    return {};
+}
 
 // The text of a drop-down list's chosen entry, trimmed; nothing when none is chosen.
 std::optional<std::string> chosenText(const gui::ComboBox* list) {
@@ -63,7 +81,7 @@ std::optional<DLGPROVGESELL::Mode> DLGPROVGESELL::modeOf(const rt::Value& value)
 
 DLGPROVGESELL::DLGPROVGESELL(gui::Window* owner, dbf::DbServer& vouchers, const rt::Value& insurers,
                              const rt::Value& /*lines*/, Mode mode, const std::string& dataFolder)
-    : DLGPROVGESELL_VO(owner), mode_(mode), vouchers_(&vouchers) {
+    : DLGPROVGESELL_VO(owner), mode_(mode), dataFolder_(dataFolder), vouchers_(&vouchers) {
     insurers_ = choiceListOf(insurers);
     lines_ = choiceListOf(GETGLOBAL("BUCHUNGSSPARTEN"));
     if (auto* list = control<gui::ComboBox>("CMBGESELL"))
@@ -71,6 +89,8 @@ DLGPROVGESELL::DLGPROVGESELL(gui::Window* owner, dbf::DbServer& vouchers, const 
     if (auto* list = control<gui::ComboBox>("CMBSPARTE"))
         for (const std::string& line : lines_) list->addItem(line);
     accounts_ = readAccounts(dataFolder);
+    // An empty account list must not look like a firm without accounts.
+    if (accounts_.unreadable) gui::infoBox(this, "Hinweis", masterTableRefusal("ProvKto.dbf"));
     if (auto* list = control<gui::ComboBox>("CMBKTOBEZEICH")) {
         for (const Account& account : accounts_.accounts)
             list->addItem(account.designation, rt::Value(account.number));
@@ -162,6 +182,15 @@ void DLGPROVGESELL::BELEGEINLESEN() {
     const bool booking = mode_ == Mode::BUCHEN;
     for (const char* name : kVoucherControls) control(name)->setEnabled(!booking);
     for (const char* name : kReceiptControls) control(name)->setEnabled(booking);
+    showFrozenAmounts();
+}
+
+void DLGPROVGESELL::showFrozenAmounts() {
+    frozen_ = mode_ == Mode::NEU || vouchers_ == nullptr
+                  ? std::nullopt
+                  : frozenAmountsReason(*vouchers_, dataFolder_);
+    for (const char* name : kAmountControls) control(name)->setEnabled(!frozen_);
+    control("TXTBETRAEGEGESPERRT")->setText(frozen_.value_or(std::string()));
 }
 
 VoucherEntry DLGPROVGESELL::entryOfControls() const {
@@ -195,21 +224,28 @@ VoucherEntry DLGPROVGESELL::entryOfControls() const {
     entry.provStoRes = amount("SLEPROVSTORES");
     entry.provBetrag = amount("SLEPROVBETRAG");
     entry.bemerkung = control("SLEBEMERKUNG")->text();
+    entry.keepAmounts = frozen_.has_value();
     return entry;
 }
 
 void DLGPROVGESELL::BELEGSPEICHERN() {
     if (vouchers_ == nullptr) return;
     const VoucherEntry entry = entryOfControls();
-    if (mode_ == Mode::NEU) {
-        bool numberingBusy = false;
-        newId_ = saveNewVoucher(*vouchers_, entry, &numberingBusy);
-        if (numberingBusy)
-            gui::infoBox(this, "Netzwerkmeldung",
-                         "Gerade legt ein anderer Benutzer einen Provisionsbeleg an.\r\n"
-                         "Bitte versuchen Sie es in einem Augenblick noch einmal.");
-    } else {
-        saved_ = saveVoucher(*vouchers_, entry);
+    const VoucherSaveResult result =
+        mode_ == Mode::NEU ? saveNewVoucher(*vouchers_, entry) : saveVoucher(*vouchers_, entry);
+    if (mode_ == Mode::NEU)
+        newId_ = result.id;
+    else
+        saved_ = result.id != 0;
+    if (result.numberingBusy) {
+        gui::infoBox(this, "Netzwerkmeldung",
+                     "Gerade legt ein anderer Benutzer einen Provisionsbeleg an.\r\n"
+                     "Bitte versuchen Sie es in einem Augenblick noch einmal.");
+    } else if (result.refused) {
+        gui::infoBox(this, "Hinweis", result.refused->text);
+        if (gui::Control* edit = control(controlOfField(result.refused->field))) edit->setFocus();
+    } else if (!result.failure.empty()) {
+        gui::infoBox(this, "Hinweis", result.failure);
     }
 }
 
@@ -257,16 +293,40 @@ bool DLGPROVGESELL::checksPass() {
 
 void DLGPROVGESELL::PSHOK() {
     if (vouchers_ == nullptr || !checksPass()) return;
+    // A settlement may have paid a line of the voucher since the dialog opened: its amounts are
+    // then shown again as stored, and the user sees why before anything is written.
+    if (!frozen_ && mode_ != Mode::NEU) {
+        showFrozenAmounts();
+        if (frozen_) {
+            const VoucherEntry stored = readVoucher(*vouchers_);
+            setAmount("SLEPROVSUMME", stored.provSumme);
+            setAmount("SLEPROVSTORES", stored.provStoRes);
+            setAmount("SLEPROVBETRAG", stored.provBetrag);
+            gui::infoBox(this, "Hinweis", *frozen_);
+            return;
+        }
+    }
     saved_ = false;
     newId_ = 0;
     BELEGSPEICHERN();
-    // A row the table refused to write was reported by the table layer; the dialog stays open
-    // with every entry, so that nothing typed is lost.
+    // Whatever was not written was told; the dialog stays open with every entry, so that
+    // nothing typed is lost.
     if (!(mode_ == Mode::NEU ? newId_ != 0 : saved_)) return;
-    if (owner() != nullptr && owner()->hasCommand("REFRESHBROWSER"))
-        owner()->runCommand("REFRESHBROWSER");
+    refreshLists();
     DESTRUCT();
     endDialog(1);
+}
+
+void DLGPROVGESELL::refreshLists() {
+    gui::Window* window = owner();
+    auto* shell = dynamic_cast<fwc::WINSHELLABSTRACT*>(fw::GETSHELL(*this));
+    const std::vector<gui::Window*> listed =
+        shell != nullptr ? shell->registeredChildren() : std::vector<gui::Window*>{};
+    const bool ownerListed = std::find(listed.begin(), listed.end(), window) != listed.end();
+    if (window != nullptr && !ownerListed && window->hasCommand("REFRESHBROWSER"))
+        window->runCommand("REFRESHBROWSER");
+    // Every list of the program shows the voucher as it now stands (the owner among them).
+    if (shell != nullptr) shell->SENDTOCHILDREN("REFRESHBROWSER");
 }
 
 void DLGPROVGESELL::PSHABBRECHEN() {

@@ -4,15 +4,21 @@
 // list, the payment receipts, the evaluation). It owns no voucher table of its own.
 //
 // Modes:
-//   NEU         a new voucher; the caller removed the table's filter. "&OK" appends it with the
-//               next voucher number.
+//   NEU         a new voucher; the caller gives a server without a filter. "&OK" appends it
+//               with the next voucher number.
 //   BEARBEITEN  the current voucher; the caller holds its record lock while the dialog is open.
 //   BUCHEN      the payment receipt of the current voucher (date, account, bank statement);
 //               the voucher's own data is shown but cannot be changed, the amounts and the
 //               note can.
-// Only "&OK" writes, after its checks passed; then the owner's REFRESHBROWSER runs (when the
-// owner has one) and the dialog ends with result 1. "&Abbrechen" and the close box write
-// nothing (result 2 and 0).
+// Once a voucher's payment is booked or a broker settlement paid one of its lines, its three
+// amounts are shown read-only, whichever window opened the dialog, and a text beside them says
+// why; saving then keeps the stored amounts and allocation state.
+// Only "&OK" writes, after its checks passed and every value was found to fit its field (a value
+// that does not is named in a notice, nothing is written and the entries stay); a write the
+// table refuses is taken back whole and told. After a save the owner's REFRESHBROWSER runs
+// (when the owner has one), and so does every other open window of the main window that has
+// one, so that each list shows the change; the dialog ends with result 1. "&Abbrechen" and the
+// close box write nothing (result 2 and 0).
 //
 // Reached by name: fw::runDialog("DLGPROVGESELL", owner, {SERVEROBJECT of the voucher table,
 // insurer list (array of texts), line list or nil (not used: the lines come from the value
@@ -73,6 +79,10 @@ private:
     VoucherEntry entryOfControls() const;
     // Shows the first failed check and focuses its control; true when every check passes.
     bool checksPass();
+    // Reads why the amounts can no longer change, shows it and locks the amount edits.
+    void showFrozenAmounts();
+    // Tells the owner and the main window's other windows that the voucher was written.
+    void refreshLists();
     void selectText(std::string_view control, std::string_view text);
     void setAmount(std::string_view control, double amount);
     double amount(std::string_view control) const;
@@ -80,12 +90,15 @@ private:
     void setDate(std::string_view control, rt::Date date);
 
     Mode mode_;
+    std::string dataFolder_;
     dbf::DbServer* vouchers_;
     std::vector<std::string> insurers_;
     std::vector<std::string> lines_;
     AccountList accounts_;
     std::uint32_t newId_ = 0;
     bool saved_ = false;
+    // Why the amounts cannot change; nothing while they can.
+    std::optional<std::string> frozen_;
 };
 
 }  // namespace prov

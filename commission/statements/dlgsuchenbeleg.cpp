@@ -53,6 +53,13 @@ void DLGSUCHENBELEG::PSHSUCHEN() {
     if (const auto* list = control<gui::ComboBox>("CMBGESELL"); list && list->currentItem() >= 0)
         search.insurer = list->itemText(list->currentItem());
     search.number = control("SLEGESBELEGNR")->text();
+    // A number no voucher can carry is said as such, not searched for in vain.
+    if (const std::optional<std::string> refusal = scrambledTextRefusal(
+            *vouchers_, "GesBelegNr", "Belegnummer", rt::alltrim(search.number))) {
+        gui::infoBox(this, "Hinweis", *refusal);
+        control("SLEGESBELEGNR")->setFocus();
+        return;
+    }
     search.date = rt::ctod(control("SLEGESDATUM")->text());
     if (const auto* amount = control<fw::SLENUMERIC>("SLEPROVBETRAG"))
         search.amount = amount->VALUE();

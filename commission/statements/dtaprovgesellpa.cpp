@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "commission/masterdata/mastertables.h"
 #include "commission/shell/loginrights.h"
 #include "commission/shell/winshell.h"
 #include "commission/statements/dlgprovgesell.h"
@@ -63,6 +64,8 @@ DTAPROVGESELLPA::DTAPROVGESELLPA(gui::Window* owner, std::string dataFolder)
     : DTAPROVGESELLPA_VO(owner), dataFolder_(std::move(dataFolder)) {
     vouchers_ = std::make_unique<dbf::DbServer>();
     if (!openVoucherTable(*vouchers_, dataFolder_, kOrderAbsBelegId)) {
+        // A table held elsewhere must not look like an empty list.
+        gui::infoBox(this, "Hinweis", masterTableRefusal("ProvGB.dbf"));
         vouchers_.reset();
         return;
     }
@@ -70,7 +73,8 @@ DTAPROVGESELLPA::DTAPROVGESELLPA(gui::Window* owner, std::string dataFolder)
     lines_ = GETGLOBAL("BUCHUNGSSPARTEN");
     EINLESENGESELL();
     if (insurers_.empty()) {
-        gui::infoBox(this, "Hinweis", kNoAgreements);
+        gui::infoBox(this, "Hinweis",
+                     agreementsUnreadable_ ? masterTableRefusal("ProvSG.dbf") : kNoAgreements);
         DESTRUCT();
         return;
     }
@@ -112,7 +116,8 @@ grid::Browser* DTAPROVGESELLPA::BBBELEGE() const {
 }
 
 void DTAPROVGESELLPA::EINLESENGESELL() {
-    insurers_ = insurersWithAgreement(dataFolder_).value_or(std::vector<std::string>{});
+    insurers_ = insurersWithAgreement(dataFolder_, &agreementsUnreadable_)
+                    .value_or(std::vector<std::string>{});
 }
 
 void DTAPROVGESELLPA::readDateBounds() {
@@ -154,6 +159,10 @@ void DTAPROVGESELLPA::REFRESHFOOTER() {
 void DTAPROVGESELLPA::BELEGEANZEIGEN() {
     if (grid::Browser* browser = BBBELEGE(); browser != nullptr && vouchers_)
         buildVoucherGrid(*browser, *vouchers_, voucherListColumns(), totals_);
+    // What acts on the current voucher is offered only while one is listed.
+    const bool anyVoucher = vouchers_ && totals_.count > 0;
+    for (const char* name : {"PSHBEARBEITEN", "PSHLOESCHEN", "PSHZUORDNEN", "PSHDRUCKEN"})
+        if (gui::Control* button = control(name)) button->setEnabled(anyVoucher);
 }
 
 void DTAPROVGESELLPA::REFRESHBROWSER() {
@@ -187,21 +196,35 @@ void DTAPROVGESELLPA::PSHNEU() {
         return;
     }
     if (!vouchers_) return;
-    if (countAccounts(dataFolder_) == 0) {
+    const std::optional<std::uint32_t> accounts = countAccounts(dataFolder_);
+    if (!accounts) {
+        gui::infoBox(this, "Hinweis", masterTableRefusal("ProvKto.dbf"));
+        return;
+    }
+    if (*accounts == 0) {
         gui::infoBox(this, "Hinweis", kNoAccount);
         return;
     }
-    // The dialog numbers the new voucher over every voucher, not only the listed ones.
-    vouchers_->clearFilter();
-    int result = 0;
-    {
-        DLGPROVGESELL dialog(this, *vouchers_, textListValue(insurers_), lines_,
-                             DLGPROVGESELL::Mode::NEU, dataFolder_);
-        dialog.show();
-        result = dialog.result();
+    // The dialog numbers the new voucher and looks for its number among every voucher, on a
+    // server of its own without the list's filter: the list behind it keeps showing what its
+    // footer counts.
+    dbf::DbServer all;
+    if (!openVoucherTable(all, dataFolder_, kOrderAbsBelegId)) {
+        gui::infoBox(this, "Hinweis", masterTableRefusal("ProvGB.dbf"));
+        return;
     }
-    // A saved voucher refreshed the list already; otherwise the list gets its filter back.
-    if (result != 1) FILTERSETZEN();
+    std::uint32_t saved = 0;
+    {
+        DLGPROVGESELL dialog(this, all, textListValue(insurers_), lines_, DLGPROVGESELL::Mode::NEU,
+                             dataFolder_);
+        dialog.show();
+        if (dialog.result() == 1) saved = all.recNo();
+    }
+    all.close();
+    // The saved voucher has refreshed the list; it becomes current while it is listed.
+    grid::Browser* browser = BBBELEGE();
+    if (saved == 0 || browser == nullptr) return;
+    if (const int row = browser->rowOfRecNo(saved); row > 0) browser->SetCurrentRow(row);
 }
 
 void DTAPROVGESELLPA::PSHBEARBEITEN() {
@@ -235,10 +258,12 @@ void DTAPROVGESELLPA::PSHLOESCHEN() {
     const rt::Value idValue = vouchers_->fieldGet("BelegID");
     const auto id = std::uint32_t(idValue.isNumber() ? idValue.asNumber() : 0);
     // Lines of a deleted voucher would be left without their voucher: its allocation is
-    // taken back first.
-    const std::optional<std::uint32_t> lines = voucherLineCount(dataFolder_, id);
-    if (!lines || *lines > 0) {
-        if (lines) gui::infoBox(this, "Hinweis", voucherWithLinesNotice(id, *lines));
+    // taken back first. Lines that cannot be read may be there.
+    const std::optional<VoucherLines> lines = voucherLines(dataFolder_, id);
+    if (!lines || lines->count > 0) {
+        gui::infoBox(
+            this, "Hinweis",
+            lines ? voucherWithLinesNotice(id, lines->count) : masterTableRefusal("TabProZ.dbf"));
         vouchers_->unlock(record);
         return;
     }
@@ -247,7 +272,13 @@ void DTAPROVGESELLPA::PSHLOESCHEN() {
         // Deleted rows are hidden everywhere; the table is packed by the reorganisation only,
         // never here, where other stations hold its record numbers.
         vouchers_->goTo(record);
-        if (vouchers_->deleteRecord()) vouchers_->commit();
+        if (!(vouchers_->deleteRecord() && vouchers_->commit())) {
+            vouchers_->discardChanges();
+            gui::infoBox(this, "Hinweis",
+                         "Der Provisionsbeleg " + std::to_string(id) +
+                             " konnte nicht gelöscht werden:\r\ndie Tabelle ProvGB.dbf ließ "
+                             "sich nicht schreiben.");
+        }
         vouchers_->unlock(record);
         REFRESHBROWSER();
         return;

@@ -19,7 +19,13 @@
 //
 // The window owns its ProvGB.dbf server (made when missing); the voucher dialog, the search
 // dialog and the allocation window work on it and must not keep it beyond the window's life.
-// Without ProvSG.dbf the window says so and does not open (valid() is false).
+// Without ProvSG.dbf the window says so and does not open (opened() is false); so it does when
+// ProvGB.dbf or ProvSG.dbf cannot be opened, naming the table. "&Bearbeiten", "&Löschen",
+// "&Zuordnen" and "&Drucken" are offered only while a voucher is listed. "&Neu" leaves the
+// list as it is: the voucher dialog works on a server of its own over every voucher, and the
+// saved voucher becomes current when the list shows it. REFRESHBROWSER follows every save of a
+// voucher in the program (the voucher dialog, whichever window opened it, and the allocation
+// call it through the main window).
 
 #include <memory>
 #include <string>
@@ -100,6 +106,7 @@ private:
     VoucherTotals totals_;
     fwc::LAYOUTTABLE layout_;
     bool opened_ = false;
+    bool agreementsUnreadable_ = false;
 };
 
 }  // namespace prov

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "commission/masterdata/mastertables.h"
 #include "commission/shell/loginrights.h"
 #include "commission/statements/dlgprovgesell.h"
 #include "commission/statements/dlgsuchenbeleg.h"
@@ -39,6 +40,8 @@ DTAPROVGESELLPE::DTAPROVGESELLPE(gui::Window* owner, std::string dataFolder)
     PLACEINAREAWHENSHOWN();
     vouchers_ = std::make_unique<dbf::DbServer>();
     if (!openVoucherTable(*vouchers_, dataFolder_, kOrderEingang)) {
+        // A table held elsewhere must not look like a list without open payments.
+        gui::infoBox(this, "Hinweis", masterTableRefusal("ProvGB.dbf"));
         vouchers_.reset();
         return;
     }
@@ -80,6 +83,8 @@ void DTAPROVGESELLPE::FILTERSETZEN() {
 void DTAPROVGESELLPE::OFFENEBELEGEANZEIGEN() {
     if (grid::Browser* browser = BBBELEGE(); browser != nullptr && vouchers_)
         buildVoucherGrid(*browser, *vouchers_, paymentReceiptColumns(), totals_);
+    // Booking needs a listed voucher.
+    if (gui::Control* book = control("PSHBUCHEN")) book->setEnabled(vouchers_ && totals_.count > 0);
 }
 
 void DTAPROVGESELLPE::REFRESHBROWSER() {

@@ -7,10 +7,12 @@
 // opened); the footer shows the number of listed vouchers and the sums of payout, reserve and
 // commission, counted again after every booking. "&Buchen" (also a double click) asks
 // the right FW of PROVGESELLPE, locks the voucher and books its payment receipt through the
-// voucher dialog; a voucher locked elsewhere is reported and left alone. "S&uchen" sets the
-// insurer back to "<alle>" and searches the unpaid vouchers.
+// voucher dialog; a voucher locked elsewhere is reported and left alone; it is offered only
+// while a voucher is listed. "S&uchen" sets the insurer back to "<alle>" and searches the
+// unpaid vouchers.
 //
-// The window owns its ProvGB.dbf server (made when missing); the dialogs work on it.
+// The window owns its ProvGB.dbf server (made when missing); the dialogs work on it. When the
+// table cannot be opened the window says so and does not open.
 
 #include <memory>
 #include <string>

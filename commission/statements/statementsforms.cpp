@@ -7,6 +7,7 @@
 #include "commission/statements/dtaprovgesellpa.h"
 #include "commission/statements/dtaprovgesellpe.h"
 #include "commission/statements/dtaprovgesellsel.h"
+#include "commission/statements/voucherrules.h"
 
 namespace prov {
 
@@ -16,7 +17,9 @@ void addStatementForms(gui::FormCatalog& forms) {
     forms.push_back({"DTAPROVGESELLSEL_VO", gui::withOwner<DTAPROVGESELLSEL_VO>, {}});
     forms.push_back({"DLGPROVGESELL_VO",
                      gui::withOwner<DLGPROVGESELL_VO>,
-                     {{"SLEBELEGID", "9999999"}, {"SLEPROVBETRAG", "-999999999.99"}}});
+                     {{"SLEBELEGID", "9999999"},
+                      {"SLEPROVBETRAG", "-999999999.99"},
+                      {"TXTBETRAEGEGESPERRT", std::string(kFrozenAmountsSample)}}});
     forms.push_back({"DLGSUCHENBELEG_VO", gui::withOwner<DLGSUCHENBELEG_VO>, {}});
 }
 

@@ -14,8 +14,10 @@
 #include "commission/shell/tablesscrambler.h"
 #include "commission/shell/voucherallocation.h"
 #include "platform/dbf/dbsettings.h"
+#include "platform/dbf/tabletext.h"
 #include "platform/os/paths.h"
 #include "platform/runtime/codepage.h"
+#include "platform/runtime/error.h"
 #include "platform/runtime/number.h"
 #include "platform/runtime/strings.h"
 
@@ -69,27 +71,87 @@ bool isZeroAmount(double amount) {
     return rt::toCents(amount) == 0;
 }
 
-void writeFields(dbf::DbServer& vouchers, const VoucherEntry& entry) {
-    if (!entry.keepGesell) scrambledFieldPut(vouchers, "Gesell", rt::alltrim(entry.gesell));
-    if (!entry.keepSparte) scrambledFieldPut(vouchers, "Sparte", rt::alltrim(entry.sparte));
-    scrambledFieldPut(vouchers, "GesBelegNr", rt::alltrim(entry.gesBelegNr));
-    vouchers.fieldPut("GesDatum", entry.gesDatum);
-    vouchers.fieldPut("EingangDat", entry.eingangDat);
-    vouchers.fieldPut("ZahlDatum", entry.zahlDatum);
+// Puts the entry into the record buffer; false as soon as a put fails (the table layer was
+// told). The values were checked against their fields before.
+bool writeFields(dbf::DbServer& vouchers, const VoucherEntry& entry) {
+    bool all = true;
+    const auto put = [&](std::string_view field, const rt::Value& value) {
+        all = all && vouchers.fieldPut(field, value);
+    };
+    const auto putScrambled = [&](std::string_view field, std::string_view plain) {
+        all = all && scrambledFieldPut(vouchers, field, plain);
+    };
+    if (!entry.keepGesell) putScrambled("Gesell", rt::alltrim(entry.gesell));
+    if (!entry.keepSparte) putScrambled("Sparte", rt::alltrim(entry.sparte));
+    putScrambled("GesBelegNr", rt::alltrim(entry.gesBelegNr));
+    put("GesDatum", entry.gesDatum);
+    put("EingangDat", entry.eingangDat);
+    put("ZahlDatum", entry.zahlDatum);
     if (!entry.keepAccount) {
-        vouchers.fieldPut("Konto", entry.account ? entry.account->number : 0);
-        scrambledFieldPut(vouchers, "KtoBezeich",
-                          entry.account ? rt::alltrim(entry.account->designation) : std::string());
+        put("Konto", entry.account ? entry.account->number : 0);
+        putScrambled("KtoBezeich",
+                     entry.account ? rt::alltrim(entry.account->designation) : std::string());
     }
-    scrambledFieldPut(vouchers, "KtoAusNr", rt::alltrim(entry.ktoAusNr));
-    scrambledFieldPut(vouchers, "KtoAusSeit", rt::alltrim(entry.ktoAusSeit));
-    vouchers.fieldPut("VonDatum", entry.vonDatum);
-    vouchers.fieldPut("BisDatum", entry.bisDatum);
-    vouchers.fieldPut("ProvSumme", rt::round(entry.provSumme, 2));
-    vouchers.fieldPut("ProvStoRes", rt::round(entry.provStoRes, 2));
-    vouchers.fieldPut("ProvBetrag", rt::round(entry.provBetrag, 2));
+    putScrambled("KtoAusNr", rt::alltrim(entry.ktoAusNr));
+    putScrambled("KtoAusSeit", rt::alltrim(entry.ktoAusSeit));
+    put("VonDatum", entry.vonDatum);
+    put("BisDatum", entry.bisDatum);
+    if (!entry.keepAmounts) {
+        put("ProvSumme", rt::round(entry.provSumme, 2));
+        put("ProvStoRes", rt::round(entry.provStoRes, 2));
+        put("ProvBetrag", rt::round(entry.provBetrag, 2));
+    }
     // The note keeps its leading blanks; only trailing ones go (the field pads anyway).
-    scrambledFieldPut(vouchers, "Bemerkung", rt::rtrim(entry.bemerkung));
+    putScrambled("Bemerkung", rt::rtrim(entry.bemerkung));
+    return all;
+}
+
+// The field's width and decimals in the table; nothing for a field it does not have.
+std::optional<dbf::FieldSpec> specOf(const dbf::DbServer& table, std::string_view field) {
+    return table.fieldInfo(table.fieldPos(field));
+}
+
+// The amount as a plain number with the decimal comma and no thousands separators.
+std::string plainAmount(double amount) {
+    return rt::strTran(rt::alltrim(rt::str(rt::round(amount, 2), 20, 2)), ".", ",");
+}
+
+// The table's file name, as the user may find it in the data folder.
+std::string tableNameOf(const dbf::DbServer& table) {
+    return os::fileName(table.path());
+}
+
+std::optional<VoucherRefusal> amountRefusal(const dbf::DbServer& vouchers, std::string_view field,
+                                            std::string_view label, double amount) {
+    const std::optional<dbf::FieldSpec> spec = specOf(vouchers, field);
+    if (!spec || rt::fitsWidth(rt::round(amount, 2), spec->length, spec->decimals)) return {};
+    const int integers = spec->decimals > 0 ? spec->length - spec->decimals - 1 : spec->length;
+    return VoucherRefusal{std::string(field),
+                          std::string(label) + " " + plainAmount(amount) +
+                              " ist zu groß für die Tabelle " + tableNameOf(vouchers) +
+                              ".\r\nEs sind höchstens " + std::to_string(integers) +
+                              " Stellen vor dem Komma möglich, ein Minuszeichen mitgezählt."};
+}
+
+// The scrambled text fields of the entry as they are stored, with their labels.
+struct StoredText {
+    const char* field;
+    const char* label;
+    std::string text;
+};
+
+std::vector<StoredText> storedTexts(const VoucherEntry& entry) {
+    std::vector<StoredText> texts;
+    if (!entry.keepGesell) texts.push_back({"Gesell", "Gesellschaft", rt::alltrim(entry.gesell)});
+    if (!entry.keepSparte) texts.push_back({"Sparte", "Sparte", rt::alltrim(entry.sparte)});
+    texts.push_back({"GesBelegNr", "Belegnummer", rt::alltrim(entry.gesBelegNr)});
+    if (!entry.keepAccount && entry.account)
+        texts.push_back(
+            {"KtoBezeich", "Abrechnungskonto", rt::alltrim(entry.account->designation)});
+    texts.push_back({"KtoAusNr", "Kontoauszug Nr.", rt::alltrim(entry.ktoAusNr)});
+    texts.push_back({"KtoAusSeit", "Seite", rt::alltrim(entry.ktoAusSeit)});
+    texts.push_back({"Bemerkung", "Bemerkung", rt::rtrim(entry.bemerkung)});
+    return texts;
 }
 
 // How often and how long a new voucher waits for another station drawing its number.
@@ -101,6 +163,7 @@ class VoucherNumbering {
 public:
     explicit VoucherNumbering(const std::string& path) {
         if (!table_.open(path, true)) return;
+        opened_ = true;
         held_ = table_.rlock(kVoucherNumberingLock);
         for (int tries = 1; !held_ && tries < kVoucherNumberingTries; ++tries) {
             std::this_thread::sleep_for(kVoucherNumberingPause);
@@ -113,11 +176,69 @@ public:
     }
     VoucherNumbering(const VoucherNumbering&) = delete;
     VoucherNumbering& operator=(const VoucherNumbering&) = delete;
+    bool opened() const { return opened_; }
     bool held() const { return held_; }
 
 private:
     dbf::DbServer table_;
+    bool opened_ = false;
     bool held_ = false;
+};
+
+// Notes what the table layer reports while a voucher is written, for the dialog's own words;
+// the program's handler still hears of it first and answers as it always does.
+class WriteFailureNote {
+public:
+    WriteFailureNote() {
+        previous_ = rt::setErrorHandler([this](rt::ErrorObject& e) {
+            noted_ = e.description.empty() ? rt::errString(e.genCode) : e.description;
+            if (e.osCode != 0) noted_ += " (" + rt::dosErrString(e.osCode) + ")";
+            return previous_ ? previous_(e) : rt::ErrorAnswer::abort();
+        });
+    }
+    ~WriteFailureNote() { rt::setErrorHandler(std::move(previous_)); }
+    WriteFailureNote(const WriteFailureNote&) = delete;
+    WriteFailureNote& operator=(const WriteFailureNote&) = delete;
+
+    // The German sentence of a failed write of the table.
+    std::string text(const dbf::DbServer& table) const {
+        return "Der Provisionsbeleg konnte nicht in die Tabelle " + tableNameOf(table) +
+               " geschrieben werden" + (noted_.empty() ? std::string() : ":\r\n" + noted_) +
+               ".\r\nEs wurde nichts davon gespeichert; Ihre Eingaben bleiben erhalten.";
+    }
+
+private:
+    rt::ErrorHandler previous_;
+    std::string noted_;
+};
+
+// A new row that is not written whole is taken back, also when an abort of the error handler
+// unwinds through the write: what was put is dropped, the blank row is marked deleted (hidden
+// everywhere, its number never given) and its lock released.
+class AppendedRow {
+public:
+    AppendedRow(dbf::DbServer& table, std::uint32_t record) : table_(table), record_(record) {}
+    ~AppendedRow() {
+        if (!kept_) {
+            try {
+                table_.discardChanges();
+                if (table_.goTo(record_) && table_.rlock(record_) && table_.deleteRecord())
+                    table_.commit();
+            } catch (const rt::AbortError&) {
+                // The handler ended the work; the row stays blank and nothing of the entry is in
+                // it.
+            }
+        }
+        table_.unlock(record_);
+    }
+    AppendedRow(const AppendedRow&) = delete;
+    AppendedRow& operator=(const AppendedRow&) = delete;
+    void keep() { kept_ = true; }
+
+private:
+    dbf::DbServer& table_;
+    std::uint32_t record_;
+    bool kept_ = false;
 };
 
 }  // namespace
@@ -161,7 +282,10 @@ AccountList readAccounts(const std::string& dataFolder) {
     AccountList list;
     if (!commissionTableExists(dataFolder, "ProvKto.dbf")) return list;
     dbf::DbServer accounts;
-    if (!openMasterTable(accounts, dataFolder, "ProvKto.dbf", 2)) return list;
+    if (!openMasterTable(accounts, dataFolder, "ProvKto.dbf", 2)) {
+        list.unreadable = true;
+        return list;
+    }
     for (; !accounts.eof(); accounts.skip(1)) {
         list.accounts.push_back(
             {rt::rtrim(accounts.fieldGet("Bezeich").asString()), int(numberOf(accounts, "Konto"))});
@@ -171,20 +295,26 @@ AccountList readAccounts(const std::string& dataFolder) {
     return list;
 }
 
-std::uint32_t countAccounts(const std::string& dataFolder) {
+std::optional<std::uint32_t> countAccounts(const std::string& dataFolder) {
     if (!commissionTableExists(dataFolder, "ProvKto.dbf")) return 0;
     dbf::DbServer accounts;
-    if (!accounts.open(dataPath(dataFolder, "ProvKto.DBF"), true)) return 0;
+    if (!tryOpenTable(accounts, dataPath(dataFolder, "ProvKto.DBF"))) return std::nullopt;
     const std::uint32_t count = accounts.countVisible();
     accounts.close();
     return count;
 }
 
-std::optional<std::vector<std::string>> insurersWithAgreement(const std::string& dataFolder) {
+std::optional<std::vector<std::string>> insurersWithAgreement(const std::string& dataFolder,
+                                                              bool* unreadable) {
+    if (unreadable != nullptr) *unreadable = false;
     if (!commissionTableExists(dataFolder, "ProvSG.dbf")) return std::nullopt;
     std::vector<std::string> names{std::string(kAlle)};
     dbf::DbServer agreements;
-    if (!openMasterTable(agreements, dataFolder, "ProvSG.dbf", 1)) return names;
+    if (!openMasterTable(agreements, dataFolder, "ProvSG.dbf", 1)) {
+        // Held elsewhere or unreadable: not the same as a table without agreements.
+        if (unreadable != nullptr) *unreadable = true;
+        return std::nullopt;
+    }
     std::vector<std::string> seen;
     for (; !agreements.eof(); agreements.skip(1)) {
         if (!logicOf(agreements, "Provision")) continue;
@@ -258,56 +388,167 @@ std::uint32_t nextVoucherId(dbf::DbServer& vouchers) {
     return highest + 1;
 }
 
-bool saveVoucher(dbf::DbServer& vouchers, const VoucherEntry& entry) {
-    if (vouchers.eof()) return false;
-    writeFields(vouchers, entry);
-    putAllocationState(vouchers, numberOf(vouchers, "ZuOrdW"), BUCHUNGSDIFFERENZ);
-    ANWENDERINFO(vouchers, "AEND");
-    return vouchers.commit();
+std::optional<std::string> scrambledTextRefusal(const dbf::DbServer& table, std::string_view field,
+                                                std::string_view label, std::string_view text) {
+    // The scrambler keeps one byte per character in the Windows character set; what that set
+    // lacks would be stored as "?".
+    if (const char32_t c = rt::firstMissingChar(text, rt::CodePage::Ansi1252))
+        return dbf::unstorableCharText(c, table.path()) + "\r\n(Feld „" + std::string(label) + "“)";
+    // A last character that scrambles to a blank would be lost as the field's padding.
+    if (DECRYPTPROV(ENCRYPTPROV(text)) != rt::alltrim(text)) {
+        const std::string kept = rt::rtrim(text);
+        std::size_t start = kept.size();
+        while (start > 0 && (static_cast<unsigned char>(kept[--start]) & 0xC0) == 0x80) {
+        }
+        const std::string last = kept.substr(start);
+        return "Das Zeichen „" + last + "“ kann am Ende des Feldes „" + std::string(label) +
+               "“ nicht gespeichert werden.\r\nBitte ergänzen Sie ein Zeichen dahinter oder "
+               "ersetzen Sie es.";
+    }
+    const std::optional<dbf::FieldSpec> spec = specOf(table, field);
+    const std::size_t length = rt::fromUtf8(text, rt::CodePage::Ansi1252).size();
+    if (spec && length > std::size_t(spec->length))
+        return "Der Text im Feld „" + std::string(label) + "“ hat " + std::to_string(length) +
+               " Zeichen; gespeichert werden können höchstens " + std::to_string(spec->length) +
+               ".\r\nBitte kürzen Sie ihn.";
+    return std::nullopt;
 }
 
-std::uint32_t saveNewVoucher(dbf::DbServer& vouchers, const VoucherEntry& entry,
-                             bool* numberingBusy) {
-    if (numberingBusy != nullptr) *numberingBusy = false;
+std::optional<VoucherRefusal> voucherEntryRefusal(const dbf::DbServer& vouchers,
+                                                  const VoucherEntry& entry, double allocated) {
+    for (const StoredText& stored : storedTexts(entry))
+        if (std::optional<std::string> text =
+                scrambledTextRefusal(vouchers, stored.field, stored.label, stored.text))
+            return VoucherRefusal{stored.field, std::move(*text)};
+    if (entry.keepAmounts) return std::nullopt;
+    struct Amount {
+        const char* field;
+        const char* label;
+        double value;
+    };
+    const Amount amounts[] = {
+        {"ProvSumme", "Die Provisionssumme", entry.provSumme},
+        {"ProvStoRes", "Die Stornoreserve", entry.provStoRes},
+        {"ProvBetrag", "Der Auszahlungsbetrag", entry.provBetrag},
+        // The rest to allocate follows from the amounts: it must fit its column as well.
+        {"ZuOrdF", "Der noch zuzuordnende Betrag",
+         amountToAllocate(rt::round(entry.provSumme, 2), rt::round(entry.provBetrag, 2)) -
+             allocated},
+    };
+    for (const Amount& amount : amounts)
+        if (std::optional<VoucherRefusal> refusal =
+                amountRefusal(vouchers, amount.field, amount.label, amount.value))
+            return refusal;
+    return std::nullopt;
+}
+
+VoucherSaveResult saveVoucher(dbf::DbServer& vouchers, const VoucherEntry& entry) {
+    VoucherSaveResult result;
+    if (vouchers.eof()) {
+        result.failure = "Der Provisionsbeleg ist nicht mehr vorhanden.";
+        return result;
+    }
+    result.refused = voucherEntryRefusal(vouchers, entry, numberOf(vouchers, "ZuOrdW"));
+    if (result.refused) return result;
+    const WriteFailureNote note;
+    bool written = false;
+    try {
+        written = writeFields(vouchers, entry);
+        if (written && !entry.keepAmounts)
+            putAllocationState(vouchers, numberOf(vouchers, "ZuOrdW"), BUCHUNGSDIFFERENZ);
+        if (written) ANWENDERINFO(vouchers, "AEND");
+        written = written && vouchers.commit();
+    } catch (const rt::AbortError&) {
+        // Nothing of the entry may wait in the buffer for the next move to write it.
+        vouchers.discardChanges();
+        throw;
+    }
+    if (!written) {
+        vouchers.discardChanges();
+        result.failure = note.text(vouchers);
+        return result;
+    }
+    result.id = std::uint32_t(numberOf(vouchers, "BelegID"));
+    return result;
+}
+
+VoucherSaveResult saveNewVoucher(dbf::DbServer& vouchers, const VoucherEntry& entry) {
+    VoucherSaveResult result;
+    result.refused = voucherEntryRefusal(vouchers, entry, 0.0);
+    if (result.refused) return result;
     const VoucherNumbering numbering(vouchers.path());
+    if (!numbering.opened()) {
+        result.failure = masterTableRefusal(tableNameOf(vouchers));
+        return result;
+    }
     if (!numbering.held()) {
-        if (numberingBusy != nullptr) *numberingBusy = true;
-        return 0;
+        result.numberingBusy = true;
+        return result;
     }
     const std::uint32_t id = nextVoucherId(vouchers);
+    const WriteFailureNote note;
+    const std::uint32_t rowsBefore = vouchers.lastRec();
     vouchers.suspendNotification();
-    const bool appended = vouchers.append();
-    vouchers.resetNotification();
-    if (!appended) return 0;
-    const std::uint32_t record = vouchers.recNo();
-    vouchers.fieldPut("BelegID", id);
-    vouchers.fieldPut("AbsBelegID", SORTABSBELEG(id));
-    writeFields(vouchers, entry);
-    putAllocationState(vouchers, 0.0, BUCHUNGSDIFFERENZ);
-    ANWENDERINFO(vouchers, "NEU");
-    if (!vouchers.commit()) {
-        // The new row could not be written: it is not left behind half-filled.
-        vouchers.goTo(record);
-        vouchers.deleteRecord();
-        vouchers.commit();
-        vouchers.unlock(record);
-        return 0;
+    bool appended = false;
+    try {
+        appended = vouchers.append();
+    } catch (const rt::AbortError&) {
+        // Ended in the middle of the append: a blank row it left is taken back all the same.
+        vouchers.resetNotification();
+        if (vouchers.lastRec() > rowsBefore && vouchers.goTo(rowsBefore + 1) &&
+            numberOf(vouchers, "BelegID") == 0)
+            AppendedRow blank(vouchers, rowsBefore + 1);
+        throw;
     }
-    vouchers.unlock(record);
-    return id;
+    vouchers.resetNotification();
+    if (!appended) {
+        result.failure = note.text(vouchers);
+        return result;
+    }
+    AppendedRow row(vouchers, vouchers.recNo());
+    bool written = vouchers.fieldPut("BelegID", id) &&
+                   vouchers.fieldPut("AbsBelegID", SORTABSBELEG(id)) &&
+                   writeFields(vouchers, entry);
+    if (written) {
+        putAllocationState(vouchers, 0.0, BUCHUNGSDIFFERENZ);
+        ANWENDERINFO(vouchers, "NEU");
+        written = vouchers.commit();
+    }
+    if (!written) {
+        result.failure = note.text(vouchers);
+        return result;
+    }
+    row.keep();
+    result.id = id;
+    return result;
 }
 
-std::optional<std::uint32_t> voucherLineCount(const std::string& dataFolder, std::uint32_t id) {
-    if (!commissionTableExists(dataFolder, "TabProZ.dbf")) return 0;
+std::optional<VoucherLines> voucherLines(const std::string& dataFolder, std::uint32_t id) {
+    if (!commissionTableExists(dataFolder, "TabProZ.dbf")) return VoucherLines{};
     dbf::DbServer lines;
     if (!openMasterTable(lines, dataFolder, "TabProZ.dbf", 2)) return std::nullopt;
-    std::uint32_t count = 0;
-    for (bool found = lines.seek(rt::Value(id)); found && !lines.eof(); lines.skip(1)) {
+    VoucherLines found;
+    for (bool hit = lines.seek(rt::Value(id)); hit && !lines.eof(); lines.skip(1)) {
         if (std::uint32_t(numberOf(lines, "BelegID")) != id) break;
-        ++count;
+        ++found.count;
+        if (numberOf(lines, "AbrechID") > 0 || logicOf(lines, "Zahlung")) ++found.settled;
     }
     lines.close();
-    return count;
+    return found;
+}
+
+std::optional<std::string> frozenAmountsReason(dbf::DbServer& vouchers,
+                                               const std::string& dataFolder) {
+    if (vouchers.eof()) return std::nullopt;
+    const std::optional<VoucherLines> lines =
+        voucherLines(dataFolder, std::uint32_t(numberOf(vouchers, "BelegID")));
+    if (!lines) return std::string(kAmountsUnreadableText);
+    if (lines->settled > 0) return std::string(kAmountsSettledText);
+    const rt::Date paid = dateOf(vouchers, "ZahlDatum");
+    if (!paid.isEmpty())
+        return "Der Zahlungseingang ist am " + rt::dtoc(paid) +
+               " gebucht:\r\ndie Beträge können nicht mehr geändert werden.";
+    return std::nullopt;
 }
 
 std::string voucherWithLinesNotice(std::uint32_t id, std::uint32_t lines) {
@@ -427,17 +668,18 @@ std::optional<DuplicateVoucher> findDuplicateVoucher(dbf::DbServer& vouchers,
     if (storedScrambled(vouchers, "GesBelegNr") != ENCRYPTPROV(typed)) return std::nullopt;
     if (rt::upperLatin1(plainFieldGet(vouchers, "Gesell")) != rt::upperLatin1(rt::alltrim(insurer)))
         return std::nullopt;
-    return DuplicateVoucher{dateOf(vouchers, "UDatumNeu"), numberOf(vouchers, "ProvSumme")};
+    return DuplicateVoucher{dateOf(vouchers, "GesDatum"), numberOf(vouchers, "ProvSumme")};
 }
 
 std::string duplicateNotice(const DuplicateVoucher& duplicate, std::string_view insurer) {
-    // The amount as a plain number with the decimal comma and no thousands separators.
-    const std::string amount =
-        rt::strTran(rt::alltrim(rt::str(rt::round(duplicate.provSumme, 2), 20, 2)), ".", ",");
-    return "Ein Beleg mit dieser Gesellschaftsbelegnummer wurde bereits am " +
-           rt::dtoc(duplicate.created) + "\r\n" + "unter der Gesellschaft " +
-           rt::upperLatin1(rt::alltrim(insurer)) + "\r\n" +
-           "mit einer Provisionssumme in Höhe von EUR " + amount + " erfasst!";
+    // The date the insurer gave the voucher tells the user which statement it was.
+    const std::string dated = duplicate.voucherDate.isEmpty()
+                                  ? std::string()
+                                  : " und dem Belegdatum " + rt::dtoc(duplicate.voucherDate);
+    return "Ein Beleg mit dieser Gesellschaftsbelegnummer" + dated + "\r\n" +
+           "wurde bereits unter der Gesellschaft " + rt::upperLatin1(rt::alltrim(insurer)) +
+           "\r\n" + "mit einer Provisionssumme in Höhe von EUR " +
+           plainAmount(duplicate.provSumme) + " erfasst!";
 }
 
 // --- search --------------------------------------------------------------------------------------

@@ -35,8 +35,8 @@ enum VoucherOrder : int {
 };
 
 // Opens ProvGB.dbf of the data folder shared with its six indexes and selects the order;
-// a missing table is created first ("Voll"). False when the table could not be opened (the
-// table layer has reported why).
+// a missing table is created first ("Voll"). False when the table could not be opened; the
+// caller says so (masterTableRefusal).
 bool openVoucherTable(dbf::DbServer& vouchers, const std::string& dataFolder, int order);
 
 // --- lists ---------------------------------------------------------------------------------------
@@ -64,17 +64,21 @@ struct AccountList {
     std::vector<Account> accounts;
     // Index of the main account (the last one flagged HauptKonto), -1 for none.
     int mainAccount = -1;
+    // ProvKto.dbf exists and could not be opened: the list is empty for that reason.
+    bool unreadable = false;
 };
 
 // The accounts of ProvKto.dbf in the data folder; empty when the table is missing.
 AccountList readAccounts(const std::string& dataFolder);
-// The visible rows of ProvKto.dbf; 0 when the table is missing.
-std::uint32_t countAccounts(const std::string& dataFolder);
+// The visible rows of ProvKto.dbf; 0 when the table is missing, nothing when it exists and
+// cannot be opened.
+std::optional<std::uint32_t> countAccounts(const std::string& dataFolder);
 
 // "<alle>" followed by the trimmed names of ProvSG.dbf whose Provision is true, in the order of
 // Upper(Gesell), each name once (compared trimmed and upper-cased). Nothing when ProvSG.dbf is
-// missing.
-std::optional<std::vector<std::string>> insurersWithAgreement(const std::string& dataFolder);
+// missing or cannot be opened; unreadable (when given) tells the second.
+std::optional<std::vector<std::string>> insurersWithAgreement(const std::string& dataFolder,
+                                                              bool* unreadable = nullptr);
 
 // "<alle>" followed by the distinct plain insurer names (compared exactly) of the vouchers
 // without ZahlDatum, sorted ascending. Walks the whole table in order 2 without disturbing
@@ -105,7 +109,30 @@ struct VoucherEntry {
     bool keepGesell = false;
     bool keepSparte = false;
     bool keepAccount = false;
+    // The amounts of a paid or settled voucher stay as stored, and so does its allocation state.
+    bool keepAmounts = false;
 };
+
+// A value that its field of ProvGB.dbf cannot hold.
+struct VoucherRefusal {
+    std::string field;  // the column, as ProvGB.dbf names it ("ProvBetrag")
+    std::string text;   // the German notice, naming the field
+};
+
+// The first value of the entry that its field cannot hold as the entry would store it: an
+// amount too wide for its column (the rest to allocate that follows from the commission sum and
+// the allocated amount included), a text longer than its column, a character the scrambled
+// text cannot carry. Nothing when every value fits. allocated: the voucher's ZuOrdW (0 for a
+// new voucher).
+std::optional<VoucherRefusal> voucherEntryRefusal(const dbf::DbServer& vouchers,
+                                                  const VoucherEntry& entry, double allocated);
+
+// Why a text cannot go into a scrambled character field of the table as it stands: a
+// character the scrambler's code page lacks (the table's own sentence), a last character that
+// scrambles to the padding blank, or more characters than the column holds. label: the field
+// as the user knows it ("Belegnummer"). Nothing when it can be stored.
+std::optional<std::string> scrambledTextRefusal(const dbf::DbServer& table, std::string_view field,
+                                                std::string_view label, std::string_view text);
 
 // The current row in plain form (texts trimmed; the account as stored).
 VoucherEntry readVoucher(dbf::DbServer& vouchers);
@@ -120,26 +147,56 @@ std::uint32_t nextVoucherId(dbf::DbServer& vouchers);
 // with no voucher's record lock, only with itself and a file lock.
 inline constexpr std::uint32_t kVoucherNumberingLock = 999'999'999;
 
+// What became of writing a voucher. A voucher is written whole or not at all: a value its field
+// cannot hold is found before anything is put, and a write the table refuses leaves nothing
+// behind (an appended row is taken back, an edited row keeps what it had, and nothing of the
+// entry waits in the record buffer for a later move to write it).
+struct VoucherSaveResult {
+    std::uint32_t id = 0;        // BelegID of the voucher written; 0 when nothing was written
+    bool numberingBusy = false;  // another station kept the numbering lock
+    std::optional<VoucherRefusal> refused;  // the value that does not fit (voucherEntryRefusal)
+    std::string failure;                    // the table refused the write: what it said, in German
+};
+
 // Writes the entry into the current row (edit and booking): every field of the entry, then
 // ZuOrdF and ZuOrdnung from the stored ZuOrdW by the allocation rule (putAllocationState, with
-// the tolerance BUCHUNGSDIFFERENZ), and the change stamps (AEND). False when the row could not
-// be written.
-bool saveVoucher(dbf::DbServer& vouchers, const VoucherEntry& entry);
+// the tolerance BUCHUNGSDIFFERENZ) unless the amounts are kept, and the change stamps (AEND).
+VoucherSaveResult saveVoucher(dbf::DbServer& vouchers, const VoucherEntry& entry);
 
 // Appends a new voucher with the next number (AbsBelegID its descending key), the entry, nothing
 // allocated (ZuOrdW 0, ZuOrdF the amount to allocate, ZuOrdnung by the allocation rule) and
 // both change stamps, drawing and writing the number under the numbering lock; releases the
-// new row's lock. Returns the number, 0 when nothing was written; numberingBusy (when given)
-// tells whether that was because another station kept the numbering lock. The server's order
-// is kept; it stands on the new voucher.
-std::uint32_t saveNewVoucher(dbf::DbServer& vouchers, const VoucherEntry& entry,
-                             bool* numberingBusy = nullptr);
+// new row's lock. The server's order is kept; it stands on the new voucher when it was written.
+VoucherSaveResult saveNewVoucher(dbf::DbServer& vouchers, const VoucherEntry& entry);
 
-// The visible allocation lines of TabProZ.dbf in the data folder that carry the voucher's
-// BelegID; 0 when the table is missing. Nothing when it exists and cannot be opened.
-std::optional<std::uint32_t> voucherLineCount(const std::string& dataFolder, std::uint32_t id);
+// The voucher's visible allocation lines in TabProZ.dbf of the data folder (all 0 when the table
+// is missing), and how many of them a broker settlement has paid (AbrechID > 0 or Zahlung).
+struct VoucherLines {
+    std::uint32_t count = 0;
+    std::uint32_t settled = 0;
+};
+// Nothing when the table exists and cannot be opened.
+std::optional<VoucherLines> voucherLines(const std::string& dataFolder, std::uint32_t id);
 // Why a voucher with allocation lines cannot be deleted.
 std::string voucherWithLinesNotice(std::uint32_t id, std::uint32_t lines);
+
+// Why the amounts of the current voucher can no longer be changed: its payment is booked
+// (ZahlDatum), or a broker settlement paid one of its lines, or its lines cannot be read to
+// tell (then they stay locked as well). Nothing while they may change. The amounts of a paid
+// voucher are what the settlement pays from; changing them would reopen an allocation that
+// settled lines rest on.
+std::optional<std::string> frozenAmountsReason(dbf::DbServer& vouchers,
+                                               const std::string& dataFolder);
+inline constexpr std::string_view kAmountsSettledText =
+    "Die Provisionen dieses Belegs sind bereits mit\r\n"
+    "Vermittlern abgerechnet: die Beträge können\r\n"
+    "nicht mehr geändert werden.";
+inline constexpr std::string_view kAmountsUnreadableText =
+    "Die Zuordnungen dieses Belegs (TabProZ.dbf) können\r\n"
+    "zur Zeit nicht gelesen werden: die Beträge bleiben\r\n"
+    "gesperrt, bis sie wieder lesbar sind.";
+// The longest of the reasons, for the check that the dialog's text shows it whole.
+inline constexpr std::string_view kFrozenAmountsSample = kAmountsUnreadableText;
 
 // --- allocation state ----------------------------------------------------------------------------
 
@@ -193,7 +250,7 @@ VoucherTotals applyVoucherFilter(dbf::DbServer& vouchers, dbf::RecordFilter filt
 
 // Another voucher under the same insurer already carries the number.
 struct DuplicateVoucher {
-    rt::Date created;  // UDatumNeu
+    rt::Date voucherDate;  // GesDatum: the date the insurer gave it
     double provSumme = 0;
 };
 

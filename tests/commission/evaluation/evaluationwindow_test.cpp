@@ -5,17 +5,22 @@
 
 #include "commission/evaluation/dtaprovgesellaus.h"
 #include "commission/evaluation/evaluationregister.h"
+#include "commission/masterdata/mastertables.h"
 #include "commission/shell/loginrights.h"
 #include "commission/shell/tablescreators.h"
 #include "commission/shell/tablesscrambler.h"
+#include "commission/statements/statementsregister.h"
+#include "commission/statements/voucherrules.h"
 #include "evaluationtest.h"
 #include "framework/commission/serverobject.h"
 #include "framework/globalstore.h"
 #include "framework/serviceregistry.h"
+#include "framework/slenumeric.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/grid/browser.h"
 #include "platform/grid/column.h"
 #include "platform/gui/combobox.h"
+#include "platform/gui/dialogwindow.h"
 #include "platform/gui/modalscript.h"
 #include "platform/gui/pushbutton.h"
 #include "tests/support/screenshot.h"
@@ -43,6 +48,22 @@ TEST_F(EvaluationWindow, WithoutATableItNeedsItSaysSoAndStaysClosed) {
         processEvents();
         EXPECT_TRUE(owner.children().empty());
         EXPECT_EQ(script.shown().at(0).title, "Hinweis");
+    }
+}
+
+TEST_F(EvaluationWindow, ATableHeldElsewhereIsNamedAndTheWindowStaysClosed) {
+    prov::registerEvaluationServices();
+    for (const char* table : {"ProvGB.dbf", "ProvSG.dbf"}) {
+        dbf::DbServer holder;
+        ASSERT_TRUE(holder.open(prov::dataPath(data(), table), false));
+        gui::test::ModalScript script;
+        script.expectBox(BoxAnswer::Ok, "Die Datei " + std::string(table) +
+                                            " kann zur Zeit nicht geöffnet werden.");
+        gui::Window owner(nullptr, gui::Placement::TopLevel);
+        EXPECT_EQ(fw::createWindow("DTAPROVGESELLAUS", owner), nullptr) << table;
+        processEvents();
+        EXPECT_EQ(script.shown().size(), 1u) << table;
+        holder.close();
     }
 }
 
@@ -209,6 +230,53 @@ TEST_F(EvaluationWindow, ADoubleClickEditsTheInsurersLastPaidVoucherUnderItsLock
     window.CELLDOUBLECLICK(grid::BrowserEvent{&grid(), 3, 1});
     EXPECT_EQ(calls.size(), 2u);
     for (const std::uint32_t record : records) EXPECT_FALSE(window.vouchers()->isLocked(record));
+}
+
+TEST_F(EvaluationWindow, ASettledVoucherOpensWithItsAmountsReadOnly) {
+    // Paid, allocated whole, and one of its lines paid out to the broker by settlement 17.
+    const auto records = addVouchers({{"Alsenia", "KV", 1000, day(20, 3, 2024)}});
+    {
+        dbf::DbServer vouchers;
+        ASSERT_TRUE(prov::openMasterTable(vouchers, data(), "ProvGB.dbf"));
+        ASSERT_TRUE(vouchers.goTo(records[0]) && vouchers.rlock());
+        vouchers.fieldPut("GesDatum", day(1, 3, 2024));
+        vouchers.fieldPut("ZuOrdW", 1000.0);
+        vouchers.fieldPut("ZuOrdnung", true);
+        ASSERT_TRUE(vouchers.commit());
+        vouchers.close();
+        dbf::DbServer lines;
+        ASSERT_TRUE(prov::openMasterTable(lines, data(), "TabProZ.dbf", 2));
+        ASSERT_TRUE(lines.append());
+        lines.fieldPut("BelegID", double(records[0]));
+        lines.fieldPut("AbrechID", 17.0);
+        lines.fieldPut("Zahlung", true);
+        ASSERT_TRUE(lines.commit());
+        lines.close();
+    }
+    prov::registerStatementServices();
+    prov::ISTADMINISTRATOR = true;
+    auto& window = open();
+    period("01.03.2024", "31.03.2024");
+    start();
+    ASSERT_TRUE(grid().SetCurrentRow(1));
+    gui::test::ModalScript script;
+    script.expectDialog("DLGPROVGESELL", [](gui::DialogWindow& d) {
+        EXPECT_EQ(d.control("TXTBETRAEGEGESPERRT")->text(), prov::kAmountsSettledText);
+        for (const char* name : {"SLEPROVSUMME", "SLEPROVSTORES", "SLEPROVBETRAG"})
+            EXPECT_FALSE(d.control(name)->isEnabled()) << name;
+        d.control<fw::SLENUMERIC>("SLEPROVSUMME")->VALUE(1200.0);
+        d.control<gui::PushButton>("PSHOK")->click();
+    });
+    window.CELLDOUBLECLICK(grid::BrowserEvent{&grid(), 1, 1});
+    EXPECT_EQ(script.shown().size(), 1u);
+    // Still settled as it was: nothing reopened the allocation under the paid line.
+    dbf::DbServer check;
+    ASSERT_TRUE(check.open(prov::dataPath(data(), "ProvGB.dbf"), true));
+    ASSERT_TRUE(check.goTo(records[0]));
+    EXPECT_EQ(check.fieldGet("ProvSumme").asNumber(), 1000);
+    EXPECT_TRUE(check.fieldGet("ZuOrdnung").asLogic());
+    EXPECT_EQ(check.fieldGet("ZuOrdF").asNumber(), 0);
+    check.close();
 }
 
 TEST_F(EvaluationWindow, ControlsFollowTheWindowsSize) {

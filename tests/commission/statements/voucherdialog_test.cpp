@@ -168,7 +168,7 @@ TEST_F(VoucherDialog, NewNumbersFollowTheHighestVoucher) {
         prov::VoucherEntry entry;
         entry.gesell = "Alsenia";
         entry.provBetrag = 10;
-        EXPECT_EQ(prov::saveNewVoucher(vouchers, entry), c.expected);
+        EXPECT_EQ(prov::saveNewVoucher(vouchers, entry).id, c.expected);
         EXPECT_EQ(vouchers.fieldGet("AbsBelegID").asNumber(), 9999999 - c.expected);
     }
     // A filter on the caller's server hides no number: 1 to 4 are given (2 and 3 deleted).
@@ -188,9 +188,9 @@ TEST_F(VoucherDialog, NewNumbersAreDrawnOneStationAtATime) {
     prov::VoucherEntry entry;
     entry.gesell = "Alsenia";
     entry.provBetrag = 10;
-    bool busy = true;
-    EXPECT_EQ(prov::saveNewVoucher(vouchers, entry, &busy), 2u);
-    EXPECT_FALSE(busy);
+    const prov::VoucherSaveResult second = prov::saveNewVoucher(vouchers, entry);
+    EXPECT_EQ(second.id, 2u);
+    EXPECT_FALSE(second.numberingBusy);
     // Another station is drawing a number: nothing is written, and the dialog says why and
     // keeps the entries.
     ASSERT_TRUE(other.rlock(prov::kVoucherNumberingLock));
@@ -215,7 +215,7 @@ TEST_F(VoucherDialog, NewNumbersAreDrawnOneStationAtATime) {
     EXPECT_EQ(voucherRows(), 2u);
     // Once the other station is done, the next number follows.
     other.unlock(prov::kVoucherNumberingLock);
-    EXPECT_EQ(prov::saveNewVoucher(vouchers, entry, &busy), 3u);
+    EXPECT_EQ(prov::saveNewVoucher(vouchers, entry).id, 3u);
     other.close();
 }
 
@@ -461,22 +461,13 @@ TEST_F(VoucherDialog, BookingSetsThePaymentAndKeepsDataTheListsNoLongerOffer) {
     EXPECT_EQ(plainVoucherField("KtoAusSeit", record), "3");
 }
 
-TEST_F(VoucherDialog, ALongVoucherNumberIsCutToTheColumn) {
-    run(Mode::NEU, [](gui::DialogWindow& d) {
-        choose(d, "CMBGESELL", "Alsenia");
-        d.control("SLEGESBELEGNR")->setText("12345678901234567890123456789012345");
-        d.control("SLEGESDATUM")->setText("02.05.2026");
-        setAmount(d, "SLEPROVBETRAG", 1);
-        setAmount(d, "SLEPROVSUMME", 1);
-        click(d, "PSHOK");
-    });
-    EXPECT_EQ(plainVoucherField("GesBelegNr", 1), "123456789012345678901234567890");
-}
-
 TEST_F(VoucherDialog, LeavingTheNumberWarnsOfTheSameNumberUnderTheSameInsurer) {
+    // The notice names the date the insurer gave the voucher, not when it arrived or was typed.
     addVoucher({.id = 1,
                 .gesell = "ALSENIA",
                 .belegNr = "AB-4711",
+                .gesDatum = rt::makeDate(2026, 1, 28),
+                .eingangDat = rt::makeDate(2026, 2, 2),
                 .provSumme = 1234.5,
                 .created = rt::makeDate(2026, 2, 3)});
     addVoucher({.id = 2, .gesell = "Harle Leben", .belegNr = "HL-1"});
@@ -503,9 +494,9 @@ TEST_F(VoucherDialog, LeavingTheNumberWarnsOfTheSameNumberUnderTheSameInsurer) {
         });
         if (c.warns)
             script.expectBox(BoxAnswer::Ok,
-                             "Ein Beleg mit dieser Gesellschaftsbelegnummer wurde bereits am "
-                             "03.02.2026\r\nunter der Gesellschaft ALSENIA\r\nmit einer "
-                             "Provisionssumme in Höhe von EUR 1234,50 erfasst!");
+                             "Ein Beleg mit dieser Gesellschaftsbelegnummer und dem Belegdatum "
+                             "28.01.2026\r\nwurde bereits unter der Gesellschaft ALSENIA\r\n"
+                             "mit einer Provisionssumme in Höhe von EUR 1234,50 erfasst!");
         prov::DLGPROVGESELL dialog(&owner, vouchers, insurers, rt::Value(), Mode::NEU, data());
         dialog.show();
     }

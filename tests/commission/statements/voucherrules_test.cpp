@@ -80,8 +80,8 @@ TEST_F(VoucherRules, TheAllocationFlagDecidesBeforeTheAmounts) {
 TEST_F(VoucherRules, TheDuplicateNoticeShowsThePlainAmountWithoutGrouping) {
     const prov::DuplicateVoucher duplicate{rt::makeDate(2025, 12, 1), 1234567.5};
     EXPECT_EQ(prov::duplicateNotice(duplicate, " hanse leben "),
-              "Ein Beleg mit dieser Gesellschaftsbelegnummer wurde bereits am 01.12.2025\r\n"
-              "unter der Gesellschaft HANSE LEBEN\r\n"
+              "Ein Beleg mit dieser Gesellschaftsbelegnummer und dem Belegdatum 01.12.2025\r\n"
+              "wurde bereits unter der Gesellschaft HANSE LEBEN\r\n"
               "mit einer Provisionssumme in Höhe von EUR 1234567,50 erfasst!");
     EXPECT_NE(prov::duplicateNotice({rt::Date(), -0.5}, "x").find("EUR -0,50 erfasst!"),
               std::string::npos);
