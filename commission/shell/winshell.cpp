@@ -156,6 +156,17 @@ gui::Window* WINSHELL::FINDCHILDCLASS(std::string_view className) const {
     return nullptr;
 }
 
+std::vector<gui::Window*> WINSHELL::openWindows() const {
+    std::vector<gui::Window*> open;
+    const auto add = [&open](gui::Window* w) {
+        if (w == nullptr || w->isDestroyed() || w->className() == "DTASTART") return;
+        if (std::find(open.begin(), open.end(), w) == open.end()) open.push_back(w);
+    };
+    for (gui::Window* w : mdiChildren()) add(w);
+    for (gui::Window* w : registeredChildren()) add(w);
+    return open;
+}
+
 // --- availability ------------------------------------------------------------------------------
 
 bool WINSHELL::commandAvailable(std::string_view command) const {
