@@ -71,6 +71,9 @@ WINSHELL::WINSHELL(gui::Window* owner, bool settingsAfterStart)
     versionText_ = "Version:     1.0 Rel.1";
     copyrightText_ = "Copyright © " + std::to_string(rt::today().year()) + " Quendor Software";
 
+    // Every window of the program opens inside the window area, made smaller when it would
+    // not fit, whatever is open already.
+    setKeepChildrenInside(true);
     enableStatusBar(true);
     statusBar()->addItem("USER", 120);
     statusBar()->addItem("ZEIT", 0, rt::timeOfDay().text());

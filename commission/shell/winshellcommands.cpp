@@ -335,7 +335,7 @@ void WINSHELL::FENSTERALLESCHLIESSEN() {
 }
 
 void WINSHELL::FENSTERNEBENEINANDER() {
-    tileChildren();
+    sideBySideChildren();
 }
 
 void WINSHELL::FENSTERUNTEREINANDER() {
