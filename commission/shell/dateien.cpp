@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "commission/shell/tableerrors.h"
 #include "commission/shell/tablescreators.h"
 #include "commission/shell/tablesdecl.h"
 #include "commission/shell/tablesdialogs.h"
@@ -46,40 +47,16 @@ struct EndsProgress {
 
 constexpr const char* kHeldText = "wird gerade von einem anderen Fenster oder Arbeitsplatz benutzt";
 
-// While it lives, every error of the table layer that may be answered "default" is, and is
-// kept for the report; others go on to the handler installed before.
-class CollectedErrors {
-public:
-    CollectedErrors() {
-        previous_ = rt::setErrorHandler([this](rt::ErrorObject& e) {
-            errors_.push_back(e);
-            if (e.canDefault) return rt::ErrorAnswer::byDefault();
-            return previous_ ? previous_(e) : rt::ErrorAnswer::abort();
-        });
+// Why the work failed, in German: held elsewhere, else the first error that names a cause.
+std::string reasonOf(const CollectedTableErrors& errors) {
+    if (errors.heldElsewhere()) return kHeldText;
+    for (const rt::ErrorObject& e : errors.errors()) {
+        const std::string cause =
+            e.osCode != 0 ? rt::dosErrString(e.osCode) : rt::errString(e.genCode);
+        if (!cause.empty()) return "konnte nicht neu aufgebaut werden (" + cause + ")";
     }
-    ~CollectedErrors() { rt::setErrorHandler(std::move(previous_)); }
-    CollectedErrors(const CollectedErrors&) = delete;
-    CollectedErrors& operator=(const CollectedErrors&) = delete;
-
-    bool any() const { return !errors_.empty(); }
-    // Why the work failed, in German: the first error that names a cause.
-    std::string reason() const {
-        for (const rt::ErrorObject& e : errors_) {
-            if (e.osCode == rt::kOsSharingViolation || e.osCode == rt::kOsLockViolation)
-                return kHeldText;
-        }
-        for (const rt::ErrorObject& e : errors_) {
-            const std::string cause =
-                e.osCode != 0 ? rt::dosErrString(e.osCode) : rt::errString(e.genCode);
-            if (!cause.empty()) return "konnte nicht neu aufgebaut werden (" + cause + ")";
-        }
-        return "konnte nicht neu aufgebaut werden";
-    }
-
-private:
-    rt::ErrorHandler previous_;
-    std::vector<rt::ErrorObject> errors_;
-};
+    return "konnte nicht neu aufgebaut werden";
+}
 
 // Whether both files exist and hold the same bytes.
 bool sameContent(dbf::FileSystem& fs, const std::string& a, const std::string& b) {
@@ -132,7 +109,7 @@ bool removeRedundantCopy(const std::string& dataFolder, const schema::TableDecl&
 
 bool tableHeldElsewhere(const std::string& dataFolder, std::string_view table) {
     if (!commissionTableExists(dataFolder, table)) return false;
-    const CollectedErrors quiet;
+    const CollectedTableErrors quiet;
     dbf::DbServer probe;
     if (!probe.open(dataPath(dataFolder, table), /*shared=*/false)) return true;
     probe.close();
@@ -145,10 +122,10 @@ std::optional<std::string> reorganiseTable(const std::string& dataFolder, std::s
     const schema::TableDecl* decl = findCommissionTable(table);
     const bool copyBefore = decl != nullptr && !decl->backupName.empty() &&
                             commissionTableExists(dataFolder, decl->backupName);
-    const CollectedErrors errors;
+    const CollectedTableErrors errors;
     // A write that failed on the way (answered "default") fails the table too.
     if (creator(dataFolder, mode) && !errors.any()) return std::nullopt;
-    std::string reason = errors.reason();
+    std::string reason = reasonOf(errors);
     // A copy left by an earlier run is the next creation's business; one made now goes when
     // the table is whole.
     if (decl != nullptr && !decl->backupName.empty() && !copyBefore &&
