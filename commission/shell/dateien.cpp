@@ -2,8 +2,11 @@
 
 #include "commission/shell/dateien.h"
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
+#include "commission/shell/tableerrors.h"
 #include "commission/shell/tablescreators.h"
 #include "commission/shell/tablesdecl.h"
 #include "commission/shell/tablesdialogs.h"
@@ -12,17 +15,18 @@
 #include "framework/globalstore.h"
 #include "framework/buildcontext.h"
 #include "platform/dbf/dbserver.h"
+#include "platform/dbf/fileio.h"
+#include "platform/gui/modaldriver.h"
+#include "platform/runtime/error.h"
 #include "platform/runtime/strings.h"
 
 namespace prov {
 
 namespace {
 
-using Creator = bool (*)(const std::string&, std::string_view);
-
 struct RunStep {
     std::string_view table;
-    Creator creator;
+    TableCreator creator;
 };
 
 constexpr RunStep kRun[] = {
@@ -41,7 +45,94 @@ struct EndsProgress {
     ~EndsProgress() { dialog.ENDDIALOG(); }
 };
 
+constexpr const char* kHeldText = "wird gerade von einem anderen Fenster oder Arbeitsplatz benutzt";
+
+// Why the work failed, in German: held elsewhere, else the first error that names a cause.
+std::string reasonOf(const CollectedTableErrors& errors) {
+    if (errors.heldElsewhere()) return kHeldText;
+    for (const rt::ErrorObject& e : errors.errors()) {
+        const std::string cause =
+            e.osCode != 0 ? rt::dosErrString(e.osCode) : rt::errString(e.genCode);
+        if (!cause.empty()) return "konnte nicht neu aufgebaut werden (" + cause + ")";
+    }
+    return "konnte nicht neu aufgebaut werden";
+}
+
+// Whether both files exist and hold the same bytes.
+bool sameContent(dbf::FileSystem& fs, const std::string& a, const std::string& b) {
+    try {
+        const std::unique_ptr<dbf::File> left = fs.open(fs.resolve(a), dbf::OpenMode::ReadOnly);
+        const std::unique_ptr<dbf::File> right = fs.open(fs.resolve(b), dbf::OpenMode::ReadOnly);
+        const std::uint64_t size = left->size();
+        if (right->size() != size) return false;
+        std::vector<unsigned char> one(64 * 1024), two(64 * 1024);
+        for (std::uint64_t at = 0; at < size;) {
+            const std::size_t got = left->readAt(at, one.data(), one.size());
+            if (got == 0 || right->readAt(at, two.data(), got) != got ||
+                !std::equal(one.begin(), one.begin() + std::ptrdiff_t(got), two.begin()))
+                return false;
+            at += got;
+        }
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// After a failed creator: the backup copy it made goes when the table (and its memo file)
+// is whole again, equal to the copy; a copy that holds the only complete rows stays.
+bool removeRedundantCopy(const std::string& dataFolder, const schema::TableDecl& table) {
+    const schema::BuildContext ctx = [&] {
+        schema::BuildContext c;
+        c.programFolder = dataFolder;
+        return c;
+    }();
+    dbf::FileSystem& fs = ctx.files();
+    const std::string path = dataPath(dataFolder, table.fileName);
+    const std::string copy = dataPath(dataFolder, table.backupName);
+    if (!schema::detail::fileExists(fs, copy)) return true;
+    const std::string memo = schema::detail::memoPathOf(path);
+    const std::string copyMemo = schema::detail::memoPathOf(copy);
+    const bool memoThere = schema::detail::fileExists(fs, copyMemo);
+    if (!sameContent(fs, path, copy) || (memoThere && !sameContent(fs, memo, copyMemo)))
+        return false;
+    try {
+        fs.remove(fs.resolve(copy));
+        if (memoThere) fs.remove(fs.resolve(copyMemo));
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 }  // namespace
+
+bool tableHeldElsewhere(const std::string& dataFolder, std::string_view table) {
+    if (!commissionTableExists(dataFolder, table)) return false;
+    const CollectedTableErrors quiet;
+    dbf::DbServer probe;
+    if (!probe.open(dataPath(dataFolder, table), /*shared=*/false)) return true;
+    probe.close();
+    return false;
+}
+
+std::optional<std::string> reorganiseTable(const std::string& dataFolder, std::string_view table,
+                                           TableCreator creator, std::string_view mode) {
+    if (tableHeldElsewhere(dataFolder, table)) return std::string(kHeldText);
+    const schema::TableDecl* decl = findCommissionTable(table);
+    const bool copyBefore = decl != nullptr && !decl->backupName.empty() &&
+                            commissionTableExists(dataFolder, decl->backupName);
+    const CollectedTableErrors errors;
+    // A write that failed on the way (answered "default") fails the table too.
+    if (creator(dataFolder, mode) && !errors.any()) return std::nullopt;
+    std::string reason = reasonOf(errors);
+    // A copy left by an earlier run is the next creation's business; one made now goes when
+    // the table is whole.
+    if (decl != nullptr && !decl->backupName.empty() && !copyBefore &&
+        !removeRedundantCopy(dataFolder, *decl))
+        reason += "; die bisherigen Daten liegen in " + std::string(decl->backupName);
+    return reason;
+}
 
 std::vector<std::string> loggedInUsers(const std::string& dataFolder) {
     std::vector<std::string> names;
@@ -82,12 +173,25 @@ DATEIEN& DATEIEN::ANLEGEN(gui::Window* owner, bool, std::string_view mode) {
     DLGLAUFZEITBALKEN progress(owner, 1, kSteps, "Dateien Reorganisieren/Indizieren...");
     progress.show();
     const EndsProgress ends{progress};
+    std::string lines;
     for (int step = 1; step <= kSteps; ++step) {
         const RunStep& row = kRun[step - 1];
-        if (!row.creator(dataFolder_, mode)) failed_.emplace_back(row.table);
+        if (const auto reason = reorganiseTable(dataFolder_, row.table, row.creator, mode)) {
+            failed_.emplace_back(row.table);
+            lines += "\r\n" + std::string(row.table) + ": " + *reason;
+        }
         progress.UPDATE(step, "");
     }
     outcome_ = Outcome::Completed;
+    report_.clear();
+    if (!failed_.empty()) {
+        progress.ENDDIALOG();
+        report_ = "Die Reorganisation konnte diese Tabellen nicht bearbeiten:\r\n" + lines +
+                  "\r\n\r\nIhre Daten sind erhalten. Bitte schließen Sie alle Fenster des "
+                  "Programms, beenden Sie es an den anderen Arbeitsplätzen und starten Sie die "
+                  "Reorganisation erneut.";
+        gui::warningBox(owner, "Reorganisation", report_);
+    }
     return *this;
 }
 

@@ -14,11 +14,16 @@
 //                          ▼
 //                      window ended                                              (Completed)
 //
-// The run offers no cancel. A creator that fails reports through the program's error handler
-// and keeps its table whole (put back from its backup copy); the run goes on with the next one.
-// An abort from the handler unwinds through ANLEGEN, which ends its progress window on the way.
+// The run offers no cancel. Each table goes through reorganiseTable: a table that a window of
+// this program or another workstation holds open is left as it is (rebuilding it would fail
+// half-way); any other creator that fails keeps its table whole (put back from its backup
+// copy), and a backup copy that equals the table it was taken from is removed, so that no work
+// file stays behind. The run goes on with the next table and at its end names every table that
+// failed, with the reason, in one German message to the owner. The errors of the table layer
+// are collected for that message while the run works, not shown one by one.
 // ProvKto.dbf, TabVF.dbf, TempGB.dbf, SysModul.dbf and TabAGPro.DBF are not part of the run.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,14 +47,30 @@ public:
 
     enum class Outcome { NotRun, Refused, Completed };
     Outcome outcome() const { return outcome_; }
-    // The creators that answered false in the last run, by table file name.
+    // The tables that were not reorganised in the last run, by table file name.
     const std::vector<std::string>& failedTables() const { return failed_; }
+    // The German message that named them (empty when every table was done).
+    const std::string& failureReport() const { return report_; }
 
 private:
     std::string dataFolder_;
     Outcome outcome_ = Outcome::NotRun;
     std::vector<std::string> failed_;
+    std::string report_;
 };
+
+// One table of the run: the creator run with the mode, unless the table is held open
+// elsewhere. Nothing when it was done; otherwise why not, in German ("wird gerade von einem
+// anderen Fenster oder Arbeitsplatz benutzt"), with the backup copy named when one had to stay
+// because the table could not be put back. Errors of the table layer are answered "default"
+// and collected meanwhile.
+using TableCreator = bool (*)(const std::string& dataFolder, std::string_view mode);
+std::optional<std::string> reorganiseTable(const std::string& dataFolder, std::string_view table,
+                                           TableCreator creator, std::string_view mode);
+
+// Whether another server, window or program holds the table open (an exclusive open is
+// refused); false when the file is missing.
+bool tableHeldElsewhere(const std::string& dataFolder, std::string_view table);
 
 // The trimmed names of the users whose Angemeldet flag is set, in the order of ProvUs_1.ntx
 // (user number); empty when ProvUser.dbf is missing.

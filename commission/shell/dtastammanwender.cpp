@@ -71,6 +71,21 @@ DTASTAMMANWENDER::DTASTAMMANWENDER(gui::Window* owner, std::string dataFolder)
     if (!detail::openUserTable(*users_, dataFolder_)) users_.reset();
     fw::setTitleBar(*this, "CCUEBERSCHRIFT", "Anwenderdaten");
     ANWENDERANZEIGEN();
+    if (!users_ || !rights_) tellTablesUnavailable();
+}
+
+// An empty list must not pass for a firm without users: the window says which table it could
+// not open, and offers nothing to change.
+void DTASTAMMANWENDER::tellTablesUnavailable() {
+    const char* table = !users_ ? "ProvUser.dbf" : "ProvRech.dbf";
+    for (const char* button : {"PSHANWENDERNEU", "PSHANWENDERBEARBEITEN", "PSHANWENDERLOESCHEN"})
+        if (gui::Control* c = control(button)) c->disable();
+    gui::infoBox(this, "Hinweis",
+                 std::string("Die Anwenderdaten können zurzeit nicht angezeigt werden:\r\n") +
+                     "Die Tabelle " + table +
+                     " kann nicht geöffnet werden, da sie von einem anderen Programm\r\n"
+                     "oder Arbeitsplatz benutzt wird oder beschädigt ist.\r\n"
+                     "Bitte schließen Sie das Fenster und versuchen Sie es später noch einmal.");
 }
 
 DTASTAMMANWENDER::~DTASTAMMANWENDER() {

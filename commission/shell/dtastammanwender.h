@@ -56,6 +56,8 @@ public:
 private:
     // Locks the current user row; says so and answers false when another holds it.
     bool lockCurrentRow();
+    // Says which table could not be opened and greys the buttons that would change it.
+    void tellTablesUnavailable();
 
     std::string dataFolder_;
     std::unique_ptr<dbf::DbServer> users_;

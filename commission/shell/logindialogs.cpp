@@ -78,7 +78,10 @@ void DLGPASSWORT::PSHOK() {
                          "Bitte versuchen Sie es gleich noch einmal.");
             break;
         case LoginOutcome::TableUnavailable:
-            // The table layer has reported why; the user may try again.
+            gui::infoBox(this, "Hinweis",
+                         "Die Anwendertabelle ProvUser.dbf kann zurzeit nicht geöffnet werden,\r\n"
+                         "die Anmeldung ist daher nicht möglich.\r\n"
+                         "Bitte versuchen Sie es gleich noch einmal.");
             break;
     }
 }

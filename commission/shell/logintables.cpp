@@ -4,6 +4,7 @@
 
 #include "commission/shell/tablescreators.h"
 #include "commission/shell/loginrights.h"
+#include "commission/shell/tableerrors.h"
 #include "commission/shell/tablesscrambler.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/os/paths.h"
@@ -24,8 +25,11 @@ namespace detail {
 
 namespace {
 
+// A table another program holds, or a damaged one, gives false: the callers say so in words of
+// their own.
 bool openWithIndexes(dbf::DbServer& server, const std::string& dataFolder, const std::string& table,
                      std::initializer_list<const char*> indexes, int order) {
+    const CollectedTableErrors quiet;
     if (!server.open(table, true)) return false;
     for (const char* index : indexes)
         if (!server.setIndex(os::joinPath(dataFolder, index))) {

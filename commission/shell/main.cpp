@@ -4,25 +4,11 @@
 #include <QApplication>
 
 #include <string>
-#include <string_view>
 
-#include "commission/allocation/allocationregister.h"
-#include "commission/evaluation/evaluationregister.h"
-#include "commission/masterdata/masterdataregister.h"
-#include "commission/masterdata/schemeregister.h"
-#include "commission/settlement/settlementregister.h"
-#include "commission/settlement/stornoreserveregister.h"
-#include "commission/shell/loginrights.h"
 #include "commission/shell/app.h"
-#include "commission/shell/shellrights.h"
-#include "commission/shell/tablesregister.h"
-#include "commission/statements/statementsregister.h"
-#include "framework/commission/fwctlregistration.h"
+#include "commission/shell/programservices.h"
 #include "framework/commission/fwctlstartup.h"
-#include "framework/commission/fwdataregistration.h"
-#include "framework/commission/fwwinregister.h"
 #include "framework/aatarvik.h"
-#include "framework/editclasses.h"
 #include "platform/gui/modaldriver.h"
 #include "platform/gui/qttranslations.h"
 #include "platform/os/hugeheap.h"
@@ -41,23 +27,8 @@ int main(int argc, char** argv) {
     fwc::__START();
 
     // The parts that offer windows, dialogs and routines by name register them here: the
-    // control classes of the forms, the tables, the login and rights.
-    fw::registerEditClasses();
-    fwc::registerCtlClasses();
-    fwc::registerWinClasses();
-    fwc::registerDataControlClasses();
-    prov::registerTableServices();
-    prov::registerLoginServices();
-    prov::registerMasterDataServices();
-    prov::registerSchemeServices();
-    prov::registerStatementServices();
-    prov::registerEvaluationServices();
-    prov::registerAllocationServices();
-    prov::registerSettlementServices();
-    prov::registerStornoReserveServices();
-    prov::setRightsCheck(
-        [](std::string_view area, std::string_view kind) { return prov::CHECKRECHTE(area, kind); },
-        [](gui::Window* owner, std::string_view action) { prov::KEINZUGRIFF(owner, action); });
+    // control classes of the forms, the tables, the login and rights, and every area.
+    prov::registerProgramServices();
 
     prov::APP app(argc > 1 ? std::string(argv[1]) : std::string());
     app.START();

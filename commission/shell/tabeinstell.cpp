@@ -12,8 +12,11 @@
 #include "framework/shellhooks.h"
 #include "framework/slenumeric.h"
 #include "platform/gui/form.h"
+#include "platform/gui/modaldriver.h"
 #include "platform/gui/radiobutton.h"
 #include "platform/gui/tabcontrol.h"
+#include "platform/os/oserror.h"
+#include "platform/os/profile.h"
 #include "platform/runtime/number.h"
 #include "platform/runtime/strings.h"
 
@@ -181,10 +184,15 @@ TABEXTRAS::TABEXTRAS(gui::Window* owner) : TABEXTRAS_VO(owner) {
 }
 
 void TABEXTRAS::PSHOK() {
+    store();
+}
+
+bool TABEXTRAS::store() {
     const char* value = pressed(*this, "RDBWORD95")   ? "95"
                         : pressed(*this, "RDBWORD97") ? "97"
                                                       : "2000";
-    fw::INIFILE(tarvikIni()).WRITESTRING("Textverarbeitung", "Office", value);
+    return os::writeProfileString(fw::INIFILE(tarvikIni()).FULLPATH(), "Textverarbeitung", "Office",
+                                  value);
 }
 
 // --- Beträge -----------------------------------------------------------------------------------
@@ -210,9 +218,17 @@ TABWERTE::TABWERTE(gui::Window* owner) : TABWERTE_VO(owner) {
 }
 
 void TABWERTE::PSHOK() {
-    if (auto* edit = control<fw::SLENUMERIC>("SLEDIFFERENZ")) BUCHUNGSDIFFERENZ = edit->VALUE();
-    fw::INIFILE(selvaneIni())
-        .WRITESTRING("Buchungen", "Differenz", rt::ntrim(BUCHUNGSDIFFERENZ, 2));
+    store();
+}
+
+bool TABWERTE::store() {
+    double tolerance = BUCHUNGSDIFFERENZ;
+    if (auto* edit = control<fw::SLENUMERIC>("SLEDIFFERENZ")) tolerance = edit->VALUE();
+    if (!os::writeProfileString(fw::INIFILE(selvaneIni()).FULLPATH(), "Buchungen", "Differenz",
+                                rt::ntrim(tolerance, 2)))
+        return false;
+    BUCHUNGSDIFFERENZ = tolerance;
+    return true;
 }
 
 // --- the window --------------------------------------------------------------------------------
@@ -264,13 +280,22 @@ void TABEINSTELL::leaveOwner() {
 }
 
 void TABEINSTELL::PSHSPEICHERN() {
-    extras_->PSHOK();
-    amounts_->PSHOK();
+    save();
+}
+
+bool TABEINSTELL::save() {
+    std::string failed;
+    if (!extras_->store()) failed += "\r\n- Textverarbeitung (Tarvik.ini): " + os::lastError();
+    if (!amounts_->store()) failed += "\r\n- Differenzbetrag (Selvane.ini): " + os::lastError();
+    if (failed.empty()) return true;
+    gui::infoBox(this, "Einstellungen",
+                 "Die Einstellungen konnten nicht gespeichert werden:" + failed +
+                     "\r\n\r\nIhre Eingaben bleiben im Fenster erhalten.");
+    return false;
 }
 
 void TABEINSTELL::PSHOK() {
-    PSHSPEICHERN();
-    destroy();
+    if (save()) destroy();
 }
 
 void TABEINSTELL::FENSTERSCHLIESSEN() {

@@ -31,6 +31,8 @@ public:
     explicit TABEXTRAS(gui::Window* owner);
     // Writes "95", "97" or "2000" after the pressed button.
     void PSHOK();
+    // The same; false when Tarvik.ini could not be written (the reason in os::lastError()).
+    bool store();
 };
 
 // Page "  Beträge  ": the tolerance in a numeric edit of 7 places with 2 decimals.
@@ -47,6 +49,9 @@ public:
     explicit TABWERTE(gui::Window* owner);
     // BUCHUNGSDIFFERENZ := the edit's number, written to Selvane.ini ("0.50").
     void PSHOK();
+    // The same; false when Selvane.ini could not be written (the reason in os::lastError()),
+    // and BUCHUNGSDIFFERENZ then stays as it was.
+    bool store();
 };
 
 class TABEINSTELL_VO : public fw::TABWINDOW {
@@ -67,9 +72,10 @@ public:
     TABEXTRAS* extrasPage() const { return extras_; }
     TABWERTE* amountsPage() const { return amounts_; }
 
-    // Stores both pages; the window stays.
+    // Stores both pages; the window stays. A file that cannot be written is named in a
+    // message, and what was typed stays in the window.
     void PSHSPEICHERN();
-    // Stores both pages, then closes the window.
+    // Stores both pages, then closes the window; after a failed store it stays open.
     void PSHOK();
     void FENSTERSCHLIESSEN();
     // Leaves the main window's list, then goes.
@@ -77,6 +83,7 @@ public:
 
 private:
     void leaveOwner();
+    bool save();
 
     TABEXTRAS* extras_ = nullptr;
     TABWERTE* amounts_ = nullptr;

@@ -71,6 +71,9 @@ WINSHELL::WINSHELL(gui::Window* owner, bool settingsAfterStart)
     versionText_ = "Version:     1.0 Rel.1";
     copyrightText_ = "Copyright © " + std::to_string(rt::today().year()) + " Quendor Software";
 
+    // Every window of the program opens inside the window area, made smaller when it would
+    // not fit, whatever is open already.
+    setKeepChildrenInside(true);
     enableStatusBar(true);
     statusBar()->addItem("USER", 120);
     statusBar()->addItem("ZEIT", 0, rt::timeOfDay().text());
@@ -154,6 +157,17 @@ gui::Window* WINSHELL::FINDCHILDCLASS(std::string_view className) const {
     for (gui::Window* w : registeredChildren())
         if (!w->isDestroyed() && w->className() == className) return w;
     return nullptr;
+}
+
+std::vector<gui::Window*> WINSHELL::openWindows() const {
+    std::vector<gui::Window*> open;
+    const auto add = [&open](gui::Window* w) {
+        if (w == nullptr || w->isDestroyed() || w->className() == "DTASTART") return;
+        if (std::find(open.begin(), open.end(), w) == open.end()) open.push_back(w);
+    };
+    for (gui::Window* w : mdiChildren()) add(w);
+    for (gui::Window* w : registeredChildren()) add(w);
+    return open;
 }
 
 // --- availability ------------------------------------------------------------------------------

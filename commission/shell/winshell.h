@@ -23,6 +23,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "framework/commission/winshellabstract.h"
 #include "framework/serviceregistry.h"
@@ -104,6 +105,9 @@ public:
     void MENUINIT(const gui::Event& event) override;
     // The start page stays centred when the window changes its size.
     void RESIZE(const gui::ResizeEvent& event) override;
+    // The program's windows that are open, in the order they were made, the start page aside
+    // (it holds no table).
+    std::vector<gui::Window*> openWindows() const;
     // Whether the full menu is shown (a user logged in).
     bool loggedIn() const { return loggedIn_; }
     // The first start ran the table creation to its end in this run.

@@ -271,6 +271,16 @@ void WINSHELL::SYSTEMREORGANISATION() {
 
 void WINSHELL::SYSTEMREORGANISATION(const rt::Value&) {
     if (!commandAvailable("SYSTEMREORGANISATION")) return;
+    // An open window holds its tables: their rebuild would fail half-way.
+    if (const std::vector<gui::Window*> open = openWindows(); !open.empty()) {
+        std::string names;
+        for (gui::Window* w : open) names += "\r\n- " + w->caption();
+        gui::infoBox(this, "Reorganisation",
+                     "Bitte schließen Sie alle Fenster des Programms, bevor Sie die "
+                     "Reorganisation starten.\r\n\r\nNoch geöffnet:" +
+                         names);
+        return;
+    }
     // The dialog puts its mode ("Index" or "Voll") into the array it is given.
     rt::Value mode = rt::Value::array();
     const std::optional<int> result = fw::runDialog("DLGREORGANISATION", this, {mode});
@@ -325,7 +335,7 @@ void WINSHELL::FENSTERALLESCHLIESSEN() {
 }
 
 void WINSHELL::FENSTERNEBENEINANDER() {
-    tileChildren();
+    sideBySideChildren();
 }
 
 void WINSHELL::FENSTERUNTEREINANDER() {

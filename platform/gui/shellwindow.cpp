@@ -109,27 +109,41 @@ void ShellWindow::tileChildren() {
 }
 
 void ShellWindow::stackChildren() {
+    shareArea(true);
+}
+
+void ShellWindow::sideBySideChildren() {
+    shareArea(false);
+}
+
+void ShellWindow::shareArea(bool rows) {
     QMdiArea* area = mdiArea();
     if (area == nullptr) return;
-    // Topmost first, so the window in front gets the top row; minimized windows keep their
+    // Topmost first, so the window in front gets the first share; minimized windows keep their
     // place.
-    std::vector<QMdiSubWindow*> rows;
+    std::vector<QMdiSubWindow*> shares;
     const QList<QMdiSubWindow*> stacking = area->subWindowList(QMdiArea::StackingOrder);
     for (auto it = stacking.rbegin(); it != stacking.rend(); ++it)
-        if ((*it)->isVisible() && !(*it)->isMinimized()) rows.push_back(*it);
-    if (rows.empty()) return;
+        if ((*it)->isVisible() && !(*it)->isMinimized()) shares.push_back(*it);
+    if (shares.empty()) return;
     const QRect space = area->viewport()->rect();
-    const int count = int(rows.size());
+    const int count = int(shares.size());
     for (int i = 0; i < count; ++i) {
-        QMdiSubWindow* sub = rows[std::size_t(i)];
+        QMdiSubWindow* sub = shares[std::size_t(i)];
         if (sub->isMaximized()) sub->showNormal();
-        // The rows share the height; the rounding goes to the lower ones.
-        const int top = space.top() + space.height() * i / count;
-        const int bottom = space.top() + space.height() * (i + 1) / count;
-        sub->setGeometry(space.left(), top, space.width(), bottom - top);
+        // The shares split the height (rows) or the width; the rounding goes to the later ones.
+        const int length = rows ? space.height() : space.width();
+        const int from = length * i / count;
+        const int to = length * (i + 1) / count;
+        if (rows)
+            sub->setGeometry(space.left(), space.top() + from, space.width(), to - from);
+        else
+            sub->setGeometry(space.left() + from, space.top(), to - from, space.height());
         // A window of fixed size keeps it; at least it stays inside the area.
-        if (sub->geometry().bottom() > space.bottom())
-            sub->move(space.left(), std::max(space.top(), space.bottom() + 1 - sub->height()));
+        const QRect got = sub->geometry();
+        const int x = std::max(space.left(), std::min(got.left(), space.right() + 1 - got.width()));
+        const int y = std::max(space.top(), std::min(got.top(), space.bottom() + 1 - got.height()));
+        if (x != got.left() || y != got.top()) sub->move(x, y);
     }
 }
 

@@ -42,6 +42,11 @@ public:
     // and an equal share of its height, the active one at the top. Minimized windows stay; a
     // window of fixed size keeps its size inside the area.
     void stackChildren();
+    // Arranges the document windows side by side, each the full height of the MDI area and an
+    // equal share of its width, the active one at the left. Minimized windows stay; a window of
+    // fixed size keeps its size inside the area. Unlike tileChildren it never makes the area
+    // larger than the main window.
+    void sideBySideChildren();
     // Shows in the menu bar and toolbar the menu of the active child, else the shell's own.
     // Called by the layer when a child is activated or a menu is set.
     void refreshMenu();
@@ -57,6 +62,8 @@ public:
 
 private:
     void childActivated(Window* child);
+    // The document windows in shares of the area: one below the other (rows) or side by side.
+    void shareArea(bool rows);
 
     struct ShellParts;
     std::unique_ptr<ShellParts> shellParts_;

@@ -377,6 +377,29 @@ TEST_F(Login, TheDialogStaysOpenAfterFailuresAndEndsWithOneOnSuccess) {
     EXPECT_TRUE(field(users(), 2, "Angemeldet").asLogic());
 }
 
+// A user table held by another program: the dialog says so and stays, and nobody is logged in.
+TEST_F(Login, AUserTableHeldElsewhereIsNamedAndTheDialogStays) {
+    addUser({"47214", "Maier", "Geheim"});
+    dbf::DbServer other;
+    ASSERT_TRUE(other.open(users(), /*shared=*/false));
+    gui::test::ModalScript script;
+    script
+        .expectDialog("DLGPASSWORT",
+                      [&other](gui::DialogWindow& d) {
+                          type(d, "SLEUSERNAME", "Maier");
+                          type(d, "SLEPASSWORT", "Geheim");
+                          press(d, "PSHOK");
+                          EXPECT_FALSE(d.isEnded());
+                          other.close();
+                          press(d, "PSHOK");
+                      })
+        .expectBox(BoxAnswer::Ok, "Anwendertabelle ProvUser.dbf kann zurzeit nicht geöffnet");
+    prov::DLGPASSWORT dialog(nullptr, data());
+    dialog.show();
+    EXPECT_EQ(dialog.RESULT(), 1);
+    EXPECT_TRUE(field(users(), 2, "Angemeldet").asLogic());
+}
+
 TEST_F(Login, CancelAndCloseLeaveTheProgramLoggedOut) {
     prov::registerLoginServices(data());
     gui::test::ModalScript script;

@@ -3,10 +3,13 @@
 
 #include "commission/shell/tabeinstell.h"
 
+#include <filesystem>
+
 #include "commission/shell/shellvariables.h"
 #include "commission/shell/winshell.h"
 #include "framework/inifile.h"
 #include "framework/slenumeric.h"
+#include "platform/gui/modalscript.h"
 #include "platform/gui/radiobutton.h"
 #include "platform/gui/tabcontrol.h"
 #include "shelltest.h"
@@ -86,6 +89,35 @@ TEST_F(SettingsWindowTest, MissingToleranceShowsZero) {
     EXPECT_EQ(window.TAB1().tabCaption("TABWERTE"), "  Beträge  ");
     window.PSHOK();
     EXPECT_EQ(fw::INIFILE(dataPath("Selvane.ini")).GETSTRING("Buchungen", "Differenz"), "0.00");
+}
+
+// A settings file that cannot be written is named, the typed value stays in the window and in
+// nothing else, and the window stays open until the values are stored.
+TEST_F(SettingsWindowTest, ASettingsFileThatCannotBeWrittenIsNamedAndTheWindowStays) {
+    writeFile(dataPath("Selvane.ini"), {"[Buchungen]", "Differenz=0.50"});
+    prov::TABEINSTELL& window = open();
+    auto* edit = window.amountsPage()->control<fw::SLENUMERIC>("SLEDIFFERENZ");
+    edit->VALUE(3.5);
+    // The file turns into a folder: no write can reach it.
+    std::filesystem::remove(dataPath("Selvane.ini"));
+    std::filesystem::create_directory(dataPath("Selvane.ini"));
+    {
+        gui::test::ModalScript script;
+        script.expectBox(gui::BoxAnswer::Ok, "Differenzbetrag (Selvane.ini)")
+            .expectBox(gui::BoxAnswer::Ok, "Ihre Eingaben bleiben im Fenster erhalten");
+        window.PSHSPEICHERN();
+        window.PSHOK();
+        EXPECT_EQ(script.shown()[0].title, "Einstellungen");
+        EXPECT_EQ(script.shown()[0].text.find("Tarvik.ini"), std::string::npos);
+    }
+    EXPECT_FALSE(window.isDestroyed());
+    EXPECT_DOUBLE_EQ(prov::BUCHUNGSDIFFERENZ, 0.5);
+    EXPECT_DOUBLE_EQ(edit->VALUE(), 3.5);
+    std::filesystem::remove(dataPath("Selvane.ini"));
+    window.PSHOK();
+    EXPECT_EQ(main_->COUNTCHILD("TABEINSTELL"), 0);
+    EXPECT_DOUBLE_EQ(prov::BUCHUNGSDIFFERENZ, 3.5);
+    EXPECT_EQ(fw::INIFILE(dataPath("Selvane.ini")).GETSTRING("Buchungen", "Differenz"), "3.50");
 }
 
 }  // namespace

@@ -1,7 +1,12 @@
 // The reorganisation run of the commission tables, its refusal while other users are logged
 // in, the first-run creation of the user tables and the services registered by name.
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -15,12 +20,15 @@
 #include "framework/globalstore.h"
 #include "framework/serviceregistry.h"
 #include "platform/dbf/dbserver.h"
+#include "platform/dbf/dbsettings.h"
+#include "platform/dbf/faultyfilesystem.h"
 #include "platform/gui/dialogwindow.h"
 #include "platform/gui/listbox.h"
 #include "platform/gui/modalscript.h"
 #include "platform/gui/pushbutton.h"
 #include "platform/gui/radiobutton.h"
 #include "platform/gui/shellwindow.h"
+#include "platform/runtime/strings.h"
 #include "tables_support.h"
 #include "tests/support/commissiondata.h"
 
@@ -160,6 +168,127 @@ TEST_F(Reorganisation, OnlyAFolderWithoutCommissionTablesGetsANewUserTable) {
     EXPECT_EQ(prov::createUserTablesWhenMissing(dir.data()), prov::UserTables::Missing);
     EXPECT_FALSE(dir.exists("ProvUser.dbf"));
     EXPECT_EQ(readRows(dir.file("ProvRech.dbf")).size(), 1u);
+}
+
+// The names of the files in a folder, but the change markers the table engine keeps beside
+// the tables it opened.
+std::set<std::string> filesIn(const std::string& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().extension() != ".dbj") names.insert(entry.path().filename().string());
+    return names;
+}
+
+// Every record of a table, deleted ones included, as the texts of one field with a "-" in
+// front for a deleted one.
+std::vector<std::string> allRecords(const std::string& path, const char* field) {
+    dbf::DbServer table;
+    std::vector<std::string> records;
+    if (!table.open(path, true, true)) return records;
+    for (std::uint32_t n = 1; n <= table.lastRec(); ++n) {
+        table.goTo(n);
+        records.push_back((table.deleted() ? "-" : "") +
+                          rt::alltrim(rt::toDisplayText(table.fieldGet(field))));
+    }
+    return records;
+}
+
+// A full run while ProvGB.dbf is held open, by another server of this program (a window) or
+// by another program: that table is named in the message and left as it was, with its deleted
+// row and without a backup copy beside it; the other tables are rebuilt.
+TEST_F(Reorganisation, ATableHeldElsewhereIsNamedAndLeftWhole) {
+    for (const bool otherProcess : {false, true}) {
+        SCOPED_TRACE(otherProcess ? "another program" : "another server");
+        tablestest::Scratch fresh;
+        testdata::buildCommissionData(fresh.program());
+        appendRow(fresh.file("ProvGB.dbf"), {{"BelegID", "1"}, {"ProvBetrag", "100"}});
+        appendRow(fresh.file("ProvGB.dbf"), {{"BelegID", "2"}, {"ProvBetrag", "50"}}, true);
+        appendRow(fresh.file("ProvSG.dbf"), {{"Gesell", "Alpha"}});
+        appendRow(fresh.file("ProvSG.dbf"), {{"Gesell", "Beta"}}, true);
+        const std::set<std::string> before = filesIn(fresh.data());
+
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        pid_t holder = -1;
+        dbf::DbServer here;
+        if (otherProcess) {
+            holder = ::fork();
+            if (holder == 0) {
+                dbf::DbServer there;
+                const char opened = there.open(fresh.file("ProvGB.dbf"), true) ? 'y' : 'n';
+                if (::write(ready[1], &opened, 1) != 1) ::_exit(2);
+                ::pause();
+                ::_exit(0);
+            }
+            char opened = 0;
+            ASSERT_EQ(::read(ready[0], &opened, 1), 1);
+            ASSERT_EQ(opened, 'y');
+        } else {
+            ASSERT_TRUE(here.open(fresh.file("ProvGB.dbf"), true));
+        }
+        ::close(ready[0]);
+        ::close(ready[1]);
+
+        login("ADMIN");
+        gui::ShellWindow owner;
+        gui::test::ModalScript script;
+        script.expectBox(gui::BoxAnswer::Ok,
+                         "ProvGB.dbf: wird gerade von einem anderen Fenster oder Arbeitsplatz "
+                         "benutzt");
+        prov::DATEIEN run(&owner, fresh.data());
+        run.ANLEGEN(&owner, false, "Voll");
+        if (holder > 0) {
+            ::kill(holder, SIGKILL);
+            ::waitpid(holder, nullptr, 0);
+        }
+        here.close();
+
+        EXPECT_EQ(run.failedTables(), std::vector<std::string>{"ProvGB.dbf"});
+        ASSERT_EQ(script.shown().size(), 1u);
+        EXPECT_EQ(script.shown()[0].title, "Reorganisation");
+        EXPECT_EQ(filesIn(fresh.data()), before);
+        EXPECT_EQ(allRecords(fresh.file("ProvGB.dbf"), "BelegID"),
+                  (std::vector<std::string>{"1", "-2"}));
+        EXPECT_EQ(allRecords(fresh.file("ProvSG.dbf"), "Gesell"),
+                  (std::vector<std::string>{"Alpha"}));
+    }
+}
+
+// A rebuild that fails at any one write puts the table back, or finishes it: the visible rows
+// are all there, and the backup copy never stays behind; the failure is reported.
+TEST_F(Reorganisation, AFailedRebuildLeavesTheTableWholeAndNoCopy) {
+    testdata::buildCommissionData(dir.program());
+    appendRow(dir.file("ProvGB.dbf"), {{"BelegID", "1"}, {"ProvBetrag", "100"}});
+    appendRow(dir.file("ProvGB.dbf"), {{"BelegID", "2"}, {"ProvBetrag", "50"}}, true);
+    appendRow(dir.file("ProvGB.dbf"), {{"BelegID", "3"}, {"ProvBetrag", "75"}});
+    tablestest::Scratch saved;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.data()))
+        std::filesystem::copy_file(entry.path(), saved.data() + entry.path().filename().string());
+    const std::set<std::string> before = filesIn(dir.data());
+
+    bool completed = false;
+    int failures = 0;
+    for (int write = 1; write < 400 && !completed; ++write) {
+        SCOPED_TRACE("write " + std::to_string(write));
+        for (const auto& entry : std::filesystem::directory_iterator(saved.data()))
+            std::filesystem::copy_file(entry.path(), dir.data() + entry.path().filename().string(),
+                                       std::filesystem::copy_options::overwrite_existing);
+        dbf::FaultyFileSystem faulty;
+        faulty.setRealSyncs(false);
+        dbf::dbSettings().fileSystem = &faulty;
+        faulty.failWriteNumber(write);
+        const std::optional<std::string> reason =
+            prov::reorganiseTable(dir.data(), "ProvGB.dbf", prov::DATENGESELLBELEGE, "Voll");
+        dbf::dbSettings().fileSystem = nullptr;
+        completed = !reason.has_value();
+        if (reason) ++failures;
+        EXPECT_EQ(filesIn(dir.data()), before);
+        std::vector<std::string> visible = allRecords(dir.file("ProvGB.dbf"), "BelegID");
+        std::erase(visible, "-2");
+        EXPECT_EQ(visible, (std::vector<std::string>{"1", "3"}));
+    }
+    EXPECT_TRUE(completed);
+    EXPECT_GT(failures, 3);
 }
 
 TEST_F(Reorganisation, ServicesAreReachedByName) {

@@ -471,6 +471,24 @@ TEST_F(Users, MissingRightsAndLockedRowsAreRefused) {
     other.close();
 }
 
+// A user or rights table held by another program must not look like a firm without users: the
+// window names the table and offers nothing to change.
+TEST_F(Users, ATableHeldElsewhereIsNamedInsteadOfAnEmptyList) {
+    for (const char* table : {"ProvUser.dbf", "ProvRech.dbf"}) {
+        SCOPED_TRACE(table);
+        dbf::DbServer other;
+        ASSERT_TRUE(other.open(data() + table, /*shared=*/false));
+        gui::test::ModalScript script;
+        script.expectBox(BoxAnswer::Ok,
+                         std::string("Die Tabelle ") + table + " kann nicht geöffnet werden");
+        prov::DTASTAMMANWENDER window(nullptr, data());
+        EXPECT_EQ(script.shown().size(), 1u);
+        for (const char* button :
+             {"PSHANWENDERNEU", "PSHANWENDERBEARBEITEN", "PSHANWENDERLOESCHEN"})
+            EXPECT_FALSE(window.control(button)->isEnabled()) << button;
+    }
+}
+
 TEST_F(Users, TheListShowsTheUsersInNameOrderWithTheirStamps) {
     addUser({"47215", "Zander", "", false, false, "Zander"});
     addUser({"47214", "Becker", "", false, false, "Becker"});

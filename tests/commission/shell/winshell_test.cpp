@@ -360,6 +360,36 @@ TEST_F(MainWindowTest, ReorganisationRunsInTheModeTheDialogChose) {
     EXPECT_EQ(routineRuns_["DATEIEN:ANLEGEN:INDEX"], 2);
 }
 
+// An open window holds its tables: the reorganisation is refused, naming the window, until it
+// is closed; the start page does not count.
+TEST_F(MainWindowTest, ReorganisationIsRefusedWhileAWindowIsOpen) {
+    int asked = 0;
+    fw::registerDialog("DLGREORGANISATION", [&](gui::Window*, const fw::Arguments&) {
+        ++asked;
+        return 2;
+    });
+    fw::registerRoutine("DATEIEN:ANLEGEN", [](gui::Window&) {});
+    std::vector<gui::Window*> made;
+    shelltest::registerStandInWindow("DTASTAMMGESELL", &made);
+    prov::WINSHELL& main = open();
+    ASSERT_NE(main.FINDCHILDCLASS("DTASTART"), nullptr);
+    main.STAMMGESELL();
+    ASSERT_EQ(made.size(), 1u);
+    made[0]->setCaption("Gesellschaften");
+    {
+        gui::test::ModalScript script;
+        script.expectBox(gui::BoxAnswer::Ok, "Bitte schließen Sie alle Fenster des Programms");
+        main.runCommand("SYSTEMREORGANISATION");
+        ASSERT_EQ(script.shown().size(), 1u);
+        EXPECT_EQ(script.shown()[0].title, "Reorganisation");
+        EXPECT_NE(script.shown()[0].text.find("- Gesellschaften"), std::string::npos);
+    }
+    EXPECT_EQ(asked, 0);
+    made[0]->close();
+    main.runCommand("SYSTEMREORGANISATION");
+    EXPECT_EQ(asked, 1);
+}
+
 TEST_F(MainWindowTest, OnlyTableFilesOpenInADataWindow) {
     shelltest::makeTable(programPath("Probe.DbF"), {{"NAME", "x"}}, {{"NAME", 'C', 5, 0}});
     prov::WINSHELL& main = open();
