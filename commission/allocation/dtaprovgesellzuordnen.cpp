@@ -17,6 +17,8 @@
 #include "commission/shell/voucherallocation.h"
 #include "framework/brush.h"
 #include "framework/commission/serverobject.h"
+#include "framework/commission/winshellabstract.h"
+#include "framework/dtaabstract.h"
 #include "framework/commission/fwwinprogress.h"
 #include "framework/editclasses.h"
 #include "framework/globalstore.h"
@@ -557,6 +559,10 @@ void DTAPROVGESELLZUORDNEN::PSHOK() {
         close();
         return;
     }
+    // What was written shows in every list of the program at once, even when part of the
+    // save must be tried again.
+    if (auto* shell = dynamic_cast<fwc::WINSHELLABSTRACT*>(fw::GETSHELL(*this)))
+        shell->SENDTOCHILDREN("REFRESHBROWSER");
     if (allocation_->linesNotSaved() > 0 || !allocation_->tablesNotWritten().empty()) {
         std::string text;
         if (allocation_->linesNotSaved() > 0)

@@ -13,28 +13,17 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "commission/allocation/allocationregister.h"
 #include "commission/allocation/dtaprovgesellzuordnen.h"
-#include "commission/evaluation/evaluationregister.h"
-#include "commission/masterdata/masterdataregister.h"
 #include "commission/masterdata/mastertables.h"
-#include "commission/masterdata/schemeregister.h"
 #include "commission/settlement/dtaprovvermittlerpa.h"
-#include "commission/settlement/settlementregister.h"
-#include "commission/settlement/stornoreserveregister.h"
 #include "commission/shell/loginrights.h"
+#include "commission/shell/programservices.h"
 #include "commission/shell/shellrights.h"
 #include "commission/shell/shellvariables.h"
-#include "commission/shell/tablesregister.h"
 #include "commission/shell/winshell.h"
 #include "commission/statements/dtaprovgesellpa.h"
 #include "commission/statements/dtaprovgesellpe.h"
-#include "commission/statements/statementsregister.h"
-#include "framework/commission/fwctlregistration.h"
 #include "framework/commission/fwctlstartup.h"
-#include "framework/commission/fwdataregistration.h"
-#include "framework/commission/fwwinregister.h"
-#include "framework/editclasses.h"
 #include "framework/globalstore.h"
 #include "framework/serviceregistry.h"
 #include "framework/slenumeric.h"
@@ -196,22 +185,7 @@ void CommissionRoad::SetUp() {
     // What the program's start does: its defaults and registrations (as dornet's main), the
     // administrator logged in, and the main window with its colours and line groups.
     fwc::__START();
-    fw::registerEditClasses();
-    fwc::registerCtlClasses();
-    fwc::registerWinClasses();
-    fwc::registerDataControlClasses();
-    prov::registerTableServices();
-    prov::registerLoginServices();
-    prov::registerMasterDataServices();
-    prov::registerSchemeServices();
-    prov::registerStatementServices();
-    prov::registerEvaluationServices();
-    prov::registerAllocationServices();
-    prov::registerSettlementServices();
-    prov::registerStornoReserveServices();
-    prov::setRightsCheck(
-        [](std::string_view area, std::string_view kind) { return prov::CHECKRECHTE(area, kind); },
-        [](gui::Window* owner, std::string_view action) { prov::KEINZUGRIFF(owner, action); });
+    prov::registerProgramServices();
     ADDGLOBAL("USERNAME", rt::Value(std::string("PRUEFER")));
     prov::ISTADMINISTRATOR = true;
     prov::RECHTELISTE.clear();

@@ -109,6 +109,9 @@ protected:
         w.control<gui::PushButton>("PSHOK")->click();
         processEvents();
         EXPECT_EQ(mainWindow().FINDCHILDCLASS("DTAPROVGESELLZUORDNEN"), nullptr);
+        // The voucher list that opened the allocation, on "Belegzuordnung fehlt", lets the
+        // allocated voucher go at once.
+        EXPECT_EQ(roadtest::rowShowing(*voucherList().BBBELEGE(), 1, std::to_string(voucher)), 0);
         closeWindows("DTAPROVGESELLPA");
 
         // Two lines, the voucher complete, the scheme as it was.
