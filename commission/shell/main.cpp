@@ -6,6 +6,7 @@
 #include <string>
 
 #include "commission/shell/app.h"
+#include "commission/shell/errorbox.h"
 #include "commission/shell/programservices.h"
 #include "framework/commission/fwctlstartup.h"
 #include "framework/aatarvik.h"
@@ -25,6 +26,8 @@ int main(int argc, char** argv) {
     // The class library's start-up defaults (the edit font and brushes of the value store)
     // run before anything else of the program.
     fwc::__START();
+    // An error no window handles itself is told, never swallowed.
+    prov::installErrorBox();
 
     // The parts that offer windows, dialogs and routines by name register them here: the
     // control classes of the forms, the tables, the login and rights, and every area.
