@@ -659,7 +659,8 @@ EditOutcome ALLOCATION::refuseAbsurd(grid::ArrayServer& table, int column, doubl
 
 bool isCancelledState(std::string_view state) {
     const std::string text = rt::upper(rt::alltrim(state));
-    if (text == "WIDERRUF") return true;
+    // A contract that never came about pays back what it brought, as a cancelled one does.
+    if (text == "WIDERRUF" || text.rfind("NICHT ZUSTANDEGEK", 0) == 0) return true;
     return text.rfind("STORNO", 0) == 0 && text.rfind("STORNOGEFAHR", 0) != 0;
 }
 

@@ -90,7 +90,8 @@ enum class SaveOutcome {
 constexpr double kMostSchemePercent = 100.0;
 
 // Whether a contract state (as the main program writes it) is a cancellation: "Storno" and its
-// variants and "Widerruf", but not "Stornogefahr", which marks a contract still running.
+// variants, "Widerruf" and "nicht zustandegek.", but not "Stornogefahr", which marks a contract
+// still running.
 bool isCancelledState(std::string_view state);
 
 class ALLOCATION {

@@ -381,6 +381,7 @@ TEST_F(AllocationSave, OnlyOrdinaryTypedRatesReachTheScheme) {
         {"Unfall", "Eigen", 85, "VProvP", -6, O::Changed, 10, 5},
         {"Rechtsschutz", "Storno", 100, "AGProvP", 12, O::Changed, 10, 5},
         {"Wohngebäude", "Widerruf", 100, "AGProvP", 12, O::Changed, 10, 5},
+        {"Bauspar", "nicht zustandegek.", 100, "AGProvP", 12, O::Changed, 10, 5},
         // A negative net premium: a positive rate gives a negative amount.
         {"Kfz", "Eigen", -100, "AGProvP", 12, O::Changed, 10, 5},
         // 50,00 on a net premium of 0,11 would be 45454,545 %: refused, the row keeps 10 %.
