@@ -5,6 +5,7 @@
 
 #include "commission/shell/loginrights.h"
 #include "commission/shell/logintables.h"
+#include "commission/shell/tableerrors.h"
 #include "commission/shell/usersforms.h"
 #include "commission/shell/usersrules.h"
 #include "framework/commission/fwwinregister.h"
@@ -44,26 +45,48 @@ constexpr EditField kEdits[] = {
     {"SLEPASSWORT", &ANWENDERDATEN::passwort},
 };
 
+// The heading of a flag column, by field name.
+std::string flagHeading(const rt::Value& field) {
+    const std::string name = field.isSymbol() ? rt::upper(field.asSymbol().name()) : std::string();
+    for (const auto& [column, heading] : kFlagColumns)
+        if (name == column) return heading;
+    return {};
+}
+
 }  // namespace
 
 // Writes a tick set or cleared in the rights grid into its row at once, so that it stays
-// whatever button ends the dialog.
+// whatever button ends the dialog. A tick that cannot be written is taken back: the row is read
+// again, so that the grid shows what is stored, and the dialog says so.
 class DLGSTAMMANWENDER::RightsWriter : public dbf::DbClient {
 public:
-    explicit RightsWriter(dbf::DbServer& rights) : rights_(rights) { rights_.registerClient(this); }
+    RightsWriter(DLGSTAMMANWENDER& dialog, dbf::DbServer& rights)
+        : dialog_(dialog), rights_(rights) {
+        rights_.registerClient(this);
+    }
     ~RightsWriter() override {
         if (rights_.used()) rights_.unregisterClient(this);
     }
-    bool notify(dbf::Notification code, const rt::Value&) override {
-        if (code == dbf::Notification::FieldChange && !writing_) {
-            writing_ = true;
-            rights_.commit();
-            writing_ = false;
+    bool notify(dbf::Notification code, const rt::Value& field) override {
+        if (code != dbf::Notification::FieldChange || writing_) return true;
+        writing_ = true;
+        std::string failure;
+        const std::uint32_t record = rights_.recNo();
+        {
+            const CollectedTableErrors errors;
+            if (!rights_.commit()) {
+                failure = usersWriteFailure(errors, "ProvRech.dbf");
+                rights_.discardChanges();
+                rights_.goTo(record);
+            }
         }
+        writing_ = false;
+        if (!failure.empty()) dialog_.tellRightNotSaved(record, flagHeading(field), failure);
         return true;
     }
 
 private:
+    DLGSTAMMANWENDER& dialog_;
     dbf::DbServer& rights_;
     bool writing_ = false;
 };
@@ -102,7 +125,11 @@ DLGSTAMMANWENDER::DLGSTAMMANWENDER(gui::Window* owner, dbf::DbServer& users, dbf
 }
 
 DLGSTAMMANWENDER::~DLGSTAMMANWENDER() {
-    if (!finished_) finish(false);
+    if (finished_) return;
+    // Ended in a way no button or close box took: what can be taken back quietly is, and the
+    // list's servers are left as the list needs them.
+    if (mode_ == Mode::NEU) removeNewUser();
+    DESTRUCT();
 }
 
 grid::Browser* DLGSTAMMANWENDER::BBRECHTE() const {
@@ -128,7 +155,10 @@ void DLGSTAMMANWENDER::ANWENDEREINLESEN() {
 }
 
 void DLGSTAMMANWENDER::NEUERANWENDER() {
-    record_ = prov::NEUERANWENDER(*users_, *rights_, number_);
+    const CollectedTableErrors errors;
+    std::string_view refused;
+    record_ = prov::NEUERANWENDER(*users_, *rights_, number_, &refused);
+    if (number_ == 0 && !refused.empty()) failure_ = usersWriteFailure(errors, refused);
 }
 
 void DLGSTAMMANWENDER::RECHTEANZEIGEN() {
@@ -141,7 +171,7 @@ void DLGSTAMMANWENDER::RECHTEANZEIGEN() {
     for (rights_->goTop(); !rights_->eof(); rights_->skip(1))
         areaNames_[rights_->recNo()] = plainFieldGet(*rights_, "Anzeige");
     rights_->goTop();
-    if (!writer_) writer_ = std::make_unique<RightsWriter>(*rights_);
+    if (!writer_) writer_ = std::make_unique<RightsWriter>(*this, *rights_);
 
     browser->SuspendNotification();
     browser->CurrentMode(49);
@@ -175,22 +205,56 @@ void DLGSTAMMANWENDER::RECHTEANZEIGEN() {
     browser->Refresh();
 }
 
-void DLGSTAMMANWENDER::ANWENDERSPEICHERN() {
+bool DLGSTAMMANWENDER::ANWENDERSPEICHERN() {
     ANWENDERDATEN data;
     for (const EditField& edit : kEdits) data.*edit.member = control(edit.control)->text();
     if (auto* salutation = control<gui::ComboBox>("CMBANREDE")) data.anrede = salutation->text();
     if (auto* change = control<gui::CheckBox>("CHKPWCHANGE")) data.pwChange = change->isChecked();
-    if (record_ != 0 && users_->recNo() != record_) users_->goTo(record_);
-    prov::ANWENDERSPEICHERN(*users_, data, mode_ == Mode::NEU);
+    std::string failure;
+    {
+        const CollectedTableErrors errors;
+        if (record_ != 0 && users_->recNo() != record_) users_->goTo(record_);
+        const bool onRow = record_ == 0 || users_->recNo() == record_;
+        if (onRow && prov::ANWENDERSPEICHERN(*users_, data, mode_ == Mode::NEU)) return true;
+        failure = usersWriteFailure(errors, "ProvUser.dbf");
+    }
+    gui::infoBox(this, "Hinweis",
+                 "Der Anwender wurde nicht gespeichert:\r\n" + failure +
+                     "\r\nIhre Eingaben bleiben erhalten. Bitte versuchen Sie es gleich noch "
+                     "einmal mit \"OK\".");
+    return false;
 }
 
-void DLGSTAMMANWENDER::ANWENDERLOESCHEN() {
-    if (number_ == 0) return;
-    if (users_->goTo(record_) && users_->deleteRecord()) users_->commit();
-    rights_->clearFilter();
-    deleteRightsOf(*rights_, std::to_string(number_));
-    rights_->commit();
+std::string DLGSTAMMANWENDER::removeNewUser() {
+    if (number_ == 0) return {};
+    const std::string userNr = std::to_string(number_);
+    const CollectedTableErrors errors;
+    // The row goes first: while it cannot, the user stays whole with its rights rows.
+    if (!removeUserRow(*users_, record_)) return usersWriteFailure(errors, "ProvUser.dbf");
+    if (!removeRightsOf(*rights_, userNr)) return usersWriteFailure(errors, "ProvRech.dbf");
     number_ = 0;
+    return {};
+}
+
+bool DLGSTAMMANWENDER::ANWENDERLOESCHEN() {
+    const std::string failure = removeNewUser();
+    if (failure.empty()) return true;
+    if (grid::Browser* browser = BBRECHTE()) browser->Refresh();
+    gui::infoBox(this, "Hinweis",
+                 "Der neue Anwender konnte nicht wieder entfernt werden:\r\n" + failure +
+                     "\r\nBitte versuchen Sie es gleich noch einmal mit \"Abbrechen\".");
+    return false;
+}
+
+void DLGSTAMMANWENDER::tellRightNotSaved(std::uint32_t record, const std::string& kind,
+                                         const std::string& failure) {
+    const auto area = areaNames_.find(record);
+    std::string what = "Das Recht";
+    if (!kind.empty()) what += " \"" + kind + "\"";
+    if (area != areaNames_.end()) what += " für \"" + area->second + "\"";
+    gui::infoBox(this, "Hinweis",
+                 what + " wurde nicht gespeichert:\r\n" + failure +
+                     "\r\nDie Rechte werden so angezeigt, wie sie gespeichert sind.");
 }
 
 void DLGSTAMMANWENDER::PSHOK() {
@@ -199,30 +263,37 @@ void DLGSTAMMANWENDER::PSHOK() {
         control("SLEUSERNAME")->setFocus();
         return;
     }
-    finish(true);
-    endDialog(1);
+    if (finish(true)) endDialog(1);
 }
 
 void DLGSTAMMANWENDER::PSHABBRECHEN() {
-    finish(false);
-    endDialog(2);
+    if (finish(false)) endDialog(2);
+}
+
+bool DLGSTAMMANWENDER::QUERYCLOSE(const gui::Event& event) {
+    if (!DLGSTAMMANWENDER_VO::QUERYCLOSE(event)) return false;
+    return finish(false);
 }
 
 void DLGSTAMMANWENDER::destroy() {
-    if (!finished_) finish(false);
+    if (!finished_ && !finish(false)) {
+        // Ended from outside (the program closing): the dialog cannot stay, so the list's
+        // servers are left as the list needs them; what could not be removed stays removable.
+        finished_ = true;
+        DESTRUCT();
+    }
     DLGSTAMMANWENDER_VO::destroy();
 }
 
-void DLGSTAMMANWENDER::finish(bool save) {
-    if (finished_) return;
+// Saves (or for a new user, removes again) and hands the servers back; false, with the dialog
+// still working, when the tables refused.
+bool DLGSTAMMANWENDER::finish(bool save) {
+    if (finished_) return true;
+    if (save ? !ANWENDERSPEICHERN() : (mode_ == Mode::NEU && !ANWENDERLOESCHEN())) return false;
     finished_ = true;
-    if (save) {
-        ANWENDERSPEICHERN();
-    } else if (mode_ == Mode::NEU) {
-        ANWENDERLOESCHEN();
-    }
     DESTRUCT();
     if (owner() != nullptr) owner()->runCommand("REFRESHBROWSER");
+    return true;
 }
 
 void DLGSTAMMANWENDER::DESTRUCT() {

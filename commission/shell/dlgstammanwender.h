@@ -13,6 +13,13 @@
 // empty user name and saves the form (Angemeldet stays
 // as it is); result 1 after "&OK", 2 otherwise. A new user whose number could not be drawn
 // (newNumber() 0) is not shown.
+//
+// Every write is checked. A save the user table refuses (the row or the table held by another
+// workstation, a write that fails) is reported naming the table, leaves the row as it was
+// stored and keeps the dialog open with everything typed, so that "&OK" can be tried again. A
+// new user that cannot be removed again on "&Abbrechen" or the close box keeps the dialog open
+// the same way. A tick the rights table refuses is reported and the grid shows the row as it
+// is stored.
 
 #include <cstdint>
 #include <map>
@@ -49,23 +56,35 @@ public:
     void PSHOK();
     void PSHABBRECHEN();
     void ANWENDEREINLESEN();
-    void ANWENDERSPEICHERN();
+    // Writes the form into the user's row; says what failed and answers false when it was not.
+    bool ANWENDERSPEICHERN();
     void NEUERANWENDER();
     void RECHTEANZEIGEN();
-    void ANWENDERLOESCHEN();
+    // Removes the new user's row and rights rows; says what failed and answers false when they
+    // could not all be removed (a later call goes on from there).
+    bool ANWENDERLOESCHEN();
     void DESTRUCT();
-    // Closing the dialog without a button does what "&Abbrechen" does.
+    // Closing the dialog without a button does what "&Abbrechen" does, and stays open when that
+    // fails.
+    bool QUERYCLOSE(const gui::Event& event) override;
     void destroy() override;
 
     Mode mode() const { return mode_; }
     // The number given to a new user (0 while none was).
     int newNumber() const { return number_; }
+    // Why no number was given to a new user, when a table refused ("" when none did or the
+    // user table's lock was merely not had).
+    const std::string& failure() const { return failure_; }
     grid::Browser* BBRECHTE() const;
 
 private:
     class RightsWriter;
 
-    void finish(bool save);
+    bool finish(bool save);
+    // Removes the new user quietly: what failed, "" when nothing is left of the user.
+    std::string removeNewUser();
+    void tellRightNotSaved(std::uint32_t record, const std::string& kind,
+                           const std::string& failure);
 
     Mode mode_;
     dbf::DbServer* users_;
@@ -73,6 +92,7 @@ private:
     std::uint32_t record_ = 0;
     int number_ = 0;
     bool finished_ = false;
+    std::string failure_;
     // The plain display names of the user's rights rows, by record number.
     std::map<std::uint32_t, std::string> areaNames_;
     std::unique_ptr<RightsWriter> writer_;

@@ -6,6 +6,7 @@
 #include "commission/shell/loginrights.h"
 #include "commission/shell/logintables.h"
 #include "commission/shell/dlgstammanwender.h"
+#include "commission/shell/tableerrors.h"
 #include "commission/shell/usersforms.h"
 #include "commission/shell/usersrules.h"
 #include "framework/editclasses.h"
@@ -158,6 +159,12 @@ void DTASTAMMANWENDER::PSHANWENDERNEU() {
     if (!users_ || !rights_) return;
     DLGSTAMMANWENDER dialog(this, *users_, *rights_, DLGSTAMMANWENDER::Mode::NEU);
     if (dialog.newNumber() == 0) {
+        if (!dialog.failure().empty()) {
+            gui::infoBox(this, "Hinweis",
+                         "Der Anwender konnte nicht angelegt werden:\r\n" + dialog.failure() +
+                             "\r\nBitte legen Sie den Anwender gleich noch einmal an.");
+            return;
+        }
         gui::infoBox(this, "Netzwerkmeldung",
                      "Die Anwenderdaten werden gerade durch einen anderen Benutzer\r\n"
                      "bearbeitet. Bitte legen Sie den Anwender gleich noch einmal an.");
@@ -200,10 +207,23 @@ void DTASTAMMANWENDER::PSHANWENDERLOESCHEN() {
         "Anwender " + userNr + " " + rt::trim(users_->fieldGet("Username").asString());
     const std::optional<int> answer = fw::runDialog("DLGLOESCHEN", this, {rt::Value(description)});
     if (answer == 1) {
-        users_->goTo(record);
-        if (users_->deleteRecord() && users_->commit()) deleteRightsOf(*rights_, userNr);
+        std::string failure;
+        {
+            // The rights go first: while the row stays, the user can be deleted again from
+            // the list, and a user without rights rows has no rights.
+            const CollectedTableErrors errors;
+            if (!removeRightsOf(*rights_, userNr))
+                failure = usersWriteFailure(errors, "ProvRech.dbf");
+            else if (!removeUserRow(*users_, record))
+                failure = usersWriteFailure(errors, "ProvUser.dbf");
+        }
         users_->skip(0);
         REFRESHBROWSER();
+        if (!failure.empty())
+            gui::infoBox(this, "Hinweis",
+                         "Der Anwender " + userNr +
+                             " konnte nicht vollständig gelöscht werden:\r\n" + failure +
+                             "\r\nBitte versuchen Sie es gleich noch einmal.");
     }
     users_->unlock(record);
 }

@@ -6,7 +6,9 @@
 // both to the user dialog. "&Neu", "&Bearbeiten" (also a double click) and "&Löschen" ask the
 // rights FN, FW and FD of STAMMANWENDER. A row is locked before it is edited or deleted; a row
 // locked elsewhere is reported and left alone. The administrator cannot be deleted; deleting a
-// user removes all of that user's rights rows and only those, after DLGLOESCHEN answered 1.
+// user removes all of that user's rights rows and only those, after DLGLOESCHEN answered 1; a
+// delete the tables refuse is reported naming the table, and leaves the user in the list to be
+// deleted again.
 
 #include <memory>
 #include <string>

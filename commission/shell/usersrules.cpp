@@ -11,6 +11,7 @@
 #include "commission/shell/tablescommon.h"
 #include "commission/shell/loginrights.h"
 #include "commission/shell/logintables.h"
+#include "commission/shell/tableerrors.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/dbf/dbsettings.h"
 #include "platform/runtime/number.h"
@@ -41,8 +42,10 @@ int nextUserNumber(dbf::DbServer& users) {
     return highest + 1;
 }
 
-std::uint32_t NEUERANWENDER(dbf::DbServer& users, dbf::DbServer& rights, int& number) {
+std::uint32_t NEUERANWENDER(dbf::DbServer& users, dbf::DbServer& rights, int& number,
+                            std::string_view* refusedTable) {
     number = 0;
+    if (refusedTable != nullptr) *refusedTable = {};
     // Under the file lock no other workstation appends or numbers a user in between.
     bool locked = users.flock();
     for (int tries = 1; !locked && tries < kUsersLockTries; ++tries) {
@@ -61,12 +64,20 @@ std::uint32_t NEUERANWENDER(dbf::DbServer& users, dbf::DbServer& rights, int& nu
         users.fieldPut("UserNr", rt::Value(digits(drawn)));
         if (users.commit()) number = drawn;
     }
+    std::string_view refused = number == 0 ? "ProvUser.dbf" : "";
+    // A user without all rights rows would be half made: the rows written so far go again.
+    if (number != 0 && !(RECHTEANLEGEN(rights, digits(number)) && rights.unlock())) {
+        rights.discardChanges();
+        deleteRightsOf(rights, digits(number));
+        number = 0;
+        refused = "ProvRech.dbf";
+    }
+    if (refusedTable != nullptr) *refusedTable = refused;
+    // An appended row that did not become a user is no blank user either.
+    if (number == 0 && record != 0) removeUserRow(users, record);
     // No lock stays behind: the new user may log in elsewhere as soon as the row is saved.
     users.unlock();
-    if (number == 0) return 0;
-    RECHTEANLEGEN(rights, digits(number));
-    rights.unlock();
-    return record;
+    return number == 0 ? 0 : record;
 }
 
 bool RECHTEANLEGEN(dbf::DbServer& rights, std::string_view userNr) {
@@ -111,7 +122,10 @@ bool ANWENDERSPEICHERN(dbf::DbServer& users, const ANWENDERDATEN& data, bool neu
     users.fieldPut("EMail", rt::Value(rt::trim(data.email)));
     users.fieldPut("PWChange", rt::Value(data.pwChange));
     ANWENDERINFO(users, neu ? "NEU" : "AEND");
-    return users.commit();
+    if (users.commit()) return true;
+    // Nothing of a failed save may reach the row later, with the next move or unlock.
+    users.discardChanges();
+    return false;
 }
 
 int deleteRightsOf(dbf::DbServer& rights, std::string_view userNr) {
@@ -123,6 +137,40 @@ int deleteRightsOf(dbf::DbServer& rights, std::string_view userNr) {
         if (rights.deleteRecord() && rights.commit()) ++deleted;
     }
     return deleted;
+}
+
+bool removeRightsOf(dbf::DbServer& rights, std::string_view userNr) {
+    rights.discardChanges();
+    deleteRightsOf(rights, userNr);
+    const std::string wanted = rt::alltrim(userNr);
+    bool none = true;
+    for (rights.goTop(); none && !rights.eof(); rights.skip(1))
+        none = rights.fieldTrimmed("UserNr") != wanted;
+    rights.goTop();
+    return none;
+}
+
+bool removeUserRow(dbf::DbServer& users, std::uint32_t record) {
+    users.discardChanges();
+    if (!users.goTo(record) || users.recNo() != record) return false;
+    if (!users.deleted() && users.deleteRecord()) users.commit();
+    users.discardChanges();
+    users.goTo(record);
+    return users.recNo() == record && users.deleted();
+}
+
+std::string usersWriteFailure(const CollectedTableErrors& errors, std::string_view table) {
+    const std::string name(table);
+    if (errors.heldElsewhere())
+        return "Die Tabelle " + name +
+               " kann zurzeit nicht geschrieben werden, da sie oder der Datensatz\r\n"
+               "von einem anderen Programm oder Arbeitsplatz benutzt wird.";
+    for (const rt::ErrorObject& e : errors.errors()) {
+        const std::string cause = rt::errString(e.genCode);
+        if (!cause.empty())
+            return "Die Tabelle " + name + " konnte nicht geschrieben werden (" + cause + ").";
+    }
+    return "Die Tabelle " + name + " konnte nicht geschrieben werden.";
 }
 
 }  // namespace prov

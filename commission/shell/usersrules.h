@@ -16,6 +16,8 @@ class DbServer;
 
 namespace prov {
 
+class CollectedTableErrors;
+
 // A user's data as the dialog shows and edits it; texts in plain form.
 struct ANWENDERDATEN {
     std::string anrede;  // " ", "Frau" or "Herr"
@@ -39,9 +41,12 @@ int nextUserNumber(dbf::DbServer& users);
 // Appends the row of a new user with the next number and that user's 13 rights rows (all
 // FALSE). The number is drawn and the row appended under the user table's file lock, waited
 // for up to two seconds; no lock stays held afterwards. Leaves the user table in order 2 on the
-// new row, which it returns (0 when the lock was not had or the row could not be written; then
-// no rights rows are made). `number` receives the number given (0 on failure).
-std::uint32_t NEUERANWENDER(dbf::DbServer& users, dbf::DbServer& rights, int& number);
+// new row, which it returns (0 when the lock was not had or the row or one of its rights rows
+// could not be written; what was written of them is deleted again). `number` receives the
+// number given (0 on failure), `refusedTable` (when given) the file name of the table that
+// refused a write ("" when none did).
+std::uint32_t NEUERANWENDER(dbf::DbServer& users, dbf::DbServer& rights, int& number,
+                            std::string_view* refusedTable = nullptr);
 
 // Appends one rights row per area, in the areas' order: UserNr, the scrambled area key and
 // display name, and the five flags FALSE.
@@ -53,11 +58,24 @@ ANWENDERDATEN ANWENDEREINLESEN(dbf::DbServer& users);
 // Writes the data into the row the user table stands on and stamps the row: `neu` stamps
 // creation and change, otherwise the change only. Only the fields of the form are written;
 // Angemeldet stays as the user's own login or logoff left it, and an empty password keeps the
-// stored one. Returns whether it was written.
+// stored one. Returns whether it was written; a failed write leaves the row as stored and the
+// server's record buffer clean, so that nothing of it is written later.
 bool ANWENDERSPEICHERN(dbf::DbServer& users, const ANWENDERDATEN& data, bool neu);
 
 // Deletes every rights row whose UserNr (trimmed) equals the user number (trimmed) exactly,
 // walking the rights table in user-number order from the top. Returns how many were deleted.
 int deleteRightsOf(dbf::DbServer& rights, std::string_view userNr);
+
+// deleteRightsOf, then the rights table read again from the top: whether none of the user's
+// rows is left. Leaves the rights table at the top.
+bool removeRightsOf(dbf::DbServer& rights, std::string_view userNr);
+
+// Marks the user row deleted and reads it again (a grid on the server may have moved it in
+// between): whether the row is deleted in the file. Leaves the server on the row, its buffer
+// clean.
+bool removeUserRow(dbf::DbServer& users, std::uint32_t record);
+
+// The sentence for a write of `table` that failed, from the errors collected meanwhile.
+std::string usersWriteFailure(const CollectedTableErrors& errors, std::string_view table);
 
 }  // namespace prov

@@ -23,6 +23,8 @@
 #include "framework/slestandard.h"
 #include "logintest.h"
 #include "platform/dbf/dbserver.h"
+#include "platform/dbf/dbsettings.h"
+#include "platform/dbf/faultyfilesystem.h"
 #include "platform/grid/browser.h"
 #include "platform/gui/checkbox.h"
 #include "platform/gui/combobox.h"
@@ -68,6 +70,13 @@ protected:
             deleteQuestions.push_back(args.empty() ? std::string() : args[0].asString());
             return answer;
         });
+    }
+
+    // Nothing of a removed or never finished user is left: only the administrator's row and
+    // no rights rows.
+    void expectOnlyTheAdministrator() const {
+        EXPECT_EQ(liveRows(users()), 1);
+        EXPECT_TRUE(rightsOwners().empty());
     }
 
     std::vector<std::string> deleteQuestions;
@@ -469,6 +478,221 @@ TEST_F(Users, MissingRightsAndLockedRowsAreRefused) {
     EXPECT_TRUE(deleteQuestions.empty());
     EXPECT_EQ(liveRows(users()), 2);
     other.close();
+}
+
+// --- writes the tables refuse ---------------------------------------------------------------
+
+// Another workstation holds the new user's row (its list opened it) or the whole user table
+// when "&OK" is pressed: the dialog says so, keeps everything typed, writes nothing of it, and
+// saves on the next "&OK" once the table is free.
+TEST_F(Users, ASaveRefusedByAnotherWorkstationKeepsTheDialogAndWritesNothingOfIt) {
+    prov::ISTADMINISTRATOR = true;
+    for (const bool wholeTable : {false, true}) {
+        SCOPED_TRACE(wholeTable ? "file lock" : "record lock");
+        ADDGLOBAL("USERNAME", rt::Value("PRUEFER"));  // the login below took its place
+        prov::DTASTAMMANWENDER window(nullptr, data());
+        dbf::DbServer other;
+        ASSERT_TRUE(other.open(users(), true));
+        std::uint32_t record = 0;
+        gui::test::ModalScript script;
+        script
+            .expectDialog("DLGSTAMMANWENDER",
+                          [&](gui::DialogWindow& d) {
+                              record = window.users()->recNo();
+                              d.control("SLEUSERNAME")->setText("Huber");
+                              d.control("SLENNAME")->setText("Huber-Schmidt");
+                              d.control("SLEPASSWORT")->setText("Geheim1");
+                              d.control<gui::ComboBox>("CMBANREDE")->setText("Herr");
+                              EXPECT_TRUE(wholeTable ? other.flock() : other.rlock(record));
+                              press(d, "PSHOK");
+                              EXPECT_FALSE(d.isEnded());
+                              EXPECT_EQ(d.control("SLEUSERNAME")->text(), "Huber");
+                              EXPECT_EQ(d.control("SLENNAME")->text(), "Huber-Schmidt");
+                              EXPECT_EQ(d.control("SLEPASSWORT")->text(), "Geheim1");
+                              EXPECT_EQ(d.control<gui::ComboBox>("CMBANREDE")->text(), "Herr");
+                              EXPECT_EQ(field(users(), record, "Username").asString(), "");
+                              EXPECT_EQ(field(users(), record, "UNameNeu").asString(), "");
+                              other.unlock();
+                              press(d, "PSHOK");
+                              EXPECT_TRUE(d.isEnded());
+                          })
+            .expectBox(BoxAnswer::Ok,
+                       "Die Tabelle ProvUser.dbf kann zurzeit nicht geschrieben werden");
+        window.PSHANWENDERNEU();
+        ASSERT_EQ(script.shown().size(), 2u);
+        EXPECT_NE(script.shown()[1].text.find("Ihre Eingaben bleiben erhalten"), std::string::npos);
+        window.DESTRUCT();
+        other.close();
+        EXPECT_EQ(field(users(), record, "Username").asString(), "Huber");
+        EXPECT_EQ(field(users(), record, "NName").asString(), "Huber-Schmidt");
+        EXPECT_EQ(field(users(), record, "UNameNeu").asString(), "PRUEFER");
+        EXPECT_EQ(prov::ANMELDEN(data(), "huber", "Geheim1").outcome, prov::LoginOutcome::LoggedIn);
+        prov::ISTADMINISTRATOR = true;
+    }
+    EXPECT_EQ(liveRows(users()), 3);
+}
+
+// A new user whose save failed is cancelled: while another workstation still holds its row it
+// cannot be removed, and the dialog stays (by "&Abbrechen" and by the close box) instead of
+// leaving a blank user behind; once the row is free, nothing of the user is left.
+TEST_F(Users, ANewUserIsRemovedOnCancelOrTheDialogStaysUntilItCanBe) {
+    prov::ISTADMINISTRATOR = true;
+    prov::DTASTAMMANWENDER window(nullptr, data());
+    dbf::DbServer other;
+    ASSERT_TRUE(other.open(users(), true));
+    gui::test::ModalScript script;
+    script
+        .expectDialog("DLGSTAMMANWENDER",
+                      [&](gui::DialogWindow& d) {
+                          EXPECT_TRUE(other.rlock(window.users()->recNo()));
+                          d.control("SLEUSERNAME")->setText("Huber");
+                          press(d, "PSHOK");
+                          press(d, "PSHABBRECHEN");
+                          EXPECT_FALSE(d.isEnded());
+                          d.close();
+                          EXPECT_FALSE(d.isEnded());
+                          EXPECT_EQ(d.control("SLEUSERNAME")->text(), "Huber");
+                          EXPECT_EQ(liveRows(users()), 2);
+                          EXPECT_EQ(areasOf("47214").size(), 13u);
+                          other.unlock();
+                          press(d, "PSHABBRECHEN");
+                          EXPECT_TRUE(d.isEnded());
+                      })
+        .expectBox(BoxAnswer::Ok, "Der Anwender wurde nicht gespeichert")
+        .expectBox(BoxAnswer::Ok, "Der neue Anwender konnte nicht wieder entfernt werden")
+        .expectBox(BoxAnswer::Ok, "Der neue Anwender konnte nicht wieder entfernt werden");
+    window.PSHANWENDERNEU();
+    window.DESTRUCT();
+    other.close();
+    expectOnlyTheAdministrator();
+}
+
+// A write that fails on the disk while a user is edited: the dialog says so and keeps what was
+// typed; "&Abbrechen" then leaves the row as it was (nothing of the failed save is written
+// when the list lets the row go), and "&OK" tried again saves.
+TEST_F(Users, AFailedWriteOfAnEditedUserIsReportedAndNeverWrittenLater) {
+    prov::ISTADMINISTRATOR = true;
+    const auto record = addUser({"47214", "Maier", "", false, false, "Maier"});
+    dbf::FaultyFileSystem faulty;
+    dbf::dbSettings().fileSystem = &faulty;
+    struct Restore {
+        ~Restore() { dbf::dbSettings().fileSystem = nullptr; }
+    } restore;
+    prov::DTASTAMMANWENDER window(nullptr, data());
+    gui::test::ModalScript script;
+    for (const char* second : {"PSHABBRECHEN", "PSHOK"}) {
+        SCOPED_TRACE(second);
+        script
+            .expectDialog("DLGSTAMMANWENDER",
+                          [&](gui::DialogWindow& d) {
+                              d.control("SLEVNAME")->setText("Eva");
+                              faulty.failWriteNumber(1);
+                              press(d, "PSHOK");
+                              EXPECT_FALSE(d.isEnded());
+                              EXPECT_EQ(d.control("SLEVNAME")->text(), "Eva");
+                              press(d, second);
+                              EXPECT_TRUE(d.isEnded());
+                          })
+            .expectBox(BoxAnswer::Ok, "Die Tabelle ProvUser.dbf konnte nicht geschrieben werden");
+        window.users()->goTo(record);
+        window.PSHANWENDERBEARBEITEN();
+        EXPECT_EQ(field(users(), record, "VName").asString(),
+                  std::string(second) == "PSHOK" ? "Eva" : "");
+    }
+}
+
+// A tick the rights table refuses (another workstation writes the row at that moment) is
+// reported, and the grid shows the row as it is stored, the other workstation's change
+// included; once the row is free the tick is written.
+TEST_F(Users, ARefusedTickIsReportedAndTheGridShowsTheRowAsStored) {
+    prov::ISTADMINISTRATOR = true;
+    const auto record = addUser({"47214", "Maier", "", false, false, "Maier"});
+    {
+        dbf::DbServer table;
+        ASSERT_TRUE(prov::detail::openRightsTable(table, data()));
+        ASSERT_TRUE(prov::RECHTEANLEGEN(table, "47214"));
+        table.close();
+    }
+    prov::DTASTAMMANWENDER window(nullptr, data());
+    dbf::DbServer other;
+    ASSERT_TRUE(other.open(rights(), true));
+    gui::test::ModalScript script;
+    script
+        .expectDialog(
+            "DLGSTAMMANWENDER",
+            [&](gui::DialogWindow& d) {
+                QAbstractItemModel* model =
+                    dynamic_cast<prov::DLGSTAMMANWENDER&>(d).BBRECHTE()->model();
+                const auto state = [model](int row, int column) {
+                    return model->data(model->index(row, column), Qt::CheckStateRole).toInt();
+                };
+                EXPECT_EQ(state(0, 2), Qt::Unchecked);  // paint the row once
+                ASSERT_TRUE(other.rlock(1));
+                other.fieldPut("FW", rt::Value(true));
+                ASSERT_TRUE(other.commit());
+                model->setData(model->index(0, 1), Qt::Checked, Qt::CheckStateRole);
+                EXPECT_EQ(state(0, 1), Qt::Unchecked);
+                EXPECT_EQ(state(0, 2), Qt::Checked);
+                EXPECT_FALSE(field(rights(), 1, "FR").asLogic());
+                other.unlock();
+                EXPECT_TRUE(model->setData(model->index(0, 1), Qt::Checked, Qt::CheckStateRole));
+                EXPECT_EQ(state(0, 1), Qt::Checked);
+                press(d, "PSHABBRECHEN");
+            })
+        .expectBox(BoxAnswer::Ok, "Das Recht \"Anzeigen\" für \"Stammdaten [Bankverbindung]\"");
+    window.users()->goTo(record);
+    window.PSHANWENDERBEARBEITEN();
+    EXPECT_EQ(script.shown().size(), 2u);
+    EXPECT_NE(script.shown()[1].text.find("ProvRech.dbf"), std::string::npos);
+    window.DESTRUCT();
+    other.close();
+    EXPECT_TRUE(field(rights(), 1, "FR").asLogic());
+    EXPECT_TRUE(field(rights(), 1, "FW").asLogic());
+}
+
+// While another workstation holds the rights table, a new user cannot get its rights rows:
+// the list names the table, and neither a user row nor rights rows are left.
+TEST_F(Users, ANewUserWithoutItsRightsRowsIsNotMade) {
+    prov::ISTADMINISTRATOR = true;
+    prov::DTASTAMMANWENDER window(nullptr, data());
+    dbf::DbServer other;
+    ASSERT_TRUE(other.open(rights(), true));
+    ASSERT_TRUE(other.flock());
+    gui::test::ModalScript script;
+    script.expectBox(BoxAnswer::Ok, "Der Anwender konnte nicht angelegt werden");
+    window.PSHANWENDERNEU();
+    ASSERT_EQ(script.shown().size(), 1u);
+    EXPECT_NE(script.shown()[0].text.find("ProvRech.dbf"), std::string::npos);
+    other.close();
+    window.DESTRUCT();
+    expectOnlyTheAdministrator();
+}
+
+// A delete refused halfway (another workstation writes one of the user's rights rows at that
+// moment) is reported; the user stays in the list and the next delete removes what is left.
+TEST_F(Users, AFailedDeleteIsReportedAndCanBeRepeated) {
+    prov::ISTADMINISTRATOR = true;
+    const auto maier = addUser({"47214", "Maier", ""});
+    addRights("47214", "STAMMKONTO", {});
+    addRights("47214", "STAMMGESELL", {});
+    prov::DTASTAMMANWENDER window(nullptr, data());
+    dbf::DbServer other;
+    ASSERT_TRUE(other.open(rights(), true));
+    ASSERT_TRUE(other.rlock(2));
+    confirmDeletes(1);
+    gui::test::ModalScript script;
+    script.expectBox(BoxAnswer::Ok, "Der Anwender 47214 konnte nicht vollständig gelöscht werden");
+    window.users()->goTo(maier);
+    window.PSHANWENDERLOESCHEN();
+    ASSERT_EQ(script.shown().size(), 1u);
+    EXPECT_NE(script.shown()[0].text.find("ProvRech.dbf"), std::string::npos);
+    EXPECT_EQ(liveRows(users()), 2);
+
+    other.close();
+    window.users()->goTo(maier);
+    window.PSHANWENDERLOESCHEN();
+    EXPECT_EQ(script.shown().size(), 1u);
+    expectOnlyTheAdministrator();
 }
 
 // A user or rights table held by another program must not look like a firm without users: the
