@@ -271,6 +271,7 @@ bool ALLOCATION::VERTRAEGEAUFNEHMEN(const std::string& programFolder, const std:
     stock.orderByAddress();
     std::vector<LoadedRow> previousLoaded = std::move(loaded_);
     loaded_.clear();
+    knownLines_.clear();
     // The entry of a new row, its number the row's ZeileID; countLoaded sets the rest.
     const auto addLoaded = [this, &previousLoaded](std::uint32_t line) {
         if (previousLoaded.empty()) {
@@ -329,6 +330,9 @@ bool ALLOCATION::VERTRAEGEAUFNEHMEN(const std::string& programFolder, const std:
         row[kBelegID - 1] = rt::Value(double(belegId_));
         row[kZuOrdErl - 1] = rt::Value(true);
         contractsWithLine.push_back(std::llround(row[kV_Nr - 1].asNumber()));
+        knownLines_[recno] = {contractsWithLine.back(), toCents(row[kAGProvW - 1].asNumber()),
+                              toCents(row[kVProvW - 1].asNumber()),
+                              row[kAbrechID - 1].asNumber() > 0};
         row[kZeileID - 1] = addLoaded(recno);
         for (int c : {kAdressnr, kNname, kVerssparte, kGesell}) {
             appendPadded(lineKeys.bytes, row[std::size_t(c - 1)].asString(),

@@ -81,7 +81,23 @@ enum class SaveOutcome {
     Saved,           // every line written; see linesNotSaved for lines another user held
     NotOpened,       // a table could not be opened (unavailableTable): nothing was written
     VoucherMissing,  // the voucher is no longer in ProvGB.dbf: nothing was written
+    VoucherLocked,   // another workstation is saving this voucher (holds its row): nothing was
+                     // written; the same save may be tried again
+    // The voucher's lines are no longer those this allocation read or last wrote (another
+    // workstation saved the voucher meanwhile): nothing was written. RELOADKEEPINGCHANGES
+    // reads them again, keeping what was typed, and the next save works on them.
+    ChangedElsewhere,
 };
+
+// A line of a voucher as an allocation sees it: what tells whether someone else changed it.
+struct VoucherLineState {
+    std::int64_t contract = 0;  // V_Nr
+    std::int64_t agProvW = 0;   // in cents
+    std::int64_t vProvW = 0;    // in cents
+    bool booked = false;        // a settlement booked it (AbrechID > 0)
+};
+// The lines of one voucher by their record in TabProZ.dbf.
+using VoucherLines = std::unordered_map<std::uint32_t, VoucherLineState>;
 
 // The largest commission percentage (agency or broker) taken as a rate. A commission is a share
 // of the premium or of the valuation sum: beyond the whole of it a percentage only comes from a
@@ -157,6 +173,11 @@ public:
     // the voucher's row of `vouchers` (ProvGB.dbf, found by BelegID; any order). A line that a
     // settlement has booked is neither rewritten nor deleted. tolerance: the allocation
     // tolerance (Differenz).
+    //
+    // The save holds the voucher's row lock from start to end, so that two saves of one voucher
+    // never interleave, and writes nothing when the voucher's lines are no longer those this
+    // allocation read or last wrote (ChangedElsewhere). The voucher's allocated amount is the
+    // sum of its lines as they stand after the save.
     SaveOutcome ZUORDNUNGSPEICHERN(const std::string& programFolder, const std::string& dataFolder,
                                    dbf::DbServer& vouchers, dbf::DbServer& lines, double tolerance,
                                    const AllocationProgress& progress = {});
@@ -259,6 +280,9 @@ private:
     AmountsByRecord openAmounts_;
     AmountsByRecord allocatedAmounts_;
     std::vector<LoadedRow> loaded_;  // by ZeileID - 1
+    // The voucher's lines as the last load read them or the last save left them: a save that
+    // finds others has to read them again first.
+    VoucherLines knownLines_;
     // Rows the last load did not need, kept for the next one (at most as many as it loaded):
     // moving rows between the lists leaves a copy behind for each, and giving back tens of
     // thousands of rows costs a reload more than keeping them until the window goes.

@@ -4,18 +4,24 @@
 //
 //   1 the voucher, found again by its BelegID (gone: nothing is written)
 //   2 open Vertrag.dbf (nine indexes), TabSchem.dbf (on TabSch3), ProvSV.dbf
-//   3 every allocated row: update the line it was read from, or append one; a line a
+//   3 lock the voucher's row for the whole save (held: nothing is written), and compare the
+//     voucher's lines with those the window read or last wrote: a line added, removed, or with
+//     another contract or amount means another workstation saved the voucher meanwhile, and
+//     nothing is written until the window has read them again
+//   4 every allocated row: update the line it was read from, or append one; a line a
 //     settlement has booked meanwhile is left as it is. Write back into the contract the values
 //     changed in the window, and into the scheme row the percentages changed in the window when
 //     they are ordinary rates (no charge-back, no cancelled contract, nothing implausible) and
 //     the user did not declare the save a one-off
-//   4 delete the lines whose rows were taken back, except lines a settlement has booked
-//   5 the voucher: ZuOrdW, ZuOrdF, ZuOrdnung by the allocation rule
+//   5 delete the lines whose rows were taken back, except lines a settlement has booked
+//   6 the voucher: ZuOrdW (the sum of its lines as they now stand), ZuOrdF, ZuOrdnung by the
+//     allocation rule
 //
-// Lines the window did not read (another user's save since) are left alone. There is no
-// transaction: what was written before a failure stays written, and each row remembers what it
-// wrote (its line, its values), so that the window can keep the allocation open and save again:
-// the second save updates the lines the first appended instead of appending them twice.
+// A settlement's booking is no other allocation: a line booked since it was read may carry other
+// amounts, and the save neither writes it nor counts it as changed. There is no transaction: what
+// was written before a failure stays written, and each row remembers what it wrote (its line, its
+// values), so that the window can keep the allocation open and save again: the second save updates
+// the lines the first appended instead of appending them twice.
 
 #include <algorithm>
 #include <cmath>
@@ -87,6 +93,58 @@ private:
     std::unordered_map<std::int64_t, std::uint32_t> records_;
 };
 
+// The voucher's lines as they stand now, by record: each record's own voucher number decides,
+// as the index may be older than the record.
+VoucherLines readVoucherLines(dbf::DbServer& lines, std::uint32_t belegId) {
+    VoucherLines found;
+    lines.setOrder("TabProZ2");
+    for (const std::uint32_t recno : lines.keyRecords(rt::Value(double(belegId)))) {
+        if (!lines.goTo(recno) || lines.eof() || lines.deleted() ||
+            wholeNumber(lines.fieldGet("BelegID")) != belegId) {
+            continue;
+        }
+        found[recno] = {wholeNumber(lines.fieldGet("V_Nr")),
+                        toCents(lines.fieldGet("AGProvW").asNumber()),
+                        toCents(lines.fieldGet("VProvW").asNumber()), isBooked(lines)};
+    }
+    return found;
+}
+
+// Whether someone else saved the voucher since its lines were `known`: a line added or
+// removed, or one with another contract or amounts. A line booked since keeps whatever the
+// settlement wrote into it.
+bool linesChangedSince(const VoucherLines& known, const VoucherLines& now) {
+    if (known.size() != now.size()) return true;
+    for (const auto& [recno, line] : now) {
+        const auto was = known.find(recno);
+        if (was == known.end()) return true;
+        if (line.booked) continue;
+        if (line.contract != was->second.contract || line.agProvW != was->second.agProvW ||
+            line.vProvW != was->second.vProvW) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Holds a record lock of a table until it goes.
+class HeldRecord {
+public:
+    HeldRecord(dbf::DbServer& table, std::uint32_t record)
+        : table_(table), record_(record), held_(table.rlock(record)) {}
+    ~HeldRecord() {
+        if (held_) table_.unlock(record_);
+    }
+    HeldRecord(const HeldRecord&) = delete;
+    HeldRecord& operator=(const HeldRecord&) = delete;
+    bool held() const { return held_; }
+
+private:
+    dbf::DbServer& table_;
+    std::uint32_t record_;
+    bool held_;
+};
+
 // Finds the voucher by its id; the server stands on it. False when it is gone.
 bool findVoucher(dbf::DbServer& vouchers, std::uint32_t belegId) {
     const int order = vouchers.order();
@@ -121,6 +179,18 @@ SaveOutcome ALLOCATION::ZUORDNUNGSPEICHERN(const std::string& programFolder,
         if (!ok && unavailable_.empty()) unavailable_ = table;
     }
     if (!unavailable_.empty()) return SaveOutcome::NotOpened;
+
+    // Another save of this voucher runs from its lock to the voucher's new amounts: one at a
+    // time, and each finds the lines the other left.
+    const HeldRecord voucherLock(vouchers, voucherRecord);
+    if (!voucherLock.held()) return SaveOutcome::VoucherLocked;
+    if (vouchers.deleted() || std::uint32_t(wholeNumber(vouchers.fieldGet("BelegID"))) != belegId_)
+        return SaveOutcome::VoucherMissing;
+    // The lines this save works on must be those the window shows: else it would add a second
+    // line for a contract another workstation allocated meanwhile, or take back lines it never
+    // saw, and the voucher's amounts would no longer be the sum of its lines.
+    const VoucherLines current = readVoucherLines(lines, belegId_);
+    if (linesChangedSince(knownLines_, current)) return SaveOutcome::ChangedElsewhere;
     scheme.setOrder("TabSch3");
     const auto notWritten = [this](const char* table) {
         if (std::find(notWritten_.begin(), notWritten_.end(), table) == notWritten_.end())
@@ -131,14 +201,6 @@ SaveOutcome ALLOCATION::ZUORDNUNGSPEICHERN(const std::string& programFolder,
     rows.suspendNotification();
     const std::uint32_t position = rows.recNo();
 
-    // The voucher's lines as they stand now: a line of the window that another save has deleted
-    // or given to another voucher since is not written over.
-    std::unordered_set<std::uint32_t> current;
-    lines.setOrder("TabProZ2");
-    if (lines.seek(rt::Value(double(belegId_)))) {
-        for (; !lines.eof() && wholeNumber(lines.fieldGet("BelegID")) == belegId_; lines.skip())
-            current.insert(lines.recNo());
-    }
     std::unordered_set<std::uint32_t> kept;
 
     ContractFinder finder(contracts);
@@ -221,7 +283,7 @@ SaveOutcome ALLOCATION::ZUORDNUNGSPEICHERN(const std::string& programFolder,
     }
 
     // The lines the window read whose rows were taken back out of the allocation, unless a
-    // settlement booked them meanwhile. Lines the window never read stay.
+    // settlement booked them meanwhile.
     for (const LoadedRow& loaded : loaded_) {
         if (loaded.line == 0 || kept.count(loaded.line) > 0 || current.count(loaded.line) == 0)
             continue;
@@ -246,8 +308,13 @@ SaveOutcome ALLOCATION::ZUORDNUNGSPEICHERN(const std::string& programFolder,
     scheme.close();
     agreements.close();
 
+    // What the voucher's lines now hold, written or not, is what the next save starts from and
+    // what the voucher counts as allocated.
+    knownLines_ = readVoucherLines(lines, belegId_);
+    std::int64_t allocatedCents = 0;
+    for (const auto& [recno, line] : knownLines_) allocatedCents += line.agProvW;
     vouchers.goTo(voucherRecord);
-    putAllocationState(vouchers, NZUGEORDNET(), tolerance);
+    putAllocationState(vouchers, double(allocatedCents) / 100, tolerance);
     if (!vouchers.commit()) notWritten("ProvGB.dbf");
     return SaveOutcome::Saved;
 }

@@ -319,12 +319,17 @@ bool DTAPROVGESELLZUORDNEN::refreshFilter() {
     if (!allocation_ || !filter_ || !filter_->used()) return false;
     const std::vector<std::string> before = allocation_->AVERTRAGSSTATUS();
     allocation_->setStates(ALLOCATION::activeStates(*filter_));
-    const bool read = readRows();
+    const bool read = reloadRows();
     // Rows that could not be read again stay as they were, and so does the filter they were
     // read with.
     if (!read) allocation_->setStates(before);
     if (auto* edit = control<gui::SingleLineEdit>("SLEVERTRAGSFILTER"))
         edit->setText(allocation_->AVERTRAGSSTATUS().empty() ? "<alle>" : "aktiver Filter");
+    return read;
+}
+
+bool DTAPROVGESELLZUORDNEN::reloadRows() {
+    const bool read = readRows();
     VERTRAEGEANZEIGEN();
     VERTRAEGEANZEIGENERL();
     REFRESHBETRAEGE();
@@ -550,6 +555,33 @@ void DTAPROVGESELLZUORDNEN::PSHOK() {
     if (outcome == SaveOutcome::NotOpened) {
         gui::infoBox(this, "Hinweis",
                      masterTableRefusal(allocation_->unavailableTable()) + kNotSaved);
+        return;
+    }
+    if (outcome == SaveOutcome::VoucherLocked) {
+        gui::infoBox(this, "Hinweis",
+                     "Die Zuordnung dieses Belegs wird gerade an einem anderen Arbeitsplatz "
+                     "gespeichert." +
+                         std::string(kNotSaved));
+        return;
+    }
+    if (outcome == SaveOutcome::ChangedElsewhere) {
+        // The lines as they now are, with what was typed here over them: the next OK updates
+        // the other workstation's lines instead of adding a second line for a contract.
+        if (!reloadRows()) {
+            gui::infoBox(this, "Hinweis",
+                         "Die Zuordnung dieses Belegs wurde inzwischen an einem anderen "
+                         "Arbeitsplatz gespeichert.\r\n" +
+                             masterTableRefusal(allocation_->unavailableTable().empty()
+                                                    ? "TabProZ.dbf"
+                                                    : allocation_->unavailableTable()) +
+                             kNotSaved);
+            return;
+        }
+        gui::infoBox(this, "Hinweis",
+                     "Die Zuordnung dieses Belegs wurde inzwischen an einem anderen Arbeitsplatz "
+                     "gespeichert.\r\nDie Verträge wurden neu eingelesen; Ihre Eingaben bleiben "
+                     "erhalten.\r\nBitte prüfen Sie die Zuordnung und speichern Sie erneut mit "
+                     "OK.");
         return;
     }
     if (outcome == SaveOutcome::VoucherMissing) {

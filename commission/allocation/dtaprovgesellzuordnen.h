@@ -18,7 +18,9 @@
 // A table another workstation holds is never taken for "no data" or "saved": the window does
 // not open when it cannot read the rows, and "&OK" that cannot save says so and keeps the window
 // open with every typed value, so that it can be tried again. Before typed rates become the
-// scheme's proposals "&OK" asks.
+// scheme's proposals "&OK" asks. When another workstation saved the voucher since the rows were
+// read, "&OK" saves nothing, reads the rows again keeping what was typed and says so; the next
+// "&OK" works on the lines as they now are.
 
 #include <cstdint>
 #include <memory>
@@ -96,6 +98,8 @@ private:
     // False, the rows as they were, when a table could not be opened.
     bool readRows();
     bool refreshFilter();
+    // Reads the rows again keeping what was typed (readRows) and shows them; false as readRows.
+    bool reloadRows();
 
     std::unique_ptr<dbf::DbServer> vouchers_;
     std::unique_ptr<ALLOCATION> allocation_;

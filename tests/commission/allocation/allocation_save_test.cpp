@@ -282,6 +282,8 @@ TEST_F(AllocationSave, PercentagesTheWindowDidNotChangeLeaveTheSchemeAsItIsNow) 
     EXPECT_DOUBLE_EQ(field(data() + "TabSchem.dbf", 1, "VProvP1").asNumber(), 6.0);
 }
 
+// A line the filter hides stays; a line another save added meanwhile stops the save until the
+// lines are read again, and is kept by it then.
 TEST_F(AllocationSave, LinesTheWindowCouldNotShowOrDidNotReadAreKept) {
     agreement("V100", true, "");
     const auto recs = contracts({{.vnr = 1, .state = "Eigen", .netto = 100},
@@ -308,13 +310,17 @@ TEST_F(AllocationSave, LinesTheWindowCouldNotShowOrDidNotReadAreKept) {
         other.commit();
         other.close();
     }
+    EXPECT_EQ(saveAllocation(0), prov::SaveOutcome::ChangedElsewhere);
+    EXPECT_EQ(linesOf(7), (std::vector<std::uint32_t>{filtered, added}));
+    EXPECT_DOUBLE_EQ(field(data() + "ProvGB.dbf", voucherRec, "ZuOrdW").asNumber(), 0.0);
+    ASSERT_TRUE(a.RELOADKEEPINGCHANGES(program(), data(), lines_));
     ASSERT_TRUE(save());
     const std::vector<std::uint32_t> lines = linesOf(7);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0], filtered);
     EXPECT_EQ(lines[1], added);
     EXPECT_DOUBLE_EQ(lineNumber(lines[2], "V_Nr"), 1);
-    EXPECT_DOUBLE_EQ(field(data() + "ProvGB.dbf", voucherRec, "ZuOrdW").asNumber(), 10.0);
+    EXPECT_DOUBLE_EQ(field(data() + "ProvGB.dbf", voucherRec, "ZuOrdW").asNumber(), 15.0);
 }
 
 TEST_F(AllocationSave, ABookedLineIsNeitherWrittenNorDeletedEvenWhenBookedAfterReading) {

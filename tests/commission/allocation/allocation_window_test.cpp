@@ -637,6 +637,95 @@ TEST_F(AllocationWindow, OkWhileAnotherProcessHoldsTheSchemeKeepsEverythingForAS
     EXPECT_DOUBLE_EQ(field(program() + "Vertrag.dbf", recs[0], "Netto").asNumber(), 600.0);
 }
 
+// Two allocation windows on one voucher: the second's OK after the first's save is told, saves
+// nothing and reads the lines again with what was typed; its next OK updates the first's line.
+TEST_F(AllocationWindow, TwoWindowsOnOneVoucherNeitherLoseNorDoubleALine) {
+    agreement("V100", true, "");
+    schemeRow("Alpha", "Haftpflicht", "", 10, {});
+    contracts({{.vnr = 1, .line = "Haftpflicht", .netto = 85}});
+    const std::uint32_t voucherRec = voucher(7, "Alpha", 100, 0);
+    const auto openOnVoucher = [this]() {
+        auto* w = dynamic_cast<prov::DTAPROVGESELLZUORDNEN*>(
+            fw::createWindow("DTAPROVGESELLZUORDNEN", *main_, {rt::Value(7.0)}));
+        if (w != nullptr) w->show();
+        return w;
+    };
+    prov::DTAPROVGESELLZUORDNEN* first = openOnVoucher();
+    window_ = openOnVoucher();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(window_, nullptr);
+    prov::DTAPROVGESELLZUORDNEN& second = *window_;
+
+    ASSERT_TRUE(type(*first->BBVERTRAEGE(), 1, "AGProvW", QString("-12,75")));
+    processEvents();
+    ASSERT_TRUE(tick(*first->BBVERTRAEGE(), 1, true));
+    processEvents();
+    first->control<gui::PushButton>("PSHOK")->click();
+    processEvents();
+    ASSERT_EQ(linesOf(7).size(), 1u);
+
+    ASSERT_TRUE(type(*second.BBVERTRAEGE(), 1, "AGProvW", QString("12,75")));
+    processEvents();
+    ASSERT_TRUE(tick(*second.BBVERTRAEGE(), 1, true));
+    processEvents();
+    gui::test::ModalScript script;
+    script.expectBox(gui::BoxAnswer::No, "in das Provisionsschema übernommen")
+        .expectBox(gui::BoxAnswer::Ok, "inzwischen an einem anderen Arbeitsplatz gespeichert");
+    second.control<gui::PushButton>("PSHOK")->click();
+    processEvents();
+    EXPECT_EQ(script.pending(), 0u);
+    ASSERT_FALSE(second.isDestroyed());
+    std::vector<std::uint32_t> lines = linesOf(7);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_DOUBLE_EQ(field(data() + "TabProZ.dbf", lines[0], "AGProvW").asNumber(), -12.75);
+    EXPECT_DOUBLE_EQ(field(data() + "ProvGB.dbf", voucherRec, "ZuOrdW").asNumber(), -12.75);
+    // Read again: the first window's line, with what was typed here.
+    EXPECT_EQ(second.BBVERTRAEGE()->rowCount(), 0);
+    EXPECT_EQ(column(*second.BBVERTRAEGEERL(), "AGProvW"), (std::vector<std::string>{"12,75"}));
+    EXPECT_DOUBLE_EQ(amount("SLEPROVBETRAGZUGEORDNET"), 12.75);
+
+    script.expectBox(gui::BoxAnswer::No, "in das Provisionsschema übernommen");
+    second.control<gui::PushButton>("PSHOK")->click();
+    processEvents();
+    window_ = nullptr;
+    EXPECT_EQ(script.pending(), 0u);
+    lines = linesOf(7);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_DOUBLE_EQ(field(data() + "TabProZ.dbf", lines[0], "AGProvW").asNumber(), 12.75);
+    EXPECT_DOUBLE_EQ(field(data() + "ProvGB.dbf", voucherRec, "ZuOrdW").asNumber(), 12.75);
+    EXPECT_DOUBLE_EQ(field(data() + "ProvGB.dbf", voucherRec, "ZuOrdF").asNumber(), 87.25);
+}
+
+TEST_F(AllocationWindow, OkWhileAnotherWorkstationSavesTheVoucherIsToldAndCanBeTriedAgain) {
+    agreement("V100", true, "");
+    schemeRow("Alpha", "Hausrat", "", 10, {});
+    contracts({{.vnr = 1, .netto = 500}});
+    const std::uint32_t voucherRec = voucher(7, "Alpha", 100, 0);
+    prov::DTAPROVGESELLZUORDNEN& w = open(voucherRec);
+    ASSERT_TRUE(tick(*w.BBVERTRAEGE(), 1, true));
+    processEvents();
+    dbf::DbServer other;
+    ASSERT_TRUE(prov::openMasterTable(other, data(), "ProvGB.dbf"));
+    other.goTo(voucherRec);
+    ASSERT_TRUE(other.rlock());
+    gui::test::ModalScript script;
+    script.expectBox(gui::BoxAnswer::Ok, "wird gerade an einem anderen Arbeitsplatz gespeichert");
+    w.control<gui::PushButton>("PSHOK")->click();
+    processEvents();
+    EXPECT_EQ(script.pending(), 0u);
+    ASSERT_FALSE(w.isDestroyed());
+    EXPECT_TRUE(linesOf(7).empty());
+    EXPECT_DOUBLE_EQ(amount("SLEPROVBETRAGZUGEORDNET"), 50.0);
+    other.unlock();
+    other.close();
+
+    w.control<gui::PushButton>("PSHOK")->click();
+    processEvents();
+    window_ = nullptr;
+    EXPECT_EQ(linesOf(7).size(), 1u);
+    EXPECT_DOUBLE_EQ(field(data() + "ProvGB.dbf", voucherRec, "ZuOrdW").asNumber(), 50.0);
+}
+
 // Typed rates: OK asks before they become the scheme's proposals ("Abbrechen" stays, "Nein"
 // saves a one-off); a charge-back is never asked about and never reaches the scheme; a rate
 // beyond 100 % is refused where it is typed.
