@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "platform/gui/modaldriver.h"
+#include "platform/gui/typingnotice.h"
 #include "platform/gui/window.h"
 #include "platform/runtime/number.h"
 #include "platform/runtime/strings.h"
@@ -152,11 +153,8 @@ int SLENUMERIC::SETPOS(int offset, int, bool subtract, std::string_view text) co
 }
 
 void SLENUMERIC::refuseTooWide() {
-    const std::string places = integerDigits_ == 1 ? std::string("eine Stelle")
-                                                   : std::to_string(integerDigits_) + " Stellen";
     gui::infoBox(&owner(), "Hinweis",
-                 "Die Zahl ist zu groß für dieses Feld.\r\nEs sind höchstens " + places +
-                     (decimals_ > 0 ? " vor dem Komma" : "") + " möglich.");
+                 gui::numberTooWideNotice(int(integerDigits_), int(decimals_)));
 }
 
 bool SLENUMERIC::SETBUFFER(std::string_view text) {

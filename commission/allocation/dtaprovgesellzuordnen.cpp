@@ -34,6 +34,7 @@
 #include "platform/gui/form.h"
 #include "platform/gui/modaldriver.h"
 #include "platform/gui/singlelineedit.h"
+#include "platform/runtime/number.h"
 #include "platform/runtime/strings.h"
 
 namespace prov {
@@ -132,6 +133,12 @@ constexpr LayoutName kLayout[] = {
 };
 
 constexpr const char* kCaption = "Gesellschaft [Provisionsabrechnung zuordnen]";
+
+// A sum of the footer row as the cells and the header amounts read: decimal comma and a point
+// between every three integer digits, from the millions on too.
+std::string allocationFooterSum(std::int64_t cents) {
+    return rt::germanNumber(rt::fromCents(cents), 2, true);
+}
 
 constexpr const char* kNotSaved =
     "\r\n\r\nDie Zuordnung wurde nicht gespeichert. Das Fenster bleibt mit allen Eingaben "
@@ -290,10 +297,10 @@ void DTAPROVGESELLZUORDNEN::REFRESHFOOTER() {
         if (browser == nullptr) return;
         const std::pair<const char*, std::string> texts[] = {
             {"Verssparte", countText(std::uint64_t(totals.count))},
-            {"Netto", footerSum(double(totals.netto) / 100)},
-            {"BewSumme", footerSum(double(totals.bewSumme) / 100)},
-            {"AGProvW", footerSum(double(totals.agProvW) / 100)},
-            {"VProvW", footerSum(double(totals.vProvW) / 100)},
+            {"Netto", allocationFooterSum(totals.netto)},
+            {"BewSumme", allocationFooterSum(totals.bewSumme)},
+            {"AGProvW", allocationFooterSum(totals.agProvW)},
+            {"VProvW", allocationFooterSum(totals.vProvW)},
         };
         for (const auto& [field, text] : texts)
             if (grid::Column* column = browser->GetColumn(field)) column->Footer(text);

@@ -197,14 +197,8 @@ void DTAPROVSCHEMA::AUFBAUBROWSER() {
                 continue;
             }
             if (view->itemDelegateForColumn(n) != nullptr) continue;
-            // The percentages are N9.3 in the row set and the table.
-            view->setItemDelegateForColumn(n, SchemeCellEditor::number(
-                                                  9, 3,
-                                                  [this](const std::string& typed) {
-                                                      gui::infoBox(this, "Hinweis",
-                                                                   schemeNumberRefusal(typed));
-                                                  },
-                                                  view));
+            // The percentages are N9.3 in the row set and the table; the grid refuses more.
+            view->setItemDelegateForColumn(n, SchemeCellEditor::number(view));
         }
         view->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
                               QAbstractItemView::EditKeyPressed);

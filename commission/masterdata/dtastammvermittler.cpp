@@ -149,9 +149,7 @@ void DTASTAMMVERMITTLER::AUSGABEVERMITTLER() {
             }
             for (const grid::ArrayField& f : fields) {
                 if (f.type == 'N' && f.name == field) {
-                    editor = SchemeCellEditor::number(
-                        f.length, f.decimals,
-                        [this](const std::string& typed) { refuseNumber(typed); }, view);
+                    editor = SchemeCellEditor::number(view);
                 }
             }
             if (editor == nullptr) continue;
@@ -170,10 +168,6 @@ void DTASTAMMVERMITTLER::CELLEDIT(std::string_view text) {
     rows_->fieldPut("Provision", rt::Value(brokerHasAgreement(text)));
     if (brokerHasAgreement(text) == false) rows_->fieldPut("Schema", rt::Value(""));
     if (grid::Browser* browser = BBVERMITTLER()) browser->Refresh();
-}
-
-void DTASTAMMVERMITTLER::refuseNumber(std::string_view typed) {
-    gui::infoBox(this, "Hinweis", schemeNumberRefusal(typed));
 }
 
 void DTASTAMMVERMITTLER::RESIZE(const gui::ResizeEvent& event) {

@@ -70,8 +70,6 @@ public:
     void toggleStatus();
     // The scheme cell of the current row was set to the text.
     void CELLEDIT(std::string_view text);
-    // A number typed into a cell that does not fit it: says so; the cell keeps its value.
-    void refuseNumber(std::string_view typed);
 
     // Whether the stored agreements could be read; without them the window says so and is
     // not shown.

@@ -1,19 +1,10 @@
-// The broker and scheme grids' cell editors: fixed choices, and only numbers the column can hold.
+// The broker and scheme grids' cell editors: fixed choices, and numbers as every grid takes them.
 
 #include "commission/masterdata/schemecelleditor.h"
 
 #include <QComboBox>
-#include <QLineEdit>
-
-#include "commission/masterdata/brokerrules.h"
-#include "platform/runtime/strings.h"
 
 namespace prov {
-
-std::string schemeNumberRefusal(std::string_view typed) {
-    return "Der Wert \"" + rt::alltrim(typed) +
-           "\" ist für dieses Feld zu groß\r\nund wurde nicht übernommen.";
-}
 
 SchemeCellEditor* SchemeCellEditor::choices(std::vector<std::string> choices, TextHandler chosen,
                                             QObject* parent) {
@@ -23,18 +14,13 @@ SchemeCellEditor* SchemeCellEditor::choices(std::vector<std::string> choices, Te
     return editor;
 }
 
-SchemeCellEditor* SchemeCellEditor::number(int length, int decimals, TextHandler refused,
-                                           QObject* parent) {
-    auto* editor = new SchemeCellEditor(parent);
-    editor->length_ = length;
-    editor->decimals_ = decimals;
-    editor->refused_ = std::move(refused);
-    return editor;
+SchemeCellEditor* SchemeCellEditor::number(QObject* parent) {
+    return new SchemeCellEditor(parent);
 }
 
 QWidget* SchemeCellEditor::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                                         const QModelIndex& index) const {
-    if (choices_.empty()) return QStyledItemDelegate::createEditor(parent, option, index);
+    if (choices_.empty()) return grid::CellEditor::createEditor(parent, option, index);
     auto* combo = new QComboBox(parent);
     for (const std::string& choice : choices_) combo->addItem(QString::fromStdString(choice));
     return combo;
@@ -59,16 +45,7 @@ void SchemeCellEditor::setModelData(QWidget* editor, QAbstractItemModel* model,
         if (model->setData(index, text, Qt::EditRole) && chosen_) chosen_(text.toStdString());
         return;
     }
-    if (auto* line = qobject_cast<QLineEdit*>(editor); line != nullptr && length_ > 0) {
-        const std::string typed = line->text().toStdString();
-        if (!brokerNumberFits(brokerTypedNumber(typed), length_, decimals_)) {
-            if (refused_) refused_(typed);
-            return;
-        }
-        model->setData(index, line->text(), Qt::EditRole);
-        return;
-    }
-    QStyledItemDelegate::setModelData(editor, model, index);
+    grid::CellEditor::setModelData(editor, model, index);
 }
 
 }  // namespace prov

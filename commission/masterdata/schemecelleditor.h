@@ -1,20 +1,16 @@
 #pragma once
 // The editors of the cells of the broker and scheme grids, installed on the grid's view per
-// column: a combo box with fixed choices (the broker's scheme), or a numeric cell that refuses
-// a number its column cannot hold, so that nothing reaches the row set that the table could
-// not store on "&OK".
+// column: a combo box with fixed choices (the broker's scheme), or a numeric cell. The grid
+// refuses a typed number its column cannot hold in the edits' words (grid::CellEditor), so that
+// nothing reaches the row set that the table could not store on "&OK".
 
 #include <functional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "platform/grid/celleditor.h"
 
 namespace prov {
-
-// The message for a number that does not fit its cell.
-std::string schemeNumberRefusal(std::string_view typed);
 
 class SchemeCellEditor : public grid::CellEditor {
 public:
@@ -23,8 +19,8 @@ public:
     // A combo box with the choices; chosen hears the text once the grid has taken it.
     static SchemeCellEditor* choices(std::vector<std::string> choices, TextHandler chosen,
                                      QObject* parent);
-    // A number of that length and decimals; refused hears what was typed when it does not fit.
-    static SchemeCellEditor* number(int length, int decimals, TextHandler refused, QObject* parent);
+    // A number cell: the grid's own editor, which refuses what the column cannot hold.
+    static SchemeCellEditor* number(QObject* parent);
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override;
@@ -37,9 +33,6 @@ private:
 
     std::vector<std::string> choices_;
     TextHandler chosen_;
-    TextHandler refused_;
-    int length_ = 0;
-    int decimals_ = 0;
 };
 
 }  // namespace prov

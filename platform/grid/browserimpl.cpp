@@ -14,6 +14,9 @@
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/columnfit.h"
 #include "platform/grid/arrayserver.h"
+#include "platform/gui/editrules.h"
+#include "platform/gui/modaldriver.h"
+#include "platform/gui/typingnotice.h"
 #include "platform/gui/window.h"
 #include "platform/runtime/date.h"
 #include "platform/runtime/error.h"
@@ -75,9 +78,9 @@ std::string cellTextOf(const rt::Value& v, char type, int length, int decimals) 
             return rt::rtrim(s);
         }
         case rt::ValueType::Number:
-            // Numbers as the user reads them: decimal comma, the field's decimals.
-            if (type == 'N' && length > 0)
-                return rt::ltrim(rt::germanStr(v.asNumber(), length, decimals));
+            // Numbers as the user reads them: decimal comma, the field's decimals; a number
+            // wider than its field shows whole, never as asterisks.
+            if (type == 'N' && length > 0) return rt::germanNumber(v.asNumber(), decimals);
             return rt::germanNumber(v.asNumber(), -1);
         case rt::ValueType::Date:
             return rt::dtoc(v.asDate());
@@ -86,9 +89,15 @@ std::string cellTextOf(const rt::Value& v, char type, int length, int decimals) 
     }
 }
 
-// A number typed into a cell: "1.234,56" and "1234.56" both give 1234.56.
-double typedNumber(const std::string& text) {
-    return rt::germanVal(rt::alltrim(text));
+// The text of a value as a picture shows it; a number the picture's template cannot hold shows
+// whole, as without a picture, rather than as asterisks.
+std::string pictureTextOf(const rt::Value& v, const std::string& picture, char type, int length,
+                          int decimals) {
+    std::string text = rt::rtrim(rt::transform(v, picture));
+    if (v.isNumber() && text.find('*') != std::string::npos &&
+        rt::EditPicture::parse(picture).mask.find_first_of(U"*$") == std::u32string::npos)
+        return cellTextOf(v, type, length, decimals);
+    return text;
 }
 
 // The current record of a server other than the grid's, for a colour condition made for it.
@@ -637,7 +646,8 @@ void Browser::Impl::readRowsOrThrow(const std::vector<std::uint32_t>& ids, std::
             if (v.isLogic() && col.Picture().empty()) {
                 cell.check = v.asLogic() ? 1 : 0;
             } else if (!col.Picture().empty()) {
-                cell.text = qs(rt::rtrim(rt::transform(v, col.Picture())));
+                cell.text =
+                    qs(pictureTextOf(v, col.Picture(), info.type, info.length, info.decimals));
             } else {
                 cell.text = qs(cellTextOf(v, info.type, info.length, info.decimals));
             }
@@ -722,7 +732,8 @@ bool Browser::Impl::writeCell(int row, int column, const QVariant& value, int ro
                                                      : value.toBool());
             break;
         case 'N':
-            v = rt::Value(typedNumber(text));
+            // typedRefusal has let only numbers through.
+            v = rt::Value(rt::readTypedNumber(text).value_or(rt::TypedNumber{}).value);
             break;
         case 'D':
             v = rt::Value(rt::ctod(text));
@@ -743,6 +754,30 @@ bool Browser::Impl::writeCell(int row, int column, const QVariant& value, int ro
     writing = false;
     if (rebuildAfterWrite) scheduleSync(true);
     return ok;
+}
+
+std::optional<std::string> Browser::Impl::typedRefusal(int column, const QString& typed) const {
+    if (column < 0 || std::size_t(column) >= open.size()) return std::nullopt;
+    const auto it = compiled.find(open[std::size_t(column)]);
+    if (it == compiled.end() || it->second.field == 0) return std::nullopt;
+    const Compiled& info = it->second;
+    const std::string text = typed.toStdString();
+    switch (info.type) {
+        case 'N':
+            return gui::typedNumberNotice(text, info.length, info.decimals);
+        case 'D':
+            return gui::wrongDateNotice(text);
+        case 'C':
+            if (info.length > 0 && rt::length(rt::rtrim(text)) > std::size_t(info.length))
+                return gui::textTooLongNotice(info.length);
+            return std::nullopt;
+        default:
+            return std::nullopt;
+    }
+}
+
+void Browser::Impl::tellRefusal(const std::string& notice) {
+    gui::infoBox(&self.owner(), "Hinweis", notice);
 }
 
 // --- the view's reports --------------------------------------------------------------------------

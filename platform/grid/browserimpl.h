@@ -87,6 +87,8 @@ struct Browser::Impl final : dbf::DbClient, detail::ModelCore, detail::ViewEvent
     bool editable(int column) const override;
     bool isCheck(int column) const override;
     bool writeCell(int row, int column, const QVariant& value, int role) override;
+    std::optional<std::string> typedRefusal(int column, const QString& typed) const override;
+    void tellRefusal(const std::string& notice) override;
 
     // --- detail::ViewEvents --------------------------------------------------------------------
     void viewDoubleClicked(const QModelIndex& index) override;

@@ -142,10 +142,22 @@ Qt::ItemFlags BrowserModel::flags(const QModelIndex& index) const {
 bool BrowserModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     if (!index.isValid() || (role != Qt::EditRole && role != Qt::CheckStateRole)) return false;
     if (!core_.editable(index.column())) return false;
+    if (role == Qt::EditRole) {
+        if (const std::optional<std::string> notice = typedRefusal(index, value.toString())) {
+            core_.tellRefusal(*notice);
+            return false;
+        }
+    }
     const int r = index.row();
     if (!core_.writeCell(r, index.column(), value, role)) return false;
     dropRow(r);
     return true;
+}
+
+std::optional<std::string> BrowserModel::typedRefusal(const QModelIndex& index,
+                                                      const QString& typed) const {
+    if (!index.isValid() || !core_.editable(index.column())) return std::nullopt;
+    return core_.typedRefusal(index.column(), typed);
 }
 
 }  // namespace grid::detail

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -41,6 +42,11 @@ public:
     virtual bool isCheck(int column) const = 0;
     // The user edited a cell; true when the server took the value.
     virtual bool writeCell(int row, int column, const QVariant& value, int role) = 0;
+    // Why the column's field cannot take the typed text (no number, too wide, too long, no
+    // date), in the words the edits use; nothing when it can.
+    virtual std::optional<std::string> typedRefusal(int column, const QString& typed) const = 0;
+    // Tells the user a refusal.
+    virtual void tellRefusal(const std::string& notice) = 0;
 };
 
 class BrowserModel final : public QAbstractTableModel {
@@ -67,7 +73,11 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // A typed text the field cannot take is refused, and the user told why.
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    // Why the cell cannot take the typed text; nothing when it can.
+    std::optional<std::string> typedRefusal(const QModelIndex& index, const QString& typed) const;
+    void tellRefusal(const std::string& notice) const { core_.tellRefusal(notice); }
 
 private:
     void fetch(int row) const;

@@ -1,6 +1,7 @@
 // Numbers to fixed-width text and back, rounding on the decimal value, and sums in whole cents.
 #include "platform/runtime/number.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -223,6 +224,80 @@ double germanVal(std::string_view text) {
         plain.push_back(c == ',' ? '.' : c);
     }
     return val(plain);
+}
+
+namespace {
+
+bool typedDigitsOnly(std::string_view s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The integer digits of a text grouped by points ("1.234.567"), or nothing when a group is not
+// three digits long (the first one to three).
+std::optional<std::string> typedUngrouped(std::string_view text) {
+    std::string digits;
+    std::size_t start = 0;
+    for (bool first = true;; first = false) {
+        const std::size_t point = text.find('.', start);
+        const std::string_view group = text.substr(
+            start, point == std::string_view::npos ? std::string_view::npos : point - start);
+        const bool fits = first ? !group.empty() && group.size() <= 3 : group.size() == 3;
+        if (!fits || !typedDigitsOnly(group)) return std::nullopt;
+        digits += group;
+        if (point == std::string_view::npos) return digits;
+        start = point + 1;
+    }
+}
+
+}  // namespace
+
+std::optional<TypedNumber> readTypedNumber(std::string_view text) {
+    std::string_view t = text;
+    while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
+    while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.remove_suffix(1);
+    TypedNumber out;
+    if (t.empty()) return out;
+    constexpr std::string_view kMinusSign = "\xE2\x88\x92";  // U+2212
+    if (t.front() == '-' || t.front() == '+') {
+        out.negative = t.front() == '-';
+        t.remove_prefix(1);
+    } else if (t.substr(0, kMinusSign.size()) == kMinusSign) {
+        out.negative = true;
+        t.remove_prefix(kMinusSign.size());
+    }
+    std::string_view integer = t;
+    std::string_view fraction;
+    const std::size_t comma = t.find(',');
+    if (comma != std::string_view::npos) {
+        integer = t.substr(0, comma);
+        fraction = t.substr(comma + 1);
+        if (fraction.find_first_of(",.") != std::string_view::npos) return std::nullopt;
+    } else if (const std::size_t point = t.find('.');
+               point != std::string_view::npos &&
+               t.find('.', point + 1) == std::string_view::npos) {
+        integer = t.substr(0, point);
+        fraction = t.substr(point + 1);
+    }
+    if (integer.empty() && fraction.empty()) return std::nullopt;
+    if (!typedDigitsOnly(fraction)) return std::nullopt;
+    std::string digits;
+    if (integer.find('.') != std::string_view::npos) {
+        const std::optional<std::string> grouped = typedUngrouped(integer);
+        if (!grouped) return std::nullopt;
+        digits = *grouped;
+    } else {
+        if (!typedDigitsOnly(integer)) return std::nullopt;
+        digits = std::string(integer);
+    }
+    while (!fraction.empty() && fraction.back() == '0') fraction.remove_suffix(1);
+    out.decimals = int(fraction.size());
+    const std::string plain =
+        (digits.empty() ? std::string("0") : digits) + "." + std::string(fraction) + "0";
+    out.value = val(plain);
+    if (out.negative) out.value = -out.value;
+    // "-0" is the number 0.
+    out.value += 0.0;
+    return out;
 }
 
 bool fitsWidth(double n, int len, int dec) {

@@ -2,6 +2,7 @@
 // Numbers as the program writes and reads them, and amounts rounded on their decimal value.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,21 @@ std::string germanStr(double n, int len = 10, int dec = 0);
 // decimal mark, as in texts the program stored ("1234.56"). Leading blanks are skipped and
 // the rest after the number ignored; no number gives 0.
 double germanVal(std::string_view text);
+// A number as a person types it into a number field, read strictly, so that nothing typed is
+// turned into another number in silence. Accepted, after blanks around it: an optional sign
+// ("-", "+" or the minus sign U+2212) and digits with
+// - a decimal comma, where points before it group the thousands ("1.234,56", "1234,56", ",5");
+// - or no comma: a single point is the decimal point ("1234.50", the form stored texts have),
+//   several points group the thousands ("1.234.567").
+// Grouping points stand between groups of three digits ("1.23,5" is no number). An empty text
+// is 0. Anything else ("abc", "12,5,5", "12 EUR", "1e5") is no number: nothing is returned.
+struct TypedNumber {
+    double value = 0;
+    // Decimal places the number needs: typed decimals without trailing zeros ("12,50": 1).
+    int decimals = 0;
+    bool negative = false;
+};
+std::optional<TypedNumber> readTypedNumber(std::string_view text);
 // Whether the number, rounded to dec decimals, fits len characters as str() writes it (sign and
 // decimal point included).
 bool fitsWidth(double n, int len, int dec);

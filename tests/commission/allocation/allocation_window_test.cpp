@@ -237,6 +237,97 @@ TEST_F(AllocationWindow, TypedValuesUpdateTheRowAndTheFooters) {
     ASSERT_NE(view->itemDelegateForColumn(columnOf(upper, "Vertrag")), nullptr);
 }
 
+// Cell typing as a clerk types it into the open grid, one step after the other on one contract:
+// what the row then shows, or the refusal in the edits' words with the row as it was; OK stores
+// the last values typed.
+TEST_F(AllocationWindow, TypedCellsReachTheRowAndTheTablesAsMeantOrAreRefusedInWords) {
+    agreement("V100", true, "");
+    schemeRow("Alpha", "Hausrat", "", 10, {});
+    const auto recs = contracts({{.vnr = 1, .netto = 200}});
+    const std::uint32_t voucherRec = voucher(7, "Alpha", 0, 0);
+    prov::DTAPROVGESELLZUORDNEN& w = open(voucherRec);
+    grid::Browser& upper = *w.BBVERTRAEGE();
+    struct Step {
+        const char* field;
+        const char* typed;
+        const char* refusal;  // part of the notice; nullptr: taken
+        // The row afterwards: Netto, AGProvP, AGProvW, BewSumme.
+        std::vector<std::string> row;
+    } steps[] = {
+        {"Netto", "1.234,56", nullptr, {"1234,56", "10,000", "123,46", "0,00"}},
+        {"Netto", "abc", "\"abc\" ist keine Zahl.", {"1234,56", "10,000", "123,46", "0,00"}},
+        {"Netto", "12,5,5", "\"12,5,5\" ist keine Zahl.", {"1234,56", "10,000", "123,46", "0,00"}},
+        {"Netto",
+         "1000000",
+         "Die Zahl ist zu groß für dieses Feld.\r\nEs sind höchstens 6 Stellen vor dem Komma",
+         {"1234,56", "10,000", "123,46", "0,00"}},
+        {"Netto",
+         "12,345",
+         "höchstens 2 Stellen nach dem Komma",
+         {"1234,56", "10,000", "123,46", "0,00"}},
+        {"Netto", "1234.50", nullptr, {"1234,50", "10,000", "123,45", "0,00"}},
+        {"AGProvW",
+         "1000000000",
+         "höchstens 9 Stellen vor dem Komma",
+         {"1234,50", "10,000", "123,45", "0,00"}},
+        {"AGProvW", "123,45 EUR", "ist keine Zahl", {"1234,50", "10,000", "123,45", "0,00"}},
+        {"AGProvP", "12,5", nullptr, {"1234,50", "12,500", "154,31", "0,00"}},
+        {"AGProvP", "1.234", nullptr, {"1234,50", "1,234", "15,23", "0,00"}},
+        {"AGProvW", "30", nullptr, {"1234,50", "2,430", "30,00", "0,00"}},
+        {"BewSumme",
+         "10000000",
+         "höchstens 7 Stellen vor dem Komma",
+         {"1234,50", "2,430", "30,00", "0,00"}},
+        {"BewSumme", "9.999.999,99", nullptr, {"1234,50", "2,430", "30,00", "9999999,99"}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(std::string(step.field) + " " + step.typed);
+        gui::test::ModalScript script;
+        if (step.refusal != nullptr) script.expectBox(gui::BoxAnswer::Ok, step.refusal);
+        EXPECT_EQ(type(upper, 1, step.field, QString(step.typed)), step.refusal == nullptr);
+        processEvents();
+        EXPECT_EQ(script.pending(), 0u);
+        EXPECT_EQ(
+            (std::vector<std::string>{column(upper, "Netto")[0], column(upper, "AGProvP")[0],
+                                      column(upper, "AGProvW")[0], column(upper, "BewSumme")[0]}),
+            step.row);
+        EXPECT_EQ(footer(upper, "Netto"), step.row[0] == "1234,56" ? "1.234,56" : "1.234,50");
+    }
+    ASSERT_TRUE(tick(upper, 1, true));
+    processEvents();
+    gui::test::ModalScript script;
+    script.expectBox(gui::BoxAnswer::No, "in das Provisionsschema übernommen");
+    w.control<gui::PushButton>("PSHOK")->click();
+    processEvents();
+    window_ = nullptr;
+    const std::vector<std::uint32_t> lines = linesOf(7);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_DOUBLE_EQ(field(data() + "TabProZ.dbf", lines[0], "Netto").asNumber(), 1234.5);
+    EXPECT_DOUBLE_EQ(field(data() + "TabProZ.dbf", lines[0], "AGProvP").asNumber(), 2.43);
+    EXPECT_DOUBLE_EQ(field(data() + "TabProZ.dbf", lines[0], "AGProvW").asNumber(), 30.0);
+    EXPECT_DOUBLE_EQ(field(data() + "TabProZ.dbf", lines[0], "BewSumme").asNumber(), 9999999.99);
+    EXPECT_DOUBLE_EQ(field(program() + "Vertrag.dbf", recs[0], "Netto").asNumber(), 1234.5);
+}
+
+// Sums of a million and more: the footer row reads as the cells and the header do, German with
+// points, never asterisks or an apostrophe before the millions.
+TEST_F(AllocationWindow, TheSumRowShowsLargeSumsTheGermanWay) {
+    agreement("V100", true, "");
+    schemeRow("Alpha", "Hausrat", "", 100, {});
+    contracts({{.vnr = 1, .netto = 999999.99}, {.vnr = 2, .netto = 999999.99}});
+    prov::DTAPROVGESELLZUORDNEN& w = open(voucher(7, "Alpha", 0, 0));
+    grid::Browser& upper = *w.BBVERTRAEGE();
+    EXPECT_EQ(column(upper, "Netto"), (std::vector<std::string>{"999999,99", "999999,99"}));
+    EXPECT_EQ(footer(upper, "Netto"), "1.999.999,98");
+    EXPECT_EQ(footer(upper, "AGProvW"), "1.999.999,98");
+    ASSERT_TRUE(tick(upper, 1, true));
+    ASSERT_TRUE(tick(upper, 1, true));
+    processEvents();
+    EXPECT_EQ(footer(*w.BBVERTRAEGEERL(), "AGProvW"), "1.999.999,98");
+    EXPECT_EQ(footer(upper, "Netto"), "0,00");
+    EXPECT_DOUBLE_EQ(amount("SLEPROVBETRAGZUGEORDNET"), 1999999.98);
+}
+
 TEST_F(AllocationWindow, TheFilterDialogNarrowsOrWidensTheCandidatesAndCancelKeepsEdits) {
     agreement("V100", true, "");
     contracts({{.vnr = 1, .state = "Eigen"}, {.vnr = 2, .state = "Storno"}});

@@ -159,7 +159,7 @@ TEST_F(SchemeWindow, EditsReachTheTableOnlyWithOk) {
                                               "BETALEBEN9 0.00 0.00"}));
 }
 
-TEST_F(SchemeWindow, APercentageTooLargeForTheTableIsRefused) {
+TEST_F(SchemeWindow, APercentageTheTableCannotHoldIsRefusedInTheEditsWords) {
     prov::DTAPROVSCHEMA window(nullptr, program());
     fwc::TRVSTANDARD& tree = *window.TVGESELLSPARTE();
     tree.chooseItem(child(tree, child(tree, tree.firstRootItem(), "Alpha"), "Kfz"));
@@ -177,9 +177,18 @@ TEST_F(SchemeWindow, APercentageTooLargeForTheTableIsRefused) {
         delete editor;
     };
     gui::test::ModalScript script;
-    script.expectBox(gui::BoxAnswer::Ok, "\"123456\" ist für dieses Feld zu groß");
+    script
+        .expectBox(gui::BoxAnswer::Ok,
+                   "Die Zahl ist zu groß für dieses Feld.\r\nEs sind höchstens 5 Stellen vor dem "
+                   "Komma möglich.")
+        .expectBox(gui::BoxAnswer::Ok, "\"abc\" ist keine Zahl.")
+        .expectBox(gui::BoxAnswer::Ok, "höchstens 3 Stellen nach dem Komma");
     type("123456");
     EXPECT_EQ(grid.cellText(1, 3), "0,000");
+    type("7,5");
+    type("abc");
+    type("1,2345");
+    EXPECT_EQ(grid.cellText(1, 3), "7,500");
     type("99999,5");
     EXPECT_EQ(schemetest::show(window.rowSet()->fieldGet("AGProvP")), "99999.50");
     window.PSHABBRECHEN();

@@ -207,6 +207,48 @@ TEST(NumberTest, GermanTextsShowTheDecimalCommaAndReadBothMarks) {
     EXPECT_FALSE(fitsWidth(-100000, 9, 2) && fitsWidth(-1000000, 9, 2));
 }
 
+// What a clerk types into a number field: read as meant, or no number at all, never a
+// different number.
+TEST(NumberTest, TypedNumbersAreReadAsMeantOrNotAtAll) {
+    struct Typed {
+        const char* text;
+        double value;
+        int decimals;
+    } read[] = {
+        {"1.234,56", 1234.56, 2},
+        {"1234,56", 1234.56, 2},
+        {"1234.50", 1234.5, 1},
+        {" -12,5 ", -12.5, 1},
+        {"+7", 7, 0},
+        {"\xE2\x88\x92"
+         "1.234,56",
+         -1234.56, 2},
+        {"1.234.567,8", 1234567.8, 1},
+        {"1.234.567", 1234567, 0},
+        {",5", 0.5, 1},
+        {"12,", 12, 0},
+        {"12,500", 12.5, 1},
+        {"1.234", 1.234, 3},
+        {"", 0, 0},
+        {"   ", 0, 0},
+        {"-0,00", 0, 0},
+        {"007", 7, 0},
+    };
+    for (const Typed& c : read) {
+        const std::optional<TypedNumber> n = readTypedNumber(c.text);
+        ASSERT_TRUE(n.has_value()) << c.text;
+        EXPECT_DOUBLE_EQ(n->value, c.value) << c.text;
+        EXPECT_EQ(n->decimals, c.decimals) << c.text;
+    }
+    EXPECT_FALSE(std::signbit(readTypedNumber("-0,00")->value));
+    EXPECT_TRUE(readTypedNumber("-3")->negative);
+
+    for (const char* text :
+         {"abc", "12,5,5", "1.23,5", "12.5.5", "1..2", "12 EUR", "1e5", "-", ",", ".", "--1",
+          "1 234", "12,5 %", "1.234,5.6", "0x10", "12-", "1.2345.678"})
+        EXPECT_FALSE(readTypedNumber(text).has_value()) << text;
+}
+
 TEST(NumberTest, CentSumStaysExactOverLongSums) {
     CentSum sum;
     double naive = 0;
