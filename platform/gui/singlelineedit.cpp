@@ -1,6 +1,7 @@
 // The one-line edit over QLineEdit: picture, overwrite, password, and its typed value.
 #include "platform/gui/singlelineedit.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QFocusEvent>
@@ -93,6 +94,18 @@ protected:
     void focusInEvent(QFocusEvent* e) override {
         QLineEdit::focusInEvent(e);
         keepCaretInEntry();
+    }
+    // A read-only edit shows the window's colour behind its text, as the desktop's read-only
+    // fields do, so that nobody types into a field that takes no input; an edit given a
+    // background of its own keeps it.
+    void changeEvent(QEvent* e) override {
+        QLineEdit::changeEvent(e);
+        if (e->type() != QEvent::ReadOnlyChange || edit_ == nullptr || edit_->background()) return;
+        const QPalette defaults = QApplication::palette(this);
+        QPalette p = palette();
+        p.setColor(QPalette::Base,
+                   defaults.color(isReadOnly() ? QPalette::Window : QPalette::Base));
+        setPalette(p);
     }
 
 private:
