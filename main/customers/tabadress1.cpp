@@ -1123,8 +1123,10 @@ void TABADRESS1::PSHOK() {
 bool TABADRESS1::nameStillMissing() {
     // A new record nobody typed into is dropped when the window closes; it needs no name.
     if (newAddress_.standsOnIt()) return false;
+    // The record as it is about to be stored: the edits are written into it by now.
+    dbf::DbServer& record = *db();
     const std::optional<customers::MissingName> missing = customers::missingName(
-        control("ANREDE")->text(), control("VNAME")->text(), control("NNAME")->text());
+        record.fieldText("ANREDE"), record.fieldText("VNAME"), record.fieldText("NNAME"));
     if (!missing) return false;
     if (gui::questionBoxNo(this, "Adressverwaltung", missing->question) == gui::BoxAnswer::Yes)
         return false;
