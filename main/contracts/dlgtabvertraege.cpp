@@ -291,6 +291,11 @@ void DLGTABVERTRAEGE::PSHOK() {
     endDialog(1);
 }
 
+bool DLGTABVERTRAEGE::QUERYCLOSE(const gui::Event&) {
+    if (!isEnded()) PSHOK();
+    return isEnded();
+}
+
 void DLGTABVERTRAEGE::updateCustomer() {
     // The state is read even from a row just discarded: the customer keeps what it said.
     const std::string state = contracts_->fieldGet("VERTRAG").asString();

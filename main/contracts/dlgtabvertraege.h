@@ -19,7 +19,9 @@
 //   2. from a customer window: the customer's KENNZ, EIGEN, FREMD follow the contract's state;
 //   3. unless discarded: first line page PSHOK, second and third PSHSPEICHERN;
 //   4. the detail tables close, the row's lock is released, the dialog ends.
-// Nothing in the sequence can keep the dialog open.
+// Only a date that does not exist or a line page that cannot take its input keeps the dialog
+// open. Escape and the close box run the same sequence: no way of leaving skips the question
+// about an empty contract or drops what was typed.
 
 #include <array>
 #include <memory>
@@ -70,6 +72,8 @@ public:
     // "EUR", else " (in DM)".
     void REFRESHTITEL(const std::string& currency);
     void PSHOK();
+    // Escape and the close box: the closing sequence; true once it ended the dialog.
+    bool QUERYCLOSE(const gui::Event& event) override;
     // The line pages save (first PSHOK, second and third PSHSPEICHERN).
     void PSHOK2();
     void LDELETE(bool discard) { discarded_ = discard; }

@@ -8,6 +8,7 @@
 #include "main/customers/addresslinks.h"
 #include "main/customers/addressfieldaids.h"
 #include "main/customers/addresspanels.h"
+#include "main/customers/addressrules.h"
 #include "main/customers/dtaadress.h"
 #include "main/customers/lookuplists.h"
 #include "main/customers/newaddressnumber.h"
@@ -1109,6 +1110,7 @@ void TABADRESS1::PSHOK() {
         // A field the table refuses (a character it cannot hold, a number too long) has been
         // said in a box; the window stays open on it with the typed text.
         if (!writeControls()) return;
+        if (nameStillMissing()) return;
         stampIfModified();
         server->commit();
         subAdresse2()->SPEICHERN();
@@ -1116,6 +1118,25 @@ void TABADRESS1::PSHOK() {
     }
     server->unlock();
     if (auto* window = dynamic_cast<DTAADRESS*>(owner())) window->FENSTERSCHLIESSEN();
+}
+
+bool TABADRESS1::nameStillMissing() {
+    // A new record nobody typed into is dropped when the window closes; it needs no name.
+    if (newAddress_.standsOnIt()) return false;
+    // The record as it is about to be stored: the edits are written into it by now.
+    dbf::DbServer& record = *db();
+    const std::optional<customers::MissingName> missing = customers::missingName(
+        record.fieldText("ANREDE"), record.fieldText("VNAME"), record.fieldText("NNAME"));
+    if (!missing) return false;
+    if (gui::questionBoxNo(this, "Adressverwaltung", missing->question) == gui::BoxAnswer::Yes)
+        return false;
+    control(missing->field)->setFocus();
+    return true;
+}
+
+std::string TABADRESS1::entryRefusal(const gui::Control& control, const rt::Value& value) {
+    if (control.name() != "PLZ" || !value.isString()) return {};
+    return customers::postcodeRefusal(this->control("LAND")->text(), value.asString());
 }
 
 void TABADRESS1::DATEISELEKTION() {

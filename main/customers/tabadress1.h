@@ -157,8 +157,14 @@ public:
     // The hover links of the page, computed from the pictures they cover, in pixels of the page.
     std::vector<customers::HoverLink> hoverLinks() const;
 
+protected:
+    // A postcode is written only when it fits the country shown beside it.
+    std::string entryRefusal(const gui::Control& control, const rt::Value& value) override;
+
 private:
     dbf::DbServer* db() const;
+    // The address lacks the name it is found by and the user chose to go back to it.
+    bool nameStillMissing();
     void display();
     void showCurrent();
     void leaveRecord();

@@ -1,6 +1,7 @@
 // The employer page of the customer window: employers of customer and spouse, income figures.
 #include "main/customers/tabbetrieb.h"
 
+#include "main/customers/addressrules.h"
 #include "main/customers/pagerules.h"
 #include "main/documents/rtfreplace.h"
 #include "main/documents/wordprocessor.h"
@@ -255,6 +256,11 @@ TABBETRIEB::TABBETRIEB(gui::Window* owner, int id, dbf::DbServer* server)
         control<gui::SingleLineEdit>(name)->setPicture(textPicture(places));
     control<gui::SingleLineEdit>("BETRPLZ")->setPicture("99999");
     control<gui::SingleLineEdit>("BGPLZ")->setPicture("99999");
+}
+
+std::string TABBETRIEB::entryRefusal(const gui::Control& control, const rt::Value& value) {
+    if ((control.name() != "BETRPLZ" && control.name() != "BGPLZ") || !value.isString()) return {};
+    return postcodeRefusal("", value.asString());
 }
 
 void TABBETRIEB::LINKSERVER() {

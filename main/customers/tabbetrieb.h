@@ -65,6 +65,11 @@ public:
     // name and employer, under the spouse's own last name when EHENNAME holds one.
     static EmployerLetter letterFor(dbf::DbServer& server, bool spouse);
 
+protected:
+    // The employers' postcodes (no country of their own: German) are written only with five
+    // digits.
+    std::string entryRefusal(const gui::Control& control, const rt::Value& value) override;
+
 private:
     void setCaptions();
     HoverLinks links_;

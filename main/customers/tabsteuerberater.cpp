@@ -1,6 +1,7 @@
 // The tax page of the customer window: the tax adviser, wage-tax card and identity papers.
 #include "main/customers/tabsteuerberater.h"
 
+#include "main/customers/addressrules.h"
 #include "main/customers/pagerules.h"
 #include "main/shell/fundiv.h"
 #include "platform/dbf/dbserver.h"
@@ -202,6 +203,11 @@ TABSTEUERBERATER::TABSTEUERBERATER(gui::Window* owner, int id, dbf::DbServer* se
         control<gui::SingleLineEdit>(name)->setPicture(textPicture(places));
     control<gui::SingleLineEdit>("STLAND")->setPicture("!!!");
     control<gui::SingleLineEdit>("STPLZ")->setPicture("99999");
+}
+
+std::string TABSTEUERBERATER::entryRefusal(const gui::Control& control, const rt::Value& value) {
+    if (control.name() != "STPLZ" || !value.isString()) return {};
+    return postcodeRefusal(this->control("STLAND")->text(), value.asString());
 }
 
 void TABSTEUERBERATER::LINKSERVER() {

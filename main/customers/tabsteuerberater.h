@@ -41,6 +41,10 @@ public:
     // The tax-adviser page writes no letter.
     void DATEITEXTVERARBEITUNG() {}
 
+protected:
+    // The adviser's postcode is written only when it fits the adviser's country.
+    std::string entryRefusal(const gui::Control& control, const rt::Value& value) override;
+
 private:
     HoverLinks links_;
 };

@@ -183,9 +183,17 @@ bool DataWindow::writeControl(Control& control) {
             return false;
         }
     }
+    if (const std::string why = entryRefusal(control, value); !why.empty()) {
+        refuse(control, why);
+        return false;
+    }
     if (!server_->fieldPut(field, value)) return false;
     control.setValueChanged(false);
     return true;
+}
+
+std::string DataWindow::entryRefusal(const Control&, const rt::Value&) {
+    return {};
 }
 
 void DataWindow::refuse(Control& control, const std::string& text) {

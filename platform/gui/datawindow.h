@@ -18,6 +18,7 @@
 // of them failed.
 
 #include <memory>
+#include <string>
 
 #include "platform/dbf/dbclient.h"
 #include "platform/gui/window.h"
@@ -81,6 +82,11 @@ public:
 
 protected:
     void commitEdits() override { writeControls(); }
+    // The window's own rule for an entry about to be written (a postcode that does not fit the
+    // address's country): the German text that refuses it, or empty to let it through. A
+    // refused entry is told in a box and stays in its control with the focus, as a character
+    // the table cannot hold does. Default: every entry goes through.
+    virtual std::string entryRefusal(const Control& control, const rt::Value& value);
     void controlFocusLost(Control& control) override;
 
 private:

@@ -1,6 +1,7 @@
 // The one-line edit over QLineEdit: picture, overwrite, password, and its typed value.
 #include "platform/gui/singlelineedit.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QFocusEvent>
@@ -55,10 +56,11 @@ protected:
         const Qt::KeyboardModifiers mods =
             e->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
         if (e->matches(QKeySequence::Paste)) {
-            apply([](const EditRules& r, EditState& s) {
+            std::u32string pasted = QGuiApplication::clipboard()->text().toStdU32String();
+            if (pasteRefused(pasted)) return;
+            apply([&pasted](const EditRules& r, EditState& s) {
                 bool any = false;
-                for (char32_t c : QGuiApplication::clipboard()->text().toStdU32String())
-                    any = r.type(s, c) || any;
+                for (char32_t c : pasted) any = r.type(s, c) || any;
                 return any;
             });
         } else if (e->matches(QKeySequence::Cut)) {
@@ -93,8 +95,75 @@ protected:
         QLineEdit::focusInEvent(e);
         keepCaretInEntry();
     }
+    // A read-only edit shows the window's colour behind its text, as the desktop's read-only
+    // fields do, so that nobody types into a field that takes no input; an edit given a
+    // background of its own keeps it.
+    void changeEvent(QEvent* e) override {
+        QLineEdit::changeEvent(e);
+        if (e->type() != QEvent::ReadOnlyChange || edit_ == nullptr || edit_->background()) return;
+        const QPalette defaults = QApplication::palette(this);
+        QPalette p = palette();
+        p.setColor(QPalette::Base,
+                   defaults.color(isReadOnly() ? QPalette::Window : QPalette::Base));
+        setPalette(p);
+    }
 
 private:
+    // A paste into a picture goes in whole or not at all: a character the picture does not
+    // take there (a letter in a postcode) or that no longer fits refuses the paste with a word
+    // and the edit keeps what it held, instead of the character being dropped unseen. The
+    // blanks and line breaks that come along around a copied value are left out. Dates have
+    // rules of their own.
+    bool pasteRefused(std::u32string& pasted) {
+        const EditRules& rules = *edit_->rules_;
+        if (!rules.hasTemplate() || rules.date()) return false;
+        const auto around = [](char32_t c) {
+            return c == U' ' || c == U'\t' || c == U'\r' || c == U'\n';
+        };
+        while (!pasted.empty() && around(pasted.back())) pasted.pop_back();
+        std::size_t lead = 0;
+        while (lead < pasted.size() && around(pasted[lead])) ++lead;
+        pasted.erase(0, lead);
+        EditState s = state();
+        for (char32_t c : pasted) {
+            if (rules.type(s, c)) continue;
+            const std::string notice = pasteNotice(rules, pasted, c);
+            rt::runFromLoop([&] { infoBox(&edit_->owner(), "Hinweis", notice); });
+            return true;
+        }
+        return false;
+    }
+
+    // Why the paste is refused: the first character the picture takes nowhere, or, when it
+    // would take it elsewhere, that the text is too long.
+    static std::string pasteNotice(const EditRules& rules, const std::u32string& pasted,
+                                   char32_t refused) {
+        const std::string text = "Der eingefügte Text \"" + fromU32(pasted) + "\" ";
+        const std::string nothing = "\r\nEs wurde nichts eingefügt.";
+        const rt::EditPicture& picture = rules.picture();
+        for (std::size_t p = 0; p < picture.mask.size(); ++p)
+            if (picture.isEditable(p) && picture.accept(p, refused) != 0)
+                return text + "ist für dieses Feld zu lang." + nothing;
+        const std::string what =
+            refused == U' '    ? "das Leerzeichen"
+            : refused == U'\t' ? "der Tabulator"
+            : refused == U'\r' || refused == U'\n'
+                ? "der Zeilenumbruch"
+                : "das Zeichen \"" + fromU32(std::u32string(1, refused)) + "\"";
+        return text + "passt nicht in dieses Feld: " + what + " ist hier nicht möglich." + nothing;
+    }
+
+    EditState state() const {
+        EditState s;
+        s.text = text().toStdU32String();
+        s.cursor = std::size_t(cursorPosition());
+        if (hasSelectedText()) {
+            s.selectionStart = std::size_t(selectionStart());
+            s.selectionLength = std::size_t(selectedText().size());
+        }
+        return s;
+    }
+
     void keepCaretInEntry() {
         if (edit_ == nullptr || !edit_->rules_->hasTemplate() || hasSelectedText()) return;
         const QString shown = text();
@@ -105,13 +174,7 @@ private:
 
     template <class Op>
     void apply(Op op) {
-        EditState s;
-        s.text = text().toStdU32String();
-        s.cursor = std::size_t(cursorPosition());
-        if (hasSelectedText()) {
-            s.selectionStart = std::size_t(selectionStart());
-            s.selectionLength = std::size_t(selectedText().size());
-        }
+        EditState s = state();
         if (!op(*edit_->rules_, s)) return;
         setText(QString::fromStdU32String(s.text));
         setCursorPosition(int(s.cursor));

@@ -27,7 +27,9 @@
 #include "platform/runtime/clock.h"
 #include "platform/runtime/strings.h"
 #include "tests/main/contracts/contractwindowtest.h"
+#include "tests/support/readonlylook.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/typing.h"
 
 namespace {
 
@@ -401,6 +403,21 @@ TEST(ClaimSettlement, TotalsAndDifference) {
         EXPECT_DOUBLE_EQ(s.paymentsTotal, c.paid);
         EXPECT_DOUBLE_EQ(s.difference, c.difference);
     }
+}
+
+// The claim's total is the sum of its settlement: it takes no typing and looks so.
+TEST_F(ClaimsTest, TheClaimTotalTakesNoTypingAndLooksReadOnly) {
+    openWindow();
+    const testdata::Contract c = contractWith(0);
+    openClaims(c.number, [&](DLGTABSCHADEN& d) {
+        gui::Window& claim = d.claimPage();
+        const std::string before = claim.control("SLEGESSCHADEN")->text();
+        testsupport::typeInto(claim, "SLEGESSCHADEN", "^A4711^T");
+        EXPECT_EQ(claim.control("SLEGESSCHADEN")->text(), before);
+        EXPECT_TRUE(testsupport::looksReadOnly(*claim.control("SLEGESSCHADEN")));
+        EXPECT_FALSE(testsupport::looksReadOnly(*claim.control("SLESCHADENNR")));
+        close(d);
+    });
 }
 
 TEST_F(ClaimsTest, SettlementFromTheClaimPageStoresTheTotals) {

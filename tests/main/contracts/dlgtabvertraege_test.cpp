@@ -431,6 +431,46 @@ TEST_F(ContractDialogTest, AnEmptyContractKeptOnYesStays) {
     EXPECT_EQ(rowsWith("Vertrag.dbf", 4), 1);
 }
 
+// Escape and the close box leave a new contract as "&Schließen" does: what was typed reaches
+// the row, and a contract without insurer and risk key is questioned (No takes it away again).
+TEST_F(ContractDialogTest, EveryWayOfLeavingANewContractAsksAboutItsEmptyFields) {
+    const struct {
+        const char* leave;
+        gui::BoxAnswer answer;
+        int rowsAfter;
+    } cases[] = {{"Escape", gui::BoxAnswer::No, 0},
+                 {"close box", gui::BoxAnswer::Yes, 1},
+                 {"Schließen", gui::BoxAnswer::No, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.leave) + (c.answer == gui::BoxAnswer::Yes ? " Yes" : " No"));
+        auto dialog = openNew();
+        const int number = dialog->general()->contractNumber();
+        ASSERT_EQ(rowsWith("Vertrag.dbf", number), 1) << "a new contract is appended at once";
+        gui::test::ModalScript script;
+        script
+            .expectDialog("DLGTABVERTRAEGE",
+                          [&c](gui::DialogWindow& d) {
+                              auto& contract = static_cast<DLGTABVERTRAEGE&>(d);
+                              testsupport::typeInto(page(contract), "SLEVERSNR", "VS-4711^T");
+                              const std::string leave = c.leave;
+                              if (leave == "Escape")
+                                  QTest::keyClick(d.frameWidget(), Qt::Key_Escape);
+                              else if (leave == "close box")
+                                  d.frameWidget()->close();
+                              else
+                                  close(contract);
+                              EXPECT_TRUE(d.isEnded());
+                          })
+            .expectBox(c.answer, "relevanten Felder leer gelassen");
+        dialog->show();
+        EXPECT_EQ(rowsWith("Vertrag.dbf", number), c.rowsAfter);
+        if (c.rowsAfter == 1) {
+            EXPECT_EQ(rt::trim(stored(number, "VERSNR").asString()), "VS-4711");
+        }
+        EXPECT_FALSE(table_.isLocked()) << "the row's lock ends with the dialog";
+    }
+}
+
 // --- the page's lists and date questions ------------------------------------------------------
 
 TEST_F(ContractDialogTest, ReasonsFollowTheStateAndDefaultsShowForEmptyFields) {

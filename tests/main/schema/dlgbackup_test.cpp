@@ -24,7 +24,9 @@
 #include "platform/gui/modalscript.h"
 #include "platform/gui/pushbutton.h"
 #include "platform/gui/singlelineedit.h"
+#include "tests/support/readonlylook.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/typing.h"
 
 namespace {
 
@@ -179,6 +181,10 @@ TEST_F(BackupDialog, ChoosingAFolderShowsTheSpaceAndRefusesADriveTooSmall) {
     withDialog(script, [&](schema::DLGBACKUP& d) {
         EXPECT_EQ(text(d, "TXTBEDARF"), schema::KBGROESSE(needed));
         EXPECT_EQ(text(d, "TXTFREI"), "0 KB");  // no folder yet
+        // The folder is chosen with "...": its field takes no typing and looks so.
+        testsupport::typeInto(d, "SLEVERZEICHNIS", "/tmp/sicherung^V");
+        EXPECT_EQ(text(d, "SLEVERZEICHNIS"), "");
+        EXPECT_TRUE(testsupport::looksReadOnly(*d.control("SLEVERZEICHNIS")));
         script.expectFolder(backupFolder());
         button(d, "PSHVERZEICHNIS").click();
         EXPECT_EQ(text(d, "SLEVERZEICHNIS"), folder());
