@@ -15,6 +15,7 @@
 
 #include "platform/dbf/dbsettings.h"
 #include "platform/grid/browser.h"
+#include "platform/gui/modalscript.h"
 #include "platform/gui/window.h"
 #include "platform/runtime/strings.h"
 #include "tests/framework/fwtest.h"
@@ -136,7 +137,9 @@ TEST_F(FwcArrayServerGridTest, TheUsersRowAndEditsReachTheServerUnlessItsClients
     server->COMMIT();
     EXPECT_EQ((*(*rows.asArray())[2].asArray())[0].asString(), "Zimmer");
 
-    // A number too wide for its field is refused and the cell shows the old one again.
+    // A number too wide for its field is refused in words and the cell shows the old one again.
+    gui::test::ModalScript script;
+    script.expectBox(gui::BoxAnswer::Ok, "zu groß");
     m->setData(m->index(2, 1), "1.234.567,00", Qt::EditRole);
     EXPECT_EQ(server->FIELDGET(Value("BETRAG")).asNumber(), 10);
     EXPECT_EQ(bridge->gridServer().fieldGet("BETRAG").asNumber(), 10);
