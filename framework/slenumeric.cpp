@@ -1,11 +1,16 @@
 // The number edit: its fixed text form re-formed after every key, and its value.
 #include "framework/slenumeric.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QString>
 
 #include <algorithm>
+#include <utility>
 
+#include "platform/gui/editrules.h"
+#include "platform/gui/event.h"
 #include "platform/gui/modaldriver.h"
 #include "platform/gui/typingnotice.h"
 #include "platform/gui/window.h"
@@ -31,6 +36,9 @@ bool isDigit(char32_t c) {
 // The field shows the German decimal comma; a number handed in as text may bring a point.
 constexpr char32_t kSlenumericMark = U',';
 
+constexpr const char* kSlenumericNoNegatives =
+    "In diesem Feld sind keine negativen Beträge möglich.";
+
 bool isDecimalMark(char32_t c) {
     return c == U'.' || c == U',';
 }
@@ -54,7 +62,19 @@ SLENUMERIC::SLENUMERIC(gui::Window& owner, int id, std::string_view name, std::s
       hook_(*this, [this](WinEvent& e) { return DISPATCH(e); }) {
     if (type_ == "N") {
         setValueType('N');
-        if (auto* edit = qobject_cast<QLineEdit*>(widget())) edit->setAlignment(Qt::AlignRight);
+        if (auto* edit = qobject_cast<QLineEdit*>(widget())) {
+            edit->setAlignment(Qt::AlignRight);
+            // Dropped text would pass by the amount check; a paste takes its road.
+            edit->setAcceptDrops(false);
+            // Cut, delete and undo of the context menu keep the field's form.
+            QObject::connect(edit, &QLineEdit::textEdited, context(), [this] {
+                const std::string shown = text();
+                const std::string formed = PICTURE(shown);
+                if (formed == shown) return;
+                gui::SingleLineEdit::setText(formed);
+                setValueChanged(true);
+            });
+        }
         const gui::Window::QuietEvents quiet(owner);
         setText(PICTURE("0"));
         setValueChanged(false);
@@ -152,9 +172,28 @@ int SLENUMERIC::SETPOS(int offset, int, bool subtract, std::string_view text) co
     return subtract ? offset - count : offset + count;
 }
 
+unsigned SLENUMERIC::integerRoom(bool negative) const {
+    return negative && integerDigits_ > 0 ? integerDigits_ - 1 : integerDigits_;
+}
+
 void SLENUMERIC::refuseTooWide() {
-    gui::infoBox(&owner(), "Hinweis",
-                 gui::numberTooWideNotice(int(integerDigits_), int(decimals_)));
+    const auto places = [](unsigned n) {
+        return n == 1 ? std::string("eine Stelle") : std::to_string(n) + " Stellen";
+    };
+    std::string text = "Die Zahl ist zu groß für dieses Feld.\r\nEs sind höchstens " +
+                       places(integerDigits_) + (decimals_ > 0 ? " vor dem Komma" : "") +
+                       " möglich";
+    if (negative_ && integerDigits_ > 1)
+        text += ", bei einem negativen Betrag " + places(integerRoom(true));
+    gui::infoBox(&owner(), "Hinweis", text + ".");
+}
+
+void SLENUMERIC::refuseDecimal() {
+    gui::infoBox(
+        &owner(), "Hinweis",
+        "Es sind höchstens " +
+            (decimals_ == 1 ? std::string("eine Stelle") : std::to_string(decimals_) + " Stellen") +
+            " nach dem Komma möglich.\r\nDie Ziffer wird nicht übernommen.");
 }
 
 bool SLENUMERIC::SETBUFFER(std::string_view text) {
@@ -165,16 +204,33 @@ bool SLENUMERIC::SETBUFFER(std::string_view text) {
 long SLENUMERIC::NUMDISPATCH(WinEvent& event) {
     const bool isChar = event.message == wm::CHAR;
     const bool isDelete = event.message == wm::KEYDOWN && event.wParam == 46;
+    // A caret key or another focus ends the keys typed in a row.
+    const bool caretKey = event.message == wm::KEYDOWN && event.wParam >= gui::key::PageUp &&
+                          event.wParam <= gui::key::Down;
+    if (caretKey || event.message == wm::SETFOCUS || event.message == wm::KILLFOCUS)
+        typing_.reset();
     if (!isChar && !isDelete) return 0;
+    // A read-only field shows its number: the line edit lets the user select and copy it.
+    if (isReadOnly()) return 0;
     const char32_t c = isChar ? char32_t(event.wParam) : 0;
     const bool backspace = isChar && c == 8;
     if (isChar && leftToTheEdit(c)) return 0;
-    // Other control characters (Ctrl+V, Ctrl+X, Ctrl+Z) change nothing, not even the selection.
+    if (isChar && c == 22) {
+        pasteText(QGuiApplication::clipboard()->text().toStdString());
+        return 1;
+    }
+    // Other control characters (Ctrl+X, Ctrl+Z) change nothing, not even the selection.
     const bool control = isChar && c < 32 && c != 8 && c != 9 && c != 13 && c != 27;
     if (control) {
         SETBUFFER(text());
         return 1;
     }
+    // The keys typed just before count only while nothing else touched the field.
+    std::optional<Typing> before = std::exchange(typing_, std::nullopt);
+    if (before &&
+        (before->text != text() || before->caret != caretPosition() || selectionLength() != 0))
+        before.reset();
+    std::optional<Typing> next;
 
     std::u32string t = u32(text());
     const std::size_t size = t.size();
@@ -195,29 +251,48 @@ long SLENUMERIC::NUMDISPATCH(WinEvent& event) {
             }
         }
         // The field's form again.
-        const std::size_t before = t.size();
+        const std::size_t formedFrom = t.size();
         t = u32(PICTURE(u8(t)));
-        if ((backspace || isDelete) && s > 0 && t.size() + 1 == before) --s;
+        if ((backspace || isDelete) && s > 0 && t.size() + 1 == formedFrom) --s;
     }
 
     std::size_t q = s;
     if (isChar) {
+        const bool negative = !t.empty() && t.front() == U'-';
+        const std::size_t point = t.find(kSlenumericMark);
+        const std::size_t integerEnd = point == std::u32string::npos ? t.size() : point;
+        const std::size_t integerCount = integerEnd - (negative ? 1 : 0);
+        const std::u32string sign = negative ? U"-" : U"";
+        // The integer digits typed in front of a point and behind it, when the point was a
+        // thousands point.
+        const auto joined = [&](const Typing& typed) {
+            return typed.integer + t.substr(point + 1, typed.typedBehind);
+        };
+        const bool pointTyped =
+            before && before->kind == Typing::Kind::PointTyped && point != std::u32string::npos;
+        const bool grouped = before && before->kind == Typing::Kind::Grouped;
         if (c == U'-') {
-            if (negative_ && (t.empty() || t.front() != U'-')) {
+            if (!negative_) {
+                gui::infoBox(&owner(), "Hinweis", kSlenumericNoNegatives);
+                return 1;
+            }
+            if (!negative) {
+                if (integerCount > integerRoom(true)) {
+                    refuseTooWide();
+                    return 1;
+                }
                 t.insert(t.begin(), U'-');
                 ++q;
             }
         } else if (c == U'+') {
-            if (!t.empty() && t.front() == U'-') {
+            if (negative) {
                 t.erase(0, 1);
                 if (q > 0) --q;
             }
         } else if (c == U' ') {
             t = u32(PICTURE("0"));
             q = 0;
-        } else if (isDigit(c) || (decimals_ > 0 && (c == U'.' || c == U','))) {
-            const char32_t typed = c == U',' ? U'.' : c;
-            const bool negative = !t.empty() && t.front() == U'-';
+        } else if (isDigit(c) || (decimals_ > 0 && isDecimalMark(c))) {
             // Nothing is typed in front of the sign.
             if (q == 0 && negative) {
                 ++q;
@@ -226,22 +301,65 @@ long SLENUMERIC::NUMDISPATCH(WinEvent& event) {
             const std::u32string zero = u32(PICTURE("0"));
             const std::u32string negativeZero = u32(PICTURE("-0"));
             const bool replacesZero = (t == zero || t == negativeZero) && q < 2;
-            const std::size_t point = t.find(kSlenumericMark);
-            const std::size_t integerEnd = point == std::u32string::npos ? t.size() : point;
-            const std::size_t integerCount = integerEnd - (negative ? 1 : 0);
-            if (typed == U'.') {
-                if (point != std::u32string::npos) s = q = point + 1;
-            } else if (typed == U'0' && (q == 0 || (q == 1 && negative))) {
+            if (c == U',' && pointTyped) {
+                // The point typed before was a thousands point ("1.234,50").
+                const std::u32string integer = joined(*before);
+                if (integer.size() > integerRoom(negative)) {
+                    refuseTooWide();
+                    return 1;
+                }
+                t = u32(PICTURE(u8(sign + integer)));
+                s = q = t.find(kSlenumericMark) + 1;
+            } else if (isDecimalMark(c)) {
+                if (c == U'.' && grouped && q == integerEnd) {
+                    // One more thousands point: the digits go on into the integer part.
+                    next = before;
+                } else if (point != std::u32string::npos) {
+                    // Behind the integer part a point may yet turn out a thousands point.
+                    if (c == U'.' && q == integerEnd && integerCount > 0 && !replacesZero)
+                        next = Typing{Typing::Kind::PointTyped,
+                                      {},
+                                      0,
+                                      t.substr(integerEnd - integerCount, integerCount),
+                                      0};
+                    s = q = point + 1;
+                }
+            } else if (c == U'0' && (q == 0 || (q == 1 && negative))) {
                 // No leading zero.
-            } else if (!replacesZero && s <= integerEnd && integerCount >= integerDigits_) {
+            } else if (pointTyped && before->typedBehind >= decimals_) {
+                // More digits behind the point than the field has decimals: after one to three
+                // integer digits the point was a thousands point ("1.234"); otherwise the digit
+                // is a decimal too many.
+                if (before->integer.size() > 3 || decimals_ >= 3) {
+                    refuseDecimal();
+                    return 1;
+                }
+                const std::u32string integer = joined(*before) + c;
+                if (integer.size() > integerRoom(negative)) {
+                    refuseTooWide();
+                    return 1;
+                }
+                t = u32(PICTURE(u8(sign + integer)));
+                s = q = sign.size() + integer.size();
+                next = Typing{Typing::Kind::Grouped, {}, 0, {}, 0};
+            } else if (!replacesZero && s <= integerEnd && integerCount >= integerRoom(negative)) {
                 // A digit more than the field holds: refused, nothing falls off.
                 if (integerDigits_ > 0) refuseTooWide();
                 return 1;
+            } else if (!replacesZero && point != std::u32string::npos && s >= t.size()) {
+                // Behind the last decimal the digit would fall off.
+                refuseDecimal();
+                return 1;
             } else {
-                if (replacesZero) {
-                    t = (negative ? U"-" : U"") + u32(PICTURE(u8(std::u32string(1, typed))));
-                } else {
-                    t.insert(std::min(s, t.size()), 1, typed);
+                if (replacesZero)
+                    t = sign + u32(PICTURE(u8(std::u32string(1, c))));
+                else
+                    t.insert(std::min(s, t.size()), 1, c);
+                if (pointTyped) {
+                    next = before;
+                    ++next->typedBehind;
+                } else if (grouped && s <= integerEnd) {
+                    next = before;
                 }
                 ++q;
             }
@@ -252,15 +370,61 @@ long SLENUMERIC::NUMDISPATCH(WinEvent& event) {
         t = u32(PICTURE("0"));
         q = s = 1;
     }
+    if (showTyped(t, q) && next) {
+        next->text = text();
+        next->caret = caretPosition();
+        typing_ = std::move(next);
+    }
+    return 1;
+}
+
+bool SLENUMERIC::showTyped(const std::u32string& t, std::size_t q) {
     const std::string formatted = PICTURE(u8(t));
     SETBUFFER(formatted);
     if (formatted != text()) {
         gui::SingleLineEdit::setText(formatted);
+        if (text() != formatted) {
+            // The window refused the number (its EDITCHANGE put another one back): what is
+            // typed next replaces that one.
+            SETBUFFER(text());
+            setSelection(0, int(u32(text()).size()));
+            return false;
+        }
         setValueChanged(true);
     }
     const int length = int(u32(formatted).size());
     setSelection(std::clamp(SETPOS(int(q), int(q), false, formatted), 0, length), 0);
-    return 1;
+    return true;
+}
+
+bool SLENUMERIC::pasteText(const std::string& pasted) {
+    if (type_ != "N") return false;
+    // Pasting nothing changes nothing, as in any edit.
+    if (isReadOnly() || rt::alltrim(pasted).empty()) return true;
+    const gui::AmountReading reading = gui::readAmount(pasted, decimals_);
+    if (!reading.plain) {
+        gui::infoBox(&owner(), "Hinweis", reading.notice);
+        return true;
+    }
+    const std::string& plain = *reading.plain;
+    const bool negative = plain.front() == '-';
+    if (negative && !negative_) {
+        gui::infoBox(&owner(), "Hinweis",
+                     "„" + rt::alltrim(pasted) + "“ ist negativ.\r\n" + kSlenumericNoNegatives);
+        return true;
+    }
+    const std::size_t point = plain.find('.');
+    const std::size_t digits =
+        (point == std::string::npos ? plain.size() : point) - (negative ? 1 : 0);
+    if (digits > integerRoom(negative)) {
+        refuseTooWide();
+        return true;
+    }
+    typing_.reset();
+    const std::u32string formed = u32(PICTURE(plain));
+    const std::size_t mark = formed.find(kSlenumericMark);
+    showTyped(formed, mark == std::u32string::npos ? formed.size() : mark);
+    return true;
 }
 
 }  // namespace fw

@@ -7,14 +7,26 @@
 // inserted at the caret (typing over the decimals overwrites them), "," and "." jump behind
 // the decimal comma, "-" and "+" set and clear the sign where the field takes negatives
 // (NEGATIVE), the blank resets to zero; a leading zero is refused and every other character
-// is swallowed, Ctrl+V included. A digit that would make the integer part wider than the field
-// is refused with a message; nothing is cut. Ctrl+A selects the whole text and Ctrl+C copies,
-// as in any edit; typing over a selection replaces it. Forms give the field its size with
-// SETLEN right after creating it; the windows read and write the number through VALUE.
+// is swallowed. Ctrl+A selects the whole text and Ctrl+C copies, as in any edit; typing over a
+// selection replaces it, and entering the field selects it (gui::SingleLineEdit).
+//
+// The field reads what a clerk types as gui::readAmount reads it: "1.234,50", "1234,50" and
+// "1234.50" all give 1234,50. A point typed behind the integer part first jumps behind the
+// comma; when more digits follow it than the field has decimals (three behind one to three
+// integer digits), or a comma follows it, it was a thousands point and the digits typed behind
+// it join the integer part. A paste (Ctrl+V or "Einfügen") is read as a whole by the same rule
+// and then replaces the field's number; a text that is no amount is refused with a message.
+//
+// Nothing typed is cut: a digit that would make the integer part wider than the field (a minus
+// sign takes one place, as in the table field), a decimal behind the last one, a sign where the
+// field takes none, and a paste that does not fit are refused with a message. A read-only field
+// takes no typing. Forms give the field its size with SETLEN right after creating it (the
+// table field's length and decimals); the windows read and write the number through VALUE.
 //
 // A field made with a type code other than "N" is a plain edit: it types as the platform edit
 // does and shows the number its value is given.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -73,9 +85,31 @@ public:
     rt::Value value() const override;
     void setValue(const rt::Value& value) override;
 
+protected:
+    bool pasteText(const std::string& text) override;
+
 private:
-    // Tells the user that the digit does not fit the field.
+    // The keys typed in a row just before: a point that may still turn out a thousands point,
+    // or a number whose thousands points were typed. It holds while nothing else changed the
+    // text or moved the caret.
+    struct Typing {
+        enum class Kind { PointTyped, Grouped } kind;
+        std::string text;
+        int caret = 0;
+        // PointTyped: the integer digits in front of the point and the digits typed behind it.
+        std::u32string integer;
+        unsigned typedBehind = 0;
+    };
+
+    // Integer digits the field holds for a number of that sign (the minus takes one place).
+    unsigned integerRoom(bool negative) const;
+    // Tells the user that the number does not fit the field.
     void refuseTooWide();
+    // Tells the user that a decimal more than the field has is not taken.
+    void refuseDecimal();
+    // Shows a formed text typed by the user, the caret at q; false when the window put another
+    // number back at once.
+    bool showTyped(const std::u32string& t, std::size_t q);
 
     bool negative_ = false;
     unsigned decimals_ = 0;
@@ -84,6 +118,7 @@ private:
     std::string type_;
     unsigned length_ = 0;
     std::string separator_;
+    std::optional<Typing> typing_;
     MessageHook hook_;
 };
 

@@ -301,6 +301,46 @@ constexpr EditLength kLengths[] = {
     {"SLEBEWSUMME", 10, 2},  {"SLESTORESERVE", 10, 2},
 };
 
+// Each amount and rate edit with the contract field it is stored in and the name the user knows
+// it by, for the notice when a number does not fit that field.
+struct AmountField {
+    const char* edit;
+    const char* field;
+    const char* label;
+};
+constexpr AmountField kAmountFields[] = {
+    {"SLENETTO", "NETTO", "Nettozahlbeitrag"},
+    {"SLENACHPRO1", "NACHPRO1", "Nachlass 1 in %"},
+    {"SLENACHPRO2", "NACHPRO2", "Nachlass 2 in %"},
+    {"SLENACHPRO3", "NACHPRO3", "Nachlass 3 in %"},
+    {"SLENACHLASS1", "NACHLASS1", "Nachlass 1"},
+    {"SLENACHLASS2", "NACHLASS2", "Nachlass 2"},
+    {"SLENACHLASS3", "NACHLASS3", "Nachlass 3"},
+    {"SLENACHLASSSU", "NACHLASSSU", "Summe der Nachlässe"},
+    {"SLEZUPRO1", "ZUPRO1", "Zuschlag in %"},
+    {"SLEZUSCHLAG1", "ZUSCHLAG1", "Zuschlag 1"},
+    {"SLEZUSCHLAG2", "ZUSCHLAG2", "Zuschlag 2"},
+    {"SLEZUSCHLAGSU", "ZUSCHLAGSU", "Summe der Zuschläge"},
+    {"SLEGEBUEHR", "GEBUEHR", "Gebühr"},
+    {"SLERATENZU", "RATENZU", "Ratenzahlungszuschlag"},
+    {"SLEVSTEUERDM", "VSTEUERDM", "Vers.-Steuer"},
+    {"SLEBEITRAG", "BEITRAG", "Beitrag"},
+    {"SLEJAHRNETTO", "JAHRNETTO", "Jahresnetto"},
+    {"SLEBEWSUMME", "BEWSUMME", "Bewertungssumme"},
+    {"SLESTORESERVE", "STORESERVE", "Stornoreserve"},
+};
+
+// What the user enters; a computation whose results do not fit puts them back.
+constexpr const char* kInputEdits[] = {"SLENETTO",    "SLEBEITRAG", "SLENACHPRO1",  "SLENACHPRO2",
+                                       "SLENACHPRO3", "SLEZUPRO1",  "SLEZUSCHLAG2", "SLEGEBUEHR"};
+constexpr const char* kInputLists[] = {"CMBZAHLWEISE", "CMBRATENPRO", "CMBVSTEUER"};
+
+const AmountField* amountField(std::string_view edit) {
+    for (const AmountField& f : kAmountFields)
+        if (edit == f.edit) return &f;
+    return nullptr;
+}
+
 constexpr const char* kPeriods[] = {"1/1 ", "1/2", "1/4", "1/12", "Einmalbeitrag", "beitragsfrei"};
 constexpr const char* kDiscountTexts[] = {
     " ",         "Dauerrabatt",      "Existenzgründerrabatt", "freier Rabatt",
@@ -548,8 +588,10 @@ void DLGVBEITRAG::setEntryMode(bool net, bool focus) {
 }
 
 void DLGVBEITRAG::BEITRAGBERECHNEN() {
-    if (!ready_ || computing_) return;
-    computing_ = true;
+    recompute();
+}
+
+PremiumBlock DLGVBEITRAG::computedBlock() const {
     PremiumRates rates;
     rates.discountRates = {number("SLENACHPRO1").VALUE(), number("SLENACHPRO2").VALUE(),
                            number("SLENACHPRO3").VALUE()};
@@ -559,22 +601,87 @@ void DLGVBEITRAG::BEITRAGBERECHNEN() {
     rates.instalmentRate = rate("CMBRATENPRO", storedInstalmentRate_);
     rates.taxRate = rate("CMBVSTEUER", storedTaxRate_);
     rates.paymentsPerYear = paymentsPerYear(chosenText(list("CMBZAHLWEISE")));
-    const PremiumBlock b = netEntry_ ? premiumFromNet(number("SLENETTO").VALUE(), rates)
-                                     : premiumFromGross(number("SLEBEITRAG").VALUE(), rates);
-    number("SLENACHLASS1").VALUE(b.discounts[0]);
-    number("SLENACHLASS2").VALUE(b.discounts[1]);
-    number("SLENACHLASS3").VALUE(b.discounts[2]);
-    number("SLENACHLASSSU").VALUE(b.discountSum);
-    number("SLEZUSCHLAG1").VALUE(b.surcharge1);
-    number("SLEZUSCHLAGSU").VALUE(b.surchargeSum);
-    number("SLERATENZU").VALUE(b.instalment);
-    number("SLEVSTEUERDM").VALUE(b.tax);
-    if (netEntry_)
-        number("SLEBEITRAG").VALUE(b.gross);
-    else
-        number("SLENETTO").VALUE(b.net);
-    number("SLEJAHRNETTO").VALUE(b.yearlyNet);
+    return netEntry_ ? premiumFromNet(number("SLENETTO").VALUE(), rates)
+                     : premiumFromGross(number("SLEBEITRAG").VALUE(), rates);
+}
+
+std::vector<std::pair<const char*, double>> DLGVBEITRAG::computedAmounts(
+    const PremiumBlock& b) const {
+    return {{"SLENACHLASS1", b.discounts[0]},
+            {"SLENACHLASS2", b.discounts[1]},
+            {"SLENACHLASS3", b.discounts[2]},
+            {"SLENACHLASSSU", b.discountSum},
+            {"SLEZUSCHLAG1", b.surcharge1},
+            {"SLEZUSCHLAGSU", b.surchargeSum},
+            {"SLERATENZU", b.instalment},
+            {"SLEVSTEUERDM", b.tax},
+            {netEntry_ ? "SLEBEITRAG" : "SLENETTO", netEntry_ ? b.gross : b.net},
+            {"SLEJAHRNETTO", b.yearlyNet}};
+}
+
+std::optional<DLGVBEITRAG::Unfit> DLGVBEITRAG::unfitAmount(
+    const std::vector<std::pair<const char*, double>>& amounts, bool computed) const {
+    for (const auto& [edit, value] : amounts) {
+        const AmountField* f = amountField(edit);
+        if (f == nullptr) continue;
+        const std::optional<dbf::FieldSpec> spec =
+            contracts_.fieldInfo(contracts_.fieldPos(f->field));
+        if (!spec || spec->type != 'N' ||
+            rt::fitsWidth(rt::round(value, spec->decimals), spec->length, spec->decimals))
+            continue;
+        const int integers = spec->decimals > 0 ? spec->length - spec->decimals - 1 : spec->length;
+        return Unfit{edit,
+                     std::string(computed ? "Der errechnete Betrag für „" : "Der Betrag für „") +
+                         f->label + "“ (" + rt::germanNumber(value, spec->decimals, true) +
+                         ") ist zu groß für sein Feld.\r\nEs sind höchstens " +
+                         std::to_string(integers) +
+                         " Stellen vor dem Komma möglich, ein Minuszeichen mitgezählt."};
+    }
+    return std::nullopt;
+}
+
+void DLGVBEITRAG::showBlock(const PremiumBlock& b) {
+    for (const auto& [edit, value] : computedAmounts(b)) number(edit).VALUE(value);
+}
+
+void DLGVBEITRAG::rememberInputs() {
+    for (const char* name : kInputEdits) acceptedTexts_[name] = control(name)->text();
+    for (const char* name : kInputLists) acceptedItems_[name] = list(name).currentItem();
+}
+
+void DLGVBEITRAG::restoreInputs() {
+    for (const char* name : kInputEdits) {
+        const auto it = acceptedTexts_.find(name);
+        if (it == acceptedTexts_.end() || control(name)->text() == it->second) continue;
+        fw::SLENUMERIC& edit = number(name);
+        edit.setText(it->second);
+        // What is typed next replaces the number put back.
+        edit.setSelection(0, int(it->second.size()));
+    }
+    for (const char* name : kInputLists) {
+        const auto it = acceptedItems_.find(name);
+        if (it != acceptedItems_.end()) list(name).setCurrentItem(it->second);
+    }
+}
+
+bool DLGVBEITRAG::recompute() {
+    if (!ready_ || computing_) return true;
+    computing_ = true;
+    const PremiumBlock b = computedBlock();
+    const std::optional<Unfit> unfit = unfitAmount(computedAmounts(b), true);
+    if (!unfit) {
+        showBlock(b);
+        rememberInputs();
+        computing_ = false;
+        return true;
+    }
+    // Nothing of it is shown: the inputs go back to the last ones whose results fit.
+    restoreInputs();
+    const PremiumBlock back = computedBlock();
+    if (!unfitAmount(computedAmounts(back), true)) showBlock(back);
     computing_ = false;
+    gui::infoBox(this, "Hinweis", unfit->text + "\r\nDie Eingabe wird nicht übernommen.");
+    return false;
 }
 
 void DLGVBEITRAG::PSHSPEICHERN() {
@@ -720,6 +827,19 @@ void DLGVBEITRAG::PSHSOFTWARE() {
 
 void DLGVBEITRAG::PSHSPEICHERNB() {
     if (!saved_->used()) return;
+    // The saved yearly net has a narrower field than the contract's: what does not fit is said,
+    // and no row is touched.
+    const double yearly = number("SLEJAHRNETTO").VALUE();
+    if (const std::optional<dbf::FieldSpec> spec = saved_->fieldInfo(saved_->fieldPos("NETTO"));
+        number("SLENETTO").VALUE() != 0 && spec &&
+        !rt::fitsWidth(rt::round(yearly, 2), spec->length, spec->decimals)) {
+        gui::infoBox(this, "Hinweis",
+                     "Das Jahresnetto " + rt::germanNumber(yearly, 2, true) +
+                         " ist zu groß für die gespeicherten Jahresnettos.\r\nEs sind höchstens " +
+                         std::to_string(spec->length - spec->decimals - 1) +
+                         " Stellen vor dem Komma möglich; es wird nicht gespeichert.");
+        return;
+    }
     // Search the row again: the list dialog may have left the table elsewhere.
     if (!findSavedRow() && !saved_->append()) return;
     dbf::DbServer& s = *saved_;
@@ -748,6 +868,28 @@ void DLGVBEITRAG::PSHLISTEBEITRAG() {
 }
 
 void DLGVBEITRAG::PSHOK() {
+    // The amounts follow what was typed last (a fee typed just before the click); a number that
+    // does not fit its field is said and nothing is written.
+    if (!recompute()) return;
+    std::vector<std::pair<const char*, double>> shown;
+    for (const AmountField& f : kAmountFields) shown.emplace_back(f.edit, number(f.edit).VALUE());
+    if (const std::optional<Unfit> unfit = unfitAmount(shown, false)) {
+        gui::infoBox(this, "Hinweis", unfit->text + "\r\nDer Vertrag wird nicht gespeichert.");
+        control(unfit->edit)->setFocus();
+        return;
+    }
+    // A fee or deductions above the gross premium leave a negative net: asked, never stored
+    // unnoticed.
+    const double net = number("SLENETTO").VALUE();
+    if (rt::toCents(net) < 0 &&
+        gui::questionBoxNo(this, "Hinweis",
+                           "Der Nettozahlbeitrag ist negativ: " + rt::germanNumber(net, 2, true) +
+                               ".\r\nGebühr, Nachlässe und Ratenzahlungszuschlag sind höher als "
+                               "der Beitrag ohne Steuer.\r\nSoll der Vertrag mit diesem "
+                               "Nettozahlbeitrag gespeichert werden?") != gui::BoxAnswer::Yes) {
+        control(netEntry_ ? "SLENETTO" : "SLEBEITRAG")->setFocus();
+        return;
+    }
     PSHSPEICHERN();
     saved_->close();
     endDialog(1);

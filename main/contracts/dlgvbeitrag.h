@@ -15,8 +15,14 @@
 //   loading (ready false: no recomputation) --creation done--> ready, net or gross entry
 //   ready --CHKNETTO/CHKBRUTTO--> the other entry mode (recomputed at once)
 
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "main/contracts/premium.h"
 
 #include "platform/gui/dialogwindow.h"
 #include "platform/gui/form.h"
@@ -75,6 +81,22 @@ public:
     dbf::DbServer& savedPremiums() { return *saved_; }
 
 private:
+    // An amount that does not fit its contract field: the edit that shows it and the notice.
+    struct Unfit {
+        const char* edit;
+        std::string text;
+    };
+    PremiumBlock computedBlock() const;
+    // The computed amounts with the edit that shows each.
+    std::vector<std::pair<const char*, double>> computedAmounts(const PremiumBlock& b) const;
+    std::optional<Unfit> unfitAmount(const std::vector<std::pair<const char*, double>>& amounts,
+                                     bool computed) const;
+    void showBlock(const PremiumBlock& b);
+    void rememberInputs();
+    void restoreInputs();
+    // The recomputation; false when a computed amount did not fit its field: the dialog said so
+    // and the inputs are back at the last ones whose results fit.
+    bool recompute();
     fw::SLENUMERIC& number(const char* name) const;
     gui::ComboBox& list(const char* name) const;
     // A rate list's number: its chosen text, or the stored rate when no entry shows it.
@@ -93,6 +115,9 @@ private:
     bool computing_ = false;
     double storedInstalmentRate_ = 0;
     double storedTaxRate_ = 0;
+    // The inputs of the last computation whose results fit.
+    std::map<std::string, std::string> acceptedTexts_;
+    std::map<std::string, int> acceptedItems_;
 };
 
 // The calculator the premium dialog starts: the first of the usual calculator programs found

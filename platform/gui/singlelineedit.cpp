@@ -2,12 +2,17 @@
 #include "platform/gui/singlelineedit.h"
 
 #include <QApplication>
+#include <QAction>
 #include <QClipboard>
-#include <QGuiApplication>
+#include <QContextMenuEvent>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+
+#include <memory>
 
 #include "platform/gui/editrules.h"
 #include "platform/gui/modaldriver.h"
@@ -49,6 +54,9 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override {
+        if (edit_ != nullptr && !isReadOnly() && e->matches(QKeySequence::Paste) &&
+            edit_->pasteText(detail::str(QGuiApplication::clipboard()->text())))
+            return;
         if (edit_ == nullptr || isReadOnly() || !edit_->rules_->active()) {
             QLineEdit::keyPressEvent(e);
             return;
@@ -89,10 +97,37 @@ protected:
     // type at, and typing there would land behind them or be refused.
     void mouseReleaseEvent(QMouseEvent* e) override {
         QLineEdit::mouseReleaseEvent(e);
+        // The click that entered a number or date edit selects it, unless it dragged a
+        // selection of its own.
+        if (selectOnRelease_ && !hasSelectedText()) selectAll();
+        selectOnRelease_ = false;
         keepCaretInEntry();
     }
     void focusInEvent(QFocusEvent* e) override {
         QLineEdit::focusInEvent(e);
+        const bool first = !entered_;
+        entered_ = true;
+        if (edit_ != nullptr && edit_->selectsOnEntry()) {
+            switch (e->reason()) {
+                case Qt::MouseFocusReason:
+                    // The press that follows places the caret; the release selects.
+                    selectOnRelease_ = true;
+                    break;
+                case Qt::TabFocusReason:
+                case Qt::BacktabFocusReason:
+                case Qt::ShortcutFocusReason:
+                case Qt::OtherFocusReason:
+                    selectAll();
+                    break;
+                case Qt::ActiveWindowFocusReason:
+                    // The window shown with the focus in the edit; coming back to the window
+                    // later keeps the caret where the user left it.
+                    if (first) selectAll();
+                    break;
+                default:
+                    break;
+            }
+        }
         keepCaretInEntry();
     }
     // A read-only edit shows the window's colour behind its text, as the desktop's read-only
@@ -106,6 +141,26 @@ protected:
         p.setColor(QPalette::Base,
                    defaults.color(isReadOnly() ? QPalette::Window : QPalette::Base));
         setPalette(p);
+    }
+    // "Einfügen" of the line edit's own menu (named so by newer Qt, else known by its text).
+    static QAction* pasteEntry(const QMenu& menu) {
+        const QString text = QLineEdit::tr("&Paste");
+        for (QAction* a : menu.actions())
+            if (a->objectName() == QStringLiteral("edit-paste") || a->text().startsWith(text))
+                return a;
+        return nullptr;
+    }
+    // "Einfügen" of the context menu takes the same road as Ctrl+V.
+    void contextMenuEvent(QContextMenuEvent* e) override {
+        const std::unique_ptr<QMenu> menu(createStandardContextMenu());
+        if (QAction* entry = pasteEntry(*menu)) {
+            QObject::disconnect(entry, nullptr, this, nullptr);
+            QObject::connect(entry, &QAction::triggered, this, [this] {
+                const std::string clip = detail::str(QGuiApplication::clipboard()->text());
+                if (edit_ == nullptr || !edit_->pasteText(clip)) paste();
+            });
+        }
+        menu->exec(e->globalPos());
     }
 
 private:
@@ -183,6 +238,8 @@ private:
     }
 
     SingleLineEdit* edit_;
+    bool selectOnRelease_ = false;
+    bool entered_ = false;
 };
 
 // Sees the loss of the focus before the window layer does (it is installed after the layer's
@@ -330,6 +387,10 @@ void SingleLineEdit::updateDateMode() {
 
 bool SingleLineEdit::isDateEdit() const {
     return rules_->date();
+}
+
+bool SingleLineEdit::selectsOnEntry() const {
+    return !isPassword() && (isDateEdit() || valueType_ == 'N');
 }
 
 bool SingleLineEdit::refuseWrongDate() {

@@ -15,6 +15,9 @@
 // that took the focus is done (a click on a button stays a whole click), unless another
 // wrong-date message came first. A data window refuses to write such a text too, and a dialog
 // asks acceptDates() before it takes its fields.
+//
+// A number or date edit selects its text when the user enters it (selectsOnEntry), so that a
+// figure typed after a click or Tab replaces the old one instead of merging into it.
 
 #include <memory>
 #include <string>
@@ -67,6 +70,16 @@ public:
     // A date edit whose text is no date and not empty: shows the notice (wrongDateNotice),
     // gives the edit the focus back and answers true. Any other edit answers false.
     bool refuseWrongDate();
+
+    // Whether entering the edit selects its whole text, so that what is typed replaces it: a
+    // number or date edit entered by Tab, by a click (unless the click drags a selection of its
+    // own) or by the program, and when its window first shows it with the focus in it.
+    bool selectsOnEntry() const;
+
+protected:
+    // The user pastes text (Ctrl+V or "Einfügen" of the context menu). An edit that checks a
+    // paste itself answers true; otherwise the typing rules take it (or the line edit does).
+    virtual bool pasteText(const std::string& /*text*/) { return false; }
 
 private:
     class Widget;

@@ -3,9 +3,15 @@
 // that they take the road a keyboard and a mouse take), a scratch folder, a fixed today, and a
 // window that records what its controls tell it.
 
+#include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
+#include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <cstdlib>
@@ -109,11 +115,34 @@ inline void click(QWidget* w, QPoint at, Qt::MouseButton button = Qt::LeftButton
     mouse(w, QEvent::MouseButtonRelease, at, button);
 }
 
+// A left click as the desktop delivers it, so that it moves the focus into the widget too.
+inline void clickInto(QWidget* w, QPoint at) {
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, at);
+}
+
 // Press, release, double-click, release: what the desktop sends for a double-click.
 inline void doubleClick(QWidget* w, QPoint at) {
     click(w, at);
     mouse(w, QEvent::MouseButtonDblClick, at, Qt::LeftButton);
     mouse(w, QEvent::MouseButtonRelease, at, Qt::LeftButton);
+}
+
+// Opens the edit's context menu as a right click does and chooses "Einfügen" in it.
+inline void pasteByContextMenu(QWidget* w) {
+    QTimer::singleShot(0, [] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr) return;
+        for (QAction* a : menu->actions()) {
+            if (a->text().startsWith(QLineEdit::tr("&Paste"))) {
+                a->trigger();
+                break;
+            }
+        }
+        menu->close();
+    });
+    const QPoint at(5, 5);
+    QContextMenuEvent e(QContextMenuEvent::Mouse, at, w->mapToGlobal(at));
+    QApplication::sendEvent(w, &e);
 }
 
 // Shows the window and makes it the active one, so that focus events flow.

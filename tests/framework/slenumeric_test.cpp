@@ -5,8 +5,11 @@
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/datawindow.h"
 #include "platform/gui/modalscript.h"
+#include "platform/runtime/number.h"
 #include "tests/framework/fwtest.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 
 #include <cmath>
@@ -87,11 +90,19 @@ TEST(SLENUMERIC, Typing) {
         {{12, 2}, "12,50", 0, 5, "7", "7,00", 1},
         {{12, 2}, "116,00", 0, 6, "232,00", "232,00", 6},  // typing replaces the selection
         {{12, 2}, "12,50", 1, 0, "x", "12,50", 1},
-        {{12, 2}, "12,50", 0, 2, "x", "0,50", 0},    // a selection goes with any typed key
-        {{12, 2}, "12,50", 0, 5, "~V", "12,50", 5},  // Ctrl+V neither pastes nor deletes
+        {{12, 2}, "12,50", 0, 2, "x", "0,50", 0},  // a selection goes with any typed key
         {{12, 2}, "1234,56", 2, 0, ".", "1234,56", 5},
         {{12, 2}, "1,23", 2, 0, "9", "1,92", 3},  // typing over the decimals
-        {{12, 2}, "12,50", 5, 0, "~V", "12,50", 5},
+        // The German thousands point: read as the grids read it.
+        {{12, 2}, "0,00", 0, 4, "1.234,50", "1234,50", 7},
+        {{12, 2}, "0,00", 0, 4, "1234.50", "1234,50", 7},
+        {{12, 2}, "0,00", 0, 4, "1.234", "1234,00", 4},
+        {{12, 2}, "0,00", 0, 4, "1.234.567,89", "1234567,89", 10},
+        {{12, 2}, "0,00", 0, 4, "-1.234,56", "-1234,56", 8},
+        {{12, 2}, "0,00", 0, 4, "12.5", "12,50", 4},
+        {{12, 2}, "0,00", 0, 4, "1.2,5", "12,50", 4},  // a comma behind the point: thousands
+        {{12, 2}, "238,00", 0, 6, "1.234,5", "1234,50", 6},
+        {{12, 2}, "5,75", 1, 0, ".2", "5,27", 3},  // behind a number not typed now: overwrites
         {{3, 0}, "0", 0, 0, "123", "123", 3},
         {{3, 0}, "123", 0, 3, "45", "45", 2},
         {{3, 0}, "12", 2, 0, ".,", "12", 2},  // no decimals, no point
@@ -112,6 +123,21 @@ TEST(SLENUMERIC, Typing) {
         EXPECT_EQ(field.caretPosition(), c.caret) << label;
         EXPECT_EQ(field.buffer(), c.expected) << label;
     }
+}
+
+// A point typed and then moved away from is no thousands point any more.
+TEST(SLENUMERIC, APointIsAThousandsPointOnlyForTheDigitsTypedRightBehindIt) {
+    FieldWindow w;
+    auto& field = w.add<fw::SLENUMERIC>(100, "BETRAG");
+    field.SETLEN(12, 2);
+    fwtest::type(field.widget(), "1.23");
+    EXPECT_EQ(field.text(), "1,23");
+    fwtest::key(field.widget(), Qt::Key_Home);
+    fwtest::key(field.widget(), Qt::Key_End);
+    gui::test::ModalScript script;
+    script.expectBox(gui::BoxAnswer::Ok, "höchstens 2 Stellen nach dem Komma");
+    fwtest::type(field.widget(), "4");
+    EXPECT_EQ(field.text(), "1,23") << "the digit behind the last decimal is refused, not dropped";
 }
 
 TEST(SLENUMERIC, VALUEReadsAndWritesTheNumber) {
@@ -141,20 +167,32 @@ TEST(SLENUMERIC, VALUEReadsAndWritesTheNumber) {
     EXPECT_TRUE(edit->alignment() & Qt::AlignRight);
 }
 
-TEST(SLENUMERIC, BoundToATableField) {
-    testsupport::ScratchFolder folder;
+// Betrag.dbf in the folder: one row whose BETRAG (N 12,2) holds the amount.
+std::string amountTable(const testsupport::ScratchFolder& folder, double amount) {
     const std::string path = folder / "Betrag.dbf";
-    ASSERT_TRUE(dbf::DbServer::create(path, {{"BETRAG", 'N', 12, 2}}));
     dbf::DbServer server;
-    ASSERT_TRUE(server.open(path));
-    ASSERT_TRUE(server.append());
-    ASSERT_TRUE(server.fieldPut("BETRAG", rt::Value(1234.5)));
-    ASSERT_TRUE(server.commit());
+    EXPECT_TRUE(dbf::DbServer::create(path, {{"BETRAG", 'N', 12, 2}}));
+    EXPECT_TRUE(server.open(path));
+    EXPECT_TRUE(server.append());
+    EXPECT_TRUE(server.fieldPut("BETRAG", rt::Value(amount)));
+    EXPECT_TRUE(server.commit());
+    return path;
+}
 
-    gui::DataWindow window;
+// The number field of a data window, bound to BETRAG, 12 with 2 decimals.
+fw::SLENUMERIC& amountField(gui::DataWindow& window) {
     auto& field = static_cast<fw::SLENUMERIC&>(
         window.addControl(std::make_unique<fw::SLENUMERIC>(window, 100, "BETRAG")));
     field.SETLEN(12, 2);
+    return field;
+}
+
+TEST(SLENUMERIC, BoundToATableField) {
+    testsupport::ScratchFolder folder;
+    dbf::DbServer server;
+    ASSERT_TRUE(server.open(amountTable(folder, 1234.5)));
+    gui::DataWindow window;
+    fw::SLENUMERIC& field = amountField(window);
     window.use(&server);
     EXPECT_EQ(field.text(), "1234,50");
     field.setSelection(0, int(field.text().size()));
@@ -163,6 +201,74 @@ TEST(SLENUMERIC, BoundToATableField) {
     EXPECT_TRUE(window.save());
     EXPECT_DOUBLE_EQ(server.fieldGet("BETRAG").asNumber(), 99.9);
     window.use(nullptr);
+}
+
+// What a clerk types and pastes into a number field bound to a table field, and what reaches
+// the DBF: the typed amount exactly, or a refusal with a word and the stored amount kept.
+// Keys: "~V" pastes the case's clipboard text with Ctrl+V, "~M" with "Einfügen" of the context
+// menu. Each case starts with a click into the field, which shows the stored 238,00.
+TEST(SLENUMERIC, AClerksTypingReachesTheTableExactlyOrIsRefusedWithAWord) {
+    struct Case {
+        const char* keys;
+        const char* clipboard;
+        bool negative;    // the field takes negatives
+        const char* box;  // the words of the refusal; nullptr: none
+        double stored;    // BETRAG afterwards
+    } cases[] = {
+        {"1.234,50", "", false, nullptr, 1234.50},
+        {"1234,50", "", false, nullptr, 1234.50},
+        {"1234.50", "", false, nullptr, 1234.50},
+        {"119,00", "", false, nullptr, 119.00},  // replaces 238,00, never 119238,00
+        {"1.234.567,89", "", false, nullptr, 1234567.89},
+        {"-1.234,56", "", true, nullptr, -1234.56},
+        {"-1.234,56", "", false, "keine negativen Beträge", 1234.56},
+        {"12,345", "", false, "höchstens 2 Stellen nach dem Komma", 12.34},
+        {"1234567890", "", false, "höchstens 9 Stellen vor dem Komma", 123456789.00},
+        {"-123456789", "", true, "bei einem negativen Betrag 8 Stellen", -12345678.00},
+        {"~V", "1.234,56", false, nullptr, 1234.56},
+        {"~V", " 1234.56\n", false, nullptr, 1234.56},
+        {"~M", "-1.234,56", true, nullptr, -1234.56},
+        {"~V", "abc 1.234,56 EUR", false, "„abc 1.234,56 EUR“ ist kein Betrag", 238.00},
+        {"~M", "abc 1.234,56 EUR", false, "ist kein Betrag", 238.00},
+        {"~V", "12,5,5", false, "ist kein Betrag", 238.00},
+        {"~V", "-11,00", false, "keine negativen Beträge", 238.00},
+        {"~V", "1234567890", false, "höchstens 9 Stellen vor dem Komma", 238.00},
+        {"~V", "1,234", false, "höchstens 2 Stellen nach dem Komma", 238.00},
+        {"5~V", "", false, nullptr, 5.00},  // an empty clipboard pastes nothing
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.keys) + " [" + c.clipboard + "]");
+        testsupport::ScratchFolder folder;
+        const std::string path = amountTable(folder, 238.0);
+        dbf::DbServer server;
+        ASSERT_TRUE(server.open(path));
+        gui::DataWindow window;
+        fw::SLENUMERIC& field = amountField(window);
+        field.NEGATIVE(c.negative);
+        window.use(&server);
+        fwtest::activate(window);
+        // The click enters the field (the window gave it the focus when it was shown).
+        field.widget()->clearFocus();
+        QApplication::clipboard()->setText(QString::fromUtf8(c.clipboard));
+        gui::test::ModalScript script;
+        if (c.box != nullptr) script.expectBox(gui::BoxAnswer::Ok, c.box);
+        fwtest::clickInto(field.widget(), QPoint(10, 5));
+        ASSERT_EQ(field.selectionLength(), 6) << "the click selects the stored 238,00";
+        const std::string keys = c.keys;
+        for (std::size_t at = 0; at < keys.size();) {
+            const std::size_t special = keys.find("~M", at);
+            fwtest::type(field.widget(), keys.substr(at, special - at));
+            if (special == std::string::npos) break;
+            fwtest::pasteByContextMenu(field.widget());
+            at = special + 2;
+        }
+        EXPECT_TRUE(window.save());
+        window.use(nullptr);
+        dbf::DbServer reader;
+        ASSERT_TRUE(reader.open(path));
+        ASSERT_TRUE(reader.goTop());
+        EXPECT_EQ(rt::toCents(reader.fieldGet("BETRAG").asNumber()), rt::toCents(c.stored));
+    }
 }
 
 TEST(SLENUMERIC, CtrlASelectsAllAndTheTypedNumberReplacesIt) {
@@ -197,6 +303,9 @@ TEST(SLENUMERIC, ADigitTooManyIsRefusedWithAMessageAndNothingIsCut) {
         {{12, 2}, "123456789,00", 9, "höchstens 9 Stellen vor dem Komma"},
         {{12, 2}, "-123456789,00", 1, "höchstens 9 Stellen vor dem Komma"},
         {{7, 5}, "3,14159", 1, "höchstens eine Stelle vor dem Komma"},
+        // A decimal behind the last one would fall off.
+        {{12, 2}, "12,34", 5, "höchstens 2 Stellen nach dem Komma"},
+        {{3, 0}, "12", 2, nullptr},
     };
     for (const Case& c : cases) {
         FieldWindow w;
@@ -205,6 +314,11 @@ TEST(SLENUMERIC, ADigitTooManyIsRefusedWithAMessageAndNothingIsCut) {
         field.setText(c.text);
         field.setSelection(c.caret, 0);
         gui::test::ModalScript script;
+        if (c.expectedWords == nullptr) {
+            fwtest::type(field.widget(), "4");
+            EXPECT_EQ(field.text(), std::string(c.text) + "4") << "room for one more digit";
+            continue;
+        }
         script.expectBox(gui::BoxAnswer::Ok, c.expectedWords);
         fwtest::type(field.widget(), "4");
         EXPECT_EQ(field.text(), c.text) << c.text;
@@ -225,8 +339,13 @@ TEST(SLENUMERIC, TheSignOnlyWhereTheFieldTakesNegatives) {
     auto& premium = w.add<fw::SLENUMERIC>(100, "BEITRAG");
     premium.SETLEN(12, 2);
     premium.setText("5,00");
-    fwtest::type(premium.widget(), "-");
-    fwtest::type(premium.widget(), "~-");
+    {
+        gui::test::ModalScript script;
+        script.expectBox(gui::BoxAnswer::Ok, "keine negativen Beträge möglich");
+        script.expectBox(gui::BoxAnswer::Ok, "keine negativen Beträge möglich");
+        fwtest::type(premium.widget(), "-");
+        fwtest::type(premium.widget(), "~-");
+    }
     EXPECT_EQ(premium.text(), "5,00");
     EXPECT_DOUBLE_EQ(premium.VALUE(), 5.0);
 
@@ -237,6 +356,37 @@ TEST(SLENUMERIC, TheSignOnlyWhereTheFieldTakesNegatives) {
     fwtest::type(commission.widget(), "-");
     EXPECT_EQ(commission.text(), "-5,00");
     EXPECT_DOUBLE_EQ(commission.VALUE(), -5.0);
+}
+
+// The minus takes a place of the table field, as the table counts it: a negative amount has
+// one integer digit less, and a sign that would not fit is refused.
+TEST(SLENUMERIC, AMinusSignTakesOnePlaceOfTheField) {
+    FieldWindow w;
+    auto& field = w.add<fw::SLENUMERIC>(100, "PROVSUMME");
+    field.SETLEN(12, 2);
+    field.NEGATIVE(true);
+    field.setSelection(0, 4);
+    gui::test::ModalScript script;
+    script.expectBox(gui::BoxAnswer::Ok, "bei einem negativen Betrag 8 Stellen");
+    fwtest::type(field.widget(), "-123456789");
+    EXPECT_EQ(field.text(), "-12345678,00");
+    field.setText("123456789,00");
+    field.setSelection(0, 0);
+    script.expectBox(gui::BoxAnswer::Ok, "zu groß");
+    fwtest::type(field.widget(), "-");
+    EXPECT_EQ(field.text(), "123456789,00");
+}
+
+TEST(SLENUMERIC, AReadOnlyFieldTakesNoTyping) {
+    FieldWindow w;
+    auto& field = w.add<fw::SLENUMERIC>(100, "VSTEUERDM");
+    field.SETLEN(12, 2);
+    field.VALUE(16);
+    field.setReadOnly(true);
+    field.setSelection(0, 0);
+    fwtest::type(field.widget(), "9 -\b~D");
+    EXPECT_EQ(field.text(), "16,00");
+    EXPECT_FALSE(field.valueChanged());
 }
 
 TEST(SLENUMERIC, AnotherTypeCodeIsAPlainEdit) {

@@ -2,6 +2,7 @@
 // booking, the checks of "&OK", the duplicate-number notice, and the lists it is given.
 
 #include <QApplication>
+#include <QClipboard>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include "framework/serviceregistry.h"
 #include "framework/slenumeric.h"
 #include "platform/dbf/dbserver.h"
+#include "platform/runtime/number.h"
 #include "platform/runtime/strings.h"
 #include "platform/gui/combobox.h"
 #include "platform/gui/modalscript.h"
@@ -324,6 +326,56 @@ TEST_F(VoucherDialog, ANegativePayoutIsAccepted) {
     });
     ASSERT_EQ(voucherRows(), 1u);
     EXPECT_EQ(voucherField(1, "ZuOrdF").asNumber(), -80);
+}
+
+// What a clerk types and pastes into the payout, and what reaches ProvGB.dbf: the typed amount
+// exactly, or a refusal with a word and the amount shown before (80,00) kept. Each case clicks
+// into the payout first. "~V" pastes the case's clipboard text with Ctrl+V, "~M" with "Einfügen"
+// of the context menu.
+TEST_F(VoucherDialog, AClerksTypingReachesTheVoucherExactlyOrIsRefusedWithAWord) {
+    struct Case {
+        const char* keys;
+        const char* clipboard;
+        const char* box;  // the words of the refusal; nullptr: none
+        double stored;
+    } cases[] = {
+        {"-1.234,56", "", nullptr, -1234.56},  // once -1,56
+        {"1.234,50", "", nullptr, 1234.50},
+        {"1234.50", "", nullptr, 1234.50},
+        {"1234,50", "", nullptr, 1234.50},
+        {"~V", "-1.234,56", nullptr, -1234.56},
+        {"~M", "1.234,56", nullptr, 1234.56},
+        {"~V", "abc 1.234,56 EUR", "„abc 1.234,56 EUR“ ist kein Betrag", 80},
+        {"~M", "12,5,5", "ist kein Betrag", 80},
+        {"~V", "-123456789", "bei einem negativen Betrag 8 Stellen", 80},
+        {"-123456789", "", "bei einem negativen Betrag 8 Stellen", -12345678},
+        {"12,345", "", "höchstens 2 Stellen nach dem Komma", 12.34},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.keys) + " [" + c.clipboard + "]");
+        QApplication::clipboard()->setText(QString::fromUtf8(c.clipboard));
+        const std::uint32_t before = voucherRows();
+        run(Mode::NEU, [&c](gui::DialogWindow& d) {
+            fwtest::activate(d);
+            choose(d, "CMBGESELL", "Alsenia");
+            d.control("SLEGESDATUM")->setText("02.05.2026");
+            setAmount(d, "SLEPROVSUMME", 100);
+            setAmount(d, "SLEPROVBETRAG", 80);
+            d.control("SLEPROVSUMME")->setFocus();
+            QWidget* w = d.control("SLEPROVBETRAG")->widget();
+            fwtest::clickInto(w, QPoint(8, 5));
+            gui::test::ModalScript boxes;
+            if (c.box != nullptr) boxes.expectBox(BoxAnswer::Ok, c.box);
+            if (std::string(c.keys) == "~M")
+                fwtest::pasteByContextMenu(w);
+            else
+                fwtest::type(w, c.keys);
+            click(d, "PSHOK");
+        });
+        ASSERT_EQ(voucherRows(), before + 1);
+        EXPECT_EQ(rt::toCents(voucherField(before + 1, "ProvBetrag").asNumber()),
+                  rt::toCents(c.stored));
+    }
 }
 
 // The amounts typed as a user does: a decimal comma, Ctrl+A and typing over the selection, a

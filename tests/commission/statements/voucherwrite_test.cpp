@@ -18,6 +18,7 @@
 #include "platform/gui/modalscript.h"
 #include "platform/gui/pushbutton.h"
 #include "platform/runtime/error.h"
+#include "platform/runtime/number.h"
 #include "platform/runtime/strings.h"
 #include "statementstest.h"
 #include "tests/framework/fwtest.h"
@@ -57,7 +58,13 @@ protected:
     rt::Value insurers_ = rt::Value::array({"<alle>", "Alsenia"});
 };
 
+// Keys starting with "=" put the number by the program instead: the edit refuses to type a
+// number its field cannot hold, so only the program can bring one to the save.
 void typeAmount(gui::DialogWindow& d, const char* edit, const char* keys) {
+    if (keys[0] == '=') {
+        d.control<fw::SLENUMERIC>(edit)->VALUE(rt::val(keys + 1));
+        return;
+    }
     QWidget* widget = d.control<fw::SLENUMERIC>(edit)->widget();
     fwtest::key(widget, Qt::Key_A, QString(QChar(1)), Qt::ControlModifier);
     fwtest::type(widget, keys);
@@ -73,12 +80,12 @@ TEST_F(VoucherWrite, AValueItsFieldCannotHoldIsRefusedByNameAndNothingIsWritten)
     const std::string tooLongNumber(62, '7');
     const std::string tooLongNote(101, 'x');
     const Case cases[] = {
-        {Mode::NEU, "SLEPROVBETRAG", "999999999,99-",
+        {Mode::NEU, "SLEPROVBETRAG", "=-999999999.99",
          "Der Auszahlungsbetrag -999999999,99 ist zu groß für die Tabelle ProvGB.dbf.\r\nEs sind "
          "höchstens 9 Stellen vor dem Komma möglich, ein Minuszeichen mitgezählt."},
-        {Mode::NEU, "SLEPROVSTORES", "999999999,99-",
+        {Mode::NEU, "SLEPROVSTORES", "=-999999999.99",
          "Die Stornoreserve -999999999,99 ist zu groß"},
-        {Mode::BEARBEITEN, "SLEPROVSUMME", "999999999,99-",
+        {Mode::BEARBEITEN, "SLEPROVSUMME", "=-999999999.99",
          "Die Provisionssumme -999999999,99 ist zu groß"},
         // The sum fits its column, the rest to allocate that follows from it does not.
         {Mode::BEARBEITEN, "SLEPROVSUMME", "99999999,99-",

@@ -2,6 +2,9 @@
 // writing back into the contract row, the proposal of a saved yearly net, the list of saved
 // premiums, the calculator, and what closing without "Schliessen" leaves.
 
+#include <QApplication>
+#include <QClipboard>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -303,8 +306,9 @@ TEST_F(PremiumDialog, TheNetTypedOverWithTheKeyboardReplacesTheShownNet) {
             }
         }
 
-        // The minus key does not make the premium negative.
+        // The minus key does not make the premium negative; it says so.
         fwtest::key(w, Qt::Key_Home);
+        modal.expectBox(gui::BoxAnswer::Ok, "keine negativen Beträge");
         fwtest::type(w, "-");
         EXPECT_EQ(net.text(), "232,00");
         // A digit more than the field holds is refused with a message; the net stays whole.
@@ -494,6 +498,140 @@ TEST_F(PremiumDialog, CalculatorStartedDirectlyOrMissingTold) {
     EXPECT_EQ(desktop.calls()[0].kind, os::DesktopCall::Kind::StartProgram);
     EXPECT_EQ(desktop.calls()[0].target, calc.string());
     EXPECT_TRUE(desktop.calls()[0].arguments.empty());
+}
+
+// What a clerk types and pastes into the premium dialog's amounts, and what reaches
+// Vertrag.dbf: the typed amount exactly, or a refusal with a word and the stored one kept. Each
+// case clicks into its edit first. "~V" pastes the case's clipboard text with Ctrl+V, "~M" with
+// "Einfügen" of the context menu.
+TEST_F(PremiumDialog, AClerksTypingReachesTheContractExactlyOrIsRefusedWithAWord) {
+    struct Case {
+        bool net;  // net entry, else gross entry
+        const char* edit;
+        const char* keys;
+        const char* clipboard;
+        const char* box;  // the words of the refusal; nullptr: none
+        const char* field;
+        double stored;
+    } cases[] = {
+        {true, "SLENETTO", "1.234,50", "", nullptr, "NETTO", 1234.50},
+        {true, "SLENETTO", "1234,50", "", nullptr, "NETTO", 1234.50},
+        {true, "SLENETTO", "1234.50", "", nullptr, "NETTO", 1234.50},
+        {true, "SLENETTO", "119,00", "", nullptr, "BEITRAG", 141.61},  // never 119238,00
+        {true, "SLENETTO", "~V", "1.234,56", nullptr, "NETTO", 1234.56},
+        {true, "SLENETTO", "~M", "1.234,56", nullptr, "NETTO", 1234.56},
+        {true, "SLENETTO", "1234567", "", "höchstens 6 Stellen vor dem Komma", "NETTO", 123456},
+        {true, "SLEGEBUEHR", "~V", "abc 1.234,56 EUR", "ist kein Betrag", "GEBUEHR", 0},
+        {true, "SLEGEBUEHR", "~M", "abc 1.234,56 EUR", "ist kein Betrag", "NETTO", 238},
+        {true, "SLEGEBUEHR", "~V", "12,50", nullptr, "BEITRAG", 298.10},
+        {false, "SLEBEITRAG", "1.190,00", "", nullptr, "NETTO", 1000},
+        {false, "SLEBEITRAG", "1.190.000", "", "„Nettozahlbeitrag“ (1.000.000,00) ist zu groß",
+         "BEITRAG", 119000},
+        {false, "SLEBEITRAG", "1190000", "", "„Nettozahlbeitrag“", "NETTO", 100000},
+        {false, "SLEBEITRAG", "~V", "1.234.567.890,00", "„Nettozahlbeitrag“", "BEITRAG", 283.22},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.edit) + " " + c.keys + " [" + c.clipboard + "]");
+        edit(1, [&c](dbf::DbServer& t) {
+            t.fieldPut("NETTO", rt::Value(238.0));
+            t.fieldPut("BEITRAG", rt::Value(283.22));
+            t.fieldPut("GEBUEHR", rt::Value(0.0));
+            t.fieldPut("VSTEUER", rt::Value(19.0));
+            t.fieldPut("RATENPRO", rt::Value(0.0));
+            t.fieldPut("ZAHLWEISE", rt::Value("1/1 "));
+            t.fieldPut("ERFNETTO", rt::Value(c.net));
+        });
+        QApplication::clipboard()->setText(QString::fromUtf8(c.clipboard));
+        gui::test::ModalScript modal;
+        run(modal, [&](gui::DialogWindow& d) {
+            fwtest::activate(d);
+            // Into another field first, so that the click enters the edit.
+            d.control("SLEZUSCHLAG2")->setFocus();
+            QWidget* w = d.control(c.edit)->widget();
+            fwtest::clickInto(w, QPoint(8, 5));
+            ASSERT_TRUE(d.control(c.edit)->hasFocus());
+            if (c.box != nullptr) modal.expectBox(gui::BoxAnswer::Ok, c.box);
+            const std::string keys = c.keys;
+            if (keys == "~M")
+                fwtest::pasteByContextMenu(w);
+            else
+                fwtest::type(w, keys);
+            d.control("SLEZUSCHLAG2")->setFocus();
+            press(d, "PSHOK");
+        });
+        EXPECT_EQ(rt::toCents(number(c.field)), rt::toCents(c.stored));
+    }
+}
+
+// A gross premium whose net does not fit NETTO (N 9,2) once opened the technical error window
+// on closing and stored the old net beside the new premium. A computed amount that does not
+// fit is refused with its name at once; should one still be shown at "Schliessen" (a stored
+// rate changed), nothing is written.
+TEST_F(PremiumDialog, AComputedAmountThatDoesNotFitIsRefusedAndNothingIsStored) {
+    edit(1, [](dbf::DbServer& t) {
+        t.fieldPut("NETTO", rt::Value(900000.0));
+        t.fieldPut("VSTEUER", rt::Value(19.0));
+        t.fieldPut("ZAHLWEISE", rt::Value("1/12"));
+        t.fieldPut("ERFNETTO", rt::Value(false));
+        t.fieldPut("BEITRAG", rt::Value(1071000.0));
+    });
+    gui::test::ModalScript modal;
+    run(modal, [&modal](gui::DialogWindow& d) {
+        EXPECT_EQ(centsDlgvbeitrag(d, "SLENETTO"), 90000000);
+        // The yearly net of 10.800.000,00 does not fit the saved yearly nets (N 9,2).
+        modal.expectBox(gui::BoxAnswer::Ok, "Jahresnetto 10.800.000,00 ist zu groß");
+        press(d, "PSHSPEICHERNB");
+        // No tax: the net would be 1.071.000,00.
+        modal.expectBox(gui::BoxAnswer::Ok, "„Nettozahlbeitrag“ (1.071.000,00) ist zu groß");
+        pick(d, "CMBVSTEUER", "0,00");
+        EXPECT_EQ(d.control<gui::ComboBox>("CMBVSTEUER")->text(), "19,00") << "put back";
+        EXPECT_EQ(centsDlgvbeitrag(d, "SLENETTO"), 90000000);
+        press(d, "PSHOK");
+    });
+    EXPECT_EQ(rt::toCents(number("NETTO")), 90000000);
+    EXPECT_EQ(rt::toCents(number("VSTEUER")), 1900);
+    dbf::DbServer saved;
+    ASSERT_TRUE(saved.open(file("Vertragb.dbf")));
+    EXPECT_EQ(saved.recCount(), 0u) << "no yearly net saved";
+
+    // A net wider than its field that did not come from typing (the program put it there):
+    // said on closing, and nothing of the dialog is written.
+    run(modal, [&modal](gui::DialogWindow& d) {
+        d.control<gui::CheckBox>("CHKNETTO")->click();
+        num(d, "SLEGEBUEHR").setText("9,00");
+        num(d, "SLENETTO").setText("2000000,00");
+        modal.expectBox(gui::BoxAnswer::Ok,
+                        "„Nettozahlbeitrag“ (2.000.000,00) ist zu groß für sein Feld");
+        press(d, "PSHOK");
+        EXPECT_FALSE(d.isEnded());
+        d.close();
+    });
+    EXPECT_EQ(rt::toCents(number("NETTO")), 90000000);
+    EXPECT_EQ(rt::toCents(number("GEBUEHR")), 0);
+}
+
+// A fee above the gross premium leaves a negative net: asked before it is stored.
+TEST_F(PremiumDialog, ANegativeNetIsAskedBeforeItIsStored) {
+    edit(1, [](dbf::DbServer& t) {
+        t.fieldPut("NETTO", rt::Value(0.0));
+        t.fieldPut("VSTEUER", rt::Value(19.0));
+        t.fieldPut("ZAHLWEISE", rt::Value("1/1 "));
+        t.fieldPut("ERFNETTO", rt::Value(false));
+        t.fieldPut("BEITRAG", rt::Value(0.0));
+    });
+    gui::test::ModalScript modal;
+    run(modal, [&modal](gui::DialogWindow& d) {
+        num(d, "SLEGEBUEHR").VALUE(50);
+        num(d, "SLEBEITRAG").VALUE(40);
+        EXPECT_EQ(centsDlgvbeitrag(d, "SLENETTO"), -1639);
+        modal.expectBox(gui::BoxAnswer::No, "Nettozahlbeitrag ist negativ: -16,39");
+        press(d, "PSHOK");
+        EXPECT_FALSE(d.isEnded());
+        modal.expectBox(gui::BoxAnswer::Yes, "Nettozahlbeitrag ist negativ");
+        press(d, "PSHOK");
+    });
+    EXPECT_EQ(rt::toCents(number("NETTO")), -1639);
+    EXPECT_EQ(rt::toCents(number("GEBUEHR")), 5000);
 }
 
 }  // namespace

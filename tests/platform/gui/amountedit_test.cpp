@@ -1,0 +1,143 @@
+// How a typed or pasted amount is read, and how entering a number or date edit selects its
+// text so that what is typed replaces it.
+#include "platform/gui/editrules.h"
+#include "platform/gui/singlelineedit.h"
+#include "tests/platform/gui/guitest.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ReadAmount, ReadsWhatAClerkTypesOrRefusesItWithAWord) {
+    struct Case {
+        const char* typed;
+        unsigned decimals;
+        const char* plain;  // nullptr: refused
+        const char* words;  // in the notice of a refusal
+    } cases[] = {
+        {"1.234,50", 2, "1234.50", nullptr},
+        {"1234,50", 2, "1234.50", nullptr},
+        {"1234.50", 2, "1234.50", nullptr},
+        {"  1.234,50 ", 2, "1234.50", nullptr},
+        {"1.234,50\r\n", 2, "1234.50", nullptr},  // a cell copied from a table
+        {"\t1.234,50\u00A0", 2, "1234.50", nullptr},
+        {"-1.234,56", 2, "-1234.56", nullptr},
+        {"+12", 2, "12", nullptr},
+        {"1.234", 2, "1234", nullptr},  // three digits behind one point: thousands
+        {"1.234.567", 2, "1234567", nullptr},
+        {"1.234.567,89", 2, "1234567.89", nullptr},
+        {"12.5", 2, "12.5", nullptr},
+        {",5", 2, "0.5", nullptr},
+        {"0007", 0, "7", nullptr},
+        {"1,500", 2, "1.50", nullptr},  // zeros beyond the decimals lose nothing
+        {"-0,00", 2, "0.00", nullptr},
+        {"1.234", 5, "1.234", nullptr},  // a rate with five decimals: a decimal point
+        {"1.234", 0, "1234", nullptr},
+        {"abc", 2, nullptr, "„abc“ ist kein Betrag"},
+        {"abc 1.234,56 EUR", 2, nullptr, "ist kein Betrag"},
+        {"12,5,5", 2, nullptr, "ist kein Betrag"},
+        {"1,234.5", 2, nullptr, "ist kein Betrag"},
+        {"-", 2, nullptr, "ist kein Betrag"},
+        {"1 234,50", 2, nullptr, "ist kein Betrag"},
+        {"1,234", 2, nullptr, "höchstens 2 Stellen nach dem Komma"},
+        {"1234.567", 2, nullptr, "zu viele Stellen nach dem Komma"},
+        {"12,5", 0, nullptr, "keine Stellen nach dem Komma"},
+    };
+    for (const Case& c : cases) {
+        const gui::AmountReading r = gui::readAmount(c.typed, c.decimals);
+        if (c.plain != nullptr) {
+            ASSERT_TRUE(r.plain.has_value()) << c.typed << ": " << r.notice;
+            EXPECT_EQ(*r.plain, c.plain) << c.typed;
+        } else {
+            EXPECT_FALSE(r.plain.has_value()) << c.typed << " read as " << r.plain.value_or("");
+            EXPECT_NE(r.notice.find(c.words), std::string::npos) << c.typed << ": " << r.notice;
+        }
+    }
+}
+
+// A number edit, a date edit and a text edit on one shown window.
+class EnteringAnEdit : public ::testing::Test {
+protected:
+    void SetUp() override {
+        number.setValueType('N');
+        number.setText("238,00");
+        date.setValueType('D');
+        date.setText("31.12.2027");
+        text.setText("Meier");
+        for (gui::SingleLineEdit* e : {&number, &date, &text})
+            e->widget()->setGeometry(10, 10 + 30 * (e->id() - 101), 120, 24);
+        QWidget* frame = window.frameWidget();
+        frame->resize(300, 200);
+        frame->show();
+        QApplication::setActiveWindow(frame->window());
+        QApplication::processEvents();
+    }
+
+    static QLineEdit* line(gui::SingleLineEdit& e) { return static_cast<QLineEdit*>(e.widget()); }
+    // A click as the mouse gives it: the desktop's event, which moves the focus.
+    static void click(gui::SingleLineEdit& e, int x) {
+        QTest::mouseClick(line(e), Qt::LeftButton, Qt::NoModifier, QPoint(x, 5));
+    }
+
+    gui::testing::RecordingWindow window;
+    gui::SingleLineEdit& text = add(101, "NNAME");
+    gui::SingleLineEdit& number = add(102, "NETTO");
+    gui::SingleLineEdit& date = add(103, "ENDE");
+
+private:
+    gui::SingleLineEdit& add(int id, const char* name) {
+        return static_cast<gui::SingleLineEdit&>(
+            window.addControl(std::make_unique<gui::SingleLineEdit>(window, id, name)));
+    }
+};
+
+// "238,00", a click into the field, "119,00": the typed figure replaces the old one (it once
+// gave 119238,00); the same for a date, and a second click places the caret as in any edit.
+TEST_F(EnteringAnEdit, AClickIntoANumberOrDateSelectsItSoTypingReplacesIt) {
+    text.setFocus();
+    click(number, 20);
+    EXPECT_TRUE(number.hasFocus());
+    EXPECT_EQ(number.selectionLength(), 6);
+    gui::testing::typeText(line(number), "119,00");
+    EXPECT_EQ(number.text(), "119,00");
+    click(number, 2);
+    EXPECT_EQ(number.selectionLength(), 0) << "the second click only places the caret";
+
+    click(date, 40);
+    EXPECT_EQ(date.selectionLength(), 10);
+    gui::testing::typeText(line(date), "01012027");
+    EXPECT_EQ(date.text(), "01.01.2027");
+
+    click(text, 10);
+    EXPECT_EQ(text.selectionLength(), 0) << "a text edit keeps the caret where it was clicked";
+}
+
+TEST_F(EnteringAnEdit, TabAndTheProgramSelectANumberOrDateToo) {
+    text.setFocus();
+    gui::testing::pressKey(line(text), Qt::Key_Tab, QStringLiteral("\t"));
+    ASSERT_TRUE(number.hasFocus());
+    EXPECT_EQ(number.selectionLength(), 6);
+    text.setFocus();
+    date.setFocus();
+    EXPECT_EQ(date.selectionLength(), 10);
+    number.setFocus();
+    EXPECT_EQ(number.selectionLength(), 6);
+    // A drag over part of the number keeps the part the user chose.
+    text.setFocus();
+    QLineEdit* w = line(number);
+    QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, QPoint(2, 5));
+    const QPointF to(20, 5);
+    QMouseEvent drag(QEvent::MouseMove, to, w->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(w, &drag);
+    QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, QPoint(20, 5));
+    EXPECT_GT(number.selectionLength(), 0);
+    EXPECT_LT(number.selectionLength(), 6);
+}
+
+}  // namespace
