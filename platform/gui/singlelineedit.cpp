@@ -87,10 +87,12 @@ protected:
     // type at, and typing there would land behind them or be refused.
     void mouseReleaseEvent(QMouseEvent* e) override {
         QLineEdit::mouseReleaseEvent(e);
+        runCaret_ = -1;
         keepCaretInEntry();
     }
     void focusInEvent(QFocusEvent* e) override {
         QLineEdit::focusInEvent(e);
+        runCaret_ = -1;
         keepCaretInEntry();
     }
 
@@ -111,15 +113,28 @@ private:
         if (hasSelectedText()) {
             s.selectionStart = std::size_t(selectionStart());
             s.selectionLength = std::size_t(selectedText().size());
+        } else if (runCaret_ == cursorPosition() && runText_ == text()) {
+            s.run = run_;
         }
-        if (!op(*edit_->rules_, s)) return;
-        setText(QString::fromStdU32String(s.text));
-        setCursorPosition(int(s.cursor));
+        const bool changed = op(*edit_->rules_, s);
+        if (changed) {
+            setText(QString::fromStdU32String(s.text));
+            setCursorPosition(int(s.cursor));
+        }
+        run_ = std::move(s.run);
+        runText_ = text();
+        runCaret_ = cursorPosition();
+        if (!changed) return;
         // A key press reaches here from Qt.
         rt::runFromLoop([this] { edit_->notifyEditChange(true); });
     }
 
     SingleLineEdit* edit_;
+    // The keys typed in a row (EditState::run), and the text and caret they left: a run goes
+    // on while nothing but typing moved the caret.
+    std::u32string run_;
+    QString runText_;
+    int runCaret_ = -1;
 };
 
 // Sees the loss of the focus before the window layer does (it is installed after the layer's
@@ -269,9 +284,16 @@ bool SingleLineEdit::isDateEdit() const {
     return rules_->date();
 }
 
+std::optional<std::string> SingleLineEdit::dateNotice() const {
+    const std::string shown = text();
+    // A date the program showed and the user left alone stays, whatever its year.
+    if (!valueChanged() && !rt::ctod(shown).isEmpty()) return std::nullopt;
+    return wrongDateNotice(shown);
+}
+
 bool SingleLineEdit::refuseWrongDate() {
     if (!isDateEdit() || isReadOnly()) return false;
-    const std::optional<std::string> notice = wrongDateNotice(text());
+    const std::optional<std::string> notice = dateNotice();
     if (!notice) return false;
     if (singlelineeditNoticeUp) return true;
     singlelineeditNoticeUp = true;
@@ -285,7 +307,7 @@ bool SingleLineEdit::refuseWrongDate() {
 
 bool SingleLineEdit::acceptLeaving() {
     if (!isDateEdit() || isReadOnly() || !widget()->isVisible()) return true;
-    if (wrongDateNotice(text())) {
+    if (dateNotice()) {
         setFocus();
         // The notice comes once the event that took the focus is done, so that a click on a
         // button stays a whole click: OK then says it itself (and this one is dropped), Cancel
