@@ -14,6 +14,7 @@
 #include "framework/slenumeric.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/combobox.h"
+#include "platform/gui/dateorder.h"
 #include "platform/gui/modaldriver.h"
 #include "platform/gui/singlelineedit.h"
 #include "platform/runtime/clock.h"
@@ -288,7 +289,9 @@ bool DLGPROVGESELL::checksPass() {
         control(check.focus)->setFocus();
         return false;
     }
-    return true;
+    return booking ||
+           gui::acceptDateOrder(*this, {"SLEVONDATUM", "SLEBISDATUM",
+                                        "Das Ende des Zeitraums liegt vor seinem Beginn."});
 }
 
 void DLGPROVGESELL::PSHOK() {

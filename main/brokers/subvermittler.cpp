@@ -5,6 +5,7 @@
 #include "main/shell/scrambler.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/combobox.h"
+#include "platform/gui/editrules.h"
 #include "platform/runtime/date.h"
 #include "platform/runtime/strings.h"
 
@@ -285,10 +286,11 @@ void SUBVERMITTLER::EDITCHANGE(const gui::ControlEvent& event) {
     if (db == nullptr || !db->used() || db->eof()) return;
     const std::string name = event.name();
     const std::string typed = control(name)->text();
-    if (name == "SLEBEGINN") {
-        db->fieldPut("BEGINN", rt::Value(rt::ctod(typed)));
-    } else if (name == "SLEENDE") {
-        db->fieldPut("ENDE", rt::Value(rt::ctod(typed)));
+    // A date typed only so far (no date yet, a year of three digits) waits until it is one: the
+    // edit refuses to be left with it, and the record keeps the date it had.
+    if (name == "SLEBEGINN" || name == "SLEENDE") {
+        if (!gui::wrongDateNotice(typed))
+            db->fieldPut(name == "SLEBEGINN" ? "BEGINN" : "ENDE", rt::Value(rt::ctod(typed)));
     } else if (name == "SLEPW") {
         if (!control(name)->isEnabled()) return;
         db->fieldPutRaw("PW", shell::scramblePassword(typed));

@@ -21,7 +21,9 @@
 #include "platform/gui/checkbox.h"
 #include "platform/gui/combobox.h"
 #include "platform/gui/cursor.h"
+#include "platform/gui/dateorder.h"
 #include "platform/gui/modaldriver.h"
+#include "platform/gui/singlelineedit.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/strings.h"
 
@@ -347,6 +349,13 @@ void TABVERMITTLER1::DATENSATZSUCHEN() {
 }
 
 void TABVERMITTLER1::PSHOK() {
+    // A date of the broker panel that is no date, or an end before the beginning the user does
+    // not keep, holds the window open on that date.
+    if (!gui::acceptDates(*subVermittler()) ||
+        !gui::acceptDateOrder(
+            *subVermittler(),
+            {"SLEBEGINN", "SLEENDE", "Das Ende des Vermittlervertrags liegt vor seinem Beginn."}))
+        return;
     // An entry the table refuses keeps the window open with the typed text to be corrected.
     if (!writeControls()) return;
     subVermittler()->SPEICHERN();

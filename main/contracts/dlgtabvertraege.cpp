@@ -16,6 +16,7 @@
 #include "main/shell/serviceregistry.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/datawindow.h"
+#include "platform/gui/dateorder.h"
 #include "platform/gui/modaldriver.h"
 #include "platform/gui/pushbutton.h"
 #include "platform/gui/shellwindow.h"
@@ -87,6 +88,12 @@ std::unique_ptr<dbf::DbServer> openDetail(const fw::TableFolders& folders, const
     }
     return server;
 }
+
+// The general page's dates of which the second should not lie before the first.
+constexpr gui::DatePair kDlgtabvertraegeDatePairs[] = {
+    {"SLEBEGINN", "SLEENDE", "Das Vertragsende liegt vor dem Vertragsbeginn."},
+    {"SLEVORLDECKV", "SLEVORLDECKB", "Das Ende der vorläufigen Deckung liegt vor ihrem Beginn."},
+};
 
 }  // namespace
 
@@ -272,6 +279,8 @@ void DLGTABVERTRAEGE::PSHOK() {
         if (general_ != nullptr && !gui::acceptDates(*general_)) return;
         for (gui::Window* page : pages_)
             if (page != nullptr && !gui::acceptDates(*page)) return;
+        if (general_ != nullptr && !gui::acceptDateOrders(*general_, kDlgtabvertraegeDatePairs))
+            return;
         // A line page that cannot take its input keeps the dialog open on it, input and all.
         for (gui::Window* page : pages_) {
             auto* saving = dynamic_cast<LinePageSaveCheck*>(page);

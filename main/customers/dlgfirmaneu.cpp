@@ -265,44 +265,50 @@ void DLGFIRMANEU::PSHEINLESEN() {
 }
 
 void DLGFIRMANEU::PSHSPEICHERN() {
-    if (contacts_.eof()) return;
+    saveShown();
+}
+
+bool DLGFIRMANEU::saveShown() {
+    if (!gui::acceptDates(*this)) return false;
+    if (contacts_.eof()) return true;
     contacts_.fieldPut("ANREDE", rt::Value(control("CMBANREDE")->text()));
     contacts_.fieldPut("TITEL", rt::Value(control("CMBTITEL")->text()));
     contacts_.fieldPut("FUNKTION", rt::Value(control("CMBFUNKTION")->text()));
     contacts_.fieldPut("VNAME", rt::Value(control("SLEVNAME")->text()));
     contacts_.fieldPut("NNAME", rt::Value(control("SLENNAME")->text()));
     contacts_.fieldPut("GEBDAT", rt::Value(rt::ctod(rt::alltrim(control("SLEGEBDAT")->text()))));
+    return true;
 }
 
 void DLGFIRMANEU::PSHGOTOP() {
-    PSHSPEICHERN();
+    if (!saveShown()) return;
     contacts_.goTop();
     PSHEINLESEN();
 }
 
 void DLGFIRMANEU::PSHGOBOTTOM() {
-    PSHSPEICHERN();
+    if (!saveShown()) return;
     contacts_.goBottom();
     PSHEINLESEN();
 }
 
 void DLGFIRMANEU::PSHVOR() {
-    PSHSPEICHERN();
+    if (!saveShown()) return;
     contacts_.skip(1);
     if (contacts_.eof() || !sameFirm()) contacts_.goBottom();
     PSHEINLESEN();
 }
 
 void DLGFIRMANEU::PSHRUECK() {
-    PSHSPEICHERN();
+    if (!saveShown()) return;
     contacts_.skip(-1);
     if (contacts_.bof() || !sameFirm()) contacts_.goTop();
     PSHEINLESEN();
 }
 
 void DLGFIRMANEU::PSHNEU() {
+    if (!saveShown()) return;
     enableBoxes(true);
-    PSHSPEICHERN();
     contacts_.suspendNotification();
     const bool appended = contacts_.append() && contacts_.fieldPut("ADRESSNR", rt::Value(number_));
     contacts_.resetNotification();
@@ -329,7 +335,7 @@ void DLGFIRMANEU::PSHLOESCHEN() {
 }
 
 void DLGFIRMANEU::PSHOK() {
-    PSHSPEICHERN();
+    if (!saveShown()) return;
     contacts_.commit();
     endDialog(1);
 }

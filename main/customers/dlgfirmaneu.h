@@ -3,7 +3,9 @@
 // directors) of one firm are created, edited, browsed and deleted in AdressG.dbf. It works on
 // the firm page's AdressG.dbf server, which the address server restricts to the firm's rows,
 // and shows one row at a time; the boxes are not bound: every move first writes the boxes into
-// the shown row (PSHSPEICHERN), moves, and reads the new row in (PSHEINLESEN).
+// the shown row (PSHSPEICHERN), moves, and reads the new row in (PSHEINLESEN). A birth date
+// that is no date (or out of the years a date may have) keeps the dialog on that row and on the
+// edit: no move, no "Neu", no closing until it is corrected or emptied.
 //
 // States: on no row of the firm (after opening a firm without contacts, or after deleting the
 // last) the edit boxes and their "..." buttons are disabled after opening and "Neu" leads to a
@@ -56,6 +58,9 @@ public:
 private:
     void enableBoxes(bool enable);
     bool sameFirm();
+    // PSHSPEICHERN; false, nothing written, when the birth date typed is refused (the edit
+    // says why and keeps the focus).
+    bool saveShown();
 
     dbf::DbServer& contacts_;
     std::string number_;

@@ -27,6 +27,7 @@
 #include "platform/gui/checkbox.h"
 #include "platform/gui/combobox.h"
 #include "platform/gui/cursor.h"
+#include "platform/gui/dateorder.h"
 #include "platform/gui/menu.h"
 #include "platform/gui/modaldriver.h"
 #include "platform/gui/toolbar.h"
@@ -1106,6 +1107,11 @@ void TABADRESS1::PSHOK() {
     if (server == nullptr || !server->used()) return;
     // A date that does not exist keeps the window open on that field.
     if (!readOnlyShown_ && !gui::acceptDates(*this)) return;
+    if (!readOnlyShown_ &&
+        !gui::acceptDateOrder(
+            *subAdresse2(),
+            {"MABEGINN", "MAENDE", "Das Ende des Maklerauftrags liegt vor seinem Beginn."}))
+        return;
     if (!readOnlyShown_) {
         // A field the table refuses (a character it cannot hold, a number too long) has been
         // said in a box; the window stays open on it with the typed text.

@@ -114,10 +114,26 @@ AmountReading readAmount(std::string_view typed, unsigned decimals) {
 }
 
 std::optional<std::string> wrongDateNotice(std::string_view typed) {
-    if (typed.find_first_of("0123456789") == std::string_view::npos) return std::nullopt;
-    if (!rt::ctod(typed).isEmpty()) return std::nullopt;
-    return "Das Datum \"" + rt::alltrim(typed) +
-           "\" gibt es nicht.\r\nBitte geben Sie ein gültiges Datum ein.";
+    const std::size_t lastDigit = typed.find_last_of("0123456789");
+    if (lastDigit == std::string_view::npos) return std::nullopt;
+    const std::string shown = rt::alltrim(typed);
+    const rt::Date date = rt::ctod(typed);
+    if (date.isEmpty())
+        return "Das Datum \"" + shown +
+               "\" gibt es nicht.\r\nBitte geben Sie ein gültiges Datum ein.";
+    // Two digits of a year are completed to a year of this century or the last; three are a
+    // year with a digit missing, never the year 202.
+    std::size_t yearDigits = 0;
+    for (std::size_t p = lastDigit + 1; p > 0 && isDigit32(char32_t(typed[p - 1])); --p)
+        ++yearDigits;
+    if (yearDigits == 3)
+        return "Im Datum \"" + shown +
+               "\" fehlt eine Ziffer des Jahres.\r\nBitte geben Sie das Jahr vierstellig ein.";
+    if (date.year() < kFirstDateYear || date.year() > kLastDateYear)
+        return "Das Jahr im Datum \"" + shown + "\" liegt nicht zwischen " +
+               std::to_string(kFirstDateYear) + " und " + std::to_string(kLastDateYear) +
+               ".\r\nBitte geben Sie ein gültiges Datum ein.";
+    return std::nullopt;
 }
 
 std::u32string fixedDateText(std::u32string_view text) {
@@ -288,58 +304,103 @@ bool EditRules::erase(EditState& s, bool backward) const {
     return true;
 }
 
-bool EditRules::typeDate(EditState& s, char32_t c) const {
+namespace {
+
+// What one typed key did to a date edit's text.
+enum class EditrulesDateKey {
+    Typed,      // the text or the caret changed
+    Ignored,    // the key does nothing here (a dot right behind a dot, a letter)
+    Misplaced,  // the key has no place where the caret stands: the typing does not line up
+};
+
+bool yearBegun(const std::u32string& t) {
+    bool digits = false;
+    bool blanks = false;
+    for (std::size_t p = 6; p < t.size(); ++p) (isDigit32(t[p]) ? digits : blanks) = true;
+    return digits && blanks;
+}
+
+// One key typed at the caret of a date text in its fixed form.
+EditrulesDateKey typeDateKey(EditState& s, char32_t c) {
     const bool digit = isDigit32(c);
-    if (!digit && c != U'.' && c != U',') return false;
-    EditState next = s;
-    next.text = fixedDateText(next.text);
-    const std::size_t n = next.text.size();
-    next.cursor = std::min(next.cursor, n);
-    bool changed = next.text != s.text;
-    if (next.selectionLength > 0) {
-        blankDateSelection(next);
+    if (!digit && c != U'.' && c != U',') return EditrulesDateKey::Ignored;
+    const std::size_t n = s.text.size();
+    bool changed = false;
+    if (s.selectionLength > 0) {
+        blankDateSelection(s);
         changed = true;
     }
     if (digit) {
         // A click into an empty date leaves the caret wherever the mouse was; the first digit
         // still begins the day.
-        const bool empty = std::none_of(next.text.begin(), next.text.end(), isDigit32);
-        std::size_t pos = empty ? 0 : next.cursor;
+        const bool empty = std::none_of(s.text.begin(), s.text.end(), isDigit32);
+        std::size_t pos = empty ? 0 : s.cursor;
         while (pos < n && !isDatePlace(pos)) ++pos;
-        if (pos >= n) {
-            if (!changed) return false;
-            s = std::move(next);
-            return true;
-        }
+        if (pos >= n) return EditrulesDateKey::Misplaced;
         const EditrulesDatePart& part = datePartOf(pos);
         if (pos == part.begin)
-            for (std::size_t p = part.begin; p < part.end; ++p) next.text[p] = U' ';
-        next.text[pos] = c;
-        next.cursor = pos + 1;
-        if (next.cursor < n && !isDatePlace(next.cursor)) ++next.cursor;
-        s = std::move(next);
-        return true;
+            for (std::size_t p = part.begin; p < part.end; ++p) s.text[p] = U' ';
+        s.text[pos] = c;
+        s.cursor = pos + 1;
+        if (s.cursor < n && !isDatePlace(s.cursor)) ++s.cursor;
+        return EditrulesDateKey::Typed;
     }
-    // The dot ends the day or the month.
-    const std::size_t at = next.cursor;
-    if (at >= 6 || (at > 0 && !isDatePlace(at - 1))) {
-        if (!changed) return false;
-        s = std::move(next);
-        return true;
-    }
+    // The dot ends the day or the month. In a year begun but not complete it says that the
+    // digits before it were a day or a month.
+    const std::size_t at = s.cursor;
+    if (at > 6 && yearBegun(s.text)) return EditrulesDateKey::Misplaced;
+    if (at >= 6 || (at > 0 && !isDatePlace(at - 1)))
+        return changed ? EditrulesDateKey::Typed : EditrulesDateKey::Ignored;
     const EditrulesDatePart& part = datePartOf(at == 0 ? 0 : at - 1);
-    if (at == part.begin + 1 && isDigit32(next.text[part.begin]) &&
-        next.text[part.begin + 1] == U' ') {
-        next.text[part.begin + 1] = next.text[part.begin];
-        next.text[part.begin] = U'0';
+    if (at == part.begin + 1 && isDigit32(s.text[part.begin]) && s.text[part.begin + 1] == U' ') {
+        s.text[part.begin + 1] = s.text[part.begin];
+        s.text[part.begin] = U'0';
     }
-    next.cursor = part.end + 1;
-    s = std::move(next);
+    s.cursor = part.end + 1;
+    return EditrulesDateKey::Typed;
+}
+
+}  // namespace
+
+bool EditRules::typeDate(EditState& s, char32_t c) const {
+    EditState next = s;
+    next.text = fixedDateText(next.text);
+    next.cursor = std::min(next.cursor, next.text.size());
+    const bool fitted = next.text != s.text;
+    next.run.push_back(c);
+    switch (typeDateKey(next, c)) {
+        case EditrulesDateKey::Typed:
+            s = std::move(next);
+            return true;
+        case EditrulesDateKey::Ignored:
+            if (!fitted) {
+                s.run = std::move(next.run);
+                return false;
+            }
+            s = std::move(next);
+            return true;
+        case EditrulesDateKey::Misplaced:
+            break;
+    }
+    // The keys typed so far do not line up with the date where the caret stood (a click into
+    // the month, then a whole date typed; a click behind the year): they are typed anew as a
+    // whole date, from the day's first place.
+    EditState fresh;
+    fresh.text = std::u32string(kBlankDateText);
+    for (const char32_t k : next.run) {
+        if (typeDateKey(fresh, k) == EditrulesDateKey::Misplaced) {
+            s.run = std::move(next.run);
+            return false;
+        }
+    }
+    fresh.run = std::move(next.run);
+    s = std::move(fresh);
     return true;
 }
 
 bool EditRules::eraseDate(EditState& s, bool backward) const {
     EditState next = s;
+    next.run.clear();
     next.text = fixedDateText(next.text);
     const std::size_t n = next.text.size();
     next.cursor = std::min(next.cursor, n);

@@ -22,8 +22,13 @@
 // - A digit goes to the next digit place at or behind the caret (in an empty date: the day's
 //   first place, wherever the caret stands); the caret steps over a dot by itself. A digit typed at
 //   the first place of the day, month or year begins that part anew (the rest of the part turns
-//   blank), so that a date typed over another one never keeps digits of the old one. A digit behind
-//   the last place is refused.
+//   blank), so that a date typed over another one never keeps digits of the old one.
+// - Keys that do not line up with the date where the caret stood are typed anew as a whole date
+//   from the day's first place: the keys typed since the caret was put there (the run) and this
+//   one. That is a digit behind the year, and a "." in a year begun but not complete. So a click
+//   into the month of "31.12.2027" and "01.01.2027" typed gives 01.01.2027, and a click behind
+//   the year and a digit begin a new date. Keys that make no date even so are refused (a ninth
+//   digit).
 // - A typed "." (or ",") ends the day or month: a single digit typed into it becomes the
 //   day's or month's second digit behind a 0 ("1.3." gives 01.03.) and the caret goes to the
 //   start of the next part. Right behind a dot (where the caret stands after the second digit
@@ -50,8 +55,13 @@ inline constexpr std::u32string_view kBlankDateText = U"  .  .    ";
 // is; any other (set by the program, or pasted) keeps its digits in order in the digit places.
 std::u32string fixedDateText(std::u32string_view text);
 
-// The German notice for a typed date that does not exist ("31.02.2025", "15.0 .1968");
-// nothing for a date and for a text without any digit (the empty date).
+// The years a typed date may have.
+inline constexpr int kFirstDateYear = 1900;
+inline constexpr int kLastDateYear = 2099;
+
+// The German notice for a typed date that does not exist ("31.02.2025", "15.0 .1968"), whose
+// year has three digits ("01.03.202") or lies outside kFirstDateYear to kLastDateYear
+// ("31.10.1012"); nothing for a date and for a text without any digit (the empty date).
 std::optional<std::string> wrongDateNotice(std::string_view typed);
 
 // An amount as a person types or pastes it, read the same way by every number edit of both
@@ -79,6 +89,10 @@ struct EditState {
     std::size_t cursor = 0;
     std::size_t selectionStart = 0;
     std::size_t selectionLength = 0;
+    // The keys typed in a row since the caret was put where the run began (date edits only):
+    // the edit passes on what the previous key left; a click, a caret key or a selection
+    // begins a new run (empty).
+    std::u32string run;
 };
 
 class EditRules {
@@ -97,7 +111,8 @@ public:
     // Whether typing needs these rules at all (else the widget's own editing is the same).
     bool active() const;
 
-    // The user types c. False when the edit refuses it (the state is then unchanged).
+    // The user types c. False when the edit refuses it (text, caret and selection are then
+    // unchanged; a date edit's run counts the key all the same).
     bool type(EditState& s, char32_t c) const;
     // Backspace (backward) or Delete. False when there is nothing to erase.
     bool erase(EditState& s, bool backward) const;

@@ -9,21 +9,21 @@
 namespace gui {
 
 namespace {
-QTextEdit& edit(QWidget* w) {
+QTextEdit& richText(QWidget* w) {
     return *static_cast<QTextEdit*>(w);
 }
 }  // namespace
 
 RichEdit::RichEdit(Window& owner, int id, std::string_view name)
     : Control(owner, id, name, new QTextEdit) {
-    edit(widget()).setAcceptRichText(true);
-    QObject::connect(&edit(widget()), &QTextEdit::textChanged, context(), [this] {
+    richText(widget()).setAcceptRichText(true);
+    QObject::connect(&richText(widget()), &QTextEdit::textChanged, context(), [this] {
         if (!settingByProgram()) rt::runFromLoop([this] { notifyEditChange(true); });
     });
 }
 
 std::string RichEdit::text() const {
-    QString s = edit(widget()).toPlainText();
+    QString s = richText(widget()).toPlainText();
     s.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
     return detail::str(s);
 }
@@ -33,20 +33,20 @@ void RichEdit::setText(std::string_view text) {
         ProgramSet program(*this);
         QString s = detail::qs(text);
         s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-        edit(widget()).setPlainText(s);
+        richText(widget()).setPlainText(s);
     }
     notifyEditChange(false);
     setValueChanged(false);
 }
 
 QTextDocument* RichEdit::document() const {
-    return edit(widget()).document();
+    return richText(widget()).document();
 }
 void RichEdit::setReadOnly(bool readOnly) {
-    edit(widget()).setReadOnly(readOnly);
+    richText(widget()).setReadOnly(readOnly);
 }
 bool RichEdit::isReadOnly() const {
-    return edit(widget()).isReadOnly();
+    return richText(widget()).isReadOnly();
 }
 
 }  // namespace gui

@@ -101,6 +101,7 @@ protected:
         // selection of its own.
         if (selectOnRelease_ && !hasSelectedText()) selectAll();
         selectOnRelease_ = false;
+        runCaret_ = -1;
         keepCaretInEntry();
     }
     void focusInEvent(QFocusEvent* e) override {
@@ -128,6 +129,7 @@ protected:
                     break;
             }
         }
+        runCaret_ = -1;
         keepCaretInEntry();
     }
     // A read-only edit shows the window's colour behind its text, as the desktop's read-only
@@ -230,9 +232,16 @@ private:
     template <class Op>
     void apply(Op op) {
         EditState s = state();
-        if (!op(*edit_->rules_, s)) return;
-        setText(QString::fromStdU32String(s.text));
-        setCursorPosition(int(s.cursor));
+        if (!hasSelectedText() && runCaret_ == cursorPosition() && runText_ == text()) s.run = run_;
+        const bool changed = op(*edit_->rules_, s);
+        if (changed) {
+            setText(QString::fromStdU32String(s.text));
+            setCursorPosition(int(s.cursor));
+        }
+        run_ = std::move(s.run);
+        runText_ = text();
+        runCaret_ = cursorPosition();
+        if (!changed) return;
         // A key press reaches here from Qt.
         rt::runFromLoop([this] { edit_->notifyEditChange(true); });
     }
@@ -240,6 +249,11 @@ private:
     SingleLineEdit* edit_;
     bool selectOnRelease_ = false;
     bool entered_ = false;
+    // The keys typed in a row (EditState::run), and the text and caret they left: a run goes
+    // on while nothing but typing moved the caret.
+    std::u32string run_;
+    QString runText_;
+    int runCaret_ = -1;
 };
 
 // Sees the loss of the focus before the window layer does (it is installed after the layer's
@@ -393,9 +407,16 @@ bool SingleLineEdit::selectsOnEntry() const {
     return !isPassword() && (isDateEdit() || valueType_ == 'N');
 }
 
+std::optional<std::string> SingleLineEdit::dateNotice() const {
+    const std::string shown = text();
+    // A date the program showed and the user left alone stays, whatever its year.
+    if (!valueChanged() && !rt::ctod(shown).isEmpty()) return std::nullopt;
+    return wrongDateNotice(shown);
+}
+
 bool SingleLineEdit::refuseWrongDate() {
     if (!isDateEdit() || isReadOnly()) return false;
-    const std::optional<std::string> notice = wrongDateNotice(text());
+    const std::optional<std::string> notice = dateNotice();
     if (!notice) return false;
     if (singlelineeditNoticeUp) return true;
     singlelineeditNoticeUp = true;
@@ -409,7 +430,7 @@ bool SingleLineEdit::refuseWrongDate() {
 
 bool SingleLineEdit::acceptLeaving() {
     if (!isDateEdit() || isReadOnly() || !widget()->isVisible()) return true;
-    if (wrongDateNotice(text())) {
+    if (dateNotice()) {
         setFocus();
         // The notice comes once the event that took the focus is done, so that a click on a
         // button stays a whole click: OK then says it itself (and this one is dropped), Cancel

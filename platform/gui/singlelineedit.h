@@ -9,17 +9,19 @@
 //
 // An edit whose value is a date (value type 'D', no picture or the date picture "99.99.9999")
 // types as EditRules' date edit. When the user leaves it, a text that is a date is shown in
-// its full form (" 1.3 .68" becomes 01.03.1968); a text that is no date (31.02.2025) is refused
-// at once: the edit keeps the focus, and the window hears nothing of the leaving (no focus
-// change event, nothing written into the record). The message follows as soon as the event
-// that took the focus is done (a click on a button stays a whole click), unless another
-// wrong-date message came first. A data window refuses to write such a text too, and a dialog
-// asks acceptDates() before it takes its fields.
+// its full form (" 1.3 .68" becomes 01.03.1968); a text that is no date (31.02.2025), or whose
+// year has three digits or lies outside 1900 to 2099, is refused at once (unless the program
+// showed that date and the user left it alone): the edit keeps the focus, and the window hears
+// nothing of the leaving (no focus change event, nothing written into the record). The message
+// follows as soon as the event that took the focus is done (a click on a button stays a whole
+// click), unless another wrong-date message came first. A data window refuses to write such a
+// text too, and a dialog asks acceptDates() before it takes its fields.
 //
 // A number or date edit selects its text when the user enters it (selectsOnEntry), so that a
 // figure typed after a click or Tab replaces the old one instead of merging into it.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -85,6 +87,9 @@ private:
     class Widget;
     class DateGuard;
     void updateDateMode();
+    // The notice for the date text (wrongDateNotice), unless the program showed a date there
+    // that the user has not changed.
+    std::optional<std::string> dateNotice() const;
     // Leaving the edit: false when the edit refused it (a date edit with a wrong date).
     bool acceptLeaving();
     Widget& edit() const;

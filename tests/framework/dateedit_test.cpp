@@ -81,10 +81,27 @@ TEST(DateEdit, EveryDateEditTypesTheSame) {
         {"31.12.2027", 0, "01.01.2027", "01.01.2027", 10},
         {"31.12.2027", 0, "01012027", "01.01.2027", 10},
         {"31.12.2027", 0, "5.6.28", "05.06.28  ", 8},
-        // A digit within a part overwrites just that digit; none goes behind the year.
+        // A digit within a part overwrites just that digit.
         {"12.03.2024", 1, "5", "15.03.2024", 3},
-        {"12.03.2024", 10, "5", "12.03.2024", 10},
         {"12.03.2024", 2, "7", "12.7 .2024", 4},
+        // Typed from the start of the month or the year, the rest of the date stays; a dot
+        // behind a whole year does no harm.
+        {"31.12.2027", 3, "01.2028", "31.01.2028", 10},
+        {"31.12.2027", 6, "2028.", "31.12.2028", 10},
+        // A whole date typed after a click into the month or the year, or behind the year,
+        // gives the date typed, never a mix of both (31.10.1012); a digit behind the year
+        // begins a new date.
+        {"31.12.2027", 4, "01.01.2027", "01.01.2027", 10},
+        {"31.12.2027", 4, "01012027", "01.01.2027", 10},
+        {"31.12.2027", 4, "1.1.2027", "01.01.2027", 10},
+        {"31.12.2027", 1, "01.01.2027", "01.01.2027", 10},
+        {"31.12.2027", 7, "01.01.2027", "01.01.2027", 10},
+        {"31.12.2027", 10, "01.01.2027", "01.01.2027", 10},
+        {"31.12.2027", 10, "5", "5 .  .    ", 1},
+        {"31.12.2027", 4, "^V", "24.12.2026", 10},
+        // A digit that has no place even so is refused: the date typed stays.
+        {"31.12.2027", 0, "010120275", "01.01.2027", 10},
+        {"31.12.2027", 4, "01.01.20275", "01.01.2027", 10},
         // Ctrl+A selects all, and what is typed replaces it.
         {"31.12.2027", 4, "^A01012027", "01.01.2027", 10},
         {"31.12.2027", 4, "^A7", "7 .  .    ", 1},
@@ -159,6 +176,57 @@ TEST(DateEdit, LeavingTakesAShortDateAndRefusesOneThatDoesNotExist) {
         EXPECT_EQ(field.value().asDate(), d(28, 2, 2025)) << kind.name;
         EXPECT_TRUE(gui::acceptDates(w)) << kind.name;
         EXPECT_EQ(script.shown().size(), 2u) << kind.name;
+    }
+}
+
+TEST(DateEdit, LeavingRefusesAYearThatIsShortOrOutsideTheCentury) {
+    const struct {
+        const char* keys;
+        const char* text;  // kept as typed
+        const char* notice;
+    } refused[] = {
+        {"01.03.202", "01.03.202 ", "Im Datum \"01.03.202\" fehlt eine Ziffer des Jahres."},
+        {"31.10.1012", "31.10.1012",
+         "Das Jahr im Datum \"31.10.1012\" liegt nicht zwischen 1900 und 2099."},
+        {"31.12.1899", "31.12.1899",
+         "Das Jahr im Datum \"31.12.1899\" liegt nicht zwischen 1900 und 2099."},
+        {"01.01.2100", "01.01.2100",
+         "Das Jahr im Datum \"01.01.2100\" liegt nicht zwischen 1900 und 2099."},
+    };
+    for (const DateeditKind& kind : kDateeditKinds) {
+        FieldWindow w;
+        gui::SingleLineEdit& field = kind.make(w);
+        auto& next = w.add<gui::SingleLineEdit>(101, "NEXT");
+        field.setGeometry({0, 0, 80, 20});
+        next.setGeometry({0, 30, 80, 20});
+        fwtest::activate(w);
+        for (const auto& c : refused) {
+            field.setFocus();
+            fwtest::settle();
+            gui::test::ModalScript script;
+            script.expectBox(gui::BoxAnswer::Ok, c.notice).expectBox(gui::BoxAnswer::Ok, c.notice);
+            testsupport::typeKeys(field.widget(), std::string("^A") + c.keys + "^T");
+            const std::string label = std::string(kind.name) + " " + c.keys;
+            EXPECT_EQ(script.shown().size(), 1u) << label;
+            EXPECT_TRUE(field.widget()->hasFocus()) << label;
+            EXPECT_EQ(field.text(), c.text) << label;
+            EXPECT_FALSE(gui::acceptDates(w)) << label;
+        }
+        // The first and the last day of the century pass.
+        for (const char* keys : {"01.01.1900", "31.12.2099"}) {
+            field.setFocus();
+            fwtest::settle();
+            testsupport::typeKeys(field.widget(), std::string("^A") + keys + "^T");
+            EXPECT_TRUE(next.widget()->hasFocus()) << kind.name << " " << keys;
+            EXPECT_TRUE(gui::acceptDates(w)) << kind.name << " " << keys;
+        }
+        // A date the program shows stays as long as the user leaves it alone.
+        field.setValue(rt::Value(d(1, 1, 1850)));
+        field.setFocus();
+        fwtest::settle();
+        testsupport::typeKeys(field.widget(), "^T");
+        EXPECT_TRUE(next.widget()->hasFocus()) << kind.name;
+        EXPECT_TRUE(gui::acceptDates(w)) << kind.name;
     }
 }
 

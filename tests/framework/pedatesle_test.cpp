@@ -34,7 +34,7 @@ TEST(PEDATESLE, TypingOverTheMask) {
         {"12.03.2024", 1, 0, "5", "15.03.2024", 3},
         // A digit at the start of the day, month or year types that part anew.
         {"12.03.2024", 2, 0, "7", "12.7 .2024", 4},
-        {"12.03.2024", 10, 0, "5", "12.03.2024", 10},  // no room behind the year
+        {"12.03.2024", 10, 0, "5", "5 .  .    ", 1},  // behind the year: a new date
         // Backspace blanks the digit left of the caret, stepping over a dot.
         {"12.03.2024", 3, 0, "\b", "1 .03.2024", 1},
         {"12.03.2024", 0, 0, "\b", "12.03.2024", 0},

@@ -626,6 +626,38 @@ TEST_F(VoucherDialog, DatesTypedFromTheKeyboardAreStored) {
     EXPECT_EQ(voucherField(1, "EingangDat").asDate(), rt::makeDate(2026, 5, 3));
 }
 
+TEST_F(VoucherDialog, APeriodEndingBeforeItBeginsIsQuestionedAndAShortYearRefused) {
+    const char* before = "Das Ende des Zeitraums liegt vor seinem Beginn.";
+    gui::test::ModalScript script;
+    script
+        .expectDialog("DLGPROVGESELL",
+                      [](gui::DialogWindow& d) {
+                          choose(d, "CMBGESELL", "Alsenia");
+                          testsupport::typeInto(d, "SLEGESDATUM", "02052026^T");
+                          testsupport::typeInto(d, "SLEVONDATUM", "01.04.2026^T");
+                          // Never the year 202.
+                          testsupport::typeInto(d, "SLEBISDATUM", "01.03.202^T");
+                          EXPECT_TRUE(d.control("SLEBISDATUM")->widget()->hasFocus());
+                          EXPECT_EQ(d.control("SLEBISDATUM")->text(), "01.03.202 ");
+                          testsupport::typeInto(d, "SLEBISDATUM", "^A31.03.2026^T");
+                          setAmount(d, "SLEPROVBETRAG", 5);
+                          setAmount(d, "SLEPROVSUMME", 5);
+                          click(d, "PSHOK");
+                          EXPECT_FALSE(d.isEnded());
+                          EXPECT_TRUE(d.control("SLEBISDATUM")->widget()->hasFocus());
+                          click(d, "PSHOK");
+                          EXPECT_TRUE(d.isEnded());
+                      })
+        .expectBox(BoxAnswer::Ok, "Im Datum \"01.03.202\" fehlt eine Ziffer des Jahres.")
+        .expectBox(BoxAnswer::No, before)
+        .expectBox(BoxAnswer::Yes, before);
+    prov::DLGPROVGESELL dialog(&owner, vouchers, insurers, rt::Value(), Mode::NEU, data());
+    dialog.show();
+    ASSERT_EQ(voucherRows(), 1u);
+    EXPECT_EQ(voucherField(1, "VonDatum").asDate(), rt::makeDate(2026, 4, 1));
+    EXPECT_EQ(voucherField(1, "BisDatum").asDate(), rt::makeDate(2026, 3, 31));
+}
+
 TEST_F(VoucherDialog, ATypedDateThatDoesNotExistIsRefusedOnLeavingTheField) {
     gui::test::ModalScript script;
     script

@@ -383,6 +383,34 @@ TEST_F(BrokerWindowTest, ClosingGeneratesAUniqueAccountManagerNumber) {
     EXPECT_EQ(rt::trim(broker("V102", "BETREUNR").asString()), "AnBergmann01");
 }
 
+// The panel puts its dates into the record as they are typed: a year typed with a digit missing
+// reached the table as the year 202, and an end before the beginning went unasked.
+TEST_F(BrokerWindowTest, TheBrokersContractDatesReachTheTableOnlyAsDatesAndInOrder) {
+    setBroker("V100", {{"BEGINN", rt::Value(rt::makeDate(2020, 1, 1))},
+                       {"ENDE", rt::Value(rt::makeDate(2030, 12, 31))}});
+    loginAsMaster();
+    GETSETGLOBAL("VERMITTLERADRESSE", "V100");
+    DTAVERMITTLER& w = openWindow(rt::Value(1));
+    TABVERMITTLER1& p = page();
+    QWidget* end = p.subVermittler()->control("SLEENDE")->widget();
+    const char* before = "Das Ende des Vermittlervertrags liegt vor seinem Beginn.";
+    gui::test::ModalScript script;
+    script.expectBox(gui::BoxAnswer::Ok, "Im Datum \"01.03.202\" fehlt eine Ziffer des Jahres.")
+        .expectBox(gui::BoxAnswer::No, before)
+        .expectBox(gui::BoxAnswer::Yes, before);
+    testsupport::typeKeys(end, "^A01.03.202");
+    p.PSHOK();
+    EXPECT_TRUE(w.frameWidget()->isVisible());
+    EXPECT_EQ(broker("V100", "ENDE").asDate(), rt::makeDate(2030, 12, 31));
+    testsupport::typeKeys(end, "^A31.12.2019");
+    p.PSHOK();
+    EXPECT_TRUE(w.frameWidget()->isVisible());
+    EXPECT_EQ(broker("V100", "ENDE").asDate(), rt::makeDate(2030, 12, 31));
+    p.PSHOK();
+    window_ = nullptr;  // the page closed the window; it is gone with its owner
+    EXPECT_EQ(broker("V100", "ENDE").asDate(), rt::makeDate(2019, 12, 31));
+}
+
 TEST_F(BrokerWindowTest, SerialLetterFilesFromTheLetterCommand) {
     loginAsMaster();
     openWindow(rt::Value(1));

@@ -34,6 +34,7 @@
 #include "tests/support/customerdata.h"
 #include "tests/support/scratchfolder.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/caretclick.h"
 #include "tests/support/typing.h"
 
 namespace {
@@ -905,6 +906,66 @@ TEST_F(ContractDialogTest, ADateThatDoesNotExistKeepsTheDialogOpenOnIt) {
     script.expectBox(gui::BoxAnswer::Ok, notice).expectBox(gui::BoxAnswer::Ok, notice);
     dialog->show();
     EXPECT_EQ(stored(3, "BEGINN").asDate(), rt::makeDate(2025, 2, 28));
+}
+
+TEST_F(ContractDialogTest, AnEndTypedOverAFilledOneIsTheDateTypedNeverAYearWithoutADigit) {
+    prepare(3, {{"BEGINN", rt::Value(rt::makeDate(2020, 1, 1))},
+                {"ENDE", rt::Value(rt::makeDate(2027, 12, 31))}});
+    auto dialog = open(3);
+    gui::test::ModalScript script;
+    const char* notice = "Im Datum \"01.03.202\" fehlt eine Ziffer des Jahres.";
+    script.expectDialog("DLGTABVERTRAEGE", [](gui::DialogWindow& d) {
+        auto& contract = static_cast<DLGTABVERTRAEGE&>(d);
+        DLGVERTRAEGE1& general = page(contract);
+        QWidget* end = general.control("SLEENDE")->widget();
+        // A click between the month's digits, and a whole date typed.
+        ASSERT_TRUE(testsupport::clickAtCaret(general, "SLEENDE", 4));
+        testsupport::typeKeys(end, "01.01.2027");
+        EXPECT_EQ(general.control("SLEENDE")->text(), "01.01.2027");
+        // A click behind the year, and a date typed.
+        ASSERT_TRUE(testsupport::clickAtCaret(general, "SLEENDE", 10));
+        testsupport::typeKeys(end, "02.02.2027");
+        EXPECT_EQ(general.control("SLEENDE")->text(), "02.02.2027");
+        // A year with a digit missing is refused, the field keeps it and the focus.
+        testsupport::typeKeys(end, "^A01.03.202^T");
+        EXPECT_TRUE(end->hasFocus());
+        EXPECT_EQ(general.control("SLEENDE")->text(), "01.03.202 ");
+        close(contract);
+        EXPECT_FALSE(d.isEnded());
+        testsupport::typeKeys(end, "^A01.03.2028");
+        close(contract);
+        EXPECT_TRUE(d.isEnded());
+    });
+    script.expectBox(gui::BoxAnswer::Ok, notice).expectBox(gui::BoxAnswer::Ok, notice);
+    dialog->show();
+    EXPECT_EQ(stored(3, "ENDE").asDate(), rt::makeDate(2028, 3, 1));
+}
+
+TEST_F(ContractDialogTest, AnEndBeforeTheBeginningIsQuestionedBeforeItIsStored) {
+    prepare(3, {{"BEGINN", rt::Value(rt::makeDate(2025, 7, 1))},
+                {"ENDE", rt::Value(rt::makeDate(2026, 12, 31))}});
+    auto dialog = open(3);
+    gui::test::ModalScript script;
+    script.expectDialog("DLGTABVERTRAEGE", [](gui::DialogWindow& d) {
+        auto& contract = static_cast<DLGTABVERTRAEGE&>(d);
+        DLGVERTRAEGE1& general = page(contract);
+        testsupport::typeInto(general, "SLEENDE", "^A30.06.2025^T");
+        testsupport::typeInto(general, "SLEVORLDECKV", "^A01.05.2025^T");
+        testsupport::typeInto(general, "SLEVORLDECKB", "^A30.04.2025^T");
+        // No: the dialog stays, on the end.
+        close(contract);
+        EXPECT_FALSE(d.isEnded());
+        EXPECT_TRUE(general.control("SLEENDE")->widget()->hasFocus());
+        // Yes to both: stored as typed.
+        close(contract);
+        EXPECT_TRUE(d.isEnded());
+    });
+    script.expectBox(gui::BoxAnswer::No, "Das Vertragsende liegt vor dem Vertragsbeginn.")
+        .expectBox(gui::BoxAnswer::Yes, "Das Vertragsende liegt vor dem Vertragsbeginn.")
+        .expectBox(gui::BoxAnswer::Yes, "Das Ende der vorläufigen Deckung liegt vor ihrem Beginn.");
+    dialog->show();
+    EXPECT_EQ(stored(3, "ENDE").asDate(), rt::makeDate(2025, 6, 30));
+    EXPECT_EQ(stored(3, "VORLDECKB").asDate(), rt::makeDate(2025, 4, 30));
 }
 
 }  // namespace

@@ -1,10 +1,11 @@
 // The birth date on the customer window's address page typed from the keyboard: with or without
 // dots it is what the table stores after OK; a date that does not exist is refused on leaving
-// and on OK, and the stored date stays.
+// and on OK, and the stored date stays. The mandate's end before its beginning is questioned.
 
 #include <string>
 
 #include "main/customers/dtaadress.h"
+#include "main/customers/subadresse2.h"
 #include "main/customers/tabadress1.h"
 #include "platform/gui/modalscript.h"
 #include "platform/gui/singlelineedit.h"
@@ -63,6 +64,25 @@ TEST_F(CustomerDatesTest, ADateThatDoesNotExistIsRefusedAndTheStoredOneStays) {
     window_ = nullptr;
     EXPECT_EQ(value("200001", "GEBDAT").asDate(), rt::makeDate(2025, 2, 28));
     EXPECT_NE(before, rt::makeDate(2025, 2, 28));
+}
+
+TEST_F(CustomerDatesTest, AMandateEndingBeforeItBeginsIsQuestionedOnOK) {
+    build(6);
+    openWindow();
+    gui::Window& panel = *page().subAdresse2();
+    const char* before = "Das Ende des Maklerauftrags liegt vor seinem Beginn.";
+    gui::test::ModalScript script;
+    script.expectBox(gui::BoxAnswer::No, before).expectBox(gui::BoxAnswer::Yes, before);
+    testsupport::typeInto(panel, "MABEGINN", "^A01.07.2025^T");
+    testsupport::typeInto(panel, "MAENDE", "^A30.06.2025^T");
+    page().PSHOK();
+    ASSERT_EQ(script.shown().size(), 1u);
+    EXPECT_TRUE(window_->frameWidget()->isVisible());
+    EXPECT_TRUE(panel.control("MAENDE")->widget()->hasFocus());
+    page().PSHOK();
+    window_ = nullptr;
+    EXPECT_EQ(value("200001", "MABEGINN").asDate(), rt::makeDate(2025, 7, 1));
+    EXPECT_EQ(value("200001", "MAENDE").asDate(), rt::makeDate(2025, 6, 30));
 }
 
 }  // namespace

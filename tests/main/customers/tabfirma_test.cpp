@@ -20,6 +20,7 @@
 #include "platform/gui/pushbutton.h"
 #include "tests/main/customers/custtables.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/typing.h"
 
 namespace {
 
@@ -187,6 +188,34 @@ TEST_F(FirmPage, BrowsingSavesEditsAndTheCloseBoxKeepsTheOldList) {
     g.setFilter("ADRESSNR = '200002'");
     EXPECT_EQ(column(g, "NNAME"), std::vector<std::string>{"Eins"});
     EXPECT_EQ(column(g, "VNAME"), std::vector<std::string>{"Otto-Karl"});
+}
+
+// The dialog reads the birth date's text itself: one that is no date was stored as the empty
+// date without a word.
+TEST_F(FirmPage, ABirthDateThatIsNoDateKeepsTheDialogOnItsRow) {
+    page->show();
+    const char* notice = "Das Datum \"31.02.1970\" gibt es nicht.";
+    gui::test::ModalScript script;
+    script.expectDialog("DLGFIRMANEU", [](gui::DialogWindow& d) {
+        EXPECT_EQ(shown(d, "SLENNAME"), "Eins");
+        testsupport::typeInto(d, "SLEGEBDAT", "^A31.02.1970");
+        press(d, "PSHVOR");
+        EXPECT_EQ(shown(d, "SLENNAME"), "Eins");
+        EXPECT_EQ(d.control("SLEGEBDAT")->text(), "31.02.1970");
+        press(d, "PSHOK");
+        EXPECT_FALSE(d.isEnded());
+        testsupport::typeInto(d, "SLEGEBDAT", "^A12.05.1970");
+        press(d, "PSHOK");
+        EXPECT_TRUE(d.isEnded());
+    });
+    script.expectBox(gui::BoxAnswer::Ok, notice).expectBox(gui::BoxAnswer::Ok, notice);
+    page->PSHGF();
+    dbf::DbServer g;
+    custtest::Tables::open(g, tables.program("AdressG.dbf"), tables.program("AdressG.ntx"));
+    g.setFilter("ADRESSNR = '200002' .AND. NNAME = 'Eins'");
+    g.goTop();
+    ASSERT_FALSE(g.eof());
+    EXPECT_EQ(g.fieldGet("GEBDAT").asDate(), rt::makeDate(1970, 5, 12));
 }
 
 TEST_F(FirmPage, LeavingANameBoxOnNoRowAsksForNeuFirst) {
