@@ -1,17 +1,25 @@
 // The one-line edit over QLineEdit: picture, overwrite, password, and its typed value.
 #include "platform/gui/singlelineedit.h"
 
+#include <QAction>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QLineEdit>
+
+#include <algorithm>
+#include <memory>
 
 #include "platform/gui/editrules.h"
 #include "platform/gui/modaldriver.h"
 #include "platform/gui/window.h"
 #include "platform/gui/qtconvert.h"
+#include "platform/gui/typedtext.h"
 #include "platform/runtime/date.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/number.h"
@@ -27,6 +35,14 @@ std::u32string toU32(std::string_view s) {
 }
 std::string fromU32(const std::u32string& s) {
     return detail::str(QString::fromStdU32String(s));
+}
+
+// The standard context menu's paste entry: named "edit-paste", or, where the entries have no
+// names, the one whose text ends with the paste key ("&Einfügen\tCtrl+V").
+bool isPasteAction(const QAction& action) {
+    if (action.objectName() == QLatin1String("edit-paste")) return true;
+    const QString key = QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+    return !key.isEmpty() && action.text().endsWith(QLatin1Char('\t') + key);
 }
 
 // The wrong-date notices shown so far; a notice put off until later is dropped when another
@@ -48,6 +64,11 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override {
+        if (edit_ != nullptr && !isReadOnly() && edit_->takesText() &&
+            e->matches(QKeySequence::Paste)) {
+            pasteText(QGuiApplication::clipboard()->text());
+            return;
+        }
         if (edit_ == nullptr || isReadOnly() || !edit_->rules_->active()) {
             QLineEdit::keyPressEvent(e);
             return;
@@ -71,7 +92,8 @@ protected:
             const bool backward = e->key() == Qt::Key_Backspace;
             apply([backward](const EditRules& r, EditState& s) { return r.erase(s, backward); });
         } else if (mods == Qt::NoModifier && !e->text().isEmpty() && e->text().at(0).isPrint()) {
-            const std::u32string typed = e->text().toStdU32String();
+            const std::u32string typed =
+                (edit_->takesText() ? typedText(e->text(), true) : e->text()).toStdU32String();
             apply([&typed](const EditRules& r, EditState& s) {
                 bool any = false;
                 for (char32_t c : typed) any = r.type(s, c) || any;
@@ -80,6 +102,23 @@ protected:
         } else {
             QLineEdit::keyPressEvent(e);
         }
+    }
+
+    // The context menu's "Einfügen" pastes as Ctrl+V does.
+    void contextMenuEvent(QContextMenuEvent* e) override {
+        const std::unique_ptr<QMenu> menu(createStandardContextMenu());
+        if (edit_ != nullptr && edit_->takesText()) {
+            for (QAction* action : menu->actions()) {
+                if (!isPasteAction(*action)) continue;
+                QObject::disconnect(action, nullptr, this, nullptr);
+                QObject::connect(action, &QAction::triggered, this, [this] {
+                    if (edit_ != nullptr)
+                        rt::runFromLoop(
+                            [this] { pasteText(QGuiApplication::clipboard()->text()); });
+                });
+            }
+        }
+        menu->exec(e->globalPos());
     }
 
     // A click (or the focus) in a picture field puts the caret no further than the end of what
@@ -101,6 +140,40 @@ private:
         int end = int(shown.size());
         while (end > 0 && shown.at(end - 1) == QLatin1Char(' ')) --end;
         if (cursorPosition() > end) setCursorPosition(end);
+    }
+
+    // A paste into a text edit: as much of the text as the edit takes, and one notice when
+    // that is not all of it.
+    void pasteText(const QString& clipboard) {
+        const std::u32string pasted = typedText(clipboard, true).toStdU32String();
+        if (pasted.empty()) return;
+        std::size_t taken = 0;
+        apply([&](const EditRules& r, EditState& s) {
+            if (r.active()) {
+                for (const char32_t c : pasted) {
+                    if (!r.type(s, c)) break;
+                    ++taken;
+                }
+                return taken > 0;
+            }
+            const bool replaced = s.selectionLength > 0;
+            if (replaced) {
+                s.text.erase(s.selectionStart, s.selectionLength);
+                s.cursor = s.selectionStart;
+                s.selectionLength = 0;
+            }
+            const std::size_t limit = std::size_t(maxLength());
+            taken = std::min(pasted.size(), limit > s.text.size() ? limit - s.text.size() : 0);
+            s.text.insert(s.cursor, pasted, 0, taken);
+            s.cursor += taken;
+            return replaced || taken > 0;
+        });
+        if (taken == pasted.size()) return;
+        const EditRules& rules = *edit_->rules_;
+        const std::size_t width = rules.maxLength() != 0 ? rules.maxLength()
+                                  : rules.hasTemplate()  ? rules.picture().mask.size()
+                                                         : std::size_t(maxLength());
+        infoBox(&edit_->owner(), "Hinweis", cutPasteNotice(width, taken));
     }
 
     template <class Op>
@@ -167,6 +240,14 @@ SingleLineEdit::SingleLineEdit(Window& owner, int id, std::string_view name)
                 edit().setText(QString::fromStdU32String(fitted));
                 edit().setCursorPosition(caret);
             }
+        } else if (takesText()) {
+            // A drop or an input method: the text as a paste would give it.
+            const QString plain = typedText(t, true);
+            if (plain != t) {
+                const int caret = int(typedText(t.left(edit().cursorPosition()), true).size());
+                edit().setText(plain);
+                edit().setCursorPosition(caret);
+            }
         }
         rt::runFromLoop([this] { notifyEditChange(true); });
     });
@@ -191,7 +272,11 @@ void SingleLineEdit::showText(const std::u32string& text) {
 
 void SingleLineEdit::setText(std::string_view text) {
     ProgramSet program(*this);
-    showText(rules_->format(toU32(text)));
+    // A field's trailing blanks are no text: kept, they would fill the edit up to its maximum
+    // length, and typing would find no room or land behind them.
+    const bool plain = !rules_->hasTemplate() && !rules_->date() && takesText();
+    const std::string shown = plain ? rt::rtrim(text) : std::string(text);
+    showText(rules_->format(toU32(shown)));
     setValueChanged(false);
 }
 
@@ -263,6 +348,14 @@ void SingleLineEdit::setValueType(char type) {
 void SingleLineEdit::updateDateMode() {
     rules_->setDate(valueType_ == 'D' &&
                     (picture_.empty() || rules_->picture().mask == U"99.99.9999"));
+}
+
+bool SingleLineEdit::takesText() const {
+    if (valueType_ == 'N' || valueType_ == 'D' || valueType_ == 'L' || rules_->date()) return false;
+    // A picture of digit places ("@R 99999", "999.999,99") holds a number or a code.
+    const std::u32string& mask = rules_->picture().mask;
+    return std::none_of(mask.begin(), mask.end(),
+                        [](char32_t c) { return c == U'9' || c == U'#'; });
 }
 
 bool SingleLineEdit::isDateEdit() const {

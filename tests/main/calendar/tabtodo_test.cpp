@@ -19,6 +19,7 @@
 #include "platform/gui/singlelineedit.h"
 #include "platform/runtime/strings.h"
 #include "tests/main/calendar/calendartest.h"
+#include "tests/support/typing.h"
 
 namespace {
 
@@ -100,8 +101,8 @@ TEST_F(ToDoPage, RightClickPastesTheAddressIntoTodayButNotIntoThePast) {
     script.expectBox(gui::BoxAnswer::Ok, "Der Adressspeicher ist leer !");
     text->ENTERADDRESS();
     GETSETGLOBAL("TERMINADRESSE", rt::Value("G 0815 Nordsee"));
-    text->setText("Anruf ");
-    text->setCaretPosition(6);
+    // What the clerk typed, its blank included (a text the program sets has none at its end).
+    testsupport::typeInto(p, "SLETODO", "^AAnruf ");
     text->ENTERADDRESS();
     EXPECT_EQ(text->text(), "Anruf G 0815 Nordsee");
 
