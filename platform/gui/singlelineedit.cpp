@@ -424,8 +424,9 @@ bool SingleLineEdit::isPassword() const {
 }
 
 void SingleLineEdit::setMaxLength(int length) {
+    // The rules stop typing and pasting at the length; a longer text the program shows stays
+    // whole, for the check that stores it to refuse in words rather than the edit to cut it.
     rules_->setMaxLength(length > 0 ? std::size_t(length) : 0);
-    edit().setMaxLength(length > 0 ? length : 32767);
 }
 
 int SingleLineEdit::maxLength() const {

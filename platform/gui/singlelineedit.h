@@ -50,7 +50,7 @@ public:
     bool overwrite() const;
     void setPassword(bool on);
     bool isPassword() const;
-    // 0: no limit.
+    // 0: no limit. Typing and pasting stop there; a text the program sets is shown whole.
     void setMaxLength(int length);
     int maxLength() const;
     void setReadOnly(bool readOnly);
