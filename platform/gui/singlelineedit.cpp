@@ -272,11 +272,7 @@ void SingleLineEdit::showText(const std::u32string& text) {
 
 void SingleLineEdit::setText(std::string_view text) {
     ProgramSet program(*this);
-    // A field's trailing blanks are no text: kept, they would fill the edit up to its maximum
-    // length, and typing would find no room or land behind them.
-    const bool plain = !rules_->hasTemplate() && !rules_->date() && takesText();
-    const std::string shown = plain ? rt::rtrim(text) : std::string(text);
-    showText(rules_->format(toU32(shown)));
+    showText(rules_->format(toU32(text)));
     setValueChanged(false);
 }
 

@@ -9,9 +9,9 @@
 //
 // A text edit (no date, number or logical, no picture of digits) takes typed and pasted text
 // as the tables hold it (typedText): typographic characters as their plain equivalents, a tab
-// or line break as a blank. It holds the text without trailing blanks, so that typing always
-// reaches it. Typing stops at the maximum length; a paste (Ctrl+V, Shift+Insert or the context
-// menu's "Einfügen") that does not fit is cut there, and the user is told so once.
+// or line break as a blank. Typing stops at the maximum length; a paste (Ctrl+V, Shift+Insert
+// or the context menu's "Einfügen") that does not fit is cut there, and the user is told so
+// once.
 //
 // An edit whose value is a date (value type 'D', no picture or the date picture "99.99.9999")
 // types as EditRules' date edit. When the user leaves it, a text that is a date is shown in

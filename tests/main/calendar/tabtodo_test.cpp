@@ -19,7 +19,6 @@
 #include "platform/gui/singlelineedit.h"
 #include "platform/runtime/strings.h"
 #include "tests/main/calendar/calendartest.h"
-#include "tests/support/typing.h"
 
 namespace {
 
@@ -101,8 +100,8 @@ TEST_F(ToDoPage, RightClickPastesTheAddressIntoTodayButNotIntoThePast) {
     script.expectBox(gui::BoxAnswer::Ok, "Der Adressspeicher ist leer !");
     text->ENTERADDRESS();
     GETSETGLOBAL("TERMINADRESSE", rt::Value("G 0815 Nordsee"));
-    // What the clerk typed, its blank included (a text the program sets has none at its end).
-    testsupport::typeInto(p, "SLETODO", "^AAnruf ");
+    text->setText("Anruf ");
+    text->setCaretPosition(6);
     text->ENTERADDRESS();
     EXPECT_EQ(text->text(), "Anruf G 0815 Nordsee");
 
