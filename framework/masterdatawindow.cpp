@@ -8,6 +8,7 @@
 #include "framework/tabstandard.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/bitmaps.h"
+#include "platform/gui/datawindow.h"
 
 namespace fw {
 
@@ -49,7 +50,13 @@ bool MasterDataWindow::forward(gui::Window* page, std::string_view method) {
 }
 
 void MasterDataWindow::FENSTERSCHLIESSEN() {
+    if (!gui::writeEdits(*this)) return;
     destroy();
+}
+
+bool MasterDataWindow::QUERYCLOSE(const gui::Event& event) {
+    if (!gui::writeEdits(*this)) return false;
+    return DTAWINDOW::QUERYCLOSE(event);
 }
 
 void MasterDataWindow::REFRESHVERTRAEGE() {

@@ -43,8 +43,10 @@ public:
     // Selects the tab of the class (creating its page on first use) and returns its page.
     gui::Window* selectPage(std::string_view pageClass);
 
-    // Ends the window (Ctrl+F4), through the window's own destroy().
+    // Ends the window (Ctrl+F4), through the window's own destroy(). Neither it nor the close
+    // box ends a window with an entry its table refuses: the user stays in the field with it.
     void FENSTERSCHLIESSEN();
+    bool QUERYCLOSE(const gui::Event& event) override;
     // Another window changed contracts or documents: a list page in front builds its list
     // again; any other page is left alone.
     void REFRESHVERTRAEGE();

@@ -104,6 +104,15 @@ DLGPROVGESELL::DLGPROVGESELL(gui::Window* owner, dbf::DbServer& vouchers, const 
                     mode_ == Mode::NEU          ? "Neuer Provisionsbeleg"
                     : mode_ == Mode::BEARBEITEN ? "Provisionsbeleg bearbeiten"
                                                 : "Zahlungseingang buchen");
+    // The voucher's texts stop at their columns' widths while the clerk types and pastes.
+    for (const char* field : {"GesBelegNr", "KtoAusNr", "KtoAusSeit", "Bemerkung"}) {
+        const int position = vouchers.fieldPos(field);
+        const std::optional<dbf::FieldSpec> spec =
+            position != 0 ? vouchers.fieldInfo(position) : std::nullopt;
+        if (auto* edit = control<gui::SingleLineEdit>(controlOfField(field));
+            edit != nullptr && spec && spec->type == 'C')
+            edit->setMaxLength(spec->length);
+    }
     BELEGEINLESEN();
 }
 

@@ -88,7 +88,7 @@ void ReadOnlyCaption::apply(gui::Control& button, bool readOnly) {
         const gui::Rect r = button.geometry();
         const int x = r.x + (HASSTYLE(button, ws::BS_LEFTTEXT) ? 2 : 18);
         auto label = std::make_unique<gui::FixedText>(button.owner(), -1);
-        label->setText(button.text());
+        label->setCaption(button.text());
         label->setGeometry({x, r.y - 2, r.width - 15, r.height});
         label_ = static_cast<gui::FixedText*>(&button.owner().addControl(std::move(label)));
         label_->widget()->raise();
@@ -97,7 +97,7 @@ void ReadOnlyCaption::apply(gui::Control& button, bool readOnly) {
 }
 
 void ReadOnlyCaption::setText(std::string_view text) {
-    if (label_ != nullptr) label_->setText(text);
+    if (label_ != nullptr) label_->setCaption(text);
 }
 
 }  // namespace detail

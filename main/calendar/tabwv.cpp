@@ -357,9 +357,11 @@ void TABWV::SINGLELINEREFRESH() {
         return;
     }
     control("SLETAG")->setText(calendar::dateText(dateField(resubmissions_, "TAG")));
-    control("SLEWV")->setText(resubmissions_.fieldText("WV"));
-    control("SLEWVGRUND")->setText(resubmissions_.fieldText("WVGRUND"));
-    control("SLEDURSPRUNG")->setText(resubmissions_.fieldText("DURSPRUNG"));
+    // The texts without the fields' padding: kept, the blanks would fill the edits up to their
+    // maximum length, and typing would find no room or land behind them.
+    control("SLEWV")->setText(rt::rtrim(resubmissions_.fieldText("WV")));
+    control("SLEWVGRUND")->setText(rt::rtrim(resubmissions_.fieldText("WVGRUND")));
+    control("SLEDURSPRUNG")->setText(rt::rtrim(resubmissions_.fieldText("DURSPRUNG")));
     if (auto* c = control<gui::CheckBox>("CHKERLEDIGT"))
         c->setChecked(resubmissions_.fieldText("ERLEDIGT") == "X");
     for (const char* name : {"SLETAG", "SLEWV", "SLEWVGRUND"})

@@ -16,7 +16,59 @@ bool tabletextInvisible(char32_t c) {
            c >= 0xE0000;
 }
 
+// The plain text of a typographic character; nullptr for any other character.
+const char* tabletextPlain(char32_t c) {
+    switch (c) {
+        case 0x2010:  // hyphen
+        case 0x2011:  // non-breaking hyphen
+        case 0x2012:  // figure dash
+        case 0x2013:  // en dash
+        case 0x2014:  // em dash
+        case 0x2015:  // horizontal bar
+        case 0x2212:  // minus sign
+            return "-";
+        case 0x00AB:  // «
+        case 0x00BB:  // »
+        case 0x201C:  // “
+        case 0x201D:  // ”
+        case 0x201E:  // „
+        case 0x201F:
+            return "\"";
+        case 0x2018:  // ‘
+        case 0x2019:  // ’
+        case 0x201A:  // ‚
+        case 0x201B:
+        case 0x2039:  // ‹
+        case 0x203A:  // ›
+            return "'";
+        case 0x2026:  // …
+            return "...";
+        case 0x00A0:  // non-breaking space
+        case 0x2007:  // figure space
+        case 0x2009:  // thin space
+        case 0x202F:  // narrow non-breaking space
+            return " ";
+        default:
+            return nullptr;
+    }
+}
+
 }  // namespace
+
+std::string plainText(std::string_view text) {
+    if (rt::isAscii(text)) return std::string(text);
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t start = i;
+        const char32_t c = rt::decodeUtf8(text, i);
+        if (const char* plain = tabletextPlain(c))
+            out += plain;
+        else
+            out.append(text.substr(start, i - start));
+    }
+    return out;
+}
 
 char32_t firstUnstorableChar(std::string_view text, std::size_t limit) {
     return rt::firstMissingChar(text, rt::CodePage::Oem850, limit);

@@ -22,4 +22,10 @@ char32_t firstUnstorableChar(std::string_view text, std::size_t limit = std::str
 // mark, a special space) is named by its code point as well.
 std::string unstorableCharText(char32_t c, std::string_view tablePath);
 
+// The text (UTF-8) with the typographic characters that letters and e-mails carry put as the
+// plain characters every table holds: dashes and the minus sign as "-", the double quotes
+// („ “ ” » «) as '"', the single quotes (‚ ‘ ’ ‹ ›) as "'", the ellipsis as "...", the
+// non-breaking and the thin spaces as a blank. Every other character stays as it is.
+std::string plainText(std::string_view text);
+
 }  // namespace dbf

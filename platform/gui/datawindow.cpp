@@ -1,12 +1,18 @@
 // Binding a window's controls to a table server's fields, showing records and writing back.
 #include "platform/gui/datawindow.h"
 
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLineEdit>
 #include <QString>
 
 #include "platform/dbf/dbserver.h"
 #include "platform/dbf/tabletext.h"
 #include "platform/gui/checkbox.h"
+#include "platform/gui/combobox.h"
+#include "platform/gui/editrules.h"
 #include "platform/gui/modaldriver.h"
+#include "platform/gui/multilineedit.h"
 #include "platform/gui/singlelineedit.h"
 #include "platform/gui/windowparts.h"
 #include "platform/runtime/codepage.h"
@@ -63,6 +69,28 @@ std::string composedText(const std::string& text) {
     return QString::fromUtf8(text.data(), qsizetype(text.size()))
         .normalized(QString::NormalizationForm_C)
         .toStdString();
+}
+
+// While a refusal was told and the user has not acted since: the same action (a page switch
+// that first took the focus from the field, a command that writes the controls before it
+// runs) refuses again without a box of its own.
+bool datawindowRefusalTold = false;
+
+// The edit stops at the width of the text field it shows, so that the user sees where the
+// entry ends; an edit held shorter by its form or picture stays so.
+void limitToField(Control& control, const dbf::FieldSpec& spec) {
+    if (spec.type != 'C' || spec.length <= 0) return;
+    if (auto* edit = dynamic_cast<SingleLineEdit*>(&control)) {
+        const std::size_t pictured = edit->rules().picture().mask.size();
+        if (pictured != 0 && pictured <= std::size_t(spec.length)) return;
+        if (edit->maxLength() == 0 || edit->maxLength() > spec.length)
+            edit->setMaxLength(spec.length);
+    } else if (auto* mle = dynamic_cast<MultiLineEdit*>(&control)) {
+        if (mle->maxLength() == 0 || mle->maxLength() > spec.length) mle->setMaxLength(spec.length);
+    } else if (auto* list = dynamic_cast<ComboBox*>(&control); list && list->isEditable()) {
+        QLineEdit* line = static_cast<QComboBox*>(list->widget())->lineEdit();
+        if (line != nullptr && line->maxLength() > spec.length) line->setMaxLength(spec.length);
+    }
 }
 
 }  // namespace
@@ -134,6 +162,7 @@ void DataWindow::showField(Control& control, int field) {
     const char type = spec ? spec->type : 'C';
     rt::Value v = server_->fieldGet(field);
     if (v.isString()) v = rt::Value(rt::rtrim(v.asString()));
+    if (spec) limitToField(control, *spec);
     if (auto* edit = dynamic_cast<SingleLineEdit*>(&control)) {
         edit->setValueType(type);
         if (type == 'N' && edit->picture().empty() && spec)
@@ -197,13 +226,13 @@ std::string DataWindow::entryRefusal(const Control&, const rt::Value&) {
 }
 
 void DataWindow::refuse(Control& control, const std::string& text) {
-    if (!refusalShown_) {
-        refusalShown_ = true;
-        struct Reset {
-            bool& flag;
-            ~Reset() { flag = false; }
-        } reset{refusalShown_};
+    if (!datawindowRefusalTold) {
+        datawindowRefusalTold = true;
         infoBox(this, "Hinweis", text);
+        // The user's next action is a new one: its refusal is told again.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [] { datawindowRefusalTold = false; },
+            Qt::QueuedConnection);
     }
     control.setFocus();
 }
@@ -269,6 +298,14 @@ bool DataWindow::NOTIFY(dbf::Notification code, const rt::Value&) {
             break;
     }
     return true;
+}
+
+bool writeEdits(Window& window) {
+    bool all = true;
+    if (auto* data = dynamic_cast<DataWindow*>(&window)) all = data->writeControls();
+    for (Window* w : window.children())
+        if (!w->isDestroyed() && w->placement() == Placement::Embedded) all = writeEdits(*w) && all;
+    return all;
 }
 
 dbf::DbServer* serverOf(Window* window) {

@@ -102,16 +102,20 @@ private:
     };
 
     void showField(Control& control, int field);
-    // Tells that the control's entry is refused and gives it the focus again.
+    // Tells that the control's entry is refused (once per user action: the box itself takes
+    // the focus from the control, a command writes the controls again) and gives it the focus
+    // again.
     void refuse(Control& control, const std::string& text);
 
     View view_ = View::Form;
-    // While a refusal is shown: its box takes the focus from the control, which writes the
-    // control once more; that refusal is not shown again in a box of its own.
-    bool refusalShown_ = false;
     dbf::DbServer* server_ = nullptr;
     Client client_{*this};
 };
+
+// Writes the changed controls of the window, when it is a data window, and of every data window
+// embedded in it (its pages and panels). False when one was refused: the refused entry stays in
+// its control, which has the focus, and the window must not be left.
+bool writeEdits(Window& window);
 
 // The table server of a window that is a data window; nullptr for any other window or none.
 dbf::DbServer* serverOf(Window* window);

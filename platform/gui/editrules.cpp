@@ -161,7 +161,7 @@ void EditRules::setPicture(std::string_view picture) {
 }
 
 bool EditRules::active() const {
-    return date_ || overwrite_ || hasTemplate() || !picture_.functions.empty();
+    return date_ || overwrite_ || hasTemplate() || !picture_.functions.empty() || maxLength_ != 0;
 }
 
 std::size_t EditRules::nextEditable(std::size_t from) const {

@@ -108,7 +108,8 @@ public:
     // 0: no limit.
     void setMaxLength(std::size_t n) { maxLength_ = n; }
     std::size_t maxLength() const { return maxLength_; }
-    // Whether typing needs these rules at all (else the widget's own editing is the same).
+    // Whether typing needs these rules at all (else the widget's own editing is the same). A
+    // maximum length needs them: the widget's own would also cut what the program shows.
     bool active() const;
 
     // The user types c. False when the edit refuses it (text, caret and selection are then

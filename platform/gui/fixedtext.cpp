@@ -31,6 +31,11 @@ FixedText::FixedText(Window& owner, int id, std::string_view name)
 
 void FixedText::setText(std::string_view text) {
     text_ = std::string(text);
+    static_cast<QLabel*>(widget())->setText(detail::qs(text_));
+}
+
+void FixedText::setCaption(std::string_view caption) {
+    text_ = std::string(caption);
     static_cast<QLabel*>(widget())->setText(detail::qs(withoutAccessMarks(text_)));
 }
 

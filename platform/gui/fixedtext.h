@@ -1,7 +1,8 @@
 #pragma once
-// FixedText: a label. "&" in its text marks an access key as in the forms ("&&" shows one
-// "&"); the label shows the text without the marks. Labels take no mouse input: clicks and
-// moves over them reach the window.
+// FixedText: a label. "&" in the caption its form gives it marks an access key ("&&" shows
+// one "&"); the label shows the caption without the marks. A text the program sets (a name
+// from the tables) is shown as it stands: "Müller & Söhne". Labels take no mouse input: clicks
+// and moves over them reach the window.
 
 #include "platform/gui/control.h"
 
@@ -15,6 +16,8 @@ public:
     ControlKind kind() const override { return ControlKind::FixedText; }
     std::string text() const override { return text_; }
     void setText(std::string_view text) override;
+    // The form's caption, with its access-key marks.
+    void setCaption(std::string_view caption);
     void setAlignment(Alignment alignment);
     // The text as shown (access-key marks removed).
     std::string shownText() const;

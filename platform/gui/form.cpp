@@ -120,7 +120,10 @@ void applyRow(Control& c, const ControlRow& row) {
         check->setTextLeft((s & style::TextLeft) != 0);
     }
     if (row.text != nullptr) {
-        c.setText(row.text);
+        if (auto* label = dynamic_cast<FixedText*>(&c))
+            label->setCaption(row.text);
+        else
+            c.setText(row.text);
         c.hyperLabel().caption = row.text;
     }
     if (row.tooltip != nullptr) c.setToolTip(row.tooltip);

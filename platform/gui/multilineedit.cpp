@@ -1,10 +1,15 @@
 // The edit of several lines over QPlainTextEdit, with CR LF line ends in its text.
 #include "platform/gui/multilineedit.h"
 
+#include <QMimeData>
 #include <QPlainTextEdit>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 
+#include "platform/gui/modaldriver.h"
 #include "platform/gui/qtconvert.h"
+#include "platform/gui/typedtext.h"
 #include "platform/runtime/error.h"
 
 namespace gui {
@@ -22,24 +27,93 @@ QString toLineFeeds(std::string_view text) {
     return s;
 }
 
+// The length of the edit's text as its text() gives it: each line break is CR LF. A cursor's
+// selection shows a line break as the paragraph separator.
+int storedLength(const QString& shown) {
+    int n = int(shown.size());
+    for (const QChar c : shown)
+        if (c == QLatin1Char('\n') || c == QChar::ParagraphSeparator) ++n;
+    return n;
+}
+
 }  // namespace
 
+// Takes pastes and drops as the edit's rules say (typedText, the maximum length).
+class MultiLineEdit::Widget : public QPlainTextEdit {
+public:
+    explicit Widget(MultiLineEdit* edit) : edit_(edit) {}
+    void forget() { edit_ = nullptr; }
+
+protected:
+    void insertFromMimeData(const QMimeData* source) override {
+        if (edit_ == nullptr || isReadOnly() || source == nullptr || !source->hasText()) {
+            QPlainTextEdit::insertFromMimeData(source);
+            return;
+        }
+        QString pasted = toLineFeeds(detail::str(typedText(source->text(), false)));
+        const int all = int(pasted.size());
+        if (const int limit = edit_->maxLength(); limit > 0) {
+            const int kept =
+                storedLength(toPlainText()) - storedLength(textCursor().selectedText());
+            while (!pasted.isEmpty() && kept + storedLength(pasted) > limit) pasted.chop(1);
+        }
+        if (!pasted.isEmpty() || textCursor().hasSelection()) {
+            textCursor().insertText(pasted);
+            ensureCursorVisible();
+        }
+        if (pasted.size() < all)
+            rt::runFromLoop([this, taken = std::size_t(pasted.size())] {
+                infoBox(&edit_->owner(), "Hinweis",
+                        cutPasteNotice(std::size_t(edit_->maxLength()), taken));
+            });
+    }
+
+private:
+    MultiLineEdit* edit_;
+};
+
 MultiLineEdit::MultiLineEdit(Window& owner, int id, std::string_view name)
-    : Control(owner, id, name, new QPlainTextEdit) {
-    edit(widget()).setTabChangesFocus(true);
-    QObject::connect(&edit(widget()), &QPlainTextEdit::textChanged, context(), [this] {
-        QPlainTextEdit& e = edit(widget());
-        if (!settingByProgram() && maxLength_ > 0 && e.toPlainText().size() > maxLength_) {
-            // Refuse what goes beyond the limit: cut it off where the caret stands.
+    : Control(owner, id, name, new Widget(this)) {
+    QPlainTextEdit& e = edit(widget());
+    e.setTabChangesFocus(true);
+    // Typed characters as the tables hold them ("–" becomes "-"), whatever typed them.
+    QObject::connect(e.document(), &QTextDocument::contentsChange, context(),
+                     [this](int position, int, int added) {
+                         if (settingByProgram() || converting_ || added <= 0) return;
+                         converting_ = true;
+                         QTextDocument* doc = edit(widget()).document();
+                         int end = position + added;
+                         for (int i = position; i < end; ++i) {
+                             const QChar c = doc->characterAt(i);
+                             const QString plain = typedText(QString(c), false);
+                             if (plain == QString(c)) continue;
+                             QTextCursor at(doc);
+                             at.setPosition(i);
+                             at.setPosition(i + 1, QTextCursor::KeepAnchor);
+                             at.insertText(plain);
+                             end += int(plain.size()) - 1;
+                             i += int(plain.size()) - 1;
+                         }
+                         converting_ = false;
+                     });
+    QObject::connect(&e, &QPlainTextEdit::textChanged, context(), [this] {
+        QPlainTextEdit& w = edit(widget());
+        if (converting_) return;
+        if (!settingByProgram() && maxLength_ > 0 && storedLength(w.toPlainText()) > maxLength_) {
+            // Typing stops at the limit: what goes beyond it is taken back where the caret
+            // stands.
             ProgramSet program(*this);
-            QTextCursor c = e.textCursor();
-            const int excess = int(e.toPlainText().size()) - maxLength_;
-            c.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor, excess);
-            c.removeSelectedText();
+            QTextCursor c = w.textCursor();
+            while (storedLength(w.toPlainText()) > maxLength_ && c.position() > 0)
+                c.deletePreviousChar();
             return;
         }
         if (!settingByProgram()) rt::runFromLoop([this] { notifyEditChange(true); });
     });
+}
+
+MultiLineEdit::~MultiLineEdit() {
+    static_cast<Widget*>(widget())->forget();
 }
 
 std::string MultiLineEdit::text() const {
@@ -52,7 +126,8 @@ void MultiLineEdit::setText(std::string_view text) {
     {
         ProgramSet program(*this);
         QString s = toLineFeeds(text);
-        if (maxLength_ > 0 && s.size() > maxLength_) s.truncate(maxLength_);
+        if (maxLength_ > 0)
+            while (storedLength(s) > maxLength_) s.chop(1);
         edit(widget()).setPlainText(s);
     }
     notifyEditChange(false);

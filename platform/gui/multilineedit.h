@@ -2,6 +2,10 @@
 // MultiLineEdit: an edit of several lines. Its text joins the lines with carriage return and
 // line feed, as the program's texts and memo fields do; setText accepts either line end.
 // EDITCHANGE fires on every change, by the user or the program.
+//
+// Typed and pasted text comes in as the tables hold it (typedText: "–" becomes "-"). Typing
+// stops at the maximum length (a line break counts as its CR LF); a paste that does not fit is
+// cut there, and the user is told so once.
 
 #include "platform/gui/control.h"
 
@@ -10,6 +14,7 @@ namespace gui {
 class MultiLineEdit : public Control {
 public:
     MultiLineEdit(Window& owner, int id, std::string_view name = {});
+    ~MultiLineEdit() override;
     ControlKind kind() const override { return ControlKind::MultiLineEdit; }
     std::string text() const override;
     void setText(std::string_view text) override;
@@ -21,7 +26,10 @@ public:
     int maxLength() const { return maxLength_; }
 
 private:
+    class Widget;
     int maxLength_ = 0;
+    // While typed characters are put as their plain equivalents.
+    bool converting_ = false;
 };
 
 }  // namespace gui

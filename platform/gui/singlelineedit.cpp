@@ -8,14 +8,17 @@
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/gui/editrules.h"
 #include "platform/gui/modaldriver.h"
+#include "platform/gui/typedtext.h"
 #include "platform/gui/window.h"
 #include "platform/gui/qtconvert.h"
 #include "platform/runtime/date.h"
@@ -54,24 +57,17 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override {
-        if (edit_ != nullptr && !isReadOnly() && e->matches(QKeySequence::Paste) &&
-            edit_->pasteText(detail::str(QGuiApplication::clipboard()->text())))
+        if (edit_ != nullptr && !isReadOnly() && e->matches(QKeySequence::Paste)) {
+            pasteClipboard();
             return;
+        }
         if (edit_ == nullptr || isReadOnly() || !edit_->rules_->active()) {
             QLineEdit::keyPressEvent(e);
             return;
         }
         const Qt::KeyboardModifiers mods =
             e->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
-        if (e->matches(QKeySequence::Paste)) {
-            std::u32string pasted = QGuiApplication::clipboard()->text().toStdU32String();
-            if (pasteRefused(pasted)) return;
-            apply([&pasted](const EditRules& r, EditState& s) {
-                bool any = false;
-                for (char32_t c : pasted) any = r.type(s, c) || any;
-                return any;
-            });
-        } else if (e->matches(QKeySequence::Cut)) {
+        if (e->matches(QKeySequence::Cut)) {
             copy();
             apply([](const EditRules& r, EditState& s) {
                 return s.selectionLength > 0 && r.erase(s, true);
@@ -81,7 +77,8 @@ protected:
             const bool backward = e->key() == Qt::Key_Backspace;
             apply([backward](const EditRules& r, EditState& s) { return r.erase(s, backward); });
         } else if (mods == Qt::NoModifier && !e->text().isEmpty() && e->text().at(0).isPrint()) {
-            const std::u32string typed = e->text().toStdU32String();
+            const std::u32string typed =
+                (edit_->takesText() ? typedText(e->text(), true) : e->text()).toStdU32String();
             apply([&typed](const EditRules& r, EditState& s) {
                 bool any = false;
                 for (char32_t c : typed) any = r.type(s, c) || any;
@@ -147,8 +144,10 @@ protected:
     // "Einfügen" of the line edit's own menu (named so by newer Qt, else known by its text).
     static QAction* pasteEntry(const QMenu& menu) {
         const QString text = QLineEdit::tr("&Paste");
+        const QString key = QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
         for (QAction* a : menu.actions())
-            if (a->objectName() == QStringLiteral("edit-paste") || a->text().startsWith(text))
+            if (a->objectName() == QStringLiteral("edit-paste") || a->text().startsWith(text) ||
+                (!key.isEmpty() && a->text().endsWith(QLatin1Char('\t') + key)))
                 return a;
         return nullptr;
     }
@@ -158,14 +157,72 @@ protected:
         if (QAction* entry = pasteEntry(*menu)) {
             QObject::disconnect(entry, nullptr, this, nullptr);
             QObject::connect(entry, &QAction::triggered, this, [this] {
-                const std::string clip = detail::str(QGuiApplication::clipboard()->text());
-                if (edit_ == nullptr || !edit_->pasteText(clip)) paste();
+                if (edit_ == nullptr)
+                    paste();
+                else if (!isReadOnly())
+                    pasteClipboard();
             });
         }
         menu->exec(e->globalPos());
     }
 
 private:
+    // Ctrl+V and the context menu's "Einfügen" take one road: a number edit reads the pasted
+    // amount itself, a text edit takes what fits, a picture takes all or nothing.
+    void pasteClipboard() {
+        const QString clip = QGuiApplication::clipboard()->text();
+        if (edit_->pasteText(detail::str(clip))) return;
+        if (edit_->takesText()) {
+            pasteText(clip);
+            return;
+        }
+        if (!edit_->rules_->active()) {
+            paste();
+            return;
+        }
+        std::u32string pasted = clip.toStdU32String();
+        if (pasteRefused(pasted)) return;
+        apply([&pasted](const EditRules& r, EditState& s) {
+            bool any = false;
+            for (char32_t c : pasted) any = r.type(s, c) || any;
+            return any;
+        });
+    }
+
+    // A paste into a text edit: as much of the text as the edit takes, and one notice when
+    // that is not all of it.
+    void pasteText(const QString& clipboard) {
+        const std::u32string pasted = typedText(clipboard, true).toStdU32String();
+        if (pasted.empty()) return;
+        std::size_t taken = 0;
+        apply([&](const EditRules& r, EditState& s) {
+            if (r.active()) {
+                for (const char32_t c : pasted) {
+                    if (!r.type(s, c)) break;
+                    ++taken;
+                }
+                return taken > 0;
+            }
+            const bool replaced = s.selectionLength > 0;
+            if (replaced) {
+                s.text.erase(s.selectionStart, s.selectionLength);
+                s.cursor = s.selectionStart;
+                s.selectionLength = 0;
+            }
+            const std::size_t limit = std::size_t(maxLength());
+            taken = std::min(pasted.size(), limit > s.text.size() ? limit - s.text.size() : 0);
+            s.text.insert(s.cursor, pasted, 0, taken);
+            s.cursor += taken;
+            return replaced || taken > 0;
+        });
+        if (taken == pasted.size()) return;
+        const EditRules& rules = *edit_->rules_;
+        const std::size_t width = rules.maxLength() != 0 ? rules.maxLength()
+                                  : rules.hasTemplate()  ? rules.picture().mask.size()
+                                                         : std::size_t(maxLength());
+        infoBox(&edit_->owner(), "Hinweis", cutPasteNotice(width, taken));
+    }
+
     // A paste into a picture goes in whole or not at all: a character the picture does not
     // take there (a letter in a postcode) or that no longer fits refuses the paste with a word
     // and the edit keeps what it held, instead of the character being dropped unseen. The
@@ -301,6 +358,14 @@ SingleLineEdit::SingleLineEdit(Window& owner, int id, std::string_view name)
                 edit().setText(QString::fromStdU32String(fitted));
                 edit().setCursorPosition(caret);
             }
+        } else if (takesText()) {
+            // A drop or an input method: the text as a paste would give it.
+            const QString plain = typedText(t, true);
+            if (plain != t) {
+                const int caret = int(typedText(t.left(edit().cursorPosition()), true).size());
+                edit().setText(plain);
+                edit().setCursorPosition(caret);
+            }
         }
         rt::runFromLoop([this] { notifyEditChange(true); });
     });
@@ -403,6 +468,14 @@ bool SingleLineEdit::isDateEdit() const {
     return rules_->date();
 }
 
+bool SingleLineEdit::takesText() const {
+    if (valueType_ == 'N' || valueType_ == 'D' || valueType_ == 'L' || rules_->date()) return false;
+    // A picture of digit places ("@R 99999", "999.999,99") holds a number or a code.
+    const std::u32string& mask = rules_->picture().mask;
+    return std::none_of(mask.begin(), mask.end(),
+                        [](char32_t c) { return c == U'9' || c == U'#'; });
+}
+
 bool SingleLineEdit::selectsOnEntry() const {
     return !isPassword() && (isDateEdit() || valueType_ == 'N');
 }
@@ -476,8 +549,9 @@ bool SingleLineEdit::isPassword() const {
 }
 
 void SingleLineEdit::setMaxLength(int length) {
+    // The rules stop typing and pasting at the length; a longer text the program shows stays
+    // whole, for the check that stores it to refuse in words rather than the edit to cut it.
     rules_->setMaxLength(length > 0 ? std::size_t(length) : 0);
-    edit().setMaxLength(length > 0 ? length : 32767);
 }
 
 int SingleLineEdit::maxLength() const {

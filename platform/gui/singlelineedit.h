@@ -7,6 +7,12 @@
 // setValue() shows a value through the picture (rt::transform). EDITCHANGE fires on every
 // change of the text, whether the user typed or the program set it.
 //
+// A text edit (no date, number or logical, no picture of digits) takes typed and pasted text
+// as the tables hold it (typedText): typographic characters as their plain equivalents, a tab
+// or line break as a blank. Typing stops at the maximum length; a paste (Ctrl+V, Shift+Insert
+// or the context menu's "Einfügen") that does not fit is cut there, and the user is told so
+// once.
+//
 // An edit whose value is a date (value type 'D', no picture or the date picture "99.99.9999")
 // types as EditRules' date edit. When the user leaves it, a text that is a date is shown in
 // its full form (" 1.3 .68" becomes 01.03.1968); a text that is no date (31.02.2025), or whose
@@ -49,7 +55,7 @@ public:
     bool overwrite() const;
     void setPassword(bool on);
     bool isPassword() const;
-    // 0: no limit.
+    // 0: no limit. Typing and pasting stop there; a text the program sets is shown whole.
     void setMaxLength(int length);
     int maxLength() const;
     void setReadOnly(bool readOnly);
@@ -66,6 +72,9 @@ public:
     int selectionLength() const;
 
     const EditRules& rules() const { return *rules_; }
+
+    // Whether the edit takes text (see above).
+    bool takesText() const;
 
     // Whether the edit types and checks as a date edit (see above).
     bool isDateEdit() const;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/gui/bitmaps.h"
+#include "platform/gui/datawindow.h"
 #include "platform/gui/qtconvert.h"
 #include "platform/gui/window.h"
 #include "platform/runtime/error.h"
@@ -46,6 +47,16 @@ TabControl::TabControl(Window& owner, int id, std::string_view name)
     QObject::connect(&tabs(widget()), &QTabWidget::currentChanged, context(), [this] {
         if (settingByProgram()) return;
         rt::runFromLoop([this] {
+            // A page with an entry its table refuses keeps the user, and the entry: its tab
+            // comes back, and the refused field has the focus again (told once already).
+            if (!shownPageWritten()) {
+                {
+                    ProgramSet program(*this);
+                    tabs(widget()).setCurrentWidget(tabParts_->shown);
+                }
+                shownPageWritten();  // the field is visible again: it takes the focus now
+                return;
+            }
             syncPages();
             notifyTabSelect();
         });
@@ -53,6 +64,11 @@ TabControl::TabControl(Window& owner, int id, std::string_view name)
 }
 
 TabControl::~TabControl() = default;
+
+bool TabControl::shownPageWritten() {
+    Window* leaving = tabParts_->shown != nullptr ? pageOf(tabParts_->shown) : nullptr;
+    return leaving == nullptr || writeEdits(*leaving);
+}
 
 void TabControl::syncPages() {
     QWidget* now = tabs(widget()).currentWidget();
@@ -152,6 +168,7 @@ void TabControl::selectTab(std::string_view symbol) {
 
 void TabControl::selectTab(int index) {
     if (index < 0 || index >= tabCount()) return;
+    if (index != selectedIndex() && !shownPageWritten()) return;
     ProgramSet program(*this);
     tabs(widget()).setCurrentIndex(index);
     syncPages();

@@ -3,6 +3,9 @@
 // caption, an optional picture and tooltip, and a page: an embedded window shown below the
 // tabs while its tab is selected.
 //
+// A page is left (by the user or the program) only when the entries typed into it can be
+// written (writeEdits); a refused entry keeps its page in front.
+//
 // Switching pages calls hide() of the page that goes and show() of the page that comes, so a
 // page may do its work there (take its table when shown, let go when hidden). A tab appended
 // without a page shows an empty area until setPage gives it one. The user's selection sends
@@ -63,6 +66,8 @@ public:
 private:
     struct Parts;
     void syncPages();
+    // Writes the entries of the page in front; false when one was refused.
+    bool shownPageWritten();
 
     std::unique_ptr<Parts> tabParts_;
 };

@@ -658,6 +658,36 @@ TEST_F(VoucherDialog, APeriodEndingBeforeItBeginsIsQuestionedAndAShortYearRefuse
     EXPECT_EQ(voucherField(1, "BisDatum").asDate(), rt::makeDate(2026, 3, 31));
 }
 
+// The voucher's texts stop at their columns' widths: typing ends there without a word, a paste
+// is cut there and says so once, its typographic characters put as plain ones.
+TEST_F(VoucherDialog, TextsStopAtTheirColumnsWidthsWhileTypedAndPasted) {
+    const std::string number62 = "AB-" + std::string(59, '7');
+    const std::string note = "Rate 1 – Provision „Mai“ " + std::string(120, 'x');
+    const std::string noteStored = "Rate 1 - Provision \"Mai\" " + std::string(75, 'x');
+    QApplication::clipboard()->setText(QString::fromStdString(note));
+    gui::test::ModalScript script;
+    script
+        .expectDialog("DLGPROVGESELL",
+                      [&](gui::DialogWindow& d) {
+                          choose(d, "CMBGESELL", "Alsenia");
+                          testsupport::typeInto(d, "SLEGESDATUM", "02052026^T");
+                          testsupport::typeInto(d, "SLEGESBELEGNR", number62 + "^T");
+                          testsupport::typeInto(d, "SLEBEMERKUNG", "^V^T");
+                          EXPECT_EQ(d.control("SLEBEMERKUNG")->text(), noteStored);
+                          setAmount(d, "SLEPROVBETRAG", 5);
+                          setAmount(d, "SLEPROVSUMME", 5);
+                          click(d, "PSHOK");
+                      })
+        .expectBox(BoxAnswer::Ok, "die ersten 100 Zeichen");
+    prov::DLGPROVGESELL dialog(&owner, vouchers, insurers, rt::Value(), Mode::NEU, data());
+    dialog.show();
+    EXPECT_EQ(dialog.result(), 1);
+    EXPECT_EQ(script.shown().size(), 2u) << "the dialog and the one notice of the paste";
+    ASSERT_EQ(voucherRows(), 1u);
+    EXPECT_EQ(plainVoucherField("GesBelegNr", 1), number62.substr(0, 30));
+    EXPECT_EQ(plainVoucherField("Bemerkung", 1), noteStored);
+}
+
 TEST_F(VoucherDialog, ATypedDateThatDoesNotExistIsRefusedOnLeavingTheField) {
     gui::test::ModalScript script;
     script

@@ -243,8 +243,11 @@ TEST_F(BrokerWindowTest, ARefusedCharacterKeepsTheRecordTheWindowAndTheTypedText
     EXPECT_EQ(w.DB()->recNo(), record);
     EXPECT_EQ(rt::trim(shown("STRASSE")), "Ringweg 1 ✓");
     // The window's own first-record command, and OK: told each time, nothing left or closed.
+    // (Between two actions of the user the program's loop turns.)
+    QApplication::processEvents();
     EXPECT_FALSE(p.goTop());
     ASSERT_EQ(script.shown().size(), 2u);
+    QApplication::processEvents();
     p.PSHOK();
     ASSERT_EQ(script.shown().size(), 3u);
     EXPECT_TRUE(w.frameWidget()->isVisible());

@@ -190,6 +190,9 @@ TEST_F(FormTest, ControlsAreCreatedInIdOrderAtTheirConvertedPlaces) {
 
 TEST_F(FormTest, RowsSetTextsFontsAndStyles) {
     EXPECT_EQ(window.control<gui::FixedText>("TXTNAME")->shownText(), "Name:");
+    // A name from the tables shows its "&" as typed; the form's caption marks its access key.
+    window.control("TXTNAME")->setText("Müller & Söhne");
+    EXPECT_EQ(window.control<gui::FixedText>("TXTNAME")->shownText(), "Müller & Söhne");
     EXPECT_TRUE(window.control("TXTNAME")->font().bold);
     EXPECT_FALSE(window.control("NNAME")->font().bold);
     EXPECT_EQ(window.control("nname")->text(), "Meier           ") << "fitted to its picture";

@@ -1,0 +1,143 @@
+// Text typed and pasted into the edits of a data window, as a clerk types and pastes it, and
+// what reaches the table: typing stops at the field's width, a paste that does not fit is cut
+// there with one notice, tabs and line breaks become blanks in a one-line edit, and the
+// typographic characters of letters and e-mails arrive as their plain equivalents.
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTimer>
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/dbf/dbserver.h"
+#include "platform/gui/datawindow.h"
+#include "platform/gui/modalscript.h"
+#include "platform/gui/multilineedit.h"
+#include "platform/gui/singlelineedit.h"
+#include "platform/runtime/strings.h"
+#include "tests/support/scratchfolder.h"
+#include "tests/support/typing.h"
+
+namespace {
+
+class TextTypingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::string path = folder / "Notizen.dbf";
+        ASSERT_TRUE(dbf::DbServer::create(path, {{"NAME", 'C', 10, 0},
+                                                 {"KURZ", 'C', 10, 0},
+                                                 {"BEM", 'C', 12, 0},
+                                                 {"NOTIZ", 'M', 10, 0}}));
+        ASSERT_TRUE(server.open(path));
+        ASSERT_TRUE(server.append());
+        ASSERT_TRUE(server.commit());
+        add<gui::SingleLineEdit>("NAME");
+        add<gui::SingleLineEdit>("KURZ").setOverwrite(true);
+        add<gui::MultiLineEdit>("BEM");
+        add<gui::MultiLineEdit>("NOTIZ");
+        window.use(&server);
+        window.show();
+    }
+    void TearDown() override { window.use(nullptr); }
+
+    template <class T>
+    T& add(const char* n) {
+        return static_cast<T&>(window.addControl(std::make_unique<T>(window, next++, n)));
+    }
+    std::string stored(const char* n) { return rt::rtrim(server.fieldGet(n).asString()); }
+
+    testsupport::ScratchFolder folder;
+    dbf::DbServer server;
+    gui::DataWindow window;
+    int next = 100;
+};
+
+TEST_F(TextTypingTest, WhatIsTypedOrPastedReachesTheTableAsItCanHoldIt) {
+    const std::string long2000(2000, 'x');
+    struct Case {
+        const char* field;
+        const char* clipboard;
+        const char* keys;    // ^V: Ctrl+V
+        const char* stored;  // what the table then holds
+        const char* notice;  // part of the one notice shown, nullptr for none
+    };
+    const Case cases[] = {
+        // Typing stops at the field's width, without a word: the user sees where it ends.
+        {"NAME", "", "Müller & Söhne GmbH", "Müller & S", nullptr},
+        {"KURZ", "", "Lüdenscheidt", "Lüdenschei", nullptr},
+        {"BEM", "", "Rückruf am Montag", "Rückruf am M", nullptr},
+        // A paste that does not fit is cut at the width, and says so once.
+        {"NAME", "Meier-Lüdenscheidt", "^V", "Meier-Lüde", "die ersten 10 Zeichen"},
+        {"KURZ", "ABCDEFGHIJKL", "^V", "ABCDEFGHIJ", "die ersten 10 Zeichen"},
+        {"BEM", long2000.c_str(), "^V", "xxxxxxxxxxxx", "die ersten 12 Zeichen"},
+        {"NAME", "Wolf", "Gotthold^V", "GottholdWo", "die ersten 2 Zeichen"},
+        {"NAME", "Wolf", "Gottfried12^V", "Gottfried1", "passt nicht mehr"},
+        // Tabs and line breaks pasted into a one-line edit are blanks.
+        {"NAME", "a\tb\r\nc\nd", "^V", "a b c d", nullptr},
+        {"KURZ", "1\t2", "^V", "1 2", nullptr},
+        // Typographic characters arrive as their plain equivalents, typed or pasted.
+        {"NAME", "„Kö“ – …", "^V", "\"Kö\" - ...", nullptr},
+        {"NAME", "", "x–y—z", "x-y-z", nullptr},
+        {"KURZ", "‚a’\u00A0»b«", "^V", "'a' \"b\"", nullptr},
+        {"KURZ", "", "a…", "a...", nullptr},
+        {"NOTIZ", "Zeile – eins\r\nzwei » drei «", "^V", "Zeile - eins\r\nzwei \" drei \"",
+         nullptr},
+        {"NOTIZ", "", "„Angebot“ – folgt…", "\"Angebot\" - folgt...", nullptr},
+        {"BEM", "„ab“ ‚c‘", "^V", "\"ab\" 'c'", nullptr},
+        // A character with no plain equivalent stays, to be refused when the field is left.
+        {"NOTIZ", "", "€ 5", "€ 5", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " <- " + rt::left(c.keys, 20) + " / clipboard " +
+                     rt::left(c.clipboard, 20));
+        gui::Control* control = window.control(c.field);
+        control->setText("");
+        QApplication::clipboard()->setText(QString::fromUtf8(c.clipboard));
+        gui::test::ModalScript script;
+        if (c.notice != nullptr) script.expectBox(gui::BoxAnswer::Ok, c.notice);
+        testsupport::typeInto(window, c.field, c.keys);
+        EXPECT_EQ(script.shown().size(), c.notice != nullptr ? 1u : 0u);
+        EXPECT_EQ(control->text(), c.stored) << "the edit shows what the table will hold";
+        ASSERT_TRUE(window.save());
+        EXPECT_EQ(stored(c.field), c.stored);
+    }
+}
+
+// The context menu's "Einfügen" takes the road of Ctrl+V.
+TEST_F(TextTypingTest, TheContextMenusPasteIsCutAndToldAsCtrlVIs) {
+    auto* line = static_cast<QLineEdit*>(window.control("NAME")->widget());
+    QApplication::clipboard()->setText(QStringLiteral("Schmidt–Lüdenscheidt"));
+    gui::test::ModalScript script;
+    script.expectBox(gui::BoxAnswer::Ok, "die ersten 10 Zeichen");
+    bool pasted = false;
+    QTimer::singleShot(0, [&pasted] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr) return;
+        // The entry that names the paste key ("&Einfügen\tCtrl+V").
+        const QString key = QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+        for (QAction* action : menu->actions()) {
+            if (!action->text().endsWith(QLatin1Char('\t') + key)) continue;
+            action->trigger();
+            pasted = true;
+        }
+        menu->close();
+    });
+    line->setFocus();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
+                            line->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(line, &event);
+    ASSERT_TRUE(pasted) << "the menu offers the paste";
+    EXPECT_EQ(line->text().toStdString(), "Schmidt-Lü");
+    EXPECT_EQ(script.shown().size(), 1u);
+    ASSERT_TRUE(window.save());
+    EXPECT_EQ(stored("NAME"), "Schmidt-Lü");
+}
+
+}  // namespace
