@@ -132,7 +132,8 @@ void NtxKeyBatch::reserve(std::size_t entries) {
 
 void NtxKeyBatch::grow(std::size_t entries) {
     detail::BigBuffer bigger(entries * keySize_);
-    std::memcpy(bigger.data(), keys_.data(), size_ * keySize_);
+    // The first block has nothing to take over (and no memory to name).
+    if (size_ > 0) std::memcpy(bigger.data(), keys_.data(), size_ * keySize_);
     keys_ = std::move(bigger);
 }
 

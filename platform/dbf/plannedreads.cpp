@@ -67,20 +67,32 @@ void PlannedReader::run() {
         std::size_t b = 0;
         {
             std::unique_lock<std::mutex> lock(mutex_);
-            changed_.wait(lock, [&] { return stop_ || nextToRead_ < current_ + kSlots; });
-            // Batches the caller went past are not read at all.
-            nextToRead_ = std::max(nextToRead_, current_);
+            changed_.wait(lock, [&] {
+                if (stop_) return true;
+                // Batches the caller went past are not read at all.
+                nextToRead_ = std::max(nextToRead_, current_);
+                if (nextToRead_ >= batches_.size()) return true;
+                // A caller that skipped ahead may leave the other thread filling the room this
+                // batch takes, with a batch nobody wants any more: the room is taken once that
+                // thread is done with it.
+                return nextToRead_ < current_ + kSlots && !slots_[nextToRead_ % kSlots].filling;
+            });
             if (stop_ || nextToRead_ >= batches_.size()) return;
             b = nextToRead_++;
-            slots_[b % kSlots].batch = b;
-            slots_[b % kSlots].state = SlotState::Free;
+            Slot& slot = slots_[b % kSlots];
+            slot.batch = b;
+            slot.state = SlotState::Free;
+            slot.filling = true;
         }
         // The slot is this thread's until it is marked: the caller only reads the slot of its
-        // own batch once it is ready, and never one of a batch before its own.
-        const bool ok = readBatch(batches_[b], slots_[b % kSlots].bytes);
+        // own batch once it is ready, and never one of a batch before its own; the other thread
+        // waits for it (above).
+        Slot& slot = slots_[b % kSlots];
+        const bool ok = readBatch(batches_[b], slot.bytes);
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            slots_[b % kSlots].state = ok ? SlotState::Ready : SlotState::Failed;
+            slot.state = ok ? SlotState::Ready : SlotState::Failed;
+            slot.filling = false;
         }
         changed_.notify_all();
     }

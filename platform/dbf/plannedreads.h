@@ -56,6 +56,7 @@ private:
         std::vector<std::uint8_t> bytes;
         std::size_t batch = 0;
         SlotState state = SlotState::Free;
+        bool filling = false;  // a thread is reading into bytes
     };
     // Two threads read, each a batch of its own: one alone spends most of its time waiting for
     // the memory it copies from, and cannot keep up with a caller that only filters.
