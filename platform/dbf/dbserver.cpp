@@ -386,12 +386,20 @@ bool DbServer::fieldGetInto(int pos, rt::Value& into) {
         rt::toUtf8Into(text, *pending, rt::CodePage::Oem850);
         return true;
     }
-    std::uint32_t block = detail::memoBlock(bytes, f->length);
+    const std::optional<std::uint32_t> block = detail::readMemoBlock(bytes, f->length);
     text.clear();
-    if (block == 0 || !dbt_) return true;
+    if (!block) {
+        // A memo the field cannot name is lost as a memo cut off is: damage, not an empty text.
+        detail::guarded(rt::kGenRead, "memo read", path(), [&] {
+            throw FormatError(path(), "record " + std::to_string(recno_) + ", field " + f->name +
+                                          ": " + detail::memoBlockProblem(bytes, f->length));
+        });
+        return true;
+    }
+    if (*block == 0 || !dbt_) return true;
     std::string stored;
     if (detail::guarded(rt::kGenRead, "memo read", dbt_->path(),
-                        [&] { stored = dbt_->read(block); })) {
+                        [&] { stored = dbt_->read(*block); })) {
         rt::toUtf8Into(text, stored, rt::CodePage::Oem850);
     }
     return true;

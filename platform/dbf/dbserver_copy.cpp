@@ -6,6 +6,7 @@
 #include "platform/dbf/dbf_layout.h"
 #include "platform/dbf/dbtfile.h"
 #include "platform/dbf/fieldcodec.h"
+#include "platform/dbf/formaterror.h"
 #include "platform/runtime/codepage.h"
 #include "platform/runtime/date.h"
 #include "platform/runtime/error.h"
@@ -138,12 +139,21 @@ bool DbServer::appendFrom(DbServer& source, const std::vector<std::string>& fiel
                     byText = true;
                     break;
                 case L::kTypeMemo: {
-                    std::uint32_t block = detail::memoBlock(in, from.length);
+                    const std::optional<std::uint32_t> block =
+                        detail::readMemoBlock(in, from.length);
                     // A memo that cannot be read fails the append rather than arriving
                     // empty: the caller must not take the copy for complete.
-                    if (block != 0 && source.dbt_ &&
-                        !detail::guarded(rt::kGenRead, "appendFrom", source.dbt_->path(),
-                                         [&] { text = source.dbt_->read(block); })) {
+                    if (!block) {
+                        detail::guarded(rt::kGenRead, "appendFrom", source.path(), [&] {
+                            throw FormatError(source.path(),
+                                              "record " + std::to_string(source.recno_) +
+                                                  ", field " + from.name + ": " +
+                                                  detail::memoBlockProblem(in, from.length));
+                        });
+                        ok = false;
+                    } else if (*block != 0 && source.dbt_ &&
+                               !detail::guarded(rt::kGenRead, "appendFrom", source.dbt_->path(),
+                                                [&] { text = source.dbt_->read(*block); })) {
                         ok = false;
                     }
                     byText = true;

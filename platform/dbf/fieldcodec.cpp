@@ -68,6 +68,29 @@ std::uint32_t memoBlock(const std::uint8_t* bytes, std::size_t length) {
     return static_cast<std::uint32_t>(block);
 }
 
+std::optional<std::uint32_t> readMemoBlock(const std::uint8_t* bytes, std::size_t length) {
+    std::size_t i = 0;
+    while (i < length && (bytes[i] == ' ' || bytes[i] == 0)) ++i;
+    std::uint64_t block = 0;
+    const std::size_t digitsFrom = i;
+    for (; i < length && bytes[i] >= '0' && bytes[i] <= '9'; ++i) {
+        block = block * 10 + (bytes[i] - '0');
+        if (block > 0xFFFFFFFFu) return std::nullopt;
+    }
+    const bool blank = i == digitsFrom;
+    for (; i < length; ++i) {
+        if (bytes[i] != ' ' && !(blank && bytes[i] == 0)) return std::nullopt;
+    }
+    return static_cast<std::uint32_t>(block);
+}
+
+std::string memoBlockProblem(const std::uint8_t* bytes, std::size_t length) {
+    std::string shown;
+    for (std::size_t i = 0; i < length; ++i)
+        shown += bytes[i] >= 0x20 && bytes[i] < 0x7F ? static_cast<char>(bytes[i]) : '?';
+    return "the memo block \"" + shown + "\" is not a number";
+}
+
 void putMemoBlock(std::uint32_t block, std::uint8_t* bytes, std::size_t length) {
     std::memset(bytes, ' ', length);
     if (block == 0) return;

@@ -7,6 +7,7 @@
 #include "platform/runtime/value.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,11 @@ void decodeFieldInto(const Field& field, const std::uint8_t* bytes, rt::Value& i
 
 // The memo block a memo field names: its digits, 0 for blanks or anything unreadable.
 std::uint32_t memoBlock(const std::uint8_t* bytes, std::size_t length);
+// The same for a reader that reports damage: nothing when the field is neither blank (or zero
+// bytes, as some tools leave it) nor a number of up to 32 bits between blanks.
+std::optional<std::uint32_t> readMemoBlock(const std::uint8_t* bytes, std::size_t length);
+// What is wrong with a field readMemoBlock() refuses, in words for a damage report.
+std::string memoBlockProblem(const std::uint8_t* bytes, std::size_t length);
 // Writes a memo block number right-aligned in the field (0: blanks, no memo).
 void putMemoBlock(std::uint32_t block, std::uint8_t* bytes, std::size_t length);
 

@@ -4,8 +4,11 @@
 
 #include "platform/dbf/formaterror.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <string>
 #include <unordered_set>
+#include <vector>
 
 namespace dbf {
 
@@ -17,6 +20,7 @@ struct NtxIndex::ValidationWalk {
     bool havePrevious = false;
     NtxEntry previous;
     std::int64_t entries = 0;
+    std::vector<std::uint32_t> recnos;  // of every entry, in walk order
 };
 
 namespace {
@@ -60,6 +64,7 @@ std::string NtxIndex::validateSubtree(ValidationWalk& walk, std::uint32_t offset
         walk.previous.key.assign(p.key(i));
         walk.previous.recno = p.recno(i);
         walk.havePrevious = true;
+        walk.recnos.push_back(p.recno(i));
         ++walk.entries;
     }
     return {};
@@ -71,6 +76,11 @@ std::string NtxIndex::validate() {
         ValidationWalk walk;
         std::string fault = validateSubtree(walk, root_, 0);
         if (!fault.empty()) return fault;
+        // Equal keys may stand in any record order, but a record stands in an index once: an
+        // entry that names a record twice has taken the place of another record's entry.
+        std::sort(walk.recnos.begin(), walk.recnos.end());
+        const auto twice = std::adjacent_find(walk.recnos.begin(), walk.recnos.end());
+        if (twice != walk.recnos.end()) return "record " + std::to_string(*twice) + " twice";
 
         Path guard;
         if (subtreeKeys(root_, guard) != walk.entries) {

@@ -80,9 +80,16 @@ void checkMemos(DbfFile& table, DbtFile& memo, const std::vector<std::uint8_t>& 
         if (record[0] == L::kFlagDeleted) continue;
         for (const Field& f : table.fields()) {
             if (f.type != L::kTypeMemo) continue;
-            const std::uint32_t block = detail::memoBlock(record + f.offset, f.length);
+            const std::optional<std::uint32_t> block =
+                detail::readMemoBlock(record + f.offset, f.length);
+            if (!block) {
+                report.add(table.path(), "record " + std::to_string(r) + ", field " + f.name +
+                                             ": " +
+                                             detail::memoBlockProblem(record + f.offset, f.length));
+                continue;
+            }
             try {
-                memo.read(block);
+                memo.read(*block);
             } catch (const FormatError& e) {
                 report.add(memo.path(),
                            "record " + std::to_string(r) + ", field " + f.name + ": " + e.reason());

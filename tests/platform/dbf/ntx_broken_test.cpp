@@ -5,12 +5,15 @@
 // slots of 264 bytes at page offsets 8, 272 (0x110) and 536 (0x218).
 
 #include "ntx_testsupport.h"
+#include "store_testutil.h"
 
 #include "platform/dbf/formaterror.h"
 #include "platform/dbf/ntxindex.h"
+#include "platform/dbf/tablecheck.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -162,6 +165,43 @@ TEST(NtxBroken, AFreeListInACircleIsRefusedWhenUsed) {
     EXPECT_EQ(storage->bytes(), before);
     EXPECT_TRUE(index->seek("B"));
     EXPECT_EQ(index->keyCount(), 2u);
+}
+
+// One byte of the shipped name index changed: an entry of the first leaf names the record of
+// another entry there, so that this record stands twice and the entry's own is missing. The equal
+// keys around it stay sound in any record order; the record twice is damage, to the index's own
+// check and to the table's.
+TEST(NtxBroken, ARecordListedTwiceIsDamage) {
+    std::vector<std::uint8_t> bytes = ntxtest::readFile(ntxtest::fixturePath("kunden_name.ntx"));
+    ASSERT_EQ(dbf::NtxIndex::open(ntxtest::memoryFile(ntxtest::storageOf(bytes)))->validate(), "");
+    const auto u16 = [&](std::size_t at) { return std::size_t{bytes[at]} | bytes[at + 1] << 8; };
+    const auto recnoAt = [&](std::size_t entry) {
+        const std::size_t item = 1024 + u16(1024 + 2 + 2 * entry) + 4;
+        return std::pair(item, std::uint32_t{bytes[item]} | std::uint32_t{bytes[item + 1]} << 8 |
+                                   std::uint32_t{bytes[item + 2]} << 16);
+    };
+    // Two entries of the leaf whose record numbers differ in the lowest byte only.
+    std::uint32_t twice = 0;
+    for (std::size_t j = 1; j < u16(1024) && twice == 0; ++j) {
+        for (std::size_t k = 0; k < j && twice == 0; ++k) {
+            if (recnoAt(j).second >> 8 != recnoAt(k).second >> 8) continue;
+            twice = recnoAt(k).second;
+            bytes[recnoAt(j).first] = static_cast<std::uint8_t>(twice & 0xFF);
+        }
+    }
+    ASSERT_NE(twice, 0u);
+    auto index = dbf::NtxIndex::open(ntxtest::memoryFile(ntxtest::storageOf(bytes)));
+    EXPECT_EQ(index->validate(), "record " + std::to_string(twice) + " twice");
+
+    ntxtest::TempDir dir;
+    std::filesystem::copy_file(ntxtest::fixturePath("kunden.dbf"), dir.file("kunden.dbf"));
+    std::filesystem::copy_file(ntxtest::fixturePath("kunden.dbt"), dir.file("kunden.dbt"));
+    storetest::writeBytes(dir.file("kunden_name.ntx"), bytes);
+    const std::vector<std::string> problems =
+        dbf::validateTable(dir.file("kunden.dbf"), {dir.file("kunden_name.ntx")});
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("record " + std::to_string(twice) + " twice"), std::string::npos)
+        << problems[0];
 }
 
 }  // namespace
