@@ -106,6 +106,14 @@ void ChangeJournal::releaseGate() {
     file_->unlock(L::kJournalGateOffset, 1);
 }
 
+bool ChangeJournal::tryRepairLock(bool exclusive) {
+    return file_->tryLock(L::kJournalRepairOffset, 1, exclusive);
+}
+
+void ChangeJournal::releaseRepairLock() {
+    file_->unlock(L::kJournalRepairOffset, 1);
+}
+
 std::vector<std::uint8_t> ChangeJournal::readAll() {
     const std::uint64_t size =
         std::min<std::uint64_t>(file_->size(), slotOffset(static_cast<int>(L::kJournalMaxSlots)));

@@ -57,6 +57,13 @@ public:
     bool tryGate(bool exclusive);
     void releaseGate();
 
+    // The repair byte: an opener that can write holds it exclusively while it looks for
+    // orphans and repairs them, a read-only opener holds it shared while it reads what orphans
+    // name; so an opener that finds no orphan because another opener is repairing it waits
+    // for the repair instead of reading an index half rebuilt. Never waits.
+    bool tryRepairLock(bool exclusive);
+    void releaseRepairLock();
+
     // A slot left dirty by a writer that died, with the index files it named (full paths).
     struct Orphan {
         int slot = 0;

@@ -97,6 +97,8 @@ inline constexpr std::uint64_t kNtxWriteLockLength = 1;
 //   [kJournalGateOffset]          exclusive while a pack or zap renames the table's files;
 //                                 shared while a server opens the table
 //   [kJournalSlotLockBase + n]    exclusive: slot n is owned
+//   [kJournalRepairOffset]        exclusive while an opener looks for orphans and repairs them;
+//                                 shared while a read-only opener reads what orphans name
 inline constexpr std::uint32_t kJournalSlotSize = 1024;
 inline constexpr std::uint32_t kJournalMaxSlots = 1024;
 inline constexpr std::uint32_t kJournalOffState = 0;       // u8: kJournalClean or kJournalDirty
@@ -106,5 +108,6 @@ inline constexpr std::uint8_t kJournalClean = 'C';         // any other byte but
 inline constexpr std::uint8_t kJournalDirty = 'D';
 inline constexpr std::uint64_t kJournalGateOffset = kLockBase;
 inline constexpr std::uint64_t kJournalSlotLockBase = kLockBase + 1;
+inline constexpr std::uint64_t kJournalRepairOffset = kJournalSlotLockBase + kJournalMaxSlots;
 
 }  // namespace dbf::layout

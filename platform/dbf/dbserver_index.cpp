@@ -57,6 +57,16 @@ bool sameText(std::string_view a, std::string_view b) {
     return true;
 }
 
+// Key texts compared as the expression reads them: without blanks, in capitals.
+bool sameKeyText(std::string_view a, std::string_view b) {
+    std::string x, y;
+    for (char c : a)
+        if (c != ' ') x += c;
+    for (char c : b)
+        if (c != ' ') y += c;
+    return sameText(x, y);
+}
+
 void raiseCompileError(const rt::CompileError& error, const std::string& text,
                        const std::string& file) {
     rt::ErrorObject e = tableError(error.genCode != 0 ? error.genCode : rt::kGenSyntax, text, file,
@@ -169,7 +179,23 @@ bool DbServer::openIndex(const std::string& pathIn, std::unique_ptr<detail::Serv
     if (!detail::guarded(rt::kGenOpen, "setIndex", path, [&] {
             std::string real = fs().resolve(path);
             auto file = fs().open(real, isReadOnly() ? OpenMode::ReadOnly : OpenMode::ReadWrite);
-            order->index = NtxIndex::open(std::move(file));
+            if (!isShared()) {
+                order->index = NtxIndex::open(std::move(file));
+            } else {
+                // The header and root are read as any page is, under the read lock: a repair
+                // rebuilding the index cuts the file before it writes the new tree.
+                File* raw = file.get();
+                if (!detail::waitBriefly([&] {
+                        return raw->tryLock(L::kNtxWriteLockOffset, L::kNtxWriteLockLength, false);
+                    })) {
+                    throw IoError(
+                        EAGAIN, "setIndex", real,
+                        "setIndex " + real + ": the index is being changed by another user");
+                }
+                // A failed open closes the file, and the lock goes with it.
+                order->index = NtxIndex::open(std::move(file));
+                detail::IndexUnlock unlock(raw);
+            }
             order->path = real;
         })) {
         return false;
@@ -179,6 +205,18 @@ bool DbServer::openIndex(const std::string& pathIn, std::unique_ptr<detail::Serv
     if (!order->key.compile(info.expression, dbf_->fields(), error)) {
         detail::raiseCompileError(error, info.expression, order->path);
         return false;
+    }
+    if (dbSettings().declaredKey) {
+        const std::string declared = dbSettings().declaredKey(order->path);
+        if (!declared.empty() && !detail::sameKeyText(declared, info.expression)) {
+            rt::ErrorObject e = detail::tableError(rt::kGenCorruption, "setIndex", order->path,
+                                                   "the index holds the key " + info.expression +
+                                                       ", the table declares " + declared +
+                                                       "; a reorganisation builds it anew",
+                                                   0, false, true);
+            detail::raiseTableError(e);
+            return false;
+        }
     }
     order->key.setGeometry(info.keySize, info.decimals);
     order->name = detail::stemOf(order->path);
@@ -201,7 +239,13 @@ bool DbServer::setIndex(const std::string& path) {
         missing->placeholder = true;
         missing->path = fs().resolve(detail::withNtxExtension(path));
         missing->name = detail::stemOf(missing->path);
+        try {
+            missing->leftOut = fs().exists(missing->path);
+        } catch (const IoError&) {
+            missing->leftOut = true;  // it may well be there
+        }
         orders_.push_back(std::move(missing));
+        journalListStale_ = true;
         if (order_ == 0) {
             order_ = static_cast<int>(orders_.size());
             ++serial_;

@@ -37,6 +37,28 @@
 
 namespace dbf {
 
+namespace {
+
+// Gives the change marker's repair byte back on every way out.
+class RepairLockGuard {
+public:
+    explicit RepairLockGuard(ChangeJournal* journal) : journal_(journal) {}
+    ~RepairLockGuard() {
+        try {
+            journal_->releaseRepairLock();
+        } catch (...) {
+            // Closing the marker releases it at the latest.
+        }
+    }
+    RepairLockGuard(const RepairLockGuard&) = delete;
+    RepairLockGuard& operator=(const RepairLockGuard&) = delete;
+
+private:
+    ChangeJournal* journal_;
+};
+
+}  // namespace
+
 bool DbServer::holdsChanges() const {
     return journalHold_ > 0 || !isShared();
 }
@@ -61,7 +83,7 @@ void DbServer::markChangeBegun(const std::string& alsoIndex) {
     if (journalListStale_ || !journalListWritten_ || !alsoIndex.empty()) {
         std::vector<std::string> list;
         for (const auto& o : orders_)
-            if (!o->placeholder) list.push_back(o->path);
+            if (!o->placeholder || o->leftOut) list.push_back(o->path);
         if (!alsoIndex.empty() && std::find(list.begin(), list.end(), alsoIndex) == list.end()) {
             list.push_back(alsoIndex);
         }
@@ -87,6 +109,10 @@ void DbServer::markChangeBegun(const std::string& alsoIndex) {
         // The mark is on disk before anything it guards.
         if (dbf_->durable()) journal_->sync();
     }
+    // An index that could not be opened misses this change: the slot stays dirty, naming it,
+    // so that it is rebuilt when the table is opened next after this server closed it.
+    for (const auto& o : orders_)
+        if (o->leftOut) journalBroken_ = true;
 }
 
 void DbServer::endChange(bool sound) {
@@ -150,6 +176,15 @@ void DbServer::recoverOrphans() {
         return;
     }
     if (!journal_) return;
+    // One opener at a time looks for orphans and repairs them: an opener that finds none
+    // because another is repairing it waits here until the indexes are rebuilt.
+    ChangeJournal* journal = journal_.get();
+    if (!detail::guardedWait(rt::kGenOpen, rt::kGenLock, "open", journal->path(),
+                             "the table is being repaired by another user",
+                             [&] { return journal->tryRepairLock(true); })) {
+        return;
+    }
+    RepairLockGuard repairing(journal);
     std::vector<ChangeJournal::Orphan> orphans;
     if (!detail::guarded(rt::kGenOpen, "open", journal_->path(),
                          [&] { orphans = journal_->claimOrphans(); })) {
@@ -214,8 +249,9 @@ bool DbServer::rebuildInPlace(const std::string& indexPath) {
                           "open " + real + ": the index is being changed by another user");
         }
         NtxKeyBatch entries = entriesOf(*dbf_, key, nullptr);
-        // The index owns the file from here; the lock goes back while it still does.
-        auto index = NtxIndex::create(std::move(file), info, entries);
+        // The index owns the file from here; the lock goes back while it still does. Servers
+        // that have it open find the header changed and read the new tree.
+        auto index = NtxIndex::rebuildShared(std::move(file), info, entries);
         detail::IndexUnlock unlock(isShared() ? raw : nullptr);
         if (dbf_->durable()) index->sync();
     });
@@ -244,8 +280,16 @@ bool DbServer::namedByOrphan(const std::string& indexPath) {
     std::vector<std::string> names;
     detail::guarded(rt::kGenOpen, "setIndex", path(), [&] {
         names.clear();
-        if (auto journal = ChangeJournal::open(fs(), path(), true))
-            names = journal->orphanIndexes();
+        auto journal = ChangeJournal::open(fs(), path(), true);
+        if (!journal) return;
+        // Not while another opener repairs: what it repairs no longer looks like an orphan.
+        if (!detail::waitBriefly([&] { return journal->tryRepairLock(false); })) {
+            throw IoError(
+                EAGAIN, "setIndex", journal->path(),
+                "setIndex " + journal->path() + ": the table is being repaired by another user");
+        }
+        RepairLockGuard reading(journal.get());
+        names = journal->orphanIndexes();
     });
     for (const std::string& name : names) {
         if (fs().resolve(name) != indexPath) continue;

@@ -8,6 +8,9 @@
 
 #include "platform/dbf/dbffile.h"
 
+#include <functional>
+#include <string>
+
 namespace dbf {
 
 class FileSystem;
@@ -27,6 +30,11 @@ struct DbSettings {
     int lockWaitMilliseconds = 3000;
     // The file system every server uses unless it is given one; nullptr: the real one.
     FileSystem* fileSystem = nullptr;
+    // The key expression the program declares for an index file (given its resolved path),
+    // empty when it declares none. An index whose header holds another key is refused when it
+    // is opened (a corruption error that names both): the window would sort and seek by a key
+    // it does not expect. Blanks and the case of letters do not count.
+    std::function<std::string(const std::string& indexPath)> declaredKey;
 };
 
 // The one settings object of the program.

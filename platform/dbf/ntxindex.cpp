@@ -36,11 +36,13 @@ NtxIndex::Operation::Operation(NtxIndex& index, bool writes)
     : index_(index), exceptions_(std::uncaught_exceptions()), writes_(writes) {
     index_.writing_ = writes;
     index_.cache_.trim();
-    if (index_.refresh() && !writes && index_.readLock_) {
-        // Another program changed the index: read what it wrote only once it is done.
-        index_.lockForReading();
-        index_.refresh();
-    }
+    if (!index_.headerStale_ && !index_.headerMoved()) return;
+    // Another program changed the index (or our own write failed half-way): read what it
+    // wrote, the header too, only once it is done (a rebuild cuts the file before it writes
+    // the new tree and header).
+    if (!writes && index_.readLock_) index_.lockForReading();
+    index_.headerStale_ = true;
+    index_.refresh();
 }
 
 NtxIndex::Operation::~Operation() {
@@ -95,6 +97,19 @@ std::unique_ptr<NtxIndex> NtxIndex::create(std::unique_ptr<File> file, NtxKeyInf
 
 std::unique_ptr<NtxIndex> NtxIndex::create(std::unique_ptr<File> file, NtxKeyInfo info,
                                            const NtxKeyBatch& entries) {
+    return build(std::move(file), std::move(info), entries, 1);
+}
+
+std::unique_ptr<NtxIndex> NtxIndex::rebuildShared(std::unique_ptr<File> file, NtxKeyInfo info,
+                                                  const NtxKeyBatch& entries) {
+    unsigned char h[kNtxHdrRoot] = {};
+    file->readAt(0, h, sizeof h);
+    const auto counter = static_cast<std::uint16_t>(loadU16(h + kNtxHdrUpdateCounter) + 1);
+    return build(std::move(file), std::move(info), entries, counter);
+}
+
+std::unique_ptr<NtxIndex> NtxIndex::build(std::unique_ptr<File> file, NtxKeyInfo info,
+                                          const NtxKeyBatch& entries, std::uint16_t counter) {
     if (info.keySize < 1 || info.keySize > static_cast<int>(kNtxMaxKeySize)) {
         throw std::invalid_argument("NTX key size must be 1 to 256");
     }
@@ -104,7 +119,9 @@ std::unique_ptr<NtxIndex> NtxIndex::create(std::unique_ptr<File> file, NtxKeyInf
     std::unique_ptr<NtxIndex> index(new NtxIndex(std::move(file)));
     index->info_ = std::move(info);
     index->geometry_ = {index->info_.keySize, dbf::maxKeysPerPage(index->info_.keySize)};
+    index->buildCounter_ = counter;
     index->rebuild(entries);
+    index->buildCounter_ = 1;
     // The header page exists now; a view of it spares the header check a read.
     index->viewHeader();
     return index;

@@ -60,6 +60,12 @@ public:
                                             const std::vector<NtxEntry>& entries = {});
     static std::unique_ptr<NtxIndex> create(std::unique_ptr<File> file, NtxKeyInfo info,
                                             const NtxKeyBatch& entries);
+    // As create(), over an index file that other programs may have open (the repair after a
+    // crash): the update counter becomes the one the file held plus one instead of 1, so that
+    // each of them finds the header changed and reads the new tree, even one that last saw a
+    // tree of the same shape.
+    static std::unique_ptr<NtxIndex> rebuildShared(std::unique_ptr<File> file, NtxKeyInfo info,
+                                                   const NtxKeyBatch& entries);
     // Opens an existing index; checks its header and root page (FormatError when damaged).
     static std::unique_ptr<NtxIndex> open(std::unique_ptr<File> file);
     // The description an index file's header keeps, read without the checks of the tree that
@@ -145,10 +151,10 @@ public:
     const std::string& key() const { return key_; }
 
     // --- maintenance ------------------------------------------------------------------------
-    // A full structural check: every page readable, entries in order (record order within
-    // equal keys), every leaf at the same depth, key counts within half and maximum outside
-    // the root, no page used twice, the free list made of unused pages and every page of the
-    // file either in the tree or free. Returns the first fault found, or "" when sound.
+    // A full structural check: every page readable, entries in key order (equal keys in any
+    // record order), no record twice, every leaf at the same depth, key counts within half and
+    // maximum outside the root, no page used twice, the free list made of unused pages and every
+    // page of the file either in the tree or free. Returns the first fault found, or "" when sound.
     std::string validate();
     // Reading while other programs write (FORMAT.md, index write lock). When a read must take
     // pages from the file (the header shows a change, or a page is not cached), it first calls
@@ -181,6 +187,8 @@ public:
     File& file() { return *file_; }
 
 private:
+    static std::unique_ptr<NtxIndex> build(std::unique_ptr<File> file, NtxKeyInfo info,
+                                           const NtxKeyBatch& entries, std::uint16_t counter);
     struct Level {
         std::uint32_t page;
         int index;
@@ -320,6 +328,7 @@ private:
     unsigned char seenHeader_[kNtxHdrExpression] = {};
     bool headerStale_ = false;
     std::uint16_t counter_ = 0;
+    std::uint16_t buildCounter_ = 1;  // the counter a bulk build leaves
     std::uint32_t root_ = 0;
     std::uint32_t freePage_ = 0;
     std::uint64_t fileEnd_ = 0;  // during a write: where the next new page goes, 0 = not asked

@@ -135,7 +135,7 @@ void NtxIndex::rebuild(const NtxKeyBatch& batch) {
             count = levelStore.size();
             children = std::move(upperChildren);
         }
-        counter_ = 1;
+        counter_ = buildCounter_;
         root_ = static_cast<std::uint32_t>(next - kNtxPageSize);
         freePage_ = 0;
         writeHeader();

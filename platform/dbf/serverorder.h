@@ -27,6 +27,9 @@ struct ServerOrder {
     // keep their numbers. It has no file (index is null), is never written, and choosing it
     // gives record order, in which a seek finds nothing.
     bool placeholder = false;
+    // A placeholder whose file exists: it misses this server's writes. Every change names it
+    // in the change marker and leaves the slot dirty, so that the next open rebuilds it.
+    bool leftOut = false;
 };
 
 // Runs work under the index's write lock (an exclusive lock on layout::kNtxWriteLockOffset of the

@@ -6,6 +6,8 @@
 #include "server_testutil.h"
 
 #include "platform/dbf/dbserver.h"
+#include "platform/dbf/dbsettings.h"
+#include "platform/dbf/tablecheck.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/strings.h"
 
@@ -249,6 +251,76 @@ TEST_F(ServerBroken, DamagedMemoFiles) {
     ASSERT_EQ(handler_.seen.size(), 1u);
     EXPECT_EQ(handler_.seen[0].genCode, rt::kGenOpen);
     EXPECT_EQ(handler_.seen[0].osCode, rt::kOsFileNotFound);
+}
+
+// An index built for another key than the program declares for it (a file copied over from
+// another table, or written by another tool) is refused, naming both keys, instead of sorting
+// the window by the wrong key; the same key written otherwise is the same key.
+TEST_F(ServerBroken, AnIndexWithAnotherKeyThanDeclaredIsRefused) {
+    std::string path = servertest::smallTable(dir_, "t.dbf", {{"BERT", 1}, {"ANNA", 2}});
+    {
+        dbf::DbServer s;
+        ASSERT_TRUE(s.open(path));
+        ASSERT_TRUE(s.createIndex(dir_.file("name.ntx"), "Upper( NAME )"));
+        ASSERT_TRUE(s.createIndex(dir_.file("nummer.ntx"), "NUMMER"));
+    }
+    dbf::dbSettings().declaredKey = [&](const std::string& index) -> std::string {
+        if (index == dir_.file("name.ntx")) return "UPPER(NAME)";
+        if (index == dir_.file("nummer.ntx")) return "STR(NUMMER,8,2)+NAME";
+        return "";
+    };
+    dbf::DbServer s;
+    ASSERT_TRUE(s.open(path));
+    EXPECT_TRUE(s.setIndex(dir_.file("name.ntx")));
+    EXPECT_TRUE(handler_.seen.empty());
+    EXPECT_FALSE(s.setIndex(dir_.file("nummer.ntx")));
+    expectCorruption("nummer.ntx", "holds the key NUMMER, the table declares STR(NUMMER,8,2)+NAME");
+    // The order keeps its number and gives record order.
+    EXPECT_TRUE(s.setOrder(2));
+    s.goTop();
+    EXPECT_EQ(s.recNo(), 1u);
+}
+
+// A memo field that names no block as a number is damage, reported as a memo cut off is; blanks,
+// zero bytes and a number between blanks are sound.
+TEST_F(ServerBroken, AMemoFieldThatIsNotANumberIsDamage) {
+    std::string path = servertest::smallTable(dir_, "t.dbf", {{"A", 1}});
+    {
+        dbf::DbServer s;
+        ASSERT_TRUE(s.open(path));
+        s.fieldPut("NOTIZ", rt::Value("eine Notiz"));
+    }
+    const std::vector<std::uint8_t> sound = storetest::readBytes(path);
+    const std::size_t header = sound[8] | sound[9] << 8;
+    const std::size_t memoField = header + 1 + 10 + 8 + 8 + 1;
+    ASSERT_EQ(std::string(sound.begin() + memoField, sound.begin() + memoField + 10), "         1");
+    struct Case {
+        std::string field;
+        const char* text;  // nullptr: damage
+    };
+    const Case cases[] = {
+        {"         1", "eine Notiz"}, {"1         ", "eine Notiz"}, {"0000000001", "eine Notiz"},
+        {"          ", ""},           {std::string(10, '\0'), ""},  {"       1x1", nullptr},
+        {"      abc ", nullptr},      {"   1 1    ", nullptr},      {"  -1      ", nullptr},
+        {"9999999999", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        std::vector<std::uint8_t> table = sound;
+        std::copy(c.field.begin(), c.field.end(),
+                  table.begin() + static_cast<std::ptrdiff_t>(memoField));
+        storetest::writeBytes(path, table);
+        dbf::DbServer s;
+        ASSERT_TRUE(s.open(path));
+        EXPECT_EQ(s.fieldGet("NOTIZ").asString(), c.text != nullptr ? c.text : "");
+        if (c.text == nullptr) {
+            expectCorruption("t.dbf", "is not a number");
+        } else {
+            EXPECT_TRUE(handler_.seen.empty());
+        }
+        s.close();
+        EXPECT_EQ(dbf::validateTable(path, {}).empty(), c.text != nullptr);
+    }
 }
 
 // A file system whose memo files throw a chosen exception from every read while armed, as a
