@@ -29,14 +29,22 @@ std::vector<Entry> walk(dbf::NtxIndex& index, bool forward, std::uint64_t limit)
 }
 
 // The checks of an index that validate() found sound: both walks see every entry once, in
-// order; key numbers and seeks agree with the walk.
+// key order (equal keys in any record order, as other programs leave them), each record once;
+// key numbers and seeks agree with the walk.
 std::string checkSound(dbf::NtxIndex& index, std::uint64_t limit) {
     std::vector<Entry> forward = walk(index, true, limit);
     if (forward.size() >= limit) return "a walk through a sound index does not end";
     if (forward.size() != index.keyCount()) return "the key count differs from a walk";
-    if (!std::is_sorted(forward.begin(), forward.end()) ||
-        std::adjacent_find(forward.begin(), forward.end()) != forward.end()) {
+    if (!std::is_sorted(forward.begin(), forward.end(),
+                        [](const Entry& a, const Entry& b) { return a.first < b.first; })) {
         return "a walk through a sound index is out of order";
+    }
+    std::vector<std::uint32_t> records;
+    records.reserve(forward.size());
+    for (const Entry& e : forward) records.push_back(e.second);
+    std::sort(records.begin(), records.end());
+    if (std::adjacent_find(records.begin(), records.end()) != records.end()) {
+        return "a walk through a sound index meets a record twice";
     }
     std::vector<Entry> backward = walk(index, false, limit);
     std::reverse(backward.begin(), backward.end());

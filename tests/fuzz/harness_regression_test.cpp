@@ -103,6 +103,11 @@ INSTANTIATE_TEST_SUITE_P(
         Input{"EmptyTable", fuzz::checkTable, fixture("leer.dbf")},
         Input{"MemoFile", fuzz::checkMemo, hex("01 00 00 00  03") + memoFile("02 00 00 00")},
         Input{"CustomerNumberIndex", fuzz::checkIndex, fixture("kunden_nr.ntx")},
+        // Indexes with runs of equal keys, whose walk is in key order only.
+        Input{"CustomerNameIndex", fuzz::checkIndex, fixture("kunden_name.ntx")},
+        Input{"CustomerPostcodeIndex", fuzz::checkIndex, fixture("kunden_plz.ntx")},
+        Input{"GroupIndex", fuzz::checkIndex, fixture("gruppen_grp.ntx")},
+        Input{"ContractAddressIndex", fuzz::checkIndex, fixture("vertrag_adr.ntx")},
         Input{"EmptyIndex", fuzz::checkIndex, fixture("leer.ntx")},
         Input{"ProfileFile", fuzz::checkProfile,
               "; Kommentar\r\n[Start]\r\nPfad = \"C:\\Daten\" \r\nLeer=\r\n\r\n[Drucker]\r\n"
