@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/dbf/fileio.h"
+#include "platform/dbf/tablereplace.h"
 
 namespace schema::detail {
 
@@ -29,47 +30,41 @@ int osCodeOf(int err) {
     }
 }
 
-std::string folderOf(const std::string& path) {
-    std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-std::string nameOf(const std::string& path) {
-    std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// One attempt of the copy; throws IoError on every failure, a short copy included.
-void copyOnce(dbf::FileSystem& fs, const std::string& from, const std::string& to) {
-    const std::string scratch = folderOf(to) + "." + nameOf(to) + ".copy";
-    try {
-        std::unique_ptr<dbf::File> source = fs.open(from, dbf::OpenMode::ReadOnly);
-        const std::uint64_t size = source->size();
-        {
-            std::unique_ptr<dbf::File> target = fs.open(scratch, dbf::OpenMode::Create);
-            std::vector<unsigned char> block(64 * 1024);
-            std::uint64_t offset = 0;
-            while (offset < size) {
-                std::size_t got = source->readAt(offset, block.data(), block.size());
-                if (got == 0) break;
-                target->writeAt(offset, block.data(), got);
-                offset += got;
-            }
-            target->sync();
-            if (offset != size || target->size() != size) {
-                throw dbf::IoError(EIO, "copy", to,
-                                   "the copy of " + from + " is shorter than the file");
-            }
-        }
-        fs.rename(scratch, to);
-    } catch (...) {
-        try {
-            if (fs.exists(scratch)) fs.remove(scratch);
-        } catch (const dbf::IoError&) {
-            // The scratch file is hidden and overwritten by the next copy.
-        }
-        throw;
+// Copies the file at from to the fresh file at to; throws IoError on every failure, a short
+// copy included.
+void copyBytes(dbf::FileSystem& fs, const std::string& from, const std::string& to) {
+    std::unique_ptr<dbf::File> source = fs.open(from, dbf::OpenMode::ReadOnly);
+    const std::uint64_t size = source->size();
+    std::unique_ptr<dbf::File> target = fs.open(to, dbf::OpenMode::Create);
+    std::vector<unsigned char> block(64 * 1024);
+    std::uint64_t offset = 0;
+    while (offset < size) {
+        std::size_t got = source->readAt(offset, block.data(), block.size());
+        if (got == 0) break;
+        target->writeAt(offset, block.data(), got);
+        offset += got;
     }
+    if (offset != size || target->size() != size) {
+        throw dbf::IoError(EIO, "copy", to, "the copy of " + from + " is shorter than the file");
+    }
+}
+
+// One attempt of the copy; throws IoError with the true reason on every failure.
+void copyOnce(dbf::FileSystem& fs, const std::string& from, const std::string& to) {
+    dbf::TableReplacement replacement(to, {}, &fs, {.anyTarget = true, .quiet = true});
+    auto failed = [&](dbf::ReplaceResult result) {
+        const int code = result == dbf::ReplaceResult::InUse ? EBUSY : replacement.osCode();
+        return dbf::IoError(code != 0 ? code : EIO, "copy", to, replacement.reason());
+    };
+    dbf::ReplaceResult result = replacement.begin();
+    if (result != dbf::ReplaceResult::Replaced) throw failed(result);
+    // The work table's memo file is its companion, as a table server names it.
+    const std::string work = replacement.tableWork();
+    copyBytes(fs, from, work);
+    const std::string memo = fs.resolve(memoPathOf(from));
+    if (fs.exists(memo)) copyBytes(fs, memo, memoPathOf(work));
+    result = replacement.commit();
+    if (result != dbf::ReplaceResult::Replaced) throw failed(result);
 }
 
 }  // namespace
@@ -88,7 +83,7 @@ std::string memoPathOf(std::string_view tablePath) {
     return path.substr(0, dot) + ".dbt";
 }
 
-bool copyFileChecked(dbf::FileSystem& fs, const std::string& fromIn, const std::string& toIn) {
+bool copyTableChecked(dbf::FileSystem& fs, const std::string& fromIn, const std::string& toIn) {
     const rt::ErrorObject tmpl = buildError(rt::kGenWrite, "copy", toIn, {});
     return rt::withRetry(tmpl, [&](rt::ErrorObject& e) {
         const std::string from = fs.resolve(fromIn);

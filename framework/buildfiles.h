@@ -22,10 +22,14 @@ bool fileExists(dbf::FileSystem& fs, const std::string& path);
 // The memo file beside a table file: the same name with ".dbt".
 std::string memoPathOf(std::string_view tablePath);
 
-// Copies from onto to (replacing it) through a temporary file beside the target that is renamed
-// over it only when it is complete and as long as the source; so a failed copy leaves the old
-// target, never half a file under its name. True when the copy is complete.
-bool copyFileChecked(dbf::FileSystem& fs, const std::string& from, const std::string& to);
+// Copies the table at from, with its memo file when it has one, onto the table at to (where
+// there may be none, or a damaged one) as the table engine replaces a table: written beside the
+// target as the replacement's work files, renamed into place under the target's gate when they
+// are complete, so that a failed or killed copy leaves the old target (or none), never half a
+// file under its name, and its leftovers go at the target's next open. A target memo file that
+// the source lacks goes too, so that the copy never pairs with other memo blocks. True when the
+// copy is complete; a failure goes to the handler with its own reason (Retry copies again).
+bool copyTableChecked(dbf::FileSystem& fs, const std::string& from, const std::string& to);
 
 // Deletes the file when it exists. True when it is gone (or was never there).
 bool deleteIfExists(dbf::FileSystem& fs, const std::string& path);

@@ -156,15 +156,9 @@ private:
         return finish(server) && ok;
     }
 
-    // Copies the table file and its memo file to the backup copy. A stale memo copy is removed
+    // Copies the table file and its memo file to the backup copy, as one. A stale memo copy goes
     // when the table has no memo file, so that the copy never pairs with other memo blocks.
-    bool makeCopy(const std::string& copy) {
-        const std::string memo = detail::memoPathOf(path_);
-        const std::string copyMemo = detail::memoPathOf(copy);
-        if (!detail::copyFileChecked(fs_, path_, copy)) return false;
-        return detail::fileExists(fs_, memo) ? detail::copyFileChecked(fs_, memo, copyMemo)
-                                             : detail::deleteIfExists(fs_, copyMemo);
-    }
+    bool makeCopy(const std::string& copy) { return detail::copyTableChecked(fs_, path_, copy); }
 
     bool deleteTable() {
         return detail::deleteIfExists(fs_, path_) &&
@@ -175,16 +169,7 @@ private:
     // which stays on disk. Without an old table (the copy was left by an earlier run) the copy
     // just stays. Always false: the builder stops here.
     bool putBack(const std::string& copy, bool hadTable) {
-        if (!hadTable) return false;
-        const std::string copyMemo = detail::memoPathOf(copy);
-        const std::string memo = detail::memoPathOf(path_);
-        if (detail::copyFileChecked(fs_, copy, path_)) {
-            if (detail::fileExists(fs_, copyMemo)) {
-                detail::copyFileChecked(fs_, copyMemo, memo);
-            } else {
-                detail::deleteIfExists(fs_, memo);
-            }
-        }
+        if (hadTable) detail::copyTableChecked(fs_, copy, path_);
         return false;
     }
 

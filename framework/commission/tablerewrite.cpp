@@ -1,9 +1,8 @@
-// Replaces a table's whole content through a private new table renamed into place.
+// Replaces a table's whole content through a new table that the engine puts in place.
 
 #include "framework/commission/tablerewrite.h"
 
 #include <signal.h>
-#include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
@@ -15,6 +14,7 @@
 #include "platform/dbf/dbserver.h"
 #include "platform/dbf/dbsettings.h"
 #include "platform/dbf/fileio.h"
+#include "platform/dbf/tablereplace.h"
 
 namespace fwc {
 
@@ -29,33 +29,6 @@ std::string folderOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
-
-// Removes the file when it is there; false when it stays.
-bool removeQuietly(dbf::FileSystem& fs, const std::string& path) {
-    try {
-        if (fs.exists(path)) fs.remove(path);
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
-// The private files of one run, removed unless they were renamed into place.
-class RewriteTemps {
-public:
-    explicit RewriteTemps(dbf::FileSystem& fs) : fs_(fs) {}
-    ~RewriteTemps() {
-        for (const std::string& path : paths_) removeQuietly(fs_, path);
-    }
-    RewriteTemps(const RewriteTemps&) = delete;
-    RewriteTemps& operator=(const RewriteTemps&) = delete;
-    void add(const std::string& path) { paths_.push_back(path); }
-    void renamed(const std::string& path) { std::erase(paths_, path); }
-
-private:
-    dbf::FileSystem& fs_;
-    std::vector<std::string> paths_;
-};
 
 std::string lowerCase(std::string text) {
     for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
@@ -126,16 +99,6 @@ int removeStaleWorkFiles(const std::vector<std::string>& paths) {
     return removed;
 }
 
-std::string privateWorkPath(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    const std::size_t dot = path.rfind('.');
-    const bool hasExtension =
-        dot != std::string::npos && (slash == std::string::npos || dot > slash);
-    const std::string stem = hasExtension ? path.substr(0, dot) : path;
-    const std::string extension = hasExtension ? path.substr(dot) : std::string();
-    return stem + "." + std::to_string(::getpid()) + extension;
-}
-
 bool openWithIndexes(dbf::DbServer& server, const std::string& tablePath,
                      const std::vector<RewriteIndex>& indexes, bool shared) {
     if (!server.open(tablePath, shared)) return false;
@@ -156,68 +119,43 @@ RewriteResult rewriteTable(const std::string& tablePath, const std::vector<Rewri
                            const std::function<bool(dbf::DbServer&)>& writeRows) {
     dbf::FileSystem& fs = rewriteFiles();
     const std::string table = fs.resolve(tablePath);
-    std::vector<dbf::FieldSpec> structure;
+    std::vector<std::string> indexPaths;
+    for (const RewriteIndex& index : indexes) indexPaths.push_back(fs.resolve(index.path));
     {
-        dbf::DbServer probe;
-        if (!probe.open(table, /*shared=*/false)) return RewriteResult::InUse;
-        structure = probe.structure();
-        probe.close();
-    }
-    {
+        // What saves of earlier versions, which named their files by process, left behind.
         std::vector<std::string> own{table};
-        for (const RewriteIndex& index : indexes) own.push_back(fs.resolve(index.path));
+        own.insert(own.end(), indexPaths.begin(), indexPaths.end());
         removeStaleWorkFiles(own);
     }
 
-    RewriteTemps temps(fs);
-    const std::string newTable = privateWorkPath(table);
-    temps.add(newTable);
-    std::vector<std::string> newIndexes;
+    dbf::TableReplacement replacement(table, indexPaths, &fs);
+    const auto outcome = [](dbf::ReplaceResult result) {
+        switch (result) {
+            case dbf::ReplaceResult::Replaced:
+                return RewriteResult::Written;
+            case dbf::ReplaceResult::InUse:
+                return RewriteResult::InUse;
+            case dbf::ReplaceResult::Failed:
+                break;
+        }
+        return RewriteResult::Failed;
+    };
+    if (const dbf::ReplaceResult begun = replacement.begin(); begun != dbf::ReplaceResult::Replaced)
+        return outcome(begun);
     {
-        if (!dbf::DbServer::create(newTable, structure)) return RewriteResult::Failed;
-        dbf::DbServer fresh;
-        if (!fresh.open(newTable, /*shared=*/false)) return RewriteResult::Failed;
+        if (!dbf::DbServer::create(replacement.tableWork(), replacement.structure(), &fs))
+            return RewriteResult::Failed;
+        dbf::DbServer fresh(&fs);
+        if (!fresh.open(replacement.tableWork(), /*shared=*/false)) return RewriteResult::Failed;
         fresh.beginBulk();
         bool written = writeRows(fresh);
         written = fresh.endBulk() && written;
-        for (const RewriteIndex& index : indexes) {
-            if (!written) break;
-            newIndexes.push_back(privateWorkPath(fs.resolve(index.path)));
-            temps.add(newIndexes.back());
-            written = fresh.createIndex(newIndexes.back(), index.key);
-        }
+        for (std::size_t n = 0; n < indexes.size() && written; ++n)
+            written = fresh.createIndex(replacement.workOf(indexPaths[n]), indexes[n].key);
         written = fresh.close() && written;
         if (!written) return RewriteResult::Failed;
     }
-
-    // The swap. Up to the table's rename the old table stands; removed indexes are built again
-    // when it is opened next.
-    const std::string folder = folderOf(table);
-    try {
-        for (const RewriteIndex& index : indexes) {
-            const std::string old = fs.resolve(index.path);
-            if (fs.exists(old)) fs.remove(old);
-        }
-        fs.syncFolder(folder);
-        fs.rename(newTable, table);
-        temps.renamed(newTable);
-        fs.syncFolder(folder);
-    } catch (const std::exception&) {
-        return fs.exists(newTable) ? RewriteResult::InUse : RewriteResult::Failed;
-    }
-    // The new table is in place: an index that does not follow is built at the next open.
-    for (std::size_t n = 0; n < newIndexes.size(); ++n) {
-        try {
-            fs.rename(newIndexes[n], indexes[n].path);
-            temps.renamed(newIndexes[n]);
-        } catch (const std::exception&) {
-        }
-    }
-    try {
-        fs.syncFolder(folder);
-    } catch (const std::exception&) {
-    }
-    return RewriteResult::Written;
+    return outcome(replacement.commit());
 }
 
 }  // namespace fwc

@@ -2,11 +2,14 @@
 #include "main/schema/sortroutines.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "framework/buildfiles.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/dbf/fileio.h"
+#include "platform/dbf/tablereplace.h"
 
 namespace schema {
 
@@ -16,45 +19,51 @@ struct SortJob {
     std::string_view table;
     std::string_view index;  // created over the table to give the order
     std::string_view key;
-    std::string_view copy;
     bool keepIndex;  // the index stays as the table's own index, built anew over the sorted table
 };
 
-// Puts from in the place of to (the name keeps the case of an existing to).
-bool replaceFile(dbf::FileSystem& fs, const std::string& from, const std::string& toIn) {
-    const rt::ErrorObject tmpl = detail::buildError(rt::kGenWrite, "rename", toIn, {});
-    return rt::withRetry(tmpl, [&](rt::ErrorObject& e) {
-        const std::string to = fs.resolve(toIn);
-        try {
-            fs.rename(fs.resolve(from), to);
-            return true;
-        } catch (const dbf::IoError& io) {
-            e.fileName = to;
-            e.description =
-                "The sorted copy " + from + " could not replace " + to + " (" + io.what() + ").";
-            return false;
+// Runs a step of the table's replacement until it is done or the handler gives up. A table open
+// elsewhere is told to the handler here (it may retry); the replacement told it every other
+// failure with its cause itself.
+bool replacementStep(const std::string& table, const std::function<dbf::ReplaceResult()>& step) {
+    bool failed = false;
+    const rt::ErrorObject tmpl = detail::buildError(rt::kGenWrite, "rename", table, {});
+    const bool done = rt::withRetry(tmpl, [&](rt::ErrorObject& e) {
+        switch (step()) {
+            case dbf::ReplaceResult::Replaced:
+                return true;
+            case dbf::ReplaceResult::Failed:
+                failed = true;
+                return true;
+            case dbf::ReplaceResult::InUse:
+                break;
         }
+        e.osCode = rt::kOsSharingViolation;
+        e.description =
+            "The table " + table + " is open elsewhere; its sorted copy cannot take its place now.";
+        return false;
     });
+    return done && !failed;
 }
 
 void sortTable(const BuildContext& ctx, const SortJob& job) {
     dbf::FileSystem& fs = ctx.files();
-    const std::string table = ctx.pathIn(Folder::Program, job.table);
+    const std::string table = fs.resolve(ctx.pathIn(Folder::Program, job.table));
     const std::string index = ctx.pathIn(Folder::Program, job.index);
-    const std::string copy = ctx.pathIn(Folder::Program, job.copy);
-    const std::string copyMemo = detail::memoPathOf(copy);
-    // Whatever happens, no sort copy and no temporary index stay behind.
+    // A temporary index does not stay behind; the sort copy goes with the replacement.
     struct CleanUp {
         dbf::FileSystem& fs;
         const SortJob& job;
-        std::string copy, copyMemo, index;
+        std::string index;
         ~CleanUp() {
-            detail::deleteIfExists(fs, copy);
-            if (!copyMemo.empty()) detail::deleteIfExists(fs, copyMemo);
             if (!job.keepIndex) detail::deleteIfExists(fs, index);
         }
-    } cleanUp{fs, job, copy, copyMemo, index};
+    } cleanUp{fs, job, index};
 
+    dbf::TableReplacement replacement(
+        table, job.keepIndex ? std::vector<std::string>{index} : std::vector<std::string>{}, &fs);
+    if (!replacementStep(table, [&] { return replacement.begin(); })) return;
+    const std::string copy = replacement.tableWork();
     std::uint32_t expected = 0;
     {
         dbf::DbServer source(&fs);
@@ -65,7 +74,12 @@ void sortTable(const BuildContext& ctx, const SortJob& job) {
     std::uint32_t arrived = 0;
     {
         dbf::DbServer sorted(&fs);
-        if (sorted.open(copy, true, true)) arrived = sorted.lastRec();
+        if (sorted.open(copy, false)) {
+            arrived = sorted.lastRec();
+            if (job.keepIndex &&
+                !sorted.createIndex(replacement.workOf(index), std::string(job.key)))
+                return;
+        }
     }
     if (arrived != expected) {
         rt::ErrorObject e =
@@ -76,35 +90,26 @@ void sortTable(const BuildContext& ctx, const SortJob& job) {
         rt::raiseError(e);
         return;
     }
-    // The table file first: should its memo file then fail to move, the sorted records and
-    // their memo texts are still whole together and the error names both files.
-    if (!replaceFile(fs, copy, table)) return;
-    if (detail::fileExists(fs, copyMemo) && !replaceFile(fs, copyMemo, detail::memoPathOf(table))) {
-        cleanUp.copyMemo.clear();
-        return;
-    }
-    if (job.keepIndex) {
-        dbf::DbServer sorted(&fs);
-        if (sorted.open(table)) sorted.createIndex(index, std::string(job.key));
-    }
+    // The table, its memo file and its index take their places together.
+    replacementStep(table, [&] { return replacement.commit(); });
 }
 
 }  // namespace
 
 void SORTRISIKODBF(const BuildContext& ctx) {
-    sortTable(ctx, {"Risiko.dbf", "Risiko.ntx", "Risikonr", "Risiko1.dbf", true});
+    sortTable(ctx, {"Risiko.dbf", "Risiko.ntx", "Risikonr", true});
 }
 
 void SORTPDECKADBF(const BuildContext& ctx) {
-    sortTable(ctx, {"PDeckA.dbf", "PDeckA.ntx", "Sparte+VersSparte+Gesell", "PDeckA1.dbf", false});
+    sortTable(ctx, {"PDeckA.dbf", "PDeckA.ntx", "Sparte+VersSparte+Gesell", false});
 }
 
 void SORTPROTBEZADBF(const BuildContext& ctx) {
-    sortTable(ctx, {"ProtbezA.dbf", "ProtbezA.ntx", "VersSparte", "ProtbA1.dbf", false});
+    sortTable(ctx, {"ProtbezA.dbf", "ProtbezA.ntx", "VersSparte", false});
 }
 
 void SORTPROTBEZIDBF(const BuildContext& ctx) {
-    sortTable(ctx, {"Protbezi.dbf", "Protbezi.ntx", "VersSparte+Gesell", "Protbi1.dbf", false});
+    sortTable(ctx, {"Protbezi.dbf", "Protbezi.ntx", "VersSparte+Gesell", false});
 }
 
 }  // namespace schema

@@ -1,13 +1,19 @@
 // Puts restored files into several folders all or nothing, moving the old files back on failure.
 #include "main/schema/stagedrestore.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
+#include <memory>
 
 #include "main/schema/backupfiles.h"
 #include "main/schema/backupmessages.h"
 #include "platform/dbf/fileio.h"
+#include "platform/dbf/tablereplace.h"
+#include "platform/dbf/tablefiles.h"
 #include "platform/os/files.h"
 #include "platform/os/paths.h"
+#include "platform/runtime/strings.h"
 
 namespace schema::detail {
 
@@ -57,6 +63,30 @@ void StagedRestore::undo(const std::vector<Move>& done) {
     }
 }
 
+namespace {
+
+bool isTableName(const std::string& name) {
+    return name.size() > 4 && rt::upper(name.substr(name.size() - 4)) == ".DBF";
+}
+
+std::string memoNameOf(const std::string& tableName) {
+    return tableName.substr(0, tableName.size() - 4) + ".dbt";
+}
+
+// Keeps the file at live also under aside without taking it from its place: a second name of
+// the same file where the file system offers it, else a copy.
+void keepBeside(const std::string& live, const std::string& aside) {
+    std::error_code error;
+    std::filesystem::create_hard_link(live, aside, error);
+    if (!error) return;
+    std::filesystem::copy_file(live, aside, std::filesystem::copy_options::overwrite_existing,
+                               error);
+    if (error)
+        throw dbf::IoError(error.value(), "copy", live, "copy " + live + ": " + error.message());
+}
+
+}  // namespace
+
 bool StagedRestore::commit() {
     struct Placement {
         const Area* area;
@@ -73,24 +103,21 @@ bool StagedRestore::commit() {
         }
     }
 
-    std::vector<Move> done;
-    try {
-        for (const Placement& p : placements) {
-            if (!p.replaces) continue;
-            const std::string aside = os::joinPath(p.area->setAside, os::fileName(p.live));
-            fs_.rename(p.live, aside);
-            done.push_back({p.live, aside});
-        }
-        for (const Placement& p : placements) {
-            fs_.rename(p.staged, p.live);
-            done.push_back({p.staged, p.live});
-        }
-    } catch (const dbf::IoError& error) {
-        undo(done);
-        // The file that refused is named by the live name it has or was to take.
-        std::string file = error.path();
-        for (const Placement& p : placements)
-            if (error.path() == p.staged) file = p.live;
+    // The tables (each with the memo file of its name) are put in place as the table engine
+    // replaces a table, all together under their gates: an opener meets the old table or the new
+    // one, never a missing one, and a program killed half-way leaves each table old or new, its
+    // work files removed at the table's next open. The live files they replace are kept beside
+    // until all are in place.
+    struct Table {
+        std::unique_ptr<dbf::TableReplacement> replacement;
+        std::string live;
+        std::string liveMemo;
+        std::string keptTable;  // "" when there was no live table (or memo)
+        std::string keptMemo;
+    };
+    std::vector<Table> tables;
+    std::vector<std::string> takenByTables;
+    auto fail = [&](const std::string& file, const dbf::IoError& error) {
         failure_ = failureText(file, error) + "\r\n\r\n";
         if (undoFailed_) {
             failure_ +=
@@ -101,8 +128,106 @@ bool StagedRestore::commit() {
             failure_ += backuptext::kDataKeptText;
         }
         return false;
+    };
+    for (const Placement& p : placements) {
+        if (!isTableName(os::fileName(p.staged))) continue;
+        Table t;
+        t.live = p.live;
+        t.replacement = std::make_unique<dbf::TableReplacement>(
+            p.live, std::vector<std::string>{}, &fs_,
+            dbf::ReplaceOptions{.anyTarget = true, .quiet = true});
+        if (t.replacement->begin() != dbf::ReplaceResult::Replaced) {
+            const int code = t.replacement->osCode() != 0 ? t.replacement->osCode() : EIO;
+            return fail(p.live, dbf::IoError(code, "restore", p.live, t.replacement->reason()));
+        }
+        const std::string stagedMemo =
+            fs_.resolve(os::joinPath(p.area->staging, memoNameOf(os::fileName(p.staged))));
+        t.liveMemo = fs_.resolve(os::joinPath(p.area->target, memoNameOf(os::fileName(p.live))));
+        try {
+            fs_.rename(p.staged, t.replacement->tableWork());
+            if (os::fileExists(stagedMemo)) {
+                fs_.rename(stagedMemo,
+                           dbf::detail::companionPath(t.replacement->tableWork(), ".dbt"));
+                takenByTables.push_back(stagedMemo);
+            }
+        } catch (const dbf::IoError& error) {
+            return fail(p.live, error);
+        }
+        takenByTables.push_back(p.staged);
+        tables.push_back(std::move(t));
     }
-    return true;
+
+    std::vector<Move> done;
+    std::string refused;  // the live name of the file that refused, and why
+    std::unique_ptr<dbf::IoError> why;
+    auto putOthersInPlace = [&] {
+        try {
+            for (Table& t : tables) {
+                const std::string base = os::joinPath(
+                    os::parentFolder(t.live), os::joinPath(kSetAside, os::fileName(t.live)));
+                if (os::fileExists(t.live)) {
+                    t.keptTable = base;
+                    keepBeside(t.live, t.keptTable);
+                }
+                if (os::fileExists(t.liveMemo)) {
+                    t.keptMemo = base + ".dbt";
+                    keepBeside(t.liveMemo, t.keptMemo);
+                }
+            }
+            for (const Placement& p : placements) {
+                if (!p.replaces || isTableName(os::fileName(p.staged))) continue;
+                if (std::find(takenByTables.begin(), takenByTables.end(), p.staged) !=
+                    takenByTables.end())
+                    continue;
+                // Kept beside, not moved away: the name never goes missing, a kill included.
+                const std::string aside = os::joinPath(p.area->setAside, os::fileName(p.live));
+                refused = p.live;
+                keepBeside(p.live, aside);
+                done.push_back({p.live, aside});
+            }
+            for (const Placement& p : placements) {
+                if (std::find(takenByTables.begin(), takenByTables.end(), p.staged) !=
+                    takenByTables.end())
+                    continue;
+                refused = p.live;
+                fs_.rename(p.staged, p.live);
+                done.push_back({p.staged, p.live});
+            }
+            return true;
+        } catch (const dbf::IoError& error) {
+            why = std::make_unique<dbf::IoError>(error);
+            undo(done);
+            return false;
+        }
+    };
+    // A table that could not be renamed: the ones before it get their kept files back.
+    auto putTablesBack = [&](std::size_t inPlace) {
+        for (std::size_t i = 0; i < inPlace; ++i) {
+            const Table& t = tables[i];
+            try {
+                if (!t.keptTable.empty()) {
+                    fs_.rename(t.keptTable, t.live);
+                } else {
+                    fs_.remove(t.live);
+                }
+                if (!t.keptMemo.empty()) {
+                    fs_.rename(t.keptMemo, t.liveMemo);
+                } else if (os::fileExists(t.liveMemo)) {
+                    fs_.remove(t.liveMemo);
+                }
+            } catch (const dbf::IoError&) {
+                undoFailed_ = true;
+            }
+        }
+        undo(done);
+    };
+    std::vector<dbf::TableReplacement*> group;
+    for (Table& t : tables) group.push_back(t.replacement.get());
+    const dbf::GroupResult result = dbf::commitTogether(group, {putOthersInPlace, putTablesBack});
+    if (result.result == dbf::ReplaceResult::Replaced) return true;
+    if (why) return fail(refused, *why);
+    const int code = result.result == dbf::ReplaceResult::InUse ? EBUSY : EIO;
+    return fail(result.table, dbf::IoError(code, "restore", result.table, result.reason));
 }
 
 }  // namespace schema::detail

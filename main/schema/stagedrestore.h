@@ -4,10 +4,14 @@
 //   1. stage: the caller copies each new file into the staging folder of its target folder
 //      (stagingFolder(), a hidden folder inside the target, so the moves below stay on one
 //      file system and cannot fail for want of space);
-//   2. commit(): every live file that a staged one replaces (same name in any case) is moved
-//      aside into a second hidden folder, then every staged file is moved into its place;
-//      when any move fails (a table another program holds open is refused), the files moved so
-//      far are put back and the live files are exactly as before;
+//   2. commit(): the staged tables (each with the memo file of its name) take their places as
+//      the table engine replaces a table (dbf::commitTogether): all together under their gates,
+//      renamed over the live ones, so that an opener never meets a missing table and a process
+//      killed half-way leaves each table old or new, its leftovers removed at its next open;
+//      every other staged file is renamed over its live file. The live files they replace are
+//      kept in a second hidden folder until all are in place; when any step fails (a table
+//      another program holds open is refused), they are put back and the live files are
+//      exactly as before;
 //   3. the object's end removes the staging and set-aside folders, whatever happened, except
 //      a set-aside folder that still holds a live file a failed put-back could not return.
 // A file of the live folder that the backup does not hold is left alone.

@@ -15,6 +15,7 @@
 #include "platform/dbf/serverorder.h"
 #include "platform/dbf/tablefiles.h"
 #include "platform/dbf/tabletext.h"
+#include "platform/dbf/workfiles.h"
 #include "platform/runtime/codepage.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/strings.h"
@@ -139,8 +140,16 @@ bool DbServer::open(const std::string& pathIn, std::optional<bool> sharedIn, boo
     for (;;) {
         rt::ErrorObject e;
         try {
-            table = DbfFile::open(fs(), path, options);
-            if (table->hasMemo()) memo = DbtFile::open(fs(), memoPathOf(table->path()), options);
+            auto openFiles = [&] {
+                table = DbfFile::open(fs(), path, options);
+                if (table->hasMemo())
+                    memo = DbtFile::open(fs(), memoPathOf(table->path()), options);
+            };
+            // A table being replaced is held exclusively for the moment of each rename.
+            if (options.access == Access::Exclusive)
+                openFiles();
+            else
+                detail::openPastRenames(openFiles);
             // Not while another server renames the table's files (pack, zap): what was opened
             // may be the new table before its indexes are. Close, wait, open again.
             journal = ChangeJournal::open(fs(), table->path(), options.access == Access::ReadOnly);

@@ -30,6 +30,7 @@
 #include "platform/dbf/keybuilder.h"
 #include "platform/dbf/locks.h"
 #include "platform/dbf/serverorder.h"
+#include "platform/dbf/workfiles.h"
 #include "platform/runtime/error.h"
 
 #include <algorithm>
@@ -198,18 +199,10 @@ void DbServer::recoverOrphans() {
 }
 
 bool DbServer::repairAfter(int slot, const std::vector<std::string>& indexes) {
-    // The new files of a pack, zap or index build that the dead writer did not finish.
-    std::vector<std::string> targets = indexes;
-    targets.push_back(path());
-    if (dbt_) targets.push_back(dbt_->path());
-    for (const std::string& target : targets) {
-        const std::string temp = ChangeJournal::tempPath(target, slot);
-        try {
-            if (fs().exists(temp)) fs().remove(temp);
-        } catch (const IoError&) {
-            // Left for the next repair; nothing reads it.
-        }
-    }
+    // The new files of a pack, zap, index build or table replacement that the dead writer did
+    // not finish; one that stays is left for the next repair (nothing reads it).
+    detail::removeWorkFiles(
+        fs(), detail::workFilesOf(path(), dbt_ ? dbt_->path() : std::string(), indexes, slot));
     bool repaired = detail::guarded(rt::kGenWrite, "open", path(), [&] {
         Locks& locks = dbf_->locks();
         const bool lock = isShared() && !locks.holdsAppend();

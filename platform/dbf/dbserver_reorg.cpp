@@ -5,8 +5,9 @@
 //   1. The server's slot of the change marker goes dirty (synced when durable), naming every
 //      open index.
 //   2. The new table goes into <table>.<slot>.tmp (pack: the live records in order; zap: none);
-//      zap also writes an empty memo file <memo>.<slot>.tmp; each open index is built from the
-//      new table into <index>.<slot>.tmp. With durable on, each is synced.
+//      zap also writes an empty memo file beside it, <table>.<slot>.dbt; each open index is built
+//      from the new table into <index>.<slot>.tmp (the naming of workfiles.h). With durable on,
+//      each is synced.
 //   3. Under the gate (an opener that finds the new table closes it and waits), the server
 //      closes its files and renames the table over the old one, then the memo file (an old
 //      table over a new empty memo file would lose memos), then the indexes; with durable on,
@@ -25,77 +26,13 @@
 #include "platform/dbf/dbtfile.h"
 #include "platform/dbf/fileio.h"
 #include "platform/dbf/serverorder.h"
+#include "platform/dbf/tablefiles.h"
+#include "platform/dbf/workfiles.h"
 #include "platform/runtime/error.h"
 
 #include <cerrno>
 
 namespace dbf {
-
-namespace {
-
-// The temporary files of one run, removed unless they were renamed into place.
-class TempFiles {
-public:
-    explicit TempFiles(FileSystem& fs) : fs_(fs) {}
-    ~TempFiles() {
-        for (const std::string& path : paths_) {
-            try {
-                if (fs_.exists(path)) fs_.remove(path);
-            } catch (...) {
-                // The next repair or run of this slot removes or overwrites it.
-            }
-        }
-    }
-    TempFiles(const TempFiles&) = delete;
-    TempFiles& operator=(const TempFiles&) = delete;
-
-    void add(const std::string& path) { paths_.push_back(path); }
-    void renamed(const std::string& path) { std::erase(paths_, path); }
-
-private:
-    FileSystem& fs_;
-    std::vector<std::string> paths_;
-};
-
-class GateRelease {
-public:
-    explicit GateRelease(ChangeJournal& journal) : journal_(&journal) {}
-    ~GateRelease() { now(); }
-    GateRelease(const GateRelease&) = delete;
-    GateRelease& operator=(const GateRelease&) = delete;
-
-    // Before the journal goes away.
-    void now() {
-        if (journal_ == nullptr) return;
-        try {
-            journal_->releaseGate();
-        } catch (...) {
-            // Closing the marker releases it at the latest.
-        }
-        journal_ = nullptr;
-    }
-
-private:
-    ChangeJournal* journal_;
-};
-
-// Renames, waiting briefly while an opener that found the gate closed still holds the target.
-void renameBriefly(FileSystem& fs, const std::string& from, const std::string& to) {
-    bool done = detail::waitBriefly([&] {
-        try {
-            fs.rename(from, to);
-            return true;
-        } catch (const IoError& e) {
-            if (e.osCode() != EBUSY) throw;
-            return false;
-        }
-    });
-    if (!done) {
-        throw IoError(EBUSY, "rename", to, "rename " + to + ": the file is in use elsewhere");
-    }
-}
-
-}  // namespace
 
 bool DbServer::exclusiveUse(const char* operation, const std::function<void()>& work) {
     if (!isShared()) return detail::guarded(rt::kGenWrite, operation, path(), work);
@@ -155,7 +92,7 @@ void DbServer::swapInNewFiles(const char* operation, bool zap) {
     const bool durable = dbf_->durable();
     const int slot = journal_->slot();
     const Access access = dbf_->access();
-    TempFiles temps(fs());
+    detail::WorkFiles temps(fs());
 
     // 2. The new files beside the old ones.
     const std::string tableTemp = ChangeJournal::tempPath(tablePath, slot);
@@ -167,7 +104,7 @@ void DbServer::swapInNewFiles(const char* operation, bool zap) {
     }
     std::string memoTemp;
     if (zap && dbt_) {
-        memoTemp = ChangeJournal::tempPath(memoPath, slot);
+        memoTemp = detail::companionPath(tableTemp, ".dbt");
         temps.add(memoTemp);
         DbtFile::create(fs(), memoTemp);  // synced by create
     }
@@ -196,7 +133,7 @@ void DbServer::swapInNewFiles(const char* operation, bool zap) {
             EBUSY, operation, tablePath,
             std::string(operation) + " " + tablePath + ": another server is opening the table");
     }
-    GateRelease gate(*journal_);
+    detail::GateRelease gate(*journal_);
     dbf_.reset();
     if (zap) dbt_.reset();
     for (auto& o : orders_) o->index.reset();
@@ -212,7 +149,7 @@ void DbServer::swapInNewFiles(const char* operation, bool zap) {
         }
     };
     try {
-        renameBriefly(fs(), tableTemp, tablePath);
+        detail::renameBriefly(fs(), tableTemp, tablePath);
     } catch (...) {
         reopenOrClose();  // the old files, as they were
         throw;
@@ -231,7 +168,7 @@ void DbServer::swapInNewFiles(const char* operation, bool zap) {
     syncFolder();
     if (!memoTemp.empty()) {
         try {
-            renameBriefly(fs(), memoTemp, memoPath);
+            detail::renameBriefly(fs(), memoTemp, memoPath);
             temps.renamed(memoTemp);
             syncFolder();
         } catch (const IoError&) {
@@ -242,7 +179,7 @@ void DbServer::swapInNewFiles(const char* operation, bool zap) {
     for (std::size_t i = 0; i < orders_.size(); ++i) {
         if (orders_[i]->placeholder) continue;
         try {
-            renameBriefly(fs(), indexTemps[i], orders_[i]->path);
+            detail::renameBriefly(fs(), indexTemps[i], orders_[i]->path);
             temps.renamed(indexTemps[i]);
             renamed[i] = true;
         } catch (const IoError&) {

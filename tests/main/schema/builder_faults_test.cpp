@@ -89,8 +89,9 @@ TEST_F(FaultFixture, FailedBackupCopyStopsTheBuilderAndLeavesTheTable) {
             << handler.seen[0].description;
         EXPECT_EQ(buildtest::bytesOf(table), before);
         EXPECT_EQ(buildtest::bytesOf(memo), memoBefore);
-        // Nothing half-written is left under the copy's name, and no index was built.
-        EXPECT_EQ(buildtest::fileThere(folder.fileBeside(t, t.backupName)), c.failingWrite == 2);
+        // Nothing half-written is left under the copy's name (the table's copy does not stay
+        // without its memo file), and no index was built.
+        EXPECT_FALSE(buildtest::fileThere(folder.fileBeside(t, t.backupName)));
         EXPECT_FALSE(buildtest::fileThere(folder.fileBeside(t, t.indexes[0].fileName)));
     }
 }
@@ -171,7 +172,9 @@ TEST_F(FaultFixture, NoFailingWriteLosesARecord) {
             schema::runBuilder(ctx, c.builder, "Voll");
             fs.clearFaults();
 
-            completed = handler.seen.empty();
+            // Done once a run meets no fault (a lost clean mark of the change marker is
+            // silent: it only costs a repair at the next open).
+            completed = handler.seen.empty() && fs.counters().writes < static_cast<unsigned>(n);
             for (const rt::ErrorObject& e : handler.seen) {
                 sawCopyFailure = sawCopyFailure || e.operation == "copy";
                 sawPutBack = sawPutBack || e.description.find("put back") != std::string::npos;

@@ -80,6 +80,24 @@ TEST_F(Routines, SortKeepsRecordsBeyondTenThousand) {
     EXPECT_EQ(keys.back(), "9999");  // text order: "10005" < ... < "9999"
 }
 
+// The sort copy once had the name of the reorganisation's backup copy and took its place.
+TEST_F(Routines, SortLeavesTheBackupCopyOfTheReorganisationAlone) {
+    write("Risiko.dbf", {{{{"Risikonr", "200"}}}, {{{"Risikonr", "100"}}}});
+    write("PDeckA.dbf",
+          {{{{"Sparte", "Sach"}, {"Text1", "zwei"}}}, {{{"Sparte", "KV"}, {"Text1", "eins"}}}});
+    buildtest::writeTable(beside("Risiko1.dbf"), buildtest::specsOf(decl("Risiko.dbf")),
+                          {{{{"Risikonr", "999"}}}});
+    buildtest::writeTable(beside("PDeckA1.dbf"), buildtest::specsOf(decl("PDeckA.dbf")),
+                          {{{{"Text1", "gesichert"}}}});
+    schema::SORTRISIKODBF(scratch.context());
+    schema::SORTPDECKADBF(scratch.context());
+    EXPECT_EQ(buildtest::column(file("Risiko.dbf"), "Risikonr"), (Strings{"100", "200"}));
+    EXPECT_EQ(buildtest::column(file("PDeckA.dbf"), "Text1"), (Strings{"eins", "zwei"}));
+    EXPECT_EQ(buildtest::column(beside("Risiko1.dbf"), "Risikonr"), (Strings{"999"}));
+    EXPECT_EQ(buildtest::column(beside("PDeckA1.dbf"), "Text1"), (Strings{"gesichert"}));
+    EXPECT_TRUE(handler.seen.empty()) << handler.descriptions();
+}
+
 TEST_F(Routines, SortOfATableOpenElsewhereLeavesIt) {
     write("ProtbezA.dbf", {{{{"VersSparte", "Leben"}}}, {{{"VersSparte", "Glas"}}}});
     const std::string before = buildtest::bytesOf(file("ProtbezA.dbf"));

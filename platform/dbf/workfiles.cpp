@@ -1,0 +1,86 @@
+// The work files of table replacements: naming, removal, and renames under the gate.
+
+#include "platform/dbf/workfiles.h"
+
+#include "platform/dbf/dberror.h"
+#include "platform/dbf/tablefiles.h"
+
+#include <cerrno>
+#include <chrono>
+#include <thread>
+
+namespace dbf::detail {
+
+std::vector<std::string> workFilesOf(const std::string& tablePath, const std::string& memoPath,
+                                     const std::vector<std::string>& indexPaths, int slot) {
+    const std::string table = ChangeJournal::tempPath(tablePath, slot);
+    std::vector<std::string> files{table, companionPath(table, ".dbt"),
+                                   companionPath(table, ".dbj")};
+    // The memo file of a zap as earlier versions named it.
+    if (!memoPath.empty()) files.push_back(ChangeJournal::tempPath(memoPath, slot));
+    for (const std::string& index : indexPaths) {
+        const std::string work = ChangeJournal::tempPath(index, slot);
+        files.push_back(work);
+        files.push_back(ChangeJournal::tempPath(work, 0));
+    }
+    return files;
+}
+
+bool removeWorkFiles(FileSystem& fs, const std::vector<std::string>& paths) {
+    bool all = true;
+    for (const std::string& path : paths) {
+        try {
+            if (fs.exists(path)) fs.remove(path);
+        } catch (...) {
+            all = false;  // the next repair of the slot removes it
+        }
+    }
+    return all;
+}
+
+bool WorkFiles::removeNow() {
+    const bool all = removeWorkFiles(fs_, paths_);
+    paths_.clear();
+    return all;
+}
+
+void GateRelease::now() {
+    if (journal_ == nullptr) return;
+    try {
+        journal_->releaseGate();
+    } catch (...) {
+        // Closing the marker releases it at the latest.
+    }
+    journal_ = nullptr;
+}
+
+void renameBriefly(FileSystem& fs, const std::string& from, const std::string& to) {
+    const bool done = waitBriefly([&] {
+        try {
+            fs.rename(from, to);
+            return true;
+        } catch (const IoError& e) {
+            if (e.osCode() != EBUSY) throw;
+            return false;
+        }
+    });
+    if (!done) {
+        throw IoError(EBUSY, "rename", to, "rename " + to + ": the file is in use elsewhere");
+    }
+}
+
+void openPastRenames(FunctionRef<void()> open) {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(250);
+    for (;;) {
+        try {
+            open();
+            return;
+        } catch (const IoError& e) {
+            if (e.osCode() != EBUSY || Clock::now() >= deadline) throw;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+}  // namespace dbf::detail

@@ -1,0 +1,73 @@
+#pragma once
+// The work files of everything that replaces a table's files by new ones (pack, zap, index
+// builds, TableReplacement): their one naming, their removal, and the renames that put them in
+// place under the change marker's gate.
+//
+// The new version of a file goes beside it as <file>.<slot>.tmp, named after the slot of the
+// change marker that the replacing server holds dirty meanwhile; a new table written there by a
+// table server has its own memo file and change marker as companions (<table>.<slot>.dbt,
+// <table>.<slot>.dbj), and an index built over it by a table server passes through
+// <index>.<slot>.tmp.0.tmp (the new table's own marker has only that one server, in slot 0).
+// A process that dies leaves the slot dirty; whoever opens the table for writing next removes
+// every such file of the slot (workFilesOf) while repairing.
+
+#include "platform/dbf/changejournal.h"
+#include "platform/dbf/dberror.h"
+#include "platform/dbf/fileio.h"
+
+#include <string>
+#include <vector>
+
+namespace dbf::detail {
+
+// Every work file a replacement under `slot` may leave beside the table, its memo file (empty:
+// none) and the given indexes.
+std::vector<std::string> workFilesOf(const std::string& tablePath, const std::string& memoPath,
+                                     const std::vector<std::string>& indexPaths, int slot);
+
+// Removes those that exist; false when one of them stays (open elsewhere, or not removable).
+bool removeWorkFiles(FileSystem& fs, const std::vector<std::string>& paths);
+
+// The work files of one run, removed unless they were renamed into place.
+class WorkFiles {
+public:
+    explicit WorkFiles(FileSystem& fs) : fs_(fs) {}
+    ~WorkFiles() { removeWorkFiles(fs_, paths_); }
+    WorkFiles(const WorkFiles&) = delete;
+    WorkFiles& operator=(const WorkFiles&) = delete;
+
+    void add(const std::string& path) { paths_.push_back(path); }
+    void renamed(const std::string& path) { std::erase(paths_, path); }
+    // Removes them now; false when one stays.
+    bool removeNow();
+
+private:
+    FileSystem& fs_;
+    std::vector<std::string> paths_;
+};
+
+// Gives the gate back on every way out.
+class GateRelease {
+public:
+    explicit GateRelease(ChangeJournal& journal) : journal_(&journal) {}
+    ~GateRelease() { now(); }
+    GateRelease(const GateRelease&) = delete;
+    GateRelease& operator=(const GateRelease&) = delete;
+
+    // Before the journal goes away.
+    void now();
+
+private:
+    ChangeJournal* journal_;
+};
+
+// Renames, waiting briefly while another server still holds the file to be replaced; throws
+// IoError EBUSY when it stays in use, or the rename's own error.
+void renameBriefly(FileSystem& fs, const std::string& from, const std::string& to);
+
+// Runs open (which opens files of a table without wanting them to itself) again while it meets
+// a file held exclusively for a moment, as a rename or removal of a replacement holds the file
+// it replaces, for at most a quarter of a second; a file held longer makes it throw as it did.
+void openPastRenames(FunctionRef<void()> open);
+
+}  // namespace dbf::detail
