@@ -1128,7 +1128,12 @@ void TABADRESS1::REFRESHTERMINWV() {
 
 void TABADRESS1::PSHOK() {
     dbf::DbServer* server = db();
-    if (server == nullptr || !server->used()) return;
+    auto* window = dynamic_cast<DTAADRESS*>(owner());
+    // A table that could not be opened leaves a blank window with nothing to save: it closes.
+    if (server == nullptr || !server->used()) {
+        if (window != nullptr) window->FENSTERSCHLIESSEN();
+        return;
+    }
     // A date that does not exist keeps the window open on that field.
     if (!readOnlyShown_ && !gui::acceptDates(*this)) return;
     if (!readOnlyShown_ &&
@@ -1147,7 +1152,7 @@ void TABADRESS1::PSHOK() {
         subKommunikation()->SPEICHERN();
     }
     server->unlock();
-    if (auto* window = dynamic_cast<DTAADRESS*>(owner())) window->FENSTERSCHLIESSEN();
+    if (window != nullptr) window->FENSTERSCHLIESSEN();
 }
 
 bool TABADRESS1::nameStillMissing() {
@@ -1238,6 +1243,15 @@ void TABADRESS1::DATENSATZNEU() {
                          "nicht angelegt werden.");
             server->resetNotification();
             server->notify(dbf::Notification::RecordChange);
+            return;
+        case customers::NewAddressOutcome::NotWritten:
+            // The error handler has named the cause (a full disk, a damaged table); a second
+            // message would blame the numbers.
+            gui::infoBox(this, "QUENDOR",
+                         "Die neue Adresse konnte nicht gespeichert werden. Bitte beheben Sie die "
+                         "gemeldete Ursache und versuchen Sie es noch einmal.");
+            server->resetNotification();
+            server->goTop();
             return;
         case customers::NewAddressOutcome::Busy:
             gui::infoBox(this, "QUENDOR",
