@@ -1,10 +1,13 @@
 // The customer window: one address server, normal or selection mode, behind eleven tab pages.
 #include "main/customers/dtaadress.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "framework/mendata.h"
+#include "framework/tabstandard.h"
 #include "main/customers/customerpages.h"
+#include "main/customers/tabadress1.h"
 #include "main/documents/wordprocessor.h"
 #include "main/shell/globalstore.h"
 #include "main/shell/programvariables.h"
@@ -108,6 +111,7 @@ DTAADRESS::DTAADRESS(gui::Window* owner, const rt::Value& startPage, int id)
         setCaption("Interessenten und Kunden - Temporär selektierte Datei");
         if (menu() != nullptr) menu()->disableItem(fw::mendata::DATEISELEKTION);
     }
+    ownCaption_ = caption();
     addPages(customers::customerPageRows());
     SETNONRESIZE(false);
     CENTER2();
@@ -190,6 +194,36 @@ void DTAADRESS::REFRESHSUCHE() {
         db->goTo(recno);
         SCHNELLSUCHEADRESSE = 0;
     }
+}
+
+void DTAADRESS::showLockedElsewhere(bool locked) {
+    if (locked == lockedElsewhere_) return;
+    lockedElsewhere_ = locked;
+    setCaption(locked ? ownCaption_ + std::string(customers::kLockedElsewhereCaption)
+                      : ownCaption_);
+    if (locked) {
+        for (const fw::TabPageEntry& entry : TABCONTROL().PAGES()) lockPage(entry.page);
+        return;
+    }
+    // A page lets go of the server while it is hidden: the pages are remembered, not looked up.
+    for (fw::DTAABSTRACT* page : readOnlyPages_) page->SETREADWRITE();
+    readOnlyPages_.clear();
+}
+
+void DTAADRESS::TABSELECT(const gui::ControlEvent& event) {
+    DTAADRESS_VO::TABSELECT(event);
+    if (lockedElsewhere_) lockPage(currentPage());
+}
+
+void DTAADRESS::lockPage(gui::Window* page) {
+    // The address page switches itself as it shows the record; the pages of other tables
+    // (contracts, documents, protocols) belong to no one else's record lock.
+    auto* bound = dynamic_cast<fw::DTAABSTRACT*>(page);
+    if (bound == nullptr || bound->server() != db_.get() || dynamic_cast<TABADRESS1*>(page) ||
+        std::find(readOnlyPages_.begin(), readOnlyPages_.end(), bound) != readOnlyPages_.end())
+        return;
+    bound->SETREADONLY();
+    readOnlyPages_.push_back(bound);
 }
 
 void DTAADRESS::destroy() {

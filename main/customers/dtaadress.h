@@ -18,6 +18,7 @@
 // and ADRESSWVEINTRAGEN; each is forwarded to the current page when the page has the method.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "framework/dbowner.h"
@@ -34,6 +35,9 @@ struct CustomerFolders {
     std::string addressFolder;  // Adressen.dbf and its indexes (ends with '/')
 };
 CustomerFolders customerFolders();
+// Added to the caption while the customer in front is shown read-only for another user's lock.
+inline constexpr std::string_view kLockedElsewhereCaption =
+    " - nur Ansicht: Der Kundensatz wird durch einen anderen Benutzer bearbeitet";
 }  // namespace customers
 
 class DTAADRESS_VO : public fw::MasterDataWindow {
@@ -90,11 +94,23 @@ public:
     void ADRESSTERMINEINTRAGEN(const rt::Value& date, const rt::Value& number);
     void ADRESSWVEINTRAGEN(const rt::Value& date, const rt::Value& number);
 
+    // The record in front is shown without its lock because another user holds it: every page
+    // bound to the address server (also one made later) is read-only and the caption says so;
+    // false gives the pages back for editing and the caption its own text.
+    void showLockedElsewhere(bool locked);
+    bool lockedElsewhere() const { return lockedElsewhere_; }
+    void TABSELECT(const gui::ControlEvent& event) override;
+
 private:
     void openTable();
+    // Makes a page on the address server read-only while another user holds the record.
+    void lockPage(gui::Window* page);
 
     customers::CustomerFolders folders_;
     bool selectionMode_ = false;
+    bool lockedElsewhere_ = false;
+    std::string ownCaption_;
+    std::vector<fw::DTAABSTRACT*> readOnlyPages_;  // made read-only for the lock held elsewhere
     rt::Value aDruckAuswahl_;
     rt::Value aDruckAuswahlMail_;
 };

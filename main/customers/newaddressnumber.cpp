@@ -103,14 +103,22 @@ NewAddress appendNextAddress(dbf::DbServer& table) {
             return result;
         }
         if (self == 0) {
-            if (!table.append()) return result;
+            if (!table.append()) {
+                result.outcome = NewAddressOutcome::NotWritten;
+                return result;
+            }
             self = table.recNo();
         } else {
             table.goTo(self);
             table.rlock();
         }
         table.fieldPut("ADRESSNR", rt::Value(number));
-        if (!table.commit()) return result;
+        if (!table.commit()) {
+            // The number stays out of the file; the next move must not try it again.
+            table.discardChanges();
+            result.outcome = NewAddressOutcome::NotWritten;
+            return result;
+        }
         const bool taken = takenElsewhere(table, number, self);
         table.goTo(self);
         table.rlock();

@@ -35,6 +35,8 @@ enum class NewAddressOutcome {
     LimitReached,  // the highest number of digits is 999999: nothing done
     Busy,          // other writers took every candidate (record appended, left without number
                    // and marked as deleted)
+    NotWritten,    // the table refused the record or its number (a full disk, a damaged file);
+                   // the error handler has told why, and no record keeps the number
 };
 
 struct NewAddress {

@@ -54,7 +54,15 @@ bool isRecordChange(dbf::Notification code) {
 dbf::DbServer* linkOwnerServer(fw::TABWINDOW& page) {
     dbf::DbServer* db = ownerDb(page.owner());
     if (db == nullptr) return nullptr;
-    page.LINKSERVER(db);
+    if (db->suspended() > 0) {
+        // No notification would reach the page: it shows the record itself.
+        page.LINKSERVER(db);
+        limitEditsToFields(page, *db);
+        return db;
+    }
+    // Bound quietly: the notification shows the record on every page, each field read once.
+    page.attach(db);
+    for (gui::DataWindow* sub : page.SUBFORMS()) sub->attach(db);
     limitEditsToFields(page, *db);
     db->notify(dbf::Notification::RecordChange);
     return db;

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include <QTimer>
+
 #include "framework/inifile.h"
 #include "main/customers/addressdeletion.h"
 #include "main/customers/addresslinks.h"
@@ -873,40 +875,62 @@ void TABADRESS1::showCurrent() {
     dbf::DbServer* server = db();
     if (server->eof()) {
         // Nothing to show or lock: the blank end of the table is never edited.
-        readOnlyShown_ = true;
-        SETREADONLY();
+        showReadOnly(true);
         return;
     }
     if (server->rlock()) {
         display();
         return;
     }
-    if (inLockWalk_ || (readOnlyShown_ && server->recNo() == readOnlyRecord_)) {
-        // Every record of the pass is locked elsewhere: the one in front is shown, read-only,
-        // and stays so without a new message until the user moves on.
-        readOnlyShown_ = true;
-        readOnlyRecord_ = server->recNo();
-        display();
-        SETREADONLY();
+    // Another user edits this customer: it is shown as it is in the table, whole and read-only,
+    // until its lock is gone.
+    showReadOnly(true);
+    display();
+}
+
+void TABADRESS1::showReadOnly(bool lockedElsewhere) {
+    dbf::DbServer* server = db();
+    readOnlyShown_ = true;
+    SETREADONLY();
+    subAdresse2()->SETREADONLY();
+    subKommunikation()->SETREADONLY();
+    // Closing the window stays possible: OK writes nothing into a record this page did not lock.
+    control("PSHOK")->enable();
+    auto* window = dynamic_cast<DTAADRESS*>(owner());
+    if (window != nullptr) window->showLockedElsewhere(lockedElsewhere);
+    if (!lockedElsewhere) return;
+    if (!lockRetry_) {
+        lockRetry_ = std::make_unique<QTimer>();
+        QObject::connect(lockRetry_.get(), &QTimer::timeout, [this] { retryLock(); });
+    }
+    lockRetryRecord_ = server->recNo();
+    lockRetry_->start(kLockRetryMilliseconds);
+}
+
+void TABADRESS1::retryLock() {
+    dbf::DbServer* server = db();
+    // A search or another command that moved the table with its notifications held owns the
+    // record for now; the next display decides again.
+    if (!readOnlyShown_ || server == nullptr || !server->used() || server->eof() ||
+        server->recNo() != lockRetryRecord_) {
+        lockRetry_->stop();
         return;
     }
-    gui::infoBox(this, "Adressverwaltung",
-                 "Der Kundensatz von  " + rt::trim(server->fieldGet("NNAME").asString()) + " " +
-                     rt::trim(server->fieldGet("VNAME").asString()) +
-                     "\r\nwird durch einen anderen Benutzer gesperrt! \r\nEine Bearbeitung ist "
-                     "derzeit nicht möglich.");
-    // One pass forward, wrapping once, to a record this window can lock.
-    inLockWalk_ = true;
-    customers::passToLockableRecord(*server);
+    if (server->suspended() > 0 || !server->rlock()) return;
+    lockRetry_->stop();
+    // The lock read the record again: every page shows what the other user saved.
     server->notify(dbf::Notification::RecordChange);
-    inLockWalk_ = false;
 }
 
 void TABADRESS1::display() {
     dbf::DbServer* server = db();
     if (readOnlyShown_ && server->isLocked()) {
         readOnlyShown_ = false;
+        if (lockRetry_) lockRetry_->stop();
         SETREADWRITE();
+        subAdresse2()->SETREADWRITE();
+        subKommunikation()->SETREADWRITE();
+        if (auto* window = dynamic_cast<DTAADRESS*>(owner())) window->showLockedElsewhere(false);
     }
     programWrite_ = true;
     REFRESHTERMINWV();
@@ -1104,7 +1128,12 @@ void TABADRESS1::REFRESHTERMINWV() {
 
 void TABADRESS1::PSHOK() {
     dbf::DbServer* server = db();
-    if (server == nullptr || !server->used()) return;
+    auto* window = dynamic_cast<DTAADRESS*>(owner());
+    // A table that could not be opened leaves a blank window with nothing to save: it closes.
+    if (server == nullptr || !server->used()) {
+        if (window != nullptr) window->FENSTERSCHLIESSEN();
+        return;
+    }
     // A date that does not exist keeps the window open on that field.
     if (!readOnlyShown_ && !gui::acceptDates(*this)) return;
     if (!readOnlyShown_ &&
@@ -1123,7 +1152,7 @@ void TABADRESS1::PSHOK() {
         subKommunikation()->SPEICHERN();
     }
     server->unlock();
-    if (auto* window = dynamic_cast<DTAADRESS*>(owner())) window->FENSTERSCHLIESSEN();
+    if (window != nullptr) window->FENSTERSCHLIESSEN();
 }
 
 bool TABADRESS1::nameStillMissing() {
@@ -1214,6 +1243,15 @@ void TABADRESS1::DATENSATZNEU() {
                          "nicht angelegt werden.");
             server->resetNotification();
             server->notify(dbf::Notification::RecordChange);
+            return;
+        case customers::NewAddressOutcome::NotWritten:
+            // The error handler has named the cause (a full disk, a damaged table); a second
+            // message would blame the numbers.
+            gui::infoBox(this, "QUENDOR",
+                         "Die neue Adresse konnte nicht gespeichert werden. Bitte beheben Sie die "
+                         "gemeldete Ursache und versuchen Sie es noch einmal.");
+            server->resetNotification();
+            server->goTop();
             return;
         case customers::NewAddressOutcome::Busy:
             gui::infoBox(this, "QUENDOR",

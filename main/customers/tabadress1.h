@@ -8,14 +8,11 @@
 //
 //   display(record)
 //     lock granted ──▶ shown editable, published in the value store
-//     lock refused ──▶ "Der Kundensatz von  ... gesperrt!" once, then one pass forward
-//                      (wrapping to the first record) to a record that can be locked:
-//                        found     ──▶ that record is displayed
-//                        none      ──▶ back on the refused record, shown read-only (a
-//                                      neutral state: nothing published, nothing written)
-//
-// The walk runs with the table's notifications suspended and ends with one record-changed
-// notification, so the pages hear of one move, and no nesting of the walk can start again.
+//     lock refused ──▶ that record shown whole and read-only on every page bound to the table,
+//                      the window's caption naming the other user's lock; nothing published,
+//                      nothing written. The page tries the lock again every few seconds while
+//                      the record stays in front; once granted, the record is read again and
+//                      shown editable.
 //
 // Change date. Any change of a field through the server sets the modified flag; leaving the
 // record (notification 2) and OK write today's date into DATUM2 when the flag is set.
@@ -33,6 +30,8 @@
 #include "main/customers/newaddressnumber.h"
 #include "main/customers/professioncodes.h"
 #include "platform/gui/form.h"
+
+class QTimer;
 
 namespace dbf {
 class DbServer;
@@ -151,8 +150,11 @@ public:
     int NFILTERS() const override { return nFilters_; }
     void NFILTERS(int count) { nFilters_ = count; }
     bool modified() const { return modified_; }
-    // The record in front is shown without its lock (locked elsewhere on every row).
+    // The record in front is shown without its lock (another user holds it, or the table's
+    // blank end is in front).
     bool readOnlyShown() const { return readOnlyShown_; }
+    // How often a record locked elsewhere is tried again while it is shown.
+    static constexpr int kLockRetryMilliseconds = 2000;
 
     // The hover links of the page, computed from the pictures they cover, in pixels of the page.
     std::vector<customers::HoverLink> hoverLinks() const;
@@ -167,6 +169,10 @@ private:
     bool nameStillMissing();
     void display();
     void showCurrent();
+    // Read-only until the record in front can be locked; lockedElsewhere: another user holds it,
+    // which the window says and the page tries again.
+    void showReadOnly(bool lockedElsewhere);
+    void retryLock();
     void leaveRecord();
     void stampIfModified();
     void firmLayout(bool firm);
@@ -194,9 +200,9 @@ private:
     customers::UntouchedNewAddress newAddress_;
     bool modified_ = false;
     bool programWrite_ = false;
-    bool inLockWalk_ = false;
     bool readOnlyShown_ = false;
-    std::uint32_t readOnlyRecord_ = 0;
+    std::unique_ptr<QTimer> lockRetry_;
+    std::uint32_t lockRetryRecord_ = 0;
     int nFilters_ = 0;
     std::string statusText_;      // the status A last chosen or shown
     std::string professionCode_;  // its code, or the full code after the status-B check

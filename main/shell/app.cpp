@@ -10,6 +10,7 @@
 #include "framework/firmname.h"
 #include "framework/inifile.h"
 #include "main/shell/brush.h"
+#include "main/shell/datafolder.h"
 #include "main/shell/errorreport.h"
 #include "main/shell/errorruntime.h"
 #include "main/shell/foldercheck.h"
@@ -153,11 +154,11 @@ bool APP::startUp() {
 
     fw::INIFILE tarvikIni(shell::settingsFile(shell::kTarvikIni));
     const std::string orvath = tarvikIni.GETSTRING("Verzeichnisse", "Orvath");
-    DATENPFAD = orvath.empty() ? std::string() : withSeparator(os::nativePath(orvath));
+    DATENPFAD = shell::dataFolderOf(orvath, PROGRAMMPFAD);
 
     GETSETGLOBAL("PATHTEXTE", os::joinPath(PROGRAMMPFAD, "Texte/"));
     GETSETGLOBAL("PATH", PROGRAMMPFAD);
-    GETSETGLOBAL("PATHORVATH", orvath);
+    GETSETGLOBAL("PATHORVATH", DATENPFAD);
 
     INFOANZEIGE = shell::infoPanelShown(tarvikIni.GETSTRING("Info", "Anzeige"));
 

@@ -190,7 +190,7 @@ TARVIK_COMMAND_TABLE(DLGERRORHANDLER, DLGERRORHANDLER_VO,
                      {"PSHPRINT", &DLGERRORHANDLER::PSHPRINT})
 
 DLGERRORHANDLER::DLGERRORHANDLER(const rt::ErrorObject& error, int defaultFlag, int retryFlag,
-                                 std::uint32_t breakCode, std::string logPath)
+                                 std::uint32_t breakCode, std::string logPath, bool logWritten)
     : error_(error), logPath_(std::move(logPath)) {
     RT_ACTIVATION("DLGERRORHANDLER:INIT");
     if (defaultFlag != 1) control("PSHIGNORE")->disable();
@@ -206,7 +206,8 @@ DLGERRORHANDLER::DLGERRORHANDLER(const rt::ErrorObject& error, int defaultFlag, 
     control("TXTAPPVER")->setText("Version 3.2 Rel. 1");
     control("TXTAPPVERDATUM")->setText("Version vom 01.12.2002");
     control("TXTDATETIME")->setText(rt::dtoc(rt::today()) + "-" + rt::timeOfDay().text());
-    control("TXTLOGFILE")->setText("Log : " + logPath_);
+    control("TXTLOGFILE")
+        ->setText(logWritten ? "Log : " + logPath_ : std::string("Log : nicht geschrieben"));
     control("TXTARBEITSSTATION")->setText("NO NOVELL NETWORK");
     for (const char* name : {"TXTNETUSER", "TXTNETZWERK", "TXTNETVERSION"})
         control(name)->setText("");

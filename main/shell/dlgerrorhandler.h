@@ -40,9 +40,10 @@ public:
 class DLGERRORHANDLER : public DLGERRORHANDLER_VO {
     TARVIK_COMMANDS
 public:
-    // INIT: builds and fills the form.
+    // INIT: builds and fills the form. logWritten false: the log at logPath could not be
+    // written (a full disk), and the dialog says so instead of naming a file that is not there.
     DLGERRORHANDLER(const rt::ErrorObject& error, int defaultFlag, int retryFlag,
-                    std::uint32_t breakCode, std::string logPath);
+                    std::uint32_t breakCode, std::string logPath, bool logWritten = true);
 
     void PSHIGNORE();
     void PSHRETRY();

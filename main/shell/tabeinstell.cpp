@@ -145,7 +145,10 @@ bool TABEINSTELL::storeAndStep() {
     control("TXTGESPEICHERT")
         ->setText("Die Seite „" + rt::alltrim(kCaptions[std::size_t(index)]) +
                   "“ wurde gespeichert.");
-    if (std::string(kPages[std::size_t(index)]) == "TABLAND") refreshStatusBar();
+    // The country and currency, and the data folder in use, are shown in the status line.
+    if (const std::string stored = kPages[std::size_t(index)];
+        stored == "TABLAND" || stored == "TABPFADE")
+        refreshStatusBar();
     tab.selectTab(kPages[(std::size_t(index) + 1) % kPages.size()]);
     return true;
 }

@@ -2,6 +2,7 @@
 #include "main/shell/tabpfade.h"
 
 #include "framework/inifile.h"
+#include "main/shell/datafolder.h"
 #include "main/shell/globalstore.h"
 #include "main/shell/programvariables.h"
 #include "main/shell/settingsfiles.h"
@@ -80,13 +81,6 @@ constexpr gui::FormSpec kTabpfadeForm{.name = "tabPfade_vo",
                                       .font = {"MS Sans Serif", 8},
                                       .controls = kTabpfadeRows};
 
-// A folder as the program keeps it: native, ending in "/".
-std::string folderForm(std::string_view stored) {
-    std::string folder = os::nativePath(stored);
-    if (!folder.empty() && folder.back() != '/') folder += '/';
-    return folder;
-}
-
 }  // namespace
 
 TARVIK_COMMAND_TABLE(TABPFADE_VO, shell::SettingsPage)
@@ -114,12 +108,13 @@ bool holdsOtherAddressData(const std::string& folder) {
 void settleAddressChoice(fw::INIFILE& tarvikIni) {
     if (!tarvikIni.GETSTRING("Start", "AndererPfad").empty()) return;
     const std::string named = tarvikIni.GETSTRING("Verzeichnisse", "Orvath");
-    if (!named.empty() && holdsOtherAddressData(folderForm(named))) {
+    if (!named.empty() && holdsOtherAddressData(shell::dataFolderOf(named, PROGRAMMPFAD))) {
         tarvikIni.WRITESTRING("Start", "AndererPfad", "Ja");
         return;
     }
     tarvikIni.WRITESTRING("Start", "AndererPfad", "Nein");
-    tarvikIni.WRITESTRING("Verzeichnisse", "Orvath", PROGRAMMPFAD);
+    tarvikIni.WRITESTRING("Verzeichnisse", "Orvath",
+                          shell::storedDataFolder(PROGRAMMPFAD, PROGRAMMPFAD));
     DATENPFAD = PROGRAMMPFAD;
     GETSETGLOBAL("PATHORVATH", DATENPFAD);
 }
@@ -148,7 +143,7 @@ bool TABPFADE::PSHOK() {
     if (control<gui::CheckBox>("CHKANDERERPFAD")->isChecked()) {
         stored = control("SLEPFADORVATH")->text();
         // An empty entry names the program folder, the folder the program runs in.
-        folder = stored.empty() ? PROGRAMMPFAD : folderForm(stored);
+        folder = stored.empty() ? PROGRAMMPFAD : shell::dataFolderOf(stored, PROGRAMMPFAD);
         if (!os::fileExists(os::joinPath(folder, "Adressen.dbf"))) {
             gui::messageBox(nullptr, gui::BoxKind::Information, "QUENDOR",
                             "Die Pfadangabe ist falsch!");
@@ -156,7 +151,7 @@ bool TABPFADE::PSHOK() {
         }
         ini.WRITESTRING("Start", "AndererPfad", "Ja");
     } else {
-        stored = PROGRAMMPFAD;
+        stored = shell::storedDataFolder(PROGRAMMPFAD, PROGRAMMPFAD);
         folder = PROGRAMMPFAD;
         ini.WRITESTRING("Start", "AndererPfad", "Nein");
     }

@@ -47,8 +47,8 @@ bool canAsk() {
 }
 
 int askWithDialog(const rt::ErrorObject& e, int defaults, int retries, std::uint32_t breaks,
-                  const std::string& logPath) {
-    DLGERRORHANDLER dialog(e, defaults, retries, breaks, logPath);
+                  const std::string& logPath, bool logWritten) {
+    DLGERRORHANDLER dialog(e, defaults, retries, breaks, logPath, logWritten);
     dialog.SIDOSERROR(dosError());
     dialog.SIFERROR(fError());
     dialog.show();
@@ -140,15 +140,16 @@ rt::ErrorAnswer handleTarvikError(rt::ErrorObject& e) {
 
     // The log is complete before the user is asked, so that it survives an abort.
     std::string logPath;
+    bool logWritten = true;
     if (system.errorLogOn()) {
         logPath = os::joinPath(ERRORLOGFOLDER(), GETFILENAMEASDATETIMESTRING());
-        TarvikWriteLogFile(e, logPath, dosError(), fError());
+        logWritten = TarvikWriteLogFile(e, logPath, dosError(), fError());
     }
 
     const int choice = !canAsk() ? 0
                        : e.severity == rt::kSeverityCatastrophic
                            ? errorMessageBox(message, title, defaults, retries, breaks)
-                           : askWithDialog(e, defaults, retries, breaks, logPath);
+                           : askWithDialog(e, defaults, retries, breaks, logPath, logWritten);
 
     if (choice == 1) {
         if (e.canSubstitute) return rt::ErrorAnswer::byDefault(emptyUsual(e.substituteType));
@@ -182,7 +183,7 @@ rt::Value TARVIKERRORHANDLER(const rt::Value& notAnError) {
     return TARVIKERRORHANDLER(e);
 }
 
-void TarvikWriteLogFile(const rt::ErrorObject& error, std::string_view logPath, int dosError,
+bool TarvikWriteLogFile(const rt::ErrorObject& error, std::string_view logPath, int dosError,
                         int fileError) {
     RT_ACTIVATION("TARVIKWRITELOGFILE");
     const std::string rule = shell::reportRule();
@@ -210,4 +211,5 @@ void TarvikWriteLogFile(const rt::ErrorObject& error, std::string_view logPath, 
     write("Ende Logdatei " + std::string(logPath));
     complete = log.CLOSE() && complete;
     if (!complete && !existed) os::deleteFile(logPath);
+    return complete;
 }

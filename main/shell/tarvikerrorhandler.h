@@ -35,7 +35,8 @@ rt::Value TARVIKERRORHANDLER(rt::ErrorObject& error);
 rt::Value TARVIKERRORHANDLER(const rt::Value& notAnError);
 
 // Writes the report of the error into the log file at logPath (appended to an existing file).
-void TarvikWriteLogFile(const rt::ErrorObject& error, std::string_view logPath, int dosError,
+// False when it could not be written whole (a full disk): a log it started is removed again.
+bool TarvikWriteLogFile(const rt::ErrorObject& error, std::string_view logPath, int dosError,
                         int fileError);
 
 namespace shell {

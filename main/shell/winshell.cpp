@@ -121,6 +121,8 @@ WINSHELL::WINSHELL(gui::Window* owner, bool settingsDue)
     enableStatusBar(true);
     statusBar()->addItem("LAND", 120, "Land: " + rt::trim(LANDNAME));
     statusBar()->addItem("WAEHRUNG", 120, "Währung: " + rt::trim(WAEHRUNGSANZEIGE));
+    // Which folder's customers are at work: a copied folder could still name the original's.
+    statusBar()->addItem("DATEN", 320, dataFolderText());
     statusBar()->addItem("ZEIT", 0, rt::timeOfDay().text());
     QObject::connect(&timer_->clock, &QTimer::timeout, [this] { updateTime(); });
     timer_->clock.start(1000);
@@ -271,6 +273,11 @@ void WINSHELL::REFRESHSTATUSBAR() {
     if (statusBar() == nullptr) return;
     statusBar()->setItemText("LAND", "Land: " + rt::trim(LANDNAME));
     statusBar()->setItemText("WAEHRUNG", "Währung: " + rt::trim(WAEHRUNGSANZEIGE));
+    statusBar()->setItemText("DATEN", dataFolderText());
+}
+
+std::string WINSHELL::dataFolderText() {
+    return "Daten: " + (DATENPFAD.empty() ? PROGRAMMPFAD : DATENPFAD);
 }
 
 void WINSHELL::FARBENDEFINIEREN() {

@@ -105,6 +105,8 @@ public:
     void DATEIMEMONEU();
     void DATEIMEMOKALENDER();
     void REFRESHSTATUSBAR() override;
+    // The status line's entry of the folder whose customers are at work.
+    static std::string dataFolderText();
     void DATEIWAEHRUNGSRECHNER();
     void DATEIAUSWERTUNGEN();
     void DATEIASSEKURANZ();

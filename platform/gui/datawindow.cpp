@@ -140,14 +140,15 @@ bool DataWindow::viewAs(View view) {
 // --- binding ---------------------------------------------------------------------------------
 
 void DataWindow::use(dbf::DbServer* server) {
-    if (server == server_) {
-        refreshControls();
-        return;
-    }
+    attach(server);
+    refreshControls();
+}
+
+void DataWindow::attach(dbf::DbServer* server) {
+    if (server == server_) return;
     if (server_ != nullptr) server_->unregisterClient(&client_);
     server_ = server;
     if (server_ != nullptr) server_->registerClient(&client_);
-    refreshControls();
 }
 
 int DataWindow::boundField(const Control& control) const {

@@ -50,6 +50,10 @@ public:
     // --- the server -------------------------------------------------------------------------
     // Binds the window to the server (nullptr: releases it) and shows its current record.
     void use(dbf::DbServer* server);
+    // Binds the window to the server without showing the record: for a caller that sends the
+    // server's record notification right after, so that each field is read once (a damaged
+    // memo is then told once, not twice).
+    void attach(dbf::DbServer* server);
     dbf::DbServer* server() const { return server_; }
     // The field the control shows (from 1), 0 when it is not bound.
     int boundField(const Control& control) const;

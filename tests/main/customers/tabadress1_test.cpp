@@ -13,6 +13,7 @@
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/modalscript.h"
 #include "platform/gui/singlelineedit.h"
+#include "platform/runtime/strings.h"
 #include "tests/main/customers/customertest.h"
 
 namespace {
@@ -61,34 +62,27 @@ TEST_F(AddressPageTest, PublishesTheCustomerAndLocksTheRecordShown) {
     EXPECT_FALSE(other.rlock());
 }
 
-TEST_F(AddressPageTest, ARecordLockedElsewhereIsAnnouncedAndSkipped) {
-    build(6);
-    auto other = lockElsewhere("200001");
-    gui::test::ModalScript script;
-    script.expectBox(gui::BoxAnswer::Ok,
-                     "Der Kundensatz von  " + customers_[0].nname + " " + customers_[0].vname);
-    openWindow();
-    EXPECT_EQ(page().control("TXTINFO")->text(), "200002");
-    EXPECT_FALSE(page().readOnlyShown());
-    EXPECT_TRUE(window_->DB()->isLocked());
-    ASSERT_EQ(script.shown().size(), 1u);
-    EXPECT_EQ(script.shown()[0].title, "Adressverwaltung");
-}
-
-TEST_F(AddressPageTest, EveryRecordLockedElsewhereEndsReadOnlyAfterOneMessage) {
+TEST_F(AddressPageTest, EveryRecordLockedElsewhereIsShownReadOnlyWithoutABox) {
     build(4);
     std::vector<std::unique_ptr<dbf::DbServer>> others;
     for (const auto& c : customers_) others.push_back(lockElsewhere(c.number));
     gui::test::ModalScript script;
-    script.expectBox(gui::BoxAnswer::Ok, "wird durch einen anderen Benutzer gesperrt!");
     openWindow();
+    EXPECT_TRUE(script.shown().empty());
     EXPECT_TRUE(page().readOnlyShown());
     EXPECT_EQ(page().control("TXTINFO")->text(), "200001");
     EXPECT_TRUE(page().control<gui::SingleLineEdit>("VNAME")->isReadOnly());
+    // Walking on shows each record read-only in turn, never a box.
+    window_->runCommand("SKIPNEXT");
+    EXPECT_EQ(page().control("TXTINFO")->text(), "200002");
+    EXPECT_TRUE(page().readOnlyShown());
+    EXPECT_TRUE(script.shown().empty());
+    // Nothing of a record it does not hold is published for the calendar or the documents.
+    EXPECT_EQ(GETSETGLOBAL("DOKAUFRUF").asString(), "");
     // OK writes nothing into the record it never locked.
     page().PSHOK();
     window_ = nullptr;  // OK closed it
-    EXPECT_EQ(field("200001", "VNAME"), customers_[0].vname);
+    EXPECT_EQ(field("200002", "VNAME"), customers_[1].vname);
 }
 
 TEST_F(AddressPageTest, ChangeDateIsStampedWhenAModifiedRecordIsLeftOrSavedWithOk) {

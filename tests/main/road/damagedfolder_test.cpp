@@ -221,7 +221,8 @@ TEST_F(DamagedFolder, ADiskThatFillsWhileWorkingIsToldInGermanWithoutAnEmptyLog)
 
     std::map<std::string, std::string> texts;
     script.expectDialog("DLGERRORHANDLER", [&](gui::DialogWindow& d) {
-        for (const char* name : {"TXTGENCODE", "TXTOSCODE", "TXTDESCRIPTION", "TXTFILENAME"})
+        for (const char* name :
+             {"TXTGENCODE", "TXTOSCODE", "TXTDESCRIPTION", "TXTFILENAME", "TXTLOGFILE"})
             texts[name] = d.control(name)->text();
         d.control<gui::PushButton>("PSHIGNORE")->click();
     });
@@ -248,6 +249,8 @@ TEST_F(DamagedFolder, ADiskThatFillsWhileWorkingIsToldInGermanWithoutAnEmptyLog)
         for (const char* english : {"Unknown", "error", "denied", "space", "Disk"})
             EXPECT_EQ(text.find(english), std::string::npos) << name << ": " << text;
     }
+    // The log that could not be written is not named as if it were there.
+    EXPECT_EQ(texts["TXTLOGFILE"], "Log : nicht geschrieben");
     const auto after = fs::directory_iterator(folder());
     EXPECT_EQ(std::size_t(std::distance(fs::begin(after), fs::end(after))), filesBefore)
         << "no error log is left behind";
@@ -358,6 +361,74 @@ TEST_F(DamagedFolder, ASettingsFileInUtf16IsReadAndWrittenBackAsUtf16) {
         }
         EXPECT_NE(ascii.find("[System]\r\nLetzterZugriff="), std::string::npos) << ascii;
     }
+}
+
+// A memo file cut short: the note page reads the customer's memo once and tells its damage once.
+TEST_F(DamagedFolder, ACutMemoFileIsToldOnce) {
+    fs::resize_file(folder() / "Adressen.dbt", 512);
+    gui::test::ModalScript script;
+    DTAADRESS* customers = startWithCustomerWindow();
+    ASSERT_NE(customers, nullptr);
+    ASSERT_TRUE(testdata::customerAt(0, 12).hasNote);
+    std::string description;
+    script.expectDialog("DLGERRORHANDLER", [&](gui::DialogWindow& d) {
+        description = d.control("TXTDESCRIPTION")->text();
+        d.control<gui::PushButton>("PSHIGNORE")->click();
+    });
+    customers->selectPage("TABNOTIZ");
+    EXPECT_EQ(script.shown().size(), 1u);
+    EXPECT_NE(description.find("„Adressen.dbt“ ist beschädigt"), std::string::npos) << description;
+    app_->shutDown();
+}
+
+// A customer table that cannot be opened, let pass with "Ignorieren": the blank customer window
+// still closes with "OK - Schliessen".
+TEST_F(DamagedFolder, ABlankCustomerWindowClosesWithOk) {
+    fs::resize_file(folder() / "Adressen.dbf", 20);
+    gui::test::ModalScript script;
+    script.expectDialog("DLGERRORHANDLER", [](gui::DialogWindow& d) {
+        d.control<gui::PushButton>("PSHIGNORE")->click();
+    });
+    DTAADRESS* customers = startWithCustomerWindow();
+    ASSERT_NE(customers, nullptr);
+    ASSERT_FALSE(customers->DB()->used());
+    gui::Window* page = customers->selectPage("TABADRESS1");
+    ASSERT_NE(page, nullptr);
+    auto* ok = page->control<gui::PushButton>("PSHOK");
+    ASSERT_NE(ok, nullptr);
+    ok->click();
+    processEvents();
+    EXPECT_EQ(app_->mainWindow()->FINDCHILDCLASS("DTAADRESS"), nullptr) << "the window closed";
+    app_->shutDown();
+}
+
+// The disk fills while a new customer is saved: the error dialog names the full disk, and the
+// customer window says the address was not saved, never that no number was free.
+TEST_F(DamagedFolder, ANewCustomerOnAFullDiskBlamesTheDiskNotTheNumbers) {
+    dbf::FaultyFileSystem full;
+    dbf::dbSettings().fileSystem = &full;
+    gui::test::ModalScript script;
+    DTAADRESS* customers = startWithCustomerWindow();
+    ASSERT_NE(customers, nullptr);
+    const std::uint32_t records = customers->DB()->lastRec();
+    std::string oscode;
+    script.expectDialog("DLGERRORHANDLER", [&](gui::DialogWindow& d) {
+        oscode = d.control("TXTOSCODE")->text();
+        d.control<gui::PushButton>("PSHIGNORE")->click();
+    });
+    script.expectBox(gui::BoxAnswer::Ok, "Die neue Adresse konnte nicht gespeichert werden");
+    full.limitGrowth(0);
+    customers->runCommand("DATENSATZNEU");
+    full.clearFaults();
+    EXPECT_EQ(oscode, "OsCode 112 = Datenträger voll");
+    for (const auto& shown : script.shown())
+        EXPECT_EQ(shown.text.find("Adressnummer"), std::string::npos) << shown.text;
+    app_->shutDown();
+    app_.reset();
+    dbf::dbSettings().fileSystem = nullptr;
+    dbf::DbServer addresses;
+    ASSERT_TRUE(addresses.open(folder().string() + "/Adressen.dbf"));
+    EXPECT_EQ(addresses.lastRec(), records) << "no record was left behind";
 }
 
 }  // namespace

@@ -30,6 +30,7 @@
 #include "platform/gui/pushbutton.h"
 #include "platform/gui/radiobutton.h"
 #include "platform/gui/screen.h"
+#include "platform/gui/statusbar.h"
 #include "platform/gui/tabcontrol.h"
 #include "platform/runtime/strings.h"
 #include "shelltest.h"
@@ -245,6 +246,53 @@ TEST_F(FirstStartTest, TheStartWindowFitsIntoTheMainWindowOnTheSmallestScreen) {
         app_.reset();
         processEvents();
     }
+}
+
+// A copy of the whole folder (a test copy, a second firm, a backup restored elsewhere) used to
+// read and write the original's customers: the first start wrote the absolute folder. The data
+// folder is now kept relative when it is the program folder, and the status line names it;
+// an absolute entry a firm stored is still read.
+TEST_F(FirstStartTest, ACopiedFolderWorksOnItsOwnCustomersAndSaysWhichFolderItUses) {
+    {
+        gui::test::ModalScript script;
+        WINSHELL& main = start();
+        EXPECT_EQ(fw::INIFILE(file("Tarvik.ini")).GETSTRING("Verzeichnisse", "Orvath"), ".\\");
+        EXPECT_EQ(main.statusBar()->itemText("DATEN"), "Daten: " + folder().string() + "/");
+        app_->shutDown();
+        app_.reset();
+        processEvents();
+    }
+    const fs::path copy = folder().parent_path() / (folder().filename().string() + "_Kopie");
+    fs::copy(folder(), copy, fs::copy_options::recursive);
+    const auto startOn = [this](const fs::path& where) -> WINSHELL& {
+        app_ = std::make_unique<APP>(where.string());
+        app_->startUp();
+        return app_->openMainWindow();
+    };
+    {
+        gui::test::ModalScript script;
+        WINSHELL& main = startOn(copy);
+        EXPECT_EQ(DATENPFAD, copy.string() + "/");
+        EXPECT_EQ(main.statusBar()->itemText("DATEN"), "Daten: " + copy.string() + "/");
+        app_->shutDown();
+        app_.reset();
+        processEvents();
+    }
+    // An absolute entry (as firms have stored it) still names its folder, and the status line
+    // shows that the copy works on the original's customers.
+    fw::INIFILE((copy / "Tarvik.ini").string())
+        .WRITESTRING("Verzeichnisse", "Orvath", folder().string() + "/");
+    {
+        gui::test::ModalScript script;
+        WINSHELL& main = startOn(copy);
+        EXPECT_EQ(DATENPFAD, folder().string() + "/");
+        EXPECT_EQ(main.statusBar()->itemText("DATEN"), "Daten: " + folder().string() + "/");
+        app_->shutDown();
+        app_.reset();
+        processEvents();
+    }
+    fs::remove_all(copy);
+    expectNoErrorAsked();
 }
 
 }  // namespace

@@ -145,8 +145,8 @@ TEST_F(SettingsWindow, SavingSixTimesStoresEachPageOnceInTabOrder) {
         EXPECT_TRUE(steps[i].stored());
         EXPECT_EQ(front(), steps[i].next);
     }
-    // Only the currency page refreshed the status bar.
-    EXPECT_EQ(shellWindow.statusRefreshes, 1);
+    // Only the currency page and the paths page (the data folder) refreshed the status bar.
+    EXPECT_EQ(shellWindow.statusRefreshes, 2);
     EXPECT_FALSE(window->isDestroyed());
 }
 
@@ -267,7 +267,8 @@ TEST_F(SettingsWindow, PathsPageStoresTheCheckedFolderOrTheProgramFolder) {
     field("TABPFADE", "SLEPFADORVATH").setText("/anderswo/");
     click("PSHSPEICHERN");
     EXPECT_EQ(folder.tarvikIni().GETSTRING("Start", "AndererPfad"), "Nein");
-    EXPECT_EQ(folder.tarvikIni().GETSTRING("Verzeichnisse", "Orvath"), PROGRAMMPFAD);
+    // Kept relative, so that a copy of the folder uses its own customers.
+    EXPECT_EQ(folder.tarvikIni().GETSTRING("Verzeichnisse", "Orvath"), ".\\");
     EXPECT_EQ(DATENPFAD, PROGRAMMPFAD);
     EXPECT_EQ(GETSETGLOBAL("PATHORVATH").asString(), PROGRAMMPFAD);
 }

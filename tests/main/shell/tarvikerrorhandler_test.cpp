@@ -358,7 +358,7 @@ TEST_F(TarvikErrorHandlerTest, TheLogFolderBeforeStartUpAndAFolderThatIsMissing)
     os::setDriveRoot('c', previousRoot);
     EXPECT_TRUE(errortest::fs::exists(scratch_.path() / "temp" / "03030905.E07"));
 
-    // A folder that does not exist: no file, the dialog still names the path.
+    // A folder that does not exist: no file, and the dialog names none.
     ERRORLOGFOLDER(scratch_.file("fehlt") + "/");
     std::string logText;
     script.expectDialog("DLGERRORHANDLER", [&](gui::DialogWindow& d) {
@@ -366,7 +366,7 @@ TEST_F(TarvikErrorHandlerTest, TheLogFolderBeforeStartUpAndAFolderThatIsMissing)
         click(d, "PSHIGNORE");
     });
     rt::raiseError(e);
-    EXPECT_EQ(logText, "Log : " + scratch_.file("fehlt/03030905.E07"));
+    EXPECT_EQ(logText, "Log : nicht geschrieben");
     EXPECT_FALSE(errortest::fs::exists(scratch_.file("fehlt")));
 
     // The error-log setting off: no file, an empty path.
