@@ -35,6 +35,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <memory>
 
 namespace dbf {
 
@@ -224,7 +225,15 @@ bool DbServer::rebuildInPlace(const std::string& indexPath) {
     const std::string real = fs().resolve(indexPath);
     return detail::guarded(rt::kGenWrite, "open", real, [&] {
         if (!fs().exists(real)) return;
-        auto file = fs().open(real, OpenMode::ReadWrite);
+        std::unique_ptr<File> file;
+        try {
+            file = fs().open(real, OpenMode::ReadWrite);
+        } catch (const IoError& e) {
+            // A file the user may not open is no damage a rebuild mends: opening the index
+            // reports the refusal, as it did before the index was left out.
+            if (e.osCode() == EACCES || e.osCode() == EPERM) return;
+            throw;
+        }
         NtxKeyInfo info;
         detail::KeyBuilder key;
         rt::CompileError error;

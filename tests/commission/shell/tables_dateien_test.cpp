@@ -280,7 +280,9 @@ TEST_F(Reorganisation, AFailedRebuildLeavesTheTableWholeAndNoCopy) {
         const std::optional<std::string> reason =
             prov::reorganiseTable(dir.data(), "ProvGB.dbf", prov::DATENGESELLBELEGE, "Voll");
         dbf::dbSettings().fileSystem = nullptr;
-        completed = !reason.has_value();
+        // Done once a run meets no fault (a lost clean mark of the change marker is silent: it
+        // only costs a repair at the next open).
+        completed = !reason.has_value() && faulty.counters().writes < static_cast<unsigned>(write);
         if (reason) ++failures;
         EXPECT_EQ(filesIn(dir.data()), before);
         std::vector<std::string> visible = allRecords(dir.file("ProvGB.dbf"), "BelegID");
