@@ -226,13 +226,22 @@ bool DbServer::repairAfter(int slot, const std::vector<std::string>& indexes) {
 
 // Rebuilds an index from the table in its own file, under its write lock, so that servers that
 // have it open see the new tree at their next operation. A kill in the middle leaves the slot
-// dirty and the rebuild runs again.
+// dirty and the rebuild runs again. An index that holds another key than the program declares
+// for it gets the declared key, but only while nobody else has the file open (a program that
+// has it open reads it by the key it found); else it keeps its key, or, with declaredKeyOnly,
+// is left as it is.
 bool DbServer::rebuildInPlace(const std::string& indexPath) {
+    return rebuildIndexFile(indexPath, false) != Rebuild::Failed;
+}
+
+DbServer::Rebuild DbServer::rebuildIndexFile(const std::string& indexPath, bool declaredKeyOnly) {
     const std::string real = fs().resolve(indexPath);
-    return detail::guarded(rt::kGenWrite, "open", real, [&] {
+    std::string found;
+    NtxKeyInfo info;
+    bool rebuilt = false;
+    const bool done = detail::guarded(rt::kGenWrite, "open", real, [&] {
         if (!fs().exists(real)) return;
         auto file = fs().open(real, OpenMode::ReadWrite);
-        NtxKeyInfo info;
         detail::KeyBuilder key;
         rt::CompileError error;
         try {
@@ -240,13 +249,26 @@ bool DbServer::rebuildInPlace(const std::string& indexPath) {
         } catch (const FormatError&) {
             return;  // not an index that can be rebuilt; opening it reports the damage
         }
-        // A key that only a program's function computes cannot be rebuilt here.
-        if (!key.compile(info.expression, dbf_->fields(), error)) return;
-        key.setGeometry(info.keySize, info.decimals);
         File* raw = file.get();
         if (isShared() && !detail::lockIndexBriefly(*raw)) {
             throw IoError(EAGAIN, "open", real,
                           "open " + real + ": the index is being changed by another user");
+        }
+        // Every way out before the rebuild closes the file, and the lock goes with it.
+        const std::string declared = detail::otherDeclaredKey(real, info.expression);
+        if (!declared.empty() && key.compile(declared, dbf_->fields(), error) &&
+            detail::aloneWith(*raw)) {
+            found = info.expression;
+            info = NtxKeyInfo{};
+            info.expression = declared;
+            info.keySize = key.size();
+            info.decimals = key.decimals();
+        } else if (declaredKeyOnly) {
+            return;
+        } else {
+            // A key that only a program's function computes cannot be rebuilt here.
+            if (!key.compile(info.expression, dbf_->fields(), error)) return;
+            key.setGeometry(info.keySize, info.decimals);
         }
         NtxKeyBatch entries = entriesOf(*dbf_, key, nullptr);
         // The index owns the file from here; the lock goes back while it still does. Servers
@@ -254,7 +276,12 @@ bool DbServer::rebuildInPlace(const std::string& indexPath) {
         auto index = NtxIndex::rebuildShared(std::move(file), info, entries);
         detail::IndexUnlock unlock(isShared() ? raw : nullptr);
         if (dbf_->durable()) index->sync();
+        rebuilt = true;
     });
+    if (!found.empty() && rebuilt && dbSettings().indexKeyNotice)
+        dbSettings().indexKeyNotice({path(), real, found, info.expression, true});
+    if (!done) return Rebuild::Failed;
+    return rebuilt ? Rebuild::Done : Rebuild::LeftAlone;
 }
 
 void DbServer::releaseJournal() {
