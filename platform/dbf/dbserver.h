@@ -403,6 +403,7 @@ private:
     bool rebuildInPlace(const std::string& indexPath);
     enum class Rebuild { Done, LeftAlone, Failed };
     Rebuild rebuildIndexFile(const std::string& indexPath, bool declaredKeyOnly);
+    Rebuild mendIndexKey(const std::string& indexPath);
     bool namedByOrphan(const std::string& indexPath);
     bool holdsChanges() const;
     void releaseJournal();

@@ -239,13 +239,7 @@ bool DbServer::holdToDeclaredKey(detail::ServerOrder& order, const std::string& 
     // This server's own copy would count as another user of the file.
     order.index.reset();
     bool rebuilt = false;
-    if (!isReadOnly() && beginChange(order.path)) {
-        // The change marker names the index meanwhile: a kill in the middle leaves it to the
-        // repair, which takes the declared key too.
-        const Rebuild outcome = rebuildIndexFile(order.path, true);
-        rebuilt = outcome == Rebuild::Done;
-        endChange(outcome != Rebuild::Failed);
-    }
+    if (!isReadOnly()) rebuilt = mendIndexKey(order.path) == Rebuild::Done;
     // Another server may have rebuilt it in the meantime.
     if (!rebuilt && readIndexHead(order.path, order) &&
         detail::otherDeclaredKey(order.path, order.index->info().expression).empty()) {
