@@ -10,6 +10,7 @@
 #include "commission/shell/shellvariables.h"
 #include "commission/shell/winshell.h"
 #include "framework/brush.h"
+#include "framework/declaredkeys.h"
 #include "framework/globalstore.h"
 #include "framework/gridbrush.h"
 #include "framework/serviceregistry.h"
@@ -73,6 +74,7 @@ void APP::shutDown() {
     shell_.reset();
     fw::setGridBrushSource({});
     report::setDocumentAuthorSource({});
+    fw::releaseDeclaredKeys();
     AXITGLOBAL();
 }
 

@@ -10,6 +10,7 @@
 #include "commission/shell/tablescreators.h"
 #include "commission/shell/tablesdecl.h"
 #include "framework/brush.h"
+#include "framework/declaredkeys.h"
 #include "framework/commission/fwctlstartup.h"
 #include "framework/commission/tablerewrite.h"
 #include "framework/firmname.h"
@@ -45,6 +46,8 @@ void applyRuntimeDefaults() {
     rt::setDateEpoch(kDateEpoch);
     dbf::dbSettings().hideDeleted = true;
     dbf::dbSettings().sharedByDefault = true;
+    // An index with another key than its table declares is rebuilt or refused, and told.
+    fw::holdIndexesToDeclaredKeys(commissionTables());
 }
 
 bool prepareDataFolder() {

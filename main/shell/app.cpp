@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "framework/declaredkeys.h"
 #include "framework/firmname.h"
 #include "framework/inifile.h"
 #include "main/shell/brush.h"
@@ -21,6 +22,7 @@
 #include "main/shell/sharedlists.h"
 #include "main/shell/shippedtables.h"
 #include "main/shell/winshell.h"
+#include "main/schema/tabledecl.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/dbf/dbsettings.h"
 #include "platform/gui/modaldriver.h"
@@ -135,6 +137,8 @@ bool APP::startUp() {
     // Records marked as deleted are hidden for the whole run; tables open shared.
     dbf::dbSettings().hideDeleted = true;
     dbf::dbSettings().sharedByDefault = true;
+    // An index with another key than its table declares is rebuilt or refused, and told.
+    fw::holdIndexesToDeclaredKeys(schema::allTables());
 
     // A folder the program cannot write into is told once, before anything is written, and
     // the program ends with the folder as it found it.
@@ -226,5 +230,6 @@ void APP::shutDown() {
     if (counter_) counter_->countOut();
     shell_.reset();
     report::setDocumentAuthorSource({});
+    fw::releaseDeclaredKeys();
     AXITGLOBAL();
 }

@@ -401,6 +401,9 @@ private:
     void recoverOrphans();
     bool repairAfter(int slot, const std::vector<std::string>& indexes);
     bool rebuildInPlace(const std::string& indexPath);
+    enum class Rebuild { Done, LeftAlone, Failed };
+    Rebuild rebuildIndexFile(const std::string& indexPath, bool declaredKeyOnly);
+    Rebuild mendIndexKey(const std::string& indexPath);
     bool namedByOrphan(const std::string& indexPath);
     bool holdsChanges() const;
     void releaseJournal();
@@ -416,6 +419,8 @@ private:
     // Lets the order's cursor tell the table the records it lands on, to fetch them early.
     void hintLandings(detail::ServerOrder& order);
     bool openIndex(const std::string& path, std::unique_ptr<detail::ServerOrder>& out);
+    bool readIndexHead(const std::string& path, detail::ServerOrder& order);
+    bool holdToDeclaredKey(detail::ServerOrder& order, const std::string& declared);
     NtxKeyBatch indexEntries(detail::ServerOrder& order);
     // The entries of an index over every record of table: keys built by key, or, when byFunction
     // is given, by its key function with this server showing the record.

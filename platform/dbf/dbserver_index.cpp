@@ -77,6 +77,19 @@ void raiseCompileError(const rt::CompileError& error, const std::string& text,
 
 }  // namespace
 
+std::string otherDeclaredKey(const std::string& indexPath, std::string_view stored) {
+    if (!dbSettings().declaredKey) return {};
+    std::string declared = dbSettings().declaredKey(indexPath);
+    if (declared.empty() || sameKeyText(declared, stored)) return {};
+    return declared;
+}
+
+bool aloneWith(File& file) {
+    if (!file.tryLock(L::kInUseOffset, L::kInUseLength, true)) return false;
+    file.tryLock(L::kInUseOffset, L::kInUseLength, false);
+    return true;
+}
+
 IndexUnlock::~IndexUnlock() {
     if (file_ == nullptr) return;
     try {
@@ -176,47 +189,15 @@ bool DbServer::openIndex(const std::string& pathIn, std::unique_ptr<detail::Serv
     } else {
         recoverOrphans();
     }
-    if (!detail::guarded(rt::kGenOpen, "setIndex", path, [&] {
-            std::string real = fs().resolve(path);
-            auto file = fs().open(real, isReadOnly() ? OpenMode::ReadOnly : OpenMode::ReadWrite);
-            if (!isShared()) {
-                order->index = NtxIndex::open(std::move(file));
-            } else {
-                // The header and root are read as any page is, under the read lock: a repair
-                // rebuilding the index cuts the file before it writes the new tree.
-                File* raw = file.get();
-                if (!detail::waitBriefly([&] {
-                        return raw->tryLock(L::kNtxWriteLockOffset, L::kNtxWriteLockLength, false);
-                    })) {
-                    throw IoError(
-                        EAGAIN, "setIndex", real,
-                        "setIndex " + real + ": the index is being changed by another user");
-                }
-                // A failed open closes the file, and the lock goes with it.
-                order->index = NtxIndex::open(std::move(file));
-                detail::IndexUnlock unlock(raw);
-            }
-            order->path = real;
-        })) {
-        return false;
-    }
+    if (!readIndexHead(path, *order)) return false;
+    const std::string declared =
+        detail::otherDeclaredKey(order->path, order->index->info().expression);
+    if (!declared.empty() && !holdToDeclaredKey(*order, declared)) return false;
     rt::CompileError error;
     const NtxKeyInfo& info = order->index->info();
     if (!order->key.compile(info.expression, dbf_->fields(), error)) {
         detail::raiseCompileError(error, info.expression, order->path);
         return false;
-    }
-    if (dbSettings().declaredKey) {
-        const std::string declared = dbSettings().declaredKey(order->path);
-        if (!declared.empty() && !detail::sameKeyText(declared, info.expression)) {
-            rt::ErrorObject e = detail::tableError(rt::kGenCorruption, "setIndex", order->path,
-                                                   "the index holds the key " + info.expression +
-                                                       ", the table declares " + declared +
-                                                       "; a reorganisation builds it anew",
-                                                   0, false, true);
-            detail::raiseTableError(e);
-            return false;
-        }
     }
     order->key.setGeometry(info.keySize, info.decimals);
     order->name = detail::stemOf(order->path);
@@ -225,6 +206,58 @@ bool DbServer::openIndex(const std::string& pathIn, std::unique_ptr<detail::Serv
     hintLandings(*order);
     out = std::move(order);
     return true;
+}
+
+bool DbServer::readIndexHead(const std::string& path, detail::ServerOrder& order) {
+    return detail::guarded(rt::kGenOpen, "setIndex", path, [&] {
+        std::string real = fs().resolve(path);
+        auto file = fs().open(real, isReadOnly() ? OpenMode::ReadOnly : OpenMode::ReadWrite);
+        if (!isShared()) {
+            order.index = NtxIndex::open(std::move(file));
+        } else {
+            // The header and root are read as any page is, under the read lock: a repair
+            // rebuilding the index cuts the file before it writes the new tree.
+            File* raw = file.get();
+            if (!detail::waitBriefly([&] {
+                    return raw->tryLock(L::kNtxWriteLockOffset, L::kNtxWriteLockLength, false);
+                })) {
+                throw IoError(EAGAIN, "setIndex", real,
+                              "setIndex " + real + ": the index is being changed by another user");
+            }
+            // A failed open closes the file, and the lock goes with it.
+            order.index = NtxIndex::open(std::move(file));
+            detail::IndexUnlock unlock(raw);
+        }
+        order.path = real;
+    });
+}
+
+// The index holds another key than the program declares: rebuilt with the declared one when this
+// server can write and nobody else has the file open; refused otherwise. Either way it is told.
+bool DbServer::holdToDeclaredKey(detail::ServerOrder& order, const std::string& declared) {
+    const std::string found = order.index->info().expression;
+    // This server's own copy would count as another user of the file.
+    order.index.reset();
+    bool rebuilt = false;
+    if (!isReadOnly()) rebuilt = mendIndexKey(order.path) == Rebuild::Done;
+    // Another server may have rebuilt it in the meantime.
+    if (!rebuilt && readIndexHead(order.path, order) &&
+        detail::otherDeclaredKey(order.path, order.index->info().expression).empty()) {
+        return true;
+    }
+    if (rebuilt) return readIndexHead(order.path, order);
+    order.index.reset();
+    if (dbSettings().indexKeyNotice) {
+        dbSettings().indexKeyNotice({path(), order.path, found, declared, false});
+        return false;
+    }
+    rt::ErrorObject e =
+        detail::tableError(rt::kGenCorruption, "setIndex", order.path,
+                           "the index holds the key " + found + ", the table declares " + declared +
+                               "; a reorganisation builds it anew",
+                           0, false, true);
+    detail::raiseTableError(e);
+    return false;
 }
 
 bool DbServer::setIndex(const std::string& path) {

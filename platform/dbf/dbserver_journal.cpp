@@ -29,13 +29,16 @@
 #include "platform/dbf/formaterror.h"
 #include "platform/dbf/keybuilder.h"
 #include "platform/dbf/locks.h"
+#include "platform/dbf/ntx_layout.h"
 #include "platform/dbf/serverorder.h"
 #include "platform/dbf/workfiles.h"
 #include "platform/runtime/error.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 namespace dbf {
 
@@ -220,10 +223,20 @@ bool DbServer::repairAfter(int slot, const std::vector<std::string>& indexes) {
 
 // Rebuilds an index from the table in its own file, under its write lock, so that servers that
 // have it open see the new tree at their next operation. A kill in the middle leaves the slot
-// dirty and the rebuild runs again.
+// dirty and the rebuild runs again. An index that holds another key than the program declares
+// for it gets the declared key, but only while nobody else has the file open (a program that
+// has it open reads it by the key it found); else it keeps its key, or, with declaredKeyOnly,
+// is left as it is.
 bool DbServer::rebuildInPlace(const std::string& indexPath) {
+    return rebuildIndexFile(indexPath, false) != Rebuild::Failed;
+}
+
+DbServer::Rebuild DbServer::rebuildIndexFile(const std::string& indexPath, bool declaredKeyOnly) {
     const std::string real = fs().resolve(indexPath);
-    return detail::guarded(rt::kGenWrite, "open", real, [&] {
+    std::string found;
+    NtxKeyInfo info;
+    bool rebuilt = false;
+    const bool done = detail::guarded(rt::kGenWrite, "open", real, [&] {
         if (!fs().exists(real)) return;
         std::unique_ptr<File> file;
         try {
@@ -234,21 +247,44 @@ bool DbServer::rebuildInPlace(const std::string& indexPath) {
             if (e.osCode() == EACCES || e.osCode() == EPERM) return;
             throw;
         }
-        NtxKeyInfo info;
+        File* raw = file.get();
         detail::KeyBuilder key;
         rt::CompileError error;
-        try {
-            info = NtxIndex::readKeyInfo(*file);
-        } catch (const FormatError&) {
-            return;  // not an index that can be rebuilt; opening it reports the damage
+        bool alone = false;
+        // Every way out before the rebuild closes the file, and the lock goes with it. An
+        // opener waiting for the lock holds the file open meanwhile: the lock goes back between
+        // tries, so that it reads the header, finds the wrong key and closes the file again.
+        constexpr int kAloneTries = 25;
+        for (int attempt = 1;; ++attempt) {
+            if (isShared() && !detail::lockIndexBriefly(*raw)) {
+                throw IoError(EAGAIN, "open", real,
+                              "open " + real + ": the index is being changed by another user");
+            }
+            try {
+                info = NtxIndex::readKeyInfo(*raw);
+            } catch (const FormatError&) {
+                return;  // not an index that can be rebuilt; opening it reports the damage
+            }
+            const std::string declared = detail::otherDeclaredKey(real, info.expression);
+            if (declared.empty() || !key.compile(declared, dbf_->fields(), error)) break;
+            alone = detail::aloneWith(*raw);
+            if (alone) {
+                found = info.expression;
+                info = NtxKeyInfo{};
+                info.expression = declared;
+                info.keySize = key.size();
+                info.decimals = key.decimals();
+                break;
+            }
+            if (!declaredKeyOnly || attempt == kAloneTries) break;
+            if (isShared()) raw->unlock(layout::kNtxWriteLockOffset, layout::kNtxWriteLockLength);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
-        // A key that only a program's function computes cannot be rebuilt here.
-        if (!key.compile(info.expression, dbf_->fields(), error)) return;
-        key.setGeometry(info.keySize, info.decimals);
-        File* raw = file.get();
-        if (isShared() && !detail::lockIndexBriefly(*raw)) {
-            throw IoError(EAGAIN, "open", real,
-                          "open " + real + ": the index is being changed by another user");
+        if (!alone) {
+            if (declaredKeyOnly) return;
+            // A key that only a program's function computes cannot be rebuilt here.
+            if (!key.compile(info.expression, dbf_->fields(), error)) return;
+            key.setGeometry(info.keySize, info.decimals);
         }
         NtxKeyBatch entries = entriesOf(*dbf_, key, nullptr);
         // The index owns the file from here; the lock goes back while it still does. Servers
@@ -256,7 +292,31 @@ bool DbServer::rebuildInPlace(const std::string& indexPath) {
         auto index = NtxIndex::rebuildShared(std::move(file), info, entries);
         detail::IndexUnlock unlock(isShared() ? raw : nullptr);
         if (dbf_->durable()) index->sync();
+        rebuilt = true;
     });
+    if (!found.empty() && rebuilt && dbSettings().indexKeyNotice)
+        dbSettings().indexKeyNotice({path(), real, found, info.expression, true});
+    if (!done) return Rebuild::Failed;
+    return rebuilt ? Rebuild::Done : Rebuild::LeftAlone;
+}
+
+// One server at a time mends a key, under the change marker's repair byte as a repair after a
+// crash: an opener that comes while another mends waits, then finds the index mended. The slot
+// names the index meanwhile: a kill in the middle leaves it to the repair, which takes the
+// declared key too.
+DbServer::Rebuild DbServer::mendIndexKey(const std::string& indexPath) {
+    if (!beginChange(indexPath)) return Rebuild::Failed;
+    Rebuild outcome = Rebuild::Failed;
+    ChangeJournal* journal = journal_.get();
+    if (journal != nullptr &&
+        detail::guardedWait(rt::kGenOpen, rt::kGenLock, "setIndex", journal->path(),
+                            "the table is being repaired by another user",
+                            [&] { return journal->tryRepairLock(true); })) {
+        RepairLockGuard mending(journal);
+        outcome = rebuildIndexFile(indexPath, true);
+    }
+    endChange(outcome != Rebuild::Failed);
+    return outcome;
 }
 
 void DbServer::releaseJournal() {

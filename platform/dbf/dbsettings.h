@@ -15,6 +15,18 @@ namespace dbf {
 
 class FileSystem;
 
+// An index that held another key than the program declares for it.
+struct IndexKeyNotice {
+    std::string table;  // full paths
+    std::string index;
+    std::string found;     // the key the header held
+    std::string declared;  // the key the program declares
+    // Rebuilt with the declared key; false: refused (another program has the file open, the
+    // table is open read-only, or the rebuild failed), so the order gives record order until
+    // an open that can rebuild it.
+    bool rebuilt = false;
+};
+
 struct DbSettings {
     // Records marked as deleted are skipped by every navigation, seek, filter, count of visible
     // records and append-from.
@@ -31,10 +43,16 @@ struct DbSettings {
     // The file system every server uses unless it is given one; nullptr: the real one.
     FileSystem* fileSystem = nullptr;
     // The key expression the program declares for an index file (given its resolved path),
-    // empty when it declares none. An index whose header holds another key is refused when it
-    // is opened (a corruption error that names both): the window would sort and seek by a key
-    // it does not expect. Blanks and the case of letters do not count.
+    // empty when it declares none. Blanks and the case of letters do not count. An index whose
+    // header holds another key would sort and seek a window by a key it does not expect: a
+    // server that can write rebuilds it with the declared key when nobody else has the file
+    // open, in place as the repair after a crash does (and that repair, too, takes the declared
+    // key). Otherwise the index is refused and keeps its place in record order, and the next
+    // open that can rebuild it does.
     std::function<std::string(const std::string& indexPath)> declaredKey;
+    // Told of every such index: rebuilt with the declared key, or refused. Without it a refused
+    // index is a corruption error (32) that names both keys, and a rebuilt one goes untold.
+    std::function<void(const IndexKeyNotice&)> indexKeyNotice;
 };
 
 // The one settings object of the program.

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace dbf::detail {
 
@@ -53,6 +54,14 @@ public:
 private:
     File* file_;  // null: nothing to give back
 };
+
+// The key expression the program declares for an index file when it differs from the stored
+// one (blanks and case aside); empty when it declares none or the same.
+std::string otherDeclaredKey(const std::string& indexPath, std::string_view stored);
+
+// Whether no other open file has this file open: this one can hold the in-use byte exclusively
+// for a moment (it holds it shared again afterwards).
+bool aloneWith(File& file);
 
 // Keeps the read lock and the cache size of an index as a table server wants them (the lock is
 // taken only in a shared table).

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "commission/shell/dtastammanwender.h"
 #include "commission/shell/shellvariables.h"
 #include "commission/shell/winshell.h"
 #include "framework/brush.h"
@@ -17,9 +18,12 @@
 #include "framework/gridbrush.h"
 #include "framework/serviceregistry.h"
 #include "main/schema/builders.h"
+#include "platform/dbf/dbserver.h"
+#include "platform/dbf/tablecheck.h"
 #include "platform/gui/modalscript.h"
 #include "platform/runtime/date.h"
 #include "shelltest.h"
+#include "tests/support/indexkeys.h"
 #include "tests/support/screenshot.h"
 
 namespace {
@@ -112,6 +116,48 @@ TEST_F(ProgramStartTest, AFolderThatLostItsUserTableStopsBeforeTheMainWindow) {
     EXPECT_FALSE(fs::exists(dataPath("ProvUser.dbf")));
     EXPECT_FALSE(fs::exists(dataPath("ProvRech.dbf")));
     EXPECT_EQ(routineRuns_["DATEIEN:ANLEGEN"], 0);
+}
+
+// A user index built on another key (copied over from another table, or written by another tool)
+// would list the users in the wrong order: the user window of the started program rebuilds it
+// with the key its table declares and says so, naming the table and the index.
+TEST_F(ProgramStartTest, AUserIndexOnAnotherKeyIsRebuiltWhenTheWindowOpensAndTold) {
+    std::ofstream(programPath("Brimsel.Exe")) << "";
+    registerCountingRoutines({"DATEIEN:ANLEGEN", "FUNKTIONENEINLESEN"});
+    {
+        gui::test::ModalScript script;
+        script.expectBox(gui::BoxAnswer::Ok, "Usernamen  Admin  an");
+        prov::APP app(folder().string());
+        app.startUp();
+        app.shutDown();
+    }
+    processEvents();
+    // Record order (the administrator first), number order and name order differ.
+    const std::string index = dataPath("ProvUs_2.ntx");
+    testsupport::appendAndIndexOn(dataPath("ProvUser.dbf"), {"USERNR", "USERNAME"},
+                                  {{"47210", "ZORA"}, {"47212", "BERTA"}}, index, "UserNr");
+    gui::test::ModalScript script;
+    prov::APP app(folder().string());
+    prov::WINSHELL& main = app.startUp();
+    script.expectBox(gui::BoxAnswer::Ok,
+                     "Der Index ProvUs_2.ntx der Tabelle ProvUser.dbf war nach einem anderen "
+                     "Schlüssel sortiert (UserNr) als vorgesehen (Upper(Username))");
+    {
+        prov::DTASTAMMANWENDER window(&main, prov::dataFolder());
+        EXPECT_TRUE(window.control("PSHANWENDERNEU")->isEnabled());
+        window.destroy();
+    }
+    app.shutDown();
+    ASSERT_EQ(script.shown().size(), 1u);
+    EXPECT_EQ(script.shown()[0].title, "Index neu aufgebaut");
+    EXPECT_EQ(testsupport::storedIndexKey(index), "Upper(Username)");
+    EXPECT_EQ(dbf::validateTable(dataPath("ProvUser.dbf"), {index}), std::vector<std::string>{});
+    dbf::DbServer users;
+    ASSERT_TRUE(users.open(dataPath("ProvUser.dbf")));
+    ASSERT_TRUE(users.setIndex(index));
+    std::vector<std::string> names;
+    for (users.goTop(); !users.eof(); users.skip()) names.push_back(users.fieldTrimmed("USERNAME"));
+    EXPECT_EQ(names, (std::vector<std::string>{"ADMIN", "BERTA", "ZORA"}));
 }
 
 TEST_F(ProgramStartTest, ToleranceAndColoursComeFromTheSettingsFile) {

@@ -17,10 +17,12 @@
 #include "main/shell/shellservices.h"
 #include "main/shell/sharedlists.h"
 #include "main/shell/winshell.h"
+#include "platform/dbf/tablecheck.h"
 #include "platform/gui/modalscript.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/strings.h"
 #include "shelltest.h"
+#include "tests/support/indexkeys.h"
 
 namespace {
 
@@ -234,6 +236,39 @@ TEST_F(StartUpTest, MissingAddressDataOpensTheSettingsWindowAfterTheStartWindow)
     // The settings command brings the open settings window to the front.
     main.DATEIEINSTELLUNGEN();
     EXPECT_EQ(main.CHILDLIST().size(), 2u);
+}
+
+// A broker index built on the name (copied over from another table, or written by another tool)
+// would hand out the broker lists by name: the start rebuilds it by the broker number and says
+// so, naming the table and the index.
+TEST_F(StartUpTest, ABrokerIndexOnAnotherKeyIsRebuiltAtTheStartAndTold) {
+    {
+        gui::test::ModalScript script;
+        APP app(folder().string());
+        app.startUp();
+        app.openMainWindow();
+        app.shutDown();
+    }
+    processEvents();
+    // Record order, number order and name order differ.
+    const std::string index = file("Vermitt.ntx");
+    testsupport::appendAndIndexOn(file("Vermitt.dbf"), {"VERMITTNR", "NNAME"},
+                                  {{"100003", "Anders"}, {"100002", "Zeller"}}, index, "Nname");
+    shell::resetGlobalStores();
+    gui::test::ModalScript script;
+    script.expectBox(gui::BoxAnswer::Ok,
+                     "Der Index Vermitt.ntx der Tabelle Vermitt.dbf war nach einem anderen "
+                     "Schlüssel sortiert (Nname) als vorgesehen (Vermittnr)");
+    APP app(folder().string());
+    app.startUp();
+    EXPECT_EQ(texts(GETSETGLOBAL("VERMITTLER")),
+              (std::vector<std::string>{"100001    ", "100002    ", "100003    ", " "}));
+    app.openMainWindow();
+    app.shutDown();
+    ASSERT_EQ(script.shown().size(), 1u);
+    EXPECT_EQ(script.shown()[0].title, "Index neu aufgebaut");
+    EXPECT_EQ(testsupport::storedIndexKey(index), "Vermittnr");
+    EXPECT_EQ(dbf::validateTable(file("Vermitt.dbf"), {index}), std::vector<std::string>{});
 }
 
 TEST(NetworkPath, OnlyNetworkPathNamesCount) {

@@ -7,9 +7,11 @@
 
 #include "platform/dbf/dbserver.h"
 #include "platform/dbf/dbsettings.h"
+#include "platform/dbf/fileio.h"
 #include "platform/dbf/tablecheck.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/strings.h"
+#include "tests/support/indexkeys.h"
 
 #include <gtest/gtest.h>
 
@@ -253,32 +255,131 @@ TEST_F(ServerBroken, DamagedMemoFiles) {
     EXPECT_EQ(handler_.seen[0].osCode, rt::kOsFileNotFound);
 }
 
-// An index built for another key than the program declares for it (a file copied over from
-// another table, or written by another tool) is refused, naming both keys, instead of sorting
-// the window by the wrong key; the same key written otherwise is the same key.
-TEST_F(ServerBroken, AnIndexWithAnotherKeyThanDeclaredIsRefused) {
-    std::string path = servertest::smallTable(dir_, "t.dbf", {{"BERT", 1}, {"ANNA", 2}});
+// A table whose name order (record 1 first) and number order (record 2 first) differ from each
+// other and from record order at the bottom; nummer.ntx is built on NAME, but the program
+// declares NUMMER for it (a file copied over from another table, or written by another tool).
+class ServerDeclaredKey : public ServerBroken {
+protected:
+    void SetUp() override {
+        table_ = servertest::smallTable(dir_, "t.dbf", {{"ANNA", 3}, {"BERT", 1}, {"CARL", 2}});
+        dbf::DbServer s;
+        ASSERT_TRUE(s.open(table_));
+        ASSERT_TRUE(s.createIndex(dir_.file("name.ntx"), "Upper( NAME )"));
+        ASSERT_TRUE(s.createIndex(dir_.file("nummer.ntx"), "NAME"));
+        s.close();
+        dbf::dbSettings().declaredKey = [this](const std::string& index) -> std::string {
+            if (index == dir_.file("name.ntx")) return "UPPER(NAME)";
+            if (index == dir_.file("nummer.ntx")) return "NUMMER";
+            return "";
+        };
+    }
+    void tellNotices() {
+        dbf::dbSettings().indexKeyNotice = [this](const dbf::IndexKeyNotice& n) {
+            notices_.push_back(n);
+        };
+    }
+    // The server's second order, from the top: the record numbers it gives.
+    static std::vector<std::uint32_t> secondOrder(dbf::DbServer& s) {
+        std::vector<std::uint32_t> records;
+        s.setOrder(2);
+        for (s.goTop(); !s.eof(); s.skip()) records.push_back(s.recNo());
+        return records;
+    }
+    std::vector<std::uint32_t> byNumber_{2, 3, 1};
+    std::vector<std::uint32_t> inRecordOrder_{1, 2, 3};
+    std::string table_;
+    std::vector<dbf::IndexKeyNotice> notices_;
+};
+
+// A server that can write and has the file to itself rebuilds the index with the declared key
+// and says so; the same key written otherwise is the same key.
+TEST_F(ServerDeclaredKey, AnIndexWithAnotherKeyIsRebuiltWithTheDeclaredOneAndTold) {
+    tellNotices();
+    dbf::DbServer s;
+    ASSERT_TRUE(s.open(table_));
+    EXPECT_TRUE(s.setIndex(dir_.file("name.ntx")));
+    EXPECT_TRUE(s.setIndex(dir_.file("nummer.ntx")));
+    EXPECT_TRUE(handler_.seen.empty());
+    ASSERT_EQ(notices_.size(), 1u);
+    EXPECT_EQ(notices_[0].table, table_);
+    EXPECT_EQ(notices_[0].index, dir_.file("nummer.ntx"));
+    EXPECT_EQ(notices_[0].found, "NAME");
+    EXPECT_EQ(notices_[0].declared, "NUMMER");
+    EXPECT_TRUE(notices_[0].rebuilt);
+    EXPECT_EQ(secondOrder(s), byNumber_);
+    // Kept up to date from here on.
+    s.goTo(1);
+    ASSERT_TRUE(s.fieldPut("NUMMER", rt::Value(0.5)));
+    ASSERT_TRUE(s.commit());
+    EXPECT_EQ(secondOrder(s), (std::vector<std::uint32_t>{1, 2, 3}));
+    s.close();
+    EXPECT_EQ(testsupport::storedIndexKey(dir_.file("nummer.ntx")), "NUMMER");
+    EXPECT_EQ(testsupport::storedIndexKey(dir_.file("name.ntx")), "Upper( NAME )");
+    EXPECT_TRUE(
+        dbf::validateTable(table_, {dir_.file("name.ntx"), dir_.file("nummer.ntx")}).empty());
+    // Once mended, nothing more to tell.
+    ASSERT_TRUE(s.open(table_));
+    EXPECT_TRUE(s.setIndex(dir_.file("nummer.ntx")));
+    EXPECT_EQ(notices_.size(), 1u);
+}
+
+// While another program has the file open (it reads it by the key it found) or the table is
+// open read-only, the index is refused and told, keeps its place in record order, and is
+// rebuilt with the declared key by the repair at the next open after a write missed it.
+TEST_F(ServerDeclaredKey, AnIndexThatCannotBeRebuiltNowIsRefusedToldAndRepairedLater) {
+    {
+        // Without a listener the refusal is a corruption error naming both keys.
+        auto other = dbf::realFileSystem().open(dir_.file("nummer.ntx"), dbf::OpenMode::ReadOnly);
+        dbf::DbServer s;
+        ASSERT_TRUE(s.open(table_));
+        EXPECT_FALSE(s.setIndex(dir_.file("nummer.ntx")));
+        expectCorruption("nummer.ntx", "holds the key NAME, the table declares NUMMER");
+    }
+    tellNotices();
     {
         dbf::DbServer s;
-        ASSERT_TRUE(s.open(path));
-        ASSERT_TRUE(s.createIndex(dir_.file("name.ntx"), "Upper( NAME )"));
-        ASSERT_TRUE(s.createIndex(dir_.file("nummer.ntx"), "NUMMER"));
+        ASSERT_TRUE(s.open(table_, std::nullopt, true));
+        EXPECT_TRUE(s.setIndex(dir_.file("name.ntx")));
+        EXPECT_FALSE(s.setIndex(dir_.file("nummer.ntx")));
+        ASSERT_EQ(notices_.size(), 1u);
+        EXPECT_FALSE(notices_[0].rebuilt);
+        EXPECT_EQ(secondOrder(s), inRecordOrder_);
     }
-    dbf::dbSettings().declaredKey = [&](const std::string& index) -> std::string {
-        if (index == dir_.file("name.ntx")) return "UPPER(NAME)";
-        if (index == dir_.file("nummer.ntx")) return "STR(NUMMER,8,2)+NAME";
-        return "";
-    };
+    EXPECT_EQ(testsupport::storedIndexKey(dir_.file("nummer.ntx")), "NAME");
+    notices_.clear();
+    auto other = dbf::realFileSystem().open(dir_.file("nummer.ntx"), dbf::OpenMode::ReadOnly);
+    {
+        dbf::DbServer s;
+        ASSERT_TRUE(s.open(table_));
+        EXPECT_TRUE(s.setIndex(dir_.file("name.ntx")));
+        EXPECT_FALSE(s.setIndex(dir_.file("nummer.ntx")));
+        ASSERT_EQ(notices_.size(), 1u);
+        EXPECT_EQ(notices_[0].found, "NAME");
+        EXPECT_FALSE(notices_[0].rebuilt);
+        EXPECT_EQ(secondOrder(s), inRecordOrder_);
+        EXPECT_TRUE(handler_.seen.empty());
+        // A change the index misses.
+        s.goTo(1);
+        ASSERT_TRUE(s.fieldPut("NUMMER", rt::Value(0.5)));
+        ASSERT_TRUE(s.commit());
+    }
+    other.reset();
+    notices_.clear();
+    // The repair at the next open rebuilds it, with the declared key, before any index is asked
+    // for.
     dbf::DbServer s;
-    ASSERT_TRUE(s.open(path));
+    ASSERT_TRUE(s.open(table_));
+    ASSERT_EQ(notices_.size(), 1u);
+    EXPECT_TRUE(notices_[0].rebuilt);
+    EXPECT_EQ(testsupport::storedIndexKey(dir_.file("nummer.ntx")), "NUMMER");
     EXPECT_TRUE(s.setIndex(dir_.file("name.ntx")));
+    EXPECT_TRUE(s.setIndex(dir_.file("nummer.ntx")));
+    EXPECT_EQ(secondOrder(s), (std::vector<std::uint32_t>{1, 2, 3}));
+    EXPECT_EQ(notices_.size(), 1u);
+    s.close();
+    EXPECT_TRUE(
+        dbf::validateTable(table_, {dir_.file("name.ntx"), dir_.file("nummer.ntx")}).empty());
     EXPECT_TRUE(handler_.seen.empty());
-    EXPECT_FALSE(s.setIndex(dir_.file("nummer.ntx")));
-    expectCorruption("nummer.ntx", "holds the key NUMMER, the table declares STR(NUMMER,8,2)+NAME");
-    // The order keeps its number and gives record order.
-    EXPECT_TRUE(s.setOrder(2));
-    s.goTop();
-    EXPECT_EQ(s.recNo(), 1u);
 }
 
 // A memo field that names no block as a number is damage, reported as a memo cut off is; blanks,

@@ -15,6 +15,7 @@
 #include "platform/dbf/ntx_layout.h"
 #include "platform/dbf/tablecheck.h"
 #include "platform/runtime/error.h"
+#include "tests/support/indexkeys.h"
 
 #include <gtest/gtest.h>
 
@@ -124,35 +125,69 @@ protected:
     _exit(errors > 99 ? 99 : errors);
 }
 
-TEST_F(RepairOpen, OpenersAfterACrashAllWorkAndEveryIndexValidates) {
+// Three openers in child processes, started at the same moment; each must end without an error
+// (exit code 0).
+void openAtOnce(const std::string& table, const std::vector<std::string>& indexes) {
     constexpr int kOpeners = 3;
+    int start[2];
+    ASSERT_EQ(::pipe(start), 0);
+    std::vector<pid_t> children;
+    for (int i = 0; i < kOpeners; ++i) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::close(start[1]);
+            opener(table, indexes, start[0], i);
+        }
+        children.push_back(pid);
+    }
+    ::close(start[0]);
+    // One byte for each: they start at once.
+    ASSERT_EQ(::write(start[1], "GGG", kOpeners), kOpeners);
+    ::close(start[1]);
+    for (pid_t pid : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "errors seen by an opener (98: an index refused)";
+    }
+}
+
+TEST_F(RepairOpen, OpenersAfterACrashAllWorkAndEveryIndexValidates) {
     for (int round = 1; round <= 6; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         crashMidChange(round);
         ASSERT_FALSE(dbf::validateTable(path_, indexPaths()).empty());
-        int start[2];
-        ASSERT_EQ(::pipe(start), 0);
-        std::vector<pid_t> children;
-        for (int i = 0; i < kOpeners; ++i) {
-            const pid_t pid = ::fork();
-            ASSERT_GE(pid, 0);
-            if (pid == 0) {
-                ::close(start[1]);
-                opener(path_, indexPaths(), start[0], i);
-            }
-            children.push_back(pid);
-        }
-        ::close(start[0]);
-        // One byte for each: they start at once.
-        ASSERT_EQ(::write(start[1], "GGG", kOpeners), kOpeners);
-        ::close(start[1]);
-        for (pid_t pid : children) {
-            int status = 0;
-            ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-            ASSERT_TRUE(WIFEXITED(status));
-            EXPECT_EQ(WEXITSTATUS(status), 0) << "errors seen by an opener";
-        }
+        openAtOnce(path_, indexPaths());
         EXPECT_EQ(dbf::validateTable(path_, indexPaths()), std::vector<std::string>{});
+    }
+    EXPECT_TRUE(handler_.seen.empty());
+}
+
+// An index built on another key than the programs declare for it, and several programs opening
+// the table at the same moment: one of them rebuilds it with the declared key, the others wait
+// for that and open the rebuilt index; none refuses it, and it validates after all have written.
+TEST_F(RepairOpen, OpenersAtOnceOfAnIndexWithAnotherKeyAllGetItRebuilt) {
+    const std::string nummer = dir_.file("nummer.ntx");
+    for (int round = 1; round <= 4; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        {
+            dbf::DbServer s;
+            ASSERT_TRUE(s.open(path_));
+            ASSERT_TRUE(s.createIndex(nummer, "ORT"));
+        }
+        dbf::dbSettings().declaredKey = [nummer](const std::string& index) -> std::string {
+            return index == nummer ? "NUMMER" : "";
+        };
+        // A refusal ends the opener with a code of its own.
+        dbf::dbSettings().indexKeyNotice = [](const dbf::IndexKeyNotice& notice) {
+            if (!notice.rebuilt) _exit(98);
+        };
+        openAtOnce(path_, indexPaths());
+        dbf::dbSettings().declaredKey = nullptr;
+        dbf::dbSettings().indexKeyNotice = nullptr;
+        EXPECT_EQ(dbf::validateTable(path_, indexPaths()), std::vector<std::string>{});
+        EXPECT_EQ(testsupport::storedIndexKey(nummer), "NUMMER");
     }
     EXPECT_TRUE(handler_.seen.empty());
 }
