@@ -7,8 +7,10 @@
 //
 // A case begins with the field holding `before` (put into the table before the window opens),
 // the clerk clicks into the edit, types `keys` and leaves the field with Tab; the window then
-// saves as its own button saves. A refused case is corrected by the clerk (the old value typed
-// again over the whole field) before the window is saved.
+// saves as its own button saves. A refused date or text is corrected by the clerk (the old value
+// typed again over the whole field) before the window is saved; a refused amount leaves the old
+// one in its field, and the window is saved as it is. An amount case meets each field as its
+// width has it (forField).
 
 #include <QApplication>
 #include <QClipboard>
@@ -18,6 +20,7 @@
 #include <cmath>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -152,6 +155,47 @@ inline std::string asCaseText(const rt::Value& v, int decimals) {
     return rt::trim(v.asString());
 }
 
+// Integer digits an amount field of that width and decimals holds (a minus takes one).
+inline int integerRoom(int width, int decimals, bool negative) {
+    const int digits = decimals > 0 ? width - decimals - 1 : width;
+    return negative ? digits - 1 : digits;
+}
+
+inline bool fits(double amount, int width, int decimals) {
+    const std::string digits = rt::ntrim(std::floor(std::fabs(amount)), 0);
+    return int(digits.size()) <= integerRoom(width, decimals, amount < 0);
+}
+
+// A text the cases hold for as long as the tests run.
+inline const char* held(const std::string& text) {
+    static std::vector<std::unique_ptr<std::string>> texts;
+    texts.push_back(std::make_unique<std::string>(text));
+    return texts.back()->c_str();
+}
+
+// The case as it meets an amount field of that width and decimals: an old amount wider than the
+// field keeps its last integer digits ("238,00" becomes "38,00" in a field of two), and an
+// amount meant that does not fit is refused, saying how many places the field has. Other
+// cases stay as they are.
+inline Case forField(Case c, int width, int decimals) {
+    if (c.edit != Edit::Amount && c.edit != Edit::Number) return c;
+    if (const auto old = rt::readTypedNumber(c.before); old && !fits(old->value, width, decimals)) {
+        const double room = std::pow(10.0, integerRoom(width, decimals, old->value < 0));
+        const double fitted = std::fmod(old->value, room);
+        std::string text = rt::ntrim(fitted, decimals);
+        for (char& ch : text)
+            if (ch == '.') ch = ',';
+        c.before = held(text);
+    }
+    if (c.stored == nullptr) return c;
+    if (const auto meant = rt::readTypedNumber(c.stored);
+        meant && !fits(meant->value, width, decimals)) {
+        c.stored = nullptr;
+        c.notice = "Stellen vor dem Komma";
+    }
+    return c;
+}
+
 // What the table must hold after the case in a field of that width and decimals.
 inline std::string expectedStored(const Case& c, int width, int decimals) {
     const char* text = c.stored != nullptr ? c.stored : c.before;
@@ -165,6 +209,33 @@ inline std::string expectedStored(const Case& c, int width, int decimals) {
 
 // Saves the window as its own button does; false when the window stayed open.
 using Save = std::function<bool()>;
+
+// The keys one by one as testsupport::typeKeys reads them: "^X" or one character.
+inline std::vector<std::string> keyStrokes(const std::string& keys) {
+    std::vector<std::string> strokes;
+    for (std::size_t i = 0; i < keys.size();) {
+        std::size_t end = i + 1;
+        if (keys[i] == '^' && end < keys.size())
+            ++end;
+        else
+            while (end < keys.size() && (static_cast<unsigned char>(keys[end]) & 0xC0) == 0x80)
+                ++end;
+        strokes.push_back(keys.substr(i, end - i));
+        i = end;
+    }
+    return strokes;
+}
+
+// Types the keys until a message shows: the keys that follow reach the box that shows it, not
+// the edit (a window under a modal box takes no keys).
+inline void typeUntilTold(QWidget* widget, const std::string& keys,
+                          const gui::test::ModalScript& boxes) {
+    const std::size_t told = boxes.shown().size();
+    for (const std::string& stroke : keyStrokes(keys)) {
+        testsupport::typeKeys(widget, stroke);
+        if (boxes.shown().size() != told) return;
+    }
+}
 
 // The clerk's case on the edit of the window that holds it: a click into the edit, the keys,
 // Tab, and the window saved. A refused case is told once (on leaving the field or on saving),
@@ -184,7 +255,7 @@ inline void clerkTypes(gui::Window& w, const char* control, const Case& c, int w
     if (c.keys == kMenuPaste)
         fwtest::pasteByContextMenu(widget);
     else
-        testsupport::typeKeys(widget, c.keys);
+        typeUntilTold(widget, c.keys, boxes);
     testsupport::typeKeys(widget, "^T");
     fwtest::settle();
     if (c.stored != nullptr) {
@@ -192,8 +263,19 @@ inline void clerkTypes(gui::Window& w, const char* control, const Case& c, int w
         EXPECT_EQ(boxes.shown().size(), c.notice != nullptr ? 1u : 0u);
         return;
     }
+    if (c.edit == Edit::Amount || c.edit == Edit::Number) {
+        // An amount is refused as it is typed or pasted: the field shows its old amount again,
+        // never half a figure, and the clerk who leaves it and saves stores nothing new.
+        EXPECT_EQ(rt::trim(edit->text()), c.before) << "the old amount shown again";
+        EXPECT_TRUE(save()) << "the window was saved";
+        EXPECT_EQ(boxes.shown().size(), 1u) << "told once";
+        return;
+    }
     if (boxes.shown().empty()) {
-        EXPECT_FALSE(save()) << "the window refused to save";
+        const bool saved = save();
+        EXPECT_FALSE(saved) << "the window refused to save";
+        // A window that saved the refused text is gone, and its edit with it.
+        if (saved) return;
         fwtest::settle();
     }
     EXPECT_EQ(boxes.shown().size(), 1u) << "told once";

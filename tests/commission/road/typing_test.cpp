@@ -95,8 +95,9 @@ protected:
         ASSERT_TRUE(t.commit());
     }
 
-    void run(const Target& target, const Case& c) {
+    void run(const Target& target, const Case& tableCase) {
         const dbf::FieldSpec f = spec(target.field);
+        const Case c = typingcases::forField(tableCase, f.length, f.decimals);
         SCOPED_TRACE(std::string(target.where) + ": " + c.what);
         put(target, f, c.before);
         typingcases::putClipboard(c);

@@ -52,6 +52,8 @@ protected:
         const char* table;
         const char* field;
         Road road;
+        // An amount edit narrower than its field: the edit's length (0: the field's).
+        int editLength = 0;
     };
 
     void SetUp() override {
@@ -187,8 +189,10 @@ protected:
         return rt::Value(std::string(text));
     }
 
-    void run(const Target& target, const Case& c) {
+    void run(const Target& target, const Case& tableCase) {
         const dbf::FieldSpec f = spec(target.table, target.field);
+        const Case c = typingcases::forField(
+            tableCase, target.editLength != 0 ? target.editLength : f.length, f.decimals);
         SCOPED_TRACE(std::string(target.where) + ": " + c.what);
         put(target.table, target.field, typed(c.before, f));
         typingcases::putClipboard(c);
@@ -225,13 +229,10 @@ TEST_F(MainTyping, TheCustomerWindowStoresWhatWasMeantOrRefusesWithAWord) {
     for (const Target& t : targets) runEveryCase(t);
 }
 
-// Known failures, kept out of the run until they are mended: typing behind a filled policy
-// number is lost and "Angebot ✓" leaves the contract dialog without a word, the table keeping
-// the old number; in the premium dialog, which opens with the focus in the net premium, a click
-// into it and typing merges the figures ("238,00", click, "119,00" gives 119238,00), and a fee
-// typed as "1.234,50" is stored as 1,50 after "Die Zahl ist zu groß für dieses Feld"; the run
-// ends in a crash after these.
-TEST_F(MainTyping, DISABLED_TheContractAndPremiumDialogsStoreWhatWasMeantOrRefuseWithAWord) {
+// The premium dialog opens with the focus in the net premium: the clerk's click into it selects
+// the old amount all the same. The fee's edit holds two places before the comma, fewer than its
+// field: what is wider is refused as it is typed and the old fee shown again.
+TEST_F(MainTyping, TheContractAndPremiumDialogsStoreWhatWasMeantOrRefuseWithAWord) {
     const Target targets[] = {
         {"contract policy number", "SLEVERSNR", Edit::Text, "Vertrag.dbf", "VERSNR",
          &MainTyping::contractDialog},
@@ -239,15 +240,12 @@ TEST_F(MainTyping, DISABLED_TheContractAndPremiumDialogsStoreWhatWasMeantOrRefus
         {"net premium", "SLENETTO", Edit::Amount, "Vertrag.dbf", "NETTO",
          &MainTyping::premiumDialog},
         {"premium fee", "SLEGEBUEHR", Edit::Amount, "Vertrag.dbf", "GEBUEHR",
-         &MainTyping::premiumDialog},
+         &MainTyping::premiumDialog, 5},
     };
     for (const Target& t : targets) runEveryCase(t);
 }
 
-// A known failure, kept out of the run until it is mended: "Angebot ✓" typed into a
-// resubmission's text is neither refused nor stored; the calendar closes without a word and the
-// row keeps its old text.
-TEST_F(MainTyping, DISABLED_TheCalendarsResubmissionStoresWhatWasMeantOrRefusesWithAWord) {
+TEST_F(MainTyping, TheCalendarsResubmissionStoresWhatWasMeantOrRefusesWithAWord) {
     const Target targets[] = {
         {"resubmission text", "SLEWV", Edit::Text, "Datwv.dbf", "WV",
          &MainTyping::resubmissionPage},
