@@ -128,6 +128,7 @@ double SLENUMERIC::VALUE() const {
 }
 
 double SLENUMERIC::VALUE(double number) {
+    entry_.reset();
     if (type_ == "N") {
         gui::SingleLineEdit::setText(PICTURE(rt::ltrim(rt::ntrim(number))));
         setSelection(0, 0);
@@ -138,6 +139,7 @@ double SLENUMERIC::VALUE(double number) {
 }
 
 void SLENUMERIC::setText(std::string_view text) {
+    entry_.reset();
     gui::SingleLineEdit::setText(type_ == "N" ? PICTURE(text) : std::string(text));
     if (type_ == "N") setSelection(0, 0);
 }
@@ -207,8 +209,10 @@ long SLENUMERIC::NUMDISPATCH(WinEvent& event) {
     // A caret key or another focus ends the keys typed in a row.
     const bool caretKey = event.message == wm::KEYDOWN && event.wParam >= gui::key::PageUp &&
                           event.wParam <= gui::key::Down;
-    if (caretKey || event.message == wm::SETFOCUS || event.message == wm::KILLFOCUS)
+    if (caretKey || event.message == wm::SETFOCUS || event.message == wm::KILLFOCUS) {
         typing_.reset();
+        entry_.reset();
+    }
     if (!isChar && !isDelete) return 0;
     // A read-only field shows its number: the line edit lets the user select and copy it.
     if (isReadOnly()) return 0;
@@ -225,6 +229,11 @@ long SLENUMERIC::NUMDISPATCH(WinEvent& event) {
         SETBUFFER(text());
         return 1;
     }
+    // A key that follows what the keys before left goes on with their figure; otherwise a new
+    // figure begins with the number shown.
+    if (!entry_ || entry_->text != text() || entry_->caret != caretPosition() ||
+        selectionLength() != 0)
+        entry_ = Entry{text(), text(), caretPosition()};
     // The keys typed just before count only while nothing else touched the field.
     std::optional<Typing> before = std::exchange(typing_, std::nullopt);
     if (before &&
@@ -274,11 +283,13 @@ long SLENUMERIC::NUMDISPATCH(WinEvent& event) {
         if (c == U'-') {
             if (!negative_) {
                 gui::infoBox(&owner(), "Hinweis", kSlenumericNoNegatives);
+                backToEntry();
                 return 1;
             }
             if (!negative) {
                 if (integerCount > integerRoom(true)) {
                     refuseTooWide();
+                    backToEntry();
                     return 1;
                 }
                 t.insert(t.begin(), U'-');
@@ -306,6 +317,7 @@ long SLENUMERIC::NUMDISPATCH(WinEvent& event) {
                 const std::u32string integer = joined(*before);
                 if (integer.size() > integerRoom(negative)) {
                     refuseTooWide();
+                    backToEntry();
                     return 1;
                 }
                 t = u32(PICTURE(u8(sign + integer)));
@@ -332,11 +344,13 @@ long SLENUMERIC::NUMDISPATCH(WinEvent& event) {
                 // is a decimal too many.
                 if (before->integer.size() > 3 || decimals_ >= 3) {
                     refuseDecimal();
+                    backToEntry();
                     return 1;
                 }
                 const std::u32string integer = joined(*before) + c;
                 if (integer.size() > integerRoom(negative)) {
                     refuseTooWide();
+                    backToEntry();
                     return 1;
                 }
                 t = u32(PICTURE(u8(sign + integer)));
@@ -345,10 +359,12 @@ long SLENUMERIC::NUMDISPATCH(WinEvent& event) {
             } else if (!replacesZero && s <= integerEnd && integerCount >= integerRoom(negative)) {
                 // A digit more than the field holds: refused, nothing falls off.
                 if (integerDigits_ > 0) refuseTooWide();
+                backToEntry();
                 return 1;
             } else if (!replacesZero && point != std::u32string::npos && s >= t.size()) {
                 // Behind the last decimal the digit would fall off.
                 refuseDecimal();
+                backToEntry();
                 return 1;
             } else {
                 if (replacesZero)
@@ -375,7 +391,20 @@ long SLENUMERIC::NUMDISPATCH(WinEvent& event) {
         next->caret = caretPosition();
         typing_ = std::move(next);
     }
+    if (entry_) {
+        entry_->text = text();
+        entry_->caret = caretPosition();
+    }
     return 1;
+}
+
+void SLENUMERIC::backToEntry() {
+    typing_.reset();
+    const std::optional<Entry> entry = std::exchange(entry_, std::nullopt);
+    if (!entry || entry->shown == text()) return;
+    gui::SingleLineEdit::setText(entry->shown);
+    SETBUFFER(text());
+    setSelection(0, int(u32(text()).size()));
 }
 
 bool SLENUMERIC::showTyped(const std::u32string& t, std::size_t q) {

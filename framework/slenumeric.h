@@ -19,9 +19,12 @@
 //
 // Nothing typed is cut: a digit that would make the integer part wider than the field (a minus
 // sign takes one place, as in the table field), a decimal behind the last one, a sign where the
-// field takes none, and a paste that does not fit are refused with a message. A read-only field
-// takes no typing. Forms give the field its size with SETLEN right after creating it (the
-// table field's length and decimals); the windows read and write the number through VALUE.
+// field takes none, and a paste that does not fit are refused with a message. A refused key
+// ends the figure typed with it: the field shows the number it held before the first key of
+// that figure again, selected, so that half a figure is never stored (a figure is the keys
+// typed in a row; entering the field, moving the caret or selecting begins a new one). A
+// read-only field takes no typing. Forms give the field its size with SETLEN right after creating
+// it (the table field's length and decimals); the windows read and write the number through VALUE.
 //
 // A field made with a type code other than "N" is a plain edit: it types as the platform edit
 // does and shows the number its value is given.
@@ -110,6 +113,10 @@ private:
     // Shows a formed text typed by the user, the caret at q; false when the window put another
     // number back at once.
     bool showTyped(const std::u32string& t, std::size_t q);
+    // After a refused key: the number the field held when the user began typing into it
+    // shown again and selected, so that half a figure is never left to be stored; a field the
+    // user has not changed yet stays as it is.
+    void backToEntry();
 
     bool negative_ = false;
     unsigned decimals_ = 0;
@@ -119,6 +126,14 @@ private:
     unsigned length_ = 0;
     std::string separator_;
     std::optional<Typing> typing_;
+    // The figure being typed: the number shown when its first key came, and the text and caret
+    // its last key left. It goes on while nothing but its keys touched the field.
+    struct Entry {
+        std::string shown;
+        std::string text;
+        int caret = 0;
+    };
+    std::optional<Entry> entry_;
     MessageHook hook_;
 };
 

@@ -19,6 +19,7 @@
 #include "platform/gui/singlelineedit.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/date.h"
+#include "platform/runtime/error.h"
 #include "platform/runtime/number.h"
 #include "platform/runtime/strings.h"
 
@@ -241,13 +242,24 @@ VoucherEntry DLGPROVGESELL::entryOfControls() const {
 void DLGPROVGESELL::BELEGSPEICHERN() {
     if (vouchers_ == nullptr) return;
     const VoucherEntry entry = entryOfControls();
-    const VoucherSaveResult result =
-        mode_ == Mode::NEU ? saveNewVoucher(*vouchers_, entry) : saveVoucher(*vouchers_, entry);
+    VoucherSaveResult result;
+    // A write the error handler ended (abort) leaves the voucher as it was; the dialog stays
+    // open with the entries and says so, as for any write the table refused.
+    std::optional<std::string> ended;
+    try {
+        result =
+            mode_ == Mode::NEU ? saveNewVoucher(*vouchers_, entry) : saveVoucher(*vouchers_, entry);
+    } catch (const rt::AbortError& abort) {
+        const rt::ErrorObject& e = abort.error();
+        ended = e.description.empty() ? rt::errString(e.genCode) : e.description;
+    }
     if (mode_ == Mode::NEU)
         newId_ = result.id;
     else
         saved_ = result.id != 0;
-    if (result.numberingBusy) {
+    if (ended) {
+        gui::infoBox(this, "Hinweis", voucherNotWrittenText(*vouchers_, *ended));
+    } else if (result.numberingBusy) {
         gui::infoBox(this, "Netzwerkmeldung",
                      "Gerade legt ein anderer Benutzer einen Provisionsbeleg an.\r\n"
                      "Bitte versuchen Sie es in einem Augenblick noch einmal.");

@@ -202,9 +202,7 @@ public:
 
     // The German sentence of a failed write of the table.
     std::string text(const dbf::DbServer& table) const {
-        return "Der Provisionsbeleg konnte nicht in die Tabelle " + tableNameOf(table) +
-               " geschrieben werden" + (noted_.empty() ? std::string() : ":\r\n" + noted_) +
-               ".\r\nEs wurde nichts davon gespeichert; Ihre Eingaben bleiben erhalten.";
+        return voucherNotWrittenText(table, noted_);
     }
 
 private:
@@ -440,6 +438,12 @@ std::optional<VoucherRefusal> voucherEntryRefusal(const dbf::DbServer& vouchers,
                 amountRefusal(vouchers, amount.field, amount.label, amount.value))
             return refusal;
     return std::nullopt;
+}
+
+std::string voucherNotWrittenText(const dbf::DbServer& vouchers, const std::string& said) {
+    return "Der Provisionsbeleg konnte nicht in die Tabelle " + tableNameOf(vouchers) +
+           " geschrieben werden" + (said.empty() ? std::string() : ":\r\n" + said) +
+           ".\r\nEs wurde nichts davon gespeichert; Ihre Eingaben bleiben erhalten.";
 }
 
 VoucherSaveResult saveVoucher(dbf::DbServer& vouchers, const VoucherEntry& entry) {

@@ -163,6 +163,11 @@ struct VoucherSaveResult {
 // the tolerance BUCHUNGSDIFFERENZ) unless the amounts are kept, and the change stamps (AEND).
 VoucherSaveResult saveVoucher(dbf::DbServer& vouchers, const VoucherEntry& entry);
 
+// The German sentence of a voucher the table did not take: "Der Provisionsbeleg konnte nicht in
+// die Tabelle ProvGB.dbf geschrieben werden", what the table said (when known), and that
+// nothing of it was stored while the entries stay.
+std::string voucherNotWrittenText(const dbf::DbServer& vouchers, const std::string& said = {});
+
 // Appends a new voucher with the next number (AbsBelegID its descending key), the entry, nothing
 // allocated (ZuOrdW 0, ZuOrdF the amount to allocate, ZuOrdnung by the allocation rule) and
 // both change stamps, drawing and writing the number under the numbering lock; releases the

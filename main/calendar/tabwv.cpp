@@ -8,6 +8,7 @@
 #include "platform/gui/checkbox.h"
 #include "platform/gui/modaldriver.h"
 #include "platform/gui/radiobutton.h"
+#include "platform/gui/storabletext.h"
 #include "platform/runtime/strings.h"
 
 namespace {
@@ -402,6 +403,12 @@ void TABWV::EDITFOCUSCHANGE(const gui::FocusChangeEvent& event) {
     if (event.control == nullptr) return;
     const std::string name = rt::upper(event.control->name());
     if (name != "SLETAG" && name != "SLEWV" && name != "SLEWVGRUND") return;
+    // A text the table cannot hold is not written: leaving the edit says so and keeps the
+    // clerk in it with the text.
+    if (name != "SLETAG" && !gui::storableText(*this, name)) {
+        if (!event.gotFocus) gui::acceptStorableText(*this, name, resubmissions_.path());
+        return;
+    }
     const std::string wvText = control("SLEWV")->text();
     const std::string tagText = control("SLETAG")->text();
     if (rt::trim(wvText).empty() || rt::alltrim(tagText) == ".  ." || !toCurrent()) return;

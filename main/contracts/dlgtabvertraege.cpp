@@ -281,6 +281,7 @@ void DLGTABVERTRAEGE::PSHOK() {
             if (page != nullptr && !gui::acceptDates(*page)) return;
         if (general_ != nullptr && !gui::acceptDateOrders(*general_, kDlgtabvertraegeDatePairs))
             return;
+        if (general_ != nullptr && !general_->acceptTexts()) return;
         // A line page that cannot take its input keeps the dialog open on it, input and all.
         for (gui::Window* page : pages_) {
             auto* saving = dynamic_cast<LinePageSaveCheck*>(page);

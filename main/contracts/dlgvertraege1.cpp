@@ -22,6 +22,7 @@
 #include "platform/gui/combobox.h"
 #include "platform/gui/modaldriver.h"
 #include "platform/gui/singlelineedit.h"
+#include "platform/gui/storabletext.h"
 #include "platform/os/files.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/number.h"
@@ -83,6 +84,12 @@ private:
     bool& flag_;
     bool saved_;
 };
+
+// The edits whose texts PSHSPEICHERN puts into the contract as they stand.
+constexpr std::string_view kDlgvertraege1Texts[] = {
+    "CMBVERTRAG",  "CMBGESELL",     "CMBVERMITTLER", "SLEVERSNR", "CMBABGGRUND", "SLELZJAHRE",
+    "CMBKUEGRUND", "SLEORT_S_FZKZ", "SLETARIFBEZ",   "CMBPERSON", "CMBVRSTATUS", "MLENOTIZEN",
+    "SLEFELD1",    "SLEFELD2",      "SLEFELD3",      "SLEFELD4"};
 
 }  // namespace
 
@@ -443,6 +450,11 @@ void DLGVERTRAEGE1::PSHSPEICHERN() {
     row.fieldPut("VTGVERL", rt::Value(renewal_));
     row.fieldPut("WAEHRUNG",
                  rt::Value(control<gui::CheckBox>("CHKEURO")->isChecked() ? "EUR" : "DEM"));
+}
+
+bool DLGVERTRAEGE1::acceptTexts() {
+    if (!hasRow_ || readOnly_) return true;
+    return gui::acceptStorableTexts(*this, kDlgvertraege1Texts, contracts_->path());
 }
 
 void DLGVERTRAEGE1::PSHOK() {

@@ -66,6 +66,9 @@ public:
     void PSHEINLESEN();
     void PSHEINLESENGDV();
     void PSHSPEICHERN();
+    // Before the dialog saves: every text it puts into the contract holds only characters the
+    // table holds; the first that does not is refused in words, the focus on its edit.
+    bool acceptTexts();
     // Saves and ends the page; with discardEmpty (the dialog's closing) a contract without
     // insurer and risk key is offered for discarding.
     void PSHOK();

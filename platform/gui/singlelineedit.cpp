@@ -86,9 +86,22 @@ protected:
             });
         } else {
             QLineEdit::keyPressEvent(e);
+            // End goes to the end of what stands in a picture field, not behind its padding.
+            if (e->key() == Qt::Key_End && !(e->modifiers() & Qt::ShiftModifier))
+                keepCaretInEntry();
         }
     }
 
+    void mousePressEvent(QMouseEvent* e) override {
+        // The first click into an edit entered without the mouse (Tab, the program, a window
+        // shown with the focus in it) selects it as a click that enters it does, as long as
+        // nothing was typed since: the clerk who clicks into the figure that a dialog opened
+        // with and types replaces it.
+        if (clickSelects_ && e->button() == Qt::LeftButton && text() == entryText_)
+            selectOnRelease_ = true;
+        clickSelects_ = false;
+        QLineEdit::mousePressEvent(e);
+    }
     // A click (or the focus) in a picture field puts the caret no further than the end of what
     // stands in it: the blanks the picture pads an empty or short entry with are no place to
     // type at, and typing there would land behind them or be refused.
@@ -116,18 +129,29 @@ protected:
                 case Qt::ShortcutFocusReason:
                 case Qt::OtherFocusReason:
                     selectAll();
+                    clickSelects_ = true;
                     break;
                 case Qt::ActiveWindowFocusReason:
                     // The window shown with the focus in the edit; coming back to the window
                     // later keeps the caret where the user left it.
-                    if (first) selectAll();
+                    if (first) {
+                        selectAll();
+                        clickSelects_ = true;
+                    }
                     break;
                 default:
                     break;
             }
         }
+        entryText_ = text();
         runCaret_ = -1;
         keepCaretInEntry();
+    }
+    void focusOutEvent(QFocusEvent* e) override {
+        // A pop-up or another window taking the focus for a while is no leaving.
+        if (e->reason() != Qt::PopupFocusReason && e->reason() != Qt::ActiveWindowFocusReason)
+            clickSelects_ = false;
+        QLineEdit::focusOutEvent(e);
     }
     // A read-only edit shows the window's colour behind its text, as the desktop's read-only
     // fields do, so that nobody types into a field that takes no input; an edit given a
@@ -306,6 +330,10 @@ private:
     SingleLineEdit* edit_;
     bool selectOnRelease_ = false;
     bool entered_ = false;
+    // Entered without the mouse: the first click selects too, while the text is still the one
+    // the edit was entered with.
+    bool clickSelects_ = false;
+    QString entryText_;
     // The keys typed in a row (EditState::run), and the text and caret they left: a run goes
     // on while nothing but typing moved the caret.
     std::u32string run_;

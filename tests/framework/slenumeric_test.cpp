@@ -222,9 +222,10 @@ TEST(SLENUMERIC, AClerksTypingReachesTheTableExactlyOrIsRefusedWithAWord) {
         {"1.234.567,89", "", false, nullptr, 1234567.89},
         {"-1.234,56", "", true, nullptr, -1234.56},
         {"-1.234,56", "", false, "keine negativen Beträge", 1234.56},
-        {"12,345", "", false, "höchstens 2 Stellen nach dem Komma", 12.34},
-        {"1234567890", "", false, "höchstens 9 Stellen vor dem Komma", 123456789.00},
-        {"-123456789", "", true, "bei einem negativen Betrag 8 Stellen", -12345678.00},
+        // A refused key never leaves half a figure: the stored amount is shown again.
+        {"12,345", "", false, "höchstens 2 Stellen nach dem Komma", 238.00},
+        {"1234567890", "", false, "höchstens 9 Stellen vor dem Komma", 238.00},
+        {"-123456789", "", true, "bei einem negativen Betrag 8 Stellen", 238.00},
         {"~V", "1.234,56", false, nullptr, 1234.56},
         {"~V", " 1234.56\n", false, nullptr, 1234.56},
         {"~M", "-1.234,56", true, nullptr, -1234.56},
@@ -369,7 +370,7 @@ TEST(SLENUMERIC, AMinusSignTakesOnePlaceOfTheField) {
     gui::test::ModalScript script;
     script.expectBox(gui::BoxAnswer::Ok, "bei einem negativen Betrag 8 Stellen");
     fwtest::type(field.widget(), "-123456789");
-    EXPECT_EQ(field.text(), "-12345678,00");
+    EXPECT_EQ(field.text(), "0,00") << "the refused digit takes the figure typed with it";
     field.setText("123456789,00");
     field.setSelection(0, 0);
     script.expectBox(gui::BoxAnswer::Ok, "zu groß");

@@ -348,8 +348,9 @@ TEST_F(VoucherDialog, AClerksTypingReachesTheVoucherExactlyOrIsRefusedWithAWord)
         {"~V", "abc 1.234,56 EUR", "„abc 1.234,56 EUR“ ist kein Betrag", 80},
         {"~M", "12,5,5", "ist kein Betrag", 80},
         {"~V", "-123456789", "bei einem negativen Betrag 8 Stellen", 80},
-        {"-123456789", "", "bei einem negativen Betrag 8 Stellen", -12345678},
-        {"12,345", "", "höchstens 2 Stellen nach dem Komma", 12.34},
+        // A refused key never leaves half a figure: the amount shown before is kept.
+        {"-123456789", "", "bei einem negativen Betrag 8 Stellen", 80},
+        {"12,345", "", "höchstens 2 Stellen nach dem Komma", 80},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.keys) + " [" + c.clipboard + "]");
@@ -400,7 +401,8 @@ TEST_F(VoucherDialog, AmountsTypedWithTheKeyboard) {
             tooWide.expectBox(BoxAnswer::Ok, "höchstens 9 Stellen vor dem Komma");
             fwtest::key(payout->widget(), Qt::Key_A, QString(QChar(1)), Qt::ControlModifier);
             fwtest::type(payout->widget(), "1234567890");
-            EXPECT_EQ(payout->text(), "123456789,00");
+            // The refused digit takes the figure typed with it: the amount before is shown.
+            EXPECT_EQ(payout->text(), "-80,50");
         }
         fwtest::key(payout->widget(), Qt::Key_A, QString(QChar(1)), Qt::ControlModifier);
         fwtest::type(payout->widget(), "80,5-");

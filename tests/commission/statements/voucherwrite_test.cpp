@@ -281,40 +281,47 @@ TEST_F(VoucherWrite, AWriteTheTableRefusesLeavesNothingHalfWritten) {
     check.close();
 }
 
+// Whether the user answers the failed write "cancel" or the error dialog ends the work (abort),
+// the voucher dialog says that the voucher was not written and keeps every entry.
 TEST_F(VoucherWrite, TheDialogSaysWhyTheTableRefusedAndKeepsTheEntries) {
-    dbf::FaultyFileSystem faulty;
-    dbf::DbServer vouchers(&faulty);
-    ASSERT_TRUE(prov::openVoucherTable(vouchers, data(), prov::kOrderAbsBelegId));
-    AnsweringHandler handler(false);
-    gui::test::ModalScript script;
-    script
-        .expectDialog("DLGPROVGESELL",
-                      [&faulty](gui::DialogWindow& d) {
-                          auto* insurer = d.control<gui::ComboBox>("CMBGESELL");
-                          insurer->setCurrentItem(insurer->findItem("Alsenia"));
-                          d.control("SLEGESDATUM")->setText("02.05.2026");
-                          d.control("SLEBEMERKUNG")->setText("erste Rate");
-                          typeAmount(d, "SLEPROVSUMME", "100");
-                          typeAmount(d, "SLEPROVBETRAG", "100");
-                          // The disk is full: the new row cannot even be appended.
-                          faulty.limitGrowth(0);
-                          d.control<gui::PushButton>("PSHOK")->click();
-                          EXPECT_FALSE(d.isEnded());
-                          EXPECT_EQ(d.control("SLEBEMERKUNG")->text(), "erste Rate");
-                          faulty.clearFaults();
-                          d.control<gui::PushButton>("PSHOK")->click();
-                          EXPECT_TRUE(d.isEnded());
-                      })
-        .expectBox(BoxAnswer::Ok,
-                   "Der Provisionsbeleg konnte nicht in die Tabelle ProvGB.dbf "
-                   "geschrieben werden");
-    prov::DLGPROVGESELL dialog(nullptr, vouchers, insurers_, rt::Value(), Mode::NEU, data());
-    dialog.show();
-    EXPECT_EQ(dialog.result(), 1);
-    EXPECT_GT(handler.asked, 0);
-    EXPECT_NE(script.shown().at(1).text.find("Ihre Eingaben bleiben erhalten"), std::string::npos);
-    vouchers.close();
-    ASSERT_EQ(voucherRows(), 2u);
+    for (const bool abort : {false, true}) {
+        SCOPED_TRACE(abort ? "abort" : "cancel");
+        dbf::FaultyFileSystem faulty;
+        dbf::DbServer vouchers(&faulty);
+        ASSERT_TRUE(prov::openVoucherTable(vouchers, data(), prov::kOrderAbsBelegId));
+        AnsweringHandler handler(abort);
+        gui::test::ModalScript script;
+        script
+            .expectDialog("DLGPROVGESELL",
+                          [&faulty](gui::DialogWindow& d) {
+                              auto* insurer = d.control<gui::ComboBox>("CMBGESELL");
+                              insurer->setCurrentItem(insurer->findItem("Alsenia"));
+                              d.control("SLEGESDATUM")->setText("02.05.2026");
+                              d.control("SLEBEMERKUNG")->setText("erste Rate");
+                              typeAmount(d, "SLEPROVSUMME", "100");
+                              typeAmount(d, "SLEPROVBETRAG", "100");
+                              // The disk is full: the new row cannot even be appended.
+                              faulty.limitGrowth(0);
+                              d.control<gui::PushButton>("PSHOK")->click();
+                              EXPECT_FALSE(d.isEnded());
+                              EXPECT_EQ(d.control("SLEBEMERKUNG")->text(), "erste Rate");
+                              faulty.clearFaults();
+                              d.control<gui::PushButton>("PSHOK")->click();
+                              EXPECT_TRUE(d.isEnded());
+                          })
+            .expectBox(BoxAnswer::Ok,
+                       "Der Provisionsbeleg konnte nicht in die Tabelle ProvGB.dbf "
+                       "geschrieben werden");
+        prov::DLGPROVGESELL dialog(nullptr, vouchers, insurers_, rt::Value(), Mode::NEU, data());
+        dialog.show();
+        EXPECT_EQ(dialog.result(), 1);
+        EXPECT_GT(handler.asked, 0);
+        ASSERT_EQ(script.shown().size(), 2u);
+        EXPECT_NE(script.shown().at(1).text.find("Ihre Eingaben bleiben erhalten"),
+                  std::string::npos);
+        vouchers.close();
+    }
+    ASSERT_EQ(voucherRows(), 3u);
     EXPECT_EQ(plainVoucherField("Bemerkung", 2), "erste Rate");
 }
 

@@ -311,13 +311,15 @@ TEST_F(PremiumDialog, TheNetTypedOverWithTheKeyboardReplacesTheShownNet) {
         modal.expectBox(gui::BoxAnswer::Ok, "keine negativen Beträge");
         fwtest::type(w, "-");
         EXPECT_EQ(net.text(), "232,00");
-        // A digit more than the field holds is refused with a message; the net stays whole.
+        // A digit more than the field holds is refused with a message, and the figure typed
+        // with it: the net shows the amount from before, never a part of the figure typed.
         fwtest::key(w, Qt::Key_A, QString(QChar(1)), Qt::ControlModifier);
         const std::string full(net.integerDigits(), '9');
         fwtest::type(w, full);
+        EXPECT_EQ(net.text(), full + ",00");
         modal.expectBox(gui::BoxAnswer::Ok, "zu groß für dieses Feld");
         fwtest::type(w, "9");
-        EXPECT_EQ(net.text(), full + ",00");
+        EXPECT_EQ(net.text(), "232,00");
         EXPECT_TRUE(testsupport::screenshot(d.frameWidget(), "premium_dialog_typed"));
         fwtest::key(w, Qt::Key_A, QString(QChar(1)), Qt::ControlModifier);
         fwtest::type(w, "232,00");
@@ -520,7 +522,7 @@ TEST_F(PremiumDialog, AClerksTypingReachesTheContractExactlyOrIsRefusedWithAWord
         {true, "SLENETTO", "119,00", "", nullptr, "BEITRAG", 141.61},  // never 119238,00
         {true, "SLENETTO", "~V", "1.234,56", nullptr, "NETTO", 1234.56},
         {true, "SLENETTO", "~M", "1.234,56", nullptr, "NETTO", 1234.56},
-        {true, "SLENETTO", "1234567", "", "höchstens 6 Stellen vor dem Komma", "NETTO", 123456},
+        {true, "SLENETTO", "1234567", "", "höchstens 6 Stellen vor dem Komma", "NETTO", 238},
         {true, "SLEGEBUEHR", "~V", "abc 1.234,56 EUR", "ist kein Betrag", "GEBUEHR", 0},
         {true, "SLEGEBUEHR", "~M", "abc 1.234,56 EUR", "ist kein Betrag", "NETTO", 238},
         {true, "SLEGEBUEHR", "~V", "12,50", nullptr, "BEITRAG", 298.10},
