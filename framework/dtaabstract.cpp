@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <map>
 
+#include "framework/changedelsewhere.h"
 #include "framework/shellhooks.h"
 #include "framework/slestandard.h"
 #include "framework/tablebrowseview.h"
@@ -320,9 +321,23 @@ bool DTAABSTRACT::NOTIFY(dbf::Notification code, const rt::Value& description) {
     if (code != dbf::Notification::IntentToMove) return gui::DataWindow::NOTIFY(code, description);
     if (!writeControls()) return false;
     dbf::DbServer* s = server();
-    if (s == nullptr || s->commit()) return true;
+    if (s == nullptr) return true;
+    if (s->commit()) {
+        const std::vector<dbf::WriteConflict> conflicts = s->takeWriteConflicts();
+        if (!conflicts.empty()) tellChangedElsewhere(conflicts);
+        return true;
+    }
     markUnsavedControls();
     return false;
+}
+
+void DTAABSTRACT::tellChangedElsewhere(const std::vector<dbf::WriteConflict>& conflicts) {
+    const auto label = [this](std::string_view field) {
+        const gui::Control* c = control(field);
+        if (c != nullptr && !c->hyperLabel().caption.empty()) return c->hyperLabel().caption;
+        return std::string(field);
+    };
+    reportChangedElsewhere(this, "Speichern", "Der Datensatz", lostInputs(conflicts, label));
 }
 
 // A refused write drops the record's changes from the buffer. Every bound control that shows

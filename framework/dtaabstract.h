@@ -184,6 +184,10 @@ public:
     bool NOTIFY(dbf::Notification code, const rt::Value& description) override;
 
 protected:
+    // Says which inputs a write of this window's record could not keep because another
+    // workstation had changed the same fields meanwhile (the move goes on). By default each is
+    // named by the caption of its control's hyperlabel, else by the field.
+    virtual void tellChangedElsewhere(const std::vector<dbf::WriteConflict>& conflicts);
     // Shows the description of the control that got the focus in the main window's status
     // bar (the first shell above this window's owner). Pages and sub-forms call it.
     void reportFocusedControl(const gui::FocusChangeEvent& event) const;

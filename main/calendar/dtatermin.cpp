@@ -138,7 +138,7 @@ void DTATERMIN::DATENSATZDRUCKEN() {
         print2_ = dialog.DDRUCKTERMIN2();
     }
     if (print1_.isEmpty() || plan_ == nullptr) return;
-    days_.commit();
+    plan_->saveDay();
     plan_->DATENSATZDRUCKEN(print1_, print2_, result);
 }
 
@@ -146,6 +146,7 @@ void DTATERMIN::destroy() {
     if (!closed_) {
         closed_ = true;
         // The pages write what they hold before the tables go.
+        if (plan_ != nullptr) plan_->saveDay();
         if (plan_ != nullptr) plan_->use(nullptr);
         if (wv_ != nullptr) wv_->use(nullptr);
         if (todo_ != nullptr) todo_->use(nullptr);

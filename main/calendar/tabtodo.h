@@ -53,6 +53,11 @@ private:
     rt::Date day() const;
     std::vector<std::string> lineTexts();
     void clearEdits();
+    // Tells which inputs the last write could not keep because another workstation had changed
+    // the same fields of the entry meanwhile; true when there were any.
+    bool reportEntryConflicts();
+    // Whether the edit row shows the entry as the buffer holds it.
+    bool rowShowsEntry();
     bool toCurrent();
 
     dbf::DbServer& days_;

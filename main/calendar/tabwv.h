@@ -72,6 +72,11 @@ private:
     bool listed(bool done, rt::Date tag, rt::Date day) const;
     std::vector<std::string> lineTexts();
     void clearEdits();
+    // Tells which inputs the last write could not keep because another workstation had changed
+    // the same fields of the entry meanwhile; true when there were any.
+    bool reportEntryConflicts();
+    // Whether the edit row shows the entry as the buffer holds it.
+    bool rowShowsEntry();
     // The master record the text links to, recomputed.
     void refreshLink(const calendar::AddressLink& link);
     bool toCurrent();
