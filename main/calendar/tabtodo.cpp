@@ -347,6 +347,13 @@ bool TABTODO::reportEntryConflicts() {
     return fw::reportWriteConflicts(this, todos_, "Todo", "Der Todo-Eintrag", kTabtodoLabels);
 }
 
+void TABTODO::saveFocusedEdit() {
+    for (const char* name : {"SLETAG", "SLETODO"}) {
+        gui::Control* edit = control(name);
+        if (edit != nullptr && edit->hasFocus()) EDITFOCUSCHANGE({edit, false});
+    }
+}
+
 void TABTODO::EDITFOCUSCHANGE(const gui::FocusChangeEvent& event) {
     TABTODO_VO::EDITFOCUSCHANGE(event);
     if (event.control == nullptr) return;

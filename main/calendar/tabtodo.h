@@ -36,6 +36,9 @@ public:
 
     void LISTBOXREFRESH(const std::string& position = {});
     void SINGLELINEREFRESH();
+    // Saves the edit of the row that has the focus as leaving it does: the calendar window
+    // calls it before it closes, when no edit loses the focus any more.
+    void saveFocusedEdit();
     void PSHTODOVOMDATUM();
     void PSHTODOALLEUNERLEDIGTE();
     void PSHTODOUNERLEDIGTEBIS();

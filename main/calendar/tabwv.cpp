@@ -416,6 +416,13 @@ bool TABWV::reportEntryConflicts() {
                                     kTabwvLabels);
 }
 
+void TABWV::saveFocusedEdit() {
+    for (const char* name : {"SLETAG", "SLEWV", "SLEWVGRUND"}) {
+        gui::Control* edit = control(name);
+        if (edit != nullptr && edit->hasFocus()) EDITFOCUSCHANGE({edit, false});
+    }
+}
+
 void TABWV::EDITFOCUSCHANGE(const gui::FocusChangeEvent& event) {
     TABWV_VO::EDITFOCUSCHANGE(event);
     if (event.control == nullptr) return;

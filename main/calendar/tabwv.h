@@ -44,6 +44,9 @@ public:
     // position "first", "last" or anything else (no line selected).
     void LISTBOXREFRESH(const std::string& position = {});
     void SINGLELINEREFRESH();
+    // Saves the edit of the row that has the focus as leaving it does: the calendar window
+    // calls it before it closes, when no edit loses the focus any more.
+    void saveFocusedEdit();
     void REFRESHDTAADRESS(const std::string& key);
     void REFRESHDTAVERMITT(const std::string& key);
 

@@ -199,4 +199,43 @@ TEST_F(SharedCalendar, ResubmissionsAndToDosChangedOnTwoWorkstationsKeepBothChan
               "Akte Meier ablegen");
 }
 
+// A clerk types into the day, a resubmission or a to-do and closes the calendar window by its
+// menu with the focus still in the edit: what was typed is saved.
+TEST_F(SharedCalendar, ClosingTheWindowKeepsTheTextInTheFocusedEdit) {
+    testdata::addResubmission(folder_, {date(2026, 12, 17), "Anruf Meier", "Police"});
+    testdata::addToDo(folder_, {date(2026, 12, 17), "Akte ablegen", "1"});
+    struct Case {
+        const char* tab;
+        const char* edit;
+        const char* text;
+    };
+    const Case cases[] = {{"DTATERMIN1", "TERMIN11", "Termin Frau Schmitz"},
+                          {"TABWV", "SLEWVGRUND", "Police fehlt"},
+                          {"TABTODO", "SLETODO", "Akte Meier ablegen"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.edit);
+        DTATERMIN& w = openSecond();
+        w.TABCONTROL().SELECTTAB(c.tab);
+        processEvents();
+        gui::Window* page = w.dayPlanner();
+        if (std::string(c.tab) == "TABWV") page = w.resubmissionPage();
+        if (std::string(c.tab) == "TABTODO") page = w.todoPage();
+        if (std::string(c.tab) == "TABTODO") page->control<gui::ListBox>("LSTTODO")->chooseItem(0);
+        auto* edit = page->control<gui::SingleLineEdit>(c.edit);
+        edit->setFocus();
+        processEvents();
+        edit->setText(c.text);
+        edit->setValueChanged(true);
+        // "Fenster schließen" of the window's menu.
+        w.runCommand("FENSTERSCHLIESSEN");
+        second_ = nullptr;
+        closeSecond();
+    }
+    EXPECT_EQ(slot("TERMIN11"), "Termin Frau Schmitz");
+    EXPECT_EQ(testdata::fieldOf(folder_, "Datwv.dbf", "WV", "Anruf Meier", "WVGRUND"),
+              "Police fehlt");
+    EXPECT_EQ(testdata::fieldOf(folder_, "Datodo.dbf", "PRIORIT", "1", "TODO"),
+              "Akte Meier ablegen");
+}
+
 }  // namespace
