@@ -342,9 +342,7 @@ void DTATERMIN1::SKIPNEXT() {
 }
 
 void DTATERMIN1::saveDay() {
-    if (!days_.commit()) return;
-    const std::vector<dbf::WriteConflict> conflicts = days_.takeWriteConflicts();
-    if (!conflicts.empty()) tellChangedElsewhere(conflicts);
+    if (days_.commit()) tellWriteConflicts(days_);
 }
 
 void DTATERMIN1::tellChangedElsewhere(const std::vector<dbf::WriteConflict>& conflicts) {
