@@ -370,12 +370,17 @@ void DTAABSTRACT::tellChangedElsewhere(const std::vector<dbf::WriteConflict>& co
     // The box may lie on a panel of the window.
     std::vector<gui::DataWindow*> windows = SUBFORMS();
     windows.insert(windows.begin(), this);
+    // A box bound by the field's name, or an edit named after it ("SLEVSORT" for "VSORT").
     const auto label = [&windows](std::string_view field) {
+        const std::string name(field);
         for (const gui::DataWindow* w : windows) {
-            const gui::Control* c = w->control(field);
-            if (c != nullptr && !c->hyperLabel().caption.empty()) return c->hyperLabel().caption;
+            for (const std::string& box : {name, "SLE" + name, "MLE" + name, "CMB" + name}) {
+                const gui::Control* c = w->control(box);
+                if (c != nullptr && !c->hyperLabel().caption.empty())
+                    return c->hyperLabel().caption;
+            }
         }
-        return std::string(field);
+        return name;
     };
     reportChangedElsewhere(this, "Speichern", "Der Datensatz", lostInputs(conflicts, label));
 }
