@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <map>
 
+#include "framework/changedelsewhere.h"
 #include "framework/shellhooks.h"
 #include "framework/slestandard.h"
 #include "framework/tablebrowseview.h"
@@ -320,9 +321,68 @@ bool DTAABSTRACT::NOTIFY(dbf::Notification code, const rt::Value& description) {
     if (code != dbf::Notification::IntentToMove) return gui::DataWindow::NOTIFY(code, description);
     if (!writeControls()) return false;
     dbf::DbServer* s = server();
-    if (s == nullptr || s->commit()) return true;
+    if (s == nullptr) return true;
+    if (s->commit()) {
+        tellWriteConflicts(*s);
+        return true;
+    }
     markUnsavedControls();
     return false;
+}
+
+// A window that saves its record without leaving it (a button, a command, a number changed)
+// says at once what another workstation's change kept out, while the record it names is the
+// one on the screen; left for the next move, it would be told late or for another record.
+bool DTAABSTRACT::commitRecord(dbf::DbServer* other) {
+    dbf::DbServer* s = other != nullptr ? other : server();
+    if (s == nullptr || !s->used()) return false;
+    const bool own = s == server();
+    if (own && !gui::writeEdits(*this)) return false;
+    if (!s->commit()) {
+        if (own) markUnsavedControls();
+        return false;
+    }
+    tellWriteConflicts(*s);
+    // The record as stored holds the other workstation's changes too: this window and its
+    // panels on the server show them, so that a later write never puts back what they showed.
+    std::vector<gui::DataWindow*> windows = SUBFORMS();
+    windows.push_back(this);
+    for (gui::DataWindow* w : windows) {
+        if (w->server() != s) continue;
+        bool stale = false;
+        for (gui::Control* c : w->controls()) {
+            const int field = w->boundField(*c);
+            stale = stale || (field != 0 && !showsValue(*c, s->fieldGet(field)));
+        }
+        if (stale) w->refreshControls();
+    }
+    return true;
+}
+
+bool DTAABSTRACT::tellWriteConflicts(dbf::DbServer& server) {
+    const std::vector<dbf::WriteConflict> conflicts = server.takeWriteConflicts();
+    if (conflicts.empty()) return false;
+    tellChangedElsewhere(conflicts);
+    return true;
+}
+
+void DTAABSTRACT::tellChangedElsewhere(const std::vector<dbf::WriteConflict>& conflicts) {
+    // The box may lie on a panel of the window.
+    std::vector<gui::DataWindow*> windows = SUBFORMS();
+    windows.insert(windows.begin(), this);
+    // A box bound by the field's name, or an edit named after it ("SLEVSORT" for "VSORT").
+    const auto label = [&windows](std::string_view field) {
+        const std::string name(field);
+        for (const gui::DataWindow* w : windows) {
+            for (const std::string& box : {name, "SLE" + name, "MLE" + name, "CMB" + name}) {
+                const gui::Control* c = w->control(box);
+                if (c != nullptr && !c->hyperLabel().caption.empty())
+                    return c->hyperLabel().caption;
+            }
+        }
+        return name;
+    };
+    reportChangedElsewhere(this, "Speichern", "Der Datensatz", lostInputs(conflicts, label));
 }
 
 // A refused write drops the record's changes from the buffer. Every bound control that shows

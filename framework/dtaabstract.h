@@ -183,7 +183,20 @@ public:
     // refuses the move when that fails; the other notifications as the layer handles them.
     bool NOTIFY(dbf::Notification code, const rt::Value& description) override;
 
+    // Writes the record of the server (this window's when nullptr; its changed controls first)
+    // into the table now and says at once which inputs another workstation's change of the same
+    // fields kept out (tellChangedElsewhere); this window's controls then show the record as
+    // stored, the other's changes among them. False when a control or the write was refused.
+    bool commitRecord(dbf::DbServer* server = nullptr);
+
 protected:
+    // Takes the server's write conflicts and tells them (tellChangedElsewhere); true when there
+    // were any.
+    bool tellWriteConflicts(dbf::DbServer& server);
+    // Says which inputs a write of this window's record could not keep because another
+    // workstation had changed the same fields meanwhile (the move goes on). By default each is
+    // named by the caption of its control's hyperlabel, else by the field.
+    virtual void tellChangedElsewhere(const std::vector<dbf::WriteConflict>& conflicts);
     // Shows the description of the control that got the focus in the main window's status
     // bar (the first shell above this window's owner). Pages and sub-forms call it.
     void reportFocusedControl(const gui::FocusChangeEvent& event) const;

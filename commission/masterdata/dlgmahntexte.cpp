@@ -4,6 +4,7 @@
 
 #include "commission/masterdata/mastertables.h"
 #include "commission/shell/tablescommon.h"
+#include "framework/changedelsewhere.h"
 #include "framework/mltitel.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/form.h"
@@ -138,11 +139,17 @@ bool DLGMAHNTEXTE::MAHNTEXTSPEICHERN() {
         }
     }
     const std::uint32_t record = texts_->recNo();
-    bool ok = texts_->fieldPut("Bezeich", rt::Value(rt::trim(control("SLEBEZEICHNUNG")->text()))) &&
-              texts_->fieldPut("Mahntext", rt::Value(rt::trim(control("MLEMAHNTEXT")->text())));
+    // A box left as shown is not written: what another workstation saved in it meanwhile stays.
+    const auto put = [&](const char* field, const std::string& typed) {
+        return (editing && typed == trimmedEnd(texts_->fieldGet(field))) ||
+               texts_->fieldPut(field, rt::Value(typed));
+    };
+    bool ok = put("Bezeich", rt::trim(control("SLEBEZEICHNUNG")->text())) &&
+              put("Mahntext", rt::trim(control("MLEMAHNTEXT")->text()));
     if (ok) ANWENDERINFO(*texts_, editing ? "AEND" : "NEU");
     // Written now, so that the text is safe even when the caller forgets to commit.
     ok = ok && texts_->commit();
+    if (ok) tellChangedElsewhere();
     if (!ok) {
         lockRefused_ = quiet.lockRefused();
         // The row as the table has it again; a new row that could not be filled goes, so that
@@ -151,6 +158,20 @@ bool DLGMAHNTEXTE::MAHNTEXTSPEICHERN() {
         if (!editing && texts_->deleteRecord()) texts_->commit();
     }
     return ok;
+}
+
+void DLGMAHNTEXTE::tellChangedElsewhere() {
+    std::vector<dbf::WriteConflict> lost = texts_->takeWriteConflicts();
+    // Both wrote their user into the change stamp: no input of the clerk's.
+    std::erase_if(lost, [](const dbf::WriteConflict& c) {
+        const std::string field = rt::upper(c.field);
+        return field != "BEZEICH" && field != "MAHNTEXT";
+    });
+    const auto label = [](std::string_view field) {
+        return rt::upper(field) == "BEZEICH" ? std::string("Bezeichnung")
+                                             : std::string("Erinnerungstext");
+    };
+    fw::reportChangedElsewhere(this, "Hinweis", "Der Erinnerungstext", fw::lostInputs(lost, label));
 }
 
 bool DLGMAHNTEXTE::TEXTSPEICHERN() {

@@ -44,6 +44,9 @@ public:
     void DESTRUCT();
 
 private:
+    // Says which boxes another workstation had saved otherwise meanwhile (theirs stay).
+    void tellChangedElsewhere();
+
     Mode mode_;
     dbf::DbServer* texts_;
     bool lockRefused_ = false;

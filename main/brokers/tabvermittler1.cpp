@@ -432,7 +432,7 @@ void TABVERMITTLER1::PSHVERMITTNRAENDERN() {
     const std::string number = numberDialog(2);
     if (number.empty()) return;
     putProgramValue("VERMITTNR", rt::Value(number));
-    server->commit();
+    if (!commitRecord(server)) return;
     refreshControls();
     const std::string stored = server->fieldText("VERMITTNR");
     const char* title = "Vermittlernummer ändern";
@@ -475,7 +475,7 @@ void TABVERMITTLER1::PSHBETREUNRAENDERN() {
     const std::string number = numberDialog(3);
     if (number.empty()) return;
     putProgramValue("BETREUNR", rt::Value(number));
-    server->commit();
+    if (!commitRecord(server)) return;
     refreshControls();
     if (!rt::isBlank(old) &&
         gui::questionBoxNo(this, "Betreuernummer ändern",
@@ -503,7 +503,7 @@ void TABVERMITTLER1::PSHBETREUNRERSTELLEN() {
         brokers::uniqueBetreuNr(*server, brokers::generatedBetreuNr(vname, nname), server->recNo());
     if (number.empty()) return;
     putProgramValue("BETREUNR", rt::Value(number));
-    server->commit();
+    if (!commitRecord(server)) return;
     refreshControls();
 }
 
@@ -513,7 +513,7 @@ void TABVERMITTLER1::DATEITEXTVERARBEITUNG(const rt::Value& choice) {
     dbf::DbServer* server = db();
     if (server == nullptr || !server->used() || server->eof()) return;
     if (!writeControls()) return;
-    server->commit();
+    commitRecord(server);
     GETSETGLOBAL("DOKNAMENEU", "B" + rt::padR(server->fieldText("BETREUNR"), 12) +
                                    initial(server->fieldText("VNAME")) +
                                    initial(server->fieldText("NNAME")) + std::to_string(pageYear_));
@@ -524,7 +524,7 @@ void TABVERMITTLER1::DATEITEXTVERARBEITUNGMAIL() {
     dbf::DbServer* server = db();
     if (server == nullptr || !server->used()) return;
     if (!writeControls()) return;
-    server->commit();
+    commitRecord(server);
     const std::uint32_t here = server->recNo();
     brokers::SerialLetterRun run;
     {
@@ -553,7 +553,7 @@ void TABVERMITTLER1::DATENSATZDRUCKEN(const rt::Value& choice, int mode) {
     if (server == nullptr || !server->used() || !choice.isArray()) return;
     gui::ScopedWaitCursor wait;
     if (!writeControls()) return;
-    server->commit();
+    commitRecord(server);
     const rt::Array& a = *choice.asArray();
     auto ticked = [&a](std::size_t i) { return i < a.size() && a[i].isLogic() && a[i].asLogic(); };
     if (ticked(0) || ticked(1) || ticked(2))

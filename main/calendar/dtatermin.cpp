@@ -138,14 +138,21 @@ void DTATERMIN::DATENSATZDRUCKEN() {
         print2_ = dialog.DDRUCKTERMIN2();
     }
     if (print1_.isEmpty() || plan_ == nullptr) return;
-    days_.commit();
+    plan_->saveDay();
     plan_->DATENSATZDRUCKEN(print1_, print2_, result);
 }
 
 void DTATERMIN::destroy() {
     if (!closed_) {
         closed_ = true;
-        // The pages write what they hold before the tables go.
+        // The pages write what they hold before the tables go, the text of an edit that still
+        // has the focus included.
+        if (plan_ != nullptr) {
+            plan_->writeControls();
+            plan_->saveDay();
+        }
+        if (wv_ != nullptr) wv_->saveFocusedEdit();
+        if (todo_ != nullptr) todo_->saveFocusedEdit();
         if (plan_ != nullptr) plan_->use(nullptr);
         if (wv_ != nullptr) wv_->use(nullptr);
         if (todo_ != nullptr) todo_->use(nullptr);

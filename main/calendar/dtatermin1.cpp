@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "framework/changedelsewhere.h"
 #include "framework/inifile.h"
 #include "main/calendar/calendarrules.h"
 #include "main/calendar/rpttermin.h"
@@ -338,6 +339,27 @@ void DTATERMIN1::SKIPNEXT() {
         return;
     }
     skip(1);
+}
+
+void DTATERMIN1::saveDay() {
+    if (days_.commit()) tellWriteConflicts(days_);
+}
+
+void DTATERMIN1::tellChangedElsewhere(const std::vector<dbf::WriteConflict>& conflicts) {
+    const auto label = [](std::string_view field) {
+        const std::string name = rt::upper(field);
+        for (const Slot& s : kSlots) {
+            const std::string hour = std::string(s.text).substr(6) + " Uhr";
+            if (name == s.text) return hour;
+            if (name == s.time) return "Uhrzeit " + hour;
+        }
+        return std::string(field);
+    };
+    const rt::Value tag = days_.fieldGet("TAG");
+    const std::string day =
+        tag.isDate() && !tag.asDate().isEmpty() ? calendar::dayTitle(tag.asDate()) : "";
+    fw::reportChangedElsewhere(this, "Terminverwaltung", "Der Tag " + day,
+                               fw::lostInputs(conflicts, label));
 }
 
 void DTATERMIN1::DATENSATZSUCHEN() {

@@ -9,6 +9,10 @@
 //
 // The month buttons change only the grid; the current day follows day clicks, "heute" and the
 // calendar window's record commands.
+//
+// Several workstations book one day without holding its record: leaving the day writes only the
+// slots typed here, so that what another clerk booked meanwhile stays; a slot both filled keeps
+// the other booking, and the user is told what was not saved.
 
 #include <array>
 #include <string>
@@ -53,11 +57,19 @@ public:
     // The calendar report of the range; mode 1 prints, 2 previews.
     void DATENSATZDRUCKEN(rt::Date first, rt::Date last, int mode);
 
+    // Writes what was typed into the day now and says which slots another workstation had
+    // filled meanwhile (theirs stay). The calendar window calls it before it closes or prints.
+    void saveDay();
+
     // The first day of the shown month.
     rt::Date shownMonth() const { return first_; }
     const std::vector<std::string>& holidays() const { return holidays_; }
     // The date of grid cell n (1 to 42).
     rt::Date cellDate(int n) const;
+
+protected:
+    // Names the slots by their hour.
+    void tellChangedElsewhere(const std::vector<dbf::WriteConflict>& conflicts) override;
 
 private:
     void chooseDay(rt::Date day);

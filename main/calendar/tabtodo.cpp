@@ -1,6 +1,8 @@
 // The calendar's to-do page: the to-dos under four day filters, edited, added and deleted.
 #include "main/calendar/tabtodo.h"
 
+#include "framework/changedelsewhere.h"
+
 #include "main/calendar/calendarrules.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/checkbox.h"
@@ -331,6 +333,27 @@ void TABTODO::LISTBOXCLICK(const gui::ControlEvent& event) {
     if (rt::upper(event.name()) == "LSTTODO") PSHLOESCHEN();
 }
 
+bool TABTODO::rowShowsEntry() {
+    const auto* done = control<gui::CheckBox>("CHKERLEDIGT");
+    return control("SLETAG")->text() == calendar::dateText(dateField(todos_, "TAG")) &&
+           rt::trim(control("SLETODO")->text()) == rt::trim(todos_.fieldText("TODO")) &&
+           (done == nullptr || done->isChecked() == (todos_.fieldText("ERLEDIGT") == "X"));
+}
+
+bool TABTODO::reportEntryConflicts() {
+    // The fields of an entry in the words of the page.
+    static constexpr fw::FieldLabel kTabtodoLabels[] = {
+        {"TAG", "Datum"}, {"TODO", "Todo"}, {"PRIORIT", "Priorität"}, {"ERLEDIGT", "erledigt"}};
+    return fw::reportWriteConflicts(this, todos_, "Todo", "Der Todo-Eintrag", kTabtodoLabels);
+}
+
+void TABTODO::saveFocusedEdit() {
+    for (const char* name : {"SLETAG", "SLETODO"}) {
+        gui::Control* edit = control(name);
+        if (edit != nullptr && edit->hasFocus()) EDITFOCUSCHANGE({edit, false});
+    }
+}
+
 void TABTODO::EDITFOCUSCHANGE(const gui::FocusChangeEvent& event) {
     TABTODO_VO::EDITFOCUSCHANGE(event);
     if (event.control == nullptr) return;
@@ -353,9 +376,14 @@ void TABTODO::EDITFOCUSCHANGE(const gui::FocusChangeEvent& event) {
             todos_.fieldPut("TODO", rt::Value(value));
     }
     todos_.commit();
+    // Another workstation's changes the write kept, or an input of this one it could not, are
+    // shown in the edit row, so that leaving an edit never writes back what it showed before.
+    const bool lost = reportEntryConflicts() || !rowShowsEntry();
     const rt::Value newTag = todos_.fieldGet("TAG");
     if (newTag.isDate() && oldTag.isDate() && newTag.asDate() == oldTag.asDate()) {
         lists_.replace(line, lineTexts());
+        // The edit row shows what the entry holds now.
+        if (lost) SINGLELINEREFRESH();
         return;
     }
     clearEdits();
@@ -382,6 +410,7 @@ void TABTODO::BUTTONCLICK(const gui::ControlEvent& event) {
             todos_.fieldPut("ERLEDIGT", rt::Value(std::string(ticked ? "X" : " ")));
         }
         todos_.commit();
+        if (reportEntryConflicts() || !rowShowsEntry()) SINGLELINEREFRESH();
     }
     // The line shows the to-do as it is now; it leaves a filter it no longer passes at the
     // next refresh.

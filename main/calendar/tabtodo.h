@@ -36,6 +36,9 @@ public:
 
     void LISTBOXREFRESH(const std::string& position = {});
     void SINGLELINEREFRESH();
+    // Saves the edit of the row that has the focus as leaving it does: the calendar window
+    // calls it before it closes, when no edit loses the focus any more.
+    void saveFocusedEdit();
     void PSHTODOVOMDATUM();
     void PSHTODOALLEUNERLEDIGTE();
     void PSHTODOUNERLEDIGTEBIS();
@@ -53,6 +56,11 @@ private:
     rt::Date day() const;
     std::vector<std::string> lineTexts();
     void clearEdits();
+    // Tells which inputs the last write could not keep because another workstation had changed
+    // the same fields of the entry meanwhile; true when there were any.
+    bool reportEntryConflicts();
+    // Whether the edit row shows the entry as the buffer holds it.
+    bool rowShowsEntry();
     bool toCurrent();
 
     dbf::DbServer& days_;

@@ -1,6 +1,8 @@
 // The calendar's resubmission page, which keeps the named customers' and brokers' WV in step.
 #include "main/calendar/tabwv.h"
 
+#include "framework/changedelsewhere.h"
+
 #include "main/calendar/windowlinks.h"
 #include "main/shell/globalstore.h"
 #include "main/shell/programvariables.h"
@@ -398,6 +400,30 @@ void TABWV::LISTBOXCLICK(const gui::ControlEvent& event) {
     if (rt::upper(event.name()) == "LSTWV") PSHLOESCHEN();
 }
 
+bool TABWV::rowShowsEntry() {
+    const auto* done = control<gui::CheckBox>("CHKERLEDIGT");
+    return control("SLETAG")->text() == calendar::dateText(dateField(resubmissions_, "TAG")) &&
+           rt::rtrim(control("SLEWV")->text()) == rt::rtrim(resubmissions_.fieldText("WV")) &&
+           rt::rtrim(control("SLEWVGRUND")->text()) ==
+               rt::rtrim(resubmissions_.fieldText("WVGRUND")) &&
+           (done == nullptr || done->isChecked() == (resubmissions_.fieldText("ERLEDIGT") == "X"));
+}
+
+bool TABWV::reportEntryConflicts() {
+    // The fields of an entry in the words of the page.
+    static constexpr fw::FieldLabel kTabwvLabels[] = {
+        {"TAG", "Datum"}, {"WV", "Wiedervorlage"}, {"WVGRUND", "Grund"}, {"ERLEDIGT", "erledigt"}};
+    return fw::reportWriteConflicts(this, resubmissions_, "Wiedervorlagen", "Die Wiedervorlage",
+                                    kTabwvLabels);
+}
+
+void TABWV::saveFocusedEdit() {
+    for (const char* name : {"SLETAG", "SLEWV", "SLEWVGRUND"}) {
+        gui::Control* edit = control(name);
+        if (edit != nullptr && edit->hasFocus()) EDITFOCUSCHANGE({edit, false});
+    }
+}
+
 void TABWV::EDITFOCUSCHANGE(const gui::FocusChangeEvent& event) {
     TABWV_VO::EDITFOCUSCHANGE(event);
     if (event.control == nullptr) return;
@@ -432,6 +458,9 @@ void TABWV::EDITFOCUSCHANGE(const gui::FocusChangeEvent& event) {
             resubmissions_.fieldPut("WVGRUND", rt::Value(value));
     }
     resubmissions_.commit();
+    // Another workstation's changes the write kept, or an input of this one it could not, are
+    // shown in the edit row, so that leaving an edit never writes back what it showed before.
+    const bool lost = reportEntryConflicts() || !rowShowsEntry();
 
     const calendar::AddressLink newLink =
         calendar::parseAddressLink(resubmissions_.fieldText("WV"));
@@ -444,6 +473,8 @@ void TABWV::EDITFOCUSCHANGE(const gui::FocusChangeEvent& event) {
 
     if (!moved) {
         lists_.replace(line, lineTexts());
+        // The edit row shows what the entry holds now.
+        if (lost) SINGLELINEREFRESH();
         return;
     }
     clearEdits();
@@ -464,6 +495,7 @@ void TABWV::BUTTONCLICK(const gui::ControlEvent& event) {
     const bool ticked = control<gui::CheckBox>("CHKERLEDIGT")->isChecked();
     resubmissions_.fieldPut("ERLEDIGT", rt::Value(std::string(ticked ? "X" : " ")));
     resubmissions_.commit();
+    if (reportEntryConflicts() || !rowShowsEntry()) SINGLELINEREFRESH();
     if (ticked) {
         const rt::Value number = resubmissions_.fieldGet("DDOKNR");
         calendar::clearDocumentWv(shell::programFolders(),

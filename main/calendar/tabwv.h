@@ -44,6 +44,9 @@ public:
     // position "first", "last" or anything else (no line selected).
     void LISTBOXREFRESH(const std::string& position = {});
     void SINGLELINEREFRESH();
+    // Saves the edit of the row that has the focus as leaving it does: the calendar window
+    // calls it before it closes, when no edit loses the focus any more.
+    void saveFocusedEdit();
     void REFRESHDTAADRESS(const std::string& key);
     void REFRESHDTAVERMITT(const std::string& key);
 
@@ -72,6 +75,11 @@ private:
     bool listed(bool done, rt::Date tag, rt::Date day) const;
     std::vector<std::string> lineTexts();
     void clearEdits();
+    // Tells which inputs the last write could not keep because another workstation had changed
+    // the same fields of the entry meanwhile; true when there were any.
+    bool reportEntryConflicts();
+    // Whether the edit row shows the entry as the buffer holds it.
+    bool rowShowsEntry();
     // The master record the text links to, recomputed.
     void refreshLink(const calendar::AddressLink& link);
     bool toCurrent();

@@ -1,6 +1,8 @@
 // The dialog in which a firm's contact persons are created, edited, browsed and deleted.
 #include "main/customers/dlgfirmaneu.h"
 
+#include "framework/changedelsewhere.h"
+
 #include "main/customers/lookuplists.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/combobox.h"
@@ -277,6 +279,14 @@ bool DLGFIRMANEU::saveShown() {
     contacts_.fieldPut("VNAME", rt::Value(control("SLEVNAME")->text()));
     contacts_.fieldPut("NNAME", rt::Value(control("SLENNAME")->text()));
     contacts_.fieldPut("GEBDAT", rt::Value(rt::ctod(rt::alltrim(control("SLEGEBDAT")->text()))));
+    // Written now, so that a box another clerk changed meanwhile is told before the row is left.
+    if (!contacts_.commit()) return false;
+    static constexpr fw::FieldLabel kDlgfirmaneuLabels[] = {
+        {"ANREDE", "Anrede"}, {"TITEL", "Titel"},    {"FUNKTION", "Funktion"},
+        {"VNAME", "Vorname"}, {"NNAME", "Nachname"}, {"GEBDAT", "GebDat"}};
+    if (fw::reportWriteConflicts(this, contacts_, "Ansprechpartner", "Der Ansprechpartner",
+                                 kDlgfirmaneuLabels))
+        PSHEINLESEN();
     return true;
 }
 

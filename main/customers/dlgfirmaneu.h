@@ -58,8 +58,9 @@ public:
 private:
     void enableBoxes(bool enable);
     bool sameFirm();
-    // PSHSPEICHERN; false, nothing written, when the birth date typed is refused (the edit
-    // says why and keeps the focus).
+    // PSHSPEICHERN: writes the shown row and tells which boxes another clerk had changed
+    // meanwhile (theirs stay, the row shows them); false, nothing written, when the birth date
+    // typed is refused (the edit says why and keeps the focus) or the write fails.
     bool saveShown();
 
     dbf::DbServer& contacts_;

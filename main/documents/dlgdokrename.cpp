@@ -1,6 +1,8 @@
 // The two dialogs that give a registered document or a text template a new title.
 #include "main/documents/dlgdokrename.h"
 
+#include "framework/changedelsewhere.h"
+
 #include <array>
 
 #include "main/shell/iconclasses.h"
@@ -118,7 +120,10 @@ TitleRename::TitleRename(gui::DialogWindow& dialog, dbf::DbServer& table, int nu
 void TitleRename::take(const char* newTitleEdit) {
     if (found_ && !table_.eof()) {
         table_.fieldPut(titleField_, rt::Value(rt::alltrim(dialog_.control(newTitleEdit)->text())));
-        table_.commit();
+        // Another workstation renamed the entry meanwhile: its title stays, and the clerk is told.
+        const fw::FieldLabel labels[] = {{titleField_, "Neuer Titel"}};
+        if (table_.commit())
+            fw::reportWriteConflicts(&dialog_, table_, "Umbenennen", "Der Titel", labels);
     }
     dialog_.endDialog(1);
 }

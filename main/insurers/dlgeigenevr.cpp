@@ -2,6 +2,7 @@
 #include "main/insurers/dlgeigenevr.h"
 
 #include "framework/aatarvik.h"
+#include "framework/changedelsewhere.h"
 #include "main/shell/programvariables.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/combobox.h"
@@ -211,8 +212,16 @@ void DLGEIGENEVR::PSHSPEICHERN() {
     own_->fieldPut("GESELL", rt::Value(control("SLEGESELL")->text()));
     own_->fieldPut("SPARTE", rt::Value(control("CMBSPARTE")->text()));
     own_->fieldPut("EIGENE", rt::Value(true));
-    own_->commit();
+    const bool written = own_->commit();
     own_->unlock();
+    if (!written) return;
+    static constexpr fw::FieldLabel kDlgeigenevrLabels[] = {{"GESNR", "Nummer"},
+                                                            {"GKURZ", "Kurzname"},
+                                                            {"GESELL", "Gesellschaft"},
+                                                            {"SPARTE", "Sparte"}};
+    if (fw::reportWriteConflicts(this, *own_, "Eigene Versicherer", "Die eigene Gesellschaft",
+                                 kDlgeigenevrLabels))
+        PSHEINLESEN();
 }
 
 void DLGEIGENEVR::PSHNEU() {

@@ -2,6 +2,7 @@
 #include "main/insurers/dlgsoftware.h"
 
 #include "framework/aatarvik.h"
+#include "framework/changedelsewhere.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/modaldriver.h"
 #include "platform/os/desktop.h"
@@ -106,7 +107,10 @@ DLGSOFTWARE::DLGSOFTWARE(gui::Window* owner, dbf::DbServer& agencies)
 void DLGSOFTWARE::store() {
     if (agencies_.eof()) return;
     agencies_.fieldPut("DOSPFAD", rt::Value(control("SLEDOSPFAD")->text()));
-    agencies_.commit();
+    if (!agencies_.commit()) return;
+    static constexpr fw::FieldLabel kDlgsoftwareLabels[] = {{"DOSPFAD", "Anwendungs-Pfad"}};
+    fw::reportWriteConflicts(this, agencies_, "Gesellschaftssoftware", "Der Versicherer",
+                             kDlgsoftwareLabels);
 }
 
 void DLGSOFTWARE::PSHOK() {

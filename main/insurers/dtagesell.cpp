@@ -169,7 +169,9 @@ void DTAGESELL::destroy() {
         db_->close();
     }
     if (dba_->used()) {
-        dba_->commit();
+        // Written while the window can still say what another workstation's change of the
+        // same boxes kept out.
+        commitRecord(dba_.get());
         dba_->close();
     }
     aDruckAuswahl_ = rt::Value();

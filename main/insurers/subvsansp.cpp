@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "framework/changedelsewhere.h"
 #include "framework/dlgladezeit.h"
 #include "framework/mltitel.h"
 #include "main/shell/fundiv.h"
@@ -199,7 +200,24 @@ void SUBVSANSP::SPEICHERN() {
     for (const Department& d : kSubvsanspDepartments)
         for (const char* field : {d.name, d.tel, d.fax, d.mail})
             control(field)->setValueChanged(false);
-    db->commit();
+    commitRecord();
+}
+
+void SUBVSANSP::tellChangedElsewhere(const std::vector<dbf::WriteConflict>& conflicts) {
+    const auto label = [](std::string_view field) {
+        const std::string name = rt::upper(field);
+        for (const Department& d : kSubvsanspDepartments) {
+            const std::string title = d.title;
+            if (name == d.anrede) return title + " Anrede";
+            if (name == d.name) return title + " Ansprechpartner";
+            if (name == d.tel) return title + " Telefon";
+            if (name == d.fax) return title + " Fax";
+            if (name == d.mail) return title + " E-Mail";
+        }
+        return name;
+    };
+    fw::reportChangedElsewhere(this, "Speichern", "Der Versicherer",
+                               fw::lostInputs(conflicts, label));
 }
 
 void SUBVSANSP::EDITCHANGE(const gui::ControlEvent& event) {
@@ -215,7 +233,7 @@ void SUBVSANSP::LISTBOXSELECT(const gui::ControlEvent& event) {
         if (event.name() != d.anrede) continue;
         db->fieldPut(d.anrede, rt::Value(control(d.anrede)->text()));
         control(d.anrede)->setValueChanged(false);
-        db->commit();
+        commitRecord();
     }
 }
 

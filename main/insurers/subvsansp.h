@@ -39,6 +39,10 @@ public:
     void MOUSEMOVE(const gui::MouseEvent& event) override;
     void MOUSEBUTTONDOWN(const gui::MouseEvent& event) override;
 
+protected:
+    // Names the department's boxes ("Angebot Telefon"), the record as the insurer's.
+    void tellChangedElsewhere(const std::vector<dbf::WriteConflict>& conflicts) override;
+
 private:
     dbf::DbServer* agencies_;
     customers::HoverLinks links_;

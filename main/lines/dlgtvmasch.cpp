@@ -1,6 +1,10 @@
 // The modeless dialog that adds or changes one machine of a machinery contract, with its premium.
 #include "main/lines/dlgtvmasch.h"
 
+#include <cmath>
+#include <iterator>
+
+#include "framework/changedelsewhere.h"
 #include "framework/slenumeric.h"
 #include "main/lines/dlgtmv.h"
 #include "main/lines/formrows.h"
@@ -161,6 +165,41 @@ void DLGTVMASCH::PSHBEARBEITEN() {
     id_ = table->fieldGet("MSATZ").asNumber();
     control<fw::SLENUMERIC>("SLEMPOSIT")->VALUE(table->fieldGet("MPOSIT").asNumber());
     showRow(*this, kDlgtvmaschFields, table);
+    read_.clear();
+    for (const FieldBinding& b : kDlgtvmaschFields) read_.push_back(table->fieldGet(b.field));
+}
+
+namespace {
+
+bool sameMachineValue(const rt::Value& a, const rt::Value& b) {
+    if (a.isNumber() && b.isNumber()) return std::fabs(a.asNumber() - b.asNumber()) < 1e-9;
+    if (a.isString() && b.isString()) return rt::rtrim(a.asString()) == rt::rtrim(b.asString());
+    return false;
+}
+
+}  // namespace
+
+void DLGTVMASCH::putChanges(dbf::DbServer& table) {
+    std::vector<fw::LostInput> lost;
+    for (std::size_t i = 0; i < std::size(kDlgtvmaschFields); ++i) {
+        const FieldBinding& b = kDlgtvmaschFields[i];
+        const gui::Control* c = control(b.control);
+        if (c == nullptr) continue;
+        const rt::Value typed = bindingValue(*c, b);
+        if (i >= read_.size()) {
+            table.fieldPut(b.field, typed);
+            continue;
+        }
+        // A box left as read keeps what the row holds now.
+        if (sameMachineValue(typed, read_[i])) continue;
+        const rt::Value now = table.fieldGet(b.field);
+        if (!sameMachineValue(now, read_[i]) && !sameMachineValue(now, typed)) {
+            lost.push_back({b.field, rt::trim(c->text())});
+            continue;
+        }
+        table.fieldPut(b.field, typed);
+    }
+    fw::reportChangedElsewhere(this, "Maschine", "Die Maschine", lost);
 }
 
 void DLGTVMASCH::PSHSPEICHERN() {
@@ -180,6 +219,10 @@ void DLGTVMASCH::PSHSPEICHERN() {
             table.fieldGet("V_NR").asNumber() != contractNumber_ ||
             table.fieldGet("MSATZ").asNumber() != id_)
             return;
+        // The row was read again: only what the clerk changed goes in.
+        putChanges(table);
+        table.commit();
+        return;
     }
     putRow(*this, kDlgtvmaschFields, table);
     table.commit();

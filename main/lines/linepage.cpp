@@ -1,6 +1,7 @@
 // What every line page of the contract dialog shares: its detail row found or added, read, saved.
 #include "main/lines/linepage.h"
 
+#include "framework/changedelsewhere.h"
 #include "framework/slenumeric.h"
 #include <cerrno>
 
@@ -271,7 +272,24 @@ void LinePage::PSHSPEICHERN() {
         table->fieldPut(b.field, bindingValue(*c, b));
     }
     saveExtras();
-    if (settings_.commitOnSave) table->commit();
+    if (settings_.commitOnSave && table->commit()) {
+        // A box another workstation saved otherwise meanwhile keeps theirs: the clerk is told,
+        // each box by its caption, else its field, and the page shows the row as stored.
+        const auto label = [this](std::string_view field) {
+            for (const FieldBinding& b : settings_.fields) {
+                if (rt::upper(field) != rt::upper(b.field)) continue;
+                const gui::Control* c = control(b.control);
+                if (c != nullptr && !c->hyperLabel().caption.empty())
+                    return c->hyperLabel().caption;
+            }
+            return std::string(field);
+        };
+        const std::vector<fw::LostInput> lost = fw::lostInputs(table->takeWriteConflicts(), label);
+        if (!lost.empty()) {
+            fw::reportChangedElsewhere(this, "Speichern", "Der Vertrag", lost);
+            PSHEINLESEN();
+        }
+    }
 }
 
 void LinePage::PSHOK() {

@@ -1,6 +1,8 @@
 // The protocol page's panel of protoText-block toggles that adopt blocks into the protocol row.
 #include "main/protocols/subproto.h"
 
+#include "framework/changedelsewhere.h"
+
 #include "main/protocols/tabprotokoll.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/checkbox.h"
@@ -150,7 +152,18 @@ void SUBPROTO::adopt(int block, bool general, bool ticked) {
     if (!row.used() || row.eof()) return;
     const std::string field = blockField(block, general);
     row.fieldPut(field, rt::Value(ticked ? source.fieldText(field) : std::string(" ")));
-    row.commit();
+    if (!row.commit()) return;
+    // Another workstation set the block of this contract otherwise meanwhile: theirs stays, the
+    // box shows it, and the clerk is told what was not saved.
+    if (row.takeWriteConflicts().empty()) return;
+    auto* box = control<gui::CheckBox>(toggleName(block, general));
+    const std::string caption = rt::trim(box->text());
+    const std::string name =
+        (general ? "Allgemeiner Textbaustein " : "Individueller Textbaustein ") +
+        std::to_string(block) + (caption.empty() ? "" : " (" + caption + ")");
+    box->setChecked(!rt::isBlank(row.fieldText(field)));
+    fw::reportChangedElsewhere(this, "Protokoll", "Das Protokoll des Vertrags",
+                               {{name, ticked ? "angekreuzt" : "nicht angekreuzt"}});
 }
 
 void SUBPROTO::BUTTONCLICK(const gui::ControlEvent& event) {

@@ -43,6 +43,13 @@ class KeyBuilder;
 
 class DbServer;
 
+// A field this server and another writer both changed, to different values, since this server
+// read the record: the other value was kept. mine is what this server would have written.
+struct WriteConflict {
+    std::string field;
+    rt::Value mine;
+};
+
 // A filter or key function written in C++; it reads the record through the server it is given.
 using RecordFilter = std::function<bool(DbServer&)>;
 using KeyFunction = std::function<rt::Value(DbServer&)>;
@@ -218,6 +225,12 @@ public:
     // Takes back what was put into the record buffer since the record was read or last
     // written (memo texts included): nothing of it reaches the file.
     void discardChanges();
+    // A shared record that this server has not held locked since it read it is read again under
+    // the lock before the write, and only the fields this server changed are written: what
+    // another writer changed in the other fields meanwhile stays. A field both changed keeps
+    // the other writer's value; the write goes on with the rest and lists the field here. The
+    // fields so kept since the last call, oldest first; the list empties.
+    std::vector<WriteConflict> takeWriteConflicts();
     // A run of writes that pays for crash safety once, as the bulk loads do: from beginBulk()
     // until endBulk() no write is synced on its own and this server's slot of the change
     // marker stays dirty, so that a crash in between makes the next open rebuild the indexes it
@@ -374,6 +387,9 @@ private:
     bool flush();
     bool writeBuffer();
     bool writeChange();
+    // dbserver_merge.cpp: fits this server's changes (the buffer against base) into the record
+    // read again under the lock (original_).
+    void mergeOwnChanges(const std::vector<std::uint8_t>& base);
     void discardBuffer();
     void dropPendingMemos();
     bool lockForWrite(bool& autoLocked);
@@ -453,6 +469,8 @@ private:
     std::vector<std::optional<std::string>> memos_;  // pending memo texts (code page 850)
     bool memosPending_ = false;                      // some memos_ entry holds a text
     std::vector<std::uint8_t> written_;              // the record as a write with memos stores it
+    std::vector<std::uint8_t> readBase_;             // original_ before a write reads it again
+    std::vector<WriteConflict> conflicts_;           // fields a write kept from another writer
     std::string keyScratch_;
 
     // Crash safety (dbserver_journal.cpp): this server's slot of the table's change marker.

@@ -15,7 +15,10 @@
 //         back afterwards (auto lock). A lock held elsewhere goes to the handler (41, retry);
 //         Default refuses the write: the buffer is discarded, nothing is written.
 //      b. The record is read again under the lock unless the lock was held since it was read,
-//         so that the old keys taken out of the indexes are the ones the file has.
+//         so that the old keys taken out of the indexes are the ones the file has. When another
+//         writer changed it meanwhile, the buffer keeps only this server's changes over the
+//         record read again (dbserver_merge.cpp): the other writer's fields survive, and a
+//         field both changed keeps the other value and is listed (takeWriteConflicts).
 //      c. The change marker's slot goes dirty (dbserver_journal.cpp).
 //      d. Memo blocks (always fresh ones), then the record bytes in one write, then each index
 //         whose key changed (old key removed, new key inserted) under that index's write lock,
@@ -201,12 +204,15 @@ bool DbServer::writeBuffer() {
     }
     AutoLock release(dbf_->locks(), recno_, autoLocked);
     if (!originalFresh_) {
+        readBase_ = original_;
         if (!detail::guarded(rt::kGenRead, "write", path(),
                              [&] { dbf_->readRecord(recno_, original_.data()); })) {
+            original_ = readBase_;
             discardBuffer();
             return false;
         }
         originalFresh_ = true;
+        if (readBase_ != original_) mergeOwnChanges(readBase_);
     }
     if (!memosPending_ && std::memcmp(original_.data(), buffer_.data(), buffer_.size()) == 0) {
         // The file holds the record as it would be written: a change of nothing needs neither a

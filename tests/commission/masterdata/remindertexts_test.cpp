@@ -143,4 +143,61 @@ TEST_F(ReminderTexts, ATableHeldElsewhereIsSaidAndOkSavesOnceItIsFree) {
     other.close();
 }
 
+// Two clerks edit one reminder text, each in the dialog of a program of their own (a table server
+// each): the second saves a box while the first has the dialog open, then the first saves
+// another. Both boxes are kept; a box both changed keeps what was saved first, and the first
+// clerk is told in German what was not saved (never the change stamp both wrote).
+struct ReminderTwoClerksCase {
+    const char* firstBox;
+    const char* firstText;
+    const char* secondField;
+    const char* secondText;
+    const char* lostLine;  // the message's line for the input not saved, or nullptr
+};
+
+class ReminderTextTwoClerks : public ReminderTexts,
+                              public ::testing::WithParamInterface<ReminderTwoClerksCase> {};
+
+TEST_P(ReminderTextTwoClerks, BothChangesAreKeptAndABoxBothChangedIsTold) {
+    const ReminderTwoClerksCase& c = GetParam();
+    addRow("ProvMtxt.dbf", {{"Bezeich", rt::Value("Erste")}, {"Mahntext", rt::Value("alt")}});
+    table.goTo(1);
+    gui::test::ModalScript script;
+    script.expectDialog("DLGMAHNTEXTE", [&](gui::DialogWindow& d) {
+        dbf::DbServer other;
+        ASSERT_TRUE(prov::openMasterTable(other, data(), "ProvMtxt.dbf"));
+        ASSERT_TRUE(other.goTo(1));
+        ASSERT_TRUE(other.fieldPut(c.secondField, rt::Value(std::string(c.secondText))));
+        ASSERT_TRUE(other.fieldPut("UNameAend", rt::Value("ANDERER")));
+        ASSERT_TRUE(other.commit());
+        other.close();
+        d.control(c.firstBox)->setText(c.firstText);
+        click(d, "PSHOK");
+    });
+    if (c.lostLine != nullptr) script.expectBox(BoxAnswer::Ok, "anderen Arbeitsplatz");
+    EXPECT_EQ(fw::runDialog("DLGMAHNTEXTE", nullptr,
+                            {fwc::SERVEROBJECT::make(table), rt::Value(rt::Symbol("BEARBEITEN"))})
+                  .value_or(-1),
+              1);
+    ASSERT_EQ(script.pending(), 0u);
+    EXPECT_EQ(texts("ProvMtxt.dbf", c.secondField)[0], c.secondText);
+    if (c.lostLine == nullptr) {
+        const char* field = std::string(c.firstBox) == "SLEBEZEICHNUNG" ? "Bezeich" : "Mahntext";
+        EXPECT_EQ(texts("ProvMtxt.dbf", field)[0], c.firstText);
+    } else {
+        const std::string text = script.shown().back().text;
+        EXPECT_NE(text.find(c.lostLine), std::string::npos) << text;
+        EXPECT_EQ(text.find("UName"), std::string::npos) << text;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Boxes, ReminderTextTwoClerks,
+                         ::testing::Values(ReminderTwoClerksCase{"SLEBEZEICHNUNG", "Erste Mahnung",
+                                                                 "Mahntext", "neu dort", nullptr},
+                                           ReminderTwoClerksCase{"MLEMAHNTEXT", "neu hier",
+                                                                 "Bezeich", "Mahnung 1", nullptr},
+                                           ReminderTwoClerksCase{"MLEMAHNTEXT", "neu hier",
+                                                                 "Mahntext", "neu dort",
+                                                                 "Erinnerungstext: \"neu hier\""}));
+
 }  // namespace

@@ -758,4 +758,50 @@ TEST_F(Users, EveryFormFitsItsCaptions) {
     }
 }
 
+// Two administrators on one user's rights, each in a program of their own (a table server each):
+// the second ticks a right while the first has the user's dialog open, then the first ticks
+// "Ändern" of the second area in the grid. Both ticks are kept; a yes/no both set comes to the
+// same value, so nothing is lost and nothing needs telling.
+struct RightsTwoClerksCase {
+    std::uint32_t secondRow;
+    const char* secondField;
+};
+
+class RightsTwoClerks : public Users, public ::testing::WithParamInterface<RightsTwoClerksCase> {};
+
+TEST_P(RightsTwoClerks, BothTicksAreKept) {
+    const RightsTwoClerksCase& c = GetParam();
+    prov::ISTADMINISTRATOR = true;
+    const auto record = addUser({"47214", "Maier", "Geheim", false, false, "Maier"});
+    {
+        dbf::DbServer table;
+        ASSERT_TRUE(prov::detail::openRightsTable(table, data()));
+        prov::RECHTEANLEGEN(table, "47214");
+        table.close();
+    }
+    prov::DTASTAMMANWENDER window(nullptr, data());
+    gui::test::ModalScript script;
+    script.expectDialog("DLGSTAMMANWENDER", [&](gui::DialogWindow& d) {
+        dbf::DbServer other;
+        ASSERT_TRUE(prov::detail::openRightsTable(other, data()));
+        ASSERT_TRUE(other.goTo(c.secondRow));
+        ASSERT_TRUE(other.fieldPut(c.secondField, rt::Value(true)));
+        ASSERT_TRUE(other.commit());
+        other.close();
+        QAbstractItemModel* model = dynamic_cast<prov::DLGSTAMMANWENDER&>(d).BBRECHTE()->model();
+        EXPECT_TRUE(model->setData(model->index(1, 2), Qt::Checked, Qt::CheckStateRole));
+        press(d, "PSHOK");
+    });
+    window.users()->goTo(record);
+    window.PSHANWENDERBEARBEITEN();
+    ASSERT_EQ(script.pending(), 0u);
+    EXPECT_TRUE(field(rights(), 2, "FW").asLogic());
+    EXPECT_TRUE(field(rights(), c.secondRow, c.secondField).asLogic());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rights, RightsTwoClerks,
+                         ::testing::Values(RightsTwoClerksCase{2, "FR"},
+                                           RightsTwoClerksCase{3, "FW"},
+                                           RightsTwoClerksCase{2, "FW"}));
+
 }  // namespace

@@ -535,4 +535,58 @@ TEST_F(BrokerWindowTest, TheBrokerPageShowsTheRecordWithTheInfoPanel) {
     EXPECT_TRUE(testsupport::screenshot(frame, "broker_window_broker_page"));
 }
 
+// Two clerks on one broker: the first has the broker page open and types into a box, the second
+// (a table server of its own on the folder) saves another box meanwhile, then the first makes an
+// account manager number, which saves the record without leaving it. Both boxes are kept and the
+// page shows the second clerk's too; a box both changed keeps what was saved first, and the
+// first clerk is told at once, in German, what was not saved.
+struct BrokerTwoClerksCase {
+    const char* firstBox;
+    const char* firstText;
+    const char* secondField;
+    const char* secondText;
+    bool bothChanged;
+};
+
+class BrokerTwoClerks : public BrokerWindowTest,
+                        public ::testing::WithParamInterface<BrokerTwoClerksCase> {};
+
+TEST_P(BrokerTwoClerks, BothChangesAreKeptAndABoxBothChangedIsToldAtOnce) {
+    const BrokerTwoClerksCase& c = GetParam();
+    setBroker("V100", {{"VNAME", rt::Value("Anna")},
+                       {"NNAME", rt::Value("Bergmann")},
+                       {"STRASSE", rt::Value("Ringstraße 1")},
+                       {"ORT", rt::Value("München")}});
+    loginAsMaster();
+    GETSETGLOBAL("VERMITTLERADRESSE", "V100");
+    openWindow(rt::Value(1));
+    TABVERMITTLER1& p = page();
+    ASSERT_EQ(rt::trim(shown("STRASSE")), "Ringstraße 1");
+
+    setBroker("V100", {{c.secondField, rt::Value(std::string(c.secondText))}});
+    testsupport::typeInto(p, c.firstBox, std::string("^A") + c.firstText);
+    gui::test::ModalScript script;
+    if (c.bothChanged) script.expectBox(gui::BoxAnswer::Ok, "anderen Arbeitsplatz");
+    p.runCommand("PSHBETREUNRERSTELLEN");
+    ASSERT_EQ(script.pending(), 0u);
+    if (c.bothChanged) {
+        const std::string text = script.shown().back().text;
+        EXPECT_NE(text.find(std::string("\"") + c.firstText + "\""), std::string::npos) << text;
+    }
+
+    EXPECT_EQ(rt::trim(broker("V100", "BETREUNR").asString()), "AnBergmann");
+    EXPECT_EQ(rt::trim(broker("V100", c.secondField).asString()), c.secondText);
+    if (!c.bothChanged) {
+        EXPECT_EQ(rt::trim(broker("V100", c.firstBox).asString()), c.firstText);
+    }
+    // The page shows the record as stored, the other clerk's box among them.
+    EXPECT_EQ(rt::trim(shown(c.secondField)), c.secondText);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, BrokerTwoClerks,
+    ::testing::Values(BrokerTwoClerksCase{"STRASSE", "Lindenweg 3", "ORT", "Augsburg", false},
+                      BrokerTwoClerksCase{"ORT", "Freising", "STRASSE", "Am Bach 2", false},
+                      BrokerTwoClerksCase{"ORT", "Freising", "ORT", "Augsburg", true}));
+
 }  // namespace

@@ -248,4 +248,61 @@ TEST_F(FirmPage, LegalFormsMaintainedFromThePageAndThePageRegisteredByName) {
     EXPECT_GE(box->findItem("GmbH & Co. KG"), 0);
 }
 
+// Two clerks have the same contact person of the firm open, each in the dialog of a program of
+// their own (a table server each), and each saves another box: both are kept. A box both
+// changed keeps what was saved first, and the later clerk is told in German what was not saved.
+struct TwoClerksCase {
+    const char* firstBox;
+    const char* firstText;
+    const char* secondBox;
+    const char* secondText;
+    const char* lostLine;  // the message's line for the input not saved, or nullptr
+};
+
+class FirmContactTwoClerks : public FirmPage,
+                             public ::testing::WithParamInterface<TwoClerksCase> {};
+
+TEST_P(FirmContactTwoClerks, BothChangesAreKeptAndABoxBothChangedIsTold) {
+    const TwoClerksCase& c = GetParam();
+    page->show();
+    dbf::DbServer otherContacts;
+    custtest::Tables::open(otherContacts, tables.program("AdressG.dbf"),
+                           tables.program("AdressG.ntx"));
+    customers::DLGFIRMANEU other(&host, otherContacts, "200002", tables.folders());
+    ASSERT_EQ(shown(other, "SLENNAME"), "Eins");
+
+    gui::test::ModalScript script;
+    script.expectDialog("DLGFIRMANEU", [&c](gui::DialogWindow& d) {
+        ASSERT_EQ(shown(d, "SLENNAME"), "Eins");
+        d.control(c.firstBox)->setText(c.firstText);
+        press(d, "PSHOK");
+    });
+    page->PSHGF();
+    if (c.lostLine != nullptr) script.expectBox(gui::BoxAnswer::Ok, "Ansprechpartner");
+    other.control(c.secondBox)->setText(c.secondText);
+    press(other, "PSHOK");
+    ASSERT_EQ(script.pending(), 0u);
+    if (c.lostLine != nullptr) {
+        const std::string text = script.shown().back().text;
+        EXPECT_NE(text.find("anderen Arbeitsplatz"), std::string::npos) << text;
+        EXPECT_NE(text.find(c.lostLine), std::string::npos) << text;
+    }
+
+    dbf::DbServer g;
+    custtest::Tables::open(g, tables.program("AdressG.dbf"), tables.program("AdressG.ntx"));
+    ASSERT_TRUE(g.seek(rt::Value(std::string("200002"))));
+    const auto field = [](const char* box) { return std::string(box).substr(3); };
+    EXPECT_EQ(rt::trim(g.fieldText(field(c.firstBox))), c.firstText);
+    if (c.lostLine == nullptr) {
+        EXPECT_EQ(rt::trim(g.fieldText(field(c.secondBox))), c.secondText);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, FirmContactTwoClerks,
+    ::testing::Values(TwoClerksCase{"SLEVNAME", "Otto-Karl", "CMBFUNKTION", "Prokurist", nullptr},
+                      TwoClerksCase{"CMBTITEL", "Dr.", "SLENNAME", "Eins-Meier", nullptr},
+                      TwoClerksCase{"SLENNAME", "Einsmann", "SLENNAME", "Einser",
+                                    "Nachname: \"Einser\""}));
+
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "main/documents/register.h"
 #include "platform/dbf/dbserver.h"
+#include "platform/gui/modalscript.h"
 #include "platform/runtime/strings.h"
 #include "tests/main/documents/doctest.h"
 
@@ -71,5 +72,53 @@ TEST_F(RenameTest, RenamesATemplateTitleOnly) {
     EXPECT_EQ(rt::trim(templates.fieldGet("TXTVLTITEL").asString()), "Kündigung zum Ablauf");
     EXPECT_EQ(rt::trim(templates.fieldGet("TXTVLDATEI").asString()), "Kuendigung.rtf");
 }
+
+// Two clerks rename one document, each in the dialog of a program of their own (a table server
+// each): the second saves the entry while the first has the dialog open. What the second
+// changed elsewhere stays with the first's title; a title both changed keeps what was saved
+// first, and the first clerk is told in German what was not saved.
+struct RenameTwoClerksCase {
+    const char* secondField;
+    const char* secondText;
+    const char* lostLine;  // the message's line for the input not saved, or nullptr
+};
+
+class RenameTwoClerks : public RenameTest,
+                        public ::testing::WithParamInterface<RenameTwoClerksCase> {};
+
+TEST_P(RenameTwoClerks, BothChangesAreKeptAndATitleBothChangedIsTold) {
+    const RenameTwoClerksCase& c = GetParam();
+    addDocument({{"DOKNR", rt::Value(3)}, {"DOKTITEL", rt::Value("Alter Titel")}});
+    dbf::DbServer table;
+    ASSERT_TRUE(documents::openDocumentRegister(table, folders()));
+    DLGDOKRENAME dialog(nullptr, table, 3);
+    {
+        dbf::DbServer other;
+        ASSERT_TRUE(documents::openDocumentRegister(other, folders()));
+        other.setOrder(table.order());
+        ASSERT_TRUE(other.seek(rt::Value(3)));
+        ASSERT_TRUE(other.fieldPut(c.secondField, rt::Value(std::string(c.secondText))));
+        ASSERT_TRUE(other.commit());
+        other.close();
+    }
+    gui::test::ModalScript script;
+    if (c.lostLine != nullptr) script.expectBox(gui::BoxAnswer::Ok, "anderen Arbeitsplatz");
+    dialog.control("SLEDOKTITELNEU")->setText("Neuer Titel hier");
+    dialog.PSHOK();
+    ASSERT_EQ(script.pending(), 0u);
+    EXPECT_EQ(document(3).text.at(c.secondField), c.secondText);
+    if (c.lostLine == nullptr) {
+        EXPECT_EQ(document(3).text.at("DOKTITEL"), "Neuer Titel hier");
+    } else {
+        const std::string text = script.shown().back().text;
+        EXPECT_NE(text.find(c.lostLine), std::string::npos) << text;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, RenameTwoClerks,
+                         ::testing::Values(RenameTwoClerksCase{"ABLAGE", "Ordner 7", nullptr},
+                                           RenameTwoClerksCase{
+                                               "DOKTITEL", "Titel von dort",
+                                               "Neuer Titel: \"Neuer Titel hier\""}));
 
 }  // namespace

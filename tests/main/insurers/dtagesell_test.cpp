@@ -455,4 +455,117 @@ TEST_F(WindowTest, TheOfficePageShowsTheInsurerAndItsAgency) {
     EXPECT_TRUE(testsupport::screenshot(w, "insurer_window"));
 }
 
+// Two clerks on one insurer's agency record: the first has the insurer window open and types
+// into a box of a page, the contacts panel or the software path dialog; the second (a table
+// server of its own on the folder) saves another box meanwhile. Both boxes are kept. A box both
+// changed keeps what was saved first, and the first clerk is told in German what was not saved
+// when the window or dialog saves.
+void saveAgencyElsewhere(const std::string& folder, const char* field, const std::string& text) {
+    dbf::DbServer t;
+    ASSERT_TRUE(t.open(folder + "GesellA.dbf"));
+    for (t.goTop(); !t.eof(); t.skip(1))
+        if (rt::trim(t.fieldGet("GESELL").asString()) == "Elbtal" &&
+            rt::trim(t.fieldGet("SPARTE").asString()) == "Sach")
+            break;
+    ASSERT_FALSE(t.eof());
+    ASSERT_TRUE(t.fieldPut(field, rt::Value(text)));
+    ASSERT_TRUE(t.commit());
+    t.close();
+}
+
+// How the first clerk types text into the insurer window: the dialogs it goes through come
+// first in the script, then what told() expects; otherSaves runs while the first clerk's record
+// is read and not yet saved.
+struct InsurerClerk {
+    gui::test::ModalScript& script;
+    std::function<void()> told;
+    std::function<void()> otherSaves;
+};
+using InsurerTyping = void (*)(insurers::TABGESELL1& office, const std::string& text,
+                               const InsurerClerk& clerk);
+
+void typeOnOfficePage(insurers::TABGESELL1& office, const std::string& text,
+                      const InsurerClerk& clerk) {
+    clerk.told();
+    clerk.otherSaves();
+    office.control("SLEVSORT")->setText(text);
+    office.control("SLEVSORT")->setValueChanged(true);
+}
+
+void typeOnContactsPanel(insurers::TABGESELL1& office, const std::string& text,
+                         const InsurerClerk& clerk) {
+    clerk.told();
+    clerk.otherSaves();
+    gui::Control* name = office.contacts()->control("ANGEBOT");
+    name->setText(text);
+    name->setValueChanged(true);
+}
+
+void typeSoftwarePath(insurers::TABGESELL1& office, const std::string& text,
+                      const InsurerClerk& clerk) {
+    clerk.script.expectDialog("DLGSOFTWARE", [&](gui::DialogWindow& d) {
+        clerk.otherSaves();
+        d.control("SLEDOSPFAD")->setText(text);
+        d.runCommand("PSHOK");
+    });
+    clerk.told();
+    office.PSHSOFTWARE();
+    // The dialog tells what it could not save when it saves, not the window later.
+    EXPECT_EQ(clerk.script.pending(), 0u);
+}
+
+struct InsurerTwoClerksCase {
+    const char* way;
+    InsurerTyping type;
+    const char* firstField;
+    const char* firstText;
+    const char* secondField;
+    const char* secondText;
+    const char* lostLine;  // the message's line for the input not saved, or nullptr
+};
+
+class InsurerTwoClerks : public WindowTest,
+                         public ::testing::WithParamInterface<InsurerTwoClerksCase> {};
+
+TEST_P(InsurerTwoClerks, BothChangesAreKeptAndABoxBothChangedIsTold) {
+    const InsurerTwoClerksCase& c = GetParam();
+    openOn("Elbtal", "Sach");
+    auto* office = page<insurers::TABGESELL1>("TABGESELL1");
+    gui::test::ModalScript script;
+    const InsurerClerk clerk{script,
+                             [&] {
+                                 if (c.lostLine != nullptr)
+                                     script.expectBox(gui::BoxAnswer::Ok, "anderen Arbeitsplatz");
+                             },
+                             [&] { saveAgencyElsewhere(folder_, c.secondField, c.secondText); }};
+    c.type(*office, c.firstText, clerk);
+    closeWindow();
+    ASSERT_EQ(script.pending(), 0u) << c.way;
+    if (c.lostLine != nullptr) {
+        const std::string text = script.shown().back().text;
+        EXPECT_NE(text.find(c.lostLine), std::string::npos) << text;
+    }
+    EXPECT_EQ(agency("Elbtal", "Sach", c.secondField), c.secondText) << c.way;
+    if (c.lostLine == nullptr) {
+        EXPECT_EQ(agency("Elbtal", "Sach", c.firstField), c.firstText) << c.way;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, InsurerTwoClerks,
+    ::testing::Values(InsurerTwoClerksCase{"office page", typeOnOfficePage, "VSORT", "Dresden",
+                                           "ANGEBOT", "Frau Kurz", nullptr},
+                      InsurerTwoClerksCase{"office page, same box", typeOnOfficePage, "VSORT",
+                                           "Dresden", "VSORT", "Pirna", "\"Dresden\""},
+                      InsurerTwoClerksCase{"contacts panel", typeOnContactsPanel, "ANGEBOT",
+                                           "Herr Lang", "VSORT", "Pirna", nullptr},
+                      InsurerTwoClerksCase{"contacts panel, same box", typeOnContactsPanel,
+                                           "ANGEBOT", "Herr Lang", "ANGEBOT", "Frau Kurz",
+                                           "Angebot Ansprechpartner: \"Herr Lang\""},
+                      InsurerTwoClerksCase{"software path", typeSoftwarePath, "DOSPFAD",
+                                           "C:\\Tarif\\neu.exe", "VSORT", "Pirna", nullptr},
+                      InsurerTwoClerksCase{"software path, same box", typeSoftwarePath, "DOSPFAD",
+                                           "C:\\Tarif\\neu.exe", "DOSPFAD", "C:\\Tarif\\alt.exe",
+                                           "Anwendungs-Pfad: \"C:\\Tarif\\neu.exe\""}));
+
 }  // namespace

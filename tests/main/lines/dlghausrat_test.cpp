@@ -321,4 +321,53 @@ TEST_F(HouseholdPage, ViewingKeepsValuesTheControlsCannotShow) {
     EXPECT_DOUBLE_EQ(amountOf(plain_, "UVERZICHTD"), 26000);
 }
 
+// Two clerks on one household contract: the first has the contract dialog open, the second (a
+// table server of its own on the folder) saves a box of the household row meanwhile, then the
+// first saves the page. Both boxes are kept; a box both changed keeps what was saved first, the
+// page shows it, and the first clerk is told in German what was not saved.
+struct HouseholdTwoClerksCase {
+    const char* secondField;
+    const char* secondText;
+    const char* lostLine;  // the message's line for the input not saved, or nullptr
+};
+
+class HouseholdTwoClerks : public HouseholdPage,
+                           public ::testing::WithParamInterface<HouseholdTwoClerksCase> {};
+
+TEST_P(HouseholdTwoClerks, BothChangesAreKeptAndABoxBothChangedIsTold) {
+    const HouseholdTwoClerksCase& c = GetParam();
+    auto dialog = open(plain_);
+    DLGHAUSRAT& p = page(*dialog);
+    {
+        dbf::DbServer other;
+        ASSERT_TRUE(other.open(file("VHausr.dbf")));
+        for (other.goTop(); !other.eof(); other.skip(1))
+            if (other.fieldGet("V_NR").asNumber() == plain_) break;
+        ASSERT_FALSE(other.eof());
+        ASSERT_TRUE(other.fieldPut(c.secondField, rt::Value(std::string(c.secondText))));
+        ASSERT_TRUE(other.commit());
+        other.close();
+    }
+    p.control("SLEVORGES")->setText("Hanseatica");
+    gui::test::ModalScript script;
+    if (c.lostLine != nullptr) script.expectBox(gui::BoxAnswer::Ok, "anderen Arbeitsplatz");
+    p.PSHSPEICHERN();
+    ASSERT_EQ(script.pending(), 0u);
+    EXPECT_EQ(text(plain_, c.secondField), c.secondText);
+    if (c.lostLine == nullptr) {
+        EXPECT_EQ(text(plain_, "VORGES"), "Hanseatica");
+    } else {
+        const std::string message = script.shown().back().text;
+        EXPECT_NE(message.find(c.lostLine), std::string::npos) << message;
+        EXPECT_EQ(rt::trim(p.control("SLEVORGES")->text()), c.secondText);
+    }
+    close(*dialog);
+    EXPECT_EQ(text(plain_, c.secondField), c.secondText);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boxes, HouseholdTwoClerks,
+                         ::testing::Values(HouseholdTwoClerksCase{"VORVERSNR", "HR-1", nullptr},
+                                           HouseholdTwoClerksCase{"VORGES", "Elbtal",
+                                                                  "\"Hanseatica\""}));
+
 }  // namespace

@@ -239,4 +239,64 @@ TEST_F(MachineryPage, ThePageListsMachinesWrittenMeanwhileWhenItIsShown) {
     dialog->frameWidget()->hide();
 }
 
+// Two clerks on one machine: the first has the machine open in its dialog, the second (a table
+// server of its own on the folder) saves a box of that machine meanwhile, then the first saves
+// another. Both boxes are kept; a box both changed keeps what was saved first, and the first
+// clerk is told in German what was not saved.
+struct MachineTwoClerksCase {
+    const char* secondField;
+    const char* secondText;
+    const char* lostLine;  // the message's line for the input not saved, or nullptr
+};
+
+class MachineTwoClerks : public MachineryPage,
+                         public ::testing::WithParamInterface<MachineTwoClerksCase> {};
+
+TEST_P(MachineTwoClerks, BothChangesAreKeptAndABoxBothChangedIsTold) {
+    const MachineTwoClerksCase& c = GetParam();
+    auto dialog = open(number_);
+    DLGTMV& p = page(*dialog);
+    list(p).selectRow(0);
+    p.PSHTMVBEARBEITEN();
+    ASSERT_EQ(p.editors().size(), 1u);
+    DLGTVMASCH& editor = *p.editors().back();
+    std::uint32_t record = 0;
+    {
+        dbf::DbServer other;
+        ASSERT_TRUE(other.open(file("VTMV.dbf")));
+        for (other.goTop(); !other.eof(); other.skip(1))
+            if (other.fieldGet("V_NR").asNumber() == number_ &&
+                rt::trim(other.fieldGet("MART").asString()) ==
+                    rt::trim(editor.control("SLEMART")->text()))
+                break;
+        ASSERT_FALSE(other.eof());
+        record = other.recNo();
+        ASSERT_TRUE(other.fieldPut(c.secondField, rt::Value(std::string(c.secondText))));
+        ASSERT_TRUE(other.commit());
+        other.close();
+    }
+    editor.control("SLEMART")->setText("Drehbank");
+    gui::test::ModalScript script;
+    if (c.lostLine != nullptr) script.expectBox(gui::BoxAnswer::Ok, "anderen Arbeitsplatz");
+    editor.control<gui::PushButton>("PSHOK")->click();
+    ASSERT_EQ(script.pending(), 0u);
+    dbf::DbServer row;
+    ASSERT_TRUE(row.open(file("VTMV.dbf")));
+    ASSERT_TRUE(row.goTo(record));
+    EXPECT_EQ(rt::trim(row.fieldGet(c.secondField).asString()), c.secondText);
+    if (c.lostLine == nullptr) {
+        EXPECT_EQ(rt::trim(row.fieldGet("MART").asString()), "Drehbank");
+    } else {
+        const std::string message = script.shown().back().text;
+        EXPECT_NE(message.find(c.lostLine), std::string::npos) << message;
+    }
+    row.close();
+    dialog->frameWidget()->hide();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, MachineTwoClerks,
+    ::testing::Values(MachineTwoClerksCase{"MHERST", "Werkzeugbau Nord", nullptr},
+                      MachineTwoClerksCase{"MART", "Bohrwerk", "\"Drehbank\""}));
+
 }  // namespace

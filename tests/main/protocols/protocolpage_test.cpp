@@ -237,4 +237,61 @@ TEST_F(ProtocolPageTest, ProtocolWithBlocksPerLineIsPrintedArchivedReprintedAndF
     }
 }
 
+// Two clerks on one contract's protocol row: the first has the protocol page open on the
+// contract, the second (a table server of its own on the folder) saves a text block of the row
+// meanwhile, then the first ticks block 1. Both blocks are kept; a block both set keeps what was
+// saved first, the first clerk's box shows it, and the clerk is told in German.
+struct ProtocolTwoClerksCase {
+    const char* secondField;
+    const char* secondText;
+    const char* lostLine;  // the message's line for the input not saved, or nullptr
+};
+
+class ProtocolTwoClerks : public ProtocolPageTest,
+                          public ::testing::WithParamInterface<ProtocolTwoClerksCase> {
+protected:
+    void saveElsewhere(int contract, const char* field, const std::string& text) {
+        dbf::DbServer t;
+        ASSERT_TRUE(t.open(file("Protokol.dbf")));
+        for (t.goTop(); !t.eof(); t.skip())
+            if (rt::trim(t.fieldGet("ADRESSNR").asString()) == rt::trim(firstNumber()) &&
+                int(t.fieldGet("V_NR").asNumber()) == contract)
+                break;
+        ASSERT_FALSE(t.eof());
+        ASSERT_TRUE(t.fieldPut(field, rt::Value(text)));
+        ASSERT_TRUE(t.commit());
+        t.close();
+    }
+};
+
+TEST_P(ProtocolTwoClerks, BothBlocksAreKeptAndABlockBothSetIsTold) {
+    const ProtocolTwoClerksCase& c = GetParam();
+    TABPROTOKOLL& page = openProtocolPage();
+    const int contract = choose(page, 0);
+    const std::string line = page.list().rowText(0, 0);
+    editBlock(page, 1, true, "Allgemein " + line);
+    saveElsewhere(contract, c.secondField, c.secondText);
+    gui::test::ModalScript script;
+    if (c.lostLine != nullptr) script.expectBox(gui::BoxAnswer::Ok, "anderen Arbeitsplatz");
+    toggle(page, 1, true).click();
+    ASSERT_EQ(script.pending(), 0u);
+    EXPECT_EQ(rt::alltrim(protocolField("Protokol.dbf", contract, c.secondField)),
+              rt::alltrim(c.secondText));
+    if (c.lostLine == nullptr) {
+        EXPECT_EQ(rt::alltrim(protocolField("Protokol.dbf", contract, "TEXT1")),
+                  "Allgemein " + line);
+        EXPECT_TRUE(toggle(page, 1, true).isChecked());
+    } else {
+        const std::string text = script.shown().back().text;
+        EXPECT_NE(text.find(c.lostLine), std::string::npos) << text;
+        // The box shows the block as stored: not ticked here.
+        EXPECT_FALSE(toggle(page, 1, true).isChecked());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Blocks, ProtocolTwoClerks,
+    ::testing::Values(ProtocolTwoClerksCase{"TEXTI2", "Individuell anderswo", nullptr},
+                      ProtocolTwoClerksCase{"TEXT1", " ", "Allgemeiner Textbaustein 1"}));
+
 }  // namespace
