@@ -1,24 +1,28 @@
 // Which files a backup carries, the scale of its progress bar, and a copy that is whole or none.
 #include "main/schema/backupfiles.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 
 #include "main/schema/tabledecl.h"
 #include "platform/dbf/fileio.h"
 #include "platform/os/files.h"
 #include "platform/os/paths.h"
+#include "support/skarn/skarn.h"
 
 namespace schema::detail {
 
 bool neverBackedUp(const std::string& name) {
-    return sameName(name, "SteuB.dbf") || sameName(name, "Backup.dbf");
+    return sameName(name, "SteuB.dbf") || sameName(name, "Backup.dbf") ||
+           sameName(name, "Backup.ini");
 }
 
 std::vector<std::string> backupFilesOf(const std::string& folder) {
     std::vector<std::string> names;
-    for (const char* mask : {"*.DBT", "*.DBF"}) {
+    for (const char* mask : {"*.DBT", "*.DBF", "*.INI", "*.NUM"}) {
         for (std::string& name : os::listFiles(folder, mask))
             if (!neverBackedUp(name)) names.push_back(std::move(name));
     }
@@ -26,7 +30,33 @@ std::vector<std::string> backupFilesOf(const std::string& folder) {
 }
 
 bool holdsBackupFiles(const std::string& folder) {
-    return os::folderExists(folder) && !backupFilesOf(folder).empty();
+    if (!os::folderExists(folder)) return false;
+    for (const std::string& name : backupFilesOf(folder))
+        if (os::matchesMask(name, "*.DBF") || os::matchesMask(name, "*.DBT")) return true;
+    return false;
+}
+
+std::vector<std::string> filesBelow(const std::string& folder) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> files;
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) return files;
+    fs::recursive_directory_iterator it(folder, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (!name.empty() && name.front() == '.') {
+            if (it->is_directory(ec)) it.disable_recursion_pending();
+            continue;
+        }
+        if (it->is_regular_file(ec))
+            files.push_back(fs::relative(it->path(), folder, ec).generic_string());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+FileCopy fileCopy(const std::string& from, const std::string& to) {
+    return {from, to, SizeOfFiles(from.c_str())};
 }
 
 int ProgressScale::position(std::uint64_t kilobytes) const {

@@ -108,6 +108,45 @@ TEST_F(Restore, BringsBackEveryTableByteForByteAndRebuildsTheIndexes) {
     expectNoLeftovers();
 }
 
+TEST_F(Restore, LettersTemplatesSettingsAndCountersComeBackWithTheTables) {
+    writeSmallData();
+    prepareWeekdayFolders();
+    const std::map<std::string, std::string> office = {
+        {"Tarvik.ini", "[Start]\r\nAndererPfad=Ja\r\n"},
+        {"Memo.ini", "[Memo]\r\nTage=14\r\n"},
+        {"DokVW.num", "12"},
+        {"TextVor.num", "3"},
+        {"Texte/Brief1.rtf", "{\\rtf1 Vorlage}"},
+        {"Texte/Kunden/200001HM2026_0001.RTF", "{\\rtf1 Brief}"},
+        {"Texte/Kunden/Angebot/Scan.pdf", "%PDF"},
+        {"Texte/Vermitt/BMakler.rtf", "{\\rtf1 Makler}"},
+        {"Prov/Prov.ini", "[Prov]\r\n"},
+    };
+    for (const auto& [name, bytes] : office) buildtest::writeBytes(program(name), bytes);
+    buildtest::writeBytes(program("Backup.ini"), "[Backupverzeichnis]\r\nBackup=alt\r\n");
+    ASSERT_TRUE(schema::DATENBACKUP(ctx(), &main_, log(), backupFolder()));
+    EXPECT_FALSE(buildtest::fileThere(weekday("1Montag", "Backup.ini")));
+
+    // Damage: the letters folder gone, settings overwritten, a counter lost, the templates
+    // folder emptied; a letter written since and the backup's own settings changed.
+    fs::remove_all(program("Texte/Kunden"));
+    fs::remove(program("Texte/Brief1.rtf"));
+    fs::remove(program("DokVW.num"));
+    buildtest::writeBytes(program("Tarvik.ini"), "kaputt");
+    buildtest::writeBytes(program("Prov/Prov.ini"), "kaputt");
+    buildtest::writeBytes(program("Texte/Vermitt/B2_0001.RTF"), "{\\rtf1 neu}");
+    buildtest::writeBytes(program("Backup.ini"), "[Backupverzeichnis]\r\nBackup=neu\r\n");
+
+    ASSERT_TRUE(restore());
+    for (const auto& [name, bytes] : office)
+        EXPECT_EQ(buildtest::bytesOf(program(name)), bytes) << name;
+    EXPECT_EQ(buildtest::bytesOf(program("Texte/Vermitt/B2_0001.RTF")), "{\\rtf1 neu}");
+    EXPECT_EQ(buildtest::bytesOf(program("Backup.ini")), "[Backupverzeichnis]\r\nBackup=neu\r\n");
+    expectNoLeftovers();
+    for (const char* folder : {"Texte", "Texte/Kunden", "Texte/Kunden/Angebot", "Texte/Vermitt"})
+        EXPECT_EQ(buildtest::listing(program(folder)).find(".tarvik"), std::string::npos) << folder;
+}
+
 TEST_F(Restore, ATableHeldOpenElsewhereLeavesEveryLiveFileAsItWas) {
     writeSmallData();
     prepareWeekdayFolders();
