@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <set>
 
 #include "main/schema/tabledecl.h"
 #include "platform/dbf/fileio.h"
@@ -53,6 +54,51 @@ std::vector<std::string> filesBelow(const std::string& folder) {
     }
     std::sort(files.begin(), files.end());
     return files;
+}
+
+bool keepOnly(dbf::FileSystem& fs, const std::string& folder, const std::vector<std::string>& kept,
+              std::string* failure) {
+    namespace stdfs = std::filesystem;
+    const auto key = [](const std::string& path) {
+        std::error_code ignored;
+        return stdfs::weakly_canonical(path, ignored).string();
+    };
+    std::set<std::string> keep;
+    for (const std::string& file : kept) keep.insert(key(fs.resolve(file)));
+
+    std::error_code ec;
+    if (!stdfs::is_directory(folder, ec)) return true;
+    std::vector<std::string> stale;
+    std::vector<std::string> folders;
+    for (stdfs::recursive_directory_iterator it(folder, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        if (it->is_directory(ec))
+            folders.push_back(it->path().string());
+        else if (!keep.contains(key(it->path().string())))
+            stale.push_back(it->path().string());
+    }
+    std::set<std::string> emptied;
+    for (const std::string& file : stale) {
+        try {
+            fs.remove(file);
+        } catch (const dbf::IoError& error) {
+            if (failure != nullptr) *failure = failureText(file, error);
+            return false;
+        }
+        emptied.insert(stdfs::path(file).parent_path().string());
+    }
+    // Deepest first, so that a folder whose only content was an emptied folder goes as well.
+    std::sort(folders.rbegin(), folders.rend());
+    for (const std::string& sub : folders) {
+        if (!emptied.contains(sub) || !stdfs::is_empty(sub, ec)) continue;
+        if (!stdfs::remove(sub, ec) || ec) {
+            if (failure != nullptr)
+                *failure = failureText(sub, "Das Verzeichnis kann nicht entfernt werden.");
+            return false;
+        }
+        emptied.insert(stdfs::path(sub).parent_path().string());
+    }
+    return true;
 }
 
 FileCopy fileCopy(const std::string& from, const std::string& to) {

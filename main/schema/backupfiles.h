@@ -35,6 +35,12 @@ bool holdsBackupFiles(const std::string& folder);
 // sorted; names beginning with "." (the restore's work folders, temporary copies) are left out
 // with everything below them. Empty for a missing folder.
 std::vector<std::string> filesBelow(const std::string& folder);
+// Removes from the folder every file at any depth that is not one of kept (paths as written,
+// any case of an existing name), hidden ones included, and each sub-folder this leaves empty; the
+// folder itself stays. False when something cannot be removed; failure (when given) then tells
+// which file and why.
+bool keepOnly(dbf::FileSystem& fs, const std::string& folder, const std::vector<std::string>& kept,
+              std::string* failure = nullptr);
 // The file from → to with its size.
 FileCopy fileCopy(const std::string& from, const std::string& to);
 

@@ -95,7 +95,8 @@ enum class CopyMode { BACKUP, RESTORE };
 
 // Copies the files in list order (replacing a file of the same name in any case, making the
 // folders a file goes into below target) behind a progress dialog owned by owner; in a backup
-// the files that never travel (backupfiles.h) are then removed from target. 1 when every file
+// every other file below target (an older backup's, the files that never travel) is then removed,
+// so that the weekday folder holds exactly what this run wrote. 1 when every file
 // was copied, 0 when the target folder cannot be written, the list holds no table or memo file,
 // or a copy failed (the run stops there); failure (when given) then tells which file or folder
 // and why.

@@ -62,19 +62,13 @@ int COPYALLFILES(const BackupContext& ctx, gui::Window* owner,
         }
     }
     if (backup && copiedAll) {
-        // A backup folder never holds the user counter, the log or the backup's settings, so
-        // that no restore can bring back another day's.
-        for (const char* name : {"SteuB.dbf", "Backup.dbf", "Backup.ini"}) {
-            const std::string file = ctx.data.files().resolve(os::joinPath(to, name));
-            try {
-                if (ctx.data.files().exists(file)) ctx.data.files().remove(file);
-            } catch (const dbf::IoError& error) {
-                if (failure != nullptr) *failure = detail::failureText(file, error);
-                copiedAll = false;
-            } catch (const std::exception&) {
-                copiedAll = false;
-            }
-        }
+        // The weekday folder holds exactly what this backup wrote: a letter deleted since the
+        // last backup of this weekday, or the user counter, the log and the backup's settings
+        // copied there by other means, would come back with a restore.
+        std::vector<std::string> written;
+        written.reserve(files.size());
+        for (const detail::FileCopy& file : files) written.push_back(file.to);
+        copiedAll = detail::keepOnly(ctx.data.files(), to, written, failure);
     }
     progress.ENDDIALOG();
     return copiedAll ? 1 : 0;

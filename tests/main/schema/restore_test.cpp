@@ -147,6 +147,37 @@ TEST_F(Restore, LettersTemplatesSettingsAndCountersComeBackWithTheTables) {
         EXPECT_EQ(buildtest::listing(program(folder)).find(".tarvik"), std::string::npos) << folder;
 }
 
+TEST_F(Restore, WhatWasDeletedBeforeTheWeekdaysLastBackupStaysDeleted) {
+    writeSmallData();
+    prepareWeekdayFolders();
+    buildtest::writeBytes(program("Texte/Kunden/200001HM2026_0001.RTF"), "{\\rtf1 weg}");
+    buildtest::writeBytes(program("Texte/Kunden/200001HM2026_0002.RTF"), "{\\rtf1 bleibt}");
+    buildtest::writeBytes(program("Texte/Kunden/Angebot/Scan.pdf"), "%PDF");
+    buildtest::writeBytes(program("Alt.dbf"), "alt");
+    ASSERT_TRUE(schema::DATENBACKUP(ctx(), &main_, log(), backupFolder()));
+    ASSERT_TRUE(buildtest::fileThere(weekday("1Montag", "Texte/Kunden/Angebot/Scan.pdf")));
+
+    // A week later, the same weekday: a letter, a folder of documents and a table deleted, and
+    // a half-written copy of a dead backup run lying in the weekday folder.
+    fs::remove(program("Texte/Kunden/200001HM2026_0001.RTF"));
+    fs::remove_all(program("Texte/Kunden/Angebot"));
+    fs::remove(program("Alt.dbf"));
+    buildtest::writeBytes(weekday("1Montag", "Texte/.Brief1.rtf.copy"), "halb");
+    setToday(2024, 3, 18);
+    ASSERT_TRUE(schema::DATENBACKUP(ctx(), &main_, log(), backupFolder()));
+    EXPECT_EQ(buildtest::listing(weekday("1Montag", "Texte")), "Kunden");
+    EXPECT_EQ(buildtest::listing(weekday("1Montag", "Texte/Kunden")), "200001HM2026_0002.RTF");
+    EXPECT_FALSE(buildtest::fileThere(weekday("1Montag", "Alt.dbf")));
+    std::uint64_t written = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(weekday("1Montag")))
+        if (entry.is_regular_file()) written += (entry.file_size() + 1023) / 1024;
+    EXPECT_EQ(written, schema::SPEICHERBEDARF(ctx()));
+
+    ASSERT_TRUE(restore());
+    EXPECT_EQ(buildtest::listing(program("Texte/Kunden")), "200001HM2026_0002.RTF");
+    EXPECT_FALSE(buildtest::fileThere(program("Alt.dbf")));
+}
+
 TEST_F(Restore, ATableHeldOpenElsewhereLeavesEveryLiveFileAsItWas) {
     writeSmallData();
     prepareWeekdayFolders();
