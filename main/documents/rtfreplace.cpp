@@ -696,7 +696,6 @@ namespace {
 FilledLetter fillMandate(const MandateLetter& l, bool secondForm) {
     struct Letterhead {
         std::string zeile1, zeile2, strasse, ort, gericht;
-        bool hasGericht = false;
     } head;
     const std::string steuer = os::joinPath(folderOf("PATH"), "Steuer.dbf");
     if (os::fileExists(steuer)) {
@@ -706,8 +705,7 @@ FilledLetter fillMandate(const MandateLetter& l, bool secondForm) {
             head.zeile2 = rt::trim(db.fieldText("ZEILE2"));
             head.strasse = rt::trim(db.fieldText("STRASSE"));
             head.ort = placeLine(db.fieldText("LKZ"), db.fieldText("PLZ"), db.fieldText("ORT"));
-            head.hasGericht = db.fieldPos("GERICHT") != 0;
-            head.gericht = head.hasGericht ? rt::trim(db.fieldText("GERICHT")) : std::string();
+            if (db.fieldPos("GERICHT") != 0) head.gericht = rt::trim(db.fieldText("GERICHT"));
             db.close();
         }
     }
@@ -725,7 +723,9 @@ FilledLetter fillMandate(const MandateLetter& l, bool secondForm) {
                                {"LIZENZSTRASSE", head.strasse, 2},
                                {"LIZENZORT", head.ort, 2},
                                {"NATIONAL", rt::trim(l.national), 2}});
-    if (head.hasGericht) steps.push_back({"GERICHT", head.gericht, 2});
+    // A firm table of an older structure has no court: the place prints empty rather than
+    // showing the placeholder in the mandate.
+    steps.push_back({"GERICHT", head.gericht, 2});
     steps.insert(steps.end(), {{"HAFTUNG", rt::trim(l.haftung), 2},
                                {"HAFTUNGTEXT", "(" + rt::trim(l.haftungText) + ")", 2},
                                {"NAMEN", names, 2},
