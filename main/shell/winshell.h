@@ -92,6 +92,8 @@ public:
     void FENSTERALLESCHLIESSEN();
     void FENSTERNEBENEINANDER();
     void FENSTERUNTEREINANDER();
+    // The manual at the chapter of the active window (shell::windowChapter), from its start
+    // when there is none or the window has no chapter.
     void HILFEINDEX();
     // The manual at the chapter of the help context (shell::manualChapter), from its start for
     // a context without one. False when the manual is missing (which is reported).

@@ -338,7 +338,10 @@ void WINSHELL::FENSTERUNTEREINANDER() {
 }
 
 void WINSHELL::HILFEINDEX() {
-    showHelp({});
+    // F1 and "Index" in a window lead to that window's chapter.
+    const gui::Window* window = activeChild();
+    fw::showHelpFile(this, os::joinPath(PROGRAMMPFAD, shell::kManualFile), "Tarvik - Handbuch",
+                     window != nullptr ? shell::windowChapter(window->className()) : "");
 }
 
 bool WINSHELL::showHelp(std::string_view helpContext) {
