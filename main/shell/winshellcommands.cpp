@@ -258,6 +258,10 @@ void WINSHELL::DATEIREORGANISATION(const rt::Value& argument) {
     run.ANLEGEN(this, tolerance, kind);
     lastReorganisationCompleted_ = run.outcome() == schema::DATEIEN::Outcome::Completed;
     if (released && FINDCHILDCLASS("TABEINSTELL") == settings) settings->reopenTables();
+    // The progress dialog closes without a word; a run the user started is told its end (the
+    // first start's own run ends in the start window).
+    if (lastReorganisationCompleted_ && !ERSTSTART)
+        gui::infoBox(this, "Reorganisation", "Die Reorganisation der Daten ist abgeschlossen.");
 }
 
 void WINSHELL::DATEISTART() {
