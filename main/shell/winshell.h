@@ -79,7 +79,8 @@ public:
     void DATEISTART();
     void DATEITERMIN();
     void DATEITEXTVERARBEITUNG();
-    void DATEITEXTVERARBEITUNG(const std::string& fileName);
+    // title: what the document is, for the editor's title and printouts (RTFEDITOR).
+    void DATEITEXTVERARBEITUNG(const std::string& fileName, const std::string& title = {});
     void DATEIVERGLEICH();
     void DATEIVERMITTLER();
     void DATEIVERMITTLER(const rt::Value& page);

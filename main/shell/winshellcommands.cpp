@@ -296,12 +296,13 @@ void WINSHELL::DATEITEXTVERARBEITUNG() {
     DATEITEXTVERARBEITUNG(std::string());
 }
 
-void WINSHELL::DATEITEXTVERARBEITUNG(const std::string& fileName) {
+void WINSHELL::DATEITEXTVERARBEITUNG(const std::string& fileName, const std::string& title) {
     if (!commandAvailable("DATEITEXTVERARBEITUNG")) return;
     gui::ScopedWaitCursor wait;
     shell::runRoutine("BUILDTOOLBAR", *this);
     const rt::Value name = fileName.empty() ? rt::Value() : rt::Value(fileName);
-    if (gui::Window* editor = shell::createWindow("RTFEDITOR", *this, {name, false}))
+    if (gui::Window* editor =
+            shell::createWindow("RTFEDITOR", *this, {name, rt::Value(false), rt::Value(title)}))
         editor->show();
 }
 
