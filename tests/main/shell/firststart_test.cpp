@@ -110,7 +110,8 @@ TEST_F(FirstStartTest, AFreshFolderKeepsItsOwnAddressDataAndGetsItsCalendarAtOnc
 
     settings->control<gui::PushButton>("PSHSPEICHERN")->click();
     EXPECT_EQ(settings->control("TXTGESPEICHERT")->text(), "Die Seite „Pfade“ wurde gespeichert.");
-    EXPECT_EQ(settings->tabs().selectedTab(), "TABWERTE");
+    EXPECT_EQ(settings->tabs().selectedTab(), "TABPFADE") << "the page saved stays in front";
+    settings->tabs().chooseTab("TABWERTE");
     settings->control<gui::PushButton>("PSHSPEICHERN")->click();
     EXPECT_EQ(settings->control("TXTGESPEICHERT")->text(), "Die Seite „Werte“ wurde gespeichert.");
 
