@@ -41,6 +41,15 @@ std::vector<std::string> filesBelow(const std::string& folder);
 // which file and why.
 bool keepOnly(dbf::FileSystem& fs, const std::string& folder, const std::vector<std::string>& kept,
               std::string* failure = nullptr);
+// The documents that the registers of the program folder (DokVW.dbf, TextVor.dbf) file outside
+// the texts folder: an ABLAGE may name any file by its absolute path. Existing files only, as
+// absolute native paths, sorted, each once.
+std::vector<std::string> documentsOutside(const std::string& programFolder,
+                                          const std::string& textsFolder);
+// Where a backup keeps such a document below the weekday folder: "Ablage" and the document's
+// absolute path below it ("<weekday>/Ablage/home/…/Scan.pdf").
+std::string keptDocument(const std::string& weekday, const std::string& document);
+
 // The file from → to with its size.
 FileCopy fileCopy(const std::string& from, const std::string& to);
 

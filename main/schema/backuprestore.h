@@ -14,6 +14,10 @@
 //                   <weekday>/Texte/        the texts folder as it stands, sub-folders and all:
 //                                           the letters and documents filed for customers,
 //                                           insurers and brokers and the text templates
+//                   <weekday>/Ablage/       the documents the registers (DokVW, TextVor) file
+//                                           outside the texts folder, each below its absolute
+//                                           path ("Ablage/home/…/Scan.pdf"), which a restore
+//                                           puts back in place
 //                   <weekday>/Adressdaten/  when the address data lies in a folder of its own:
 //                                           its Adressen, GesellA and Steuer tables (the
 //                                           program folder has a Steuer.dbf of its own, so they
@@ -67,6 +71,7 @@ struct BackupContext {
 inline constexpr std::string_view kCommissionSubfolder = "Prov";
 inline constexpr std::string_view kAddressSubfolder = "Adressdaten";
 inline constexpr std::string_view kTextsSubfolder = "Texte";
+inline constexpr std::string_view kDocumentsSubfolder = "Ablage";
 // "1Montag" … "6Samstag", "7Sonntag" for the day-of-week numbers 2 … 7, 1 (1 = Sunday); empty
 // for any other number.
 std::string weekdayFolderName(int dayOfWeek);

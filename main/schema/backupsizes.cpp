@@ -82,6 +82,8 @@ std::vector<detail::FileCopy> backupCopies(const BackupContext& ctx, const std::
     for (const std::string& file : detail::filesBelow(texts))
         copies.push_back(
             detail::fileCopy(os::joinPath(texts, file), os::joinPath(textsCopy, file)));
+    for (const std::string& document : detail::documentsOutside(program, texts))
+        copies.push_back(detail::fileCopy(document, detail::keptDocument(weekday, document)));
     return copies;
 }
 

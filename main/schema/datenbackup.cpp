@@ -137,6 +137,19 @@ bool DATENRESTORE(const BackupContext& ctx, gui::Window* owner, dbf::DbServer& l
             files.push_back(detail::fileCopy(os::joinPath(fromTexts, file),
                                              os::joinPath(area, os::fileName(file))));
         }
+        // The documents filed outside the texts folder go back to where the register finds
+        // them.
+        const std::string fromDocuments = os::joinPath(weekday, kDocumentsSubfolder);
+        for (const std::string& file : detail::filesBelow(fromDocuments)) {
+            if (!ok) break;
+            const std::string live = os::parentFolder("/" + file);
+            const std::string area = os::makeFolder(live) ? staging(live) : std::string();
+            if (area.empty() && why.empty())
+                why = detail::failureText(live, "Das Verzeichnis kann nicht angelegt werden.");
+            ok = !area.empty();
+            files.push_back(detail::fileCopy(os::joinPath(fromDocuments, file),
+                                             os::joinPath(area, os::fileName(file))));
+        }
         if (ok && !detail::holdsBackupFiles(weekday)) {
             why = detail::failureText(weekday, "Das Verzeichnis enthält keine Tabellen.");
             ok = false;

@@ -178,6 +178,42 @@ TEST_F(Restore, WhatWasDeletedBeforeTheWeekdaysLastBackupStaysDeleted) {
     EXPECT_FALSE(buildtest::fileThere(program("Alt.dbf")));
 }
 
+TEST_F(Restore, DocumentsFiledOutsideTheTextsFolderComeBackToWhereTheRegisterFindsThem) {
+    writeSmallData();
+    prepareWeekdayFolders();
+    const buildtest::Scratch elsewhere;
+    const std::string scan = elsewhere.path() + "/Scans/Police Roth.pdf";
+    const std::string filedLetter = elsewhere.path() + "/Briefe/K1.RTF";
+    buildtest::writeBytes(scan, "%PDF Police");
+    buildtest::writeBytes(filedLetter, "{\\rtf1 Brief}");
+    buildtest::writeBytes(program("Texte/Kunden/K2.RTF"), "{\\rtf1 innen}");
+    buildtest::writeTable(program("DokVW.dbf"), {{"ABLAGE", 'C', 200, 0}},
+                          {{{{"ABLAGE", scan}}},
+                           {{{"ABLAGE", "Kunden\\K2.RTF"}}},
+                           {{{"ABLAGE", elsewhere.path() + "/fehlt.pdf"}}},
+                           {{{"ABLAGE", scan}}}});
+    buildtest::writeTable(program("TextVor.dbf"), {{"ABLAGE", 'C', 200, 0}},
+                          {{{{"ABLAGE", filedLetter}}}});
+    const std::uint64_t needed = schema::SPEICHERBEDARF(ctx());
+    ASSERT_TRUE(schema::DATENBACKUP(ctx(), &main_, log(), backupFolder()));
+    EXPECT_EQ(buildtest::bytesOf(weekday("1Montag", "Ablage" + scan)), "%PDF Police");
+    EXPECT_EQ(buildtest::bytesOf(weekday("1Montag", "Ablage" + filedLetter)), "{\\rtf1 Brief}");
+    EXPECT_FALSE(
+        buildtest::fileThere(weekday("1Montag", "Ablage" + program("Texte/Kunden/K2.RTF"))))
+        << "the texts folder travels once, as Texte";
+    std::uint64_t written = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(weekday("1Montag")))
+        if (entry.is_regular_file()) written += (entry.file_size() + 1023) / 1024;
+    EXPECT_EQ(written, needed);
+
+    fs::remove_all(elsewhere.path() + "/Scans");
+    buildtest::writeBytes(filedLetter, "kaputt");
+    ASSERT_TRUE(restore());
+    EXPECT_EQ(buildtest::bytesOf(scan), "%PDF Police");
+    EXPECT_EQ(buildtest::bytesOf(filedLetter), "{\\rtf1 Brief}");
+    EXPECT_EQ(buildtest::listing(elsewhere.path() + "/Scans"), "Police Roth.pdf");
+}
+
 TEST_F(Restore, ATableHeldOpenElsewhereLeavesEveryLiveFileAsItWas) {
     writeSmallData();
     prepareWeekdayFolders();
