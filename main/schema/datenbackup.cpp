@@ -122,33 +122,32 @@ bool DATENRESTORE(const BackupContext& ctx, gui::Window* owner, dbf::DbServer& l
             os::resolvePath(os::joinPath(weekday, kCommissionSubfolder));
         if (ok && detail::holdsBackupFiles(fromCommission))
             ok = stageFolder(fromCommission, ctx.commissionFolder());
+        // One file of the backup into the staging folder of the live folder it goes back to.
+        const auto stageFile = [&](const std::string& from, const std::string& live) {
+            const std::string area = os::makeFolder(live) ? staging(live) : std::string();
+            if (area.empty() && why.empty())
+                why = detail::failureText(live, "Das Verzeichnis kann nicht angelegt werden.");
+            files.push_back(detail::fileCopy(from, os::joinPath(area, os::fileName(from))));
+            return !area.empty();
+        };
         // The texts folder file by file: a letter written since the backup stays.
         const std::string fromTexts = os::resolvePath(os::joinPath(weekday, kTextsSubfolder));
         const std::string texts = os::joinPath(program, kTextsSubfolder);
         for (const std::string& file : detail::filesBelow(fromTexts)) {
             if (!ok) break;
             const std::size_t slash = file.rfind('/');
-            const std::string live = ctx.data.files().resolve(
-                slash == std::string::npos ? texts : os::joinPath(texts, file.substr(0, slash)));
-            const std::string area = os::makeFolder(live) ? staging(live) : std::string();
-            if (area.empty() && why.empty())
-                why = detail::failureText(live, "Das Verzeichnis kann nicht angelegt werden.");
-            ok = !area.empty();
-            files.push_back(detail::fileCopy(os::joinPath(fromTexts, file),
-                                             os::joinPath(area, os::fileName(file))));
+            ok = stageFile(
+                os::joinPath(fromTexts, file),
+                ctx.data.files().resolve(slash == std::string::npos
+                                             ? texts
+                                             : os::joinPath(texts, file.substr(0, slash))));
         }
         // The documents filed outside the texts folder go back to where the register finds
         // them.
         const std::string fromDocuments = os::joinPath(weekday, kDocumentsSubfolder);
         for (const std::string& file : detail::filesBelow(fromDocuments)) {
             if (!ok) break;
-            const std::string live = os::parentFolder("/" + file);
-            const std::string area = os::makeFolder(live) ? staging(live) : std::string();
-            if (area.empty() && why.empty())
-                why = detail::failureText(live, "Das Verzeichnis kann nicht angelegt werden.");
-            ok = !area.empty();
-            files.push_back(detail::fileCopy(os::joinPath(fromDocuments, file),
-                                             os::joinPath(area, os::fileName(file))));
+            ok = stageFile(os::joinPath(fromDocuments, file), os::parentFolder("/" + file));
         }
         if (ok && !detail::holdsBackupFiles(weekday)) {
             why = detail::failureText(weekday, "Das Verzeichnis enthält keine Tabellen.");
