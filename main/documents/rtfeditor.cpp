@@ -22,6 +22,7 @@
 #include "main/documents/dlgdateiinfo.h"
 #include "main/documents/dlgmargins.h"
 #include "main/documents/documentnumber.h"
+#include "main/documents/rtfreplace.h"
 #include "main/documents/rtfreport.h"
 #include "main/shell/globalstore.h"
 #include "platform/dbf/dbserver.h"
@@ -566,6 +567,11 @@ void RTFEDITOR::DATEIOEFFNEN() {
 
 std::string RTFEDITOR::documentTitle() const {
     if (!title_.empty()) return title_;
+    // A filled letter waits in the letters folder under a name of the program's own.
+    std::error_code ec;
+    if (std::filesystem::equivalent(std::filesystem::path(fileName_).parent_path(), lettersFolder(),
+                                    ec))
+        return "Brief";
     return std::filesystem::path(fileName_).filename().string();
 }
 
@@ -578,7 +584,10 @@ void RTFEDITOR::DATEIVORSCHAU() {
 }
 
 std::string RTFEDITOR::printName() const {
-    return title_.empty() ? std::filesystem::path(fileName_).stem().string() : title_;
+    const std::string title = documentTitle();
+    return title == std::filesystem::path(fileName_).filename().string()
+               ? std::filesystem::path(fileName_).stem().string()
+               : title;
 }
 
 // --- edit

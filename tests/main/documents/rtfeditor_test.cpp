@@ -121,7 +121,7 @@ TEST_F(EditorTest, FilledLetterEditedSavedFiledReopenedAndPrinted) {
     const std::string letter = fillLetter();
     RTFEDITOR& e = open(letter);
     // The window names the document, not the folder it waits in.
-    EXPECT_EQ(e.caption(), std::filesystem::path(letter).filename().string());
+    EXPECT_EQ(e.caption(), "Brief");
     EXPECT_FALSE(e.frameWidget()->windowIcon().isNull()) << "the document icon";
     EXPECT_EQ(e.CDOKNAME(), "200001HM2026_0001");
     EXPECT_EQ(e.CDOKFOLDER(), "Texte/Kunden/");
@@ -208,7 +208,7 @@ TEST_F(EditorTest, AFilledLetterWithABoldNameInTheMainWindow) {
     QApplication::processEvents();
     const std::vector<gui::Window*> children = main_->mdiChildren();
     EXPECT_NE(std::find(children.begin(), children.end(), &e), children.end());
-    EXPECT_EQ(e.caption(), std::filesystem::path(letter).filename().string());
+    EXPECT_EQ(e.caption(), "Brief");
     const QTextDocument& doc = *e.ORICHEDIT()->document();
     EXPECT_NE(doc.toPlainText().indexOf("Sehr geehrter Herr Müller,"), -1);
     EXPECT_EQ(formatOf(doc, "Hans Müller").fontWeight(), QFont::Bold);
