@@ -107,7 +107,10 @@ DTAVERMITTLER::DTAVERMITTLER(gui::Window* owner, const rt::Value& startPage, int
     aDruckAuswahl_ = rt::Value::array();
     aDruckAuswahlMail_ = rt::Value::array();
     const int page = startPage.isNumber() ? static_cast<int>(startPage.asNumber()) : 0;
-    if (page == 4 || ZUGANGSSTATUS != "Master") selectPage("TABVERTRAEGE");
+    // After a broker's login the window opens on his contracts; before any login (no master
+    // password) it opens on its own first page, whatever tab another window showed last.
+    const bool brokerLogin = !ZUGANGSSTATUS.empty() && ZUGANGSSTATUS != "Master";
+    if (page == 4 || brokerLogin) selectPage("TABVERTRAEGE");
     URSPRUNG.assign(1, 'B');
     GETSETGLOBAL("DURSPRUNG", "B");
 }

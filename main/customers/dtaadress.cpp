@@ -8,6 +8,7 @@
 #include "framework/tabstandard.h"
 #include "main/customers/customerpages.h"
 #include "main/customers/tabadress1.h"
+#include "main/documents/register.h"
 #include "main/documents/wordprocessor.h"
 #include "main/shell/globalstore.h"
 #include "main/shell/programvariables.h"
@@ -289,8 +290,16 @@ void DTAADRESS::DATEITEXTVERARBEITUNG() {
         auto* writer = dynamic_cast<customers::LetterWriter*>(page);
         // The page tells the user when no letter could be written; no older letter is opened.
         if (const std::optional<std::string> letter =
-                writer != nullptr ? writer->DATEITEXTVERARBEITUNG(textBlock) : std::nullopt)
-            documents::openInWordProcessor(*this, *letter);
+                writer != nullptr ? writer->DATEITEXTVERARBEITUNG(textBlock) : std::nullopt) {
+            // The editor and the letter's PDF are named after the customer and the subject.
+            dbf::DbServer& customer = *DB();
+            const std::string recipient = rt::alltrim(rt::trim(customer.fieldText("VNAME")) + " " +
+                                                      customer.fieldText("NNAME"));
+            documents::openInWordProcessor(
+                *this, *letter,
+                documents::letterTitle(
+                    recipient, documents::templateTitleOf(textBlock, documents::programFolders())));
+        }
     }
     if (ticked(1)) forward(selectPage("TABADRESS1"), "DATEITEXTVERARBEITUNGMAIL");
 }

@@ -57,11 +57,12 @@ void registerDocumentClasses() {
         RTFREPORT report(owner, textOf(args, 0), preview);
         return 1;
     });
-    // RTFEDITOR (owner, file or "Unbenannt n", read-only): the word processor.
+    // RTFEDITOR (owner, file or "Unbenannt n", read-only, title): the word processor.
     shell::registerWindowClass("RTFEDITOR", [](gui::Window& owner, const shell::Arguments& a) {
         const std::string file = !a.empty() && a[0].isString() ? a[0].asString() : std::string();
         const bool readOnly = a.size() > 1 && a[1].isLogic() && a[1].asLogic();
-        auto* editor = new RTFEDITOR(&owner, file, readOnly);
+        const std::string title = a.size() > 2 && a[2].isString() ? a[2].asString() : std::string();
+        auto* editor = new RTFEDITOR(&owner, file, readOnly, title);
         editor->deleteWhenDestroyed();
         return static_cast<gui::Window*>(editor);
     });

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <thread>
@@ -127,6 +128,23 @@ std::string documentPathOf(std::string_view ablage, const fw::TableFolders& fold
     const std::string native = os::nativePath(stored);
     if (!native.empty() && native.front() == '/') return native;
     return os::joinPath(textsFolder(folders), native);
+}
+
+std::string templateTitleOf(std::string_view path, const fw::TableFolders& folders) {
+    const std::string file = rt::alltrim(DATEINAME(path));
+    if (file.empty()) return {};
+    dbf::DbServer templates;
+    const std::string table = folders.inProgram("TextVor.dbf");
+    if (os::fileExists(os::resolvePath(table)) && templates.open(table, true, true)) {
+        for (templates.goTop(); !templates.eof(); templates.skip()) {
+            if (rt::upper(rt::alltrim(DATEINAME(templates.fieldText("TXTVLDATEI")))) !=
+                rt::upper(file))
+                continue;
+            if (std::string title = rt::alltrim(templates.fieldText("TXTVLTITEL")); !title.empty())
+                return title;
+        }
+    }
+    return std::filesystem::path(file).stem().string();
 }
 
 std::string DATEINAME(std::string_view path) {

@@ -56,6 +56,11 @@ std::optional<std::string> storedDocumentPath(std::string_view path,
 // an empty field.
 std::string documentPathOf(std::string_view ablage, const fw::TableFolders& folders);
 
+// The title under which TextVor.dbf lists the text template of the path (its file name, any
+// case); the file's name without its extension when the register does not list it or cannot
+// be read, empty for an empty path.
+std::string templateTitleOf(std::string_view path, const fw::TableFolders& folders);
+
 // The file-name part of a path: after the last backslash or slash, else after the first colon,
 // else the whole text; nothing trimmed.
 std::string DATEINAME(std::string_view path);

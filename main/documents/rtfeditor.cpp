@@ -22,6 +22,7 @@
 #include "main/documents/dlgdateiinfo.h"
 #include "main/documents/dlgmargins.h"
 #include "main/documents/documentnumber.h"
+#include "main/documents/rtfreplace.h"
 #include "main/documents/rtfreport.h"
 #include "main/shell/globalstore.h"
 #include "platform/dbf/dbserver.h"
@@ -182,8 +183,9 @@ const gui::CommandTable& RTFEDITOR::classCommands() {
     return table;
 }
 
-RTFEDITOR::RTFEDITOR(gui::Window* owner, const std::string& file, bool readOnly)
-    : gui::ChildAppWindow(owner), signals_(std::make_unique<QObject>()) {
+RTFEDITOR::RTFEDITOR(gui::Window* owner, const std::string& file, bool readOnly,
+                     const std::string& title)
+    : gui::ChildAppWindow(owner), signals_(std::make_unique<QObject>()), title_(title) {
     QuietEvents quiet(*this);
     path_ = GETSETGLOBAL("PATH").asString();
     const DocumentNumber number = drawDocumentNumber(path_, GETSETGLOBAL("DOKNAMENEU").asString());
@@ -237,12 +239,14 @@ RTFEDITOR::RTFEDITOR(gui::Window* owner, const std::string& file, bool readOnly)
         loaded = rtf::readRtfFile(path, doc, &error);
         if (loaded) {
             fileName_ = path;
+            setCaption(documentTitle());
         } else {
             // The window opens empty as a new text, so that saving it can never overwrite the
             // file that could not be read.
             gui::errorBox(this, "Datei öffnen",
                           "Die Datei " + file + " kann nicht geöffnet werden.\r\n" + error);
             fileName_ = "Unbenannt";
+            title_.clear();
             setCaption(fileName_);
             readOnly_ = false;
         }
@@ -525,7 +529,7 @@ bool RTFEDITOR::SAVEAS() {
     fileName_ = path;
     readOnly_ = false;
     editor_->setReadOnly(false);
-    setCaption(path);
+    setCaption(documentTitle());
     markSaved();
     DLGDATEIINFO filing(this, path);
     filing.show();
@@ -561,13 +565,29 @@ void RTFEDITOR::DATEIOEFFNEN() {
     if (gui::Window* main = shell()) main->runCommand("DATEIRTFOEFFNEN");
 }
 
+std::string RTFEDITOR::documentTitle() const {
+    if (!title_.empty()) return title_;
+    // A filled letter waits in the letters folder under a name of the program's own.
+    std::error_code ec;
+    if (std::filesystem::equivalent(std::filesystem::path(fileName_).parent_path(), lettersFolder(),
+                                    ec))
+        return "Brief";
+    return std::filesystem::path(fileName_).filename().string();
+}
+
 void RTFEDITOR::DATEIDRUCKEN() {
-    RTFREPORT print(this, rtf::writeRtf(*editor_->document()), false,
-                    std::filesystem::path(caption()).stem().string());
+    RTFREPORT print(this, rtf::writeRtf(*editor_->document()), false, printName());
 }
 
 void RTFEDITOR::DATEIVORSCHAU() {
-    RTFREPORT preview(this, rtf::writeRtf(*editor_->document()), true);
+    RTFREPORT preview(this, rtf::writeRtf(*editor_->document()), true, printName());
+}
+
+std::string RTFEDITOR::printName() const {
+    const std::string title = documentTitle();
+    return title == std::filesystem::path(fileName_).filename().string()
+               ? std::filesystem::path(fileName_).stem().string()
+               : title;
 }
 
 // --- edit

@@ -67,8 +67,11 @@ public:
     const gui::CommandTable& commands() const override { return classCommands(); }
 
     // file: the full path of an RTF file, or a caption beginning with "Unbenannt" for a new
-    // text (empty: "Unbenannt").
-    RTFEDITOR(gui::Window* owner, const std::string& file = {}, bool readOnly = false);
+    // text (empty: "Unbenannt"). title: what the document is ("Brief an Erika Mustermann -
+    // Terminbestätigung"), shown as the window's title and given to its printouts and PDF
+    // files; without one the file's name (never its folder) stands for it.
+    RTFEDITOR(gui::Window* owner, const std::string& file = {}, bool readOnly = false,
+              const std::string& title = {});
     ~RTFEDITOR() override;
 
     void show(gui::ShowState state = gui::ShowState::Normal) override;
@@ -135,6 +138,8 @@ public:
     const std::string& CFILENAME() const { return fileName_; }
     const std::string& CDOKNAME() const { return docName_; }
     const std::string& CDOKFOLDER() const { return docFolder_; }
+    // The document's name as the window's title and its printouts show it.
+    std::string documentTitle() const;
     bool LCHANGED() const { return changed_; }
     bool LREADONLY() const { return readOnly_; }
     const std::vector<std::string>& AFONTLIST() const { return fonts_; }
@@ -144,6 +149,9 @@ public:
 
 private:
     void ADJUSTFORMATBAR();
+    // What the printouts and their PDF files are named after: the title, else the file's name
+    // without its extension.
+    std::string printName() const;
     void commandStates();
     void markSaved();
     bool writeTo(const std::string& path);
@@ -162,6 +170,7 @@ private:
     std::string fileName_;
     std::string docName_;
     std::string docFolder_;
+    std::string title_;
     bool readOnly_ = false;
     bool changed_ = false;
     bool closing_ = false;

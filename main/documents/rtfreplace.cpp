@@ -149,6 +149,46 @@ std::size_t groupEnd(std::string_view s, std::size_t open) {
     return closingBrace(s, open).value_or(s.size());
 }
 
+// s with every closing brace that closes no group left out and every group left open closed at
+// the end (escaped braces are text and stay); a backslash at the very end, which would escape
+// whatever follows s, is left out too. A block put into a letter so can neither end the
+// letter early nor take the letter's text after it into a group of its own.
+std::string balancedGroups(std::string_view s) {
+    std::string out;
+    out.reserve(s.size() + 8);
+    std::size_t depth = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const char c = s[i];
+        if (c == '\\') {
+            if (i + 1 < s.size()) {
+                out += c;
+                out += s[++i];
+            }
+            continue;
+        }
+        if (c == '}') {
+            if (depth == 0) continue;
+            --depth;
+        } else if (c == '{') {
+            ++depth;
+        }
+        out += c;
+    }
+    out.append(depth, '}');
+    return out;
+}
+
+// Whether s holds a brace that is not escaped.
+bool holdsGroupBrace(std::string_view s) {
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '\\')
+            ++i;
+        else if (s[i] == '{' || s[i] == '}')
+            return true;
+    }
+    return false;
+}
+
 // The largest number a control word of a text block is taken with; twice it still fits an int.
 constexpr long long kLargestNumber = 1'000'000'000;
 
@@ -383,7 +423,8 @@ void mergeColours(std::string& letter, std::string_view blockColours, BlockNumbe
         const std::size_t end = content.find(';', at);
         if (end == std::string_view::npos) break;  // text after the last entry is none
         const std::string_view entry = content.substr(at, end - at);
-        if (entry.find_first_not_of(" \r\n") == std::string_view::npos) {
+        // An entry with a group in it is damage; the table of the letter must keep its braces.
+        if (entry.find_first_not_of(" \r\n") == std::string_view::npos || holdsGroupBrace(entry)) {
             numbers.colours[index] = 0;
         } else {
             numbers.colours[index] = next++;
@@ -525,16 +566,23 @@ std::string mergeTextBlock(std::string letter, std::string_view block) {
             }
             const std::string_view entries = inner.substr(
                 blockFonts.begin + 9, blockFonts.end - blockFonts.begin - 10);  // "{\fonttbl" … "}"
-            const std::string added = renumberBlock(entries, numbers);
+            const std::string added = balancedGroups(renumberBlock(entries, numbers));
             if (letterFonts.found())
                 letter.insert(letterFonts.end - 1, added);
             else if (const std::size_t start = letter.find("{\\rtf1"); start != std::string::npos)
                 letter.insert(start + 6, "{\\fonttbl" + added + "}");
             rest = inner.substr(blockFonts.end);
         } else {
-            // No font table: the body is what follows the header words.
-            const std::size_t words = inner.find_first_of("{ \r\n");
-            rest = words == std::string_view::npos ? std::string_view() : inner.substr(words);
+            // No font table: the body is what follows the header words ("\rtf1\ansi"); an
+            // escaped brace ("\{") is text and begins the body.
+            std::size_t words = 0;
+            while (words + 1 < inner.size() && inner[words] == '\\' && isLetter(inner[words + 1])) {
+                ++words;
+                while (words < inner.size() && isLetter(inner[words])) ++words;
+                if (words < inner.size() && inner[words] == '-') ++words;
+                while (words < inner.size() && isDigit(inner[words])) ++words;
+            }
+            rest = inner.substr(words);
         }
         // Header groups of the block (colours, styles, lists, document information) are not
         // text; its colours and lists go into the letter's tables.
@@ -580,7 +628,7 @@ std::string mergeTextBlock(std::string letter, std::string_view block) {
         while (!cleaned.empty() &&
                (cleaned.back() == ' ' || cleaned.back() == '\r' || cleaned.back() == '\n'))
             cleaned.pop_back();
-        body = "{\\plain" + fontWord + " " + cleaned + "}";
+        body = "{\\plain" + fontWord + " " + balancedGroups(cleaned) + "}";
     }
     return rtf::replaceTokens(letter, {"\"VORLAGE\""},
                               [&](std::size_t, const rtf::TokenMatch&) { return body; });
@@ -648,7 +696,6 @@ namespace {
 FilledLetter fillMandate(const MandateLetter& l, bool secondForm) {
     struct Letterhead {
         std::string zeile1, zeile2, strasse, ort, gericht;
-        bool hasGericht = false;
     } head;
     const std::string steuer = os::joinPath(folderOf("PATH"), "Steuer.dbf");
     if (os::fileExists(steuer)) {
@@ -658,8 +705,7 @@ FilledLetter fillMandate(const MandateLetter& l, bool secondForm) {
             head.zeile2 = rt::trim(db.fieldText("ZEILE2"));
             head.strasse = rt::trim(db.fieldText("STRASSE"));
             head.ort = placeLine(db.fieldText("LKZ"), db.fieldText("PLZ"), db.fieldText("ORT"));
-            head.hasGericht = db.fieldPos("GERICHT") != 0;
-            head.gericht = head.hasGericht ? rt::trim(db.fieldText("GERICHT")) : std::string();
+            if (db.fieldPos("GERICHT") != 0) head.gericht = rt::trim(db.fieldText("GERICHT"));
             db.close();
         }
     }
@@ -677,7 +723,9 @@ FilledLetter fillMandate(const MandateLetter& l, bool secondForm) {
                                {"LIZENZSTRASSE", head.strasse, 2},
                                {"LIZENZORT", head.ort, 2},
                                {"NATIONAL", rt::trim(l.national), 2}});
-    if (head.hasGericht) steps.push_back({"GERICHT", head.gericht, 2});
+    // A firm table of an older structure has no court: the place prints empty rather than
+    // showing the placeholder in the mandate.
+    steps.push_back({"GERICHT", head.gericht, 2});
     steps.insert(steps.end(), {{"HAFTUNG", rt::trim(l.haftung), 2},
                                {"HAFTUNGTEXT", "(" + rt::trim(l.haftungText) + ")", 2},
                                {"NAMEN", names, 2},

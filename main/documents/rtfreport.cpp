@@ -36,7 +36,8 @@ RTFREPORT::RTFREPORT(gui::Window* owner, const std::string& source, bool preview
         std::string name = documentName;
         if (name.empty() && !text) name = std::filesystem::path(source).stem().string();
         if (preview)
-            device.PRINTPREVIEW(job, "PRINT.PRN", "RTF", "Drucken...", true, false, false);
+            device.PRINTPREVIEW(job, "PRINT.PRN", name.empty() ? "RTF" : name, "Drucken...", true,
+                                false, false);
         else
             device.PRINT(job, "PRINT.PRN", name.empty() ? "RTF" : name, "Drucken...", false, false);
     }

@@ -25,8 +25,8 @@ namespace documents {
 class RTFREPORT : public fw::PageCallbacks {
 public:
     // Runs the whole preview (preview true) or print inside the constructor.
-    // documentName: what a printout into a PDF file is named after (the file's own name when
-    // empty and the source is a file).
+    // documentName: what the preview's title, a printout into a PDF file and the file's title
+    // are named after (the file's own name when empty and the source is a file).
     RTFREPORT(gui::Window* owner, const std::string& source, bool preview,
               const std::string& documentName = {});
     // Only loads the document, for a device and job of the caller's own.

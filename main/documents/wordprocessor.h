@@ -4,6 +4,7 @@
 // lives without the main window) as a window of its own.
 
 #include <string>
+#include <string_view>
 
 namespace gui {
 class Window;
@@ -11,7 +12,12 @@ class Window;
 
 namespace documents {
 
-// The editor window the file opened in; nullptr when none could be made.
-gui::Window* openInWordProcessor(gui::Window& caller, const std::string& path);
+// The editor window the file opened in; nullptr when none could be made. title: what the
+// document is, for the window's title and its printouts (RTFEDITOR).
+gui::Window* openInWordProcessor(gui::Window& caller, const std::string& path,
+                                 const std::string& title = {});
+// The title of a letter: "Brief an Erika Mustermann", with " - " and the subject when there is
+// one.
+std::string letterTitle(std::string_view recipient, std::string_view subject = {});
 
 }  // namespace documents

@@ -4,6 +4,7 @@
 #include "main/documents/register.h"
 #include "main/shell/programvariables.h"
 #include "platform/dbf/dbserver.h"
+#include "platform/gui/modaldriver.h"
 #include "platform/runtime/strings.h"
 
 namespace reports {
@@ -11,6 +12,25 @@ namespace reports {
 std::string cancellationCategory(std::string_view versSparte) {
     const std::string category = insurerCategory(versSparte);
     return category == "Invest" ? std::string("Sach") : category;
+}
+
+std::string missingAddress(const InsurerAddress& address, std::string_view insurer) {
+    std::vector<std::string> parts;
+    if (address.name1.empty() && address.name2.empty()) parts.emplace_back("Name");
+    if (address.street.empty()) parts.emplace_back("Straße");
+    if (address.town.empty()) parts.emplace_back("Ort");
+    if (parts.empty()) return {};
+    std::string list;
+    for (const std::string& part : parts) list += (list.empty() ? "" : ", ") + part;
+    return "Anschrift des Versicherers „" + rt::trim(insurer) + "“ (" + list + ")";
+}
+
+bool acceptIncompleteLetter(gui::Window* owner, int mode, const std::vector<std::string>& missing) {
+    if (missing.empty() || (mode != 1 && mode != 2)) return true;
+    std::string text = "Dem Brief fehlen Angaben, die Felder blieben leer:\r\n";
+    for (const std::string& item : missing) text += "\r\n- " + item;
+    text += "\r\n\r\nSoll der Brief trotzdem gedruckt werden?";
+    return gui::questionBoxNo(owner, "Brief unvollständig", text) == gui::BoxAnswer::Yes;
 }
 
 ContractLetter::ContractLetter(dbf::DbServer& customer, dbf::DbServer& contract)

@@ -11,6 +11,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "main/reports/recordframe.h"
 
@@ -19,6 +20,15 @@ namespace reports {
 // The insurer category of the cancellation, which knows no "Invest": a funds contract is
 // looked up as "Sach".
 std::string cancellationCategory(std::string_view versSparte);
+
+// The parts of an insurer's address without which a letter cannot reach it, for the question
+// before printing: "Anschrift des Versicherers „Name“ (Straße, Ort)"; empty when the name, street
+// and town are all there. A missing name line names the insurer as the contract does.
+std::string missingAddress(const InsurerAddress& address, std::string_view insurer);
+// Before the job of mode 1 (print) or 2 (preview) of a letter that lacks the listed data, asks
+// whether it goes out anyway ("Brief unvollständig", No on Return). True without a question
+// when nothing is missing or the mode runs no job.
+bool acceptIncompleteLetter(gui::Window* owner, int mode, const std::vector<std::string>& missing);
 
 class ContractLetter : public FlowReport {
 public:

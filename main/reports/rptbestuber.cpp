@@ -34,7 +34,10 @@ RPTBESTUBER::RPTBESTUBER(dbf::DbServer& customer, dbf::DbServer& contract)
 RPTBESTUBER::RPTBESTUBER(gui::Window* owner, dbf::DbServer& customer, int mode,
                          dbf::DbServer& contract)
     : RPTBESTUBER(customer, contract) {
-    startJob(owner, *this, mode, frame());
+    std::vector<std::string> missing;
+    if (std::string address = missingAddress(headOffice_, v("GESELL")); !address.empty())
+        missing.push_back(std::move(address));
+    if (acceptIncompleteLetter(owner, mode, missing)) startJob(owner, *this, mode, frame());
 }
 
 void RPTBESTUBER::buildRecord(RowFlow& flow) {

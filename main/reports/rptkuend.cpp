@@ -23,12 +23,23 @@ RPTKUEND::RPTKUEND(dbf::DbServer& customer, dbf::DbServer& contract, bool inCust
     : ContractLetter(customer, contract),
       inCustomersName_(inCustomersName),
       headOffice_(headOffice),
-      returnReceipt_(returnReceipt) {}
+      returnReceipt_(returnReceipt) {
+    const fw::TableFolders folders = shell::programFolders();
+    const std::string gesell = rt::trim(v("GESELL"));
+    const std::string category = cancellationCategory(v("VERSSPARTE"));
+    insurer_ = headOffice_ ? headOfficeOf(folders, gesell, category)
+                           : managingOfficeOf(folders, gesell, category);
+}
 
 RPTKUEND::RPTKUEND(gui::Window* owner, dbf::DbServer& customer, int mode, dbf::DbServer& contract,
                    bool inCustomersName, bool headOffice, bool returnReceipt)
     : RPTKUEND(customer, contract, inCustomersName, headOffice, returnReceipt) {
-    startJob(owner, *this, mode, frame());
+    std::vector<std::string> missing;
+    if (std::string address = missingAddress(insurer_, v("GESELL")); !address.empty())
+        missing.push_back(std::move(address));
+    if (contract_.fieldGet("ENDE").asDate().isEmpty()) missing.emplace_back("Vertragsende");
+    if (rt::trim(v("VERSNR")).empty()) missing.emplace_back("Versicherungs-Nr.");
+    if (acceptIncompleteLetter(owner, mode, missing)) startJob(owner, *this, mode, frame());
 }
 
 void RPTKUEND::buildRecord(RowFlow& flow) {
@@ -37,9 +48,7 @@ void RPTKUEND::buildRecord(RowFlow& flow) {
         return &flow.add(gap, kRptkuendArial11, std::move(cells));
     };
     const std::string gesell = rt::trim(v("GESELL"));
-    const std::string category = cancellationCategory(v("VERSSPARTE"));
-    const InsurerAddress insurer = headOffice_ ? headOfficeOf(folders, gesell, category)
-                                               : managingOfficeOf(folders, gesell, category);
+    const InsurerAddress& insurer = insurer_;
     const std::string dispatch = returnReceipt_ ? "Einschreiben Rückschein" : "Einschreiben";
     setEntry("G", returnReceipt_ ? "Einschreiben-Rückschein" : "Einschreiben",
              inCustomersName_ ? "Kündigung VN - " + rt::trim(a("VNAME")) + " " +

@@ -14,6 +14,8 @@ public:
     // inCustomersName: written by the policyholder; headOffice: to the insurer's head office,
     // else to its managing office for the contract's line; returnReceipt: "Einschreiben
     // Rückschein". The servers belong to the caller and stand on the customer and the contract.
+    // A letter without the insurer's address, the contract's end or its number is printed only
+    // when the user says so.
     RPTKUEND(gui::Window* owner, dbf::DbServer& customer, int mode, dbf::DbServer& contract,
              bool inCustomersName, bool headOffice, bool returnReceipt);
     // Sets up the letter without running a job.
@@ -27,6 +29,8 @@ protected:
     void registered() override;
 
 private:
+    // The office the letter goes to, looked up once when the letter is made.
+    InsurerAddress insurer_;
     bool inCustomersName_;
     bool headOffice_;
     bool returnReceipt_;

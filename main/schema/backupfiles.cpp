@@ -1,24 +1,29 @@
 // Which files a backup carries, the scale of its progress bar, and a copy that is whole or none.
 #include "main/schema/backupfiles.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <set>
 
 #include "main/schema/tabledecl.h"
 #include "platform/dbf/fileio.h"
 #include "platform/os/files.h"
 #include "platform/os/paths.h"
+#include "support/skarn/skarn.h"
 
 namespace schema::detail {
 
 bool neverBackedUp(const std::string& name) {
-    return sameName(name, "SteuB.dbf") || sameName(name, "Backup.dbf");
+    return sameName(name, "SteuB.dbf") || sameName(name, "Backup.dbf") ||
+           sameName(name, "Backup.ini");
 }
 
 std::vector<std::string> backupFilesOf(const std::string& folder) {
     std::vector<std::string> names;
-    for (const char* mask : {"*.DBT", "*.DBF"}) {
+    for (const char* mask : {"*.DBT", "*.DBF", "*.INI", "*.NUM"}) {
         for (std::string& name : os::listFiles(folder, mask))
             if (!neverBackedUp(name)) names.push_back(std::move(name));
     }
@@ -26,7 +31,78 @@ std::vector<std::string> backupFilesOf(const std::string& folder) {
 }
 
 bool holdsBackupFiles(const std::string& folder) {
-    return os::folderExists(folder) && !backupFilesOf(folder).empty();
+    if (!os::folderExists(folder)) return false;
+    for (const std::string& name : backupFilesOf(folder))
+        if (os::matchesMask(name, "*.DBF") || os::matchesMask(name, "*.DBT")) return true;
+    return false;
+}
+
+std::vector<std::string> filesBelow(const std::string& folder) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> files;
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) return files;
+    fs::recursive_directory_iterator it(folder, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (!name.empty() && name.front() == '.') {
+            if (it->is_directory(ec)) it.disable_recursion_pending();
+            continue;
+        }
+        if (it->is_regular_file(ec))
+            files.push_back(fs::relative(it->path(), folder, ec).generic_string());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+bool keepOnly(dbf::FileSystem& fs, const std::string& folder, const std::vector<std::string>& kept,
+              std::string* failure) {
+    namespace stdfs = std::filesystem;
+    const auto key = [](const std::string& path) {
+        std::error_code ignored;
+        return stdfs::weakly_canonical(path, ignored).string();
+    };
+    std::set<std::string> keep;
+    for (const std::string& file : kept) keep.insert(key(fs.resolve(file)));
+
+    std::error_code ec;
+    if (!stdfs::is_directory(folder, ec)) return true;
+    std::vector<std::string> stale;
+    std::vector<std::string> folders;
+    for (stdfs::recursive_directory_iterator it(folder, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        if (it->is_directory(ec))
+            folders.push_back(it->path().string());
+        else if (!keep.contains(key(it->path().string())))
+            stale.push_back(it->path().string());
+    }
+    std::set<std::string> emptied;
+    for (const std::string& file : stale) {
+        try {
+            fs.remove(file);
+        } catch (const dbf::IoError& error) {
+            if (failure != nullptr) *failure = failureText(file, error);
+            return false;
+        }
+        emptied.insert(stdfs::path(file).parent_path().string());
+    }
+    // Deepest first, so that a folder whose only content was an emptied folder goes as well.
+    std::sort(folders.rbegin(), folders.rend());
+    for (const std::string& sub : folders) {
+        if (!emptied.contains(sub) || !stdfs::is_empty(sub, ec)) continue;
+        if (!stdfs::remove(sub, ec) || ec) {
+            if (failure != nullptr)
+                *failure = failureText(sub, "Das Verzeichnis kann nicht entfernt werden.");
+            return false;
+        }
+        emptied.insert(stdfs::path(sub).parent_path().string());
+    }
+    return true;
+}
+
+FileCopy fileCopy(const std::string& from, const std::string& to) {
+    return {from, to, SizeOfFiles(from.c_str())};
 }
 
 int ProgressScale::position(std::uint64_t kilobytes) const {

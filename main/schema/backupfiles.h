@@ -15,13 +15,43 @@ class IoError;
 
 namespace schema::detail {
 
-// The *.dbt files of the folder, then its *.dbf files, each group sorted by name, without the
-// two tables a backup never carries (SteuB.dbf, the user counter; Backup.dbf, the log).
+// One file of a copy run: from where to where, and its size in kilobytes (rounded up).
+struct FileCopy {
+    std::string from;
+    std::string to;
+    std::uint64_t kilobytes = 0;
+};
+
+// What a backup carries of one data folder: its *.dbt files, then its *.dbf files, then its
+// settings (*.ini) and the registers' counters (*.num), each group sorted by name, without the
+// three files that belong to the backup itself and that a restore must never bring back:
+// SteuB.dbf (the user counter), Backup.dbf (the log) and Backup.ini (where backups go).
 std::vector<std::string> backupFilesOf(const std::string& folder);
-// Whether the name is one of those two.
+// Whether the name is one of those three.
 bool neverBackedUp(const std::string& name);
-// Whether the folder holds a file a backup would carry.
+// Whether the folder holds a table or memo file, the mark of a backup or of a data folder.
 bool holdsBackupFiles(const std::string& folder);
+// Every ordinary file below the folder at any depth, as paths relative to it ("Kunden/K.RTF"),
+// sorted; names beginning with "." (the restore's work folders, temporary copies) are left out
+// with everything below them. Empty for a missing folder.
+std::vector<std::string> filesBelow(const std::string& folder);
+// Removes from the folder every file at any depth that is not one of kept (paths as written,
+// any case of an existing name), hidden ones included, and each sub-folder this leaves empty; the
+// folder itself stays. False when something cannot be removed; failure (when given) then tells
+// which file and why.
+bool keepOnly(dbf::FileSystem& fs, const std::string& folder, const std::vector<std::string>& kept,
+              std::string* failure = nullptr);
+// The documents that the registers of the program folder (DokVW.dbf, TextVor.dbf) file outside
+// the texts folder: an ABLAGE may name any file by its absolute path. Existing files only, as
+// absolute native paths, sorted, each once.
+std::vector<std::string> documentsOutside(const std::string& programFolder,
+                                          const std::string& textsFolder);
+// Where a backup keeps such a document below the weekday folder: "Ablage" and the document's
+// absolute path below it ("<weekday>/Ablage/home/…/Scan.pdf").
+std::string keptDocument(const std::string& weekday, const std::string& document);
+
+// The file from → to with its size.
+FileCopy fileCopy(const std::string& from, const std::string& to);
 
 // The progress bar of a copy run over total kilobytes: steps of 100 KB, as the program always
 // showed them; below 100 KB in all, steps of 1 KB, so that the bar still has a range to move

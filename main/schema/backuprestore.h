@@ -1,26 +1,36 @@
 #pragma once
-// Backup and restore of the program's tables: one backup a weekday, in the folder the user
-// chose, a log of every run in Backup.dbf, and the restore of one weekday's backup.
+// Backup and restore of the office's data: one backup a weekday, in the folder the user chose, a
+// log of every run in Backup.dbf, and the restore of one weekday's backup.
 //
 // Layout below the backup folder (created by the backup dialog, never by a run):
 //
-//   <backup folder>/1Montag/ … 7Sonntag/    the tables (*.dbf) and memo files (*.dbt) of the
-//                                           program folder, except SteuB.dbf (the user counter)
-//                                           and Backup.dbf (the log), which a restore must never
+//   <backup folder>/1Montag/ … 7Sonntag/    the tables (*.dbf), memo files (*.dbt), settings
+//                                           (*.ini) and register counters (*.num) of the
+//                                           program folder, except SteuB.dbf (the user
+//                                           counter), Backup.dbf (the log) and Backup.ini (the
+//                                           backup's own settings), which a restore must never
 //                                           replace
-//                   <weekday>/Prov/         those of the commission folder
+//                   <weekday>/Prov/         the same of the commission folder
+//                   <weekday>/Texte/        the texts folder as it stands, sub-folders and all:
+//                                           the letters and documents filed for customers,
+//                                           insurers and brokers and the text templates
+//                   <weekday>/Ablage/       the documents the registers (DokVW, TextVor) file
+//                                           outside the texts folder, each below its absolute
+//                                           path ("Ablage/home/…/Scan.pdf"), which a restore
+//                                           puts back in place
 //                   <weekday>/Adressdaten/  when the address data lies in a folder of its own:
 //                                           its Adressen, GesellA and Steuer tables (the
 //                                           program folder has a Steuer.dbf of its own, so they
 //                                           are kept apart)
 //
 // Index files are not copied: a restore rebuilds every index. Sizes are kilobytes of 1024 bytes
-// in 64 bits.
+// in 64 bits; the space a backup needs is the sum of exactly the files it copies.
 //
 // A restore is all or nothing: the backup's files are copied into staging folders beside their
 // targets first, and only when every copy is complete are they moved over the live files
-// together; when one move fails the files moved so far go back. It runs the reorganisation
-// guard before it copies anything and rebuilds every index afterwards.
+// together; when one move fails the files moved so far go back. A live file the backup does not
+// hold (a letter written since) is left alone. It runs the reorganisation guard before it
+// copies anything and rebuilds every index afterwards.
 
 #include <array>
 #include <cstdint>
@@ -29,7 +39,10 @@
 #include <string>
 #include <string_view>
 
+#include <vector>
+
 #include "framework/buildcontext.h"
+#include "main/schema/backupfiles.h"
 #include "platform/runtime/date.h"
 
 namespace dbf {
@@ -57,6 +70,8 @@ struct BackupContext {
 // The weekday folders and their sub-folders.
 inline constexpr std::string_view kCommissionSubfolder = "Prov";
 inline constexpr std::string_view kAddressSubfolder = "Adressdaten";
+inline constexpr std::string_view kTextsSubfolder = "Texte";
+inline constexpr std::string_view kDocumentsSubfolder = "Ablage";
 // "1Montag" … "6Samstag", "7Sonntag" for the day-of-week numbers 2 … 7, 1 (1 = Sunday); empty
 // for any other number.
 std::string weekdayFolderName(int dayOfWeek);
@@ -72,8 +87,10 @@ inline constexpr std::string_view kAddressTables[] = {"Adressen", "GesellA", "St
 // "0 KB", "999 KB", "1.000 KB", "1.234.567 KB".
 std::string KBGROESSE(std::uint64_t kilobytes);
 
-// The space a backup needs: the *.dbf and *.dbt files of the program and commission folders,
-// each rounded up to whole kilobytes, and the address tables when they lie elsewhere.
+// Every file one backup copies (see the layout above), from the live folders into the weekday
+// folder (native path), in the order they are copied.
+std::vector<detail::FileCopy> backupCopies(const BackupContext& ctx, const std::string& weekday);
+// The space a backup needs: the sizes of backupCopies, each rounded up to whole kilobytes.
 std::uint64_t SPEICHERBEDARF(const BackupContext& ctx);
 // The free kilobytes (rounded down) of the file system holding the folder; 0 for an empty
 // folder text or when the system cannot tell.
@@ -81,13 +98,16 @@ std::uint64_t SPEICHERPLATZ(const BackupContext& ctx, std::string_view folder);
 
 enum class CopyMode { BACKUP, RESTORE };
 
-// Copies every *.dbt and then every *.dbf file of source into target (replacing a file of the
-// same name in any case) behind a progress dialog owned by owner; SteuB.dbf and Backup.dbf are
-// never copied and, in a backup, removed from the target. 1 when every file was copied, 0 when
-// the target cannot be written, the source holds no table or memo file, or a copy failed (the
-// run stops there); failure (when given) then tells which file or folder and why.
-int COPYALLFILES(const BackupContext& ctx, gui::Window* owner, std::string_view source,
-                 std::string_view target, CopyMode mode, std::string* failure = nullptr);
+// Copies the files in list order (replacing a file of the same name in any case, making the
+// folders a file goes into below target) behind a progress dialog owned by owner; in a backup
+// every other file below target (an older backup's, the files that never travel) is then removed,
+// so that the weekday folder holds exactly what this run wrote. 1 when every file
+// was copied, 0 when the target folder cannot be written, the list holds no table or memo file,
+// or a copy failed (the run stops there); failure (when given) then tells which file or folder
+// and why.
+int COPYALLFILES(const BackupContext& ctx, gui::Window* owner,
+                 const std::vector<detail::FileCopy>& files, std::string_view target, CopyMode mode,
+                 std::string* failure = nullptr);
 
 // One backup into today's weekday folder below folder; log: Backup.dbf with Backup.ntx. True
 // on success. Refused with the message "Datensicherung" when the space needed is not less than

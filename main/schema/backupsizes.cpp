@@ -5,21 +5,10 @@
 #include "main/schema/backuprestore.h"
 #include "platform/os/files.h"
 #include "platform/os/paths.h"
-#include "support/skarn/skarn.h"
 
 namespace schema {
 
 namespace {
-
-// The folder with a closing separator, as the utility library's sums want it.
-std::string withSeparator(const std::string& folder) {
-    return folder.empty() || folder.back() == '/' ? folder : folder + "/";
-}
-
-std::uint64_t tableFilesKilobytes(const std::string& folder) {
-    const std::string f = withSeparator(folder);
-    return SizeOfAllFiles(f.c_str(), "*.DBF") + SizeOfAllFiles(f.c_str(), "*.DBT");
-}
 
 std::string sameFolderKey(const std::string& folder) {
     std::error_code ignored;
@@ -66,19 +55,41 @@ std::string KBGROESSE(std::uint64_t kilobytes) {
     return text + " KB";
 }
 
-std::uint64_t SPEICHERBEDARF(const BackupContext& ctx) {
-    std::uint64_t needed =
-        tableFilesKilobytes(os::resolvePath(os::nativePath(ctx.data.programFolder)));
-    needed += tableFilesKilobytes(ctx.commissionFolder());
+std::vector<detail::FileCopy> backupCopies(const BackupContext& ctx, const std::string& weekday) {
+    std::vector<detail::FileCopy> copies;
+    const auto folderFiles = [&](const std::string& from, const std::string& to) {
+        for (const std::string& name : detail::backupFilesOf(from))
+            copies.push_back(detail::fileCopy(os::joinPath(from, name), os::joinPath(to, name)));
+    };
+    const std::string program = os::resolvePath(os::nativePath(ctx.data.programFolder));
+    folderFiles(program, weekday);
+    folderFiles(ctx.commissionFolder(), os::joinPath(weekday, kCommissionSubfolder));
     const std::string address = ctx.separateAddressFolder();
     if (!address.empty()) {
         for (std::string_view table : kAddressTables) {
-            for (const char* extension : {".DBF", ".DBT"}) {
-                const std::string file = os::joinPath(address, std::string(table) + extension);
-                needed += SizeOfFiles(file.c_str());
+            for (const char* extension : {".dbf", ".dbt"}) {
+                const std::string source =
+                    ctx.data.files().resolve(os::joinPath(address, std::string(table) + extension));
+                if (!os::fileExists(source)) continue;
+                copies.push_back(detail::fileCopy(
+                    source,
+                    os::joinPath(os::joinPath(weekday, kAddressSubfolder), os::fileName(source))));
             }
         }
     }
+    const std::string texts = os::resolvePath(os::joinPath(program, kTextsSubfolder));
+    const std::string textsCopy = os::joinPath(weekday, kTextsSubfolder);
+    for (const std::string& file : detail::filesBelow(texts))
+        copies.push_back(
+            detail::fileCopy(os::joinPath(texts, file), os::joinPath(textsCopy, file)));
+    for (const std::string& document : detail::documentsOutside(program, texts))
+        copies.push_back(detail::fileCopy(document, detail::keptDocument(weekday, document)));
+    return copies;
+}
+
+std::uint64_t SPEICHERBEDARF(const BackupContext& ctx) {
+    std::uint64_t needed = 0;
+    for (const detail::FileCopy& copy : backupCopies(ctx, std::string())) needed += copy.kilobytes;
     return needed;
 }
 

@@ -1,18 +1,21 @@
-// COPYALLFILES: one folder's tables and memo files into another, behind a progress dialog.
+// COPYALLFILES: the files of a backup or a restore, behind a progress dialog.
+
+#include <algorithm>
 
 #include "framework/dlgprogress2.h"
 #include "main/schema/backupfiles.h"
 #include "main/schema/backuprestore.h"
 #include "platform/dbf/fileio.h"
+#include "platform/os/files.h"
 #include "platform/os/paths.h"
 #include "platform/runtime/clock.h"
 #include "support/skarn/skarn.h"
 
 namespace schema {
 
-int COPYALLFILES(const BackupContext& ctx, gui::Window* owner, std::string_view source,
-                 std::string_view target, CopyMode mode, std::string* failure) {
-    const std::string from = os::resolvePath(os::nativePath(source));
+int COPYALLFILES(const BackupContext& ctx, gui::Window* owner,
+                 const std::vector<detail::FileCopy>& files, std::string_view target, CopyMode mode,
+                 std::string* failure) {
     const std::string to = os::resolvePath(os::nativePath(target));
     if (!IsDriveWriteable(to.c_str())) {
         if (failure != nullptr)
@@ -20,16 +23,16 @@ int COPYALLFILES(const BackupContext& ctx, gui::Window* owner, std::string_view 
         return 0;
     }
 
-    const std::vector<std::string> names = detail::backupFilesOf(from);
-    if (names.empty() && failure != nullptr)
+    // Settings and letters without a single table are no backup of the office.
+    const bool holdsTables = std::any_of(files.begin(), files.end(), [](const auto& file) {
+        return os::matchesMask(file.from, "*.DBF") || os::matchesMask(file.from, "*.DBT");
+    });
+    if (!holdsTables && failure != nullptr) {
+        const std::string from = files.empty() ? to : os::parentFolder(files.front().from);
         *failure = detail::failureText(from, "Das Verzeichnis enthält keine Tabellen.");
-    std::uint64_t total = 0;
-    std::vector<std::uint64_t> sizes;
-    for (const std::string& name : names) {
-        const std::string file = os::joinPath(from, name);
-        sizes.push_back(SizeOfFiles(file.c_str()));
-        total += sizes.back();
     }
+    std::uint64_t total = 0;
+    for (const detail::FileCopy& file : files) total += file.kilobytes;
 
     const bool backup = mode == CopyMode::BACKUP;
     const std::string caption =
@@ -40,32 +43,32 @@ int COPYALLFILES(const BackupContext& ctx, gui::Window* owner, std::string_view 
     progress.show();
     progress.UPDATE(0, backup ? "Datensicherung läuft..." : "Datenwiederherstellung läuft...");
 
-    bool copiedAll = !names.empty();
+    bool copiedAll = holdsTables;
     std::uint64_t copied = 0;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        copied += sizes[i];
-        if (!detail::copyQuietly(ctx.data.files(), os::joinPath(from, names[i]),
-                                 os::joinPath(to, names[i]), failure)) {
+    for (std::size_t i = 0; copiedAll && i < files.size(); ++i) {
+        const detail::FileCopy& file = files[i];
+        copied += file.kilobytes;
+        const std::string folder = os::parentFolder(file.to);
+        if (!os::makeFolder(folder)) {
+            if (failure != nullptr)
+                *failure =
+                    detail::failureText(folder, "Das Verzeichnis kann nicht angelegt werden.");
             copiedAll = false;
-            break;
+        } else if (!detail::copyQuietly(ctx.data.files(), file.from, file.to, failure)) {
+            copiedAll = false;
+        } else {
+            progress.UPDATE(scale.position(copied),
+                            KBGROESSE(copied) + " von " + KBGROESSE(total) + ending);
         }
-        progress.UPDATE(scale.position(copied),
-                        KBGROESSE(copied) + " von " + KBGROESSE(total) + ending);
     }
     if (backup && copiedAll) {
-        // A backup folder never holds the user counter or the log, so that no restore can
-        // bring back another day's.
-        for (const char* name : {"SteuB.dbf", "Backup.dbf"}) {
-            const std::string file = ctx.data.files().resolve(os::joinPath(to, name));
-            try {
-                if (ctx.data.files().exists(file)) ctx.data.files().remove(file);
-            } catch (const dbf::IoError& error) {
-                if (failure != nullptr) *failure = detail::failureText(file, error);
-                copiedAll = false;
-            } catch (const std::exception&) {
-                copiedAll = false;
-            }
-        }
+        // The weekday folder holds exactly what this backup wrote: a letter deleted since the
+        // last backup of this weekday, or the user counter, the log and the backup's settings
+        // copied there by other means, would come back with a restore.
+        std::vector<std::string> written;
+        written.reserve(files.size());
+        for (const detail::FileCopy& file : files) written.push_back(file.to);
+        copiedAll = detail::keepOnly(ctx.data.files(), to, written, failure);
     }
     progress.ENDDIALOG();
     return copiedAll ? 1 : 0;

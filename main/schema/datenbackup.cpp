@@ -69,19 +69,8 @@ bool DATENBACKUP(const BackupContext& ctx, gui::Window* owner, dbf::DbServer& lo
 
     log.suspendNotification();
     const std::uint32_t entry = detail::beginLogEntry(log, false);
-    const std::string program = os::resolvePath(os::nativePath(ctx.data.programFolder));
-    bool ok = COPYALLFILES(ctx, owner, program, weekday, CopyMode::BACKUP) == 1;
-    // A firm without commission tables has nothing to back up there; that is no failure.
-    const std::string commission = ctx.commissionFolder();
-    if (ok && detail::holdsBackupFiles(commission)) {
-        ok = COPYALLFILES(ctx, owner, commission, os::joinPath(weekday, kCommissionSubfolder),
-                          CopyMode::BACKUP) == 1;
-    }
-    const std::string address = ctx.separateAddressFolder();
-    if (ok && !address.empty()) {
-        const std::string target = os::joinPath(weekday, kAddressSubfolder);
-        ok = os::makeFolder(target) && copyAddressTables(ctx, address, target);
-    }
+    const bool ok =
+        COPYALLFILES(ctx, owner, backupCopies(ctx, weekday), weekday, CopyMode::BACKUP) == 1;
     detail::endLogEntry(log, entry, false, ok, needed);
     detail::purgeLog(log, true);
     finishRun(owner, log);
@@ -110,22 +99,62 @@ bool DATENRESTORE(const BackupContext& ctx, gui::Window* owner, dbf::DbServer& l
                 why = detail::failureText(live, "Das Verzeichnis kann nicht beschrieben werden.");
             return area;
         };
+        // Every file of the backup goes to the staging folder of its live folder.
+        std::vector<detail::FileCopy> files;
+        const auto stageFolder = [&](const std::string& from, const std::string& live) {
+            const std::vector<std::string> names = detail::backupFilesOf(from);
+            if (names.empty()) return true;
+            const std::string area = os::makeFolder(live) ? staging(live) : std::string();
+            if (area.empty() && why.empty())
+                why = detail::failureText(live, "Das Verzeichnis kann nicht angelegt werden.");
+            for (const std::string& name : names)
+                files.push_back(
+                    detail::fileCopy(os::joinPath(from, name), os::joinPath(area, name)));
+            return !area.empty();
+        };
         const std::string program = os::resolvePath(os::nativePath(ctx.data.programFolder));
-        std::string target = staging(program);
-        ok = !target.empty() &&
-             COPYALLFILES(ctx, owner, weekday, target, CopyMode::RESTORE, &why) == 1;
-
+        const std::string target = staging(program);
+        ok = !target.empty();
+        for (const std::string& name : detail::backupFilesOf(weekday))
+            files.push_back(
+                detail::fileCopy(os::joinPath(weekday, name), os::joinPath(target, name)));
         const std::string fromCommission =
             os::resolvePath(os::joinPath(weekday, kCommissionSubfolder));
-        if (ok && detail::holdsBackupFiles(fromCommission)) {
-            const std::string commission = ctx.commissionFolder();
-            target = os::makeFolder(commission) ? staging(commission) : std::string();
-            if (target.empty() && why.empty())
-                why =
-                    detail::failureText(commission, "Das Verzeichnis kann nicht angelegt werden.");
-            ok = !target.empty() &&
-                 COPYALLFILES(ctx, owner, fromCommission, target, CopyMode::RESTORE, &why) == 1;
+        if (ok && detail::holdsBackupFiles(fromCommission))
+            ok = stageFolder(fromCommission, ctx.commissionFolder());
+        // One file of the backup into the staging folder of the live folder it goes back to.
+        const auto stageFile = [&](const std::string& from, const std::string& live) {
+            const std::string area = os::makeFolder(live) ? staging(live) : std::string();
+            if (area.empty() && why.empty())
+                why = detail::failureText(live, "Das Verzeichnis kann nicht angelegt werden.");
+            files.push_back(detail::fileCopy(from, os::joinPath(area, os::fileName(from))));
+            return !area.empty();
+        };
+        // The texts folder file by file: a letter written since the backup stays.
+        const std::string fromTexts = os::resolvePath(os::joinPath(weekday, kTextsSubfolder));
+        const std::string texts = os::joinPath(program, kTextsSubfolder);
+        for (const std::string& file : detail::filesBelow(fromTexts)) {
+            if (!ok) break;
+            const std::size_t slash = file.rfind('/');
+            ok = stageFile(
+                os::joinPath(fromTexts, file),
+                ctx.data.files().resolve(slash == std::string::npos
+                                             ? texts
+                                             : os::joinPath(texts, file.substr(0, slash))));
         }
+        // The documents filed outside the texts folder go back to where the register finds
+        // them.
+        const std::string fromDocuments = os::joinPath(weekday, kDocumentsSubfolder);
+        for (const std::string& file : detail::filesBelow(fromDocuments)) {
+            if (!ok) break;
+            ok = stageFile(os::joinPath(fromDocuments, file), os::parentFolder("/" + file));
+        }
+        if (ok && !detail::holdsBackupFiles(weekday)) {
+            why = detail::failureText(weekday, "Das Verzeichnis enthält keine Tabellen.");
+            ok = false;
+        }
+        ok = ok && COPYALLFILES(ctx, owner, files, target, CopyMode::RESTORE, &why) == 1;
+
         const std::string address = ctx.separateAddressFolder();
         if (ok && !address.empty()) {
             // Backups made before the address tables had a folder of their own hold Adressen
@@ -134,10 +163,10 @@ bool DATENRESTORE(const BackupContext& ctx, gui::Window* owner, dbf::DbServer& l
             static constexpr std::string_view kOldLayout[] = {"Adressen"};
             const std::string from = os::resolvePath(os::joinPath(weekday, kAddressSubfolder));
             const bool oldLayout = !os::folderExists(from);
-            target = staging(address);
-            ok = !target.empty() &&
-                 (oldLayout ? copyAddressTables(ctx, weekday, target, kOldLayout, &why)
-                            : copyAddressTables(ctx, from, target, kAddressTables, &why));
+            const std::string addressTarget = staging(address);
+            ok = !addressTarget.empty() &&
+                 (oldLayout ? copyAddressTables(ctx, weekday, addressTarget, kOldLayout, &why)
+                            : copyAddressTables(ctx, from, addressTarget, kAddressTables, &why));
         }
         if (!ok && !why.empty()) {
             // Nothing of the live data was touched before the swap.

@@ -9,6 +9,7 @@
 #include "main/schema/backupmessages.h"
 #include "framework/dialogframe.h"
 #include "main/schema/reorgguard.h"
+#include "platform/grid/column.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/checkbox.h"
 #include "platform/gui/cursor.h"
@@ -97,7 +98,7 @@ constexpr gui::ControlRow kRows[] = {
     {.id = 108,
      .kind = ControlKind::FixedText,
      .name = "TXTHINWEIS",
-     .text = "Beim verlassen des Programmes werden Sie an die Datensicherung erinnert",
+     .text = "Beim Verlassen des Programmes werden Sie an die Datensicherung erinnert",
      .x = 30,
      .y = 94,
      .width = 157,
@@ -254,6 +255,12 @@ DLGBACKUP::DLGBACKUP(gui::Window* owner, const BackupContext& ctx)
     // The log, oldest entry first, every second entry shaded.
     if (bbBackup_ != nullptr && log_) {
         bbBackup_->Use(log_.get(), {"Datum", "Zeit", "Meldung", "Groesse"});
+        // The columns are headed in words, not by the fields' names.
+        for (const auto& [field, caption] :
+             {std::pair{"Datum", "Datum"}, std::pair{"Zeit", "Zeit"},
+              std::pair{"Meldung", "Meldung"}, std::pair{"Groesse", "Größe"}}) {
+            if (grid::Column* column = bbBackup_->GetColumn(field)) column->Caption(caption);
+        }
         bbBackup_->CurrentMode(49);
         bbBackup_->RowHeight(20);
         bbBackup_->ColorCondition().Add(grid::ColorCondition("Server:OrderKeyNo%2=0", log_.get(),

@@ -30,7 +30,25 @@ constexpr ManualChapter kManualChapters[] = {
     {"Text suchen...", "menue-textverarbeitung"},
 };
 
+// The program's windows and their chapters.
+constexpr ManualChapter kWindowChapters[] = {
+    {"DTAADRESS", "kachel-kunden"},
+    {"DTAGESELL", "kachel-gesellschaften"},
+    {"DTAVERMITTLER", "kachel-vermittler"},
+    {"DTATERMIN", "kachel-termine"},
+    {"DTAMEMO", "kachel-memo"},
+    {"DTASCHNELLSUCHEAUSWAHL", "kachel-schnellsuche"},
+    {"TABEINSTELL", "kachel-einstellungen"},
+    {"RTFEDITOR", "textverarbeitung"},
+};
+
 }  // namespace
+
+std::string windowChapter(std::string_view windowClass) {
+    for (const ManualChapter& c : kWindowChapters)
+        if (c.helpContext == windowClass) return std::string(c.anchor);
+    return {};
+}
 
 std::string manualChapter(std::string_view helpContext) {
     for (const ManualChapter& c : kManualChapters)

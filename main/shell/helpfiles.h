@@ -25,4 +25,9 @@ void installHelpFiles(const std::string& folder);
 // manual has no chapter for, which shows the manual from its start.
 std::string manualChapter(std::string_view helpContext);
 
+// The manual's chapter on the window of the class (DTAADRESS: the customers' chapter), which F1
+// shows in that window; empty for the start window and a window without a chapter of its own,
+// which show the manual from its start.
+std::string windowChapter(std::string_view windowClass);
+
 }  // namespace shell

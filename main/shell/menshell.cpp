@@ -15,7 +15,7 @@ constexpr gui::MenuRow kMenshellRows[] = {
      .text = "&Datei öffnen \tSTRG+D",
      .command = "DATEIOEFFNEN",
      .description = "Öffnen eines DataWindows  *.dbf"},
-    {.id = 24563, .text = "Datei neu", .command = "DATEI_DATEI_NEU"},
+    {.id = 24563, .text = "Datei neu", .command = "DATEINEU"},
     {},
     {.id = 24565,
      .text = "S&tart ",

@@ -3,9 +3,9 @@
 // and its function keys (MENSHELL_VO_ACCELERATOR). Every item names a main-window method
 // (WINSHELL); choosing the item, pressing its key or a start tile all run that method.
 //
-// "Datei neu" names DATEI_DATEI_NEU, which no window answers: choosing it has no effect. The
-// main window disables "&Datei öffnen" outside the developer mode and every item whose window
-// belongs to a subsystem that is not there (WINSHELL::updateCommandItems).
+// "Datei neu" (DATEI_DATEI_NEU) opens a new text in the word processor (WINSHELL::DATEINEU), as
+// the manual says. The main window disables "&Datei öffnen" outside the developer mode and every
+// item whose window belongs to a subsystem that is not there (WINSHELL::updateCommandItems).
 
 #include "platform/gui/accelerator.h"
 #include "platform/gui/menu.h"

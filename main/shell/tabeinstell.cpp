@@ -136,29 +136,28 @@ shell::SettingsPage* TABEINSTELL::currentPage() const {
     return dynamic_cast<shell::SettingsPage*>(tabs().currentPage());
 }
 
-bool TABEINSTELL::storeAndStep() {
-    gui::TabControl& tab = tabs();
-    const int index = tab.selectedIndex();
+bool TABEINSTELL::storePage() {
+    const int index = tabs().selectedIndex();
     shell::SettingsPage* front = currentPage();
     if (index < 0 || front == nullptr) return true;
     if (!front->PSHOK()) return false;
     control("TXTGESPEICHERT")
         ->setText("Die Seite „" + rt::alltrim(kCaptions[std::size_t(index)]) +
                   "“ wurde gespeichert.");
-    // The country and currency, and the data folder in use, are shown in the status line.
+    // The page saved stays in front: the user goes on where he was. The country and currency,
+    // and the data folder in use, are shown in the status line.
     if (const std::string stored = kPages[std::size_t(index)];
         stored == "TABLAND" || stored == "TABPFADE")
         refreshStatusBar();
-    tab.selectTab(kPages[(std::size_t(index) + 1) % kPages.size()]);
     return true;
 }
 
 void TABEINSTELL::PSHSPEICHERN() {
-    storeAndStep();
+    storePage();
 }
 
 void TABEINSTELL::PSHOK() {
-    if (!storeAndStep()) return;
+    if (!storePage()) return;
     const fw::INIFILE ini(shell::settingsFile(shell::kTarvikIni));
     if (ini.GETSTRING("Start", "AndererPfad") == "Nein" && reorganisationDue()) {
         // The run rebuilds the firm settings table that two pages hold open.
@@ -204,7 +203,7 @@ void TABEINSTELL::reopenTables() {
 }
 
 void TABEINSTELL::FENSTERSCHLIESSEN() {
-    if (!storeAndStep()) return;
+    if (!storePage()) return;
     refreshStatusBar();
     destroy();
 }

@@ -87,9 +87,9 @@ public:
     void reopenTables();
 
 private:
-    // Stores the page in front, says so below the tabs and steps on; false when the page
-    // refused (it stays in front).
-    bool storeAndStep();
+    // Stores the page in front, which stays in front, and says so below the tabs; false when
+    // the page refused.
+    bool storePage();
     bool reorganisationDue() const;
     void refreshStatusBar();
     void reorganise();

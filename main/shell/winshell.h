@@ -79,7 +79,8 @@ public:
     void DATEISTART();
     void DATEITERMIN();
     void DATEITEXTVERARBEITUNG();
-    void DATEITEXTVERARBEITUNG(const std::string& fileName);
+    // title: what the document is, for the editor's title and printouts (RTFEDITOR).
+    void DATEITEXTVERARBEITUNG(const std::string& fileName, const std::string& title = {});
     void DATEIVERGLEICH();
     void DATEIVERMITTLER();
     void DATEIVERMITTLER(const rt::Value& page);
@@ -92,6 +93,8 @@ public:
     void FENSTERALLESCHLIESSEN();
     void FENSTERNEBENEINANDER();
     void FENSTERUNTEREINANDER();
+    // The manual at the chapter of the active window (shell::windowChapter), from its start
+    // when there is none or the window has no chapter.
     void HILFEINDEX();
     // The manual at the chapter of the help context (shell::manualChapter), from its start for
     // a context without one. False when the manual is missing (which is reported).

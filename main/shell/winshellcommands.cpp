@@ -258,6 +258,10 @@ void WINSHELL::DATEIREORGANISATION(const rt::Value& argument) {
     run.ANLEGEN(this, tolerance, kind);
     lastReorganisationCompleted_ = run.outcome() == schema::DATEIEN::Outcome::Completed;
     if (released && FINDCHILDCLASS("TABEINSTELL") == settings) settings->reopenTables();
+    // The progress dialog closes without a word; a run the user started is told its end (the
+    // first start's own run ends in the start window).
+    if (lastReorganisationCompleted_ && !ERSTSTART)
+        gui::infoBox(this, "Reorganisation", "Die Reorganisation der Daten ist abgeschlossen.");
 }
 
 void WINSHELL::DATEISTART() {
@@ -292,12 +296,13 @@ void WINSHELL::DATEITEXTVERARBEITUNG() {
     DATEITEXTVERARBEITUNG(std::string());
 }
 
-void WINSHELL::DATEITEXTVERARBEITUNG(const std::string& fileName) {
+void WINSHELL::DATEITEXTVERARBEITUNG(const std::string& fileName, const std::string& title) {
     if (!commandAvailable("DATEITEXTVERARBEITUNG")) return;
     gui::ScopedWaitCursor wait;
     shell::runRoutine("BUILDTOOLBAR", *this);
     const rt::Value name = fileName.empty() ? rt::Value() : rt::Value(fileName);
-    if (gui::Window* editor = shell::createWindow("RTFEDITOR", *this, {name, false}))
+    if (gui::Window* editor =
+            shell::createWindow("RTFEDITOR", *this, {name, rt::Value(false), rt::Value(title)}))
         editor->show();
 }
 
@@ -338,7 +343,10 @@ void WINSHELL::FENSTERUNTEREINANDER() {
 }
 
 void WINSHELL::HILFEINDEX() {
-    showHelp({});
+    // F1 and "Index" in a window lead to that window's chapter.
+    const gui::Window* window = activeChild();
+    fw::showHelpFile(this, os::joinPath(PROGRAMMPFAD, shell::kManualFile), "Tarvik - Handbuch",
+                     window != nullptr ? shell::windowChapter(window->className()) : "");
 }
 
 bool WINSHELL::showHelp(std::string_view helpContext) {

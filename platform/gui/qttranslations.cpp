@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QPointer>
 #include <QTranslator>
 
@@ -20,6 +21,9 @@ QString qtTranslationsFrom;
 }  // namespace
 
 bool installQtTranslations() {
+    // Numbers and dates that Qt's widgets write themselves (a page size in the print dialog, a
+    // month in a calendar) follow the program's language, not the desktop's.
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     if (qtTranslationsInstalled != nullptr) return true;
     if (QCoreApplication::instance() == nullptr) return false;
     const QString beside =

@@ -169,7 +169,7 @@ bool PrinterDevice::print(const std::string& jobName, const std::string& /*print
     title_ = title;
     preparePrinter(jobName);
     if (!gui::modalDriver().printerSetup(owner_, printer(),
-                                         proposedPdfFile(title_.empty() ? jobName : title_)))
+                                         proposedPdfFile(documentTitle(title_, jobName))))
         return false;
     int from = 0;
     int to = 0;
@@ -192,7 +192,7 @@ bool PrinterDevice::printPass(gui::Window* dialogOwner, const std::string& jobNa
     if (!inJob_) return false;
     preparePrinter(jobName);
     if (!gui::modalDriver().printerSetup(dialogOwner, printer(),
-                                         proposedPdfFile(title_.empty() ? jobName : title_)))
+                                         proposedPdfFile(documentTitle(title_, jobName))))
         return false;
     int from = 0;
     int to = 0;

@@ -88,6 +88,12 @@ INSTANTIATE_TEST_SUITE_P(
               "{\\rtf1{\\fonttbl{\\f2147483647 Arial;}}\\f2147483647 Text}"},
         Input{"LetterBlockEscapedBraceBeforeFontTableWord", fuzz::checkLetter,
               "{\\rtf1 Klammer \\{\\fonttbl\\} im Text}"},
+        // A block whose colour table holds a group emptied the whole letter, an empty group
+        // around its font table dropped everything after the block, and an escaped brace
+        // right behind "\rtf" lost the block's text and left a brace open.
+        Input{"LetterBlockColourTableWithAGroup", fuzz::checkLetter, "{\\rtf{\\colortbl{;}}}"},
+        Input{"LetterBlockFontTableInAnEmptyGroup", fuzz::checkLetter, "{\\rtf{{\\fonttbl}}}"},
+        Input{"LetterBlockEscapedBraceBehindTheHeader", fuzz::checkLetter, "{\\rtf\\{\\fonttbl{}}"},
         Input{"LetterTemplateWithSplitPlaceholders", fuzz::checkLetter,
               "{\\rtf1 \"AN{\\b RE}DE\" \"NAMEN\"\"ORT\" \"VORLAGE\"}"},
         // A width of 96 digits was converted to a whole number out of range (found by the

@@ -150,6 +150,53 @@ TEST_F(MainManualTest, F1InTheWordProcessorsMenuShowsTheChapterOnIt) {
     }
 }
 
+// F1 in a window shows the manual at that window's chapter; in the start window, from the start.
+TEST_F(MainManualTest, F1InAWindowShowsItsChapter) {
+    struct Case {
+        const char* windowClass;
+        void (WINSHELL::*open)();
+        const char* anchor;  // nullptr: the manual's start
+    };
+    const Case cases[] = {
+        {"DTAADRESS", &WINSHELL::DATEIADRESSEN, "kachel-kunden"},
+        {"DTAGESELL", &WINSHELL::DATEIGESELLSCHAFTEN, "kachel-gesellschaften"},
+        {"DTAVERMITTLER", &WINSHELL::DATEIVERMITTLER, "kachel-vermittler"},
+        {"DTATERMIN", &WINSHELL::DATEITERMIN, "kachel-termine"},
+        {"DTAMEMO", &WINSHELL::DATEIMEMO2, "kachel-memo"},
+        {"TABEINSTELL", &WINSHELL::DATEIEINSTELLUNGEN, "kachel-einstellungen"},
+        {"RTFEDITOR", &WINSHELL::DATEITEXTVERARBEITUNG, "textverarbeitung"},
+        {"DTASTART", &WINSHELL::DATEISTART, nullptr},
+    };
+    documents::registerDocumentClasses();
+    const gui::Accelerator& keys = *main_->menu()->accelerator();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.windowClass);
+        // The windows of the later folders stand in by their class; the word processor and
+        // the start window are the real ones.
+        const std::string_view windowClass = c.windowClass;
+        if (windowClass != "RTFEDITOR" && windowClass != "DTASTART")
+            shelltest::registerStandIn(windowClass);
+        (main_.get()->*c.open)();
+        processEvents();
+        ASSERT_NE(main_->activeChild(), nullptr);
+        ASSERT_EQ(main_->activeChild()->className(), c.windowClass);
+        for (fw::HelpWindow* help : helpWindows()) help->showChapter("kachel-beenden");
+        ASSERT_TRUE(main_->menu()->choose(keys.itemFor("F1")));
+        ASSERT_EQ(helpWindows().size(), 1u);
+        const manualcheck::Chapter* chapter =
+            manualcheck::chapterAnchored(chapters_, c.anchor != nullptr ? c.anchor : "inhalt");
+        ASSERT_NE(chapter, nullptr);
+        if (c.anchor != nullptr)
+            EXPECT_EQ(helpWindows()[0]->textAtTop(), chapter->heading);
+        else
+            EXPECT_NE(helpWindows()[0]->textAtTop(),
+                      manualcheck::chapterAnchored(chapters_, "startfenster")->heading);
+        closeHelpWindows();
+        main_->activeChild()->destroy();
+        processEvents();
+    }
+}
+
 // Every link of the manual leads to one of its anchors.
 TEST_F(MainManualTest, EveryLinkOfTheManualLeadsToAnAnchor) {
     const std::string html = shell::builtInHelp(shell::kManualFile);

@@ -69,7 +69,7 @@ protected:
     }
 };
 
-TEST_F(BrokerWindowTest, WithoutMasterPasswordTheFullWindowOpensOnTheContracts) {
+TEST_F(BrokerWindowTest, WithoutMasterPasswordTheFullWindowOpensOnTheBrokerPage) {
     DTAVERMITTLER& w = openWindow(rt::Value(1));
     EXPECT_EQ(w.caption(), "Vermittler");
     EXPECT_FALSE(w.restricted());
@@ -82,7 +82,8 @@ TEST_F(BrokerWindowTest, WithoutMasterPasswordTheFullWindowOpensOnTheContracts) 
     EXPECT_EQ(tabs[2].caption, " Historie ");
     EXPECT_EQ(tabs[4].caption, " Dokumente ");
     EXPECT_EQ(w.TABCONTROL().tipText("TABVERMITTLER1"), "Eingabemaske für Vemittler");
-    EXPECT_EQ(w.selectedTab(), "TABVERTRAEGE");
+    // Nobody logged in as a broker: the window's own first page.
+    EXPECT_EQ(w.selectedTab(), "TABVERMITTLER1");
     EXPECT_FALSE(w.menu()->isItemEnabled(fw::mendata::DATEIFILTER));
     EXPECT_TRUE(w.menu()->isItemEnabled(fw::mendata::DATENSATZNEU));
     EXPECT_EQ(GETSETGLOBAL("DURSPRUNG").asString(), "B");

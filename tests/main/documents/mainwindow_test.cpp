@@ -100,7 +100,7 @@ TEST_F(MainWindowTest, TheWordProcessingCommandsOpenTheEditor) {
     main.DATEITEXTVERARBEITUNG(letter);
     ASSERT_EQ(editors(main).size(), 1u);
     documents::RTFEDITOR& e = *editors(main)[0];
-    EXPECT_EQ(e.caption(), letter);
+    EXPECT_EQ(e.caption(), "Temp.rtf");
     EXPECT_EQ(e.ORICHEDIT()->document()->toPlainText().toStdString(), "Sehr geehrte Frau Krämer,");
 
     // "&Neu" of the editor's menu goes on to the main window: its note, then a new text.

@@ -120,7 +120,8 @@ TEST_F(EditorTest, FilledLetterEditedSavedFiledReopenedAndPrinted) {
     GETSETGLOBAL("DOKNAMENEU", "K200001HM2026");
     const std::string letter = fillLetter();
     RTFEDITOR& e = open(letter);
-    EXPECT_EQ(e.caption(), letter);
+    // The window names the document, not the folder it waits in.
+    EXPECT_EQ(e.caption(), "Brief");
     EXPECT_FALSE(e.frameWidget()->windowIcon().isNull()) << "the document icon";
     EXPECT_EQ(e.CDOKNAME(), "200001HM2026_0001");
     EXPECT_EQ(e.CDOKFOLDER(), "Texte/Kunden/");
@@ -161,7 +162,7 @@ TEST_F(EditorTest, FilledLetterEditedSavedFiledReopenedAndPrinted) {
     EXPECT_TRUE(e.menu()->choose(cmd::SpeichernAls));
     ASSERT_TRUE(std::filesystem::exists(target));
     EXPECT_EQ(e.CFILENAME(), target);
-    EXPECT_EQ(e.caption(), target);
+    EXPECT_EQ(e.caption(), "200001HM2026_0001.RTF");
     EXPECT_FALSE(e.LCHANGED());
     const auto& asked = script.shown();
     ASSERT_GE(asked.size(), 1u);
@@ -207,7 +208,7 @@ TEST_F(EditorTest, AFilledLetterWithABoldNameInTheMainWindow) {
     QApplication::processEvents();
     const std::vector<gui::Window*> children = main_->mdiChildren();
     EXPECT_NE(std::find(children.begin(), children.end(), &e), children.end());
-    EXPECT_EQ(e.caption(), letter);
+    EXPECT_EQ(e.caption(), "Brief");
     const QTextDocument& doc = *e.ORICHEDIT()->document();
     EXPECT_NE(doc.toPlainText().indexOf("Sehr geehrter Herr Müller,"), -1);
     EXPECT_EQ(formatOf(doc, "Hans Müller").fontWeight(), QFont::Bold);

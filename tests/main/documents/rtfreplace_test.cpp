@@ -555,18 +555,37 @@ TEST_F(LetterFill, TheProgramsOwnTemplatesFillCompletely) {
         l.vermittNr = "V100";
         check(name, documents::RTFREPLACE(nullptr, l), "Sehr geehrter Herr Dr. Müller,");
     }
-    for (const char* name : {"BMakler.rtf", "BMaklerQ.rtf"}) {
-        documents::MandateLetter l;
-        l.templateName = name;
-        l.address = generalLetter().address;
-        l.privatGewerblich = "privat";
-        l.national = "bundesweit";
-        l.haftung = "1 Mio EUR";
-        l.haftungText = "eine Million";
-        const documents::FilledLetter written = std::string(name) == "BMakler.rtf"
-                                                    ? documents::RTFREPLACEMAKLER(nullptr, l)
-                                                    : documents::RTFREPLACEMAKLER2(nullptr, l);
-        check(name, written, "1 Mio EUR (eine Million).");
+    const auto mandates = [&](const std::string& court) {
+        for (const char* name : {"BMakler.rtf", "BMaklerQ.rtf"}) {
+            documents::MandateLetter l;
+            l.templateName = name;
+            l.address = generalLetter().address;
+            l.privatGewerblich = "privat";
+            l.national = "bundesweit";
+            l.haftung = "1 Mio EUR";
+            l.haftungText = "eine Million";
+            const documents::FilledLetter written = std::string(name) == "BMakler.rtf"
+                                                        ? documents::RTFREPLACEMAKLER(nullptr, l)
+                                                        : documents::RTFREPLACEMAKLER2(nullptr, l);
+            check(name, written, "1 Mio EUR (eine Million).\nGerichtsstand: " + court + "\n");
+        }
+    };
+    mandates("AG Köln");
+    {
+        // A firm table of the structure before the court existed: the court prints empty.
+        SCOPED_TRACE("Steuer.dbf ohne GERICHT");
+        ASSERT_TRUE(dbf::DbServer::create(file("Steuer.dbf"), {{"ZEILE1", 'C', 50},
+                                                               {"ZEILE2", 'C', 50},
+                                                               {"STRASSE", 'C', 35},
+                                                               {"LKZ", 'C', 3},
+                                                               {"PLZ", 'C', 5},
+                                                               {"ORT", 'C', 30}}));
+        dbf::DbServer db;
+        ASSERT_TRUE(db.open(file("Steuer.dbf")));
+        ASSERT_TRUE(db.append());
+        db.fieldPut("ZEILE1", rt::Value("Kühn Makler"));
+        db.close();
+        mandates("");
     }
     documents::EmployerLetterValues b;
     b.templateName = "BriefB.rtf";

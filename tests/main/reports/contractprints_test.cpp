@@ -277,6 +277,51 @@ TEST_F(ContractPrints, TheContractLettersPrintForTheMarkedContractAndAreRegister
     }
 }
 
+TEST_F(ContractPrints, ALetterToAnInsurerWithoutAddressIsPrintedOnlyWhenTheUserSaysSo) {
+    {
+        dbf::DbServer contracts;
+        ASSERT_TRUE(contracts.open(file("Vertrag.dbf")));
+        for (contracts.goTop(); !contracts.eof(); contracts.skip())
+            if (contracts.fieldGet("V_NR").asNumber() == several_->number)
+                contracts.fieldPut("GESELL", rt::Value("Ohne Anschrift"));
+        ASSERT_TRUE(contracts.commit());
+    }
+    const auto registerCount = [&] {
+        dbf::DbServer t;
+        EXPECT_TRUE(t.open(file("DokVW.dbf"), true, true));
+        return t.countVisible();
+    };
+    DTAADRESS& w = openOn(several_->number);
+    const std::size_t before = registerCount();
+    const testsupport::ScratchFolder scratch;
+    const std::string pdf = scratch / "kuend.pdf";
+    for (const char* box : {"CHKKUENDMAKLER", "CHKBESTUBER"}) {
+        SCOPED_TRACE(box);
+        gui::test::ModalScript script;
+        script.expectDialog("Druckauswahl Verträge", choose({box}, "PSHDRUCKEN"))
+            .expectBox(gui::BoxAnswer::No, "Soll der Brief trotzdem gedruckt werden?");
+        w.DATENSATZDRUCKEN();
+        ASSERT_FALSE(script.shown().empty());
+        const auto& shown = script.shown().back();
+        EXPECT_EQ(shown.title, "Brief unvollständig");
+        EXPECT_NE(
+            shown.text.find("Anschrift des Versicherers „Ohne Anschrift“ (Name, Straße, Ort)"),
+            std::string::npos)
+            << shown.text;
+        EXPECT_EQ(registerCount(), before) << "nothing printed";
+    }
+    gui::test::ModalScript script;
+    script.expectDialog("Druckauswahl Verträge", choose({"CHKKUENDMAKLER"}, "PSHDRUCKEN"))
+        .expectBox(gui::BoxAnswer::Yes, "Brief trotzdem gedruckt")
+        .expectPrinterSetup(true, [&](QPrinter& p) {
+            p.setOutputFormat(QPrinter::PdfFormat);
+            p.setOutputFileName(QString::fromStdString(pdf));
+        });
+    w.DATENSATZDRUCKEN();
+    EXPECT_NE(reporttest::pdfText(pdf).find("Versicherungsnehmer:"), std::string::npos);
+    EXPECT_EQ(registerCount(), before + 1);
+}
+
 // Without the document register the letter still prints; the user is told in German that it
 // was not registered and which file is missing, instead of the error dialog.
 TEST_F(ContractPrints, ALetterPrintedWithoutTheRegisterSaysSoInGerman) {

@@ -202,9 +202,9 @@ TEST_F(PrintCommandTest, ListsPrintedIntoPdfsInARowAreOfferedNewNamesInTheDocume
         w.DATENSATZDRUCKEN();
     }
     ASSERT_EQ(offered.size(), 3u);
-    EXPECT_EQ(offered[0], (documents / "Report Adressen.pdf").string());
-    EXPECT_EQ(offered[1], (documents / "Report Adressen (2).pdf").string());
-    EXPECT_EQ(offered[2], (documents / "Report Adressen (3).pdf").string());
+    EXPECT_EQ(offered[0], (documents / "Adressen.pdf").string());
+    EXPECT_EQ(offered[1], (documents / "Adressen (2).pdf").string());
+    EXPECT_EQ(offered[2], (documents / "Adressen (3).pdf").string());
     for (const std::string& pdf : offered) {
         SCOPED_TRACE(pdf);
         EXPECT_NE(reporttest::pdfText(pdf).find("Interessenten und Kundenliste"),
@@ -231,7 +231,7 @@ TEST_F(PrintCommandTest, WithoutADocumentsFolderThePdfIsOfferedInTheDataFolder) 
     std::filesystem::current_path(before);
     ASSERT_FALSE(script.shown().empty());
     EXPECT_EQ(std::filesystem::path(script.shown().back().file),
-              std::filesystem::path(folder_) / "Report Adressen.pdf");
+              std::filesystem::path(folder_) / "Adressen.pdf");
 }
 
 }  // namespace

@@ -40,16 +40,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class FirstDay : public roadtest::RoadTest {
-protected:
-    template <class W>
-    W* child(const char* className) const {
-        return dynamic_cast<W*>(app_->mainWindow()->FINDCHILDCLASS(className));
-    }
-    static void click(gui::Window& w, const char* button) {
-        w.control<gui::PushButton>(button)->click();
-    }
-};
+class FirstDay : public roadtest::RoadTest {};
 
 TEST_F(FirstDay, ANewInstallationRecordsRemindsAndWritesOnItsFirstDay) {
     gui::test::ModalScript script;
@@ -68,19 +59,8 @@ TEST_F(FirstDay, ANewInstallationRecordsRemindsAndWritesOnItsFirstDay) {
     EXPECT_TRUE(testsupport::screenshot(main, "firstday_start"));
 
     // A customer: a new record in the customer window, named and saved.
-    main.DATEIADRESSEN();
-    auto* customers = child<DTAADRESS>("DTAADRESS");
+    DTAADRESS* customers = recordCustomer(main);
     ASSERT_NE(customers, nullptr);
-    dbf::DbServer& addresses = *customers->DB();
-    // A window opened on no customer at all stands on a new one already.
-    if (addresses.eof() || !rt::trim(addresses.fieldGet("NNAME").asString()).empty())
-        customers->runCommand("DATENSATZNEU");
-    addresses.fieldPut("VNAME", rt::Value("Erika"));
-    addresses.fieldPut("NNAME", rt::Value("Mustermann"));
-    addresses.fieldPut("STRASSE", rt::Value("Lindenweg 4"));
-    addresses.fieldPut("PLZ", rt::Value("12345"));
-    addresses.fieldPut("ORT", rt::Value("Musterstadt"));
-    ASSERT_TRUE(addresses.commit());
 
     // An appointment today, typed into the calendar's day planner, which is closed.
     main.DATEITERMIN();
@@ -119,21 +99,8 @@ TEST_F(FirstDay, ANewInstallationRecordsRemindsAndWritesOnItsFirstDay) {
     processEvents();
 
     // A letter to the customer from the program's own template.
-    script.expectDialog("Interessenten und Kunden", [](gui::DialogWindow& d) {
-        d.control<gui::CheckBox>("CHKVORLAGE")->click();
-        auto* list = d.control<gui::ListView>("LVTEXTVORLAGEN");
-        int row = -1;
-        for (int r = 0; r < list->rowCount(); ++r)
-            if (list->rowText(r, 2) == "Terminbestätigung") row = r;
-        ASSERT_GE(row, 0) << "the program's own templates are listed";
-        list->chooseRow(row);
-        d.control<gui::PushButton>("PSHPREVIEW")->click();
-    });
-    customers->runCommand("DATEITEXTVERARBEITUNG");
-    documents::RTFEDITOR* editor = nullptr;
-    for (gui::Window* w : main.children())
-        if (auto* e = dynamic_cast<documents::RTFEDITOR*>(w); e != nullptr && !e->isDestroyed())
-            editor = e;
+    documents::RTFEDITOR* editor =
+        letterFromTemplate(main, *customers, script, "Terminbestätigung");
     ASSERT_NE(editor, nullptr);
     const std::string text = editor->ORICHEDIT()->document()->toPlainText().toStdString();
     EXPECT_NE(text.find("Mustermann"), std::string::npos) << text;

@@ -4,11 +4,24 @@
 // Tuesday, 17 March 2026, and the program itself, ended before the folder goes.
 
 #include <memory>
+#include <string>
 
 #include "main/shell/app.h"
 #include "main/shell/everyclass.h"
 #include "platform/runtime/clock.h"
 #include "tests/main/shell/shelltest.h"
+
+class DTAADRESS;
+class WINSHELL;
+namespace documents {
+class RTFEDITOR;
+}
+namespace gui {
+class Window;
+namespace test {
+class ModalScript;
+}
+}  // namespace gui
 
 namespace roadtest {
 
@@ -23,6 +36,21 @@ protected:
         processEvents();
         ShellTest::TearDown();
     }
+
+    // The open window of the class, or nullptr.
+    template <class W>
+    W* child(const char* className) const {
+        return dynamic_cast<W*>(app_->mainWindow()->FINDCHILDCLASS(className));
+    }
+    static void click(gui::Window& w, const char* button);
+    // Erika Mustermann, Lindenweg 4, 12345 Musterstadt, recorded in the customer window, which
+    // stays open on her (nullptr when it does not open).
+    DTAADRESS* recordCustomer(WINSHELL& main);
+    // The letter to the customer in front from the program's template of that title, open in
+    // the word processor (nullptr when it does not open).
+    documents::RTFEDITOR* letterFromTemplate(WINSHELL& main, DTAADRESS& customers,
+                                             gui::test::ModalScript& script,
+                                             const std::string& templateTitle);
 
     rt::FixedClock clock_{rt::makeDate(2026, 3, 17), {8, 15, 0, 0}};
     rt::ScopedClock clockGuard_{clock_};

@@ -124,6 +124,7 @@ TEST_F(TablesGivenBack, EveryWindowGivesBackEveryTableItOpened) {
     script.expectDialog("DLGREORGANISATION", [](gui::DialogWindow& d) {
         d.control<gui::PushButton>("PSHOK")->click();  // the index run offered first
     });
+    script.expectBox(gui::BoxAnswer::Ok, "Die Reorganisation der Daten ist abgeschlossen.");
     main.DATEIREORGANISATION();
     processEvents();
     EXPECT_TRUE(main.lastReorganisationCompleted());

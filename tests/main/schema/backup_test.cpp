@@ -79,21 +79,40 @@ TEST(BackupText, ProgressHasARangeAlsoForSmallData) {
     }
 }
 
-TEST_F(Backup, SpaceNeededCountsTheTablesOfAllThreeFolders) {
-    buildtest::writeBytes(program("A.dbf"), std::string(1025, 'a'));  // 2 KB
-    buildtest::writeBytes(program("A.DBT"), std::string(1, 'a'));     // 1 KB
-    buildtest::writeBytes(program("A.ntx"), std::string(9000, 'a'));  // indexes are not copied
-    buildtest::writeBytes(program("Tarvik.ini"), std::string(9000, 'a'));
+TEST_F(Backup, SpaceNeededCountsExactlyWhatTheBackupCopies) {
+    buildtest::writeBytes(program("A.dbf"), std::string(1025, 'a'));       // 2 KB
+    buildtest::writeBytes(program("A.DBT"), std::string(1, 'a'));          // 1 KB
+    buildtest::writeBytes(program("A.ntx"), std::string(9000, 'a'));       // indexes are not copied
+    buildtest::writeBytes(program("Tarvik.ini"), std::string(3000, 'a'));  // 3 KB
+    buildtest::writeBytes(program("DokVW.num"), "17");                     // 1 KB
+    buildtest::writeBytes(program("Backup.ini"), std::string(9000, 'a'));  // never copied
+    buildtest::writeBytes(program("Fehler.log"), std::string(9000, 'a'));  // not the office's
+    buildtest::writeBytes(program("Texte/Brief1.rtf"), std::string(2000, 'a'));        // 2 KB
+    buildtest::writeBytes(program("Texte/Kunden/K1_0001.RTF"), std::string(10, 'a'));  // 1 KB
+    buildtest::writeBytes(program("Texte/Kunden/Scan.pdf"), std::string(5000, 'a'));   // 5 KB
+    buildtest::writeBytes(program("Texte/.tarvik-restore/Alt.rtf"), std::string(9000, 'a'));
     buildtest::writeBytes(commission("P.dbf"), std::string(2048, 'a'));      // 2 KB
+    buildtest::writeBytes(commission("Prov.ini"), std::string(10, 'a'));     // 1 KB
     buildtest::writeBytes(address("Adressen.dbf"), std::string(3000, 'a'));  // 3 KB
     buildtest::writeBytes(address("Adressen.dbt"), std::string(10, 'a'));    // 1 KB
     buildtest::writeBytes(address("GesellA.dbf"), std::string(1024, 'a'));   // 1 KB
     buildtest::writeBytes(address("Steuer.dbf"), std::string(1, 'a'));       // 1 KB
     buildtest::writeBytes(address("Fremd.dbf"), std::string(9000, 'a'));     // not ours
-    EXPECT_EQ(schema::SPEICHERBEDARF(ctx()), 2u + 1 + 2 + 3 + 1 + 1 + 1);
-    // With the address data in the program folder only the two folders count.
+    const std::uint64_t texts = 2 + 1 + 5;
+    EXPECT_EQ(schema::SPEICHERBEDARF(ctx()), 2u + 1 + 3 + 1 + texts + 2 + 1 + 3 + 1 + 1 + 1);
+    // With the address data in the program folder only the program and commission folders.
     ctx().data.addressFolder.clear();
-    EXPECT_EQ(schema::SPEICHERBEDARF(ctx()), 2u + 1 + 2);
+    EXPECT_EQ(schema::SPEICHERBEDARF(ctx()), 2u + 1 + 3 + 1 + texts + 2 + 1);
+
+    // The space shown is the space the backup takes.
+    ctx().data.addressFolder = programFolder() + "/Orvath";
+    prepareWeekdayFolders();
+    ASSERT_TRUE(schema::DATENBACKUP(ctx(), &main_, log(), backupFolder()));
+    std::uint64_t written = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(weekday("1Montag")))
+        if (entry.is_regular_file()) written += (entry.file_size() + 1023) / 1024;
+    EXPECT_EQ(written, 2u + 1 + 3 + 1 + texts + 2 + 1 + 3 + 1 + 1 + 1);
+    EXPECT_EQ(buildtest::listing(weekday("1Montag", "Texte/Kunden")), "K1_0001.RTF Scan.pdf");
 
     setFreeKilobytes(77);
     EXPECT_EQ(schema::SPEICHERPLATZ(ctx(), backupFolder()), 77u);

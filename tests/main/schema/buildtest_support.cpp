@@ -206,6 +206,8 @@ std::string bytesOf(const std::string& path) {
 }
 
 void writeBytes(const std::string& path, const std::string& bytes) {
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << bytes;
 }

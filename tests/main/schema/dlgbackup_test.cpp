@@ -173,6 +173,22 @@ TEST_F(BackupDialog, CancelWritesNothingAndAMissingFolderResetsTheSettings) {
     EXPECT_EQ(stored(), before);
 }
 
+TEST_F(BackupDialog, TheLogIsHeadedAndTheReminderWrittenInGerman) {
+    writeSmallData();
+    gui::test::ModalScript script;
+    withDialog(script, [&](schema::DLGBACKUP& d) {
+        EXPECT_EQ(text(d, "TXTHINWEIS"),
+                  "Beim Verlassen des Programmes werden Sie an die Datensicherung erinnert");
+        const QAbstractItemModel* model = grid(d).view()->model();
+        std::string headers;
+        for (int c = 0; c < model->columnCount(); ++c)
+            headers +=
+                (c > 0 ? "|" : "") +
+                model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().toStdString();
+        EXPECT_EQ(headers, "Datum|Zeit|Meldung|Größe");
+    });
+}
+
 TEST_F(BackupDialog, ChoosingAFolderShowsTheSpaceAndRefusesADriveTooSmall) {
     writeSmallData();
     const std::uint64_t needed = schema::SPEICHERBEDARF(ctx());

@@ -108,6 +108,112 @@ TEST_F(Restore, BringsBackEveryTableByteForByteAndRebuildsTheIndexes) {
     expectNoLeftovers();
 }
 
+TEST_F(Restore, LettersTemplatesSettingsAndCountersComeBackWithTheTables) {
+    writeSmallData();
+    prepareWeekdayFolders();
+    const std::map<std::string, std::string> office = {
+        {"Tarvik.ini", "[Start]\r\nAndererPfad=Ja\r\n"},
+        {"Memo.ini", "[Memo]\r\nTage=14\r\n"},
+        {"DokVW.num", "12"},
+        {"TextVor.num", "3"},
+        {"Texte/Brief1.rtf", "{\\rtf1 Vorlage}"},
+        {"Texte/Kunden/200001HM2026_0001.RTF", "{\\rtf1 Brief}"},
+        {"Texte/Kunden/Angebot/Scan.pdf", "%PDF"},
+        {"Texte/Vermitt/BMakler.rtf", "{\\rtf1 Makler}"},
+        {"Prov/Prov.ini", "[Prov]\r\n"},
+    };
+    for (const auto& [name, bytes] : office) buildtest::writeBytes(program(name), bytes);
+    buildtest::writeBytes(program("Backup.ini"), "[Backupverzeichnis]\r\nBackup=alt\r\n");
+    ASSERT_TRUE(schema::DATENBACKUP(ctx(), &main_, log(), backupFolder()));
+    EXPECT_FALSE(buildtest::fileThere(weekday("1Montag", "Backup.ini")));
+
+    // Damage: the letters folder gone, settings overwritten, a counter lost, the templates
+    // folder emptied; a letter written since and the backup's own settings changed.
+    fs::remove_all(program("Texte/Kunden"));
+    fs::remove(program("Texte/Brief1.rtf"));
+    fs::remove(program("DokVW.num"));
+    buildtest::writeBytes(program("Tarvik.ini"), "kaputt");
+    buildtest::writeBytes(program("Prov/Prov.ini"), "kaputt");
+    buildtest::writeBytes(program("Texte/Vermitt/B2_0001.RTF"), "{\\rtf1 neu}");
+    buildtest::writeBytes(program("Backup.ini"), "[Backupverzeichnis]\r\nBackup=neu\r\n");
+
+    ASSERT_TRUE(restore());
+    for (const auto& [name, bytes] : office)
+        EXPECT_EQ(buildtest::bytesOf(program(name)), bytes) << name;
+    EXPECT_EQ(buildtest::bytesOf(program("Texte/Vermitt/B2_0001.RTF")), "{\\rtf1 neu}");
+    EXPECT_EQ(buildtest::bytesOf(program("Backup.ini")), "[Backupverzeichnis]\r\nBackup=neu\r\n");
+    expectNoLeftovers();
+    for (const char* folder : {"Texte", "Texte/Kunden", "Texte/Kunden/Angebot", "Texte/Vermitt"})
+        EXPECT_EQ(buildtest::listing(program(folder)).find(".tarvik"), std::string::npos) << folder;
+}
+
+TEST_F(Restore, WhatWasDeletedBeforeTheWeekdaysLastBackupStaysDeleted) {
+    writeSmallData();
+    prepareWeekdayFolders();
+    buildtest::writeBytes(program("Texte/Kunden/200001HM2026_0001.RTF"), "{\\rtf1 weg}");
+    buildtest::writeBytes(program("Texte/Kunden/200001HM2026_0002.RTF"), "{\\rtf1 bleibt}");
+    buildtest::writeBytes(program("Texte/Kunden/Angebot/Scan.pdf"), "%PDF");
+    buildtest::writeBytes(program("Alt.dbf"), "alt");
+    ASSERT_TRUE(schema::DATENBACKUP(ctx(), &main_, log(), backupFolder()));
+    ASSERT_TRUE(buildtest::fileThere(weekday("1Montag", "Texte/Kunden/Angebot/Scan.pdf")));
+
+    // A week later, the same weekday: a letter, a folder of documents and a table deleted, and
+    // a half-written copy of a dead backup run lying in the weekday folder.
+    fs::remove(program("Texte/Kunden/200001HM2026_0001.RTF"));
+    fs::remove_all(program("Texte/Kunden/Angebot"));
+    fs::remove(program("Alt.dbf"));
+    buildtest::writeBytes(weekday("1Montag", "Texte/.Brief1.rtf.copy"), "halb");
+    setToday(2024, 3, 18);
+    ASSERT_TRUE(schema::DATENBACKUP(ctx(), &main_, log(), backupFolder()));
+    EXPECT_EQ(buildtest::listing(weekday("1Montag", "Texte")), "Kunden");
+    EXPECT_EQ(buildtest::listing(weekday("1Montag", "Texte/Kunden")), "200001HM2026_0002.RTF");
+    EXPECT_FALSE(buildtest::fileThere(weekday("1Montag", "Alt.dbf")));
+    std::uint64_t written = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(weekday("1Montag")))
+        if (entry.is_regular_file()) written += (entry.file_size() + 1023) / 1024;
+    EXPECT_EQ(written, schema::SPEICHERBEDARF(ctx()));
+
+    ASSERT_TRUE(restore());
+    EXPECT_EQ(buildtest::listing(program("Texte/Kunden")), "200001HM2026_0002.RTF");
+    EXPECT_FALSE(buildtest::fileThere(program("Alt.dbf")));
+}
+
+TEST_F(Restore, DocumentsFiledOutsideTheTextsFolderComeBackToWhereTheRegisterFindsThem) {
+    writeSmallData();
+    prepareWeekdayFolders();
+    const buildtest::Scratch elsewhere;
+    const std::string scan = elsewhere.path() + "/Scans/Police Roth.pdf";
+    const std::string filedLetter = elsewhere.path() + "/Briefe/K1.RTF";
+    buildtest::writeBytes(scan, "%PDF Police");
+    buildtest::writeBytes(filedLetter, "{\\rtf1 Brief}");
+    buildtest::writeBytes(program("Texte/Kunden/K2.RTF"), "{\\rtf1 innen}");
+    buildtest::writeTable(program("DokVW.dbf"), {{"ABLAGE", 'C', 200, 0}},
+                          {{{{"ABLAGE", scan}}},
+                           {{{"ABLAGE", "Kunden\\K2.RTF"}}},
+                           {{{"ABLAGE", elsewhere.path() + "/fehlt.pdf"}}},
+                           {{{"ABLAGE", scan}}}});
+    buildtest::writeTable(program("TextVor.dbf"), {{"ABLAGE", 'C', 200, 0}},
+                          {{{{"ABLAGE", filedLetter}}}});
+    const std::uint64_t needed = schema::SPEICHERBEDARF(ctx());
+    ASSERT_TRUE(schema::DATENBACKUP(ctx(), &main_, log(), backupFolder()));
+    EXPECT_EQ(buildtest::bytesOf(weekday("1Montag", "Ablage" + scan)), "%PDF Police");
+    EXPECT_EQ(buildtest::bytesOf(weekday("1Montag", "Ablage" + filedLetter)), "{\\rtf1 Brief}");
+    EXPECT_FALSE(
+        buildtest::fileThere(weekday("1Montag", "Ablage" + program("Texte/Kunden/K2.RTF"))))
+        << "the texts folder travels once, as Texte";
+    std::uint64_t written = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(weekday("1Montag")))
+        if (entry.is_regular_file()) written += (entry.file_size() + 1023) / 1024;
+    EXPECT_EQ(written, needed);
+
+    fs::remove_all(elsewhere.path() + "/Scans");
+    buildtest::writeBytes(filedLetter, "kaputt");
+    ASSERT_TRUE(restore());
+    EXPECT_EQ(buildtest::bytesOf(scan), "%PDF Police");
+    EXPECT_EQ(buildtest::bytesOf(filedLetter), "{\\rtf1 Brief}");
+    EXPECT_EQ(buildtest::listing(elsewhere.path() + "/Scans"), "Police Roth.pdf");
+}
+
 TEST_F(Restore, ATableHeldOpenElsewhereLeavesEveryLiveFileAsItWas) {
     writeSmallData();
     prepareWeekdayFolders();

@@ -111,7 +111,8 @@ TEST_F(FirstStartTest, AFreshFolderKeepsItsOwnAddressDataAndGetsItsCalendarAtOnc
 
     settings->control<gui::PushButton>("PSHSPEICHERN")->click();
     EXPECT_EQ(settings->control("TXTGESPEICHERT")->text(), "Die Seite „Pfade“ wurde gespeichert.");
-    EXPECT_EQ(settings->tabs().selectedTab(), "TABWERTE");
+    EXPECT_EQ(settings->tabs().selectedTab(), "TABPFADE") << "the page saved stays in front";
+    settings->tabs().chooseTab("TABWERTE");
     settings->control<gui::PushButton>("PSHSPEICHERN")->click();
     EXPECT_EQ(settings->control("TXTGESPEICHERT")->text(), "Die Seite „Werte“ wurde gespeichert.");
 
@@ -123,10 +124,14 @@ TEST_F(FirstStartTest, AFreshFolderKeepsItsOwnAddressDataAndGetsItsCalendarAtOnc
     EXPECT_TRUE(script.shown().empty());
     EXPECT_EQ(fw::INIFILE(file("Tarvik.ini")).GETSTRING("Start", "AndererPfad"), "Nein");
 
-    // Every later index run goes through as well.
+    // Every later index run goes through as well, and says so at its end.
     chooseMode(script, "Index");
+    script.expectBox(gui::BoxAnswer::Ok, "Die Reorganisation der Daten ist abgeschlossen.");
     main.DATEIREORGANISATION();
     EXPECT_TRUE(main.lastReorganisationCompleted());
+    ASSERT_FALSE(script.shown().empty());
+    EXPECT_EQ(script.shown().back().title, "Reorganisation");
+    EXPECT_EQ(script.shown().back().boxKind, gui::BoxKind::Information);
     expectNoErrorAsked();
 }
 
@@ -181,6 +186,7 @@ TEST_F(FirstStartTest, ClosingAfterTheAddressChoiceChangedOffersTheRun) {
     settings->tabs().selectTab("TABPFADE");
     settings->page("TABPFADE")->control<gui::CheckBox>("CHKANDERERPFAD")->click();
     chooseMode(script, "Index");
+    script.expectBox(gui::BoxAnswer::Ok, "Die Reorganisation der Daten ist abgeschlossen.");
     settings->control<gui::PushButton>("PSHOK")->click();
     processEvents();
     EXPECT_EQ(main.FINDCHILDCLASS("TABEINSTELL"), nullptr);
@@ -200,6 +206,7 @@ TEST_F(FirstStartTest, ARunWhileTheSettingsWindowIsOpenReplacesItsTablesAndAHeld
     // The full run from the menu rebuilds the firm settings table the pages hold; they hold it
     // again afterwards.
     chooseMode(script, "Voll");
+    script.expectBox(gui::BoxAnswer::Ok, "Die Reorganisation der Daten ist abgeschlossen.");
     main.DATEIREORGANISATION();
     EXPECT_TRUE(main.lastReorganisationCompleted());
     EXPECT_NE(settings->page("TABEXTRAS")->OSTEUER(), nullptr);
@@ -218,6 +225,7 @@ TEST_F(FirstStartTest, ARunWhileTheSettingsWindowIsOpenReplacesItsTablesAndAHeld
     viewer->DATEIENDE();
     processEvents();
     chooseMode(script, "Index");
+    script.expectBox(gui::BoxAnswer::Ok, "Die Reorganisation der Daten ist abgeschlossen.");
     main.DATEIREORGANISATION();
     EXPECT_TRUE(main.lastReorganisationCompleted());
     expectNoErrorAsked();

@@ -143,7 +143,9 @@ TEST_F(SettingsWindow, SavingSixTimesStoresEachPageOnceInTabOrder) {
             EXPECT_FALSE(steps[later].stored()) << "stored too early: step " << later;
         click("PSHSPEICHERN");
         EXPECT_TRUE(steps[i].stored());
-        EXPECT_EQ(front(), steps[i].next);
+        // The page saved stays in front; the user goes on to the next one himself.
+        EXPECT_EQ(front(), TABEINSTELL::kPages[i]);
+        window->tabs().chooseTab(steps[i].next);
     }
     // Only the currency page and the paths page (the data folder) refreshed the status bar.
     EXPECT_EQ(shellWindow.statusRefreshes, 2);
@@ -203,13 +205,16 @@ TEST_F(SettingsWindow, CloseOffersTheRunOnlyWhenTheAddressDataWantOne) {
     EXPECT_TRUE(window->isDestroyed());
 }
 
-// "Speichern" steps on to the next page; the line below the tabs says what was stored.
+// "Speichern" stays on the page saved; the line below the tabs says what was stored.
 TEST_F(SettingsWindow, SavingSaysWhichPageWasStored) {
     open();
     EXPECT_EQ(window->control("TXTGESPEICHERT")->text(), "");
     const char* said[] = {"Pfade", "Werte", "Lizenznehmer", "Extras", "Währung", "Memo"};
-    for (const char* name : said) {
+    for (std::size_t i = 0; i < std::size(said); ++i) {
+        const std::string name = said[i];
+        window->tabs().chooseTab(TABEINSTELL::kPages[i]);
         click("PSHSPEICHERN");
+        EXPECT_EQ(front(), TABEINSTELL::kPages[i]);
         EXPECT_EQ(window->control("TXTGESPEICHERT")->text(),
                   std::string("Die Seite „") + name + "“ wurde gespeichert.");
     }

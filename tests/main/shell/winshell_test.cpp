@@ -135,8 +135,15 @@ TEST_F(MainWindowTest, KeysSendTheItemsOfTheirCommands) {
     script.expectDialog("DLGREORGANISATION", [](gui::DialogWindow& d) { d.endDialog(2); });
     EXPECT_TRUE(main.menu()->choose(keys.itemFor("F12")));
     EXPECT_FALSE(main.lastReorganisationCompleted());
-    // "Datei neu" names a command nobody answers: nothing happens.
+    // "Datei neu" opens a new text in the word processor, as the manual says.
+    std::vector<StandInWindow*> editors;
+    shelltest::registerStandIn("RTFEDITOR", &editors);
+    main.updateCommandItems();
+    EXPECT_TRUE(main.menu()->isItemEnabled(menshell::DATEI_DATEI_NEU));
+    script.expectBox(gui::BoxAnswer::Ok, "Hinweis zu Textvorlagen");
     EXPECT_TRUE(main.menu()->choose(menshell::DATEI_DATEI_NEU));
+    ASSERT_EQ(editors.size(), 1u);
+    EXPECT_EQ(editors[0]->arguments().at(0).asString(), "Unbenannt 1");
 }
 
 TEST_F(MainWindowTest, RegistryFindsTheFirstWindowOfExactlyTheClass) {

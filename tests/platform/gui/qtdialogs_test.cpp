@@ -2,7 +2,10 @@
 // folder dialogs the desktop driver shows with them, opened for real (offscreen).
 
 #include <QApplication>
+#include <QDate>
 #include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QLocale>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
@@ -93,6 +96,15 @@ TEST_F(QtDialogsTest, TranslationsAreInstalledOnceFromQtsFolder) {
     QDialogButtonBox box(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Save);
     EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text().toStdString(), "Abbrechen");
     EXPECT_EQ(box.button(QDialogButtonBox::Save)->text().remove('&').toStdString(), "Speichern");
+    // Numbers and dates Qt writes itself are German, whatever the desktop's language.
+    EXPECT_EQ(QLocale().toString(210.0, 'f', 2).toStdString(), "210,00");
+    EXPECT_EQ(QLocale().toString(QDate(2026, 12, 13), QStringLiteral("d. MMMM")).toStdString(),
+              "13. Dezember");
+    QDoubleSpinBox size;
+    size.setDecimals(2);
+    size.setRange(0, 1000);
+    size.setValue(210.0);
+    EXPECT_EQ(size.text().toStdString(), "210,00");
 }
 
 TEST_F(QtDialogsTest, PrintDialogSpeaksGermanAndOffersTheProposedPdf) {

@@ -203,6 +203,10 @@ TEST(PrinterDevice, APdfCarriesTheReportsTitleAndTheFirmAsAuthor) {
             p.setOutputFileName(QString::fromStdString(dir / "druck.pdf"));
         });
         ASSERT_TRUE(printed.print("rptListe", "PRINT.PRN", "Report Vertragsübersicht"));
+        // The print dialog offers the file under the printout's title, not the kind of output.
+        ASSERT_EQ(script.shown().size(), 1u);
+        EXPECT_EQ(std::filesystem::path(script.shown()[0].file).filename().string(),
+                  "Vertragsübersicht.pdf");
         EXPECT_EQ(reporttest::pdfPageCount(reporttest::pdfText(dir / "druck.pdf")), 3);
 
         for (const char* name : {"export.pdf", "druck.pdf"}) {
