@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QString>
 
+#include <algorithm>
+
 #include "platform/dbf/dbserver.h"
 #include "platform/dbf/tabletext.h"
 #include "platform/gui/checkbox.h"
@@ -14,6 +16,7 @@
 #include "platform/gui/modaldriver.h"
 #include "platform/gui/multilineedit.h"
 #include "platform/gui/singlelineedit.h"
+#include "platform/gui/typingnotice.h"
 #include "platform/gui/windowparts.h"
 #include "platform/runtime/codepage.h"
 #include "platform/runtime/date.h"
@@ -91,6 +94,22 @@ void limitToField(Control& control, const dbf::FieldSpec& spec) {
         QLineEdit* line = static_cast<QComboBox*>(list->widget())->lineEdit();
         if (line != nullptr && line->maxLength() > spec.length) line->setMaxLength(spec.length);
     }
+}
+
+// Why a number field cannot take the control's entry: a typed text that is no number as the
+// user means it ("abc", "12,5,5"), with more decimals than the field, or wider than the field;
+// the words are those of every number edit and grid cell. An edit with a picture shows its
+// number in the picture's form and is read by its value.
+std::optional<std::string> numberRefusal(const Control& control, const dbf::FieldSpec& spec) {
+    if (const auto* edit = dynamic_cast<const SingleLineEdit*>(&control);
+        edit != nullptr && !edit->rules().hasTemplate())
+        return typedNumberNotice(edit->text(), spec.length, spec.decimals);
+    const rt::Value value = asFieldType(control.value(), 'N');
+    if (!value.isNumber() || rt::fitsWidth(value.asNumber(), spec.length, spec.decimals))
+        return std::nullopt;
+    const int integers = (spec.decimals > 0 ? spec.length - spec.decimals - 1 : spec.length) -
+                         (value.asNumber() < 0 ? 1 : 0);
+    return numberTooWideNotice(std::max(integers, 0), spec.decimals);
 }
 
 }  // namespace
@@ -190,17 +209,14 @@ bool DataWindow::writeControl(Control& control) {
         return false;
     RT_ACTIVATION("DATAWINDOW:WRITECONTROL");
     const std::optional<dbf::FieldSpec> spec = server_->fieldInfo(field);
-    rt::Value value = asFieldType(control.value(), spec ? spec->type : 'C');
-    if (spec && spec->type == 'N' && value.isNumber() &&
-        !rt::fitsWidth(value.asNumber(), spec->length, spec->decimals)) {
+    if (spec && spec->type == 'N') {
         // Refused before the table would: the user is told in words and may correct the entry.
-        const int integers = spec->decimals > 0 ? spec->length - spec->decimals - 1 : spec->length;
-        refuse(control, "Die Zahl " + control.text() +
-                            " ist zu groß für dieses Feld.\r\nEs sind höchstens " +
-                            std::to_string(integers) + " Stellen (mit Vorzeichen)" +
-                            (spec->decimals > 0 ? " vor dem Komma" : "") + " möglich.");
-        return false;
+        if (const std::optional<std::string> why = numberRefusal(control, *spec)) {
+            refuse(control, *why);
+            return false;
+        }
     }
+    rt::Value value = asFieldType(control.value(), spec ? spec->type : 'C');
     if (spec && (spec->type == 'C' || spec->type == 'M') && value.isString()) {
         // An umlaut typed or pasted as a letter with a combining mark is stored as the one
         // character the table holds; any other character the table lacks is refused here, as

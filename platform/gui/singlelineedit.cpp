@@ -399,7 +399,13 @@ rt::Value SingleLineEdit::value() const {
     switch (valueType_) {
         case 'N': {
             // A picture shows numbers the German way: its points are thousands points.
-            if (!rules_->hasTemplate()) return rt::Value(rt::germanVal(rt::alltrim(t)));
+            // A typed text is read as every number edit reads it ("1.234.567" is a million and
+            // more); one that is no number is refused before it is written.
+            if (!rules_->hasTemplate()) {
+                if (const std::optional<rt::TypedNumber> n = rt::readTypedNumber(t))
+                    return rt::Value(n->value);
+                return rt::Value(rt::germanVal(rt::alltrim(t)));
+            }
             std::string digits;
             for (char c : t) {
                 if (c == '.') continue;

@@ -164,6 +164,48 @@ TEST_F(BindingTest, AmountsAreReadWithTheDecimalCommaAndATooWideOneIsRefused) {
     EXPECT_EQ(other.fieldGetRaw("BETRAG").find('*'), std::string::npos);
 }
 
+// A plain edit bound to a number field reads what was typed as every number edit and grid cell
+// does: a text that is no number, or holds more than the field, is refused in their words and
+// stays in the edit; the field keeps its number.
+TEST_F(BindingTest, ATypedTextThatIsNoNumberIsRefusedInTheWordsOfEveryNumberEdit) {
+    struct Case {
+        const char* typed;
+        const char* notice;  // empty: stored as `stored`
+        double stored;
+    };
+    const Case cases[] = {
+        {"abc", "\"abc\" ist keine Zahl.", 0},
+        {"12,5,5", "\"12,5,5\" ist keine Zahl.", 0},
+        {"1.234,56 EUR", "\"1.234,56 EUR\" ist keine Zahl.", 0},
+        {"1,234", "Die Zahl hat zu viele Stellen nach dem Komma.", 0},
+        {"-1234567,00", "Es sind höchstens 6 Stellen vor dem Komma möglich.", 0},
+        {"1.234.567", "", 1234567},
+        {"-1.234,5", "", -1234.5},
+        {" 99.95 ", "", 99.95},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        // Each case is another action of the user; a refused entry of the one before is gone.
+        QApplication::processEvents();
+        window.refreshControls();
+        amount->setText("");
+        gui::testing::typeText(line(amount), c.typed);
+        {
+            gui::test::ModalScript script;
+            if (*c.notice != 0) script.expectBox(gui::BoxAnswer::Ok, c.notice);
+            EXPECT_EQ(window.save(), *c.notice == 0);
+            EXPECT_EQ(amount->text(), c.typed) << "the entry stays as typed";
+        }
+        dbf::DbServer other;
+        ASSERT_TRUE(other.open(path));
+        EXPECT_DOUBLE_EQ(other.fieldGet("BETRAG").asNumber(), *c.notice == 0 ? c.stored : 1234.5);
+        if (*c.notice != 0) continue;
+        // Back to the record's first amount for the next case.
+        ASSERT_TRUE(server.fieldPut("BETRAG", rt::Value(1234.5)));
+        ASSERT_TRUE(server.commit());
+    }
+}
+
 TEST_F(BindingTest, FocusLossWritesTheControl) {
     gui::testing::activate(window.frameWidget());
     name->setFocus();
