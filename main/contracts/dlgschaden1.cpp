@@ -304,11 +304,7 @@ void DLGSCHADEN1::PSHEINLESEN() {
         ->setText(onRow ? rt::rtrim(claims_.fieldText("GESELL")) : rt::rtrim(key_.insurer));
     control("SLEVERSNR")
         ->setText(onRow ? rt::rtrim(claims_.fieldText("VERSNR")) : rt::rtrim(key_.policy));
-    auto* list = control<gui::ComboBox>("CMBSCHADZAHL");
-    const std::string entry = std::to_string(number_) + ". Schaden";
-    int position = list->findItem(entry);
-    if (position < 0) position = list->findItem(entry + " <neu>");
-    list->setCurrentItem(position);
+    showListEntry();
     const std::string state = rt::rtrim(claims_.fieldText("ERLEDIGT"));
     control("CMBERLEDIGT")->setText(rt::trim(state).empty() ? "unerledigt" : rt::trim(state));
     for (const EditField& e : kTexts) {
@@ -322,6 +318,14 @@ void DLGSCHADEN1::PSHEINLESEN() {
         control(name)->setText(value.empty() && std::string(name) == "CMBSCHADKFZ" ? " " : value);
     }
     showTotals();
+}
+
+void DLGSCHADEN1::showListEntry() {
+    auto* list = control<gui::ComboBox>("CMBSCHADZAHL");
+    const std::string entry = std::to_string(number_) + ". Schaden";
+    int position = list->findItem(entry);
+    if (position < 0) position = list->findItem(entry + " <neu>");
+    list->setCurrentItem(position);
 }
 
 void DLGSCHADEN1::showTotals() {
@@ -390,6 +394,11 @@ void DLGSCHADEN1::PSHSPEICHERN() {
 }
 
 void DLGSCHADEN1::chooseClaim(int number) {
+    if (!gui::acceptDates(*this)) {
+        // The shown claim stays, with the date to correct.
+        showListEntry();
+        return;
+    }
     dialog_.saveShownClaim(true);
     number_ = number;
     PSHANLEGEN();

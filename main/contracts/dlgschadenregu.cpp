@@ -11,6 +11,7 @@
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/combobox.h"
 #include "platform/gui/modaldriver.h"
+#include "platform/gui/singlelineedit.h"
 #include "platform/runtime/number.h"
 #include "platform/runtime/strings.h"
 
@@ -279,6 +280,8 @@ void DLGSCHADENREGU::PSHSPEICHERNSCHADENREGU() {
 }
 
 void DLGSCHADENREGU::PSHOK() {
+    // A date that does not exist is said so and stays in its field, never stored as no date.
+    if (!gui::acceptDates(*this)) return;
     PSHSPEICHERNSCHADENREGU();
     endDialog(1);
 }
