@@ -89,6 +89,16 @@ protected:
         }
     }
 
+    // A right click that enters a number or date edit selects it as a left click does: its
+    // release goes to the context menu, and "Einfügen" there then gives what Ctrl+V gives.
+    void mousePressEvent(QMouseEvent* e) override {
+        if (e->button() == Qt::RightButton && selectOnRelease_) {
+            selectOnRelease_ = false;
+            selectAll();
+        }
+        QLineEdit::mousePressEvent(e);
+    }
+
     // A click (or the focus) in a picture field puts the caret no further than the end of what
     // stands in it: the blanks the picture pads an empty or short entry with are no place to
     // type at, and typing there would land behind them or be refused.

@@ -5,6 +5,10 @@
 #include "tests/platform/gui/guitest.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QTimer>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTest>
@@ -138,6 +142,62 @@ TEST_F(EnteringAnEdit, TabAndTheProgramSelectANumberOrDateToo) {
     QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, QPoint(20, 5));
     EXPECT_GT(number.selectionLength(), 0);
     EXPECT_LT(number.selectionLength(), 6);
+}
+
+// A right click into a filled number or date edit enters it as a left click does, so that
+// "Einfügen" of its menu replaces what it held, as Ctrl+V after a click does. It once typed the
+// pasted text in at the caret the edit had kept: "15" gave 15.12.2027 or 31.11.5.
+TEST_F(EnteringAnEdit, EinfuegenAfterARightClickGivesWhatCtrlVGivesAfterAClick) {
+    struct Case {
+        gui::SingleLineEdit* edit;
+        const char* clipboard;
+        int caret;  // where the caret stood in the edit before the user came back to it
+        const char* pasted;
+    };
+    const Case cases[] = {
+        {&date, "15", 0, "15.  .    "},   {&date, "15", 4, "15.  .    "},
+        {&date, "1.1.", 0, "01.01.    "}, {&date, "01.01.2026", 7, "01.01.2026"},
+        {&number, "119,00", 0, "119,00"}, {&number, "119,00", 6, "119,00"},
+    };
+    for (const Case& c : cases) {
+        for (const bool byMenu : {false, true}) {
+            SCOPED_TRACE(std::string(c.clipboard) + (byMenu ? " by the menu" : " by Ctrl+V"));
+            // The filled edit, and the user in another field.
+            c.edit->setText(c.edit == &date ? "31.12.2027" : "238,00");
+            c.edit->setCaretPosition(c.caret);
+            QApplication::setActiveWindow(window.frameWidget()->window());
+            text.setFocus();
+            ASSERT_FALSE(c.edit->hasFocus());
+            QApplication::clipboard()->setText(QString::fromUtf8(c.clipboard));
+            QLineEdit* w = line(*c.edit);
+            if (byMenu) {
+                // The desktop opens the menu as the button goes down; its release goes to the
+                // menu.
+                QTest::mousePress(w, Qt::RightButton, Qt::NoModifier, QPoint(40, 5));
+                bool pasted = false;
+                QTimer::singleShot(0, [&pasted] {
+                    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                    if (menu == nullptr) return;
+                    const QString key =
+                        QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+                    for (QAction* action : menu->actions()) {
+                        if (!action->text().endsWith(QLatin1Char('\t') + key)) continue;
+                        action->trigger();
+                        pasted = true;
+                    }
+                    menu->close();
+                });
+                QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(40, 5),
+                                       w->mapToGlobal(QPoint(40, 5)));
+                QApplication::sendEvent(w, &menu);
+                EXPECT_TRUE(pasted) << "the menu offers the paste";
+            } else {
+                click(*c.edit, 40);
+                gui::testing::pressKey(w, Qt::Key_V, {}, Qt::ControlModifier);
+            }
+            EXPECT_EQ(c.edit->text(), c.pasted);
+        }
+    }
 }
 
 }  // namespace
