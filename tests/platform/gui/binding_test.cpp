@@ -29,8 +29,12 @@ class KUNDE : public gui::DataWindow {
 public:
     using gui::DataWindow::DataWindow;
     std::string seen;
+    int ran = 0;
     // A command reads the record buffer: what the user typed must be there.
-    void PSHPRUEFEN() { seen = rt::rtrim(server()->fieldGet("NAME").asString()); }
+    void PSHPRUEFEN() {
+        seen = rt::rtrim(server()->fieldGet("NAME").asString());
+        ++ran;
+    }
 };
 TARVIK_COMMAND_TABLE(KUNDE, gui::DataWindow, {"PSHPRUEFEN", &KUNDE::PSHPRUEFEN})
 
@@ -142,6 +146,50 @@ TEST_F(BindingTest, ACommandFindsTheEditedValueInTheBuffer) {
     EXPECT_TRUE(window.runCommand("PSHPRUEFEN"));
     EXPECT_DOUBLE_EQ(server.fieldGet("BETRAG").asNumber(), 99.95);
     EXPECT_EQ(server.fieldGet("DATUM").asDate(), rt::makeDate(2024, 12, 24));
+}
+
+// A command works on the record: after an entry was refused on its way there (told in a box,
+// the entry kept), neither the button nor the menu's or the program's command runs on what the
+// record held before. Corrected, it runs.
+TEST_F(BindingTest, ACommandDoesNotRunAfterAnEntryWasRefused) {
+    window.addControl(std::make_unique<gui::PushButton>(window, 1, "PSHPRUEFEN"));
+    struct Refused {
+        gui::SingleLineEdit* edit;
+        const char* typed;
+        const char* notice;
+        const char* corrected;
+    };
+    const Refused cases[] = {
+        {amount, "12,5,5", "\"12,5,5\" ist keine Zahl.", "12,55"},
+        {date, "31.02.2025", "Das Datum \"31.02.2025\" gibt es nicht.", "28.02.2025"},
+        {name, "Haken \u2713", "\u2713", "Haken"},
+    };
+    enum class Road { Button, Command };
+    for (const Refused& c : cases) {
+        for (const Road road : {Road::Button, Road::Command}) {
+            SCOPED_TRACE(std::string(c.typed) + (road == Road::Button ? " button" : " command"));
+            QApplication::processEvents();  // another action of the user
+            window.refreshControls();
+            window.ran = 0;
+            c.edit->setText("");
+            gui::testing::typeText(line(c.edit), QString::fromUtf8(c.typed));
+            {
+                gui::test::ModalScript script;
+                script.expectBox(gui::BoxAnswer::Ok, c.notice);
+                if (road == Road::Button)
+                    window.control<gui::PushButton>("PSHPRUEFEN")->click();
+                else
+                    EXPECT_FALSE(window.runCommand("PSHPRUEFEN"));
+            }
+            EXPECT_EQ(window.ran, 0) << "the command waits for the entry to be corrected";
+            EXPECT_EQ(c.edit->text(), c.typed);
+        }
+        QApplication::processEvents();
+        c.edit->setText("");
+        gui::testing::typeText(line(c.edit), QString::fromUtf8(c.corrected));
+        EXPECT_TRUE(window.runCommand("PSHPRUEFEN"));
+        EXPECT_EQ(window.ran, 1);
+    }
 }
 
 // An amount typed the German way is read as the user means it; one wider than its field is
@@ -267,14 +315,18 @@ TEST_F(BindingTest, AFailingWriteNamesTheWindowsOperationInTheActivationStack) {
     name->setText("");
     gui::testing::typeText(line(name), "Neu");
     try {
-        window.runCommand("SKIPNEXT");
+        EXPECT_FALSE(window.runCommand("SKIPNEXT"));
     } catch (const rt::AbortError&) {
     }
-    // The edits are written before the command runs, and again as the record is left.
+    // The edits are written for the command; refused, the command does not run.
     ASSERT_FALSE(stacks.empty());
-    EXPECT_TRUE(std::any_of(stacks.begin(), stacks.end(), [&](const auto& names) {
-        return contains(names, "DATAWINDOW:SKIP") && contains(names, "KUNDE:SKIPNEXT");
+    EXPECT_TRUE(contains(stacks.front(), "DATAWINDOW:WRITECONTROL") &&
+                contains(stacks.front(), "KUNDE:SKIPNEXT"))
+        << ::testing::PrintToString(stacks.front());
+    EXPECT_FALSE(std::any_of(stacks.begin(), stacks.end(), [&](const auto& names) {
+        return contains(names, "DATAWINDOW:SKIP");
     })) << ::testing::PrintToString(stacks);
+    EXPECT_EQ(readOnly.recNo(), 1u);
     window.use(nullptr);
     EXPECT_TRUE(rt::activationStack().empty());
 }
