@@ -16,6 +16,7 @@
 #include "framework/mltitel.h"
 #include "framework/serviceregistry.h"
 #include "platform/dbf/dbserver.h"
+#include "platform/gui/dateorder.h"
 #include "platform/gui/editrules.h"
 #include "platform/gui/combobox.h"
 #include "platform/gui/modaldriver.h"
@@ -328,6 +329,11 @@ void DTAPROVGESELLPA::EDITFOCUSCHANGE(const gui::FocusChangeEvent& event) {
         gui::infoBox(this, "Hinweis", *notice);
         return;
     }
+    // A range that ends before it begins lists nothing: asked about, and on "Nein" the list
+    // keeps its bounds while the user corrects the end.
+    if (!gui::acceptDateOrder(*this, {"SLEBELEGDATUMVON", "SLEBELEGDATUMBIS",
+                                      "Das Belegdatum bis liegt vor dem Belegdatum von."}))
+        return;
     filterWhenChanged();
 }
 
