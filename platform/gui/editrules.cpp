@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/runtime/date.h"
+#include "platform/runtime/number.h"
 #include "platform/runtime/strings.h"
 
 namespace gui {
@@ -64,39 +65,19 @@ AmountReading readAmount(std::string_view typed, unsigned decimals) {
     refused.notice = "„" + text +
                      "“ ist kein Betrag.\r\nBitte geben Sie eine Zahl ein, zum Beispiel " +
                      example + ".";
-    std::string_view s = text;
-    bool negative = false;
-    if (!s.empty() && (s.front() == '-' || s.front() == '+')) {
-        negative = s.front() == '-';
-        s.remove_prefix(1);
-    }
-    if (s.find_first_of("0123456789") == std::string_view::npos ||
-        s.find_first_not_of("0123456789.,") != std::string_view::npos)
-        return refused;
-    std::string integer;
-    std::string fraction;
-    const std::size_t comma = s.find(',');
-    const std::size_t points = std::size_t(std::count(s.begin(), s.end(), '.'));
-    if (comma != std::string_view::npos) {
-        const std::string_view after = s.substr(comma + 1);
-        if (after.find_first_of(".,") != std::string_view::npos) return refused;
-        for (const char c : s.substr(0, comma))
-            if (c != '.') integer.push_back(c);
-        fraction = std::string(after);
-    } else if (points == 1) {
-        const std::size_t point = s.find('.');
-        const bool grouped = point >= 1 && point <= 3 && s.size() - point - 1 == 3 && decimals < 3;
-        integer = std::string(s.substr(0, point));
-        if (grouped)
-            integer += s.substr(point + 1);
-        else
-            fraction = std::string(s.substr(point + 1));
-    } else {
-        for (const char c : s)
-            if (c != '.') integer.push_back(c);
-    }
-    while (fraction.size() > decimals && fraction.back() == '0') fraction.pop_back();
-    if (fraction.size() > decimals) {
+    // Read as every number field and grid cell reads a typed number; only a single point with
+    // three digits behind one to three is a thousands point in a field of fewer decimals.
+    std::string number = text;
+    const std::size_t first = number.find_first_of("0123456789");
+    if (first == std::string::npos) return refused;
+    if (const std::size_t point = number.find('.');
+        decimals < 3 && number.find(',') == std::string::npos && point != std::string::npos &&
+        number.find('.', point + 1) == std::string::npos && number.size() - point - 1 == 3 &&
+        first < point && point - first <= 3)
+        number.erase(point, 1);
+    const std::optional<rt::TypedNumber> read = rt::readTypedNumber(number);
+    if (!read) return refused;
+    if (read->decimals > int(decimals)) {
         refused.notice = "„" + text + "“ hat zu viele Stellen nach dem Komma.\r\n" +
                          (decimals == 0 ? std::string("In diesem Feld sind keine Stellen nach dem "
                                                       "Komma möglich.")
@@ -105,11 +86,8 @@ AmountReading readAmount(std::string_view typed, unsigned decimals) {
                                               " nach dem Komma möglich.");
         return refused;
     }
-    const std::size_t first = integer.find_first_not_of('0');
-    integer = first == std::string::npos ? std::string("0") : integer.substr(first);
-    const bool zero = integer == "0" && fraction.find_first_not_of('0') == std::string::npos;
     AmountReading r;
-    r.plain = (negative && !zero ? "-" : "") + integer + (fraction.empty() ? "" : "." + fraction);
+    r.plain = rt::ntrim(read->value, read->decimals);
     return r;
 }
 

@@ -24,13 +24,14 @@ TEST(ReadAmount, ReadsWhatAClerkTypesOrRefusesItWithAWord) {
         const char* plain;  // nullptr: refused
         const char* words;  // in the notice of a refusal
     } cases[] = {
-        {"1.234,50", 2, "1234.50", nullptr},
-        {"1234,50", 2, "1234.50", nullptr},
-        {"1234.50", 2, "1234.50", nullptr},
-        {"  1.234,50 ", 2, "1234.50", nullptr},
-        {"1.234,50\r\n", 2, "1234.50", nullptr},  // a cell copied from a table
-        {"\t1.234,50\u00A0", 2, "1234.50", nullptr},
+        {"1.234,50", 2, "1234.5", nullptr},
+        {"1234,50", 2, "1234.5", nullptr},
+        {"1234.50", 2, "1234.5", nullptr},
+        {"  1.234,50 ", 2, "1234.5", nullptr},
+        {"1.234,50\r\n", 2, "1234.5", nullptr},  // a cell copied from a table
+        {"\t1.234,50\u00A0", 2, "1234.5", nullptr},
         {"-1.234,56", 2, "-1234.56", nullptr},
+        {"\u22121.234,56", 2, "-1234.56", nullptr},  // the minus sign of a letter
         {"+12", 2, "12", nullptr},
         {"1.234", 2, "1234", nullptr},  // three digits behind one point: thousands
         {"1.234.567", 2, "1234567", nullptr},
@@ -38,14 +39,16 @@ TEST(ReadAmount, ReadsWhatAClerkTypesOrRefusesItWithAWord) {
         {"12.5", 2, "12.5", nullptr},
         {",5", 2, "0.5", nullptr},
         {"0007", 0, "7", nullptr},
-        {"1,500", 2, "1.50", nullptr},  // zeros beyond the decimals lose nothing
-        {"-0,00", 2, "0.00", nullptr},
+        {"1,500", 2, "1.5", nullptr},  // zeros beyond the decimals lose nothing
+        {"-0,00", 2, "0", nullptr},
         {"1.234", 5, "1.234", nullptr},  // a rate with five decimals: a decimal point
         {"1.234", 0, "1234", nullptr},
         {"abc", 2, nullptr, "„abc“ ist kein Betrag"},
         {"abc 1.234,56 EUR", 2, nullptr, "ist kein Betrag"},
         {"12,5,5", 2, nullptr, "ist kein Betrag"},
         {"1,234.5", 2, nullptr, "ist kein Betrag"},
+        {"1.23,5", 2, nullptr, "ist kein Betrag"},  // no thousands point there
+        {"12.34.567", 2, nullptr, "ist kein Betrag"},
         {"-", 2, nullptr, "ist kein Betrag"},
         {"1 234,50", 2, nullptr, "ist kein Betrag"},
         {"1,234", 2, nullptr, "höchstens 2 Stellen nach dem Komma"},
