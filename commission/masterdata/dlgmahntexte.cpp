@@ -6,6 +6,7 @@
 #include "commission/shell/tablescommon.h"
 #include "framework/mltitel.h"
 #include "platform/dbf/dbserver.h"
+#include "platform/gui/fieldput.h"
 #include "platform/gui/form.h"
 #include "platform/gui/modaldriver.h"
 #include "platform/runtime/strings.h"
@@ -138,8 +139,10 @@ bool DLGMAHNTEXTE::MAHNTEXTSPEICHERN() {
         }
     }
     const std::uint32_t record = texts_->recNo();
-    bool ok = texts_->fieldPut("Bezeich", rt::Value(rt::trim(control("SLEBEZEICHNUNG")->text()))) &&
-              texts_->fieldPut("Mahntext", rt::Value(rt::trim(control("MLEMAHNTEXT")->text())));
+    gui::Control& name = *control("SLEBEZEICHNUNG");
+    gui::Control& text = *control("MLEMAHNTEXT");
+    bool ok = gui::putControlText(name, *texts_, "Bezeich", rt::trim(name.text())) &&
+              gui::putControlText(text, *texts_, "Mahntext", rt::trim(text.text()));
     if (ok) ANWENDERINFO(*texts_, editing ? "AEND" : "NEU");
     // Written now, so that the text is safe even when the caller forgets to commit.
     ok = ok && texts_->commit();
@@ -162,6 +165,15 @@ void DLGMAHNTEXTE::PSHOK() {
         gui::infoBox(this, "Hinweis", "Die Bezeichnung darf nicht leer sein!");
         control("SLEBEZEICHNUNG")->setFocus();
         return;
+    }
+    // A text wider than its field is refused before anything is written, and stays for
+    // correcting.
+    if (texts_ != nullptr) {
+        gui::Control& name = *control("SLEBEZEICHNUNG");
+        gui::Control& text = *control("MLEMAHNTEXT");
+        if (!gui::acceptControlText(name, *texts_, "Bezeich", rt::trim(name.text())) ||
+            !gui::acceptControlText(text, *texts_, "Mahntext", rt::trim(text.text())))
+            return;
     }
     if (!TEXTSPEICHERN()) {
         // The dialog stays with what was typed, for another "&OK".

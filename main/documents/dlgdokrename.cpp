@@ -6,6 +6,7 @@
 #include "main/shell/iconclasses.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/control.h"
+#include "platform/gui/fieldput.h"
 #include "platform/runtime/strings.h"
 
 namespace documents {
@@ -117,7 +118,8 @@ TitleRename::TitleRename(gui::DialogWindow& dialog, dbf::DbServer& table, int nu
 
 void TitleRename::take(const char* newTitleEdit) {
     if (found_ && !table_.eof()) {
-        table_.fieldPut(titleField_, rt::Value(rt::alltrim(dialog_.control(newTitleEdit)->text())));
+        gui::Control& edit = *dialog_.control(newTitleEdit);
+        if (!gui::putControlText(edit, table_, titleField_, rt::alltrim(edit.text()))) return;
         table_.commit();
     }
     dialog_.endDialog(1);

@@ -13,6 +13,7 @@
 #include "platform/gui/checkbox.h"
 #include "platform/gui/combobox.h"
 #include "platform/gui/editrules.h"
+#include "platform/gui/fieldput.h"
 #include "platform/gui/modaldriver.h"
 #include "platform/gui/multilineedit.h"
 #include "platform/gui/singlelineedit.h"
@@ -78,23 +79,6 @@ std::string composedText(const std::string& text) {
 // that first took the focus from the field, a command that writes the controls before it
 // runs) refuses again without a box of its own.
 bool datawindowRefusalTold = false;
-
-// The edit stops at the width of the text field it shows, so that the user sees where the
-// entry ends; an edit held shorter by its form or picture stays so.
-void limitToField(Control& control, const dbf::FieldSpec& spec) {
-    if (spec.type != 'C' || spec.length <= 0) return;
-    if (auto* edit = dynamic_cast<SingleLineEdit*>(&control)) {
-        const std::size_t pictured = edit->rules().picture().mask.size();
-        if (pictured != 0 && pictured <= std::size_t(spec.length)) return;
-        if (edit->maxLength() == 0 || edit->maxLength() > spec.length)
-            edit->setMaxLength(spec.length);
-    } else if (auto* mle = dynamic_cast<MultiLineEdit*>(&control)) {
-        if (mle->maxLength() == 0 || mle->maxLength() > spec.length) mle->setMaxLength(spec.length);
-    } else if (auto* list = dynamic_cast<ComboBox*>(&control); list && list->isEditable()) {
-        QLineEdit* line = static_cast<QComboBox*>(list->widget())->lineEdit();
-        if (line != nullptr && line->maxLength() > spec.length) line->setMaxLength(spec.length);
-    }
-}
 
 // Why a number field cannot take the control's entry: a typed text that is no number as the
 // user means it ("abc", "12,5,5"), with more decimals than the field, or wider than the field;
