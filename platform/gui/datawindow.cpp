@@ -282,8 +282,8 @@ bool DataWindow::skip(int count) {
 bool DataWindow::NOTIFY(dbf::Notification code, const rt::Value&) {
     switch (code) {
         case dbf::Notification::IntentToMove:
-            writeControls();
-            break;
+            // An entry refused on its way into the record keeps the record, and the user with it.
+            return writeControls();
         case dbf::Notification::RecordChange:
         case dbf::Notification::GoBottom:
         case dbf::Notification::GoTop:

@@ -125,6 +125,28 @@ TEST_F(BindingTest, WhatTheUserTypedIsWrittenBeforeTheServerLeavesTheRecord) {
     EXPECT_FALSE(server.fieldGet("AKTIV").asLogic());
 }
 
+// The server leaves the record only when the window could write what the user typed: a refused
+// entry keeps the record and the entry, whoever moves the server (a list, the program).
+TEST_F(BindingTest, ARefusedEntryKeepsTheServerOnItsRecord) {
+    amount->setText("");
+    gui::testing::typeText(line(amount), "abc");
+    {
+        gui::test::ModalScript script;
+        script.expectBox(gui::BoxAnswer::Ok, "\"abc\" ist keine Zahl.");
+        EXPECT_FALSE(server.skip(1));
+    }
+    EXPECT_EQ(server.recNo(), 1u);
+    EXPECT_EQ(amount->text(), "abc");
+    EXPECT_EQ(name->text(), "Meier");
+    QApplication::processEvents();  // the next action of the user
+    amount->setText("");
+    gui::testing::typeText(line(amount), "12,5");
+    ASSERT_TRUE(server.skip(1));
+    EXPECT_EQ(name->text(), "Schulz");
+    ASSERT_TRUE(server.goTop());
+    EXPECT_DOUBLE_EQ(server.fieldGet("BETRAG").asNumber(), 12.5);
+}
+
 TEST_F(BindingTest, TheProgramsOwnSettingsAreNotWritten) {
     name->setText("vom Programm");
     ASSERT_TRUE(server.skip(1));
