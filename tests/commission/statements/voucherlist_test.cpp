@@ -192,6 +192,12 @@ TEST_F(VoucherList, ARangeEndingBeforeItBeginsIsAskedAbout) {
     typeDate(window, "SLEBELEGDATUMBIS", "10.01.2026");
     EXPECT_EQ(listedIds(window), fromThe11th);
     EXPECT_EQ(window.control("SLEBELEGDATUMBIS")->text(), "10.01.2026");
+    // Whatever applies the filter while the end waits for correcting keeps the bounds taken.
+    choose(window, "CMBGESELLSCHAFT", "Alsenia");
+    EXPECT_EQ(listedIds(window), (std::vector<int>{6, 3}));
+    choose(window, "CMBGESELLSCHAFT", "<alle>");
+    window.FILTERSETZEN();
+    EXPECT_EQ(listedIds(window), fromThe11th);
     script.expectBox(BoxAnswer::Yes, "(12.01.2026 bis 10.01.2026)");
     typeDate(window, "SLEBELEGDATUMVON", "12.01.2026");
     EXPECT_TRUE(listedIds(window).empty());
