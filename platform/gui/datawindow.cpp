@@ -201,6 +201,13 @@ bool DataWindow::writeControl(Control& control) {
         }
     }
     rt::Value value = asFieldType(control.value(), spec ? spec->type : 'C');
+    if (const auto* edit = dynamic_cast<const SingleLineEdit*>(&control);
+        spec && spec->type == 'N' && edit != nullptr && !edit->rules().hasTemplate()) {
+        // Read with the field's decimals, as the refusal above read it: "1.234" is a thousand and
+        // more in an amount.
+        if (const std::optional<rt::TypedNumber> n = readFieldNumber(edit->text(), spec->decimals))
+            value = rt::Value(n->value);
+    }
     if (spec && (spec->type == 'C' || spec->type == 'M') && value.isString()) {
         // An umlaut typed or pasted as a letter with a combining mark is stored as the one
         // character the table holds; any other character the table lacks is refused here, as

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/gui/typingnotice.h"
 #include "platform/runtime/date.h"
 #include "platform/runtime/number.h"
 #include "platform/runtime/strings.h"
@@ -55,38 +56,12 @@ void blankDateSelection(EditState& s) {
 }  // namespace
 
 AmountReading readAmount(std::string_view typed, unsigned decimals) {
-    // A cell copied from a table brings a line end, a letter a non-breaking space.
-    std::string text(typed);
-    for (const std::string_view blank : {"\t", "\r", "\n", "\u00A0"})
-        text = rt::strTran(text, blank, " ");
-    text = rt::alltrim(text);
-    const std::string example = decimals > 0 ? "1.234,50" : "1.234";
-    AmountReading refused;
-    refused.notice = "„" + text +
-                     "“ ist kein Betrag.\r\nBitte geben Sie eine Zahl ein, zum Beispiel " +
-                     example + ".";
-    // Read as every number field and grid cell reads a typed number; only a single point with
-    // three digits behind one to three is a thousands point in a field of fewer decimals.
-    std::string number = text;
-    const std::size_t first = number.find_first_of("0123456789");
-    if (first == std::string::npos) return refused;
-    if (const std::size_t point = number.find('.');
-        decimals < 3 && number.find(',') == std::string::npos && point != std::string::npos &&
-        number.find('.', point + 1) == std::string::npos && number.size() - point - 1 == 3 &&
-        first < point && point - first <= 3)
-        number.erase(point, 1);
-    const std::optional<rt::TypedNumber> read = rt::readTypedNumber(number);
-    if (!read) return refused;
-    if (read->decimals > int(decimals)) {
-        refused.notice = "„" + text + "“ hat zu viele Stellen nach dem Komma.\r\n" +
-                         (decimals == 0 ? std::string("In diesem Feld sind keine Stellen nach dem "
-                                                      "Komma möglich.")
-                                        : "Es sind höchstens " + std::to_string(decimals) +
-                                              (decimals == 1 ? " Stelle" : " Stellen") +
-                                              " nach dem Komma möglich.");
-        return refused;
-    }
     AmountReading r;
+    if (std::optional<std::string> why = typedNumberNotice(typed, 0, int(decimals))) {
+        r.notice = std::move(*why);
+        return r;
+    }
+    const std::optional<rt::TypedNumber> read = readFieldNumber(typed, int(decimals));
     r.plain = rt::ntrim(read->value, read->decimals);
     return r;
 }

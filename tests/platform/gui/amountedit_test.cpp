@@ -43,14 +43,14 @@ TEST(ReadAmount, ReadsWhatAClerkTypesOrRefusesItWithAWord) {
         {"-0,00", 2, "0", nullptr},
         {"1.234", 5, "1.234", nullptr},  // a rate with five decimals: a decimal point
         {"1.234", 0, "1234", nullptr},
-        {"abc", 2, nullptr, "„abc“ ist kein Betrag"},
-        {"abc 1.234,56 EUR", 2, nullptr, "ist kein Betrag"},
-        {"12,5,5", 2, nullptr, "ist kein Betrag"},
-        {"1,234.5", 2, nullptr, "ist kein Betrag"},
-        {"1.23,5", 2, nullptr, "ist kein Betrag"},  // no thousands point there
-        {"12.34.567", 2, nullptr, "ist kein Betrag"},
-        {"-", 2, nullptr, "ist kein Betrag"},
-        {"1 234,50", 2, nullptr, "ist kein Betrag"},
+        {"abc", 2, nullptr, "\"abc\" ist keine Zahl"},
+        {"abc 1.234,56 EUR", 2, nullptr, "ist keine Zahl"},
+        {"12,5,5", 2, nullptr, "ist keine Zahl"},
+        {"1,234.5", 2, nullptr, "ist keine Zahl"},
+        {"1.23,5", 2, nullptr, "ist keine Zahl"},  // no thousands point there
+        {"12.34.567", 2, nullptr, "ist keine Zahl"},
+        {"-", 2, nullptr, "ist keine Zahl"},
+        {"1 234,50", 2, nullptr, "ist keine Zahl"},
         {"1,234", 2, nullptr, "höchstens 2 Stellen nach dem Komma"},
         {"1234.567", 2, nullptr, "zu viele Stellen nach dem Komma"},
         {"12,5", 0, nullptr, "keine Stellen nach dem Komma"},

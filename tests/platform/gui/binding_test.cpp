@@ -250,6 +250,7 @@ TEST_F(BindingTest, ATypedTextThatIsNoNumberIsRefusedInTheWordsOfEveryNumberEdit
         {"1,234", "Die Zahl hat zu viele Stellen nach dem Komma.", 0},
         {"-1234567,00", "Es sind höchstens 6 Stellen vor dem Komma möglich.", 0},
         {"1.234.567", "", 1234567},
+        {"1.234", "", 1234},  // a thousands point, as in every amount edit and grid cell
         {"-1.234,5", "", -1234.5},
         {" 99.95 ", "", 99.95},
     };
