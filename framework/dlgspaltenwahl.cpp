@@ -6,6 +6,7 @@
 
 #include "framework/editclasses.h"
 #include "platform/dbf/dbserver.h"
+#include "platform/gui/fieldput.h"
 #include "platform/gui/fixedtext.h"
 #include "platform/gui/groupbox.h"
 #include "platform/gui/listbox.h"
@@ -492,14 +493,16 @@ void DLGSPALTENWAHL::BUTTONCLICK(const gui::ControlEvent& event) {
 }
 
 void DLGSPALTENWAHL::PSHOK() {
+    // A name wider than its field is refused before anything is stored, and stays for correcting.
+    if (layout_->used() && !gui::acceptControlText(*sleName_, *layout_, "SP_BEZ", sleName_->text()))
+        return;
     const int count = lstWahl_->itemCount();
     for (int i = 0; i < count; ++i) {
         const std::string field = lstWahl_->itemText(i);
         const std::string value = valueOf(field);
         store(field, value.substr(0, 3) + twoChars(i + 1) + value.substr(5, 1));
     }
-    if (layout_->used() && layout_->fieldPut("SP_BEZ", rt::Value(sleName_->text())))
-        layout_->commit();
+    if (layout_->used() && gui::putControlText(*sleName_, *layout_, "SP_BEZ")) layout_->commit();
     layout_->close();
     data_->close();
     endDialog(1);

@@ -220,14 +220,14 @@ void DTAABSTRACT::MENUCOMMAND(const gui::MenuCommandEvent& event) {
     const std::string name = popupMenu_->commandName(event.itemId);
     if (name.empty()) return;
     if (const gui::CommandTable::Handler* h = commands().find(name)) {
-        commitEdits();
+        if (!commitEdits()) return;
         (*h)(*this);
         return;
     }
     gui::Window* o = owner();
     if (o == nullptr) return;
     if (const gui::CommandTable::Handler* h = o->commands().find(name)) {
-        commitEdits();
+        if (!commitEdits()) return;
         (*h)(*o);
     }
 }

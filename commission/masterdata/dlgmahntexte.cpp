@@ -7,6 +7,7 @@
 #include "framework/changedelsewhere.h"
 #include "framework/mltitel.h"
 #include "platform/dbf/dbserver.h"
+#include "platform/gui/fieldput.h"
 #include "platform/gui/form.h"
 #include "platform/gui/modaldriver.h"
 #include "platform/runtime/strings.h"
@@ -139,13 +140,18 @@ bool DLGMAHNTEXTE::MAHNTEXTSPEICHERN() {
         }
     }
     const std::uint32_t record = texts_->recNo();
+    gui::Control& name = *control("SLEBEZEICHNUNG");
+    gui::Control& text = *control("MLEMAHNTEXT");
+    const std::string typedName = rt::trim(name.text());
+    const std::string typedText = rt::trim(text.text());
     // A box left as shown is not written: what another workstation saved in it meanwhile stays.
-    const auto put = [&](const char* field, const std::string& typed) {
+    const auto put = [&](gui::Control& box, const char* field, const std::string& typed) {
         return (editing && typed == trimmedEnd(texts_->fieldGet(field))) ||
-               texts_->fieldPut(field, rt::Value(typed));
+               gui::putControlText(box, *texts_, field, typed);
     };
-    bool ok = put("Bezeich", rt::trim(control("SLEBEZEICHNUNG")->text())) &&
-              put("Mahntext", rt::trim(control("MLEMAHNTEXT")->text()));
+    bool ok = gui::acceptControlText(name, *texts_, "Bezeich", typedName) &&
+              gui::acceptControlText(text, *texts_, "Mahntext", typedText) &&
+              put(name, "Bezeich", typedName) && put(text, "Mahntext", typedText);
     if (ok) ANWENDERINFO(*texts_, editing ? "AEND" : "NEU");
     // Written now, so that the text is safe even when the caller forgets to commit.
     ok = ok && texts_->commit();
@@ -183,6 +189,15 @@ void DLGMAHNTEXTE::PSHOK() {
         gui::infoBox(this, "Hinweis", "Die Bezeichnung darf nicht leer sein!");
         control("SLEBEZEICHNUNG")->setFocus();
         return;
+    }
+    // A text wider than its field is refused before anything is written, and stays for
+    // correcting.
+    if (texts_ != nullptr) {
+        gui::Control& name = *control("SLEBEZEICHNUNG");
+        gui::Control& text = *control("MLEMAHNTEXT");
+        if (!gui::acceptControlText(name, *texts_, "Bezeich", rt::trim(name.text())) ||
+            !gui::acceptControlText(text, *texts_, "Mahntext", rt::trim(text.text())))
+            return;
     }
     if (!TEXTSPEICHERN()) {
         // The dialog stays with what was typed, for another "&OK".

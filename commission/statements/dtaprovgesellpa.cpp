@@ -16,6 +16,7 @@
 #include "framework/mltitel.h"
 #include "framework/serviceregistry.h"
 #include "platform/dbf/dbserver.h"
+#include "platform/gui/dateorder.h"
 #include "platform/gui/editrules.h"
 #include "platform/gui/combobox.h"
 #include "platform/gui/modaldriver.h"
@@ -123,11 +124,19 @@ void DTAPROVGESELLPA::EINLESENGESELL() {
 void DTAPROVGESELLPA::readDateBounds() {
     // A date that does not exist keeps the bound the list has; the user is told when leaving
     // the edit.
-    for (auto [name, bound] : {std::pair{"SLEBELEGDATUMVON", &choice_.from},
-                               std::pair{"SLEBELEGDATUMBIS", &choice_.to}}) {
+    rt::Date from = choice_.from;
+    rt::Date to = choice_.to;
+    for (auto [name, bound] :
+         {std::pair{"SLEBELEGDATUMVON", &from}, std::pair{"SLEBELEGDATUMBIS", &to}}) {
         const std::string text = control(name)->text();
         if (!gui::wrongDateNotice(text)) *bound = rt::ctod(text);
     }
+    // An end before the beginning that the user did not take when asked ("Nein") keeps the
+    // list's bounds while it is being corrected, whatever applies the filter meanwhile.
+    if (!from.isEmpty() && !to.isEmpty() && to < from && reversedTaken_ != std::pair{from, to})
+        return;
+    choice_.from = from;
+    choice_.to = to;
 }
 
 void DTAPROVGESELLPA::FILTERSETZEN() {
@@ -328,6 +337,13 @@ void DTAPROVGESELLPA::EDITFOCUSCHANGE(const gui::FocusChangeEvent& event) {
         gui::infoBox(this, "Hinweis", *notice);
         return;
     }
+    // A range that ends before it begins lists nothing: asked about, and on "Nein" the list
+    // keeps its bounds while the user corrects the end.
+    if (!gui::acceptDateOrder(*this, {"SLEBELEGDATUMVON", "SLEBELEGDATUMBIS",
+                                      "Das Belegdatum bis liegt vor dem Belegdatum von."}))
+        return;
+    reversedTaken_ = {rt::ctod(control("SLEBELEGDATUMVON")->text()),
+                      rt::ctod(control("SLEBELEGDATUMBIS")->text())};
     filterWhenChanged();
 }
 

@@ -29,12 +29,14 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "commission/statements/voucherrules.h"
 #include "framework/commission/dtawindow.h"
 #include "framework/commission/layouttable.h"
 #include "platform/grid/browser.h"
+#include "platform/runtime/date.h"
 
 namespace dbf {
 class DbServer;
@@ -103,6 +105,9 @@ private:
     rt::Value lines_;
     VoucherListChoice choice_;
     VoucherListChoice applied_;
+    // The range ending before it begins that the user took when asked; any other such range
+    // keeps the list's bounds.
+    std::pair<rt::Date, rt::Date> reversedTaken_;
     VoucherTotals totals_;
     fwc::LAYOUTTABLE layout_;
     bool opened_ = false;

@@ -6,6 +6,7 @@
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/combobox.h"
 #include "platform/gui/editrules.h"
+#include "platform/gui/fieldput.h"
 #include "platform/runtime/date.h"
 #include "platform/runtime/strings.h"
 
@@ -302,7 +303,7 @@ void SUBVERMITTLER::LISTBOXSELECT(const gui::ControlEvent& event) {
     if (filling_ || event.name() != "CMBVERTRAGSART") return;
     dbf::DbServer* db = server();
     if (db == nullptr || !db->used() || db->eof()) return;
-    db->fieldPut("VART", rt::Value(control("CMBVERTRAGSART")->text()));
+    gui::putControlText(*control("CMBVERTRAGSART"), *db, "VART");
 }
 
 std::vector<customers::HoverLink> SUBVERMITTLER::hoverLinks() const {

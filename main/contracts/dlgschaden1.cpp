@@ -8,6 +8,7 @@
 #include "main/customers/lookuplists.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/combobox.h"
+#include "platform/gui/fieldput.h"
 #include "platform/gui/modaldriver.h"
 #include "platform/gui/singlelineedit.h"
 #include "platform/os/files.h"
@@ -304,11 +305,7 @@ void DLGSCHADEN1::PSHEINLESEN() {
         ->setText(onRow ? rt::rtrim(claims_.fieldText("GESELL")) : rt::rtrim(key_.insurer));
     control("SLEVERSNR")
         ->setText(onRow ? rt::rtrim(claims_.fieldText("VERSNR")) : rt::rtrim(key_.policy));
-    auto* list = control<gui::ComboBox>("CMBSCHADZAHL");
-    const std::string entry = std::to_string(number_) + ". Schaden";
-    int position = list->findItem(entry);
-    if (position < 0) position = list->findItem(entry + " <neu>");
-    list->setCurrentItem(position);
+    showListEntry();
     const std::string state = rt::rtrim(claims_.fieldText("ERLEDIGT"));
     control("CMBERLEDIGT")->setText(rt::trim(state).empty() ? "unerledigt" : rt::trim(state));
     for (const EditField& e : kTexts) {
@@ -322,6 +319,14 @@ void DLGSCHADEN1::PSHEINLESEN() {
         control(name)->setText(value.empty() && std::string(name) == "CMBSCHADKFZ" ? " " : value);
     }
     showTotals();
+}
+
+void DLGSCHADEN1::showListEntry() {
+    auto* list = control<gui::ComboBox>("CMBSCHADZAHL");
+    const std::string entry = std::to_string(number_) + ". Schaden";
+    int position = list->findItem(entry);
+    if (position < 0) position = list->findItem(entry + " <neu>");
+    list->setCurrentItem(position);
 }
 
 void DLGSCHADEN1::showTotals() {
@@ -378,18 +383,25 @@ void DLGSCHADEN1::forgetRow() {
 void DLGSCHADEN1::PSHSPEICHERN() {
     if (record_ == 0) return;
     claims_.fieldPut("SCHADZAHL", rt::Value(static_cast<double>(number_)));
-    claims_.fieldPut("SCHADENART", rt::Value(control("CMBSCHADENART")->text()));
-    claims_.fieldPut("SCHADKFZ", rt::Value(control("CMBSCHADKFZ")->text()));
-    claims_.fieldPut("ERLEDIGT", rt::Value(control("CMBERLEDIGT")->text()));
-    for (const EditField& e : kTexts)
-        claims_.fieldPut(e.field, rt::Value(control(e.control)->text()));
-    for (const auto& [name, field] : kDates)
-        claims_.fieldPut(field, rt::Value(rt::ctod(control(name)->text())));
-    claims_.fieldPut("VON", rt::Value(control("CMBVON")->text()));
-    claims_.fieldPut("PER", rt::Value(control("CMBPER")->text()));
+    for (const auto& [list, field] :
+         {std::pair{"CMBSCHADENART", "SCHADENART"}, std::pair{"CMBSCHADKFZ", "SCHADKFZ"},
+          std::pair{"CMBERLEDIGT", "ERLEDIGT"}})
+        gui::putControlText(*control(list), claims_, field);
+    for (const EditField& e : kTexts) gui::putControlText(*control(e.control), claims_, e.field);
+    for (const auto& [name, field] : kDates) {
+        const rt::Date date = rt::ctod(control(name)->text());
+        claims_.fieldPut(field, rt::Value(date));
+    }
+    gui::putControlText(*control("CMBVON"), claims_, "VON");
+    gui::putControlText(*control("CMBPER"), claims_, "PER");
 }
 
 void DLGSCHADEN1::chooseClaim(int number) {
+    if (!gui::acceptDates(*this)) {
+        // The shown claim stays, with the date to correct.
+        showListEntry();
+        return;
+    }
     dialog_.saveShownClaim(true);
     number_ = number;
     PSHANLEGEN();

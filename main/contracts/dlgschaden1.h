@@ -54,13 +54,16 @@ public:
     void writeKeys(bool created);
     // The claim is removed (answered "Nein"): it has no row any more.
     void forgetRow();
-    // Turns to the claim with that number (the list's choice), saving the shown one first.
+    // Turns to the claim with that number (the list's choice), saving the shown one first; a
+    // date of the shown one that does not exist keeps it shown.
     void chooseClaim(int number);
 
 private:
     void fillPickLists();
     void fillReporters();
     void rebuildList();
+    // The list shows the claim shown.
+    void showListEntry();
     void showTotals();
 
     DLGTABSCHADEN& dialog_;

@@ -2,6 +2,7 @@
 #include "main/contracts/dlgschaden2.h"
 
 #include "platform/dbf/dbserver.h"
+#include "platform/gui/fieldput.h"
 #include "platform/gui/multilineedit.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/strings.h"
@@ -90,8 +91,8 @@ void DLGSCHADEN2::PSHEINLESEN() {
 }
 
 void DLGSCHADEN2::PSHSPEICHERN() {
-    claims_.fieldPut("HERGANG", rt::Value(control("MLEHERGANG")->text()));
-    claims_.fieldPut("NOTIZEN", rt::Value(control("MLENOTIZEN")->text()));
+    gui::putControlText(*control("MLEHERGANG"), claims_, "HERGANG");
+    gui::putControlText(*control("MLENOTIZEN"), claims_, "NOTIZEN");
 }
 
 void DLGSCHADEN2::PSHDATUM() {

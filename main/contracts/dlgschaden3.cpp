@@ -6,6 +6,7 @@
 #include "framework/editclasses.h"
 #include "main/shell/fundiv.h"
 #include "platform/dbf/dbserver.h"
+#include "platform/gui/fieldput.h"
 #include "platform/gui/singlelineedit.h"
 #include "platform/runtime/strings.h"
 
@@ -183,7 +184,7 @@ void DLGSCHADEN3::PSHEINLESEN() {
 
 void DLGSCHADEN3::PSHSPEICHERN() {
     forEachField([this](const std::string& field, const std::string& edit, const char*) {
-        claims_.fieldPut(field, rt::Value(control(edit)->text()));
+        gui::putControlText(*control(edit), claims_, field);
     });
 }
 

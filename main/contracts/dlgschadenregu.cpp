@@ -10,7 +10,9 @@
 #include "framework/slenumeric.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/combobox.h"
+#include "platform/gui/fieldput.h"
 #include "platform/gui/modaldriver.h"
+#include "platform/gui/singlelineedit.h"
 #include "platform/runtime/number.h"
 #include "platform/runtime/strings.h"
 
@@ -258,12 +260,14 @@ void DLGSCHADENREGU::EDITCHANGE(const gui::ControlEvent& event) {
 
 void DLGSCHADENREGU::PSHSPEICHERNSCHADENREGU() {
     for (const Bound& b : kBound) {
-        if (b.type == 'D')
-            claims_.fieldPut(b.field, rt::Value(rt::ctod(control(b.control)->text())));
-        else if (b.type == 'N')
+        if (b.type == 'D') {
+            const rt::Date date = rt::ctod(control(b.control)->text());
+            claims_.fieldPut(b.field, rt::Value(date));
+        } else if (b.type == 'N') {
             claims_.fieldPut(b.field, rt::Value(amount(b.control)));
-        else
-            claims_.fieldPut(b.field, rt::Value(control(b.control)->text()));
+        } else {
+            gui::putControlText(*control(b.control), claims_, b.field);
+        }
         // The totals stand in the order of the fields: after the claims, after the payments.
         const std::string_view field = b.field;
         if (field == "SCHADEN4")
@@ -279,6 +283,8 @@ void DLGSCHADENREGU::PSHSPEICHERNSCHADENREGU() {
 }
 
 void DLGSCHADENREGU::PSHOK() {
+    // A date that does not exist is said so and stays in its field, never stored as no date.
+    if (!gui::acceptDates(*this)) return;
     PSHSPEICHERNSCHADENREGU();
     endDialog(1);
 }

@@ -9,6 +9,7 @@
 #include "main/shell/iconclasses.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/modaldriver.h"
+#include "platform/gui/singlelineedit.h"
 #include "platform/gui/tabcontrol.h"
 #include "platform/runtime/strings.h"
 
@@ -88,6 +89,8 @@ bool DLGTABSCHADEN::pagesBlank() const {
 }
 
 bool DLGTABSCHADEN::saveShownClaim(bool ask, bool create) {
+    // A date that does not exist is said so and stays in its field, never stored as no date.
+    if (!gui::acceptDates(*page1_)) return false;
     const bool created = page1_->isNewClaim();
     if (created) {
         // A new claim only looked at leaves nothing behind.
@@ -143,6 +146,7 @@ void DLGTABSCHADEN::MOVE(const gui::Event&) {
 }
 
 void DLGTABSCHADEN::PSHOK() {
+    if (!gui::acceptDates(*page1_)) return;
     const bool kept = saveShownClaim(true);
     const ClaimCounts counts = countClaims(claims_, key_.addressNumber, key_.contractNumber);
     open_ = counts.open;

@@ -44,6 +44,11 @@ std::string postcodeRefusal(std::string_view country, std::string_view postcode)
                "\" ist keine deutsche Postleitzahl.\r\nEine deutsche Postleitzahl hat genau "
                "fünf Ziffern.";
     }
+    return postcodeWithoutCountryRefusal(code);
+}
+
+std::string postcodeWithoutCountryRefusal(std::string_view postcode) {
+    const std::string code = rt::alltrim(postcode);
     if (code.size() <= 5 && allDigits(code)) return {};
     return "Die Postleitzahl \"" + code +
            "\" passt nicht in dieses Feld.\r\nEs sind höchstens fünf Ziffern möglich.";

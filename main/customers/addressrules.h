@@ -29,5 +29,8 @@ bool isGermanCountry(std::string_view country);
 
 // The German text that refuses the postcode for the country, empty when it fits.
 std::string postcodeRefusal(std::string_view country, std::string_view postcode);
+// The same for an address that names no country of its own (an employer's): it may lie abroad,
+// so the postcode keeps the field's own rule, at most five digits.
+std::string postcodeWithoutCountryRefusal(std::string_view postcode);
 
 }  // namespace customers

@@ -6,6 +6,7 @@
 #include "main/customers/lookuplists.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/combobox.h"
+#include "platform/gui/fieldput.h"
 #include "platform/gui/modaldriver.h"
 #include "platform/gui/singlelineedit.h"
 #include "platform/runtime/date.h"
@@ -273,12 +274,13 @@ void DLGFIRMANEU::PSHSPEICHERN() {
 bool DLGFIRMANEU::saveShown() {
     if (!gui::acceptDates(*this)) return false;
     if (contacts_.eof()) return true;
-    contacts_.fieldPut("ANREDE", rt::Value(control("CMBANREDE")->text()));
-    contacts_.fieldPut("TITEL", rt::Value(control("CMBTITEL")->text()));
-    contacts_.fieldPut("FUNKTION", rt::Value(control("CMBFUNKTION")->text()));
-    contacts_.fieldPut("VNAME", rt::Value(control("SLEVNAME")->text()));
-    contacts_.fieldPut("NNAME", rt::Value(control("SLENNAME")->text()));
-    contacts_.fieldPut("GEBDAT", rt::Value(rt::ctod(rt::alltrim(control("SLEGEBDAT")->text()))));
+    for (const auto& [edit, field] :
+         {std::pair{"CMBANREDE", "ANREDE"}, std::pair{"CMBTITEL", "TITEL"},
+          std::pair{"CMBFUNKTION", "FUNKTION"}, std::pair{"SLEVNAME", "VNAME"},
+          std::pair{"SLENNAME", "NNAME"}})
+        if (!gui::putControlText(*control(edit), contacts_, field)) return false;
+    const rt::Date born = rt::ctod(rt::alltrim(control("SLEGEBDAT")->text()));
+    contacts_.fieldPut("GEBDAT", rt::Value(born));
     // Written now, so that a box another clerk changed meanwhile is told before the row is left.
     if (!contacts_.commit()) return false;
     static constexpr fw::FieldLabel kDlgfirmaneuLabels[] = {

@@ -6,6 +6,7 @@
 #include "main/customers/pagerules.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/combobox.h"
+#include "platform/gui/fieldput.h"
 #include "platform/gui/radiobutton.h"
 #include "platform/runtime/strings.h"
 
@@ -235,9 +236,10 @@ void SUBKINDER::LISTBOXSELECT(const gui::ControlEvent& event) {
     const bool first = name == status1(c);
     if (!first && name != status2(c)) return;
     dbf::DbServer& db = *server();
-    db.fieldPut(name, rt::Value(rt::alltrim(control(name)->text())));
-    db.fieldPut("KI" + n(c) + "_BNR", rt::Value(GETBERUFNR(control(status1(c))->text(),
-                                                           control(status2(c))->text(), codes_)));
+    if (!gui::putControlText(*control(name), db, name, rt::alltrim(control(name)->text()))) return;
+    const std::string code =
+        GETBERUFNR(control(status1(c))->text(), control(status2(c))->text(), codes_);
+    db.fieldPut("KI" + n(c) + "_BNR", rt::Value(code));
     if (first) fillStatus2(c);
 }
 

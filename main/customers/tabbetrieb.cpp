@@ -260,7 +260,8 @@ TABBETRIEB::TABBETRIEB(gui::Window* owner, int id, dbf::DbServer* server)
 
 std::string TABBETRIEB::entryRefusal(const gui::Control& control, const rt::Value& value) {
     if ((control.name() != "BETRPLZ" && control.name() != "BGPLZ") || !value.isString()) return {};
-    return postcodeRefusal("", value.asString());
+    // An employer's address names no country: an employer abroad keeps its postcode.
+    return postcodeWithoutCountryRefusal(value.asString());
 }
 
 void TABBETRIEB::LINKSERVER() {

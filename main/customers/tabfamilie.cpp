@@ -10,6 +10,7 @@
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/checkbox.h"
 #include "platform/gui/combobox.h"
+#include "platform/gui/fieldput.h"
 #include "platform/gui/singlelineedit.h"
 #include "platform/runtime/strings.h"
 
@@ -321,9 +322,10 @@ void TABFAMILIE::LISTBOXSELECT(const gui::ControlEvent& event) {
     dbf::DbServer* db = server();
     const std::string name = event.name();
     if (db == nullptr || (name != "BBSTATUS1" && name != "BBSTATUS2")) return;
-    db->fieldPut(name, rt::Value(rt::alltrim(control(name)->text())));
-    db->fieldPut("BBERUFNR", rt::Value(GETBERUFNR(control("BBSTATUS1")->text(),
-                                                  control("BBSTATUS2")->text(), codes_)));
+    if (!gui::putControlText(*control(name), *db, name, rt::alltrim(control(name)->text()))) return;
+    const std::string code =
+        GETBERUFNR(control("BBSTATUS1")->text(), control("BBSTATUS2")->text(), codes_);
+    db->fieldPut("BBERUFNR", rt::Value(code));
     if (name == "BBSTATUS1") LISTBOXXFUELLEN();
 }
 

@@ -7,6 +7,7 @@
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/checkbox.h"
 #include "platform/gui/combobox.h"
+#include "platform/gui/fieldput.h"
 #include "platform/gui/modaldriver.h"
 #include "platform/os/files.h"
 #include "platform/runtime/clock.h"
@@ -507,7 +508,8 @@ bool DLGDATEIINFO::fileDocument() {
             resubmissions.setIndex(folders_.inAddress("Datwv.ntx")) && resubmissions.append()) {
             resubmissions.fieldPut("TAG", rt::Value(resubmitOn));
             resubmissions.fieldPut("WV", rt::Value(rt::trim(fileName_)));
-            resubmissions.fieldPut("WVGRUND", rt::Value(rt::trim(control("SLEWVGRUND")->text())));
+            gui::Control& reason = *control("SLEWVGRUND");
+            gui::putControlText(reason, resubmissions, "WVGRUND", rt::trim(reason.text()));
             resubmissions.fieldPut("DURSPRUNG", rt::Value(origin_));
             resubmissions.fieldPut("DABLAGE", rt::Value(*stored));
             resubmissions.fieldPut("DDOKNR", rt::Value(*number));

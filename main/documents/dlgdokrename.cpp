@@ -8,6 +8,7 @@
 #include "main/shell/iconclasses.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/control.h"
+#include "platform/gui/fieldput.h"
 #include "platform/runtime/strings.h"
 
 namespace documents {
@@ -119,7 +120,8 @@ TitleRename::TitleRename(gui::DialogWindow& dialog, dbf::DbServer& table, int nu
 
 void TitleRename::take(const char* newTitleEdit) {
     if (found_ && !table_.eof()) {
-        table_.fieldPut(titleField_, rt::Value(rt::alltrim(dialog_.control(newTitleEdit)->text())));
+        gui::Control& edit = *dialog_.control(newTitleEdit);
+        if (!gui::putControlText(edit, table_, titleField_, rt::alltrim(edit.text()))) return;
         // Another workstation renamed the entry meanwhile: its title stays, and the clerk is told.
         const fw::FieldLabel labels[] = {{titleField_, "Neuer Titel"}};
         if (table_.commit())

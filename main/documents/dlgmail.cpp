@@ -15,6 +15,7 @@
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/checkbox.h"
 #include "platform/gui/combobox.h"
+#include "platform/gui/fieldput.h"
 #include "platform/gui/modaldriver.h"
 #include "platform/gui/radiobutton.h"
 #include "platform/gui/radiobuttongroup.h"
@@ -464,7 +465,8 @@ bool DLGMAIL::DOKVWEINTRAG() {
     table.fieldPut("VERSSPARTE", rt::Value(contract_.line));
     table.fieldPut("VERSANDART", rt::Value("E-Mail"));
     table.fieldPut("DATUM", rt::Value(rt::today()));
-    table.fieldPut("DOKTITEL", rt::Value(rt::trim(control("SLEBETREFF")->text())));
+    gui::Control& subject = *control("SLEBETREFF");
+    gui::putControlText(subject, table, "DOKTITEL", rt::trim(subject.text()));
     return table.commit();
 }
 

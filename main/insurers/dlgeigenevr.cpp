@@ -6,6 +6,7 @@
 #include "main/shell/programvariables.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/combobox.h"
+#include "platform/gui/fieldput.h"
 #include "platform/gui/modaldriver.h"
 #include "platform/gui/singlelineedit.h"
 #include "platform/os/files.h"
@@ -206,15 +207,18 @@ void DLGEIGENEVR::PSHEINLESEN() {
 }
 
 void DLGEIGENEVR::PSHSPEICHERN() {
-    if (!own_->used() || own_->eof()) return;
-    own_->fieldPut("GESNR", rt::Value(control("SLEGESNR")->text()));
-    own_->fieldPut("GKURZ", rt::Value(control("SLEGKURZ")->text()));
-    own_->fieldPut("GESELL", rt::Value(control("SLEGESELL")->text()));
-    own_->fieldPut("SPARTE", rt::Value(control("CMBSPARTE")->text()));
+    storeShown();
+}
+
+bool DLGEIGENEVR::storeShown() {
+    if (!own_->used() || own_->eof()) return true;
+    for (const char* name : {"GESNR", "GKURZ", "GESELL"})
+        if (!gui::putControlText(*control("SLE" + std::string(name)), *own_, name)) return false;
+    if (!gui::putControlText(*control("CMBSPARTE"), *own_, "SPARTE")) return false;
     own_->fieldPut("EIGENE", rt::Value(true));
     const bool written = own_->commit();
     own_->unlock();
-    if (!written) return;
+    if (!written) return true;
     static constexpr fw::FieldLabel kDlgeigenevrLabels[] = {{"GESNR", "Nummer"},
                                                             {"GKURZ", "Kurzname"},
                                                             {"GESELL", "Gesellschaft"},
@@ -222,11 +226,11 @@ void DLGEIGENEVR::PSHSPEICHERN() {
     if (fw::reportWriteConflicts(this, *own_, "Eigene Versicherer", "Die eigene Gesellschaft",
                                  kDlgeigenevrLabels))
         PSHEINLESEN();
+    return true;
 }
 
 void DLGEIGENEVR::PSHNEU() {
-    if (!own_->used()) return;
-    PSHSPEICHERN();
+    if (!own_->used() || !storeShown()) return;
     own_->goBottom();
     const std::string number =
         nextOwnNumber(own_->eof() ? std::string() : own_->fieldGet("GESNR").asString());
@@ -268,13 +272,13 @@ void DLGEIGENEVR::PSHLOESCHEN() {
 }
 
 void DLGEIGENEVR::PSHGOTOP() {
-    PSHSPEICHERN();
+    if (!storeShown()) return;
     if (own_->used()) own_->goTop();
     PSHEINLESEN();
 }
 
 void DLGEIGENEVR::PSHRUECK() {
-    PSHSPEICHERN();
+    if (!storeShown()) return;
     if (own_->used()) {
         own_->skip(-1);
         if (own_->bof()) own_->goTop();
@@ -283,7 +287,7 @@ void DLGEIGENEVR::PSHRUECK() {
 }
 
 void DLGEIGENEVR::PSHVOR() {
-    PSHSPEICHERN();
+    if (!storeShown()) return;
     if (own_->used()) {
         own_->skip(1);
         if (own_->eof()) own_->goBottom();
@@ -292,7 +296,7 @@ void DLGEIGENEVR::PSHVOR() {
 }
 
 void DLGEIGENEVR::PSHGOBOTTOM() {
-    PSHSPEICHERN();
+    if (!storeShown()) return;
     if (own_->used()) own_->goBottom();
     PSHEINLESEN();
 }

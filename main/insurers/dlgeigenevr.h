@@ -47,6 +47,8 @@ public:
     dbf::DbServer& own() { return *own_; }
 
 private:
+    // Stores the row shown; false when a text was refused (the user was told).
+    bool storeShown();
     void finish();
     dbf::DbServer& list_;
     dbf::DbServer& agencies_;

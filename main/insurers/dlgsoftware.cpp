@@ -4,6 +4,7 @@
 #include "framework/aatarvik.h"
 #include "framework/changedelsewhere.h"
 #include "platform/dbf/dbserver.h"
+#include "platform/gui/fieldput.h"
 #include "platform/gui/modaldriver.h"
 #include "platform/os/desktop.h"
 #include "platform/os/files.h"
@@ -104,22 +105,23 @@ DLGSOFTWARE::DLGSOFTWARE(gui::Window* owner, dbf::DbServer& agencies)
     control("PSHOK")->setFocus();
 }
 
-void DLGSOFTWARE::store() {
-    if (agencies_.eof()) return;
-    agencies_.fieldPut("DOSPFAD", rt::Value(control("SLEDOSPFAD")->text()));
-    if (!agencies_.commit()) return;
+bool DLGSOFTWARE::store() {
+    if (agencies_.eof()) return true;
+    if (!gui::putControlText(*control("SLEDOSPFAD"), agencies_, "DOSPFAD")) return false;
+    if (!agencies_.commit()) return true;
     static constexpr fw::FieldLabel kDlgsoftwareLabels[] = {{"DOSPFAD", "Anwendungs-Pfad"}};
     fw::reportWriteConflicts(this, agencies_, "Gesellschaftssoftware", "Der Versicherer",
                              kDlgsoftwareLabels);
+    return true;
 }
 
 void DLGSOFTWARE::PSHOK() {
-    store();
+    if (!store()) return;
     endDialog(1);
 }
 
 void DLGSOFTWARE::PSHSTART() {
-    store();
+    if (!store()) return;
     SOFTWARESTART(this, control("SLEDOSPFAD")->text());
 }
 

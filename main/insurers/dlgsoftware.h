@@ -38,7 +38,7 @@ public:
     void PSHSTART();
 
 private:
-    void store();
+    bool store();
     dbf::DbServer& agencies_;
 };
 

@@ -4,6 +4,7 @@
 #include "framework/dbowner.h"
 #include "main/insurers/workinglist.h"
 #include "platform/dbf/dbserver.h"
+#include "platform/gui/fieldput.h"
 #include "platform/runtime/strings.h"
 
 namespace insurers {
@@ -67,7 +68,7 @@ bool InsurerPage::writeEdit(const gui::ControlEvent& event, std::span<const Edit
         if (filling() || dba == nullptr || dba->eof() || list() == nullptr) return true;
         // Only ever into the record of the insurer in front.
         if (!agencyMatches(*list(), *dba)) return true;
-        dba->fieldPut(e.field, rt::Value(control(e.control)->text()));
+        gui::putControlText(*control(e.control), *dba, e.field);
         return true;
     }
     return false;

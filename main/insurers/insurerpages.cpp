@@ -14,6 +14,7 @@
 #include "platform/gui/checkbox.h"
 #include "platform/gui/combobox.h"
 #include "platform/gui/cursor.h"
+#include "platform/gui/fieldput.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/date.h"
 #include "platform/runtime/strings.h"
@@ -301,10 +302,8 @@ void TABBETREUER::LISTBOXSELECT(const gui::ControlEvent& event) {
     if (filling() || dba == nullptr || dba->eof() || list() == nullptr ||
         !agencyMatches(*list(), *dba))
         return;
-    if (event.name() == "CMBBANREDE")
-        dba->fieldPut("BANREDE", rt::Value(control("CMBBANREDE")->text()));
-    if (event.name() == "CMBBTITEL")
-        dba->fieldPut("BTITEL", rt::Value(control("CMBBTITEL")->text()));
+    if (event.name() == "CMBBANREDE") gui::putControlText(*control("CMBBANREDE"), *dba, "BANREDE");
+    if (event.name() == "CMBBTITEL") gui::putControlText(*control("CMBBTITEL"), *dba, "BTITEL");
 }
 
 void TABBETREUER::REFRESH() {
@@ -525,7 +524,7 @@ void TABNOTIZEN::EDITCHANGE(const gui::ControlEvent& event) {
     if (event.name() != "MLE1" || filling()) return;
     dbf::DbServer* dba = agencies();
     if (dba == nullptr || dba->eof() || list() == nullptr || !agencyMatches(*list(), *dba)) return;
-    dba->fieldPut("NOTIZEN", rt::Value(control("MLE1")->text()));
+    gui::putControlText(*control("MLE1"), *dba, "NOTIZEN");
 }
 
 void TABNOTIZEN::PSHDATUM() {
@@ -536,7 +535,7 @@ void TABNOTIZEN::PSHDATUM() {
     // The stamp is stored at once, as typing would store it.
     dbf::DbServer* dba = agencies();
     if (dba != nullptr && !dba->eof() && list() != nullptr && agencyMatches(*list(), *dba))
-        dba->fieldPut("NOTIZEN", rt::Value(notes->text()));
+        gui::putControlText(*notes, *dba, "NOTIZEN");
 }
 
 }  // namespace insurers

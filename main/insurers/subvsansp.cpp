@@ -10,6 +10,7 @@
 #include "main/shell/fundiv.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/combobox.h"
+#include "platform/gui/fieldput.h"
 #include "platform/runtime/strings.h"
 
 namespace insurers {
@@ -196,7 +197,7 @@ void SUBVSANSP::SPEICHERN() {
     if (db == nullptr || !db->used() || db->eof()) return;
     for (const Department& d : kSubvsanspDepartments)
         for (const char* field : {d.name, d.tel, d.fax, d.mail})
-            db->fieldPut(field, rt::Value(control(field)->text()));
+            if (!gui::putControlText(*control(field), *db, field)) return;
     for (const Department& d : kSubvsanspDepartments)
         for (const char* field : {d.name, d.tel, d.fax, d.mail})
             control(field)->setValueChanged(false);
@@ -231,7 +232,7 @@ void SUBVSANSP::LISTBOXSELECT(const gui::ControlEvent& event) {
     if (db == nullptr || db->eof()) return;
     for (const Department& d : kSubvsanspDepartments) {
         if (event.name() != d.anrede) continue;
-        db->fieldPut(d.anrede, rt::Value(control(d.anrede)->text()));
+        if (!gui::putControlText(*control(d.anrede), *db, d.anrede)) return;
         control(d.anrede)->setValueChanged(false);
         commitRecord();
     }

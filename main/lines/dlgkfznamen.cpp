@@ -5,6 +5,7 @@
 #include "main/shell/iconclasses.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/control.h"
+#include "platform/gui/fieldput.h"
 #include "platform/gui/singlelineedit.h"
 #include "platform/runtime/strings.h"
 
@@ -47,7 +48,7 @@ void DLGKFZNAMEN::PSHEINLESEN() {
 bool DLGKFZNAMEN::PSHSPEICHERN() {
     if (!onRow()) return false;
     for (std::size_t n = 0; n < std::size(kNameEdits); ++n)
-        motor_->fieldPut(kNameFields[n], rt::Value(control(kNameEdits[n])->text()));
+        if (!gui::putControlText(*control(kNameEdits[n]), *motor_, kNameFields[n])) return false;
     return motor_->commit();
 }
 

@@ -8,6 +8,7 @@
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/checkbox.h"
 #include "platform/gui/combobox.h"
+#include "platform/gui/fieldput.h"
 #include "platform/gui/modaldriver.h"
 #include "platform/gui/multilineedit.h"
 #include "platform/gui/pushbutton.h"
@@ -265,7 +266,8 @@ DLGTEXTEDIT::DLGTEXTEDIT(gui::Window* owner, dbf::DbServer& table, long block, b
 
 void DLGTEXTEDIT::PSHOK() {
     if (block_ >= 1 && block_ <= 8 && table_.used() && !table_.eof()) {
-        table_.fieldPut(blockField(int(block_), general_), rt::Value(control("MLE1")->text()));
+        if (!gui::putControlText(*control("MLE1"), table_, blockField(int(block_), general_)))
+            return;
         table_.commit();
     }
     endDialog(1);

@@ -5,6 +5,7 @@
 
 #include "main/shell/programvariables.h"
 #include "platform/dbf/dbserver.h"
+#include "platform/gui/fieldput.h"
 #include "platform/os/paths.h"
 #include "platform/runtime/strings.h"
 
@@ -220,10 +221,14 @@ bool TABLIZENZ::PSHOK() {
     // fields (the master password, when the address data lie in the program folder) may have
     // been changed since the page was opened and must not be written back as they were then.
     const bool locked = steuer->rlock();
+    // A text wider than its field is refused with words and the page stays open for it.
+    bool taken = true;
     for (const auto& [edit, field] : kBound)
-        if (steuer->fieldPos(field) > 0) steuer->fieldPut(field, control(edit)->text());
-    if (steuer->fieldPos("Gericht") > 0) steuer->fieldPut("GERICHT", control("SLEGERICHT")->text());
+        if (taken && steuer->fieldPos(field) > 0)
+            taken = gui::putControlText(*control(edit), *steuer, field);
+    if (taken && steuer->fieldPos("Gericht") > 0)
+        taken = gui::putControlText(*control("SLEGERICHT"), *steuer, "GERICHT");
     steuer->commit();
     if (locked) steuer->unlock();
-    return true;
+    return taken;
 }

@@ -733,7 +733,8 @@ bool Browser::Impl::writeCell(int row, int column, const QVariant& value, int ro
             break;
         case 'N':
             // typedRefusal has let only numbers through.
-            v = rt::Value(rt::readTypedNumber(text).value_or(rt::TypedNumber{}).value);
+            v = rt::Value(
+                gui::readFieldNumber(text, info.decimals).value_or(rt::TypedNumber{}).value);
             break;
         case 'D':
             v = rt::Value(rt::ctod(text));

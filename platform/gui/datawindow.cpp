@@ -6,14 +6,18 @@
 #include <QLineEdit>
 #include <QString>
 
+#include <algorithm>
+
 #include "platform/dbf/dbserver.h"
 #include "platform/dbf/tabletext.h"
 #include "platform/gui/checkbox.h"
 #include "platform/gui/combobox.h"
 #include "platform/gui/editrules.h"
+#include "platform/gui/fieldput.h"
 #include "platform/gui/modaldriver.h"
 #include "platform/gui/multilineedit.h"
 #include "platform/gui/singlelineedit.h"
+#include "platform/gui/typingnotice.h"
 #include "platform/gui/windowparts.h"
 #include "platform/runtime/codepage.h"
 #include "platform/runtime/date.h"
@@ -76,21 +80,20 @@ std::string composedText(const std::string& text) {
 // runs) refuses again without a box of its own.
 bool datawindowRefusalTold = false;
 
-// The edit stops at the width of the text field it shows, so that the user sees where the
-// entry ends; an edit held shorter by its form or picture stays so.
-void limitToField(Control& control, const dbf::FieldSpec& spec) {
-    if (spec.type != 'C' || spec.length <= 0) return;
-    if (auto* edit = dynamic_cast<SingleLineEdit*>(&control)) {
-        const std::size_t pictured = edit->rules().picture().mask.size();
-        if (pictured != 0 && pictured <= std::size_t(spec.length)) return;
-        if (edit->maxLength() == 0 || edit->maxLength() > spec.length)
-            edit->setMaxLength(spec.length);
-    } else if (auto* mle = dynamic_cast<MultiLineEdit*>(&control)) {
-        if (mle->maxLength() == 0 || mle->maxLength() > spec.length) mle->setMaxLength(spec.length);
-    } else if (auto* list = dynamic_cast<ComboBox*>(&control); list && list->isEditable()) {
-        QLineEdit* line = static_cast<QComboBox*>(list->widget())->lineEdit();
-        if (line != nullptr && line->maxLength() > spec.length) line->setMaxLength(spec.length);
-    }
+// Why a number field cannot take the control's entry: a typed text that is no number as the
+// user means it ("abc", "12,5,5"), with more decimals than the field, or wider than the field;
+// the words are those of every number edit and grid cell. An edit with a picture shows its
+// number in the picture's form and is read by its value.
+std::optional<std::string> numberRefusal(const Control& control, const dbf::FieldSpec& spec) {
+    if (const auto* edit = dynamic_cast<const SingleLineEdit*>(&control);
+        edit != nullptr && !edit->rules().hasTemplate())
+        return typedNumberNotice(edit->text(), spec.length, spec.decimals);
+    const rt::Value value = asFieldType(control.value(), 'N');
+    if (!value.isNumber() || rt::fitsWidth(value.asNumber(), spec.length, spec.decimals))
+        return std::nullopt;
+    const int integers = (spec.decimals > 0 ? spec.length - spec.decimals - 1 : spec.length) -
+                         (value.asNumber() < 0 ? 1 : 0);
+    return numberTooWideNotice(std::max(integers, 0), spec.decimals);
 }
 
 }  // namespace
@@ -191,16 +194,20 @@ bool DataWindow::writeControl(Control& control) {
         return false;
     RT_ACTIVATION("DATAWINDOW:WRITECONTROL");
     const std::optional<dbf::FieldSpec> spec = server_->fieldInfo(field);
-    rt::Value value = asFieldType(control.value(), spec ? spec->type : 'C');
-    if (spec && spec->type == 'N' && value.isNumber() &&
-        !rt::fitsWidth(value.asNumber(), spec->length, spec->decimals)) {
+    if (spec && spec->type == 'N') {
         // Refused before the table would: the user is told in words and may correct the entry.
-        const int integers = spec->decimals > 0 ? spec->length - spec->decimals - 1 : spec->length;
-        refuse(control, "Die Zahl " + control.text() +
-                            " ist zu groß für dieses Feld.\r\nEs sind höchstens " +
-                            std::to_string(integers) + " Stellen (mit Vorzeichen)" +
-                            (spec->decimals > 0 ? " vor dem Komma" : "") + " möglich.");
-        return false;
+        if (const std::optional<std::string> why = numberRefusal(control, *spec)) {
+            refuse(control, *why);
+            return false;
+        }
+    }
+    rt::Value value = asFieldType(control.value(), spec ? spec->type : 'C');
+    if (const auto* edit = dynamic_cast<const SingleLineEdit*>(&control);
+        spec && spec->type == 'N' && edit != nullptr && !edit->rules().hasTemplate()) {
+        // Read with the field's decimals, as the refusal above read it: "1.234" is a thousand and
+        // more in an amount.
+        if (const std::optional<rt::TypedNumber> n = readFieldNumber(edit->text(), spec->decimals))
+            value = rt::Value(n->value);
     }
     if (spec && (spec->type == 'C' || spec->type == 'M') && value.isString()) {
         // An umlaut typed or pasted as a letter with a combining mark is stored as the one
@@ -283,8 +290,8 @@ bool DataWindow::skip(int count) {
 bool DataWindow::NOTIFY(dbf::Notification code, const rt::Value&) {
     switch (code) {
         case dbf::Notification::IntentToMove:
-            writeControls();
-            break;
+            // An entry refused on its way into the record keeps the record, and the user with it.
+            return writeControls();
         case dbf::Notification::RecordChange:
         case dbf::Notification::GoBottom:
         case dbf::Notification::GoTop:

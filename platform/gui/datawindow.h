@@ -85,7 +85,7 @@ public:
     virtual bool NOTIFY(dbf::Notification code, const rt::Value& description);
 
 protected:
-    void commitEdits() override { writeControls(); }
+    bool commitEdits() override { return writeControls(); }
     // The window's own rule for an entry about to be written (a postcode that does not fit the
     // address's country): the German text that refuses it, or empty to let it through. A
     // refused entry is told in a box and stays in its control with the focus, as a character

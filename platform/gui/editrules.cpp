@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/gui/typingnotice.h"
 #include "platform/runtime/date.h"
+#include "platform/runtime/number.h"
 #include "platform/runtime/strings.h"
 
 namespace gui {
@@ -54,62 +56,13 @@ void blankDateSelection(EditState& s) {
 }  // namespace
 
 AmountReading readAmount(std::string_view typed, unsigned decimals) {
-    // A cell copied from a table brings a line end, a letter a non-breaking space.
-    std::string text(typed);
-    for (const std::string_view blank : {"\t", "\r", "\n", "\u00A0"})
-        text = rt::strTran(text, blank, " ");
-    text = rt::alltrim(text);
-    const std::string example = decimals > 0 ? "1.234,50" : "1.234";
-    AmountReading refused;
-    refused.notice = "„" + text +
-                     "“ ist kein Betrag.\r\nBitte geben Sie eine Zahl ein, zum Beispiel " +
-                     example + ".";
-    std::string_view s = text;
-    bool negative = false;
-    if (!s.empty() && (s.front() == '-' || s.front() == '+')) {
-        negative = s.front() == '-';
-        s.remove_prefix(1);
-    }
-    if (s.find_first_of("0123456789") == std::string_view::npos ||
-        s.find_first_not_of("0123456789.,") != std::string_view::npos)
-        return refused;
-    std::string integer;
-    std::string fraction;
-    const std::size_t comma = s.find(',');
-    const std::size_t points = std::size_t(std::count(s.begin(), s.end(), '.'));
-    if (comma != std::string_view::npos) {
-        const std::string_view after = s.substr(comma + 1);
-        if (after.find_first_of(".,") != std::string_view::npos) return refused;
-        for (const char c : s.substr(0, comma))
-            if (c != '.') integer.push_back(c);
-        fraction = std::string(after);
-    } else if (points == 1) {
-        const std::size_t point = s.find('.');
-        const bool grouped = point >= 1 && point <= 3 && s.size() - point - 1 == 3 && decimals < 3;
-        integer = std::string(s.substr(0, point));
-        if (grouped)
-            integer += s.substr(point + 1);
-        else
-            fraction = std::string(s.substr(point + 1));
-    } else {
-        for (const char c : s)
-            if (c != '.') integer.push_back(c);
-    }
-    while (fraction.size() > decimals && fraction.back() == '0') fraction.pop_back();
-    if (fraction.size() > decimals) {
-        refused.notice = "„" + text + "“ hat zu viele Stellen nach dem Komma.\r\n" +
-                         (decimals == 0 ? std::string("In diesem Feld sind keine Stellen nach dem "
-                                                      "Komma möglich.")
-                                        : "Es sind höchstens " + std::to_string(decimals) +
-                                              (decimals == 1 ? " Stelle" : " Stellen") +
-                                              " nach dem Komma möglich.");
-        return refused;
-    }
-    const std::size_t first = integer.find_first_not_of('0');
-    integer = first == std::string::npos ? std::string("0") : integer.substr(first);
-    const bool zero = integer == "0" && fraction.find_first_not_of('0') == std::string::npos;
     AmountReading r;
-    r.plain = (negative && !zero ? "-" : "") + integer + (fraction.empty() ? "" : "." + fraction);
+    if (std::optional<std::string> why = typedNumberNotice(typed, 0, int(decimals))) {
+        r.notice = std::move(*why);
+        return r;
+    }
+    const std::optional<rt::TypedNumber> read = readFieldNumber(typed, int(decimals));
+    r.plain = rt::ntrim(read->value, read->decimals);
     return r;
 }
 

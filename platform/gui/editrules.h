@@ -64,17 +64,10 @@ inline constexpr int kLastDateYear = 2099;
 // ("31.10.1012"); nothing for a date and for a text without any digit (the empty date).
 std::optional<std::string> wrongDateNotice(std::string_view typed);
 
-// An amount as a person types or pastes it, read the same way by every number edit of both
-// programs (and meant for every grid cell): blanks around it are ignored, a leading "-" or "+"
-// gives the sign, then digits with points and at most one comma.
-// - With a comma, the comma is the decimal mark and points in front of it are thousands points:
-//   "1.234,50" and "1234,50" are 1234.50.
-// - Without a comma, several points are thousands points ("1.234.567"); a single point is the
-//   decimal mark ("1234.50" is 1234.50), unless one to three digits stand in front of it, exactly
-//   three behind it and the field has fewer than three decimals: "1.234" is 1234 in an amount.
-// - Anything else ("abc", "12,5,5", "1.234,56 EUR", a point behind the comma) is no amount, and
-//   more decimals than the field holds are refused rather than cut ("1,234" in a field with two);
-//   trailing zeros beyond them do no harm ("1,500").
+// An amount pasted into a number edit of that many decimals, read as every number field and grid
+// cell reads a typed number (gui::readFieldNumber, "1.234" a thousand and more in an amount) and
+// refused in their words (gui::typedNumberNotice: no number, or more decimals than the field
+// holds; the width is the edit's to check).
 struct AmountReading {
     // The number as "-1234.5" (no leading zeros, "." as decimal mark); nothing when refused.
     std::optional<std::string> plain;

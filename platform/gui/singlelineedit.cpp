@@ -97,11 +97,19 @@ protected:
         // shown with the focus in it) selects it as a click that enters it does, as long as
         // nothing was typed since: the clerk who clicks into the figure that a dialog opened
         // with and types replaces it.
-        if (clickSelects_ && e->button() == Qt::LeftButton && text() == entryText_)
+        if (clickSelects_ && text() == entryText_ &&
+            (e->button() == Qt::LeftButton || e->button() == Qt::RightButton))
             selectOnRelease_ = true;
         clickSelects_ = false;
+        // A right click that selects a number or date edit does so at once: its release goes to
+        // the context menu, and "Einfügen" there then gives what Ctrl+V gives.
+        if (e->button() == Qt::RightButton && selectOnRelease_) {
+            selectOnRelease_ = false;
+            selectAll();
+        }
         QLineEdit::mousePressEvent(e);
     }
+
     // A click (or the focus) in a picture field puts the caret no further than the end of what
     // stands in it: the blanks the picture pads an empty or short entry with are no place to
     // type at, and typing there would land behind them or be refused.
@@ -427,7 +435,13 @@ rt::Value SingleLineEdit::value() const {
     switch (valueType_) {
         case 'N': {
             // A picture shows numbers the German way: its points are thousands points.
-            if (!rules_->hasTemplate()) return rt::Value(rt::germanVal(rt::alltrim(t)));
+            // A typed text is read as every number edit reads it ("1.234.567" is a million and
+            // more); one that is no number is refused before it is written.
+            if (!rules_->hasTemplate()) {
+                if (const std::optional<rt::TypedNumber> n = rt::readTypedNumber(t))
+                    return rt::Value(n->value);
+                return rt::Value(rt::germanVal(rt::alltrim(t)));
+            }
             std::string digits;
             for (char c : t) {
                 if (c == '.') continue;

@@ -12,6 +12,14 @@ std::string typingPlaces(int count) {
     return count == 1 ? std::string("eine Stelle") : std::to_string(count) + " Stellen";
 }
 
+// The typed text with tabs, line ends and non-breaking spaces as blanks, trimmed.
+std::string typedNumberText(std::string_view typed) {
+    std::string text(typed);
+    for (const std::string_view blank : {"\t", "\r", "\n", "\u00A0"})
+        text = rt::strTran(text, blank, " ");
+    return rt::alltrim(text);
+}
+
 }  // namespace
 
 std::string numberTooWideNotice(int integerDigits, int decimals) {
@@ -19,10 +27,22 @@ std::string numberTooWideNotice(int integerDigits, int decimals) {
            typingPlaces(integerDigits) + (decimals > 0 ? " vor dem Komma" : "") + " möglich.";
 }
 
+std::optional<rt::TypedNumber> readFieldNumber(std::string_view typed, int decimals) {
+    // A cell copied from a table brings a line end, a letter a non-breaking space.
+    std::string text = typedNumberText(typed);
+    const std::size_t first = text.find_first_of("0123456789");
+    if (const std::size_t point = text.find('.');
+        decimals < 3 && first != std::string::npos && text.find(',') == std::string::npos &&
+        point != std::string::npos && text.find('.', point + 1) == std::string::npos &&
+        text.size() - point - 1 == 3 && first < point && point - first <= 3)
+        text.erase(point, 1);
+    return rt::readTypedNumber(text);
+}
+
 std::optional<std::string> typedNumberNotice(std::string_view typed, int length, int decimals) {
-    const std::optional<rt::TypedNumber> number = rt::readTypedNumber(typed);
+    const std::optional<rt::TypedNumber> number = readFieldNumber(typed, decimals);
     if (!number) {
-        return "\"" + rt::alltrim(typed) +
+        return "\"" + typedNumberText(typed) +
                "\" ist keine Zahl.\r\nBitte geben Sie eine Zahl ein, zum Beispiel 1.234,56.";
     }
     if (number->decimals > decimals) {

@@ -7,15 +7,26 @@
 #include <string>
 #include <string_view>
 
+#include "platform/runtime/number.h"
+
 namespace gui {
+
+// A number typed or pasted into a number field with that many decimals, read as every number
+// edit and grid cell reads it (rt::readTypedNumber), with blanks around it, tabs, line ends and
+// non-breaking spaces ignored, and one rule for the field: in a field of fewer than three
+// decimals a single point with one to three digits in front of it and exactly three behind it is
+// a thousands point ("1.234" is 1234 in an amount, 1.234 in a field of three decimals). Nothing
+// when it is no number.
+std::optional<rt::TypedNumber> readFieldNumber(std::string_view typed, int decimals);
 
 // A number with more digits before the comma than the field holds (integerDigits: all its
 // places when it has no decimals).
 std::string numberTooWideNotice(int integerDigits, int decimals);
 
 // Why a number field of that width and decimals (as a table's N length,decimals: sign and comma
-// included in the length) cannot take the typed text: it is no number (rt::readTypedNumber), it
-// has more decimals than the field, or more digits before the comma. Nothing when it fits.
+// included in the length; 0: any width) cannot take the typed text: it is no number
+// (readFieldNumber), it has more decimals than the field, or more digits before the comma.
+// Nothing when it fits.
 std::optional<std::string> typedNumberNotice(std::string_view typed, int length, int decimals);
 
 // A text longer than its field of that many characters.

@@ -515,10 +515,23 @@ Window* editingWindowWithin(Window* w) {
 
 }  // namespace
 
-bool Window::runCommand(std::string_view name) {
-    commitEdits();
+bool Window::writeEditing(std::string_view command) {
+    // A write that fails is logged under the command it was made for.
+    RT_ACTIVATION(className() + ":" + rt::upper(command));
+    bool written = commitEdits();
     if (Window* editing = editingWindowWithin(this); editing != nullptr && editing != this)
-        editing->commitEdits();
+        written = editing->commitEdits() && written;
+    return written;
+}
+
+bool Window::runCommand(std::string_view name) {
+    // An entry refused on its way into the record was told; the command waits for it to be
+    // corrected, rather than working on what the record held before.
+    if (!writeEditing(name)) return false;
+    return runWritten(name);
+}
+
+bool Window::runWritten(std::string_view name) {
     std::weak_ptr<int> alive = parts_->alive;
     for (Window* w = this; w != nullptr; w = w->owner_) {
         if (const CommandTable::Handler* h = w->commands().find(name)) {
@@ -541,7 +554,10 @@ bool Window::runCommand(std::string_view name) {
 void Window::runMenuItem(int itemId, Menu* menu) {
     Menu* m = menu != nullptr ? menu : menu_.get();
     const std::string name = m != nullptr ? m->commandName(itemId) : std::string();
-    if (!name.empty() && runCommand(name)) return;
+    if (!name.empty()) {
+        if (!writeEditing(name)) return;
+        if (runWritten(name)) return;
+    }
     RT_ACTIVATION(className() + ":MENUCOMMAND");
     MENUCOMMAND(MenuCommandEvent{itemId, name, m});
 }
@@ -590,9 +606,7 @@ void Window::DEACTIVATE(const Event&) {}
 void Window::BUTTONCLICK(const ControlEvent& event) {
     if (event.control == nullptr) return;
     if (const CommandTable::Handler* h = commands().find(event.control->name())) {
-        commitEdits();
-        if (Window* editing = editingWindowWithin(this); editing != nullptr && editing != this)
-            editing->commitEdits();
+        if (!writeEditing(event.control->name())) return;
         runMethod(*h, *this, event.control->name());
     } else if (placement() == Placement::Embedded && owner_ != nullptr) {
         owner_->BUTTONCLICK(event);

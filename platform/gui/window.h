@@ -157,9 +157,9 @@ public:
     bool hasCommand(std::string_view name) const { return commands().find(name) != nullptr; }
     // Runs the method of that name on this window, else on its owner, and so on up the owner
     // chain, else on the main window. Before it runs, the window writes the control being
-    // edited (commitEdits). While it runs, the activation stack names it as CLASS:NAME of the
-    // window that runs it ("WINSHELL:DATEIENDE"), as it does a button's method and the event
-    // methods the controls send. Returns whether a method ran.
+    // edited (commitEdits); when that is refused, no command runs. While it runs, the activation
+    // stack names it as CLASS:NAME of the window that runs it ("WINSHELL:DATEIENDE"), as it does
+    // a button's method and the event methods the controls send. Returns whether a method ran.
     bool runCommand(std::string_view name);
     // The menu item's command: by name as runCommand, else MENUCOMMAND of this window.
     // menu: the menu the item belongs to; nullptr for this window's menu.
@@ -243,8 +243,9 @@ public:
 protected:
     Window(Window* owner, detail::FrameKind kind);
     // Writes the value of the control being edited where it belongs; called before a command
-    // runs. A data window writes it into its server's record buffer.
-    virtual void commitEdits() {}
+    // runs. A data window writes it into its server's record buffer. False when an entry was
+    // refused (the user was told, and the entry stays for correcting): the command does not run.
+    virtual bool commitEdits() { return true; }
     // A control of the window lost the focus (after its events ran).
     virtual void controlFocusLost(Control& control);
 
@@ -260,6 +261,11 @@ private:
     void frameCloseRequested();
     void controlFocusChanged(Control& control, bool gotFocus);
     void removeChild(Window* child);
+    // Writes the control being edited, of this window and of the window inside it that has the
+    // focus, for the command of that name; false when an entry was refused.
+    bool writeEditing(std::string_view command);
+    // runCommand once the edits are written.
+    bool runWritten(std::string_view name);
 
     Window* owner_;
     std::vector<Window*> children_;

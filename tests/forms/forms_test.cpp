@@ -17,6 +17,9 @@
 #include <regex>
 #include <set>
 #include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -109,10 +112,9 @@ std::string sourceFolder() {
     return std::filesystem::path(TARVIK_FIXTURES_DIR).parent_path().parent_path().string();
 }
 
-// The names of the forms defined in the program's sources (constexpr gui::FormSpec tables).
-std::set<std::string> formsInSources() {
-    static const std::regex definition(R"re(gui::FormSpec\s+\w+\s*\{\s*\.name\s*=\s*"([^"]+)")re");
-    std::set<std::string> names;
+// Each .cpp below the program's folders, by its path relative to the sources, with its text.
+std::vector<std::pair<std::string, std::string>> programSources() {
+    std::vector<std::pair<std::string, std::string>> sources;
     for (const char* level : {"framework", "main", "commission", "launcher"}) {
         const std::filesystem::path folder = std::filesystem::path(sourceFolder()) / level;
         if (!std::filesystem::exists(folder)) continue;
@@ -121,12 +123,42 @@ std::set<std::string> formsInSources() {
             std::ifstream in(entry.path());
             std::stringstream text;
             text << in.rdbuf();
-            const std::string s = text.str();
-            for (std::sregex_iterator m(s.begin(), s.end(), definition), end; m != end; ++m)
-                names.insert((*m)[1].str());
+            sources.emplace_back(entry.path().lexically_relative(sourceFolder()).string(),
+                                 text.str());
         }
     }
+    return sources;
+}
+
+// The names of the forms defined in the program's sources (constexpr gui::FormSpec tables).
+std::set<std::string> formsInSources() {
+    static const std::regex definition(R"re(gui::FormSpec\s+\w+\s*\{\s*\.name\s*=\s*"([^"]+)")re");
+    std::set<std::string> names;
+    for (const auto& [path, s] : programSources())
+        for (std::sregex_iterator m(s.begin(), s.end(), definition), end; m != end; ++m)
+            names.insert((*m)[1].str());
     return names;
+}
+
+// "file:line" of each put whose value is a control's text as it stands: a window that puts what
+// the user typed goes through gui::putControlText, so that a text wider than its field is
+// refused in words instead of being cut by the table. A text read as a date or a number is not
+// cut and may go straight in.
+std::vector<std::string> uncheckedTextPuts() {
+    static const std::regex put(R"re(fieldPut\s*\(([^;]*);)re");
+    std::vector<std::string> found;
+    for (const auto& [path, s] : programSources()) {
+        for (std::sregex_iterator m(s.begin(), s.end(), put), end; m != end; ++m) {
+            const std::string statement = (*m)[1].str();
+            if (statement.find("->text()") == std::string::npos ||
+                statement.find("ctod(") != std::string::npos ||
+                statement.find("germanVal(") != std::string::npos)
+                continue;
+            const auto line = std::count(s.begin(), s.begin() + m->position(), '\n') + 1;
+            found.push_back(path + ":" + std::to_string(line));
+        }
+    }
+    return found;
 }
 
 // The misfits of a built form: its own texts first, then each text the program puts in.
@@ -192,6 +224,13 @@ TEST(Forms, EveryFormOfTheSourcesIsCatalogued) {
     ASSERT_FALSE(defined.empty()) << "no form tables found below " << sourceFolder();
     for (const std::string& name : defined)
         EXPECT_TRUE(built.count(name) == 1) << "form " << name << " is not in the catalogue";
+}
+
+TEST(Forms, NoControlTextIsPutStraightIntoAField) {
+    const std::vector<std::string> found = uncheckedTextPuts();
+    ASSERT_FALSE(programSources().empty()) << "no sources found below " << sourceFolder();
+    for (const std::string& place : found)
+        ADD_FAILURE() << place << ": put through gui::putControlText";
 }
 
 }  // namespace

@@ -345,8 +345,8 @@ TEST_F(VoucherDialog, AClerksTypingReachesTheVoucherExactlyOrIsRefusedWithAWord)
         {"1234,50", "", nullptr, 1234.50},
         {"~V", "-1.234,56", nullptr, -1234.56},
         {"~M", "1.234,56", nullptr, 1234.56},
-        {"~V", "abc 1.234,56 EUR", "„abc 1.234,56 EUR“ ist kein Betrag", 80},
-        {"~M", "12,5,5", "ist kein Betrag", 80},
+        {"~V", "abc 1.234,56 EUR", "\"abc 1.234,56 EUR\" ist keine Zahl", 80},
+        {"~M", "12,5,5", "ist keine Zahl", 80},
         {"~V", "-123456789", "bei einem negativen Betrag 8 Stellen", 80},
         // A refused key never leaves half a figure: the amount shown before is kept.
         {"-123456789", "", "bei einem negativen Betrag 8 Stellen", 80},

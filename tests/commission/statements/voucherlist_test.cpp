@@ -149,8 +149,10 @@ TEST_F(VoucherList, TheChoicesNarrowTheListAndItsFooters) {
         {"<alle>", "<alle>", "", "31.12.2030", {7, 6, 4, 3, 2, 1}, "6 Vorgänge"},
     };
     for (const Case& c : cases) {
-        typeDate(window, "SLEBELEGDATUMVON", c.from[0] ? c.from : "  .  .    ");
+        // The beginning cleared first, so that no step leaves a range ending before it begins.
+        typeDate(window, "SLEBELEGDATUMVON", "  .  .    ");
         typeDate(window, "SLEBELEGDATUMBIS", c.to[0] ? c.to : "  .  .    ");
+        typeDate(window, "SLEBELEGDATUMVON", c.from[0] ? c.from : "  .  .    ");
         choose(window, "CMBGESELLSCHAFT", c.insurer);
         choose(window, "CMBBELEGSTATUS", c.state);
         EXPECT_EQ(listedIds(window), c.ids) << c.insurer << " " << c.state << " " << c.from;
@@ -173,6 +175,33 @@ TEST_F(VoucherList, TheChoicesNarrowTheListAndItsFooters) {
     EXPECT_EQ(listedIds(window).size(), 6u);
     choose(window, "CMBBELEGSTATUS", "Belegzuordnung erledigt");
     EXPECT_EQ(listedIds(window), (std::vector<int>{7, 2}));
+}
+
+// A range whose end lies before its beginning lists nothing: the list asks. "Nein" keeps the
+// list as it was and the end as typed for correcting; "Ja" takes the range as it stands.
+TEST_F(VoucherList, ARangeEndingBeforeItBeginsIsAskedAbout) {
+    prov::DTAPROVGESELLPA window(nullptr, data());
+    choose(window, "CMBBELEGSTATUS", "<alle>");
+    typeDate(window, "SLEBELEGDATUMVON", "11.01.2026");
+    const std::vector<int> fromThe11th{7, 6, 3, 2};
+    EXPECT_EQ(listedIds(window), fromThe11th);
+    gui::test::ModalScript script;
+    script.expectBox(BoxAnswer::No,
+                     "Das Belegdatum bis liegt vor dem Belegdatum von.\r\n(11.01.2026 bis "
+                     "10.01.2026)\r\nSollen die Daten trotzdem so übernommen werden?");
+    typeDate(window, "SLEBELEGDATUMBIS", "10.01.2026");
+    EXPECT_EQ(listedIds(window), fromThe11th);
+    EXPECT_EQ(window.control("SLEBELEGDATUMBIS")->text(), "10.01.2026");
+    // Whatever applies the filter while the end waits for correcting keeps the bounds taken.
+    choose(window, "CMBGESELLSCHAFT", "Alsenia");
+    EXPECT_EQ(listedIds(window), (std::vector<int>{6, 3}));
+    choose(window, "CMBGESELLSCHAFT", "<alle>");
+    window.FILTERSETZEN();
+    EXPECT_EQ(listedIds(window), fromThe11th);
+    script.expectBox(BoxAnswer::Yes, "(12.01.2026 bis 10.01.2026)");
+    typeDate(window, "SLEBELEGDATUMVON", "12.01.2026");
+    EXPECT_TRUE(listedIds(window).empty());
+    EXPECT_EQ(script.shown().size(), 2u);
 }
 
 TEST_F(VoucherList, TheCurrentVoucherStaysUntilAChoiceChanges) {

@@ -25,6 +25,7 @@
 #include "platform/gui/pushbutton.h"
 #include "platform/os/recordingdesktop.h"
 #include "platform/runtime/clock.h"
+#include "platform/runtime/date.h"
 #include "platform/runtime/strings.h"
 #include "tests/main/contracts/contractwindowtest.h"
 #include "tests/support/readonlylook.h"
@@ -467,6 +468,57 @@ TEST_F(ClaimsTest, SettlementFromTheClaimPageStoresTheTotals) {
     EXPECT_EQ(t.fieldGet("DIFFERENZ").asNumber(), 750);
     EXPECT_EQ(t.fieldGet("SCHADEN").asNumber(), 1000);
     EXPECT_EQ(t.fieldGet("MWST_ANTEI").asNumber(), 120);
+}
+
+// The claim dialogs read their dates' texts themselves: a date that does not exist was stored
+// as no date without a word. It is said, the claim stays shown and the text stays for correcting,
+// whichever button would have saved it.
+TEST_F(ClaimsTest, AClaimDateThatIsNoDateIsSaidAndStaysInItsField) {
+    openWindow();
+    const testdata::Contract c = contractWith(1);
+    const std::string notice = "Das Datum \"31.02.2025\" gibt es nicht.";
+    openClaims(
+        c.number,
+        [&](DLGTABSCHADEN& d) {
+            gui::Window& claim = d.claimPage();
+            type(claim, "SLESCHADENNR", "D-1");
+            testsupport::typeInto(claim, "SLESCHADENTAG", "^A31.02.2025");
+            choose(d, "2. Schaden <neu>");
+            EXPECT_EQ(d.claimPage().claimNumber(), 1);
+            EXPECT_EQ(claim.control("CMBSCHADZAHL")->text(), "1. Schaden");
+            claim.control<gui::PushButton>("PSHSCHADENREGU")->click();
+            close(d);
+            EXPECT_FALSE(d.isEnded());
+            EXPECT_EQ(claim.control("SLESCHADENTAG")->text(), "31.02.2025");
+            testsupport::typeInto(claim, "SLESCHADENTAG", "^A28.02.2025");
+            claim.control<gui::PushButton>("PSHSCHADENREGU")->click();
+            close(d);
+            EXPECT_TRUE(d.isEnded());
+        },
+        [&](gui::test::ModalScript& m) {
+            m.expectBox(gui::BoxAnswer::Ok, notice)
+                .expectBox(gui::BoxAnswer::Ok, notice)
+                .expectBox(gui::BoxAnswer::Ok, notice);
+            m.expectDialog("DLGSCHADENREGU", [](gui::DialogWindow& r) {
+                testsupport::typeInto(r, "SLEREGU_DATUM", "^A31.02.2025");
+                r.control<gui::PushButton>("PSHOK")->click();
+                EXPECT_FALSE(r.isEnded());
+                EXPECT_EQ(r.control("SLEREGU_DATUM")->text(), "31.02.2025");
+                testsupport::typeInto(r, "SLEREGU_DATUM", "^A15.03.2025");
+                r.control<gui::PushButton>("PSHOK")->click();
+                EXPECT_TRUE(r.isEnded());
+            });
+            m.expectBox(gui::BoxAnswer::Ok, notice);
+        });
+    dbf::DbServer t;
+    ASSERT_TRUE(t.open(folder_ + "Schaden.dbf"));
+    for (t.goTop(); !t.eof(); t.skip())
+        if (int(t.fieldGet("V_NR").asNumber()) == c.number &&
+            t.fieldGet("SCHADZAHL").asNumber() == 1)
+            break;
+    ASSERT_FALSE(t.eof());
+    EXPECT_EQ(t.fieldGet("SCHADENTAG").asDate(), rt::makeDate(2025, 2, 28));
+    EXPECT_EQ(t.fieldGet("REGU_DATUM").asDate(), rt::makeDate(2025, 3, 15));
 }
 
 // --- loss adjuster and police -------------------------------------------------------------------

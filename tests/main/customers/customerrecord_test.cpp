@@ -173,8 +173,10 @@ TEST_F(CustomerRecordTest, APostcodeIsStoredOnlyWhenItFitsTheCountry) {
     }
 }
 
-// The tax adviser has a country of his own; the employers have none and are in Germany.
-TEST_F(CustomerRecordTest, TheAdvisersAndTheEmployersPostcodesFollowTheSameRules) {
+// The tax adviser has a country of his own. The employers have none and may lie abroad: their
+// postcodes keep the field's own rule (an Austrian 1010 was refused as no German postcode, and
+// could not be stored at all).
+TEST_F(CustomerRecordTest, TheAdvisersAndTheEmployersPostcodesFollowTheirAddressesRules) {
     const struct Case {
         const char* page;
         const char* countryField;  // nullptr: the page has none
@@ -185,7 +187,9 @@ TEST_F(CustomerRecordTest, TheAdvisersAndTheEmployersPostcodesFollowTheSameRules
     } cases[] = {
         {"TABSTEUERBERATER", "STLAND", "", "STPLZ", "123", false},
         {"TABSTEUERBERATER", "STLAND", "A", "STPLZ", "1010", true},
-        {"TABBETRIEB", nullptr, "", "BETRPLZ", "1010", false},
+        {"TABBETRIEB", nullptr, "", "BETRPLZ", "1010", true},
+        {"TABBETRIEB", nullptr, "", "BETRPLZ", "50667", true},
+        {"TABBETRIEB", nullptr, "", "BGPLZ", "8001", true},
         {"TABBETRIEB", nullptr, "", "BGPLZ", "50667", true},
     };
     for (const Case& c : cases) {

@@ -1,5 +1,6 @@
 // The two rename dialogs: the entry found by its number through the caller's server, its title
-// shown trimmed and replaced by the new one, trimmed and cut to the field; nothing else changes.
+// shown trimmed and replaced by the new one, trimmed, or refused when wider than its field; nothing
+// else changes.
 
 #include "main/documents/dlgdokrename.h"
 
@@ -21,18 +22,26 @@ TEST_F(RenameTest, RenamesTheDocumentOfTheNumber) {
     addDocument({{"DOKNR", rt::Value(8)}, {"DOKTITEL", rt::Value("Anderer")}});
     dbf::DbServer table;
     ASSERT_TRUE(documents::openDocumentRegister(table, folders()));
+    // A title wider than the register's 60 characters is refused in words and stays in the dialog,
+    // never stored cut.
     struct Case {
         std::string typed;
         std::string stored;
+        bool refused = false;
     };
-    const Case cases[] = {
-        {"  Neuer Titel  ", "Neuer Titel"}, {"", ""}, {std::string(70, 'x'), std::string(60, 'x')}};
+    const Case cases[] = {{"  Neuer Titel  ", "Neuer Titel"},
+                          {"", ""},
+                          {std::string(70, 'x'), "", true},
+                          {std::string(60, 'x'), std::string(60, 'x')}};
     for (const Case& c : cases) {
         DLGDOKRENAME dialog(nullptr, table, 3);
         EXPECT_FALSE(dialog.control("SLEDOKTITELALT")->isEnabled());
         dialog.control("SLEDOKTITELNEU")->setText(c.typed);
+        gui::test::ModalScript script;
+        if (c.refused) script.expectBox(gui::BoxAnswer::Ok, "höchstens 60 Zeichen");
         dialog.PSHOK();
-        EXPECT_TRUE(dialog.isEnded());
+        EXPECT_EQ(dialog.isEnded(), !c.refused);
+        EXPECT_EQ(dialog.control("SLEDOKTITELNEU")->text(), c.typed);
         EXPECT_EQ(document(3).text.at("DOKTITEL"), c.stored) << c.typed;
     }
     EXPECT_EQ(document(8).text.at("DOKTITEL"), "Anderer");

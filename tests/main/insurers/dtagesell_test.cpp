@@ -28,6 +28,7 @@
 #include "platform/grid/browser.h"
 #include "platform/gui/checkbox.h"
 #include "platform/gui/modalscript.h"
+#include "platform/gui/typingnotice.h"
 #include "platform/gui/pushbutton.h"
 #include "platform/gui/radiobutton.h"
 #include "platform/gui/singlelineedit.h"
@@ -37,6 +38,7 @@
 #include "platform/runtime/strings.h"
 #include "tests/main/insurers/insurertest.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/typing.h"
 
 namespace {
 
@@ -299,6 +301,34 @@ TEST_F(WindowTest, OwnInsurersDialogAsksBeforeDeletingAndKeepsEachOwnRowOnce) {
     }();
     EXPECT_EQ(list, (std::vector<std::string>{"Zweite Eigene"}));
     EXPECT_EQ(agency("Eigenheim Vers", "Sach", "GESELL"), "(no record)");
+}
+
+// The category of an own insurer holds six characters: a longer one typed into its list is
+// refused in words and the dialog stays on the row with the text, never stored cut; from then on
+// the list's typing stops at six characters, so that the user sees what is stored.
+TEST_F(WindowTest, OwnInsurersDialogRefusesACategoryWiderThanItsField) {
+    openOn("Eigenheim Vers", "Sach");
+    auto* head = page<insurers::TABHV>("TABHV");
+    ASSERT_NE(head, nullptr);
+    gui::test::ModalScript script;
+    script.expectDialog("DLGEIGENEVR", [&](gui::DialogWindow& d) {
+        auto& dialog = static_cast<insurers::DLGEIGENEVR&>(d);
+        testsupport::typeInto(dialog, "CMBSPARTE", "^AKrankenversicherung");
+        script.expectBox(gui::BoxAnswer::Ok, "Der Text ist zu lang");
+        dialog.PSHVOR();
+        EXPECT_EQ(script.shown().back().text, gui::textTooLongNotice(6));
+        EXPECT_EQ(dialog.control("CMBSPARTE")->text(), "Krankenversicherung");
+        EXPECT_EQ(rt::trim(dialog.control("SLEGESELL")->text()), "Eigenheim Vers");
+        testsupport::typeInto(dialog, "CMBSPARTE", "^ASach");
+        dialog.PSHNEU();
+        dialog.control("SLEGESELL")->setText("Dritte Eigene");
+        testsupport::typeInto(dialog, "CMBSPARTE", "^AKrankenversicherung");
+        EXPECT_EQ(dialog.control("CMBSPARTE")->text(), "Kranke");
+        dialog.PSHOK();
+    });
+    head->PSHEIGENE();
+    closeWindow();
+    EXPECT_EQ(column("GesellEi.dbf", "SPARTE"), (std::vector<std::string>{"Sach", "Kranke"}));
 }
 
 TEST_F(WindowTest, StatisticsPanelFollowsTheSwitch) {

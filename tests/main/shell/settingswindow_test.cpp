@@ -345,6 +345,15 @@ TEST_F(SettingsWindow, LetterheadPageEditsTheFirmRecordOfTheAddressFolder) {
     field("TABLIZENZ", "SLEINTERNET").setText("info@kranz.de");
     field("TABLIZENZ", "SLEGERICHT").setText("Ulm");
     window->tabs().chooseTab("TABLIZENZ");
+    {
+        // The street holds 35 characters: a longer one is refused in words and kept, not cut.
+        gui::test::ModalScript script;
+        script.expectBox(gui::BoxAnswer::Ok, "höchstens 35 Zeichen");
+        click("PSHSPEICHERN");
+    }
+    EXPECT_EQ(field("TABLIZENZ", "SLESTRASSE").text(), std::string(40, 'S'));
+    EXPECT_EQ(rt::trim(firstRecordField(orvath + "Steuer.dbf", "STRASSE")), "");
+    field("TABLIZENZ", "SLESTRASSE").setText(std::string(35, 'S'));
     click("PSHSPEICHERN");
     EXPECT_EQ(firstRecordField(orvath + "Steuer.dbf", "STRASSE"), std::string(35, 'S'));
     EXPECT_EQ(rt::trim(firstRecordField(orvath + "Steuer.dbf", "ANUMMER")), "info@kranz.de");

@@ -94,7 +94,7 @@ TEST_F(BrowserTypingTest, ATypedCellReachesTheTableAsMeantOrIsRefusedInWords) {
         {1, "12,5,5", "\"12,5,5\" ist keine Zahl.", 5},
         {1, "1.234,56 EUR", "ist keine Zahl", 5},
         {1, "12,345", "höchstens 2 Stellen nach dem Komma", 5},
-        {1, "1.234", "höchstens 2 Stellen nach dem Komma", 5},
+        {1, "1.234", nullptr, 1234},  // a thousands point, as in every amount edit
         {1, "1000000",
          "Die Zahl ist zu groß für dieses Feld.\r\nEs sind höchstens 6 Stellen "
          "vor dem Komma möglich.",

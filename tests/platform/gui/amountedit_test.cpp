@@ -5,6 +5,10 @@
 #include "tests/platform/gui/guitest.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QTimer>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTest>
@@ -20,13 +24,14 @@ TEST(ReadAmount, ReadsWhatAClerkTypesOrRefusesItWithAWord) {
         const char* plain;  // nullptr: refused
         const char* words;  // in the notice of a refusal
     } cases[] = {
-        {"1.234,50", 2, "1234.50", nullptr},
-        {"1234,50", 2, "1234.50", nullptr},
-        {"1234.50", 2, "1234.50", nullptr},
-        {"  1.234,50 ", 2, "1234.50", nullptr},
-        {"1.234,50\r\n", 2, "1234.50", nullptr},  // a cell copied from a table
-        {"\t1.234,50\u00A0", 2, "1234.50", nullptr},
+        {"1.234,50", 2, "1234.5", nullptr},
+        {"1234,50", 2, "1234.5", nullptr},
+        {"1234.50", 2, "1234.5", nullptr},
+        {"  1.234,50 ", 2, "1234.5", nullptr},
+        {"1.234,50\r\n", 2, "1234.5", nullptr},  // a cell copied from a table
+        {"\t1.234,50\u00A0", 2, "1234.5", nullptr},
         {"-1.234,56", 2, "-1234.56", nullptr},
+        {"\u22121.234,56", 2, "-1234.56", nullptr},  // the minus sign of a letter
         {"+12", 2, "12", nullptr},
         {"1.234", 2, "1234", nullptr},  // three digits behind one point: thousands
         {"1.234.567", 2, "1234567", nullptr},
@@ -34,16 +39,18 @@ TEST(ReadAmount, ReadsWhatAClerkTypesOrRefusesItWithAWord) {
         {"12.5", 2, "12.5", nullptr},
         {",5", 2, "0.5", nullptr},
         {"0007", 0, "7", nullptr},
-        {"1,500", 2, "1.50", nullptr},  // zeros beyond the decimals lose nothing
-        {"-0,00", 2, "0.00", nullptr},
+        {"1,500", 2, "1.5", nullptr},  // zeros beyond the decimals lose nothing
+        {"-0,00", 2, "0", nullptr},
         {"1.234", 5, "1.234", nullptr},  // a rate with five decimals: a decimal point
         {"1.234", 0, "1234", nullptr},
-        {"abc", 2, nullptr, "„abc“ ist kein Betrag"},
-        {"abc 1.234,56 EUR", 2, nullptr, "ist kein Betrag"},
-        {"12,5,5", 2, nullptr, "ist kein Betrag"},
-        {"1,234.5", 2, nullptr, "ist kein Betrag"},
-        {"-", 2, nullptr, "ist kein Betrag"},
-        {"1 234,50", 2, nullptr, "ist kein Betrag"},
+        {"abc", 2, nullptr, "\"abc\" ist keine Zahl"},
+        {"abc 1.234,56 EUR", 2, nullptr, "ist keine Zahl"},
+        {"12,5,5", 2, nullptr, "ist keine Zahl"},
+        {"1,234.5", 2, nullptr, "ist keine Zahl"},
+        {"1.23,5", 2, nullptr, "ist keine Zahl"},  // no thousands point there
+        {"12.34.567", 2, nullptr, "ist keine Zahl"},
+        {"-", 2, nullptr, "ist keine Zahl"},
+        {"1 234,50", 2, nullptr, "ist keine Zahl"},
         {"1,234", 2, nullptr, "höchstens 2 Stellen nach dem Komma"},
         {"1234.567", 2, nullptr, "zu viele Stellen nach dem Komma"},
         {"12,5", 0, nullptr, "keine Stellen nach dem Komma"},
@@ -138,6 +145,62 @@ TEST_F(EnteringAnEdit, TabAndTheProgramSelectANumberOrDateToo) {
     QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, QPoint(20, 5));
     EXPECT_GT(number.selectionLength(), 0);
     EXPECT_LT(number.selectionLength(), 6);
+}
+
+// A right click into a filled number or date edit enters it as a left click does, so that
+// "Einfügen" of its menu replaces what it held, as Ctrl+V after a click does. It once typed the
+// pasted text in at the caret the edit had kept: "15" gave 15.12.2027 or 31.11.5.
+TEST_F(EnteringAnEdit, EinfuegenAfterARightClickGivesWhatCtrlVGivesAfterAClick) {
+    struct Case {
+        gui::SingleLineEdit* edit;
+        const char* clipboard;
+        int caret;  // where the caret stood in the edit before the user came back to it
+        const char* pasted;
+    };
+    const Case cases[] = {
+        {&date, "15", 0, "15.  .    "},   {&date, "15", 4, "15.  .    "},
+        {&date, "1.1.", 0, "01.01.    "}, {&date, "01.01.2026", 7, "01.01.2026"},
+        {&number, "119,00", 0, "119,00"}, {&number, "119,00", 6, "119,00"},
+    };
+    for (const Case& c : cases) {
+        for (const bool byMenu : {false, true}) {
+            SCOPED_TRACE(std::string(c.clipboard) + (byMenu ? " by the menu" : " by Ctrl+V"));
+            // The filled edit, and the user in another field.
+            c.edit->setText(c.edit == &date ? "31.12.2027" : "238,00");
+            c.edit->setCaretPosition(c.caret);
+            QApplication::setActiveWindow(window.frameWidget()->window());
+            text.setFocus();
+            ASSERT_FALSE(c.edit->hasFocus());
+            QApplication::clipboard()->setText(QString::fromUtf8(c.clipboard));
+            QLineEdit* w = line(*c.edit);
+            if (byMenu) {
+                // The desktop opens the menu as the button goes down; its release goes to the
+                // menu.
+                QTest::mousePress(w, Qt::RightButton, Qt::NoModifier, QPoint(40, 5));
+                bool pasted = false;
+                QTimer::singleShot(0, [&pasted] {
+                    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                    if (menu == nullptr) return;
+                    const QString key =
+                        QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+                    for (QAction* action : menu->actions()) {
+                        if (!action->text().endsWith(QLatin1Char('\t') + key)) continue;
+                        action->trigger();
+                        pasted = true;
+                    }
+                    menu->close();
+                });
+                QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(40, 5),
+                                       w->mapToGlobal(QPoint(40, 5)));
+                QApplication::sendEvent(w, &menu);
+                EXPECT_TRUE(pasted) << "the menu offers the paste";
+            } else {
+                click(*c.edit, 40);
+                gui::testing::pressKey(w, Qt::Key_V, {}, Qt::ControlModifier);
+            }
+            EXPECT_EQ(c.edit->text(), c.pasted);
+        }
+    }
 }
 
 }  // namespace

@@ -29,8 +29,12 @@ class KUNDE : public gui::DataWindow {
 public:
     using gui::DataWindow::DataWindow;
     std::string seen;
+    int ran = 0;
     // A command reads the record buffer: what the user typed must be there.
-    void PSHPRUEFEN() { seen = rt::rtrim(server()->fieldGet("NAME").asString()); }
+    void PSHPRUEFEN() {
+        seen = rt::rtrim(server()->fieldGet("NAME").asString());
+        ++ran;
+    }
 };
 TARVIK_COMMAND_TABLE(KUNDE, gui::DataWindow, {"PSHPRUEFEN", &KUNDE::PSHPRUEFEN})
 
@@ -121,6 +125,28 @@ TEST_F(BindingTest, WhatTheUserTypedIsWrittenBeforeTheServerLeavesTheRecord) {
     EXPECT_FALSE(server.fieldGet("AKTIV").asLogic());
 }
 
+// The server leaves the record only when the window could write what the user typed: a refused
+// entry keeps the record and the entry, whoever moves the server (a list, the program).
+TEST_F(BindingTest, ARefusedEntryKeepsTheServerOnItsRecord) {
+    amount->setText("");
+    gui::testing::typeText(line(amount), "abc");
+    {
+        gui::test::ModalScript script;
+        script.expectBox(gui::BoxAnswer::Ok, "\"abc\" ist keine Zahl.");
+        EXPECT_FALSE(server.skip(1));
+    }
+    EXPECT_EQ(server.recNo(), 1u);
+    EXPECT_EQ(amount->text(), "abc");
+    EXPECT_EQ(name->text(), "Meier");
+    QApplication::processEvents();  // the next action of the user
+    amount->setText("");
+    gui::testing::typeText(line(amount), "12,5");
+    ASSERT_TRUE(server.skip(1));
+    EXPECT_EQ(name->text(), "Schulz");
+    ASSERT_TRUE(server.goTop());
+    EXPECT_DOUBLE_EQ(server.fieldGet("BETRAG").asNumber(), 12.5);
+}
+
 TEST_F(BindingTest, TheProgramsOwnSettingsAreNotWritten) {
     name->setText("vom Programm");
     ASSERT_TRUE(server.skip(1));
@@ -144,6 +170,50 @@ TEST_F(BindingTest, ACommandFindsTheEditedValueInTheBuffer) {
     EXPECT_EQ(server.fieldGet("DATUM").asDate(), rt::makeDate(2024, 12, 24));
 }
 
+// A command works on the record: after an entry was refused on its way there (told in a box,
+// the entry kept), neither the button nor the menu's or the program's command runs on what the
+// record held before. Corrected, it runs.
+TEST_F(BindingTest, ACommandDoesNotRunAfterAnEntryWasRefused) {
+    window.addControl(std::make_unique<gui::PushButton>(window, 1, "PSHPRUEFEN"));
+    struct Refused {
+        gui::SingleLineEdit* edit;
+        const char* typed;
+        const char* notice;
+        const char* corrected;
+    };
+    const Refused cases[] = {
+        {amount, "12,5,5", "\"12,5,5\" ist keine Zahl.", "12,55"},
+        {date, "31.02.2025", "Das Datum \"31.02.2025\" gibt es nicht.", "28.02.2025"},
+        {name, "Haken \u2713", "\u2713", "Haken"},
+    };
+    enum class Road { Button, Command };
+    for (const Refused& c : cases) {
+        for (const Road road : {Road::Button, Road::Command}) {
+            SCOPED_TRACE(std::string(c.typed) + (road == Road::Button ? " button" : " command"));
+            QApplication::processEvents();  // another action of the user
+            window.refreshControls();
+            window.ran = 0;
+            c.edit->setText("");
+            gui::testing::typeText(line(c.edit), QString::fromUtf8(c.typed));
+            {
+                gui::test::ModalScript script;
+                script.expectBox(gui::BoxAnswer::Ok, c.notice);
+                if (road == Road::Button)
+                    window.control<gui::PushButton>("PSHPRUEFEN")->click();
+                else
+                    EXPECT_FALSE(window.runCommand("PSHPRUEFEN"));
+            }
+            EXPECT_EQ(window.ran, 0) << "the command waits for the entry to be corrected";
+            EXPECT_EQ(c.edit->text(), c.typed);
+        }
+        QApplication::processEvents();
+        c.edit->setText("");
+        gui::testing::typeText(line(c.edit), QString::fromUtf8(c.corrected));
+        EXPECT_TRUE(window.runCommand("PSHPRUEFEN"));
+        EXPECT_EQ(window.ran, 1);
+    }
+}
+
 // An amount typed the German way is read as the user means it; one wider than its field is
 // refused with a message and never reaches the table (as stars or cut).
 TEST_F(BindingTest, AmountsAreReadWithTheDecimalCommaAndATooWideOneIsRefused) {
@@ -162,6 +232,49 @@ TEST_F(BindingTest, AmountsAreReadWithTheDecimalCommaAndATooWideOneIsRefused) {
     ASSERT_TRUE(other.open(path));
     EXPECT_DOUBLE_EQ(other.fieldGet("BETRAG").asNumber(), 1234.56);
     EXPECT_EQ(other.fieldGetRaw("BETRAG").find('*'), std::string::npos);
+}
+
+// A plain edit bound to a number field reads what was typed as every number edit and grid cell
+// does: a text that is no number, or holds more than the field, is refused in their words and
+// stays in the edit; the field keeps its number.
+TEST_F(BindingTest, ATypedTextThatIsNoNumberIsRefusedInTheWordsOfEveryNumberEdit) {
+    struct Case {
+        const char* typed;
+        const char* notice;  // empty: stored as `stored`
+        double stored;
+    };
+    const Case cases[] = {
+        {"abc", "\"abc\" ist keine Zahl.", 0},
+        {"12,5,5", "\"12,5,5\" ist keine Zahl.", 0},
+        {"1.234,56 EUR", "\"1.234,56 EUR\" ist keine Zahl.", 0},
+        {"1,234", "Die Zahl hat zu viele Stellen nach dem Komma.", 0},
+        {"-1234567,00", "Es sind höchstens 6 Stellen vor dem Komma möglich.", 0},
+        {"1.234.567", "", 1234567},
+        {"1.234", "", 1234},  // a thousands point, as in every amount edit and grid cell
+        {"-1.234,5", "", -1234.5},
+        {" 99.95 ", "", 99.95},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        // Each case is another action of the user; a refused entry of the one before is gone.
+        QApplication::processEvents();
+        window.refreshControls();
+        amount->setText("");
+        gui::testing::typeText(line(amount), c.typed);
+        {
+            gui::test::ModalScript script;
+            if (*c.notice != 0) script.expectBox(gui::BoxAnswer::Ok, c.notice);
+            EXPECT_EQ(window.save(), *c.notice == 0);
+            EXPECT_EQ(amount->text(), c.typed) << "the entry stays as typed";
+        }
+        dbf::DbServer other;
+        ASSERT_TRUE(other.open(path));
+        EXPECT_DOUBLE_EQ(other.fieldGet("BETRAG").asNumber(), *c.notice == 0 ? c.stored : 1234.5);
+        if (*c.notice != 0) continue;
+        // Back to the record's first amount for the next case.
+        ASSERT_TRUE(server.fieldPut("BETRAG", rt::Value(1234.5)));
+        ASSERT_TRUE(server.commit());
+    }
 }
 
 TEST_F(BindingTest, FocusLossWritesTheControl) {
@@ -225,14 +338,18 @@ TEST_F(BindingTest, AFailingWriteNamesTheWindowsOperationInTheActivationStack) {
     name->setText("");
     gui::testing::typeText(line(name), "Neu");
     try {
-        window.runCommand("SKIPNEXT");
+        EXPECT_FALSE(window.runCommand("SKIPNEXT"));
     } catch (const rt::AbortError&) {
     }
-    // The edits are written before the command runs, and again as the record is left.
+    // The edits are written for the command; refused, the command does not run.
     ASSERT_FALSE(stacks.empty());
-    EXPECT_TRUE(std::any_of(stacks.begin(), stacks.end(), [&](const auto& names) {
-        return contains(names, "DATAWINDOW:SKIP") && contains(names, "KUNDE:SKIPNEXT");
+    EXPECT_TRUE(contains(stacks.front(), "DATAWINDOW:WRITECONTROL") &&
+                contains(stacks.front(), "KUNDE:SKIPNEXT"))
+        << ::testing::PrintToString(stacks.front());
+    EXPECT_FALSE(std::any_of(stacks.begin(), stacks.end(), [&](const auto& names) {
+        return contains(names, "DATAWINDOW:SKIP");
     })) << ::testing::PrintToString(stacks);
+    EXPECT_EQ(readOnly.recNo(), 1u);
     window.use(nullptr);
     EXPECT_TRUE(rt::activationStack().empty());
 }
