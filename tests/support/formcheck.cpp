@@ -2,6 +2,7 @@
 #include "tests/support/formcheck.h"
 
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QCheckBox>
 #include <QFontInfo>
 #include <QGroupBox>
@@ -21,6 +22,7 @@
 
 #include "platform/gui/columnfit.h"
 #include "platform/gui/control.h"
+#include "platform/gui/dialogwindow.h"
 #include "platform/gui/window.h"
 
 namespace gui::test {
@@ -257,6 +259,22 @@ std::optional<Picture> pictureOf(const Control& control) {
     return Picture{placed & box, size, inner.size()};
 }
 
+// The title bar of a dialog shows its caption beside the close box and the frame's margins;
+// what is wider ends in "…".
+constexpr int kTitleBarReserve = 64;
+
+void checkTitle(const Window& window, const QRect& form, std::vector<Misfit>& out) {
+    if (dynamic_cast<const DialogWindow*>(&window) == nullptr) return;
+    const QString title = QString::fromStdString(window.caption()).trimmed();
+    if (title.isEmpty()) return;
+    const QFontMetrics fm(QApplication::font("QMdiSubWindowTitleBar"));
+    Caption c;
+    c.text = title;
+    c.needed = QSize(fm.horizontalAdvance(title) + kTitleBarReserve, fm.height());
+    c.available = QSize(form.width(), fm.height());
+    if (!fits(c)) addMisfit(out, "(title)", c, "clipped");
+}
+
 }  // namespace
 
 std::vector<Misfit> misfits(const Window& window) {
@@ -264,6 +282,7 @@ std::vector<Misfit> misfits(const Window& window) {
     const std::vector<Control*> controls = window.controls();
     // The client size the form asked for (the frame may not be laid out before it is shown).
     const QRect form(QPoint(0, 0), window.clientWidget()->sizeHint());
+    checkTitle(window, form, out);
     for (const Control* control : controls) {
         const QRect r = control->widget()->geometry();
         if (!form.contains(r)) {
