@@ -226,6 +226,21 @@ void checkColumns(const Control& control, std::vector<Misfit>& out) {
                 c.available = QSize(header->sectionSize(section), height);
                 if (!fits(c)) addMisfit(out, where, c, "clipped");
             }
+            // What a list shows: each row's text, with the row's picture in front. (A grid reads
+            // its rows as they scroll into sight and is measured by its widest value below.)
+            for (int row = 0; tree != nullptr && row < std::min(model->rowCount(), 1000); ++row) {
+                const QModelIndex index = model->index(row, section);
+                const QString shown = index.data().toString();
+                const bool picture = !index.data(Qt::DecorationRole).isNull();
+                Caption c;
+                c.text = shown;
+                c.needed = QSize(gui::contentWidth(*view, shown, picture), 0);
+                c.available = QSize(header->sectionSize(section), 0);
+                if (!shown.isEmpty() && !fits(c)) {
+                    addMisfit(out, where, c, "content clipped");
+                    break;
+                }
+            }
             const QString widest =
                 model->headerData(section, Qt::Horizontal, gui::kWidestValueRole).toString();
             if (widest.isEmpty()) continue;
