@@ -296,10 +296,10 @@ bool DLGPROVGESELL::checksPass() {
         checks.push_back(
             {insurer.value_or("").empty(), "Bitte wählen Sie eine Gesellschaft aus!", "CMBGESELL"});
     }
-    checks.push_back({isZero("SLEPROVBETRAG"), "Der Provisionsbetrag darf nicht 0.00 EUR sein!",
+    checks.push_back({isZero("SLEPROVBETRAG"), "Der Provisionsbetrag darf nicht 0,00 EUR sein!",
                       "SLEPROVBETRAG"});
     checks.push_back(
-        {isZero("SLEPROVSUMME"), "Die Provisionssumme darf nicht 0.00 EUR sein!", "SLEPROVSUMME"});
+        {isZero("SLEPROVSUMME"), "Die Provisionssumme darf nicht 0,00 EUR sein!", "SLEPROVSUMME"});
     // Without a voucher date the voucher could not be found by the list's date range.
     if (!booking)
         checks.push_back({dateIn("SLEGESDATUM").isEmpty(), "Bitte geben Sie das Belegdatum ein!",

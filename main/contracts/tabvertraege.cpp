@@ -558,6 +558,9 @@ void TABVERTRAEGE::BUILDLISTVIEWITEMS() {
         if (markedNumber_ != 0 && row.contractNumber == markedNumber_ && marked < 0)
             marked = position;
     }
+    // A column set gives widths in characters; a text longer than that ("ruht-beitragsfrei" in
+    // nine characters) widens its column rather than being cut.
+    list.fitColumnsToRows();
     if (marked >= 0) {
         list.selectRow(marked);
         list.ensureVisible(marked);

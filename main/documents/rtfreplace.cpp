@@ -19,7 +19,9 @@
 #include <set>
 #include <sstream>
 
+#include "framework/firmname.h"
 #include "main/shell/globalstore.h"
+#include "main/shell/programvariables.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/os/files.h"
 #include "platform/os/paths.h"
@@ -654,8 +656,27 @@ std::string contactLine(const std::string& programFolder, const std::string& ver
     return line;
 }
 
+namespace {
+
+// The firm's letterhead on a letter: its name on top and under the closing, its sender line
+// above the address in the envelope's window. Filled last, so that nothing in the firm's own
+// texts is taken for a placeholder.
+fw::FirmLetterhead letterFirm() {
+    return fw::firmLetterhead(shell::programFolders());
+}
+
+std::vector<FramedStep> framedFirmSteps() {
+    const fw::FirmLetterhead firm = letterFirm();
+    return {{"LIZENZNEHMER", firm.name, 1},
+            {"ABSENDER", firm.senderLine(), 1},
+            {"LIZENZNEHMER", firm.name, 1}};
+}
+
+}  // namespace
+
 FilledLetter RTFREPLACE(gui::Window*, const GeneralLetter& l) {
     const std::string contact = contactLine(folderOf("PATH"), l.vermittNr);
+    const fw::FirmLetterhead firm = letterFirm();
     return fillTemplate(l.templateName, [&](std::string rtf) {
         std::string blockText;
         bool withBlock = false;
@@ -683,7 +704,8 @@ FilledLetter RTFREPLACE(gui::Window*, const GeneralLetter& l) {
              {"KUNDENNUMMER", rt::trim(l.customerNumber)},
              {"ANREDETEXT", rt::trim(ANREDETEXT(l.anrede, l.address.titel, l.address.nname))},
              {"ANSPRECHPARTNER", rt::trim(contact)},
-             {"LIZENZNEHMER", rt::trim(l.lizenznehmer)}});
+             {"LIZENZNEHMER", rt::trim(l.lizenznehmer.empty() ? firm.name : l.lizenznehmer)},
+             {"ABSENDER", firm.senderLine()}});
         rtf = fillQuoted(std::move(rtf), values);
         // Last, so that placeholders inside the block stay as they are.
         return withBlock ? mergeTextBlock(std::move(rtf), blockText)
@@ -746,7 +768,8 @@ FilledLetter RTFREPLACEMAKLER2(gui::Window*, const MandateLetter& letter) {
 }
 
 FilledLetter RTFREPLACEBETRIEB(gui::Window*, const EmployerLetterValues& l) {
-    const std::vector<FramedStep> steps = {
+    const std::vector<FramedStep> firm = framedFirmSteps();
+    std::vector<FramedStep> steps = {
         {"ANREDE", rt::trim(l.anrede), 2},
         {"NAMEN", l.namen, 2},
         {"BETRIEB", l.betrieb, 2},
@@ -756,12 +779,14 @@ FilledLetter RTFREPLACEBETRIEB(gui::Window*, const EmployerLetterValues& l) {
         {"DATUM", today(), 2},
         {"ANREDETEXT", l.anredeText, 1},
     };
+    steps.insert(steps.end(), firm.begin(), firm.end());
     return fillTemplate(l.templateName,
                         [&](std::string rtf) { return fillFramed(std::move(rtf), steps); });
 }
 
 FilledLetter RTFREPLACEGESELL(gui::Window*, const InsurerLetter& l) {
-    const std::vector<FramedStep> steps = {
+    const std::vector<FramedStep> firm = framedFirmSteps();
+    std::vector<FramedStep> steps = {
         {"FELD1", rt::trim(l.feld1), 2},
         {"FELD2", rt::trim(l.feld2), 2},
         {"STRASSE", rt::trim(l.strasse), 2},
@@ -770,6 +795,7 @@ FilledLetter RTFREPLACEGESELL(gui::Window*, const InsurerLetter& l) {
         {"ANREDETEXT", rt::trim(l.anredeText), 1},
         {"VORLAGE", "", 0, 2},
     };
+    steps.insert(steps.end(), firm.begin(), firm.end());
     return fillTemplate(l.templateName,
                         [&](std::string rtf) { return fillFramed(std::move(rtf), steps); });
 }

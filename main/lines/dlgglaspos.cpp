@@ -124,7 +124,7 @@ void DLGGLASPOS::EDITFOCUSCHANGE(const gui::FocusChangeEvent& event) {
         // The area field holds 9999.99: a larger area is reported, never shown or stored cut.
         if (rt::str(area, 7, 2).find('*') != std::string::npos) {
             gui::infoBox(this, "Hinweis",
-                         "Die Fläche des Glases ist größer als 9999.99 qm!\r\nBitte überprüfen "
+                         "Die Fläche des Glases ist größer als 9.999,99 qm!\r\nBitte überprüfen "
                          "Sie Höhe und Breite.");
             area = 0;
         }

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "framework/columncaptions.h"
+#include "main/contracts/premium.h"
 #include "main/reports/listframe.h"
 #include "main/schema/columnset.h"
 #include "platform/dbf/dbserver.h"
@@ -12,12 +13,28 @@
 
 namespace reports {
 
+namespace {
+
+// The premium block of a contract is due once per payment period; its yearly net (JAHRNETTO),
+// arrears and the other amounts are not.
+bool isPerPeriodAmount(int fieldPos, dbf::DbServer& data) {
+    const std::string name = rt::upper(data.fieldName(fieldPos));
+    for (const char* field :
+         {"NETTO", "RATENZU", "NACHLASS1", "NACHLASS2", "NACHLASS3", "NACHLASSSU", "ZUSCHLAG1",
+          "ZUSCHLAG2", "ZUSCHLAGSU", "GEBUEHR", "VSTEUERDM", "BEITRAG"})
+        if (name == field) return true;
+    return false;
+}
+
+}  // namespace
+
 std::vector<ListColumn> listColumns(const std::string& layoutTable, std::uint32_t record,
                                     dbf::DbServer& data) {
     std::vector<ListColumn> columns;
     const std::optional<schema::ColumnSet> set = schema::readColumnSet(layoutTable, record);
     if (!set) return columns;
     const bool hasCurrency = data.fieldPos("WAEHRUNG") != 0;
+    const bool hasPeriod = data.fieldPos("ZAHLWEISE") != 0;
     for (const schema::ColumnSetting& setting : set->columns) {
         const int pos = data.fieldPos(setting.field);
         if (pos == 0 || isPasswordField(setting.field)) continue;
@@ -30,6 +47,7 @@ std::vector<ListColumn> listColumns(const std::string& layoutTable, std::uint32_
         column.type = info->type;
         column.decimals = info->decimals;
         column.amount = hasCurrency && info->type == 'N' && info->decimals == 2;
+        column.perPeriod = column.amount && hasPeriod && isPerPeriodAmount(column.fieldPos, data);
         columns.push_back(std::move(column));
     }
     return columns;
@@ -114,12 +132,30 @@ void ListPainter::drawRow(fw::RPPRINTER& device, dbf::DbServer& data, double row
 
 void ListPainter::addToSums(dbf::DbServer& data) {
     if (!hasAmounts()) return;
-    std::vector<std::int64_t>& sums = sums_[currencyWordOf(data)];
+    const std::string word = currencyWordOf(data);
+    std::vector<std::int64_t>& sums = sums_[{word, false}];
     sums.resize(columns_.size(), 0);
+    int payments = 1;
+    bool single = false;
+    if (hasPerPeriod()) {
+        const std::string period = rt::trim(data.fieldGet("ZAHLWEISE").asString());
+        single = rt::equalsPrefix(period, "Einmal");
+        payments = single ? 1 : contracts::paymentsPerYear(period);
+    }
     for (std::size_t i = 0; i < columns_.size(); ++i) {
         if (!columns_[i].amount) continue;
         const rt::Value value = data.fieldGet(columns_[i].fieldPos);
-        if (value.isNumber()) sums[i] += rt::toCents(value.asNumber());
+        if (!value.isNumber()) continue;
+        const std::int64_t cents = rt::toCents(value.asNumber());
+        if (!columns_[i].perPeriod) {
+            sums[i] += cents;
+        } else if (single) {
+            std::vector<std::int64_t>& once = sums_[{word, true}];
+            once.resize(columns_.size(), 0);
+            once[i] += cents;
+        } else {
+            sums[i] += cents * payments;
+        }
     }
 }
 
@@ -129,11 +165,23 @@ bool ListPainter::hasAmounts() const {
     return false;
 }
 
+bool ListPainter::hasPerPeriod() const {
+    for (const ListColumn& column : columns_)
+        if (column.perPeriod) return true;
+    return false;
+}
+
 void ListPainter::drawSums(fw::RPPRINTER& device, double row) const {
     const double acw = device.AVGCHARWIDTH();
     const double h = device.AVGCHARHEIGHT();
-    for (const auto& [word, sums] : sums_) {
-        device.DRAWTEXT(row, 0.0, "Summe " + word);
+    const bool yearly = hasPerPeriod();
+    for (const auto& [key, sums] : sums_) {
+        const auto& [word, single] = key;
+        device.DRAWTEXT(row, 0.0,
+                        "Summe " + word +
+                            (single   ? " einmalig"
+                             : yearly ? " jährlich"
+                                      : ""));
         for (std::size_t i = 0; i < columns_.size(); ++i) {
             if (!columns_[i].amount) continue;
             const double w = columnWidth(device, columns_[i]);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/rpprinter.h"
@@ -24,6 +25,9 @@ struct ListColumn {
     int decimals = 0;
     // A number with decimals in a table that names its currency: summed per currency word.
     bool amount = false;
+    // An amount due per payment period (the premium and its parts in a table that names the
+    // payment period ZAHLWEISE): summed as a yearly amount, a single premium apart.
+    bool perPeriod = false;
 };
 
 // The shown columns of record `record` of the layout table, in position order: only fields the
@@ -56,12 +60,16 @@ public:
     void drawCaptions(fw::RPPRINTER& device, double row) const;
     // One record's cells from the row on.
     void drawRow(fw::RPPRINTER& device, dbf::DbServer& data, double row) const;
-    // Adds the amount cells of the current record to the sums of its currency word.
+    // Adds the amount cells of the current record to the sums of its currency word; an amount
+    // per payment period counts as the year's (times the payments of a year), a single premium
+    // goes to a sum of its own, so that a sum never adds a half-year to a year.
     void addToSums(dbf::DbServer& data);
     bool hasAmounts() const;
-    // The rows the sums need (lines() per currency met).
+    // The rows the sums need (lines() per sum).
     int sumRows() const { return int(sums_.size()) * lines_; }
-    // "Summe EUR" / "Summe DM" rows under the amount columns, from the row on.
+    // "Summe EUR" / "Summe DM" rows under the amount columns, from the row on; where amounts per
+    // payment period are summed, "Summe EUR jährlich" and, for single premiums,
+    // "Summe EUR einmalig".
     void drawSums(fw::RPPRINTER& device, double row) const;
     void clearSums() { sums_.clear(); }
 
@@ -81,8 +89,9 @@ private:
     double cellOffset_;
     std::vector<Place> places_;
     int lines_ = 1;
-    // Currency word -> cents per column (index as in columns_).
-    std::map<std::string, std::vector<std::int64_t>> sums_;
+    bool hasPerPeriod() const;
+    // (currency word, single premium) -> cents per column (index as in columns_).
+    std::map<std::pair<std::string, bool>, std::vector<std::int64_t>> sums_;
 };
 
 }  // namespace reports

@@ -116,6 +116,7 @@ long MemoReport::PRINTPAGEFOOTER(fw::RPPRINTER& d) {
     d.SETFONT("Arial", 8);
     d.DRAWTEXT(footerRow(d) + page_.footerOffset, 0.0, printDateText(), {}, page_.footerWidth, 2,
                gui::colors::black, {}, true);
+    drawFirmLine(d, footerRow(d) + page_.footerOffset);
     return -1;
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "framework/firmname.h"
 #include "framework/rpprinter.h"
 #include "main/lines/linepage.h"
 #include "main/shell/programvariables.h"
@@ -35,7 +36,26 @@ std::string nationalCurrencyWord() {
 }
 
 std::string dateText(rt::Date date) {
-    return rt::dtoc(date);
+    return date.isEmpty() ? std::string() : rt::dtoc(date);
+}
+
+std::string dayAndTimeText(std::string_view day, std::string_view storedTime) {
+    const std::string time = rt::alltrim(storedTime);
+    const bool hasTime = time.find_first_of("0123456789") != std::string::npos;
+    std::string text = rt::alltrim(day);
+    if (hasTime) text += (text.empty() ? "" : "  ") + time + " Uhr";
+    return text;
+}
+
+std::string filledList(std::initializer_list<std::string_view> parts) {
+    std::string list;
+    for (std::string_view part : parts) {
+        const std::string text = rt::alltrim(part);
+        if (text.empty()) continue;
+        if (!list.empty()) list += "; ";
+        list += text;
+    }
+    return list;
 }
 
 std::string yesNo(bool value) {
@@ -202,6 +222,11 @@ double FieldFormat::value(std::string_view field) const {
     return v.isString() ? rt::val(v.asString()) : v.asNumber();
 }
 
+bool FieldFormat::isNumber(std::string_view field) const {
+    const FieldShape s = shapeOf(table_, field);
+    return s.present && (s.type == 'N' || s.type == 'F');
+}
+
 bool FieldFormat::logic(std::string_view field) const {
     if (!table_.used() || table_.fieldPos(field) == 0) return false;
     return table_.fieldGet(field).asLogic();
@@ -287,6 +312,17 @@ double footerRow(const fw::RPPRINTER& device) {
 void drawPrintDate(fw::RPPRINTER& device, double width) {
     device.DRAWTEXT(footerRow(device), 0.0, printDateText(), {}, width, 2, gui::colors::black, {},
                     true);
+    drawFirmLine(device);
+}
+
+std::string firmLine() {
+    return fw::firmLetterhead(shell::programFolders()).senderLine();
+}
+
+void drawFirmLine(fw::RPPRINTER& device, std::optional<double> row) {
+    const std::string firm = firmLine();
+    if (firm.empty()) return;
+    device.DRAWTEXT(row.value_or(footerRow(device)) + device.AVGCHARHEIGHT(), 0.0, firm);
 }
 
 int PageFlow::addHeading(Draw draw) {

@@ -56,8 +56,14 @@ std::string nationalCurrencyWord();
 // a given day or today; the commission program's printouts print it too.
 using fw::printDateText;
 
-// A date as day.month.four-digit year; the empty date "  .  .    ".
+// A date as day.month.four-digit year; nothing for the empty date, which a printout leaves
+// blank.
 std::string dateText(rt::Date date);
+// A day and its time as a printout names them: "10.12.2026  14:30 Uhr"; without a time (a
+// stored time of blanks and a colon) the day alone; without either nothing.
+std::string dayAndTimeText(std::string_view day, std::string_view storedTime);
+// The parts that are not blank, trimmed and joined by "; " ("4711; 0815", "4711" or nothing).
+std::string filledList(std::initializer_list<std::string_view> parts);
 // "Ja" or "Nein".
 std::string yesNo(bool value);
 // A number in a width and decimals, right-aligned (rounded half away from zero), with the
@@ -89,6 +95,8 @@ public:
     std::string picture(std::string_view field, std::string_view picture) const;
 
     double value(std::string_view field) const;
+    // The table has the field and it holds a number.
+    bool isNumber(std::string_view field) const;
     bool logic(std::string_view field) const;
     rt::Date dateValue(std::string_view field) const;
 
@@ -166,8 +174,15 @@ void drawSheetFooter(fw::RPPRINTER& device, std::string_view created, std::strin
 // The footer row: half a line of the current font below the print area.
 double footerRow(const fw::RPPRINTER& device);
 // The print date ("Druck: ..."), right-aligned in a box `width` wide from column 0 at the
-// footer row, in the current font.
+// footer row, in the current font, and the firm's line under it (drawFirmLine).
 void drawPrintDate(fw::RPPRINTER& device, double width);
+
+// The firm on every printout: its sender line ("name · street · postcode town") from the firm
+// settings of the running program's folders; empty when the settings hold none.
+std::string firmLine();
+// The firm's line at column 0, one line of the current font under `row` (the footer row by
+// default), so that whoever reads a page knows whose it is.
+void drawFirmLine(fw::RPPRINTER& device, std::optional<double> row = {});
 
 // A flow of blocks laid out page by page. Each block is drawn at the cursor when there is room
 // for it; a block that does not fit goes to the next page, where the block's group heading (the

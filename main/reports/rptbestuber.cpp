@@ -59,7 +59,7 @@ void RPTBESTUBER::buildRecord(RowFlow& flow) {
     line(0, {{0, "Sparte: " + v("VERSSPARTE")}});
     line(0, {{0, "Risiko: " + v("RISIKOBEZ")}});
     line(0.3, {{0, "Unsere Kunden-Nr.: " + a("ADRESSNR") + " Bitte immer angeben. Vielen Dank."}});
-    line(0, {{0, "Unsere Agenturnummer(n): " + agency1_ + "; " + agency2_}});
+    line(0, {{0, "Unsere Agenturnummer(n): " + filledList({agency1_, agency2_})}});
     line(1.0, {{0, "Sehr geehrte Damen und Herren,"}});
     line(0.3,
          {{0, "unter Vorlage des Maklerauftrages, Kopie liegt bei, bitten wir für folgenden VN"}});

@@ -97,7 +97,7 @@ void RPTDECKUNGSAUFTRAG::addHead(RowFlow& flow) {
     line(0, {{0, "Sparte: " + v("VERSSPARTE")}});
     line(0, {{0, "Risiko: " + v("RISIKOBEZ")}});
     line(0, {{0, "Unsere Kunden-Nr.: " + a("ADRESSNR") + " Bitte immer angeben. Vielen Dank."}});
-    line(0, {{0, "Agenturnummern: " + agency.agency1 + "; " + agency.agency2}});
+    line(0, {{0, "Agenturnummern: " + filledList({agency.agency1, agency.agency2})}});
     line(1, {{0, "Sehr geehrte Damen und Herren,"}})->keepWithNext = true;
     line(0.3, {{0, "hiermit geben wir für folgenden VN o.g. Risiko in Deckung:"}});
     const std::string land = rt::rtrim(a("LAND"));

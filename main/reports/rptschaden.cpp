@@ -161,8 +161,7 @@ void RPTSCHADEN::buildRecord(RowFlow& flow) {
     row(0, "Schadenart:", c("SCHADENART"));
     if (rt::equalsPrefix(c("VERSSPARTE"), "Kraftfahrt")) row(0, "KFZ-Schaden:", c("SCHADKFZ"));
     row(0, "zuständig:", c("ZUSTAENDIG"));
-    const std::string time = rt::trim(c("SCHADENZEI"));
-    row(0.2, "Schadentag/Zeit:", date("SCHADENTAG") + "  " + time + (time.empty() ? "" : " Uhr"));
+    row(0.2, "Schadentag/Zeit:", dayAndTimeText(date("SCHADENTAG"), c("SCHADENZEI")));
     row(0, "gemeldet von:", c("VON"));
     row(0, "gemeldet an uns am:", date("GEMELDET"));
     row(0, "gemeldet von:", c("VON2"));

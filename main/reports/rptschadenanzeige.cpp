@@ -116,13 +116,12 @@ void RPTSCHADENANZEIGE::buildRecord(RowFlow& flow) {
     flow.addSameRow(kRptschadenanzeigeArial11, {{14, rt::dtoc(rt::today())}});
     line(0.5,
          {{0, "Vertrags-Nr.:"}, {6, c("VERSNR"), 10}, {10, "Sparte:", 10}, {12, c("VERSSPARTE")}});
-    const std::string time = rt::trim(c("SCHADENZEI"));
     line(0, {{0, "Schadentag/Zeit:"},
-             {6, date("SCHADENTAG") + "  " + time + (time.empty() ? "" : " Uhr"), 10},
+             {6, dayAndTimeText(date("SCHADENTAG"), c("SCHADENZEI")), 10},
              {10, "interne SchadenNr:", 10},
              {14, c("INTERNENR")}});
     line(0, {{0, "Schadennummer: " + c("SCHADENNR")}});
-    line(0, {{0, "Agenturnummern: " + agency.agency1 + "; " + agency.agency2}});
+    line(0, {{0, "Agenturnummern: " + filledList({agency.agency1, agency.agency2})}});
     line(1.1, {{0, "Sehr geehrte Damen und Herren,"}});
     line(0.3, {{0, "hiermit zeigen wir Ihnen folgenden Schaden an:"}});
     line(0.3, {{0, "Versicherungsnehmer:"}, {6, customer.anrede + " " + customer.titel, 10}})

@@ -203,25 +203,25 @@ void RPTVERTRAG::writeGeneral(SheetWriter& sheet) {
 void RPTVERTRAG::writePremium(SheetWriter& sheet) {
     const FieldFormat f(contracts_);
     const std::string& w = word_;
-    sheet.line("Netto:", f.amount("NETTO", w), 0.3);
+    sheet.amountLine("Netto:", w, f.value("NETTO"), {}, 0.3);
     for (int i = 1; i <= 3; ++i) {
         const std::string n = std::to_string(i);
-        sheet.line("Nachlaß: " + f.number("NACHPRO" + n) + "%",
-                   f.wholeAmount("NACHLASS" + n, w) + "  " + f.text("NACHTEXT" + n));
+        sheet.amountLine("Nachlaß: " + f.number("NACHPRO" + n) + "%", w, f.value("NACHLASS" + n),
+                         f.text("NACHTEXT" + n));
     }
-    sheet.line("Zuschlag: " + f.number("ZUPRO1") + "%",
-               f.wholeAmount("ZUSCHLAG1", w) + "  " + f.text("ZUTEXT1"));
-    sheet.line("Zuschlag: ", f.wholeAmount("ZUSCHLAG2", w) + "  " + f.text("ZUTEXT2"));
-    sheet.line("Gebühr:", f.wholeAmount("GEBUEHR", w));
-    sheet.line("Vers.Steuer: " + f.number("VSTEUER") + "%", f.wholeAmount("VSTEUERDM", w));
-    sheet.line("Beitrag:", f.amount("BEITRAG", w));
+    sheet.amountLine("Zuschlag: " + f.number("ZUPRO1") + "%", w, f.value("ZUSCHLAG1"),
+                     f.text("ZUTEXT1"));
+    sheet.amountLine("Zuschlag: ", w, f.value("ZUSCHLAG2"), f.text("ZUTEXT2"));
+    sheet.amountLine("Gebühr:", w, f.value("GEBUEHR"));
+    sheet.amountLine("Vers.Steuer: " + f.number("VSTEUER") + "%", w, f.value("VSTEUERDM"));
+    sheet.amountLine("Beitrag:", w, f.value("BEITRAG"));
     const std::string account = f.text("KONTOPG");
     const bool fromAccount = startsWith(account, "privat") || startsWith(account, "gesch.");
     sheet.line(std::string("Zahlweise/Art") + (fromAccount ? "/vonKonto:" : ":"),
                f.text("ZAHLWEISE") + "  " + f.text("ZAHLART") + "  " + account);
-    sheet.line("Rückstand/per:", f.amount("RUECKSTAND", w) + "  " + f.date("RUECKDAT"));
+    sheet.amountLine("Rückstand/per:", w, f.value("RUECKSTAND"), f.date("RUECKDAT"));
     if (startsWith(f.text("VERSSPARTE"), "technische Vers."))
-        sheet.line("Selbstbeteiligung:", f.amount("SBTMV", w), 0.3);
+        sheet.amountLine("Selbstbeteiligung:", w, f.value("SBTMV"), {}, 0.3);
     sheet.line("Feld1:", f.text("FELD1"), 0.3);
     for (int i = 2; i <= 4; ++i) {
         const std::string n = std::to_string(i);

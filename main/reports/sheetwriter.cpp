@@ -2,6 +2,8 @@
 #include "main/reports/sheetwriter.h"
 
 #include "framework/rpprinter.h"
+#include "platform/runtime/number.h"
+#include "platform/runtime/strings.h"
 
 namespace reports {
 
@@ -127,6 +129,9 @@ SheetWriter& SheetWriter::rows(std::span<const FieldRow> rows, const FieldFormat
     for (const FieldRow& r : rows) {
         if (r.kind == FieldKind::None)
             label(r.label, r.gap);
+        else if (r.kind == FieldKind::Amount && fields.isNumber(r.field))
+            amountLine(r.label, std::string(currencyWord), fields.value(r.field), {}, r.gap,
+                       column);
         else
             lineAt(r.label, fieldText(fields, r.kind, r.field, currencyWord), column, r.gap);
     }
@@ -140,6 +145,23 @@ SheetWriter& SheetWriter::lineAt(std::string label, std::string value, double co
             drawLabel(d, d.NEXTPROW() + gap, 0, label);
             drawValue(d, d.PROW(), column, value);
         });
+    return *this;
+}
+
+SheetWriter& SheetWriter::amountLine(std::string label, std::string word, double amount,
+                                     std::string rest, double gap, double column) {
+    start(PageFlow::rows(gap), -1);
+    ops_.push_back([label = std::move(label), word = std::move(word),
+                    number = rt::germanNumber(amount, 2, true), rest = std::move(rest), gap,
+                    column](fw::RPPRINTER& d) {
+        const double row = d.NEXTPROW() + gap;
+        drawLabel(d, row, 0, label);
+        drawLabel(d, row, column, word);
+        d.DRAWTEXT(row, column, number, {}, kAmountWidth, 2, gui::colors::black, {}, true);
+        const double behind = column + kAmountWidth + 0.3;
+        if (!rt::alltrim(rest).empty())
+            drawValue(d, row, behind, rt::alltrim(rest), kValueWidth - kAmountWidth - 0.3);
+    });
     return *this;
 }
 

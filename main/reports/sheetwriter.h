@@ -30,7 +30,7 @@ void drawRule(fw::RPPRINTER& device, double row, double to = 16.5);
 enum class FieldKind {
     Text,      // as stored
     Trimmed,   // trailing and leading blanks removed
-    Amount,    // currency word, blank, number in the field's width (a text field as stored)
+    Amount,    // currency word and the amount aligned (amountLine; a text field as stored)
     Number,    // the field's width and decimals, right-aligned
     Bare,      // the number without blanks
     Date,      // day.month.year
@@ -82,6 +82,12 @@ public:
                       std::string_view currencyWord, double column = kValueColumn);
     // One label row with its value at a column of its own.
     SheetWriter& lineAt(std::string label, std::string value, double column, double gap = 0.0);
+    // An amount row: the label, the currency word at the value column and the amount (two
+    // decimals, thousands point) right-aligned in kAmountWidth behind it, so that the amounts
+    // of a sheet stand digit under digit; `rest` (a discount's text, a date) follows.
+    SheetWriter& amountLine(std::string label, std::string word, double amount,
+                            std::string rest = {}, double gap = 0.0, double column = kValueColumn);
+    static constexpr double kAmountWidth = 3.6;
     // A block drawn by the caller, needing `room` below the current row; `group` names the
     // heading that a page continuing the list draws first (-1: none).
     SheetWriter& block(PageFlow::Draw draw, PageFlow::Measure room, int group = -1);

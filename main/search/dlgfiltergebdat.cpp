@@ -65,7 +65,7 @@ constexpr gui::ControlRow kDlgfiltergebdatRows[] = {
 
 constexpr gui::FormSpec kDlgfiltergebdatForm{.name = "DLGFILTERGEBDAT_VO",
                                              .caption = "Eigener Filter für Geburtsdaten",
-                                             .width = 142,
+                                             .width = 168,
                                              .height = 81,
                                              .font = {"MS Sans Serif", 8},
                                              .controls = kDlgfiltergebdatRows};

@@ -177,7 +177,7 @@ constexpr gui::ControlRow kFullTextRows[] = {
 constexpr gui::FormSpec kFullTextForm{
     .name = "DLGSEEK2_VO",
     .caption = "Volltextsuche in: Vorname/Firma1 und Nachname/Firma2",
-    .width = 260,
+    .width = 272,
     .height = 80,
     .font = {"MS Sans Serif", 8},
     .controls = kFullTextRows};

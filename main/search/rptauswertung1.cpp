@@ -157,7 +157,11 @@ void RPTAUSWERTUNG1::drawLineTotal(fw::RPPRINTER& d) {
 }
 
 void RPTAUSWERTUNG1::addToTotals(const StatisticsRow& r) {
-    StatisticsRow& t = state_.totals;
+    addRow(state_.totals, r);
+    addRow(state_.grand, r);
+}
+
+void RPTAUSWERTUNG1::addRow(StatisticsRow& t, const StatisticsRow& r) {
     t.contracts += r.contracts;
     t.cancelled += r.cancelled;
     t.inMonth += r.inMonth;
@@ -185,7 +189,8 @@ long RPTAUSWERTUNG1::PRINTPAGEBODY(fw::RPPRINTER& d, bool) {
     // right at the end of the page before, this is already the new line's heading.
     if (s.newLine && s.next < rows_.size()) s.line = rows_[s.next].line;
     s.newLine = false;
-    drawLineHeading(d, s.line);
+    const bool onlyTheGrandTotal = s.lastLineTotalled;
+    if (!onlyTheGrandTotal) drawLineHeading(d, s.line);
     bool placed = false;
     while (s.next < rows_.size()) {
         const StatisticsRow& row = rows_[s.next];
@@ -215,9 +220,30 @@ long RPTAUSWERTUNG1::PRINTPAGEBODY(fw::RPPRINTER& d, bool) {
             s.totals = StatisticsRow{};
         }
     }
-    drawLineTotal(d);
+    if (!s.lastLineTotalled) {
+        drawLineTotal(d);
+        s.lastLineTotalled = true;
+    }
+    // The grand total under the last line's, or alone on a page of its own.
+    if (d.PROW() + kRptauswertung1RowRoom > d.PRINTAREALENGTH())
+        return onlyTheGrandTotal ? endForLackOfRoom() : -1;
+    drawGrandTotal(d);
     reportEnded();
     return -2;
+}
+
+void RPTAUSWERTUNG1::drawGrandTotal(fw::RPPRINTER& d) {
+    d.SETFONT("Arial", 10, true);
+    const double top = d.NEXTPROW() + 0.2;
+    d.DRAWLINE(top, 0, top, kRptauswertung1Right);
+    d.PROW(top - d.AVGCHARHEIGHT() + 0.05);
+    drawValues(d, state_.grand, true);
+    d.TEXTOUT(d.PROW(), 0.2, "Gesamt alle Sparten");
+    const double bottom = d.PROW() + d.AVGCHARHEIGHT();
+    d.DRAWLINE(bottom, 0, bottom, kRptauswertung1Right);
+    d.DRAWLINE(bottom + 0.05, 0, bottom + 0.05, kRptauswertung1Right);
+    d.SETFONT("Arial", 10);
+    d.PROW(bottom + 0.05 - d.AVGCHARHEIGHT());
 }
 
 long RPTAUSWERTUNG1::PRINTPAGEFOOTER(fw::RPPRINTER& d) {
@@ -225,6 +251,7 @@ long RPTAUSWERTUNG1::PRINTPAGEFOOTER(fw::RPPRINTER& d) {
     const double row = d.PRINTAREALENGTH() + 1.0;
     d.TEXTOUT(row, 0, currencyNote());
     d.TEXTOUT(row, kRptauswertung1Right, reports::printDateText(), 2);
+    reports::drawFirmLine(d, row);
     return -1;
 }
 

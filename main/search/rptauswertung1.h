@@ -44,13 +44,18 @@ private:
         bool newLine = false;
         std::string line;
         StatisticsRow totals;
+        // Every line's rows added up, printed under the last line's total.
+        StatisticsRow grand;
+        bool lastLineTotalled = false;
     };
 
     void drawTopBlock(fw::RPPRINTER& d);
     void drawLineHeading(fw::RPPRINTER& d, const std::string& line);
     void drawValues(fw::RPPRINTER& d, const StatisticsRow& row, bool bold);
     void drawLineTotal(fw::RPPRINTER& d);
+    void drawGrandTotal(fw::RPPRINTER& d);
     void addToTotals(const StatisticsRow& row);
+    static void addRow(StatisticsRow& totals, const StatisticsRow& row);
 
     StatisticsSelection selection_;
     std::vector<StatisticsRow> rows_;

@@ -90,6 +90,7 @@ long RPTAUSWERTUNG2::PRINTPAGEBODY(fw::RPPRINTER& d, bool) {
 long RPTAUSWERTUNG2::PRINTPAGEFOOTER(fw::RPPRINTER& d) {
     d.SETFONT("Arial", 8);
     d.TEXTOUT(d.PRINTAREALENGTH() + 1.0, kRptauswertung2Right, reports::printDateText(), 2);
+    reports::drawFirmLine(d, d.PRINTAREALENGTH() + 1.0);
     return -1;
 }
 

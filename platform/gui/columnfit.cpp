@@ -51,4 +51,14 @@ int cellWidth(const QAbstractItemView& view, const QString& text) {
     return QFontMetrics(view.font()).horizontalAdvance(text) + 2 * margin + 1;
 }
 
+int contentWidth(const QAbstractItemView& view, const QString& text, bool picture) {
+    if (!picture) return cellWidth(view, text);
+    const QSize icon =
+        view.iconSize().isValid()
+            ? view.iconSize()
+            : QSize(view.style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, &view), 0);
+    const int margin = view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1;
+    return std::max(cellWidth(view, text), 2 * margin + 1) + icon.width() + 2 * margin;
+}
+
 }  // namespace gui

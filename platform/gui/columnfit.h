@@ -35,5 +35,8 @@ rt::Value widestValue(char type, int length, int decimals);
 
 // Pixels a cell needs to show the text in the view's font.
 int cellWidth(const QAbstractItemView& view, const QString& text);
+// The same for a cell that shows a picture before its text (the view's icon size and the
+// delegate's spacing).
+int contentWidth(const QAbstractItemView& view, const QString& text, bool picture);
 
 }  // namespace gui

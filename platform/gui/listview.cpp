@@ -140,6 +140,18 @@ void ListView::fitColumn(int column, std::string_view widest) {
     t.setColumnWidth(column, std::max(t.columnWidth(column), cellWidth(t, text)));
 }
 
+void ListView::fitColumnsToRows() {
+    QTreeWidget& t = tree(widget());
+    for (int column = 0; column < t.columnCount(); ++column) {
+        if (t.columnWidth(column) == 0 || t.header()->isSectionHidden(column)) continue;
+        int widest = t.columnWidth(column);
+        for (int row = 0; row < t.topLevelItemCount(); ++row)
+            widest = std::max(widest, contentWidth(t, t.topLevelItem(row)->text(column),
+                                                   !t.topLevelItem(row)->icon(column).isNull()));
+        t.setColumnWidth(column, widest);
+    }
+}
+
 void ListView::setGridLines(bool shown) {
     QTreeWidget& t = tree(widget());
     if (shown == gridLines()) return;

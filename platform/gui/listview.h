@@ -44,6 +44,9 @@ public:
     // Widens a shown column so that the widest value it shows fits (an amount or a date of the
     // field's full width); a hidden column (width 0) stays hidden.
     void fitColumn(int column, std::string_view widest);
+    // Widens each shown column so that every row's text, with the row's picture in front, fits;
+    // a hidden column stays hidden.
+    void fitColumnsToRows();
     int columnCount() const;
     std::string columnCaption(int column) const;
     int columnWidth(int column) const;

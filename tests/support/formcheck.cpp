@@ -2,6 +2,7 @@
 #include "tests/support/formcheck.h"
 
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QCheckBox>
 #include <QFontInfo>
 #include <QGroupBox>
@@ -21,6 +22,7 @@
 
 #include "platform/gui/columnfit.h"
 #include "platform/gui/control.h"
+#include "platform/gui/dialogwindow.h"
 #include "platform/gui/window.h"
 
 namespace gui::test {
@@ -224,6 +226,21 @@ void checkColumns(const Control& control, std::vector<Misfit>& out) {
                 c.available = QSize(header->sectionSize(section), height);
                 if (!fits(c)) addMisfit(out, where, c, "clipped");
             }
+            // What a list shows: each row's text, with the row's picture in front. (A grid reads
+            // its rows as they scroll into sight and is measured by its widest value below.)
+            for (int row = 0; tree != nullptr && row < std::min(model->rowCount(), 1000); ++row) {
+                const QModelIndex index = model->index(row, section);
+                const QString shown = index.data().toString();
+                const bool picture = !index.data(Qt::DecorationRole).isNull();
+                Caption c;
+                c.text = shown;
+                c.needed = QSize(gui::contentWidth(*view, shown, picture), 0);
+                c.available = QSize(header->sectionSize(section), 0);
+                if (!shown.isEmpty() && !fits(c)) {
+                    addMisfit(out, where, c, "content clipped");
+                    break;
+                }
+            }
             const QString widest =
                 model->headerData(section, Qt::Horizontal, gui::kWidestValueRole).toString();
             if (widest.isEmpty()) continue;
@@ -257,6 +274,22 @@ std::optional<Picture> pictureOf(const Control& control) {
     return Picture{placed & box, size, inner.size()};
 }
 
+// The title bar of a dialog shows its caption beside the close box and the frame's margins;
+// what is wider ends in "…".
+constexpr int kTitleBarReserve = 64;
+
+void checkTitle(const Window& window, const QRect& form, std::vector<Misfit>& out) {
+    if (dynamic_cast<const DialogWindow*>(&window) == nullptr) return;
+    const QString title = QString::fromStdString(window.caption()).trimmed();
+    if (title.isEmpty()) return;
+    const QFontMetrics fm(QApplication::font("QMdiSubWindowTitleBar"));
+    Caption c;
+    c.text = title;
+    c.needed = QSize(fm.horizontalAdvance(title) + kTitleBarReserve, fm.height());
+    c.available = QSize(form.width(), fm.height());
+    if (!fits(c)) addMisfit(out, "(title)", c, "clipped");
+}
+
 }  // namespace
 
 std::vector<Misfit> misfits(const Window& window) {
@@ -264,6 +297,7 @@ std::vector<Misfit> misfits(const Window& window) {
     const std::vector<Control*> controls = window.controls();
     // The client size the form asked for (the frame may not be laid out before it is shown).
     const QRect form(QPoint(0, 0), window.clientWidget()->sizeHint());
+    checkTitle(window, form, out);
     for (const Control* control : controls) {
         const QRect r = control->widget()->geometry();
         if (!form.contains(r)) {

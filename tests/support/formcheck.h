@@ -11,7 +11,8 @@
 // (pictures may share a place: the window shows one of them). A fixed text, check box or radio
 // button whose text, with a blank after it, runs into a neighbouring control is reported too
 // (a text hidden behind a button, two texts run together), as is a control that lies partly
-// outside its form and a caption whose font family is not installed.
+// outside its form and a caption whose font family is not installed. A dialog's caption must fit
+// its title bar beside the close box.
 
 #include <string>
 #include <vector>
@@ -25,7 +26,8 @@ class Window;
 namespace gui::test {
 
 struct Misfit {
-    std::string control;  // the control's name, "#id" when it has none; a grid's column: "GRID[2]"
+    std::string control;  // the control's name, "#id" when it has none; a grid's column: "GRID[2]";
+                          // "(title)" for a dialog's caption
     std::string text;     // the caption as shown, "(picture)" for a picture
     std::string problem;  // "clipped", "value clipped", "runs into NAME", "outside the form",
                           // "drawn in ..."

@@ -236,16 +236,16 @@ TEST_F(VoucherDialog, OkRefusesInTheGivenOrderAndKeepsTheEntries) {
     };
     const Case cases[] = {
         {Mode::NEU, " ", "", 100, 100, "Bitte wählen Sie eine Gesellschaft aus!", "CMBGESELL"},
-        {Mode::NEU, "Alsenia", "", 0, 0, "Der Provisionsbetrag darf nicht 0.00 EUR sein!",
+        {Mode::NEU, "Alsenia", "", 0, 0, "Der Provisionsbetrag darf nicht 0,00 EUR sein!",
          "SLEPROVBETRAG"},
-        {Mode::NEU, "Alsenia", "", 100, 0, "Die Provisionssumme darf nicht 0.00 EUR sein!",
+        {Mode::NEU, "Alsenia", "", 100, 0, "Die Provisionssumme darf nicht 0,00 EUR sein!",
          "SLEPROVSUMME"},
         {Mode::BEARBEITEN, " ", "", 100, 100, "Bitte wählen Sie eine Gesellschaft aus!",
          "CMBGESELL"},
         {Mode::BUCHEN, "Alsenia", "  .  .    ", 0, 0,
          "Das Datum des Zahlungseingangs darf nicht leer bleiben!", "SLEZAHLDATUM"},
         {Mode::BUCHEN, "Alsenia", "20.05.2026", 0, 5,
-         "Der Provisionsbetrag darf nicht 0.00 EUR sein!", "SLEPROVBETRAG"},
+         "Der Provisionsbetrag darf nicht 0,00 EUR sein!", "SLEPROVBETRAG"},
         // A voucher needs its date, and no date edit takes a day that does not exist.
         {Mode::NEU, "Alsenia", "", 100, 100, "Bitte geben Sie das Belegdatum ein!", "SLEGESDATUM",
          "SLEGESDATUM", "  .  .    "},

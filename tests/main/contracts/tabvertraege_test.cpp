@@ -341,3 +341,38 @@ TEST_F(ContractWindowTest, CustomerLockedElsewhereIsPassedOverAndAllLockedShowsR
 }
 
 }  // namespace
+
+namespace {
+
+// A state longer than the width the column set gives it (a clerk's set, nine characters): the
+// list widens the column to show it whole, as every other text it lists.
+TEST_F(ContractWindowTest, EveryColumnShowsItsLongestTextWhole) {
+    openWindow();
+    const testdata::Contract first = testdata::contractsOf(0, spec_).front();
+    {
+        dbf::DbServer contracts;
+        ASSERT_TRUE(contracts.open(folder_ + "Vertrag.dbf"));
+        ASSERT_TRUE(contracts.goTo(static_cast<std::uint32_t>(first.number)));
+        contracts.fieldPut("VERTRAG", "ruht-beitragsfrei");
+        ASSERT_TRUE(contracts.commit());
+        dbf::DbServer sets;
+        ASSERT_TRUE(sets.open(folder_ + "Spalten.dbf"));
+        ASSERT_TRUE(sets.goTo(1));
+        std::string setting = sets.fieldGet("VERTRAG").asString();
+        ASSERT_GE(setting.size(), 3u);
+        setting.replace(1, 2, " 9");
+        sets.fieldPut("VERTRAG", setting);
+        ASSERT_TRUE(sets.commit());
+    }
+    TABVERTRAEGE& p = page();
+    p.BUILDSPALTENNEU();
+    gui::ListView& list = p.listView();
+    bool shown = false;
+    for (int r = 0; r < list.rowCount(); ++r)
+        shown = shown || list.rowText(r, 6) == "ruht-beitragsfrei";
+    EXPECT_TRUE(shown);
+    for (const gui::test::Misfit& m : gui::test::misfits(p))
+        EXPECT_NE(m.control.rfind("LISTVIEW1", 0), 0u) << gui::test::describe("TABVERTRAEGE", m);
+}
+
+}  // namespace

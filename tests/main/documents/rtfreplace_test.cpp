@@ -523,6 +523,7 @@ TEST_F(LetterFill, TheProgramsOwnTemplatesFillCompletely) {
                                         "KUNDENNUMMER",
                                         "ANSPRECHPARTNER",
                                         "LIZENZ",
+                                        "ABSENDER",
                                         "GESCHAEFTSFUEHRER",
                                         "VORLAGE",
                                         "BETRIEB",

@@ -261,7 +261,7 @@ TEST_F(GlassPageTest, PanesAreAddedAndEditedThroughTheModelessPositionDialog) {
     type(fresh, "SLEBREITE", 20.00);
     {
         gui::test::ModalScript script;
-        script.expectBox(gui::BoxAnswer::Ok, "größer als 9999.99 qm");
+        script.expectBox(gui::BoxAnswer::Ok, "größer als 9.999,99 qm");
         leave(fresh, "SLEBREITE");
     }
     EXPECT_DOUBLE_EQ(shown(fresh, "SLEFLAECHE"), 0.00);

@@ -183,7 +183,7 @@ TEST_F(ContractLetters, TheManagingOfficeStandsLowerThanTheHeadOfficeAndFundsLoo
     RPTBESTUBER transfer(customer_, contracts_table_);
     const auto rec2 = record(transfer, RPTBESTUBER::frame(), OutputKind::Preview);
     EXPECT_NE(rec2->page(1).findText(contract_.insurer + " Invest AG"), nullptr);
-    EXPECT_NE(rec2->page(1).findText("Unsere Agenturnummer(n): A-Invest; "), nullptr);
+    EXPECT_NE(rec2->page(1).findText("Unsere Agenturnummer(n): A-Invest"), nullptr);
 }
 
 TEST_F(ContractLetters, ThePrintedCancellationIsRegisteredEachTimeAndMarksTheContract) {
@@ -267,7 +267,7 @@ TEST_F(ContractLetters, ThePortfolioTransferAsksTheHeadOfficeWithTheAgencyNumber
         "Ihre Versicherungs-Nr.: " + rt::trim(contracts_table_.fieldGet("VERSNR").asString()));
     ASSERT_NE(policy, nullptr);
     EXPECT_EQ(policy->text.rfind(" Ihre", 0), 0u);
-    EXPECT_NE(page.findText("Unsere Agenturnummer(n): A-Sach; "), nullptr);
+    EXPECT_NE(page.findText("Unsere Agenturnummer(n): A-Sach"), nullptr);
     EXPECT_NE(page.findText("Herr  Hans Meier"), nullptr);
     EXPECT_NE(page.findTextContaining(" Fax:  089 12346"), nullptr);
     EXPECT_NE(page.findText("Wir erbitten um umgehende Bestätigung. Fax reicht aus. Vielen Dank."),

@@ -5,6 +5,8 @@
 
 #include <QFileInfo>
 
+#include <regex>
+
 #include <gtest/gtest.h>
 
 #include "framework/firmname.h"
@@ -210,8 +212,14 @@ TEST_F(Letters, TheChangeNoticeWritesOneLetterPerInsurerEachRegisteredUnderTheCu
 TEST_F(Letters, ThePdfOfAClaimNoticeReadsBack) {
     dbf::DbServer temp;
     copyClaims(contract_.number, temp);
+    temp.goTop();
+    put(temp, {{"SCHADENZEI", "  :  "}});
     RPTSCHADENANZEIGE letter(temp, rt::Value(rt::Symbol("ADRESS")), true, 1);
     const std::string text = pdfOf(letter, RPTSCHADENANZEIGE::frame(), "rptschadenanzeige_page1");
+    // Neither an empty time nor missing agency numbers leave marks on the paper.
+    EXPECT_EQ(text.find("Uhr"), std::string::npos) << text;
+    EXPECT_FALSE(std::regex_search(text, std::regex("Agenturnummern: *;|Agenturnummern:.*; *\n")))
+        << text;
     EXPECT_EQ(reporttest::pdfPageCount(text), 1);
     EXPECT_NE(text.find("Schadenanzeige"), std::string::npos);
     EXPECT_NE(text.find("hiermit zeigen wir Ihnen folgenden Schaden an:"), std::string::npos);

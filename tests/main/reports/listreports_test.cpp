@@ -8,8 +8,10 @@
 #include <map>
 #include <string>
 
+#include "main/customers/portfoliototals.h"
 #include "main/reports/rptlisteadress.h"
 #include "main/reports/rptlistevertrag.h"
+#include "main/schema/tabledecl.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/modalscript.h"
 #include "platform/runtime/number.h"
@@ -150,7 +152,7 @@ TEST_F(ListReportTest, ContractListSumsItsAmountsByTheCurrencyOfEachRecord) {
 
     const report::Page& last = rec.page(rec.pageCount());
     for (const auto& [word, cents] : expected) {
-        const report::TextItem* label = last.findText("Summe " + word);
+        const report::TextItem* label = last.findText("Summe " + word + " jährlich");
         ASSERT_NE(label, nullptr) << word;
         bool found = false;
         for (const report::TextItem& t : last.texts())
@@ -162,6 +164,60 @@ TEST_F(ListReportTest, ContractListSumsItsAmountsByTheCurrencyOfEachRecord) {
     const report::Recorder again = rpttest::recordOf(list);
     ASSERT_EQ(again.pageCount(), rec.pageCount());
     EXPECT_EQ(rpttest::textsOf(again.page(again.pageCount())), rpttest::textsOf(last));
+}
+
+// A half-yearly instalment is half a year's premium: the print list's sum is the yearly gross
+// the customer's info panel shows, and a single premium is summed on its own.
+TEST_F(ListReportTest, ThePrintListSumsTheYearsPremiumsAsTheInfoPanelDoes) {
+    build(4, 1, 1);
+    rpttest::writeColumnSet(file("Spalten.dbf"), 3,
+                            {{"V_Nr", "1 6 1 "}, {"Zahlweise", "1 8 2 "}, {"Beitrag", "113 3 "}});
+    dbf::DbServer contracts;
+    ASSERT_TRUE(contracts.open(file("Vertrag.dbf")));
+    for (std::string_view index : schema::contractIndexFiles())
+        ASSERT_TRUE(contracts.setIndex(folder_ + std::string(index)));
+    contracts.setOrder(0);
+    contracts.goTop();
+    const std::string customer = rt::trim(contracts.fieldText("ADRESSNR"));
+    const auto contract = [&](const char* number, const char* period, const char* premium) {
+        rpttest::appendRow(contracts, {{"ADRESSNR", customer},
+                                       {"V_NR", number},
+                                       {"VERTRAG", "Eigen"},
+                                       {"ZAHLWEISE", period},
+                                       {"BEITRAG", premium},
+                                       {"WAEHRUNG", "EUR"}});
+    };
+    ASSERT_TRUE(contracts.rlock());
+    contracts.fieldPut("ZAHLWEISE", rt::Value("1/1 "));
+    contracts.fieldPut("BEITRAG", rt::Value(609.88));
+    contracts.fieldPut("WAEHRUNG", rt::Value("EUR"));
+    contracts.fieldPut("VERTRAG", rt::Value("Eigen"));
+    ASSERT_TRUE(contracts.commit());
+    contracts.unlock();
+    contract("900001", "1/2", "119");
+    contract("900002", "Einmalbeitrag", "5000");
+
+    dbf::DbServer owner;
+    ASSERT_TRUE(owner.open(file("Adressen.dbf")));
+    contracts.goTop();
+    RPTLISTEVERTRAG list(nullptr, 0, &contracts, customer, 3, "ADRESS", false, "alle", "alle",
+                         &owner);
+    const report::Recorder rec = rpttest::recordOf(list);
+    const report::Page& last = rec.page(rec.pageCount());
+    const auto sumBeside = [&](const std::string& label) {
+        const report::TextItem* l = last.findText(label);
+        EXPECT_NE(l, nullptr) << label;
+        if (l != nullptr)
+            for (const report::TextItem& t : last.texts())
+                if (t.y == l->y && &t != l) return t.text;
+        return std::string();
+    };
+    const double yearlyGross =
+        customers::portfolioTotals(folder_, customer, customers::DisplayCurrency{}).yearlyGross;
+    EXPECT_DOUBLE_EQ(yearlyGross, 847.88);
+    EXPECT_EQ(sumBeside("Summe EUR jährlich"), "847,88");
+    EXPECT_EQ(sumBeside("Summe EUR einmalig"), "5000,00");
+    EXPECT_EQ(last.findText("Summe EUR"), nullptr) << "no sum without its basis";
 }
 
 TEST_F(ListReportTest, BrokerListNeverPrintsThePassword) {
@@ -217,8 +273,15 @@ TEST_F(ListReportTest, ListsWriteAReadablePdf) {
     rpttest::writeColumnSet(file("SpaltenA.dbf"), 1,
                             {{"Adressnr", "1 8 1 "}, {"Nname", "120 2 "}, {"Ort", "115 3 "}});
     openAddresses();
+    rpttest::writeFirm(folder_);
     RPTLISTEADRESS list(nullptr, 0, &addresses_, 1, "ADRESS");
     const std::string text = rpttest::pdfOf(list, "rptlisteadress");
+    // The firm on every page.
+    std::size_t pages = 0;
+    for (std::size_t at = text.find(rpttest::kFirmSender); at != std::string::npos;
+         at = text.find(rpttest::kFirmSender, at + 1))
+        ++pages;
+    EXPECT_EQ(pages, std::size_t(list.pageTotal())) << text;
     EXPECT_NE(text.find("Interessenten und Kundenliste"), std::string::npos) << text;
     EXPECT_NE(text.find("Seite: 1/" + std::to_string(list.pageTotal())), std::string::npos);
     EXPECT_NE(text.find("Druck: 17. März 2026"), std::string::npos);

@@ -624,11 +624,12 @@ TEST_F(MemoCalendarTest, DayReportAndListAsPdf) {
                          {"UHRZEIT10", "10:15"},
                          {"TERMIN10", "Kundentermin Jäger"},
                          {"TERMIN16", "Rückruf Versicherer"}});
+    rpttest::writeFirm(folder_);
     reports::RPTMEMOTERMIN day(nullptr, 0);
     const std::string text = rpttest::pdfOf(day, "memo-day-report");
-    for (const char* part :
-         {"Memo Terminübersicht am 17.03.2026", "Seite 1", "Dienstag", "März 2026", "Uhrzeit",
-          "10:15", "Kundentermin Jäger", "16:00", "Rückruf Versicherer", "Druck: 17. März 2026"})
+    for (const char* part : {"Memo Terminübersicht am 17.03.2026", "Seite 1", "Dienstag",
+                             "März 2026", "Uhrzeit", "10:15", "Kundentermin Jäger", "16:00",
+                             "Rückruf Versicherer", "Druck: 17. März 2026", rpttest::kFirmSender})
         EXPECT_NE(text.find(part), std::string::npos) << part;
 
     empty("Vertrag.dbf");
@@ -640,7 +641,7 @@ TEST_F(MemoCalendarTest, DayReportAndListAsPdf) {
     const std::string listText = rpttest::pdfOf(list, "memo-storno-list");
     for (const char* part : {"Memo stornogefährdete Verträge",
                              "aktuelle Selektion:", "Gesellschaft =", "Beitrag in EUR", "P-77",
-                             "1234,50", "Summe Beitrag in EUR: 1234,50"})
+                             "1234,50", "Summe Beitrag in EUR: 1234,50", rpttest::kFirmSender})
         EXPECT_NE(listText.find(part), std::string::npos) << part;
 }
 

@@ -35,9 +35,26 @@ TEST(ReportFrame, PrintDateAndValues) {
     EXPECT_EQ(reports::printDateText(rt::makeDate(2026, 12, 12)), "Druck: 12. Dezember 2026");
     EXPECT_EQ(reports::printDateText(rt::makeDate(2027, 3, 5)), "Druck: 5. März 2027");
     EXPECT_EQ(reports::dateText(rt::makeDate(2026, 1, 2)), "02.01.2026");
-    EXPECT_EQ(reports::dateText(rt::Date()), "  .  .    ");
+    EXPECT_EQ(reports::dateText(rt::Date()), "");
     EXPECT_EQ(reports::yesNo(true), "Ja");
     EXPECT_EQ(reports::numberText(1250, 9, 2), "  1250,00");
+}
+
+// An empty time or agency number leaves no stray colon, "Uhr" or semicolon on the paper.
+TEST(ReportFrame, EmptyPartsOfACombinedValuePrintNothing) {
+    struct Case {
+        const char* day;
+        const char* time;
+        const char* printed;
+    };
+    for (const Case& c :
+         {Case{"10.12.2026", "14:30", "10.12.2026  14:30 Uhr"},
+          Case{"10.12.2026", "  :  ", "10.12.2026"}, Case{"10.12.2026", "", "10.12.2026"},
+          Case{"", "08:05", "08:05 Uhr"}, Case{"", " : ", ""}})
+        EXPECT_EQ(reports::dayAndTimeText(c.day, c.time), c.printed) << c.day << "|" << c.time;
+    EXPECT_EQ(reports::filledList({"4711 ", " 0815"}), "4711; 0815");
+    EXPECT_EQ(reports::filledList({"", "0815"}), "0815");
+    EXPECT_EQ(reports::filledList({"   ", ""}), "");
 }
 
 }  // namespace

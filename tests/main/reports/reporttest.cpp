@@ -3,7 +3,10 @@
 
 #include <cmath>
 
+#include "framework/buildcontext.h"
+#include "framework/tablebuilder.h"
 #include "main/reports/listframe.h"
+#include "main/schema/tabledecl.h"
 #include "main/reports/reportclasses.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/report/units.h"
@@ -86,6 +89,24 @@ void writeColumnSet(const std::string& layoutTable, std::uint32_t record,
     for (const auto& [field, value] : values) ASSERT_TRUE(t.fieldPut(field, rt::Value(value)));
     ASSERT_TRUE(t.commit());
     t.unlock();
+    t.close();
+}
+
+void writeFirm(const std::string& folder) {
+    schema::BuildContext ctx{.programFolder = folder, .addressFolder = folder};
+    ASSERT_TRUE(schema::buildTable(ctx, schema::declaredTable("Steuer.dbf"), "Voll"));
+    dbf::DbServer t;
+    ASSERT_TRUE(t.open(folder + "Steuer.dbf"));
+    t.goTop();
+    if (t.eof()) {
+        ASSERT_TRUE(t.append());
+    }
+    for (const auto& [field, value] : {std::pair{"ZEILE1", kFirmName},
+                                       {"STRASSE", "Lindenallee 4"},
+                                       {"PLZ", "50667"},
+                                       {"ORT", "Köln"}})
+        ASSERT_TRUE(t.fieldPut(field, rt::Value(value)));
+    ASSERT_TRUE(t.commit());
     t.close();
 }
 

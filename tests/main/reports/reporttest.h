@@ -49,4 +49,11 @@ std::uint32_t appendRow(dbf::DbServer& table, const std::map<std::string, std::s
 void writeColumnSet(const std::string& layoutTable, std::uint32_t record,
                     const std::map<std::string, std::string>& values);
 
+// The firm's letterhead in Steuer.dbf of the folder (built when missing), as the settings'
+// "Lizenznehmer" page stores it; kFirmSender is the sender line the printouts name it by.
+inline constexpr const char* kFirmName = "Versicherungsmakler Schäfer GmbH";
+inline constexpr const char* kFirmSender =
+    "Versicherungsmakler Schäfer GmbH · Lindenallee 4 · 50667 Köln";
+void writeFirm(const std::string& folder);
+
 }  // namespace rpttest

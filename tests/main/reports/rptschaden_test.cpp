@@ -55,7 +55,8 @@ TEST_F(ClaimSheet, EachClaimOnItsOwnPageWithItsHeaderFooterAndCurrency) {
                    {"SBVERRBETR", 250.0},
                    {"SBVERRDAT", rt::makeDate(2025, 4, 1 + k)},
                    {"ANGELEGT", rt::makeDate(2024, 1, 1 + k)},
-                   {"SCHADENZEI", k == 0 ? "14:30" : ""}});
+                   // An empty time as the claim dialog's time edit stores it.
+                   {"SCHADENZEI", k == 0 ? "14:30" : "  :  "}});
     temp.goTop();
     RPTSCHADEN sheet(temp, rt::Value(rt::Symbol("ADRESS")), &customer_);
     const auto rec = record(sheet, RPTSCHADEN::frame());

@@ -10,12 +10,14 @@
 
 #include "main/reports/reportclasses.h"
 #include "main/reports/rptvertrag.h"
+#include "main/reports/sheetwriter.h"
 #include "main/shell/serviceregistry.h"
 #include "platform/gui/dialogwindow.h"
 #include "platform/report/previewwindow.h"
 #include "platform/gui/modalscript.h"
 #include "platform/report/units.h"
 #include "platform/runtime/strings.h"
+#include "tests/main/reports/reporttest.h"
 #include "tests/main/reports/sheettest.h"
 #include "tests/platform/report/reporttest.h"
 #include "tests/support/screenshot.h"
@@ -153,15 +155,29 @@ TEST_F(SheetTest, FirstPageOfAHouseholdContract) {
     EXPECT_NEAR(cm(contract->x), 0, kTolerance);
     EXPECT_EQ(rt::trim(valueBeside(p, "Vertrag:")), c.state);
     EXPECT_EQ(rt::trim(valueBeside(p, "Gesellschaft:")), c.insurer);
-    EXPECT_TRUE(valueBeside(p, "Netto:").starts_with("EUR ")) << valueBeside(p, "Netto:");
+    EXPECT_EQ(valueBeside(p, "Netto:"), "EUR");
     const report::TextItem* ende = find(p, "Ende:");
     ASSERT_NE(ende, nullptr);
     EXPECT_NEAR(cm(ende->x), 8.5, kTolerance);
     EXPECT_EQ(ende->y, find(p, "Beginn:")->y);
-    // The discount with its cents and a decimal comma, in twelve places.
+    // The discount with its cents and a decimal comma; every amount of the premium block
+    // right-aligned at one edge behind its currency word, digit under digit.
     const report::TextItem* discount = startingWith(p, "Nachlaß: ");
     ASSERT_NE(discount, nullptr);
-    EXPECT_EQ(valueBeside(p, discount->text).substr(0, 17), "EUR        12,60 ");
+    EXPECT_EQ(valueBeside(p, discount->text), "EUR");
+    constexpr double kAmountEdge = 6.0 + reports::SheetWriter::kAmountWidth;
+    EXPECT_EQ(valueBeside(p, discount->text, kAmountEdge), "12,60");
+    for (const char* label : {"Netto:", "Gebühr:", "Beitrag:", "Rückstand/per:"}) {
+        const report::TextItem* l = find(p, label);
+        ASSERT_NE(l, nullptr) << label;
+        const report::TextItem* amount = nullptr;
+        for (const report::TextItem& t : p.texts())
+            if (t.y == l->y && t.align == report::TextAlign::Right) amount = &t;
+        ASSERT_NE(amount, nullptr) << label;
+        EXPECT_NEAR(cm(amount->anchorX), kAmountEdge, kTolerance) << label;
+    }
+    // An empty date prints nothing, never " .  ." (the household has no cover note).
+    EXPECT_EQ(valueBeside(p, "Vorl. Deckungszusage erteilt am:"), "");
     EXPECT_NE(find(p, "Zahlweise/Art/vonKonto:"), nullptr);
     EXPECT_EQ(valueBeside(p, "Glasversicherung ?"), c.glass ? "individuell" : "Nein");
     EXPECT_TRUE(valueBeside(p, "Wohnfläche:").starts_with("qm "));
@@ -442,10 +458,10 @@ TEST_F(SheetTest, EveryLinePrintsItsSection) {
         int pages;
     };
     const Case cases[] = {
-        {"Hausrat", nullptr, {}, "Versicherungssumme:", "EUR ", 2},
+        {"Hausrat", nullptr, {}, "Versicherungssumme:", "EUR", 2},
         {"Kraftfahrt", nullptr, {}, "Hersteller:", "Wolfsberg", 3},
         {"Glas", nullptr, {}, "Art:", "Innen- und Außenverglasung", 2},
-        {"technische Vers.", nullptr, {}, "Selbstbeteiligung:", "EUR ", 2},
+        {"technische Vers.", nullptr, {}, "Selbstbeteiligung:", "EUR", 2},
         {"Haftpflicht",
          "VPHV.dbf",
          {{"DECKSUMME", "3 Mio"}},
@@ -531,6 +547,7 @@ TEST_F(SheetTest, APdfOfTheSheetReadsBackAndRendersItsFirstPage) {
                       {"ZUSCHLAG2", "0"},
                       {"NETTO", "1148.85"}});
     position(c);
+    rpttest::writeFirm(folder_);
     RPTVERTRAG sheet(address_, contractServer_, c.adressnr, false);
     sheet.setProgramFolder(folder_);
     const std::string pdf = file("datenblatt.pdf");
@@ -540,10 +557,10 @@ TEST_F(SheetTest, APdfOfTheSheetReadsBackAndRendersItsFirstPage) {
     EXPECT_EQ(reporttest::pdfPageCount(text), 3);
     for (const char* part :
          {"Kraftfahrt", "Vertrag:", "Deckungskarte Nr.:", "Hubraum:", "Art Sonderzubehör/Wert:",
-          "Fahrzeug mit Anhängerkupplung.", "Druck: 12. Dezember 2026"})
+          "Fahrzeug mit Anhängerkupplung.", "Druck: 12. Dezember 2026", rpttest::kFirmSender})
         EXPECT_NE(text.find(part), std::string::npos) << part;
     // Amounts with two decimals and a decimal comma, never a decimal point.
-    for (const char* amount : {"EUR +500,00", "EUR +80,00", "EUR +0,00", "EUR +1148,85"})
+    for (const char* amount : {"EUR +500,00", "EUR +80,00", "EUR +0,00", "EUR +1\\.148,85"})
         EXPECT_TRUE(std::regex_search(text, std::regex(amount))) << amount << "\n" << text;
     EXPECT_FALSE(std::regex_search(text, std::regex("EUR +-?[0-9]+(\\.[0-9]+)?( |$)")));
     EXPECT_FALSE(std::regex_search(text, std::regex("[0-9]\\.[0-9]{2}( |$)"))) << text;

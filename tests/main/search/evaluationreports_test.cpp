@@ -182,6 +182,10 @@ TEST_F(EvaluationReports, StatisticsPrintLineBlocksWithTheirTotalsAndTheSelectio
               (std::vector<std::string>{"5", "2", "20,00", "24,00", "3", "150,38", "152,38",
                                         "300,75", "310,75", "Gesamt Hausrat"}));
     EXPECT_EQ(rowOf(page, "Gesamt Unfall").at(0), "1");
+    // Under the last line, the total of every line.
+    EXPECT_EQ(rowOf(page, "Gesamt alle Sparten"),
+              (std::vector<std::string>{"6", "3", "30,00", "36,00", "3", "165,38", "168,38",
+                                        "330,75", "345,75", "Gesamt alle Sparten"}));
     EXPECT_TRUE(has(page, "alle Werte in EURO"));
     EXPECT_TRUE(has(page, "Druck: 17. März 2026"));
     // The blocks come in the order of the rows: the first line's total before the second.
@@ -189,6 +193,7 @@ TEST_F(EvaluationReports, StatisticsPrintLineBlocksWithTheirTotalsAndTheSelectio
     const auto at = [&](const std::string& t) { return std::find(all.begin(), all.end(), t); };
     EXPECT_LT(at("Gesamt Hausrat"), at("UNFALL"));
     EXPECT_LT(at("UNFALL"), at("Gesamt Unfall"));
+    EXPECT_LT(at("Gesamt Unfall"), at("Gesamt alle Sparten"));
 }
 
 // The footer names the currency the amounts were converted into.
@@ -242,6 +247,11 @@ TEST_F(EvaluationReports, StatisticsOverSeveralPagesContinueTheirLineAndJumpLike
         }
     }
     EXPECT_EQ(totals, 2);
+    const report::Page& last = full.page(full.pageCount());
+    ASSERT_TRUE(has(last, "Gesamt alle Sparten"));
+    EXPECT_EQ(rowOf(last, "Gesamt alle Sparten").at(0), "105");
+    for (int p = 1; p < full.pageCount(); ++p)
+        EXPECT_FALSE(has(full.page(p), "Gesamt alle Sparten"));
     expectJumpsEqualFullRun(report, full);
     // Back to page 1 after a later page: the same first page, the same totals.
     const report::Recorder again = fullRun(report);

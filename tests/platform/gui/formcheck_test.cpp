@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/gui/dialogwindow.h"
 #include "platform/gui/fixedimage.h"
 #include "platform/gui/form.h"
 #include "platform/gui/listview.h"
@@ -271,6 +272,45 @@ TEST(FormCheck, ListColumnsShowCaptionAndWidestValueAndPicturesFitTheirPlace) {
         {"BMPFAX", "runs into SLEFAX"},
     };
     EXPECT_EQ(findings(window), expected);
+}
+
+// A dialog's title bar shows its caption beside the close box: a caption wider than the dialog
+// ends in "…". A plain window (a page, a panel) has no title bar of its own.
+constexpr gui::ControlRow kTitleRows[] = {
+    {.id = 100,
+     .kind = ControlKind::PushButton,
+     .name = "PSHOK",
+     .text = "OK",
+     .x = 4,
+     .y = 4,
+     .width = 40,
+     .height = 12},
+};
+
+TEST(FormCheck, ADialogTitleMustFitTheDialog) {
+    constexpr gui::FormSpec kNarrow{.name = "dlgTitel_vo",
+                                    .caption = "Volltextsuche in: Vorname/Firma1 und Nachname",
+                                    .width = 140,
+                                    .height = 30,
+                                    .font = {"MS Sans Serif", 8},
+                                    .controls = kTitleRows};
+    constexpr gui::FormSpec kWide{.name = "dlgTitel_vo",
+                                  .caption = "Volltextsuche",
+                                  .width = 140,
+                                  .height = 30,
+                                  .font = {"MS Sans Serif", 8},
+                                  .controls = kTitleRows};
+    gui::testing::RecordingWindow owner;
+    gui::DialogWindow narrow(&owner);
+    gui::buildForm(narrow, kNarrow);
+    EXPECT_EQ(findings(narrow), (std::set<Finding>{{"(title)", "clipped"}}));
+    gui::DialogWindow wide(&owner);
+    gui::buildForm(wide, kWide);
+    EXPECT_TRUE(findings(wide).empty());
+    // The same caption on a page: no title bar, nothing to cut.
+    gui::testing::RecordingWindow page;
+    gui::buildForm(page, kNarrow);
+    EXPECT_TRUE(findings(page).empty());
 }
 
 }  // namespace
