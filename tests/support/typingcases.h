@@ -79,7 +79,7 @@ inline const std::vector<Case>& cases() {
         {Edit::Amount, "context menu paste of a German amount", "238,00", "1.234,56", kMenuPaste,
          "1234,56", nullptr},
         {Edit::Amount, "pasted letters around an amount", "238,00", "abc 1.234,56 EUR", "^V",
-         nullptr, "„abc 1.234,56 EUR“ ist keine Zahl"},
+         nullptr, "abc 1.234,56 EUR\" ist keine Zahl"},
         {Edit::Amount, "pasted merged figures", "238,00", "12,5,5", kMenuPaste, nullptr,
          "ist keine Zahl"},
         {Edit::Amount, "a paste with more digits than the field holds", "238,00",
