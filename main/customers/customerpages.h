@@ -23,8 +23,8 @@ public:
 class FilterCounter {
 public:
     virtual ~FilterCounter() = default;
-    // The number of records in the page's current filter.
-    virtual int NFILTERS() const = 0;
+    // The number of records in the page's current filter, counted when asked.
+    virtual int NFILTERS() = 0;
 };
 
 // A page that prints what a print choice names (the address page).
@@ -45,8 +45,8 @@ public:
 };
 
 // The filter count of a page, 0 for a page without one.
-inline int filterCount(const gui::Window* page) {
-    const auto* counter = dynamic_cast<const FilterCounter*>(page);
+inline int filterCount(gui::Window* page) {
+    auto* counter = dynamic_cast<FilterCounter*>(page);
     return counter != nullptr ? counter->NFILTERS() : 0;
 }
 

@@ -957,7 +957,6 @@ void TABADRESS1::display() {
         ->setTextColor(server->fieldGet("WERBEMAIL").asLogic() ? gui::colors::red
                                                                : gui::colors::black);
     control("TXTINFO")->setText(number);
-    if (nFilters_ == 0) nFilters_ = static_cast<int>(server->countVisible());
 
     const rt::Date termin = server->fieldGet("TERMIN").asDate();
     if (!termin.isEmpty() && termin < rt::today() && !readOnlyShown_) {
@@ -1531,7 +1530,6 @@ void TABADRESS1::chooseFilter(int position) {
         position >= 0 && name != kAllRecords ? list->value().asString() : std::string();
     const customers::FilterResult result =
         customers::setAddressFilter(this, *server, name, expression);
-    nFilters_ = static_cast<int>(result.count);
     list->setCurrentItem(list->findItem(result.shownEntry));
     showFilterSet(result.set);
 }
@@ -1562,6 +1560,11 @@ void TABADRESS1::DATEIFILTER() {
     server->notify(dbf::Notification::RecordChange);
 }
 
+int TABADRESS1::NFILTERS() {
+    dbf::DbServer* server = db();
+    return server != nullptr && server->used() ? static_cast<int>(server->countVisible()) : 0;
+}
+
 void TABADRESS1::showActiveFilter() {
     dbf::DbServer* server = db();
     if (server == nullptr || !server->used()) return;
@@ -1577,7 +1580,6 @@ void TABADRESS1::showActiveFilter() {
         }
     }
     filters->setCurrentItem(shown);
-    nFilters_ = static_cast<int>(server->countVisible());
     showFilterSet(server->hasFilter());
 }
 

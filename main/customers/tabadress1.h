@@ -147,8 +147,10 @@ public:
     void PSHINTERNETKUNDE();
     void PSHVERMITTLER();
 
-    int NFILTERS() const override { return nFilters_; }
-    void NFILTERS(int count) { nFilters_ = count; }
+    // Counted when a print choice asks, not when the window opens: a firm's whole table takes
+    // longer to count than the window takes to open, and a count kept would miss what was
+    // added or deleted since.
+    int NFILTERS() override;
     bool modified() const { return modified_; }
     // The record in front is shown without its lock (another user holds it, or the table's
     // blank end is in front).
@@ -203,7 +205,6 @@ private:
     bool readOnlyShown_ = false;
     std::unique_ptr<QTimer> lockRetry_;
     std::uint32_t lockRetryRecord_ = 0;
-    int nFilters_ = 0;
     std::string statusText_;      // the status A last chosen or shown
     std::string professionCode_;  // its code, or the full code after the status-B check
     customers::ProfessionTable codes_ = customers::masterProfessionCodes();

@@ -198,6 +198,16 @@ TEST_F(AddressAids, FilterListSetsAndClearsTheFilterWithItsMenuItem) {
     EXPECT_EQ(box("CMBFILTER").currentItem(), box("CMBFILTER").findItem(" alle Datensätze"));
     EXPECT_EQ(page().NFILTERS(), 9);
     EXPECT_EQ(script.shown().size(), 2u);
+    // A customer another workstation adds meanwhile is counted by the next print choice.
+    {
+        dbf::DbServer s;
+        ASSERT_TRUE(s.open(file("Adressen.dbf")));
+        for (const char* index :
+             {"Adressnr.ntx", "Adrename.ntx", "Adresort.ntx", "Adresplz.ntx", "Adresstr.ntx"})
+            ASSERT_TRUE(s.setIndex(file(index))) << index;
+        custtest::appendRow(s, {{"ADRESSNR", "900001"}, {"NNAME", "Neumann"}});
+    }
+    EXPECT_EQ(page().NFILTERS(), 10);
 }
 
 TEST_F(AddressAids, AdvertisingMailBoxAndBirthDateCheck) {
