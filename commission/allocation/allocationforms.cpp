@@ -12,7 +12,7 @@ using K = gui::ControlKind;
 
 constexpr gui::FontSpec kBold{"MS Sans Serif", 8, true};
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kDtaprovgesellzuordnenRows[] = {
     {.id = 100,
      .kind = K::CustomControl,
      .name = "CCUEBERSCHRIFT",
@@ -175,18 +175,19 @@ constexpr gui::ControlRow kRows[] = {
      .height = 12},
 };
 
-constexpr gui::FormSpec kForm{.name = "DTAPROVGESELLZUORDNEN_VO",
-                              .caption = "Gesellschaft [Provisionsabrechnung zuordnen]",
-                              .width = 465,
-                              .height = 312,
-                              .font = {"MS Sans Serif", 8},
-                              .controls = kRows};
+constexpr gui::FormSpec kDtaprovgesellzuordnenForm{
+    .name = "DTAPROVGESELLZUORDNEN_VO",
+    .caption = "Gesellschaft [Provisionsabrechnung zuordnen]",
+    .width = 465,
+    .height = 312,
+    .font = {"MS Sans Serif", 8},
+    .controls = kDtaprovgesellzuordnenRows};
 
 }  // namespace
 
 namespace detail {
 const gui::FormSpec& dtaProvGesellZuordnenForm() {
-    return kForm;
+    return kDtaprovgesellzuordnenForm;
 }
 }  // namespace detail
 

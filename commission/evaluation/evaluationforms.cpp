@@ -49,7 +49,7 @@ constexpr gui::ControlRow sum(int id, const char* name, int y) {
             .className = "SLESTANDARD"};
 }
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kDtaprovgesellausRows[] = {
     {.id = 100,
      .kind = K::CustomControl,
      .name = "CCUEBERSCHRIFT",
@@ -173,19 +173,19 @@ constexpr gui::ControlRow kRows[] = {
      .height = 12},
 };
 
-constexpr gui::FormSpec kForm{.name = "DTAPROVGESELLAUS_VO",
-                              .caption = "Gesellschaft [Auswertung]",
-                              .width = 465,
-                              .height = 312,
-                              .font = {"MS Sans Serif", 8},
-                              .controls = kRows};
+constexpr gui::FormSpec kDtaprovgesellausForm{.name = "DTAPROVGESELLAUS_VO",
+                                              .caption = "Gesellschaft [Auswertung]",
+                                              .width = 465,
+                                              .height = 312,
+                                              .font = {"MS Sans Serif", 8},
+                                              .controls = kDtaprovgesellausRows};
 
 }  // namespace
 
 namespace detail {
 
 const gui::FormSpec& dtaProvGesellAusForm() {
-    return kForm;
+    return kDtaprovgesellausForm;
 }
 
 }  // namespace detail

@@ -25,7 +25,7 @@ constexpr gui::ControlRow button(int id, const char* name, const char* text, int
             .style = style};
 }
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kDlgstornoreserveRows[] = {
     {.id = 100,
      .kind = K::CustomControl,
      .name = "CCUEBERSCHRIFT",
@@ -60,19 +60,19 @@ constexpr gui::ControlRow kRows[] = {
     button(108, "PSHOK", "&OK", 271, 168, gui::style::DefaultButton),
 };
 
-constexpr gui::FormSpec kForm{.name = "DLGSTORNORESERVE_VO",
-                              .caption = "Stornoreserve anwenden auf...",
-                              .width = 329,
-                              .height = 186,
-                              .font = {"MS Sans Serif", 8},
-                              .controls = kRows};
+constexpr gui::FormSpec kDlgstornoreserveForm{.name = "DLGSTORNORESERVE_VO",
+                                              .caption = "Stornoreserve anwenden auf...",
+                                              .width = 329,
+                                              .height = 186,
+                                              .font = {"MS Sans Serif", 8},
+                                              .controls = kDlgstornoreserveRows};
 
 }  // namespace
 
 namespace detail {
 
 const gui::FormSpec& dlgStornoReserveForm() {
-    return kForm;
+    return kDlgstornoreserveForm;
 }
 
 }  // namespace detail

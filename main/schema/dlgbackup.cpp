@@ -30,7 +30,7 @@ namespace {
 using detail::kBold;
 using gui::ControlKind;
 
-constexpr gui::ControlRow kRows[] = {
+constexpr gui::ControlRow kDlgbackupRows[] = {
     {.id = 100,
      .kind = ControlKind::CustomControl,
      .name = "CCBACKUP",
@@ -190,11 +190,11 @@ constexpr gui::ControlRow kRows[] = {
      .height = 12},
 };
 
-constexpr gui::FormSpec kForm{.name = "dlgBackup_vo",
-                              .caption = "Tarvik-Datensicherung",
-                              .width = 504,
-                              .height = 243,
-                              .controls = kRows};
+constexpr gui::FormSpec kDlgbackupForm{.name = "dlgBackup_vo",
+                                       .caption = "Tarvik-Datensicherung",
+                                       .width = 504,
+                                       .height = 243,
+                                       .controls = kDlgbackupRows};
 
 bool folderExists(const std::string& folder) {
     return !folder.empty() && IsDirectoryExist(os::nativePath(folder).c_str());
@@ -216,7 +216,7 @@ DLGBACKUP_VO::DLGBACKUP_VO(gui::Window* owner) : gui::DialogWindow(owner, true) 
     fw::registerTitleBarClasses();
     fw::registerEditClasses();
     grid::registerGridClasses();
-    detail::buildDialogFrame(*this, kForm);
+    detail::buildDialogFrame(*this, kDlgbackupForm);
     ccBackup_ = control<fw::MLGRADIENTTITEL>("CCBACKUP");
     bbBackup_ = control<grid::Browser>("BBBACKUP");
     chkAuto_ = control<gui::CheckBox>("CHKAUTO");

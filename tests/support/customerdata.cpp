@@ -64,8 +64,8 @@ void fillFull(dbf::DbServer& t, const Customer& c, int i) {
     put(t, "Vermittnr", "V" + std::to_string(100 + i % 3));
     put(t, "Kontakt", rt::makeDate(2024, 1 + i % 12, 1 + i % 28));
     put(t, "Kontonr", std::to_string(10000000 + i));
-    put(t, "Blz", "70050000");
-    put(t, "Bank", "Stadtsparkasse München");
+    put(t, "Blz", "90010000");
+    put(t, "Bank", "Musterbank München");
     put(t, "KInh", c.vname.substr(0, 20));
     if (!c.firm) {
         put(t, "GebDat", rt::makeDate(1940 + i % 60, 1 + i % 12, 1 + i % 28));

@@ -67,7 +67,7 @@ protected:
 };
 
 TEST_F(Accounts, AccountsAreNumberedFromOneAndADeletedNumberIsNotGivenAgain) {
-    EXPECT_EQ(save({"Giro", "Sparkasse", "Köln", "37050198", "123"}), 1u);
+    EXPECT_EQ(save({"Giro", "Sparkasse", "Köln", "90030000", "123"}), 1u);
     EXPECT_EQ(save({"Anlage", "Volksbank", "Bonn", "", ""}), 2u);
     EXPECT_EQ(save({"Tages", "", "", "", ""}), 3u);
     EXPECT_EQ(numbers(), (std::vector<int>{1, 2, 3}));
@@ -201,7 +201,7 @@ TEST_F(AccountWindow, NewAccountsAreCheckedForANameAndShownInNameOrder) {
 }
 
 TEST_F(AccountWindow, EditingShowsTheAccountAndCancelLeavesItAlone) {
-    save({"Giro", "Sparkasse", "Köln", "37050198", "4711", true});
+    save({"Giro", "Sparkasse", "Köln", "90030000", "4711", true});
     save({"Anlage", "Volksbank", "Bonn", "", "", false});
     prov::DTASTAMMKONTO* window = open();
     ASSERT_NE(window, nullptr);
@@ -212,7 +212,7 @@ TEST_F(AccountWindow, EditingShowsTheAccountAndCancelLeavesItAlone) {
     gui::test::ModalScript script;
     script.expectDialog("DLGSTAMMKONTO", [](gui::DialogWindow& d) {
         EXPECT_EQ(d.control("SLEBEZEICHNUNG")->text(), "Giro");
-        EXPECT_EQ(d.control("SLEBLZ")->text(), "37050198");
+        EXPECT_EQ(d.control("SLEBLZ")->text(), "90030000");
         EXPECT_EQ(d.control("SLEKONTONR")->text(), "4711");
         EXPECT_TRUE(d.control<gui::CheckBox>("CHKHAUPTKONTO")->isChecked());
         fill(d, "Geändert", "x", "y", false);

@@ -147,7 +147,7 @@ void CommissionRoad::SetUp() {
             found = true;
             const std::pair<const char*, const char*> fields[] = {
                 {"Strasse", "Lindenweg 4"},   {"PLZ", "80331"},       {"Bank", "Stadtsparkasse"},
-                {"Blz", "70150000"},          {"Kontonr", "4711815"}, {"Steuernr", "143/222/33344"},
+                {"Blz", "90020000"},          {"Kontonr", "4711815"}, {"Steuernr", "143/222/33344"},
                 {"Finanzamt", "München III"},
             };
             for (const auto& [name, value] : fields)

@@ -174,7 +174,7 @@ protected:
         for (const char* text :
              {"Herr", "Jörg Häberle", "Lindenweg 4", "80331 München", "Datum: 30.06.2026",
               "Sehr geehrter Herr Häberle,", "Konto Nr. 4711815 bei der Stadtsparkasse",
-              "(BLZ 70150000), Kontoinhaber Jörg Häberle."})
+              "(BLZ 90020000), Kontoinhaber Jörg Häberle."})
             EXPECT_NE(printed.letter.find(text), std::string::npos) << text << "\n"
                                                                     << printed.letter;
         return printed;

@@ -771,7 +771,7 @@ protected:
     static std::vector<std::string> broker(const std::string& anrede = "Herr ",
                                            const std::string& abwInh = "") {
         return {anrede,        "Hans ",           "Müller ",    "Lindenweg 4", "12345 ",
-                "Musterstadt", "Sparkasse Nord ", "20050550  ", "1234567890",  abwInh};
+                "Musterstadt", "Sparkasse Nord ", "90040000  ", "1234567890",  abwInh};
     }
     report::Recorder record(prov::CoverLetter& letter) {
         report::Recorder recorder;
@@ -808,7 +808,7 @@ TEST_F(CoverLetterPrint, TheTemplateGetsSalutationBankDetailsAndHolder) {
     for (const char* expected :
          {"Herr", "Hans Müller", "Lindenweg 4", "12345 Musterstadt", "Datum: 02.04.2026",
           "Sehr geehrter Herr Müller,", "anbei Ihre Abrechnung.",
-          "1234567890 bei der Sparkasse Nord (BLZ 20050550), Konto 1234567890.",
+          "1234567890 bei der Sparkasse Nord (BLZ 90040000), Konto 1234567890.",
           "Kontoinhaber: Hans Müller", "Unverändert: <<kontonr>> <<Sonstiges>>",
           "Mit freundlichen Grüßen"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
@@ -932,7 +932,7 @@ TEST_F(CoverLetterPrint, WithoutTemplateTheShippedLetterIsWrittenAndPrinted) {
                                         "Datum: 02.04.2026"}));
     EXPECT_TRUE(has(texts, "Sehr geehrter Herr Müller,")) << ::testing::PrintToString(texts);
     EXPECT_TRUE(has(texts,
-                    "Nr. 1234567890 bei der Sparkasse Nord (BLZ 20050550), "
+                    "Nr. 1234567890 bei der Sparkasse Nord (BLZ 90040000), "
                     "Kontoinhaber Hans Müller."))
         << ::testing::PrintToString(texts);
     EXPECT_TRUE(has(texts, "Mit freundlichen Grüßen"));
@@ -955,7 +955,7 @@ TEST_F(CoverLetterPrint, ThePaymentParagraphFitsTheSettlement) {
     };
     const std::vector<std::string> transfer = {
         "Den Auszahlungsbetrag überweisen wir in den nächsten Tagen auf Ihr Konto",
-        "Nr. 1234567890 bei der Sparkasse Nord (BLZ 20050550), Kontoinhaber Hans Müller."};
+        "Nr. 1234567890 bei der Sparkasse Nord (BLZ 90040000), Kontoinhaber Hans Müller."};
     const std::vector<std::string> owed = {
         "Aus dieser Abrechnung ergibt sich ein Betrag von 1.234,56 EUR zu unseren Gunsten,",
         "da die Rückbelastungen Ihre Provisionsansprüche übersteigen.",

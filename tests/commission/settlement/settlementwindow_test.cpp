@@ -83,7 +83,7 @@ protected:
     using Fields = std::vector<std::pair<std::string, std::string>>;
     static Fields withAddressAndBank(Fields fields) {
         const Fields more = {{"Strasse", "Weg 1"},  {"PLZ", "80331"},    {"Ort", "München"},
-                             {"Bank", "Sparkasse"}, {"Blz", "70050000"}, {"Kontonr", "123456"}};
+                             {"Bank", "Sparkasse"}, {"Blz", "90010000"}, {"Kontonr", "123456"}};
         for (const auto& field : more) {
             const bool given = std::any_of(fields.begin(), fields.end(),
                                            [&](const auto& f) { return f.first == field.first; });
@@ -537,7 +537,7 @@ TEST_F(SettlementWindow, ALetterLackingDataIsPrintedOnlyWhenTheUserSaysSo) {
                {"PLZ", "80331"},
                {"Ort", "München"},
                {"Bank", "Sparkasse"},
-               {"Blz", "70050000"},
+               {"Blz", "90010000"},
                {"Kontonr", "123456"}});
     Window w(nullptr, data(), folder());
     std::vector<Window::PrintJob> jobs;

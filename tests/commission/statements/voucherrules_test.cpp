@@ -41,10 +41,10 @@ TEST_F(VoucherRules, AccountsComeInDesignationOrderAndTheLastFlaggedIsMain) {
     EXPECT_EQ(prov::readAccounts(data()).mainAccount, -1);
     addAccount(3, "Volksbank  ", true);
     addAccount(1, "Sparkasse", true);
-    addAccount(2, "Commerzbank", false);
+    addAccount(2, "Hansabank", false);
     const prov::AccountList list = prov::readAccounts(data());
     ASSERT_EQ(list.accounts.size(), 3u);
-    EXPECT_EQ(list.accounts[0].designation, "Commerzbank");
+    EXPECT_EQ(list.accounts[0].designation, "Hansabank");
     EXPECT_EQ(list.accounts[2].designation, "Volksbank");
     EXPECT_EQ(list.accounts[2].number, 3);
     // Read in designation order, Volksbank is flagged last.

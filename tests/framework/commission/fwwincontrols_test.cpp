@@ -202,16 +202,29 @@ TEST(fwwinStatusBar, ReportsTheFirstItemUnderTheMouseToAnOwnerThatListens) {
     EXPECT_EQ(shell.heard.back(), "L DATUM");
 }
 
+// An owner hears only the presses it has a method for: one that listens to the left button
+// hears nothing of the right one.
+class LeftClickShell : public gui::ShellWindow, public fwc::StatusBarLeftClickOwner {
+public:
+    void ONLEFTMOUSEBUTTONDOWNINSTATUSBAR(const rt::Symbol& item) override {
+        heard.push_back("L " + item.name());
+    }
+    std::vector<std::string> heard;
+};
+
 TEST(fwwinStatusBar, AnOwnerWithoutTheMethodsHearsNothing) {
-    gui::ShellWindow shell;
+    LeftClickShell shell;
     shell.enableStatusBar();
     shell.statusBar()->addItem("Benutzer", 80, "Admin");
     shell.show();
     QApplication::processEvents();
     const gui::Rect box = *shell.statusBar()->itemBoundingBox("Benutzer");
     fwc::STATUSBARMOUSEBUTTONDOWN(*shell.statusBar(), shell,
+                                  press({box.x + 1, box.y + 1}, gui::MouseButton::Right));
+    EXPECT_TRUE(shell.heard.empty());
+    fwc::STATUSBARMOUSEBUTTONDOWN(*shell.statusBar(), shell,
                                   press({box.x + 1, box.y + 1}, gui::MouseButton::Left));
-    SUCCEED();
+    EXPECT_EQ(shell.heard, (std::vector<std::string>{"L BENUTZER"}));
 }
 
 TEST(fwwinToolBar, FlatIsAcceptedWithoutEffect) {

@@ -518,7 +518,7 @@ TEST_F(BrokerWindowTest, DeletingAndCreatingBrokers) {
 TEST_F(BrokerWindowTest, TheBrokerPageShowsTheRecordWithTheInfoPanel) {
     setBroker("V100", {{"TELEFONA", rt::Value("089 123456")},
                        {"VERMEMAIL1", rt::Value("joerg.haeberle@beispiel.de")},
-                       {"BANK", rt::Value("Stadtsparkasse München")},
+                       {"BANK", rt::Value("Musterbank München")},
                        {"VART", rt::Value("Untervermittler")}});
     loginAsMaster();
     GETSETGLOBAL("VERMITTLERADRESSE", "V100");

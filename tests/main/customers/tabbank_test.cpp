@@ -68,13 +68,13 @@ TEST_F(TabBankTest, TypedConnectionsAreSavedIntoTheRecord) {
     const auto rec = add({{"ANREDE", rt::Value("Herr")}, {"NNAME", rt::Value("Meier")}});
     host->open<customers::TABBANK>("TABBANK");
     typeInto("KONTONR", "123456");
-    typeInto("BLZ", "37050198");
+    typeInto("BLZ", "90030000");
     typeInto("BANK", "sparkasse köln");
     typeInto("BGKINH", "Anna Meier");
     ASSERT_TRUE(page()->control("BLZ") != nullptr);
     ASSERT_TRUE(static_cast<gui::DataWindow*>(page())->save());
     EXPECT_EQ(stored(rec, "KONTONR").asString(), "123456    ");
-    EXPECT_EQ(stored(rec, "BLZ").asString(), "370 501 98");
+    EXPECT_EQ(stored(rec, "BLZ").asString(), "900 300 00");
     EXPECT_EQ(rt::trim(stored(rec, "BANK").asString()), "Sparkasse köln");
     EXPECT_EQ(stored(rec, "BGKINH").asString(), "Anna Meier          ");
 }
@@ -93,12 +93,12 @@ TEST_F(TabBankTest, TheStoredConnectionIsShown) {
     add({{"ANREDE", rt::Value("Herr")},
          {"NNAME", rt::Value("Meier")},
          {"KONTONR", rt::Value("123456")},
-         {"BLZ", rt::Value("370 501 98")},
+         {"BLZ", rt::Value("900 300 00")},
          {"BANK", rt::Value("Sparkasse Köln")}});
     host->open<customers::TABBANK>("TABBANK", " Bank ");
     EXPECT_EQ(text("TXT1"), "Herr Meier     Privatbankverbindung");
     EXPECT_EQ(rt::trim(text("KONTONR")), "123456");
-    EXPECT_EQ(text("BLZ"), "370 501 98");
+    EXPECT_EQ(text("BLZ"), "900 300 00");
     EXPECT_EQ(rt::trim(text("BANK")), "Sparkasse Köln");
     screenshot("customer_page_bank");
 }
