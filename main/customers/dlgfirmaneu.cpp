@@ -192,8 +192,9 @@ constexpr gui::FormSpec kDlgfirmaneuForm{.name = "DLGFIRMANEU_VO",
                                          .font = {"MS Sans Serif", 8},
                                          .controls = kDlgfirmaneuRows};
 
-constexpr const char* kFirstName = "!XXXXXXXXXXXXXXXXXX";
-constexpr const char* kLastName = "!XXXXXXXXXXXXXXXXXXXXXXX";
+// The names' pictures are as wide as VNAME (20) and NNAME (25): a name may use the whole field.
+constexpr const char* kFirstName = "!XXXXXXXXXXXXXXXXXXX";
+constexpr const char* kLastName = "!XXXXXXXXXXXXXXXXXXXXXXXX";
 // FUNKTION holds 20 characters while the function list offers 30: the box takes no more than
 // the field keeps, so that nothing is cut unseen.
 constexpr int kFunctionWidth = 20;

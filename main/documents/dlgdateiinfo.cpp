@@ -9,6 +9,7 @@
 #include "platform/gui/combobox.h"
 #include "platform/gui/fieldput.h"
 #include "platform/gui/modaldriver.h"
+#include "platform/gui/singlelineedit.h"
 #include "platform/os/files.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/strings.h"
@@ -411,6 +412,8 @@ std::string DLGDATEIINFO::boxText(const char* name) const {
 }
 
 void DLGDATEIINFO::PSHOK() {
+    // The resubmission date is read from its text below: one that is no date stops here.
+    if (!gui::acceptDates(*this)) return;
     const bool asTemplate = control<gui::CheckBox>("CHKVORLAGE")->isChecked();
     if (asTemplate ? fileTemplate() : fileDocument()) endDialog(1);
 }
@@ -441,6 +444,10 @@ bool DLGDATEIINFO::fileTemplate() {
     if (!stored) return false;
     dbf::DbServer templates;
     if (!openTemplateRegister(templates, folders_)) return false;
+    // What was typed is checked before the row is appended, which commits its number at once.
+    const std::string title = rt::trim(boxText("SLEDOKTITEL"));
+    if (!gui::acceptControlText(*control("SLEDOKTITEL"), templates, "TXTVLTITEL", title))
+        return false;
     const std::optional<std::uint32_t> number =
         appendNumbered(templates, "VORNR", kTemplateNumberOrder);
     if (!number) {
@@ -449,7 +456,7 @@ bool DLGDATEIINFO::fileTemplate() {
     }
     templates.fieldPut("VORTYP", rt::Value(rt::left(rt::trim(boxText("CMBVORLAGETYP")), 1)));
     templates.fieldPut("TXTVLDATEI", rt::Value(fileName_));
-    templates.fieldPut("TXTVLTITEL", rt::Value(rt::trim(boxText("SLEDOKTITEL"))));
+    templates.fieldPut("TXTVLTITEL", rt::Value(title));
     templates.fieldPut("DATUM", rt::Value(created_));
     templates.fieldPut("ABLAGE", rt::Value(*stored));
     templates.commit();
@@ -480,6 +487,24 @@ bool DLGDATEIINFO::fileDocument() {
 
     dbf::DbServer documents;
     if (!openDocumentRegister(documents, folders_)) return false;
+    // What was typed is checked before any row is appended (the register commits its number
+    // with the new row at once): a refused title or reason leaves no half entry behind.
+    const std::string title = rt::trim(boxText("SLEDOKTITEL"));
+    if (!gui::acceptControlText(*control("SLEDOKTITEL"), documents, "DOKTITEL", title))
+        return false;
+    dbf::DbServer resubmissions;
+    const std::string reason = rt::trim(boxText("SLEWVGRUND"));
+    if (resubmit) {
+        if (!resubmissions.open(folders_.inAddress("Datwv.dbf")) ||
+            !resubmissions.setIndex(folders_.inAddress("Datwv.ntx"))) {
+            gui::infoBox(this, "Dateiablage",
+                         "Die Wiedervorlagen (Datwv.dbf) können nicht geöffnet werden; das "
+                         "Dokument wurde nicht abgelegt.");
+            return false;
+        }
+        if (!gui::acceptControlText(*control("SLEWVGRUND"), resubmissions, "WVGRUND", reason))
+            return false;
+    }
     const std::optional<std::uint32_t> number =
         appendNumbered(documents, "DOKNR", kDocumentNumberOrder);
     if (!number) {
@@ -496,25 +521,20 @@ bool DLGDATEIINFO::fileDocument() {
     documents.fieldPut("VERSANDART", rt::Value(boxText("CMBVERSANDART")));
     documents.fieldPut("DATUM", rt::Value(created_));
     documents.fieldPut("DOKNAME", rt::Value(fileName_));
-    documents.fieldPut("DOKTITEL", rt::Value(rt::trim(boxText("SLEDOKTITEL"))));
+    documents.fieldPut("DOKTITEL", rt::Value(title));
     documents.fieldPut("ABLAGE", rt::Value(*stored));
     if (resubmit) documents.fieldPut("WVDATUM", rt::Value(resubmitOn));
     documents.commit();
     filedNumber_ = *number;
 
-    if (resubmit) {
-        dbf::DbServer resubmissions;
-        if (resubmissions.open(folders_.inAddress("Datwv.dbf")) &&
-            resubmissions.setIndex(folders_.inAddress("Datwv.ntx")) && resubmissions.append()) {
-            resubmissions.fieldPut("TAG", rt::Value(resubmitOn));
-            resubmissions.fieldPut("WV", rt::Value(rt::trim(fileName_)));
-            gui::Control& reason = *control("SLEWVGRUND");
-            gui::putControlText(reason, resubmissions, "WVGRUND", rt::trim(reason.text()));
-            resubmissions.fieldPut("DURSPRUNG", rt::Value(origin_));
-            resubmissions.fieldPut("DABLAGE", rt::Value(*stored));
-            resubmissions.fieldPut("DDOKNR", rt::Value(*number));
-            resubmissions.commit();
-        }
+    if (resubmit && resubmissions.append()) {
+        resubmissions.fieldPut("TAG", rt::Value(resubmitOn));
+        resubmissions.fieldPut("WV", rt::Value(rt::trim(fileName_)));
+        resubmissions.fieldPut("WVGRUND", rt::Value(reason));
+        resubmissions.fieldPut("DURSPRUNG", rt::Value(origin_));
+        resubmissions.fieldPut("DABLAGE", rt::Value(*stored));
+        resubmissions.fieldPut("DDOKNR", rt::Value(*number));
+        resubmissions.commit();
     }
     return true;
 }

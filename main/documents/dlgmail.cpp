@@ -431,6 +431,12 @@ std::string DLGMAIL::salutation() const {
 }
 
 void DLGMAIL::PSHSENDEN() {
+    // The subject is checked against the register before the mail goes out: one it cannot hold
+    // is corrected first, never filed half or cut.
+    if (control<gui::CheckBox>("CHKDOKVW")->isChecked()) {
+        dbf::DbServer table;
+        if (openDocumentRegister(table, folders_) && !registerTakesSubject(table)) return;
+    }
     mailText_ = salutation() + kBreak + rt::alltrim(control("MLENACHRICHT")->text()) + kBreak +
                 rt::trim(control("CMBGRUSS")->text()) + kBreak + control("SLEABSENDER")->text();
     if (QClipboard* clipboard = QGuiApplication::clipboard())
@@ -453,6 +459,8 @@ void DLGMAIL::PSHSENDEN() {
 bool DLGMAIL::DOKVWEINTRAG() {
     dbf::DbServer table;
     if (!openDocumentRegister(table, folders_)) return false;
+    // Checked before the row is appended: the number is committed with the new row at once.
+    if (!registerTakesSubject(table)) return false;
     if (!appendNumbered(table, "DOKNR", kDocumentNumberOrder)) {
         gui::infoBox(this, "Hinweis",
                      "Das Dokumentregister ist an einem anderen Arbeitsplatz gesperrt; die Mail "
@@ -465,9 +473,13 @@ bool DLGMAIL::DOKVWEINTRAG() {
     table.fieldPut("VERSSPARTE", rt::Value(contract_.line));
     table.fieldPut("VERSANDART", rt::Value("E-Mail"));
     table.fieldPut("DATUM", rt::Value(rt::today()));
-    gui::Control& subject = *control("SLEBETREFF");
-    gui::putControlText(subject, table, "DOKTITEL", rt::trim(subject.text()));
+    table.fieldPut("DOKTITEL", rt::Value(rt::trim(control("SLEBETREFF")->text())));
     return table.commit();
+}
+
+bool DLGMAIL::registerTakesSubject(const dbf::DbServer& table) {
+    gui::Control& subject = *control("SLEBETREFF");
+    return gui::acceptControlText(subject, table, "DOKTITEL", rt::trim(subject.text()));
 }
 
 void DLGMAIL::PSHABBRECHEN() {

@@ -19,6 +19,10 @@
 #include "platform/gui/form.h"
 #include "platform/runtime/date.h"
 
+namespace dbf {
+class DbServer;
+}
+
 namespace documents {
 
 // What a mail is about: the values the contract dialog hands over.
@@ -72,6 +76,9 @@ public:
     const std::string& mailText() const { return mailText_; }
 
 private:
+    // Whether the register's title takes the subject; if not, the clerk is told and stays in it.
+    bool registerTakesSubject(const dbf::DbServer& table);
+
     std::string salutation() const;
 
     MailContract contract_;

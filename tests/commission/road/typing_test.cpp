@@ -1,14 +1,21 @@
 // What a bookkeeper types and pastes into the commission program, run through its real windows
-// as the program opens them (the voucher dialog from the voucher list's "Bearbeiten") for every
-// edit kind: each case of the one table (tests/support/typingcases.h) reaches ProvGB.dbf
-// exactly as meant, or is refused with a German message, the typed text kept and the voucher
-// left as it was; and no case opens the technical error window.
+// as the program opens them (the voucher dialog from the voucher list's "Bearbeiten", the
+// allocation window from its "Zuordnen") for every edit kind: each case of the one table
+// (tests/support/typingcases.h) reaches ProvGB.dbf, TabProZ.dbf and the contract exactly as
+// meant, or is refused with a German message, the typed text kept and the table left as it
+// was; and no case opens the technical error window.
 
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+
+#include <cmath>
 #include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "commission/allocation/dtaprovgesellzuordnen.h"
 #include "commission/shell/tablesscrambler.h"
 #include "commission/statements/dtaprovgesellpa.h"
 #include "commission/statements/voucherrules.h"
@@ -19,12 +26,23 @@
 #include "platform/gui/pushbutton.h"
 #include "platform/runtime/date.h"
 #include "roadfixture.h"
+#include "tests/framework/fwtest.h"
 #include "tests/support/typingcases.h"
 
 namespace {
 
 using typingcases::Case;
 using typingcases::Edit;
+
+// The field of the table as its file declares it.
+dbf::FieldSpec fieldSpec(const std::string& table, const char* name) {
+    dbf::DbServer t;
+    if (!t.open(table, true)) return {};
+    for (const dbf::FieldSpec& f : t.structure())
+        if (rt::upper(f.name) == rt::upper(name)) return f;
+    ADD_FAILURE() << "no field " << name << " in " << table;
+    return {};
+}
 
 class CommissionTyping : public roadtest::CommissionRoad {
 protected:
@@ -65,14 +83,7 @@ protected:
         closeWindows("DTAPROVGESELLPA");
     }
 
-    dbf::FieldSpec spec(const char* field) const {
-        dbf::DbServer t;
-        if (!t.open(data() + "ProvGB.dbf", true)) return {};
-        for (const dbf::FieldSpec& f : t.structure())
-            if (rt::upper(f.name) == rt::upper(field)) return f;
-        ADD_FAILURE() << "no field " << field;
-        return {};
-    }
+    dbf::FieldSpec spec(const char* field) const { return fieldSpec(data() + "ProvGB.dbf", field); }
     rt::Value get(const Target& target) const {
         dbf::DbServer t;
         if (!t.open(data() + "ProvGB.dbf", true) || !t.goTo(record_)) return {};
@@ -130,6 +141,189 @@ TEST_F(CommissionTyping, TheVoucherDialogStoresWhatWasMeantOrRefusesWithAWord) {
         {"payout", "SLEPROVBETRAG", Edit::Amount, "ProvBetrag", false, true},
     };
     for (const Target& t : targets) runEveryCase(t);
+}
+
+// The voucher period asks before it stores an end before its beginning: "Nein" keeps the
+// bookkeeper in the end with what was typed and the voucher as it was; "Ja" stores it.
+TEST_F(CommissionTyping, AVoucherPeriodEndingBeforeItBeginsIsAskedBeforeItIsStored) {
+    const Target from{"voucher period begin", "SLEVONDATUM", Edit::Date, "VonDatum", false, false};
+    const Target to{"voucher period end", "SLEBISDATUM", Edit::Date, "BisDatum", false, false};
+    put(from, spec(from.field), "01.01.2026");
+    put(to, spec(to.field), "31.12.2026");
+    voucherDialog([&to](gui::Window& d, const typingcases::Save& save) {
+        QWidget* widget = d.control(to.control)->widget();
+        fwtest::activate(d);
+        QApplication::setActiveWindow(d.frameWidget()->window());
+        fwtest::clickInto(widget, QPoint(8, widget->height() / 2));
+        fwtest::settle();
+        testsupport::typeKeys(widget, "^A01.12.2025^T");
+        fwtest::settle();
+        {
+            gui::test::ModalScript boxes;
+            boxes.expectBox(gui::BoxAnswer::No, "Das Ende des Zeitraums liegt vor seinem Beginn.");
+            EXPECT_FALSE(save()) << "the dialog stayed open after \"Nein\"";
+        }
+        fwtest::settle();
+        EXPECT_TRUE(widget->hasFocus()) << "the bookkeeper is back in the end";
+        EXPECT_EQ(rt::trim(d.control(to.control)->text()), "01.12.2025");
+        gui::test::ModalScript boxes;
+        boxes.expectBox(gui::BoxAnswer::Yes, "Das Ende des Zeitraums liegt vor seinem Beginn.");
+        EXPECT_TRUE(save()) << "\"Ja\" saved the voucher";
+    });
+    EXPECT_EQ(typingcases::asCaseText(get(from), 0), "01.01.2026");
+    EXPECT_EQ(typingcases::asCaseText(get(to), 0), "01.12.2025");
+}
+
+// --- the allocation grid --------------------------------------------------------------------
+
+// The amount cells of the allocation's grid of open contracts. A case types into the contract's
+// row of a new voucher, ticks the row as allocated and saves with "OK"; what the cell took is
+// then the voucher's line in TabProZ.dbf (and, for the contract's own values, Vertrag.dbf).
+class AllocationTyping : public roadtest::CommissionRoad {
+protected:
+    struct Target {
+        const char* field;  // the grid's column, TabProZ.dbf's and Vertrag.dbf's field
+        bool contract;      // a value of the contract, written back into Vertrag.dbf
+        bool negative;      // a charge-back takes a sign
+    };
+
+    static constexpr int kVnr = 1;
+    static constexpr const char* kPolicy = "HR-4711";
+    // A net premium and agency rate whose commission is the table's old amount, 238,00.
+    static constexpr double kNetto = 5000.0;
+    static constexpr double kAgency = 4.76;
+
+    void SetUp() override {
+        CommissionRoad::SetUp();
+        addContracts({{.vnr = kVnr,
+                       .line = "Hausrat",
+                       .policy = kPolicy,
+                       .state = "Eigen",
+                       .netto = kNetto}});
+        addSchemeRow("Hausrat", kAgency, 1.0);
+    }
+
+    // The contract's field in Vertrag.dbf, written through its indexes.
+    void putContract(const char* name, double value) const {
+        dbf::DbServer contracts;
+        ASSERT_TRUE(contracts.open(program() + "Vertrag.dbf"));
+        ASSERT_TRUE(contracts.setIndex(program() + "Vertrag.ntx"));
+        for (int n = 2; n <= 9; ++n)
+            ASSERT_TRUE(contracts.setIndex(program() + "Vertrag" + std::to_string(n) + ".ntx"));
+        bool found = false;
+        for (contracts.goTop(); !contracts.eof() && !found; contracts.skip())
+            if (std::lround(contracts.fieldGet("V_Nr").asNumber()) == kVnr)
+                found = contracts.fieldPut(name, rt::Value(value)) && contracts.commit();
+        ASSERT_TRUE(found) << name;
+    }
+
+    // The bookkeeper's case on the cell: a click on it; a key that types opens the cell's
+    // editor over the old amount, anything else (Ctrl+V, the context menu) goes to the editor a
+    // double click opens; Return takes the entry. A refused entry is told once and keeps the
+    // editor open with it; Esc then leaves the old amount in the cell.
+    void typeIntoCell(grid::Browser& grid, int row, const char* field, const Case& c) {
+        QTableView* view = grid.view();
+        const QModelIndex cell = grid.model()->index(row - 1, roadtest::columnOf(grid, field));
+        ASSERT_TRUE(cell.isValid()) << field;
+        view->scrollTo(cell);
+        const QPoint at = view->visualRect(cell).center();
+        fwtest::clickInto(view->viewport(), at);
+        fwtest::settle();
+        std::string keys = c.keys == typingcases::kMenuPaste ? std::string() : c.keys;
+        if (!keys.empty() && keys[0] != '^') {
+            const std::string first = typingcases::keyStrokes(keys).front();
+            testsupport::typeKeys(view, first);
+            keys = keys.substr(first.size());
+        } else {
+            fwtest::doubleClick(view->viewport(), at);
+        }
+        fwtest::settle();
+        auto* editor = qobject_cast<QLineEdit*>(view->indexWidget(cell));
+        ASSERT_NE(editor, nullptr) << "the cell's editor opened";
+        gui::test::ModalScript boxes;
+        if (c.notice != nullptr) boxes.expectBox(gui::BoxAnswer::Ok, c.notice);
+        if (c.keys == typingcases::kMenuPaste)
+            fwtest::pasteByContextMenu(editor);
+        else
+            testsupport::typeKeys(editor, keys);
+        QTest::keyClick(editor, Qt::Key_Return);
+        fwtest::settle();
+        EXPECT_EQ(boxes.shown().size(), c.notice != nullptr ? 1u : 0u) << "told once";
+        if (c.stored != nullptr) return;
+        // The cell's editor (the one typed into, or one opened again after the context menu)
+        // holds the refused entry for correcting.
+        editor = qobject_cast<QLineEdit*>(view->indexWidget(cell));
+        ASSERT_NE(editor, nullptr) << "the refused entry stays for correcting";
+        EXPECT_FALSE(editor->text().isEmpty());
+        QTest::keyClick(editor, Qt::Key_Escape);
+        fwtest::settle();
+        EXPECT_EQ(rt::trim(roadtest::cellOf(grid, row, field)), c.before)
+            << "the old amount shown again";
+    }
+
+    void run(const Target& target, const Case& tableCase, int n) {
+        const dbf::FieldSpec f = spec(target.field);
+        const Case c = typingcases::forField(tableCase, f.length, f.decimals);
+        SCOPED_TRACE(std::string(target.field) + ": " + c.what);
+        const double before = rt::readTypedNumber(c.before)->value;
+        putContract("Netto", kNetto);
+        putContract("BewSumme", 0.0);
+        if (target.contract) putContract(target.field, before);
+        const int voucher = enterVoucher({.number = "Z-" + std::to_string(n),
+                                          .date = "02.05.2026",
+                                          .sum = 50000,
+                                          .payout = 50000});
+        typingcases::putClipboard(c);
+        prov::DTAPROVGESELLZUORDNEN& w = openAllocation(voucher);
+        fwtest::activate(w);
+        grid::Browser& open = *w.BBVERTRAEGE();
+        const int row = roadtest::rowWhere(open, "VersNr", kPolicy);
+        ASSERT_GT(row, 0);
+        ASSERT_EQ(rt::trim(roadtest::cellOf(open, row, target.field)), c.before);
+        typeIntoCell(open, row, target.field, c);
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(roadtest::tick(open, row, "ZuOrdErl", true));
+        processEvents();
+        {
+            gui::test::ModalScript script;
+            // A typed commission changes the rate, which the scheme may take for later
+            // contracts (a charge-back never): the proposal stays as it was.
+            if (!target.contract && c.stored != nullptr && !c.negative)
+                script.expectBox(gui::BoxAnswer::No, "Provisionssätze geändert");
+            w.control<gui::PushButton>("PSHOK")->click();
+            processEvents();
+        }
+        EXPECT_EQ(mainWindow().FINDCHILDCLASS("DTAPROVGESELLZUORDNEN"), nullptr) << "saved";
+        closeWindows("DTAPROVGESELLPA");
+        const std::string expected = typingcases::expectedStored(c, f.length, f.decimals);
+        std::uint32_t line = 0;
+        for (std::uint32_t record : linesOf(voucher))
+            if (std::lround(field("TabProZ.dbf", record, "V_Nr").asNumber()) == kVnr) line = record;
+        ASSERT_NE(line, 0u) << "the voucher's line";
+        EXPECT_EQ(typingcases::asCaseText(field("TabProZ.dbf", line, target.field), f.decimals),
+                  expected);
+        if (target.contract) {
+            EXPECT_EQ(typingcases::asCaseText(contractField(kVnr, target.field), f.decimals),
+                      expected);
+        }
+    }
+
+    dbf::FieldSpec spec(const char* name) const { return fieldSpec(data() + "TabProZ.dbf", name); }
+};
+
+TEST_F(AllocationTyping, TheGridCellsStoreWhatWasMeantOrRefuseWithAWord) {
+    const Target targets[] = {
+        {"Netto", true, false},
+        {"BewSumme", true, false},
+        {"AGProvW", false, true},
+    };
+    int n = 0;
+    for (const Target& t : targets)
+        for (const Case& c : typingcases::cases()) {
+            if (c.edit != Edit::Amount || (c.negative && !t.negative)) continue;
+            run(t, c, ++n);
+            if (HasFatalFailure()) return;
+        }
 }
 
 }  // namespace

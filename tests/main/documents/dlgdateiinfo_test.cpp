@@ -11,6 +11,7 @@
 #include "platform/gui/modalscript.h"
 #include "platform/runtime/strings.h"
 #include "tests/main/documents/doctest.h"
+#include "tests/support/typing.h"
 
 namespace {
 
@@ -113,6 +114,62 @@ TEST_F(DateiInfoTest, ResubmissionRowCarriesTheNewNumber) {
     EXPECT_EQ(rt::trim(resubmissions.fieldGet("WVGRUND").asString()), "Antwort abwarten");
     EXPECT_EQ(resubmissions.fieldGet("DDOKNR").asNumber(), 1);
     EXPECT_EQ(rt::trim(resubmissions.fieldGet("DABLAGE").asString()), "Kunden/Mahnung.rtf");
+}
+
+// What was typed is checked before a register appends its row (which commits the row's number
+// at once): a title or reason the tables cannot hold, or a resubmission date that is no date, is
+// refused in words with the clerk kept in it, and no register holds half an entry.
+TEST_F(DateiInfoTest, WhatWasTypedIsCheckedBeforeAnyRowIsAppended) {
+    GETSETGLOBAL("DOKAUFRUF", rt::Value(""));
+    auto dialog = open(texts() + "Kunden/Mahnung.rtf");
+    dialog->frameWidget()->show();
+    dialog->control<gui::CheckBox>("CHKWVJA")->click();
+    const struct {
+        const char* edit;
+        std::string typed;
+        const char* good;
+        const char* notice;
+    } refused[] = {
+        {"SLEDOKTITEL", std::string(61, 't'), "Mahnung", "Es sind höchstens 60 Zeichen möglich."},
+        {"SLEWVGRUND", "Rückruf ✓", "Rückruf", "Das Zeichen „✓“ kann in der Tabelle"},
+        {"SLEWVDATUM", "31.02.2026", "01.04.2026", "Das Datum \"31.02.2026\" gibt es nicht."},
+    };
+    for (const auto& c : refused)
+        testsupport::typeInto(*dialog, c.edit, std::string("^A") + c.good);
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.edit);
+        testsupport::typeInto(*dialog, c.edit, "^A" + c.typed);
+        {
+            gui::test::ModalScript script;
+            script.expectBox(gui::BoxAnswer::Ok, c.notice);
+            dialog->PSHOK();
+            QApplication::processEvents();
+        }
+        EXPECT_FALSE(dialog->isEnded());
+        EXPECT_EQ(documentCount(), 0) << "nothing filed";
+        EXPECT_EQ(rowCount("Datwv.dbf"), 0) << "no resubmission";
+        EXPECT_EQ(dialog->control(c.edit)->text(), c.typed);
+        EXPECT_TRUE(dialog->control(c.edit)->widget()->hasFocus());
+        testsupport::typeInto(*dialog, c.edit, std::string("^A") + c.good);
+    }
+    dialog->PSHOK();
+    EXPECT_TRUE(dialog->isEnded());
+    ASSERT_EQ(documentCount(), 1);
+    EXPECT_EQ(document(1).text.at("DOKTITEL"), "Mahnung");
+    EXPECT_EQ(document(1).text.at("WVDATUM"), "01.04.2026");
+    ASSERT_EQ(rowCount("Datwv.dbf"), 1);
+
+    // A template's title likewise.
+    auto asTemplate = open(texts() + "Vorlage Kündigung.rtf");
+    asTemplate->frameWidget()->show();
+    asTemplate->control<gui::CheckBox>("CHKVORLAGE")->click();
+    asTemplate->control("CMBVORLAGETYP")->setText("Kunden");
+    testsupport::typeInto(*asTemplate, "SLEDOKTITEL", "^A" + std::string(61, 'v'));
+    gui::test::ModalScript script;
+    script.expectBox(gui::BoxAnswer::Ok, "Es sind höchstens 60 Zeichen möglich.");
+    asTemplate->PSHOK();
+    EXPECT_FALSE(asTemplate->isEnded());
+    EXPECT_EQ(rowCount("TextVor.dbf"), 0);
 }
 
 TEST_F(DateiInfoTest, TemplateBoxFilesATemplateOnly) {

@@ -14,6 +14,7 @@
 #include "platform/gui/radiobutton.h"
 #include "platform/os/recordingdesktop.h"
 #include "tests/main/documents/doctest.h"
+#include "tests/support/typing.h"
 
 namespace {
 
@@ -107,6 +108,43 @@ TEST_F(MailTest, SendsThroughTheDesktopAndFilesAfterwards) {
     EXPECT_EQ(row.text.at("VERSSPARTE"), "Hausrat");
     EXPECT_EQ(row.text.at("DOKTITEL"), "Kündigung & Wechsel? 100%");
     EXPECT_EQ(row.text.at("DATUM"), "17.03.2026");
+}
+
+// A subject the register cannot file as it was typed (wider than its title, a character no
+// table holds) is refused before the mail goes out: nothing handed over, no half entry in the
+// register, the clerk kept in the subject with it.
+TEST_F(MailTest, ASubjectTheRegisterCannotFileIsRefusedBeforeTheMailGoesOut) {
+    os::RecordingDesktop desktop;
+    os::ScopedDesktop guard(desktop);
+    auto dialog = open();
+    dialog->frameWidget()->show();
+    const struct {
+        std::string typed;
+        const char* notice;
+    } refused[] = {
+        {std::string(61, 'x'), "Es sind höchstens 60 Zeichen möglich."},
+        {"Angebot ✓", "Das Zeichen „✓“ kann in der Tabelle"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.typed);
+        testsupport::typeInto(*dialog, "SLEBETREFF", "^A" + c.typed);
+        gui::test::ModalScript script;
+        script.expectBox(gui::BoxAnswer::Ok, c.notice);
+        dialog->PSHSENDEN();
+        EXPECT_FALSE(dialog->isEnded());
+        EXPECT_TRUE(desktop.calls().empty()) << "no mail handed over";
+        EXPECT_EQ(documentCount(), 0) << "nothing filed";
+        EXPECT_EQ(dialog->control("SLEBETREFF")->text(), c.typed);
+        EXPECT_TRUE(dialog->control("SLEBETREFF")->widget()->hasFocus());
+    }
+    testsupport::typeInto(*dialog, "SLEBETREFF", "^AAngebot");
+    gui::test::ModalScript script;
+    script.expectBox(gui::BoxAnswer::Ok, "Zwischenablage");
+    dialog->PSHSENDEN();
+    EXPECT_TRUE(dialog->isEnded());
+    EXPECT_EQ(desktop.calls().size(), 1u);
+    EXPECT_EQ(documentCount(), 1);
+    EXPECT_EQ(document(1).text.at("DOKTITEL"), "Angebot");
 }
 
 TEST_F(MailTest, FirmsGetTheGeneralSalutationAndAnEmptySubjectIsNamed) {

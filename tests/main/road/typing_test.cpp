@@ -1,9 +1,10 @@
 // What a clerk types and pastes into the main program, run through its real windows as the
 // program opens them (the customer window from the menu, the contract dialog from its contract
-// page, the premium dialog from the contract dialog) for every edit kind: each case of the one
+// page, the premium dialog from the contract dialog, the firm's contact persons from the firm
+// page, the calendar's day planner and resubmissions) for every edit kind: each case of the one
 // table (tests/support/typingcases.h) reaches the table exactly as meant, or is refused with a
 // German message, the typed text kept and the table left as it was; and no case opens the
-// technical error window.
+// technical error window. Every pair of dates asks before it stores an end before its beginning.
 
 #include <gtest/gtest.h>
 
@@ -13,11 +14,13 @@
 #include <string>
 
 #include "main/calendar/dtatermin.h"
+#include "main/calendar/dtatermin1.h"
 #include "main/calendar/tabwv.h"
 #include "main/contracts/dlgtabvertraege.h"
 #include "main/contracts/dlgvertraege1.h"
 #include "main/contracts/tabvertraege.h"
 #include "main/customers/dtaadress.h"
+#include "main/customers/subadresse2.h"
 #include "main/customers/tabadress1.h"
 #include "main/schema/tabledecl.h"
 #include "main/shell/app.h"
@@ -31,6 +34,7 @@
 #include "tests/main/road/roadtest.h"
 #include "tests/support/calendardata.h"
 #include "tests/support/customerdata.h"
+#include "tests/support/typing.h"
 #include "tests/support/typingcases.h"
 
 namespace {
@@ -54,6 +58,8 @@ protected:
         Road road;
         // An amount edit narrower than its field: the edit's length (0: the field's).
         int editLength = 0;
+        // The table holds a row per day: the case meets today's (else record 1).
+        bool today = false;
     };
 
     void SetUp() override {
@@ -153,21 +159,68 @@ public:
         });
     }
 
+    // The calendar's day planner, opened from the menu on today; closing the calendar writes the
+    // day.
+    void dayPlanner(const Work& work) {
+        main_->DATEITERMIN();
+        processEvents();
+        auto* w = dynamic_cast<DTATERMIN*>(main_->FINDCHILDCLASS("DTATERMIN"));
+        ASSERT_NE(w, nullptr);
+        ASSERT_NE(w->dayPlanner(), nullptr);
+        w->TABCONTROL().SELECTTAB("DTATERMIN1");
+        work(*w->dayPlanner(), [this, w] {
+            w->close();
+            processEvents();
+            return main_->FINDCHILDCLASS("DTATERMIN") == nullptr;
+        });
+    }
+
+    // The firm's contact persons, opened by "Geschäftsführer" on the customer's firm page; the
+    // dialog's "Schließen" saves.
+    void firmContacts(const Work& work) {
+        DTAADRESS& w = customers();
+        gui::Window* page = w.selectPage("TABFIRMA");
+        ASSERT_NE(page, nullptr);
+        gui::test::ModalScript script;
+        script.expectDialog("DLGFIRMANEU", [&work](gui::DialogWindow& d) {
+            work(d, [&d] {
+                d.control<gui::PushButton>("PSHOK")->click();
+                return d.isEnded();
+            });
+        });
+        page->control<gui::PushButton>("PSHGF")->click();
+        processEvents();
+        w.close();
+        processEvents();
+    }
+
 protected:
     // --- the table ----------------------------------------------------------------------------
 
-    rt::Value get(const char* table, const char* field) const {
+    // The record a case meets: today's in a table of days, else the first.
+    static bool goToCase(dbf::DbServer& t, bool today) {
+        if (!today) return t.goTo(1);
+        for (t.goTop(); !t.eof(); t.skip())
+            if (t.fieldGet("TAG").asDate() == rt::today()) return true;
+        return false;
+    }
+    rt::Value get(const char* table, const char* field, bool today = false) const {
         dbf::DbServer t;
-        if (!t.open(file(table)) || !t.goTo(1)) return {};
+        if (!t.open(file(table)) || !goToCase(t, today)) return {};
         return t.fieldGet(field);
     }
-    // Writes through every index of the table, as the program does.
-    void put(const char* table, const char* field, const rt::Value& value) const {
+    // Writes through every index of the table, as the program does; today's row of a table of
+    // days is made when it is not there yet.
+    void put(const char* table, const char* field, const rt::Value& value,
+             bool today = false) const {
         dbf::DbServer t;
         ASSERT_TRUE(t.open(file(table)));
         for (const schema::IndexDecl& index : schema::declaredTable(table).indexes)
             ASSERT_TRUE(t.setIndex(file(std::string(index.fileName)))) << index.fileName;
-        ASSERT_TRUE(t.goTo(1));
+        if (!goToCase(t, today)) {
+            ASSERT_TRUE(today && t.append());
+            ASSERT_TRUE(t.fieldPut("TAG", rt::Value(rt::today())));
+        }
         ASSERT_TRUE(t.fieldPut(field, value)) << field;
         ASSERT_TRUE(t.commit());
     }
@@ -194,14 +247,15 @@ protected:
         const Case c = typingcases::forField(
             tableCase, target.editLength != 0 ? target.editLength : f.length, f.decimals);
         SCOPED_TRACE(std::string(target.where) + ": " + c.what);
-        put(target.table, target.field, typed(c.before, f));
+        put(target.table, target.field, typed(c.before, f), target.today);
         typingcases::putClipboard(c);
         (this->*target.road)([&](gui::Window& w, const typingcases::Save& save) {
             typingcases::clerkTypes(w, target.control, c, f.length, save);
         });
         processEvents();
-        EXPECT_EQ(typingcases::asCaseText(get(target.table, target.field), f.decimals),
-                  typingcases::expectedStored(c, f.length, f.decimals));
+        EXPECT_EQ(
+            typingcases::asCaseText(get(target.table, target.field, target.today), f.decimals),
+            typingcases::expectedStored(c, f.length, f.decimals));
     }
 
     void runEveryCase(const Target& target) {
@@ -210,6 +264,66 @@ protected:
             run(target, c);
             if (HasFatalFailure()) return;
         }
+    }
+
+    // --- pairs of dates -----------------------------------------------------------------------
+
+    struct DatePair {
+        const char* where;
+        const char* begin;  // the edits
+        const char* end;
+        const char* table;
+        const char* beginField;
+        const char* endField;
+        Road road;
+    };
+
+    // The window that holds the edit: the window itself or its panel (the address page's).
+    static gui::Window& holderOf(gui::Window& w, const char* control) {
+        if (w.control(control) == nullptr)
+            if (auto* page = dynamic_cast<TABADRESS1*>(&w); page && page->subAdresse2())
+                return *page->subAdresse2();
+        return w;
+    }
+
+    // The clerk types an end before the beginning and saves: "Nein" keeps the window open with
+    // the clerk in the end and the table as it was; "Ja" stores it.
+    void runPair(const DatePair& pair) {
+        SCOPED_TRACE(pair.where);
+        const rt::Date begin = rt::makeDate(2020, 1, 1);
+        const rt::Date end = rt::makeDate(2030, 12, 31);
+        put(pair.table, pair.beginField, rt::Value(begin));
+        put(pair.table, pair.endField, rt::Value(end));
+        (this->*pair.road)([&](gui::Window& w, const typingcases::Save& save) {
+            gui::Control* edit = holderOf(w, pair.end).control(pair.end);
+            ASSERT_NE(edit, nullptr) << pair.end;
+            ASSERT_NE(holderOf(w, pair.begin).control(pair.begin), nullptr) << pair.begin;
+            QWidget* widget = edit->widget();
+            fwtest::activate(w);
+            QApplication::setActiveWindow(w.frameWidget()->window());
+            fwtest::clickInto(widget, QPoint(8, widget->height() / 2));
+            fwtest::settle();
+            testsupport::typeKeys(widget, "^A01.01.2019^T");
+            fwtest::settle();
+            {
+                gui::test::ModalScript boxes;
+                boxes.expectBox(gui::BoxAnswer::No, "liegt vor");
+                EXPECT_FALSE(save()) << "the window stayed open after \"Nein\"";
+                EXPECT_EQ(boxes.shown().size(), 1u) << "asked once";
+            }
+            fwtest::settle();
+            EXPECT_TRUE(widget->hasFocus()) << "the clerk is back in the end";
+            EXPECT_EQ(rt::trim(edit->text()), "01.01.2019");
+            EXPECT_EQ(get(pair.table, pair.endField).asDate(), end) << "nothing stored yet";
+            gui::test::ModalScript boxes;
+            boxes.expectBox(gui::BoxAnswer::Yes, "liegt vor");
+            EXPECT_TRUE(save()) << "\"Ja\" saved the window";
+        });
+        processEvents();
+        EXPECT_EQ(get(pair.table, pair.beginField).asDate(), begin);
+        EXPECT_EQ(get(pair.table, pair.endField).asDate(), rt::makeDate(2019, 1, 1));
+        // In order again for the next pair of the window.
+        put(pair.table, pair.endField, rt::Value(end));
     }
 
     WINSHELL* main_ = nullptr;
@@ -247,12 +361,64 @@ TEST_F(MainTyping, TheContractAndPremiumDialogsStoreWhatWasMeantOrRefuseWithAWor
 
 TEST_F(MainTyping, TheCalendarsResubmissionStoresWhatWasMeantOrRefusesWithAWord) {
     const Target targets[] = {
+
         {"resubmission text", "SLEWV", Edit::Text, "Datwv.dbf", "WV",
          &MainTyping::resubmissionPage},
         {"resubmission reason", "SLEWVGRUND", Edit::Text, "Datwv.dbf", "WVGRUND",
          &MainTyping::resubmissionPage},
     };
     for (const Target& t : targets) runEveryCase(t);
+}
+
+TEST_F(MainTyping, TheCalendarsDayPlannerStoresWhatWasMeantOrRefusesWithAWord) {
+    const Target targets[] = {
+        {"appointment at eight", "TERMIN08", Edit::Text, "Datermin.dbf", "TERMIN08",
+         &MainTyping::dayPlanner, 0, true},
+        {"appointment at nine in the evening", "TERMIN21", Edit::Text, "Datermin.dbf", "TERMIN21",
+         &MainTyping::dayPlanner, 0, true},
+    };
+    for (const Target& t : targets) runEveryCase(t);
+}
+
+// The firm contact dialog reads its birth date's text itself: it checks it on "Schließen" as
+// the date edits do on leaving.
+TEST_F(MainTyping, TheFirmsContactPersonsStoreWhatWasMeantOrRefuseWithAWord) {
+    put("Adressen.dbf", "ANREDE", rt::Value("Firma"));
+    {
+        dbf::DbServer contacts;
+        ASSERT_TRUE(contacts.open(file("AdressG.dbf")));
+        for (const schema::IndexDecl& index : schema::declaredTable("AdressG.dbf").indexes)
+            ASSERT_TRUE(contacts.setIndex(file(std::string(index.fileName))));
+        ASSERT_EQ(contacts.countVisible(), 0u);
+        ASSERT_TRUE(contacts.append());
+        ASSERT_TRUE(contacts.fieldPut("ADRESSNR", get("Adressen.dbf", "ADRESSNR")));
+        ASSERT_TRUE(contacts.fieldPut("ANREDE", rt::Value("Herr")));
+        ASSERT_TRUE(contacts.commit());
+    }
+    const Target targets[] = {
+        {"contact person's surname", "SLENNAME", Edit::Text, "AdressG.dbf", "NNAME",
+         &MainTyping::firmContacts},
+        {"contact person's first name", "SLEVNAME", Edit::Text, "AdressG.dbf", "VNAME",
+         &MainTyping::firmContacts},
+        {"contact person's birth date", "SLEGEBDAT", Edit::Date, "AdressG.dbf", "GEBDAT",
+         &MainTyping::firmContacts},
+    };
+    for (const Target& t : targets) runEveryCase(t);
+}
+
+TEST_F(MainTyping, AnEndBeforeItsBeginningIsAskedBeforeItIsStored) {
+    const DatePair pairs[] = {
+        {"contract", "SLEBEGINN", "SLEENDE", "Vertrag.dbf", "BEGINN", "ENDE",
+         &MainTyping::contractDialog},
+        {"provisional cover", "SLEVORLDECKV", "SLEVORLDECKB", "Vertrag.dbf", "VORLDECKV",
+         "VORLDECKB", &MainTyping::contractDialog},
+        {"customer's mandate", "MABEGINN", "MAENDE", "Adressen.dbf", "MABEGINN", "MAENDE",
+         &MainTyping::addressPage},
+    };
+    for (const DatePair& pair : pairs) {
+        runPair(pair);
+        if (HasFatalFailure()) return;
+    }
 }
 
 }  // namespace
