@@ -473,7 +473,8 @@ bool DLGMAIL::DOKVWEINTRAG() {
     table.fieldPut("VERSSPARTE", rt::Value(contract_.line));
     table.fieldPut("VERSANDART", rt::Value("E-Mail"));
     table.fieldPut("DATUM", rt::Value(rt::today()));
-    table.fieldPut("DOKTITEL", rt::Value(rt::trim(control("SLEBETREFF")->text())));
+    gui::Control& subject = *control("SLEBETREFF");
+    gui::putControlText(subject, table, "DOKTITEL", rt::trim(subject.text()));
     return table.commit();
 }
 
