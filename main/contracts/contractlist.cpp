@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "main/contracts/customernames.h"
 #include "main/shell/sharedlists.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/runtime/date.h"
@@ -199,6 +200,8 @@ std::vector<ListRow> selectRows(dbf::DbServer& table, const RowSelection& select
     const int linePos = table.fieldPos("VERSSPARTE");
     const int numberPos = table.fieldPos("V_NR");
     const int insurerPos = table.fieldPos("GESELL");
+    const int customerPos = table.fieldPos("ADRESSNR");
+    const int namePos = selection.names != nullptr ? table.fieldPos("NNAME") : 0;
     const std::span<const std::string> firstKnown =
         claims ? std::span<const std::string>(claimStates()) : contractStates();
     const bool firstOff = filterIsOff(selection.firstFilter);
@@ -229,7 +232,13 @@ std::vector<ListRow> selectRows(dbf::DbServer& table, const RowSelection& select
                           : contractStateIcon(
                                 insurerPos > 0 ? table.fieldGet(insurerPos).asString() : "", first);
         row.cells.reserve(positions.size());
-        for (int pos : positions) row.cells.push_back(pos > 0 ? table.fieldGet(pos) : rt::Value());
+        for (int pos : positions) {
+            if (pos > 0 && pos == namePos && customerPos > 0)
+                row.cells.emplace_back(selection.names->nameOf(
+                    table.fieldGet(customerPos).asString(), table.fieldGet(pos).asString()));
+            else
+                row.cells.push_back(pos > 0 ? table.fieldGet(pos) : rt::Value());
+        }
         rows.push_back(std::move(row));
     }
     table.setOrder(1);

@@ -20,6 +20,8 @@ class DbServer;
 
 namespace contracts {
 
+class CustomerNames;
+
 // Whose rows a list page shows: a customer's, an insurer's or a broker's contracts, or an
 // insurer's claims.
 enum class PageKind { Address, Insurer, Broker, Claims };
@@ -105,6 +107,9 @@ struct RowSelection {
     std::string secondFilter = "alle";
     // The fields whose values make a row's cells, in column order.
     std::vector<std::string> fields;
+    // Where the rows' customers are looked up: an NNAME cell shows the customer's whole name
+    // instead of the 15 characters the row keeps (none: as stored).
+    CustomerNames* names = nullptr;
 };
 
 struct ListRow {

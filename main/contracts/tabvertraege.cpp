@@ -9,6 +9,7 @@
 #include "framework/mendata.h"
 #include "framework/shellhooks.h"
 #include "main/contracts/contractcascade.h"
+#include "main/contracts/customernames.h"
 #include "main/contracts/dlgtabvertraege.h"
 #include "main/contracts/dlgneuanlegen.h"
 #include "main/customers/pagerules.h"
@@ -542,6 +543,11 @@ void TABVERTRAEGE::BUILDLISTVIEWITEMS() {
     selection.secondFilter = storedFilter(info.secondFilterKey);
     for (const schema::ColumnSetting& c : columns_.columns) selection.fields.push_back(c.field);
     if (owner->eof() && !allRows_) return;
+    fw::TableFolders folders;
+    folders.program = folder_;
+    folders.address = DATENPFAD;
+    CustomerNames names(folders);
+    selection.names = &names;
 
     const std::size_t first = rows_.size();
     std::vector<ListRow> found = selectRows(table, selection);

@@ -126,7 +126,7 @@ void ListPainter::drawRow(fw::RPPRINTER& device, dbf::DbServer& data, double row
         const double w = columnWidth(device, column);
         const Place place = i < places_.size() ? places_[i] : Place{};
         device.DRAWTEXT(row + place.line * h, place.left + cellOffset_ * acw,
-                        listCellText(data, column), {}, w, column.type == 'N' ? 2 : 0);
+                        cellText_(data, column), {}, w, column.type == 'N' ? 2 : 0);
     }
 }
 

@@ -4,6 +4,7 @@
 // columns by currency.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -60,6 +61,9 @@ public:
     void drawCaptions(fw::RPPRINTER& device, double row) const;
     // One record's cells from the row on.
     void drawRow(fw::RPPRINTER& device, dbf::DbServer& data, double row) const;
+    // What a cell shows in place of listCellText (a name looked up elsewhere).
+    using CellText = std::function<std::string(dbf::DbServer&, const ListColumn&)>;
+    void setCellText(CellText cellText) { cellText_ = std::move(cellText); }
     // Adds the amount cells of the current record to the sums of its currency word; an amount
     // per payment period counts as the year's (times the payments of a year), a single premium
     // goes to a sum of its own, so that a sum never adds a half-year to a year.
@@ -89,6 +93,7 @@ private:
     double cellOffset_;
     std::vector<Place> places_;
     int lines_ = 1;
+    CellText cellText_ = listCellText;
     bool hasPerPeriod() const;
     // (currency word, single premium) -> cents per column (index as in columns_).
     std::map<std::pair<std::string, bool>, std::vector<std::int64_t>> sums_;

@@ -1,6 +1,8 @@
 // The landscape list of the contracts or claims a contract list page chose, with sums by currency.
 #include "main/reports/rptlistevertrag.h"
 
+#include <algorithm>
+
 #include "main/shell/programvariables.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/datawindow.h"
@@ -34,8 +36,29 @@ RPTLISTEVERTRAG::RPTLISTEVERTRAG(gui::Window* owner, int mode, dbf::DbServer* se
     const char* layout = kind_ == "SCHADEN" ? "SpaltenS.dbf" : "Spalten.dbf";
     columns_ = listColumns(shell::programFolders().inProgram(layout),
                            std::uint32_t(std::max(columnSet, 0)), *server_);
+    showWholeNames();
     server_->goTop();
     start(mode);
+}
+
+void RPTLISTEVERTRAG::showWholeNames() {
+    const int customerPos = server_->fieldPos("ADRESSNR");
+    const int namePos = server_->fieldPos("NNAME");
+    const auto column =
+        std::find_if(columns_.begin(), columns_.end(),
+                     [namePos](const ListColumn& c) { return c.fieldPos == namePos; });
+    if (customerPos == 0 || namePos == 0 || column == columns_.end()) return;
+    names_ = std::make_unique<contracts::CustomerNames>(shell::programFolders());
+    for (server_->goTop(); !server_->eof(); server_->skip(1)) {
+        const std::string name = names_->nameOf(server_->fieldGet(customerPos).asString(),
+                                                server_->fieldGet(namePos).asString());
+        column->width = std::max(column->width, int(rt::length(name)));
+    }
+    painter_.setCellText([this, customerPos, namePos](dbf::DbServer& data, const ListColumn& c) {
+        if (c.fieldPos != namePos) return listCellText(data, c);
+        return names_->nameOf(data.fieldGet(customerPos).asString(),
+                              data.fieldGet(namePos).asString());
+    });
 }
 
 std::string RPTLISTEVERTRAG::title(long page) const {

@@ -5,9 +5,11 @@
 // per currency.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "main/contracts/customernames.h"
 #include "main/reports/listcolumns.h"
 #include "main/reports/listframe.h"
 
@@ -51,6 +53,10 @@ private:
     std::vector<ListColumn> columns_;
     ListPainter painter_;
     bool sumsDrawn_ = false;
+    std::unique_ptr<contracts::CustomerNames> names_;
+
+    // The name column shows the customer's whole name, and is as wide as the longest one.
+    void showWholeNames();
 };
 
 }  // namespace reports

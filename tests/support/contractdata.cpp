@@ -13,6 +13,7 @@
 #include "platform/dbf/dbserver.h"
 #include "platform/dbf/dbsettings.h"
 #include "platform/runtime/date.h"
+#include "platform/runtime/strings.h"
 #include "tests/support/customerdata.h"
 
 namespace testdata {
@@ -392,6 +393,33 @@ void appendContracts(const std::string& folder, const std::vector<ContractFields
     }
     require(contracts.commit(), "Vertrag.dbf");
     contracts.close();
+}
+
+void renameCustomer(const std::string& folder, const std::string& number, const std::string& whole,
+                    const std::vector<int>& others, const std::string& other) {
+    std::string dir = folder;
+    if (dir.back() != '/') dir += '/';
+    const auto rename = [&](const char* name, auto nameOf) {
+        dbf::DbServer table;
+        require(table.open(dir + name, false), name);
+        for (const schema::IndexDecl& index : schema::declaredTable(name).indexes)
+            if (const std::string path = dir + std::string(index.fileName);
+                std::filesystem::exists(path))
+                table.setIndex(path);
+        table.setOrder(0);
+        int row = 0;
+        for (table.goTop(); !table.eof(); table.skip()) {
+            if (rt::rtrim(table.fieldGet("ADRESSNR").asString()) != number) continue;
+            require(table.fieldPut("NNAME", rt::Value(nameOf(row++))), name);
+        }
+        require(table.commit(), name);
+    };
+    rename("Adressen.dbf", [&](int) { return whole; });
+    const std::string cut = firstChars(whole, 15);
+    rename("Vertrag.dbf", [&](int row) {
+        return std::find(others.begin(), others.end(), row) != others.end() ? other : cut;
+    });
+    rename("Schaden.dbf", [&](int) { return cut; });
 }
 
 void buildProtocolTables(const std::string& folder) {

@@ -91,6 +91,13 @@ std::vector<Contract> contractsOf(int customer, const ContractDataSpec& spec);
 // these names are replaced. Returns the contracts in row order.
 std::vector<Contract> buildContractData(const std::string& folder, const ContractDataSpec& spec);
 
+// Gives customer `number` the name `whole` in Adressen.dbf and each of its contract and claim
+// rows the first 15 characters of it, as the contract dialog writes them; the rows in `others`
+// (0-based among the customer's contracts in table order) keep `other` instead, a name the
+// customer no longer has. Every index of the tables is kept up to date.
+void renameCustomer(const std::string& folder, const std::string& number, const std::string& whole,
+                    const std::vector<int>& others = {}, const std::string& other = {});
+
 // The tables of the consultation protocols beside the contracts, as their builders make them:
 // Selekt.dbf with its four selection rows (each the standard selection: Eigen, Fremd, Antrag,
 // Deckungsauftrag, Stornogefahr and both "ruht" states), the empty block tables ProtbezA.dbf

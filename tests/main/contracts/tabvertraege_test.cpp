@@ -376,3 +376,31 @@ TEST_F(ContractWindowTest, EveryColumnShowsItsLongestTextWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+// A contract row keeps the first 15 characters of its customer's name; the list shows the name
+// the customer table holds, whole. A row whose customer has another name now keeps its own.
+TEST_F(ContractWindowTest, TheNameColumnShowsTheCustomersWholeName) {
+    build(12, 30, 150);
+    const std::string whole = "Müller-Lüdenscheidt";
+    // The last of the customer's rows was written under a name the customer left.
+    testdata::renameCustomer(folder_, testdata::customerAt(0, spec_.customers).number, whole, {29},
+                             "Meier");
+    openWindow();
+    gui::ListView& list = page().listView();
+    ASSERT_EQ(list.columnCaption(1), "Name");
+    const int rows = int(testdata::contractsOf(0, spec_).size());
+    ASSERT_EQ(list.rowCount(), rows);
+    int wholeNames = 0;
+    for (int r = 0; r < list.rowCount(); ++r) {
+        const std::string shown = list.rowText(r, 1);
+        EXPECT_TRUE(shown == whole || shown == "Meier") << shown;
+        wholeNames += shown == whole;
+    }
+    EXPECT_EQ(wholeNames, rows - 1);
+    for (const gui::test::Misfit& m : gui::test::misfits(page()))
+        EXPECT_NE(m.control.rfind("LISTVIEW1", 0), 0u) << gui::test::describe("TABVERTRAEGE", m);
+}
+
+}  // namespace

@@ -17,6 +17,7 @@
 #include "platform/runtime/number.h"
 #include "platform/runtime/strings.h"
 #include "tests/main/reports/reporttest.h"
+#include "tests/support/contractdata.h"
 
 namespace {
 
@@ -113,6 +114,32 @@ TEST_F(ListReportTest, CustomerListPrintsTheChosenColumnsOnEveryPageUnderTheirCa
     EXPECT_NEAR(double(c[1] - c[0]) / (c[2] - c[1]), 15.0 / 14.0, 0.02);
     // A line under each caption.
     EXPECT_GE(first.lines().size(), 4u);
+}
+
+// A contract row keeps the first 15 characters of its customer's name; the list prints the name
+// the customer table holds, whole, in a column as wide as it.
+TEST_F(ListReportTest, ContractListPrintsTheCustomersWholeName) {
+    build(12, 30, 150);
+    const std::string whole = "Müller-Lüdenscheidt-Oberhausen";
+    testdata::renameCustomer(folder_, "200001", whole);
+    rpttest::writeColumnSet(file("Spalten.dbf"), 13,
+                            {{"Adressnr", "1 6 1 "}, {"Nname", "115 2 "}, {"V_Nr", "1 6 3 "}});
+    dbf::DbServer contracts;
+    ASSERT_TRUE(contracts.open(file("Vertrag.dbf")));
+    dbf::DbServer owner;
+    ASSERT_TRUE(owner.open(file("Adressen.dbf")));
+    RPTLISTEVERTRAG list(nullptr, 0, &contracts, "200001", 13, "GESELL", true, "alle", "alle",
+                         &owner);
+    ASSERT_EQ(list.columns().size(), 3u);
+    EXPECT_EQ(list.columns()[1].width, int(rt::length(whole)));
+    const report::Recorder rec = rpttest::recordOf(list);
+    int wholeNames = 0;
+    for (int p = 1; p <= rec.pageCount(); ++p)
+        for (const report::TextItem& t : rec.page(p).texts()) {
+            EXPECT_NE(t.text, rt::left(whole, 15));
+            wholeNames += t.text == whole;
+        }
+    EXPECT_EQ(wholeNames, int(testdata::contractsOf(0, spec_).size()));
 }
 
 TEST_F(ListReportTest, ContractListSumsItsAmountsByTheCurrencyOfEachRecord) {

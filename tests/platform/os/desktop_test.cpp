@@ -6,9 +6,17 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -133,6 +141,50 @@ TEST(SystemDesktop, StartsAProgramWithEachArgumentAsItIs) {
     }
     EXPECT_EQ(os::testing::listing(dir.string()), name);
     EXPECT_FALSE(os::startProgram(dir / "fehlt", {}));
+}
+
+// The children of this process that have ended and were not waited for, by their names.
+std::vector<std::string> zombieChildren() {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        std::ifstream in(entry.path() / "stat");
+        std::string stat;
+        if (!std::getline(in, stat)) continue;
+        // pid (name) state ppid ...: the name may hold blanks and brackets.
+        const std::size_t open = stat.find('('), close = stat.rfind(')');
+        if (open == std::string::npos || close == std::string::npos) continue;
+        std::istringstream rest(stat.substr(close + 1));
+        char state = 0;
+        long parent = 0;
+        rest >> state >> parent;
+        if (state == 'Z' && parent == ::getpid())
+            names.push_back(stat.substr(open + 1, close - open - 1));
+    }
+    return names;
+}
+
+// A started program that ends (the commission program's launcher ends once it has started the
+// program) leaves no zombie behind, also where orphans come to us: as they do when we are the
+// first process of a container or its collector of orphans.
+TEST(SystemDesktop, AProgramThatEndedIsWaitedFor) {
+    testsupport::ScratchFolder dir;
+    const std::filesystem::path launcher = dir / "moravel";
+    std::ofstream(launcher) << "#!/bin/sh\nexit 0\n";
+    std::filesystem::permissions(launcher, std::filesystem::perms::owner_all);
+    ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    ASSERT_TRUE(os::startProgram(launcher.string(), {}, dir.string()));
+    // Time to end and to be waited for; a zombie would stay.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    std::vector<std::string> zombies = zombieChildren();
+    for (int i = 0; i < 40 && !zombies.empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        zombies = zombieChildren();
+    }
+    ::prctl(PR_SET_CHILD_SUBREAPER, 0);
+    EXPECT_TRUE(zombies.empty()) << zombies.front();
+    // Reaped here when the test failed, not to leave it to the rest of the run.
+    while (::waitpid(-1, nullptr, WNOHANG) > 0) {
+    }
 }
 
 }  // namespace
