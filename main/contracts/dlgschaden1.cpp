@@ -2,7 +2,10 @@
 #include "main/contracts/dlgschaden1.h"
 
 #include <array>
+#include <map>
+#include <string_view>
 
+#include "framework/changedelsewhere.h"
 #include "framework/editclasses.h"
 #include "main/contracts/dlgschadenregu.h"
 #include "main/customers/lookuplists.h"
@@ -169,6 +172,35 @@ constexpr std::array<std::pair<const char*, const char*>, 4> kChoices{{
     {"CMBPER", "PER"},
 }};
 
+// The lists with the field each is saved in.
+const std::map<std::string_view, const char*> kDlgschaden1ChoiceFields{
+    {"CMBSCHADENART", "SCHADENART"},
+    {"CMBSCHADKFZ", "SCHADKFZ"},
+    {"CMBERLEDIGT", "ERLEDIGT"},
+    {"CMBVON", "VON"},
+    {"CMBPER", "PER"}};
+
+// The fields of the page's boxes by the labels the clerk sees beside them.
+constexpr std::array<std::pair<const char*, const char*>, 17> kDlgschaden1Labels{{
+    {"ERLEDIGT", "Stand"},
+    {"SCHADENNR", "Schaden#"},
+    {"INTERNENR", "interne #"},
+    {"SCHADENART", "Schadenart"},
+    {"ZUSTAENDIG", "zuständig"},
+    {"SCHADENTAG", "Schadentag"},
+    {"SCHADENZEI", "Schadenzeit"},
+    {"SCHADKFZ", "KFZ-Schaden"},
+    {"VON", "gemeldet von"},
+    {"GEMELDET", "an uns am"},
+    {"PER", "per"},
+    {"VON2", "gemeldet von (an Ges)"},
+    {"GEMELDET2", "an Ges am"},
+    {"UNTERLAGEN", "Unterlagen fehlen"},
+    {"SCHADENORT", "Schadenort"},
+    {"ANSPRUCHST", "Anspruchsteller"},
+    {"VERURSACHE", "Schadenverursacher"},
+}};
+
 std::string dateOf(dbf::DbServer& t, const char* field) {
     const rt::Value v = t.fieldGet(field);
     return v.isDate() && !v.asDate().isEmpty() ? rt::dtoc(v.asDate()) : std::string();
@@ -319,6 +351,29 @@ void DLGSCHADEN1::PSHEINLESEN() {
         control(name)->setText(value.empty() && std::string(name) == "CMBSCHADKFZ" ? " " : value);
     }
     showTotals();
+    noteShown();
+}
+
+void DLGSCHADEN1::noteShown() {
+    shown_.clear();
+    for (const Box& box : boxes()) shown_.note(*box.control);
+}
+
+std::vector<DLGSCHADEN1::Box> DLGSCHADEN1::boxes() const {
+    std::vector<Box> all;
+    for (const char* list : {"CMBSCHADENART", "CMBSCHADKFZ", "CMBERLEDIGT"})
+        all.push_back({control(list), kDlgschaden1ChoiceFields.at(list), false});
+    for (const EditField& e : kTexts) all.push_back({control(e.control), e.field, false});
+    for (const auto& [name, field] : kDates) all.push_back({control(name), field, true});
+    for (const char* list : {"CMBVON", "CMBPER"})
+        all.push_back({control(list), kDlgschaden1ChoiceFields.at(list), false});
+    return all;
+}
+
+std::string DLGSCHADEN1::boxLabel(std::string_view field) {
+    for (const auto& [name, label] : kDlgschaden1Labels)
+        if (rt::upper(field) == name) return label;
+    return {};
 }
 
 void DLGSCHADEN1::showListEntry() {
@@ -381,28 +436,40 @@ void DLGSCHADEN1::forgetRow() {
 }
 
 void DLGSCHADEN1::PSHSPEICHERN() {
-    if (record_ == 0) return;
-    claims_.fieldPut("SCHADZAHL", rt::Value(static_cast<double>(number_)));
-    for (const auto& [list, field] :
-         {std::pair{"CMBSCHADENART", "SCHADENART"}, std::pair{"CMBSCHADKFZ", "SCHADKFZ"},
-          std::pair{"CMBERLEDIGT", "ERLEDIGT"}})
-        gui::putControlText(*control(list), claims_, field);
-    for (const EditField& e : kTexts) gui::putControlText(*control(e.control), claims_, e.field);
-    for (const auto& [name, field] : kDates) {
-        const rt::Date date = rt::ctod(control(name)->text());
-        claims_.fieldPut(field, rt::Value(date));
+    putEntries(false);
+}
+
+gui::Control* DLGSCHADEN1::refusedEntry(bool all) {
+    for (const Box& box : boxes())
+        if (!box.date && (all || shown_.changed(*box.control)) &&
+            !gui::acceptControlText(*box.control, claims_, box.field, box.control->text()))
+            return box.control;
+    return nullptr;
+}
+
+bool DLGSCHADEN1::putEntries(bool all) {
+    if (record_ == 0) return false;
+    if (!claims_.fieldPut("SCHADZAHL", rt::Value(static_cast<double>(number_)))) return false;
+    // A state never stored shows as open and is stored so, as the counts of open claims read it.
+    const bool stateUnset = rt::trim(claims_.fieldText("ERLEDIGT")).empty();
+    for (const Box& box : boxes()) {
+        const bool put = all || shown_.changed(*box.control) ||
+                         (stateUnset && std::string_view(box.field) == "ERLEDIGT");
+        if (!put) continue;
+        const bool ok = box.date
+                            ? claims_.fieldPut(box.field, rt::Value(rt::ctod(box.control->text())))
+                            : gui::putControlText(*box.control, claims_, box.field);
+        if (!ok) return false;
     }
-    gui::putControlText(*control("CMBVON"), claims_, "VON");
-    gui::putControlText(*control("CMBPER"), claims_, "PER");
+    return true;
 }
 
 void DLGSCHADEN1::chooseClaim(int number) {
-    if (!gui::acceptDates(*this)) {
-        // The shown claim stays, with the date to correct.
+    if (dialog_.saveShownClaim(true) == DLGTABSCHADEN::ClaimSave::Refused) {
+        // The shown claim stays, with the entry to correct.
         showListEntry();
         return;
     }
-    dialog_.saveShownClaim(true);
     number_ = number;
     PSHANLEGEN();
     dialog_.SCHADEN2EINLESEN();
@@ -418,13 +485,19 @@ void DLGSCHADEN1::LISTBOXSELECT(const gui::ControlEvent& event) {
 
 void DLGSCHADEN1::PSHSCHADENREGU() {
     // The settlement works on the claim's row: a new claim gets it now.
-    if (!dialog_.saveShownClaim(false, true)) return;
+    if (dialog_.saveShownClaim(false, true) != DLGTABSCHADEN::ClaimSave::Kept) return;
     DLGSCHADENREGU settlement(this, claims_);
     settlement.show();
-    if (settlement.result() == 1) {
-        claims_.commit();
-        showTotals();
-    }
+    if (settlement.result() != 1 || !claims_.commit()) return;
+    std::vector<dbf::WriteConflict> lost = claims_.takeWriteConflicts();
+    // The totals are no input of the clerk's: they follow the amounts as stored, whoever
+    // saved them.
+    std::erase_if(lost,
+                  [](const dbf::WriteConflict& c) { return settlementLabel(c.field).empty(); });
+    fw::reportChangedElsewhere(this, "Regulierung", "Die Regulierung",
+                               fw::lostInputs(lost, settlementLabel));
+    if (putSettlementTotals(claims_)) claims_.commit();
+    showTotals();
 }
 
 }  // namespace contracts

@@ -8,10 +8,12 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "main/contracts/claimrecords.h"
 #include "main/contracts/dlgtabschaden.h"
+#include "main/contracts/shownentries.h"
 #include "platform/gui/form.h"
 #include "platform/gui/window.h"
 
@@ -33,8 +35,17 @@ public:
     // Shows the claim of the current number: its row when it has one, else a new claim.
     void PSHANLEGEN();
     void PSHEINLESEN();
-    // The controls into the shown claim's row (which must exist).
+    // The boxes the clerk changed into the shown claim's row (which must exist).
     void PSHSPEICHERN();
+    // The first box whose text the row's field does not take (every box with `all`, else those
+    // the clerk changed), said so and keeping its text; nullptr when all are taken.
+    gui::Control* refusedEntry(bool all);
+    // Puts those boxes into the row; false when the table did not take a value.
+    bool putEntries(bool all);
+    // The boxes show what the row holds now (after it was saved).
+    void noteShown();
+    // The box's name a field is shown in, in the page's words ("" for no box of this page).
+    static std::string boxLabel(std::string_view field);
     void PSHSCHADENREGU();
     void LISTBOXSELECT(const gui::ControlEvent& event) override;
 
@@ -65,6 +76,13 @@ private:
     // The list shows the claim shown.
     void showListEntry();
     void showTotals();
+    // The entry boxes with the field each is saved in, in the order of saving.
+    struct Box {
+        gui::Control* control;
+        const char* field;
+        bool date;
+    };
+    std::vector<Box> boxes() const;
 
     DLGTABSCHADEN& dialog_;
     dbf::DbServer& claims_;
@@ -73,6 +91,7 @@ private:
     std::uint32_t record_ = 0;
     std::vector<ClaimRow> rows_;
     std::vector<std::string> entries_;
+    ShownEntries shown_;
 };
 
 }  // namespace contracts

@@ -1,6 +1,8 @@
 // The claims dialog's page with the course of events and the notes, with a date stamp button.
 #include "main/contracts/dlgschaden2.h"
 
+#include <utility>
+
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/fieldput.h"
 #include "platform/gui/multilineedit.h"
@@ -62,6 +64,10 @@ constexpr gui::FormSpec kDlgschaden2Form{.name = "dlgSchaden2_vo",
                                          .font = {"MS Sans Serif", 8},
                                          .controls = kDlgschaden2Rows};
 
+// The memo edits with their fields.
+constexpr std::pair<const char*, const char*> kDlgschaden2Texts[] = {{"MLEHERGANG", "HERGANG"},
+                                                                     {"MLENOTIZEN", "NOTIZEN"}};
+
 }  // namespace
 
 TARVIK_COMMAND_TABLE(DLGSCHADEN2_VO, gui::Window)
@@ -88,11 +94,39 @@ void DLGSCHADEN2::PSHEINLESEN() {
     control("MLEHERGANG")->setText(claims_.fieldText("HERGANG"));
     control("MLENOTIZEN")->setText(claims_.fieldText("NOTIZEN"));
     control("MLEHERGANG")->setFocus();
+    noteShown();
+}
+
+void DLGSCHADEN2::noteShown() {
+    shown_.clear();
+    for (const auto& [edit, field] : kDlgschaden2Texts) shown_.note(*control(edit));
 }
 
 void DLGSCHADEN2::PSHSPEICHERN() {
-    gui::putControlText(*control("MLEHERGANG"), claims_, "HERGANG");
-    gui::putControlText(*control("MLENOTIZEN"), claims_, "NOTIZEN");
+    putEntries(false);
+}
+
+gui::Control* DLGSCHADEN2::refusedEntry(bool all) {
+    for (const auto& [edit, field] : kDlgschaden2Texts) {
+        gui::Control& box = *control(edit);
+        if ((all || shown_.changed(box)) &&
+            !gui::acceptControlText(box, claims_, field, box.text()))
+            return &box;
+    }
+    return nullptr;
+}
+
+bool DLGSCHADEN2::putEntries(bool all) {
+    for (const auto& [edit, field] : kDlgschaden2Texts) {
+        gui::Control& box = *control(edit);
+        if ((all || shown_.changed(box)) && !gui::putControlText(box, claims_, field)) return false;
+    }
+    return true;
+}
+
+std::string DLGSCHADEN2::boxLabel(std::string_view field) {
+    const std::string name = rt::upper(field);
+    return name == "HERGANG" ? "Hergang" : name == "NOTIZEN" ? "Notizen" : "";
 }
 
 void DLGSCHADEN2::PSHDATUM() {

@@ -2,6 +2,10 @@
 // DLGSCHADEN2: the page " Hergang / Notizen " of the claims dialog: the course of events and
 // the notes of the shown claim, with a button that puts a date and time stamp before the notes.
 
+#include <string>
+#include <string_view>
+
+#include "main/contracts/shownentries.h"
 #include "platform/gui/form.h"
 #include "platform/gui/window.h"
 
@@ -25,7 +29,13 @@ public:
     DLGSCHADEN2(gui::Window* owner, dbf::DbServer& claims);
 
     void PSHEINLESEN();
+    // The texts the clerk changed into the row.
     void PSHSPEICHERN();
+    // As on the claim page (DLGSCHADEN1): the texts checked, put, noted as stored, named.
+    gui::Control* refusedEntry(bool all);
+    bool putEntries(bool all);
+    void noteShown();
+    static std::string boxLabel(std::string_view field);
     // "dd.mm.yyyy um hh:mm:ss -> " and a line break before the notes.
     void PSHDATUM();
 
@@ -33,6 +43,7 @@ public:
 
 private:
     dbf::DbServer& claims_;
+    ShownEntries shown_;
 };
 
 }  // namespace contracts

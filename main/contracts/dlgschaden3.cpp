@@ -119,6 +119,11 @@ constexpr std::array<ExpertField, 11> kColumn{{{"ANREDE", kDlgschaden3Number},
                                                {"FAX", kDlgschaden3Number},
                                                {"AKTZEICH", kName}}};
 
+// The labels of those fields as the page shows them.
+constexpr std::array<const char*, 11> kColumnLabels{
+    "Anrede", "Zeile1",    "Zeile2",    "Straße", "Land",        "PLZ",
+    "Ort",    "Telefon 1", "Telefon 2", "Fax",    "Aktenzeichen"};
+
 // The six numbers with their edit and grey and red pictures.
 struct NumberIcons {
     const char* edit;
@@ -180,12 +185,48 @@ void DLGSCHADEN3::PSHEINLESEN() {
         control->setText(v.isString() ? rt::rtrim(v.asString()) : std::string());
     });
     REFRESHBITMAPS();
+    noteShown();
+}
+
+void DLGSCHADEN3::noteShown() {
+    shown_.clear();
+    forEachField([this](const std::string&, const std::string& edit, const char*) {
+        shown_.note(*control(edit));
+    });
 }
 
 void DLGSCHADEN3::PSHSPEICHERN() {
-    forEachField([this](const std::string& field, const std::string& edit, const char*) {
-        gui::putControlText(*control(edit), claims_, field);
+    putEntries(false);
+}
+
+gui::Control* DLGSCHADEN3::refusedEntry(bool all) {
+    gui::Control* refused = nullptr;
+    forEachField([&](const std::string& field, const std::string& edit, const char*) {
+        gui::Control& box = *control(edit);
+        if (refused == nullptr && (all || shown_.changed(box)) &&
+            !gui::acceptControlText(box, claims_, field, box.text()))
+            refused = &box;
     });
+    return refused;
+}
+
+bool DLGSCHADEN3::putEntries(bool all) {
+    bool put = true;
+    forEachField([&](const std::string& field, const std::string& edit, const char*) {
+        gui::Control& box = *control(edit);
+        if (put && (all || shown_.changed(box))) put = gui::putControlText(box, claims_, field);
+    });
+    return put;
+}
+
+std::string DLGSCHADEN3::boxLabel(std::string_view field) {
+    const std::string name = rt::upper(field);
+    if (name.size() < 2 || (name[0] != 'S' && name[0] != 'P')) return {};
+    for (std::size_t i = 0; i < kColumn.size(); ++i)
+        if (name.substr(1) == kColumn[i].field)
+            return std::string(name[0] == 'S' ? "Sachverständiger " : "Polizei ") +
+                   kColumnLabels[i];
+    return {};
 }
 
 void DLGSCHADEN3::REFRESHBITMAPS() {

@@ -5,6 +5,10 @@
 // red: filled) and follows every keystroke; a click on a telephone picture dials the number
 // stored in the claim's row (not the one being typed).
 
+#include <string>
+#include <string_view>
+
+#include "main/contracts/shownentries.h"
 #include "main/customers/pagerules.h"
 #include "platform/gui/form.h"
 #include "platform/gui/window.h"
@@ -29,7 +33,13 @@ public:
     DLGSCHADEN3(gui::Window* owner, dbf::DbServer& claims);
 
     void PSHEINLESEN();
+    // The boxes the clerk changed into the row.
     void PSHSPEICHERN();
+    // As on the claim page (DLGSCHADEN1): the boxes checked, put, noted as stored, named.
+    gui::Control* refusedEntry(bool all);
+    bool putEntries(bool all);
+    void noteShown();
+    static std::string boxLabel(std::string_view field);
     void REFRESHBITMAPS();
     void PSHSTEL1();
     void PSHSTEL2();
@@ -47,6 +57,7 @@ private:
 
     dbf::DbServer& claims_;
     customers::HoverLinks links_;
+    ShownEntries shown_;
 };
 
 }  // namespace contracts

@@ -130,28 +130,43 @@ constexpr std::array kDlgschadenreguKinds{"Gesamtregulierung", "Teilzahlung", "K
                                           "Schlußzahlung"};
 constexpr std::array kPayees{"Geschädigten", "Rechtsanwalt", "Andere"};
 
-// Controls and fields in the order they are saved.
+// Controls and fields in the order they are saved, with the label the clerk sees.
 struct Bound {
     const char* control;
     const char* field;
     char type;  // 'D' date, 'N' amount, 'C' text
+    const char* label;
 };
 constexpr Bound kBound[] = {
-    {"SLEMELDUNG", "MELDUNG", 'D'},       {"SLESCHADEN", "SCHADEN", 'N'},
-    {"SLEMELDUNG1", "MELDUNG1", 'D'},     {"SLESCHADEN1", "SCHADEN1", 'N'},
-    {"SLEMELDUNG2", "MELDUNG2", 'D'},     {"SLESCHADEN2", "SCHADEN2", 'N'},
-    {"SLEMELDUNG3", "MELDUNG3", 'D'},     {"SLESCHADEN3", "SCHADEN3", 'N'},
-    {"SLEMELDUNG4", "MELDUNG4", 'D'},     {"SLESCHADEN4", "SCHADEN4", 'N'},
-    {"CMBZAHLTEXT1", "ZAHLTEXT1", 'C'},   {"SLEREGU_DATUM", "REGU_DATUM", 'D'},
-    {"SLEREGUBETRAG", "REGUBETRAG", 'N'}, {"CMBZAHLTEXT2", "ZAHLTEXT2", 'C'},
-    {"SLEREGUDATU2", "REGUDATU2", 'D'},   {"SLEREGUBETR2", "REGUBETR2", 'N'},
-    {"CMBZAHLTEXT3", "ZAHLTEXT3", 'C'},   {"SLEREGUDATU3", "REGUDATU3", 'D'},
-    {"SLEREGUBETR3", "REGUBETR3", 'N'},   {"CMBZAHLTEXT4", "ZAHLTEXT4", 'C'},
-    {"SLEREGUDATU4", "REGUDATU4", 'D'},   {"SLEREGUBETR4", "REGUBETR4", 'N'},
-    {"CMBZAHLAN1", "ZAHLAN1", 'C'},       {"CMBZAHLAN2", "ZAHLAN2", 'C'},
-    {"CMBZAHLAN3", "ZAHLAN3", 'C'},       {"CMBZAHLAN4", "ZAHLAN4", 'C'},
-    {"SLESBVERRDAT", "SBVERRDAT", 'D'},   {"SLESBVERRBETR", "SBVERRBETR", 'N'},
-    {"SLEMWST_ANTEI", "MWST_ANTEI", 'N'},
+    {"SLEMELDUNG", "MELDUNG", 'D', "Erstmeldung am"},
+    {"SLESCHADEN", "SCHADEN", 'N', "Erstmeldung"},
+    {"SLEMELDUNG1", "MELDUNG1", 'D', "1.Nachmeldung am"},
+    {"SLESCHADEN1", "SCHADEN1", 'N', "1.Nachmeldung"},
+    {"SLEMELDUNG2", "MELDUNG2", 'D', "2.Nachmeldung am"},
+    {"SLESCHADEN2", "SCHADEN2", 'N', "2.Nachmeldung"},
+    {"SLEMELDUNG3", "MELDUNG3", 'D', "3.Nachmeldung am"},
+    {"SLESCHADEN3", "SCHADEN3", 'N', "3.Nachmeldung"},
+    {"SLEMELDUNG4", "MELDUNG4", 'D', "4.Nachmeldung am"},
+    {"SLESCHADEN4", "SCHADEN4", 'N', "4.Nachmeldung"},
+    {"CMBZAHLTEXT1", "ZAHLTEXT1", 'C', "1. Zahlung"},
+    {"SLEREGU_DATUM", "REGU_DATUM", 'D', "1. Zahlung am"},
+    {"SLEREGUBETRAG", "REGUBETRAG", 'N', "1. Zahlung Betrag"},
+    {"CMBZAHLTEXT2", "ZAHLTEXT2", 'C', "2. Zahlung"},
+    {"SLEREGUDATU2", "REGUDATU2", 'D', "2. Zahlung am"},
+    {"SLEREGUBETR2", "REGUBETR2", 'N', "2. Zahlung Betrag"},
+    {"CMBZAHLTEXT3", "ZAHLTEXT3", 'C', "3. Zahlung"},
+    {"SLEREGUDATU3", "REGUDATU3", 'D', "3. Zahlung am"},
+    {"SLEREGUBETR3", "REGUBETR3", 'N', "3. Zahlung Betrag"},
+    {"CMBZAHLTEXT4", "ZAHLTEXT4", 'C', "4. Zahlung"},
+    {"SLEREGUDATU4", "REGUDATU4", 'D', "4. Zahlung am"},
+    {"SLEREGUBETR4", "REGUBETR4", 'N', "4. Zahlung Betrag"},
+    {"CMBZAHLAN1", "ZAHLAN1", 'C', "1. Zahlung an"},
+    {"CMBZAHLAN2", "ZAHLAN2", 'C', "2. Zahlung an"},
+    {"CMBZAHLAN3", "ZAHLAN3", 'C', "3. Zahlung an"},
+    {"CMBZAHLAN4", "ZAHLAN4", 'C', "4. Zahlung an"},
+    {"SLESBVERRDAT", "SBVERRDAT", 'D', "Selbstbehalt verrechnet am"},
+    {"SLESBVERRBETR", "SBVERRBETR", 'N', "Selbstbehalt"},
+    {"SLEMWST_ANTEI", "MWST_ANTEI", 'N', "% MwSt abzugsfähig"},
 };
 
 bool isAmountEdit(std::string_view name) {
@@ -177,6 +192,29 @@ Settlement settle(const double (&claims)[5], const double (&payments)[4], double
     s.deductible = double(deductibleCents) / 100;
     s.difference = double(claimCents - paymentCents - deductibleCents) / 100;
     return s;
+}
+
+bool putSettlementTotals(dbf::DbServer& claims) {
+    double reported[5];
+    double payments[4];
+    for (std::size_t i = 0; i < 5; ++i)
+        reported[i] =
+            claims.fieldGet(i == 0 ? std::string("SCHADEN") : "SCHADEN" + std::to_string(i))
+                .asNumber();
+    for (std::size_t i = 0; i < 4; ++i)
+        payments[i] =
+            claims.fieldGet(i == 0 ? std::string("REGUBETRAG") : "REGUBETR" + std::to_string(i + 1))
+                .asNumber();
+    const Settlement s = settle(reported, payments, claims.fieldGet("SBVERRBETR").asNumber());
+    return claims.fieldPut("GESSCHADEN", rt::Value(s.claimTotal)) &&
+           claims.fieldPut("GESREGUBET", rt::Value(s.paymentsTotal)) &&
+           claims.fieldPut("DIFFERENZ", rt::Value(s.difference));
+}
+
+std::string settlementLabel(std::string_view field) {
+    for (const Bound& b : kBound)
+        if (rt::upper(field) == b.field) return b.label;
+    return {};
 }
 
 TARVIK_COMMAND_TABLE(DLGSCHADENREGU_VO, gui::DialogWindow)
@@ -233,6 +271,8 @@ void DLGSCHADENREGU::PSHEINLESEN() {
             control(b.control)->setText(v.isString() ? rt::rtrim(v.asString()) : std::string());
         }
     }
+    shown_.clear();
+    for (const Bound& b : kBound) shown_.note(*control(b.control));
 }
 
 void DLGSCHADENREGU::BEITRAGBERECHNEN() {
@@ -260,12 +300,14 @@ void DLGSCHADENREGU::EDITCHANGE(const gui::ControlEvent& event) {
 
 void DLGSCHADENREGU::PSHSPEICHERNSCHADENREGU() {
     for (const Bound& b : kBound) {
-        if (b.type == 'D') {
+        // A box left as shown is not written: what another workstation saved in it stays.
+        const bool changed = shown_.changed(*control(b.control));
+        if (changed && b.type == 'D') {
             const rt::Date date = rt::ctod(control(b.control)->text());
             claims_.fieldPut(b.field, rt::Value(date));
-        } else if (b.type == 'N') {
+        } else if (changed && b.type == 'N') {
             claims_.fieldPut(b.field, rt::Value(amount(b.control)));
-        } else {
+        } else if (changed) {
             gui::putControlText(*control(b.control), claims_, b.field);
         }
         // The totals stand in the order of the fields: after the claims, after the payments.
@@ -283,8 +325,15 @@ void DLGSCHADENREGU::PSHSPEICHERNSCHADENREGU() {
 }
 
 void DLGSCHADENREGU::PSHOK() {
-    // A date that does not exist is said so and stays in its field, never stored as no date.
+    // A date that does not exist is said so and stays in its field, never stored as no date;
+    // a text the row cannot take likewise, and nothing is written before both are corrected.
     if (!gui::acceptDates(*this)) return;
+    for (const Bound& b : kBound) {
+        gui::Control& box = *control(b.control);
+        if (b.type == 'C' && shown_.changed(box) &&
+            !gui::acceptControlText(box, claims_, b.field, box.text()))
+            return;
+    }
     PSHSPEICHERNSCHADENREGU();
     endDialog(1);
 }

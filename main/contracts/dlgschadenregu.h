@@ -2,9 +2,13 @@
 // DLGSCHADENREGU: "Regulierung", how one claim is settled: the claim amount as first reported
 // and as corrected by up to four later reports, up to four payments (kind, date, amount,
 // payee), the deductible offset and the claimant's share of VAT. The totals and the remaining
-// difference follow every keystroke. "Schließen" writes everything into the claim's row and
-// ends with 1; the close box writes nothing.
+// difference follow every keystroke. "Schließen" writes the boxes the clerk changed and the
+// totals into the claim's row and ends with 1; the close box writes nothing.
 
+#include <string>
+#include <string_view>
+
+#include "main/contracts/shownentries.h"
 #include "platform/gui/dialogwindow.h"
 #include "platform/gui/form.h"
 
@@ -23,6 +27,12 @@ struct Settlement {
 };
 // claims: first report and the four later ones; payments: the four payments.
 Settlement settle(const double (&claims)[5], const double (&payments)[4], double deductible);
+
+// The totals of the claim's row (claim total, payments, difference) from the amounts it holds,
+// put into its buffer; false when the table did not take them.
+bool putSettlementTotals(dbf::DbServer& claims);
+// A field of the settlement by the label of its box ("" for a field of no box).
+std::string settlementLabel(std::string_view field);
 
 class DLGSCHADENREGU_VO : public gui::DialogWindow {
     TARVIK_COMMANDS
@@ -47,6 +57,7 @@ private:
     double amount(const char* edit) const;
     dbf::DbServer& claims_;
     bool calculate_ = false;
+    ShownEntries shown_;
 };
 
 }  // namespace contracts

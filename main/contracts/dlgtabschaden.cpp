@@ -1,6 +1,11 @@
 // The claims dialog of one contract: its three pages, and when a shown claim is saved or dropped.
 #include "main/contracts/dlgtabschaden.h"
 
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "framework/changedelsewhere.h"
 #include "main/contracts/claimrecords.h"
 #include "main/contracts/dlgschaden1.h"
 #include "main/contracts/dlgschaden2.h"
@@ -88,22 +93,49 @@ bool DLGTABSCHADEN::pagesBlank() const {
     return page1_->isBlank() && page2_->isBlank() && page3_->isBlank();
 }
 
-bool DLGTABSCHADEN::saveShownClaim(bool ask, bool create) {
+DLGTABSCHADEN::ClaimSave DLGTABSCHADEN::saveShownClaim(bool ask, bool create) {
     // A date that does not exist is said so and stays in its field, never stored as no date.
-    if (!gui::acceptDates(*page1_)) return false;
+    if (!gui::acceptDates(*page1_)) return ClaimSave::Refused;
     const bool created = page1_->isNewClaim();
+    // A new claim only looked at leaves nothing behind.
+    if (created && !create && pagesBlank()) return ClaimSave::Dropped;
+    // Nothing is written while one entry is refused: the clerk corrects it and saves again.
+    if (gui::Control* box = page1_->refusedEntry(created)) {
+        showRefused("DLGSCHADEN1", *box);
+        return ClaimSave::Refused;
+    }
+    if (gui::Control* box = page2_->refusedEntry(created)) {
+        showRefused("DLGSCHADEN2", *box);
+        return ClaimSave::Refused;
+    }
+    if (gui::Control* box = page3_->refusedEntry(created)) {
+        showRefused("DLGSCHADEN3", *box);
+        return ClaimSave::Refused;
+    }
     if (created) {
-        // A new claim only looked at leaves nothing behind.
-        if (!create && pagesBlank()) return false;
-        if (!page1_->createRow()) return false;
+        if (!page1_->createRow()) return ClaimSave::Dropped;
     } else {
-        claims_.goTo(page1_->claimRow());
+        // The row as the pages read it stays in the buffer, so that the write can tell what
+        // another workstation changed in it meanwhile.
+        if (claims_.eof() || claims_.recNo() != page1_->claimRow())
+            claims_.goTo(page1_->claimRow());
         page1_->writeKeys(false);
     }
-    page1_->PSHSPEICHERN();
-    page2_->PSHSPEICHERN();
-    page3_->PSHSPEICHERN();
-    claims_.commit();
+    if (!page1_->putEntries(created) || !page2_->putEntries(created) ||
+        !page3_->putEntries(created)) {
+        claims_.discardChanges();
+        return ClaimSave::Refused;
+    }
+    if (!claims_.commit()) return ClaimSave::Refused;
+    if (tellChangedElsewhere()) {
+        // The pages show the claim as stored.
+        page1_->PSHEINLESEN();
+        readPages();
+    } else {
+        page1_->noteShown();
+        page2_->noteShown();
+        page3_->noteShown();
+    }
     if (ask && rt::trim(claims_.fieldGet("SCHADENNR").asString()).empty() &&
         gui::questionBoxNo(this, "QUENDOR",
                            "Sie haben die Schadennummer leer gelassen! Soll dieser Schaden "
@@ -111,14 +143,33 @@ bool DLGTABSCHADEN::saveShownClaim(bool ask, bool create) {
         claims_.deleteRecord();
         claims_.commit();
         page1_->forgetRow();
-        return false;
+        return ClaimSave::Dropped;
     }
     if (created && !ask) {
         // The new claim is in the list now, and the next one is offered as new.
         page1_->PSHANLEGEN();
         readPages();
     }
-    return true;
+    return ClaimSave::Kept;
+}
+
+void DLGTABSCHADEN::showRefused(const char* tab, gui::Control& box) {
+    control<gui::TabControl>("TABSCHADEN")->selectTab(tab);
+    box.setFocus();
+}
+
+bool DLGTABSCHADEN::tellChangedElsewhere() {
+    const auto label = [](std::string_view field) {
+        std::string named = DLGSCHADEN1::boxLabel(field);
+        if (named.empty()) named = DLGSCHADEN2::boxLabel(field);
+        if (named.empty()) named = DLGSCHADEN3::boxLabel(field);
+        return named;
+    };
+    std::vector<dbf::WriteConflict> lost = claims_.takeWriteConflicts();
+    // The key data and the change date are no input of the clerk's.
+    std::erase_if(lost, [&](const dbf::WriteConflict& c) { return label(c.field).empty(); });
+    fw::reportChangedElsewhere(this, "Schäden", "Der Schaden", fw::lostInputs(lost, label));
+    return !lost.empty();
 }
 
 void DLGTABSCHADEN::readPages() {
@@ -146,8 +197,9 @@ void DLGTABSCHADEN::MOVE(const gui::Event&) {
 }
 
 void DLGTABSCHADEN::PSHOK() {
-    if (!gui::acceptDates(*page1_)) return;
-    const bool kept = saveShownClaim(true);
+    const ClaimSave saved = saveShownClaim(true);
+    if (saved == ClaimSave::Refused) return;
+    const bool kept = saved == ClaimSave::Kept;
     const ClaimCounts counts = countClaims(claims_, key_.addressNumber, key_.contractNumber);
     open_ = counts.open;
     all_ = counts.all;

@@ -76,10 +76,19 @@ public:
 
     // Nothing entered on any page (a new claim left so is not created).
     bool pagesBlank() const;
-    // Every page into the shown claim's row, creating the row of a new claim first when
+    // What became of the shown claim when it was saved.
+    enum class ClaimSave {
+        Kept,     // the claim has its row with everything entered
+        Dropped,  // it has no row: a new claim left blank, one too many, or answered "Nein"
+        Refused,  // an entry was refused (said, the clerk is in its box) or the write failed:
+                  // nothing was saved and the claim stays shown with what was typed
+    };
+    // The pages into the shown claim's row, creating the row of a new claim first when
     // something was entered (or `create`); with `ask` the question about an empty claim number.
-    // False when the claim has no row afterwards.
-    bool saveShownClaim(bool ask, bool create = false);
+    // Every entry is checked before anything is written, and only the boxes the clerk changed
+    // are written into a claim that has its row: what another workstation saved in the others
+    // meanwhile stays, and a box both changed keeps the one saved first and is told.
+    ClaimSave saveShownClaim(bool ask, bool create = false);
     // The pages read the row the server stands on.
     void readPages();
 
@@ -88,6 +97,11 @@ public:
     unsigned allClaims() const { return all_; }
 
 private:
+    // Says which boxes another workstation had saved otherwise meanwhile; true when any.
+    bool tellChangedElsewhere();
+    // The page whose box was refused comes to the front with the clerk in that box.
+    void showRefused(const char* tab, gui::Control& box);
+
     dbf::DbServer& claims_;
     ClaimKey key_;
     DLGSCHADEN1* page1_ = nullptr;

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "framework/aatarvik.h"
+#include "framework/changedelsewhere.h"
 #include "framework/editclasses.h"
 #include "framework/slenumeric.h"
 #include "main/contracts/dlginfovsteuer.h"
@@ -296,7 +297,7 @@ constexpr EditLength kLengths[] = {
     {"SLENACHPRO3", 5, 2},   {"SLENACHLASS1", 9, 2},   {"SLENACHLASS2", 9, 2},
     {"SLENACHLASS3", 9, 2},  {"SLENACHLASSSU", 9, 2},  {"SLEZUPRO1", 6, 2},
     {"SLEZUSCHLAG1", 9, 2},  {"SLEZUPRO2", 6, 2},      {"SLEZUSCHLAG2", 9, 2},
-    {"SLEZUSCHLAGSU", 9, 2}, {"SLEGEBUEHR", 5, 2},     {"SLERATENZU", 9, 2},
+    {"SLEZUSCHLAGSU", 9, 2}, {"SLEGEBUEHR", 6, 2},     {"SLERATENZU", 9, 2},
     {"SLEVSTEUERDM", 12, 2}, {"SLEBEITRAG", 13, 2},    {"SLEJAHRNETTO", 13, 2},
     {"SLEBEWSUMME", 10, 2},  {"SLESTORESERVE", 10, 2},
 };
@@ -464,7 +465,7 @@ DLGVBEITRAG::DLGVBEITRAG(gui::Window* owner, dbf::DbServer& contracts, const std
     std::string folder = os::nativePath(PROGRAMMPFAD.empty() ? os::currentFolder() : PROGRAMMPFAD);
     // Without the table (before the first reorganisation) there is nothing to propose or save.
     const std::string savedTable = os::joinPath(folder, "Vertragb.dbf");
-    if (os::fileExists(savedTable) && saved_->open(savedTable)) findSavedRow();
+    if (os::fileExists(savedTable) && saved_->open(savedTable)) noteSavedNet(findSavedRow());
 
     fill(list("CMBZAHLWEISE"), kPeriods);
     for (const char* name : {"CMBNACHTEXT1", "CMBNACHTEXT2", "CMBNACHTEXT3"})
@@ -509,6 +510,18 @@ double DLGVBEITRAG::rate(const char* name, double stored) const {
 
 bool DLGVBEITRAG::findSavedRow() {
     return findSavedPremium(*saved_, line_, insurer_, riskKey_);
+}
+
+void DLGVBEITRAG::noteSavedNet(bool found) {
+    savedNetRead_.reset();
+    if (found) savedNetRead_ = saved_->fieldGet("NETTO").asNumber();
+}
+
+std::vector<fw::LostInput> DLGVBEITRAG::savedRowChangedElsewhere(double yearly) {
+    const double now = saved_->fieldGet("NETTO").asNumber();
+    const bool theirs = !savedNetRead_ || rt::toCents(*savedNetRead_) != rt::toCents(now);
+    if (!theirs || rt::toCents(now) == rt::toCents(yearly)) return {};
+    return {{"Jahresnetto", rt::germanNumber(yearly, 2, true)}};
 }
 
 void DLGVBEITRAG::PSHEINLESEN() {
@@ -840,19 +853,37 @@ void DLGVBEITRAG::PSHSPEICHERNB() {
                          " Stellen vor dem Komma möglich; es wird nicht gespeichert.");
         return;
     }
-    // Search the row again: the list dialog may have left the table elsewhere.
-    if (!findSavedRow() && !saved_->append()) return;
+    // Search the row again: the list dialog may have left the table elsewhere, and another
+    // workstation may have saved a yearly net for the risk meanwhile.
+    const bool found = findSavedRow();
+    if (!found && !saved_->append()) return;
     dbf::DbServer& s = *saved_;
+    const bool withNet = number("SLENETTO").VALUE() != 0;
+    // A yearly net another workstation saved first stays; the clerk is told which one was not.
+    std::vector<fw::LostInput> lost;
+    if (found && withNet) lost = savedRowChangedElsewhere(yearly);
     s.fieldPut("VERSSPARTE", rt::Value(line_));
     s.fieldPut("GESELL", rt::Value(insurer_));
-    if (number("SLENETTO").VALUE() != 0)
-        s.fieldPut("NETTO", rt::Value(number("SLEJAHRNETTO").VALUE()));
+    if (withNet && lost.empty()) s.fieldPut("NETTO", rt::Value(yearly));
     s.fieldPut("RISIKONR", rt::Value(riskKey_));
     s.fieldPut("RISIKOBEZ", rt::Value(riskName_));
     const bool euro = storedIs(contracts_.fieldGet("WAEHRUNG"), "EUR");
     s.fieldPut("WAEHRUNG", rt::Value(euro ? "EUR" : "DEM"));
-    s.commit();
+    const bool written = s.commit();
     s.unlock();
+    if (!written) return;
+    // The row's other fields are the risk's own: only the yearly net is an input.
+    std::vector<dbf::WriteConflict> conflicts = s.takeWriteConflicts();
+    std::erase_if(conflicts,
+                  [](const dbf::WriteConflict& c) { return rt::upper(c.field) != "NETTO"; });
+    for (const fw::LostInput& input :
+         fw::lostInputs(conflicts, [](std::string_view) { return std::string("Jahresnetto"); }))
+        lost.push_back(input);
+    noteSavedNet(true);
+    if (!lost.empty()) {
+        fw::reportChangedElsewhere(this, "Hinweis", "Das gespeicherte Jahresnetto", lost);
+        return;
+    }
     const std::string amount = rt::alltrim(rt::germanStr(s.fieldGet("NETTO").asNumber(), 9, 2));
     gui::infoBox(this, "QUENDOR",
                  std::string(euro ? "Das Jahresnetto von EUR " : "Das Jahresnetto von ") + amount +

@@ -33,6 +33,7 @@ class DbServer;
 
 namespace fw {
 class SLENUMERIC;
+struct LostInput;
 }  // namespace fw
 
 namespace gui {
@@ -103,6 +104,11 @@ private:
     double rate(const char* name, double stored) const;
     void setEntryMode(bool net, bool focus);
     bool findSavedRow();
+    // Notes the yearly net the saved row holds now (none without a row).
+    void noteSavedNet(bool found);
+    // What another workstation saved in the saved row since the dialog read it, where it
+    // differs from the yearly net this clerk saves: that input is left out and listed.
+    std::vector<fw::LostInput> savedRowChangedElsewhere(double yearly);
 
     dbf::DbServer& contracts_;
     std::string line_;
@@ -110,6 +116,8 @@ private:
     std::string riskKey_;
     std::string riskName_;
     std::unique_ptr<dbf::DbServer> saved_;
+    // The saved row's yearly net as the dialog last read or saved it; none while no row was.
+    std::optional<double> savedNetRead_;
     bool ready_ = false;
     bool netEntry_ = true;
     bool computing_ = false;

@@ -1585,9 +1585,16 @@ void TABADRESS1::showActiveFilter() {
 
 void TABADRESS1::EDITFOCUSCHANGE(const gui::FocusChangeEvent& event) {
     TABADRESS1_VO::EDITFOCUSCHANGE(event);
-    if (event.gotFocus || event.control == nullptr || event.control->name() != "GEBDAT") return;
-    if (!customers::checkBirthDate(this, rt::ctod(event.control->text())))
-        event.control->setFocus();
+    if (event.control == nullptr || event.control->name() != "GEBDAT") return;
+    const std::string typed = event.control->text();
+    if (event.gotFocus || typed == hintedBirthDate_) {
+        // Another date in the field may be hinted at again.
+        if (typed != hintedBirthDate_) hintedBirthDate_.clear();
+        return;
+    }
+    if (customers::checkBirthDate(this, rt::ctod(typed))) return;
+    hintedBirthDate_ = typed;
+    event.control->setFocus();
 }
 
 void TABADRESS1::PSHTELEFONA() {

@@ -209,4 +209,7 @@ private:
     std::string professionCode_;  // its code, or the full code after the status-B check
     customers::ProfessionTable codes_ = customers::masterProfessionCodes();
     gui::Point lastMouse_{};
+    // The birth date last hinted at: leaving the field again with it (the hint's own focus
+    // change, a click on a button) hints no more.
+    std::string hintedBirthDate_;
 };

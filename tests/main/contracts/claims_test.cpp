@@ -5,8 +5,10 @@
 // the contract dialog over the claims the list page holds.
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <set>
+#include <utility>
 
 #include "main/contracts/claimrecords.h"
 #include "main/contracts/dlgschaden1.h"
@@ -23,6 +25,7 @@
 #include "platform/gui/listview.h"
 #include "platform/gui/modalscript.h"
 #include "platform/gui/pushbutton.h"
+#include "platform/gui/tabcontrol.h"
 #include "platform/os/recordingdesktop.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/date.h"
@@ -143,6 +146,58 @@ protected:
         page.control(control)->setText(text);
     }
     static void close(DLGTABSCHADEN& d) { d.control<gui::PushButton>("PSHOK")->click(); }
+    // Claim 1 of the contract as Schaden.dbf holds it: the field's text trimmed, a date as
+    // dd.mm.yyyy, a number as it is.
+    rt::Value firstClaim(int contract, const char* field) const {
+        dbf::DbServer t;
+        EXPECT_TRUE(t.open(folder_ + "Schaden.dbf"));
+        for (t.goTop(); !t.eof(); t.skip())
+            if (int(t.fieldGet("V_NR").asNumber()) == contract &&
+                t.fieldGet("SCHADZAHL").asNumber() == 1) {
+                const rt::Value v = t.fieldGet(field);
+                if (v.isDate()) return rt::Value(v.asDate().isEmpty() ? "" : rt::dtoc(v.asDate()));
+                return v.isString() ? rt::Value(rt::trim(v.asString())) : v;
+            }
+        ADD_FAILURE() << "no claim 1 of contract " << contract;
+        return {};
+    }
+    // Puts values into claim 1 of the contract, as another workstation saves them.
+    void changeFirstClaim(int contract,
+                          const std::vector<std::pair<const char*, rt::Value>>& fields) const {
+        dbf::DbServer t;
+        ASSERT_TRUE(t.open(folder_ + "Schaden.dbf"));
+        for (t.goTop(); !t.eof(); t.skip())
+            if (int(t.fieldGet("V_NR").asNumber()) == contract &&
+                t.fieldGet("SCHADZAHL").asNumber() == 1) {
+                for (const auto& [field, value] : fields) t.fieldPut(field, value);
+                ASSERT_TRUE(t.commit());
+                return;
+            }
+        ADD_FAILURE() << "no claim 1 of contract " << contract;
+    }
+    // The claims dialog of the contract as a second workstation has it: a program of its own,
+    // with a table server of its own on the same folder.
+    struct OtherClerk {
+        dbf::DbServer claims;
+        std::unique_ptr<DLGTABSCHADEN> dialog;
+    };
+    void openOtherClerk(OtherClerk& other, const testdata::Contract& c) const {
+        ASSERT_TRUE(other.claims.open(folder_ + "Schaden.dbf"));
+        ASSERT_TRUE(other.claims.setIndex(folder_ + "Schaden.ntx"));
+        ASSERT_TRUE(other.claims.setIndex(folder_ + "Schaden2.ntx"));
+        other.claims.setOrder(1);
+        other.dialog = std::make_unique<DLGTABSCHADEN>(
+            nullptr, other.claims,
+            contracts::ClaimKey{c.adressnr, c.nname, rt::today(), c.line, double(c.number),
+                                c.insurer, c.policy, rt::Symbol("EUR")});
+        ASSERT_EQ(other.dialog->claimPage().claimNumber(), 1);
+        ASSERT_FALSE(other.dialog->claimPage().isNewClaim());
+    }
+    static gui::Window& pageOf(DLGTABSCHADEN& d, int page) {
+        if (page == 1) return d.claimPage();
+        if (page == 2) return d.notesPage();
+        return d.expertPage();
+    }
     // An edit's text without the blanks its picture pads it with.
     static std::string shown(gui::Window& page, const char* control) {
         return rt::rtrim(page.control(control)->text());
@@ -519,6 +574,149 @@ TEST_F(ClaimsTest, AClaimDateThatIsNoDateIsSaidAndStaysInItsField) {
     ASSERT_FALSE(t.eof());
     EXPECT_EQ(t.fieldGet("SCHADENTAG").asDate(), rt::makeDate(2025, 2, 28));
     EXPECT_EQ(t.fieldGet("REGU_DATUM").asDate(), rt::makeDate(2025, 3, 15));
+}
+
+// A box the claim's row cannot take stops the whole save, whichever button would have saved it:
+// the clerk is told once, stays on the claim with the page of that box in front and the text
+// kept, and nothing of what was typed elsewhere is written until the box is corrected.
+TEST_F(ClaimsTest, ARefusedEntryStopsTheWholeSaveAndStaysForCorrecting) {
+    openWindow();
+    const testdata::Contract c = contractWith(1);
+    const std::string notice = "Das Zeichen „✓“";
+    openClaims(
+        c.number,
+        [&](DLGTABSCHADEN& d) {
+            type(d.claimPage(), "SLESCHADENNR", "A-1");
+            type(d.notesPage(), "MLENOTIZEN", "Angebot ✓ angenommen");
+            close(d);
+            EXPECT_FALSE(d.isEnded());
+            EXPECT_EQ(d.control<gui::TabControl>("TABSCHADEN")->selectedIndex(), 1);
+            EXPECT_EQ(d.notesPage().control("MLENOTIZEN")->text(), "Angebot ✓ angenommen");
+            EXPECT_EQ(firstClaim(c.number, "SCHADENNR").asString(), "");
+            choose(d, "2. Schaden <neu>");
+            EXPECT_EQ(d.claimPage().claimNumber(), 1);
+            EXPECT_EQ(shown(d.claimPage(), "SLESCHADENNR"), "A-1");
+            type(d.notesPage(), "MLENOTIZEN", "Angebot angenommen");
+            type(d.expertPage(), "SLESORT", "Köln ✓");
+            d.claimPage().control<gui::PushButton>("PSHSCHADENREGU")->click();
+            EXPECT_EQ(d.control<gui::TabControl>("TABSCHADEN")->selectedIndex(), 2);
+            EXPECT_EQ(firstClaim(c.number, "NOTIZEN").asString(), "");
+            type(d.expertPage(), "SLESORT", "Köln");
+            d.claimPage().control<gui::PushButton>("PSHSCHADENREGU")->click();
+            close(d);
+            EXPECT_TRUE(d.isEnded());
+        },
+        [&](gui::test::ModalScript& m) {
+            m.expectBox(gui::BoxAnswer::Ok, notice)
+                .expectBox(gui::BoxAnswer::Ok, notice)
+                .expectBox(gui::BoxAnswer::Ok, notice);
+            m.expectDialog("DLGSCHADENREGU", [](gui::DialogWindow& r) {
+                r.control("CMBZAHLTEXT1")->setText("Teilzahlung ✓");
+                r.control("SLEREGUBETRAG")->setText("100.00");
+                r.control<gui::PushButton>("PSHOK")->click();
+                EXPECT_FALSE(r.isEnded());
+                EXPECT_EQ(r.control("CMBZAHLTEXT1")->text(), "Teilzahlung ✓");
+                r.control("CMBZAHLTEXT1")->setText("Teilzahlung");
+                r.control<gui::PushButton>("PSHOK")->click();
+                EXPECT_TRUE(r.isEnded());
+            });
+            m.expectBox(gui::BoxAnswer::Ok, notice);
+        });
+    EXPECT_EQ(firstClaim(c.number, "SCHADENNR").asString(), "A-1");
+    EXPECT_EQ(firstClaim(c.number, "NOTIZEN").asString(), "Angebot angenommen");
+    EXPECT_EQ(firstClaim(c.number, "SORT").asString(), "Köln");
+    EXPECT_EQ(firstClaim(c.number, "ZAHLTEXT1").asString(), "Teilzahlung");
+    EXPECT_EQ(firstClaim(c.number, "REGUBETRAG").asNumber(), 100);
+}
+
+// Two clerks have the same claim open, each in the claims dialog of a program of their own, and
+// each saves another box: both are kept. A box both changed keeps what was saved first, and the
+// later clerk is told in German what was not saved.
+struct ClaimClerksCase {
+    int firstPage;  // 1 the claim, 2 course and notes, 3 loss adjuster and police
+    const char* firstBox;
+    const char* firstText;
+    int secondPage;
+    const char* secondBox;
+    const char* secondText;
+    const char* lostLine;  // the message's line for the input not saved, or nullptr
+};
+
+class ClaimTwoClerks : public ClaimsTest, public ::testing::WithParamInterface<ClaimClerksCase> {};
+
+TEST_P(ClaimTwoClerks, BothChangesAreKeptAndABoxBothChangedIsTold) {
+    const ClaimClerksCase& k = GetParam();
+    openWindow();
+    const testdata::Contract c = contractWith(1);
+    // With its claim number, so that saving asks nothing.
+    changeFirstClaim(c.number, {{"SCHADENNR", rt::Value("S-1")}});
+    OtherClerk other;
+    openOtherClerk(other, c);
+    if (HasFatalFailure()) return;
+
+    gui::test::ModalScript script;
+    openClaims(
+        c.number,
+        [&](DLGTABSCHADEN& d) {
+            type(pageOf(d, k.firstPage), k.firstBox, k.firstText);
+            close(d);
+        },
+        {}, &script);
+    if (k.lostLine != nullptr) script.expectBox(gui::BoxAnswer::Ok, "Der Schaden");
+    type(pageOf(*other.dialog, k.secondPage), k.secondBox, k.secondText);
+    close(*other.dialog);
+    EXPECT_TRUE(other.dialog->isEnded());
+    ASSERT_EQ(script.pending(), 0u);
+    if (k.lostLine != nullptr) {
+        const std::string text = script.shown().back().text;
+        EXPECT_NE(text.find("anderen Arbeitsplatz"), std::string::npos) << text;
+        EXPECT_NE(text.find(k.lostLine), std::string::npos) << text;
+    }
+    const auto field = [](const char* box) { return std::string(box).substr(3); };
+    EXPECT_EQ(firstClaim(c.number, field(k.firstBox).c_str()).asString(), k.firstText);
+    if (k.lostLine == nullptr) {
+        EXPECT_EQ(firstClaim(c.number, field(k.secondBox).c_str()).asString(), k.secondText);
+    }
+    EXPECT_EQ(firstClaim(c.number, "SCHADENNR").asString(), "S-1");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, ClaimTwoClerks,
+    ::testing::Values(
+        ClaimClerksCase{1, "SLESCHADENORT", "Keller", 2, "MLENOTIZEN", "Gutachter bestellt",
+                        nullptr},
+        ClaimClerksCase{2, "MLEHERGANG", "Wasser im Keller", 3, "SLEPZEILE1", "Polizei Nord",
+                        nullptr},
+        ClaimClerksCase{3, "SLESTEL1", "0221 555", 1, "SLESCHADENTAG", "01.02.2025", nullptr},
+        ClaimClerksCase{1, "SLESCHADENORT", "Keller", 1, "SLESCHADENORT", "Garage",
+                        "Schadenort: \"Garage\""},
+        ClaimClerksCase{2, "MLENOTIZEN", "eins", 2, "MLENOTIZEN", "zwei", "Notizen: \"zwei\""}));
+
+// The second clerk settles the claim while another workstation stores the first report: both
+// amounts stay, and the totals follow the amounts as stored.
+TEST_F(ClaimsTest, ASettlementKeepsTheAmountsAnotherWorkstationSavedAndTotalsThemAll) {
+    openWindow();
+    const testdata::Contract c = contractWith(1);
+    changeFirstClaim(c.number, {{"SCHADENNR", rt::Value("S-1")}});
+    OtherClerk other;
+    openOtherClerk(other, c);
+    if (HasFatalFailure()) return;
+    gui::test::ModalScript script;
+    script.expectDialog("DLGSCHADENREGU", [&](gui::DialogWindow& r) {
+        changeFirstClaim(c.number, {{"SCHADEN", rt::Value(1000.0)},
+                                    {"GESSCHADEN", rt::Value(1000.0)},
+                                    {"DIFFERENZ", rt::Value(1000.0)}});
+        r.control("SLEREGUBETRAG")->setText("300.00");
+        r.control<gui::PushButton>("PSHOK")->click();
+    });
+    other.dialog->claimPage().control<gui::PushButton>("PSHSCHADENREGU")->click();
+    ASSERT_EQ(script.pending(), 0u);
+    EXPECT_EQ(shown(other.dialog->claimPage(), "SLEGESSCHADEN"), "1000,00");
+    EXPECT_EQ(firstClaim(c.number, "SCHADEN").asNumber(), 1000);
+    EXPECT_EQ(firstClaim(c.number, "REGUBETRAG").asNumber(), 300);
+    EXPECT_EQ(firstClaim(c.number, "GESSCHADEN").asNumber(), 1000);
+    EXPECT_EQ(firstClaim(c.number, "GESREGUBET").asNumber(), 300);
+    EXPECT_EQ(firstClaim(c.number, "DIFFERENZ").asNumber(), 700);
 }
 
 // --- loss adjuster and police -------------------------------------------------------------------

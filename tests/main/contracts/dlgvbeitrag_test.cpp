@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 
 #include "framework/slenumeric.h"
 #include "main/contracts/dlgvbeitrag.h"
@@ -386,6 +387,72 @@ TEST_F(PremiumDialog, SavedYearlyNetIsProposedAndSavedAgain) {
     EXPECT_EQ(rt::trim(saved.fieldText("RISIKOBEZ")), "Einfamilienhaus");
 }
 
+// Two clerks have premium dialogs of the same risk open, each in a program of its own (a table
+// server each on the saved premiums), and the second saves a yearly net after the first: a
+// yearly net the first saved otherwise stays, and the second is told which one was not saved.
+TEST_F(PremiumDialog, TwoClerksSavingAYearlyNetOfOneRiskKeepTheFirstAndTellTheSecond) {
+    struct Case {
+        double first;   // what the first clerk saves (0: nothing)
+        double second;  // what the second clerk saves
+        double stored;
+        bool told;
+    } cases[] = {
+        {1250, 1300, 1250, true},
+        {1250, 1250, 1250, false},
+        {0, 1300, 1300, false},
+    };
+    const std::uint32_t row = savedRow("Hausrat", "Allgemeine", 1200.0, "120", "Einfamilienhaus");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.first) + " then " + std::to_string(c.second));
+        // A contract without a net premium of its own, so that both dialogs propose the saved one.
+        edit(1, [](dbf::DbServer& t) {
+            t.fieldPut("NETTO", rt::Value(0.0));
+            t.fieldPut("ZAHLWEISE", rt::Value("1/1 "));
+            t.fieldPut("WAEHRUNG", rt::Value("EUR"));
+        });
+        {
+            dbf::DbServer saved;
+            ASSERT_TRUE(saved.open(file("Vertragb.dbf")));
+            ASSERT_TRUE(saved.goTo(row));
+            saved.fieldPut("NETTO", rt::Value(1200.0));
+            ASSERT_TRUE(saved.commit());
+        }
+        dbf::DbServer otherContracts;
+        ASSERT_TRUE(otherContracts.open(file("Vertrag.dbf")));
+        ASSERT_TRUE(otherContracts.goTo(1));
+        DLGVBEITRAG other(nullptr, otherContracts, "Hausrat", "Allgemeine", "120  ",
+                          "Einfamilienhaus");
+        ASSERT_EQ(rt::toCents(num(other, "SLEJAHRNETTO").VALUE()), 120000);
+
+        gui::test::ModalScript modal;
+        run(
+            modal,
+            [&](gui::DialogWindow& d) {
+                if (c.first != 0) {
+                    num(d, "SLENETTO").VALUE(c.first);
+                    press(d, "PSHSPEICHERNB");
+                }
+                press(d, "PSHOK");
+            },
+            [&] {
+                if (c.first != 0) modal.expectBox(gui::BoxAnswer::Ok, "wurde gespeichert");
+            });
+        modal.expectBox(gui::BoxAnswer::Ok, c.told ? "anderen Arbeitsplatz" : "wurde gespeichert");
+        num(other, "SLENETTO").VALUE(c.second);
+        press(other, "PSHSPEICHERNB");
+        ASSERT_EQ(modal.pending(), 0u);
+        if (c.told) {
+            const std::string text = modal.shown().back().text;
+            EXPECT_NE(text.find("Jahresnetto: \"1.300,00\""), std::string::npos) << text;
+        }
+        dbf::DbServer saved;
+        ASSERT_TRUE(saved.open(file("Vertragb.dbf")));
+        EXPECT_EQ(saved.lastRec(), 1u);
+        saved.goTo(row);
+        EXPECT_EQ(rt::toCents(saved.fieldGet("NETTO").asNumber()), rt::toCents(c.stored));
+    }
+}
+
 // The list of saved premiums: sorted by line at opening, by amount on each click the other
 // way, and deleting exactly the row of the item chosen, even beside a row with the same line,
 // insurer and risk.
@@ -526,6 +593,7 @@ TEST_F(PremiumDialog, AClerksTypingReachesTheContractExactlyOrIsRefusedWithAWord
         {true, "SLEGEBUEHR", "~V", "abc 1.234,56 EUR", "ist keine Zahl", "GEBUEHR", 0},
         {true, "SLEGEBUEHR", "~M", "abc 1.234,56 EUR", "ist keine Zahl", "NETTO", 238},
         {true, "SLEGEBUEHR", "~V", "12,50", nullptr, "BEITRAG", 298.10},
+        {true, "SLEGEBUEHR", "123,45", "", nullptr, "GEBUEHR", 123.45},
         {false, "SLEBEITRAG", "1.190,00", "", nullptr, "NETTO", 1000},
         {false, "SLEBEITRAG", "1.190.000", "", "„Nettozahlbeitrag“ (1.000.000,00) ist zu groß",
          "BEITRAG", 119000},
@@ -563,6 +631,31 @@ TEST_F(PremiumDialog, AClerksTypingReachesTheContractExactlyOrIsRefusedWithAWord
         });
         EXPECT_EQ(rt::toCents(number(c.field)), rt::toCents(c.stored));
     }
+}
+
+// Each number edit of the dialog takes what its contract field holds: as many places before and
+// after the comma, never fewer (a fee of 123,45 refused) nor more (cut on saving).
+TEST_F(PremiumDialog, EveryNumberEditTakesWhatItsFieldHolds) {
+    gui::test::ModalScript modal;
+    int checked = 0;
+    run(modal, [&](gui::DialogWindow& d) {
+        for (gui::Control* c : d.controls()) {
+            auto* edit = dynamic_cast<fw::SLENUMERIC*>(c);
+            if (edit == nullptr) continue;
+            const std::string field = c->name().substr(3);
+            const std::optional<dbf::FieldSpec> spec =
+                contracts_.fieldInfo(contracts_.fieldPos(field));
+            ASSERT_TRUE(spec.has_value()) << c->name();
+            ASSERT_EQ(spec->type, 'N') << c->name();
+            const int integers =
+                spec->decimals > 0 ? spec->length - spec->decimals - 1 : spec->length;
+            EXPECT_EQ(int(edit->integerDigits()), integers) << c->name();
+            EXPECT_EQ(int(edit->decimals()), spec->decimals) << c->name();
+            ++checked;
+        }
+        press(d, "PSHOK");
+    });
+    EXPECT_EQ(checked, 20);
 }
 
 // A gross premium whose net does not fit NETTO (N 9,2) once opened the technical error window

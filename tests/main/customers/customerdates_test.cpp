@@ -2,6 +2,8 @@
 // dots it is what the table stores after OK; a date that does not exist is refused on leaving
 // and on OK, and the stored date stays. The mandate's end before its beginning is questioned.
 
+#include <QApplication>
+
 #include <string>
 
 #include "main/customers/dtaadress.h"
@@ -9,6 +11,7 @@
 #include "main/customers/tabadress1.h"
 #include "platform/gui/modalscript.h"
 #include "platform/gui/singlelineedit.h"
+#include "tests/framework/fwtest.h"
 #include "tests/main/customers/customertest.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/typing.h"
@@ -64,6 +67,35 @@ TEST_F(CustomerDatesTest, ADateThatDoesNotExistIsRefusedAndTheStoredOneStays) {
     window_ = nullptr;
     EXPECT_EQ(value("200001", "GEBDAT").asDate(), rt::makeDate(2025, 2, 28));
     EXPECT_NE(before, rt::makeDate(2025, 2, 28));
+}
+
+// A birth date after today is hinted at once when the clerk leaves the field, who stays in it
+// with the date typed; the hint's own focus change asks nothing again.
+TEST_F(CustomerDatesTest, AnImplausibleBirthDateIsHintedAtOnceForOneTypedDate) {
+    build(6);
+    openWindow();
+    gui::test::ModalScript script;
+    script.expectBox(gui::BoxAnswer::Ok, "Bitte überprüfen Sie das eingegebene Geburtsdatum!");
+    testsupport::typeInto(page(), "GEBDAT", "^A01.01.2099^T");
+    QWidget* edit = page().control("GEBDAT")->widget();
+    EXPECT_EQ(script.shown().size(), 1u);
+    EXPECT_TRUE(edit->hasFocus()) << "the field keeps the focus";
+    EXPECT_EQ(page().control("GEBDAT")->text(), "01.01.2099");
+    // Corrected, the clerk leaves the field without another word.
+    testsupport::typeInto(page(), "GEBDAT", "^A01.01.1999^T");
+    EXPECT_EQ(script.shown().size(), 1u);
+
+    // As a clerk does it: a click into the field, the date, a click on OK.
+    script.expectBox(gui::BoxAnswer::Ok, "Bitte überprüfen Sie das eingegebene Geburtsdatum!");
+    fwtest::activate(*window_);
+    QApplication::setActiveWindow(window_->frameWidget()->window());
+    fwtest::clickInto(edit, QPoint(8, edit->height() / 2));
+    fwtest::settle();
+    testsupport::typeKeys(edit, "^A01.01.2099");
+    QWidget* ok = page().control("PSHOK")->widget();
+    fwtest::clickInto(ok, QPoint(4, ok->height() / 2));
+    fwtest::settle();
+    EXPECT_EQ(script.shown().size(), 2u);
 }
 
 TEST_F(CustomerDatesTest, AMandateEndingBeforeItBeginsIsQuestionedOnOK) {

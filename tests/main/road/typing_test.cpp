@@ -344,8 +344,7 @@ TEST_F(MainTyping, TheCustomerWindowStoresWhatWasMeantOrRefusesWithAWord) {
 }
 
 // The premium dialog opens with the focus in the net premium: the clerk's click into it selects
-// the old amount all the same. The fee's edit holds two places before the comma, fewer than its
-// field: what is wider is refused as it is typed and the old fee shown again.
+// the old amount all the same.
 TEST_F(MainTyping, TheContractAndPremiumDialogsStoreWhatWasMeantOrRefuseWithAWord) {
     const Target targets[] = {
         {"contract policy number", "SLEVERSNR", Edit::Text, "Vertrag.dbf", "VERSNR",
@@ -354,7 +353,7 @@ TEST_F(MainTyping, TheContractAndPremiumDialogsStoreWhatWasMeantOrRefuseWithAWor
         {"net premium", "SLENETTO", Edit::Amount, "Vertrag.dbf", "NETTO",
          &MainTyping::premiumDialog},
         {"premium fee", "SLEGEBUEHR", Edit::Amount, "Vertrag.dbf", "GEBUEHR",
-         &MainTyping::premiumDialog, 5},
+         &MainTyping::premiumDialog},
     };
     for (const Target& t : targets) runEveryCase(t);
 }
