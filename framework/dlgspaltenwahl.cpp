@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 
+#include "framework/changedelsewhere.h"
 #include "framework/editclasses.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/fieldput.h"
@@ -216,6 +217,15 @@ bool contains(std::initializer_list<std::string_view> names, std::string_view fi
     return std::find(names.begin(), names.end(), field) != names.end();
 }
 
+// A column field's six characters in the clerk's words: "Spalte, Breite 8, Position 2, rechts".
+std::string describeColumn(const std::string& value) {
+    const std::string v = rt::padR(value, kValueLength);
+    if (v[0] != '1') return "keine Spalte";
+    std::string text = "Spalte, Breite " + rt::alltrim(v.substr(1, 2));
+    if (!rt::isBlank(v.substr(3, 2))) text += ", Position " + rt::alltrim(v.substr(3, 2));
+    return text + (v[5] == '2' ? ", zentriert" : v[5] == '3' ? ", rechts" : ", links");
+}
+
 }  // namespace
 
 // --- DLGSPALTENWAHL_VO ------------------------------------------------------------------------
@@ -307,6 +317,7 @@ DLGSPALTENWAHL::DLGSPALTENWAHL(gui::Window* owner, std::uint32_t recordNo, std::
 
     sleName_->setPicture("XXXXXXXXXXXXXXX");
     sleName_->setText(layout_->used() ? layout_->fieldGet("SP_BEZ").asString() : std::string());
+    shownName_ = sleName_->text();
 }
 
 DLGSPALTENWAHL::~DLGSPALTENWAHL() = default;
@@ -318,7 +329,31 @@ std::string DLGSPALTENWAHL::valueOf(const std::string& field) {
 
 void DLGSPALTENWAHL::store(const std::string& field, const std::string& value) {
     if (!layout_->used()) return;
-    if (layout_->fieldPut(field, rt::Value(value))) layout_->commit();
+    if (layout_->fieldPut(field, rt::Value(value)) && layout_->commit()) tellChangedElsewhere();
+}
+
+void DLGSPALTENWAHL::tellChangedElsewhere() {
+    // The server holds the set as stored now, with what another workstation saved meanwhile: a
+    // name the user has not changed shows theirs.
+    if (sleName_->text() == shownName_) {
+        sleName_->setText(layout_->fieldGet("SP_BEZ").asString());
+        shownName_ = sleName_->text();
+    }
+    // The write kept what another workstation saved in the same field meanwhile.
+    const std::vector<dbf::WriteConflict> conflicts = layout_->takeWriteConflicts();
+    if (conflicts.empty()) return;
+    std::vector<LostInput> lost;
+    for (const dbf::WriteConflict& c : conflicts) {
+        if (rt::upper(c.field) == "SP_BEZ")
+            lost.push_back({"Name", rt::trim(c.mine.asString())});
+        else
+            lost.push_back({"Feld " + c.field, describeColumn(c.mine.asString())});
+    }
+    reportChangedElsewhere(this, "Spaltenwahl", "Die Spaltenwahl", lost);
+    const int item = selected();
+    LISTBOXREFRESH(item >= 0 ? lstWahl_->itemText(item) : std::string());
+    if (lstWahl_->currentItem() < 0 && lstWahl_->itemCount() > 0) lstWahl_->setCurrentItem(0);
+    LISTBOXSELECT2();
 }
 
 int DLGSPALTENWAHL::largestWidth(const std::string& field) {
@@ -496,13 +531,25 @@ void DLGSPALTENWAHL::PSHOK() {
     // A name wider than its field is refused before anything is stored, and stays for correcting.
     if (layout_->used() && !gui::acceptControlText(*sleName_, *layout_, "SP_BEZ", sleName_->text()))
         return;
-    const int count = lstWahl_->itemCount();
-    for (int i = 0; i < count; ++i) {
-        const std::string field = lstWahl_->itemText(i);
-        const std::string value = valueOf(field);
-        store(field, value.substr(0, 3) + twoChars(i + 1) + value.substr(5, 1));
+    // The order as shown now: a write that is told refills the list.
+    std::vector<std::string> order;
+    for (int i = 0; i < lstWahl_->itemCount(); ++i) order.push_back(lstWahl_->itemText(i));
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const std::string value = valueOf(order[i]);
+        store(order[i], value.substr(0, 3) + twoChars(int(i) + 1) + value.substr(5, 1));
     }
-    if (layout_->used() && gui::putControlText(*sleName_, *layout_, "SP_BEZ")) layout_->commit();
+    // A name left as shown keeps what the set holds now: another workstation may have renamed it.
+    // A name typed here over one renamed elsewhere since it was shown (the writes above brought
+    // that in) keeps theirs, and the user is told.
+    if (layout_->used() && sleName_->text() != shownName_) {
+        const std::string stored = rt::rtrim(layout_->fieldGet("SP_BEZ").asString());
+        const std::string typed = rt::rtrim(sleName_->text());
+        if (stored != rt::rtrim(shownName_) && stored != typed)
+            reportChangedElsewhere(this, "Spaltenwahl", "Die Spaltenwahl",
+                                   {{"Name", rt::alltrim(typed)}});
+        else if (gui::putControlText(*sleName_, *layout_, "SP_BEZ") && layout_->commit())
+            tellChangedElsewhere();
+    }
     layout_->close();
     data_->close();
     endDialog(1);

@@ -20,9 +20,12 @@
 //
 // Life: the dialog holds both tables open from construction until "&Schließen". Every action
 // writes the changed value into the set's record at once; "&Schließen" renumbers the positions
-// 1, 2, 3 … in the order shown, stores the name and closes the tables. Closed any other way
-// (close box, Escape), the changes made so far stay written, without renumbering or name; the
-// tables close when the dialog object goes.
+// 1, 2, 3 … in the order shown, stores the name when the user changed it and closes the tables.
+// Another workstation may change the same set meanwhile: each write keeps the fields it changed
+// (the engine merges), and a field both changed keeps the one saved first; the user is told
+// what was not saved and sees the set as stored. Closed any other way (close box, Escape), the
+// changes made so far stay written, without renumbering or name; the tables close when the
+// dialog object goes.
 
 #include <cstdint>
 #include <memory>
@@ -125,6 +128,10 @@ private:
     std::string valueOf(const std::string& field);
     // Writes the value into the set's record at once.
     void store(const std::string& field, const std::string& value);
+    // After a write: the name shows the stored one unless the user changed it; a field another
+    // workstation had saved otherwise meanwhile kept theirs: the user is told what was not
+    // saved, and the dialog shows the set as stored.
+    void tellChangedElsewhere();
     // Largest width the slider offers for the field.
     int largestWidth(const std::string& field);
     // The selected item of "aktuelle Spaltenwahl" (from 0), -1 for none.
@@ -137,6 +144,7 @@ private:
     std::unique_ptr<dbf::DbServer> data_;
     std::vector<std::pair<std::string, std::string>> chosen_;
     std::vector<std::string> all_;
+    std::string shownName_;  // the set's name as the dialog last showed it
 };
 
 }  // namespace fw

@@ -1,6 +1,7 @@
 // The modeless editor of one pane of a glass contract, working out its area and net premium.
 #include "main/lines/dlgglaspos.h"
 
+#include "framework/changedelsewhere.h"
 #include "framework/slenumeric.h"
 #include "main/lines/glasscover.h"
 #include "main/lines/linepage.h"
@@ -25,6 +26,17 @@ constexpr FieldBinding kDlgglasposFields[] = {
     {"SLEPSATZ", "PSATZ", Bind::Number, 6, 4},
     {"SLEPWERT", "PWERT", Bind::Number, 10, 2},
     {"SLEPNETTO", "PNETTO", Bind::Number, 10, 2},
+};
+
+// The pane's boxes in the words of the dialog, for what another workstation kept out.
+constexpr fw::FieldLabel kDlgglasposLabels[] = {
+    {"GART", "Glas-Art"},
+    {"HOEHE", "Höhe des Glases"},
+    {"BREITE", "Breite des Glases"},
+    {"FLAECHE", "Fläche des Glases"},
+    {"PSATZ", "Prämiensatz"},
+    {"PWERT", "Wert des Glases"},
+    {"PNETTO", "Jahresnetto-Beitrag"},
 };
 
 }  // namespace
@@ -84,6 +96,7 @@ void DLGGLASPOS::PSHBEARBEITEN() {
     if (panes == nullptr) return;
     setNumber("SLEGPOSIT", panes->fieldGet("GPOSIT").asNumber());
     showRow(*this, kDlgglasposFields, panes);
+    read_.remember(*this, kDlgglasposFields, panes);
 }
 
 bool DLGGLASPOS::PSHSPEICHERN() {
@@ -97,11 +110,18 @@ bool DLGGLASPOS::PSHSPEICHERN() {
         // From now on the dialog edits the row it made: a second save changes it.
         mode_ = "AEND";
         recordNumber_ = panes->recNo();
-    } else {
-        if (recordNumber_ == 0 || !panes->goTo(recordNumber_)) return false;
+        putRow(*this, kDlgglasposFields, *panes);
+        if (!panes->commit()) return false;
+        read_.remember(*this, kDlgglasposFields, panes);
+        return true;
     }
-    putRow(*this, kDlgglasposFields, *panes);
-    return panes->commit();
+    // The pane read again: only what the clerk changed goes in, and the dialog then shows the
+    // pane as stored.
+    if (recordNumber_ == 0 || !panes->goTo(recordNumber_) || panes->eof()) return false;
+    const RowAsRead::Saved saved = read_.save(*this, kDlgglasposFields, *panes, "Glasversicherung",
+                                              "Die Glasposition", kDlgglasposLabels);
+    if (saved.written) PSHBEARBEITEN();
+    return saved.written;
 }
 
 void DLGGLASPOS::PSHOK() {

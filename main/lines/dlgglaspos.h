@@ -6,8 +6,10 @@
 // The glass page opens it with its own pane server, in the mode "NEU" (record number 0; the
 // dialog proposes the next running number) or "AEND" (the pane's record number). Area and
 // premium are worked out when the height, the width or the rate edit is left; nothing else
-// recomputes them. "&Schließen" writes and commits the row, "&Abbrechen" writes nothing; both
-// have the page rebuild its list. Closing by the close box only ends the dialog.
+// recomputes them. "&Schließen" writes and commits the row (a pane it changes: only the boxes
+// the clerk changed, a box another workstation saved otherwise meanwhile keeping theirs, which
+// the clerk is told), "&Abbrechen" writes nothing; both have the page rebuild its list.
+// Closing by the close box only ends the dialog.
 //
 // The dialog belongs to its page: it ends with it, and it writes nothing once the pane
 // server is closed or when it stands for no row ("AEND" with record number 0: the pane was
@@ -17,6 +19,7 @@
 #include <string>
 
 #include "main/lines/positionlist.h"
+#include "main/lines/rowasread.h"
 #include "platform/gui/dialogwindow.h"
 #include "platform/gui/form.h"
 
@@ -60,6 +63,9 @@ private:
     std::uint32_t recordNumber_;
     std::uint32_t contractNumber_;
     std::string mode_;
+    // The pane as the dialog showed it: a save writes only what the clerk changed, and a box
+    // another workstation saved otherwise meanwhile keeps theirs and is told.
+    RowAsRead read_;
 };
 
 }  // namespace lines

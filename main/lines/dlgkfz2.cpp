@@ -137,6 +137,10 @@ void DLGKFZ2::afterRead() {
     // Long parking texts are stored cut to the field; they are shown as their pick again.
     showPick(*control<gui::ComboBox>("CMBNUTZUNG"), kUses, text("NUTZUNG"), 25);
     showPick(*control<gui::ComboBox>("CMBSTELLPLATZ"), kParking, text("STELLPLATZ"), 25);
+    for (Pick& pick : picks_) {
+        pick.shown = control(pick.box)->text();
+        pick.read = row ? motor_.fieldGet(pick.field) : rt::Value();
+    }
     BUILDLISTVIEWITEMS();
 }
 
@@ -145,9 +149,12 @@ void DLGKFZ2::PSHSPEICHERN() {
 }
 
 void DLGKFZ2::saveExtras() {
-    motor_.fieldPut("NUTZUNG", rt::Value(pickToStore(*control<gui::ComboBox>("CMBNUTZUNG"), 25)));
-    motor_.fieldPut("STELLPLATZ",
-                    rt::Value(pickToStore(*control<gui::ComboBox>("CMBSTELLPLATZ"), 25)));
+    // A pick left as shown keeps what the row holds now.
+    for (const Pick& pick : picks_) {
+        auto* box = control<gui::ComboBox>(pick.box);
+        if (box->text() != pick.shown)
+            putChange(pick.box, pick.field, pick.read, rt::Value(pickToStore(*box, 25)));
+    }
     // The total of the rows as they stand now.
     dbf::DbServer* table = accessories_.table();
     const double total =

@@ -18,6 +18,7 @@
 #include "framework/tablefolders.h"
 #include "main/lines/linepage.h"
 #include "main/lines/positionlist.h"
+#include "platform/runtime/value.h"
 
 namespace lines {
 
@@ -70,6 +71,15 @@ private:
     PositionList accessories_;
     fw::TableFolders folders_;
     std::uint32_t record_ = 0;
+    // The picks shown through their long texts: the box, its field, what it showed when read
+    // and the field as read.
+    struct Pick {
+        const char* box;
+        const char* field;
+        std::string shown;
+        rt::Value read;
+    };
+    Pick picks_[2] = {{"CMBNUTZUNG", "NUTZUNG", {}, {}}, {"CMBSTELLPLATZ", "STELLPLATZ", {}, {}}};
 };
 
 }  // namespace lines

@@ -1,6 +1,9 @@
 // The modeless dialog of the fourteen persons named by a motor contract's occupant accident cover.
 #include "main/lines/dlgkfznamen.h"
 
+#include <array>
+
+#include "framework/changedelsewhere.h"
 #include "main/lines/formrows.h"
 #include "main/shell/iconclasses.h"
 #include "platform/dbf/dbserver.h"
@@ -10,6 +13,23 @@
 #include "platform/runtime/strings.h"
 
 namespace lines {
+
+namespace {
+
+// Place n: its edit over its field, and its name in the message of what was not saved.
+constexpr auto kDlgkfznamenBindings = [] {
+    std::array<FieldBinding, std::size(kNameEdits)> b{};
+    for (std::size_t n = 0; n < b.size(); ++n) b[n] = {kNameEdits[n], kNameFields[n]};
+    return b;
+}();
+constexpr fw::FieldLabel kDlgkfznamenLabels[] = {
+    {"IUNAME01", "Person 01"}, {"IUNAME02", "Person 02"}, {"IUNAME03", "Person 03"},
+    {"IUNAME04", "Person 04"}, {"IUNAME05", "Person 05"}, {"IUNAME06", "Person 06"},
+    {"IUNAME07", "Person 07"}, {"IUNAME08", "Person 08"}, {"IUNAME09", "Person 09"},
+    {"IUNAME10", "Person 10"}, {"IUNAME11", "Person 11"}, {"IUNAME12", "Person 12"},
+    {"IUNAME13", "Person 13"}, {"IUNAME14", "Person 14"}};
+
+}  // namespace
 
 // --- DLGKFZNAMEN_VO -------------------------------------------------------------------------
 
@@ -43,13 +63,22 @@ void DLGKFZNAMEN::PSHEINLESEN() {
         edit->setPicture(formrows::kX30);
         edit->setText(row ? rt::trim(motor_->fieldGet(kNameFields[n]).asString()) : "");
     }
+    read_.remember(*this, kDlgkfznamenBindings, row ? motor_ : nullptr);
 }
 
 bool DLGKFZNAMEN::PSHSPEICHERN() {
     if (!onRow()) return false;
-    for (std::size_t n = 0; n < std::size(kNameEdits); ++n)
-        if (!gui::putControlText(*control(kNameEdits[n]), *motor_, kNameFields[n])) return false;
-    return motor_->commit();
+    for (std::size_t n = 0; n < std::size(kNameEdits); ++n) {
+        gui::Control& edit = *control(kNameEdits[n]);
+        if (!gui::acceptControlText(edit, *motor_, kNameFields[n], edit.text())) return false;
+    }
+    // Only the names the clerk changed go in: a name another workstation saved otherwise since
+    // the dialog read the row keeps theirs, and the clerk is told.
+    const RowAsRead::Saved saved =
+        read_.save(*this, kDlgkfznamenBindings, *motor_, "Namensnennung",
+                   "Die Liste der benannten Personen", kDlgkfznamenLabels);
+    if (saved.lost) PSHEINLESEN();
+    return saved.written;
 }
 
 void DLGKFZNAMEN::PSHOK() {

@@ -4,14 +4,16 @@
 // IUNAME14 of the contract's motor row, at most 30 characters each.
 //
 // Motor page III opens it on the shared motor server with the record number of the motor row.
-// "&Schließen" writes the fourteen names and commits, then has the page save its own controls
-// into the same row (PSHSPEICHERN) and refresh its names indicator (REFRESHNAMEN); the close
-// box writes nothing. The dialog belongs to its page and is deleted with it; once the motor
-// server is closed (the contract dialog ended), or when the record number is no row of the
-// server, it writes nothing.
+// "&Schließen" writes the names the clerk changed and commits (a name another workstation
+// saved otherwise meanwhile keeps theirs, and the clerk is told), then has the page save its
+// own controls into the same row (PSHSPEICHERN) and refresh its names indicator
+// (REFRESHNAMEN); the close box writes nothing. The dialog belongs to its page and is deleted with
+// it; once the motor server is closed (the contract dialog ended), or when the record number is no
+// row of the server, it writes nothing.
 
 #include <cstdint>
 
+#include "main/lines/rowasread.h"
 #include "platform/gui/dialogwindow.h"
 #include "platform/gui/form.h"
 
@@ -57,6 +59,7 @@ private:
 
     dbf::DbServer* motor_;
     std::uint32_t recordNumber_;
+    RowAsRead read_;  // the names as the dialog showed them
 };
 
 }  // namespace lines

@@ -1,8 +1,10 @@
 // The accessory dialog: the master list of accessory kinds, and one accessory put into a contract.
 #include "main/lines/dlgkfzszb.h"
 
+#include "framework/changedelsewhere.h"
 #include "framework/editclasses.h"
 #include "framework/slenumeric.h"
+#include "main/lines/linepage.h"
 #include "main/lines/motorforms.h"
 #include "main/shell/iconclasses.h"
 #include "platform/dbf/dbserver.h"
@@ -20,6 +22,11 @@ namespace {
 
 constexpr long kDlgkfzszbKindWidth = 50;
 constexpr const char* kPickFirst = "Bitte klicken Sie zuerst ein Sonderzubehör an!";
+
+// In accessory-change mode only the value can change; it is written only when the clerk
+// changed it.
+constexpr FieldBinding kDlgkfzszbValue[] = {{"SLESZBWERT", "SZBWERT", Bind::Number, 9, 2}};
+constexpr fw::FieldLabel kDlgkfzszbLabels[] = {{"SZBWERT", "Wert"}};
 
 // The controls a master mode switches off.
 constexpr const char* kMasterControls[] = {
@@ -84,6 +91,7 @@ void DLGKFZSZB::AENDERUNG() {
     if (dbf::DbServer* accessories = positions()) {
         control("SLESZBART")->setText(rt::trim(accessories->fieldGet("SZBART").asString()));
         control<fw::SLENUMERIC>("SLESZBWERT")->VALUE(accessories->fieldGet("SZBWERT").asNumber());
+        read_.remember(*this, kDlgkfzszbValue, accessories);
     }
     for (const char* name : {"GRPSZB", "LVSZBTAB", "PSHBEARBEITENSZBTAB", "PSHLOESCHENSZBTAB",
                              "PSHNEUSZBTAB", "PSHAUSWAHLSZBTAB", "SLESZBART"})
@@ -228,10 +236,17 @@ void DLGKFZSZB::takeOver() {
     // Nothing is written once the page has taken its server back.
     dbf::DbServer* accessories = positions();
     if (accessories == nullptr) return;
-    const bool placed = mode_ == Mode::AccessoryChange
-                            ? record_ != 0 && accessories->goTo(record_) && !accessories->eof()
-                            : accessories->append();
-    if (!placed) return;
+    if (mode_ == Mode::AccessoryChange) {
+        // The row read again: the value goes in only when the clerk changed it, and not over
+        // a value another workstation saved meanwhile (the clerk is told). The kind stays.
+        if (record_ == 0 || !accessories->goTo(record_) || accessories->eof()) return;
+        read_.save(*this, kDlgkfzszbValue, *accessories, "Sonderzubehör", "Das Sonderzubehör",
+                   kDlgkfzszbLabels);
+        refreshPage(owner());
+        endDialog(1);
+        return;
+    }
+    if (!accessories->append()) return;
     accessories->fieldPut("V_NR", rt::Value(contractNumber_));
     accessories->fieldPut("SZBART", rt::Value(kind));
     accessories->fieldPut("SZBWERT", rt::Value(value->VALUE()));

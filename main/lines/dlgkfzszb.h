@@ -6,7 +6,8 @@
 // Modes:
 //   take-over        opened for a new accessory; "Übe&rnehmen" appends the row
 //   accessory-change opened for a row (edit flag); only the value can change, "Übe&rnehmen"
-//                    rewrites the row
+//                    writes it when the clerk changed it (a value another workstation saved
+//                    meanwhile stays, and the clerk is told)
 //   new-entry        after "&Neu": the kind field is a new master entry; "&Speichern" appends it
 //   entry-change     after "&Bearbeiten": the kind field changes the selected master entry
 // "&Speichern" and "&Abbrechen" in the two master modes return to take-over mode. Taking an
@@ -21,6 +22,7 @@
 
 #include "framework/tablefolders.h"
 #include "main/lines/positionlist.h"
+#include "main/lines/rowasread.h"
 #include "platform/gui/dialogwindow.h"
 #include "platform/gui/form.h"
 
@@ -79,6 +81,7 @@ private:
     bool edit_;
     Mode mode_ = Mode::TakeOver;
     std::string masterKey_;
+    RowAsRead read_;  // accessory-change mode: the value as shown
 };
 
 }  // namespace lines

@@ -1,9 +1,6 @@
 // The modeless dialog that adds or changes one machine of a machinery contract, with its premium.
 #include "main/lines/dlgtvmasch.h"
 
-#include <cmath>
-#include <iterator>
-
 #include "framework/changedelsewhere.h"
 #include "framework/slenumeric.h"
 #include "main/lines/dlgtmv.h"
@@ -119,6 +116,21 @@ constexpr FieldBinding kDlgtvmaschFields[] = {
     {"SLEMNTOJP", "MNTOJP", Bind::Number, 10, 2},
 };
 
+// The machine's boxes in the words of the dialog, for what another workstation kept out.
+constexpr fw::FieldLabel kDlgtvmaschLabels[] = {
+    {"MART", "Maschinen-Art"},
+    {"MHERST", "Hersteller"},
+    {"MTYP", "Maschinen-Typ"},
+    {"MNR", "Maschinen-Nr/Seriennummer"},
+    {"MBJ", "Baujahr"},
+    {"MSF", "Summenfaktor"},
+    {"MVSUNEU", "Listenpreis"},
+    {"MVSU371", "Versicherungssumme 3/71"},
+    {"MPS", "Prämiensatz"},
+    {"MPF", "Prämienfaktor"},
+    {"MNTOJP", "Netto-Jahresprämie"},
+};
+
 }  // namespace
 
 TARVIK_COMMAND_TABLE(DLGTVMASCH_VO, gui::DialogWindow)
@@ -165,41 +177,7 @@ void DLGTVMASCH::PSHBEARBEITEN() {
     id_ = table->fieldGet("MSATZ").asNumber();
     control<fw::SLENUMERIC>("SLEMPOSIT")->VALUE(table->fieldGet("MPOSIT").asNumber());
     showRow(*this, kDlgtvmaschFields, table);
-    read_.clear();
-    for (const FieldBinding& b : kDlgtvmaschFields) read_.push_back(table->fieldGet(b.field));
-}
-
-namespace {
-
-bool sameMachineValue(const rt::Value& a, const rt::Value& b) {
-    if (a.isNumber() && b.isNumber()) return std::fabs(a.asNumber() - b.asNumber()) < 1e-9;
-    if (a.isString() && b.isString()) return rt::rtrim(a.asString()) == rt::rtrim(b.asString());
-    return false;
-}
-
-}  // namespace
-
-void DLGTVMASCH::putChanges(dbf::DbServer& table) {
-    std::vector<fw::LostInput> lost;
-    for (std::size_t i = 0; i < std::size(kDlgtvmaschFields); ++i) {
-        const FieldBinding& b = kDlgtvmaschFields[i];
-        const gui::Control* c = control(b.control);
-        if (c == nullptr) continue;
-        const rt::Value typed = bindingValue(*c, b);
-        if (i >= read_.size()) {
-            table.fieldPut(b.field, typed);
-            continue;
-        }
-        // A box left as read keeps what the row holds now.
-        if (sameMachineValue(typed, read_[i])) continue;
-        const rt::Value now = table.fieldGet(b.field);
-        if (!sameMachineValue(now, read_[i]) && !sameMachineValue(now, typed)) {
-            lost.push_back({b.field, rt::trim(c->text())});
-            continue;
-        }
-        table.fieldPut(b.field, typed);
-    }
-    fw::reportChangedElsewhere(this, "Maschine", "Die Maschine", lost);
+    read_.remember(*this, kDlgtvmaschFields, table);
 }
 
 void DLGTVMASCH::PSHSPEICHERN() {
@@ -220,8 +198,7 @@ void DLGTVMASCH::PSHSPEICHERN() {
             table.fieldGet("MSATZ").asNumber() != id_)
             return;
         // The row was read again: only what the clerk changed goes in.
-        putChanges(table);
-        table.commit();
+        read_.save(*this, kDlgtvmaschFields, table, "Maschine", "Die Maschine", kDlgtvmaschLabels);
         return;
     }
     putRow(*this, kDlgtvmaschFields, table);

@@ -10,12 +10,11 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "main/lines/positionlist.h"
+#include "main/lines/rowasread.h"
 #include "platform/gui/dialogwindow.h"
 #include "platform/gui/form.h"
-#include "platform/runtime/value.h"
 
 namespace dbf {
 class DbServer;
@@ -49,16 +48,14 @@ public:
 
 private:
     void finish();
-    // Puts the boxes the clerk changed into the row read again; a box another workstation saved
-    // otherwise meanwhile keeps theirs and is told.
-    void putChanges(dbf::DbServer& table);
 
     double contractNumber_;
     std::uint32_t record_;
     std::string mode_;
     double id_ = 0;  // the machine's identifier in mode "AEND"
-    // The machine's fields as the dialog read them (mode "AEND"), in the order of its bindings.
-    std::vector<rt::Value> read_;
+    // The machine as the dialog showed it (mode "AEND"): a save writes only what the clerk
+    // changed, and a box another workstation saved otherwise meanwhile keeps theirs.
+    RowAsRead read_;
 };
 
 }  // namespace lines

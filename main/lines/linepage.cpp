@@ -175,17 +175,6 @@ void LinePage::fillList(const char* box, std::initializer_list<const char*> entr
     for (const char* entry : entries) list->addItem(entry);
 }
 
-namespace {
-
-// What a control shows, to tell later whether the user changed it.
-std::string shownState(const gui::Control& c) {
-    if (const auto* box = dynamic_cast<const gui::CheckBox*>(&c))
-        return box->isChecked() ? "T" : "F";
-    return c.text();
-}
-
-}  // namespace
-
 void showBinding(gui::Control& c, const FieldBinding& b, const rt::Value& value) {
     switch (b.kind) {
         case Bind::Text:
@@ -247,49 +236,51 @@ void putRow(const gui::Window& window, std::span<const FieldBinding> bindings, d
 void LinePage::PSHEINLESEN() {
     fillLists();
     dbf::DbServer* table = detail();
-    shown_.assign(settings_.fields.size(), std::string());
-    for (std::size_t i = 0; i < settings_.fields.size(); ++i) {
-        const FieldBinding& b = settings_.fields[i];
-        gui::Control* c = control(b.control);
-        if (c == nullptr) continue;
-        const rt::Value value =
-            table != nullptr && !table->eof() ? table->fieldGet(b.field) : rt::Value();
-        showBinding(*c, b, value);
-        shown_[i] = shownState(*c);
-    }
+    const bool onRow = table != nullptr && !table->eof();
+    for (const FieldBinding& b : settings_.fields)
+        if (gui::Control* c = control(b.control))
+            showBinding(*c, b, onRow ? table->fieldGet(b.field) : rt::Value());
+    read_.remember(*this, settings_.fields, table);
     afterRead();
 }
 
 void LinePage::PSHSPEICHERN() {
     dbf::DbServer* table = detail();
     if (table == nullptr || readOnly_ || table->eof()) return;
-    for (std::size_t i = 0; i < settings_.fields.size(); ++i) {
-        const FieldBinding& b = settings_.fields[i];
-        gui::Control* c = control(b.control);
-        // A control the user left as it was shown keeps the stored value as it is: an edit
-        // narrower than its field or a list without the stored text must not rewrite it.
-        if (c == nullptr || (i < shown_.size() && shownState(*c) == shown_[i])) continue;
-        table->fieldPut(b.field, bindingValue(*c, b));
-    }
+    // A control the user left as it was shown keeps the stored value as it is: an edit narrower
+    // than its field or a list without the stored text must not rewrite it. The server may have
+    // read the row again since (a server shared by the motor pages moves): a box another
+    // workstation saved otherwise meanwhile keeps theirs.
+    lost_ = read_.putChanges(*this, settings_.fields, *table);
+    extraBoxes_.clear();
     saveExtras();
+    std::vector<dbf::WriteConflict> lost = std::move(lost_);
+    lost_.clear();
     if (settings_.commitOnSave && table->commit()) {
-        // A box another workstation saved otherwise meanwhile keeps theirs: the clerk is told,
-        // each box by its caption, else its field, and the page shows the row as stored.
-        const auto label = [this](std::string_view field) {
-            for (const FieldBinding& b : settings_.fields) {
-                if (rt::upper(field) != rt::upper(b.field)) continue;
-                const gui::Control* c = control(b.control);
-                if (c != nullptr && !c->hyperLabel().caption.empty())
-                    return c->hyperLabel().caption;
-            }
-            return std::string(field);
-        };
-        const std::vector<fw::LostInput> lost = fw::lostInputs(table->takeWriteConflicts(), label);
-        if (!lost.empty()) {
-            fw::reportChangedElsewhere(this, "Speichern", "Der Vertrag", lost);
-            PSHEINLESEN();
-        }
+        std::vector<dbf::WriteConflict> merged = table->takeWriteConflicts();
+        lost.insert(lost.end(), merged.begin(), merged.end());
     }
+    if (lost.empty()) return;
+    // The clerk is told, each box by its caption, else its field, and the page shows the row as
+    // stored.
+    const auto label = [this](std::string_view field) {
+        for (const auto& [name, box] : extraBoxes_) {
+            const gui::Control* c = control(box);
+            if (rt::upper(field) == name && c != nullptr && !c->hyperLabel().caption.empty())
+                return c->hyperLabel().caption;
+        }
+        return boxLabel(*this, settings_.fields, {}, field);
+    };
+    fw::reportChangedElsewhere(this, "Speichern", "Der Vertrag", fw::lostInputs(lost, label));
+    PSHEINLESEN();
+}
+
+void LinePage::putChange(const char* box, const char* field, const rt::Value& read,
+                         const rt::Value& typed) {
+    dbf::DbServer* table = detail();
+    if (table == nullptr) return;
+    extraBoxes_.emplace_back(rt::upper(field), box);
+    putUnlessChangedElsewhere(*table, field, read, typed, lost_);
 }
 
 void LinePage::PSHOK() {

@@ -29,10 +29,13 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "main/contracts/linepages.h"
 #include "main/contracts/storedchoice.h"
+#include "main/lines/fieldbinding.h"
+#include "main/lines/rowasread.h"
 #include "platform/gui/form.h"
 #include "platform/gui/window.h"
 
@@ -48,24 +51,6 @@ class Value;
 }
 
 namespace lines {
-
-// How a control shows its field and how it is saved.
-enum class Bind {
-    Text,    // an edit: the trimmed text; saved as its text
-    Number,  // an SLENUMERIC: SETLEN(length, decimals), then the value; saved as the number shown
-    Check,   // a check box over a logical field
-    Choice,  // a combo box over a character field: the stored text is selected (and added to a
-             // drop-down list that lacks it, so that a save keeps it)
-    Date,    // a date edit: the date; saved as the date its trimmed text gives
-};
-
-struct FieldBinding {
-    const char* control;
-    const char* field;
-    Bind kind = Bind::Text;
-    unsigned length = 0;  // Number: the places given to SETLEN
-    unsigned decimals = 0;
-};
 
 struct LinePageSettings {
     const char* table = "";                // the detail table in the program folder
@@ -105,7 +90,8 @@ public:
     // Fills the pick lists (fillLists), shows the bound fields, then afterRead.
     virtual void PSHEINLESEN();
     // Writes the bound controls that differ from what the read-in showed (then saveExtras)
-    // into the row; commits when set to.
+    // into the row; commits when set to. A box another workstation saved otherwise since the
+    // read-in keeps theirs: the clerk is told, and the page shows the row as stored.
     virtual void PSHSPEICHERN();
     virtual void PSHOK();
     // Each amount field converted with DEM2EURO / EURO2DEM, then PSHEINLESEN; a page without
@@ -136,6 +122,11 @@ protected:
     virtual void fillLists() {}
     virtual void afterRead() {}
     virtual void saveExtras() {}
+    // In saveExtras: puts typed into a field the page writes beside its bindings (shown in the
+    // box), unless another workstation changed the field otherwise since read: then theirs
+    // stays and the clerk is told with the save's other such boxes.
+    void putChange(const char* box, const char* field, const rt::Value& read,
+                   const rt::Value& typed);
     // Fields of the key block beyond the eight (the motor page's licence plate).
     virtual void writeKeyExtras() {}
     // What a conversion changes besides the amount fields (pick texts of amounts), on the
@@ -164,7 +155,10 @@ private:
     std::unique_ptr<dbf::DbServer> own_;
     dbf::DbServer* detail_ = nullptr;
     LinePageSettings settings_;
-    std::vector<std::string> shown_;  // per binding: what the read-in showed
+    RowAsRead read_;  // the bound boxes as the read-in showed them
+    // What the save in progress could not write: another workstation changed it meanwhile.
+    std::vector<dbf::WriteConflict> lost_;
+    std::vector<std::pair<std::string, std::string>> extraBoxes_;  // field, box of putChange
     bool readOnly_ = false;
     bool ended_ = false;  // PSHOK closed the page's table
     int openErrno_ = 0;   // why the detail table could not be opened

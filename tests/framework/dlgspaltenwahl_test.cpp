@@ -321,4 +321,68 @@ TEST_F(DlgSpaltenWahlTest, TheAddressSetTakesItsDataTableFromTheAddressFolder) {
     EXPECT_EQ(value("ORT", 4, "SpaltenA.dbf"), "140   ");
 }
 
+// Two users on one column set: the first has the chooser open, the second (a table server of
+// its own on the folder) saves a field of the set meanwhile, then the first changes a column or
+// the name and closes. Both changes are kept; a field both changed keeps what was saved first,
+// the first user is told in German what was not saved, and the chooser shows the set as stored.
+struct ColumnSetTwoUsersCase {
+    const char* secondField;
+    const char* secondValue;
+    const char* slideField;  // the column the first user gives width 5, or nullptr
+    const char* name;        // the name the first user types, or nullptr
+    const char* firstField;  // the first user's field and what it holds after
+    const char* firstValue;
+    const char* lostLine;  // the message's line for the input not saved, or nullptr
+};
+
+class ColumnSetTwoUsers : public DlgSpaltenWahlTest,
+                          public ::testing::WithParamInterface<ColumnSetTwoUsersCase> {};
+
+TEST_P(ColumnSetTwoUsers, BothChangesAreKeptAndAFieldBothChangedIsTold) {
+    const ColumnSetTwoUsersCase& c = GetParam();
+    fw::DLGSPALTENWAHL d(nullptr, 3, "VERTRAG", folders);
+    {
+        dbf::DbServer other;
+        ASSERT_TRUE(other.open(folder / "Spalten.dbf"));
+        ASSERT_TRUE(other.goTo(3));
+        ASSERT_TRUE(other.fieldPut(c.secondField, rt::Value(std::string(c.secondValue))));
+        ASSERT_TRUE(other.commit());
+        other.close();
+    }
+    gui::test::ModalScript script;
+    if (c.lostLine != nullptr) script.expectBox(gui::BoxAnswer::Ok, "anderen Arbeitsplatz");
+    if (c.slideField != nullptr) {
+        select(d, c.slideField);
+        slider(d).slideTo(5);
+        if (c.lostLine != nullptr) {
+            EXPECT_EQ(shownWidth(d), rt::alltrim(std::string(c.secondValue).substr(1, 2)))
+                << "the set as stored";
+        }
+    }
+    if (c.name != nullptr) d.control<gui::SingleLineEdit>("SLENAME")->setText(c.name);
+    d.PSHOK();
+    ASSERT_EQ(script.pending(), 0u);
+    EXPECT_TRUE(d.isEnded());
+    EXPECT_EQ(rt::rtrim(value(c.secondField, 3)), c.secondValue);
+    if (c.lostLine == nullptr) {
+        EXPECT_EQ(rt::rtrim(value(c.firstField, 3)), c.firstValue);
+    } else {
+        const std::string message = script.shown().back().text;
+        EXPECT_NE(message.find(c.lostLine), std::string::npos) << message;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, ColumnSetTwoUsers,
+    ::testing::Values(
+        // Another column's alignment, and the same column's.
+        ColumnSetTwoUsersCase{"ADRESSNR", "1 8 23", "NNAME", nullptr, "NNAME", "1 5 33", nullptr},
+        ColumnSetTwoUsersCase{"ADRESSNR", "1 8 23", "ADRESSNR", nullptr, "", "",
+                              "Feld ADRESSNR: \"Spalte, Breite 5, Position 2, links\""},
+        // The set renamed elsewhere: a column changed here leaves the name, a name typed here
+        // is told.
+        ColumnSetTwoUsersCase{"SP_BEZ", "Team-Sicht", "NNAME", nullptr, "NNAME", "1 5 33", nullptr},
+        ColumnSetTwoUsersCase{"SP_BEZ", "Team-Sicht", nullptr, "Meine Sicht", "", "",
+                              "Name: \"Meine Sicht\""}));
+
 }  // namespace
