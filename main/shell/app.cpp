@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "framework/declaredkeys.h"
+#include "framework/sharedtables.h"
 #include "framework/firmname.h"
 #include "framework/inifile.h"
 #include "main/shell/brush.h"
@@ -137,8 +138,10 @@ bool APP::startUp() {
     // Records marked as deleted are hidden for the whole run; tables open shared.
     dbf::dbSettings().hideDeleted = true;
     dbf::dbSettings().sharedByDefault = true;
-    // An index with another key than its table declares is rebuilt or refused, and told.
-    fw::holdIndexesToDeclaredKeys(schema::allTables());
+    // An index with another key than its table declares is rebuilt or refused, and told; the
+    // commission tables this program writes into are held to the keys they are declared with.
+    fw::holdIndexesToDeclaredKeys(schema::allTables(),
+                                  schema::commissionTablesTheMainProgramOpens());
 
     // A folder the program cannot write into is told once, before anything is written, and
     // the program ends with the folder as it found it.
