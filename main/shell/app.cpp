@@ -23,9 +23,11 @@
 #include "main/shell/sharedlists.h"
 #include "main/shell/shippedtables.h"
 #include "main/shell/winshell.h"
+#include "main/schema/stagedrestore.h"
 #include "main/schema/tabledecl.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/dbf/dbsettings.h"
+#include "platform/dbf/fileio.h"
 #include "platform/gui/modaldriver.h"
 #include "platform/os/files.h"
 #include "platform/os/paths.h"
@@ -155,6 +157,15 @@ bool APP::startUp() {
     }
 
     if (shell::isNetworkPathName(PROGRAMMPFAD)) showNetworkHint();
+
+    // A restore that was killed while it put its files in place is undone before any table is
+    // opened: the data are the ones from before it, never partly the restored ones.
+    if (!schema::detail::undoInterruptedRestore(dbf::realFileSystem(), PROGRAMMPFAD)) {
+        gui::errorBox(nullptr, "Rücksicherung",
+                      "Eine abgebrochene Rücksicherung konnte nicht ganz rückgängig gemacht "
+                      "werden. Die bisherigen Dateien liegen im Ordner .tarvik-restore-old des "
+                      "Programmverzeichnisses.");
+    }
 
     // A new installation: the tables that come with the program.
     shell::createMissingShippedTables(PROGRAMMPFAD);
