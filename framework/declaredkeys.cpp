@@ -47,6 +47,13 @@ void holdIndexesToDeclaredKeys(const std::vector<schema::TableDecl>& tables) {
     };
 }
 
+void holdIndexesToDeclaredKeys(const std::vector<schema::TableDecl>& own,
+                               const std::vector<schema::TableDecl>& othersOpened) {
+    std::vector<schema::TableDecl> tables = own;
+    tables.insert(tables.end(), othersOpened.begin(), othersOpened.end());
+    holdIndexesToDeclaredKeys(tables);
+}
+
 void releaseDeclaredKeys() {
     dbf::dbSettings().declaredKey = nullptr;
     dbf::dbSettings().indexKeyNotice = nullptr;

@@ -19,6 +19,10 @@ namespace fw {
 // found by the index file's name in any folder. A file name that two declarations give
 // different keys is not checked. Told in a message box, a refused index once per run.
 void holdIndexesToDeclaredKeys(const std::vector<schema::TableDecl>& tables);
+// The same for a program's own tables and the tables of the other program it opens too
+// (sharedtables.h).
+void holdIndexesToDeclaredKeys(const std::vector<schema::TableDecl>& own,
+                               const std::vector<schema::TableDecl>& othersOpened);
 
 // The table servers check no declared keys any more (the program ends).
 void releaseDeclaredKeys();

@@ -11,6 +11,7 @@
 #include "commission/shell/tablesdecl.h"
 #include "framework/brush.h"
 #include "framework/declaredkeys.h"
+#include "framework/sharedtables.h"
 #include "framework/commission/fwctlstartup.h"
 #include "framework/commission/tablerewrite.h"
 #include "framework/firmname.h"
@@ -46,8 +47,10 @@ void applyRuntimeDefaults() {
     rt::setDateEpoch(kDateEpoch);
     dbf::dbSettings().hideDeleted = true;
     dbf::dbSettings().sharedByDefault = true;
-    // An index with another key than its table declares is rebuilt or refused, and told.
-    fw::holdIndexesToDeclaredKeys(commissionTables());
+    // An index with another key than its table declares is rebuilt or refused, and told; the
+    // main program's tables this program opens are held to the keys they are declared with.
+    fw::holdIndexesToDeclaredKeys(commissionTables(),
+                                  schema::mainTablesTheCommissionProgramOpens());
 }
 
 bool prepareDataFolder() {

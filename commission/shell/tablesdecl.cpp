@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "framework/sharedtables.h"
+
 namespace prov {
 
 using schema::BuildMode;
@@ -12,17 +14,9 @@ using schema::FieldDecl;
 using schema::FieldValue;
 using schema::SeedRecord;
 using schema::TableDecl;
+using schema::withChangeStamps;
 
 namespace {
-
-// The four change stamps that close every table with stamps.
-std::vector<FieldDecl> withStamps(std::vector<FieldDecl> fields) {
-    fields.push_back({"UNameNeu", 'C', 15, 0});
-    fields.push_back({"UDatumNeu", 'D', 8, 0});
-    fields.push_back({"UNameAend", 'C', 15, 0});
-    fields.push_back({"UDatumAend", 'D', 8, 0});
-    return fields;
-}
 
 // Rows of an Aktiv/Status checklist, written into the table when it is still empty.
 std::vector<SeedRecord> checklistRows(
@@ -40,7 +34,7 @@ std::vector<FieldDecl> checklistFields() {
 
 // The voucher structure, shared by ProvGB.dbf and its working copy TempGB.dbf.
 std::vector<FieldDecl> voucherFields() {
-    return withStamps({
+    return withChangeStamps({
         {"BelegID", 'N', 7, 0},     {"AbsBelegID", 'N', 7, 0},
         {"Gesell", 'C', 15, 0},  // scrambled
         {"Sparte", 'C', 20, 0},  // scrambled
@@ -85,7 +79,7 @@ std::vector<TableDecl> buildList() {
         .fileName = "ProvUser.dbf",
         .builder = "SYSTEMUSERDBF",
         .buildMode = BuildMode::CreatedWhenMissing,
-        .fields = withStamps({
+        .fields = withChangeStamps({
             {"UserNr", 'C', 5, 0},
             {"Username", 'C', 15, 0},
             {"UserPW", 'C', 15, 0},  // scrambled
@@ -145,27 +139,14 @@ std::vector<TableDecl> buildList() {
         .indexes = {{"ProvSG_1.ntx", "Upper(Gesell)"}},
     });
 
-    t.push_back({
-        .fileName = "ProvSV.dbf",
-        .builder = "STAMMPROVVERMITTLER",
-        .backupName = "ProvSV1.dbf",
-        .fields = withStamps({
-            {"Vermittler", 'C', 15, 0},
-            {"Provision", 'L', 1, 0},
-            {"Schema", 'C', 8, 0},
-            {"StornoRes", 'N', 5, 2},
-            {"StornoMax", 'N', 8, 2},
-            {"StornoKto", 'N', 8, 2},
-        }),
-        .indexes = {{"ProvSV_1.ntx", "Upper(Vermittler)"}},
-    });
+    t.push_back(schema::brokerAgreementTableDecl());
 
     t.push_back({
         .fileName = "ProvMtxt.dbf",
         .builder = "STAMMMAHNTEXT",
         .backupName = "ProvMtxt1.dbf",
         .memoBackup = true,
-        .fields = withStamps({{"Bezeich", 'C', 30, 0}, {"Mahntext", 'M', 10, 0}}),
+        .fields = withChangeStamps({{"Bezeich", 'C', 30, 0}, {"Mahntext", 'M', 10, 0}}),
         .indexes = {{"ProvMtxt.ntx", "Upper(Bezeich)"}},
     });
 
@@ -181,34 +162,14 @@ std::vector<TableDecl> buildList() {
             .fileName = "TabSchem.dbf",
             .builder = "TABPROVSCHEMA",
             .backupName = "TabS1.dbf",
-            .fields = withStamps(std::move(fields)),
+            .fields = withChangeStamps(std::move(fields)),
             .indexes = {{"TabSch1.ntx", "Gesell"},
                         {"TabSch2.ntx", "Verssparte"},
                         {"TabSch3.ntx", "Schluessel"}},
         });
     }
 
-    t.push_back({
-        .fileName = "TabProZ.dbf",
-        .builder = "TABPROVZUGEORDNET",
-        .backupName = "TabProZ1.dbf",
-        .fields = withStamps({
-            {"AbrechID", 'N', 7, 0},    {"VRecord", 'N', 7, 0},     {"BelegID", 'N', 7, 0},
-            {"Adressnr", 'C', 6, 0},    {"Nname", 'C', 15, 0},      {"V_Nr", 'N', 6, 0},
-            {"Verssparte", 'C', 21, 0}, {"Gesell", 'C', 15, 0},     {"VersNr", 'C', 25, 0},
-            {"Beginn", 'D', 8, 0},      {"Ende", 'D', 8, 0},        {"Zahlweise", 'C', 14, 0},
-            {"Netto", 'N', 9, 2},       {"JahrNetto", 'N', 13, 2},  {"Beitrag", 'N', 13, 2},
-            {"Vertrag", 'C', 18, 0},    {"Risikonr", 'C', 5, 0},    {"Risikobez", 'C', 45, 0},
-            {"Vermittler", 'C', 15, 0}, {"Waehrung", 'C', 3, 0},    {"ProvStatus", 'C', 20, 0},
-            {"BewSumme", 'N', 10, 2},   {"StoReserve", 'N', 10, 2}, {"AGProvP", 'N', 9, 3},
-            {"AGProvW", 'N', 12, 2},    {"VProvP", 'N', 9, 3},      {"VProvW", 'N', 12, 2},
-            {"VStoRes", 'N', 12, 2},    {"Zahlung", 'L', 1, 0},     {"ProvEin", 'L', 1, 0},
-            {"Auszahl", 'N', 12, 2},
-        }),
-        .indexes = {{"TabProZ1.ntx", "VRecord"},
-                    {"TabProZ2.ntx", "BelegID"},
-                    {"TabProZ3.ntx", "AbrechID"}},
-    });
+    t.push_back(schema::allocationTableDecl());
 
     t.push_back({
         .fileName = "TabSR.dbf",
@@ -242,35 +203,13 @@ std::vector<TableDecl> buildList() {
                                    {true, "Fremd = keine Vers."}}),
     });
 
-    t.push_back({
-        .fileName = "TabProA.dbf",
-        .builder = "TABPROVABRECHNUNG",
-        .backupName = "TabProA1.dbf",
-        .fields = withStamps({
-            {"AbrechID", 'N', 7, 0},
-            {"AbrNummer", 'N', 7, 0},
-            {"AbrDatum", 'D', 8, 0},
-            {"Vermittler", 'C', 15, 0},
-            {"VProvW", 'N', 12, 2},
-            {"VStoRes", 'N', 12, 2},
-            {"Auszahl", 'N', 12, 2},
-            {"Schluessel", 'C', 22, 0},
-            {"XAbrechID", 'N', 7, 0},
-            // The broker's reserve balance after this settlement (ProvSV.dbf's width), printed
-            // again by a reprint; blank in settlements booked before it was kept.
-            {"StornoKto", 'N', 8, 2},
-        }),
-        .indexes = {{"TabProA1.ntx", "Vermittler"},
-                    {"TabProA2.ntx", "AbrechID"},
-                    {"TabProA3.ntx", "Schluessel"},
-                    {"TabProA4.ntx", "XAbrechID"}},
-    });
+    t.push_back(schema::settlementTableDecl());
 
     t.push_back({
         .fileName = "TabGRel.dbf",
         .builder = "TABGESELLRELATION",
         .backupName = "TabGRel1.dbf",
-        .fields = withStamps({{"Gesell", 'C', 15, 0}, {"Gesell2", 'C', 15, 0}}),
+        .fields = withChangeStamps({{"Gesell", 'C', 15, 0}, {"Gesell2", 'C', 15, 0}}),
         .indexes = {{"TabGRel1.ntx", "Gesell"}},
     });
 
@@ -278,7 +217,7 @@ std::vector<TableDecl> buildList() {
         .fileName = "ProvKto.dbf",
         .builder = "STAMMKONTO",
         .backupName = "ProvKto1.dbf",
-        .fields = withStamps({
+        .fields = withChangeStamps({
             {"Konto", 'N', 3, 0},
             {"KontoNr", 'C', 15, 0},
             {"KontoBLZ", 'C', 8, 0},
@@ -326,7 +265,7 @@ std::vector<TableDecl> buildList() {
         .fileName = "SysModul.dbf",
         .builder = "SYSTEMMODULDBF",
         .backupName = "SysMod1.dbf",
-        .fields = withStamps({
+        .fields = withChangeStamps({
             {"UserNr", 'C', 5, 0},
             {"RG_Make", 'L', 1, 0},
             {"RG_Sent", 'L', 1, 0},
@@ -371,7 +310,7 @@ std::vector<TableDecl> buildList() {
         .fileName = "TabAGPro.DBF",
         .builder = "TABAGPROV",
         .backupName = "TabAPro1.dbf",
-        .fields = withStamps({
+        .fields = withChangeStamps({
             {"Gesell", 'C', 15, 0},
             {"Verssparte", 'C', 21, 0},
             {"RisikoNr", 'C', 5, 0},

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "main/schema/backupfiles.h"
@@ -44,7 +45,9 @@ std::string StagedRestore::stagingFolder(const std::string& targetFolder) {
         if (area.target == targetFolder) return area.staging;
     Area area{targetFolder, os::joinPath(targetFolder, kStaging),
               os::joinPath(targetFolder, kSetAside)};
-    // Leftovers of a run that was killed half-way are no backup of anything.
+    // A run killed while it put its files in place is undone first; what else it left is no
+    // backup of anything.
+    if (!undoInterruptedRestore(fs_, targetFolder)) return {};
     removeFolder(area.staging);
     removeFolder(area.setAside);
     if (!os::makeFolder(area.staging) || !os::makeFolder(area.setAside)) return {};
@@ -85,7 +88,129 @@ void keepBeside(const std::string& live, const std::string& aside) {
         throw dbf::IoError(error.value(), "copy", live, "copy " + live + ": " + error.message());
 }
 
+constexpr const char* kUndoList = "restore.undo";
+
+// The steps that make the live folders what they were before a restore, written before the
+// restore's first rename and removed after its last: a restore killed in between is undone by
+// the next one that looks (undoInterruptedRestore). One line per step, tab-separated:
+//   W <work file>        removed (what the table replacements left beside a table)
+//   K <kept> <live>      the kept live file renamed back over the live name
+//   N <live>             removed (a file the restore added)
+//   M <undo list>        this list and its copies in the other folders, removed last
+class UndoList {
+public:
+    void work(const std::string& path) { text_ += "W\t" + path + "\n"; }
+    void kept(const std::string& kept, const std::string& live) {
+        text_ += "K\t" + kept + "\t" + live + "\n";
+    }
+    void added(const std::string& live) { text_ += "N\t" + live + "\n"; }
+
+    // A synced copy in each set-aside folder: whichever folder the next program looks into
+    // finds it.
+    void write(dbf::FileSystem& fs, const std::vector<std::string>& setAsideFolders) {
+        std::string text = text_;
+        for (const std::string& folder : setAsideFolders) {
+            paths_.push_back(os::joinPath(folder, kUndoList));
+            text += "M\t" + paths_.back() + "\n";
+        }
+        for (std::size_t i = 0; i < paths_.size(); ++i) {
+            auto file = fs.open(paths_[i], dbf::OpenMode::Create);
+            file->writeAt(0, text.data(), text.size());
+            file->sync();
+            fs.syncFolder(setAsideFolders[i]);
+        }
+    }
+    // The restore is complete (or undone): removing the list is its commit point.
+    void remove(dbf::FileSystem& fs) {
+        for (const std::string& path : paths_) {
+            fs.remove(path);
+            fs.syncFolder(os::parentFolder(path));
+        }
+        paths_.clear();
+    }
+    bool written() const { return !paths_.empty(); }
+
+private:
+    std::string text_;
+    std::vector<std::string> paths_;
+};
+
+std::vector<std::string> splitTabs(const std::string& line) {
+    std::vector<std::string> parts;
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t tab = line.find('\t', from);
+        parts.push_back(
+            line.substr(from, tab == std::string::npos ? std::string::npos : tab - from));
+        if (tab == std::string::npos) return parts;
+        from = tab + 1;
+    }
+}
+
 }  // namespace
+
+bool undoInterruptedRestore(dbf::FileSystem& fs, const std::string& folder) {
+    const std::string list = os::joinPath(os::joinPath(folder, kSetAside), kUndoList);
+    if (!fs.exists(list)) return true;
+    std::string text;
+    {
+        auto file = fs.open(list, dbf::OpenMode::ReadOnly);
+        text.resize(file->size());
+        text.resize(file->readAt(0, text.data(), text.size()));
+    }
+    std::vector<std::vector<std::string>> steps;
+    std::size_t from = 0;
+    while (from < text.size()) {
+        const std::size_t end = text.find('\n', from);
+        // A list cut short was never complete: nothing was renamed after it.
+        if (end == std::string::npos) return true;
+        steps.push_back(splitTabs(text.substr(from, end - from)));
+        from = end + 1;
+    }
+    std::vector<std::string> folders;
+    bool all = true;
+    auto attempt = [&](const std::function<void()>& step) {
+        try {
+            step();
+        } catch (const dbf::IoError&) {
+            all = false;
+        }
+    };
+    // Work files first, a table's memo file before the table's own (as the table engine removes
+    // them), so that no opener takes a new memo file for the table put back.
+    for (const auto& step : steps) {
+        if (step.size() == 2 && step[0] == "W")
+            attempt([&] {
+                if (fs.exists(step[1])) fs.remove(step[1]);
+            });
+    }
+    for (const auto& step : steps) {
+        if (step.size() == 3 && step[0] == "K") {
+            attempt([&] {
+                if (fs.exists(step[1])) fs.rename(step[1], step[2]);
+            });
+            folders.push_back(os::parentFolder(step[2]));
+        } else if (step.size() == 2 && step[0] == "N") {
+            attempt([&] {
+                if (fs.exists(step[1])) fs.remove(step[1]);
+            });
+            folders.push_back(os::parentFolder(step[1]));
+        }
+    }
+    for (const std::string& changed : folders) attempt([&] { fs.syncFolder(changed); });
+    // A file that could not be put back keeps the list for the next try.
+    if (!all) return false;
+    for (const auto& step : steps) {
+        if (step.size() != 2 || step[0] != "M") continue;
+        const std::string aside = os::parentFolder(step[1]);
+        attempt([&] {
+            if (fs.exists(step[1])) fs.remove(step[1]);
+        });
+        removeFolder(aside);
+        removeFolder(os::joinPath(os::parentFolder(aside), kStaging));
+    }
+    return all;
+}
 
 bool StagedRestore::commit() {
     struct Placement {
@@ -117,7 +242,15 @@ bool StagedRestore::commit() {
     };
     std::vector<Table> tables;
     std::vector<std::string> takenByTables;
+    UndoList undoList;
     auto fail = [&](const std::string& file, const dbf::IoError& error) {
+        if (!undoFailed_ && undoList.written()) {
+            try {
+                undoList.remove(fs_);
+            } catch (const dbf::IoError&) {
+                // Its steps are done already: the next look at it changes nothing.
+            }
+        }
         failure_ = failureText(file, error) + "\r\n\r\n";
         if (undoFailed_) {
             failure_ +=
@@ -173,6 +306,20 @@ bool StagedRestore::commit() {
                     t.keptMemo = base + ".dbt";
                     keepBeside(t.liveMemo, t.keptMemo);
                 }
+                const std::string work = t.replacement->tableWork();
+                undoList.work(dbf::detail::companionPath(work, ".dbt"));
+                undoList.work(work);
+                if (t.keptTable.empty()) {
+                    undoList.added(t.live);
+                    undoList.work(dbf::detail::companionPath(t.live, ".dbj"));
+                } else {
+                    undoList.kept(t.keptTable, t.live);
+                }
+                if (t.keptMemo.empty()) {
+                    undoList.added(t.liveMemo);
+                } else {
+                    undoList.kept(t.keptMemo, t.liveMemo);
+                }
             }
             for (const Placement& p : placements) {
                 if (!p.replaces || isTableName(os::fileName(p.staged))) continue;
@@ -185,6 +332,20 @@ bool StagedRestore::commit() {
                 keepBeside(p.live, aside);
                 done.push_back({p.live, aside});
             }
+            for (const Placement& p : placements) {
+                if (std::find(takenByTables.begin(), takenByTables.end(), p.staged) !=
+                    takenByTables.end())
+                    continue;
+                if (p.replaces) {
+                    undoList.kept(os::joinPath(p.area->setAside, os::fileName(p.live)), p.live);
+                } else {
+                    undoList.added(p.live);
+                }
+            }
+            std::vector<std::string> setAsideFolders;
+            for (const Area& area : areas_) setAsideFolders.push_back(area.setAside);
+            refused = setAsideFolders.front();
+            undoList.write(fs_, setAsideFolders);
             for (const Placement& p : placements) {
                 if (std::find(takenByTables.begin(), takenByTables.end(), p.staged) !=
                     takenByTables.end())
@@ -224,7 +385,16 @@ bool StagedRestore::commit() {
     std::vector<dbf::TableReplacement*> group;
     for (Table& t : tables) group.push_back(t.replacement.get());
     const dbf::GroupResult result = dbf::commitTogether(group, {putOthersInPlace, putTablesBack});
-    if (result.result == dbf::ReplaceResult::Replaced) return true;
+    if (result.result == dbf::ReplaceResult::Replaced) {
+        try {
+            undoList.remove(fs_);
+            return true;
+        } catch (const dbf::IoError& error) {
+            // Left, the list would undo the restore at the next start: it is undone now.
+            if (!undoInterruptedRestore(fs_, areas_.front().target)) undoFailed_ = true;
+            return fail(areas_.front().setAside, error);
+        }
+    }
     if (why) return fail(refused, *why);
     const int code = result.result == dbf::ReplaceResult::InUse ? EBUSY : EIO;
     return fail(result.table, dbf::IoError(code, "restore", result.table, result.reason));

@@ -1,5 +1,6 @@
 // Insurer, broker and firm tables.
 
+#include "framework/sharedtables.h"
 #include "main/schema/tablegroups.h"
 
 namespace schema::detail {
@@ -166,66 +167,7 @@ std::vector<TableDecl> insurerTables() {
         .fixedRecords = {SeedRecord{}},
     });
 
-    // Brokers and account managers; PW holds the scrambled password.
-    tables.push_back({
-        .fileName = "Vermitt.dbf",
-        .builder = "VERMITTDBF",
-        .backupName = "Vermitt1.dbf",
-        .memoBackup = true,
-        .fields =
-            {
-                {"VermittNr", 'C', 10, 0},   // 1
-                {"Betreunr", 'C', 12, 0},    // 2
-                {"Anrede", 'C', 5, 0},       // 3
-                {"Titel", 'C', 25, 0},       // 4
-                {"Vname", 'C', 30, 0},       // 5
-                {"Nname", 'C', 35, 0},       // 6
-                {"GebDat", 'D', 8, 0},       // 7
-                {"Fmst", 'C', 5, 0},         // 8
-                {"Strasse", 'C', 35, 0},     // 9
-                {"Land", 'C', 3, 0},         // 10
-                {"PLZ", 'C', 5, 0},          // 11
-                {"Ort", 'C', 30, 0},         // 12
-                {"TelefonA", 'C', 20, 0},    // 13
-                {"TelefonB", 'C', 20, 0},    // 14
-                {"TelefonC", 'C', 20, 0},    // 15
-                {"TelefonD", 'C', 20, 0},    // 16
-                {"Internet", 'C', 20, 0},    // 17
-                {"VermEMail1", 'C', 50, 0},  // 18
-                {"Fax", 'C', 20, 0},         // 19
-                {"Beginn", 'D', 8, 0},       // 20
-                {"Ende", 'D', 8, 0},         // 21
-                {"WV", 'D', 8, 0},           // 22
-                {"WVGrund", 'C', 30, 0},     // 23
-                {"komplett", 'L', 1, 0},     // 24
-                {"Kontonr", 'C', 10, 0},     // 25
-                {"Blz", 'C', 10, 0},         // 26
-                {"Bank", 'C', 40, 0},        // 27
-                {"Memo", 'M', 10, 0},        // 28
-                {"angelegt", 'D', 8, 0},     // 29
-                {"geaendert", 'D', 8, 0},    // 30
-                {"VermURL", 'C', 50, 0},     // 31
-                {"VArt", 'C', 50, 0},        // 32
-                {"AbwInh", 'C', 50, 0},      // 33
-                {"PW", 'C', 20, 0},          // 34
-                {"Finanzamt", 'C', 50, 0},   // 35
-                {"Steuernr", 'C', 25, 0},    // 36
-            },
-        .indexes =
-            {
-                {"Vermitt.ntx", "Vermittnr"},
-                {"Vermitt2.ntx", "BetreuNr"},
-                {"Vermitt3.ntx", "upper(NName)"},
-            },
-        .specialStep = "seed record (the sample broker) when the table is empty after the append",
-        .seed = {{{"VermittNr", "100001"},
-                  {"Anrede", "Herr"},
-                  {"Vname", "Jonas"},
-                  {"Nname", "Probemann"},
-                  {"Strasse", "Ahornweg 3"},
-                  {"PLZ", "54321"},
-                  {"Ort", "Lindental"}}},
-    });
+    tables.push_back(brokerTableDecl());
 
     // The firm's own record: letterhead and scrambled master password.
     tables.push_back({

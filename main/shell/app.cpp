@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "framework/declaredkeys.h"
+#include "framework/sharedtables.h"
 #include "framework/firmname.h"
 #include "framework/inifile.h"
 #include "main/shell/brush.h"
@@ -22,9 +23,11 @@
 #include "main/shell/sharedlists.h"
 #include "main/shell/shippedtables.h"
 #include "main/shell/winshell.h"
+#include "main/schema/stagedrestore.h"
 #include "main/schema/tabledecl.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/dbf/dbsettings.h"
+#include "platform/dbf/fileio.h"
 #include "platform/gui/modaldriver.h"
 #include "platform/os/files.h"
 #include "platform/os/paths.h"
@@ -137,8 +140,10 @@ bool APP::startUp() {
     // Records marked as deleted are hidden for the whole run; tables open shared.
     dbf::dbSettings().hideDeleted = true;
     dbf::dbSettings().sharedByDefault = true;
-    // An index with another key than its table declares is rebuilt or refused, and told.
-    fw::holdIndexesToDeclaredKeys(schema::allTables());
+    // An index with another key than its table declares is rebuilt or refused, and told; the
+    // commission tables this program writes into are held to the keys they are declared with.
+    fw::holdIndexesToDeclaredKeys(schema::allTables(),
+                                  schema::commissionTablesTheMainProgramOpens());
 
     // A folder the program cannot write into is told once, before anything is written, and
     // the program ends with the folder as it found it.
@@ -152,6 +157,15 @@ bool APP::startUp() {
     }
 
     if (shell::isNetworkPathName(PROGRAMMPFAD)) showNetworkHint();
+
+    // A restore that was killed while it put its files in place is undone before any table is
+    // opened: the data are the ones from before it, never partly the restored ones.
+    if (!schema::detail::undoInterruptedRestore(dbf::realFileSystem(), PROGRAMMPFAD)) {
+        gui::errorBox(nullptr, "Rücksicherung",
+                      "Eine abgebrochene Rücksicherung konnte nicht ganz rückgängig gemacht "
+                      "werden. Die bisherigen Dateien liegen im Ordner .tarvik-restore-old des "
+                      "Programmverzeichnisses.");
+    }
 
     // A new installation: the tables that come with the program.
     shell::createMissingShippedTables(PROGRAMMPFAD);

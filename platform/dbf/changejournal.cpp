@@ -164,8 +164,9 @@ void ChangeJournal::releaseOrphan(int slot, bool repaired) {
     file_->unlock(slotLock(slot), 1);
 }
 
-std::vector<std::string> ChangeJournal::orphanIndexes() {
-    std::vector<std::string> names;
+// Runs visit for every slot left dirty by a writer that died, tested without keeping its lock.
+void ChangeJournal::forEachOrphan(
+    detail::FunctionRef<void(int slot, const std::uint8_t* bytes)> visit) {
     const std::vector<std::uint8_t> bytes = readAll();
     for (std::size_t at = 0; at < bytes.size(); at += L::kJournalSlotSize) {
         const int slot = static_cast<int>(at / L::kJournalSlotSize);
@@ -173,9 +174,22 @@ std::vector<std::string> ChangeJournal::orphanIndexes() {
         // A shared lock conflicts only with a live owner's exclusive one.
         if (!file_->tryLock(slotLock(slot), 1, false)) continue;
         file_->unlock(slotLock(slot), 1);
-        for (std::string& name : listOf(bytes.data() + at)) names.push_back(std::move(name));
+        visit(slot, bytes.data() + at);
     }
+}
+
+std::vector<std::string> ChangeJournal::orphanIndexes() {
+    std::vector<std::string> names;
+    forEachOrphan([&](int, const std::uint8_t* slotBytes) {
+        for (std::string& name : listOf(slotBytes)) names.push_back(std::move(name));
+    });
     return names;
+}
+
+std::vector<int> ChangeJournal::orphanSlots() {
+    std::vector<int> slots;
+    forEachOrphan([&](int slot, const std::uint8_t*) { slots.push_back(slot); });
+    return slots;
 }
 
 bool ChangeJournal::claimSlot() {
@@ -198,6 +212,22 @@ bool ChangeJournal::claimSlot() {
         return true;
     }
     return false;
+}
+
+void ChangeJournal::claimSlotOf(FileSystem& fs, const std::string& tablePath,
+                                std::unique_ptr<ChangeJournal>& journal,
+                                detail::FunctionRef<void()> beforeEachClaim) {
+    for (int attempt = 1; !journal || !journal->hasSlot(); ++attempt) {
+        if (!journal) journal = openOrCreate(fs, tablePath);
+        beforeEachClaim();
+        if (journal->claimSlot()) return;
+        const std::string marker = journal->path();
+        journal.reset();  // removed under us (open it anew), or full
+        if (attempt == 3) {
+            throw IoError(EAGAIN, "write", marker,
+                          "write " + marker + ": every slot of the change marker is in use");
+        }
+    }
 }
 
 // Whether the lock this object holds on the slot's byte is a lock of the file that the marker's

@@ -26,6 +26,7 @@
 //
 // Not thread-safe: one object belongs to one server.
 
+#include "platform/dbf/dberror.h"
 #include "platform/dbf/fileio.h"
 
 #include <cstdint>
@@ -77,11 +78,20 @@ public:
     // The index files named by orphan slots, tested without keeping their locks (a read-only
     // marker can do that much).
     std::vector<std::string> orphanIndexes();
+    // The orphan slots, tested the same way.
+    std::vector<int> orphanSlots();
 
     // Takes the first slot that is free and clean for this object; false when every slot is in
     // use, or when the file was removed under this object (open it again). The slot stays this
     // object's until it is destroyed.
     bool claimSlot();
+    // Gives `journal` a slot of the table's marker, opening (or creating) the marker anew while
+    // `journal` holds none or the one it holds was removed under it; beforeEachClaim runs on
+    // the marker before each try (the table server repairs orphans there). Throws IoError
+    // EAGAIN naming the marker when every slot stays in use.
+    static void claimSlotOf(FileSystem& fs, const std::string& tablePath,
+                            std::unique_ptr<ChangeJournal>& journal,
+                            detail::FunctionRef<void()> beforeEachClaim);
     bool hasSlot() const { return slot_ >= 0; }
     int slot() const { return slot_; }
     // Writes the names of the index files a change may touch into the own slot; the state stays
@@ -101,6 +111,7 @@ public:
 private:
     ChangeJournal(FileSystem& fs, std::unique_ptr<File> file, const std::string& tablePath);
     bool slotIsInTheNamedFile(int slot);
+    void forEachOrphan(detail::FunctionRef<void(int slot, const std::uint8_t* bytes)> visit);
     std::vector<std::uint8_t> readAll();
     std::vector<std::string> listOf(const std::uint8_t* slotBytes) const;
     void writeState(std::uint8_t state);

@@ -153,7 +153,18 @@ bool DbServer::open(const std::string& pathIn, std::optional<bool> sharedIn, boo
             // Not while another server renames the table's files (pack, zap): what was opened
             // may be the new table before its indexes are. Close, wait, open again.
             journal = ChangeJournal::open(fs(), table->path(), options.access == Access::ReadOnly);
-            if (!journal || journal->tryGate(false)) break;
+            if (!journal) break;
+            if (journal->tryGate(false)) {
+                // A reader cannot repair what a replacement that died left: the new table
+                // reads its memos from the new memo file left beside it.
+                if (options.access == Access::ReadOnly && memo) {
+                    for (const int slot : journal->orphanSlots()) {
+                        const std::string left = detail::memoLeftBehind(fs(), table->path(), slot);
+                        if (!left.empty()) memo = DbtFile::open(fs(), left, options);
+                    }
+                }
+                break;
+            }
             memo.reset();
             table.reset();
             const bool free = detail::waitBriefly([&] {

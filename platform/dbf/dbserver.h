@@ -416,6 +416,7 @@ private:
     void syncData();
     void recoverOrphans();
     bool repairAfter(int slot, const std::vector<std::string>& indexes);
+    void followLeftMemo(int slot);
     bool rebuildInPlace(const std::string& indexPath);
     enum class Rebuild { Done, LeftAlone, Failed };
     Rebuild rebuildIndexFile(const std::string& indexPath, bool declaredKeyOnly);

@@ -73,17 +73,11 @@ bool DbServer::beginChange(const std::string& alsoIndex) {
 }
 
 void DbServer::markChangeBegun(const std::string& alsoIndex) {
-    for (int attempt = 1; !journal_ || !journal_->hasSlot(); ++attempt) {
-        if (!journal_) journal_ = ChangeJournal::openOrCreate(fs(), path());
-        recoverOrphans();
-        journalListWritten_ = false;
-        if (journal_->claimSlot()) break;
-        const std::string marker = journal_->path();
-        journal_.reset();  // removed under us (open it anew), or full
-        if (attempt == 3) {
-            throw IoError(EAGAIN, "write", marker,
-                          "write " + marker + ": every slot of the change marker is in use");
-        }
+    if (!journal_ || !journal_->hasSlot()) {
+        ChangeJournal::claimSlotOf(fs(), path(), journal_, [&] {
+            recoverOrphans();
+            journalListWritten_ = false;
+        });
     }
     if (journalListStale_ || !journalListWritten_ || !alsoIndex.empty()) {
         std::vector<std::string> list;
@@ -203,6 +197,7 @@ void DbServer::recoverOrphans() {
 }
 
 bool DbServer::repairAfter(int slot, const std::vector<std::string>& indexes) {
+    detail::guarded(rt::kGenWrite, "open", path(), [&] { followLeftMemo(slot); });
     // The new files of a pack, zap, index build or table replacement that the dead writer did
     // not finish; one that stays is left for the next repair (nothing reads it).
     detail::removeWorkFiles(
@@ -219,6 +214,22 @@ bool DbServer::repairAfter(int slot, const std::vector<std::string>& indexes) {
     });
     for (const std::string& index : indexes) repaired = rebuildInPlace(index) && repaired;
     return repaired;
+}
+
+// A replacement that died between putting its new table in place and the table's memo file left
+// the new memo file beside: it follows the table now, or the table would read its memos from the
+// old table's memo file.
+void DbServer::followLeftMemo(int slot) {
+    if (!dbt_) return;
+    const std::string memoWork = detail::memoLeftBehind(fs(), path(), slot);
+    if (memoWork.empty()) return;
+    const std::string memoPath = dbt_->path();
+    TableOptions options;
+    options.access = dbf_->access();
+    options.durable = dbf_->durable();
+    dbt_.reset();
+    detail::renameBriefly(fs(), memoWork, memoPath);
+    dbt_ = DbtFile::open(fs(), memoPath, options);
 }
 
 // Rebuilds an index from the table in its own file, under its write lock, so that servers that

@@ -152,16 +152,7 @@ ReplaceResult TableReplacement::begin() {
     const bool ready = attempt("write", table_, [&] {
         for (std::string& index : indexes_) index = fs().resolve(index);
         journal_.reset();
-        for (int tries = 1; !journal_; ++tries) {
-            journal_ = ChangeJournal::openOrCreate(fs(), table_);
-            if (journal_->claimSlot()) break;
-            const std::string marker = journal_->path();
-            journal_.reset();  // removed under us (open it anew), or full
-            if (tries == 3) {
-                throw IoError(EAGAIN, "write", marker,
-                              "write " + marker + ": every slot of the change marker is in use");
-            }
-        }
+        ChangeJournal::claimSlotOf(fs(), table_, journal_, [] {});
         journal_->writeIndexList(indexes_);
         journal_->markDirty();
         journal_->sync();

@@ -28,10 +28,12 @@
 // (destroyed before commit, or a commit that failed before the table's rename) removes its work
 // files and leaves the old table as it was.
 //
-// The memo file follows the table: between the two renames the new table's memo fields point
-// into the old memo file. Only a crash exactly there loses memo texts (the caller's new ones). A
-// new table that brings no memo file takes the old one away, so that it never pairs with memo
-// blocks of another table.
+// The memo file follows the table, under the same gate. A replacer killed between the two
+// renames leaves the new memo file beside the table (its work file's, without the work table):
+// a reader that opens the table then reads its memos from there, and the next opener that can
+// write renames it into place before anything else (memoLeftBehind), so that the new table
+// never reads the old table's memo blocks. A new table that brings no memo file takes the old
+// one away, so that it never pairs with memo blocks of another table.
 //
 // Copies and restores put a table where there may be none, or where the old one is damaged (a
 // backup copy, a table put back after a failed rebuild, a restored backup): with

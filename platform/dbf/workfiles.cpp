@@ -28,7 +28,8 @@ std::vector<std::string> workFilesOf(const std::string& tablePath, const std::st
 
 bool removeWorkFiles(FileSystem& fs, const std::vector<std::string>& paths) {
     bool all = true;
-    for (const std::string& path : paths) {
+    for (auto it = paths.rbegin(); it != paths.rend(); ++it) {
+        const std::string& path = *it;
         try {
             if (fs.exists(path)) fs.remove(path);
         } catch (...) {
@@ -36,6 +37,13 @@ bool removeWorkFiles(FileSystem& fs, const std::vector<std::string>& paths) {
         }
     }
     return all;
+}
+
+std::string memoLeftBehind(FileSystem& fs, const std::string& tablePath, int slot) {
+    const std::string tableWork = ChangeJournal::tempPath(tablePath, slot);
+    const std::string memoWork = companionPath(tableWork, ".dbt");
+    if (fs.exists(tableWork) || !fs.exists(memoWork)) return {};
+    return memoWork;
 }
 
 bool WorkFiles::removeNow() {

@@ -25,8 +25,15 @@ namespace dbf::detail {
 std::vector<std::string> workFilesOf(const std::string& tablePath, const std::string& memoPath,
                                      const std::vector<std::string>& indexPaths, int slot);
 
-// Removes those that exist; false when one of them stays (open elsewhere, or not removable).
+// Removes those that exist, the last first: a table's work file goes after its memo file's, so
+// that a memo work file without its table's tells that the table was put in place
+// (memoLeftBehind). False when one of them stays (open elsewhere, or not removable).
 bool removeWorkFiles(FileSystem& fs, const std::vector<std::string>& paths);
+
+// The new memo file that a replacement under `slot` left beside the table when it died between
+// renaming the new table into place and renaming its memo file after it: the table there then
+// reads its memos only from this file. "" when there is none.
+std::string memoLeftBehind(FileSystem& fs, const std::string& tablePath, int slot);
 
 // The work files of one run, removed unless they were renamed into place.
 class WorkFiles {

@@ -30,7 +30,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ProgramStartTest : public shelltest::CommissionShellTest {};
+class ProgramStartTest : public shelltest::CommissionShellTest {
+protected:
+    // The first start, which creates the tables and names the administrator, and its end.
+    void startOnceOnAFreshFolder() {
+        std::ofstream(programPath("Brimsel.Exe")) << "";
+        registerCountingRoutines({"DATEIEN:ANLEGEN", "FUNKTIONENEINLESEN"});
+        {
+            gui::test::ModalScript script;
+            script.expectBox(gui::BoxAnswer::Ok, "Usernamen  Admin  an");
+            prov::APP app(folder().string());
+            app.startUp();
+            app.shutDown();
+        }
+        processEvents();
+    }
+};
 
 TEST_F(ProgramStartTest, FreshFolderStartsWithMainWindowAndStartPage) {
     fs::remove_all(folder() / "Prov");
@@ -122,16 +137,7 @@ TEST_F(ProgramStartTest, AFolderThatLostItsUserTableStopsBeforeTheMainWindow) {
 // would list the users in the wrong order: the user window of the started program rebuilds it
 // with the key its table declares and says so, naming the table and the index.
 TEST_F(ProgramStartTest, AUserIndexOnAnotherKeyIsRebuiltWhenTheWindowOpensAndTold) {
-    std::ofstream(programPath("Brimsel.Exe")) << "";
-    registerCountingRoutines({"DATEIEN:ANLEGEN", "FUNKTIONENEINLESEN"});
-    {
-        gui::test::ModalScript script;
-        script.expectBox(gui::BoxAnswer::Ok, "Usernamen  Admin  an");
-        prov::APP app(folder().string());
-        app.startUp();
-        app.shutDown();
-    }
-    processEvents();
+    startOnceOnAFreshFolder();
     // Record order (the administrator first), number order and name order differ.
     const std::string index = dataPath("ProvUs_2.ntx");
     testsupport::appendAndIndexOn(dataPath("ProvUser.dbf"), {"USERNR", "USERNAME"},
@@ -158,6 +164,41 @@ TEST_F(ProgramStartTest, AUserIndexOnAnotherKeyIsRebuiltWhenTheWindowOpensAndTol
     std::vector<std::string> names;
     for (users.goTop(); !users.eof(); users.skip()) names.push_back(users.fieldTrimmed("USERNAME"));
     EXPECT_EQ(names, (std::vector<std::string>{"ADMIN", "BERTA", "ZORA"}));
+}
+
+// The program reads and writes the main program's contracts through their indexes: a contract
+// index built on another key is held to the key the main program declares for it, rebuilt and
+// told as the main program would.
+TEST_F(ProgramStartTest, AContractIndexOnAnotherKeyIsHeldToTheMainProgramsKey) {
+    startOnceOnAFreshFolder();
+    // Record order, number order and line order differ.
+    const std::string table = programPath("Vertrag.dbf");
+    const std::string index = programPath("Vertrag2.ntx");
+    ASSERT_TRUE(
+        dbf::DbServer::create(table, {{"ADRESSNR", 'C', 6, 0}, {"VERSSPARTE", 'C', 21, 0}}));
+    testsupport::appendAndIndexOn(table, {"ADRESSNR", "VERSSPARTE"},
+                                  {{"000002", "Hausrat"}, {"000001", "Unfall"}, {"000003", "Glas"}},
+                                  index, "Adressnr");
+    gui::test::ModalScript script;
+    prov::APP app(folder().string());
+    app.startUp();
+    script.expectBox(gui::BoxAnswer::Ok,
+                     "Der Index Vertrag2.ntx der Tabelle Vertrag.dbf war nach einem anderen "
+                     "Schlüssel sortiert (Adressnr) als vorgesehen (Verssparte+Adressnr)");
+    std::vector<std::string> lines;
+    {
+        dbf::DbServer contracts;
+        ASSERT_TRUE(contracts.open(table, /*shared=*/true));
+        ASSERT_TRUE(contracts.setIndex(index));
+        for (contracts.goTop(); !contracts.eof(); contracts.skip())
+            lines.push_back(contracts.fieldTrimmed("VERSSPARTE"));
+    }
+    app.shutDown();
+    EXPECT_EQ(lines, (std::vector<std::string>{"Glas", "Hausrat", "Unfall"}));
+    ASSERT_EQ(script.shown().size(), 1u);
+    EXPECT_EQ(script.shown()[0].title, "Index neu aufgebaut");
+    EXPECT_EQ(testsupport::storedIndexKey(index), "Verssparte+Adressnr");
+    EXPECT_EQ(dbf::validateTable(table, {index}), std::vector<std::string>{});
 }
 
 TEST_F(ProgramStartTest, ToleranceAndColoursComeFromTheSettingsFile) {

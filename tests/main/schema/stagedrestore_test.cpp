@@ -9,10 +9,13 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "buildtest_support.h"
 #include "main/schema/stagedrestore.h"
 #include "platform/dbf/dbserver.h"
+#include "platform/dbf/fileio.h"
 #include "tests/support/killingfilesystem.h"
 #include "tests/support/scratchfolder.h"
 
@@ -51,12 +54,14 @@ struct RestoreFolders {
     }
 };
 
-// The restore runs in a child that dies at the n-th rename; 0 when it ran to its end.
-int restoreAndDie(const RestoreFolders& f, int renameToDieAt) {
+// The restore runs in a child that dies at the n-th rename or folder sync; 0 when it ran to its
+// end.
+int restoreAndDie(const RestoreFolders& f, int renameToDieAt, int folderSyncToDieAt = 0) {
     const pid_t pid = ::fork();
     if (pid == 0) {
         testsupport::KillingFileSystem killing;
         killing.renameToDieAt = renameToDieAt;
+        killing.folderSyncToDieAt = folderSyncToDieAt;
         bool ok = false;
         {
             schema::detail::StagedRestore staged(killing);
@@ -102,6 +107,56 @@ TEST(StagedRestore, AKilledRestoreLeavesEveryTableOldOrNewAndItsLeftoversGoAtThe
         ASSERT_LT(renameToDieAt, 40);
     }
     EXPECT_GT(renameToDieAt, 3);
+}
+
+// The files a restore touches as they are before it, or as the backup holds them.
+std::vector<std::string> restoredFilesOf(const RestoreFolders& f, bool backup) {
+    std::vector<std::string> bytes;
+    for (const char* name : {"Adressen.dbf", "Adressen.dbt", "Vertrag.dbf", "Notiz.txt"})
+        bytes.push_back(buildtest::bytesOf(backup ? f.backupFile(name) : f.liveFile(name)));
+    return bytes;
+}
+
+// Killed at any rename or folder sync, the restore is undone whole at the next start when it had
+// not finished: every file is the old one, or every file the restored one, never a mix of both;
+// and nothing of it stays behind.
+TEST(StagedRestore, AKilledRestoreLeavesTheOldDataOrTheRestoredOnesWhole) {
+    const std::vector<std::pair<const char*, int>> kills = {
+        {"rename", 1}, {"rename", 2}, {"rename", 3}, {"rename", 4}, {"rename", 5},
+        {"rename", 6}, {"rename", 7}, {"sync", 1},   {"sync", 2},   {"sync", 3},
+        {"sync", 4},   {"sync", 5},   {"sync", 6},   {"sync", 7},   {"sync", 8}};
+    int old = 0;
+    int restored = 0;
+    for (const auto& [what, at] : kills) {
+        SCOPED_TRACE(std::string("killed at ") + what + " " + std::to_string(at));
+        RestoreFolders f;
+        const std::set<std::string> names = visibleNamesIn(f.live.string());
+        const std::vector<std::string> before = restoredFilesOf(f, false);
+        const int exit = restoreAndDie(f, std::string(what) == "rename" ? at : 0,
+                                       std::string(what) == "sync" ? at : 0);
+        ASSERT_TRUE(exit == 9 || exit == 0) << exit;
+        // The next start.
+        ASSERT_TRUE(schema::detail::undoInterruptedRestore(dbf::realFileSystem(), f.live.string()));
+        const std::vector<std::string> after = restoredFilesOf(f, false);
+        if (after == before) {
+            ++old;
+        } else {
+            EXPECT_EQ(after, restoredFilesOf(f, true)) << "a mix of old and restored files";
+            ++restored;
+        }
+        if (exit == 0) {
+            EXPECT_EQ(after, restoredFilesOf(f, true));
+        }
+        for (const char* table : {"Adressen.dbf", "Vertrag.dbf"}) {
+            dbf::DbServer next;
+            ASSERT_TRUE(next.open(f.liveFile(table), true));
+            ASSERT_TRUE(next.close());
+        }
+        EXPECT_EQ(visibleNamesIn(f.live.string()), names);
+        EXPECT_FALSE(fsys::exists(f.live.path() / ".tarvik-restore-old" / "restore.undo"));
+    }
+    EXPECT_GT(old, 2);
+    EXPECT_GT(restored, 0);
 }
 
 }  // namespace

@@ -36,6 +36,17 @@ protected:
     std::string steuB() const { return file("SteuB.dbf"); }
     std::string user() const { return rt::trim(firstRecordField(steuB(), "USER").asString()); }
     double startFlag() const { return firstRecordField(steuB(), "START").asNumber(); }
+    // The first start, which creates the tables, with its main window, and its end.
+    void startOnceOnAFreshFolder() {
+        {
+            gui::test::ModalScript script;
+            APP app(folder().string());
+            app.startUp();
+            app.openMainWindow();
+            app.shutDown();
+        }
+        processEvents();
+    }
 };
 
 TEST_F(StartUpTest, FirstStartOnAnEmptyFolderCreatesTheTablesOnceAndThenSetsTheFlag) {
@@ -242,14 +253,7 @@ TEST_F(StartUpTest, MissingAddressDataOpensTheSettingsWindowAfterTheStartWindow)
 // would hand out the broker lists by name: the start rebuilds it by the broker number and says
 // so, naming the table and the index.
 TEST_F(StartUpTest, ABrokerIndexOnAnotherKeyIsRebuiltAtTheStartAndTold) {
-    {
-        gui::test::ModalScript script;
-        APP app(folder().string());
-        app.startUp();
-        app.openMainWindow();
-        app.shutDown();
-    }
-    processEvents();
+    startOnceOnAFreshFolder();
     // Record order, number order and name order differ.
     const std::string index = file("Vermitt.ntx");
     testsupport::appendAndIndexOn(file("Vermitt.dbf"), {"VERMITTNR", "NNAME"},
@@ -269,6 +273,41 @@ TEST_F(StartUpTest, ABrokerIndexOnAnotherKeyIsRebuiltAtTheStartAndTold) {
     EXPECT_EQ(script.shown()[0].title, "Index neu aufgebaut");
     EXPECT_EQ(testsupport::storedIndexKey(index), "Vermittnr");
     EXPECT_EQ(dbf::validateTable(file("Vermitt.dbf"), {index}), std::vector<std::string>{});
+}
+
+// A changed broker number is rewritten into the commission program's allocations through their
+// indexes: an allocation index built on another key is held to the key the commission program
+// declares for it, rebuilt and told as the commission program would.
+TEST_F(StartUpTest, AnAllocationIndexOnAnotherKeyIsHeldToTheCommissionProgramsKey) {
+    startOnceOnAFreshFolder();
+    // Record order, contract order and voucher order differ.
+    fs::create_directories(folder() / "Prov");
+    const std::string table = file("Prov/TabProZ.dbf");
+    const std::string index = file("Prov/TabProZ1.ntx");
+    ASSERT_TRUE(dbf::DbServer::create(table, {{"VRECORD", 'C', 7, 0}, {"BELEGID", 'C', 7, 0}}));
+    testsupport::appendAndIndexOn(table, {"VRECORD", "BELEGID"},
+                                  {{"2", "1"}, {"3", "2"}, {"1", "3"}}, index, "BelegID");
+    shell::resetGlobalStores();
+    gui::test::ModalScript script;
+    script.expectBox(gui::BoxAnswer::Ok,
+                     "Der Index TabProZ1.ntx der Tabelle TabProZ.dbf war nach einem anderen "
+                     "Schlüssel sortiert (BelegID) als vorgesehen (VRecord)");
+    APP app(folder().string());
+    app.startUp();
+    std::vector<std::string> contracts;
+    {
+        dbf::DbServer allocations;
+        ASSERT_TRUE(allocations.open(table, /*shared=*/true));
+        ASSERT_TRUE(allocations.setIndex(index));
+        for (allocations.goTop(); !allocations.eof(); allocations.skip())
+            contracts.push_back(allocations.fieldTrimmed("VRECORD"));
+    }
+    app.shutDown();
+    EXPECT_EQ(contracts, (std::vector<std::string>{"1", "2", "3"}));
+    ASSERT_EQ(script.shown().size(), 1u);
+    EXPECT_EQ(script.shown()[0].title, "Index neu aufgebaut");
+    EXPECT_EQ(testsupport::storedIndexKey(index), "VRecord");
+    EXPECT_EQ(dbf::validateTable(table, {index}), std::vector<std::string>{});
 }
 
 TEST(NetworkPath, OnlyNetworkPathNamesCount) {

@@ -1,0 +1,92 @@
+// A table replaced by one written afresh, its replacer killed between renaming the new table into
+// place and renaming the new memo file after it. The next program that opens the table, to read
+// or to write, reads the new table's memos: never the old table's memo blocks under the new
+// table's records.
+
+#include "platform/dbf/dbserver.h"
+#include "platform/dbf/tablereplace.h"
+#include "tests/support/killingfilesystem.h"
+#include "tests/support/scratchfolder.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+const std::vector<dbf::FieldSpec> kReplaceKillFields{{"NAME", 'C', 10, 0}, {"NOTIZ", 'M', 10, 0}};
+
+void writeNotes(const std::string& table,
+                const std::vector<std::pair<std::string, std::string>>& rows) {
+    ASSERT_TRUE(dbf::DbServer::create(table, kReplaceKillFields));
+    dbf::DbServer server;
+    ASSERT_TRUE(server.open(table, /*shared=*/false));
+    for (const auto& [name, note] : rows) {
+        ASSERT_TRUE(server.append());
+        ASSERT_TRUE(server.fieldPut("NAME", rt::Value(name)));
+        ASSERT_TRUE(server.fieldPut("NOTIZ", rt::Value(note)));
+    }
+    ASSERT_TRUE(server.close());
+}
+
+std::vector<std::pair<std::string, std::string>> notesOf(const std::string& table, bool readOnly) {
+    std::vector<std::pair<std::string, std::string>> rows;
+    dbf::DbServer server;
+    if (!server.open(table, /*shared=*/true, readOnly)) return rows;
+    for (server.goTop(); !server.eof(); server.skip())
+        rows.emplace_back(server.fieldTrimmed("NAME"), server.fieldTrimmed("NOTIZ"));
+    server.close();
+    return rows;
+}
+
+// The replacer, in a process of its own, dies at its second rename: the new table is in place,
+// its memo file not yet.
+int replaceAndDieAtTheMemo(const std::string& table,
+                           const std::vector<std::pair<std::string, std::string>>& rows) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        testsupport::KillingFileSystem killing;
+        killing.renameToDieAt = 2;
+        dbf::TableReplacement replacement(table, {}, &killing);
+        if (replacement.begin() != dbf::ReplaceResult::Replaced) ::_exit(1);
+        writeNotes(replacement.tableWork(), rows);
+        replacement.commit();
+        ::_exit(0);
+    }
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+TEST(ReplaceKilled, BetweenTableAndMemoTheNextOpenerReadsTheNewTablesMemos) {
+    const std::vector<std::pair<std::string, std::string>> oldRows{
+        {"alt", "Die alte Notiz des alten Satzes"}};
+    const std::vector<std::pair<std::string, std::string>> newRows{
+        {"neu1", "Neue Notiz eins"}, {"neu2", "Neue Notiz zwei, etwas länger als die erste"}};
+    for (const bool readOnly : {true, false}) {
+        SCOPED_TRACE(readOnly ? "read only" : "for writing");
+        testsupport::ScratchFolder dir("replacekill");
+        const std::string table = (dir.path() / "Notizen.dbf").string();
+        writeNotes(table, oldRows);
+        ASSERT_EQ(replaceAndDieAtTheMemo(table, newRows), 9);
+
+        EXPECT_EQ(notesOf(table, readOnly), newRows);
+        // The one opener that can write puts the memo file in its place; the files beside the
+        // table are the table's own again.
+        EXPECT_EQ(notesOf(table, false), newRows);
+        EXPECT_EQ(notesOf(table, true), newRows);
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+            names.insert(entry.path().filename().string());
+        EXPECT_EQ(names, (std::set<std::string>{"Notizen.dbf", "Notizen.dbt"}));
+    }
+}
+
+}  // namespace
