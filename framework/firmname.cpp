@@ -27,8 +27,10 @@ FirmLetterhead firmLetterhead(const TableFolders& folders) {
         firm.name = field("ZEILE1");
         firm.name2 = field("ZEILE2");
         firm.street = field("STRASSE");
+        firm.country = field("LKZ");
         firm.postcode = field("PLZ");
         firm.town = field("ORT");
+        firm.court = field("GERICHT");
     }
     steuer.close();
     return firm;

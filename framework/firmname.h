@@ -19,8 +19,10 @@ struct FirmLetterhead {
     std::string name;      // ZEILE1
     std::string name2;     // ZEILE2
     std::string street;    // STRASSE
+    std::string country;   // LKZ
     std::string postcode;  // PLZ
     std::string town;      // ORT
+    std::string court;     // GERICHT; a firm table of an older structure has none
     bool readable = false;
 
     // "name · street · postcode town", leaving out what is empty.

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "commission/evaluation/printcolumns.h"
+#include "commission/shell/pagefoot.h"
 #include "framework/pagewalk.h"
 #include "framework/printdate.h"
 #include "framework/printjob.h"
@@ -218,9 +219,7 @@ long RPTAUSWERTUNGPROV::PRINTPAGEBODY(fw::RPPRINTER& d, bool) {
 }
 
 long RPTAUSWERTUNGPROV::PRINTPAGEFOOTER(fw::RPPRINTER& d) {
-    d.SETFONT(kFace, 8);
-    text(d, d.PRINTAREALENGTH() + d.AVGCHARHEIGHT() / 2 + 0.3, 0.0,
-         "Seite: " + std::to_string(d.CURRENTPAGENUMBER()), d.PRINTAREAWIDTH(), 2);
+    drawListPageFoot(d, kFace, 0.3);
     return -1;
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "commission/masterdata/schemerules.h"
+#include "commission/shell/pagefoot.h"
 #include "framework/pagewalk.h"
 #include "framework/printdate.h"
 #include "framework/printjob.h"
@@ -188,9 +189,7 @@ long RPTPROVSCHEMA::PRINTPAGEBODY(fw::RPPRINTER& d, bool) {
 }
 
 long RPTPROVSCHEMA::PRINTPAGEFOOTER(fw::RPPRINTER& d) {
-    d.SETFONT(kSchemeFace, 8);
-    cell(d, d.PRINTAREALENGTH() + d.AVGCHARHEIGHT() / 2 + 0.3, 0.0,
-         "Seite: " + std::to_string(d.CURRENTPAGENUMBER()), d.PRINTAREAWIDTH(), 2);
+    drawListPageFoot(d, kSchemeFace, 0.3);
     return -1;
 }
 

@@ -716,21 +716,7 @@ FilledLetter RTFREPLACE(gui::Window*, const GeneralLetter& l) {
 namespace {
 
 FilledLetter fillMandate(const MandateLetter& l, bool secondForm) {
-    struct Letterhead {
-        std::string zeile1, zeile2, strasse, ort, gericht;
-    } head;
-    const std::string steuer = os::joinPath(folderOf("PATH"), "Steuer.dbf");
-    if (os::fileExists(steuer)) {
-        dbf::DbServer db;
-        if (db.open(steuer)) {
-            head.zeile1 = rt::trim(db.fieldText("ZEILE1"));
-            head.zeile2 = rt::trim(db.fieldText("ZEILE2"));
-            head.strasse = rt::trim(db.fieldText("STRASSE"));
-            head.ort = placeLine(db.fieldText("LKZ"), db.fieldText("PLZ"), db.fieldText("ORT"));
-            if (db.fieldPos("GERICHT") != 0) head.gericht = rt::trim(db.fieldText("GERICHT"));
-            db.close();
-        }
-    }
+    const fw::FirmLetterhead head = letterFirm();
     const std::string names = namesLine(l.address);
     const std::string place = placeLine(l.address.land, l.address.plz, l.address.ort);
     std::vector<FramedStep> steps = {
@@ -740,14 +726,14 @@ FilledLetter fillMandate(const MandateLetter& l, bool secondForm) {
         {"PRIVATGEWERBLICH", l.privatGewerblich, 2},
     };
     for (int i = 0; i < (secondForm ? 16 : 15); ++i)
-        steps.push_back({"LIZENZNEHMER", head.zeile1, 1});
-    steps.insert(steps.end(), {{"LIZENZZEILE2", head.zeile2, 1},
-                               {"LIZENZSTRASSE", head.strasse, 2},
-                               {"LIZENZORT", head.ort, 2},
+        steps.push_back({"LIZENZNEHMER", head.name, 1});
+    steps.insert(steps.end(), {{"LIZENZZEILE2", head.name2, 1},
+                               {"LIZENZSTRASSE", head.street, 2},
+                               {"LIZENZORT", placeLine(head.country, head.postcode, head.town), 2},
                                {"NATIONAL", rt::trim(l.national), 2}});
     // A firm table of an older structure has no court: the place prints empty rather than
     // showing the placeholder in the mandate.
-    steps.push_back({"GERICHT", head.gericht, 2});
+    steps.push_back({"GERICHT", head.court, 2});
     steps.insert(steps.end(), {{"HAFTUNG", rt::trim(l.haftung), 2},
                                {"HAFTUNGTEXT", "(" + rt::trim(l.haftungText) + ")", 2},
                                {"NAMEN", names, 2},

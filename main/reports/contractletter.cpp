@@ -37,7 +37,7 @@ ContractLetter::ContractLetter(dbf::DbServer& customer, dbf::DbServer& contract)
     : customer_(customer), contract_(contract) {}
 
 long ContractLetter::PRINTPAGEHEADER(fw::RPPRINTER& d, bool) {
-    drawLetterHeader(d);
+    drawLetterHeader(d, writtenByFirm());
     return -1;
 }
 

@@ -47,6 +47,9 @@ protected:
     void recordDone(fw::RPPRINTER& device, bool draw) override;
     // After the entry was written (the cancellation marks its contract here).
     virtual void registered() {}
+    // Whether the firm writes the letter and so heads it with its letterhead; a letter in the
+    // customer's name bears the customer's sender block instead.
+    virtual bool writtenByFirm() const { return true; }
 
     // Field texts as stored of the customer (a) and the contract (v).
     std::string a(std::string_view field) const;

@@ -9,6 +9,7 @@
 #include "framework/firmname.h"
 #include "main/contracts/insurercategory.h"
 #include "main/documents/register.h"
+#include "main/shell/programvariables.h"
 #include "main/shell/usererrortext.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/runtime/clock.h"
@@ -237,9 +238,38 @@ std::string letterheadLine(const fw::TableFolders& folders) {
     return fw::firmName(folders);
 }
 
-void drawLetterHeader(fw::RPPRINTER& d) {
+namespace {
+
+// The firm's letterhead at the top right of the page: its name, and under it its second line
+// and postal address. It stays within the head's rows, above the first line of every letter.
+void drawFirmLetterhead(fw::RPPRINTER& d) {
+    const fw::FirmLetterhead firm = fw::firmLetterhead(shell::programFolders());
+    std::string address;
+    for (const std::string& part :
+         {firm.name2, firm.street, rt::alltrim(firm.postcode + " " + firm.town)}) {
+        if (part.empty()) continue;
+        address += (address.empty() ? "" : " · ") + part;
+    }
+    // A hair inside the print area: the box's place and width are rounded each on its own.
+    const double width = d.PRINTAREAWIDTH() - 0.02;
+    d.SETFONT("Arial", 12, true);
+    if (!firm.name.empty()) d.DRAWTEXT(0.0, 0.0, firm.name, {}, width, 2);
+    const double below = d.NEXTPROW() - 0.1;
+    d.SETFONT("Arial", 8);
+    if (!address.empty()) d.DRAWTEXT(below, 0.0, address, {}, width, 2);
+    d.PROW(0);
+}
+
+}  // namespace
+
+void drawLetterHeader(fw::RPPRINTER& d, bool fromFirm) {
     d.SETFONT("Courier New", 14, true);
     d.PROW(0);
+    // A letterhead on the first page; the pages after it go on without one.
+    if (fromFirm && d.CURRENTPAGENUMBER() <= 1) {
+        drawFirmLetterhead(d);
+        d.SETFONT("Courier New", 14, true);
+    }
     d.SETFONT("Arial", 10);
     d.TEXTOUT(d.NEXTPROW(), 0, "");
 }

@@ -177,8 +177,10 @@ InsurerAddress managingOfficeOf(const fw::TableFolders& folders, std::string_vie
 // The firm's letterhead line ZEILE1 of Steuer.dbf (address-data folder).
 std::string letterheadLine(const fw::TableFolders& folders);
 
-// The page head and foot of the letters: no title, no date, no page number.
-void drawLetterHeader(fw::RPPRINTER& device);
+// The page head and foot of the letters: no title, no date, no page number. A letter the firm
+// writes carries the firm's letterhead on its first page; one written in the customer's name
+// (fromFirm false) has the customer's sender block in its text instead.
+void drawLetterHeader(fw::RPPRINTER& device, bool fromFirm = true);
 void selectLetterFooter(fw::RPPRINTER& device);
 
 // One row of the document register DokVW.dbf for a printed letter.

@@ -27,6 +27,7 @@ public:
 protected:
     void buildRecord(RowFlow& flow) override;
     void registered() override;
+    bool writtenByFirm() const override { return !inCustomersName_; }
 
 private:
     // The office the letter goes to, looked up once when the letter is made.

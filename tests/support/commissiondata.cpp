@@ -49,4 +49,23 @@ void addCommissionUser(const std::string& dataFolder, std::string_view userNr,
     users.close();
 }
 
+void writeMainProgramFirm(const std::string& programFolder) {
+    const std::string path = (std::filesystem::path(programFolder) / "Steuer.dbf").string();
+    if (!dbf::DbServer::create(path, {{"ZEILE1", 'C', 40, 0},
+                                      {"ZEILE2", 'C', 40, 0},
+                                      {"STRASSE", 'C', 30, 0},
+                                      {"PLZ", 'C', 5, 0},
+                                      {"ORT", 'C', 30, 0}}))
+        throw std::runtime_error("Steuer.dbf");
+    dbf::DbServer firm;
+    if (!firm.open(path, /*shared=*/false) || !firm.append())
+        throw std::runtime_error("Steuer.dbf row");
+    firm.fieldPut("ZEILE1", rt::Value("Kranz Versicherungsmakler"));
+    firm.fieldPut("STRASSE", rt::Value("Hauptstraße 1"));
+    firm.fieldPut("PLZ", rt::Value("10115"));
+    firm.fieldPut("ORT", rt::Value("Berlin"));
+    if (!firm.commit()) throw std::runtime_error("Steuer.dbf write");
+    firm.close();
+}
+
 }  // namespace testdata

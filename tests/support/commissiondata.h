@@ -29,4 +29,10 @@ void addCommissionUser(const std::string& dataFolder, std::string_view userNr,
                        std::string_view userName, std::string_view password = {},
                        bool loggedIn = false);
 
+// The main program's firm settings Steuer.dbf in programFolder with one firm, whose sender
+// line the commission printouts name it by is kMainFirmSender.
+void writeMainProgramFirm(const std::string& programFolder);
+inline constexpr const char* kMainFirmSender =
+    "Kranz Versicherungsmakler · Hauptstraße 1 · 10115 Berlin";
+
 }  // namespace testdata

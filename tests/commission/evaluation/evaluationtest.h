@@ -40,6 +40,8 @@ protected:
     void TearDown() override;
 
     const std::string& data() const { return data_; }
+    // The program folder, ending in "/".
+    std::string program() const { return folder_.string() + "/"; }
     // Appends the vouchers to ProvGB.dbf (indexes kept up to date); returns their records.
     std::vector<std::uint32_t> addVouchers(const std::vector<Voucher>& vouchers) const;
     // Appends insurer agreements to ProvSG.dbf: name as stored and the Provision flag.

@@ -26,6 +26,7 @@
 #include "platform/report/previewwindow.h"
 #include "platform/runtime/clock.h"
 #include "tests/platform/report/reporttest.h"
+#include "tests/support/commissiondata.h"
 #include "tests/support/screenshot.h"
 
 namespace {
@@ -271,6 +272,7 @@ TEST_F(EvaluationPrint, AListLongerThanAPageGoesOnUnderRepeatedHeadings) {
     };
     for (int n = 1; n <= 70; ++n) vouchers.push_back({name(n), "KV", 10.0 * n, day(5, 3, 2024)});
     addVouchers(vouchers);
+    testdata::writeMainProgramFirm(program());
     auto& window = open();
     window.control<gui::ComboBox>("CMBSPARTE")->setCurrentItem(2);  // KV
     period("01.03.2024", "31.03.2024");
@@ -287,14 +289,15 @@ TEST_F(EvaluationPrint, AListLongerThanAPageGoesOnUnderRepeatedHeadings) {
         if (end == std::string::npos) break;
         from = end + 1;
     }
-    // Each page: the head, the captions and its page number; the totals on the last only.
+    // Each page: the head, the captions, the firm that prints it and its page number; the
+    // totals on the last only.
     for (int p = 1; p <= pages; ++p) {
         const std::string& page = pageTexts[std::size_t(p - 1)];
         SCOPED_TRACE("page " + std::to_string(p));
         for (const std::string& expected :
              {std::string("Auswertung Provisionseingang"), std::string("Sparte: KV"),
               std::string("Gesellschaft"), std::string("Aktuell"), std::string("Vorjahr"),
-              "Seite: " + std::to_string(p)})
+              std::string(testdata::kMainFirmSender), "Seite: " + std::to_string(p)})
             EXPECT_NE(page.find(expected), std::string::npos) << expected << "\n" << page;
         EXPECT_EQ(page.find("Gesamtsumme") != std::string::npos, p == pages);
     }

@@ -24,6 +24,7 @@
 #include "platform/report/previewwindow.h"
 #include "schemetest.h"
 #include "tests/platform/report/reporttest.h"
+#include "tests/support/commissiondata.h"
 #include "tests/support/screenshot.h"
 
 namespace {
@@ -67,6 +68,7 @@ protected:
 };
 
 TEST_F(SchemePrint, EveryRowIsPrintedInKeyOrderWithTheWindowsValues) {
+    testdata::writeMainProgramFirm(program());
     prov::DTAPROVSCHEMA window(nullptr, program());
     fwc::TRVSTANDARD& tree = *window.TVGESELLSPARTE();
     // An edit not saved yet: Alpha, Kfz, risk key 1.
@@ -97,11 +99,13 @@ TEST_F(SchemePrint, EveryRowIsPrintedInKeyOrderWithTheWindowsValues) {
     EXPECT_EQ(lines[5], row({"Alpha", "Kfz", "1"}, "12,500", "0,000"));
     EXPECT_EQ(lines[6], row({"2"}, "0,000", "0,000"));
     EXPECT_EQ(lines[7], row({"Beta", "Leben", "9"}, "0,000", "0,000"));
-    EXPECT_EQ(lines[8], std::vector<std::string>{"Seite: 1"});
+    // The foot names the firm that prints the scheme beside the page number.
+    EXPECT_EQ(lines[8], (std::vector<std::string>{testdata::kMainFirmSender, "Seite: 1"}));
     window.PSHABBRECHEN();
 }
 
 TEST_F(SchemePrint, DruckenShowsThePreviewWhichPrintsThePdf) {
+    testdata::writeMainProgramFirm(program());
     prov::DTAPROVSCHEMA window(nullptr, program());
     window.show();
     const std::string pdf = data() + "schema.pdf";
@@ -125,8 +129,8 @@ TEST_F(SchemePrint, DruckenShowsThePreviewWhichPrintsThePdf) {
     }
     ASSERT_EQ(captions, std::vector<std::string>{"Druck Provisionsschema"});
     const std::string text = reporttest::pdfText(pdf);
-    for (const char* expected :
-         {"Provisionsschema", "Alpha", "Glas", "7,500", "2,250", "Beta", "Leben", "Seite: 1"})
+    for (const char* expected : {"Provisionsschema", "Alpha", "Glas", "7,500", "2,250", "Beta",
+                                 "Leben", "Seite: 1", testdata::kMainFirmSender})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
     window.PSHABBRECHEN();
 }

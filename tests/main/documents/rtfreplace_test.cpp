@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "main/documents/rtfreplace.h"
+#include "main/shell/programvariables.h"
 #include "platform/dbf/dbserver.h"
 #include "tests/main/documents/wordtest.h"
 
@@ -263,6 +264,19 @@ protected:
         db.commit();
         db.close();
     }
+    // A mandate of the template BMakler.rtf for a private customer, valid nationwide.
+    static documents::MandateLetter mandateOfEvaRoth() {
+        documents::MandateLetter l;
+        l.templateName = "BMakler.rtf";
+        l.address.vname = "Eva";
+        l.address.nname = "Roth";
+        l.address.strasse = "Weg 2";
+        l.address.plz = "10115";
+        l.address.ort = "Berlin";
+        l.privatGewerblich = "privat ";
+        l.national = "bundesweit";
+        return l;
+    }
     // The newest letter this process filled (each fill writes a file of its own).
     std::string letter() const {
         namespace fs = std::filesystem;
@@ -436,15 +450,7 @@ TEST_F(LetterFill, MandateTakesTheLetterheadAndCountsTheFirmLines) {
         "|[LIZENZZEILE2]|[LIZENZSTRASSE]]|[LIZENZORT]]|[NATIONAL]]|[GERICHT]]|[HAFTUNG]]|"
         "[HAFTUNGTEXT]]|[NAMEN]]|[STRASSE]]|[ORT]]}";
     writeText(texts("BMakler.rtf"), body);
-    documents::MandateLetter l;
-    l.templateName = "BMakler.rtf";
-    l.address.vname = "Eva";
-    l.address.nname = "Roth";
-    l.address.strasse = "Weg 2";
-    l.address.plz = "10115";
-    l.address.ort = "Berlin";
-    l.privatGewerblich = "privat ";
-    l.national = "bundesweit";
+    documents::MandateLetter l = mandateOfEvaRoth();
     l.haftung = "1 Mio";
     l.haftungText = "eine Million";
     std::string firm15;
@@ -460,6 +466,43 @@ TEST_F(LetterFill, MandateTakesTheLetterheadAndCountsTheFirmLines) {
                                        "Kühn Makler[LIZENZNEHMER]|GmbH|Ring 1|D 50667 Köln|"
                                        "bundesweit|AG Köln|1 Mio|(eine Million)|Eva Roth|Weg 2|"
                                        "10115 Berlin");
+}
+
+// The mandate names the firm of the settings the program reads everywhere: those of the
+// address-data folder, not a Steuer.dbf left in the program folder.
+TEST_F(LetterFill, MandateTakesTheFirmOfTheAddressDataFolder) {
+    const std::string data = folder_ + "Daten/";
+    std::filesystem::create_directories(data);
+    std::filesystem::copy_file(file("Steuer.dbf"), data + "Steuer.dbf");
+    const auto firm = [](const std::string& path, const char* name, const char* street,
+                         const char* court) {
+        dbf::DbServer db;
+        ASSERT_TRUE(db.open(path));
+        db.fieldPut("ZEILE1", rt::Value(name));
+        db.fieldPut("ZEILE2", rt::Value("GmbH"));
+        db.fieldPut("STRASSE", rt::Value(street));
+        db.fieldPut("LKZ", rt::Value("D"));
+        db.fieldPut("PLZ", rt::Value("50667"));
+        db.fieldPut("ORT", rt::Value("Köln"));
+        db.fieldPut("GERICHT", rt::Value(court));
+        ASSERT_TRUE(db.commit());
+        db.close();
+    };
+    firm(file("Steuer.dbf"), "Alte Firma", "Altweg 9", "AG Alt");
+    firm(data + "Steuer.dbf", "Kühn Makler", "Ring 1", "AG Köln");
+    DATENPFAD = data;
+    std::string body = "{\\rtf1 [NAMEN]]|[STRASSE]]|[ORT]]|[PRIVATGEWERBLICH]]|";
+    std::string firm15;
+    // The mandate fills the firm's name into its first fifteen places, as its form has them.
+    for (int i = 0; i < 17; ++i) body += "[LIZENZNEHMER]";
+    for (int i = 0; i < 15; ++i) firm15 += "Kühn Makler";
+    writeText(texts("BMakler.rtf"),
+              body + "|[LIZENZZEILE2]|[LIZENZSTRASSE]]|[LIZENZORT]]|[NATIONAL]]|[GERICHT]]}");
+    documents::MandateLetter l = mandateOfEvaRoth();
+    ASSERT_TRUE(documents::RTFREPLACEMAKLER(nullptr, l));
+    EXPECT_EQ(plainText(letter()), "Eva Roth|Weg 2|10115 Berlin]|privat |" + firm15 +
+                                       "[LIZENZNEHMER][LIZENZNEHMER]|GmbH|Ring 1|D 50667 Köln|"
+                                       "bundesweit|AG Köln");
 }
 
 TEST_F(LetterFill, EmployerLetter) {

@@ -4,6 +4,8 @@
 // inside the print area, names the right office of the insurer for the contract's line, and is
 // entered in the document register once per print, never in preview.
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "main/reports/rptbestuber.h"
@@ -273,7 +275,11 @@ TEST_F(ContractLetters, ThePortfolioTransferAsksTheHeadOfficeWithTheAgencyNumber
     EXPECT_NE(page.findText("Wir erbitten um umgehende Bestätigung. Fax reicht aus. Vielen Dank."),
               nullptr);
     const report::TextItem& greeting = recordtest::item(page, "Mit freundlichen Grüßen");
-    EXPECT_GT(recordtest::item(page, "Quendor Versicherungsmakler GmbH").y, greeting.y);
+    EXPECT_TRUE(std::any_of(page.texts().begin(), page.texts().end(),
+                            [&](const report::TextItem& t) {
+                                return t.text == recordtest::kFirmName && t.y > greeting.y;
+                            }))
+        << "the firm signs under the greeting";
     EXPECT_TRUE(registerRows().empty());
 
     record(letter, RPTBESTUBER::frame(), OutputKind::Print);
@@ -283,6 +289,39 @@ TEST_F(ContractLetters, ThePortfolioTransferAsksTheHeadOfficeWithTheAgencyNumber
     EXPECT_EQ(rows[0].at("VERSANDART"), "Brief");
     EXPECT_EQ(rows[0].at("DOKTITEL"),
               rt::left("Bestandsübertragung von " + contract_.insurer + " für Hans Meier", 60));
+}
+
+// The letters the firm writes go out on its paper, its letterhead on top; the cancellation the
+// customer writes in his own name shares their page head but bears none of the firm.
+TEST_F(ContractLetters, TheFirmsLettersBearItsLetterheadTheCustomersOwnCancellationNone) {
+    giveFirmAnAddress();
+    const auto firstPage = [&](fw::PageCallbacks& letter, const reports::JobFrame& frame) {
+        const auto rec = record(letter, frame, OutputKind::Preview);
+        EXPECT_GE(rec->pageCount(), 1);
+        return rec->page(1);
+    };
+    {
+        SCOPED_TRACE("cancellation by the broker");
+        RPTKUEND letter(customer_, contracts_table_, false, false, true);
+        recordtest::expectFirmLetterhead(firstPage(letter, RPTKUEND::frame()));
+    }
+    {
+        SCOPED_TRACE("cover confirmation");
+        RPTDECKBEST letter(customer_, contracts_table_, true);
+        recordtest::expectFirmLetterhead(firstPage(letter, RPTDECKBEST::frame()));
+    }
+    {
+        SCOPED_TRACE("portfolio transfer");
+        RPTBESTUBER letter(customer_, contracts_table_);
+        recordtest::expectFirmLetterhead(firstPage(letter, RPTBESTUBER::frame()));
+    }
+    for (const bool headOffice : {true, false}) {
+        SCOPED_TRACE("cancellation in the customer's name");
+        RPTKUEND letter(customer_, contracts_table_, true, headOffice, false);
+        const report::Page page = firstPage(letter, RPTKUEND::frame());
+        recordtest::expectNoFirmOn(page);
+        EXPECT_NE(page.findText("Hans Meier"), nullptr) << "the customer is the sender";
+    }
 }
 
 TEST_F(ContractLetters, ThePdfOfACancellationReadsBack) {

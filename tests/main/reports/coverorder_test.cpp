@@ -27,9 +27,10 @@ namespace {
 using report::OutputKind;
 using reports::RPTDECKUNGSAUFTRAG;
 
+// The closing block from its first line to its last (the firm's name stands in it too, and on
+// the first page in the letterhead).
 const std::vector<std::string> kClosing{"Bitte bestätigen Sie uns die Deckung vorab per Fax",
-                                        "Mit freundlichen Grüßen",
-                                        "Quendor Versicherungsmakler GmbH"};
+                                        "Mit freundlichen Grüßen", "EMail: "};
 
 class CoverOrder : public recordtest::RecordTest {
 protected:
@@ -138,6 +139,20 @@ TEST_F(CoverOrder, AHouseholdOrderOnOnePageRegisteredOncePerPrinting) {
     EXPECT_EQ(rows[0].at("ADRESSNR"), household_.adressnr);
     EXPECT_EQ(rows[0].at("DOKTITEL").rfind("Deckungsauftrag an " + household_.insurer + " für ", 0),
               0u);
+}
+
+// The order goes out on the firm's paper: its letterhead heads the first page, and the pages
+// after it go on without one.
+TEST_F(CoverOrder, TheFirmsLetterheadHeadsTheFirstPage) {
+    giveFirmAnAddress();
+    standOn(motor_);
+    blocks({});
+    RPTDECKUNGSAUFTRAG order = letter({false, false, false, false});
+    const auto rec = record(order, RPTDECKUNGSAUFTRAG::frame(), OutputKind::Preview);
+    ASSERT_GT(rec->pageCount(), 1);
+    recordtest::expectFirmLetterhead(rec->page(1));
+    for (int p = 2; p <= rec->pageCount(); ++p)
+        EXPECT_EQ(rec->page(p).findText(recordtest::kFirmAddress), nullptr) << p;
 }
 
 TEST_F(CoverOrder, LongBlocksGoOnOverPagesAndTheClosingStandsWholeOnOnePage) {

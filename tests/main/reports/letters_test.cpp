@@ -45,6 +45,12 @@ protected:
             if (contracts.fieldGet("V_NR").asNumber() == number) return;
         FAIL() << number;
     }
+    // A course of events of 80 lines, "Ablauf 1" to "Ablauf 80", into the claim.
+    void putLongCourse(dbf::DbServer& claims) {
+        std::string course;
+        for (int i = 1; i <= 80; ++i) course += "Ablauf " + std::to_string(i) + "\r\n";
+        put(claims, {{"HERGANG", course}});
+    }
     testdata::Contract contract_;
     dbf::DbServer customer_;
 };
@@ -90,9 +96,7 @@ TEST_F(Letters, TheClaimNoticeReportsTheChosenClaimAndIsRegisteredOnceWhenPrinte
 TEST_F(Letters, ALongCourseOfEventsGoesOnAndTheClosingFollowsIt) {
     dbf::DbServer temp;
     copyClaims(contract_.number, temp);
-    std::string course;
-    for (int i = 1; i <= 80; ++i) course += "Ablauf " + std::to_string(i) + "\r\n";
-    put(temp, {{"HERGANG", course}});
+    putLongCourse(temp);
     const int number = int(temp.fieldGet("SCHADZAHL").asNumber());
     RPTSCHADENANZEIGE letter(temp, rt::Value(rt::Symbol("ADRESS")), false, number);
     const auto rec = record(letter, RPTSCHADENANZEIGE::frame(), OutputKind::Print);
@@ -207,6 +211,54 @@ TEST_F(Letters, TheChangeNoticeWritesOneLetterPerInsurerEachRegisteredUnderTheCu
     EXPECT_EQ(rows[1].at("GESELL"), "Beta");
     EXPECT_EQ(QFileInfo(QString::fromStdString(file("GesTemp.dbf"))).lastModified(), before);
     EXPECT_EQ(workList.countVisible(), 1u);
+}
+
+// The claim notice, the policy cover letter and the change notice go out on the firm's paper:
+// its letterhead heads the first page; a claim notice going on over a further page carries it
+// once.
+TEST_F(Letters, EachLetterBearsTheFirmsLetterhead) {
+    giveFirmAnAddress();
+    {
+        SCOPED_TRACE("claim notice");
+        dbf::DbServer temp;
+        copyClaims(contract_.number, temp);
+        putLongCourse(temp);
+        const int number = int(temp.fieldGet("SCHADZAHL").asNumber());
+        RPTSCHADENANZEIGE letter(temp, rt::Value(rt::Symbol("ADRESS")), false, number);
+        const auto rec = record(letter, RPTSCHADENANZEIGE::frame(), OutputKind::Preview);
+        ASSERT_GE(rec->pageCount(), 2);
+        recordtest::expectFirmLetterhead(rec->page(1));
+        for (int p = 2; p <= rec->pageCount(); ++p)
+            EXPECT_EQ(rec->page(p).findText(recordtest::kFirmAddress), nullptr) << p;
+    }
+    {
+        SCOPED_TRACE("policy cover letter");
+        dbf::DbServer contracts;
+        standOnContract(contracts, contract_.number);
+        RPTPOLICENVERSAND letter(customer_, contracts);
+        const auto rec = record(letter, RPTPOLICENVERSAND::frame(), OutputKind::Preview);
+        recordtest::expectFirmLetterhead(rec->page(1));
+    }
+    {
+        SCOPED_TRACE("change notice");
+        append("Vertrag.dbf", {"Vertrag.ntx"},
+               {{"ADRESSNR", contract_.adressnr},
+                {"VERTRAG", "Eigen"},
+                {"GESELL", "Alpha"},
+                {"VERSSPARTE", "Hausrat"},
+                {"VERSNR", "H-1"},
+                {"V_NR", 7001.0}});
+        append("Gesell.dbf", {"Gesell.ntx"},
+               {{"GESELL", "Alpha"}, {"SPARTE", "Sach"}, {"HVFIRMA1", "Alpha Direktion"}});
+        const rt::Value choice = rt::Value::array(
+            {rt::Value(false), rt::Value(false), rt::Value(false), rt::Value(false),
+             rt::Value(true), rt::Value(false), rt::Value(false), rt::Value(false),
+             rt::Value(false), rt::Value(false), rt::Value(false)});
+        RPTMITTEILUNG letter(customer_, choice, true);
+        const auto rec = record(letter, RPTMITTEILUNG::frame(), OutputKind::Preview);
+        ASSERT_GE(rec->pageCount(), 1);
+        recordtest::expectFirmLetterhead(rec->page(1));
+    }
 }
 
 TEST_F(Letters, ThePdfOfAClaimNoticeReadsBack) {

@@ -48,6 +48,12 @@ void RecordTest::SetUp() {
     put(firm, {{"ZEILE1", "Quendor Versicherungsmakler GmbH"}});
 }
 
+void RecordTest::giveFirmAnAddress() {
+    dbf::DbServer firm;
+    open(firm, "Steuer.dbf");
+    put(firm, {{"STRASSE", "Hafenstraße 7"}, {"PLZ", "20457"}, {"ORT", "Hamburg"}});
+}
+
 void RecordTest::TearDown() {
     clockGuard_.reset();
     shell::resetProgramVariables();
@@ -157,6 +163,26 @@ const report::TextItem& item(const report::Page& page, const std::string& text) 
     const report::TextItem* found = page.findText(text);
     EXPECT_NE(found, nullptr) << "no text \"" << text << "\" on page " << page.number();
     return found != nullptr ? *found : none;
+}
+
+void expectFirmLetterhead(const report::Page& page) {
+    const report::TextItem* name = page.findText(kFirmName);
+    const report::TextItem* address = page.findText(kFirmAddress);
+    ASSERT_NE(name, nullptr) << textOf(page);
+    ASSERT_NE(address, nullptr) << textOf(page);
+    EXPECT_TRUE(name->font.bold);
+    EXPECT_LT(name->y, address->y);
+    for (const report::TextItem& t : page.texts()) {
+        if (&t == name || &t == address || rt::trim(t.text).empty()) continue;
+        EXPECT_GT(t.y, address->y) << "\"" << t.text << "\" stands above the letterhead";
+        // The head keeps clear of the first line of the letter.
+        EXPECT_GE(t.y, address->y + address->height) << t.text;
+    }
+}
+
+void expectNoFirmOn(const report::Page& page) {
+    EXPECT_EQ(page.findTextContaining("Quendor"), nullptr) << textOf(page);
+    EXPECT_EQ(page.findTextContaining("Hafenstraße"), nullptr) << textOf(page);
 }
 
 }  // namespace recordtest

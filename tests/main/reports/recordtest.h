@@ -25,6 +25,9 @@ namespace recordtest {
 
 using Fields = std::map<std::string, rt::Value>;
 
+inline constexpr const char* kFirmName = "Quendor Versicherungsmakler GmbH";
+inline constexpr const char* kFirmAddress = "Hafenstraße 7 · 20457 Hamburg";
+
 class RecordTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -48,6 +51,10 @@ protected:
     void copyClaims(int contractNumber, dbf::DbServer& temp);
     // Rows of DokVW.dbf, each as field name -> trimmed text (dates dd.mm.yyyy).
     std::vector<std::map<std::string, std::string>> registerRows() const;
+
+    // Gives the firm of Steuer.dbf a postal address: kFirmAddress is the line it heads letters
+    // with, under its name kFirmName.
+    void giveFirmAnAddress();
 
     // Runs the report's job into the recorder.
     std::unique_ptr<report::Recorder> record(
@@ -82,5 +89,10 @@ std::string textOf(const report::Recorder& recorder);
 double cm(int units);
 // The text item that equals `text`; fails the test when there is none.
 const report::TextItem& item(const report::Page& page, const std::string& text);
+// Whether the page is headed by the firm's letterhead: the firm's name on top and its address
+// right under it, both above every other text of the page. Fails the test with what it found.
+void expectFirmLetterhead(const report::Page& page);
+// That the firm's name and address appear nowhere on the page.
+void expectNoFirmOn(const report::Page& page);
 
 }  // namespace recordtest
