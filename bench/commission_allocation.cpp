@@ -8,6 +8,8 @@
 //   save_new           saving: one new line per allocated contract, contracts and scheme
 //   load_allocated     reading again, now every candidate comes from its line
 //   save_again         saving again: every line updated in place
+// The steps after the build run in a process of their own, started as the launcher starts the
+// program; GLIBC_TUNABLES=glibc.malloc.hugetlb=0 measures them with a heap in ordinary pages.
 
 #include <QCoreApplication>
 
@@ -15,6 +17,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -82,35 +85,10 @@ void buildTables(const std::string& folder, long n, const std::string& insurer) 
     vouchers.close();
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    // The heap as the program has it.
-    os::preferHugePagesForHeap(argv);
-    QCoreApplication app(argc, argv);
-    long n = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 100000;
-    if (n < 1) n = 100000;
-    std::string folder =
-        (std::filesystem::temp_directory_path() / "tarvik-alloc-bench-XXXXXX").string();
-    if (::mkdtemp(folder.data()) == nullptr) return 1;
-    folder += "/";
-
-    // The tables are built by a child process, as the main program and earlier sessions would
-    // have left them: the allocation then starts in a process of its own, as a bookkeeper's
-    // window does, not in one whose heap still holds the debris of writing 900,000 contracts.
-    auto start = bench::Clock::now();
+// The steps after the build, in a process of its own started as the launcher starts the program.
+int measure(const std::string& folder) {
     const std::string data = testdata::commissionDataFolder(folder);
     const std::string insurer = testdata::contractInsurers().front();
-    const pid_t builder = ::fork();
-    if (builder < 0) return 1;
-    if (builder == 0) {
-        buildTables(folder, n, insurer);
-        std::_Exit(0);
-    }
-    int status = 0;
-    if (::waitpid(builder, &status, 0) != builder || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return 1;
-    bench::line("build_tables", bench::since(start));
     prov::setProgramFolder(folder);
     ADDGLOBAL("USERNAME", rt::Value("BENCH"));
     dbf::DbServer vouchers;
@@ -121,7 +99,7 @@ int main(int argc, char** argv) {
     allocation.VERMITTLERLADEN(data);
     dbf::DbServer lines;
     prov::openMasterTable(lines, data, "TabProZ.dbf");
-    start = bench::Clock::now();
+    auto start = bench::Clock::now();
     allocation.VERTRAEGEAUFNEHMEN(folder, data, lines);
     bench::line("load_candidates", bench::since(start));
 
@@ -150,7 +128,47 @@ int main(int argc, char** argv) {
                  static_cast<long long>(allocation.allocatedTotals().count));
     lines.close();
     vouchers.close();
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Started by the bench itself to measure (see below): the program's start.
+    if (argc > 3 && std::string(argv[2]) == "--measure") {
+        os::forgetHugeHeapRequest();
+        QCoreApplication app(argc, argv);
+        return measure(argv[3]);
+    }
+    QCoreApplication app(argc, argv);
+    long n = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 100000;
+    if (n < 1) n = 100000;
+    std::string folder =
+        (std::filesystem::temp_directory_path() / "tarvik-alloc-bench-XXXXXX").string();
+    if (::mkdtemp(folder.data()) == nullptr) return 1;
+    folder += "/";
+
+    auto start = bench::Clock::now();
+    buildTables(folder, n, testdata::contractInsurers().front());
+    bench::line("build_tables", bench::since(start));
+
+    // The allocation runs in a process of its own, started as the commission program's launcher
+    // starts the program (with its heap in huge pages where the system offers them on request):
+    // as a bookkeeper's window does, not in one whose heap still holds the debris of writing
+    // 900,000 contracts.
+    os::requestHugeHeapForNextProgram();
+    const std::string count = std::to_string(n);
+    std::fflush(stdout);
+    const pid_t measurer = ::fork();
+    if (measurer < 0) return 1;
+    if (measurer == 0) {
+        ::execl("/proc/self/exe", argv[0], count.c_str(), "--measure", folder.c_str(), nullptr);
+        std::_Exit(127);
+    }
+    int status = 0;
+    const bool measured = ::waitpid(measurer, &status, 0) == measurer && WIFEXITED(status) &&
+                          WEXITSTATUS(status) == 0;
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
-    return 0;
+    return measured ? 0 : 1;
 }

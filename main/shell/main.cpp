@@ -13,7 +13,8 @@
 #include "platform/os/hugeheap.h"
 
 int main(int argc, char** argv) {
-    os::preferHugePagesForHeap(argv);
+    // The launcher may have asked for a heap in huge pages; what this program starts does not.
+    os::forgetHugeHeapRequest();
     QApplication application(argc, argv);
     QApplication::setApplicationName("Tarvik");
     gui::installQtTranslations();

@@ -24,7 +24,9 @@
 #include "platform/dbf/dbserver.h"
 
 #include "platform/dbf/changejournal.h"
+#include "platform/dbf/dbf_layout.h"
 #include "platform/dbf/dberror.h"
+#include "platform/dbf/dbsettings.h"
 #include "platform/dbf/dbtfile.h"
 #include "platform/dbf/formaterror.h"
 #include "platform/dbf/keybuilder.h"

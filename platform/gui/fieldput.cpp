@@ -11,6 +11,7 @@
 #include "platform/dbf/tabletext.h"
 #include "platform/gui/combobox.h"
 #include "platform/gui/control.h"
+#include "platform/gui/editrules.h"
 #include "platform/gui/modaldriver.h"
 #include "platform/gui/multilineedit.h"
 #include "platform/gui/singlelineedit.h"

@@ -287,9 +287,10 @@ private:
         const std::string text = "Der eingefügte Text \"" + fromU32(pasted) + "\" ";
         const std::string nothing = "\r\nEs wurde nichts eingefügt.";
         const rt::EditPicture& picture = rules.picture();
-        for (std::size_t p = 0; p < picture.mask.size(); ++p)
-            if (picture.isEditable(p) && picture.accept(p, refused) != 0)
-                return text + "ist für dieses Feld zu lang." + nothing;
+        bool takenElsewhere = false;
+        for (std::size_t p = 0; p < picture.mask.size() && !takenElsewhere; ++p)
+            takenElsewhere = picture.isEditable(p) && picture.accept(p, refused) != 0;
+        if (takenElsewhere) return text + "ist für dieses Feld zu lang." + nothing;
         const std::string what =
             refused == U' '    ? "das Leerzeichen"
             : refused == U'\t' ? "der Tabulator"

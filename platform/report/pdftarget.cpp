@@ -108,15 +108,15 @@ bool addAuthorToDocumentInfo(const std::string& path, std::string_view title,
 
     // The update starts on a line of its own.
     std::string update = pdf.empty() || pdf.back() == '\n' ? "" : "\n";
-    const long long objectAt = static_cast<long long>(pdf.size() + update.size());
+    const std::size_t objectAt = pdf.size() + update.size();
     update += std::to_string(size) + " 0 obj\n<<\n/Title " + pdfTextString(title) + "\n/Author " +
               pdfTextString(author) + "\n/Creator " + pdfTextString("Tarvik") + "\n/Producer " +
               pdfTextString("Qt " + std::string(qVersion())) + "\n";
     if (!created.empty()) update += created + "\n";
     update += ">>\nendobj\n";
-    const long long xrefAt = static_cast<long long>(pdf.size() + update.size());
+    const std::size_t xrefAt = pdf.size() + update.size();
     char entry[32];
-    std::snprintf(entry, sizeof entry, "%010lld 00000 n \n", objectAt);
+    std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", objectAt);
     update += "xref\n0 1\n0000000000 65535 f \n" + std::to_string(size) + " 1\n" + entry +
               "trailer\n<<\n/Size " + std::to_string(size + 1) + "\n/Info " + std::to_string(size) +
               " 0 R\n/Root " + std::to_string(root) + " 0 R\n/Prev " + std::to_string(previous) +

@@ -17,6 +17,7 @@
 #include "framework/serviceregistry.h"
 #include "framework/slenumeric.h"
 #include "platform/dbf/dbserver.h"
+#include "platform/grid/arrayserver.h"
 #include "platform/grid/browser.h"
 #include "platform/grid/column.h"
 #include "platform/gui/combobox.h"
