@@ -533,6 +533,7 @@ void DLGSPALTENWAHL::PSHOK() {
         return;
     // The order as shown now: a write that is told refills the list.
     std::vector<std::string> order;
+    order.reserve(static_cast<std::size_t>(lstWahl_->itemCount()));
     for (int i = 0; i < lstWahl_->itemCount(); ++i) order.push_back(lstWahl_->itemText(i));
     for (std::size_t i = 0; i < order.size(); ++i) {
         const std::string value = valueOf(order[i]);

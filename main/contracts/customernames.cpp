@@ -17,7 +17,7 @@ CustomerNames::CustomerNames(const fw::TableFolders& folders) {
 }
 
 std::string CustomerNames::nameOf(std::string_view addressNumber, std::string_view stored) {
-    const std::string shown = rt::rtrim(stored);
+    std::string shown = rt::rtrim(stored);
     const std::string key = rt::rtrim(addressNumber);
     if (!addresses_.used() || key.empty() || shown.empty()) return shown;
     auto known = names_.find(key);

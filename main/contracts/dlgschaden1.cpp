@@ -28,44 +28,61 @@ namespace st = gui::style;
 constexpr const char* kOverwrite = "SLESELECTION0";
 constexpr const char* kDlgschaden1Date = "PEDATESLE";
 
-#define CLAIM_LABEL(i, n, t, xx, yy, w)                                                        \
-    {                                                                                          \
-        .id = i, .kind = ControlKind::FixedText, .name = n, .text = t, .x = xx, .y = (yy) + 2, \
-        .width = w, .height = 8                                                                \
-    }
-#define CLAIM_EDIT(i, n, xx, yy, w, cls, s)                                                    \
-    {                                                                                          \
-        .id = i, .kind = ControlKind::SingleLineEdit, .name = n, .x = xx, .y = yy, .width = w, \
-        .height = 12, .style = s, .className = cls                                             \
-    }
-#define CLAIM_COMBO(i, n, xx, yy, w, s)                                                  \
-    {                                                                                    \
-        .id = i, .kind = ControlKind::ComboBox, .name = n, .x = xx, .y = yy, .width = w, \
-        .height = 12, .style = s                                                         \
-    }
+constexpr gui::ControlRow claimLabel(int i, const char* n, const char* t, int xx, int yy, int w) {
+    return {.id = i,
+            .kind = ControlKind::FixedText,
+            .name = n,
+            .text = t,
+            .x = xx,
+            .y = yy + 2,
+            .width = w,
+            .height = 8};
+}
+constexpr gui::ControlRow claimEdit(int i, const char* n, int xx, int yy, int w, const char* cls,
+                                    std::uint32_t s) {
+    return {.id = i,
+            .kind = ControlKind::SingleLineEdit,
+            .name = n,
+            .x = xx,
+            .y = yy,
+            .width = w,
+            .height = 12,
+            .style = s,
+            .className = cls};
+}
+constexpr gui::ControlRow claimCombo(int i, const char* n, int xx, int yy, int w, std::uint32_t s) {
+    return {.id = i,
+            .kind = ControlKind::ComboBox,
+            .name = n,
+            .x = xx,
+            .y = yy,
+            .width = w,
+            .height = 12,
+            .style = s};
+}
 
 constexpr gui::ControlRow kDlgschaden1Rows[] = {
-    CLAIM_EDIT(101, "SLEVERSSPARTE", 36, 6, 92, nullptr, st::ReadOnly),
-    CLAIM_EDIT(103, "SLEGESELL", 156, 6, 72, nullptr, st::ReadOnly),
-    CLAIM_EDIT(105, "SLEVERSNR", 264, 6, 150, kOverwrite, st::ReadOnly),
-    CLAIM_COMBO(107, "CMBSCHADZAHL", 60, 22, 100, 0),
-    CLAIM_COMBO(109, "CMBERLEDIGT", 232, 22, 80, st::Sorted),
-    CLAIM_EDIT(111, "SLESCHADENNR", 60, 38, 190, kOverwrite, 0),
-    CLAIM_COMBO(113, "CMBSCHADENART", 60, 54, 120, st::Sorted | st::Editable),
-    CLAIM_EDIT(115, "SLEZUSTAENDIG", 232, 54, 80, kOverwrite, 0),
-    CLAIM_EDIT(117, "SLESCHADENTAG", 61, 70, 54, kDlgschaden1Date, 0),
-    CLAIM_EDIT(118, "SLESCHADENZEI", 118, 70, 28, kOverwrite, 0),
-    CLAIM_COMBO(120, "CMBVON", 60, 86, 120, st::Editable),
-    CLAIM_EDIT(122, "SLEGEMELDET", 232, 86, 54, kDlgschaden1Date, 0),
-    CLAIM_COMBO(124, "CMBPER", 312, 86, 102, st::Sorted | st::Editable),
-    CLAIM_EDIT(126, "SLEVON2", 60, 102, 120, kOverwrite, 0),
-    CLAIM_EDIT(128, "SLEGEMELDET2", 232, 102, 54, kDlgschaden1Date, 0),
-    CLAIM_EDIT(130, "SLEINTERNENR", 312, 38, 102, kOverwrite, 0),
-    CLAIM_EDIT(132, "SLEGESSCHADEN", 100, 120, 64, nullptr, st::ReadOnly),
-    CLAIM_EDIT(134, "SLEUNTERLAGEN", 76, 138, 338, kOverwrite, 0),
-    CLAIM_EDIT(136, "SLESCHADENORT", 76, 154, 338, kOverwrite, 0),
-    CLAIM_EDIT(138, "SLEANSPRUCHST", 76, 170, 338, kOverwrite, 0),
-    CLAIM_EDIT(140, "SLEVERURSACHE", 76, 186, 338, kOverwrite, 0),
+    claimEdit(101, "SLEVERSSPARTE", 36, 6, 92, nullptr, st::ReadOnly),
+    claimEdit(103, "SLEGESELL", 156, 6, 72, nullptr, st::ReadOnly),
+    claimEdit(105, "SLEVERSNR", 264, 6, 150, kOverwrite, st::ReadOnly),
+    claimCombo(107, "CMBSCHADZAHL", 60, 22, 100, 0),
+    claimCombo(109, "CMBERLEDIGT", 232, 22, 80, st::Sorted),
+    claimEdit(111, "SLESCHADENNR", 60, 38, 190, kOverwrite, 0),
+    claimCombo(113, "CMBSCHADENART", 60, 54, 120, st::Sorted | st::Editable),
+    claimEdit(115, "SLEZUSTAENDIG", 232, 54, 80, kOverwrite, 0),
+    claimEdit(117, "SLESCHADENTAG", 61, 70, 54, kDlgschaden1Date, 0),
+    claimEdit(118, "SLESCHADENZEI", 118, 70, 28, kOverwrite, 0),
+    claimCombo(120, "CMBVON", 60, 86, 120, st::Editable),
+    claimEdit(122, "SLEGEMELDET", 232, 86, 54, kDlgschaden1Date, 0),
+    claimCombo(124, "CMBPER", 312, 86, 102, st::Sorted | st::Editable),
+    claimEdit(126, "SLEVON2", 60, 102, 120, kOverwrite, 0),
+    claimEdit(128, "SLEGEMELDET2", 232, 102, 54, kDlgschaden1Date, 0),
+    claimEdit(130, "SLEINTERNENR", 312, 38, 102, kOverwrite, 0),
+    claimEdit(132, "SLEGESSCHADEN", 100, 120, 64, nullptr, st::ReadOnly),
+    claimEdit(134, "SLEUNTERLAGEN", 76, 138, 338, kOverwrite, 0),
+    claimEdit(136, "SLESCHADENORT", 76, 154, 338, kOverwrite, 0),
+    claimEdit(138, "SLEANSPRUCHST", 76, 170, 338, kOverwrite, 0),
+    claimEdit(140, "SLEVERURSACHE", 76, 186, 338, kOverwrite, 0),
     {.id = 141,
      .kind = ControlKind::PushButton,
      .name = "PSHSCHADENREGU",
@@ -74,30 +91,30 @@ constexpr gui::ControlRow kDlgschaden1Rows[] = {
      .y = 119,
      .width = 50,
      .height = 14},
-    CLAIM_EDIT(143, "SLEGESREGUBET", 216, 120, 64, nullptr, st::ReadOnly),
-    CLAIM_COMBO(144, "CMBSCHADKFZ", 232, 70, 90, st::Sorted),
-    CLAIM_LABEL(145, "TXTSCHADKFZ", "KFZ-Schaden:", 182, 70, 49),
-    CLAIM_LABEL(146, "TXTVERSSPARTE", "Sparte:", 6, 6, 28),
-    CLAIM_LABEL(147, "TXTGESELL", "Ges.:", 134, 6, 20),
-    CLAIM_LABEL(148, "TXTVERSNR", "Vers. #:", 232, 6, 30),
-    CLAIM_LABEL(149, "TXT24", "Schadenzahl:", 6, 22, 52),
-    CLAIM_LABEL(150, "TXTERLEDIGT", "Stand:", 184, 22, 46),
-    CLAIM_LABEL(151, "TXTSCHADENNR", "Schaden#:", 6, 38, 52),
-    CLAIM_LABEL(152, "TXTINTERNENR", "interne #:", 270, 38, 40),
-    CLAIM_LABEL(153, "TXTSCHADENART", "Schadenart:", 6, 54, 52),
-    CLAIM_LABEL(154, "TXTZUSTAENDIG", "zuständig:", 184, 54, 46),
-    CLAIM_LABEL(155, "TXTSCHADENTAG", "Schadentag/Zeit:", 2, 70, 57),
-    CLAIM_LABEL(156, "TXT14", "gemeldet von:", 6, 86, 52),
-    CLAIM_LABEL(157, "TXTGEMELDET", "an uns am:", 184, 86, 46),
-    CLAIM_LABEL(158, "TXTPER", "per:", 292, 86, 18),
-    CLAIM_LABEL(159, "TXT15", "gemeldet von:", 6, 102, 52),
-    CLAIM_LABEL(160, "TXTGEMELDET2", "an Ges am:", 184, 102, 46),
-    CLAIM_LABEL(161, "TXTGESSCHADEN", "Schaden:", 62, 120, 36),
-    CLAIM_LABEL(162, "TXTGESREGUBET", "Zahlungen:", 172, 120, 42),
-    CLAIM_LABEL(163, "TXTUNTERLAGEN", "Unterlagen fehlen:", 4, 138, 71),
-    CLAIM_LABEL(164, "TXTSCHADENORT", "Schadenort:", 4, 154, 71),
-    CLAIM_LABEL(165, "TXTANSPRUCHST", "Anspruchsteller:", 4, 170, 71),
-    CLAIM_LABEL(166, "TXTVERURSACHE", "Schadenverursacher:", 4, 186, 71),
+    claimEdit(143, "SLEGESREGUBET", 216, 120, 64, nullptr, st::ReadOnly),
+    claimCombo(144, "CMBSCHADKFZ", 232, 70, 90, st::Sorted),
+    claimLabel(145, "TXTSCHADKFZ", "KFZ-Schaden:", 182, 70, 49),
+    claimLabel(146, "TXTVERSSPARTE", "Sparte:", 6, 6, 28),
+    claimLabel(147, "TXTGESELL", "Ges.:", 134, 6, 20),
+    claimLabel(148, "TXTVERSNR", "Vers. #:", 232, 6, 30),
+    claimLabel(149, "TXT24", "Schadenzahl:", 6, 22, 52),
+    claimLabel(150, "TXTERLEDIGT", "Stand:", 184, 22, 46),
+    claimLabel(151, "TXTSCHADENNR", "Schaden#:", 6, 38, 52),
+    claimLabel(152, "TXTINTERNENR", "interne #:", 270, 38, 40),
+    claimLabel(153, "TXTSCHADENART", "Schadenart:", 6, 54, 52),
+    claimLabel(154, "TXTZUSTAENDIG", "zuständig:", 184, 54, 46),
+    claimLabel(155, "TXTSCHADENTAG", "Schadentag/Zeit:", 2, 70, 57),
+    claimLabel(156, "TXT14", "gemeldet von:", 6, 86, 52),
+    claimLabel(157, "TXTGEMELDET", "an uns am:", 184, 86, 46),
+    claimLabel(158, "TXTPER", "per:", 292, 86, 18),
+    claimLabel(159, "TXT15", "gemeldet von:", 6, 102, 52),
+    claimLabel(160, "TXTGEMELDET2", "an Ges am:", 184, 102, 46),
+    claimLabel(161, "TXTGESSCHADEN", "Schaden:", 62, 120, 36),
+    claimLabel(162, "TXTGESREGUBET", "Zahlungen:", 172, 120, 42),
+    claimLabel(163, "TXTUNTERLAGEN", "Unterlagen fehlen:", 4, 138, 71),
+    claimLabel(164, "TXTSCHADENORT", "Schadenort:", 4, 154, 71),
+    claimLabel(165, "TXTANSPRUCHST", "Anspruchsteller:", 4, 170, 71),
+    claimLabel(166, "TXTVERURSACHE", "Schadenverursacher:", 4, 186, 71),
 };
 
 constexpr gui::FormSpec kDlgschaden1Form{.name = "dlgSchaden1_vo",

@@ -18,78 +18,99 @@ using gui::ControlKind;
 constexpr gui::FontSpec kDlgschaden3Bold{"MS Sans Serif", 8, true};
 constexpr const char* kEdit = "SLESELECTION0";
 
-#define EXPERT_EDIT(i, n, xx, yy, w)                                                           \
-    {                                                                                          \
-        .id = i, .kind = ControlKind::SingleLineEdit, .name = n, .x = xx, .y = yy, .width = w, \
-        .height = 12, .className = kEdit                                                       \
-    }
-#define EXPERT_LABEL(i, n, t, yy)                                                             \
-    {                                                                                         \
-        .id = i, .kind = ControlKind::FixedText, .name = n, .text = t, .x = 2, .y = (yy) + 2, \
-        .width = 38, .height = 8                                                              \
-    }
-#define EXPERT_ICON(i, n, b, xx, yy, h)                                                      \
-    {                                                                                        \
-        .id = i, .kind = ControlKind::FixedBitmap, .name = n, .x = xx, .y = yy, .width = 24, \
-        .height = h, .bitmap = b                                                             \
-    }
-#define EXPERT_GROUP(i, n, t, xx, yy, h)                                                \
-    {                                                                                   \
-        .id = i, .kind = ControlKind::GroupBox, .name = n, .text = t, .x = xx, .y = yy, \
-        .width = 182, .height = h, .font = &kDlgschaden3Bold                            \
-    }
+constexpr gui::ControlRow expertEdit(int i, const char* n, int xx, int yy, int w) {
+    return {.id = i,
+            .kind = ControlKind::SingleLineEdit,
+            .name = n,
+            .x = xx,
+            .y = yy,
+            .width = w,
+            .height = 12,
+            .className = kEdit};
+}
+constexpr gui::ControlRow expertLabel(int i, const char* n, const char* t, int yy) {
+    return {.id = i,
+            .kind = ControlKind::FixedText,
+            .name = n,
+            .text = t,
+            .x = 2,
+            .y = yy + 2,
+            .width = 38,
+            .height = 8};
+}
+constexpr gui::ControlRow expertIcon(int i, const char* n, const char* b, int xx, int yy, int h) {
+    return {.id = i,
+            .kind = ControlKind::FixedBitmap,
+            .name = n,
+            .x = xx,
+            .y = yy,
+            .width = 24,
+            .height = h,
+            .bitmap = b};
+}
+constexpr gui::ControlRow expertGroup(int i, const char* n, const char* t, int xx, int yy, int h) {
+    return {.id = i,
+            .kind = ControlKind::GroupBox,
+            .name = n,
+            .text = t,
+            .x = xx,
+            .y = yy,
+            .width = 182,
+            .height = h,
+            .font = &kDlgschaden3Bold};
+}
 
 constexpr int kLeft = 42;    // the loss adjuster's column
 constexpr int kRight = 228;  // the police column
 
 constexpr gui::ControlRow kDlgschaden3Rows[] = {
-    EXPERT_EDIT(101, "SLESANREDE", kLeft + 4, 12, 90),
-    EXPERT_EDIT(103, "SLESZEILE1", kLeft + 4, 26, 174),
-    EXPERT_EDIT(105, "SLESZEILE2", kLeft + 4, 40, 174),
-    EXPERT_EDIT(107, "SLESSTRASSE", kLeft + 4, 54, 174),
-    EXPERT_EDIT(109, "SLESLAND", kLeft + 4, 68, 22),
-    EXPERT_EDIT(110, "SLESPLZ", kLeft + 28, 68, 30),
-    EXPERT_EDIT(111, "SLESORT", kLeft + 60, 68, 118),
-    EXPERT_EDIT(113, "SLESTEL1", kLeft + 28, 114, 150),
-    EXPERT_EDIT(115, "SLESTEL2", kLeft + 28, 136, 150),
-    EXPERT_EDIT(117, "SLESFAX", kLeft + 28, 157, 150),
-    EXPERT_EDIT(118, "SLESAKTZEICH", kLeft + 4, 176, 174),
-    EXPERT_EDIT(119, "SLEPANREDE", kRight + 4, 12, 90),
-    EXPERT_EDIT(120, "SLEPZEILE1", kRight + 4, 26, 174),
-    EXPERT_EDIT(121, "SLEPZEILE2", kRight + 4, 40, 174),
-    EXPERT_EDIT(122, "SLEPSTRASSE", kRight + 4, 54, 174),
-    EXPERT_EDIT(123, "SLEPLAND", kRight + 4, 68, 22),
-    EXPERT_EDIT(124, "SLEPPLZ", kRight + 28, 68, 30),
-    EXPERT_EDIT(125, "SLEPORT", kRight + 60, 68, 118),
-    EXPERT_EDIT(126, "SLEPTEL1", kRight + 28, 114, 150),
-    EXPERT_EDIT(127, "SLEPTEL2", kRight + 28, 136, 150),
-    EXPERT_EDIT(128, "SLEPFAX", kRight + 28, 157, 150),
-    EXPERT_EDIT(129, "SLEPAKTZEICH", kRight + 4, 176, 174),
-    EXPERT_ICON(131, "STEL1A", "VerwTel1a", kLeft, 110, 22),
-    EXPERT_GROUP(132, "GROUPBOX1", "Anschrift Sachverständiger", kLeft, 0, 86),
-    EXPERT_GROUP(133, "GROUPBOX2", "Anschrift Polizei", kRight, 0, 86),
-    EXPERT_GROUP(134, "GROUPBOX3", "Kommunikation Sachverständiger", kLeft, 98, 95),
-    EXPERT_GROUP(135, "GROUPBOX4", "Kommunikation Polizei", kRight, 98, 95),
-    EXPERT_ICON(136, "STEL2A", "VerwTel1a", kLeft, 132, 22),
-    EXPERT_ICON(137, "SFAX1A", "VerwFax1", kLeft, 155, 17),
-    EXPERT_ICON(138, "PTEL1A", "VerwTel1a", kRight, 110, 22),
-    EXPERT_ICON(139, "PTEL2A", "VerwTel1a", kRight, 132, 22),
-    EXPERT_ICON(140, "PFAX1A", "VerwFax1", kRight, 155, 17),
-    EXPERT_ICON(141, "STEL1B", "VerwTel2a", kLeft, 110, 22),
-    EXPERT_ICON(142, "STEL2B", "VerwTel2a", kLeft, 132, 22),
-    EXPERT_ICON(143, "SFAX1B", "VerwFax2", kLeft, 155, 17),
-    EXPERT_ICON(144, "PTEL1B", "VerwTel2a", kRight, 110, 22),
-    EXPERT_ICON(145, "PTEL2B", "VerwTel2a", kRight, 132, 22),
-    EXPERT_ICON(146, "PFAX1B", "VerwFax2", kRight, 155, 17),
-    EXPERT_LABEL(150, "TXTANREDE", "Anrede:", 12),
-    EXPERT_LABEL(151, "TXTZEILE1", "Zeile1:", 26),
-    EXPERT_LABEL(152, "TXTZEILE2", "Zeile2:", 40),
-    EXPERT_LABEL(153, "TXTSTRASSE", "Straße:", 54),
-    EXPERT_LABEL(154, "TXTORT", "L/PLZ/Ort:", 68),
-    EXPERT_LABEL(155, "TXTTEL1", "Telefon:", 114),
-    EXPERT_LABEL(156, "TXTTEL2", "Telefon:", 136),
-    EXPERT_LABEL(157, "TXTFAX", "Fax.:", 157),
-    EXPERT_LABEL(158, "TXTAKTZEICH", "Aktenz.:", 176),
+    expertEdit(101, "SLESANREDE", kLeft + 4, 12, 90),
+    expertEdit(103, "SLESZEILE1", kLeft + 4, 26, 174),
+    expertEdit(105, "SLESZEILE2", kLeft + 4, 40, 174),
+    expertEdit(107, "SLESSTRASSE", kLeft + 4, 54, 174),
+    expertEdit(109, "SLESLAND", kLeft + 4, 68, 22),
+    expertEdit(110, "SLESPLZ", kLeft + 28, 68, 30),
+    expertEdit(111, "SLESORT", kLeft + 60, 68, 118),
+    expertEdit(113, "SLESTEL1", kLeft + 28, 114, 150),
+    expertEdit(115, "SLESTEL2", kLeft + 28, 136, 150),
+    expertEdit(117, "SLESFAX", kLeft + 28, 157, 150),
+    expertEdit(118, "SLESAKTZEICH", kLeft + 4, 176, 174),
+    expertEdit(119, "SLEPANREDE", kRight + 4, 12, 90),
+    expertEdit(120, "SLEPZEILE1", kRight + 4, 26, 174),
+    expertEdit(121, "SLEPZEILE2", kRight + 4, 40, 174),
+    expertEdit(122, "SLEPSTRASSE", kRight + 4, 54, 174),
+    expertEdit(123, "SLEPLAND", kRight + 4, 68, 22),
+    expertEdit(124, "SLEPPLZ", kRight + 28, 68, 30),
+    expertEdit(125, "SLEPORT", kRight + 60, 68, 118),
+    expertEdit(126, "SLEPTEL1", kRight + 28, 114, 150),
+    expertEdit(127, "SLEPTEL2", kRight + 28, 136, 150),
+    expertEdit(128, "SLEPFAX", kRight + 28, 157, 150),
+    expertEdit(129, "SLEPAKTZEICH", kRight + 4, 176, 174),
+    expertIcon(131, "STEL1A", "VerwTel1a", kLeft, 110, 22),
+    expertGroup(132, "GROUPBOX1", "Anschrift Sachverständiger", kLeft, 0, 86),
+    expertGroup(133, "GROUPBOX2", "Anschrift Polizei", kRight, 0, 86),
+    expertGroup(134, "GROUPBOX3", "Kommunikation Sachverständiger", kLeft, 98, 95),
+    expertGroup(135, "GROUPBOX4", "Kommunikation Polizei", kRight, 98, 95),
+    expertIcon(136, "STEL2A", "VerwTel1a", kLeft, 132, 22),
+    expertIcon(137, "SFAX1A", "VerwFax1", kLeft, 155, 17),
+    expertIcon(138, "PTEL1A", "VerwTel1a", kRight, 110, 22),
+    expertIcon(139, "PTEL2A", "VerwTel1a", kRight, 132, 22),
+    expertIcon(140, "PFAX1A", "VerwFax1", kRight, 155, 17),
+    expertIcon(141, "STEL1B", "VerwTel2a", kLeft, 110, 22),
+    expertIcon(142, "STEL2B", "VerwTel2a", kLeft, 132, 22),
+    expertIcon(143, "SFAX1B", "VerwFax2", kLeft, 155, 17),
+    expertIcon(144, "PTEL1B", "VerwTel2a", kRight, 110, 22),
+    expertIcon(145, "PTEL2B", "VerwTel2a", kRight, 132, 22),
+    expertIcon(146, "PFAX1B", "VerwFax2", kRight, 155, 17),
+    expertLabel(150, "TXTANREDE", "Anrede:", 12),
+    expertLabel(151, "TXTZEILE1", "Zeile1:", 26),
+    expertLabel(152, "TXTZEILE2", "Zeile2:", 40),
+    expertLabel(153, "TXTSTRASSE", "Straße:", 54),
+    expertLabel(154, "TXTORT", "L/PLZ/Ort:", 68),
+    expertLabel(155, "TXTTEL1", "Telefon:", 114),
+    expertLabel(156, "TXTTEL2", "Telefon:", 136),
+    expertLabel(157, "TXTFAX", "Fax.:", 157),
+    expertLabel(158, "TXTAKTZEICH", "Aktenz.:", 176),
 };
 
 constexpr gui::FormSpec kDlgschaden3Form{.name = "dlgSchaden3_vo",

@@ -24,77 +24,100 @@ using gui::ControlKind;
 namespace st = gui::style;
 constexpr gui::FontSpec kDlgschadenreguBold{"MS Sans Serif", 8, true};
 
-#define REGU_TEXT(i, n, t, xx, yy, w)                                                          \
-    {                                                                                          \
-        .id = i, .kind = ControlKind::FixedText, .name = n, .text = t, .x = xx, .y = (yy) + 2, \
-        .width = w, .height = 8                                                                \
-    }
-#define REGU_EDIT(i, n, xx, yy, w, cls, s)                                                     \
-    {                                                                                          \
-        .id = i, .kind = ControlKind::SingleLineEdit, .name = n, .x = xx, .y = yy, .width = w, \
-        .height = 12, .style = s, .className = cls                                             \
-    }
-#define REGU_COMBO(i, n, xx, yy, w)                                                      \
-    {                                                                                    \
-        .id = i, .kind = ControlKind::ComboBox, .name = n, .x = xx, .y = yy, .width = w, \
-        .height = 12, .style = st::Sorted | st::Editable                                 \
-    }
-#define REGU_GROUP(i, n, t, yy, h)                                                     \
-    {                                                                                  \
-        .id = i, .kind = ControlKind::GroupBox, .name = n, .text = t, .x = 4, .y = yy, \
-        .width = 352, .height = h, .font = &kDlgschadenreguBold                        \
-    }
+constexpr gui::ControlRow reguText(int i, const char* n, const char* t, int xx, int yy, int w) {
+    return {.id = i,
+            .kind = ControlKind::FixedText,
+            .name = n,
+            .text = t,
+            .x = xx,
+            .y = yy + 2,
+            .width = w,
+            .height = 8};
+}
+constexpr gui::ControlRow reguEdit(int i, const char* n, int xx, int yy, int w, const char* cls,
+                                   std::uint32_t s) {
+    return {.id = i,
+            .kind = ControlKind::SingleLineEdit,
+            .name = n,
+            .x = xx,
+            .y = yy,
+            .width = w,
+            .height = 12,
+            .style = s,
+            .className = cls};
+}
+constexpr gui::ControlRow reguCombo(int i, const char* n, int xx, int yy, int w) {
+    return {.id = i,
+            .kind = ControlKind::ComboBox,
+            .name = n,
+            .x = xx,
+            .y = yy,
+            .width = w,
+            .height = 12,
+            .style = st::Sorted | st::Editable};
+}
+constexpr gui::ControlRow reguGroup(int i, const char* n, const char* t, int yy, int h) {
+    return {.id = i,
+            .kind = ControlKind::GroupBox,
+            .name = n,
+            .text = t,
+            .x = 4,
+            .y = yy,
+            .width = 352,
+            .height = h,
+            .font = &kDlgschadenreguBold};
+}
 
 constexpr const char* kDlgschadenreguDate = "PEDATESLE";
 constexpr const char* kDlgschadenreguNumber = "SLENUMERIC";
 
 constexpr gui::ControlRow kDlgschadenreguRows[] = {
-    REGU_GROUP(100, "GRP1", "Schadenhöhe", 2, 88),
-    REGU_TEXT(101, "TXTERST", "Erstmeldung", 10, 12, 50),
-    REGU_EDIT(102, "SLEMELDUNG", 84, 12, 54, kDlgschadenreguDate, 0),
-    REGU_EDIT(103, "SLESCHADEN", 160, 12, 60, kDlgschadenreguNumber, 0),
-    REGU_TEXT(104, "TXTAM", "am:", 66, 12, 16),
-    REGU_TEXT(105, "TXTNACH1", "1.Nachmeldung", 10, 27, 54),
-    REGU_EDIT(106, "SLEMELDUNG1", 84, 27, 54, kDlgschadenreguDate, 0),
-    REGU_EDIT(107, "SLESCHADEN1", 160, 27, 60, kDlgschadenreguNumber, 0),
-    REGU_TEXT(108, "TXTVON", "von:", 142, 12, 16),
-    REGU_TEXT(109, "TXTNACH2", "2.Nachmeldung", 10, 42, 54),
-    REGU_EDIT(110, "SLEMELDUNG2", 84, 42, 54, kDlgschadenreguDate, 0),
-    REGU_EDIT(111, "SLESCHADEN2", 160, 42, 60, kDlgschadenreguNumber, 0),
-    REGU_TEXT(113, "TXTNACH3", "3.Nachmeldung", 10, 57, 54),
-    REGU_EDIT(114, "SLEMELDUNG3", 84, 57, 54, kDlgschadenreguDate, 0),
-    REGU_EDIT(115, "SLESCHADEN3", 160, 57, 60, kDlgschadenreguNumber, 0),
-    REGU_TEXT(117, "TXTNACH4", "4.Nachmeldung", 10, 72, 54),
-    REGU_EDIT(118, "SLEMELDUNG4", 84, 72, 54, kDlgschadenreguDate, 0),
-    REGU_EDIT(119, "SLESCHADEN4", 160, 72, 60, kDlgschadenreguNumber, 0),
-    REGU_GROUP(120, "GRP2", "Zahlungen", 94, 78),
-    REGU_TEXT(121, "TXTZ1", "1.", 10, 104, 8),
-    REGU_COMBO(122, "CMBZAHLTEXT1", 20, 104, 80),
-    REGU_TEXT(123, "TXTZAM", "am:", 104, 104, 14),
-    REGU_EDIT(124, "SLEREGU_DATUM", 120, 104, 54, kDlgschadenreguDate, 0),
-    REGU_TEXT(125, "TXTZVON", "von:", 178, 104, 16),
-    REGU_EDIT(126, "SLEREGUBETRAG", 196, 104, 60, kDlgschadenreguNumber, 0),
-    REGU_COMBO(127, "CMBZAHLAN1", 274, 104, 76),
-    REGU_TEXT(128, "TXTZ2", "2.", 10, 119, 8),
-    REGU_COMBO(129, "CMBZAHLTEXT2", 20, 119, 80),
-    REGU_EDIT(131, "SLEREGUDATU2", 120, 119, 54, kDlgschadenreguDate, 0),
-    REGU_EDIT(132, "SLEREGUBETR2", 196, 119, 60, kDlgschadenreguNumber, 0),
-    REGU_COMBO(133, "CMBZAHLAN2", 274, 119, 76),
-    REGU_TEXT(134, "TXTZ3", "3.", 10, 134, 8),
-    REGU_COMBO(135, "CMBZAHLTEXT3", 20, 134, 80),
-    REGU_EDIT(137, "SLEREGUDATU3", 120, 134, 54, kDlgschadenreguDate, 0),
-    REGU_EDIT(138, "SLEREGUBETR3", 196, 134, 60, kDlgschadenreguNumber, 0),
-    REGU_COMBO(139, "CMBZAHLAN3", 274, 134, 76),
-    REGU_TEXT(140, "TXTZ4", "4.", 10, 149, 8),
-    REGU_COMBO(141, "CMBZAHLTEXT4", 20, 149, 80),
-    REGU_EDIT(143, "SLEREGUDATU4", 120, 149, 54, kDlgschadenreguDate, 0),
-    REGU_EDIT(144, "SLEREGUBETR4", 196, 149, 60, kDlgschadenreguNumber, 0),
-    REGU_COMBO(145, "CMBZAHLAN4", 274, 149, 76),
-    REGU_EDIT(146, "SLESBVERRDAT", 84, 186, 54, kDlgschadenreguDate, 0),
-    REGU_EDIT(147, "SLESBVERRBETR", 160, 186, 60, kDlgschadenreguNumber, 0),
-    REGU_TEXT(148, "TXT20", "Anspruchsteller ist zu", 10, 240, 80),
-    REGU_GROUP(149, "GROUPBOX2", "Selbstbehalt", 176, 28),
-    REGU_EDIT(150, "SLEMWST_ANTEI", 92, 240, 24, kDlgschadenreguNumber, 0),
+    reguGroup(100, "GRP1", "Schadenhöhe", 2, 88),
+    reguText(101, "TXTERST", "Erstmeldung", 10, 12, 50),
+    reguEdit(102, "SLEMELDUNG", 84, 12, 54, kDlgschadenreguDate, 0),
+    reguEdit(103, "SLESCHADEN", 160, 12, 60, kDlgschadenreguNumber, 0),
+    reguText(104, "TXTAM", "am:", 66, 12, 16),
+    reguText(105, "TXTNACH1", "1.Nachmeldung", 10, 27, 54),
+    reguEdit(106, "SLEMELDUNG1", 84, 27, 54, kDlgschadenreguDate, 0),
+    reguEdit(107, "SLESCHADEN1", 160, 27, 60, kDlgschadenreguNumber, 0),
+    reguText(108, "TXTVON", "von:", 142, 12, 16),
+    reguText(109, "TXTNACH2", "2.Nachmeldung", 10, 42, 54),
+    reguEdit(110, "SLEMELDUNG2", 84, 42, 54, kDlgschadenreguDate, 0),
+    reguEdit(111, "SLESCHADEN2", 160, 42, 60, kDlgschadenreguNumber, 0),
+    reguText(113, "TXTNACH3", "3.Nachmeldung", 10, 57, 54),
+    reguEdit(114, "SLEMELDUNG3", 84, 57, 54, kDlgschadenreguDate, 0),
+    reguEdit(115, "SLESCHADEN3", 160, 57, 60, kDlgschadenreguNumber, 0),
+    reguText(117, "TXTNACH4", "4.Nachmeldung", 10, 72, 54),
+    reguEdit(118, "SLEMELDUNG4", 84, 72, 54, kDlgschadenreguDate, 0),
+    reguEdit(119, "SLESCHADEN4", 160, 72, 60, kDlgschadenreguNumber, 0),
+    reguGroup(120, "GRP2", "Zahlungen", 94, 78),
+    reguText(121, "TXTZ1", "1.", 10, 104, 8),
+    reguCombo(122, "CMBZAHLTEXT1", 20, 104, 80),
+    reguText(123, "TXTZAM", "am:", 104, 104, 14),
+    reguEdit(124, "SLEREGU_DATUM", 120, 104, 54, kDlgschadenreguDate, 0),
+    reguText(125, "TXTZVON", "von:", 178, 104, 16),
+    reguEdit(126, "SLEREGUBETRAG", 196, 104, 60, kDlgschadenreguNumber, 0),
+    reguCombo(127, "CMBZAHLAN1", 274, 104, 76),
+    reguText(128, "TXTZ2", "2.", 10, 119, 8),
+    reguCombo(129, "CMBZAHLTEXT2", 20, 119, 80),
+    reguEdit(131, "SLEREGUDATU2", 120, 119, 54, kDlgschadenreguDate, 0),
+    reguEdit(132, "SLEREGUBETR2", 196, 119, 60, kDlgschadenreguNumber, 0),
+    reguCombo(133, "CMBZAHLAN2", 274, 119, 76),
+    reguText(134, "TXTZ3", "3.", 10, 134, 8),
+    reguCombo(135, "CMBZAHLTEXT3", 20, 134, 80),
+    reguEdit(137, "SLEREGUDATU3", 120, 134, 54, kDlgschadenreguDate, 0),
+    reguEdit(138, "SLEREGUBETR3", 196, 134, 60, kDlgschadenreguNumber, 0),
+    reguCombo(139, "CMBZAHLAN3", 274, 134, 76),
+    reguText(140, "TXTZ4", "4.", 10, 149, 8),
+    reguCombo(141, "CMBZAHLTEXT4", 20, 149, 80),
+    reguEdit(143, "SLEREGUDATU4", 120, 149, 54, kDlgschadenreguDate, 0),
+    reguEdit(144, "SLEREGUBETR4", 196, 149, 60, kDlgschadenreguNumber, 0),
+    reguCombo(145, "CMBZAHLAN4", 274, 149, 76),
+    reguEdit(146, "SLESBVERRDAT", 84, 186, 54, kDlgschadenreguDate, 0),
+    reguEdit(147, "SLESBVERRBETR", 160, 186, 60, kDlgschadenreguNumber, 0),
+    reguText(148, "TXT20", "Anspruchsteller ist zu", 10, 240, 80),
+    reguGroup(149, "GROUPBOX2", "Selbstbehalt", 176, 28),
+    reguEdit(150, "SLEMWST_ANTEI", 92, 240, 24, kDlgschadenreguNumber, 0),
     {.id = 151,
      .kind = ControlKind::PushButton,
      .name = "PSHOK",
@@ -103,17 +126,17 @@ constexpr gui::ControlRow kDlgschadenreguRows[] = {
      .y = 258,
      .width = 60,
      .height = 14},
-    REGU_EDIT(152, "SLEGESSCHADEN", 10, 218, 60, nullptr, st::ReadOnly),
-    REGU_TEXT(153, "TXTMINUS1", "-", 74, 218, 6),
-    REGU_EDIT(154, "SLEGESREGUBET", 84, 218, 60, nullptr, st::ReadOnly),
-    REGU_TEXT(155, "TXTMINUS2", "-", 148, 218, 6),
-    REGU_EDIT(156, "SLEGESSBVERR", 158, 218, 60, nullptr, st::ReadOnly),
-    REGU_EDIT(157, "SLEDIFFERENZ", 282, 218, 68, nullptr, st::ReadOnly),
-    REGU_TEXT(158, "TXTSBAM", "verrechnet am:", 10, 186, 54),
-    REGU_TEXT(159, "TXTSBVON", "von:", 142, 186, 16),
-    REGU_TEXT(160, "TXTGLEICH", "= Differenz", 224, 218, 54),
-    REGU_TEXT(161, "TXTMWST", "% MwSt abzugsfähig", 120, 240, 80),
-    REGU_TEXT(162, "TXTSUMMEN", "Schaden - Zahlungen - Selbstbehalt", 10, 206, 160),
+    reguEdit(152, "SLEGESSCHADEN", 10, 218, 60, nullptr, st::ReadOnly),
+    reguText(153, "TXTMINUS1", "-", 74, 218, 6),
+    reguEdit(154, "SLEGESREGUBET", 84, 218, 60, nullptr, st::ReadOnly),
+    reguText(155, "TXTMINUS2", "-", 148, 218, 6),
+    reguEdit(156, "SLEGESSBVERR", 158, 218, 60, nullptr, st::ReadOnly),
+    reguEdit(157, "SLEDIFFERENZ", 282, 218, 68, nullptr, st::ReadOnly),
+    reguText(158, "TXTSBAM", "verrechnet am:", 10, 186, 54),
+    reguText(159, "TXTSBVON", "von:", 142, 186, 16),
+    reguText(160, "TXTGLEICH", "= Differenz", 224, 218, 54),
+    reguText(161, "TXTMWST", "% MwSt abzugsfähig", 120, 240, 80),
+    reguText(162, "TXTSUMMEN", "Schaden - Zahlungen - Selbstbehalt", 10, 206, 160),
 };
 
 constexpr gui::FormSpec kDlgschadenreguForm{.name = "dlgSchadenRegu_vo",

@@ -112,7 +112,7 @@ FilledLetter fillTemplate(const std::string& templateName, Fill&& fill) {
     const std::optional<std::string> source = readBytes(os::joinPath(texts, templateName));
     if (!source || !rtf::looksLikeRtf(*source)) return std::nullopt;
     const std::string filled = fill(*source);
-    const std::optional<std::string> path = newLetterFile();
+    std::optional<std::string> path = newLetterFile();
     if (!path) return std::nullopt;
     if (!os::writeFileAtomically(*path, filled)) {
         std::error_code ec;
@@ -516,7 +516,7 @@ std::string ANREDETEXT(std::string_view anrede, std::string_view titel, std::str
     return {};
 }
 
-std::string fillQuoted(std::string rtf, const std::vector<QuotedValue>& values) {
+std::string fillQuoted(const std::string& rtf, const std::vector<QuotedValue>& values) {
     std::vector<std::string> tokens;
     tokens.reserve(values.size());
     for (const QuotedValue& v : values) tokens.push_back("\"" + v.word + "\"");
@@ -706,10 +706,10 @@ FilledLetter RTFREPLACE(gui::Window*, const GeneralLetter& l) {
              {"ANSPRECHPARTNER", rt::trim(contact)},
              {"LIZENZNEHMER", rt::trim(l.lizenznehmer.empty() ? firm.name : l.lizenznehmer)},
              {"ABSENDER", firm.senderLine()}});
-        rtf = fillQuoted(std::move(rtf), values);
+        rtf = fillQuoted(rtf, values);
         // Last, so that placeholders inside the block stay as they are.
         return withBlock ? mergeTextBlock(std::move(rtf), blockText)
-                         : fillQuoted(std::move(rtf), {{"VORLAGE", ""}});
+                         : fillQuoted(rtf, {{"VORLAGE", ""}});
     });
 }
 

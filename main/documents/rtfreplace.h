@@ -40,7 +40,7 @@ struct QuotedValue {
     std::string value;  // UTF-8
 };
 // Every "WORD" of each value in turn, in the given order.
-std::string fillQuoted(std::string rtf, const std::vector<QuotedValue>& values);
+std::string fillQuoted(const std::string& rtf, const std::vector<QuotedValue>& values);
 
 struct FramedStep {
     std::string word;

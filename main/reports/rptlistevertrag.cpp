@@ -17,7 +17,7 @@ using gui::serverOf;
 }  // namespace
 
 RPTLISTEVERTRAG::RPTLISTEVERTRAG(gui::Window* owner, int mode, dbf::DbServer* server,
-                                 std::string name, int columnSet, std::string kind, bool all,
+                                 std::string name, int columnSet, const std::string& kind, bool all,
                                  std::string selection, std::string line,
                                  dbf::DbServer* ownerRecord)
     : ReportJob(owner, {.jobName = "rptListe",

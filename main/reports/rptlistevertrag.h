@@ -22,7 +22,7 @@ public:
     // or SCHADEN; all: the list covers all insurers or brokers; selection and line: the page's
     // two filter texts.
     RPTLISTEVERTRAG(gui::Window* owner, int mode, dbf::DbServer* server, std::string name,
-                    int columnSet, std::string kind, bool all, std::string selection,
+                    int columnSet, const std::string& kind, bool all, std::string selection,
                     std::string line, dbf::DbServer* ownerRecord = nullptr);
 
     long PRINTSTART(fw::RPPRINTER& device) override;

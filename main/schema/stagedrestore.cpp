@@ -383,6 +383,7 @@ bool StagedRestore::commit() {
         undo(done);
     };
     std::vector<dbf::TableReplacement*> group;
+    group.reserve(tables.size());
     for (Table& t : tables) group.push_back(t.replacement.get());
     const dbf::GroupResult result = dbf::commitTogether(group, {putOthersInPlace, putTablesBack});
     if (result.result == dbf::ReplaceResult::Replaced) {

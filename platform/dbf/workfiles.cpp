@@ -41,7 +41,7 @@ bool removeWorkFiles(FileSystem& fs, const std::vector<std::string>& paths) {
 
 std::string memoLeftBehind(FileSystem& fs, const std::string& tablePath, int slot) {
     const std::string tableWork = ChangeJournal::tempPath(tablePath, slot);
-    const std::string memoWork = companionPath(tableWork, ".dbt");
+    std::string memoWork = companionPath(tableWork, ".dbt");
     if (fs.exists(tableWork) || !fs.exists(memoWork)) return {};
     return memoWork;
 }

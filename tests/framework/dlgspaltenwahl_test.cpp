@@ -60,6 +60,7 @@ protected:
 
     static std::vector<std::string> items(const gui::ListBox& list) {
         std::vector<std::string> out;
+        out.reserve(static_cast<std::size_t>(list.itemCount()));
         for (int i = 0; i < list.itemCount(); ++i) out.push_back(list.itemText(i));
         return out;
     }

@@ -18,7 +18,7 @@ std::string commissionDataFolder(const std::string& programFolder) {
 }
 
 std::string buildCommissionData(const std::string& programFolder, const CommissionDataSpec& spec) {
-    const std::string data = commissionDataFolder(programFolder);
+    std::string data = commissionDataFolder(programFolder);
     std::filesystem::create_directories(data);
     const auto& tables = prov::commissionTables();
     // The eleven tables of the reorganisation run come first in the declarations.

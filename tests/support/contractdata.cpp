@@ -415,7 +415,7 @@ void renameCustomer(const std::string& folder, const std::string& number, const 
         require(table.commit(), name);
     };
     rename("Adressen.dbf", [&](int) { return whole; });
-    const std::string cut = firstChars(whole, 15);
+    std::string cut = firstChars(whole, 15);
     rename("Vertrag.dbf", [&](int row) {
         return std::find(others.begin(), others.end(), row) != others.end() ? other : cut;
     });

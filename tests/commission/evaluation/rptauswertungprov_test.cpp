@@ -98,6 +98,7 @@ std::vector<std::string> lineOf(const report::Page& page, const report::TextItem
         if (t.y == first.y && t.x >= first.x) onLine.push_back(&t);
     std::sort(onLine.begin(), onLine.end(), [](auto* a, auto* b) { return a->x < b->x; });
     std::vector<std::string> texts;
+    texts.reserve(onLine.size());
     for (const report::TextItem* t : onLine) texts.push_back(t->text);
     return texts;
 }

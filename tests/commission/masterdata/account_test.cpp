@@ -1,6 +1,8 @@
 // The firm's bank accounts: numbering and the main-account rule over ProvKto.dbf, and the list
 // window with its account dialog driven through the modal script.
 
+#include <QWidget>
+
 #include <gtest/gtest.h>
 
 #include "commission/masterdata/accountrules.h"

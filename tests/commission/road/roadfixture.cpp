@@ -236,6 +236,7 @@ void CommissionRoad::addContracts(const std::vector<RoadContract>& contracts) co
     const rt::Value name = customers.fieldGet("Nname");
     customers.close();
     std::vector<testdata::ContractFields> rows;
+    rows.reserve(contracts.size());
     for (const RoadContract& c : contracts) {
         rows.push_back({{"Adressnr", number},
                         {"Nname", name},

@@ -32,6 +32,7 @@
 
 #include "commission/allocation/dtaprovgesellzuordnen.h"
 #include "commission/shell/winshell.h"
+#include "commission/statements/dtaprovgesellpa.h"
 #include "framework/slenumeric.h"
 #include "platform/grid/browser.h"
 #include "platform/gui/dialogwindow.h"
@@ -139,7 +140,7 @@ protected:
         EXPECT_EQ(field("ProvGB.dbf", voucherRecord, "ZahlDatum").asDate(),
                   rt::Date::fromYmd(2026, 6, 30));
 
-        const Printout printed = bookAndPrint(roadtest::kBroker, 1);
+        Printout printed = bookAndPrint(roadtest::kBroker, 1);
         const std::uint32_t settlement = recordOf("TabProA.dbf", "AbrechID", rt::Value(1));
         EXPECT_NE(settlement, 0u);
         EXPECT_EQ(field("TabProA.dbf", settlement, "AbrNummer").asNumber(), 1);

@@ -17,6 +17,7 @@
 
 #include "commission/allocation/dtaprovgesellzuordnen.h"
 #include "commission/shell/tablesscrambler.h"
+#include "commission/shell/winshell.h"
 #include "commission/statements/dtaprovgesellpa.h"
 #include "commission/statements/voucherrules.h"
 #include "platform/dbf/dbserver.h"

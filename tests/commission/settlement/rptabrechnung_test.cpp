@@ -343,7 +343,7 @@ TEST_F(SettlementPrint, GroupsComeSortedByLineOfBusinessEachWithItsOwnSum) {
     std::vector<PrintedLine> lines;
     for (const auto& [sparte, n, first] : std::vector<std::tuple<std::string, int, int>>{
              {"Sach", 2, 1}, {"Leben", 3, 3}, {"Kranken-PKV", 1, 6}})
-        for (PrintedLine l : group(sparte, n, first)) lines.push_back(l);
+        for (const PrintedLine& l : group(sparte, n, first)) lines.push_back(l);
     // Interleave the lines as the allocation stored them.
     std::swap(lines[1], lines[3]);
     auto items = itemsOf(lines);
@@ -549,7 +549,7 @@ TEST_F(SettlementPrint, AGroupThatNoLongerFitsStartsOnTheNextPageWithoutCarryOve
     bool found = false;
     for (int n = 25; n <= 45 && !found; ++n) {
         std::vector<PrintedLine> lines = group("Leben", n);
-        for (PrintedLine l : group("Sach", 2, 80)) lines.push_back(l);
+        for (const PrintedLine& l : group("Sach", 2, 80)) lines.push_back(l);
         auto items = itemsOf(lines);
         const report::Recorder recorder = record(*items);
         if (recorder.pageCount() < 2) continue;

@@ -34,6 +34,7 @@ protected:
     gui::ComboBox& box(const char* name) const { return *page().control<gui::ComboBox>(name); }
     std::vector<std::string> items(const char* name) const {
         std::vector<std::string> out;
+        out.reserve(static_cast<std::size_t>(box(name).itemCount()));
         for (int i = 0; i < box(name).itemCount(); ++i) out.push_back(box(name).itemText(i));
         return out;
     }

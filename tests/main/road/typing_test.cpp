@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "framework/tabstandard.h"
 #include "main/calendar/dtatermin.h"
 #include "main/calendar/dtatermin1.h"
 #include "main/calendar/tabwv.h"
