@@ -199,14 +199,12 @@ private:
 // shared view costs a page fault, far more than the write) and stores only the header into the
 // view; a reader sees the change either way.
 TEST(NtxSharing, AChangeWritesItsPagesAndStoresTheHeaderIntoTheView) {
-    ntxtest::TempDir dir;
-    const std::string path = dir.file("seiten.ntx");
-    dbf::NtxKeyInfo info;
-    info.expression = "KEY";
-    info.keySize = 50;
     std::vector<dbf::NtxEntry> entries;
     for (int i = 0; i < 1000; ++i) entries.push_back({key(i), static_cast<std::uint32_t>(i + 1)});
-    dbf::NtxIndex::create(dbf::realFileSystem().open(path, dbf::OpenMode::Create), info, entries);
+    ntxtest::TempDir dir;
+    const std::string path = dir.file("seiten.ntx");
+    dbf::NtxIndex::create(dbf::realFileSystem().open(path, dbf::OpenMode::Create),
+                          {"KEY", 50, 0, false, false, ""}, entries);
     std::vector<std::uint64_t> written;
     auto writer = dbf::NtxIndex::open(std::make_unique<CountedWrites>(
         dbf::realFileSystem().open(path, dbf::OpenMode::ReadWrite), written));
