@@ -126,11 +126,13 @@ bool underIndexLock(ServerOrder& order, FunctionRef<void()> work) {
 
 // Readers of a shared table read changed index pages under a shared lock on the write-lock byte,
 // so that they never see a change of another program half-way.
-// Keeps every page of an index of up to 32 MB in memory: a seek that finds its pages cached
-// reads nothing but the header's change counter, while a page read from the file costs a
-// lock, a read and an unlock.
+// Keeps every page of an index of up to 128 MB in memory (the name index of 2,000,000
+// records): a seek that finds its pages cached reads nothing but the header's change counter,
+// while a page read from the file costs a lock, a read and an unlock, and seeks scattered over
+// an index larger than the cache would pay that at nearly every seek. The cache grows only
+// with the pages an operation reads.
 void sizeCache(ServerOrder& order) {
-    constexpr std::uint64_t kMaxPages = 32768;
+    constexpr std::uint64_t kMaxPages = 131072;
     std::uint64_t pages = 0;
     try {
         pages = order.index->file().size() / kNtxPageSize;

@@ -21,6 +21,8 @@ namespace {
 
 // Pages read from the file at once when one is missing from the cache.
 constexpr std::size_t kReadAheadPages = 16;
+// How many entries ahead a step hints the table at the record it will land on.
+constexpr int kHintAhead = 4;
 
 std::string readText(const unsigned char* p) {
     std::size_t n = 0;
@@ -47,6 +49,7 @@ NtxIndex::Operation::Operation(NtxIndex& index, bool writes)
 
 NtxIndex::Operation::~Operation() {
     index_.writing_ = false;
+    index_.stepping_ = 0;
     index_.passingUsed_ = 0;
     if (index_.readLockHeld_) {
         index_.readLockHeld_ = false;
@@ -341,8 +344,8 @@ unsigned char* NtxIndex::loadPage(std::uint32_t offset, bool keep) {
     // page of the file; seeks scattered over an index larger than the cache read their page
     // alone, since pages read on speculation would only push out the inner pages that the
     // next seeks need.
-    const bool walking = lastMiss_ != 0 && offset > lastMiss_ &&
-                         offset - lastMiss_ <= kReadAheadPages * kNtxPageSize;
+    const bool walking = stepping_ != 0 || (lastMiss_ != 0 && offset > lastMiss_ &&
+                                            offset - lastMiss_ <= kReadAheadPages * kNtxPageSize);
     lastMiss_ = offset;
     const bool wholeFits = knownSize_ / kNtxPageSize <= cache_.capacity();
     const std::size_t pages =
@@ -466,7 +469,13 @@ void NtxIndex::setCurrent() {
     recno_ = p.recno(at.index);
     eof_ = false;
     pathGeneration_ = generation_;
-    if (landingHint_ && !writing_) landingHint_(recno_);
+    if (!landingHint_ || writing_) return;
+    landingHint_(recno_);
+    // Records of an order lie all over the table: asking for the one some steps ahead now lets
+    // its bytes come while the steps between are taken.
+    const int ahead = at.index + stepping_ * kHintAhead;
+    if (stepping_ != 0 && p.isLeaf() && ahead >= 0 && ahead < p.count())
+        landingHint_(p.recno(ahead));
 }
 
 void NtxIndex::land(bool onEntry) {
@@ -692,15 +701,22 @@ bool NtxIndex::locate(std::string_view key, std::uint32_t recno) {
 }
 
 bool NtxIndex::next() {
-    return reading([&] { return doNext(); });
+    return reading([&] {
+        stepping_ = 1;
+        return doNext();
+    });
 }
 
 bool NtxIndex::prev() {
-    return reading([&] { return doPrev(); });
+    return reading([&] {
+        stepping_ = -1;
+        return doPrev();
+    });
 }
 
 bool NtxIndex::skip(std::int64_t n) {
     return reading([&] {
+        stepping_ = n < 0 ? -1 : 1;
         std::int64_t left = n;  // a restarted read counts again
         for (; left > 0; --left) {
             if (!doNext()) return false;

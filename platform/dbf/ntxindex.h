@@ -320,6 +320,10 @@ private:
     // holds at least this many bytes, and no more unless another program changed the index.
     std::uint64_t knownSize_ = 0;
     std::uint32_t lastMiss_ = 0;  // the page read from the file last, to tell a walk from seeks
+    // The direction of an operation that steps along the order (next, prev, skip), else 0: the
+    // leaf it reads is the one the next step reads again, so it is kept, with the pages after
+    // it, and the records of the entries some steps ahead are hinted already.
+    int stepping_ = 0;
     const unsigned char* mappedHeader_ = nullptr;
     NtxKeyInfo info_;
     detail::NtxGeometry geometry_;

@@ -189,22 +189,24 @@ void NtxIndex::freePage(std::uint32_t offset) {
 
 void NtxIndex::commit() {
     // Pages new at the end of the file go first: until a page that is in use names them, a
-    // failure leaves the index as it was. Pages the file holds already go through the view
-    // where there is one, and the header last.
+    // failure leaves the index as it was. The header goes last, through the view where there
+    // is one. The pages go out with plain writes: the first store into a page of a shared view
+    // costs a page fault, and most pages of an index are changed once in a long while (the
+    // system takes the write permission back from a page each time it writes it to disk), so
+    // a write per page costs less than a store into the view, on a virtual machine several
+    // times less. The header is changed by every change and stays writable.
     cache_.dirtyPages(dirty_);
     unsynced_ = true;
     const std::vector<detail::NtxPageCache::Page*>& dirty = dirty_;
     const bool throughView = view_ != nullptr && writeThroughView_;
-    const std::uint64_t viewable = throughView ? knownSize_ : 0;
-    for (const auto* page : dirty) {
-        const std::uint64_t end = std::uint64_t{page->offset} + kNtxPageSize;
-        if (end <= viewable) continue;
-        file_->writeAt(page->offset, page->bytes, kNtxPageSize);
-        knownSize_ = std::max(knownSize_, end);
-    }
-    for (const auto* page : dirty) {
-        if (std::uint64_t{page->offset} + kNtxPageSize > viewable) continue;
-        std::memcpy(view_ + page->offset, page->bytes, kNtxPageSize);
+    const std::uint64_t held = knownSize_;  // the pages the file holds already
+    for (bool fresh : {true, false}) {
+        for (const auto* page : dirty) {
+            const std::uint64_t end = std::uint64_t{page->offset} + kNtxPageSize;
+            if ((end > held) != fresh) continue;
+            file_->writeAt(page->offset, page->bytes, kNtxPageSize);
+            knownSize_ = std::max(knownSize_, end);
+        }
     }
     counter_ = static_cast<std::uint16_t>(counter_ + 1);
     unsigned char h[kNtxHdrVolatileEnd];

@@ -31,6 +31,9 @@ public:
     }
     bool readsFromAnyThread() const override { return inner_->readsFromAnyThread(); }
 
+protected:
+    dbf::File& inner() { return *inner_; }
+
 private:
     std::unique_ptr<dbf::File> inner_;
 };

@@ -3,9 +3,11 @@
 // file the writers change pages through a shared view of the file instead of writes; readers
 // that read the file see those changes as they see written ones.
 
+#include "forwardingfile.h"
 #include "ntx_testsupport.h"
 
 #include "platform/dbf/fileio.h"
+#include "platform/dbf/ntxfilemap.h"
 #include "platform/dbf/ntxindex.h"
 
 #include <gtest/gtest.h>
@@ -169,6 +171,54 @@ TEST(NtxSharing, WritersThroughViewsAndAReaderOfTheFileAgree) {
             ASSERT_EQ(walked, Entries(model.begin(), model.end())) << "round " << round;
         }
     }
+    EXPECT_EQ(reader->validate(), "");
+}
+
+// A real file whose views are handed on and whose writes are counted by offset.
+class CountedWrites : public dbftest::ForwardingFile, public dbf::MappableFile {
+public:
+    CountedWrites(std::unique_ptr<dbf::File> inner, std::vector<std::uint64_t>& written)
+        : ForwardingFile(std::move(inner)), written_(written) {}
+    void writeAt(std::uint64_t offset, const void* data, std::size_t n) override {
+        written_.push_back(offset);
+        ForwardingFile::writeAt(offset, data, n);
+    }
+    const unsigned char* mapReadOnly(std::uint64_t offset, std::size_t length) override {
+        return mappable().mapReadOnly(offset, length);
+    }
+    unsigned char* mapReadWrite(std::uint64_t offset, std::size_t length) override {
+        return mappable().mapReadWrite(offset, length);
+    }
+
+private:
+    dbf::MappableFile& mappable() { return dynamic_cast<dbf::MappableFile&>(inner()); }
+    std::vector<std::uint64_t>& written_;
+};
+
+// A change writes the pages it changed with plain writes (a first store into a page of a
+// shared view costs a page fault, far more than the write) and stores only the header into the
+// view; a reader sees the change either way.
+TEST(NtxSharing, AChangeWritesItsPagesAndStoresTheHeaderIntoTheView) {
+    std::vector<dbf::NtxEntry> entries;
+    for (int i = 0; i < 1000; ++i) entries.push_back({key(i), static_cast<std::uint32_t>(i + 1)});
+    ntxtest::TempDir dir;
+    const std::string path = dir.file("seiten.ntx");
+    dbf::NtxIndex::create(dbf::realFileSystem().open(path, dbf::OpenMode::Create),
+                          {"KEY", 50, 0, false, false, ""}, entries);
+    std::vector<std::uint64_t> written;
+    auto writer = dbf::NtxIndex::open(std::make_unique<CountedWrites>(
+        dbf::realFileSystem().open(path, dbf::OpenMode::ReadWrite), written));
+    auto reader = dbf::NtxIndex::open(dbf::realFileSystem().open(path, dbf::OpenMode::ReadOnly));
+    ASSERT_TRUE(reader->seek(key(500)));
+
+    written.clear();
+    ASSERT_TRUE(writer->remove(key(500), 501));  // a full leaf loses one key: one page changes
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_NE(written[0], 0u);
+    EXPECT_FALSE(reader->seek(key(500)));
+    ASSERT_TRUE(writer->insert(key(500), 501));
+    EXPECT_TRUE(reader->seek(key(500)));
+    EXPECT_EQ(reader->recno(), 501u);
     EXPECT_EQ(reader->validate(), "");
 }
 
