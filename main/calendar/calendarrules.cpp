@@ -1,6 +1,9 @@
 // The calendar's rules: month grid, ISO weeks, day records, resubmission links to addresses.
 #include "main/calendar/calendarrules.h"
 
+#include <chrono>
+#include <thread>
+
 #include <cstdio>
 
 #include "main/schema/tabledecl.h"
@@ -84,18 +87,46 @@ bool openDeclared(dbf::DbServer& table, const std::string& folder, std::string_v
     return table.setOrder(1);
 }
 
-bool seekOrAppendDay(dbf::DbServer& days, rt::Date day) {
-    if (days.seek(rt::Value(day))) return false;
-    if (!days.append()) return false;
-    days.fieldPut("TAG", rt::Value(day));
-    // The new day is not kept locked: every workstation enters appointments into it.
-    days.commit();
-    days.unlock();
+namespace {
+
+// Days are added under the table's lock and each is looked up again under it: two
+// workstations opening the calendar at the same moment would otherwise both add the same day,
+// and the clerks' appointments would land in two rows of one day. A lock that cannot be had
+// within two seconds adds the day without it rather than leave the clerk without a day.
+bool lockDays(dbf::DbServer& days) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (!days.flock()) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
     return true;
 }
 
+bool appendDay(dbf::DbServer& days, rt::Date day) {
+    if (days.seek(rt::Value(day)) || !days.append()) return false;
+    days.fieldPut("TAG", rt::Value(day));
+    days.commit();
+    return true;
+}
+
+}  // namespace
+
+bool seekOrAppendDay(dbf::DbServer& days, rt::Date day) {
+    if (days.seek(rt::Value(day))) return false;
+    lockDays(days);
+    const bool appended = appendDay(days, day);
+    // The new day is not kept locked: every workstation enters appointments into it.
+    days.unlock();
+    return appended;
+}
+
 void ensureDays(dbf::DbServer& days, rt::Date from, rt::Date to) {
-    for (rt::Date day = from; day <= to; day += 1) seekOrAppendDay(days, day);
+    bool missing = false;
+    for (rt::Date day = from; day <= to && !missing; day += 1) missing = !days.seek(rt::Value(day));
+    if (!missing) return;
+    lockDays(days);
+    for (rt::Date day = from; day <= to; day += 1) appendDay(days, day);
+    days.unlock();
 }
 
 // --- address links ------------------------------------------------------------------------------

@@ -5,6 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <map>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "framework/tabstandard.h"
@@ -236,6 +239,54 @@ TEST_F(SharedCalendar, ClosingTheWindowKeepsTheTextInTheFocusedEdit) {
               "Police fehlt");
     EXPECT_EQ(testdata::fieldOf(folder_, "Datodo.dbf", "PRIORIT", "1", "TODO"),
               "Akte Meier ablegen");
+}
+
+}  // namespace
+
+namespace {
+
+// Two workstations opening the calendar at the same moment each add the days ahead that are
+// missing: every day is added once, never twice (a second row of a day would take the
+// appointments of one clerk while the other's stay in the first).
+TEST_F(CalendarTest, TwoProgramsAddingTheSameDaysAtOnceAddEachDayOnce) {
+    for (int round = 0; round < 8; ++round) {
+        const rt::Date from = rt::makeDate(2030 + round, 1, 1);
+        int go[2];
+        ASSERT_EQ(::pipe(go), 0);
+        pid_t children[2] = {0, 0};
+        for (pid_t& child : children) {
+            child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                ::close(go[1]);
+                dbf::DbServer days;
+                if (!calendar::openDeclared(days, folder_, "Datermin.dbf")) ::_exit(2);
+                char start = 0;
+                if (::read(go[0], &start, 1) != 1) ::_exit(3);
+                calendar::ensureDays(days, from, from + 19);
+                ::_exit(0);
+            }
+        }
+        ::close(go[0]);
+        const char start[2] = {'g', 'g'};
+        ASSERT_EQ(::write(go[1], start, 2), 2);
+        ::close(go[1]);
+        for (pid_t child : children) {
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFEXITED(status));
+            ASSERT_EQ(WEXITSTATUS(status), 0);
+        }
+        dbf::DbServer days;
+        ASSERT_TRUE(calendar::openDeclared(days, folder_, "Datermin.dbf"));
+        std::map<std::string, int> rows;
+        for (days.goTop(); !days.eof(); days.skip(1)) {
+            const rt::Date day = calendar::dateField(days, "TAG");
+            if (day >= from && day <= from + 19) ++rows[calendar::dateText(day)];
+        }
+        ASSERT_EQ(rows.size(), 20u) << "round " << round;
+        for (const auto& [day, count] : rows) EXPECT_EQ(count, 1) << day << " round " << round;
+    }
 }
 
 }  // namespace
