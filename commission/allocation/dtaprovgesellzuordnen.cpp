@@ -11,6 +11,7 @@
 #include "commission/masterdata/gridsetup.h"
 #include "commission/masterdata/mastertables.h"
 #include "commission/shell/gridlook.h"
+#include "framework/contractstates.h"
 #include "commission/shell/shellvariables.h"
 #include "commission/shell/tablescommon.h"
 #include "commission/shell/tablesscrambler.h"
@@ -189,21 +190,8 @@ const std::vector<std::string>& DTAPROVGESELLZUORDNEN::ZAHLWEISE() {
 }
 
 const std::vector<std::string>& DTAPROVGESELLZUORDNEN::VERTRAG() {
-    static const std::vector<std::string> list = {"nicht versichert",
-                                                  "Eigen",
-                                                  "Fremd",
-                                                  "nicht bekannt",
-                                                  "Antrag",
-                                                  "Deckungsauftrag",
-                                                  "nicht zustandegek.",
-                                                  "beendet",
-                                                  "Stornogefahr",
-                                                  "Storno",
-                                                  "Altvertrag",
-                                                  "ruht-Anwartschaft",
-                                                  "ruht-beitragsfrei",
-                                                  "Widerruf",
-                                                  "Antrag an VN"};
+    static const std::vector<std::string> list(fw::contractStates().begin(),
+                                               fw::contractStates().end());
     return list;
 }
 

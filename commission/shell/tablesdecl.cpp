@@ -2,9 +2,11 @@
 
 #include "commission/shell/tablesdecl.h"
 
+#include <set>
 #include <stdexcept>
 #include <string>
 
+#include "framework/contractstates.h"
 #include "framework/sharedtables.h"
 
 namespace prov {
@@ -25,6 +27,22 @@ std::vector<SeedRecord> checklistRows(
     for (const auto& [active, status] : rows) {
         out.push_back(SeedRecord{{{"Aktiv", active ? "T" : "F"}, {"Status", status}}});
     }
+    return out;
+}
+
+// The contract states, ticked where the commission program counts a contract as its own.
+std::vector<SeedRecord> stateChecklistRows() {
+    const std::set<std::string_view> ticked = {"Eigen",
+                                               "Antrag",
+                                               "Deckungsauftrag",
+                                               "Stornogefahr",
+                                               "ruht-Anwartschaft",
+                                               "ruht-beitragsfrei",
+                                               "Antrag an VN"};
+    std::vector<SeedRecord> out;
+    for (const char* state : fw::contractStates())
+        out.push_back(
+            SeedRecord{{{"Aktiv", ticked.contains(state) ? "T" : "F"}, {"Status", state}}});
     return out;
 }
 
@@ -235,21 +253,7 @@ std::vector<TableDecl> buildList() {
         .backupName = "TabVF1.dbf",
         .fields = checklistFields(),
         .indexes = {{"TabVF1.ntx", "Status"}},
-        .seedRows = checklistRows({{false, "nicht versichert"},
-                                   {true, "Eigen"},
-                                   {false, "Fremd"},
-                                   {false, "nicht bekannt"},
-                                   {true, "Antrag"},
-                                   {true, "Deckungsauftrag"},
-                                   {false, "nicht zustandegek."},
-                                   {false, "beendet"},
-                                   {true, "Stornogefahr"},
-                                   {false, "Storno"},
-                                   {false, "Altvertrag"},
-                                   {true, "ruht-Anwartschaft"},
-                                   {true, "ruht-beitragsfrei"},
-                                   {false, "Widerruf"},
-                                   {true, "Antrag an VN"}}),
+        .seedRows = stateChecklistRows(),
     });
 
     t.push_back({

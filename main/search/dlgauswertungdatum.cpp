@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "framework/aatarvik.h"
+#include "framework/contractstates.h"
 #include "main/insurers/workinglist.h"
 #include "main/search/dlgauswertungen.h"
 #include "main/search/rptauswertung1.h"
@@ -171,21 +172,6 @@ constexpr gui::FormSpec kDlgauswertungdatumForm{.name = "dlgAuswertungDatum_vo",
                                                 .font = {"MS Sans Serif", 8},
                                                 .controls = kDlgauswertungdatumRows};
 
-constexpr const char* kStates[] = {"nicht versichert",
-                                   "Eigen",
-                                   "Fremd",
-                                   "nicht bekannt",
-                                   "Antrag",
-                                   "Deckungsauftrag",
-                                   "nicht zustandegek.",
-                                   "beendet",
-                                   "Stornogefahr",
-                                   "Storno",
-                                   "Altvertrag",
-                                   "ruht-Anwartschaft",
-                                   "ruht-beitragsfrei",
-                                   "Widerruf",
-                                   "Antrag an VN"};
 constexpr const char* kLineGroups[] = {"Alle",
                                        "Krankenversicherer",
                                        "Lebensversicherer",
@@ -226,7 +212,7 @@ DLGAUSWERTUNGDATUM::DLGAUSWERTUNGDATUM(gui::Window* owner) : DLGAUSWERTUNGDATUM_
 
 void DLGAUSWERTUNGDATUM::fillLists() {
     if (auto* states = control<gui::ComboBox>("CMBSTATUS")) {
-        for (const char* s : kStates) states->addItem(s);
+        for (const char* s : fw::contractStates()) states->addItem(s);
         chooseText(states, "Eigen");
     }
     if (auto* months = control<gui::ComboBox>("CMBMONAT")) {

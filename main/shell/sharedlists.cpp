@@ -3,6 +3,7 @@
 
 #include <initializer_list>
 
+#include "framework/contractstates.h"
 #include "main/shell/globalstore.h"
 #include "main/shell/programvariables.h"
 #include "platform/dbf/dbserver.h"
@@ -294,10 +295,9 @@ rt::Value versFenster2List() {
 }
 
 rt::Value vertragList() {
-    return textArray({"alle", "nicht versichert", "Eigen", "Fremd", "nicht bekannt", "Antrag",
-                      "Deckungsauftrag", "nicht zustandegek.", "beendet", "Stornogefahr", "Storno",
-                      "Altvertrag", "ruht-Anwartschaft", "ruht-beitragsfrei", "Widerruf",
-                      "Antrag an VN"});
+    rt::Array items{rt::Value("alle")};
+    for (const char* state : fw::contractStates()) items.emplace_back(state);
+    return rt::Value::array(std::move(items));
 }
 
 rt::Value versandartList() {
