@@ -218,11 +218,13 @@ void checkColumns(const Control& control, std::vector<Misfit>& out) {
                 c.available = QSize(header->sectionSize(section), height);
                 if (!fits(c)) addMisfit(out, where, c, "clipped");
             }
-            // What a list shows: each row's text, with the row's picture in front. (A grid reads
-            // its rows as they scroll into sight and is measured by its widest value below.)
-            for (int row = 0; tree != nullptr && row < std::min(model->rowCount(), 1000); ++row) {
+            // What a list or grid shows: each row's text, with the row's picture in front (a
+            // grid over a table: the rows it has read so far).
+            for (int row = 0; row < std::min(model->rowCount(), 1000); ++row) {
                 const QModelIndex index = model->index(row, section);
-                const QString shown = index.data().toString();
+                // Blanks a field pads its text with show nothing.
+                QString shown = index.data().toString();
+                while (shown.endsWith(QLatin1Char(' '))) shown.chop(1);
                 const bool picture = !index.data(Qt::DecorationRole).isNull();
                 Caption c;
                 c.text = shown;
