@@ -27,15 +27,17 @@ namespace {
 
 // The status column shows Provision as the check mark of the status icons; it is ticked by a
 // click, the space bar or a double click, or by choosing a scheme. The name comes from the main
-// program's broker table. The reserve account is the administrator's alone to change.
+// program's broker table. The reserve account is the administrator's alone to change. The scheme
+// and reserve columns take what their captions and amounts need (the grid widens them to that),
+// so that the last is in sight beside a name at the window's own size.
 constexpr GridColumnEntry kBrokerwindowColumns[] = {
     {"Provision", "Status:", 40, grid::ColumnAlignment::Left, true},
     {"Vermittler", "Vermittler:", 90, grid::ColumnAlignment::Left, false},
     {"Name", "Name:", 160, grid::ColumnAlignment::Left, false},
-    {"Schema", "Provisions-\r\nschema:", 100, grid::ColumnAlignment::Left, true},
-    {"StornoRes", "Storno-\r\nreserve %", 100, grid::ColumnAlignment::Right, true},
-    {"StornoMax", "Storno-\r\nreserve max.", 100, grid::ColumnAlignment::Right, true},
-    {"StornoKto", "Storno-\r\nreserve Konto", 100, grid::ColumnAlignment::Right, true},
+    {"Schema", "Provisions-\r\nschema:", 80, grid::ColumnAlignment::Left, true},
+    {"StornoRes", "Storno-\r\nreserve %", 80, grid::ColumnAlignment::Right, true},
+    {"StornoMax", "Storno-\r\nreserve max.", 80, grid::ColumnAlignment::Right, true},
+    {"StornoKto", "Storno-\r\nreserve Konto", 80, grid::ColumnAlignment::Right, true},
 };
 
 }  // namespace

@@ -50,6 +50,8 @@ void finishGrid(grid::Browser& browser, grid::ArrayServer* server) {
     browser.ColorCondition().Add(
         grid::ColorCondition("Server:OrderKeyNo%2==0", server, std::nullopt, fw::gridBrush()));
     finish(browser);
+    // The rows are all at hand: a long line of business or name shows whole.
+    browser.FitColumnsToRows();
 }
 
 void orderRows(grid::ArrayServer& rows, std::string_view expression) {

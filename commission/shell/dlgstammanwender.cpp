@@ -3,6 +3,10 @@
 #include "commission/shell/dlgstammanwender.h"
 #include "commission/shell/tablesscrambler.h"
 
+#include <QTableView>
+
+#include <algorithm>
+
 #include "commission/shell/loginrights.h"
 #include "commission/shell/logintables.h"
 #include "commission/shell/tableerrors.h"
@@ -17,6 +21,7 @@
 #include "platform/grid/colorcondition.h"
 #include "platform/grid/column.h"
 #include "platform/gui/checkbox.h"
+#include "platform/gui/columnfit.h"
 #include "platform/gui/combobox.h"
 #include "platform/gui/modaldriver.h"
 #include "platform/runtime/strings.h"
@@ -186,7 +191,12 @@ void DLGSTAMMANWENDER::RECHTEANZEIGEN() {
             return rt::Value(found == areaNames_.end() ? std::string() : found->second);
         },
         "Modul");
-    area->Width(165);
+    // As wide as the longest area's name ("Gesellschaften [Provisionseingang buchen]").
+    int widest = 165;
+    if (const QTableView* view = browser->view())
+        for (const auto& [recno, name] : areaNames_)
+            widest = std::max(widest, gui::cellWidth(*view, QString::fromStdString(name)));
+    area->Width(widest);
     area->Editable(false);
     area->CaptionView({kUsersdialogHeadline, std::nullopt, grid::ColumnAlignment::Left});
     browser->OpenColumn(browser->AddColumn(std::move(area)));

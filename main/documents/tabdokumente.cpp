@@ -340,7 +340,22 @@ void TABDOKUMENTE::BUILDLISTVIEWCOLUMNS() {
             if (!widest.isNil()) view.fitColumn(column, listCellText(widest));
         }
         columnFields_.push_back(field);
+        columnWidths_.push_back(view.columnWidth(column));
     }
+}
+
+void TABDOKUMENTE::fitColumns() {
+    gui::ListView& view = list();
+    if (view.rowCount() == 0) {
+        for (std::size_t c = 0; c < columnWidths_.size() && int(c) < view.columnCount(); ++c)
+            view.setColumnWidth(int(c), columnWidths_[c]);
+        return;
+    }
+    // A column as wide as what the customer's documents show in it: one that holds little (no
+    // resubmission, no insurer) gives its room to the title.
+    view.fitColumnsToContent();
+    const auto title = std::find(columnFields_.begin(), columnFields_.end(), "DOKTITEL");
+    if (title != columnFields_.end()) view.giveRoomTo(int(title - columnFields_.begin()));
 }
 
 void TABDOKUMENTE::DELETELISTVIEWITEMS() {
@@ -396,6 +411,7 @@ void TABDOKUMENTE::BUILDLISTVIEWITEMS() {
             static_cast<std::size_t>(icon) <= icons_.size())
             tree->topLevelItem(row)->setIcon(0, QIcon(icons_[static_cast<std::size_t>(icon - 1)]));
     }
+    fitColumns();
 }
 
 void TABDOKUMENTE::sortBy(const std::string& field) {
@@ -608,6 +624,7 @@ void TABDOKUMENTE::BUILDSPALTENNEU() {
     auto* tree = qobject_cast<QTreeWidget*>(view.widget());
     if (tree != nullptr) tree->setColumnCount(0);
     columnFields_.clear();
+    columnWidths_.clear();
     BUILDSPALTENARRAY();
     BUILDLISTVIEWCOLUMNS();
     BUILDLISTVIEWITEMS();

@@ -103,12 +103,16 @@ private:
     bool selectedEntry();
     void sortBy(const std::string& field);
     void refreshOtherWindows();
+    // The columns as wide as their rows need (as the layout gives them while there are none),
+    // the title widened into the room left.
+    void fitColumns();
 
     fw::TableFolders folders_;
     std::string kind_;
     std::unique_ptr<dbf::DbServer> documents_;
     std::vector<Column> columns_;
     std::vector<std::string> columnFields_;
+    std::vector<int> columnWidths_;  // pixels, as the layout gives them
     std::string sortField_ = "DOKNR";
     std::vector<QPixmap> icons_;  // the dispatch-kind icons, 1 to 7
 };

@@ -139,6 +139,10 @@ void TemplateChoice::BUILDLISTVIEWITEMS() {
         }
         view.addRow(texts, rt::Value::array(std::move(values)));
     }
+    // Each column as wide as what it shows: the title's sixty places would push the file name
+    // out of sight; the room left goes to the title.
+    view.fitColumnsToContent();
+    view.giveRoomTo(columnOf("TXTVLTITEL"));
 }
 
 void TemplateChoice::REFRESH() {

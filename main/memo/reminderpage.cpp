@@ -380,6 +380,8 @@ void ReminderPage::ANZEIGEN() {
     grid->GoTop();
     grid->ResetNotification();
     grid->Refresh(true);
+    // A long line of business or risk shows whole.
+    grid->FitColumnsToRows();
 }
 
 void ReminderPage::SORTIERUNG(std::string_view key) {

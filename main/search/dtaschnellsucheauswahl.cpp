@@ -344,6 +344,8 @@ void DTASCHNELLSUCHEAUSWAHL::ANZEIGEAUFBAUEN() {
         }
     }
     SORTIERUNG(sortKey);
+    // A hit's name, street or place shows whole, however long.
+    browser_->FitColumnsToRows();
     browser_->ColorCondition().Add(
         grid::ColorCondition("Server:OrderKeyNo%2==0", hits_.get(), std::nullopt,
                              shell::colorOf(GETGLOBAL("BRUSHBB"), gui::Color{210, 210, 210})));

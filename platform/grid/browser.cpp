@@ -11,10 +11,12 @@
 #include "platform/dbf/dbserver.h"
 #include "platform/grid/arrayserver.h"
 #include "platform/grid/browserimpl.h"
+#include "platform/gui/columnfit.h"
 #include "platform/gui/datawindow.h"
 #include "platform/gui/form.h"
 #include "platform/gui/menu.h"
 #include "platform/runtime/error.h"
+#include "platform/runtime/strings.h"
 
 namespace grid {
 
@@ -336,6 +338,19 @@ const ColorConditionList& Browser::ColorCondition() const {
 
 void Browser::Recalculate() {
     impl_->applyLayout();
+}
+
+void Browser::FitColumnsToRows() {
+    if (!impl_->view || arrayServer() == nullptr) return;
+    const std::vector<Column*>& open = ColumnOpenList();
+    for (std::size_t c = 0; c < open.size(); ++c) {
+        int widest = 0;
+        for (int row = 1; row <= rowCount(); ++row) {
+            const std::string text = rt::rtrim(cellText(row, int(c) + 1));
+            widest = std::max(widest, gui::cellWidth(*impl_->view, QString::fromStdString(text)));
+        }
+        if (widest > open[c]->Width()) open[c]->Width(widest);
+    }
 }
 
 void Browser::Refresh(bool) {

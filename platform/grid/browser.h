@@ -171,6 +171,9 @@ public:
     // --- layout and repaint --------------------------------------------------------------------
     // Lays the columns out again (captions, widths, alignment, frozen columns, heights).
     void Recalculate();
+    // Over an array server, whose rows are all at hand: widens each shown column so that every
+    // row's text fits. A table's rows are read as they scroll into sight: nothing changes.
+    void FitColumnsToRows();
     // Gathers the rows from the server again and repaints; the server's row becomes current.
     void Refresh(bool full = true);
     // Repaints from the values read before.

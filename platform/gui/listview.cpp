@@ -7,6 +7,7 @@
 #include <QIcon>
 #include <QPainter>
 #include <QPixmap>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
 #include <QVariant>
@@ -150,6 +151,40 @@ void ListView::fitColumnsToRows() {
                                                    !t.topLevelItem(row)->icon(column).isNull()));
         t.setColumnWidth(column, widest);
     }
+}
+
+namespace {
+
+// The least a shown column needs: its caption and the widest value it was made for.
+int leastWidth(const QTreeWidget& t, int column) {
+    const QTreeWidgetItem* header = t.headerItem();
+    return std::max(captionWidth(*t.header(), header->text(column), t.header()->font()),
+                    cellWidth(t, header->data(column, kWidestValueRole).toString()));
+}
+
+bool columnShown(const QTreeWidget& t, int column) {
+    return t.columnWidth(column) > 0 && !t.header()->isSectionHidden(column);
+}
+
+}  // namespace
+
+void ListView::fitColumnsToContent() {
+    QTreeWidget& t = tree(widget());
+    for (int column = 0; column < t.columnCount(); ++column)
+        if (columnShown(t, column)) t.setColumnWidth(column, std::max(1, leastWidth(t, column)));
+    fitColumnsToRows();
+}
+
+void ListView::giveRoomTo(int column) {
+    QTreeWidget& t = tree(widget());
+    if (column < 0 || column >= t.columnCount() || !columnShown(t, column)) return;
+    // Across the list inside its frame, less a vertical scroll bar that may come with the rows.
+    const int across = t.width() - 2 * t.frameWidth() -
+                       t.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &t);
+    int used = 0;
+    for (int c = 0; c < t.columnCount(); ++c)
+        if (columnShown(t, c)) used += t.columnWidth(c);
+    if (used < across) t.setColumnWidth(column, t.columnWidth(column) + across - used);
 }
 
 void ListView::setGridLines(bool shown) {

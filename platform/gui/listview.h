@@ -47,6 +47,12 @@ public:
     // Widens each shown column so that every row's text, with the row's picture in front, fits;
     // a hidden column stays hidden.
     void fitColumnsToRows();
+    // Each shown column as wide as its caption, the widest value it was made for and every
+    // row's text need, and no wider: a column with long texts shows them whole, one that holds
+    // little gives its room to the others.
+    void fitColumnsToContent();
+    // Widens the column by the room the shown columns leave free across the list.
+    void giveRoomTo(int column);
     int columnCount() const;
     std::string columnCaption(int column) const;
     int columnWidth(int column) const;

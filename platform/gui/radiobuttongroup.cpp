@@ -4,13 +4,14 @@
 #include <QGroupBox>
 
 #include "platform/gui/fixedtext.h"
+#include "platform/gui/groupbox.h"
 #include "platform/gui/qtconvert.h"
 #include "platform/gui/radiobutton.h"
 
 namespace gui {
 
 RadioButtonGroup::RadioButtonGroup(Window& owner, int id, std::string_view name)
-    : Control(owner, id, name, new QGroupBox) {
+    : Control(owner, id, name, detail::newGroupBoxWidget()) {
     widget()->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 

@@ -12,7 +12,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
-#include <QStyleOptionGroupBox>
 #include <QTableView>
 #include <QTreeView>
 
@@ -23,6 +22,7 @@
 #include "platform/gui/columnfit.h"
 #include "platform/gui/control.h"
 #include "platform/gui/dialogwindow.h"
+#include "platform/gui/groupbox.h"
 #include "platform/gui/window.h"
 
 namespace gui::test {
@@ -126,17 +126,9 @@ Caption pushButton(const QPushButton& button) {
 Caption groupTitle(const QGroupBox& box) {
     Caption c;
     c.text = box.title();
-    QStyleOptionGroupBox option;
-    option.initFrom(&box);
-    option.text = c.text;
-    option.textAlignment = box.alignment();
-    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
-    option.lineWidth = 1;
-    option.features = box.isFlat() ? QStyleOptionFrame::Flat : QStyleOptionFrame::None;
-    // Where the style puts the title: its indent and its width in the title's font.
-    const QRect label =
-        box.style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, &box);
-    c.needed = QSize(label.x() + label.width(), label.y() + label.height());
+    // Where the box puts the title: its indent, its width and the gap around it.
+    const QRect title = groupFrameOf(box).title;
+    c.needed = QSize(title.x() + title.width(), title.y() + title.height());
     c.available = box.size();
     return c;
 }
@@ -226,11 +218,13 @@ void checkColumns(const Control& control, std::vector<Misfit>& out) {
                 c.available = QSize(header->sectionSize(section), height);
                 if (!fits(c)) addMisfit(out, where, c, "clipped");
             }
-            // What a list shows: each row's text, with the row's picture in front. (A grid reads
-            // its rows as they scroll into sight and is measured by its widest value below.)
-            for (int row = 0; tree != nullptr && row < std::min(model->rowCount(), 1000); ++row) {
+            // What a list or grid shows: each row's text, with the row's picture in front (a
+            // grid over a table: the rows it has read so far).
+            for (int row = 0; row < std::min(model->rowCount(), 1000); ++row) {
                 const QModelIndex index = model->index(row, section);
-                const QString shown = index.data().toString();
+                // Blanks a field pads its text with show nothing.
+                QString shown = index.data().toString();
+                while (shown.endsWith(QLatin1Char(' '))) shown.chop(1);
                 const bool picture = !index.data(Qt::DecorationRole).isNull();
                 Caption c;
                 c.text = shown;
@@ -290,6 +284,43 @@ void checkTitle(const Window& window, const QRect& form, std::vector<Misfit>& ou
     if (!fits(c)) addMisfit(out, "(title)", c, "clipped");
 }
 
+// A control that reaches into a group box lies inside its frame, clear of the frame's line and
+// its title: a button laid over the line cuts the frame, one that reaches past it leaves the
+// group open. What a control covers: a text only where its letters are, anything else its
+// rectangle. A picture may sit on the frame (a symbol in the title line), a group box or tab
+// control around the box holds it.
+void checkFrames(const std::vector<Control*>& controls, std::vector<Misfit>& out) {
+    for (const Control* boxControl : controls) {
+        const auto* box = qobject_cast<const QGroupBox*>(boxControl->widget());
+        if (box == nullptr || box->isHidden()) continue;
+        const QPoint at = box->geometry().topLeft();
+        const GroupFrame frame = groupFrameOf(*box);
+        const QRect title = frame.title.translated(at);
+        // Inside the etched line, two pixels wide.
+        const QRect line = frame.line.translated(at);
+        const QRect inner = line.adjusted(2, 2, -2, -2);
+        for (const Control* other : controls) {
+            if (other == boxControl || other->widget()->isHidden() || pictureOf(*other)) continue;
+            const QRect o = other->widget()->geometry();
+            if (isContainer(*other) && o.contains(box->geometry())) continue;
+            // An empty text (a place kept for a panel, a value not yet shown) draws nothing.
+            const auto* label = qobject_cast<const QLabel*>(other->widget());
+            if (label != nullptr && label->text().isEmpty()) continue;
+            const std::optional<Caption> text = captionOf(*other);
+            const QRect covers = text && !text->ink.isEmpty() ? text->ink & o : o;
+            std::string problem;
+            if (covers.intersects(title))
+                problem = "covers the title of " + nameOf(*boxControl);
+            else if (covers.intersects(line) && !inner.contains(covers))
+                problem = "crosses the frame of " + nameOf(*boxControl);
+            else
+                continue;
+            out.push_back({nameOf(*other), text ? str(text->text) : std::string(),
+                           std::move(problem), sizeOf(covers.size()), sizeOf(inner.size())});
+        }
+    }
+}
+
 }  // namespace
 
 std::vector<Misfit> misfits(const Window& window) {
@@ -298,6 +329,7 @@ std::vector<Misfit> misfits(const Window& window) {
     // The client size the form asked for (the frame may not be laid out before it is shown).
     const QRect form(QPoint(0, 0), window.clientWidget()->sizeHint());
     checkTitle(window, form, out);
+    checkFrames(controls, out);
     for (const Control* control : controls) {
         const QRect r = control->widget()->geometry();
         if (!form.contains(r)) {

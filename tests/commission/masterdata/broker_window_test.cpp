@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QStyle>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QStyleOptionViewItem>
 #include <QStyledItemDelegate>
@@ -112,6 +113,24 @@ TEST_F(BrokerWindow, ListsEveryBrokerAndHoldsTheTableUntilCancelled) {
               (std::vector<std::vector<std::string>>{{"B3", "Schema 2"}}));
     dbf::DbServer other;
     EXPECT_TRUE(other.open(data() + "ProvSV.dbf", false));
+}
+
+// Every column is in sight at the window's own size, the reserve account's two-line caption
+// too ("Storno-reserve Kon" ran into the grid's edge).
+TEST_F(BrokerWindow, EveryColumnIsInSight) {
+    prov::DTASTAMMVERMITTLER window(nullptr, program());
+    window.show();
+    processEvents();
+    grid::Browser* grid = window.BBVERMITTLER();
+    ASSERT_NE(grid, nullptr);
+    const QTableView* view = grid->view();
+    const QHeaderView* header = view->horizontalHeader();
+    const int last = header->logicalIndex(header->count() - 1);
+    EXPECT_EQ(header->model()->headerData(last, Qt::Horizontal).toString(),
+              "Storno-\nreserve Konto");
+    EXPECT_LE(header->sectionViewportPosition(last) + header->sectionSize(last),
+              view->viewport()->width());
+    window.PSHABBRECHEN();
 }
 
 TEST_F(BrokerWindow, ChoosingASchemeSwitchesTheStatusAndOkWritesEveryRow) {

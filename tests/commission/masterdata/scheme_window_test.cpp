@@ -25,6 +25,7 @@
 #include "platform/gui/modalscript.h"
 #include "platform/gui/pushbutton.h"
 #include "schemetest.h"
+#include "tests/support/formcheck.h"
 #include "tests/support/screenshot.h"
 
 namespace {
@@ -50,22 +51,24 @@ protected:
             if (tree.itemText(item) == text) return item;
         return 0;
     }
-};
 
-TEST_F(SchemeWindow, AMouseClickInTheTreeShowsTheClickedNodeWithEachRowsLine) {
-    prov::DTAPROVSCHEMA window(nullptr, program());
-    window.show();
-    fwc::TRVSTANDARD& tree = *window.TVGESELLSPARTE();
-    auto* view = qobject_cast<QTreeWidget*>(tree.widget());
-    ASSERT_NE(view, nullptr);
-    view->expandAll();
-    const auto clickOn = [&](const char* text) {
+    // Clicks the tree's node of that text with the mouse, every node unfolded.
+    static void clickNode(prov::DTAPROVSCHEMA& window, const char* text) {
+        auto* view = qobject_cast<QTreeWidget*>(window.TVGESELLSPARTE()->widget());
+        ASSERT_NE(view, nullptr);
+        view->expandAll();
         const QList<QTreeWidgetItem*> items =
             view->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
         ASSERT_EQ(items.size(), 1) << text;
         schemetest::click(view->viewport(), view->visualItemRect(items.front()).center());
         processEvents();
-    };
+    }
+};
+
+TEST_F(SchemeWindow, AMouseClickInTheTreeShowsTheClickedNodeWithEachRowsLine) {
+    prov::DTAPROVSCHEMA window(nullptr, program());
+    window.show();
+    const auto clickOn = [&](const char* text) { clickNode(window, text); };
     grid::Browser& grid = *window.BBSCHEMA();
     clickOn("Kfz");
     clickOn("Glas");
@@ -83,6 +86,21 @@ TEST_F(SchemeWindow, AMouseClickInTheTreeShowsTheClickedNodeWithEachRowsLine) {
     EXPECT_EQ(grid.cellText(2, 1), "Kfz");
     EXPECT_EQ(grid.cellText(2, 2), "1");
     EXPECT_EQ(window.control<gui::FixedText>("TXTGESELLSPARTE")->text(), "Alpha");
+    window.PSHABBRECHEN();
+}
+
+// A long line of business and a long risk name show whole in the insurer's rows: the columns
+// are as wide as the rows they hold ("Berufsunfähi…" was cut).
+TEST_F(SchemeWindow, ALongLineAndRiskShowWhole) {
+    addContracts({{"Alpha", "Berufsunfähigkeit", "4", "Berufsunfähigkeit mit Beitragsdynamik"}});
+    prov::DTAPROVSCHEMA window(nullptr, program());
+    window.show();
+    clickNode(window, "Alpha");
+    grid::Browser& grid = *window.BBSCHEMA();
+    ASSERT_EQ(grid.rowCount(), 5);
+    for (const gui::test::Misfit& m : gui::test::misfits(window))
+        if (m.control.rfind("BBSCHEMA", 0) == 0)
+            ADD_FAILURE() << gui::test::describe("DTAPROVSCHEMA", m);
     window.PSHABBRECHEN();
 }
 

@@ -225,6 +225,23 @@ TEST_F(Users, ANewUserCancelledLeavesNothingBehind) {
     EXPECT_TRUE(rightsOwners().empty());
 }
 
+// The rights grid names each area whole ("Gesellschaften [Provisionseingang buchen]" was cut).
+TEST_F(Users, TheRightsGridShowsEveryAreaWhole) {
+    fwc::__START();
+    prov::ISTADMINISTRATOR = true;
+    prov::DTASTAMMANWENDER window(nullptr, data());
+    gui::test::ModalScript script;
+    script.expectDialog("DLGSTAMMANWENDER", [](gui::DialogWindow& d) {
+        grid::Browser& grid = *dynamic_cast<prov::DLGSTAMMANWENDER&>(d).BBRECHTE();
+        ASSERT_EQ(grid.rowCount(), 13);
+        for (const gui::test::Misfit& m : gui::test::misfits(d))
+            ADD_FAILURE() << gui::test::describe("DLGSTAMMANWENDER", m);
+        press(d, "PSHABBRECHEN");
+    });
+    window.PSHANWENDERNEU();
+    EXPECT_EQ(script.pending(), 0u);
+}
+
 // The salutation box is the program's combo box: the font of the edits beside it and, like
 // them, the focus background while the cursor is in it.
 TEST_F(Users, TheSalutationBoxLooksLikeTheEditsBesideIt) {

@@ -7,7 +7,9 @@
 // delete (refused while another station holds the row), edit, retitle, sort.
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QTextDocument>
+#include <QTreeWidget>
 
 #include <filesystem>
 #include <fstream>
@@ -32,6 +34,7 @@
 #include "platform/runtime/codepage.h"
 #include "platform/runtime/strings.h"
 #include "tests/main/customers/customertest.h"
+#include "tests/support/formcheck.h"
 
 namespace {
 
@@ -380,6 +383,30 @@ TEST_F(CustomerLetters, EditOpensTheTemplateWritesNoLetterAndRetitleAndSortWork)
     // The choice of an edit is no letter.
     EXPECT_FALSE(w.ADRUCKAUSWAHLMAIL().asArray()->at(0).asLogic());
     editor->destroy();
+}
+
+// The template list shows the file name beside the title: the title's column no longer takes
+// sixty places, and a long title or file name shows whole.
+TEST_F(CustomerLetters, TheTemplateListShowsTheFileNameBesideTheTitle) {
+    addTemplate("20260101", "Kündigung der Hausratversicherung", "Kuendigung_Hausrat.rtf",
+                "Hiermit kündigen wir");
+    DTAADRESS& w = openOn(false);
+    gui::test::ModalScript script;
+    letterCommand(w, script, [&](gui::DialogWindow& d) {
+        d.control<gui::CheckBox>("CHKVORLAGE")->click();
+        ASSERT_EQ(listOf(d).columnCaption(3), "Dateiname");
+        auto* tree = qobject_cast<QTreeWidget*>(listOf(d).widget());
+        ASSERT_NE(tree, nullptr);
+        const int across = tree->width() - 2 * tree->frameWidth();
+        const QHeaderView* header = tree->header();
+        EXPECT_LE(header->sectionPosition(3) + header->sectionSize(3), across)
+            << "the file name column ends at "
+            << header->sectionPosition(3) + header->sectionSize(3) << " of " << across;
+        for (const gui::test::Misfit& m : gui::test::misfits(d))
+            EXPECT_EQ(m.control.rfind("LVTEXTVORLAGEN", 0), std::string::npos)
+                << gui::test::describe("DLGDRUCKAUSWAHL1MAIL", m);
+        d.control<gui::PushButton>("PSHABBRUCH")->click();
+    });
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "main/documents/tabdokumente.h"
 
+#include <QHeaderView>
 #include <QTreeWidget>
 
 #include "framework/tabstandard.h"
@@ -101,6 +102,36 @@ TEST_F(TabDokumenteTest, ListsTheCustomersDocumentsWithIcons) {
     // The next customer: the page follows the record.
     window_->DB()->goTo(2);
     EXPECT_EQ(column(p, "DOKTITEL"), (std::vector<std::string>{"Anderer Kunde"}));
+}
+
+// A title of the field's full width shows whole and in sight: each column is as wide as what it
+// shows, so the ones no document of the customer fills (insurer, resubmission) give their room
+// to the title.
+TEST_F(TabDokumenteTest, ALongTitleShowsWholeWhileEmptyColumnsGiveUpTheirRoom) {
+    const std::string title = "Kündigung der Hausratversicherung zum Ablauf mit Frist 3 Mon";
+    ASSERT_EQ(title.size(), 61u);  // sixty characters, one of them two bytes
+    addDocument({{"ADRESSNR", rt::Value(customers_.at(0).number)},
+                 {"DATUM", rt::Value(rt::makeDate(2026, 4, 1))},
+                 {"DOKTITEL", rt::Value(title)},
+                 {"VERSANDART", rt::Value("Brief")}});
+    TABDOKUMENTE& p = page();
+    ASSERT_GE(rowOf(p, title), 0);
+    for (const gui::test::Misfit& m : gui::test::misfits(p))
+        EXPECT_EQ(m.control.find('['), std::string::npos) << gui::test::describe("TABDOKUMENTE", m);
+    auto* tree = qobject_cast<QTreeWidget*>(p.list().widget());
+    ASSERT_NE(tree, nullptr);
+    const QHeaderView* header = tree->header();
+    const auto& fields = p.columnFields();
+    const int titles = int(std::find(fields.begin(), fields.end(), "DOKTITEL") - fields.begin());
+    EXPECT_LE(header->sectionPosition(titles) + header->sectionSize(titles),
+              tree->width() - 2 * tree->frameWidth())
+        << "the title in sight";
+    // The insurer column holds nothing: it keeps no more than its caption needs.
+    const int insurer = int(std::find(fields.begin(), fields.end(), "GESELL") - fields.begin());
+    EXPECT_LE(header->sectionSize(insurer),
+              header->fontMetrics().horizontalAdvance(
+                  QString::fromStdString(p.list().columnCaption(insurer))) +
+                  20);
 }
 
 TEST_F(TabDokumenteTest, FiltersNarrowTheRows) {

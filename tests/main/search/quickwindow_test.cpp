@@ -29,6 +29,7 @@
 #include "platform/runtime/number.h"
 #include "platform/runtime/strings.h"
 #include "tests/main/contracts/contractwindowtest.h"
+#include "tests/support/formcheck.h"
 #include "tests/support/screenshot.h"
 
 namespace {
@@ -226,6 +227,23 @@ TEST_F(QuickSearchWindows, SeveralHitsAreListedAndTheChosenCustomerOpens) {
     EXPECT_TRUE(list->isDestroyed());
     EXPECT_EQ(shownCustomer(), chosen);
     EXPECT_EQ(customerWindow()->DB()->order(), 2);
+}
+
+// A hit's whole name shows: the surname column is as wide as the longest name it lists.
+TEST_F(QuickSearchWindows, AHitsLongNameShowsWhole) {
+    const std::string whole = "Müller-Lüdenscheidt-Wolkenstein";
+    testdata::renameCustomer(folder_, "200001", whole);
+    openSearch();
+    type("SLEPKNACHNAME", "müller");
+    search();
+    DTASCHNELLSUCHEAUSWAHL* list = results();
+    ASSERT_NE(list, nullptr);
+    grid::Browser& b = *list->browser();
+    ASSERT_EQ(b.rowCount(), 2);
+    const std::vector<std::string> names = column(b, 3);
+    EXPECT_NE(std::find(names.begin(), names.end(), whole), names.end());
+    for (const gui::test::Misfit& m : gui::test::misfits(*list))
+        ADD_FAILURE() << gui::test::describe("DTASCHNELLSUCHEAUSWAHL", m);
 }
 
 // A place/plate hit is listed even alone; "&Gehe zu" opens the customer on the contract page,

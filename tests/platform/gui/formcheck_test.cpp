@@ -3,6 +3,8 @@
 
 #include "tests/support/formcheck.h"
 
+#include <QGroupBox>
+#include <QImage>
 #include <QPixmap>
 
 #include <set>
@@ -13,6 +15,7 @@
 #include "platform/gui/dialogwindow.h"
 #include "platform/gui/fixedimage.h"
 #include "platform/gui/form.h"
+#include "platform/gui/groupbox.h"
 #include "platform/gui/listview.h"
 #include "tests/platform/gui/guitest.h"
 
@@ -311,6 +314,100 @@ TEST(FormCheck, ADialogTitleMustFitTheDialog) {
     gui::testing::RecordingWindow page;
     gui::buildForm(page, kNarrow);
     EXPECT_TRUE(findings(page).empty());
+}
+
+// A group box: what reaches into it lies inside its line, clear of its title. A button nine
+// units below the box's top, as the forms place a group's first row, is inside.
+constexpr gui::ControlRow kFrameRows[] = {
+    {.id = 100,
+     .kind = ControlKind::GroupBox,
+     .name = "GRPDOKUMENTE",
+     .text = "Dokumente",
+     .x = 10,
+     .y = 10,
+     .width = 150,
+     .height = 24},
+    {.id = 101,
+     .kind = ControlKind::PushButton,
+     .name = "PSHVORSCHAU",
+     .text = "Vorschau",
+     .x = 14,
+     .y = 19,
+     .width = 50,
+     .height = 12},
+    // Reaches below the box: its line runs under the button.
+    {.id = 102,
+     .kind = ControlKind::PushButton,
+     .name = "PSHLOESCHEN",
+     .text = "Löschen",
+     .x = 70,
+     .y = 26,
+     .width = 50,
+     .height = 12},
+    // Written over the title.
+    {.id = 103,
+     .kind = ControlKind::FixedText,
+     .name = "TXTUEBER",
+     .text = "Über",
+     .x = 14,
+     .y = 10,
+     .width = 20,
+     .height = 8},
+    // A place kept for a panel draws nothing; a picture may sit on the line.
+    {.id = 104,
+     .kind = ControlKind::FixedText,
+     .name = "PLATZHALTER",
+     .x = 5,
+     .y = 20,
+     .width = 170,
+     .height = 8},
+    {.id = 105,
+     .kind = ControlKind::FixedBitmap,
+     .name = "BMPSYMBOL",
+     .x = 130,
+     .y = 30,
+     .width = 12,
+     .height = 12},
+};
+
+constexpr gui::FormSpec kFrameForm{.name = "dlgRahmen_vo",
+                                   .width = 180,
+                                   .height = 50,
+                                   .font = {"MS Sans Serif", 8},
+                                   .controls = kFrameRows};
+
+TEST(FormCheck, WhatReachesIntoAGroupBoxLiesInsideItsLineAndClearOfItsTitle) {
+    gui::testing::RecordingWindow window;
+    gui::buildForm(window, kFrameForm);
+    QPixmap symbol(12, 12);
+    symbol.fill(Qt::darkRed);
+    window.control<gui::FixedImage>("BMPSYMBOL")->setPixmap(symbol);
+    const std::set<Finding> expected{
+        {"PSHLOESCHEN", "crosses the frame of GRPDOKUMENTE"},
+        {"TXTUEBER", "covers the title of GRPDOKUMENTE"},
+    };
+    EXPECT_EQ(findings(window), expected);
+}
+
+// The box draws its line where the check looks for it: through the middle of the title, above
+// the row nine units down where a group's first controls stand.
+TEST(FormCheck, AGroupBoxDrawsItsLineThroughItsTitle) {
+    gui::testing::RecordingWindow window;
+    gui::buildForm(window, kFrameForm);
+    auto* box = qobject_cast<QGroupBox*>(window.control("GRPDOKUMENTE")->widget());
+    ASSERT_NE(box, nullptr);
+    QImage image(box->size(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    box->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    int lineTop = -1;  // the first row drawn at the box's left edge
+    for (int y = 0; y < image.height() && lineTop < 0; ++y)
+        if (qAlpha(image.pixel(0, y)) != 0) lineTop = y;
+    const gui::GroupFrame frame = gui::groupFrameOf(*box);
+    EXPECT_EQ(lineTop, frame.line.top());
+    EXPECT_EQ(lineTop, box->fontMetrics().height() / 2);
+    const int firstRow = window.control("PSHVORSCHAU")->widget()->y() - box->y();
+    EXPECT_LT(lineTop + 1, firstRow);
+    EXPECT_LE(frame.title.bottom(), firstRow);
 }
 
 }  // namespace
