@@ -419,7 +419,7 @@ void TABDOKUMENTE::sortBy(const std::string& field) {
     if (found == columnFields_.end()) return;  // not shown: every row compares equal
     const auto column = static_cast<std::size_t>(found - columnFields_.begin());
     const bool descending = listSortDescending();
-    const int type = field == "DOKNR" ? 'N' : (field == "DATUM" || field == "WVDATUM") ? 'D' : 'C';
+    const char type = field == "DOKNR" ? 'N' : (field == "DATUM" || field == "WVDATUM") ? 'D' : 'C';
     list().sort([=](const gui::ListView::Row& a, const gui::ListView::Row& b) {
         const std::string& x = a.texts[column];
         const std::string& y = b.texts[column];

@@ -3,6 +3,7 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -245,6 +246,8 @@ TEST_F(Users, TheRightsGridShowsEveryAreaWhole) {
 // The salutation box is the program's combo box: the font of the edits beside it and, like
 // them, the focus background while the cursor is in it.
 TEST_F(Users, TheSalutationBoxLooksLikeTheEditsBesideIt) {
+    // A copy: the start changes the look, which is put back at the end.
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization)
     const fw::EditLook before = fw::editLook();
     fwc::__START();
     prov::ISTADMINISTRATOR = true;

@@ -67,6 +67,7 @@ protected:
         const auto c =
             static_cast<int>(std::find(fields.begin(), fields.end(), field) - fields.begin());
         std::vector<std::string> texts;
+        texts.reserve(static_cast<std::size_t>(p.list().rowCount()));
         for (int r = 0; r < p.list().rowCount(); ++r) texts.push_back(p.list().rowText(r, c));
         return texts;
     }
