@@ -215,6 +215,16 @@ std::string germanStr(double n, int len, int dec) {
     return s;
 }
 
+std::string germanAmount(double n, int dec) {
+    return germanNumber(n, dec, dec > 0);
+}
+
+std::string germanAmountStr(double n, int len, int dec) {
+    std::string shown = germanAmount(n, std::max(dec, 0));
+    if (int(shown.size()) < len) shown.insert(0, std::size_t(len) - shown.size(), ' ');
+    return shown;
+}
+
 double germanVal(std::string_view text) {
     if (text.find(',') == std::string_view::npos) return val(text);
     std::string plain;
