@@ -216,11 +216,13 @@ std::string germanStr(double n, int len, int dec) {
 }
 
 std::string germanAmount(double n, int dec) {
-    return germanNumber(n, dec, dec > 0);
+    if (dec >= 0) return germanNumber(n, dec, dec > 0);
+    const std::string plain = germanNumber(n, dec);
+    return plain.find(',') == std::string::npos ? plain : germanNumber(n, dec, true);
 }
 
 std::string germanAmountStr(double n, int len, int dec) {
-    std::string shown = germanAmount(n, std::max(dec, 0));
+    std::string shown = germanAmount(n, dec);
     if (int(shown.size()) < len) shown.insert(0, std::size_t(len) - shown.size(), ' ');
     return shown;
 }

@@ -226,6 +226,8 @@ TEST(NumberTest, AmountsAreGroupedAlikeAndNeverCut) {
         {1234.5678, 3, 10, "1.234,568", " 1.234,568"},
         {2026, 0, 6, "2026", "  2026"},  // whole numbers: years, counts, numbers
         {123456, 0, 4, "123456", "123456"},
+        {1234.5, -1, 8, "1.234,5", " 1.234,5"},
+        {12345, -1, 6, "12345", " 12345"},
     };
     for (const Amount& c : amounts) {
         EXPECT_EQ(germanAmount(c.n, c.dec), c.shown) << c.n;
@@ -235,7 +237,7 @@ TEST(NumberTest, AmountsAreGroupedAlikeAndNeverCut) {
     for (const Amount& c : amounts) {
         const auto typed = readTypedNumber(germanAmount(c.n, c.dec));
         ASSERT_TRUE(typed.has_value()) << c.shown;
-        EXPECT_DOUBLE_EQ(typed->value, round(c.n, c.dec)) << c.shown;
+        EXPECT_DOUBLE_EQ(typed->value, c.dec < 0 ? c.n : round(c.n, c.dec)) << c.shown;
     }
 }
 
