@@ -24,8 +24,7 @@ namespace {
 QString cellOf(const rt::Value& v, const dbf::FieldSpec& spec) {
     switch (spec.type) {
         case 'N':
-            return QString::fromStdString(
-                rt::alltrim(rt::germanStr(v.asNumber(), spec.length, spec.decimals)));
+            return QString::fromStdString(rt::germanAmount(v.asNumber(), spec.decimals));
         case 'D':
             return v.asDate().isEmpty() ? QString() : QString::fromStdString(rt::dtoc(v.asDate()));
         case 'L':

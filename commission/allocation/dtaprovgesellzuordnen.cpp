@@ -138,7 +138,7 @@ constexpr const char* kCaption = "Gesellschaft [Provisionsabrechnung zuordnen]";
 // A sum of the footer row as the cells and the header amounts read: decimal comma and a point
 // between every three integer digits, from the millions on too.
 std::string allocationFooterSum(std::int64_t cents) {
-    return rt::germanNumber(rt::fromCents(cents), 2, true);
+    return rt::germanAmount(rt::fromCents(cents));
 }
 
 constexpr const char* kNotSaved =

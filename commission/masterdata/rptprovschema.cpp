@@ -50,7 +50,7 @@ std::string trimmedText(const rt::Value& value) {
 
 // The percentages as the window shows them: three decimals after a comma.
 std::string percentText(double value) {
-    return rt::germanNumber(value, 3);
+    return rt::germanAmount(value, 3);
 }
 
 void cell(fw::RPPRINTER& d, double row, double column, const std::string& t, double width,

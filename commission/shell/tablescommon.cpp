@@ -46,8 +46,7 @@ std::string FORMNUMERIC(double number, int decimals, bool currency, int currency
         const std::size_t n = digits.size();
         for (std::size_t i = 0; i < n; ++i) {
             const std::size_t fromRight = n - i;  // 1 for the last digit
-            if (i > 0 && fromRight == 6 && n > 6) grouped += '\'';
-            if (i > 0 && fromRight == 3 && n > 3) grouped += '.';
+            if (i > 0 && fromRight % 3 == 0) grouped += '.';
             grouped += digits[i];
         }
         text = (negative ? "-" : "") + grouped;

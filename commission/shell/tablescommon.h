@@ -25,11 +25,11 @@ namespace prov {
 // writes nothing.
 void ANWENDERINFO(dbf::DbServer& server, std::string_view kind);
 
-// The German amount text: a point before the third and an apostrophe before the sixth integer
-// digit from the right (no further separators: 1234567890 gives "1234'567.890,00"), a decimal
-// comma and two decimals whenever decimals > 0 (cut, not rounded, from the number rounded to
-// two places), "0" or "0,00" for zero. With the currency flag, "EUR " in front (currency
-// position 84) or " EUR" behind (any other position). No blanks around it.
+// The German amount text as every amount is shown: a point before every third integer digit
+// from the right ("1.234.567.890,00"), a decimal comma and two decimals whenever decimals > 0
+// (cut, not rounded, from the number rounded to two places), "0" or "0,00" for zero. With the
+// currency flag, "EUR " in front (currency position 84) or " EUR" behind (any other position). No
+// blanks around it.
 std::string FORMNUMERIC(double number, int decimals, bool currency, int currencyPosition);
 
 // The descending sort key of a voucher id: 9999999 - id below 9999999, else 9999999.

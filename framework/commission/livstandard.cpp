@@ -56,7 +56,7 @@ void LISTVIEWITEM::SETVALUE(std::string_view column, const rt::Value& value) {
     values[columnKey(column)] = value;
     if (texts.count(columnKey(column)) == 0)
         texts[columnKey(column)] = value.isString()   ? value.asString()
-                                   : value.isNumber() ? rt::germanNumber(value.asNumber(), -1)
+                                   : value.isNumber() ? rt::germanAmount(value.asNumber(), -1)
                                                       : rt::toDisplayText(value);
 }
 

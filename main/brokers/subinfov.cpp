@@ -94,10 +94,10 @@ SUBINFOV& SUBINFOV::REFRESHINFOANZEIGE(const std::string& brokerNumber) {
     totals_ = BERECHNUNG(brokerNumber, currency);
     const customers::PortfolioTotals& p = totals_.portfolio;
     const std::string label = currency.label() + " ";
-    control("TXTJNETTODM")->setText(label + rt::germanNumber(p.yearlyNet, 2));
-    control("TXTJBRUTTODM")->setText(label + rt::germanNumber(p.yearlyGross, 2));
-    control("TXTRUECKDM")->setText(label + rt::germanNumber(p.arrears, 2));
-    control("TXTSTORNOVORDM")->setText(label + rt::germanNumber(totals_.cancelledNet, 2));
+    control("TXTJNETTODM")->setText(label + rt::germanAmount(p.yearlyNet));
+    control("TXTJBRUTTODM")->setText(label + rt::germanAmount(p.yearlyGross));
+    control("TXTRUECKDM")->setText(label + rt::germanAmount(p.arrears));
+    control("TXTSTORNOVORDM")->setText(label + rt::germanAmount(totals_.cancelledNet));
     control("TXTANZAHLSTORNOVOR")->setText(rt::ntrim(totals_.cancelled, 0));
     control("TXTSCHADENOFFENANZAHL")->setText(rt::ntrim(p.openClaims, 0));
     control("TXTANZAHLVEIGEN")->setText(rt::ntrim(p.own, 0));

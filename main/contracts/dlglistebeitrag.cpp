@@ -62,13 +62,13 @@ constexpr ColumnSpec kColumns[] = {
     {"Risikobez", 19, gui::Alignment::Left},
 };
 
-// An amount as the list shows it: two decimals, decimal comma.
+// An amount as the list shows it: two decimals, decimal comma, thousands point.
 std::string amountText(double amount) {
-    return rt::strTran(rt::alltrim(rt::str(amount, 12, 2)), ".", ",");
+    return rt::germanAmount(amount);
 }
 
 double amountOf(const std::string& text) {
-    return rt::val(rt::strTran(text, ",", "."));
+    return rt::germanVal(text);
 }
 
 bool descending() {

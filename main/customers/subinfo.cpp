@@ -216,10 +216,10 @@ void SUBINFO::SHOWTOTALS(gui::Window& panel, const customers::PortfolioTotals* t
     }
     const customers::PortfolioTotals& t = *totals;
     const std::string prefix = label + " ";
-    panel.control("TXTJNETTODM")->setText(prefix + rt::germanNumber(t.yearlyNet, 2));
-    panel.control("TXTJBRUTTODM")->setText(prefix + rt::germanNumber(t.yearlyGross, 2));
-    panel.control("TXTJBRUTTOFREMDDM")->setText(prefix + rt::germanNumber(t.foreignGross, 2));
-    panel.control("TXTRUECKDM")->setText(prefix + rt::germanNumber(t.arrears, 2));
+    panel.control("TXTJNETTODM")->setText(prefix + rt::germanAmount(t.yearlyNet));
+    panel.control("TXTJBRUTTODM")->setText(prefix + rt::germanAmount(t.yearlyGross));
+    panel.control("TXTJBRUTTOFREMDDM")->setText(prefix + rt::germanAmount(t.foreignGross));
+    panel.control("TXTRUECKDM")->setText(prefix + rt::germanAmount(t.arrears));
     panel.control("TXTSCHADENOFFENANZAHL")->setText(rt::ntrim(t.openClaims, 0));
     panel.control("TXTANZAHLVEIGEN")->setText(rt::ntrim(t.own, 0));
     panel.control("TXTANZAHLVFREMD")->setText(rt::ntrim(t.foreign, 0));

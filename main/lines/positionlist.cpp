@@ -19,7 +19,7 @@ namespace {
 
 // What a cell of the column shows of a value.
 std::string positionCellText(const PositionColumn& c, const rt::Value& v) {
-    return c.decimals < 0 ? rt::trim(v.asString()) : rt::germanNumber(v.asNumber(), c.decimals);
+    return c.decimals < 0 ? rt::trim(v.asString()) : rt::germanAmount(v.asNumber(), c.decimals);
 }
 
 }  // namespace

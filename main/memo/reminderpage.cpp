@@ -362,7 +362,7 @@ void ReminderPage::ANZEIGEN() {
             column->FooterVisible(true);
             column->FooterView({globalColour("COLORFGFOOTER", kFooterFore),
                                 globalColour("COLORBGFOOTER", kFooterBack), alignmentOf(2)});
-            column->Footer(rt::germanNumber(c.footer == Footer::Premium ? premium_ : arrears_, 2));
+            column->Footer(rt::germanAmount(c.footer == Footer::Premium ? premium_ : arrears_));
         }
         grid->OpenColumn(grid->AddColumn(std::move(column)));
     }

@@ -39,9 +39,9 @@ std::string premiumText(double beitrag, std::string_view waehrung, std::string_v
     const bool euroStored = rt::upper(rt::trim(waehrung)) == "EUR";
     std::string amount;
     if (euroShown == euroStored)
-        amount = rt::germanStr(beitrag, unconvertedWidth, 2);
+        amount = rt::germanAmountStr(beitrag, unconvertedWidth);
     else
-        amount = rt::germanStr(euroShown ? DEM2EURO(beitrag) : EURO2DEM(beitrag), 13, 2);
+        amount = rt::germanAmountStr(euroShown ? DEM2EURO(beitrag) : EURO2DEM(beitrag), 13);
     return (euroShown ? "EUR" : "DM") + amount + " / " + std::string(zahlweise);
 }
 

@@ -56,9 +56,7 @@ std::vector<ListColumn> listColumns(const std::string& layoutTable, std::uint32_
 std::string listCellText(dbf::DbServer& data, const ListColumn& column) {
     const rt::Value value = data.fieldGet(column.fieldPos);
     if (value.isNumber()) {
-        const std::optional<dbf::FieldSpec> info = data.fieldInfo(column.fieldPos);
-        const int length = info ? info->length : 10;
-        return rt::alltrim(rt::germanStr(value.asNumber(), length, column.decimals));
+        return rt::germanAmount(value.asNumber(), column.decimals);
     }
     if (value.isDate()) return dateText(value.asDate());
     if (value.isLogic()) return value.asLogic() ? "T" : "F";
@@ -189,8 +187,7 @@ void ListPainter::drawSums(fw::RPPRINTER& device, double row) const {
             const double top = row + place.line * h;
             const double x = place.left + cellOffset_ * acw;
             device.DRAWLINE(top, x, top, x + w);
-            device.DRAWTEXT(top, x, rt::alltrim(rt::germanStr(rt::fromCents(sums[i]), 15, 2)), {},
-                            w, 2);
+            device.DRAWTEXT(top, x, rt::germanAmount(rt::fromCents(sums[i])), {}, w, 2);
         }
         row += h * lines_;
     }

@@ -65,11 +65,11 @@ std::string displayCurrencyWord() {
 }
 
 std::string amountText(double value) {
-    return rt::germanNumber(value, 2);
+    return rt::germanAmount(value);
 }
 
 std::string amountCell(double value) {
-    return rt::right(std::string(10, ' ') + amountText(value), 10);
+    return rt::germanAmountStr(value, 10);
 }
 
 std::string dayHeadingText(rt::Date day) {

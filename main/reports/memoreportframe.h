@@ -56,9 +56,9 @@ private:
 // The word of the display currency that names the amounts of the reminders: "EUR" when the
 // display currency is the euro, else the display currency's own word ("DM", "ATS").
 std::string displayCurrencyWord();
-// An amount in two decimals without thousands separator.
+// An amount in two decimals with the thousands point, as every amount is shown.
 std::string amountText(double value);
-// The amount right-aligned in ten places (a longer text keeps its last ten characters).
+// The amount right-aligned in ten places; a longer amount is shown whole, never cut.
 std::string amountCell(double value);
 // "Montag, 5. Mai 2006".
 std::string dayHeadingText(rt::Date day);

@@ -63,7 +63,7 @@ std::string yesNo(bool value) {
 }
 
 std::string numberText(double value, int width, int decimals) {
-    return rt::germanStr(value, width, decimals);
+    return rt::germanAmountStr(value, width, decimals);
 }
 
 // --- texts every printout prints the same way --------------------------------------------------
@@ -188,7 +188,7 @@ std::string FieldFormat::number(std::string_view field) const {
     const FieldShape s = shapeOf(table_, field);
     if (!s.present) return "0";
     if (s.type != 'N' && s.type != 'F') return table_.fieldGet(field).asString();
-    return rt::germanStr(table_.fieldGet(field).asNumber(), s.length, s.decimals);
+    return rt::germanAmountStr(table_.fieldGet(field).asNumber(), s.length, s.decimals);
 }
 
 std::string FieldFormat::bare(std::string_view field) const {
@@ -201,7 +201,7 @@ std::string FieldFormat::amount(std::string_view field, std::string_view word) c
 
 std::string FieldFormat::wholeAmount(std::string_view field, std::string_view word) const {
     // Two decimals like every other amount, in the width of the whole euros and the cents.
-    return std::string(word) + " " + rt::germanStr(value(field), 12, 2);
+    return std::string(word) + " " + rt::germanAmountStr(value(field), 12);
 }
 
 std::string FieldFormat::date(std::string_view field) const {

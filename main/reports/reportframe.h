@@ -67,7 +67,7 @@ std::string filledList(std::initializer_list<std::string_view> parts);
 // "Ja" or "Nein".
 std::string yesNo(bool value);
 // A number in a width and decimals, right-aligned (rounded half away from zero), with the
-// decimal comma every printout shows.
+// decimal comma and thousands point every printout shows (rt::germanAmountStr).
 std::string numberText(double value, int width, int decimals);
 
 // Values of a field of a table's current record, formatted by the field's own definition.
@@ -80,7 +80,8 @@ public:
     std::string text(std::string_view field) const;
     // Trimmed on both sides.
     std::string trimmed(std::string_view field) const;
-    // A number in the field's own width and decimals, right-aligned, with a decimal comma.
+    // A number in the field's own width and decimals, right-aligned, as rt::germanAmountStr shows
+    // it.
     std::string number(std::string_view field) const;
     // The number without blanks.
     std::string bare(std::string_view field) const;

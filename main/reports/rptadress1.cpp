@@ -94,8 +94,7 @@ std::string text(dbf::DbServer& s, std::string_view field) {
     if (v.isLogic()) return v.asLogic() ? "Ja" : "Nein";
     if (v.isNumber()) {
         const auto info = s.fieldInfo(s.fieldPos(field));
-        return rt::alltrim(
-            rt::germanStr(v.asNumber(), info ? info->length : 10, info ? info->decimals : 0));
+        return rt::germanAmount(v.asNumber(), info ? info->decimals : 0);
     }
     return {};
 }

@@ -135,7 +135,7 @@ void RPTSCHADEN::buildRecord(RowFlow& flow) {
     const std::string currency = currencyWord(c("WAEHRUNG"));
     const auto amount = [&](std::string_view dateField, std::string_view amountField) {
         return date(dateField) + "  " + currency + " " +
-               rt::germanStr(numberOf(claims_, amountField), 11, 2);
+               rt::germanAmountStr(numberOf(claims_, amountField), 11);
     };
     const auto row = [&](double gap, std::string label, std::string value) {
         flow.add(gap, kRptschadenArial10, {{0, std::move(label)}, {6, std::move(value), 10}});

@@ -152,7 +152,7 @@ SheetWriter& SheetWriter::amountLine(std::string label, std::string word, double
                                      std::string rest, double gap, double column) {
     start(PageFlow::rows(gap), -1);
     ops_.push_back([label = std::move(label), word = std::move(word),
-                    number = rt::germanNumber(amount, 2, true), rest = std::move(rest), gap,
+                    number = rt::germanAmount(amount), rest = std::move(rest), gap,
                     column](fw::RPPRINTER& d) {
         const double row = d.NEXTPROW() + gap;
         drawLabel(d, row, 0, label);

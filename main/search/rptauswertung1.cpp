@@ -27,7 +27,7 @@ std::string countText(std::int64_t n) {
 }
 
 std::string amountText(double value) {
-    return rt::padL(rt::germanNumber(value, 2, true), 12);
+    return rt::germanAmountStr(value, 12);
 }
 
 void rules(fw::RPPRINTER& d, double top, double bottom, std::initializer_list<double> columns) {

@@ -78,10 +78,11 @@ std::string cellTextOf(const rt::Value& v, char type, int length, int decimals) 
             return rt::rtrim(s);
         }
         case rt::ValueType::Number:
-            // Numbers as the user reads them: decimal comma, the field's decimals; a number
-            // wider than its field shows whole, never as asterisks.
-            if (type == 'N' && length > 0) return rt::germanNumber(v.asNumber(), decimals);
-            return rt::germanNumber(v.asNumber(), -1);
+            // Numbers as the user reads them: decimal comma, the field's decimals, the
+            // thousands point of every shown amount; a number wider than its field shows
+            // whole, never as asterisks.
+            if (type == 'N' && length > 0) return rt::germanAmount(v.asNumber(), decimals);
+            return rt::germanAmount(v.asNumber(), -1);
         case rt::ValueType::Date:
             return rt::dtoc(v.asDate());
         default:

@@ -215,6 +215,18 @@ std::string germanStr(double n, int len, int dec) {
     return s;
 }
 
+std::string germanAmount(double n, int dec) {
+    if (dec >= 0) return germanNumber(n, dec, dec > 0);
+    const std::string plain = germanNumber(n, dec);
+    return plain.find(',') == std::string::npos ? plain : germanNumber(n, dec, true);
+}
+
+std::string germanAmountStr(double n, int len, int dec) {
+    std::string shown = germanAmount(n, dec);
+    if (int(shown.size()) < len) shown.insert(0, std::size_t(len) - shown.size(), ' ');
+    return shown;
+}
+
 double germanVal(std::string_view text) {
     if (text.find(',') == std::string_view::npos) return val(text);
     std::string plain;

@@ -30,6 +30,14 @@ std::string germanNumber(double n, int dec = 2, bool thousands = false);
 // str() with a decimal comma: right-aligned in len characters, len asterisks when it does not
 // fit; no grouping, so that the printed width is the table field's.
 std::string germanStr(double n, int len = 10, int dec = 0);
+// The one rule for a number shown in a cell, a footer, a panel or a printout: a number with
+// decimals is an amount (or a rate) and gets a point before every third integer digit
+// ("1.234,50"); a whole number (a count, a year, a record or policy number) gets none. With
+// dec < 0 the number takes the decimals it needs, and the points when it needs any.
+std::string germanAmount(double n, int dec = 2);
+// germanAmount() right-aligned in len characters. The points make an amount wider than its
+// table field, so a number that does not fit is shown whole, never cut or turned into asterisks.
+std::string germanAmountStr(double n, int len, int dec = 2);
 // The number of a text as a person writes it: when the text holds a comma, the comma is the
 // decimal mark and points are thousands points ("1.234,56"); without a comma a point is the
 // decimal mark, as in texts the program stored ("1234.56"). Leading blanks are skipped and

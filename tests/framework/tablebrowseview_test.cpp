@@ -11,6 +11,27 @@
 
 namespace {
 
+// Amounts read as in every other grid: decimal comma and thousands point, never cut.
+TEST(TableBrowseView, AmountsShowTheThousandsPoint) {
+    testsupport::ScratchFolder folder;
+    const std::string path = dwtest::makeCustomers(folder, {"Adler", "Berg", "Claus"});
+    dbf::DbServer server;
+    ASSERT_TRUE(server.open(path));
+    const double amounts[] = {1148.85, -987654.32, 999.5};
+    for (std::uint32_t r = 1; r <= 3; ++r) {
+        ASSERT_TRUE(server.goTo(r));
+        ASSERT_TRUE(server.rlock());
+        ASSERT_TRUE(server.fieldPut("BETRAG", rt::Value(amounts[r - 1])));
+        ASSERT_TRUE(server.commit());
+        server.unlock();
+    }
+    fw::TableBrowseView view(&server);
+    ASSERT_EQ(view.rowCount(), 3);
+    EXPECT_EQ(view.cellText(0, 2).toStdString(), "1.148,85");
+    EXPECT_EQ(view.cellText(1, 2).toStdString(), "-987.654,32");
+    EXPECT_EQ(view.cellText(2, 2).toStdString(), "999,50");
+}
+
 TEST(TableBrowseView, AbortOfAFailedReadStopsAtTheQtBoundary) {
     testsupport::ScratchFolder folder;
     const std::string path = dwtest::makeCustomers(folder, {"Adler", "Berg"});

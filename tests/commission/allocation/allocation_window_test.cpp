@@ -254,31 +254,31 @@ TEST_F(AllocationWindow, TypedCellsReachTheRowAndTheTablesAsMeantOrAreRefusedInW
         // The row afterwards: Netto, AGProvP, AGProvW, BewSumme.
         std::vector<std::string> row;
     } steps[] = {
-        {"Netto", "1.234,56", nullptr, {"1234,56", "10,000", "123,46", "0,00"}},
-        {"Netto", "abc", "\"abc\" ist keine Zahl.", {"1234,56", "10,000", "123,46", "0,00"}},
-        {"Netto", "12,5,5", "\"12,5,5\" ist keine Zahl.", {"1234,56", "10,000", "123,46", "0,00"}},
+        {"Netto", "1.234,56", nullptr, {"1.234,56", "10,000", "123,46", "0,00"}},
+        {"Netto", "abc", "\"abc\" ist keine Zahl.", {"1.234,56", "10,000", "123,46", "0,00"}},
+        {"Netto", "12,5,5", "\"12,5,5\" ist keine Zahl.", {"1.234,56", "10,000", "123,46", "0,00"}},
         {"Netto",
          "1000000",
          "Die Zahl ist zu groß für dieses Feld.\r\nEs sind höchstens 6 Stellen vor dem Komma",
-         {"1234,56", "10,000", "123,46", "0,00"}},
+         {"1.234,56", "10,000", "123,46", "0,00"}},
         {"Netto",
          "12,345",
          "höchstens 2 Stellen nach dem Komma",
-         {"1234,56", "10,000", "123,46", "0,00"}},
-        {"Netto", "1234.50", nullptr, {"1234,50", "10,000", "123,45", "0,00"}},
+         {"1.234,56", "10,000", "123,46", "0,00"}},
+        {"Netto", "1234.50", nullptr, {"1.234,50", "10,000", "123,45", "0,00"}},
         {"AGProvW",
          "1000000000",
          "höchstens 9 Stellen vor dem Komma",
-         {"1234,50", "10,000", "123,45", "0,00"}},
-        {"AGProvW", "123,45 EUR", "ist keine Zahl", {"1234,50", "10,000", "123,45", "0,00"}},
-        {"AGProvP", "12,5", nullptr, {"1234,50", "12,500", "154,31", "0,00"}},
-        {"AGProvP", "1.234", nullptr, {"1234,50", "1,234", "15,23", "0,00"}},
-        {"AGProvW", "30", nullptr, {"1234,50", "2,430", "30,00", "0,00"}},
+         {"1.234,50", "10,000", "123,45", "0,00"}},
+        {"AGProvW", "123,45 EUR", "ist keine Zahl", {"1.234,50", "10,000", "123,45", "0,00"}},
+        {"AGProvP", "12,5", nullptr, {"1.234,50", "12,500", "154,31", "0,00"}},
+        {"AGProvP", "1.234", nullptr, {"1.234,50", "1,234", "15,23", "0,00"}},
+        {"AGProvW", "30", nullptr, {"1.234,50", "2,430", "30,00", "0,00"}},
         {"BewSumme",
          "10000000",
          "höchstens 7 Stellen vor dem Komma",
-         {"1234,50", "2,430", "30,00", "0,00"}},
-        {"BewSumme", "9.999.999,99", nullptr, {"1234,50", "2,430", "30,00", "9999999,99"}},
+         {"1.234,50", "2,430", "30,00", "0,00"}},
+        {"BewSumme", "9.999.999,99", nullptr, {"1.234,50", "2,430", "30,00", "9.999.999,99"}},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(std::string(step.field) + " " + step.typed);
@@ -291,7 +291,7 @@ TEST_F(AllocationWindow, TypedCellsReachTheRowAndTheTablesAsMeantOrAreRefusedInW
             (std::vector<std::string>{column(upper, "Netto")[0], column(upper, "AGProvP")[0],
                                       column(upper, "AGProvW")[0], column(upper, "BewSumme")[0]}),
             step.row);
-        EXPECT_EQ(footer(upper, "Netto"), step.row[0] == "1234,56" ? "1.234,56" : "1.234,50");
+        EXPECT_EQ(footer(upper, "Netto"), step.row[0]) << "the one row's sum reads as its cell";
     }
     ASSERT_TRUE(tick(upper, 1, true));
     processEvents();
@@ -317,7 +317,7 @@ TEST_F(AllocationWindow, TheSumRowShowsLargeSumsTheGermanWay) {
     contracts({{.vnr = 1, .netto = 999999.99}, {.vnr = 2, .netto = 999999.99}});
     prov::DTAPROVGESELLZUORDNEN& w = open(voucher(7, "Alpha", 0, 0));
     grid::Browser& upper = *w.BBVERTRAEGE();
-    EXPECT_EQ(column(upper, "Netto"), (std::vector<std::string>{"999999,99", "999999,99"}));
+    EXPECT_EQ(column(upper, "Netto"), (std::vector<std::string>{"999.999,99", "999.999,99"}));
     EXPECT_EQ(footer(upper, "Netto"), "1.999.999,98");
     EXPECT_EQ(footer(upper, "AGProvW"), "1.999.999,98");
     ASSERT_TRUE(tick(upper, 1, true));

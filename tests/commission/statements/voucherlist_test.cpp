@@ -109,10 +109,10 @@ TEST_F(VoucherList, AFreshWindowListsTheMissingAllocationsNewestFirstWithFooters
     EXPECT_EQ(grid->cellText(3, 5), "01.01.1980");
     EXPECT_EQ(grid->cellText(3, 13), "");
     EXPECT_EQ(grid->cellText(3, 6), "AZ-9");
-    EXPECT_EQ(grid->cellText(3, 7), "1'234.567,50");
+    EXPECT_EQ(grid->cellText(3, 7), "1.234.567,50");
     EXPECT_EQ(grid->cellCheck(3, 8), false);
     EXPECT_EQ(grid->footerText(3), "4 Vorgänge");
-    EXPECT_EQ(grid->footerText(7), "1'234.683,50");
+    EXPECT_EQ(grid->footerText(7), "1.234.683,50");
     EXPECT_EQ(grid->footerText(17), "10,00");
     EXPECT_EQ(grid->footerText(18), "110,50");
     // The first listed voucher is current.

@@ -31,6 +31,7 @@
 #include "platform/gui/radiobutton.h"
 #include "platform/gui/singlelineedit.h"
 #include "platform/report/previewwindow.h"
+#include "platform/runtime/number.h"
 #include "platform/runtime/strings.h"
 #include "tests/framework/fwtest.h"
 #include "tests/main/brokers/brokertest.h"
@@ -487,6 +488,10 @@ TEST_F(BrokerWindowTest, TheInfoPanelShowsTheBrokersFiguresInTheDisplayCurrency)
     EXPECT_GE(expected.cancelled, 1);
     EXPECT_EQ(info.control("TXTANZAHLSTORNOVOR")->text(), std::to_string(expected.cancelled));
     EXPECT_EQ(info.control("TXTSTORNOVORDM")->text().substr(0, 4), "EUR ");
+    // 1955,83 DM are 1000,00 EUR: with the thousands point, as every amount is shown.
+    EXPECT_GE(expected.cancelledNet, 1000.0);
+    EXPECT_EQ(info.control("TXTSTORNOVORDM")->text(),
+              "EUR " + rt::germanAmount(expected.cancelledNet));
     WAEHRUNGSANZEIGE = "ATS";
     info.REFRESHINFOANZEIGE("V102");
     EXPECT_EQ(info.control("TXTSTORNOVORDM")->text().substr(0, 4), "ATS ");

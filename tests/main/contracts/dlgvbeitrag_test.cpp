@@ -454,10 +454,10 @@ TEST_F(PremiumDialog, TwoClerksSavingAYearlyNetOfOneRiskKeepTheFirstAndTellTheSe
 }
 
 // The list of saved premiums: sorted by line at opening, by amount on each click the other
-// way, and deleting exactly the row of the item chosen, even beside a row with the same line,
-// insurer and risk.
+// way (an amount with the thousands point by its value), and deleting exactly the row of the
+// item chosen, even beside a row with the same line, insurer and risk.
 TEST_F(PremiumDialog, SavedPremiumsListedSortedAndDeletedByRecordNumber) {
-    savedRow("Leben", "Allgemeine", 300.0, "1", "Risikoleben");
+    savedRow("Leben", "Allgemeine", 1300.0, "1", "Risikoleben");
     savedRow("Hausrat", "Allgemeine", 120.0, "120", "Einfamilienhaus");
     const std::uint32_t second = savedRow("Hausrat", "Allgemeine", 80.0, "120", "Einfamilienhaus");
     GETSETGLOBAL("SORT", false);
@@ -480,9 +480,10 @@ TEST_F(PremiumDialog, SavedPremiumsListedSortedAndDeletedByRecordNumber) {
                 list->clickColumn(2);
                 EXPECT_EQ(list->rowText(0, 2), "80,00");
                 list->clickColumn(2);
-                EXPECT_EQ(list->rowText(0, 2), "300,00");
+                EXPECT_EQ(list->rowText(0, 2), "1.300,00");
+                EXPECT_EQ(list->rowText(1, 2), "120,00");
                 EXPECT_FALSE(GETSETGLOBAL("SORT").asLogic());
-                // 300, 120, 80: the second Hausrat row is the last.
+                // 1300, 120, 80: the second Hausrat row is the last.
                 list->chooseRow(2);
                 press(l, "PSHLOESCHEN");  // answered No
                 EXPECT_EQ(list->rowCount(), 3);
@@ -504,7 +505,7 @@ TEST_F(PremiumDialog, SavedPremiumsListedSortedAndDeletedByRecordNumber) {
     std::vector<double> left;
     for (saved.goTop(); !saved.eof(); saved.skip(1))
         left.push_back(saved.fieldGet("NETTO").asNumber());
-    EXPECT_EQ(left, (std::vector<double>{300.0, 120.0}));
+    EXPECT_EQ(left, (std::vector<double>{1300.0, 120.0}));
     saved.goTo(second);
     EXPECT_TRUE(saved.deleted());
 }

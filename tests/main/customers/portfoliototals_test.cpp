@@ -109,4 +109,15 @@ TEST_F(PortfolioTest, TheInfoColumnShowsTheFiguresOrDashesWhenSwitchedOff) {
     EXPECT_EQ(info.control("TXTANZAHLVSTORNOG")->text(), "---");
 }
 
+// An amount of four places reads as in every list and printout: with the thousands point.
+TEST_F(PortfolioTest, TheInfoColumnsAmountsCarryTheThousandsPoint) {
+    WAEHRUNGSANZEIGE = "DM";
+    INFOANZEIGE = true;
+    GETSETGLOBAL("GESELLADRESSNR", "200002");
+    openWindow();
+    SUBINFO& info = *page().subInfo();
+    EXPECT_EQ(info.control("TXTJBRUTTODM")->text(), "DM 1.182,33");
+    EXPECT_EQ(info.control("TXTJNETTODM")->text(), "DM 684,54");
+}
+
 }  // namespace

@@ -350,7 +350,7 @@ TEST_F(WindowTest, StatisticsPanelFollowsTheSwitch) {
     EXPECT_EQ(os::getProfileString(file("Tarvik.ini"), "Info", "AnzeigeG", ""), "Ja");
     const customers::PortfolioTotals& t = info->totals();
     EXPECT_GT(t.own + t.foreign + t.endangered + t.openClaims, 0);
-    EXPECT_EQ(info->control("TXTJNETTODM")->text(), "EUR " + rt::germanNumber(t.yearlyNet, 2));
+    EXPECT_EQ(info->control("TXTJNETTODM")->text(), "EUR " + rt::germanAmount(t.yearlyNet));
     EXPECT_EQ(info->control("TXTANZAHLVEIGEN")->text(), std::to_string(t.own));
     head->INFOPASSIV();
     EXPECT_EQ(info->control("TXTANZAHLVEIGEN")->text(), "---");

@@ -151,8 +151,8 @@ TEST_F(MachineryPage, ConvertsThePositionsAmounts) {
     enter(*p.editors().back(), "Drehmaschine", 10000, 2.5, 1.5, 1.2);
     p.editors().back()->control<gui::PushButton>("PSHOK")->click();
     dialog->general()->PSHDEM2EUR();
-    EXPECT_EQ(list(p).rowText(0, 7), "5112,92");
-    EXPECT_EQ(list(p).rowText(0, 8), "2045,17");
+    EXPECT_EQ(list(p).rowText(0, 7), "5.112,92");
+    EXPECT_EQ(list(p).rowText(0, 8), "2.045,17");
     EXPECT_EQ(list(p).rowText(0, 11), "3,68");
     EXPECT_EQ(list(p).rowText(0, 6), "2,5000");
     EXPECT_EQ(numeric(p, "SLETMVSUMMENTOJP").text(), "3,68");

@@ -49,14 +49,14 @@ TEST_F(PositionListsTest, ListsShowTheirWidestValuesAndCaptionsWithGridLines) {
           {"MPS", rt::Value(12.5)},
           {"MPF", rt::Value(1.25)},
           {"MNTOJP", rt::Value(123456.78)}},
-         {"12345", "2024", "12,3456", "1234567,89", "123456,78"}},
+         {"12345", "2024", "12,3456", "1.234.567,89", "123.456,78"}},
         {"Kraftfahrt",
          "DLGKFZ2",
          "LVSZB",
          "VKFZSZB.dbf",
          {"VKFZSZB.ntx", "VKFZSZB2.ntx"},
          {{"SZBART", rt::Value("Navigationssystem")}, {"SZBWERT", rt::Value(123456.78)}},
-         {"123456,78"}},
+         {"123.456,78"}},
     };
     for (const PositionListCase& c : cases) {
         SCOPED_TRACE(c.page);

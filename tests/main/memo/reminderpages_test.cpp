@@ -89,7 +89,7 @@ protected:
     }
     // Three contracts in arrears, two of one insurer.
     void arrears() {
-        const char* rows[][4] = {{"Elbtal", "120.50", "30.25", "20260201"},
+        const char* rows[][4] = {{"Elbtal", "1120.50", "1030.25", "20260201"},
                                  {"Nordsee", "80.00", "12.00", "20260110"},
                                  {"Elbtal", "99.99", "5.50", "20260301"}};
         for (const auto& r : rows)
@@ -151,7 +151,11 @@ TEST_F(ReminderPages, ContractPagesListSortFilterAndTotal) {
             const auto& open = p.browser()->ColumnOpenList();
             for (std::size_t i = 0; i < open.size(); ++i)
                 if (rt::upper(open[i]->FieldSym().name()) == "BEITRAG") premium = int(i) + 1;
-            EXPECT_EQ(p.browser()->footerText(premium), rt::germanNumber(total, 2));
+            EXPECT_EQ(p.browser()->footerText(premium), rt::germanAmount(total));
+            // The arrears' total reads as every amount does: "1.300,49", never "1300,49".
+            if (c.kind == 13) {
+                EXPECT_EQ(p.browser()->footerText(premium), "1.300,49");
+            }
         }
         EXPECT_EQ(p.control(p.spec().printButton)->isEnabled(), all > 0);
     }
@@ -167,7 +171,8 @@ TEST_F(ReminderPages, ContractPagesListSortFilterAndTotal) {
                   std::size_t(std::count(insurers.begin(), insurers.end(), insurer)), insurer));
     EXPECT_EQ(arrears.control("TXTANZAHLGESAMT")->text(), std::to_string(insurers.size()));
     EXPECT_DOUBLE_EQ(arrears.RUECKSTANDSUMME(), sum(column(arrears, "Rueckstand")));
-    EXPECT_EQ(arrears.browser()->footerText(10), rt::germanNumber(arrears.RUECKSTANDSUMME(), 2));
+    EXPECT_EQ(arrears.browser()->footerText(10), rt::germanAmount(arrears.RUECKSTANDSUMME()));
+    EXPECT_EQ(arrears.browser()->footerText(10), insurer == "Elbtal" ? "1.035,75" : "12,00");
     // A caption click sorts by the column; a column without a sort key changes nothing.
     arrears.CAPTIONCLICK({arrears.browser(), 0, 2});
     std::vector<std::string> names = column(arrears, "NName");

@@ -65,6 +65,24 @@ protected:
     dbf::DbServer& address() { return *protocolPage().customer(); }
 };
 
+// The protocol's premium line shows its amount as every printout does, with the thousands point,
+// in the display currency, never cut to its width.
+TEST(ProtocolPremium, TheAmountReadsAsEveryAmountDoes) {
+    struct Case {
+        double premium;
+        const char* stored;
+        const char* shown;
+        const char* text;
+    } cases[] = {
+        {1234.5, "EUR", "EURO", "EUR  1.234,50 / 1/1"},
+        {12.5, "EUR", "EURO", "EUR     12,50 / 1/1"},
+        {3000, "DEM", "EURO", "EUR     1.533,88 / 1/1"},
+        {99999999.99, "EUR", "EURO", "EUR99.999.999,99 / 1/1"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(protocols::premiumText(c.premium, c.stored, "1/1", c.shown, 10), c.text);
+}
+
 TEST_F(ProtocolPageTest, ListsTheContractsInTheSelectedStatesAndMakesTheirRowsOnce) {
     TABPROTOKOLL& page = openProtocolPage();
     std::vector<int> shown;

@@ -183,8 +183,7 @@ TEST_F(ListReportTest, ContractListSumsItsAmountsByTheCurrencyOfEachRecord) {
         ASSERT_NE(label, nullptr) << word;
         bool found = false;
         for (const report::TextItem& t : last.texts())
-            found = found || (t.y == label->y &&
-                              t.text == rt::alltrim(rt::germanStr(rt::fromCents(cents), 15, 2)));
+            found = found || (t.y == label->y && t.text == rt::germanAmount(rt::fromCents(cents)));
         EXPECT_TRUE(found) << "sum of " << word;
     }
     // A second run (printing from the preview) starts afresh: the same pages, the same sums.
@@ -243,7 +242,11 @@ TEST_F(ListReportTest, ThePrintListSumsTheYearsPremiumsAsTheInfoPanelDoes) {
         customers::portfolioTotals(folder_, customer, customers::DisplayCurrency{}).yearlyGross;
     EXPECT_DOUBLE_EQ(yearlyGross, 847.88);
     EXPECT_EQ(sumBeside("Summe EUR jährlich"), "847,88");
-    EXPECT_EQ(sumBeside("Summe EUR einmalig"), "5000,00");
+    EXPECT_EQ(sumBeside("Summe EUR einmalig"), "5.000,00");
+    // The single premium's cell reads as its sum does, with the thousands point.
+    EXPECT_EQ(std::count_if(last.texts().begin(), last.texts().end(),
+                            [](const report::TextItem& t) { return t.text == "5.000,00"; }),
+              2);
     EXPECT_EQ(last.findText("Summe EUR"), nullptr) << "no sum without its basis";
 }
 

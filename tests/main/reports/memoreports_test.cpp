@@ -148,7 +148,7 @@ TEST_F(MemoReportTest, LongListBreaksOverPagesWithItsHeadingsAndEndsWithTheTotal
     for (int i = 40; i >= 1; --i) expected.push_back("P-" + std::to_string(1000 + i));
     EXPECT_EQ(printed, expected);
     // The total handed over by the page, not a sum of what was printed.
-    EXPECT_NE(rec.page(rec.pageCount()).findText("Summe Beitrag in EUR: 8210,00"), nullptr);
+    EXPECT_NE(rec.page(rec.pageCount()).findText("Summe Beitrag in EUR: 8.210,00"), nullptr);
     // The amount stands right-aligned in ten places.
     EXPECT_NE(rec.page(1).findText("    400,25"), nullptr);
     // The page's rows were not moved or reordered.
@@ -641,7 +641,7 @@ TEST_F(MemoCalendarTest, DayReportAndListAsPdf) {
     const std::string listText = rpttest::pdfOf(list, "memo-storno-list");
     for (const char* part : {"Memo stornogefährdete Verträge",
                              "aktuelle Selektion:", "Gesellschaft =", "Beitrag in EUR", "P-77",
-                             "1234,50", "Summe Beitrag in EUR: 1234,50", rpttest::kFirmSender})
+                             "1.234,50", "Summe Beitrag in EUR: 1.234,50", rpttest::kFirmSender})
         EXPECT_NE(listText.find(part), std::string::npos) << part;
 }
 

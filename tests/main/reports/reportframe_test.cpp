@@ -37,7 +37,7 @@ TEST(ReportFrame, PrintDateAndValues) {
     EXPECT_EQ(reports::dateText(rt::makeDate(2026, 1, 2)), "02.01.2026");
     EXPECT_EQ(reports::dateText(rt::Date()), "");
     EXPECT_EQ(reports::yesNo(true), "Ja");
-    EXPECT_EQ(reports::numberText(1250, 9, 2), "  1250,00");
+    EXPECT_EQ(reports::numberText(1250, 9, 2), " 1.250,00");
 }
 
 // An empty time or agency number leaves no stray colon, "Uhr" or semicolon on the paper.

@@ -54,6 +54,10 @@ TEST_F(RecordSheetTest, APrivateCustomerGetsTwoPagesWithItsDataWhereTheyBelong) 
     build(12);
     open();
     seekCustomer(0);  // "Herr", every field filled, a note
+    ASSERT_TRUE(addresses_.rlock());
+    ASSERT_TRUE(addresses_.fieldPut("BRUTTOEK", rt::Value(3250.5)));
+    ASSERT_TRUE(addresses_.commit());
+    addresses_.unlock();
     const std::uint32_t standing = addresses_.recNo();
     RPTADRESS1 sheet(nullptr, 0, &addresses_, choiceRptadress1(true, false, true));
     const report::Recorder rec = rpttest::recordOf(sheet);
@@ -78,6 +82,10 @@ TEST_F(RecordSheetTest, APrivateCustomerGetsTwoPagesWithItsDataWhereTheyBelong) 
     EXPECT_NE(p1.findText("Vorname:"), nullptr);
     EXPECT_EQ(p1.findText("Firma1:"), nullptr);
     const report::Page& p2 = rec.page(2);
+    // An income reads as every amount does, with the thousands point.
+    EXPECT_NE(
+        p1.findText("3.250,50") != nullptr ? p1.findText("3.250,50") : p2.findText("3.250,50"),
+        nullptr);
     EXPECT_NE(p2.findText("Kinder:"), nullptr);
     EXPECT_NE(p2.findText("Betrieb:"), nullptr);
     EXPECT_NE(p2.findText("Steuerberater:"), nullptr);

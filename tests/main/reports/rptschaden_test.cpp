@@ -52,7 +52,7 @@ TEST_F(ClaimSheet, EachClaimOnItsOwnPageWithItsHeaderFooterAndCurrency) {
     int k = 0;
     for (temp.goTop(); !temp.eof() && k < 3; temp.skip(), ++k)
         put(temp, {{"WAEHRUNG", currencies[k]},
-                   {"SBVERRBETR", 250.0},
+                   {"SBVERRBETR", k == 2 ? 1250.0 : 250.0},
                    {"SBVERRDAT", rt::makeDate(2025, 4, 1 + k)},
                    {"ANGELEGT", rt::makeDate(2024, 1, 1 + k)},
                    // An empty time as the claim dialog's time edit stores it.
@@ -87,8 +87,9 @@ TEST_F(ClaimSheet, EachClaimOnItsOwnPageWithItsHeaderFooterAndCurrency) {
             page.findText("angelegt: 0" + std::to_string(n) + ".01.2024 geändert:           "),
             nullptr)
             << n;
-        const std::string deductible =
-            "0" + std::to_string(n) + ".04.2025  " + words[n - 1] + "      250,00";
+        // Amounts right-aligned in their width, with the thousands point.
+        const std::string deductible = "0" + std::to_string(n) + ".04.2025  " + words[n - 1] +
+                                       (n == 3 ? "    1.250,00" : "      250,00");
         const report::TextItem& amount = recordtest::item(page, deductible);
         EXPECT_NEAR(recordtest::cm(amount.x), 6, 0.02);
         EXPECT_EQ(amount.y, recordtest::item(page, "Selbstbehalt verrechnet am/von:").y);

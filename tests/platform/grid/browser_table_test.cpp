@@ -418,6 +418,13 @@ TEST_F(BrowserTableTest, EditedCellsAreWrittenThroughTheServer) {
     ASSERT_TRUE(m->setData(m->index(3, 1), "1.234,50", Qt::EditRole));
     server.goTo(5);
     EXPECT_DOUBLE_EQ(server.fieldGet("BETRAG").asNumber(), 1234.5);
+    // The cell shows the amount as every amount is shown, and its text taken back unchanged
+    // (an editor opened and left) stores the same amount.
+    const QString shown = QString::fromStdString(browser->cellText(4, 2));
+    EXPECT_EQ(shown.toStdString(), "1.234,50");
+    ASSERT_TRUE(m->setData(m->index(3, 1), shown, Qt::EditRole));
+    server.goTo(5);
+    EXPECT_DOUBLE_EQ(server.fieldGet("BETRAG").asNumber(), 1234.5);
 }
 
 TEST_F(BrowserTableTest, ColumnsAndSettingsAsTheProgramSetsThem) {

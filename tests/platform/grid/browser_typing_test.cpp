@@ -194,16 +194,16 @@ TEST_F(BrowserTypingTest, AClickElsewhereBringsTheUserBackToTheRefusedCell) {
 }
 
 // A number wider than its field (a row set filled by the program, a picture too narrow) shows
-// whole in German, never as asterisks.
+// whole in German, with the thousands point every amount has, never as asterisks.
 TEST_F(BrowserTypingTest, ANumberWiderThanItsFieldShowsWholeNotAsAsterisks) {
     grid::ArrayServer rows({{"WERT", 'N', 6, 2}}, {{rt::Value(123456.78)}, {rt::Value(-5.5)}});
     grid::Browser& other = static_cast<grid::Browser&>(
         owner.addControl(std::make_unique<grid::Browser>(owner, 101, "BBZAHLEN")));
     ASSERT_TRUE(other.Use(&rows, {"WERT"}));
-    EXPECT_EQ(other.cellText(1, 1), "123456,78");
+    EXPECT_EQ(other.cellText(1, 1), "123.456,78");
     EXPECT_EQ(other.cellText(2, 1), "-5,50");
     other.GetColumn("WERT")->Picture("999.99");
-    EXPECT_EQ(other.cellText(1, 1), "123456,78");
+    EXPECT_EQ(other.cellText(1, 1), "123.456,78");
     EXPECT_EQ(rt::alltrim(other.cellText(2, 1)), "-5,50");
     other.Use(static_cast<grid::ArrayServer*>(nullptr));
 }

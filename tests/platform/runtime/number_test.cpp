@@ -207,6 +207,40 @@ TEST(NumberTest, GermanTextsShowTheDecimalCommaAndReadBothMarks) {
     EXPECT_FALSE(fitsWidth(-100000, 9, 2) && fitsWidth(-1000000, 9, 2));
 }
 
+// Amounts read the same wherever they are shown: with the thousands point whenever they have
+// decimals, and never cut for it, so that "1148,85" never stands beside "1.334,49".
+TEST(NumberTest, AmountsAreGroupedAlikeAndNeverCut) {
+    struct Amount {
+        double n;
+        int dec;
+        int len;
+        const char* shown;
+        const char* padded;
+    } amounts[] = {
+        {1148.845, 2, 10, "1.148,85", "  1.148,85"},
+        {30000, 2, 9, "30.000,00", "30.000,00"},
+        {999999.99, 2, 9, "999.999,99", "999.999,99"},  // the field's width is no limit
+        {-1234567.5, 2, 13, "-1.234.567,50", "-1.234.567,50"},
+        {604.5, 2, 8, "604,50", "  604,50"},
+        {0, 2, 6, "0,00", "  0,00"},
+        {1234.5678, 3, 10, "1.234,568", " 1.234,568"},
+        {2026, 0, 6, "2026", "  2026"},  // whole numbers: years, counts, numbers
+        {123456, 0, 4, "123456", "123456"},
+        {1234.5, -1, 8, "1.234,5", " 1.234,5"},
+        {12345, -1, 6, "12345", " 12345"},
+    };
+    for (const Amount& c : amounts) {
+        EXPECT_EQ(germanAmount(c.n, c.dec), c.shown) << c.n;
+        EXPECT_EQ(germanAmountStr(c.n, c.len, c.dec), c.padded) << c.n;
+    }
+    // What is shown reads back as the amount it stands for.
+    for (const Amount& c : amounts) {
+        const auto typed = readTypedNumber(germanAmount(c.n, c.dec));
+        ASSERT_TRUE(typed.has_value()) << c.shown;
+        EXPECT_DOUBLE_EQ(typed->value, c.dec < 0 ? c.n : round(c.n, c.dec)) << c.shown;
+    }
+}
+
 // What a clerk types into a number field: read as meant, or no number at all, never a
 // different number.
 TEST(NumberTest, TypedNumbersAreReadAsMeantOrNotAtAll) {
