@@ -34,32 +34,37 @@ constexpr std::size_t kRadixFrom = 96;
 
 class Sorter {
 public:
-    // spare: room for as many items as the longest range to be sorted.
-    Sorter(const unsigned char* keys, std::size_t keySize, Item* spare)
-        : keys_(keys), keySize_(keySize), spare_(spare) {}
+    Sorter(const unsigned char* keys, std::size_t keySize) : keys_(keys), keySize_(keySize) {}
 
-    // Sorts items by (key bytes from depth on, recno, pos). Requires the items to be in
-    // (recno, pos) order already: the radix passes keep that order among equal bytes.
+    // Sorts items by (key bytes from depth on, recno, pos).
     void sort(Item* items, std::size_t n, std::size_t depth) {
         for (;;) {
             loadPrefixes(items, n, depth);
-            if (n < kRadixFrom)
-                std::sort(items, items + n, itemLess);
-            else
+            const bool radix = n >= kRadixFrom;
+            if (radix)
                 radixSort(items, n);
+            else
+                std::sort(items, items + n, itemLess);
             depth += 8;
-            if (depth >= keySize_) return;
-            // Runs of equal prefixes are sorted on by the next eight bytes; they are in
-            // (recno, pos) order among themselves, as the next round requires.
+            // Runs of equal prefixes are sorted on by the next eight bytes; after the last
+            // bytes of the key they are equal keys, which the radix passes may have left in
+            // any order: they are put in record order.
+            const bool last = depth >= keySize_;
+            if (last && !radix) return;
             std::size_t from = 0;
             while (from < n) {
                 std::size_t to = from + 1;
                 while (to < n && items[to].prefix == items[from].prefix) ++to;
-                if (from == 0 && to == n) break;  // one run: go on with the whole range
-                if (to - from > 1) sort(items + from, to - from, depth);
+                if (!last && from == 0 && to == n) break;  // one run: go on with the whole range
+                if (to - from > 1) {
+                    if (last)
+                        std::sort(items + from, items + to, recordLess);
+                    else
+                        sort(items + from, to - from, depth);
+                }
                 from = to;
             }
-            if (from != 0 || n <= 1) return;
+            if (last || from != 0 || n <= 1) return;
         }
     }
 
@@ -76,11 +81,13 @@ private:
         }
     }
 
-    // A stable most-significant-digit radix sort on the prefix, one byte at a time from the
-    // highest: a range is spread into buckets by one byte, each bucket goes on with the next
+    // A most-significant-digit radix sort on the prefix, one byte at a time from the highest:
+    // a range is spread into buckets by one byte, in place (each item is swapped straight to
+    // its bucket, so no second block of items is needed), each bucket goes on with the next
     // byte, and a bucket shorter than kRadixFrom is sorted by comparison. A byte that is the
     // same in the whole range costs one counting pass and no move. Keys that share long
     // beginnings (names, dates of one year) are thus told apart after a few moves of each item.
+    // Items with equal prefixes may change their order.
     void radixSort(Item* items, std::size_t n, int byte = 7) {
         for (;;) {
             if (n < kRadixFrom) {
@@ -103,10 +110,18 @@ private:
             }
             std::size_t next[256];
             std::copy(start, start + 256, next);
-            for (std::size_t i = 0; i < n; ++i) {
-                spare_[next[(items[i].prefix >> shift) & 0xFF]++] = items[i];
+            for (int v = 0; v < 256; ++v) {
+                const std::size_t end = start[v] + count[v];
+                while (next[v] < end) {
+                    Item item = items[next[v]];
+                    auto digit = static_cast<int>((item.prefix >> shift) & 0xFF);
+                    while (digit != v) {
+                        std::swap(item, items[next[digit]++]);
+                        digit = static_cast<int>((item.prefix >> shift) & 0xFF);
+                    }
+                    items[next[v]++] = item;
+                }
             }
-            std::copy(spare_, spare_ + n, items);
             for (int v = 0; v < 256; ++v) {
                 if (count[v] > 1) radixSort(items + start[v], count[v], byte - 1);
             }
@@ -116,7 +131,6 @@ private:
 
     const unsigned char* keys_;
     std::size_t keySize_;
-    Item* spare_;
 };
 
 }  // namespace
@@ -164,31 +178,28 @@ void NtxKeyBatch::add(std::string_view key, std::uint32_t recno) {
 NtxKeyBatch::Order NtxKeyBatch::sortedOrder(bool unique) const {
     const std::size_t n = size_;
     Order order;
-    // One block for the items and as many spare ones for the radix passes; the spare half
-    // takes the positions in the end.
-    order.memory_ = detail::BigBuffer(2 * n * sizeof(Item));
+    // One block for the items, sorted in place; the positions take its beginning in the end
+    // (the position of item i goes to bytes 4i..4i+3, which no later item occupies).
+    order.memory_ = detail::BigBuffer(n * sizeof(Item));
     Item* items = reinterpret_cast<Item*>(order.memory_.data());
-    Item* spare = items + n;
-    bool byRecord = true;
     for (std::size_t i = 0; i < n; ++i) {
         items[i] = Item{0, recno(i), static_cast<std::uint32_t>(i)};
-        if (i > 0 && items[i].recno < items[i - 1].recno) byRecord = false;
     }
-    // Entries of a table come in record order; others are brought into it first.
-    if (!byRecord) std::sort(items, items + n, recordLess);
-    Sorter(keys_.data(), keySize_, spare).sort(items, n, 0);
+    Sorter(keys_.data(), keySize_).sort(items, n, 0);
 
-    auto* positions = reinterpret_cast<std::uint32_t*>(spare);
+    auto* positions = reinterpret_cast<std::uint32_t*>(items);
     std::size_t kept = 0;
+    std::uint32_t lastRecno = 0;
     for (std::size_t i = 0; i < n; ++i) {
+        const std::uint32_t pos = items[i].pos;
+        const std::uint32_t record = items[i].recno;
         if (kept > 0) {
             const std::uint32_t last = positions[kept - 1];
             // Equal keys stand together, lowest record first.
-            if ((unique || recno(last) == items[i].recno) && key(last) == key(items[i].pos)) {
-                continue;
-            }
+            if ((unique || lastRecno == record) && key(last) == key(pos)) continue;
         }
-        positions[kept++] = items[i].pos;
+        positions[kept++] = pos;
+        lastRecno = record;
     }
     order.positions_ = positions;
     order.size_ = kept;
