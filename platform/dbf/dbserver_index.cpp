@@ -145,6 +145,7 @@ void sizeCache(ServerOrder& order) {
 
 void installReadLock(ServerOrder& order) {
     sizeCache(order);
+    order.index->setUnshared(order.lockFree);
     if (order.lockFree) return;
     File* file = &order.index->file();
     const std::string path = order.path;

@@ -6,6 +6,7 @@
 #include "platform/dbf/viewread.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -76,6 +77,7 @@ NtxIndex::NtxIndex(std::unique_ptr<File> file) : file_(std::move(file)), filePat
     if (auto* mappable = dynamic_cast<MappableFile*>(file_.get())) {
         // Page offsets are 32 bits: a view of 4 GB covers every page the index can have.
         view_ = mappable->mapReadWrite(0, std::size_t{1} << 32);
+        pageView_ = view_ != nullptr ? view_ : mappable->mapGrowing(0, std::size_t{1} << 32);
     }
 }
 
@@ -222,6 +224,7 @@ void NtxIndex::readHeader() {
     counter_ = loadU16(h + kNtxHdrUpdateCounter);
     root_ = root;
     freePage_ = freePage;
+    sequence_ = loadU32(h + kNtxHdrChangeSequence);
     std::memcpy(seenHeader_, h, sizeof seenHeader_);
     headerStale_ = false;
 }
@@ -241,6 +244,7 @@ void NtxIndex::writeHeader() {
     h[kNtxHdrUnique] = info_.unique ? 1 : 0;
     h[kNtxHdrDescending] = info_.descending ? 1 : 0;
     std::memcpy(h + kNtxHdrCondition, info_.condition.data(), info_.condition.size());
+    detail::storeU32(h + kNtxHdrChangeSequence, sequence_);
     unsynced_ = true;
     file_->writeAt(0, h, sizeof h);
     std::memcpy(seenHeader_, h, sizeof seenHeader_);
@@ -306,6 +310,15 @@ void NtxIndex::dropCache() {
     ++generation_;
 }
 
+std::uint32_t NtxIndex::loadSequence() const {
+    std::uint32_t raw = __atomic_load_n(
+        reinterpret_cast<const std::uint32_t*>(mappedHeader_ + kNtxHdrChangeSequence),
+        __ATOMIC_ACQUIRE);
+    unsigned char bytes[4];
+    std::memcpy(bytes, &raw, sizeof bytes);
+    return loadU32(bytes);
+}
+
 unsigned char* NtxIndex::loadPage(std::uint32_t offset, bool keep) {
     if (auto* cached = cache_.find(offset)) return cached->bytes;
     for (std::size_t i = 0; i < passingUsed_; ++i) {
@@ -316,12 +329,23 @@ unsigned char* NtxIndex::loadPage(std::uint32_t offset, bool keep) {
         std::memcpy(kept, bytes, kNtxPageSize);
         return kept;
     }
+    if (offset == 0 || offset % kNtxPageSize != 0) {
+        char text[120];
+        std::snprintf(text, sizeof text, "page offset %u is not a page of the file",
+                      static_cast<unsigned>(offset));
+        fail(text);
+    }
     if (readLock_ && !writing_ && !readLockHeld_) {
+        // Where the header is in view, its change sequence tells without a system call whether
+        // a writer came between; only then is the page read again under the lock.
+        if (mappedHeader_ != nullptr) {
+            if (unsigned char* bytes = readPages(offset, keep, true)) return bytes;
+        }
         // The page's bytes are asked for now, so that they come while the lock is taken; they
         // are read only under it.
-        if (view_ != nullptr && std::uint64_t{offset} + kNtxPageSize <= knownSize_) {
+        if (pageView_ != nullptr && std::uint64_t{offset} + kNtxPageSize <= knownSize_) {
             for (std::size_t at = 0; at < kNtxPageSize; at += 64)
-                __builtin_prefetch(view_ + offset + at);
+                __builtin_prefetch(pageView_ + offset + at);
         }
         // Pages come from the file only under the read lock; what was cached before it is
         // good only when nobody changed the index meanwhile.
@@ -332,22 +356,26 @@ unsigned char* NtxIndex::loadPage(std::uint32_t offset, bool keep) {
             throw RestartRead{};
         }
     }
-    char text[120];
-    if (offset == 0 || offset % kNtxPageSize != 0) {
-        std::snprintf(text, sizeof text, "page offset %u is not a page of the file",
-                      static_cast<unsigned>(offset));
-        fail(text);
+    return readPages(offset, keep, false);
+}
+
+unsigned char* NtxIndex::readPages(std::uint32_t offset, bool keep, bool unlocked) {
+    std::uint32_t sequence = 0;
+    if (unlocked) {
+        sequence = loadSequence();
+        if ((sequence & 1) != 0) return nullptr;  // a change is being written
     }
     // The page comes with the pages after it, as far as the cache has room: they are read
     // under the same lock and header, and a cold index then costs one read per run of pages.
     // That pays where the cache holds the whole index, or where the index is walked page after
     // page of the file; seeks scattered over an index larger than the cache read their page
     // alone, since pages read on speculation would only push out the inner pages that the
-    // next seeks need.
+    // next seeks need. A page read without the lock costs no system call: seeks then read
+    // their leaf alone and let it pass, however large the cache, instead of filling memory
+    // with pages that the next seeks seldom meet.
     const bool walking = stepping_ != 0 || (lastMiss_ != 0 && offset > lastMiss_ &&
                                             offset - lastMiss_ <= kReadAheadPages * kNtxPageSize);
-    lastMiss_ = offset;
-    const bool wholeFits = knownSize_ / kNtxPageSize <= cache_.capacity();
+    const bool wholeFits = !unlocked && knownSize_ / kNtxPageSize <= cache_.capacity();
     const std::size_t pages =
         (walking || wholeFits) && cache_.hasRoom(kReadAheadPages) ? kReadAheadPages : 1;
     // A single page that a read may pass over is read straight into a page of its own.
@@ -361,21 +389,33 @@ unsigned char* NtxIndex::loadPage(std::uint32_t offset, bool keep) {
         readAhead_.resize(pages * kNtxPageSize);
         to = readAhead_.data();
     }
-    const std::size_t want = pages * kNtxPageSize;
+    std::size_t want = pages * kNtxPageSize;
     // Pages the file is known to hold come from its view, a copy without a system call; the
     // view fails only where the file was cut short meanwhile, and the read then says so.
     std::size_t got = 0;
-    if (view_ != nullptr && std::uint64_t{offset} + want <= knownSize_ &&
-        detail::readView(to, view_ + offset, want)) {
+    if (unlocked && pageView_ != nullptr && std::uint64_t{offset} + want > knownSize_ &&
+        std::uint64_t{offset} + kNtxPageSize <= knownSize_) {
+        want = static_cast<std::size_t>(knownSize_ - offset) / kNtxPageSize * kNtxPageSize;
+    }
+    if (pageView_ != nullptr && std::uint64_t{offset} + want <= knownSize_ &&
+        detail::readView(to, pageView_ + offset, want)) {
         got = want;
     } else {
         got = file_->readAt(offset, to, want);
     }
+    if (unlocked) {
+        // The copy counts only when no writer was between its first page and its header
+        // meanwhile, and none finished a change since the operation checked the header.
+        std::atomic_thread_fence(std::memory_order_acquire);
+        if (loadSequence() != sequence || headerMoved() || got < kNtxPageSize) return nullptr;
+    }
+    char text[120];
     if (got < kNtxPageSize) {
         std::snprintf(text, sizeof text, "page at offset %u lies beyond the end of the file",
                       static_cast<unsigned>(offset));
         fail(text);
     }
+    lastMiss_ = offset;
     knownSize_ = std::max(knownSize_, std::uint64_t{offset} + got / kNtxPageSize * kNtxPageSize);
     const NtxPage read(to, geometry_);
     std::string problem = read.problem();

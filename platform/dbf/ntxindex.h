@@ -169,6 +169,10 @@ public:
     // runs: the table can start fetching the record then, and the fetch overlaps the rest of
     // the operation (the read lock's release above all).
     void setLandingHint(std::function<void(std::uint32_t)> hint) { landingHint_ = std::move(hint); }
+    // Nobody else has the file open (an exclusive table): a change does not tell readers of
+    // other programs by the change sequence, which would cost two writes where no view is
+    // offered.
+    void setUnshared(bool unshared) { unshared_ = unshared; }
     // How many pages the cache keeps between operations (default 4096, at least 16).
     void setCacheCapacity(std::size_t pages) { cache_.setCapacity(pages); }
     // Forces written pages to disk. An index that is synced writes its pages with writeAt from
@@ -257,6 +261,17 @@ private:
     // The bytes of the page at the offset, valid until the operation ends; kept (always so
     // in a writing operation) means in the cache.
     unsigned char* loadPage(std::uint32_t offset, bool keep = false);
+    // Reads the page at the offset (with the pages after it where that pays), checks it and
+    // keeps it or lets it pass. Unlocked: read while no read lock is held, counting only when
+    // no change was being written meanwhile; nullptr when one was, and the caller reads again
+    // under the lock.
+    unsigned char* readPages(std::uint32_t offset, bool keep, bool unlocked);
+    // The header's change sequence (FORMAT.md): read from the view of the header, stored by a
+    // writer before its first page and after its header.
+    std::uint32_t loadSequence() const;
+    void storeSequence(std::uint32_t value);
+    void beginChange();
+    void endChange();
     detail::NtxPage page(std::uint32_t offset);
     detail::NtxPage writablePage(std::uint32_t offset);
     std::uint32_t allocatePage();
@@ -314,8 +329,11 @@ private:
     // A view of the whole file to read and write pages in without a system call each, where the
     // File offers one (ntxfilemap.h); only bytes below knownSize_ are touched through it.
     unsigned char* view_ = nullptr;
+    // A view to read pages from: view_, or a read-only one where the file cannot be written.
+    const unsigned char* pageView_ = nullptr;
     bool writeThroughView_ = true;  // until the first sync()
-    bool unsynced_ = true;          // written since the last sync() (true at first)
+    bool unshared_ = false;
+    bool unsynced_ = true;  // written since the last sync() (true at first)
     // The file's size as read with the header and grown by our own writes and reads: the file
     // holds at least this many bytes, and no more unless another program changed the index.
     std::uint64_t knownSize_ = 0;
@@ -335,6 +353,8 @@ private:
     std::uint16_t buildCounter_ = 1;  // the counter a bulk build leaves
     std::uint32_t root_ = 0;
     std::uint32_t freePage_ = 0;
+    // The change sequence as the file holds it (as read with the header, or as we stored it).
+    std::uint32_t sequence_ = 0;
     std::uint64_t fileEnd_ = 0;  // during a write: where the next new page goes, 0 = not asked
 
     std::function<void()> readLock_;
