@@ -72,6 +72,8 @@ inline constexpr std::uint32_t kMaxMemoLength = 16 * 1024 * 1024;
 //   [kLockBase + recno]            exclusive, 1 byte: record lock (recno 1 .. kMaxLockedRecord)
 //   [kAppendLockOffset]            exclusive, 1 byte: append lock (record number 0 never exists)
 //   [kLockBase, + kFileLockLength) exclusive: file lock; covers every record and the append lock
+//   [kIndexLockOffset]             exclusive while a table server changes the table's indexes,
+//                                  shared while a reader reads index pages (below)
 //   [kInUseOffset]                 shared by every open file, exclusive for exclusive use and for
 //                                  the probe before a file is removed, renamed or truncated
 //
@@ -83,12 +85,14 @@ inline constexpr std::uint32_t kMaxLockedRecord = 999'999'999;
 inline constexpr std::uint64_t kInUseOffset = 2'000'000'000;
 inline constexpr std::uint64_t kInUseLength = 1;
 
-// In an NTX index file: exclusive while a table server changes the index (an insert and remove
-// pair, a rebuild), shared while a reader reads pages after the index changed. NtxIndex itself
-// assumes its writers are serialised; two programs holding locks on different records of one
-// table would otherwise change the same index at once.
-inline constexpr std::uint64_t kNtxWriteLockOffset = kLockBase;
-inline constexpr std::uint64_t kNtxWriteLockLength = 1;
+// In the table file, for all of the table's NTX indexes at once: exclusive while a table server
+// changes them (the remove and insert pairs of one record write in every index whose key
+// changed, the inserts of an append, a rebuild), shared while a reader reads index pages after
+// an index changed. NtxIndex itself assumes its writers are serialised; two programs holding
+// locks on different records of one table would otherwise change the same index at once. It
+// lies right below the record locks, so that one call gives it back with them.
+inline constexpr std::uint64_t kIndexLockOffset = kLockBase - 1;
+inline constexpr std::uint64_t kIndexLockLength = 1;
 
 // ---- Change marker (.dbj, FORMAT.md "Crash safety") -----------------------------------------
 // Slot n of the marker lies at n × kJournalSlotSize; byte kJournalSlotLockBase + n of the marker

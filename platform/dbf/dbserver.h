@@ -42,6 +42,7 @@ class FileSystem;
 class NtxKeyBatch;
 namespace detail {
 struct ServerOrder;
+class IndexChange;
 class KeyBuilder;
 }  // namespace detail
 
@@ -400,10 +401,12 @@ private:
     bool writeMemos(std::vector<std::uint8_t>& record);
     bool updateIndexes(const std::uint8_t* oldRecord, const std::uint8_t* newRecord,
                        std::uint32_t recno);
-    bool undoIndexes(std::size_t count, const std::uint8_t* oldRecord,
-                     const std::uint8_t* newRecord, std::uint32_t recno);
+    bool undoIndexes(const detail::IndexChange& change, std::size_t count,
+                     const std::uint8_t* oldRecord, const std::uint8_t* newRecord,
+                     std::uint32_t recno);
     bool appendRaw(bool notifyClients);
-    bool takeBackAppend(std::size_t indexed, const std::uint8_t* record, std::uint32_t recno);
+    bool takeBackAppend(const detail::IndexChange& change, std::size_t indexed,
+                        const std::uint8_t* record, std::uint32_t recno);
     bool requireWritable(const char* operation);
     bool exclusiveUse(const char* operation, const std::function<void()>& work);
 
@@ -486,6 +489,10 @@ private:
     int journalHold_ = 0;                   // > 0: a bulk operation leaves the slot dirty
     int bulk_ = 0;                          // beginBulk() calls not yet ended
     bool bulkDurable_ = false;              // the table's durability before the run
+    // The record lock goes right after the write being made (unlock(), or the lock the write
+    // took for itself): the table's index lock is given back with it in one call.
+    bool unlockFollows_ = false;
+    bool handOverIndexLock_ = false;
     bool journalBroken_ = false;  // something stayed half done: the slot stays dirty until close
 
     RecordFilter filter_;

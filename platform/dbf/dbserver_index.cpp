@@ -90,12 +90,12 @@ bool aloneWith(File& file) {
     return true;
 }
 
-IndexUnlock::~IndexUnlock() {
-    if (file_ == nullptr) return;
+IndexesUnlock::~IndexesUnlock() {
+    if (locks_ == nullptr) return;
     try {
-        file_->unlock(L::kNtxWriteLockOffset, L::kNtxWriteLockLength);
+        locks_->unlockIndexes();
     } catch (...) {
-        // Closing the index releases it at the latest.
+        // Closing the table releases it at the latest.
     }
 }
 
@@ -104,24 +104,30 @@ std::string folderOf(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
-bool lockIndexBriefly(File& file) {
-    return waitBriefly(
-        [&] { return file.tryLock(L::kNtxWriteLockOffset, L::kNtxWriteLockLength, true); });
+bool lockIndexesBriefly(Locks& locks) {
+    return waitBriefly([&] { return locks.lockIndexes(true); });
 }
 
-bool underIndexLock(ServerOrder& order, FunctionRef<void()> work) {
-    if (order.lockFree) return guarded(rt::kGenWrite, "index write", order.path, work);
-    File& file = order.index->file();
-    return guardedWait(
-        rt::kGenWrite, rt::kGenLock, "index write", order.path,
-        "the index is being changed by another user", [&] {
-            if (!file.tryLock(L::kNtxWriteLockOffset, L::kNtxWriteLockLength, true)) {
-                return false;
-            }
-            IndexUnlock unlock(&file);
-            work();
-            return true;
-        });
+IndexChange::~IndexChange() {
+    // A change broken off by an exception may never reach the release it would hand over to.
+    if (!taken_ || (handOver_ && std::uncaught_exceptions() <= exceptions_)) return;
+    try {
+        locks_.unlockIndexes();
+    } catch (...) {
+        // Closing the table releases it at the latest.
+    }
+}
+
+bool IndexChange::run(ServerOrder& order, FunctionRef<void()> work) {
+    if (!lockFree_ && !taken_) {
+        if (!guardedWait(rt::kGenWrite, rt::kGenLock, "index write", tablePath_,
+                         "the index is being changed by another user",
+                         [&] { return locks_.lockIndexes(true); })) {
+            return false;
+        }
+        taken_ = true;
+    }
+    return guarded(rt::kGenWrite, "index write", order.path, work);
 }
 
 // Readers of a shared table read changed index pages under a shared lock on the write-lock byte,
@@ -143,22 +149,23 @@ void sizeCache(ServerOrder& order) {
         std::min(kMaxPages, std::max<std::uint64_t>(4096, pages + pages / 4))));
 }
 
-void installReadLock(ServerOrder& order) {
+void installReadLock(ServerOrder& order, Locks& locks) {
     sizeCache(order);
     order.index->setUnshared(order.lockFree);
     if (order.lockFree) return;
-    File* file = &order.index->file();
+    Locks* held = &locks;
     const std::string path = order.path;
     order.index->setReadLock(
-        [file, path] {
-            if (!waitBriefly([&] {
-                    return file->tryLock(L::kNtxWriteLockOffset, L::kNtxWriteLockLength, false);
-                })) {
+        [held, path] {
+            if (held->holdsIndexes()) return;
+            if (!waitBriefly([&] { return held->lockIndexes(false); })) {
                 throw IoError(EAGAIN, "read", path,
                               "read " + path + ": the index is being changed by another user");
             }
         },
-        [file] { file->unlock(L::kNtxWriteLockOffset, L::kNtxWriteLockLength); });
+        [held] {
+            if (!held->holdsIndexes()) held->unlockIndexes();
+        });
 }
 
 }  // namespace detail
@@ -205,7 +212,7 @@ bool DbServer::openIndex(const std::string& pathIn, std::unique_ptr<detail::Serv
     order->key.setGeometry(info.keySize, info.decimals);
     order->name = detail::stemOf(order->path);
     order->lockFree = !isShared();
-    detail::installReadLock(*order);
+    detail::installReadLock(*order, dbf_->locks());
     hintLandings(*order);
     out = std::move(order);
     return true;
@@ -220,16 +227,13 @@ bool DbServer::readIndexHead(const std::string& path, detail::ServerOrder& order
         } else {
             // The header and root are read as any page is, under the read lock: a repair
             // rebuilding the index cuts the file before it writes the new tree.
-            File* raw = file.get();
-            if (!detail::waitBriefly([&] {
-                    return raw->tryLock(L::kNtxWriteLockOffset, L::kNtxWriteLockLength, false);
-                })) {
+            Locks& locks = dbf_->locks();
+            if (!detail::waitBriefly([&] { return locks.lockIndexes(false); })) {
                 throw IoError(EAGAIN, "setIndex", real,
                               "setIndex " + real + ": the index is being changed by another user");
             }
-            // A failed open closes the file, and the lock goes with it.
+            detail::IndexesUnlock unlock(&locks);
             order.index = NtxIndex::open(std::move(file));
-            detail::IndexUnlock unlock(raw);
         }
         order.path = real;
     });
@@ -470,7 +474,7 @@ bool DbServer::createIndex(const std::string& pathIn, const std::string& keyText
     order->path = real;
     order->name = detail::stemOf(real);
     order->lockFree = !isShared();
-    detail::installReadLock(*order);
+    detail::installReadLock(*order, dbf_->locks());
     hintLandings(*order);
     if (place) {
         orders_[*place] = std::move(order);

@@ -39,6 +39,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <optional>
 #include <memory>
 #include <thread>
 
@@ -264,14 +265,18 @@ DbServer::Rebuild DbServer::rebuildIndexFile(const std::string& indexPath, bool 
         detail::KeyBuilder key;
         rt::CompileError error;
         bool alone = false;
-        // Every way out before the rebuild closes the file, and the lock goes with it. An
-        // opener waiting for the lock holds the file open meanwhile: the lock goes back between
-        // tries, so that it reads the header, finds the wrong key and closes the file again.
+        // The table's index lock goes back on every way out. An opener waiting for it holds the
+        // index open meanwhile: the lock goes back between tries, so that it reads the header,
+        // finds the wrong key and closes the file again.
+        std::optional<detail::IndexesUnlock> unlock;
         constexpr int kAloneTries = 25;
         for (int attempt = 1;; ++attempt) {
-            if (isShared() && !detail::lockIndexBriefly(*raw)) {
-                throw IoError(EAGAIN, "open", real,
-                              "open " + real + ": the index is being changed by another user");
+            if (isShared()) {
+                if (!detail::lockIndexesBriefly(dbf_->locks())) {
+                    throw IoError(EAGAIN, "open", real,
+                                  "open " + real + ": the index is being changed by another user");
+                }
+                unlock.emplace(&dbf_->locks());
             }
             try {
                 info = NtxIndex::readKeyInfo(*raw);
@@ -290,7 +295,7 @@ DbServer::Rebuild DbServer::rebuildIndexFile(const std::string& indexPath, bool 
                 break;
             }
             if (!declaredKeyOnly || attempt == kAloneTries) break;
-            if (isShared()) raw->unlock(layout::kNtxWriteLockOffset, layout::kNtxWriteLockLength);
+            unlock.reset();
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         if (!alone) {
@@ -300,10 +305,9 @@ DbServer::Rebuild DbServer::rebuildIndexFile(const std::string& indexPath, bool 
             key.setGeometry(info.keySize, info.decimals);
         }
         NtxKeyBatch entries = entriesOf(*dbf_, key, nullptr);
-        // The index owns the file from here; the lock goes back while it still does. Servers
-        // that have it open find the header changed and read the new tree.
+        // Servers that have it open find the header changed and read the new tree once the
+        // lock goes back.
         auto index = NtxIndex::rebuildShared(std::move(file), info, entries);
-        detail::IndexUnlock unlock(isShared() ? raw : nullptr);
         if (dbf_->durable()) index->sync();
         rebuilt = true;
     });

@@ -220,7 +220,9 @@ bool DbServer::writeBuffer() {
         dirty_ = false;
         return true;
     }
+    handOverIndexLock_ = autoLocked || unlockFollows_;
     const bool written = beginChange() && writeChange();
+    handOverIndexLock_ = false;
     if (autoLocked) originalFresh_ = false;
     if (!written) return false;
     std::memcpy(original_.data(), buffer_.data(), buffer_.size());
@@ -281,14 +283,12 @@ void changeKey(detail::ServerOrder& o, const std::string& oldKey, const std::str
                                   " is not in the index under its key before the change");
 }
 
-// Puts an entry back the way it was before a change that is being taken back, under the index's
-// write lock but without asking the handler. False when that could not be done.
-bool revertKey(detail::ServerOrder& o, const std::string& removeKey, const std::string& insertKey,
-               std::uint32_t recno) {
+// Puts an entry back the way it was before a change that is being taken back, under the index
+// lock the change holds, without asking the handler. False when that could not be done.
+bool revertKey(const detail::IndexChange& change, detail::ServerOrder& o,
+               const std::string& removeKey, const std::string& insertKey, std::uint32_t recno) {
+    if (!change.held()) return false;
     try {
-        File& file = o.index->file();
-        if (!o.lockFree && !detail::lockIndexBriefly(file)) return false;
-        detail::IndexUnlock unlock(o.lockFree ? nullptr : &file);
         if (!removeKey.empty()) o.index->remove(removeKey, recno);
         if (!insertKey.empty()) o.index->insert(insertKey, recno);
         return true;
@@ -301,6 +301,7 @@ bool revertKey(detail::ServerOrder& o, const std::string& removeKey, const std::
 
 bool DbServer::updateIndexes(const std::uint8_t* oldRecord, const std::uint8_t* newRecord,
                              std::uint32_t recno) {
+    detail::IndexChange change(dbf_->locks(), !isShared(), path(), handOverIndexLock_);
     std::string oldKey, newKey;
     for (std::size_t i = 0; i < orders_.size(); ++i) {
         detail::ServerOrder& o = *orders_[i];
@@ -309,7 +310,7 @@ bool DbServer::updateIndexes(const std::uint8_t* oldRecord, const std::uint8_t* 
         orderKey(o, newRecord, newKey);
         if (oldKey == newKey) continue;
         if (static_cast<int>(i) + 1 == order_) cursorSynced_ = false;
-        const bool changed = detail::underIndexLock(o, [&] {
+        const bool changed = change.run(o, [&] {
             try {
                 changeKey(o, oldKey, newKey, recno);
             } catch (const IoError&) {
@@ -319,7 +320,7 @@ bool DbServer::updateIndexes(const std::uint8_t* oldRecord, const std::uint8_t* 
             }
         });
         if (!changed) {
-            if (!undoIndexes(i, oldRecord, newRecord, recno)) journalBroken_ = true;
+            if (!undoIndexes(change, i, oldRecord, newRecord, recno)) journalBroken_ = true;
             return false;
         }
     }
@@ -327,8 +328,9 @@ bool DbServer::updateIndexes(const std::uint8_t* oldRecord, const std::uint8_t* 
 }
 
 // Takes back the key changes of the first count indexes, the last one first.
-bool DbServer::undoIndexes(std::size_t count, const std::uint8_t* oldRecord,
-                           const std::uint8_t* newRecord, std::uint32_t recno) {
+bool DbServer::undoIndexes(const detail::IndexChange& change, std::size_t count,
+                           const std::uint8_t* oldRecord, const std::uint8_t* newRecord,
+                           std::uint32_t recno) {
     bool undone = true;
     std::string oldKey, newKey;
     for (std::size_t i = count; i-- > 0;) {
@@ -338,7 +340,7 @@ bool DbServer::undoIndexes(std::size_t count, const std::uint8_t* oldRecord,
         orderKey(o, newRecord, newKey);
         if (oldKey == newKey) continue;
         if (static_cast<int>(i) + 1 == order_) cursorSynced_ = false;
-        undone = revertKey(o, newKey, oldKey, recno) && undone;
+        undone = revertKey(change, o, newKey, oldKey, recno) && undone;
     }
     return undone;
 }
@@ -408,11 +410,12 @@ bool DbServer::appendRaw(bool releaseLocks) {
         return false;
     }
     std::string key;
+    detail::IndexChange change(locks, !shared, path(), false);
     for (std::size_t i = 0; i < orders_.size(); ++i) {
         detail::ServerOrder& o = *orders_[i];
         if (o.placeholder) continue;
         orderKey(o, blank.data(), key);
-        const bool inserted = detail::underIndexLock(o, [&] {
+        const bool inserted = change.run(o, [&] {
             try {
                 o.index->insert(key, recno);
             } catch (const IoError&) {
@@ -421,7 +424,7 @@ bool DbServer::appendRaw(bool releaseLocks) {
             }
         });
         if (!inserted) {
-            endChange(takeBackAppend(i, blank.data(), recno));
+            endChange(takeBackAppend(change, i, blank.data(), recno));
             if (lockedNew != 0) {
                 detail::guarded(rt::kGenLock, "append", path(),
                                 [&] { locks.unlockRecord(lockedNew); });
@@ -446,15 +449,15 @@ bool DbServer::appendRaw(bool releaseLocks) {
 
 // An append whose keys did not go into every index: the entries of the first indexed indexes
 // come out again, and the record goes. False when that could not be done.
-bool DbServer::takeBackAppend(std::size_t indexed, const std::uint8_t* record,
-                              std::uint32_t recno) {
+bool DbServer::takeBackAppend(const detail::IndexChange& change, std::size_t indexed,
+                              const std::uint8_t* record, std::uint32_t recno) {
     bool undone = true;
     std::string key;
     for (std::size_t i = indexed; i-- > 0;) {
         detail::ServerOrder& o = *orders_[i];
         if (o.placeholder) continue;
         orderKey(o, record, key);
-        undone = revertKey(o, key, std::string(), recno) && undone;
+        undone = revertKey(change, o, key, std::string(), recno) && undone;
     }
     try {
         dbf_->takeBackAppend(recno);
@@ -536,7 +539,15 @@ bool DbServer::flock() {
 
 bool DbServer::unlock() {
     if (!used()) return false;
-    bool written = flush();
+    unlockFollows_ = isShared();
+    bool written = false;
+    try {
+        written = flush();
+    } catch (...) {
+        unlockFollows_ = false;
+        throw;
+    }
+    unlockFollows_ = false;
     if (isShared()) {
         detail::guarded(rt::kGenLock, "unlock", path(), [&] { dbf_->locks().unlockAll(); });
         originalFresh_ = false;

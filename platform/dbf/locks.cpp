@@ -33,7 +33,15 @@ void Locks::unlockRecord(std::uint32_t recno) {
     auto it = std::lower_bound(records_.begin(), records_.end(), recno);
     if (it == records_.end() || *it != recno) return;
     records_.erase(it);
+    if (indexLocked_ && !fileLocked_ && !appendLocked_ && records_.empty()) {
+        // A change left the index lock to this release: it lies right below the record locks,
+        // so one call gives back both (and the bytes between, which this file does not hold).
+        indexLocked_ = false;
+        file_.unlock(layout::kIndexLockOffset, offset + 1 - layout::kIndexLockOffset);
+        return;
+    }
     if (!fileLocked_) file_.unlock(offset, 1);
+    if (indexLocked_) unlockIndexes();
 }
 
 bool Locks::holdsRecord(std::uint32_t recno) const {
@@ -76,14 +84,33 @@ void Locks::unlockAppend() {
     if (!fileLocked_) file_.unlock(layout::kAppendLockOffset, 1);
 }
 
+bool Locks::lockIndexes(bool exclusive) {
+    if (indexLocked_) return true;
+    if (!file_.tryLock(layout::kIndexLockOffset, layout::kIndexLockLength, exclusive)) {
+        return false;
+    }
+    indexLocked_ = exclusive;
+    return true;
+}
+
+void Locks::unlockIndexes() {
+    indexLocked_ = false;
+    file_.unlock(layout::kIndexLockOffset, layout::kIndexLockLength);
+}
+
 void Locks::unlockAll() {
-    // Unlocking bytes this file does not hold is harmless, so one call releases everything.
-    if (fileLocked_ || appendLocked_ || !records_.empty()) {
+    // Unlocking bytes this file does not hold is harmless, so one call releases everything; the
+    // index lock lies right below the record locks.
+    if (indexLocked_) {
+        file_.unlock(layout::kIndexLockOffset,
+                     layout::kLockBase + layout::kFileLockLength - layout::kIndexLockOffset);
+    } else if (fileLocked_ || appendLocked_ || !records_.empty()) {
         file_.unlock(layout::kLockBase, layout::kFileLockLength);
     }
     records_.clear();
     fileLocked_ = false;
     appendLocked_ = false;
+    indexLocked_ = false;
 }
 
 bool Locks::takeExclusiveUse(File& file) {

@@ -17,7 +17,10 @@
 // 3. unlockFile() keeps the record locks and the append lock this table still holds (their
 //    bytes stay locked); unlockAll() releases everything.
 // 4. Closing the file releases every lock it holds.
-// 5. A file opened read-only can take no exclusive lock (the system refuses with EBADF, thrown
+// 5. The index lock (layout::kIndexLockOffset) is apart from the others: the file lock does not
+//    cover it. A change may leave it held to the release of the record locks that follows:
+//    unlockAll() and unlockRecord() give it back too, in the same system call where they can.
+// 6. A file opened read-only can take no exclusive lock (the system refuses with EBADF, thrown
 //    as IoError): a table that is to be locked is opened for writing.
 
 #include "platform/dbf/fileio.h"
@@ -47,6 +50,13 @@ public:
     void unlockAppend();
     bool holdsAppend() const { return appendLocked_; }
 
+    // The table's index lock: exclusive while this table changes its indexes, shared while it
+    // reads index pages. Taking it shared while holding it exclusively would turn it shared, so
+    // a reader asks holdsIndexes() first.
+    bool lockIndexes(bool exclusive);
+    void unlockIndexes();
+    bool holdsIndexes() const { return indexLocked_; }  // exclusively
+
     void unlockAll();
 
     // Turns the shared in-use lock that every open file holds into an exclusive one. False when
@@ -58,6 +68,7 @@ private:
     std::vector<std::uint32_t> records_;
     bool fileLocked_ = false;
     bool appendLocked_ = false;
+    bool indexLocked_ = false;
 };
 
 // Releases the append lock on every way out of an append, if the append took it (a null

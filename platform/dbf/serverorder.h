@@ -5,12 +5,14 @@
 #include "platform/dbf/dberror.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/dbf/keybuilder.h"
+#include "platform/dbf/locks.h"
 #include "platform/dbf/ntxindex.h"
 
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <exception>
 
 namespace dbf::detail {
 
@@ -33,26 +35,50 @@ struct ServerOrder {
     bool leftOut = false;
 };
 
-// Runs work under the index's write lock (an exclusive lock on layout::kNtxWriteLockOffset of the
-// index file), waiting briefly for another writer; when the lock stays taken for a few seconds
-// the handler gets a lock error (41) with retry. Returns false when the handler answered Default.
-// Errors of the work itself go to the handler as writes (24) with retry.
-bool underIndexLock(ServerOrder& order, FunctionRef<void()> work);
-
-// Takes the write lock of an index file, waiting briefly for another writer, without asking the
-// handler: for repairs and for taking back a change that failed. True when it is held.
-bool lockIndexBriefly(File& file);
-
-// Gives the write lock of an index file back on every way out.
-class IndexUnlock {
+// The table's index lock for one change of its indexes (an exclusive lock on
+// layout::kIndexLockOffset of the table file), taken once for every index the change touches.
+// An exclusive table takes none: nobody else writes its indexes.
+class IndexChange {
 public:
-    explicit IndexUnlock(File* file) : file_(file) {}
-    ~IndexUnlock();
-    IndexUnlock(const IndexUnlock&) = delete;
-    IndexUnlock& operator=(const IndexUnlock&) = delete;
+    // With handOver, the lock is left to the release of the record lock that follows the change
+    // at once (Locks gives both back in one call); otherwise the change gives it back itself.
+    IndexChange(Locks& locks, bool lockFree, const std::string& tablePath, bool handOver)
+        : locks_(locks), tablePath_(tablePath), lockFree_(lockFree), handOver_(handOver) {}
+    ~IndexChange();
+    IndexChange(const IndexChange&) = delete;
+    IndexChange& operator=(const IndexChange&) = delete;
+
+    // Runs the work of one index under the lock, which is taken at the first index, waiting
+    // briefly for another writer; when it stays taken for a few seconds the handler gets a lock
+    // error (41) with retry. Errors of the work itself go to the handler as writes (24) with
+    // retry. Returns false when the handler answered Default.
+    bool run(ServerOrder& order, FunctionRef<void()> work);
+    // Whether the lock is held, so that taking back what the change did needs no lock of its own.
+    bool held() const { return lockFree_ || taken_; }
 
 private:
-    File* file_;  // null: nothing to give back
+    Locks& locks_;
+    const std::string& tablePath_;
+    bool lockFree_;
+    bool handOver_;
+    bool taken_ = false;
+    int exceptions_ = std::uncaught_exceptions();
+};
+
+// Takes the table's index lock exclusively, waiting briefly for another writer, without asking
+// the handler: for repairs. True when it is held.
+bool lockIndexesBriefly(Locks& locks);
+
+// Gives the table's index lock back on every way out.
+class IndexesUnlock {
+public:
+    explicit IndexesUnlock(Locks* locks) : locks_(locks) {}
+    ~IndexesUnlock();
+    IndexesUnlock(const IndexesUnlock&) = delete;
+    IndexesUnlock& operator=(const IndexesUnlock&) = delete;
+
+private:
+    Locks* locks_;  // null: nothing to give back
 };
 
 // The key expression the program declares for an index file when it differs from the stored
@@ -63,9 +89,10 @@ std::string otherDeclaredKey(const std::string& indexPath, std::string_view stor
 // for a moment (it holds it shared again afterwards).
 bool aloneWith(File& file);
 
-// Keeps the read lock and the cache size of an index as a table server wants them (the lock is
-// taken only in a shared table).
-void installReadLock(ServerOrder& order);
+// Keeps the read lock and the cache size of an index as a table server wants them: the table's
+// index lock, shared, taken only in a shared table and not while the table holds it exclusively
+// (its own change reads the pages it is changing).
+void installReadLock(ServerOrder& order, Locks& locks);
 
 // The folder of a path, for syncing it after a rename ("" for a bare file name).
 std::string folderOf(const std::string& path);

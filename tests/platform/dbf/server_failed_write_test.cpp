@@ -57,10 +57,10 @@ protected:
     std::vector<std::string> problems() const {
         return dbf::validateTable(path_, {index(0), index(1), index(2)});
     }
-    // Another program changing index i holds its write lock.
-    std::unique_ptr<dbf::File> holdIndex(int i) const {
-        auto file = dbf::realFileSystem().open(index(i), dbf::OpenMode::ReadWrite);
-        EXPECT_TRUE(file->tryLock(dbf::layout::kNtxWriteLockOffset, 1, true));
+    // Another program changing the table's indexes holds their lock.
+    std::unique_ptr<dbf::File> holdIndexes() const {
+        auto file = dbf::realFileSystem().open(path_, dbf::OpenMode::ReadWrite);
+        EXPECT_TRUE(file->tryLock(dbf::layout::kIndexLockOffset, 1, true));
         return file;
     }
 
@@ -71,10 +71,10 @@ protected:
     dbf::DbServer s_;
 };
 
-// Whichever of the three indexes refuses, the ones changed before it are taken back.
+// The indexes' lock stays taken: record and indexes stay as they were, and the edit waits.
 TEST_F(FailedWrite, IndexLockTimeoutLeavesRecordAndIndexesAndKeepsTheEdit) {
-    for (int locked = 0; locked < 3; ++locked) {
-        SCOPED_TRACE(kServerFailedWriteIndexFiles[locked]);
+    for (int locked = 0; locked < 2; ++locked) {
+        SCOPED_TRACE(locked);
         handler_.seen.clear();
         const std::vector<std::uint8_t> table = storetest::readBytes(path_);
         const std::vector<Entries> before = allEntries();
@@ -84,12 +84,12 @@ TEST_F(FailedWrite, IndexLockTimeoutLeavesRecordAndIndexesAndKeepsTheEdit) {
         s_.fieldPut("NUMMER", rt::Value(70.0 + locked));
         s_.fieldPut("NOTIZ", rt::Value("Notiz " + std::to_string(locked)));
         {
-            auto other = holdIndex(locked);
+            auto other = holdIndexes();
             EXPECT_FALSE(s_.commit());
         }
         ASSERT_EQ(handler_.seen.size(), 1u);
         EXPECT_EQ(handler_.seen[0].genCode, rt::kGenLock);
-        EXPECT_EQ(handler_.seen[0].fileName, index(locked));
+        EXPECT_EQ(handler_.seen[0].fileName, path_);
         EXPECT_EQ(storetest::readBytes(path_), table);
         EXPECT_EQ(allEntries(), before);
         EXPECT_EQ(problems(), std::vector<std::string>{});
@@ -114,7 +114,7 @@ TEST_F(FailedWrite, AppendWhoseKeysAnIndexRefusesIsTakenBack) {
     const std::vector<std::uint8_t> table = storetest::readBytes(path_);
     const std::vector<Entries> before = allEntries();
     {
-        auto other = holdIndex(2);
+        auto other = holdIndexes();
         EXPECT_FALSE(s_.append());
     }
     ASSERT_EQ(handler_.seen.size(), 1u);
@@ -205,7 +205,7 @@ TEST_F(FailedWrite, MoveAfterAFailedWriteGoesOnWithoutTheEdit) {
     s_.fieldPut("NAME", rt::Value("XAVER"));
     s_.fieldPut("NOTIZ", rt::Value("verloren"));
     {
-        auto other = holdIndex(0);
+        auto other = holdIndexes();
         EXPECT_TRUE(s_.skip(1));
     }
     EXPECT_EQ(handler_.seen.size(), 1u);

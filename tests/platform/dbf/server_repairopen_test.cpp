@@ -192,17 +192,18 @@ TEST_F(RepairOpen, OpenersAtOnceOfAnIndexWithAnotherKeyAllGetItRebuilt) {
     EXPECT_TRUE(handler_.seen.empty());
 }
 
-// The index is held by another program (a rebuild that takes long) when the server opens it;
-// the user lets the error pass and the server works on without it. Its changes are missing from
-// that index: the slot stays dirty naming it, and the next open rebuilds it.
+// The indexes are held by another program (a rebuild that takes long) when the server opens
+// one; the user lets the error pass and the server works on without it. Its changes are missing
+// from that index: the slot stays dirty naming it, and the next open rebuilds it.
 TEST_F(RepairOpen, AnIndexLeftOutOfTheWritesIsRebuiltAtTheNextOpen) {
-    auto holder = dbf::realFileSystem().open(dir_.file("name.ntx"), dbf::OpenMode::ReadWrite);
-    ASSERT_TRUE(holder->tryLock(L::kNtxWriteLockOffset, L::kNtxWriteLockLength, true));
+    auto holder = dbf::realFileSystem().open(path_, dbf::OpenMode::ReadWrite);
+    ASSERT_TRUE(holder->tryLock(L::kIndexLockOffset, L::kIndexLockLength, true));
     {
         dbf::DbServer s;
         ASSERT_TRUE(s.open(path_));
         EXPECT_FALSE(s.setIndex(dir_.file("name.ntx")));  // "Ignorieren"
         ASSERT_EQ(handler_.seen.size(), 1u);
+        holder.reset();
         ASSERT_TRUE(s.setIndex(dir_.file("nummer.ntx")));
         s.goTo(7);
         ASSERT_TRUE(s.rlock());
@@ -213,7 +214,6 @@ TEST_F(RepairOpen, AnIndexLeftOutOfTheWritesIsRebuiltAtTheNextOpen) {
         s.fieldPut("NAME", rt::Value("Angefuegt"));
         ASSERT_TRUE(s.commit());
     }
-    holder.reset();
     EXPECT_EQ(dbf::validateTable(path_, {dir_.file("nummer.ntx")}), std::vector<std::string>{});
     EXPECT_FALSE(dbf::validateTable(path_, {dir_.file("name.ntx")}).empty());
 
