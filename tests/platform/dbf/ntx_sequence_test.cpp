@@ -17,6 +17,7 @@
 #include "platform/dbf/ntxindex.h"
 #include "platform/dbf/ntxkeybatch.h"
 #include "platform/runtime/error.h"
+#include "tests/support/childprocesses.h"
 
 #include <gtest/gtest.h>
 
@@ -253,19 +254,7 @@ TEST(NtxChangeSequence, SeeksWhileAnotherProcessWritesKeysLandOnTheirRecords) {
         if (!writes && seeks < 1000) return 10;
         return failures == 0 ? 0 : 8;
     };
-    std::vector<pid_t> children;
-    for (bool writes : {true, false}) {
-        pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) ::_exit(run(writes));
-        children.push_back(pid);
-    }
-    for (pid_t pid : children) {
-        int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 0) << "child " << pid;
-    }
+    testsupport::runSideBySide({[&] { return run(true); }, [&] { return run(false); }});
     auto check = dbf::NtxIndex::open(dbf::realFileSystem().open(index, dbf::OpenMode::ReadOnly));
     EXPECT_EQ(check->validate(), "");
     EXPECT_EQ(check->keyCount(), static_cast<std::uint32_t>(kFixed + 1500));

@@ -10,11 +10,11 @@
 #include "platform/dbf/ntx_layout.h"
 #include "platform/dbf/ntxindex.h"
 #include "platform/runtime/error.h"
+#include "tests/support/childprocesses.h"
 #include "platform/runtime/number.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -109,19 +109,7 @@ TEST(ServerProcesses, LockedUpdatesFromTwoProcessesAreNeverLost) {
         for (const IndexDef& d : kIndexes) ASSERT_TRUE(s.createIndex(dir.file(d.file), d.key));
     }
 
-    std::vector<pid_t> children;
-    for (unsigned seed : {11u, 29u}) {
-        pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) ::_exit(work(dir, seed));
-        children.push_back(pid);
-    }
-    for (pid_t pid : children) {
-        int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 0) << "child " << pid;
-    }
+    testsupport::runSideBySide({[&] { return work(dir, 11u); }, [&] { return work(dir, 29u); }});
 
     // Every raise arrived, and the appended records are there.
     dbf::DbServer s;
