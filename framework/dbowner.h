@@ -7,6 +7,10 @@ namespace dbf {
 class DbServer;
 }  // namespace dbf
 
+namespace schema {
+struct TableDecl;
+}  // namespace schema
+
 namespace fw {
 
 class DbOwner {
@@ -14,6 +18,9 @@ public:
     virtual ~DbOwner() = default;
     // The window's main table, open and positioned; nullptr while it has none.
     virtual dbf::DbServer* DB() const = 0;
+    // The declaration of that table, whose captions head the column view; nullptr when the
+    // window names none.
+    virtual const schema::TableDecl* declaration() const { return nullptr; }
 };
 
 }  // namespace fw

@@ -12,6 +12,9 @@
 
 namespace schema {
 
+// The fields that identify a contract, the first seven of the contract table and of the claims
+// (Adressnr, Nname, GebDat, V_Nr, Verssparte, Gesell, VersNr), with their captions.
+std::vector<FieldDecl> contractHeadFields();
 // The insurance contracts, the central table of contract management (main program folder); the
 // commission program allocates commissions to them and writes contract values back.
 TableDecl contractTableDecl();

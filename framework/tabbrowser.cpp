@@ -105,9 +105,8 @@ TABBROWSER::TABBROWSER(gui::Window* owner, int id, dbf::DbServer* server)
         grid::ColorCondition(kTabbrowserEvenRows, db, std::nullopt, gridBrush()));
     const std::string ownerClass = owner != nullptr ? owner->className() : std::string();
     grid.Use(db, columnSet(ownerClass));
-    const char* table = ownerClass == "DTAVERMITTLER" ? "Vermitt.dbf"
-                        : ownerClass == "DTAGESELL"   ? "Gesell.dbf"
-                                                      : "Adressen.dbf";
+    const auto* dbOwner = dynamic_cast<const DbOwner*>(owner);
+    const schema::TableDecl* table = dbOwner != nullptr ? dbOwner->declaration() : nullptr;
     for (grid::Column* column : grid.ColumnList())
         column->Caption(columnCaption(table, column->source()));
     grid.Recalculate();

@@ -20,6 +20,9 @@ struct FieldDecl {
     char type;  // 'C' text, 'N' number, 'D' date (len 8), 'L' logical (len 1), 'M' memo (len 10)
     int len;
     int dec;
+    // The German word that heads the field's column where a list or printout shows it (the
+    // windows' and data sheets' word: "Sparte", "Vertrags-Nr."); empty where no list offers it.
+    std::string_view caption = {};
 };
 
 // One NTX index of a table, one key per file, in the table's folder.
@@ -110,6 +113,10 @@ struct TableDecl {
     // numbered on from the records present; records already there are never changed. A table
     // that no builder writes (the shipped Gesell.dbf) holds them as it is shipped.
     std::vector<SeedRecord> fixedRecords;
+
+    // A layout table of column sets: the data table whose fields its columns name (and whose
+    // captions head them); empty for any other table.
+    std::string_view columnsOf;
 
     bool hasSeed() const { return !seed.values.empty() || !seedRows.empty(); }
     // Whether the builder receives the mode text (all but RecreatedEmpty and RebuiltEveryRun).

@@ -21,6 +21,7 @@
 #include "framework/dbowner.h"
 #include "framework/mailchoiceowner.h"
 #include "framework/masterdatawindow.h"
+#include "main/schema/tabledecl.h"
 #include "framework/printchoiceowner.h"
 #include "platform/gui/form.h"
 #include "platform/runtime/value.h"
@@ -51,6 +52,9 @@ public:
     ~DTAVERMITTLER() override;
 
     dbf::DbServer* DB() const override { return db_.get(); }
+    const schema::TableDecl* declaration() const override {
+        return schema::findTable("Vermitt.dbf");
+    }
     bool restricted() const { return restricted_; }
     // The broker number the restricted window is bound to (empty for the full window).
     const std::string& ownBroker() const { return ownBroker_; }

@@ -2,12 +2,12 @@
 #include "main/calendar/calendarrules.h"
 
 #include <chrono>
-#include <thread>
 
 #include <cstdio>
 
 #include "main/schema/tabledecl.h"
 #include "platform/dbf/dbserver.h"
+#include "platform/dbf/lockwait.h"
 #include "platform/os/paths.h"
 #include "platform/runtime/strings.h"
 
@@ -94,12 +94,7 @@ namespace {
 // and the clerks' appointments would land in two rows of one day. A lock that cannot be had
 // within two seconds adds the day without it rather than leave the clerk without a day.
 bool lockDays(dbf::DbServer& days) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (!days.flock()) {
-        if (std::chrono::steady_clock::now() >= deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
+    return dbf::flockWithin(days, std::chrono::seconds(2));
 }
 
 bool appendDay(dbf::DbServer& days, rt::Date day) {

@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "framework/contractstates.h"
 #include "main/contracts/customernames.h"
 #include "main/shell/sharedlists.h"
 #include "platform/dbf/dbserver.h"
@@ -23,30 +24,6 @@ constexpr std::array<PageKindInfo, 4> kContractlistKinds{{
 }};
 
 constexpr std::array<const char*, 4> kKindNames{"ADRESS", "GESELL", "VERMITT", "SCHADEN"};
-
-// The state of each image, in the order the states are tried: a longer state before the
-// shorter one it begins with.
-struct StateIcon {
-    const char* state;
-    int icon;
-};
-constexpr StateIcon kStateIcons[] = {
-    {"nicht versichert", 1},
-    {"Eigen", 2},
-    {"Fremd", 3},
-    {"nicht bekannt", 4},
-    {"Antrag an VN", 15},
-    {"nicht zustandegek.", 6},
-    {"beendet", 7},
-    {"Stornogefahr", 8},
-    {"Storno", 9},
-    {"Deckungsauftrag", 10},
-    {"Altvertrag", 11},
-    {"ruht-Anwartschaft", 12},
-    {"ruht-beitragsfrei", 13},
-    {"Widerruf", 14},
-    {"Antrag", 5},
-};
 
 std::vector<std::string> withoutAll(const rt::Value& list) {
     std::vector<std::string> result;
@@ -111,10 +88,8 @@ bool filterMatches(std::string_view field, std::string_view filter,
 
 int contractStateIcon(std::string_view gesell, std::string_view vertrag) {
     if (rt::isBlank(gesell)) return 1;
-    for (const StateIcon& s : kStateIcons) {
-        if (rt::equalsPrefix(vertrag, s.state)) return s.icon;
-    }
-    return 1;
+    const int image = fw::contractStateImage(vertrag);
+    return image != 0 ? image : 1;
 }
 
 int claimStatusIcon(std::string_view erledigt) {

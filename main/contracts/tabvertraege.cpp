@@ -613,9 +613,9 @@ void TABVERTRAEGE::BUILDLISTVIEWCOLUMNS() {
         const int picture = first ? 20 : 0;
         first = false;
         const int chars = c.width + 2;
-        const int column =
-            list.addColumn(fw::columnCaption(columnSetTable(kind_), c.field),
-                           chars * units_.charWidth + 8 + picture, alignmentOf(c.alignment));
+        const int column = list.addColumn(
+            fw::columnCaption(schema::captionedTable(columnSetTable(kind_)), c.field),
+            chars * units_.charWidth + 8 + picture, alignmentOf(c.alignment));
         if (const std::optional<dbf::FieldSpec> info = data.fieldInfo(data.fieldPos(c.field))) {
             const rt::Value widest = gui::widestValue(info->type, info->length, info->decimals);
             if (!widest.isNil()) list.fitColumn(column, cellText(widest, decimals_[i]));

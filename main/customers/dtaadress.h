@@ -23,6 +23,7 @@
 
 #include "framework/dbowner.h"
 #include "framework/masterdatawindow.h"
+#include "main/schema/tabledecl.h"
 #include "platform/gui/form.h"
 #include "platform/runtime/value.h"
 
@@ -58,6 +59,9 @@ public:
     ~DTAADRESS() override;
 
     dbf::DbServer* DB() const override { return db_.get(); }
+    const schema::TableDecl* declaration() const override {
+        return schema::findTable("Adressen.dbf");
+    }
     bool selectionMode() const { return selectionMode_; }
     const customers::CustomerFolders& folders() const { return folders_; }
 

@@ -2,9 +2,9 @@
 #include "main/documents/documentnumber.h"
 
 #include <chrono>
-#include <thread>
 
 #include "platform/dbf/dbserver.h"
+#include "platform/dbf/lockwait.h"
 #include "platform/os/files.h"
 #include "platform/os/paths.h"
 #include "platform/runtime/number.h"
@@ -64,10 +64,7 @@ DocumentNumber drawDocumentNumber(const std::string& programFolder, const std::s
     for (const char* index : {"DokName.ntx", "DokName2.ntx", "DokName3.ntx"})
         db.setIndex(os::joinPath(programFolder, index));
     db.setOrder(kind.order);
-    bool locked = false;
-    for (int attempt = 0; attempt < 20 && !(locked = db.flock()); ++attempt)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    if (!locked) {
+    if (!dbf::flockWithin(db, std::chrono::seconds(1))) {
         db.close();
         return {};
     }

@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
-#include <thread>
 
 #include "main/shell/programvariables.h"
 #include "platform/dbf/dbserver.h"
+#include "platform/dbf/lockwait.h"
 #include "platform/dbf/dbsettings.h"
 #include "platform/os/files.h"
 #include "platform/os/paths.h"
@@ -70,12 +70,7 @@ bool openTemplateRegister(dbf::DbServer& table, const fw::TableFolders& folders)
 
 std::optional<std::uint32_t> appendNumbered(dbf::DbServer& table, std::string_view numberField,
                                             int numberOrder, int waitMilliseconds) {
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMilliseconds);
-    while (!table.flock()) {
-        if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    if (!dbf::flockWithin(table, std::chrono::milliseconds(waitMilliseconds))) return std::nullopt;
     // Under the lock the last number is read from the files as they are now, rows that other
     // stations appended included.
     const int previousOrder = table.order();

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "framework/columncaptions.h"
+#include "main/schema/tabledecl.h"
 #include "framework/dbowner.h"
 #include "framework/dlgspaltenwahl.h"
 #include "framework/mendata.h"
@@ -331,8 +332,9 @@ void TABDOKUMENTE::BUILDLISTVIEWCOLUMNS() {
                                          : c.alignment == '2' ? gui::Alignment::Center
                                                               : gui::Alignment::Left;
         const std::string field = kFields[c.fieldPos - 1];
-        const int column = view.addColumn(fw::columnCaption("DokVW.dbf", field),
-                                          std::max(c.width, 1) * unit + margin, alignment);
+        const int column =
+            view.addColumn(fw::columnCaption(schema::captionedTable("DokVW.dbf"), field),
+                           std::max(c.width, 1) * unit + margin, alignment);
         // A number or a date as wide as its field shows whole.
         const int pos = documents_->used() ? documents_->fieldPos(field) : 0;
         if (const std::optional<dbf::FieldSpec> info = documents_->fieldInfo(pos)) {

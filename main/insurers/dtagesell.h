@@ -17,6 +17,7 @@
 
 #include "framework/dbowner.h"
 #include "framework/masterdatawindow.h"
+#include "main/schema/tabledecl.h"
 #include "main/insurers/dlgdruckausgesell.h"
 #include "main/insurers/insurerpage.h"
 #include "platform/gui/form.h"
@@ -56,6 +57,9 @@ public:
     ~DTAGESELL() override;
 
     dbf::DbServer* DB() const override { return db_.get(); }
+    const schema::TableDecl* declaration() const override {
+        return schema::findTable("Gesell.dbf");
+    }
     dbf::DbServer* DBA() const override { return dba_.get(); }
     const std::string& CSPARTE() const override { return csparte_; }
     void CSPARTE(const std::string& code) override { csparte_ = code; }

@@ -3,6 +3,7 @@
 
 #include <map>
 
+#include "framework/contractstates.h"
 #include "main/reports/reportframe.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/runtime/strings.h"
@@ -113,26 +114,14 @@ bool stateSelected(std::string_view vertrag, const SelectedStates& states) {
 }
 
 int stateIcon(std::string_view gesell, std::string_view vertrag) {
-    if (rt::trim(gesell).empty() || rt::equalsPrefix(vertrag, "nicht versichert")) return 1;
-    // Tried in order; "Antrag" also takes "Antrag an VN", "Stornogefahr" comes before "Storno".
-    static constexpr std::pair<const char*, int> kRules[] = {
-        {"Eigen", 2},
-        {"Fremd", 3},
-        {"nicht bekannt", 4},
-        {"Antrag", 5},
-        {"nicht zustandegek.", 6},
-        {"beendet", 7},
-        {"Stornogefahr", 8},
-        {"Storno", 9},
-        {"Deckungsauftrag", 10},
-        {"Altvertrag", 11},
-        {"ruht-Anwartschaft", 12},
-        {"ruht-beitragsfrei", 13},
-        {"Widerruf", 14},
-        {"Anbahnung/Antrag", 15},
-    };
-    for (const auto& [state, icon] : kRules)
-        if (rt::equalsPrefix(vertrag, state)) return icon;
+    if (rt::trim(gesell).empty()) return 1;
+    // The first state of the list that the contract's state begins with gives the picture, as
+    // it lists the contract: "Antrag an VN" shows the picture of "Antrag".
+    for (const char* state : fw::contractStates())
+        if (rt::equalsPrefix(vertrag, state)) return fw::contractStateImage(state);
+    // A state text of older data that no list offers any more.
+    if (rt::equalsPrefix(vertrag, "Anbahnung/Antrag"))
+        return fw::contractStateImage("Antrag an VN");
     return 0;
 }
 

@@ -55,7 +55,9 @@ SelectedStates protocolStates(const std::string& programFolder);
 // A contract state takes part when it begins with one of the selected names ("Storno" also
 // takes "Stornogefahr").
 bool stateSelected(std::string_view vertrag, const SelectedStates& states);
-// The state icon of a listed contract (1 SPARTELEER ... 15 SPARTEANTRAGA), 0 for none.
+// The state icon of a listed contract (1 SPARTELEER ... 15 SPARTEANTRAGA): 1 without insurer,
+// else that of the first state of the list the contract's state begins with, so that
+// "Antrag an VN" shows the picture of "Antrag"; 0 for none.
 int stateIcon(std::string_view gesell, std::string_view vertrag);
 
 // --- block rows and protocol rows ---------------------------------------------------------------

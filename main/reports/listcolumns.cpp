@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "framework/columncaptions.h"
+#include "main/schema/tabledecl.h"
 #include "main/contracts/premium.h"
 #include "main/reports/listframe.h"
 #include "main/schema/columnset.h"
@@ -41,7 +42,8 @@ std::vector<ListColumn> listColumns(const std::string& layoutTable, std::uint32_
         const std::optional<dbf::FieldSpec> info = data.fieldInfo(pos);
         if (!info) continue;
         ListColumn column;
-        column.caption = fw::columnCaption(layoutTable, data.fieldName(pos));
+        column.caption =
+            fw::columnCaption(schema::captionedTable(layoutTable), data.fieldName(pos));
         column.fieldPos = pos;
         column.width = setting.width;
         column.type = info->type;

@@ -18,6 +18,12 @@ const std::vector<TableDecl>& allTables();
 // "Adressen.dbf"); nullptr when there is none.
 const TableDecl* findTable(std::string_view fileName);
 
+// The table whose fields' captions head the columns of a list over the table named by a file
+// name or a path: the data table itself, or for a layout table of column sets ("Spalten.dbf",
+// "SpaltenS.dbf" ...) the data table its columns name. nullptr for a table the declarations do
+// not hold.
+const TableDecl* captionedTable(std::string_view fileNameOrPath);
+
 // The table with that file name, for code that names a table the declarations hold; throws
 // std::logic_error when there is none, which only a misspelt name in the program can cause.
 const TableDecl& declaredTable(std::string_view fileName);

@@ -40,6 +40,15 @@ const TableDecl* findTable(std::string_view fileName) {
     return nullptr;
 }
 
+const TableDecl* captionedTable(std::string_view fileNameOrPath) {
+    if (const std::size_t slash = fileNameOrPath.find_last_of("/\\");
+        slash != std::string_view::npos)
+        fileNameOrPath.remove_prefix(slash + 1);
+    const TableDecl* table = findTable(fileNameOrPath);
+    if (table != nullptr && !table->columnsOf.empty()) return findTable(table->columnsOf);
+    return table;
+}
+
 const TableDecl& declaredTable(std::string_view fileName) {
     const TableDecl* table = findTable(fileName);
     if (table == nullptr) {

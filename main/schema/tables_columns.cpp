@@ -196,6 +196,7 @@ std::vector<TableDecl> columnLayoutTables() {
              "VorlDeckV",  "VorlDeckB",  "angelegt",   "geaendert",  "AbgGrund",   "SBTMV",
              "VtgVerl",    "GesSchaden", "ErfNetto",   "Waehrung"}),
         .fixedRecords = contractSets(),
+        .columnsOf = "Vertrag.dbf",
     });
 
     // Column sets of the printed customer list (records 1-4).
@@ -272,6 +273,7 @@ std::vector<TableDecl> columnLayoutTables() {
                   {"Betreunr", "112 61"},
                   {"Datum1", "110 71"}}},
             },
+        .columnsOf = "Adressen.dbf",
     });
 
     // Column sets of the claims lists; SchadKFZ stands before Schadenart here.
@@ -296,6 +298,7 @@ std::vector<TableDecl> columnLayoutTables() {
              "PLand",      "PPLZ",       "POrt",       "PTel1",      "PTel2",      "PFax",
              "PAktZeich",  "Waehrung"}),
         .fixedRecords = claimSets(),
+        .columnsOf = "Schaden.dbf",
     });
 
     // Column sets of the printed broker list (records 1-4).
@@ -345,6 +348,7 @@ std::vector<TableDecl> columnLayoutTables() {
                   {"Bank", "130 61"},
                   {"AbwInh", "130 71"}}},
             },
+        .columnsOf = "Vermitt.dbf",
     });
 
     // Column sets of the document list pages of a customer, an insurer and a broker.
@@ -382,6 +386,7 @@ std::vector<TableDecl> columnLayoutTables() {
                   {"VersandArt", "125 61"},
                   {"WVDatum", "110 71"}}},
             },
+        .columnsOf = "DokVW.dbf",
     });
     return tables;
 }

@@ -73,22 +73,22 @@ std::vector<TableDecl> documentTables() {
         .backupName = "DokVW1.dbf",
         .fields =
             {
-                {"DokNr", 'N', 5, 0},        // 1
-                {"DUrsprung", 'C', 1, 0},    // 2
-                {"Adressnr", 'C', 6, 0},     // 3
-                {"Kunde", 'C', 87, 0},       // 4
-                {"Gesell", 'C', 15, 0},      // 5
-                {"VermittNr", 'C', 12, 0},   // 6
-                {"Vermittler", 'C', 87, 0},  // 7
-                {"Verssparte", 'C', 21, 0},  // 8
-                {"VersandArt", 'C', 25, 0},  // 9
-                {"Datum", 'D', 8, 0},        // 10
-                {"DokName", 'C', 60, 0},     // 11
-                {"DokTitel", 'C', 60, 0},    // 12
-                {"AnzSeiten", 'C', 3, 0},    // 13
-                {"UserKurz", 'C', 3, 0},     // 14
-                {"Ablage", 'C', 60, 0},      // 15
-                {"WVDatum", 'D', 8, 0},      // 16
+                {"DokNr", 'N', 5, 0, "Dok.-Nr."},           // 1
+                {"DUrsprung", 'C', 1, 0, "Art"},            // 2
+                {"Adressnr", 'C', 6, 0, "Kunden-Nr."},      // 3
+                {"Kunde", 'C', 87, 0, "Kunde"},             // 4
+                {"Gesell", 'C', 15, 0, "Gesellschaft"},     // 5
+                {"VermittNr", 'C', 12, 0, "Betreuer"},      // 6
+                {"Vermittler", 'C', 87, 0, "Vermittler"},   // 7
+                {"Verssparte", 'C', 21, 0, "Sparte"},       // 8
+                {"VersandArt", 'C', 25, 0, "Versandart"},   // 9
+                {"Datum", 'D', 8, 0, "Datum"},              // 10
+                {"DokName", 'C', 60, 0, "Dateiname"},       // 11
+                {"DokTitel", 'C', 60, 0, "Dokumenttitel"},  // 12
+                {"AnzSeiten", 'C', 3, 0, "Seiten"},         // 13
+                {"UserKurz", 'C', 3, 0, "Benutzer"},        // 14
+                {"Ablage", 'C', 60, 0, "Ablage"},           // 15
+                {"WVDatum", 'D', 8, 0, "Wiedervorlage"},    // 16
             },
         .indexes =
             {

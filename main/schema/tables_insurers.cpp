@@ -10,25 +10,25 @@ namespace {
 // GesellEi.dbf and the shipped Gesell.dbf share one structure.
 std::vector<FieldDecl> insurerListFields() {
     return {
-        {"GesNr", 'C', 4, 0},       // 1
-        {"GKurz", 'C', 3, 0},       // 2
-        {"BMP", 'C', 5, 0},         // 3
-        {"Gesell", 'C', 15, 0},     // 4
-        {"Sparte", 'C', 6, 0},      // 5
-        {"Ausw", 'L', 1, 0},        // 6
-        {"Eigene", 'L', 1, 0},      // 7
-        {"HVFirma1", 'C', 50, 0},   // 8
-        {"HVFirma2", 'C', 50, 0},   // 9
-        {"HVStrasse", 'C', 40, 0},  // 10
-        {"HVLKZ", 'C', 3, 0},       // 11
-        {"HVPLZ", 'C', 5, 0},       // 12
-        {"HVOrt", 'C', 40, 0},      // 13
-        {"HVTel1", 'C', 20, 0},     // 14
-        {"HVTel2", 'C', 20, 0},     // 15
-        {"HVFax", 'C', 20, 0},      // 16
-        {"HVIntnet", 'C', 25, 0},   // 17
-        {"Datum1", 'D', 8, 0},      // 18
-        {"Datum2", 'D', 8, 0},      // 19
+        {"GesNr", 'C', 4, 0, "Ges.-Nr."},                     // 1
+        {"GKurz", 'C', 3, 0, "Kürzel"},                       // 2
+        {"BMP", 'C', 5, 0},                                   // 3
+        {"Gesell", 'C', 15, 0, "Gesellschaft"},               // 4
+        {"Sparte", 'C', 6, 0, "Sparte"},                      // 5
+        {"Ausw", 'L', 1, 0},                                  // 6
+        {"Eigene", 'L', 1, 0, "eigene"},                      // 7
+        {"HVFirma1", 'C', 50, 0, "Hauptverwaltung"},          // 8
+        {"HVFirma2", 'C', 50, 0, "Hauptverwaltung Zeile 2"},  // 9
+        {"HVStrasse", 'C', 40, 0, "Straße"},                  // 10
+        {"HVLKZ", 'C', 3, 0},                                 // 11
+        {"HVPLZ", 'C', 5, 0, "PLZ"},                          // 12
+        {"HVOrt", 'C', 40, 0, "Ort"},                         // 13
+        {"HVTel1", 'C', 20, 0, "Telefon"},                    // 14
+        {"HVTel2", 'C', 20, 0},                               // 15
+        {"HVFax", 'C', 20, 0},                                // 16
+        {"HVIntnet", 'C', 25, 0},                             // 17
+        {"Datum1", 'D', 8, 0},                                // 18
+        {"Datum2", 'D', 8, 0},                                // 19
     };
 }
 

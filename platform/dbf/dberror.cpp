@@ -70,11 +70,10 @@ bool raiseTableError(rt::ErrorObject& e) {
     return rt::raiseError(e).kind == rt::ErrorAnswer::Retry;
 }
 
-bool waitBriefly(FunctionRef<bool()> attempt) {
+bool waitFor(FunctionRef<bool()> attempt, std::chrono::milliseconds wait) {
     if (attempt()) return true;
     using Clock = std::chrono::steady_clock;
-    const auto deadline =
-        Clock::now() + std::chrono::milliseconds(std::max(0, dbSettings().lockWaitMilliseconds));
+    const auto deadline = Clock::now() + wait;
     auto pause = std::chrono::microseconds(200);
     while (Clock::now() < deadline) {
         std::this_thread::sleep_for(pause);
@@ -82,6 +81,11 @@ bool waitBriefly(FunctionRef<bool()> attempt) {
         pause = std::min<std::chrono::microseconds>(pause * 2, std::chrono::milliseconds(20));
     }
     return false;
+}
+
+bool waitBriefly(FunctionRef<bool()> attempt) {
+    return waitFor(attempt,
+                   std::chrono::milliseconds(std::max(0, dbSettings().lockWaitMilliseconds)));
 }
 
 bool guardedWait(int genCode, int lockGenCode, const char* operation, const std::string& fileName,

@@ -6,6 +6,7 @@
 
 #include "platform/runtime/error.h"
 
+#include <chrono>
 #include <exception>
 #include <string>
 #include <type_traits>
@@ -65,7 +66,10 @@ bool guarded(int genCode, const char* operation, const std::string& fileName,
              FunctionRef<void()> op);
 
 // Tries attempt (which returns false while another writer holds a short-lived lock) at once and
-// then with brief pauses, for at most dbSettings().lockWaitMilliseconds. True when it succeeded.
+// then with brief pauses, for at most `wait`. True when it succeeded.
+bool waitFor(FunctionRef<bool()> attempt, std::chrono::milliseconds wait);
+
+// waitFor for at most dbSettings().lockWaitMilliseconds.
 bool waitBriefly(FunctionRef<bool()> attempt);
 
 // As guarded, for an operation that first needs such a lock: when the wait runs out, the

@@ -370,6 +370,30 @@ bool needsDelimiter(std::string_view rtf, std::size_t pos) {
     return letters < k && slashes % 2 == 1;
 }
 
+// Whether the characters of the text right before and after the span are no letters or digits:
+// a word of the template stands whole there, and is not the end or the start of a longer word
+// ("STRASSE" inside "LIZENZSTRASSE"). Formatting between them does not count; a break, hidden
+// text or the end of the text bounds the word as well.
+bool standsWhole(const std::vector<Token>& tokens, const TokenSpan& span) {
+    const auto joinsTheWord = [](const Token& t) {
+        return t.kind == Token::Char && t.searchable && t.ch < 0x80 &&
+               (isLetter(static_cast<char>(t.ch)) || isDigit(static_cast<char>(t.ch)));
+    };
+    const auto bounds = [](const Token& t) {
+        return t.kind == Token::Break || (t.kind == Token::Char && !t.fallback);
+    };
+    for (std::size_t k = span.first; k > 0; --k) {
+        if (!bounds(tokens[k - 1])) continue;
+        if (joinsTheWord(tokens[k - 1])) return false;
+        break;
+    }
+    for (std::size_t j = span.end; j < tokens.size(); ++j) {
+        if (!bounds(tokens[j])) continue;
+        return !joinsTheWord(tokens[j]);
+    }
+    return true;
+}
+
 }  // namespace
 
 std::optional<TokenMatch> findToken(std::string_view rtf, std::string_view token,
@@ -383,6 +407,8 @@ std::optional<FramedMatch> findFramedToken(std::string_view rtf, std::string_vie
                                            int after, std::size_t from) {
     const std::vector<Token> tokens = tokenize(rtf);
     auto span = findSpan(tokens, rtf, token, from);
+    while (span && !standsWhole(tokens, *span))
+        span = findSpan(tokens, rtf, token, from, span->first + 1);
     if (!span) return std::nullopt;
     FramedMatch m;
     static_cast<TokenMatch&>(m) = span->match;

@@ -39,7 +39,9 @@ std::optional<TokenMatch> findToken(std::string_view rtf, std::string_view token
 // As findToken for a token with a frame around it: up to `before` characters of text before the
 // token and `after` characters after it belong to the match (fewer where a break, hidden text
 // or the end of the text comes first). The formatting between the frame's first character and
-// the token is in `prefix`, to be kept before the value; the rest in `formatting`.
+// the token is in `prefix`, to be kept before the value; the rest in `formatting`. The token is
+// only found where it stands whole: no letter or digit right before or after it, so that
+// "STRASSE" is never taken out of "[LIZENZSTRASSE]]".
 struct FramedMatch : TokenMatch {
     std::string prefix;
 };

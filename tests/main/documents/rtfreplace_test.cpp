@@ -235,6 +235,18 @@ TEST(FillFramed, FrameAndWordGiveWayToTheValue) {
         {"removedWithTwoBefore", R"({\rtf1 a--VORLAGE b})", {{"VORLAGE", "", 0, 2}}, "a b"},
         {"missingWord", R"({\rtf1 x})", {{"NAMEN", "B", 2}}, "x"},
         {"caseSensitive", R"({\rtf1 [namen]]})", {{"NAMEN", "B", 2}}, "[namen]]"},
+        {"notInsideALongerWord",
+         R"({\rtf1 [LIZENZSTRASSE]]|[STRASSE]]})",
+         {{"STRASSE", "Weg 2", 2}},
+         "[LIZENZSTRASSE]]|Weg 2"},
+        {"longerWordAlone",
+         R"({\rtf1 [LIZENZSTRASSE]]})",
+         {{"STRASSE", "Weg 2", 2}},
+         "[LIZENZSTRASSE]]"},
+        {"notInAFilledValue",
+         R"({\rtf1 [LIZENZNEHMER]|[ORT]]})",
+         {{"LIZENZNEHMER", "SPORT GmbH", 1}, {"ORT", "Bonn", 2}, {"ORT", "Köln", 2}},
+         "SPORT GmbH|Bonn"},
     };
     for (const auto& c : cases) {
         const std::string out = documents::fillFramed(c.rtf, c.steps);
@@ -466,6 +478,24 @@ TEST_F(LetterFill, MandateTakesTheLetterheadAndCountsTheFirmLines) {
                                        "Kühn Makler[LIZENZNEHMER]|GmbH|Ring 1|D 50667 Köln|"
                                        "bundesweit|AG Köln|1 Mio|(eine Million)|Eva Roth|Weg 2|"
                                        "10115 Berlin");
+}
+
+// A mandate form without the customer's street or place: the firm's street and place are not
+// taken for them, and the firm's name is not searched for the customer's place.
+TEST_F(LetterFill, MandateFillsTheFirmsPlaceholdersWhereTheCustomersAreMissing) {
+    dbf::DbServer firm;
+    ASSERT_TRUE(firm.open(file("Steuer.dbf")));
+    for (const auto& [field, value] : {std::pair{"ZEILE1", "SPORTVERSICHERUNG"},
+                                       {"STRASSE", "Ring 1"},
+                                       {"PLZ", "50667"},
+                                       {"ORT", "Köln"}})
+        firm.fieldPut(field, rt::Value(value));
+    ASSERT_TRUE(firm.commit());
+    firm.close();
+    writeText(texts("BMakler.rtf"),
+              "{\\rtf1 [NAMEN]]|[LIZENZNEHMER]|[LIZENZSTRASSE]]|[LIZENZORT]]|[NAMEN]]}");
+    ASSERT_TRUE(documents::RTFREPLACEMAKLER(nullptr, mandateOfEvaRoth()));
+    EXPECT_EQ(plainText(letter()), "Eva Roth|SPORTVERSICHERUNG|Ring 1|50667 Köln|Eva Roth");
 }
 
 // The mandate names the firm of the settings the program reads everywhere: those of the

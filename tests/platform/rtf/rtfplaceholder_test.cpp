@@ -223,4 +223,29 @@ INSTANTIATE_TEST_SUITE_P(
                    R"({\rtf1 Xx})"}),
     [](const auto& param) { return std::string(param.param.name); });
 
+// A framed word is a word of its own: the same letters at the end or the start of a longer
+// placeholder are not it, also where formatting stands between them.
+TEST(FramedToken, OnlyWhereTheWordStandsWhole) {
+    const struct {
+        const char* rtf;
+        const char* filled;  // nullptr: not found
+    } cases[] = {
+        {R"({\rtf1 [LIZENZORT]]})", nullptr},
+        {R"({\rtf1 [ORTSTEIL]]})", nullptr},
+        {R"({\rtf1 [LIZENZ{\b ORT}]]})", nullptr},
+        {R"({\rtf1 [ORT2]]})", nullptr},
+        {R"({\rtf1 [LIZENZORT]] [ORT]] b})", R"({\rtf1 [LIZENZORT]] X b})"},
+        {R"({\rtf1 SPORT [ORT]]})", R"({\rtf1 SPORT X})"},
+        {R"({\rtf1 \u171?ORT\u187?})", R"({\rtf1 X})"},
+    };
+    for (const auto& c : cases) {
+        std::string rtf = c.rtf;
+        const auto m = rtf::findFramedToken(rtf, "ORT", 1, 2);
+        ASSERT_EQ(m.has_value(), c.filled != nullptr) << c.rtf;
+        if (!m) continue;
+        rtf::replaceMatch(rtf, *m, "X", m->prefix);
+        EXPECT_EQ(rtf, c.filled);
+    }
+}
+
 }  // namespace
