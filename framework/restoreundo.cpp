@@ -94,6 +94,8 @@ bool undoInterruptedRestore(dbf::FileSystem& fs, const std::string& folder) {
     std::vector<std::string> lists;
     for (const auto& step : steps)
         if (step.size() == 2 && step[0] == "M") lists.push_back(step[1]);
+    // The first copy gone: the restore had reached its commit point, its files stay.
+    const bool committed = !lists.empty() && !fs.exists(lists.front());
 
     std::vector<std::string> folders;
     bool all = true;
@@ -104,25 +106,27 @@ bool undoInterruptedRestore(dbf::FileSystem& fs, const std::string& folder) {
             all = false;
         }
     };
-    // Work files first, a table's memo file before the table's own (as the table engine removes
-    // them), so that no opener takes a new memo file for the table put back.
-    for (const auto& step : steps) {
-        if (step.size() == 2 && step[0] == "W")
-            attempt([&] {
-                if (fs.exists(step[1])) fs.remove(step[1]);
-            });
-    }
-    for (const auto& step : steps) {
-        if (step.size() == 3 && step[0] == "K") {
-            attempt([&] {
-                if (fs.exists(step[1])) fs.rename(step[1], step[2]);
-            });
-            folders.push_back(os::parentFolder(step[2]));
-        } else if (step.size() == 2 && step[0] == "N") {
-            attempt([&] {
-                if (fs.exists(step[1])) fs.remove(step[1]);
-            });
-            folders.push_back(os::parentFolder(step[1]));
+    if (!committed) {
+        // Work files first, a table's memo file before the table's own (as the table engine
+        // removes them), so that no opener takes a new memo file for the table put back.
+        for (const auto& step : steps) {
+            if (step.size() == 2 && step[0] == "W")
+                attempt([&] {
+                    if (fs.exists(step[1])) fs.remove(step[1]);
+                });
+        }
+        for (const auto& step : steps) {
+            if (step.size() == 3 && step[0] == "K") {
+                attempt([&] {
+                    if (fs.exists(step[1])) fs.rename(step[1], step[2]);
+                });
+                folders.push_back(os::parentFolder(step[2]));
+            } else if (step.size() == 2 && step[0] == "N") {
+                attempt([&] {
+                    if (fs.exists(step[1])) fs.remove(step[1]);
+                });
+                folders.push_back(os::parentFolder(step[1]));
+            }
         }
     }
     for (const std::string& changed : folders) attempt([&] { fs.syncFolder(changed); });

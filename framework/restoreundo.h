@@ -1,12 +1,15 @@
 #pragma once
 // The undo list of a restore that puts files into several folders all or nothing, and the undo of
-// a restore killed while it put them in place. A program undoes such a restore at its start
-// before it opens a table.
+// a restore killed while it put them in place. Both programs undo such a restore at their start
+// before they open a table: they share the program folder, and the restore fills the commission
+// program's folder too.
 //
 // The list holds the steps that make the live folders what they were before the restore. The
 // restore writes it, synced, into the set-aside folder of every folder it restores into before its
-// first rename, and removes those copies after its last rename: that removal is the restore's
-// commit point.
+// first rename, and removes those copies after its last rename, the program folder's (the first)
+// copy first: that removal is the restore's commit point. A copy found while the first one is
+// still there belongs to a restore that did not finish, and is undone; a copy found without the
+// first one is what a restore killed after its commit point left, and only goes.
 
 #include <string>
 #include <vector>
@@ -49,7 +52,8 @@ private:
 // What a restore killed while it put its files in place left, found through one of its target
 // folders: the live files it had replaced come back, the files it had added and its work files
 // go, and its staging and set-aside folders with them, in every folder it restored into. The data
-// are then as before the restore. True when there was nothing to undo or all is undone; false
+// are then as before the restore. What a restore killed after its commit point left in the folder
+// goes, the restored files staying. True when there was nothing to undo or all is undone; false
 // when a file could not be put back (the steps stay for the next try).
 bool undoInterruptedRestore(dbf::FileSystem& fs, const std::string& folder);
 
