@@ -96,7 +96,8 @@ protected:
     }
     static std::string allSides(const std::string& side) {
         std::string text;
-        for (const std::string& name : kRestoredFiles) text += name + ":" + side + " ";
+        for (const std::string& name : kRestoredFiles)
+            text.append(name).append(":").append(side).append(" ");
         return text;
     }
 
