@@ -13,6 +13,7 @@
 #include "framework/declaredkeys.h"
 #include "framework/globalstore.h"
 #include "framework/gridbrush.h"
+#include "framework/restoreundo.h"
 #include "framework/serviceregistry.h"
 #include "platform/os/paths.h"
 #include "platform/report/pdftarget.h"
@@ -34,6 +35,10 @@ APP::~APP() {
 WINSHELL& APP::startUp() {
     applyRuntimeDefaults();
     setProgramFolder(folder_);
+    // A restore of the main program that was killed while it put its files in place (into the
+    // program folder and the data folder) is undone before anything is written or opened: the
+    // data are the ones from before it, never partly the restored ones.
+    fw::undoInterruptedRestoreAtStart({programFolder(), dataFolder()});
     installHelpFiles(programFolder());
     prepareDataFolder();
     removeLeftWorkFiles();

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
-#include <functional>
 #include <memory>
 
+#include "framework/restoreundo.h"
 #include "main/schema/backupfiles.h"
 #include "main/schema/backupmessages.h"
 #include "platform/dbf/fileio.h"
@@ -19,9 +19,6 @@
 namespace schema::detail {
 
 namespace {
-
-constexpr const char* kStaging = ".tarvik-restore";
-constexpr const char* kSetAside = ".tarvik-restore-old";
 
 void removeFolder(const std::string& folder) {
     std::error_code ignored;
@@ -43,11 +40,11 @@ StagedRestore::~StagedRestore() {
 std::string StagedRestore::stagingFolder(const std::string& targetFolder) {
     for (const Area& area : areas_)
         if (area.target == targetFolder) return area.staging;
-    Area area{targetFolder, os::joinPath(targetFolder, kStaging),
-              os::joinPath(targetFolder, kSetAside)};
+    Area area{targetFolder, os::joinPath(targetFolder, fw::kRestoreStagingFolder),
+              os::joinPath(targetFolder, fw::kRestoreSetAsideFolder)};
     // A run killed while it put its files in place is undone first; what else it left is no
     // backup of anything.
-    if (!undoInterruptedRestore(fs_, targetFolder)) return {};
+    if (!fw::undoInterruptedRestore(fs_, targetFolder)) return {};
     removeFolder(area.staging);
     removeFolder(area.setAside);
     if (!os::makeFolder(area.staging) || !os::makeFolder(area.setAside)) return {};
@@ -88,129 +85,7 @@ void keepBeside(const std::string& live, const std::string& aside) {
         throw dbf::IoError(error.value(), "copy", live, "copy " + live + ": " + error.message());
 }
 
-constexpr const char* kUndoList = "restore.undo";
-
-// The steps that make the live folders what they were before a restore, written before the
-// restore's first rename and removed after its last: a restore killed in between is undone by
-// the next one that looks (undoInterruptedRestore). One line per step, tab-separated:
-//   W <work file>        removed (what the table replacements left beside a table)
-//   K <kept> <live>      the kept live file renamed back over the live name
-//   N <live>             removed (a file the restore added)
-//   M <undo list>        this list and its copies in the other folders, removed last
-class UndoList {
-public:
-    void work(const std::string& path) { text_ += "W\t" + path + "\n"; }
-    void kept(const std::string& kept, const std::string& live) {
-        text_ += "K\t" + kept + "\t" + live + "\n";
-    }
-    void added(const std::string& live) { text_ += "N\t" + live + "\n"; }
-
-    // A synced copy in each set-aside folder: whichever folder the next program looks into
-    // finds it.
-    void write(dbf::FileSystem& fs, const std::vector<std::string>& setAsideFolders) {
-        std::string text = text_;
-        for (const std::string& folder : setAsideFolders) {
-            paths_.push_back(os::joinPath(folder, kUndoList));
-            text += "M\t" + paths_.back() + "\n";
-        }
-        for (std::size_t i = 0; i < paths_.size(); ++i) {
-            auto file = fs.open(paths_[i], dbf::OpenMode::Create);
-            file->writeAt(0, text.data(), text.size());
-            file->sync();
-            fs.syncFolder(setAsideFolders[i]);
-        }
-    }
-    // The restore is complete (or undone): removing the list is its commit point.
-    void remove(dbf::FileSystem& fs) {
-        for (const std::string& path : paths_) {
-            fs.remove(path);
-            fs.syncFolder(os::parentFolder(path));
-        }
-        paths_.clear();
-    }
-    bool written() const { return !paths_.empty(); }
-
-private:
-    std::string text_;
-    std::vector<std::string> paths_;
-};
-
-std::vector<std::string> splitTabs(const std::string& line) {
-    std::vector<std::string> parts;
-    std::size_t from = 0;
-    for (;;) {
-        const std::size_t tab = line.find('\t', from);
-        parts.push_back(
-            line.substr(from, tab == std::string::npos ? std::string::npos : tab - from));
-        if (tab == std::string::npos) return parts;
-        from = tab + 1;
-    }
-}
-
 }  // namespace
-
-bool undoInterruptedRestore(dbf::FileSystem& fs, const std::string& folder) {
-    const std::string list = os::joinPath(os::joinPath(folder, kSetAside), kUndoList);
-    if (!fs.exists(list)) return true;
-    std::string text;
-    {
-        auto file = fs.open(list, dbf::OpenMode::ReadOnly);
-        text.resize(file->size());
-        text.resize(file->readAt(0, text.data(), text.size()));
-    }
-    std::vector<std::vector<std::string>> steps;
-    std::size_t from = 0;
-    while (from < text.size()) {
-        const std::size_t end = text.find('\n', from);
-        // A list cut short was never complete: nothing was renamed after it.
-        if (end == std::string::npos) return true;
-        steps.push_back(splitTabs(text.substr(from, end - from)));
-        from = end + 1;
-    }
-    std::vector<std::string> folders;
-    bool all = true;
-    auto attempt = [&](const std::function<void()>& step) {
-        try {
-            step();
-        } catch (const dbf::IoError&) {
-            all = false;
-        }
-    };
-    // Work files first, a table's memo file before the table's own (as the table engine removes
-    // them), so that no opener takes a new memo file for the table put back.
-    for (const auto& step : steps) {
-        if (step.size() == 2 && step[0] == "W")
-            attempt([&] {
-                if (fs.exists(step[1])) fs.remove(step[1]);
-            });
-    }
-    for (const auto& step : steps) {
-        if (step.size() == 3 && step[0] == "K") {
-            attempt([&] {
-                if (fs.exists(step[1])) fs.rename(step[1], step[2]);
-            });
-            folders.push_back(os::parentFolder(step[2]));
-        } else if (step.size() == 2 && step[0] == "N") {
-            attempt([&] {
-                if (fs.exists(step[1])) fs.remove(step[1]);
-            });
-            folders.push_back(os::parentFolder(step[1]));
-        }
-    }
-    for (const std::string& changed : folders) attempt([&] { fs.syncFolder(changed); });
-    // A file that could not be put back keeps the list for the next try.
-    if (!all) return false;
-    for (const auto& step : steps) {
-        if (step.size() != 2 || step[0] != "M") continue;
-        const std::string aside = os::parentFolder(step[1]);
-        attempt([&] {
-            if (fs.exists(step[1])) fs.remove(step[1]);
-        });
-        removeFolder(aside);
-        removeFolder(os::joinPath(os::parentFolder(aside), kStaging));
-    }
-    return all;
-}
 
 bool StagedRestore::commit() {
     struct Placement {
@@ -242,7 +117,7 @@ bool StagedRestore::commit() {
     };
     std::vector<Table> tables;
     std::vector<std::string> takenByTables;
-    UndoList undoList;
+    fw::RestoreUndoList undoList;
     auto fail = [&](const std::string& file, const dbf::IoError& error) {
         if (!undoFailed_ && undoList.written()) {
             try {
@@ -256,7 +131,7 @@ bool StagedRestore::commit() {
             failure_ +=
                 "Nicht alle bisherigen Dateien konnten zurückgestellt werden; sie liegen im "
                 "Ordner " +
-                std::string(kSetAside) + " des Datenverzeichnisses.";
+                std::string(fw::kRestoreSetAsideFolder) + " des Datenverzeichnisses.";
         } else {
             failure_ += backuptext::kDataKeptText;
         }
@@ -296,8 +171,9 @@ bool StagedRestore::commit() {
     auto putOthersInPlace = [&] {
         try {
             for (Table& t : tables) {
-                const std::string base = os::joinPath(
-                    os::parentFolder(t.live), os::joinPath(kSetAside, os::fileName(t.live)));
+                const std::string base =
+                    os::joinPath(os::parentFolder(t.live),
+                                 os::joinPath(fw::kRestoreSetAsideFolder, os::fileName(t.live)));
                 if (os::fileExists(t.live)) {
                     t.keptTable = base;
                     keepBeside(t.live, t.keptTable);
@@ -392,7 +268,7 @@ bool StagedRestore::commit() {
             return true;
         } catch (const dbf::IoError& error) {
             // Left, the list would undo the restore at the next start: it is undone now.
-            if (!undoInterruptedRestore(fs_, areas_.front().target)) undoFailed_ = true;
+            if (!fw::undoInterruptedRestore(fs_, areas_.front().target)) undoFailed_ = true;
             return fail(areas_.front().setAside, error);
         }
     }

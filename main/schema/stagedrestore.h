@@ -13,9 +13,9 @@
 //      another program holds open is refused), they are put back and the live files are
 //      exactly as before. The steps that undo the restore are written, synced, into each
 //      set-aside folder before the first rename and removed after the last: a restore killed in
-//      between is undone whole by the next restore or the main program's next start
-//      (undoInterruptedRestore), so that the data are the old ones or the restored ones, never
-//      a mix of both;
+//      between is undone whole by the next restore or either program's next start
+//      (fw::undoInterruptedRestore, framework/restoreundo.h), so that the data are the old ones or
+//      the restored ones, never a mix of both;
 //   3. the object's end removes the staging and set-aside folders, whatever happened, except
 //      a set-aside folder that still holds a live file a failed put-back could not return.
 // A file of the live folder that the backup does not hold is left alone.
@@ -28,13 +28,6 @@ class FileSystem;
 }
 
 namespace schema::detail {
-
-// What a restore killed while it put its files in place left, found through one of its target
-// folders: the live files it had replaced come back, the files it had added and its work files
-// go, and its staging and set-aside folders with them, in every folder it restored into. The
-// data are then as before the restore. True when there was nothing to undo or all is undone;
-// false when a file could not be put back (the steps stay for the next try).
-bool undoInterruptedRestore(dbf::FileSystem& fs, const std::string& folder);
 
 class StagedRestore {
 public:

@@ -11,6 +11,7 @@
 #include "framework/sharedtables.h"
 #include "framework/firmname.h"
 #include "framework/inifile.h"
+#include "framework/restoreundo.h"
 #include "main/shell/brush.h"
 #include "main/shell/datafolder.h"
 #include "main/shell/errorreport.h"
@@ -23,11 +24,9 @@
 #include "main/shell/sharedlists.h"
 #include "main/shell/shippedtables.h"
 #include "main/shell/winshell.h"
-#include "main/schema/stagedrestore.h"
 #include "main/schema/tabledecl.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/dbf/dbsettings.h"
-#include "platform/dbf/fileio.h"
 #include "platform/gui/modaldriver.h"
 #include "platform/os/files.h"
 #include "platform/os/paths.h"
@@ -160,12 +159,7 @@ bool APP::startUp() {
 
     // A restore that was killed while it put its files in place is undone before any table is
     // opened: the data are the ones from before it, never partly the restored ones.
-    if (!schema::detail::undoInterruptedRestore(dbf::realFileSystem(), PROGRAMMPFAD)) {
-        gui::errorBox(nullptr, "Rücksicherung",
-                      "Eine abgebrochene Rücksicherung konnte nicht ganz rückgängig gemacht "
-                      "werden. Die bisherigen Dateien liegen im Ordner .tarvik-restore-old des "
-                      "Programmverzeichnisses.");
-    }
+    fw::undoInterruptedRestoreAtStart({PROGRAMMPFAD});
 
     // A new installation: the tables that come with the program.
     shell::createMissingShippedTables(PROGRAMMPFAD);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "buildtest_support.h"
+#include "framework/restoreundo.h"
 #include "main/schema/stagedrestore.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/dbf/fileio.h"
@@ -136,7 +137,7 @@ TEST(StagedRestore, AKilledRestoreLeavesTheOldDataOrTheRestoredOnesWhole) {
                                        std::string(what) == "sync" ? at : 0);
         ASSERT_TRUE(exit == 9 || exit == 0) << exit;
         // The next start.
-        ASSERT_TRUE(schema::detail::undoInterruptedRestore(dbf::realFileSystem(), f.live.string()));
+        ASSERT_TRUE(fw::undoInterruptedRestore(dbf::realFileSystem(), f.live.string()));
         const std::vector<std::string> after = restoredFilesOf(f, false);
         if (after == before) {
             ++old;
