@@ -327,9 +327,9 @@ void checkFrames(const std::vector<Control*>& controls, std::vector<Misfit>& out
     }
 }
 
-// The pages of a tab control: each page's form fits the room the tabs leave below their bar
-// (a bar taller than the form expected, from a larger font or a scaled desktop, cuts the
-// bottom of the page: the contract's notes). A tab without a page of its own is skipped.
+// The pages of a tab control: what each page's form shows fits the room the tabs leave below
+// their bar (a bar taller than the form expected, from a larger font or a scaled desktop, cuts
+// the bottom of the page). A tab without a page of its own is skipped.
 void checkPages(const Control& control, std::vector<Misfit>& out) {
     const auto* tabs = qobject_cast<const QTabWidget*>(control.widget());
     if (tabs == nullptr) return;
@@ -346,10 +346,15 @@ void checkPages(const Control& control, std::vector<Misfit>& out) {
         const QWidget* page = tabs->widget(i);
         const Window* window = Window::of(page);
         if (window == nullptr || window->clientWidget() != page) continue;
-        const QSize form = page->sizeHint();
-        if (form.width() <= area.width() && form.height() <= area.height()) continue;
+        // What the page shows: its controls that the form does not hide.
+        QRect shown;
+        for (const Control* c : window->controls())
+            if (!c->widget()->isHidden()) shown |= c->widget()->geometry();
+        const QSize needed(shown.right() + 1, shown.bottom() + 1);
+        if (shown.isEmpty() || (needed.width() <= area.width() && needed.height() <= area.height()))
+            continue;
         out.push_back({nameOf(control) + "[" + str(tabs->tabText(i)) + "]", formName(*window),
-                       "page cut", sizeOf(form), sizeOf(area.size())});
+                       "page cut", sizeOf(needed), sizeOf(area.size())});
     }
 }
 
