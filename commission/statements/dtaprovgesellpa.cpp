@@ -167,7 +167,8 @@ void DTAPROVGESELLPA::REFRESHFOOTER() {
 
 void DTAPROVGESELLPA::BELEGEANZEIGEN() {
     if (grid::Browser* browser = BBBELEGE(); browser != nullptr && vouchers_)
-        buildVoucherGrid(*browser, *vouchers_, voucherListColumns(), totals_);
+        buildVoucherGrid(*browser, *vouchers_, voucherListColumns(), totals_,
+                         {insurers_, choiceListOf(lines_)});
     // What acts on the current voucher is offered only while one is listed.
     const bool anyVoucher = vouchers_ && totals_.count > 0;
     for (const char* name : {"PSHBEARBEITEN", "PSHLOESCHEN", "PSHZUORDNEN", "PSHDRUCKEN"})

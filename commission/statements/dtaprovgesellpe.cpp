@@ -10,6 +10,7 @@
 #include "commission/statements/dlgsuchenbeleg.h"
 #include "commission/statements/statementsforms.h"
 #include "commission/statements/vouchergrid.h"
+#include "framework/globalstore.h"
 #include "framework/mltitel.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/combobox.h"
@@ -82,7 +83,8 @@ void DTAPROVGESELLPE::FILTERSETZEN() {
 
 void DTAPROVGESELLPE::OFFENEBELEGEANZEIGEN() {
     if (grid::Browser* browser = BBBELEGE(); browser != nullptr && vouchers_)
-        buildVoucherGrid(*browser, *vouchers_, paymentReceiptColumns(), totals_);
+        buildVoucherGrid(*browser, *vouchers_, paymentReceiptColumns(), totals_,
+                         {insurers_, choiceListOf(GETGLOBAL("BUCHUNGSSPARTEN"))});
     // Booking needs a listed voucher.
     if (gui::Control* book = control("PSHBUCHEN")) book->setEnabled(vouchers_ && totals_.count > 0);
 }

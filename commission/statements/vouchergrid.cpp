@@ -9,7 +9,9 @@
 #include "platform/dbf/dbserver.h"
 #include "platform/grid/browser.h"
 #include "platform/grid/column.h"
+#include "platform/gui/columnfit.h"
 #include "platform/runtime/date.h"
+#include "platform/runtime/strings.h"
 
 namespace prov {
 
@@ -61,6 +63,37 @@ std::unique_ptr<grid::Column> makeColumn(dbf::DbServer& vouchers, const VoucherC
         spec.caption);
 }
 
+std::string longest(const std::vector<std::string>& texts) {
+    std::string widest;
+    for (const std::string& text : texts)
+        if (rt::rtrim(text).size() > widest.size()) widest = rt::rtrim(text);
+    return widest;
+}
+
+// The widest text the column shows: what its field holds at its full width, the longest name
+// for the insurer and the line; "" where the column's own width decides (long free texts).
+std::string widestShown(const dbf::DbServer& vouchers, const VoucherColumn& spec,
+                        const VoucherNames& names) {
+    const std::string_view field = spec.field;
+    if (field == "Gesell") return longest(names.insurers);
+    if (field == "Sparte") return longest(names.lines);
+    const std::optional<dbf::FieldSpec> info = vouchers.fieldInfo(vouchers.fieldPos(field));
+    if (!info) return {};
+    const rt::Value widest = gui::widestValue(info->type, info->length, info->decimals);
+    switch (spec.content) {
+        case VoucherColumn::Content::Date:
+            return widest.isDate() ? rt::dtoc(widest.asDate()) : std::string();
+        case VoucherColumn::Content::Formatted:
+            return widest.isNumber() ? FORMNUMERIC(widest.asNumber(), 2, false, 84) : std::string();
+        case VoucherColumn::Content::Plain:
+            return widest.isString() ? widest.asString() : std::string();
+        case VoucherColumn::Content::Field:  // the grid knows the field's widest value
+        case VoucherColumn::Content::Allocated:
+            break;
+    }
+    return {};
+}
+
 using C = VoucherColumn::Content;
 using F = VoucherColumn::Footer;
 constexpr int L = 0, R = 1, Z = 2;  // left, right, centre
@@ -110,7 +143,8 @@ const std::vector<VoucherColumn>& paymentReceiptColumns() {
 }
 
 void buildVoucherGrid(grid::Browser& browser, dbf::DbServer& vouchers,
-                      std::span<const VoucherColumn> columns, const VoucherTotals& totals) {
+                      std::span<const VoucherColumn> columns, const VoucherTotals& totals,
+                      const VoucherNames& names) {
     browser.SuspendNotification();
     browser.Use(&vouchers, std::vector<std::string>{});
     browser.Grid(1);
@@ -118,6 +152,7 @@ void buildVoucherGrid(grid::Browser& browser, dbf::DbServer& vouchers,
     browser.Editable(false);
     for (const VoucherColumn& spec : columns) {
         std::unique_ptr<grid::Column> column = makeColumn(vouchers, spec);
+        column->WidestValue(widestShown(vouchers, spec, names));
         if (spec.footer != VoucherColumn::Footer::None) {
             column->FooterVisible(true);
             column->Footer(spec.footer == VoucherColumn::Footer::Count

@@ -42,10 +42,21 @@ struct VoucherColumn {
 std::span<const VoucherColumn> voucherListColumns();
 const std::vector<VoucherColumn>& paymentReceiptColumns();
 
+// The names a voucher's insurer and line can hold, as the window knows them: the insurers of
+// its list and the firm's line groups.
+struct VoucherNames {
+    std::vector<std::string> insurers;
+    std::vector<std::string> lines;
+};
+
 // Builds the grid afresh from an empty column list over the server: grid lines, read-only,
 // caption height 35, row and footer height 20, the first three columns frozen, every second
 // row (by its position in the order) on the grid brush; then the grid goes to its first row.
+// The grid reads its rows as they come into sight, so each column is made as wide as the
+// widest value it can show: an amount or a date of its field's full width, the longest of the
+// names for the insurer and the line.
 void buildVoucherGrid(grid::Browser& browser, dbf::DbServer& vouchers,
-                      std::span<const VoucherColumn> columns, const VoucherTotals& totals);
+                      std::span<const VoucherColumn> columns, const VoucherTotals& totals,
+                      const VoucherNames& names);
 
 }  // namespace prov

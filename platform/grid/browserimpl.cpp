@@ -300,6 +300,7 @@ int Browser::Impl::derivedWidth(const Column& column) const {
 }
 
 QString Browser::Impl::widestValue(const Column& column) const {
+    if (!column.WidestValue().empty()) return qs(column.WidestValue());
     const auto it = compiled.find(&column);
     if (it == compiled.end()) return {};
     const Compiled& info = it->second;

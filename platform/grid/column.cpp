@@ -43,6 +43,11 @@ void Column::UserWidth(int pixels) {
     changed(true);
 }
 
+void Column::WidestValue(std::string_view text) {
+    widest_ = std::string(text);
+    changed(true);
+}
+
 void Column::Alignment(ColumnAlignment alignment) {
     alignment_ = alignment;
     changed(false);

@@ -64,6 +64,11 @@ public:
     void Width(int pixels);
     // A width the user dragged the column to: shown as it is, narrower than its content too.
     void UserWidth(int pixels);
+    // The widest text the column shows, for a column whose values the grid cannot derive from
+    // a field (a code block that formats an amount, a name from a list): the grid shows the
+    // column at least that wide, as it does a field's widest value. "" for none.
+    const std::string& WidestValue() const { return widest_; }
+    void WidestValue(std::string_view text);
     ColumnAlignment Alignment() const { return alignment_; }
     void Alignment(ColumnAlignment alignment);
     void Alignment(int code) { Alignment(static_cast<ColumnAlignment>(code)); }
@@ -98,6 +103,7 @@ private:
     std::string caption_;
     int width_ = 0;
     bool exactWidth_ = false;
+    std::string widest_;
     ColumnAlignment alignment_ = ColumnAlignment::Auto;
     std::string picture_;
     bool editable_ = true;

@@ -3,6 +3,7 @@
 
 #include <QDialog>
 
+#include "platform/gui/dialogfit.h"
 #include "platform/gui/modaldriver.h"
 #include "platform/gui/windowparts.h"
 
@@ -19,6 +20,7 @@ DialogWindow::DialogWindow(Window* owner, bool modal)
 void DialogWindow::show(ShowState state) {
     if (isDestroyed()) return;
     if (!modal_) {
+        if (!isVisible()) fitToScreen(*this);
         Window::show(state);
         return;
     }
@@ -42,6 +44,7 @@ int DialogWindow::execModal() {
     if (ended_) return result_;
     auto* dialog = static_cast<QDialog*>(frameWidget());
     const std::weak_ptr<int> alive = parts().alive;
+    fitToScreen(*this);
     running_ = true;
     const int result = dialog->exec();
     if (alive.expired()) return result;  // deleted while it ran

@@ -3,9 +3,12 @@
 
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QShowEvent>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+
+#include <cmath>
 
 #include "platform/gui/modaldriver.h"
 #include "platform/gui/qtconvert.h"
@@ -45,6 +48,16 @@ public:
     void forget() { edit_ = nullptr; }
 
 protected:
+    // At a scaling that puts screen pixels between the form's (150 %), the text area is rounded
+    // out to whole screen pixels and paints over the frame's lower line where the box stands
+    // half a pixel off: it keeps one pixel clear of the frame's lower and right side then.
+    void showEvent(QShowEvent* event) override {
+        const qreal ratio = devicePixelRatioF();
+        const int clear = ratio != std::floor(ratio) ? 1 : 0;
+        setViewportMargins(0, 0, clear, clear);
+        QPlainTextEdit::showEvent(event);
+    }
+
     void insertFromMimeData(const QMimeData* source) override {
         if (edit_ == nullptr || isReadOnly() || source == nullptr || !source->hasText()) {
             QPlainTextEdit::insertFromMimeData(source);

@@ -58,6 +58,7 @@
 #include "main/shell/forms.h"
 #include "main/shell/startpictures.h"
 #include "platform/gui/control.h"
+#include "platform/gui/dialogwindow.h"
 #include "platform/gui/window.h"
 #include "tests/support/formcheck.h"
 
@@ -209,6 +210,29 @@ TEST(Forms, EveryCaptionFitsItsControl) {
     std::string report;
     for (const std::string& line : misfits) report += line + "\n";
     EXPECT_TRUE(misfits.empty()) << misfits.size() << " captions do not fit:\n" << report;
+}
+
+// A clerk who enlarges a 1366 x 768 desktop to 150 % has 910 x 512 pixels for a window: every
+// dialog stays on that screen with each of its controls in reach, its form scrolled where the
+// screen is too small for it (else the desktop cuts off its lower part, the contract's notes).
+TEST(Forms, EveryDialogStaysOnASmallScreen) {
+    registerClasses();
+    std::vector<std::string> misfits;
+    int dialogs = 0;
+    for (const gui::CatalogForm& entry : everyForm()) {
+        gui::Window host;
+        std::unique_ptr<gui::Window> window = entry.build(host);
+        auto* dialog = dynamic_cast<gui::DialogWindow*>(window.get());
+        if (dialog == nullptr) continue;
+        ++dialogs;
+        const std::string form = gui::test::formName(*window) + " (" + entry.layoutClass + ")";
+        for (const gui::test::Misfit& m : gui::test::screenMisfits(*dialog, {910, 512}))
+            misfits.push_back(gui::test::describe(form, m));
+    }
+    EXPECT_GT(dialogs, 50);
+    std::string report;
+    for (const std::string& line : misfits) report += line + "\n";
+    EXPECT_TRUE(misfits.empty()) << misfits.size() << " dialogs do not fit:\n" << report;
 }
 
 // A form missing from the catalogue would escape the check above.

@@ -11,7 +11,11 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QStyle>
+#include <QStyleOptionTabWidgetFrame>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTreeView>
 
@@ -21,8 +25,10 @@
 
 #include "platform/gui/columnfit.h"
 #include "platform/gui/control.h"
+#include "platform/gui/dialogfit.h"
 #include "platform/gui/dialogwindow.h"
 #include "platform/gui/groupbox.h"
+#include "platform/gui/screen.h"
 #include "platform/gui/window.h"
 
 namespace gui::test {
@@ -321,6 +327,37 @@ void checkFrames(const std::vector<Control*>& controls, std::vector<Misfit>& out
     }
 }
 
+// The pages of a tab control: what each page's form shows fits the room the tabs leave below
+// their bar (a bar taller than the form expected, from a larger font or a scaled desktop, cuts
+// the bottom of the page). A tab without a page of its own is skipped.
+void checkPages(const Control& control, std::vector<Misfit>& out) {
+    const auto* tabs = qobject_cast<const QTabWidget*>(control.widget());
+    if (tabs == nullptr) return;
+    // Where the pages are shown, as the tab widget lays them out at its size.
+    QStyleOptionTabWidgetFrame option;
+    option.initFrom(tabs);
+    option.shape = tabs->tabBar()->shape();
+    option.tabBarSize = tabs->tabBar()->sizeHint().boundedTo(tabs->size());
+    option.rect = tabs->rect();
+    option.lineWidth = tabs->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, tabs);
+    const QRect area =
+        tabs->style()->subElementRect(QStyle::SE_TabWidgetTabContents, &option, tabs);
+    for (int i = 0; i < tabs->count(); ++i) {
+        const QWidget* page = tabs->widget(i);
+        const Window* window = Window::of(page);
+        if (window == nullptr || window->clientWidget() != page) continue;
+        // What the page shows: its controls that the form does not hide.
+        QRect shown;
+        for (const Control* c : window->controls())
+            if (!c->widget()->isHidden()) shown |= c->widget()->geometry();
+        const QSize needed(shown.right() + 1, shown.bottom() + 1);
+        if (shown.isEmpty() || (needed.width() <= area.width() && needed.height() <= area.height()))
+            continue;
+        out.push_back({nameOf(control) + "[" + str(tabs->tabText(i)) + "]", formName(*window),
+                       "page cut", sizeOf(needed), sizeOf(area.size())});
+    }
+}
+
 }  // namespace
 
 std::vector<Misfit> misfits(const Window& window) {
@@ -340,6 +377,7 @@ std::vector<Misfit> misfits(const Window& window) {
                            sizeOf(form.size())});
         }
         checkColumns(*control, out);
+        checkPages(*control, out);
         if (const std::optional<Picture> picture = pictureOf(*control)) {
             const std::string name = nameOf(*control);
             if (picture->needed.width() > picture->available.width() ||
@@ -394,6 +432,34 @@ std::vector<Misfit> misfits(const Window& window) {
             if (obstacle.intersects(caption->extent))
                 addMisfit(out, nameOf(*control), *caption, "runs into " + nameOf(*other));
         }
+    }
+    return out;
+}
+
+std::vector<Misfit> screenMisfits(DialogWindow& dialog, Size screen) {
+    const ScopedScreenSize small(screen);
+    fitToScreen(dialog);
+    std::vector<Misfit> out;
+    const QWidget* frame = dialog.frameWidget();
+    const Size outer = sizeOnScreen(dialog);
+    if (outer.width > screen.width || outer.height > screen.height)
+        out.push_back({"(dialog)", dialog.caption(), "larger than the screen", outer, screen});
+    // What the user reaches: the whole form when it scrolls, else what the frame shows of it.
+    const QWidget* client = dialog.clientWidget();
+    const bool scrolls =
+        client->parentWidget() != nullptr &&
+        qobject_cast<const QScrollArea*>(client->parentWidget()->parentWidget()) != nullptr;
+    const QRect reach(QPoint(0, 0),
+                      scrolls ? client->minimumSize().expandedTo(client->size()) : frame->size());
+    for (const Control* control : dialog.controls()) {
+        const QWidget* w = control->widget();
+        if (w->isHidden() || w->parentWidget() != dialog.surface()) continue;
+        if (!reach.contains(w->geometry()))
+            out.push_back({nameOf(*control),
+                           {},
+                           "out of reach",
+                           sizeOf(QSize(w->geometry().right() + 1, w->geometry().bottom() + 1)),
+                           sizeOf(reach.size())});
     }
     return out;
 }

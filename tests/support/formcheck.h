@@ -20,8 +20,9 @@
 #include "platform/gui/geometry.h"
 
 namespace gui {
+class DialogWindow;
 class Window;
-}
+}  // namespace gui
 
 namespace gui::test {
 
@@ -37,6 +38,11 @@ struct Misfit {
 
 // Every caption of the window's controls that does not fit.
 std::vector<Misfit> misfits(const Window& window);
+
+// The dialog shown on a screen of that size, all of it available (fitted to it as showing it
+// does): "larger than the screen" when its frame with the desktop's title bar would reach
+// beyond the screen, "out of reach" for a control the dialog neither shows nor can scroll to.
+std::vector<Misfit> screenMisfits(DialogWindow& dialog, Size screen);
 
 // "tabPfade_vo: #101 \"In welchem ...\" clipped: needs 243x36, has 243x28".
 std::string describe(const std::string& form, const Misfit& misfit);

@@ -2,6 +2,10 @@
 // delete with rights and locks, the allocation hand-over to the main window, and the voucher
 // search on the listed vouchers.
 
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QTableView>
+
 #include <gtest/gtest.h>
 
 #include "commission/masterdata/mastertables.h"
@@ -25,6 +29,7 @@
 #include "platform/gui/pushbutton.h"
 #include "platform/os/files.h"
 #include "statementstest.h"
+#include "tests/support/formcheck.h"
 #include "tests/support/screenshot.h"
 
 namespace {
@@ -119,6 +124,42 @@ TEST_F(VoucherList, AFreshWindowListsTheMissingAllocationsNewestFirstWithFooters
     EXPECT_EQ(window.vouchers()->fieldGet("BelegID").asNumber(), 6);
     EXPECT_EQ(window.SHOWICON(), "ICOCHK_OFF");
     EXPECT_TRUE(testsupport::screenshot(window, "voucherlist"));
+}
+
+// The grid reads its rows as they come into sight, so its columns are made for what they can
+// show: the longest line group and insurer name, dates, and amounts of their fields' full
+// width, each caption whole. The list of that insurer shows them; its empty list must be made
+// as wide, with nothing in it yet to measure.
+TEST_F(VoucherList, EveryColumnShowsItsCaptionAndItsWidestValueWhole) {
+    addAgreement("Versicherung AG", true);
+    addVoucher({.id = 8,
+                .gesell = "Versicherung AG",
+                .sparte = "ohne Spartentrennung",
+                .belegNr = "AZ-2026-0001",
+                .gesDatum = day(28, 12, 2026),
+                .eingangDat = day(28, 12, 2026),
+                .provBetrag = 9999999.99,
+                .provStoRes = 999999.99,
+                .provSumme = 9999999.99,
+                .ktoBezeich = "Girokonto"});
+    prov::DTAPROVGESELLPA window(nullptr, data());
+    ASSERT_TRUE(window.opened());
+    window.show();
+    processEvents();
+    choose(window, "CMBGESELLSCHAFT", "Versicherung AG");
+    for (const char* state : {"Belegzuordnung fehlt", "Belegzuordnung erledigt"}) {
+        SCOPED_TRACE(state);
+        choose(window, "CMBBELEGSTATUS", state);
+        processEvents();
+        ASSERT_EQ(listedIds(window).size(), std::string_view(state).ends_with("fehlt") ? 1u : 0u);
+        for (const gui::test::Misfit& misfit : gui::test::misfits(window))
+            ADD_FAILURE() << gui::test::describe("DTAPROVGESELLPA", misfit);
+        const QHeaderView* header = window.BBBELEGE()->view()->horizontalHeader();
+        const int line = header->sectionSize(3);
+        EXPECT_GE(line, QFontMetrics(window.BBBELEGE()->view()->font())
+                            .horizontalAdvance("ohne Spartentrennung"));
+    }
+    EXPECT_TRUE(testsupport::screenshot(window, "voucherlist_widest"));
 }
 
 TEST_F(VoucherList, TheChoicesNarrowTheListAndItsFooters) {

@@ -7,8 +7,11 @@
 #include "main/contracts/dlgtabvertraege.h"
 
 #include <QApplication>
+#include <QImage>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -32,6 +35,7 @@
 #include "tests/support/contractdata.h"
 #include "tests/support/contractdialogdata.h"
 #include "tests/support/customerdata.h"
+#include "tests/support/formcheck.h"
 #include "tests/support/scratchfolder.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/caretclick.h"
@@ -173,6 +177,21 @@ protected:
     }
     // The script of a shown contract dialog that closes it with "&Schließen".
     static void closeIt(gui::DialogWindow& dialog) { close(static_cast<DLGTABVERTRAEGE&>(dialog)); }
+    // Shows the dialog of the contract as the user gets it, lets the test look at it once its
+    // events have run, and closes it with "&Schließen".
+    void lookAtShown(int number, const std::function<void(DLGTABVERTRAEGE&)>& look) {
+        auto dialog = open(number);
+        gui::test::ModalScript script;
+        bool shown = false;
+        script.expectDialog("DLGTABVERTRAEGE", [&](gui::DialogWindow& d) {
+            shown = true;
+            QApplication::processEvents();
+            look(static_cast<DLGTABVERTRAEGE&>(d));
+            close(static_cast<DLGTABVERTRAEGE&>(d));
+        });
+        dialog->show();
+        EXPECT_TRUE(shown);
+    }
     void registerMotorPages() {
         contracts::registerLinePage("DLGKFZ", [this](const contracts::LinePageContext& c) {
             return new FakeLinePage(c.dialog, log_, "DLGKFZ");
@@ -833,16 +852,36 @@ TEST_F(ContractDialogTest, TheMailButtonRunsTheRegisteredMailerWithTheContractsV
     EXPECT_EQ(seen[1].asNumber(), 8);
 }
 
+// The dialog as it is shown: every page fits the room its tab leaves, the notes box at the
+// bottom of the general page too, and every caption fits its control. The same runs at 150 %
+// scaling, where the tabs' bar takes a little more of the room than the forms expect.
+TEST_F(ContractDialogTest, EveryPageFitsItsTabAndEveryCaptionItsControl) {
+    lookAtShown(1, [](DLGTABVERTRAEGE& d) {
+        for (const gui::test::Misfit& m : gui::test::misfits(d))
+            ADD_FAILURE() << gui::test::describe("DLGTABVERTRAEGE", m);
+        // The general page shows its notes whole: the box lies inside the tab's page, and its
+        // frame's lower line is drawn (at 150 % the text area painted over it when the box
+        // stood half a screen pixel off).
+        DLGVERTRAEGE1& general = page(d);
+        const QWidget* notes = general.control("MLENOTIZEN")->widget();
+        EXPECT_LE(notes->geometry().bottom(), general.clientWidget()->height() - 1);
+        const QImage shot = d.frameWidget()->grab().toImage();
+        const double ratio = shot.devicePixelRatio();
+        const QPoint bottom = notes->mapTo(d.frameWidget(), QPoint(notes->width() / 2, 0));
+        const int last = int((bottom.y() + notes->height()) * ratio);
+        int darkest = 255;
+        for (int y = int((bottom.y() + notes->height() - 2) * ratio); y < last; ++y)
+            darkest = std::min(darkest, qGray(shot.pixel(int(bottom.x() * ratio), y)));
+        EXPECT_LT(darkest, 200) << "no frame line under the notes";
+        EXPECT_TRUE(testsupport::screenshot(d, "contract_dialog_pages"));
+    });
+}
+
 // The general page as the modal dialog shows it, kept in build/screenshots/: the contract's
 // insurer, policy number, line and state in their fields.
 TEST_F(ContractDialogTest, TheGeneralPageShowsTheContractsRow) {
-    auto dialog = open(1);
-    gui::test::ModalScript script;
-    bool shown = false;
-    script.expectDialog("DLGTABVERTRAEGE", [&](gui::DialogWindow& d) {
-        shown = true;
-        QApplication::processEvents();
-        DLGVERTRAEGE1& general = page(static_cast<DLGTABVERTRAEGE&>(d));
+    lookAtShown(1, [&](DLGTABVERTRAEGE& d) {
+        DLGVERTRAEGE1& general = page(d);
         EXPECT_EQ(general.contractNumber(), 1);
         EXPECT_EQ(rt::trim(general.control("CMBGESELL")->text()),
                   rt::trim(stored(1, "GESELL").asString()));
@@ -854,10 +893,7 @@ TEST_F(ContractDialogTest, TheGeneralPageShowsTheContractsRow) {
                   rt::trim(stored(1, "VERTRAG").asString()));
         EXPECT_FALSE(rt::trim(general.control("CMBGESELL")->text()).empty());
         EXPECT_TRUE(testsupport::screenshot(d, "contract_general_page"));
-        close(static_cast<DLGTABVERTRAEGE&>(d));
     });
-    dialog->show();
-    EXPECT_TRUE(shown);
 }
 
 // --- dates typed from the keyboard --------------------------------------------------------------

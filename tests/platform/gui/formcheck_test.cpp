@@ -17,6 +17,8 @@
 #include "platform/gui/form.h"
 #include "platform/gui/groupbox.h"
 #include "platform/gui/listview.h"
+#include "platform/gui/singlelineedit.h"
+#include "platform/gui/tabcontrol.h"
 #include "tests/platform/gui/guitest.h"
 
 namespace {
@@ -408,6 +410,37 @@ TEST(FormCheck, AGroupBoxDrawsItsLineThroughItsTitle) {
     const int firstRow = window.control("PSHVORSCHAU")->widget()->y() - box->y();
     EXPECT_LT(lineTop + 1, firstRow);
     EXPECT_LE(frame.title.bottom(), firstRow);
+}
+
+}  // namespace
+
+namespace {
+
+// A page shown in a tab control must fit the room below the tabs: a control that reaches into
+// the tab's frame or past it is cut off; a page form with room left below its controls is not.
+TEST(FormCheck, APageThatReachesPastItsTabIsCut) {
+    struct Case {
+        int bottom;  // of the page's lowest control
+        bool cut;
+    } cases[] = {{100, false}, {170, false}, {230, true}, {400, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bottom);
+        gui::Window window;
+        window.setClientSize({400, 300});
+        auto& tabs = static_cast<gui::TabControl&>(
+            window.addControl(std::make_unique<gui::TabControl>(window, 100, "TAB1")));
+        tabs.setGeometry({0, 0, 300, 220});
+        gui::Window page(&window, gui::Placement::Embedded);
+        page.setClientSize({290, 400});  // the form is taller than what it shows
+        auto& notes = page.addControl(std::make_unique<gui::SingleLineEdit>(page, 1, "NOTIZEN"));
+        notes.setGeometry({4, c.bottom - 20, 200, 20});
+        tabs.appendTab("ALLGEMEIN", "Allgemein", &page);
+        std::vector<std::string> cut;
+        for (const gui::test::Misfit& m : gui::test::misfits(window))
+            if (m.problem == "page cut") cut.push_back(m.control);
+        EXPECT_EQ(cut,
+                  c.cut ? std::vector<std::string>{"TAB1[Allgemein]"} : std::vector<std::string>{});
+    }
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include "platform/gui/combobox.h"
 #include "platform/gui/cursor.h"
 #include "platform/gui/datawindow.h"
+#include "platform/gui/dialogfit.h"
+#include "platform/gui/dialogwindow.h"
 #include "platform/gui/fixedimage.h"
 #include "platform/gui/screen.h"
 #include "platform/gui/shellwindow.h"
@@ -70,6 +72,55 @@ TEST(Placement, WindowsAreCentredInTheirArea) {
     EXPECT_EQ(child.origin(), (gui::Point{0, 0}));
     EXPECT_GE(child.size().width, 2000) << "the frame is around the client area";
     EXPECT_EQ(child.clientSize(), (gui::Size{2000, 2000}));
+}
+
+// A dialog taller (or wider) than the room the screen leaves would be cut by the desktop: it is
+// made as large as that room, placed inside it, and its form scrolls, so that the control at
+// its bottom edge is reached; typing there still reaches the edit. A dialog that fits keeps its
+// size and has nothing to scroll.
+TEST(Placement, ADialogLargerThanTheScreenScrollsItsForm) {
+    const gui::ScopedScreenSize screen({800, 500});
+    struct Case {
+        gui::Size form;
+        bool scrolls;
+    } cases[] = {{{400, 300}, false}, {{400, 700}, true}, {{1000, 300}, true}, {{900, 900}, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.form.width) + "x" + std::to_string(c.form.height));
+        gui::DialogWindow dialog(nullptr, false);
+        dialog.setClientSize(c.form);
+        auto& top = dialog.addControl(std::make_unique<gui::SingleLineEdit>(dialog, 1, "OBEN"));
+        top.setGeometry({10, 10, 100, 20});
+        auto& bottom =
+            dialog.addControl(std::make_unique<gui::SingleLineEdit>(dialog, 2, "NOTIZEN"));
+        bottom.setGeometry({c.form.width - 110, c.form.height - 30, 100, 20});
+        const QSize before = dialog.frameWidget()->size();
+        dialog.show();
+        gui::testing::activate(dialog.frameWidget());
+        // The form keeps its size and its controls their places.
+        EXPECT_EQ(dialog.clientSize(), c.form);
+        EXPECT_EQ(bottom.geometry().y, c.form.height - 30);
+        const QWidget* frame = dialog.frameWidget();
+        if (!c.scrolls) {
+            EXPECT_EQ(frame->size(), before);
+        } else {
+            const gui::Size shown = gui::sizeOnScreen(dialog);
+            EXPECT_GE(dialog.origin().x, 0);
+            EXPECT_GE(dialog.origin().y, 0);
+            EXPECT_LE(dialog.origin().x + shown.width, 800);
+            EXPECT_LE(dialog.origin().y + shown.height, 500);
+        }
+        bottom.setFocus();
+        QApplication::processEvents();
+        // The caret is in sight (the form scrolled as far as it takes).
+        const QRect caret = bottom.widget()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        const QRect seen(bottom.widget()->mapTo(frame, caret.topLeft()), caret.size());
+        EXPECT_TRUE(frame->rect().contains(seen))
+            << seen.x() << "," << seen.y() << " in " << frame->width() << "x" << frame->height();
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+        QApplication::sendEvent(bottom.widget(), &key);
+        EXPECT_EQ(bottom.text(), "a");
+        dialog.endDialog();
+    }
 }
 
 TEST(Placement, MovingTheFrameTellsTheWindowAndChildWindowsToo) {
