@@ -64,8 +64,30 @@ class ContractFinder {
 public:
     explicit ContractFinder(dbf::DbServer& contracts) : contracts_(contracts) {}
 
+    // Reads the stored records of the contracts the save will ask for ahead, front to back
+    // through the file in one planned pass, instead of one scattered read per row.
+    void expect(std::vector<std::pair<std::uint32_t, std::int64_t>> wanted) {
+        std::sort(wanted.begin(), wanted.end());
+        wanted.erase(std::unique(wanted.begin(), wanted.end(),
+                                 [](const auto& a, const auto& b) { return a.first == b.first; }),
+                     wanted.end());
+        const std::uint32_t last = contracts_.lastRec();
+        std::vector<std::uint32_t> records;
+        records.reserve(wanted.size());
+        for (const auto& [recNo, number] : wanted) {
+            if (recNo != 0 && recNo <= last) records.push_back(recNo);
+        }
+        contracts_.readAhead(records);
+        for (const auto& [recNo, number] : wanted) {
+            if (matches(recNo, number)) confirmed_.emplace(recNo, number);
+        }
+        contracts_.readAhead({});
+    }
+
     // The contract's record, 0 when there is none.
     std::uint32_t find(std::uint32_t recNo, std::int64_t number) {
+        const auto seen = confirmed_.find(recNo);
+        if (seen != confirmed_.end() && seen->second == number) return recNo;
         if (matches(recNo, number)) return recNo;
         if (!scanned_) scan();
         const auto it = records_.find(number);
@@ -91,6 +113,8 @@ private:
     dbf::DbServer& contracts_;
     bool scanned_ = false;
     std::unordered_map<std::int64_t, std::uint32_t> records_;
+    // Stored records found to hold the contract of that number by expect().
+    std::unordered_map<std::uint32_t, std::int64_t> confirmed_;
 };
 
 // The voucher's lines as they stand now, by record: each record's own voucher number decides,
@@ -204,6 +228,21 @@ SaveOutcome ALLOCATION::ZUORDNUNGSPEICHERN(const std::string& programFolder,
     std::unordered_set<std::uint32_t> kept;
 
     ContractFinder finder(contracts);
+    const int recordPos = rows.fieldPos("VRecord");
+    const int numberPos = rows.fieldPos("V_Nr");
+    {
+        std::vector<std::pair<std::uint32_t, std::int64_t>> wanted;
+        wanted.reserve(std::size_t(rows.lastRec()));
+        for (rows.goTop(); !rows.eof(); rows.skip()) {
+            wanted.emplace_back(std::uint32_t(wholeNumber(rows.fieldGet(recordPos))),
+                                wholeNumber(rows.fieldGet(numberPos)));
+        }
+        finder.expect(std::move(wanted));
+    }
+    // The line's fields by position in both tables, looked up once for the whole pass.
+    std::vector<std::pair<int, int>> linePositions;
+    for (const char* field : kLineFields)
+        linePositions.emplace_back(rows.fieldPos(field), lines.fieldPos(field));
     // One run of writes per table: the pass pays for crash safety once, at its end, instead of
     // once per line, contract and scheme row.
     lines.beginBulk();
@@ -220,9 +259,9 @@ SaveOutcome ALLOCATION::ZUORDNUNGSPEICHERN(const std::string& programFolder,
 
         // The contract: the stored record number when it still names the row's contract, else
         // the contract of that number wherever it is now; none: no contract is written.
-        const auto storedRecord = std::uint32_t(wholeNumber(rows.fieldGet("VRecord")));
+        const auto storedRecord = std::uint32_t(wholeNumber(rows.fieldGet(recordPos)));
         const std::uint32_t contract =
-            finder.find(storedRecord, wholeNumber(rows.fieldGet("V_Nr")));
+            finder.find(storedRecord, wholeNumber(rows.fieldGet(numberPos)));
 
         const char* kind = "NEU";
         if (lineRecord != 0) {
@@ -243,7 +282,7 @@ SaveOutcome ALLOCATION::ZUORDNUNGSPEICHERN(const std::string& programFolder,
         }
         lines.fieldPut("VRecord", rt::Value(double(contract != 0 ? contract : storedRecord)));
         lines.fieldPut("BelegID", rt::Value(double(belegId_)));
-        for (const char* field : kLineFields) lines.fieldPut(field, rows.fieldGet(field));
+        for (const auto& [from, to] : linePositions) lines.fieldPut(to, rows.fieldGet(from));
         lines.fieldPut("Zahlung", rt::Value(false));
         ANWENDERINFO(lines, kind);
         const bool lineWritten = lines.commit();
