@@ -3,7 +3,8 @@
 // the commission scheme, and the voucher row gets its allocated amount, remainder and state.
 //
 //   1 the voucher, found again by its BelegID (gone: nothing is written)
-//   2 open Vertrag.dbf (nine indexes), TabSchem.dbf (on TabSch3), ProvSV.dbf
+//   2 open Vertrag.dbf (nine indexes; one missing: nothing is written), TabSchem.dbf (on
+//     TabSch3), ProvSV.dbf
 //   3 lock the voucher's row for the whole save (held: nothing is written), and compare the
 //     voucher's lines with those the window read or last wrote: a line added, removed, or with
 //     another contract or amount means another workstation saved the voucher meanwhile, and
@@ -31,6 +32,7 @@
 #include "commission/allocation/allocation.h"
 #include "commission/allocation/allocationscheme.h"
 #include "commission/masterdata/brokerrules.h"
+#include "commission/masterdata/mastertables.h"
 #include "commission/shell/tablescommon.h"
 #include "commission/shell/voucherallocation.h"
 #include "platform/dbf/dbserver.h"
@@ -194,8 +196,8 @@ SaveOutcome ALLOCATION::ZUORDNUNGSPEICHERN(const std::string& programFolder,
     if (!findVoucher(vouchers, belegId_)) return SaveOutcome::VoucherMissing;
     const std::uint32_t voucherRecord = vouchers.recNo();
     dbf::DbServer contracts, scheme, agreements;
+    unavailable_ = openContractTable(contracts, programFolder);
     const std::pair<bool, const char*> opened[] = {
-        {openContractsForWriting(contracts, programFolder), "Vertrag.dbf"},
         {openSchemeTable(scheme, dataFolder, /*exclusive=*/false), "TabSchem.dbf"},
         {openBrokerAgreements(agreements, dataFolder), "ProvSV.dbf"},
     };
