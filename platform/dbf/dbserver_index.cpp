@@ -110,7 +110,8 @@ bool lockIndexBriefly(File& file) {
 }
 
 bool underIndexLock(ServerOrder& order, FunctionRef<void()> work) {
-    if (order.lockFree) return guarded(rt::kGenWrite, "index write", order.path, work);
+    if (order.lockFree || order.writeHeld)
+        return guarded(rt::kGenWrite, "index write", order.path, work);
     File& file = order.index->file();
     return guardedWait(
         rt::kGenWrite, rt::kGenLock, "index write", order.path,
@@ -148,8 +149,10 @@ void installReadLock(ServerOrder& order) {
     if (order.lockFree) return;
     File* file = &order.index->file();
     const std::string path = order.path;
+    const ServerOrder* held = &order;
     order.index->setReadLock(
-        [file, path] {
+        [file, path, held] {
+            if (held->writeHeld) return;
             if (!waitBriefly([&] {
                     return file->tryLock(L::kNtxWriteLockOffset, L::kNtxWriteLockLength, false);
                 })) {
@@ -157,7 +160,9 @@ void installReadLock(ServerOrder& order) {
                               "read " + path + ": the index is being changed by another user");
             }
         },
-        [file] { file->unlock(L::kNtxWriteLockOffset, L::kNtxWriteLockLength); });
+        [file, held] {
+            if (!held->writeHeld) file->unlock(L::kNtxWriteLockOffset, L::kNtxWriteLockLength);
+        });
 }
 
 }  // namespace detail

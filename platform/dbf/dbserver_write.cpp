@@ -49,7 +49,11 @@
 // Locks of this server: the record locks it holds (rlock releases the others first, append locks
 // the new record after releasing the others), the file lock (flock), and for the length of one
 // operation the append lock of the table or memo file and the write lock of an index, for which
-// it waits briefly (dbSettings().lockWaitMilliseconds) before asking the handler.
+// it waits briefly (dbSettings().lockWaitMilliseconds) before asking the handler. A run of writes
+// may hold the table's append lock and the indexes' write locks from holdWriteLocks() to
+// releaseWriteLocks(); the operations in between find them held and neither take nor release
+// them. A writer killed meanwhile leaves its change marker's slot dirty (the run is a bulk run)
+// and its locks go with its files.
 
 #include "platform/dbf/dbserver.h"
 
@@ -287,8 +291,9 @@ bool revertKey(detail::ServerOrder& o, const std::string& removeKey, const std::
                std::uint32_t recno) {
     try {
         File& file = o.index->file();
-        if (!o.lockFree && !detail::lockIndexBriefly(file)) return false;
-        detail::IndexUnlock unlock(o.lockFree ? nullptr : &file);
+        const bool lockNeeded = !o.lockFree && !o.writeHeld;
+        if (lockNeeded && !detail::lockIndexBriefly(file)) return false;
+        detail::IndexUnlock unlock(lockNeeded ? &file : nullptr);
         if (!removeKey.empty()) o.index->remove(removeKey, recno);
         if (!insertKey.empty()) o.index->insert(insertKey, recno);
         return true;
@@ -367,14 +372,16 @@ bool DbServer::appendRaw(bool releaseLocks) {
     const bool shared = isShared();
     // The append lock is held until the new record's keys are in every index, so that the new
     // record's number is known (and locked) before the record exists, and so that it can be
-    // taken back when an index refuses its keys.
-    if (shared && !detail::guardedWait(rt::kGenWrite, rt::kGenAppendLock, "append", path(),
-                                       "the table is being extended by another user",
-                                       [&] { return locks.lockAppend(); })) {
+    // taken back when an index refuses its keys. Held already: a run of writes holds it
+    // (holdWriteLocks) and gives it back itself.
+    const bool takeAppendLock = shared && !locks.holdsAppend();
+    if (takeAppendLock && !detail::guardedWait(rt::kGenWrite, rt::kGenAppendLock, "append", path(),
+                                               "the table is being extended by another user",
+                                               [&] { return locks.lockAppend(); })) {
         endChange(true);
         return false;
     }
-    AppendLockGuard appendLock(shared ? &locks : nullptr);
+    AppendLockGuard appendLock(takeAppendLock ? &locks : nullptr);
     std::uint32_t lockedNew = 0;  // the record lock taken for the new record
     const bool appended = detail::guarded(rt::kGenWrite, "append", path(), [&] {
         if (!shared) {
@@ -532,6 +539,45 @@ bool DbServer::flock() {
         detail::guarded(rt::kGenRead, "flock", path(), [&] { loadRecord(recno_); });
     }
     return got;
+}
+
+bool DbServer::holdWriteLocks() {
+    if (!used() || isReadOnly()) return false;
+    if (!isShared()) return true;
+    Locks& locks = dbf_->locks();
+    bool held = true;
+    try {
+        held = locks.holdsAppend() || detail::waitBriefly([&] { return locks.lockAppend(); });
+        for (auto& o : orders_) {
+            if (!held) break;
+            if (o->placeholder || o->lockFree || o->writeHeld) continue;
+            held = detail::lockIndexBriefly(o->index->file());
+            o->writeHeld = held;
+        }
+    } catch (const std::exception&) {
+        held = false;
+    }
+    if (!held) releaseWriteLocks();
+    return held;
+}
+
+void DbServer::releaseWriteLocks() {
+    if (!used()) return;
+    for (auto& o : orders_) {
+        if (!o->writeHeld) continue;
+        o->writeHeld = false;
+        try {
+            o->index->file().unlock(L::kNtxWriteLockOffset, L::kNtxWriteLockLength);
+        } catch (const std::exception&) {
+            // Closing the index releases it at the latest.
+        }
+    }
+    if (!isShared()) return;
+    try {
+        dbf_->locks().unlockAppend();
+    } catch (const std::exception&) {
+        // Closing the table releases it at the latest.
+    }
 }
 
 bool DbServer::unlock() {

@@ -20,6 +20,10 @@ struct ServerOrder {
     std::string path;       // as resolved when opened
     std::string name;       // file name without folder and extension
     bool lockFree = false;  // exclusive table: nobody else writes, no index locks needed
+    // The server holds the index's write lock for a run of writes (holdWriteLocks): changes go
+    // in without taking it, and reads need no shared lock beside it (which would take the place
+    // of the exclusive one, the locks being the open file's).
+    bool writeHeld = false;
     // Set when the key text could not be compiled and the creator gave a key function: the
     // keys come from the function, called with the server showing the record.
     KeyFunction function;
