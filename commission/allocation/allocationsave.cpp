@@ -252,8 +252,17 @@ SaveOutcome ALLOCATION::ZUORDNUNGSPEICHERN(const std::string& programFolder,
     scheme.beginBulk();
     const std::uint32_t total = std::uint32_t(allocatedTotals_.count);
     std::uint32_t done = 0;
+    // The lines go in stretches: TabProZ.dbf's append lock and index write locks are taken once
+    // per stretch, not once per line, and given back between stretches, where other workstations
+    // get their turn and the window its events.
+    constexpr std::uint32_t kStretch = 256;
     for (rows.goTop(); !rows.eof(); rows.skip()) {
-        if (progress) progress(++done, total);
+        if (done % kStretch == 0) {
+            lines.releaseWriteLocks();
+            if (progress) progress(done + 1, total);
+            lines.holdWriteLocks();
+        }
+        ++done;
         const LoadedRow* loaded = loadedRow(rows);
         const std::uint32_t lineRecord =
             loaded != nullptr && current.count(loaded->line) > 0 ? loaded->line : 0;
@@ -322,6 +331,9 @@ SaveOutcome ALLOCATION::ZUORDNUNGSPEICHERN(const std::string& programFolder,
         }
         noteSaved(rows, written, contractWritten, schemeWritten);
     }
+
+    lines.releaseWriteLocks();
+    if (progress && done > 0) progress(done, total);
 
     // The lines the window read whose rows were taken back out of the allocation, unless a
     // settlement booked them meanwhile.
