@@ -64,7 +64,8 @@ bool isBooked(dbf::DbServer& lines) {
 // for every contract number and the answer kept for the rest of the save.
 class ContractFinder {
 public:
-    explicit ContractFinder(dbf::DbServer& contracts) : contracts_(contracts) {}
+    explicit ContractFinder(dbf::DbServer& contracts)
+        : contracts_(contracts), numberPos_(contracts.fieldPos("V_Nr")) {}
 
     // Reads the stored records of the contracts the save will ask for ahead, front to back
     // through the file in one planned pass, instead of one scattered read per row.
@@ -97,11 +98,12 @@ public:
     }
 
 private:
+    // A record beyond the table's end (it was packed since) goes to end of file: no contract.
     bool matches(std::uint32_t recNo, std::int64_t number) {
-        if (recNo == 0 || recNo > contracts_.lastRec()) return false;
+        if (recNo == 0) return false;
         contracts_.goTo(recNo);
         return !contracts_.eof() && !contracts_.deleted() &&
-               wholeNumber(contracts_.fieldGet("V_Nr")) == number;
+               wholeNumber(contracts_.fieldGet(numberPos_)) == number;
     }
     void scan() {
         scanned_ = true;
@@ -113,6 +115,7 @@ private:
     }
 
     dbf::DbServer& contracts_;
+    int numberPos_;
     bool scanned_ = false;
     std::unordered_map<std::int64_t, std::uint32_t> records_;
     // Stored records found to hold the contract of that number by expect().
