@@ -18,6 +18,7 @@
 #include "bench/benchline.h"
 #include "commission/masterdata/brokerrules.h"
 #include "commission/masterdata/dtaprovschema.h"
+#include "commission/masterdata/mastertables.h"
 #include "commission/masterdata/schemerules.h"
 #include "commission/shell/shellvariables.h"
 #include "framework/commission/trvstandard.h"
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
         dbf::DbServer contractTable;
         prov::openSchemeTable(scheme, data, true);
         prov::openContractTable(contractTable, program);
+        contractTable.setOrder("Vertrag3");
         const auto start = bench::Clock::now();
         prov::SchemeRows rows = prov::mergeSchemeRows(scheme, &contractTable);
         bench::line(step, bench::since(start));

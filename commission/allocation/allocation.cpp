@@ -200,18 +200,6 @@ std::int64_t toCents(double amount) {
     return rt::toCents(amount);
 }
 
-bool openContractsForWriting(dbf::DbServer& contracts, const std::string& programFolder) {
-    // Quietly: a table another workstation holds is the caller's to tell, naming it.
-    if (!tryOpenTable(contracts, os::joinPath(programFolder, "Vertrag.dbf"))) return false;
-    static constexpr const char* kIndexes[] = {"Vertrag.ntx",  "Vertrag2.ntx", "Vertrag3.ntx",
-                                               "Vertrag4.ntx", "Vertrag5.ntx", "Vertrag6.ntx",
-                                               "Vertrag7.ntx", "Vertrag8.ntx", "Vertrag9.ntx"};
-    for (const char* index : kIndexes)
-        if (!contracts.setIndex(os::joinPath(programFolder, index))) return false;
-    contracts.setOrder(1);
-    return true;
-}
-
 ALLOCATION::ALLOCATION(std::uint32_t belegId, std::string insurer, double payout)
     : belegId_(belegId), insurer_(std::move(insurer)), payout_(payout) {}
 
@@ -245,13 +233,12 @@ bool ALLOCATION::VERTRAEGEAUFNEHMEN(const std::string& programFolder, const std:
                                     dbf::DbServer& lines, const AllocationProgress& progress) {
     // Every table first: one that cannot be opened leaves the rows read before as they are.
     dbf::DbServer contracts, scheme, agreements, links;
+    unavailable_ = openContractTable(contracts, programFolder);
     const std::pair<bool, const char*> opened[] = {
-        {openContractsForWriting(contracts, programFolder), "Vertrag.dbf"},
         {openSchemeTable(scheme, dataFolder, /*exclusive=*/false), "TabSchem.dbf"},
         {openBrokerAgreements(agreements, dataFolder), "ProvSV.dbf"},
         {openMasterTable(links, dataFolder, "TabGRel.dbf"), "TabGRel.dbf"},
     };
-    unavailable_.clear();
     for (const auto& [ok, table] : opened) {
         if (!ok && unavailable_.empty()) unavailable_ = table;
     }

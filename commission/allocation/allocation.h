@@ -22,8 +22,9 @@
 //        ▲                                   │
 //        └──── filter changed: RELOADKEEPINGCHANGES, the changes of rows still shown kept
 //
-// A load or save that cannot open one of its tables changes nothing and names the table
-// (unavailableTable), so that the window can say which one another workstation holds.
+// A load or save that cannot open one of its tables or one of the contracts' indexes changes
+// nothing and names the file (unavailableTable), so that the window can say which one another
+// workstation holds or which index is missing.
 //
 // Typed percentages go back into the commission scheme only for ordinary rates: a charge-back
 // (any negative rate, amount or commission base), a contract in a cancelled state, a rate beyond
@@ -140,7 +141,7 @@ public:
     // its contract. Rows only typed into whose contract the filter now hides are dropped.
     bool RELOADKEEPINGCHANGES(const std::string& programFolder, const std::string& dataFolder,
                               dbf::DbServer& lines, const AllocationProgress& progress = {});
-    // The file name of the table the last load or save could not open ("" when none).
+    // The file name of the table or index the last load or save could not open ("" when none).
     const std::string& unavailableTable() const { return unavailable_; }
 
     // The grid has written `value` into the current row of `table` (one of the two tables) in
@@ -299,9 +300,5 @@ private:
 // Moves the current row of one in-memory table to the other: appends a row to the target,
 // copies every column, deletes the source row and leaves both committed.
 void VERSCHIEBEDS(grid::ArrayServer& source, grid::ArrayServer& target);
-
-// Opens Vertrag.dbf of the program folder shared with its nine indexes, Vertrag.ntx
-// controlling, so that every index follows a write.
-bool openContractsForWriting(dbf::DbServer& contracts, const std::string& programFolder);
 
 }  // namespace prov

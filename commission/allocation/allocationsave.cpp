@@ -3,7 +3,8 @@
 // the commission scheme, and the voucher row gets its allocated amount, remainder and state.
 //
 //   1 the voucher, found again by its BelegID (gone: nothing is written)
-//   2 open Vertrag.dbf (nine indexes), TabSchem.dbf (on TabSch3), ProvSV.dbf
+//   2 open Vertrag.dbf (nine indexes; one missing: nothing is written), TabSchem.dbf (on
+//     TabSch3), ProvSV.dbf
 //   3 lock the voucher's row for the whole save (held: nothing is written), and compare the
 //     voucher's lines with those the window read or last wrote: a line added, removed, or with
 //     another contract or amount means another workstation saved the voucher meanwhile, and
@@ -31,6 +32,7 @@
 #include "commission/allocation/allocation.h"
 #include "commission/allocation/allocationscheme.h"
 #include "commission/masterdata/brokerrules.h"
+#include "commission/masterdata/mastertables.h"
 #include "commission/shell/tablescommon.h"
 #include "commission/shell/voucherallocation.h"
 #include "platform/dbf/dbserver.h"
@@ -62,10 +64,33 @@ bool isBooked(dbf::DbServer& lines) {
 // for every contract number and the answer kept for the rest of the save.
 class ContractFinder {
 public:
-    explicit ContractFinder(dbf::DbServer& contracts) : contracts_(contracts) {}
+    explicit ContractFinder(dbf::DbServer& contracts)
+        : contracts_(contracts), numberPos_(contracts.fieldPos("V_Nr")) {}
+
+    // Reads the stored records of the contracts the save will ask for ahead, front to back
+    // through the file in one planned pass, instead of one scattered read per row.
+    void expect(std::vector<std::pair<std::uint32_t, std::int64_t>> wanted) {
+        std::sort(wanted.begin(), wanted.end());
+        wanted.erase(std::unique(wanted.begin(), wanted.end(),
+                                 [](const auto& a, const auto& b) { return a.first == b.first; }),
+                     wanted.end());
+        const std::uint32_t last = contracts_.lastRec();
+        std::vector<std::uint32_t> records;
+        records.reserve(wanted.size());
+        for (const auto& [recNo, number] : wanted) {
+            if (recNo != 0 && recNo <= last) records.push_back(recNo);
+        }
+        contracts_.readAhead(records);
+        for (const auto& [recNo, number] : wanted) {
+            if (matches(recNo, number)) confirmed_.emplace(recNo, number);
+        }
+        contracts_.readAhead({});
+    }
 
     // The contract's record, 0 when there is none.
     std::uint32_t find(std::uint32_t recNo, std::int64_t number) {
+        const auto seen = confirmed_.find(recNo);
+        if (seen != confirmed_.end() && seen->second == number) return recNo;
         if (matches(recNo, number)) return recNo;
         if (!scanned_) scan();
         const auto it = records_.find(number);
@@ -73,11 +98,12 @@ public:
     }
 
 private:
+    // A record beyond the table's end (it was packed since) goes to end of file: no contract.
     bool matches(std::uint32_t recNo, std::int64_t number) {
-        if (recNo == 0 || recNo > contracts_.lastRec()) return false;
+        if (recNo == 0) return false;
         contracts_.goTo(recNo);
         return !contracts_.eof() && !contracts_.deleted() &&
-               wholeNumber(contracts_.fieldGet("V_Nr")) == number;
+               wholeNumber(contracts_.fieldGet(numberPos_)) == number;
     }
     void scan() {
         scanned_ = true;
@@ -89,8 +115,11 @@ private:
     }
 
     dbf::DbServer& contracts_;
+    int numberPos_;
     bool scanned_ = false;
     std::unordered_map<std::int64_t, std::uint32_t> records_;
+    // Stored records found to hold the contract of that number by expect().
+    std::unordered_map<std::uint32_t, std::int64_t> confirmed_;
 };
 
 // The voucher's lines as they stand now, by record: each record's own voucher number decides,
@@ -170,8 +199,8 @@ SaveOutcome ALLOCATION::ZUORDNUNGSPEICHERN(const std::string& programFolder,
     if (!findVoucher(vouchers, belegId_)) return SaveOutcome::VoucherMissing;
     const std::uint32_t voucherRecord = vouchers.recNo();
     dbf::DbServer contracts, scheme, agreements;
+    unavailable_ = openContractTable(contracts, programFolder);
     const std::pair<bool, const char*> opened[] = {
-        {openContractsForWriting(contracts, programFolder), "Vertrag.dbf"},
         {openSchemeTable(scheme, dataFolder, /*exclusive=*/false), "TabSchem.dbf"},
         {openBrokerAgreements(agreements, dataFolder), "ProvSV.dbf"},
     };
@@ -204,6 +233,21 @@ SaveOutcome ALLOCATION::ZUORDNUNGSPEICHERN(const std::string& programFolder,
     std::unordered_set<std::uint32_t> kept;
 
     ContractFinder finder(contracts);
+    const int recordPos = rows.fieldPos("VRecord");
+    const int numberPos = rows.fieldPos("V_Nr");
+    {
+        std::vector<std::pair<std::uint32_t, std::int64_t>> wanted;
+        wanted.reserve(std::size_t(rows.lastRec()));
+        for (rows.goTop(); !rows.eof(); rows.skip()) {
+            wanted.emplace_back(std::uint32_t(wholeNumber(rows.fieldGet(recordPos))),
+                                wholeNumber(rows.fieldGet(numberPos)));
+        }
+        finder.expect(std::move(wanted));
+    }
+    // The line's fields by position in both tables, looked up once for the whole pass.
+    std::vector<std::pair<int, int>> linePositions;
+    for (const char* field : kLineFields)
+        linePositions.emplace_back(rows.fieldPos(field), lines.fieldPos(field));
     // One run of writes per table: the pass pays for crash safety once, at its end, instead of
     // once per line, contract and scheme row.
     lines.beginBulk();
@@ -211,8 +255,17 @@ SaveOutcome ALLOCATION::ZUORDNUNGSPEICHERN(const std::string& programFolder,
     scheme.beginBulk();
     const std::uint32_t total = std::uint32_t(allocatedTotals_.count);
     std::uint32_t done = 0;
+    // The lines go in stretches: TabProZ.dbf's append lock and index lock are taken once
+    // per stretch, not once per line, and given back between stretches, where other workstations
+    // get their turn and the window its events.
+    constexpr std::uint32_t kStretch = 256;
     for (rows.goTop(); !rows.eof(); rows.skip()) {
-        if (progress) progress(++done, total);
+        if (done % kStretch == 0) {
+            lines.releaseWriteLocks();
+            if (progress) progress(done + 1, total);
+            lines.holdWriteLocks();
+        }
+        ++done;
         const LoadedRow* loaded = loadedRow(rows);
         const std::uint32_t lineRecord =
             loaded != nullptr && current.count(loaded->line) > 0 ? loaded->line : 0;
@@ -220,9 +273,9 @@ SaveOutcome ALLOCATION::ZUORDNUNGSPEICHERN(const std::string& programFolder,
 
         // The contract: the stored record number when it still names the row's contract, else
         // the contract of that number wherever it is now; none: no contract is written.
-        const auto storedRecord = std::uint32_t(wholeNumber(rows.fieldGet("VRecord")));
+        const auto storedRecord = std::uint32_t(wholeNumber(rows.fieldGet(recordPos)));
         const std::uint32_t contract =
-            finder.find(storedRecord, wholeNumber(rows.fieldGet("V_Nr")));
+            finder.find(storedRecord, wholeNumber(rows.fieldGet(numberPos)));
 
         const char* kind = "NEU";
         if (lineRecord != 0) {
@@ -243,7 +296,7 @@ SaveOutcome ALLOCATION::ZUORDNUNGSPEICHERN(const std::string& programFolder,
         }
         lines.fieldPut("VRecord", rt::Value(double(contract != 0 ? contract : storedRecord)));
         lines.fieldPut("BelegID", rt::Value(double(belegId_)));
-        for (const char* field : kLineFields) lines.fieldPut(field, rows.fieldGet(field));
+        for (const auto& [from, to] : linePositions) lines.fieldPut(to, rows.fieldGet(from));
         lines.fieldPut("Zahlung", rt::Value(false));
         ANWENDERINFO(lines, kind);
         const bool lineWritten = lines.commit();
@@ -281,6 +334,9 @@ SaveOutcome ALLOCATION::ZUORDNUNGSPEICHERN(const std::string& programFolder,
         }
         noteSaved(rows, written, contractWritten, schemeWritten);
     }
+
+    lines.releaseWriteLocks();
+    if (progress && done > 0) progress(done, total);
 
     // The lines the window read whose rows were taken back out of the allocation, unless a
     // settlement booked them meanwhile.

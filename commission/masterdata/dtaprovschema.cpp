@@ -116,7 +116,16 @@ void DTAPROVSCHEMA::EINLESENSCHEMA() {
     loaded_ = scheme_ != nullptr;
     if (scheme_) {
         dbf::DbServer contracts;
-        const bool haveContracts = openContractTable(contracts, programFolder_);
+        const std::string refused = openContractTable(contracts, programFolder_);
+        const bool haveContracts = refused.empty();
+        if (haveContracts) {
+            contracts.setOrder("Vertrag3");  // insurer, line, customer
+        } else {
+            gui::infoBox(this, "Hinweis",
+                         masterTableRefusal(refused) +
+                             "\r\nDas Provisionsschema zeigt daher nur die gespeicherten Zeilen, "
+                             "ohne die Kombinationen aus den Verträgen.");
+        }
         const std::uint32_t total = scheme_->lastRec() + (haveContracts ? contracts.lastRec() : 0);
         SchemeProgressBar bar(this, total, "Provisionsschema wird aufbereitet...");
         // Without the main program's contracts the stored rows are still shown.

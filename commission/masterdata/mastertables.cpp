@@ -7,6 +7,7 @@
 #include "commission/shell/tablesdecl.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/os/files.h"
+#include "platform/os/paths.h"
 #include "framework/globalstore.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/strings.h"
@@ -66,7 +67,30 @@ bool tryOpenTable(dbf::DbServer& server, const std::string& path) {
     return server.open(path, /*shared=*/true);
 }
 
+std::string openContractTable(dbf::DbServer& server, const std::string& programFolder) {
+    static constexpr const char* kIndexes[] = {"Vertrag.ntx",  "Vertrag2.ntx", "Vertrag3.ntx",
+                                               "Vertrag4.ntx", "Vertrag5.ntx", "Vertrag6.ntx",
+                                               "Vertrag7.ntx", "Vertrag8.ntx", "Vertrag9.ntx"};
+    if (!tryOpenTable(server, os::joinPath(programFolder, "Vertrag.dbf"))) return "Vertrag.dbf";
+    const QuietMasterOpen quiet;
+    for (const char* index : kIndexes) {
+        const std::string path = os::joinPath(programFolder, index);
+        if (!os::fileExists(path) || !server.setIndex(path)) {
+            server.close();
+            return index;
+        }
+    }
+    server.setOrder(1);
+    return {};
+}
+
 std::string masterTableRefusal(std::string_view fileName) {
+    const std::string name(fileName);
+    if (name.size() > 4 && rt::upper(name.substr(name.size() - 4)) == ".NTX") {
+        return "Die Indexdatei " + name +
+               " fehlt oder kann nicht gelesen werden.\r\n"
+               "Bitte bauen Sie die Indexdateien im Hauptprogramm mit \"Reorganisation\" neu auf.";
+    }
     return "Die Datei " + std::string(fileName) +
            " kann zur Zeit nicht geöffnet werden.\r\n"
            "Sie wird vermutlich von einem anderen Benutzer exklusiv genutzt.\r\n"

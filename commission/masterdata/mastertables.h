@@ -29,7 +29,16 @@ bool openMasterTable(dbf::DbServer& server, const std::string& dataFolder,
 // cannot be opened.
 bool tryOpenTable(dbf::DbServer& server, const std::string& path);
 
-// The message for a table that could not be opened.
+// Vertrag.dbf of the program folder, shared, with its nine indexes Vertrag.ntx … Vertrag9.ntx
+// (Vertrag.ntx controlling), quietly. Returns the name of the file that could not be opened:
+// "Vertrag.dbf", or the first index that is missing or cannot be read (the server is closed
+// then); "" when every file opened. Nobody reads or writes the contracts with an index left
+// out: a write would leave that index without the change, and the main program would seek
+// with it. The caller tells the user the file (masterTableRefusal) and goes no further.
+std::string openContractTable(dbf::DbServer& server, const std::string& programFolder);
+
+// The message for a table that could not be opened; for an index file (".ntx"), that it is
+// missing or cannot be read and how to build it again.
 std::string masterTableRefusal(std::string_view fileName);
 // The same, naming the other users logged in to the commission program (ProvUser.dbf of the
 // data folder), who may be the ones holding the table.

@@ -10,8 +10,6 @@
 #include "commission/shell/tablescommon.h"
 #include "commission/shell/tablescreators.h"
 #include "platform/dbf/dbserver.h"
-#include "platform/os/files.h"
-#include "platform/os/paths.h"
 #include "platform/runtime/number.h"
 #include "platform/runtime/strings.h"
 
@@ -60,19 +58,6 @@ const std::vector<grid::ArrayField>& schemeFields() {
 
 bool openSchemeTable(dbf::DbServer& server, const std::string& dataFolder, bool exclusive) {
     return openMasterTable(server, dataFolder, "TabSchem.dbf", 1, /*shared=*/!exclusive);
-}
-
-bool openContractTable(dbf::DbServer& server, const std::string& programFolder) {
-    if (!server.open(os::joinPath(programFolder, "Vertrag.dbf"), /*shared=*/true)) return false;
-    for (const char* index :
-         {"Vertrag.ntx", "Vertrag2.ntx", "Vertrag3.ntx", "Vertrag4.ntx", "Vertrag5.ntx",
-          "Vertrag6.ntx", "Vertrag7.ntx", "Vertrag8.ntx", "Vertrag9.ntx"}) {
-        const std::string path = os::joinPath(programFolder, index);
-        // A missing index is no reason to refuse the contracts: they are read in any order.
-        if (os::fileExists(path)) server.setIndex(path);
-    }
-    server.setOrder("Vertrag3");
-    return true;
 }
 
 SchemeRows mergeSchemeRows(dbf::DbServer& scheme, dbf::DbServer* contractTable,

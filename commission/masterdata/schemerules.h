@@ -34,9 +34,6 @@ const std::vector<grid::ArrayField>& schemeFields();
 // TabSchem.dbf of the data folder with TabSch1.ntx, TabSch2.ntx and TabSch3.ntx in order 1;
 // created first when missing. Exclusive while the scheme window keeps it.
 bool openSchemeTable(dbf::DbServer& server, const std::string& dataFolder, bool exclusive);
-// Vertrag.dbf of the program folder, shared, with its nine indexes, in the order of
-// Vertrag3.ntx (insurer, line, customer).
-bool openContractTable(dbf::DbServer& server, const std::string& programFolder);
 
 // The rows of the scheme table (order 3) followed by one new row for every combination of the
 // contracts whose key no row has (exact keys: a row "10" does not stand for risk key "1", nor

@@ -244,6 +244,17 @@ public:
     // ends a run still open.
     void beginBulk();
     bool endBulk();
+    // For a long run of writes to a shared table: takes the table's append lock and its index
+    // lock once and holds them until releaseWriteLocks() (or close), instead of
+    // taking and giving them back for every record written. Each record is still written whole,
+    // under its own record lock, with its keys. Meanwhile other writers of the indexes and other
+    // appends wait (up to dbSettings().lockWaitMilliseconds, then their handler is asked), and so
+    // do other programs' reads of changed index pages: hold them for a stretch of a few hundred
+    // records at a time, and let go before the user's events run. False, nothing held, when a
+    // lock stays taken elsewhere; the writes then take their locks one by one as always. An
+    // exclusive table needs no locks (true).
+    bool holdWriteLocks();
+    void releaseWriteLocks();
     // Appends a blank record, which becomes current and locked (the other record locks of this
     // server are released), with its keys in every open index; sends Append. When an index
     // cannot take the new keys, the record is taken back and false returned.

@@ -119,7 +119,7 @@ IndexChange::~IndexChange() {
 }
 
 bool IndexChange::run(ServerOrder& order, FunctionRef<void()> work) {
-    if (!lockFree_ && !taken_) {
+    if (!held()) {
         if (!guardedWait(rt::kGenWrite, rt::kGenLock, "index write", tablePath_,
                          "the index is being changed by another user",
                          [&] { return locks_.lockIndexes(true); })) {

@@ -49,7 +49,11 @@
 // Locks of this server: the record locks it holds (rlock releases the others first, append locks
 // the new record after releasing the others), the file lock (flock), and for the length of one
 // operation the append lock of the table or memo file and the write lock of an index, for which
-// it waits briefly (dbSettings().lockWaitMilliseconds) before asking the handler.
+// it waits briefly (dbSettings().lockWaitMilliseconds) before asking the handler. A run of writes
+// may hold the table's append lock and the index lock from holdWriteLocks() to
+// releaseWriteLocks(); the operations in between find them held and neither take nor release
+// them. A writer killed meanwhile leaves its change marker's slot dirty (the run is a bulk run)
+// and its locks go with its files.
 
 #include "platform/dbf/dbserver.h"
 
@@ -369,14 +373,16 @@ bool DbServer::appendRaw(bool releaseLocks) {
     const bool shared = isShared();
     // The append lock is held until the new record's keys are in every index, so that the new
     // record's number is known (and locked) before the record exists, and so that it can be
-    // taken back when an index refuses its keys.
-    if (shared && !detail::guardedWait(rt::kGenWrite, rt::kGenAppendLock, "append", path(),
-                                       "the table is being extended by another user",
-                                       [&] { return locks.lockAppend(); })) {
+    // taken back when an index refuses its keys. Held already: a run of writes holds it
+    // (holdWriteLocks) and gives it back itself.
+    const bool takeAppendLock = shared && !locks.holdsAppend();
+    if (takeAppendLock && !detail::guardedWait(rt::kGenWrite, rt::kGenAppendLock, "append", path(),
+                                               "the table is being extended by another user",
+                                               [&] { return locks.lockAppend(); })) {
         endChange(true);
         return false;
     }
-    AppendLockGuard appendLock(shared ? &locks : nullptr);
+    AppendLockGuard appendLock(takeAppendLock ? &locks : nullptr);
     std::uint32_t lockedNew = 0;  // the record lock taken for the new record
     const bool appended = detail::guarded(rt::kGenWrite, "append", path(), [&] {
         if (!shared) {
@@ -535,6 +541,37 @@ bool DbServer::flock() {
         detail::guarded(rt::kGenRead, "flock", path(), [&] { loadRecord(recno_); });
     }
     return got;
+}
+
+bool DbServer::holdWriteLocks() {
+    if (!used() || isReadOnly()) return false;
+    if (!isShared()) return true;
+    Locks& locks = dbf_->locks();
+    bool held = true;
+    try {
+        held = locks.holdsAppend() || detail::waitBriefly([&] { return locks.lockAppend(); });
+        held = held && (locks.indexesKeptForRun() ||
+                        detail::waitBriefly([&] { return locks.keepIndexesForRun(); }));
+    } catch (const std::exception&) {
+        held = false;
+    }
+    if (!held) releaseWriteLocks();
+    return held;
+}
+
+void DbServer::releaseWriteLocks() {
+    if (!used() || !isShared()) return;
+    Locks& locks = dbf_->locks();
+    try {
+        locks.releaseIndexesForRun();
+    } catch (const std::exception&) {
+        // Closing the table releases it at the latest.
+    }
+    try {
+        locks.unlockAppend();
+    } catch (const std::exception&) {
+        // Closing the table releases it at the latest.
+    }
 }
 
 bool DbServer::unlock() {

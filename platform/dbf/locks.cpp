@@ -33,7 +33,7 @@ void Locks::unlockRecord(std::uint32_t recno) {
     auto it = std::lower_bound(records_.begin(), records_.end(), recno);
     if (it == records_.end() || *it != recno) return;
     records_.erase(it);
-    if (indexLocked_ && !fileLocked_ && !appendLocked_ && records_.empty()) {
+    if (indexLocked_ && !indexKept_ && !fileLocked_ && !appendLocked_ && records_.empty()) {
         // A change left the index lock to this release: it lies right below the record locks,
         // so one call gives back both (and the bytes between, which this file does not hold).
         indexLocked_ = false;
@@ -41,7 +41,7 @@ void Locks::unlockRecord(std::uint32_t recno) {
         return;
     }
     if (!fileLocked_) file_.unlock(offset, 1);
-    if (indexLocked_) unlockIndexes();
+    if (indexLocked_ && !indexKept_) unlockIndexes();
 }
 
 bool Locks::holdsRecord(std::uint32_t recno) const {
@@ -93,7 +93,20 @@ bool Locks::lockIndexes(bool exclusive) {
     return true;
 }
 
+bool Locks::keepIndexesForRun() {
+    if (!lockIndexes(true)) return false;
+    indexKept_ = true;
+    return true;
+}
+
+void Locks::releaseIndexesForRun() {
+    if (!indexKept_) return;
+    indexKept_ = false;
+    unlockIndexes();
+}
+
 void Locks::unlockIndexes() {
+    indexKept_ = false;
     indexLocked_ = false;
     file_.unlock(layout::kIndexLockOffset, layout::kIndexLockLength);
 }
@@ -101,7 +114,12 @@ void Locks::unlockIndexes() {
 void Locks::unlockAll() {
     // Unlocking bytes this file does not hold is harmless, so one call releases everything; the
     // index lock lies right below the record locks.
-    if (indexLocked_) {
+    if (indexKept_) {
+        // A run of writes keeps the index lock for its next changes.
+        if (fileLocked_ || appendLocked_ || !records_.empty()) {
+            file_.unlock(layout::kLockBase, layout::kFileLockLength);
+        }
+    } else if (indexLocked_) {
         file_.unlock(layout::kIndexLockOffset,
                      layout::kLockBase + layout::kFileLockLength - layout::kIndexLockOffset);
     } else if (fileLocked_ || appendLocked_ || !records_.empty()) {
@@ -110,7 +128,7 @@ void Locks::unlockAll() {
     records_.clear();
     fileLocked_ = false;
     appendLocked_ = false;
-    indexLocked_ = false;
+    indexLocked_ = indexKept_;
 }
 
 bool Locks::takeExclusiveUse(File& file) {

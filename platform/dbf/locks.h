@@ -19,7 +19,8 @@
 // 4. Closing the file releases every lock it holds.
 // 5. The index lock (layout::kIndexLockOffset) is apart from the others: the file lock does not
 //    cover it. A change may leave it held to the release of the record locks that follows:
-//    unlockAll() and unlockRecord() give it back too, in the same system call where they can.
+//    unlockAll() and unlockRecord() give it back too, in the same system call where they can,
+//    unless a run of writes keeps it (keepIndexesForRun()).
 // 6. A file opened read-only can take no exclusive lock (the system refuses with EBADF, thrown
 //    as IoError): a table that is to be locked is opened for writing.
 
@@ -56,6 +57,12 @@ public:
     bool lockIndexes(bool exclusive);
     void unlockIndexes();
     bool holdsIndexes() const { return indexLocked_; }  // exclusively
+    // A run of writes keeps the index lock (exclusively) from keepIndexesForRun() to
+    // releaseIndexesForRun(): the changes in between find it held and neither take nor give it
+    // back, and the releases of record locks leave it. False when another holds it.
+    bool keepIndexesForRun();
+    void releaseIndexesForRun();
+    bool indexesKeptForRun() const { return indexKept_; }
 
     void unlockAll();
 
@@ -69,6 +76,7 @@ private:
     bool fileLocked_ = false;
     bool appendLocked_ = false;
     bool indexLocked_ = false;
+    bool indexKept_ = false;
 };
 
 // Releases the append lock on every way out of an append, if the append took it (a null

@@ -54,7 +54,7 @@ public:
     // retry. Returns false when the handler answered Default.
     bool run(ServerOrder& order, FunctionRef<void()> work);
     // Whether the lock is held, so that taking back what the change did needs no lock of its own.
-    bool held() const { return lockFree_ || taken_; }
+    bool held() const { return lockFree_ || taken_ || locks_.indexesKeptForRun(); }
 
 private:
     Locks& locks_;

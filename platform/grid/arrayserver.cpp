@@ -201,10 +201,26 @@ rt::Value ArrayServer::emptyOf(int pos) const {
     }
 }
 
+namespace {
+
+// Field names are plain ASCII: compared letter by letter in any case, without making copies, as
+// a long pass asks for a field by name for every row.
+bool sameFieldName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const auto upperOf = [](char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; };
+        if (upperOf(a[i]) != upperOf(b[i])) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 int ArrayServer::fieldPos(std::string_view name) const {
-    const std::string wanted = rt::upper(rt::alltrim(name));
+    while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
+    while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
     for (std::size_t i = 0; i < fields_.size(); ++i) {
-        if (rt::upper(fields_[i].name) == wanted) return static_cast<int>(i) + 1;
+        if (sameFieldName(fields_[i].name, name)) return static_cast<int>(i) + 1;
     }
     return 0;
 }

@@ -375,7 +375,7 @@ TEST_F(AllocationEngine, AReloadUnderAnotherFilterKeepsWhatWasDoneToTheRowsStill
     edit(*a.OSRVERL(), 5, "ZuOrdErl", rt::Value(false));
     {
         dbf::DbServer vertrag;
-        ASSERT_TRUE(prov::openContractsForWriting(vertrag, program()));
+        ASSERT_EQ(prov::openContractTable(vertrag, program()), "");
         ASSERT_TRUE(vertrag.goTo(recs[2]));
         ASSERT_TRUE(vertrag.fieldPut("Netto", rt::Value(333.0)));
         ASSERT_TRUE(vertrag.commit());
@@ -496,7 +496,7 @@ TEST_F(AllocationEngine, AReloadAfterTheTablesChangedHoldsWhatAFreshLoadHolds) {
     ASSERT_TRUE(lines_.commit());
     {
         dbf::DbServer vertrag;
-        ASSERT_TRUE(prov::openContractsForWriting(vertrag, program()));
+        ASSERT_EQ(prov::openContractTable(vertrag, program()), "");
         ASSERT_TRUE(vertrag.goTo(recs[2]));
         ASSERT_TRUE(vertrag.fieldPut("VersNr", rt::Value("")));
         ASSERT_TRUE(vertrag.commit());

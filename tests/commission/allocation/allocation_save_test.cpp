@@ -3,10 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <set>
+
 #include "allocationtest.h"
 #include "commission/allocation/allocation.h"
+#include "commission/masterdata/mastertables.h"
 #include "commission/shell/voucherallocation.h"
 #include "platform/dbf/dbserver.h"
+#include "platform/dbf/dbsettings.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/date.h"
 #include "platform/runtime/strings.h"
@@ -472,6 +479,69 @@ TEST_F(AllocationSave, ASaveThatCannotOpenATableWritesNothingAndASecondSaveWrite
     ASSERT_TRUE(save());
     EXPECT_EQ(linesOf(7).size(), 1u);  // the second save updates the line the first appended
     EXPECT_DOUBLE_EQ(field(data() + "ProvGB.dbf", voucherRec, "ZuOrdW").asNumber(), 10.0);
+}
+
+// A save of more lines than one stretch while another workstation (another process) appends
+// lines of its own voucher to TabProZ.dbf and finds them through its index: both sets arrive
+// whole, once each, and the indexes hold every line.
+TEST_F(AllocationSave, ALongSaveLeavesAnotherProcessAppendingAndReadingTheLines) {
+    agreement("V100", true, "");
+    schemeRow("Alpha", "Hausrat", "", 10, {});
+    constexpr int kContracts = 700;
+    constexpr int kOtherLines = 150;
+    std::vector<ContractSpec> specs;
+    for (int vnr = 1; vnr <= kContracts; ++vnr) specs.push_back({.vnr = vnr, .netto = 10});
+    contracts(specs);
+    voucher(7, "Alpha", 100000, 0);
+    prov::ALLOCATION& a = load(7, 100000);
+    for (int vnr = 1; vnr <= kContracts; ++vnr) tick(*a.OSRVOFFEN(), vnr, true);
+
+    int started[2];
+    ASSERT_EQ(::pipe(started), 0);
+    const pid_t other = ::fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) {
+        ::close(started[0]);
+        dbf::dbSettings().lockWaitMilliseconds = 10000;
+        dbf::DbServer lines;
+        if (!prov::openMasterTable(lines, data(), "TabProZ.dbf", 2)) ::_exit(1);
+        if (::write(started[1], "s", 1) != 1) ::_exit(2);
+        for (int i = 1; i <= kOtherLines; ++i) {
+            if (!lines.append()) ::_exit(3);
+            lines.fieldPut("BelegID", rt::Value(8.0));
+            lines.fieldPut("V_Nr", rt::Value(double(i)));
+            if (!lines.commit() || !lines.unlock()) ::_exit(4);
+            if (!lines.seek(rt::Value(8.0))) ::_exit(5);
+        }
+        lines.close();
+        ::_exit(0);
+    }
+    ::close(started[1]);
+    char signal = 0;
+    ASSERT_EQ(::read(started[0], &signal, 1), 1);
+    ::close(started[0]);
+    EXPECT_TRUE(save());
+    int status = 0;
+    ASSERT_EQ(::waitpid(other, &status, 0), other);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+
+    closeTables();
+    const std::vector<std::uint32_t> ours = linesOf(7);
+    const std::vector<std::uint32_t> theirs = linesOf(8);
+    EXPECT_EQ(ours.size(), std::size_t(kContracts));
+    EXPECT_EQ(theirs.size(), std::size_t(kOtherLines));
+    std::set<int> contractsSaved;
+    for (const std::uint32_t recno : ours) contractsSaved.insert(int(lineNumber(recno, "V_Nr")));
+    EXPECT_EQ(contractsSaved.size(), std::size_t(kContracts));
+    dbf::DbServer check;
+    ASSERT_TRUE(prov::openMasterTable(check, data(), "TabProZ.dbf"));
+    for (int order = 1; order <= check.orderCount(); ++order) {
+        check.setOrder(order);
+        std::uint32_t seen = 0;
+        for (check.goTop(); !check.eof(); check.skip()) ++seen;
+        EXPECT_EQ(seen, check.lastRec()) << "order " << order;
+    }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <gtest/gtest.h>
+#include <cstdio>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -63,6 +64,19 @@ protected:
             QCoreApplication::processEvents();
         }
     }
+    // OK as the user presses it when it cannot save: one box naming the file and saying that
+    // nothing was saved, the window still open and the voucher without lines.
+    void okRefusedNaming(prov::DTAPROVGESELLZUORDNEN& w, const char* file) {
+        gui::test::ModalScript script;
+        script.expectBox(gui::BoxAnswer::Ok, file);
+        w.control<gui::PushButton>("PSHOK")->click();
+        processEvents();
+        EXPECT_EQ(script.pending(), 0u);
+        ASSERT_EQ(script.shown().size(), 1u);
+        EXPECT_NE(script.shown()[0].text.find("nicht gespeichert"), std::string::npos);
+        EXPECT_FALSE(w.isDestroyed());
+        EXPECT_TRUE(linesOf(7).empty());
+    }
     // Opens the window on the voucher record as the main window's command does.
     prov::DTAPROVGESELLZUORDNEN& open(std::uint32_t voucherRec) {
         EXPECT_TRUE(vouchers_.open(data() + "ProvGB.dbf", true));
@@ -75,6 +89,17 @@ protected:
         EXPECT_NE(window_, nullptr);
         window_->show();
         return *window_;
+    }
+    // The window on the voucher with the first candidate's net premium typed as 600 and the row
+    // ticked into the allocation, nothing saved yet.
+    prov::DTAPROVGESELLZUORDNEN& openTypedAndTicked(std::uint32_t voucherRec) {
+        prov::DTAPROVGESELLZUORDNEN& w = open(voucherRec);
+        grid::Browser& upper = *w.BBVERTRAEGE();
+        EXPECT_TRUE(type(upper, 1, "Netto", QString("600")));
+        processEvents();
+        EXPECT_TRUE(tick(upper, 1, true));
+        processEvents();
+        return w;
     }
     std::string text(const char* name) const {
         return window_->control<gui::SingleLineEdit>(name)->text();
@@ -638,6 +663,40 @@ TEST_F(AllocationWindow, ATableHeldElsewhereIsNamedAndTheWindowDoesNotOpenEmpty)
     EXPECT_EQ(w.BBVERTRAEGE()->rowCount(), 1);
 }
 
+// An index of the contracts that is missing is named, in the window's opening as in its OK: the
+// window does not open with candidates read in half an order, and OK writes nothing that would
+// leave the index behind the contracts, keeping what was typed until the index is back.
+TEST_F(AllocationWindow, AMissingContractIndexIsNamedAndNothingIsWrittenPastIt) {
+    agreement("V100", true, "");
+    schemeRow("Alpha", "Hausrat", "", 10, {});
+    const auto recs = contracts({{.vnr = 1, .netto = 500}});
+    const std::uint32_t voucherRec = voucher(7, "Alpha", 100, 0);
+    const std::string index = program() + "Vertrag5.ntx";
+    const std::string aside = program() + "aside.ntx";
+    ASSERT_EQ(std::rename(index.c_str(), aside.c_str()), 0);
+    {
+        gui::test::ModalScript script;
+        script.expectBox(gui::BoxAnswer::Ok, "Vertrag5.ntx");
+        EXPECT_EQ(fw::createWindow("DTAPROVGESELLZUORDNEN", *main_, {rt::Value(7.0)}), nullptr);
+        processEvents();
+        EXPECT_EQ(script.pending(), 0u);
+    }
+    ASSERT_EQ(std::rename(aside.c_str(), index.c_str()), 0);
+
+    prov::DTAPROVGESELLZUORDNEN& w = openTypedAndTicked(voucherRec);
+    ASSERT_EQ(std::rename(index.c_str(), aside.c_str()), 0);
+    okRefusedNaming(w, "Vertrag5.ntx");
+    EXPECT_DOUBLE_EQ(field(program() + "Vertrag.dbf", recs[0], "Netto").asNumber(), 500.0);
+    EXPECT_EQ(column(*w.BBVERTRAEGEERL(), "Netto"), (std::vector<std::string>{"600,00"}));
+
+    ASSERT_EQ(std::rename(aside.c_str(), index.c_str()), 0);
+    w.control<gui::PushButton>("PSHOK")->click();
+    processEvents();
+    window_ = nullptr;
+    EXPECT_EQ(linesOf(7).size(), 1u);
+    EXPECT_DOUBLE_EQ(field(program() + "Vertrag.dbf", recs[0], "Netto").asNumber(), 600.0);
+}
+
 // A filter change while another workstation holds the scheme: said, and the rows stay.
 TEST_F(AllocationWindow, AReloadThatCannotReadKeepsTheRowsAndSaysWhy) {
     prov::registerMasterDataServices(program());
@@ -671,12 +730,7 @@ TEST_F(AllocationWindow, OkWhileAnotherProcessHoldsTheSchemeKeepsEverythingForAS
     schemeRow("Alpha", "Hausrat", "", 10, {});
     const auto recs = contracts({{.vnr = 1, .netto = 500}});
     const std::uint32_t voucherRec = voucher(7, "Alpha", 100, 0);
-    prov::DTAPROVGESELLZUORDNEN& w = open(voucherRec);
-    grid::Browser& upper = *w.BBVERTRAEGE();
-    ASSERT_TRUE(type(upper, 1, "Netto", QString("600")));
-    processEvents();
-    ASSERT_TRUE(tick(upper, 1, true));
-    processEvents();
+    prov::DTAPROVGESELLZUORDNEN& w = openTypedAndTicked(voucherRec);
 
     int held[2];
     int release[2];
@@ -698,15 +752,7 @@ TEST_F(AllocationWindow, OkWhileAnotherProcessHoldsTheSchemeKeepsEverythingForAS
     ASSERT_EQ(read(held[0], &answer, 1), 1);
     ASSERT_EQ(answer, 'y');
 
-    gui::test::ModalScript script;
-    script.expectBox(gui::BoxAnswer::Ok, "TabSchem.dbf");
-    w.control<gui::PushButton>("PSHOK")->click();
-    processEvents();
-    EXPECT_EQ(script.pending(), 0u);
-    ASSERT_EQ(script.shown().size(), 1u);
-    EXPECT_NE(script.shown()[0].text.find("nicht gespeichert"), std::string::npos);
-    EXPECT_FALSE(w.isDestroyed());
-    EXPECT_TRUE(linesOf(7).empty());
+    okRefusedNaming(w, "TabSchem.dbf");
     EXPECT_DOUBLE_EQ(field(data() + "ProvGB.dbf", voucherRec, "ZuOrdW").asNumber(), 0.0);
     EXPECT_DOUBLE_EQ(field(program() + "Vertrag.dbf", recs[0], "Netto").asNumber(), 500.0);
     grid::Browser& lower = *w.BBVERTRAEGEERL();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "commission/masterdata/mastertables.h"
 #include "commission/masterdata/schemerules.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/dbf/dbsettings.h"
@@ -34,7 +35,8 @@ protected:
         dbf::DbServer scheme;
         dbf::DbServer contracts;
         EXPECT_TRUE(prov::openSchemeTable(scheme, data(), true));
-        EXPECT_TRUE(prov::openContractTable(contracts, program()));
+        EXPECT_EQ(prov::openContractTable(contracts, program()), "");
+        contracts.setOrder("Vertrag3");
         std::uint32_t lastCount = 1;
         const prov::SchemeRows rows = prov::mergeSchemeRows(
             scheme, &contracts, [&](std::uint32_t counter) { lastCount = counter; });

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "commission/masterdata/dtaprovschema.h"
 #include "commission/masterdata/dtastammvermittler.h"
 #include "commission/masterdata/schemeregister.h"
@@ -86,6 +88,39 @@ TEST_F(SchemeWindow, AMouseClickInTheTreeShowsTheClickedNodeWithEachRowsLine) {
     EXPECT_EQ(grid.cellText(2, 1), "Kfz");
     EXPECT_EQ(grid.cellText(2, 2), "1");
     EXPECT_EQ(window.control<gui::FixedText>("TXTGESELLSPARTE")->text(), "Alpha");
+    window.PSHABBRECHEN();
+}
+
+// An index of the contracts that is missing, or that is no index, is named in a box: the tree
+// then holds the stored rows alone, never rows read from the contracts in half an order.
+TEST_F(SchemeWindow, AContractIndexThatCannotBeReadIsNamedAndOnlyTheStoredRowsShow) {
+    for (const char* index : {"Vertrag3.ntx", "Vertrag8.ntx"}) {
+        SCOPED_TRACE(index);
+        const std::filesystem::path path = std::filesystem::path(program()) / index;
+        const std::filesystem::path aside = std::filesystem::path(program()) / "aside.ntx";
+        std::filesystem::rename(path, aside);
+        if (std::string(index) == "Vertrag8.ntx") {
+            std::ofstream broken(path, std::ios::binary);
+            broken << "kein Index";
+        }
+        {
+            gui::test::ModalScript script;
+            script.expectBox(gui::BoxAnswer::Ok, index);
+            prov::DTAPROVSCHEMA window(nullptr, program());
+            window.show();
+            EXPECT_EQ(script.pending(), 0u);
+            clickNode(window, "Alpha");
+            ASSERT_EQ(window.BBSCHEMA()->rowCount(), 1);
+            EXPECT_EQ(window.BBSCHEMA()->cellText(1, 2), "3");
+            window.PSHABBRECHEN();
+        }
+        std::filesystem::remove(path);
+        std::filesystem::rename(aside, path);
+    }
+    prov::DTAPROVSCHEMA window(nullptr, program());
+    window.show();
+    clickNode(window, "Alpha");
+    EXPECT_EQ(window.BBSCHEMA()->rowCount(), 4);
     window.PSHABBRECHEN();
 }
 
