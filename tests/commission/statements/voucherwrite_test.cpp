@@ -216,7 +216,7 @@ TEST_F(VoucherWrite, AWriteTheTableRefusesLeavesNothingHalfWritten) {
     int failed = 0;
     // The n-th write of the save fails, for every write it makes; answered "cancel" and "abort".
     for (const bool abort : {false, true}) {
-        for (int n = 1; n <= 30; ++n) {
+        for (int n = 1; n <= 60; ++n) {
             AnsweringHandler handler(abort);
             faulty.failWriteNumber(n);
             prov::VoucherSaveResult result;
