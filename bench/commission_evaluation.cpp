@@ -20,6 +20,7 @@
 #include "commission/shell/tablesdecl.h"
 #include "commission/shell/tablesscrambler.h"
 #include "platform/dbf/dbserver.h"
+#include "platform/os/paths.h"
 #include "platform/dbf/dbsettings.h"
 #include "platform/grid/arrayserver.h"
 #include "platform/gui/pushbutton.h"
@@ -28,9 +29,9 @@
 namespace {
 
 void openWithIndexes(dbf::DbServer& server, const std::string& data, const char* table) {
-    server.open(prov::dataPath(data, table), true);
+    server.open(os::joinPath(data, table), true);
     for (const schema::IndexDecl& index : prov::commissionTable(table).indexes)
-        server.setIndex(prov::dataPath(data, index.fileName));
+        server.setIndex(os::joinPath(data, index.fileName));
 }
 
 const char* const kInsurers[] = {"Alsenia", "Borsum", "Corvin",   "Delmar", "Ermo",

@@ -14,6 +14,7 @@
 #include "commission/shell/tablescreators.h"
 #include "commission/shell/tablesdecl.h"
 #include "platform/dbf/dbserver.h"
+#include "platform/os/paths.h"
 #include "platform/dbf/dbsettings.h"
 #include "tests/support/commissiondata.h"
 
@@ -27,9 +28,9 @@ void runAll(const std::string& data, const char* mode) {
 
 void fill(const std::string& data, int n) {
     dbf::DbServer vouchers;
-    vouchers.open(prov::dataPath(data, "ProvGB.dbf"), false);
+    vouchers.open(os::joinPath(data, "ProvGB.dbf"), false);
     dbf::DbServer lines;
-    lines.open(prov::dataPath(data, "TabProZ.dbf"), false);
+    lines.open(os::joinPath(data, "TabProZ.dbf"), false);
     for (int i = 1; i <= n; ++i) {
         vouchers.append();
         vouchers.fieldPut("BelegID", rt::Value(double(i)));

@@ -8,6 +8,7 @@
 #include "framework/winmessage.h"
 #include "platform/gui/singlelineedit.h"
 #include "platform/runtime/clock.h"
+#include "platform/runtime/codepage.h"
 
 namespace fw {
 
@@ -16,23 +17,7 @@ namespace {
 // The field texts are digits, dots and blanks; anything else is carried through unchanged.
 std::string utf8(std::u32string_view s) {
     std::string out;
-    for (const char32_t c : s) {
-        if (c < 0x80) {
-            out.push_back(char(c));
-        } else if (c < 0x800) {
-            out.push_back(char(0xC0 | (c >> 6)));
-            out.push_back(char(0x80 | (c & 0x3F)));
-        } else if (c < 0x10000) {
-            out.push_back(char(0xE0 | (c >> 12)));
-            out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(char(0x80 | (c & 0x3F)));
-        } else {
-            out.push_back(char(0xF0 | (c >> 18)));
-            out.push_back(char(0x80 | ((c >> 12) & 0x3F)));
-            out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(char(0x80 | (c & 0x3F)));
-        }
-    }
+    for (const char32_t c : s) rt::appendUtf8(out, c);
     return out;
 }
 

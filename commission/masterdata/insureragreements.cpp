@@ -47,7 +47,7 @@ std::vector<std::string> mainInsurerNames(const std::string& programFolder,
                                           const std::string& dataFolder) {
     std::vector<std::string> names;
     if (!readInsurerNames(os::joinPath(programFolder, "Gesell.DBF"), names))
-        readInsurerNames(dataPath(dataFolder, "GTemp.DBF"), names);
+        readInsurerNames(os::joinPath(dataFolder, "GTemp.DBF"), names);
     readInsurerNames(os::joinPath(programFolder, "GesellEi.DBF"), names);
     std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
         return rt::upperLatin1(a) < rt::upperLatin1(b);

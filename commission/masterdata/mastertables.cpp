@@ -9,6 +9,7 @@
 #include "platform/os/files.h"
 #include "platform/os/paths.h"
 #include "framework/globalstore.h"
+#include "platform/os/paths.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/strings.h"
 
@@ -43,7 +44,7 @@ std::vector<fwc::RewriteIndex> masterIndexes(const std::string& dataFolder,
     std::vector<fwc::RewriteIndex> indexes;
     if (const schema::TableDecl* decl = findCommissionTable(fileName)) {
         for (const schema::IndexDecl& index : decl->indexes)
-            indexes.push_back({dataPath(dataFolder, index.fileName), std::string(index.key)});
+            indexes.push_back({os::joinPath(dataFolder, index.fileName), std::string(index.key)});
     }
     return indexes;
 }
@@ -53,7 +54,7 @@ bool openMasterTable(dbf::DbServer& server, const std::string& dataFolder,
     if (findCommissionTable(fileName) == nullptr) return false;
     const QuietMasterOpen quiet;
     if (!ensureCommissionTable(dataFolder, fileName)) return false;
-    if (!fwc::openWithIndexes(server, dataPath(dataFolder, fileName),
+    if (!fwc::openWithIndexes(server, os::joinPath(dataFolder, fileName),
                               masterIndexes(dataFolder, fileName), shared))
         return false;
     server.setOrder(order);

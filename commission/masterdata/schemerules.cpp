@@ -152,7 +152,7 @@ std::string schemeFilter(std::string_view selectionKey, bool insurer) {
 std::string saveSchemeTable(const std::string& dataFolder, grid::ArrayServer& rows) {
     const std::vector<grid::ArrayField>& fields = schemeFields();
     const fwc::RewriteResult result = fwc::rewriteTable(
-        dataPath(dataFolder, "TabSchem.dbf"), masterIndexes(dataFolder, "TabSchem.dbf"),
+        os::joinPath(dataFolder, "TabSchem.dbf"), masterIndexes(dataFolder, "TabSchem.dbf"),
         [&](dbf::DbServer& table) {
             for (std::uint32_t recno = 1; recno <= rows.lastRec(); ++recno) {
                 if (!table.append()) return false;

@@ -17,6 +17,7 @@
 #include "platform/dbf/dbserver.h"
 #include "platform/dbf/fileio.h"
 #include "platform/gui/modaldriver.h"
+#include "platform/os/paths.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/strings.h"
 
@@ -88,8 +89,8 @@ bool removeRedundantCopy(const std::string& dataFolder, const schema::TableDecl&
         return c;
     }();
     dbf::FileSystem& fs = ctx.files();
-    const std::string path = dataPath(dataFolder, table.fileName);
-    const std::string copy = dataPath(dataFolder, table.backupName);
+    const std::string path = os::joinPath(dataFolder, table.fileName);
+    const std::string copy = os::joinPath(dataFolder, table.backupName);
     if (!schema::detail::fileExists(fs, copy)) return true;
     const std::string memo = schema::detail::memoPathOf(path);
     const std::string copyMemo = schema::detail::memoPathOf(copy);
@@ -111,7 +112,7 @@ bool tableHeldElsewhere(const std::string& dataFolder, std::string_view table) {
     if (!commissionTableExists(dataFolder, table)) return false;
     const CollectedTableErrors quiet;
     dbf::DbServer probe;
-    if (!probe.open(dataPath(dataFolder, table), /*shared=*/false)) return true;
+    if (!probe.open(os::joinPath(dataFolder, table), /*shared=*/false)) return true;
     probe.close();
     return false;
 }
@@ -138,9 +139,9 @@ std::vector<std::string> loggedInUsers(const std::string& dataFolder) {
     std::vector<std::string> names;
     if (!commissionTableExists(dataFolder, "ProvUser.dbf")) return names;
     dbf::DbServer users;
-    if (!users.open(dataPath(dataFolder, "ProvUser.dbf"), true, true)) return names;
+    if (!users.open(os::joinPath(dataFolder, "ProvUser.dbf"), true, true)) return names;
     if (commissionTableExists(dataFolder, "ProvUs_1.ntx")) {
-        users.setIndex(dataPath(dataFolder, "ProvUs_1.ntx"));
+        users.setIndex(os::joinPath(dataFolder, "ProvUs_1.ntx"));
     }
     for (users.goTop(); !users.eof(); users.skip()) {
         if (users.fieldGet("Angemeldet").asLogic()) {

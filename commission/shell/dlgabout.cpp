@@ -1,4 +1,4 @@
-// The about box: its form, the drawn logo, the texts the main window gives and the free memory.
+// The commission program's about box form and its drawn logo.
 
 #include "commission/shell/dlgabout.h"
 
@@ -8,8 +8,6 @@
 #include <QPainter>
 #include <QPixmap>
 
-#include "framework/aatarvik.h"
-#include "framework/memoryfigures.h"
 #include "platform/gui/bitmaps.h"
 #include "platform/gui/form.h"
 
@@ -134,35 +132,9 @@ QPixmap drawLogo() {
 
 }  // namespace
 
-TARVIK_COMMAND_TABLE(DLGABOUT_VO, gui::DialogWindow, {"PUSHBUTTON1", &DLGABOUT_VO::PUSHBUTTON1})
-
-DLGABOUT_VO::DLGABOUT_VO(gui::Window* owner) : gui::DialogWindow(owner, true) {
-    const fw::AATARVIK icon;  // registers the program icon's picture
+const gui::FormSpec& aboutForm() {
     if (gui::bitmap("bmpQuessaLogo").isNull()) gui::registerBitmap("bmpQuessaLogo", drawLogo());
-    gui::buildForm(*this, kTablesaboutForm);
-    icon.applyTo(*this);
-}
-
-TARVIK_COMMAND_TABLE(DLGABOUT, DLGABOUT_VO, {"PSHOK", &DLGABOUT::PSHOK})
-
-DLGABOUT::DLGABOUT(gui::Window* owner) : DLGABOUT_VO(owner) {
-    fw::showMemoryFigures(*this);
-}
-
-void DLGABOUT::APPLICATION(std::string_view text) {
-    fw::setAboutText(*this, "TXTAPP", text);
-}
-
-void DLGABOUT::COPYRIGHT(std::string_view text) {
-    fw::setAboutText(*this, "TXTCOPYRIGHT", text);
-}
-
-void DLGABOUT::VERSION(std::string_view text) {
-    fw::setAboutText(*this, "TXTVERSION", text);
-}
-
-void DLGABOUT::PSHOK() {
-    endDialog(1);
+    return kTablesaboutForm;
 }
 
 }  // namespace prov

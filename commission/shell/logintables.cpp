@@ -14,11 +14,11 @@
 namespace prov {
 
 std::string userTablePath(const std::string& dataFolder) {
-    return dataPath(dataFolder, "ProvUser.DBF");
+    return os::joinPath(dataFolder, "ProvUser.DBF");
 }
 
 std::string rightsTablePath(const std::string& dataFolder) {
-    return dataPath(dataFolder, "ProvRech.DBF");
+    return os::joinPath(dataFolder, "ProvRech.DBF");
 }
 
 namespace detail {

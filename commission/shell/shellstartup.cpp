@@ -63,9 +63,9 @@ int removeLeftWorkFiles() {
     const std::string folder = dataFolder();
     std::vector<std::string> files;
     for (const schema::TableDecl& table : commissionTables()) {
-        files.push_back(dataPath(folder, table.fileName));
+        files.push_back(os::joinPath(folder, table.fileName));
         for (const schema::IndexDecl& index : table.indexes)
-            files.push_back(dataPath(folder, index.fileName));
+            files.push_back(os::joinPath(folder, index.fileName));
     }
     return fwc::removeStaleWorkFiles(files);
 }

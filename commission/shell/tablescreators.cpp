@@ -9,6 +9,7 @@
 #include "framework/buildfiles.h"
 #include "framework/tablebuilder.h"
 #include "platform/dbf/dbserver.h"
+#include "platform/os/paths.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/number.h"
 
@@ -47,13 +48,9 @@ void recomputeOpenAmounts(dbf::DbServer& vouchers) {
 
 }  // namespace
 
-std::string dataPath(const std::string& dataFolder, std::string_view fileName) {
-    return contextOf(dataFolder).pathIn(schema::Folder::Program, fileName);
-}
-
 bool commissionTableExists(const std::string& dataFolder, std::string_view fileName) {
     const schema::BuildContext ctx = contextOf(dataFolder);
-    return schema::detail::fileExists(ctx.files(), dataPath(dataFolder, fileName));
+    return schema::detail::fileExists(ctx.files(), os::joinPath(dataFolder, fileName));
 }
 
 bool SYSTEMUSERDBF(const std::string& dataFolder, std::string_view mode) {
@@ -113,7 +110,7 @@ bool TABVFILTER(const std::string& dataFolder, std::string_view mode) {
 }
 
 bool TEMPDATENGESELLBELEGE(const std::string& dataFolder) {
-    const std::string vouchers = dataPath(dataFolder, "ProvGB.dbf");
+    const std::string vouchers = os::joinPath(dataFolder, "ProvGB.dbf");
     bool filled = true;
     schema::BuildSteps steps;
     steps.beforeIndexes = [&](dbf::DbServer& copy) {

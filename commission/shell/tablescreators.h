@@ -54,7 +54,4 @@ bool commissionTableExists(const std::string& dataFolder, std::string_view fileN
 // its table; nothing when the file is there. False when a creation failed.
 bool ensureCommissionTable(const std::string& dataFolder, std::string_view fileName);
 
-// The full path of a file in the data folder.
-std::string dataPath(const std::string& dataFolder, std::string_view fileName);
-
 }  // namespace prov

@@ -7,6 +7,7 @@
 #include "commission/shell/dlglaufzeitbalken.h"
 #include "commission/shell/tablescreators.h"
 #include "commission/shell/tablesdialogs.h"
+#include "framework/dlgabout.h"
 #include "framework/dlgreorganisation.h"
 #include "framework/serviceregistry.h"
 #include "platform/gui/cursor.h"
@@ -72,7 +73,7 @@ void registerTableServices(std::function<std::string()> dataFolder) {
         return dialog.result();
     });
     fw::registerDialog("DLGABOUT", [](gui::Window* owner, const fw::Arguments& arguments) {
-        DLGABOUT dialog(owner);
+        fw::DLGABOUT dialog(owner, aboutForm());
         dialog.APPLICATION(textArgument(arguments, 0));
         dialog.VERSION(textArgument(arguments, 1));
         dialog.COPYRIGHT(textArgument(arguments, 2));

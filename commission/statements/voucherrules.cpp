@@ -296,7 +296,7 @@ AccountList readAccounts(const std::string& dataFolder) {
 std::optional<std::uint32_t> countAccounts(const std::string& dataFolder) {
     if (!commissionTableExists(dataFolder, "ProvKto.dbf")) return 0;
     dbf::DbServer accounts;
-    if (!tryOpenTable(accounts, dataPath(dataFolder, "ProvKto.DBF"))) return std::nullopt;
+    if (!tryOpenTable(accounts, os::joinPath(dataFolder, "ProvKto.DBF"))) return std::nullopt;
     const std::uint32_t count = accounts.countVisible();
     accounts.close();
     return count;

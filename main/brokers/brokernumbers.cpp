@@ -7,6 +7,7 @@
 #include "main/schema/tabledecl.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/os/files.h"
+#include "platform/os/paths.h"
 #include "platform/runtime/number.h"
 #include "platform/runtime/strings.h"
 
@@ -18,13 +19,14 @@ namespace {
 // noted) when the table cannot be opened.
 bool openWithIndexes(dbf::DbServer& table, const std::string& folder, const std::string& file,
                      const std::vector<std::string>& indexes, Rewrite& outcome) {
-    if (!os::fileExists(folder + file) || !table.open(folder + file)) {
+    if (!os::fileExists(os::joinPath(folder, file)) || !table.open(os::joinPath(folder, file))) {
         outcome.ok = false;
-        outcome.failedFile = folder + file;
+        outcome.failedFile = os::joinPath(folder, file);
         return false;
     }
     for (const std::string& index : indexes)
-        if (os::fileExists(folder + index)) table.setIndex(folder + index);
+        if (os::fileExists(os::joinPath(folder, index)))
+            table.setIndex(os::joinPath(folder, index));
     return true;
 }
 
@@ -115,7 +117,7 @@ Rewrite rewriteCommission(const std::string& provFolder, std::string_view oldNum
     const std::string wanted = rt::upper(rt::alltrim(oldNumber));
     const std::string replacement = rt::alltrim(newNumber);
     for (const Table& t : tables) {
-        if (!os::fileExists(provFolder + t.file)) continue;
+        if (!os::fileExists(os::joinPath(provFolder, t.file))) continue;
         dbf::DbServer table;
         if (!openWithIndexes(table, provFolder, t.file, t.indexes, outcome)) return outcome;
         rewriteRows(

@@ -2,6 +2,7 @@
 #include "main/brokers/brokerstatistics.h"
 
 #include "platform/dbf/dbserver.h"
+#include "platform/os/paths.h"
 #include "platform/runtime/number.h"
 #include "platform/runtime/strings.h"
 
@@ -11,7 +12,7 @@ BrokerTotals brokerTotals(const std::string& programFolder, const std::string& b
                           const customers::DisplayCurrency& currency) {
     BrokerTotals t;
     dbf::DbServer contracts;
-    if (!contracts.open(programFolder + "Vertrag.dbf", std::nullopt, true)) return t;
+    if (!contracts.open(os::joinPath(programFolder, "Vertrag.dbf"), std::nullopt, true)) return t;
     const std::string broker = rt::rtrim(brokerNumber);
     for (contracts.goTop(); !contracts.eof(); contracts.skip(1)) {
         if (rt::rtrim(contracts.fieldGet("VERMITTLER").asString()) != broker) continue;

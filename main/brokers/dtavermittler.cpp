@@ -11,6 +11,7 @@
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/menu.h"
 #include "platform/gui/toolbar.h"
+#include "platform/os/paths.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/strings.h"
 
@@ -119,8 +120,8 @@ DTAVERMITTLER::~DTAVERMITTLER() = default;
 
 void DTAVERMITTLER::openTable() {
     const std::string folder = PROGRAMMPFAD;
-    if (!db_->open(folder + "Vermitt.dbf")) return;
-    for (const char* index : kIndexes) db_->setIndex(folder + index);
+    if (!db_->open(os::joinPath(folder, "Vermitt.dbf"))) return;
+    for (const char* index : kIndexes) db_->setIndex(os::joinPath(folder, index));
     db_->setOrder(1);
     if (restricted_) {
         // The logged-in broker's row alone: no other broker's contracts or documents can come

@@ -6,6 +6,7 @@
 #include "main/schema/tabledecl.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/os/files.h"
+#include "platform/os/paths.h"
 #include "platform/runtime/strings.h"
 
 namespace contracts {
@@ -86,10 +87,10 @@ const std::vector<DependentTable>& dependentTables() {
 
 bool openDependent(dbf::DbServer& table, const std::string& programFolder,
                    const std::string& fileName) {
-    const std::string path = programFolder + fileName;
+    const std::string path = os::joinPath(programFolder, fileName);
     if (!os::fileExists(path) || !table.open(path)) return false;
     for (const schema::IndexDecl& index : schema::declaredTable(fileName).indexes) {
-        const std::string indexPath = programFolder + std::string(index.fileName);
+        const std::string indexPath = os::joinPath(programFolder, index.fileName);
         if (os::fileExists(indexPath)) table.setIndex(indexPath);
     }
     table.setOrder(table.orderCount() > 0 ? 1 : 0);

@@ -7,6 +7,7 @@
 #include "main/contracts/customernames.h"
 #include "main/shell/sharedlists.h"
 #include "platform/dbf/dbserver.h"
+#include "platform/os/paths.h"
 #include "platform/runtime/date.h"
 #include "platform/runtime/number.h"
 #include "platform/runtime/strings.h"
@@ -119,8 +120,8 @@ std::uint32_t columnSetRecord(PageKind kind, int button) {
 
 schema::ColumnSet readPageColumns(const std::string& programFolder, PageKind kind, int button) {
     const std::uint32_t record = columnSetRecord(kind, button);
-    std::optional<schema::ColumnSet> set =
-        schema::readColumnSet(programFolder + columnSetTable(kind), record == 0 ? 1 : record);
+    std::optional<schema::ColumnSet> set = schema::readColumnSet(
+        os::joinPath(programFolder, columnSetTable(kind)), record == 0 ? 1 : record);
     return set ? *set : schema::ColumnSet{};
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/dbf/dbserver.h"
 #include "platform/os/files.h"
+#include "platform/os/paths.h"
 
 namespace contracts {
 
@@ -19,7 +20,7 @@ constexpr auto kLockPause = std::chrono::milliseconds(20);
 
 ContractNumber takeContractNumber(const std::string& programFolder) {
     ContractNumber result;
-    const std::string path = programFolder + "SteuerB.dbf";
+    const std::string path = os::joinPath(programFolder, "SteuerB.dbf");
     if (!os::fileExists(path)) return result;
     dbf::DbServer counter;
     if (!counter.open(path)) return result;

@@ -20,7 +20,7 @@ struct ContractNumber {
     bool taken() const { return status == Status::Taken; }
 };
 
-// Takes the next contract number from SteuerB.dbf in the program folder (ends with '/').
+// Takes the next contract number from SteuerB.dbf in the program folder (closing '/' or not).
 // Waits a short while (about a second) for a lock held elsewhere.
 ContractNumber takeContractNumber(const std::string& programFolder);
 

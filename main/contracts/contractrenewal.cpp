@@ -10,6 +10,7 @@
 #include "platform/dbf/dbserver.h"
 #include "platform/dbf/dbsettings.h"
 #include "platform/dbf/fileio.h"
+#include "platform/os/paths.h"
 #include "platform/runtime/strings.h"
 
 namespace contracts {
@@ -111,12 +112,12 @@ RenewalReport renewContracts(const std::string& programFolder, rt::Date today,
                              const RenewalProgress& progress) {
     RenewalReport report;
     // Before the first reorganisation there is no contract table and nothing to renew.
-    const std::string table = programFolder + "Vertrag.dbf";
+    const std::string table = os::joinPath(programFolder, "Vertrag.dbf");
     if (!files().exists(files().resolve(table))) return report;
     dbf::DbServer t;
     if (!t.open(table, true)) return report;
     for (std::string_view index : schema::contractIndexFiles())
-        if (!t.setIndex(programFolder + std::string(index))) return report;
+        if (!t.setIndex(os::joinPath(programFolder, index))) return report;
     const Fields f(t);
     if (!f.complete()) return report;
     report.opened = true;
@@ -152,7 +153,7 @@ DailyRenewal runDailyRenewal(const std::string& programFolder, rt::Date today,
     if (!guard.held()) return DailyRenewal::Busy;
     fw::INIFILE ini(programFolder + "Tarvik.ini");
     if (rt::ctod(ini.GETSTRING(kSection, kEntry)) == today) return DailyRenewal::AlreadyDone;
-    const std::string table = programFolder + "Vertrag.dbf";
+    const std::string table = os::joinPath(programFolder, "Vertrag.dbf");
     if (options.starting && files().exists(files().resolve(table))) {
         dbf::DbServer count;
         if (count.open(table, true, true)) options.starting(count.lastRec());

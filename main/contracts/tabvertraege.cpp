@@ -29,6 +29,7 @@
 #include "platform/gui/modaldriver.h"
 #include "platform/gui/radiobutton.h"
 #include "platform/gui/shellwindow.h"
+#include "platform/os/paths.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/number.h"
 #include "platform/runtime/strings.h"
@@ -363,14 +364,14 @@ void TABVERTRAEGE::init() {
 void TABVERTRAEGE::openTables() {
     contracts_ = std::make_unique<dbf::DbServer>();
     claims_ = std::make_unique<dbf::DbServer>();
-    if (contracts_->open(folder_ + "Vertrag.dbf")) {
+    if (contracts_->open(os::joinPath(folder_, "Vertrag.dbf"))) {
         for (std::string_view index : schema::contractIndexFiles())
-            contracts_->setIndex(folder_ + std::string(index));
+            contracts_->setIndex(os::joinPath(folder_, index));
         contracts_->setOrder(1);
     }
-    if (claims_->open(folder_ + "Schaden.dbf")) {
-        claims_->setIndex(folder_ + "Schaden.ntx");
-        claims_->setIndex(folder_ + "Schaden2.ntx");
+    if (claims_->open(os::joinPath(folder_, "Schaden.dbf"))) {
+        claims_->setIndex(os::joinPath(folder_, "Schaden.ntx"));
+        claims_->setIndex(os::joinPath(folder_, "Schaden2.ntx"));
         claims_->setOrder(1);
     }
 }

@@ -16,6 +16,7 @@
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/cursor.h"
 #include "platform/gui/form.h"
+#include "platform/os/paths.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/strings.h"
 
@@ -129,15 +130,16 @@ DTAADRESS::~DTAADRESS() = default;
 
 void DTAADRESS::openTable() {
     if (!selectionMode_) {
-        if (!db_->open(folders_.addressFolder + "Adressen.dbf")) return;
-        for (const char* index : kAddressIndexes) db_->setIndex(folders_.addressFolder + index);
+        if (!db_->open(os::joinPath(folders_.addressFolder, "Adressen.dbf"))) return;
+        for (const char* index : kAddressIndexes)
+            db_->setIndex(os::joinPath(folders_.addressFolder, index));
     } else {
-        if (!db_->open(folders_.programFolder + "AdrTemp.dbf")) return;
+        if (!db_->open(os::joinPath(folders_.programFolder, "AdrTemp.dbf"))) return;
         for (const SelectionIndex& index : kSelectionIndexes)
-            db_->createIndex(folders_.programFolder + index.file, index.key);
+            db_->createIndex(os::joinPath(folders_.programFolder, index.file), index.key);
         db_->clearIndexes();
         for (const SelectionIndex& index : kSelectionIndexes)
-            db_->setIndex(folders_.programFolder + index.file);
+            db_->setIndex(os::joinPath(folders_.programFolder, index.file));
     }
     db_->setOrder(1);
     db_->goTop();

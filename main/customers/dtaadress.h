@@ -32,8 +32,8 @@ namespace customers {
 const std::vector<fw::PageRow>& customerPageRows();
 // Where the tables of a customer window lie; by default the program's folders.
 struct CustomerFolders {
-    std::string programFolder;  // AdrTemp.dbf, AdressV.dbf, Filter.dbf ... (ends with '/')
-    std::string addressFolder;  // Adressen.dbf and its indexes (ends with '/')
+    std::string programFolder;  // AdrTemp.dbf, AdressV.dbf, Filter.dbf ... (closing '/' or not)
+    std::string addressFolder;  // Adressen.dbf and its indexes (closing '/' or not)
 };
 CustomerFolders customerFolders();
 // Added to the caption while the customer in front is shown read-only for another user's lock.

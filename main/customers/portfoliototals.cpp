@@ -4,6 +4,7 @@
 #include "main/schema/tabledecl.h"
 #include "main/shell/funwaehrung.h"
 #include "platform/dbf/dbserver.h"
+#include "platform/os/paths.h"
 #include "platform/runtime/number.h"
 #include "platform/runtime/strings.h"
 
@@ -78,10 +79,10 @@ PortfolioTotals portfolioTotals(const std::string& programFolder, const std::str
                                 const DisplayCurrency& currency) {
     PortfolioTotals t;
     dbf::DbServer contracts;
-    if (!contracts.open(programFolder + "Vertrag.dbf", std::nullopt, true)) return t;
+    if (!contracts.open(os::joinPath(programFolder, "Vertrag.dbf"), std::nullopt, true)) return t;
     // The first index begins with the address number: the customer's rows are found by a seek
     // instead of a pass over the whole table.
-    if (!contracts.setIndex(programFolder + std::string(schema::contractIndexFile(1)))) return t;
+    if (!contracts.setIndex(os::joinPath(programFolder, schema::contractIndexFile(1)))) return t;
     const std::string wanted = rt::trim(number);
     if (wanted.empty()) return t;
     contracts.seek(rt::Value(wanted));

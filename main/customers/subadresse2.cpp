@@ -6,6 +6,7 @@
 #include "main/shell/globalstore.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/combobox.h"
+#include "platform/os/paths.h"
 #include "platform/runtime/date.h"
 #include "platform/runtime/strings.h"
 
@@ -249,9 +250,9 @@ void SUBADRESSE2::openArchive() {
     const std::string folder = window != nullptr ? window->folders().programFolder
                                                  : customers::customerFolders().programFolder;
     archive_ = std::make_unique<dbf::DbServer>();
-    if (archive_->open(folder + "ProtoA.dbf", std::nullopt, /*readOnly=*/true)) {
-        archive_->setIndex(folder + "ProtoA.ntx");
-        archive_->setIndex(folder + "ProtoA2.ntx");
+    if (archive_->open(os::joinPath(folder, "ProtoA.dbf"), std::nullopt, /*readOnly=*/true)) {
+        archive_->setIndex(os::joinPath(folder, "ProtoA.ntx"));
+        archive_->setIndex(os::joinPath(folder, "ProtoA2.ntx"));
         archive_->setOrder(1);
     } else {
         archive_.reset();

@@ -34,6 +34,7 @@
 #include "platform/gui/modaldriver.h"
 #include "platform/gui/toolbar.h"
 #include "platform/gui/singlelineedit.h"
+#include "platform/os/paths.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/date.h"
 #include "platform/runtime/error.h"
@@ -766,8 +767,8 @@ TABADRESS1::TABADRESS1(gui::Window* owner, int id, dbf::DbServer* server)
 
     const customers::CustomerFolders folders = foldersOf(owner);
     links_ = std::make_unique<dbf::DbServer>();
-    if (links_->open(folders.programFolder + "AdressV.dbf"))
-        links_->setIndex(folders.programFolder + "AdressV.ntx");
+    if (links_->open(os::joinPath(folders.programFolder, "AdressV.dbf")))
+        links_->setIndex(os::joinPath(folders.programFolder, "AdressV.ntx"));
 
     auto* anrede = control<gui::ComboBox>("ANREDE");
     for (const char* s : {"Herr", "Frau", "Firma", "An", "Eheleute", "Fräulein"})
@@ -1019,8 +1020,8 @@ void TABADRESS1::fillManagingDirectors() {
         rt::Array elements{rt::Value(" " + number + std::string(50, ' '))};
         const customers::CustomerFolders folders = foldersOf(owner());
         dbf::DbServer people;
-        if (people.open(folders.programFolder + "AdressG.dbf") &&
-            people.setIndex(folders.programFolder + "AdressG.ntx")) {
+        if (people.open(os::joinPath(folders.programFolder, "AdressG.dbf")) &&
+            people.setIndex(os::joinPath(folders.programFolder, "AdressG.ntx"))) {
             for (people.seek(rt::Value(number));
                  !people.eof() && people.fieldGet("ADRESSNR").asString() == number;
                  people.skip(1)) {

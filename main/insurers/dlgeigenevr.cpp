@@ -10,6 +10,7 @@
 #include "platform/gui/modaldriver.h"
 #include "platform/gui/singlelineedit.h"
 #include "platform/os/files.h"
+#include "platform/os/paths.h"
 #include "platform/runtime/number.h"
 #include "platform/runtime/strings.h"
 
@@ -177,13 +178,13 @@ DLGEIGENEVR::DLGEIGENEVR(gui::Window* owner, dbf::DbServer& list, dbf::DbServer&
       list_(list),
       agencies_(agencies),
       own_(std::make_unique<dbf::DbServer>()) {
-    const std::string path = PROGRAMMPFAD + "GesellEi.dbf";
+    const std::string path = os::joinPath(PROGRAMMPFAD, "GesellEi.dbf");
     if (!os::fileExists(path) || !own_->open(path)) {
         gui::infoBox(this, "QUENDOR",
                      "Die Datei GesellEi.dbf der eigenen Gesellschaften fehlt oder lässt sich "
                      "nicht öffnen.");
     } else {
-        own_->setIndex(PROGRAMMPFAD + "GesellEi.ntx");
+        own_->setIndex(os::joinPath(PROGRAMMPFAD, "GesellEi.ntx"));
         own_->goTop();
     }
     auto* box = control<gui::ComboBox>("CMBSPARTE");
@@ -316,7 +317,7 @@ void DLGEIGENEVR::finish() {
     list_.clearFilter();
     for (list_.goTop(); !list_.eof(); list_.skip(1))
         if (list_.fieldGet("EIGENE").asLogic()) list_.deleteRecord();
-    list_.appendFrom(PROGRAMMPFAD + "GesellEi.dbf");
+    list_.appendFrom(os::joinPath(PROGRAMMPFAD, "GesellEi.dbf"));
     list_.commit();
     if (recno != 0) list_.goTo(recno);
     // The row in front may have been an own insurer just deleted: then the first real row.

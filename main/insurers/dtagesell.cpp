@@ -13,6 +13,7 @@
 #include "platform/gui/cursor.h"
 #include "platform/gui/modaldriver.h"
 #include "platform/os/files.h"
+#include "platform/os/paths.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/strings.h"
 
@@ -102,18 +103,19 @@ DTAGESELL::DTAGESELL(gui::Window* owner, const rt::Value& startPage, int id)
 DTAGESELL::~DTAGESELL() = default;
 
 void DTAGESELL::openTables() {
-    const std::string list = PROGRAMMPFAD + "GesTemp.dbf";
+    const std::string list = os::joinPath(PROGRAMMPFAD, "GesTemp.dbf");
     if (os::fileExists(list) && db_->open(list)) {
-        db_->setIndex(PROGRAMMPFAD + "GesTemp.ntx");
+        db_->setIndex(os::joinPath(PROGRAMMPFAD, "GesTemp.ntx"));
         db_->setOrder(1);
         insurers::setCategoryFilter(*db_, "");
         listReady_ = true;
         firstRow();
     }
     const std::string folder = DATENPFAD.empty() ? PROGRAMMPFAD : DATENPFAD;
-    if (os::fileExists(folder + "GesellA.dbf") && dba_->open(folder + "GesellA.dbf")) {
-        dba_->setIndex(folder + "GesellA.ntx");
-        dba_->setIndex(folder + "GesellA2.ntx");
+    if (os::fileExists(os::joinPath(folder, "GesellA.dbf")) &&
+        dba_->open(os::joinPath(folder, "GesellA.dbf"))) {
+        dba_->setIndex(os::joinPath(folder, "GesellA.ntx"));
+        dba_->setIndex(os::joinPath(folder, "GesellA2.ntx"));
         dba_->setOrder(1);
     }
 }

@@ -12,6 +12,7 @@
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/modaldriver.h"
 #include "platform/os/files.h"
+#include "platform/os/paths.h"
 #include "platform/runtime/strings.h"
 
 namespace insurers {
@@ -29,7 +30,8 @@ int softwareOfInsurer(gui::Window* owner, const shell::Arguments& args) {
     const std::string category = text(1);
     const std::string folder = DATENPFAD.empty() ? PROGRAMMPFAD : DATENPFAD;
     dbf::DbServer agencies;
-    if (!os::fileExists(folder + "GesellA.dbf") || !agencies.open(folder + "GesellA.dbf", true)) {
+    if (!os::fileExists(os::joinPath(folder, "GesellA.dbf")) ||
+        !agencies.open(os::joinPath(folder, "GesellA.dbf"), true)) {
         gui::infoBox(owner, "Hinweis",
                      "Die Verwaltungsdaten der Gesellschaften (GesellA.dbf) können nicht "
                      "geöffnet werden.");

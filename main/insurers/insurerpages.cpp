@@ -15,6 +15,7 @@
 #include "platform/gui/combobox.h"
 #include "platform/gui/cursor.h"
 #include "platform/gui/fieldput.h"
+#include "platform/os/paths.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/date.h"
 #include "platform/runtime/strings.h"
@@ -320,8 +321,8 @@ void TABBETREUER::TITELREFRESH() {
     const std::string shown = box->text();
     box->clear();
     dbf::DbServer titles;
-    if (titles.open(PROGRAMMPFAD + "TabTitel.DBF", std::nullopt, true)) {
-        titles.setIndex(PROGRAMMPFAD + "TabTitel.NTX");
+    if (titles.open(os::joinPath(PROGRAMMPFAD, "TabTitel.DBF"), std::nullopt, true)) {
+        titles.setIndex(os::joinPath(PROGRAMMPFAD, "TabTitel.NTX"));
         for (titles.goTop(); !titles.eof(); titles.skip(1))
             box->addItem(rt::rtrim(titles.fieldGet("TABINHALT").asString()));
         titles.close();

@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "platform/dbf/dbserver.h"
+#include "platform/os/paths.h"
 #include "platform/runtime/strings.h"
 
 namespace insurers {
@@ -41,7 +42,8 @@ customers::PortfolioTotals insurerTotals(const std::string& programFolder,
                                          const customers::DisplayCurrency& currency) {
     customers::PortfolioTotals totals;
     dbf::DbServer contracts;
-    if (!contracts.open(programFolder + "Vertrag.dbf", std::nullopt, true)) return totals;
+    if (!contracts.open(os::joinPath(programFolder, "Vertrag.dbf"), std::nullopt, true))
+        return totals;
     const std::string name = rt::trim(insurer);
     const std::string code = rt::trim(category);
     const int gesell = contracts.fieldPos("GESELL");

@@ -8,6 +8,7 @@
 #include "platform/dbf/dbserver.h"
 #include "platform/os/files.h"
 #include "platform/os/oserror.h"
+#include "platform/os/paths.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/date.h"
 #include "platform/runtime/strings.h"
@@ -19,7 +20,7 @@ namespace {
 // A file name of this process beside the target, so that two workstations building at the same
 // moment never write into each other's file.
 std::string scratchName(const std::string& folder, const char* stem) {
-    return folder + stem + "_" + std::to_string(::getpid()) + ".dbf";
+    return os::joinPath(folder, std::string(stem) + "_" + std::to_string(::getpid()) + ".dbf");
 }
 
 void removeScratch(const std::string& path) {
@@ -39,13 +40,13 @@ BuildResult failed(const std::string& what, const std::string& scratch) {
 }  // namespace
 
 BuildResult EIGENEEINLESEN(const std::string& folder) {
-    const std::string list = folder + "GesTemp.dbf";
+    const std::string list = os::joinPath(folder, "GesTemp.dbf");
     BuildResult result;
     if (os::fileExists(list)) {
         dbf::DbServer probe;
         if (!probe.open(list, false)) {
             // Someone works on the list: it is used as it stands.
-            if (os::fileExists(folder + "GesTemp.ntx")) {
+            if (os::fileExists(os::joinPath(folder, "GesTemp.ntx"))) {
                 EINLESENGESELLSCHAFTEN();
                 return result;
             }
@@ -54,15 +55,15 @@ BuildResult EIGENEEINLESEN(const std::string& folder) {
         }
     }
     const std::string scratch = scratchName(folder, "GesTemp");
-    if (!os::fileExists(folder + "Gesell.dbf"))
+    if (!os::fileExists(os::joinPath(folder, "Gesell.dbf")))
         return failed("Die Datei Gesell.dbf fehlt im Programmverzeichnis", scratch);
-    if (!os::copyFile(folder + "Gesell.dbf", scratch))
+    if (!os::copyFile(os::joinPath(folder, "Gesell.dbf"), scratch))
         return failed("Gesell.dbf konnte nicht kopiert werden", scratch);
     {
         dbf::DbServer building;
         if (!building.open(scratch, false))
             return failed("Die neue Liste lässt sich nicht öffnen", scratch);
-        const std::string own = folder + "GesellEi.dbf";
+        const std::string own = os::joinPath(folder, "GesellEi.dbf");
         if (os::fileExists(own)) {
             dbf::DbServer source;
             if (!source.open(own, true, true)) {
@@ -83,7 +84,8 @@ BuildResult EIGENEEINLESEN(const std::string& folder) {
     if (!os::moveFile(scratch, list, true))
         return failed("GesTemp.dbf konnte nicht ersetzt werden", scratch);
     dbf::DbServer indexed;
-    if (!indexed.open(list, false) || !indexed.createIndex(folder + "GesTemp.ntx", "Gesell+Sparte"))
+    if (!indexed.open(list, false) ||
+        !indexed.createIndex(os::joinPath(folder, "GesTemp.ntx"), "Gesell+Sparte"))
         return failed("Der Index GesTemp.ntx konnte nicht erstellt werden", scratch);
     indexed.close();
     result.rebuilt = true;
@@ -104,11 +106,12 @@ bool writeBackOwnInsurers(dbf::DbServer& list, const std::string& folder, std::s
         ok = rows.copyTo(scratch);
         rows.close();
     }
-    const std::string target = folder + "GesellEi.dbf";
+    const std::string target = os::joinPath(folder, "GesellEi.dbf");
     if (ok) ok = os::moveFile(scratch, target, true);
     if (ok) {
         dbf::DbServer own;
-        ok = own.open(target, false) && own.createIndex(folder + "GesellEi.ntx", "GesNr");
+        ok = own.open(target, false) &&
+             own.createIndex(os::joinPath(folder, "GesellEi.ntx"), "GesNr");
         own.close();
     }
     if (!ok) {
@@ -147,11 +150,13 @@ bool GESELLAANLEGEN(dbf::DbServer& list, dbf::DbServer& agencies) {
 
 bool GESELLDOPPEL(const std::string& folder) {
     dbf::DbServer agencies;
-    if (!agencies.open(folder + "GesellA.dbf", false)) return false;
+    if (!agencies.open(os::joinPath(folder, "GesellA.dbf"), false)) return false;
     // The table's own indexes stay open, so that the pack keeps them right.
     for (const char* index : {"GesellA.ntx", "GesellA2.ntx"})
-        if (os::fileExists(folder + index)) agencies.setIndex(folder + index);
-    if (!agencies.createIndex(folder + "Ges100.ntx", "GesNr+Gesell+Sparte")) return false;
+        if (os::fileExists(os::joinPath(folder, index)))
+            agencies.setIndex(os::joinPath(folder, index));
+    if (!agencies.createIndex(os::joinPath(folder, "Ges100.ntx"), "GesNr+Gesell+Sparte"))
+        return false;
     agencies.setOrder(agencies.orderCount());
     std::string previous;
     bool first = true;

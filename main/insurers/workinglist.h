@@ -26,7 +26,7 @@ struct BuildResult {
     std::string error;     // German text for a message box
 };
 
-// Builds GesTemp.dbf and GesTemp.ntx in the program folder (ends with '/'). With the list held
+// Builds GesTemp.dbf and GesTemp.ntx in the program folder (closing '/' or not). With the list held
 // elsewhere the existing list is used. Without Gesell.dbf nothing is built.
 BuildResult EIGENEEINLESEN(const std::string& programFolder);
 

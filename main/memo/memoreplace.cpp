@@ -7,6 +7,7 @@
 #include "platform/dbf/dbserver.h"
 #include "platform/dbf/dbsettings.h"
 #include "platform/dbf/fileio.h"
+#include "platform/os/paths.h"
 
 namespace memo {
 
@@ -25,10 +26,10 @@ bool busy(const dbf::IoError& e) {
 
 ReplaceResult replaceMemoTable(const std::string& workFolder, const std::string& programFolder) {
     dbf::FileSystem& fs = files();
-    auto target = [&](const char* name) { return fs.resolve(programFolder + name); };
+    auto target = [&](const char* name) { return fs.resolve(os::joinPath(programFolder, name)); };
     const std::string table = target("Memo.dbf");
     const std::string mainIndex = target("Memo.ntx");
-    const std::string parkedIndex = workFolder + "Memo.alt.ntx";
+    const std::string parkedIndex = os::joinPath(workFolder, "Memo.alt.ntx");
     bool parked = false;
     try {
         // 1. Nobody may hold the shared table.
@@ -49,16 +50,16 @@ ReplaceResult replaceMemoTable(const std::string& workFolder, const std::string&
         }
         // 3. The table.
         try {
-            fs.rename(workFolder + "Memo.dbf", table);
+            fs.rename(os::joinPath(workFolder, "Memo.dbf"), table);
         } catch (const dbf::IoError& e) {
             if (parked) fs.rename(parkedIndex, mainIndex);
             if (busy(e)) return {Replacement::Busy, {}};
             throw;
         }
         // 4. The further indexes, and the main index last.
-        fs.rename(workFolder + "Memo2.ntx", target("Memo2.ntx"));
-        fs.rename(workFolder + "Memo3.ntx", target("Memo3.ntx"));
-        fs.rename(workFolder + "Memo.ntx", mainIndex);
+        fs.rename(os::joinPath(workFolder, "Memo2.ntx"), target("Memo2.ntx"));
+        fs.rename(os::joinPath(workFolder, "Memo3.ntx"), target("Memo3.ntx"));
+        fs.rename(os::joinPath(workFolder, "Memo.ntx"), mainIndex);
         fs.syncFolder(programFolder);
         if (parked) fs.remove(parkedIndex);
     } catch (const dbf::IoError& e) {

@@ -6,6 +6,7 @@
 #include "framework/contractstates.h"
 #include "main/reports/reportframe.h"
 #include "platform/dbf/dbserver.h"
+#include "platform/os/paths.h"
 #include "platform/runtime/strings.h"
 #include "platform/runtime/value.h"
 
@@ -97,7 +98,7 @@ SelectedStates selectedStates(const StateSelection& flags) {
 SelectedStates protocolStates(const std::string& programFolder) {
     dbf::DbServer selekt;
     StateSelection flags{};
-    if (selekt.open(programFolder + "Selekt.dbf", true, true)) {
+    if (selekt.open(os::joinPath(programFolder, "Selekt.dbf"), true, true)) {
         if (selekt.lastRec() >= kProtocolSelectionRecord) {
             selekt.goTo(kProtocolSelectionRecord);
             flags = readSelection(selekt);
@@ -220,9 +221,9 @@ std::string customerName(dbf::DbServer& address) {
 }
 
 bool openArchive(dbf::DbServer& archive, const std::string& programFolder) {
-    return archive.open(programFolder + "ProtoA.dbf") &&
-           archive.setIndex(programFolder + "ProtoA.ntx") &&
-           archive.setIndex(programFolder + "ProtoA2.ntx") && archive.setOrder(1);
+    return archive.open(os::joinPath(programFolder, "ProtoA.dbf")) &&
+           archive.setIndex(os::joinPath(programFolder, "ProtoA.ntx")) &&
+           archive.setIndex(os::joinPath(programFolder, "ProtoA2.ntx")) && archive.setOrder(1);
 }
 
 bool hasArchive(dbf::DbServer& archive, const std::string& adressnr, rt::Date datum) {

@@ -14,6 +14,7 @@
 #include "main/shell/serviceregistry.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/datawindow.h"
+#include "platform/os/paths.h"
 #include "platform/runtime/strings.h"
 
 namespace reports {
@@ -56,8 +57,8 @@ int printInsurerSheets(gui::Window* owner, const shell::Arguments& args) {
     if (insurers == nullptr) return 0;
     const std::string folder = DATENPFAD.empty() ? PROGRAMMPFAD : DATENPFAD;
     dbf::DbServer offices;
-    if (!offices.open(folder + "GesellA.dbf", true, true)) return 0;
-    offices.setIndex(folder + "GesellA.ntx");
+    if (!offices.open(os::joinPath(folder, "GesellA.dbf"), true, true)) return 0;
+    offices.setIndex(os::joinPath(folder, "GesellA.ntx"));
     const int mode = number(args, 0);
     RPTGESELL1 sheet(owner, mode, *insurers, offices, argument(args, 1));
     offices.close();

@@ -261,8 +261,8 @@ void DLGAUSWERTUNGDATUM::LISTBOXSELECT(const gui::ControlEvent& event) {
 void DLGAUSWERTUNGDATUM::REFRESHGESELL(const std::string& category) {
     std::vector<std::string> names = {"Alle"};
     const std::string& folder = PROGRAMMPFAD;
-    const std::string table = folder + "GesTemp.dbf";
-    const std::string index = folder + "GesTemp.ntx";
+    const std::string table = os::joinPath(folder, "GesTemp.dbf");
+    const std::string index = os::joinPath(folder, "GesTemp.ntx");
     if (!os::fileExists(table) || !os::fileExists(index)) insurers::EIGENEEINLESEN(folder);
     dbf::DbServer list;
     if (os::fileExists(table) && list.open(table, std::nullopt, true)) {

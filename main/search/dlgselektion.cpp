@@ -145,7 +145,8 @@ DLGSELEKTION::DLGSELEKTION(gui::Window* owner, dbf::DbServer* addresses)
       folder_(selectionFolder()) {
     list_ = control<gui::ListBox>("LSTSELEKTION");
     // Without Filter.dbf (before the first reorganisation) the list stays empty.
-    if (os::fileExists(folder_ + kFilterTable)) filters_->open(folder_ + kFilterTable);
+    if (os::fileExists(os::joinPath(folder_, kFilterTable)))
+        filters_->open(os::joinPath(folder_, kFilterTable));
     LISTBOXREFRESH();
     result_ = 0;
 }

@@ -14,6 +14,7 @@
 #include "platform/gui/combobox.h"
 #include "platform/gui/modaldriver.h"
 #include "platform/os/files.h"
+#include "platform/os/paths.h"
 #include "platform/runtime/strings.h"
 
 namespace search {
@@ -297,9 +298,9 @@ void DLGSELEKTIONEIGENE::PSHTEST() {
         return;
     }
     std::size_t width = 0;
-    if (os::fileExists(folder_ + kFilterTable)) {
+    if (os::fileExists(os::joinPath(folder_, kFilterTable))) {
         dbf::DbServer filters;
-        if (filters.open(folder_ + kFilterTable, /*shared=*/true, /*readOnly=*/true))
+        if (filters.open(os::joinPath(folder_, kFilterTable), /*shared=*/true, /*readOnly=*/true))
             width = storedExpressionWidth(filters, StoredKind::Selection);
     }
     if (width == 0) width = 200;  // the field's width in the table's structure
@@ -310,8 +311,9 @@ void DLGSELEKTIONEIGENE::PSHTEST() {
         return;
     }
     dbf::DbServer contracts;
-    if (!os::fileExists(folder_ + kContractTable) ||
-        !contracts.open(folder_ + kContractTable, /*shared=*/true, /*readOnly=*/true)) {
+    if (!os::fileExists(os::joinPath(folder_, kContractTable)) ||
+        !contracts.open(os::joinPath(folder_, kContractTable), /*shared=*/true,
+                        /*readOnly=*/true)) {
         info(title, "Die Vertragsdatei 'Vertrag.dbf' konnte nicht geöffnet werden.");
         return;
     }
@@ -337,7 +339,8 @@ void DLGSELEKTIONEIGENE::PSHSELEKTION() {
         return;
     }
     dbf::DbServer filters;
-    if (!os::fileExists(folder_ + kFilterTable) || !filters.open(folder_ + kFilterTable)) {
+    if (!os::fileExists(os::joinPath(folder_, kFilterTable)) ||
+        !filters.open(os::joinPath(folder_, kFilterTable))) {
         gui::errorBox(this, title, "Die Datei 'Filter.dbf' konnte nicht geöffnet werden.");
         return;
     }

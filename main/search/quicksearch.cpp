@@ -8,6 +8,7 @@
 
 #include "main/schema/tabledecl.h"
 #include "platform/dbf/dbserver.h"
+#include "platform/os/paths.h"
 #include "platform/runtime/codepage.h"
 #include "platform/runtime/strings.h"
 
@@ -195,7 +196,7 @@ bool openTable(dbf::DbServer& t, const std::string& path,
                std::initializer_list<std::string_view> indexes, const std::string& folder) {
     if (!t.open(path, true, true)) return false;
     for (std::string_view index : indexes)
-        if (!t.setIndex(folder + std::string(index))) return false;
+        if (!t.setIndex(os::joinPath(folder, index))) return false;
     if (indexes.size() > 0) t.setOrder(1);
     return true;
 }
@@ -204,8 +205,8 @@ bool openTable(dbf::DbServer& t, const std::string& path,
 class AddressLookup {
 public:
     explicit AddressLookup(const QuickFolders& folders) {
-        ok_ =
-            openTable(table_, folders.address + "Adressen.dbf", {"Adressnr.ntx"}, folders.address);
+        ok_ = openTable(table_, os::joinPath(folders.address, "Adressen.dbf"), {"Adressnr.ntx"},
+                        folders.address);
     }
     // Stands on the customer with exactly that number; false when there is none.
     bool find(const std::string& number) {
@@ -241,8 +242,8 @@ struct Search {
     std::string upperKey;  // caseBlind(key)
     QuickHits& hits;
 
-    std::string addressPath() const { return folders.address + "Adressen.dbf"; }
-    std::string programPath(const char* name) const { return folders.program + name; }
+    std::string addressPath() const { return os::joinPath(folders.address, "Adressen.dbf"); }
+    std::string programPath(const char* name) const { return os::joinPath(folders.program, name); }
 
     // A walk along one address index; each record a hit.
     // A walk along one address index by the tested field; each record a hit. second: the
@@ -362,7 +363,8 @@ struct Search {
     void insurers() {
         dbf::DbServer details;
         // The insurers' working data lie beside the address table, where the schema keeps them.
-        if (!openTable(details, folders.address + "GesellA.dbf", {"GesellA.ntx"}, folders.address))
+        if (!openTable(details, os::joinPath(folders.address, "GesellA.dbf"), {"GesellA.ntx"},
+                       folders.address))
             return;
         struct Slot {
             const char* tested;

@@ -7,6 +7,7 @@
 #include "main/search/conditiontext.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/os/files.h"
+#include "platform/os/paths.h"
 #include "platform/runtime/date.h"
 #include "platform/runtime/strings.h"
 
@@ -204,8 +205,10 @@ const char* insurerListKey(std::string_view line) {
 
 std::vector<std::string> riskKeyEntries(const std::string& programFolder, std::string_view line) {
     std::vector<std::string> entries;
-    appendKeys(programFolder + "Risiko.dbf", programFolder + "Risiko.ntx", line, true, entries);
-    appendKeys(programFolder + "Risiko2.dbf", programFolder + "Risiko2.ntx", line, false, entries);
+    appendKeys(os::joinPath(programFolder, "Risiko.dbf"), os::joinPath(programFolder, "Risiko.ntx"),
+               line, true, entries);
+    appendKeys(os::joinPath(programFolder, "Risiko2.dbf"),
+               os::joinPath(programFolder, "Risiko2.ntx"), line, false, entries);
     return entries;
 }
 

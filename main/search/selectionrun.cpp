@@ -13,6 +13,7 @@
 #include "platform/dbf/dbserver.h"
 #include "platform/dbf/dbsettings.h"
 #include "platform/dbf/fileio.h"
+#include "platform/os/paths.h"
 #include "platform/runtime/strings.h"
 
 namespace search {
@@ -44,9 +45,11 @@ const schema::TableDecl& selectionDecl() {
 
 TableSet liveSet(const std::string& folder) {
     dbf::FileSystem& fs = files();
-    TableSet set{fs.resolve(folder + "AdrTemp.dbf"), fs.resolve(folder + "AdrTemp.dbt"), {}};
+    TableSet set{fs.resolve(os::joinPath(folder, "AdrTemp.dbf")),
+                 fs.resolve(os::joinPath(folder, "AdrTemp.dbt")),
+                 {}};
     for (const schema::IndexDecl& index : selectionDecl().indexes)
-        set.indexes.push_back(fs.resolve(folder + std::string(index.fileName)));
+        set.indexes.push_back(fs.resolve(os::joinPath(folder, index.fileName)));
     return set;
 }
 
@@ -55,8 +58,8 @@ TableSet scratchSet(const std::string& folder, const char* tag) {
     static std::mt19937 random{std::random_device{}() ^ static_cast<unsigned>(::getpid())};
     dbf::FileSystem& fs = files();
     for (;;) {
-        const std::string stem =
-            folder + "AdrTemp-" + tag + "-" + std::to_string(random() % 100000000u);
+        const std::string stem = os::joinPath(
+            folder, std::string("AdrTemp-") + tag + "-" + std::to_string(random() % 100000000u));
         TableSet set{stem + ".dbf", stem + ".dbt", {}};
         for (std::size_t i = 1; i <= selectionDecl().indexes.size(); ++i)
             set.indexes.push_back(stem + "-" + std::to_string(i) + ".ntx");
@@ -250,7 +253,7 @@ std::string selectionInUseText() {
 }
 
 bool selectionTableFree(const std::string& programFolder) {
-    const std::string path = files().resolve(programFolder + kSelectionTable);
+    const std::string path = files().resolve(os::joinPath(programFolder, kSelectionTable));
     if (!files().exists(path)) return true;
     dbf::DbServer probe;
     if (!probe.open(path, /*shared=*/false, /*readOnly=*/true)) return false;
@@ -268,7 +271,7 @@ SelectionResult runContractSelection(dbf::DbServer& addresses, const std::string
         return failure(SelectionOutcome::Failed, "Die Adressdatei ist nicht geöffnet.");
 
     dbf::DbServer contracts;
-    const std::string contractPath = files().resolve(programFolder + kContractTable);
+    const std::string contractPath = files().resolve(os::joinPath(programFolder, kContractTable));
     if (!files().exists(contractPath) || !contracts.open(contractPath))
         return failure(SelectionOutcome::Failed,
                        "Die Vertragsdatei 'Vertrag.dbf' konnte nicht geöffnet werden.");

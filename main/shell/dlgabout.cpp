@@ -1,11 +1,6 @@
-// The about box: product icon, title, version, copyright, and free memory and system resources.
+// The main program's about box form: product icon, title, version, copyright, free memory.
 #include "main/shell/dlgabout.h"
 
-#include <string>
-
-#include "framework/aatarvik.h"
-#include "framework/memoryfigures.h"
-#include "platform/gui/fixedtext.h"
 #include "platform/gui/form.h"
 #include "main/shell/shellpictures.h"
 
@@ -95,31 +90,11 @@ constexpr gui::FormSpec kDlgaboutForm{.name = "dlgAbout_vo",
 
 }  // namespace
 
-TARVIK_COMMAND_TABLE(DLGABOUT_VO, gui::DialogWindow, {"PUSHBUTTON1", &DLGABOUT_VO::PUSHBUTTON1})
-TARVIK_COMMAND_TABLE(DLGABOUT, DLGABOUT_VO, {"PSHOK", &DLGABOUT::PSHOK})
+namespace shell {
 
-DLGABOUT_VO::DLGABOUT_VO(gui::Window* owner) : gui::DialogWindow(owner, /*modal=*/true) {
-    shell::registerShellPictures();
-    gui::buildForm(*this, kDlgaboutForm);
-    fw::AATARVIK().applyTo(*this);
+const gui::FormSpec& aboutForm() {
+    registerShellPictures();
+    return kDlgaboutForm;
 }
 
-DLGABOUT::DLGABOUT(gui::Window* owner) : DLGABOUT_VO(owner) {
-    fw::showMemoryFigures(*this);
-}
-
-void DLGABOUT::APPLICATION(std::string_view text) {
-    fw::setAboutText(*this, "TXTAPP", text);
-}
-
-void DLGABOUT::VERSION(std::string_view text) {
-    fw::setAboutText(*this, "TXTVERSION", text);
-}
-
-void DLGABOUT::COPYRIGHT(std::string_view text) {
-    fw::setAboutText(*this, "TXTCOPYRIGHT", text);
-}
-
-void DLGABOUT::PSHOK() {
-    endDialog(1);
-}
+}  // namespace shell

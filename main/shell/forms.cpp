@@ -1,6 +1,7 @@
 // The shell's dialogs, start window and settings pages in the form catalogue, with sample texts.
 #include "main/shell/forms.h"
 
+#include "framework/dlgabout.h"
 #include "main/shell/dlgabout.h"
 #include "main/shell/dlgerrorhandler.h"
 #include "main/shell/dlgerroroscode.h"
@@ -47,7 +48,9 @@ std::unique_ptr<gui::Window> page(gui::Window& host) {
 void addForms(gui::FormCatalog& forms) {
     // The texts the main window gives the box, and the largest figures it shows.
     forms.push_back({"DLGABOUT_VO",
-                     gui::withOwner<DLGABOUT_VO>,
+                     [](gui::Window& host) -> std::unique_ptr<gui::Window> {
+                         return std::make_unique<fw::DLGABOUT_VO>(&host, aboutForm());
+                     },
                      {{"TXTAPP", "Finanzdienstleistungsprogramme"},
                       {"TXTVERSION", "Vertragsverwaltung  Version 3.2 Release 3"},
                       {"TXTCOPYRIGHT", "Copyright © 1997-2024 Quendor Software"},

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "framework/dlgabout.h"
 #include "framework/dtawindow.h"
 #include "framework/inifile.h"
 #include "main/schema/backuprestore.h"
@@ -360,7 +361,7 @@ void WINSHELL::HILFEUPDATE() {
 }
 
 void WINSHELL::HILFEUEBER() {
-    DLGABOUT about(this);
+    fw::DLGABOUT about(this, shell::aboutForm());
     about.APPLICATION(applicationName_);
     about.VERSION(versionText_);
     about.COPYRIGHT(copyrightText_);

@@ -8,6 +8,7 @@
 #include "commission/shell/tablesdecl.h"
 #include "commission/shell/tablesscrambler.h"
 #include "platform/dbf/dbserver.h"
+#include "platform/os/paths.h"
 
 namespace testdata {
 
@@ -34,11 +35,11 @@ std::string buildCommissionData(const std::string& programFolder, const Commissi
 void addCommissionUser(const std::string& dataFolder, std::string_view userNr,
                        std::string_view userName, std::string_view password, bool loggedIn) {
     dbf::DbServer users;
-    if (!users.open(prov::dataPath(dataFolder, "ProvUser.dbf"))) {
+    if (!users.open(os::joinPath(dataFolder, "ProvUser.dbf"))) {
         throw std::runtime_error("cannot open ProvUser.dbf");
     }
     for (const schema::IndexDecl& index : prov::commissionTable("ProvUser.dbf").indexes) {
-        users.setIndex(prov::dataPath(dataFolder, index.fileName));
+        users.setIndex(os::joinPath(dataFolder, index.fileName));
     }
     users.append();
     users.fieldPut("UserNr", rt::Value(std::string(userNr)));

@@ -9,6 +9,7 @@
 #include "evaluationtest.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/grid/arrayserver.h"
+#include "platform/os/paths.h"
 
 namespace {
 
@@ -115,9 +116,9 @@ class EvaluationRun : public evaltest::EvaluationTest {
 protected:
     EvaluationEnd run(const prov::EvaluationSelection& selection, Recorder* progress = nullptr) {
         dbf::DbServer vouchers;
-        EXPECT_TRUE(vouchers.open(prov::dataPath(data(), "ProvGB.dbf"), true));
+        EXPECT_TRUE(vouchers.open(os::joinPath(data(), "ProvGB.dbf"), true));
         for (int i = 1; i <= 6; ++i)
-            vouchers.setIndex(prov::dataPath(data(), "ProvGB_" + std::to_string(i) + ".ntx"));
+            vouchers.setIndex(os::joinPath(data(), "ProvGB_" + std::to_string(i) + ".ntx"));
         vouchers.setOrder(3);
         result = prov::INITARRAYSERVER();
         const EvaluationEnd end = prov::AUSWERTUNG(vouchers, selection, *result, totals, progress);

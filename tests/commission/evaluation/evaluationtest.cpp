@@ -23,6 +23,7 @@
 #include "platform/gui/pushbutton.h"
 #include "platform/gui/window.h"
 #include "platform/os/files.h"
+#include "platform/os/paths.h"
 #include "tests/support/commissiondata.h"
 
 namespace evaltest {
@@ -32,9 +33,9 @@ namespace fs = std::filesystem;
 namespace {
 
 void openWithIndexes(dbf::DbServer& server, const std::string& data, const char* table) {
-    if (!server.open(prov::dataPath(data, table))) throw std::runtime_error("cannot open table");
+    if (!server.open(os::joinPath(data, table))) throw std::runtime_error("cannot open table");
     for (const schema::IndexDecl& index : prov::commissionTable(table).indexes)
-        server.setIndex(prov::dataPath(data, index.fileName));
+        server.setIndex(os::joinPath(data, index.fileName));
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "platform/gui/dialogwindow.h"
 #include "platform/gui/modalscript.h"
 #include "platform/gui/pushbutton.h"
+#include "platform/os/paths.h"
 #include "tests/support/screenshot.h"
 
 namespace {
@@ -56,7 +57,7 @@ TEST_F(EvaluationWindow, ATableHeldElsewhereIsNamedAndTheWindowStaysClosed) {
     prov::registerEvaluationServices();
     for (const char* table : {"ProvGB.dbf", "ProvSG.dbf"}) {
         dbf::DbServer holder;
-        ASSERT_TRUE(holder.open(prov::dataPath(data(), table), false));
+        ASSERT_TRUE(holder.open(os::joinPath(data(), table), false));
         gui::test::ModalScript script;
         script.expectBox(BoxAnswer::Ok, "Die Datei " + std::string(table) +
                                             " kann zur Zeit nicht geöffnet werden.");
@@ -186,7 +187,7 @@ TEST_F(EvaluationWindow, ADoubleClickEditsTheInsurersLastPaidVoucherUnderItsLock
     fw::registerDialog("DLGPROVGESELL", [&](gui::Window*, const fw::Arguments& args) {
         calls.push_back(args);
         dbf::DbServer other;
-        other.open(prov::dataPath(data(), "ProvGB.dbf"), true);
+        other.open(os::joinPath(data(), "ProvGB.dbf"), true);
         lockedMeanwhile = !other.rlock(records[1]);
         other.close();
         return 1;
@@ -272,7 +273,7 @@ TEST_F(EvaluationWindow, ASettledVoucherOpensWithItsAmountsReadOnly) {
     EXPECT_EQ(script.shown().size(), 1u);
     // Still settled as it was: nothing reopened the allocation under the paid line.
     dbf::DbServer check;
-    ASSERT_TRUE(check.open(prov::dataPath(data(), "ProvGB.dbf"), true));
+    ASSERT_TRUE(check.open(os::joinPath(data(), "ProvGB.dbf"), true));
     ASSERT_TRUE(check.goTo(records[0]));
     EXPECT_EQ(check.fieldGet("ProvSumme").asNumber(), 1000);
     EXPECT_TRUE(check.fieldGet("ZuOrdnung").asLogic());

@@ -17,7 +17,7 @@
 #include "commission/masterdata/mastertables.h"
 #include "commission/settlement/dtaprovvermittlerpa.h"
 #include "commission/shell/loginrights.h"
-#include "commission/shell/programservices.h"
+#include "apps/dornet/programservices.h"
 #include "commission/shell/shellrights.h"
 #include "commission/shell/shellvariables.h"
 #include "commission/shell/winshell.h"

@@ -28,6 +28,7 @@
 #include "platform/grid/browser.h"
 #include "platform/gui/modalscript.h"
 #include "platform/gui/pushbutton.h"
+#include "platform/os/paths.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/strings.h"
 #include "settlementfixture.h"
@@ -63,7 +64,7 @@ protected:
     // The table's rows in record order: Status as stored, Aktiv.
     Marks stored() const {
         dbf::DbServer table;
-        EXPECT_TRUE(table.open(prov::dataPath(data_, "TabSR.dbf"), true));
+        EXPECT_TRUE(table.open(os::joinPath(data_, "TabSR.dbf"), true));
         Marks rows;
         for (table.goTop(); !table.eof(); table.skip(1))
             rows.emplace_back(table.fieldGet("Status").asString(),
@@ -225,7 +226,7 @@ TEST_F(StornoReserve, ATableHeldByAnotherUserIsReportedAndTheMarksAreKept) {
     const Marks before = stored();
     prov::registerStornoReserveServices(data_);
     dbf::DbServer other;
-    ASSERT_TRUE(other.open(prov::dataPath(data_, "TabSR.dbf"), true));
+    ASSERT_TRUE(other.open(os::joinPath(data_, "TabSR.dbf"), true));
     ASSERT_TRUE(other.rlock(3));
 
     gui::test::ModalScript script;
@@ -284,7 +285,7 @@ TEST_F(StornoReserve, ATableThatCannotBeOpenedIsSaidInsteadOfAnEmptyList) {
     const Marks before = stored();
     prov::registerStornoReserveServices(data_);
     dbf::DbServer holder;
-    ASSERT_TRUE(holder.open(prov::dataPath(data_, "TabSR.dbf"), false));
+    ASSERT_TRUE(holder.open(os::joinPath(data_, "TabSR.dbf"), false));
     int reported = 0;
     const rt::ErrorHandler previous = rt::setErrorHandler([&](rt::ErrorObject&) {
         ++reported;

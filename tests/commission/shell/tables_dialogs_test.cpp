@@ -9,6 +9,7 @@
 #include "commission/shell/dlgabout.h"
 #include "commission/shell/dlglaufzeitbalken.h"
 #include "commission/shell/tablesdialogs.h"
+#include "framework/dlgabout.h"
 #include "framework/memoryfigures.h"
 #include "platform/gui/dialogwindow.h"
 #include "platform/gui/fixedtext.h"
@@ -110,7 +111,7 @@ TEST(ProvAbout, ShowsTheAssignedTextsAndTheMemoryLines) {
     EXPECT_EQ(fw::freeMemoryText(1536), "1.536 KB frei");
     EXPECT_EQ(fw::freeResourcesText(85), " 85 % frei");
     gui::test::ModalScript script;
-    prov::DLGABOUT about(nullptr);
+    fw::DLGABOUT about(nullptr, prov::aboutForm());
     about.APPLICATION("Quessa");
     about.VERSION("Version 1.0");
     about.COPYRIGHT("Copyright 2026");
@@ -131,7 +132,7 @@ TEST(ProvTableForms, EveryCaptionFits) {
     prov::DLGUSERLOG notice(nullptr, {"ADMIN", "MEIER"});
     prov::DLGLOESCHEN ask(nullptr, "Anwender 00002 MEIER");
     prov::DLGLAUFZEITBALKEN bar(nullptr, 1, 11, "Dateien Reorganisieren/Indizieren...");
-    prov::DLGABOUT about(nullptr);
+    fw::DLGABOUT about(nullptr, prov::aboutForm());
     about.APPLICATION("Quessa Provisionsabrechnung");
     about.VERSION("Version 1.0.0");
     about.COPYRIGHT("Copyright (c) 2026 Tarvik");

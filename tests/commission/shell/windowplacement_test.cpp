@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "commission/shell/app.h"
-#include "commission/shell/programservices.h"
+#include "apps/dornet/programservices.h"
 #include "commission/shell/shellmenus.h"
 #include "commission/shell/tablesscrambler.h"
 #include "commission/shell/winshell.h"

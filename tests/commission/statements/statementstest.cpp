@@ -21,6 +21,7 @@
 #include "platform/dbf/dbserver.h"
 #include "platform/dbf/dbsettings.h"
 #include "platform/gui/window.h"
+#include "platform/os/paths.h"
 #include "tests/support/commissiondata.h"
 
 namespace statementstest {
@@ -94,10 +95,10 @@ std::uint32_t StatementsTest::addVoucher(const VoucherRow& row) const {
 
 void StatementsTest::addAccount(int konto, std::string_view designation, bool main) const {
     dbf::DbServer table;
-    if (!table.open(prov::dataPath(data_, "ProvKto.dbf"), true))
+    if (!table.open(os::joinPath(data_, "ProvKto.dbf"), true))
         throw std::runtime_error("cannot open ProvKto.dbf");
-    table.setIndex(prov::dataPath(data_, "ProvKto1.ntx"));
-    table.setIndex(prov::dataPath(data_, "ProvKto2.ntx"));
+    table.setIndex(os::joinPath(data_, "ProvKto1.ntx"));
+    table.setIndex(os::joinPath(data_, "ProvKto2.ntx"));
     table.append();
     table.fieldPut("Konto", konto);
     table.fieldPut("Bezeich", rt::Value(std::string(designation)));
@@ -108,9 +109,9 @@ void StatementsTest::addAccount(int konto, std::string_view designation, bool ma
 
 void StatementsTest::addAgreement(std::string_view insurer, bool provision) const {
     dbf::DbServer table;
-    if (!table.open(prov::dataPath(data_, "ProvSG.dbf"), true))
+    if (!table.open(os::joinPath(data_, "ProvSG.dbf"), true))
         throw std::runtime_error("cannot open ProvSG.dbf");
-    table.setIndex(prov::dataPath(data_, "ProvSG_1.ntx"));
+    table.setIndex(os::joinPath(data_, "ProvSG_1.ntx"));
     table.append();
     table.fieldPut("Gesell", rt::Value(std::string(insurer)));
     table.fieldPut("Provision", provision);
@@ -120,7 +121,7 @@ void StatementsTest::addAgreement(std::string_view insurer, bool provision) cons
 
 rt::Value StatementsTest::voucherField(std::uint32_t record, std::string_view field) const {
     dbf::DbServer table;
-    if (!table.open(prov::dataPath(data_, "ProvGB.dbf"), true)) return {};
+    if (!table.open(os::joinPath(data_, "ProvGB.dbf"), true)) return {};
     table.goTo(record);
     rt::Value value = table.fieldGet(field);
     table.close();
@@ -129,7 +130,7 @@ rt::Value StatementsTest::voucherField(std::uint32_t record, std::string_view fi
 
 std::string StatementsTest::plainVoucherField(std::string_view field, std::uint32_t record) const {
     dbf::DbServer table;
-    if (!table.open(prov::dataPath(data_, "ProvGB.dbf"), true)) return {};
+    if (!table.open(os::joinPath(data_, "ProvGB.dbf"), true)) return {};
     table.goTo(record);
     std::string value = prov::plainFieldGet(table, field);
     table.close();
@@ -138,7 +139,7 @@ std::string StatementsTest::plainVoucherField(std::string_view field, std::uint3
 
 std::uint32_t StatementsTest::voucherRows() const {
     dbf::DbServer table;
-    if (!table.open(prov::dataPath(data_, "ProvGB.dbf"), true)) return 0;
+    if (!table.open(os::joinPath(data_, "ProvGB.dbf"), true)) return 0;
     const std::uint32_t count = table.countVisible();
     table.close();
     return count;

@@ -48,6 +48,20 @@ TEST_F(ContractNumberTest, WithoutCounterTableNothingIsDrawn) {
     EXPECT_NE(contracts::contractNumberMessage(none).find("SteuerB.dbf"), std::string::npos);
 }
 
+// The program folder comes from settings and start-up with or without its closing separator;
+// the counter must be found either way, never taken for missing.
+TEST_F(ContractNumberTest, FindsTheCounterWithAndWithoutTheClosingSeparator) {
+    const std::string folders[] = {scratch_.withSlash(), scratch_.string(),
+                                   scratch_.string() + "//"};
+    int expected = int(counter());
+    for (const std::string& folder : folders) {
+        const auto drawn = contracts::takeContractNumber(folder);
+        EXPECT_TRUE(drawn.taken()) << folder;
+        EXPECT_EQ(drawn.number, ++expected) << folder;
+    }
+    EXPECT_EQ(counter(), expected);
+}
+
 TEST_F(ContractNumberTest, TwoProcessesDrawingAtOnceNeverShareANumber) {
     constexpr int kEach = 40;
     pid_t children[2];

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "main/shell/app.h"
-#include "main/shell/everyclass.h"
+#include "apps/brimsel/everyclass.h"
 #include "platform/runtime/clock.h"
 #include "tests/main/shell/shelltest.h"
 

@@ -69,6 +69,10 @@ TEST(JoinPath, PutsExactlyOneSeparatorAtTheJoint) {
         {"", "x.txt", "x.txt"},
         {"/data/", "", "/data/"},
         {"/", "x", "/x"},
+        {"Daten", "x.dbf", "Daten/x.dbf"},
+        {"Daten/", "x.dbf", "Daten/x.dbf"},
+        {"Daten\\", "x.dbf", "Daten/x.dbf"},
+        {"/data//", "x.ntx", "/data/x.ntx"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(os::joinPath(c.folder, c.name), c.joined) << c.folder << " + " << c.name;

@@ -2,9 +2,9 @@
 
 #include <QApplication>
 
+#include "apps/brimsel/everyclass.h"
 #include "main/shell/app.h"
 #include "main/shell/errorruntime.h"
-#include "main/shell/everyclass.h"
 #include "main/shell/programlog.h"
 #include "main/shell/skarnimports.h"
 #include "main/shell/tarvikerrorhandler.h"

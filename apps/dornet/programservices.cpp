@@ -1,6 +1,6 @@
 // Registers the control classes and every area's windows, dialogs and routines of the program.
 
-#include "commission/shell/programservices.h"
+#include "apps/dornet/programservices.h"
 
 #include "commission/allocation/allocationregister.h"
 #include "commission/evaluation/evaluationregister.h"

@@ -5,9 +5,9 @@
 
 #include <string>
 
+#include "apps/dornet/programservices.h"
 #include "commission/shell/app.h"
 #include "commission/shell/errorbox.h"
-#include "commission/shell/programservices.h"
 #include "framework/commission/fwctlstartup.h"
 #include "framework/aatarvik.h"
 #include "platform/gui/modaldriver.h"
