@@ -51,7 +51,7 @@ std::uint64_t slotLock(int slot) {
 
 ChangeJournal::ChangeJournal(FileSystem& fs, std::unique_ptr<File> file,
                              const std::string& tablePath)
-    : fs_(fs), file_(std::move(file)) {
+    : fs_(fs), file_(std::move(file)), listEnd_(L::kJournalSlotSize) {
     std::size_t slash = tablePath.rfind('/');
     if (slash != std::string::npos) folder_ = tablePath.substr(0, slash + 1);
 }
@@ -154,7 +154,7 @@ std::vector<ChangeJournal::Orphan> ChangeJournal::claimOrphans() {
             file_->unlock(slotLock(slot), 1);
             continue;
         }
-        orphans.push_back({slot, listOf(now)});
+        orphans.push_back({slot, listOf(now), detail::RecordImage::decode(now, sizeof now)});
     }
     return orphans;
 }
@@ -274,6 +274,16 @@ void ChangeJournal::writeIndexList(const std::vector<std::string>& indexPaths) {
     detail::putU16(bytes.data() + L::kJournalOffListLength,
                    static_cast<std::uint16_t>(at - L::kJournalOffList));
     file_->writeAt(slotOffset(slot_), bytes.data(), bytes.size());
+    listEnd_ = at;
+}
+
+bool ChangeJournal::writeRecordImage(const detail::RecordImage& image) {
+    if (slot_ < 0) throw std::logic_error("a record image is written into an own slot");
+    const std::vector<std::uint8_t> stored = image.encode();
+    if (stored.size() > L::kJournalSlotSize - listEnd_) return false;
+    file_->writeAt(slotOffset(slot_) + L::kJournalSlotSize - stored.size(), stored.data(),
+                   stored.size());
+    return true;
 }
 
 void ChangeJournal::writeState(std::uint8_t state) {

@@ -28,9 +28,11 @@
 
 #include "platform/dbf/dberror.h"
 #include "platform/dbf/fileio.h"
+#include "platform/dbf/recordimage.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,6 +71,8 @@ public:
     struct Orphan {
         int slot = 0;
         std::vector<std::string> indexes;
+        // The last record write of its owner that a kill could cut short, when it kept one.
+        std::optional<detail::RecordImage> image;
     };
     // Takes the lock of every orphan slot; each stays locked by this object until
     // releaseOrphan(), so that no other opener repairs the same slot at the same time.
@@ -98,6 +102,10 @@ public:
     // as it is. Written while the slot is clean, a torn write of the names never counts. Throws
     // std::invalid_argument when they do not fit.
     void writeIndexList(const std::vector<std::string>& indexPaths);
+    // Keeps the image of a record write that a kill may cut short in the own slot, behind the
+    // names, in one write that cannot be cut (a slot lies within one page). False when it does
+    // not fit beside the names: the write goes on without it.
+    bool writeRecordImage(const detail::RecordImage& image);
     void markDirty();
     void markClean();
     bool dirty() const { return dirty_; }
@@ -120,6 +128,7 @@ private:
     std::unique_ptr<File> file_;
     std::string folder_;  // the table's folder with its slash, "" for the working folder
     int slot_ = -1;
+    std::size_t listEnd_;  // where the names in the own slot end (the slot's end: none written)
     bool dirty_ = false;
     // The own slot's state byte as a view of the file, where the file offers one: marking a
     // change then costs a store instead of a system call (what is stored reaches the file as a

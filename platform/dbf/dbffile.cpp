@@ -361,6 +361,13 @@ void DbfFile::writeRecord(std::uint32_t recno, const std::uint8_t* data) {
     stampDate();
 }
 
+std::optional<detail::RecordImage> DbfFile::imageOfWrite(std::uint32_t recno,
+                                                         const std::uint8_t* before,
+                                                         const std::uint8_t* after) const {
+    if (buffered(recno)) return std::nullopt;
+    return detail::RecordImage::of(recno, recordOffset(recno), before, after, recordLength_);
+}
+
 bool DbfFile::isDeleted(std::uint32_t recno) {
     requireRecord(recno);
     if (access_ == Access::Exclusive) return cachedRecord(recno)[0] == L::kFlagDeleted;

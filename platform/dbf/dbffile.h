@@ -26,6 +26,7 @@
 
 #include "platform/dbf/fileio.h"
 #include "platform/dbf/locks.h"
+#include "platform/dbf/recordimage.h"
 
 #include <cstdint>
 #include <functional>
@@ -136,6 +137,11 @@ public:
     // one read; returns how many it copied (fewer at the end of the table).
     std::uint32_t readRecords(std::uint32_t first, std::uint32_t count, std::uint8_t* buffer);
     void writeRecord(std::uint32_t recno, const std::uint8_t* data);
+    // The image of writing after over before (recordLength() bytes each) into record recno, when
+    // a kill may cut that write short between two pages (recordimage.h); nothing for a record
+    // that lies within one page or waits in memory.
+    std::optional<detail::RecordImage> imageOfWrite(std::uint32_t recno, const std::uint8_t* before,
+                                                    const std::uint8_t* after) const;
 
     // Shared tables: the caller is about to read these records, in ascending order, once each.
     // Neighbouring ones are then read with one read per stretch of the file instead of one per

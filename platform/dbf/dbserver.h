@@ -433,7 +433,10 @@ private:
     void settleNow();
     void syncData();
     void recoverOrphans();
-    bool repairAfter(int slot, const std::vector<std::string>& indexes);
+    bool repairAfter(int slot, const std::vector<std::string>& indexes,
+                     const std::optional<detail::RecordImage>& image);
+    void keepRecordImage(const std::uint8_t* record);
+    void mendCutRecord(const detail::RecordImage& image);
     void followLeftMemo(int slot);
     bool rebuildInPlace(const std::string& indexPath);
     enum class Rebuild { Done, LeftAlone, Failed };

@@ -8,7 +8,8 @@
 //      (after repairing what dead writers left) and writes the names of the open indexes.
 //   2. Clean, between changes.
 //   3. Dirty, from beginChange() until the change is complete in the files: memos (always fresh
-//      blocks) → record (one write) → index pages → headers. endChange() cleans it at once in a
+//      blocks) → the record's image, when a kill may cut its write between two pages → record
+//      (one write) → index pages → headers. endChange() cleans it at once in a
 //      shared table (durable: after syncing what the change wrote). An exclusive table keeps it
 //      dirty until a flush point (commit, close, a block of appends written: settle()), so that
 //      bulk loads pay nothing per record; so does a bulk operation of a shared table
@@ -17,9 +18,10 @@
 //      server closes; then it is an orphan, and the next open rebuilds the indexes it names.
 //
 // A writer that dies leaves its slot dirty and its lock free. Whoever opens the table for writing
-// next (or opens an index, or claims a slot) cuts the bytes beyond the record count, rebuilds
-// every index the orphan names that exists and whose key compiles, removes the temporary files of
-// a pack, zap or index build the dead writer left, and marks the slot clean.
+// next (or opens an index, or claims a slot) cuts the bytes beyond the record count, makes the
+// record whole whose write the image shows cut between two pages, rebuilds every index the
+// orphan names that exists and whose key compiles, removes the temporary files of a pack, zap or
+// index build the dead writer left, and marks the slot clean.
 
 #include "platform/dbf/dbserver.h"
 
@@ -193,13 +195,14 @@ void DbServer::recoverOrphans() {
         return;
     }
     for (const ChangeJournal::Orphan& orphan : orphans) {
-        const bool repaired = repairAfter(orphan.slot, orphan.indexes);
+        const bool repaired = repairAfter(orphan.slot, orphan.indexes, orphan.image);
         detail::guarded(rt::kGenWrite, "open", journal_->path(),
                         [&] { journal_->releaseOrphan(orphan.slot, repaired); });
     }
 }
 
-bool DbServer::repairAfter(int slot, const std::vector<std::string>& indexes) {
+bool DbServer::repairAfter(int slot, const std::vector<std::string>& indexes,
+                           const std::optional<detail::RecordImage>& image) {
     detail::guarded(rt::kGenWrite, "open", path(), [&] { followLeftMemo(slot); });
     // The new files of a pack, zap, index build or table replacement that the dead writer did
     // not finish; one that stays is left for the next repair (nothing reads it).
@@ -215,8 +218,55 @@ bool DbServer::repairAfter(int slot, const std::vector<std::string>& indexes) {
         AppendLockGuard guard(lock ? &locks : nullptr);
         if (dbf_->cutBeyondCount() && dbf_->durable()) dbf_->sync();
     });
+    // Before the indexes are built from the records.
+    if (image) {
+        repaired = detail::guarded(rt::kGenWrite, "open", path(), [&] { mendCutRecord(*image); }) &&
+                   repaired;
+    }
     for (const std::string& index : indexes) repaired = rebuildInPlace(index) && repaired;
     return repaired;
+}
+
+// Keeps the image of the record write that follows in the slot, when a kill may cut that write
+// between two pages. Durable: it is on disk before the write, as a power loss may keep one page
+// of the record and not the other.
+void DbServer::keepRecordImage(const std::uint8_t* record) {
+    std::optional<detail::RecordImage> image = dbf_->imageOfWrite(recno_, original_.data(), record);
+    if (!image || !journal_ || !journal_->hasSlot()) return;
+    if (journal_->writeRecordImage(*image) && dbf_->durable()) journal_->sync();
+}
+
+// The record that the dead writer's last write may have cut between two pages is made whole,
+// under its record lock: a record that another writer has written since is left alone.
+void DbServer::mendCutRecord(const detail::RecordImage& image) {
+    if (image.recordLength != dbf_->recordLength()) return;  // another table took its place
+    const std::uint32_t count = isShared() ? dbf_->refreshCount() : dbf_->recordCount();
+    if (image.recno > count) return;
+    Locks& locks = dbf_->locks();
+    const bool lock = isShared() && !locks.holdsFile() && !locks.holdsRecord(image.recno);
+    if (lock && !detail::waitBriefly([&] { return locks.lockRecord(image.recno); })) {
+        throw IoError(EAGAIN, "open", path(),
+                      "open " + path() + ": record " + std::to_string(image.recno) +
+                          " is locked by another user");
+    }
+    struct Unlock {
+        Locks* locks;
+        std::uint32_t recno;
+        ~Unlock() {
+            if (!locks) return;
+            try {
+                locks->unlockRecord(recno);
+            } catch (...) {
+                // Closing the table releases it at the latest.
+            }
+        }
+    } unlock{lock ? &locks : nullptr, image.recno};
+    std::vector<std::uint8_t> found(dbf_->recordLength());
+    dbf_->readRecord(image.recno, found.data());
+    const std::optional<std::vector<std::uint8_t>> whole = image.mend(found.data());
+    if (!whole) return;
+    dbf_->writeRecord(image.recno, whole->data());
+    if (dbf_->durable()) dbf_->sync();
 }
 
 // A replacement that died between putting its new table in place and the table's memo file left

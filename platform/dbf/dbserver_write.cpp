@@ -20,7 +20,8 @@
 //         record read again (dbserver_merge.cpp): the other writer's fields survive, and a
 //         field both changed keeps the other value and is listed (takeWriteConflicts).
 //      c. The change marker's slot goes dirty (dbserver_journal.cpp).
-//      d. Memo blocks (always fresh ones), then the record bytes in one write, then each index
+//      d. Memo blocks (always fresh ones), then (for a record across a page boundary of the file)
+//         its image in the slot, then the record bytes in one write, then each index
 //         whose key changed (old key removed, new key inserted) under that index's write lock,
 //         then the headers (the table's date with its first change, each index's counter with
 //         its pages); the slot goes clean.
@@ -246,6 +247,12 @@ bool DbServer::writeChange() {
             return false;
         }
         record = written_.data();
+    }
+    // A kill may cut the record write between two pages of the file: the image lets the repair
+    // make the record whole again, old or new.
+    if (!detail::guarded(rt::kGenWrite, "write", path(), [&] { keepRecordImage(record); })) {
+        endChange(true);
+        return false;
     }
     // A record write that broke off may have left part of it, and a record whose index change
     // failed is new: either way the old bytes go back.
