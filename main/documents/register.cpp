@@ -120,7 +120,7 @@ std::optional<std::string> storedDocumentPath(std::string_view path,
 std::string documentPathOf(std::string_view ablage, const fw::TableFolders& folders) {
     const std::string stored = rt::alltrim(ablage);
     if (stored.empty()) return {};
-    const std::string native = os::nativePath(stored);
+    std::string native = os::nativePath(stored);
     if (!native.empty() && native.front() == '/') return native;
     return os::joinPath(textsFolder(folders), native);
 }

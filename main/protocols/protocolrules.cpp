@@ -288,6 +288,7 @@ std::vector<ArchiveEntry> archivesOf(dbf::DbServer& archive, const std::string& 
                                                          dateOf(archive, "DATUMZ")});
     }
     std::vector<ArchiveEntry> entries;
+    entries.reserve(byDate.size());
     for (auto& [key, entry] : byDate) entries.push_back(entry);
     return entries;
 }

@@ -557,8 +557,8 @@ TEST_F(AllocationWindow, TheWindowOpensInsideTheMainWindowsArea) {
         const gui::Size size = w.size();
         if (width > 1000) {
             // Room enough: centred, at the form's size.
-            EXPECT_NEAR(at.x, (area.width - size.width) / 2, 1);
-            EXPECT_NEAR(at.y, (area.height - size.height) / 2, 1);
+            EXPECT_NEAR(at.x, (area.width - size.width) / 2.0, 1);
+            EXPECT_NEAR(at.y, (area.height - size.height) / 2.0, 1);
         }
         w.control<gui::PushButton>("PSHABBRECHEN")->click();
         processEvents();
