@@ -74,6 +74,7 @@ TEST(NtxChangeSequence, APageReadWhileAWriterStruckIsReadAgainUnderTheLock) {
         SCOPED_TRACE(strike == Strike::HalfWay ? "half-way" : "done");
         auto storage = std::make_shared<ntxtest::MemoryStorage>();
         std::vector<dbf::NtxEntry> entries;
+        entries.reserve(2000);
         for (int i = 0; i < 2000; ++i)
             entries.push_back({seqKey(2 * i), static_cast<std::uint32_t>(i + 1)});
         auto writer = dbf::NtxIndex::create(ntxtest::memoryFile(storage),
@@ -217,13 +218,8 @@ TEST(NtxChangeSequence, SeeksWhileAnotherProcessWritesKeysLandOnTheirRecords) {
     }
     const std::string done = dir.file("fertig");
     auto run = [&](bool writes) -> int {
-        dbf::dbSettings().lockWaitMilliseconds = 10000;
         int failures = 0;
-        rt::setErrorHandler([&](rt::ErrorObject& e) {
-            ++failures;
-            return e.canRetry && e.tries < 100 ? rt::ErrorAnswer::retry()
-                                               : rt::ErrorAnswer::byDefault();
-        });
+        servertest::workBesideAnother(failures);
         dbf::DbServer s;
         if (!s.open(table) || !s.setIndex(index)) return 1;
         std::mt19937 rng(writes ? 5 : 9);

@@ -36,7 +36,7 @@ const char* const kHeldIndexKeys[] = {"NUMMER", "UPPER(NAME)", "NAME+STR(NUMMER,
 // An empty shared table with three indexes; each record carries its number twice (NUMMER and in
 // NAME), so that a record written only in part shows.
 std::string heldTable(const TempDir& dir) {
-    const std::string path = dir.file("held.dbf");
+    std::string path = dir.file("held.dbf");
     EXPECT_TRUE(dbf::DbServer::create(path, {{"NAME", 'C', 12, 0}, {"NUMMER", 'N', 8, 0}}));
     dbf::DbServer s;
     EXPECT_TRUE(s.open(path));
@@ -129,13 +129,8 @@ TEST(ServerHeldLocks, AnotherProcessAppendsAndReadsBetweenTheStretches) {
     const pid_t other = ::fork();
     ASSERT_GE(other, 0);
     if (other == 0) {
-        dbf::dbSettings().lockWaitMilliseconds = 10000;
         int failures = 0;
-        rt::setErrorHandler([&](rt::ErrorObject& e) {
-            ++failures;
-            return e.canRetry && e.tries < 100 ? rt::ErrorAnswer::retry()
-                                               : rt::ErrorAnswer::byDefault();
-        });
+        servertest::workBesideAnother(failures);
         dbf::DbServer s;
         if (!openHeld(s, dir)) ::_exit(1);
         for (int i = 1; i <= kOther; ++i) {

@@ -43,13 +43,8 @@ const IndexDef kIndexes[] = {{"zaehler.ntx", "ZAEHLER"},
 // One process's share: returns 0 when every step went through, else the number of the step
 // that failed. Runs in a child process: no test assertions here.
 int work(const TempDir& dir, unsigned seed) {
-    dbf::dbSettings().lockWaitMilliseconds = 10000;
     int failures = 0;
-    rt::setErrorHandler([&](rt::ErrorObject& e) {
-        ++failures;
-        return e.canRetry && e.tries < 100 ? rt::ErrorAnswer::retry()
-                                           : rt::ErrorAnswer::byDefault();
-    });
+    servertest::workBesideAnother(failures);
     std::mt19937 rng(seed);
     dbf::DbServer s;
     if (!s.open(dir.file("z.dbf"))) return 1;

@@ -100,4 +100,15 @@ std::vector<std::uint32_t> walkForward(dbf::DbServer& server);
 std::string smallTable(const TempDir& dir, const std::string& name,
                        const std::vector<std::pair<std::string, double>>& rows);
 
+// For a child process that works beside another on the same tables: long lock waits, and every
+// error that may be retried is, up to 100 times; failures counts the errors seen.
+inline void workBesideAnother(int& failures) {
+    dbf::dbSettings().lockWaitMilliseconds = 10000;
+    rt::setErrorHandler([&failures](rt::ErrorObject& e) {
+        ++failures;
+        return e.canRetry && e.tries < 100 ? rt::ErrorAnswer::retry()
+                                           : rt::ErrorAnswer::byDefault();
+    });
+}
+
 }  // namespace servertest
