@@ -10,6 +10,7 @@
 #include "commission/shell/tablescommon.h"
 #include "commission/shell/tablescreators.h"
 #include "platform/dbf/dbserver.h"
+#include "platform/os/paths.h"
 #include "platform/runtime/number.h"
 #include "platform/runtime/strings.h"
 

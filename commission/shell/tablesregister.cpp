@@ -37,7 +37,7 @@ void registerTableServices() {
     registerTableServices(currentDataFolder);
 }
 
-void registerTableServices(std::function<std::string()> dataFolder) {
+void registerTableServices(const std::function<std::string()>& dataFolder) {
     fw::registerRoutine("DATEIEN:ANLEGEN", [dataFolder](gui::Window& owner) {
         const gui::ScopedWaitCursor wait;
         DATEIEN(&owner, dataFolder()).ANLEGEN(&owner, false, "Voll");

@@ -20,6 +20,6 @@ std::string currentDataFolder();
 
 // Registers the services; the data folder is asked for each time a service runs.
 void registerTableServices();
-void registerTableServices(std::function<std::string()> dataFolder);
+void registerTableServices(const std::function<std::string()>& dataFolder);
 
 }  // namespace prov

@@ -162,7 +162,7 @@ std::string uniqueBetreuNr(dbf::DbServer& brokers, const std::string& candidate,
     if (!numberTaken(brokers, "BETREUNR", candidate, own)) return candidate;
     const std::string stem = rt::left(rt::padR(candidate, 10), 10);
     for (int n = 1; n <= 99; ++n) {
-        const std::string next = stem + rt::right("0" + std::to_string(n), 2);
+        std::string next = stem + rt::right("0" + std::to_string(n), 2);
         if (!numberTaken(brokers, "BETREUNR", next, own)) return next;
     }
     return {};

@@ -29,7 +29,7 @@ void removeScratch(const std::string& path) {
 
 BuildResult failed(const std::string& what, const std::string& scratch) {
     removeScratch(scratch);
-    std::string reason = os::lastError();
+    const std::string& reason = os::lastError();
     BuildResult r;
     r.ok = false;
     r.error = "Die Gesellschaftsliste konnte nicht aufgebaut werden: " + what +
@@ -116,7 +116,7 @@ bool writeBackOwnInsurers(dbf::DbServer& list, const std::string& folder, std::s
     }
     if (!ok) {
         removeScratch(scratch);
-        const std::string reason = os::lastError();
+        const std::string& reason = os::lastError();
         error = "Die eigenen Gesellschaften konnten nicht in GesellEi.dbf gesichert werden." +
                 (reason.empty() ? std::string() : "\n" + reason);
     }

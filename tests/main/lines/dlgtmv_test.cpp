@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QWidget>
+
 #include "framework/slenumeric.h"
 #include "main/contracts/dlgtabvertraege.h"
 #include "main/contracts/dlgvertraege1.h"

@@ -12,6 +12,7 @@
 #include "main/contracts/dlgtabvertraege.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/listview.h"
+#include "platform/gui/tabcontrol.h"
 #include "tests/main/lines/linetest.h"
 #include "tests/support/formcheck.h"
 #include "tests/support/screenshot.h"

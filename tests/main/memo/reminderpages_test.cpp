@@ -164,7 +164,7 @@ TEST_F(ReminderPages, ContractPagesListSortFilterAndTotal) {
     memo::ReminderPage& arrears = page(13);
     const std::vector<std::string> insurers = column(arrears, "Gesell");
     ASSERT_FALSE(insurers.empty());
-    const std::string insurer = insurers.front();
+    const std::string& insurer = insurers.front();
     choose(arrears, "CMBGESELL", insurer);
     EXPECT_EQ(column(arrears, "Gesell"),
               std::vector<std::string>(

@@ -86,6 +86,7 @@ TEST(ProtocolPremium, TheAmountReadsAsEveryAmountDoes) {
 TEST_F(ProtocolPageTest, ListsTheContractsInTheSelectedStatesAndMakesTheirRowsOnce) {
     TABPROTOKOLL& page = openProtocolPage();
     std::vector<int> shown;
+    shown.reserve(static_cast<std::size_t>(page.list().rowCount()));
     for (int r = 0; r < page.list().rowCount(); ++r)
         shown.push_back(int(rt::val(page.list().rowText(r, 3))));
     std::vector<int> expected = expectedListed();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "main/shell/app.h"
+#include "main/shell/winshell.h"
 #include "apps/brimsel/everyclass.h"
 #include "platform/runtime/clock.h"
 #include "tests/main/shell/shelltest.h"

@@ -51,6 +51,7 @@ protected:
     std::string index(int i) const { return dir_.file(kServerFailedWriteIndexFiles[i]); }
     std::vector<Entries> allEntries() const {
         std::vector<Entries> out;
+        out.reserve(3);
         for (int i = 0; i < 3; ++i) out.push_back(entriesOf(index(i)));
         return out;
     }
