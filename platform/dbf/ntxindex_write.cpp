@@ -105,6 +105,7 @@ void NtxIndex::rebuild(const NtxKeyBatch& batch) {
         const std::size_t maxKeys = static_cast<std::size_t>(geometry_.maxKeys);
         // Pages go out in blocks of up to 256 KB, through one buffer for the whole build.
         constexpr std::size_t kImagePages = 256;
+        constexpr std::size_t kKeysAhead = 16;
         const std::size_t imagePages = std::min(kImagePages, count / maxKeys + 1);
         detail::BigBuffer image(imagePages * kNtxPageSize);
         // One level at a time, leaves first; the keys between pages form the level above.
@@ -122,8 +123,13 @@ void NtxIndex::rebuild(const NtxKeyBatch& batch) {
             const std::uint64_t levelStart = next;
             for (std::size_t p = 0; p < sizes.size(); ++p) {
                 const std::uint32_t* pos = level + from;
+                // The keys lie in the batch in record order, each far from the last one taken:
+                // each is asked for a few entries early so that the reads overlap.
                 fillPage(NtxPage(image.data() + inImage * kNtxPageSize, geometry_), sizes[p],
                          children.empty() ? nullptr : children.data() + from, [&](std::size_t j) {
+                             if (from + j + kKeysAhead < count) {
+                                 __builtin_prefetch(batch.key(pos[j + kKeysAhead]).data());
+                             }
                              return std::pair(batch.recno(pos[j]), batch.key(pos[j]));
                          });
                 ++inImage;

@@ -2,9 +2,13 @@
 #include "platform/dbf/ntxkeybatch.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstring>
 #include <stdexcept>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 namespace dbf {
 
@@ -31,6 +35,10 @@ bool recordLess(const Item& a, const Item& b) {
 
 // Ranges shorter than this are sorted by comparison; longer ones by radix.
 constexpr std::size_t kRadixFrom = 96;
+// Batches of this many entries and more are sorted on two threads.
+constexpr std::size_t kTwoThreadsFrom = std::size_t{1} << 15;
+// How many items ahead a pass over items in sorted order asks for their keys.
+constexpr std::size_t kPrefetchAhead = 16;
 
 class Sorter {
 public:
@@ -45,33 +53,108 @@ public:
                 radixSort(items, n);
             else
                 std::sort(items, items + n, itemLess);
+            if (!settleRuns(items, n, depth, radix)) return;
             depth += 8;
-            // Runs of equal prefixes are sorted on by the next eight bytes; after the last
-            // bytes of the key they are equal keys, which the radix passes may have left in
-            // any order: they are put in record order.
-            const bool last = depth >= keySize_;
-            if (last && !radix) return;
-            std::size_t from = 0;
-            while (from < n) {
-                std::size_t to = from + 1;
-                while (to < n && items[to].prefix == items[from].prefix) ++to;
-                if (!last && from == 0 && to == n) break;  // one run: go on with the whole range
-                if (to - from > 1) {
-                    if (last)
-                        std::sort(items + from, items + to, recordLess);
-                    else
-                        sort(items + from, to - from, depth);
-                }
-                from = to;
-            }
-            if (last || from != 0 || n <= 1) return;
         }
     }
 
+    // Sorts all items as sort(items, n, 0) does, on this thread and one more: the items are
+    // spread into buckets by the first bytes of their keys until no bucket holds more than half
+    // of them, and each thread takes the next bucket, the largest first, and sorts it. Buckets
+    // hold disjoint ranges of items, and the keys are only read, so the threads share nothing
+    // else. When no thread can be started, this thread sorts every bucket.
+    void sortOnTwoThreads(Item* items, std::size_t n) {
+        std::size_t depth = 0;
+        std::vector<Bucket> buckets;
+        for (;;) {
+            loadPrefixes(items, n, depth);
+            buckets.assign(1, Bucket{0, n, 7});
+            for (;;) {
+                auto big = std::max_element(buckets.begin(), buckets.end(), byCount);
+                const Bucket b = *big;
+                if (b.count <= n / 2 || b.byte < 0 || b.count < kRadixFrom) break;
+                std::size_t count[256];
+                std::size_t start[256];
+                if (!spread(items + b.from, b.count, b.byte, count, start)) {
+                    big->byte = b.byte - 1;  // a byte every item of the bucket shares
+                    continue;
+                }
+                buckets.erase(big);
+                for (int v = 0; v < 256; ++v) {
+                    if (count[v] > 0) buckets.push_back({b.from + start[v], count[v], b.byte - 1});
+                }
+            }
+            // Every key begins with the same eight bytes: the next eight tell them apart.
+            if (buckets.size() == 1 && buckets[0].byte < 0 && depth + 8 < keySize_) {
+                depth += 8;
+                continue;
+            }
+            break;
+        }
+        std::sort(buckets.begin(), buckets.end(),
+                  [](const Bucket& a, const Bucket& b) { return byCount(b, a); });
+        std::atomic<std::size_t> next{0};
+        auto work = [&] {
+            for (std::size_t i = next++; i < buckets.size(); i = next++) {
+                const Bucket& b = buckets[i];
+                Item* range = items + b.from;
+                radixSort(range, b.count, b.byte);
+                if (settleRuns(range, b.count, depth, true)) sort(range, b.count, depth + 8);
+            }
+        };
+        std::thread helper;
+        try {
+            helper = std::thread(work);
+        } catch (const std::system_error&) {
+            // No second thread: this one does all the work.
+        }
+        work();
+        if (helper.joinable()) helper.join();
+    }
+
 private:
+    struct Bucket {
+        std::size_t from;
+        std::size_t count;
+        int byte;  // the byte of the prefix to spread the bucket by next; -1 when none is left
+    };
+
+    static bool byCount(const Bucket& a, const Bucket& b) { return a.count < b.count; }
+
+    // After items were sorted by the eight bytes from depth on (radix: by radix passes, which
+    // may have left equal prefixes in any order), runs of equal prefixes are sorted on by the
+    // next eight bytes; after the last bytes of the key they are equal keys, which are put in
+    // record order. Returns true when all items form one run not yet at the key's end: the
+    // caller goes on with the whole range from depth + 8.
+    bool settleRuns(Item* items, std::size_t n, std::size_t depth, bool radix) {
+        depth += 8;
+        const bool last = depth >= keySize_;
+        if (last && !radix) return false;
+        std::size_t from = 0;
+        while (from < n) {
+            std::size_t to = from + 1;
+            while (to < n && items[to].prefix == items[from].prefix) ++to;
+            if (!last && from == 0 && to == n) return n > 1;
+            if (to - from > 1) {
+                if (last)
+                    std::sort(items + from, items + to, recordLess);
+                else
+                    sort(items + from, to - from, depth);
+            }
+            from = to;
+        }
+        return false;
+    }
+
     void loadPrefixes(Item* items, std::size_t n, std::size_t depth) const {
         const std::size_t bytes = std::min<std::size_t>(8, keySize_ - depth);
         for (std::size_t i = 0; i < n; ++i) {
+            // Past the first eight bytes the items are out of batch order: each reads a key far
+            // from the last one's, which is asked for early so that the reads overlap.
+            if (i + kPrefetchAhead < n) {
+                __builtin_prefetch(keys_ + std::size_t{items[i + kPrefetchAhead].pos} * keySize_ +
+                                   depth);
+            }
             unsigned char b[8] = {};
             std::memcpy(b, keys_ + std::size_t{items[i].pos} * keySize_ + depth, bytes);
             std::uint64_t v;
@@ -81,46 +164,56 @@ private:
         }
     }
 
-    // A most-significant-digit radix sort on the prefix, one byte at a time from the highest:
-    // a range is spread into buckets by one byte, in place (each item is swapped straight to
-    // its bucket, so no second block of items is needed), each bucket goes on with the next
-    // byte, and a bucket shorter than kRadixFrom is sorted by comparison. A byte that is the
-    // same in the whole range costs one counting pass and no move. Keys that share long
-    // beginnings (names, dates of one year) are thus told apart after a few moves of each item.
-    // Items with equal prefixes may change their order.
+    // Spreads n items into buckets by one byte of the prefix (7: the highest), in place: each
+    // item is swapped straight to its bucket, so no second block of items is needed. count and
+    // start receive each bucket's size and place. Returns false, moving nothing, when every
+    // item has the same byte there.
+    static bool spread(Item* items, std::size_t n, int byte, std::size_t count[256],
+                       std::size_t start[256]) {
+        const int shift = 8 * byte;
+        std::fill(count, count + 256, std::size_t{0});
+        for (std::size_t i = 0; i < n; ++i) ++count[(items[i].prefix >> shift) & 0xFF];
+        if (count[(items[0].prefix >> shift) & 0xFF] == n) return false;
+        std::size_t sum = 0;
+        for (int v = 0; v < 256; ++v) {
+            start[v] = sum;
+            sum += count[v];
+        }
+        std::size_t next[256];
+        std::copy(start, start + 256, next);
+        for (int v = 0; v < 256; ++v) {
+            const std::size_t end = start[v] + count[v];
+            while (next[v] < end) {
+                Item item = items[next[v]];
+                auto digit = static_cast<int>((item.prefix >> shift) & 0xFF);
+                while (digit != v) {
+                    std::swap(item, items[next[digit]++]);
+                    digit = static_cast<int>((item.prefix >> shift) & 0xFF);
+                }
+                items[next[v]++] = item;
+            }
+        }
+        return true;
+    }
+
+    // A most-significant-digit radix sort on the prefix, one byte at a time from `byte` down:
+    // a range is spread into buckets by one byte, each bucket goes on with the next byte, and a
+    // bucket shorter than kRadixFrom is sorted by comparison. A byte that is the same in the
+    // whole range costs one counting pass and no move. Keys that share long beginnings (names,
+    // dates of one year) are thus told apart after a few moves of each item. Items with equal
+    // prefixes may change their order.
     void radixSort(Item* items, std::size_t n, int byte = 7) {
         for (;;) {
             if (n < kRadixFrom) {
                 std::sort(items, items + n, itemLess);
                 return;
             }
-            if (byte < 0) return;  // equal prefixes, in (recno, pos) order already
-            const int shift = 8 * byte;
-            std::size_t count[256] = {};
-            for (std::size_t i = 0; i < n; ++i) ++count[(items[i].prefix >> shift) & 0xFF];
-            if (count[(items[0].prefix >> shift) & 0xFF] == n) {
+            if (byte < 0) return;  // equal prefixes
+            std::size_t count[256];
+            std::size_t start[256];
+            if (!spread(items, n, byte, count, start)) {
                 --byte;
                 continue;
-            }
-            std::size_t start[256];
-            std::size_t sum = 0;
-            for (int v = 0; v < 256; ++v) {
-                start[v] = sum;
-                sum += count[v];
-            }
-            std::size_t next[256];
-            std::copy(start, start + 256, next);
-            for (int v = 0; v < 256; ++v) {
-                const std::size_t end = start[v] + count[v];
-                while (next[v] < end) {
-                    Item item = items[next[v]];
-                    auto digit = static_cast<int>((item.prefix >> shift) & 0xFF);
-                    while (digit != v) {
-                        std::swap(item, items[next[digit]++]);
-                        digit = static_cast<int>((item.prefix >> shift) & 0xFF);
-                    }
-                    items[next[v]++] = item;
-                }
             }
             for (int v = 0; v < 256; ++v) {
                 if (count[v] > 1) radixSort(items + start[v], count[v], byte - 1);
@@ -185,7 +278,11 @@ NtxKeyBatch::Order NtxKeyBatch::sortedOrder(bool unique) const {
     for (std::size_t i = 0; i < n; ++i) {
         items[i] = Item{0, recno(i), static_cast<std::uint32_t>(i)};
     }
-    Sorter(keys_.data(), keySize_).sort(items, n, 0);
+    Sorter sorter(keys_.data(), keySize_);
+    if (n >= kTwoThreadsFrom)
+        sorter.sortOnTwoThreads(items, n);
+    else
+        sorter.sort(items, n, 0);
 
     auto* positions = reinterpret_cast<std::uint32_t*>(items);
     std::size_t kept = 0;

@@ -1,7 +1,7 @@
 // The order of a bulk build: keys as unsigned bytes, equal keys by record number, each entry
 // once and, in a unique index, only the lowest record of a key. Batches large enough for the
-// radix passes, with keys that share long beginnings, differ only far back, or use bytes above
-// 127, in record order and out of it.
+// radix passes and for two threads, with keys that share long beginnings, differ only far back,
+// or use bytes above 127, in record order and out of it.
 
 #include "platform/dbf/ntxkeybatch.h"
 
@@ -50,20 +50,29 @@ TEST(NtxKeyBatch, SortedOrderIsKeyThenRecordOverManyShapesOfKeys) {
                                  "LLER",
                                  "\xE1"
                                  "ber"};
+    enum class Keys { Names, Few, FarBack, OneByte, Random, Same };
     struct Shape {
         const char* what;
+        Keys keys;
         int keySize;
         std::size_t count;
         bool shuffled;  // record numbers out of order, some given twice
     };
+    // Batches of 32,768 entries and more are sorted on two threads.
     const Shape shapes[] = {
-        {"names and numbers", 50, 6000, false},
-        {"names and numbers, records out of order", 50, 6000, true},
-        {"few distinct keys", 12, 5000, true},
-        {"differing only after 40 bytes", 48, 3000, false},
-        {"one byte", 1, 4000, true},
-        {"all bytes random", 9, 5000, false},
-        {"equal keys", 20, 500, true},
+        {"names and numbers", Keys::Names, 50, 6000, false},
+        {"names and numbers, records out of order", Keys::Names, 50, 6000, true},
+        {"few distinct keys", Keys::Few, 12, 5000, true},
+        {"differing only after 40 bytes", Keys::FarBack, 48, 3000, false},
+        {"one byte", Keys::OneByte, 1, 4000, true},
+        {"all bytes random", Keys::Random, 9, 5000, false},
+        {"equal keys", Keys::Same, 20, 500, true},
+        {"many names and numbers", Keys::Names, 50, 120000, false},
+        {"many names and numbers, records out of order", Keys::Names, 50, 120000, true},
+        {"many keys differing only after 40 bytes", Keys::FarBack, 48, 60000, true},
+        {"many of few distinct keys", Keys::Few, 12, 50000, true},
+        {"many one-byte keys", Keys::OneByte, 1, 50000, false},
+        {"many equal keys", Keys::Same, 20, 40000, true},
     };
     for (const Shape& shape : shapes) {
         for (bool unique : {false, true}) {
@@ -71,24 +80,23 @@ TEST(NtxKeyBatch, SortedOrderIsKeyThenRecordOverManyShapesOfKeys) {
             std::vector<Entry> entries;
             for (std::size_t i = 0; i < shape.count; ++i) {
                 std::string key;
-                switch (&shape - shapes) {
-                    case 0:
-                    case 1:
+                switch (shape.keys) {
+                    case Keys::Names:
                         key = names[next() % 7] + std::to_string(next() % 100000);
                         break;
-                    case 2:
+                    case Keys::Few:
                         key = "K" + std::to_string(next() % 7);
                         break;
-                    case 3:
+                    case Keys::FarBack:
                         key = std::string(40, 'x') + std::to_string(next() % 5000);
                         break;
-                    case 4:
+                    case Keys::OneByte:
                         key = std::string(1, static_cast<char>(next() % 256));
                         break;
-                    case 5:
+                    case Keys::Random:
                         for (int b = 0; b < 9; ++b) key += static_cast<char>(next() % 256);
                         break;
-                    default:
+                    case Keys::Same:
                         key = "same";
                 }
                 key.resize(static_cast<std::size_t>(shape.keySize), ' ');
