@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <new>
+#include <system_error>
 #include <utility>
 
 namespace dbf::detail {
@@ -22,7 +23,7 @@ std::size_t roundUp(std::size_t n, std::size_t unit) {
 
 }  // namespace
 
-BigBuffer::BigBuffer(std::size_t bytes) {
+BigBuffer::BigBuffer(std::size_t bytes, Fill fill) {
     if (bytes == 0) return;
     if (bytes < kMapFrom) {
         data_ = static_cast<unsigned char*>(std::calloc(bytes, 1));
@@ -49,7 +50,24 @@ BigBuffer::BigBuffer(std::size_t bytes) {
     }
 #ifdef MADV_POPULATE_WRITE
     // One call fills in every page; when the kernel refuses, the pages fault in one by one.
-    ::madvise(start, length, MADV_POPULATE_WRITE);
+    bool filling = false;
+    if (fill == Fill::OnAThread) {
+        try {
+            filler_ = std::thread([start, length] {
+                for (std::size_t end = length; end > 0;) {
+                    const std::size_t from = end > kHugePage ? end - kHugePage : 0;
+                    if (::madvise(start + from, end - from, MADV_POPULATE_WRITE) != 0) return;
+                    end = from;
+                }
+            });
+            filling = true;
+        } catch (const std::system_error&) {
+            // No thread to spare: the pages are filled in here.
+        }
+    }
+    if (!filling) ::madvise(start, length, MADV_POPULATE_WRITE);
+#else
+    (void)fill;
 #endif
     mapped_ = start;
     mappedSize_ = length;
@@ -65,7 +83,8 @@ BigBuffer::BigBuffer(BigBuffer&& other) noexcept
     : data_(std::exchange(other.data_, nullptr)),
       size_(std::exchange(other.size_, 0)),
       mapped_(std::exchange(other.mapped_, nullptr)),
-      mappedSize_(std::exchange(other.mappedSize_, 0)) {}
+      mappedSize_(std::exchange(other.mappedSize_, 0)),
+      filler_(std::move(other.filler_)) {}
 
 BigBuffer& BigBuffer::operator=(BigBuffer&& other) noexcept {
     if (this != &other) {
@@ -74,11 +93,13 @@ BigBuffer& BigBuffer::operator=(BigBuffer&& other) noexcept {
         size_ = std::exchange(other.size_, 0);
         mapped_ = std::exchange(other.mapped_, nullptr);
         mappedSize_ = std::exchange(other.mappedSize_, 0);
+        filler_ = std::move(other.filler_);
     }
     return *this;
 }
 
 void BigBuffer::release() {
+    if (filler_.joinable()) filler_.join();
     if (mapped_ != nullptr)
         ::munmap(mapped_, mappedSize_);
     else

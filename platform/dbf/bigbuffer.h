@@ -10,14 +10,21 @@
 // ordinary memory that faults page by page, as a vector would.
 
 #include <cstddef>
+#include <thread>
 
 namespace dbf::detail {
 
 class BigBuffer {
 public:
+    // When the pages of a mapped block are filled in: before the constructor returns, or by a
+    // thread of the block's own while the caller goes on (from the block's end backwards, so
+    // that a caller writing from the beginning meets it in the middle; a page either of them
+    // reaches first is filled in then). The thread ends before the block is given back.
+    enum class Fill { Now, OnAThread };
+
     BigBuffer() = default;
     // A block of at least `bytes` bytes, all zero. Throws std::bad_alloc.
-    explicit BigBuffer(std::size_t bytes);
+    explicit BigBuffer(std::size_t bytes, Fill fill = Fill::Now);
     ~BigBuffer();
     BigBuffer(BigBuffer&& other) noexcept;
     BigBuffer& operator=(BigBuffer&& other) noexcept;
@@ -35,6 +42,7 @@ private:
     std::size_t size_ = 0;
     void* mapped_ = nullptr;  // the mapping to give back, when the block is one
     std::size_t mappedSize_ = 0;
+    std::thread filler_;  // filling in the pages of a block asked for with Fill::OnAThread
 };
 
 }  // namespace dbf::detail

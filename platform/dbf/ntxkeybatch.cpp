@@ -23,20 +23,26 @@ struct Item {
     std::uint32_t pos;
 };
 
-bool itemLess(const Item& a, const Item& b) {
-    if (a.prefix != b.prefix) return a.prefix < b.prefix;
-    if (a.recno != b.recno) return a.recno < b.recno;
-    return a.pos < b.pos;
+std::uint64_t recordOrder(const Item& item) {
+    return std::uint64_t{item.recno} << 32 | item.pos;
 }
 
-bool recordLess(const Item& a, const Item& b) {
-    return a.recno < b.recno || (a.recno == b.recno && a.pos < b.pos);
-}
+// Function objects rather than functions, so that the sorts call them inline.
+constexpr auto itemLess = [](const Item& a, const Item& b) {
+    if (a.prefix != b.prefix) return a.prefix < b.prefix;
+    return recordOrder(a) < recordOrder(b);
+};
+
+constexpr auto recordLess = [](const Item& a, const Item& b) {
+    return recordOrder(a) < recordOrder(b);
+};
 
 // Ranges shorter than this are sorted by comparison; longer ones by radix.
 constexpr std::size_t kRadixFrom = 96;
 // Batches of this many entries and more are sorted on two threads.
 constexpr std::size_t kTwoThreadsFrom = std::size_t{1} << 15;
+// Ranges of this many items and more have their prefixes packed before the radix passes.
+constexpr std::size_t kCompactFrom = 4096;
 // How many items ahead a pass over items in sorted order asks for their keys.
 constexpr std::size_t kPrefetchAhead = 16;
 
@@ -148,6 +154,7 @@ private:
 
     void loadPrefixes(Item* items, std::size_t n, std::size_t depth) const {
         const std::size_t bytes = std::min<std::size_t>(8, keySize_ - depth);
+        std::uint64_t differ = 0;
         for (std::size_t i = 0; i < n; ++i) {
             // Past the first eight bytes the items are out of batch order: each reads a key far
             // from the last one's, which is asked for early so that the reads overlap.
@@ -161,6 +168,34 @@ private:
             std::memcpy(&v, b, 8);
             if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap64(v);
             items[i].prefix = v;
+            differ |= v ^ items[0].prefix;
+        }
+        if (n >= kCompactFrom) compact(items, n, differ);
+    }
+
+    // Packs the prefixes of a range tightly from the highest bit down: of each byte only its
+    // low bits up to the highest that differs between the items (differ: the bits that do), as
+    // the bits above are the same in every item. Order and equality among the items stay as
+    // they were, and each radix pass then spreads by eight bits that tell items apart: a byte
+    // of digits keeps four bits, so that one pass sorts by two digits, and a byte all keys
+    // share keeps none.
+    static void compact(Item* items, std::size_t n, std::uint64_t differ) {
+        int width[8];
+        std::uint64_t mask[8];
+        int total = 0;
+        for (int b = 0; b < 8; ++b) {
+            const auto bits = static_cast<unsigned>((differ >> (56 - 8 * b)) & 0xFF);
+            width[b] = std::bit_width(bits);
+            mask[b] = (std::uint64_t{1} << width[b]) - 1;
+            total += width[b];
+        }
+        if (total == 0 || total > 56) return;  // all equal, or no byte pass to spare
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::uint64_t v = items[i].prefix;
+            std::uint64_t packed = 0;
+            for (int b = 0; b < 8; ++b)
+                packed = (packed << width[b]) | ((v >> (56 - 8 * b)) & mask[b]);
+            items[i].prefix = packed << (64 - total);
         }
     }
 
@@ -238,8 +273,10 @@ void NtxKeyBatch::reserve(std::size_t entries) {
 }
 
 void NtxKeyBatch::grow(std::size_t entries) {
-    detail::BigBuffer bigger(entries * keySize_);
-    // The first block has nothing to take over (and no memory to name).
+    // The first block has nothing to take over (and no memory to name): its pages are filled
+    // in on a thread of its own while the keys are being added.
+    using Fill = detail::BigBuffer::Fill;
+    detail::BigBuffer bigger(entries * keySize_, size_ == 0 ? Fill::OnAThread : Fill::Now);
     if (size_ > 0) std::memcpy(bigger.data(), keys_.data(), size_ * keySize_);
     keys_ = std::move(bigger);
 }
@@ -273,7 +310,9 @@ NtxKeyBatch::Order NtxKeyBatch::sortedOrder(bool unique) const {
     Order order;
     // One block for the items, sorted in place; the positions take its beginning in the end
     // (the position of item i goes to bytes 4i..4i+3, which no later item occupies).
-    order.memory_ = detail::BigBuffer(n * sizeof(Item));
+    order.memory_ = detail::BigBuffer(n * sizeof(Item), n >= kTwoThreadsFrom
+                                                            ? detail::BigBuffer::Fill::OnAThread
+                                                            : detail::BigBuffer::Fill::Now);
     Item* items = reinterpret_cast<Item*>(order.memory_.data());
     for (std::size_t i = 0; i < n; ++i) {
         items[i] = Item{0, recno(i), static_cast<std::uint32_t>(i)};

@@ -1,8 +1,9 @@
 // The order of a bulk build: keys as unsigned bytes, equal keys by record number, each entry
 // once and, in a unique index, only the lowest record of a key. Batches large enough for the
 // radix passes and for two threads, with keys that share long beginnings, differ only far back,
-// or use bytes above 127, in record order and out of it.
+// or use bytes above 127, in record order and out of it. And the scratch block a batch lives in.
 
+#include "platform/dbf/bigbuffer.h"
 #include "platform/dbf/ntxkeybatch.h"
 
 #include <gtest/gtest.h>
@@ -117,6 +118,57 @@ TEST(NtxKeyBatch, SortedOrderIsKeyThenRecordOverManyShapesOfKeys) {
                 ASSERT_EQ(got[i], expected[i]) << "at " << i;
             }
         }
+    }
+}
+
+// The block of a batch: zero when given, written by its owner while its own thread may still
+// fill in its pages, and moved with that thread.
+bool holdsPattern(const dbf::detail::BigBuffer& block, unsigned char seed) {
+    for (std::size_t i = 0; i < block.size(); ++i) {
+        if (block.data()[i] != static_cast<unsigned char>(seed + i * 7)) return false;
+    }
+    return true;
+}
+
+void writePattern(dbf::detail::BigBuffer& block, unsigned char seed) {
+    for (std::size_t i = 0; i < block.size(); ++i) {
+        block.data()[i] = static_cast<unsigned char>(seed + i * 7);
+    }
+}
+
+TEST(BigBuffer, BlocksAreZeroAndKeepWhatTheOwnerWritesWhileTheirPagesAreFilledIn) {
+    using Fill = dbf::detail::BigBuffer::Fill;
+    struct Case {
+        std::size_t bytes;  // small blocks come from the heap, larger ones are mapped
+        Fill fill;
+    };
+    const Case cases[] = {
+        {1000, Fill::Now},
+        {1000, Fill::OnAThread},
+        {300 * 1024, Fill::Now},
+        {300 * 1024, Fill::OnAThread},
+        {9 * 1024 * 1024 + 5, Fill::Now},
+        {9 * 1024 * 1024 + 5, Fill::OnAThread},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.bytes) + (c.fill == Fill::Now ? " now" : " on a thread"));
+        dbf::detail::BigBuffer block(c.bytes, c.fill);
+        ASSERT_EQ(block.size(), c.bytes);
+        EXPECT_TRUE(std::all_of(block.data(), block.data() + block.size(),
+                                [](unsigned char b) { return b == 0; }));
+        // Written at once, from the beginning, as the batch of an index build is.
+        writePattern(block, 3);
+        EXPECT_TRUE(holdsPattern(block, 3));
+
+        // Moved: the new owner has the bytes (and the thread).
+        dbf::detail::BigBuffer moved(std::move(block));
+        EXPECT_TRUE(holdsPattern(moved, 3));
+
+        // Assigned over a block of its own kind that is still being filled in.
+        dbf::detail::BigBuffer other(c.bytes, c.fill);
+        writePattern(other, 11);
+        other = std::move(moved);
+        EXPECT_TRUE(holdsPattern(other, 3));
     }
 }
 
