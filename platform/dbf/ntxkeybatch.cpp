@@ -270,6 +270,9 @@ NtxKeyBatch::NtxKeyBatch(int keySize) : keySize_(static_cast<std::size_t>(keySiz
 void NtxKeyBatch::reserve(std::size_t entries) {
     if (entries > keys_.size() / keySize_) grow(entries);
     if (!recnos_.empty()) recnos_.reserve(entries);
+    if (entries >= kTwoThreadsFrom && entries * sizeof(Item) > sortRoom_.size()) {
+        sortRoom_ = detail::BigBuffer(entries * sizeof(Item), detail::BigBuffer::Fill::OnAThread);
+    }
 }
 
 void NtxKeyBatch::grow(std::size_t entries) {
@@ -310,9 +313,13 @@ NtxKeyBatch::Order NtxKeyBatch::sortedOrder(bool unique) const {
     Order order;
     // One block for the items, sorted in place; the positions take its beginning in the end
     // (the position of item i goes to bytes 4i..4i+3, which no later item occupies).
-    order.memory_ = detail::BigBuffer(n * sizeof(Item), n >= kTwoThreadsFrom
-                                                            ? detail::BigBuffer::Fill::OnAThread
-                                                            : detail::BigBuffer::Fill::Now);
+    if (sortRoom_.size() >= n * sizeof(Item) && n > 0) {
+        order.memory_ = std::move(sortRoom_);
+    } else {
+        order.memory_ = detail::BigBuffer(n * sizeof(Item), n >= kTwoThreadsFrom
+                                                                ? detail::BigBuffer::Fill::OnAThread
+                                                                : detail::BigBuffer::Fill::Now);
+    }
     Item* items = reinterpret_cast<Item*>(order.memory_.data());
     for (std::size_t i = 0; i < n; ++i) {
         items[i] = Item{0, recno(i), static_cast<std::uint32_t>(i)};

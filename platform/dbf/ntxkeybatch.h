@@ -50,7 +50,7 @@ public:
     };
     // The entries in index order: keys compared as unsigned bytes, equal keys by record
     // number. An entry given twice (same key and record) appears once; with unique, only the
-    // lowest record of each key.
+    // lowest record of each key. The first call takes the room reserve() set aside for it.
     Order sortedOrder(bool unique) const;
 
 private:
@@ -61,6 +61,9 @@ private:
     detail::BigBuffer keys_;
     std::uint32_t firstRecno_ = 0;
     std::vector<std::uint32_t> recnos_;  // empty while the record numbers run on by one
+    // Room for sorting as many entries as were reserved, its pages filled in while the keys are
+    // added; the first sortedOrder() takes it.
+    mutable detail::BigBuffer sortRoom_;
 };
 
 }  // namespace dbf

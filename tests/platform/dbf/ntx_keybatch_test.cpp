@@ -106,8 +106,13 @@ TEST(NtxKeyBatch, SortedOrderIsKeyThenRecordOverManyShapesOfKeys) {
                 entries.push_back({key, recno});
             }
             dbf::NtxKeyBatch batch(shape.keySize);
+            batch.reserve(shape.count);  // as a build over a table does
             for (const Entry& e : entries) batch.add(e.key, e.recno);
             const dbf::NtxKeyBatch::Order order = batch.sortedOrder(unique);
+            // A second sort (the room reserved for sorting taken by the first) agrees.
+            const dbf::NtxKeyBatch::Order again = batch.sortedOrder(unique);
+            ASSERT_EQ(again.size(), order.size());
+            EXPECT_TRUE(std::equal(order.data(), order.data() + order.size(), again.data()));
             std::vector<std::pair<std::string, std::uint32_t>> got;
             for (std::size_t i = 0; i < order.size(); ++i) {
                 got.emplace_back(std::string(batch.key(order[i])), batch.recno(order[i]));
