@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <set>
 
@@ -543,6 +544,51 @@ TEST_F(AllocationSave, ALongSaveLeavesAnotherProcessAppendingAndReadingTheLines)
         for (check.goTop(); !check.eof(); check.skip()) ++seen;
         EXPECT_EQ(seen, check.lastRec()) << "order " << order;
     }
+}
+
+// Another workstation that reads every line as it arrives, while a save of several stretches
+// runs, finds each line whole: a new line is never in the table blank, waiting for its values.
+TEST_F(AllocationSave, AnotherProcessReadingDuringASaveNeverFindsABlankLine) {
+    agreement("V100", true, "");
+    schemeRow("Alpha", "Hausrat", "", 10, {});
+    constexpr int kContracts = 600;
+    std::vector<ContractSpec> specs;
+    for (int vnr = 1; vnr <= kContracts; ++vnr) specs.push_back({.vnr = vnr, .netto = 10});
+    contracts(specs);
+    voucher(7, "Alpha", 100000, 0);
+    prov::ALLOCATION& a = load(7, 100000);
+    for (int vnr = 1; vnr <= kContracts; ++vnr) tick(*a.OSRVOFFEN(), vnr, true);
+
+    int started[2];
+    ASSERT_EQ(::pipe(started), 0);
+    const pid_t reader = ::fork();
+    ASSERT_GE(reader, 0);
+    if (reader == 0) {
+        ::close(started[0]);
+        dbf::DbServer lines;
+        if (!lines.open(data() + "TabProZ.dbf", true)) ::_exit(1);
+        if (::write(started[1], "s", 1) != 1) ::_exit(2);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        std::uint32_t seen = 0;
+        int blank = 0;
+        while (seen < std::uint32_t(kContracts) && std::chrono::steady_clock::now() < until) {
+            for (const std::uint32_t last = lines.lastRec(); seen < last;) {
+                lines.goTo(++seen);
+                if (lines.fieldGet("BelegID").asNumber() != 7.0) ++blank;
+            }
+        }
+        ::_exit(seen < std::uint32_t(kContracts) ? 3 : blank > 0 ? 4 : 0);
+    }
+    ::close(started[1]);
+    char signal = 0;
+    ASSERT_EQ(::read(started[0], &signal, 1), 1);
+    ::close(started[0]);
+    EXPECT_TRUE(save());
+    int status = 0;
+    ASSERT_EQ(::waitpid(reader, &status, 0), reader);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "3: not every line arrived, 4: a line was read blank";
+    EXPECT_EQ(linesOf(7).size(), std::size_t(kContracts));
 }
 
 }  // namespace
