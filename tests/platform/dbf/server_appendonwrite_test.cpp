@@ -238,4 +238,48 @@ TEST(ServerAppendOnWrite, AnAppendThatCannotBeMadeLeavesNothingOfTheRecord) {
     expectOneKeyPerRecord(dir, 4);
 }
 
+// A writer killed in a run of such appends (a bulk run holding the write locks, as a long save
+// is): the next open repairs the indexes, every record is whole, and the table takes appends.
+TEST(ServerAppendOnWrite, AWriterKilledAmidItsAppendsLeavesATableTheNextOpenRepairs) {
+    servertest::Settings settings;
+    servertest::Handler handler;
+    TempDir dir;
+    onWriteTable(dir);
+    ASSERT_TRUE(servertest::killWhenReady([&](const std::function<void()>& ready) {
+        dbf::DbServer s;
+        if (!openOnWrite(s, dir)) ::_exit(1);
+        s.beginBulk();
+        for (int i = 1;; ++i) {
+            if (i % 50 == 1 && !s.holdWriteLocks()) ::_exit(2);
+            if (!s.appendOnWrite()) ::_exit(3);
+            s.fieldPut("NAME", rt::Value("W" + std::to_string(i)));
+            s.fieldPut("NUMMER", rt::Value(double(i)));
+            if (!s.commit() || !s.unlock()) ::_exit(4);
+            if (i % 50 == 0) s.releaseWriteLocks();
+            if (i == 300) ready();
+        }
+    }));
+
+    std::uint32_t records = 0;
+    {
+        dbf::DbServer s;
+        ASSERT_TRUE(openOnWrite(s, dir));
+        ASSERT_TRUE(s.appendOnWrite());
+        s.fieldPut("NAME", rt::Value("Dora"));
+        s.fieldPut("NUMMER", rt::Value(4.5));
+        ASSERT_TRUE(s.commit());
+        s.setOrder(0);
+        for (s.goTop(); !s.eof(); s.skip(1)) {
+            ++records;
+            const std::string name = s.fieldTrimmed("NAME");
+            if (s.recNo() <= 3 || name == "Dora") continue;
+            const auto number = static_cast<long>(s.fieldGet("NUMMER").asNumber());
+            EXPECT_EQ(name, "W" + std::to_string(number)) << "record " << s.recNo();
+        }
+        expectFoundUnderFinalKeys(s, records);
+    }
+    EXPECT_GE(records, 304u);
+    expectOneKeyPerRecord(dir, records);
+}
+
 }  // namespace
