@@ -27,7 +27,7 @@ const char* const kOnWriteIndexKeys[] = {"UPPER(NAME)", "NUMMER", "NAME+STR(NUMM
 
 // Three rows and an index per key of kOnWriteIndexKeys.
 std::string onWriteTable(const TempDir& dir) {
-    const std::string path =
+    std::string path =
         servertest::smallTable(dir, "neu.dbf", {{"Anna", 1}, {"Bert", 2}, {"Carl", 3}});
     dbf::DbServer s;
     EXPECT_TRUE(s.open(path));
