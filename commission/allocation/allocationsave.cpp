@@ -290,7 +290,9 @@ SaveOutcome ALLOCATION::ZUORDNUNGSPEICHERN(const std::string& programFolder,
                 continue;
             }
             kind = "AEND";
-        } else if (!lines.append()) {
+        } else if (!lines.appendOnWrite()) {
+            // A new line goes in with its values in one step when it is committed: its keys go
+            // into the indexes once, and other workstations never see it blank.
             ++linesNotSaved_;
             continue;
         }

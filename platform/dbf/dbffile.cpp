@@ -172,8 +172,25 @@ DbfFile::HeaderCount DbfFile::readCountFromHeader() {
     return result;
 }
 
+DbfFile::HeaderCount DbfFile::countUnderAppendLock() {
+    if (knownCount_ && locks_.holdsAppend() && knownCountTaking_ == locks_.appendTakings())
+        return *knownCount_;
+    const HeaderCount count = readCountFromHeader();
+    knowCountUnderAppendLock(count);
+    return count;
+}
+
+void DbfFile::knowCountUnderAppendLock(const HeaderCount& count) {
+    if (!locks_.holdsAppend()) {
+        knownCount_.reset();
+        return;
+    }
+    knownCount_ = count;
+    knownCountTaking_ = locks_.appendTakings();
+}
+
 std::uint32_t DbfFile::refreshCount() {
-    if (access_ != Access::Exclusive) count_ = readCountFromHeader().complete;
+    if (access_ != Access::Exclusive) count_ = countUnderAppendLock().complete;
     return count_;
 }
 
@@ -487,7 +504,7 @@ std::optional<std::uint32_t> DbfFile::append(const std::uint8_t* data) {
     std::uint32_t count = count_;
     std::uint64_t size = 0;
     if (shared) {
-        HeaderCount header = readCountFromHeader();
+        HeaderCount header = countUnderAppendLock();
         if (header.counted != header.complete) {
             throw FormatError(path(), "header counts " + std::to_string(header.counted) +
                                           " records, the file holds " +
@@ -504,6 +521,7 @@ std::optional<std::uint32_t> DbfFile::append(const std::uint8_t* data) {
     std::vector<std::uint8_t> bytes(data, data + recordLength_);
     bytes.push_back(L::kEndOfFile);
     const std::uint64_t at = recordOffset(count + 1);
+    knownCount_.reset();
     try {
         // An interrupted append of another writer may have left more than our record covers.
         if (size > at + bytes.size()) truncateFile(at);
@@ -524,6 +542,7 @@ std::optional<std::uint32_t> DbfFile::append(const std::uint8_t* data) {
     }
     count_ = count + 1;
     dateStamped_ = true;
+    if (shared) knowCountUnderAppendLock({count_, count_, at + bytes.size()});
     return count_;
 }
 
@@ -539,6 +558,7 @@ void DbfFile::takeBackAppend(std::uint32_t recno) {
         return;
     }
     const std::uint64_t at = recordOffset(recno);
+    knownCount_.reset();
     writeCountAndDate(recno - 1, date_);
     count_ = recno - 1;
     truncateFile(at + 1);
@@ -547,6 +567,7 @@ void DbfFile::takeBackAppend(std::uint32_t recno) {
 
 bool DbfFile::cutBeyondCount() {
     requireWritable("cut");
+    knownCount_.reset();
     const std::uint32_t counted =
         access_ == Access::Exclusive ? countOnDisk() : readCountFromHeader().counted;
     const std::uint64_t end = recordOffset(counted + 1);

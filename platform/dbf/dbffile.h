@@ -221,6 +221,11 @@ private:
         std::uint64_t fileSize = 0;
     };
     HeaderCount readCountFromHeader();
+    // The count as readCountFromHeader() gives it, without reading the header while this table
+    // has held the append lock without a break since it last read or appended: nobody else
+    // can append meanwhile, so the count is the one it knows.
+    HeaderCount countUnderAppendLock();
+    void knowCountUnderAppendLock(const HeaderCount& count);
     std::uint32_t countOnDisk() const { return pending_.empty() ? count_ : pendingFirst_ - 1; }
     const std::uint8_t* cachedRecord(std::uint32_t recno);
     void updateCache(std::uint32_t recno, std::uint32_t from, const std::uint8_t* bytes,
@@ -247,6 +252,8 @@ private:
     std::uint8_t signature_ = 0;
     HeaderDate date_;
     std::uint32_t count_ = 0;
+    std::optional<HeaderCount> knownCount_;  // see countUnderAppendLock()
+    std::uint64_t knownCountTaking_ = 0;     // the taking of the append lock it was known in
     std::uint16_t headerLength_ = 0;
     std::uint16_t recordLength_ = 0;
     std::uint8_t languageDriver_ = 0;

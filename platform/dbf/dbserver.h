@@ -259,6 +259,15 @@ public:
     // server are released), with its keys in every open index; sends Append. When an index
     // cannot take the new keys, the record is taken back and false returned.
     bool append();
+    // Appends a record with its values in one step: the server stands on a new blank record that
+    // takes puts (by name or position) as append() gives one, but the record goes into the table
+    // only when the buffer is written (commit, a move, unlock, close), whole, with its final keys
+    // put into every open index once, instead of blank keys first and the real ones with the
+    // write. Other programs never see it blank. Until then recNo() is 0 and nothing of it is in
+    // the files; once written it is current and locked (the other record locks of this server
+    // are released), as after append(), and Append is sent. A write that fails leaves nothing
+    // of the record in the files and the server at end of file (false, through the handler).
+    bool appendOnWrite();
     // Marks / unmarks the current record; the flag is written with the buffer.
     bool deleteRecord();
     bool recall();
@@ -415,7 +424,10 @@ private:
     bool undoIndexes(const detail::IndexChange& change, std::size_t count,
                      const std::uint8_t* oldRecord, const std::uint8_t* newRecord,
                      std::uint32_t recno);
-    bool appendRaw(bool notifyClients);
+    // filled: the record's bytes; a blank record when null.
+    bool appendRaw(bool notifyClients, const std::uint8_t* filled = nullptr);
+    // dbserver_append.cpp: writes the record appendOnWrite() started.
+    bool appendBuffer();
     bool takeBackAppend(const detail::IndexChange& change, std::size_t indexed,
                         const std::uint8_t* record, std::uint32_t recno);
     bool requireWritable(const char* operation);
@@ -487,6 +499,8 @@ private:
     bool dirty_ = false;
     // goTo names the record without reading it: a locked update reads it once, under the lock.
     bool loadPending_ = false;
+    // appendOnWrite(): the buffer is a new record that is appended when it is written.
+    bool appendPending_ = false;
     bool originalFresh_ = false;                     // original_ read under a lock held since
     std::vector<std::optional<std::string>> memos_;  // pending memo texts (code page 850)
     bool memosPending_ = false;                      // some memos_ entry holds a text

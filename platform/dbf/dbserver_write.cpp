@@ -114,7 +114,9 @@ bool DbServer::requireWritable(const char* operation) {
 }
 
 bool DbServer::flush() {
-    if (!used() || !dirty_) return true;
+    if (!used()) return true;
+    if (appendPending_) return appendBuffer();
+    if (!dirty_) return true;
     if (eof_) {
         discardBuffer();
         return true;
@@ -372,8 +374,9 @@ bool DbServer::append() {
     return true;
 }
 
-bool DbServer::appendRaw(bool releaseLocks) {
-    std::vector<std::uint8_t> blank(buffer_.size(), ' ');
+bool DbServer::appendRaw(bool releaseLocks, const std::uint8_t* filled) {
+    std::vector<std::uint8_t> blank(filled != nullptr ? 0 : buffer_.size(), ' ');
+    const std::uint8_t* record = filled != nullptr ? filled : blank.data();
     if (!beginChange()) return false;
     std::uint32_t recno = 0;
     Locks& locks = dbf_->locks();
@@ -393,7 +396,7 @@ bool DbServer::appendRaw(bool releaseLocks) {
     std::uint32_t lockedNew = 0;  // the record lock taken for the new record
     const bool appended = detail::guarded(rt::kGenWrite, "append", path(), [&] {
         if (!shared) {
-            recno = dbf_->append(blank.data()).value_or(0);
+            recno = dbf_->append(record).value_or(0);
             return;
         }
         const std::uint32_t next = dbf_->refreshCount() + 1;
@@ -409,7 +412,7 @@ bool DbServer::appendRaw(bool releaseLocks) {
             }
             lockedNew = next;
         }
-        recno = dbf_->append(blank.data()).value_or(0);
+        recno = dbf_->append(record).value_or(0);
         if (recno == 0) {
             throw IoError(EAGAIN, "append", path(),
                           "append " + path() + ": the table is being extended elsewhere");
@@ -427,7 +430,7 @@ bool DbServer::appendRaw(bool releaseLocks) {
     for (std::size_t i = 0; i < orders_.size(); ++i) {
         detail::ServerOrder& o = *orders_[i];
         if (o.placeholder) continue;
-        orderKey(o, blank.data(), key);
+        orderKey(o, record, key);
         const bool inserted = change.run(o, [&] {
             try {
                 o.index->insert(key, recno);
@@ -437,7 +440,7 @@ bool DbServer::appendRaw(bool releaseLocks) {
             }
         });
         if (!inserted) {
-            endChange(takeBackAppend(change, i, blank.data(), recno));
+            endChange(takeBackAppend(change, i, record, recno));
             if (lockedNew != 0) {
                 detail::guarded(rt::kGenLock, "append", path(),
                                 [&] { locks.unlockRecord(lockedNew); });
@@ -445,8 +448,8 @@ bool DbServer::appendRaw(bool releaseLocks) {
             return false;
         }
     }
-    std::memcpy(buffer_.data(), blank.data(), blank.size());
-    std::memcpy(original_.data(), blank.data(), blank.size());
+    std::memmove(buffer_.data(), record, buffer_.size());
+    std::memcpy(original_.data(), buffer_.data(), buffer_.size());
     dropPendingMemos();
     recno_ = recno;
     eof_ = bof_ = found_ = false;

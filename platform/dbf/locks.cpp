@@ -75,6 +75,7 @@ bool Locks::lockAppend() {
     if (appendLocked_) return true;
     if (!fileLocked_ && !file_.tryLock(layout::kAppendLockOffset, 1, true)) return false;
     appendLocked_ = true;
+    ++appendTakings_;
     return true;
 }
 

@@ -50,6 +50,9 @@ public:
     bool lockAppend();
     void unlockAppend();
     bool holdsAppend() const { return appendLocked_; }
+    // How often the append lock was taken: equal between two calls while holdsAppend(), the
+    // lock was held without a break in between, and nobody else appended meanwhile.
+    std::uint64_t appendTakings() const { return appendTakings_; }
 
     // The table's index lock: exclusive while this table changes its indexes, shared while it
     // reads index pages. Taking it shared while holding it exclusively would turn it shared, so
@@ -75,6 +78,7 @@ private:
     std::vector<std::uint32_t> records_;
     bool fileLocked_ = false;
     bool appendLocked_ = false;
+    std::uint64_t appendTakings_ = 0;
     bool indexLocked_ = false;
     bool indexKept_ = false;
 };

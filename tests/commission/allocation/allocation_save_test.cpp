@@ -6,7 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
+#include <functional>
 #include <set>
 
 #include "allocationtest.h"
@@ -44,6 +46,41 @@ protected:
     }
     double lineNumber(std::uint32_t recno, const char* name) const {
         return field(data() + "TabProZ.dbf", recno, name).asNumber();
+    }
+    // Voucher 7 of Alpha loaded over count contracts (numbers 1 to count), every one ticked
+    // across: a save of several stretches.
+    void loadManyTicked(int count) {
+        agreement("V100", true, "");
+        schemeRow("Alpha", "Hausrat", "", 10, {});
+        std::vector<ContractSpec> specs;
+        for (int vnr = 1; vnr <= count; ++vnr) specs.push_back({.vnr = vnr, .netto = 10});
+        contracts(specs);
+        voucher(7, "Alpha", 100000, 0);
+        prov::ALLOCATION& a = load(7, 100000);
+        for (int vnr = 1; vnr <= count; ++vnr) tick(*a.OSRVOFFEN(), vnr, true);
+    }
+    // Saves while another process (another workstation) runs work, which opens its tables,
+    // calls started() and returns its exit code. Whether the save succeeded; other gets the
+    // other process's exit code (-1 when it did not end by itself).
+    bool saveWhileAnotherWorks(const std::function<int(const std::function<bool()>&)>& work,
+                               int& other) {
+        other = -1;
+        int started[2];
+        if (::pipe(started) != 0) return false;
+        const pid_t pid = ::fork();
+        if (pid < 0) return false;
+        if (pid == 0) {
+            ::close(started[0]);
+            ::_exit(work([&] { return ::write(started[1], "s", 1) == 1; }));
+        }
+        ::close(started[1]);
+        char signal = 0;
+        const bool running = ::read(started[0], &signal, 1) == 1;
+        ::close(started[0]);
+        const bool saved = running && save();
+        int status = 0;
+        if (::waitpid(pid, &status, 0) == pid && WIFEXITED(status)) other = WEXITSTATUS(status);
+        return saved;
     }
 };
 
@@ -486,46 +523,29 @@ TEST_F(AllocationSave, ASaveThatCannotOpenATableWritesNothingAndASecondSaveWrite
 // lines of its own voucher to TabProZ.dbf and finds them through its index: both sets arrive
 // whole, once each, and the indexes hold every line.
 TEST_F(AllocationSave, ALongSaveLeavesAnotherProcessAppendingAndReadingTheLines) {
-    agreement("V100", true, "");
-    schemeRow("Alpha", "Hausrat", "", 10, {});
     constexpr int kContracts = 700;
     constexpr int kOtherLines = 150;
-    std::vector<ContractSpec> specs;
-    for (int vnr = 1; vnr <= kContracts; ++vnr) specs.push_back({.vnr = vnr, .netto = 10});
-    contracts(specs);
-    voucher(7, "Alpha", 100000, 0);
-    prov::ALLOCATION& a = load(7, 100000);
-    for (int vnr = 1; vnr <= kContracts; ++vnr) tick(*a.OSRVOFFEN(), vnr, true);
+    loadManyTicked(kContracts);
 
-    int started[2];
-    ASSERT_EQ(::pipe(started), 0);
-    const pid_t other = ::fork();
-    ASSERT_GE(other, 0);
-    if (other == 0) {
-        ::close(started[0]);
-        dbf::dbSettings().lockWaitMilliseconds = 10000;
-        dbf::DbServer lines;
-        if (!prov::openMasterTable(lines, data(), "TabProZ.dbf", 2)) ::_exit(1);
-        if (::write(started[1], "s", 1) != 1) ::_exit(2);
-        for (int i = 1; i <= kOtherLines; ++i) {
-            if (!lines.append()) ::_exit(3);
-            lines.fieldPut("BelegID", rt::Value(8.0));
-            lines.fieldPut("V_Nr", rt::Value(double(i)));
-            if (!lines.commit() || !lines.unlock()) ::_exit(4);
-            if (!lines.seek(rt::Value(8.0))) ::_exit(5);
-        }
-        lines.close();
-        ::_exit(0);
-    }
-    ::close(started[1]);
-    char signal = 0;
-    ASSERT_EQ(::read(started[0], &signal, 1), 1);
-    ::close(started[0]);
-    EXPECT_TRUE(save());
-    int status = 0;
-    ASSERT_EQ(::waitpid(other, &status, 0), other);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    int other = 0;
+    EXPECT_TRUE(saveWhileAnotherWorks(
+        [&](const std::function<bool()>& started) {
+            dbf::dbSettings().lockWaitMilliseconds = 10000;
+            dbf::DbServer lines;
+            if (!prov::openMasterTable(lines, data(), "TabProZ.dbf", 2)) return 1;
+            if (!started()) return 2;
+            for (int i = 1; i <= kOtherLines; ++i) {
+                if (!lines.append()) return 3;
+                lines.fieldPut("BelegID", rt::Value(8.0));
+                lines.fieldPut("V_Nr", rt::Value(double(i)));
+                if (!lines.commit() || !lines.unlock()) return 4;
+                if (!lines.seek(rt::Value(8.0))) return 5;
+            }
+            lines.close();
+            return 0;
+        },
+        other));
+    EXPECT_EQ(other, 0);
 
     closeTables();
     const std::vector<std::uint32_t> ours = linesOf(7);
@@ -543,6 +563,33 @@ TEST_F(AllocationSave, ALongSaveLeavesAnotherProcessAppendingAndReadingTheLines)
         for (check.goTop(); !check.eof(); check.skip()) ++seen;
         EXPECT_EQ(seen, check.lastRec()) << "order " << order;
     }
+}
+
+// Another workstation that reads every line as it arrives, while a save of several stretches
+// runs, finds each line whole: a new line is never in the table blank, waiting for its values.
+TEST_F(AllocationSave, AnotherProcessReadingDuringASaveNeverFindsABlankLine) {
+    constexpr int kContracts = 600;
+    loadManyTicked(kContracts);
+
+    int reader = 0;
+    EXPECT_TRUE(saveWhileAnotherWorks(
+        [&](const std::function<bool()>& started) {
+            dbf::DbServer lines;
+            if (!lines.open(data() + "TabProZ.dbf", true) || !started()) return 1;
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+            std::uint32_t seen = 0;
+            int blank = 0;
+            while (seen < std::uint32_t(kContracts) && std::chrono::steady_clock::now() < until) {
+                for (const std::uint32_t last = lines.lastRec(); seen < last;) {
+                    lines.goTo(++seen);
+                    if (lines.fieldGet("BelegID").asNumber() != 7.0) ++blank;
+                }
+            }
+            return seen < std::uint32_t(kContracts) ? 3 : blank > 0 ? 4 : 0;
+        },
+        reader));
+    EXPECT_EQ(reader, 0) << "3: not every line arrived, 4: a line was read blank";
+    EXPECT_EQ(linesOf(7).size(), std::size_t(kContracts));
 }
 
 }  // namespace

@@ -15,12 +15,12 @@
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <set>
 #include <string>
 #include <thread>
@@ -175,29 +175,18 @@ TEST(ServerHeldLocks, AWriterKilledWhileHoldingLeavesATableTheNextOpenRepairs) {
     servertest::Handler handler;
     TempDir dir;
     heldTable(dir);
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    const pid_t writer = ::fork();
-    ASSERT_GE(writer, 0);
-    if (writer == 0) {
-        ::close(ready[0]);
-        dbf::DbServer s;
-        if (!openHeld(s, dir)) ::_exit(1);
-        s.beginBulk();
-        if (!s.holdWriteLocks()) ::_exit(2);
-        for (int i = 1;; ++i) {
-            if (!appendNumbered(s, "A", i)) ::_exit(3);
-            if (i == 300 && ::write(ready[1], "r", 1) != 1) ::_exit(4);
-        }
-    }
-    ::close(ready[1]);
-    char signal = 0;
-    ASSERT_EQ(::read(ready[0], &signal, 1), 1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    ::kill(writer, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(::waitpid(writer, &status, 0), writer);
-    ::close(ready[0]);
+    ASSERT_TRUE(servertest::killWhenReady(
+        [&](const std::function<void()>& ready) {
+            dbf::DbServer s;
+            if (!openHeld(s, dir)) ::_exit(1);
+            s.beginBulk();
+            if (!s.holdWriteLocks()) ::_exit(2);
+            for (int i = 1;; ++i) {
+                if (!appendNumbered(s, "A", i)) ::_exit(3);
+                if (i == 300) ready();
+            }
+        },
+        5));
 
     {
         dbf::DbServer s;

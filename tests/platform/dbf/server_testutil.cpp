@@ -1,7 +1,13 @@
 // Table server test helpers: fixture record orders, a forward walk, a small table of every type.
 #include "server_testutil.h"
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 namespace servertest {
 
@@ -41,6 +47,30 @@ std::string smallTable(const TempDir& dir, const std::string& name,
     }
     s.close();
     return path;
+}
+
+bool killWhenReady(const std::function<void(const std::function<void()>& ready)>& work,
+                   int afterMilliseconds) {
+    int ready[2];
+    if (::pipe(ready) != 0) return false;
+    const pid_t writer = ::fork();
+    if (writer < 0) return false;
+    if (writer == 0) {
+        ::close(ready[0]);
+        work([&] {
+            if (::write(ready[1], "r", 1) != 1) ::_exit(100);
+        });
+        ::_exit(101);
+    }
+    ::close(ready[1]);
+    char signal = 0;
+    const bool underWay = ::read(ready[0], &signal, 1) == 1;
+    ::close(ready[0]);
+    if (underWay) std::this_thread::sleep_for(std::chrono::milliseconds(afterMilliseconds));
+    ::kill(writer, SIGKILL);
+    int status = 0;
+    const bool killed = ::waitpid(writer, &status, 0) == writer && WIFSIGNALED(status);
+    return underWay && killed;
 }
 
 }  // namespace servertest

@@ -100,6 +100,13 @@ std::vector<std::uint32_t> walkForward(dbf::DbServer& server);
 std::string smallTable(const TempDir& dir, const std::string& name,
                        const std::vector<std::pair<std::string, double>>& rows);
 
+// A writer killed in the middle of its work: runs work in a child process, which calls ready()
+// once it is well under way and never returns (it ends with _exit when something fails), and
+// kills it the given time after ready(). False when the child could not be started or ended
+// before it was killed.
+bool killWhenReady(const std::function<void(const std::function<void()>& ready)>& work,
+                   int afterMilliseconds = 0);
+
 // For a child process that works beside another on the same tables: long lock waits, and every
 // error that may be retried is, up to 100 times; failures counts the errors seen.
 inline void workBesideAnother(int& failures) {

@@ -152,6 +152,36 @@ TEST(DbfFileTest, AppendsFromTwoOpenTablesInterleaveWithoutLosingRecords) {
     EXPECT_EQ(c->recordCount(), 40u);
 }
 
+// A table that holds the append lock for a run knows the count from its own appends and reads
+// no header for them; once it let the lock go, another table's appends in between are counted.
+TEST(DbfFileTest, ARunHoldingTheAppendLockKnowsTheCountUntilItLetsGo) {
+    TempDir dir;
+    FaultyFileSystem fs;
+    const std::string path = dir.file("Lauf.dbf");
+    auto a = tableWith(fs, path, 2);
+    auto b = DbfFile::open(fs, path);
+    std::uint32_t next = 3;
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        ASSERT_TRUE(a->locks().lockAppend());
+        ASSERT_EQ(a->append(bytesOf(recordText(next))), next);
+        ++next;
+        fs.resetCounters();
+        for (int i = 0; i < 5; ++i, ++next) {
+            ASSERT_EQ(a->refreshCount(), next - 1);
+            ASSERT_EQ(a->append(bytesOf(recordText(next))), next);
+        }
+        EXPECT_EQ(fs.counters().reads, 0u);
+        EXPECT_EQ(fs.counters().sizes, 0u);
+        a->locks().unlockAppend();
+        ASSERT_EQ(b->append(bytesOf(recordText(next))), next);
+        ++next;
+    }
+    auto c = DbfFile::open(realFileSystem(), path);
+    ASSERT_EQ(c->recordCount(), next - 1);
+    for (std::uint32_t i = 1; i < next; ++i) ASSERT_EQ(readText(*c, i), recordText(i));
+}
+
 TEST(DbfFileTest, SharedReaderDoesNotCountARecordWhoseBytesAreMissing) {
     // Another program raised the count before writing the record: the reader leaves it out
     // until its bytes are there, and an append refuses to build on such a header.
