@@ -227,11 +227,13 @@ void NtxIndex::freePage(std::uint32_t offset) {
 void NtxIndex::commit() {
     // Pages new at the end of the file go first: until a page that is in use names them, a
     // failure leaves the index as it was. The header goes last, through the view where there
-    // is one. The pages go out with plain writes: the first store into a page of a shared view
-    // costs a page fault, and most pages of an index are changed once in a long while (the
-    // system takes the write permission back from a page each time it writes it to disk), so
-    // a write per page costs less than a store into the view, on a virtual machine several
-    // times less. The header is changed by every change and stays writable.
+    // is one. A page goes out with a plain write the first time this object writes it: the
+    // first store into a page of a shared view costs a page fault, and most pages of an index
+    // are changed once in a long while (the system takes the write permission back from a page
+    // each time it writes it to disk), so a write costs less than a store into the view, on a
+    // virtual machine several times less. A page written again (the leaf that takes key after
+    // key of a run of changes, the header) is worth the fault: it stays writable, and its next
+    // changes are stores without a system call.
     cache_.dirtyPages(dirty_);
     unsynced_ = true;
     const std::vector<detail::NtxPageCache::Page*>& dirty = dirty_;
@@ -239,10 +241,18 @@ void NtxIndex::commit() {
     const std::uint64_t held = knownSize_;  // the pages the file holds already
     beginChange();
     for (bool fresh : {true, false}) {
-        for (const auto* page : dirty) {
+        for (auto* page : dirty) {
             const std::uint64_t end = std::uint64_t{page->offset} + kNtxPageSize;
             if ((end > held) != fresh) continue;
-            file_->writeAt(page->offset, page->bytes, kNtxPageSize);
+            // Only pages the file holds already are stored into the view (it never lengthens
+            // the file); stores and writes alike come after the odd sequence and before the
+            // header, in this order for readers in other programs.
+            if (!fresh && throughView && page->written) {
+                std::memcpy(view_ + page->offset, page->bytes, kNtxPageSize);
+            } else {
+                file_->writeAt(page->offset, page->bytes, kNtxPageSize);
+            }
+            page->written = true;
             knownSize_ = std::max(knownSize_, end);
         }
     }

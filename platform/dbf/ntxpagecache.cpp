@@ -50,6 +50,7 @@ NtxPageCache::Page& NtxPageCache::add(std::uint32_t offset) {
     }
     std::memset(page->bytes, 0, kNtxPageSize);
     page->dirty = false;
+    page->written = false;
     page->lastUse = ++tick_;
     recent_[(offset / kNtxPageSize) % kRecent] = Recent{offset, page};
     return *page;
@@ -94,6 +95,7 @@ void NtxPageCache::drop(std::uint32_t offset) {
         removeSlot(i);
         page->offset = 0;
         page->dirty = false;
+        page->written = false;
         free_.push_back(page);
         --used_;
         return;
@@ -112,6 +114,7 @@ void NtxPageCache::clear() {
             Page& page = slab->pages[i];
             page.offset = 0;
             page.dirty = false;
+            page.written = false;
             free_.push_back(&page);
         }
     }

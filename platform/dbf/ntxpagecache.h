@@ -28,6 +28,9 @@ public:
         unsigned char* bytes = nullptr;  // kNtxPageSize bytes in a slab
         std::uint32_t offset = 0;        // 0 while the page is not in use
         bool dirty = false;
+        // Written to the file by the index since it came into the cache: its next write may
+        // go through the index's view of the file (NtxIndex::commit).
+        bool written = false;
         std::uint64_t lastUse = 0;
     };
 
