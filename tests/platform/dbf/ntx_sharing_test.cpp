@@ -274,4 +274,51 @@ TEST(NtxSharing, APageWrittenBeforeIsStoredIntoTheViewUntilASync) {
     EXPECT_EQ(c.reader->keyCount(), 999u);
 }
 
+// A real file without views, whose reads are counted in bytes.
+class CountedReads : public dbftest::ForwardingFile {
+public:
+    CountedReads(std::unique_ptr<dbf::File> inner, std::uint64_t& bytes)
+        : ForwardingFile(std::move(inner)), bytes_(bytes) {}
+    std::size_t readAt(std::uint64_t offset, void* buffer, std::size_t n) override {
+        bytes_ += n;
+        return ForwardingFile::readAt(offset, buffer, n);
+    }
+
+private:
+    std::uint64_t& bytes_;
+};
+
+// A read of a cold index that fits the cache reads runs of pages, while a write reads only the
+// pages it changes: a run of scattered changes would otherwise fill memory with pages read on
+// speculation.
+TEST(NtxSharing, AWriteReadsOnlyThePagesOnItsWay) {
+    CountedIndex c;
+    const std::string path = c.dir.file("seiten.ntx");
+    struct Case {
+        const char* what;
+        std::function<void(dbf::NtxIndex&)> run;
+        bool writes;
+    };
+    const Case cases[] = {
+        {"remove", [](dbf::NtxIndex& index) { ASSERT_TRUE(index.remove(key(500), 501)); }, true},
+        {"insert", [](dbf::NtxIndex& index) { ASSERT_TRUE(index.insert(key(500), 501)); }, true},
+        {"seek", [](dbf::NtxIndex& index) { ASSERT_TRUE(index.seek(key(700))); }, false},
+    };
+    for (const Case& one : cases) {
+        SCOPED_TRACE(one.what);
+        std::uint64_t bytes = 0;
+        auto index = dbf::NtxIndex::open(std::make_unique<CountedReads>(
+            dbf::realFileSystem().open(path, dbf::OpenMode::ReadWrite), bytes));
+        bytes = 0;
+        one.run(*index);
+        // The way from the root to a leaf is three pages (and the header).
+        if (one.writes) {
+            EXPECT_LE(bytes, 4 * dbf::kNtxPageSize);
+        } else {
+            EXPECT_GE(bytes, 8 * dbf::kNtxPageSize);
+        }
+        EXPECT_EQ(index->validate(), "");
+    }
+}
+
 }  // namespace
