@@ -185,6 +185,11 @@ void NtxIndex::endChange() {
     if (!unshared_) storeSequence(sequence_);
 }
 
+// Leaves that changes read are kept in indexes of up to this size, whose leaves scattered
+// changes meet again often enough that reading them again costs more than the memory (20,000
+// updates of the benchmark: 10 % slower letting go at a 4.5 MB index, 11 % faster at 45 MB).
+constexpr std::uint64_t kKeepLeavesUpTo = std::uint64_t{16} << 20;
+
 // --- pages of a write --------------------------------------------------------------------------
 
 std::uint32_t NtxIndex::allocatePage() {
@@ -224,7 +229,7 @@ void NtxIndex::freePage(std::uint32_t offset) {
     cache_.forgetSubtreeKeys(offset);
 }
 
-void NtxIndex::commit() {
+void NtxIndex::commit(std::uint64_t since) {
     // Pages new at the end of the file go first: until a page that is in use names them, a
     // failure leaves the index as it was. The header goes last, through the view where there
     // is one. A page goes out with a plain write the first time this object writes it: the
@@ -251,6 +256,19 @@ void NtxIndex::commit() {
                 std::memcpy(view_ + page->offset, page->bytes, kNtxPageSize);
             } else {
                 file_->writeAt(page->offset, page->bytes, kNtxPageSize);
+                // A leaf of a large index read for this change alone, which no change met
+                // lately, is let go: scattered changes would otherwise fill memory with leaves
+                // they seldom meet again, every new page costing the system fresh memory.
+                std::uint32_t& lately = letGoLately_[page->offset / kNtxPageSize % kLetGo];
+                if (!fresh && knownSize_ > kKeepLeavesUpTo && page->added > since &&
+                    NtxPage(page->bytes, geometry_).isLeaf()) {
+                    if (lately == page->offset) {
+                        lately = 0;
+                    } else {
+                        lately = page->offset;
+                        letGo_.push_back(page->offset);
+                    }
+                }
             }
             page->written = true;
             knownSize_ = std::max(knownSize_, end);
@@ -272,6 +290,8 @@ void NtxIndex::commit() {
     endChange();
     std::copy(h, h + sizeof h, seenHeader_);
     cache_.clearDirty();
+    for (std::uint32_t offset : letGo_) cache_.release(offset);
+    letGo_.clear();
     fileEnd_ = 0;
     ++generation_;
 }
@@ -293,21 +313,24 @@ bool NtxIndex::containsKey(std::string_view key) {
 
 bool NtxIndex::insert(std::string_view key, std::uint32_t recno) {
     Operation op(*this, true);
+    const std::uint64_t since = cache_.now();
     if (!insertEntry(key, recno)) return false;
-    commit();
+    commit(since);
     return true;
 }
 
 bool NtxIndex::remove(std::string_view key, std::uint32_t recno) {
     Operation op(*this, true);
+    const std::uint64_t since = cache_.now();
     if (!removeEntry(key, recno)) return false;
-    commit();
+    commit(since);
     return true;
 }
 
 NtxIndex::Replaced NtxIndex::replace(std::string_view oldKey, std::string_view newKey,
                                      std::uint32_t recno) {
     Operation op(*this, true);
+    const std::uint64_t since = cache_.now();
     Replaced done;
     done.removed = removeEntry(oldKey, recno);
     // A unique index holds only the first record of a key, so others are missing by right; in
@@ -315,7 +338,7 @@ NtxIndex::Replaced NtxIndex::replace(std::string_view oldKey, std::string_view n
     // changes so that the caller can report it.
     if (!done.removed && !info_.unique) return done;
     done.inserted = insertEntry(newKey, recno);
-    if (done.removed || done.inserted) commit();
+    if (done.removed || done.inserted) commit(since);
     return done;
 }
 

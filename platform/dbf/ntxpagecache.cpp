@@ -52,6 +52,7 @@ NtxPageCache::Page& NtxPageCache::add(std::uint32_t offset) {
     page->dirty = false;
     page->written = false;
     page->lastUse = ++tick_;
+    page->added = tick_;
     recent_[(offset / kNtxPageSize) % kRecent] = Recent{offset, page};
     return *page;
 }
@@ -83,6 +84,12 @@ void NtxPageCache::removeSlot(std::size_t at) {
 void NtxPageCache::erase(std::uint32_t offset) {
     forgetRecent();
     subtreeKeys_.erase(offset);
+    drop(offset);
+}
+
+void NtxPageCache::release(std::uint32_t offset) {
+    Recent& r = recent_[(offset / kNtxPageSize) % kRecent];
+    if (r.offset == offset) r = Recent{};
     drop(offset);
 }
 

@@ -321,4 +321,46 @@ TEST(NtxSharing, AWriteReadsOnlyThePagesOnItsWay) {
     }
 }
 
+// In an index larger than 16 MB a leaf read for one change alone is let go after it is written,
+// so that scattered changes do not fill memory; a change that reads it again keeps it, so that
+// a run of changes to one leaf reads it twice and then no more. A smaller index keeps them all.
+TEST(NtxSharing, ALeafReadForAChangeIsKeptOnlyWhenTheNextChangeMeetsItAgain) {
+    ntxtest::TempDir dir;
+    // 16 keys to a page, as in the small index: 340,000 keys fill some 21 MB.
+    std::vector<dbf::NtxEntry> entries;
+    for (int i = 0; i < 340000; ++i) entries.push_back({key(i), static_cast<std::uint32_t>(i + 1)});
+    const std::string large = dir.file("gross.ntx");
+    dbf::NtxIndex::create(dbf::realFileSystem().open(large, dbf::OpenMode::Create),
+                          {"KEY", 50, 0, false, false, ""}, entries);
+    CountedIndex small;
+    struct Step {
+        const char* what;
+        bool insert;
+        bool readsTheLeaf;       // in the large index
+        bool readsTheLeafSmall;  // in the small one
+    };
+    const Step steps[] = {
+        {"first change reads its way", false, true, true},
+        {"the leaf was let go", true, true, false},
+        {"the leaf was kept", false, false, false},
+        {"and stays", true, false, false},
+    };
+    for (bool isLarge : {true, false}) {
+        SCOPED_TRACE(isLarge ? "large" : "small");
+        std::uint64_t bytes = 0;
+        auto index = dbf::NtxIndex::open(std::make_unique<CountedReads>(
+            dbf::realFileSystem().open(isLarge ? large : small.dir.file("seiten.ntx"),
+                                       dbf::OpenMode::ReadWrite),
+            bytes));
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.what);
+            bytes = 0;
+            ASSERT_TRUE(step.insert ? index->insert(key(500), 501) : index->remove(key(500), 501));
+            EXPECT_EQ(bytes >= dbf::kNtxPageSize,
+                      isLarge ? step.readsTheLeaf : step.readsTheLeafSmall);
+        }
+        EXPECT_EQ(index->validate(), "");
+    }
+}
+
 }  // namespace
