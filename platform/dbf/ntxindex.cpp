@@ -375,7 +375,10 @@ unsigned char* NtxIndex::readPages(std::uint32_t offset, bool keep, bool unlocke
     // with pages that the next seeks seldom meet.
     const bool walking = stepping_ != 0 || (lastMiss_ != 0 && offset > lastMiss_ &&
                                             offset - lastMiss_ <= kReadAheadPages * kNtxPageSize);
-    const bool wholeFits = !unlocked && knownSize_ / kNtxPageSize <= cache_.capacity();
+    // A write reads the pages on its way one by one: scattered changes would fill memory with
+    // pages read on speculation that they seldom meet again, every new page costing the system
+    // a page of fresh memory.
+    const bool wholeFits = !unlocked && !writing_ && knownSize_ / kNtxPageSize <= cache_.capacity();
     const std::size_t pages =
         (walking || wholeFits) && cache_.hasRoom(kReadAheadPages) ? kReadAheadPages : 1;
     // A single page that a read may pass over is read straight into a page of its own.

@@ -276,7 +276,9 @@ private:
     detail::NtxPage writablePage(std::uint32_t offset);
     std::uint32_t allocatePage();
     void freePage(std::uint32_t offset);
-    void commit();
+    // Writes the changed pages and the header. `since` is the cache's clock when the change
+    // began: leaves read from the file since then for this change alone are let go afterwards.
+    void commit(std::uint64_t since);
     std::string normalizeKey(std::string_view key) const;
     // The key as normalizeKey() gives it, without a copy when it has the key size already
     // (storage keeps the copy when one is needed).
@@ -373,6 +375,11 @@ private:
     std::uint32_t passingOffsets_[kPassingPages] = {};
     std::size_t passingUsed_ = 0;
     std::vector<detail::NtxPageCache::Page*> dirty_;  // the pages commit() writes
+    std::vector<std::uint32_t> letGo_;                // the leaves commit() lets go
+    // Leaves that a change let go lately, by page number: one read again for the next change
+    // is kept (a run of changes meets it again and again).
+    static constexpr std::size_t kLetGo = 64;
+    std::array<std::uint32_t, kLetGo> letGoLately_{};
     // Raised whenever cached pages may no longer match what path_ was built from.
     std::uint64_t generation_ = 1;
 

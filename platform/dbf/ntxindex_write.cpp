@@ -191,6 +191,11 @@ void NtxIndex::endChange() {
     if (!unshared_) storeSequence(sequence_);
 }
 
+// Leaves that changes read are kept in indexes of up to this size, whose leaves scattered
+// changes meet again often enough that reading them again costs more than the memory (20,000
+// updates of the benchmark: 10 % slower letting go at a 4.5 MB index, 11 % faster at 45 MB).
+constexpr std::uint64_t kKeepLeavesUpTo = std::uint64_t{16} << 20;
+
 // --- pages of a write --------------------------------------------------------------------------
 
 std::uint32_t NtxIndex::allocatePage() {
@@ -230,14 +235,16 @@ void NtxIndex::freePage(std::uint32_t offset) {
     cache_.forgetSubtreeKeys(offset);
 }
 
-void NtxIndex::commit() {
+void NtxIndex::commit(std::uint64_t since) {
     // Pages new at the end of the file go first: until a page that is in use names them, a
     // failure leaves the index as it was. The header goes last, through the view where there
-    // is one. The pages go out with plain writes: the first store into a page of a shared view
-    // costs a page fault, and most pages of an index are changed once in a long while (the
-    // system takes the write permission back from a page each time it writes it to disk), so
-    // a write per page costs less than a store into the view, on a virtual machine several
-    // times less. The header is changed by every change and stays writable.
+    // is one. A page goes out with a plain write the first time this object writes it: the
+    // first store into a page of a shared view costs a page fault, and most pages of an index
+    // are changed once in a long while (the system takes the write permission back from a page
+    // each time it writes it to disk), so a write costs less than a store into the view, on a
+    // virtual machine several times less. A page written again (the leaf that takes key after
+    // key of a run of changes, the header) is worth the fault: it stays writable, and its next
+    // changes are stores without a system call.
     cache_.dirtyPages(dirty_);
     unsynced_ = true;
     const std::vector<detail::NtxPageCache::Page*>& dirty = dirty_;
@@ -245,10 +252,31 @@ void NtxIndex::commit() {
     const std::uint64_t held = knownSize_;  // the pages the file holds already
     beginChange();
     for (bool fresh : {true, false}) {
-        for (const auto* page : dirty) {
+        for (auto* page : dirty) {
             const std::uint64_t end = std::uint64_t{page->offset} + kNtxPageSize;
             if ((end > held) != fresh) continue;
-            file_->writeAt(page->offset, page->bytes, kNtxPageSize);
+            // Only pages the file holds already are stored into the view (it never lengthens
+            // the file); stores and writes alike come after the odd sequence and before the
+            // header, in this order for readers in other programs.
+            if (!fresh && throughView && page->written) {
+                std::memcpy(view_ + page->offset, page->bytes, kNtxPageSize);
+            } else {
+                file_->writeAt(page->offset, page->bytes, kNtxPageSize);
+                // A leaf of a large index read for this change alone, which no change met
+                // lately, is let go: scattered changes would otherwise fill memory with leaves
+                // they seldom meet again, every new page costing the system fresh memory.
+                std::uint32_t& lately = letGoLately_[page->offset / kNtxPageSize % kLetGo];
+                if (!fresh && knownSize_ > kKeepLeavesUpTo && page->added > since &&
+                    NtxPage(page->bytes, geometry_).isLeaf()) {
+                    if (lately == page->offset) {
+                        lately = 0;
+                    } else {
+                        lately = page->offset;
+                        letGo_.push_back(page->offset);
+                    }
+                }
+            }
+            page->written = true;
             knownSize_ = std::max(knownSize_, end);
         }
     }
@@ -268,6 +296,8 @@ void NtxIndex::commit() {
     endChange();
     std::copy(h, h + sizeof h, seenHeader_);
     cache_.clearDirty();
+    for (std::uint32_t offset : letGo_) cache_.release(offset);
+    letGo_.clear();
     fileEnd_ = 0;
     ++generation_;
 }
@@ -289,21 +319,24 @@ bool NtxIndex::containsKey(std::string_view key) {
 
 bool NtxIndex::insert(std::string_view key, std::uint32_t recno) {
     Operation op(*this, true);
+    const std::uint64_t since = cache_.now();
     if (!insertEntry(key, recno)) return false;
-    commit();
+    commit(since);
     return true;
 }
 
 bool NtxIndex::remove(std::string_view key, std::uint32_t recno) {
     Operation op(*this, true);
+    const std::uint64_t since = cache_.now();
     if (!removeEntry(key, recno)) return false;
-    commit();
+    commit(since);
     return true;
 }
 
 NtxIndex::Replaced NtxIndex::replace(std::string_view oldKey, std::string_view newKey,
                                      std::uint32_t recno) {
     Operation op(*this, true);
+    const std::uint64_t since = cache_.now();
     Replaced done;
     done.removed = removeEntry(oldKey, recno);
     // A unique index holds only the first record of a key, so others are missing by right; in
@@ -311,7 +344,7 @@ NtxIndex::Replaced NtxIndex::replace(std::string_view oldKey, std::string_view n
     // changes so that the caller can report it.
     if (!done.removed && !info_.unique) return done;
     done.inserted = insertEntry(newKey, recno);
-    if (done.removed || done.inserted) commit();
+    if (done.removed || done.inserted) commit(since);
     return done;
 }
 

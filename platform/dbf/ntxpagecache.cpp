@@ -50,7 +50,9 @@ NtxPageCache::Page& NtxPageCache::add(std::uint32_t offset) {
     }
     std::memset(page->bytes, 0, kNtxPageSize);
     page->dirty = false;
+    page->written = false;
     page->lastUse = ++tick_;
+    page->added = tick_;
     recent_[(offset / kNtxPageSize) % kRecent] = Recent{offset, page};
     return *page;
 }
@@ -85,6 +87,12 @@ void NtxPageCache::erase(std::uint32_t offset) {
     drop(offset);
 }
 
+void NtxPageCache::release(std::uint32_t offset) {
+    Recent& r = recent_[(offset / kNtxPageSize) % kRecent];
+    if (r.offset == offset) r = Recent{};
+    drop(offset);
+}
+
 void NtxPageCache::drop(std::uint32_t offset) {
     if (used_ == 0) return;
     const std::size_t mask = table_.size() - 1;
@@ -94,6 +102,7 @@ void NtxPageCache::drop(std::uint32_t offset) {
         removeSlot(i);
         page->offset = 0;
         page->dirty = false;
+        page->written = false;
         free_.push_back(page);
         --used_;
         return;
@@ -112,6 +121,7 @@ void NtxPageCache::clear() {
             Page& page = slab->pages[i];
             page.offset = 0;
             page.dirty = false;
+            page.written = false;
             free_.push_back(&page);
         }
     }

@@ -28,7 +28,11 @@ public:
         unsigned char* bytes = nullptr;  // kNtxPageSize bytes in a slab
         std::uint32_t offset = 0;        // 0 while the page is not in use
         bool dirty = false;
+        // Written to the file by the index since it came into the cache: its next write may
+        // go through the index's view of the file (NtxIndex::commit).
+        bool written = false;
         std::uint64_t lastUse = 0;
+        std::uint64_t added = 0;  // now() when the page came into the cache
     };
 
     explicit NtxPageCache(std::size_t capacity) { setCapacity(capacity); }
@@ -41,6 +45,10 @@ public:
     // A new zeroed page at the offset (replacing any cached one). The offset is never 0.
     Page& add(std::uint32_t offset);
     void erase(std::uint32_t offset);
+    // Lets a clean page go as trimming does (its known key count stays).
+    void release(std::uint32_t offset);
+    // A clock that every find and add moves on: pages added after a reading of it are newer.
+    std::uint64_t now() const { return tick_; }
     void clear();
     // Forgets the least recently used clean pages when more than the capacity are held. Called
     // between operations only, never while an operation holds page references.

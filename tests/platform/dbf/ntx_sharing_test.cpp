@@ -195,20 +195,34 @@ private:
     std::vector<std::uint64_t>& written_;
 };
 
-// A change writes the pages it changed with plain writes (a first store into a page of a
-// shared view costs a page fault, far more than the write) and stores only the header into the
-// view; a reader sees the change either way.
-TEST(NtxSharing, AChangeWritesItsPagesAndStoresTheHeaderIntoTheView) {
-    std::vector<dbf::NtxEntry> entries;
-    for (int i = 0; i < 1000; ++i) entries.push_back({key(i), static_cast<std::uint32_t>(i + 1)});
+// A real index file of K00000..K00999 (record i + 1, 16 keys a page), a writer whose writes
+// are counted and a reader of the file.
+struct CountedIndex {
+    CountedIndex() {
+        std::vector<dbf::NtxEntry> entries;
+        for (int i = 0; i < 1000; ++i)
+            entries.push_back({key(i), static_cast<std::uint32_t>(i + 1)});
+        const std::string path = dir.file("seiten.ntx");
+        dbf::NtxIndex::create(dbf::realFileSystem().open(path, dbf::OpenMode::Create),
+                              {"KEY", 50, 0, false, false, ""}, entries);
+        writer = dbf::NtxIndex::open(std::make_unique<CountedWrites>(
+            dbf::realFileSystem().open(path, dbf::OpenMode::ReadWrite), written));
+        reader = dbf::NtxIndex::open(dbf::realFileSystem().open(path, dbf::OpenMode::ReadOnly));
+    }
     ntxtest::TempDir dir;
-    const std::string path = dir.file("seiten.ntx");
-    dbf::NtxIndex::create(dbf::realFileSystem().open(path, dbf::OpenMode::Create),
-                          {"KEY", 50, 0, false, false, ""}, entries);
     std::vector<std::uint64_t> written;
-    auto writer = dbf::NtxIndex::open(std::make_unique<CountedWrites>(
-        dbf::realFileSystem().open(path, dbf::OpenMode::ReadWrite), written));
-    auto reader = dbf::NtxIndex::open(dbf::realFileSystem().open(path, dbf::OpenMode::ReadOnly));
+    std::unique_ptr<dbf::NtxIndex> writer;
+    std::unique_ptr<dbf::NtxIndex> reader;
+};
+
+// A change writes a page it changes for the first time with a plain write (a first store into
+// a page of a shared view costs a page fault, far more than the write) and stores the header
+// into the view; a reader sees the change either way.
+TEST(NtxSharing, AChangeWritesItsPagesAndStoresTheHeaderIntoTheView) {
+    CountedIndex c;
+    std::vector<std::uint64_t>& written = c.written;
+    auto& writer = c.writer;
+    auto& reader = c.reader;
     ASSERT_TRUE(reader->seek(key(500)));
 
     written.clear();
@@ -220,6 +234,133 @@ TEST(NtxSharing, AChangeWritesItsPagesAndStoresTheHeaderIntoTheView) {
     EXPECT_TRUE(reader->seek(key(500)));
     EXPECT_EQ(reader->recno(), 501u);
     EXPECT_EQ(reader->validate(), "");
+}
+
+// A page the index wrote before is stored into the view at its next change instead of written
+// (a run of changes keeps putting keys into one leaf), until the index is synced: a sync takes
+// the write permission back from the view's pages, and from then on every page is written. A
+// reader of the file sees each change either way.
+TEST(NtxSharing, APageWrittenBeforeIsStoredIntoTheViewUntilASync) {
+    CountedIndex c;
+    // Each step takes K00500 out of its full leaf or puts it back, so that no step splits the
+    // leaf. The header always goes into the view; after the sync it and the change sequence are
+    // written, which is not counted here.
+    struct Step {
+        const char* what;
+        bool insert;
+        bool syncBefore;
+        std::size_t writes;
+    };
+    const Step steps[] = {
+        {"first change of the leaf: written", false, false, 1},
+        {"second change: stored", true, false, 0},
+        {"third change: stored", false, false, 0},
+        {"after a sync: written", true, true, 1},
+        {"and written again", false, false, 1},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.syncBefore) c.writer->sync();
+        c.written.clear();
+        ASSERT_TRUE(step.insert ? c.writer->insert(key(500), 501)
+                                : c.writer->remove(key(500), 501));
+        std::size_t pages = 0;
+        for (std::uint64_t offset : c.written) pages += offset >= dbf::kNtxPageSize ? 1 : 0;
+        EXPECT_EQ(pages, step.writes);
+        EXPECT_EQ(c.reader->seek(key(500)), step.insert);
+        EXPECT_TRUE(c.reader->seek(key(501)));
+    }
+    EXPECT_EQ(c.reader->validate(), "");
+    EXPECT_EQ(c.reader->keyCount(), 999u);
+}
+
+// A real file without views, whose reads are counted in bytes.
+class CountedReads : public dbftest::ForwardingFile {
+public:
+    CountedReads(std::unique_ptr<dbf::File> inner, std::uint64_t& bytes)
+        : ForwardingFile(std::move(inner)), bytes_(bytes) {}
+    std::size_t readAt(std::uint64_t offset, void* buffer, std::size_t n) override {
+        bytes_ += n;
+        return ForwardingFile::readAt(offset, buffer, n);
+    }
+
+private:
+    std::uint64_t& bytes_;
+};
+
+// A read of a cold index that fits the cache reads runs of pages, while a write reads only the
+// pages it changes: a run of scattered changes would otherwise fill memory with pages read on
+// speculation.
+TEST(NtxSharing, AWriteReadsOnlyThePagesOnItsWay) {
+    CountedIndex c;
+    const std::string path = c.dir.file("seiten.ntx");
+    struct Case {
+        const char* what;
+        std::function<void(dbf::NtxIndex&)> run;
+        bool writes;
+    };
+    const Case cases[] = {
+        {"remove", [](dbf::NtxIndex& index) { ASSERT_TRUE(index.remove(key(500), 501)); }, true},
+        {"insert", [](dbf::NtxIndex& index) { ASSERT_TRUE(index.insert(key(500), 501)); }, true},
+        {"seek", [](dbf::NtxIndex& index) { ASSERT_TRUE(index.seek(key(700))); }, false},
+    };
+    for (const Case& one : cases) {
+        SCOPED_TRACE(one.what);
+        std::uint64_t bytes = 0;
+        auto index = dbf::NtxIndex::open(std::make_unique<CountedReads>(
+            dbf::realFileSystem().open(path, dbf::OpenMode::ReadWrite), bytes));
+        bytes = 0;
+        one.run(*index);
+        // The way from the root to a leaf is three pages (and the header).
+        if (one.writes) {
+            EXPECT_LE(bytes, 4 * dbf::kNtxPageSize);
+        } else {
+            EXPECT_GE(bytes, 8 * dbf::kNtxPageSize);
+        }
+        EXPECT_EQ(index->validate(), "");
+    }
+}
+
+// In an index larger than 16 MB a leaf read for one change alone is let go after it is written,
+// so that scattered changes do not fill memory; a change that reads it again keeps it, so that
+// a run of changes to one leaf reads it twice and then no more. A smaller index keeps them all.
+TEST(NtxSharing, ALeafReadForAChangeIsKeptOnlyWhenTheNextChangeMeetsItAgain) {
+    ntxtest::TempDir dir;
+    // 16 keys to a page, as in the small index: 340,000 keys fill some 21 MB.
+    std::vector<dbf::NtxEntry> entries;
+    for (int i = 0; i < 340000; ++i) entries.push_back({key(i), static_cast<std::uint32_t>(i + 1)});
+    const std::string large = dir.file("gross.ntx");
+    dbf::NtxIndex::create(dbf::realFileSystem().open(large, dbf::OpenMode::Create),
+                          {"KEY", 50, 0, false, false, ""}, entries);
+    CountedIndex small;
+    struct Step {
+        const char* what;
+        bool insert;
+        bool readsTheLeaf;       // in the large index
+        bool readsTheLeafSmall;  // in the small one
+    };
+    const Step steps[] = {
+        {"first change reads its way", false, true, true},
+        {"the leaf was let go", true, true, false},
+        {"the leaf was kept", false, false, false},
+        {"and stays", true, false, false},
+    };
+    for (bool isLarge : {true, false}) {
+        SCOPED_TRACE(isLarge ? "large" : "small");
+        std::uint64_t bytes = 0;
+        auto index = dbf::NtxIndex::open(std::make_unique<CountedReads>(
+            dbf::realFileSystem().open(isLarge ? large : small.dir.file("seiten.ntx"),
+                                       dbf::OpenMode::ReadWrite),
+            bytes));
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.what);
+            bytes = 0;
+            ASSERT_TRUE(step.insert ? index->insert(key(500), 501) : index->remove(key(500), 501));
+            EXPECT_EQ(bytes >= dbf::kNtxPageSize,
+                      isLarge ? step.readsTheLeaf : step.readsTheLeafSmall);
+        }
+        EXPECT_EQ(index->validate(), "");
+    }
 }
 
 }  // namespace
