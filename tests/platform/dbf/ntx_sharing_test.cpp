@@ -27,16 +27,22 @@ std::string key(int i) {
     return text;
 }
 
+// The keys key(0), key(step), key(2 * step), ... for records 1, 2, 3, ...
+std::vector<dbf::NtxEntry> keyEntries(int count, int step = 1) {
+    std::vector<dbf::NtxEntry> entries;
+    entries.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+        entries.push_back({key(step * i), static_cast<std::uint32_t>(i + 1)});
+    return entries;
+}
+
 struct Shared {
     explicit Shared(bool mappedReader) {
         storage = std::make_shared<ntxtest::MemoryStorage>();
         dbf::NtxKeyInfo info;
         info.expression = "KEY";
         info.keySize = 50;  // 16 keys a page: three levels for the keys below
-        std::vector<dbf::NtxEntry> entries;
-        for (int i = 0; i < 1000; ++i)
-            entries.push_back({key(2 * i), static_cast<std::uint32_t>(i + 1)});
-        writer = dbf::NtxIndex::create(ntxtest::memoryFile(storage), info, entries);
+        writer = dbf::NtxIndex::create(ntxtest::memoryFile(storage), info, keyEntries(1000, 2));
         reader = dbf::NtxIndex::open(ntxtest::memoryFile(storage, mappedReader));
     }
     std::shared_ptr<ntxtest::MemoryStorage> storage;
@@ -199,9 +205,7 @@ private:
 // are counted and a reader of the file.
 struct CountedIndex {
     CountedIndex() {
-        std::vector<dbf::NtxEntry> entries;
-        for (int i = 0; i < 1000; ++i)
-            entries.push_back({key(i), static_cast<std::uint32_t>(i + 1)});
+        const std::vector<dbf::NtxEntry> entries = keyEntries(1000);
         const std::string path = dir.file("seiten.ntx");
         dbf::NtxIndex::create(dbf::realFileSystem().open(path, dbf::OpenMode::Create),
                               {"KEY", 50, 0, false, false, ""}, entries);
@@ -327,8 +331,7 @@ TEST(NtxSharing, AWriteReadsOnlyThePagesOnItsWay) {
 TEST(NtxSharing, ALeafReadForAChangeIsKeptOnlyWhenTheNextChangeMeetsItAgain) {
     ntxtest::TempDir dir;
     // 16 keys to a page, as in the small index: 340,000 keys fill some 21 MB.
-    std::vector<dbf::NtxEntry> entries;
-    for (int i = 0; i < 340000; ++i) entries.push_back({key(i), static_cast<std::uint32_t>(i + 1)});
+    const std::vector<dbf::NtxEntry> entries = keyEntries(340000);
     const std::string large = dir.file("gross.ntx");
     dbf::NtxIndex::create(dbf::realFileSystem().open(large, dbf::OpenMode::Create),
                           {"KEY", 50, 0, false, false, ""}, entries);
