@@ -35,6 +35,13 @@
 namespace dbf {
 namespace {
 
+// Large writes go out in pieces ending on multiples of this size. The system keeps a file's
+// pages in memory in pieces as large as the writes that made them, and every later small write
+// into a piece walks the bookkeeping of all its blocks. Tables and indexes live on small writes
+// of a record or a page: in the pieces of a 256 KB write these cost a sixth more at 2,000,000
+// records, for a few thousand more calls in a bulk write of that size.
+constexpr std::uint64_t kWritePiece = 16 * 1024;
+
 [[noreturn]] void throwOs(int code, const std::string& operation, const std::string& path) {
     throw IoError(code, operation, path, operation + " " + path + ": " + std::strerror(code));
 }
@@ -161,7 +168,10 @@ public:
         const auto* in = static_cast<const char*>(data);
         std::size_t done = 0;
         while (done < n) {
-            ssize_t w = ::pwrite(fd_, in + done, n - done, static_cast<off_t>(offset + done));
+            const std::uint64_t at = offset + done;
+            const std::size_t piece =
+                std::min<std::uint64_t>(n - done, kWritePiece - at % kWritePiece);
+            ssize_t w = ::pwrite(fd_, in + done, piece, static_cast<off_t>(at));
             if (w < 0) {
                 if (errno == EINTR) continue;
                 throwOs(errno, "write", path_);
