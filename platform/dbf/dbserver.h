@@ -15,11 +15,13 @@
 // dberror.h; an operation that the handler lets fail by default returns false (or an empty
 // value). rt::AbortError is never caught here.
 //
-// Not thread-safe: a server belongs to one thread, the program's message loop. The one place
-// it runs threads of its own is a planned pass over a large shared table (readAhead with a
+// Not thread-safe: a server belongs to one thread, the program's message loop. It runs threads
+// of its own in two places. A planned pass over a large shared table (readAhead with a
 // thousand records and more): two reader threads (plannedreads.h) read the planned stretches
 // of the DBF file into buffers of their own, ahead of the server, and touch nothing else of it;
-// they end when the pass ends, another one is planned or the table is closed.
+// they end when the pass ends, another one is planned or the table is closed. The build of a
+// large index (createIndex, reindex): one more thread sorts part of its keys, and another
+// writes its blocks of pages while the server's thread fills the next; both end with the build.
 
 #include "platform/dbf/dbclient.h"
 #include "platform/dbf/dbffile.h"

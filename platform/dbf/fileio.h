@@ -63,6 +63,9 @@ public:
     // Whether readAt may run on another thread while this one goes on using the file (plain
     // positioned reads); a file that keeps state of its own while reading says no.
     virtual bool readsFromAnyThread() const { return false; }
+    // Whether writeAt may run on another thread while this one waits for it or works on other
+    // things than this file (plain positioned writes, no state of the file's own).
+    virtual bool writesFromAnyThread() const { return false; }
 };
 
 // The folder-level operations. Paths are full paths; resolving a name case-insensitively

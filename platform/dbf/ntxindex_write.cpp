@@ -11,6 +11,7 @@
 #include "platform/dbf/ntxindex.h"
 
 #include "platform/dbf/bigbuffer.h"
+#include "platform/dbf/blockwriter.h"
 #include "platform/dbf/formaterror.h"
 #include "platform/dbf/ntxkeybatch.h"
 
@@ -27,6 +28,9 @@ namespace dbf {
 using detail::NtxPage;
 
 namespace {
+
+// Builds of this many blocks of pages and more write them on a thread of their own.
+constexpr std::size_t kWriteOnAThreadFrom = 4;
 
 // How many keys each page of one level of a bulk build holds: pages filled completely, one
 // key between two pages going up to the next level; when the last page would hold fewer than
@@ -103,11 +107,13 @@ void NtxIndex::rebuild(const NtxKeyBatch& batch) {
         knownSize_ = kNtxPageSize;
         std::uint64_t next = kNtxPageSize;
         const std::size_t maxKeys = static_cast<std::size_t>(geometry_.maxKeys);
-        // Pages go out in blocks of up to 256 KB, through one buffer for the whole build.
+        // Pages go out in blocks of up to 256 KB; a build of several blocks has each written
+        // on a thread while the next one is filled.
         constexpr std::size_t kImagePages = 256;
         constexpr std::size_t kKeysAhead = 16;
         const std::size_t imagePages = std::min(kImagePages, count / maxKeys + 1);
-        detail::BigBuffer image(imagePages * kNtxPageSize);
+        detail::BlockWriter out(*file_, imagePages * kNtxPageSize,
+                                count / maxKeys >= kWriteOnAThreadFrom * kImagePages);
         // One level at a time, leaves first; the keys between pages form the level above.
         for (;;) {
             std::vector<std::size_t> sizes = bulkPageSizes(count, maxKeys);
@@ -125,7 +131,7 @@ void NtxIndex::rebuild(const NtxKeyBatch& batch) {
                 const std::uint32_t* pos = level + from;
                 // The keys lie in the batch in record order, each far from the last one taken:
                 // each is asked for a few entries early so that the reads overlap.
-                fillPage(NtxPage(image.data() + inImage * kNtxPageSize, geometry_), sizes[p],
+                fillPage(NtxPage(out.block() + inImage * kNtxPageSize, geometry_), sizes[p],
                          children.empty() ? nullptr : children.data() + from, [&](std::size_t j) {
                              if (from + j + kKeysAhead < count) {
                                  __builtin_prefetch(batch.key(pos[j + kKeysAhead]).data());
@@ -137,9 +143,8 @@ void NtxIndex::rebuild(const NtxKeyBatch& batch) {
                 upperChildren.push_back(static_cast<std::uint32_t>(levelStart + p * kNtxPageSize));
                 if (p + 1 < sizes.size()) upper.push_back(level[from++]);
                 if (inImage == imagePages || p + 1 == sizes.size()) {
-                    file_->writeAt(next, image.data(), inImage * kNtxPageSize);
+                    out.write(next, inImage * kNtxPageSize);
                     next += inImage * kNtxPageSize;
-                    knownSize_ = next;
                     inImage = 0;
                 }
             }
@@ -149,6 +154,8 @@ void NtxIndex::rebuild(const NtxKeyBatch& batch) {
             count = levelStore.size();
             children = std::move(upperChildren);
         }
+        out.finish();
+        knownSize_ = next;
         counter_ = buildCounter_;
         root_ = static_cast<std::uint32_t>(next - kNtxPageSize);
         freePage_ = 0;

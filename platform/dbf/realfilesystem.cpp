@@ -148,6 +148,7 @@ public:
     const std::string& path() const override { return path_; }
 
     bool readsFromAnyThread() const override { return true; }
+    bool writesFromAnyThread() const override { return true; }
 
     std::size_t readAt(std::uint64_t offset, void* buffer, std::size_t n) override {
         auto* out = static_cast<char*>(buffer);

@@ -62,8 +62,10 @@ std::size_t MemoryFile::readAt(std::uint64_t offset, void* buffer, std::size_t n
 
 void MemoryFile::writeAt(std::uint64_t offset, const void* data, std::size_t n) {
     ++storage_->writes;
-    if (storage_->writesBeforeFailure == 0)
+    if (storage_->writesBeforeFailure == 0) {
+        if (storage_->failsOnce) storage_->writesBeforeFailure = -1;
         throw dbf::IoError(EIO, "write", path_, "injected failure");
+    }
     if (storage_->writesBeforeFailure > 0) --storage_->writesBeforeFailure;
     if (offset + n > storage_->size) storage_->resize(offset + n);
     const auto* in = static_cast<const unsigned char*>(data);

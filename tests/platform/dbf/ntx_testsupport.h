@@ -27,6 +27,10 @@ struct MemoryStorage {
     std::uint64_t writes = 0;
     // When 0, the next write fails with EIO and writes nothing; counts down while positive.
     int writesBeforeFailure = -1;
+    // Whether only that one write fails (the writes after it succeed again).
+    bool failsOnce = false;
+    // Whether its files say they may be written from another thread (as files on disk do).
+    bool writesFromAnyThread = false;
 
     MemoryStorage();
     std::vector<std::uint8_t> bytes() const;
@@ -48,6 +52,7 @@ public:
     void sync() override {}
     bool tryLock(std::uint64_t, std::uint64_t, bool) override { return true; }
     void unlock(std::uint64_t, std::uint64_t) override {}
+    bool writesFromAnyThread() const override { return storage_->writesFromAnyThread; }
     const unsigned char* mapReadOnly(std::uint64_t offset, std::size_t length) override;
 
 private:

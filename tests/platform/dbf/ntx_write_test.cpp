@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -254,6 +256,45 @@ TEST(NtxWrite, CreateRefusesKeySizesAndTextsThatDoNotFit) {
     EXPECT_THROW(dbf::NtxIndex::create(
                      ntxtest::memoryFile(std::make_shared<ntxtest::MemoryStorage>()), info),
                  std::invalid_argument);
+}
+
+// A large build writes its blocks of pages on a thread while it fills the next ones: the file
+// is the same as one written block by block, and a block that cannot be written fails the build
+// (whichever block it is) instead of being lost on the thread.
+TEST(NtxWrite, ABuildWrittenOnAThreadIsTheSameAndFailsWithAnyBlock) {
+    dbf::NtxKeyInfo info;
+    info.keySize = 10;
+    std::vector<dbf::NtxEntry> entries;
+    for (std::uint32_t i = 1; i <= 120000; ++i) {
+        char key[16];
+        std::snprintf(key, sizeof key, "%010u", (i * 7919u) % 1000003u);
+        entries.push_back({key, i});
+    }
+    auto plain = std::make_shared<ntxtest::MemoryStorage>();
+    auto index = dbf::NtxIndex::create(ntxtest::memoryFile(plain), info, entries);
+    EXPECT_EQ(index->validate(), "");
+    ASSERT_GT(plain->size, 8u * 256 * 1024) << "too few blocks for the build to use its thread";
+
+    auto threaded = std::make_shared<ntxtest::MemoryStorage>();
+    threaded->writesFromAnyThread = true;
+    dbf::NtxIndex::create(ntxtest::memoryFile(threaded), info, entries);
+    EXPECT_EQ(threaded->bytes(), plain->bytes());
+
+    ntxtest::TempDir dir;
+    const std::string path = dir.file("threaded.ntx");
+    dbf::NtxIndex::create(dbf::realFileSystem().open(path, dbf::OpenMode::Create), info, entries);
+    EXPECT_EQ(ntxtest::readFile(path), plain->bytes());
+
+    const auto blocks = static_cast<int>(plain->writes);
+    for (int failing : {1, 2, blocks / 2, blocks - 2}) {
+        SCOPED_TRACE(failing);
+        auto failed = std::make_shared<ntxtest::MemoryStorage>();
+        failed->writesFromAnyThread = true;
+        failed->writesBeforeFailure = failing;
+        failed->failsOnce = true;
+        EXPECT_THROW(dbf::NtxIndex::create(ntxtest::memoryFile(failed), info, entries),
+                     dbf::IoError);
+    }
 }
 
 // A write that fails half-way must not leave the object believing in pages the file lacks.
