@@ -120,12 +120,40 @@ function(tarvik_speed name kind)
   endif()
 endfunction()
 
+# tarvik_strict_arguments(name kind): stops the configuration when a helper below was given an
+# argument it does not know or a keyword without values, so that a misspelt keyword never drops
+# a source or a link in silence.
+macro(tarvik_strict_arguments name kind)
+  if(ARG_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "${kind} ${name}: unknown arguments: ${ARG_UNPARSED_ARGUMENTS}")
+  endif()
+  if(ARG_KEYWORDS_MISSING_VALUES)
+    message(FATAL_ERROR "${kind} ${name}: no values after ${ARG_KEYWORDS_MISSING_VALUES}")
+  endif()
+endmacro()
+
+# tarvik_require_sources(name kind sources...): a target without sources is a configuration
+# error, never a target quietly left out (a glob that matches nothing would otherwise drop the
+# library and everything built on it).
+function(tarvik_require_sources name kind)
+  if(NOT ARGN)
+    message(FATAL_ERROR "${kind} ${name}: no sources")
+  endif()
+  foreach(source IN LISTS ARGN)
+    if(NOT IS_ABSOLUTE ${source})
+      set(source ${CMAKE_CURRENT_SOURCE_DIR}/${source})
+    endif()
+    if(NOT EXISTS ${source})
+      message(FATAL_ERROR "${kind} ${name}: no such source ${source}")
+    endif()
+  endforeach()
+endfunction()
+
 # tarvik_library(name SOURCES ... [PUBLIC_LINK ...] [PRIVATE_LINK ...])
 function(tarvik_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC_LINK;PRIVATE_LINK" ${ARGN})
-  if(NOT ARG_SOURCES)
-    return()
-  endif()
+  tarvik_strict_arguments(${name} tarvik_library)
+  tarvik_require_sources(${name} tarvik_library ${ARG_SOURCES})
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${TARVIK_WARNINGS})
@@ -147,6 +175,8 @@ endfunction()
 # object library.
 function(tarvik_test_support name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LINK" ${ARGN})
+  tarvik_strict_arguments(${name} tarvik_test_support)
+  tarvik_require_sources(${name} tarvik_test_support ${ARG_SOURCES})
   add_library(${name} OBJECT ${ARG_SOURCES})
   target_link_libraries(${name} PUBLIC ${ARG_LINK} GTest::gtest GTest::gmock)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
@@ -157,6 +187,11 @@ endfunction()
 # with CTest one by one. Tests run headless and in their own scratch folders.
 function(tarvik_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LINK" ${ARGN})
+  tarvik_strict_arguments(${name} tarvik_test)
+  tarvik_require_sources(${name} tarvik_test ${ARG_SOURCES})
+  # Every test program is listed, so that the tests' own list can be compared with the programs
+  # made (tests/CMakeLists.txt).
+  set_property(GLOBAL APPEND PROPERTY TARVIK_TEST_PROGRAMS ${name})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LINK} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE
