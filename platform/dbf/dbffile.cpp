@@ -380,9 +380,12 @@ void DbfFile::writeRecord(std::uint32_t recno, const std::uint8_t* data) {
 
 std::optional<detail::RecordImage> DbfFile::imageOfWrite(std::uint32_t recno,
                                                          const std::uint8_t* before,
-                                                         const std::uint8_t* after) const {
+                                                         const std::uint8_t* after,
+                                                         bool whole) const {
     if (buffered(recno)) return std::nullopt;
-    return detail::RecordImage::of(recno, recordOffset(recno), before, after, recordLength_);
+    const std::uint64_t offset = recordOffset(recno);
+    return whole ? detail::RecordImage::whole(recno, offset, before, after, recordLength_)
+                 : detail::RecordImage::of(recno, offset, before, after, recordLength_);
 }
 
 bool DbfFile::isDeleted(std::uint32_t recno) {

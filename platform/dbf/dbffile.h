@@ -138,10 +138,11 @@ public:
     std::uint32_t readRecords(std::uint32_t first, std::uint32_t count, std::uint8_t* buffer);
     void writeRecord(std::uint32_t recno, const std::uint8_t* data);
     // The image of writing after over before (recordLength() bytes each) into record recno, when
-    // a kill may cut that write short between two pages (recordimage.h); nothing for a record
-    // that lies within one page or waits in memory.
+    // a kill may cut that write short between two pages (recordimage.h): the part image, or with
+    // whole the whole image; nothing for a record that lies within one page or waits in memory
+    // (and no part image for a record across several boundaries).
     std::optional<detail::RecordImage> imageOfWrite(std::uint32_t recno, const std::uint8_t* before,
-                                                    const std::uint8_t* after) const;
+                                                    const std::uint8_t* after, bool whole) const;
 
     // Shared tables: the caller is about to read these records, in ascending order, once each.
     // Neighbouring ones are then read with one read per stretch of the file instead of one per

@@ -448,7 +448,12 @@ private:
     void syncData();
     void recoverOrphans();
     bool repairAfter(int slot, const std::vector<std::string>& indexes,
-                     const std::optional<detail::RecordImage>& image);
+                     const std::optional<detail::RecordImage>& image,
+                     const std::optional<detail::RecordImage>& wholeImage);
+    // After taking a record or file lock of a shared table, before the record is read under it:
+    // what writers that died left is repaired first, so that the record read is whole and its
+    // keys are the ones in the indexes.
+    void repairBeforeRead(const char* operation);
     void keepRecordImage(const std::uint8_t* record);
     void mendCutRecord(const detail::RecordImage& image);
     void followLeftMemo(int slot);

@@ -14,8 +14,12 @@
 //         record lock nor the file lock, it takes the record lock for the write and gives it
 //         back afterwards (auto lock). A lock held elsewhere goes to the handler (41, retry);
 //         Default refuses the write: the buffer is discarded, nothing is written.
-//      b. The record is read again under the lock unless the lock was held since it was read,
-//         so that the old keys taken out of the indexes are the ones the file has. When another
+//      b. A lock just taken (here, or by rlock or flock) first has what writers that died left
+//         repaired (dbserver_journal.cpp): a record cut between two pages is made whole and the
+//         indexes they were changing are rebuilt, so that what is read next is whole and its keys
+//         are the ones in the indexes. The record is read again under the lock unless the lock
+//         was held since it was read, so that the old keys taken out of the indexes are the ones
+//         the file has. When another
 //         writer changed it meanwhile, the buffer keeps only this server's changes over the
 //         record read again (dbserver_merge.cpp): the other writer's fields survive, and a
 //         field both changed keeps the other value and is listed (takeWriteConflicts).
@@ -155,6 +159,7 @@ bool DbServer::lockForWrite(bool& autoLocked) {
         if (got) {
             autoLocked = true;
             originalFresh_ = false;
+            repairBeforeRead("write");
             return true;
         }
         rt::ErrorObject e =
@@ -520,6 +525,7 @@ bool DbServer::rlock(std::uint32_t recno) {
     Locks& locks = dbf_->locks();
     if (locks.holdsFile()) return true;
     flush();
+    const bool lockedBefore = locks.holdsRecord(recno);
     bool got = false;
     bool ok = detail::guarded(rt::kGenLock, "rlock", path(), [&] {
         std::vector<std::uint32_t> held = locks.records();
@@ -529,6 +535,7 @@ bool DbServer::rlock(std::uint32_t recno) {
         got = recno <= L::kMaxLockedRecord && locks.lockRecord(recno);
     });
     if (!ok || !got) return false;
+    if (!lockedBefore) repairBeforeRead("rlock");
     if (recno == recno_ && !eof_ && !dirty_) {
         // What the lock protects is the record as it is now.
         if (!detail::guarded(rt::kGenRead, "rlock", path(), [&] { loadRecord(recno); })) {
@@ -547,6 +554,7 @@ bool DbServer::flock() {
     if (!detail::guarded(rt::kGenLock, "flock", path(), [&] { got = dbf_->locks().lockFile(); })) {
         return false;
     }
+    if (got) repairBeforeRead("flock");
     if (got && !eof_ && !dirty_) {
         detail::guarded(rt::kGenRead, "flock", path(), [&] { loadRecord(recno_); });
     }

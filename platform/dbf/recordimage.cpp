@@ -65,9 +65,47 @@ std::optional<RecordImage> RecordImage::of(std::uint32_t recno, std::uint64_t of
     return image;
 }
 
+std::optional<RecordImage> RecordImage::whole(std::uint32_t recno, std::uint64_t offset,
+                                              const std::uint8_t* before,
+                                              const std::uint8_t* after, std::uint16_t length) {
+    const std::uint64_t boundary = (offset / L::kRecordPageSize + 1) * L::kRecordPageSize;
+    if (recno == 0 || boundary >= offset + length) return std::nullopt;
+    RecordImage image;
+    image.recno = recno;
+    image.recordLength = length;
+    image.firstCut = static_cast<std::uint16_t>(boundary - offset);
+    image.before.assign(before, before + length);
+    image.after.assign(after, after + length);
+    image.beforeHash = hashOf(before, length);
+    image.afterHash = hashOf(after, length);
+    return image;
+}
+
 std::optional<std::vector<std::uint8_t>> RecordImage::mend(const std::uint8_t* found) const {
     const std::uint64_t hash = hashOf(found, recordLength);
     if (hash == beforeHash || hash == afterHash) return std::nullopt;
+    if (isWhole()) {
+        // Cut at a boundary c: one side's bytes up to c, the other's from c on.
+        const std::size_t length = recordLength;
+        auto common = [&](const std::vector<std::uint8_t>& side, bool fromStart) {
+            std::size_t n = 0;
+            if (fromStart) {
+                while (n < length && found[n] == side[n]) ++n;
+            } else {
+                while (n < length && found[length - 1 - n] == side[length - 1 - n]) ++n;
+            }
+            return n;
+        };
+        const std::size_t newHead = common(after, true), oldTail = common(before, false);
+        const std::size_t oldHead = common(before, true), newTail = common(after, false);
+        for (std::size_t cut = firstCut; cut < length; cut += L::kRecordPageSize) {
+            if ((cut <= newHead && length - cut <= oldTail) ||
+                (cut <= oldHead && length - cut <= newTail)) {
+                return before;
+            }
+        }
+        return std::nullopt;
+    }
     const std::uint8_t* part = found + partStart;
     std::vector<std::uint8_t> whole(found, found + recordLength);
     // The part is one side's and the rest the other's: the part of the rest's side makes it whole.
@@ -91,6 +129,7 @@ std::vector<std::uint8_t> RecordImage::encode() const {
     putU16(head + L::kImageOffLength, recordLength);
     putU16(head + L::kImageOffPartStart, partStart);
     putU16(head + L::kImageOffPartLength, static_cast<std::uint16_t>(n));
+    putU16(head + L::kImageOffFirstCut, firstCut);
     putU64(head + L::kImageOffBeforeHash, beforeHash);
     putU64(head + L::kImageOffAfterHash, afterHash);
     putU32(head + L::kImageOffCheck, checkOf(stored.data(), stored.size()));
@@ -105,8 +144,14 @@ std::optional<RecordImage> RecordImage::decode(const std::uint8_t* bytes, std::s
     image.recordLength = getU16(head + L::kImageOffLength);
     image.partStart = getU16(head + L::kImageOffPartStart);
     const std::size_t n = getU16(head + L::kImageOffPartLength);
+    image.firstCut = getU16(head + L::kImageOffFirstCut);
     if (image.recno == 0 || n == 0 || 2 * n > size - L::kJournalImageHeadSize ||
         std::size_t{image.partStart} + n > image.recordLength) {
+        return std::nullopt;
+    }
+    // A whole image holds the whole record, whose first boundary lies inside it.
+    if (image.isWhole() && (n != image.recordLength || image.partStart != 0 ||
+                            image.firstCut >= image.recordLength)) {
         return std::nullopt;
     }
     const std::uint8_t* stored = head - 2 * n;

@@ -1,6 +1,6 @@
 // What the hot paths cost in calls to the file system (counted, not timed): a move over cached
 // index pages reads the index header's change counter and the record, nothing else; a locked
-// update reads its record once, under the lock; a durable change syncs only the files it wrote;
+// update reads the change marker and its record once each, under the lock; a durable change syncs only the files it wrote;
 // appends to
 // an exclusive table go out in blocks; a block that cannot be written is reported and leaves the
 // table as sound as before.
@@ -85,12 +85,14 @@ TEST_F(ServerCost, ALockedUpdateReadsTheRecordOnceUnderItsLock) {
     other.goTo(2);
     other.fieldPut("NAME", rt::Value("ANDERS"));
     ASSERT_TRUE(other.commit());
+    // The lock reads the change marker once (a writer that died is repaired before the record
+    // is read), then the record.
     ASSERT_TRUE(s.rlock());
-    EXPECT_EQ(fs_.counters().reads, 1u);
+    EXPECT_EQ(fs_.counters().reads, 2u);
     EXPECT_EQ(s.fieldGet("NAME").asString().substr(0, 6), "ANDERS");
     s.fieldPut("NUMMER", rt::Value(20.0));
     s.unlock();
-    EXPECT_EQ(fs_.counters().reads, 1u);
+    EXPECT_EQ(fs_.counters().reads, 2u);
     other.goTo(2);
     EXPECT_EQ(other.fieldGet("NAME").asString().substr(0, 6), "ANDERS");
     EXPECT_EQ(other.fieldGet("NUMMER").asNumber(), 20.0);
