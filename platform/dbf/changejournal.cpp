@@ -173,7 +173,7 @@ std::vector<ChangeJournal::Orphan> ChangeJournal::claimOrphans() {
             continue;
         }
         orphans.push_back({slot, listOf(now), detail::RecordImage::decode(now, sizeof now),
-                           wholeImageOf(slot)});
+                           wholeImageOf(slot), now[L::kJournalOffAppended] == L::kJournalAppended});
     }
     return orphans;
 }
@@ -288,6 +288,9 @@ bool ChangeJournal::claimSlot() {
         }
         slot_ = slot;
         dirty_ = false;
+        // A former owner's mark stays until this owner writes its names, which clears it; a
+        // clean slot's mark is never read.
+        appending_ = false;
         return true;
     }
     return false;
@@ -335,6 +338,7 @@ void ChangeJournal::writeIndexList(const std::vector<std::string>& indexPaths) {
     if (slot_ < 0) throw std::logic_error("the index list is written into an own slot");
     std::vector<std::uint8_t> bytes(L::kJournalSlotSize, 0);
     bytes[L::kJournalOffState] = dirty_ ? L::kJournalDirty : L::kJournalClean;
+    if (appending_) bytes[L::kJournalOffAppended] = L::kJournalAppended;
     std::size_t at = L::kJournalOffList;
     for (const std::string& full : indexPaths) {
         // Names in the table's folder are kept without it, so that the folder may move.
@@ -408,6 +412,12 @@ void ChangeJournal::writeState(std::uint8_t state) {
         if (file_->size() >= slotOffset(slot_) + L::kJournalSlotSize)
             stateView_ = mappable->mapReadWrite(at, 1);
     }
+}
+
+void ChangeJournal::writeAppendMark() {
+    if (slot_ < 0) throw std::logic_error("an append is marked in an own slot");
+    file_->writeAt(slotOffset(slot_) + L::kJournalOffAppended, &L::kJournalAppended, 1);
+    appending_ = true;
 }
 
 void ChangeJournal::markDirty() {

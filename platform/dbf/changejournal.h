@@ -75,6 +75,8 @@ public:
         // the slot, and the last one it kept in its side file.
         std::optional<detail::RecordImage> image;
         std::optional<detail::RecordImage> wholeImage;
+        // Its owner appended records: whole records beyond the count may be its own.
+        bool appended = false;
     };
     // Takes the lock of every orphan slot; each stays locked by this object until
     // releaseOrphan(), so that no other opener repairs the same slot at the same time.
@@ -121,6 +123,12 @@ public:
     // Closes the side file and, unless the slot is dirty (a repair is to read it), removes it.
     void dropSideFile();
     static std::string sideFilePath(const std::string& tablePath, int slot);
+    // Marks the own slot as one whose owner appends records, once, before the first append's
+    // record is written (sync() makes it durable with the rest): the next writeIndexList()
+    // carries the mark, else writeAppendMark() writes it by itself.
+    void setAppending() { appending_ = true; }
+    void writeAppendMark();
+    bool appending() const { return appending_; }
     void markDirty();
     void markClean();
     bool dirty() const { return dirty_; }
@@ -152,6 +160,7 @@ private:
     int slot_ = -1;
     std::size_t listEnd_;  // where the names in the own slot end (the slot's end: none written)
     bool dirty_ = false;
+    bool appending_ = false;  // the own slot says its owner appends
     // The own slot's state byte as a view of the file, where the file offers one: marking a
     // change then costs a store instead of a system call (what is stored reaches the file as a
     // write would, and a sync covers it).

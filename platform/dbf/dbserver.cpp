@@ -214,6 +214,12 @@ bool DbServer::open(const std::string& pathIn, std::optional<bool> sharedIn, boo
     // What writers that died in the middle of a change left half done is repaired before
     // anything is read, while the gate keeps pack and zap away.
     if (options.access != Access::ReadOnly) recoverOrphans();
+    if (dbSettings().hiddenRecordsNotice) {
+        std::uint32_t hidden = 0;
+        detail::guarded(rt::kGenOpen, "open", dbf_->path(),
+                        [&] { hidden = dbf_->hiddenRecords(); });
+        if (hidden > 0) dbSettings().hiddenRecordsNotice({dbf_->path(), hidden});
+    }
     if (journal_) {
         detail::guarded(rt::kGenOpen, "open", journal_->path(), [&] { journal_->releaseGate(); });
         if (options.access == Access::ReadOnly) journal_.reset();

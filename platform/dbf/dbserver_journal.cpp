@@ -74,16 +74,24 @@ bool DbServer::holdsChanges() const {
     return journalHold_ > 0 || !isShared();
 }
 
-bool DbServer::beginChange(const std::string& alsoIndex) {
-    return detail::guarded(rt::kGenWrite, "write", path(), [&] { markChangeBegun(alsoIndex); });
+bool DbServer::beginChange(const std::string& alsoIndex, bool appending) {
+    return detail::guarded(rt::kGenWrite, "write", path(),
+                           [&] { markChangeBegun(alsoIndex, appending); });
 }
 
-void DbServer::markChangeBegun(const std::string& alsoIndex) {
+void DbServer::markChangeBegun(const std::string& alsoIndex, bool appending) {
     if (!journal_ || !journal_->hasSlot()) {
         ChangeJournal::claimSlotOf(fs(), path(), journal_, [&] {
             recoverOrphans();
             journalListWritten_ = false;
         });
+    }
+    // A dead writer's whole records beyond the count are cut by the repair only when its slot
+    // says it appended: the mark goes with the names when they are written now, else alone.
+    bool appendMark = false;
+    if (appending && !journal_->appending()) {
+        journal_->setAppending();
+        appendMark = true;
     }
     if (journalListStale_ || !journalListWritten_ || !alsoIndex.empty()) {
         std::vector<std::string> list;
@@ -106,13 +114,17 @@ void DbServer::markChangeBegun(const std::string& alsoIndex) {
             journal_->writeIndexList(list);
             journalList_ = std::move(list);
             journalListWritten_ = true;
+            appendMark = false;
         }
         journalListStale_ = !alsoIndex.empty();
     }
+    if (appendMark) journal_->writeAppendMark();
     if (!journal_->dirty()) {
         journal_->markDirty();
         // The mark is on disk before anything it guards.
         if (dbf_->durable()) journal_->sync();
+    } else if (appendMark && dbf_->durable()) {
+        journal_->sync();
     }
     // An index that could not be opened misses this change: the slot stays dirty, naming it,
     // so that it is rebuilt when the table is opened next after this server closed it.
@@ -196,8 +208,8 @@ void DbServer::recoverOrphans() {
         return;
     }
     for (const ChangeJournal::Orphan& orphan : orphans) {
-        const bool repaired =
-            repairAfter(orphan.slot, orphan.indexes, orphan.image, orphan.wholeImage);
+        const bool repaired = repairAfter(orphan.slot, orphan.indexes, orphan.image,
+                                          orphan.wholeImage, orphan.appended);
         detail::guarded(rt::kGenWrite, "open", journal_->path(),
                         [&] { journal_->releaseOrphan(orphan.slot, repaired); });
     }
@@ -219,7 +231,7 @@ void DbServer::repairBeforeRead(const char* operation) {
 
 bool DbServer::repairAfter(int slot, const std::vector<std::string>& indexes,
                            const std::optional<detail::RecordImage>& image,
-                           const std::optional<detail::RecordImage>& wholeImage) {
+                           const std::optional<detail::RecordImage>& wholeImage, bool appended) {
     detail::guarded(rt::kGenWrite, "open", path(), [&] { followLeftMemo(slot); });
     // The new files of a pack, zap, index build or table replacement that the dead writer did
     // not finish; one that stays is left for the next repair (nothing reads it).
@@ -233,7 +245,9 @@ bool DbServer::repairAfter(int slot, const std::vector<std::string>& indexes,
                           "open " + path() + ": the table is being extended by another user");
         }
         AppendLockGuard guard(lock ? &locks : nullptr);
-        if (dbf_->cutBeyondCount() && dbf_->durable()) dbf_->sync();
+        // Whole records beyond the count are the dead writer's append only when it appended:
+        // otherwise they are no work of ours, and stay to be named (hiddenRecords()).
+        if (dbf_->cutBeyondCount(appended) && dbf_->durable()) dbf_->sync();
     });
     // Before the indexes are built from the records. Either image may be an older one than the
     // last write's: each mends only a record that its own write cut.
