@@ -97,13 +97,16 @@ void ChangeJournal::sync() {
     // A synced state byte goes out with writeAt from now on: the sync takes the write
     // permission back from the view, and the next store into it would fault.
     synced_ = true;
-    if (sideFile_) {
-        sideFile_->sync();
-        // A side file made since the last sync is on disk by its name too.
-        if (sideFileMade_) fs_.syncFolder(folder_);
-        sideFileMade_ = false;
-    }
+    syncSideFile();
     file_->sync();
+}
+
+void ChangeJournal::syncSideFile() {
+    if (!sideFile_) return;
+    sideFile_->sync();
+    // A side file made since the last sync is on disk by its name too.
+    if (sideFileMade_) fs_.syncFolder(folder_);
+    sideFileMade_ = false;
 }
 
 bool ChangeJournal::tryGate(bool exclusive) {

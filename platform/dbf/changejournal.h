@@ -120,6 +120,7 @@ public:
     // <table>.<slot>.img, in one write; sync() syncs it too. The file is made at the first such
     // image and removed by dropSideFile() or by the repair of the slot.
     void writeWholeImage(const detail::RecordImage& image);
+    void syncSideFile();
     // Closes the side file and, unless the slot is dirty (a repair is to read it), removes it.
     void dropSideFile();
     static std::string sideFilePath(const std::string& tablePath, int slot);

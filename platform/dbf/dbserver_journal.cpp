@@ -270,12 +270,15 @@ void DbServer::keepRecordImage(const std::uint8_t* record) {
     if (!journal_ || !journal_->hasSlot()) return;
     std::optional<detail::RecordImage> image =
         dbf_->imageOfWrite(recno_, original_.data(), record, false);
-    if (!image || !journal_->writeRecordImage(*image)) {
-        image = dbf_->imageOfWrite(recno_, original_.data(), record, true);
-        if (!image) return;
-        journal_->writeWholeImage(*image);
+    if (image && journal_->writeRecordImage(*image)) {
+        if (dbf_->durable()) journal_->sync();
+        return;
     }
-    if (dbf_->durable()) journal_->sync();
+    image = dbf_->imageOfWrite(recno_, original_.data(), record, true);
+    if (!image) return;
+    journal_->writeWholeImage(*image);
+    // The marker itself was synced when the slot went dirty.
+    if (dbf_->durable()) journal_->syncSideFile();
 }
 
 // The record that the dead writer's last write may have cut between two pages is made whole,

@@ -13,12 +13,20 @@ namespace L = layout;
 
 namespace {
 
-// FNV-1a, 64 bits: enough to tell a record from another one, nothing more is asked of it.
+// FNV-1a, 64 bits, over little-endian words of 8 bytes (the bytes of a shorter end one by one):
+// enough to tell a record from another one, nothing more is asked of it. A word at a time, as a
+// record of several kilobytes is hashed before every write of it.
 std::uint64_t hashOf(const std::uint8_t* data, std::size_t n,
                      std::uint64_t hash = 14695981039346656037ULL) {
-    for (std::size_t i = 0; i < n; ++i) {
+    constexpr std::uint64_t kPrime = 1099511628211ULL;
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        hash ^= getU32(data + i) | (std::uint64_t{getU32(data + i + 4)} << 32);
+        hash *= kPrime;
+    }
+    for (; i < n; ++i) {
         hash ^= data[i];
-        hash *= 1099511628211ULL;
+        hash *= kPrime;
     }
     return hash;
 }
