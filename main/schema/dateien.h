@@ -6,6 +6,10 @@
 //   idle ──ANLEGEN──▶ guard ──refused──▶ warning box, no table touched        (Refused)
 //                       │
 //                       ▼
+//                   a table of the run that hides records beyond its header's count: asked
+//                   whether to take them in (hiddenrecordsoffer.h)
+//                       │
+//                       ▼
 //                   running: progress dialog shown (ODLGPROGRESS), rows in order;
 //                       │   every update lets the message loop run, so "Abbruch" can be
 //                       │   pressed, and so does a row's builder every 40 ms or so while it
