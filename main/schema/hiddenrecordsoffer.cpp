@@ -44,8 +44,8 @@ std::vector<std::string> offerToTakeInHiddenRecords(const BuildContext& ctx, gui
         gui::MessageBoxRequest question;
         question.kind = gui::BoxKind::Question;
         question.title = "Reorganisation";
-        question.text = dbf::hiddenRecordsText(path, hidden) + "\r\n\r\n" +
-                        std::string(kHiddenRecordsQuestion);
+        question.text =
+            dbf::hiddenRecordsText(path, hidden) + "\r\n\r\n" + std::string(kHiddenRecordsQuestion);
         question.buttons = gui::BoxButtons::YesNo;
         if (gui::modalDriver().messageBox(owner, question) != gui::BoxAnswer::Yes) continue;
         if (takeIn(ctx, table, path)) taken.push_back(path);

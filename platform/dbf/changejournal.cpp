@@ -195,7 +195,8 @@ std::optional<detail::RecordImage> ChangeJournal::wholeImageOf(int slot) {
     std::vector<std::uint8_t> bytes(
         static_cast<std::size_t>(std::min<std::uint64_t>(file->size(), kMaxSideFile)));
     bytes.resize(file->readAt(0, bytes.data(), bytes.size()));
-    std::optional<detail::RecordImage> image = detail::RecordImage::decode(bytes.data(), bytes.size());
+    std::optional<detail::RecordImage> image =
+        detail::RecordImage::decode(bytes.data(), bytes.size());
     if (image && !image->isWhole()) return std::nullopt;
     return image;
 }

@@ -495,8 +495,7 @@ HiddenRecordsError::HiddenRecordsError(const std::string& path, std::uint32_t co
 std::uint32_t DbfFile::wholeRecordsBeyond(std::uint32_t counted, std::uint64_t size) {
     std::uint32_t whole = 0;
     for (std::uint64_t at = recordOffset(counted + 1);
-         at + recordLength_ <= size && counted + whole < L::kMaxLockedRecord;
-         at += recordLength_) {
+         at + recordLength_ <= size && counted + whole < L::kMaxLockedRecord; at += recordLength_) {
         std::uint8_t flag = 0;
         if (file_->readAt(at, &flag, 1) != 1 || !isFlag(flag)) break;
         ++whole;

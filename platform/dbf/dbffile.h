@@ -282,7 +282,7 @@ private:
     HeaderDate date_;
     std::uint32_t count_ = 0;
     std::uint64_t sizeAtOpen_ = 0;
-    bool beyondChecked_ = false;  // exclusive: nothing beyond the count to overwrite
+    bool beyondChecked_ = false;             // exclusive: nothing beyond the count to overwrite
     std::optional<HeaderCount> knownCount_;  // see countUnderAppendLock()
     std::uint64_t knownCountTaking_ = 0;     // the taking of the append lock it was known in
     std::uint16_t headerLength_ = 0;

@@ -12,8 +12,8 @@ std::string hiddenRecordsText(std::string_view tablePath, std::uint32_t count) {
     const std::string name(slash == std::string_view::npos ? tablePath
                                                            : tablePath.substr(slash + 1));
     const bool one = count == 1;
-    const std::string records = one ? "1 vollständigen Datensatz"
-                                    : std::to_string(count) + " vollständige Datensätze";
+    const std::string records =
+        one ? "1 vollständigen Datensatz" : std::to_string(count) + " vollständige Datensätze";
     return "Die Datei „" + name + "“ enthält " + records +
            " hinter den Datensätzen, die ihr Dateikopf zählt (etwa nach einem abgebrochenen "
            "Speichern eines anderen Programms). Das Programm zeigt " +
@@ -29,7 +29,7 @@ bool isClerkNotice(const rt::ErrorObject& e) {
 }
 
 std::uint32_t hiddenRecordsOf(const std::string& path, FileSystem* fs) {
-    FileSystem& files = fs != nullptr ? *fs
+    FileSystem& files = fs != nullptr                        ? *fs
                         : dbSettings().fileSystem != nullptr ? *dbSettings().fileSystem
                                                              : realFileSystem();
     try {

@@ -74,8 +74,8 @@ std::optional<RecordImage> RecordImage::of(std::uint32_t recno, std::uint64_t of
 }
 
 std::optional<RecordImage> RecordImage::whole(std::uint32_t recno, std::uint64_t offset,
-                                              const std::uint8_t* before,
-                                              const std::uint8_t* after, std::uint16_t length) {
+                                              const std::uint8_t* before, const std::uint8_t* after,
+                                              std::uint16_t length) {
     const std::uint64_t boundary = (offset / L::kRecordPageSize + 1) * L::kRecordPageSize;
     if (recno == 0 || boundary >= offset + length) return std::nullopt;
     RecordImage image;
@@ -158,8 +158,8 @@ std::optional<RecordImage> RecordImage::decode(const std::uint8_t* bytes, std::s
         return std::nullopt;
     }
     // A whole image holds the whole record, whose first boundary lies inside it.
-    if (image.isWhole() && (n != image.recordLength || image.partStart != 0 ||
-                            image.firstCut >= image.recordLength)) {
+    if (image.isWhole() &&
+        (n != image.recordLength || image.partStart != 0 || image.firstCut >= image.recordLength)) {
         return std::nullopt;
     }
     const std::uint8_t* stored = head - 2 * n;

@@ -1,9 +1,8 @@
 // What the hot paths cost in calls to the file system (counted, not timed): a move over cached
 // index pages reads the index header's change counter and the record, nothing else; a locked
-// update reads the change marker and its record once each, under the lock; a durable change syncs only the files it wrote;
-// appends to
-// an exclusive table go out in blocks; a block that cannot be written is reported and leaves the
-// table as sound as before.
+// update reads the change marker and its record once each, under the lock; a durable change syncs
+// only the files it wrote; appends to an exclusive table go out in blocks; a block that cannot be
+// written is reported and leaves the table as sound as before.
 
 #include "server_testutil.h"
 

@@ -141,7 +141,8 @@ std::vector<std::string> leftovers(const TempDir& dir) {
     for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
         const std::string name = entry.path().filename().string();
         for (const char* ext : {".tmp", ".img"}) {
-            if (name.size() > 4 && name.compare(name.size() - 4, 4, ext) == 0) found.push_back(name);
+            if (name.size() > 4 && name.compare(name.size() - 4, 4, ext) == 0)
+                found.push_back(name);
         }
     }
     const std::vector<std::uint8_t> marker = storetest::readBytes(dir.file("crash.dbj"));

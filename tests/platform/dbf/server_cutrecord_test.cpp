@@ -283,8 +283,7 @@ TEST(CutRecordWrite, TheWholeImageMendsACutAtEveryBoundary) {
         after[i] = static_cast<std::uint8_t>('A' + i % 23);
     }
     EXPECT_FALSE(dbf::detail::RecordImage::of(5, kOffset, before.data(), after.data(), kLength));
-    auto image =
-        dbf::detail::RecordImage::whole(5, kOffset, before.data(), after.data(), kLength);
+    auto image = dbf::detail::RecordImage::whole(5, kOffset, before.data(), after.data(), kLength);
     ASSERT_TRUE(image);
     const std::vector<std::uint8_t> stored = image->encode();
     image = dbf::detail::RecordImage::decode(stored.data(), stored.size());

@@ -31,8 +31,7 @@ using IndexEntries = std::vector<std::pair<std::string, std::uint32_t>>;
 std::vector<IndexEntries> entriesOfIndexes(const Files& files) {
     std::vector<IndexEntries> all;
     for (const std::string& path : files.indexes) {
-        auto index =
-            dbf::NtxIndex::open(dbf::realFileSystem().open(path, dbf::OpenMode::ReadOnly));
+        auto index = dbf::NtxIndex::open(dbf::realFileSystem().open(path, dbf::OpenMode::ReadOnly));
         IndexEntries out;
         for (bool on = index->goTop(); on; on = index->next())
             out.emplace_back(index->key(), index->recno());
@@ -61,9 +60,9 @@ enum class Way { BlankFirst, OnWrite };
 TEST(FailedAppend, AnAppendFailingAtAnyOfItsWritesIsTakenBackWhole) {
     for (const Way way : {Way::BlankFirst, Way::OnWrite}) {
         for (int failing = 1;; ++failing) {
-            SCOPED_TRACE(std::string(way == Way::BlankFirst ? "append() then values"
-                                                            : "appendOnWrite()") +
-                         ", write " + std::to_string(failing) + " fails");
+            SCOPED_TRACE(
+                std::string(way == Way::BlankFirst ? "append() then values" : "appendOnWrite()") +
+                ", write " + std::to_string(failing) + " fails");
             servertest::Settings settings;
             servertest::Handler handler;
             TempDir dir;
