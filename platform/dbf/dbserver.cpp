@@ -576,6 +576,8 @@ bool DbServer::beginMove() {
     // A write that fails has been reported through the handler; the move goes on without the
     // edit (a window that must keep it commits before it agrees to the move).
     if (!flush()) discardBuffer();
+    // A record append() put in that is left without a write of values stays as it is.
+    freshAppend_ = 0;
     return used();
 }
 
