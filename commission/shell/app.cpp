@@ -11,6 +11,7 @@
 #include "commission/shell/winshell.h"
 #include "framework/brush.h"
 #include "framework/declaredkeys.h"
+#include "framework/hiddenrecordsnotice.h"
 #include "framework/globalstore.h"
 #include "framework/gridbrush.h"
 #include "framework/restoreundo.h"
@@ -80,6 +81,7 @@ void APP::shutDown() {
     fw::setGridBrushSource({});
     report::setDocumentAuthorSource({});
     fw::releaseDeclaredKeys();
+    fw::stopTellingHiddenRecords();
     AXITGLOBAL();
 }
 

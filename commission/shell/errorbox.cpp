@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/dbf/tabletext.h"
+#include "platform/dbf/hiddenrecords.h"
 #include "platform/gui/modaldriver.h"
 
 namespace prov {
@@ -45,7 +45,7 @@ rt::ErrorAnswer answerError(rt::ErrorObject& e) {
     // Without a window system nobody can answer.
     if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
         return rt::ErrorAnswer::abort();
-    if (e.subSystem == "DBFNTX" && e.subCode == dbf::kSubCodeUnstorableChar && e.canDefault) {
+    if (dbf::isClerkNotice(e) && e.canDefault) {
         gui::infoBox(nullptr, "Hinweis", e.description);
         return rt::ErrorAnswer::byDefault();
     }

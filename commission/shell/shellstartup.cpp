@@ -11,6 +11,7 @@
 #include "commission/shell/tablesdecl.h"
 #include "framework/brush.h"
 #include "framework/declaredkeys.h"
+#include "framework/hiddenrecordsnotice.h"
 #include "framework/sharedtables.h"
 #include "framework/commission/fwctlstartup.h"
 #include "framework/commission/tablerewrite.h"
@@ -51,6 +52,8 @@ void applyRuntimeDefaults() {
     // main program's tables this program opens are held to the keys they are declared with.
     fw::holdIndexesToDeclaredKeys(commissionTables(),
                                   schema::mainTablesTheCommissionProgramOpens());
+    // Records a table's header does not count are named once, when the table is first opened.
+    fw::tellHiddenRecords();
 }
 
 bool prepareDataFolder() {

@@ -875,8 +875,9 @@ void TABADRESS1::leaveRecord() {
 void TABADRESS1::showCurrent() {
     dbf::DbServer* server = db();
     if (server->eof()) {
-        // Nothing to show or lock: the blank end of the table is never edited.
-        showReadOnly(true);
+        // Nothing to show or lock: the blank end of the table is never edited, and no other user
+        // holds it (an empty table, or one whose header counts none of its records).
+        showReadOnly(false);
         return;
     }
     if (server->rlock()) {

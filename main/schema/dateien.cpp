@@ -6,6 +6,7 @@
 
 #include "framework/dlgprogress.h"
 #include "framework/progressevents.h"
+#include "main/schema/hiddenrecordsoffer.h"
 #include "main/schema/reorgguard.h"
 #include "main/schema/reorgsteps.h"
 
@@ -55,6 +56,9 @@ void DATEIEN::ANLEGEN(gui::Window* owner, int, std::string_view mode) {
         outcome_ = Outcome::Refused;
         return;
     }
+    // Records a table's header does not count are offered to be taken in before the run builds
+    // the table and its indexes.
+    offerToTakeInHiddenRecords(ctx_, owner, readRunGates(ctx_));
     run(owner, mode, true, false);
 }
 

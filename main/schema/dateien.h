@@ -6,6 +6,10 @@
 //   idle ──ANLEGEN──▶ guard ──refused──▶ warning box, no table touched        (Refused)
 //                       │
 //                       ▼
+//                   a table of the run that hides records beyond its header's count: asked
+//                   whether to take them in (hiddenrecordsoffer.h)
+//                       │
+//                       ▼
 //                   running: progress dialog shown (ODLGPROGRESS), rows in order;
 //                       │   every update lets the message loop run, so "Abbruch" can be
 //                       │   pressed, and so does a row's builder every 40 ms or so while it
@@ -57,7 +61,7 @@ public:
     void ANLEGEN(gui::Window* owner, int extraWindows, std::string_view mode);
 
     // Ends the progress dialog of the run (ENDDIALOG) and drops it; nothing when none is shown.
-    void _PROGRESSENDE();
+    void _PROGRESSENDE();  // NOLINT(bugprone-reserved-identifier): the program's own name
     fw::DLGPROGRESS* ODLGPROGRESS() const { return progress_.get(); }
 
     // The index run after a restore: the restore ran the guard before it replaced any file, and

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "framework/declaredkeys.h"
+#include "framework/hiddenrecordsnotice.h"
 #include "framework/sharedtables.h"
 #include "framework/firmname.h"
 #include "framework/inifile.h"
@@ -143,6 +144,8 @@ bool APP::startUp() {
     // commission tables this program writes into are held to the keys they are declared with.
     fw::holdIndexesToDeclaredKeys(schema::allTables(),
                                   schema::commissionTablesTheMainProgramOpens());
+    // Records a table's header does not count are named once, when the table is first opened.
+    fw::tellHiddenRecords();
 
     // A folder the program cannot write into is told once, before anything is written, and
     // the program ends with the folder as it found it.
@@ -239,5 +242,6 @@ void APP::shutDown() {
     shell_.reset();
     report::setDocumentAuthorSource({});
     fw::releaseDeclaredKeys();
+    fw::stopTellingHiddenRecords();
     AXITGLOBAL();
 }

@@ -10,7 +10,7 @@
 #include "main/shell/errorreport.h"
 #include "main/shell/errorruntime.h"
 #include "main/shell/logfile.h"
-#include "platform/dbf/tabletext.h"
+#include "platform/dbf/hiddenrecords.h"
 #include "platform/gui/modaldriver.h"
 #include "platform/os/files.h"
 #include "platform/os/paths.h"
@@ -112,9 +112,10 @@ rt::ErrorAnswer handleTarvikError(rt::ErrorObject& e) {
         rt::setNetErr(true);
         return rt::ErrorAnswer::byDefault();
     }
-    // A text with a character the tables cannot hold is the user's to change, no fault of the
-    // program: one plain box names the character, nothing is logged, and the put fails.
-    if (e.subSystem == "DBFNTX" && e.subCode == dbf::kSubCodeUnstorableChar && e.canDefault) {
+    // A text with a character the tables cannot hold is the user's to change, and records a
+    // table's header does not count are no fault of the program either: one plain box says it
+    // in the table's own words, nothing is logged, and the put or append fails.
+    if (dbf::isClerkNotice(e) && e.canDefault) {
         if (canAsk()) gui::infoBox(nullptr, "Hinweis", e.description);
         return rt::ErrorAnswer::byDefault();
     }

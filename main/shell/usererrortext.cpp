@@ -2,7 +2,7 @@
 #include "main/shell/usererrortext.h"
 
 #include "main/shell/errorruntime.h"
-#include "platform/dbf/tabletext.h"
+#include "platform/dbf/hiddenrecords.h"
 #include "platform/os/paths.h"
 #include "platform/runtime/strings.h"
 
@@ -63,8 +63,9 @@ std::string remedyForOsCode(int osCode) {
 
 std::string userErrorText(const rt::ErrorObject& e) {
     if (e.fileName.empty() || e.genCode == rt::kGenNone) return e.description;
-    // The table's refusal of a character says in German which one and what to do.
-    if (e.subSystem == "DBFNTX" && e.subCode == dbf::kSubCodeUnstorableChar) return e.description;
+    // The table's refusal of a character, or of an append over records its header does not
+    // count, says in German what and what to do.
+    if (dbf::isClerkNotice(e)) return e.description;
     const std::string name = os::fileName(e.fileName);
     // Any other error about a file says which file and the runtime's German text of its code.
     const char* step = failedStep(e.genCode);

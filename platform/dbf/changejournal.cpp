@@ -51,12 +51,18 @@ std::uint64_t slotLock(int slot) {
 
 ChangeJournal::ChangeJournal(FileSystem& fs, std::unique_ptr<File> file,
                              const std::string& tablePath)
-    : fs_(fs), file_(std::move(file)), listEnd_(L::kJournalSlotSize) {
+    : fs_(fs), file_(std::move(file)), tablePath_(tablePath), listEnd_(L::kJournalSlotSize) {
     std::size_t slash = tablePath.rfind('/');
     if (slash != std::string::npos) folder_ = tablePath.substr(0, slash + 1);
 }
 
-ChangeJournal::~ChangeJournal() = default;
+ChangeJournal::~ChangeJournal() {
+    try {
+        dropSideFile();
+    } catch (...) {
+        // A side file left behind is overwritten by the slot's next owner.
+    }
+}
 
 std::unique_ptr<ChangeJournal> ChangeJournal::open(FileSystem& fs, const std::string& tablePath,
                                                    bool readOnly) {
@@ -91,7 +97,16 @@ void ChangeJournal::sync() {
     // A synced state byte goes out with writeAt from now on: the sync takes the write
     // permission back from the view, and the next store into it would fault.
     synced_ = true;
+    syncSideFile();
     file_->sync();
+}
+
+void ChangeJournal::syncSideFile() {
+    if (!sideFile_) return;
+    sideFile_->sync();
+    // A side file made since the last sync is on disk by its name too.
+    if (sideFileMade_) fs_.syncFolder(folder_);
+    sideFileMade_ = false;
 }
 
 bool ChangeJournal::tryGate(bool exclusive) {
@@ -114,14 +129,20 @@ void ChangeJournal::releaseRepairLock() {
     file_->unlock(L::kJournalRepairOffset, 1);
 }
 
-std::vector<std::uint8_t> ChangeJournal::readAll() {
-    const std::uint64_t size =
-        std::min<std::uint64_t>(file_->size(), slotOffset(static_cast<int>(L::kJournalMaxSlots)));
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    bytes.resize(file_->readAt(0, bytes.data(), bytes.size()));
+const std::vector<std::uint8_t>& ChangeJournal::readAll() {
+    // Read without asking for the size first, into a buffer kept for it: a marker of a few slots
+    // costs one read and no fresh memory.
+    const std::size_t limit = slotOffset(static_cast<int>(L::kJournalMaxSlots));
+    std::size_t size = 0;
+    for (std::size_t chunk = 4 * L::kJournalSlotSize; size < limit; chunk *= 2) {
+        if (scan_.size() < size + chunk) scan_.resize(size + chunk);
+        const std::size_t got = file_->readAt(size, scan_.data() + size, chunk);
+        size += got;
+        if (got < chunk) break;
+    }
     // Whole slots only: a slot cut short reads as clean.
-    bytes.resize(bytes.size() / L::kJournalSlotSize * L::kJournalSlotSize);
-    return bytes;
+    scan_.resize(size / L::kJournalSlotSize * L::kJournalSlotSize);
+    return scan_;
 }
 
 std::vector<std::string> ChangeJournal::listOf(const std::uint8_t* slot) const {
@@ -142,7 +163,7 @@ std::vector<std::string> ChangeJournal::listOf(const std::uint8_t* slot) const {
 
 std::vector<ChangeJournal::Orphan> ChangeJournal::claimOrphans() {
     std::vector<Orphan> orphans;
-    const std::vector<std::uint8_t> bytes = readAll();
+    const std::vector<std::uint8_t>& bytes = readAll();
     for (std::size_t at = 0; at < bytes.size(); at += L::kJournalSlotSize) {
         const int slot = static_cast<int>(at / L::kJournalSlotSize);
         if (bytes[at + L::kJournalOffState] != L::kJournalDirty || slot == slot_) continue;
@@ -154,20 +175,82 @@ std::vector<ChangeJournal::Orphan> ChangeJournal::claimOrphans() {
             file_->unlock(slotLock(slot), 1);
             continue;
         }
-        orphans.push_back({slot, listOf(now), detail::RecordImage::decode(now, sizeof now)});
+        orphans.push_back({slot, listOf(now), detail::RecordImage::decode(now, sizeof now),
+                           wholeImageOf(slot), now[L::kJournalOffAppended] == L::kJournalAppended});
     }
     return orphans;
 }
 
+// The whole image in the side file of a slot whose owner died, when there is a complete one.
+std::optional<detail::RecordImage> ChangeJournal::wholeImageOf(int slot) {
+    const std::string side = sideFilePath(tablePath_, slot);
+    if (!fs_.exists(side)) return std::nullopt;
+    std::unique_ptr<File> file;
+    try {
+        file = fs_.open(side, OpenMode::ReadOnly);
+    } catch (const IoError& e) {
+        if (e.osCode() == ENOENT) return std::nullopt;
+        throw;
+    }
+    std::vector<std::uint8_t> bytes(
+        static_cast<std::size_t>(std::min<std::uint64_t>(file->size(), kMaxSideFile)));
+    bytes.resize(file->readAt(0, bytes.data(), bytes.size()));
+    std::optional<detail::RecordImage> image =
+        detail::RecordImage::decode(bytes.data(), bytes.size());
+    if (image && !image->isWhole()) return std::nullopt;
+    return image;
+}
+
 void ChangeJournal::releaseOrphan(int slot, bool repaired) {
-    if (repaired) file_->writeAt(slotOffset(slot) + L::kJournalOffState, &L::kJournalClean, 1);
+    if (repaired) {
+        try {
+            fs_.remove(sideFilePath(tablePath_, slot));
+        } catch (const IoError&) {
+            // Gone already, or never made; one that stays is overwritten by the slot's next owner.
+        }
+        file_->writeAt(slotOffset(slot) + L::kJournalOffState, &L::kJournalClean, 1);
+    }
     file_->unlock(slotLock(slot), 1);
+}
+
+void ChangeJournal::removeLeftSideFiles() {
+    const std::size_t slots = readAll().size() / L::kJournalSlotSize;
+    for (int slot = 0; slot < static_cast<int>(slots); ++slot) {
+        const std::string side = sideFilePath(tablePath_, slot);
+        if (slot == slot_ || !fs_.exists(side)) continue;
+        // A slot's owner holds its lock; a dirty slot's side file waits for the repair.
+        if (!file_->tryLock(slotLock(slot), 1, true)) continue;
+        std::uint8_t state = 0;
+        if (file_->readAt(slotOffset(slot) + L::kJournalOffState, &state, 1) == 1 &&
+            state != L::kJournalDirty) {
+            try {
+                fs_.remove(side);
+            } catch (const IoError&) {
+                // Open elsewhere, or gone meanwhile.
+            }
+        }
+        file_->unlock(slotLock(slot), 1);
+    }
+}
+
+bool ChangeJournal::hasOrphans() {
+    bool found = false;
+    const std::vector<std::uint8_t>& bytes = readAll();
+    for (std::size_t at = 0; at < bytes.size() && !found; at += L::kJournalSlotSize) {
+        const int slot = static_cast<int>(at / L::kJournalSlotSize);
+        if (bytes[at + L::kJournalOffState] != L::kJournalDirty || slot == slot_) continue;
+        // A shared lock conflicts only with a live owner's exclusive one.
+        if (!file_->tryLock(slotLock(slot), 1, false)) continue;
+        file_->unlock(slotLock(slot), 1);
+        found = true;
+    }
+    return found;
 }
 
 // Runs visit for every slot left dirty by a writer that died, tested without keeping its lock.
 void ChangeJournal::forEachOrphan(
     detail::FunctionRef<void(int slot, const std::uint8_t* bytes)> visit) {
-    const std::vector<std::uint8_t> bytes = readAll();
+    const std::vector<std::uint8_t>& bytes = readAll();
     for (std::size_t at = 0; at < bytes.size(); at += L::kJournalSlotSize) {
         const int slot = static_cast<int>(at / L::kJournalSlotSize);
         if (bytes[at + L::kJournalOffState] != L::kJournalDirty || slot == slot_) continue;
@@ -209,6 +292,9 @@ bool ChangeJournal::claimSlot() {
         }
         slot_ = slot;
         dirty_ = false;
+        // A former owner's mark stays until this owner writes its names, which clears it; a
+        // clean slot's mark is never read.
+        appending_ = false;
         return true;
     }
     return false;
@@ -245,7 +331,7 @@ bool ChangeJournal::slotIsInTheNamedFile(int slot) {
 }
 
 bool ChangeJournal::allClean() {
-    const std::vector<std::uint8_t> bytes = readAll();
+    const std::vector<std::uint8_t>& bytes = readAll();
     for (std::size_t at = 0; at < bytes.size(); at += L::kJournalSlotSize) {
         if (bytes[at + L::kJournalOffState] == L::kJournalDirty) return false;
     }
@@ -256,6 +342,7 @@ void ChangeJournal::writeIndexList(const std::vector<std::string>& indexPaths) {
     if (slot_ < 0) throw std::logic_error("the index list is written into an own slot");
     std::vector<std::uint8_t> bytes(L::kJournalSlotSize, 0);
     bytes[L::kJournalOffState] = dirty_ ? L::kJournalDirty : L::kJournalClean;
+    if (appending_) bytes[L::kJournalOffAppended] = L::kJournalAppended;
     std::size_t at = L::kJournalOffList;
     for (const std::string& full : indexPaths) {
         // Names in the table's folder are kept without it, so that the folder may move.
@@ -286,6 +373,35 @@ bool ChangeJournal::writeRecordImage(const detail::RecordImage& image) {
     return true;
 }
 
+void ChangeJournal::writeWholeImage(const detail::RecordImage& image) {
+    if (slot_ < 0) throw std::logic_error("a record image is written into an own slot");
+    const std::vector<std::uint8_t> stored = image.encode();
+    if (!sideFile_) {
+        // What a former owner of the slot left is no image of ours: the file starts empty, and
+        // the images of one table all have the same length, so none leaves a tail behind.
+        sideFile_ = fs_.open(sideFilePath(tablePath_, slot_), OpenMode::OpenOrCreate);
+        sideFile_->truncate(0);
+        sideFileMade_ = true;
+    }
+    sideFile_->writeAt(0, stored.data(), stored.size());
+}
+
+void ChangeJournal::dropSideFile() {
+    if (!sideFile_) return;
+    const std::string side = sideFile_->path();
+    sideFile_.reset();
+    if (dirty_) return;
+    try {
+        fs_.remove(side);
+    } catch (const IoError&) {
+        // The slot's next owner overwrites it.
+    }
+}
+
+std::string ChangeJournal::sideFilePath(const std::string& tablePath, int slot) {
+    return tablePath + "." + std::to_string(slot) + ".img";
+}
+
 void ChangeJournal::writeState(std::uint8_t state) {
     if (stateView_ != nullptr && !synced_) {
         *stateView_ = state;
@@ -300,6 +416,12 @@ void ChangeJournal::writeState(std::uint8_t state) {
         if (file_->size() >= slotOffset(slot_) + L::kJournalSlotSize)
             stateView_ = mappable->mapReadWrite(at, 1);
     }
+}
+
+void ChangeJournal::writeAppendMark() {
+    if (slot_ < 0) throw std::logic_error("an append is marked in an own slot");
+    file_->writeAt(slotOffset(slot_) + L::kJournalOffAppended, &L::kJournalAppended, 1);
+    appending_ = true;
 }
 
 void ChangeJournal::markDirty() {

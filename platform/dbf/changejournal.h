@@ -71,14 +71,24 @@ public:
     struct Orphan {
         int slot = 0;
         std::vector<std::string> indexes;
-        // The last record write of its owner that a kill could cut short, when it kept one.
+        // The last record write of its owner that a kill could cut short, when it kept one in
+        // the slot, and the last one it kept in its side file.
         std::optional<detail::RecordImage> image;
+        std::optional<detail::RecordImage> wholeImage;
+        // Its owner appended records: whole records beyond the count may be its own.
+        bool appended = false;
     };
     // Takes the lock of every orphan slot; each stays locked by this object until
     // releaseOrphan(), so that no other opener repairs the same slot at the same time.
     std::vector<Orphan> claimOrphans();
-    // Marks the orphan clean when repaired, and gives its lock back.
+    // Marks the orphan clean when repaired (its side file goes), and gives its lock back.
     void releaseOrphan(int slot, bool repaired);
+    // Removes the side files of clean slots that nobody owns: a writer that died after its
+    // change was complete (or a power loss that kept its clean mark) left one behind.
+    void removeLeftSideFiles();
+    // Whether a slot is left dirty by a writer that died: one read of the marker, and a lock
+    // test for each dirty slot of another server.
+    bool hasOrphans();
     // The index files named by orphan slots, tested without keeping their locks (a read-only
     // marker can do that much).
     std::vector<std::string> orphanIndexes();
@@ -106,6 +116,20 @@ public:
     // names, in one write that cannot be cut (a slot lies within one page). False when it does
     // not fit beside the names: the write goes on without it.
     bool writeRecordImage(const detail::RecordImage& image);
+    // Keeps a whole image (one that does not fit the slot) in the own slot's side file,
+    // <table>.<slot>.img, in one write; sync() syncs it too. The file is made at the first such
+    // image and removed by dropSideFile() or by the repair of the slot.
+    void writeWholeImage(const detail::RecordImage& image);
+    void syncSideFile();
+    // Closes the side file and, unless the slot is dirty (a repair is to read it), removes it.
+    void dropSideFile();
+    static std::string sideFilePath(const std::string& tablePath, int slot);
+    // Marks the own slot as one whose owner appends records, once, before the first append's
+    // record is written (sync() makes it durable with the rest): the next writeIndexList()
+    // carries the mark, else writeAppendMark() writes it by itself.
+    void setAppending() { appending_ = true; }
+    void writeAppendMark();
+    bool appending() const { return appending_; }
     void markDirty();
     void markClean();
     bool dirty() const { return dirty_; }
@@ -120,16 +144,24 @@ private:
     ChangeJournal(FileSystem& fs, std::unique_ptr<File> file, const std::string& tablePath);
     bool slotIsInTheNamedFile(int slot);
     void forEachOrphan(detail::FunctionRef<void(int slot, const std::uint8_t* bytes)> visit);
-    std::vector<std::uint8_t> readAll();
+    const std::vector<std::uint8_t>& readAll();
     std::vector<std::string> listOf(const std::uint8_t* slotBytes) const;
+    std::optional<detail::RecordImage> wholeImageOf(int slot);
+    // No whole image is longer than two records of the longest length and the head.
+    static constexpr std::uint64_t kMaxSideFile = 2 * 65535 + 32;
     void writeState(std::uint8_t state);
 
     FileSystem& fs_;
     std::unique_ptr<File> file_;
+    std::string tablePath_;
+    std::unique_ptr<File> sideFile_;  // the own slot's whole images
+    bool sideFileMade_ = false;       // made since the last sync: its name is not on disk yet
+    std::vector<std::uint8_t> scan_;  // the marker as readAll() read it last
     std::string folder_;  // the table's folder with its slash, "" for the working folder
     int slot_ = -1;
     std::size_t listEnd_;  // where the names in the own slot end (the slot's end: none written)
     bool dirty_ = false;
+    bool appending_ = false;  // the own slot says its owner appends
     // The own slot's state byte as a view of the file, where the file offers one: marking a
     // change then costs a store instead of a system call (what is stored reaches the file as a
     // write would, and a sync covers it).

@@ -106,6 +106,8 @@ inline constexpr std::uint64_t kIndexLockLength = 1;
 inline constexpr std::uint32_t kJournalSlotSize = 1024;
 inline constexpr std::uint32_t kJournalMaxSlots = 1024;
 inline constexpr std::uint32_t kJournalOffState = 0;       // u8: kJournalClean or kJournalDirty
+inline constexpr std::uint32_t kJournalOffAppended = 1;    // u8: kJournalAppended, else zero
+inline constexpr std::uint8_t kJournalAppended = 'A';      // the owner has appended records
 inline constexpr std::uint32_t kJournalOffListLength = 2;  // u16: bytes of the index names
 inline constexpr std::uint32_t kJournalOffList = 8;        // names, each ended by a NUL
 inline constexpr std::uint8_t kJournalClean = 'C';         // any other byte but 'D' reads clean
@@ -120,12 +122,15 @@ inline constexpr std::uint64_t kRecordPageSize = 4096;
 
 // The image of a record write that a kill may cut short (recordimage.h) ends the slot: the part
 // before, the part after (each part-length bytes), then this head, so that it never meets the
-// name list at the slot's start. Record number 0, or a check that does not match, means none.
+// name list at the slot's start. Record number 0, or a check that does not match, means none. A
+// writer's side file (<table>.<slot>.img) holds a whole image in the same form: the whole record
+// before, the whole record after, the head.
 inline constexpr std::uint32_t kJournalImageHeadSize = 32;
 inline constexpr std::uint32_t kImageOffRecno = 0;        // u32
 inline constexpr std::uint32_t kImageOffLength = 4;       // u16: the record length
 inline constexpr std::uint32_t kImageOffPartStart = 6;    // u16: the part's offset in the record
-inline constexpr std::uint32_t kImageOffPartLength = 8;   // u16; bytes 10-11 zero
+inline constexpr std::uint32_t kImageOffPartLength = 8;   // u16
+inline constexpr std::uint32_t kImageOffFirstCut = 10;    // u16: whole image's first cut, else 0
 inline constexpr std::uint32_t kImageOffCheck = 12;       // u32: hash of parts and head, this zero
 inline constexpr std::uint32_t kImageOffBeforeHash = 16;  // u64: hash of the whole old record
 inline constexpr std::uint32_t kImageOffAfterHash = 24;   // u64: hash of the whole new record

@@ -71,8 +71,9 @@ std::unique_ptr<DbfFile> DbfFile::open(FileSystem& fs, const std::string& path,
         throw IoError(EBUSY, "open", real, "open " + real + ": the table is in use elsewhere");
     }
     table->readHeader();
-    // Nobody else has the table now: the remains of an interrupted append can go.
-    if (options.access == Access::Exclusive) table->cutBeyondCount();
+    // Nobody else has the table now: the remains of an interrupted append can go, but not whole
+    // records (a dead writer's append is cut by the repair after a crash, which knows of it).
+    if (options.access == Access::Exclusive) table->cutBeyondCount(false);
     return table;
 }
 
@@ -115,6 +116,7 @@ void DbfFile::readHeader() {
     // count, so a size read later covers every record the count names (read the other way
     // round, an append in between made a sound table look cut short).
     if (got == sizeof prefix) size = file_->size();
+    sizeAtOpen_ = size;
     detail::DbfHeader h = detail::parseHeader(path(), header, size);
     signature_ = h.signature;
     date_ = h.date;
@@ -380,9 +382,12 @@ void DbfFile::writeRecord(std::uint32_t recno, const std::uint8_t* data) {
 
 std::optional<detail::RecordImage> DbfFile::imageOfWrite(std::uint32_t recno,
                                                          const std::uint8_t* before,
-                                                         const std::uint8_t* after) const {
+                                                         const std::uint8_t* after,
+                                                         bool whole) const {
     if (buffered(recno)) return std::nullopt;
-    return detail::RecordImage::of(recno, recordOffset(recno), before, after, recordLength_);
+    const std::uint64_t offset = recordOffset(recno);
+    return whole ? detail::RecordImage::whole(recno, offset, before, after, recordLength_)
+                 : detail::RecordImage::of(recno, offset, before, after, recordLength_);
 }
 
 bool DbfFile::isDeleted(std::uint32_t recno) {
@@ -482,8 +487,80 @@ void DbfFile::flushAppends() {
     dateStamped_ = true;
 }
 
+HiddenRecordsError::HiddenRecordsError(const std::string& path, std::uint32_t count)
+    : std::runtime_error("append " + path + ": the file holds " + std::to_string(count) +
+                         " whole records beyond the count in its header"),
+      count_(count) {}
+
+std::uint32_t DbfFile::wholeRecordsBeyond(std::uint32_t counted, std::uint64_t size) {
+    std::uint32_t whole = 0;
+    for (std::uint64_t at = recordOffset(counted + 1);
+         at + recordLength_ <= size && counted + whole < L::kMaxLockedRecord; at += recordLength_) {
+        std::uint8_t flag = 0;
+        if (file_->readAt(at, &flag, 1) != 1 || !isFlag(flag)) break;
+        ++whole;
+    }
+    return whole;
+}
+
+void DbfFile::refuseOverHidden(std::uint32_t counted, std::uint64_t size) {
+    if (size < recordOffset(counted + 1) + recordLength_) return;
+    if (const std::uint32_t hidden = wholeRecordsBeyond(counted, size)) {
+        throw HiddenRecordsError(path(), hidden);
+    }
+}
+
+std::uint32_t DbfFile::hiddenRecords() {
+    if (!pending_.empty()) return 0;  // an exclusive table's appends wait in memory
+    if (access_ == Access::Exclusive) {
+        if (beyondChecked_) return 0;
+        return wholeRecordsBeyond(count_, file_->size());
+    }
+    // Not a whole record beyond the count when the table was opened: no call needed.
+    if (sizeAtOpen_ < recordOffset(count_ + 1) + recordLength_) return 0;
+    // While another writer appends, the record it has written before raising the count is its
+    // append in flight. Held shared while the file is looked at, so that none begins meanwhile.
+    const bool test = !locks_.holdsAppend();
+    if (test && !file_->tryLock(L::kAppendLockOffset, 1, false)) return 0;
+    struct Release {
+        File* file;
+        ~Release() {
+            if (!file) return;
+            try {
+                file->unlock(L::kAppendLockOffset, 1);
+            } catch (...) {
+                // Closing the table releases it at the latest.
+            }
+        }
+    } release{test ? file_.get() : nullptr};
+    const HeaderCount header = readCountFromHeader();
+    return wholeRecordsBeyond(header.counted, header.fileSize);
+}
+
+std::uint32_t DbfFile::takeInHiddenRecords() {
+    requireWritable("take in");
+    if (access_ != Access::Exclusive) {
+        throw std::logic_error("hidden records are taken in by an exclusive table");
+    }
+    flushAppends();
+    const std::uint32_t hidden = wholeRecordsBeyond(count_, file_->size());
+    if (hidden == 0) return 0;
+    dropCache();
+    writeCountAndDate(count_ + hidden, todayOrStored());
+    if (durable_) syncFile();
+    count_ += hidden;
+    dateStamped_ = true;
+    return hidden;
+}
+
 std::optional<std::uint32_t> DbfFile::append(const std::uint8_t* data) {
     requireWritable("append");
+    if (access_ == Access::Exclusive && !beyondChecked_ && pending_.empty()) {
+        // Nobody else can add records beyond the count while the table is exclusive: looked at
+        // once.
+        refuseOverHidden(count_, file_->size());
+        beyondChecked_ = true;
+    }
     if (bufferAppends_ && access_ == Access::Exclusive) {
         if (count_ >= L::kMaxLockedRecord) {
             throw IoError(EFBIG, "append", path(), "append " + path() + ": the table is full");
@@ -512,6 +589,7 @@ std::optional<std::uint32_t> DbfFile::append(const std::uint8_t* data) {
         }
         count = header.counted;
         size = header.fileSize;
+        refuseOverHidden(count, size);
     }
     if (count >= L::kMaxLockedRecord) {
         throw IoError(EFBIG, "append", path(), "append " + path() + ": the table is full");
@@ -565,13 +643,15 @@ void DbfFile::takeBackAppend(std::uint32_t recno) {
     writeFile(at, &L::kEndOfFile, 1);
 }
 
-bool DbfFile::cutBeyondCount() {
+bool DbfFile::cutBeyondCount(bool wholeRecordsToo) {
     requireWritable("cut");
     knownCount_.reset();
     const std::uint32_t counted =
         access_ == Access::Exclusive ? countOnDisk() : readCountFromHeader().counted;
-    const std::uint64_t end = recordOffset(counted + 1);
-    if (file_->size() <= end + 1) return false;
+    const std::uint64_t size = file_->size();
+    std::uint64_t end = recordOffset(counted + 1);
+    if (!wholeRecordsToo) end += std::uint64_t{wholeRecordsBeyond(counted, size)} * recordLength_;
+    if (size <= end + 1) return false;
     truncateFile(end + 1);
     writeFile(end, &L::kEndOfFile, 1);
     return true;

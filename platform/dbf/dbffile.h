@@ -19,7 +19,8 @@
 // record whose bytes are not there. With durable() on, the record is synced before the count is
 // written: after a crash the count may miss the last record but never exceeds the records on
 // disk. A failed append takes its bytes back and leaves the old count in force; bytes beyond the
-// count that an interrupted append left are cut before the next append and at an exclusive open.
+// count that an interrupted append left are cut before the next append and at an exclusive open,
+// except whole records, which no append writes over (hiddenRecords()).
 //
 // Not thread-safe: one object belongs to one thread. (A long planned pass reads ahead on threads
 // of its own, plannedreads.h; they only read the file, and end with the pass.)
@@ -32,6 +33,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +43,17 @@ namespace dbf {
 namespace detail {
 class PlannedReader;
 }
+
+// An append refused because the file holds whole records beyond the header's count, which it
+// would write over (FORMAT.md, "Record count and appends").
+class HiddenRecordsError : public std::runtime_error {
+public:
+    HiddenRecordsError(const std::string& path, std::uint32_t count);
+    std::uint32_t count() const { return count_; }
+
+private:
+    std::uint32_t count_;
+};
 
 // A date as the table header stores it. Years outside 1900..2155 do not fit and are clamped.
 struct HeaderDate {
@@ -138,10 +151,11 @@ public:
     std::uint32_t readRecords(std::uint32_t first, std::uint32_t count, std::uint8_t* buffer);
     void writeRecord(std::uint32_t recno, const std::uint8_t* data);
     // The image of writing after over before (recordLength() bytes each) into record recno, when
-    // a kill may cut that write short between two pages (recordimage.h); nothing for a record
-    // that lies within one page or waits in memory.
+    // a kill may cut that write short between two pages (recordimage.h): the part image, or with
+    // whole the whole image; nothing for a record that lies within one page or waits in memory
+    // (and no part image for a record across several boundaries).
     std::optional<detail::RecordImage> imageOfWrite(std::uint32_t recno, const std::uint8_t* before,
-                                                    const std::uint8_t* after) const;
+                                                    const std::uint8_t* after, bool whole) const;
 
     // Shared tables: the caller is about to read these records, in ascending order, once each.
     // Neighbouring ones are then read with one read per stretch of the file instead of one per
@@ -180,9 +194,19 @@ public:
 
     // Cuts the bytes that follow the last counted record (the remains of an append that was
     // interrupted, which another xBase program might count) and puts the end-of-file byte back.
-    // A shared table's caller holds the append lock; an exclusive open does this by itself.
-    // Returns whether anything was cut.
-    bool cutBeyondCount();
+    // Without wholeRecordsToo the whole records that follow the count stay (hiddenRecords()) and
+    // only what follows them goes. A shared table's caller holds the append lock; an exclusive
+    // open does this by itself, keeping whole records. Returns whether anything was cut.
+    bool cutBeyondCount(bool wholeRecordsToo = true);
+
+    // Whole records that the file holds beyond the header's count (each one as long as a record
+    // and beginning with a deletion flag), where no append in flight explains them: none while
+    // another writer holds the append lock. An append refuses to write over them
+    // (HiddenRecordsError); takeInHiddenRecords() makes them part of the table. Costs no call to
+    // the file system when the file ended at the count when it was opened.
+    std::uint32_t hiddenRecords();
+    // Raises the count over the hidden records (exclusive tables only); returns how many.
+    std::uint32_t takeInHiddenRecords();
 
     // Writes the table as a pack leaves it (liveRecords: the records not marked as deleted, in
     // order) or as a zap leaves it (no records) into out, an empty file: the header bytes as
@@ -227,6 +251,11 @@ private:
     HeaderCount countUnderAppendLock();
     void knowCountUnderAppendLock(const HeaderCount& count);
     std::uint32_t countOnDisk() const { return pending_.empty() ? count_ : pendingFirst_ - 1; }
+    // The whole records, each beginning with a flag, from record counted + 1 on in a file of size
+    // bytes.
+    std::uint32_t wholeRecordsBeyond(std::uint32_t counted, std::uint64_t size);
+    // Throws HiddenRecordsError when whole records follow the count in a file of size bytes.
+    void refuseOverHidden(std::uint32_t counted, std::uint64_t size);
     const std::uint8_t* cachedRecord(std::uint32_t recno);
     void updateCache(std::uint32_t recno, std::uint32_t from, const std::uint8_t* bytes,
                      std::uint32_t n);
@@ -252,6 +281,8 @@ private:
     std::uint8_t signature_ = 0;
     HeaderDate date_;
     std::uint32_t count_ = 0;
+    std::uint64_t sizeAtOpen_ = 0;
+    bool beyondChecked_ = false;             // exclusive: nothing beyond the count to overwrite
     std::optional<HeaderCount> knownCount_;  // see countUnderAppendLock()
     std::uint64_t knownCountTaking_ = 0;     // the taking of the append lock it was known in
     std::uint16_t headerLength_ = 0;

@@ -214,6 +214,12 @@ bool DbServer::open(const std::string& pathIn, std::optional<bool> sharedIn, boo
     // What writers that died in the middle of a change left half done is repaired before
     // anything is read, while the gate keeps pack and zap away.
     if (options.access != Access::ReadOnly) recoverOrphans();
+    if (dbSettings().hiddenRecordsNotice) {
+        std::uint32_t hidden = 0;
+        detail::guarded(rt::kGenOpen, "open", dbf_->path(),
+                        [&] { hidden = dbf_->hiddenRecords(); });
+        if (hidden > 0) dbSettings().hiddenRecordsNotice({dbf_->path(), hidden});
+    }
     if (journal_) {
         detail::guarded(rt::kGenOpen, "open", journal_->path(), [&] { journal_->releaseGate(); });
         if (options.access == Access::ReadOnly) journal_.reset();
@@ -570,6 +576,8 @@ bool DbServer::beginMove() {
     // A write that fails has been reported through the handler; the move goes on without the
     // edit (a window that must keep it commits before it agrees to the move).
     if (!flush()) discardBuffer();
+    // A record append() put in that is left without a write of values stays as it is.
+    freshAppend_ = 0;
     return used();
 }
 

@@ -270,6 +270,10 @@ public:
     // are released), as after append(), and Append is sent. A write that fails leaves nothing
     // of the record in the files and the server at end of file (false, through the handler).
     bool appendOnWrite();
+    // A table opened exclusively whose file holds whole records beyond the count in its header
+    // (hiddenrecords.h) makes them part of the table: the count is raised over them and their
+    // keys go into every open index. Returns how many; the server stands at end of file.
+    std::uint32_t takeInHiddenRecords();
     // Marks / unmarks the current record; the flag is written with the buffer.
     bool deleteRecord();
     bool recall();
@@ -432,6 +436,10 @@ private:
     bool appendBuffer();
     bool takeBackAppend(const detail::IndexChange& change, std::size_t indexed,
                         const std::uint8_t* record, std::uint32_t recno);
+    // The first write of the record append() put in failed: the append goes too.
+    void takeBackFreshAppend();
+    // Tells the handler in German that an append was refused over hidden records.
+    void refuseAppendOverHidden(std::uint32_t hidden);
     bool requireWritable(const char* operation);
     bool exclusiveUse(const char* operation, const std::function<void()>& work);
 
@@ -440,15 +448,21 @@ private:
     void stillWorking();
 
     // dbserver_journal.cpp: crash safety (FORMAT.md, "Crash safety")
-    bool beginChange(const std::string& alsoIndex = {});
-    void markChangeBegun(const std::string& alsoIndex);
+    // appending: the change appends records.
+    bool beginChange(const std::string& alsoIndex = {}, bool appending = false);
+    void markChangeBegun(const std::string& alsoIndex, bool appending = false);
     void endChange(bool sound);
     bool settle(int genCode, const char* operation);
     void settleNow();
     void syncData();
     void recoverOrphans();
     bool repairAfter(int slot, const std::vector<std::string>& indexes,
-                     const std::optional<detail::RecordImage>& image);
+                     const std::optional<detail::RecordImage>& image,
+                     const std::optional<detail::RecordImage>& wholeImage, bool appended);
+    // After taking a record or file lock of a shared table, before the record is read under it:
+    // what writers that died left is repaired first, so that the record read is whole and its
+    // keys are the ones in the indexes.
+    void repairBeforeRead(const char* operation);
     void keepRecordImage(const std::uint8_t* record);
     void mendCutRecord(const detail::RecordImage& image);
     void followLeftMemo(int slot);
@@ -503,6 +517,8 @@ private:
     bool loadPending_ = false;
     // appendOnWrite(): the buffer is a new record that is appended when it is written.
     bool appendPending_ = false;
+    // append() put in this record blank, and no write of it has succeeded yet.
+    std::uint32_t freshAppend_ = 0;
     bool originalFresh_ = false;                     // original_ read under a lock held since
     std::vector<std::optional<std::string>> memos_;  // pending memo texts (code page 850)
     bool memosPending_ = false;                      // some memos_ entry holds a text

@@ -30,7 +30,7 @@ bool DbServer::appendBuffer() {
     written_ = buffer_;
     bool appended = true;
     if (memosPending_) {
-        appended = beginChange() && writeMemos(written_);
+        appended = beginChange({}, true) && writeMemos(written_);
         if (!appended) endChange(true);
     }
     appended = appended && appendRaw(true, written_.data());

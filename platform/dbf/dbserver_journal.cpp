@@ -18,10 +18,11 @@
 //      server closes; then it is an orphan, and the next open rebuilds the indexes it names.
 //
 // A writer that dies leaves its slot dirty and its lock free. Whoever opens the table for writing
-// next (or opens an index, or claims a slot) cuts the bytes beyond the record count, makes the
-// record whole whose write the image shows cut between two pages, rebuilds every index the
-// orphan names that exists and whose key compiles, removes the temporary files of a pack, zap or
-// index build the dead writer left, and marks the slot clean.
+// next (or opens an index, or claims a slot, or takes a record or file lock before it reads the
+// record under it) cuts the bytes beyond the record count, makes the record whole whose write
+// an image shows cut between two pages, rebuilds every index the orphan names that exists and
+// whose key compiles, removes the temporary files of a pack, zap or index build the dead writer
+// left, and marks the slot clean.
 
 #include "platform/dbf/dbserver.h"
 
@@ -73,16 +74,24 @@ bool DbServer::holdsChanges() const {
     return journalHold_ > 0 || !isShared();
 }
 
-bool DbServer::beginChange(const std::string& alsoIndex) {
-    return detail::guarded(rt::kGenWrite, "write", path(), [&] { markChangeBegun(alsoIndex); });
+bool DbServer::beginChange(const std::string& alsoIndex, bool appending) {
+    return detail::guarded(rt::kGenWrite, "write", path(),
+                           [&] { markChangeBegun(alsoIndex, appending); });
 }
 
-void DbServer::markChangeBegun(const std::string& alsoIndex) {
+void DbServer::markChangeBegun(const std::string& alsoIndex, bool appending) {
     if (!journal_ || !journal_->hasSlot()) {
         ChangeJournal::claimSlotOf(fs(), path(), journal_, [&] {
             recoverOrphans();
             journalListWritten_ = false;
         });
+    }
+    // A dead writer's whole records beyond the count are cut by the repair only when its slot
+    // says it appended: the mark goes with the names when they are written now, else alone.
+    bool appendMark = false;
+    if (appending && !journal_->appending()) {
+        journal_->setAppending();
+        appendMark = true;
     }
     if (journalListStale_ || !journalListWritten_ || !alsoIndex.empty()) {
         std::vector<std::string> list;
@@ -105,13 +114,17 @@ void DbServer::markChangeBegun(const std::string& alsoIndex) {
             journal_->writeIndexList(list);
             journalList_ = std::move(list);
             journalListWritten_ = true;
+            appendMark = false;
         }
         journalListStale_ = !alsoIndex.empty();
     }
+    if (appendMark) journal_->writeAppendMark();
     if (!journal_->dirty()) {
         journal_->markDirty();
         // The mark is on disk before anything it guards.
         if (dbf_->durable()) journal_->sync();
+    } else if (appendMark && dbf_->durable()) {
+        journal_->sync();
     }
     // An index that could not be opened misses this change: the slot stays dirty, naming it,
     // so that it is rebuilt when the table is opened next after this server closed it.
@@ -195,14 +208,30 @@ void DbServer::recoverOrphans() {
         return;
     }
     for (const ChangeJournal::Orphan& orphan : orphans) {
-        const bool repaired = repairAfter(orphan.slot, orphan.indexes, orphan.image);
+        const bool repaired = repairAfter(orphan.slot, orphan.indexes, orphan.image,
+                                          orphan.wholeImage, orphan.appended);
         detail::guarded(rt::kGenWrite, "open", journal_->path(),
                         [&] { journal_->releaseOrphan(orphan.slot, repaired); });
     }
+    detail::guarded(rt::kGenWrite, "open", journal_->path(),
+                    [&] { journal_->removeLeftSideFiles(); });
+}
+
+void DbServer::repairBeforeRead(const char* operation) {
+    if (!isShared() || isReadOnly()) return;
+    bool orphans = false;
+    if (!detail::guarded(rt::kGenRead, operation, path(), [&] {
+            if (!journal_) journal_ = ChangeJournal::open(fs(), path(), false);
+            orphans = journal_ && journal_->hasOrphans();
+        })) {
+        return;
+    }
+    if (orphans) recoverOrphans();
 }
 
 bool DbServer::repairAfter(int slot, const std::vector<std::string>& indexes,
-                           const std::optional<detail::RecordImage>& image) {
+                           const std::optional<detail::RecordImage>& image,
+                           const std::optional<detail::RecordImage>& wholeImage, bool appended) {
     detail::guarded(rt::kGenWrite, "open", path(), [&] { followLeftMemo(slot); });
     // The new files of a pack, zap, index build or table replacement that the dead writer did
     // not finish; one that stays is left for the next repair (nothing reads it).
@@ -216,11 +245,15 @@ bool DbServer::repairAfter(int slot, const std::vector<std::string>& indexes,
                           "open " + path() + ": the table is being extended by another user");
         }
         AppendLockGuard guard(lock ? &locks : nullptr);
-        if (dbf_->cutBeyondCount() && dbf_->durable()) dbf_->sync();
+        // Whole records beyond the count are the dead writer's append only when it appended:
+        // otherwise they are no work of ours, and stay to be named (hiddenRecords()).
+        if (dbf_->cutBeyondCount(appended) && dbf_->durable()) dbf_->sync();
     });
-    // Before the indexes are built from the records.
-    if (image) {
-        repaired = detail::guarded(rt::kGenWrite, "open", path(), [&] { mendCutRecord(*image); }) &&
+    // Before the indexes are built from the records. Either image may be an older one than the
+    // last write's: each mends only a record that its own write cut.
+    for (const auto* one : {&image, &wholeImage}) {
+        if (!*one) continue;
+        repaired = detail::guarded(rt::kGenWrite, "open", path(), [&] { mendCutRecord(**one); }) &&
                    repaired;
     }
     for (const std::string& index : indexes) repaired = rebuildInPlace(index) && repaired;
@@ -230,10 +263,22 @@ bool DbServer::repairAfter(int slot, const std::vector<std::string>& indexes,
 // Keeps the image of the record write that follows in the slot, when a kill may cut that write
 // between two pages. Durable: it is on disk before the write, as a power loss may keep one page
 // of the record and not the other.
+// A record whose part image does not fit beside the names in the slot (a long one), or that
+// spans several boundaries, keeps a whole image in the slot's side file instead: one more write,
+// only for such writes.
 void DbServer::keepRecordImage(const std::uint8_t* record) {
-    std::optional<detail::RecordImage> image = dbf_->imageOfWrite(recno_, original_.data(), record);
-    if (!image || !journal_ || !journal_->hasSlot()) return;
-    if (journal_->writeRecordImage(*image) && dbf_->durable()) journal_->sync();
+    if (!journal_ || !journal_->hasSlot()) return;
+    std::optional<detail::RecordImage> image =
+        dbf_->imageOfWrite(recno_, original_.data(), record, false);
+    if (image && journal_->writeRecordImage(*image)) {
+        if (dbf_->durable()) journal_->sync();
+        return;
+    }
+    image = dbf_->imageOfWrite(recno_, original_.data(), record, true);
+    if (!image) return;
+    journal_->writeWholeImage(*image);
+    // The marker itself was synced when the slot went dirty.
+    if (dbf_->durable()) journal_->syncSideFile();
 }
 
 // The record that the dead writer's last write may have cut between two pages is made whole,
@@ -326,7 +371,8 @@ DbServer::Rebuild DbServer::rebuildIndexFile(const std::string& indexPath, bool 
                     throw IoError(EAGAIN, "open", real,
                                   "open " + real + ": the index is being changed by another user");
                 }
-                unlock.emplace(&dbf_->locks());
+                // A run of writes that holds the lock keeps it.
+                unlock.emplace(dbf_->locks().indexesKeptForRun() ? nullptr : &dbf_->locks());
             }
             try {
                 info = NtxIndex::readKeyInfo(*raw);

@@ -14,8 +14,12 @@
 //         record lock nor the file lock, it takes the record lock for the write and gives it
 //         back afterwards (auto lock). A lock held elsewhere goes to the handler (41, retry);
 //         Default refuses the write: the buffer is discarded, nothing is written.
-//      b. The record is read again under the lock unless the lock was held since it was read,
-//         so that the old keys taken out of the indexes are the ones the file has. When another
+//      b. A lock just taken (here, or by rlock or flock) first has what writers that died left
+//         repaired (dbserver_journal.cpp): a record cut between two pages is made whole and the
+//         indexes they were changing are rebuilt, so that what is read next is whole and its keys
+//         are the ones in the indexes. The record is read again under the lock unless the lock
+//         was held since it was read, so that the old keys taken out of the indexes are the ones
+//         the file has. When another
 //         writer changed it meanwhile, the buffer keeps only this server's changes over the
 //         record read again (dbserver_merge.cpp): the other writer's fields survive, and a
 //         field both changed keeps the other value and is listed (takeWriteConflicts).
@@ -66,6 +70,7 @@
 #include "platform/dbf/fieldcodec.h"
 #include "platform/dbf/fileio.h"
 #include "platform/dbf/formaterror.h"
+#include "platform/dbf/hiddenrecords.h"
 #include "platform/dbf/locks.h"
 #include "platform/dbf/serverorder.h"
 #include "platform/runtime/error.h"
@@ -73,6 +78,7 @@
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 namespace dbf {
 
@@ -155,6 +161,7 @@ bool DbServer::lockForWrite(bool& autoLocked) {
         if (got) {
             autoLocked = true;
             originalFresh_ = false;
+            repairBeforeRead("write");
             return true;
         }
         rt::ErrorObject e =
@@ -231,7 +238,12 @@ bool DbServer::writeBuffer() {
     const bool written = beginChange() && writeChange();
     handOverIndexLock_ = false;
     if (autoLocked) originalFresh_ = false;
-    if (!written) return false;
+    if (!written) {
+        // A new record whose values could not be written is not left blank in the table.
+        if (recno_ == freshAppend_) takeBackFreshAppend();
+        return false;
+    }
+    if (recno_ == freshAppend_) freshAppend_ = 0;
     std::memcpy(original_.data(), buffer_.data(), buffer_.size());
     dirty_ = false;
     ++serial_;
@@ -368,6 +380,7 @@ bool DbServer::commit() {
 bool DbServer::append() {
     if (!requireWritable("append")) return false;
     if (!beginMove() || !appendRaw(true)) return false;
+    freshAppend_ = recno_;
     ++serial_;
     refreshChildren();
     notify(Notification::Append);
@@ -377,7 +390,8 @@ bool DbServer::append() {
 bool DbServer::appendRaw(bool releaseLocks, const std::uint8_t* filled) {
     std::vector<std::uint8_t> blank(filled != nullptr ? 0 : buffer_.size(), ' ');
     const std::uint8_t* record = filled != nullptr ? filled : blank.data();
-    if (!beginChange()) return false;
+    freshAppend_ = 0;
+    if (!beginChange({}, true)) return false;
     std::uint32_t recno = 0;
     Locks& locks = dbf_->locks();
     const bool shared = isShared();
@@ -394,11 +408,17 @@ bool DbServer::appendRaw(bool releaseLocks, const std::uint8_t* filled) {
     }
     AppendLockGuard appendLock(takeAppendLock ? &locks : nullptr);
     std::uint32_t lockedNew = 0;  // the record lock taken for the new record
-    const bool appended = detail::guarded(rt::kGenWrite, "append", path(), [&] {
+    std::uint32_t hidden = 0;     // whole records beyond the count that the append refused
+    bool appended = detail::guarded(rt::kGenWrite, "append", path(), [&] {
         if (!shared) {
-            recno = dbf_->append(record).value_or(0);
+            try {
+                recno = dbf_->append(record).value_or(0);
+            } catch (const HiddenRecordsError& refused) {
+                hidden = refused.count();
+            }
             return;
         }
+
         const std::uint32_t next = dbf_->refreshCount() + 1;
         if (releaseLocks) {
             std::vector<std::uint32_t> held = locks.records();
@@ -412,12 +432,21 @@ bool DbServer::appendRaw(bool releaseLocks, const std::uint8_t* filled) {
             }
             lockedNew = next;
         }
-        recno = dbf_->append(record).value_or(0);
+        try {
+            recno = dbf_->append(record).value_or(0);
+        } catch (const HiddenRecordsError& refused) {
+            hidden = refused.count();
+            return;
+        }
         if (recno == 0) {
             throw IoError(EAGAIN, "append", path(),
                           "append " + path() + ": the table is being extended elsewhere");
         }
     });
+    if (hidden > 0) {
+        refuseAppendOverHidden(hidden);
+        appended = false;
+    }
     if (!appended) {
         if (lockedNew != 0) {
             detail::guarded(rt::kGenLock, "append", path(), [&] { locks.unlockRecord(lockedNew); });
@@ -461,6 +490,85 @@ bool DbServer::appendRaw(bool releaseLocks, const std::uint8_t* filled) {
     if (!shared && journalHold_ == 0 && dbf_->pendingAppends() == 0)
         settle(rt::kGenWrite, "append");
     return true;
+}
+
+void DbServer::refuseAppendOverHidden(std::uint32_t hidden) {
+    rt::ErrorObject e =
+        detail::tableError(rt::kGenWrite, "append", path(), hiddenRecordsText(path(), hidden));
+    e.subCode = kSubCodeHiddenRecords;
+    e.subCodeText = std::to_string(hidden) + " whole records beyond the count in the header";
+    detail::raiseTableError(e);
+}
+
+// The record append() put in blank, whose first write failed (the handler has told why): its
+// keys come out of every index and the record goes, while it is still the table's last record
+// (under the append lock); else it stays, marked as deleted. The server stands at end of file.
+void DbServer::takeBackFreshAppend() {
+    const std::uint32_t recno = std::exchange(freshAppend_, 0);
+    dropPendingMemos();
+    std::memcpy(buffer_.data(), original_.data(), buffer_.size());
+    dirty_ = false;
+    Locks& locks = dbf_->locks();
+    const bool shared = isShared();
+    bool done = beginChange();
+    const bool lockAppend = done && shared && !locks.holdsAppend();
+    if (lockAppend && !detail::guardedWait(rt::kGenWrite, rt::kGenAppendLock, "append", path(),
+                                           "the table is being extended by another user",
+                                           [&] { return locks.lockAppend(); })) {
+        done = false;
+    }
+    {
+        AppendLockGuard appendLock(lockAppend && done ? &locks : nullptr);
+        bool last = false;
+        done = done && detail::guarded(rt::kGenWrite, "append", path(), [&] {
+                   last = (shared ? dbf_->refreshCount() : dbf_->recordCount()) == recno;
+               });
+        if (done && last) {
+            detail::IndexChange change(locks, !shared, path(), false);
+            std::string key;
+            for (const auto& o : orders_) {
+                if (o->placeholder) continue;
+                orderKey(*o, original_.data(), key);
+                done = change.run(*o, [&] { o->index->remove(key, recno); }) && done;
+            }
+            done = done && detail::guarded(rt::kGenWrite, "append", path(),
+                                           [&] { dbf_->takeBackAppend(recno); });
+        } else if (done) {
+            buffer_[0] = L::kFlagDeleted;
+            done = writeChange();
+        }
+    }
+    endChange(done);
+    if (shared && !locks.holdsFile() && locks.holdsRecord(recno)) {
+        detail::guarded(rt::kGenLock, "append", path(), [&] { locks.unlockRecord(recno); });
+    }
+    setEof();
+}
+
+std::uint32_t DbServer::takeInHiddenRecords() {
+    if (!requireWritable("takeIn")) return 0;
+    if (isShared() || !beginChange()) return 0;
+    const std::uint32_t first = dbf_->recordCount() + 1;
+    std::uint32_t taken = 0;
+    bool done = detail::guarded(rt::kGenWrite, "takeIn", path(),
+                                [&] { taken = dbf_->takeInHiddenRecords(); });
+    // Their keys go into every open index; one that fails is rebuilt at the next open.
+    detail::IndexChange change(dbf_->locks(), true, path(), false);
+    std::vector<std::uint8_t> record(dbf_->recordLength());
+    std::string key;
+    for (std::uint32_t r = first; done && r < first + taken; ++r) {
+        done = detail::guarded(rt::kGenRead, "takeIn", path(),
+                               [&] { dbf_->readRecord(r, record.data()); });
+        for (const auto& o : orders_) {
+            if (!done || o->placeholder) continue;
+            orderKey(*o, record.data(), key);
+            done = change.run(*o, [&] { o->index->insert(key, r); });
+        }
+    }
+    endChange(done);
+    settle(rt::kGenWrite, "takeIn");
+    setEof();
+    return taken;
 }
 
 // An append whose keys did not go into every index: the entries of the first indexed indexes
@@ -520,6 +628,7 @@ bool DbServer::rlock(std::uint32_t recno) {
     Locks& locks = dbf_->locks();
     if (locks.holdsFile()) return true;
     flush();
+    const bool lockedBefore = locks.holdsRecord(recno);
     bool got = false;
     bool ok = detail::guarded(rt::kGenLock, "rlock", path(), [&] {
         std::vector<std::uint32_t> held = locks.records();
@@ -529,6 +638,7 @@ bool DbServer::rlock(std::uint32_t recno) {
         got = recno <= L::kMaxLockedRecord && locks.lockRecord(recno);
     });
     if (!ok || !got) return false;
+    if (!lockedBefore) repairBeforeRead("rlock");
     if (recno == recno_ && !eof_ && !dirty_) {
         // What the lock protects is the record as it is now.
         if (!detail::guarded(rt::kGenRead, "rlock", path(), [&] { loadRecord(recno); })) {
@@ -547,6 +657,7 @@ bool DbServer::flock() {
     if (!detail::guarded(rt::kGenLock, "flock", path(), [&] { got = dbf_->locks().lockFile(); })) {
         return false;
     }
+    if (got) repairBeforeRead("flock");
     if (got && !eof_ && !dirty_) {
         detail::guarded(rt::kGenRead, "flock", path(), [&] { loadRecord(recno_); });
     }

@@ -27,6 +27,12 @@ struct IndexKeyNotice {
     bool rebuilt = false;
 };
 
+// A table whose file holds whole records beyond the count in its header (hiddenrecords.h).
+struct HiddenRecordsNotice {
+    std::string table;  // full path
+    std::uint32_t count = 0;
+};
+
 struct DbSettings {
     // Records marked as deleted are skipped by every navigation, seek, filter, count of visible
     // records and append-from.
@@ -53,6 +59,10 @@ struct DbSettings {
     // Told of every such index: rebuilt with the declared key, or refused. Without it a refused
     // index is a corruption error (32) that names both keys, and a rebuilt one goes untold.
     std::function<void(const IndexKeyNotice&)> indexKeyNotice;
+    // Told at every open of a table that hides whole records beyond its count, after the repair
+    // of what dead writers left (a dead appender's records are cut there) and while no other
+    // writer appends. Without it they are told only when an append is refused.
+    std::function<void(const HiddenRecordsNotice&)> hiddenRecordsNotice;
 };
 
 // The one settings object of the program.

@@ -13,12 +13,20 @@ namespace L = layout;
 
 namespace {
 
-// FNV-1a, 64 bits: enough to tell a record from another one, nothing more is asked of it.
+// FNV-1a, 64 bits, over little-endian words of 8 bytes (the bytes of a shorter end one by one):
+// enough to tell a record from another one, nothing more is asked of it. A word at a time, as a
+// record of several kilobytes is hashed before every write of it.
 std::uint64_t hashOf(const std::uint8_t* data, std::size_t n,
                      std::uint64_t hash = 14695981039346656037ULL) {
-    for (std::size_t i = 0; i < n; ++i) {
+    constexpr std::uint64_t kPrime = 1099511628211ULL;
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        hash ^= getU32(data + i) | (std::uint64_t{getU32(data + i + 4)} << 32);
+        hash *= kPrime;
+    }
+    for (; i < n; ++i) {
         hash ^= data[i];
-        hash *= 1099511628211ULL;
+        hash *= kPrime;
     }
     return hash;
 }
@@ -65,9 +73,47 @@ std::optional<RecordImage> RecordImage::of(std::uint32_t recno, std::uint64_t of
     return image;
 }
 
+std::optional<RecordImage> RecordImage::whole(std::uint32_t recno, std::uint64_t offset,
+                                              const std::uint8_t* before, const std::uint8_t* after,
+                                              std::uint16_t length) {
+    const std::uint64_t boundary = (offset / L::kRecordPageSize + 1) * L::kRecordPageSize;
+    if (recno == 0 || boundary >= offset + length) return std::nullopt;
+    RecordImage image;
+    image.recno = recno;
+    image.recordLength = length;
+    image.firstCut = static_cast<std::uint16_t>(boundary - offset);
+    image.before.assign(before, before + length);
+    image.after.assign(after, after + length);
+    image.beforeHash = hashOf(before, length);
+    image.afterHash = hashOf(after, length);
+    return image;
+}
+
 std::optional<std::vector<std::uint8_t>> RecordImage::mend(const std::uint8_t* found) const {
     const std::uint64_t hash = hashOf(found, recordLength);
     if (hash == beforeHash || hash == afterHash) return std::nullopt;
+    if (isWhole()) {
+        // Cut at a boundary c: one side's bytes up to c, the other's from c on.
+        const std::size_t length = recordLength;
+        auto common = [&](const std::vector<std::uint8_t>& side, bool fromStart) {
+            std::size_t n = 0;
+            if (fromStart) {
+                while (n < length && found[n] == side[n]) ++n;
+            } else {
+                while (n < length && found[length - 1 - n] == side[length - 1 - n]) ++n;
+            }
+            return n;
+        };
+        const std::size_t newHead = common(after, true), oldTail = common(before, false);
+        const std::size_t oldHead = common(before, true), newTail = common(after, false);
+        for (std::size_t cut = firstCut; cut < length; cut += L::kRecordPageSize) {
+            if ((cut <= newHead && length - cut <= oldTail) ||
+                (cut <= oldHead && length - cut <= newTail)) {
+                return before;
+            }
+        }
+        return std::nullopt;
+    }
     const std::uint8_t* part = found + partStart;
     std::vector<std::uint8_t> whole(found, found + recordLength);
     // The part is one side's and the rest the other's: the part of the rest's side makes it whole.
@@ -91,6 +137,7 @@ std::vector<std::uint8_t> RecordImage::encode() const {
     putU16(head + L::kImageOffLength, recordLength);
     putU16(head + L::kImageOffPartStart, partStart);
     putU16(head + L::kImageOffPartLength, static_cast<std::uint16_t>(n));
+    putU16(head + L::kImageOffFirstCut, firstCut);
     putU64(head + L::kImageOffBeforeHash, beforeHash);
     putU64(head + L::kImageOffAfterHash, afterHash);
     putU32(head + L::kImageOffCheck, checkOf(stored.data(), stored.size()));
@@ -105,8 +152,14 @@ std::optional<RecordImage> RecordImage::decode(const std::uint8_t* bytes, std::s
     image.recordLength = getU16(head + L::kImageOffLength);
     image.partStart = getU16(head + L::kImageOffPartStart);
     const std::size_t n = getU16(head + L::kImageOffPartLength);
+    image.firstCut = getU16(head + L::kImageOffFirstCut);
     if (image.recno == 0 || n == 0 || 2 * n > size - L::kJournalImageHeadSize ||
         std::size_t{image.partStart} + n > image.recordLength) {
+        return std::nullopt;
+    }
+    // A whole image holds the whole record, whose first boundary lies inside it.
+    if (image.isWhole() &&
+        (n != image.recordLength || image.partStart != 0 || image.firstCut >= image.recordLength)) {
         return std::nullopt;
     }
     const std::uint8_t* stored = head - 2 * n;

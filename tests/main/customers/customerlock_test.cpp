@@ -11,11 +11,13 @@
 
 #include <QApplication>
 
+#include "framework/hiddenrecordsnotice.h"
 #include "framework/tabstandard.h"
 #include "main/customers/dtaadress.h"
 #include "main/customers/tabadress1.h"
 #include "main/shell/globalstore.h"
 #include "platform/dbf/dbserver.h"
+#include "platform/dbf/fileio.h"
 #include "platform/gui/modalscript.h"
 #include "platform/gui/singlelineedit.h"
 #include "platform/runtime/strings.h"
@@ -178,6 +180,26 @@ TEST_F(CustomerLockTest, TheClerkWhoOnlyLooksOverwritesNothing) {
     page().PSHOK();
     window_ = nullptr;
     EXPECT_EQ(field(c.number, "ORT"), "Lübeck");
+}
+
+// A header that counts fewer customers than the file holds (here none of one): the window names
+// the hidden customer once, in German, and blames no other user for the record it cannot show.
+TEST_F(CustomerLockTest, ACustomerTheHeaderDoesNotCountIsNamedAndNobodyIsBlamed) {
+    build(1);
+    {
+        auto table = dbf::realFileSystem().open(file("Adressen.dbf"), dbf::OpenMode::ReadWrite);
+        const std::uint8_t none[4] = {};
+        table->writeAt(4, none, sizeof none);
+    }
+    fw::tellHiddenRecords();
+    gui::test::ModalScript script;
+    script.expectBox(gui::BoxAnswer::Ok, "1 vollständigen Datensatz");
+    openWindow();
+    EXPECT_EQ(window_->caption().find("anderen Benutzer"), std::string::npos) << window_->caption();
+    closeWindow();
+    openWindow();  // told once
+    EXPECT_EQ(window_->caption().find("anderen Benutzer"), std::string::npos) << window_->caption();
+    fw::stopTellingHiddenRecords();
 }
 
 }  // namespace

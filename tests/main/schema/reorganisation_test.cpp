@@ -14,11 +14,14 @@
 #include "framework/dlgprogress.h"
 #include "main/schema/builders.h"
 #include "main/schema/dateien.h"
+#include "main/schema/hiddenrecordsoffer.h"
 #include "framework/dlgreorganisation.h"
 #include "main/schema/reorgguard.h"
 #include "main/schema/reorgsteps.h"
 #include "main/schema/tabledecl.h"
 #include "platform/dbf/dbserver.h"
+#include "platform/dbf/fileio.h"
+#include "platform/dbf/hiddenrecords.h"
 #include "platform/gui/modalscript.h"
 #include "platform/gui/pushbutton.h"
 #include "platform/gui/radiobutton.h"
@@ -376,6 +379,51 @@ TEST_F(Reorganisation, AFullRunOnAnEmptyFolderBuildsTheDataModelAndAnIndexRunCha
         EXPECT_EQ(buildtest::indexFacts(file, scratch_.fileBeside(addresses, index.fileName)).keys,
                   buildtest::physicalCount(file))
             << index.fileName;
+    }
+    EXPECT_TRUE(handler_.seen.empty()) << handler_.descriptions();
+}
+
+// Records the address table's header does not count (another program's append that died before
+// the count): the run names them and asks before it starts; taken in, they are the table's
+// records with a key in every index; declined, the table keeps the records its header counts.
+TEST_F(Reorganisation, ARunOffersToTakeInRecordsTheHeaderDoesNotCount) {
+    reorgtest::writeAndererPfad(ctx(), "Nein");
+    run("Voll");
+    ASSERT_EQ(outcome_, DATEIEN::Outcome::Completed);
+    const schema::TableDecl& addresses = schema::declaredTable("Adressen.dbf");
+    const std::string file = scratch_.tableFile(addresses);
+    auto hideTwo = [&] {
+        const std::uint32_t counted = buildtest::physicalCount(file);
+        dbf::DbServer table;
+        ASSERT_TRUE(table.open(file));
+        for (const char* name : {"Huber", "Abel"}) {
+            ASSERT_TRUE(table.append());
+            table.fieldPut("NNAME", rt::Value(std::string(name)));
+        }
+        table.close();
+        auto raw = dbf::realFileSystem().open(file, dbf::OpenMode::ReadWrite);
+        std::uint8_t count[4] = {static_cast<std::uint8_t>(counted), 0, 0, 0};
+        raw->writeAt(4, count, sizeof count);
+        ASSERT_EQ(dbf::hiddenRecordsOf(file), 2u);
+    };
+
+    for (const gui::BoxAnswer answer : {gui::BoxAnswer::No, gui::BoxAnswer::Yes}) {
+        hideTwo();
+        const std::uint32_t counted = buildtest::physicalCount(file);
+        gui::test::ModalScript script;
+        script.expectBox(answer, "2 vollständige Datensätze");
+        run("Index");
+        ASSERT_EQ(outcome_, DATEIEN::Outcome::Completed);
+        ASSERT_EQ(script.shown().size(), 1u);
+        EXPECT_NE(script.shown()[0].text.find(schema::kHiddenRecordsQuestion), std::string::npos);
+        const bool taken = answer == gui::BoxAnswer::Yes;
+        EXPECT_EQ(buildtest::physicalCount(file), counted + (taken ? 2u : 0u));
+        for (const schema::IndexDecl& index : addresses.indexes) {
+            EXPECT_EQ(
+                buildtest::indexFacts(file, scratch_.fileBeside(addresses, index.fileName)).keys,
+                buildtest::physicalCount(file))
+                << index.fileName;
+        }
     }
     EXPECT_TRUE(handler_.seen.empty()) << handler_.descriptions();
 }

@@ -10,14 +10,43 @@ namespace crashtest {
 
 const char* const Files::kKeys[3] = {"UPPER(NAME)", "NUMMER", "NAME+STR(NUMMER,8)"};
 
-Files::Files(const std::string& folder)
+Files::Files(const std::string& folder, int recordLength)
     : table(folder + "/crash.dbf"),
-      indexes{folder + "/crname.ntx", folder + "/crnum.ntx", folder + "/crmix.ntx"} {}
+      indexes{folder + "/crname.ntx", folder + "/crnum.ntx", folder + "/crmix.ntx"},
+      recordLength(recordLength) {}
+
+namespace {
+
+int fillWidth(const Files& files) {
+    return files.recordLength - Files::kNarrow;
+}
+
+}  // namespace
+
+std::string fillOf(const std::string& name, int width) {
+    std::string fill;
+    if (name.empty()) return fill;  // a blank record's FILL is blank too
+    const std::string piece = name + "/";
+    while (static_cast<int>(fill.size()) < width) fill += piece;
+    fill.resize(static_cast<std::size_t>(width));
+    return fill;
+}
+
+void putRow(dbf::DbServer& s, const Files& files, const std::string& name, int number,
+            const std::string* memo) {
+    s.fieldPut("NAME", rt::Value(name));
+    if (fillWidth(files) > 0) s.fieldPut("FILL", rt::Value(fillOf(name, fillWidth(files))));
+    s.fieldPut("NUMMER", rt::Value(static_cast<double>(number)));
+    if (memo != nullptr) s.fieldPut("NOTIZ", rt::Value(*memo));
+}
 
 void createTable(const Files& files, dbf::FileSystem* fs) {
-    if (!dbf::DbServer::create(files.table,
-                               {{"NAME", 'C', 10, 0}, {"NUMMER", 'N', 8, 0}, {"NOTIZ", 'M', 10, 0}},
-                               fs)) {
+    std::vector<dbf::FieldSpec> fields{{"NAME", 'C', 10, 0}};
+    if (fillWidth(files) > 0)
+        fields.push_back({"FILL", 'C', static_cast<std::uint16_t>(fillWidth(files)), 0});
+    fields.push_back({"NUMMER", 'N', 8, 0});
+    fields.push_back({"NOTIZ", 'M', 10, 0});
+    if (!dbf::DbServer::create(files.table, fields, fs)) {
         throw std::runtime_error("cannot create " + files.table);
     }
     dbf::DbServer s(fs);
@@ -102,10 +131,8 @@ bool perform(dbf::DbServer& s, const Files& files, const Op& op) {
         case 'R': {
             if (!s.goTo(op.recno) || s.recNo() != op.recno || !s.rlock()) return false;
             if (op.kind == 'U') {
-                s.fieldPut("NAME", rt::Value(op.name));
-                s.fieldPut("NUMMER", rt::Value(static_cast<double>(op.number)));
-                if (op.memoLength >= 0)
-                    s.fieldPut("NOTIZ", rt::Value(memoText(op.id, op.memoLength)));
+                const std::string memo = memoText(op.id, op.memoLength);
+                putRow(s, files, op.name, op.number, op.memoLength >= 0 ? &memo : nullptr);
             } else if (op.kind == 'X') {
                 s.deleteRecord();
             } else {
@@ -173,6 +200,10 @@ Model readTable(const Files& files, std::vector<std::string>& problems, dbf::Fil
         row.name = rt::trim(s.fieldGet("NAME").asString());
         row.number = static_cast<int>(s.fieldGet("NUMMER").asNumber());
         row.memo = s.fieldGet("NOTIZ").asString();
+        if (fillWidth(files) > 0 &&
+            rt::trim(s.fieldGet("FILL").asString()) != fillOf(row.name, fillWidth(files))) {
+            problems.push_back("record " + std::to_string(r) + ": FILL does not go with its name");
+        }
         model.push_back(row);
     }
     return model;

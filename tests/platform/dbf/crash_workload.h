@@ -34,13 +34,23 @@ struct Op {
     int index = 0;            // I: which of the three
 };
 
-// The table and its three indexes in folder.
+// The table and its three indexes in folder. Records of kNarrow bytes hold NAME C10, NUMMER N8
+// and NOTIZ M10; longer ones hold a field FILL between NAME and NUMMER that repeats the name, so
+// that a record cut between two pages shows as a name its FILL or its number does not go with.
 struct Files {
-    explicit Files(const std::string& folder);
+    static constexpr int kNarrow = 29;
+    explicit Files(const std::string& folder, int recordLength = kNarrow);
     std::string table;
     std::vector<std::string> indexes;
+    int recordLength;
     static const char* const kKeys[3];
 };
+
+// The FILL of a wide record whose name is name.
+std::string fillOf(const std::string& name, int width);
+// Puts the row's name (and FILL), number and memo into the record buffer.
+void putRow(dbf::DbServer& server, const Files& files, const std::string& name, int number,
+            const std::string* memo);
 
 // Creates the empty table and builds its indexes.
 void createTable(const Files& files, dbf::FileSystem* fs = nullptr);

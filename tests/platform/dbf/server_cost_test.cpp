@@ -1,9 +1,8 @@
 // What the hot paths cost in calls to the file system (counted, not timed): a move over cached
 // index pages reads the index header's change counter and the record, nothing else; a locked
-// update reads its record once, under the lock; a durable change syncs only the files it wrote;
-// appends to
-// an exclusive table go out in blocks; a block that cannot be written is reported and leaves the
-// table as sound as before.
+// update reads the change marker and its record once each, under the lock; a durable change syncs
+// only the files it wrote; appends to an exclusive table go out in blocks; a block that cannot be
+// written is reported and leaves the table as sound as before.
 
 #include "server_testutil.h"
 
@@ -30,6 +29,7 @@ protected:
 
 TEST_F(ServerCost, MovesOverCachedPagesCostOneHeaderCheckAndOneRecordRead) {
     std::vector<std::pair<std::string, double>> rows;
+    rows.reserve(500);
     for (int i = 0; i < 500; ++i) rows.emplace_back("N" + std::to_string((i * 37) % 500), i);
     std::string path = servertest::smallTable(dir_, "t.dbf", rows);
     {
@@ -85,12 +85,14 @@ TEST_F(ServerCost, ALockedUpdateReadsTheRecordOnceUnderItsLock) {
     other.goTo(2);
     other.fieldPut("NAME", rt::Value("ANDERS"));
     ASSERT_TRUE(other.commit());
+    // The lock reads the change marker once (a writer that died is repaired before the record
+    // is read), then the record.
     ASSERT_TRUE(s.rlock());
-    EXPECT_EQ(fs_.counters().reads, 1u);
+    EXPECT_EQ(fs_.counters().reads, 2u);
     EXPECT_EQ(s.fieldGet("NAME").asString().substr(0, 6), "ANDERS");
     s.fieldPut("NUMMER", rt::Value(20.0));
     s.unlock();
-    EXPECT_EQ(fs_.counters().reads, 1u);
+    EXPECT_EQ(fs_.counters().reads, 2u);
     other.goTo(2);
     EXPECT_EQ(other.fieldGet("NAME").asString().substr(0, 6), "ANDERS");
     EXPECT_EQ(other.fieldGet("NUMMER").asNumber(), 20.0);

@@ -48,6 +48,9 @@ using crashtest::Model;
 using crashtest::Op;
 using servertest::TempDir;
 
+// The customer table's records: nearly all of them span a page boundary of the file.
+constexpr int kLongRecord = 3811;
+
 unsigned seedFromEnvironment() {
     if (const char* text = std::getenv("TARVIK_CRASH_SEED")) {
         return static_cast<unsigned>(std::strtoul(text, nullptr, 10));
@@ -137,7 +140,10 @@ std::vector<std::string> leftovers(const TempDir& dir) {
     std::vector<std::string> found;
     for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
         const std::string name = entry.path().filename().string();
-        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".tmp") == 0) found.push_back(name);
+        for (const char* ext : {".tmp", ".img"}) {
+            if (name.size() > 4 && name.compare(name.size() - 4, 4, ext) == 0)
+                found.push_back(name);
+        }
     }
     const std::vector<std::uint8_t> marker = storetest::readBytes(dir.file("crash.dbj"));
     for (std::size_t at = 0; at < marker.size(); at += dbf::layout::kJournalSlotSize) {
@@ -170,12 +176,13 @@ Model checkAfterCrash(const TempDir& dir, const Files& files, const std::vector<
 
 // Now and then the next writer opens the table right after a kill, without the test opening it
 // in between: then that writer repairs what the last one left, and may be killed doing so.
-void killRepeatedly(int kills, bool summary) {
+// recordLength: Files::kNarrow or kLongRecord.
+void killRepeatedly(int kills, bool summary, int recordLength) {
     servertest::Settings settings;
     servertest::Handler handler;
     const unsigned seed = seedFromEnvironment();
     TempDir dir;
-    const Files files(dir.path().string());
+    const Files files(dir.path().string(), recordLength);
     crashtest::createTable(files);
     const std::string logPath = dir.file("writer.log");
     std::mt19937 rng(seed);
@@ -239,19 +246,25 @@ void killRepeatedly(int kills, bool summary) {
     EXPECT_TRUE(handler.seen.empty());
     if (summary) {
         // Where the kills landed: the kind of change in flight, "+" when it made it.
-        std::string line = "seed " + std::to_string(seed) + ", kills by change in flight:";
+        std::string line = "seed " + std::to_string(seed) + ", records of " +
+                           std::to_string(recordLength) + " bytes, kills by change in flight:";
         for (const auto& [what, count] : hits) line += " " + what + " " + std::to_string(count);
         std::printf("%s\n", line.c_str());
     }
 }
 
 TEST(ServerCrash, KilledWriterLeavesEveryCommittedChangeAndNoHalfChange) {
-    killRepeatedly(150, false);
+    killRepeatedly(150, false, Files::kNarrow);
+    if (::testing::Test::HasFailure()) return;
+    killRepeatedly(50, false, kLongRecord);
 }
 
 TEST(ServerCrash, DISABLED_KilledWriterLongRun) {
     const char* count = std::getenv("TARVIK_KILLS");
-    killRepeatedly(count != nullptr ? std::atoi(count) : 2000, true);
+    const int kills = count != nullptr ? std::atoi(count) : 2000;
+    killRepeatedly(kills, true, Files::kNarrow);
+    if (::testing::Test::HasFailure()) return;
+    killRepeatedly(kills, true, kLongRecord);
 }
 
 // A power loss at every moment: the writer's file system crashes after a random number of writes,
@@ -264,12 +277,14 @@ void loseThePowerRepeatedly(int trials) {
     std::mt19937 rng(seed);
     for (int trial = 0; trial < trials; ++trial) {
         TempDir dir;
-        const Files files(dir.path().string());
+        // Every third table has records of 3,811 bytes.
+        const Files files(dir.path().string(), trial % 3 == 2 ? kLongRecord : Files::kNarrow);
         crashtest::createTable(files);
         const bool exclusive = rng() % 3 == 0;
         const int crashAfter = static_cast<int>(rng() % 400);
         const std::string context = "seed " + std::to_string(seed) + ", trial " +
-                                    std::to_string(trial) +
+                                    std::to_string(trial) + ", records of " +
+                                    std::to_string(files.recordLength) + " bytes" +
                                     (exclusive ? ", exclusive" : ", shared") + ", crash after " +
                                     std::to_string(crashAfter) + " writes";
         Replay r;

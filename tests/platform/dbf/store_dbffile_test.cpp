@@ -245,29 +245,52 @@ TEST(DbfFileDeathTest, AFaultOutsideATableReadStillEndsTheProgram) {
 
 // An append that was interrupted leaves bytes beyond the count, which another xBase program might
 // count as records: the next append and an exclusive open cut them.
-TEST(DbfFileTest, BytesBeyondTheCountAreCutBeforeTheNextAppendAndAtAnExclusiveOpen) {
+// Part of a record beyond the count is what an interrupted append leaves: it goes before the
+// next append and at an exclusive open. Whole records there are hidden, never written over: an
+// append is refused, an exclusive open keeps them, and taking them in makes them count.
+TEST(DbfFileTest, BytesBeyondTheCountAreCutButWholeRecordsStay) {
     TempDir dir;
     const std::string path = dir.file("Rest.dbf");
     auto table = tableWith(realFileSystem(), path, 2);
     const std::uint32_t length = table->recordLength();
     const std::uint64_t end = table->headerLength() + 2u * length;
-    auto strayAfter = [&](std::uint64_t at) {
-        std::string stray = recordText(8) + recordText(9);
+    auto strayAfter = [&](std::uint64_t at, const std::string& stray) {
         realFileSystem().open(path, OpenMode::ReadWrite)->writeAt(at, stray.data(), stray.size());
     };
-    strayAfter(end);
+    const std::string half = recordText(8).substr(0, length / 2);
+    strayAfter(end, half);
+    EXPECT_EQ(table->hiddenRecords(), 0u);
     EXPECT_EQ(table->append(bytesOf(recordText(3))), 3u);
     EXPECT_EQ(storetest::readBytes(path).size(), end + length + 1);
     EXPECT_EQ(storetest::readBytes(path).back(), 0x1A);
     table.reset();
 
-    strayAfter(end + length);
+    strayAfter(end + length, recordText(8) + recordText(9) + half);
     TableOptions exclusive;
     exclusive.access = Access::Exclusive;
     table = DbfFile::open(realFileSystem(), path, exclusive);
     EXPECT_EQ(table->recordCount(), 3u);
-    EXPECT_EQ(storetest::readBytes(path).size(), end + length + 1);
-    EXPECT_EQ(readText(*table, 3), recordText(3));
+    EXPECT_EQ(storetest::readBytes(path).size(), end + 3u * length + 1);
+    EXPECT_EQ(table->hiddenRecords(), 2u);
+    EXPECT_THROW(table->append(bytesOf(recordText(4))), HiddenRecordsError);
+    table.reset();
+    table = DbfFile::open(realFileSystem(), path);
+    EXPECT_EQ(table->hiddenRecords(), 2u);
+    try {
+        table->append(bytesOf(recordText(4)));
+        ADD_FAILURE() << "an append wrote over hidden records";
+    } catch (const HiddenRecordsError& refused) {
+        EXPECT_EQ(refused.count(), 2u);
+    }
+    table.reset();
+
+    table = DbfFile::open(realFileSystem(), path, exclusive);
+    EXPECT_EQ(table->takeInHiddenRecords(), 2u);
+    EXPECT_EQ(table->recordCount(), 5u);
+    EXPECT_EQ(readText(*table, 5), recordText(9));
+    EXPECT_EQ(table->append(bytesOf(recordText(6))), 6u);
+    table->flushAppends();
+    EXPECT_EQ(readText(*table, 4), recordText(8));
 }
 
 TEST(DbfFileTest, TakingBackTheLastAppendLeavesTheTableAsBefore) {

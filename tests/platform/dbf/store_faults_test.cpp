@@ -123,6 +123,13 @@ TEST(CrashTest, DurableAppendsSurviveACrashAtEveryWriteConsistent) {
             // A record whose count was synced is never lost.
             EXPECT_GE(count + 1, done);
             auto table = DbfFile::open(realFileSystem(), path);
+            // A record that reached the disk before its count is not written over by the next
+            // append: the table server's repair cuts it, knowing its writer appended.
+            if (table->hiddenRecords() > 0) {
+                EXPECT_THROW(table->append(bytesOf(faultRecordText(count + 1))),
+                             HiddenRecordsError);
+                EXPECT_TRUE(table->cutBeyondCount());
+            }
             EXPECT_EQ(table->append(bytesOf(faultRecordText(count + 1))), count + 1);
         }
     }
