@@ -162,6 +162,8 @@ DTASTART::~DTASTART() = default;
 
 void DTASTART::CENTREONOWNER() {
     setSize(fixedSize_);
+    // In a main window too small for it the page fills the area and scrolls.
+    keepInsideArea();
     setOrigin(gui::centredOrigin(areaSize(), size()));
 }
 
@@ -186,6 +188,8 @@ bool DTASTART::linkAvailable(const Link& link) const {
 }
 
 void DTASTART::INITTEXTE() {
+    // Each description is one text spread over several literals, not a list missing its commas.
+    // NOLINTBEGIN(bugprone-suspicious-missing-comma)
     descriptions_ = {
         "Stammdaten > Anwender\r\n\r\n- Anlegen neuer Anwender ...\r\n- Verwaltung bestehender "
         "Anwender ...\r\nmit den jeweiligen Programmberechtigungen",
@@ -219,6 +223,7 @@ void DTASTART::INITTEXTE() {
         "Auszahlung an die Vermittler\r\nrelevanten Verträge und bereits erstellte Provisions- "
         "\r\nabrechnungen.",
     };
+    // NOLINTEND(bugprone-suspicious-missing-comma)
 }
 
 void DTASTART::show(gui::ShowState) {

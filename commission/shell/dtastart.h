@@ -46,7 +46,8 @@ public:
     // Shown in its normal state whatever the caller asks; centred over the main window.
     void show(gui::ShowState state = gui::ShowState::Normal) override;
     // Back to its own size and centred in the main window's area again (after the main window
-    // changed its size).
+    // changed its size); in an area too small for it, as large as the area with its form
+    // scrolling.
     void CENTREONOWNER();
 
     void PSHOK();

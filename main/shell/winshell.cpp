@@ -22,6 +22,7 @@
 #include "main/shell/sharedlists.h"
 #include "main/shell/tabpfade.h"
 #include "platform/dbf/dbserver.h"
+#include "platform/gui/childfit.h"
 #include "platform/gui/cursor.h"
 #include "platform/gui/menu.h"
 #include "platform/gui/screen.h"
@@ -217,7 +218,8 @@ void WINSHELL::fitStartWindow() {
     gui::Window* start = FINDCHILDCLASS("DTASTART");
     if (start == nullptr) return;
     const gui::Size area = start->areaSize();
-    const gui::Size need = start->size();
+    // The start window's whole form, though it scrolls in a main window too small for it.
+    const gui::Size need = gui::wholeSize(*start);
     const gui::Size outer = size();
     const gui::Size wanted{outer.width + std::max(0, need.width - area.width),
                            outer.height + std::max(0, need.height - area.height)};

@@ -144,8 +144,9 @@ private:
                                 bool centred, bool waitPointer);
     void updateTime();
     void place(const gui::Rect& frame);
-    // Grows the main window until its document area holds the start window, as far as the
-    // screen allows, and centres the start window in it again.
+    // Grows the main window until its document area holds the whole start window, as far as
+    // the screen allows (on a smaller screen the start window's form scrolls), and centres the
+    // start window in it again.
     void fitStartWindow();
 
     struct Timer;

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 
+#include "platform/gui/childfit.h"
 #include "platform/gui/menu.h"
 #include "platform/gui/modaldriver.h"
 #include "platform/gui/qtconvert.h"
@@ -42,10 +43,27 @@ void setMainWindow(ShellWindow* shell) {
     theMainWindow = shell;
 }
 
+// Hears the MDI area change its size (the main window resized, a toolbar come or gone) and
+// fits the document windows to it again.
+class ShellWindow::AreaWatch : public QObject {
+public:
+    explicit AreaWatch(ShellWindow& shell) : shell_(shell) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Resize)
+            rt::runFromLoop([this] { shell_.fitChildrenToArea(); });
+        return false;
+    }
+
+private:
+    ShellWindow& shell_;
+};
+
 struct ShellWindow::ShellParts {
+    explicit ShellParts(ShellWindow& shell) : areaWatch(shell) {}
     // Context of the shell's connections: they end with it, before the window's parts go.
     QObject context;
     QPointer<QToolBar> shownToolBar;
+    AreaWatch areaWatch;
 };
 
 const CommandTable& ShellWindow::classCommands() {
@@ -54,10 +72,11 @@ const CommandTable& ShellWindow::classCommands() {
 }
 
 ShellWindow::ShellWindow(Window* owner)
-    : Window(owner, detail::FrameKind::Shell), shellParts_(std::make_unique<ShellParts>()) {
+    : Window(owner, detail::FrameKind::Shell), shellParts_(std::make_unique<ShellParts>(*this)) {
     if (theMainWindow == nullptr) theMainWindow = this;
     connectDesktop();
     QMdiArea* area = mdiArea();
+    area->viewport()->installEventFilter(&shellParts_->areaWatch);
     // Closing the active document window activates the one active before it, not the first one
     // made (the start window).
     area->setActivationOrder(QMdiArea::ActivationHistoryOrder);
@@ -144,6 +163,19 @@ void ShellWindow::shareArea(bool rows) {
         const int x = std::max(space.left(), std::min(got.left(), space.right() + 1 - got.width()));
         const int y = std::max(space.top(), std::min(got.top(), space.bottom() + 1 - got.height()));
         if (x != got.left() || y != got.top()) sub->move(x, y);
+    }
+}
+
+void ShellWindow::fitChildrenToArea() {
+    if (!keepChildrenInside_) return;
+    const Size area = detail::fromQSize(mdiArea()->viewport()->size());
+    for (Window* child : mdiChildren()) {
+        if (!child->isVisible() || child->isResizable()) continue;
+        // A window the area cuts is fitted; one fitted before follows the area back up to its
+        // whole form. Any other window stays as it is and where it is.
+        const Size own = child->size();
+        if (formScrolls(*child) || own.width > area.width || own.height > area.height)
+            child->keepInsideArea();
     }
 }
 

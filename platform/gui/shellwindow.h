@@ -56,12 +56,18 @@ public:
     QMdiArea* mdiArea() const;
 
     // On: every document window opens inside the MDI area, made smaller when it would not fit
-    // (Window::keepInsideArea at its first showing). Off at first.
+    // (Window::keepInsideArea at its first showing); a window of fixed size is made so and its
+    // form scrolls (childfit.h), and it follows the area when the main window is resized. Off
+    // at first.
     void setKeepChildrenInside(bool on) { keepChildrenInside_ = on; }
     bool keepsChildrenInside() const { return keepChildrenInside_; }
 
 private:
+    class AreaWatch;
     void childActivated(Window* child);
+    // The area changed its size: each document window of fixed size that it cuts, or whose
+    // form scrolls, is fitted to it again and kept inside it.
+    void fitChildrenToArea();
     // The document windows in shares of the area: one below the other (rows) or side by side.
     void shareArea(bool rows);
 

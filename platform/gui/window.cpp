@@ -5,12 +5,15 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
+#include "platform/gui/childfit.h"
 #include "platform/gui/control.h"
+#include "platform/gui/formscroll.h"
 #include "platform/gui/menu.h"
 #include "platform/gui/qtconvert.h"
 #include "platform/gui/screen.h"
@@ -177,6 +180,7 @@ Window::~Window() {
 
 void Window::detachWidgets() {
     detail::WindowParts& p = *parts_;
+    QScrollArea* scroll = nullptr;
     switch (p.kind) {
         case detail::FrameKind::Embedded:
             if (p.host) {
@@ -185,7 +189,9 @@ void Window::detachWidgets() {
             }
             break;
         case detail::FrameKind::MdiChild:
-            // A document window without its shell becomes a window of its own.
+            // A document window without its shell becomes a window of its own, its form out of
+            // the scroll area it may have had in the shell.
+            scroll = p.host ? detail::formScrollOf(*p.host) : nullptr;
             if (p.subWindow) {
                 p.subWindow->removeEventFilter(p.bridge.get());
                 p.subWindow->setProperty(kWindowProperty, QVariant());
@@ -196,6 +202,7 @@ void Window::detachWidgets() {
                 p.host->setParent(nullptr);
                 p.host->installEventFilter(p.bridge.get());
             }
+            delete scroll;
             p.frame = p.host.data();
             p.subWindow = nullptr;
             p.kind = detail::FrameKind::TopLevel;
@@ -408,6 +415,8 @@ void Window::keepInsideArea() {
     if (resizable_ && (own.width > area.width || own.height > area.height)) {
         own = {std::min(own.width, area.width), std::min(own.height, area.height)};
         setSize(own);
+        own = size();
+    } else if (fitToArea(*this)) {
         own = size();
     }
     const Point at = origin();

@@ -116,9 +116,10 @@ public:
     void center();
     // Keeps the window inside its area (the main window's area for a document window), so that
     // no part of it lies outside: a window larger than the area is first made as large as the
-    // area in that direction (when it may be resized); then a window reaching beyond the area
-    // is moved back into it as far as needed, never beyond the area's top-left corner. A
-    // window inside its area stays where it is.
+    // area in that direction (when it may be resized; a document window of fixed size is made
+    // so and its form scrolls, childfit.h); then a window reaching beyond the area is moved
+    // back into it as far as needed, never beyond the area's top-left corner. A window inside
+    // its area stays where it is.
     void keepInsideArea();
     // While false, the user's close box and Alt+F4 do nothing (close() from code still works).
     void setCloseEnabled(bool enabled) { closeEnabled_ = enabled; }

@@ -59,6 +59,7 @@
 #include "main/shell/startpictures.h"
 #include "platform/gui/control.h"
 #include "platform/gui/dialogwindow.h"
+#include "platform/gui/shellwindow.h"
 #include "platform/gui/window.h"
 #include "tests/support/formcheck.h"
 
@@ -235,7 +236,40 @@ TEST(Forms, EveryDialogStaysOnASmallScreen) {
     EXPECT_TRUE(misfits.empty()) << misfits.size() << " dialogs do not fit:\n" << report;
 }
 
-// A form missing from the catalogue would escape the check above.
+// On that screen the clerk's main window, as large as the screen less its title bar, leaves its
+// document windows the room below its menu bar, toolbar and status line: every document window
+// opens inside it with each of its controls in reach, its form scrolled where the room is too
+// small (else the main window cuts off its lower rows: the customer window's "OK - Schliessen"
+// lay under the status line). Each window is shown of fixed size, as the customer, insurer and
+// broker windows are; a window the program lets the user resize lays itself out again in the
+// room it gets. A page built alone is taken for a document window too, which costs nothing.
+TEST(Forms, EveryDocumentWindowStaysInsideItsMainWindow) {
+    registerClasses();
+    std::vector<std::string> misfits;
+    int windows = 0;
+    for (const gui::CatalogForm& entry : everyForm()) {
+        gui::ShellWindow main;
+        main.enableStatusBar();
+        main.setKeepChildrenInside(true);
+        main.setSize({910, 512 - 30});
+        main.show();
+        std::unique_ptr<gui::Window> window = entry.build(main);
+        if (window->placement() != gui::Placement::MdiChild) continue;
+        ++windows;
+        window->setResizable(false);
+        window->show();
+        QApplication::processEvents();  // the window's menu and toolbar take their room
+        const std::string form = gui::test::formName(*window) + " (" + entry.layoutClass + ")";
+        for (const gui::test::Misfit& m : gui::test::areaMisfits(*window))
+            misfits.push_back(gui::test::describe(form, m));
+    }
+    EXPECT_GT(windows, 20);
+    std::string report;
+    for (const std::string& line : misfits) report += line + "\n";
+    EXPECT_TRUE(misfits.empty()) << misfits.size() << " document windows are cut:\n" << report;
+}
+
+// A form missing from the catalogue would escape the checks above.
 TEST(Forms, EveryFormOfTheSourcesIsCatalogued) {
     registerClasses();
     std::set<std::string> built;

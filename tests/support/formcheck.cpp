@@ -8,6 +8,8 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
@@ -23,6 +25,7 @@
 #include <climits>
 #include <optional>
 
+#include "platform/gui/childfit.h"
 #include "platform/gui/columnfit.h"
 #include "platform/gui/control.h"
 #include "platform/gui/dialogfit.h"
@@ -436,6 +439,32 @@ std::vector<Misfit> misfits(const Window& window) {
     return out;
 }
 
+namespace {
+
+// Each control of the window's own form that lies outside `reach` (in the form's pixels):
+// "out of reach", with the corner it needs and the size it has. A page's controls are its
+// page's to answer for.
+void addOutOfReach(const Window& window, const QRect& reach, std::vector<Misfit>& out) {
+    for (const Control* control : window.controls()) {
+        const QWidget* w = control->widget();
+        if (w->isHidden() || w->parentWidget() != window.surface()) continue;
+        if (!reach.contains(w->geometry()))
+            out.push_back({nameOf(*control),
+                           {},
+                           "out of reach",
+                           sizeOf(QSize(w->geometry().right() + 1, w->geometry().bottom() + 1)),
+                           sizeOf(reach.size())});
+    }
+}
+
+// The whole form, when it scrolls.
+QRect scrolledForm(const Window& window) {
+    const QWidget* client = window.clientWidget();
+    return {QPoint(0, 0), client->minimumSize().expandedTo(client->size())};
+}
+
+}  // namespace
+
 std::vector<Misfit> screenMisfits(DialogWindow& dialog, Size screen) {
     const ScopedScreenSize small(screen);
     fitToScreen(dialog);
@@ -449,18 +478,27 @@ std::vector<Misfit> screenMisfits(DialogWindow& dialog, Size screen) {
     const bool scrolls =
         client->parentWidget() != nullptr &&
         qobject_cast<const QScrollArea*>(client->parentWidget()->parentWidget()) != nullptr;
-    const QRect reach(QPoint(0, 0),
-                      scrolls ? client->minimumSize().expandedTo(client->size()) : frame->size());
-    for (const Control* control : dialog.controls()) {
-        const QWidget* w = control->widget();
-        if (w->isHidden() || w->parentWidget() != dialog.surface()) continue;
-        if (!reach.contains(w->geometry()))
-            out.push_back({nameOf(*control),
-                           {},
-                           "out of reach",
-                           sizeOf(QSize(w->geometry().right() + 1, w->geometry().bottom() + 1)),
-                           sizeOf(reach.size())});
+    addOutOfReach(dialog, scrolls ? scrolledForm(dialog) : QRect(QPoint(0, 0), frame->size()), out);
+    return out;
+}
+
+std::vector<Misfit> areaMisfits(const Window& child) {
+    std::vector<Misfit> out;
+    const auto* sub = qobject_cast<const QMdiSubWindow*>(child.frameWidget());
+    if (sub == nullptr || sub->mdiArea() == nullptr) {
+        out.push_back({"(window)", child.caption(), "not a document window", {}, {}});
+        return out;
     }
+    const QWidget* area = sub->mdiArea()->viewport();
+    if (!area->rect().contains(sub->geometry()))
+        out.push_back({"(window)", child.caption(), "cut by the main window",
+                       sizeOf(QSize(sub->geometry().right() + 1, sub->geometry().bottom() + 1)),
+                       sizeOf(area->size())});
+    // What the user reaches: the whole form when it scrolls, else the part of the client area
+    // that the main window shows.
+    const QWidget* client = child.clientWidget();
+    const QRect shown(client->mapFrom(area, QPoint(0, 0)), area->size());
+    addOutOfReach(child, formScrolls(child) ? scrolledForm(child) : client->rect() & shown, out);
     return out;
 }
 

@@ -44,6 +44,12 @@ std::vector<Misfit> misfits(const Window& window);
 // beyond the screen, "out of reach" for a control the dialog neither shows nor can scroll to.
 std::vector<Misfit> screenMisfits(DialogWindow& dialog, Size screen);
 
+// A document window shown in its main window (the window kept inside the main window's area,
+// fitted as the main window does it): "cut by the main window" when its frame reaches beyond
+// the area, "out of reach" for a control the window neither shows inside the area nor can
+// scroll to.
+std::vector<Misfit> areaMisfits(const Window& child);
+
 // "tabPfade_vo: #101 \"In welchem ...\" clipped: needs 243x36, has 243x28".
 std::string describe(const std::string& form, const Misfit& misfit);
 

@@ -3,12 +3,16 @@
 
 #include "commission/shell/dtastart.h"
 
+#include <QWidget>
+
 #include <algorithm>
 
 #include "commission/shell/winshell.h"
+#include "platform/gui/childfit.h"
 #include "platform/gui/control.h"
 #include "platform/gui/modalscript.h"
 #include "shelltest.h"
+#include "tests/support/placement.h"
 
 namespace {
 
@@ -84,8 +88,21 @@ TEST_F(StartPageTest, ALeftClickRunsTheCommandOfTheLastPointerPosition) {
     EXPECT_EQ(page.hovered(), 0);
 }
 
+// In a main window too small for it the page fills the main window's area and its form scrolls;
+// once the main window has room, the page shows whole, keeps its size and stays centred
+// however the main window grows; made small again, the main window holds it again.
 TEST_F(StartPageTest, StaysCentredWhenTheMainWindowGrows) {
+    main_->setSize({500, 400});
+    processEvents();
     prov::DTASTART& page = open();
+    processEvents();
+    testsupport::expectInsideItsArea(page);
+    EXPECT_TRUE(gui::formScrolls(page));
+
+    main_->setSize({1200, 1000});
+    processEvents();
+    const QWidget* end = page.control("PSHOK")->widget();
+    EXPECT_EQ(end->visibleRegion().boundingRect(), end->rect()) << "the whole page in sight";
     const gui::Size size = page.size();
     main_->setSize({main_->size().width + 200, main_->size().height + 100});
     processEvents();
@@ -93,6 +110,10 @@ TEST_F(StartPageTest, StaysCentredWhenTheMainWindowGrows) {
     const gui::Size area = page.areaSize();
     EXPECT_EQ(page.origin().x, std::max(0, (area.width - size.width) / 2));
     EXPECT_EQ(page.origin().y, std::max(0, (area.height - size.height) / 2));
+
+    main_->setSize({500, 400});
+    processEvents();
+    testsupport::expectInsideItsArea(page);
 }
 
 TEST_F(StartPageTest, EndButtonEndsTheProgram) {

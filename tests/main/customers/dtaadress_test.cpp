@@ -17,10 +17,13 @@
 #include "main/shell/programvariables.h"
 #include "main/shell/serviceregistry.h"
 #include "platform/dbf/dbserver.h"
+#include "platform/gui/childfit.h"
 #include "platform/gui/menu.h"
+#include "platform/gui/shellwindow.h"
 #include "platform/gui/modalscript.h"
 #include "platform/runtime/strings.h"
 #include "tests/main/customers/customertest.h"
+#include "tests/support/placement.h"
 #include "tests/support/screenshot.h"
 
 namespace {
@@ -250,6 +253,44 @@ TEST_F(CustomerWindowTest, DeleteCommandRemovesTheCustomerWithItsLinks) {
     ASSERT_TRUE(links.open(file("AdressV.dbf")));
     ASSERT_TRUE(links.setIndex(file("AdressV.ntx")));
     EXPECT_FALSE(customers::hasLinks(links, "200003"));
+}
+
+}  // namespace
+
+namespace {
+
+// The customer window in a main window too small for it (769 x 518 pixels, the main window of a
+// 1400 x 1000 screen at 150 %) stays inside the main window's area and its form scrolls: the
+// row of "OK - Schliessen" comes into sight whole when it has the focus, and the scroll range
+// covers the whole tab control. In a main window large enough it opens as it always did,
+// nothing scrolls.
+TEST_F(CustomerWindowTest, InASmallMainWindowItsFormScrollsToTheOkRow) {
+    build(3);
+    for (const bool small : {true, false}) {
+        SCOPED_TRACE(small ? "small" : "large");
+        gui::ShellWindow main;
+        main.enableStatusBar();
+        main.setKeepChildrenInside(true);
+        main.setSize(small ? gui::Size{769, 518} : gui::Size{1300, 900});
+        main.show();
+        QApplication::processEvents();
+        window_ = new DTAADRESS(&main, rt::Value(1));
+        window_->show();
+        QApplication::processEvents();
+
+        testsupport::expectInsideItsArea(*window_);
+        EXPECT_EQ(gui::formScrolls(*window_), small);
+        const gui::Rect tabs = window_->TABCONTROL().geometry();
+        EXPECT_LE(tabs.y + tabs.height, window_->clientSize().height);
+        EXPECT_LE(tabs.x + tabs.width, window_->clientSize().width);
+        gui::Control* ok = page().control("PSHOK");
+        ASSERT_NE(ok, nullptr);
+        ok->setFocus();
+        QApplication::processEvents();
+        const QWidget* button = ok->widget();
+        EXPECT_EQ(button->visibleRegion().boundingRect(), button->rect()) << "whole in sight";
+        closeWindow();
+    }
 }
 
 }  // namespace

@@ -1,13 +1,19 @@
-// The main window's document windows: they open inside its area when it keeps them there, and
-// closing one brings back the window the user came from, not the first one made.
+// The main window's document windows: they open inside its area when it keeps them there, a
+// window of fixed size too large for it with its form scrolling, and closing one brings back
+// the window the user came from, not the first one made.
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QRegion>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "platform/gui/childappwindow.h"
+#include "platform/gui/childfit.h"
+#include "platform/gui/singlelineedit.h"
 #include "platform/gui/shellwindow.h"
 #include "tests/support/placement.h"
 
@@ -67,14 +73,12 @@ TEST(ChildWindows, AMainWindowThatKeepsItsChildrenInsideOpensThemInside) {
         child.setClientSize(c.client);
         child.setOrigin(c.origin);
         child.setResizable(c.resizable);
-        const gui::Size before = child.size();
         child.show();
-        if (c.resizable) {
-            testsupport::expectInsideItsArea(child);
-        } else {
-            // A window of fixed size keeps it and stands at the top-left corner.
-            EXPECT_EQ(child.size(), before);
-            EXPECT_EQ(child.origin().y, 0);
+        QApplication::processEvents();
+        testsupport::expectInsideItsArea(child);
+        // A window of fixed size keeps its form, which scrolls inside it.
+        if (!c.resizable) {
+            EXPECT_EQ(child.clientSize(), c.client);
         }
         if (std::string(c.what) == "inside already") {
             EXPECT_EQ(child.origin(), c.origin);
@@ -94,6 +98,77 @@ TEST(ChildWindows, KeepingInsideIsTheMainWindowsChoice) {
     EXPECT_EQ(child.clientSize(), (gui::Size{2000, 1500})) << "not asked to keep it inside";
     child.keepInsideArea();
     testsupport::expectInsideItsArea(child);
+}
+
+// The whole control is in sight: inside the main window's area and not clipped by the frame or
+// the scroll area it lies in.
+bool wholeInSight(const gui::Control& control) {
+    const QWidget* w = control.widget();
+    return w->isVisible() && w->visibleRegion().boundingRect() == w->rect();
+}
+
+// A document window of fixed size that the main window's area cannot hold would have its lower
+// rows cut off under the status line: it is made as large as the area, its form scrolls, and
+// the control at the form's lower right corner is scrolled into sight whole when it gets the
+// focus, and takes typing. When the main window grows, the window grows back to its whole form
+// and nothing scrolls; when it shrinks again, the window is fitted again. A window that fits
+// keeps its size and has nothing to scroll.
+TEST(ChildWindows, AFixedWindowLargerThanTheAreaScrollsItsFormAndFollowsTheMainWindow) {
+    struct Case {
+        gui::Size form;
+        bool scrolls;
+    } cases[] = {{{400, 700}, true}, {{1000, 300}, true}, {{900, 900}, true}, {{300, 200}, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.form.width) + "x" + std::to_string(c.form.height));
+        gui::ShellWindow shell;
+        shell.enableStatusBar();
+        shell.setKeepChildrenInside(true);
+        shell.setSize({800, 500});
+        shell.show();
+        QApplication::processEvents();
+        gui::ChildAppWindow child(&shell);
+        child.setCaption("Kunden");
+        child.setClientSize(c.form);
+        auto& top = child.addControl(std::make_unique<gui::SingleLineEdit>(child, 1, "OBEN"));
+        top.setGeometry({10, 10, 100, 20});
+        auto& bottom = child.addControl(std::make_unique<gui::SingleLineEdit>(child, 2, "PSHOK"));
+        bottom.setGeometry({c.form.width - 110, c.form.height - 30, 100, 20});
+        child.setResizable(false);
+        const gui::Size whole = child.size();
+        child.show();
+        QApplication::processEvents();
+
+        testsupport::expectInsideItsArea(child);
+        EXPECT_EQ(gui::formScrolls(child), c.scrolls);
+        EXPECT_EQ(child.caption(), "Kunden");
+        EXPECT_EQ(child.clientSize(), c.form) << "the form keeps its size and its controls";
+        EXPECT_EQ(bottom.geometry().y, c.form.height - 30);
+        if (!c.scrolls) {
+            EXPECT_EQ(child.size(), whole);
+        }
+        bottom.setFocus();
+        QApplication::processEvents();
+        EXPECT_TRUE(wholeInSight(bottom));
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+        QApplication::sendEvent(bottom.widget(), &key);
+        EXPECT_EQ(bottom.text(), "a");
+        top.setFocus();
+        QApplication::processEvents();
+        EXPECT_TRUE(wholeInSight(top));
+
+        shell.setSize({1400, 1300});
+        QApplication::processEvents();
+        EXPECT_EQ(child.size(), whole) << "grown back to its whole form, no scroll bar";
+        EXPECT_TRUE(wholeInSight(bottom));
+
+        shell.setSize({800, 500});
+        QApplication::processEvents();
+        testsupport::expectInsideItsArea(child);
+        bottom.setFocus();
+        QApplication::processEvents();
+        EXPECT_TRUE(wholeInSight(bottom));
+        child.destroy();
+    }
 }
 
 }  // namespace
