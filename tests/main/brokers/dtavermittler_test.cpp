@@ -508,11 +508,20 @@ TEST_F(BrokerWindowTest, DeletingAndCreatingBrokers) {
     w.DATENSATZLOESCHEN();
     EXPECT_EQ(script.shown().back().onReturn, gui::BoxAnswer::No);
     EXPECT_EQ(w.DB()->countVisible(), 3u);
-    script.expectDialog("neuen Vermittler anlegen", [](gui::DialogWindow& d) {
-        d.control("SLEVERMITTNR")->setText("V200");
-        d.control<gui::PushButton>("PSHOK")->click();
-    });
+    // A number the table cannot hold is said in the number dialog: no broker without it.
+    script
+        .expectDialog("neuen Vermittler anlegen",
+                      [](gui::DialogWindow& d) {
+                          d.control("SLEVERMITTNR")->setText("V2✓");
+                          d.control<gui::PushButton>("PSHOK")->click();
+                          EXPECT_FALSE(d.isEnded());
+                          d.control("SLEVERMITTNR")->setText("V200");
+                          d.control<gui::PushButton>("PSHOK")->click();
+                      })
+        .expectBox(gui::BoxAnswer::Ok, "Das Zeichen „✓“ kann in der Tabelle Vermitt.dbf");
+    const std::uint32_t records = w.DB()->lastRec();
     w.DATENSATZNEU();
+    EXPECT_EQ(w.DB()->lastRec(), records + 1);
     EXPECT_EQ(rt::trim(shown("VERMITTNR")), "V200");
     EXPECT_EQ(rt::trim(broker("V200", "ANREDE").asString()), "Herr");
     EXPECT_EQ(broker("V200", "ANGELEGT").asDate(), rt::makeDate(2026, 3, 17));
