@@ -31,6 +31,7 @@
 #include "platform/gui/radiobutton.h"
 #include "platform/gui/singlelineedit.h"
 #include "platform/report/previewwindow.h"
+#include "platform/runtime/error.h"
 #include "platform/runtime/number.h"
 #include "platform/runtime/strings.h"
 #include "tests/framework/fwtest.h"
@@ -497,6 +498,21 @@ TEST_F(BrokerWindowTest, TheInfoPanelShowsTheBrokersFiguresInTheDisplayCurrency)
     EXPECT_EQ(info.control("TXTSTORNOVORDM")->text().substr(0, 4), "ATS ");
     p.INFOPASSIV();
     EXPECT_EQ(info.control("TXTJNETTODM")->text(), "---");
+}
+
+// The broker table could not be read: the window says so and its fields take no typing.
+TEST_F(BrokerWindowTest, AnUnreadBrokerTableIsSaidAndTakesNoTyping) {
+    loginAsMaster();
+    std::filesystem::resize_file(file("Vermitt.dbf"), 10);
+    const rt::ErrorHandler previous =
+        rt::setErrorHandler([](rt::ErrorObject&) { return rt::ErrorAnswer::byDefault(); });
+    gui::test::ModalScript script;
+    script.expectBox(gui::BoxAnswer::Ok, "Die Datei Vermitt.dbf konnte nicht gelesen werden.");
+    DTAVERMITTLER& w = openWindow(rt::Value(1));
+    EXPECT_TRUE(w.tableUnread());
+    EXPECT_TRUE(page().control<gui::SingleLineEdit>("NNAME")->isReadOnly());
+    closeWindow();  // reads the broker list again, which fails as quietly
+    rt::setErrorHandler(previous);
 }
 
 TEST_F(BrokerWindowTest, DeletingAndCreatingBrokers) {

@@ -382,13 +382,15 @@ TEST_F(DamagedFolder, ACutMemoFileIsToldOnce) {
 }
 
 // A customer table that cannot be opened, let pass with "Ignorieren": the blank customer window
-// still closes with "OK - Schliessen".
+// says so and still closes with "OK - Schliessen".
 TEST_F(DamagedFolder, ABlankCustomerWindowClosesWithOk) {
     fs::resize_file(folder() / "Adressen.dbf", 20);
     gui::test::ModalScript script;
-    script.expectDialog("DLGERRORHANDLER", [](gui::DialogWindow& d) {
-        d.control<gui::PushButton>("PSHIGNORE")->click();
-    });
+    script
+        .expectDialog(
+            "DLGERRORHANDLER",
+            [](gui::DialogWindow& d) { d.control<gui::PushButton>("PSHIGNORE")->click(); })
+        .expectBox(gui::BoxAnswer::Ok, "Die Datei Adressen.dbf konnte nicht gelesen werden.");
     DTAADRESS* customers = startWithCustomerWindow();
     ASSERT_NE(customers, nullptr);
     ASSERT_FALSE(customers->DB()->used());
