@@ -571,14 +571,15 @@ std::string fillQuoted(const std::string& rtf, const std::vector<QuotedValue>& v
     tokens.reserve(values.size());
     for (const QuotedValue& v : values) tokens.push_back("\"" + v.word + "\"");
     return rtf::replaceTokens(rtf, tokens, [&](std::size_t i, const rtf::TokenMatch& m) {
-        return rtf::escapeText(values[i].value, m.codePage);
+        return rtf::escapeText(values[i].value, m.codePage, m.standIns);
     });
 }
 
 std::string fillFramed(std::string rtf, const std::vector<FramedStep>& steps) {
     for (const FramedStep& s : steps) {
         if (const auto m = rtf::findFramedToken(rtf, s.word, s.before, s.after))
-            rtf::replaceMatch(rtf, *m, rtf::escapeText(s.value, m->codePage), m->prefix);
+            rtf::replaceMatch(rtf, *m, rtf::escapeText(s.value, m->codePage, m->standIns),
+                              m->prefix);
     }
     return rtf;
 }
@@ -598,7 +599,7 @@ std::string mergeTextBlock(std::string letter, std::string_view rtfBlock) {
         std::string text(block);
         while (!text.empty() && (text.back() == ' ' || text.back() == '\r' || text.back() == '\n'))
             text.pop_back();
-        body = rtf::escapeText(text, place->codePage);
+        body = rtf::escapeText(text, place->codePage, place->standIns);
     } else {
         const std::size_t open = block.find('{');
         const std::size_t close = groupEnd(block, open);

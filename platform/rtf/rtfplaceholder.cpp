@@ -262,9 +262,25 @@ std::vector<Token> tokenize(std::string_view s) {
     return out;
 }
 
+// c as \uN (UTF-16 units, above 32767 negative) with the stand-ins its group expects.
+void appendUnicode(std::string& out, char32_t c, int standIns) {
+    const auto unit = [&](int u) {
+        out += "\\u" + std::to_string(u > 32767 ? u - 65536 : u);
+        // A stand-in the group does not expect is read as text; none at all needs the delimiter.
+        out += standIns == 0 ? std::string(" ") : std::string(std::size_t(standIns), '?');
+    };
+    if (c <= 0xFFFF) {
+        unit(int(c));
+        return;
+    }
+    const char32_t v = c - 0x10000;
+    unit(int(0xD800 + (v >> 10)));
+    unit(int(0xDC00 + (v & 0x3FF)));
+}
+
 }  // namespace
 
-std::string escapeText(std::string_view utf8, int codePage) {
+std::string escapeText(std::string_view utf8, int codePage, int standIns) {
     std::string out;
     out.reserve(utf8.size() + 8);
     std::size_t i = 0;
@@ -298,20 +314,13 @@ std::string escapeText(std::string_view utf8, int codePage) {
             out += char(c);
             continue;
         }
-        char buf[32];
         const int ansi = codePage == detail::kAnsiCodePage ? detail::toCp1252(c) : -1;
         if (ansi >= 0) {
+            char buf[16];
             std::snprintf(buf, sizeof buf, "\\'%02x", ansi);
             out += buf;
-        } else if (c <= 0xFFFF) {
-            std::snprintf(buf, sizeof buf, "\\u%d?", c > 32767 ? int(c) - 65536 : int(c));
-            out += buf;
         } else {
-            const char32_t v = c - 0x10000;
-            const int high = int(0xD800 + (v >> 10));
-            const int low = int(0xDC00 + (v & 0x3FF));
-            std::snprintf(buf, sizeof buf, "\\u%d?\\u%d?", high - 65536, low - 65536);
-            out += buf;
+            appendUnicode(out, c, standIns);
         }
     }
     return out;
@@ -370,6 +379,7 @@ std::optional<TokenSpan> findSpan(const std::vector<Token>& tokens, std::string_
         span.match.formatting = std::move(formatting);
         span.match.codePage = first.codePage;
         span.match.documentCodePage = first.documentCodePage;
+        span.match.standIns = first.uc;
         return span;
     }
     return std::nullopt;
@@ -519,26 +529,6 @@ std::string replaceTokens(std::string_view rtf, const std::vector<std::string>& 
     out.append(rtf.substr(copied));
     return out;
 }
-
-namespace {
-
-// c as \uN (UTF-16 units, above 32767 negative) with the stand-ins its group expects.
-void appendUnicode(std::string& out, char32_t c, int standIns) {
-    const auto unit = [&](int u) {
-        out += "\\u" + std::to_string(u > 32767 ? u - 65536 : u);
-        // A stand-in the group does not expect is read as text; none at all needs the delimiter.
-        out += standIns == 0 ? std::string(" ") : std::string(std::size_t(standIns), '?');
-    };
-    if (c <= 0xFFFF) {
-        unit(int(c));
-        return;
-    }
-    const char32_t v = c - 0x10000;
-    unit(int(0xD800 + (v >> 10)));
-    unit(int(0xDC00 + (v & 0x3FF)));
-}
-
-}  // namespace
 
 std::string recodeText(std::string_view rtf, int codePage) {
     const std::vector<Token> tokens = tokenize(rtf);

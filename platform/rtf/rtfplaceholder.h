@@ -15,8 +15,10 @@ namespace rtf {
 // and a line break (CR LF, LF or CR) \par; other control characters are dropped. The result
 // is plain ASCII and can be placed anywhere text may stand. Where the text around the value is
 // in another code page (a font with its own \fcharset), `codePage` names it and characters
-// beyond ASCII go as \uN? only, which means the same character whatever the font.
-std::string escapeText(std::string_view utf8, int codePage = 1252);
+// beyond ASCII go as \uN? only, which means the same character whatever the font. Each \uN
+// gets `standIns` stand-ins, as many as the group it goes into expects (\ucN), so that no
+// character of the text after it is taken for one.
+std::string escapeText(std::string_view utf8, int codePage = 1252, int standIns = 1);
 
 struct TokenMatch {
     std::size_t begin = 0;        // first byte of the token's first character
@@ -24,6 +26,7 @@ struct TokenMatch {
     std::string formatting;       // control words, groups and braces between its characters
     int codePage = 1252;          // the code page of the text where the token begins
     int documentCodePage = 1252;  // the document's code page there (\ansicpg, \pc, \mac ...)
+    int standIns = 1;             // the stand-ins the group expects after \uN there (\ucN)
 };
 
 // Finds the first occurrence at or after byte `from` of `token` (UTF-8 text, such as

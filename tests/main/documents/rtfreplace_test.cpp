@@ -60,6 +60,10 @@ TEST(FillQuoted, ValuesGoInAsText) {
         {"longerWordUntouched", R"({\rtf1 "NAMENX" "NAMEN"})", "B", "\"NAMENX\" B"},
         {"missingPlaceholder", R"({\rtf1 nichts})", "B", "nichts"},
         {"afterControlWord", R"({\rtf1 \par"NAMEN"})", "Ärger", "\nÄrger"},
+        // The value changes nothing after it: its characters as the text around reads them.
+        {"dosDocument", R"({\rtf1\pc "NAMEN" Gr\'81n})", "Müller", "Müller Grün"},
+        {"twoStandInsAfterUnicode", R"({\rtf1\uc2 "NAMEN"xy})", "Ř", "Řxy"},
+        {"noStandInsAfterUnicode", R"({\rtf1\uc0 "NAMEN"xy})", "Ř", "Řxy"},
     };
     for (const auto& c : cases) {
         const std::string out = documents::fillQuoted(c.rtf, {{"NAMEN", c.value}});
