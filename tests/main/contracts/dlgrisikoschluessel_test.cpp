@@ -24,6 +24,7 @@ gui::ListBox& list(gui::DialogWindow& d) {
 }
 std::vector<std::string> items(gui::DialogWindow& d) {
     std::vector<std::string> out;
+    out.reserve(std::size_t(list(d).itemCount()));
     for (int i = 0; i < list(d).itemCount(); ++i) out.push_back(list(d).itemText(i));
     return out;
 }

@@ -50,6 +50,7 @@ protected:
     static std::vector<std::string> listed(DLGGLAS& page, int column) {
         auto* list = page.control<gui::ListView>("LVGLASPOS");
         std::vector<std::string> texts;
+        texts.reserve(std::size_t(list->rowCount()));
         for (int r = 0; r < list->rowCount(); ++r) texts.push_back(list->rowText(r, column));
         return texts;
     }

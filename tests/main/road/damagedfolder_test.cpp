@@ -305,6 +305,7 @@ TEST_F(DamagedFolder, AnEmptyOrRefusedIndexKeepsTheOrderNumbersOfTheCustomerWind
         // never a customer found among the names.
         const std::vector<testdata::Customer> all = [] {
             std::vector<testdata::Customer> list;
+            list.reserve(12);
             for (int i = 0; i < 12; ++i) list.push_back(testdata::customerAt(i, 12));
             return list;
         }();
