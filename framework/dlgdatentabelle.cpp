@@ -11,6 +11,7 @@
 #include "platform/dbf/dbserver.h"
 #include "platform/grid/colorcondition.h"
 #include "platform/gui/bitmaps.h"
+#include "platform/gui/fieldput.h"
 #include "platform/gui/fixedtext.h"
 #include "platform/gui/groupbox.h"
 #include "platform/gui/modaldriver.h"
@@ -222,6 +223,8 @@ DLGDATENTABELLE::DLGDATENTABELLE(gui::Window* owner, std::string_view key,
 
     if (oTabServer_) {
         oBrowser_->Use(oTabServer_.get(), {kField});
+        // Typing stops at the width of the entries, so that the user sees where one ends.
+        gui::limitToField(*sleEingabe_, *oTabServer_, kField);
     } else {
         // Without a table nothing can be added, changed or deleted.
         for (const char* name : {"PSHNEU", "PSHBEARBEITEN", "PSHLOESCHEN"})
@@ -302,12 +305,18 @@ void DLGDATENTABELLE::PSHOK() {
         const std::string text = rt::alltrim(sleEingabe_->text());
         if (text.empty() || !oTabServer_) return;
         dbf::DbServer& s = *oTabServer_;
+        // A text the entry cannot hold as it is (too long, or a character no table holds) is
+        // refused in words before anything is appended: the user corrects it in the field and
+        // the table gains no row.
+        if (!gui::acceptControlText(*sleEingabe_, s, kField, text)) return;
         bool ok = true;
         if (lNeu_ == 1) {
             s.goBottom();
-            ok = s.append();
+            // The new entry goes into the table with its text in one step, or not at all.
+            ok = s.appendOnWrite();
         }
         ok = ok && s.fieldPut(kField, rt::Value(text)) && s.commit();
+        if (!ok) s.discardChanges();
         s.unlock();
         oBrowser_->Refresh();
         // A save that failed (another user holds the table or the entry; the error handler has

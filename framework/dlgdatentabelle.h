@@ -18,10 +18,13 @@
 // States:
 //   browsing  input field disabled, LNEU and LBEARBEITEN 0; OK sends the refresh method to the
 //             owner and ends the dialog.
-//   typing    after &Neu (LNEU 1) or &Bearbeiten (LBEARBEITEN 1), input field enabled; OK with
-//             a non-blank text saves it (appended when LNEU is 1, else written into the current
-//             entry) and returns to browsing; OK with a blank text does nothing, and a save
-//             that fails (the table or entry held by another user) stays typing with the text.
+//   typing    after &Neu (LNEU 1) or &Bearbeiten (LBEARBEITEN 1), input field enabled and
+//             held to the width of TABINHALT; OK with a non-blank text saves it (appended with
+//             its text in one step when LNEU is 1, else written into the current entry) and
+//             returns to browsing; OK with a blank text does nothing. A text the table cannot
+//             hold (longer than the field, a character no table holds) is refused in words
+//             before anything is written, and a save that fails (the table or entry held by
+//             another user) leaves no row: both stay typing with the text.
 // &Abbrechen ends the dialog without telling the owner. &Löschen asks first and never changes
 // the mode.
 //

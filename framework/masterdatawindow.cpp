@@ -4,11 +4,14 @@
 #include <QIcon>
 #include <QWidget>
 
+#include <filesystem>
+
 #include "framework/mendata.h"
 #include "framework/tabstandard.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/bitmaps.h"
 #include "platform/gui/datawindow.h"
+#include "platform/gui/modaldriver.h"
 
 namespace fw {
 
@@ -65,6 +68,38 @@ void MasterDataWindow::REFRESHVERTRAEGE() {
 
 void MasterDataWindow::REFRESHDOKUMENTE() {
     REFRESHVERTRAEGE();
+}
+
+namespace {
+
+// The page, and every panel on it, takes no typing. Its "OK - Schliessen" (PSHOK) stays, so that
+// the window closes as the clerk is used to: with nothing typed it has nothing to save.
+void holdReadOnly(gui::Window& window) {
+    auto* data = dynamic_cast<DTAABSTRACT*>(&window);
+    if (data == nullptr) return;
+    data->SETREADONLY();
+    if (gui::Control* ok = data->control("PSHOK")) ok->enable();
+    for (gui::DataWindow* panel : data->SUBFORMS()) holdReadOnly(*panel);
+}
+
+}  // namespace
+
+void MasterDataWindow::holdUnreadTable(const std::string& tablePath) {
+    unreadTable_ = std::filesystem::path(tablePath).filename().string();
+    setCaption(caption() + " - nur Ansicht: " + unreadTable_ + " konnte nicht gelesen werden");
+    for (const TabPageEntry& tab : TABCONTROL().PAGES())
+        if (tab.page != nullptr && !TABSTANDARD::isPlaceholder(tab.page)) holdReadOnly(*tab.page);
+    TABCONTROL().onPageMade([](gui::Window& page) { holdReadOnly(page); });
+}
+
+void MasterDataWindow::show(gui::ShowState state) {
+    DTAWINDOW::show(state);
+    if (!tableUnread() || unreadTold_) return;
+    unreadTold_ = true;
+    gui::infoBox(this, "Hinweis",
+                 "Die Datei " + unreadTable_ +
+                     " konnte nicht gelesen werden.\r\nDas Fenster zeigt deshalb keine Daten "
+                     "und nimmt keine Eingaben an, denn sie könnten nicht gespeichert werden.");
 }
 
 MainServerHolder::MainServerHolder() : db_(std::make_unique<dbf::DbServer>()) {}

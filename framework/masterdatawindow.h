@@ -52,6 +52,15 @@ public:
     void REFRESHVERTRAEGE();
     void REFRESHDOKUMENTE();
 
+    // The window's table could not be read (tablePath: the file it tried to open). The window
+    // then shows no record and takes no typing it could not save: every page, made already or
+    // later, and its panels become read-only (a page's "OK - Schliessen", PSHOK, stays to close
+    // the window); the caption names the file, and when the window is shown a box says so once.
+    void holdUnreadTable(const std::string& tablePath);
+    bool tableUnread() const { return !unreadTable_.empty(); }
+    // Shows the window, then tells once about a table it could not read.
+    void show(gui::ShowState state = gui::ShowState::Normal) override;
+
 protected:
     // Builds the form (which names the window and gives it its caption), then sets the
     // data-window menu and the program's icon.
@@ -64,6 +73,8 @@ protected:
 
 private:
     TABSTANDARD* tabControl_ = nullptr;
+    std::string unreadTable_;  // the file name of a table that could not be read
+    bool unreadTold_ = false;
 };
 
 // The main table server of a window, held in a base that is built before the window and

@@ -5,6 +5,7 @@
 
 #include <map>
 #include <memory>
+#include <utility>
 
 #include "platform/gui/form.h"
 #include "platform/gui/window.h"
@@ -66,7 +67,12 @@ bool TABSTANDARD::CREATEPAGE(std::string_view symbol, gui::Window* owner) {
     if (page == nullptr) return false;
     page->deleteWhenDestroyed();
     setPage(tabSymbol(index), page);
+    if (pageMade_) pageMade_(*page);
     return true;
+}
+
+void TABSTANDARD::onPageMade(std::function<void(gui::Window&)> prepare) {
+    pageMade_ = std::move(prepare);
 }
 
 void TABSTANDARD::SELECTTAB(std::string_view symbol) {

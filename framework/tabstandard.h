@@ -93,9 +93,14 @@ public:
     // A list page in front (contracts, documents) builds its list again.
     void REFRESHLISTPAGE() const;
 
+    // Runs for every page made from now on, once it stands behind its tab, so that the window
+    // owning the control prepares its pages alike whenever they are made.
+    void onPageMade(std::function<void(gui::Window&)> prepare);
+
 private:
     std::string currentTab_;
     gui::Window* recordedPage_ = nullptr;
+    std::function<void(gui::Window&)> pageMade_;
 };
 
 }  // namespace fw

@@ -59,17 +59,19 @@ std::uint32_t KONTOSPEICHERN(dbf::DbServer& accounts, const KONTODATEN& data, bo
                              std::vector<std::string>* stillMain) {
     const QuietTableErrors quiet;
     int number = 0;
+    const std::uint32_t before = accounts.eof() ? 0 : accounts.recNo();
     if (isNew) {
         if (!lockAccountsBriefly(accounts)) return 0;
         number = nextAccountNumber(accounts);
-        if (number > kHighestAccount || !accounts.append()) {
+        // The account goes into the table with its number and texts in one step, or not at
+        // all: a refused value leaves no blank row behind and uses up no number.
+        if (number > kHighestAccount || !accounts.appendOnWrite()) {
             accounts.unlock();
             return 0;
         }
     } else if (accounts.eof()) {
         return 0;
     }
-    const std::uint32_t record = accounts.recNo();
     bool ok = true;
     if (isNew) ok = accounts.fieldPut("Konto", rt::Value(double(number)));
     ok = ok && accounts.fieldPut("Bezeich", rt::Value(rt::trim(data.bezeich))) &&
@@ -81,11 +83,15 @@ std::uint32_t KONTOSPEICHERN(dbf::DbServer& accounts, const KONTODATEN& data, bo
     if (ok) ANWENDERINFO(accounts, isNew ? "NEU" : "AEND");
     ok = ok && accounts.commit();
     if (!ok) {
-        // The account as the table has it; a new row that could not be written goes, so that
-        // no account without a name stays behind and the next try appends it whole.
-        accounts.goTo(record);
-        if (isNew && accounts.deleteRecord()) accounts.commit();
+        // Nothing of the account is in the table: a new one is taken back whole, a changed one
+        // keeps what the table has.
+        accounts.discardChanges();
+        if (before != 0)
+            accounts.goTo(before);
+        else
+            accounts.goTop();
     }
+    const std::uint32_t record = ok ? accounts.recNo() : 0;
     // The number is in the file: the next one drawn elsewhere is higher.
     if (isNew) accounts.unlock();
     if (!ok) return 0;

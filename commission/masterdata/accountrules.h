@@ -44,7 +44,8 @@ int nextAccountNumber(dbf::DbServer& accounts);
 // blanks. A ticked main account clears the mark of the others; the names of those another user
 // holds, whose mark stays, go to `stillMain`. Returns the record number of the saved account
 // (the table stands on it), 0 when the write failed: then nothing of it is in the table (a new
-// row is taken back), and errors of the table layer have not ended the command.
+// account is never written without all its values, and its number stays free), and errors of
+// the table layer have not ended the command.
 std::uint32_t KONTOSPEICHERN(dbf::DbServer& accounts, const KONTODATEN& data, bool isNew,
                              std::vector<std::string>* stillMain = nullptr);
 

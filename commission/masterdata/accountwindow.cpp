@@ -2,6 +2,8 @@
 
 #include "commission/masterdata/accountwindow.h"
 
+#include <utility>
+
 #include "commission/masterdata/accountrules.h"
 #include "commission/masterdata/gridsetup.h"
 #include "commission/masterdata/mastertables.h"
@@ -11,6 +13,7 @@
 #include "platform/dbf/dbserver.h"
 #include "platform/grid/column.h"
 #include "platform/gui/checkbox.h"
+#include "platform/gui/fieldput.h"
 #include "platform/gui/form.h"
 #include "platform/gui/modaldriver.h"
 #include "platform/gui/shellwindow.h"
@@ -410,6 +413,20 @@ void DLGSTAMMKONTO::PSHOK() {
                      "Provisionsabrechnungen erforderlich ist!");
         control("SLEBEZEICHNUNG")->setFocus();
         return;
+    }
+    // A text the account cannot hold (a character no table holds) is refused in words, the
+    // clerk kept in its edit, before a number is drawn or anything is written.
+    static constexpr std::pair<const char*, const char*> kAccountTexts[] = {
+        {"SLEBEZEICHNUNG", "Bezeich"},
+        {"SLEINSTITUT", "Institut"},
+        {"SLEORT", "Ort"},
+        {"SLEBLZ", "KontoBLZ"},
+        {"SLEKONTONR", "KontoNr"}};
+    for (const auto& [edit, field] : kAccountTexts) {
+        gui::Control& box = *control(edit);
+        if (accounts_ != nullptr &&
+            !gui::acceptControlText(box, *accounts_, field, rt::trim(box.text())))
+            return;
     }
     // Konto holds three digits: a thousandth account cannot be numbered.
     if (mode_ == Mode::NEU && accounts_ != nullptr &&

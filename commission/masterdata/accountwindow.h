@@ -8,7 +8,8 @@
 // reported and left alone. The main window's status bar shows who created and last changed the
 // current account.
 //
-// The dialog refuses an empty account name (the vouchers name their account by it); "&OK"
+// The dialog refuses an empty account name (the vouchers name their account by it) and a text
+// holding a character no table holds, before anything is written; "&OK"
 // writes the account at once (accountrules.h; a refused lock is reported and the dialog stays)
 // and ends with 1, "&Abbrechen" writes nothing and
 // ends with 2; both refresh the window's grid.

@@ -187,22 +187,19 @@ BrokerSaveOutcome saveBrokerAgreements(dbf::DbServer& table, grid::ArrayServer& 
         const std::string broker = rt::alltrim(text(values[0]));
 
         if (record.recno == 0) {
-            bool ok = table.append();
+            // The row goes into the table with its values in one step, or not at all, so that
+            // the next save appends it whole.
+            bool ok = table.appendOnWrite();
             for (int pos = 0; ok && pos < kBrokerStoredFields; ++pos)
                 ok = table.fieldPut(fields[std::size_t(pos)].name, values[std::size_t(pos)]);
             if (ok) ANWENDERINFO(table, "NEU");
-            const std::uint32_t appended = table.recNo();
             ok = ok && table.commit();
-            if (appended != 0) table.unlock(appended);
             if (ok) {
+                const std::uint32_t appended = table.recNo();
+                table.unlock(appended);
                 record = {appended, values};
             } else {
-                // A row half written is taken back, so that the next save appends it whole.
-                if (appended != 0 && table.goTo(appended) && table.rlock(appended)) {
-                    table.deleteRecord();
-                    table.commit();
-                    table.unlock(appended);
-                }
+                table.discardChanges();
                 outcome.notSaved.push_back(broker);
             }
             continue;

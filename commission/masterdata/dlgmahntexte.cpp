@@ -131,37 +131,39 @@ bool DLGMAHNTEXTE::MAHNTEXTSPEICHERN() {
     if (texts_ == nullptr) return false;
     const QuietTableErrors quiet;
     const bool editing = mode_ == Mode::BEARBEITEN && !texts_->eof();
-    if (!editing) {
-        texts_->setOrder(1);
-        texts_->goBottom();
-        if (!texts_->append()) {
-            lockRefused_ = quiet.lockRefused();
-            return false;
-        }
-    }
-    const std::uint32_t record = texts_->recNo();
     gui::Control& name = *control("SLEBEZEICHNUNG");
     gui::Control& text = *control("MLEMAHNTEXT");
     const std::string typedName = rt::trim(name.text());
     const std::string typedText = rt::trim(text.text());
+    // A text the table cannot hold is said before anything is appended.
+    if (!gui::acceptControlText(name, *texts_, "Bezeich", typedName) ||
+        !gui::acceptControlText(text, *texts_, "Mahntext", typedText))
+        return false;
+    const std::uint32_t record = editing ? texts_->recNo() : 0;
+    if (!editing) {
+        texts_->setOrder(1);
+        texts_->goBottom();
+        // The text goes into the table with its values in one step, or not at all.
+        if (!texts_->appendOnWrite()) {
+            lockRefused_ = quiet.lockRefused();
+            return false;
+        }
+    }
     // A box left as shown is not written: what another workstation saved in it meanwhile stays.
     const auto put = [&](gui::Control& box, const char* field, const std::string& typed) {
         return (editing && typed == trimmedEnd(texts_->fieldGet(field))) ||
                gui::putControlText(box, *texts_, field, typed);
     };
-    bool ok = gui::acceptControlText(name, *texts_, "Bezeich", typedName) &&
-              gui::acceptControlText(text, *texts_, "Mahntext", typedText) &&
-              put(name, "Bezeich", typedName) && put(text, "Mahntext", typedText);
+    bool ok = put(name, "Bezeich", typedName) && put(text, "Mahntext", typedText);
     if (ok) ANWENDERINFO(*texts_, editing ? "AEND" : "NEU");
     // Written now, so that the text is safe even when the caller forgets to commit.
     ok = ok && texts_->commit();
     if (ok) tellChangedElsewhere();
     if (!ok) {
         lockRefused_ = quiet.lockRefused();
-        // The row as the table has it again; a new row that could not be filled goes, so that
-        // the next try appends it whole.
-        texts_->goTo(record);
-        if (!editing && texts_->deleteRecord()) texts_->commit();
+        // Nothing of a new text is in the table; a changed one is shown as the table has it.
+        texts_->discardChanges();
+        if (editing) texts_->goTo(record);
     }
     return ok;
 }

@@ -4,6 +4,7 @@
 #include "main/brokers/brokernumbers.h"
 #include "main/brokers/tabvermittler1.h"
 #include "platform/dbf/dbserver.h"
+#include "platform/gui/fieldput.h"
 #include "platform/gui/modaldriver.h"
 #include "platform/gui/singlelineedit.h"
 #include "platform/runtime/strings.h"
@@ -104,6 +105,12 @@ void DLGVERMITTLERNEU::PSHOK() {
                              : "Die Vermittlernummer darf nicht leer sein!");
         return;
     }
+    // A character no table holds is said before the number is handed to the page, which
+    // appends the broker with it.
+    if (brokers_ != nullptr && brokers_->used() &&
+        !gui::acceptControlText(*control("SLEVERMITTNR"), *brokers_,
+                                manager ? "BETREUNR" : "VERMITTNR", typed))
+        return;
     // Every row counts, the shown broker's own included: its current number is no new one.
     const bool taken =
         brokers_ != nullptr && brokers_->used() &&

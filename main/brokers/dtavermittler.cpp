@@ -103,6 +103,8 @@ DTAVERMITTLER::DTAVERMITTLER(gui::Window* owner, const rt::Value& startPage, int
     }
     use(db_.get());
     addPages(restricted_ ? brokers::restrictedPageRows() : brokers::fullPageRows());
+    // Without its table the window shows no broker and takes nothing it could not save.
+    if (!db_->used()) holdUnreadTable(os::joinPath(PROGRAMMPFAD, "Vermitt.dbf"));
     SETNONRESIZE(false);
     CENTER();
     aDruckAuswahl_ = rt::Value::array();

@@ -6,6 +6,7 @@
 #include "platform/dbf/dbserver.h"
 #include "platform/grid/arrayserver.h"
 #include "platform/grid/colorcondition.h"
+#include "platform/gui/storabletext.h"
 #include "platform/runtime/number.h"
 #include "platform/runtime/strings.h"
 
@@ -173,8 +174,18 @@ void DLGORTE::PSHSPEICHERN() {
     if (current != shown_ && current != 0) rows_->goTo(current);
 }
 
+bool DLGORTE::acceptShown() {
+    if (shown_ == 0 || rows_->deletedAt(shown_)) return true;
+    return gui::acceptStorableText(*this, "SLEORTE", places_.path());
+}
+
 void DLGORTE::CELLSELECT(const grid::BrowserEvent&) {
     // The grid has moved to the chosen entry; the edit still shows the one before.
+    if (!acceptShown()) {
+        rows_->goTo(shown_);
+        if (browser_ != nullptr) browser_->Refresh();
+        return;
+    }
     PSHSPEICHERN();
     PSHEINLESEN();
 }
@@ -186,6 +197,7 @@ void DLGORTE::EDITCHANGE(const gui::ControlEvent& event) {
 }
 
 void DLGORTE::PSHNEU() {
+    if (!acceptShown()) return;
     control("TXT1")->enable();
     control("SLEORTE")->enable();
     PSHSPEICHERN();
@@ -216,16 +228,17 @@ void DLGORTE::PSHOK() {
 
 bool DLGORTE::QUERYCLOSE(const gui::Event& event) {
     if (!DLGORTE_VO::QUERYCLOSE(event)) return false;
-    finish();
-    return true;
+    return finish();
 }
 
-void DLGORTE::finish() {
-    if (finished_) return;
+bool DLGORTE::finish() {
+    if (finished_) return true;
+    if (!acceptShown()) return false;
     finished_ = true;
     PSHSPEICHERN();
     const int places = writeBack();
     endDialog(places > 0 ? 2 : 1);
+    return true;
 }
 
 int DLGORTE::writeBack() {

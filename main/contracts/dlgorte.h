@@ -9,7 +9,9 @@
 // nothing is lost on any way out; no scratch file is shared with other workstations.
 //
 // The edit always shows the entry it is stored into: choosing another entry in the grid first
-// stores the edit into the entry shown, then shows the chosen one.
+// stores the edit into the entry shown, then shows the chosen one. An entry whose text holds a
+// character no table holds is not left (the grid goes back to it) and not written back: the
+// dialog says so and stays open, so that no place is written without its text.
 
 #include <cstdint>
 #include <memory>
@@ -66,7 +68,11 @@ public:
 private:
     // Writes the changes into the places table; returns the number of the contract's places.
     int writeBack();
-    void finish();
+    // Writes back and ends the dialog; false (nothing written) when the shown entry is refused.
+    bool finish();
+    // Whether the table takes the text of the entry shown: a character no table holds is said
+    // by name and the clerk stays in the edit, before the entry is left or written back.
+    bool acceptShown();
 
     dbf::DbServer& contracts_;
     dbf::DbServer& places_;

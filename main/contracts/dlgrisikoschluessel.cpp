@@ -5,6 +5,7 @@
 #include "framework/editclasses.h"
 #include "main/shell/programvariables.h"
 #include "platform/dbf/dbserver.h"
+#include "platform/gui/fieldput.h"
 #include "platform/gui/listbox.h"
 #include "platform/gui/modaldriver.h"
 #include "platform/os/files.h"
@@ -185,40 +186,65 @@ void DLGRISIKOSCHLUESSEL::info(const std::string& text) {
 }
 
 void DLGRISIKOSCHLUESSEL::PSHSPEICHERN() {
+    save();
+}
+
+bool DLGRISIKOSCHLUESSEL::save() {
     dbf::DbServer& t = *keys_;
     const std::string number = rt::rtrim(control("SLERISIKONR")->text());
     const std::string description = rt::rtrim(control("SLERISIKOBEZ")->text());
+    const auto accepted = [&] {
+        return gui::acceptControlText(*control("SLERISIKONR"), t, "RISIKONR", number) &&
+               gui::acceptControlText(*control("SLERISIKOBEZ"), t, "RISIKOBEZ", description);
+    };
+    const auto put = [&] {
+        return t.fieldPut("VERSSPARTE", rt::Value(line_)) &&
+               t.fieldPut("RISIKONR", rt::Value(number)) &&
+               t.fieldPut("RISIKOBEZ", rt::Value(description));
+    };
     if (t.used()) {
-        if (!adding_ && !editing_) {
-            // The row of the shown key, among the rows of the dialog's line only.
-            for (t.goTop(); !t.eof(); t.skip(1)) {
-                if (rt::rtrim(t.fieldText("VERSSPARTE")) == line_ &&
-                    rt::rtrim(t.fieldText("RISIKONR")) == number &&
-                    rt::rtrim(t.fieldText("RISIKOBEZ")) == description)
-                    break;
+        if (adding_) {
+            // The new key goes into the table with its fields in one step, or not at all.
+            if (!number.empty() || !description.empty()) {
+                if (!accepted()) return false;
+                if (t.appendOnWrite() && !(put() && t.commit())) t.discardChanges();
+                t.unlock();
             }
-        }
-        if (t.eof() && own_ && editing_)
-            info("Achtung! Es können nur eigene Risikoschlüssel bearbeitet werden!");
-        if (!t.eof() && (adding_ || editing_)) {
-            t.fieldPut("VERSSPARTE", rt::Value(line_));
-            t.fieldPut("RISIKONR", rt::Value(number));
-            t.fieldPut("RISIKOBEZ", rt::Value(description));
-            t.commit();
-            t.unlock();
+        } else {
+            if (!editing_) {
+                // The row of the shown key, among the rows of the dialog's line only.
+                for (t.goTop(); !t.eof(); t.skip(1)) {
+                    if (rt::rtrim(t.fieldText("VERSSPARTE")) == line_ &&
+                        rt::rtrim(t.fieldText("RISIKONR")) == number &&
+                        rt::rtrim(t.fieldText("RISIKOBEZ")) == description)
+                        break;
+                }
+            }
+            if (t.eof() && own_ && editing_)
+                info("Achtung! Es können nur eigene Risikoschlüssel bearbeitet werden!");
+            if (!t.eof() && editing_) {
+                if (!accepted()) return false;
+                if (!(put() && t.commit())) t.discardChanges();
+                t.unlock();
+            }
         }
     }
     control("SLERISIKONR")->disable();
     control("SLERISIKOBEZ")->disable();
     adding_ = false;
     editing_ = false;
+    return true;
 }
 
 void DLGRISIKOSCHLUESSEL::REFRESH() {
     if (refreshing_) return;
     refreshing_ = true;
     entries_.clear();
-    PSHSPEICHERN();
+    // A refused entry stays in its fields for the clerk to correct.
+    if (!save()) {
+        refreshing_ = false;
+        return;
+    }
     dbf::DbServer& t = *keys_;
     if (t.used()) {
         const std::uint32_t remembered = t.recNo();
@@ -254,21 +280,17 @@ void DLGRISIKOSCHLUESSEL::showEntry(int index) {
 }
 
 void DLGRISIKOSCHLUESSEL::PSHNEU() {
-    PSHSPEICHERN();
+    if (!save()) return;
     control("SLERISIKONR")->enable();
     control("SLERISIKOBEZ")->enable();
     control("SLERISIKONR")->setText("");
     control("SLERISIKOBEZ")->setText("");
     control("SLERISIKONR")->setFocus();
-    if (keys_->used() && keys_->append()) {
-        keys_->fieldPut("VERSSPARTE", rt::Value(line_));
-        keys_->commit();
-    }
-    adding_ = true;
+    adding_ = keys_->used();
 }
 
 void DLGRISIKOSCHLUESSEL::PSHBEARBEITEN() {
-    PSHSPEICHERN();
+    if (!save()) return;
     control("SLERISIKONR")->enable();
     control("SLERISIKOBEZ")->enable();
     control("SLERISIKONR")->setFocus();
@@ -276,7 +298,7 @@ void DLGRISIKOSCHLUESSEL::PSHBEARBEITEN() {
 }
 
 void DLGRISIKOSCHLUESSEL::PSHLOESCHEN() {
-    PSHSPEICHERN();
+    if (!save()) return;
     const std::string number = rt::rtrim(control("SLERISIKONR")->text());
     const std::string description = rt::rtrim(control("SLERISIKOBEZ")->text());
     if (gui::questionBoxNo(this, "Löschen",
@@ -293,13 +315,13 @@ void DLGRISIKOSCHLUESSEL::PSHLOESCHEN() {
 }
 
 void DLGRISIKOSCHLUESSEL::PSHOK() {
-    PSHSPEICHERN();
+    if (!save()) return;
     keys_->close();
     endDialog(1);
 }
 
 bool DLGRISIKOSCHLUESSEL::QUERYCLOSE(const gui::Event& event) {
-    if (!DLGRISIKOSCHLUESSEL_VO::QUERYCLOSE(event)) return false;
+    if (!DLGRISIKOSCHLUESSEL_VO::QUERYCLOSE(event) || !save()) return false;
     PSHOK();
     return true;
 }
@@ -307,7 +329,8 @@ bool DLGRISIKOSCHLUESSEL::QUERYCLOSE(const gui::Event& event) {
 void DLGRISIKOSCHLUESSEL::LISTBOXSELECT(const gui::ControlEvent& event) {
     DLGRISIKOSCHLUESSEL_VO::LISTBOXSELECT(event);
     if (event.control != list_) return;
-    PSHSPEICHERN();
+    // A refused entry keeps its fields: the chosen one does not overwrite them.
+    if (!save()) return;
     showEntry(list_->currentItem());
     PSHSPEICHERN();
 }

@@ -7,14 +7,17 @@
 // A list entry is RISIKONR + " " + RISIKOBEZ at full field width: characters 1 to 5 are the
 // number, 7 to 51 the description.
 //
-//   browsing (fields disabled) --"Neu"--> adding (an empty row appended)
+//   browsing (fields disabled) --"Neu"--> adding (empty fields, no row yet)
 //   browsing --"Bearbeiten"--> editing (the row of the shown key)
 //   adding, editing --save step: any button, a list selection, leaving the description,
 //                     closing--> browsing
-// The save step writes the fields into the row the table stands on while adding or editing; in
+// The save step appends the new key with its fields in one step while adding (nothing when both
+// fields are empty) and writes the fields into the row the table stands on while editing; in
 // browsing it positions the table on the row of the shown key (the first of the dialog's line
-// with that number and description). Closing by the close box saves like "Schließen", so that
-// typed input is not lost.
+// with that number and description). A text the table cannot hold is refused in words before
+// anything is written: the step stays adding or editing, with the clerk in the field, and the
+// button that ran it does nothing more. Closing by the close box saves like "Schließen", so
+// that typed input is not lost.
 
 #include <memory>
 #include <string>
@@ -67,6 +70,8 @@ public:
     bool editing() const { return editing_; }
 
 private:
+    // The save step; false when a typed text was refused.
+    bool save();
     void showEntry(int index);
     void info(const std::string& text);
 

@@ -115,6 +115,11 @@ DTAADRESS::DTAADRESS(gui::Window* owner, const rt::Value& startPage, int id)
     }
     ownCaption_ = caption();
     addPages(customers::customerPageRows());
+    // Without its table the window shows no customer and takes nothing it could not save.
+    if (!db_->used()) {
+        holdUnreadTable(tablePath());
+        ownCaption_ = caption();
+    }
     SETNONRESIZE(false);
     CENTER2();
     aDruckAuswahl_ = rt::Value::array();
@@ -128,13 +133,18 @@ DTAADRESS::DTAADRESS(gui::Window* owner, const rt::Value& startPage, int id)
 
 DTAADRESS::~DTAADRESS() = default;
 
+std::string DTAADRESS::tablePath() const {
+    return selectionMode_ ? os::joinPath(folders_.programFolder, "AdrTemp.dbf")
+                          : os::joinPath(folders_.addressFolder, "Adressen.dbf");
+}
+
 void DTAADRESS::openTable() {
     if (!selectionMode_) {
-        if (!db_->open(os::joinPath(folders_.addressFolder, "Adressen.dbf"))) return;
+        if (!db_->open(tablePath())) return;
         for (const char* index : kAddressIndexes)
             db_->setIndex(os::joinPath(folders_.addressFolder, index));
     } else {
-        if (!db_->open(os::joinPath(folders_.programFolder, "AdrTemp.dbf"))) return;
+        if (!db_->open(tablePath())) return;
         for (const SelectionIndex& index : kSelectionIndexes)
             db_->createIndex(os::joinPath(folders_.programFolder, index.file), index.key);
         db_->clearIndexes();

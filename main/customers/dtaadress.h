@@ -106,6 +106,8 @@ public:
     void TABSELECT(const gui::ControlEvent& event) override;
 
 private:
+    // Adressen.dbf of the address-data folder, or AdrTemp.dbf in selection mode.
+    std::string tablePath() const;
     void openTable();
     // Makes a page on the address server read-only while another user holds the record.
     void lockPage(gui::Window* page);

@@ -813,7 +813,12 @@ void TABADRESS1::LINKSERVER() {
     dbf::DbServer* server = db();
     fw::TABTAB::LINKSERVER(server);
     limitLookupInput();
-    if (server != nullptr && server->used()) server->notify(dbf::Notification::RecordChange);
+    if (server != nullptr && server->used()) {
+        server->notify(dbf::Notification::RecordChange);
+    } else {
+        // No customer is shown: the form's sample number and dates go, as no record has them.
+        for (const char* text : {"TXTINFO", "TXTDATUM1", "TXTDATUM2"}) control(text)->setText("");
+    }
     if (INFOANZEIGE) {
         INFOAKTIV();
     } else {

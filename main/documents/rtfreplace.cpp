@@ -23,6 +23,7 @@
 #include "main/shell/globalstore.h"
 #include "main/shell/programvariables.h"
 #include "platform/dbf/dbserver.h"
+#include "platform/gui/modaldriver.h"
 #include "platform/os/files.h"
 #include "platform/os/paths.h"
 #include "platform/os/replacementfile.h"
@@ -104,13 +105,26 @@ std::optional<std::string> newLetterFile() {
     return std::nullopt;
 }
 
+// A template or text block that ends before its last group is closed (a file cut short) gives
+// a letter that ends early too: the clerk is told which file, before the letter is shown.
+void tellWhenCutShort(gui::Window* caller, std::string_view what, const std::string& path,
+                      std::string_view rtf) {
+    if (!rtf::endsInsideGroup(rtf)) return;
+    gui::infoBox(caller, "Hinweis",
+                 std::string(what) + " " + std::filesystem::path(path).filename().string() +
+                     " ist unvollständig: sie endet, bevor ihr letzter Abschnitt geschlossen "
+                     "ist (die Datei ist vermutlich abgeschnitten).\r\nDer Brief kann daher am "
+                     "Ende unvollständig sein. Bitte prüfen Sie die Datei.");
+}
+
 // Copies nothing and writes nothing unless the template can be read.
 template <class Fill>
-FilledLetter fillTemplate(const std::string& templateName, Fill&& fill) {
+FilledLetter fillTemplate(gui::Window* caller, const std::string& templateName, Fill&& fill) {
     const std::string texts = folderOf("PATHTEXTE");
     installTemplate(texts, templateName);
     const std::optional<std::string> source = readBytes(os::joinPath(texts, templateName));
     if (!source || !rtf::looksLikeRtf(*source)) return std::nullopt;
+    tellWhenCutShort(caller, "Die Vorlage", templateName, *source);
     const std::string filled = fill(*source);
     std::optional<std::string> path = newLetterFile();
     if (!path) return std::nullopt;
@@ -137,6 +151,12 @@ std::optional<std::size_t> closingBrace(std::string_view s, std::size_t open) {
     int depth = 0;
     for (std::size_t i = open; i < s.size(); ++i) {
         if (s[i] == '\\') {
+            // Binary data is no text: a brace in it neither opens nor closes a group.
+            if (const std::optional<std::size_t> data = rtf::binaryDataEnd(s, i)) {
+                if (*data >= s.size()) return std::nullopt;
+                i = *data - 1;
+                continue;
+            }
             ++i;
             continue;
         }
@@ -153,8 +173,9 @@ std::size_t groupEnd(std::string_view s, std::size_t open) {
 
 // s with every closing brace that closes no group left out and every group left open closed at
 // the end (escaped braces are text and stay); a backslash at the very end, which would escape
-// whatever follows s, is left out too. A block put into a letter so can neither end the
-// letter early nor take the letter's text after it into a group of its own.
+// whatever follows s, is left out too, and so is binary data (\binN) that runs past the end of
+// s, with its word. A block put into a letter so can neither end the letter early, take the
+// letter's text after it into a group of its own, nor read the letter's end as its data.
 std::string balancedGroups(std::string_view s) {
     std::string out;
     out.reserve(s.size() + 8);
@@ -162,6 +183,12 @@ std::string balancedGroups(std::string_view s) {
     for (std::size_t i = 0; i < s.size(); ++i) {
         const char c = s[i];
         if (c == '\\') {
+            if (const std::optional<std::size_t> data = rtf::binaryDataEnd(s, i)) {
+                if (*data > s.size()) break;
+                out.append(s.substr(i, *data - i));
+                i = *data - 1;
+                continue;
+            }
             if (i + 1 < s.size()) {
                 out += c;
                 out += s[++i];
@@ -183,10 +210,12 @@ std::string balancedGroups(std::string_view s) {
 // Whether s holds a brace that is not escaped.
 bool holdsGroupBrace(std::string_view s) {
     for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '\\')
-            ++i;
-        else if (s[i] == '{' || s[i] == '}')
+        if (s[i] == '\\') {
+            const std::optional<std::size_t> data = rtf::binaryDataEnd(s, i);
+            i = data ? std::min(*data, s.size()) - 1 : i + 1;
+        } else if (s[i] == '{' || s[i] == '}') {
             return true;
+        }
     }
     return false;
 }
@@ -202,11 +231,15 @@ struct ControlWord {
     std::optional<int> number;
 };
 
-// Calls f for every control word of s, in order.
+// Calls f for every control word of s, in order; the data of \binN is not read for words.
 template <class F>
 void forEachControlWord(std::string_view s, F&& f) {
     for (std::size_t i = 0; i < s.size(); ++i) {
         if (s[i] != '\\' || i + 1 >= s.size()) continue;
+        if (const std::optional<std::size_t> data = rtf::binaryDataEnd(s, i)) {
+            i = std::min(*data, s.size()) - 1;
+            continue;
+        }
         if (!isLetter(s[i + 1])) {
             ++i;  // \\ \{ \} \'xx and the other symbols
             continue;
@@ -306,7 +339,23 @@ bool isClosedGroup(std::string_view s) {
     return closingBrace(s, 0).has_value();
 }
 
-// The first group of s opening with `opener` ("{\fonttbl"), not counting escaped braces.
+// Whether byte `at` of s lies in the data of a \binN.
+bool inBinaryData(std::string_view s, std::size_t at) {
+    for (std::size_t i = s.find("\\bin"); i != std::string_view::npos && i < at;
+         i = s.find("\\bin", i + 1)) {
+        std::size_t slashes = 0;
+        while (slashes < i && s[i - 1 - slashes] == '\\') ++slashes;
+        if (slashes % 2 == 1) continue;
+        const std::optional<std::size_t> data = rtf::binaryDataEnd(s, i);
+        if (!data) continue;
+        if (at < *data) return true;
+        i = std::min(*data, s.size()) - 1;
+    }
+    return false;
+}
+
+// The first group of s opening with `opener` ("{\fonttbl"), not counting escaped braces or
+// bytes of binary data.
 Group findGroup(std::string_view s, std::string_view opener) {
     Group g;
     for (std::size_t at = s.find(opener); at != std::string_view::npos;
@@ -314,7 +363,7 @@ Group findGroup(std::string_view s, std::string_view opener) {
         // "\{\fonttbl" is text: a brace behind an odd number of backslashes is escaped.
         std::size_t slashes = 0;
         while (slashes < at && s[at - 1 - slashes] == '\\') ++slashes;
-        if (slashes % 2 == 1) continue;
+        if (slashes % 2 == 1 || inBinaryData(s, at)) continue;
         g.begin = at;
         g.end = groupEnd(s, at);
         return g;
@@ -346,11 +395,12 @@ bool isHeaderGroup(std::string_view group) {
     return false;
 }
 
-// Control words of the block's document that would change the letter's page.
+// Control words of the block's document that would change the letter's page, or its code page
+// (the block's text is recoded for the letter's first, recodeText).
 bool isDocumentWord(const std::string& name) {
     static constexpr std::string_view kNames[] = {
-        "paperw",   "paperh", "margl", "margr",   "margt", "margb",   "deftab",
-        "viewkind", "uc",     "ansi",  "ansicpg", "deff",  "deflang", "landscape"};
+        "paperw", "paperh",  "margl", "margr", "margt", "margb", "deftab",  "viewkind",
+        "ansi",   "ansicpg", "pc",    "pca",   "mac",   "deff",  "deflang", "landscape"};
     for (std::string_view n : kNames)
         if (n == name) return true;
     return false;
@@ -521,26 +571,35 @@ std::string fillQuoted(const std::string& rtf, const std::vector<QuotedValue>& v
     tokens.reserve(values.size());
     for (const QuotedValue& v : values) tokens.push_back("\"" + v.word + "\"");
     return rtf::replaceTokens(rtf, tokens, [&](std::size_t i, const rtf::TokenMatch& m) {
-        return rtf::escapeText(values[i].value, m.codePage);
+        return rtf::escapeText(values[i].value, m.codePage, m.standIns);
     });
 }
 
 std::string fillFramed(std::string rtf, const std::vector<FramedStep>& steps) {
     for (const FramedStep& s : steps) {
         if (const auto m = rtf::findFramedToken(rtf, s.word, s.before, s.after))
-            rtf::replaceMatch(rtf, *m, rtf::escapeText(s.value, m->codePage), m->prefix);
+            rtf::replaceMatch(rtf, *m, rtf::escapeText(s.value, m->codePage, m->standIns),
+                              m->prefix);
     }
     return rtf;
 }
 
-std::string mergeTextBlock(std::string letter, std::string_view block) {
+std::string mergeTextBlock(std::string letter, std::string_view rtfBlock) {
+    // Nothing of the block goes into a letter without its place.
+    const std::optional<rtf::TokenMatch> place = rtf::findToken(letter, "\"VORLAGE\"");
+    if (!place) return letter;
     std::string body;
+    // The block's text as the letter's code page reads it: its own code page stays with it.
+    const std::string recoded = rtf::looksLikeRtf(rtfBlock)
+                                    ? rtf::recodeText(rtfBlock, place->documentCodePage)
+                                    : std::string();
+    const std::string_view block = recoded.empty() ? rtfBlock : std::string_view(recoded);
     if (!rtf::looksLikeRtf(block)) {
         // Plain text: as it stands, without trailing blanks and line ends.
         std::string text(block);
         while (!text.empty() && (text.back() == ' ' || text.back() == '\r' || text.back() == '\n'))
             text.pop_back();
-        body = rtf::escapeText(text);
+        body = rtf::escapeText(text, place->codePage, place->standIns);
     } else {
         const std::size_t open = block.find('{');
         const std::size_t close = groupEnd(block, open);
@@ -630,7 +689,9 @@ std::string mergeTextBlock(std::string letter, std::string_view block) {
         while (!cleaned.empty() &&
                (cleaned.back() == ' ' || cleaned.back() == '\r' || cleaned.back() == '\n'))
             cleaned.pop_back();
-        body = "{\\plain" + fontWord + " " + balancedGroups(cleaned) + "}";
+        // \uc1: the block's characters written as \uN carry the stand-ins its own groups
+        // expect, one at its outer level, whatever the letter set around the place.
+        body = "{\\plain" + fontWord + "\\uc1 " + balancedGroups(cleaned) + "}";
     }
     return rtf::replaceTokens(letter, {"\"VORLAGE\""},
                               [&](std::size_t, const rtf::TokenMatch&) { return body; });
@@ -674,16 +735,18 @@ std::vector<FramedStep> framedFirmSteps() {
 
 }  // namespace
 
-FilledLetter RTFREPLACE(gui::Window*, const GeneralLetter& l) {
+FilledLetter RTFREPLACE(gui::Window* caller, const GeneralLetter& l) {
     const std::string contact = contactLine(folderOf("PATH"), l.vermittNr);
     const fw::FirmLetterhead firm = letterFirm();
-    return fillTemplate(l.templateName, [&](std::string rtf) {
+    return fillTemplate(caller, l.templateName, [&](std::string rtf) {
         std::string blockText;
         bool withBlock = false;
         if (!rt::alltrim(l.textBlock).empty()) {
             // A block that cannot be read leaves the placeholder empty.
             blockText = readBytes(l.textBlock).value_or(std::string());
             withBlock = true;
+            if (rtf::looksLikeRtf(blockText))
+                tellWhenCutShort(caller, "Die Textvorlage", l.textBlock, blockText);
         }
         const std::string anrede = rt::trim(l.anrede);
         std::vector<QuotedValue> values = {
@@ -715,7 +778,7 @@ FilledLetter RTFREPLACE(gui::Window*, const GeneralLetter& l) {
 
 namespace {
 
-FilledLetter fillMandate(const MandateLetter& l, bool secondForm) {
+FilledLetter fillMandate(gui::Window* caller, const MandateLetter& l, bool secondForm) {
     const fw::FirmLetterhead head = letterFirm();
     const std::string names = namesLine(l.address);
     const std::string place = placeLine(l.address.land, l.address.plz, l.address.ort);
@@ -739,21 +802,21 @@ FilledLetter fillMandate(const MandateLetter& l, bool secondForm) {
                                {"NAMEN", names, 2},
                                {"STRASSE", rt::trim(l.address.strasse), 2},
                                {"ORT", place, 2}});
-    return fillTemplate(l.templateName,
+    return fillTemplate(caller, l.templateName,
                         [&](std::string rtf) { return fillFramed(std::move(rtf), steps); });
 }
 
 }  // namespace
 
-FilledLetter RTFREPLACEMAKLER(gui::Window*, const MandateLetter& letter) {
-    return fillMandate(letter, false);
+FilledLetter RTFREPLACEMAKLER(gui::Window* caller, const MandateLetter& letter) {
+    return fillMandate(caller, letter, false);
 }
 
-FilledLetter RTFREPLACEMAKLER2(gui::Window*, const MandateLetter& letter) {
-    return fillMandate(letter, true);
+FilledLetter RTFREPLACEMAKLER2(gui::Window* caller, const MandateLetter& letter) {
+    return fillMandate(caller, letter, true);
 }
 
-FilledLetter RTFREPLACEBETRIEB(gui::Window*, const EmployerLetterValues& l) {
+FilledLetter RTFREPLACEBETRIEB(gui::Window* caller, const EmployerLetterValues& l) {
     const std::vector<FramedStep> firm = framedFirmSteps();
     std::vector<FramedStep> steps = {
         {"ANREDE", rt::trim(l.anrede), 2},
@@ -766,11 +829,11 @@ FilledLetter RTFREPLACEBETRIEB(gui::Window*, const EmployerLetterValues& l) {
         {"ANREDETEXT", l.anredeText, 1},
     };
     steps.insert(steps.end(), firm.begin(), firm.end());
-    return fillTemplate(l.templateName,
+    return fillTemplate(caller, l.templateName,
                         [&](std::string rtf) { return fillFramed(std::move(rtf), steps); });
 }
 
-FilledLetter RTFREPLACEGESELL(gui::Window*, const InsurerLetter& l) {
+FilledLetter RTFREPLACEGESELL(gui::Window* caller, const InsurerLetter& l) {
     const std::vector<FramedStep> firm = framedFirmSteps();
     std::vector<FramedStep> steps = {
         {"FELD1", rt::trim(l.feld1), 2},
@@ -782,7 +845,7 @@ FilledLetter RTFREPLACEGESELL(gui::Window*, const InsurerLetter& l) {
         {"VORLAGE", "", 0, 2},
     };
     steps.insert(steps.end(), firm.begin(), firm.end());
-    return fillTemplate(l.templateName,
+    return fillTemplate(caller, l.templateName,
                         [&](std::string rtf) { return fillFramed(std::move(rtf), steps); });
 }
 

@@ -53,8 +53,11 @@ std::string fillFramed(std::string rtf, const std::vector<FramedStep>& steps);
 
 // The letter with the text block in place of "VORLAGE" (all occurrences): the block's fonts are
 // added to the letter's font table under new numbers, the block's body (what follows its
-// header, without the document's closing brace) goes in as one group. A block that is not RTF
-// goes in as plain text; an empty block removes the placeholder.
+// header, without the document's closing brace) goes in as one group. What works on a whole
+// document stays inside the block: its text is recoded for the letter's code page (its own
+// \ansicpg, \pc, \mac go), and binary data (\binN) that runs past its end is left out, so the
+// letter around it reads as before. A block that is not RTF goes in as plain text; an empty
+// block removes the placeholder; a letter without the placeholder stays as it is.
 std::string mergeTextBlock(std::string letter, std::string_view block);
 
 // --- the fill-ins of the letters --------------------------------------------------------------
@@ -68,7 +71,9 @@ using FilledLetter = std::optional<std::string>;
 // templates of the same name (Brief1.rtf, Brief1GF.rtf, BProtok1.rtf, BriefB.rtf, BMakler.rtf,
 // BMaklerQ.rtf, BGes_VS.rtf, BGes_Ber.rtf, BGes_HV.rtf), so that a new installation writes
 // letters at once; a template the user changed is never replaced. A template that is still
-// missing, or a failed write, answers nothing and writes nothing. Tables
+// missing, or a failed write, answers nothing and writes nothing. A template or text block that
+// ends before its last group is closed (a file cut short) is told in a box on the caller by its
+// file name; the letter is written as far as the template goes. Tables
 // are read from the program folder (key PATH).
 
 // The addressee's names and address as the letters place them ("NAMEN", "STRASSE", "ORT").

@@ -102,16 +102,22 @@ void DLGGLASPOS::PSHBEARBEITEN() {
 bool DLGGLASPOS::PSHSPEICHERN() {
     dbf::DbServer* panes = positions();
     if (panes == nullptr) return false;
+    // A text the table cannot take is said before anything is written: no pane without it.
+    if (!acceptRow(*this, kDlgglasposFields, *panes)) return false;
     if (mode_ == "NEU") {
         panes->goBottom();
-        if (!panes->append()) return false;
+        // The pane goes into the table with its values in one step, or not at all.
+        if (!panes->appendOnWrite()) return false;
         panes->fieldPut("V_NR", rt::Value(double(contractNumber_)));
         panes->fieldPut("GPOSIT", rt::Value(number("SLEGPOSIT")));
+        putRow(*this, kDlgglasposFields, *panes);
+        if (!panes->commit()) {
+            panes->discardChanges();
+            return false;
+        }
         // From now on the dialog edits the row it made: a second save changes it.
         mode_ = "AEND";
         recordNumber_ = panes->recNo();
-        putRow(*this, kDlgglasposFields, *panes);
-        if (!panes->commit()) return false;
         read_.remember(*this, kDlgglasposFields, panes);
         return true;
     }
@@ -125,6 +131,9 @@ bool DLGGLASPOS::PSHSPEICHERN() {
 }
 
 void DLGGLASPOS::PSHOK() {
+    // A refused entry keeps the dialog open for the clerk to correct it.
+    const dbf::DbServer* panes = positions();
+    if (panes != nullptr && !acceptRow(*this, kDlgglasposFields, *panes)) return;
     PSHSPEICHERN();
     refreshPage(owner());
     endDialog(1);

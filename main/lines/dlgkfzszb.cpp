@@ -9,6 +9,7 @@
 #include "main/shell/iconclasses.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/control.h"
+#include "platform/gui/fieldput.h"
 #include "platform/gui/groupbox.h"
 #include "platform/gui/listview.h"
 #include "platform/gui/modaldriver.h"
@@ -193,6 +194,13 @@ void DLGKFZSZB::backToTakeOver() {
 
 void DLGKFZSZB::PSHOK() {
     const std::string kind = rt::left(control("SLESZBART")->text(), kDlgkfzszbKindWidth);
+    // A kind the list cannot hold is said before anything is written; the clerk stays in the
+    // edit to correct it.
+    const bool master = mode_ == Mode::EntryChange || mode_ == Mode::NewEntry;
+    if (master && master_->used() &&
+        !gui::acceptControlText(*control("SLESZBART"), *master_, "SZBTABART",
+                                control("SLESZBART")->text()))
+        return;
     switch (mode_) {
         case Mode::EntryChange:
             if (master_->used() && master_->seek(rt::Value(masterKey_))) {
@@ -202,9 +210,10 @@ void DLGKFZSZB::PSHOK() {
             backToTakeOver();
             return;
         case Mode::NewEntry:
-            if (master_->used() && master_->append()) {
-                master_->fieldPut("SZBTABART", rt::Value(kind));
-                master_->commit();
+            // No blank kind joins the list.
+            if (master_->used() && !rt::isBlank(kind) && master_->appendOnWrite()) {
+                if (!master_->fieldPut("SZBTABART", rt::Value(kind)) || !master_->commit())
+                    master_->discardChanges();
             }
             backToTakeOver();
             return;
@@ -246,11 +255,16 @@ void DLGKFZSZB::takeOver() {
         endDialog(1);
         return;
     }
-    if (!accessories->append()) return;
-    accessories->fieldPut("V_NR", rt::Value(contractNumber_));
-    accessories->fieldPut("SZBART", rt::Value(kind));
-    accessories->fieldPut("SZBWERT", rt::Value(value->VALUE()));
-    accessories->commit();
+    if (!gui::acceptControlText(*control("SLESZBART"), *accessories, "SZBART", kind)) return;
+    // The accessory goes into the table with its values in one step, or not at all.
+    if (!accessories->appendOnWrite()) return;
+    const bool put = accessories->fieldPut("V_NR", rt::Value(contractNumber_)) &&
+                     accessories->fieldPut("SZBART", rt::Value(kind)) &&
+                     accessories->fieldPut("SZBWERT", rt::Value(value->VALUE()));
+    if (!put || !accessories->commit()) {
+        accessories->discardChanges();
+        return;
+    }
     refreshPage(owner());
     endDialog(1);
 }

@@ -184,10 +184,13 @@ void DLGTVMASCH::PSHSPEICHERN() {
     // Nothing is written once the page has let go of its table.
     if (positions() == nullptr) return;
     dbf::DbServer& table = *positions();
+    // A text the table cannot take is said before anything is written: no machine without it.
+    if (!acceptRow(*this, kDlgtvmaschFields, table)) return;
     if (mode_ == "NEU") {
         const double id = nextMachineId(table);
         table.goBottom();
-        if (!table.append()) return;
+        // The machine goes into the table with its values in one step, or not at all.
+        if (!table.appendOnWrite()) return;
         table.fieldPut("MSATZ", rt::Value(id));
         table.fieldPut("V_NR", rt::Value(contractNumber_));
         table.fieldPut("MPOSIT", rt::Value(control<fw::SLENUMERIC>("SLEMPOSIT")->VALUE()));
@@ -202,7 +205,7 @@ void DLGTVMASCH::PSHSPEICHERN() {
         return;
     }
     putRow(*this, kDlgtvmaschFields, table);
-    table.commit();
+    if (!table.commit()) table.discardChanges();
 }
 
 void DLGTVMASCH::finish() {
@@ -211,6 +214,9 @@ void DLGTVMASCH::finish() {
 }
 
 void DLGTVMASCH::PSHOK() {
+    // A refused entry keeps the dialog open for the clerk to correct it.
+    const dbf::DbServer* table = positions();
+    if (table != nullptr && !acceptRow(*this, kDlgtvmaschFields, *table)) return;
     PSHSPEICHERN();
     finish();
 }

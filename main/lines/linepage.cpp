@@ -13,6 +13,7 @@
 #include "platform/gui/checkbox.h"
 #include "platform/gui/combobox.h"
 #include "platform/gui/control.h"
+#include "platform/gui/fieldput.h"
 #include "platform/gui/modaldriver.h"
 #include "platform/os/files.h"
 #include "platform/runtime/date.h"
@@ -231,6 +232,17 @@ void putRow(const gui::Window& window, std::span<const FieldBinding> bindings, d
     for (const FieldBinding& b : bindings)
         if (const gui::Control* c = window.control(b.control))
             row.fieldPut(b.field, bindingValue(*c, b));
+}
+
+bool acceptRow(gui::Window& window, std::span<const FieldBinding> bindings,
+               const dbf::DbServer& row) {
+    for (const FieldBinding& b : bindings) {
+        gui::Control* c = window.control(b.control);
+        if (c != nullptr && b.kind == Bind::Text &&
+            !gui::acceptControlText(*c, row, b.field, c->text()))
+            return false;
+    }
+    return true;
 }
 
 void LinePage::PSHEINLESEN() {

@@ -176,5 +176,11 @@ rt::Value bindingValue(const gui::Control& control, const FieldBinding& binding)
 // its end: the empty field), or the field takes its control's value.
 void showRow(gui::Window& window, std::span<const FieldBinding> bindings, dbf::DbServer* row);
 void putRow(const gui::Window& window, std::span<const FieldBinding> bindings, dbf::DbServer& row);
+// Whether the row's table takes every text box of the window as it stands: the first one longer
+// than its field or holding a character no table holds is said in words, the focus goes to it
+// and the answer is false. A dialog asks before it appends, so that a refused entry leaves no
+// row.
+bool acceptRow(gui::Window& window, std::span<const FieldBinding> bindings,
+               const dbf::DbServer& row);
 
 }  // namespace lines

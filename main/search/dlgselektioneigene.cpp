@@ -12,6 +12,7 @@
 #include "main/shell/globalstore.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/combobox.h"
+#include "platform/gui/fieldput.h"
 #include "platform/gui/modaldriver.h"
 #include "platform/os/files.h"
 #include "platform/os/paths.h"
@@ -344,6 +345,8 @@ void DLGSELEKTIONEIGENE::PSHSELEKTION() {
         gui::errorBox(this, title, "Die Datei 'Filter.dbf' konnte nicht geöffnet werden.");
         return;
     }
+    // A name the list cannot hold is said before anything is stored; the clerk stays in it.
+    if (!gui::acceptControlText(*control("SLEBEZ"), filters, "BEZ", name)) return;
     const StoredAppend stored = appendStoredEntry(filters, StoredKind::Selection, name, condition_);
     filters.close();
     if (stored.tooLong) {

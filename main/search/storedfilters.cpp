@@ -94,18 +94,15 @@ StoredAppend appendStoredEntry(dbf::DbServer& filters, StoredKind kind, std::str
         result.tooLong = !text.empty();
         return result;
     }
-    if (!filters.append()) return result;
-    filters.fieldPut("BEZ", rt::Value(std::string(name)));
-    filters.fieldPut(expressionField(kind), rt::Value(text));
-    const std::uint32_t recno = filters.recNo();
-    if (filters.commit()) {
-        result.recno = recno;
+    // The row goes into the table with its name and expression in one step, or not at all.
+    if (!filters.appendOnWrite()) return result;
+    if (filters.fieldPut("BEZ", rt::Value(std::string(name))) &&
+        filters.fieldPut(expressionField(kind), rt::Value(text)) && filters.commit()) {
+        result.recno = filters.recNo();
+        filters.unlock(result.recno);
     } else {
-        // Nothing half-stored: the blank row is marked deleted where the table lets us.
-        filters.deleteRecord();
-        filters.commit();
+        filters.discardChanges();
     }
-    filters.unlock(recno);
     return result;
 }
 

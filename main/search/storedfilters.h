@@ -62,7 +62,7 @@ struct StoredAppend {
 };
 // Appends a row with BEZ and the expression only (the flags of a new row are false) and
 // unlocks it. An expression longer than its field is refused (a cut expression would mean
-// something else); a failed write takes the row back as far as the table allows.
+// something else); a value the table refuses or a failed write leaves nothing of the row.
 StoredAppend appendStoredEntry(dbf::DbServer& filters, StoredKind kind, std::string_view name,
                                std::string_view expression);
 

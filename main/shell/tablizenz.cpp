@@ -216,12 +216,21 @@ bool TABLIZENZ::openTable() {
 bool TABLIZENZ::PSHOK() {
     dbf::DbServer* steuer = OSTEUER();
     if (steuer == nullptr) return true;  // the table could not be opened; nothing to store into
+    // A text wider than its field or holding a character no table holds is refused with words
+    // before anything is written, and the page stays open for it: a firm without a letterhead
+    // gets no blank record.
+    const auto accepted = [&](const char* edit, const char* field) {
+        return steuer->fieldPos(field) == 0 ||
+               gui::acceptControlText(*control(edit), *steuer, field, control(edit)->text());
+    };
+    for (const auto& [edit, field] : kBound)
+        if (!accepted(edit, field)) return false;
+    if (!accepted("SLEGERICHT", "GERICHT")) return false;
     if (steuer->eof() && !steuer->append()) return true;
     // The record is read again under its lock before the letterhead goes into it: the other
     // fields (the master password, when the address data lie in the program folder) may have
     // been changed since the page was opened and must not be written back as they were then.
     const bool locked = steuer->rlock();
-    // A text wider than its field is refused with words and the page stays open for it.
     bool taken = true;
     for (const auto& [edit, field] : kBound)
         if (taken && steuer->fieldPos(field) > 0)

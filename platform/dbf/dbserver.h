@@ -230,7 +230,8 @@ public:
     // another try, with nothing of the change left in the files.
     bool commit();
     // Takes back what was put into the record buffer since the record was read or last
-    // written (memo texts included): nothing of it reaches the file.
+    // written (memo texts included): nothing of it reaches the file. A record appendOnWrite()
+    // started and not yet written is taken back whole: the server stands at end of file.
     void discardChanges();
     // A shared record that this server has not held locked since it read it is read again under
     // the lock before the write, and only the fields this server changed are written: what

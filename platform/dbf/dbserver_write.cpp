@@ -131,7 +131,13 @@ bool DbServer::flush() {
 }
 
 void DbServer::discardChanges() {
-    if (!used() || eof_ || loadPending_) return;
+    if (!used()) return;
+    if (appendPending_) {
+        appendPending_ = false;
+        setEof();
+        return;
+    }
+    if (eof_ || loadPending_) return;
     discardBuffer();
 }
 

@@ -23,6 +23,9 @@ struct Token {
     bool searchable = true;                // a character of the document's text
     bool fallback = false;                 // the stand-in after \uN for readers without Unicode
     int codePage = detail::kAnsiCodePage;  // the code page in force where the token stands
+    int documentCodePage = detail::kAnsiCodePage;  // the document's there (\ansicpg, \pc ...)
+    bool byte = false;                             // a byte of text, plain or as \'xx
+    int uc = 1;                                    // the stand-ins its group writes after \uN
 };
 
 bool isLetter(char c) {
@@ -72,6 +75,7 @@ struct GroupState {
     bool hidden = false;
     int font = -1;
     bool fontTable = false;
+    int uc = 1;  // \ucN: the stand-ins written after each \uN
 };
 
 std::vector<Token> tokenize(std::string_view s) {
@@ -107,6 +111,8 @@ std::vector<Token> tokenize(std::string_view s) {
     auto push = [&](Token t) {
         t.searchable = t.kind == Token::Char && !groups.back().hidden;
         t.codePage = codePage();
+        t.documentCodePage = documentCodePage;
+        t.uc = groups.back().uc;
         out.push_back(t);
     };
     while (i < s.size()) {
@@ -143,6 +149,7 @@ std::vector<Token> tokenize(std::string_view s) {
             const char32_t ch = groups.back().fontTable ? detail::fromCp1252(std::uint8_t(c))
                                                         : charOf(std::uint8_t(c));
             Token t{ch != 0 ? Token::Char : Token::Other, start, i, ch};
+            t.byte = !groups.back().fontTable;
             if (skip > 0) {
                 --skip;
                 t.kind = Token::Other;
@@ -168,6 +175,7 @@ std::vector<Token> tokenize(std::string_view s) {
                     t.ch = groups.back().fontTable ? detail::fromCp1252(byte) : charOf(byte);
                     i += 2;
                     t.end = i;
+                    t.byte = !groups.back().fontTable;
                     if (t.ch != 0) t.kind = Token::Char;
                 }
             } else if (d == '\\' || d == '{' || d == '}') {
@@ -220,6 +228,16 @@ std::vector<Token> tokenize(std::string_view s) {
             groups.back().font = -1;
         } else if (name == "ansicpg") {
             documentCodePage = detail::knownCodePage(number);
+        } else if (name == "ansi") {
+            documentCodePage = detail::kAnsiCodePage;
+        } else if (name == "pc") {
+            documentCodePage = 437;
+        } else if (name == "pca") {
+            documentCodePage = 850;
+        } else if (name == "mac") {
+            documentCodePage = 10000;
+        } else if (name == "uc") {
+            groups.back().uc = std::clamp(number, 0, 10);
         }
         if (name == "bin") {
             i = std::min(s.size(), i + std::size_t(value < 0 ? 0 : value));
@@ -230,7 +248,7 @@ std::vector<Token> tokenize(std::string_view s) {
             t.kind = Token::Char;
             t.ch = char32_t(code);
             push(t);
-            skip = 1;
+            skip = groups.back().uc;
             continue;
         } else if (isBreakWord(name)) {
             t.kind = Token::Break;
@@ -244,9 +262,25 @@ std::vector<Token> tokenize(std::string_view s) {
     return out;
 }
 
+// c as \uN (UTF-16 units, above 32767 negative) with the stand-ins its group expects.
+void appendUnicode(std::string& out, char32_t c, int standIns) {
+    const auto unit = [&](int u) {
+        out += "\\u" + std::to_string(u > 32767 ? u - 65536 : u);
+        // A stand-in the group does not expect is read as text; none at all needs the delimiter.
+        out += standIns == 0 ? std::string(" ") : std::string(std::size_t(standIns), '?');
+    };
+    if (c <= 0xFFFF) {
+        unit(int(c));
+        return;
+    }
+    const char32_t v = c - 0x10000;
+    unit(int(0xD800 + (v >> 10)));
+    unit(int(0xDC00 + (v & 0x3FF)));
+}
+
 }  // namespace
 
-std::string escapeText(std::string_view utf8, int codePage) {
+std::string escapeText(std::string_view utf8, int codePage, int standIns) {
     std::string out;
     out.reserve(utf8.size() + 8);
     std::size_t i = 0;
@@ -280,20 +314,13 @@ std::string escapeText(std::string_view utf8, int codePage) {
             out += char(c);
             continue;
         }
-        char buf[32];
         const int ansi = codePage == detail::kAnsiCodePage ? detail::toCp1252(c) : -1;
         if (ansi >= 0) {
+            char buf[16];
             std::snprintf(buf, sizeof buf, "\\'%02x", ansi);
             out += buf;
-        } else if (c <= 0xFFFF) {
-            std::snprintf(buf, sizeof buf, "\\u%d?", c > 32767 ? int(c) - 65536 : int(c));
-            out += buf;
         } else {
-            const char32_t v = c - 0x10000;
-            const int high = int(0xD800 + (v >> 10));
-            const int low = int(0xDC00 + (v & 0x3FF));
-            std::snprintf(buf, sizeof buf, "\\u%d?\\u%d?", high - 65536, low - 65536);
-            out += buf;
+            appendUnicode(out, c, standIns);
         }
     }
     return out;
@@ -351,6 +378,8 @@ std::optional<TokenSpan> findSpan(const std::vector<Token>& tokens, std::string_
         span.match.end = tokens[j - 1].end;
         span.match.formatting = std::move(formatting);
         span.match.codePage = first.codePage;
+        span.match.documentCodePage = first.documentCodePage;
+        span.match.standIns = first.uc;
         return span;
     }
     return std::nullopt;
@@ -499,6 +528,75 @@ std::string replaceTokens(std::string_view rtf, const std::vector<std::string>& 
     }
     out.append(rtf.substr(copied));
     return out;
+}
+
+std::string recodeText(std::string_view rtf, int codePage) {
+    const std::vector<Token> tokens = tokenize(rtf);
+    std::string out;
+    out.reserve(rtf.size() + rtf.size() / 8);
+    std::size_t copied = 0;
+    // The first byte of a character of a multi-byte code page whose next byte is still to come.
+    std::optional<std::size_t> lead;
+    for (const Token& t : tokens) {
+        const bool foreign = t.byte && !t.fallback && t.codePage != codePage &&
+                             t.codePage != detail::kSymbolCodePage;
+        if (!foreign) {
+            lead.reset();
+            continue;
+        }
+        if (t.kind != Token::Char) {
+            if (!lead) lead = t.begin;
+            continue;
+        }
+        const std::size_t from = lead.value_or(t.begin);
+        lead.reset();
+        // Plain text below 128 reads alike in every code page the reader knows.
+        if (t.ch < 0x80 && from == t.begin && rtf[t.begin] != '\\') continue;
+        if (!t.searchable) continue;
+        out.append(rtf.substr(copied, from - copied));
+        appendUnicode(out, t.ch, t.uc);
+        copied = t.end;
+    }
+    out.append(rtf.substr(copied));
+    return out;
+}
+
+std::optional<std::size_t> binaryDataEnd(std::string_view rtf, std::size_t at) {
+    if (rtf.substr(at, 4) != "\\bin") return std::nullopt;
+    std::size_t i = at + 4;
+    if (i < rtf.size() && isLetter(rtf[i])) return std::nullopt;  // another word
+    const bool negative = i < rtf.size() && rtf[i] == '-';
+    if (negative) ++i;
+    std::size_t count = 0;
+    while (i < rtf.size() && isDigit(rtf[i])) {
+        // A count beyond any file is cut where it already runs past every text.
+        if (count < 4'000'000'000U) count = count * 10 + std::size_t(rtf[i] - '0');
+        ++i;
+    }
+    if (i < rtf.size() && rtf[i] == ' ') ++i;
+    return i + (negative ? 0 : count);
+}
+
+bool endsInsideGroup(std::string_view rtf) {
+    std::size_t i = rtf.find('{');
+    if (i == std::string_view::npos) return false;
+    int depth = 0;
+    while (i < rtf.size()) {
+        const char c = rtf[i];
+        if (c == '\\') {
+            if (const std::optional<std::size_t> data = binaryDataEnd(rtf, i)) {
+                if (*data > rtf.size()) return true;
+                i = *data;
+            } else {
+                i += 2;
+            }
+            continue;
+        }
+        if (c == '{') ++depth;
+        if (c == '}' && --depth == 0) return false;
+        ++i;
+    }
+    return true;
 }
 
 std::size_t replaceToken(std::string& rtf, std::string_view token, std::string_view rtfValue,

@@ -20,6 +20,7 @@
 #include "platform/os/files.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/date.h"
+#include "platform/runtime/error.h"
 #include "platform/runtime/strings.h"
 #include "tests/support/placement.h"
 #include "tests/support/screenshot.h"
@@ -325,6 +326,44 @@ TEST_F(AccountWindow, ANewAccountRefusedByTheLockIsSaidAndTheDialogStays) {
     EXPECT_EQ(numbers(), (std::vector<int>{1}));
     window->close();
     processEvents();
+}
+
+// A character no table holds is refused by name before a number is drawn: OK twice leaves
+// no record behind and uses up no number, and the corrected account is account 1.
+TEST_F(AccountWindow, ARefusedCharacterAppendsNothingAndUsesUpNoNumber) {
+    prov::DTASTAMMKONTO* window = open();
+    ASSERT_NE(window, nullptr);
+    gui::test::ModalScript script;
+    script
+        .expectDialog("DLGSTAMMKONTO",
+                      [](gui::DialogWindow& d) {
+                          fill(d, "Giro", "Bank Łódź", "Łódź", false);
+                          click(d, "PSHOK");
+                          click(d, "PSHOK");
+                          EXPECT_FALSE(d.isEnded());
+                          fill(d, "Giro", "Bank Lodz", "Lodz", false);
+                          click(d, "PSHOK");
+                      })
+        .expectBox(BoxAnswer::Ok, "Das Zeichen „Ł“ kann in der Tabelle ProvKto.dbf nicht")
+        .expectBox(BoxAnswer::Ok, "Das Zeichen „Ł“ kann in der Tabelle ProvKto.dbf nicht");
+    window->control<gui::PushButton>("PSHKONTONEU")->click();
+    EXPECT_EQ(allRecords("ProvKto.dbf"), 1);
+    EXPECT_EQ(numbers(), (std::vector<int>{1}));
+    EXPECT_EQ(texts("ProvKto.dbf", "Institut"), (std::vector<std::string>{"Bank Lodz"}));
+    window->close();
+    processEvents();
+}
+
+// A value the table refuses after all (a rule called without the dialog's check) leaves no row.
+TEST_F(Accounts, AnAccountTheTableRefusesLeavesNoRecordAndNoNumberUsed) {
+    // As the program's error box does: the put fails and the rule goes on.
+    const rt::ErrorHandler previous =
+        rt::setErrorHandler([](rt::ErrorObject&) { return rt::ErrorAnswer::byDefault(); });
+    EXPECT_EQ(save({"Giro", "Bank ✓", "", "", "", false}), 0u);
+    rt::setErrorHandler(previous);
+    EXPECT_EQ(allRecords("ProvKto.dbf"), 0);
+    EXPECT_EQ(save({"Giro", "Bank", "", "", "", false}), 1u);
+    EXPECT_EQ(numbers(), (std::vector<int>{1}));
 }
 
 // Another user edits the old main account while this one makes another account the main

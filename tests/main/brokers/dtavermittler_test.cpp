@@ -31,6 +31,7 @@
 #include "platform/gui/radiobutton.h"
 #include "platform/gui/singlelineedit.h"
 #include "platform/report/previewwindow.h"
+#include "platform/runtime/error.h"
 #include "platform/runtime/number.h"
 #include "platform/runtime/strings.h"
 #include "tests/framework/fwtest.h"
@@ -499,6 +500,21 @@ TEST_F(BrokerWindowTest, TheInfoPanelShowsTheBrokersFiguresInTheDisplayCurrency)
     EXPECT_EQ(info.control("TXTJNETTODM")->text(), "---");
 }
 
+// The broker table could not be read: the window says so and its fields take no typing.
+TEST_F(BrokerWindowTest, AnUnreadBrokerTableIsSaidAndTakesNoTyping) {
+    loginAsMaster();
+    std::filesystem::resize_file(file("Vermitt.dbf"), 10);
+    const rt::ErrorHandler previous =
+        rt::setErrorHandler([](rt::ErrorObject&) { return rt::ErrorAnswer::byDefault(); });
+    gui::test::ModalScript script;
+    script.expectBox(gui::BoxAnswer::Ok, "Die Datei Vermitt.dbf konnte nicht gelesen werden.");
+    DTAVERMITTLER& w = openWindow(rt::Value(1));
+    EXPECT_TRUE(w.tableUnread());
+    EXPECT_TRUE(page().control<gui::SingleLineEdit>("NNAME")->isReadOnly());
+    closeWindow();  // reads the broker list again, which fails as quietly
+    rt::setErrorHandler(previous);
+}
+
 TEST_F(BrokerWindowTest, DeletingAndCreatingBrokers) {
     loginAsMaster();
     GETSETGLOBAL("VERMITTLERADRESSE", "V101");
@@ -508,11 +524,20 @@ TEST_F(BrokerWindowTest, DeletingAndCreatingBrokers) {
     w.DATENSATZLOESCHEN();
     EXPECT_EQ(script.shown().back().onReturn, gui::BoxAnswer::No);
     EXPECT_EQ(w.DB()->countVisible(), 3u);
-    script.expectDialog("neuen Vermittler anlegen", [](gui::DialogWindow& d) {
-        d.control("SLEVERMITTNR")->setText("V200");
-        d.control<gui::PushButton>("PSHOK")->click();
-    });
+    // A number the table cannot hold is said in the number dialog: no broker without it.
+    script
+        .expectDialog("neuen Vermittler anlegen",
+                      [](gui::DialogWindow& d) {
+                          d.control("SLEVERMITTNR")->setText("V2✓");
+                          d.control<gui::PushButton>("PSHOK")->click();
+                          EXPECT_FALSE(d.isEnded());
+                          d.control("SLEVERMITTNR")->setText("V200");
+                          d.control<gui::PushButton>("PSHOK")->click();
+                      })
+        .expectBox(gui::BoxAnswer::Ok, "Das Zeichen „✓“ kann in der Tabelle Vermitt.dbf");
+    const std::uint32_t records = w.DB()->lastRec();
     w.DATENSATZNEU();
+    EXPECT_EQ(w.DB()->lastRec(), records + 1);
     EXPECT_EQ(rt::trim(shown("VERMITTNR")), "V200");
     EXPECT_EQ(rt::trim(broker("V200", "ANREDE").asString()), "Herr");
     EXPECT_EQ(broker("V200", "ANGELEGT").asDate(), rt::makeDate(2026, 3, 17));

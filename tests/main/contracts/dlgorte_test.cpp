@@ -176,4 +176,35 @@ TEST_F(PlacesDialog, ClosingByTheCloseBoxLosesNothing) {
     EXPECT_EQ(placesOf(501), (std::vector<std::string>{"München-Pasing", "Augsburg", "Dachau"}));
 }
 
+// A place whose text holds a character no table holds is said by name and kept in the dialog:
+// neither a new entry, another entry nor closing leaves it, and Vertrago.dbf gains no row
+// without its text.
+TEST_F(PlacesDialog, ARefusedPlaceIsNotWrittenBack) {
+    place(501, "München");
+    const auto records = [this] {
+        dbf::DbServer t;
+        EXPECT_TRUE(t.open(file("Vertrago.dbf")));
+        return t.lastRec();
+    };
+    const std::uint32_t before = records();
+    gui::test::ModalScript modal;
+    const int result = run(modal, [&modal](gui::DialogWindow& d) {
+        modal.expectBox(gui::BoxAnswer::Ok, "Das Zeichen „✓“ kann in der Tabelle Vertrago.dbf")
+            .expectBox(gui::BoxAnswer::Ok, "Das Zeichen „✓“")
+            .expectBox(gui::BoxAnswer::Ok, "Das Zeichen „✓“");
+        press(d, "PSHNEU");
+        d.control("SLEORTE")->setText("Garage ✓");
+        press(d, "PSHNEU");
+        userSelects(d, 1);
+        EXPECT_EQ(rt::rtrim(d.control("SLEORTE")->text()), "Garage ✓");
+        press(d, "PSHOK");
+        EXPECT_FALSE(d.isEnded());
+        d.control("SLEORTE")->setText("Garage");
+        press(d, "PSHOK");
+    });
+    EXPECT_EQ(result, 2);
+    EXPECT_EQ(records(), before + 1);
+    EXPECT_EQ(placesOf(501), (std::vector<std::string>{"München", "Garage"}));
+}
+
 }  // namespace

@@ -24,6 +24,7 @@ gui::ListBox& list(gui::DialogWindow& d) {
 }
 std::vector<std::string> items(gui::DialogWindow& d) {
     std::vector<std::string> out;
+    out.reserve(std::size_t(list(d).itemCount()));
     for (int i = 0; i < list(d).itemCount(); ++i) out.push_back(list(d).itemText(i));
     return out;
 }
@@ -201,6 +202,38 @@ TEST_F(RiskKeys, TheCloseBoxKeepsTheKeyBeingAdded) {
     EXPECT_EQ(own(),
               (std::vector<std::string>{"Hausrat|50|Wertsachen extra", "Haftpflicht|60|Hundehalter",
                                         "Haftpflicht|61|Pferdehalter"}));
+}
+
+// A key is appended only when it is saved, after its texts are checked: "Neu" left empty, or a
+// description with a character no table holds, leaves no row behind; the corrected key is the
+// one row the table gains.
+TEST_F(RiskKeys, ARefusedOrEmptyNewKeyLeavesNoRow) {
+    const auto records = [this] {
+        dbf::DbServer t;
+        EXPECT_TRUE(t.open(file("Risiko2.dbf")));
+        return t.lastRec();
+    };
+    const std::uint32_t before = records();
+    gui::test::ModalScript modal;
+    run(
+        modal, "Hausrat",
+        [](gui::DialogWindow& d) {
+            press(d, "PSHNEU");
+            press(d, "PSHNEU");  // nothing typed: nothing saved
+            d.control("SLERISIKONR")->setText("70");
+            d.control("SLERISIKOBEZ")->setText("Fahrrad ✓");
+            press(d, "PSHOK");
+            EXPECT_FALSE(d.isEnded());
+            EXPECT_TRUE(d.control("SLERISIKOBEZ")->isEnabled());
+            EXPECT_EQ(rt::rtrim(d.control("SLERISIKOBEZ")->text()), "Fahrrad ✓");
+            d.control("SLERISIKOBEZ")->setText("Fahrrad");
+            press(d, "PSHOK");
+        },
+        [&] { modal.expectBox(gui::BoxAnswer::Ok, "Das Zeichen „✓“ kann in der Tabelle"); });
+    EXPECT_EQ(records(), before + 1);
+    EXPECT_EQ(own(),
+              (std::vector<std::string>{"Hausrat|50|Wertsachen extra", "Haftpflicht|60|Hundehalter",
+                                        "Hausrat|70|Fahrrad"}));
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <QWidget>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "framework/inifile.h"
 #include "framework/mendata.h"
@@ -21,10 +23,14 @@
 #include "platform/gui/menu.h"
 #include "platform/gui/shellwindow.h"
 #include "platform/gui/modalscript.h"
+#include "platform/gui/pushbutton.h"
+#include "platform/runtime/error.h"
 #include "platform/runtime/strings.h"
 #include "tests/main/customers/customertest.h"
 #include "tests/support/placement.h"
+#include "tests/support/readonlylook.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/typing.h"
 
 namespace {
 
@@ -57,6 +63,58 @@ TEST_F(CustomerWindowTest, OpensTheAddressTableWithElevenTabsOnTheFirstCustomer)
 
     closeWindow();
     EXPECT_EQ(URSPRUNG, "");
+}
+
+// Adressen.dbf damaged, the error box answered "Ignorieren" (the open fails by default): the
+// window says which file it could not read, its pages take no typing, and closing it writes
+// nothing, as the clerk has been told.
+TEST_F(CustomerWindowTest, AWindowOverAnUnreadTableSaysSoAndTakesNoTyping) {
+    build(4);
+    {
+        // A header length that no table can have.
+        std::fstream f(file("Adressen.dbf"), std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(8);
+        f.write("\x01\x00", 2);
+    }
+    const auto bytes = [this] {
+        std::ifstream in(file("Adressen.dbf"), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string before = bytes();
+    int errors = 0;
+    const rt::ErrorHandler previous = rt::setErrorHandler([&errors](rt::ErrorObject&) {
+        ++errors;
+        return rt::ErrorAnswer::byDefault();
+    });
+    gui::test::ModalScript script;
+    script.expectBox(gui::BoxAnswer::Ok,
+                     "Die Datei Adressen.dbf konnte nicht gelesen werden.\r\nDas Fenster zeigt "
+                     "deshalb keine Daten und nimmt keine Eingaben an");
+    DTAADRESS& w = openWindow();
+    rt::setErrorHandler(previous);
+    EXPECT_GT(errors, 0);
+    EXPECT_TRUE(w.tableUnread());
+    EXPECT_FALSE(w.DB()->used());
+    EXPECT_EQ(w.caption(),
+              "Interessenten und Kunden - nur Ansicht: Adressen.dbf konnte nicht gelesen werden");
+
+    EXPECT_EQ(page().control("TXTINFO")->text(), "") << "no customer number is shown";
+    EXPECT_EQ(page().control("TXTDATUM1")->text(), "");
+    testsupport::typeInto(page(), "NNAME", "Muster");
+    EXPECT_EQ(rt::trim(page().control("NNAME")->text()), "");
+    EXPECT_TRUE(testsupport::looksReadOnly(*page().control("NNAME")));
+    // A page made later takes no typing either.
+    auto* family = dynamic_cast<gui::DataWindow*>(w.selectPage("TABFAMILIE"));
+    ASSERT_NE(family, nullptr);
+    testsupport::typeInto(*family, "EHENNAME", "Muster");
+    EXPECT_EQ(rt::trim(family->control("EHENNAME")->text()), "");
+
+    // "OK - Schliessen" stays to close the window, which saves nothing.
+    w.selectPage("TABADRESS1");
+    page().control<gui::PushButton>("PSHOK")->click();
+    EXPECT_TRUE(w.isDestroyed());
+    EXPECT_EQ(bytes(), before);
+    EXPECT_EQ(script.shown().size(), 1u) << "told once";
 }
 
 TEST_F(CustomerWindowTest, SelectionModeBuildsItsFiveIndexesAndGreysTheSelection) {

@@ -2,6 +2,8 @@
 // maintenance and input width, the profession code, the salutation rules, the address filter,
 // the advertising-mail box and the birth-date check.
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <cstdint>
@@ -20,10 +22,13 @@
 #include "platform/gui/menu.h"
 #include "platform/gui/toolbar.h"
 #include "platform/gui/modalscript.h"
+#include "platform/gui/pushbutton.h"
 #include "platform/gui/singlelineedit.h"
 #include "platform/runtime/strings.h"
 #include "tests/main/customers/custtables.h"
 #include "tests/main/customers/customertest.h"
+#include "tests/support/press.h"
+#include "tests/support/typing.h"
 
 namespace {
 
@@ -102,6 +107,54 @@ TEST_F(AddressAids, LookupInputStopsAtTheWidthOfTheTargetField) {
     EXPECT_EQ(inputWidth("TITEL"), 17);
     box("TITEL").setText("Univ.-Prof. Dr. Dr. h.c. X");
     EXPECT_EQ(box("TITEL").text().size(), 17u);
+}
+
+// The "..." beside Titel as a clerk uses it: a title longer than the table's 25 characters is
+// cut with a word, a character no table holds is refused by name before anything is appended,
+// and the corrected entry is the one row the table gains.
+TEST_F(AddressAids, TheTitleListTakesAnEntryWholeOrRefusesItWithoutARow) {
+    build(4);
+    addRows("TabTitel.DBF", "TabTitel.NTX", {"Dr."});
+    openWindow();
+    page().control<gui::PushButton>("PSHTITEL")->click();
+    fw::DLGDATENTABELLE* dialog = nullptr;
+    for (gui::Window* w : page().children())
+        if (auto* d = dynamic_cast<fw::DLGDATENTABELLE*>(w)) dialog = d;
+    ASSERT_NE(dialog, nullptr);
+    const auto stored = [this] {
+        std::vector<std::string> rows;
+        dbf::DbServer s;
+        EXPECT_TRUE(s.open(file("TabTitel.DBF")));
+        for (std::uint32_t r = 1; r <= s.lastRec(); ++r) {
+            s.goTo(r);
+            rows.push_back((s.deleted() ? "*" : "") + rt::rtrim(s.fieldText("TABINHALT")));
+        }
+        return rows;
+    };
+
+    const std::string longTitle = "Univ.-Prof. Dr. Dr. h.c. mult. Dipl.-Ing. (FH).";  // 47
+    ASSERT_EQ(longTitle.size(), 47u);
+    QApplication::clipboard()->setText(QString::fromStdString(longTitle));
+    gui::test::ModalScript script;
+    script.expectBox(gui::BoxAnswer::Ok, "ersten 25 Zeichen")
+        .expectBox(gui::BoxAnswer::Ok, "Das Zeichen „Ł“ kann in der Tabelle");
+    testsupport::press(*dialog, "PSHNEU");
+    testsupport::typeInto(*dialog, "SLEEINGABE", "^V");
+    EXPECT_EQ(dialog->control("SLEEINGABE")->text(), longTitle.substr(0, 25));
+    testsupport::typeInto(*dialog, "SLEEINGABE", "^A");
+    testsupport::typeInto(*dialog, "SLEEINGABE", "Mag. – Łódź");
+    testsupport::press(*dialog, "PSHOK");
+    EXPECT_EQ(stored(), (std::vector<std::string>{"Dr."})) << "a refused entry appends no row";
+    EXPECT_EQ(dialog->LNEU(), 1);
+    EXPECT_EQ(dialog->control("SLEEINGABE")->text(), "Mag. - Łódź");
+
+    testsupport::typeInto(*dialog, "SLEEINGABE", "^A");
+    testsupport::typeInto(*dialog, "SLEEINGABE", "Mag. - Lodz");
+    testsupport::press(*dialog, "PSHOK");
+    EXPECT_EQ(stored(), (std::vector<std::string>{"Dr.", "Mag. - Lodz"}));
+    EXPECT_EQ(dialog->LNEU(), 0);
+    testsupport::press(*dialog, "PSHOK");
+    EXPECT_EQ(items("TITEL"), (std::vector<std::string>{" ", "Dr.", "Mag. - Lodz"}));
 }
 
 TEST_F(AddressAids, StatusChoicesDeriveTheProfessionCode) {

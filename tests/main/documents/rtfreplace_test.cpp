@@ -10,6 +10,7 @@
 #include "main/documents/rtfreplace.h"
 #include "main/shell/programvariables.h"
 #include "platform/dbf/dbserver.h"
+#include "platform/gui/modalscript.h"
 #include "tests/main/documents/wordtest.h"
 
 namespace {
@@ -59,6 +60,10 @@ TEST(FillQuoted, ValuesGoInAsText) {
         {"longerWordUntouched", R"({\rtf1 "NAMENX" "NAMEN"})", "B", "\"NAMENX\" B"},
         {"missingPlaceholder", R"({\rtf1 nichts})", "B", "nichts"},
         {"afterControlWord", R"({\rtf1 \par"NAMEN"})", "Ärger", "\nÄrger"},
+        // The value changes nothing after it: its characters as the text around reads them.
+        {"dosDocument", R"({\rtf1\pc "NAMEN" Gr\'81n})", "Müller", "Müller Grün"},
+        {"twoStandInsAfterUnicode", R"({\rtf1\uc2 "NAMEN"xy})", "Ř", "Řxy"},
+        {"noStandInsAfterUnicode", R"({\rtf1\uc0 "NAMEN"xy})", "Ř", "Řxy"},
     };
     for (const auto& c : cases) {
         const std::string out = documents::fillQuoted(c.rtf, {{"NAMEN", c.value}});
@@ -211,6 +216,55 @@ struct FramedCase {
     std::vector<FramedStep> steps;
     const char* text;
 };
+
+// What a block brings that works on the whole document stays inside the block: its code page
+// (the letter around it keeps reading "Grüße" as Grüße, and the block's own bytes their
+// characters) and its binary data (a count that runs past the block never takes the letter's
+// end, a brace inside the data neither ends nor opens a group). The letter is read by our RTF
+// reader as the word processor reads it.
+TEST(MergeTextBlock, TheBlocksCodePageAndBinaryDataStayInsideIt) {
+    const std::string letter =
+        R"({\rtf1\ansi\ansicpg1252{\fonttbl{\f0 Arial;}}\f0 Anfang "VORLAGE" Gr\'fc\'dfe})";
+    const struct {
+        const char* name;
+        const char* block;
+        const char* text;  // the block's text in the letter
+    } cases[] = {
+        {"pcInTheBody", R"({\rtf1{\fonttbl{\f0 Arial;}}\f0\pc Gr\'81\'e1e aus DOS})",
+         "Grüße aus DOS"},
+        {"ansicpgInTheBody", R"({\rtf1{\fonttbl{\f0 Arial;}}\f0\ansicpg437 Gr\'81\'e1e})", "Grüße"},
+        {"otherCodePageInTheHeader",
+         R"({\rtf1\ansi\ansicpg1251{\fonttbl{\f0 Arial;}}\f0 \'cf\'f0\'e8})", "При"},
+        {"macInTheHeaderWithoutFontTable", R"({\rtf1\mac Gr\'9fe})", "Grüe"},
+        {"fallbackCountOfTheBlock",
+         R"({\rtf1{\fonttbl{\f0 Arial;}}\f0\pc\uc2 \u8364\'80\'80 \'81})", "€ ü"},
+        {"braceInBinaryData", R"({\rtf1{\fonttbl{\f0 Arial;}}\f0 A{\*\blob\bin3 }{x}B})", "AB"},
+        {"binaryRunningPastTheBlock", R"({\rtf1{\fonttbl{\f0 Arial;}}\f0 A{\*\blob\bin500 xy}})",
+         "A"},
+    };
+    for (const auto& c : cases) {
+        const std::string out = documents::mergeTextBlock(letter, c.block);
+        EXPECT_EQ(plainText(out), std::string("Anfang ") + c.text + " Grüße")
+            << c.name << ": " << out;
+    }
+}
+
+// A letter holding a picture as binary data keeps it byte for byte when a block with colours
+// and lists is merged, however the data read as RTF.
+TEST(MergeTextBlock, TheLettersBinaryDataIsLeftAlone) {
+    const std::string data = "{\\colortbl;}\\cf9 }{";
+    const std::string letter = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 {\\*\\blob\\bin" +
+                               std::to_string(data.size()) + " " + data +
+                               "}Anfang \"VORLAGE\" Gr\\'fc\\'dfe}";
+    const std::string out = documents::mergeTextBlock(letter, kBlockWithList);
+    EXPECT_NE(out.find("\\bin" + std::to_string(data.size()) + " " + data + "}Anfang"),
+              std::string::npos)
+        << out;
+    const std::string text = plainText(out);
+    EXPECT_EQ(text.substr(0, 7), "Anfang ") << text;
+    const std::string end = "Grüße";
+    EXPECT_EQ(text.substr(text.size() - end.size()), end) << text;
+}
 
 TEST(FillFramed, FrameAndWordGiveWayToTheValue) {
     const FramedCase cases[] = {
@@ -425,6 +479,40 @@ TEST_F(LetterFill, TextBlockBringsItsFontsAndKeepsItsPlaceholders) {
     // Its colours go into the letter's header, its red text still refers to red.
     EXPECT_NE(out.find("}}{\\colortbl;\\red255\\green0\\blue0;}"), std::string::npos) << out;
     EXPECT_NE(out.find("\\cf1 \"NAMEN\""), std::string::npos) << out;
+}
+
+// A template or text block that ends before its last group is closed (cut short, or binary data
+// running past its end) is told by name before the letter is shown; a whole one is not. The
+// letter is still written, as long as the template is.
+TEST_F(LetterFill, ATemplateOrBlockCutShortIsTold) {
+    const std::string whole =
+        R"({\rtf1\ansi{\fonttbl{\f0 Arial;}}\f0 "NAMEN"\par "VORLAGE"\par Ende})";
+    const struct {
+        const char* name;
+        std::string letterTemplate;
+        std::string block;  // empty: none
+        const char* told;   // nullptr: nothing
+    } cases[] = {
+        {"whole", whole, R"({\rtf1 Block})", nullptr},
+        {"templateCutShort", whole.substr(0, whole.size() - 1), "",
+         "Die Vorlage Brief1.rtf ist unvollständig"},
+        {"binaryRunningPastTheTemplate", whole.substr(0, whole.size() - 1) + "{\\*\\blob\\bin99 }}",
+         "", "Die Vorlage Brief1.rtf ist unvollständig"},
+        {"blockCutShort", whole, R"({\rtf1 Block {\b fe)", "Die Textvorlage Block.rtf ist"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeText(texts("Brief1.rtf"), c.letterTemplate);
+        auto l = generalLetter();
+        if (!c.block.empty()) {
+            writeText(file("Block.rtf"), c.block);
+            l.textBlock = file("Block.rtf");
+        }
+        gui::test::ModalScript script;
+        if (c.told != nullptr) script.expectBox(gui::BoxAnswer::Ok, c.told);
+        ASSERT_TRUE(documents::RTFREPLACE(nullptr, l));
+        EXPECT_EQ(plainText(letter()).rfind("Dr. Hans Müller", 0), 0u);
+    }
 }
 
 TEST_F(LetterFill, WithoutTextBlockTheTemplateKeepsItsHeader) {

@@ -12,6 +12,7 @@
 #include "main/lines/dlgglaspos.h"
 #include "platform/gui/combobox.h"
 #include "platform/gui/listview.h"
+#include "platform/gui/modalscript.h"
 #include "platform/gui/radiobutton.h"
 #include "tests/main/lines/contractdialogfixture.h"
 
@@ -49,6 +50,7 @@ protected:
     static std::vector<std::string> listed(DLGGLAS& page, int column) {
         auto* list = page.control<gui::ListView>("LVGLASPOS");
         std::vector<std::string> texts;
+        texts.reserve(std::size_t(list->rowCount()));
         for (int r = 0; r < list->rowCount(); ++r) texts.push_back(list->rowText(r, column));
         return texts;
     }
@@ -335,6 +337,37 @@ TEST_F(GlassPageTest, PanesAreAddedAndEditedThroughTheModelessPositionDialog) {
     QApplication::processEvents();
     EXPECT_TRUE(frame.isNull());
     EXPECT_EQ(rowsOf("VGlasP.dbf", number).size(), 1u);
+}
+
+// A glass kind with a character no table holds is said by name before the pane is appended:
+// the dialog stays open, the table gains no record, and the corrected pane is the one added.
+TEST_F(GlassPageTest, ARefusedPaneIsNotAppended) {
+    const int number = firstOf("Glas");
+    prepareGlass(number, "qm Scheibenfläche", {0.0, 0.0});
+    auto dialog = open(number);
+    DLGGLAS& page = glass(*dialog);
+    const auto records = [this] {
+        dbf::DbServer t;
+        EXPECT_TRUE(t.open(folder_ + "VGlasP.dbf"));
+        return t.lastRec();
+    };
+    const std::uint32_t before = records();
+    page.control<gui::PushButton>("PSHGLASPOSNEU")->click();
+    DLGGLASPOS& fresh = *paneDialogs(page)[0];
+    fresh.control("SLEGART")->setText("Tür ✓");
+    {
+        gui::test::ModalScript script;
+        script.expectBox(gui::BoxAnswer::Ok, "Das Zeichen „✓“ kann in der Tabelle VGlasP.dbf");
+        fresh.control<gui::PushButton>("PSHOK")->click();
+    }
+    EXPECT_FALSE(fresh.isDestroyed());
+    EXPECT_EQ(records(), before);
+    fresh.control("SLEGART")->setText("Tür");
+    fresh.control<gui::PushButton>("PSHOK")->click();
+    EXPECT_EQ(records(), before + 1);
+    const auto panes = rowsOf("VGlasP.dbf", number);
+    ASSERT_EQ(panes.size(), 3u);
+    EXPECT_EQ(text(panes[2].at("GART")), "Tür");
 }
 
 TEST_F(GlassPageTest, TheCurrencySwitchConvertsRowAndPanesInOneStep) {

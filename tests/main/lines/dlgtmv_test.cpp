@@ -114,6 +114,28 @@ TEST_F(MachineryPage, AddsChangesAndSumsMachinesAndConfirmsThePremium) {
     EXPECT_DOUBLE_EQ(stored("Vertrag.dbf", number_, "SBTMV").asNumber(), 250);
 }
 
+// A machine whose kind holds a character no table holds is said by name before it is appended:
+// the dialog stays open and the contract gains no row until the kind is corrected.
+TEST_F(MachineryPage, ARefusedMachineIsNotAppended) {
+    auto dialog = open(number_);
+    DLGTMV& p = page(*dialog);
+    p.PSHTMVNEU();
+    DLGTVMASCH& added = *p.editors().back();
+    enter(added, "Fräse ✓", 10000, 2.5, 1.5, 1.2);
+    {
+        gui::test::ModalScript script;
+        script.expectBox(gui::BoxAnswer::Ok, "Das Zeichen „✓“ kann in der Tabelle VTMV");
+        added.control<gui::PushButton>("PSHOK")->click();
+    }
+    ASSERT_EQ(p.editors().size(), 1u) << "the refused machine stays in its dialog";
+    EXPECT_EQ(rowsWith("VTMV.dbf", number_), 2);
+    added.control("SLEMART")->setText("Fräse");
+    added.control<gui::PushButton>("PSHOK")->click();
+    EXPECT_TRUE(p.editors().empty());
+    EXPECT_EQ(rowsWith("VTMV.dbf", number_), 3);
+    close(*dialog);
+}
+
 TEST_F(MachineryPage, DeletesTheSelectedMachineAfterAsking) {
     auto dialog = open(number_);
     DLGTMV& p = page(*dialog);

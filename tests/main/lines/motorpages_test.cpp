@@ -490,6 +490,15 @@ TEST_F(MotorPagesTest, TheMasterListIsKeptInTheAccessoryDialog) {
     EXPECT_EQ(d->control("GRPARTSZB")->text(), "Zur Übernahme in Stammdaten");
     EXPECT_EQ(d->control("PSHOK")->text(), "&Speichern");
     EXPECT_FALSE(d->control("LVSZBTAB")->isEnabled());
+    // A kind the list cannot hold is said before it is appended, and stays to be corrected.
+    d->control("SLESZBART")->setText("Dachbox ✓");
+    {
+        gui::test::ModalScript script;
+        script.expectBox(gui::BoxAnswer::Ok, "Das Zeichen „✓“ kann in der Tabelle");
+        d->control<gui::PushButton>("PSHOK")->click();
+    }
+    EXPECT_EQ(d->mode(), DLGKFZSZB::Mode::NewEntry);
+    EXPECT_EQ(d->control("SLESZBART")->text(), "Dachbox ✓");
     d->control("SLESZBART")->setText("Dachbox");
     d->control<gui::PushButton>("PSHOK")->click();
     EXPECT_EQ(d->mode(), DLGKFZSZB::Mode::TakeOver);

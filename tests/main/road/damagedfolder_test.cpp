@@ -305,6 +305,7 @@ TEST_F(DamagedFolder, AnEmptyOrRefusedIndexKeepsTheOrderNumbersOfTheCustomerWind
         // never a customer found among the names.
         const std::vector<testdata::Customer> all = [] {
             std::vector<testdata::Customer> list;
+            list.reserve(12);
             for (int i = 0; i < 12; ++i) list.push_back(testdata::customerAt(i, 12));
             return list;
         }();
@@ -382,13 +383,15 @@ TEST_F(DamagedFolder, ACutMemoFileIsToldOnce) {
 }
 
 // A customer table that cannot be opened, let pass with "Ignorieren": the blank customer window
-// still closes with "OK - Schliessen".
+// says so and still closes with "OK - Schliessen".
 TEST_F(DamagedFolder, ABlankCustomerWindowClosesWithOk) {
     fs::resize_file(folder() / "Adressen.dbf", 20);
     gui::test::ModalScript script;
-    script.expectDialog("DLGERRORHANDLER", [](gui::DialogWindow& d) {
-        d.control<gui::PushButton>("PSHIGNORE")->click();
-    });
+    script
+        .expectDialog(
+            "DLGERRORHANDLER",
+            [](gui::DialogWindow& d) { d.control<gui::PushButton>("PSHIGNORE")->click(); })
+        .expectBox(gui::BoxAnswer::Ok, "Die Datei Adressen.dbf konnte nicht gelesen werden.");
     DTAADRESS* customers = startWithCustomerWindow();
     ASSERT_NE(customers, nullptr);
     ASSERT_FALSE(customers->DB()->used());

@@ -9,6 +9,7 @@
 #include "main/search/conditiontext.h"
 #include "main/search/storedfilters.h"
 #include "platform/dbf/dbserver.h"
+#include "platform/runtime/error.h"
 #include "tests/support/customerdata.h"
 #include "tests/support/scratchfolder.h"
 
@@ -119,6 +120,19 @@ TEST_F(StoredFilters, ExpressionsLongerThanTheirFieldAreNotStored) {
     // The selection field is twice as wide.
     EXPECT_NE(search::appendStoredEntry(filters_, StoredKind::Selection, "c", tooLong).recno, 0u);
     EXPECT_EQ(filters_.lastRec(), 2u);
+}
+
+// A value the table refuses (a typed comparison with a character no table holds) leaves no row:
+// a filter without its name or condition would be listed and mean nothing.
+TEST_F(StoredFilters, AnEntryTheTableRefusesLeavesNoRow) {
+    const rt::ErrorHandler previous =
+        rt::setErrorHandler([](rt::ErrorObject&) { return rt::ErrorAnswer::byDefault(); });
+    EXPECT_EQ(add(StoredKind::Selection, "Haken ✓", "GESELL = \"A\""), 0u);
+    EXPECT_EQ(add(StoredKind::Selection, "Haken", "GESELL = \"✓\""), 0u);
+    rt::setErrorHandler(previous);
+    EXPECT_EQ(filters_.lastRec(), 0u);
+    EXPECT_NE(add(StoredKind::Selection, "Haken", "GESELL = \"A\""), 0u);
+    EXPECT_EQ(filters_.lastRec(), 1u);
 }
 
 TEST(ConditionText, TypedValuesStayConstants) {

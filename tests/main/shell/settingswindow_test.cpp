@@ -361,6 +361,30 @@ TEST_F(SettingsWindow, LetterheadPageEditsTheFirmRecordOfTheAddressFolder) {
     EXPECT_EQ(rt::trim(firstRecordField(folder / "Steuer.DBF", "STRASSE")), "");
 }
 
+// A firm table without its record: a refused letterhead is said before the record is made, so
+// that no blank firm record is left behind.
+TEST_F(SettingsWindow, ARefusedLetterheadMakesNoFirmRecord) {
+    createSteuer(folder / "Steuer.DBF", true, 0);
+    const auto records = [this] {
+        dbf::DbServer t;
+        EXPECT_TRUE(t.open(folder / "Steuer.DBF"));
+        return t.lastRec();
+    };
+    open();
+    field("TABLIZENZ", "SLEZEILE1").setText("Kranz ✓ Partner");
+    window->tabs().chooseTab("TABLIZENZ");
+    {
+        gui::test::ModalScript script;
+        script.expectBox(gui::BoxAnswer::Ok, "Das Zeichen „✓“ kann in der Tabelle Steuer.DBF");
+        click("PSHSPEICHERN");
+    }
+    EXPECT_EQ(records(), 0u);
+    field("TABLIZENZ", "SLEZEILE1").setText("Kranz & Partner");
+    click("PSHSPEICHERN");
+    EXPECT_EQ(records(), 1u);
+    EXPECT_EQ(rt::trim(firstRecordField(folder / "Steuer.DBF", "ZEILE1")), "Kranz & Partner");
+}
+
 TEST_F(SettingsWindow, LetterheadPageKeepsAMasterPasswordSetMeanwhile) {
     open();  // the letterhead page holds the record of the program folder's table
     ASSERT_TRUE(shell::storeMasterPassword("neu"));

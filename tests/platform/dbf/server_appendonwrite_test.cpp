@@ -282,4 +282,27 @@ TEST(ServerAppendOnWrite, AWriterKilledAmidItsAppendsLeavesATableTheNextOpenRepa
     expectOneKeyPerRecord(dir, records);
 }
 
+// A record whose values a window refused is taken back before it is written: nothing of it
+// reaches the table, whatever writes the buffer afterwards, and the server stands at end of
+// file.
+TEST(ServerAppendOnWrite, ARecordTakenBackBeforeItsWriteLeavesNothing) {
+    servertest::Settings settings;
+    servertest::Handler handler;
+    TempDir dir;
+    onWriteTable(dir);
+    {
+        dbf::DbServer s;
+        ASSERT_TRUE(openOnWrite(s, dir));
+        ASSERT_TRUE(s.appendOnWrite());
+        s.fieldPut("NAME", rt::Value("Dora"));
+        s.discardChanges();
+        EXPECT_TRUE(s.eof());
+        EXPECT_TRUE(s.commit());
+        EXPECT_TRUE(s.unlock());
+        EXPECT_EQ(s.lastRec(), 3u);
+    }
+    expectOneKeyPerRecord(dir, 3);
+    EXPECT_TRUE(handler.seen.empty());
+}
+
 }  // namespace

@@ -123,7 +123,13 @@ INSTANTIATE_TEST_SUITE_P(
                  R"("\'c4")", ""},
         FindCase{"groupEndRestoresTheFont",
                  R"({\rtf1{\fonttbl{\f0 Arial;}{\f1\fcharset238 Arial CE;}}{\f1 x}"\'d8"})",
-                 "\"\xC3\x98\"", true, R"("\'d8")", ""}),
+                 "\"\xC3\x98\"", true, R"("\'d8")", ""},
+        // \pc: the document is in the DOS code page 437, where \'81 is "ü".
+        FindCase{"pcDocument", R"({\rtf1\pc "Gr\'81n"})", "\"Gr\xC3\xBCn\"", true, R"("Gr\'81n")",
+                 ""},
+        // Two stand-ins after each \uN (\uc2) go with their character.
+        FindCase{"twoFallbacksOfUnicode", R"({\rtf1\uc2 "\u8364??"})", "\"\xE2\x82\xAC\"", true,
+                 R"("\u8364??")", ""}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(RtfPlaceholder, ValueInAFontOfAnotherCodePageGoesAsUnicode) {
@@ -246,6 +252,57 @@ TEST(FramedToken, OnlyWhereTheWordStandsWhole) {
         rtf::replaceMatch(rtf, *m, "X", m->prefix);
         EXPECT_EQ(rtf, c.filled);
     }
+}
+
+// A part of one document made fit for another of code page 1252: the bytes of its own code
+// page go as \uN with the stand-ins of their group, and read alike wherever they stand.
+TEST(RecodeText, BytesOfAnotherCodePageGoAsUnicode) {
+    const struct {
+        const char* name;
+        const char* rtf;
+        const char* recoded;
+        const char* text;  // as our reader reads the recoded text in a 1252 document
+    } cases[] = {
+        {"sameCodePage", R"({\rtf1\ansi Gr\'fc\'dfe})", R"({\rtf1\ansi Gr\'fc\'dfe})", "Grüße"},
+        {"pc", R"({\rtf1\pc Gr\'81\'e1e})", R"({\rtf1\pc Gr\u252?\u223?e})", "Grüße"},
+        {"plainByte", "{\\rtf1\\pc Gr\x81n}", R"({\rtf1\pc Gr\u252?n})", "Grün"},
+        {"cyrillic", R"({\rtf1\ansicpg1251 \'cf\'f0\'e8})",
+         R"({\rtf1\ansicpg1251 \u1055?\u1088?\u1080?})", "При"},
+        {"noStandIns", R"({\rtf1\pc\uc0 \'81x})", R"({\rtf1\pc\uc0 \u252 x})", "üx"},
+        {"symbolFontStays", R"({\rtf1\pc{\fonttbl{\f1\fcharset2 Symbol;}}\f1 \'b7})",
+         R"({\rtf1\pc{\fonttbl{\f1\fcharset2 Symbol;}}\f1 \'b7})", ""},
+        {"unicodeStays", R"({\rtf1\pc \u8364?})", R"({\rtf1\pc \u8364?})", "€"},
+        {"binaryDataStays", "{\\rtf1\\pc {\\*\\blob\\bin2 \x81\x81}\\'81}",
+         "{\\rtf1\\pc {\\*\\blob\\bin2 \x81\x81}\\u252?}", "ü"},
+    };
+    for (const auto& c : cases) {
+        const std::string out = rtf::recodeText(c.rtf, 1252);
+        EXPECT_EQ(out, c.recoded) << c.name;
+        if (std::string_view(c.text).empty()) continue;
+        // Without the words of its own code page, as it stands in the other document.
+        std::string alone = out;
+        for (const char* word : {"\\pc", "\\ansicpg1251"})
+            if (const std::size_t at = alone.find(word); at != std::string::npos)
+                alone.erase(at, std::string_view(word).size());
+        EXPECT_EQ(text(*read(alone)), c.text) << c.name << ": " << alone;
+    }
+}
+
+TEST(RtfPlaceholder, ATextCutShortEndsInsideItsGroup) {
+    const struct {
+        const char* name;
+        std::string rtf;
+        bool inside;
+    } cases[] = {
+        {"whole", R"({\rtf1 Text {\b fett}})", false},
+        {"lastBraceMissing", R"({\rtf1 Text {\b fett})", true},
+        {"cutInTheMiddle", R"({\rtf1 Text {\b fe)", true},
+        {"escapedBraceIsText", R"({\rtf1 Text \})", true},
+        {"braceInBinaryData", "{\\rtf1 {\\*\\blob\\bin1 }}}", false},
+        {"binaryRunningPastTheEnd", "{\\rtf1 {\\*\\blob\\bin50 }}", true},
+        {"textAfterTheEnd", R"({\rtf1 Text} mehr)", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(rtf::endsInsideGroup(c.rtf), c.inside) << c.name;
 }
 
 }  // namespace
