@@ -22,7 +22,7 @@
 //      c. The change marker's slot goes dirty (dbserver_journal.cpp).
 //      d. Memo blocks (always fresh ones), then (for a record across a page boundary of the file)
 //         its image in the slot, then the record bytes in one write, then each index
-//         whose key changed (old key removed, new key inserted) under that index's write lock,
+//         whose key changed (old key removed, new key inserted) under that index file's lock,
 //         then the headers (the table's date with its first change, each index's counter with
 //         its pages); the slot goes clean.
 //      e. A failure after the lock fails the whole write: the index changes made so far are
@@ -49,9 +49,9 @@
 //
 // Locks of this server: the record locks it holds (rlock releases the others first, append locks
 // the new record after releasing the others), the file lock (flock), and for the length of one
-// operation the append lock of the table or memo file and the write lock of an index, for which
-// it waits briefly (dbSettings().lockWaitMilliseconds) before asking the handler. A run of writes
-// may hold the table's append lock and the index lock from holdWriteLocks() to
+// operation the append lock of the table or memo file and the lock of one index file at a time,
+// for which it waits briefly (dbSettings().lockWaitMilliseconds) before asking the handler. A run
+// of writes may hold the table's append lock and every index file's lock from holdWriteLocks() to
 // releaseWriteLocks(); the operations in between find them held and neither take nor release
 // them. A writer killed meanwhile leaves its change marker's slot dirty (the run is a bulk run)
 // and its locks go with its files.
@@ -227,9 +227,7 @@ bool DbServer::writeBuffer() {
         dirty_ = false;
         return true;
     }
-    handOverIndexLock_ = autoLocked || unlockFollows_;
     const bool written = beginChange() && writeChange();
-    handOverIndexLock_ = false;
     if (autoLocked) originalFresh_ = false;
     if (!written) return false;
     std::memcpy(original_.data(), buffer_.data(), buffer_.size());
@@ -297,24 +295,19 @@ void changeKey(detail::ServerOrder& o, const std::string& oldKey, const std::str
 }
 
 // Puts an entry back the way it was before a change that is being taken back, under the index
-// lock the change holds, without asking the handler. False when that could not be done.
-bool revertKey(const detail::IndexChange& change, detail::ServerOrder& o,
-               const std::string& removeKey, const std::string& insertKey, std::uint32_t recno) {
-    if (!change.held()) return false;
-    try {
+// file's lock, without asking the handler. False when that could not be done.
+bool revertKey(detail::ServerOrder& o, const std::string& removeKey, const std::string& insertKey,
+               std::uint32_t recno) {
+    return detail::undoUnderIndexLock(o, [&] {
         if (!removeKey.empty()) o.index->remove(removeKey, recno);
         if (!insertKey.empty()) o.index->insert(insertKey, recno);
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
+    });
 }
 
 }  // namespace
 
 bool DbServer::updateIndexes(const std::uint8_t* oldRecord, const std::uint8_t* newRecord,
                              std::uint32_t recno) {
-    detail::IndexChange change(dbf_->locks(), !isShared(), path(), handOverIndexLock_);
     std::string oldKey, newKey;
     for (std::size_t i = 0; i < orders_.size(); ++i) {
         detail::ServerOrder& o = *orders_[i];
@@ -323,7 +316,7 @@ bool DbServer::updateIndexes(const std::uint8_t* oldRecord, const std::uint8_t* 
         orderKey(o, newRecord, newKey);
         if (oldKey == newKey) continue;
         if (static_cast<int>(i) + 1 == order_) cursorSynced_ = false;
-        const bool changed = change.run(o, [&] {
+        const bool changed = detail::underIndexLock(o, [&] {
             try {
                 changeKey(o, oldKey, newKey, recno);
             } catch (const IoError&) {
@@ -333,7 +326,7 @@ bool DbServer::updateIndexes(const std::uint8_t* oldRecord, const std::uint8_t* 
             }
         });
         if (!changed) {
-            if (!undoIndexes(change, i, oldRecord, newRecord, recno)) journalBroken_ = true;
+            if (!undoIndexes(i, oldRecord, newRecord, recno)) journalBroken_ = true;
             return false;
         }
     }
@@ -341,9 +334,8 @@ bool DbServer::updateIndexes(const std::uint8_t* oldRecord, const std::uint8_t* 
 }
 
 // Takes back the key changes of the first count indexes, the last one first.
-bool DbServer::undoIndexes(const detail::IndexChange& change, std::size_t count,
-                           const std::uint8_t* oldRecord, const std::uint8_t* newRecord,
-                           std::uint32_t recno) {
+bool DbServer::undoIndexes(std::size_t count, const std::uint8_t* oldRecord,
+                           const std::uint8_t* newRecord, std::uint32_t recno) {
     bool undone = true;
     std::string oldKey, newKey;
     for (std::size_t i = count; i-- > 0;) {
@@ -353,7 +345,7 @@ bool DbServer::undoIndexes(const detail::IndexChange& change, std::size_t count,
         orderKey(o, newRecord, newKey);
         if (oldKey == newKey) continue;
         if (static_cast<int>(i) + 1 == order_) cursorSynced_ = false;
-        undone = revertKey(change, o, newKey, oldKey, recno) && undone;
+        undone = revertKey(o, newKey, oldKey, recno) && undone;
     }
     return undone;
 }
@@ -426,12 +418,11 @@ bool DbServer::appendRaw(bool releaseLocks, const std::uint8_t* filled) {
         return false;
     }
     std::string key;
-    detail::IndexChange change(locks, !shared, path(), false);
     for (std::size_t i = 0; i < orders_.size(); ++i) {
         detail::ServerOrder& o = *orders_[i];
         if (o.placeholder) continue;
         orderKey(o, record, key);
-        const bool inserted = change.run(o, [&] {
+        const bool inserted = detail::underIndexLock(o, [&] {
             try {
                 o.index->insert(key, recno);
             } catch (const IoError&) {
@@ -440,7 +431,7 @@ bool DbServer::appendRaw(bool releaseLocks, const std::uint8_t* filled) {
             }
         });
         if (!inserted) {
-            endChange(takeBackAppend(change, i, record, recno));
+            endChange(takeBackAppend(i, record, recno));
             if (lockedNew != 0) {
                 detail::guarded(rt::kGenLock, "append", path(),
                                 [&] { locks.unlockRecord(lockedNew); });
@@ -465,15 +456,15 @@ bool DbServer::appendRaw(bool releaseLocks, const std::uint8_t* filled) {
 
 // An append whose keys did not go into every index: the entries of the first indexed indexes
 // come out again, and the record goes. False when that could not be done.
-bool DbServer::takeBackAppend(const detail::IndexChange& change, std::size_t indexed,
-                              const std::uint8_t* record, std::uint32_t recno) {
+bool DbServer::takeBackAppend(std::size_t indexed, const std::uint8_t* record,
+                              std::uint32_t recno) {
     bool undone = true;
     std::string key;
     for (std::size_t i = indexed; i-- > 0;) {
         detail::ServerOrder& o = *orders_[i];
         if (o.placeholder) continue;
         orderKey(o, record, key);
-        undone = revertKey(change, o, key, std::string(), recno) && undone;
+        undone = revertKey(o, key, std::string(), recno) && undone;
     }
     try {
         dbf_->takeBackAppend(recno);
@@ -560,8 +551,7 @@ bool DbServer::holdWriteLocks() {
     bool held = true;
     try {
         held = locks.holdsAppend() || detail::waitBriefly([&] { return locks.lockAppend(); });
-        held = held && (locks.indexesKeptForRun() ||
-                        detail::waitBriefly([&] { return locks.keepIndexesForRun(); }));
+        held = held && detail::keepIndexLocksForRun(orders_);
     } catch (const std::exception&) {
         held = false;
     }
@@ -571,14 +561,9 @@ bool DbServer::holdWriteLocks() {
 
 void DbServer::releaseWriteLocks() {
     if (!used() || !isShared()) return;
-    Locks& locks = dbf_->locks();
+    detail::releaseIndexLocksForRun(orders_);
     try {
-        locks.releaseIndexesForRun();
-    } catch (const std::exception&) {
-        // Closing the table releases it at the latest.
-    }
-    try {
-        locks.unlockAppend();
+        dbf_->locks().unlockAppend();
     } catch (const std::exception&) {
         // Closing the table releases it at the latest.
     }
@@ -586,15 +571,7 @@ void DbServer::releaseWriteLocks() {
 
 bool DbServer::unlock() {
     if (!used()) return false;
-    unlockFollows_ = isShared();
-    bool written = false;
-    try {
-        written = flush();
-    } catch (...) {
-        unlockFollows_ = false;
-        throw;
-    }
-    unlockFollows_ = false;
+    bool written = flush();
     if (isShared()) {
         detail::guarded(rt::kGenLock, "unlock", path(), [&] { dbf_->locks().unlockAll(); });
         originalFresh_ = false;
