@@ -79,63 +79,32 @@ bool lockedElsewhere(const std::string& index) {
 
 // Another program, in a process of its own, holds an index file's lock as it does while it
 // changes the index: every tree page of the file is scribbled over meanwhile, as a change
-// half-way leaves pages, and put back as it was before the lock goes. The constructor returns
-// once the lock is held; the program lets go the given time after letGoAfter() (at once when
-// the object goes), and the destructor waits for it.
+// half-way leaves pages, and put back as it was before the lock goes.
 class OtherProgramHolding {
 public:
-    explicit OtherProgramHolding(const std::string& index) {
-        int held[2];
-        int go[2];
-        if (::pipe(held) != 0 || ::pipe(go) != 0) return;
-        child_ = ::fork();
-        if (child_ == 0) {
-            ::close(held[0]);
-            ::close(go[1]);
-            auto file = dbf::realFileSystem().open(index, dbf::OpenMode::ReadWrite);
-            if (!file->tryLock(L::kNtxLockOffset, L::kNtxLockLength, true)) ::_exit(2);
-            const auto size = static_cast<std::size_t>(file->size());
-            std::vector<unsigned char> pages(size - 1024);
-            file->readAt(1024, pages.data(), pages.size());
-            file->writeAt(1024, std::vector<unsigned char>(pages.size(), 0xEE).data(),
-                          pages.size());
-            if (::write(held[1], "h", 1) != 1) ::_exit(3);
-            int milliseconds = 0;
-            if (::read(go[0], &milliseconds, sizeof milliseconds) != sizeof milliseconds)
-                milliseconds = 0;
-            std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-            file->writeAt(1024, pages.data(), pages.size());
-            file->unlock(L::kNtxLockOffset, L::kNtxLockLength);
-            ::_exit(0);
-        }
-        ::close(held[1]);
-        ::close(go[0]);
-        go_ = go[1];
-        char signal = 0;
-        held_ = child_ > 0 && ::read(held[0], &signal, 1) == 1;
-        ::close(held[0]);
-    }
-    ~OtherProgramHolding() {
-        letGoAfter(0);
-        int status = 0;
-        if (child_ > 0) ::waitpid(child_, &status, 0);
-    }
-    OtherProgramHolding(const OtherProgramHolding&) = delete;
-    OtherProgramHolding& operator=(const OtherProgramHolding&) = delete;
-    bool held() const { return held_; }
-    void letGoAfter(int milliseconds) {
-        if (go_ < 0) return;
-        if (::write(go_, &milliseconds, sizeof milliseconds) != sizeof milliseconds) {
-            // The program ends at once when the pipe closes.
-        }
-        ::close(go_);
-        go_ = -1;
-    }
+    explicit OtherProgramHolding(const std::string& index)
+        : child_(
+              [this, index] {
+                  file_ = dbf::realFileSystem().open(index, dbf::OpenMode::ReadWrite);
+                  if (!file_->tryLock(L::kNtxLockOffset, L::kNtxLockLength, true)) return false;
+                  pages_.resize(static_cast<std::size_t>(file_->size()) - 1024);
+                  file_->readAt(1024, pages_.data(), pages_.size());
+                  const std::vector<unsigned char> scribbled(pages_.size(), 0xEE);
+                  file_->writeAt(1024, scribbled.data(), scribbled.size());
+                  return true;
+              },
+              [this] {
+                  file_->writeAt(1024, pages_.data(), pages_.size());
+                  file_->unlock(L::kNtxLockOffset, L::kNtxLockLength);
+              }) {}
+    bool held() const { return child_.held(); }
+    void letGoAfter(int milliseconds) { child_.letGoAfter(milliseconds); }
 
 private:
-    pid_t child_ = -1;
-    int go_ = -1;
-    bool held_ = false;
+    // The child's alone.
+    std::unique_ptr<dbf::File> file_;
+    std::vector<unsigned char> pages_;
+    servertest::HeldInChild child_;
 };
 
 const char* const kIndexLockFiles[] = {"name.ntx", "num.ntx", "datum.ntx"};
