@@ -255,7 +255,7 @@ SaveOutcome ALLOCATION::ZUORDNUNGSPEICHERN(const std::string& programFolder,
     scheme.beginBulk();
     const std::uint32_t total = std::uint32_t(allocatedTotals_.count);
     std::uint32_t done = 0;
-    // The lines go in stretches: TabProZ.dbf's append lock and index lock are taken once
+    // The lines go in stretches: TabProZ.dbf's append lock and index locks are taken once
     // per stretch, not once per line, and given back between stretches, where other workstations
     // get their turn and the window its events.
     constexpr std::uint32_t kStretch = 256;

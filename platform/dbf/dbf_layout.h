@@ -72,12 +72,11 @@ inline constexpr std::uint32_t kMaxMemoLength = 16 * 1024 * 1024;
 //   [kLockBase + recno]            exclusive, 1 byte: record lock (recno 1 .. kMaxLockedRecord)
 //   [kAppendLockOffset]            exclusive, 1 byte: append lock (record number 0 never exists)
 //   [kLockBase, + kFileLockLength) exclusive: file lock; covers every record and the append lock
-//   [kIndexLockOffset]             exclusive while a table server changes the table's indexes,
-//                                  shared while a reader reads index pages (below)
 //   [kInUseOffset]                 shared by every open file, exclusive for exclusive use and for
 //                                  the probe before a file is removed, renamed or truncated
 //
-// The memo file uses kAppendLockOffset of its own file for the allocation of new blocks.
+// The memo file uses kAppendLockOffset of its own file for the allocation of new blocks; an NTX
+// index file uses kNtxLockOffset of its own file (below).
 inline constexpr std::uint64_t kLockBase = 1'000'000'000;
 inline constexpr std::uint64_t kAppendLockOffset = kLockBase;
 inline constexpr std::uint64_t kFileLockLength = 1'000'000'000;
@@ -85,14 +84,12 @@ inline constexpr std::uint32_t kMaxLockedRecord = 999'999'999;
 inline constexpr std::uint64_t kInUseOffset = 2'000'000'000;
 inline constexpr std::uint64_t kInUseLength = 1;
 
-// In the table file, for all of the table's NTX indexes at once: exclusive while a table server
-// changes them (the remove and insert pairs of one record write in every index whose key
-// changed, the inserts of an append, a rebuild), shared while a reader reads index pages after
-// an index changed. NtxIndex itself assumes its writers are serialised; two programs holding
-// locks on different records of one table would otherwise change the same index at once. It
-// lies right below the record locks, so that one call gives it back with them.
-inline constexpr std::uint64_t kIndexLockOffset = kLockBase - 1;
-inline constexpr std::uint64_t kIndexLockLength = 1;
+// In an NTX index file, as other xBase programs take it: exclusive while the index is being
+// changed (one record's remove and insert, an append's insert, a rebuild), shared while its pages
+// are read from the file. NtxIndex itself assumes that its writers are serialised; two programs
+// holding locks on different records of one table would otherwise change the same index at once.
+inline constexpr std::uint64_t kNtxLockOffset = kLockBase;
+inline constexpr std::uint64_t kNtxLockLength = 1;
 
 // ---- Change marker (.dbj, FORMAT.md "Crash safety") -----------------------------------------
 // Slot n of the marker lies at n × kJournalSlotSize; byte kJournalSlotLockBase + n of the marker

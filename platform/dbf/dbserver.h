@@ -44,7 +44,6 @@ class FileSystem;
 class NtxKeyBatch;
 namespace detail {
 struct ServerOrder;
-class IndexChange;
 class KeyBuilder;
 }  // namespace detail
 
@@ -428,15 +427,13 @@ private:
     bool writeMemos(std::vector<std::uint8_t>& record);
     bool updateIndexes(const std::uint8_t* oldRecord, const std::uint8_t* newRecord,
                        std::uint32_t recno);
-    bool undoIndexes(const detail::IndexChange& change, std::size_t count,
-                     const std::uint8_t* oldRecord, const std::uint8_t* newRecord,
-                     std::uint32_t recno);
+    bool undoIndexes(std::size_t count, const std::uint8_t* oldRecord,
+                     const std::uint8_t* newRecord, std::uint32_t recno);
     // filled: the record's bytes; a blank record when null.
     bool appendRaw(bool notifyClients, const std::uint8_t* filled = nullptr);
     // dbserver_append.cpp: writes the record appendOnWrite() started.
     bool appendBuffer();
-    bool takeBackAppend(const detail::IndexChange& change, std::size_t indexed,
-                        const std::uint8_t* record, std::uint32_t recno);
+    bool takeBackAppend(std::size_t indexed, const std::uint8_t* record, std::uint32_t recno);
     // The first write of the record append() put in failed: the append goes too.
     void takeBackFreshAppend();
     // Tells the handler in German that an append was refused over hidden records.
@@ -536,10 +533,6 @@ private:
     int journalHold_ = 0;                   // > 0: a bulk operation leaves the slot dirty
     int bulk_ = 0;                          // beginBulk() calls not yet ended
     bool bulkDurable_ = false;              // the table's durability before the run
-    // The record lock goes right after the write being made (unlock(), or the lock the write
-    // took for itself): the table's index lock is given back with it in one call.
-    bool unlockFollows_ = false;
-    bool handOverIndexLock_ = false;
     bool journalBroken_ = false;  // something stayed half done: the slot stays dirty until close
 
     RecordFilter filter_;

@@ -1,6 +1,7 @@
 // DbServer: indexes and orders. An index is kept up to date by every write of this server while
-// it is open (dbserver_write.cpp); changes of an index happen under its write lock, so that two
-// servers writing different records never change one index at the same time.
+// it is open (dbserver_write.cpp); changes of an index happen under its file's own lock, as other
+// xBase programs take it, so that two writers of different records never change one index at the
+// same time, and readers read its pages from the file only while no writer is changing them.
 
 #include "platform/dbf/dbserver.h"
 
@@ -90,12 +91,12 @@ bool aloneWith(File& file) {
     return true;
 }
 
-IndexesUnlock::~IndexesUnlock() {
-    if (locks_ == nullptr) return;
+IndexFileUnlock::~IndexFileUnlock() {
+    if (file_ == nullptr) return;
     try {
-        locks_->unlockIndexes();
+        file_->unlock(L::kNtxLockOffset, L::kNtxLockLength);
     } catch (...) {
-        // Closing the table releases it at the latest.
+        // Closing the file releases it at the latest.
     }
 }
 
@@ -104,39 +105,104 @@ std::string folderOf(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
-bool lockIndexesBriefly(Locks& locks) {
-    return waitBriefly([&] { return locks.lockIndexes(true); });
+bool lockIndexFileBriefly(File& file) {
+    return waitBriefly([&] { return file.tryLock(L::kNtxLockOffset, L::kNtxLockLength, true); });
 }
 
-IndexChange::~IndexChange() {
-    // A change broken off by an exception may never reach the release it would hand over to.
-    if (!taken_ || (handOver_ && std::uncaught_exceptions() <= exceptions_)) return;
-    try {
-        locks_.unlockIndexes();
-    } catch (...) {
-        // Closing the table releases it at the latest.
-    }
-}
+namespace {
 
-bool IndexChange::run(ServerOrder& order, FunctionRef<void()> work) {
-    if (!held()) {
-        if (!guardedWait(rt::kGenWrite, rt::kGenLock, "index write", tablePath_,
-                         "the index is being changed by another user",
-                         [&] { return locks_.lockIndexes(true); })) {
-            return false;
+// Gives back the lock of one index's change on every way out, unless a run of writes keeps it.
+class ChangeUnlock {
+public:
+    explicit ChangeUnlock(IndexLock* lock) : lock_(lock) {}
+    ~ChangeUnlock() {
+        if (lock_ == nullptr) return;
+        try {
+            lock_->unlock();
+        } catch (...) {
+            // Closing the file releases it at the latest.
         }
-        taken_ = true;
     }
+    ChangeUnlock(const ChangeUnlock&) = delete;
+    ChangeUnlock& operator=(const ChangeUnlock&) = delete;
+
+private:
+    IndexLock* lock_;
+};
+
+}  // namespace
+
+bool underIndexLock(ServerOrder& order, FunctionRef<void()> work) {
+    if (order.lockFree) return guarded(rt::kGenWrite, "index write", order.path, work);
+    if (!guardedWait(rt::kGenWrite, rt::kGenLock, "index write", order.path,
+                     "the index is being changed by another user",
+                     [&] { return order.lock.lock(true); })) {
+        return false;
+    }
+    ChangeUnlock unlock(&order.lock);
     return guarded(rt::kGenWrite, "index write", order.path, work);
 }
 
-// Readers of a shared table read changed index pages under a shared lock on the write-lock byte,
-// so that they never see a change of another program half-way.
+bool undoUnderIndexLock(ServerOrder& order, FunctionRef<void()> work) {
+    try {
+        if (!order.lockFree && !waitBriefly([&] { return order.lock.lock(true); })) return false;
+        ChangeUnlock unlock(order.lockFree ? nullptr : &order.lock);
+        work();
+        return true;
+    } catch (const rt::AbortError&) {
+        throw;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+namespace {
+
+// The orders whose locks a run of writes keeps, in the order of their files' paths.
+std::vector<ServerOrder*> lockedOrdersByPath(
+    const std::vector<std::unique_ptr<ServerOrder>>& orders) {
+    std::vector<ServerOrder*> byPath;
+    for (const auto& o : orders) {
+        if (!o->placeholder && !o->lockFree) byPath.push_back(o.get());
+    }
+    std::sort(byPath.begin(), byPath.end(),
+              [](const ServerOrder* a, const ServerOrder* b) { return a->path < b->path; });
+    return byPath;
+}
+
+}  // namespace
+
+bool keepIndexLocksForRun(const std::vector<std::unique_ptr<ServerOrder>>& orders) {
+    for (ServerOrder* o : lockedOrdersByPath(orders)) {
+        if (!waitBriefly([&] { return o->lock.keepForRun(); })) {
+            releaseIndexLocksForRun(orders);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool heldForRun(const std::vector<std::unique_ptr<ServerOrder>>& orders, const std::string& path) {
+    return std::any_of(orders.begin(), orders.end(), [&](const auto& o) {
+        return !o->placeholder && o->path == path && o->lock.keptForRun();
+    });
+}
+
+void releaseIndexLocksForRun(const std::vector<std::unique_ptr<ServerOrder>>& orders) {
+    for (ServerOrder* o : lockedOrdersByPath(orders)) {
+        try {
+            o->lock.releaseForRun();
+        } catch (const std::exception&) {
+            // Closing the file releases it at the latest.
+        }
+    }
+}
+
 // Keeps every page of an index of up to 128 MB in memory (the name index of 2,000,000
-// records): a seek that finds its pages cached reads nothing but the header's change counter,
-// while a page read from the file costs a lock, a read and an unlock, and seeks scattered over
-// an index larger than the cache would pay that at nearly every seek. The cache grows only
-// with the pages an operation reads.
+// records): a seek that finds its pages cached reads nothing but the header's update counter,
+// while a page read from the file costs a copy and a look at the index's lock at least, and
+// seeks scattered over an index larger than the cache would pay that at nearly every seek. The
+// cache grows only with the pages an operation reads.
 void sizeCache(ServerOrder& order) {
     constexpr std::uint64_t kMaxPages = 131072;
     std::uint64_t pages = 0;
@@ -149,23 +215,23 @@ void sizeCache(ServerOrder& order) {
         std::min(kMaxPages, std::max<std::uint64_t>(4096, pages + pages / 4))));
 }
 
-void installReadLock(ServerOrder& order, Locks& locks) {
+void installReadLock(ServerOrder& order) {
     sizeCache(order);
-    order.index->setUnshared(order.lockFree);
+    order.lock.attach(order.lockFree ? nullptr : &order.index->file());
     if (order.lockFree) return;
-    Locks* held = &locks;
+    IndexLock* lock = &order.lock;
     const std::string path = order.path;
     order.index->setReadLock(
-        [held, path] {
-            if (held->holdsIndexes()) return;
-            if (!waitBriefly([&] { return held->lockIndexes(false); })) {
+        [lock, path] {
+            if (!waitBriefly([&] { return lock->lock(false); })) {
                 throw IoError(EAGAIN, "read", path,
                               "read " + path + ": the index is being changed by another user");
             }
         },
-        [held] {
-            if (!held->holdsIndexes()) held->unlockIndexes();
-        });
+        [lock] {
+            if (!lock->heldExclusively()) lock->unlock();
+        },
+        [lock] { return lock->writerElsewhere(); });
 }
 
 }  // namespace detail
@@ -212,7 +278,7 @@ bool DbServer::openIndex(const std::string& pathIn, std::unique_ptr<detail::Serv
     order->key.setGeometry(info.keySize, info.decimals);
     order->name = detail::stemOf(order->path);
     order->lockFree = !isShared();
-    detail::installReadLock(*order, dbf_->locks());
+    detail::installReadLock(*order);
     hintLandings(*order);
     out = std::move(order);
     return true;
@@ -225,15 +291,18 @@ bool DbServer::readIndexHead(const std::string& path, detail::ServerOrder& order
         if (!isShared()) {
             order.index = NtxIndex::open(std::move(file));
         } else {
-            // The header and root are read as any page is, under the read lock: a repair
-            // rebuilding the index cuts the file before it writes the new tree.
-            Locks& locks = dbf_->locks();
-            if (!detail::waitBriefly([&] { return locks.lockIndexes(false); })) {
+            // The header and root are read as any page is, under the read lock: a writer may be
+            // in the middle of a change, and a repair rebuilding the index cuts the file before
+            // it writes the new tree.
+            File& raw = *file;
+            if (!detail::waitBriefly(
+                    [&] { return raw.tryLock(L::kNtxLockOffset, L::kNtxLockLength, false); })) {
                 throw IoError(EAGAIN, "setIndex", real,
                               "setIndex " + real + ": the index is being changed by another user");
             }
-            detail::IndexesUnlock unlock(&locks);
+            // A failed open closes the file, which gives the lock back with it.
             order.index = NtxIndex::open(std::move(file));
+            raw.unlock(L::kNtxLockOffset, L::kNtxLockLength);
         }
         order.path = real;
     });
@@ -474,7 +543,7 @@ bool DbServer::createIndex(const std::string& pathIn, const std::string& keyText
     order->path = real;
     order->name = detail::stemOf(real);
     order->lockFree = !isShared();
-    detail::installReadLock(*order, dbf_->locks());
+    detail::installReadLock(*order);
     hintLandings(*order);
     if (place) {
         orders_[*place] = std::move(order);

@@ -330,7 +330,7 @@ void DbServer::followLeftMemo(int slot) {
     dbt_ = DbtFile::open(fs(), memoPath, options);
 }
 
-// Rebuilds an index from the table in its own file, under its write lock, so that servers that
+// Rebuilds an index from the table in its own file, under its file's lock, so that servers that
 // have it open see the new tree at their next operation. A kill in the middle leaves the slot
 // dirty and the rebuild runs again. An index that holds another key than the program declares
 // for it gets the declared key, but only while nobody else has the file open (a program that
@@ -360,19 +360,19 @@ DbServer::Rebuild DbServer::rebuildIndexFile(const std::string& indexPath, bool 
         detail::KeyBuilder key;
         rt::CompileError error;
         bool alone = false;
-        // The table's index lock goes back on every way out. An opener waiting for it holds the
+        // The index file's lock goes back on every way out. An opener waiting for it holds the
         // index open meanwhile: the lock goes back between tries, so that it reads the header,
         // finds the wrong key and closes the file again.
-        std::optional<detail::IndexesUnlock> unlock;
+        std::optional<detail::IndexFileUnlock> unlock;
         constexpr int kAloneTries = 25;
         for (int attempt = 1;; ++attempt) {
-            if (isShared()) {
-                if (!detail::lockIndexesBriefly(dbf_->locks())) {
+            // A run of writes of this server may hold the lock already, through its own copy.
+            if (isShared() && !detail::heldForRun(orders_, real)) {
+                if (!detail::lockIndexFileBriefly(*raw)) {
                     throw IoError(EAGAIN, "open", real,
                                   "open " + real + ": the index is being changed by another user");
                 }
-                // A run of writes that holds the lock keeps it.
-                unlock.emplace(dbf_->locks().indexesKeptForRun() ? nullptr : &dbf_->locks());
+                unlock.emplace(raw);
             }
             try {
                 info = NtxIndex::readKeyInfo(*raw);
@@ -402,7 +402,8 @@ DbServer::Rebuild DbServer::rebuildIndexFile(const std::string& indexPath, bool 
         }
         NtxKeyBatch entries = entriesOf(*dbf_, key, nullptr);
         // Servers that have it open find the header changed and read the new tree once the
-        // lock goes back.
+        // lock goes back, with the file's closing.
+        if (unlock) unlock->handedOn();
         auto index = NtxIndex::rebuildShared(std::move(file), info, entries);
         if (dbf_->durable()) index->sync();
         rebuilt = true;

@@ -229,7 +229,7 @@ void DbServer::reopenFiles(const std::string& tablePath, const std::string& memo
         if (o->placeholder) continue;
         o->index = NtxIndex::open(fs().open(o->path, OpenMode::ReadWrite));
         o->lockFree = !isShared();
-        detail::installReadLock(*o, dbf_->locks());
+        detail::installReadLock(*o);
     }
 }
 

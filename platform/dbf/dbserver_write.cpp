@@ -26,7 +26,7 @@
 //      c. The change marker's slot goes dirty (dbserver_journal.cpp).
 //      d. Memo blocks (always fresh ones), then (for a record across a page boundary of the file)
 //         its image in the slot, then the record bytes in one write, then each index
-//         whose key changed (old key removed, new key inserted) under that index's write lock,
+//         whose key changed (old key removed, new key inserted) under that index file's lock,
 //         then the headers (the table's date with its first change, each index's counter with
 //         its pages); the slot goes clean.
 //      e. A failure after the lock fails the whole write: the index changes made so far are
@@ -53,9 +53,9 @@
 //
 // Locks of this server: the record locks it holds (rlock releases the others first, append locks
 // the new record after releasing the others), the file lock (flock), and for the length of one
-// operation the append lock of the table or memo file and the write lock of an index, for which
-// it waits briefly (dbSettings().lockWaitMilliseconds) before asking the handler. A run of writes
-// may hold the table's append lock and the index lock from holdWriteLocks() to
+// operation the append lock of the table or memo file and the lock of one index file at a time,
+// for which it waits briefly (dbSettings().lockWaitMilliseconds) before asking the handler. A run
+// of writes may hold the table's append lock and every index file's lock from holdWriteLocks() to
 // releaseWriteLocks(); the operations in between find them held and neither take nor release
 // them. A writer killed meanwhile leaves its change marker's slot dirty (the run is a bulk run)
 // and its locks go with its files.
@@ -240,9 +240,7 @@ bool DbServer::writeBuffer() {
         dirty_ = false;
         return true;
     }
-    handOverIndexLock_ = autoLocked || unlockFollows_;
     const bool written = beginChange() && writeChange();
-    handOverIndexLock_ = false;
     if (autoLocked) originalFresh_ = false;
     if (!written) {
         // A new record whose values could not be written is not left blank in the table.
@@ -315,24 +313,19 @@ void changeKey(detail::ServerOrder& o, const std::string& oldKey, const std::str
 }
 
 // Puts an entry back the way it was before a change that is being taken back, under the index
-// lock the change holds, without asking the handler. False when that could not be done.
-bool revertKey(const detail::IndexChange& change, detail::ServerOrder& o,
-               const std::string& removeKey, const std::string& insertKey, std::uint32_t recno) {
-    if (!change.held()) return false;
-    try {
+// file's lock, without asking the handler. False when that could not be done.
+bool revertKey(detail::ServerOrder& o, const std::string& removeKey, const std::string& insertKey,
+               std::uint32_t recno) {
+    return detail::undoUnderIndexLock(o, [&] {
         if (!removeKey.empty()) o.index->remove(removeKey, recno);
         if (!insertKey.empty()) o.index->insert(insertKey, recno);
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
+    });
 }
 
 }  // namespace
 
 bool DbServer::updateIndexes(const std::uint8_t* oldRecord, const std::uint8_t* newRecord,
                              std::uint32_t recno) {
-    detail::IndexChange change(dbf_->locks(), !isShared(), path(), handOverIndexLock_);
     std::string oldKey, newKey;
     for (std::size_t i = 0; i < orders_.size(); ++i) {
         detail::ServerOrder& o = *orders_[i];
@@ -341,7 +334,7 @@ bool DbServer::updateIndexes(const std::uint8_t* oldRecord, const std::uint8_t* 
         orderKey(o, newRecord, newKey);
         if (oldKey == newKey) continue;
         if (static_cast<int>(i) + 1 == order_) cursorSynced_ = false;
-        const bool changed = change.run(o, [&] {
+        const bool changed = detail::underIndexLock(o, [&] {
             try {
                 changeKey(o, oldKey, newKey, recno);
             } catch (const IoError&) {
@@ -351,7 +344,7 @@ bool DbServer::updateIndexes(const std::uint8_t* oldRecord, const std::uint8_t* 
             }
         });
         if (!changed) {
-            if (!undoIndexes(change, i, oldRecord, newRecord, recno)) journalBroken_ = true;
+            if (!undoIndexes(i, oldRecord, newRecord, recno)) journalBroken_ = true;
             return false;
         }
     }
@@ -359,9 +352,8 @@ bool DbServer::updateIndexes(const std::uint8_t* oldRecord, const std::uint8_t* 
 }
 
 // Takes back the key changes of the first count indexes, the last one first.
-bool DbServer::undoIndexes(const detail::IndexChange& change, std::size_t count,
-                           const std::uint8_t* oldRecord, const std::uint8_t* newRecord,
-                           std::uint32_t recno) {
+bool DbServer::undoIndexes(std::size_t count, const std::uint8_t* oldRecord,
+                           const std::uint8_t* newRecord, std::uint32_t recno) {
     bool undone = true;
     std::string oldKey, newKey;
     for (std::size_t i = count; i-- > 0;) {
@@ -371,7 +363,7 @@ bool DbServer::undoIndexes(const detail::IndexChange& change, std::size_t count,
         orderKey(o, newRecord, newKey);
         if (oldKey == newKey) continue;
         if (static_cast<int>(i) + 1 == order_) cursorSynced_ = false;
-        undone = revertKey(change, o, newKey, oldKey, recno) && undone;
+        undone = revertKey(o, newKey, oldKey, recno) && undone;
     }
     return undone;
 }
@@ -461,12 +453,11 @@ bool DbServer::appendRaw(bool releaseLocks, const std::uint8_t* filled) {
         return false;
     }
     std::string key;
-    detail::IndexChange change(locks, !shared, path(), false);
     for (std::size_t i = 0; i < orders_.size(); ++i) {
         detail::ServerOrder& o = *orders_[i];
         if (o.placeholder) continue;
         orderKey(o, record, key);
-        const bool inserted = change.run(o, [&] {
+        const bool inserted = detail::underIndexLock(o, [&] {
             try {
                 o.index->insert(key, recno);
             } catch (const IoError&) {
@@ -475,7 +466,7 @@ bool DbServer::appendRaw(bool releaseLocks, const std::uint8_t* filled) {
             }
         });
         if (!inserted) {
-            endChange(takeBackAppend(change, i, record, recno));
+            endChange(takeBackAppend(i, record, recno));
             if (lockedNew != 0) {
                 detail::guarded(rt::kGenLock, "append", path(),
                                 [&] { locks.unlockRecord(lockedNew); });
@@ -530,12 +521,11 @@ void DbServer::takeBackFreshAppend() {
                    last = (shared ? dbf_->refreshCount() : dbf_->recordCount()) == recno;
                });
         if (done && last) {
-            detail::IndexChange change(locks, !shared, path(), false);
             std::string key;
             for (const auto& o : orders_) {
                 if (o->placeholder) continue;
                 orderKey(*o, original_.data(), key);
-                done = change.run(*o, [&] { o->index->remove(key, recno); }) && done;
+                done = detail::underIndexLock(*o, [&] { o->index->remove(key, recno); }) && done;
             }
             done = done && detail::guarded(rt::kGenWrite, "append", path(),
                                            [&] { dbf_->takeBackAppend(recno); });
@@ -559,7 +549,6 @@ std::uint32_t DbServer::takeInHiddenRecords() {
     bool done = detail::guarded(rt::kGenWrite, "takeIn", path(),
                                 [&] { taken = dbf_->takeInHiddenRecords(); });
     // Their keys go into every open index; one that fails is rebuilt at the next open.
-    detail::IndexChange change(dbf_->locks(), true, path(), false);
     std::vector<std::uint8_t> record(dbf_->recordLength());
     std::string key;
     for (std::uint32_t r = first; done && r < first + taken; ++r) {
@@ -568,7 +557,7 @@ std::uint32_t DbServer::takeInHiddenRecords() {
         for (const auto& o : orders_) {
             if (!done || o->placeholder) continue;
             orderKey(*o, record.data(), key);
-            done = change.run(*o, [&] { o->index->insert(key, r); });
+            done = detail::underIndexLock(*o, [&] { o->index->insert(key, r); });
         }
     }
     endChange(done);
@@ -579,15 +568,15 @@ std::uint32_t DbServer::takeInHiddenRecords() {
 
 // An append whose keys did not go into every index: the entries of the first indexed indexes
 // come out again, and the record goes. False when that could not be done.
-bool DbServer::takeBackAppend(const detail::IndexChange& change, std::size_t indexed,
-                              const std::uint8_t* record, std::uint32_t recno) {
+bool DbServer::takeBackAppend(std::size_t indexed, const std::uint8_t* record,
+                              std::uint32_t recno) {
     bool undone = true;
     std::string key;
     for (std::size_t i = indexed; i-- > 0;) {
         detail::ServerOrder& o = *orders_[i];
         if (o.placeholder) continue;
         orderKey(o, record, key);
-        undone = revertKey(change, o, key, std::string(), recno) && undone;
+        undone = revertKey(o, key, std::string(), recno) && undone;
     }
     try {
         dbf_->takeBackAppend(recno);
@@ -677,8 +666,7 @@ bool DbServer::holdWriteLocks() {
     bool held = true;
     try {
         held = locks.holdsAppend() || detail::waitBriefly([&] { return locks.lockAppend(); });
-        held = held && (locks.indexesKeptForRun() ||
-                        detail::waitBriefly([&] { return locks.keepIndexesForRun(); }));
+        held = held && detail::keepIndexLocksForRun(orders_);
     } catch (const std::exception&) {
         held = false;
     }
@@ -688,14 +676,9 @@ bool DbServer::holdWriteLocks() {
 
 void DbServer::releaseWriteLocks() {
     if (!used() || !isShared()) return;
-    Locks& locks = dbf_->locks();
+    detail::releaseIndexLocksForRun(orders_);
     try {
-        locks.releaseIndexesForRun();
-    } catch (const std::exception&) {
-        // Closing the table releases it at the latest.
-    }
-    try {
-        locks.unlockAppend();
+        dbf_->locks().unlockAppend();
     } catch (const std::exception&) {
         // Closing the table releases it at the latest.
     }
@@ -703,15 +686,7 @@ void DbServer::releaseWriteLocks() {
 
 bool DbServer::unlock() {
     if (!used()) return false;
-    unlockFollows_ = isShared();
-    bool written = false;
-    try {
-        written = flush();
-    } catch (...) {
-        unlockFollows_ = false;
-        throw;
-    }
-    unlockFollows_ = false;
+    bool written = flush();
     if (isShared()) {
         detail::guarded(rt::kGenLock, "unlock", path(), [&] { dbf_->locks().unlockAll(); });
         originalFresh_ = false;

@@ -178,6 +178,12 @@ public:
         inner_->unlock(offset, length);
     }
 
+    bool lockedElsewhere(std::uint64_t offset, std::uint64_t length, bool exclusive) override {
+        alive("lock");
+        ++state_->counters.locks;
+        return inner_->lockedElsewhere(offset, length, exclusive);
+    }
+
 private:
     void alive(const char* operation) const {
         if (state_->crashed || generation_ != state_->generation) {

@@ -60,6 +60,10 @@ public:
     // conflicting lock (never waits). Throws only on real I/O errors.
     virtual bool tryLock(std::uint64_t offset, std::uint64_t length, bool exclusive) = 0;
     virtual void unlock(std::uint64_t offset, std::uint64_t length) = 0;
+    // Whether another open file holds a lock in [offset, offset+length) that a lock of this kind
+    // would conflict with (shared: an exclusive lock; exclusive: any lock), without taking one:
+    // one call, where taking and giving back a lock are two. This file's own locks do not count.
+    virtual bool lockedElsewhere(std::uint64_t offset, std::uint64_t length, bool exclusive) = 0;
     // Whether readAt may run on another thread while this one goes on using the file (plain
     // positioned reads); a file that keeps state of its own while reading says no.
     virtual bool readsFromAnyThread() const { return false; }

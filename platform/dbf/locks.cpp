@@ -33,15 +33,7 @@ void Locks::unlockRecord(std::uint32_t recno) {
     auto it = std::lower_bound(records_.begin(), records_.end(), recno);
     if (it == records_.end() || *it != recno) return;
     records_.erase(it);
-    if (indexLocked_ && !indexKept_ && !fileLocked_ && !appendLocked_ && records_.empty()) {
-        // A change left the index lock to this release: it lies right below the record locks,
-        // so one call gives back both (and the bytes between, which this file does not hold).
-        indexLocked_ = false;
-        file_.unlock(layout::kIndexLockOffset, offset + 1 - layout::kIndexLockOffset);
-        return;
-    }
     if (!fileLocked_) file_.unlock(offset, 1);
-    if (indexLocked_ && !indexKept_) unlockIndexes();
 }
 
 bool Locks::holdsRecord(std::uint32_t recno) const {
@@ -85,55 +77,58 @@ void Locks::unlockAppend() {
     if (!fileLocked_) file_.unlock(layout::kAppendLockOffset, 1);
 }
 
-bool Locks::lockIndexes(bool exclusive) {
-    if (indexLocked_) return true;
-    if (!file_.tryLock(layout::kIndexLockOffset, layout::kIndexLockLength, exclusive)) {
-        return false;
-    }
-    indexLocked_ = exclusive;
-    return true;
-}
-
-bool Locks::keepIndexesForRun() {
-    if (!lockIndexes(true)) return false;
-    indexKept_ = true;
-    return true;
-}
-
-void Locks::releaseIndexesForRun() {
-    if (!indexKept_) return;
-    indexKept_ = false;
-    unlockIndexes();
-}
-
-void Locks::unlockIndexes() {
-    indexKept_ = false;
-    indexLocked_ = false;
-    file_.unlock(layout::kIndexLockOffset, layout::kIndexLockLength);
-}
-
 void Locks::unlockAll() {
-    // Unlocking bytes this file does not hold is harmless, so one call releases everything; the
-    // index lock lies right below the record locks.
-    if (indexKept_) {
-        // A run of writes keeps the index lock for its next changes.
-        if (fileLocked_ || appendLocked_ || !records_.empty()) {
-            file_.unlock(layout::kLockBase, layout::kFileLockLength);
-        }
-    } else if (indexLocked_) {
-        file_.unlock(layout::kIndexLockOffset,
-                     layout::kLockBase + layout::kFileLockLength - layout::kIndexLockOffset);
-    } else if (fileLocked_ || appendLocked_ || !records_.empty()) {
+    // Unlocking bytes this file does not hold is harmless, so one call releases everything.
+    if (fileLocked_ || appendLocked_ || !records_.empty()) {
         file_.unlock(layout::kLockBase, layout::kFileLockLength);
     }
     records_.clear();
     fileLocked_ = false;
     appendLocked_ = false;
-    indexLocked_ = indexKept_;
 }
 
 bool Locks::takeExclusiveUse(File& file) {
     return file.tryLock(layout::kInUseOffset, layout::kInUseLength, true);
+}
+
+void IndexLock::attach(File* file) {
+    file_ = file;
+    state_ = State::None;
+    kept_ = false;
+}
+
+bool IndexLock::lock(bool exclusive) {
+    if (state_ == State::Exclusive) return true;
+    if (state_ == State::Shared && !exclusive) return true;
+    if (!file_->tryLock(layout::kNtxLockOffset, layout::kNtxLockLength, exclusive)) {
+        // A shared lock that failed to turn exclusive is still held.
+        return false;
+    }
+    state_ = exclusive ? State::Exclusive : State::Shared;
+    return true;
+}
+
+void IndexLock::unlock() {
+    if (state_ == State::None || kept_) return;
+    state_ = State::None;
+    file_->unlock(layout::kNtxLockOffset, layout::kNtxLockLength);
+}
+
+bool IndexLock::writerElsewhere() {
+    if (state_ == State::Exclusive) return false;
+    return file_->lockedElsewhere(layout::kNtxLockOffset, layout::kNtxLockLength, false);
+}
+
+bool IndexLock::keepForRun() {
+    if (!lock(true)) return false;
+    kept_ = true;
+    return true;
+}
+
+void IndexLock::releaseForRun() {
+    if (!kept_) return;
+    kept_ = false;
+    unlock();
 }
 
 AppendLockGuard::~AppendLockGuard() {

@@ -1,8 +1,9 @@
 #pragma once
-// The locks one open table holds: record locks, the file lock and the append lock, all tried
-// without waiting on the byte ranges of dbf_layout.h. The locks belong to the open file, so two
-// tables opened on one path exclude each other also inside one process; a caller that gets
-// false retries later (through the error handler), never by spinning here.
+// The locks one open table holds (record locks, the file lock and the append lock) and the lock
+// of one index file (IndexLock, below), all tried without waiting on the byte ranges of
+// dbf_layout.h. The locks belong to the open file, so two tables opened on one path exclude each
+// other also inside one process; a caller that gets false retries later (through the error
+// handler), never by spinning here.
 //
 // States of one table's locks; R is the set of records held, F the file lock, A the append lock:
 //
@@ -17,11 +18,7 @@
 // 3. unlockFile() keeps the record locks and the append lock this table still holds (their
 //    bytes stay locked); unlockAll() releases everything.
 // 4. Closing the file releases every lock it holds.
-// 5. The index lock (layout::kIndexLockOffset) is apart from the others: the file lock does not
-//    cover it. A change may leave it held to the release of the record locks that follows:
-//    unlockAll() and unlockRecord() give it back too, in the same system call where they can,
-//    unless a run of writes keeps it (keepIndexesForRun()).
-// 6. A file opened read-only can take no exclusive lock (the system refuses with EBADF, thrown
+// 5. A file opened read-only can take no exclusive lock (the system refuses with EBADF, thrown
 //    as IoError): a table that is to be locked is opened for writing.
 
 #include "platform/dbf/fileio.h"
@@ -54,19 +51,6 @@ public:
     // lock was held without a break in between, and nobody else appended meanwhile.
     std::uint64_t appendTakings() const { return appendTakings_; }
 
-    // The table's index lock: exclusive while this table changes its indexes, shared while it
-    // reads index pages. Taking it shared while holding it exclusively would turn it shared, so
-    // a reader asks holdsIndexes() first.
-    bool lockIndexes(bool exclusive);
-    void unlockIndexes();
-    bool holdsIndexes() const { return indexLocked_; }  // exclusively
-    // A run of writes keeps the index lock (exclusively) from keepIndexesForRun() to
-    // releaseIndexesForRun(): the changes in between find it held and neither take nor give it
-    // back, and the releases of record locks leave it. False when another holds it.
-    bool keepIndexesForRun();
-    void releaseIndexesForRun();
-    bool indexesKeptForRun() const { return indexKept_; }
-
     void unlockAll();
 
     // Turns the shared in-use lock that every open file holds into an exclusive one. False when
@@ -79,8 +63,38 @@ private:
     bool fileLocked_ = false;
     bool appendLocked_ = false;
     std::uint64_t appendTakings_ = 0;
-    bool indexLocked_ = false;
-    bool indexKept_ = false;
+};
+
+// The lock of one NTX index file at layout::kNtxLockOffset, taken as other xBase programs take
+// it: exclusive while this program changes the index, shared while it reads pages from the file.
+//
+//     none ──lock(false)──▶ shared ──unlock()──▶ none
+//     none ──lock(true)───▶ exclusive ──unlock()──▶ none
+//     exclusive ──keepForRun()──▶ kept ──releaseForRun()──▶ none
+//
+// 1. While it is held exclusively, lock(false) and lock(true) cost no call: the change's own
+//    reads need no shared lock, and taking one would turn the exclusive lock shared.
+// 2. A run of writes keeps it exclusively (kept): unlock() leaves it held until releaseForRun().
+// 3. The file's closing releases the lock; attach() to a newly opened file starts from none.
+class IndexLock {
+public:
+    // The index's open file, which must outlive its use here; null when there is none.
+    void attach(File* file);
+    bool lock(bool exclusive);
+    void unlock();
+    bool heldExclusively() const { return state_ == State::Exclusive; }
+    // Whether a writer elsewhere (another program, or another open file of this one) holds the
+    // lock exclusively now. One call; false without a call while this file holds it exclusively.
+    bool writerElsewhere();
+    bool keepForRun();
+    void releaseForRun();
+    bool keptForRun() const { return kept_; }
+
+private:
+    enum class State { None, Shared, Exclusive };
+    File* file_ = nullptr;
+    State state_ = State::None;
+    bool kept_ = false;
 };
 
 // Releases the append lock on every way out of an append, if the append took it (a null

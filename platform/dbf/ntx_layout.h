@@ -35,10 +35,6 @@ inline constexpr std::size_t kNtxTextSize = 256;        // room for each of the 
 // The header fields that change while the index is in use (counter, root, free page); a
 // reader compares them to see whether another program changed the index.
 inline constexpr std::size_t kNtxHdrVolatileEnd = 12;
-// u32 in the header's unused tail: odd while a change is being written (pages and header),
-// raised to the next even value when it is done, so that a reader can read pages without the
-// index's read lock and tell afterwards whether a writer came between (FORMAT.md).
-inline constexpr std::size_t kNtxHdrChangeSequence = 1020;
 
 inline constexpr std::size_t kNtxMaxKeySize = 256;
 

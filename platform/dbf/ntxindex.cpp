@@ -24,6 +24,10 @@ namespace {
 constexpr std::size_t kReadAheadPages = 16;
 // How many entries ahead a step hints the table at the record it will land on.
 constexpr int kHintAhead = 4;
+// Pages copied without the read lock are kept, with the pages after them, in indexes of up to
+// this size that fit the cache: the next seeks meet them again soon, and each copy costs a look
+// at the lock. In larger ones a seek's leaf passes (readPages).
+constexpr std::uint64_t kKeepCopiesUpTo = std::uint64_t{16} << 20;
 
 std::string readText(const unsigned char* p) {
     std::size_t n = 0;
@@ -224,7 +228,6 @@ void NtxIndex::readHeader() {
     counter_ = loadU16(h + kNtxHdrUpdateCounter);
     root_ = root;
     freePage_ = freePage;
-    sequence_ = loadU32(h + kNtxHdrChangeSequence);
     std::memcpy(seenHeader_, h, sizeof seenHeader_);
     headerStale_ = false;
 }
@@ -244,7 +247,6 @@ void NtxIndex::writeHeader() {
     h[kNtxHdrUnique] = info_.unique ? 1 : 0;
     h[kNtxHdrDescending] = info_.descending ? 1 : 0;
     std::memcpy(h + kNtxHdrCondition, info_.condition.data(), info_.condition.size());
-    detail::storeU32(h + kNtxHdrChangeSequence, sequence_);
     unsynced_ = true;
     file_->writeAt(0, h, sizeof h);
     std::memcpy(seenHeader_, h, sizeof seenHeader_);
@@ -273,9 +275,11 @@ bool NtxIndex::refresh() {
     return true;
 }
 
-void NtxIndex::setReadLock(std::function<void()> lock, std::function<void()> unlock) {
+void NtxIndex::setReadLock(std::function<void()> lock, std::function<void()> unlock,
+                           std::function<bool()> writerElsewhere) {
     readLock_ = std::move(lock);
     readUnlock_ = std::move(unlock);
+    writerElsewhere_ = std::move(writerElsewhere);
 }
 
 void NtxIndex::lockForReading() {
@@ -310,15 +314,6 @@ void NtxIndex::dropCache() {
     ++generation_;
 }
 
-std::uint32_t NtxIndex::loadSequence() const {
-    std::uint32_t raw = __atomic_load_n(
-        reinterpret_cast<const std::uint32_t*>(mappedHeader_ + kNtxHdrChangeSequence),
-        __ATOMIC_ACQUIRE);
-    unsigned char bytes[4];
-    std::memcpy(bytes, &raw, sizeof bytes);
-    return loadU32(bytes);
-}
-
 unsigned char* NtxIndex::loadPage(std::uint32_t offset, bool keep) {
     if (auto* cached = cache_.find(offset)) return cached->bytes;
     for (std::size_t i = 0; i < passingUsed_; ++i) {
@@ -336,9 +331,10 @@ unsigned char* NtxIndex::loadPage(std::uint32_t offset, bool keep) {
         fail(text);
     }
     if (readLock_ && !writing_ && !readLockHeld_) {
-        // Where the header is in view, its change sequence tells without a system call whether
-        // a writer came between; only then is the page read again under the lock.
-        if (mappedHeader_ != nullptr) {
+        // Where the header is in view, a copy made without the lock is checked afterwards by one
+        // look at the lock and at the header; only when a writer came between is the page read
+        // again under the lock.
+        if (mappedHeader_ != nullptr && writerElsewhere_) {
             if (unsigned char* bytes = readPages(offset, keep, true)) return bytes;
         }
         // The page's bytes are asked for now, so that they come while the lock is taken; they
@@ -360,25 +356,22 @@ unsigned char* NtxIndex::loadPage(std::uint32_t offset, bool keep) {
 }
 
 unsigned char* NtxIndex::readPages(std::uint32_t offset, bool keep, bool unlocked) {
-    std::uint32_t sequence = 0;
-    if (unlocked) {
-        sequence = loadSequence();
-        if ((sequence & 1) != 0) return nullptr;  // a change is being written
-    }
     // The page comes with the pages after it, as far as the cache has room: they are read
     // under the same lock and header, and a cold index then costs one read per run of pages.
     // That pays where the cache holds the whole index, or where the index is walked page after
     // page of the file; seeks scattered over an index larger than the cache read their page
     // alone, since pages read on speculation would only push out the inner pages that the
-    // next seeks need. A page read without the lock costs no system call: seeks then read
-    // their leaf alone and let it pass, however large the cache, instead of filling memory
-    // with pages that the next seeks seldom meet.
+    // next seeks need. A page read without the lock costs a copy and one system call (the look
+    // at the lock): in an index larger than kKeepCopiesUpTo seeks then read their leaf alone
+    // and let it pass, however large the cache, instead of filling memory with pages that the
+    // next seeks seldom meet.
     const bool walking = stepping_ != 0 || (lastMiss_ != 0 && offset > lastMiss_ &&
                                             offset - lastMiss_ <= kReadAheadPages * kNtxPageSize);
     // A write reads the pages on its way one by one: scattered changes would fill memory with
     // pages read on speculation that they seldom meet again, every new page costing the system
     // a page of fresh memory.
-    const bool wholeFits = !unlocked && !writing_ && knownSize_ / kNtxPageSize <= cache_.capacity();
+    const bool wholeFits = !writing_ && knownSize_ / kNtxPageSize <= cache_.capacity() &&
+                           (!unlocked || knownSize_ <= kKeepCopiesUpTo);
     const std::size_t pages =
         (walking || wholeFits) && cache_.hasRoom(kReadAheadPages) ? kReadAheadPages : 1;
     // A single page that a read may pass over is read straight into a page of its own.
@@ -407,10 +400,13 @@ unsigned char* NtxIndex::readPages(std::uint32_t offset, bool keep, bool unlocke
         got = file_->readAt(offset, to, want);
     }
     if (unlocked) {
-        // The copy counts only when no writer was between its first page and its header
-        // meanwhile, and none finished a change since the operation checked the header.
+        // Every writer (ours, another program's) changes pages only while it holds the index's
+        // lock, and raises the header's counter before it gives the lock back. So when nobody
+        // holds the lock now, a writer whose pages the copy may have met has finished and let
+        // go, which shows in the header; only a copy that no writer met passes both looks.
+        if (writerElsewhere_()) return nullptr;
         std::atomic_thread_fence(std::memory_order_acquire);
-        if (loadSequence() != sequence || headerMoved() || got < kNtxPageSize) return nullptr;
+        if (headerMoved() || got < kNtxPageSize) return nullptr;
     }
     char text[120];
     if (got < kNtxPageSize) {

@@ -9,8 +9,8 @@
 // Sharing: other programs may change the file while it is open here. Each public operation
 // that reads pages first compares the header's changing fields (update counter, root, free
 // list) with what it saw last and forgets every cached page when they differ. Writes (rebuild,
-// insert, remove) must run under the table's lock, held by the caller; they write the changed
-// pages first and the header, with the counter raised by one, last.
+// insert, remove) must run under the index file's lock, held exclusively by the caller; they
+// write the changed pages first and the header, with the counter raised by one, last.
 //
 // Cursor: the index has one current position, an entry or end of file. It is kept as the
 // entry's (key, record number), so that it survives changes by others and by our own writes:
@@ -86,7 +86,7 @@ public:
     // The update counter as this object last saw or wrote it.
     std::uint16_t updateCounter() const { return counter_; }
 
-    // --- writes (under the table's lock) -------------------------------------------------
+    // --- writes (under the index file's lock) ---------------------------------------------
     // Replaces the whole index by the given entries: sorted (equal keys by record number),
     // pages filled completely and the last two of each level shared evenly, the root last.
     // The update counter becomes 1. In a unique index only the lowest record of a key stays.
@@ -156,23 +156,23 @@ public:
     // maximum outside the root, no page used twice, the free list made of unused pages and every
     // page of the file either in the tree or free. Returns the first fault found, or "" when sound.
     std::string validate();
-    // Reading while other programs write (FORMAT.md, index write lock). When a read must take
-    // pages from the file (the header shows a change, or a page is not cached), it first calls
-    // lock(), which takes a shared lock on the index, waiting as its owner sees fit and throwing
-    // when it gives up, and it calls unlock() when the operation ends; a writer holding the
-    // exclusive lock is thus never caught half-way. A change found once the lock is held makes
-    // the operation start again from the header. Without a lock (the default) pages are read
+    // Reading while other programs write (FORMAT.md, "Index lock"). When a read must take pages
+    // from the file (the header shows a change, or a page is not cached), it first calls lock(),
+    // which takes a shared lock on the index, waiting as its owner sees fit and throwing when it
+    // gives up, and it calls unlock() when the operation ends; a writer holding the exclusive
+    // lock is thus never caught half-way. A change found once the lock is held makes the
+    // operation start again from the header. Where the header is in view and writerElsewhere is
+    // given, a missing page is first copied without the lock: the copy counts only when
+    // writerElsewhere() then says that no writer holds the index's lock and the header stood
+    // still, else the page is read under the lock. Without a lock (the default) pages are read
     // unlocked, for callers that keep readers and writers apart themselves. Writes (insert,
     // remove) never take it: their caller holds the exclusive lock.
-    void setReadLock(std::function<void()> lock, std::function<void()> unlock);
+    void setReadLock(std::function<void()> lock, std::function<void()> unlock,
+                     std::function<bool()> writerElsewhere = {});
     // Told the record number of every entry the cursor lands on, while the operation still
     // runs: the table can start fetching the record then, and the fetch overlaps the rest of
     // the operation (the read lock's release above all).
     void setLandingHint(std::function<void(std::uint32_t)> hint) { landingHint_ = std::move(hint); }
-    // Nobody else has the file open (an exclusive table): a change does not tell readers of
-    // other programs by the change sequence, which would cost two writes where no view is
-    // offered.
-    void setUnshared(bool unshared) { unshared_ = unshared; }
     // How many pages the cache keeps between operations (default 4096, at least 16).
     void setCacheCapacity(std::size_t pages) { cache_.setCapacity(pages); }
     // Forces written pages to disk. An index that is synced writes its pages with writeAt from
@@ -262,16 +262,10 @@ private:
     // in a writing operation) means in the cache.
     unsigned char* loadPage(std::uint32_t offset, bool keep = false);
     // Reads the page at the offset (with the pages after it where that pays), checks it and
-    // keeps it or lets it pass. Unlocked: read while no read lock is held, counting only when
-    // no change was being written meanwhile; nullptr when one was, and the caller reads again
-    // under the lock.
+    // keeps it or lets it pass. Unlocked: read while no read lock is held, counting only when no
+    // writer held the index's lock and the header stood still; nullptr otherwise, and the caller
+    // reads again under the lock.
     unsigned char* readPages(std::uint32_t offset, bool keep, bool unlocked);
-    // The header's change sequence (FORMAT.md): read from the view of the header, stored by a
-    // writer before its first page and after its header.
-    std::uint32_t loadSequence() const;
-    void storeSequence(std::uint32_t value);
-    void beginChange();
-    void endChange();
     detail::NtxPage page(std::uint32_t offset);
     detail::NtxPage writablePage(std::uint32_t offset);
     std::uint32_t allocatePage();
@@ -334,8 +328,7 @@ private:
     // A view to read pages from: view_, or a read-only one where the file cannot be written.
     const unsigned char* pageView_ = nullptr;
     bool writeThroughView_ = true;  // until the first sync()
-    bool unshared_ = false;
-    bool unsynced_ = true;  // written since the last sync() (true at first)
+    bool unsynced_ = true;          // written since the last sync() (true at first)
     // The file's size as read with the header and grown by our own writes and reads: the file
     // holds at least this many bytes, and no more unless another program changed the index.
     std::uint64_t knownSize_ = 0;
@@ -355,12 +348,11 @@ private:
     std::uint16_t buildCounter_ = 1;  // the counter a bulk build leaves
     std::uint32_t root_ = 0;
     std::uint32_t freePage_ = 0;
-    // The change sequence as the file holds it (as read with the header, or as we stored it).
-    std::uint32_t sequence_ = 0;
     std::uint64_t fileEnd_ = 0;  // during a write: where the next new page goes, 0 = not asked
 
     std::function<void()> readLock_;
     std::function<void()> readUnlock_;
+    std::function<bool()> writerElsewhere_;
     std::function<void(std::uint32_t)> landingHint_;
     bool readLockHeld_ = false;
     bool writing_ = false;

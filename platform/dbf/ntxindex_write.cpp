@@ -95,14 +95,6 @@ void NtxIndex::rebuild(const NtxKeyBatch& batch) {
 
         dropCache();
         unsynced_ = true;
-        // Readers that have the file open read pages without the lock while the sequence
-        // stands still; a file without a header yet has none.
-        if (file_->size() >= kNtxPageSize) {
-            unsigned char held[4] = {};
-            file_->readAt(kNtxHdrChangeSequence, held, sizeof held);
-            sequence_ = detail::loadU32(held);
-            beginChange();
-        }
         file_->truncate(kNtxPageSize);
         knownSize_ = kNtxPageSize;
         std::uint64_t next = kNtxPageSize;
@@ -169,35 +161,6 @@ void NtxIndex::rebuild(const NtxKeyBatch& batch) {
     }
 }
 
-// --- the change sequence -----------------------------------------------------------------------
-
-void NtxIndex::storeSequence(std::uint32_t value) {
-    unsigned char bytes[4];
-    detail::storeU32(bytes, value);
-    if (view_ != nullptr && writeThroughView_) {
-        std::uint32_t raw;
-        std::memcpy(&raw, bytes, sizeof raw);
-        __atomic_store_n(reinterpret_cast<std::uint32_t*>(view_ + kNtxHdrChangeSequence), raw,
-                         __ATOMIC_RELEASE);
-    } else {
-        file_->writeAt(kNtxHdrChangeSequence, bytes, sizeof bytes);
-    }
-}
-
-void NtxIndex::beginChange() {
-    // Odd from before the first page goes out; a sequence left odd (a writer killed half-way)
-    // stays so until the change is done.
-    sequence_ |= 1U;
-    if (!unshared_) storeSequence(sequence_);
-    std::atomic_thread_fence(std::memory_order_release);
-    ++sequence_;  // what the header carries and endChange() stores when the change is done
-}
-
-void NtxIndex::endChange() {
-    std::atomic_thread_fence(std::memory_order_release);
-    if (!unshared_) storeSequence(sequence_);
-}
-
 // Leaves that changes read are kept in indexes of up to this size, whose leaves scattered
 // changes meet again often enough that reading them again costs more than the memory (20,000
 // updates of the benchmark: 10 % slower letting go at a 4.5 MB index, 11 % faster at 45 MB).
@@ -257,14 +220,13 @@ void NtxIndex::commit(std::uint64_t since) {
     const std::vector<detail::NtxPageCache::Page*>& dirty = dirty_;
     const bool throughView = view_ != nullptr && writeThroughView_;
     const std::uint64_t held = knownSize_;  // the pages the file holds already
-    beginChange();
     for (bool fresh : {true, false}) {
         for (auto* page : dirty) {
             const std::uint64_t end = std::uint64_t{page->offset} + kNtxPageSize;
             if ((end > held) != fresh) continue;
             // Only pages the file holds already are stored into the view (it never lengthens
-            // the file); stores and writes alike come after the odd sequence and before the
-            // header, in this order for readers in other programs.
+            // the file); stores and writes alike come before the header, in this order for
+            // readers in other programs.
             if (!fresh && throughView && page->written) {
                 std::memcpy(view_ + page->offset, page->bytes, kNtxPageSize);
             } else {
@@ -300,7 +262,6 @@ void NtxIndex::commit(std::uint64_t since) {
     } else {
         file_->writeAt(0, h, sizeof h);
     }
-    endChange();
     std::copy(h, h + sizeof h, seenHeader_);
     cache_.clearDirty();
     for (std::uint32_t offset : letGo_) cache_.release(offset);

@@ -214,6 +214,20 @@ public:
         throwOs(err, "lock", path_);
     }
 
+    bool lockedElsewhere(std::uint64_t offset, std::uint64_t length, bool exclusive) override {
+        if (length == 0) throw std::invalid_argument("lockedElsewhere: empty byte range");
+        struct flock fl {};
+        fl.l_type = exclusive ? F_WRLCK : F_RDLCK;
+        fl.l_whence = SEEK_SET;
+        fl.l_start = static_cast<off_t>(offset);
+        fl.l_len = static_cast<off_t>(length);
+        fl.l_pid = 0;
+        while (::fcntl(fd_, F_OFD_GETLK, &fl) != 0) {
+            if (errno != EINTR) throwOs(errno, "lock", path_);
+        }
+        return fl.l_type != F_UNLCK;
+    }
+
     // The whole-file lock in the mode of the in-use byte; false when another program's lock
     // refuses it. Going from exclusive to shared never fails. A failed change from shared to
     // exclusive has lost the shared lock in the kernel: it is taken again.

@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <exception>
+#include <vector>
 
 namespace dbf::detail {
 
@@ -22,6 +22,8 @@ struct ServerOrder {
     std::string path;       // as resolved when opened
     std::string name;       // file name without folder and extension
     bool lockFree = false;  // exclusive table: nobody else writes, no index locks needed
+    // The index file's own lock, attached to the index's file by installReadLock in a shared table.
+    IndexLock lock;
     // Set when the key text could not be compiled and the creator gave a key function: the
     // keys come from the function, called with the server showing the record.
     KeyFunction function;
@@ -35,51 +37,45 @@ struct ServerOrder {
     bool leftOut = false;
 };
 
-// The table's index lock for one change of its indexes (an exclusive lock on
-// layout::kIndexLockOffset of the table file), taken once for every index the change touches.
-// An exclusive table takes none: nobody else writes its indexes.
-class IndexChange {
-public:
-    // With handOver, the lock is left to the release of the record lock that follows the change
-    // at once (Locks gives both back in one call); otherwise the change gives it back itself.
-    IndexChange(Locks& locks, bool lockFree, const std::string& tablePath, bool handOver)
-        : locks_(locks), tablePath_(tablePath), lockFree_(lockFree), handOver_(handOver) {}
-    ~IndexChange();
-    IndexChange(const IndexChange&) = delete;
-    IndexChange& operator=(const IndexChange&) = delete;
+// Runs the work of one index's change (a record's remove and insert, an append's insert) under
+// that index file's own lock, exclusive, taken just before and given back right after, so that a
+// change never holds one index's lock while it waits for another's. It waits briefly for another
+// writer; when the lock stays taken the handler gets a lock error (41) with retry. Errors of the
+// work itself go to the handler as writes (24) with retry. False when the handler answered
+// Default. An exclusive table takes no lock (nobody else has its indexes open); a run of writes
+// holds the lock already (keepIndexLocksForRun) and keeps it.
+bool underIndexLock(ServerOrder& order, FunctionRef<void()> work);
 
-    // Runs the work of one index under the lock, which is taken at the first index, waiting
-    // briefly for another writer; when it stays taken for a few seconds the handler gets a lock
-    // error (41) with retry. Errors of the work itself go to the handler as writes (24) with
-    // retry. Returns false when the handler answered Default.
-    bool run(ServerOrder& order, FunctionRef<void()> work);
-    // Whether the lock is held, so that taking back what the change did needs no lock of its own.
-    bool held() const { return lockFree_ || taken_ || locks_.indexesKeptForRun(); }
+// Takes back what a change did to one index, under its lock again (waiting briefly, without
+// asking the handler). False when that could not be done.
+bool undoUnderIndexLock(ServerOrder& order, FunctionRef<void()> work);
+
+// Takes an index file's lock exclusively, waiting briefly for another writer, without asking the
+// handler: for repairs. True when it is held.
+bool lockIndexFileBriefly(File& file);
+
+// Gives an index file's lock back on every way out, until the file is handed on: from then on
+// its closing gives the lock back (handedOn()).
+class IndexFileUnlock {
+public:
+    explicit IndexFileUnlock(File* file) : file_(file) {}
+    ~IndexFileUnlock();
+    IndexFileUnlock(const IndexFileUnlock&) = delete;
+    IndexFileUnlock& operator=(const IndexFileUnlock&) = delete;
+    void handedOn() { file_ = nullptr; }
 
 private:
-    Locks& locks_;
-    const std::string& tablePath_;
-    bool lockFree_;
-    bool handOver_;
-    bool taken_ = false;
-    int exceptions_ = std::uncaught_exceptions();
+    File* file_;  // null: nothing to give back
 };
 
-// Takes the table's index lock exclusively, waiting briefly for another writer, without asking
-// the handler: for repairs. True when it is held.
-bool lockIndexesBriefly(Locks& locks);
-
-// Gives the table's index lock back on every way out.
-class IndexesUnlock {
-public:
-    explicit IndexesUnlock(Locks* locks) : locks_(locks) {}
-    ~IndexesUnlock();
-    IndexesUnlock(const IndexesUnlock&) = delete;
-    IndexesUnlock& operator=(const IndexesUnlock&) = delete;
-
-private:
-    Locks* locks_;  // null: nothing to give back
-};
+// A run of writes keeps the lock of every index of the server (that is not lock-free) from
+// keepIndexLocksForRun to releaseIndexLocksForRun. The locks are taken in the order of the index
+// files' paths, which every server of the table shares, so that two runs never hold one index
+// each while they wait for the other's. False (nothing held) when one stays taken.
+bool keepIndexLocksForRun(const std::vector<std::unique_ptr<ServerOrder>>& orders);
+void releaseIndexLocksForRun(const std::vector<std::unique_ptr<ServerOrder>>& orders);
+// Whether a run of writes keeps the lock of the index file at this path.
+bool heldForRun(const std::vector<std::unique_ptr<ServerOrder>>& orders, const std::string& path);
 
 // The key expression the program declares for an index file when it differs from the stored
 // one (blanks and case aside); empty when it declares none or the same.
@@ -89,10 +85,11 @@ std::string otherDeclaredKey(const std::string& indexPath, std::string_view stor
 // for a moment (it holds it shared again afterwards).
 bool aloneWith(File& file);
 
-// Keeps the read lock and the cache size of an index as a table server wants them: the table's
-// index lock, shared, taken only in a shared table and not while the table holds it exclusively
-// (its own change reads the pages it is changing).
-void installReadLock(ServerOrder& order, Locks& locks);
+// Keeps the read lock and the cache size of an index as a table server wants them (FORMAT.md,
+// "Index lock"): in a shared table the index file's own lock, shared, for pages read from the
+// file, and pages read without it counting only while no writer elsewhere holds it. Not while
+// this server holds it exclusively itself (its own change reads the pages it is changing).
+void installReadLock(ServerOrder& order);
 
 // The folder of a path, for syncing it after a rename ("" for a bare file name).
 std::string folderOf(const std::string& path);

@@ -29,6 +29,9 @@ public:
     void unlock(std::uint64_t offset, std::uint64_t length) override {
         inner_->unlock(offset, length);
     }
+    bool lockedElsewhere(std::uint64_t offset, std::uint64_t length, bool exclusive) override {
+        return inner_->lockedElsewhere(offset, length, exclusive);
+    }
     bool readsFromAnyThread() const override { return inner_->readsFromAnyThread(); }
 
 protected:

@@ -8,9 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <string>
 #include <thread>
@@ -21,60 +18,23 @@ using servertest::TempDir;
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
-// A child process that holds the file lock of the table from when it says so on `ready` until
-// it is told on `release`.
+// A child process that holds the file lock of the table until it is told to let go.
 class LockHolder {
 public:
-    explicit LockHolder(const std::string& path) {
-        int ready[2];
-        int release[2];
-        if (::pipe(ready) != 0 || ::pipe(release) != 0) return;
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::close(ready[0]);
-            ::close(release[1]);
-            dbf::DbServer table;
-            const char state = table.open(path) && table.flock() ? 'L' : 'F';
-            if (::write(ready[1], &state, 1) != 1) ::_exit(2);
-            char go = 0;
-            if (::read(release[0], &go, 1) != 1) ::_exit(3);
-            table.unlock();
-            table.close();
-            ::_exit(state == 'L' ? 0 : 1);
-        }
-        ::close(ready[1]);
-        ::close(release[0]);
-        release_ = release[1];
-        char state = 0;
-        locked_ = ::read(ready[0], &state, 1) == 1 && state == 'L';
-        ::close(ready[0]);
-    }
-    ~LockHolder() { finish(); }
-    LockHolder(const LockHolder&) = delete;
-    LockHolder& operator=(const LockHolder&) = delete;
-
-    bool locked() const { return pid_ > 0 && locked_; }
-    void release() {
-        if (release_ < 0) return;
-        const char go = 'G';
-        (void)!::write(release_, &go, 1);
-        ::close(release_);
-        release_ = -1;
-    }
+    explicit LockHolder(const std::string& path)
+        : child_([this, path] { return table_.open(path) && table_.flock(); },
+                 [this] {
+                     table_.unlock();
+                     table_.close();
+                 }) {}
+    bool locked() const { return child_.held(); }
+    void release() { child_.letGoAfter(); }
     // Releases the lock and answers whether the child ended as it should.
-    bool finish() {
-        release();
-        if (pid_ <= 0) return false;
-        int status = 0;
-        const bool ended = ::waitpid(pid_, &status, 0) == pid_;
-        pid_ = -1;
-        return ended && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    }
+    bool finish() { return child_.finish(); }
 
 private:
-    pid_t pid_ = -1;
-    int release_ = -1;
-    bool locked_ = false;
+    dbf::DbServer table_;  // opened in the child only
+    servertest::HeldInChild child_;
 };
 
 class LockWait : public ::testing::Test {

@@ -247,8 +247,8 @@ TEST(NtxSharing, AChangeWritesItsPagesAndStoresTheHeaderIntoTheView) {
 TEST(NtxSharing, APageWrittenBeforeIsStoredIntoTheViewUntilASync) {
     CountedIndex c;
     // Each step takes K00500 out of its full leaf or puts it back, so that no step splits the
-    // leaf. The header always goes into the view; after the sync it and the change sequence are
-    // written, which is not counted here.
+    // leaf. The header always goes into the view; after the sync it is written, which is not
+    // counted here.
     struct Step {
         const char* what;
         bool insert;

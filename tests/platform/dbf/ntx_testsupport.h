@@ -52,6 +52,7 @@ public:
     void sync() override {}
     bool tryLock(std::uint64_t, std::uint64_t, bool) override { return true; }
     void unlock(std::uint64_t, std::uint64_t) override {}
+    bool lockedElsewhere(std::uint64_t, std::uint64_t, bool) override { return false; }
     bool writesFromAnyThread() const override { return storage_->writesFromAnyThread; }
     const unsigned char* mapReadOnly(std::uint64_t offset, std::size_t length) override;
 

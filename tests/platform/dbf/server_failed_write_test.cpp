@@ -58,10 +58,11 @@ protected:
     std::vector<std::string> problems() const {
         return dbf::validateTable(path_, {index(0), index(1), index(2)});
     }
-    // Another program changing the table's indexes holds their lock.
+    // Another program changing the last index holds its lock: the changes of the indexes before
+    // it are taken back.
     std::unique_ptr<dbf::File> holdIndexes() const {
-        auto file = dbf::realFileSystem().open(path_, dbf::OpenMode::ReadWrite);
-        EXPECT_TRUE(file->tryLock(dbf::layout::kIndexLockOffset, 1, true));
+        auto file = dbf::realFileSystem().open(index(2), dbf::OpenMode::ReadWrite);
+        EXPECT_TRUE(file->tryLock(dbf::layout::kNtxLockOffset, 1, true));
         return file;
     }
 
@@ -72,7 +73,7 @@ protected:
     dbf::DbServer s_;
 };
 
-// The indexes' lock stays taken: record and indexes stay as they were, and the edit waits.
+// An index's lock stays taken: record and indexes stay as they were, and the edit waits.
 TEST_F(FailedWrite, IndexLockTimeoutLeavesRecordAndIndexesAndKeepsTheEdit) {
     for (int locked = 0; locked < 2; ++locked) {
         SCOPED_TRACE(locked);
@@ -90,7 +91,7 @@ TEST_F(FailedWrite, IndexLockTimeoutLeavesRecordAndIndexesAndKeepsTheEdit) {
         }
         ASSERT_EQ(handler_.seen.size(), 1u);
         EXPECT_EQ(handler_.seen[0].genCode, rt::kGenLock);
-        EXPECT_EQ(handler_.seen[0].fileName, path_);
+        EXPECT_EQ(handler_.seen[0].fileName, index(2));
         EXPECT_EQ(storetest::readBytes(path_), table);
         EXPECT_EQ(allEntries(), before);
         EXPECT_EQ(problems(), std::vector<std::string>{});

@@ -1,4 +1,4 @@
-// A run of writes that holds a table's append lock and its index lock
+// A run of writes that holds a table's append lock and its indexes' locks
 // (holdWriteLocks … releaseWriteLocks): the writes between take no locks of their own but each
 // record's, another process appends and reads through the same indexes between the stretches
 // without losing a row, and a writer killed while it holds them leaves a table that the next

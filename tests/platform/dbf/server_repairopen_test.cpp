@@ -192,12 +192,12 @@ TEST_F(RepairOpen, OpenersAtOnceOfAnIndexWithAnotherKeyAllGetItRebuilt) {
     EXPECT_TRUE(handler_.seen.empty());
 }
 
-// The indexes are held by another program (a rebuild that takes long) when the server opens
-// one; the user lets the error pass and the server works on without it. Its changes are missing
+// An index is held by another program (a rebuild that takes long) when the server opens it;
+// the user lets the error pass and the server works on without it. Its changes are missing
 // from that index: the slot stays dirty naming it, and the next open rebuilds it.
 TEST_F(RepairOpen, AnIndexLeftOutOfTheWritesIsRebuiltAtTheNextOpen) {
-    auto holder = dbf::realFileSystem().open(path_, dbf::OpenMode::ReadWrite);
-    ASSERT_TRUE(holder->tryLock(L::kIndexLockOffset, L::kIndexLockLength, true));
+    auto holder = dbf::realFileSystem().open(dir_.file("name.ntx"), dbf::OpenMode::ReadWrite);
+    ASSERT_TRUE(holder->tryLock(L::kNtxLockOffset, L::kNtxLockLength, true));
     {
         dbf::DbServer s;
         ASSERT_TRUE(s.open(path_));

@@ -73,4 +73,52 @@ bool killWhenReady(const std::function<void(const std::function<void()>& ready)>
     return underWay && killed;
 }
 
+HeldInChild::HeldInChild(const std::function<bool()>& hold, const std::function<void()>& letGo) {
+    int held[2];
+    int go[2];
+    if (::pipe(held) != 0) return;
+    if (::pipe(go) != 0) {
+        ::close(held[0]);
+        ::close(held[1]);
+        return;
+    }
+    child_ = ::fork();
+    if (child_ == 0) {
+        ::close(held[0]);
+        ::close(go[1]);
+        const char state = hold() ? 'H' : 'F';
+        if (::write(held[1], &state, 1) != 1) ::_exit(2);
+        int milliseconds = 0;
+        if (::read(go[0], &milliseconds, sizeof milliseconds) != sizeof milliseconds)
+            milliseconds = 0;  // the test ended: at once
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+        if (state == 'H') letGo();
+        ::_exit(state == 'H' ? 0 : 1);
+    }
+    ::close(held[1]);
+    ::close(go[0]);
+    go_ = go[1];
+    char state = 0;
+    held_ = child_ > 0 && ::read(held[0], &state, 1) == 1 && state == 'H';
+    ::close(held[0]);
+}
+
+void HeldInChild::letGoAfter(int milliseconds) {
+    if (go_ < 0) return;
+    if (::write(go_, &milliseconds, sizeof milliseconds) != sizeof milliseconds) {
+        // The child lets go at once when the pipe closes.
+    }
+    ::close(go_);
+    go_ = -1;
+}
+
+bool HeldInChild::finish() {
+    letGoAfter(0);
+    if (child_ <= 0) return false;
+    int status = 0;
+    const bool ended = ::waitpid(child_, &status, 0) == child_;
+    child_ = -1;
+    return ended && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 }  // namespace servertest

@@ -9,6 +9,8 @@
 #include "platform/runtime/error.h"
 #include "store_testutil.h"
 
+#include <sys/types.h>
+
 #include <deque>
 #include <functional>
 #include <string>
@@ -106,6 +108,27 @@ std::string smallTable(const TempDir& dir, const std::string& name,
 // before it was killed.
 bool killWhenReady(const std::function<void(const std::function<void()>& ready)>& work,
                    int afterMilliseconds = 0);
+
+// Something another process holds until the test lets it go (a lock, pages scribbled over): the
+// child runs hold(), which answers whether it holds it, and says so; it lets go (letGo()) the
+// given time after the test tells it to, or at once when the object goes, and ends.
+class HeldInChild {
+public:
+    HeldInChild(const std::function<bool()>& hold, const std::function<void()>& letGo);
+    ~HeldInChild() { finish(); }
+    HeldInChild(const HeldInChild&) = delete;
+    HeldInChild& operator=(const HeldInChild&) = delete;
+
+    bool held() const { return child_ > 0 && held_; }
+    void letGoAfter(int milliseconds = 0);
+    // Lets go now unless told before, and answers whether the child held and ended as it should.
+    bool finish();
+
+private:
+    pid_t child_ = -1;
+    int go_ = -1;
+    bool held_ = false;
+};
 
 // For a child process that works beside another on the same tables: long lock waits, and every
 // error that may be retried is, up to 100 times; failures counts the errors seen.

@@ -1,17 +1,19 @@
-// Pages read without the index's read lock: a reader trusts such a page only when the header's
-// change sequence stood still and even around the read, and reads it again under the lock
-// otherwise. Shown in one process (a writer that strikes in the middle of the reader's read),
-// with two processes (one writing keys in a loop, one seeking), and with a writer killed between
-// its marks.
+// Pages read without the index's read lock: a reader copies a page missing from its cache,
+// then looks once at the index file's lock and at the header, and trusts the copy only when no
+// writer holds the lock and the header stood still; otherwise it reads the page again under the
+// lock, after the writer. Shown in one process (a writer that strikes in the middle of the
+// reader's copy), with another program's writer in a process of its own that changes the index
+// under its lock alone, and with two of our table servers.
 
 #include "forwardingfile.h"
 #include "ntx_testsupport.h"
 #include "server_testutil.h"
 
+#include "platform/dbf/dbf_layout.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/dbf/dbsettings.h"
-#include "platform/dbf/endian.h"
 #include "platform/dbf/fileio.h"
+#include "platform/dbf/locks.h"
 #include "platform/dbf/ntx_layout.h"
 #include "platform/dbf/ntxfilemap.h"
 #include "platform/dbf/ntxindex.h"
@@ -21,7 +23,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -29,21 +30,17 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
+
+namespace L = dbf::layout;
 
 std::string seqKey(int i) {
     char text[16];
     std::snprintf(text, sizeof text, "S%06d", i);
     return text;
-}
-
-std::uint32_t sequenceOf(const std::string& path) {
-    auto file = dbf::realFileSystem().open(path, dbf::OpenMode::ReadOnly);
-    unsigned char bytes[4] = {};
-    file->readAt(dbf::kNtxHdrChangeSequence, bytes, sizeof bytes);
-    return dbf::detail::loadU32(bytes);
 }
 
 // A file in memory whose header is in view and whose page reads call a hook first, so that a
@@ -64,11 +61,11 @@ private:
     std::function<void(std::uint64_t)> hook_;
 };
 
-// A writer strikes while a reader without the lock copies a page: half-way (the sequence odd,
-// the page scribbled over until the writer is done) or done (a split moved the keys the
-// reader's cached parent points to). The reader never acts on what it read then: it reads
-// again under the lock, after the writer, and finds every key where it is.
-TEST(NtxChangeSequence, APageReadWhileAWriterStruckIsReadAgainUnderTheLock) {
+// A writer strikes while a reader without the lock copies a page: half-way (it holds the lock,
+// the page scribbled over until it is done) or done (a split moved the keys the reader's cached
+// parent points to, and the lock is free again). The reader never acts on what it copied then:
+// it reads again under the lock, after the writer, and finds every key where it is.
+TEST(NtxUnlockedRead, APageCopiedWhileAWriterStruckIsReadAgainUnderTheLock) {
     enum class Strike { HalfWay, Done };
     for (Strike strike : {Strike::HalfWay, Strike::Done}) {
         SCOPED_TRACE(strike == Strike::HalfWay ? "half-way" : "done");
@@ -83,7 +80,9 @@ TEST(NtxChangeSequence, APageReadWhileAWriterStruckIsReadAgainUnderTheLock) {
             return (*storage->chunks[at / 1024])[at % 1024];
         };
         bool armed = false;
+        bool writerHolds = false;
         int locks = 0;
+        int looks = 0;
         std::vector<unsigned char> saved;
         std::uint64_t scribbled = 0;
         auto hook = [&](std::uint64_t offset) {
@@ -95,8 +94,7 @@ TEST(NtxChangeSequence, APageReadWhileAWriterStruckIsReadAgainUnderTheLock) {
                     ASSERT_TRUE(writer->insert(seqKey(2001 + i), 9000U + i));
                 return;
             }
-            const std::uint64_t seq = dbf::kNtxHdrChangeSequence;
-            byteAt(seq) = static_cast<unsigned char>(byteAt(seq) | 1);
+            writerHolds = true;
             scribbled = offset;
             saved.assign(&byteAt(offset), &byteAt(offset) + dbf::kNtxPageSize);
             std::fill(&byteAt(offset), &byteAt(offset) + dbf::kNtxPageSize, 0xEE);
@@ -107,19 +105,25 @@ TEST(NtxChangeSequence, APageReadWhileAWriterStruckIsReadAgainUnderTheLock) {
             [&] {
                 ++locks;
                 if (scribbled == 0) return;
-                // The writer holds the lock until it is done: page back, sequence even again.
+                // The writer holds the lock until it is done: the page is whole again.
                 std::copy(saved.begin(), saved.end(), &byteAt(scribbled));
-                byteAt(dbf::kNtxHdrChangeSequence) += 1;
                 scribbled = 0;
+                writerHolds = false;
             },
-            [] {});
+            [] {},
+            [&] {
+                ++looks;
+                return writerHolds;
+            });
         ASSERT_TRUE(reader->seek(seqKey(10)));  // the inner pages on the way are cached now
         locks = 0;
+        looks = 0;
 
         armed = true;
         ASSERT_TRUE(reader->seek(seqKey(2050)));
         EXPECT_EQ(reader->recno(), 1026u);
         EXPECT_FALSE(armed);
+        EXPECT_EQ(looks, 1);
         // Done: once for the page, once more when the read starts again from the new header.
         EXPECT_EQ(locks, strike == Strike::HalfWay ? 1 : 2);
         for (int i = 0; i < 2000; i += 7) {
@@ -130,76 +134,95 @@ TEST(NtxChangeSequence, APageReadWhileAWriterStruckIsReadAgainUnderTheLock) {
     }
 }
 
-// With the sequence even and nobody writing, seeks over pages not cached read them without the
-// lock; a writer killed between its marks leaves the sequence odd, and every such read takes
-// the lock until the repair has rebuilt the index.
-TEST(NtxChangeSequence, AWriterKilledHalfWayMakesReadersLockUntilTheRepair) {
-    ntxtest::TempDir dir;
-    const std::string path = dir.file("abbruch.ntx");
-    const dbf::NtxKeyInfo info{"KEY", 50, 0, false, false, ""};
-    dbf::NtxKeyBatch batch(50);
-    for (int i = 0; i < 3000; ++i) batch.add(seqKey(2 * i), static_cast<std::uint32_t>(i + 1));
-    dbf::NtxIndex::create(dbf::realFileSystem().open(path, dbf::OpenMode::Create), info, batch);
-    const std::uint32_t before = sequenceOf(path);
-    EXPECT_EQ(before % 2, 0u);
-
-    auto reader = dbf::NtxIndex::open(dbf::realFileSystem().open(path, dbf::OpenMode::ReadWrite));
-    int locks = 0;
-    reader->setReadLock([&] { ++locks; }, [] {});
-    reader->setCacheCapacity(16);
-    auto seekAround = [&] {
-        locks = 0;
-        for (int i = 0; i < 3000; i += 97) {
-            EXPECT_TRUE(reader->seek(seqKey(2 * i))) << i;
-            EXPECT_EQ(reader->recno(), static_cast<std::uint32_t>(i + 1)) << i;
-        }
-        return locks;
-    };
-    EXPECT_EQ(seekAround(), 0);
-
-    // The writer dies at its first page, after it marked the change.
-    class DiesAtAPage : public dbftest::ForwardingFile, public dbf::MappableFile {
-    public:
-        using ForwardingFile::ForwardingFile;
-        void writeAt(std::uint64_t offset, const void* data, std::size_t n) override {
-            if (offset >= dbf::kNtxPageSize) ::_exit(0);
-            ForwardingFile::writeAt(offset, data, n);
-        }
-        const unsigned char* mapReadOnly(std::uint64_t offset, std::size_t length) override {
-            return dynamic_cast<dbf::MappableFile&>(inner()).mapReadOnly(offset, length);
-        }
-        unsigned char* mapReadWrite(std::uint64_t offset, std::size_t length) override {
-            return dynamic_cast<dbf::MappableFile&>(inner()).mapReadWrite(offset, length);
-        }
-    };
-    pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        auto writer = dbf::NtxIndex::open(std::make_unique<DiesAtAPage>(
-            dbf::realFileSystem().open(path, dbf::OpenMode::ReadWrite)));
-        writer->insert(seqKey(1), 7777);
-        ::_exit(3);
+// A file whose page writes take a while, as those of a program on a slow disk or share do: a
+// change stands half-way for longer between its first page and its header.
+class SlowPageWrites : public dbftest::ForwardingFile {
+public:
+    using ForwardingFile::ForwardingFile;
+    void writeAt(std::uint64_t offset, const void* data, std::size_t n) override {
+        ForwardingFile::writeAt(offset, data, n);
+        if (offset >= dbf::kNtxPageSize)
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
     }
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status));
-    ASSERT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(sequenceOf(path) % 2, 1u);
-    EXPECT_GT(seekAround(), 20);
+};
 
-    // The repair rebuilds the index in its own file, as the next open for writing does.
-    auto repairer = dbf::realFileSystem().open(path, dbf::OpenMode::ReadWrite);
-    dbf::NtxIndex::rebuildShared(std::move(repairer), info, batch);
-    const std::uint32_t after = sequenceOf(path);
-    EXPECT_EQ(after % 2, 0u);
-    EXPECT_NE(after, before);
-    seekAround();  // the first seek finds the header changed and reads it under the lock
-    EXPECT_EQ(seekAround(), 0);
+// Another program changes the index in a process of its own under the index file's lock alone
+// (nothing else tells a reader about its changes), its page writes slow: each round takes the
+// lock, puts in a new key and takes out the one of the round before, and lets go. Our reader
+// keeps few pages in its cache, so that its seeks copy leaves without the lock all the time:
+// every seek of a key nobody changes lands on its record, and the index always counts the fixed
+// keys and exactly one of the writer's.
+TEST(NtxUnlockedRead, SeeksBesideAnotherProgramsWriterTrustNoCopyItMet) {
+    ntxtest::TempDir dir;
+    const std::string path = dir.file("fremd.ntx");
+    constexpr int kFixed = 6000;
+    constexpr int kSeeks = 30000;
+    dbf::NtxKeyBatch batch(50);
+    for (int i = 0; i < kFixed; ++i) batch.add(seqKey(3 * i), static_cast<std::uint32_t>(i + 1));
+    batch.add(seqKey(1), 1000000);
+    dbf::NtxIndex::create(dbf::realFileSystem().open(path, dbf::OpenMode::Create),
+                          {"KEY", 50, 0, false, false, ""}, batch);
+    const std::string done = dir.file("fertig");
+    auto writer = [&]() -> int {
+        auto index = dbf::NtxIndex::open(std::make_unique<SlowPageWrites>(
+            dbf::realFileSystem().open(path, dbf::OpenMode::ReadWrite)));
+        dbf::File& file = index->file();
+        std::mt19937 rng(5);
+        std::string before = seqKey(1);
+        std::uint32_t round = 1000000;
+        while (::access(done.c_str(), F_OK) != 0) {
+            while (!file.tryLock(L::kNtxLockOffset, L::kNtxLockLength, true))
+                std::this_thread::sleep_for(std::chrono::microseconds(100));
+            const std::string key = seqKey(3 * static_cast<int>(rng() % kFixed) + 1 + round % 2);
+            if (!index->insert(key, round + 1)) return 1;
+            if (!index->remove(before, round)) return 2;
+            before = key;
+            ++round;
+            file.unlock(L::kNtxLockOffset, L::kNtxLockLength);
+            // The program does other work before its next change.
+            std::this_thread::sleep_for(std::chrono::microseconds(300));
+        }
+        return round >= 1000050 ? 0 : 3;
+    };
+    auto reader = [&]() -> int {
+        auto index = dbf::NtxIndex::open(dbf::realFileSystem().open(path, dbf::OpenMode::ReadOnly));
+        index->setCacheCapacity(16);
+        dbf::IndexLock lock;
+        lock.attach(&index->file());
+        long looks = 0;
+        index->setReadLock(
+            [&] {
+                while (!lock.lock(false))
+                    std::this_thread::sleep_for(std::chrono::microseconds(100));
+            },
+            [&] { lock.unlock(); },
+            [&] {
+                ++looks;
+                return lock.writerElsewhere();
+            });
+        std::mt19937 rng(9);
+        int result = 0;
+        for (int seek = 1; seek <= kSeeks && result == 0; ++seek) {
+            const int i = static_cast<int>(rng() % kFixed);
+            if (!index->seek(seqKey(3 * i)))
+                result = 12;
+            else if (index->recno() != static_cast<std::uint32_t>(i + 1))
+                result = 13;
+            else if (seek % 100 == 0 && index->keyCount() != kFixed + 1U)
+                result = 14;
+        }
+        std::fclose(std::fopen(done.c_str(), "w"));
+        return result != 0 ? result : looks >= kSeeks / 2 ? 0 : 15;
+    };
+    testsupport::runSideBySide({writer, reader});
+    auto check = dbf::NtxIndex::open(dbf::realFileSystem().open(path, dbf::OpenMode::ReadOnly));
+    EXPECT_EQ(check->validate(), "");
+    EXPECT_EQ(check->keyCount(), static_cast<std::uint32_t>(kFixed + 1));
 }
 
 // One process appends records and changes their keys in a loop, the other seeks the keys of
 // records nobody changes, through the table server, and checks every record it lands on.
-TEST(NtxChangeSequence, SeeksWhileAnotherProcessWritesKeysLandOnTheirRecords) {
+TEST(NtxUnlockedRead, SeeksWhileAnotherProcessWritesKeysLandOnTheirRecords) {
     servertest::Settings settings;
     servertest::Handler handler;
     servertest::TempDir dir;
