@@ -163,6 +163,9 @@ TEST(NtxUnlockedRead, SeeksBesideAnotherProgramsWriterTrustNoCopyItMet) {
     dbf::NtxIndex::create(dbf::realFileSystem().open(path, dbf::OpenMode::Create),
                           {"KEY", 50, 0, false, false, ""}, batch);
     const std::string done = dir.file("fertig");
+    // The writer has changed the index often enough beside the reader; on a busy machine the
+    // reader goes on seeking until then.
+    const std::string written = dir.file("geschrieben");
     auto writer = [&]() -> int {
         auto index = dbf::NtxIndex::open(std::make_unique<SlowPageWrites>(
             dbf::realFileSystem().open(path, dbf::OpenMode::ReadWrite)));
@@ -179,6 +182,7 @@ TEST(NtxUnlockedRead, SeeksBesideAnotherProgramsWriterTrustNoCopyItMet) {
             before = key;
             ++round;
             file.unlock(L::kNtxLockOffset, L::kNtxLockLength);
+            if (round == 1000050) std::fclose(std::fopen(written.c_str(), "w"));
             // The program does other work before its next change.
             std::this_thread::sleep_for(std::chrono::microseconds(300));
         }
@@ -202,7 +206,10 @@ TEST(NtxUnlockedRead, SeeksBesideAnotherProgramsWriterTrustNoCopyItMet) {
             });
         std::mt19937 rng(9);
         int result = 0;
-        for (int seek = 1; seek <= kSeeks && result == 0; ++seek) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int seek = 1; (seek <= kSeeks || ::access(written.c_str(), F_OK) != 0) && result == 0;
+             ++seek) {
+            if (std::chrono::steady_clock::now() - start > std::chrono::seconds(60)) return 16;
             const int i = static_cast<int>(rng() % kFixed);
             if (!index->seek(seqKey(3 * i)))
                 result = 12;
@@ -240,6 +247,9 @@ TEST(NtxUnlockedRead, SeeksWhileAnotherProcessWritesKeysLandOnTheirRecords) {
         ASSERT_TRUE(s.createIndex(index, "NAME"));
     }
     const std::string done = dir.file("fertig");
+    // The reader has sought often enough beside the writer; on a busy machine the writer goes on
+    // changing keys (without appending more) until then.
+    const std::string sought = dir.file("gesucht");
     auto run = [&](bool writes) -> int {
         int failures = 0;
         servertest::workBesideAnother(failures);
@@ -248,14 +258,18 @@ TEST(NtxUnlockedRead, SeeksWhileAnotherProcessWritesKeysLandOnTheirRecords) {
         std::mt19937 rng(writes ? 5 : 9);
         const auto start = std::chrono::steady_clock::now();
         long seeks = 0;
-        for (int round = 0; writes ? round < 1500 : ::access(done.c_str(), F_OK) != 0; ++round) {
-            if (!writes && std::chrono::steady_clock::now() - start > std::chrono::seconds(60))
-                return 9;
+        auto writing = [&](int round) {
+            return round < 1500 || ::access(sought.c_str(), F_OK) != 0;
+        };
+        for (int round = 0; writes ? writing(round) : ::access(done.c_str(), F_OK) != 0; ++round) {
+            if (std::chrono::steady_clock::now() - start > std::chrono::seconds(60)) return 9;
             if (writes) {
                 // New keys between the fixed ones split leaves all over the tree.
-                if (!s.append()) return 2;
-                s.fieldPut("NAME", rt::Value(seqKey(3 * static_cast<int>(rng() % kFixed) + 1)));
-                if (!s.commit() || !s.unlock()) return 3;
+                if (round < 1500) {
+                    if (!s.append()) return 2;
+                    s.fieldPut("NAME", rt::Value(seqKey(3 * static_cast<int>(rng() % kFixed) + 1)));
+                    if (!s.commit() || !s.unlock()) return 3;
+                }
                 if (!s.rlock()) continue;
                 s.fieldPut("NAME", rt::Value(seqKey(3 * static_cast<int>(rng() % kFixed) + 2)));
                 if (!s.commit() || !s.unlock()) return 4;
@@ -267,6 +281,7 @@ TEST(NtxUnlockedRead, SeeksWhileAnotherProcessWritesKeysLandOnTheirRecords) {
                     if (s.fieldGetRaw("NAME").substr(0, 7) != seqKey(3 * i)) return 7;
                     ++seeks;
                 }
+                if (seeks >= 1000 && seeks < 1008) std::fclose(std::fopen(sought.c_str(), "w"));
             }
         }
         if (writes) std::fclose(std::fopen(done.c_str(), "w"));
