@@ -116,8 +116,12 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override {
         QLineEdit::mouseReleaseEvent(e);
         // The click that entered a number or date edit selects it, unless it dragged a
-        // selection of its own.
-        if (selectOnRelease_ && !hasSelectedText()) selectAll();
+        // selection of its own. In a number every such click does: a figure typed after a
+        // second click replaces the number instead of merging into it (238,00 and 119,00
+        // typed never give 119238,00).
+        const bool number = edit_ != nullptr && edit_->valueType_ == 'N' && !edit_->isPassword();
+        if ((selectOnRelease_ || (number && e->button() == Qt::LeftButton)) && !hasSelectedText())
+            selectAll();
         selectOnRelease_ = false;
         runCaret_ = -1;
         keepCaretInEntry();

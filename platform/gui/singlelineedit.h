@@ -26,8 +26,9 @@
 // A number or date edit selects its text when the user enters it (selectsOnEntry), so that a
 // figure typed after a click or Tab replaces the old one instead of merging into it; the first
 // click into an edit entered otherwise (Tab, the program, a window shown with the focus in it)
-// selects it too while nothing was typed since. End in a picture field goes to the end of what
-// stands in it, not behind the blanks the picture pads it with.
+// selects it too while nothing was typed since. In a number edit every click that drags no
+// selection of its own selects the number, the second click into it as the first. End in a picture
+// field goes to the end of what stands in it, not behind the blanks the picture pads it with.
 
 #include <memory>
 #include <optional>
