@@ -4,8 +4,9 @@
 // EDITCHANGE fires on every change, by the user or the program.
 //
 // Typed and pasted text comes in as the tables hold it (typedText: "–" becomes "-"). Typing
-// stops at the maximum length (a line break counts as its CR LF); a paste that does not fit is
-// cut there, and the user is told so once.
+// stops at the maximum length (a line break counts as its CR LF), told once while the user
+// stays in the edit; a key whose plain form does not fit is refused whole. A paste that does
+// not fit is cut there, and the user is told so once.
 
 #include "platform/gui/control.h"
 
@@ -27,7 +28,10 @@ public:
 
 private:
     class Widget;
+    // Tells the user that the edit takes no more, unless that was told since the user entered it.
+    void tellWidth();
     int maxLength_ = 0;
+    bool widthTold_ = false;
     // While typed characters are put as their plain equivalents.
     bool converting_ = false;
 };

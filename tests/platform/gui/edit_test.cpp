@@ -1,6 +1,7 @@
 // Typing rules of picture edits, and the edit controls driven by key events as a keyboard does.
 #include "platform/gui/editrules.h"
 #include "platform/gui/form.h"
+#include "platform/gui/modalscript.h"
 #include "platform/gui/multilineedit.h"
 #include "platform/gui/singlelineedit.h"
 #include "tests/platform/gui/guitest.h"
@@ -177,12 +178,15 @@ TEST_F(SingleLineEditTest, ClearedPictureFieldTakesWhatIsTyped) {
 
 TEST_F(SingleLineEditTest, MaximumLengthHoldsForTypingInBothModes) {
     edit.setMaxLength(5);
+    gui::test::ModalScript script;
+    script.expectBox(gui::BoxAnswer::Ok, "Dieses Feld nimmt höchstens 5 Zeichen auf.");
     gui::testing::typeText(line(), "abcdefg");
     EXPECT_EQ(edit.text(), "abcde");
     edit.setOverwrite(true);
     edit.setCaretPosition(5);
     gui::testing::typeText(line(), "z");
     EXPECT_EQ(edit.text(), "abcde");
+    EXPECT_EQ(script.shown().size(), 1u) << "told once while the user stays in the field";
 }
 
 TEST_F(SingleLineEditTest, ProgramSetFiresEditChangeButIsNoUserChange) {

@@ -1,11 +1,12 @@
 // Text typed and pasted into the edits of a data window, as a clerk types and pastes it, and
-// what reaches the table: typing stops at the field's width, a paste that does not fit is cut
-// there with one notice, tabs and line breaks become blanks in a one-line edit, and the
-// typographic characters of letters and e-mails arrive as their plain equivalents.
+// what reaches the table: typing stops at the field's width with one notice, a paste that does
+// not fit is cut there with one notice, tabs and line breaks become blanks in a one-line edit, and
+// the typographic characters of letters and e-mails arrive as their plain equivalents.
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QKeySequence>
 #include <QLineEdit>
@@ -69,16 +70,21 @@ TEST_F(TextTypingTest, WhatIsTypedOrPastedReachesTheTableAsItCanHoldIt) {
         const char* notice;  // part of the one notice shown, nullptr for none
     };
     const Case cases[] = {
-        // Typing stops at the field's width, without a word: the user sees where it ends.
-        {"NAME", "", "Müller & Söhne GmbH", "Müller & S", nullptr},
-        {"KURZ", "", "Lüdenscheidt", "Lüdenschei", nullptr},
-        {"BEM", "", "Rückruf am Montag", "Rückruf am M", nullptr},
+        // Typing stops at the field's width, and says so once.
+        {"NAME", "", "Müller & Söhne GmbH", "Müller & S", "höchstens 10 Zeichen"},
+        {"KURZ", "", "Lüdenscheidt", "Lüdenschei", "höchstens 10 Zeichen"},
+        {"BEM", "", "Rückruf am Montag", "Rückruf am M", "höchstens 12 Zeichen"},
+        // A typographic character whose plain form no longer fits is refused whole.
+        {"NAME", "", "Angebote…", "Angebote", "„…“ wird als „...“ gespeichert"},
+        {"KURZ", "", "Angebote…", "Angebote", "„…“ wird als „...“ gespeichert"},
+        {"BEM", "", "Angebot neu…", "Angebot neu", "höchstens 12 Zeichen"},
         // A paste that does not fit is cut at the width, and says so once.
         {"NAME", "Meier-Lüdenscheidt", "^V", "Meier-Lüde", "die ersten 10 Zeichen"},
         {"KURZ", "ABCDEFGHIJKL", "^V", "ABCDEFGHIJ", "die ersten 10 Zeichen"},
         {"BEM", long2000.c_str(), "^V", "xxxxxxxxxxxx", "die ersten 12 Zeichen"},
         {"NAME", "Wolf", "Gotthold^V", "GottholdWo", "die ersten 2 Zeichen"},
-        {"NAME", "Wolf", "Gottfried12^V", "Gottfried1", "passt nicht mehr"},
+        {"NAME", "Wolf", "Gottfried1^V", "Gottfried1", "passt nicht mehr"},
+        {"NAME", "„Kö“…", "Gotthold^V", "Gotthold\"K", "die ersten 2 Zeichen"},
         // Tabs and line breaks pasted into a one-line edit are blanks.
         {"NAME", "a\tb\r\nc\nd", "^V", "a b c d", nullptr},
         {"KURZ", "1\t2", "^V", "1 2", nullptr},
