@@ -15,6 +15,7 @@
 #include "platform/gui/combobox.h"
 #include "platform/gui/radiobutton.h"
 #include "main/schema/tabledecl.h"
+#include "platform/gui/modalscript.h"
 #include "tests/main/customers/pagetest.h"
 
 namespace {
@@ -212,7 +213,10 @@ TEST_F(TabFamilieTest, ATitleIsHeldToTheSelectionTablesWidth) {
         EXPECT_EQ(box->lineEdit()->maxLength(), 17);
         fwtest::activate(window);
         page->control("EHETITEL")->setFocus();
+        gui::test::ModalScript script;
+        script.expectBox(gui::BoxAnswer::Ok, "höchstens 17 Zeichen");
         fwtest::type(box->lineEdit(), "Prof. Dr. Dr. h.c. mult.");
+        EXPECT_EQ(script.shown().size(), 1u) << "told once";
         EXPECT_EQ(page->control("EHETITEL")->text(), "Prof. Dr. Dr. h.c");
         page->control("EHETITEL")->setValueChanged(true);
         ASSERT_TRUE(page->save());

@@ -18,10 +18,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/dbf/dbserver.h"
+#include "platform/gui/combobox.h"
 #include "platform/gui/datawindow.h"
 #include "platform/gui/modalscript.h"
 #include "platform/gui/multilineedit.h"
 #include "platform/gui/singlelineedit.h"
+#include "platform/gui/typedtext.h"
 #include "platform/runtime/strings.h"
 #include "tests/support/scratchfolder.h"
 #include "tests/support/typing.h"
@@ -114,6 +116,56 @@ TEST_F(TextTypingTest, WhatIsTypedOrPastedReachesTheTableAsItCanHoldIt) {
         ASSERT_TRUE(window.save());
         EXPECT_EQ(stored(c.field), c.stored);
     }
+}
+
+// The edit of an editable combo box takes what is typed and pasted on the road of the one-line
+// edits: plain characters, a paste cut at the width and told, a key past it told once.
+TEST_F(TextTypingTest, AnEditableComboBoxTakesTypingAndPastesAsTheEditsDo) {
+    auto& box = static_cast<gui::ComboBox&>(
+        window.addControl(std::make_unique<gui::ComboBox>(window, next++, "TITEL", true)));
+    box.addItem("Dr.");
+    box.show();
+    auto* line = static_cast<QComboBox*>(box.widget())->lineEdit();
+    line->setMaxLength(10);
+    struct Case {
+        const char* clipboard;
+        const char* keys;
+        const char* shown;
+        const char* notice;
+    } cases[] = {
+        {"„Dipl.“ – Ing. (FH)", "^A^V", "\"Dipl.\" - ", "die ersten 10 Zeichen"},
+        {"", "^AMag. – rer.", "Mag. - rer", "höchstens 10 Zeichen"},
+        {"", "^AProf. Dr…", "Prof. Dr", "„…“ wird als „...“ gespeichert"},
+        {"Mag.\tphil.", "^A^V", "Mag. phil.", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        QApplication::clipboard()->setText(QString::fromUtf8(c.clipboard));
+        gui::test::ModalScript script;
+        if (c.notice != nullptr) script.expectBox(gui::BoxAnswer::Ok, c.notice);
+        testsupport::typeInto(window, "TITEL", c.keys);
+        EXPECT_EQ(script.shown().size(), c.notice != nullptr ? 1u : 0u) << "told once";
+        EXPECT_EQ(box.text(), c.shown);
+        // Leaving the box: the next refusal is told again.
+        window.control("NAME")->setFocus();
+        QApplication::processEvents();
+    }
+    // "Einfügen" of the edit's own menu takes the same road.
+    QApplication::clipboard()->setText(QStringLiteral("Schmidt–Lüdenscheidt"));
+    gui::test::ModalScript script;
+    script.expectBox(gui::BoxAnswer::Ok, "die ersten 10 Zeichen");
+    QTimer::singleShot(0, [] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr) return;
+        if (QAction* paste = gui::linePasteEntry(*menu)) paste->trigger();
+        menu->close();
+    });
+    box.setFocus();
+    line->selectAll();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
+                            line->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(line, &event);
+    EXPECT_EQ(box.text(), "Schmidt-Lü");
 }
 
 // The context menu's "Einfügen" takes the road of Ctrl+V.
