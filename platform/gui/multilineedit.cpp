@@ -127,6 +127,9 @@ MultiLineEdit::MultiLineEdit(Window& owner, int id, std::string_view name)
                          int end = position + added;
                          for (int i = position; i < end; ++i) {
                              const QChar c = doc->characterAt(i);
+                             // A character beyond the first plane (an emoji) is no
+                             // typographic one, and its halves are no characters.
+                             if (c.isSurrogate()) continue;
                              const QString plain = typedText(QString(c), false);
                              if (plain == QString(c)) continue;
                              QTextCursor at(doc);

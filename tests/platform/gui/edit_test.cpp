@@ -7,6 +7,7 @@
 #include "tests/platform/gui/guitest.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QMouseEvent>
 
@@ -235,6 +236,20 @@ TEST(MultiLineEdit, LinesAreJoinedWithCarriageReturnAndLineFeed) {
     mle.setMaxLength(4);
     mle.setText("abcdefgh");
     EXPECT_EQ(mle.text(), "abcd");
+}
+
+// A character beyond the first plane (an emoji) pasted or typed stays whole beside the plain
+// characters the typographic ones become, for the check before storing to name it; it was once
+// turned into "??" and stored so without a word.
+TEST(MultiLineEdit, ACharacterBeyondTheFirstPlaneStaysWhole) {
+    gui::testing::RecordingWindow window;
+    auto& mle = static_cast<gui::MultiLineEdit&>(
+        window.addControl(std::make_unique<gui::MultiLineEdit>(window, 5, "NOTIZ")));
+    QApplication::clipboard()->setText(QString::fromUtf8("Termin \U0001F600 – morgen"));
+    gui::testing::pressKey(mle.widget(), Qt::Key_V, QString(), Qt::ControlModifier);
+    EXPECT_EQ(mle.text(), "Termin \U0001F600 - morgen");
+    gui::testing::pressKey(mle.widget(), Qt::Key_unknown, QString::fromUtf8("\U0001F44D"));
+    EXPECT_EQ(mle.text(), "Termin \U0001F600 - morgen\U0001F44D");
 }
 
 }  // namespace
