@@ -10,6 +10,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/gui/modaldriver.h"
@@ -198,6 +199,13 @@ bool MultiLineEdit::isReadOnly() const {
 
 void MultiLineEdit::setWordWrap(bool on) {
     edit(widget()).setLineWrapMode(on ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+}
+
+void MultiLineEdit::setCaretPosition(int position) {
+    QPlainTextEdit& w = edit(widget());
+    QTextCursor c = w.textCursor();
+    c.setPosition(std::clamp(position, 0, w.document()->characterCount() - 1));
+    w.setTextCursor(c);
 }
 
 void MultiLineEdit::setMaxLength(int length) {

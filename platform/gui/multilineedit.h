@@ -22,6 +22,9 @@ public:
     void setReadOnly(bool readOnly);
     bool isReadOnly() const;
     void setWordWrap(bool on);
+    // The caret at that many characters from the start (a line break counts one), nothing
+    // selected.
+    void setCaretPosition(int position);
     // 0: no limit; longer input is refused, longer program text cut.
     void setMaxLength(int length);
     int maxLength() const { return maxLength_; }
