@@ -178,7 +178,7 @@ TEST(SLENUMERIC, VALUEReadsAndWritesTheNumber) {
 
 // Betrag.dbf in the folder: one row whose BETRAG (N 12,2) holds the amount.
 std::string amountTable(const testsupport::ScratchFolder& folder, double amount) {
-    const std::string path = folder / "Betrag.dbf";
+    std::string path = folder / "Betrag.dbf";
     dbf::DbServer server;
     EXPECT_TRUE(dbf::DbServer::create(path, {{"BETRAG", 'N', 12, 2}}));
     EXPECT_TRUE(server.open(path));

@@ -430,7 +430,7 @@ TEST_F(VoucherDialog, EditingRecomputesTheAllocationStateFromTheCommissionSum) {
          {std::tuple{1000.0, true, 0.0}, std::tuple{1200.0, false, 200.0}}) {
         vouchers.goTo(record);
         ASSERT_TRUE(vouchers.rlock());
-        run(Mode::BEARBEITEN, [sum](gui::DialogWindow& d) {
+        run(Mode::BEARBEITEN, [sum = sum](gui::DialogWindow& d) {
             EXPECT_EQ(d.control("SLEBELEGID")->text(), "4");
             EXPECT_EQ(d.control<gui::ComboBox>("CMBGESELL")->text(), "Alsenia");
             EXPECT_EQ(d.control<gui::ComboBox>("CMBSPARTE")->text(), "KV");

@@ -190,6 +190,7 @@ TEST_F(TabFamilieTest, TitleListComesFromTheTitleTable) {
     family();
     gui::ComboBox* l = list(*page(), "EHETITEL");
     std::vector<std::string> items;
+    items.reserve(std::size_t(l->itemCount()));
     for (int i = 0; i < l->itemCount(); ++i) items.push_back(l->itemText(i));
     ASSERT_GE(items.size(), 3u);
     EXPECT_EQ(items.back(), " ");
