@@ -194,7 +194,7 @@ unsigned SLENUMERIC::integerRoom(bool negative) const {
     return negative && integerDigits_ > 0 ? integerDigits_ - 1 : integerDigits_;
 }
 
-void SLENUMERIC::refuseTooWide() {
+std::string SLENUMERIC::tooWideNotice() const {
     const auto places = [](unsigned n) {
         return n == 1 ? std::string("eine Stelle") : std::to_string(n) + " Stellen";
     };
@@ -203,15 +203,13 @@ void SLENUMERIC::refuseTooWide() {
                        " möglich";
     if (negative_ && integerDigits_ > 1)
         text += ", bei einem negativen Betrag " + places(integerRoom(true));
-    gui::infoBox(&owner(), "Hinweis", text + ".");
+    return text + ".";
 }
 
-void SLENUMERIC::refuseDecimal() {
-    gui::infoBox(
-        &owner(), "Hinweis",
-        "Es sind höchstens " +
-            (decimals_ == 1 ? std::string("eine Stelle") : std::to_string(decimals_) + " Stellen") +
-            " nach dem Komma möglich.\r\nDie Ziffer wird nicht übernommen.");
+std::string SLENUMERIC::decimalNotice() const {
+    return "Es sind höchstens " +
+           (decimals_ == 1 ? std::string("eine Stelle") : std::to_string(decimals_) + " Stellen") +
+           " nach dem Komma möglich.\r\nDie Ziffer wird nicht übernommen.";
 }
 
 bool SLENUMERIC::SETBUFFER(std::string_view text) {
@@ -257,14 +255,15 @@ long SLENUMERIC::NUMDISPATCH(WinEvent& event) {
     if (isChar && c >= 32) {
         std::u32string keys = entry_->keys + c;
         if (!typesNumber(c) || (c != U' ' && blankBehind(entry_->keys))) {
-            refuseNoNumber(keys);
+            // In the words of every number field and grid cell.
+            refuseFigure(gui::typedNumberNotice(u8(keys), 0, int(decimals_))
+                             .value_or("\"" + rt::alltrim(u8(keys)) + "\" ist keine Zahl."));
             return 1;
         }
         if (decimals_ == 0 && c == U',') {
-            gui::infoBox(&owner(), "Hinweis",
-                         "Dieses Feld nimmt nur ganze Zahlen auf.\r\nEs sind keine Stellen nach "
-                         "dem Komma möglich.");
-            backToEntry();
+            refuseFigure(
+                "Dieses Feld nimmt nur ganze Zahlen auf.\r\nEs sind keine Stellen nach dem Komma "
+                "möglich.");
             return 1;
         }
         entry_->keys = std::move(keys);
@@ -324,14 +323,12 @@ long SLENUMERIC::NUMDISPATCH(WinEvent& event) {
         const bool grouped = before && before->kind == Typing::Kind::Grouped;
         if (c == U'-') {
             if (!negative_) {
-                gui::infoBox(&owner(), "Hinweis", kSlenumericNoNegatives);
-                backToEntry();
+                refuseFigure(kSlenumericNoNegatives);
                 return 1;
             }
             if (!negative) {
                 if (integerCount > integerRoom(true)) {
-                    refuseTooWide();
-                    backToEntry();
+                    refuseFigure(tooWideNotice());
                     return 1;
                 }
                 t.insert(t.begin(), U'-');
@@ -358,8 +355,7 @@ long SLENUMERIC::NUMDISPATCH(WinEvent& event) {
                 // The point typed before was a thousands point ("1.234,50").
                 const std::u32string integer = joined(*before);
                 if (integer.size() > integerRoom(negative)) {
-                    refuseTooWide();
-                    backToEntry();
+                    refuseFigure(tooWideNotice());
                     return 1;
                 }
                 t = u32(PICTURE(u8(sign + integer)));
@@ -385,14 +381,12 @@ long SLENUMERIC::NUMDISPATCH(WinEvent& event) {
                 // integer digits the point was a thousands point ("1.234"); otherwise the digit
                 // is a decimal too many.
                 if (before->integer.size() > 3 || decimals_ >= 3) {
-                    refuseDecimal();
-                    backToEntry();
+                    refuseFigure(decimalNotice());
                     return 1;
                 }
                 const std::u32string integer = joined(*before) + c;
                 if (integer.size() > integerRoom(negative)) {
-                    refuseTooWide();
-                    backToEntry();
+                    refuseFigure(tooWideNotice());
                     return 1;
                 }
                 t = u32(PICTURE(u8(sign + integer)));
@@ -400,13 +394,14 @@ long SLENUMERIC::NUMDISPATCH(WinEvent& event) {
                 next = Typing{Typing::Kind::Grouped, {}, 0, {}, 0};
             } else if (!replacesZero && s <= integerEnd && integerCount >= integerRoom(negative)) {
                 // A digit more than the field holds: refused, nothing falls off.
-                if (integerDigits_ > 0) refuseTooWide();
-                backToEntry();
+                if (integerDigits_ > 0)
+                    refuseFigure(tooWideNotice());
+                else
+                    backToEntry();
                 return 1;
             } else if (!replacesZero && point != std::u32string::npos && s >= t.size()) {
                 // Behind the last decimal the digit would fall off.
-                refuseDecimal();
-                backToEntry();
+                refuseFigure(decimalNotice());
                 return 1;
             } else {
                 if (replacesZero)
@@ -440,12 +435,11 @@ long SLENUMERIC::NUMDISPATCH(WinEvent& event) {
     return 1;
 }
 
-void SLENUMERIC::refuseNoNumber(const std::u32string& keys) {
-    // In the words of every number field and grid cell.
-    gui::infoBox(&owner(), "Hinweis",
-                 gui::typedNumberNotice(u8(keys), 0, int(decimals_))
-                     .value_or("\"" + rt::alltrim(u8(keys)) + "\" ist keine Zahl."));
+void SLENUMERIC::refuseFigure(const std::string& notice) {
+    // The number goes back before the message shows: the box takes the focus, which ends the
+    // figure.
     backToEntry();
+    gui::infoBox(&owner(), "Hinweis", notice);
 }
 
 void SLENUMERIC::backToEntry() {
@@ -506,7 +500,7 @@ bool SLENUMERIC::pasteText(const std::string& pasted) {
     const std::size_t digits =
         (point == std::string::npos ? plain.size() : point) - (negative ? 1 : 0);
     if (digits > integerRoom(negative)) {
-        refuseTooWide();
+        gui::infoBox(&owner(), "Hinweis", tooWideNotice());
         return true;
     }
     typing_.reset();

@@ -113,12 +113,11 @@ private:
 
     // Integer digits the field holds for a number of that sign (the minus takes one place).
     unsigned integerRoom(bool negative) const;
-    // Tells the user that the number does not fit the field.
-    void refuseTooWide();
-    // Tells the user that a decimal more than the field has is not taken.
-    void refuseDecimal();
-    // Tells the user that the keys of the figure are no number, and goes back to its start.
-    void refuseNoNumber(const std::u32string& keys);
+    // The words for a number that does not fit the field, and for a decimal more than it has.
+    std::string tooWideNotice() const;
+    std::string decimalNotice() const;
+    // A refused key: back to the number before the figure (backToEntry), then the notice.
+    void refuseFigure(const std::string& notice);
     // Shows a formed text typed by the user, the caret at q; false when the window put another
     // number back at once.
     bool showTyped(const std::u32string& t, std::size_t q);

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFocusEvent>
 #include <QLineEdit>
 
 #include <cmath>
@@ -261,7 +262,12 @@ TEST(SLENUMERIC, AClerksTypingReachesTheTableExactlyOrIsRefusedWithAWord) {
         field.widget()->clearFocus();
         QApplication::clipboard()->setText(QString::fromUtf8(c.clipboard));
         gui::test::ModalScript script;
-        if (c.box != nullptr) script.expectBox(gui::BoxAnswer::Ok, c.box);
+        // The box takes the focus while it is shown, as on the desktop.
+        if (c.box != nullptr)
+            script.expectBox(gui::BoxAnswer::Ok, c.box, [&field] {
+                QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+                QApplication::sendEvent(field.widget(), &out);
+            });
         fwtest::clickInto(field.widget(), QPoint(10, 5));
         ASSERT_EQ(field.selectionLength(), 6) << "the click selects the stored 238,00";
         const std::string keys = c.keys;
@@ -302,7 +308,11 @@ TEST(SLENUMERIC, KeysThatMakeNoNumberAreRefusedWholeInWords) {
         const std::string before = field.text();
         field.setSelection(0, int(before.size()));
         gui::test::ModalScript script;
-        script.expectBox(gui::BoxAnswer::Ok, c.words);
+        // The box takes the focus while it is shown, as on the desktop.
+        script.expectBox(gui::BoxAnswer::Ok, c.words, [&field] {
+            QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+            QApplication::sendEvent(field.widget(), &out);
+        });
         fwtest::type(field.widget(), c.keys);
         EXPECT_EQ(script.shown().size(), 1u);
         EXPECT_EQ(field.text(), before) << "the number before the figure";
