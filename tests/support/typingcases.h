@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFocusEvent>
 #include <QString>
 #include <QWidget>
 
@@ -321,7 +322,15 @@ inline void clerkTypes(gui::Window& w, const char* control, const Case& c, int w
         fwtest::settle();
     }
     gui::test::ModalScript boxes;
-    if (c.notice != nullptr) boxes.expectBox(gui::BoxAnswer::Ok, widthFilled(c.notice, width));
+    // The box over an amount takes the focus while it is shown, as on the desktop: that ends
+    // the figure being typed.
+    const bool amount = c.edit == Edit::Amount || c.edit == Edit::Number;
+    if (c.notice != nullptr)
+        boxes.expectBox(gui::BoxAnswer::Ok, widthFilled(c.notice, width), [widget, amount] {
+            if (!amount) return;
+            QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+            QApplication::sendEvent(widget, &out);
+        });
     if (c.keys == kMenuPaste)
         fwtest::pasteByContextMenu(widget);
     else
