@@ -43,6 +43,22 @@ bool isDecimalMark(char32_t c) {
     return c == U'.' || c == U',';
 }
 
+// The minus sign (U+2212) of a copied text or a keyboard that has one types as "-".
+constexpr char32_t kSlenumericMinusSign = U'\u2212';
+
+// Whether a typed key belongs in a number at all: digits, the marks, the signs and the blank.
+bool typesNumber(char32_t c) {
+    return isDigit(c) || isDecimalMark(c) || c == U'-' || c == U'+' || c == U' ';
+}
+
+// Whether the keys of a figure hold a blank behind what was typed: what follows it would make
+// two numbers of one ("12 5").
+bool blankBehind(std::u32string_view keys) {
+    const std::size_t first = keys.find_first_not_of(U' ');
+    return first != std::u32string_view::npos &&
+           keys.find(U' ', first) != std::u32string_view::npos;
+}
+
 // Control characters the field leaves to the line edit: Ctrl+A selects everything, Ctrl+C
 // copies it.
 bool leftToTheEdit(char32_t c) {
@@ -178,7 +194,7 @@ unsigned SLENUMERIC::integerRoom(bool negative) const {
     return negative && integerDigits_ > 0 ? integerDigits_ - 1 : integerDigits_;
 }
 
-void SLENUMERIC::refuseTooWide() {
+std::string SLENUMERIC::tooWideNotice() const {
     const auto places = [](unsigned n) {
         return n == 1 ? std::string("eine Stelle") : std::to_string(n) + " Stellen";
     };
@@ -187,15 +203,13 @@ void SLENUMERIC::refuseTooWide() {
                        " möglich";
     if (negative_ && integerDigits_ > 1)
         text += ", bei einem negativen Betrag " + places(integerRoom(true));
-    gui::infoBox(&owner(), "Hinweis", text + ".");
+    return text + ".";
 }
 
-void SLENUMERIC::refuseDecimal() {
-    gui::infoBox(
-        &owner(), "Hinweis",
-        "Es sind höchstens " +
-            (decimals_ == 1 ? std::string("eine Stelle") : std::to_string(decimals_) + " Stellen") +
-            " nach dem Komma möglich.\r\nDie Ziffer wird nicht übernommen.");
+std::string SLENUMERIC::decimalNotice() const {
+    return "Es sind höchstens " +
+           (decimals_ == 1 ? std::string("eine Stelle") : std::to_string(decimals_) + " Stellen") +
+           " nach dem Komma möglich.\r\nDie Ziffer wird nicht übernommen.";
 }
 
 bool SLENUMERIC::SETBUFFER(std::string_view text) {
@@ -216,7 +230,8 @@ long SLENUMERIC::NUMDISPATCH(WinEvent& event) {
     if (!isChar && !isDelete) return 0;
     // A read-only field shows its number: the line edit lets the user select and copy it.
     if (isReadOnly()) return 0;
-    const char32_t c = isChar ? char32_t(event.wParam) : 0;
+    const char32_t key = isChar ? char32_t(event.wParam) : 0;
+    const char32_t c = key == kSlenumericMinusSign ? U'-' : key;
     const bool backspace = isChar && c == 8;
     if (isChar && leftToTheEdit(c)) return 0;
     if (isChar && c == 22) {
@@ -233,7 +248,33 @@ long SLENUMERIC::NUMDISPATCH(WinEvent& event) {
     // figure begins with the number shown.
     if (!entry_ || entry_->text != text() || entry_->caret != caretPosition() ||
         selectionLength() != 0)
-        entry_ = Entry{text(), text(), caretPosition()};
+        entry_ = Entry{text(), text(), caretPosition(), {}};
+    // What is no number is refused whole, the field as it was before the figure: a letter
+    // ("1e5" is never 15), a blank between two numbers ("12 5"), a comma in a field of whole
+    // numbers ("12,5" is never 125). A blank behind the number is no part of it.
+    if (isChar && c >= 32) {
+        std::u32string keys = entry_->keys + c;
+        if (!typesNumber(c) || (c != U' ' && blankBehind(entry_->keys))) {
+            // In the words of every number field and grid cell.
+            refuseFigure(gui::typedNumberNotice(u8(keys), 0, int(decimals_))
+                             .value_or("\"" + rt::alltrim(u8(keys)) + "\" ist keine Zahl."));
+            return 1;
+        }
+        if (decimals_ == 0 && c == U',') {
+            refuseFigure(
+                "Dieses Feld nimmt nur ganze Zahlen auf.\r\nEs sind keine Stellen nach dem Komma "
+                "möglich.");
+            return 1;
+        }
+        entry_->keys = std::move(keys);
+        if (c == U' ' && blankBehind(entry_->keys)) {
+            SETBUFFER(text());
+            return 1;
+        }
+    } else if (backspace || isDelete) {
+        // The blank behind what was typed is erased first, though it never showed.
+        while (!entry_->keys.empty() && entry_->keys.back() == U' ') entry_->keys.pop_back();
+    }
     // The keys typed just before count only while nothing else touched the field.
     std::optional<Typing> before = std::exchange(typing_, std::nullopt);
     if (before &&
@@ -282,14 +323,12 @@ long SLENUMERIC::NUMDISPATCH(WinEvent& event) {
         const bool grouped = before && before->kind == Typing::Kind::Grouped;
         if (c == U'-') {
             if (!negative_) {
-                gui::infoBox(&owner(), "Hinweis", kSlenumericNoNegatives);
-                backToEntry();
+                refuseFigure(kSlenumericNoNegatives);
                 return 1;
             }
             if (!negative) {
                 if (integerCount > integerRoom(true)) {
-                    refuseTooWide();
-                    backToEntry();
+                    refuseFigure(tooWideNotice());
                     return 1;
                 }
                 t.insert(t.begin(), U'-');
@@ -316,8 +355,7 @@ long SLENUMERIC::NUMDISPATCH(WinEvent& event) {
                 // The point typed before was a thousands point ("1.234,50").
                 const std::u32string integer = joined(*before);
                 if (integer.size() > integerRoom(negative)) {
-                    refuseTooWide();
-                    backToEntry();
+                    refuseFigure(tooWideNotice());
                     return 1;
                 }
                 t = u32(PICTURE(u8(sign + integer)));
@@ -343,14 +381,12 @@ long SLENUMERIC::NUMDISPATCH(WinEvent& event) {
                 // integer digits the point was a thousands point ("1.234"); otherwise the digit
                 // is a decimal too many.
                 if (before->integer.size() > 3 || decimals_ >= 3) {
-                    refuseDecimal();
-                    backToEntry();
+                    refuseFigure(decimalNotice());
                     return 1;
                 }
                 const std::u32string integer = joined(*before) + c;
                 if (integer.size() > integerRoom(negative)) {
-                    refuseTooWide();
-                    backToEntry();
+                    refuseFigure(tooWideNotice());
                     return 1;
                 }
                 t = u32(PICTURE(u8(sign + integer)));
@@ -358,13 +394,14 @@ long SLENUMERIC::NUMDISPATCH(WinEvent& event) {
                 next = Typing{Typing::Kind::Grouped, {}, 0, {}, 0};
             } else if (!replacesZero && s <= integerEnd && integerCount >= integerRoom(negative)) {
                 // A digit more than the field holds: refused, nothing falls off.
-                if (integerDigits_ > 0) refuseTooWide();
-                backToEntry();
+                if (integerDigits_ > 0)
+                    refuseFigure(tooWideNotice());
+                else
+                    backToEntry();
                 return 1;
             } else if (!replacesZero && point != std::u32string::npos && s >= t.size()) {
                 // Behind the last decimal the digit would fall off.
-                refuseDecimal();
-                backToEntry();
+                refuseFigure(decimalNotice());
                 return 1;
             } else {
                 if (replacesZero)
@@ -398,11 +435,20 @@ long SLENUMERIC::NUMDISPATCH(WinEvent& event) {
     return 1;
 }
 
+void SLENUMERIC::refuseFigure(const std::string& notice) {
+    // The number goes back before the message shows: the box takes the focus, which ends the
+    // figure.
+    backToEntry();
+    gui::infoBox(&owner(), "Hinweis", notice);
+}
+
 void SLENUMERIC::backToEntry() {
     typing_.reset();
     const std::optional<Entry> entry = std::exchange(entry_, std::nullopt);
     if (!entry || entry->shown == text()) return;
+    const bool changed = valueChanged();
     gui::SingleLineEdit::setText(entry->shown);
+    setValueChanged(changed);
     SETBUFFER(text());
     setSelection(0, int(u32(text()).size()));
 }
@@ -411,10 +457,18 @@ bool SLENUMERIC::showTyped(const std::u32string& t, std::size_t q) {
     const std::string formatted = PICTURE(u8(t));
     SETBUFFER(formatted);
     if (formatted != text()) {
+        const bool changed = valueChanged();
+        // The window may put a number back through setText, which ends the figure.
+        const std::optional<Entry> entry = entry_;
         gui::SingleLineEdit::setText(formatted);
         if (text() != formatted) {
-            // The window refused the number (its EDITCHANGE put another one back): what is
-            // typed next replaces that one.
+            // The window refused the number (its EDITCHANGE put another one back, a computed
+            // amount behind it would not fit): the whole figure is refused, as a paste is, and
+            // the field shows the number it held before it; what is typed next replaces that.
+            if (entry && entry->shown != text()) gui::SingleLineEdit::setText(entry->shown);
+            entry_.reset();
+            typing_.reset();
+            setValueChanged(changed);
             SETBUFFER(text());
             setSelection(0, int(u32(text()).size()));
             return false;
@@ -446,7 +500,7 @@ bool SLENUMERIC::pasteText(const std::string& pasted) {
     const std::size_t digits =
         (point == std::string::npos ? plain.size() : point) - (negative ? 1 : 0);
     if (digits > integerRoom(negative)) {
-        refuseTooWide();
+        gui::infoBox(&owner(), "Hinweis", tooWideNotice());
         return true;
     }
     typing_.reset();

@@ -5,10 +5,14 @@
 // digits, and for a field with decimals the decimal comma followed by exactly that many digits;
 // no digit grouping, right-aligned. The text is formed again after every key: digits are
 // inserted at the caret (typing over the decimals overwrites them), "," and "." jump behind
-// the decimal comma, "-" and "+" set and clear the sign where the field takes negatives
-// (NEGATIVE), the blank resets to zero; a leading zero is refused and every other character
-// is swallowed. Ctrl+A selects the whole text and Ctrl+C copies, as in any edit; typing over a
-// selection replaces it, and entering the field selects it (gui::SingleLineEdit).
+// the decimal comma, "-" (or the minus sign U+2212) and "+" set and clear the sign where the
+// field takes negatives (NEGATIVE), the blank as the first key of a figure resets to zero; a
+// leading zero is refused. A blank behind the figure is no part of it ("12 " is 12). What makes
+// no number is refused in the words of every number field (gui::typedNumberNotice): a letter or
+// any other character ("1e5" is never 15), a key behind such a blank ("12 5"), a comma in a
+// field without decimals ("12,5" is never 125). Ctrl+A selects the whole text and Ctrl+C copies,
+// as in any edit; typing over a selection replaces it, and entering the field selects it
+// (gui::SingleLineEdit).
 //
 // The field reads what a clerk types as gui::readAmount reads it: "1.234,50", "1234,50" and
 // "1234.50" all give 1234,50. A point typed behind the integer part first jumps behind the
@@ -22,9 +26,12 @@
 // field takes none, and a paste that does not fit are refused with a message. A refused key
 // ends the figure typed with it: the field shows the number it held before the first key of
 // that figure again, selected, so that half a figure is never stored (a figure is the keys
-// typed in a row; entering the field, moving the caret or selecting begins a new one). A
-// read-only field takes no typing. Forms give the field its size with SETLEN right after creating
-// it (the table field's length and decimals); the windows read and write the number through VALUE.
+// typed in a row; entering the field, moving the caret or selecting begins a new one). So does
+// a number the window refuses (its EDITCHANGE puts another one back, as a window does whose
+// computed amounts would no longer fit their fields): the figure is refused whole, as a paste
+// is. A read-only field takes no typing. Forms give the field its size with SETLEN right after
+// creating it (the table field's length and decimals); the windows read and write the number
+// through VALUE.
 //
 // A field made with a type code other than "N" is a plain edit: it types as the platform edit
 // does and shows the number its value is given.
@@ -106,10 +113,11 @@ private:
 
     // Integer digits the field holds for a number of that sign (the minus takes one place).
     unsigned integerRoom(bool negative) const;
-    // Tells the user that the number does not fit the field.
-    void refuseTooWide();
-    // Tells the user that a decimal more than the field has is not taken.
-    void refuseDecimal();
+    // The words for a number that does not fit the field, and for a decimal more than it has.
+    std::string tooWideNotice() const;
+    std::string decimalNotice() const;
+    // A refused key: back to the number before the figure (backToEntry), then the notice.
+    void refuseFigure(const std::string& notice);
     // Shows a formed text typed by the user, the caret at q; false when the window put another
     // number back at once.
     bool showTyped(const std::u32string& t, std::size_t q);
@@ -132,6 +140,8 @@ private:
         std::string shown;
         std::string text;
         int caret = 0;
+        // The characters typed for it, blanks included.
+        std::u32string keys;
     };
     std::optional<Entry> entry_;
     MessageHook hook_;

@@ -9,6 +9,8 @@
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/datawindow.h"
 #include "platform/gui/menu.h"
+#include "platform/gui/modaldriver.h"
+#include "platform/gui/typedtext.h"
 #include "platform/gui/window.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/number.h"
@@ -256,7 +258,11 @@ void SLESTANDARD::pasteCaption(int itemId) {
     const std::size_t length = std::min(std::size_t(selectionLength()), t.size() - start);
     if (start > 0 && t[start - 1] != U' ') caption.insert(caption.begin(), U' ');
     t.replace(start, length, caption);
-    if (maxLength() > 0 && t.size() > std::size_t(maxLength())) t.resize(std::size_t(maxLength()));
+    // A caption that does not fit is refused in words, never cut (nor the text behind it).
+    if (maxLength() > 0 && t.size() > std::size_t(maxLength())) {
+        gui::infoBox(&owner(), "Hinweis", gui::cutPasteNotice(std::size_t(maxLength()), 0));
+        return;
+    }
     setText(QString::fromStdU32String(t).toStdString());
     setValueChanged(true);
     setCaretPosition(int(std::min(start + caption.size(), t.size())));

@@ -3,10 +3,10 @@
 
 #include <utility>
 
+#include "framework/notestamp.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/fieldput.h"
 #include "platform/gui/multilineedit.h"
-#include "platform/runtime/clock.h"
 #include "platform/runtime/strings.h"
 
 namespace contracts {
@@ -130,9 +130,7 @@ std::string DLGSCHADEN2::boxLabel(std::string_view field) {
 }
 
 void DLGSCHADEN2::PSHDATUM() {
-    auto* notes = control("MLENOTIZEN");
-    notes->setText(rt::dtoc(rt::today()) + " um " + rt::timeOfDay().text() + " -> " + "\r\n" +
-                   notes->text());
+    fw::stampNotes(*control("MLENOTIZEN"));
 }
 
 bool DLGSCHADEN2::isBlank() const {

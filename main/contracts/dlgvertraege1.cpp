@@ -1,6 +1,7 @@
 // The contract dialog's general page: creates a new contract's row, reads and saves its fields.
 #include "main/contracts/dlgvertraege1.h"
 
+#include "framework/notestamp.h"
 #include "framework/slenumeric.h"
 #include "main/contracts/contractcurrency.h"
 #include "main/contracts/contractdates.h"
@@ -694,9 +695,7 @@ void DLGVERTRAEGE1::PSHDECKUNGSAUFTRAG() {
 }
 
 void DLGVERTRAEGE1::PSHDATUM() {
-    auto* notes = control("MLENOTIZEN");
-    notes->setText(rt::dtoc(rt::today()) + " um " + rt::timeOfDay().text() + " -> " + "\r\n" +
-                   notes->text());
+    fw::stampNotes(*control("MLENOTIZEN"));
 }
 
 }  // namespace contracts

@@ -1,10 +1,9 @@
 // The history page: free-text notes on a customer or broker, with a date and time stamp button.
 #include "main/customers/tabnotiz.h"
 
+#include "framework/notestamp.h"
 #include "main/customers/pagerules.h"
 #include "platform/dbf/dbserver.h"
-#include "platform/runtime/clock.h"
-#include "platform/runtime/date.h"
 
 namespace customers {
 
@@ -78,11 +77,7 @@ bool TABNOTIZ::NOTIFY(dbf::Notification code, const rt::Value& description) {
 }
 
 void TABNOTIZ::PSHDATUM() {
-    gui::Control* memo = control("MEMO");
-    const std::string stamp =
-        rt::dtoc(rt::today()) + " um " + rt::timeOfDay().text() + " -> " + "\r\n";
-    memo->setText(stamp + memo->text());
-    memo->setValueChanged(true);
+    fw::stampNotes(*control("MEMO"));
 }
 
 }  // namespace customers

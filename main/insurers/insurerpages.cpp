@@ -3,6 +3,7 @@
 
 #include "framework/dlgdatentabelle.h"
 #include "framework/inifile.h"
+#include "framework/notestamp.h"
 #include "main/insurers/dlgeigenevr.h"
 #include "main/insurers/insurerletters.h"
 #include "main/insurers/subinfog.h"
@@ -16,8 +17,6 @@
 #include "platform/gui/cursor.h"
 #include "platform/gui/fieldput.h"
 #include "platform/os/paths.h"
-#include "platform/runtime/clock.h"
-#include "platform/runtime/date.h"
 #include "platform/runtime/strings.h"
 
 namespace insurers {
@@ -530,9 +529,7 @@ void TABNOTIZEN::EDITCHANGE(const gui::ControlEvent& event) {
 
 void TABNOTIZEN::PSHDATUM() {
     gui::Control* notes = control("MLE1");
-    const std::string stamp =
-        rt::dtoc(rt::today()) + " um " + rt::timeOfDay().text() + " -> " + "\r\n";
-    notes->setText(stamp + notes->text());
+    fw::stampNotes(*notes);
     // The stamp is stored at once, as typing would store it.
     dbf::DbServer* dba = agencies();
     if (dba != nullptr && !dba->eof() && list() != nullptr && agencyMatches(*list(), *dba))

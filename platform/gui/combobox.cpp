@@ -1,8 +1,22 @@
 // The drop-down list over QComboBox: items, the current item, the editable text.
 #include "platform/gui/combobox.h"
 
+#include <QAction>
+#include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QFocusEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
+#include <QMenu>
+
+#include <memory>
+
+#include "platform/gui/editrules.h"
+#include "platform/gui/modaldriver.h"
+#include "platform/gui/typedtext.h"
 
 #include "platform/gui/qtconvert.h"
 #include "platform/runtime/error.h"
@@ -41,6 +55,116 @@ private:
 
 }  // namespace
 
+// Sees the keys, pastes and context menu of the box's edit before Qt does (the box hands its
+// keys on to the edit).
+class ComboBox::TextRoad : public QObject {
+public:
+    TextRoad(ComboBox* box, QLineEdit* line) : QObject(box->context()), box_(box), line_(line) {
+        box->widget()->installEventFilter(this);
+        line->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::KeyPress:
+                return key(*static_cast<QKeyEvent*>(event));
+            case QEvent::ContextMenu:
+                if (watched != line_) return false;
+                menu(*static_cast<QContextMenuEvent*>(event));
+                return true;
+            case QEvent::FocusOut: {
+                // A pop-up (the box's own list) or another window for a while is no leaving.
+                const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+                if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+                    told_ = false;
+                return false;
+            }
+            default:
+                return false;
+        }
+    }
+
+private:
+    bool takesInput() const { return !line_->isReadOnly() && line_->isEnabled(); }
+
+    std::size_t width() const {
+        // The edit's own limit (32767 when none was set).
+        const int limit = line_->maxLength();
+        return limit > 0 && limit < 32767 ? std::size_t(limit) : 0;
+    }
+
+    EditState state() const {
+        EditState s;
+        s.text = line_->text().toStdU32String();
+        s.cursor = std::size_t(line_->cursorPosition());
+        if (line_->hasSelectedText()) {
+            s.selectionStart = std::size_t(line_->selectionStart());
+            s.selectionLength = std::size_t(line_->selectedText().size());
+        }
+        return s;
+    }
+
+    void show(const EditState& s) {
+        line_->setText(QString::fromStdU32String(s.text));
+        line_->setCursorPosition(int(s.cursor));
+        rt::runFromLoop([this] { box_->notifyEditChange(true); });
+    }
+
+    void tell(const std::string& notice) {
+        rt::runFromLoop([&] { infoBox(&box_->owner(), "Hinweis", notice); });
+    }
+
+    bool key(const QKeyEvent& e) {
+        if (!takesInput()) return false;
+        if (e.matches(QKeySequence::Paste)) {
+            paste();
+            return true;
+        }
+        const Qt::KeyboardModifiers mods =
+            e.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+        if (mods != Qt::NoModifier || e.text().isEmpty() || !e.text().at(0).isPrint()) return false;
+        EditRules rules;
+        rules.setMaxLength(width());
+        EditState s = state();
+        const TextInput in = typeText(rules, s, e.text(), width());
+        if (in.changed) {
+            // A plain key the edit types itself (completing it from the list as it does).
+            if (typedText(e.text(), true) == e.text()) return false;
+            show(s);
+        } else if (in.notice && !told_) {
+            told_ = true;
+            tell(*in.notice);
+        }
+        return true;
+    }
+
+    void paste() {
+        EditRules rules;
+        rules.setMaxLength(width());
+        EditState s = state();
+        const TextInput in = pasteText(rules, s, QGuiApplication::clipboard()->text(), width());
+        if (in.changed) show(s);
+        if (in.notice) tell(*in.notice);
+    }
+
+    // "Einfügen" of the edit's menu takes the same road as Ctrl+V.
+    void menu(const QContextMenuEvent& e) {
+        const std::unique_ptr<QMenu> menu(line_->createStandardContextMenu());
+        if (QAction* entry = linePasteEntry(*menu)) {
+            QObject::disconnect(entry, nullptr, line_, nullptr);
+            QObject::connect(entry, &QAction::triggered, this, [this] {
+                if (takesInput()) paste();
+            });
+        }
+        menu->exec(e.globalPos());
+    }
+
+    ComboBox* box_;
+    QLineEdit* line_;
+    // A key past the width was told since the user entered the box.
+    bool told_ = false;
+};
+
 ComboBox::ComboBox(Window& owner, int id, std::string_view name, bool editable)
     : ItemControl(owner, id, name, new QComboBox, std::make_unique<ComboItems>(*this)) {
     QComboBox& c = combo(widget());
@@ -51,8 +175,16 @@ ComboBox::ComboBox(Window& owner, int id, std::string_view name, bool editable)
                      [this] { rt::runFromLoop([this] { notifyListBoxSelect(); }); });
     if (QLineEdit* edit = c.lineEdit()) {
         watch(edit);
-        QObject::connect(edit, &QLineEdit::textEdited, context(),
-                         [this] { rt::runFromLoop([this] { notifyEditChange(true); }); });
+        new TextRoad(this, edit);
+        QObject::connect(edit, &QLineEdit::textEdited, context(), [this, edit](const QString& t) {
+            // A drop or an input method: the text as a paste would give it.
+            if (const QString plain = typedText(t, true); plain != t) {
+                const int caret = int(typedText(t.left(edit->cursorPosition()), true).size());
+                edit->setText(plain);
+                edit->setCursorPosition(caret);
+            }
+            rt::runFromLoop([this] { notifyEditChange(true); });
+        });
     }
 }
 

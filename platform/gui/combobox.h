@@ -5,6 +5,12 @@
 // The user's choice of an item sends LISTBOXSELECT; the program's setCurrentItem, setText and
 // setValue send nothing of that kind. Typing in an editable combo box, and setText on one, send
 // EDITCHANGE.
+//
+// The edit of an editable combo box takes typed keys and pastes (Ctrl+V, Shift+Insert, the
+// context menu's "Einfügen") on the road of the one-line text edits (gui::typeText,
+// gui::pasteText): typographic characters as plain ones, a paste that does not fit the edit's
+// maximum length cut there with a notice, a key past it refused and told once while the user
+// stays in the box.
 
 #include <string>
 #include <string_view>
@@ -35,6 +41,9 @@ public:
     void setCurrentItem(int position) override;
     // Chooses the item as the user does (sends LISTBOXSELECT).
     void chooseItem(int position);
+
+private:
+    class TextRoad;
 };
 
 }  // namespace gui

@@ -1,6 +1,8 @@
 // The edit of several lines over QPlainTextEdit, with CR LF line ends in its text.
 #include "platform/gui/multilineedit.h"
 
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QShowEvent>
@@ -8,6 +10,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/gui/modaldriver.h"
@@ -58,6 +61,33 @@ protected:
         QPlainTextEdit::showEvent(event);
     }
 
+    // A key whose text (made plain, a line break as CR LF) no longer fits the maximum length is
+    // refused whole and told, once while the user stays in the edit.
+    void keyPressEvent(QKeyEvent* e) override {
+        const Qt::KeyboardModifiers mods =
+            e->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+        const QString typed = e->text();
+        const bool types = mods == Qt::NoModifier && !typed.isEmpty() &&
+                           (typed.at(0).isPrint() || typed == QLatin1String("\r"));
+        if (edit_ != nullptr && !isReadOnly() && types && edit_->maxLength() > 0) {
+            const QString plain = toLineFeeds(detail::str(typedText(typed, false)));
+            const int kept =
+                storedLength(toPlainText()) - storedLength(textCursor().selectedText());
+            if (kept + storedLength(plain) > edit_->maxLength()) {
+                edit_->tellWidth();
+                return;
+            }
+        }
+        QPlainTextEdit::keyPressEvent(e);
+    }
+    void focusOutEvent(QFocusEvent* e) override {
+        // A pop-up or another window taking the focus for a while is no leaving.
+        if (edit_ != nullptr && e->reason() != Qt::PopupFocusReason &&
+            e->reason() != Qt::ActiveWindowFocusReason)
+            edit_->widthTold_ = false;
+        QPlainTextEdit::focusOutEvent(e);
+    }
+
     void insertFromMimeData(const QMimeData* source) override {
         if (edit_ == nullptr || isReadOnly() || source == nullptr || !source->hasText()) {
             QPlainTextEdit::insertFromMimeData(source);
@@ -98,6 +128,9 @@ MultiLineEdit::MultiLineEdit(Window& owner, int id, std::string_view name)
                          int end = position + added;
                          for (int i = position; i < end; ++i) {
                              const QChar c = doc->characterAt(i);
+                             // A character beyond the first plane (an emoji) is no
+                             // typographic one, and its halves are no characters.
+                             if (c.isSurrogate()) continue;
                              const QString plain = typedText(QString(c), false);
                              if (plain == QString(c)) continue;
                              QTextCursor at(doc);
@@ -113,16 +146,26 @@ MultiLineEdit::MultiLineEdit(Window& owner, int id, std::string_view name)
         QPlainTextEdit& w = edit(widget());
         if (converting_) return;
         if (!settingByProgram() && maxLength_ > 0 && storedLength(w.toPlainText()) > maxLength_) {
-            // Typing stops at the limit: what goes beyond it is taken back where the caret
-            // stands.
-            ProgramSet program(*this);
-            QTextCursor c = w.textCursor();
-            while (storedLength(w.toPlainText()) > maxLength_ && c.position() > 0)
-                c.deletePreviousChar();
+            // Whatever else went beyond the limit (an input method) is taken back where the
+            // caret stands, with a word.
+            {
+                ProgramSet program(*this);
+                QTextCursor c = w.textCursor();
+                while (storedLength(w.toPlainText()) > maxLength_ && c.position() > 0)
+                    c.deletePreviousChar();
+            }
+            tellWidth();
             return;
         }
         if (!settingByProgram()) rt::runFromLoop([this] { notifyEditChange(true); });
     });
+}
+
+void MultiLineEdit::tellWidth() {
+    if (widthTold_) return;
+    widthTold_ = true;
+    rt::runFromLoop(
+        [this] { infoBox(&owner(), "Hinweis", typedPastWidthNotice(std::size_t(maxLength_))); });
 }
 
 MultiLineEdit::~MultiLineEdit() {
@@ -156,6 +199,13 @@ bool MultiLineEdit::isReadOnly() const {
 
 void MultiLineEdit::setWordWrap(bool on) {
     edit(widget()).setLineWrapMode(on ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+}
+
+void MultiLineEdit::setCaretPosition(int position) {
+    QPlainTextEdit& w = edit(widget());
+    QTextCursor c = w.textCursor();
+    c.setPosition(std::clamp(position, 0, w.document()->characterCount() - 1));
+    w.setTextCursor(c);
 }
 
 void MultiLineEdit::setMaxLength(int length) {

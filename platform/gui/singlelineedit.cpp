@@ -76,9 +76,20 @@ protected:
                    (e->key() == Qt::Key_Backspace || e->key() == Qt::Key_Delete)) {
             const bool backward = e->key() == Qt::Key_Backspace;
             apply([backward](const EditRules& r, EditState& s) { return r.erase(s, backward); });
+        } else if (mods == Qt::NoModifier && !e->text().isEmpty() && e->text().at(0).isPrint() &&
+                   edit_->takesText()) {
+            TextInput in;
+            apply([&](const EditRules& r, EditState& s) {
+                in = typeText(r, s, e->text(), width());
+                return in.changed;
+            });
+            // Told once while the user stays in the field, not at every key that follows.
+            if (in.notice && !widthTold_) {
+                widthTold_ = true;
+                rt::runFromLoop([&] { infoBox(&edit_->owner(), "Hinweis", *in.notice); });
+            }
         } else if (mods == Qt::NoModifier && !e->text().isEmpty() && e->text().at(0).isPrint()) {
-            const std::u32string typed =
-                (edit_->takesText() ? typedText(e->text(), true) : e->text()).toStdU32String();
+            const std::u32string typed = e->text().toStdU32String();
             apply([&typed](const EditRules& r, EditState& s) {
                 bool any = false;
                 for (char32_t c : typed) any = r.type(s, c) || any;
@@ -116,8 +127,12 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override {
         QLineEdit::mouseReleaseEvent(e);
         // The click that entered a number or date edit selects it, unless it dragged a
-        // selection of its own.
-        if (selectOnRelease_ && !hasSelectedText()) selectAll();
+        // selection of its own. In a number every such click does: a figure typed after a
+        // second click replaces the number instead of merging into it (238,00 and 119,00
+        // typed never give 119238,00).
+        const bool number = edit_ != nullptr && edit_->valueType_ == 'N' && !edit_->isPassword();
+        if ((selectOnRelease_ || (number && e->button() == Qt::LeftButton)) && !hasSelectedText())
+            selectAll();
         selectOnRelease_ = false;
         runCaret_ = -1;
         keepCaretInEntry();
@@ -157,8 +172,10 @@ protected:
     }
     void focusOutEvent(QFocusEvent* e) override {
         // A pop-up or another window taking the focus for a while is no leaving.
-        if (e->reason() != Qt::PopupFocusReason && e->reason() != Qt::ActiveWindowFocusReason)
+        if (e->reason() != Qt::PopupFocusReason && e->reason() != Qt::ActiveWindowFocusReason) {
             clickSelects_ = false;
+            widthTold_ = false;
+        }
         QLineEdit::focusOutEvent(e);
     }
     // A read-only edit shows the window's colour behind its text, as the desktop's read-only
@@ -173,20 +190,10 @@ protected:
                    defaults.color(isReadOnly() ? QPalette::Window : QPalette::Base));
         setPalette(p);
     }
-    // "Einfügen" of the line edit's own menu (named so by newer Qt, else known by its text).
-    static QAction* pasteEntry(const QMenu& menu) {
-        const QString text = QLineEdit::tr("&Paste");
-        const QString key = QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
-        for (QAction* a : menu.actions())
-            if (a->objectName() == QStringLiteral("edit-paste") || a->text().startsWith(text) ||
-                (!key.isEmpty() && a->text().endsWith(QLatin1Char('\t') + key)))
-                return a;
-        return nullptr;
-    }
     // "Einfügen" of the context menu takes the same road as Ctrl+V.
     void contextMenuEvent(QContextMenuEvent* e) override {
         const std::unique_ptr<QMenu> menu(createStandardContextMenu());
-        if (QAction* entry = pasteEntry(*menu)) {
+        if (QAction* entry = linePasteEntry(*menu)) {
             QObject::disconnect(entry, nullptr, this, nullptr);
             QObject::connect(entry, &QAction::triggered, this, [this] {
                 if (edit_ == nullptr)
@@ -224,35 +231,20 @@ private:
     // A paste into a text edit: as much of the text as the edit takes, and one notice when
     // that is not all of it.
     void pasteText(const QString& clipboard) {
-        const std::u32string pasted = typedText(clipboard, true).toStdU32String();
-        if (pasted.empty()) return;
-        std::size_t taken = 0;
+        TextInput in;
         apply([&](const EditRules& r, EditState& s) {
-            if (r.active()) {
-                for (const char32_t c : pasted) {
-                    if (!r.type(s, c)) break;
-                    ++taken;
-                }
-                return taken > 0;
-            }
-            const bool replaced = s.selectionLength > 0;
-            if (replaced) {
-                s.text.erase(s.selectionStart, s.selectionLength);
-                s.cursor = s.selectionStart;
-                s.selectionLength = 0;
-            }
-            const std::size_t limit = std::size_t(maxLength());
-            taken = std::min(pasted.size(), limit > s.text.size() ? limit - s.text.size() : 0);
-            s.text.insert(s.cursor, pasted, 0, taken);
-            s.cursor += taken;
-            return replaced || taken > 0;
+            in = gui::pasteText(r, s, clipboard, width());
+            return in.changed;
         });
-        if (taken == pasted.size()) return;
+        if (in.notice) infoBox(&edit_->owner(), "Hinweis", *in.notice);
+    }
+
+    // The characters the field holds: its maximum length, or its picture's.
+    std::size_t width() const {
         const EditRules& rules = *edit_->rules_;
-        const std::size_t width = rules.maxLength() != 0 ? rules.maxLength()
-                                  : rules.hasTemplate()  ? rules.picture().mask.size()
-                                                         : std::size_t(maxLength());
-        infoBox(&edit_->owner(), "Hinweis", cutPasteNotice(width, taken));
+        return rules.maxLength() != 0 ? rules.maxLength()
+               : rules.hasTemplate()  ? rules.picture().mask.size()
+                                      : 0;
     }
 
     // A paste into a picture goes in whole or not at all: a character the picture does not
@@ -337,6 +329,8 @@ private:
     }
 
     SingleLineEdit* edit_;
+    // A key past the width was told since the user entered the field.
+    bool widthTold_ = false;
     bool selectOnRelease_ = false;
     bool entered_ = false;
     // Entered without the mouse: the first click selects too, while the text is still the one

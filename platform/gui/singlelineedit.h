@@ -8,10 +8,11 @@
 // change of the text, whether the user typed or the program set it.
 //
 // A text edit (no date, number or logical, no picture of digits) takes typed and pasted text
-// as the tables hold it (typedText): typographic characters as their plain equivalents, a tab
-// or line break as a blank. Typing stops at the maximum length; a paste (Ctrl+V, Shift+Insert
-// or the context menu's "Einfügen") that does not fit is cut there, and the user is told so
-// once.
+// as the tables hold it (typedText, typeText, pasteText): typographic characters as their plain
+// equivalents, a tab or line break as a blank. Typing stops at the maximum length, told once
+// while the user stays in the field, and a key whose plain form no longer fits ("…" as "...")
+// is refused whole; a paste (Ctrl+V, Shift+Insert or the context menu's "Einfügen") that does
+// not fit is cut there, and the user is told so once.
 //
 // An edit whose value is a date (value type 'D', no picture or the date picture "99.99.9999")
 // types as EditRules' date edit. When the user leaves it, a text that is a date is shown in
@@ -26,8 +27,9 @@
 // A number or date edit selects its text when the user enters it (selectsOnEntry), so that a
 // figure typed after a click or Tab replaces the old one instead of merging into it; the first
 // click into an edit entered otherwise (Tab, the program, a window shown with the focus in it)
-// selects it too while nothing was typed since. End in a picture field goes to the end of what
-// stands in it, not behind the blanks the picture pads it with.
+// selects it too while nothing was typed since. In a number edit every click that drags no
+// selection of its own selects the number, the second click into it as the first. End in a picture
+// field goes to the end of what stands in it, not behind the blanks the picture pads it with.
 
 #include <memory>
 #include <optional>

@@ -1,10 +1,84 @@
 // Typed and pasted text as the text edits take it in.
 #include "platform/gui/typedtext.h"
 
+#include <QAction>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QMenu>
+
+#include <algorithm>
+#include <vector>
+
 #include "platform/dbf/tabletext.h"
+#include "platform/gui/editrules.h"
 #include "platform/gui/qtconvert.h"
 
 namespace gui {
+
+namespace {
+
+std::string typedtextUtf8(const std::u32string& text) {
+    return detail::str(QString::fromStdU32String(text));
+}
+
+// The text as a one-line edit takes it, character by character of the source: each source
+// character's plain form (CR LF as one blank), so that a cut never splits one.
+std::vector<std::u32string> plainPieces(const QString& text) {
+    const std::u32string raw = text.toStdU32String();
+    std::vector<std::u32string> pieces;
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        if (raw[i] == U'\r' && i + 1 < raw.size() && raw[i + 1] == U'\n') {
+            pieces.emplace_back(U" ");
+            ++i;
+            continue;
+        }
+        pieces.push_back(
+            typedText(QString::fromStdU32String(std::u32string(1, raw[i])), true).toStdU32String());
+    }
+    return pieces;
+}
+
+// Types the piece at the caret; false, and the state unchanged, when the edit refuses any of it.
+bool typePiece(const EditRules& rules, EditState& s, const std::u32string& piece,
+               std::size_t width) {
+    EditState next = s;
+    if (rules.active()) {
+        for (const char32_t c : piece)
+            if (!rules.type(next, c)) return false;
+    } else {
+        if (next.selectionLength > 0) {
+            next.text.erase(next.selectionStart, next.selectionLength);
+            next.cursor = next.selectionStart;
+            next.selectionLength = 0;
+        }
+        if (width != 0 && next.text.size() + piece.size() > width) return false;
+        next.text.insert(next.cursor, piece);
+        next.cursor += piece.size();
+    }
+    s = std::move(next);
+    return true;
+}
+
+// Whether the edit's picture takes each character of the piece at some place: when it is
+// refused all the same, there is no room for it.
+bool pictureTakes(const EditRules& rules, const std::u32string& piece) {
+    const rt::EditPicture& picture = rules.picture();
+    if (!rules.hasTemplate())
+        return std::all_of(piece.begin(), piece.end(),
+                           [&](char32_t c) { return picture.accept(0, c) != 0; });
+    return std::all_of(piece.begin(), piece.end(), [&](char32_t c) {
+        for (std::size_t p = 0; p < picture.mask.size(); ++p)
+            if (picture.isEditable(p) && picture.accept(p, c) != 0) return true;
+        return false;
+    });
+}
+
+// The characters the edit holds besides its selection.
+std::size_t keptLength(const EditState& s) {
+    return s.text.size() - std::min(s.selectionLength, s.text.size());
+}
+
+}  // namespace
 
 QString typedText(const QString& text, bool oneLine) {
     QString out = detail::qs(dbf::plainText(detail::str(text)));
@@ -23,6 +97,63 @@ std::string cutPasteNotice(std::size_t width, std::size_t taken) {
     if (taken == 0) return "Der eingefügte Text passt nicht mehr in das Feld. " + limit;
     return "Der eingefügte Text ist zu lang: übernommen wurden nur die ersten " +
            std::to_string(taken) + " Zeichen.\r\n" + limit;
+}
+
+std::string typedPastWidthNotice(std::size_t width) {
+    return "Dieses Feld nimmt höchstens " + std::to_string(width) +
+           " Zeichen auf.\r\nWas darüber hinaus getippt wird, wird nicht übernommen.";
+}
+
+TextInput typeText(const EditRules& rules, EditState& s, const QString& key, std::size_t width) {
+    TextInput in;
+    const std::u32string raw = key.toStdU32String();
+    for (const std::u32string& piece : plainPieces(key)) {
+        if (typePiece(rules, s, piece, width)) {
+            in.changed = true;
+            continue;
+        }
+        // Only a key the width refuses is told; a picture refuses its own characters.
+        if (width == 0 || !pictureTakes(rules, piece) ||
+            (!rules.hasTemplate() && keptLength(s) + piece.size() <= width))
+            break;
+        EditState probe = s;
+        if (raw.size() == 1 && piece != raw && typePiece(rules, probe, raw, width))
+            in.notice = "„" + typedtextUtf8(raw) + "“ wird als „" + typedtextUtf8(piece) +
+                        "“ gespeichert und passt so nicht mehr in das Feld.\r\nDieses Feld "
+                        "nimmt höchstens " +
+                        std::to_string(width) + " Zeichen auf.";
+        else
+            in.notice = typedPastWidthNotice(width);
+        break;
+    }
+    return in;
+}
+
+TextInput pasteText(const EditRules& rules, EditState& s, const QString& clipboard,
+                    std::size_t width) {
+    TextInput in;
+    const std::vector<std::u32string> pieces = plainPieces(clipboard);
+    if (pieces.empty()) return in;
+    std::size_t taken = 0;
+    std::size_t takenPieces = 0;
+    for (const std::u32string& piece : pieces) {
+        if (!typePiece(rules, s, piece, width)) break;
+        taken += piece.size();
+        ++takenPieces;
+        in.changed = true;
+    }
+    if (takenPieces < pieces.size()) in.notice = cutPasteNotice(width, taken);
+    return in;
+}
+
+QAction* linePasteEntry(const QMenu& menu) {
+    const QString text = QLineEdit::tr("&Paste");
+    const QString key = QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+    for (QAction* a : menu.actions())
+        if (a->objectName() == QStringLiteral("edit-paste") || a->text().startsWith(text) ||
+            (!key.isEmpty() && a->text().endsWith(QLatin1Char('\t') + key)))
+            return a;
+    return nullptr;
 }
 
 }  // namespace gui

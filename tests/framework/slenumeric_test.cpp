@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFocusEvent>
 #include <QLineEdit>
 
 #include <cmath>
@@ -82,6 +83,17 @@ TEST(SLENUMERIC, Typing) {
         {{12, 2}, "-5,00", 2, 0, "-", "-5,00", 2},
         {{12, 2}, "-5,00", 0, 0, "3", "-35,00", 2},  // nothing in front of the sign
         {{12, 2}, "1234,56", 3, 0, " ", "0,00", 0},
+        // A blank behind the figure is no part of it, nor one in front of it.
+        {{12, 2}, "238,00", 0, 6, "12 ", "12,00", 2},
+        {{12, 2}, "238,00", 0, 6, " 12  ", "12,00", 2},
+        {{12, 2},
+         "0,00",
+         0,
+         0,
+         "\u2212"
+         "5",
+         "-5,00",
+         2},                                         // the minus sign as "-"
         {{12, 2}, "12,50", 3, 0, "\b", "12,50", 2},  // behind the comma: only the caret moves
         {{12, 2}, "12,50", 3, 0, "\b\b", "1,50", 1},
         {{12, 2}, "5,00", 1, 0, "\b", "0,00", 0},
@@ -89,8 +101,6 @@ TEST(SLENUMERIC, Typing) {
         {{12, 2}, "12,50", 2, 0, "~D", "12,50", 2},  // Delete in front of the comma
         {{12, 2}, "12,50", 0, 5, "7", "7,00", 1},
         {{12, 2}, "116,00", 0, 6, "232,00", "232,00", 6},  // typing replaces the selection
-        {{12, 2}, "12,50", 1, 0, "x", "12,50", 1},
-        {{12, 2}, "12,50", 0, 2, "x", "0,50", 0},  // a selection goes with any typed key
         {{12, 2}, "1234,56", 2, 0, ".", "1234,56", 5},
         {{12, 2}, "1,23", 2, 0, "9", "1,92", 3},  // typing over the decimals
         // The German thousands point: read as the grids read it.
@@ -105,8 +115,8 @@ TEST(SLENUMERIC, Typing) {
         {{12, 2}, "5,75", 1, 0, ".2", "5,27", 3},  // behind a number not typed now: overwrites
         {{3, 0}, "0", 0, 0, "123", "123", 3},
         {{3, 0}, "123", 0, 3, "45", "45", 2},
-        {{3, 0}, "12", 2, 0, ".,", "12", 2},  // no decimals, no point
-        {{0, 0}, "0", 0, 0, "12", "0", 1},    // never given a size
+        {{3, 0}, "12", 2, 0, ".", "12", 2},  // no decimals, no point
+        {{0, 0}, "0", 0, 0, "12", "0", 1},   // never given a size
     };
     for (const Case& c : cases) {
         FieldWindow w;
@@ -169,7 +179,7 @@ TEST(SLENUMERIC, VALUEReadsAndWritesTheNumber) {
 
 // Betrag.dbf in the folder: one row whose BETRAG (N 12,2) holds the amount.
 std::string amountTable(const testsupport::ScratchFolder& folder, double amount) {
-    const std::string path = folder / "Betrag.dbf";
+    std::string path = folder / "Betrag.dbf";
     dbf::DbServer server;
     EXPECT_TRUE(dbf::DbServer::create(path, {{"BETRAG", 'N', 12, 2}}));
     EXPECT_TRUE(server.open(path));
@@ -252,7 +262,12 @@ TEST(SLENUMERIC, AClerksTypingReachesTheTableExactlyOrIsRefusedWithAWord) {
         field.widget()->clearFocus();
         QApplication::clipboard()->setText(QString::fromUtf8(c.clipboard));
         gui::test::ModalScript script;
-        if (c.box != nullptr) script.expectBox(gui::BoxAnswer::Ok, c.box);
+        // The box takes the focus while it is shown, as on the desktop.
+        if (c.box != nullptr)
+            script.expectBox(gui::BoxAnswer::Ok, c.box, [&field] {
+                QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+                QApplication::sendEvent(field.widget(), &out);
+            });
         fwtest::clickInto(field.widget(), QPoint(10, 5));
         ASSERT_EQ(field.selectionLength(), 6) << "the click selects the stored 238,00";
         const std::string keys = c.keys;
@@ -270,6 +285,45 @@ TEST(SLENUMERIC, AClerksTypingReachesTheTableExactlyOrIsRefusedWithAWord) {
         ASSERT_TRUE(reader.goTop());
         EXPECT_EQ(rt::toCents(reader.fieldGet("BETRAG").asNumber()), rt::toCents(c.stored));
     }
+}
+
+// What is no number is refused in words and the field shows the number it held before the
+// figure: never 15,00 for "1e5", 125,00 for "12 5" or 125 for "12,5" in a field of whole numbers.
+TEST(SLENUMERIC, KeysThatMakeNoNumberAreRefusedWholeInWords) {
+    struct Case {
+        Size size;
+        const char* keys;  // typed over the selected 238
+        const char* words;
+    } cases[] = {
+        {{12, 2}, "1e", "\"1e\" ist keine Zahl"},     {{12, 2}, "x", "\"x\" ist keine Zahl"},
+        {{12, 2}, "12 5", "\"12 5\" ist keine Zahl"}, {{12, 2}, "12 ,", "\"12 ,\" ist keine Zahl"},
+        {{12, 2}, "1,5€", "\"1,5€\" ist keine Zahl"}, {{3, 0}, "12,", "nur ganze Zahlen"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        FieldWindow w;
+        auto& field = w.add<fw::SLENUMERIC>(100, "BETRAG");
+        field.SETLEN(c.size.total, c.size.decimals);
+        field.VALUE(238);
+        const std::string before = field.text();
+        field.setSelection(0, int(before.size()));
+        gui::test::ModalScript script;
+        // The box takes the focus while it is shown, as on the desktop.
+        script.expectBox(gui::BoxAnswer::Ok, c.words, [&field] {
+            QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+            QApplication::sendEvent(field.widget(), &out);
+        });
+        fwtest::type(field.widget(), c.keys);
+        EXPECT_EQ(script.shown().size(), 1u);
+        EXPECT_EQ(field.text(), before) << "the number before the figure";
+        EXPECT_EQ(field.selectionLength(), int(before.size())) << "selected, to type anew";
+    }
+    // Backspace takes a blank typed behind the figure away: what follows goes on with it.
+    FieldWindow w;
+    auto& field = w.add<fw::SLENUMERIC>(100, "BETRAG");
+    field.SETLEN(12, 2);
+    fwtest::type(field.widget(), "12 \b5");
+    EXPECT_EQ(field.text(), "15,00");
 }
 
 TEST(SLENUMERIC, CtrlASelectsAllAndTheTypedNumberReplacesIt) {

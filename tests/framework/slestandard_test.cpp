@@ -6,6 +6,7 @@
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/datawindow.h"
 #include "platform/gui/menu.h"
+#include "platform/gui/modalscript.h"
 #include "platform/runtime/strings.h"
 #include "tests/framework/fwtest.h"
 
@@ -132,6 +133,18 @@ TEST_F(SLESTANDARDTest, ContextMenuEntriesPasteTheirCaption) {
         EXPECT_EQ(field.text(), c.expected) << c.text << " " << c.item;
         EXPECT_TRUE(field.valueChanged());
     }
+    // A caption that does not fit the field is refused in words, the text kept whole.
+    field.setMaxLength(12);
+    field.setText("Meier Frau");
+    field.setCaretPosition(0);
+    {
+        gui::test::ModalScript script;
+        script.expectBox(gui::BoxAnswer::Ok, "höchstens 12 Zeichen");
+        fw::WinEvent command{fw::wm::COMMAND, 13};
+        field.DISPATCH(command);
+    }
+    EXPECT_EQ(field.text(), "Meier Frau");
+    field.setMaxLength(0);
     fw::WinEvent fromAControl{fw::wm::COMMAND, 11, 1234};
     field.setText("x");
     field.DISPATCH(fromAControl);

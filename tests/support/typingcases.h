@@ -14,9 +14,11 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFocusEvent>
 #include <QString>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <functional>
@@ -25,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dbf/tabletext.h"
 #include "platform/runtime/date.h"
 #include "platform/runtime/number.h"
 #include "platform/runtime/strings.h"
@@ -36,7 +39,8 @@
 
 namespace typingcases {
 
-enum class Edit { Amount, Number, Date, Text, Postcode };
+// Notes: an edit of several lines.
+enum class Edit { Amount, Number, Date, Text, Postcode, Notes };
 
 struct Case {
     Edit edit;
@@ -60,11 +64,18 @@ struct Case {
     const char* kept = nullptr;
     // Only for fields that take a sign.
     bool negative = false;
+    // The clerk clicks into the edit a second time before typing.
+    bool clickTwice = false;
 };
 
 inline constexpr const char* kLong = "\x01long";
 inline constexpr const char* kCut = "\x01cut";
 inline constexpr const char* kMenuPaste = "\x01menu";
+// `stored` of a text typed: what stands in the field after the keys, each key's text made plain
+// and taken whole while it fits the field; the case tells the width when a key did not fit.
+inline constexpr const char* kUpToWidth = "\x01width";
+// `before`: a text 14 characters shorter than the field.
+inline constexpr const char* kNearlyFull = "\x01nearly";
 
 // The cases, kind by kind. Amounts and numbers are written as the edit shows them.
 inline const std::vector<Case>& cases() {
@@ -88,6 +99,29 @@ inline const std::vector<Case>& cases() {
          "höchstens 2 Stellen nach dem Komma"},
         {Edit::Amount, "a negative amount", "238,00", "", "-1.234,56", "-1234,56", nullptr, nullptr,
          true},
+        // --- amounts and texts a clerk meant otherwise than they once came out --------------
+        {Edit::Amount, "a blank behind the amount", "238,00", "", "^A12 ", "12,00", nullptr},
+        {Edit::Amount, "blanks around the amount", "238,00", "", "^A 12 ", "12,00", nullptr},
+        {Edit::Amount, "a letter inside the amount", "238,00", "", "^A1e5", nullptr,
+         "ist keine Zahl"},
+        {Edit::Amount, "more digits typed than the field holds", "238,00", "", "^A123456789012",
+         nullptr, "Stellen vor dem Komma"},
+        {Edit::Amount, "a negative amount wider than the field", "238,00", "", "^A−999999999,99",
+         nullptr, "Stellen vor dem Komma", nullptr, true},
+        {Edit::Amount, "typed after a second click into the amount", "238,00", "", "119,00",
+         "119,00", nullptr, nullptr, false, true},
+        {Edit::Text, "a long name typed", "", "", "^ACharlotte von Hohenzollern-Sigmaringen-Bayern",
+         kUpToWidth, "höchstens {W} Zeichen"},
+        {Edit::Text, "typographic characters typed that grow past the width", kNearlyFull, "",
+         "^E – „dringend“…", kUpToWidth, "höchstens {W} Zeichen"},
+        {Edit::Text, "an emoji pasted", "Alt", "Termin \U0001F600", "^A^V", nullptr,
+         "Das Zeichen „\U0001F600“ kann in der Tabelle", "Termin \U0001F600"},
+        {Edit::Notes, "an emoji pasted", "Alt", "Termin \U0001F600", "^A^V", nullptr,
+         "Das Zeichen „\U0001F600“ kann in der Tabelle", "Termin \U0001F600"},
+        {Edit::Notes, "typographic quotes, dash and ellipsis pasted", "", "„Bad“ Tölz – Süd…",
+         "^A^V", "\"Bad\" Tölz - Süd...", nullptr},
+        {Edit::Notes, "a character no table holds", "Alt", "", "^AAngebot ✓", nullptr,
+         "Das Zeichen „✓“ kann in der Tabelle", "Angebot ✓"},
         // --- dates -------------------------------------------------------------------------
         {Edit::Date, "digits without dots", "", "", "15031968", "15.03.1968", nullptr},
         {Edit::Date, "a short date", "", "", "1.3.68", "01.03.1968", nullptr},
@@ -177,7 +211,9 @@ inline const char* held(const std::string& text) {
 // field keeps its last integer digits ("238,00" becomes "38,00" in a field of two), and an
 // amount meant that does not fit is refused, saying how many places the field has. Other
 // cases stay as they are.
+inline Case forTextField(Case c, int width);
 inline Case forField(Case c, int width, int decimals) {
+    if (c.edit == Edit::Text) return forTextField(c, width);
     if (c.edit != Edit::Amount && c.edit != Edit::Number) return c;
     if (const auto old = rt::readTypedNumber(c.before); old && !fits(old->value, width, decimals)) {
         const double room = std::pow(10.0, integerRoom(width, decimals, old->value < 0));
@@ -226,6 +262,37 @@ inline std::vector<std::string> keyStrokes(const std::string& keys) {
     return strokes;
 }
 
+inline std::size_t codePoints(const std::string& text) {
+    return std::size_t(QString::fromUtf8(text.data(), qsizetype(text.size())).toUcs4().size());
+}
+
+// The text case as it meets a text field of that width: the text 14 characters shorter than the
+// field for kNearlyFull, and for kUpToWidth what the keys leave in it and whether it tells.
+inline Case forTextField(Case c, int width) {
+    if (c.before == kNearlyFull) {
+        std::string text;
+        while (int(text.size()) < width - 14) text += "Akte";
+        c.before = held(text.substr(0, std::size_t(std::max(width - 14, 0))));
+    }
+    if (c.stored != kUpToWidth) return c;
+    std::string text;
+    bool told = false;
+    for (const std::string& stroke : keyStrokes(c.keys)) {
+        if (stroke == "^A") text.clear();
+        if (stroke == "^E") text = c.before;
+        if (stroke[0] == '^') continue;
+        const std::string plain = dbf::plainText(stroke);
+        if (int(codePoints(text + plain)) > width) {
+            told = true;
+            break;
+        }
+        text += plain;
+    }
+    c.stored = held(text);
+    c.notice = told ? c.notice : nullptr;
+    return c;
+}
+
 // Types the keys until a message shows: the keys that follow reach the box that shows it, not
 // the edit (a window under a modal box takes no keys).
 inline void typeUntilTold(QWidget* widget, const std::string& keys,
@@ -250,8 +317,20 @@ inline void clerkTypes(gui::Window& w, const char* control, const Case& c, int w
     fwtest::clickInto(widget, QPoint(8, widget->height() / 2));
     fwtest::settle();
     ASSERT_TRUE(widget->hasFocus()) << "the click put the clerk into the edit";
+    if (c.clickTwice) {
+        fwtest::clickInto(widget, QPoint(8, widget->height() / 2));
+        fwtest::settle();
+    }
     gui::test::ModalScript boxes;
-    if (c.notice != nullptr) boxes.expectBox(gui::BoxAnswer::Ok, widthFilled(c.notice, width));
+    // The box over an amount takes the focus while it is shown, as on the desktop: that ends
+    // the figure being typed.
+    const bool amount = c.edit == Edit::Amount || c.edit == Edit::Number;
+    if (c.notice != nullptr)
+        boxes.expectBox(gui::BoxAnswer::Ok, widthFilled(c.notice, width), [widget, amount] {
+            if (!amount) return;
+            QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+            QApplication::sendEvent(widget, &out);
+        });
     if (c.keys == kMenuPaste)
         fwtest::pasteByContextMenu(widget);
     else

@@ -430,7 +430,7 @@ TEST_F(VoucherDialog, EditingRecomputesTheAllocationStateFromTheCommissionSum) {
          {std::tuple{1000.0, true, 0.0}, std::tuple{1200.0, false, 200.0}}) {
         vouchers.goTo(record);
         ASSERT_TRUE(vouchers.rlock());
-        run(Mode::BEARBEITEN, [sum](gui::DialogWindow& d) {
+        run(Mode::BEARBEITEN, [sum = sum](gui::DialogWindow& d) {
             EXPECT_EQ(d.control("SLEBELEGID")->text(), "4");
             EXPECT_EQ(d.control<gui::ComboBox>("CMBGESELL")->text(), "Alsenia");
             EXPECT_EQ(d.control<gui::ComboBox>("CMBSPARTE")->text(), "KV");
@@ -660,7 +660,7 @@ TEST_F(VoucherDialog, APeriodEndingBeforeItBeginsIsQuestionedAndAShortYearRefuse
     EXPECT_EQ(voucherField(1, "BisDatum").asDate(), rt::makeDate(2026, 3, 31));
 }
 
-// The voucher's texts stop at their columns' widths: typing ends there without a word, a paste
+// The voucher's texts stop at their columns' widths: typing ends there and says so once, a paste
 // is cut there and says so once, its typographic characters put as plain ones.
 TEST_F(VoucherDialog, TextsStopAtTheirColumnsWidthsWhileTypedAndPasted) {
     const std::string number62 = "AB-" + std::string(59, '7');
@@ -680,11 +680,13 @@ TEST_F(VoucherDialog, TextsStopAtTheirColumnsWidthsWhileTypedAndPasted) {
                           setAmount(d, "SLEPROVSUMME", 5);
                           click(d, "PSHOK");
                       })
+        .expectBox(BoxAnswer::Ok, "höchstens 30 Zeichen")
         .expectBox(BoxAnswer::Ok, "die ersten 100 Zeichen");
     prov::DLGPROVGESELL dialog(&owner, vouchers, insurers, rt::Value(), Mode::NEU, data());
     dialog.show();
     EXPECT_EQ(dialog.result(), 1);
-    EXPECT_EQ(script.shown().size(), 2u) << "the dialog and the one notice of the paste";
+    EXPECT_EQ(script.shown().size(), 3u)
+        << "the dialog, the one notice of the typing, of the paste";
     ASSERT_EQ(voucherRows(), 1u);
     EXPECT_EQ(plainVoucherField("GesBelegNr", 1), number62.substr(0, 30));
     EXPECT_EQ(plainVoucherField("Bemerkung", 1), noteStored);

@@ -596,9 +596,16 @@ TEST_F(PremiumDialog, AClerksTypingReachesTheContractExactlyOrIsRefusedWithAWord
         {true, "SLEGEBUEHR", "~V", "12,50", nullptr, "BEITRAG", 298.10},
         {true, "SLEGEBUEHR", "123,45", "", nullptr, "GEBUEHR", 123.45},
         {false, "SLEBEITRAG", "1.190,00", "", nullptr, "NETTO", 1000},
+        // A figure whose computed net would not fit is refused whole: never the digits before
+        // the one that overflowed.
         {false, "SLEBEITRAG", "1.190.000", "", "„Nettozahlbeitrag“ (1.000.000,00) ist zu groß",
-         "BEITRAG", 119000},
-        {false, "SLEBEITRAG", "1190000", "", "„Nettozahlbeitrag“", "NETTO", 100000},
+         "BEITRAG", 283.22},
+        {false, "SLEBEITRAG", "1190000", "", "„Nettozahlbeitrag“", "NETTO", 238},
+        {false, "SLEBEITRAG", "1190000", "", "„Nettozahlbeitrag“", "BEITRAG", 283.22},
+        // Blanks around a figure are no part of it; a letter in it is refused.
+        {false, "SLEBEITRAG", "12 ", "", nullptr, "BEITRAG", 12},
+        {false, "SLEBEITRAG", " 12 ", "", nullptr, "NETTO", 10.08},
+        {false, "SLEBEITRAG", "1e", "", "\"1e\" ist keine Zahl", "BEITRAG", 283.22},
         {false, "SLEBEITRAG", "~V", "1.234.567.890,00", "„Nettozahlbeitrag“", "BEITRAG", 283.22},
     };
     for (const Case& c : cases) {

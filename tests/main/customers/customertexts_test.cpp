@@ -57,7 +57,7 @@ TEST_F(CustomerTextsTest, TypedAndPastedTextsReachTheTableAsTheClerkMeantThem) {
         {&page(), "STRASSE", "Am Markt\t4\r\n", "^A^V", "Am Markt 4", nullptr},
         {&page(), "ORT", "„Bad“ Tölz…", "^A^V", "\"Bad\" Tölz...", nullptr},
         {&page(), "BERUF", "Kaufmann\u00A0‚Export’", "^A^V", "Kaufmann 'Export'", nullptr},
-        {&panel, "INTERNET", "", url.c_str(), url.substr(2, 50), nullptr},
+        {&panel, "INTERNET", "", url.c_str(), url.substr(2, 50), "höchstens 50 Zeichen"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.field);

@@ -3,6 +3,7 @@
 
 #include "main/customers/tabbank.h"
 
+#include "platform/gui/modalscript.h"
 #include "tests/main/customers/pagetest.h"
 
 namespace {
@@ -82,6 +83,8 @@ TEST_F(TabBankTest, TypedConnectionsAreSavedIntoTheRecord) {
 TEST_F(TabBankTest, AHolderLongerThanTheFieldIsRefusedNotCut) {
     const auto rec = add({{"NNAME", rt::Value("Meier")}});
     host->open<customers::TABBANK>("TABBANK");
+    gui::test::ModalScript script;
+    script.expectBox(gui::BoxAnswer::Ok, "höchstens 20 Zeichen");
     typeInto("KINH", "Bernhardine Oberhofer-Sch");  // 25 characters into C20
     EXPECT_EQ(text("KINH"), "Bernhardine Oberhofe");
     ASSERT_TRUE(static_cast<gui::DataWindow*>(page())->save());

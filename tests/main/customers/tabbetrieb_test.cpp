@@ -8,6 +8,7 @@
 
 #include "platform/gui/radiobutton.h"
 #include "platform/os/recordingdesktop.h"
+#include "platform/gui/modalscript.h"
 #include "tests/main/customers/pagetest.h"
 
 namespace {
@@ -139,6 +140,8 @@ TEST_F(TabBetriebTest, TypedEmployerIsSavedAndTheFirstRadioButtonIsPressed) {
     EXPECT_TRUE(page()->control<gui::RadioButton>("RDB1")->isChecked());
     EXPECT_FALSE(page()->control<gui::RadioButton>("RDB2")->isChecked());
     typeInto("BETRIEB", "bäckerei korn");
+    gui::test::ModalScript script;
+    script.expectBox(gui::BoxAnswer::Ok, "höchstens 25 Zeichen");
     typeInto("BGSTRASSE", "Lange Straße 100 im Hinterhaus links");  // C25
     ASSERT_TRUE(static_cast<gui::DataWindow*>(page())->save());
     EXPECT_EQ(rt::trim(stored(rec, "BETRIEB").asString()), "Bäckerei korn");

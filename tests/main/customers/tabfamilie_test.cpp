@@ -15,6 +15,7 @@
 #include "platform/gui/combobox.h"
 #include "platform/gui/radiobutton.h"
 #include "main/schema/tabledecl.h"
+#include "platform/gui/modalscript.h"
 #include "tests/main/customers/pagetest.h"
 
 namespace {
@@ -189,6 +190,7 @@ TEST_F(TabFamilieTest, TitleListComesFromTheTitleTable) {
     family();
     gui::ComboBox* l = list(*page(), "EHETITEL");
     std::vector<std::string> items;
+    items.reserve(std::size_t(l->itemCount()));
     for (int i = 0; i < l->itemCount(); ++i) items.push_back(l->itemText(i));
     ASSERT_GE(items.size(), 3u);
     EXPECT_EQ(items.back(), " ");
@@ -212,7 +214,10 @@ TEST_F(TabFamilieTest, ATitleIsHeldToTheSelectionTablesWidth) {
         EXPECT_EQ(box->lineEdit()->maxLength(), 17);
         fwtest::activate(window);
         page->control("EHETITEL")->setFocus();
+        gui::test::ModalScript script;
+        script.expectBox(gui::BoxAnswer::Ok, "höchstens 17 Zeichen");
         fwtest::type(box->lineEdit(), "Prof. Dr. Dr. h.c. mult.");
+        EXPECT_EQ(script.shown().size(), 1u) << "told once";
         EXPECT_EQ(page->control("EHETITEL")->text(), "Prof. Dr. Dr. h.c");
         page->control("EHETITEL")->setValueChanged(true);
         ASSERT_TRUE(page->save());

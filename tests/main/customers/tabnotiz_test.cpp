@@ -69,6 +69,23 @@ TEST_F(TabNotizTest, TypingLeavesTheCaptionAndTheStampKeepsTheText) {
     EXPECT_EQ(text("MEMO"), "02.01.2027 um 09:30:00 -> \r\nalt");
 }
 
+// The clerk clicks the stamp button and types the note: the words go behind the stamp, and
+// the blanks in them stamp nothing (the button once kept the focus, and every blank clicked it).
+TEST_F(TabNotizTest, AfterTheStampTheClerkTypesTheNoteBehindIt) {
+    add({{"ANREDE", rt::Value("Herr")}, {"NNAME", rt::Value("Kraus")}, {"MEMO", rt::Value("alt")}});
+    rt::FixedClock clock(rt::Date::fromYmd(2027, 1, 2), {9, 30, 0, 0});
+    rt::ScopedClock scope(clock);
+    customers::TABNOTIZ* page = notes();
+    fwtest::activate(*host);
+    QWidget* button = page->control("PSHDATUM")->widget();
+    fwtest::clickInto(button, button->rect().center());
+    fwtest::settle();
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_EQ(focus, page->control("MEMO")->widget()) << "the notes have the focus again";
+    fwtest::type(focus, "Rückruf am Montag");
+    EXPECT_EQ(text("MEMO"), "02.01.2027 um 09:30:00 -> Rückruf am Montag\r\nalt");
+}
+
 TEST_F(TabNotizTest, ABrokerWindowHostsThePageOverItsOwnTable) {
     schema::BuildContext ctx{.programFolder = folder / ""};
     ASSERT_TRUE(schema::buildTable(ctx, schema::declaredTable("Vermitt.dbf"), "Voll"));

@@ -4,6 +4,7 @@
 #include "main/customers/tabsteuerberater.h"
 
 #include "platform/os/recordingdesktop.h"
+#include "platform/gui/modalscript.h"
 #include "tests/main/customers/pagetest.h"
 
 namespace {
@@ -71,6 +72,8 @@ TEST_F(TabSteuerberaterTest, IconsAndLinksDialAndMail) {
 TEST_F(TabSteuerberaterTest, TypedDataAreSavedWithinTheirWidths) {
     const auto rec = add({{"NNAME", rt::Value("Meier")}});
     tax();
+    gui::test::ModalScript script;
+    script.expectBox(gui::BoxAnswer::Ok, "höchstens 3 Zeichen");
     typeInto("STLAND", "deu1");
     typeInto("STNNAME", "berg");
     typeInto("AUSORT1", "Köln");

@@ -305,7 +305,7 @@ TEST_F(WindowTest, OwnInsurersDialogAsksBeforeDeletingAndKeepsEachOwnRowOnce) {
 
 // The category of an own insurer holds six characters: a longer one typed into its list is
 // refused in words and the dialog stays on the row with the text, never stored cut; from then on
-// the list's typing stops at six characters, so that the user sees what is stored.
+// the list's typing stops at six characters, told once, so that the user sees what is stored.
 TEST_F(WindowTest, OwnInsurersDialogRefusesACategoryWiderThanItsField) {
     openOn("Eigenheim Vers", "Sach");
     auto* head = page<insurers::TABHV>("TABHV");
@@ -322,6 +322,7 @@ TEST_F(WindowTest, OwnInsurersDialogRefusesACategoryWiderThanItsField) {
         testsupport::typeInto(dialog, "CMBSPARTE", "^ASach");
         dialog.PSHNEU();
         dialog.control("SLEGESELL")->setText("Dritte Eigene");
+        script.expectBox(gui::BoxAnswer::Ok, "höchstens 6 Zeichen");
         testsupport::typeInto(dialog, "CMBSPARTE", "^AKrankenversicherung");
         EXPECT_EQ(dialog.control("CMBSPARTE")->text(), "Kranke");
         dialog.PSHOK();

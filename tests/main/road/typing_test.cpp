@@ -144,6 +144,15 @@ public:
         });
     }
 
+    // The premium dialog of a contract whose premium is entered gross ("Beitrag"), the net
+    // computed behind it (without a fee, which a small premium would not cover).
+    void grossPremiumDialog(const Work& work) {
+        put("Vertrag.dbf", "ERFNETTO", rt::Value(false));
+        put("Vertrag.dbf", "GEBUEHR", rt::Value(0.0));
+        premiumDialog(work);
+        put("Vertrag.dbf", "ERFNETTO", rt::Value(true));
+    }
+
     // The calendar's resubmission page, opened from the menu; a field is written when the
     // clerk leaves it, and the calendar is closed.
     void resubmissionPage(const Work& work) {
@@ -336,6 +345,7 @@ TEST_F(MainTyping, TheCustomerWindowStoresWhatWasMeantOrRefusesWithAWord) {
          &MainTyping::addressPage},
         {"customer's other notes", "SONSTIGES", Edit::Text, "Adressen.dbf", "SONSTIGES",
          &MainTyping::addressPage},
+        {"customer title", "TITEL", Edit::Text, "Adressen.dbf", "TITEL", &MainTyping::addressPage},
         {"customer birth date", "GEBDAT", Edit::Date, "Adressen.dbf", "GEBDAT",
          &MainTyping::addressPage},
         {"customer postcode", "PLZ", Edit::Postcode, "Adressen.dbf", "PLZ",
@@ -351,10 +361,14 @@ TEST_F(MainTyping, TheContractAndPremiumDialogsStoreWhatWasMeantOrRefuseWithAWor
         {"contract policy number", "SLEVERSNR", Edit::Text, "Vertrag.dbf", "VERSNR",
          &MainTyping::contractDialog},
         {"contract end", "SLEENDE", Edit::Date, "Vertrag.dbf", "ENDE", &MainTyping::contractDialog},
+        {"contract notes", "MLENOTIZEN", Edit::Notes, "Vertrag.dbf", "NOTIZEN",
+         &MainTyping::contractDialog},
         {"net premium", "SLENETTO", Edit::Amount, "Vertrag.dbf", "NETTO",
          &MainTyping::premiumDialog},
         {"premium fee", "SLEGEBUEHR", Edit::Amount, "Vertrag.dbf", "GEBUEHR",
          &MainTyping::premiumDialog},
+        {"gross premium", "SLEBEITRAG", Edit::Amount, "Vertrag.dbf", "BEITRAG",
+         &MainTyping::grossPremiumDialog},
     };
     for (const Target& t : targets) runEveryCase(t);
 }

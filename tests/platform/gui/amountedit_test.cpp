@@ -104,7 +104,8 @@ private:
 };
 
 // "238,00", a click into the field, "119,00": the typed figure replaces the old one (it once
-// gave 119238,00); the same for a date, and a second click places the caret as in any edit.
+// gave 119238,00); so does a figure typed after a second click into the number; the same for a
+// date.
 TEST_F(EnteringAnEdit, AClickIntoANumberOrDateSelectsItSoTypingReplacesIt) {
     text.setFocus();
     click(number, 20);
@@ -113,7 +114,9 @@ TEST_F(EnteringAnEdit, AClickIntoANumberOrDateSelectsItSoTypingReplacesIt) {
     gui::testing::typeText(line(number), "119,00");
     EXPECT_EQ(number.text(), "119,00");
     click(number, 2);
-    EXPECT_EQ(number.selectionLength(), 0) << "the second click only places the caret";
+    EXPECT_EQ(number.selectionLength(), 6) << "the second click selects the number again";
+    gui::testing::typeText(line(number), "238,00");
+    EXPECT_EQ(number.text(), "238,00") << "never 238119,00";
 
     click(date, 40);
     EXPECT_EQ(date.selectionLength(), 10);

@@ -1,11 +1,13 @@
 // Typing rules of picture edits, and the edit controls driven by key events as a keyboard does.
 #include "platform/gui/editrules.h"
 #include "platform/gui/form.h"
+#include "platform/gui/modalscript.h"
 #include "platform/gui/multilineedit.h"
 #include "platform/gui/singlelineedit.h"
 #include "tests/platform/gui/guitest.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QMouseEvent>
 
@@ -177,12 +179,15 @@ TEST_F(SingleLineEditTest, ClearedPictureFieldTakesWhatIsTyped) {
 
 TEST_F(SingleLineEditTest, MaximumLengthHoldsForTypingInBothModes) {
     edit.setMaxLength(5);
+    gui::test::ModalScript script;
+    script.expectBox(gui::BoxAnswer::Ok, "Dieses Feld nimmt höchstens 5 Zeichen auf.");
     gui::testing::typeText(line(), "abcdefg");
     EXPECT_EQ(edit.text(), "abcde");
     edit.setOverwrite(true);
     edit.setCaretPosition(5);
     gui::testing::typeText(line(), "z");
     EXPECT_EQ(edit.text(), "abcde");
+    EXPECT_EQ(script.shown().size(), 1u) << "told once while the user stays in the field";
 }
 
 TEST_F(SingleLineEditTest, ProgramSetFiresEditChangeButIsNoUserChange) {
@@ -231,6 +236,20 @@ TEST(MultiLineEdit, LinesAreJoinedWithCarriageReturnAndLineFeed) {
     mle.setMaxLength(4);
     mle.setText("abcdefgh");
     EXPECT_EQ(mle.text(), "abcd");
+}
+
+// A character beyond the first plane (an emoji) pasted or typed stays whole beside the plain
+// characters the typographic ones become, for the check before storing to name it; it was once
+// turned into "??" and stored so without a word.
+TEST(MultiLineEdit, ACharacterBeyondTheFirstPlaneStaysWhole) {
+    gui::testing::RecordingWindow window;
+    auto& mle = static_cast<gui::MultiLineEdit&>(
+        window.addControl(std::make_unique<gui::MultiLineEdit>(window, 5, "NOTIZ")));
+    QApplication::clipboard()->setText(QString::fromUtf8("Termin \U0001F600 – morgen"));
+    gui::testing::pressKey(mle.widget(), Qt::Key_V, QString(), Qt::ControlModifier);
+    EXPECT_EQ(mle.text(), "Termin \U0001F600 - morgen");
+    gui::testing::pressKey(mle.widget(), Qt::Key_unknown, QString::fromUtf8("\U0001F44D"));
+    EXPECT_EQ(mle.text(), "Termin \U0001F600 - morgen\U0001F44D");
 }
 
 }  // namespace

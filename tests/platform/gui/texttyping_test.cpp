@@ -1,11 +1,12 @@
 // Text typed and pasted into the edits of a data window, as a clerk types and pastes it, and
-// what reaches the table: typing stops at the field's width, a paste that does not fit is cut
-// there with one notice, tabs and line breaks become blanks in a one-line edit, and the
-// typographic characters of letters and e-mails arrive as their plain equivalents.
+// what reaches the table: typing stops at the field's width with one notice, a paste that does
+// not fit is cut there with one notice, tabs and line breaks become blanks in a one-line edit, and
+// the typographic characters of letters and e-mails arrive as their plain equivalents.
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QKeySequence>
 #include <QLineEdit>
@@ -17,10 +18,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/dbf/dbserver.h"
+#include "platform/gui/combobox.h"
 #include "platform/gui/datawindow.h"
 #include "platform/gui/modalscript.h"
 #include "platform/gui/multilineedit.h"
 #include "platform/gui/singlelineedit.h"
+#include "platform/gui/typedtext.h"
 #include "platform/runtime/strings.h"
 #include "tests/support/scratchfolder.h"
 #include "tests/support/typing.h"
@@ -69,16 +72,21 @@ TEST_F(TextTypingTest, WhatIsTypedOrPastedReachesTheTableAsItCanHoldIt) {
         const char* notice;  // part of the one notice shown, nullptr for none
     };
     const Case cases[] = {
-        // Typing stops at the field's width, without a word: the user sees where it ends.
-        {"NAME", "", "Müller & Söhne GmbH", "Müller & S", nullptr},
-        {"KURZ", "", "Lüdenscheidt", "Lüdenschei", nullptr},
-        {"BEM", "", "Rückruf am Montag", "Rückruf am M", nullptr},
+        // Typing stops at the field's width, and says so once.
+        {"NAME", "", "Müller & Söhne GmbH", "Müller & S", "höchstens 10 Zeichen"},
+        {"KURZ", "", "Lüdenscheidt", "Lüdenschei", "höchstens 10 Zeichen"},
+        {"BEM", "", "Rückruf am Montag", "Rückruf am M", "höchstens 12 Zeichen"},
+        // A typographic character whose plain form no longer fits is refused whole.
+        {"NAME", "", "Angebote…", "Angebote", "„…“ wird als „...“ gespeichert"},
+        {"KURZ", "", "Angebote…", "Angebote", "„…“ wird als „...“ gespeichert"},
+        {"BEM", "", "Angebot neu…", "Angebot neu", "höchstens 12 Zeichen"},
         // A paste that does not fit is cut at the width, and says so once.
         {"NAME", "Meier-Lüdenscheidt", "^V", "Meier-Lüde", "die ersten 10 Zeichen"},
         {"KURZ", "ABCDEFGHIJKL", "^V", "ABCDEFGHIJ", "die ersten 10 Zeichen"},
         {"BEM", long2000.c_str(), "^V", "xxxxxxxxxxxx", "die ersten 12 Zeichen"},
         {"NAME", "Wolf", "Gotthold^V", "GottholdWo", "die ersten 2 Zeichen"},
-        {"NAME", "Wolf", "Gottfried12^V", "Gottfried1", "passt nicht mehr"},
+        {"NAME", "Wolf", "Gottfried1^V", "Gottfried1", "passt nicht mehr"},
+        {"NAME", "„Kö“…", "Gotthold^V", "Gotthold\"K", "die ersten 2 Zeichen"},
         // Tabs and line breaks pasted into a one-line edit are blanks.
         {"NAME", "a\tb\r\nc\nd", "^V", "a b c d", nullptr},
         {"KURZ", "1\t2", "^V", "1 2", nullptr},
@@ -108,6 +116,56 @@ TEST_F(TextTypingTest, WhatIsTypedOrPastedReachesTheTableAsItCanHoldIt) {
         ASSERT_TRUE(window.save());
         EXPECT_EQ(stored(c.field), c.stored);
     }
+}
+
+// The edit of an editable combo box takes what is typed and pasted on the road of the one-line
+// edits: plain characters, a paste cut at the width and told, a key past it told once.
+TEST_F(TextTypingTest, AnEditableComboBoxTakesTypingAndPastesAsTheEditsDo) {
+    auto& box = static_cast<gui::ComboBox&>(
+        window.addControl(std::make_unique<gui::ComboBox>(window, next++, "TITEL", true)));
+    box.addItem("Dr.");
+    box.show();
+    auto* line = static_cast<QComboBox*>(box.widget())->lineEdit();
+    line->setMaxLength(10);
+    struct Case {
+        const char* clipboard;
+        const char* keys;
+        const char* shown;
+        const char* notice;
+    } cases[] = {
+        {"„Dipl.“ – Ing. (FH)", "^A^V", "\"Dipl.\" - ", "die ersten 10 Zeichen"},
+        {"", "^AMag. – rer.", "Mag. - rer", "höchstens 10 Zeichen"},
+        {"", "^AProf. Dr…", "Prof. Dr", "„…“ wird als „...“ gespeichert"},
+        {"Mag.\tphil.", "^A^V", "Mag. phil.", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        QApplication::clipboard()->setText(QString::fromUtf8(c.clipboard));
+        gui::test::ModalScript script;
+        if (c.notice != nullptr) script.expectBox(gui::BoxAnswer::Ok, c.notice);
+        testsupport::typeInto(window, "TITEL", c.keys);
+        EXPECT_EQ(script.shown().size(), c.notice != nullptr ? 1u : 0u) << "told once";
+        EXPECT_EQ(box.text(), c.shown);
+        // Leaving the box: the next refusal is told again.
+        window.control("NAME")->setFocus();
+        QApplication::processEvents();
+    }
+    // "Einfügen" of the edit's own menu takes the same road.
+    QApplication::clipboard()->setText(QStringLiteral("Schmidt–Lüdenscheidt"));
+    gui::test::ModalScript script;
+    script.expectBox(gui::BoxAnswer::Ok, "die ersten 10 Zeichen");
+    QTimer::singleShot(0, [] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr) return;
+        if (QAction* paste = gui::linePasteEntry(*menu)) paste->trigger();
+        menu->close();
+    });
+    box.setFocus();
+    line->selectAll();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
+                            line->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(line, &event);
+    EXPECT_EQ(box.text(), "Schmidt-Lü");
 }
 
 // The context menu's "Einfügen" takes the road of Ctrl+V.
