@@ -1,7 +1,6 @@
 // Contract states carried into the customers' marks (in a full reorganisation) and into the claims.
 #include "main/schema/migrations.h"
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "framework/tablebuilder.h"
+#include "main/schema/customerstates.h"
 #include "main/schema/tabledecl.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/runtime/strings.h"
@@ -16,16 +16,6 @@
 namespace schema {
 
 namespace {
-
-// A contract is in a state when its Vertrag begins with the state's word: the comparison runs
-// over the word's length, so the blanks that pad the field never matter.
-template <std::size_t N>
-bool inStates(const std::string& state, const std::array<std::string_view, N>& states) {
-    for (std::string_view s : states) {
-        if (rt::equalsPrefix(state, s)) return true;
-    }
-    return false;
-}
 
 // Vertrag.dbf with its index Vertrag.ntx. False when the table or its index cannot be opened
 // (reported by the table layer).
@@ -162,14 +152,10 @@ void ADRESSENREPLACE(const BuildContext& ctx, std::string_view mode) {
 
 void ADRESSENREPLACE2(const BuildContext& ctx, std::string_view mode) {
     if (!isFullMode(mode)) return;
-    static constexpr std::array<std::string_view, 9> kStates = {
-        "Eigen",  "Antrag",     "Deckungsauftrag",   "nicht zustandegek.", "Stornogefahr",
-        "Storno", "Altvertrag", "ruht-Anwartschaft", "ruht-beitragsfrei"};
     constexpr Marks kContract = 1;
-    transfer(
-        ctx,
-        [](const std::string& state) -> Marks { return inStates(state, kStates) ? kContract : 0; },
-        {{"Kennz", {0, kContract, rt::Value("K"), rt::Value("I")}}});
+    transfer(ctx,
+             [](const std::string& state) -> Marks { return makesCustomer(state) ? kContract : 0; },
+             {{"Kennz", {0, kContract, rt::Value("K"), rt::Value("I")}}});
 }
 
 void SCHADENREPLACE(const BuildContext& ctx) {
