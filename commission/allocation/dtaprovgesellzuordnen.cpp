@@ -592,6 +592,9 @@ void DTAPROVGESELLZUORDNEN::PSHOK() {
         shell->SENDTOCHILDREN("REFRESHBROWSER");
     if (const std::string notice = premiumChangeNotice(allocation_->premiumsChanged());
         !notice.empty()) {
+        // The rows and their sums show the premiums saved before the words about them.
+        if (grid::Browser* lower = BBVERTRAEGEERL()) lower->Refresh();
+        REFRESHBETRAEGE();
         gui::infoBox(this, "Hinweis", notice);
     }
     if (allocation_->linesNotSaved() > 0 || !allocation_->tablesNotWritten().empty()) {

@@ -513,13 +513,17 @@ TEST_F(AllocationWindow, OkTellsOfAPremiumTheMainProgramChangedMeanwhile) {
         ASSERT_TRUE(mainProgram.commit());
     }
     gui::test::ModalScript script;
+    // While the words are shown, the row and its sum show the premium saved.
+    std::string footerShown;
     script.expectBox(gui::BoxAnswer::Ok,
                      "Vertrag 1 (Kunde 1, P-1): Nettobeitrag jetzt 600,00 statt 500,00, "
-                     "Bruttobeitrag jetzt 714,00 statt 500,00");
+                     "Bruttobeitrag jetzt 714,00 statt 500,00",
+                     [&] { footerShown = footer(*w.BBVERTRAEGEERL(), "Netto"); });
     w.control<gui::PushButton>("PSHOK")->click();
     processEvents();
     window_ = nullptr;
     EXPECT_EQ(script.pending(), 0u);
+    EXPECT_EQ(footerShown, "600,00");
     const std::vector<std::uint32_t> saved = linesOf(7);
     ASSERT_EQ(saved.size(), 1u);
     EXPECT_DOUBLE_EQ(field(data() + "TabProZ.dbf", saved[0], "Netto").asNumber(), 600.0);
