@@ -29,8 +29,8 @@ std::string tableRefusalFor(const gui::Window& asking, std::string_view fileName
         return dataFolder.empty() ? masterTableRefusal(fileName)
                                   : masterTableRefusal(fileName, dataFolder);
     }
-    return "Die Datei " + std::string(fileName) +
-           " ist an diesem Arbeitsplatz im Fenster „" + window +
+    return "Die Datei " + std::string(fileName) + " ist an diesem Arbeitsplatz im Fenster „" +
+           window +
            "“ geöffnet, das sie für sich allein hält.\r\n"
            "Bitte schließen Sie zuerst dieses Fenster und versuchen Sie es dann noch einmal.";
 }

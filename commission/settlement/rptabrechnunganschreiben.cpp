@@ -19,6 +19,7 @@
 #include "platform/runtime/clock.h"
 #include "platform/runtime/codepage.h"
 #include "platform/runtime/date.h"
+#include "platform/runtime/number.h"
 #include "platform/runtime/strings.h"
 
 namespace prov {
@@ -240,7 +241,7 @@ std::string CoverLetter::salutation() const {
 }
 
 std::string CoverLetter::accountHolder() const {
-    const std::string other = rt::alltrim(broker_.abwInh);
+    std::string other = rt::alltrim(broker_.abwInh);
     if (!other.empty()) return other;
     return rt::alltrim(broker_.vname) + " " + rt::alltrim(broker_.nname);
 }

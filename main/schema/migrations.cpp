@@ -116,7 +116,7 @@ void applyMarks(const BuildContext& ctx, dbf::DbServer& addresses,
 // A table or index that cannot be opened is reported by the table layer and changes nothing.
 template <class StateMarks>
 void transfer(const BuildContext& ctx, StateMarks stateMarks,
-              std::vector<std::pair<std::string_view, MarkedField>> named) {
+              const std::vector<std::pair<std::string_view, MarkedField>>& named) {
     dbf::DbServer contracts(&ctx.files());
     dbf::DbServer addresses(&ctx.files());
     if (!openHeld(contracts, ctx.pathIn(Folder::Program, "Vertrag.dbf")) ||
@@ -128,9 +128,9 @@ void transfer(const BuildContext& ctx, StateMarks stateMarks,
     const auto byRecord = collectMarks(ctx, contracts, addresses, stateMarks);
     contracts.close();
     std::vector<MarkedField> fields;
-    for (auto& [name, field] : named) {
-        field.pos = addresses.fieldPos(name);
-        fields.push_back(std::move(field));
+    for (const auto& [name, field] : named) {
+        fields.push_back(field);
+        fields.back().pos = addresses.fieldPos(name);
     }
     applyMarks(ctx, addresses, byRecord, fields);
 }

@@ -30,6 +30,7 @@ protected:
 
 TEST_F(ServerCost, MovesOverCachedPagesCostOneHeaderCheckAndOneRecordRead) {
     std::vector<std::pair<std::string, double>> rows;
+    rows.reserve(500);
     for (int i = 0; i < 500; ++i) rows.emplace_back("N" + std::to_string((i * 37) % 500), i);
     std::string path = servertest::smallTable(dir_, "t.dbf", rows);
     {
